@@ -1,0 +1,142 @@
+// The platform layer's Linux half: the heap, the fast copy, the process lock, thread-local
+// storage, halt and time.
+#include "platform/Platform.h"
+
+#include <emmintrin.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace zuvo {
+
+namespace {
+pthread_mutex_t gMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+// Set by terminateMutex so that a later initialize brings the lock back instead of locking a
+// destroyed mutex.
+bool gMutexDestroyed = false;
+}  // namespace
+
+void* platform_memalign(unsigned align, unsigned size) { return ::memalign(align, size); }
+
+void* Platform::raw_malloc(unsigned size) { return ::memalign(16, size); }
+
+void* Platform::raw_memalign(unsigned align, unsigned size) { return platform_memalign(align, size); }
+
+void* Platform::raw_realloc(void* p, unsigned size) { return ::realloc(p, size); }
+
+void Platform::raw_free(void* p) { ::free(p); }
+
+void* Platform::fastMemCopy(void* dst, const void* src, unsigned n) {
+  auto* d = static_cast<unsigned char*>(dst);
+  const auto* s = static_cast<const unsigned char*>(src);
+  unsigned blocks = n / 16;
+  if (blocks != 0) {
+    if ((reinterpret_cast<uintptr_t>(d) & 15u) == 0) {
+      // Large copies (vertex data, file images) should not evict the caches.
+      for (; blocks != 0; --blocks, d += 16, s += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+      }
+      _mm_sfence();
+    } else {
+      for (; blocks != 0; --blocks, d += 16, s += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+      }
+    }
+  }
+  unsigned rest = n % 16;
+  for (unsigned words = rest / 4; words != 0; --words, d += 4, s += 4) {
+    uint32_t w;
+    std::memcpy(&w, s, 4);
+    std::memcpy(d, &w, 4);
+  }
+  for (rest %= 4; rest != 0; --rest) *d++ = *s++;
+  return dst;
+}
+
+void Platform::initializeMutex() {
+  if (!gMutexDestroyed) return;
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(&gMutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+  gMutexDestroyed = false;
+}
+
+void Platform::lock() { pthread_mutex_lock(&gMutex); }
+
+void Platform::unlock() { pthread_mutex_unlock(&gMutex); }
+
+bool Platform::tryLock() { return pthread_mutex_trylock(&gMutex) == 0; }
+
+void Platform::terminateMutex() {
+  pthread_mutex_destroy(&gMutex);
+  gMutexDestroyed = true;
+}
+
+void Platform::halt() { ::raise(SIGTRAP); }
+
+int32_t timeHighPrecOf(int64_t seconds, int64_t microseconds) {
+  const uint32_t us = static_cast<uint32_t>(seconds) * 1000000u + static_cast<uint32_t>(microseconds);
+  return static_cast<int32_t>(us);
+}
+
+int32_t Platform::getTimeHighPrec() {
+  timeval tv;
+  ::gettimeofday(&tv, nullptr);
+  return timeHighPrecOf(tv.tv_sec, tv.tv_usec);
+}
+
+void Platform::sleep(unsigned ms) { ::usleep(static_cast<useconds_t>(ms) * 1000u); }
+
+namespace tls {
+
+pthread_key_t g_tlsIndex;
+pthread_once_t g_once_control = PTHREAD_ONCE_INIT;
+unsigned char g_isAvailable = 0;
+
+void myTlsInit() { pthread_once(&g_once_control, myTlsOnceInit); }
+
+void myTlsOnceInit() {
+  g_isAvailable = 1;
+  pthread_key_create(&g_tlsIndex, myTlsThreadTerm);
+}
+
+void myTlsTerm() {
+  g_isAvailable = 0;
+  pthread_key_delete(g_tlsIndex);
+  // A later initialize creates the key again.
+  g_once_control = PTHREAD_ONCE_INIT;
+}
+
+bool myTlsAvailable() { return g_isAvailable != 0; }
+
+void* myTlsGet() { return g_isAvailable ? pthread_getspecific(g_tlsIndex) : nullptr; }
+
+void myTlsSet(void* value) {
+  if (g_isAvailable) pthread_setspecific(g_tlsIndex, value);
+}
+
+void myTlsAlloc() {
+  auto* block = static_cast<ThreadRegionBlock*>(std::malloc(sizeof(ThreadRegionBlock)));
+  if (block == nullptr) return;
+  block->count = 0;
+  block->entries[0] = {0, 0};
+  myTlsSet(block);
+}
+
+void myTlsFree() {
+  if (void* block = myTlsGet()) std::free(block);
+  myTlsSet(nullptr);
+}
+
+void myTlsThreadTerm(void* block) { std::free(block); }
+
+}  // namespace tls
+
+}  // namespace zuvo
