@@ -1,0 +1,64 @@
+// Private to the media kit: the handle record and the server that carries reads forward.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/media/ADXF.h"
+
+struct AdxfHandle {
+  int fd = -1;
+  int64_t firstByte = 0;     // offset of sector 0 of the handle in the file
+  int32_t sectorCount = 0;   // size of the handle in sectors
+  int32_t byteSize = 0;      // exact bytes of the file inside the handle's range
+  int32_t position = 0;      // read position in sectors
+  AdxfStatus status = ADXF_STATUS_IDLE;
+  int32_t readSectors = 0;   // sectors transferred by the last read
+  // The read in progress.
+  unsigned char* buffer = nullptr;
+  int32_t requested = 0;
+  bool pending = false;
+  bool served = false;        // the read has had its first step
+  bool stopRequested = false;
+};
+
+namespace media::detail {
+
+// The kit's one server: every handle operation and every transfer happens under its mutex, so a
+// caller that holds it knows no transfer is touching a buffer.
+struct Server {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<AdxfHandle*> pending;
+  std::thread thread;
+  bool threadRunning = false;
+  bool quit = false;
+  int32_t sectorsPerStep = 512;
+  int32_t injectedErrors = 0;
+  uint32_t execMainCount = 0;
+  int32_t openHandles = 0;
+
+  // A server thread still running at exit is stopped, not left to abort the program.
+  ~Server() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+};
+
+Server& server();
+
+// One step over every pending read; called with the server's mutex held.
+void serveLocked(Server& s);
+
+// Takes a handle off the pending list; called with the mutex held.
+void unlinkPendingLocked(Server& s, AdxfHandle* h);
+
+}  // namespace media::detail

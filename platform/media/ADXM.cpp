@@ -1,0 +1,105 @@
+// The media kit's processing step, its server thread and the controls of this machine's kit.
+#include "platform/media/ADXM.h"
+
+#include <algorithm>
+
+#include "platform/media/ADXF_local.h"
+
+using media::detail::server;
+using media::detail::Server;
+
+void ADXM_ExecMain() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  ++s.execMainCount;
+  media::detail::serveLocked(s);
+}
+
+namespace media {
+
+namespace {
+
+void serverLoop() {
+  Server& s = server();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  while (!s.quit) {
+    if (s.pending.empty()) {
+      s.wake.wait(lock, [&s] { return s.quit || !s.pending.empty(); });
+      continue;
+    }
+    detail::serveLocked(s);
+    // Let the program's calls in between two steps.
+    lock.unlock();
+    std::this_thread::yield();
+    lock.lock();
+  }
+}
+
+}  // namespace
+
+void setSectorsPerStep(int32_t sectors) {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.sectorsPerStep = std::max<int32_t>(1, sectors);
+}
+
+int32_t sectorsPerStep() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.sectorsPerStep;
+}
+
+void startServerThread() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.threadRunning) return;
+  s.quit = false;
+  s.thread = std::thread(serverLoop);
+  s.threadRunning = true;
+}
+
+void stopServerThread() {
+  Server& s = server();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.threadRunning) return;
+    s.quit = true;
+  }
+  s.wake.notify_all();
+  s.thread.join();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.threadRunning = false;
+  s.quit = false;
+}
+
+bool isServerThreadRunning() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.threadRunning;
+}
+
+void injectReadErrors(int32_t count) {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.injectedErrors = std::max<int32_t>(0, count);
+}
+
+uint32_t execMainCount() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.execMainCount;
+}
+
+int32_t openHandleCount() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.openHandles;
+}
+
+int32_t pendingReadCount() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return static_cast<int32_t>(s.pending.size());
+}
+
+}  // namespace media

@@ -1,0 +1,34 @@
+// The media kit's processing step and the controls of this machine's kit.
+//
+// ADXM_ExecMain carries every pending read forward by up to media::sectorsPerStep() sectors.
+// A program may instead (or as well) start the server thread, which serves pending reads as
+// soon as they are issued. The other controls exist for tests and benchmarks: they shape how
+// fast reads progress and let a test make reads fail.
+#pragma once
+
+#include <cstdint>
+
+// One step of the kit's processing: pending reads make progress.
+void ADXM_ExecMain();
+
+namespace media {
+
+// Sectors that one step moves for each pending read (at least 1; 512 at start).
+void setSectorsPerStep(int32_t sectors);
+int32_t sectorsPerStep();
+
+// The server thread: serves pending reads without waiting for ADXM_ExecMain. Starting it twice
+// or stopping it when it does not run does nothing.
+void startServerThread();
+void stopServerThread();
+bool isServerThreadRunning();
+
+// The next `count` reads that get a transfer end in failure instead (ADXF_STATUS_FAILED).
+void injectReadErrors(int32_t count);
+
+// Number of ADXM_ExecMain calls since start, open handles, and reads still pending.
+uint32_t execMainCount();
+int32_t openHandleCount();
+int32_t pendingReadCount();
+
+}  // namespace media

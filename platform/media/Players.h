@@ -1,0 +1,50 @@
+// The media kit's movie player and ADX stream player, as far as the file library starts them.
+//
+// On this machine the players play nothing: each start function records the request in the
+// player, as the kit would accept it, and returns. The sound library gives them their body.
+// A movie player is handed around as `void*` and points at a MoviePlayer; an ADX stream player
+// is an `_adx_talk`.
+#pragma once
+
+#include <cstdint>
+
+namespace media {
+
+enum class PlaySource : int32_t {
+  kNone = 0,
+  kFile = 1,   // a whole file by path
+  kRange = 2,  // a range of sectors of a file
+};
+
+// What the last start function was asked to play.
+struct PlayRequest {
+  PlaySource source = PlaySource::kNone;
+  bool loop = false;           // one of the ...Lp variants: the path is kept, not copied
+  char path[256] = {};         // copy of the path (cut to 255 characters)
+  const char* keptPath = nullptr;  // the caller's path itself (the Lp variants keep it)
+  int32_t startSector = 0;
+  int32_t sectorCount = 0;
+  uint32_t startCount = 0;     // number of start calls on this player
+};
+
+struct MoviePlayer {
+  PlayRequest request;
+};
+
+}  // namespace media
+
+struct _adx_talk {
+  media::PlayRequest request;
+};
+
+// Movie player (ply points at a media::MoviePlayer; null is ignored).
+void mwPlyStartFname(void* ply, const char* fname);
+void mwPlyStartFnameLp(void* ply, const char* fname);
+void mwPlyStartFnameRange(void* ply, const char* fname, int32_t startSector, int32_t sectorCount);
+void mwPlyStartFnameRangeLp(void* ply, const char* fname, int32_t startSector, int32_t sectorCount);
+
+// ADX stream player (null is ignored).
+void ADXT_StartFname(_adx_talk* adxt, const char* fname);
+void ADXT_StartFnameLp(_adx_talk* adxt, const char* fname);
+void ADXT_StartFnameRange(_adx_talk* adxt, const char* fname, int32_t startSector, int32_t sectorCount);
+void ADXT_StartFnameRangeLp(_adx_talk* adxt, const char* fname, int32_t startSector, int32_t sectorCount);

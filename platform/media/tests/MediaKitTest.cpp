@@ -1,0 +1,303 @@
+// Tests of this machine's media kit: handles and ranges, reads that only progress in the
+// processing step or on the server thread, stopping, failures and the player records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media/ADXF.h"
+#include "platform/media/ADXM.h"
+#include "platform/media/Players.h"
+
+namespace {
+
+constexpr int32_t kSector = ADXF_SECTOR_SIZE;
+
+// Bytes whose value depends on their offset, so that a misplaced sector shows.
+std::vector<unsigned char> pattern(size_t n) {
+  std::vector<unsigned char> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>((i * 7 + i / kSector) & 0xFF);
+  return v;
+}
+
+class MediaKitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/media_testXXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    handlesBefore_ = media::openHandleCount();
+    media::setSectorsPerStep(512);
+    media::injectReadErrors(0);
+  }
+  void TearDown() override {
+    media::stopServerThread();
+    media::setSectorsPerStep(512);
+    media::injectReadErrors(0);
+    EXPECT_EQ(media::openHandleCount(), handlesBefore_);
+    EXPECT_EQ(media::pendingReadCount(), 0);
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string write(const char* name, const std::vector<unsigned char>& bytes) {
+    std::string path = dir_ + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (!bytes.empty()) {
+      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    }
+    std::fclose(f);
+    return path;
+  }
+  std::string dir_;
+  int32_t handlesBefore_ = 0;
+};
+
+TEST_F(MediaKitTest, OpenReportsSizesInSectorsAndBytes) {
+  const std::string path = write("a.bin", pattern(5000));
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ADXF_GetFsizeSct(h), 3);
+  EXPECT_EQ(ADXF_GetFsizeByte(h), 5000);
+  EXPECT_EQ(ADXF_Tell(h), 0);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
+  ADXF_Close(h);
+
+  const std::string empty = write("empty.bin", {});
+  h = ADXF_Open(empty.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ADXF_GetFsizeSct(h), 0);
+  EXPECT_EQ(ADXF_GetFsizeByte(h), 0);
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, OpenRefusesWhatIsNoReadableFile) {
+  const std::string path = write("a.bin", pattern(3 * kSector));
+  EXPECT_EQ(ADXF_Open((dir_ + "/missing").c_str(), nullptr), nullptr);
+  EXPECT_EQ(ADXF_Open(dir_.c_str(), nullptr), nullptr);  // a directory
+  EXPECT_EQ(ADXF_Open("", nullptr), nullptr);
+  EXPECT_EQ(ADXF_Open(nullptr, nullptr), nullptr);
+  struct Range {
+    int32_t first, count;
+  };
+  for (const Range r : {Range{-1, 1}, Range{0, -1}, Range{0, 4}, Range{3, 1}, Range{2, 2}}) {
+    EXPECT_EQ(ADXF_OpenRange(path.c_str(), nullptr, r.first, r.count), nullptr) << r.first << "," << r.count;
+  }
+  ADXF h = ADXF_OpenRange(path.c_str(), nullptr, 3, 0);  // the empty range at the end is a range
+  EXPECT_NE(h, nullptr);
+  ADXF_Close(h);
+  ADXF_Close(nullptr);
+  EXPECT_EQ(ADXF_GetStat(nullptr), ADXF_STATUS_UNUSED);
+}
+
+TEST_F(MediaKitTest, ReadStartsWithoutWaitingAndCompletesInTheProcessingStep) {
+  const auto bytes = pattern(5000);
+  const std::string path = write("a.bin", bytes);
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  std::vector<unsigned char> buf(3 * kSector, 0xEE);
+  EXPECT_EQ(ADXF_ReadNw(h, 3, buf.data()), 3);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_READING);
+  EXPECT_EQ(buf[0], 0xEE) << "nothing may arrive before the processing step";
+  EXPECT_EQ(ADXF_ReadNw(h, 1, buf.data()), -1) << "one read at a time";
+  EXPECT_EQ(ADXF_Seek(h, 0, 0), -1) << "no seek while reading";
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(ADXF_GetNumReadSct(h), 3);
+  EXPECT_EQ(ADXF_Tell(h), 3);
+  EXPECT_EQ(std::memcmp(buf.data(), bytes.data(), bytes.size()), 0);
+  for (size_t i = bytes.size(); i < buf.size(); ++i) ASSERT_EQ(buf[i], 0) << "the last sector is completed with zeros";
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, SmallStepsCarryAReadOverSeveralSteps) {
+  const auto bytes = pattern(4 * kSector);
+  const std::string path = write("a.bin", bytes);
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  media::setSectorsPerStep(1);
+  std::vector<unsigned char> buf(4 * kSector);
+  ASSERT_EQ(ADXF_ReadNw(h, 4, buf.data()), 4);
+  for (int step = 1; step <= 3; ++step) {
+    ADXM_ExecMain();
+    EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_READING) << step;
+    EXPECT_EQ(ADXF_GetNumReadSct(h), step);
+  }
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(buf, bytes);
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, ReadsEndAtTheEndOfTheRange) {
+  const auto bytes = pattern(10 * kSector);
+  const std::string path = write("a.bin", bytes);
+  ADXF h = ADXF_OpenRange(path.c_str(), nullptr, 4, 3);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ADXF_GetFsizeSct(h), 3);
+  EXPECT_EQ(ADXF_GetFsizeByte(h), 3 * kSector);
+  ASSERT_EQ(ADXF_Seek(h, 1, 0), 1);
+  std::vector<unsigned char> buf(8 * kSector, 0xEE);
+  ASSERT_EQ(ADXF_ReadNw(h, 8, buf.data()), 8);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(ADXF_GetNumReadSct(h), 2) << "sectors 1 and 2 of the range are left";
+  EXPECT_EQ(std::memcmp(buf.data(), bytes.data() + 5 * kSector, 2 * kSector), 0);
+  EXPECT_EQ(buf[2 * kSector], 0xEE) << "nothing is written past the sectors read";
+  // At the end a read completes with no sectors.
+  ASSERT_EQ(ADXF_ReadNw(h, 1, buf.data()), 1);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(ADXF_GetNumReadSct(h), 0);
+  ADXF_Close(h);
+
+  // A range that ends inside the file's last, partial sector.
+  const std::string odd = write("odd.bin", pattern(2 * kSector + 10));
+  h = ADXF_OpenRange(odd.c_str(), nullptr, 2, 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ADXF_GetFsizeByte(h), 10);
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, SeekClampsToTheHandle) {
+  const std::string path = write("a.bin", pattern(5 * kSector));
+  ADXF h = ADXF_OpenRange(path.c_str(), nullptr, 1, 3);
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    int32_t sector, origin, expected;
+  };
+  const Case cases[] = {{2, 0, 2}, {-9, 0, 0}, {9, 0, 3}, {-1, 2, 2}, {5, 2, 3}, {-1, 1, 2}, {-5, 1, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ADXF_Seek(h, c.sector, c.origin), c.expected) << c.sector << " from " << c.origin;
+    EXPECT_EQ(ADXF_Tell(h), c.expected);
+  }
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, StoppingLeavesTheBufferAlone) {
+  const std::string path = write("a.bin", pattern(4 * kSector));
+  media::setSectorsPerStep(1);
+  std::vector<unsigned char> buf(4 * kSector, 0xEE);
+
+  // Stop without waiting: the next step stops the read.
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(ADXF_ReadNw(h, 4, buf.data()), 4);
+  ADXM_ExecMain();
+  ADXF_StopNw(h);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_READING);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
+  EXPECT_EQ(ADXF_GetNumReadSct(h), 1);
+  EXPECT_EQ(buf[kSector], 0xEE);
+  // A handle that is not reading becomes idle at once.
+  ASSERT_EQ(ADXF_ReadNw(h, 1, buf.data()), 1);
+  ADXM_ExecMain();
+  ASSERT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  ADXF_StopNw(h);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
+
+  // Stop and wait: idle at once, and later steps do not touch the buffer.
+  std::fill(buf.begin(), buf.end(), 0xEE);
+  ASSERT_EQ(ADXF_Seek(h, 0, 0), 0);
+  ASSERT_EQ(ADXF_ReadNw(h, 4, buf.data()), 4);
+  ADXF_Stop(h);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
+  ADXM_ExecMain();
+  EXPECT_EQ(buf[0], 0xEE);
+  EXPECT_EQ(media::pendingReadCount(), 0);
+
+  // Closing a reading handle drops its read.
+  ASSERT_EQ(ADXF_ReadNw(h, 4, buf.data()), 4);
+  ADXF_Close(h);
+  ADXM_ExecMain();
+  EXPECT_EQ(buf[0], 0xEE);
+}
+
+TEST_F(MediaKitTest, InjectedErrorsFailReads) {
+  const std::string path = write("a.bin", pattern(kSector));
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  std::vector<unsigned char> buf(kSector, 0xEE);
+  media::injectReadErrors(1);
+  ASSERT_EQ(ADXF_ReadNw(h, 1, buf.data()), 1);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_FAILED);
+  EXPECT_EQ(buf[0], 0xEE);
+  ASSERT_EQ(ADXF_ReadNw(h, 1, buf.data()), 1);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE) << "only one read was to fail";
+  ADXF_Close(h);
+}
+
+TEST_F(MediaKitTest, ServerThreadServesReadsWithoutTheProcessingStep) {
+  std::vector<std::string> paths;
+  std::vector<std::vector<unsigned char>> contents;
+  for (int i = 0; i < 8; ++i) {
+    contents.push_back(pattern(static_cast<size_t>(i + 1) * 3000));
+    paths.push_back(write(("f" + std::to_string(i)).c_str(), contents.back()));
+  }
+  media::setSectorsPerStep(1);
+  media::startServerThread();
+  media::startServerThread();
+  EXPECT_TRUE(media::isServerThreadRunning());
+  const uint32_t steps = media::execMainCount();
+  std::vector<ADXF> handles;
+  std::vector<std::vector<unsigned char>> bufs;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    handles.push_back(ADXF_Open(paths[i].c_str(), nullptr));
+    ASSERT_NE(handles.back(), nullptr);
+    bufs.emplace_back(static_cast<size_t>(ADXF_GetFsizeSct(handles.back())) * kSector);
+    ASSERT_GT(ADXF_ReadNw(handles.back(), ADXF_GetFsizeSct(handles.back()), bufs.back().data()), 0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (ADXF h : handles) {
+    while (ADXF_GetStat(h) == ADXF_STATUS_READING && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  }
+  EXPECT_EQ(media::execMainCount(), steps);
+  for (size_t i = 0; i < handles.size(); ++i) {
+    EXPECT_EQ(std::memcmp(bufs[i].data(), contents[i].data(), contents[i].size()), 0) << i;
+    ADXF_Close(handles[i]);
+  }
+  media::stopServerThread();
+  EXPECT_FALSE(media::isServerThreadRunning());
+}
+
+TEST(MediaPlayers, StartFunctionsRecordTheRequest) {
+  _adx_talk talk;
+  ADXT_StartFname(&talk, "bgm/a.adx");
+  EXPECT_EQ(talk.request.source, media::PlaySource::kFile);
+  EXPECT_FALSE(talk.request.loop);
+  EXPECT_STREQ(talk.request.path, "bgm/a.adx");
+  EXPECT_EQ(talk.request.keptPath, nullptr);
+
+  char loopPath[] = "se/b.adx";
+  ADXT_StartFnameRangeLp(&talk, loopPath, 12, 5);
+  EXPECT_EQ(talk.request.source, media::PlaySource::kRange);
+  EXPECT_TRUE(talk.request.loop);
+  EXPECT_EQ(talk.request.keptPath, loopPath) << "the loop variants keep the caller's text";
+  EXPECT_EQ(talk.request.startSector, 12);
+  EXPECT_EQ(talk.request.sectorCount, 5);
+  EXPECT_EQ(talk.request.startCount, 2u);
+
+  media::MoviePlayer movie;
+  mwPlyStartFnameRange(&movie, "m/x.sfd", 3, 9);
+  EXPECT_EQ(movie.request.source, media::PlaySource::kRange);
+  EXPECT_STREQ(movie.request.path, "m/x.sfd");
+  mwPlyStartFnameLp(&movie, loopPath);
+  EXPECT_EQ(movie.request.source, media::PlaySource::kFile);
+  EXPECT_EQ(movie.request.keptPath, loopPath);
+  mwPlyStartFname(nullptr, "x");
+  ADXT_StartFname(nullptr, "x");
+}
+
+}  // namespace
