@@ -55,7 +55,7 @@ private:
 
 Units unitsOf(const std::string& ucs2) {
   Units units(ucs2.size() / 2);
-  std::memcpy(units.data(), ucs2.data(), units.size() * 2);
+  if (!units.empty()) std::memcpy(units.data(), ucs2.data(), units.size() * 2);
   return units;
 }
 
