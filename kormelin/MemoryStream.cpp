@@ -1,0 +1,46 @@
+// kormelin::MemoryStream: reading a borrowed buffer and collecting written bytes.
+#include "kormelin/MemoryStream.h"
+
+namespace kormelin {
+
+void MemoryStream::initializeReadBuffer(const unsigned char* data, unsigned len) {
+  flush();
+  _mode = kSTREAM_MODE_READ;
+  _state = kSTREAM_STATE_OK;
+  _pReadBuffer = data;
+  // Without bytes there is nothing to read, whatever length the caller gave.
+  _readSize = data != nullptr ? len : 0;
+  _readPosition = 0;
+}
+
+void MemoryStream::initializeWriteBuffer(unsigned reserve) {
+  flush();
+  _mode = kSTREAM_MODE_WRITE;
+  _state = kSTREAM_STATE_OK;
+  _writeBuffer.trunc();
+  _writeBuffer.setReserve(reserve);
+}
+
+bool MemoryStream::isTerminated() const {
+  if (!isAvailable()) return true;
+  if (_pReadBuffer == nullptr) return false;
+  return _readPosition >= _readSize;
+}
+
+unsigned MemoryStream::_read(unsigned char* data, unsigned len) {
+  if (_pReadBuffer == nullptr || _readPosition >= _readSize) return 0;
+  const uint32_t left = _readSize - _readPosition;
+  const uint32_t count = len < left ? len : left;
+  fastMemCopy(data, _pReadBuffer + _readPosition, count);
+  _readPosition += count;
+  return count;
+}
+
+unsigned MemoryStream::_write(const unsigned char* data, unsigned len) {
+  _writeBuffer.append(data, len);
+  return len;
+}
+
+void MemoryStream::_flush() {}
+
+}  // namespace kormelin

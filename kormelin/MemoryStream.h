@@ -1,0 +1,39 @@
+// kormelin::MemoryStream: a stream over a caller's bytes (read mode, borrowed) or over a
+// growing buffer of its own (write mode).
+#pragma once
+
+#include "kormelin/Extensible.h"
+#include "kormelin/Stream.h"
+
+namespace kormelin {
+
+class MemoryStream : public Stream {
+public:
+  MemoryStream() = default;
+  ~MemoryStream() override = default;
+
+  // Reads from data, which the caller keeps alive while the stream uses it.
+  void initializeReadBuffer(const unsigned char* data, unsigned len);
+  // Starts an empty write buffer with room for at least reserve bytes.
+  void initializeWriteBuffer(unsigned reserve);
+
+  // The bytes written so far.
+  const unsigned char* getWriteData() const { return _writeBuffer._pData; }
+  uint32_t getWriteSize() const { return _writeBuffer.getSize(); }
+  const Extensible<unsigned char, 64>& getWriteBuffer() const { return _writeBuffer; }
+
+  uint32_t getReadPosition() const { return _readPosition; }
+  uint32_t getReadSize() const { return _readSize; }
+
+  bool isTerminated() const override;
+  unsigned _read(unsigned char* data, unsigned len) override;
+  unsigned _write(const unsigned char* data, unsigned len) override;
+  void _flush() override;
+
+  const unsigned char* _pReadBuffer = nullptr;  // borrowed
+  uint32_t _readSize = 0;
+  uint32_t _readPosition = 0;
+  Extensible<unsigned char, 64> _writeBuffer;
+};
+
+}  // namespace kormelin

@@ -1,0 +1,74 @@
+// kormelin::PrimitiveOperator: turns typed values into the bytes of an object stream and
+// back. Writers append to the operator's own output buffer; readers pull bytes from _pStream.
+// Every operation is abstract here; the byte orders live in the concrete operators.
+#pragma once
+
+#include <cstdint>
+
+#include "kormelin/Extensible.h"
+#include "kormelin/NonCopyable.h"
+
+namespace kormelin {
+
+class ObjectDatabase;
+class Stream;
+class String;
+struct EnumTag;
+
+class PrimitiveOperator : public NonCopyable {
+public:
+  // Values of _error. The operators set it only for damaged input that they can tell (a
+  // length that is negative or a stream that ends inside a value) and for a value that its
+  // stored form cannot hold; a valid stream never sets it.
+  enum : int32_t {
+    kERROR_NONE = 0,
+    kERROR_SHORT_READ = 1,
+    kERROR_BAD_LENGTH = 2,
+    kERROR_TOO_LONG = 3,
+  };
+
+  PrimitiveOperator() = default;
+
+  virtual PrimitiveOperator& writeEnum(const EnumTag* tag, int value) = 0;
+  virtual PrimitiveOperator& readEnum(const EnumTag* tag, int& value) = 0;
+  // Writes size as an int, then the bytes.
+  virtual PrimitiveOperator& writeRawData(const void* data, unsigned int size) = 0;
+  // Reads a block written by writeRawData into a new platform-heap block that the caller
+  // releases with raw_free; null (size 0) for an empty or damaged block.
+  virtual void* readRawData(unsigned int& size) = 0;
+  virtual PrimitiveOperator& operator<<(const int& value) = 0;
+  virtual PrimitiveOperator& operator>>(int& value) = 0;
+  virtual PrimitiveOperator& operator<<(const unsigned int& value) = 0;
+  virtual PrimitiveOperator& operator>>(unsigned int& value) = 0;
+  virtual PrimitiveOperator& operator<<(const short& value) = 0;
+  virtual PrimitiveOperator& operator>>(short& value) = 0;
+  virtual PrimitiveOperator& operator<<(const unsigned short& value) = 0;
+  virtual PrimitiveOperator& operator>>(unsigned short& value) = 0;
+  virtual PrimitiveOperator& operator<<(const signed char& value) = 0;
+  virtual PrimitiveOperator& operator>>(signed char& value) = 0;
+  virtual PrimitiveOperator& operator<<(const unsigned char& value) = 0;
+  virtual PrimitiveOperator& operator>>(unsigned char& value) = 0;
+  virtual PrimitiveOperator& operator<<(const float& value) = 0;
+  virtual PrimitiveOperator& operator>>(float& value) = 0;
+  virtual PrimitiveOperator& operator<<(const bool& value) = 0;
+  virtual PrimitiveOperator& operator>>(bool& value) = 0;
+  virtual PrimitiveOperator& operator<<(const String& value) = 0;
+  virtual PrimitiveOperator& operator>>(String& value) = 0;
+  virtual ~PrimitiveOperator() = default;
+
+  int32_t getError() const { return _error; }
+  void setStream(Stream* stream) { _pStream = stream; }
+  Stream* getStream() const { return _pStream; }
+  void setDatabase(ObjectDatabase* database) { _pDatabase = database; }
+  ObjectDatabase* getDatabase() const { return _pDatabase; }
+  // The bytes written so far.
+  const unsigned char* getOutputData() const { return _output._pData; }
+  uint32_t getOutputSize() const { return _output.getSize(); }
+
+  int32_t _error = kERROR_NONE;
+  Stream* _pStream = nullptr;          // read from by >>; null in a writing operator
+  ObjectDatabase* _pDatabase = nullptr;  // filled while reading; not used by the operators
+  Extensible<unsigned char, 64> _output;
+};
+
+}  // namespace kormelin

@@ -1,0 +1,46 @@
+// kormelin::StreamAdapter: holding, flushing and releasing the inner stream of an adapter.
+#include "kormelin/StreamAdapter.h"
+
+namespace kormelin {
+
+bool StreamAdapter::isAvailable() const {
+  if (_bBroken != 0 || _pStream == nullptr) return false;
+  return _pStream->isAvailable();
+}
+
+bool StreamAdapter::isTerminated() const {
+  if (_bBroken != 0 || _pStream == nullptr) return true;
+  return _pStream->isTerminated();
+}
+
+Stream::STREAM_MODE StreamAdapter::getStreamMode() const {
+  return _pStream != nullptr ? _pStream->getStreamMode() : kSTREAM_MODE_NONE;
+}
+
+void StreamAdapter::setStreamMode(STREAM_MODE) {}
+
+Stream::STREAM_STATE StreamAdapter::getStreamState() const {
+  return _pStream != nullptr ? _pStream->getStreamState() : kSTREAM_STATE_NONE;
+}
+
+void StreamAdapter::setStreamState(STREAM_STATE) {}
+
+StreamAdapter::~StreamAdapter() { _release(); }
+
+void StreamAdapter::attach(Stream* stream, bool own) {
+  detach();
+  _bOwnStream = own;
+  _pStream = stream;
+}
+
+void StreamAdapter::detach() { _release(); }
+
+void StreamAdapter::_release() {
+  if (_pStream == nullptr) return;
+  _pStream->flush();
+  if (_bOwnStream) delete _pStream;
+  _pStream = nullptr;
+  _bOwnStream = false;
+}
+
+}  // namespace kormelin
