@@ -1,0 +1,45 @@
+// gorlan::FileAccessorADX: the sector reader over the media kit's file system. A range limits
+// the sectors that seeks reach; reads start without waiting and are polled with getStatus.
+#pragma once
+
+#include "files/FileAccessor.h"
+#include "platform/media/ADXF.h"
+
+namespace gorlan {
+
+// Turns the kit's status (0 to 4) into the accessor status.
+extern const int32_t sg_status_tbl[5];
+
+class FileAccessorADX : public FileAccessor {
+public:
+  FileAccessorADX();
+  ~FileAccessorADX() override;
+
+  bool open(const char* path, OpenInfo* info, bool own) override;
+  void close() override;
+  int32_t getSize() override;
+  int32_t getRealSize() override;
+  int32_t seek(int32_t offset, SeekMethod method) override;
+  int32_t readRequest(void* buffer, int32_t sectors) override;
+  int32_t getReadSectorCount() override;
+  int32_t read(void* buffer, int32_t sectors) override;
+  int32_t stopRequest() override;
+  int32_t stop() override;
+  bool execute() override;
+  int32_t getStatus() override;
+  int32_t setRange(int32_t startSector, int32_t sectorCount) override;
+  bool isOpened() const override { return _hFile != nullptr; }
+  void* getRawHandle() const override { return _hFile; }
+  int32_t tell() override;
+
+  int32_t _nStatus;
+  bool _bOwnHandle;
+  int32_t _nRangeStart;
+  int32_t _nRangeCount;
+  ADXF _hFile;
+
+private:
+  int32_t refreshStatus();
+};
+
+}  // namespace gorlan

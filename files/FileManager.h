@@ -1,0 +1,123 @@
+// gorlan::FileManager: the one file manager of the program. It keeps the named volumes (the
+// built-in plain-file volume "ISO" in the first of 16 slots, archives registered by the
+// game), resolves paths "volume:path" or plain paths of the default volume, and serves the
+// asynchronous requests of the file handles once per frame (execute): the queue sorted by
+// priority, one read in flight, completion callbacks, the decoder's jobs on a worker pool.
+//
+// Everything runs on the main thread; failures are reported by results only.
+#pragma once
+
+#include <cstdint>
+
+#include "files/platform/PlatformCache.h"
+
+namespace tavlo {
+class ThreadPool;
+}
+struct _adx_talk;
+
+namespace gorlan {
+
+class File;
+class Volume;
+class RequestQueue;
+class CallbackWaitList;
+
+class FileManager {
+public:
+  struct VolumeEntry {
+    char szName[16];
+    Volume* pVolume;
+    bool bUsed;
+  };
+
+  static constexpr uint32_t kVolumeSlots = 16;
+  // Sizes the manager splits paths with: a 16-byte name buffer scanned over 15 characters and a
+  // 256-byte rest buffer.
+  static constexpr int32_t kVolumeNameSize = 15;
+  static constexpr int32_t kRestSize = 255;
+
+  static FileManager* _pInstance;
+
+  static FileManager* create(tavlo::ThreadPool* pool, uint32_t workerCount, platform::InitParameter* param);
+  static void destroy();
+
+  FileManager(tavlo::ThreadPool* pool, uint32_t workerCount, platform::InitParameter* param);
+  ~FileManager();
+  FileManager(const FileManager&) = delete;
+  FileManager& operator=(const FileManager&) = delete;
+
+  // The building steps; false when the worker pool or a list could not be made.
+  bool initialize(tavlo::ThreadPool* pool, uint32_t workerCount, platform::InitParameter* param);
+  void terminate();
+
+  // Volumes.
+  bool registerVolume(Volume* volume, const char* name);
+  Volume* unregisterVolume(const char* name);
+  bool setDefaultVolume(const char* name);
+  VolumeEntry* searchVolume(const char* name);
+  bool splitPath(const char* path, char* volume, char* rest, int32_t volumeSize, int32_t restSize);
+  void fixFilePath(char* path, int32_t size);
+  static bool enableCache(const char* source, const char* cacheDirectory, uint32_t size);
+  static void disableCache();
+  static bool reloadCache();
+
+  // Files and requests (called by the handles).
+  bool open(File* file, const char* path, bool forRequest);
+  bool close(File* file);
+  bool loadRequest(File* file);
+  void stopAll();
+  void cancelAll();
+  bool isStoppedAll();
+
+  // The per-frame pass, its request part and its callback part.
+  void execute();
+  void executeRead();
+  void executeCallbackWaitList();
+
+  // Starting the media kit's players by path.
+  bool mwPlyStartFname(void* ply, const char* path);
+  bool mwPlyStartFnameLp(void* ply, char* path);
+  bool ADXT_StartFname(_adx_talk* adxt, const char* path);
+  bool ADXT_StartFnameLp(_adx_talk* adxt, char* path);
+
+  uint32_t _nVolumeCount;
+  VolumeEntry _aVolume[kVolumeSlots];
+  VolumeEntry* _pDefaultVolume;
+  RequestQueue* _pRequestQueue;
+  CallbackWaitList* _pCallbackWaitList;
+  tavlo::ThreadPool* _pThreadPool;
+  bool _bOwnThreadPool;
+  bool _bReadError;
+  bool _bReopened;
+
+  // A path resolved to its volume: the slot, the name given (empty for a plain path) and the
+  // rest of the path that the volume receives.
+  struct Resolved {
+    VolumeEntry* entry;
+    bool named;
+    char name[16];
+    char rest[256];
+  };
+  bool resolve(const char* path, Resolved* out);
+
+private:
+  enum class Split { kPlain, kNamed, kInvalid };
+  Split split(const char* path, char* volume, char* rest, int32_t volumeSize, int32_t restSize);
+  // Fetches the accessor and attributes of a handle's file, as opening and starting do.
+  bool attach(File* file, const Resolved& r);
+  bool startRequest(File* file);
+  // Handles the queue head by its state; false when the request loop must end.
+  bool advanceHead(File* head);
+  bool issueRead(File* head);
+  bool pollRead(File* head);
+  void finishRead(File* head);
+  void readStopped(File* head);
+  void ringStep(File* head);
+  void headerStep(File* head);
+  bool resetStreamAfterError(File* head);
+  void endHead(File* head);
+  bool startPlayer(const char* path, char* lpBuffer, void* movie, _adx_talk* talk);
+};
+
+}  // namespace gorlan
