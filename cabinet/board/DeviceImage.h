@@ -1,0 +1,51 @@
+// arcade::board::DeviceImage: one memory device of the base board (battery-backed SRAM or the
+// EEPROM) kept as a fixed-size file. Every access is range-checked against the device size;
+// every write is flushed to the disk before it returns, so that a caller that writes two
+// copies one after the other always has one complete copy on the disk.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace arcade::board {
+
+class DeviceImage {
+public:
+  // Called before each piece of a write reaches the file, with the bytes of this write already
+  // written. Tests use it to stop the process at an exact point inside a write.
+  using WriteHook = void (*)(void* user, uint32_t address, uint32_t written);
+
+  // Bytes per write call: a kill can land between two pieces, as a power cut could between two
+  // bus cycles of the real memory.
+  static constexpr uint32_t kWritePiece = 512;
+
+  DeviceImage() = default;
+  ~DeviceImage();
+  DeviceImage(const DeviceImage&) = delete;
+  DeviceImage& operator=(const DeviceImage&) = delete;
+
+  // Opens the image, creating it zero-filled when missing. A file of another length is brought
+  // to the device size (the lost or added bytes read as zero and fail their checks).
+  bool open(const char* path, uint32_t size);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  uint32_t size() const { return size_; }
+
+  // True when [address, address + length) lies inside the device.
+  bool rangeValid(uint32_t address, uint32_t length) const;
+
+  bool read(uint32_t address, void* out, uint32_t length) const;
+  bool write(uint32_t address, const void* data, uint32_t length);
+
+  void setWriteHook(WriteHook hook, void* user);
+
+private:
+  int fd_ = -1;
+  uint32_t size_ = 0;
+  WriteHook hook_ = nullptr;
+  void* hookUser_ = nullptr;
+  // Writers on other threads (the online client writes its own area) never interleave pieces.
+  mutable std::mutex mutex_;
+};
+
+}  // namespace arcade::board
