@@ -90,58 +90,102 @@ constexpr Utf8Lead utf8Lead(unsigned b) {
 template <bool kStore>
 int utf8ToUcs2(unsigned short* out, const unsigned char* p, const unsigned char* end, int maxUnits) {
   int n = 0;
-  while (p < end) {
+  // Once the output is full nothing more can come out, not even a terminator, so the result
+  // is the same whatever follows.
+  while (p < end && n < maxUnits) {
     const unsigned b = p[0];
-    unsigned short unit;
-    int used;
     if (b < 0x80) {
-      unit = static_cast<unsigned short>(b);
-      used = 1;
-    } else {
-      const Utf8Lead lead = utf8Lead(b);
-      if (lead.continuations == 0) {
-        // A continuation byte without a lead, 0xC0/0xC1 (only overlong forms) or 0xF5-0xFF.
-        unit = 0;
-        used = 1;
-      } else {
-        const std::ptrdiff_t available = end - p - 1;
-        unsigned value = b & (0x3Fu >> lead.continuations);
-        used = 0;
-        bool dropped = false;
-        for (int i = 1; i <= lead.continuations; ++i) {
-          if (i > available) return n * 2;  // cut by the end of the source: dropped
-          const unsigned c = p[i];
-          if (c == 0) {
-            // Cut by the terminator: dropped; the terminator comes next.
-            p += i;
-            dropped = true;
-            break;
-          }
-          const unsigned low = i == 1 ? lead.low : 0x80;
-          const unsigned high = i == 1 ? lead.high : 0xBF;
-          if (c < low || c > high) {
-            used = i;  // the valid start so far gives one 0
-            break;
-          }
-          value = value << 6 | (c & 0x3F);
+      if constexpr (kStore) out[n] = static_cast<unsigned short>(b);
+      ++n;
+      if (b == 0) break;
+      p += 1;
+      continue;
+    }
+    // The common well-formed two- and three-byte forms first; the rest (and every error)
+    // goes the careful way below. A byte is read only when the one before it continued the
+    // sequence, so nothing past a terminator is touched.
+    const std::ptrdiff_t left = end - p;
+    if ((b & 0xF0) == 0xE0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      const unsigned u = (b & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      if (u >= 0x800 && (u < 0xD800 || u > 0xDFFF)) {
+        if constexpr (kStore) out[n] = static_cast<unsigned short>(u);
+        ++n;
+        p += 3;
+        continue;
+      }
+    } else if (b >= 0xC2 && b <= 0xDF && left >= 2 && (p[1] & 0xC0) == 0x80) {
+      if constexpr (kStore) out[n] = static_cast<unsigned short>((b & 0x1F) << 6 | (p[1] & 0x3Fu));
+      ++n;
+      p += 2;
+      continue;
+    }
+
+    unsigned short unit = 0;
+    int used = 1;
+    const Utf8Lead lead = utf8Lead(b);
+    // No continuation count: a continuation byte without a lead, 0xC0/0xC1 (only overlong
+    // forms) or 0xF5-0xFF. Each gives one 0.
+    if (lead.continuations != 0) {
+      unsigned value = b & (0x3Fu >> lead.continuations);
+      used = 0;
+      bool dropped = false;
+      for (int i = 1; i <= lead.continuations; ++i) {
+        if (i >= left) return n * 2;  // cut by the end of the source: dropped
+        const unsigned c = p[i];
+        if (c == 0) {
+          // Cut by the terminator: dropped; the terminator comes next.
+          p += i;
+          dropped = true;
+          break;
         }
-        if (dropped) continue;
-        if (used == 0) {
-          used = lead.continuations + 1;
-          // Four-byte sequences hold characters beyond UCS-2: one 0 unit.
-          unit = lead.continuations == 3 ? 0 : static_cast<unsigned short>(value);
-        } else {
-          unit = 0;
+        const unsigned low = i == 1 ? lead.low : 0x80;
+        const unsigned high = i == 1 ? lead.high : 0xBF;
+        if (c < low || c > high) {
+          used = i;  // the valid start so far gives one 0
+          break;
         }
+        value = value << 6 | (c & 0x3F);
+      }
+      if (dropped) continue;
+      if (used == 0) {
+        used = lead.continuations + 1;
+        // Four-byte sequences hold characters beyond UCS-2: one 0 unit.
+        if (lead.continuations < 3) unit = static_cast<unsigned short>(value);
       }
     }
-    if (n == maxUnits) break;
     if constexpr (kStore) out[n] = unit;
     ++n;
-    if (b == 0) break;
     p += used;
   }
   return n * 2;
+}
+
+// UCS-2 to Shift-JIS into capacity bytes (capacity >= 1). kStore false only counts.
+template <bool kStore>
+int ucs2ToSjis(char* out, const unsigned short* p, int capacity) {
+  int n = 0;
+  for (;;) {
+    const unsigned unit = *p++;
+    if (unit == 0) break;
+    const unsigned code = unit < 0x80 ? unit : lookup(kUcs2ToSjis, unit);
+    const int count = code >= 0x100 ? 2 : 1;
+    // The character may not bring the output to capacity bytes: the terminator needs one.
+    if (count >= capacity - n) {
+      if constexpr (kStore) out[n] = 0;
+      return -1;
+    }
+    if constexpr (kStore) {
+      if (count == 2) {
+        out[n] = static_cast<char>(code >> 8);
+        out[n + 1] = static_cast<char>(code & 0xFF);
+      } else {
+        out[n] = static_cast<char>(code);
+      }
+    }
+    n += count;
+  }
+  if constexpr (kStore) out[n] = 0;
+  return n;
 }
 
 }  // namespace
@@ -270,30 +314,9 @@ int CodeUtils::convertStrEUCtoSJIS(char* out, const char* text, int size) {
 
 int CodeUtils::convertStrUCS2toSJIS(char* out, const unsigned short* text, int capacity) {
   if (capacity <= 0) return -1;  // not even the terminator fits
-  const unsigned short* p = text != nullptr ? text : kEmptyUnits;
-  int n = 0;
-  for (;;) {
-    const unsigned unit = *p++;
-    if (unit == 0) break;
-    const unsigned code = unit < 0x80 ? unit : lookup(kUcs2ToSjis, unit);
-    const int count = code >= 0x100 ? 2 : 1;
-    // The character may not bring the output to capacity bytes: the terminator needs one.
-    if (count >= capacity - n) {
-      if (out != nullptr) out[n] = 0;
-      return -1;
-    }
-    if (out != nullptr) {
-      if (count == 2) {
-        out[n] = static_cast<char>(code >> 8);
-        out[n + 1] = static_cast<char>(code & 0xFF);
-      } else {
-        out[n] = static_cast<char>(code);
-      }
-    }
-    n += count;
-  }
-  if (out != nullptr) out[n] = 0;
-  return n;
+  const unsigned short* source = text != nullptr ? text : kEmptyUnits;
+  if (out == nullptr) return ucs2ToSjis<false>(nullptr, source, capacity);
+  return ucs2ToSjis<true>(out, source, capacity);
 }
 
 }  // namespace dastel

@@ -34,12 +34,25 @@ struct SparseMap {
   uint32_t keyCount;
 };
 
+// Set bits of a word. Without the instruction the compiler would call a library routine;
+// the shift-and-add form stays inline and takes a dozen operations.
+inline unsigned countBits(uint64_t x) {
+#if defined(__POPCNT__)
+  return static_cast<unsigned>(std::popcount(x));
+#else
+  x = x - (x >> 1 & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + (x >> 2 & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>(x * 0x0101010101010101ull >> 56);
+#endif
+}
+
 inline uint16_t lookup(const SparseMap& map, uint32_t key) {
   if (key >= map.keyCount) return 0;
   const uint64_t word = map.bits[key >> 6];
   const uint64_t bit = uint64_t{1} << (key & 63);
   if ((word & bit) == 0) return 0;
-  return map.values[map.base[key >> 6] + std::popcount(word & (bit - 1))];
+  return map.values[map.base[key >> 6] + countBits(word & (bit - 1))];
 }
 
 // UCS-2 to Shift-JIS: a code below 0x100 is one byte, any other two (lead, trail).
