@@ -1,7 +1,7 @@
 // Fuzz target: EUC-JP to Shift-JIS. Input: one capacity byte, then the text.
 // Checks: the limit rules at every size, a smaller size gives a prefix of the full
-// conversion cut at a character boundary, counting without a destination agrees, and every
-// two-byte code produced is a Shift-JIS code with a mapping.
+// conversion cut at a character boundary, counting without a destination gives the whole
+// size, and every two-byte code produced is a Shift-JIS code with a mapping.
 #include "fuzz/text_codepages_fuzz.h"
 #include "text/CodeUtils.h"
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> out(static_cast<size_t>(capacity > 0 ? capacity : 0) + 1, 0x5A);
   const int n = CodeUtils::convertStrEUCtoSJIS(out.data(), text.data(), capacity);
   require(out.back() == 0x5A);
-  require(CodeUtils::convertStrEUCtoSJIS(nullptr, text.data(), capacity) == n);
+  require(CodeUtils::convertStrEUCtoSJIS(nullptr, text.data(), capacity) == all);
   if (capacity <= 0) {
     require(n == -1 && out[0] == 0x5A);
   } else if (all <= capacity - 1) {

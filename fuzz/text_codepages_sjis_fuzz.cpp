@@ -1,7 +1,7 @@
 // Fuzz target: Shift-JIS to UCS-2. Input: one capacity byte, then the text.
 // Checks: the result and the output obey the capacity rules at every size, a smaller size
-// gives a prefix of the full conversion, counting without a destination agrees, and every
-// character produced converts back to a code that decodes to it.
+// gives a prefix of the full conversion, counting without a destination gives the whole
+// size, and every character produced converts back to a code that decodes to it.
 #include "fuzz/text_codepages_fuzz.h"
 #include "text/CodeUtils.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned short> out(static_cast<size_t>(capacity > 0 ? capacity : 0) + 1, 0xA5A5);
   const int n = CodeUtils::convertStrSJIStoUCS2(out.data(), text.data(), capacity);
   require(out.back() == 0xA5A5);
-  require(CodeUtils::convertStrSJIStoUCS2(nullptr, text.data(), capacity) == n);
+  require(CodeUtils::convertStrSJIStoUCS2(nullptr, text.data(), capacity) == all);
   if (capacity <= 0) {
     require(n == -1 && out[0] == 0xA5A5);
   } else if (all <= capacity - 1) {

@@ -1,7 +1,8 @@
 // Fuzz target: UCS-2 to Shift-JIS. Input: one capacity byte, then UCS-2 units in host byte
 // order (an odd last byte is ignored) up to the first 0 unit.
 // Checks: the capacity rules at every size, a cut keeps whole characters and is terminated,
-// counting without a destination agrees, and every code produced decodes to a character.
+// counting without a destination gives the whole size, and every code produced decodes to a
+// character.
 #include "fuzz/text_codepages_fuzz.h"
 #include "text/CodeUtils.h"
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> out(static_cast<size_t>(capacity > 0 ? capacity : 0) + 1, 0x5A);
   const int n = CodeUtils::convertStrUCS2toSJIS(out.data(), text.data(), capacity);
   require(out.back() == 0x5A);
-  require(CodeUtils::convertStrUCS2toSJIS(nullptr, text.data(), capacity) == n);
+  require(CodeUtils::convertStrUCS2toSJIS(nullptr, text.data(), capacity) == all);
   if (capacity <= 0) {
     require(n == -1 && out[0] == 0x5A);
   } else if (all < capacity) {

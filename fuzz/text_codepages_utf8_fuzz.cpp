@@ -2,7 +2,8 @@
 // source, given by length only (no terminator after it, so a read past length is caught).
 // Checks: the full decoding equals a plain byte-by-byte reference decoder (which has none of
 // the fast paths), a smaller limit gives a prefix of it, nothing is written past the limit,
-// counting without a destination agrees, and the result is even and within bounds.
+// counting without a destination gives the whole size, and the result is even and within
+// bounds.
 #include "fuzz/text_codepages_fuzz.h"
 #include "text/CodeUtils.h"
 
@@ -97,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(n == (all < static_cast<int>(units * 2) ? all : static_cast<int>(units * 2)));
   require(std::memcmp(out.data(), full.data(), static_cast<size_t>(n)) == 0);
   if (static_cast<size_t>(n / 2) < units) require(out[static_cast<size_t>(n / 2)] == 0xA5A5);
-  require(CodeUtils::decodeStrUTF8toUCS2(nullptr, source, length, outBytes) == n);
+  require(CodeUtils::decodeStrUTF8toUCS2(nullptr, source, length, outBytes) == all);
   return 0;
 }

@@ -160,6 +160,84 @@ int utf8ToUcs2(unsigned short* out, const unsigned char* p, const unsigned char*
   return n * 2;
 }
 
+// EUC-JP to Shift-JIS with at most limit bytes before the terminator. kStore false only
+// counts.
+template <bool kStore>
+int eucToSjis(char* out, const unsigned char* p, int limit) {
+  int n = 0;
+  for (;;) {
+    const unsigned b = p[0];
+    if (b == 0) break;
+    unsigned code;  // the Shift-JIS code: below 0x100 one byte (0 when unmapped), else two
+    if (b < 0x80) {
+      code = b;
+      p += 1;
+    } else if (b >= 0xA1 && b <= 0xFE) {
+      // JIS X 0208: lead and trail 0xA1-0xFE.
+      const unsigned trail = p[1];
+      if (trail == 0) break;  // cut by the terminator: dropped
+      if (trail >= 0xA1 && trail <= 0xFE) {
+        const unsigned row = b - 0xA0;
+        const unsigned cell = trail - 0xA0;
+        code = isJis0208Defined((row - 1) * 94 + (cell - 1)) ? jisToSjis(row, cell) : 0;
+        p += 2;
+      } else {
+        code = 0;
+        p += 1;
+      }
+    } else if (b == 0x8E) {
+      // Half-width katakana: 0x8E and the one-byte Shift-JIS code 0xA1-0xDF.
+      const unsigned kana = p[1];
+      if (kana == 0) break;
+      if (kana >= 0xA1 && kana <= 0xDF) {
+        code = kana;
+        p += 2;
+      } else {
+        code = 0;
+        p += 1;
+      }
+    } else if (b == 0x8F) {
+      // JIS X 0212: 0x8F and two bytes 0xA1-0xFE; only some have a Shift-JIS code.
+      const unsigned first = p[1];
+      if (first == 0) break;
+      if (first < 0xA1 || first > 0xFE) {
+        code = 0;
+        p += 1;
+      } else {
+        const unsigned second = p[2];
+        if (second == 0) break;
+        if (second < 0xA1 || second > 0xFE) {
+          code = 0;
+          p += 2;
+        } else {
+          code = lookup(kJis0212ToSjis, (first - 0xA1) * 94 + (second - 0xA1));
+          p += 3;
+        }
+      }
+    } else {
+      // 0x80-0x8D, 0x90-0xA0 and 0xFF start nothing.
+      code = 0;
+      p += 1;
+    }
+    const int count = code >= 0x100 ? 2 : 1;
+    if (count > limit - n) {
+      if constexpr (kStore) out[n] = 0;
+      return -1;
+    }
+    if constexpr (kStore) {
+      if (count == 2) {
+        out[n] = static_cast<char>(code >> 8);
+        out[n + 1] = static_cast<char>(code & 0xFF);
+      } else {
+        out[n] = static_cast<char>(code);
+      }
+    }
+    n += count;
+  }
+  if constexpr (kStore) out[n] = 0;
+  return n;
+}
+
 // UCS-2 to Shift-JIS into capacity bytes (capacity >= 1). kStore false only counts.
 template <bool kStore>
 int ucs2ToSjis(char* out, const unsigned short* p, int capacity) {
@@ -219,103 +297,35 @@ unsigned short CodeUtils::convertCharSJIStoUCS2(unsigned short code) {
   return kSjisRows[row][trail - kSjisRowFirstTrail];
 }
 
+// Without a destination nothing limits the count: the whole text's size comes back.
+constexpr int kUnlimited = INT_MAX;
+
 int CodeUtils::convertStrSJIStoUCS2(unsigned short* out, const char* text, int size) {
-  if (size <= 0) return -1;
-  if (out == nullptr) return sjisToUcs2<false>(nullptr, bytesOf(text), size - 1);
+  if (out == nullptr) return sjisToUcs2<false>(nullptr, bytesOf(text), kUnlimited);
+  if (size <= 0) return -1;  // not even the terminator fits
   return sjisToUcs2<true>(out, bytesOf(text), size - 1);
 }
 
 int CodeUtils::decodeStrUTF8toUCS2(unsigned short* out, const char* text, int length, unsigned int outBytes) {
   if (text == nullptr || length <= 0) return 0;
   // The result counts bytes in an int: at most INT_MAX / 2 units.
-  const unsigned maxUnits = outBytes / 2 < static_cast<unsigned>(INT_MAX / 2) ? outBytes / 2 : INT_MAX / 2;
+  constexpr unsigned kMostUnits = INT_MAX / 2;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
-  if (out == nullptr) return utf8ToUcs2<false>(nullptr, p, p + length, static_cast<int>(maxUnits));
+  if (out == nullptr) return utf8ToUcs2<false>(nullptr, p, p + length, kMostUnits);
+  const unsigned maxUnits = outBytes / 2 < kMostUnits ? outBytes / 2 : kMostUnits;
   return utf8ToUcs2<true>(out, p, p + length, static_cast<int>(maxUnits));
 }
 
 int CodeUtils::convertStrEUCtoSJIS(char* out, const char* text, int size) {
-  if (size <= 0) return -1;
-  const int limit = size - 1;
-  const unsigned char* p = bytesOf(text);
-  int n = 0;
-  for (;;) {
-    const unsigned b = p[0];
-    if (b == 0) break;
-    unsigned code;  // the Shift-JIS code: below 0x100 one byte (0 when unmapped), else two
-    if (b < 0x80) {
-      code = b;
-      p += 1;
-    } else if (b >= 0xA1 && b <= 0xFE) {
-      // JIS X 0208: lead and trail 0xA1-0xFE.
-      const unsigned trail = p[1];
-      if (trail == 0) break;  // cut by the terminator: dropped
-      if (trail >= 0xA1 && trail <= 0xFE) {
-        const unsigned row = b - 0xA0;
-        const unsigned cell = trail - 0xA0;
-        code = isJis0208Defined((row - 1) * 94 + (cell - 1)) ? jisToSjis(row, cell) : 0;
-        p += 2;
-      } else {
-        code = 0;
-        p += 1;
-      }
-    } else if (b == 0x8E) {
-      // Half-width katakana: 0x8E and the one-byte Shift-JIS code 0xA1-0xDF.
-      const unsigned kana = p[1];
-      if (kana == 0) break;
-      if (kana >= 0xA1 && kana <= 0xDF) {
-        code = kana;
-        p += 2;
-      } else {
-        code = 0;
-        p += 1;
-      }
-    } else if (b == 0x8F) {
-      // JIS X 0212: 0x8F and two bytes 0xA1-0xFE; only some have a Shift-JIS code.
-      const unsigned first = p[1];
-      if (first == 0) break;
-      if (first < 0xA1 || first > 0xFE) {
-        code = 0;
-        p += 1;
-      } else {
-        const unsigned second = p[2];
-        if (second == 0) break;
-        if (second < 0xA1 || second > 0xFE) {
-          code = 0;
-          p += 2;
-        } else {
-          code = lookup(kJis0212ToSjis, (first - 0xA1) * 94 + (second - 0xA1));
-          p += 3;
-        }
-      }
-    } else {
-      // 0x80-0x8D, 0x90-0xA0 and 0xFF start nothing.
-      code = 0;
-      p += 1;
-    }
-    const int count = code >= 0x100 ? 2 : 1;
-    if (count > limit - n) {
-      if (out != nullptr) out[n] = 0;
-      return -1;
-    }
-    if (out != nullptr) {
-      if (count == 2) {
-        out[n] = static_cast<char>(code >> 8);
-        out[n + 1] = static_cast<char>(code & 0xFF);
-      } else {
-        out[n] = static_cast<char>(code);
-      }
-    }
-    n += count;
-  }
-  if (out != nullptr) out[n] = 0;
-  return n;
+  if (out == nullptr) return eucToSjis<false>(nullptr, bytesOf(text), kUnlimited);
+  if (size <= 0) return -1;  // not even the terminator fits
+  return eucToSjis<true>(out, bytesOf(text), size - 1);
 }
 
 int CodeUtils::convertStrUCS2toSJIS(char* out, const unsigned short* text, int capacity) {
-  if (capacity <= 0) return -1;  // not even the terminator fits
   const unsigned short* source = text != nullptr ? text : kEmptyUnits;
-  if (out == nullptr) return ucs2ToSjis<false>(nullptr, source, capacity);
+  if (out == nullptr) return ucs2ToSjis<false>(nullptr, source, kUnlimited);
+  if (capacity <= 0) return -1;  // not even the terminator fits
   return ucs2ToSjis<true>(out, source, capacity);
 }
 

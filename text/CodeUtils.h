@@ -3,8 +3,9 @@
 // UCS-2 (16-bit units, the Basic Multilingual Plane only).
 //
 // Rules shared by the conversions:
-// - A null source is an empty text. A null destination only counts: nothing is stored, and
-//   the limits and the result are those a real destination would get.
+// - A null source is an empty text. A null destination only counts: nothing is stored, no
+//   limit applies, and the result is the size of the whole converted text (as a destination
+//   large enough would get it), so a caller can size its buffer first.
 // - Codes without a mapping give 0 (a 0 unit or a 0 byte) in the output and are counted; a
 //   reader of the output then sees the text end there.
 // - A malformed multi-byte sequence gives one 0 for its longest valid start, and decoding goes

@@ -264,8 +264,6 @@ TEST(CodeUtilsSjis, CapacityRules) {
     EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(out.data(), text.c_str(), c.size), c.result);
     EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
     EXPECT_TRUE(out.guardIntact());
-    // Without a destination the same limits apply and only the count comes back.
-    EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(nullptr, text.c_str(), c.size), c.result);
   }
 }
 
@@ -363,9 +361,7 @@ TEST(CodeUtilsUtf8, OutBytesCutAndTheCountedTerminator) {
     if (static_cast<int>(c.written.size()) < units) {
       EXPECT_EQ(out.units[c.written.size()], kGuardUnit) << "wrote past its result";
     }
-    EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(nullptr, source.data(), c.length, c.outBytes), c.result);
   }
-  EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(nullptr, nullptr, 10, 64), 0);
 }
 
 TEST(CodeUtilsUtf8, InvalidInput) {
@@ -415,7 +411,6 @@ void checkEuc(const ByteCase& c) {
   EXPECT_EQ(CodeUtils::convertStrEUCtoSJIS(out.data(), text.c_str(), c.size), c.result);
   EXPECT_EQ(hex(out.prefix(static_cast<int>(c.written.size()))), hex(c.written));
   EXPECT_TRUE(out.guardIntact());
-  EXPECT_EQ(CodeUtils::convertStrEUCtoSJIS(nullptr, text.c_str(), c.size), c.result);
 }
 
 TEST(CodeUtilsEuc, ConvertsAsciiKanaAndKanji) {
@@ -481,7 +476,6 @@ void checkUcs2(const char* what, const Units& text, int capacity, int result, co
   EXPECT_EQ(CodeUtils::convertStrUCS2toSJIS(out.data(), source.data(), capacity), result);
   EXPECT_EQ(hex(out.prefix(static_cast<int>(written.size()))), hex(written));
   EXPECT_TRUE(out.guardIntact());
-  EXPECT_EQ(CodeUtils::convertStrUCS2toSJIS(nullptr, source.data(), capacity), result);
 }
 
 TEST(CodeUtilsUcs2, ConvertsEachKindOfCharacter) {
@@ -522,6 +516,31 @@ TEST(CodeUtilsUcs2, CapacityRules) {
   char out[2] = {kGuardByte, kGuardByte};
   EXPECT_EQ(CodeUtils::convertStrUCS2toSJIS(out, nullptr, 2), 0);
   EXPECT_EQ(out[0], 0);
+}
+
+// --- Counting without a destination ------------------------------------------------------
+
+TEST(CodeUtilsCounting, NullDestinationGivesTheWholeSizeWhateverTheLimit) {
+  const Source sjis("\x93\xfa\x96\x7b" "AB\x82");  // two kanji, two letters, a lone lead byte
+  const Source euc("\xC6\xFC\x8E\xB1" "A\x8F\xB0\xA9");
+  const std::string utf8("\xE6\x97\xA5" "A\xF0\x9F\x98\x80\0", 9);
+  const unsigned short ucs2[] = {0x65E5, 'A', 0xFF71, 0x00E9, 0};
+  for (int limit : {-1, 0, 1, 2, 100}) {
+    SCOPED_TRACE(limit);
+    EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(nullptr, sjis.c_str(), limit), 4);
+    EXPECT_EQ(CodeUtils::convertStrEUCtoSJIS(nullptr, euc.c_str(), limit), 6);
+    EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(nullptr, utf8.data(), 9, static_cast<unsigned>(limit)), 8);
+    EXPECT_EQ(CodeUtils::convertStrUCS2toSJIS(nullptr, ucs2, limit), 5);
+  }
+  // The count is what a destination with room gets.
+  UnitOut units(8);
+  EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(units.data(), sjis.c_str(), 8), 4);
+  ByteOut bytes(8);
+  EXPECT_EQ(CodeUtils::convertStrEUCtoSJIS(bytes.data(), euc.c_str(), 8), 6);
+  EXPECT_EQ(CodeUtils::convertStrUCS2toSJIS(bytes.data(), ucs2, 8), 5);
+  EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(units.data(), utf8.data(), 9, 16), 8);
+  EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(nullptr, nullptr, 10, 64), 0);
 }
 
 }  // namespace
