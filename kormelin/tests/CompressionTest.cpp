@@ -1,0 +1,493 @@
+// Tests of the LZSS and LZW stream adapters: hand-built compressed streams from the format
+// description that must expand to known output, compressed bytes that must come out exactly,
+// round trips for a table of inputs with the input and output split in many ways (checked
+// against small reference decoders written from the format description), headers, and
+// damaged input.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kormelin/FileStream.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/StreamAdapterLZSS.h"
+#include "kormelin/StreamAdapterLZW.h"
+#include "kormelin/tests/CompressionSupport.h"
+
+using kormelin::FileStream;
+using kormelin::MemoryStream;
+using kormelin::Stream;
+using kormelin::StreamAdapter;
+using kormelin::StreamAdapterLZSS;
+using kormelin::StreamAdapterLZW;
+using namespace kormelin_test;
+
+namespace {
+
+constexpr Method kMethods[] = {Method::kLZSS, Method::kLZW};
+
+// ---------------------------------------------------------------------------------------------
+// Reference decoders, written from the format description alone.
+
+// LZSS: blocks of a flag byte (bit 0 first, set = literal) and up to eight items; a match is
+// b0, b1 with ring position b0 | (b1 & 0xF0) << 4 and length (b1 & 0x0F) + 3. The ring
+// starts zero-filled with the output position at 4078.
+Bytes referenceLZSS(const Bytes& packed) {
+  Bytes out;
+  std::vector<unsigned char> ring(4096, 0);
+  unsigned r = 4078;
+  size_t i = 4;
+  while (i < packed.size()) {
+    const unsigned flags = packed[i++];
+    for (int bit = 0; bit < 8 && i < packed.size(); ++bit) {
+      if ((flags >> bit) & 1) {
+        out.push_back(packed[i]);
+        ring[r] = packed[i++];
+        r = (r + 1) % 4096;
+        continue;
+      }
+      if (i + 1 >= packed.size()) return out;
+      const unsigned position = packed[i] | ((packed[i + 1] & 0xF0u) << 4);
+      const unsigned length = (packed[i + 1] & 0x0Fu) + 3;
+      i += 2;
+      for (unsigned k = 0; k < length; ++k) {
+        const unsigned char c = ring[(position + k) % 4096];
+        out.push_back(c);
+        ring[r] = c;
+        r = (r + 1) % 4096;
+      }
+    }
+  }
+  return out;
+}
+
+// LZW: codes packed most significant bit first; within a dictionary code j (from 1) is 9
+// bits wide for j <= 256, 10 up to 768, 11 up to 1792, 12 up to 3840; code 3841 starts a new
+// dictionary. The final byte is completed with zero bits.
+struct LZWCodes {
+  std::vector<int> codes;
+  bool tailClean = true;  // fewer than 8 bits left over, all zero
+};
+
+LZWCodes splitLZW(const Bytes& packed) {
+  LZWCodes result;
+  size_t bit = 32;  // after the header
+  const size_t total = packed.size() * 8;
+  for (int j = 1;; ++j) {
+    const int inDictionary = (j - 1) % 3840 + 1;
+    const int width = inDictionary <= 256 ? 9 : inDictionary <= 768 ? 10 : inDictionary <= 1792 ? 11 : 12;
+    if (total - bit < static_cast<size_t>(width)) break;
+    int code = 0;
+    for (int k = 0; k < width; ++k, ++bit) code = code << 1 | ((packed[bit / 8] >> (7 - bit % 8)) & 1);
+    result.codes.push_back(code);
+  }
+  result.tailClean = total - bit < 8;
+  for (; bit < total; ++bit) {
+    if ((packed[bit / 8] >> (7 - bit % 8)) & 1) result.tailClean = false;
+  }
+  return result;
+}
+
+Bytes referenceLZW(const Bytes& packed) {
+  const LZWCodes split = splitLZW(packed);
+  Bytes out;
+  std::vector<Bytes> dictionary;
+  Bytes previous;
+  for (size_t j = 0; j < split.codes.size(); ++j) {
+    const int code = split.codes[j];
+    if (j % 3840 == 0) {
+      dictionary.clear();
+      for (int b = 0; b < 256; ++b) dictionary.push_back(Bytes{static_cast<unsigned char>(b)});
+      if (code > 255) return out;
+      previous = dictionary[code];
+      out.insert(out.end(), previous.begin(), previous.end());
+      continue;
+    }
+    Bytes entry;
+    if (code < static_cast<int>(dictionary.size())) {
+      entry = dictionary[code];
+    } else if (code == static_cast<int>(dictionary.size())) {
+      entry = previous;
+      entry.push_back(previous[0]);
+    } else {
+      return out;
+    }
+    out.insert(out.end(), entry.begin(), entry.end());
+    Bytes added = previous;
+    added.push_back(entry[0]);
+    dictionary.push_back(added);
+    previous = entry;
+  }
+  return out;
+}
+
+Bytes reference(Method m, const Bytes& packed) {
+  return m == Method::kLZSS ? referenceLZSS(packed) : referenceLZW(packed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact compressed bytes and hand-built streams
+
+struct ExactCase {
+  Method method;
+  const char* name;
+  Bytes input;
+  Bytes body;  // after the four header bytes
+};
+
+std::vector<ExactCase> exactCases() {
+  Bytes aToT;
+  for (unsigned char c = 'A'; c <= 'T'; ++c) aToT.push_back(c);
+  Bytes ab20;
+  for (int i = 0; i < 20; ++i) ab20.push_back(i % 2 == 0 ? 'A' : 'B');
+  return {
+      {Method::kLZSS, "nothing", {}, {}},
+      {Method::kLZSS, "A to T",
+       aToT,
+       {0xFF, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0xFF, 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 0x0F, 'Q',
+        'R', 'S', 'T'}},
+      {Method::kLZSS, "64 zeros", Bytes(64, 0), {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x07}},
+      {Method::kLZSS, "ABAB", ab20, {0x03, 'A', 'B', 0xEE, 0xFF}},
+      {Method::kLZW, "nothing", {}, {}},
+      {Method::kLZW, "A", {'A'}, {0x20, 0x80}},
+      {Method::kLZW, "AB", {'A', 'B'}, {0x20, 0x90, 0x80}},
+      {Method::kLZW, "twenty A", Bytes(20, 'A'), {0x20, 0xC0, 0x20, 0x30, 0x28, 0x1C, 0x0C}},
+      {Method::kLZW, "TOBEORNOT", textBytes("TOBEORNOTTOBEORTOBEORNOT"),
+       {0x2A, 0x13, 0xC8, 0x44, 0x52, 0x79, 0x48, 0x9C, 0x4F, 0x2A, 0x40, 0x20, 0x50, 0x48, 0x4C, 0x0E, 0x0B,
+        0x07}},
+  };
+}
+
+TEST(CompressionExact, CompressorProducesTheseBytes) {
+  for (const ExactCase& c : exactCases()) {
+    EXPECT_EQ(compress(c.method, c.input), withHeader(c.method, c.body)) << methodName(c.method) << " " << c.name;
+  }
+}
+
+TEST(CompressionExact, HandBuiltStreamsExpandToKnownOutput) {
+  for (const ExactCase& c : exactCases()) {
+    const Bytes packed = withHeader(c.method, c.body);
+    EXPECT_EQ(expand(c.method, packed), c.input) << methodName(c.method) << " " << c.name;
+    EXPECT_EQ(expand(c.method, packed, 1), c.input) << methodName(c.method) << " " << c.name << " by bytes";
+    EXPECT_EQ(reference(c.method, packed), c.input) << "reference " << methodName(c.method) << " " << c.name;
+  }
+}
+
+TEST(CompressionExact, LZSSReferencesTheZeroRingBeforeTheData) {
+  // A match of 18 at ring position 0, never written: 18 zeros, stored at 4078 to 4095, so the
+  // output position wraps to 0. A literal z lands at ring[0]. A match of 3 at position 0 then
+  // overlaps its own output: each byte it copies is the one it has just stored.
+  const Bytes packed = withHeader(Method::kLZSS, {0x02, 0x00, 0x0F, 'z', 0x00, 0x00});
+  Bytes expected(18, 0);
+  expected.insert(expected.end(), {'z', 'z', 'z', 'z'});
+  EXPECT_EQ(expand(Method::kLZSS, packed), expected);
+  EXPECT_EQ(expand(Method::kLZSS, packed, 1), expected);
+  EXPECT_EQ(referenceLZSS(packed), expected);
+}
+
+TEST(CompressionExact, LZWCodeEqualToTheNextFreeCode) {
+  // Codes 65, 256 (not yet defined: A + A), 257 (not yet defined: AA + A).
+  const Bytes packed = compress(Method::kLZW, Bytes(6, 'A'));
+  EXPECT_EQ(splitLZW(packed).codes, (std::vector<int>{65, 256, 257}));
+  EXPECT_EQ(expand(Method::kLZW, packed), Bytes(6, 'A'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips
+
+TEST(CompressionRoundTrip, TableOfInputs) {
+  for (const NamedInput& input : roundTripInputs()) {
+    for (Method m : kMethods) {
+      SCOPED_TRACE(std::string(methodName(m)) + " " + input.name);
+      const Bytes packed = compress(m, input.bytes);
+      ASSERT_GE(packed.size(), 4u);
+      EXPECT_EQ(expand(m, packed), input.bytes);
+      EXPECT_EQ(reference(m, packed), input.bytes);
+      if (m == Method::kLZW) {
+        EXPECT_TRUE(splitLZW(packed).tailClean);
+      }
+    }
+  }
+}
+
+TEST(CompressionRoundTrip, SplitWritesGiveTheSameBytes) {
+  const std::vector<std::vector<unsigned>> splits = {{1}, {5, 1, 100}, {1, 2, 3, 500}, {17, 18, 19}, {4096}};
+  for (const NamedInput& input : roundTripInputs()) {
+    if (input.bytes.size() > 20000) continue;
+    for (Method m : kMethods) {
+      const Bytes whole = compress(m, input.bytes);
+      for (const auto& split : splits) {
+        EXPECT_EQ(compress(m, input.bytes, split), whole) << methodName(m) << " " << input.name;
+      }
+    }
+  }
+}
+
+TEST(CompressionRoundTrip, SplitReadsGiveTheSameOutput) {
+  for (const NamedInput& input : roundTripInputs()) {
+    if (input.bytes.size() > 20000) continue;
+    for (Method m : kMethods) {
+      const Bytes packed = compress(m, input.bytes);
+      for (unsigned chunk : {1u, 2u, 7u, 18u, 4095u}) {
+        EXPECT_EQ(expand(m, packed, chunk), input.bytes) << methodName(m) << " " << input.name << " " << chunk;
+      }
+    }
+  }
+}
+
+TEST(CompressionRoundTrip, LZWRestartsTheDictionaryAfter3840Codes) {
+  const Bytes input = randomBytes(5000, 77);
+  const Bytes packed = compress(Method::kLZW, input);
+  const LZWCodes split = splitLZW(packed);
+  ASSERT_GT(split.codes.size(), 3840u);
+  // The first code of the fresh dictionary is a single byte again.
+  EXPECT_LT(split.codes[3840], 256);
+  EXPECT_TRUE(split.tailClean);
+  EXPECT_EQ(expand(Method::kLZW, packed), input);
+}
+
+TEST(CompressionRoundTrip, ThroughRealFiles) {
+  const std::string path = ::testing::TempDir() + "kormelin_lz_" + std::to_string(::getpid()) + ".vj";
+  const Bytes input = textLike(30000, 11);
+  for (Method m : kMethods) {
+    {
+      auto* file = new FileStream;
+      ASSERT_TRUE(file->open(path.c_str(), Stream::kSTREAM_MODE_WRITE));
+      StreamAdapter* a = makeAdapter(m);
+      a->attach(file, true);
+      prepare(a, m, true);
+      a->write(input.data(), static_cast<unsigned>(input.size()));
+      delete a;  // finishes the data, closes the file
+    }
+    auto* file = new FileStream;
+    ASSERT_TRUE(file->open(path.c_str(), Stream::kSTREAM_MODE_READ));
+    StreamAdapter* a = makeAdapter(m);
+    a->attach(file, true);
+    prepare(a, m, false);
+    Bytes out(input.size() + 10);
+    unsigned total = 0;
+    while (unsigned n = a->read(out.data() + total, 1000)) total += n;
+    EXPECT_EQ(total, input.size()) << methodName(m);
+    out.resize(total);
+    EXPECT_EQ(out, input) << methodName(m);
+    EXPECT_TRUE(a->isTerminated());
+    delete a;
+  }
+  std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing: counts and the end of the data
+
+TEST(CompressionWriting, WriteAnswersTheCompressedBytesHandedOn) {
+  {
+    MemoryStream sink;
+    sink.initializeWriteBuffer(0);
+    StreamAdapterLZW a;
+    a.initialize(Stream::kSTREAM_MODE_NONE);
+    a.attach(&sink, false);
+    a.initializeWrite();
+    const Bytes input(20, 'A');
+    EXPECT_EQ(a.write(input.data(), 20), 5u) << "codes 65, 256 ... 259 are out; 259 waits";
+    EXPECT_EQ(a.write(input.data(), 0), 0u);
+  }
+  {
+    MemoryStream sink;
+    sink.initializeWriteBuffer(0);
+    StreamAdapterLZSS a;
+    a.initialize(Stream::kSTREAM_MODE_NONE);
+    a.attach(&sink, false);
+    a.initializeWrite();
+    Bytes letters;
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) letters.push_back(c);
+    EXPECT_EQ(a.write(letters.data(), 24), 0u) << "seven items are coded, the eighth waits";
+    EXPECT_EQ(a.write(letters.data() + 24, 1), 9u) << "the eighth item completes the first block";
+  }
+}
+
+TEST(CompressionWriting, SecondFlushAndLateWritesChangeNothing) {
+  for (Method m : kMethods) {
+    const Bytes input = textLike(3000, 5);
+    const Bytes expected = compress(m, input);
+    MemoryStream sink;
+    sink.initializeWriteBuffer(0);
+    StreamAdapter* a = makeAdapter(m);
+    a->attach(&sink, false);
+    prepare(a, m, true);
+    a->write(input.data(), static_cast<unsigned>(input.size()));
+    a->flush();
+    a->flush();
+    EXPECT_EQ(a->write(input.data(), 10), 0u) << methodName(m);
+    delete a;  // flushes once more
+    EXPECT_EQ(Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize()), expected) << methodName(m);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Headers and damaged input
+
+struct Source {
+  explicit Source(const Bytes& b) : bytes(b) {
+    stream = new MemoryStream;
+    stream->initializeReadBuffer(bytes.data(), static_cast<unsigned>(bytes.size()));
+  }
+  Bytes bytes;
+  MemoryStream* stream;
+};
+
+TEST(CompressionInvalidInput, BadHeadersBreakTheAdapter) {
+  for (Method m : kMethods) {
+    const Bytes valid = compress(m, textBytes("some data"));
+    Bytes wrongTag = valid;
+    wrongTag[1] = 'K';
+    Bytes wrongMethod = valid;
+    wrongMethod[2] = m == Method::kLZSS ? 2 : 1;
+    Bytes otherByte = valid;
+    otherByte[3] = 0x99;  // ignored by the reader
+    Bytes shortHeader(valid.begin(), valid.begin() + 3);
+    for (const Bytes* bad : std::initializer_list<const Bytes*>{&wrongTag, &wrongMethod, &shortHeader}) {
+      Source source(*bad);
+      StreamAdapter* a = makeAdapter(m);
+      prepare(a, m, false);
+      a->attach(source.stream, true);
+      EXPECT_TRUE(a->_bBroken == 1) << methodName(m);
+      EXPECT_FALSE(a->isAvailable());
+      EXPECT_TRUE(a->isTerminated());
+      EXPECT_EQ(a->getStreamMode(), Stream::kSTREAM_MODE_READ) << "the inner stream is still attached";
+      unsigned char buf[16];
+      EXPECT_EQ(a->read(buf, 16), 0u);
+      delete a;
+    }
+    EXPECT_EQ(expand(m, otherByte), textBytes("some data")) << methodName(m);
+  }
+}
+
+TEST(CompressionInvalidInput, MissingOrUnreadyInnerStream) {
+  for (Method m : kMethods) {
+    StreamAdapter* a = makeAdapter(m);
+    a->attach(nullptr, false);
+    EXPECT_EQ(a->_bBroken, 1);
+    MemoryStream unready;
+    a->attach(&unready, false);
+    EXPECT_EQ(a->_bBroken, 1) << methodName(m);
+    EXPECT_FALSE(a->isAvailable());
+    unsigned char b[4] = {1, 2, 3, 4};
+    EXPECT_EQ(a->write(b, 4), 0u);
+    EXPECT_EQ(a->read(b, 4), 0u);
+    delete a;
+    EXPECT_EQ(unready.getWriteSize(), 0u);
+  }
+}
+
+TEST(CompressionInvalidInput, TruncatedStreamsGiveAPrefix) {
+  const Bytes input = textLike(20000, 21);
+  for (Method m : kMethods) {
+    const Bytes packed = compress(m, input);
+    for (size_t cut : {size_t(4), size_t(5), size_t(6), packed.size() / 3, packed.size() - 1}) {
+      const Bytes part(packed.begin(), packed.begin() + cut);
+      const Bytes out = expand(m, part);
+      ASSERT_LE(out.size(), input.size()) << methodName(m) << " " << cut;
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), input.begin())) << methodName(m) << " " << cut;
+      EXPECT_EQ(out, reference(m, part)) << methodName(m) << " " << cut;
+    }
+  }
+}
+
+TEST(CompressionInvalidInput, LZSSItemCutAfterItsFirstByteYieldsNothingMore) {
+  // The last block of A to T has four spare (match) flag bits; a trailing byte starts a match
+  // whose second byte never comes.
+  Bytes packed = compress(Method::kLZSS, textBytes("ABCDEFGHIJKLMNOPQRST"));
+  packed.push_back('X');
+  EXPECT_EQ(expand(Method::kLZSS, packed), textBytes("ABCDEFGHIJKLMNOPQRST"));
+  EXPECT_EQ(expand(Method::kLZSS, packed, 1), textBytes("ABCDEFGHIJKLMNOPQRST"));
+}
+
+TEST(CompressionInvalidInput, LZWCodesPastTheNextFreeCodeEndDecoding) {
+  // 65 then 300 (9 bits each): 300 is past the next free code 256.
+  // 001000001 100101100 -> 0010 0000 1100 1011 00(000000)
+  const Bytes packed = withHeader(Method::kLZW, {0x20, 0xCB, 0x00, 0xFF, 0xFF});
+  EXPECT_EQ(expand(Method::kLZW, packed), Bytes{'A'});
+  EXPECT_EQ(referenceLZW(packed), Bytes{'A'});
+  // Once ended, the adapter stays terminated even though bytes are left.
+  Source source(packed);
+  StreamAdapterLZW a;
+  a.initialize(Stream::kSTREAM_MODE_NONE);
+  a.initializeRead();
+  a.attach(source.stream, true);
+  unsigned char buf[8];
+  EXPECT_EQ(a.read(buf, 8), 1u);
+  EXPECT_TRUE(a.isTerminated());
+  EXPECT_EQ(a.read(buf, 8), 0u);
+}
+
+TEST(CompressionInvalidInput, LZWFirstCodeAboveTheSingleBytes) {
+  // First code 256 (100000000).
+  const Bytes packed = withHeader(Method::kLZW, {0x80, 0x00});
+  EXPECT_TRUE(expand(Method::kLZW, packed).empty());
+}
+
+TEST(CompressionInvalidInput, LZWTrailingBytesDecodeAsFurtherCodes) {
+  // "A" then a stray FF: seven zero pad bits and the FF make the 9-bit code 3.
+  const Bytes packed = withHeader(Method::kLZW, {0x20, 0x80, 0xFF});
+  EXPECT_EQ(expand(Method::kLZW, packed), (Bytes{'A', 0x03}));
+}
+
+TEST(CompressionInvalidInput, ReadsStopAtTheCallersLength) {
+  // A long match near the end of a small output buffer: the rest waits for the next read.
+  const Bytes packed = compress(Method::kLZSS, Bytes(64, 0));
+  for (Method m : kMethods) {
+    const Bytes p = m == Method::kLZSS ? packed : compress(m, Bytes(5000, 'k'));
+    Source source(p);
+    StreamAdapter* a = makeAdapter(m);
+    prepare(a, m, false);
+    a->attach(source.stream, true);
+    unsigned char buf[16];
+    std::memset(buf, 0xCC, sizeof buf);
+    EXPECT_EQ(a->read(buf, 5), 5u);
+    for (int i = 5; i < 16; ++i) EXPECT_EQ(buf[i], 0xCC) << "written past the requested length";
+    EXPECT_FALSE(a->isTerminated()) << methodName(m);
+    delete a;
+  }
+}
+
+// The seed corpus of the fuzz targets: compressed forms of some round-trip inputs, with a few
+// damaged variants. Each seed must expand as the reference decoder says. With
+// KORMELIN_LZ_CORPUS_DIR set, the seeds are written to <dir>/kormelin_lzss_fuzzer and
+// <dir>/kormelin_lzw_fuzzer.
+TEST(CompressionCorpus, SeedsExpandAsTheReferenceSays) {
+  const char* dir = std::getenv("KORMELIN_LZ_CORPUS_DIR");
+  const std::vector<NamedInput> inputs = roundTripInputs();
+  for (Method m : kMethods) {
+    std::vector<Bytes> seeds;
+    for (const NamedInput& input : inputs) {
+      if (input.bytes.size() > 9000) continue;
+      seeds.push_back(compress(m, input.bytes));
+    }
+    const Bytes base = compress(m, textLike(2000, 8));
+    seeds.push_back(Bytes(base.begin(), base.begin() + base.size() / 2));
+    Bytes flipped = base;
+    flipped[flipped.size() / 2] ^= 0x5A;
+    seeds.push_back(flipped);
+    Bytes trailing = base;
+    trailing.insert(trailing.end(), {0xFF, 0x00, 0xFF});
+    seeds.push_back(trailing);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+      EXPECT_EQ(expand(m, seeds[i]), reference(m, seeds[i])) << methodName(m) << " seed " << i;
+      if (dir == nullptr) continue;
+      const std::string name = std::string(dir) + "/" +
+                               (m == Method::kLZSS ? "kormelin_lzss_fuzzer" : "kormelin_lzw_fuzzer") + "/seed" +
+                               std::to_string(i);
+      FILE* f = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(f, nullptr) << name;
+      std::fwrite(seeds[i].data(), 1, seeds[i].size(), f);
+      std::fclose(f);
+    }
+  }
+}
+
+}  // namespace

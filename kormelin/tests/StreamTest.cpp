@@ -1,0 +1,363 @@
+// Tests of the streams: the look-ahead byte of the base, memory streams (reading, growth of
+// the write buffer, modes), file streams on real temporary files, and the adapter base's
+// ownership of its inner stream.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kormelin/FileStream.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/StreamAdapter.h"
+
+using kormelin::FileStream;
+using kormelin::MemoryStream;
+using kormelin::Stream;
+using kormelin::StreamAdapter;
+
+namespace {
+
+// An adapter that passes bytes through unchanged, to test the base's bookkeeping.
+class PassAdapter : public StreamAdapter {
+public:
+  ~PassAdapter() override = default;
+  unsigned _read(unsigned char* data, unsigned len) override {
+    return isAvailable() ? _pStream->read(data, len) : 0;
+  }
+  unsigned _write(const unsigned char* data, unsigned len) override {
+    return isAvailable() ? _pStream->write(data, len) : 0;
+  }
+  void _flush() override {}
+};
+
+// A memory stream that counts its flushes and its destruction.
+class CountingStream : public MemoryStream {
+public:
+  explicit CountingStream(int* destroyed) : _destroyed(destroyed) {}
+  ~CountingStream() override { ++*_destroyed; }
+  void _flush() override { ++flushes; }
+  int flushes = 0;
+
+private:
+  int* _destroyed;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Memory streams
+
+TEST(MemoryStreamTest, NewStreamHasNoModeAndIsTerminated) {
+  MemoryStream s;
+  EXPECT_EQ(s.getStreamMode(), Stream::kSTREAM_MODE_NONE);
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_NONE);
+  EXPECT_EQ(s._peekByte, -1);
+  EXPECT_FALSE(s.isAvailable());
+  EXPECT_TRUE(s.isTerminated());
+  EXPECT_EQ(s.getStreamSize(), 0u);
+}
+
+TEST(MemoryStreamTest, ReadsInPiecesUntilTheEnd) {
+  const unsigned char bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  MemoryStream s;
+  s.initializeReadBuffer(bytes, sizeof bytes);
+  EXPECT_EQ(s.getStreamMode(), Stream::kSTREAM_MODE_READ);
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_OK);
+  unsigned char buf[4] = {};
+  std::vector<unsigned char> all;
+  const unsigned expected[3] = {4, 4, 2};
+  for (unsigned want : expected) {
+    EXPECT_FALSE(s.isTerminated());
+    const unsigned n = s.read(buf, 4);
+    ASSERT_EQ(n, want);
+    all.insert(all.end(), buf, buf + n);
+  }
+  EXPECT_TRUE(s.isTerminated());
+  EXPECT_EQ(all, std::vector<unsigned char>(bytes, bytes + 10));
+  // Past the end: nothing, and no error.
+  EXPECT_EQ(s.read(buf, 4), 0u);
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_OK);
+}
+
+TEST(MemoryStreamTest, PeekedByteComesFirstAndZeroReadKeepsIt) {
+  const unsigned char bytes[3] = {0xA0, 0xB1, 0xC2};
+  MemoryStream s;
+  s.initializeReadBuffer(bytes, 3);
+  EXPECT_EQ(s.peek(), 0xA0);
+  EXPECT_EQ(s.peek(), 0xA0) << "a second peek must not drop the first byte";
+  unsigned char buf[3] = {};
+  EXPECT_EQ(s.read(buf, 0), 0u);
+  EXPECT_EQ(s._peekByte, 0xA0);
+  ASSERT_EQ(s.read(buf, 3), 3u);
+  EXPECT_EQ(buf[0], 0xA0);
+  EXPECT_EQ(buf[1], 0xB1);
+  EXPECT_EQ(buf[2], 0xC2);
+  EXPECT_EQ(s._peekByte, -1);
+  // At the end a peek finds nothing.
+  EXPECT_EQ(s.peek(), -1);
+}
+
+TEST(MemoryStreamTest, FlushAndModeChangesDropThePendingByte) {
+  const unsigned char bytes[2] = {7, 8};
+  MemoryStream s;
+  s.initializeReadBuffer(bytes, 2);
+  s.peek();
+  s.flush();
+  EXPECT_EQ(s._peekByte, -1);
+  s.peek();
+  s.initializeReadBuffer(bytes, 2);
+  EXPECT_EQ(s._peekByte, -1);
+  unsigned char b = 0;
+  ASSERT_EQ(s.read(&b, 1), 1u);
+  EXPECT_EQ(b, 7);
+}
+
+TEST(MemoryStreamTest, WriteBufferGrowsByTheExtensibleRule) {
+  MemoryStream s;
+  s.initializeWriteBuffer(0);
+  EXPECT_EQ(s.getStreamMode(), Stream::kSTREAM_MODE_WRITE);
+  std::vector<unsigned char> bytes(65);
+  for (unsigned i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 3);
+  EXPECT_EQ(s.write(bytes.data(), 65), 65u);
+  EXPECT_EQ(s.getWriteSize(), 65u);
+  EXPECT_EQ(s.getWriteBuffer()._reserve, 128u);
+  EXPECT_EQ(std::vector<unsigned char>(s.getWriteData(), s.getWriteData() + 65), bytes);
+  // Never a read buffer: never terminated in write mode, however much is written.
+  for (int i = 0; i < 100; ++i) s.write(bytes.data(), 65);
+  EXPECT_FALSE(s.isTerminated());
+}
+
+TEST(MemoryStreamTest, InitializeWriteBufferReservesExactlyAndEmpties) {
+  MemoryStream s;
+  s.initializeWriteBuffer(1000);
+  EXPECT_EQ(s.getWriteBuffer()._reserve, 1000u);
+  const unsigned char b[3] = {1, 2, 3};
+  s.write(b, 3);
+  s.initializeWriteBuffer(10);
+  EXPECT_EQ(s.getWriteSize(), 0u);
+  EXPECT_EQ(s.getWriteBuffer()._reserve, 1000u) << "the buffer never shrinks";
+}
+
+TEST(MemoryStreamTest, ReadAndWriteSidesAreIndependent) {
+  const unsigned char bytes[2] = {5, 6};
+  MemoryStream s;
+  s.initializeWriteBuffer(0);
+  s.write(bytes, 2);
+  s.initializeReadBuffer(bytes, 2);
+  EXPECT_EQ(s.getWriteSize(), 2u) << "switching to read keeps what was written";
+  s.initializeWriteBuffer(0);
+  EXPECT_EQ(s._pReadBuffer, bytes) << "switching to write keeps the read pointer";
+  // In write mode with a read buffer present, reading still serves the read buffer.
+  EXPECT_FALSE(s.isTerminated());
+}
+
+TEST(MemoryStreamTest, NullBufferReadsNothing) {
+  MemoryStream s;
+  s.initializeReadBuffer(nullptr, 100);
+  unsigned char b[4];
+  EXPECT_EQ(s.read(b, 4), 0u);
+  EXPECT_FALSE(s.isTerminated()) << "no read buffer: not terminated";
+}
+
+// ---------------------------------------------------------------------------------------------
+// File streams
+
+class FileStreamTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static int counter = 0;
+    _path = ::testing::TempDir() + "kormelin_stream_" + std::to_string(::getpid()) + "_" +
+            std::to_string(counter++) + ".bin";
+  }
+  void TearDown() override { std::remove(_path.c_str()); }
+
+  void writeFile(const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(_path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+  std::vector<unsigned char> readFile() {
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(_path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return bytes;
+  }
+
+  std::string _path;
+};
+
+TEST_F(FileStreamTest, WritesThenReadsBack) {
+  std::vector<unsigned char> bytes(5000);
+  for (unsigned i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+  {
+    FileStream out;
+    ASSERT_TRUE(out.open(_path.c_str(), Stream::kSTREAM_MODE_WRITE));
+    EXPECT_EQ(out.getStreamMode(), Stream::kSTREAM_MODE_WRITE);
+    EXPECT_EQ(out.getStreamState(), Stream::kSTREAM_STATE_OK);
+    EXPECT_EQ(out.write(bytes.data(), 3000), 3000u);
+    EXPECT_EQ(out.write(bytes.data() + 3000, 2000), 2000u);
+  }  // the destructor closes the file
+  EXPECT_EQ(readFile(), bytes);
+
+  FileStream in;
+  ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  EXPECT_EQ(in.getStreamSize(), 0u) << "the platform does not determine file sizes";
+  std::vector<unsigned char> back(6000);
+  EXPECT_EQ(in.read(back.data(), 4000), 4000u);
+  EXPECT_FALSE(in.isTerminated());
+  EXPECT_EQ(in.read(back.data() + 4000, 2000), 1000u);
+  EXPECT_TRUE(in.isTerminated());
+  back.resize(5000);
+  EXPECT_EQ(back, bytes);
+  in.close();
+  EXPECT_EQ(in.getStreamMode(), Stream::kSTREAM_MODE_NONE);
+  EXPECT_EQ(in.getStreamState(), Stream::kSTREAM_STATE_NONE);
+  EXPECT_TRUE(in.isTerminated());
+}
+
+TEST_F(FileStreamTest, EmptyFileIsNotTerminatedBeforeTheFirstRead) {
+  writeFile({});
+  FileStream in;
+  ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  EXPECT_FALSE(in.isTerminated());
+  unsigned char b;
+  EXPECT_EQ(in.read(&b, 1), 0u);
+  EXPECT_TRUE(in.isTerminated());
+}
+
+TEST_F(FileStreamTest, OpenFailures) {
+  FileStream s;
+  EXPECT_FALSE(s.open(_path.c_str(), Stream::kSTREAM_MODE_NONE));
+  EXPECT_EQ(s.getStreamMode(), Stream::kSTREAM_MODE_NONE);
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_ERROR);
+
+  const std::string missing = _path + ".missing/none";
+  EXPECT_FALSE(s.open(missing.c_str(), Stream::kSTREAM_MODE_READ));
+  EXPECT_EQ(s.getStreamMode(), Stream::kSTREAM_MODE_READ);
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_ERROR);
+  EXPECT_FALSE(s.isAvailable());
+  EXPECT_TRUE(s.isTerminated());
+  unsigned char b[4] = {1, 2, 3, 4};
+  EXPECT_EQ(s.read(b, 4), 0u);
+  EXPECT_EQ(s.write(b, 4), 0u);
+  s.flush();  // harmless without a file
+
+  EXPECT_FALSE(s.open(missing.c_str(), Stream::kSTREAM_MODE_WRITE));
+  EXPECT_FALSE(s.open(nullptr, Stream::kSTREAM_MODE_READ));
+  EXPECT_EQ(s.getStreamState(), Stream::kSTREAM_STATE_ERROR);
+}
+
+TEST_F(FileStreamTest, ReopeningClosesTheFirstFile) {
+  writeFile({1, 2, 3});
+  FileStream s;
+  ASSERT_TRUE(s.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  unsigned char b[3];
+  EXPECT_EQ(s.read(b, 1), 1u);
+  // Reopening starts from the beginning of the file again.
+  ASSERT_TRUE(s.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  ASSERT_EQ(s.read(b, 3), 3u);
+  EXPECT_EQ(b[0], 1);
+  // Opening for writing truncates.
+  ASSERT_TRUE(s.open(_path.c_str(), Stream::kSTREAM_MODE_WRITE));
+  s.close();
+  EXPECT_TRUE(readFile().empty());
+}
+
+TEST_F(FileStreamTest, FlushMakesBytesVisible) {
+  FileStream out;
+  ASSERT_TRUE(out.open(_path.c_str(), Stream::kSTREAM_MODE_WRITE));
+  const unsigned char b[2] = {9, 8};
+  out.write(b, 2);
+  out.flush();
+  EXPECT_EQ(readFile(), (std::vector<unsigned char>{9, 8}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adapter base
+
+TEST(StreamAdapterTest, DetachedAdapterReportsNothing) {
+  PassAdapter a;
+  EXPECT_EQ(a.getStreamMode(), Stream::kSTREAM_MODE_NONE);
+  EXPECT_EQ(a.getStreamState(), Stream::kSTREAM_STATE_NONE);
+  EXPECT_FALSE(a.isAvailable());
+  EXPECT_TRUE(a.isTerminated());
+  EXPECT_EQ(a.getStreamSize(), 0u);
+}
+
+TEST(StreamAdapterTest, ModeAndStateAreTheInnerStreams) {
+  const unsigned char bytes[3] = {1, 2, 3};
+  MemoryStream inner;
+  inner.initializeReadBuffer(bytes, 3);
+  PassAdapter a;
+  a.attach(&inner, false);
+  EXPECT_EQ(a.getStreamMode(), Stream::kSTREAM_MODE_READ);
+  EXPECT_EQ(a.getStreamState(), Stream::kSTREAM_STATE_OK);
+  a.setStreamMode(Stream::kSTREAM_MODE_WRITE);
+  a.setStreamState(Stream::kSTREAM_STATE_ERROR);
+  EXPECT_EQ(a.getStreamMode(), Stream::kSTREAM_MODE_READ) << "setters do nothing on an adapter";
+  EXPECT_EQ(a._mode, Stream::kSTREAM_MODE_NONE);
+  EXPECT_TRUE(a.isAvailable());
+  unsigned char b[3];
+  EXPECT_EQ(a.read(b, 3), 3u);
+  EXPECT_TRUE(a.isTerminated());
+  // A broken adapter reports unusable whatever its inner stream does.
+  inner.initializeReadBuffer(bytes, 3);
+  a._bBroken = 1;
+  EXPECT_FALSE(a.isAvailable());
+  EXPECT_TRUE(a.isTerminated());
+  a.detach();
+}
+
+TEST(StreamAdapterTest, OwnedInnerStreamIsDeletedOnDetachReattachAndDestruction) {
+  int destroyed = 0;
+  {
+    PassAdapter a;
+    auto* first = new CountingStream(&destroyed);
+    a.attach(first, true);
+    a.detach();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(a.getStream(), nullptr);
+
+    a.attach(new CountingStream(&destroyed), true);
+    a.attach(new CountingStream(&destroyed), true);
+    EXPECT_EQ(destroyed, 2) << "re-attaching lets go of the first stream";
+  }
+  EXPECT_EQ(destroyed, 3) << "the destructor deletes the owned stream";
+}
+
+TEST(StreamAdapterTest, BorrowedInnerStreamIsOnlyFlushed) {
+  int destroyed = 0;
+  CountingStream inner(&destroyed);
+  {
+    PassAdapter a;
+    a.attach(&inner, false);
+    a.detach();
+    EXPECT_EQ(inner.flushes, 1);
+    a.attach(&inner, false);
+  }
+  EXPECT_EQ(inner.flushes, 2);
+  EXPECT_EQ(destroyed, 0);
+}
+
+TEST(StreamAdapterTest, AdaptersChain) {
+  const unsigned char bytes[4] = {4, 3, 2, 1};
+  auto* inner = new MemoryStream;
+  inner->initializeReadBuffer(bytes, 4);
+  auto* middle = new PassAdapter;
+  middle->attach(inner, true);
+  PassAdapter outer;
+  outer.attach(middle, true);
+  EXPECT_EQ(outer.getStreamMode(), Stream::kSTREAM_MODE_READ);
+  unsigned char b[4] = {};
+  EXPECT_EQ(outer.read(b, 4), 4u);
+  EXPECT_EQ(b[3], 1);
+  EXPECT_TRUE(outer.isTerminated());
+}
+
+}  // namespace
