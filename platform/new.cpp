@@ -6,11 +6,17 @@
 #include "platform/Platform.h"
 
 namespace {
+// The platform heap takes 32-bit sizes: a larger request is refused rather than cut down to a
+// block smaller than the caller will write.
+constexpr std::size_t kLargestBlock = 0xFFFFFFFFu;
+
 // A zero-sized new must still give a unique pointer; memalign(16, 0) may give null.
 inline void* allocate(std::size_t size) {
+  if (size > kLargestBlock) return nullptr;
   return zuvo::Platform::raw_malloc(size == 0 ? 1u : static_cast<unsigned>(size));
 }
 inline void* allocateAligned(std::size_t size, std::align_val_t align) {
+  if (size > kLargestBlock) return nullptr;
   const auto a = static_cast<unsigned>(align) < 16u ? 16u : static_cast<unsigned>(align);
   return zuvo::Platform::raw_memalign(a, size == 0 ? 1u : static_cast<unsigned>(size));
 }

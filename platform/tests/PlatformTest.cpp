@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <new>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -199,6 +200,17 @@ TEST_F(PlatformTest, SleepWaitsAtLeastTheTime) {
   Platform::sleep(20);
   EXPECT_GE(static_cast<int32_t>(static_cast<uint32_t>(Platform::getTimeHighPrec()) - static_cast<uint32_t>(start)),
             20000);
+}
+
+TEST_F(PlatformTest, NewRefusesSizesBeyondThirtyTwoBits) {
+  // Cut to 32 bits, this request would give a 16-byte block.
+  const std::size_t size = (std::size_t{1} << 32) + 16;
+  void* p = ::operator new(size, std::nothrow);
+  EXPECT_EQ(p, nullptr);
+  ::operator delete(p);
+  void* q = ::operator new[](size, std::align_val_t{64}, std::nothrow);
+  EXPECT_EQ(q, nullptr);
+  ::operator delete[](q, std::align_val_t{64});
 }
 
 TEST_F(PlatformTest, EveryAllocationIsSixteenByteAligned) {
