@@ -9,6 +9,8 @@
 
 #include <time.h>
 
+#include <cstdlib>
+
 #include <cstring>
 
 namespace arcade {
@@ -29,6 +31,7 @@ struct ManagerState {
   bool pendingData = false;
   bool pendingBookkeeping = false;
   bool validConfig = false;
+  bool exitHandler = false;
   int64_t lastHwmonMs = 0;
 };
 
@@ -36,6 +39,10 @@ ManagerState& state() {
   static ManagerState s;
   return s;
 }
+
+// The game never calls terminate: the library ends itself when the process exits, so that
+// coins inserted after the last frame still reach their records.
+void shutdownAtExit() { _sArcadeManager::terminate(); }
 
 int64_t monotonicMs() {
   timespec ts{};
@@ -162,6 +169,13 @@ int32_t _sArcadeManager::initialize() {
 
   c.bInitialized = true;
   s.initialized = true;
+  if (!s.exitHandler) {
+    // Everything terminate touches must exist before the handler is registered, so that it
+    // runs before their destructors.
+    _sArcadeBackup::getUserDataOffset();
+    std::atexit(shutdownAtExit);
+    s.exitHandler = true;
+  }
   return 0;
 }
 

@@ -43,6 +43,7 @@ public:
   // in the next frame). Negative also before initialize.
   static int32_t execute();
   // Writes what the credit service still holds, then ends the services and clears their state.
+  // Also runs by itself when the process exits normally.
   static void terminate();
 
   // Creates <root> and <root>/torvboot when missing and replaces <root>/torvboot/test by an

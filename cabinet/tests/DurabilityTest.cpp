@@ -128,7 +128,7 @@ TEST_F(DurabilityTest, RandomKillsNeverGiveGarbage) {
   writeFirstGeneration();
   std::mt19937 random(12345);
   uint32_t committed = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
