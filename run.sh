@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # ./run.sh [arguments]: installs what is missing, builds, and starts the program `vantor`
-# from the project's run directory.
+# from the project's run directory. Without a DISPLAY it runs on a private Xvfb, started on a
+# free display number and stopped when the program ends. Escape, the window's close button,
+# Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -9,5 +11,23 @@ gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && 
 cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j"$(nproc)" --target vantor
 mkdir -p run
+
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb_dir="$PWD/build/run-xvfb"
+  tools/xvfb-fixture.sh start "$xvfb_dir" >/dev/null
+  trap 'tools/xvfb-fixture.sh stop "$xvfb_dir"' EXIT
+  export DISPLAY=":$(cat "$xvfb_dir/display")"
+  echo "run.sh: no DISPLAY; running on a private Xvfb at $DISPLAY"
+fi
+
 cd run
-exec ../build/release/engine/vantor "$@"
+../build/release/engine/vantor "$@" &
+pid=$!
+# Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.
+trap 'kill -TERM "$pid" 2>/dev/null || true' TERM INT
+status=0
+while :; do
+  if wait "$pid"; then status=0; else status=$?; fi
+  kill -0 "$pid" 2>/dev/null || break  # a trapped signal interrupts wait; the program still runs
+done
+exit "$status"

@@ -2,6 +2,8 @@
 
 set(VANTOR_WARNINGS -Wall -Wextra)
 
+include(Xvfb)  # vantor_display_tests: the private X server of the tests that need a display
+
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -1,0 +1,42 @@
+# Tests that need an X display run against a private Xvfb: a CTest fixture of the build tree
+# starts it before the first such test and stops it after the last. The server's display
+# number is written to a file whose path the tests get in VANTOR_XVFB_DISPLAY_FILE, so no test
+# ever depends on an outside display.
+
+set(VANTOR_XVFB_DIR ${CMAKE_BINARY_DIR}/xvfb)
+set(VANTOR_XVFB_DISPLAY_FILE ${VANTOR_XVFB_DIR}/display)
+
+function(_vantor_xvfb_fixture)
+  get_property(defined GLOBAL PROPERTY VANTOR_XVFB_FIXTURE_DEFINED)
+  if(defined)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY VANTOR_XVFB_FIXTURE_DEFINED ON)
+  add_test(NAME vantor_xvfb_start COMMAND ${PROJECT_SOURCE_DIR}/tools/xvfb-fixture.sh start ${VANTOR_XVFB_DIR})
+  add_test(NAME vantor_xvfb_stop COMMAND ${PROJECT_SOURCE_DIR}/tools/xvfb-fixture.sh stop ${VANTOR_XVFB_DIR})
+  set_tests_properties(vantor_xvfb_start PROPERTIES FIXTURES_SETUP vantor_xvfb TIMEOUT 30)
+  set_tests_properties(vantor_xvfb_stop PROPERTIES FIXTURES_CLEANUP vantor_xvfb TIMEOUT 30)
+endfunction()
+
+# vantor_display_tests(<test target> <regex>)
+# The discovered cases of <test target> (made by vantor_test) whose names match <regex> need
+# the display: they get the fixture, the display file, and leak detection off, since the GL
+# driver's own allocations at exit are not ours to free.
+function(vantor_display_tests target regex)
+  if(NOT VANTOR_TESTS)
+    return()
+  endif()
+  _vantor_xvfb_fixture()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_display.cmake)
+  file(WRITE ${script}
+"foreach(t IN LISTS ${target}_TESTS)
+  if(t MATCHES \"${regex}\")
+    set_tests_properties(\"\${t}\" PROPERTIES
+      FIXTURES_REQUIRED vantor_xvfb
+      ENVIRONMENT \"VANTOR_XVFB_DISPLAY_FILE=${VANTOR_XVFB_DISPLAY_FILE};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\")
+  endif()
+endforeach()
+")
+  # Runs after the discovery script that vantor_test added, which defines ${target}_TESTS.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

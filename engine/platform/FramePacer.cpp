@@ -1,0 +1,54 @@
+// The monotonic-clock frame pacer.
+#include "engine/platform/FramePacer.h"
+
+#include <errno.h>
+#include <time.h>
+
+namespace {
+const sFramePacer::Clock kMonotonicClock = {sFramePacer::monotonicNow, sFramePacer::monotonicSleepUntil};
+}
+
+sFramePacer::sFramePacer(const Clock* clock) : _clock(clock != nullptr ? clock : &kMonotonicClock) {}
+
+int64_t sFramePacer::monotonicNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+void sFramePacer::monotonicSleepUntil(int64_t when) {
+  timespec until;
+  until.tv_sec = static_cast<time_t>(when / kNanosecondsPerSecond);
+  until.tv_nsec = static_cast<long>(when % kNanosecondsPerSecond);
+  // A signal (SIGTERM) cuts the sleep short; the wait still ends at the boundary.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+void sFramePacer::wait(uint32_t interval, bool sleep) {
+  if (interval == 0) {
+    _started = false;
+    return;
+  }
+  const int64_t now = _clock->now();
+  if (!_started) {
+    _started = true;
+    _base = now;
+    _refreshes = 0;
+  }
+  _refreshes += interval;
+  const int64_t deadline = _base + refreshTime(_refreshes);
+  if (now >= deadline) {
+    if (now - deadline > refreshTime(interval)) {
+      _base = now;
+      _refreshes = 0;
+    }
+    return;
+  }
+  if (sleep) {
+    _clock->sleepUntil(deadline);
+    return;
+  }
+  while (_clock->now() < deadline) {
+  }
+}

@@ -1,0 +1,38 @@
+// sFramePacer: paces frames by a monotonic clock when the display offers no vertical sync.
+// Frame boundaries lie on a fixed 60 Hz schedule (interval refreshes apart) that does not
+// drift with the time the frames take; a frame that ends more than one interval late starts a
+// new schedule instead of rushing to catch up.
+#pragma once
+
+#include <cstdint>
+
+class sFramePacer {
+public:
+  static constexpr int64_t kNanosecondsPerSecond = 1000000000;
+  static constexpr int64_t kRefreshRate = 60;
+
+  // Where the pacer takes its time from; tests drive it by hand.
+  struct Clock {
+    int64_t (*now)();                   // nanoseconds, monotonic
+    void (*sleepUntil)(int64_t when);  // returns at or after `when`
+  };
+
+  explicit sFramePacer(const Clock* clock = nullptr);
+
+  // The next wait starts a new schedule.
+  void reset() { _started = false; }
+  // Waits for the end of this frame's interval (0: returns at once). Without `sleep` the wait
+  // spins on the clock.
+  void wait(uint32_t interval, bool sleep);
+
+  // Nanoseconds of `refreshes` display refreshes.
+  static int64_t refreshTime(int64_t refreshes) { return refreshes * kNanosecondsPerSecond / kRefreshRate; }
+  static int64_t monotonicNow();
+  static void monotonicSleepUntil(int64_t when);
+
+private:
+  const Clock* _clock;
+  bool _started = false;
+  int64_t _base = 0;       // start of the schedule
+  int64_t _refreshes = 0;  // refreshes from the base to the next frame boundary
+};

@@ -1,0 +1,31 @@
+// The engine's X11 window: the display, the window and its GLX context, the visual for GL,
+// full-screen video modes, and the handling of the window's events.
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern Display* g_pDisplay;
+extern Window g_hWin;
+extern GLXContext g_hGLContext;  // null until the window's context is created
+
+// Opens the display (in the thread-safe mode when flag 0x200000 is set) and creates the
+// window at _sSystem::ulWindowSizeX x ulWindowSizeY with the title strTitleName. With flag
+// 0x40 it switches to the video mode of that size through XF86VidMode and covers the screen;
+// where the server has no such mode or no XF86VidMode the window stays an ordinary one of that
+// size. False when the display or a GL visual is missing.
+bool sWinProc_MakeWindow();
+// Back to the video mode that was set before the switch; nothing when none was made.
+void sWinProc_ChangeNormalScreen();
+// Destroys the window and closes the display.
+void sWinProc_DestroyWindow();
+// True when the video mode was switched for full screen.
+bool sWinProc_IsVideoModeSwitched();
+
+// A visual for the GL window: RGBA8, double-buffered, depth 24, stencil 8 (none with flag
+// 0x10000). The caller frees it with XFree; null without a display or a matching visual.
+XVisualInfo* fgChooseVisual();
+
+// Handles one event of the window (the function the event loop calls, also for tests).
+void sWinProc_HandleEvent(XEvent& event);

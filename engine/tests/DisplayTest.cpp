@@ -1,0 +1,265 @@
+// The engine on a real X server (the tests' Xvfb): the window, a frame's clear colour read
+// back, the close request and a key through the event queue, full screen without video modes,
+// X errors trapped or reported, pacing, and key events through XLookupString.
+// gtest before Xlib, whose macros (None, Bool) collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform/BuiltinGraph.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/GlxSync.h"
+#include "engine/platform/WinProc.h"
+#include "engine/platform/XErrorTrap.h"
+#include "engine/system/Interface.h"
+#include "engine/system/System.h"
+#include "engine/tests/FakeGame.h"
+#include "engine/tests/TestDisplay.h"
+
+namespace {
+
+constexpr int kFrameLimit = 300;  // a loop that does not end by itself fails instead of hanging
+
+class DisplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    fake::resetEngine();
+    _sInterface::setJoystickPath("/nonexistent/js0");
+    _sSystem::ulWindowSizeX = 320;
+    _sSystem::ulWindowSizeY = 240;
+    _sSystem::ulIntervalCount = 1;
+    std::strcpy(_sSystem::strTitleName, "engine test");
+  }
+  void TearDown() override {
+    if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) _sSystem::terminate();
+    fake::resetEngine();
+  }
+
+  // Sends an event to the engine's window from another client, as a window manager or the
+  // keyboard's server would.
+  static void sendFromOutside(XEvent event, long mask) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    event.xany.window = g_hWin;
+    XSendEvent(other, g_hWin, False, mask, &event);
+    XFlush(other);
+    XCloseDisplay(other);
+  }
+};
+
+}  // namespace
+
+TEST_F(DisplayTest, WindowOpensAtTheConfiguredSizeWithTheTitle) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  EXPECT_NE(_sSystem::ulFlags & _sSystem::kFLAG_STARTED, 0u);
+  EXPECT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u);
+  ASSERT_NE(g_pDisplay, nullptr);
+  ASSERT_NE(g_hWin, 0u);
+  ASSERT_NE(g_hGLContext, nullptr);
+
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(g_pDisplay, g_hWin, &attributes));
+  EXPECT_EQ(attributes.width, 320);
+  EXPECT_EQ(attributes.height, 240);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  char* name = nullptr;
+  ASSERT_TRUE(XFetchName(g_pDisplay, g_hWin, &name));
+  EXPECT_STREQ(name, "engine test");
+  XFree(name);
+
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 320);
+  EXPECT_EQ(viewport[3], 240);
+  // Xvfb offers no vertical sync: the engine paces by its timer.
+  EXPECT_EQ(sBuiltinGraph_getPacingMode(), sPacingMode::kTimer);
+}
+
+TEST_F(DisplayTest, FrameClearColourReadsBackBeforeAndAfterTheSwap) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  float colour[3] = {1.0f, 0.5f, 0.0f};
+  unsigned char centre[4] = {};
+  unsigned char corner[4] = {};
+  fake::g_game.execute = [&] {
+    glClearColor(colour[0], colour[1], colour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The back buffer, before the frame's swap.
+    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    glReadPixels(319, 239, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+  };
+  _sSystem::execute();
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_NEAR(centre[1], 128, 1);
+  EXPECT_EQ(centre[2], 0);
+  EXPECT_EQ(std::memcmp(centre, corner, 3), 0);
+  EXPECT_EQ(_sSystem::ulCount, 1u);  // the frame was counted and swapped
+
+  // The next frame's colour, not a stale buffer.
+  colour[0] = 0.0f;
+  colour[1] = 0.0f;
+  colour[2] = 1.0f;
+  _sSystem::execute();
+  EXPECT_EQ(centre[0], 0);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(centre[2], 255);
+  EXPECT_EQ(_sSystem::ulCount, 2u);
+}
+
+TEST_F(DisplayTest, CloseRequestEndsTheLoopAfterAFrameThatSeesIt) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.message_type = XInternAtom(g_pDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(g_pDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  sendFromOutside(event, NoEventMask);
+
+  int frames = 0;
+  bool lastFrameSawClose = false;
+  fake::g_game.execute = [&] {
+    lastFrameSawClose = (_sSystem::ulFlags & _sSystem::kFLAG_ABORT) != 0;
+    if (++frames == kFrameLimit) _sSystem::terminate();
+  };
+  _sSystem::runMainLoop();
+  EXPECT_LT(frames, kFrameLimit);
+  EXPECT_TRUE(lastFrameSawClose);
+  EXPECT_NE(_sSystem::ulFlags & _sSystem::kFLAG_TERMINATE, 0u);
+  EXPECT_EQ(fake::g_log.back(), "userTerminate");
+  EXPECT_EQ(g_pDisplay, nullptr);  // window and display are gone
+}
+
+TEST_F(DisplayTest, EscapeThroughTheEventQueueEndsTheGame) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xkey.type = KeyPress;
+  event.xkey.keycode = XKeysymToKeycode(g_pDisplay, XK_Escape);
+  event.xkey.root = DefaultRootWindow(g_pDisplay);
+  event.xkey.same_screen = True;
+  sendFromOutside(event, KeyPressMask);
+
+  int frames = 0;
+  fake::g_game.execute = [&] {
+    ++frames;
+    if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE) || frames == kFrameLimit) {
+      _sSystem::terminate();
+    }
+  };
+  _sSystem::runMainLoop();
+  EXPECT_LT(frames, kFrameLimit);
+  EXPECT_TRUE(_sInterface::checkKeyboardSts(XK_Escape));
+}
+
+TEST_F(DisplayTest, FullScreenWithoutVideoModesStaysAWindowOfTheSize) {
+  _sSystem::ulFlags |= _sSystem::kFLAG_FULL_SCREEN;
+  _sSystem::ulWindowSizeX = 400;
+  _sSystem::ulWindowSizeY = 304;
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  EXPECT_FALSE(sWinProc_IsVideoModeSwitched());
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(g_pDisplay, g_hWin, &attributes));
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 304);
+  EXPECT_FALSE(attributes.override_redirect);
+  _sSystem::execute();
+  EXPECT_EQ(_sSystem::ulCount, 1u);
+}
+
+TEST_F(DisplayTest, XErrorsAreTrappedOrReportedButNeverFatal) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  const Window bogus = g_hWin + 0x123456;  // an id of our client that names no window
+  {
+    sXErrorTrap trap(g_pDisplay);
+    XUnmapWindow(g_pDisplay, bogus);
+    EXPECT_TRUE(trap.failed());
+    EXPECT_EQ(trap.errorCode(), BadWindow);
+  }
+  {
+    sXErrorTrap trap(g_pDisplay);
+    XUnmapWindow(g_pDisplay, g_hWin);
+    XMapWindow(g_pDisplay, g_hWin);
+    EXPECT_FALSE(trap.failed());
+  }
+  // Outside a trap Xlib's own handler would end the process here; the engine's reports it.
+  testing::internal::CaptureStderr();
+  XUnmapWindow(g_pDisplay, bogus);
+  XSync(g_pDisplay, False);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("X error"), std::string::npos) << report;
+
+  // The client library names swap control that the screen does not offer; asking for it
+  // anyway must not end the process either.
+  EXPECT_FALSE(sGlx_querySyncSupport(g_pDisplay, DefaultScreen(g_pDisplay)).hasSwapControl());
+  sGlxSyncSupport forced;
+  forced.swapControlEXT = true;
+  sGlx_setSwapInterval(g_pDisplay, g_hWin, 1, forced);
+  _sSystem::execute();
+  EXPECT_EQ(_sSystem::ulCount, 1u);
+}
+
+TEST_F(DisplayTest, FramesArePacedToTheInterval) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  _sSystem::execute();
+  const int64_t start = sFramePacer::monotonicNow();
+  constexpr int kFrames = 12;
+  for (int i = 0; i < kFrames; ++i) _sSystem::execute();
+  // Unpaced, Xvfb draws hundreds of frames a second; paced, a frame never ends early.
+  // Frames that end late (a slow first swap) catch up with the schedule by less than two
+  // intervals; beyond that the schedule starts again instead.
+  EXPECT_GE(sFramePacer::monotonicNow() - start, sFramePacer::refreshTime(kFrames - 2));
+}
+
+TEST_F(DisplayTest, KeyEventsThroughXLookupStringWithShiftAndCapsLock) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  auto key = [&](int type, KeySym keysym, unsigned state) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.state = state;
+    sWinProc_HandleEvent(event);
+  };
+
+  key(KeyPress, XK_a, 0);
+  EXPECT_TRUE(_sInterface::checkKeyboardSts('a'));
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('A'));
+  key(KeyRelease, XK_a, 0);
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('a'));
+
+  key(KeyPress, XK_a, ShiftMask);
+  EXPECT_TRUE(_sInterface::checkKeyboardSts('A'));
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('a'));
+  key(KeyRelease, XK_a, 0);  // Shift went up first
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('A'));
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('a'));
+
+  key(KeyPress, XK_a, LockMask);
+  EXPECT_TRUE(_sInterface::checkKeyboardSts('A'));
+  key(KeyRelease, XK_a, LockMask);
+  EXPECT_FALSE(_sInterface::checkKeyboardSts('A'));
+
+  key(KeyPress, XK_1, ShiftMask);
+  EXPECT_TRUE(_sInterface::checkKeyboardSts(XK_exclam));
+  key(KeyRelease, XK_1, 0);
+  EXPECT_FALSE(_sInterface::checkKeyboardSts(XK_exclam));
+
+  // The keypad arrow (Num Lock off) counts as the arrow.
+  key(KeyPress, XK_KP_Up, 0);
+  _sInterface::execute();
+  EXPECT_TRUE(_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_UP));
+  key(KeyRelease, XK_KP_Up, 0);
+  _sInterface::execute();
+  EXPECT_TRUE(_sInterface::checkRelOn(_sInterface::kPORT_1, _sInterface::kKEY_UP));
+  XCloseDisplay(display);
+}
