@@ -38,6 +38,15 @@ BaseBoard& BaseBoard::instance() {
 
 bool BaseBoard::open(const char* stateDir) {
   close();
+  // Nothing of an earlier run survives, even when this directory cannot be used.
+  settings_ = BoardSettings{};
+  network_.reset(settings_);
+  dip_.store(0);
+  push_.store(0);
+  leds_.store(0);
+  for (auto& c : coins_) c.store(0);
+  for (auto& s : service_) s.store(0);
+  stateDir_.clear();
   if (stateDir == nullptr || *stateDir == '\0') return false;
   stateDir_ = stateDir;
   if (::mkdir(stateDir, 0755) != 0 && errno != EEXIST) {
@@ -49,7 +58,6 @@ bool BaseBoard::open(const char* stateDir) {
     zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s is not a directory\n", stateDir);
     return false;
   }
-  settings_ = BoardSettings{};
   const std::string settingsPath = stateDir_ + "/board.cfg";
   if (!settings_.load(settingsPath.c_str())) writeTemplate(settingsPath, settings_);
 
@@ -57,9 +65,6 @@ bool BaseBoard::open(const char* stateDir) {
   for (int i = 0; i < 4; ++i) dip |= settings_.dip[i] ? (1u << i) : 0u;
   dip_.store(dip);
   push_.store(static_cast<uint8_t>((settings_.pushTest ? 1u : 0u) | (settings_.pushService ? 2u : 0u)));
-  leds_.store(0);
-  for (auto& c : coins_) c.store(0);
-  for (auto& s : service_) s.store(0);
   network_.reset(settings_);
 
   buSram_.open((stateDir_ + "/bbsram.bin").c_str(), kBuSramSize);

@@ -61,6 +61,10 @@ TEST_F(ManagerTest, MissingSettingsFileIsWrittenWithTheDefaults) {
 }
 
 TEST_F(ManagerTest, UnusableStateDirectoryMarksServicesUnavailable) {
+  writeBoardConfig("region = 2\ndip1 = 1\n");
+  startPlatform();
+  ASSERT_EQ(_sArcadeManager::_arcadeContext.sysStatic.region, 2);
+  _sArcadeManager::terminate();
   writeFile(dir_ + "/file", "x");
   settings_.stateDir = dir_ + "/file";  // a file where the directory should be
   startPlatform();
@@ -70,6 +74,9 @@ TEST_F(ManagerTest, UnusableStateDirectoryMarksServicesUnavailable) {
   EXPECT_FALSE(c.bEeprom);
   EXPECT_FALSE(c.bDipsw);
   EXPECT_EQ(amDipswSetLed(1), -1);
+  // Nothing of the earlier run's board is left.
+  EXPECT_EQ(c.sysStatic.region, 0);
+  EXPECT_EQ(BaseBoard::instance().dipSwitches(), 0);
   // Credits still work in memory; their records cannot be written.
   EXPECT_LT(_sArcadeManager::execute(), 0);
 }
