@@ -2,7 +2,6 @@
 // tools/codepages/generate_tables.py) and their O(1) lookups.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace dastel::codepage {
@@ -26,33 +25,32 @@ inline bool isSjisTrail(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F
 
 // A sparse map of small keys to 16-bit values. Keys come in blocks of 64: a bit per key tells
 // whether it is mapped, and a mapped key's value is values[base[block] + the number of mapped
-// keys before it in its block]. A value is never 0, so 0 means "not mapped".
+// keys before it in its block]. That number is prefix[key / 8], the mapped keys in the
+// block's earlier bytes of bits, plus the set bits below the key in its own byte. A value is
+// never 0, so 0 means "not mapped".
 struct SparseMap {
   const uint64_t* bits;
   const uint16_t* base;
+  const uint8_t* prefix;
   const uint16_t* values;
   uint32_t keyCount;
 };
 
-// Set bits of a word. Without the instruction the compiler would call a library routine;
-// the shift-and-add form stays inline and takes a dozen operations.
-inline unsigned countBits(uint64_t x) {
-#if defined(__POPCNT__)
-  return static_cast<unsigned>(std::popcount(x));
-#else
-  x = x - (x >> 1 & 0x5555555555555555ull);
-  x = (x & 0x3333333333333333ull) + (x >> 2 & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<unsigned>(x * 0x0101010101010101ull >> 56);
-#endif
-}
+// Set bits of each byte value.
+inline constexpr struct BitCounts {
+  uint8_t of[256];
+  constexpr BitCounts() : of() {
+    for (int i = 1; i < 256; ++i) of[i] = static_cast<uint8_t>(of[i >> 1] + (i & 1));
+  }
+} kBitCounts;
 
 inline uint16_t lookup(const SparseMap& map, uint32_t key) {
   if (key >= map.keyCount) return 0;
   const uint64_t word = map.bits[key >> 6];
-  const uint64_t bit = uint64_t{1} << (key & 63);
-  if ((word & bit) == 0) return 0;
-  return map.values[map.base[key >> 6] + countBits(word & (bit - 1))];
+  const unsigned bit = key & 63;
+  if ((word >> bit & 1) == 0) return 0;
+  const unsigned below = static_cast<unsigned>(word >> (bit & 56)) & ((1u << (bit & 7)) - 1);
+  return map.values[map.base[key >> 6] + map.prefix[key >> 3] + kBitCounts.of[below]];
 }
 
 // UCS-2 to Shift-JIS: a code below 0x100 is one byte, any other two (lead, trail).

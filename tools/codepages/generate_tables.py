@@ -25,7 +25,9 @@ Layouts (all lookups are O(1)):
 - kSjisLeadRow / kSjisRows: per lead byte the index of a row of 192 UCS-2 values for the
   trail bytes 0x40-0xFF; lead bytes without any code share row 0, which is all zero.
 - SparseMap: keys in blocks of 64; a bit per key says whether it is mapped, and the value is
-  values[base[block] + number of mapped keys before it in the block].
+  values[base[block] + number of mapped keys before it in the block]. That number is
+  prefix[key / 8] (the mapped keys in the block's earlier bytes of bits) plus the set bits
+  below the key in its own byte, so no 64-bit bit count is needed.
 """
 import os
 import struct
@@ -75,17 +77,19 @@ def sjis_code(data):
 
 def build_sparse(mapping, key_count):
     blocks = (key_count + 63) // 64
-    bits, base, values = [], [], []
+    bits, base, prefix, values = [], [], [], []
     for block in range(blocks):
         word = 0
         base.append(len(values))
-        for key in range(block * 64, min(key_count, block * 64 + 64)):
-            if key in mapping:
+        for key in range(block * 64, block * 64 + 64):
+            if key % 8 == 0:
+                prefix.append(len(values) - base[-1])
+            if key < key_count and key in mapping:
                 word |= 1 << (key - block * 64)
                 values.append(mapping[key])
         bits.append(word)
     assert len(values) < 0x10000
-    return bits, base, values
+    return bits, base, prefix, values
 
 
 def main():
@@ -142,7 +146,7 @@ def main():
         if code is not None:
             assert code != 0
             to_sjis[u] = code
-    ucs_bits, ucs_base, ucs_values = build_sparse(to_sjis, 0x10000)
+    ucs_bits, ucs_base, ucs_prefix, ucs_values = build_sparse(to_sjis, 0x10000)
 
     # EUC-JP.
     for b in range(1, 0x80):
@@ -166,8 +170,8 @@ def main():
             if code is not None:
                 jis0212[(row - 1) * 94 + (cell - 1)] = code
     jis_keys = 94 * 94
-    j208_bits, _, _ = build_sparse({k: 1 for k in jis0208}, jis_keys)
-    j212_bits, j212_base, j212_values = build_sparse(jis0212, jis_keys)
+    j208_bits, _, _, _ = build_sparse({k: 1 for k in jis0208}, jis_keys)
+    j212_bits, j212_base, j212_prefix, j212_values = build_sparse(jis0212, jis_keys)
 
     lines = []
     emit = lines.append
@@ -208,15 +212,18 @@ def main():
     emit("")
     array(f"static const uint64_t kUcs2ToSjisBits[{len(ucs_bits)}]", ucs_bits, hex64, 4)
     array(f"static const uint16_t kUcs2ToSjisBase[{len(ucs_base)}]", ucs_base, hex16, 12)
+    array(f"static const uint8_t kUcs2ToSjisPrefix[{len(ucs_prefix)}]", ucs_prefix, hex8, 16)
     array(f"static const uint16_t kUcs2ToSjisValues[{len(ucs_values)}]", ucs_values, hex16, 12)
-    emit("const SparseMap kUcs2ToSjis = {kUcs2ToSjisBits, kUcs2ToSjisBase, kUcs2ToSjisValues, 0x10000};")
+    emit("const SparseMap kUcs2ToSjis = {kUcs2ToSjisBits, kUcs2ToSjisBase, kUcs2ToSjisPrefix, kUcs2ToSjisValues,")
+    emit("                               0x10000};")
     emit("")
     array(f"const uint64_t kJis0208Defined[{len(j208_bits)}]", j208_bits, hex64, 4)
     array(f"static const uint64_t kJis0212ToSjisBits[{len(j212_bits)}]", j212_bits, hex64, 4)
     array(f"static const uint16_t kJis0212ToSjisBase[{len(j212_base)}]", j212_base, hex16, 12)
+    array(f"static const uint8_t kJis0212ToSjisPrefix[{len(j212_prefix)}]", j212_prefix, hex8, 16)
     array(f"static const uint16_t kJis0212ToSjisValues[{len(j212_values)}]", j212_values, hex16, 12)
-    emit("const SparseMap kJis0212ToSjis = {kJis0212ToSjisBits, kJis0212ToSjisBase, kJis0212ToSjisValues,")
-    emit(f"                                  {jis_keys}}};")
+    emit("const SparseMap kJis0212ToSjis = {kJis0212ToSjisBits, kJis0212ToSjisBase, kJis0212ToSjisPrefix,")
+    emit(f"                                  kJis0212ToSjisValues, {jis_keys}}};")
     emit("")
     emit("}  // namespace dastel::codepage")
 
