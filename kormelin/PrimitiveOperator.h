@@ -56,6 +56,23 @@ public:
   virtual PrimitiveOperator& operator>>(String& value) = 0;
   virtual ~PrimitiveOperator() = default;
 
+  // Stored values are 32 bits wide whatever the width of long in this build: a long is
+  // written and read as an int, an unsigned long as an unsigned int.
+  PrimitiveOperator& operator<<(const long& value) { return *this << static_cast<int>(value); }
+  PrimitiveOperator& operator<<(const unsigned long& value) { return *this << static_cast<unsigned int>(value); }
+  PrimitiveOperator& operator>>(long& value) {
+    int stored = 0;
+    *this >> stored;
+    value = stored;
+    return *this;
+  }
+  PrimitiveOperator& operator>>(unsigned long& value) {
+    unsigned int stored = 0;
+    *this >> stored;
+    value = stored;
+    return *this;
+  }
+
   int32_t getError() const { return _error; }
   void setStream(Stream* stream) { _pStream = stream; }
   Stream* getStream() const { return _pStream; }

@@ -12,6 +12,10 @@ class PrimitiveOperatorOrdered : public PrimitiveOperatorBinary {
 public:
   static constexpr bool kBigEndian = BIG;
 
+  // The 32-bit forms of long and unsigned long stay visible beside the overrides.
+  using PrimitiveOperator::operator<<;
+  using PrimitiveOperator::operator>>;
+
   // Enumerations are stored as int; the description is not needed for that.
   PrimitiveOperator& writeEnum(const EnumTag* tag, int value) override;
   PrimitiveOperator& readEnum(const EnumTag* tag, int& value) override;

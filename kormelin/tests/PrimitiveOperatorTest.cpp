@@ -66,6 +66,9 @@ TEST(PrimitiveOperatorEncoding, ExactBytesInBothOrders) {
       {"int -1", [](auto& op) { op << -1; }, {0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"unsigned 0x89ABCDEF", [](auto& op) { op << 0x89ABCDEFu; }, {0xEF, 0xCD, 0xAB, 0x89},
        {0x89, 0xAB, 0xCD, 0xEF}},
+      {"long 258 (32 bits)", [](auto& op) { op << 258L; }, {0x02, 0x01, 0x00, 0x00}, {0x00, 0x00, 0x01, 0x02}},
+      {"unsigned long 0xFFFFFFFF (32 bits)", [](auto& op) { op << 0xFFFFFFFFul; }, {0xFF, 0xFF, 0xFF, 0xFF},
+       {0xFF, 0xFF, 0xFF, 0xFF}},
       {"short -2", [](auto& op) { op << static_cast<short>(-2); }, {0xFE, 0xFF}, {0xFF, 0xFE}},
       {"unsigned short 0x1234", [](auto& op) { op << static_cast<unsigned short>(0x1234); },
        {0x34, 0x12}, {0x12, 0x34}},
@@ -142,6 +145,8 @@ TEST(PrimitiveOperatorReading, EveryKindReadsBackInItsOrder) {
     expectRoundTrip(big, 258);
     expectRoundTrip(big, -123456789);
     expectRoundTrip(big, 0xFEDCBA98u);
+    expectRoundTrip(big, -5L);
+    expectRoundTrip(big, 0xFEDCBA98ul);
     expectRoundTrip(big, static_cast<short>(-2));
     expectRoundTrip(big, static_cast<unsigned short>(0xBEEF));
     expectRoundTrip(big, static_cast<signed char>(-128));
