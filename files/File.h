@@ -146,6 +146,9 @@ public:
   StreamInfo* _pStreamInfo;
   File* _pNext;
   File* _pPrev;
+  // The file manager's pass in which the handle joined the callback wait list: its callback is
+  // delivered in a later pass, never in the one in which its read completed.
+  uint32_t _nWaitPass;
 
   // Used by the request machinery of the file manager.
   void setState(State s) { _nState.store(s, std::memory_order_release); }
@@ -159,13 +162,13 @@ public:
   void freePool();
   // Ends a stream's record: frees its buffer, and the record when the handle owns it.
   void releaseStreamInfo();
-  // Streams whose end callback must hear of an end that was not the file's: calls it (ring,
-  // first chunk) or keeps calling it (header phases) and reports whether it may be closed.
+  // Tells a stream's end callback of an end that was not the file's: once (ring mode, first
+  // chunk), or in the header phases again and again until it answers non-zero when `wait`.
   void notifyStreamEnd(bool wait);
+  bool ensureDecoder();
 
 private:
   bool openPath(const char* path, uint32_t flags);
-  bool ensureDecoder();
   bool startStream(const char* path);
   void closeAndClear();
 };

@@ -90,6 +90,8 @@ public:
   bool _bOwnThreadPool;
   bool _bReadError;
   bool _bReopened;
+  // Counts the per-frame passes (see File::_nWaitPass).
+  uint32_t _nPassCount;
 
   // A path resolved to its volume: the slot, the name given (empty for a plain path) and the
   // rest of the path that the volume receives.
@@ -106,7 +108,8 @@ private:
   Split split(const char* path, char* volume, char* rest, int32_t volumeSize, int32_t restSize);
   // Fetches the accessor and attributes of a handle's file, as opening and starting do.
   bool attach(File* file, const Resolved& r);
-  bool startRequest(File* file);
+  enum class Start { kStarted, kRetry, kEnded };
+  Start startRequest(File* file);
   // Handles the queue head by its state; false when the request loop must end.
   bool advanceHead(File* head);
   bool issueRead(File* head);
@@ -117,6 +120,11 @@ private:
   void headerStep(File* head);
   bool resetStreamAfterError(File* head);
   void endHead(File* head);
+  void failHead(File* head);
+  void joinWaitList(File* file);
+  // The callback part of a pass; inside execute it passes over handles that joined in it.
+  void deliverCallback(bool inPass);
+  Volume* reopenTarget();
   bool startPlayer(const char* path, char* lpBuffer, void* movie, _adx_talk* talk);
 };
 

@@ -1,0 +1,60 @@
+// A file manager with its own worker pool and a directory of files for one test, and the
+// per-frame pump that the tests drive requests with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "files/FileManager.h"
+#include "files/tests/TempDir.h"
+#include "files/tests/XafBuilder.h"
+#include "platform/media/ADXM.h"
+
+namespace gorlan::test {
+
+class FileFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    handles_ = media::openHandleCount();
+    media::setSectorsPerStep(512);
+    fm_ = FileManager::create(nullptr, workers(), nullptr);
+    ASSERT_NE(fm_, nullptr);
+  }
+  void TearDown() override {
+    FileManager::destroy();
+    media::injectReadErrors(0);
+    media::setSectorsPerStep(512);
+    EXPECT_EQ(media::openHandleCount(), handles_) << "every kit handle is given back";
+  }
+  virtual uint32_t workers() const { return 2; }
+
+  // Runs frames until `done` holds; false when it did not within `frames` frames. A frame
+  // waits a little for workers, so that decoder jobs can finish without busy spinning.
+  bool pump(const std::function<bool()>& done, int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      fm_->execute();
+      if (i > 20) usleepShort();
+    }
+    return done();
+  }
+  // The same with the request part of the pass alone: no callback is delivered.
+  bool pumpReads(const std::function<bool()>& done, int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      fm_->executeRead();
+      ADXM_ExecMain();
+      if (i > 20) usleepShort();
+    }
+    return done();
+  }
+  static void usleepShort();
+
+  FileManager* fm_ = nullptr;
+  TempDir dir_;
+  int32_t handles_ = 0;
+};
+
+}  // namespace gorlan::test
