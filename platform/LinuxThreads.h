@@ -28,8 +28,7 @@ private:
 
 // pthread_create's signature. Threads are started through a replaceable starter so that tests
 // can make a start fail, which the OS does only under exhaustion.
-using ThreadStarter = int (*)(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*),
-                              void* argument);
+using ThreadStarter = int (*)(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*), void* argument);
 
 // Installs a starter (null brings back pthread_create) and returns the previous one.
 ThreadStarter setThreadStarter(ThreadStarter starter);

@@ -39,7 +39,8 @@ bool Thread::create() {
   _executeEvent.reset();
   _finishedEvent.reset();
 
-  _ulStackSize = _ulStackSize == 0 ? kDefaultStackSize : (_ulStackSize < kMinimumStackSize ? kMinimumStackSize : _ulStackSize);
+  _ulStackSize =
+      _ulStackSize == 0 ? kDefaultStackSize : (_ulStackSize < kMinimumStackSize ? kMinimumStackSize : _ulStackSize);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, _ulStackSize);

@@ -62,7 +62,9 @@ public:
   // Drops the queued jobs (they are not run and not touched again) and sets the cancel event of
   // the workers running jobs.
   void cancel();
-  // Stops and deletes all workers; jobs still queued are not run.
+  // Asks every worker to stop (running jobs see isValid turn false), joins and deletes them.
+  // Jobs still queued are not run; they stay queued, so a later initialize runs them and a
+  // cancel drops them. Owners shut down with cancel(), waitIdle(-1), then delete.
   void terminate();
 
   int32_t getNumThreads() const;

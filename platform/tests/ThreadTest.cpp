@@ -5,8 +5,8 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -728,9 +728,15 @@ struct Blocker {
     self->started.set();
     bool reason = false;
     switch (self->until) {
-      case kGate: reason = self->gate.wait(10000); break;
-      case kCancel: reason = worker->getCancelEvent().wait(10000); break;
-      case kInvalidate: reason = worker->sleep(10000); break;
+      case kGate:
+        reason = self->gate.wait(10000);
+        break;
+      case kCancel:
+        reason = worker->getCancelEvent().wait(10000);
+        break;
+      case kInvalidate:
+        reason = worker->sleep(10000);
+        break;
     }
     self->ended = reason ? 1 : 0;
   }
@@ -851,8 +857,9 @@ TEST(ThreadPoolTest, CancelDropsQueuedJobsAndSignalsTheRunningOne) {
   struct Late {
     tavlo::ThreadPool::Job job;
     std::atomic<int>* saw;
-  } late{{[](void* a, tavlo::WorkerThread* w) { *static_cast<Late*>(a)->saw = w->isCancelled() ? 1 : 0; }, &late, nullptr},
-         &sawCancel};
+  } late{
+      {[](void* a, tavlo::WorkerThread* w) { *static_cast<Late*>(a)->saw = w->isCancelled() ? 1 : 0; }, &late, nullptr},
+      &sawCancel};
   pool.addJob(&late.job);
   ASSERT_TRUE(pool.waitIdle(-1));
   EXPECT_EQ(sawCancel, 0);
