@@ -5,6 +5,7 @@
 # Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits).
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$PWD
 tools/install-deps.sh
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
@@ -13,9 +14,9 @@ cmake --build build/release -j"$(nproc)" --target vantor
 mkdir -p run
 
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb_dir="$PWD/build/run-xvfb"
-  tools/xvfb-fixture.sh start "$xvfb_dir" >/dev/null
-  trap 'tools/xvfb-fixture.sh stop "$xvfb_dir"' EXIT
+  xvfb_dir="$root/build/run-xvfb"
+  "$root/tools/xvfb-fixture.sh" start "$xvfb_dir" >/dev/null
+  trap '"$root/tools/xvfb-fixture.sh" stop "$xvfb_dir"' EXIT
   export DISPLAY=":$(cat "$xvfb_dir/display")"
   echo "run.sh: no DISPLAY; running on a private Xvfb at $DISPLAY"
 fi

@@ -32,6 +32,7 @@ void hueToRgb(float hue, float* r, float* g, float* b) {
 void _sSystem::userInitialize() {
   std::snprintf(strTitleName, kTitleSize, "%s", "Vantor");
   nWorkerThreads = 1;
+  ulFlags |= kFLAG_THREAD_SAFE_X;
   initialize(nullptr, 0);
   _sMatrixStack::reset();
 }

@@ -57,6 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(DisplayTest, WindowOpensAtTheConfiguredSizeWithTheTitle) {
+  _sSystem::ulFlags |= _sSystem::kFLAG_THREAD_SAFE_X;  // as the game starts it
   ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
   EXPECT_NE(_sSystem::ulFlags & _sSystem::kFLAG_STARTED, 0u);
   EXPECT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u);
