@@ -235,10 +235,15 @@ bool StreamAdapterLZW::_fetch(unsigned char& byte) {
   return true;
 }
 
-bool StreamAdapterLZW::_takeCode(int32_t& code) {
+inline bool StreamAdapterLZW::_takeCode(int32_t& code) {
+  const unsigned char* const scratch = _pDecodeBuffer + kScratch;
   while (_bitCount < _width) {
     unsigned char byte;
-    if (!_fetch(byte)) return false;
+    if (_inputPosition < _inputCount) {
+      byte = scratch[_inputPosition++];
+    } else if (!_fetch(byte)) {
+      return false;
+    }
     _bitBuffer = (_bitBuffer << 8) | byte;
     _bitCount += 8;
   }
@@ -248,7 +253,7 @@ bool StreamAdapterLZW::_takeCode(int32_t& code) {
   return true;
 }
 
-void StreamAdapterLZW::_spell(int32_t code, unsigned char* dst) const {
+inline void StreamAdapterLZW::_spell(int32_t code, unsigned char* dst) const {
   const DecodeEntry* const table = _pDecodeTable;
   // Entries are only ever made as an earlier entry plus one byte, so the prefix chain is
   // exactly length - 1 links long.

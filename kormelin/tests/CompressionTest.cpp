@@ -398,6 +398,41 @@ TEST(CompressionInvalidInput, TruncatedStreamsGiveAPrefix) {
   }
 }
 
+TEST(CompressionInvalidInput, AnEmptyReadMeansTheEnd) {
+  // A reader that waits for isTerminated must not spin: whenever a read gives nothing, the
+  // adapter reports the end, for valid, cut, damaged and padded streams alike.
+  for (Method m : kMethods) {
+    const Bytes valid = compress(m, textLike(5000, 31));
+    std::vector<Bytes> variants = {valid, Bytes(valid.begin(), valid.begin() + valid.size() / 2)};
+    for (size_t at = 4; at < valid.size(); at += valid.size() / 7) {
+      Bytes damaged = valid;
+      damaged[at] ^= 0xA5;
+      variants.push_back(damaged);
+    }
+    Bytes padded = valid;
+    padded.insert(padded.end(), 40, 0xFF);
+    variants.push_back(padded);
+    for (size_t i = 0; i < variants.size(); ++i) {
+      Source source(variants[i]);
+      StreamAdapter* a = makeAdapter(m);
+      prepare(a, m, false);
+      a->attach(source.stream, true);
+      unsigned char buf[333];
+      int reads = 0;
+      while (!a->isTerminated() && reads < 100000) {
+        if (a->read(buf, sizeof buf) == 0) {
+          EXPECT_TRUE(a->isTerminated()) << methodName(m) << " variant " << i;
+          break;
+        }
+        ++reads;
+      }
+      EXPECT_LT(reads, 100000) << methodName(m) << " variant " << i;
+      EXPECT_EQ(a->read(buf, sizeof buf), 0u);
+      delete a;
+    }
+  }
+}
+
 TEST(CompressionInvalidInput, LZSSItemCutAfterItsFirstByteYieldsNothingMore) {
   // The last block of A to T has four spare (match) flag bits; a trailing byte starts a match
   // whose second byte never comes.
