@@ -1,0 +1,645 @@
+// Tests of field descriptions: the abstract kinds and their registration, names, the fields a
+// class declares, the table of primitive kinds (class names, sizes, casts), creation values,
+// copies of each kind, and writing and reading every kind through both byte orders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kormelin/MemoryStream.h"
+#include "kormelin/PrimitiveOperatorBE.h"
+#include "kormelin/PrimitiveOperatorLE.h"
+#include "kormelin/Reflection.h"
+#include "kormelin/tests/FrameworkSupport.h"
+#include "kormelin/tests/TestSchema.h"
+
+using kormelin::ArrayField;
+using kormelin::ArrayFieldAbstract;
+using kormelin::ClassObject;
+using kormelin::FieldObject;
+using kormelin::Image;
+using kormelin::Libkormelin;
+using kormelin::MemoryStream;
+using kormelin::Object;
+using kormelin::ObjectArrayFieldAbstract;
+using kormelin::ObjectFieldAbstract;
+using kormelin::PrimitiveField;
+using kormelin::PrimitiveFieldAbstract;
+using kormelin::PrimitiveOperator;
+using kormelin::PrimitiveOperatorBE;
+using kormelin::PrimitiveOperatorBinary;
+using kormelin::PrimitiveOperatorLE;
+using kormelin::String;
+using kormelin_test::fieldNames;
+using kormelin_test::Framework;
+using kormelin_test::nameIs;
+using TestSchema::cAllKinds;
+using TestSchema::cHolder;
+using TestSchema::cItem;
+using Bytes = std::vector<unsigned char>;
+
+// A value type of another subsystem: its kinds belong to that subsystem's library.
+namespace TestValues {
+struct Pair {
+  float x = 0;
+  float y = 0;
+  bool operator==(const Pair&) const = default;
+};
+inline PrimitiveOperator& operator<<(PrimitiveOperator& op, const Pair& p) { return op << p.x << p.y; }
+inline PrimitiveOperator& operator>>(PrimitiveOperator& op, Pair& p) { return op >> p.x >> p.y; }
+}  // namespace TestValues
+KORMELIN_FIELD_TYPE(TestValues::Pair, "TestValues::Pair", 8, 8, TestSchema::LibTest)
+
+namespace {
+
+template <class X>
+X* make() {
+  return static_cast<X*>(X::__pClassObject->_create());
+}
+
+const FieldObject* field(const ClassObject* c, const char* name) {
+  const FieldObject* f = c->getFieldByName(name);
+  EXPECT_NE(f, nullptr) << name;
+  return f;
+}
+
+const char* parentName(const ClassObject* c) {
+  return c != nullptr && c->_pSuperClass != nullptr ? c->_pSuperClass->_pName : "(none)";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The abstract kinds
+
+TEST_F(Framework, AbstractKindsAreRegisteredAbstractClasses) {
+  struct Case {
+    const ClassObject* c;
+    const char* name;
+    const char* parent;
+  };
+  const Case cases[] = {
+      {kormelin::FieldObject::__pClassObject, "kormelin::FieldObject", "kormelin::Object"},
+      {PrimitiveFieldAbstract::__pClassObject, "kormelin::PrimitiveFieldAbstract", "kormelin::FieldObject"},
+      {ArrayFieldAbstract::__pClassObject, "kormelin::ArrayFieldAbstract", "kormelin::FieldObject"},
+      {ObjectFieldAbstract::__pClassObject, "kormelin::ObjectFieldAbstract", "kormelin::FieldObject"},
+      {ObjectArrayFieldAbstract::__pClassObject, "kormelin::ObjectArrayFieldAbstract", "kormelin::FieldObject"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ClassObject::isUsable(c.c)) << c.name;
+    EXPECT_STREQ(c.c->_pName, c.name);
+    EXPECT_STREQ(parentName(c.c), c.parent) << c.name;
+    EXPECT_EQ(byName(c.name), c.c);
+    EXPECT_FALSE(c.c->isConcrete()) << c.name;
+    EXPECT_EQ(c.c->_create(), nullptr) << c.name;
+    EXPECT_EQ(c.c->_create("x", 0), nullptr) << c.name;
+    EXPECT_EQ(c.c->getClassRequirement(), 1);
+    EXPECT_EQ(c.c->_pFieldList, nullptr);
+    EXPECT_EQ(c.c->_pOwnerLibrary, Libkormelin::getLibrary());
+  }
+  EXPECT_EQ(PrimitiveFieldAbstract::getClassObject(), PrimitiveFieldAbstract::__pClassObject);
+  EXPECT_EQ(ObjectArrayFieldAbstract::getClassObject(), ObjectArrayFieldAbstract::__pClassObject);
+}
+
+TEST_F(Framework, NamesAreStoredShortOrWhole) {
+  // A fresh field object of a member's field class, owned by no class.
+  auto* f = static_cast<kormelin::ArrayField<kormelin::u16>*>(cHolder::indicesFieldClass::getInstance()->_create());
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->_pFieldName, "indices");
+  EXPECT_STREQ(f->_pTypeName, "Vector");
+  EXPECT_STREQ(f->_pArgTypeName, "u16");
+  EXPECT_EQ(f->_pOwnerClass, nullptr);
+  const std::pair<const char*, const char*> typeNames[] = {
+      {"kormelin::Vector", "Vector"}, {"f32", "f32"}, {"a:b::c", "c"}, {"trailing::", ""}, {"::lead", "lead"}};
+  for (const auto& [given, stored] : typeNames) {
+    f->setTypeName(given);
+    EXPECT_STREQ(f->_pTypeName, stored) << given;
+  }
+  f->setTypeName(nullptr);
+  EXPECT_EQ(f->_pTypeName, nullptr);
+  f->setFieldName(nullptr);
+  EXPECT_EQ(f->_pFieldName, nullptr);
+  f->setArgTypeName("kormelin::s16");
+  EXPECT_STREQ(f->_pArgTypeName, "s16");
+  f->setArgTypeName(nullptr);
+  EXPECT_EQ(f->_pArgTypeName, nullptr);
+  f->setFieldName("again");
+  f->unlink();  // no owner: the release skips that step and frees the names
+
+  auto* r = static_cast<ObjectArrayFieldAbstract*>(cHolder::itemsFieldClass::getInstance()->_create());
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->_pArgTypeName, "cItem");
+  r->setArgTypeName("sAuraConfig");
+  EXPECT_STREQ(r->_pArgTypeName, "sAuraConfig");
+  r->setArgTypeName("ns::sAuraConfig");
+  EXPECT_STREQ(r->_pArgTypeName, "ns::sAuraConfig");
+  r->setArgTypeName(nullptr);
+  EXPECT_EQ(r->_pArgTypeName, nullptr);
+  r->unlink();
+}
+
+TEST_F(Framework, DeclaredFieldsDescribeTheirMembers) {
+  const ClassObject* holder = cHolder::__pClassObject;
+  ASSERT_EQ(fieldNames(holder), (std::vector<std::string>{"pStrong", "pWeak", "items", "indices"}));
+  struct Case {
+    const char* member;
+    const char* kind;       // the class the field class hangs under
+    const char* typeName;   // as stored
+    const char* argName;    // element type or class, or null
+    int requirement;
+    int storageSize;
+  };
+  const Case cases[] = {
+      {"pStrong", "kormelin::ObjectFieldAbstract", "ObjectId", nullptr, 1, 2},
+      {"pWeak", "kormelin::ObjectFieldAbstract", "ObjectId", nullptr, 0, 2},
+      {"items", "kormelin::ObjectArrayFieldAbstract", "ObjectVector", "cItem", 0, 0},
+      {"indices", "kormelin::ArrayField<u16>", "Vector", "u16", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const FieldObject* f = field(holder, c.member);
+    ASSERT_NE(f, nullptr);
+    const std::string fieldClass = std::string("TestSchema::") + c.member + "Field";
+    EXPECT_STREQ(f->_pRTTI->_pName, fieldClass.c_str());
+    EXPECT_STREQ(parentName(f->_pRTTI), c.kind) << c.member;
+    EXPECT_EQ(f->_pRTTI->_pOwnerLibrary, TestSchema::LibTest::getLibrary());
+    EXPECT_TRUE(f->_pRTTI->isConcrete());
+    EXPECT_EQ(f->_pRTTI->_pFieldList, nullptr);
+    EXPECT_EQ(f->_pOwnerClass, holder);
+    EXPECT_EQ(f->_nRefCount, 1);
+    EXPECT_STREQ(f->_pFieldName, c.member);
+    EXPECT_STREQ(f->_pTypeName, c.typeName) << c.member;
+    EXPECT_EQ(f->getFieldRequirement(), c.requirement) << c.member;
+    EXPECT_EQ(f->getStorageSize(), c.storageSize) << c.member;
+    EXPECT_TRUE(f->_pRTTI->dynamicCast(static_cast<const Object*>(f)) == f);
+    if (const auto* a = ArrayFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      EXPECT_STREQ(a->_pArgTypeName, c.argName);
+    } else if (const auto* r = ObjectArrayFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      EXPECT_STREQ(r->_pArgTypeName, c.argName);
+      EXPECT_EQ(r->_pArgClass, cItem::__pClassObject);
+      EXPECT_TRUE(r->isStrongLink());
+    } else {
+      const auto* o = ObjectFieldAbstract::dynamicCast(static_cast<const Object*>(f));
+      ASSERT_NE(o, nullptr) << c.member;
+      EXPECT_EQ(o->_pFieldClass, cItem::__pClassObject);
+      EXPECT_EQ(o->isStrongLink(), std::strcmp(c.member, "pStrong") == 0);
+    }
+  }
+  // The field class objects are the registry's: found by name, and each one's accessor gives
+  // the same object.
+  EXPECT_EQ(byName("TestSchema::pStrongField"), cHolder::pStrongFieldClass::getInstance());
+  EXPECT_EQ(cHolder::pStrongField::getClassObject(), cHolder::pStrongFieldClass::getInstance());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The primitive kinds
+
+TEST_F(Framework, PrimitiveKindsTable) {
+  struct Row {
+    const char* value;     // the single-value member
+    const char* array;     // the array member
+    const char* kind;
+    const char* arrayKind;
+    const char* typeName;  // as the class gave it (stored short)
+    int stored;
+    int element;
+  };
+  const Row rows[] = {
+      {"b", "ab", "kormelin::PrimitiveField<bool>", "kormelin::ArrayField<bool>", "bool", 1, 1},
+      {"f", "af", "kormelin::PrimitiveField<float>", "kormelin::ArrayField<float>", "f32", 4, 4},
+      {"u8v", "au8", "kormelin::PrimitiveField<u8>", "kormelin::ArrayField<u8>", "u8", 1, 1},
+      {"s8v", "as8", "kormelin::PrimitiveField<s8>", "kormelin::ArrayField<s8>", "s8", 1, 1},
+      {"u16v", "au16", "kormelin::PrimitiveField<u16>", "kormelin::ArrayField<u16>", "u16", 2, 2},
+      {"s16v", "as16", "kormelin::PrimitiveField<s16>", "kormelin::ArrayField<s16>", "s16", 2, 2},
+      {"u32v", "au32", "kormelin::PrimitiveField<u32>", "kormelin::ArrayField<u32>", "u32", 4, 4},
+      {"s32v", "as32", "kormelin::PrimitiveField<s32>", "kormelin::ArrayField<s32>", "s32", 4, 4},
+      {"ul", "aul", "kormelin::PrimitiveField<unsigned long>", "kormelin::ArrayField<unsigned long>", "u32", 4, 4},
+      {"sl", "asl", "kormelin::PrimitiveField<signed long>", "kormelin::ArrayField<signed long>", "s32", 4, 4},
+      {"str", "astr", "kormelin::PrimitiveField<kormelin::String>", "kormelin::ArrayField<kormelin::String>", "String",
+       0, static_cast<int>(sizeof(String))},
+      {"img", "aimg", "kormelin::PrimitiveField<kormelin::Image>", "kormelin::ArrayField<kormelin::Image>", "Image", 0,
+       static_cast<int>(sizeof(Image))},
+  };
+  const ClassObject* all = cAllKinds::__pClassObject;
+  ASSERT_EQ(fieldNames(all).size(), 2 * std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    const auto* value = static_cast<const PrimitiveFieldAbstract*>(field(all, row.value));
+    const auto* array = static_cast<const ArrayFieldAbstract*>(field(all, row.array));
+    ASSERT_TRUE(value != nullptr && array != nullptr);
+    for (const auto& [f, kindName, abstractName] :
+         {std::tuple{static_cast<const FieldObject*>(value), row.kind, "kormelin::PrimitiveFieldAbstract"},
+          std::tuple{static_cast<const FieldObject*>(array), row.arrayKind, "kormelin::ArrayFieldAbstract"}}) {
+      const ClassObject* kind = f->_pRTTI->_pSuperClass;
+      ASSERT_NE(kind, nullptr);
+      EXPECT_STREQ(kind->_pName, kindName);
+      EXPECT_STREQ(parentName(kind), abstractName);
+      EXPECT_EQ(byName(kindName), kind);
+      EXPECT_FALSE(kind->isConcrete());
+      EXPECT_EQ(kind->_create(), nullptr);
+      EXPECT_EQ(kind->_create("x", 2), nullptr);
+      EXPECT_EQ(kind->_pOwnerLibrary, Libkormelin::getLibrary());
+      EXPECT_EQ(kind->dynamicCast(static_cast<const Object*>(f)), f);
+      EXPECT_EQ(kind->dynamicCast(static_cast<const Object*>(nullptr)), nullptr);
+    }
+    EXPECT_EQ(value->getStorageSize(), row.stored);
+    EXPECT_EQ(array->getStorageSize(), 0);
+    EXPECT_EQ(array->getPrimitiveSize(), row.element);
+    EXPECT_STREQ(value->_pTypeName, row.typeName);
+    EXPECT_STREQ(array->_pTypeName, "Vector");
+    EXPECT_STREQ(array->_pArgTypeName, row.typeName);
+    EXPECT_TRUE(PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(value)) == value);
+    EXPECT_EQ(PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(array)), nullptr);
+  }
+  // A u16 field is no u8 field, and not an array field.
+  const Object* u16 = field(all, "u16v");
+  EXPECT_EQ(PrimitiveField<kormelin::u8>::dynamicCast(u16), nullptr);
+  EXPECT_EQ(PrimitiveField<kormelin::u16>::dynamicCast(u16), u16);
+  EXPECT_EQ(ArrayField<kormelin::u16>::dynamicCast(u16), nullptr);
+  EXPECT_EQ(PrimitiveField<kormelin::u16>::dynamicCast(static_cast<const Object*>(nullptr)), nullptr);
+  EXPECT_EQ(ArrayFieldAbstract::dynamicCast(static_cast<const Object*>(field(all, "au16"))), field(all, "au16"));
+  // The kind objects destroy nothing.
+  cItem* item = make<cItem>();
+  PrimitiveField<float>::getClassObject()->destroy(item);
+  ArrayField<float>::getClassObject()->destroy(item);
+  EXPECT_EQ(item->_nRefCount, 1);
+  item->unlink();
+}
+
+TEST_F(Framework, KindsOfOtherSubsystemsRegisterOnceInTheirLibrary) {
+  using PairField = PrimitiveField<TestValues::Pair>;
+  using PairArray = ArrayField<TestValues::Pair>;
+  cItem* item = make<cItem>();
+  EXPECT_EQ(PairField::getClassObject(), nullptr);
+  EXPECT_EQ(PairField::dynamicCast(static_cast<Object*>(item)), nullptr);
+  const int32_t count = system().getClassCount();
+  PairField::registerClass();
+  PairField::registerClass();
+  PairArray::registerClass();
+  EXPECT_EQ(system().getClassCount(), count + 2);
+  const ClassObject* kind = PairField::getClassObject();
+  ASSERT_NE(kind, nullptr);
+  EXPECT_STREQ(kind->_pName, "kormelin::PrimitiveField<TestValues::Pair>");
+  EXPECT_STREQ(PairArray::getClassObject()->_pName, "kormelin::ArrayField<TestValues::Pair>");
+  EXPECT_EQ(kind->_pSuperClass, PrimitiveFieldAbstract::__pClassObject);
+  EXPECT_EQ(kind->_pOwnerLibrary, TestSchema::LibTest::getLibrary());
+  EXPECT_EQ(PairField::dynamicCast(static_cast<Object*>(item)), nullptr);
+
+  // Forgetting the kind keeps its class object registered (the teardown deletes it).
+  PairField::unregisterClass();
+  EXPECT_EQ(PairField::getClassObject(), nullptr);
+  EXPECT_EQ(byName("kormelin::PrimitiveField<TestValues::Pair>"), kind);
+  item->unlink();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values: creation, copies, accessors
+
+TEST_F(Framework, ValueKindsCopyAndAccess) {
+  cAllKinds* a = make<cAllKinds>();
+  cAllKinds* b = make<cAllKinds>();
+  const ClassObject* all = cAllKinds::__pClassObject;
+  // Creation values: zero for numbers, empty strings and images, empty arrays.
+  EXPECT_EQ(a->f, 0.0f);
+  EXPECT_TRUE(a->str.isEmpty());
+  EXPECT_EQ(a->img.data, nullptr);
+  EXPECT_EQ(a->af.getSize(), 0);
+
+  const auto* fs = static_cast<const PrimitiveField<float>*>(field(all, "f"));
+  const auto* ss = static_cast<const PrimitiveField<String>*>(field(all, "str"));
+  const auto* is = static_cast<const PrimitiveField<Image>*>(field(all, "img"));
+  const auto* af = static_cast<const ArrayField<float>*>(field(all, "af"));
+  const auto* astr = static_cast<const ArrayField<String>*>(field(all, "astr"));
+  fs->set(a, 1.5f);
+  EXPECT_EQ(a->f, 1.5f);
+  fs->get(static_cast<Object*>(a)) += 1.0f;
+  EXPECT_EQ(fs->get(static_cast<const Object*>(a)), 2.5f);
+  ss->set(a, String("text"));
+  const unsigned char bytes[] = {1, 2, 3};
+  Image image;
+  image.assign(bytes, 3);
+  is->set(a, image);
+  EXPECT_NE(a->img.data, image.data);  // an Image owns its own copy
+  af->setArraySize(a, 2);
+  af->setByIndex(a, 1, 9.0f);
+  af->setByIndex(a, 2, 1.0f);  // past the end: ignored
+  EXPECT_EQ(af->getByIndex(static_cast<const Object*>(a), 1), 9.0f);
+  astr->setArraySize(a, 1);
+  astr->setByIndex(a, 0, String("element"));
+
+  // Both copies of a value kind assign; a copy onto itself changes nothing.
+  for (const FieldObject* f = all->_pFieldList; f != nullptr; f = f->_pNextField) f->shallowCopy(b, a);
+  EXPECT_EQ(b->f, 2.5f);
+  EXPECT_EQ(b->str, String("text"));
+  EXPECT_NE(b->str._pData, a->str._pData);
+  EXPECT_EQ(b->img, image);
+  EXPECT_NE(b->img.data, a->img.data);
+  ASSERT_EQ(b->af.getSize(), 2);
+  EXPECT_EQ(b->af[1], 9.0f);
+  ASSERT_EQ(b->astr.getSize(), 1);
+  EXPECT_EQ(b->astr[0], String("element"));
+  b->f = 0;
+  for (const FieldObject* f = all->_pFieldList; f != nullptr; f = f->_pNextField) f->deepCopy(b, a);
+  EXPECT_EQ(b->f, 2.5f);
+  for (const FieldObject* f = all->_pFieldList; f != nullptr; f = f->_pNextField) f->deepCopy(a, a);
+  EXPECT_EQ(a->str, String("text"));
+  EXPECT_EQ(a->af.getSize(), 2);
+
+  // Setting the array size discards the contents; uncultivate leaves values alone.
+  af->setArraySize(a, 3);
+  EXPECT_EQ(a->af[1], 0.0f);
+  for (const FieldObject* f = all->_pFieldList; f != nullptr; f = f->_pNextField) f->uncultivate(a);
+  EXPECT_EQ(a->str, String("text"));
+  a->unlink();
+  b->unlink();
+}
+
+TEST_F(Framework, ClassesWithoutFieldsAndFieldsWithoutDefaults) {
+  EXPECT_EQ(TestSchema::cChainB::__pClassObject->_pFieldList, nullptr);
+  auto* chain = static_cast<TestSchema::cChainC*>(TestSchema::cChainC::__pClassObject->_create());
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->_pRTTI, TestSchema::cChainC::__pClassObject);
+  chain->unlink();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing and reading
+
+// Writes every field of obj as the chunk processor does (arrays as a count, then elements),
+// and reads them back into dst in the same order.
+bool dumpAll(const Object* obj, PrimitiveOperator& op) {
+  bool ok = true;
+  for (const FieldObject* f = obj->_pRTTI->_pFieldList; f != nullptr; f = f->_pNextField) {
+    if (const auto* v = PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      ok = v->dump(obj, op) && ok;
+    } else if (const auto* a = ArrayFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      const int n = a->getArraySize(obj);
+      op << n;
+      for (int i = 0; i < n; ++i) ok = a->dumpByIndex(obj, i, op) && ok;
+    }
+  }
+  return ok;
+}
+
+bool restoreAll(Object* obj, PrimitiveOperator& op) {
+  for (const FieldObject* f = obj->_pRTTI->_pFieldList; f != nullptr; f = f->_pNextField) {
+    if (const auto* v = PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      if (!v->restore(obj, op)) return false;
+    } else if (const auto* a = ArrayFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      int n = 0;
+      op >> n;
+      if (op.getError() != 0 || n < 0) return false;
+      a->setArraySize(obj, n);
+      for (int i = 0; i < n; ++i) {
+        if (!a->restoreByIndex(obj, i, op)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void fill(cAllKinds* o) {
+  o->b = true;
+  o->f = -2.75f;
+  o->u8v = 0xC8;
+  o->s8v = -100;
+  o->u16v = 0xBEEF;
+  o->s16v = -30000;
+  o->u32v = 0xDEADBEEF;
+  o->s32v = -123456789;
+  o->ul = 4294967295ul;
+  o->sl = -1;
+  o->str.set("hello");
+  const unsigned char bytes[] = {9, 8, 7, 6, 5};
+  o->img.assign(bytes, sizeof bytes);
+  o->ab.setArraySize(2);
+  o->ab[1] = true;
+  o->af.setArraySize(3);
+  o->af[2] = 1e9f;
+  o->au8.setArraySize(1);
+  o->au8[0] = 255;
+  o->as8.setArraySize(1);
+  o->as8[0] = -128;
+  o->au16.setArraySize(2);
+  o->au16[0] = 1;
+  o->as16.setArraySize(1);
+  o->as16[0] = -2;
+  o->au32.setArraySize(1);
+  o->au32[0] = 3000000000u;
+  o->as32.setArraySize(2);
+  o->as32[1] = INT32_MIN;
+  o->aul.setArraySize(1);
+  o->aul[0] = 7;
+  o->asl.setArraySize(1);
+  o->asl[0] = -7;
+  o->astr.setArraySize(3);
+  o->astr[0].set("a");
+  o->astr[2].set("third");
+  o->aimg.setArraySize(2);
+  o->aimg[1].assign(bytes, 2);
+}
+
+void expectSame(const cAllKinds* a, const cAllKinds* b) {
+  EXPECT_EQ(a->b, b->b);
+  EXPECT_EQ(a->f, b->f);
+  EXPECT_EQ(a->u8v, b->u8v);
+  EXPECT_EQ(a->s8v, b->s8v);
+  EXPECT_EQ(a->u16v, b->u16v);
+  EXPECT_EQ(a->s16v, b->s16v);
+  EXPECT_EQ(a->u32v, b->u32v);
+  EXPECT_EQ(a->s32v, b->s32v);
+  EXPECT_EQ(a->ul, b->ul);
+  EXPECT_EQ(a->sl, b->sl);
+  EXPECT_EQ(a->str, b->str);
+  EXPECT_EQ(a->img, b->img);
+  const auto sameVector = [](const auto& x, const auto& y) {
+    if (x.getSize() != y.getSize()) return false;
+    for (int32_t i = 0; i < x.getSize(); ++i) {
+      if (!(x[i] == y[i])) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(sameVector(a->ab, b->ab));
+  EXPECT_TRUE(sameVector(a->af, b->af));
+  EXPECT_TRUE(sameVector(a->au8, b->au8));
+  EXPECT_TRUE(sameVector(a->as8, b->as8));
+  EXPECT_TRUE(sameVector(a->au16, b->au16));
+  EXPECT_TRUE(sameVector(a->as16, b->as16));
+  EXPECT_TRUE(sameVector(a->au32, b->au32));
+  EXPECT_TRUE(sameVector(a->as32, b->as32));
+  EXPECT_TRUE(sameVector(a->aul, b->aul));
+  EXPECT_TRUE(sameVector(a->asl, b->asl));
+  EXPECT_TRUE(sameVector(a->astr, b->astr));
+  EXPECT_TRUE(sameVector(a->aimg, b->aimg));
+}
+
+Bytes output(const PrimitiveOperator& op) { return Bytes(op.getOutputData(), op.getOutputData() + op.getOutputSize()); }
+
+// An operator of either order reading its own copy of some bytes.
+struct Reader {
+  Reader(bool big, Bytes bytes) : data(std::move(bytes)) {
+    op = big ? static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorBE)
+             : static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorLE);
+    stream.initializeReadBuffer(data.data(), static_cast<unsigned>(data.size()));
+    op->setStream(&stream);
+  }
+  ~Reader() { delete op; }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  Bytes data;
+  MemoryStream stream;
+  PrimitiveOperatorBinary* op;
+};
+
+PrimitiveOperatorBinary* writer(bool big) {
+  return big ? static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorBE)
+             : static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorLE);
+}
+
+TEST_F(Framework, EveryKindRoundTripsInBothOrders) {
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    cAllKinds* src = make<cAllKinds>();
+    fill(src);
+    PrimitiveOperatorBinary* w = writer(big);
+    EXPECT_TRUE(dumpAll(src, *w));
+    Reader reader(big, output(*w));
+    delete w;
+    cAllKinds* dst = make<cAllKinds>();
+    // Old contents that reading must replace (and free: the sanitizer build sees a leak).
+    dst->str.set("previous text that is longer");
+    const unsigned char old[] = {1, 1, 1, 1, 1, 1, 1, 1};
+    dst->img.assign(old, sizeof old);
+    EXPECT_TRUE(restoreAll(dst, *reader.op));
+    EXPECT_TRUE(reader.stream.isTerminated());
+    expectSame(src, dst);
+    src->unlink();
+    dst->unlink();
+  }
+}
+
+TEST_F(Framework, LongMembersTravelAs32BitIntegers) {
+  const ClassObject* all = cAllKinds::__pClassObject;
+  const auto* ul = static_cast<const PrimitiveFieldAbstract*>(field(all, "ul"));
+  const auto* sl = static_cast<const PrimitiveFieldAbstract*>(field(all, "sl"));
+  const auto* s32 = static_cast<const PrimitiveFieldAbstract*>(field(all, "s32v"));
+  cAllKinds* o = make<cAllKinds>();
+  for (const bool big : {false, true}) {
+    o->sl = -1;
+    o->s32v = -1;
+    o->ul = 4294967295ul;
+    PrimitiveOperatorBinary* a = writer(big);
+    PrimitiveOperatorBinary* b = writer(big);
+    PrimitiveOperatorBinary* c = writer(big);
+    EXPECT_TRUE(sl->dump(o, *a));
+    EXPECT_TRUE(s32->dump(o, *b));
+    EXPECT_TRUE(ul->dump(o, *c));
+    EXPECT_EQ(output(*a), output(*b));
+    EXPECT_EQ(output(*a), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(output(*c), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    delete a;
+    delete b;
+    delete c;
+    Reader r(big, {0xFF, 0xFF, 0xFF, 0xFE});
+    EXPECT_TRUE(sl->restore(o, *r.op));
+    EXPECT_EQ(o->sl, big ? -2 : static_cast<long>(static_cast<int32_t>(0xFEFFFFFFu)));
+  }
+  // An unsigned value over 32 bits keeps only its low 32 bits on the stream.
+  o->ul = 0x1'2345'6789ul;
+  PrimitiveOperatorLE le;
+  EXPECT_TRUE(ul->dump(o, le));
+  EXPECT_EQ(output(le), (Bytes{0x89, 0x67, 0x45, 0x23}));
+  o->unlink();
+}
+
+TEST_F(Framework, ImagesAndStringsReplaceWhatTheyHeld) {
+  const ClassObject* all = cAllKinds::__pClassObject;
+  const auto* img = static_cast<const PrimitiveFieldAbstract*>(field(all, "img"));
+  const auto* str = static_cast<const PrimitiveFieldAbstract*>(field(all, "str"));
+  cAllKinds* o = make<cAllKinds>();
+  const unsigned char old[] = {4, 4, 4};
+  o->img.assign(old, 3);
+  o->str.set("old");
+  // An empty image (count 0) and a one-character string.
+  Reader r(false, {0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 'z', 0x00});
+  EXPECT_TRUE(img->restore(o, *r.op));
+  EXPECT_EQ(o->img.size, 0u);
+  EXPECT_EQ(o->img.data, nullptr);
+  EXPECT_TRUE(str->restore(o, *r.op));
+  EXPECT_EQ(o->str, String("z"));
+  // The image's stored form: a 32-bit count, then the bytes.
+  o->img.assign(old, 3);
+  PrimitiveOperatorBE be;
+  EXPECT_TRUE(img->dump(o, be));
+  EXPECT_EQ(output(be), (Bytes{0, 0, 0, 3, 4, 4, 4}));
+  o->unlink();
+}
+
+TEST_F(Framework, FailedReadsAndWritesAnswerFalse) {
+  const ClassObject* all = cAllKinds::__pClassObject;
+  cAllKinds* o = make<cAllKinds>();
+  fill(o);
+  // Every value kind, read from a stream that ends at once.
+  for (const FieldObject* f = all->_pFieldList; f != nullptr; f = f->_pNextField) {
+    SCOPED_TRACE(f->_pFieldName);
+    Reader empty(false, {});
+    if (const auto* v = PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      EXPECT_FALSE(v->restore(o, *empty.op));
+    } else if (const auto* a = ArrayFieldAbstract::dynamicCast(static_cast<const Object*>(f))) {
+      if (a->getArraySize(o) > 0) {
+        EXPECT_FALSE(a->restoreByIndex(o, 0, *empty.op));
+      }
+    }
+  }
+  // A truncated four-byte value.
+  Reader shortRead(true, {0x01, 0x02});
+  EXPECT_FALSE(static_cast<const PrimitiveFieldAbstract*>(field(all, "u32v"))->restore(o, *shortRead.op));
+  // An image whose count runs past the stream, and one with a negative count.
+  Reader longImage(false, {0x10, 0x00, 0x00, 0x00, 1, 2});
+  EXPECT_FALSE(static_cast<const PrimitiveFieldAbstract*>(field(all, "img"))->restore(o, *longImage.op));
+  EXPECT_EQ(o->img.data, nullptr);
+  Reader negative(false, {0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_FALSE(static_cast<const PrimitiveFieldAbstract*>(field(all, "img"))->restore(o, *negative.op));
+  EXPECT_EQ(o->img.size, 0u);
+  // A writer already in error still writes but answers false.
+  PrimitiveOperatorLE failed;
+  failed._error = PrimitiveOperator::kERROR_SHORT_READ;
+  EXPECT_FALSE(static_cast<const PrimitiveFieldAbstract*>(field(all, "f"))->dump(o, failed));
+  EXPECT_EQ(failed.getOutputSize(), 4u);
+  EXPECT_FALSE(static_cast<const ArrayFieldAbstract*>(field(all, "af"))->dumpByIndex(o, 0, failed));
+  o->unlink();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+TEST(ImageValue, OwnsAndCopiesItsBytes) {
+  Image a;
+  EXPECT_EQ(a.size, 0u);
+  EXPECT_EQ(a.data, nullptr);
+  const unsigned char bytes[] = {1, 2, 3, 4};
+  ASSERT_TRUE(a.assign(bytes, 4));
+  Image b(a);
+  EXPECT_EQ(b, a);
+  EXPECT_NE(b.data, a.data);
+  Image c;
+  c = a;
+  EXPECT_EQ(c, a);
+  const Image& alias = c;
+  c = alias;  // onto itself
+  EXPECT_EQ(c, a);
+  static_cast<unsigned char*>(c.data)[0] = 9;
+  EXPECT_NE(c, a);
+  c.assign(nullptr, 10);
+  EXPECT_EQ(c.size, 0u);
+  EXPECT_EQ(c.data, nullptr);
+  EXPECT_EQ(c, Image());
+  void* block = zuvo::Platform::raw_malloc(8);
+  c.adopt(block, 0);  // an empty block is freed, not kept
+  EXPECT_EQ(c.data, nullptr);
+  c.adopt(zuvo::Platform::raw_malloc(2), 2);
+  EXPECT_EQ(c.size, 2u);
+  a.clear();
+  EXPECT_EQ(a.data, nullptr);
+}
+
+}  // namespace
