@@ -31,13 +31,21 @@ void* Platform::raw_realloc(void* p, unsigned size) { return ::realloc(p, size);
 
 void Platform::raw_free(void* p) { ::free(p); }
 
+namespace {
+// Copies from this size on bypass the cache when the destination is aligned: about the size
+// of the second-level cache, where the benchmark shows streaming stores overtake plain ones.
+constexpr unsigned kStreamingCopyMin = 256 * 1024;
+}  // namespace
+
 void* Platform::fastMemCopy(void* dst, const void* src, unsigned n) {
   auto* d = static_cast<unsigned char*>(dst);
   const auto* s = static_cast<const unsigned char*>(src);
   unsigned blocks = n / 16;
   if (blocks != 0) {
-    if ((reinterpret_cast<uintptr_t>(d) & 15u) == 0) {
-      // Large copies (vertex data, file images) should not evict the caches.
+    if ((reinterpret_cast<uintptr_t>(d) & 15u) == 0 && n >= kStreamingCopyMin) {
+      // Large copies (vertex data, file images) should not evict the caches. Below the
+      // threshold the target is likely read again soon, and streaming stores plus their fence
+      // cost far more than they save (a 64-byte copy took 30 times longer).
       for (; blocks != 0; --blocks, d += 16, s += 16) {
         _mm_stream_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
       }

@@ -252,6 +252,20 @@ TEST_F(PlatformTest, FastMemCopyCopiesEveryLengthAndAlignment) {
   }
 }
 
+TEST_F(PlatformTest, FastMemCopyOfLargeBlocksStreamsPastTheCache) {
+  // Large aligned copies take the streaming path; the bytes must arrive all the same.
+  for (unsigned n : {256u * 1024u, 512u * 1024u + 7u}) {
+    std::vector<unsigned char> src(n);
+    for (unsigned i = 0; i < n; ++i) src[i] = static_cast<unsigned char>(i * 131u + (i >> 9));
+    auto* dst = static_cast<unsigned char*>(Platform::raw_malloc(n + 16));
+    dst[n] = 0x5A;
+    EXPECT_EQ(Platform::fastMemCopy(dst, src.data(), n), dst);
+    EXPECT_EQ(std::memcmp(dst, src.data(), n), 0);
+    EXPECT_EQ(dst[n], 0x5A);
+    Platform::raw_free(dst);
+  }
+}
+
 TEST_F(PlatformTest, OutputFunctionsReturnTheLength) {
   char buf[32];
   EXPECT_EQ(Platform::sprintf(buf, "%s-%d", "ab", 12), 5);
