@@ -328,6 +328,8 @@ bool StreamAdapterLZSS::_fetch(unsigned char& byte) {
 
 bool StreamAdapterLZSS::isTerminated() const {
   if (getStreamMode() == kSTREAM_MODE_READ && _bBroken == 0 && _pStream != nullptr) {
+    // Without its tables the decoder can give nothing: say so, or a reader would wait.
+    if (_pRing == nullptr || _pInput == nullptr) return true;
     if (_count > 0 || _inputLeft()) return false;
   }
   return StreamAdapter::isTerminated();

@@ -329,6 +329,8 @@ int32_t StreamAdapterLZW::_decodeOne(unsigned char* dst, unsigned room) {
 
 bool StreamAdapterLZW::isTerminated() const {
   if (getStreamMode() == kSTREAM_MODE_READ && _bBroken == 0 && _pStream != nullptr) {
+    // Without its tables the decoder can give nothing: say so, or a reader would wait.
+    if (_pDecodeTable == nullptr) return true;
     if (_decodeCount > 0) return false;
     // After an invalid code nothing more will come, whatever the inner stream holds.
     if (_bEnded) return true;

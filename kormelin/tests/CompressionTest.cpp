@@ -384,6 +384,25 @@ TEST(CompressionInvalidInput, MissingOrUnreadyInnerStream) {
   }
 }
 
+TEST(CompressionInvalidInput, UnpreparedDecoderGivesNothingAndSaysSo) {
+  // Attached to good data, but initializeRead never called.
+  const Bytes packed = compress(Method::kLZW, textBytes("abc"));
+  Source source(packed);
+  StreamAdapterLZW lzw;
+  lzw.attach(source.stream, true);
+  EXPECT_FALSE(lzw.isBroken());
+  unsigned char buf[4];
+  EXPECT_EQ(lzw.read(buf, 4), 0u);
+  EXPECT_TRUE(lzw.isTerminated());
+
+  const Bytes packedLZSS = compress(Method::kLZSS, textBytes("abc"));
+  Source sourceLZSS(packedLZSS);
+  StreamAdapterLZSS lzss;
+  lzss.attach(sourceLZSS.stream, true);
+  EXPECT_EQ(lzss.read(buf, 4), 0u);
+  EXPECT_TRUE(lzss.isTerminated());
+}
+
 TEST(CompressionInvalidInput, TruncatedStreamsGiveAPrefix) {
   const Bytes input = textLike(20000, 21);
   for (Method m : kMethods) {
