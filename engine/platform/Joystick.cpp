@@ -76,26 +76,29 @@ bool _sJoystickDevice::poll() {
       return false;
     }
     taken += static_cast<uint32_t>(n);
-    // Whole records only; a record cut by the read waits for its remaining bytes.
-    uint32_t at = 0;
-    const uint32_t length = static_cast<uint32_t>(n);
-    if (_partialLength != 0) {
-      const uint32_t need = kEventSize - _partialLength;
-      const uint32_t copy = need < length ? need : length;
-      std::memcpy(_partial + _partialLength, buffer, copy);
-      _partialLength += copy;
-      at = copy;
-      if (_partialLength < kEventSize) continue;
-      apply(decode(_partial));
-      _partialLength = 0;
-    }
-    for (; at + kEventSize <= length; at += kEventSize) apply(decode(buffer + at));
-    if (at < length) {
-      _partialLength = length - at;
-      std::memcpy(_partial, buffer + at, _partialLength);
-    }
+    consume(buffer, static_cast<uint32_t>(n));
   }
   return true;
+}
+
+void _sJoystickDevice::consume(const uint8_t* bytes, uint32_t length) {
+  if (bytes == nullptr) return;
+  uint32_t at = 0;
+  if (_partialLength != 0) {
+    const uint32_t need = kEventSize - _partialLength;
+    const uint32_t copy = need < length ? need : length;
+    std::memcpy(_partial + _partialLength, bytes, copy);
+    _partialLength += copy;
+    at = copy;
+    if (_partialLength < kEventSize) return;
+    apply(decode(_partial));
+    _partialLength = 0;
+  }
+  for (; at + kEventSize <= length; at += kEventSize) apply(decode(bytes + at));
+  if (at < length) {
+    _partialLength = length - at;
+    std::memcpy(_partial, bytes + at, _partialLength);
+  }
 }
 
 int16_t _sJoystickDevice::getAxis(int32_t axis) const {

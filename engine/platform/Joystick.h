@@ -38,6 +38,9 @@ public:
   // its state zero.
   bool poll();
 
+  // Takes bytes of the stream as they were read: whole records are applied, a record cut at
+  // the end waits for the bytes of the next call.
+  void consume(const uint8_t* bytes, uint32_t length);
   // Applies one event; events for axes or buttons beyond the tables are ignored.
   void apply(const Event& event);
   // One record of the stream: 32-bit time, 16-bit value, type byte, number byte, in the

@@ -19,11 +19,12 @@ public:
   };
   static constexpr int32_t kPortCount = 5;
 
-  // Port 1: the keyboard word built from the held keys.
+  // Port 1: the keyboard word built from the held keys. The arrows count with the keypad
+  // arrows; of Up and Down held together only Up is reported, of Left and Right only Left.
   enum KEYBOARD_BIT : uint32_t {
-    kKEY_UP = 0x1,  // arrows and keypad arrows; of Up and Down held together only Up counts,
+    kKEY_UP = 0x1,
     kKEY_DOWN = 0x2,
-    kKEY_LEFT = 0x4,  // of Left and Right only Left
+    kKEY_LEFT = 0x4,
     kKEY_RIGHT = 0x8,
     kKEY_ESCAPE = 0x10,
     kKEY_RETURN = 0x20,

@@ -4,7 +4,8 @@
 // calling _sSystem::setSceneSeam, or with a static _sSceneSeamInstaller in its own unit).
 // Until then the engine's built-in graphics stand in: the engine's own window and GL context,
 // and frames paced by the driver's swap control or by a monotonic timer. A null entry is
-// skipped.
+// skipped. The scene database's sweep of killed databases (`checkKill`) belongs to its own
+// library and is installed beside this with _sSystem::setSceneDatabaseSweep.
 #pragma once
 
 struct _sSceneSeam {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -414,4 +415,29 @@ TEST(JoystickDevice, MalformedRecordsAreIgnored) {
   EXPECT_FALSE(device.open(""));
   EXPECT_FALSE(device.open(nullptr));
   EXPECT_FALSE(device.poll());
+}
+
+TEST(JoystickDevice, AnyBytesInAnyPiecesGiveTheStateOfTheirWholeRecords) {
+  uint32_t seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 24;
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::vector<uint8_t> stream(next() * 4 + 3);  // not always whole records
+    for (uint8_t& b : stream) b = static_cast<uint8_t>(next());
+    _sJoystickDevice whole;
+    for (size_t at = 0; at + 8 <= stream.size(); at += 8) whole.apply(_sJoystickDevice::decode(&stream[at]));
+    _sJoystickDevice pieces;
+    for (size_t at = 0; at < stream.size();) {
+      const size_t n = std::min<size_t>(stream.size() - at, next() % 13);
+      pieces.consume(stream.data() + at, static_cast<uint32_t>(n));
+      at += n;
+    }
+    EXPECT_EQ(pieces.getButtons(), whole.getButtons()) << "round " << round;
+    for (int a = 0; a < _sJoystickDevice::kMaxAxes; ++a) EXPECT_EQ(pieces.getAxis(a), whole.getAxis(a));
+  }
+  _sJoystickDevice device;
+  device.consume(nullptr, 8);
+  EXPECT_EQ(device.getButtons(), 0u);
 }
