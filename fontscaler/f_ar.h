@@ -1,0 +1,96 @@
+// The scaler's arrays of fixed-size elements. A record begins with a table of 13 operations
+// that every caller goes through, so code written against an array works with any kind:
+//   f_ar       the base kind: element size, count and a scratch element, no storage;
+//   f_stat_ar  one contiguous block, allocated by the array or the caller's; cannot grow;
+//   f_dy_ar    a static array whose block is allocated on first need and grows by whole steps.
+// Positions are unsigned: any position at or past the count appends (callers pass -1).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct f_ar;
+
+struct f_ar_it {
+  uint32_t index;
+  f_ar* array;
+};
+
+struct f_ar_funcs {
+  void (*dt)(f_ar* ar);
+  int32_t (*insert)(f_ar* ar, uint32_t position, const void* element, f_ar_it* itOut);
+  void* (*ensure)(f_ar* ar, uint32_t position);
+  void (*erase)(f_ar* ar, uint32_t index, f_ar_it* itOut);
+  void (*erase_2)(f_ar* ar, f_ar_it* it);
+  void (*free)(f_ar* ar);
+  void (*clear)(f_ar* ar);
+  int32_t (*format)(f_ar* ar, uint32_t elemSize);
+  int32_t (*at)(f_ar* ar, uint32_t index, void* dst);
+  void (*begin)(f_ar* ar, f_ar_it* it);
+  void* (*get_array)(f_ar* ar);
+  void (*seek)(f_ar* ar, f_ar_it* it, int32_t n);
+  void* (*at_2)(f_ar* ar, f_ar_it* it);
+};
+
+// The growth function of the static and dynamic kinds, called with the number of elements
+// needed; 0 or an error code.
+struct f_ar_glow_funcs {
+  int32_t (*glow)(f_ar* ar, uint32_t needed);
+};
+
+constexpr uint32_t kArInlineScratch = 64;
+
+struct f_ar {
+  const f_ar_funcs* funcs;
+  uint32_t elemSize;
+  uint32_t count;
+  void* scratch;  // one element of scratch space for sorts
+  uint8_t inlineScratch[kArInlineScratch];
+  int32_t error;  // -108 after a failed growth; set by no constructor
+};
+
+struct f_stat_ar : f_ar {
+  const f_ar_glow_funcs* glow;
+  uint32_t capacity;
+  void* data;
+  uint8_t owned;  // the array allocated the block and releases it
+};
+
+struct f_dy_ar : f_stat_ar {
+  uint32_t initial;  // capacity of the first allocation
+  uint32_t step;     // growth step in elements, at least 1
+};
+
+extern const f_ar_funcs s_array;         // the base kind
+extern const f_ar_funcs s_stat_array;    // the static and dynamic kinds
+extern const f_ar_glow_funcs s_static_array;
+extern const f_ar_glow_funcs s_dynamic_array;
+
+// Base kind.
+int32_t f_ar_ct(f_ar* ar, uint32_t elemSize);
+void f_ar_dt(f_ar* ar);
+void f_ar_free(f_ar* ar);
+void f_ar_clear(f_ar* ar);
+int32_t f_ar_format(f_ar* ar, uint32_t elemSize);
+f_ar_it* f_ar_begin(f_ar* ar, f_ar_it* it);
+
+// Static kind.
+int32_t f_stat_ar_ct(f_stat_ar* ar, uint32_t elemSize, uint32_t capacity);
+int32_t f_stat_ar_ct_2(f_stat_ar* ar, uint32_t elemSize, uint32_t capacity, void* block);
+int32_t f_stat_ar_ct_3(f_stat_ar* ar, uint32_t elemSize, void* block, uint32_t n);
+int32_t f_stat_ar_insert(f_ar* ar, uint32_t position, const void* element, f_ar_it* itOut);
+void* f_stat_ar_ensure(f_ar* ar, uint32_t position);
+void f_stat_ar_erase(f_ar* ar, uint32_t index, f_ar_it* itOut);
+void f_stat_ar_erase_2(f_ar* ar, f_ar_it* it);
+void f_stat_ar_free(f_ar* ar);
+int32_t f_stat_ar_format(f_ar* ar, uint32_t elemSize);
+int32_t f_stat_ar_at(f_ar* ar, uint32_t index, void* dst);
+void f_stat_ar_begin(f_ar* ar, f_ar_it* it);
+void* f_stat_ar_get_array(f_ar* ar);
+void f_stat_ar_seek(f_ar* ar, f_ar_it* it, int32_t n);
+void* f_stat_ar_at_2(f_ar* ar, f_ar_it* it);
+int32_t f_stat_ar_glow(f_ar* ar, uint32_t needed);
+
+// Dynamic kind.
+int32_t f_dy_ar_ct(f_dy_ar* ar, uint32_t elemSize, uint32_t initial, uint32_t step, uint8_t allocateNow);
+int32_t f_dy_ar_glow(f_ar* ar, uint32_t needed);

@@ -1,0 +1,46 @@
+// fgRasterizerDraw: the choice of scan converter and its render and sweep passes.
+#include "fontscaler/fgRasterizer.h"
+
+#include "fontscaler/PI.h"
+#include "fontscaler/f_ar.h"
+#include "fontscaler/fgGrayLtSCel.h"
+#include "fontscaler/fgMonSCel.h"
+
+namespace {
+
+constexpr uint32_t kCellSize = 8;
+
+int32_t dropOutMode(uint32_t flags) {
+  switch (flags & kRasterDropOutMask) {
+    case 1: return 1;
+    case 2: return 2;
+    default: return 0;
+  }
+}
+
+int32_t run(fgSgCell* cells, tagCgOutline* outline, SweptPixelMap* sink) {
+  const int32_t err = cells->funcs->render(cells, outline, nullptr);
+  if (err != kFsOk) {
+    cells->funcs->dt(cells);
+    return err;
+  }
+  cells->funcs->sweep(cells, sink);
+  cells->funcs->dt(cells);
+  return kFsOk;
+}
+
+}  // namespace
+
+int32_t fgRasterizerDraw(tagCgOutline* outline, f_ar* cellArray, SweptPixelMap* sink, uint32_t flags,
+                         const fgiBlue* italic, const fgBBlue* bold) {
+  const int32_t err = cellArray->funcs->format(cellArray, kCellSize);
+  if (err != kFsOk) return err;
+  if ((flags & kRasterGray) != 0) {
+    fgGrayLtSCel cells;
+    fgGrayLtSCel_ct(&cells, cellArray, italic, bold);
+    return run(&cells, outline, sink);
+  }
+  fgMonSCel cells;
+  fgMonSCel_ct(&cells, cellArray, dropOutMode(flags), italic, bold);
+  return run(&cells, outline, sink);
+}

@@ -1,0 +1,197 @@
+// The scaler's arrays: the base, static and dynamic kinds behind one table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fontscaler/PI.h"
+#include "fontscaler/f_ar.h"
+#include "fontscaler/tests/TestSupport.h"
+
+namespace {
+
+struct Elem {
+  int32_t a;
+  int32_t b;
+};
+
+std::vector<int32_t> firsts(f_ar* ar) {
+  std::vector<int32_t> v;
+  for (uint32_t i = 0; i < ar->count; ++i) {
+    Elem e;
+    ar->funcs->at(ar, i, &e);
+    v.push_back(e.a);
+  }
+  return v;
+}
+
+class DynamicArrayTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(f_dy_ar_ct(&ar_, sizeof(Elem), 256, 16, 0), 0); }
+  void TearDown() override { ar_.funcs->dt(&ar_); }
+  void append(int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      const Elem e = {static_cast<int32_t>(ar_.count), 0};
+      ASSERT_EQ(ar_.funcs->insert(&ar_, UINT32_MAX, &e, nullptr), 0);
+    }
+  }
+  f_dy_ar ar_{};
+};
+
+TEST_F(DynamicArrayTest, GrowsByWholeStepsAndKeepsItsElements) {
+  EXPECT_EQ(ar_.capacity, 0u);
+  append(1);
+  EXPECT_EQ(ar_.capacity, 256u);
+  append(255);
+  EXPECT_EQ(ar_.capacity, 256u);
+  append(1);
+  EXPECT_EQ(ar_.capacity, 272u);
+  const std::vector<int32_t> got = firsts(&ar_);
+  for (int32_t i = 0; i < 257; ++i) ASSERT_EQ(got[i], i);
+}
+
+TEST_F(DynamicArrayTest, GrowthArithmetic) {
+  append(256);
+  // 256 + 16 * ((300 - 256 + 16) / 16) = 304
+  ASSERT_EQ(f_dy_ar_glow(&ar_, 300), 0);
+  EXPECT_EQ(ar_.capacity, 304u);
+  EXPECT_EQ(firsts(&ar_).back(), 255);
+}
+
+TEST_F(DynamicArrayTest, InsertPastTheCountAppendsAndReportsTheIndex) {
+  append(3);
+  const Elem e = {99, 0};
+  f_ar_it it{};
+  ASSERT_EQ(ar_.funcs->insert(&ar_, 5, &e, &it), 0);
+  EXPECT_EQ(it.index, 3u);
+  EXPECT_EQ(it.array, &ar_);
+  EXPECT_EQ(firsts(&ar_), (std::vector<int32_t>{0, 1, 2, 99}));
+}
+
+TEST_F(DynamicArrayTest, EnsureOpensASlotAndEraseCloses) {
+  append(3);
+  auto* slot = static_cast<Elem*>(ar_.funcs->ensure(&ar_, 1));
+  ASSERT_NE(slot, nullptr);
+  slot->a = 42;
+  EXPECT_EQ(firsts(&ar_), (std::vector<int32_t>{0, 42, 1, 2}));
+  f_ar_it it{};
+  ar_.funcs->erase(&ar_, 0, &it);
+  EXPECT_EQ(it.index, 0u);
+  EXPECT_EQ(firsts(&ar_), (std::vector<int32_t>{42, 1, 2}));
+  ar_.funcs->erase(&ar_, 7, nullptr);  // past the count: no effect
+  EXPECT_EQ(ar_.count, 3u);
+  ar_.funcs->begin(&ar_, &it);
+  ar_.funcs->seek(&ar_, &it, 2);
+  ar_.funcs->erase_2(&ar_, &it);
+  EXPECT_EQ(firsts(&ar_), (std::vector<int32_t>{42, 1}));
+  Elem out = {7, 7};
+  EXPECT_EQ(ar_.funcs->at(&ar_, 2, &out), -1);
+  EXPECT_EQ(out.a, 7);
+}
+
+TEST_F(DynamicArrayTest, InsertWithoutAnElementStillCounts) {
+  append(2);
+  ASSERT_EQ(ar_.funcs->insert(&ar_, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(ar_.count, 3u);
+  EXPECT_EQ(firsts(&ar_)[1], 0);  // the old first element moved up
+}
+
+TEST_F(DynamicArrayTest, FailedGrowthLeavesTheArrayAsItWas) {
+  append(256);
+  fonttest::FailingMemory fail([](uint32_t, int) { return true; });
+  ar_.error = 0;
+  const Elem e = {1, 1};
+  EXPECT_EQ(ar_.funcs->insert(&ar_, UINT32_MAX, &e, nullptr), -108);
+  EXPECT_EQ(ar_.funcs->ensure(&ar_, UINT32_MAX), nullptr);
+  EXPECT_EQ(ar_.error, -108);
+  EXPECT_EQ(ar_.count, 256u);
+  EXPECT_EQ(ar_.capacity, 256u);
+  EXPECT_EQ(firsts(&ar_)[255], 255);
+}
+
+TEST_F(DynamicArrayTest, ClearKeepsStorageAndFreeReleasesIt) {
+  append(10);
+  ar_.funcs->clear(&ar_);
+  EXPECT_EQ(ar_.count, 0u);
+  EXPECT_EQ(ar_.capacity, 256u);
+  ar_.funcs->free(&ar_);
+  EXPECT_EQ(ar_.capacity, 0u);
+  EXPECT_EQ(ar_.data, nullptr);
+  append(1);  // grows afresh from the initial capacity
+  EXPECT_EQ(ar_.capacity, 256u);
+}
+
+TEST(DynamicArrayConstructTest, AllocateNowMakesTheFirstBlock) {
+  f_dy_ar ar{};
+  ASSERT_EQ(f_dy_ar_ct(&ar, 8, 4096, 4096, 1), 0);
+  EXPECT_EQ(ar.count, 0u);
+  EXPECT_EQ(ar.capacity, 4096u);
+  // Formatting to 16-byte elements clears and halves the capacity.
+  ar.count = 5;
+  ASSERT_EQ(ar.funcs->format(&ar, 16), 0);
+  EXPECT_EQ(ar.count, 0u);
+  EXPECT_EQ(ar.capacity, 2048u);
+  EXPECT_EQ(ar.scratch, ar.inlineScratch);
+  ASSERT_EQ(ar.funcs->format(&ar, 100), 0);
+  EXPECT_NE(ar.scratch, ar.inlineScratch);
+  EXPECT_EQ(ar.capacity, 327u);
+  ar.funcs->dt(&ar);
+  EXPECT_EQ(ar.scratch, nullptr);
+}
+
+TEST(DynamicArrayConstructTest, ElementSizesBeyond32BitsAreRefused) {
+  f_dy_ar ar{};
+  ASSERT_EQ(f_dy_ar_ct(&ar, 1u << 20, 1u << 13, 1, 0), 0);
+  ar.error = 0;
+  EXPECT_EQ(ar.funcs->insert(&ar, 0, nullptr, nullptr), -108);
+  EXPECT_EQ(ar.error, -108);
+  ar.funcs->dt(&ar);
+}
+
+TEST(StaticArrayTest, CallersBlockIsNeverGrownOrFreed) {
+  Elem block[10] = {};
+  for (int i = 0; i < 10; ++i) block[i].a = i;
+  f_stat_ar ar{};
+  ASSERT_EQ(f_stat_ar_ct_3(&ar, sizeof(Elem), block, 10), 0);
+  EXPECT_EQ(ar.count, 10u);
+  ar.error = 0;
+  const Elem e = {11, 0};
+  EXPECT_EQ(ar.funcs->insert(&ar, UINT32_MAX, &e, nullptr), -1);
+  EXPECT_EQ(ar.funcs->ensure(&ar, 0), nullptr);
+  EXPECT_EQ(ar.error, 0);
+  EXPECT_EQ(ar.funcs->get_array(&ar), block);
+  ar.funcs->dt(&ar);
+  EXPECT_EQ(block[9].a, 9);  // still the caller's, untouched
+
+  f_stat_ar own{};
+  ASSERT_EQ(f_stat_ar_ct(&own, sizeof(Elem), 4), 0);
+  EXPECT_EQ(own.owned, 1);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(own.funcs->insert(&own, 0, &e, nullptr), 0);
+  EXPECT_EQ(own.funcs->insert(&own, 0, &e, nullptr), -1);
+  own.funcs->dt(&own);
+
+  Elem empty[2];
+  f_stat_ar over{};
+  ASSERT_EQ(f_stat_ar_ct_2(&over, sizeof(Elem), 2, empty), 0);
+  EXPECT_EQ(over.count, 0u);
+  EXPECT_EQ(over.funcs->insert(&over, 0, &e, nullptr), 0);
+  over.funcs->dt(&over);
+}
+
+TEST(BaseArrayTest, OperationsRefuseOrDoNothing) {
+  f_ar ar{};
+  ASSERT_EQ(f_ar_ct(&ar, 100), 0);
+  EXPECT_NE(ar.scratch, ar.inlineScratch);
+  EXPECT_EQ(ar.funcs->insert(&ar, 0, nullptr, nullptr), -1);
+  EXPECT_EQ(ar.funcs->ensure(&ar, 0), nullptr);
+  EXPECT_EQ(ar.funcs->get_array(&ar), nullptr);
+  Elem out;
+  EXPECT_EQ(ar.funcs->at(&ar, 0, &out), -1);
+  f_ar_it it{7, nullptr};
+  ar.funcs->begin(&ar, &it);
+  EXPECT_EQ(it.array, &ar);
+  EXPECT_EQ(it.index, 7u);  // the base kind binds without setting the index
+  ar.funcs->dt(&ar);
+  EXPECT_EQ(ar.scratch, nullptr);
+}
+
+}  // namespace
