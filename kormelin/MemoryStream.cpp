@@ -27,6 +27,30 @@ bool MemoryStream::isTerminated() const {
   return _readPosition >= _readSize;
 }
 
+bool MemoryStream::seek(uint32_t position) {
+  _peekByte = -1;
+  if (position > _readSize) {
+    _readPosition = _readSize;
+    return false;
+  }
+  _readPosition = position;
+  return true;
+}
+
+uint32_t MemoryStream::skip(uint32_t count) {
+  // A pending look-ahead byte is the first of the bytes passed over.
+  uint32_t passed = 0;
+  if (count != 0 && _peekByte >= 0) {
+    _peekByte = -1;
+    --count;
+    passed = 1;
+  }
+  const uint32_t left = _readPosition < _readSize ? _readSize - _readPosition : 0;
+  const uint32_t n = count < left ? count : left;
+  _readPosition += n;
+  return passed + n;
+}
+
 unsigned MemoryStream::_read(unsigned char* data, unsigned len) {
   if (_pReadBuffer == nullptr || _readPosition >= _readSize) return 0;
   const uint32_t left = _readSize - _readPosition;

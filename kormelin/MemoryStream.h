@@ -24,6 +24,11 @@ public:
 
   uint32_t getReadPosition() const { return _readPosition; }
   uint32_t getReadSize() const { return _readSize; }
+  // Moves the read position (dropping a pending look-ahead byte); a position past the end
+  // stops at the end and answers false.
+  bool seek(uint32_t position);
+  // Passes over count bytes, or up to the end; answers the bytes passed over.
+  uint32_t skip(uint32_t count);
 
   bool isTerminated() const override;
   unsigned _read(unsigned char* data, unsigned len) override;

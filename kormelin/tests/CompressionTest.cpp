@@ -1,7 +1,7 @@
-// Tests of the LZSS and LZW stream adapters: hand-built compressed streams from the format
-// description that must expand to known output, compressed bytes that must come out exactly,
+// Tests of the LZSS and LZW stream adapters: hand-built compressed streams that must expand
+// to known output, compressed bytes that must come out exactly,
 // round trips for a table of inputs with the input and output split in many ways (checked
-// against small reference decoders written from the format description), headers, and
+// against small reference decoders that know only the stored formats), headers, and
 // damaged input.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ namespace {
 constexpr Method kMethods[] = {Method::kLZSS, Method::kLZW};
 
 // ---------------------------------------------------------------------------------------------
-// Reference decoders, written from the format description alone.
+// Reference decoders: plain readings of the two stored formats, sharing no code with the
+// adapters.
 
 // LZSS: blocks of a flag byte (bit 0 first, set = literal) and up to eight items; a match is
 // b0, b1 with ring position b0 | (b1 & 0xF0) << 4 and length (b1 & 0x0F) + 3. The ring

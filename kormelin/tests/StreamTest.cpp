@@ -113,6 +113,34 @@ TEST(MemoryStreamTest, FlushAndModeChangesDropThePendingByte) {
   EXPECT_EQ(b, 7);
 }
 
+TEST(MemoryStreamTest, SeekAndSkip) {
+  const unsigned char bytes[6] = {10, 11, 12, 13, 14, 15};
+  MemoryStream s;
+  s.initializeReadBuffer(bytes, 6);
+  unsigned char b = 0;
+  EXPECT_TRUE(s.seek(4));
+  ASSERT_EQ(s.read(&b, 1), 1u);
+  EXPECT_EQ(b, 14);
+  EXPECT_TRUE(s.seek(0));
+  s.peek();
+  EXPECT_TRUE(s.seek(2));
+  EXPECT_EQ(s._peekByte, -1) << "a seek drops the look-ahead byte";
+  ASSERT_EQ(s.read(&b, 1), 1u);
+  EXPECT_EQ(b, 12);
+  // The look-ahead byte is the first one passed over.
+  s.peek();
+  EXPECT_EQ(s.skip(2), 2u);
+  ASSERT_EQ(s.read(&b, 1), 1u);
+  EXPECT_EQ(b, 15);
+  EXPECT_TRUE(s.seek(1));
+  EXPECT_EQ(s.skip(100), 5u);
+  EXPECT_TRUE(s.isTerminated());
+  EXPECT_FALSE(s.seek(7));
+  EXPECT_EQ(s.getReadPosition(), 6u);
+  EXPECT_TRUE(s.seek(6));
+  EXPECT_EQ(s.read(&b, 1), 0u);
+}
+
 TEST(MemoryStreamTest, WriteBufferGrowsByTheExtensibleRule) {
   MemoryStream s;
   s.initializeWriteBuffer(0);
