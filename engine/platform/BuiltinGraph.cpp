@@ -69,6 +69,7 @@ void pace() {
 }
 
 void initializeGraph() {
+  if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) return;
   if (!sWinProc_MakeWindow()) {
     _sSystem::ulFlags |= kGraphicsFailed;
     return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/system/System.h"
+#include "kormelin/System.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -27,8 +28,8 @@ constexpr unsigned kExitWaitMs = 5000;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Framework start; becomes kormelin::System::initializeSystem(0, nullptr) with the framework.
-  zuvo::Platform::initialize(nullptr);
+  // Framework start: the platform layer, the object system and every queued registration.
+  kormelin::System::initializeSystem(0, nullptr);
   installSignalHandlers();
 
   _sSystem::startUp(argc, argv);
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   _sSystem::runMainLoop();
 
   zuvo::Platform::sleep(kExitWaitMs);
-  // Framework stop; becomes kormelin::System::terminateSystem() with the framework.
-  zuvo::Platform::terminate();
+  // Framework stop: the object system, the serializer and the platform layer.
+  kormelin::System::terminateSystem();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The engine on a real X server (the tests' Xvfb): the window, a frame's clear colour read
 // back, the close request and a key through the event queue, full screen without video modes,
-// X errors trapped or reported, pacing, and key events through XLookupString.
+// X errors trapped or reported, pacing, and key events through XLookupString (Shift, Caps
+// Lock, the keyboard word, repeat).
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/platform/BuiltinGraph.h"
 #include "engine/platform/FramePacer.h"
@@ -262,5 +264,56 @@ TEST_F(DisplayTest, KeyEventsThroughXLookupStringWithShiftAndCapsLock) {
   key(KeyRelease, XK_KP_Up, 0);
   _sInterface::execute();
   EXPECT_TRUE(_sInterface::checkRelOn(_sInterface::kPORT_1, _sInterface::kKEY_UP));
+  XCloseDisplay(display);
+}
+
+TEST_F(DisplayTest, KeyboardWordAndRepeatFromSyntheticKeyEvents) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  auto key = [&](int type, KeySym keysym, unsigned state) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.state = state;
+    sWinProc_HandleEvent(event);
+  };
+  struct Held {
+    KeySym keysym;
+    unsigned state;
+  };
+  struct Case {
+    std::vector<Held> keys;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {{{XK_Up, 0}, {XK_Down, 0}}, 0x1},  // opposite arrows: one reported
+      {{{XK_Left, 0}, {XK_KP_Right, 0}}, 0x4},
+      {{{XK_KP_Down, 0}}, 0x2},
+      {{{XK_z, 0}, {XK_x, ShiftMask}, {XK_q, LockMask}}, 0x880000 | 0x40000},
+      {{{XK_Tab, ShiftMask}}, 0x200},  // arrives as ISO_Left_Tab
+      {{{XK_Escape, 0}, {XK_Return, 0}, {XK_space, 0}, {XK_F1, 0}, {XK_F5, 0}}, 0x11000070},
+      {{{XK_Control_L, 0}, {XK_Shift_R, 0}, {XK_Alt_L, 0}, {XK_BackSpace, 0}}, 0xD80},
+      {{{XK_Prior, 0}, {XK_Next, 0}, {XK_Home, 0}, {XK_End, 0}, {XK_Insert, 0}, {XK_Delete, 0}}, 0x3F000},
+  };
+  for (const Case& c : cases) {
+    for (const Held& h : c.keys) key(KeyPress, h.keysym, h.state);
+    _sInterface::execute();
+    EXPECT_EQ(_sInterface::getStatus(0), c.expected) << std::hex << c.keys[0].keysym;
+    for (const Held& h : c.keys) key(KeyRelease, h.keysym, 0);
+    _sInterface::execute();
+    EXPECT_EQ(_sInterface::getStatus(0), 0u) << std::hex << c.keys[0].keysym;
+  }
+
+  key(KeyPress, XK_Right, 0);
+  std::vector<int> repeats;
+  for (int f = 1; f <= 38; ++f) {
+    if (f > 1) key(KeyPress, XK_Right, 0);  // the server's auto-repeat while held
+    _sInterface::execute();
+    if (_sInterface::checkRepOn(_sInterface::kPORT_1, _sInterface::kKEY_RIGHT)) repeats.push_back(f);
+    EXPECT_EQ(_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_RIGHT), f == 1);
+  }
+  EXPECT_EQ(repeats, (std::vector<int>{1, 30, 34, 38}));
   XCloseDisplay(display);
 }
