@@ -47,13 +47,14 @@ LibraryBase* Libkormelin::getLibrary() {
   return _pLibrary;
 }
 
-void Libkormelin::unregisterLibrary() {
+int Libkormelin::unregisterLibrary() {
   Libkormelin* library = _pLibrary;
-  if (library == nullptr) return;
+  if (library == nullptr) return 0;
   registerExtensions(true);
   // Forgotten before it goes, so that its destructor does not withdraw the handlers again.
   _pLibrary = nullptr;
-  if (ObjectSystem* system = Object::getObjectSystem()) system->unregisterLibrary(library);
+  ObjectSystem* system = Object::getObjectSystem();
+  return system != nullptr ? system->unregisterLibrary(library) : 0;
 }
 
 void Libkormelin::registerExtensions(bool unregister) {

@@ -24,8 +24,9 @@ public:
   static void registerLibrary();
   // The library, registered on first use; null while the framework is down.
   static LibraryBase* getLibrary();
-  // Withdraws the extensions and hands the library to the object system for deletion.
-  static void unregisterLibrary();
+  // Withdraws the extensions and hands the library to the object system for deletion; 0 when
+  // there was no library.
+  static int unregisterLibrary();
   // Registers (false) or withdraws (true) the handlers of the four extensions.
   static void registerExtensions(bool unregister);
 

@@ -55,16 +55,16 @@ Object* Object::_create(const char* text, int number) {
   return ClassObject::isUsable(__pClassObject) ? __pClassObject->_create(text, number) : nullptr;
 }
 
-void Object::registerClass() {
-  if (__pClassObject != nullptr) return;
+ClassObject* Object::registerClass() {
+  if (__pClassObject != nullptr) return __pClassObject;
   ObjectSystem* system = __pObjectSystem;
-  if (system == nullptr) return;  // nothing to register with while the framework is down
+  if (system == nullptr) return nullptr;  // nothing to register with while the framework is down
   __pClassObject = ClassObject::buildingMarker();
   // The constructor names it "kormelin::Object" and gives it the framework library.
   ClassObject* root = new ClassObject;
   __pClassObject = root;
-  if (root == nullptr) return;
-  system->registerClass(root, nullptr);
+  if (root != nullptr) system->registerClass(root, nullptr);
+  return root;
 }
 
 void Object::unregisterClass() { __pClassObject = nullptr; }

@@ -49,7 +49,8 @@ public:
   // The root class, "kormelin::Object".
   static Object* _create();
   static Object* _create(const char* text, int number);
-  static void registerClass();
+  // Registers the root class once; gives its class object.
+  static ClassObject* registerClass();
   static void unregisterClass();
   static ClassObject* getClassObject();
 

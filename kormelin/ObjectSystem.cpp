@@ -46,14 +46,14 @@ ObjectSystem::~ObjectSystem() {
   for (uint32_t i = 0; i < _retiredNames.getSize(); ++i) Platform::raw_free(_retiredNames[i]);
 }
 
-void ObjectSystem::registerClass(ClassObject* c, ClassObject* parent) {
-  if (c == nullptr) return;
+bool ObjectSystem::registerClass(ClassObject* c, ClassObject* parent) {
+  if (c == nullptr) return false;
   if (parent != nullptr) ClassObject::associateClass(parent, c);
   bool created = false;
   const int32_t n = _classTree.insert(c->_pName, c, &created);
   if (created) {
     c->_nClassId = _classTree.getCount();
-    return;
+    return true;
   }
   // An entry whose class went away (its name retired) is taken over by the newcomer.
   auto* node = _classTree.getNode(n);
@@ -61,7 +61,9 @@ void ObjectSystem::registerClass(ClassObject* c, ClassObject* parent) {
     node->_key = c->_pName;
     node->_value = c;
     c->_nClassId = n + 1;
+    return true;
   }
+  return false;
 }
 
 ClassObject* ObjectSystem::getClassByName(const char* name) const {
@@ -121,12 +123,13 @@ void ObjectSystem::registerLibrary(LibraryBase* lib) {
   _libraryTree.insert(lib, lib->getVersion());
 }
 
-void ObjectSystem::unregisterLibrary(LibraryBase* lib) {
-  if (lib == nullptr) return;
+int ObjectSystem::unregisterLibrary(LibraryBase* lib) {
+  if (lib == nullptr) return 0;
   auto* node = _libraryTree.getNode(_libraryTree.find(lib));
-  if (node == nullptr || node->_value == kUnregistered) return;
+  if (node == nullptr || node->_value == kUnregistered) return 0;
   node->_value = kUnregistered;
   delete lib;
+  return 1;
 }
 
 LibraryBase* ObjectSystem::getLibraryByName(const char* name) const {

@@ -44,8 +44,8 @@ public:
   static void operator delete(void* block) noexcept;
 
   // Links c under parent (when given) and enters it by name; a name already entered keeps
-  // its first class, and the newcomer stays only linked under its parent.
-  void registerClass(ClassObject* c, ClassObject* parent);
+  // its first class, and the newcomer stays only linked under its parent (false).
+  bool registerClass(ClassObject* c, ClassObject* parent);
   ClassObject* getClassByName(const char* name) const;
   // Releases c's fields and those of its subclasses, unregisters the subclasses, detaches c
   // from its parent and deletes it.
@@ -53,8 +53,9 @@ public:
   int32_t getClassCount() const { return _classTree.getCount(); }
 
   void registerLibrary(LibraryBase* lib);
-  // Deletes a registered library; its entry stays with the version kUnregistered.
-  void unregisterLibrary(LibraryBase* lib);
+  // Deletes a registered library (1; 0 when there was none to delete); its entry stays with
+  // the version kUnregistered.
+  int unregisterLibrary(LibraryBase* lib);
   LibraryBase* getLibraryByName(const char* name) const;
   // The version recorded for lib, or kUnregistered when it is not registered.
   int getLibraryVersion(const LibraryBase* lib) const;

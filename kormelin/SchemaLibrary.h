@@ -1,7 +1,11 @@
-// kormelin::SchemaLibrary<L>: the shape every library other than the framework's follows.
-// L derives from SchemaLibrary<L> and supplies getLibraryName, getVersion and testVersion;
-// the template keeps the one instance, registers it on first use and forgets it when the
-// object system deletes it.
+// kormelin::SchemaLibrary<L> and kormelin::LibraryRegister<L>: the shape every library other
+// than the framework's follows. L derives from SchemaLibrary<L> and supplies getLibraryName,
+// getVersion and testVersion, and, when it owns file extensions, a static
+// registerExtensions(bool unregister) that registers (false) or withdraws (true) its
+// handlers. The template keeps the one instance, registers it on first use (with its
+// extensions) and forgets it when the object system deletes it. A unit defines the record:
+//
+//   static kormelin::LibraryRegister<Lib_sSerial> __gLib_sSerialRegister;
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +13,7 @@
 #include "kormelin/LibraryBase.h"
 #include "kormelin/Object.h"
 #include "kormelin/ObjectSystem.h"
+#include "kormelin/SelfRegister.h"
 
 namespace kormelin {
 
@@ -16,12 +21,14 @@ template <class L>
 class SchemaLibrary : public LibraryBase {
 public:
   static inline LibraryBase* _pLibrary = nullptr;
+  // The framework system version the library was built for.
+  static constexpr unsigned _sysVersion = 0x10000;
 
   // Creates and registers the library once. A framework older than the one the library was
   // built for ends the program.
   static void registerLibrary() {
     if (_pLibrary != nullptr) return;
-    if (getSystemVersion() <= 0xFFFF) {
+    if (getSystemVersion() < _sysVersion) {
       zuvo::Platform::printf("obsolete system!\n");
       std::exit(1);
     }
@@ -31,6 +38,7 @@ public:
     if (library == nullptr) return;
     _pLibrary = library;
     system->registerLibrary(library);
+    _extensions(false);
   }
 
   // The library, registered on first use; null while the framework is down.
@@ -39,21 +47,45 @@ public:
     return _pLibrary;
   }
 
-  // Hands the library to the object system, which deletes it.
-  static void unregisterLibrary() {
+  // Withdraws the extensions and hands the library to the object system, which deletes it.
+  // 0 when there was no library.
+  static int unregisterLibrary() {
     LibraryBase* library = _pLibrary;
-    if (library == nullptr) return;
-    if (ObjectSystem* system = Object::getObjectSystem()) system->unregisterLibrary(library);
+    if (library == nullptr) return 0;
+    _extensions(true);
     _pLibrary = nullptr;
+    ObjectSystem* system = Object::getObjectSystem();
+    return system != nullptr ? system->unregisterLibrary(library) : 0;
   }
 
 protected:
   SchemaLibrary() = default;
-  // The object system's teardown deletes libraries directly: forget the instance so that a
-  // later start creates a fresh one.
+  // The object system's teardown deletes libraries directly: withdraw the extensions and
+  // forget the instance, so that no handler outlives it and a later start makes a new one.
   ~SchemaLibrary() override {
-    if (_pLibrary == this) _pLibrary = nullptr;
+    if (_pLibrary != this) return;
+    _extensions(true);
+    _pLibrary = nullptr;
   }
+
+private:
+  static void _extensions(bool unregister) {
+    if constexpr (requires { L::registerExtensions(unregister); }) L::registerExtensions(unregister);
+  }
+};
+
+// The registration record of a library: registers it when the framework starts (or at once
+// when it runs), and withdraws it at exit while the framework still runs.
+template <class L>
+class LibraryRegister final : public SelfRegister {
+public:
+  LibraryRegister() {
+    if (Object::getObjectSystem() != nullptr) L::registerLibrary();
+  }
+  ~LibraryRegister() override {
+    if (Object::getObjectSystem() != nullptr) L::unregisterLibrary();
+  }
+  void doRegister() override { L::registerLibrary(); }
 };
 
 }  // namespace kormelin

@@ -477,6 +477,7 @@ TEST(Teardown, LeavesNothingRegistered) {
   EXPECT_EQ(Libkormelin::_pLibrary, nullptr);
   EXPECT_EQ(TestSchema::LibTest::_pLibrary, nullptr);
   EXPECT_EQ(TestSchema::LibTest::destroyed, librariesGone + 1);
+  EXPECT_FALSE(TestSchema::LibTest::handlersIn);
 
   // A second run builds it all afresh.
   System::initializeSystem(0, nullptr);
@@ -556,16 +557,45 @@ TEST_F(Framework, FrameworkLibrary) {
   SeamLog::remove();
 }
 
-TEST_F(Framework, SchemaLibraryRegistersOnFirstUse) {
-  TestSchema::LibTest::unregisterLibrary();
-  EXPECT_EQ(TestSchema::LibTest::_pLibrary, nullptr);
+TEST_F(Framework, SchemaLibraryRegistersOnceWithItsExtensions) {
+  using TestSchema::LibTest;
+  EXPECT_TRUE(LibTest::handlersIn);
+  const int registrations = LibTest::handlerRegistrations;
+  LibraryBase* first = LibTest::getLibrary();
+  EXPECT_EQ(LibTest::getLibrary(), first);
+  LibTest::registerLibrary();
+  EXPECT_EQ(LibTest::handlerRegistrations, registrations);
+  EXPECT_EQ(first->testVersion(7), true);
+  EXPECT_EQ(first->testVersion(4), false);
+
+  EXPECT_EQ(LibTest::unregisterLibrary(), 1);
+  EXPECT_FALSE(LibTest::handlersIn);
+  EXPECT_EQ(LibTest::_pLibrary, nullptr);
   EXPECT_EQ(system().getLibraryByName("TestSchema"), nullptr);
-  LibraryBase* again = TestSchema::LibTest::getLibrary();
+  EXPECT_EQ(LibTest::unregisterLibrary(), 0);
+  // A later use makes a new one, entered again (the heap may give it the old address).
+  LibraryBase* again = LibTest::getLibrary();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(TestSchema::LibTest::getLibrary(), again);
+  EXPECT_TRUE(LibTest::handlersIn);
+  EXPECT_EQ(LibTest::handlerRegistrations, registrations + 1);
   EXPECT_EQ(system().getLibraryByName("TestSchema"), again);
-  // The classes registered earlier still name the old library; they are the registry's
-  // business, not the library's.
+  EXPECT_EQ(system().getLibraryVersion(again), 7);
+}
+
+TEST_F(Framework, LibraryRecordsRegisterAtOnceWhenRunning) {
+  struct LibLate : kormelin::SchemaLibrary<LibLate> {
+    const char* getLibraryName() const override { return "Late"; }
+    int getVersion() const override { return 3; }
+    bool testVersion(int version) const override { return version == 3; }
+  };
+  {
+    kormelin::LibraryRegister<LibLate> record;
+    EXPECT_FALSE(record.isQueued());
+    EXPECT_NE(system().getLibraryByName("Late"), nullptr);
+  }
+  // Its end, with the framework still running, withdrew the library.
+  EXPECT_EQ(system().getLibraryByName("Late"), nullptr);
+  EXPECT_EQ(LibLate::_pLibrary, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 // this order (the chain's classes deliberately not parent first).
 #include "kormelin/tests/TestSchema.h"
 
+namespace TestSchema {
+static kormelin::LibraryRegister<LibTest> __gLibTestRegister;
+}
+
 KORMELIN_DEFINE_CLASS(TestSchema, cChainC, TestSchema::LibTest)
 KORMELIN_DEFINE_CLASS(TestSchema, cItem, TestSchema::LibTest)
 KORMELIN_DEFINE_CLASS(TestSchema, cChainA, TestSchema::LibTest)

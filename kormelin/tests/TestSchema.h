@@ -11,6 +11,17 @@ namespace TestSchema {
 class LibTest : public kormelin::SchemaLibrary<LibTest> {
 public:
   static inline int destroyed = 0;
+  // Stand-ins for the handlers of the library's file extensions.
+  static inline bool handlersIn = false;
+  static inline int handlerRegistrations = 0;
+  static void registerExtensions(bool unregister) {
+    if (unregister) {
+      handlersIn = false;
+      return;
+    }
+    handlersIn = true;
+    ++handlerRegistrations;
+  }
 
   const char* getLibraryName() const override { return "TestSchema"; }
   int getVersion() const override { return 7; }
