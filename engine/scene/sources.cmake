@@ -1,0 +1,4 @@
+# engine/scene: the vertex element formats.
+list(APPEND ENGINE_SOURCES
+  scene/zirn_vertex.cpp
+)

@@ -1,0 +1,58 @@
+// Stored forms of the 112 vertex element formats and the format table. Each member goes to
+// the operator's typed operation for its type (vectors through their own operators, words as
+// unsigned 32-bit values), in memory order, so an element's stored size is its record size and
+// its byte order is the operator's. Nothing else is written.
+#include "engine/scene/zirn_vertex.h"
+
+#include <cstring>
+
+#include "kormelin/PrimitiveOperator.h"
+
+namespace _sSerial {
+
+#define ZIRN_VERTEX_WRITE_MEMBER_(type, member) op << v.member;
+#define ZIRN_VERTEX_READ_MEMBER_(type, member) op >> v.member;
+#define ZIRN_VERTEX_WRITE_GROUP_(g) ZIRN_VERTEX_GROUP_##g(ZIRN_VERTEX_WRITE_MEMBER_)
+#define ZIRN_VERTEX_READ_GROUP_(g) ZIRN_VERTEX_GROUP_##g(ZIRN_VERTEX_READ_MEMBER_)
+
+#define ZIRN_VERTEX_STREAM_(code, ...)                                                            \
+  kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const _sVertex##code& v) { \
+    ZIRN_VERTEX_FOR_GROUPS(ZIRN_VERTEX_WRITE_GROUP_, __VA_ARGS__)                                 \
+    return op;                                                                                    \
+  }                                                                                               \
+  kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, _sVertex##code& v) {    \
+    ZIRN_VERTEX_FOR_GROUPS(ZIRN_VERTEX_READ_GROUP_, __VA_ARGS__)                                  \
+    return op;                                                                                    \
+  }
+ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_STREAM_)
+#undef ZIRN_VERTEX_STREAM_
+
+namespace {
+
+#define ZIRN_VERTEX_INFO_(code, ...) \
+  {_sVertex##code::kCode, _sVertex##code::kSize, _sVertex##code::kDescription, _sVertex##code::kHasDescription},
+constexpr _sVertexFormatInfo kFormats[] = {ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_INFO_)};
+#undef ZIRN_VERTEX_INFO_
+
+static_assert(sizeof(kFormats) / sizeof(kFormats[0]) == kVERTEX_FORMAT_COUNT);
+
+}  // namespace
+
+const _sVertexFormatInfo* getVertexFormatTable() { return kFormats; }
+
+const _sVertexFormatInfo* findVertexFormat(const char* code) {
+  if (code == nullptr) return nullptr;
+  for (const _sVertexFormatInfo& info : kFormats) {
+    if (std::strcmp(info.code, code) == 0) return &info;
+  }
+  return nullptr;
+}
+
+const _sVertexFormatInfo* findVertexFormatByDescription(uint32_t description) {
+  for (const _sVertexFormatInfo& info : kFormats) {
+    if (info.hasDescription && info.description == description) return &info;
+  }
+  return nullptr;
+}
+
+}  // namespace _sSerial
