@@ -7,7 +7,8 @@
 //     (ARRAY, keys, "u16", 0),                 // a kormelin::Vector<T>: element type name
 //     (REF, pTarget, 1),                       // T*, holding a reference on its target
 //     (WEAK_REF, pOwner, 0),                   // T*, only pointing
-//     (REF_ARRAY, children, 0))                // a kormelin::ObjectVector<T, STRONG>
+//     (REF_ARRAY, children, 0),                // a kormelin::ObjectVector<T, STRONG>
+//     (FIELD, array))                          // the hand-written field class arrayField
 //
 // Each entry declares the member's field class X::<member>Field (derived from its kind:
 // PrimitiveField<T>, ArrayField<T>, ObjectFieldAbstract or ObjectArrayFieldAbstract) and its
@@ -85,11 +86,16 @@ private:
   static inline MemberFieldClass* _pInstance = nullptr;
 };
 
-// What every member field adds to its kind: its class object and its last layer.
+// What every member field adds to its kind: its class object, its kind's registration and its
+// last layer. A hand-written field class (a member with storage of its own, say a count and a
+// block) derives from MemberFieldBase<itself, kind>, names Owner, kMemberName and
+// kRequirement, supplies the kind's operations and is listed as (FIELD, member).
 template <class F, class KIND>
 class MemberFieldBase : public KIND {
 public:
   static ClassObject* getClassObject() { return MemberFieldClass<F>::getInstance(); }
+  static void registerKind() { KIND::registerClass(); }
+  static ClassObject* kindClassObject() { return KIND::getClassObject(); }
 
   int getFieldRequirement() const override { return F::kRequirement; }
 
@@ -104,9 +110,6 @@ class ValueMemberField : public MemberFieldBase<F, PrimitiveField<T>> {
 public:
   using Owner = OWNER;
   using Value = T;
-
-  static void registerKind() { PrimitiveField<T>::registerClass(); }
-  static ClassObject* kindClassObject() { return PrimitiveField<T>::getClassObject(); }
 
   void postCreate() override {
     PrimitiveField<T>::postCreate();
@@ -145,9 +148,6 @@ class ArrayMemberField : public MemberFieldBase<F, ArrayField<typename VectorEle
 public:
   using Owner = OWNER;
   using Element = typename VectorElement<V>::type;
-
-  static void registerKind() { ArrayField<Element>::registerClass(); }
-  static ClassObject* kindClassObject() { return ArrayField<Element>::getClassObject(); }
 
   void postCreate() override {
     ArrayField<Element>::postCreate();
@@ -193,9 +193,6 @@ public:
   using Owner = OWNER;
   using Target = std::remove_pointer_t<P>;
   static_assert(std::is_pointer_v<P>, "a reference member is a pointer to an Object");
-
-  static void registerKind() { ObjectFieldAbstract::registerClass(); }
-  static ClassObject* kindClassObject() { return ObjectFieldAbstract::__pClassObject; }
 
   void postCreate() override {
     // Checked here, where the target class is complete (a class may refer to itself).
@@ -292,9 +289,6 @@ public:
   using Owner = OWNER;
   using Target = typename ObjectVectorTraits<V>::Element;
   static constexpr bool kStrong = ObjectVectorTraits<V>::kStrong;
-
-  static void registerKind() { ObjectArrayFieldAbstract::registerClass(); }
-  static ClassObject* kindClassObject() { return ObjectArrayFieldAbstract::__pClassObject; }
 
   void postCreate() override {
     static_assert(std::is_base_of_v<Object, Target>, "a reference array holds Objects");
@@ -449,6 +443,9 @@ void registerMemberField(ClassObject* owner) {
 
 #define KORMELIN_DECLARE_REF(MEMBER, REQUIRED) KORMELIN_DECLARE_REFERENCE_(MEMBER, REQUIRED, true)
 #define KORMELIN_DECLARE_WEAK_REF(MEMBER, REQUIRED) KORMELIN_DECLARE_REFERENCE_(MEMBER, REQUIRED, false)
+
+// A field class written by hand as MEMBER##Field: only its place in the list.
+#define KORMELIN_DECLARE_FIELD(MEMBER)
 
 #define KORMELIN_DECLARE_REF_ARRAY(MEMBER, REQUIRED)                                                   \
   struct MEMBER##Field final                                                                           \

@@ -52,6 +52,64 @@ inline PrimitiveOperator& operator>>(PrimitiveOperator& op, Pair& p) { return op
 }  // namespace TestValues
 KORMELIN_FIELD_TYPE(TestValues::Pair, "TestValues::Pair", 8, 8, TestSchema::LibTest)
 
+// A class whose streamed member has storage of its own (a count and a platform-heap block),
+// described by a field class written by hand, as the vertex arrays are.
+namespace TestCustom {
+
+using TestValues::Pair;
+
+class cStrip : public Object {
+  KORMELIN_CLASS(cStrip, Object)
+
+public:
+  int32_t count = 0;
+  Pair* block = nullptr;
+
+  ~cStrip() override { zuvo::Platform::raw_free(block); }
+
+  void resize(int n) {
+    zuvo::Platform::raw_free(block);
+    block = nullptr;
+    count = n > 0 ? n : 0;
+    if (count > 0) block = static_cast<Pair*>(zuvo::Platform::raw_malloc(count * static_cast<unsigned>(sizeof(Pair))));
+  }
+
+  struct arrayField final : kormelin::MemberFieldBase<arrayField, ArrayField<Pair>> {
+    using Owner = cStrip;
+    static constexpr const char* kMemberName = "array";
+    static constexpr int kRequirement = 0;
+
+    static cStrip* strip(Object* o) { return static_cast<cStrip*>(o); }
+    static const cStrip* strip(const Object* o) { return static_cast<const cStrip*>(o); }
+
+    void postCreate() override {
+      ArrayField<Pair>::postCreate();
+      setFieldName("array");
+      setTypeName("kormelin::Vector");
+      setArgTypeName("TestValues::Pair");
+    }
+    void cultivate(Object*) const override {}
+    void uncultivate(Object*) const override {}
+    void shallowCopy(Object* dst, const Object* src) const override {
+      if (dst == src) return;
+      strip(dst)->resize(strip(src)->count);
+      for (int i = 0; i < strip(dst)->count; ++i) strip(dst)->block[i] = strip(src)->block[i];
+    }
+    void deepCopy(Object* dst, const Object* src) const override { shallowCopy(dst, src); }
+    int getArraySize(const Object* o) const override { return strip(o)->count; }
+    void setArraySize(Object* o, int n) const override { strip(o)->resize(n); }
+    const Pair& getByIndex(const Object* o, int i) const override { return strip(o)->block[i]; }
+    Pair& getByIndex(Object* o, int i) const override { return strip(o)->block[i]; }
+    void setByIndex(Object* o, int i, const Pair& value) const override { strip(o)->block[i] = value; }
+  };
+
+  KORMELIN_FIELDS((FIELD, array))
+};
+
+}  // namespace TestCustom
+
+KORMELIN_DEFINE_CLASS(TestCustom, cStrip, TestSchema::LibTest)
+
 namespace {
 
 template <class X>
@@ -271,11 +329,15 @@ TEST_F(Framework, KindsOfOtherSubsystemsRegisterOnceInTheirLibrary) {
   cItem* item = make<cItem>();
   EXPECT_EQ(PairField::getClassObject(), nullptr);
   EXPECT_EQ(PairField::dynamicCast(static_cast<Object*>(item)), nullptr);
+  // The array kind came with the class that declares one (TestCustom::cStrip).
+  const ClassObject* arrayKind = PairArray::getClassObject();
+  ASSERT_NE(arrayKind, nullptr);
   const int32_t count = system().getClassCount();
   PairField::registerClass();
   PairField::registerClass();
   PairArray::registerClass();
-  EXPECT_EQ(system().getClassCount(), count + 2);
+  EXPECT_EQ(system().getClassCount(), count + 1);
+  EXPECT_EQ(PairArray::getClassObject(), arrayKind);
   const ClassObject* kind = PairField::getClassObject();
   ASSERT_NE(kind, nullptr);
   EXPECT_STREQ(kind->_pName, "kormelin::PrimitiveField<TestValues::Pair>");
@@ -607,6 +669,42 @@ TEST_F(Framework, FailedReadsAndWritesAnswerFalse) {
   EXPECT_EQ(failed.getOutputSize(), 4u);
   EXPECT_FALSE(static_cast<const ArrayFieldAbstract*>(field(all, "af"))->dumpByIndex(o, 0, failed));
   o->unlink();
+}
+
+TEST_F(Framework, HandWrittenFieldsTakePartLikeGeneratedOnes) {
+  using TestCustom::cStrip;
+  const ClassObject* c = cStrip::__pClassObject;
+  ASSERT_EQ(fieldNames(c), std::vector<std::string>{"array"});
+  const auto* f = static_cast<const ArrayField<TestValues::Pair>*>(c->_pFieldList);
+  EXPECT_STREQ(f->_pRTTI->_pName, "TestCustom::arrayField");
+  EXPECT_STREQ(parentName(f->_pRTTI), "kormelin::ArrayField<TestValues::Pair>");
+  EXPECT_EQ(f->_pRTTI->_pSuperClass->_pOwnerLibrary, TestSchema::LibTest::getLibrary());
+  EXPECT_STREQ(f->_pArgTypeName, "Pair");
+  EXPECT_EQ(f->getPrimitiveSize(), 8);
+  EXPECT_EQ(f->getStorageSize(), 0);
+
+  auto* strip = static_cast<cStrip*>(c->_create());
+  strip->resize(2);
+  strip->block[0] = {1.0f, 2.0f};
+  strip->block[1] = {-3.0f, 0.5f};
+  PrimitiveOperatorBE w;
+  EXPECT_TRUE(f->dumpByIndex(strip, 0, w));
+  EXPECT_TRUE(f->dumpByIndex(strip, 1, w));
+  EXPECT_EQ(output(w).size(), 16u);
+  EXPECT_EQ(output(w)[0], 0x3F);  // 1.0f, most significant byte first
+  Reader r(true, output(w));
+  auto* copy = static_cast<cStrip*>(c->_create());
+  f->setArraySize(copy, 2);
+  EXPECT_TRUE(f->restoreByIndex(copy, 0, *r.op));
+  EXPECT_TRUE(f->restoreByIndex(copy, 1, *r.op));
+  EXPECT_EQ(copy->block[1], strip->block[1]);
+  auto* clone = static_cast<cStrip*>(ClassObject::clone(strip, true));
+  ASSERT_EQ(clone->count, 2);
+  EXPECT_NE(clone->block, strip->block);
+  EXPECT_EQ(clone->block[0], strip->block[0]);
+  strip->unlink();
+  copy->unlink();
+  clone->unlink();
 }
 
 // ---------------------------------------------------------------------------------------------
