@@ -38,11 +38,19 @@ OpenFont::OpenFont(std::vector<uint8_t> image) : image_(std::move(image)) {
   if (fit1k_) {
     auto* f = static_cast<tagCfFiT1KFont*>(PIAlloc(sizeof(tagCfFiT1KFont)));
     font_ = f;
+    if (f == nullptr) {
+      ct_ = -108;
+      return;
+    }
     ct_ = fFiT1KFont_ct(f, &ac_);
     if (ct_ == 0) parse_ = fFiT1KFontParse(f, &ac_);
   } else {
     auto* f = static_cast<tagCfFiTFont*>(PIAlloc(sizeof(tagCfFiTFont)));
     font_ = f;
+    if (f == nullptr) {
+      ct_ = -108;
+      return;
+    }
     ct_ = fFiTFont_ct(f, &ac_);
     if (ct_ == 0) parse_ = fFiTFontParse(f, &ac_);
   }

@@ -1,0 +1,124 @@
+// The stem-hint scaler: scaling to a pixel size and snapping stems to the grid.
+#include <gtest/gtest.h>
+
+#include "fontscaler/ffStemHint.h"
+#include "fontscaler/fgOutline.h"
+#include "fontscaler/fsStemHintScaler.h"
+#include "fontscaler/tests/TestSupport.h"
+
+namespace {
+
+using fonttest::Outline;
+
+class ScalerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(fsSHr_ct(&scaler_, 1000, 800, nullptr, 0), 0);
+    ASSERT_EQ(ffSH_ct(&hint_), 0);
+  }
+  void TearDown() override { hint_.funcs->destroy(&hint_); }
+  // A polygon in font units.
+  void shape(const std::vector<std::pair<int32_t, int32_t>>& units) {
+    std::vector<std::pair<int32_t, int32_t>> p;
+    for (const auto& u : units) p.push_back({u.first * 64, u.second * 64});
+    out_.polygon(p);
+  }
+  int32_t fit(bool hinted = true) { return scaler_.funcs->fit(&scaler_, &out_.out, hinted ? &hint_ : nullptr); }
+  void vstem(int32_t edge, int32_t width) {
+    const tagSStem s = {edge * 64, width * 64};
+    ffSHAppendStem(&hint_, &s, 1);
+  }
+  tagCfStemHintScaler scaler_{};
+  tagCgStemHint hint_{};
+  Outline out_;
+};
+
+TEST_F(ScalerTest, NeedsUnitsPerEmAndASize) {
+  tagCfStemHintScaler bad{};
+  EXPECT_EQ(fsSHr_ct(&bad, 0, 0, nullptr, 0), -1);
+  shape({{0, 0}, {100, 0}, {100, 100}});
+  EXPECT_EQ(fit(false), -1);
+  EXPECT_EQ(scaler_.funcs->setPixelSize(&scaler_, 0, 10), -1);
+}
+
+TEST_F(ScalerTest, ScalesFontUnitsToPixels) {
+  shape({{100, 100}, {600, 100}, {600, 650}});
+  out_.out.advance = 700 * 64;
+  ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 20, 40), 0);
+  ASSERT_EQ(fit(false), 0);
+  const std::vector<fGlPt> p = out_.contour(0);
+  EXPECT_EQ(p[0].x, 2 * 64);
+  EXPECT_EQ(p[0].y, 4 * 64);
+  EXPECT_EQ(p[1].x, 12 * 64);
+  EXPECT_EQ(p[2].y, 26 * 64);
+  EXPECT_EQ(out_.out.advance, 14 * 64);
+}
+
+TEST_F(ScalerTest, StemEdgesSnapAndPointsBetweenFollow) {
+  // A vertical stem 105..185 at 20 pixels per em: 2.1..3.7 pixels. Its left edge snaps to 2,
+  // its width of 1.6 pixels rounds to 2, so its right edge goes to 4; a point in the middle
+  // (145, 2.9 pixels) lands at 2 + 0.8 * 2 / 1.6 = 3. Points beyond move with the outer edges.
+  ASSERT_EQ(scaler_.funcs->setup(&scaler_, 64, 32, 16), 0);
+  ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 20, 20), 0);
+  vstem(105, 80);
+  shape({{105, 0}, {145, 0}, {185, 0}, {500, 0}, {0, 500}});
+  ASSERT_EQ(fit(), 0);
+  const std::vector<fGlPt> p = out_.contour(0);
+  EXPECT_EQ(p[0].x, 128);
+  EXPECT_EQ(p[1].x, 192);
+  EXPECT_EQ(p[2].x, 256);
+  EXPECT_EQ(p[3].x, 640 + (256 - 237));  // 10 pixels, plus the right edge's move of 19/64
+  EXPECT_EQ(p[4].x, 0 + (128 - 134));    // left of the stem: the left edge's move
+  EXPECT_EQ(p[4].y, 640);                // no horizontal stems: y is only scaled
+}
+
+TEST_F(ScalerTest, EdgesFarFromTheGridStayUnderTheDefaults) {
+  // With the default edge snap of 16/64, an edge 0.4 pixel from the grid stays where it is.
+  ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 20, 20), 0);
+  vstem(120, 100);  // 2.4 .. 4.4 pixels
+  shape({{120, 0}, {220, 0}, {220, 100}});
+  ASSERT_EQ(fit(), 0);
+  EXPECT_EQ(out_.contour(0)[0].x, 154);  // 2.4 pixels
+  EXPECT_EQ(out_.contour(0)[1].x, 154 + 128);  // the width still rounds to 2 pixels
+}
+
+TEST_F(ScalerTest, HintMasksChooseTheStemsInForce) {
+  ASSERT_EQ(scaler_.funcs->setup(&scaler_, 64, 32, 16), 0);
+  ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 20, 20), 0);
+  vstem(105, 80);  // hint index 0
+  vstem(110, 80);  // hint index 1: overlaps the first
+  const uint8_t first[8] = {0x80};
+  const uint8_t second[8] = {0x40};
+  ffSHRecordMask(&hint_, 0, 0, first);
+  ffSHRecordMask(&hint_, 1, 0, second);
+  shape({{105, 0}, {185, 0}, {185, 100}});
+  shape({{110, 0}, {190, 0}, {190, 100}});
+  ASSERT_EQ(fit(), 0);
+  EXPECT_EQ(out_.contour(0)[0].x, 128);  // 2.1 -> 2 under stem 0
+  EXPECT_EQ(out_.contour(1)[0].x, 128);  // 2.2 -> 2 under stem 1
+  EXPECT_EQ(out_.contour(1)[1].x, 256);
+}
+
+TEST_F(ScalerTest, StandardWidthsOfTheStemClassWin) {
+  // Class 0's vertical width is 100 units (2 pixels): a stem of 90 units (1.8) within the
+  // width snap takes it; without the pair the 1.8 rounds to 2 as well, so use a size where
+  // they differ: at 30 pixels per em 90 units are 2.7 (-> 3) and 100 units 3 exactly.
+  const int32_t pairs[2] = {0, 100 * 64};
+  tagCfStemHintScaler s{};
+  ASSERT_EQ(fsSHr_ct(&s, 1000, 800, pairs, 1), 0);
+  s.funcs->setup(&s, 64, 32, 16);
+  s.funcs->setPixelSize(&s, 25, 25);  // 90 units: 2.25 pixels; the standard 100: 2.5
+  vstem(100, 90);
+  shape({{100, 0}, {190, 0}, {190, 100}});
+  ASSERT_EQ(s.funcs->fit(&s, &out_.out, &hint_), 0);
+  EXPECT_EQ(out_.contour(0)[0].x, 192);        // 2.5 -> 3
+  EXPECT_EQ(out_.contour(0)[1].x, 192 + 192);  // the standard width 2.5 rounds to 3
+}
+
+TEST_F(ScalerTest, OutlinesBeyondTheWindowAreRefused) {
+  ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 32, 32), 0);
+  shape({{0, 0}, {100000, 0}, {0, 100}});  // 100 ems to the right
+  EXPECT_EQ(fit(false), -1);
+}
+
+}  // namespace
