@@ -458,26 +458,28 @@ TEST_F(Objects, FieldListKeepsRegistrationOrder) {
   EXPECT_EQ(item->getFieldByName(nullptr), nullptr);
   EXPECT_EQ(cHolder::__pClassObject->getFieldByName("fWeight"), nullptr);  // an ancestor's field
 
-  // Three fresh fields in a class of their own; releasing the middle one takes it off.
+  // Fresh fields of each kind in a class of their own; releasing one takes it off the list.
   ClassObject owner;
-  FieldObject* fields[3];
-  for (FieldObject*& f : fields) {
-    f = static_cast<FieldObject*>(cItem::uTagFieldClass::getInstance()->_create());
-    ASSERT_NE(f, nullptr);
-    owner.registerField(f);
-    EXPECT_EQ(f->_pOwnerClass, &owner);
-    EXPECT_EQ(f->_nRefCount, 1);
+  ClassObject* const kinds[] = {cItem::uTagFieldClass::getInstance(), cHolder::pStrongFieldClass::getInstance(),
+                                cHolder::itemsFieldClass::getInstance(), cHolder::indicesFieldClass::getInstance()};
+  FieldObject* fields[4];
+  for (int i = 0; i < 4; ++i) {
+    fields[i] = static_cast<FieldObject*>(kinds[i]->_create());
+    ASSERT_NE(fields[i], nullptr);
+    EXPECT_EQ(fields[i]->_pRTTI, kinds[i]);
+    owner.registerField(fields[i]);
+    EXPECT_EQ(fields[i]->_pOwnerClass, &owner);
+    EXPECT_EQ(fields[i]->_nRefCount, 1);
   }
   owner.registerField(fields[1]);  // already listed: the list stays a list
-  fields[0]->setFieldName("first");
-  fields[1]->setFieldName("second");
-  fields[2]->setFieldName("third");
-  EXPECT_EQ(fieldNames(&owner), (std::vector<std::string>{"first", "second", "third"}));
-  EXPECT_EQ(owner.getFieldByName("third"), fields[2]);
+  EXPECT_EQ(fieldNames(&owner), (std::vector<std::string>{"uTag", "pStrong", "items", "indices"}));
+  EXPECT_EQ(owner.getFieldByName("items"), fields[2]);
   fields[1]->unlink();
-  EXPECT_EQ(fieldNames(&owner), (std::vector<std::string>{"first", "third"}));
+  EXPECT_EQ(fieldNames(&owner), (std::vector<std::string>{"uTag", "items", "indices"}));
+  fields[3]->unlink();
+  EXPECT_EQ(fieldNames(&owner), (std::vector<std::string>{"uTag", "items"}));
   owner.unregisterField(fields[0]);
-  EXPECT_EQ(fieldNames(&owner), std::vector<std::string>{"third"});
+  EXPECT_EQ(fieldNames(&owner), std::vector<std::string>{"items"});
   EXPECT_EQ(fields[0]->_pNextField, nullptr);
   EXPECT_EQ(fields[0]->_pOwnerClass, &owner);  // the owner link is not changed
   fields[0]->_pOwnerClass = nullptr;           // without an owner the release skips that step
