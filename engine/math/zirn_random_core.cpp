@@ -38,9 +38,9 @@ void _sRandom::initRandMT(uint32_t seed) { g_RandomObjectStatic.Init(seed); }
 
 uint32_t _sRandom::getRandMT_U32() { return g_RandomObjectStatic.Rand(); }
 
-float _sRandom::getRandMT_F32() {
-  return static_cast<float>(static_cast<double>(g_RandomObjectStatic.Rand()) * kWordToUnit);
-}
+float _sRandom::getRandMT_F32() { return wordToF32(g_RandomObjectStatic.Rand()); }
+
+float _sRandom::wordToF32(uint32_t word) { return static_cast<float>(static_cast<double>(word) * kWordToUnit); }
 
 void init_genrand(uint32_t seed) { g_RandomObjectStatic.Init(seed); }
 

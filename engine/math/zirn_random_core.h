@@ -47,6 +47,9 @@ public:
   static uint32_t getRandMT_U32();
   // The next word mapped to [0, 1], both ends included (u / (2^32 - 1), rounded to float).
   static float getRandMT_F32();
+  // The mapping of getRandMT_F32: word times the double nearest to 1 / (2^32 - 1), rounded to
+  // the nearest float. 0 gives 0; the 129 largest words give exactly 1.
+  static float wordToF32(uint32_t word);
 };
 
 // The same seeding and draw as _sRandom::initRandMT and getRandMT_U32.
