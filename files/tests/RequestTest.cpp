@@ -15,6 +15,7 @@
 #include "files/RequestQueue.h"
 #include "files/VolumeXAF.h"
 #include "files/tests/FileFixture.h"
+#include "files/tests/Lzw.h"
 
 namespace gorlan {
 namespace {
@@ -60,12 +61,13 @@ protected:
   }
   static int idOf(const Recorder::Call& c) { return static_cast<std::pair<Recorder*, int>*>(c.arg)->second; }
 
-  // Archive "ARC": members packed as enciphered copies (expanded by the decoder on a worker).
+  // Archive "ARC": members "p<i>" packed with LZW, expanded by the decoder on a worker.
   void mountArchive(int members, size_t size) {
     XafBuilder b;
     const int d = b.directory(-1, "d");
     for (int i = 0; i < members; ++i) {
-      b.packed(d, "p" + std::to_string(i), patternBytes(size, 100 + i), static_cast<uint32_t>(size), 0, 1);
+      const Bytes content = patternBytes(size, static_cast<uint32_t>(100 + i));
+      b.packed(d, "p" + std::to_string(i), test::lzwPack(content), static_cast<uint32_t>(size), 1);
     }
     b.file(d, "plain", patternBytes(3000, 99));
     ASSERT_TRUE(archive_.open(b.writeTo(dir_, "a.xaf").c_str(), 2048));
