@@ -5,6 +5,8 @@
 // the first crossing and the step, none per cell.
 #include "fontscaler/fgGrayLtSCel.h"
 
+#include <cstdint>
+
 #include "fontscaler/f_ar.h"
 
 namespace {
@@ -35,6 +37,20 @@ inline void addPart(fgGrayLtRen* ren, int32_t fxIn, int32_t fxOut, int32_t d) {
   ren->area = static_cast<int16_t>(ren->area + (((fxIn + fxOut) * d) >> 1));
 }
 
+// a / b and a % b for non-negative values; 32-bit division whenever both fit, which is
+// nearly always and several times faster.
+inline void divide(int64_t a, int64_t b, int64_t* q, int64_t* r) {
+  if (a <= UINT32_MAX && b <= UINT32_MAX) {
+    const auto ua = static_cast<uint32_t>(a);
+    const auto ub = static_cast<uint32_t>(b);
+    *q = ua / ub;
+    *r = ua % ub;
+    return;
+  }
+  *q = a / b;
+  *r = a % b;
+}
+
 // floor(first * step / den + 1/2) for first = dist, dist + 64, dist + 128, ..., kept as a
 // quotient and a remainder held at twice its value.
 struct Crossing {
@@ -44,12 +60,8 @@ struct Crossing {
 
   void start(int64_t dist, int64_t slope, int64_t den) {
     twoDen = 2 * den;
-    const int64_t num = 2 * dist * slope + den;
-    q = num / twoDen;
-    r = num % twoDen;
-    const int64_t step = 128 * slope;
-    stepQ = step / twoDen;
-    stepR = step % twoDen;
+    divide(2 * dist * slope + den, twoDen, &q, &r);
+    divide(128 * slope, twoDen, &stepQ, &stepR);
   }
 
   void advance() {

@@ -161,7 +161,14 @@ fgGrayCell* fgGrayLtSCelRecordSegmentCell(fgGrayLtSCel* cells, const fgGrayCell*
     if (array->error == 0) array->error = kFsRefused;
     return nullptr;
   }
-  auto* slot = static_cast<fgGrayCell*>(array->funcs->ensure(array, UINT32_MAX));
+  fgGrayCell* slot = nullptr;
+  if (array->funcs == &s_stat_array) {
+    // Appending to a static or dynamic array with room: what ensure(-1) does, without the
+    // call through the table for every cell.
+    auto* st = static_cast<f_stat_ar*>(array);
+    if (st->count < st->capacity) slot = static_cast<fgGrayCell*>(st->data) + st->count++;
+  }
+  if (slot == nullptr) slot = static_cast<fgGrayCell*>(array->funcs->ensure(array, UINT32_MAX));
   if (slot == nullptr) {
     // A dynamic array has set -108; a full static array sets nothing, but a dropped cell is
     // a wrong glyph all the same.
@@ -248,32 +255,44 @@ void fgGrayLtSCelQSort(fgGrayLtSCel* cells) {
   if (bias != 0) biasColumns(c, n, -bias);
 }
 
+namespace {
+
+// Cells by index: straight from a contiguous block, else through the array's iterator.
+struct CellReader {
+  f_ar* array;
+  const fgGrayCell* data;
+  const fgGrayCell& operator[](uint32_t i) const {
+    return data != nullptr ? data[i] : *static_cast<const fgGrayCell*>(fgSgCellAt(array, i));
+  }
+};
+
+}  // namespace
+
 void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   auto* cells = static_cast<fgGrayLtSCel*>(base);
   f_ar* array = cells->cells;
   const uint32_t n = array->count;
+  const auto* data = static_cast<const fgGrayCell*>(array->funcs->get_array(array));
   if (n >= 2) {
-    if (array->funcs->get_array(array) != nullptr) {
+    if (data != nullptr) {
       fgGrayLtSCelQSort(cells);
     } else {
       fgSgCellSort(cells);
     }
   }
+  const CellReader cell{array, data};
   const SweptPixelMapFuncs* f = sink->funcs;
   uint32_t i = 0;
   while (i < n) {
-    const int32_t row = fgCellKeyY(static_cast<const fgGrayCell*>(fgSgCellAt(array, i))->key);
+    const int32_t row = fgCellKeyY(cell[i].key);
     int64_t cov = 0;
     while (i < n) {
-      const auto* cell = static_cast<const fgGrayCell*>(fgSgCellAt(array, i));
-      const int32_t key = cell->key;
+      const int32_t key = cell[i].key;
       if (fgCellKeyY(key) != row) break;
       int64_t area = 0;
-      for (; i < n; ++i) {
-        const auto* same = static_cast<const fgGrayCell*>(fgSgCellAt(array, i));
-        if (same->key != key) break;
-        cov += same->cover;
-        area += same->area;
+      for (; i < n && cell[i].key == key; ++i) {
+        cov += cell[i].cover;
+        area += cell[i].area;
       }
       int64_t level = 64 * cov - area;
       if (level < 0) level = -level;
@@ -285,7 +304,7 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
         f->setGrayScale(sink, static_cast<int32_t>(level));
       }
       if (i >= n || cov == 0) continue;
-      const int32_t nextKey = static_cast<const fgGrayCell*>(fgSgCellAt(array, i))->key;
+      const int32_t nextKey = cell[i].key;
       if (fgCellKeyY(nextKey) != row) continue;
       const int32_t gap = fgCellKeyX(nextKey) - x - 1;
       if (gap <= 0) continue;

@@ -5,19 +5,26 @@ namespace {
 
 fgSweptBitmap* bm(SweptPixelMap* m) { return static_cast<fgSweptBitmap*>(m); }
 
+// The write position's pixel, none outside the bitmap. The row is found once per
+// pointPixel; moving along it only changes the column.
 uint8_t* pixelAt(fgSweptBitmap* m) {
+  if (m->row == nullptr) return nullptr;
   const int64_t col = static_cast<int64_t>(m->originX) + m->x;
-  const int64_t up = static_cast<int64_t>(m->originY) + m->y;
-  if (col < 0 || col >= m->width || up < 0 || up >= m->height) return nullptr;
-  const int64_t row = m->bottomUp ? up : m->height - 1 - up;
-  return m->pixels + row * m->pitch + col;
+  return col >= 0 && col < m->width ? m->row + col : nullptr;
 }
 
 void destroy(SweptPixelMap*) {}
 
 void pointPixel(SweptPixelMap* map, int16_t x, int16_t y) {
-  bm(map)->x = x;
-  bm(map)->y = y;
+  fgSweptBitmap* m = bm(map);
+  m->x = x;
+  m->y = y;
+  const int64_t up = static_cast<int64_t>(m->originY) + y;
+  if (up < 0 || up >= m->height) {
+    m->row = nullptr;
+    return;
+  }
+  m->row = m->pixels + (m->bottomUp ? up : m->height - 1 - up) * m->pitch;
 }
 
 void skipPixels(SweptPixelMap* map, int32_t n) { bm(map)->x += n; }
@@ -54,4 +61,5 @@ void fgSweptBitmap_ct(fgSweptBitmap* map, uint8_t* pixels, int32_t width, int32_
   map->maxValue = maxValue;
   map->x = 0;
   map->y = 0;
+  map->row = nullptr;
 }

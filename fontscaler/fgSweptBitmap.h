@@ -14,6 +14,7 @@ struct fgSweptBitmap : SweptPixelMap {
   uint8_t bottomUp;          // row 0 of the bitmap holds the lowest row
   uint8_t maxValue;
   int32_t x, y;  // write position in outline pixels
+  uint8_t* row;  // the bitmap row of y, none when y lies outside
 };
 
 extern const SweptPixelMapFuncs sfSweptBitmap;

@@ -100,19 +100,19 @@ TEST_F(ScalerTest, HintMasksChooseTheStemsInForce) {
 }
 
 TEST_F(ScalerTest, StandardWidthsOfTheStemClassWin) {
-  // Class 0's vertical width is 100 units (2 pixels): a stem of 90 units (1.8) within the
-  // width snap takes it; without the pair the 1.8 rounds to 2 as well, so use a size where
-  // they differ: at 30 pixels per em 90 units are 2.7 (-> 3) and 100 units 3 exactly.
+  // At 25 pixels per em a stem of 90 units is 2.25 pixels, which alone rounds to 2; class 0's
+  // standard vertical width of 100 units is 2.5 pixels, within the width snap of 32/64, so
+  // the stem takes it and rounds to 3.
   const int32_t pairs[2] = {0, 100 * 64};
   tagCfStemHintScaler s{};
   ASSERT_EQ(fsSHr_ct(&s, 1000, 800, pairs, 1), 0);
   s.funcs->setup(&s, 64, 32, 16);
-  s.funcs->setPixelSize(&s, 25, 25);  // 90 units: 2.25 pixels; the standard 100: 2.5
+  s.funcs->setPixelSize(&s, 25, 25);
   vstem(100, 90);
   shape({{100, 0}, {190, 0}, {190, 100}});
   ASSERT_EQ(s.funcs->fit(&s, &out_.out, &hint_), 0);
-  EXPECT_EQ(out_.contour(0)[0].x, 192);        // 2.5 -> 3
-  EXPECT_EQ(out_.contour(0)[1].x, 192 + 192);  // the standard width 2.5 rounds to 3
+  EXPECT_EQ(out_.contour(0)[0].x, 192);  // the left edge, 2.5 pixels, snaps to 3
+  EXPECT_EQ(out_.contour(0)[1].x, 192 + 192);
 }
 
 TEST_F(ScalerTest, OutlinesBeyondTheWindowAreRefused) {
