@@ -1,7 +1,8 @@
 // Stored forms of the 112 vertex element formats and the format table. Each member goes to
 // the operator's typed operation for its type (vectors through their own operators, words as
 // unsigned 32-bit values), in memory order, so an element's stored size is its record size and
-// its byte order is the operator's. Nothing else is written.
+// its byte order is the operator's. Nothing else is written. The formats' field kinds are
+// compiled here once.
 #include "engine/scene/zirn_vertex.h"
 
 #include <cstring>
@@ -56,3 +57,11 @@ const _sVertexFormatInfo* findVertexFormatByDescription(uint32_t description) {
 }
 
 }  // namespace _sSerial
+
+#define ZIRN_VERTEX_FIELD_KINDS_(code, ...)                             \
+  template class kormelin::PrimitiveField<_sSerial::_sVertex##code>;     \
+  template class kormelin::PrimitiveFieldClass<_sSerial::_sVertex##code>; \
+  template class kormelin::ArrayField<_sSerial::_sVertex##code>;         \
+  template class kormelin::ArrayFieldClass<_sSerial::_sVertex##code>;
+ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_FIELD_KINDS_)
+#undef ZIRN_VERTEX_FIELD_KINDS_

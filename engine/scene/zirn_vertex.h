@@ -23,6 +23,11 @@
 // group and one blend group, in that order; the normal-and-tangent groups (B, b, _b) always
 // come with a texture group. ZIRN_VERTEX_FORMATS below is the one list of the family, in the
 // order in which the vertex-array classes are built; everything per format is generated from it.
+//
+// Each format is also the element of two field kinds, kormelin::PrimitiveField<_sVertexPNCT>
+// and kormelin::ArrayField<_sVertexPNCT> (classes "kormelin::ArrayField<_sSerial::_sVertexPNCT>"
+// and so on, in the library _sSerial::Lib_sSerial), whose sizes are the record size and whose
+// dump and restore are the record's stream operators.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +35,10 @@
 #include "engine/math/zirn_Vector2d.h"
 #include "engine/math/zirn_vector3d.h"
 #include "engine/math/zirn_vector4d.h"
+#include "engine/scene/Lib_sSerial.h"
+#include "kormelin/ArrayField.h"
+#include "kormelin/FieldType.h"
+#include "kormelin/PrimitiveField.h"
 
 namespace kormelin {
 class PrimitiveOperator;
@@ -263,3 +272,14 @@ const _sVertexFormatInfo* findVertexFormat(const char* code);
 const _sVertexFormatInfo* findVertexFormatByDescription(uint32_t description);
 
 }  // namespace _sSerial
+
+// The field kinds of every format (compiled once, in zirn_vertex.cpp).
+#define ZIRN_VERTEX_FIELD_TYPE_(code, ...)                                                                  \
+  KORMELIN_FIELD_TYPE(_sSerial::_sVertex##code, "_sSerial::_sVertex" #code, _sSerial::_sVertex##code::kSize, \
+                      _sSerial::_sVertex##code::kSize, _sSerial::Lib_sSerial)                               \
+  extern template class kormelin::PrimitiveField<_sSerial::_sVertex##code>;                                 \
+  extern template class kormelin::PrimitiveFieldClass<_sSerial::_sVertex##code>;                            \
+  extern template class kormelin::ArrayField<_sSerial::_sVertex##code>;                                     \
+  extern template class kormelin::ArrayFieldClass<_sSerial::_sVertex##code>;
+ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_FIELD_TYPE_)
+#undef ZIRN_VERTEX_FIELD_TYPE_
