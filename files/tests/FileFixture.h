@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -50,7 +51,7 @@ protected:
     }
     return done();
   }
-  static void usleepShort();
+  static void usleepShort() { ::usleep(200); }
 
   FileManager* fm_ = nullptr;
   TempDir dir_;

@@ -43,8 +43,3 @@ std::vector<unsigned char> patternBytes(size_t n, uint32_t seed) {
 
 }  // namespace gorlan::test
 
-#include "files/tests/FileFixture.h"
-
-namespace gorlan::test {
-void FileFixture::usleepShort() { ::usleep(200); }
-}  // namespace gorlan::test

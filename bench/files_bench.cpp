@@ -1,0 +1,162 @@
+// The file library's throughput: many plain files through the request queue served once per
+// frame (with the media kit's processing step, or its server thread, moving the reads), plain
+// POSIX reads of the same files as the yardstick, and LZW-packed archive members expanded by
+// the decoder on pools of 1 and 4 workers.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/File.h"
+#include "files/FileManager.h"
+#include "files/VolumeXAF.h"
+#include "files/tests/Lzw.h"
+#include "files/tests/TempDir.h"
+#include "files/tests/XafBuilder.h"
+#include "platform/media/ADXM.h"
+
+namespace {
+
+using gorlan::File;
+using gorlan::FileManager;
+using gorlan::test::Bytes;
+
+constexpr int kFileCount = 1000;
+
+std::string name(const char* format, int i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, i);
+  return buf;
+}
+constexpr size_t kFileSize = 64 * 1024;
+
+struct PlainFiles {
+  gorlan::test::TempDir dir;
+  std::vector<std::string> paths;
+  PlainFiles() {
+    for (int i = 0; i < kFileCount; ++i) {
+      paths.push_back(dir.write(name("f%d.bin", i), gorlan::test::patternBytes(kFileSize, static_cast<uint32_t>(i))));
+    }
+  }
+};
+
+PlainFiles& plainFiles() {
+  static PlainFiles files;
+  return files;
+}
+
+void countDone(void*, int32_t, void* arg) { ++*static_cast<int*>(arg); }
+
+// All 1,000 requests are queued at once; each frame runs FileManager::execute.
+void BM_FileManagerLoad(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  const bool serverThread = state.range(0) != 0;
+  if (serverThread) media::startServerThread();
+  FileManager::create(nullptr, 1, nullptr);
+  std::vector<File> handles(kFileCount);
+  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
+  int64_t frames = 0;
+  for (auto _ : state) {
+    int done = 0;
+    for (int i = 0; i < kFileCount; ++i) {
+      handles[i].open(files.paths[i].c_str(), true);
+      handles[i].loadRequest(buffers[i].data(), &countDone, &done, 50);
+    }
+    while (done < kFileCount) {
+      FileManager::_pInstance->execute();
+      ++frames;
+    }
+    benchmark::DoNotOptimize(buffers.back().data());
+  }
+  for (File& f : handles) f.close();
+  FileManager::destroy();
+  if (serverThread) media::stopServerThread();
+  state.SetBytesProcessed(state.iterations() * kFileCount * static_cast<int64_t>(kFileSize));
+  state.counters["frames_per_load"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FileManagerLoad)->ArgName("server_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same files with open, read and close.
+void BM_PlainRead(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
+  for (auto _ : state) {
+    for (int i = 0; i < kFileCount; ++i) {
+      const int fd = ::open(files.paths[i].c_str(), O_RDONLY);
+      size_t got = 0;
+      while (got < kFileSize) {
+        const ssize_t n = ::read(fd, buffers[i].data() + got, kFileSize - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    }
+    benchmark::DoNotOptimize(buffers.back().data());
+  }
+  state.SetBytesProcessed(state.iterations() * kFileCount * static_cast<int64_t>(kFileSize));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
+constexpr int kMemberCount = 64;
+constexpr size_t kMemberSize = 256 * 1024;
+
+struct PackedArchive {
+  gorlan::test::TempDir dir;
+  std::string path;
+  PackedArchive() {
+    static const char* const words[] = {"wheel ", "drift ", "course ", "lap ", "boost ", "gear ", "pit "};
+    gorlan::test::XafBuilder b;
+    const int d = b.directory(-1, "d");
+    for (int i = 0; i < kMemberCount; ++i) {
+      Bytes content;
+      uint32_t x = static_cast<uint32_t>(i) + 1;
+      while (content.size() < kMemberSize) {
+        x = x * 1103515245u + 12345u;
+        for (const char* p = words[(x >> 16) % 7]; *p != '\0' && content.size() < kMemberSize; ++p) {
+          content.push_back(static_cast<unsigned char>(*p));
+        }
+      }
+      b.packed(d, name("m%d", i), gorlan::test::lzwPack(content), static_cast<uint32_t>(kMemberSize), 1);
+    }
+    path = b.writeTo(dir, "packed.xaf");
+  }
+};
+
+PackedArchive& packedArchive() {
+  static PackedArchive archive;
+  return archive;
+}
+
+// All members are requested at once; the decoder's jobs run on the manager's own pool.
+void BM_ExpandPackedMembers(benchmark::State& state) {
+  PackedArchive& archive = packedArchive();
+  const auto workers = static_cast<uint32_t>(state.range(0));
+  FileManager* fm = FileManager::create(nullptr, workers, nullptr);
+  gorlan::VolumeXAF volume;
+  volume.open(archive.path.c_str(), 2048);
+  fm->registerVolume(&volume, "PACK");
+  std::vector<File> handles(kMemberCount);
+  for (auto _ : state) {
+    int done = 0;
+    for (int i = 0; i < kMemberCount; ++i) {
+      handles[i].loadAutoRequest(name("PACK:d/m%d", i).c_str(), &countDone, &done, 50);
+    }
+    while (done < kMemberCount) {
+      fm->execute();
+      if (fm->_pRequestQueue == nullptr) break;
+      ::usleep(50);  // a frame's other work: the workers run meanwhile
+    }
+  }
+  for (File& f : handles) f.freeAutoBuffer();
+  fm->unregisterVolume("PACK");
+  FileManager::destroy();
+  state.SetBytesProcessed(state.iterations() * kMemberCount * static_cast<int64_t>(kMemberSize));
+}
+BENCHMARK(BM_ExpandPackedMembers)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
