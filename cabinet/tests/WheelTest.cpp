@@ -1,0 +1,164 @@
+// The wheel board's protocol, the serial line and the simulated board on a pseudo-terminal.
+#include "cabinet/wheel/SerialPort.h"
+#include "cabinet/wheel/WheelBoardSimulator.h"
+#include "cabinet/wheel/WheelProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace arcade::wheel;
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const Command& c) { return std::vector<uint8_t>(c.bytes, c.bytes + kCommandSize); }
+
+class WheelLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!board_.open()) GTEST_SKIP() << "no pseudo-terminals here";
+    ASSERT_TRUE(port_.open(board_.devicePath().c_str(), kBaudRate));
+  }
+  void send(const Command& c) { ASSERT_TRUE(port_.write(c.bytes, kCommandSize)); }
+  std::vector<uint8_t> readAll() {
+    uint8_t buffer[64];
+    const size_t n = port_.read(buffer, sizeof buffer);
+    return std::vector<uint8_t>(buffer, buffer + n);
+  }
+
+  WheelBoardSimulator board_;
+  SerialPort port_;
+};
+
+}  // namespace
+
+TEST(WheelProtocolTest, EveryCommandOfTheTableKeepsTheFrameRule) {
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const CommandInfo& info = kCommandTable[i];
+    SCOPED_TRACE(info.name);
+    const Command c = makeCommand(info.code, 1000, 1000);  // limited to the entry's ranges
+    DecodedCommand d{};
+    ASSERT_TRUE(decodeCommand(c.bytes, &d));
+    EXPECT_EQ(d.code, info.code);
+    EXPECT_EQ(d.first, info.firstMax);
+    EXPECT_EQ(d.second, info.secondMax);
+    EXPECT_EQ(findCommand(info.code), &info);
+  }
+  EXPECT_EQ(findCommand(0x7F), nullptr);
+  // An unknown code becomes the harmless dummy.
+  DecodedCommand d{};
+  ASSERT_TRUE(decodeCommand(makeCommand(0x7F, 1, 1).bytes, &d));
+  EXPECT_EQ(d.code, kCMD_DUMMY);
+}
+
+TEST(WheelProtocolTest, DecoderRefusesBrokenCommands) {
+  const Command good = servoCommand(true);
+  EXPECT_EQ(bytesOf(good), (std::vector<uint8_t>{128, 0, 1, 1}));
+  std::vector<std::vector<uint8_t>> broken = {
+      {0x00, 0, 1, 1},     // no start bit
+      {0x80, 0x80, 1, 1},  // a data byte with bit 7
+      {0x80, 0, 1, 0},     // wrong check byte
+  };
+  for (const auto& b : broken) {
+    DecodedCommand d{};
+    EXPECT_FALSE(decodeCommand(b.data(), &d));
+  }
+  // Torque: the decoder gives back the signed power.
+  for (int dir : {-1, 1}) {
+    for (int power : {0, 24, 100}) {
+      DecodedCommand t{};
+      ASSERT_TRUE(decodeCommand(torqueCommand(dir, power).bytes, &t));
+      EXPECT_EQ(torqueOf(t), dir * power);
+    }
+  }
+  // Powers beyond the board's range are limited to it.
+  DecodedCommand t{};
+  ASSERT_TRUE(decodeCommand(torqueCommand(1, 500).bytes, &t));
+  EXPECT_EQ(torqueOf(t), 100);
+  ASSERT_TRUE(decodeCommand(torqueCommand(-1, -7).bytes, &t));
+  EXPECT_EQ(torqueOf(t), 0);
+}
+
+TEST(WheelProtocolTest, FaultOfFindsTheFirstByteOf192OrMore) {
+  const uint8_t ok[4] = {0x00, 0x01, 0x07, 0x7F};
+  const uint8_t fault[4] = {0xC3, 0x01, 0x07, 0x05};
+  EXPECT_EQ(faultOf(ok, 4), 0);
+  EXPECT_EQ(faultOf(fault, 4), 0xC3);
+  const uint8_t edge[2] = {191, 192};
+  EXPECT_EQ(faultOf(edge, 2), 192);
+}
+
+TEST(SerialPortTest, RefusesWhatIsNotASerialLine) {
+  SerialPort port;
+  EXPECT_FALSE(port.open("/nonexistent/ttyS9", kBaudRate));
+  EXPECT_FALSE(port.open("/dev/null", kBaudRate));
+  EXPECT_FALSE(port.open(nullptr, kBaudRate));
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(port.baudRate(), 0);
+  uint8_t b = 0;
+  EXPECT_FALSE(port.write(&b, 1));
+  EXPECT_EQ(port.read(&b, 1), 0u);
+}
+
+TEST_F(WheelLineTest, TheLineRunsAt38400BaudAndRefusesOtherSpeedsItDoesNotKnow) {
+  EXPECT_EQ(port_.baudRate(), 38400);
+  SerialPort other;
+  EXPECT_FALSE(other.open(board_.devicePath().c_str(), 12345));
+}
+
+TEST_F(WheelLineTest, TheBoardKeepsWhatTheCommandsSetAndAnswersStatus) {
+  send(servoCommand(true));
+  send(torqueCommand(-1, 24));
+  send(makeCommand(kCMD_VISCOSITY, 12, 18));
+  send(makeCommand(kCMD_VIBRATION, 120, 10));
+  send(makeCommand(kCMD_STATUS, 0, 0));
+  EXPECT_EQ(board_.service(), 5u);
+  const WheelBoardSimulator::Observed o = board_.observed();
+  EXPECT_TRUE(o.servoOn);
+  EXPECT_EQ(o.torque, -24);
+  EXPECT_EQ(o.viscosity[0], 12);
+  EXPECT_EQ(o.viscosity[1], 18);
+  EXPECT_EQ(o.vibration[0], 120);
+  EXPECT_EQ(o.vibration[1], 10);
+  EXPECT_EQ(readAll(), (std::vector<uint8_t>{kSTATE_READY, 1, kCMD_STATUS, 5}));
+}
+
+TEST_F(WheelLineTest, AnInjectedFaultIsReportedUntilASoftReset) {
+  board_.injectFault(0xC5, true);
+  EXPECT_EQ(readAll(), (std::vector<uint8_t>{0xC5, 0, 0, 0}));
+  send(makeCommand(kCMD_STATUS, 0, 0));
+  board_.service();
+  EXPECT_EQ(readAll()[0], 0xC5);
+  send(makeCommand(kCMD_SOFT_RESET, 0, 0));
+  send(makeCommand(kCMD_STATUS, 0, 0));
+  board_.service();
+  EXPECT_EQ(readAll()[0], kSTATE_READY);
+}
+
+TEST_F(WheelLineTest, BrokenBytesAreCountedAndTheNextCommandIsFound) {
+  const uint8_t junk[] = {0x01, 0x02, 0x80, 0x00};  // two stray bytes, then a command cut short
+  ASSERT_TRUE(port_.write(junk, sizeof junk));
+  Command bad = servoCommand(true);
+  bad.bytes[3] ^= 0x01;
+  send(bad);
+  send(servoCommand(true));
+  EXPECT_EQ(board_.service(), 1u);
+  EXPECT_EQ(board_.observed().badCommands, 4u);
+  EXPECT_TRUE(board_.observed().servoOn);
+}
+
+TEST_F(WheelLineTest, TheThreadAnswersWithoutServiceCalls) {
+  ASSERT_TRUE(board_.start());
+  send(makeCommand(kCMD_STATUS, 0, 0));
+  std::vector<uint8_t> got;
+  for (int i = 0; i < 200 && got.size() < kStatusSize; ++i) {
+    const std::vector<uint8_t> more = readAll();
+    got.insert(got.end(), more.begin(), more.end());
+    if (got.size() < kStatusSize) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  board_.stop();
+  EXPECT_EQ(got.size(), kStatusSize);
+}
