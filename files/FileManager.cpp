@@ -117,6 +117,12 @@ void FileManager::terminate() {
     File* head = _pRequestQueue->head();
     head->stop();
     if (_pRequestQueue->head() == head) _pRequestQueue->removeRequest();
+    // Its accessor goes back while its volume still exists.
+    if (head->getState() != File::kSTATE_CLOSED && (head->_nFlags & File::kFLAG_REQUEST) != 0 &&
+        head->_pAccessor != nullptr && head->_pVolume != nullptr) {
+      head->_pVolume->closeAsyncAccessor(head->_pAccessor);
+      head->_pAccessor = nullptr;
+    }
     _pRequestQueue->stopAll();
   }
   Decoder::stopAll();

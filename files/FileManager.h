@@ -4,7 +4,9 @@
 // asynchronous requests of the file handles once per frame (execute): the queue sorted by
 // priority, one read in flight, completion callbacks, the decoder's jobs on a worker pool.
 //
-// Everything runs on the main thread; failures are reported by results only.
+// Everything runs on the main thread; failures are reported by results only. Handles are
+// closed before the manager is destroyed: a completed request handle still holds the
+// accessor of its volume. A completion callback must not destroy its own handle.
 #pragma once
 
 #include <cstdint>

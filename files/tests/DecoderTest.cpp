@@ -343,7 +343,7 @@ TEST_P(DecoderPoolTest, ManyPackedMembers) {
   const int d = b.directory(-1, "d");
   for (int i = 0; i < kMembers; ++i) {
     contents.push_back(textBytes(20000 + static_cast<size_t>(i) * 3000, static_cast<uint32_t>(i)));
-    b.packed(d, "m" + std::to_string(i), lzwPack(contents.back()), static_cast<uint32_t>(contents.back().size()), 1);
+    b.packed(d, test::numbered("m", i), lzwPack(contents.back()), static_cast<uint32_t>(contents.back().size()), 1);
   }
   ASSERT_TRUE(archive_.open(b.writeTo(dir_, "m.xaf").c_str(), 2048));
   ASSERT_TRUE(fm_->registerVolume(&archive_, "ARC"));
@@ -362,7 +362,7 @@ TEST_P(DecoderPoolTest, ManyPackedMembers) {
   std::vector<std::unique_ptr<File>> files;
   for (int i = 0; i < kMembers; ++i) {
     files.push_back(std::make_unique<File>());
-    ASSERT_TRUE(files.back()->loadAutoRequest(("ARC:d/m" + std::to_string(i)).c_str(), cb, &results[i], 50));
+    ASSERT_TRUE(files.back()->loadAutoRequest(test::numbered("ARC:d/m", i).c_str(), cb, &results[i], 50));
   }
   ASSERT_TRUE(pump([&] {
     for (const Result& r : results) {

@@ -60,7 +60,7 @@ TEST_F(FileManagerTest, RegisteringVolumes) {
   EXPECT_FALSE(fm_->registerVolume(&vols[1], "FIFTEEN_CHARS_X")) << "names are unique";
   EXPECT_FALSE(fm_->registerVolume(&vols[1], "ISO"));
   for (int i = 1; i < 15; ++i) {
-    EXPECT_TRUE(fm_->registerVolume(&vols[i], ("V" + std::to_string(i)).c_str())) << i;
+    EXPECT_TRUE(fm_->registerVolume(&vols[i], test::numbered("V", i).c_str())) << i;
   }
   EXPECT_EQ(fm_->_nVolumeCount, 16u);
   EXPECT_FALSE(fm_->registerVolume(&vols[16], "LAST")) << "the 17th registration";
@@ -79,7 +79,7 @@ TEST_F(FileManagerTest, RegisteringVolumes) {
   EXPECT_FALSE(fm_->setDefaultVolume("nope"));
   EXPECT_TRUE(fm_->setDefaultVolume("V2"));
   EXPECT_EQ(fm_->_pDefaultVolume->pVolume, &vols[2]);
-  for (int i = 0; i < 15; ++i) fm_->unregisterVolume(i == 0 ? "FIFTEEN_CHARS_X" : ("V" + std::to_string(i)).c_str());
+  for (int i = 0; i < 15; ++i) fm_->unregisterVolume(i == 0 ? "FIFTEEN_CHARS_X" : test::numbered("V", i).c_str());
   fm_->unregisterVolume("LAST");
   EXPECT_EQ(fm_->_nVolumeCount, 1u);
 }

@@ -67,7 +67,7 @@ protected:
     const int d = b.directory(-1, "d");
     for (int i = 0; i < members; ++i) {
       const Bytes content = patternBytes(size, static_cast<uint32_t>(100 + i));
-      b.packed(d, "p" + std::to_string(i), test::lzwPack(content), static_cast<uint32_t>(size), 1);
+      b.packed(d, test::numbered("p", i), test::lzwPack(content), static_cast<uint32_t>(size), 1);
     }
     b.file(d, "plain", patternBytes(3000, 99));
     ASSERT_TRUE(archive_.open(b.writeTo(dir_, "a.xaf").c_str(), 2048));
@@ -279,7 +279,7 @@ TEST_F(RequestTest, ClosingAQueuedOrWaitingHandleUnlinksIt) {
   std::vector<Bytes> bufs(3, Bytes(40000));
   for (int i = 0; i < 3; ++i) {
     files.push_back(std::make_unique<File>());
-    ASSERT_TRUE(files[i]->open(("ARC:d/p" + std::to_string(i)).c_str(), true));
+    ASSERT_TRUE(files[i]->open(test::numbered("ARC:d/p", i).c_str(), true));
     ASSERT_TRUE(files[i]->loadRequest(bufs[i].data(), &Recorder::callback, tag(i), 50));
   }
   // Read everything, then drop handles that wait for their callback or are decoding.
@@ -302,11 +302,11 @@ TEST_F(RequestTest, ManyRequestsAtOnce) {
     const uint32_t priority = static_cast<uint32_t>((i * 37) % 7) * 10;
     if (i < kPlain) {
       contents.push_back(patternBytes(static_cast<size_t>(100 + i * 50), static_cast<uint32_t>(i)));
-      const std::string p = dir_.write("f" + std::to_string(i), contents.back());
+      const std::string p = dir_.write(test::numbered("f", i), contents.back());
       ASSERT_TRUE(files[i]->loadAutoRequest(p.c_str(), &Recorder::callback, tag(i), priority));
     } else {
       contents.push_back(patternBytes(3000, static_cast<uint32_t>(100 + i - kPlain)));
-      const std::string p = "ARC:d/p" + std::to_string(i - kPlain);
+      const std::string p = test::numbered("ARC:d/p", i - kPlain);
       ASSERT_TRUE(files[i]->loadAutoRequest(p.c_str(), &Recorder::callback, tag(i), priority));
     }
   }
@@ -419,6 +419,46 @@ TEST_F(RequestTest, AuxiliaryRequestsOnClosedHandlesAreRefused) {
   f.stop();
   f.cancel();
   EXPECT_EQ(f.getState(), File::kSTATE_CLOSED);
+}
+
+}  // namespace
+}  // namespace gorlan
+
+namespace gorlan {
+namespace {
+
+class TerminateTest : public test::FileFixture {};
+
+// Destroying the manager while requests read and decode: every handle ends in a final state
+// and no kit handle is left open.
+TEST_F(TerminateTest, DestroyWithRequestsInFlight) {
+  XafBuilder b;
+  const int d = b.directory(-1, "d");
+  for (int i = 0; i < 6; ++i) {
+    b.packed(d, test::numbered("p", i), test::lzwPack(patternBytes(200000, static_cast<uint32_t>(i))), 200000, 1);
+  }
+  VolumeXAF archive;
+  ASSERT_TRUE(archive.open(b.writeTo(dir_, "a.xaf").c_str(), 2048));
+  ASSERT_TRUE(fm_->registerVolume(&archive, "ARC"));
+  const std::string plain = dir_.write("plain.bin", patternBytes(40 * kSector, 9));
+  media::setSectorsPerStep(4);
+  std::vector<std::unique_ptr<File>> files;
+  for (int i = 0; i < 6; ++i) {
+    files.push_back(std::make_unique<File>());
+    ASSERT_TRUE(files.back()->loadAutoRequest(test::numbered("ARC:d/p", i).c_str(), nullptr, nullptr, 50));
+  }
+  files.push_back(std::make_unique<File>());
+  ASSERT_TRUE(files.back()->loadAutoRequest(plain.c_str(), nullptr, nullptr, 10));
+  for (int i = 0; i < 12; ++i) fm_->execute();
+  fm_->unregisterVolume("ARC");
+  FileManager::destroy();
+  fm_ = nullptr;
+  for (auto& f : files) {
+    const File::State s = f->getState();
+    EXPECT_TRUE(s != File::kSTATE_READING && s != File::kSTATE_DECODING) << s;
+  }
+  files.clear();
+  archive.close();
 }
 
 }  // namespace

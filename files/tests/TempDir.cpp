@@ -31,6 +31,12 @@ std::string TempDir::write(const std::string& name, const std::vector<unsigned c
 
 void TempDir::remove(const std::string& name) const { std::remove((path_ + "/" + name).c_str()); }
 
+std::string numbered(const char* prefix, long i) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%s%ld", prefix, i);
+  return buf;
+}
+
 std::vector<unsigned char> patternBytes(size_t n, uint32_t seed) {
   std::vector<unsigned char> v(n);
   uint32_t x = seed * 2654435761u + 12345u;

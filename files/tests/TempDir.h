@@ -23,6 +23,9 @@ private:
   std::string path_;
 };
 
+// prefix followed by the decimal number i.
+std::string numbered(const char* prefix, long i);
+
 // Bytes that depend on their position and a seed, so that misplaced data shows.
 std::vector<unsigned char> patternBytes(size_t n, uint32_t seed);
 
