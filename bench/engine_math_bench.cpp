@@ -5,7 +5,6 @@
 
 #include "engine/math/zirn_math.h"
 #include "engine/math/zirn_random_core.h"
-#include "engine/system/System.h"
 
 using _sSerial::_sMatrix34;
 using _sSerial::_sMatrix44;
@@ -152,8 +151,3 @@ void BM_RandomWord(benchmark::State& state) {
 BENCHMARK(BM_RandomWord);
 
 }  // namespace
-
-// The engine library is linked whole; this program runs no game.
-void _sSystem::userInitialize() {}
-void _sSystem::userExecute() {}
-void _sSystem::userTerminate() {}

@@ -6,6 +6,7 @@ list(APPEND ENGINE_SOURCES
   system/Storage.cpp
   system/System.cpp
   system/System_main.cpp
+  system/System_hooks.cpp
   system/System_time.cpp
   system/WorkerPool.cpp
 )
