@@ -75,7 +75,11 @@ void _sSystem::requestClose() { g_bCloseRequested = 1; }
 void _sSystem::runMainLoop() {
   uint32_t eventTime = 0;
   for (;;) {
-    if (g_bCloseRequested != 0) ulFlags |= kFLAG_ABORT;
+    // The request is taken once: it becomes the abort bit, which stays until the engine ends.
+    if (g_bCloseRequested != 0) {
+      g_bCloseRequested = 0;
+      ulFlags |= kFLAG_ABORT;
+    }
     // The game ended its frame with terminate, or the graphics could not start: terminate
     // (a no-op when it already ran) and leave.
     if ((ulFlags & kFLAG_TERMINATE) != 0) {
