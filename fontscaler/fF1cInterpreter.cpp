@@ -66,6 +66,11 @@ int64_t clampCoordinate(tagCfF1cPort* port, int64_t v) {
 void appendPoint(tagCfF1cPort* port, const fGlPt& pt) {
   port->pointIndex += 1;
   if (port->outline == nullptr || port->outlineContour < 0) return;
+  if (port->pointsHandedOn >= kPortPointLimit) {
+    port->status = kFsRefused;
+    return;
+  }
+  port->pointsHandedOn += 1;
   fgOutInsertPoint(port->outline, static_cast<uint32_t>(port->outlineContour), UINT32_MAX, &pt, nullptr);
 }
 
@@ -150,6 +155,7 @@ void fF1cPort_ct(tagCfF1cPort* port, tagCgOutline* outline, tagCgStemHint* hint)
   port->width = 1000;
   port->status = kFsOk;
   port->outlineContour = -1;
+  port->pointsHandedOn = 0;
 }
 
 void fF1cPort_noOp(tagCfF1cPort*) {}

@@ -19,14 +19,18 @@ struct tagCfF1cPort {
   tagCgOutline* outline;
   tagCgStemHint* hint;
   int32_t width;  // advance width, font units; 1000 until the program sets it
-  // The port's own failures: a glyph with more contours than an outline holds, or a point
-  // beyond the reach of 26.6 coordinates. 0 or -1.
+  // The port's own failures: a glyph with more contours or points than an outline may hold,
+  // or a point beyond the reach of 26.6 coordinates. 0 or -1.
   int32_t status;
   int32_t outlineContour;  // the outline's index of the contour being drawn, -1 for none
+  int32_t pointsHandedOn;  // points given to the outline, all contours
 };
 
 // The largest coordinate, in font units, whose 26.6 form fits 32 bits.
 constexpr int32_t kPortCoordinateLimit = 33554431;
+// The most points a glyph may hand to its outline: far beyond any glyph, it bounds the memory
+// and time a damaged program can demand.
+constexpr int32_t kPortPointLimit = 16384;
 
 void fF1cPort_ct(tagCfF1cPort* port, tagCgOutline* outline, tagCgStemHint* hint);
 void fF1cPort_noOp(tagCfF1cPort* port);

@@ -320,9 +320,13 @@ TEST(FiT1KFontLookupTest, FontInsideALargerImageReadsThroughItsWindow) {
   PIFree(f);
 }
 
-// Runs the interpreter alone over a program.
+// Runs the interpreter alone over a program. The outline's points grow in large steps so that
+// long programs stay quick under the sanitizers.
 struct Interpret {
   explicit Interpret(const std::vector<uint8_t>& program, const int32_t* widths = nullptr) {
+    f_dy_ar_ct(&points, sizeof(fGlPt), 256, 4096, 0);
+    fgOut_dt(&out.out);
+    fgOut_ct(&out.out, 1000, &points);
     ffSH_ct(&hint);
     tagCfF1cPort port;
     fF1cPort_ct(&port, &out.out, &hint);
@@ -332,7 +336,11 @@ struct Interpret {
     width = port.width;
     status = port.status;
   }
-  ~Interpret() { hint.funcs->destroy(&hint); }
+  ~Interpret() {
+    hint.funcs->destroy(&hint);
+    points.funcs->dt(&points);
+  }
+  f_dy_ar points{};
   fonttest::Outline out;
   tagCgStemHint hint{};
   int32_t result = 0;
@@ -457,11 +465,24 @@ TEST(F1cInterpreterTest, TooManyContoursFailTheGlyph) {
 }
 
 TEST(F1cInterpreterTest, CoordinatesBeyondFixedPointReachFailTheGlyph) {
+  // 11000 curves of three 1023-unit steps reach 33.8 million units, past what 26.6 holds.
   F1kProgram p(0, 100);
   p.move(0, 0);
-  for (int i = 0; i < 40000; ++i) p.line(1000, 0);
+  for (int i = 0; i < 11000; ++i) p.curve(1023, 0, 1023, 0, 1023, 0);
+  Interpret run(p.end().bytes());
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.status, -1);
+  Interpret fine(F1kProgram(0, 100).move(0, 0).curve(1023, 0, 1023, 0, 1023, 0).end().bytes());
+  EXPECT_EQ(fine.status, 0);
+}
+
+TEST(F1cInterpreterTest, MorePointsThanAGlyphCanHaveFailTheGlyph) {
+  F1kProgram p(0, 100);
+  p.move(0, 0);
+  for (int i = 0; i < kPortPointLimit; ++i) p.line(i % 2 == 0 ? 1 : -1, 0);
   Interpret run(p.end().bytes());
   EXPECT_EQ(run.status, -1);
+  EXPECT_EQ(run.out.out.store->count, static_cast<uint32_t>(kPortPointLimit));
 }
 
 // Damaged files: every failure is an error code with the glyph store removed, never a crash.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fontscaler/SweptPixelMap.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgRasterizer.h"
 #include "fontscaler/tests/FreeTypeOutline.h"
@@ -15,6 +16,30 @@ namespace {
 using fonttest::Coverage;
 
 const std::string kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789&@%$?";
+
+// Writes our levels on FreeType's scale into a coverage box and counts writes outside it.
+struct CoverageSink : SweptPixelMap {
+  Coverage* into = nullptr;
+  int x = 0, y = 0;
+  int outside = 0;
+};
+
+void sinkPoint(SweptPixelMap* m, int16_t x, int16_t y) {
+  static_cast<CoverageSink*>(m)->x = x;
+  static_cast<CoverageSink*>(m)->y = y;
+}
+void sinkSkip(SweptPixelMap* m, int32_t n) { static_cast<CoverageSink*>(m)->x += n; }
+void sinkGray(SweptPixelMap* m, int32_t level) {
+  auto* s = static_cast<CoverageSink*>(m);
+  if (!s->into->inside(s->x, s->y)) {
+    ++s->outside;
+    return;
+  }
+  s->into->at(s->x, s->y) = static_cast<uint8_t>(level >> 4);
+}
+void sinkNothing(SweptPixelMap*) {}
+bool sinkYes(SweptPixelMap*) { return true; }
+const SweptPixelMapFuncs kCoverageSink = {sinkNothing, sinkPoint, sinkSkip, sinkGray, sinkNothing, sinkYes};
 
 struct Stats {
   int maxDiff = 0;
@@ -32,12 +57,11 @@ Stats compare(FT_Library library, FT_Outline* ft, tagCgOutline* ours, f_ar* cell
   theirs.reset(left, bottom, width, height);
   mine.reset(left, bottom, width, height);
   EXPECT_TRUE(fonttest::renderWithFreeType(library, ft, &theirs));
-  fonttest::RecordingSink sink;
+  CoverageSink sink;
+  sink.funcs = &kCoverageSink;
+  sink.into = &mine;
   EXPECT_EQ(fgRasterizerDraw(ours, cells, &sink, 8, nullptr, nullptr), 0);
-  for (const auto& [xy, level] : sink.pixels) {
-    EXPECT_TRUE(mine.inside(xy.first, xy.second));
-    if (mine.inside(xy.first, xy.second)) mine.at(xy.first, xy.second) = static_cast<uint8_t>(level >> 4);
-  }
+  EXPECT_EQ(sink.outside, 0);
   Stats s;
   double sum = 0, inkOurs = 0, inkTheirs = 0;
   for (size_t i = 0; i < mine.levels.size(); ++i) {

@@ -1,0 +1,25 @@
+// The outline font scaler in one include: byte accessors, the FiT and FiT1K fonts, glyph
+// outlines, stem hints, the stem-hint scaler and the rasteriser with its pixel sinks.
+#pragma once
+
+#include "fontscaler/PI.h"
+#include "fontscaler/SweptPixelMap.h"
+#include "fontscaler/ZuvoMem.h"
+#include "fontscaler/f_ar.h"
+#include "fontscaler/fFiT1KFont.h"
+#include "fontscaler/fFiTFont.h"
+#include "fontscaler/fgBlues.h"
+#include "fontscaler/fgCodePage.h"
+#include "fontscaler/fgOutline.h"
+#include "fontscaler/fgRasterizer.h"
+#include "fontscaler/fgSweptBitmap.h"
+#include "fontscaler/ffAccessor.h"
+#include "fontscaler/ffEncodingRun.h"
+#include "fontscaler/ffFileAccessor.h"
+#include "fontscaler/ffFont.h"
+#include "fontscaler/ffGlyphData.h"
+#include "fontscaler/ffHint.h"
+#include "fontscaler/ffMemAccessor.h"
+#include "fontscaler/ffScaler.h"
+#include "fontscaler/ffStemHint.h"
+#include "fontscaler/fsStemHintScaler.h"
