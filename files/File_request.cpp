@@ -194,6 +194,8 @@ void File::stop() {
         close();
       } else {
         freePool();
+        // A synchronous handle's stopped pool request leaves pool mode: its pool is gone.
+        if ((_nFlags & kFLAG_REQUEST) == 0) _nFlags &= ~static_cast<uint32_t>(kFLAG_POOL);
       }
       return;
     }
@@ -211,6 +213,7 @@ void File::stop() {
     default:
       if (queue != nullptr) queue->remove(this);
       freePool();
+      if ((_nFlags & kFLAG_REQUEST) == 0) _nFlags &= ~static_cast<uint32_t>(kFLAG_POOL);
       setState(kSTATE_STOPPED);
       return;
   }

@@ -409,6 +409,19 @@ TEST_F(RequestTest, PoolRequestOfASynchronousHandle) {
   ASSERT_TRUE(f.load(out.data()));
   EXPECT_EQ(out, patternBytes(6000, 100));
   EXPECT_EQ(f.getState(), File::kSTATE_POOLED);
+
+  // A pool request stopped before it started leaves pool mode and can be asked again.
+  File g;
+  ASSERT_TRUE(g.open("ARC:d/p0", false));
+  ASSERT_TRUE(g.loadRequestToPool(20));
+  g.stop();
+  EXPECT_EQ(g.getState(), File::kSTATE_STOPPED);
+  EXPECT_EQ(g._nFlags & File::kFLAG_POOL, 0u);
+  ASSERT_TRUE(g.loadRequestToPool(20));
+  ASSERT_TRUE(pump([&] { return g.getState() == File::kSTATE_POOLED; }));
+  std::fill(out.begin(), out.end(), 0);
+  ASSERT_TRUE(g.load(out.data()));
+  EXPECT_EQ(out, patternBytes(6000, 100));
 }
 
 TEST_F(RequestTest, AuxiliaryRequestsOnClosedHandlesAreRefused) {
