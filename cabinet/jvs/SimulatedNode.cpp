@@ -23,9 +23,11 @@ NodeConfig NodeConfig::withoutAnalog() {
 
 SimulatedNode::SimulatedNode(const NodeConfig& config) : _config(config) {
   _config.ident[kMaxIdentLength] = '\0';
-  // Pedals released, wheel in the middle.
-  for (uint16_t& a : _analog) a = 0;
-  if (_config.features.analogChannels > 0) _analog[0] = 0x8000;
+  // The wheel in the middle and the pedals released, a little above the bottom of their
+  // travel as real pedals rest.
+  _analog[0] = 0x8000;
+  _analog[1] = 0x2000;
+  _analog[2] = 0x2000;
 }
 
 void SimulatedNode::setPlayerSwitches(int player, int byteIndex, uint8_t bits) {

@@ -1,0 +1,222 @@
+// The cabinet's input driver on the JVS I/O board.
+#include "game/input/UiJVS.h"
+
+#include "cabinet/board/BaseBoard.h"
+#include "cabinet/jvs/InterfaceJvsManager.h"
+#include "cabinet/jvs/JvsProtocol.h"
+#include "cabinet/jvs/SimulatedNode.h"
+#include "engine/system/Interface.h"
+#include "game/input/UiHost.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+int8_t cUiJVS::nSteerAdj = 0;
+uint8_t cUiJVS::nAccAdjMin = 32;
+uint8_t cUiJVS::nAccAdjMax = 208;
+uint8_t cUiJVS::nBrkAdjMin = 32;
+uint8_t cUiJVS::nBrkAdjMax = 208;
+
+namespace {
+
+using arcade::jvs::NodeFeatures;
+
+struct Requirement {
+  const char* what;
+  bool (*met)(const NodeFeatures& f);
+};
+// What the cabinet needs of its first node: the player 1 buttons and the lever on player 2,
+// the wheel and both pedals, and a coin slot.
+const Requirement kRequirements[] = {
+    {"two players", [](const NodeFeatures& f) { return f.players >= 2; }},
+    {"seven switches per player", [](const NodeFeatures& f) { return f.switchesPerPlayer >= 7; }},
+    {"three analog channels", [](const NodeFeatures& f) { return f.analogChannels >= 3; }},
+    {"a coin slot", [](const NodeFeatures& f) { return f.coinSlots >= 1; }},
+};
+
+struct SwitchBit {
+  int32_t player;
+  uint8_t mask;  // of the player's first switch byte
+  uint32_t buttons;
+};
+const SwitchBit kSwitchMap[] = {
+    {0, arcade::jvs::kPLAYER_START, cUi::kBTN_START},
+    {0, arcade::jvs::kPLAYER_PUSH1, cUi::kBTN_VIEW},
+    {0, arcade::jvs::kPLAYER_SERVICE, cUi::kBTN_SERVICE},
+    {0, arcade::jvs::kPLAYER_UP, cUi::kBTN_UP | cUi::kBTN_UP2},
+    {0, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_DOWN | cUi::kBTN_DOWN2},
+    {0, arcade::jvs::kPLAYER_LEFT, cUi::kBTN_LEFT | cUi::kBTN_STEP_LEFT},
+    {0, arcade::jvs::kPLAYER_RIGHT, cUi::kBTN_RIGHT | cUi::kBTN_STEP_RIGHT},
+    // The shift lever on player 2: up is one gear up, down one gear down.
+    {1, arcade::jvs::kPLAYER_UP, cUi::kBTN_SHIFT_UP | cUi::kBTN_DOWN2},
+    {1, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2},
+};
+
+constexpr uint8_t kPushTest = 0x01;
+constexpr uint8_t kPushService = 0x02;
+constexpr uint8_t kDip1 = 0x01;
+constexpr uint8_t kDip2 = 0x02;
+constexpr uint8_t kDip3 = 0x04;
+constexpr uint8_t kDip4 = 0x08;
+constexpr uint8_t kLampAddress = 1;
+// A node that stopped answering for this many frames reads as released: a pulled cable must
+// not leave the accelerator down.
+constexpr int32_t kLostFrames = 30;
+
+const _sJvsNodeInfo* firstNode() {
+  if (_sInterfaceJvsManager::_nDetectNodes <= 0) return nullptr;
+  return _sInterfaceJvsManager::getNodeInfo(_sInterfaceJvsManager::kNODE_0);
+}
+
+}  // namespace
+
+cUiJVS::cUiJVS() {
+  _sInterfaceJvsManager::initialize();
+  cUiHost& host = cUiHost::get();
+  nSteerAdj = host.getSteeringOffset();
+  if (host.isTestMode()) {
+    _sInterfaceJvsManager::setUseCredit(false);
+    return;
+  }
+  if (host.toleratesMissingNodes() || host.getErrorCode() != 0) return;
+  const _sJvsNodeInfo* node = firstNode();
+  if (node == nullptr) {
+    host.setErrorCode(kErrorNoNode);
+  } else if (!meetsRequirements(*node)) {
+    host.setErrorCode(kErrorNodeUnfit);
+  }
+}
+
+cUiJVS::~cUiJVS() = default;
+
+bool cUiJVS::meetsRequirements(const _sJvsNodeInfo& node) {
+  for (const Requirement& r : kRequirements) {
+    if (!r.met(node.features)) return false;
+  }
+  return true;
+}
+
+uint8_t cUiJVS::scalePedal(uint8_t raw, uint8_t& min, uint8_t& max) {
+  if (raw < min) min = raw;
+  if (raw > max) max = raw;
+  // A range of one value cannot be scaled; such a pedal reads as released.
+  if (max <= min) return 0;
+  return static_cast<uint8_t>((raw - min) * 255 / (max - min));
+}
+
+int8_t cUiJVS::steeringPosition(uint8_t raw, int8_t adjust) {
+  // Limited rather than wrapped: a wheel at full lock must not read as full lock the other way.
+  const int32_t position = static_cast<int32_t>(raw) + adjust - 128;
+  return static_cast<int8_t>(std::clamp(position, -128, 127));
+}
+
+int32_t cUiJVS::stepInterval(int32_t position) {
+  // 1 just past the threshold, 63 at full lock either way (127 right, -128 left).
+  const int32_t beyond = std::clamp((position < 0 ? -position : position) - kStepThreshold, 1, 63);
+  return kStepSlowest - (kStepSlowest - kStepFastest) * (beyond - 1) / 62;
+}
+
+uint32_t cUiJVS::stepBits(int8_t steer) {
+  uint32_t bits = 0;
+  auto side = [&](int32_t index, bool beyond, uint32_t bit) {
+    if (!beyond) {
+      _stepCountdown[index] = 0;
+      return;
+    }
+    // One tick as the wheel passes the threshold, then one every interval frames.
+    if (_stepCountdown[index] == 0) {
+      bits |= bit;
+      _stepCountdown[index] = stepInterval(steer);
+    }
+    --_stepCountdown[index];
+  };
+  side(0, steer < -kStepThreshold, kBTN_STEP_LEFT);
+  side(1, steer > kStepThreshold, kBTN_STEP_RIGHT);
+  return bits;
+}
+
+void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) {
+  buttons = readKeyAssignments(kKEYS_JVS);
+  accel = 0;
+  brake = 0;
+  steer = 0;
+
+  const _sJvsNodeInfo* node = firstNode();
+  if (node != nullptr) _lostFrames = node->bAnswered ? 0 : std::min(_lostFrames + 1, kLostFrames);
+  if (node != nullptr && _lostFrames < kLostFrames) {
+    for (const SwitchBit& s : kSwitchMap) {
+      if ((node->ucPlayerSw[s.player * _sJvsNodeInfo::kPlayerBytes] & s.mask) != 0) buttons |= s.buttons;
+    }
+    if ((node->ucSystemSw & arcade::jvs::kSYSTEM_TEST) != 0) buttons |= kBTN_TEST;
+    const uint8_t channels = node->features.analogChannels;
+    if (channels >= 1) steer = steeringPosition(node->getAnalog8(0), nSteerAdj);
+    if (channels >= 2) accel = scalePedal(node->getAnalog8(1), nAccAdjMin, nAccAdjMax);
+    if (channels >= 3) brake = scalePedal(node->getAnalog8(2), nBrkAdjMin, nBrkAdjMax);
+  }
+
+  const uint8_t push = _sInterfaceJvsManager::_nPushswData;
+  if ((push & kPushTest) != 0) buttons |= kBTN_TEST;
+  if ((push & kPushService) != 0) buttons |= kBTN_SERVICE;
+  const uint8_t dip = _sInterfaceJvsManager::_nDipswData;
+  // Without a JVS board the first two DIP switches stand in for TEST and SERVICE.
+  if (_sInterfaceJvsManager::_nDetectNodes <= 0) {
+    if ((dip & kDip1) != 0) buttons |= kBTN_TEST;
+    if ((dip & kDip2) != 0) buttons |= kBTN_SERVICE;
+  }
+  if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
+  if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
+  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
+  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
+
+  if (accel > kPEDAL_THRESHOLD) buttons |= kBTN_ACCEL;
+  if (brake > kPEDAL_THRESHOLD) buttons |= kBTN_BRAKE;
+  buttons |= stepBits(steer);
+}
+
+void cUiJVS::handleStandInKeys() {
+  if (!_sInterface::checkKeyboardTrg(XK_F12)) return;
+  // The coin goes where the cabinet's coins come from: the node with address 1.
+  for (int32_t i = 0; i < _sInterfaceJvsManager::kMaxNodes; ++i) {
+    arcade::jvs::SimulatedNode* node = _sInterfaceJvsManager::getSimulatedNode(i);
+    if (node != nullptr && node->address() == kLampAddress) {
+      node->insertCoin(0);
+      return;
+    }
+  }
+  arcade::board::insertCoin(0);
+}
+
+void cUiJVS::initialize() {
+  if (_sInterfaceJvsManager::_nDetectNodes == 1) _sInterfaceJvsManager::executeReq();
+}
+
+void cUiJVS::terminate() {
+  if (_sInterfaceJvsManager::_nDetectNodes > 0) {
+    const uint8_t off[2] = {0, 0};
+    const _sJvsNodeInfo* node = firstNode();
+    const int32_t count = std::min<int32_t>(2, node->features.generalOutputBytes());
+    if (count > 0 && _sInterfaceJvsManager::setGeneralOutput(kLampAddress, count, off) == 0) {
+      _sInterfaceJvsManager::executeReq();
+      _sInterfaceJvsManager::executeAck();
+    }
+  }
+  _sInterfaceJvsManager::terminate();
+}
+
+void cUiJVS::execute() {
+  handleStandInKeys();
+  _sInterfaceJvsManager::executeAck();
+  cUi::execute();
+}
+
+void cUiJVS::postExecute() {
+  const _sJvsNodeInfo* node = firstNode();
+  if (node != nullptr && node->ucAddress == kLampAddress) {
+    const uint8_t lamps[2] = {static_cast<uint8_t>(ulLamp), static_cast<uint8_t>(ulLamp >> 8)};
+    const int32_t count = std::min<int32_t>(2, node->features.generalOutputBytes());
+    // Refused when another request for the node is queued (the output test's): that one goes.
+    if (count > 0) _sInterfaceJvsManager::setGeneralOutput(kLampAddress, count, lamps);
+  }
+  _sInterfaceJvsManager::executeReq();
+}

@@ -1,0 +1,180 @@
+// The development machine's input driver: keyboard and joystick.
+#include "game/input/UiPc.h"
+
+#include "cabinet/board/BaseBoard.h"
+#include "engine/system/Interface.h"
+#include "platform/Platform.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kPathCapacity = 4096;
+char g_joystickPath[kPathCapacity] = {};
+bool g_joystickPathSet = false;
+cUiPc::JoystickAxes g_axes;
+bool g_axesKnown = false;
+
+constexpr uint8_t kPushTest = 0x01;
+constexpr uint8_t kPushService = 0x02;
+constexpr uint8_t kDip1 = 0x01;
+constexpr uint8_t kDip2 = 0x02;
+constexpr uint8_t kDip3 = 0x04;
+constexpr uint8_t kDip4 = 0x08;
+
+const char* joystickPath() { return g_joystickPathSet ? g_joystickPath : _sInterface::getJoystickPath(); }
+
+bool held(unsigned long a, unsigned long b) { return _sInterface::checkKeyboardSts(a) || _sInterface::checkKeyboardSts(b); }
+
+int32_t approach(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return std::min(value + step, target);
+  return std::max(value - step, target);
+}
+
+bool parseAxis(const char*& p, int32_t* out) {
+  char* end = nullptr;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p || v < 0 || v >= _sJoystickDevice::kMaxAxes) return false;
+  *out = static_cast<int32_t>(v);
+  p = end;
+  return true;
+}
+
+}  // namespace
+
+bool cUiPc::parseJoystickAxes(const char* text, JoystickAxes* axes) {
+  if (text == nullptr || axes == nullptr) return false;
+  JoystickAxes a;
+  const char* p = text;
+  if (!parseAxis(p, &a.steering) || *p++ != ',' || !parseAxis(p, &a.gas) || *p++ != ',' || !parseAxis(p, &a.brake)) {
+    return false;
+  }
+  if (*p == ',') {
+    ++p;
+    if (std::strcmp(p, "high") == 0) {
+      a.rest = kREST_HIGH;
+    } else if (std::strcmp(p, "low") == 0) {
+      a.rest = kREST_LOW;
+    } else {
+      return false;
+    }
+  } else if (*p != '\0') {
+    return false;
+  }
+  *axes = a;
+  return true;
+}
+
+void cUiPc::setJoystickAxes(const JoystickAxes& axes) {
+  g_axes = axes;
+  g_axesKnown = true;
+}
+
+cUiPc::JoystickAxes cUiPc::getJoystickAxes() {
+  if (!g_axesKnown) {
+    g_axesKnown = true;
+    const char* env = std::getenv("VANTOR_JOYSTICK_AXES");
+    if (env != nullptr && *env != '\0' && !parseJoystickAxes(env, &g_axes)) {
+      zuvo::Platform::diagnosis(zuvo::WARNING, "input: VANTOR_JOYSTICK_AXES=%s is not \"wheel,gas,brake[,high|low]\"\n",
+                                env);
+    }
+  }
+  return g_axes;
+}
+
+void cUiPc::setJoystickPath(const char* path) {
+  if (path == nullptr) {
+    g_joystickPathSet = false;
+    return;
+  }
+  const size_t length = std::strlen(path);
+  if (length >= kPathCapacity) return;
+  std::memcpy(g_joystickPath, path, length + 1);
+  g_joystickPathSet = true;
+}
+
+cUiPc::cUiPc() = default;
+
+cUiPc::~cUiPc() = default;
+
+void cUiPc::terminate() { _joystick.close(); }
+
+void cUiPc::pollJoystick() {
+  if (!_joystick.isOpen()) {
+    if (_joystickRetry > 0) {
+      --_joystickRetry;
+      return;
+    }
+    _joystickRetry = kJoystickRetryFrames;
+    if (!_joystick.open(joystickPath())) return;
+    _restKnown = false;
+  }
+  if (!_joystick.poll()) {
+    _joystickRetry = kJoystickRetryFrames;
+    return;
+  }
+  if (!_restKnown) {
+    // The first poll after opening carries the state the device had then.
+    const JoystickAxes axes = getJoystickAxes();
+    _gasRest = _joystick.getAxis(axes.gas);
+    _brakeRest = _joystick.getAxis(axes.brake);
+    _restKnown = true;
+  }
+}
+
+uint8_t cUiPc::pedalOf(int32_t axis, int32_t rest) const {
+  const JoystickAxes axes = getJoystickAxes();
+  if (axes.rest == kREST_HIGH) rest = 32767;
+  if (axes.rest == kREST_LOW) rest = -32767;
+  const int32_t v = _joystick.getAxis(axis);
+  // Pressing moves away from the rest towards the axis's other end.
+  const int32_t travel = rest > 0 ? rest + 32767 : 32767 - rest;
+  const int32_t pressed = rest > 0 ? rest - v : v - rest;
+  if (travel <= 0 || pressed <= 0) return 0;
+  return static_cast<uint8_t>(std::min(pressed, travel) * 255 / travel);
+}
+
+void cUiPc::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) {
+  pollJoystick();
+  buttons = readKeyAssignments(kKEYS_PC);
+  if (held('a', 'A')) buttons |= kBTN_SHIFT_DOWN;
+  if (held('s', 'S')) buttons |= kBTN_SHIFT_UP;
+  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
+  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
+  if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::board::insertCoin(0);
+
+  const arcade::board::BaseBoard& board = arcade::board::BaseBoard::instance();
+  const uint8_t push = board.pushSwitches();
+  const uint8_t dip = board.dipSwitches();
+  if ((push & kPushTest) != 0 || (dip & kDip1) != 0) buttons |= kBTN_TEST;
+  if ((push & kPushService) != 0 || (dip & kDip2) != 0) buttons |= kBTN_SERVICE;
+  if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
+  if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
+
+  // The keyboard's wheel and pedals.
+  const bool left = held(XK_Left, XK_KP_Left);
+  const bool right = held(XK_Right, XK_KP_Right);
+  const int32_t target = left == right ? 0 : (left ? -128 : 127);
+  _keySteer = approach(_keySteer, target, target == 0 ? kKeySteerReturn : kKeySteerStep);
+  _keyAccel = approach(_keyAccel, held(XK_Up, XK_KP_Up) ? 255 : 0, kKeyPedalStep);
+  _keyBrake = approach(_keyBrake, held(XK_Down, XK_KP_Down) ? 255 : 0, kKeyPedalStep);
+
+  int32_t s = _keySteer;
+  int32_t a = _keyAccel;
+  int32_t b = _keyBrake;
+  if (_joystick.isOpen()) {
+    const JoystickAxes axes = getJoystickAxes();
+    // A shift, not a division: both ends of the axis (-32767 and 32767) reach full lock.
+    const int32_t wheel = std::clamp(_joystick.getAxis(axes.steering) >> 8, -128, 127);
+    if (std::abs(wheel) > std::abs(s)) s = wheel;
+    a = std::max<int32_t>(a, pedalOf(axes.gas, _gasRest));
+    b = std::max<int32_t>(b, pedalOf(axes.brake, _brakeRest));
+  }
+  steer = static_cast<int8_t>(s);
+  accel = static_cast<uint8_t>(a);
+  brake = static_cast<uint8_t>(b);
+}

@@ -1,0 +1,62 @@
+// The key-assignment table: which keys of the engine's input ports (port 1 the keyboard,
+// port 2 the joystick) give which logical buttons. A button is set while any of its keys is
+// held. Some keys are the cabinet driver's or the PC driver's only.
+#include "engine/system/Interface.h"
+#include "game/input/Ui.h"
+
+namespace {
+
+constexpr uint8_t kBOTH = cUi::kKEYS_JVS | cUi::kKEYS_PC;
+
+struct KeyAssignment {
+  int32_t port;  // 0 port 1, 1 port 2
+  uint8_t tables;
+  uint32_t keys;
+  uint32_t buttons;
+};
+
+const KeyAssignment kKeyAssignments[] = {
+    // Keyboard.
+    {0, kBOTH, _sInterface::kKEY_SPACE | _sInterface::kKEY_RETURN, cUi::kBTN_START},
+    {0, kBOTH, _sInterface::kKEY_SHIFT, cUi::kBTN_VIEW},
+    {0, kBOTH, _sInterface::kKEY_ESCAPE, cUi::kBTN_ESCAPE},
+    {0, kBOTH, _sInterface::kKEY_C, cUi::kBTN_EXTRA},
+    {0, kBOTH, _sInterface::kKEY_LEFT, cUi::kBTN_STEP_LEFT},
+    {0, kBOTH, _sInterface::kKEY_RIGHT, cUi::kBTN_STEP_RIGHT},
+    {0, kBOTH, _sInterface::kKEY_Z, cUi::kBTN_STEP_LEFT | cUi::kBTN_LEFT},
+    {0, kBOTH, _sInterface::kKEY_X, cUi::kBTN_STEP_RIGHT | cUi::kBTN_RIGHT},
+    {0, kBOTH, _sInterface::kKEY_PAGE_UP, cUi::kBTN_UP | cUi::kBTN_UP2},
+    {0, kBOTH, _sInterface::kKEY_PAGE_DOWN, cUi::kBTN_DOWN | cUi::kBTN_DOWN2},
+    {0, kBOTH, _sInterface::kKEY_UP, cUi::kBTN_UP2},
+    {0, kBOTH, _sInterface::kKEY_DOWN, cUi::kBTN_DOWN2},
+    {0, cUi::kKEYS_JVS, _sInterface::kKEY_Z, cUi::kBTN_SHIFT_DOWN},
+    {0, cUi::kKEYS_JVS, _sInterface::kKEY_X, cUi::kBTN_SHIFT_UP},
+    // Joystick.
+    {1, kBOTH, 0x20, cUi::kBTN_START},
+    {1, kBOTH, 0x40000, cUi::kBTN_VIEW},
+    {1, kBOTH, _sInterface::kJOY_LEFT, cUi::kBTN_STEP_LEFT},
+    {1, kBOTH, _sInterface::kJOY_RIGHT, cUi::kBTN_STEP_RIGHT},
+    {1, kBOTH, _sInterface::kJOY_UP, cUi::kBTN_UP2},
+    {1, kBOTH, _sInterface::kJOY_DOWN, cUi::kBTN_DOWN2},
+    {1, cUi::kKEYS_JVS, 0x100000, cUi::kBTN_ACCEL},
+    {1, cUi::kKEYS_JVS, 0x80000, cUi::kBTN_BRAKE},
+    {1, cUi::kKEYS_JVS, 0x200000, cUi::kBTN_EXTRA},
+    {1, cUi::kKEYS_JVS, 0x400, cUi::kBTN_SHIFT_DOWN},
+    {1, cUi::kKEYS_JVS, 0x800, cUi::kBTN_SHIFT_UP},
+    {1, cUi::kKEYS_PC, 0x80000, cUi::kBTN_ACCEL},
+    {1, cUi::kKEYS_PC, 0x200000, cUi::kBTN_BRAKE},
+    {1, cUi::kKEYS_PC, 0x100000, cUi::kBTN_EXTRA},
+    {1, cUi::kKEYS_PC, 0x20000000, cUi::kBTN_SHIFT_DOWN},
+    {1, cUi::kKEYS_PC, 0x40000000, cUi::kBTN_SHIFT_UP},
+};
+
+}  // namespace
+
+uint32_t cUi::readKeyAssignments(KEY_TABLE table) {
+  const uint32_t held[2] = {_sInterface::getStatus(0), _sInterface::getStatus(1)};
+  uint32_t buttons = 0;
+  for (const KeyAssignment& k : kKeyAssignments) {
+    if ((k.tables & table) != 0 && (held[k.port] & k.keys) != 0) buttons |= k.buttons;
+  }
+  return buttons;
+}
