@@ -3,6 +3,7 @@
 
 #include "kormelin/Object.h"
 #include "kormelin/SelfRegister.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/SerializerSeam.h"
 
 namespace kormelin {
@@ -10,10 +11,10 @@ namespace kormelin {
 int32_t System::_nInstance = 0;
 uint32_t System::_nEffectiveFlags = 0;
 
-void (*SerializerSeam::initializeSerializer)() = nullptr;
-void (*SerializerSeam::terminateSerializer)() = nullptr;
-void (*SerializerSeam::setStreamChecks)(bool, bool) = nullptr;
-void (*SerializerSeam::registerFrameworkExtensions)(bool) = nullptr;
+void (*SerializerSeam::initializeSerializer)() = &Serializer::initializeSerializer;
+void (*SerializerSeam::terminateSerializer)() = &Serializer::terminateSerializer;
+void (*SerializerSeam::setStreamChecks)(bool, bool) = &Serializer::setStreamChecks;
+void (*SerializerSeam::registerFrameworkExtensions)(bool) = &Serializer::registerFrameworkExtensions;
 
 void System::initializeSystem(unsigned flags, PlatformConfig* config) {
   if (_nInstance == 0) {

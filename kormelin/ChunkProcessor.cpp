@@ -1,0 +1,311 @@
+// kormelin::ChunkProcessor: the order of the passes, the local object table, forward
+// references and the stream's symbol lists.
+#include "kormelin/ChunkProcessor.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kormelin/ArrayField.h"
+#include "kormelin/ClassObject.h"
+#include "kormelin/FieldObject.h"
+#include "kormelin/Object.h"
+#include "kormelin/ObjectArrayField.h"
+#include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectField.h"
+#include "kormelin/PrimitiveField.h"
+
+namespace kormelin {
+
+ChunkProcessor::~ChunkProcessor() { unlinkLocalObjectAll(); }
+
+void ChunkProcessor::hintStreamSize(unsigned) {}
+
+ObjectDatabase* ChunkProcessor::parse(Stream* stream) {
+  _bHeaderOnly = false;
+  if (!_bContinuation) {
+    if (stream == nullptr) return nullptr;
+    _pStream = stream;
+    _pDatabase = new ObjectDatabase;
+    preParsing();
+  }
+  if (!doParsing()) {
+    _unwindLocalObjectChains();
+    _releaseLocalReferences();
+    delete _pDatabase;
+    _pDatabase = nullptr;
+  }
+  _bContinuation = false;
+  postParsing();
+  ObjectDatabase* database = _pDatabase;
+  _pDatabase = nullptr;
+  _pStream = nullptr;
+  return database;
+}
+
+ObjectDatabase* ChunkProcessor::parseHeaderOnly(Stream* stream) {
+  _bHeaderOnly = true;
+  _bContinuation = false;
+  if (stream == nullptr) return nullptr;
+  _pStream = stream;
+  _pDatabase = new ObjectDatabase;
+  preParsing();
+  if (!doParsing()) {
+    delete _pDatabase;
+    _pDatabase = nullptr;
+  }
+  _bContinuation = _pDatabase != nullptr;
+  return _pDatabase;
+}
+
+bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
+  if (stream == nullptr || database == nullptr) return false;
+  _pStream = stream;
+  _pDatabase = database;
+  _bWriteFailed = false;
+  preWriting();
+  for (int32_t i = 0; i < database->getNumObjects(); ++i) {
+    Object* object = database->getObject(i);
+    _pCurrentObject = object;
+    object->preSerialize();
+    const int32_t id = i + kLocalIdBase;
+    if ((id & 0x8000) != 0) _overflow();
+    writeObjectBegin(id);
+    for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
+      for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+        _pCurrentField = f;
+        writeFieldBegin();
+        if (PrimitiveFieldAbstract::dynamicCast(f) != nullptr) {
+          writePrimitiveValue();
+        } else if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
+          writeObjectValue();
+        } else if (ArrayFieldAbstract::dynamicCast(f) != nullptr) {
+          writePrimitiveArray();
+        } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
+          writeObjectArray();
+        }
+        writeFieldEnd();
+      }
+    }
+    writeObjectEnd();
+  }
+  postWriting();
+  _pCurrentObject = nullptr;
+  _pCurrentField = nullptr;
+  _pDatabase = nullptr;
+  _pStream = nullptr;
+  return !_bWriteFailed;
+}
+
+void ChunkProcessor::allocLocalObjectList(int n) {
+  unlinkLocalObjectAll();
+  _bChained = false;
+  if (n <= 0) return;
+  void* block = raw_malloc(static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(LocalObject)));
+  if (block == nullptr) return;
+  std::memset(block, 0, static_cast<size_t>(n) * sizeof(LocalObject));
+  _pLocalObjects = static_cast<LocalObject*>(block);
+  _nLocalObjects = n;
+}
+
+Object* ChunkProcessor::getLocalObject(int i) const {
+  if (i < 0 || i >= _nLocalObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", i);
+    return nullptr;
+  }
+  return _pLocalObjects[i].object;
+}
+
+bool ChunkProcessor::setLocalObject(int i, Object* object) {
+  if (i < 0 || i >= _nLocalObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : set-id(%d) is out of range.", i);
+    return false;
+  }
+  if (_pLocalObjects[i].object != nullptr) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : duplicate id(%d)", i);
+    return false;
+  }
+  _pLocalObjects[i].object = object;
+  return true;
+}
+
+bool ChunkProcessor::resolveObjectField(Object* owner, const ObjectFieldAbstract* field, int value) {
+  if (value < 0) {
+    const int import = -1 - value;
+    if (import >= getNumImportSymbols()) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.", import);
+      return false;
+    }
+    _pDatabase->appendUnsolvedSymbol(getImportSymbol(import), owner, field);
+    field->set(owner, nullptr);
+    return true;
+  }
+  if (value == 0) {
+    field->set(owner, nullptr);
+    return true;
+  }
+  const int local = value - kLocalIdBase;
+  if (local < 0 || local >= _nLocalObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", local);
+    return false;
+  }
+  if (Object* target = _pLocalObjects[local].object) {
+    field->set(owner, target);
+    return true;
+  }
+  // The slot will hold a chain link: release whatever the object's creation put there.
+  field->set(owner, nullptr);
+  Object** slot = field->getFieldPointer(owner);
+  if (slot == nullptr) return false;
+  chainUnresolvedLocalObject(local, reinterpret_cast<void**>(slot), field->isStrongLink());
+  return true;
+}
+
+bool ChunkProcessor::resolveObjectField(Object* owner, const ObjectArrayFieldAbstract* field, int index, int value) {
+  if (value < 0) {
+    const int import = -1 - value;
+    if (import >= getNumImportSymbols()) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.", import);
+      return false;
+    }
+    _pDatabase->appendUnsolvedSymbol(getImportSymbol(import), owner, field, index);
+    field->setByIndex(owner, index, nullptr);
+    return true;
+  }
+  if (value == 0) {
+    field->setByIndex(owner, index, nullptr);
+    return true;
+  }
+  const int local = value - kLocalIdBase;
+  if (local < 0 || local >= _nLocalObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", local);
+    return false;
+  }
+  if (Object* target = _pLocalObjects[local].object) {
+    field->setByIndex(owner, index, target);
+    return true;
+  }
+  field->setByIndex(owner, index, nullptr);
+  Object** slot = field->getFieldPointerByIndex(owner, index);
+  if (slot == nullptr) return false;
+  chainUnresolvedLocalObject(local, reinterpret_cast<void**>(slot), field->isStrongLink());
+  return true;
+}
+
+void ChunkProcessor::chainUnresolvedLocalObject(int i, void** slot, bool strong) {
+  if (i < 0 || i >= _nLocalObjects || slot == nullptr) return;
+  LocalObject& entry = _pLocalObjects[i];
+  *slot = entry.chain;
+  entry.chain = slot;
+  if (strong) ++entry.strongCount;
+  _bChained = true;
+}
+
+bool ChunkProcessor::resolveLocalObjectChain() {
+  for (int32_t i = 0; i < _nLocalObjects; ++i) {
+    LocalObject& entry = _pLocalObjects[i];
+    if (entry.object == nullptr) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : local object #%d missing.\n", i);
+      return false;
+    }
+    void* slot = entry.chain;
+    while (slot != nullptr) {
+      void* next = *static_cast<void**>(slot);
+      *static_cast<Object**>(slot) = entry.object;
+      slot = next;
+    }
+    entry.chain = nullptr;
+    // The references that set would have taken, had the object existed.
+    for (int32_t k = 0; k < entry.strongCount; ++k) entry.object->link();
+    entry.strongCount = 0;
+  }
+  return true;
+}
+
+void ChunkProcessor::_unwindLocalObjectChains() {
+  for (int32_t i = 0; i < _nLocalObjects; ++i) {
+    LocalObject& entry = _pLocalObjects[i];
+    void* slot = entry.chain;
+    while (slot != nullptr) {
+      void* next = *static_cast<void**>(slot);
+      *static_cast<void**>(slot) = nullptr;
+      slot = next;
+    }
+    entry.chain = nullptr;
+    entry.strongCount = 0;
+  }
+}
+
+void ChunkProcessor::_releaseLocalReferences() {
+  // The objects of a failed parse go with the database. References among them (a stream may
+  // make them circular) are dropped first, so that none keeps another alive.
+  for (int32_t i = 0; i < _nLocalObjects; ++i) {
+    Object* object = _pLocalObjects[i].object;
+    if (object == nullptr) continue;
+    for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
+      for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+        if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
+          of->set(object, nullptr);
+        } else if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
+          af->setArraySize(object, 0);
+        }
+      }
+    }
+  }
+}
+
+void ChunkProcessor::appendImportSymbol(const char* name, int i) {
+  if (i < 0) return;
+  _importList[static_cast<uint32_t>(i)].set(name);
+}
+
+const char* ChunkProcessor::getImportSymbol(int i) const {
+  if (i < 0 || static_cast<uint32_t>(i) >= _importList.getSize()) return "";
+  return _importList[static_cast<uint32_t>(i)].getText();
+}
+
+void ChunkProcessor::appendExportSymbol(const char* name, int localIndex) {
+  SymbolEntry entry;
+  entry.name.set(name);
+  entry.localIndex = localIndex;
+  _exportList.append(entry);
+}
+
+bool ChunkProcessor::registExportList() {
+  bool ok = true;
+  for (uint32_t k = 0; k < _exportList.getSize(); ++k) {
+    const SymbolEntry& entry = _exportList[k];
+    Object* object = getLocalObject(entry.localIndex);
+    if (object == nullptr) {
+      ok = false;
+      continue;
+    }
+    _pDatabase->setExportSymbol(object, entry.name.getText());
+  }
+  return ok;
+}
+
+void ChunkProcessor::unlinkLocalObjectAll() {
+  if (_pLocalObjects != nullptr) raw_free(_pLocalObjects);
+  _pLocalObjects = nullptr;
+  _nLocalObjects = 0;
+}
+
+Object* ChunkProcessor::getExternalObject(int) const {
+  Platform::diagnosis(zuvo::WARNING, "getExternalObject : not implemented yet.");
+  return nullptr;
+}
+
+int ChunkProcessor::getGlobalId(const Object* object) const {
+  if (object == nullptr) return 0;
+  const int32_t id = _pDatabase != nullptr ? _pDatabase->getObjectId(object) : -1;
+  const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(id + kLocalIdBase));
+  if (value < 0) _overflow();
+  return value;
+}
+
+void ChunkProcessor::_overflow() {
+  Platform::diagnosis(zuvo::ERROR, "localID was overflow.");
+  std::exit(1);
+}
+
+}  // namespace kormelin

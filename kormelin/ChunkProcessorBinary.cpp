@@ -1,0 +1,587 @@
+// kormelin::ChunkProcessorBinary: reading a binary object stream. Every count, length and
+// number comes from outside bytes and is checked before it is used; reads go through the
+// window, which stops at the end of the record or value being read.
+#include "kormelin/ChunkProcessorBinary.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kormelin/ArrayField.h"
+#include "kormelin/ClassObject.h"
+#include "kormelin/FieldObject.h"
+#include "kormelin/LibraryBase.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/Object.h"
+#include "kormelin/ObjectArrayField.h"
+#include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectField.h"
+#include "kormelin/ObjectSystem.h"
+#include "kormelin/PrimitiveField.h"
+#include "kormelin/PrimitiveOperatorBE.h"
+#include "kormelin/PrimitiveOperatorLE.h"
+#include "kormelin/String.h"
+
+namespace kormelin {
+
+bool ChunkProcessorBinary::_verifyClass = false;
+bool ChunkProcessorBinary::_verifyCRC = false;
+bool ChunkProcessorBinary::_strictFieldSize = true;
+
+namespace {
+
+// The body is fetched in steps of this size, so that a damaged length costs no more memory
+// than the bytes the stream really holds.
+constexpr uint32_t kBodyStep = 64 * 1024;
+
+const char* nameOf(const ClassObject* c) { return c != nullptr && c->_pName != nullptr ? c->_pName : ""; }
+
+PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+void ChunkProcessorBinary::Window::attach(Stream* inner, MemoryStream* memory) {
+  _pInner = inner;
+  _pMemory = memory;
+  _position = 0;
+  _limit = kUnlimited;
+  _peekByte = -1;
+  _mode = kSTREAM_MODE_READ;
+  _state = inner != nullptr ? kSTREAM_STATE_OK : kSTREAM_STATE_NONE;
+}
+
+void ChunkProcessorBinary::Window::detach() {
+  _pInner = nullptr;
+  _pMemory = nullptr;
+  _mode = kSTREAM_MODE_NONE;
+  _state = kSTREAM_STATE_NONE;
+}
+
+void ChunkProcessorBinary::Window::setLimit(uint64_t limit) { _limit = limit; }
+
+bool ChunkProcessorBinary::Window::skip(uint64_t n) {
+  if (n > getRemaining()) return false;
+  if (_pMemory != nullptr) {
+    uint64_t left = n;
+    while (left != 0) {
+      const uint32_t step = left > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(left);
+      const uint32_t passed = _pMemory->skip(step);
+      _position += passed;
+      left -= passed;
+      if (passed != step) return false;
+    }
+    return true;
+  }
+  unsigned char scratch[512];
+  while (n != 0) {
+    const unsigned step = n > sizeof scratch ? static_cast<unsigned>(sizeof scratch) : static_cast<unsigned>(n);
+    const unsigned got = read(scratch, step);
+    if (got == 0) return false;
+    n -= got;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::Window::isTerminated() const {
+  return _pInner == nullptr || _position >= _limit || _pInner->isTerminated();
+}
+
+unsigned ChunkProcessorBinary::Window::_read(unsigned char* data, unsigned len) {
+  if (_pInner == nullptr) return 0;
+  const uint64_t room = getRemaining();
+  if (len > room) len = static_cast<unsigned>(room);
+  if (len == 0) return 0;
+  const unsigned got = _pInner->read(data, len);
+  _position += got;
+  return got;
+}
+
+unsigned ChunkProcessorBinary::Window::_write(const unsigned char*, unsigned) { return 0; }
+
+void ChunkProcessorBinary::Window::_flush() {}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and tags
+
+ChunkProcessorBinary::ChunkProcessorBinary(uint32_t byteOrder) : _byteOrder(byteOrder) {}
+
+ChunkProcessorBinary::~ChunkProcessorBinary() { _releaseReader(); }
+
+void ChunkProcessorBinary::_releaseReader() {
+  delete _pOperator;
+  _pOperator = nullptr;
+  _window.detach();
+  delete _pBodyStream;
+  _pBodyStream = nullptr;
+  if (_pBodyBuffer != nullptr) raw_free(_pBodyBuffer);
+  _pBodyBuffer = nullptr;
+}
+
+void ChunkProcessorBinary::addClassTag(int index, const ClassObject* c) {
+  if (index < 0) return;
+  ClassTag& tag = _classTags[static_cast<uint32_t>(index)];
+  tag.cls = c;
+  tag.firstField = static_cast<int32_t>(_fieldTags.getSize());
+  tag.fieldCount = 0;
+  tag.parent = 0;
+}
+
+void ChunkProcessorBinary::addFieldToClassTag(int index, const FieldObject* field, unsigned storedSize) {
+  if (index < 0 || static_cast<uint32_t>(index) >= _classTags.getSize()) return;
+  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize)});
+  ++_classTags[static_cast<uint32_t>(index)].fieldCount;
+}
+
+bool ChunkProcessorBinary::isMagicNumber(unsigned value) { return value == kMagic || value == kMagicSwapped; }
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool ChunkProcessorBinary::_readFailed(const char* where) const {
+  switch (_pOperator->getError()) {
+    case PrimitiveOperator::kERROR_NONE:
+      return false;
+    case PrimitiveOperator::kERROR_SHORT_READ:
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+      return true;
+    case PrimitiveOperator::kERROR_BAD_LENGTH:
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : bad length in the %s.\n", where);
+      return true;
+    default:
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : damaged %s.\n", where);
+      return true;
+  }
+}
+
+void ChunkProcessorBinary::preParsing() {
+  _releaseReader();
+  _classTags.trunc();
+  _fieldTags.trunc();
+  unsigned char bytes[4] = {};
+  unsigned got = 0;
+  while (got < 4 && _pStream != nullptr) {
+    const unsigned n = _pStream->read(bytes + got, 4 - got);
+    if (n == 0) break;
+    got += n;
+  }
+  const uint32_t magic = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  if (magic == kMagic) {
+    _pOperator = new PrimitiveOperatorLE;
+  } else if (magic == kMagicSwapped) {
+    _pOperator = new PrimitiveOperatorBE;
+  } else {
+    Platform::diagnosis(zuvo::ERROR, "Invalid magic-number 0x%08x.\nThis stream is not acceptable.", magic);
+    return;
+  }
+  _window.attach(_pStream, nullptr);
+  _pOperator->setStream(&_window);
+  _pOperator->setDatabase(_pDatabase);
+}
+
+bool ChunkProcessorBinary::doParsing() {
+  if (_pOperator == nullptr) return false;
+  if (!processHeader()) return false;
+  if (_bHeaderOnly) return true;
+  return buildObjects();
+}
+
+void ChunkProcessorBinary::postParsing() { _releaseReader(); }
+
+bool ChunkProcessorBinary::_readBody(uint32_t length, uint32_t crc) {
+  unsigned char* buffer = nullptr;
+  uint32_t got = 0;
+  while (got < length) {
+    const uint32_t step = length - got < kBodyStep ? length - got : kBodyStep;
+    void* grown = raw_realloc(buffer, got + step);
+    if (grown == nullptr) break;
+    buffer = static_cast<unsigned char*>(grown);
+    uint32_t part = 0;
+    while (part < step) {
+      const unsigned n = _pStream->read(buffer + got + part, step - part);
+      if (n == 0) break;
+      part += n;
+    }
+    got += part;
+    if (part != step) break;
+  }
+  if (got != length) {
+    if (buffer != nullptr) raw_free(buffer);
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : body length %u passes the end of the stream (%u bytes).\n",
+                        length, got);
+    return false;
+  }
+  if (calc_crc(buffer, length) != crc) {
+    if (buffer != nullptr) raw_free(buffer);
+    Platform::diagnosis(zuvo::ERROR, "Broken CRC");
+    return false;
+  }
+  _pBodyBuffer = buffer;
+  _pBodyStream = new MemoryStream;
+  _pBodyStream->initializeReadBuffer(buffer, length);
+  _window.attach(_pBodyStream, _pBodyStream);
+  return true;
+}
+
+bool ChunkProcessorBinary::processHeader() {
+  PrimitiveOperator& in = *_pOperator;
+  if (!_bContinuation) {
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    uint32_t bodyLength = 0;
+    uint32_t crc = 0;
+    in >> major >> minor >> bodyLength >> crc;
+    if (_readFailed("header")) return false;
+    if (_verifyCRC && !_readBody(bodyLength, crc)) return false;
+
+    unsigned char key = 0;
+    in >> key;
+    String text;
+    while (key != 0) {
+      binary(&in).readRawString(text, false);
+      if (_readFailed("meta entries")) return false;
+      // A key outside the seven is read with its text and dropped.
+      if (key < ObjectDatabase::kMETA_COUNT) {
+        _pDatabase->setMetaInfo(static_cast<ObjectDatabase::METAINFO>(key), text.getText());
+      }
+      in >> key;
+    }
+    if (_readFailed("meta entries")) return false;
+
+    binary(&in).readRawString(text, true);
+    if (_readFailed("database name")) return false;
+    _pDatabase->setName(text.getText());
+    if (_bHeaderOnly) return true;
+  }
+  return _readLibraries() && _readClasses() && _readSymbols();
+}
+
+bool ChunkProcessorBinary::_readLibraries() {
+  PrimitiveOperator& in = *_pOperator;
+  ObjectSystem* system = Object::getObjectSystem();
+  String name;
+  for (;;) {
+    const int length = binary(&in).readRawString(name, true);
+    if (_readFailed("library table")) return false;
+    if (length == 0) return true;
+    int version = 0;
+    in >> version;
+    if (_readFailed("library table")) return false;
+    if (!_verifyClass) continue;
+    LibraryBase* library = system != nullptr ? system->getLibraryByName(name.getText()) : nullptr;
+    if (library == nullptr) {
+      Platform::diagnosis(zuvo::ERROR, "library not found <%s> \n", name.getText());
+      return false;
+    }
+    if (!library->testVersion(version)) {
+      Platform::diagnosis(zuvo::ERROR, "library <%s> rejects version %d \n", name.getText(), version);
+      return false;
+    }
+    _pDatabase->addLibrary(library);
+    _pDatabase->setLocalLibraryVersion(library, version);
+  }
+}
+
+bool ChunkProcessorBinary::_readClasses() {
+  PrimitiveOperator& in = *_pOperator;
+  ObjectSystem* system = Object::getObjectSystem();
+  _classTags.trunc();
+  _fieldTags.trunc();
+  addClassTag(0, nullptr);
+  String name;
+  String fieldName;
+  for (int i = 1;; ++i) {
+    const int length = binary(&in).readRawString(name, true);
+    if (_readFailed("class table")) return false;
+    if (length == 0) return true;
+    const ClassObject* c = system != nullptr ? system->getClassByName(name.getText()) : nullptr;
+    unsigned char flags = 0;
+    in >> flags;
+    if (_readFailed("class table")) return false;
+    if (c == nullptr && (flags & 1) != 0) {
+      Platform::diagnosis(zuvo::ERROR, "missing required class [%s].\n", name.getText());
+      return false;
+    }
+    addClassTag(i, c);
+
+    short parent = 0;
+    in >> parent;
+    if (_readFailed("class table")) return false;
+    if (parent < 0 || parent >= i) {
+      Platform::diagnosis(zuvo::ERROR, "class dependency has a probrem.");
+      return false;
+    }
+    if (parent != 0) {
+      const ClassObject* pc = _classTags[static_cast<uint32_t>(parent)].cls;
+      // A class listed as its own parent would have its fields read twice into one object.
+      if (c != nullptr && pc != nullptr && (c == pc || !c->isSubClassOf(pc))) {
+        Platform::diagnosis(zuvo::ERROR, "class hierarchy not match between [%s] and [%s].\n", nameOf(c), nameOf(pc));
+        return false;
+      }
+      _classTags[static_cast<uint32_t>(i)].parent = parent;
+    }
+
+    for (;;) {
+      const int fieldLength = binary(&in).readRawString(fieldName, true);
+      if (_readFailed("class table")) return false;
+      if (fieldLength == 0) break;
+      unsigned char fieldFlags = 0;
+      short stored = 0;
+      in >> fieldFlags >> stored;
+      if (_readFailed("class table")) return false;
+      if (stored < 0) {
+        Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] has storage size %d.\n", name.getText(),
+                            fieldName.getText(), stored);
+        return false;
+      }
+      const FieldObject* field = c != nullptr ? c->getFieldByName(fieldName.getText()) : nullptr;
+      if (field != nullptr) {
+        // A field listed twice is read once; the second entry is passed over.
+        const ClassTag& tag = _classTags[static_cast<uint32_t>(i)];
+        for (int32_t k = 0; k < tag.fieldCount; ++k) {
+          if (_fieldTags[static_cast<uint32_t>(tag.firstField + k)].field != field) continue;
+          Platform::diagnosis(zuvo::WARNING, "in class [%s] : field [%s] listed twice.\n", name.getText(),
+                              fieldName.getText());
+          field = nullptr;
+          break;
+        }
+      }
+      if (field != nullptr && field->getStorageSize() != stored) {
+        const char* kind = nameOf(field->_pRTTI);
+        if (_strictFieldSize) {
+          Platform::diagnosis(zuvo::ERROR, "in class [%s] : storage size not match.\nfield [%s] : %d != %d.\n",
+                              name.getText(), kind, field->getStorageSize(), stored);
+          return false;
+        }
+        Platform::diagnosis(zuvo::WARNING, "in class [%s] : storage size not match.\nfield [%s] : %d != %d.\n",
+                            name.getText(), kind, field->getStorageSize(), stored);
+      }
+      if (c != nullptr && field == nullptr && (fieldFlags & 1) != 0 &&
+          c->getFieldByName(fieldName.getText()) == nullptr) {
+        Platform::diagnosis(zuvo::ERROR, "in class [%s] : required field [%s] missing.\n", name.getText(),
+                            fieldName.getText());
+        return false;
+      }
+      addFieldToClassTag(i, field, static_cast<unsigned>(stored));
+    }
+  }
+}
+
+bool ChunkProcessorBinary::_readSymbols() {
+  PrimitiveOperator& in = *_pOperator;
+  String name;
+  for (;;) {
+    const int length = binary(&in).readRawString(name, true);
+    if (_readFailed("export table")) return false;
+    if (length == 0) break;
+    short id = 0;
+    in >> id;
+    if (_readFailed("export table")) return false;
+    appendExportSymbol(name.getText(), id - kLocalIdBase);
+  }
+  for (int j = 0;; ++j) {
+    const int length = binary(&in).readRawString(name, true);
+    if (_readFailed("import table")) return false;
+    if (length == 0) break;
+    appendImportSymbol(name.getText(), j);
+  }
+  short count = 0;
+  in >> count;
+  if (_readFailed("object count")) return false;
+  if (count < 0 || count > kMaxStreamObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : object count %d out of range.\n", count);
+    return false;
+  }
+  allocLocalObjectList(count);
+  return count == 0 || getNumLocalObjects() == count;
+}
+
+bool ChunkProcessorBinary::buildObjects() {
+  PrimitiveOperator& in = *_pOperator;
+  char where[48];
+  for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
+    std::snprintf(where, sizeof where, "record of object #%d", i);
+    short number = 0;
+    uint32_t length = 0;
+    in >> number >> length;
+    if (_readFailed(where)) return false;
+
+    const ClassTag* tag = number > 0 && static_cast<uint32_t>(number) < _classTags.getSize()
+                              ? &_classTags[static_cast<uint32_t>(number)]
+                              : nullptr;
+    if (tag == nullptr || tag->cls == nullptr) {
+      // Only a body in memory can pass over the record of a class the program lacks.
+      if (_pBodyStream == nullptr) return false;
+      if (!_window.skip(length)) {
+        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+        return false;
+      }
+      continue;
+    }
+
+    Object* object = tag->cls->_create();
+    if (object == nullptr) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : class [%s] makes no objects.\n", nameOf(tag->cls));
+      return false;
+    }
+    if (!setLocalObject(i, object)) {
+      object->unlink();
+      return false;
+    }
+    if (_pDatabase->addObjectOne(object)) object->unlink();
+
+    const uint64_t outer = _window.getLimit();
+    const uint64_t end = _window.getPosition() + length;
+    _window.setLimit(end < outer ? end : outer);
+    bool ok = processField(object, tag);
+    // A record may carry more than today's fields took; its length says where the next begins.
+    if (ok && !_window.skip(_window.getRemaining())) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+      ok = false;
+    }
+    if (ok && end > outer) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+      ok = false;
+    }
+    _window.setLimit(outer);
+    if (!ok) return false;
+  }
+
+  if (!resolveLocalObjectChain()) return false;
+  if (_bChained) _checkReferenceTypes();
+
+  for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
+    Object* object = _pLocalObjects[i].object;
+    if (object == nullptr) continue;
+    const ClassObject* c = object->_pRTTI;
+    const int version = _pDatabase->getLocalLibraryVersion(c != nullptr ? c->_pOwnerLibrary : nullptr);
+    if (!object->postDeserialize(version)) {
+      Platform::diagnosis(zuvo::ERROR, "postDeserialize rejected by %s.\n", nameOf(c));
+      return false;
+    }
+  }
+  return registExportList();
+}
+
+bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
+  PrimitiveOperator& in = *_pOperator;
+  while (tag != nullptr && tag->cls != nullptr) {
+    for (int32_t k = 0; k < tag->fieldCount; ++k) {
+      const FieldTag& fieldTag = _fieldTags[static_cast<uint32_t>(tag->firstField + k)];
+      uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
+      if (size == 0) {
+        in >> size;
+        if (_readFailed("object record")) return false;
+      }
+      if (size > _window.getRemaining()) {
+        Platform::diagnosis(zuvo::ERROR, "in class [%s] : value of %u bytes passes the end of its record.\n",
+                            nameOf(tag->cls), size);
+        return false;
+      }
+      const uint64_t outer = _window.getLimit();
+      _window.setLimit(_window.getPosition() + size);
+      bool ok = true;
+      if (fieldTag.field != nullptr) ok = _readValue(object, fieldTag.field);
+      // A field of the stream that today's class lacks, or the rest of one whose stored size
+      // differs, is passed over.
+      if (ok && !_window.skip(_window.getRemaining())) {
+        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", "object record");
+        ok = false;
+      }
+      _window.setLimit(outer);
+      if (!ok) return false;
+    }
+    tag = tag->parent > 0 ? &_classTags[static_cast<uint32_t>(tag->parent)] : nullptr;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::_readValue(Object* object, const FieldObject* field) {
+  PrimitiveOperator& in = *_pOperator;
+  if (const PrimitiveFieldAbstract* pf = PrimitiveFieldAbstract::dynamicCast(field)) {
+    if (pf->restore(object, in)) return true;
+    Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
+    return false;
+  }
+  if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(field)) {
+    short value = 0;
+    in >> value;
+    if (_readFailed("object record")) return false;
+    return resolveObjectField(object, of, value);
+  }
+  if (const ArrayFieldAbstract* af = ArrayFieldAbstract::dynamicCast(field)) {
+    int count = 0;
+    in >> count;
+    if (_readFailed("object record")) return false;
+    // Every element takes at least one byte: a count beyond the bytes left is damage, and
+    // must not size the array.
+    if (count < 0 || static_cast<uint64_t>(count) > _window.getRemaining()) {
+      Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] : count %d does not fit %u bytes.\n",
+                          nameOf(field->_pOwnerClass), field->_pFieldName != nullptr ? field->_pFieldName : "", count,
+                          static_cast<unsigned>(_window.getRemaining()));
+      return false;
+    }
+    af->setArraySize(object, count);
+    if (af->getArraySize(object) != count) return false;
+    for (int k = 0; k < count; ++k) {
+      if (af->restoreByIndex(object, k, in)) continue;
+      Platform::diagnosis(zuvo::WARNING, "failed restoring from text");
+      return false;
+    }
+    return true;
+  }
+  if (const ObjectArrayFieldAbstract* oaf = ObjectArrayFieldAbstract::dynamicCast(field)) {
+    int count = 0;
+    in >> count;
+    if (_readFailed("object record")) return false;
+    if (count < 0 || static_cast<uint64_t>(count) * 2 > _window.getRemaining()) {
+      Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] : count %d does not fit %u bytes.\n",
+                          nameOf(field->_pOwnerClass), field->_pFieldName != nullptr ? field->_pFieldName : "", count,
+                          static_cast<unsigned>(_window.getRemaining()));
+      return false;
+    }
+    oaf->setArraySize(object, count);
+    if (oaf->getArraySize(object) != count) return false;
+    for (int k = 0; k < count; ++k) {
+      short value = 0;
+      in >> value;
+      if (_readFailed("object record")) return false;
+      if (!resolveObjectField(object, oaf, k, value)) return false;
+    }
+    return true;
+  }
+  return true;  // a kind the stream cannot hold: its bytes are passed over
+}
+
+void ChunkProcessorBinary::_checkReferenceTypes() {
+  // Forward references were filled without the type test that set makes: make it now.
+  for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
+    Object* object = _pLocalObjects[i].object;
+    if (object == nullptr) continue;
+    for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
+      for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+        if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
+          const Object* target = of->get(object);
+          if (target == nullptr || !ClassObject::isUsable(of->getFieldClass()) || of->isTypeSafe(target)) continue;
+          Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n",
+                              f->_pFieldName != nullptr ? f->_pFieldName : "", nameOf(target->_pRTTI));
+          of->set(object, nullptr);
+        } else if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
+          if (!ClassObject::isUsable(af->getArgClass())) continue;
+          const int n = af->getArraySize(object);
+          for (int k = 0; k < n; ++k) {
+            const Object* target = af->getByIndex(static_cast<const Object*>(object), k);
+            if (target == nullptr || af->isTypeSafe(target)) continue;
+            Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n",
+                                f->_pFieldName != nullptr ? f->_pFieldName : "", nameOf(target->_pRTTI));
+            af->setByIndex(object, k, nullptr);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace kormelin

@@ -1,0 +1,142 @@
+// kormelin::ChunkProcessorBinary: the binary object stream, the format of every data file.
+// One stream carries one ObjectDatabase: a 16-byte header (magic "KORX", or "XROK" when the
+// stream is big-endian, two version words, the body length and the body's CRC-32), then
+// meta texts, the database name, the libraries and classes it was written with (each class
+// with its fields by name and storage size), export and import symbols and one record per
+// object, padded with zeros to a multiple of 32 bytes. The reader maps the stored fields onto
+// today's classes by name, so fields added to or removed from a class since the stream was
+// written are tolerated.
+#pragma once
+
+#include <cstdint>
+
+#include "kormelin/ChunkProcessor.h"
+#include "kormelin/Crc.h"
+#include "kormelin/Extensible.h"
+#include "kormelin/Stream.h"
+
+namespace kormelin {
+
+class ClassObject;
+class FieldObject;
+class MemoryStream;
+class Object;
+
+class ChunkProcessorBinary : public ChunkProcessor {
+public:
+  // How a write orders its bytes; reading follows the stream's magic.
+  enum BYTEORDER_MODE : uint32_t {
+    kBYTE_ORDER_AUTO = 0,  // little-endian
+    kBYTE_ORDER_LITTLE = 1,
+    kBYTE_ORDER_BIG = 2,
+  };
+
+  // The first four bytes of a stream taken as a little-endian word: "KORX" and "XROK".
+  static constexpr uint32_t kMagic = 0x58524F4Bu;
+  static constexpr uint32_t kMagicSwapped = 0x4B4F5258u;
+  static constexpr uint32_t kHeaderSize = 16;
+  static constexpr uint32_t kPadding = 32;
+
+  // One class entry of the stream being read; tag 0 is a sentinel without class.
+  struct ClassTag {
+    const ClassObject* cls;  // null when the program has no class of that name
+    int32_t firstField;      // index into the field tag table
+    int32_t fieldCount;
+    int32_t parent;  // index into the class tag table, 0 for none
+  };
+
+  // One field entry of the stream's class table.
+  struct FieldTag {
+    const FieldObject* field;  // null when today's class has no field of that name
+    int32_t storedSize;        // 0: each value is preceded by its length
+  };
+
+  // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
+  // (the end of the current record or value), so that no count read from the stream can
+  // make a read run past what it belongs to.
+  class Window : public Stream {
+  public:
+    static constexpr uint64_t kUnlimited = ~uint64_t(0);
+
+    // Reads from inner; memory is the same stream when it is the in-memory body.
+    void attach(Stream* inner, MemoryStream* memory);
+    void detach();
+    uint64_t getPosition() const { return _position; }
+    uint64_t getLimit() const { return _limit; }
+    // Never beyond the current limit.
+    void setLimit(uint64_t limit);
+    uint64_t getRemaining() const { return _limit > _position ? _limit - _position : 0; }
+    // Passes over n bytes; false when fewer were there.
+    bool skip(uint64_t n);
+
+    bool isTerminated() const override;
+    unsigned _read(unsigned char* data, unsigned len) override;
+    unsigned _write(const unsigned char* data, unsigned len) override;
+    void _flush() override;
+
+    Stream* _pInner = nullptr;
+    MemoryStream* _pMemory = nullptr;
+    uint64_t _position = 0;
+    uint64_t _limit = kUnlimited;
+  };
+
+  explicit ChunkProcessorBinary(uint32_t byteOrder = kBYTE_ORDER_AUTO);
+  ~ChunkProcessorBinary() override;
+
+  void preParsing() override;
+  bool doParsing() override;
+  void postParsing() override;
+  void preWriting() override;
+  void postWriting() override;
+  void writeObjectBegin(int id) override;
+  void writeObjectEnd() override;
+  void writeFieldBegin() override;
+  void writeFieldEnd() override;
+  void writePrimitiveValue() override;
+  void writeObjectValue() override;
+  void writePrimitiveArray() override;
+  void writeObjectArray() override;
+
+  // Reads the header, meta entries and name (and, unless only the header is wanted, the
+  // library, class and symbol tables and the object count).
+  bool processHeader();
+  // Reads every object record, resolves references, runs postDeserialize, registers exports.
+  bool buildObjects();
+  // Reads the field values of one object, starting at the given class tag.
+  bool processField(Object* object, const ClassTag* tag);
+  void addClassTag(int index, const ClassObject* c);
+  void addFieldToClassTag(int index, const FieldObject* field, unsigned storedSize);
+  static bool isMagicNumber(unsigned value);
+
+  // Process-wide reading switches, set at framework start.
+  static bool _verifyClass;
+  static bool _verifyCRC;
+  static bool _strictFieldSize;
+
+  uint32_t _byteOrder = kBYTE_ORDER_AUTO;
+  Extensible<ClassTag, 64> _classTags;
+  Extensible<FieldTag, 64> _fieldTags;
+  MemoryStream* _pBodyStream = nullptr;   // owned, while a CRC-checked read runs
+  unsigned char* _pBodyBuffer = nullptr;  // owned, the whole body
+  int32_t _headerPosition = 0;
+  int32_t _recordPosition = 0;
+  int32_t _fieldPosition = 0;
+  Window _window;
+  bool _bBigEndian = false;  // the order of the stream being written
+
+private:
+  // Reports a failed read of the named part of the stream; true when there was one.
+  bool _readFailed(const char* where) const;
+  bool _readBody(uint32_t length, uint32_t crc);
+  bool _readLibraries();
+  bool _readClasses();
+  bool _readSymbols();
+  bool _readValue(Object* object, const FieldObject* field);
+  // Drops forward references whose target is not of the class the field expects.
+  void _checkReferenceTypes();
+  void _releaseReader();
+  void _writeReference(const Object* target);
+  void _patch32(int32_t position, uint32_t value);
+};
+
+}  // namespace kormelin

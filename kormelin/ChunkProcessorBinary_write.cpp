@@ -1,0 +1,184 @@
+// kormelin::ChunkProcessorBinary: writing a binary object stream. The whole stream is built
+// in the value writer's growing buffer, so that the length words are filled in afterwards
+// without seeking, and it reaches the stream in one write.
+#include "kormelin/ChunkProcessorBinary.h"
+
+#include "kormelin/ArrayField.h"
+#include "kormelin/ClassObject.h"
+#include "kormelin/FieldObject.h"
+#include "kormelin/LibraryBase.h"
+#include "kormelin/Object.h"
+#include "kormelin/ObjectArrayField.h"
+#include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectField.h"
+#include "kormelin/PrimitiveField.h"
+#include "kormelin/PrimitiveOperatorBE.h"
+#include "kormelin/PrimitiveOperatorLE.h"
+#include "kormelin/Stream.h"
+#include "kormelin/StreamAdapter.h"
+
+namespace kormelin {
+
+namespace {
+
+const char* textOf(const char* text) { return text != nullptr ? text : ""; }
+
+PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
+
+}  // namespace
+
+void ChunkProcessorBinary::_patch32(int32_t position, uint32_t value) {
+  unsigned char* p = _pOperator->_output._pData + position;
+  for (int i = 0; i < 4; ++i) {
+    const int shift = 8 * (_bBigEndian ? 3 - i : i);
+    p[i] = static_cast<unsigned char>(value >> shift);
+  }
+}
+
+void ChunkProcessorBinary::preWriting() {
+  delete _pOperator;
+  _bBigEndian = _byteOrder == kBYTE_ORDER_BIG;
+  if (_bBigEndian) {
+    _pOperator = new PrimitiveOperatorBE;
+  } else {
+    _pOperator = new PrimitiveOperatorLE;
+  }
+  PrimitiveOperator& out = *_pOperator;
+  const ObjectDatabase& db = *_pDatabase;
+
+  out << kMagic << static_cast<unsigned short>(1) << static_cast<unsigned short>(0);
+  _headerPosition = static_cast<int32_t>(out.getOutputSize());
+  out << 0u << 0u;
+
+  for (int32_t k = ObjectDatabase::kMETA_COPYRIGHT; k < ObjectDatabase::kMETA_COUNT; ++k) {
+    const String& text = db.getMetaInfo(static_cast<ObjectDatabase::METAINFO>(k));
+    if (text.getLength() == 0) continue;
+    out << static_cast<unsigned char>(k);
+    binary(&out).writeRawString(text.getText(), false);
+  }
+  out << static_cast<unsigned char>(0);
+
+  binary(&out).writeRawString(db.getName().getText(), true);
+
+  for (int32_t i = 0; i < db.getNumLibraries(); ++i) {
+    const LibraryBase* library = db.getLibrary(i);
+    binary(&out).writeRawString(textOf(library->getLibraryName()), true);
+    out << static_cast<int>(library->getVersion());
+  }
+  out << static_cast<unsigned char>(0);
+
+  for (int32_t i = 0; i < db.getNumClasses(); ++i) {
+    const ClassObject* c = db.getClassObject(i);
+    binary(&out).writeRawString(textOf(c->_pName), true);
+    out << static_cast<unsigned char>(1);
+    const short parent = c->_pSuperClass != nullptr ? static_cast<short>(db.getClassId(c->_pSuperClass) + 1) : 0;
+    out << parent;
+    for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+      binary(&out).writeRawString(textOf(f->_pFieldName), true);
+      out << static_cast<unsigned char>(f->getFieldRequirement() != 0 ? 1 : 0);
+      out << static_cast<short>(f->getStorageSize());
+    }
+    out << static_cast<unsigned char>(0);
+  }
+  out << static_cast<unsigned char>(0);
+
+  for (int32_t i = 0; i < db.getNumExportSymbols(); ++i) {
+    const int16_t id =
+        static_cast<int16_t>(static_cast<uint16_t>(db.getObjectId(db.getExportObject(i)) + kLocalIdBase));
+    if (id < 0) _overflow();
+    binary(&out).writeRawString(db.getExportSymbol(i), true);
+    out << static_cast<short>(id);
+  }
+  out << static_cast<unsigned char>(0);
+
+  for (int32_t i = 0; i < db.getNumImportSymbols(); ++i) binary(&out).writeRawString(db.getImportSymbol(i), true);
+  out << static_cast<unsigned char>(0);
+
+  out << static_cast<short>(db.getNumObjects());
+}
+
+void ChunkProcessorBinary::postWriting() {
+  PrimitiveOperator& out = *_pOperator;
+  const unsigned char zero = 0;
+  while (out.getOutputSize() % kPadding != 0) out << zero;
+  const uint32_t size = out.getOutputSize();
+  _patch32(_headerPosition, size - kHeaderSize);
+  _patch32(_headerPosition + 4, calc_crc(out.getOutputData() + kHeaderSize, size - kHeaderSize));
+  if (out.getError() != PrimitiveOperator::kERROR_NONE) {
+    // A name or value that its stored form cannot hold would not read back.
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : a name or value is too long for the stream.\n");
+    _bWriteFailed = true;
+  } else if (!_pStream->isAvailable()) {
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : the stream cannot be written.\n");
+    _bWriteFailed = true;
+  } else {
+    const unsigned written = _pStream->write(out.getOutputData(), size);
+    // Plain streams answer the bytes they took; an adapter answers what it passed on, which
+    // says nothing about the bytes it took.
+    const StreamAdapter* adapter = dynamic_cast<const StreamAdapter*>(_pStream);
+    if (adapter != nullptr ? adapter->isBroken() || !adapter->isAvailable() : written != size) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : the stream took %u of %u bytes.\n", written, size);
+      _bWriteFailed = true;
+    }
+  }
+  delete _pOperator;
+  _pOperator = nullptr;
+}
+
+void ChunkProcessorBinary::writeObjectBegin(int) {
+  PrimitiveOperator& out = *_pOperator;
+  out << static_cast<short>(_pDatabase->getClassId(_pCurrentObject->_pRTTI) + 1);
+  _recordPosition = static_cast<int32_t>(out.getOutputSize());
+  out << 0u;
+}
+
+void ChunkProcessorBinary::writeObjectEnd() {
+  const uint32_t size = _pOperator->getOutputSize();
+  _patch32(_recordPosition, size - static_cast<uint32_t>(_recordPosition) - 4);
+}
+
+void ChunkProcessorBinary::writeFieldBegin() {
+  if (_pCurrentField->getStorageSize() != 0) return;
+  _fieldPosition = static_cast<int32_t>(_pOperator->getOutputSize());
+  *_pOperator << 0u;
+}
+
+void ChunkProcessorBinary::writeFieldEnd() {
+  if (_pCurrentField->getStorageSize() != 0) return;
+  const uint32_t size = _pOperator->getOutputSize();
+  _patch32(_fieldPosition, size - static_cast<uint32_t>(_fieldPosition) - 4);
+}
+
+void ChunkProcessorBinary::writePrimitiveValue() {
+  PrimitiveFieldAbstract::dynamicCast(_pCurrentField)->dump(_pCurrentObject, *_pOperator);
+}
+
+void ChunkProcessorBinary::_writeReference(const Object* target) {
+  const int32_t import = _pDatabase->getImportObjectId(target);
+  if (import >= 0) {
+    if (import > 32767) _overflow();
+    *_pOperator << static_cast<short>(-1 - import);
+    return;
+  }
+  *_pOperator << static_cast<short>(getGlobalId(target));
+}
+
+void ChunkProcessorBinary::writeObjectValue() {
+  _writeReference(ObjectFieldAbstract::dynamicCast(_pCurrentField)->get(_pCurrentObject));
+}
+
+void ChunkProcessorBinary::writePrimitiveArray() {
+  const ArrayFieldAbstract* field = ArrayFieldAbstract::dynamicCast(_pCurrentField);
+  const int n = field->getArraySize(_pCurrentObject);
+  *_pOperator << n;
+  for (int k = 0; k < n; ++k) field->dumpByIndex(_pCurrentObject, k, *_pOperator);
+}
+
+void ChunkProcessorBinary::writeObjectArray() {
+  const ObjectArrayFieldAbstract* field = ObjectArrayFieldAbstract::dynamicCast(_pCurrentField);
+  const int n = field->getArraySize(_pCurrentObject);
+  *_pOperator << n;
+  for (int k = 0; k < n; ++k) _writeReference(field->getByIndex(_pCurrentObject, k));
+}
+
+}  // namespace kormelin

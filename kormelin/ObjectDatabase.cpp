@@ -1,0 +1,394 @@
+// kormelin::ObjectDatabase: numbering object graphs, symbols between databases, resolution.
+#include "kormelin/ObjectDatabase.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kormelin/ClassObject.h"
+#include "kormelin/FieldObject.h"
+#include "kormelin/LibraryBase.h"
+#include "kormelin/Object.h"
+#include "kormelin/ObjectArrayField.h"
+#include "kormelin/ObjectField.h"
+
+namespace kormelin {
+
+const char* const ObjectDatabase::_metaStringTable[kMETA_COUNT] = {
+    "", "copyright", "date", "author", "tool", "comment", "depend", "rootclass",
+};
+
+ObjectDatabase::ObjectDatabase() = default;
+
+ObjectDatabase::~ObjectDatabase() { clear(); }
+
+Object* ObjectDatabase::getObject(int32_t i) const {
+  const auto* node = _objectTable.getNode(i);
+  return node != nullptr ? node->_key : nullptr;
+}
+
+int32_t ObjectDatabase::getObjectId(const Object* object) const {
+  if (object == nullptr) return -1;
+  return _objectTable.find(const_cast<Object*>(object));
+}
+
+const ClassObject* ObjectDatabase::getClassObject(int32_t i) const {
+  const auto* node = _classTable.getNode(i);
+  return node != nullptr ? node->_key : nullptr;
+}
+
+int32_t ObjectDatabase::getClassId(const ClassObject* c) const {
+  if (c == nullptr) return -1;
+  return _classTable.find(c);
+}
+
+const LibraryBase* ObjectDatabase::getLibrary(int32_t i) const {
+  const auto* node = _libraryTable.getNode(i);
+  return node != nullptr ? node->_key : nullptr;
+}
+
+int ObjectDatabase::getLocalLibraryVersion(const LibraryBase* library) const {
+  if (library == nullptr) return 0;
+  const auto* node = _libraryTable.getNode(_libraryTable.find(library));
+  return node != nullptr ? node->_value : 0;
+}
+
+const char* ObjectDatabase::getExportSymbol(int32_t i) const {
+  const auto* node = _exportTable.getNode(i);
+  return node != nullptr ? node->_key.getText() : "";
+}
+
+Object* ObjectDatabase::getExportObject(int32_t i) const {
+  const auto* node = _exportTable.getNode(i);
+  return node != nullptr ? node->_value : nullptr;
+}
+
+Object* ObjectDatabase::getExportObject(const char* name) const {
+  if (name == nullptr) return nullptr;
+  const auto* node = _exportTable.getNode(_exportTable.find(String(name)));
+  return node != nullptr ? node->_value : nullptr;
+}
+
+const char* ObjectDatabase::getImportSymbol(int32_t i) const {
+  const auto* node = _importTable.getNode(i);
+  return node != nullptr ? node->_value.getText() : "";
+}
+
+Object* ObjectDatabase::getImportObject(int32_t i) const {
+  const auto* node = _importTable.getNode(i);
+  return node != nullptr ? node->_key : nullptr;
+}
+
+int32_t ObjectDatabase::getImportObjectId(const Object* object) const {
+  if (object == nullptr) return -1;
+  return _importTable.find(const_cast<Object*>(object));
+}
+
+std::pair<String, const ClassObject*> ObjectDatabase::getUnsolvedSymbol(int32_t i) const {
+  const UnsolvedEntry* entry = getUnsolvedEntry(i);
+  if (entry == nullptr) return {String(), nullptr};
+  const ClassObject* expected = nullptr;
+  if (entry->objectField != nullptr) {
+    expected = entry->objectField->getFieldClass();
+  } else if (entry->arrayField != nullptr) {
+    expected = entry->arrayField->getArgClass();
+  }
+  return {entry->name, expected};
+}
+
+const ObjectDatabase::UnsolvedEntry* ObjectDatabase::getUnsolvedEntry(int32_t i) const {
+  if (i < 0) return nullptr;
+  return _unsolved.getPtr(static_cast<uint32_t>(i));
+}
+
+Object* ObjectDatabase::getRootObject() {
+  if (!_bResolved || _objectTable.getCount() == 0) return nullptr;
+  return getObject(0);
+}
+
+bool ObjectDatabase::canSerialize() const {
+  // The stream's id of the last object, 10000 + count, must stay a positive 16-bit value.
+  return static_cast<int16_t>(static_cast<uint16_t>(getNumObjects() + 10001)) > 0;
+}
+
+const String& ObjectDatabase::getMetaInfo(METAINFO key) const {
+  static const String empty;
+  if (key <= kMETA_NONE || key >= kMETA_COUNT) return empty;
+  return _metaInfo[key];
+}
+
+const char* ObjectDatabase::getMetaInfoName(METAINFO key) {
+  if (key < kMETA_NONE || key >= kMETA_COUNT) return "";
+  return _metaStringTable[key];
+}
+
+bool ObjectDatabase::addObjectOne(Object* object) {
+  if (object == nullptr) return false;
+  if (getImportObjectId(object) >= 0 || getObjectId(object) >= 0) return false;
+  if (_objectTable.getCount() >= kMaxObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ObjectId is overflow \n");
+    return false;
+  }
+  _objectTable.insert(object, _objectTable.getCount());
+  object->link();
+  addClassRecursive(object->_pRTTI);
+  return true;
+}
+
+namespace {
+
+// One object whose references are being followed: the class and field reached, and the
+// element reached in an object array field.
+struct Visit {
+  Object* object;
+  const ClassObject* cls;
+  const FieldObject* field;
+  int32_t element;
+};
+
+// Moves the visit to the next reference it holds, in field order (own class first, then each
+// ancestor); answers that reference (possibly null), or false when the object is done.
+bool nextReference(Visit& v, Object*& target) {
+  while (v.cls != nullptr) {
+    while (v.field != nullptr) {
+      const FieldObject* f = v.field;
+      if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
+        v.field = f->_pNextField;
+        target = of->get(v.object);
+        return true;
+      }
+      if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
+        if (v.element < af->getArraySize(v.object)) {
+          target = af->getByIndex(v.object, v.element++);
+          return true;
+        }
+      }
+      v.field = f->_pNextField;
+      v.element = 0;
+    }
+    v.cls = v.cls->_pSuperClass;
+    v.field = v.cls != nullptr ? v.cls->_pFieldList : nullptr;
+    v.element = 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ObjectDatabase::addObjectRecursive(Object* object) {
+  // The walk keeps its own stack: a long chain of references must not exhaust the thread's.
+  if (!addObjectOne(object)) return;
+  Extensible<Visit, 64> stack;
+  const ClassObject* c = object->_pRTTI;
+  stack.append(Visit{object, c, c != nullptr ? c->_pFieldList : nullptr, 0});
+  while (stack.getSize() != 0) {
+    Visit& top = stack[stack.getSize() - 1];
+    Object* target = nullptr;
+    if (!nextReference(top, target)) {
+      stack.setSize(stack.getSize() - 1);
+      continue;
+    }
+    if (!addObjectOne(target)) continue;
+    const ClassObject* tc = target->_pRTTI;
+    stack.append(Visit{target, tc, tc != nullptr ? tc->_pFieldList : nullptr, 0});
+  }
+}
+
+void ObjectDatabase::addClassRecursive(const ClassObject* c) {
+  if (c == nullptr) return;
+  addClassRecursive(c->_pSuperClass);
+  bool created = false;
+  _classTable.insert(c, _classTable.getCount(), &created);
+  if (!created) return;
+  addLibrary(c->_pOwnerLibrary);
+}
+
+void ObjectDatabase::addLibrary(const LibraryBase* library) {
+  if (library == nullptr) return;
+  if (_libraryTable.find(library) >= 0) return;
+  _libraryTable.insert(library, library->getVersion());
+}
+
+void ObjectDatabase::setLocalLibraryVersion(const LibraryBase* library, int version) {
+  if (library == nullptr) return;
+  auto* node = _libraryTable.getNode(_libraryTable.find(library));
+  if (node != nullptr) node->_value = version;
+}
+
+void ObjectDatabase::setMetaInfo(const char* key, const char* text) {
+  if (key == nullptr) return;
+  for (int32_t k = kMETA_COPYRIGHT; k < kMETA_COUNT; ++k) {
+    if (std::strcmp(key, _metaStringTable[k]) == 0) {
+      _metaInfo[k].set(text);
+      return;
+    }
+  }
+}
+
+void ObjectDatabase::setMetaInfo(METAINFO key, const char* text) {
+  if (key <= kMETA_NONE || key >= kMETA_COUNT) return;
+  _metaInfo[key].set(text);
+}
+
+bool ObjectDatabase::setExportSymbol(Object* object, const char* name) {
+  if (name == nullptr) return true;
+  if (getObjectId(object) < 0) return false;
+  const String key(name);
+  auto* node = _exportTable.getNode(_exportTable.find(key));
+  if (node != nullptr) {
+    node->_value = object;
+  } else {
+    _exportTable.insert(key, object);
+  }
+  return true;
+}
+
+bool ObjectDatabase::setImportSymbol(Object* object, const char* symbol, const char* database) {
+  if (symbol == nullptr) return true;
+  if (object == nullptr || getObjectId(object) >= 0) return false;
+  String name;
+  if (database != nullptr) {
+    name.format("%s/%s", database, symbol);
+  } else {
+    name.format("*/%s", symbol);
+  }
+  auto* node = _importTable.getNode(_importTable.find(object));
+  if (node != nullptr) {
+    node->_value = name;
+    return true;
+  }
+  object->link();
+  _importTable.insert(object, name);
+  return true;
+}
+
+void ObjectDatabase::appendUnsolvedSymbol(const char* name, Object* owner, const ObjectFieldAbstract* field) {
+  UnsolvedEntry entry;
+  entry.name.set(name);
+  entry.owner = owner;
+  entry.objectField = field;
+  _unsolved.append(entry);
+  _bResolved = false;
+}
+
+void ObjectDatabase::appendUnsolvedSymbol(const char* name, Object* owner, const ObjectArrayFieldAbstract* field,
+                                          int index) {
+  UnsolvedEntry entry;
+  entry.name.set(name);
+  entry.owner = owner;
+  entry.arrayField = field;
+  entry.index = index;
+  _unsolved.append(entry);
+  _bResolved = false;
+}
+
+void ObjectDatabase::splitImportName(const char* name, char* database, char* symbol) {
+  if (name == nullptr) name = "";
+  const char* slash = std::strchr(name, '/');
+  if (slash == nullptr) {
+    std::snprintf(database, kNameLimit + 1, "*");
+    std::snprintf(symbol, kNameLimit + 1, "%s", name);
+    return;
+  }
+  const size_t length = static_cast<size_t>(slash - name);
+  const int cut = length > static_cast<size_t>(kNameLimit) ? kNameLimit : static_cast<int>(length);
+  std::snprintf(database, kNameLimit + 1, "%.*s", cut, name);
+  std::snprintf(symbol, kNameLimit + 1, "%s", slash + 1);
+}
+
+namespace {
+
+const char* classNameOf(const ClassObject* c) { return c != nullptr && c->_pName != nullptr ? c->_pName : ""; }
+
+}  // namespace
+
+bool ObjectDatabase::resolve(const ObjectDatabase** databases, int n) {
+  bool result = true;
+  char database[kNameLimit + 1];
+  char symbol[kNameLimit + 1];
+  for (uint32_t e = 0; e < _unsolved.getSize(); ++e) {
+    UnsolvedEntry& entry = _unsolved[e];
+    splitImportName(entry.name.getText(), database, symbol);
+
+    Object* target = nullptr;
+    for (int k = 0; k < n && databases != nullptr && target == nullptr; ++k) {
+      const ObjectDatabase* d = databases[k];
+      if (d == nullptr) continue;
+      if (database[0] != '*' && std::strcmp(database, d->_name.getText()) != 0) continue;
+      target = d->getExportObject(symbol);
+    }
+    if (target == nullptr) {
+      result = false;
+      continue;
+    }
+
+    if (entry.owner != nullptr && entry.objectField != nullptr) {
+      const ClassObject* expected = entry.objectField->getFieldClass();
+      if (target->_pRTTI == nullptr || !target->_pRTTI->isSubClassOf(expected)) {
+        Platform::diagnosis(zuvo::ERROR, "ObjectDatabase : type mismatch %s = class <%s>, expected <%s>\n",
+                            entry.name.getText(), classNameOf(target->_pRTTI), classNameOf(expected));
+      } else {
+        entry.objectField->set(entry.owner, target);
+      }
+    } else if (entry.owner != nullptr && entry.arrayField != nullptr) {
+      const ClassObject* expected = entry.arrayField->getArgClass();
+      if (target->_pRTTI == nullptr || !target->_pRTTI->isSubClassOf(expected)) {
+        Platform::diagnosis(zuvo::ERROR, "ObjectDatabase : type mismatch %s = class <%s>, expected <%s>\n",
+                            entry.name.getText(), classNameOf(target->_pRTTI), classNameOf(expected));
+      } else {
+        entry.arrayField->setByIndex(entry.owner, entry.index, target);
+      }
+    }
+
+    entry.owner = nullptr;
+    if (getObjectId(target) >= 0) continue;  // one of our own objects
+    String name;
+    name.format("%s/%s", database, symbol);
+    auto* node = _importTable.getNode(_importTable.find(target));
+    if (node != nullptr) {
+      node->_value = name;
+    } else {
+      target->link();
+      _importTable.insert(target, name);
+    }
+  }
+  if (!result) return false;
+  _bResolved = true;
+  return true;
+}
+
+String ObjectDatabase::generateDependMetaString() const {
+  Extensible<String, 16> parts;
+  char database[kNameLimit + 1];
+  char symbol[kNameLimit + 1];
+  for (int32_t i = 0; i < _importTable.getCount(); ++i) {
+    splitImportName(getImportSymbol(i), database, symbol);
+    const String part(database);
+    bool seen = false;
+    for (uint32_t k = 0; k < parts.getSize() && !seen; ++k) seen = parts[k] == part;
+    if (!seen) parts.append(part);
+  }
+  String result;
+  const String separator(";");
+  for (uint32_t k = 0; k < parts.getSize(); ++k) {
+    if (k != 0) result += separator;
+    result += parts[k];
+  }
+  return result;
+}
+
+void ObjectDatabase::clear() {
+  // The tables are emptied only after every release: a destructor that runs meanwhile may
+  // still ask the database about its objects.
+  for (int32_t i = 0; i < _objectTable.getCount(); ++i) {
+    if (Object* o = getObject(i)) o->unlink();
+  }
+  for (int32_t i = 0; i < _importTable.getCount(); ++i) {
+    if (Object* o = getImportObject(i)) o->unlink();
+  }
+  _objectTable.clear();
+  _classTable.clear();
+  _exportTable.clear();
+  _importTable.clear();
+}
+
+}  // namespace kormelin
