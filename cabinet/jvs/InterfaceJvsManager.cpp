@@ -228,7 +228,6 @@ int32_t _sInterfaceJvsManager::setGeneralOutput(int32_t address, int32_t count, 
 
 void _sInterfaceJvsManager::setUseCredit(bool use) {
   _bUseCredit = use;
-  state().appliedUseCredit = use;
   arcade::_sArcadeManager::setUseCredit(use);
 }
 
@@ -265,7 +264,6 @@ void _sInterfaceJvsManager::resetForTest() {
   clearNodes(s);
   s.decoder.clearCounters();
   s.stats = Statistics{};
-  s.appliedUseCredit = true;
   arcade::_sArcadeManager::setUseCredit(true);
   s.previousPush = 0;
   _nDetectNodes = 0;

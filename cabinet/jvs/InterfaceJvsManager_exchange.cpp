@@ -119,10 +119,9 @@ void pollBoard() {
   board::BaseBoard& board = board::BaseBoard::instance();
   _sInterfaceJvsManager::_nPushswData = board.pushSwitches();
   _sInterfaceJvsManager::_nDipswData = board.dipSwitches();
-  if (_sInterfaceJvsManager::_bUseCredit != s.appliedUseCredit) {
-    s.appliedUseCredit = _sInterfaceJvsManager::_bUseCredit;
-    arcade::_sArcadeManager::setUseCredit(s.appliedUseCredit);
-  }
+  // Applied every frame, not only on a change: a restart of the platform's credit service
+  // turns credit use back on, and the test mode must keep it off.
+  arcade::_sArcadeManager::setUseCredit(_sInterfaceJvsManager::_bUseCredit);
   const uint8_t pressed = static_cast<uint8_t>(_sInterfaceJvsManager::_nPushswData & ~s.previousPush);
   s.previousPush = _sInterfaceJvsManager::_nPushswData;
   if ((pressed & kPushService) != 0 && _sInterfaceJvsManager::_bUseCredit) board.requestServiceCredit(0);

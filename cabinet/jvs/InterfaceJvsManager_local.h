@@ -40,7 +40,6 @@ struct ManagerState {
   FrameDecoder decoder;
   _sInterfaceJvsManager::Statistics stats = {};
 
-  bool appliedUseCredit = true;
   uint8_t previousPush = 0;
 };
 

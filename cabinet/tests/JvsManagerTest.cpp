@@ -231,11 +231,21 @@ TEST_F(JvsManagerTest, CoinsWhileCreditUseIsOffAreCountedButGiveNoCredit) {
   EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.totalCoin, 4u);
   EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.coinCredit, creditsBefore);
 
+  // A restart of the platform turns its credit use back on; the next exchange turns it off.
+  restartPlatform();
+  const uint32_t coinsBefore = _sArcadeManager::_arcadeContext.creditBookkeeping.totalCoin;
+  node.insertCoin(0, 2);
+  cycle();
+  cycle();
+  ASSERT_EQ(_sArcadeManager::execute(), 0);
+  EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.totalCoin, coinsBefore + 2);
+  EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.coinCredit, creditsBefore);
+
   _sInterfaceJvsManager::setUseCredit(true);
   node.insertCoin(0, 4);
   cycle();
   ASSERT_EQ(_sArcadeManager::execute(), 0);
-  EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.totalCoin, 8u);
+  EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.totalCoin, coinsBefore + 6);
   EXPECT_GT(_sArcadeManager::_arcadeContext.creditBookkeeping.coinCredit, creditsBefore);
 }
 
