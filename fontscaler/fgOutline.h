@@ -36,8 +36,9 @@ struct tagCgOutline {
   f_ar* store;  // the point array in use: the embedded one or the caller's
   f_dy_ar points;
   int32_t unitsPerEm;
-  // The glyph's advance width in the outline's units (26.6): set by the glyph readers,
-  // scaled with the outline by the stem-hint scaler.
+  // The glyph's advance width in font units (26.6), as the glyph reader found it. Fitting
+  // the outline to a pixel size leaves it in font units: callers scale it with their own
+  // pixels per em.
   int32_t advance;
 };
 

@@ -286,7 +286,6 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
       }
     }
   }
-  outline->advance = static_cast<int32_t>(scaleValue(outline->advance, s->ppemX, s->unitsPerEm));
   // An outline that leaves the window is clamped to it and reported; callers discard it.
   return inside ? kFsOk : kFsRefused;
 }
