@@ -21,17 +21,17 @@ endif()
 # One static library per folder; headers are included as "<folder>/<Header>.h" from the
 # project root.
 #
-# The archive is `<name>_archive`; `<name>` is what users link, and it links the whole archive:
+# The archive is `<name>-archive`; `<name>` is what users link, and it links the whole archive:
 # schema classes register themselves from static records in units that no code refers to
 # (a class is found by the name a stream gives), and a plain archive link would drop them.
 function(vantor_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_DEPENDS" ${ARGN})
-  add_library(${name}_archive STATIC ${ARG_SOURCES})
-  target_include_directories(${name}_archive PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name}_archive PRIVATE ${VANTOR_WARNINGS})
-  target_link_libraries(${name}_archive PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS})
+  add_library(${name}-archive STATIC ${ARG_SOURCES})
+  target_include_directories(${name}-archive PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name}-archive PRIVATE ${VANTOR_WARNINGS})
+  target_link_libraries(${name}-archive PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS})
   add_library(${name} INTERFACE)
-  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}-archive>")
 endfunction()
 
 # vantor_test(<name> SOURCES ... DEPENDS ... [PROPERTIES ...])
