@@ -130,8 +130,18 @@ void ChunkProcessorBinary::addClassTag(int index, const ClassObject* c) {
 
 void ChunkProcessorBinary::addFieldToClassTag(int index, const FieldObject* field, unsigned storedSize) {
   if (index < 0 || static_cast<uint32_t>(index) >= _classTags.getSize()) return;
-  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize)});
+  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), _kindOf(field)});
   ++_classTags[static_cast<uint32_t>(index)].fieldCount;
+}
+
+int32_t ChunkProcessorBinary::_kindOf(const FieldObject* field) {
+  // Tested in this order: a field class may descend from more than one kind.
+  if (field == nullptr) return kKIND_NONE;
+  if (PrimitiveFieldAbstract::dynamicCast(field) != nullptr) return kKIND_PRIMITIVE;
+  if (ObjectFieldAbstract::dynamicCast(field) != nullptr) return kKIND_OBJECT;
+  if (ArrayFieldAbstract::dynamicCast(field) != nullptr) return kKIND_ARRAY;
+  if (ObjectArrayFieldAbstract::dynamicCast(field) != nullptr) return kKIND_OBJECT_ARRAY;
+  return kKIND_NONE;
 }
 
 bool ChunkProcessorBinary::isMagicNumber(unsigned value) { return value == kMagic || value == kMagicSwapped; }
@@ -400,13 +410,16 @@ bool ChunkProcessorBinary::_readSymbols() {
 
 bool ChunkProcessorBinary::buildObjects() {
   PrimitiveOperator& in = *_pOperator;
-  char where[48];
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
-    std::snprintf(where, sizeof where, "record of object #%d", i);
+    char where[48];
+    auto record = [&where, i]() {
+      std::snprintf(where, sizeof where, "record of object #%d", i);
+      return where;
+    };
     short number = 0;
     uint32_t length = 0;
     in >> number >> length;
-    if (_readFailed(where)) return false;
+    if (in.getError() != PrimitiveOperator::kERROR_NONE && _readFailed(record())) return false;
 
     const ClassTag* tag = number > 0 && static_cast<uint32_t>(number) < _classTags.getSize()
                               ? &_classTags[static_cast<uint32_t>(number)]
@@ -415,7 +428,7 @@ bool ChunkProcessorBinary::buildObjects() {
       // Only a body in memory can pass over the record of a class the program lacks.
       if (_pBodyStream == nullptr) return false;
       if (!_window.skip(length)) {
-        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
         return false;
       }
       continue;
@@ -437,12 +450,8 @@ bool ChunkProcessorBinary::buildObjects() {
     _window.setLimit(end < outer ? end : outer);
     bool ok = processField(object, tag);
     // A record may carry more than today's fields took; its length says where the next begins.
-    if (ok && !_window.skip(_window.getRemaining())) {
-      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
-      ok = false;
-    }
-    if (ok && end > outer) {
-      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", where);
+    if (ok && (!_window.skip(_window.getRemaining()) || end > outer)) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
       ok = false;
     }
     _window.setLimit(outer);
@@ -483,7 +492,7 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
       const uint64_t outer = _window.getLimit();
       _window.setLimit(_window.getPosition() + size);
       bool ok = true;
-      if (fieldTag.field != nullptr) ok = _readValue(object, fieldTag.field);
+      if (fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag);
       // A field of the stream that today's class lacks, or the rest of one whose stored size
       // differs, is passed over.
       if (ok && !_window.skip(_window.getRemaining())) {
@@ -498,20 +507,24 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
   return true;
 }
 
-bool ChunkProcessorBinary::_readValue(Object* object, const FieldObject* field) {
+bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
   PrimitiveOperator& in = *_pOperator;
-  if (const PrimitiveFieldAbstract* pf = PrimitiveFieldAbstract::dynamicCast(field)) {
+  const FieldObject* field = tag.field;
+  if (tag.kind == kKIND_PRIMITIVE) {
+    const auto* pf = static_cast<const PrimitiveFieldAbstract*>(field);
     if (pf->restore(object, in)) return true;
     Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
     return false;
   }
-  if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(field)) {
+  if (tag.kind == kKIND_OBJECT) {
+    const auto* of = static_cast<const ObjectFieldAbstract*>(field);
     short value = 0;
     in >> value;
     if (_readFailed("object record")) return false;
     return resolveObjectField(object, of, value);
   }
-  if (const ArrayFieldAbstract* af = ArrayFieldAbstract::dynamicCast(field)) {
+  if (tag.kind == kKIND_ARRAY) {
+    const auto* af = static_cast<const ArrayFieldAbstract*>(field);
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
@@ -532,7 +545,8 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldObject* field) 
     }
     return true;
   }
-  if (const ObjectArrayFieldAbstract* oaf = ObjectArrayFieldAbstract::dynamicCast(field)) {
+  if (tag.kind == kKIND_OBJECT_ARRAY) {
+    const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(field);
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;

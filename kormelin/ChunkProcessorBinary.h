@@ -45,10 +45,20 @@ public:
     int32_t parent;  // index into the class tag table, 0 for none
   };
 
+  // The kinds of field the stream can carry.
+  enum FIELD_KIND : int32_t {
+    kKIND_NONE = 0,  // no field of today's class, or a kind the stream cannot carry
+    kKIND_PRIMITIVE,
+    kKIND_OBJECT,
+    kKIND_ARRAY,
+    kKIND_OBJECT_ARRAY,
+  };
+
   // One field entry of the stream's class table.
   struct FieldTag {
     const FieldObject* field;  // null when today's class has no field of that name
     int32_t storedSize;        // 0: each value is preceded by its length
+    int32_t kind;              // the field's FIELD_KIND, found once in the header
   };
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
@@ -131,7 +141,8 @@ private:
   bool _readLibraries();
   bool _readClasses();
   bool _readSymbols();
-  bool _readValue(Object* object, const FieldObject* field);
+  bool _readValue(Object* object, const FieldTag& tag);
+  static int32_t _kindOf(const FieldObject* field);
   // Drops forward references whose target is not of the class the field expects.
   void _checkReferenceTypes();
   void _releaseReader();

@@ -123,12 +123,16 @@ const char* ObjectDatabase::getMetaInfoName(METAINFO key) {
 
 bool ObjectDatabase::addObjectOne(Object* object) {
   if (object == nullptr) return false;
-  if (getImportObjectId(object) >= 0 || getObjectId(object) >= 0) return false;
+  if (_importTable.getCount() != 0 && getImportObjectId(object) >= 0) return false;
   if (_objectTable.getCount() >= kMaxObjects) {
+    if (getObjectId(object) >= 0) return false;
     Platform::diagnosis(zuvo::ERROR, "ObjectId is overflow \n");
     return false;
   }
-  _objectTable.insert(object, _objectTable.getCount());
+  // One search: insert finds a listed object and then adds nothing.
+  bool created = false;
+  _objectTable.insert(object, _objectTable.getCount(), &created);
+  if (!created) return false;
   object->link();
   addClassRecursive(object->_pRTTI);
   return true;
@@ -194,11 +198,10 @@ void ObjectDatabase::addObjectRecursive(Object* object) {
 }
 
 void ObjectDatabase::addClassRecursive(const ClassObject* c) {
-  if (c == nullptr) return;
+  // A listed class has its ancestors listed already.
+  if (c == nullptr || _classTable.find(c) >= 0) return;
   addClassRecursive(c->_pSuperClass);
-  bool created = false;
-  _classTable.insert(c, _classTable.getCount(), &created);
-  if (!created) return;
+  _classTable.insert(c, _classTable.getCount());
   addLibrary(c->_pOwnerLibrary);
 }
 

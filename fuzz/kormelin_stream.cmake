@@ -1,0 +1,14 @@
+# Fuzz targets of the binary object stream: the stream reader itself, and the serializer's
+# reading from memory (header-only reads, imports resolved against a reference database).
+# Both link the stream test schema, so that records build real objects. Their seed corpora
+# are written by the kormelin test StreamCorpus.SeedsReadBack when KORMELIN_STREAM_CORPUS_DIR
+# names the corpus folder.
+if(TARGET kormelin)
+  foreach(target stream serializer)
+    vantor_fuzzer(kormelin_${target}_fuzzer
+      SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kormelin_${target}_fuzzer.cpp
+              ${PROJECT_SOURCE_DIR}/kormelin/tests/StreamSchema.cpp
+      DEPENDS kormelin
+      CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kormelin_${target}_fuzzer)
+  endforeach()
+endif()

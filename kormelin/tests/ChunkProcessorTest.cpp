@@ -1,0 +1,159 @@
+// Chunk processor: what a reference value read from a stream does to a field, the local
+// object table, forward chains and the symbol lists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kormelin/ChunkProcessorBinary.h"
+#include "kormelin/ObjectArrayField.h"
+#include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectField.h"
+#include "kormelin/tests/StreamSchema.h"
+#include "kormelin/tests/StreamSupport.h"
+
+namespace {
+
+using kormelin::ChunkProcessorBinary;
+using kormelin::ObjectDatabase;
+using kormelin_test::DiagnosisLog;
+using StreamTest::cNode;
+
+cNode* node(unsigned id) {
+  cNode* n = static_cast<cNode*>(cNode::getClassObject()->_create());
+  n->id = id;
+  return n;
+}
+
+// A processor in the middle of a parse: two local objects, of which only the first exists,
+// and one import.
+class Processor : public kormelin_test::StreamFramework {
+protected:
+  void SetUp() override {
+    StreamFramework::SetUp();
+    processor._pDatabase = &database;
+    processor.allocLocalObjectList(2);
+    first = node(1);
+    second = node(2);
+    owner = node(0);
+    ASSERT_TRUE(processor.setLocalObject(0, first));
+    processor.appendImportSymbol("stage/mesh", 0);
+    next = static_cast<const kormelin::ObjectFieldAbstract*>(cNode::getClassObject()->getFieldByName("pNext"));
+    peer = static_cast<const kormelin::ObjectFieldAbstract*>(cNode::getClassObject()->getFieldByName("pPeer"));
+    children =
+        static_cast<const kormelin::ObjectArrayFieldAbstract*>(cNode::getClassObject()->getFieldByName("children"));
+    owner->children.setArraySize(4);
+  }
+  void TearDown() override {
+    processor._pDatabase = nullptr;
+    database.clear();  // while the framework runs
+    owner->unlink();
+    first->unlink();
+    second->unlink();
+    StreamFramework::TearDown();
+  }
+
+  ObjectDatabase database;
+  ChunkProcessorBinary processor;
+  cNode* first = nullptr;
+  cNode* second = nullptr;
+  cNode* owner = nullptr;
+  const kormelin::ObjectFieldAbstract* next = nullptr;
+  const kormelin::ObjectFieldAbstract* peer = nullptr;
+  const kormelin::ObjectArrayFieldAbstract* children = nullptr;
+};
+
+TEST_F(Processor, ReferenceValues) {
+  struct Case {
+    int value;
+    bool ok;
+    int target;  // -1 null, 0 first, 1 second (after the chain is resolved)
+    const char* report;
+  };
+  const Case cases[] = {
+      {0, true, -1, nullptr},
+      {-1, true, -1, nullptr},  // import 0: null until the database resolves it
+      {10001, true, 0, nullptr},
+      {10002, true, 1, nullptr},  // forward: filled by the chain
+      {10000, false, -1, "ChunkProcessor : get-id(-1) is out of range."},
+      {10003, false, -1, "ChunkProcessor : get-id(2) is out of range."},
+      {5, false, -1, "ChunkProcessor : get-id(-9996) is out of range."},
+      {-2, false, -1, "ChunkProcessor : import-id(1) is out of range."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    DiagnosisLog::entries.clear();
+    cNode* const before = owner->pNext;
+    EXPECT_EQ(processor.resolveObjectField(owner, next, c.value), c.ok);
+    EXPECT_EQ(processor.resolveObjectField(owner, children, 1, c.value), c.ok);
+    if (c.report != nullptr) {
+      EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, c.report)) << DiagnosisLog::all();
+    }
+    if (c.target == 1) {
+      processor.setLocalObject(1, second);
+      ASSERT_TRUE(processor.resolveLocalObjectChain());
+    }
+    // A value that names nothing leaves the field as it was.
+    cNode* expected = !c.ok ? before : c.target == 0 ? first : c.target == 1 ? second : nullptr;
+    EXPECT_EQ(owner->pNext, expected);
+    EXPECT_EQ(owner->children[1], expected);
+    if (c.value == -1) {
+      ASSERT_EQ(database.getNumUnsolvedSymbols(), 2);
+      EXPECT_STREQ(database.getUnsolvedEntry(0)->name.getText(), "stage/mesh");
+      EXPECT_EQ(database.getUnsolvedEntry(1)->index, 1);
+      EXPECT_FALSE(database.isResolved());
+    }
+  }
+  // The chain's strong links were counted: pNext and children[1] each hold second once.
+  EXPECT_EQ(second->getRefCount(), 3);
+}
+
+TEST_F(Processor, ForwardLinksTakeTheirReferencesWhenTheChainIsResolved) {
+  // Three strong slots and one weak slot wait for the second object.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(processor.resolveObjectField(owner, children, i, 10002));
+  ASSERT_TRUE(processor.resolveObjectField(owner, peer, 10002));
+  // The slots hold the chain, not objects, until the object exists.
+  EXPECT_NE(owner->pPeer, nullptr);
+  EXPECT_NE(owner->pPeer, second);
+  DiagnosisLog::entries.clear();
+  EXPECT_FALSE(processor.resolveLocalObjectChain());
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : local object #1 missing.\n"));
+  ASSERT_TRUE(processor.setLocalObject(1, second));
+  ASSERT_TRUE(processor.resolveLocalObjectChain());
+  EXPECT_EQ(owner->pPeer, second);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(owner->children[i], second);
+  EXPECT_EQ(owner->children[3], nullptr);
+  EXPECT_EQ(second->getRefCount(), 4);
+}
+
+TEST_F(Processor, LocalTableAndSymbolLists) {
+  EXPECT_EQ(processor.getLocalObject(0), first);
+  EXPECT_EQ(processor.getLocalObject(1), nullptr);
+  EXPECT_EQ(processor.getLocalObject(5), nullptr);
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : get-id(5) is out of range."));
+  EXPECT_FALSE(processor.setLocalObject(2, second));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : set-id(2) is out of range."));
+  EXPECT_FALSE(processor.setLocalObject(0, second));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : duplicate id(0)"));
+  EXPECT_EQ(processor.getExternalObject(3), nullptr);
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "getExternalObject : not implemented yet."));
+
+  processor.appendImportSymbol("later", 3);
+  EXPECT_EQ(processor.getNumImportSymbols(), 4);
+  EXPECT_STREQ(processor.getImportSymbol(0), "stage/mesh");
+  EXPECT_STREQ(processor.getImportSymbol(2), "");
+  EXPECT_STREQ(processor.getImportSymbol(3), "later");
+  EXPECT_STREQ(processor.getImportSymbol(9), "");
+
+  database.addObjectOne(first);
+  processor.appendExportSymbol("one", 0);
+  EXPECT_TRUE(processor.registExportList());
+  EXPECT_EQ(database.getExportObject("one"), first);
+  processor.appendExportSymbol("none", 7);
+  EXPECT_FALSE(processor.registExportList());
+
+  processor.unlinkLocalObjectAll();
+  EXPECT_EQ(processor.getNumLocalObjects(), 0);
+  EXPECT_EQ(first->getRefCount(), 2);  // the table never held references
+}
+
+}  // namespace
