@@ -132,6 +132,9 @@ uint32_t g_joystickButtonBits[_sInterface::kJoystickButtons] = {
     0x20, 0x40000, 0x80000, 0x200000, 0x100000, 0x20000000, 0x40000000, 0x400, 0x800,
 };
 int32_t g_joystickRetry = 0;
+// Not reset by resetForTest: a driver compares it with the count it saw last.
+uint32_t g_joystickOpenCount = 0;
+static_assert(_sInterface::kJoystickAxes == _sJoystickDevice::kMaxAxes, "the accessor covers the reader's axes");
 
 // The other case of a Latin-1 letter keysym, or 0 for anything else.
 unsigned long otherCase(unsigned long keysym) {
@@ -173,6 +176,7 @@ uint32_t joystickWord() {
     }
     g_joystickRetry = kJoystickRetryFrames;
     if (!g_joystick.open(_sInterface::getJoystickPath())) return 0;
+    ++g_joystickOpenCount;
   }
   if (!g_joystick.poll()) {
     g_joystickRetry = kJoystickRetryFrames;
@@ -320,6 +324,12 @@ void _sInterface::setJoystickButtonBit(int32_t button, uint32_t bit) {
   if (button < 0 || button >= kJoystickButtons) return;
   g_joystickButtonBits[button] = bit;
 }
+
+int16_t _sInterface::getJoystickAxis(int32_t axis) { return g_joystick.getAxis(axis); }
+
+bool _sInterface::isJoystickOpen() { return g_joystick.isOpen(); }
+
+uint32_t _sInterface::getJoystickOpenCount() { return g_joystickOpenCount; }
 
 void _sInterface::onKeyPress(unsigned int keycode, unsigned long keysym) {
   if (keysym > kMaxKeysym) return;

@@ -110,6 +110,18 @@ public:
   static const char* getJoystickPath();
   static void setJoystickButtonBit(int32_t button, uint32_t bit);
 
+  // The joystick's analog axes, for drivers that read a wheel or pedals beside the port-2 word.
+  // They come from the same reader as port 2 (the device is opened once) and change only in
+  // execute. A value runs from -32767 to 32767; 0 for an axis the device has not reported, an
+  // axis number outside 0 to kJoystickAxes - 1, and while no device is open.
+  static constexpr int32_t kJoystickAxes = 16;
+  static int16_t getJoystickAxis(int32_t axis);
+  static bool isJoystickOpen();
+  // Counts the device's successful opens, never going back. A new count means execute has
+  // (re)opened the device, and the axes then hold the state the device reported at the open:
+  // a driver takes its resting positions from them.
+  static uint32_t getJoystickOpenCount();
+
   // Event entry points of the X event loop.
   static void onKeyPress(unsigned int keycode, unsigned long keysym);
   static void onKeyRelease(unsigned int keycode, unsigned long keysym);

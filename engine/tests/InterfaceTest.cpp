@@ -369,10 +369,48 @@ TEST_F(JoystickTest, DeviceGoneGivesZeros) {
   EXPECT_EQ(_sInterface::getStatus(1), 0u);
 }
 
+TEST_F(JoystickTest, AxesAreReadFromThePortReaderAndCountTheOpens) {
+  const uint32_t before = _sInterface::getJoystickOpenCount();
+  EXPECT_FALSE(_sInterface::isJoystickOpen());
+  send(record(0, -1234, _sJoystickDevice::kEVENT_AXIS | _sJoystickDevice::kEVENT_INIT, 3));
+  send(record(0, 32767, _sJoystickDevice::kEVENT_AXIS | _sJoystickDevice::kEVENT_INIT, 15));
+  EXPECT_EQ(_sInterface::getJoystickAxis(3), 0) << "nothing changes before the frame";
+  frame();  // opens the device and reads the state it reports at the open
+  ASSERT_TRUE(_sInterface::isJoystickOpen());
+  EXPECT_EQ(_sInterface::getJoystickOpenCount(), before + 1);
+  EXPECT_EQ(_sInterface::getJoystickAxis(3), -1234);
+  EXPECT_EQ(_sInterface::getJoystickAxis(15), 32767);
+  EXPECT_EQ(_sInterface::getJoystickAxis(0), 0);  // never reported
+  EXPECT_EQ(_sInterface::getJoystickAxis(16), 0);
+  EXPECT_EQ(_sInterface::getJoystickAxis(-1), 0);
+
+  send(record(0, 500, _sJoystickDevice::kEVENT_AXIS, 3));
+  frame();
+  EXPECT_EQ(_sInterface::getJoystickAxis(3), 500);
+  EXPECT_EQ(_sInterface::getJoystickOpenCount(), before + 1) << "still the same open";
+
+  // The device goes away: zeros, and the next open counts again.
+  close(writer_);
+  writer_ = -1;
+  frame();
+  EXPECT_FALSE(_sInterface::isJoystickOpen());
+  EXPECT_EQ(_sInterface::getJoystickAxis(3), 0);
+  writer_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer_, 0);
+  _sInterface::setJoystickPath(path_.c_str());  // look again now, not in a second
+  send(record(0, 77, _sJoystickDevice::kEVENT_AXIS | _sJoystickDevice::kEVENT_INIT, 3));
+  frame();
+  EXPECT_TRUE(_sInterface::isJoystickOpen());
+  EXPECT_EQ(_sInterface::getJoystickOpenCount(), before + 2);
+  EXPECT_EQ(_sInterface::getJoystickAxis(3), 77);
+}
+
 TEST_F(InterfaceTest, AbsentJoystickGivesZeros) {
   for (int f = 0; f < 3; ++f) frame();
   EXPECT_EQ(_sInterface::getStatus(1), 0u);
   EXPECT_TRUE(_sInterface::checkStsOff(_sInterface::kPORT_2, 0xFFFFFFFFul));
+  EXPECT_FALSE(_sInterface::isJoystickOpen());
+  EXPECT_EQ(_sInterface::getJoystickAxis(0), 0);
 }
 
 TEST_F(InterfaceTest, JoystickPathIsASetting) {

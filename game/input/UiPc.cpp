@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr size_t kPathCapacity = 4096;
-char g_joystickPath[kPathCapacity] = {};
-bool g_joystickPathSet = false;
 cUiPc::JoystickAxes g_axes;
 bool g_axesKnown = false;
 
@@ -25,8 +22,6 @@ constexpr uint8_t kDip1 = 0x01;
 constexpr uint8_t kDip2 = 0x02;
 constexpr uint8_t kDip3 = 0x04;
 constexpr uint8_t kDip4 = 0x08;
-
-const char* joystickPath() { return g_joystickPathSet ? g_joystickPath : _sInterface::getJoystickPath(); }
 
 bool held(unsigned long a, unsigned long b) { return _sInterface::checkKeyboardSts(a) || _sInterface::checkKeyboardSts(b); }
 
@@ -38,7 +33,7 @@ int32_t approach(int32_t value, int32_t target, int32_t step) {
 bool parseAxis(const char*& p, int32_t* out) {
   char* end = nullptr;
   const long v = std::strtol(p, &end, 10);
-  if (end == p || v < 0 || v >= _sJoystickDevice::kMaxAxes) return false;
+  if (end == p || v < 0 || v >= _sInterface::kJoystickAxes) return false;
   *out = static_cast<int32_t>(v);
   p = end;
   return true;
@@ -86,51 +81,26 @@ cUiPc::JoystickAxes cUiPc::getJoystickAxes() {
   return g_axes;
 }
 
-void cUiPc::setJoystickPath(const char* path) {
-  if (path == nullptr) {
-    g_joystickPathSet = false;
-    return;
-  }
-  const size_t length = std::strlen(path);
-  if (length >= kPathCapacity) return;
-  std::memcpy(g_joystickPath, path, length + 1);
-  g_joystickPathSet = true;
-}
-
 cUiPc::cUiPc() = default;
 
 cUiPc::~cUiPc() = default;
 
-void cUiPc::terminate() { _joystick.close(); }
-
-void cUiPc::pollJoystick() {
-  if (!_joystick.isOpen()) {
-    if (_joystickRetry > 0) {
-      --_joystickRetry;
-      return;
-    }
-    _joystickRetry = kJoystickRetryFrames;
-    if (!_joystick.open(joystickPath())) return;
-    _restKnown = false;
-  }
-  if (!_joystick.poll()) {
-    _joystickRetry = kJoystickRetryFrames;
-    return;
-  }
-  if (!_restKnown) {
-    // The first poll after opening carries the state the device had then.
-    const JoystickAxes axes = getJoystickAxes();
-    _gasRest = _joystick.getAxis(axes.gas);
-    _brakeRest = _joystick.getAxis(axes.brake);
-    _restKnown = true;
-  }
+void cUiPc::watchJoystick() {
+  if (!_sInterface::isJoystickOpen()) return;
+  const uint32_t opens = _sInterface::getJoystickOpenCount();
+  if (opens == _joystickOpens) return;
+  // The frame that opened the device read the state it had then.
+  const JoystickAxes axes = getJoystickAxes();
+  _gasRest = _sInterface::getJoystickAxis(axes.gas);
+  _brakeRest = _sInterface::getJoystickAxis(axes.brake);
+  _joystickOpens = opens;
 }
 
 uint8_t cUiPc::pedalOf(int32_t axis, int32_t rest) const {
   const JoystickAxes axes = getJoystickAxes();
   if (axes.rest == kREST_HIGH) rest = 32767;
   if (axes.rest == kREST_LOW) rest = -32767;
-  const int32_t v = _joystick.getAxis(axis);
+  const int32_t v = _sInterface::getJoystickAxis(axis);
   // Pressing moves away from the rest towards the axis's other end.
   const int32_t travel = rest > 0 ? rest + 32767 : 32767 - rest;
   const int32_t pressed = rest > 0 ? rest - v : v - rest;
@@ -139,7 +109,7 @@ uint8_t cUiPc::pedalOf(int32_t axis, int32_t rest) const {
 }
 
 void cUiPc::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) {
-  pollJoystick();
+  watchJoystick();
   buttons = readKeyAssignments(kKEYS_PC);
   if (held('a', 'A')) buttons |= kBTN_SHIFT_DOWN;
   if (held('s', 'S')) buttons |= kBTN_SHIFT_UP;
@@ -166,10 +136,10 @@ void cUiPc::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& st
   int32_t s = _keySteer;
   int32_t a = _keyAccel;
   int32_t b = _keyBrake;
-  if (_joystick.isOpen()) {
+  if (_sInterface::isJoystickOpen()) {
     const JoystickAxes axes = getJoystickAxes();
     // A shift, not a division: both ends of the axis (-32767 and 32767) reach full lock.
-    const int32_t wheel = std::clamp(_joystick.getAxis(axes.steering) >> 8, -128, 127);
+    const int32_t wheel = std::clamp(_sInterface::getJoystickAxis(axes.steering) >> 8, -128, 127);
     if (std::abs(wheel) > std::abs(s)) s = wheel;
     a = std::max<int32_t>(a, pedalOf(axes.gas, _gasRest));
     b = std::max<int32_t>(b, pedalOf(axes.brake, _brakeRest));

@@ -7,8 +7,10 @@
 // give TEST and SERVICE as on the cabinet; there is no JVS board, so DIP switches 1 and 2
 // also do, and DIP switches 3 and 4 are 0x100000 and 0x200000.
 //
-// Analog values come from the joystick's axes (JoystickAxes: which axis is the wheel and which
-// the pedals; VANTOR_JOYSTICK_AXES="wheel,gas,brake" with an optional ",high" or ",low"). A
+// Analog values come from the joystick's axes as the engine's input service reads them (the
+// device of port 2, opened once; its path is the engine's setting), JoystickAxes saying which
+// axis is the wheel and which the pedals (VANTOR_JOYSTICK_AXES="wheel,gas,brake" with an
+// optional ",high" or ",low"). A
 // pedal at rest sits at one end of its axis: the top on wheel pedals, the bottom on pad
 // triggers. Unless the setting says which, the rest is where the axis stood when the joystick
 // was opened, so that a pedal nobody touches never reads as pressed. The arrow
@@ -17,7 +19,6 @@
 // keys the stronger input counts.
 #pragma once
 
-#include "engine/platform/Joystick.h"
 #include "game/input/Ui.h"
 
 #include <cstdint>
@@ -35,16 +36,10 @@ public:
   static constexpr int32_t kKeySteerStep = 16;
   static constexpr int32_t kKeySteerReturn = 32;
   static constexpr int32_t kKeyPedalStep = 64;
-  // Frames between two attempts to open an absent joystick.
-  static constexpr int32_t kJoystickRetryFrames = 60;
 
   cUiPc();
   ~cUiPc() override;
 
-  void terminate() override;
-
-  // The joystick this driver reads its axes from; null follows the engine's joystick path.
-  static void setJoystickPath(const char* path);
   static void setJoystickAxes(const JoystickAxes& axes);
   static JoystickAxes getJoystickAxes();
   // "wheel,gas,brake" axis numbers and optionally ",high" or ",low"; false (and the axes
@@ -55,12 +50,11 @@ protected:
   void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override;
 
 private:
-  void pollJoystick();
+  // Takes the pedals' resting positions when the engine has (re)opened the joystick.
+  void watchJoystick();
   uint8_t pedalOf(int32_t axis, int32_t rest) const;
 
-  _sJoystickDevice _joystick;
-  int32_t _joystickRetry = 0;
-  bool _restKnown = false;
+  uint32_t _joystickOpens = 0;  // the engine's open count when the rest was taken
   int32_t _gasRest = 0;
   int32_t _brakeRest = 0;
   int32_t _keySteer = 0;

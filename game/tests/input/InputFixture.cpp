@@ -35,7 +35,6 @@ void resetAll() {
   cUiJVS::nAccAdjMax = 208;
   cUiJVS::nBrkAdjMin = 32;
   cUiJVS::nBrkAdjMax = 208;
-  cUiPc::setJoystickPath("/nonexistent/js0");
   cUiPc::setJoystickAxes(cUiPc::JoystickAxes());
   cFeedbackSCI::setDevicePath(nullptr);
   cUiHost::set(nullptr);

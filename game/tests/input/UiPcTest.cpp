@@ -98,7 +98,7 @@ TEST_F(UiPcTest, TheArrowKeysDriveSmoothly) {
 TEST_F(UiPcTest, TheJoystickGivesTheWheelAndThePedals) {
   input_test::FakeJoystick js;
   ASSERT_TRUE(js.ready());
-  cUiPc::setJoystickPath(js.path().c_str());
+  _sInterface::setJoystickPath(js.path().c_str());
   // Wheel pedals rest at the top of their axes; the state at open says so.
   js.axis(0, 0, true);
   js.axis(2, 32767, true);
@@ -128,7 +128,7 @@ TEST_F(UiPcTest, TheJoystickGivesTheWheelAndThePedals) {
 TEST_F(UiPcTest, PadTriggersRestAtTheBottom) {
   input_test::FakeJoystick js;
   ASSERT_TRUE(js.ready());
-  cUiPc::setJoystickPath(js.path().c_str());
+  _sInterface::setJoystickPath(js.path().c_str());
   cUiPc::JoystickAxes axes;
   axes.gas = 5;
   axes.brake = 2;
@@ -158,4 +158,55 @@ TEST_F(UiPcTest, JoystickAxesSetting) {
     EXPECT_FALSE(cUiPc::parseJoystickAxes(bad, &b)) << bad;
     EXPECT_EQ(b.gas, 7) << "unchanged";
   }
+}
+
+TEST_F(UiPcTest, OneJoystickReaderFeedsThePortWordAndTheAxes) {
+  // A second reader of the same stream would take records from the first: the button would
+  // reach only one of the port word and the driver, the pedal only the other.
+  input_test::FakeJoystick js;
+  ASSERT_TRUE(js.ready());
+  _sInterface::setJoystickPath(js.path().c_str());
+  js.axis(2, 32767, true);
+  js.axis(3, 32767, true);
+  frame();
+  js.button(0, true);  // port-2 0x20: START in the PC table
+  js.axis(2, -32767);
+  js.axis(0, 32767);
+  frame();
+  EXPECT_TRUE(_sInterface::checkStsOn(_sInterface::kPORT_2, 0x20));
+  EXPECT_EQ(ui_.ulSts & cUi::kBTN_START, static_cast<uint32_t>(cUi::kBTN_START));
+  EXPECT_EQ(ui_.ucAccel, 255);
+  EXPECT_EQ(ui_.scSteer, 127);
+  EXPECT_EQ(_sInterface::getJoystickAxis(2), -32767);
+}
+
+TEST_F(UiPcTest, AReopenedJoystickGivesItsOwnRest) {
+  input_test::FakeJoystick wheel;
+  ASSERT_TRUE(wheel.ready());
+  _sInterface::setJoystickPath(wheel.path().c_str());
+  wheel.axis(2, 32767, true);  // wheel pedals rest at the top
+  frame();
+  EXPECT_EQ(ui_.ucAccel, 0);
+
+  // Another device on the path: a pad whose triggers rest at the bottom.
+  input_test::FakeJoystick pad;
+  ASSERT_TRUE(pad.ready());
+  _sInterface::setJoystickPath(pad.path().c_str());
+  pad.axis(2, -32767, true);
+  frame();
+  EXPECT_EQ(ui_.ucAccel, 0) << "the rest of the old device would read this as fully pressed";
+  pad.axis(2, 32767);
+  frame();
+  EXPECT_EQ(ui_.ucAccel, 255);
+}
+
+TEST_F(UiPcTest, WithoutAJoystickOnlyTheKeysDrive) {
+  frame();
+  EXPECT_FALSE(_sInterface::isJoystickOpen());
+  EXPECT_EQ(ui_.ucAccel, 0);
+  EXPECT_EQ(ui_.ucBrake, 0);
+  EXPECT_EQ(ui_.scSteer, 0);
+  press(XK_Up);
+  frame();
+  EXPECT_EQ(ui_.ucAccel, cUiPc::kKeyPedalStep);
 }
