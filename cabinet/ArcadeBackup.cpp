@@ -25,14 +25,16 @@ struct Table {
   uint32_t tag;
   uint32_t base;
   uint32_t align;
+  // The EEPROM hands the stored bytes to the caller even when no copy passes its check.
+  bool copyOnBadData;
   std::vector<Region> regions;
 };
 
 struct BackupState {
   std::mutex mutex;
   HeaderOptions options;
-  Table buSram{0x00010000u, _sArcadeBackup::kBuSramUserBase, _sArcadeBackup::kBuSramAlign, {}};
-  Table eeprom{0x00020000u, _sArcadeBackup::kEepromUserBase, _sArcadeBackup::kEepromAlign, {}};
+  Table buSram{0x00010000u, _sArcadeBackup::kBuSramUserBase, _sArcadeBackup::kBuSramAlign, false, {}};
+  Table eeprom{0x00020000u, _sArcadeBackup::kEepromUserBase, _sArcadeBackup::kEepromAlign, true, {}};
 };
 
 BackupState& state() {
@@ -52,6 +54,23 @@ Region* find(Table& t, uint32_t handle) {
   const uint32_t index = handle & 0xFFFFu;
   if (index >= t.regions.size() || !t.regions[index].used) return nullptr;
   return &t.regions[index];
+}
+
+// The data bytes of the first copy that the device can read (else of the second) go to the
+// buffer as they are stored, unchecked. Nothing is copied when neither can be read.
+void copyStoredData(board::DeviceImage& device, uint32_t first, uint32_t second, bool twoCopies, uint32_t size,
+                    uint32_t header, void* buffer) {
+  std::vector<uint8_t> bytes(size);
+  // The ranges were checked at registration; the 64-bit sums keep that true for any input.
+  const uint64_t firstData = static_cast<uint64_t>(first) + header;
+  if (firstData <= 0xFFFFFFFFu && device.read(static_cast<uint32_t>(firstData), bytes.data(), size)) {
+    std::memcpy(buffer, bytes.data(), size);
+    return;
+  }
+  const uint64_t secondData = static_cast<uint64_t>(second) + header;
+  if (twoCopies && secondData <= 0xFFFFFFFFu && device.read(static_cast<uint32_t>(secondData), bytes.data(), size)) {
+    std::memcpy(buffer, bytes.data(), size);
+  }
 }
 
 int32_t registerRegion(Table& t, uint32_t* handle, uint32_t offset, uint32_t size, void* buffer, bool twoCopies) {
@@ -94,6 +113,7 @@ int32_t registerRegion(Table& t, uint32_t* handle, uint32_t offset, uint32_t siz
   const int32_t rc = CheckedBlock::read(device, first, first + free->alignedSize, twoCopies, size,
                                         static_cast<uint8_t*>(buffer), s.options, true);
   if (rc == CheckedBlock::kOk) return _sArcadeBackup::kOk;
+  if (t.copyOnBadData) copyStoredData(device, first, first + free->alignedSize, twoCopies, size, header, buffer);
   return rc == CheckedBlock::kBadData ? _sArcadeBackup::kBadData : _sArcadeBackup::kDeviceError;
 }
 

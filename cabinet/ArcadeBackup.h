@@ -52,6 +52,10 @@ public:
   // Copies the buffer into the region's write image and writes it (first copy, flush, second).
   static int32_t updateUserBuSRAM(uint32_t handle);
 
+  // The same for the EEPROM user area (its first region at EEPROM offset 4096), except that
+  // the stored bytes reach the buffer even when no copy passes its check: after a negative
+  // result the buffer holds the first copy's data as it was read (the second's when the first
+  // cannot be read), unchecked. A caller that wants its defaults then must set them again.
   static int32_t initUserEEPROM(uint32_t* handle, uint32_t offset, uint32_t size, void* buffer, bool twoCopies);
   static int32_t getRegionAlignedOffsetEEPROM(uint32_t handle);
   static int32_t getRegionAlignedSizeEEPROM(uint32_t handle);

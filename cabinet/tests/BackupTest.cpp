@@ -184,10 +184,13 @@ TEST_F(BackupTest, DamagedSingleCopyRegionFailsItsCheck) {
 }
 
 TEST_F(BackupTest, EepromFirstRegionStartsAt4096) {
-  std::vector<uint8_t> record = pattern(100, 42);
+  std::vector<uint8_t> record(100, 0x77);
   uint32_t handle = _sArcadeBackup::kNoHandle;
   EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, record.data(), true), _sArcadeBackup::kBadData);
   ASSERT_NE(handle, _sArcadeBackup::kNoHandle);
+  // The blank device's bytes reach the buffer although they fail the check.
+  EXPECT_EQ(record, std::vector<uint8_t>(100, 0));
+  fill(&record, pattern(100, 42));
   EXPECT_EQ(_sArcadeBackup::getRegionAlignedOffsetEEPROM(handle), 0);
   const int32_t alignedSize = _sArcadeBackup::getRegionAlignedSizeEEPROM(handle);
   EXPECT_GE(alignedSize, 104);
@@ -206,6 +209,41 @@ TEST_F(BackupTest, EepromFirstRegionStartsAt4096) {
   ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
   EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), 0);
   EXPECT_EQ(again, record);
+}
+
+// Unlike the SRAM, the EEPROM copies what it read into the buffer even when no copy passes
+// its check: the first copy's data, or the second's when the first cannot be read.
+TEST_F(BackupTest, EepromCopiesTheStoredBytesEvenWhenTheCheckFails) {
+  std::vector<uint8_t> record(100, 0);
+  uint32_t handle = _sArcadeBackup::kNoHandle;
+  _sArcadeBackup::initUserEEPROM(&handle, 0, 100, record.data(), true);
+  const std::vector<uint8_t> stored = pattern(100, 9);
+  fill(&record, stored);
+  ASSERT_EQ(_sArcadeBackup::updateUserEEPROM(handle), 0);
+  const uint32_t first = _sArcadeBackup::kEepromUserBase;
+  const uint32_t second = first + static_cast<uint32_t>(_sArcadeBackup::getRegionAlignedSizeEEPROM(handle));
+  // Byte 10 of the first copy's data and byte 20 of the second's are damaged.
+  writeDevice(true, first + 4 + 10, {static_cast<uint8_t>(stored[10] ^ 0xFF)});
+  writeDevice(true, second + 4 + 20, {static_cast<uint8_t>(stored[20] ^ 0xFF)});
+
+  restartPlatform();
+  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  std::vector<uint8_t> again(100, 0x5A);
+  EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), _sArcadeBackup::kBadData);
+  EXPECT_NE(handle, _sArcadeBackup::kNoHandle);
+  std::vector<uint8_t> expected = stored;
+  expected[10] ^= 0xFF;
+  EXPECT_EQ(again, expected);
+  // Neither copy is repaired from damaged data.
+  EXPECT_EQ(readDevice(true, second + 4 + 20, 1)[0], static_cast<uint8_t>(stored[20] ^ 0xFF));
+
+  // A copy that does pass gives its data, and the result is 0.
+  writeDevice(true, second + 4 + 20, {stored[20]});
+  restartPlatform();
+  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  std::fill(again.begin(), again.end(), 0);
+  EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), 0);
+  EXPECT_EQ(again, stored);
 }
 
 TEST_F(BackupTest, RegistrationRefusesBadRegions) {
