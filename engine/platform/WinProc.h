@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "engine/platform/EventLoop.h"  // sWinProc_DestroyWindow
+
 extern Display* g_pDisplay;
 extern Window g_hWin;
 extern GLXContext g_hGLContext;  // null until the window's context is created
@@ -18,8 +20,6 @@ extern GLXContext g_hGLContext;  // null until the window's context is created
 bool sWinProc_MakeWindow();
 // Back to the video mode that was set before the switch; nothing when none was made.
 void sWinProc_ChangeNormalScreen();
-// Destroys the window and closes the display.
-void sWinProc_DestroyWindow();
 // True when the video mode was switched for full screen.
 bool sWinProc_IsVideoModeSwitched();
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/platform/EventLoop.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
 #include "engine/system/MatrixStack.h"
@@ -54,7 +55,8 @@ void _sSystem::setSceneDatabaseSweep(void (*checkKill)()) { g_pfnCheckKill = che
 
 bool _sSystem::initialize(_sInitParam*, unsigned long) {
   g_bTerminating = false;
-  if (nWorkerThreads > 0) pThreadPool = sWorkerPool_create(nWorkerThreads);
+  // A second start keeps the pool it made the first time.
+  if (nWorkerThreads > 0 && pThreadPool == nullptr) pThreadPool = sWorkerPool_create(nWorkerThreads);
 
   const _sSceneSeam& seam = getSceneSeam();
   call(seam.initializeGraph);
@@ -113,6 +115,10 @@ void _sSystem::terminate() {
   call(seam.terminate);
   call(seam.terminateShader);
   call(seam.terminateGraph);
+  // The scene's terminateGraph releases the GL context and the video mode; the window and the
+  // display were opened by the engine's window procedure and are closed here, so that no dead
+  // window stays on the screen through the exit wait.
+  sWinProc_DestroyWindow();
   _sInterface::terminate();
   if (pThreadPool != nullptr) {
     sWorkerPool_destroy(pThreadPool);

@@ -20,6 +20,7 @@
 #include "engine/platform/WinProc.h"
 #include "engine/platform/XErrorTrap.h"
 #include "engine/system/Interface.h"
+#include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/tests/FakeGame.h"
 #include "engine/tests/TestDisplay.h"
@@ -160,6 +161,57 @@ TEST_F(DisplayTest, EscapeThroughTheEventQueueEndsTheGame) {
   _sSystem::runMainLoop();
   EXPECT_LT(frames, kFrameLimit);
   EXPECT_TRUE(_sInterface::checkKeyboardSts(XK_Escape));
+}
+
+namespace {
+
+// The scene graph's graphics as the renderer has them: the window comes from the engine's
+// window procedure, the context is the renderer's own, and its terminateGraph releases the
+// context and the video mode but leaves the window.
+void rendererInitializeGraph() {
+  if (!sWinProc_MakeWindow()) {
+    _sSystem::ulFlags |= _sSystem::kFLAG_ABORT | _sSystem::kFLAG_TERMINATE | _sSystem::kFLAG_GRAPHICS_ERROR;
+    return;
+  }
+  XVisualInfo* visual = fgChooseVisual();
+  ASSERT_NE(visual, nullptr);
+  g_hGLContext = glXCreateContext(g_pDisplay, visual, nullptr, True);
+  XFree(visual);
+  glXMakeCurrent(g_pDisplay, g_hWin, g_hGLContext);
+  _sSystem::ulFlags |= _sSystem::kFLAG_GRAPHICS_UP;
+}
+void rendererTerminateGraph() {
+  glXMakeCurrent(g_pDisplay, 0, nullptr);
+  glXDestroyContext(g_pDisplay, g_hGLContext);
+  g_hGLContext = nullptr;
+  if ((_sSystem::ulFlags & _sSystem::kFLAG_FULL_SCREEN) != 0) sWinProc_ChangeNormalScreen();
+  _sSystem::ulFlags &= ~static_cast<uint32_t>(_sSystem::kFLAG_GRAPHICS_UP);
+}
+const _sSceneSeam kRendererSeam = {rendererInitializeGraph, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr,                 nullptr, nullptr, nullptr, rendererTerminateGraph};
+
+}  // namespace
+
+TEST_F(DisplayTest, TerminateClosesTheWindowThatTheSceneLeaves) {
+  _sSystem::setSceneSeam(&kRendererSeam);
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  ASSERT_NE(g_hWin, 0u);
+  const Window window = g_hWin;
+  _sSystem::terminate();
+  EXPECT_EQ(g_pDisplay, nullptr);
+  EXPECT_EQ(g_hWin, 0u);
+
+  // Seen from another client, the window is gone.
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  {
+    sXErrorTrap trap(other);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(other, window, &attributes);
+    EXPECT_TRUE(trap.failed());
+    EXPECT_EQ(trap.errorCode(), BadWindow);
+  }
+  XCloseDisplay(other);
 }
 
 TEST_F(DisplayTest, FullScreenWithoutVideoModesStaysAWindowOfTheSize) {

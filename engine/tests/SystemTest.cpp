@@ -122,6 +122,17 @@ TEST_F(SystemTest, WorkerPoolExistsFromInitializeToTerminate) {
   EXPECT_EQ(_sSystem::pThreadPool, nullptr);
 }
 
+TEST_F(SystemTest, ASecondStartKeepsTheWorkerPool) {
+  _sSystem::nWorkerThreads = 1;
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  tavlo::ThreadPool* const first = _sSystem::pThreadPool;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  EXPECT_EQ(_sSystem::pThreadPool, first);  // a new pool would leak the first with its worker
+  _sSystem::terminate();
+  EXPECT_EQ(_sSystem::pThreadPool, nullptr);
+}
+
 TEST_F(SystemTest, GraphicsFailureStopsTheStartAndTheLoopTerminates) {
   fake::installRecordingSeam(/*failGraph=*/true);
   EXPECT_FALSE(_sSystem::initialize(nullptr, 0));
