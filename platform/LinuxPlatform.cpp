@@ -7,15 +7,18 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/time.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace zuvo {
 
-namespace {
+// The process-wide lock, usable from program start, before any initialize.
 pthread_mutex_t gMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+
+namespace {
 // Set by terminateMutex so that a later initialize brings the lock back instead of locking a
 // destroyed mutex.
 bool gMutexDestroyed = false;
@@ -83,6 +86,7 @@ void Platform::unlock() { pthread_mutex_unlock(&gMutex); }
 bool Platform::tryLock() { return pthread_mutex_trylock(&gMutex) == 0; }
 
 void Platform::terminateMutex() {
+  if (gMutexDestroyed) return;  // a second terminate must not destroy it twice
   pthread_mutex_destroy(&gMutex);
   gMutexDestroyed = true;
 }
@@ -100,7 +104,20 @@ int32_t Platform::getTimeHighPrec() {
   return timeHighPrecOf(tv.tv_sec, tv.tv_usec);
 }
 
-void Platform::sleep(unsigned ms) { ::usleep(static_cast<useconds_t>(ms) * 1000u); }
+timespec sleepTimeOf(unsigned ms) {
+  // In 64 bits: ms * 1000 microseconds would wrap in 32 bits from about 71.6 minutes on.
+  timespec time;
+  time.tv_sec = static_cast<time_t>(ms / 1000u);
+  time.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
+  return time;
+}
+
+void Platform::sleep(unsigned ms) {
+  timespec rest = sleepTimeOf(ms);
+  // A signal handler that interrupts the sleep does not shorten it.
+  while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
 
 namespace tls {
 
@@ -111,13 +128,18 @@ unsigned char g_isAvailable = 0;
 void myTlsInit() { pthread_once(&g_once_control, myTlsOnceInit); }
 
 void myTlsOnceInit() {
-  g_isAvailable = 1;
-  pthread_key_create(&g_tlsIndex, myTlsThreadTerm);
+  // Available only once the key exists: when the system has no key left, the debug regions
+  // keep to the process-wide stack instead of using a key that was never made.
+  if (pthread_key_create(&g_tlsIndex, myTlsThreadTerm) == 0) g_isAvailable = 1;
 }
 
 void myTlsTerm() {
-  g_isAvailable = 0;
-  pthread_key_delete(g_tlsIndex);
+  // Without a key there is nothing to delete: g_tlsIndex may by now name a key that another
+  // part of the program created.
+  if (g_isAvailable) {
+    g_isAvailable = 0;
+    pthread_key_delete(g_tlsIndex);
+  }
   // A later initialize creates the key again.
   g_once_control = PTHREAD_ONCE_INIT;
 }

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 namespace zuvo {
 
@@ -100,6 +101,9 @@ extern FILE* currentOut;
 
 // The 32-bit microsecond count of getTimeHighPrec for a time of day.
 int32_t timeHighPrecOf(int64_t seconds, int64_t microseconds);
+
+// The time that Platform::sleep waits for ms milliseconds.
+timespec sleepTimeOf(unsigned ms);
 
 // Memalign as the platform heap uses it.
 void* platform_memalign(unsigned align, unsigned size);

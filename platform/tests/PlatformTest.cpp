@@ -1,16 +1,21 @@
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/time.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <new>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/Thread.h"
 
 using zuvo::Platform;
 
@@ -202,6 +207,105 @@ TEST_F(PlatformTest, SleepWaitsAtLeastTheTime) {
             20000);
 }
 
+TEST_F(PlatformTest, SleepTimeHoldsLongSleepsWhole) {
+  struct Case {
+    unsigned ms;
+    time_t sec;
+    long nsec;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {999, 0, 999000000},
+      {1000, 1, 0},
+      {4294967, 4294, 967000000},
+      // From here ms * 1000 microseconds no longer fits 32 bits.
+      {4294968, 4294, 968000000},
+      {UINT_MAX, 4294967, 295000000},
+  };
+  for (const Case& c : cases) {
+    const timespec t = zuvo::sleepTimeOf(c.ms);
+    EXPECT_EQ(t.tv_sec, c.sec) << c.ms;
+    EXPECT_EQ(t.tv_nsec, c.nsec) << c.ms;
+  }
+}
+
+namespace {
+void ignoreAlarm(int) {}
+
+// Runs fn while a timer interrupts the thread with SIGALRM after 5 ms; returns the elapsed
+// milliseconds. The handler is installed without SA_RESTART, so an interrupted sleep sees EINTR.
+long msWithAlarm(void (*fn)()) {
+  struct sigaction action {};
+  action.sa_handler = ignoreAlarm;
+  sigemptyset(&action.sa_mask);
+  struct sigaction previous {};
+  sigaction(SIGALRM, &action, &previous);
+  itimerval timer{};
+  timer.it_value.tv_usec = 5000;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+}  // namespace
+
+TEST_F(PlatformTest, SleepsAreNotCutShortBySignals) {
+  EXPECT_GE(msWithAlarm([] { Platform::sleep(40); }), 39);
+  EXPECT_GE(msWithAlarm([] { tavlo::sleep(40000); }), 39);
+}
+
+TEST_F(PlatformTest, ReallocKeepsTheContentsAndSizeZeroReleases) {
+  auto* p = static_cast<unsigned char*>(Platform::raw_malloc(64));
+  ASSERT_NE(p, nullptr);
+  for (unsigned i = 0; i < 64; ++i) p[i] = static_cast<unsigned char>(i * 3 + 1);
+  auto* q = static_cast<unsigned char*>(Platform::raw_realloc(p, 100000));
+  ASSERT_NE(q, nullptr);
+  for (unsigned i = 0; i < 64; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 3 + 1)) << i;
+  q = static_cast<unsigned char*>(Platform::raw_realloc(q, 16));
+  ASSERT_NE(q, nullptr);
+  for (unsigned i = 0; i < 16; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 3 + 1)) << i;
+  // Size 0 releases the block (the leak check of the sanitizer build sees it go).
+  EXPECT_EQ(Platform::raw_realloc(q, 0), nullptr);
+}
+
+TEST_F(PlatformTest, ThreadBlockIsMadeOnFirstUseAndHoldsTheRegions) {
+  const int32_t processCount = zuvo::g_regStack.count;
+  std::thread([] {
+    EXPECT_EQ(zuvo::tls::myTlsGet(), nullptr) << "no block before the first debug-region call";
+    EXPECT_EQ(Platform::getCurrentDebugRegion(), 0);
+    auto* block = static_cast<zuvo::ThreadRegionBlock*>(zuvo::tls::myTlsGet());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->count, 0);
+    EXPECT_EQ(block->entries[0].region, 0);
+    EXPECT_EQ(block->entries[0].word, 0u);
+
+    block->entries[1].word = 0xDEADBEEF;
+    Platform::pushDebugRegion(9);
+    EXPECT_EQ(block->count, 1);
+    EXPECT_EQ(block->entries[1].region, 9);
+    EXPECT_EQ(block->entries[1].word, 0u) << "the word beside each region is written 0";
+
+    zuvo::tls::myTlsFree();
+    EXPECT_EQ(zuvo::tls::myTlsGet(), nullptr);
+    // A new block: the freed one's region is gone.
+    EXPECT_EQ(Platform::getCurrentDebugRegion(), 0);
+    zuvo::tls::myTlsAlloc();  // replaces it; the thread's end frees the new one
+    auto* fresh = static_cast<zuvo::ThreadRegionBlock*>(zuvo::tls::myTlsGet());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->count, 0);
+    zuvo::tls::myTlsFree();
+    zuvo::tls::myTlsAlloc();
+  }).join();
+  // The process-wide stack got the push too; the calling thread's own stack did not.
+  ASSERT_EQ(zuvo::g_regStack.count, processCount + 1);
+  EXPECT_EQ(zuvo::g_regStack.entries[processCount + 1], 9);
+  zuvo::g_regStack.count = processCount;
+}
+
 TEST_F(PlatformTest, NewRefusesSizesBeyondThirtyTwoBits) {
   // Cut to 32 bits, this request would give a 16-byte block.
   const std::size_t size = (std::size_t{1} << 32) + 16;
@@ -299,6 +403,42 @@ TEST(PlatformLifeCycle, InitializeAgainAfterTerminateKeepsTheLockWorking) {
   EXPECT_EQ(zuvo::tls::myTlsGet(), nullptr);
   Platform::initialize(nullptr);
   EXPECT_TRUE(zuvo::tls::myTlsAvailable());
+  Platform::lock();
+  EXPECT_TRUE(Platform::tryLock());
+  Platform::unlock();
+  Platform::unlock();
+}
+
+TEST(PlatformLifeCycle, WithoutTheKeyDebugRegionsKeepToTheProcessWideStack) {
+  Platform::initialize(nullptr);
+  Platform::terminate();
+  ASSERT_FALSE(zuvo::tls::myTlsAvailable());
+  const int32_t count = zuvo::g_regStack.count;
+  Platform::pushDebugRegion(42);
+  EXPECT_EQ(zuvo::g_regStack.count, count + 1);
+  EXPECT_EQ(zuvo::tls::myTlsGet(), nullptr) << "no block without the key";
+  EXPECT_EQ(Platform::getCurrentDebugRegion(), 42);
+  unsigned short seenByOther = 0;
+  std::thread([&] { seenByOther = Platform::getCurrentDebugRegion(); }).join();
+  EXPECT_EQ(seenByOther, 42) << "the process-wide stack is shared by every thread";
+  EXPECT_EQ(Platform::popDebugRegion(), 42);
+  EXPECT_EQ(zuvo::g_regStack.count, count);
+  Platform::initialize(nullptr);
+  EXPECT_TRUE(zuvo::tls::myTlsAvailable());
+}
+
+TEST(PlatformLifeCycle, TerminateWithoutTheKeyLeavesOtherKeysAlone) {
+  Platform::initialize(nullptr);
+  Platform::terminate();
+  // The system hands out the freed key number again, here to another part of the program.
+  pthread_key_t other;
+  ASSERT_EQ(pthread_key_create(&other, nullptr), 0);
+  int value = 0;
+  ASSERT_EQ(pthread_setspecific(other, &value), 0);
+  Platform::terminate();
+  EXPECT_EQ(pthread_getspecific(other), &value);
+  pthread_key_delete(other);
+  Platform::initialize(nullptr);
   Platform::lock();
   EXPECT_TRUE(Platform::tryLock());
   Platform::unlock();
