@@ -1,6 +1,8 @@
 // dastel::CodeUtils: the text library's code pages. Lengths and copies of zero-terminated byte
 // and UCS-2 strings, and conversions between Shift-JIS (code page 932), EUC-JP, UTF-8 and
-// UCS-2 (16-bit units, the Basic Multilingual Plane only).
+// UCS-2 (16-bit units, the Basic Multilingual Plane only). The game's texts are code page 932,
+// so its NEC and IBM rows display, and the single bytes 0x5C and 0x7E are ASCII (backslash and
+// tilde), not the yen sign and the overline.
 //
 // Rules shared by the conversions:
 // - A null source is an empty text. A null destination only counts: nothing is stored, no

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fontscaler/fgCodePage.h"
+#include "text/CodePageBridge.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -541,6 +544,36 @@ TEST(CodeUtilsCounting, NullDestinationGivesTheWholeSizeWhateverTheLimit) {
   EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(units.data(), utf8.data(), 9, 16), 8);
   EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(nullptr, nullptr, 0), 0);
   EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(nullptr, nullptr, 10, 64), 0);
+}
+
+// --- The font scaler's code-page bridge --------------------------------------------------
+
+TEST(CodeUtilsBridge, ScalerConvertsThroughTheCodePagesOnceInstalled) {
+  dastel::installCodePageBridge();
+  dastel::installCodePageBridge();  // idempotent
+
+  // Kanji: the scaler's own stand-in knows none of them.
+  UnitOut units(4);
+  EXPECT_EQ(ConvertStrSJIStoUCS2(units.data(), "\x93\xfa" "A", 4), 2);
+  EXPECT_EQ(units.prefix(3), (Units{0x65E5, 'A', 0}));
+  UnitOut cut(3);
+  EXPECT_EQ(ConvertStrSJIStoUCS2(cut.data(), "\x93\xfa\x96\x7b" "A", 3), -1);
+  EXPECT_EQ(cut.prefix(3), (Units{0x65E5, 0x672C, 0}));
+  EXPECT_TRUE(cut.guardIntact());
+
+  const unsigned short kanji[] = {0x65E5, 0x672C, 0};
+  ByteOut bytes(8);
+  EXPECT_EQ(ConvertStrUCS2toSJIS(bytes.data(), kanji, 8), 4);
+  EXPECT_EQ(hex(bytes.prefix(5)), hex(std::string("\x93\xfa\x96\x7b\0", 5)));
+  ByteOut exact(4);
+  // The second kanji would bring the output to the capacity.
+  EXPECT_EQ(ConvertStrUCS2toSJIS(exact.data(), kanji, 4), -1);
+  EXPECT_TRUE(exact.guardIntact());
+  EXPECT_EQ(ConvertStrUCS2toSJIS(nullptr, kanji, 0), 4) << "no destination only counts";
+  const unsigned short unmapped[] = {'a', 0x00E9, 0};
+  ByteOut zero(4);
+  EXPECT_EQ(ConvertStrUCS2toSJIS(zero.data(), unmapped, 4), 2);
+  EXPECT_EQ(hex(zero.prefix(3)), hex(std::string("a\0\0", 3)));
 }
 
 }  // namespace
