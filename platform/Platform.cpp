@@ -46,6 +46,9 @@ int Platform::sprintf(char* buf, const char* fmt, ...) {
 int Platform::dprintf(int, const char*, ...) { return 0; }
 
 void Platform::setOutputStream(FILE* f) {
+  // Recording the stream already recorded keeps it open: closing it would leave it recorded
+  // closed.
+  if (f == currentOut) return;
   if (currentOut != nullptr) std::fclose(currentOut);
   currentOut = f;
 }

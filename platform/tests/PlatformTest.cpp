@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/time.h>
@@ -291,14 +292,13 @@ TEST_F(PlatformTest, ThreadBlockIsMadeOnFirstUseAndHoldsTheRegions) {
 
     zuvo::tls::myTlsFree();
     EXPECT_EQ(zuvo::tls::myTlsGet(), nullptr);
-    // A new block: the freed one's region is gone.
-    EXPECT_EQ(Platform::getCurrentDebugRegion(), 0);
-    zuvo::tls::myTlsAlloc();  // replaces it; the thread's end frees the new one
+    zuvo::tls::myTlsAlloc();
     auto* fresh = static_cast<zuvo::ThreadRegionBlock*>(zuvo::tls::myTlsGet());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->count, 0);
-    zuvo::tls::myTlsFree();
-    zuvo::tls::myTlsAlloc();
+    EXPECT_EQ(fresh->entries[0].region, 0);
+    // The freed block's region is gone; the thread's end frees the new block.
+    EXPECT_EQ(Platform::getCurrentDebugRegion(), 0);
   }).join();
   // The process-wide stack got the push too; the calling thread's own stack did not.
   ASSERT_EQ(zuvo::g_regStack.count, processCount + 1);
@@ -386,10 +386,21 @@ TEST_F(PlatformTest, SetOutputStreamClosesThePrevious) {
   FILE* first = tmpfile();
   FILE* second = tmpfile();
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const int firstFd = fileno(first);
   Platform::setOutputStream(first);
   EXPECT_EQ(zuvo::currentOut, first);
-  Platform::setOutputStream(second);  // closes first
+  Platform::setOutputStream(second);
   EXPECT_EQ(zuvo::currentOut, second);
+  EXPECT_EQ(fcntl(firstFd, F_GETFD), -1) << "the previous stream is closed";
+  // The stream already recorded stays open.
+  Platform::setOutputStream(second);
+  EXPECT_EQ(zuvo::currentOut, second);
+  ASSERT_GE(std::fputs("still open", second), 0);
+  std::rewind(second);
+  char back[16] = {};
+  ASSERT_NE(std::fgets(back, sizeof back, second), nullptr);
+  EXPECT_STREQ(back, "still open");
   Platform::setOutputStream(nullptr);
   EXPECT_EQ(zuvo::currentOut, nullptr);
 }
