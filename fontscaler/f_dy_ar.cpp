@@ -31,9 +31,12 @@ int32_t f_dy_ar_glow(f_ar* base, uint32_t needed) {
   // A block whose size cannot be expressed is as unobtainable as one the heap refuses.
   const uint64_t bytes = capacity * ar->elemSize;
   void* block = nullptr;
+  // A capacity of 0 can still come with a block of our own: `format` to a larger element
+  // size rounds a small block down to no whole element. That block is resized, not lost.
+  const bool holdsBlock = ar->data != nullptr && ar->owned;
   if (capacity <= UINT32_MAX && bytes <= UINT32_MAX) {
-    block = ar->capacity == 0 ? PIAlloc(static_cast<uint32_t>(bytes))
-                              : PIRealloc(static_cast<uint32_t>(bytes), ar->data);
+    block = ar->capacity == 0 && !holdsBlock ? PIAlloc(static_cast<uint32_t>(bytes))
+                                             : PIRealloc(static_cast<uint32_t>(bytes), ar->data);
   }
   if (block == nullptr) {
     ar->error = kFsNoMemory;

@@ -1,6 +1,8 @@
 // The scaler's arrays: the base, static and dynamic kinds behind one table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "fontscaler/PI.h"
@@ -136,6 +138,47 @@ TEST(DynamicArrayConstructTest, AllocateNowMakesTheFirstBlock) {
   EXPECT_EQ(ar.capacity, 327u);
   ar.funcs->dt(&ar);
   EXPECT_EQ(ar.scratch, nullptr);
+}
+
+// Counts the blocks the heap has handed out and not had back.
+struct LiveBlocks {
+  static inline int live = 0;
+  static void* alloc(uint32_t size) {
+    ++live;
+    return std::malloc(size);
+  }
+  static void release(void* block) {
+    --live;
+    std::free(block);
+  }
+  static void* realloc(uint32_t size, void* block) {
+    if (block == nullptr) ++live;
+    return std::realloc(block, size);
+  }
+};
+
+TEST(DynamicArrayConstructTest, FormatBelowOneElementKeepsTheBlockForTheNextGrowth) {
+  const tagSfPIMemory counting = {LiveBlocks::alloc, LiveBlocks::release, LiveBlocks::realloc};
+  const tagSfPIMemory* previous = PISetMemory(&counting);
+  LiveBlocks::live = 0;
+  f_dy_ar ar{};
+  ASSERT_EQ(f_dy_ar_ct(&ar, 8, 1, 1, 1), 0);
+  ASSERT_EQ(LiveBlocks::live, 1);
+  // The first block holds two 8-byte elements (one step more than the one needed), no
+  // 24-byte element: capacity 0, the block still owned.
+  ASSERT_EQ(ar.capacity, 2u);
+  ASSERT_EQ(ar.funcs->format(&ar, 24), 0);
+  EXPECT_EQ(ar.capacity, 0u);
+  const uint8_t e[24] = {1, 2, 3};
+  ASSERT_EQ(ar.funcs->insert(&ar, UINT32_MAX, e, nullptr), 0);
+  EXPECT_EQ(ar.capacity, 2u);
+  Elem back[3];
+  ASSERT_EQ(ar.funcs->at(&ar, 0, back), 0);
+  EXPECT_EQ(std::memcmp(back, e, sizeof e), 0);
+  EXPECT_EQ(LiveBlocks::live, 1);  // the old block was resized, not left behind
+  ar.funcs->dt(&ar);
+  EXPECT_EQ(LiveBlocks::live, 0);
+  PISetMemory(previous);
 }
 
 TEST(DynamicArrayConstructTest, ElementSizesBeyond32BitsAreRefused) {
