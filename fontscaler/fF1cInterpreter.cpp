@@ -101,11 +101,9 @@ void moveTo(tagCfF1cPort* port, int64_t x, int64_t y) {
   port->startY = port->y;
   port->contourOpen = 1;
   port->pointIndex = 0;
-  if (port->outline != nullptr) {
-    port->outlineContour = fgOutAddContour(port->outline);
-    // More contours than an outline holds: the glyph cannot be drawn as it stands.
-    if (port->outlineContour < 0) port->status = kFsRefused;
-  }
+  // Past the outline's 72 contours fgOutAddContour refuses: the contour and its points are
+  // dropped, and the rest of the glyph is still drawn.
+  if (port->outline != nullptr) port->outlineContour = fgOutAddContour(port->outline);
   appendPoint(port, pointOf(kGlPtMove, port->x, port->y));
 }
 

@@ -19,8 +19,9 @@ struct tagCfF1cPort {
   tagCgOutline* outline;
   tagCgStemHint* hint;
   int32_t width;  // advance width, font units; 1000 until the program sets it
-  // The port's own failures: a glyph with more contours or points than an outline may hold,
-  // or a point beyond the reach of 26.6 coordinates. 0 or -1.
+  // The port's own failures: a glyph with more points than kPortPointLimit, or a point
+  // beyond the reach of 26.6 coordinates. 0 or -1. Contours past the outline's 72 are dropped
+  // without failing the glyph.
   int32_t status;
   int32_t outlineContour;  // the outline's index of the contour being drawn, -1 for none
   int32_t pointsHandedOn;  // points given to the outline, all contours

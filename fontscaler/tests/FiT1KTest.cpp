@@ -455,13 +455,31 @@ TEST(F1cInterpreterTest, BrokenProgramsFail) {
   EXPECT_EQ(Interpret({0, 6, 0x4D, 0xDD, 0xDD}).result, -1);
 }
 
-TEST(F1cInterpreterTest, TooManyContoursFailTheGlyph) {
+TEST(F1cInterpreterTest, ContoursPastTheOutlinesLimitAreDropped) {
   F1kProgram p(0, 100);
-  for (int i = 0; i < 73; ++i) p.move(2, 0).line(1, 1);
-  Interpret run(p.end().bytes());
+  for (int i = 0; i < 74; ++i) p.move(2, 0).line(1, 1);
+  const std::vector<uint8_t> program = p.end().bytes();
+  Interpret run(program);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.status, -1);
-  EXPECT_EQ(run.out.out.contourCount, 72u);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.out.out.contourCount, 72u);
+  // Each kept contour has its move, its line and the closing line; nothing of the 73rd and
+  // 74th reached the point array.
+  EXPECT_EQ(run.out.out.store->count, 72u * 3);
+  EXPECT_EQ(fgOutSize(&run.out.out, 71), 3u);
+
+  // Through the font the glyph still succeeds with its first 72 contours.
+  fonttest::FontSpec spec = fonttest::sampleFiT1K();
+  spec.glyphs.push_back({0x0050, program});
+  OpenFont font(fonttest::buildFont(spec));
+  ASSERT_TRUE(font.ok());
+  fonttest::Outline out;
+  tagCgStemHint hint{};
+  ASSERT_EQ(ffSH_ct(&hint), 0);
+  tagSfOutGlDatGlyphInfo info{&hint};
+  EXPECT_EQ(font.font()->funcs->get2(font.font(), 2, 0x0050, &info, &out.out), 0);
+  EXPECT_EQ(out.out.contourCount, 72u);
+  hint.funcs->destroy(&hint);
 }
 
 TEST(F1cInterpreterTest, CoordinatesBeyondFixedPointReachFailTheGlyph) {
