@@ -317,7 +317,8 @@ void FileManager::headerStep(File* head) {
     const int32_t total = info->pfnFirstChunk != nullptr
                               ? info->pfnFirstChunk(info->pFirstArg, info->pBuffer[0], static_cast<int32_t>(chunkBytes))
                               : 0;
-    if (total <= 0) {
+    // A header longer than the file is not one: it would only make a buffer of that size.
+    if (total <= 0 || static_cast<uint32_t>(total) > head->_nSize) {
       endHead(head);
       return;
     }
@@ -385,8 +386,9 @@ void FileManager::ringStep(File* head) {
   // file is shorter now than when it was opened.
   const bool atEnd = static_cast<int64_t>(head->_nSize) - info->nBytesRead < s || sectors < requested;
   unsigned char* current = info->pBuffer[info->nCurrent];
-  // A full buffer is delivered whatever the threshold: nothing more would fit behind it.
-  if (available >= info->nThreshold || available >= ringBytes || atEnd) {
+  // A buffer with less than a sector of room is delivered whatever the threshold: no further
+  // sector fits behind what it holds, so waiting for more would read nothing for ever.
+  if (available >= info->nThreshold || ringBytes - available < s || atEnd) {
     int32_t consumed = info->pfnRing != nullptr
                            ? info->pfnRing(info->pRingArg, current, static_cast<int32_t>(available))
                            : static_cast<int32_t>(available);

@@ -97,6 +97,29 @@ TEST_F(StreamRequestTest, BelowTheThresholdBytesAccumulate) {
   EXPECT_EQ(c.got, a);
 }
 
+// A consumer that leaves all but a few bytes of a full ring: what stays behind leaves less than a
+// sector of room, so no read can add to it. The ring must be offered again, not read for ever.
+TEST_F(StreamRequestTest, ARingWithLessThanASectorOfRoomIsOfferedAgain) {
+  const Bytes a = patternBytes(16 * kSector, 5);
+  const std::string path = dir_.write("a.bin", a);
+  struct Nibbler {
+    Bytes got;
+    int calls = 0;
+    static int32_t ring(void* arg, void* data, int32_t bytes) {
+      auto* self = static_cast<Nibbler*>(arg);
+      const auto* p = static_cast<unsigned char*>(data);
+      const int32_t take = self->calls++ == 0 ? 100 : bytes;
+      self->got.insert(self->got.end(), p, p + take);
+      return take;
+    }
+  } c;
+  File f;
+  ASSERT_TRUE(f.loadStreamRequest(path.c_str(), 4, 4 * kSector, &Nibbler::ring, &c, 50));
+  ASSERT_TRUE(pump([&] { return f.getState() == File::kSTATE_CLOSED; }, 200));
+  EXPECT_EQ(c.got, a);
+  EXPECT_GE(c.calls, 2);
+}
+
 // The header-first protocol: the first chunk says how long the header is.
 struct HeaderConsumer {
   Bytes headerBytes;
@@ -192,6 +215,31 @@ TEST_F(StreamRequestTest, AHeaderRefusedEndsTheStream) {
   ASSERT_TRUE(f.loadStreamRequest(dir_.write("s.bin", shortHeader).c_str(), &info, 4096, 50));
   ASSERT_TRUE(pump([&] { return f.getState() == File::kSTATE_CLOSED; }));
   EXPECT_EQ(d.headerBytes.size(), 2u * kSector);
+}
+
+// The first chunk's answer comes from the file's own bytes: a header longer than the file ends
+// the stream instead of sizing a buffer by it.
+TEST_F(StreamRequestTest, AHeaderLongerThanTheFileEndsTheStream) {
+  const std::string path = dir_.write("h.bin", headerFile(0x7FFFF000, 10000));
+  HeaderConsumer c;
+  c.notReadyFor = 0;
+  StreamInfo info;
+  prepare(info, c);
+  File f;
+  ASSERT_TRUE(f.loadStreamRequest(path.c_str(), &info, 2048, 50));
+  ASSERT_TRUE(pump([&] { return f.getState() == File::kSTATE_CLOSED; }, 20));
+  EXPECT_EQ(c.firstLength, 0x7FFFF000);
+  EXPECT_EQ(c.headerCalls, 0);
+  EXPECT_TRUE(fm_->_pRequestQueue->isEmpty());
+
+  // A header as long as the whole file is still one.
+  const Bytes whole = headerFile(5 * kSector, 5 * kSector);
+  HeaderConsumer d;
+  d.notReadyFor = 0;
+  prepare(info, d);
+  ASSERT_TRUE(f.loadStreamRequest(dir_.write("w.bin", whole).c_str(), &info, 2048, 50));
+  ASSERT_TRUE(pump([&] { return f.getState() == File::kSTATE_CLOSED; }, 50));
+  EXPECT_EQ(d.headerBytes, whole);
 }
 
 TEST_F(StreamRequestTest, StoppingAStreamInItsHeaderWaitsForTheConsumer) {
