@@ -53,7 +53,8 @@ File::File()
       _pStreamInfo(nullptr),
       _pNext(nullptr),
       _pPrev(nullptr),
-      _nWaitPass(0) {}
+      _nWaitPass(0),
+      _bCancelled(false) {}
 
 File::~File() {
   if (getState() != kSTATE_CLOSED) close();
@@ -185,6 +186,7 @@ void File::closeAndClear() {
   _nEncryptKind = 0;
   _nCompressKind = 0;
   _pVolume = nullptr;
+  _bCancelled = false;
   setState(kSTATE_CLOSED);
 }
 

@@ -149,6 +149,9 @@ public:
   // The file manager's pass in which the handle joined the callback wait list: its callback is
   // delivered in a later pass, never in the one in which its read completed.
   uint32_t _nWaitPass;
+  // Set by cancel while the handle's data is being expanded: a job that still completes (a plain
+  // copy cannot be interrupted) ends the request stopped, without its callback. Main thread only.
+  bool _bCancelled;
 
   // Used by the request machinery of the file manager.
   void setState(State s) { _nState.store(s, std::memory_order_release); }

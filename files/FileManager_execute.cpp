@@ -88,7 +88,16 @@ void FileManager::deliverCallback(bool inPass) {
   for (File* f = _pCallbackWaitList->first(); f != nullptr; f = f->_pNext) {
     // A handle that joined in this very pass has its callback delivered in a later one.
     if (inPass && f->_nWaitPass == _nPassCount) continue;
+    // The worker writes the state before it leaves the job: the handle is not touched (nor
+    // queued again) until the job is over.
+    if (f->_pDecoder != nullptr && f->_pDecoder->_bBusy.load(std::memory_order_acquire)) continue;
     const File::State s = f->getState();
+    if (s == File::kSTATE_CALLBACK && f->_bCancelled) {
+      _pCallbackWaitList->unlink(f);
+      f->_bCancelled = false;
+      f->setState(File::kSTATE_STOPPED);
+      return;
+    }
     if (s == File::kSTATE_CALLBACK) {
       _pCallbackWaitList->unlink(f);
       if (f->_pfnCallback != nullptr) f->_pfnCallback(f->_pBuffer, static_cast<int32_t>(f->_nRealSize), f->_pCallbackArg);
@@ -106,6 +115,7 @@ void FileManager::deliverCallback(bool inPass) {
     // A cancelled or failed expansion leaves without a callback.
     if (s == File::kSTATE_STOPPED || s == File::kSTATE_FAILED) {
       _pCallbackWaitList->unlink(f);
+      f->_bCancelled = false;
       return;
     }
   }
@@ -113,6 +123,7 @@ void FileManager::deliverCallback(bool inPass) {
 
 void FileManager::joinWaitList(File* file) {
   file->_nWaitPass = _nPassCount;
+  file->_bCancelled = false;
   _pCallbackWaitList->append(file);
 }
 

@@ -239,8 +239,10 @@ void File::cancel() {
     }
     case kSTATE_DECODING:
       // The job ends as cancelled (stopped) at its next chunk; the handle stays in the
-      // callback wait list so that the pass drops it once the worker has written its state.
+      // callback wait list so that the pass drops it once the worker has written its state,
+      // without a callback also when the job completed before it saw the cancel.
       if (_pDecoder != nullptr) _pDecoder->cancel();
+      if (fm->_pCallbackWaitList->contains(this)) _bCancelled = true;
       return;
     case kSTATE_CALLBACK:
       fm->_pCallbackWaitList->unlink(this);

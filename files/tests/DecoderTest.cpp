@@ -330,6 +330,56 @@ TEST_F(DecoderTest, PackedRequestsThroughTheManager) {
   EXPECT_EQ(done.calls, 1);
 }
 
+// Cancelling a request whose data is being expanded: even a job that still completes (a plain
+// copy is not interrupted) ends the request stopped, without its callback.
+TEST_F(DecoderTest, ACancelledDecodeDeliversNoCallback) {
+  mountArchive();
+  int calls = 0;
+  auto cb = [](void*, int32_t, void* arg) { ++*static_cast<int*>(arg); };
+  File f;
+  ASSERT_TRUE(f.open("ARC:d/raw", true));
+  Bytes out(f.getSize());
+  ASSERT_TRUE(f.loadRequest(out.data(), cb, &calls, 50));
+  {
+    WorkerBlock block(fm_->_pThreadPool, static_cast<int>(workers()));
+    ASSERT_TRUE(pumpReads([&] { return f.getState() == File::kSTATE_DECODING; }));
+    f.cancel();
+    EXPECT_EQ(f.getState(), File::kSTATE_DECODING);
+  }
+  ASSERT_TRUE(pump([&] { return fm_->_pCallbackWaitList->_nCount == 0; }));
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(f.getState(), File::kSTATE_STOPPED);
+
+  // The next request of the handle is not affected.
+  ASSERT_TRUE(f.loadRequest(out.data(), cb, &calls, 50));
+  ASSERT_TRUE(pump([&] { return calls == 1; }));
+  EXPECT_EQ(out, patternBytes(5000, 4));
+  EXPECT_EQ(f.getState(), File::kSTATE_COMPLETE);
+}
+
+// The callback walk leaves a handle alone until its decoder's job is over, even when the state
+// the job writes first already says the callback is due.
+TEST_F(DecoderTest, TheWalkWaitsUntilTheJobIsOver) {
+  mountArchive();
+  int calls = 0;
+  File f;
+  ASSERT_TRUE(f.open("ARC:d/raw", true));
+  ASSERT_NE(f._pDecoder, nullptr);
+  f._pfnCallback = [](void*, int32_t, void* arg) { ++*static_cast<int*>(arg); };
+  f._pCallbackArg = &calls;
+  f.setState(File::kSTATE_CALLBACK);
+  f._pDecoder->_bBusy = true;  // the job has written the state but not yet left
+  fm_->_pCallbackWaitList->append(&f);
+  fm_->executeCallbackWaitList();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(f.getState(), File::kSTATE_CALLBACK);
+  f._pDecoder->_bBusy = false;
+  fm_->executeCallbackWaitList();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(f.getState(), File::kSTATE_COMPLETE);
+  EXPECT_EQ(fm_->_pCallbackWaitList->_nCount, 0u);
+}
+
 // Packed members requested together are expanded by however many workers the pool has.
 class DecoderPoolTest : public DecoderTest, public ::testing::WithParamInterface<uint32_t> {
 protected:
