@@ -16,9 +16,12 @@ constexpr float kSingular = 1.1920929e-7f;
 }  // namespace
 
 _sMatrix34& _sMatrix34::setMul(const _sMatrix34& a, const _sMatrix34& b) {
+  // Each operand, and the implied row, is read once: hint them in past the caches.
+  const float* last = matrix_detail::lastRow();
   matrix_detail::prefetch(&a);
   matrix_detail::prefetch(&b);
-  const matrix_detail::RightRows rows = matrix_detail::loadRows(b.m[0], b.m[1], b.m[2], matrix_detail::kLastRow);
+  matrix_detail::prefetch(last);
+  const matrix_detail::RightRows rows = matrix_detail::loadRows(b.m[0], b.m[1], b.m[2], last);
   matrix_detail::mulRow(a.m[0], rows, m[0]);
   matrix_detail::mulRow(a.m[1], rows, m[1]);
   matrix_detail::mulRow(a.m[2], rows, m[2]);

@@ -10,7 +10,7 @@ namespace _sSerial {
 
 namespace {
 
-using matrix_detail::kLastRow;
+using matrix_detail::lastRow;
 using matrix_detail::loadRows;
 using matrix_detail::mulRow;
 
@@ -136,7 +136,7 @@ _sMatrix44& _sMatrix44::setMul(const _sMatrix44& a, const _sMatrix44& b) {
 }
 
 _sMatrix44& _sMatrix44::setMul(const _sMatrix44& a, const _sMatrix34& b) {
-  const matrix_detail::RightRows rows = loadRows(b.m[0], b.m[1], b.m[2], kLastRow);
+  const matrix_detail::RightRows rows = loadRows(b.m[0], b.m[1], b.m[2], lastRow());
   for (int i = 0; i < 4; ++i) mulRow(a.m[i], rows, m[i]);
   return *this;
 }
@@ -151,9 +151,10 @@ _sMatrix44& _sMatrix44::setMul(const _sMatrix34& a, const _sMatrix44& b) {
 }
 
 _sMatrix44& _sMatrix44::setMul(const _sMatrix34& a, const _sMatrix34& b) {
-  const matrix_detail::RightRows rows = loadRows(b.m[0], b.m[1], b.m[2], kLastRow);
+  const float* last = lastRow();
+  const matrix_detail::RightRows rows = loadRows(b.m[0], b.m[1], b.m[2], last);
   for (int i = 0; i < 3; ++i) mulRow(a.m[i], rows, m[i]);
-  for (int c = 0; c < 4; ++c) m[3][c] = kLastRow[c];
+  for (int c = 0; c < 4; ++c) m[3][c] = last[c];
   return *this;
 }
 

@@ -6,14 +6,17 @@
 // Private to engine/math.
 #pragma once
 
+#include "engine/math/zirn_matrix44.h"
+
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
 namespace _sSerial::matrix_detail {
 
-// The row (0, 0, 0, 1) that completes a 3 x 4 operand.
-inline constexpr float kLastRow[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+// The row (0, 0, 0, 1) that completes a 3 x 4 operand: row 3 of the 4 x 4 identity, the one
+// copy that every product reads.
+inline const float* lastRow() { return _sMatrix44::unit.m[3]; }
 
 #if defined(__SSE__)
 
