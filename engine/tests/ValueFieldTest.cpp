@@ -327,7 +327,7 @@ TEST_F(ValueFieldTest, EveryVertexKindRegistersWithTheElementSize) {
   }
   ZIRN_VERTEX_FORMATS(CHECK_VERTEX_KIND_)
 #undef CHECK_VERTEX_KIND_
-  EXPECT_EQ(kormelin::ArrayField<_sSerial::_sVertexPBCT2W4>::getClassObject() != nullptr, true);
+  EXPECT_NE(kormelin::ArrayField<_sSerial::_sVertexPBCT2W4>::getClassObject(), nullptr);
 }
 
 TEST_F(ValueFieldTest, EveryVertexArrayDumpsAndRestoresInBothOrders) {
