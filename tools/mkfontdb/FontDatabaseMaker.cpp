@@ -59,11 +59,12 @@ bool hasDatabaseExtension(const std::string& path) {
   return ext == "dfo" || ext == "dfz";
 }
 
-// Every character of code page 932: the one-byte codes and each lead byte with each trail.
+// Every character of code page 932: the one-byte codes and each lead byte with each trail,
+// except the user-defined area (the Private Use Area), for which no font has glyphs.
 void addShiftJis(std::vector<uint16_t>* codes) {
   auto add = [&](unsigned sjis) {
     const unsigned short u = dastel::CodeUtils::convertCharSJIStoUCS2(static_cast<unsigned short>(sjis));
-    if (u != 0) codes->push_back(u);
+    if (u != 0 && (u < 0xE000 || u > 0xF8FF)) codes->push_back(u);
   };
   for (unsigned b = 0x20; b < 0x7F; ++b) add(b);
   for (unsigned b = 0xA1; b <= 0xDF; ++b) add(b);

@@ -9,7 +9,8 @@
 //     --height N        glyph height in points when it differs from the width
 //     --chars LIST      characters to take: comma-separated hexadecimal UCS-2 codes and ranges,
 //                       "20-7E,3000-30FF,FF01" (default 20-7E)
-//     --sjis            also every character of the Shift-JIS code page (code page 932)
+//     --sjis            also every character of the Shift-JIS code page (code page 932) but
+//                       its user-defined area
 //     --fallback FONT   a second font for the characters FONT lacks
 //     --mono            glyph images of 0 and 255 only (the monochrome scan converter)
 //     --page WxH        glyph page size in texels (default 512x512)

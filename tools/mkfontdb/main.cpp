@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return result.status;
   }
   if (!options.quiet && !result.missing.empty()) {
-    std::fprintf(stderr, "mkfontdb: %zu characters are in no font:", result.missing.size());
+    std::fprintf(stderr, "mkfontdb: in no font (%zu):", result.missing.size());
     for (size_t i = 0; i < result.missing.size() && i < 32; ++i) std::fprintf(stderr, " %04X", result.missing[i]);
     std::fprintf(stderr, result.missing.size() > 32 ? " ...\n" : "\n");
   }

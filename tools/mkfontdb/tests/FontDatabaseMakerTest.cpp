@@ -98,6 +98,7 @@ TEST(MkFontDbCharacters, RangesAndTheShiftJisCodePage) {
     EXPECT_TRUE(std::binary_search(sjis.begin(), sjis.end(), c)) << c;
   }
   EXPECT_FALSE(std::binary_search(sjis.begin(), sjis.end(), uint16_t{0x4E02}));  // not in the code page
+  EXPECT_FALSE(std::binary_search(sjis.begin(), sjis.end(), uint16_t{0xE000}));  // user-defined 0xF040
   EXPECT_TRUE(std::is_sorted(sjis.begin(), sjis.end()));
   EXPECT_EQ(std::adjacent_find(sjis.begin(), sjis.end()), sjis.end());
 }
