@@ -10,6 +10,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -367,5 +372,128 @@ TEST_F(DisplayTest, KeyboardWordAndRepeatFromSyntheticKeyEvents) {
     EXPECT_EQ(_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_RIGHT), f == 1);
   }
   EXPECT_EQ(repeats, (std::vector<int>{1, 30, 34, 38}));
+  XCloseDisplay(display);
+}
+
+// The program itself: main starts the framework and the engine, the default game opens its
+// window, the window's close button ends the loop, the window goes at once, and the process
+// ends 5 seconds later with status 0.
+
+namespace {
+
+// The program is built beside the engine's tests: <build>/engine/vantor.
+std::string programPath() {
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  path.resize(path.rfind('/'));  // .../engine/tests
+  path.resize(path.rfind('/'));  // .../engine
+  return path + "/vantor";
+}
+
+// A top-level window of the display with that name, or 0. Other tests' windows come and go
+// meanwhile: an error about one of them is trapped, not fatal.
+Window findWindow(Display* display, const char* name) {
+  sXErrorTrap trap(display);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* title = nullptr;
+    if (XFetchName(display, children[i], &title) && title != nullptr) {
+      if (std::strcmp(title, name) == 0) found = children[i];
+      XFree(title);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+int64_t nowMs() { return sFramePacer::monotonicNow() / 1000000; }
+
+// Starts the program; it is killed when the test process ends, however that happens.
+pid_t startProgram(const std::string& program) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-x"), nullptr};
+  execv(program.c_str(), argv);
+  _exit(127);
+}
+
+// The exit status, or -1 when the process did not end within the time.
+int waitForExit(pid_t pid, int64_t timeoutMs) {
+  for (const int64_t start = nowMs(); nowMs() - start < timeoutMs;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    usleep(20000);
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(DisplayTest, TheProgramEndsOnItsCloseButtonAfterTheExitWait) {
+  const std::string program = programPath();
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(findWindow(display, "Vantor"), 0u) << "another program's window is in the way";
+
+  const pid_t pid = startProgram(program);
+  ASSERT_GT(pid, 0);
+  struct Reaper {  // a failed check must not leave the program running
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{pid};
+
+  Window window = 0;
+  for (const int64_t start = nowMs(); window == 0 && nowMs() - start < 20000;) {
+    window = findWindow(display, "Vantor");
+    if (window == 0) usleep(20000);
+  }
+  ASSERT_NE(window, 0u) << "the program opened no window";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+  EXPECT_EQ(attributes.width, 640);  // the main function's default size
+  EXPECT_EQ(attributes.height, 480);
+
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  const int64_t closed = nowMs();
+
+  // The engine terminates after the frame: the window goes while the process still waits.
+  bool gone = false;
+  while (!gone && nowMs() - closed < 4000) {
+    gone = findWindow(display, "Vantor") == 0;
+    if (!gone) usleep(20000);
+  }
+  EXPECT_TRUE(gone) << "the window stayed after the close request";
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the process ended without its exit wait";
+
+  const int status = waitForExit(pid, 30000);
+  ASSERT_NE(status, -1) << "the program did not end";
+  reaper.pid = 0;
+  EXPECT_GE(nowMs() - closed, 5000);
+  EXPECT_EQ(status, 0);
   XCloseDisplay(display);
 }
