@@ -148,7 +148,8 @@ bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int
   }
 
   fgiBlue slant;
-  const bool slanted = italic >= kItalic10 && italic <= kItalic15;
+  // A negative kind is upright; kinds past 2 slant as the scaler's shear takes them (15 degrees).
+  const bool slanted = italic >= kItalic10;
   if (slanted) fgiBlue_ct(&slant, italic);
   fgBBlue widen;
   if (bold) {

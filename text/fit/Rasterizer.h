@@ -58,7 +58,8 @@ public:
   // above kMaxEmPixels, or when the scaler, outline or bitmap cannot be made.
   bool setup(Font* font, uint32_t width, uint32_t height, uint32_t flags, int32_t boldWeight);
   // Clears the bitmap and renders the glyph: emboldened by slBoldWeight whole pixels when bold
-  // is set, slanted by italic (kItalicNone, kItalic10, kItalic12 or kItalic15). False when
+  // is set, slanted by italic (kItalicNone or any negative kind: upright; kItalic10, kItalic12,
+  // kItalic15; a larger kind slants as kItalic15). False when
   // unbound or the glyph's outline cannot be read or drawn; the bitmap is then empty.
   bool rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int italic);
 

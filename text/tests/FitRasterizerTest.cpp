@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
@@ -219,6 +220,14 @@ TEST_F(DejaVu, BoldAndItalicWidenOrSlantTheBox) {
     };
     EXPECT_GT(firstInk(r.getBlackBoxTop()), firstInk(r.getBlackBoxTop() + h - 1) + h / 8) << kind;
   }
+  // Kinds past 2 slant as 15 degrees; negative kinds are upright.
+  auto image = [&](int kind) {
+    EXPECT_TRUE(r.rasterizeByGlyphIndex(glyph, false, kind));
+    return std::vector<uint8_t>(r.getBitmap(), r.getBitmap() + r.getBitmapWidth() * r.getBitmapHeight());
+  };
+  EXPECT_EQ(image(5), image(2));
+  EXPECT_EQ(image(-2), image(-1));
+  EXPECT_NE(image(2), image(-1));
 }
 
 TEST_F(DejaVu, AbsentCodesAndGlyphs) {
