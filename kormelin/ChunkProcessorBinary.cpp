@@ -40,69 +40,6 @@ PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<Pri
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Window
-
-void ChunkProcessorBinary::Window::attach(Stream* inner, MemoryStream* memory) {
-  _pInner = inner;
-  _pMemory = memory;
-  _position = 0;
-  _limit = kUnlimited;
-  _peekByte = -1;
-  _mode = kSTREAM_MODE_READ;
-  _state = inner != nullptr ? kSTREAM_STATE_OK : kSTREAM_STATE_NONE;
-}
-
-void ChunkProcessorBinary::Window::detach() {
-  _pInner = nullptr;
-  _pMemory = nullptr;
-  _mode = kSTREAM_MODE_NONE;
-  _state = kSTREAM_STATE_NONE;
-}
-
-void ChunkProcessorBinary::Window::setLimit(uint64_t limit) { _limit = limit; }
-
-bool ChunkProcessorBinary::Window::skip(uint64_t n) {
-  if (n > getRemaining()) return false;
-  if (_pMemory != nullptr) {
-    uint64_t left = n;
-    while (left != 0) {
-      const uint32_t step = left > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(left);
-      const uint32_t passed = _pMemory->skip(step);
-      _position += passed;
-      left -= passed;
-      if (passed != step) return false;
-    }
-    return true;
-  }
-  unsigned char scratch[512];
-  while (n != 0) {
-    const unsigned step = n > sizeof scratch ? static_cast<unsigned>(sizeof scratch) : static_cast<unsigned>(n);
-    const unsigned got = read(scratch, step);
-    if (got == 0) return false;
-    n -= got;
-  }
-  return true;
-}
-
-bool ChunkProcessorBinary::Window::isTerminated() const {
-  return _pInner == nullptr || _position >= _limit || _pInner->isTerminated();
-}
-
-unsigned ChunkProcessorBinary::Window::_read(unsigned char* data, unsigned len) {
-  if (_pInner == nullptr) return 0;
-  const uint64_t room = getRemaining();
-  if (len > room) len = static_cast<unsigned>(room);
-  if (len == 0) return 0;
-  const unsigned got = _pInner->read(data, len);
-  _position += got;
-  return got;
-}
-
-unsigned ChunkProcessorBinary::Window::_write(const unsigned char*, unsigned) { return 0; }
-
-void ChunkProcessorBinary::Window::_flush() {}
-
-// ---------------------------------------------------------------------------------------------
 // Construction and tags
 
 ChunkProcessorBinary::ChunkProcessorBinary(uint32_t byteOrder) : _byteOrder(byteOrder) {}
@@ -130,7 +67,10 @@ void ChunkProcessorBinary::addClassTag(int index, const ClassObject* c) {
 
 void ChunkProcessorBinary::addFieldToClassTag(int index, const FieldObject* field, unsigned storedSize) {
   if (index < 0 || static_cast<uint32_t>(index) >= _classTags.getSize()) return;
-  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), _kindOf(field)});
+  // A value of today's size is read like any other; one framed by a length word, or of
+  // another size, or of a field today's class lacks, is held to its stored bytes.
+  const bool bounded = storedSize == 0 || field == nullptr || field->getStorageSize() != static_cast<int>(storedSize);
+  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), _kindOf(field), bounded});
   ++_classTags[static_cast<uint32_t>(index)].fieldCount;
 }
 
@@ -202,12 +142,19 @@ void ChunkProcessorBinary::postParsing() { _releaseReader(); }
 
 bool ChunkProcessorBinary::_readBody(uint32_t length, uint32_t crc) {
   unsigned char* buffer = nullptr;
+  uint32_t capacity = 0;
   uint32_t got = 0;
   while (got < length) {
-    const uint32_t step = length - got < kBodyStep ? length - got : kBodyStep;
-    void* grown = raw_realloc(buffer, got + step);
-    if (grown == nullptr) break;
-    buffer = static_cast<unsigned char*>(grown);
+    // The block grows by doubling as the bytes arrive: never far beyond what the stream held.
+    if (got == capacity) {
+      const uint64_t wanted = capacity == 0 ? kBodyStep : uint64_t(capacity) * 2;
+      const uint32_t next = wanted < length ? static_cast<uint32_t>(wanted) : length;
+      void* grown = raw_realloc(buffer, next);
+      if (grown == nullptr) break;
+      buffer = static_cast<unsigned char*>(grown);
+      capacity = next;
+    }
+    const uint32_t step = capacity - got < kBodyStep ? capacity - got : kBodyStep;
     uint32_t part = 0;
     while (part < step) {
       const unsigned n = _pStream->read(buffer + got + part, step - part);
@@ -421,6 +368,11 @@ bool ChunkProcessorBinary::buildObjects() {
     in >> number >> length;
     if (in.getError() != PrimitiveOperator::kERROR_NONE && _readFailed(record())) return false;
 
+    if (length > _window.getRemaining()) {
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
+      return false;
+    }
+
     const ClassTag* tag = number > 0 && static_cast<uint32_t>(number) < _classTags.getSize()
                               ? &_classTags[static_cast<uint32_t>(number)]
                               : nullptr;
@@ -489,10 +441,19 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
                             nameOf(tag->cls), size);
         return false;
       }
+      if (!fieldTag.bounded) {
+        if (!_readValue(object, fieldTag)) return false;
+        continue;
+      }
       const uint64_t outer = _window.getLimit();
       _window.setLimit(_window.getPosition() + size);
+      // An array's count is trusted only as far as the bytes of its value exist.
       bool ok = true;
-      if (fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag);
+      if ((fieldTag.kind == kKIND_ARRAY || fieldTag.kind == kKIND_OBJECT_ARRAY) && !_window.prefetch(size)) {
+        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", "object record");
+        ok = false;
+      }
+      if (ok && fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag);
       // A field of the stream that today's class lacks, or the rest of one whose stored size
       // differs, is passed over.
       if (ok && !_window.skip(_window.getRemaining())) {

@@ -59,25 +59,36 @@ public:
     const FieldObject* field;  // null when today's class has no field of that name
     int32_t storedSize;        // 0: each value is preceded by its length
     int32_t kind;              // the field's FIELD_KIND, found once in the header
+    bool bounded;              // read within its stored bytes, the rest passed over
   };
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
   // (the end of the current record or value), so that no count read from the stream can
-  // make a read run past what it belongs to.
+  // make a read run past what it belongs to. Where the stream's size is known (memory,
+  // files) the window knows where the data ends; elsewhere (an expander) it can fetch bytes
+  // ahead into memory to learn that they are there before a count is trusted.
   class Window : public Stream {
   public:
     static constexpr uint64_t kUnlimited = ~uint64_t(0);
+
+    Window() = default;
+    ~Window() override;
 
     // Reads from inner; memory is the same stream when it is the in-memory body.
     void attach(Stream* inner, MemoryStream* memory);
     void detach();
     uint64_t getPosition() const { return _position; }
     uint64_t getLimit() const { return _limit; }
-    // Never beyond the current limit.
-    void setLimit(uint64_t limit);
-    uint64_t getRemaining() const { return _limit > _position ? _limit - _position : 0; }
+    void setLimit(uint64_t limit) { _limit = limit; }
+    // Whether the end of the data is known.
+    bool knowsEnd() const { return _end != kUnlimited; }
+    // The bytes that reads may still take: up to the limit, and up to the end when known.
+    uint64_t getRemaining() const;
     // Passes over n bytes; false when fewer were there.
     bool skip(uint64_t n);
+    // Makes sure that the next n bytes exist, reading them ahead into memory where the end
+    // is not known; false when fewer are there.
+    bool prefetch(uint64_t n);
 
     bool isTerminated() const override;
     unsigned _read(unsigned char* data, unsigned len) override;
@@ -88,6 +99,12 @@ public:
     MemoryStream* _pMemory = nullptr;
     uint64_t _position = 0;
     uint64_t _limit = kUnlimited;
+    uint64_t _end = kUnlimited;  // position of the end of the data, when known
+    // Bytes read ahead from the inner stream: positions _aheadBegin to _aheadBegin + _aheadSize.
+    unsigned char* _pAhead = nullptr;
+    uint32_t _aheadCapacity = 0;
+    uint32_t _aheadSize = 0;
+    uint64_t _aheadBegin = 0;
   };
 
   explicit ChunkProcessorBinary(uint32_t byteOrder = kBYTE_ORDER_AUTO);

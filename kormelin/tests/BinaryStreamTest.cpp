@@ -17,6 +17,7 @@
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/ObjectField.h"
+#include "kormelin/StreamAdapterLZW.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 #include "kormelin/tests/TestSupport.h"
@@ -895,6 +896,50 @@ TEST_F(BinaryStream, HandBuiltStreamsAreAcceptedOrRejectedAsTheFormatSays) {
       if (db != nullptr) cutReferences(*db);
     }
   }
+}
+
+// A record whose lengths and array count claim far more than the stream holds.
+Bytes boastfulStream(bool big) {
+  return standardStream(
+      big,
+      [](StreamBuilder& b) {
+        noSymbols(b);
+        b.s16(1).s16(4).u32(0x10000000u).u32(0x0FFFFFF0u).s32(0x03FFFFFC);
+        for (int i = 0; i < 40; ++i) b.s32(i);
+      },
+      [](StreamBuilder& b) { b.name("StreamTest::cValues").u8(1).s16(1).name("asl").u8(0).s16(0).name(nullptr); });
+}
+
+TEST_F(BinaryStream, CountsAreTrustedOnlyAsFarAsTheBytesExist) {
+  // In memory the end is known: the record is refused before anything is made.
+  EXPECT_EQ(readDatabase(boastfulStream(false)), nullptr);
+  EXPECT_TRUE(
+      DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the record of object #0.\n"))
+      << DiagnosisLog::all();
+
+  // Through an expander the end is not known: the value's bytes are fetched as they come,
+  // and the count is never used to size the array.
+  const Bytes plain = boastfulStream(true);
+  kormelin::MemoryStream packed;
+  packed.initializeWriteBuffer(0);
+  {
+    kormelin::StreamAdapterLZW writer;
+    writer.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
+    writer.attach(&packed, false);
+    writer.initializeWrite();
+    writer.write(plain.data(), static_cast<unsigned>(plain.size()));
+  }
+  auto* source = new kormelin::MemoryStream;
+  source->initializeReadBuffer(packed.getWriteData(), packed.getWriteSize());
+  kormelin::StreamAdapterLZW reader;
+  reader.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
+  reader.attach(source, true);
+  reader.initializeRead();
+  DiagnosisLog::entries.clear();
+  ChunkProcessorBinary processor;
+  EXPECT_EQ(DatabasePtr(processor.parse(&reader)), nullptr);
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the object record.\n"))
+      << DiagnosisLog::all();
 }
 
 TEST_F(BinaryStream, WrongMagicIsReportedWithItsValue) {

@@ -123,6 +123,15 @@ TEST_F(Serialization, EachExtensionSelectsItsHandlerAndFormat) {
       {"t.kbt", "XROK", [](const SerializeHandler* h) { return h == StreamTest::LibStream::handler; }},
   };
   cNode* root = tree(10);
+  // Values of several kinds ride along.
+  auto* values = make<StreamTest::cValues>();
+  values->str.set("through a file");
+  values->s16v = -300;
+  values->af.setArraySize(2);
+  values->af[1] = 0.25f;
+  values->astr.setArraySize(1);
+  values->astr[0].set("element");
+  root->pAny = values;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     char extension[Serializer::kNameLimit + 1];
@@ -143,6 +152,15 @@ TEST_F(Serialization, EachExtensionSelectsItsHandlerAndFormat) {
     Serializer reader;
     Object* back = reader.deserialize(path(c.file).c_str(), nullptr);
     expectTree(back, 10);
+    const auto* valuesBack =
+        back != nullptr ? StreamTest::cValues::dynamicCast(cNode::dynamicCast(back)->pAny) : nullptr;
+    ASSERT_NE(valuesBack, nullptr);
+    EXPECT_STREQ(valuesBack->str.getText(), "through a file");
+    EXPECT_EQ(valuesBack->s16v, -300);
+    ASSERT_EQ(valuesBack->af.getSize(), 2);
+    EXPECT_EQ(valuesBack->af[1], 0.25f);
+    ASSERT_EQ(valuesBack->astr.getSize(), 1);
+    EXPECT_STREQ(valuesBack->astr[0].getText(), "element");
     EXPECT_STREQ(reader.getDatabase()->getName().getText(), "t");
     if (back != nullptr) back->unlink();
   }

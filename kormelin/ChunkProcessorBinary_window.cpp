@@ -1,0 +1,153 @@
+// kormelin::ChunkProcessorBinary::Window: the reader's bounded view of the stream.
+#include <cstdio>
+#include <cstring>
+
+#include "kormelin/ChunkProcessorBinary.h"
+#include "kormelin/FileStream.h"
+#include "kormelin/MemoryStream.h"
+
+namespace kormelin {
+
+namespace {
+
+// The bytes left in a stream whose size is known, counted from where it stands.
+uint64_t bytesLeft(Stream* inner) {
+  const uint64_t pending = inner->_peekByte >= 0 ? 1 : 0;
+  if (const MemoryStream* memory = dynamic_cast<const MemoryStream*>(inner)) {
+    const uint32_t at = memory->getReadPosition();
+    const uint32_t size = memory->getReadSize();
+    return (size > at ? size - at : 0) + pending;
+  }
+  if (const FileStream* file = dynamic_cast<const FileStream*>(inner)) {
+    FILE* f = file->_pFile;
+    if (f == nullptr || file->getStreamMode() != Stream::kSTREAM_MODE_READ) return 0;
+    // The size of a file that can seek, measured from where the stream stands.
+    const long at = std::ftell(f);
+    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return ChunkProcessorBinary::Window::kUnlimited;
+    const long size = std::ftell(f);
+    if (std::fseek(f, at, SEEK_SET) != 0 || size < 0) return ChunkProcessorBinary::Window::kUnlimited;
+    return (size > at ? static_cast<uint64_t>(size - at) : 0) + pending;
+  }
+  return ChunkProcessorBinary::Window::kUnlimited;
+}
+
+}  // namespace
+
+ChunkProcessorBinary::Window::~Window() { detach(); }
+
+void ChunkProcessorBinary::Window::attach(Stream* inner, MemoryStream* memory) {
+  detach();
+  _pInner = inner;
+  _pMemory = memory;
+  _position = 0;
+  _limit = kUnlimited;
+  _end = inner != nullptr ? bytesLeft(inner) : 0;
+  _peekByte = -1;
+  _mode = kSTREAM_MODE_READ;
+  _state = inner != nullptr ? kSTREAM_STATE_OK : kSTREAM_STATE_NONE;
+}
+
+void ChunkProcessorBinary::Window::detach() {
+  if (_pAhead != nullptr) raw_free(_pAhead);
+  _pAhead = nullptr;
+  _aheadCapacity = 0;
+  _aheadSize = 0;
+  _aheadBegin = 0;
+  _pInner = nullptr;
+  _pMemory = nullptr;
+  _end = kUnlimited;
+  _mode = kSTREAM_MODE_NONE;
+  _state = kSTREAM_STATE_NONE;
+}
+
+uint64_t ChunkProcessorBinary::Window::getRemaining() const {
+  const uint64_t stop = _limit < _end ? _limit : _end;
+  return stop > _position ? stop - _position : 0;
+}
+
+bool ChunkProcessorBinary::Window::skip(uint64_t n) {
+  if (n > getRemaining()) return false;
+  if (_pMemory != nullptr) {
+    uint64_t left = n;
+    while (left != 0) {
+      const uint32_t step = left > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(left);
+      const uint32_t passed = _pMemory->skip(step);
+      _position += passed;
+      left -= passed;
+      if (passed != step) return false;
+    }
+    return true;
+  }
+  unsigned char scratch[512];
+  while (n != 0) {
+    const unsigned step = n > sizeof scratch ? static_cast<unsigned>(sizeof scratch) : static_cast<unsigned>(n);
+    const unsigned got = read(scratch, step);
+    if (got == 0) return false;
+    n -= got;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::Window::prefetch(uint64_t n) {
+  if (n > getRemaining()) return false;
+  if (knowsEnd()) return true;
+  const uint64_t aheadEnd = _aheadBegin + _aheadSize;
+  const uint64_t have = _aheadSize != 0 && _position >= _aheadBegin && _position < aheadEnd ? aheadEnd - _position : 0;
+  if (have >= n) return true;
+  // What is left of the bytes read ahead moves to the front of the block.
+  if (have != 0 && _position != _aheadBegin) std::memmove(_pAhead, _pAhead + (_position - _aheadBegin), have);
+  _aheadBegin = _position;
+  _aheadSize = static_cast<uint32_t>(have);
+  if (n > 0xFFFFFFFFu) return false;
+  while (_aheadSize < n) {
+    // The block grows as the bytes arrive, so a count that lies costs no more memory than
+    // the stream holds.
+    if (_aheadSize == _aheadCapacity) {
+      const uint64_t doubled = _aheadCapacity == 0 ? 4096 : uint64_t(_aheadCapacity) * 2;
+      const uint32_t capacity = static_cast<uint32_t>(doubled < n ? doubled : n);
+      void* grown = raw_realloc(_pAhead, capacity);
+      if (grown == nullptr) return false;
+      _pAhead = static_cast<unsigned char*>(grown);
+      _aheadCapacity = capacity;
+    }
+    const unsigned got = _pInner->read(_pAhead + _aheadSize, _aheadCapacity - _aheadSize);
+    if (got == 0) return false;
+    _aheadSize += got;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::Window::isTerminated() const {
+  return _pInner == nullptr || getRemaining() == 0 || (_aheadSize == 0 && _pInner->isTerminated());
+}
+
+unsigned ChunkProcessorBinary::Window::_read(unsigned char* data, unsigned len) {
+  if (_pInner == nullptr) return 0;
+  const uint64_t room = getRemaining();
+  if (len > room) len = static_cast<unsigned>(room);
+  unsigned done = 0;
+  // Bytes read ahead come first: the inner stream stands after them.
+  if (_aheadSize != 0) {
+    const uint64_t aheadEnd = _aheadBegin + _aheadSize;
+    if (_position >= _aheadBegin && _position < aheadEnd) {
+      const uint64_t left = aheadEnd - _position;
+      const unsigned n = left < len ? static_cast<unsigned>(left) : len;
+      std::memcpy(data, _pAhead + (_position - _aheadBegin), n);
+      _position += n;
+      done = n;
+    }
+    if (_position >= aheadEnd) _aheadSize = 0;
+  }
+  if (done < len) {
+    const unsigned got = _pInner->read(data + done, len - done);
+    _position += got;
+    done += got;
+  }
+  return done;
+}
+
+unsigned ChunkProcessorBinary::Window::_write(const unsigned char*, unsigned) { return 0; }
+
+void ChunkProcessorBinary::Window::_flush() {}
+
+}  // namespace kormelin
