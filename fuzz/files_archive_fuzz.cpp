@@ -1,5 +1,7 @@
 // Archive directories from outside: the reader must refuse what does not fit and, for what it
-// accepts, keep every lookup and every member read inside the archive.
+// accepts, keep every lookup and every member read inside the archive. Members are also loaded
+// through file handles, so that packed ones pass through the decoder: whatever their stored
+// bytes, nothing may be written past the buffer that the handle asks for.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,13 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "files/File.h"
 #include "files/FileAccessorADX.h"
+#include "files/FileManager.h"
 #include "files/OnMemoryXAF.h"
 #include "files/VolumeXAF.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 1 << 20;
+// Members loaded through a handle are at most this large (a packed one may claim much more).
+constexpr uint32_t kMaxLoad = 4 << 20;
+constexpr const char* kVolumeName = "FUZZ";
+
+// Loads a member synchronously into a buffer of exactly the size the handle reports.
+void load(const std::string& path) {
+  gorlan::File f;
+  if (!f.open((std::string(kVolumeName) + ":" + path).c_str(), false)) return;
+  if (f.getSize() <= kMaxLoad) {
+    std::vector<unsigned char> buf(f.getSize() == 0 ? 1 : f.getSize());
+    f.load(buf.data());
+  }
+  f.close();
+}
 
 // Looks up every listed path (and a few derived ones) and touches what the lookups give.
 void walk(gorlan::VolumeXAF& v, bool readMembers) {
@@ -60,6 +78,7 @@ void walk(gorlan::VolumeXAF& v, bool readMembers) {
       acc->read(buf.data(), static_cast<int32_t>(sectors));
     }
     delete acc;
+    load(path);
   }
   v.destroyFileList();
 }
@@ -79,9 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f == nullptr) return 0;
   if (size != 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
+  // One manager for the whole run; the handles decode on the calling thread.
+  static gorlan::FileManager* fm = gorlan::FileManager::create(nullptr, 1, nullptr);
   {
     gorlan::VolumeXAF v;
-    if (v.open(path.c_str(), 2048)) walk(v, true);
+    if (v.open(path.c_str(), 2048)) {
+      const bool registered = fm != nullptr && fm->registerVolume(&v, kVolumeName);
+      walk(v, true);
+      if (registered) fm->unregisterVolume(kVolumeName);
+    }
   }
   std::remove(path.c_str());
   return 0;
