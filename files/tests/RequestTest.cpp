@@ -424,6 +424,53 @@ TEST_F(RequestTest, PoolRequestOfASynchronousHandle) {
   EXPECT_EQ(out, patternBytes(6000, 100));
 }
 
+// The kit may serve reads on a thread of its own: reads then end between the manager's calls,
+// not only in its processing step. Requests, streams and synchronous loads still deliver
+// exactly the files' bytes.
+TEST_F(RequestTest, RequestsWhileTheKitServesReadsOnItsOwnThread) {
+  mountArchive(4, 30000);
+  media::setSectorsPerStep(2);
+  media::startServerThread();
+  struct StopServer {
+    ~StopServer() { media::stopServerThread(); }
+  } stopServer;
+  std::vector<std::unique_ptr<File>> files;
+  std::vector<Bytes> contents;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(std::make_unique<File>());
+    if (i < 8) {
+      contents.push_back(patternBytes(static_cast<size_t>(1000 + i * 7000), static_cast<uint32_t>(i)));
+      const std::string p = dir_.write(test::numbered("f", i), contents.back());
+      ASSERT_TRUE(files.back()->loadAutoRequest(p.c_str(), &Recorder::callback, tag(i), 50));
+    } else {
+      contents.push_back(patternBytes(30000, static_cast<uint32_t>(100 + i - 8)));
+      ASSERT_TRUE(files.back()->loadAutoRequest(test::numbered("ARC:d/p", i - 8).c_str(), &Recorder::callback,
+                                                tag(i), 40));
+    }
+  }
+  struct Ring {
+    Bytes got;
+    static int32_t take(void* arg, void* data, int32_t bytes) {
+      const auto* p = static_cast<unsigned char*>(data);
+      static_cast<Ring*>(arg)->got.insert(static_cast<Ring*>(arg)->got.end(), p, p + bytes);
+      return bytes;
+    }
+  } ring;
+  const Bytes streamed = patternBytes(40 * kSector, 77);
+  File stream;
+  ASSERT_TRUE(stream.loadStreamRequest(dir_.write("s.bin", streamed).c_str(), 3, 1, &Ring::take, &ring, 60));
+  // A synchronous load in between, on the caller's thread.
+  File sync;
+  ASSERT_TRUE(sync.loadAuto("ARC:d/plain"));
+  EXPECT_EQ(Bytes(sync._pBuffer, sync._pBuffer + 3000), patternBytes(3000, 99));
+
+  ASSERT_TRUE(pump([&] { return rec_.calls.size() == files.size() && stream.getState() == File::kSTATE_CLOSED; }));
+  for (const Recorder::Call& c : rec_.calls) EXPECT_EQ(c.bytes, contents[static_cast<size_t>(idOf(c))]) << idOf(c);
+  ASSERT_GE(ring.got.size(), streamed.size());
+  EXPECT_EQ(Bytes(ring.got.begin(), ring.got.begin() + static_cast<long>(streamed.size())), streamed);
+  EXPECT_TRUE(fm_->isStoppedAll());
+}
+
 TEST_F(RequestTest, AuxiliaryRequestsOnClosedHandlesAreRefused) {
   File f;
   Bytes buf(kSector);
