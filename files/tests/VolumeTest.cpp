@@ -111,6 +111,11 @@ TEST_F(AccessorTest, AsynchronousReadIsPolled) {
   a.seek(0, FileAccessor::kSEEK_BEGIN);
   a.readRequest(buf.data(), 3);
   EXPECT_EQ(a.stop(), FileAccessor::kSTATUS_IDLE);
+  // stop returns idle also when the read had already completed.
+  a.seek(0, FileAccessor::kSEEK_BEGIN);
+  EXPECT_EQ(a.read(buf.data(), 3), 3);
+  EXPECT_EQ(a._nStatus, FileAccessor::kSTATUS_COMPLETE);
+  EXPECT_EQ(a.stop(), FileAccessor::kSTATUS_IDLE);
 }
 
 TEST_F(AccessorTest, SynchronousReadReportsFailure) {

@@ -219,7 +219,8 @@ void ADXF_Stop(ADXF handle) {
   media::detail::unlinkPendingLocked(s, handle);
   handle->buffer = nullptr;
   handle->stopRequested = false;
-  if (handle->status == ADXF_STATUS_READING) handle->status = ADXF_STATUS_IDLE;
+  // Stopped, whatever the last read came to: the caller is told the handle is idle.
+  handle->status = ADXF_STATUS_IDLE;
 }
 
 void ADXF_StopNw(ADXF handle) {

@@ -51,7 +51,8 @@ AdxfStatus ADXF_GetStat(ADXF handle);
 // Sectors transferred by the last (or the running) read.
 int32_t ADXF_GetNumReadSct(ADXF handle);
 
-// Stops a running read and returns once no transfer touches the buffer any more.
+// Stops a running read and returns once no transfer touches the buffer any more; the handle is
+// idle afterwards, also when its last read had already ended.
 void ADXF_Stop(ADXF handle);
 // Asks a running read to stop; the next processing step stops it. A handle that is not reading
 // becomes idle at once.

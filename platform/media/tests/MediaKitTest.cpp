@@ -202,6 +202,12 @@ TEST_F(MediaKitTest, StoppingLeavesTheBufferAlone) {
   ASSERT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
   ADXF_StopNw(h);
   EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
+  // So does one whose read has ended, when stopped and waited for.
+  ASSERT_EQ(ADXF_ReadNw(h, 1, buf.data()), 1);
+  ADXM_ExecMain();
+  ASSERT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  ADXF_Stop(h);
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE);
 
   // Stop and wait: idle at once, and later steps do not touch the buffer.
   std::fill(buf.begin(), buf.end(), 0xEE);
