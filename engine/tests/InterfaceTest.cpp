@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Joystick.h"
@@ -478,4 +481,67 @@ TEST(JoystickDevice, AnyBytesInAnyPiecesGiveTheStateOfTheirWholeRecords) {
   _sJoystickDevice device;
   device.consume(nullptr, 8);
   EXPECT_EQ(device.getButtons(), 0u);
+}
+
+// The seed corpus of the joystick reader's fuzz target (fuzz/corpus/engine_joystick). The test
+// checks that the committed seeds are these; with VANTOR_WRITE_JOYSTICK_CORPUS=1 it writes them.
+
+namespace {
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> joystickSeeds() {
+  auto join = [](std::initializer_list<std::vector<uint8_t>> records, uint8_t cutSeed) {
+    std::vector<uint8_t> out = {cutSeed};
+    for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
+    return out;
+  };
+  constexpr uint8_t kInitAxis = _sJoystickDevice::kEVENT_AXIS | _sJoystickDevice::kEVENT_INIT;
+  constexpr uint8_t kInitButton = _sJoystickDevice::kEVENT_BUTTON | _sJoystickDevice::kEVENT_INIT;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+  // What a wheel with pedals reports at the open, then a drive.
+  seeds.emplace_back("open_state.bin", join({record(0, 0, kInitAxis, 0), record(0, 32767, kInitAxis, 2),
+                                             record(0, 32767, kInitAxis, 3), record(0, 0, kInitButton, 0),
+                                             record(0, 0, kInitButton, 8)},
+                                            7));
+  seeds.emplace_back("drive.bin", join({record(100, -32767, _sJoystickDevice::kEVENT_AXIS, 0),
+                                        record(110, -20000, _sJoystickDevice::kEVENT_AXIS, 2),
+                                        record(120, 1, _sJoystickDevice::kEVENT_BUTTON, 0),
+                                        record(130, 0, _sJoystickDevice::kEVENT_BUTTON, 0),
+                                        record(140, 1, _sJoystickDevice::kEVENT_BUTTON, 31)},
+                                       200));
+  // Numbers beyond the tables, unknown types, and a record cut at the end.
+  std::vector<uint8_t> odd = join({record(0, 1, _sJoystickDevice::kEVENT_BUTTON, 32), record(0, 9, 0x7C, 1),
+                                   record(0, 5, _sJoystickDevice::kEVENT_AXIS, 16),
+                                   record(0, 5, _sJoystickDevice::kEVENT_AXIS, 255), record(0, 1, 0x00, 0)},
+                                  3);
+  const std::vector<uint8_t> cut = record(0, 1, _sJoystickDevice::kEVENT_BUTTON, 1);
+  odd.insert(odd.end(), cut.begin(), cut.begin() + 5);
+  seeds.emplace_back("malformed.bin", odd);
+  return seeds;
+}
+
+std::string joystickCorpusDir() {
+  std::string here = __FILE__;  // <root>/engine/tests/InterfaceTest.cpp
+  for (int i = 0; i < 3; ++i) here.resize(here.rfind('/'));
+  return here + "/fuzz/corpus/engine_joystick";
+}
+
+}  // namespace
+
+TEST(JoystickCorpus, Seeds) {
+  const std::string dir = joystickCorpusDir();
+  const char* write = std::getenv("VANTOR_WRITE_JOYSTICK_CORPUS");
+  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
+  if (writing) mkdir(dir.c_str(), 0755);
+  for (const auto& [name, bytes] : joystickSeeds()) {
+    const std::string path = dir + "/" + name;
+    if (writing) {
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << "seed " << path << " is out of date";
+  }
 }
