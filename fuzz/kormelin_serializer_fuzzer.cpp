@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kormelin::ObjectDatabase* header =
       s.deserializeFromMemoryHeaderOnly(data, n, kormelin::Serializer::kBUFFER_TYPE_AUTO);
   kormelin::Object* root = s.deserializeFromMemory(data, n, kormelin::Serializer::kBUFFER_TYPE_AUTO);
-  if (root != nullptr && s.getDatabase() != header) std::abort();
+  // A header that read is completed in place; after one that failed, the read starts afresh
+  // from where the stream stands.
+  if (root != nullptr && header != nullptr && s.getDatabase() != header) std::abort();
   release(s, root);
   return 0;
 }

@@ -1,7 +1,8 @@
-// Fuzz target of the binary object stream reader. Each input is read three ways (plain, with
-// the CRC checked, with loose field sizes) and, in two parts, header first. Whatever reads
-// must write again and read back with as many objects: the writer and the reader agree on
-// everything the reader accepts.
+// Fuzz target of the binary object stream reader. Each input is read several ways: from
+// memory plain, with the CRC checked, with loose field sizes, in two parts header first, and
+// through a stream of unknown size that hands out a few bytes per read (as an expander does).
+// Whatever reads must write again and read back with as many objects: the writer and the
+// reader agree on everything the reader accepts.
 #include <cstdlib>
 
 #include "fuzz/kormelin_stream_fuzz.h"
@@ -11,6 +12,31 @@
 namespace {
 
 using kormelin::ChunkProcessorBinary;
+
+// A stream of unknown size over the input, a few bytes per read.
+class Trickle : public kormelin::Stream {
+public:
+  Trickle(const uint8_t* data, size_t size) : _data(data), _size(size) {
+    _mode = kSTREAM_MODE_READ;
+    _state = kSTREAM_STATE_OK;
+  }
+  bool isTerminated() const override { return _at >= _size; }
+  unsigned _read(unsigned char* out, unsigned len) override {
+    size_t n = 1 + (_at * 7 + len) % 5;
+    if (n > len) n = len;
+    if (n > _size - _at) n = _size - _at;
+    for (size_t i = 0; i < n; ++i) out[i] = _data[_at + i];
+    _at += n;
+    return static_cast<unsigned>(n);
+  }
+  unsigned _write(const unsigned char*, unsigned) override { return 0; }
+  void _flush() override {}
+
+private:
+  const uint8_t* _data;
+  size_t _size;
+  size_t _at = 0;
+};
 using kormelin::ObjectDatabase;
 
 void checkRoundTrip(ObjectDatabase* db) {
@@ -37,14 +63,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (int mode = 0; mode < 4; ++mode) {
+  for (int mode = 0; mode < 5; ++mode) {
     ChunkProcessorBinary::_verifyCRC = mode == 1;
     ChunkProcessorBinary::_strictFieldSize = mode != 2;
     kormelin::MemoryStream source;
     source.initializeReadBuffer(data, static_cast<unsigned>(size));
+    Trickle trickle(data, size);
     ChunkProcessorBinary reader;
     ObjectDatabase* db = nullptr;
-    if (mode == 3) {
+    if (mode == 4) {
+      db = reader.parse(&trickle);
+    } else if (mode == 3) {
       // A header first, then the rest into the same database.
       ObjectDatabase* header = reader.parseHeaderOnly(&source);
       if (header == nullptr) continue;
