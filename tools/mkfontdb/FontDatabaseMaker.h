@@ -19,6 +19,10 @@
 //     --quiet           no report of the characters the fonts lack
 //   Exit status: 0 written, 1 bad arguments, 2 a font cannot be read, 3 the database cannot
 //   be built or written. Characters that no font has are left out.
+//
+// The overlay font of the debug text (16-pixel cells, every Shift-JIS character):
+//   mkfontdb --size 12 --sjis /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+//            data/FONT/fix_pc_k.dfz
 #pragma once
 
 #include <cstdint>
