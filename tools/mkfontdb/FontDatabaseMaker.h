@@ -21,8 +21,7 @@
 //   be built or written. Characters that no font has are left out.
 //
 // The overlay font of the debug text (16-pixel cells, every Shift-JIS character):
-//   mkfontdb --size 12 --sjis /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
-//            data/FONT/fix_pc_k.dfz
+//   mkfontdb --size 12 --sjis /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf data/FONT/fix_pc_k.dfz
 #pragma once
 
 #include <cstdint>
