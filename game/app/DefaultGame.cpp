@@ -1,0 +1,90 @@
+// The program's default game, linked only into `vantor` until the game's own start-up hooks
+// take its place. It starts the engine at the configured size with one worker, the cabinet
+// platform library (credits, backup memory, base-board stand-in) and the PC input driver, and
+// shows the driving inputs in the window: the wheel turns the colour's hue, the accelerator
+// brightens it and the brake tints it red. Coins (F12) and credits are reported on the
+// standard output. Escape ends the program.
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "cabinet/ArcadeManager.h"
+#include "engine/system/Fix.h"
+#include "engine/system/Interface.h"
+#include "engine/system/MatrixStack.h"
+#include "engine/system/System.h"
+#include "game/input/UiPc.h"
+
+namespace {
+
+cUiPc* g_pUi = nullptr;
+int32_t g_lastCredits = -1;
+
+// Fully saturated colour of a hue in [0, 1).
+void hueToRgb(float hue, float* r, float* g, float* b) {
+  const float h = hue * 6.0f;
+  const int sector = static_cast<int>(h) % 6;
+  const float f = h - static_cast<float>(static_cast<int>(h));
+  const float rise = f;
+  const float fall = 1.0f - f;
+  const float table[6][3] = {{1, rise, 0}, {fall, 1, 0}, {0, 1, rise}, {0, fall, 1}, {rise, 0, 1}, {1, 0, fall}};
+  *r = table[sector][0];
+  *g = table[sector][1];
+  *b = table[sector][2];
+}
+
+void reportCredits() {
+  const int32_t credits = arcade::_sArcadeManager::_arcadeContext.creditData[0].credit;
+  if (credits == g_lastCredits) return;
+  g_lastCredits = credits;
+  std::printf("credits: %d\n", credits);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void _sSystem::userInitialize() {
+  std::snprintf(strTitleName, kTitleSize, "%s", "Vantor");
+  nWorkerThreads = 1;
+  ulFlags |= kFLAG_THREAD_SAFE_X;
+  initialize(nullptr, 0);
+  _sMatrixStack::reset();
+  arcade::_sArcadeManager::initialize();
+  g_pUi = new cUiPc;
+  cUi::pInstance = g_pUi;
+  g_pUi->initialize();
+}
+
+void _sSystem::userExecute() {
+  _sFix::clear();
+  if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) {
+    terminate();
+    return;
+  }
+  g_pUi->execute();
+  arcade::_sArcadeManager::execute();
+  reportCredits();
+  g_pUi->postExecute();
+  if ((ulFlags & kFLAG_GRAPHICS_UP) == 0) return;
+
+  // Centre wheel: green; full left and right lock a third of the colour circle either way.
+  const float hue = 1.0f / 3.0f + static_cast<float>(g_pUi->scSteer) / 128.0f / 3.0f;
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  hueToRgb(hue < 0.0f ? hue + 1.0f : hue, &r, &g, &b);
+  const float light = 0.25f + 0.75f * static_cast<float>(g_pUi->ucAccel) / 255.0f;
+  const float brake = static_cast<float>(g_pUi->ucBrake) / 255.0f;
+  glClearColor(r * light * (1.0f - brake) + brake, g * light * (1.0f - brake), b * light * (1.0f - brake), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void _sSystem::userTerminate() {
+  if (g_pUi != nullptr) {
+    g_pUi->terminate();
+    cUi::pInstance = nullptr;
+    delete g_pUi;
+    g_pUi = nullptr;
+  }
+  arcade::_sArcadeManager::terminate();
+}
