@@ -10,8 +10,9 @@ tools/install-deps.sh
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target vantor
+cmake --build build/release -j"$(nproc)" --target vantor mkfontdb
 mkdir -p run
+tools/mkdata.sh build/release run/data
 
 if [ -z "${DISPLAY:-}" ]; then
   xvfb_dir="$root/build/run-xvfb"

@@ -1,0 +1,50 @@
+// The default data tree: tools/mkdata.sh writes it, and every file reads back through the
+// reader the program uses for it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kormelin/System.h"
+#include "text/Database.h"
+#include "text/Glyph.h"
+
+namespace {
+
+class DataTreeTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/vantor-datatree-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    const std::string command = std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + dir_ + "/data";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    const std::string command = "rm -rf " + dir_;
+    std::system(command.c_str());
+  }
+  void SetUp() override { kormelin::System::initializeSystem(0, nullptr); }
+  void TearDown() override { kormelin::System::terminateSystem(); }
+
+  static std::string dir_;
+};
+
+std::string DataTreeTest::dir_;
+
+}  // namespace
+
+TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
+  const std::string path = dir_ + "/data/FONT/fix_pc_k.dfz";
+  dastel::Database* font = dastel::Database::createFromFile(path.c_str());
+  ASSERT_NE(font, nullptr);
+  // 'A', HIRAGANA A, the kanji for "car", the ideographic full stop.
+  for (unsigned short code : {0x41, 0x3042, 0x8ECA, 0x3002}) {
+    const dastel::Glyph* glyph = font->getGlyphByUNICODE(code);
+    ASSERT_NE(glyph, nullptr) << std::hex << code;
+    EXPECT_GT(glyph->cell_inc_x, 0) << std::hex << code;
+  }
+  EXPECT_EQ(font->getGlyphByUNICODE(0xE000), nullptr);  // the code page's user area is left out
+  font->destroy();
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# tools/mkdata.sh <build dir> <data dir>: writes the project's own default data tree, every file
+# the program reads, with the project's own writers from <build dir>. Files already there are
+# kept unless they are older than the writer that makes them.
+#
+#   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
+#                       from IPA Gothic (fonts-ipafont-gothic)
+set -euo pipefail
+build=$1
+data=$2
+mkfontdb="$build/tools/mkfontdb/mkfontdb"
+[ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
+gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+[ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
+
+mkdir -p "$data/FONT"
+out="$data/FONT/fix_pc_k.dfz"
+if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
+  # Written under a temporary name of the same extension, so a half-written file never stands.
+  "$mkfontdb" --quiet --size 12 --sjis "$gothic" "$data/FONT/.fix_pc_k.tmp.dfz"
+  mv "$data/FONT/.fix_pc_k.tmp.dfz" "$out"
+fi
