@@ -350,7 +350,17 @@ struct SeamLog {
   static inline bool verifyCRC = false;
   static inline int extensionsRegistered = 0;
 
+  // The serializer's own hooks, put back by remove so that later tests keep a working serializer.
+  static inline void (*savedInitialize)() = nullptr;
+  static inline void (*savedTerminate)() = nullptr;
+  static inline void (*savedChecks)(bool, bool) = nullptr;
+  static inline void (*savedExtensions)(bool) = nullptr;
+
   static void install() {
+    savedInitialize = SerializerSeam::initializeSerializer;
+    savedTerminate = SerializerSeam::terminateSerializer;
+    savedChecks = SerializerSeam::setStreamChecks;
+    savedExtensions = SerializerSeam::registerFrameworkExtensions;
     steps.clear();
     extensionsRegistered = 0;
     SerializerSeam::initializeSerializer = [] {
@@ -371,10 +381,10 @@ struct SeamLog {
     };
   }
   static void remove() {
-    SerializerSeam::initializeSerializer = nullptr;
-    SerializerSeam::terminateSerializer = nullptr;
-    SerializerSeam::setStreamChecks = nullptr;
-    SerializerSeam::registerFrameworkExtensions = nullptr;
+    SerializerSeam::initializeSerializer = savedInitialize;
+    SerializerSeam::terminateSerializer = savedTerminate;
+    SerializerSeam::setStreamChecks = savedChecks;
+    SerializerSeam::registerFrameworkExtensions = savedExtensions;
   }
 };
 
