@@ -96,13 +96,9 @@ bool Database::prepare() {
   if (page_count > 0) {
     if (texture.getSize() < 1 || texture[0] == nullptr) return false;
     const FilePrimitive& file = texture[0]->file;
-    uint32_t count = 0;
-    if (!GlyphPageImage::inspect(file.data, file.size, &count) || count != page_count) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-      GlyphPageImage::Page page;
-      if (!GlyphPageImage::page(file.data, file.size, i, &page)) return false;
-      if (page.width != page_width || page.height != page_height) return false;
-    }
+    uint32_t count = 0, width = 0, height = 0;
+    if (!GlyphPageImage::getFormat().measure(file.data, file.size, &count, &width, &height)) return false;
+    if (count != page_count || width != page_width || height != page_height) return false;
   }
 
   // Kerning: one amount per pair, pairs strictly ascending for the binary search.

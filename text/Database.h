@@ -19,8 +19,9 @@
 //
 // Loading checks all of it: the root's class and id, glyphs present with distinct codes, a
 // page number below page_count (or Glyph::kNoPage) and a box inside the page for every
-// glyph, a page image of page_count pages of the stated size, and kerning arrays of one
-// length in ascending order. Anything else gives null.
+// glyph, a page image of page_count pages of the stated size (in the installed page form,
+// text/GlyphPageImage.h), and kerning arrays of one length in ascending order. Anything else
+// gives null.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // it in either form. Glyph images are packed onto pages of one size (shelves of glyphs in
 // order of decreasing height), each image with glyph_margin empty texels around it, so that a
 // texture rectangle one texel larger than the box on every side never reaches another glyph.
-// The pages go into the database as its glyph page image (text/GlyphPageImage.h).
+// The pages go into the database as its glyph page image, in the installed page form
+// (text/GlyphPageImage.h).
 //
 // The object framework must be running (kormelin::System) for build and the writes.
 #pragma once

@@ -1,6 +1,7 @@
 // The glyph page image's writer and reader.
 #include "text/GlyphPageImage.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace dastel {
@@ -22,9 +23,12 @@ void putLe32(std::vector<uint8_t>* out, uint32_t v) {
 
 bool sideOk(uint32_t side) { return side > 0 && side <= GlyphPageImage::kMaxPageSide; }
 
-// Walks every page, noting page index on the way (when there is one); false when the image
-// is damaged.
-bool walk(const void* image, uint32_t size, uint32_t index, uint32_t* count, GlyphPageImage::Page* out) {
+std::atomic<const GlyphPageImage::Format*> g_format{&GlyphPageImage::kBuiltIn};
+
+// Walks every page, noting page index on the way (when there is one) and whether all pages
+// have the size of the first (when asked); false when the image is damaged.
+bool walk(const void* image, uint32_t size, uint32_t index, uint32_t* count, GlyphPageImage::Page* out,
+          bool* uniform = nullptr, GlyphPageImage::Page* first = nullptr) {
   const auto* p = static_cast<const uint8_t*>(image);
   if (p == nullptr || size < kHeaderSize || std::memcmp(p, kMagic, 4) != 0) return false;
   const uint32_t n = le32(p + 4);
@@ -42,6 +46,8 @@ bool walk(const void* image, uint32_t size, uint32_t index, uint32_t* count, Gly
       out->height = h;
       out->pixels = p + at;
     }
+    if (first != nullptr && i == 0) *first = {w, h, p + at};
+    if (uniform != nullptr && first != nullptr && (w != first->width || h != first->height)) *uniform = false;
     at += bytes;
   }
   if (at != size) return false;
@@ -50,6 +56,12 @@ bool walk(const void* image, uint32_t size, uint32_t index, uint32_t* count, Gly
 }
 
 }  // namespace
+
+const GlyphPageImage::Format GlyphPageImage::kBuiltIn = {&GlyphPageImage::encode, &GlyphPageImage::measure};
+
+void GlyphPageImage::setFormat(const Format* format) { g_format.store(format != nullptr ? format : &kBuiltIn); }
+
+const GlyphPageImage::Format& GlyphPageImage::getFormat() { return *g_format.load(); }
 
 bool GlyphPageImage::encode(const Page* pages, uint32_t count, std::vector<uint8_t>* out) {
   uint64_t total = kHeaderSize;
@@ -74,6 +86,17 @@ bool GlyphPageImage::inspect(const void* image, uint32_t size, uint32_t* count) 
   uint32_t n = 0;
   if (!walk(image, size, UINT32_MAX, &n, nullptr)) return false;
   *count = n;
+  return true;
+}
+
+bool GlyphPageImage::measure(const void* image, uint32_t size, uint32_t* count, uint32_t* width, uint32_t* height) {
+  uint32_t n = 0;
+  bool uniform = true;
+  Page first;
+  if (!walk(image, size, UINT32_MAX, &n, nullptr, &uniform, &first) || !uniform) return false;
+  *count = n;
+  *width = first.width;
+  *height = first.height;
   return true;
 }
 

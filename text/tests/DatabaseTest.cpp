@@ -297,6 +297,94 @@ TEST(GlyphPageImageTest, EncodeReadAndDamage) {
   EXPECT_FALSE(GlyphPageImage::encode(&bad, 1, &image));
 }
 
+// What the database reader asks of a page image: its page count and the pages' one size, in
+// a single pass; pages of different sizes are no font's pages.
+TEST(GlyphPageImageTest, MeasureTakesPagesOfOneSize) {
+  const Bytes a(12, 1), b(12, 2), c(6, 3);
+  uint32_t count = 9, width = 9, height = 9;
+  Bytes image;
+  const GlyphPageImage::Page same[2] = {{4, 3, a.data()}, {4, 3, b.data()}};
+  ASSERT_TRUE(GlyphPageImage::encode(same, 2, &image));
+  ASSERT_TRUE(GlyphPageImage::measure(image.data(), static_cast<uint32_t>(image.size()), &count, &width, &height));
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(width, 4u);
+  EXPECT_EQ(height, 3u);
+  const GlyphPageImage::Page mixed[3] = {{4, 3, a.data()}, {4, 3, b.data()}, {3, 2, c.data()}};
+  ASSERT_TRUE(GlyphPageImage::encode(mixed, 3, &image));
+  EXPECT_FALSE(GlyphPageImage::measure(image.data(), static_cast<uint32_t>(image.size()), &count, &width, &height));
+  ASSERT_TRUE(GlyphPageImage::encode(nullptr, 0, &image));
+  ASSERT_TRUE(GlyphPageImage::measure(image.data(), static_cast<uint32_t>(image.size()), &count, &width, &height));
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(width, 0u);
+  image.pop_back();
+  EXPECT_FALSE(GlyphPageImage::measure(image.data(), static_cast<uint32_t>(image.size()), &count, &width, &height));
+  // The built-in form is installed unless a layer installs another.
+  EXPECT_EQ(GlyphPageImage::getFormat().measure, GlyphPageImage::kBuiltIn.measure);
+  EXPECT_EQ(GlyphPageImage::getFormat().encode, GlyphPageImage::kBuiltIn.encode);
+}
+
+// A page form of the test's own ("TPG0", count, width, height as bytes, then the pixels),
+// standing for the drawing layer's: the writer stores pages in it and the reader checks
+// databases against it while it is installed.
+namespace testform {
+
+bool encode(const GlyphPageImage::Page* pages, uint32_t count, Bytes* out) {
+  Bytes image = {'T', 'P', 'G', '0', static_cast<uint8_t>(count), 0, 0};
+  for (uint32_t i = 0; i < count; ++i) {
+    if (pages[i].width > 255 || pages[i].height > 255) return false;
+    image[5] = static_cast<uint8_t>(pages[i].width);
+    image[6] = static_cast<uint8_t>(pages[i].height);
+    image.insert(image.end(), pages[i].pixels, pages[i].pixels + pages[i].width * pages[i].height);
+  }
+  *out = image;
+  return true;
+}
+
+bool measure(const void* image, uint32_t size, uint32_t* count, uint32_t* width, uint32_t* height) {
+  const auto* p = static_cast<const uint8_t*>(image);
+  if (p == nullptr || size < 7 || std::string(p, p + 4) != "TPG0") return false;
+  if (size != 7u + static_cast<uint32_t>(p[4]) * p[5] * p[6]) return false;
+  *count = p[4];
+  *width = p[5];
+  *height = p[6];
+  return true;
+}
+
+constexpr GlyphPageImage::Format kFormat = {&encode, &measure};
+
+}  // namespace testform
+
+TEST_F(FontDatabase, InstalledPageFormIsWrittenAndChecked) {
+  Bytes builtIn;
+  ASSERT_TRUE(sample().writeToMemory(false, &builtIn));
+  GlyphPageImage::setFormat(&testform::kFormat);
+  Bytes image;
+  const bool written = sample().writeToMemory(true, &image);
+  Database* db = written ? Database::createFromMemory(image.data(), image.size()) : nullptr;
+  // A database in the built-in form is no sound database of the installed one.
+  Database* old = Database::createFromMemory(builtIn.data(), builtIn.size());
+  GlyphPageImage::setFormat(nullptr);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(old, nullptr);
+  if (old != nullptr) old->destroy();
+  ASSERT_NE(db, nullptr);
+  const dastel::FilePrimitive& file = db->texture[0]->file;
+  ASSERT_GE(file.size, 7u);
+  EXPECT_EQ(std::string(file.bytes(), file.bytes() + 4), "TPG0");
+  EXPECT_EQ(file.bytes()[4], 1);
+  EXPECT_EQ(file.bytes()[5], 64);
+  const Glyph* a = db->getGlyphByUNICODE('A');
+  ASSERT_NE(a, nullptr);
+  // The image of 'A' is on the page where its box says.
+  EXPECT_EQ(file.bytes()[7 + a->box_y1 * 64 + a->box_x1], (1 | 1));
+  db->destroy();
+  // Back on the built-in form, the test form's database is refused and the built-in one read.
+  EXPECT_EQ(Database::createFromMemory(image.data(), image.size()), nullptr);
+  Database* again = Database::createFromMemory(builtIn.data(), builtIn.size());
+  ASSERT_NE(again, nullptr);
+  again->destroy();
+}
+
 // The reader against every way this schema can be broken: each gives null, never a crash.
 TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
   struct Edit {
@@ -318,6 +406,22 @@ TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
       {"pairs out of order", [](Database* db) { std::swap(db->kerning_pair[0], db->kerning_pair[1]); }},
       {"a code given twice", [](Database* db) { db->glyph[2]->code = db->glyph[0]->code; }},
       {"a missing glyph", [](Database* db) { db->glyph.set(1, nullptr); }},
+      {"pages of two sizes", [](Database* db) {
+         const Bytes pixels(64 * 32 + 8, 1);
+         const GlyphPageImage::Page pages[2] = {{64, 32, pixels.data()}, {8, 8, pixels.data()}};
+         Bytes image;
+         EXPECT_TRUE(GlyphPageImage::encode(pages, 2, &image));
+         db->texture[0]->file.assign(image.data(), static_cast<uint32_t>(image.size()));
+         db->page_count = 2;
+       }},
+      // The stream's reader refuses the element (its field holds glyphs only), which leaves a
+      // hole in the array.
+      {"a glyph that is another class", [](Database* db) {
+         auto* other = static_cast<dastel::TextureResource*>(dastel::TextureResource::getClassObject()->_create());
+         ASSERT_NE(other, nullptr);
+         db->glyph._pData[1]->unlink();
+         db->glyph._pData[1] = reinterpret_cast<Glyph*>(other);  // the array now holds its reference
+       }},
   };
   for (const Edit& e : edits) {
     Database* db = readEdited(e.edit);
