@@ -487,6 +487,25 @@ TEST_F(FontDatabase, OtherRootsAndDamagedStreamsGiveNull) {
       }
     }
   }
+  // Files cut short, read through the file stream rather than memory: the plain form before
+  // its page image ends, the compressed one anywhere.
+  for (const char* name : {"fontdb_cut.dfo", "fontdb_cut.dfz"}) {
+    const std::string path = temp(name);
+    const bool compressed = std::string(name).back() == 'z';
+    Bytes image;
+    ASSERT_TRUE(sample().writeToMemory(compressed, &image));
+    for (const size_t keep : {size_t{8}, image.size() / 3, image.size() / 2, image.size() * 3 / 4}) {
+      FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(image.data(), 1, keep, f);
+      std::fclose(f);
+      Database* db = Database::createFromFile(path.c_str());
+      EXPECT_EQ(db, nullptr) << name << " cut at " << keep << " of " << image.size();
+      if (db != nullptr) db->destroy();
+    }
+    std::remove(path.c_str());
+  }
+
   EXPECT_EQ(Database::createFromMemory(nullptr, 100), nullptr);
   const Bytes tiny = {'K', 'O', 'R', 'X'};
   EXPECT_EQ(Database::createFromMemory(tiny.data(), tiny.size()), nullptr);
