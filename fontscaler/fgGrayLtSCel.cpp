@@ -1,5 +1,5 @@
-// The greyscale cell set: the outline walk of Render, the recording of cells, the quicksort
-// and the sweep into grey levels.
+// The greyscale cell set: Render over the grey renderer (fgGrayLtRen.cpp), the recording of
+// cells, the sorts and the sweep into grey levels.
 #include "fontscaler/fgGrayLtSCel.h"
 
 #include <climits>
@@ -10,67 +10,12 @@
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
 #include "fontscaler/fgOutline.h"
+#include "fontscaler/fgSweptBitmap.h"
 
 namespace {
 
 constexpr int32_t kInsertionRange = 6;  // ranges of at most 7 cells are sorted by insertion
 constexpr int32_t kPendingRanges = 50;
-
-struct Walk {
-  fgGrayLtRen* ren;
-  const fgiBlue* italic;
-  const fgBBlue* bold;
-  bool bounds;
-  int32_t x, y;  // current point
-};
-
-void renderPiece(Walk* w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  int64_t ax = x0;
-  int64_t bx = x1;
-  if (w->italic != nullptr) {
-    ax += w->italic->funcs->getShiftValue(w->italic, y0);
-    bx += w->italic->funcs->getShiftValue(w->italic, y1);
-  }
-  if (w->bold != nullptr && y0 < y1) {
-    ax += w->bold->amount;
-    bx += w->bold->amount;
-  }
-  // Moved points beyond 32 bits are beyond the converter's range as well.
-  const auto clamp = [](int64_t v) {
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
-  };
-  if (w->bounds) {
-    fgRenRecordBounds(w->ren, clamp(ax), y0);
-    fgRenRecordBounds(w->ren, clamp(bx), y1);
-  }
-  fgGrayLtRenRenderLine(w->ren, clamp(ax), y0, clamp(bx), y1);
-}
-
-void emitLine(void* context, int32_t x, int32_t y) {
-  auto* w = static_cast<Walk*>(context);
-  renderPiece(w, w->x, w->y, x, y);
-  w->x = x;
-  w->y = y;
-}
-
-void renderPoint(Walk* w, const fGlPt* pt) {
-  switch (pt->type) {
-    case kGlPtLine: renderPiece(w, w->x, w->y, pt->x, pt->y); break;
-    case kGlPtCubic: {
-      const int32_t p[4][2] = {{w->x, w->y}, {pt->x1, pt->y1}, {pt->x2, pt->y2}, {pt->x, pt->y}};
-      fgRenFlatten(w->ren, fgFlatRule::Grey, p, 3, emitLine, w);
-      break;
-    }
-    case kGlPtQuadratic: {
-      const int32_t p[3][2] = {{w->x, w->y}, {pt->x1, pt->y1}, {pt->x, pt->y}};
-      fgRenFlatten(w->ren, fgFlatRule::Grey, p, 2, emitLine, w);
-      break;
-    }
-    default: break;
-  }
-  w->x = pt->x;
-  w->y = pt->y;
-}
 
 int32_t keyAt(const fgGrayCell* c, int32_t i) { return c[i].key; }
 
@@ -142,6 +87,72 @@ void quicksort(fgGrayCell* c, int32_t n) {
   }
 }
 
+// Widest column and row ranges the counting sort takes; wider glyphs go to the quicksort.
+constexpr int32_t kCountingRange = 1024;
+// Below this many cells the quicksort, mostly straight insertion, is as quick.
+constexpr uint32_t kCountingMinCells = 32;
+
+// Sorts n cells by row, then column, with two stable counting passes through a scratch block:
+// by column into the scratch, then by row back into place. The keys end in the order the
+// quicksort gives them (with the column bias, keys order by row and column as signed values);
+// cells of one pixel keep the order in which they were recorded, which the sweep does not
+// see since it adds them up. The scratch is the array's own room past its count when it has
+// enough, else a block of its own. False, with nothing moved, when the ranges are too wide for
+// counting or no scratch can be had.
+bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
+  int32_t minX = INT16_MAX, maxX = INT16_MIN, minY = INT16_MAX, maxY = INT16_MIN;
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t x = fgCellKeyX(c[i].key);
+    const int32_t y = fgCellKeyY(c[i].key);
+    minX = x < minX ? x : minX;
+    maxX = x > maxX ? x : maxX;
+    minY = y < minY ? y : minY;
+    maxY = y > maxY ? y : maxY;
+  }
+  const int32_t columns = maxX - minX + 1;
+  const int32_t rows = maxY - minY + 1;
+  if (columns > kCountingRange || rows > kCountingRange) return false;
+
+  fgGrayCell* scratch = nullptr;
+  bool ownScratch = false;
+  if (array->funcs == &s_stat_array) {
+    const auto* st = static_cast<const f_stat_ar*>(array);
+    // Elements past the count hold nothing of the array's.
+    if (st->capacity - st->count >= n) scratch = c + st->count;
+  }
+  if (scratch == nullptr) {
+    scratch = static_cast<fgGrayCell*>(PIAlloc(n * static_cast<uint32_t>(sizeof(fgGrayCell))));
+    if (scratch == nullptr) return false;
+    ownScratch = true;
+  }
+
+  uint32_t columnAt[kCountingRange];
+  uint32_t rowAt[kCountingRange];
+  std::memset(columnAt, 0, sizeof columnAt[0] * static_cast<uint32_t>(columns));
+  std::memset(rowAt, 0, sizeof rowAt[0] * static_cast<uint32_t>(rows));
+  for (uint32_t i = 0; i < n; ++i) {
+    ++columnAt[fgCellKeyX(c[i].key) - minX];
+    ++rowAt[fgCellKeyY(c[i].key) - minY];
+  }
+  // Counts become the index of each bucket's next cell.
+  uint32_t at = 0;
+  for (int32_t k = 0; k < columns; ++k) {
+    const uint32_t count = columnAt[k];
+    columnAt[k] = at;
+    at += count;
+  }
+  at = 0;
+  for (int32_t k = 0; k < rows; ++k) {
+    const uint32_t count = rowAt[k];
+    rowAt[k] = at;
+    at += count;
+  }
+  for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - minX]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) c[rowAt[fgCellKeyY(scratch[i].key) - minY]++] = scratch[i];
+  if (ownScratch) PIFree(scratch);
+  return true;
+}
+
 }  // namespace
 
 const sgSegCellsFuncs sgGrayLtSegCells = {fgSgCell_dt, fgGrayLtSCelRender, fgGrayLtSCelSweep, fgSgCellSortInPixel,
@@ -188,51 +199,6 @@ int32_t fgGrayLtSCelRender(fgSgCell* base, tagCgOutline* outline, int16_t* bound
   return fgGrayLtRenRender(&ren, outline, cells, bounds, cells->italic, cells->bold);
 }
 
-int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int16_t* bounds,
-                          const fgiBlue* italic, const fgBBlue* bold) {
-  ren->cells = cells;
-  f_ar* array = cells->cells;
-  array->error = kFsOk;
-  Walk w{ren, italic, bold, bounds != nullptr, 0, 0};
-  for (uint32_t c = 0; c < outline->contourCount; ++c) {
-    const uint32_t first = array->count;
-    ren->cover = 0;
-    ren->area = 0;
-    ren->cellState = -1;
-    const uint32_t n = fgOutSize(outline, c);
-    if (n > 0) {
-      if (const fGlPt* pts = fgOutGetArray(outline, c)) {
-        for (uint32_t i = 0; i < n; ++i) renderPoint(&w, &pts[i]);
-      } else {
-        tagCgOutlineIt it;
-        fgOutBegin(outline, c, &it);
-        for (uint32_t i = 0; i < n; ++i, fgOutSeek(outline, &it, 1)) renderPoint(&w, fgOutAt(outline, &it));
-      }
-    }
-    if (array->error != kFsOk) return array->error;
-    if (ren->cellState >= 0) {
-      // The contour closes where it began: its last cell may be its first one.
-      auto* head = array->count > first ? static_cast<fgGrayCell*>(fgSgCellAt(array, first)) : nullptr;
-      if (head != nullptr && head->key == ren->cellKey) {
-        head->cover = static_cast<int16_t>(head->cover + ren->cover);
-        head->area = static_cast<int16_t>(head->area + ren->area);
-      } else {
-        const fgGrayCell cell = {ren->cellKey, ren->cover, ren->area};
-        fgGrayLtSCelRecordSegmentCell(cells, &cell);
-      }
-      ren->cellState = -1;
-      if (array->error != kFsOk) return array->error;
-    }
-  }
-  if (bounds != nullptr) {
-    bounds[0] = ren->top;
-    bounds[1] = ren->left;
-    bounds[2] = ren->bottom;
-    bounds[3] = ren->right;
-  }
-  return kFsOk;
-}
-
 void fgGrayLtSCelSwap(fgSgCell*, void* a, void* b) {
   uint8_t t[sizeof(fgGrayCell)];
   std::memcpy(t, a, sizeof t);
@@ -258,33 +224,82 @@ void fgGrayLtSCelQSort(fgGrayLtSCel* cells) {
 namespace {
 
 // Cells by index: straight from a contiguous block, else through the array's iterator.
-struct CellReader {
-  f_ar* array;
+struct BlockCells {
   const fgGrayCell* data;
-  const fgGrayCell& operator[](uint32_t i) const {
-    return data != nullptr ? data[i] : *static_cast<const fgGrayCell*>(fgSgCellAt(array, i));
+  const fgGrayCell& operator[](uint32_t i) const { return data[i]; }
+};
+
+struct ArrayCells {
+  f_ar* array;
+  const fgGrayCell& operator[](uint32_t i) const { return *static_cast<const fgGrayCell*>(fgSgCellAt(array, i)); }
+};
+
+// Writes through the sink's operations: pointPixel and setGrayScale for a pixel, and for a run
+// skipPixels(1) (or pointPixel when the cell before it was not written), then setGrayScale
+// and skipPixels(1) per pixel.
+struct SinkWriter {
+  SweptPixelMap* sink;
+  const SweptPixelMapFuncs* f;
+  void row(int32_t) {}
+  void pixel(int32_t x, int32_t y, int32_t level) {
+    f->pointPixel(sink, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    f->setGrayScale(sink, level);
+  }
+  void run(int32_t x, int32_t y, int32_t count, int32_t level, bool positioned) {
+    if (positioned) {
+      f->skipPixels(sink, 1);
+    } else {
+      f->pointPixel(sink, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      f->setGrayScale(sink, level);
+      f->skipPixels(sink, 1);
+    }
+  }
+  void finish() {}
+};
+
+// Writes the rows of the scaler's own bitmap sink directly: the same bytes as its operations
+// would write, a run filled at once, and the write position left where they would leave it.
+struct BitmapWriter {
+  fgSweptBitmap* map;
+  uint8_t* line = nullptr;
+  int32_t lastX = 0, lastY = 0;
+  bool moved = false;
+  void row(int32_t y) { line = fgSweptBitmapRow(map, y); }
+  void pixel(int32_t x, int32_t y, int32_t level) {
+    const int64_t col = static_cast<int64_t>(map->originX) + x;
+    if (line != nullptr && col >= 0 && col < map->width) line[col] = fgSweptBitmapValue(map, level);
+    lastX = x;
+    lastY = y;
+    moved = true;
+  }
+  void run(int32_t x, int32_t y, int32_t count, int32_t level, bool) {
+    if (line != nullptr) {
+      int64_t from = static_cast<int64_t>(map->originX) + x;
+      int64_t to = from + count;
+      from = from < 0 ? 0 : from;
+      to = to > map->width ? map->width : to;
+      if (from < to) std::memset(line + from, fgSweptBitmapValue(map, level), static_cast<size_t>(to - from));
+    }
+    lastX = x + count;
+    lastY = y;
+    moved = true;
+  }
+  void finish() {
+    if (moved) fgSweptBitmapMoveTo(map, lastX, lastY);
   }
 };
 
-}  // namespace
-
-void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
-  auto* cells = static_cast<fgGrayLtSCel*>(base);
-  f_ar* array = cells->cells;
-  const uint32_t n = array->count;
-  const auto* data = static_cast<const fgGrayCell*>(array->funcs->get_array(array));
-  if (n >= 2) {
-    if (data != nullptr) {
-      fgGrayLtSCelQSort(cells);
-    } else {
-      fgSgCellSort(cells);
-    }
-  }
-  const CellReader cell{array, data};
-  const SweptPixelMapFuncs* f = sink->funcs;
+// The sweep over sorted cells: per row the covers add up from the left; each pixel with cells
+// gets abs(64 cov - area), and the pixels between two cells of a row get abs(cov) x 64, both
+// clamped to 4095. Levels of 0 and runs under a cover of 0 are not written.
+template <typename Cells, typename Writer>
+void sweepCells(const Cells& cell, uint32_t n, Writer& out) {
   uint32_t i = 0;
   while (i < n) {
     const int32_t row = fgCellKeyY(cell[i].key);
+    out.row(row);
     int64_t cov = 0;
     while (i < n) {
       const int32_t key = cell[i].key;
@@ -297,29 +312,47 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
       int64_t level = 64 * cov - area;
       if (level < 0) level = -level;
       if (level >= 4096) level = kGrayFull;
-      const int16_t x = fgCellKeyX(key);
+      const int32_t x = fgCellKeyX(key);
       const bool written = level != 0;
-      if (written) {
-        f->pointPixel(sink, x, static_cast<int16_t>(row));
-        f->setGrayScale(sink, static_cast<int32_t>(level));
-      }
+      if (written) out.pixel(x, row, static_cast<int32_t>(level));
       if (i >= n || cov == 0) continue;
       const int32_t nextKey = cell[i].key;
       if (fgCellKeyY(nextKey) != row) continue;
       const int32_t gap = fgCellKeyX(nextKey) - x - 1;
       if (gap <= 0) continue;
       const int64_t inside = (cov < 0 ? -cov : cov) * 64;
-      const auto runLevel = static_cast<int32_t>(inside > kGrayFull ? kGrayFull : inside);
       // The write position stands on this cell only when it was written.
-      if (written) {
-        f->skipPixels(sink, 1);
-      } else {
-        f->pointPixel(sink, static_cast<int16_t>(x + 1), static_cast<int16_t>(row));
-      }
-      for (int32_t k = 0; k < gap; ++k) {
-        f->setGrayScale(sink, runLevel);
-        f->skipPixels(sink, 1);
-      }
+      out.run(x + 1, row, gap, static_cast<int32_t>(inside > kGrayFull ? kGrayFull : inside), written);
     }
   }
+  out.finish();
+}
+
+}  // namespace
+
+void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
+  auto* cells = static_cast<fgGrayLtSCel*>(base);
+  f_ar* array = cells->cells;
+  const uint32_t n = array->count;
+  auto* data = static_cast<fgGrayCell*>(array->funcs->get_array(array));
+  if (n >= 2) {
+    if (data != nullptr) {
+      // Counting by column and row gives the quicksort's key order in linear time.
+      if (n < kCountingMinCells || !countingSort(array, data, n)) fgGrayLtSCelQSort(cells);
+    } else {
+      fgSgCellSort(cells);
+    }
+  }
+  if (data == nullptr) {
+    SinkWriter out{sink, sink->funcs};
+    sweepCells(ArrayCells{array}, n, out);
+    return;
+  }
+  if (fgSweptBitmap* map = fgSweptBitmapOf(sink)) {
+    BitmapWriter out{map};
+    sweepCells(BlockCells{data}, n, out);
+    return;
+  }
+  SinkWriter out{sink, sink->funcs};
+  sweepCells(BlockCells{data}, n, out);
 }

@@ -15,26 +15,13 @@ uint8_t* pixelAt(fgSweptBitmap* m) {
 
 void destroy(SweptPixelMap*) {}
 
-void pointPixel(SweptPixelMap* map, int16_t x, int16_t y) {
-  fgSweptBitmap* m = bm(map);
-  m->x = x;
-  m->y = y;
-  const int64_t up = static_cast<int64_t>(m->originY) + y;
-  if (up < 0 || up >= m->height) {
-    m->row = nullptr;
-    return;
-  }
-  m->row = m->pixels + (m->bottomUp ? up : m->height - 1 - up) * m->pitch;
-}
+void pointPixel(SweptPixelMap* map, int16_t x, int16_t y) { fgSweptBitmapMoveTo(bm(map), x, y); }
 
 void skipPixels(SweptPixelMap* map, int32_t n) { bm(map)->x += n; }
 
 void setGrayScale(SweptPixelMap* map, int32_t level) {
   fgSweptBitmap* m = bm(map);
-  if (uint8_t* p = pixelAt(m)) {
-    const int32_t clamped = level < 0 ? 0 : (level > kGrayFull ? kGrayFull : level);
-    *p = static_cast<uint8_t>((clamped * m->maxValue + 2047) / kGrayFull);
-  }
+  if (uint8_t* p = pixelAt(m)) *p = fgSweptBitmapValue(m, level);
 }
 
 void onPixel(SweptPixelMap* map) {
@@ -47,6 +34,12 @@ bool isOn(SweptPixelMap*) { return true; }
 }  // namespace
 
 const SweptPixelMapFuncs sfSweptBitmap = {destroy, pointPixel, skipPixels, setGrayScale, onPixel, isOn};
+
+void fgSweptBitmapMoveTo(fgSweptBitmap* map, int32_t x, int32_t y) {
+  map->x = x;
+  map->y = y;
+  map->row = fgSweptBitmapRow(map, y);
+}
 
 void fgSweptBitmap_ct(fgSweptBitmap* map, uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
                       int32_t originX, int32_t originY, bool bottomUp, uint8_t maxValue) {

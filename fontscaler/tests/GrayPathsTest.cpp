@@ -1,0 +1,263 @@
+// The greyscale converter's shortcuts against its plain ways: the counting sort of the sweep
+// against the quicksort and the key-range sort, cells kept in locals against cells appended
+// through the array's operations, and the bitmap sink's direct row writes against writes
+// through its operations. Every shortcut must give the same cells and the same pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "fontscaler/f_ar.h"
+#include "fontscaler/fgBlues.h"
+#include "fontscaler/fgGrayLtSCel.h"
+#include "fontscaler/fgRasterizer.h"
+#include "fontscaler/fgSweptBitmap.h"
+#include "fontscaler/tests/FreeTypeOutline.h"
+#include "fontscaler/tests/TestSupport.h"
+
+namespace {
+
+using fonttest::RecordingSink;
+
+// Outlines of every kind the converter meets: glyphs of a real font at several sizes, random
+// polygons with curves around the origin (negative columns and rows), a sliver wider than the
+// counting sort's 1024 columns, and shapes of very few cells.
+class Shapes {
+public:
+  Shapes() {
+    const char* chars = "AMWgs@&08";
+    for (int px : {9, 32, 90}) {
+      fonttest::FreeTypeFace face(fonttest::kDejaVuSans, px);
+      if (!face.ok()) continue;
+      for (const char* c = chars; *c != 0; ++c) {
+        FT_Outline* src = face.load(static_cast<uint8_t>(*c));
+        if (src != nullptr) fonttest::toScalerOutline(src, &add());
+      }
+    }
+    std::mt19937 rng(99);
+    for (int k = 0; k < 40; ++k) {
+      tagCgOutline& o = add();
+      const int32_t span = (k % 4 == 0 ? 50 : 5) * 64;
+      for (int c = 0; c < 1 + k % 3; ++c) {
+        const int32_t contour = fgOutAddContour(&o);
+        const auto coord = [&] { return static_cast<int32_t>(rng() % static_cast<uint32_t>(span)) - span / 2; };
+        const int32_t sx = coord(), sy = coord();
+        fGlPt p = fonttest::point(kGlPtMove, sx, sy);
+        fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &p, nullptr);
+        for (int i = 0; i < 3 + k % 5; ++i) {
+          const uint32_t type = 1 + rng() % 3;
+          p = fonttest::point(type, coord(), coord(), coord(), coord(), coord(), coord());
+          fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &p, nullptr);
+        }
+        p = fonttest::point(kGlPtLine, sx, sy);
+        fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &p, nullptr);
+      }
+    }
+    polygon(add(), {{-700 * 64, 10}, {1500 * 64, 40}, {1500 * 64, 100}, {-700 * 64, 70}});
+    polygon(add(), {{10, 10}, {50, 20}, {30, 50}});
+    polygon(add(), {{0, 0}, {64 * 3, 0}, {64 * 3, 64 * 2}, {0, 64 * 2}});
+  }
+  ~Shapes() {
+    for (auto& o : outlines_) fgOut_dt(o.get());
+  }
+  const std::vector<std::unique_ptr<tagCgOutline>>& all() const { return outlines_; }
+
+private:
+  tagCgOutline& add() {
+    outlines_.push_back(std::make_unique<tagCgOutline>());
+    fgOut_ct(outlines_.back().get(), 1000, nullptr);
+    return *outlines_.back();
+  }
+  static void polygon(tagCgOutline& o, const std::vector<std::pair<int32_t, int32_t>>& pts) {
+    const int32_t c = fgOutAddContour(&o);
+    for (size_t i = 0; i <= pts.size(); ++i) {
+      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, pts[i % pts.size()].first, pts[i % pts.size()].second);
+      fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+    }
+  }
+  std::vector<std::unique_ptr<tagCgOutline>> outlines_;
+};
+
+const Shapes& shapes() {
+  static const Shapes s;
+  return s;
+}
+
+// A cell array without a contiguous block: cells go in through ensure, the sweep sorts with
+// the key-range sort and reads through the iterator.
+f_ar_funcs chunkedFuncs() {
+  f_ar_funcs f = s_stat_array;
+  f.get_array = [](f_ar*) -> void* { return nullptr; };
+  return f;
+}
+const f_ar_funcs kChunked = chunkedFuncs();
+
+using Cell = std::tuple<int, int, int, int>;  // row, column, cover, area
+
+std::vector<Cell> cellsOf(f_dy_ar* array) {
+  std::vector<Cell> v;
+  for (uint32_t i = 0; i < array->count; ++i) {
+    const auto* c = static_cast<const fgGrayCell*>(fgSgCellAt(array, i));
+    v.push_back({fgCellKeyY(c->key), fgCellKeyX(c->key), c->cover, c->area});
+  }
+  return v;
+}
+
+// The cells of one pixel may come in any order; the sweep adds them up.
+std::vector<Cell> canonical(std::vector<Cell> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool sortedByPixel(const std::vector<Cell>& v) {
+  return std::is_sorted(v.begin(), v.end(), [](const Cell& a, const Cell& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+}
+
+// How the sweep's cell array is held.
+enum class Way {
+  Roomy,       // a dynamic array with room for the sort's scratch past its cells
+  Tight,       // a dynamic array growing 4 cells at a time: the scratch is a block of its own
+  NoScratch,   // as Tight, with no memory for a scratch block: the quicksort does the work
+  ByIterator,  // no contiguous block: the key-range sort and reads through the iterator
+};
+
+struct Drawn {
+  int32_t result;
+  std::map<std::pair<int, int>, int> pixels;
+  std::vector<Cell> cells;
+};
+
+Drawn draw(tagCgOutline* outline, Way way, const fgiBlue* italic, const fgBBlue* bold) {
+  f_dy_ar array{};
+  if (way == Way::Roomy) {
+    f_dy_ar_ct(&array, 8, 4096, 4096, 1);
+  } else {
+    f_dy_ar_ct(&array, 8, 4, 4, 0);
+  }
+  if (way == Way::ByIterator) array.funcs = &kChunked;
+  RecordingSink sink;
+  Drawn d;
+  fgGrayLtSCel set;
+  array.funcs->format(&array, 8);
+  fgGrayLtSCel_ct(&set, &array, italic, bold);
+  d.result = set.funcs->render(&set, outline, nullptr);
+  if (d.result == 0) {
+    std::unique_ptr<fonttest::FailingMemory> starve;
+    if (way == Way::NoScratch) starve = std::make_unique<fonttest::FailingMemory>([](uint32_t, int) { return true; });
+    set.funcs->sweep(&set, &sink);
+  }
+  set.funcs->dt(&set);
+  d.pixels = sink.pixels;
+  d.cells = cellsOf(&array);
+  array.funcs->dt(&array);
+  return d;
+}
+
+TEST(GrayPathsTest, EveryWayOfHoldingCellsGivesTheSameCellsAndLevels) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 40);
+  int shape = 0;
+  for (const auto& o : shapes().all()) {
+    for (int style = 0; style < 3; ++style) {
+      const fgiBlue* i = style == 1 ? &italic : nullptr;
+      const fgBBlue* b = style == 2 ? &bold : nullptr;
+      const Drawn roomy = draw(o.get(), Way::Roomy, i, b);
+      ASSERT_EQ(roomy.result, 0) << shape;
+      ASSERT_TRUE(sortedByPixel(roomy.cells)) << shape;
+      for (Way way : {Way::Tight, Way::NoScratch, Way::ByIterator}) {
+        const Drawn other = draw(o.get(), way, i, b);
+        ASSERT_EQ(other.result, 0) << shape << " way " << static_cast<int>(way);
+        EXPECT_TRUE(sortedByPixel(other.cells)) << shape << " way " << static_cast<int>(way);
+        EXPECT_EQ(canonical(other.cells), canonical(roomy.cells)) << shape << " way " << static_cast<int>(way);
+        EXPECT_EQ(other.pixels, roomy.pixels) << shape << " way " << static_cast<int>(way);
+      }
+    }
+    ++shape;
+  }
+  EXPECT_GT(shape, 40);
+}
+
+// Forwards every operation to a bitmap sink through a table of its own, so that the converter
+// cannot recognise the bitmap and writes through the operations.
+struct Forwarding : SweptPixelMap {
+  fgSweptBitmap* target;
+};
+Forwarding* fwd(SweptPixelMap* m) { return static_cast<Forwarding*>(m); }
+const SweptPixelMapFuncs kForwarding = {
+    [](SweptPixelMap* m) { sfSweptBitmap.destroy(fwd(m)->target); },
+    [](SweptPixelMap* m, int16_t x, int16_t y) { sfSweptBitmap.pointPixel(fwd(m)->target, x, y); },
+    [](SweptPixelMap* m, int32_t n) { sfSweptBitmap.skipPixels(fwd(m)->target, n); },
+    [](SweptPixelMap* m, int32_t level) { sfSweptBitmap.setGrayScale(fwd(m)->target, level); },
+    [](SweptPixelMap* m) { sfSweptBitmap.onPixel(fwd(m)->target); },
+    [](SweptPixelMap* m) { return sfSweptBitmap.isOn(fwd(m)->target); },
+};
+
+TEST(GrayPathsTest, BitmapSinkGetsTheBytesItsOperationsWouldWrite) {
+  f_dy_ar cells{};
+  f_dy_ar_ct(&cells, 8, 4096, 4096, 1);
+  // Bitmaps over the middle of the shapes, smaller than many of them so that rows and columns
+  // are clipped on every side, in both row orders and at two pixel depths.
+  const struct {
+    int32_t width, height, originX, originY;
+    bool bottomUp;
+    uint8_t max;
+  } bitmaps[] = {{40, 30, 20, 15, false, 255}, {7, 5, 3, 2, true, 15}, {120, 100, 10, 60, true, 1}};
+  int shape = 0;
+  for (const auto& o : shapes().all()) {
+    for (const auto& bm : bitmaps) {
+      std::vector<uint8_t> direct(static_cast<size_t>(bm.width) * bm.height + 16, 0);
+      std::vector<uint8_t> through = direct;
+      fgSweptBitmap a, b;
+      fgSweptBitmap_ct(&a, direct.data(), bm.width, bm.height, bm.width, bm.originX, bm.originY, bm.bottomUp, bm.max);
+      fgSweptBitmap_ct(&b, through.data(), bm.width, bm.height, bm.width, bm.originX, bm.originY, bm.bottomUp, bm.max);
+      Forwarding f;
+      f.funcs = &kForwarding;
+      f.target = &b;
+      ASSERT_EQ(fgRasterizerDraw(o.get(), &cells, &a, 8, nullptr, nullptr), 0) << shape;
+      ASSERT_EQ(fgRasterizerDraw(o.get(), &cells, &f, 8, nullptr, nullptr), 0) << shape;
+      ASSERT_EQ(direct, through) << "shape " << shape << " bitmap " << bm.width << "x" << bm.height;
+      // The write position ends where the operations leave it.
+      EXPECT_EQ(a.x, b.x) << shape;
+      EXPECT_EQ(a.y, b.y) << shape;
+      EXPECT_EQ(a.row == nullptr, b.row == nullptr) << shape;
+    }
+    ++shape;
+  }
+  cells.funcs->dt(&cells);
+}
+
+TEST(GrayPathsTest, SweptBitmapScalesAndPlacesLevels) {
+  uint8_t pixels[3 * 2] = {};
+  fgSweptBitmap m;
+  fgSweptBitmap_ct(&m, pixels, 3, 2, 3, 1, 0, false, 255);
+  EXPECT_EQ(fgSweptBitmapOf(&m), &m);
+  RecordingSink other;
+  EXPECT_EQ(fgSweptBitmapOf(&other), nullptr);
+  // Row 0 is the lower row, stored last top-down; column -1 is the bitmap's first.
+  EXPECT_EQ(fgSweptBitmapRow(&m, 0), pixels + 3);
+  EXPECT_EQ(fgSweptBitmapRow(&m, 1), pixels);
+  EXPECT_EQ(fgSweptBitmapRow(&m, 2), nullptr);
+  EXPECT_EQ(fgSweptBitmapRow(&m, -1), nullptr);
+  const struct {
+    int32_t level;
+    uint8_t value;
+  } levels[] = {{0, 0}, {8, 0}, {9, 1}, {2048, 128}, {4095, 255}, {5000, 255}, {-3, 0}};
+  for (const auto& l : levels) EXPECT_EQ(fgSweptBitmapValue(&m, l.level), l.value) << l.level;
+  m.funcs->pointPixel(&m, -1, 0);
+  m.funcs->setGrayScale(&m, 4095);
+  m.funcs->skipPixels(&m, 2);
+  m.funcs->setGrayScale(&m, 2048);
+  m.funcs->skipPixels(&m, 1);
+  m.funcs->setGrayScale(&m, 4095);  // column 2 lies outside: nothing is written
+  EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 6), (std::vector<uint8_t>{0, 0, 0, 255, 0, 128}));
+}
+
+}  // namespace
