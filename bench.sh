@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+# Cached objects are shared by every clone of the project, wherever it lies.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 gen=(); command -v ninja >/dev/null && [ ! -f build/bench/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/bench "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF >/dev/null
 cmake --build build/bench -j"$(nproc)"
