@@ -5,12 +5,14 @@
 #
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
+#   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
 
 mkdir -p "$data/FONT"
@@ -19,4 +21,11 @@ if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   # Written under a temporary name of the same extension, so a half-written file never stands.
   "$mkfontdb" --quiet --size 12 --sjis "$gothic" "$data/FONT/.fix_pc_k.tmp.dfz"
   mv "$data/FONT/.fix_pc_k.tmp.dfz" "$out"
+fi
+
+mkdir -p "$data/TEST"
+out="$data/TEST/vyntFont_dummy.dfo"
+if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
+  "$mkfontdb" --quiet --size 12 --chars 20-7E "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
+  mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
 fi

@@ -48,3 +48,13 @@ TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
   EXPECT_EQ(font->getGlyphByUNICODE(0xE000), nullptr);  // the code page's user area is left out
   font->destroy();
 }
+
+TEST_F(DataTreeTest, TestFontHoldsPrintableAscii) {
+  const std::string path = dir_ + "/data/TEST/vyntFont_dummy.dfo";
+  dastel::Database* font = dastel::Database::createFromFile(path.c_str());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->getGlyphCount(), 0x7E - 0x20 + 1);
+  EXPECT_NE(font->getGlyphByUNICODE(0x7E), nullptr);
+  EXPECT_EQ(font->getGlyphByUNICODE(0x3042), nullptr);
+  font->destroy();
+}
