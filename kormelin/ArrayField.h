@@ -69,7 +69,8 @@ public:
   virtual T& getByIndex(Object* obj, int i) const = 0;
   virtual void setByIndex(Object* obj, int i, const T& value) const = 0;
 
-  static void registerClass();
+  // Registers the kind once (its parent kind first); gives its class object.
+  static ClassObject* registerClass();
   static ClassObject* getClassObject() { return ArrayField_<T>::__pClassObject; }
   static void unregisterClass() { ArrayField_<T>::__pClassObject = nullptr; }
 
@@ -107,16 +108,17 @@ public:
 };
 
 template <class T>
-void ArrayField<T>::registerClass() {
+ClassObject* ArrayField<T>::registerClass() {
   ArrayFieldAbstract::registerClass();
-  if (ArrayField_<T>::__pClassObject != nullptr) return;
+  if (ArrayField_<T>::__pClassObject != nullptr) return ArrayField_<T>::__pClassObject;
   ObjectSystem* system = Object::getObjectSystem();
-  if (system == nullptr) return;
+  if (system == nullptr) return nullptr;
   ClassObject* c = new ArrayFieldClass<T>;
-  if (c == nullptr) return;
+  if (c == nullptr) return nullptr;
   ArrayField_<T>::__pClassObject = c;
   ClassObject* parent = ArrayFieldAbstract::__pClassObject;
   system->registerClass(c, ClassObject::isUsable(parent) ? parent : nullptr);
+  return c;
 }
 
 }  // namespace kormelin

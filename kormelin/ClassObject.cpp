@@ -30,6 +30,21 @@ char* copyText(const char* text) {
 ClassObject::ClassObject() : _pName(copyText("kormelin::Object")), _pOwnerLibrary(Libkormelin::getLibrary()) {}
 
 ClassObject::~ClassObject() {
+  // The teardown detaches a class before deleting it; a class object deleted directly must
+  // not leave the registry keyed on its freed name, nor its parent, subclasses or fields
+  // pointing at it.
+  if (ObjectSystem* system = Object::getObjectSystem()) system->forgetClass(this);
+  if (_pSuperClass != nullptr) dissociateClass(_pSuperClass, this);
+  while (ClassObject* sub = _pSubClass) {
+    _pSubClass = sub->_pSibling;
+    sub->_pSuperClass = nullptr;
+    sub->_pSibling = nullptr;
+  }
+  while (FieldObject* f = _pFieldList) {
+    _pFieldList = f->_pNextField;
+    f->_pOwnerClass = nullptr;
+    f->_pNextField = nullptr;
+  }
   raw_free(_pName);
   _pName = nullptr;
   // Only the root's own class object may clear the root's pointer: any other class object
@@ -116,6 +131,15 @@ bool ClassObject::isSuperClassOf(const ClassObject* c) const {
 
 void ClassObject::associateClass(ClassObject* parent, ClassObject* child) {
   if (parent == nullptr || child == nullptr) return;
+  // A class linked a second time would point at itself as its own sibling and ring the
+  // list: under the same parent it stays where it is, under another it moves.
+  if (child->_pSuperClass == parent) {
+    for (const ClassObject* k = parent->_pSubClass; k != nullptr; k = k->_pSibling) {
+      if (k == child) return;
+    }
+  } else if (child->_pSuperClass != nullptr) {
+    dissociateClass(child->_pSuperClass, child);
+  }
   child->_pSuperClass = parent;
   child->_pSibling = parent->_pSubClass;
   parent->_pSubClass = child;

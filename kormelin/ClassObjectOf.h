@@ -74,7 +74,9 @@ public:
     } else {
       if (obj == nullptr) return;
       obj->preDestroy();
-      uncultivateLayers(obj);
+      // The object's own layers, also when it is of a class derived from X.
+      const ClassObject* layers = isUsable(obj->_pRTTI) ? obj->_pRTTI : this;
+      layers->uncultivateLayers(obj);
       delete obj;
     }
   }
@@ -95,6 +97,8 @@ public:
   static void registerClassAs(const char* qualifiedName) {
     static_assert(std::is_same_v<typename X::KormelinSelf, X>, "the class lacks KORMELIN_CLASS");
     using Parent = typename X::KormelinParent;
+    static_assert(std::is_base_of_v<Parent, X> && !std::is_same_v<Parent, X>,
+                  "KORMELIN_CLASS names a parent that is not a base of the class");
     Parent::registerClass();
     if (X::__pClassObject != nullptr) return;  // registered, or its registration is running
     ObjectSystem* system = Object::getObjectSystem();

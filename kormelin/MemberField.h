@@ -67,9 +67,12 @@ public:
     if (_pInstance == this) _pInstance = nullptr;
   }
 
-  // The member's field class object, made on first use; not registered by this call.
+  // The member's field class object, made on first use; not registered by this call. Null
+  // while the framework is down: a class object made then would outlive the next teardown
+  // with nobody to delete it and a library that has gone.
   static ClassObject* getInstance() {
     if (_pInstance != nullptr) return _pInstance;
+    if (Object::getObjectSystem() == nullptr) return nullptr;
     MemberFieldClass* c = new MemberFieldClass;
     if (c == nullptr) return nullptr;
     char name[kTemplateNameLimit + 1];

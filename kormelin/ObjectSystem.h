@@ -51,6 +51,9 @@ public:
   // from its parent and deletes it.
   void unregisterClass(ClassObject* c);
   int32_t getClassCount() const { return _classTree.getCount(); }
+  // Takes c's entry out of use when c is the class entered under its name (a class object
+  // that goes away); nothing otherwise.
+  void forgetClass(ClassObject* c) { _retireName(c); }
 
   void registerLibrary(LibraryBase* lib);
   // Deletes a registered library (1; 0 when there was none to delete); its entry stays with

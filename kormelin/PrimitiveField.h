@@ -56,7 +56,8 @@ public:
   virtual T& get(Object* obj) const = 0;
   virtual void set(Object* obj, const T& value) const = 0;
 
-  static void registerClass();
+  // Registers the kind once (its parent kind first); gives its class object.
+  static ClassObject* registerClass();
   // Null before registerClass.
   static ClassObject* getClassObject() { return PrimitiveField_<T>::__pClassObject; }
   // Forgets the class object without destroying it.
@@ -96,16 +97,17 @@ public:
 };
 
 template <class T>
-void PrimitiveField<T>::registerClass() {
+ClassObject* PrimitiveField<T>::registerClass() {
   PrimitiveFieldAbstract::registerClass();
-  if (PrimitiveField_<T>::__pClassObject != nullptr) return;
+  if (PrimitiveField_<T>::__pClassObject != nullptr) return PrimitiveField_<T>::__pClassObject;
   ObjectSystem* system = Object::getObjectSystem();
-  if (system == nullptr) return;
+  if (system == nullptr) return nullptr;
   ClassObject* c = new PrimitiveFieldClass<T>;
-  if (c == nullptr) return;
+  if (c == nullptr) return nullptr;
   PrimitiveField_<T>::__pClassObject = c;
   ClassObject* parent = PrimitiveFieldAbstract::__pClassObject;
   system->registerClass(c, ClassObject::isUsable(parent) ? parent : nullptr);
+  return c;
 }
 
 }  // namespace kormelin

@@ -1,9 +1,10 @@
 // kormelin::SchemaLibrary<L> and kormelin::LibraryRegister<L>: the shape every library other
 // than the framework's follows. L derives from SchemaLibrary<L> and supplies getLibraryName,
-// getVersion and testVersion, and, when it owns file extensions, a static
+// getVersion and testVersion, and, when it owns file extensions, its own static
 // registerExtensions(bool unregister) that registers (false) or withdraws (true) its
-// handlers. The template keeps the one instance, registers it on first use (with its
-// extensions) and forgets it when the object system deletes it. A unit defines the record:
+// handlers (the inherited one registers none). The template keeps the one instance,
+// registers it on first use (with its extensions) and forgets it when the object system
+// deletes it. A unit defines the record:
 //
 //   static kormelin::LibraryRegister<Lib_sSerial> __gLib_sSerialRegister;
 #pragma once
@@ -41,6 +42,10 @@ public:
     _extensions(false);
   }
 
+  // A library without file extensions of its own: nothing to register or withdraw. A
+  // library with some hides this with its own.
+  static void registerExtensions(bool unregister) { (void)unregister; }
+
   // The library, registered on first use; null while the framework is down.
   static LibraryBase* getLibrary() {
     if (_pLibrary == nullptr) registerLibrary();
@@ -69,9 +74,7 @@ protected:
   }
 
 private:
-  static void _extensions(bool unregister) {
-    if constexpr (requires { L::registerExtensions(unregister); }) L::registerExtensions(unregister);
-  }
+  static void _extensions(bool unregister) { L::registerExtensions(unregister); }
 };
 
 // The registration record of a library: registers it when the framework starts (or at once

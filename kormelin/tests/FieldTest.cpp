@@ -333,13 +333,13 @@ TEST_F(Framework, KindsOfOtherSubsystemsRegisterOnceInTheirLibrary) {
   const ClassObject* arrayKind = PairArray::getClassObject();
   ASSERT_NE(arrayKind, nullptr);
   const int32_t count = system().getClassCount();
-  PairField::registerClass();
-  PairField::registerClass();
-  PairArray::registerClass();
+  const ClassObject* kind = PairField::registerClass();
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(PairField::registerClass(), kind);  // once: the second call gives the same object
+  EXPECT_EQ(PairArray::registerClass(), arrayKind);
   EXPECT_EQ(system().getClassCount(), count + 1);
   EXPECT_EQ(PairArray::getClassObject(), arrayKind);
-  const ClassObject* kind = PairField::getClassObject();
-  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(PairField::getClassObject(), kind);
   EXPECT_STREQ(kind->_pName, "kormelin::PrimitiveField<TestValues::Pair>");
   EXPECT_STREQ(PairArray::getClassObject()->_pName, "kormelin::ArrayField<TestValues::Pair>");
   EXPECT_EQ(kind->_pSuperClass, PrimitiveFieldAbstract::__pClassObject);

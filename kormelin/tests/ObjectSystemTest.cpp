@@ -11,6 +11,7 @@
 #include "kormelin/Libkormelin.h"
 #include "kormelin/Reflection.h"
 #include "kormelin/SelfRegister.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/SerializerSeam.h"
 #include "kormelin/SystemHookInterface.h"
 #include "kormelin/tests/FrameworkSupport.h"
@@ -328,6 +329,74 @@ TEST_F(Framework, RegistryLookUps) {
   EXPECT_EQ(byName("TestManual::OtherRoot"), nullptr);
 }
 
+// The direct subclasses of c, walked with a bound so that a ringed list fails instead of hanging.
+std::vector<const ClassObject*> subclassesOf(const ClassObject* c) {
+  std::vector<const ClassObject*> list;
+  for (const ClassObject* s = c->_pSubClass; s != nullptr && list.size() < 1000; s = s->_pSibling) list.push_back(s);
+  return list;
+}
+
+TEST_F(Framework, RegisteringOneClassObjectTwiceKeepsTheTreeATree) {
+  ClassObject* root = Object::__pClassObject;
+  ClassObject* a = TestSchema::cChainA::__pClassObject;
+  auto* twice = new ClassObject;
+  twice->setClassName("TestManual::Twice");
+  system().registerClass(twice, root);
+  const int32_t id = twice->_nClassId;
+  const size_t rootSubclasses = subclassesOf(root).size();
+  system().registerClass(twice, root);  // the same object, the same parent
+  EXPECT_EQ(subclassesOf(root).size(), rootSubclasses);
+  const auto afterSecond = subclassesOf(root);
+  EXPECT_EQ(std::count(afterSecond.begin(), afterSecond.end(), twice), 1);
+  EXPECT_EQ(twice->_nClassId, id);
+  EXPECT_EQ(byName("TestManual::Twice"), twice);
+
+  // Entered again under another parent, it moves there and leaves the first.
+  system().registerClass(twice, a);
+  EXPECT_EQ(twice->_pSuperClass, a);
+  EXPECT_EQ(subclassesOf(root).size(), rootSubclasses - 1);
+  const auto afterMove = subclassesOf(root);
+  EXPECT_EQ(std::count(afterMove.begin(), afterMove.end(), twice), 0);
+  EXPECT_EQ(subclassesOf(a).front(), twice);
+  EXPECT_TRUE(twice->isSubClassOf(a));
+  // The teardown deletes it with the rest (a ring would make it loop for ever).
+}
+
+TEST_F(Framework, ClassObjectsDeletedDirectlyLeaveTheRegistry) {
+  ClassObject* root = Object::__pClassObject;
+  auto* parent = new ClassObject;
+  parent->setClassName("TestManual::DirectParent");
+  system().registerClass(parent, root);
+  auto* doomed = new ClassObject;
+  doomed->setClassName("TestManual::Direct");
+  system().registerClass(doomed, parent);
+  auto* sub = new ClassObject;
+  sub->setClassName("TestManual::DirectSub");
+  system().registerClass(sub, doomed);
+  // A field of the class, made by a member's field class.
+  auto* field = static_cast<kormelin::FieldObject*>(TestSchema::cItem::uTagFieldClass::getInstance()->_create());
+  ASSERT_NE(field, nullptr);
+  doomed->registerField(field);
+
+  delete doomed;
+  // Nothing names the deleted class any more (the sanitizer build sees any use of it).
+  EXPECT_EQ(byName("TestManual::Direct"), nullptr);
+  EXPECT_EQ(parent->_pSubClass, nullptr);
+  EXPECT_EQ(sub->_pSuperClass, nullptr);
+  EXPECT_EQ(field->_pOwnerClass, nullptr);
+  EXPECT_EQ(byName("TestManual::DirectSub"), sub);
+  field->unlink();  // released without an owner
+
+  // The name is free for a new class object.
+  auto* again = new ClassObject;
+  again->setClassName("TestManual::Direct");
+  EXPECT_TRUE(system().registerClass(again, parent));
+  EXPECT_EQ(byName("TestManual::Direct"), again);
+  // The orphan is no longer below the root: the teardown would not reach it.
+  system().unregisterClass(sub);
+  EXPECT_EQ(byName("TestManual::DirectSub"), nullptr);
+}
+
 TEST(Registration, GetClassObjectBeforeRegistrationStops) {
   ASSERT_FALSE(System::isRunning());
   EXPECT_EQ(Object::getObjectSystem(), nullptr);
@@ -339,6 +408,10 @@ TEST(Registration, GetClassObjectBeforeRegistrationStops) {
   EXPECT_EQ(TestSchema::cItem::__pClassObject, nullptr);
   EXPECT_EQ(Object::__pClassObject, nullptr);
   EXPECT_EQ(Libkormelin::getLibrary(), nullptr);
+  EXPECT_EQ(kormelin::PrimitiveField<float>::registerClass(), nullptr);
+  // A member's field class object is not made either: it would outlive the next teardown.
+  EXPECT_EQ(TestSchema::cHolder::pStrongField::getClassObject(), nullptr);
+  EXPECT_EQ(TestSchema::cHolder::pStrongFieldClass::getExisting(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -567,6 +640,33 @@ TEST_F(Framework, FrameworkLibrary) {
   SeamLog::remove();
 }
 
+TEST_F(Framework, FrameworkLibraryOwnsTheSerializersFourExtensions) {
+  using kormelin::Serializer;
+  const struct {
+    const char* extension;
+    kormelin::SerializeHandler** slot;
+  } extensions[] = {{"kbo", &Libkormelin::_pHandlerBinary},
+                    {"kbl", &Libkormelin::_pHandlerBinaryLE},
+                    {"kbb", &Libkormelin::_pHandlerBinaryBE},
+                    {"kbz", &Libkormelin::_pHandlerBinaryLZW}};
+  for (const auto& e : extensions) {
+    ASSERT_NE(*e.slot, nullptr) << e.extension;
+    EXPECT_EQ(Serializer::getHandlerByExtension(e.extension), *e.slot) << e.extension;
+  }
+  Libkormelin::unregisterLibrary();
+  EXPECT_EQ(system().getLibraryByName("kormelin"), nullptr);
+  for (const auto& e : extensions) {
+    EXPECT_EQ(*e.slot, nullptr) << e.extension;
+    EXPECT_EQ(Serializer::getHandlerByExtension(e.extension), nullptr) << e.extension;
+  }
+  // Asked for again, the library comes back with a fresh handler per extension.
+  ASSERT_NE(Libkormelin::getLibrary(), nullptr);
+  for (const auto& e : extensions) {
+    ASSERT_NE(*e.slot, nullptr) << e.extension;
+    EXPECT_EQ(Serializer::getHandlerByExtension(e.extension), *e.slot) << e.extension;
+  }
+}
+
 TEST_F(Framework, SchemaLibraryRegistersOnceWithItsExtensions) {
   using TestSchema::LibTest;
   EXPECT_TRUE(LibTest::handlersIn);
@@ -603,6 +703,12 @@ TEST_F(Framework, LibraryRecordsRegisterAtOnceWhenRunning) {
     EXPECT_FALSE(record.isQueued());
     EXPECT_NE(system().getLibraryByName("Late"), nullptr);
   }
+  // A library without file extensions still answers registerExtensions, doing nothing.
+  const int32_t libraries = system().getLibraryCount();
+  LibLate::registerExtensions(false);
+  LibLate::registerExtensions(true);
+  EXPECT_EQ(system().getLibraryCount(), libraries);
+  EXPECT_EQ(LibLate::_pLibrary, nullptr);
   // Its end, with the framework still running, withdrew the library.
   EXPECT_EQ(system().getLibraryByName("Late"), nullptr);
   EXPECT_EQ(LibLate::_pLibrary, nullptr);

@@ -132,6 +132,18 @@ TEST_F(Objects, StrongReferenceHoldsItsTarget) {
   b->unlink();
 }
 
+TEST_F(Objects, DestroyingThroughAnAncestorReleasesEveryLayer) {
+  const auto* strong = field<ObjectFieldAbstract>(cHolder::__pClassObject, "pStrong");
+  cHolder* h = make<cHolder>();
+  cItem* target = make<cItem>();
+  strong->set(h, target);
+  ASSERT_EQ(target->_nRefCount, 2);
+  // Handed to its parent class's object, the holder still releases its own members.
+  cItem::__pClassObject->destroy(h);
+  EXPECT_EQ(target->_nRefCount, 1);
+  target->unlink();
+}
+
 TEST_F(Objects, WeakReferenceOnlyPoints) {
   const auto* weak = field<ObjectFieldAbstract>(cHolder::__pClassObject, "pWeak");
   EXPECT_FALSE(weak->isStrongLink());
