@@ -501,6 +501,8 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     if (af->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {
       if (af->restoreByIndex(object, k, in)) continue;
+      // Array elements report under this text, unlike single values: the users of the
+      // array field kinds (the vertex arrays among them) match it.
       Platform::diagnosis(zuvo::WARNING, "failed restoring from text");
       return false;
     }

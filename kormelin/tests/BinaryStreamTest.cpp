@@ -816,6 +816,20 @@ std::vector<HandCase> handCases() {
        },
        false, ERROR, "in class [StreamTest::cNode] : field [children] : count 1000000 does not fit 0 bytes.\n",
        nullptr},
+      {"array element cut short by its value's length",
+       [](bool big) {
+         return standardStream(
+             big,
+             [](StreamBuilder& b) {
+               noSymbols(b);
+               b.s16(1);
+               b.s16(4).u32(4 + 4 + 6).u32(4 + 6).s32(3).s32(1).s16(2);
+             },
+             [](StreamBuilder& b) {
+               b.name("StreamTest::cValues").u8(1).s16(1).name("asl").u8(0).s16(0).name(nullptr);
+             });
+       },
+       false, WARNING, "failed restoring from text", nullptr},
       {"negative array count",
        [](bool big) {
          return standardStream(big, [](StreamBuilder& b) {
