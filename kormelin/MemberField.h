@@ -14,6 +14,10 @@
 // PrimitiveField<T>, ArrayField<T>, ObjectFieldAbstract or ObjectArrayFieldAbstract) and its
 // field class object X::<member>FieldClass, named "<namespace>::<member>Field" in the class's
 // library; X's class object registers them in the listed order when X registers.
+//
+// A value's default in the list is what every new object holds: creation assigns it after
+// the C++ constructor, so a member listed without one starts at zero (or empty) whatever its
+// C++ initializer says. Give the default in the list.
 #pragma once
 
 #include <cstdio>
