@@ -238,6 +238,15 @@ const DamagedCase kDamaged[] = {
 };
 
 TEST_F(StreamCountLimit, HugeCountsAreRefusedWithoutALargeAllocation) {
+  // With KORMELIN_STREAM_CORPUS_DIR set, the damaged streams (without the padding) become
+  // regression inputs of the stream fuzz target, whose trickling stream hides the end too.
+  if (const char* dir = std::getenv("KORMELIN_STREAM_CORPUS_DIR")) {
+    int n = 0;
+    for (const DamagedCase& c : kDamaged) {
+      writeFile(std::string(dir) + "/kormelin_stream_fuzzer/huge-array-count-" + std::to_string(++n) + ".bin",
+                arrayStream(c.kind, c.framing, kHugeCount));
+    }
+  }
   for (const DamagedCase& c : kDamaged) {
     for (Route route : kRoutes) {
       SCOPED_TRACE(std::string(c.what) + " through " + routeName(route));
