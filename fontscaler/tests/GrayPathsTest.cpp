@@ -75,7 +75,8 @@ private:
   static void polygon(tagCgOutline& o, const std::vector<std::pair<int32_t, int32_t>>& pts) {
     const int32_t c = fgOutAddContour(&o);
     for (size_t i = 0; i <= pts.size(); ++i) {
-      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, pts[i % pts.size()].first, pts[i % pts.size()].second);
+      const auto& at = pts[i % pts.size()];
+      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
       fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
     }
   }
