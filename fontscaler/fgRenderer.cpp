@@ -50,6 +50,8 @@ void fgRenRecordBounds(fgRen* ren, int32_t x, int32_t y) {
 void fgRenFlatten(fgRen* ren, fgFlatRule rule, const int32_t (*points)[2], int32_t degree, fgRenEmit emit,
                   void* context) {
   const auto to = [emit, context](int32_t x, int32_t y) { emit(context, x, y); };
+  // Only quadratic and cubic curves are flattened.
+  if (degree != 2 && degree != 3) return;
   if (degree == 3) {
     if (rule == fgFlatRule::Grey) {
       fgRenFlattenCurve<3, fgFlatRule::Grey>(ren, points, to);
