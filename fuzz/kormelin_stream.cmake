@@ -1,8 +1,10 @@
 # Fuzz targets of the binary object stream: the stream reader itself, and the serializer's
 # reading from memory (header-only reads, imports resolved against a reference database).
 # Both link the stream test schema, so that records build real objects. Their seed corpora
-# are written by the kormelin test StreamCorpus.SeedsReadBack when KORMELIN_STREAM_CORPUS_DIR
-# names the corpus folder.
+# are written by the kormelin tests StreamCorpus.SeedsReadBack and (damaged array counts, for
+# the stream reader) StreamCountLimit.HugeCountsAreRefusedWithoutALargeAllocation when
+# KORMELIN_STREAM_CORPUS_DIR names the corpus folder; inputs found by fuzzing are kept beside
+# them.
 if(TARGET kormelin)
   foreach(target stream serializer)
     vantor_fuzzer(kormelin_${target}_fuzzer
