@@ -2,7 +2,7 @@
 // class in each program's first byte.
 #include "fontscaler/fF1cChar.h"
 
-#include "fontscaler/PI.h"
+#include "fontscaler/fFiTFamily_local.h"
 
 namespace {
 
@@ -18,23 +18,11 @@ const tagCfOutlineGlyphDataFuncs sF1cCharOutlineGlyphData = {
     fF1cCharGetHintDescriptor, fF1cCharGet,
 };
 
-FiTDirectory fF1cCharDirectory(tagCfF1cChar* store) {
-  return {store->ac, store->groups, &store->cachedGroup, &store->codeTable, store->starts, &store->base};
-}
+FiTDirectory fF1cCharDirectory(tagCfF1cChar* store) { return fFiTStoreDirectory(store); }
 
 int32_t fF1cChar_ct(tagCfF1cChar* store, tagCfAccessor* ac) {
-  const int32_t err = ffOutGlDat_ct(store, ac);
-  store->funcs = &sF1cCharGlyphData;
-  store->outFuncs = &sF1cCharOutlineGlyphData;
-  PIBlockSet(store->stemWidths, 0, sizeof store->stemWidths);
-  PIBlockSet(store->groups, 0, sizeof store->groups);
-  store->cachedGroup = 0xFFFF;
-  store->codeTable = nullptr;
-  PIBlockSet(store->starts, 0, sizeof store->starts);
-  store->ascender = 0;
-  store->base = 0;
+  const int32_t err = fFiTStoreConstruct(store, ac, &sF1cCharGlyphData, &sF1cCharOutlineGlyphData);
   store->stemClassCount = 0;
-  PIBlockSet(store->stemClasses, 0, sizeof store->stemClasses);
   return err;
 }
 
@@ -44,15 +32,7 @@ void fF1cChar_dt(tagCfGlyphData* gd) {
 }
 
 int32_t fF1cCharParse(tagCfF1cChar* store, tagCfAccessor* ac) {
-  FiTDirectory dir = fF1cCharDirectory(store);
-  dir.ac = ac;
-  FiTBlock block;
-  const int32_t err = fFiTParseBlock(dir, &block, store->stemClasses, kF1cStemClasses);
-  store->unitsPerEm = block.unitsPerEm;
-  store->ascender = block.ascender;
-  PIBlockMove(block.stemWidths, store->stemWidths, sizeof store->stemWidths);
-  store->glyphCount = block.glyphCount;
-  store->largest = block.largest;
+  const int32_t err = fFiTStoreParse(store, ac);
   if (err == kFsOk) store->stemClassCount = kF1cStemClasses;
   return err;
 }

@@ -2,7 +2,7 @@
 // in bits 23 to 20 of each glyph's directory word.
 #include "fontscaler/fFcChar.h"
 
-#include "fontscaler/PI.h"
+#include "fontscaler/fFiTFamily_local.h"
 
 namespace {
 
@@ -18,23 +18,10 @@ const tagCfOutlineGlyphDataFuncs sFcCharOutlineGlyphData = {
     fFcCharGetHintDescriptor, fFcCharGet,
 };
 
-FiTDirectory fFcCharDirectory(tagCfFcChar* store) {
-  return {store->ac, store->groups, &store->cachedGroup, &store->codeTable, store->starts, &store->base};
-}
+FiTDirectory fFcCharDirectory(tagCfFcChar* store) { return fFiTStoreDirectory(store); }
 
 int32_t fFcChar_ct(tagCfFcChar* store, tagCfAccessor* ac) {
-  const int32_t err = ffOutGlDat_ct(store, ac);
-  store->funcs = &sFcCharGlyphData;
-  store->outFuncs = &sFcCharOutlineGlyphData;
-  PIBlockSet(store->stemWidths, 0, sizeof store->stemWidths);
-  PIBlockSet(store->groups, 0, sizeof store->groups);
-  store->cachedGroup = 0xFFFF;
-  store->codeTable = nullptr;
-  PIBlockSet(store->starts, 0, sizeof store->starts);
-  store->ascender = 0;
-  store->base = 0;
-  PIBlockSet(store->stemClasses, 0, sizeof store->stemClasses);
-  return err;
+  return fFiTStoreConstruct(store, ac, &sFcCharGlyphData, &sFcCharOutlineGlyphData);
 }
 
 void fFcChar_dt(tagCfGlyphData* gd) {
@@ -43,16 +30,7 @@ void fFcChar_dt(tagCfGlyphData* gd) {
 }
 
 int32_t fFcCharParse(tagCfFcChar* store, tagCfAccessor* ac) {
-  FiTDirectory dir = fFcCharDirectory(store);
-  dir.ac = ac;
-  FiTBlock block;
-  const int32_t err = fFiTParseBlock(dir, &block, store->stemClasses, kFcStemClasses);
-  store->unitsPerEm = block.unitsPerEm;
-  store->ascender = block.ascender;
-  PIBlockMove(block.stemWidths, store->stemWidths, sizeof store->stemWidths);
-  store->glyphCount = block.glyphCount;
-  store->largest = block.largest;
-  return err;
+  return fFiTStoreParse(store, ac);
 }
 
 int32_t fFcCharGet(tagCfOutlineGlyphData* gd, uint32_t glyphIndex, tagSfOutGlDatGlyphInfo* info,
