@@ -34,6 +34,10 @@ public:
 
 protected:
   void _release();
+  // The compressors' attach: attaches, then writes (inner write mode) or checks (inner read
+  // mode) the four header bytes "VJ", method, 0. No inner stream, an inner stream that is not
+  // ready or a wrong header leave the adapter broken.
+  void _attachWithHeader(Stream* stream, bool own, unsigned char method);
 };
 
 }  // namespace kormelin

@@ -7,11 +7,6 @@
 
 namespace kormelin {
 
-namespace {
-constexpr unsigned char kTag0 = 'V';
-constexpr unsigned char kTag1 = 'J';
-}  // namespace
-
 StreamAdapterLZSS::~StreamAdapterLZSS() {
   flush();
   terminate();
@@ -22,34 +17,10 @@ StreamAdapterLZSS::~StreamAdapterLZSS() {
 // --- header --------------------------------------------------------------------------------
 
 void StreamAdapterLZSS::attach(Stream* stream, bool own) {
-  StreamAdapter::attach(stream, own);
-  _bBroken = 0;
+  // Input read ahead belongs to the stream let go of.
   _inputPosition = 0;
   _inputCount = 0;
-  if (stream == nullptr || stream->getStreamState() != kSTREAM_STATE_OK) {
-    _bBroken = 1;
-    return;
-  }
-  switch (stream->getStreamMode()) {
-    case kSTREAM_MODE_WRITE: {
-      const unsigned char header[4] = {kTag0, kTag1, kMethod, 0};
-      if (stream->write(header, 4) != 4) _bBroken = 1;
-      break;
-    }
-    case kSTREAM_MODE_READ: {
-      unsigned char header[4] = {};
-      unsigned got = 0;
-      while (got < 4) {
-        const unsigned n = stream->read(header + got, 4 - got);
-        if (n == 0) break;
-        got += n;
-      }
-      if (got != 4 || header[0] != kTag0 || header[1] != kTag1 || header[2] != kMethod) _bBroken = 1;
-      break;
-    }
-    default:
-      break;
-  }
+  _attachWithHeader(stream, own, kMethod);
 }
 
 // --- preparation ---------------------------------------------------------------------------

@@ -27,8 +27,7 @@ public:
   unsigned _write(const unsigned char* data, unsigned len) override;
   // In write mode ends the compressed data (once) and flushes the inner stream.
   void _flush() override;
-  // Attaches, then writes (write mode) or checks (read mode) the header; a missing stream,
-  // a stream that is not ready or a wrong header leave the adapter broken.
+  // Attaches with the header of method 1 (see StreamAdapter::_attachWithHeader).
   void attach(Stream* stream, bool own) override;
 
   // Allocates the ring, then prepares the given direction.
