@@ -392,59 +392,35 @@ tagCfScaler* fFiTNewScaler(int32_t unitsPerEm, int32_t ascender, const int32_t (
 
 int32_t fFiTFamilyConstruct(tagCfFont* font, const tagCfFontFuncs* funcs, uint8_t* header, tagCfAccessor* ac,
                           const FiTFormat& format) {
-  int32_t err = ffFont_ct(font, ac);
-  font->funcs = funcs;
   PIBlockSet(header, 0, kFiTHeaderSize);
-  if (err != kFsOk) {
-    font->funcs->destroy(font);
-    return err;
-  }
-  auto* store = static_cast<tagCfOutlineGlyphData*>(PIAlloc(format.storeSize));
-  if (store == nullptr) {
-    font->funcs->destroy(font);
-    return kFsNoMemory;
-  }
-  err = format.storeCt(store, font->ac);
-  if (err != kFsOk) {
-    PIFree(store);
-    font->funcs->destroy(font);
-    return err;
-  }
-  font->glyphs = store;
-  return kFsOk;
+  return ffFontConstructWithStore(font, funcs, ac, format.storeSize, format.storeCt);
 }
 
-int32_t fFiTFamilyParse(tagCfFont* font, uint8_t* header, tagCfAccessor* ac, const FiTFormat& format) {
-  tagCfOutlineGlyphData* store = font->glyphs;
-  if (store == nullptr) return kFsRefused;
-  int32_t err = ffAcOpen(ac, 0);
+namespace {
+
+struct FiTParse {
+  uint8_t* header;
+  const FiTFormat* format;
+};
+
+// The header, then the glyph-data block at the header's offset.
+int32_t parseFiT(tagCfFont* font, tagCfAccessor* ac, const void* context) {
+  const auto* p = static_cast<const FiTParse*>(context);
+  int32_t err = fFiTReadHeader(font, p->header, ac, p->format->magic, p->format->unicodeId);
   if (err != kFsOk) return err;
-  err = ffFontStartRecord(font);
-  const bool fontStarted = err == kFsOk;
-  bool storeStarted = false;
-  if (err == kFsOk) {
-    err = store->funcs->startRecord(store, ac);
-    storeStarted = err == kFsOk;
-  }
-  if (err == kFsOk) err = fFiTReadHeader(font, header, ac, format.magic, format.unicodeId);
-  if (err == kFsOk) {
-    const uint32_t block = fFiTHeaderGet(header, kFiTHeaderBlockOffset);
-    err = block > static_cast<uint32_t>(INT32_MAX) ? kFsEndOfFile : ffAcSeek(ac, static_cast<int32_t>(block));
-  }
-  if (err == kFsOk) err = format.storeParse(store, ac);
-  if (err != kFsOk) {
-    if (storeStarted) store->funcs->endRecord(store);
-    if (fontStarted) ffFontEndRecord(font);
-    ffAcClose(ac);
-    store->funcs->destroy(store);
-    PIFree(store);
-    font->glyphs = nullptr;
-    return err;
-  }
-  // The glyph buffer is allocated on first use when it cannot be had now.
-  store->funcs->endRecord(store);
-  ffFontEndRecord(font);
+  const uint32_t block = fFiTHeaderGet(p->header, kFiTHeaderBlockOffset);
+  if (block > static_cast<uint32_t>(INT32_MAX)) return kFsEndOfFile;
+  err = ffAcSeek(ac, static_cast<int32_t>(block));
+  if (err != kFsOk) return err;
+  return p->format->storeParse(font->glyphs, ac);
+}
+
+}  // namespace
+
+int32_t fFiTFamilyParse(tagCfFont* font, uint8_t* header, tagCfAccessor* ac, const FiTFormat& format) {
+  const FiTParse parse{header, &format};
+  const int32_t err = ffFontParseWithStore(font, ac, parseFiT, &parse, true);
+  if (err != kFsOk) return err;
   font->headerWord = fFiTHeaderGet(header, kFiTHeaderWord);
-  ffAcClose(ac);
   return kFsOk;
 }

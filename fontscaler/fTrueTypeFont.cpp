@@ -298,6 +298,14 @@ int32_t parseTables(tagCfTrueTypeFont* font, tagCfTtChar* store, tagCfAccessor* 
   return kFsOk;
 }
 
+int32_t constructStore(tagCfOutlineGlyphData* store, tagCfAccessor* ac) {
+  return fTtChar_ct(static_cast<tagCfTtChar*>(store), ac);
+}
+
+int32_t parseFont(tagCfFont* font, tagCfAccessor* ac, const void*) {
+  return parseTables(static_cast<tagCfTrueTypeFont*>(font), static_cast<tagCfTtChar*>(font->glyphs), ac);
+}
+
 }  // namespace
 
 const tagCfFontFuncs sfTrueTypeFont = {
@@ -306,55 +314,12 @@ const tagCfFontFuncs sfTrueTypeFont = {
 };
 
 int32_t fTrueTypeFont_ct(tagCfTrueTypeFont* font, tagCfAccessor* ac) {
-  int32_t err = ffFont_ct(font, ac);
-  font->funcs = &sfTrueTypeFont;
   font->tableCount = 0;
-  if (err != kFsOk) {
-    font->funcs->destroy(font);
-    return err;
-  }
-  auto* store = static_cast<tagCfTtChar*>(PIAlloc(sizeof(tagCfTtChar)));
-  if (store == nullptr) {
-    font->funcs->destroy(font);
-    return kFsNoMemory;
-  }
-  err = fTtChar_ct(store, font->ac);
-  if (err != kFsOk) {
-    store->funcs->destroy(store);
-    PIFree(store);
-    font->funcs->destroy(font);
-    return err;
-  }
-  font->glyphs = store;
-  return kFsOk;
+  return ffFontConstructWithStore(font, &sfTrueTypeFont, ac, sizeof(tagCfTtChar), constructStore);
 }
 
 int32_t fTrueTypeFontParse(tagCfTrueTypeFont* font, tagCfAccessor* ac) {
-  auto* store = static_cast<tagCfTtChar*>(font->glyphs);
-  if (store == nullptr) return kFsRefused;
-  int32_t err = ffAcOpen(ac, 0);
-  if (err != kFsOk) return err;
-  err = ffFontStartRecord(font);
-  const bool fontStarted = err == kFsOk;
-  bool storeStarted = false;
-  if (err == kFsOk) {
-    err = store->funcs->startRecord(store, ac);
-    storeStarted = err == kFsOk;
-  }
-  if (err == kFsOk) err = parseTables(font, store, ac);
-  if (err != kFsOk) {
-    if (storeStarted) store->funcs->endRecord(store);
-    if (fontStarted) ffFontEndRecord(font);
-    ffAcClose(ac);
-    store->funcs->destroy(store);
-    PIFree(store);
-    font->glyphs = nullptr;
-    return err;
-  }
-  // The glyph buffer is allocated on first use when it cannot be had now; the Shift-JIS run is
-  // completed from the Unicode one through the code-page bridge.
-  if (store->largest > 0) store->funcs->endRecord(store);
-  ffFontEndRecord(font);
-  ffAcClose(ac);
-  return kFsOk;
+  // A font whose glyphs have no outline bytes never needs the glyph buffer; the Shift-JIS run
+  // is completed from the Unicode one through the code-page bridge when the records end.
+  return ffFontParseWithStore(font, ac, parseFont, nullptr, false);
 }

@@ -160,3 +160,57 @@ int32_t ffFontGetCodes(tagCfFont* font, uint32_t glyphIndex, int32_t id, tagCfCo
 uint16_t ffFontGetGlyphIndex(tagCfFont* font, uint16_t code, int32_t id) {
   return validRun(id) ? ffEncRunGetGlyphIndex(&font->runs[id], code) : 0xFFFF;
 }
+
+int32_t ffFontConstructWithStore(tagCfFont* font, const tagCfFontFuncs* funcs, tagCfAccessor* ac, uint32_t storeSize,
+                                 ffFontStoreCt storeCt) {
+  int32_t err = ffFont_ct(font, ac);
+  font->funcs = funcs;
+  if (err != kFsOk) {
+    font->funcs->destroy(font);
+    return err;
+  }
+  auto* store = static_cast<tagCfOutlineGlyphData*>(PIAlloc(storeSize));
+  if (store == nullptr) {
+    font->funcs->destroy(font);
+    return kFsNoMemory;
+  }
+  err = storeCt(store, font->ac);
+  if (err != kFsOk) {
+    // What the store's construction got before it failed (arrays, tables) goes with it.
+    store->funcs->destroy(store);
+    PIFree(store);
+    font->funcs->destroy(font);
+    return err;
+  }
+  font->glyphs = store;
+  return kFsOk;
+}
+
+int32_t ffFontParseWithStore(tagCfFont* font, tagCfAccessor* ac, ffFontParseStep step, const void* context,
+                             bool bufferEmptyStore) {
+  tagCfOutlineGlyphData* store = font->glyphs;
+  if (store == nullptr) return kFsRefused;
+  int32_t err = ffAcOpen(ac, 0);
+  if (err != kFsOk) return err;
+  err = ffFontStartRecord(font);
+  const bool fontStarted = err == kFsOk;
+  bool storeStarted = false;
+  if (err == kFsOk) {
+    err = store->funcs->startRecord(store, ac);
+    storeStarted = err == kFsOk;
+  }
+  if (err == kFsOk) err = step(font, ac, context);
+  if (err != kFsOk) {
+    if (storeStarted) store->funcs->endRecord(store);
+    if (fontStarted) ffFontEndRecord(font);
+    ffAcClose(ac);
+    store->funcs->destroy(store);
+    PIFree(store);
+    font->glyphs = nullptr;
+    return err;
+  }
+  if (store->largest > 0 || bufferEmptyStore) store->funcs->endRecord(store);
+  ffFontEndRecord(font);
+  ffAcClose(ac);
+  return kFsOk;
+}

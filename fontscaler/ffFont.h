@@ -70,3 +70,26 @@ int32_t ffFontGet_2(tagCfFont* font, int32_t id, uint16_t code, tagSfOutGlDatGly
 bool ffFontHasEncoding(const tagCfFont* font, int32_t id);
 int32_t ffFontGetCodes(tagCfFont* font, uint32_t glyphIndex, int32_t id, tagCfCodes* codes);
 uint16_t ffFontGetGlyphIndex(tagCfFont* font, uint16_t code, int32_t id);
+
+// What every reader does around its own format: building the font with a glyph store, and
+// parsing between the font's and the store's records.
+
+// Constructs a reader's glyph store on ac; installs the store's table even when it fails.
+using ffFontStoreCt = int32_t (*)(tagCfOutlineGlyphData* store, tagCfAccessor* ac);
+// A reader's own part of parsing through ac; context is the reader's.
+using ffFontParseStep = int32_t (*)(tagCfFont* font, tagCfAccessor* ac, const void* context);
+
+// Builds the generic font with the reader's table and a glyph store of storeSize bytes made by
+// storeCt on the font's own accessor. On failure the font destroys itself (slot 0): -108 when
+// the store cannot be allocated; when its construction fails the store is destroyed and freed
+// first and that error returned.
+int32_t ffFontConstructWithStore(tagCfFont* font, const tagCfFontFuncs* funcs, tagCfAccessor* ac, uint32_t storeSize,
+                                 ffFontStoreCt storeCt);
+// Opens ac (an error is returned at once), starts the font's record and the store's, and runs
+// step. On failure ends the records that were started (the store's first), closes ac, destroys,
+// frees and detaches the store and returns the error. On success ends the store's record, which
+// allocates the glyph buffer (its result ignored: the buffer is then allocated on first use),
+// and the font's, and closes ac. A store whose largest glyph has no bytes gets its buffer at
+// once only when bufferEmptyStore. -1 when the font has no store.
+int32_t ffFontParseWithStore(tagCfFont* font, tagCfAccessor* ac, ffFontParseStep step, const void* context,
+                             bool bufferEmptyStore);

@@ -138,4 +138,122 @@ TEST(GlyphDataTest, RecordedGlyphsLoadThroughTheAccessor) {
   EXPECT_EQ(gd.ac, nullptr);
 }
 
+// The construction and parse protocol every reader runs around its own format, over a store
+// whose construction and parse step can be told to fail after they have taken memory.
+int gDestroyed = 0;
+int gRecordsEnded = 0;
+int32_t gProbeCtResult = 0;
+
+void probeDestroy(tagCfGlyphData* gd) {
+  gDestroyed += 1;
+  ffGlDat_dt(gd);
+}
+
+int32_t probeEndRecord(tagCfGlyphData* gd) {
+  gRecordsEnded += 1;
+  return ffOutGlDatEndRecord(gd);
+}
+
+const tagCfGlyphDataFuncs sProbeGlyphData = {probeDestroy, ffGlDatStartRecord, ffGlDatRecord, probeEndRecord,
+                                             ffGlDatLoad};
+
+// Takes a page of the page table before answering, as a store's own arrays would.
+int32_t probeCt(tagCfOutlineGlyphData* gd, tagCfAccessor* ac) {
+  ffOutGlDat_ct(gd, ac);
+  gd->funcs = &sProbeGlyphData;
+  if (ffGlDatRecord(gd, 0, 0, 0) != 0) return -108;
+  return gProbeCtResult;
+}
+
+struct StepPlan {
+  int32_t largest;
+  int32_t result;
+};
+
+int32_t probeStep(tagCfFont* font, tagCfAccessor* ac, const void* context) {
+  const auto* plan = static_cast<const StepPlan*>(context);
+  EXPECT_EQ(ac->openCount, 1);
+  EXPECT_EQ(font->glyphs->funcs->record(font->glyphs, 300, 0, plan->largest), 0);
+  return plan->result;
+}
+
+class ReaderProtocolTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gDestroyed = 0;
+    gRecordsEnded = 0;
+    gProbeCtResult = 0;
+    ffMemAc_ct(&ac_, bytes_, sizeof bytes_);
+  }
+  int32_t construct(tagCfFont* font) {
+    return ffFontConstructWithStore(font, &sfGenericFont, &ac_, sizeof(tagCfOutlineGlyphData), probeCt);
+  }
+  uint8_t bytes_[16] = {};
+  tagCfMemoryAccessor ac_{};
+  tagCfFont font_{};
+};
+
+TEST_F(ReaderProtocolTest, FailedConstructionDestroysTheStoreAndTheFont) {
+  gProbeCtResult = -39;
+  EXPECT_EQ(construct(&font_), -39);
+  EXPECT_EQ(gDestroyed, 1);      // its page goes with it (the leak checker sees the rest)
+  EXPECT_EQ(font_.ac, nullptr);  // the font destroyed itself
+  EXPECT_EQ(font_.glyphs, nullptr);
+
+  // Memory that runs out at each request in turn: the font's accessor, the store, its page.
+  int refused = 0;
+  for (int failAt = 0; failAt < 8; ++failAt) {
+    gProbeCtResult = 0;
+    tagCfFont font{};
+    int32_t r = 0;
+    {
+      fonttest::FailingMemory fail([&](uint32_t, int nth) { return nth == failAt; });
+      r = construct(&font);
+    }
+    if (r == 0) {
+      EXPECT_NE(font.glyphs, nullptr) << failAt;
+      font.funcs->destroy(&font);
+      continue;
+    }
+    refused += 1;
+    EXPECT_EQ(r, -108) << failAt;
+    EXPECT_EQ(font.ac, nullptr) << failAt;
+    EXPECT_EQ(font.glyphs, nullptr) << failAt;
+  }
+  EXPECT_EQ(refused, 3);
+}
+
+TEST_F(ReaderProtocolTest, FailedStepEndsTheRecordsAndDetachesTheStore) {
+  ASSERT_EQ(construct(&font_), 0);
+  const StepPlan plan{8, -39};
+  EXPECT_EQ(ffFontParseWithStore(&font_, &ac_, probeStep, &plan, true), -39);
+  EXPECT_EQ(gRecordsEnded, 1);
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_EQ(font_.glyphs, nullptr);
+  EXPECT_EQ(ac_.openCount, 0);
+  EXPECT_EQ(ffFontParseWithStore(&font_, &ac_, probeStep, &plan, true), -1);  // no store left
+  font_.funcs->destroy(&font_);
+}
+
+TEST_F(ReaderProtocolTest, SuccessEndsTheStoreRecordWhenItHasGlyphBytesOrIsAskedTo) {
+  struct Case {
+    int32_t largest;
+    bool bufferEmptyStore;
+    int recordsEnded;
+  };
+  for (const Case c : {Case{8, false, 1}, Case{8, true, 1}, Case{0, false, 0}, Case{0, true, 1}}) {
+    gRecordsEnded = 0;
+    tagCfFont font{};
+    ASSERT_EQ(construct(&font), 0);
+    const StepPlan plan{c.largest, 0};
+    EXPECT_EQ(ffFontParseWithStore(&font, &ac_, probeStep, &plan, c.bufferEmptyStore), 0);
+    ASSERT_NE(font.glyphs, nullptr);
+    EXPECT_EQ(gRecordsEnded, c.recordsEnded) << c.largest << " " << c.bufferEmptyStore;
+    EXPECT_EQ(font.glyphs->buffer != nullptr, c.recordsEnded == 1);
+    EXPECT_EQ(ac_.openCount, 0);
+    font.funcs->destroy(&font);
+    EXPECT_EQ(font.glyphs, nullptr);
+  }
+}
+
 }  // namespace
