@@ -35,27 +35,10 @@ std::vector<Pt> ends(fonttest::Outline& o, uint32_t c) {
 bool operator==(const Pt& a, const Pt& b) { return a.type == b.type && a.x == b.x && a.y == b.y; }
 std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << p.type << "(" << p.x << "," << p.y << ")"; }
 
-class FiT1KFontTest : public ::testing::Test {
+class FiT1KFontTest : public fonttest::FontTest {
 protected:
-  FiT1KFontTest() : font_(fonttest::buildFont(fonttest::sampleFiT1K())) {}
-  void SetUp() override {
-    ASSERT_TRUE(font_.ok()) << font_.constructResult() << " " << font_.parseResult();
-    ASSERT_EQ(ffSH_ct(&hint_), 0);
-    info_.hint = &hint_;
-  }
-  void TearDown() override { hint_.funcs->destroy(&hint_); }
-  tagCfFont* f() { return font_.font(); }
+  FiT1KFontTest() : FontTest(fonttest::buildFont(fonttest::sampleFiT1K())) {}
   tagCfF1cChar* store() { return static_cast<tagCfF1cChar*>(f()->glyphs); }
-  int32_t byCode(uint16_t code, int32_t id = 2) {
-    fgOutClear(&out_.out);
-    hint_.funcs->clear(&hint_);
-    return f()->funcs->get2(f(), id, code, &info_, &out_.out);
-  }
-
-  OpenFont font_;
-  fonttest::Outline out_;
-  tagCgStemHint hint_{};
-  tagSfOutGlDatGlyphInfo info_{};
 };
 
 TEST_F(FiT1KFontTest, HeaderAndBlockFieldsAreDecoded) {

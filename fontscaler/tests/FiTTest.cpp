@@ -17,30 +17,14 @@ using fonttest::OpenFont;
 constexpr int kUnits = 64;
 constexpr int kD = 36;  // units per em 256, ascender 220
 
-class FiTFontTest : public ::testing::Test {
+class FiTFontTest : public fonttest::FontTest {
 protected:
-  FiTFontTest() : font_(fonttest::buildFont(fonttest::sampleFiT())) {}
-  void SetUp() override {
-    ASSERT_TRUE(font_.ok()) << font_.constructResult() << " " << font_.parseResult();
-    ASSERT_EQ(ffSH_ct(&hint_), 0);
-    info_.hint = &hint_;
-  }
-  void TearDown() override { hint_.funcs->destroy(&hint_); }
-  tagCfFont* f() { return font_.font(); }
-  int32_t byCode(uint16_t code, int32_t id = 2) {
-    fgOutClear(&out_.out);
-    hint_.funcs->clear(&hint_);
-    return f()->funcs->get2(f(), id, code, &info_, &out_.out);
-  }
+  FiTFontTest() : FontTest(fonttest::buildFont(fonttest::sampleFiT())) {}
   std::vector<std::pair<int, int>> ends(uint32_t c) {
     std::vector<std::pair<int, int>> v;
     for (const fGlPt& p : out_.contour(c)) v.push_back({p.x / kUnits, p.y / kUnits});
     return v;
   }
-  OpenFont font_;
-  fonttest::Outline out_;
-  tagCgStemHint hint_{};
-  tagSfOutGlDatGlyphInfo info_{};
 };
 
 TEST_F(FiTFontTest, HeaderBlockAndStemClasses) {

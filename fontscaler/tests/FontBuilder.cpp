@@ -58,20 +58,12 @@ F1kProgram& F1kProgram::number3(int v) {
   return *this;
 }
 
-F1kProgram& F1kProgram::hstems(const std::vector<Stem>& stems) {
-  command(0);
-  n_.byte(static_cast<int>(stems.size()));
-  for (const Stem& s : stems) {
-    number(s.edge);
-    n_.nibble(s.selector);
-    if (s.selector == 15) number(s.width);
-  }
-  stems_ += static_cast<int>(stems.size());
-  return *this;
-}
+F1kProgram& F1kProgram::hstems(const std::vector<Stem>& stems) { return stemGroup(0, stems); }
 
-F1kProgram& F1kProgram::vstems(const std::vector<Stem>& stems) {
-  command(1);
+F1kProgram& F1kProgram::vstems(const std::vector<Stem>& stems) { return stemGroup(1, stems); }
+
+F1kProgram& F1kProgram::stemGroup(int c, const std::vector<Stem>& stems) {
+  command(c);
   n_.byte(static_cast<int>(stems.size()));
   for (const Stem& s : stems) {
     number(s.edge);
@@ -127,20 +119,12 @@ FitProgram& FitProgram::values(const std::vector<int>& v) {
   return *this;
 }
 
-FitProgram& FitProgram::hstems(const std::vector<Stem>& stems) {
-  command(0);
-  value(static_cast<int>(stems.size()));
-  for (const Stem& s : stems) {
-    value(s.edge);
-    n_.nibble(s.selector);
-    if (s.selector == 15) value(s.width);
-  }
-  stems_ += static_cast<int>(stems.size());
-  return *this;
-}
+FitProgram& FitProgram::hstems(const std::vector<Stem>& stems) { return stemGroup(0, stems); }
 
-FitProgram& FitProgram::vstems(const std::vector<Stem>& stems) {
-  command(1);
+FitProgram& FitProgram::vstems(const std::vector<Stem>& stems) { return stemGroup(1, stems); }
+
+FitProgram& FitProgram::stemGroup(int c, const std::vector<Stem>& stems) {
+  command(c);
   value(static_cast<int>(stems.size()));
   for (const Stem& s : stems) {
     value(s.edge);

@@ -51,6 +51,8 @@ public:
   int stems() const { return stems_; }
 
 private:
+  // A stem group: command 0 (horizontal) or 1 (vertical), the count, then the stems.
+  F1kProgram& stemGroup(int command, const std::vector<Stem>& stems);
   Nibbles n_;
   int stems_ = 0;
 };
@@ -78,6 +80,8 @@ public:
   std::vector<uint8_t> bytes() const { return n_.bytes(); }
 
 private:
+  // A stem group: command 0 (horizontal) or 1 (vertical), the count, then the stems.
+  FitProgram& stemGroup(int command, const std::vector<Stem>& stems);
   Nibbles n_;
   int stems_ = 0;
 };

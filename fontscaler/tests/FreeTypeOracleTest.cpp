@@ -76,12 +76,7 @@ Stats compare(FT_Library library, FT_Outline* ft, tagCgOutline* ours, f_ar* cell
   return s;
 }
 
-class FreeTypeOracleTest : public ::testing::TestWithParam<int> {
-protected:
-  void SetUp() override { ASSERT_EQ(f_dy_ar_ct(&cells_, 8, 4096, 4096, 1), 0); }
-  void TearDown() override { cells_.funcs->dt(&cells_); }
-  f_dy_ar cells_{};
-};
+class FreeTypeOracleTest : public fonttest::CellsTest, public ::testing::WithParamInterface<int> {};
 
 // The same straight pieces: every curve is replaced by 48 lines through the exact curve before
 // either rasteriser sees it. Both then compute the exact area under each piece; they differ

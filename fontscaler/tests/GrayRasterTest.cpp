@@ -15,15 +15,12 @@ namespace {
 
 using fonttest::Outline;
 using fonttest::RecordingSink;
-using Poly = std::vector<std::pair<int32_t, int32_t>>;
+using fonttest::Poly;
+using fonttest::rect;
+using fonttest::reversed;
 
-Poly rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-Poly reversed(Poly p) { return Poly(p.rbegin(), p.rend()); }
-
-class GrayTest : public ::testing::Test {
+class GrayTest : public fonttest::CellsTest {
 protected:
-  void SetUp() override { ASSERT_EQ(f_dy_ar_ct(&cells_, 8, 4096, 4096, 1), 0); }
-  void TearDown() override { cells_.funcs->dt(&cells_); }
   int32_t draw(const std::vector<Poly>& polys, const fgiBlue* italic = nullptr, const fgBBlue* bold = nullptr,
                uint32_t flags = 8) {
     for (const Poly& p : polys) out_.polygon(p);
@@ -34,7 +31,6 @@ protected:
   void expectPixels(const Expect& want) {
     EXPECT_EQ(sink_.pixels, want) << sink_.picture(-2, -2, 6, 6);
   }
-  f_dy_ar cells_{};
   Outline out_;
   RecordingSink sink_;
 };

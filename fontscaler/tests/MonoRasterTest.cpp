@@ -11,15 +11,12 @@ namespace {
 
 using fonttest::Outline;
 using fonttest::RecordingSink;
-using Poly = std::vector<std::pair<int32_t, int32_t>>;
+using fonttest::Poly;
+using fonttest::rect;
+using fonttest::reversed;
 
-Poly rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-Poly reversed(Poly p) { return Poly(p.rbegin(), p.rend()); }
-
-class MonoTest : public ::testing::Test {
+class MonoTest : public fonttest::CellsTest {
 protected:
-  void SetUp() override { ASSERT_EQ(f_dy_ar_ct(&cells_, 8, 4096, 4096, 1), 0); }
-  void TearDown() override { cells_.funcs->dt(&cells_); }
   std::string draw(const std::vector<Poly>& polys, uint32_t flags = 1, const fgiBlue* italic = nullptr,
                    const fgBBlue* bold = nullptr) {
     Outline o;
@@ -29,7 +26,6 @@ protected:
     EXPECT_EQ(fgRasterizerDraw(&o.out, &cells_, &sink_, flags, italic, bold), 0);
     return sink_.picture(0, 0, 4, 4);
   }
-  f_dy_ar cells_{};
   RecordingSink sink_;
   bool allowDropOut_ = true;
 };

@@ -62,6 +62,23 @@ OpenFont::~OpenFont() {
   PIFree(font_);
 }
 
+void FontTest::SetUp() {
+  ASSERT_TRUE(font_.ok()) << font_.constructResult() << " " << font_.parseResult();
+  ASSERT_EQ(ffSH_ct(&hint_), 0);
+  info_.hint = &hint_;
+}
+
+void FontTest::TearDown() {
+  // A font that failed to parse stops SetUp before the hint record is made.
+  if (hint_.funcs != nullptr) hint_.funcs->destroy(&hint_);
+}
+
+int32_t FontTest::byCode(uint16_t code, int32_t id) {
+  fgOutClear(&out_.out);
+  hint_.funcs->clear(&hint_);
+  return f()->funcs->get2(f(), id, code, &info_, &out_.out);
+}
+
 std::vector<fGlPt> Outline::contour(uint32_t c) {
   std::vector<fGlPt> pts;
   const uint32_t n = fgOutSize(&out, c);
@@ -117,6 +134,10 @@ std::string RecordingSink::picture(int x0, int y0, int x1, int y1) const {
   }
   return s;
 }
+
+Poly rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+Poly reversed(Poly p) { return Poly(p.rbegin(), p.rend()); }
 
 fGlPt point(uint32_t type, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   fGlPt p;

@@ -1,5 +1,6 @@
 // Shared helpers of the scaler's tests: a memory table that fails on demand, an opened font
-// over an image in memory, and a pixel sink that records every write.
+// over an image in memory, a pixel sink that records every write, and the polygons and cell
+// array of the scan-converter tests.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "fontscaler/PI.h"
 #include "fontscaler/SweptPixelMap.h"
+#include "fontscaler/f_ar.h"
 #include "fontscaler/fFiT1KFont.h"
 #include "fontscaler/fFiTFont.h"
+#include "fontscaler/ffGlyphData.h"
 #include "fontscaler/ffMemAccessor.h"
+#include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
 
 namespace fonttest {
@@ -76,6 +82,23 @@ struct Outline {
   tagCgOutline out{};
 };
 
+// The fixture of the FiT and FiT1K font tests: the font parsed from an image, with a stem hint
+// record and an outline that look-ups by code fill.
+class FontTest : public ::testing::Test {
+protected:
+  explicit FontTest(std::vector<uint8_t> image) : font_(std::move(image)) {}
+  void SetUp() override;
+  void TearDown() override;
+  tagCfFont* f() { return font_.font(); }
+  // Clears outline and hint record, then draws a code's glyph through the font's table.
+  int32_t byCode(uint16_t code, int32_t id = 2);
+
+  OpenFont font_;
+  Outline out_;
+  tagCgStemHint hint_{};
+  tagSfOutGlDatGlyphInfo info_{};
+};
+
 // Records the sink calls: the final value of every pixel and the number of writes.
 struct RecordingSink : SweptPixelMap {
   RecordingSink();
@@ -90,6 +113,22 @@ struct RecordingSink : SweptPixelMap {
   }
   // The pixels as rows of characters, top row first: '#' full, '.' empty, '+' partial.
   std::string picture(int x0, int y0, int x1, int y1) const;
+};
+
+// A closed polygon of 26.6 points (Outline::polygon draws it), and two shapes of them.
+using Poly = std::vector<std::pair<int32_t, int32_t>>;
+Poly rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+Poly reversed(Poly p);
+
+// A test that draws through fgRasterizerDraw: the array of 8-byte cells the scan converters
+// sort into, as large as any glyph of the tests needs and growing past that.
+class CellsTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(f_dy_ar_ct(&cells_, 8, 4096, 4096, 1), 0); }
+  void TearDown() override {
+    if (cells_.funcs != nullptr) cells_.funcs->dt(&cells_);
+  }
+  f_dy_ar cells_{};
 };
 
 fGlPt point(uint32_t type, int32_t x, int32_t y, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0);
