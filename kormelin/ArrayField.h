@@ -10,6 +10,7 @@
 #include "kormelin/FieldType.h"
 #include "kormelin/Object.h"
 #include "kormelin/ObjectSystem.h"
+#include "kormelin/ValueKind.h"
 
 namespace kormelin {
 
@@ -49,6 +50,9 @@ struct ArrayField_ {
 };
 
 template <class T>
+class ArrayFieldClass;
+
+template <class T>
 class ArrayField : public ArrayFieldAbstract {
 public:
   using Element = T;
@@ -69,56 +73,25 @@ public:
   virtual T& getByIndex(Object* obj, int i) const = 0;
   virtual void setByIndex(Object* obj, int i, const T& value) const = 0;
 
+  using ThisKind = ValueKind<ArrayField, ArrayField_<T>, ArrayFieldAbstract>;
+
   // Registers the kind once (its parent kind first); gives its class object.
-  static ClassObject* registerClass();
+  static ClassObject* registerClass() { return ThisKind::template registerClass<ArrayFieldClass<T>>(); }
+  // Null before registerClass.
   static ClassObject* getClassObject() { return ArrayField_<T>::__pClassObject; }
+  // Forgets the class object without destroying it.
   static void unregisterClass() { ArrayField_<T>::__pClassObject = nullptr; }
-
-  static ArrayField* dynamicCast(Object* obj) {
-    const ClassObject* c = ArrayField_<T>::__pClassObject;
-    return obj != nullptr && ClassObject::isUsable(c) && obj->isKindOf(c) ? static_cast<ArrayField*>(obj) : nullptr;
-  }
-
-  static const ArrayField* dynamicCast(const Object* obj) {
-    const ClassObject* c = ArrayField_<T>::__pClassObject;
-    return obj != nullptr && ClassObject::isUsable(c) && obj->isKindOf(c) ? static_cast<const ArrayField*>(obj)
-                                                                           : nullptr;
-  }
+  static ArrayField* dynamicCast(Object* obj) { return ThisKind::dynamicCast(obj); }
+  static const ArrayField* dynamicCast(const Object* obj) { return ThisKind::dynamicCast(obj); }
 };
 
 // The class object of the kind ArrayField<T>: abstract, never instantiated.
 template <class T>
-class ArrayFieldClass : public ClassObject {
+class ArrayFieldClass : public ValueKindClass<ArrayField<T>, ArrayField_<T>> {
 public:
-  ArrayFieldClass() {
-    setTemplateClassName("kormelin::ArrayField", FieldType<T>::kName);
-    _pOwnerLibrary = FieldType<T>::getLibrary();
-  }
-
-  bool isConcrete() const override { return false; }
-  Object* dynamicCast(Object* obj) const override { return ArrayField<T>::dynamicCast(obj); }
-  const Object* dynamicCast(const Object* obj) const override { return ArrayField<T>::dynamicCast(obj); }
-  Object* _create() const override { return nullptr; }
-  Object* _create(const char*, int) const override { return nullptr; }
-  void destroy(Object*) const override {}
-
-  ~ArrayFieldClass() override {
-    if (ArrayField_<T>::__pClassObject == this) ArrayField_<T>::__pClassObject = nullptr;
-  }
+  ArrayFieldClass()
+      : ValueKindClass<ArrayField<T>, ArrayField_<T>>("kormelin::ArrayField", FieldType<T>::kName,
+                                                      &FieldType<T>::getLibrary) {}
 };
-
-template <class T>
-ClassObject* ArrayField<T>::registerClass() {
-  ArrayFieldAbstract::registerClass();
-  if (ArrayField_<T>::__pClassObject != nullptr) return ArrayField_<T>::__pClassObject;
-  ObjectSystem* system = Object::getObjectSystem();
-  if (system == nullptr) return nullptr;
-  ClassObject* c = new ArrayFieldClass<T>;
-  if (c == nullptr) return nullptr;
-  ArrayField_<T>::__pClassObject = c;
-  ClassObject* parent = ArrayFieldAbstract::__pClassObject;
-  system->registerClass(c, ClassObject::isUsable(parent) ? parent : nullptr);
-  return c;
-}
 
 }  // namespace kormelin

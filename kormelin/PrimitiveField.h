@@ -10,6 +10,7 @@
 #include "kormelin/FieldType.h"
 #include "kormelin/Object.h"
 #include "kormelin/ObjectSystem.h"
+#include "kormelin/ValueKind.h"
 
 namespace kormelin {
 
@@ -36,6 +37,9 @@ struct PrimitiveField_ {
 };
 
 template <class T>
+class PrimitiveFieldClass;
+
+template <class T>
 class PrimitiveField : public PrimitiveFieldAbstract {
 public:
   using Value = T;
@@ -56,58 +60,25 @@ public:
   virtual T& get(Object* obj) const = 0;
   virtual void set(Object* obj, const T& value) const = 0;
 
+  using ThisKind = ValueKind<PrimitiveField, PrimitiveField_<T>, PrimitiveFieldAbstract>;
+
   // Registers the kind once (its parent kind first); gives its class object.
-  static ClassObject* registerClass();
+  static ClassObject* registerClass() { return ThisKind::template registerClass<PrimitiveFieldClass<T>>(); }
   // Null before registerClass.
   static ClassObject* getClassObject() { return PrimitiveField_<T>::__pClassObject; }
   // Forgets the class object without destroying it.
   static void unregisterClass() { PrimitiveField_<T>::__pClassObject = nullptr; }
-
-  static PrimitiveField* dynamicCast(Object* obj) {
-    const ClassObject* c = PrimitiveField_<T>::__pClassObject;
-    return obj != nullptr && ClassObject::isUsable(c) && obj->isKindOf(c) ? static_cast<PrimitiveField*>(obj) : nullptr;
-  }
-
-  static const PrimitiveField* dynamicCast(const Object* obj) {
-    const ClassObject* c = PrimitiveField_<T>::__pClassObject;
-    return obj != nullptr && ClassObject::isUsable(c) && obj->isKindOf(c) ? static_cast<const PrimitiveField*>(obj)
-                                                                           : nullptr;
-  }
+  static PrimitiveField* dynamicCast(Object* obj) { return ThisKind::dynamicCast(obj); }
+  static const PrimitiveField* dynamicCast(const Object* obj) { return ThisKind::dynamicCast(obj); }
 };
 
 // The class object of the kind PrimitiveField<T>: abstract, never instantiated.
 template <class T>
-class PrimitiveFieldClass : public ClassObject {
+class PrimitiveFieldClass : public ValueKindClass<PrimitiveField<T>, PrimitiveField_<T>> {
 public:
-  PrimitiveFieldClass() {
-    setTemplateClassName("kormelin::PrimitiveField", FieldType<T>::kName);
-    _pOwnerLibrary = FieldType<T>::getLibrary();
-  }
-
-  bool isConcrete() const override { return false; }
-  Object* dynamicCast(Object* obj) const override { return PrimitiveField<T>::dynamicCast(obj); }
-  const Object* dynamicCast(const Object* obj) const override { return PrimitiveField<T>::dynamicCast(obj); }
-  Object* _create() const override { return nullptr; }
-  Object* _create(const char*, int) const override { return nullptr; }
-  void destroy(Object*) const override {}
-
-  ~PrimitiveFieldClass() override {
-    if (PrimitiveField_<T>::__pClassObject == this) PrimitiveField_<T>::__pClassObject = nullptr;
-  }
+  PrimitiveFieldClass()
+      : ValueKindClass<PrimitiveField<T>, PrimitiveField_<T>>("kormelin::PrimitiveField", FieldType<T>::kName,
+                                                              &FieldType<T>::getLibrary) {}
 };
-
-template <class T>
-ClassObject* PrimitiveField<T>::registerClass() {
-  PrimitiveFieldAbstract::registerClass();
-  if (PrimitiveField_<T>::__pClassObject != nullptr) return PrimitiveField_<T>::__pClassObject;
-  ObjectSystem* system = Object::getObjectSystem();
-  if (system == nullptr) return nullptr;
-  ClassObject* c = new PrimitiveFieldClass<T>;
-  if (c == nullptr) return nullptr;
-  PrimitiveField_<T>::__pClassObject = c;
-  ClassObject* parent = PrimitiveFieldAbstract::__pClassObject;
-  system->registerClass(c, ClassObject::isUsable(parent) ? parent : nullptr);
-  return c;
-}
 
 }  // namespace kormelin
