@@ -33,29 +33,10 @@ void ArrayFieldAbstract::setArgTypeName(const char* name) {
 }
 
 // The framework's own kinds.
-template class ArrayField<bool>;
-template class ArrayFieldClass<bool>;
-template class ArrayField<float>;
-template class ArrayFieldClass<float>;
-template class ArrayField<unsigned char>;
-template class ArrayFieldClass<unsigned char>;
-template class ArrayField<signed char>;
-template class ArrayFieldClass<signed char>;
-template class ArrayField<unsigned short>;
-template class ArrayFieldClass<unsigned short>;
-template class ArrayField<short>;
-template class ArrayFieldClass<short>;
-template class ArrayField<unsigned int>;
-template class ArrayFieldClass<unsigned int>;
-template class ArrayField<int>;
-template class ArrayFieldClass<int>;
-template class ArrayField<unsigned long>;
-template class ArrayFieldClass<unsigned long>;
-template class ArrayField<long>;
-template class ArrayFieldClass<long>;
-template class ArrayField<String>;
-template class ArrayFieldClass<String>;
-template class ArrayField<Image>;
-template class ArrayFieldClass<Image>;
+#define KORMELIN_ARRAY_KINDS_(T) \
+  template class ArrayField<T>;  \
+  template class ArrayFieldClass<T>;
+KORMELIN_FRAMEWORK_FIELD_TYPES(KORMELIN_ARRAY_KINDS_)
+#undef KORMELIN_ARRAY_KINDS_
 
 }  // namespace kormelin

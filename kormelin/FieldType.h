@@ -40,6 +40,22 @@ struct FieldTypeDefaults {
     static constexpr int kPrimitiveSize = ELEMENT;                                  \
   };
 
+// X(T) for each value type of the framework's own kinds, in the order of the kinds table;
+// PrimitiveField.cpp and ArrayField.cpp compile the kinds of exactly these.
+#define KORMELIN_FRAMEWORK_FIELD_TYPES(X) \
+  X(bool)                                 \
+  X(float)                                \
+  X(unsigned char)                        \
+  X(signed char)                          \
+  X(unsigned short)                       \
+  X(short)                                \
+  X(unsigned int)                         \
+  X(int)                                  \
+  X(unsigned long)                        \
+  X(long)                                 \
+  X(kormelin::String)                     \
+  X(kormelin::Image)
+
 KORMELIN_FIELD_TYPE(bool, "bool", 1, 1, kormelin::Libkormelin)
 KORMELIN_FIELD_TYPE(float, "float", 4, 4, kormelin::Libkormelin)
 KORMELIN_FIELD_TYPE(unsigned char, "u8", 1, 1, kormelin::Libkormelin)

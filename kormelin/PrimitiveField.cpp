@@ -13,29 +13,10 @@ PrimitiveFieldAbstract::PrimitiveFieldAbstract() { cultivateLayer(__pClassObject
 PrimitiveFieldAbstract::~PrimitiveFieldAbstract() { uncultivateLayer(__pClassObject, this); }
 
 // The framework's own kinds.
-template class PrimitiveField<bool>;
-template class PrimitiveFieldClass<bool>;
-template class PrimitiveField<float>;
-template class PrimitiveFieldClass<float>;
-template class PrimitiveField<unsigned char>;
-template class PrimitiveFieldClass<unsigned char>;
-template class PrimitiveField<signed char>;
-template class PrimitiveFieldClass<signed char>;
-template class PrimitiveField<unsigned short>;
-template class PrimitiveFieldClass<unsigned short>;
-template class PrimitiveField<short>;
-template class PrimitiveFieldClass<short>;
-template class PrimitiveField<unsigned int>;
-template class PrimitiveFieldClass<unsigned int>;
-template class PrimitiveField<int>;
-template class PrimitiveFieldClass<int>;
-template class PrimitiveField<unsigned long>;
-template class PrimitiveFieldClass<unsigned long>;
-template class PrimitiveField<long>;
-template class PrimitiveFieldClass<long>;
-template class PrimitiveField<String>;
-template class PrimitiveFieldClass<String>;
-template class PrimitiveField<Image>;
-template class PrimitiveFieldClass<Image>;
+#define KORMELIN_PRIMITIVE_KINDS_(T) \
+  template class PrimitiveField<T>;  \
+  template class PrimitiveFieldClass<T>;
+KORMELIN_FRAMEWORK_FIELD_TYPES(KORMELIN_PRIMITIVE_KINDS_)
+#undef KORMELIN_PRIMITIVE_KINDS_
 
 }  // namespace kormelin

@@ -8,9 +8,8 @@
 
 #include "engine/math/zirn_math.h"
 #include "engine/scene/Lib_sSerial.h"
-#include "kormelin/ArrayField.h"
+#include "kormelin/FieldKinds.h"
 #include "kormelin/FieldType.h"
-#include "kormelin/PrimitiveField.h"
 
 // X(type, stored size) for each value type with field kinds.
 #define ZIRN_VALUE_FIELD_TYPES(X) \
@@ -31,9 +30,6 @@
 #define ZIRN_VALUE_FIELD_TYPE_(T, SIZE)                                                         \
   static_assert(sizeof(_sSerial::T) == SIZE, "the stored size of a value type is its size");   \
   KORMELIN_FIELD_TYPE(_sSerial::T, "_sSerial::" #T, SIZE, SIZE, _sSerial::Lib_sSerial)          \
-  extern template class kormelin::PrimitiveField<_sSerial::T>;                                  \
-  extern template class kormelin::PrimitiveFieldClass<_sSerial::T>;                             \
-  extern template class kormelin::ArrayField<_sSerial::T>;                                      \
-  extern template class kormelin::ArrayFieldClass<_sSerial::T>;
+  KORMELIN_EXTERN_FIELD_KINDS(_sSerial::T)
 ZIRN_VALUE_FIELD_TYPES(ZIRN_VALUE_FIELD_TYPE_)
 #undef ZIRN_VALUE_FIELD_TYPE_

@@ -58,10 +58,6 @@ const _sVertexFormatInfo* findVertexFormatByDescription(uint32_t description) {
 
 }  // namespace _sSerial
 
-#define ZIRN_VERTEX_FIELD_KINDS_(code, ...)                             \
-  template class kormelin::PrimitiveField<_sSerial::_sVertex##code>;     \
-  template class kormelin::PrimitiveFieldClass<_sSerial::_sVertex##code>; \
-  template class kormelin::ArrayField<_sSerial::_sVertex##code>;         \
-  template class kormelin::ArrayFieldClass<_sSerial::_sVertex##code>;
+#define ZIRN_VERTEX_FIELD_KINDS_(code, ...) KORMELIN_FIELD_KINDS(_sSerial::_sVertex##code)
 ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_FIELD_KINDS_)
 #undef ZIRN_VERTEX_FIELD_KINDS_

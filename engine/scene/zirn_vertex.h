@@ -36,9 +36,8 @@
 #include "engine/math/zirn_vector3d.h"
 #include "engine/math/zirn_vector4d.h"
 #include "engine/scene/Lib_sSerial.h"
-#include "kormelin/ArrayField.h"
+#include "kormelin/FieldKinds.h"
 #include "kormelin/FieldType.h"
-#include "kormelin/PrimitiveField.h"
 
 namespace kormelin {
 class PrimitiveOperator;
@@ -277,9 +276,6 @@ const _sVertexFormatInfo* findVertexFormatByDescription(uint32_t description);
 #define ZIRN_VERTEX_FIELD_TYPE_(code, ...)                                                                  \
   KORMELIN_FIELD_TYPE(_sSerial::_sVertex##code, "_sSerial::_sVertex" #code, _sSerial::_sVertex##code::kSize, \
                       _sSerial::_sVertex##code::kSize, _sSerial::Lib_sSerial)                               \
-  extern template class kormelin::PrimitiveField<_sSerial::_sVertex##code>;                                 \
-  extern template class kormelin::PrimitiveFieldClass<_sSerial::_sVertex##code>;                            \
-  extern template class kormelin::ArrayField<_sSerial::_sVertex##code>;                                     \
-  extern template class kormelin::ArrayFieldClass<_sSerial::_sVertex##code>;
+  KORMELIN_EXTERN_FIELD_KINDS(_sSerial::_sVertex##code)
 ZIRN_VERTEX_FORMATS(ZIRN_VERTEX_FIELD_TYPE_)
 #undef ZIRN_VERTEX_FIELD_TYPE_
