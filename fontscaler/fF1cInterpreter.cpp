@@ -3,6 +3,7 @@
 
 #include "fontscaler/PI.h"
 #include "fontscaler/fF1cChar.h"
+#include "fontscaler/fFiTFamily_local.h"
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
 
@@ -286,18 +287,6 @@ int32_t fF1cInterpreterShowChar(const uint8_t* program, int32_t length, tagCfF1c
 
 int32_t fF1cCharTranslate(tagCfOutlineGlyphData* gd, uint32_t, const uint8_t* program, int32_t length,
                           tagSfOutGlDatGlyphInfo* info, tagCgOutline* outline) {
-  if (info == nullptr) return kFsRefused;
-  auto* store = static_cast<tagCfF1cChar*>(gd);
-  tagCgStemHint* hint = info->hint;
-  if (outline != nullptr) outline->store->error = kFsOk;
-  if (hint != nullptr) hint->status = kFsOk;
-  tagCfF1cPort port;
-  fF1cPort_ct(&port, outline, hint);
-  int32_t result = fF1cInterpreterShowChar(program, length, &port, store->unitsPerEm - store->ascender,
-                                           store->stemWidths);
-  if (outline != nullptr) outline->advance = port.width * 64;
-  if (result == kFsOk && outline != nullptr) result = outline->store->error;
-  if (result == kFsOk && hint != nullptr) result = hint->status;
-  if (result == kFsOk) result = port.status;
-  return result;
+  return fFiTStoreTranslate(static_cast<tagCfF1cChar*>(gd), program, length, info, outline, fF1cPort_ct,
+                            fF1cInterpreterShowChar);
 }

@@ -3,6 +3,7 @@
 
 #include "fontscaler/PI.h"
 #include "fontscaler/fFcChar.h"
+#include "fontscaler/fFiTFamily_local.h"
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
 
@@ -192,18 +193,6 @@ int32_t fFcInterpreterShowChar(const uint8_t* program, int32_t length, tagCfFcPo
 
 int32_t fFcCharTranslate(tagCfOutlineGlyphData* gd, uint32_t, const uint8_t* program, int32_t length,
                          tagSfOutGlDatGlyphInfo* info, tagCgOutline* outline) {
-  if (info == nullptr) return kFsRefused;
-  auto* store = static_cast<tagCfFcChar*>(gd);
-  tagCgStemHint* hint = info->hint;
-  if (outline != nullptr) outline->store->error = kFsOk;
-  if (hint != nullptr) hint->status = kFsOk;
-  tagCfFcPort port;
-  fFcPort_ct(&port, outline, hint);
-  int32_t result =
-      fFcInterpreterShowChar(program, length, &port, store->unitsPerEm - store->ascender, store->stemWidths);
-  if (outline != nullptr) outline->advance = port.width * 64;
-  if (result == kFsOk && outline != nullptr) result = outline->store->error;
-  if (result == kFsOk && hint != nullptr) result = hint->status;
-  if (result == kFsOk) result = port.status;
-  return result;
+  return fFiTStoreTranslate(static_cast<tagCfFcChar*>(gd), program, length, info, outline, fFcPort_ct,
+                            fFcInterpreterShowChar);
 }
