@@ -18,6 +18,16 @@ uint32_t boundedLength(const char* s, uint32_t limit) {
   return n;
 }
 
+// Copies a 0-terminated text into a field of size bytes; a text that does not fit with its
+// terminator is refused and leaves the field as it was.
+int32_t setText(char* field, uint32_t size, const char* text) {
+  const uint32_t n = boundedLength(text, size);
+  if (n >= size) return kFsRefused;
+  PIBlockMove(text, field, n);
+  field[n] = 0;
+  return kFsOk;
+}
+
 // Fills the empty one of the Unicode and Shift-JIS runs from the other through the code-page
 // bridge.
 int32_t completeRun(tagCfEncodingRun* from, tagCfEncodingRun* to, bool fromUnicode) {
@@ -101,21 +111,9 @@ int32_t ffFontEndRecord(tagCfFont* font) {
   return haveUnicode ? completeRun(unicode, sjis, true) : completeRun(sjis, unicode, false);
 }
 
-int32_t ffFontSetFontName(tagCfFont* font, const char* name) {
-  const uint32_t n = boundedLength(name, kFontNameSize);
-  if (n >= static_cast<uint32_t>(kFontNameSize)) return kFsRefused;
-  PIBlockMove(name, font->name, n);
-  font->name[n] = 0;
-  return kFsOk;
-}
+int32_t ffFontSetFontName(tagCfFont* font, const char* name) { return setText(font->name, kFontNameSize, name); }
 
-int32_t ffFontSetNotice(tagCfFont* font, const char* notice) {
-  const uint32_t n = boundedLength(notice, kFontNoticeSize);
-  if (n >= static_cast<uint32_t>(kFontNoticeSize)) return kFsRefused;
-  PIBlockMove(notice, font->notice, n);
-  font->notice[n] = 0;
-  return kFsOk;
-}
+int32_t ffFontSetNotice(tagCfFont* font, const char* notice) { return setText(font->notice, kFontNoticeSize, notice); }
 
 int32_t ffFontRecordEncoding(tagCfFont* font, int32_t id, uint16_t code, uint16_t glyph) {
   if (!validRun(id)) return kFsRefused;
