@@ -133,6 +133,19 @@ private:
   const Node& _at(int32_t n) const { return _nodes._pData[n]; }
   bool _isRed(int32_t n) const { return n != kNone && _at(n)._color == kRed; }
 
+  // b takes a's place below a's parent, or as the root.
+  void _takePlace(int32_t a, int32_t b) {
+    const int32_t parent = _at(a)._parent;
+    _at(b)._parent = parent;
+    if (parent == kNone) {
+      _root = b;
+    } else if (_at(parent)._left == a) {
+      _at(parent)._left = b;
+    } else {
+      _at(parent)._right = b;
+    }
+  }
+
   void _rebalance(int32_t x) {
     while (x != _root && _isRed(_at(x)._parent)) {
       int32_t p = _at(x)._parent;
@@ -182,15 +195,7 @@ void _Tree<KEY, VALUE, CKEY, COMPARE>::_rotateLeft(int32_t a) {
   const int32_t b = _at(a)._right;
   _at(a)._right = _at(b)._left;
   if (_at(b)._left != kNone) _at(_at(b)._left)._parent = a;
-  const int32_t parent = _at(a)._parent;
-  _at(b)._parent = parent;
-  if (parent == kNone) {
-    _root = b;
-  } else if (_at(parent)._left == a) {
-    _at(parent)._left = b;
-  } else {
-    _at(parent)._right = b;
-  }
+  _takePlace(a, b);
   _at(b)._left = a;
   _at(a)._parent = b;
 }
@@ -200,15 +205,7 @@ void _Tree<KEY, VALUE, CKEY, COMPARE>::_rotateRight(int32_t a) {
   const int32_t b = _at(a)._left;
   _at(a)._left = _at(b)._right;
   if (_at(b)._right != kNone) _at(_at(b)._right)._parent = a;
-  const int32_t parent = _at(a)._parent;
-  _at(b)._parent = parent;
-  if (parent == kNone) {
-    _root = b;
-  } else if (_at(parent)._left == a) {
-    _at(parent)._left = b;
-  } else {
-    _at(parent)._right = b;
-  }
+  _takePlace(a, b);
   _at(b)._right = a;
   _at(a)._parent = b;
 }
