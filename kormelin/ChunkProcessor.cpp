@@ -128,67 +128,74 @@ bool ChunkProcessor::setLocalObject(int i, Object* object) {
   return true;
 }
 
-bool ChunkProcessor::resolveObjectField(Object* owner, const ObjectFieldAbstract* field, int value) {
+namespace {
+
+// The slot that one stored reference fills: a single reference field of an object, or one
+// element of a reference array.
+struct FieldSlot {
+  const ObjectFieldAbstract* field;
+  void set(Object* owner, Object* target) const { field->set(owner, target); }
+  Object** pointer(Object* owner) const { return field->getFieldPointer(owner); }
+  bool isStrong() const { return field->isStrongLink(); }
+  void awaitImport(ObjectDatabase* db, const char* name, Object* owner) const {
+    db->appendUnsolvedSymbol(name, owner, field);
+  }
+};
+
+struct ElementSlot {
+  const ObjectArrayFieldAbstract* field;
+  int index;
+  void set(Object* owner, Object* target) const { field->setByIndex(owner, index, target); }
+  Object** pointer(Object* owner) const { return field->getFieldPointerByIndex(owner, index); }
+  bool isStrong() const { return field->isStrongLink(); }
+  void awaitImport(ObjectDatabase* db, const char* name, Object* owner) const {
+    db->appendUnsolvedSymbol(name, owner, field, index);
+  }
+};
+
+// A stored reference value: an import, which waits for resolution; null; or an object of the
+// stream, set at once when it exists and chained until it is created otherwise.
+template <class SLOT>
+bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int value) {
   if (value < 0) {
     const int import = -1 - value;
-    if (import >= getNumImportSymbols()) {
+    if (import >= p.getNumImportSymbols()) {
       Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.", import);
       return false;
     }
-    _pDatabase->appendUnsolvedSymbol(getImportSymbol(import), owner, field);
-    field->set(owner, nullptr);
+    slot.awaitImport(p._pDatabase, p.getImportSymbol(import), owner);
+    slot.set(owner, nullptr);
     return true;
   }
   if (value == 0) {
-    field->set(owner, nullptr);
+    slot.set(owner, nullptr);
     return true;
   }
-  const int local = value - kLocalIdBase;
-  if (local < 0 || local >= _nLocalObjects) {
+  const int local = value - ChunkProcessor::kLocalIdBase;
+  if (local < 0 || local >= p._nLocalObjects) {
     Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", local);
     return false;
   }
-  if (Object* target = _pLocalObjects[local].object) {
-    field->set(owner, target);
+  if (Object* target = p._pLocalObjects[local].object) {
+    slot.set(owner, target);
     return true;
   }
   // The slot will hold a chain link: release whatever the object's creation put there.
-  field->set(owner, nullptr);
-  Object** slot = field->getFieldPointer(owner);
-  if (slot == nullptr) return false;
-  chainUnresolvedLocalObject(local, reinterpret_cast<void**>(slot), field->isStrongLink());
+  slot.set(owner, nullptr);
+  Object** pointer = slot.pointer(owner);
+  if (pointer == nullptr) return false;
+  p.chainUnresolvedLocalObject(local, reinterpret_cast<void**>(pointer), slot.isStrong());
   return true;
 }
 
+}  // namespace
+
+bool ChunkProcessor::resolveObjectField(Object* owner, const ObjectFieldAbstract* field, int value) {
+  return resolveReference(*this, owner, FieldSlot{field}, value);
+}
+
 bool ChunkProcessor::resolveObjectField(Object* owner, const ObjectArrayFieldAbstract* field, int index, int value) {
-  if (value < 0) {
-    const int import = -1 - value;
-    if (import >= getNumImportSymbols()) {
-      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.", import);
-      return false;
-    }
-    _pDatabase->appendUnsolvedSymbol(getImportSymbol(import), owner, field, index);
-    field->setByIndex(owner, index, nullptr);
-    return true;
-  }
-  if (value == 0) {
-    field->setByIndex(owner, index, nullptr);
-    return true;
-  }
-  const int local = value - kLocalIdBase;
-  if (local < 0 || local >= _nLocalObjects) {
-    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", local);
-    return false;
-  }
-  if (Object* target = _pLocalObjects[local].object) {
-    field->setByIndex(owner, index, target);
-    return true;
-  }
-  field->setByIndex(owner, index, nullptr);
-  Object** slot = field->getFieldPointerByIndex(owner, index);
-  if (slot == nullptr) return false;
-  chainUnresolvedLocalObject(local, reinterpret_cast<void**>(slot), field->isStrongLink());
-  return true;
+  return resolveReference(*this, owner, ElementSlot{field, index}, value);
 }
 
 void ChunkProcessor::chainUnresolvedLocalObject(int i, void** slot, bool strong) {
