@@ -35,6 +35,17 @@ constexpr uint32_t kBodyStep = 64 * 1024;
 
 const char* nameOf(const ClassObject* c) { return c != nullptr && c->_pName != nullptr ? c->_pName : ""; }
 
+const char* fieldNameOf(const FieldObject* f) { return f->_pFieldName != nullptr ? f->_pFieldName : ""; }
+
+// Every element of an array takes at least elementBytes of its record: a count beyond the
+// bytes left is damage (reported), and must not size the array.
+bool countFits(const FieldObject* field, int count, uint64_t elementBytes, uint64_t remaining) {
+  if (count >= 0 && static_cast<uint64_t>(count) * elementBytes <= remaining) return true;
+  Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] : count %d does not fit %u bytes.\n",
+                      nameOf(field->_pOwnerClass), fieldNameOf(field), count, static_cast<unsigned>(remaining));
+  return false;
+}
+
 PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
 
 }  // namespace
@@ -489,14 +500,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
-    // Every element takes at least one byte: a count beyond the bytes left is damage, and
-    // must not size the array.
-    if (count < 0 || static_cast<uint64_t>(count) > _window.getRemaining()) {
-      Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] : count %d does not fit %u bytes.\n",
-                          nameOf(field->_pOwnerClass), field->_pFieldName != nullptr ? field->_pFieldName : "", count,
-                          static_cast<unsigned>(_window.getRemaining()));
-      return false;
-    }
+    if (!countFits(field, count, 1, _window.getRemaining())) return false;
     af->setArraySize(object, count);
     if (af->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {
@@ -513,12 +517,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
-    if (count < 0 || static_cast<uint64_t>(count) * 2 > _window.getRemaining()) {
-      Platform::diagnosis(zuvo::ERROR, "in class [%s] : field [%s] : count %d does not fit %u bytes.\n",
-                          nameOf(field->_pOwnerClass), field->_pFieldName != nullptr ? field->_pFieldName : "", count,
-                          static_cast<unsigned>(_window.getRemaining()));
-      return false;
-    }
+    if (!countFits(field, count, 2, _window.getRemaining())) return false;  // one 16-bit value each
     oaf->setArraySize(object, count);
     if (oaf->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {
@@ -542,8 +541,8 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
         if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
           const Object* target = of->get(object);
           if (target == nullptr || !ClassObject::isUsable(of->getFieldClass()) || of->isTypeSafe(target)) continue;
-          Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n",
-                              f->_pFieldName != nullptr ? f->_pFieldName : "", nameOf(target->_pRTTI));
+          Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n", fieldNameOf(f),
+                              nameOf(target->_pRTTI));
           of->set(object, nullptr);
         } else if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
           if (!ClassObject::isUsable(af->getArgClass())) continue;
@@ -551,8 +550,8 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
           for (int k = 0; k < n; ++k) {
             const Object* target = af->getByIndex(static_cast<const Object*>(object), k);
             if (target == nullptr || af->isTypeSafe(target)) continue;
-            Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n",
-                                f->_pFieldName != nullptr ? f->_pFieldName : "", nameOf(target->_pRTTI));
+            Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n", fieldNameOf(f),
+                                nameOf(target->_pRTTI));
             af->setByIndex(object, k, nullptr);
           }
         }
