@@ -19,22 +19,11 @@ void* ObjectSystem::operator new(std::size_t size) noexcept {
 void ObjectSystem::operator delete(void* block) noexcept { Platform::raw_free(block); }
 
 ObjectSystem::~ObjectSystem() {
-  // 1. Every field of every class goes first, so that no class object is deleted while a
-  //    field still names it as its class.
-  if (ClassObject* root = Object::__pClassObject; ClassObject::isUsable(root)) {
-    root->unregisterFieldsRecursive();
-    // 2. The classes below the root, leaves before their parents.
-    ClassObject* sub = root->_pSubClass;
-    while (sub != nullptr) {
-      ClassObject* next = sub->_pSibling;
-      unregisterClass(sub);
-      sub = next;
-    }
-    // 3. The root itself; its destructor clears Object::__pClassObject.
-    if (root->_pSuperClass != nullptr) ClassObject::dissociateClass(root->_pSuperClass, root);
-    _retireName(root);
-    delete root;
-  }
+  // 1 to 3, as for any class: every field of every class goes first, so that no class object
+  // is deleted while a field still names it as its class; then the classes below the root,
+  // leaves before their parents; then the root itself, whose destructor clears
+  // Object::__pClassObject.
+  if (ClassObject* root = Object::__pClassObject; ClassObject::isUsable(root)) unregisterClass(root);
   // 4. The libraries still registered, in registration order.
   for (int32_t n = 0; n < _libraryTree.getCount(); ++n) {
     auto* node = _libraryTree.getNode(n);
