@@ -3,9 +3,9 @@
 #include "files/File.h"
 
 #include <cstring>
-#include <new>
 
 #include "files/CallbackWaitList.h"
+#include "files/ClassOperations.h"
 #include "files/Decoder.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
@@ -62,37 +62,13 @@ File::~File() {
   _pAutoBuffer = nullptr;
 }
 
-File* File::create() {
-  void* p = zuvo::Platform::raw_malloc(sizeof(File));
-  return p == nullptr ? nullptr : new (p) File;
-}
+File* File::create() { return classops::create<File>(); }
 
-void File::destroy(File* f) {
-  if (f == nullptr) return;
-  f->~File();
-  zuvo::Platform::raw_free(f);
-}
+void File::destroy(File* f) { classops::destroy(f); }
 
-// The element count sits in the 4 bytes right in front of the first handle; the block starts
-// 16 bytes before it so that the handles stay aligned.
-File* File::createArray(unsigned n) {
-  const uint64_t bytes = 16 + static_cast<uint64_t>(n) * sizeof(File);
-  auto* block = static_cast<unsigned char*>(allocate(bytes));
-  if (block == nullptr) return nullptr;
-  auto* first = reinterpret_cast<File*>(block + 16);
-  std::memcpy(block + 12, &n, 4);
-  for (unsigned i = 0; i < n; ++i) new (first + i) File;
-  return first;
-}
+File* File::createArray(unsigned n) { return classops::createArray<File>(n); }
 
-void File::destroyArray(File* p) {
-  if (p == nullptr) return;
-  unsigned char* block = reinterpret_cast<unsigned char*>(p) - 16;
-  unsigned n = 0;
-  std::memcpy(&n, block + 12, 4);
-  while (n > 0) p[--n].~File();
-  zuvo::Platform::raw_free(block);
-}
+void File::destroyArray(File* f) { classops::destroyArray(f); }
 
 bool File::isBusy() const {
   const State s = getState();

@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
+#include "files/ClassOperations.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
 #include "files/XafFormat.h"
@@ -16,36 +16,13 @@ OnMemoryXAF::OnMemoryXAF() : _pImage(nullptr), _pRecordTable(nullptr), _nImageLe
 
 OnMemoryXAF::~OnMemoryXAF() { close(); }
 
-OnMemoryXAF* OnMemoryXAF::create() {
-  void* p = zuvo::Platform::raw_malloc(sizeof(OnMemoryXAF));
-  return p == nullptr ? nullptr : new (p) OnMemoryXAF;
-}
+OnMemoryXAF* OnMemoryXAF::create() { return classops::create<OnMemoryXAF>(); }
 
-void OnMemoryXAF::destroy(OnMemoryXAF* v) {
-  if (v == nullptr) return;
-  v->~OnMemoryXAF();
-  zuvo::Platform::raw_free(v);
-}
+void OnMemoryXAF::destroy(OnMemoryXAF* v) { classops::destroy(v); }
 
-OnMemoryXAF* OnMemoryXAF::createArray(unsigned n) {
-  const uint64_t bytes = 16 + static_cast<uint64_t>(n) * sizeof(OnMemoryXAF);
-  if (bytes > UINT32_MAX) return nullptr;
-  auto* block = static_cast<unsigned char*>(zuvo::Platform::raw_malloc(static_cast<unsigned>(bytes)));
-  if (block == nullptr) return nullptr;
-  auto* first = reinterpret_cast<OnMemoryXAF*>(block + 16);
-  std::memcpy(block + 12, &n, 4);
-  for (unsigned i = 0; i < n; ++i) new (first + i) OnMemoryXAF;
-  return first;
-}
+OnMemoryXAF* OnMemoryXAF::createArray(unsigned n) { return classops::createArray<OnMemoryXAF>(n); }
 
-void OnMemoryXAF::destroyArray(OnMemoryXAF* v) {
-  if (v == nullptr) return;
-  unsigned char* block = reinterpret_cast<unsigned char*>(v) - 16;
-  unsigned n = 0;
-  std::memcpy(&n, block + 12, 4);
-  while (n > 0) v[--n].~OnMemoryXAF();
-  zuvo::Platform::raw_free(block);
-}
+void OnMemoryXAF::destroyArray(OnMemoryXAF* v) { classops::destroyArray(v); }
 
 void OnMemoryXAF::setPseudoPath() {
   // The whole address: on this machine it can have more than eight digits.

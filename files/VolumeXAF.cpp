@@ -2,8 +2,8 @@
 #include "files/VolumeXAF.h"
 
 #include <cstring>
-#include <new>
 
+#include "files/ClassOperations.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
 #include "files/XafFormat.h"
@@ -34,37 +34,13 @@ VolumeXAF::~VolumeXAF() {
   delete _pCacheAccessor;
 }
 
-VolumeXAF* VolumeXAF::create() {
-  void* p = zuvo::Platform::raw_malloc(sizeof(VolumeXAF));
-  return p == nullptr ? nullptr : new (p) VolumeXAF;
-}
+VolumeXAF* VolumeXAF::create() { return classops::create<VolumeXAF>(); }
 
-void VolumeXAF::destroy(VolumeXAF* v) {
-  if (v == nullptr) return;
-  v->~VolumeXAF();
-  zuvo::Platform::raw_free(v);
-}
+void VolumeXAF::destroy(VolumeXAF* v) { classops::destroy(v); }
 
-VolumeXAF* VolumeXAF::createArray(unsigned n) {
-  // The count sits in the 16 bytes in front of the first object, so the objects stay aligned.
-  const uint64_t bytes = 16 + static_cast<uint64_t>(n) * sizeof(VolumeXAF);
-  if (bytes > UINT32_MAX) return nullptr;
-  auto* block = static_cast<unsigned char*>(zuvo::Platform::raw_malloc(static_cast<unsigned>(bytes)));
-  if (block == nullptr) return nullptr;
-  auto* first = reinterpret_cast<VolumeXAF*>(block + 16);
-  std::memcpy(block + 12, &n, 4);
-  for (unsigned i = 0; i < n; ++i) new (first + i) VolumeXAF;
-  return first;
-}
+VolumeXAF* VolumeXAF::createArray(unsigned n) { return classops::createArray<VolumeXAF>(n); }
 
-void VolumeXAF::destroyArray(VolumeXAF* v) {
-  if (v == nullptr) return;
-  unsigned char* block = reinterpret_cast<unsigned char*>(v) - 16;
-  unsigned n = 0;
-  std::memcpy(&n, block + 12, 4);
-  while (n > 0) v[--n].~VolumeXAF();
-  zuvo::Platform::raw_free(block);
-}
+void VolumeXAF::destroyArray(VolumeXAF* v) { classops::destroyArray(v); }
 
 uint32_t VolumeXAF::headerFileCount() const { return _pHeader ? xaf::readHeader(_pHeader).fileCount : 0; }
 uint32_t VolumeXAF::headerRecordCount() const { return _pHeader ? xaf::readHeader(_pHeader).recordCount : 0; }
