@@ -3,11 +3,9 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "files/ClassOperations.h"
 #include "files/FileAccessorADX.h"
-#include "files/FileManager.h"
 #include "files/XafFormat.h"
 
 namespace gorlan {
@@ -32,11 +30,7 @@ void OnMemoryXAF::setPseudoPath() {
 
 bool OnMemoryXAF::open(const char* path, uint32_t sectorSize) {
   close();
-  if (path == nullptr || std::strlen(path) > 254 || !isUsableSectorSize(sectorSize)) return false;
-  std::strcpy(_szPath, path);
-  if (FileManager::_pInstance != nullptr) FileManager::_pInstance->fixFilePath(_szPath, sizeof _szPath);
-  _nSectorSize = sectorSize;
-  if (!_pAccessor->open(_szPath, nullptr, true)) return false;
+  if (!openMainFile(path, sectorSize)) return false;
   const int32_t sectors = _pAccessor->getSize();
   const int32_t bytes = _pAccessor->getRealSize();
   if (sectors <= 0 || bytes <= 0) {

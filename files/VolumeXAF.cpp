@@ -48,14 +48,18 @@ uint32_t VolumeXAF::headerPartCount() const { return _pHeader ? xaf::readHeader(
 uint32_t VolumeXAF::headerBlockSize() const { return _pHeader ? xaf::readHeader(_pHeader).blockSize : 0; }
 uint32_t VolumeXAF::headerVersion() const { return _pHeader ? xaf::readHeader(_pHeader).version : 0; }
 
-bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
-  close();
+bool VolumeXAF::openMainFile(const char* path, uint32_t sectorSize) {
   // Host paths leave room for the part letter.
   if (path == nullptr || std::strlen(path) > 254 || !isUsableSectorSize(sectorSize)) return false;
   std::strcpy(_szPath, path);
   if (FileManager::_pInstance != nullptr) FileManager::_pInstance->fixFilePath(_szPath, sizeof _szPath);
   _nSectorSize = sectorSize;
-  if (!_pAccessor->open(_szPath, nullptr, true)) return false;
+  return _pAccessor->open(_szPath, nullptr, true);
+}
+
+bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
+  close();
+  if (!openMainFile(path, sectorSize)) return false;
   if (!readHeader()) {
     close();
     return false;

@@ -125,6 +125,9 @@ protected:
   void traverseRecordTree(const char* prefix, XAF_RECORD* first);
   bool openPart(uint32_t k, VolumeXAF* part);
   void freeParts();
+  // Takes the path (as the file manager fixes it) and the sector size, then opens the main
+  // file's accessor; false for an unusable path or sector size or a file that does not open.
+  bool openMainFile(const char* path, uint32_t sectorSize);
 };
 
 }  // namespace gorlan
