@@ -9,26 +9,15 @@
 #include "files/Decoder.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
+#include "files/File_local.h"
 #include "files/RequestQueue.h"
 #include "files/Volume.h"
 #include "platform/Platform.h"
 
 namespace gorlan {
 
-namespace {
-
-unsigned char* alignUp(void* p) {
-  const uintptr_t a = File::_nAlignmentSize;
-  return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) + a - 1) & ~(a - 1));
-}
-
-// Allocations sized from a file's attributes: refused when they do not fit 32 bits.
-void* allocate(uint64_t bytes) {
-  if (bytes > UINT32_MAX) return nullptr;
-  return zuvo::Platform::raw_malloc(static_cast<unsigned>(bytes));
-}
-
-}  // namespace
+using filemem::alignUp;
+using filemem::allocate;
 
 File::File()
     : _nFlags(kFLAG_REQUEST),

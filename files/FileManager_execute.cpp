@@ -7,6 +7,7 @@
 #include "files/File.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
+#include "files/File_local.h"
 #include "files/RequestQueue.h"
 #include "files/Volume.h"
 #include "platform/Platform.h"
@@ -14,14 +15,11 @@
 
 namespace gorlan {
 
+using filemem::allocate;
+
 namespace {
 
 constexpr uint32_t kStreamFlags = File::kFLAG_STREAM_RING | File::kFLAG_STREAM_INFO;
-
-void* allocate(uint64_t bytes) {
-  if (bytes == 0 || bytes > UINT32_MAX) return nullptr;
-  return zuvo::Platform::raw_malloc(static_cast<unsigned>(bytes));
-}
 
 // Replaces a stream's buffers by one of `bytes` bytes (the first buffer of header-first mode).
 bool replaceBuffer(StreamInfo* info, uint64_t bytes) {

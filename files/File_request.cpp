@@ -6,6 +6,7 @@
 #include "files/File.h"
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
+#include "files/File_local.h"
 #include "files/RequestQueue.h"
 #include "files/Volume.h"
 #include "platform/Platform.h"
@@ -13,17 +14,10 @@
 
 namespace gorlan {
 
+using filemem::alignUp;
+using filemem::allocate;
+
 namespace {
-
-unsigned char* alignUp(void* p) {
-  const uintptr_t a = File::_nAlignmentSize;
-  return reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) + a - 1) & ~(a - 1));
-}
-
-void* allocate(uint64_t bytes) {
-  if (bytes == 0 || bytes > UINT32_MAX) return nullptr;
-  return zuvo::Platform::raw_malloc(static_cast<unsigned>(bytes));
-}
 
 constexpr int32_t kDefaultRingSectors = 32;
 // Streams keep two ring halves in one allocation; the halves stay well inside 32 bits.
