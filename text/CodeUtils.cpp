@@ -160,6 +160,27 @@ int utf8ToUcs2(unsigned short* out, const unsigned char* p, const unsigned char*
   return n * 2;
 }
 
+// Appends a Shift-JIS code (below 0x100 one byte, else two, lead first) at out[n] where at
+// most limit bytes may stand before the terminator. kStore false only counts. The new count,
+// or -1 when the code does not fit: the output then ends with a terminator at n.
+template <bool kStore>
+int putSjis(char* out, int n, unsigned code, int limit) {
+  const int count = code >= 0x100 ? 2 : 1;
+  if (count > limit - n) {
+    if constexpr (kStore) out[n] = 0;
+    return -1;
+  }
+  if constexpr (kStore) {
+    if (count == 2) {
+      out[n] = static_cast<char>(code >> 8);
+      out[n + 1] = static_cast<char>(code & 0xFF);
+    } else {
+      out[n] = static_cast<char>(code);
+    }
+  }
+  return n + count;
+}
+
 // EUC-JP to Shift-JIS with at most limit bytes before the terminator. kStore false only
 // counts.
 template <bool kStore>
@@ -219,20 +240,8 @@ int eucToSjis(char* out, const unsigned char* p, int limit) {
       code = 0;
       p += 1;
     }
-    const int count = code >= 0x100 ? 2 : 1;
-    if (count > limit - n) {
-      if constexpr (kStore) out[n] = 0;
-      return -1;
-    }
-    if constexpr (kStore) {
-      if (count == 2) {
-        out[n] = static_cast<char>(code >> 8);
-        out[n + 1] = static_cast<char>(code & 0xFF);
-      } else {
-        out[n] = static_cast<char>(code);
-      }
-    }
-    n += count;
+    n = putSjis<kStore>(out, n, code, limit);
+    if (n < 0) return -1;
   }
   if constexpr (kStore) out[n] = 0;
   return n;
@@ -241,26 +250,15 @@ int eucToSjis(char* out, const unsigned char* p, int limit) {
 // UCS-2 to Shift-JIS into capacity bytes (capacity >= 1). kStore false only counts.
 template <bool kStore>
 int ucs2ToSjis(char* out, const unsigned short* p, int capacity) {
+  // No character may bring the output to capacity bytes: the terminator needs one.
+  const int limit = capacity - 1;
   int n = 0;
   for (;;) {
     const unsigned unit = *p++;
     if (unit == 0) break;
     const unsigned code = unit < 0x80 ? unit : lookup(kUcs2ToSjis, unit);
-    const int count = code >= 0x100 ? 2 : 1;
-    // The character may not bring the output to capacity bytes: the terminator needs one.
-    if (count >= capacity - n) {
-      if constexpr (kStore) out[n] = 0;
-      return -1;
-    }
-    if constexpr (kStore) {
-      if (count == 2) {
-        out[n] = static_cast<char>(code >> 8);
-        out[n + 1] = static_cast<char>(code & 0xFF);
-      } else {
-        out[n] = static_cast<char>(code);
-      }
-    }
-    n += count;
+    n = putSjis<kStore>(out, n, code, limit);
+    if (n < 0) return -1;
   }
   if constexpr (kStore) out[n] = 0;
   return n;
