@@ -249,6 +249,15 @@ struct SjisCase {
   Units written;  // the units the destination holds afterwards, terminator included
 };
 
+void checkSjis(const SjisCase& c) {
+  SCOPED_TRACE(c.what);
+  const Source text(c.text);
+  UnitOut out(c.size);
+  EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(out.data(), text.c_str(), c.size), c.result);
+  EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
+  EXPECT_TRUE(out.guardIntact());
+}
+
 TEST(CodeUtilsSjis, CapacityRules) {
   const std::vector<SjisCase> cases = {
       {"exact fit", "\x93\xfa\x96\x7b" "A", 4, 3, {0x65E5, 0x672C, 'A', 0}},
@@ -260,14 +269,7 @@ TEST(CodeUtilsSjis, CapacityRules) {
       {"empty text", "", 4, 0, {0}},
       {"callers pass strlen + 1", "\xB1\x82\xA0\x88\x9F", 6, 3, {0xFF71, 0x3042, 0x4E9C, 0}},
   };
-  for (const SjisCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Source text(c.text);
-    UnitOut out(c.size);
-    EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(out.data(), text.c_str(), c.size), c.result);
-    EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
-    EXPECT_TRUE(out.guardIntact());
-  }
+  for (const SjisCase& c : cases) checkSjis(c);
 }
 
 TEST(CodeUtilsSjis, NoRoomForTheTerminatorWritesNothing) {
@@ -295,14 +297,7 @@ TEST(CodeUtilsSjis, InvalidInput) {
       {"bytes that are no character", "\x80\xA0\xFD\xFE\xFF", 8, 5, {0, 0, 0, 0, 0, 0}},
       {"lone lead byte at the limit is dropped, no cut", "\x82\xA0\x82", 2, 1, {0x3042, 0}},
   };
-  for (const SjisCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Source text(c.text);
-    UnitOut out(c.size);
-    EXPECT_EQ(CodeUtils::convertStrSJIStoUCS2(out.data(), text.c_str(), c.size), c.result);
-    EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
-    EXPECT_TRUE(out.guardIntact());
-  }
+  for (const SjisCase& c : cases) checkSjis(c);
 }
 
 // --- UTF-8 to UCS-2 ----------------------------------------------------------------------
@@ -316,6 +311,21 @@ struct Utf8Case {
   Units written;  // units expected in the destination (a cut output is not terminated)
 };
 
+// The source block is exactly `length` bytes, so nothing beyond it can be read, and the
+// destination exactly outBytes / 2 units, followed by a guard.
+void checkUtf8(const Utf8Case& c) {
+  SCOPED_TRACE(c.what);
+  std::vector<char> source(c.bytes.begin(), c.bytes.begin() + std::max(c.length, 0));
+  const int units = static_cast<int>(c.outBytes / 2);
+  UnitOut out(units);
+  EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(out.data(), source.data(), c.length, c.outBytes), c.result);
+  EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
+  EXPECT_TRUE(out.guardIntact());
+  if (static_cast<int>(c.written.size()) < units) {
+    EXPECT_EQ(out.units[c.written.size()], kGuardUnit) << "wrote past its result";
+  }
+}
+
 TEST(CodeUtilsUtf8, DecodesOneToThreeByteSequences) {
   const std::vector<Utf8Case> cases = {
       {"ASCII", std::string("Az\0", 3), 3, 64, 6, {'A', 'z', 0}},
@@ -326,13 +336,7 @@ TEST(CodeUtilsUtf8, DecodesOneToThreeByteSequences) {
       {"last UCS-2 unit", std::string("\xEF\xBF\xBF\0", 4), 4, 64, 4, {0xFFFF, 0}},
       {"around the surrogates", std::string("\xED\x9F\xBF\xEE\x80\x80\0", 7), 7, 64, 6, {0xD7FF, 0xE000, 0}},
   };
-  for (const Utf8Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<char> source(c.bytes.begin(), c.bytes.end());
-    UnitOut out(32);
-    EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(out.data(), source.data(), c.length, c.outBytes), c.result);
-    EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
-  }
+  for (const Utf8Case& c : cases) checkUtf8(c);
 }
 
 TEST(CodeUtilsUtf8, OutBytesCutAndTheCountedTerminator) {
@@ -352,19 +356,7 @@ TEST(CodeUtilsUtf8, OutBytesCutAndTheCountedTerminator) {
       {"the NUL ends decoding within length", std::string("A\0B\0", 4), 4, 64, 4, {'A', 0}},
       {"just the terminator", std::string("\0", 1), 1, 2, 2, {0}},
   };
-  for (const Utf8Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // The source block is exactly `length` bytes, so nothing beyond it can be read.
-    std::vector<char> source(c.bytes.begin(), c.bytes.begin() + std::max(c.length, 0));
-    const int units = static_cast<int>(c.outBytes / 2);
-    UnitOut out(units);
-    EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(out.data(), source.data(), c.length, c.outBytes), c.result);
-    EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
-    EXPECT_TRUE(out.guardIntact());
-    if (static_cast<int>(c.written.size()) < units) {
-      EXPECT_EQ(out.units[c.written.size()], kGuardUnit) << "wrote past its result";
-    }
-  }
+  for (const Utf8Case& c : cases) checkUtf8(c);
 }
 
 TEST(CodeUtilsUtf8, InvalidInput) {
@@ -388,13 +380,7 @@ TEST(CodeUtilsUtf8, InvalidInput) {
       {"sequence cut by the end of length is dropped", std::string("A\xE3\x81", 3), 3, 64, 2, {'A'}},
       {"four-byte lead cut by length", std::string("\xF0\x9F", 2), 2, 64, 0, {}},
   };
-  for (const Utf8Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<char> source(c.bytes.begin(), c.bytes.begin() + c.length);
-    UnitOut out(32);
-    EXPECT_EQ(CodeUtils::decodeStrUTF8toUCS2(out.data(), source.data(), c.length, c.outBytes), c.result);
-    EXPECT_EQ(out.prefix(static_cast<int>(c.written.size())), c.written);
-  }
+  for (const Utf8Case& c : cases) checkUtf8(c);
 }
 
 // --- EUC-JP to Shift-JIS -----------------------------------------------------------------
