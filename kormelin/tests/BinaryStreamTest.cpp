@@ -18,6 +18,7 @@
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/ObjectField.h"
 #include "kormelin/StreamAdapterLZW.h"
+#include "kormelin/tests/CompressionSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 #include "kormelin/tests/TestSupport.h"
@@ -464,6 +465,26 @@ void nodeRecord(StreamBuilder& b, uint32_t id, int next, const std::vector<int>&
 
 void noSymbols(StreamBuilder& b) { b.name(nullptr).name(nullptr); }
 
+// No symbols and no objects.
+void noObjects(StreamBuilder& b) {
+  noSymbols(b);
+  b.s16(0);
+}
+
+// A stream of the standard classes (and moreClasses), no symbols, and count object records
+// written by records.
+Bytes objectStream(bool big, int count, const std::function<void(StreamBuilder&)>& records,
+                   const std::function<void(StreamBuilder&)>& moreClasses = nullptr) {
+  return standardStream(
+      big,
+      [&](StreamBuilder& b) {
+        noSymbols(b);
+        b.s16(count);
+        records(b);
+      },
+      moreClasses);
+}
+
 struct HandCase {
   const char* what;
   std::function<Bytes(bool big)> build;
@@ -478,14 +499,8 @@ std::vector<HandCase> handCases() {
   using zuvo::WARNING;
   return {
       {"one object",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           otherRecord(b, 0x01020304);
-         });
-       },
-       true, ERROR, nullptr,
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { otherRecord(b, 0x01020304); }); }, true, ERROR,
+       nullptr,
        [](ObjectDatabase& db) {
          ASSERT_EQ(db.getNumObjects(), 1);
          EXPECT_STREQ(db.getName().getText(), "db");
@@ -521,13 +536,9 @@ std::vector<HandCase> handCases() {
        true, ERROR, nullptr, [](ObjectDatabase& db) { EXPECT_EQ(db.getNumObjects(), 0); }},
       {"optional class the program lacks, without objects",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(0).s16(1).name("x").u8(1).s16(4).name(nullptr); });
+         return standardStream(big, noObjects, [](StreamBuilder& b) {
+           b.name("Nobody::cGhost").u8(0).s16(1).name("x").u8(1).s16(4).name(nullptr);
+         });
        },
        true, ERROR, nullptr, nullptr},
       {"stream fields the class lacks are passed over by size and by length word",
@@ -545,9 +556,7 @@ std::vector<HandCase> handCases() {
        true, ERROR, nullptr, [](ObjectDatabase& db) { EXPECT_EQ(cOther::dynamicCast(db.getRootObject())->tag, 42u); }},
       {"forward, backward and self references",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(2);
+         return objectStream(big, 2, [](StreamBuilder& b) {
            nodeRecord(b, 1, 10002, {10001, 0, 10002});
            nodeRecord(b, 2, 10001, {});
          });
@@ -604,9 +613,7 @@ std::vector<HandCase> handCases() {
        [](ObjectDatabase& db) { EXPECT_EQ(cOther::dynamicCast(db.getRootObject())->tag, 5u); }},
       {"forward reference of the wrong class is refused",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(2);
+         return objectStream(big, 2, [](StreamBuilder& b) {
            nodeRecord(b, 1, 10002, {10002});
            otherRecord(b, 3);
          });
@@ -620,9 +627,7 @@ std::vector<HandCase> handCases() {
        }},
       {"backward reference of the wrong class is refused",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(2);
+         return objectStream(big, 2, [](StreamBuilder& b) {
            otherRecord(b, 3);
            nodeRecord(b, 1, 10001, {});
          });
@@ -631,33 +636,22 @@ std::vector<HandCase> handCases() {
        [](ObjectDatabase& db) { EXPECT_EQ(cNode::dynamicCast(db.getObject(1))->pNext, nullptr); }},
       {"wrong magic",
        [](bool big) {
-         Bytes s = standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(0);
-         });
+         Bytes s = standardStream(big, noObjects);
          s[0] = 'Q';
          return s;
        },
        false, ERROR, nullptr, nullptr},
       {"header cut short",
        [](bool big) {
-         Bytes s = standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(0);
-         });
+         Bytes s = standardStream(big, noObjects);
          s.resize(10);
          return s;
        },
        false, ERROR, "ChunkProcessorBinary : stream ends inside the header.\n", nullptr},
       {"required class the program lacks",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(1).s16(1).name(nullptr); });
+         return standardStream(big, noObjects,
+                               [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(1).s16(1).name(nullptr); });
        },
        false, ERROR, "missing required class [Nobody::cGhost].\n", nullptr},
       {"parent not before its class",
@@ -681,62 +675,36 @@ std::vector<HandCase> handCases() {
        false, ERROR, "class dependency has a probrem.", nullptr},
       {"class not derived from its stored parent",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) { b.name("StreamTest::cLeaf").u8(1).s16(2).name(nullptr); });
+         return standardStream(big, noObjects,
+                               [](StreamBuilder& b) { b.name("StreamTest::cLeaf").u8(1).s16(2).name(nullptr); });
        },
        false, ERROR, "class hierarchy not match between [StreamTest::cLeaf] and [StreamTest::cOther].\n", nullptr},
       {"class listed as its own parent",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) { b.name("StreamTest::cOther").u8(1).s16(2).name(nullptr); });
+         return standardStream(big, noObjects,
+                               [](StreamBuilder& b) { b.name("StreamTest::cOther").u8(1).s16(2).name(nullptr); });
        },
        false, ERROR, "class hierarchy not match between [StreamTest::cOther] and [StreamTest::cOther].\n", nullptr},
       {"required field the class lacks",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) {
-               b.name("StreamTest::cLeaf").u8(1).s16(3).name("ghost").u8(1).s16(4).name(nullptr);
-             });
+         return standardStream(big, noObjects, [](StreamBuilder& b) {
+           b.name("StreamTest::cLeaf").u8(1).s16(3).name("ghost").u8(1).s16(4).name(nullptr);
+         });
        },
        false, ERROR, "in class [StreamTest::cLeaf] : required field [ghost] missing.\n", nullptr},
       {"storage size differs",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) {
-               b.name("StreamTest::cLeaf").u8(1).s16(3).name("weight").u8(0).s16(8).name(nullptr);
-             });
+         return standardStream(big, noObjects, [](StreamBuilder& b) {
+           b.name("StreamTest::cLeaf").u8(1).s16(3).name("weight").u8(0).s16(8).name(nullptr);
+         });
        },
        false, ERROR,
        "in class [StreamTest::cLeaf] : storage size not match.\nfield [StreamTest::weightField] : 4 != 8.\n", nullptr},
       {"negative storage size",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(0);
-             },
-             [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(0).s16(1).name("x").u8(0).s16(-2).name(nullptr); });
+         return standardStream(big, noObjects, [](StreamBuilder& b) {
+           b.name("Nobody::cGhost").u8(0).s16(1).name("x").u8(0).s16(-2).name(nullptr);
+         });
        },
        false, ERROR, "in class [Nobody::cGhost] : field [x] has storage size -2.\n", nullptr},
       {"negative name length",
@@ -746,50 +714,22 @@ std::vector<HandCase> handCases() {
          return b.finish();
        },
        false, ERROR, "ChunkProcessorBinary : bad length in the library table.\n", nullptr},
-      {"object count beyond the format",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(22768);
-         });
-       },
+      {"object count beyond the format", [](bool big) { return objectStream(big, 22768, [](StreamBuilder&) {}); },
        false, ERROR, "ChunkProcessorBinary : object count 22768 out of range.\n", nullptr},
-      {"negative object count",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(-3);
-         });
-       },
-       false, ERROR, "ChunkProcessorBinary : object count -3 out of range.\n", nullptr},
+      {"negative object count", [](bool big) { return objectStream(big, -3, [](StreamBuilder&) {}); }, false, ERROR,
+       "ChunkProcessorBinary : object count -3 out of range.\n", nullptr},
       {"fewer records than the count",
        [](bool big) {
-         Bytes s = standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(40);
-           otherRecord(b, 1);
-         });
+         Bytes s = objectStream(big, 40, [](StreamBuilder& b) { otherRecord(b, 1); });
          return s;
        },
        false, ERROR, nullptr, nullptr},
       {"reference value 10000",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           nodeRecord(b, 1, 10000, {});
-         });
-       },
-       false, ERROR, "ChunkProcessor : get-id(-1) is out of range.", nullptr},
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { nodeRecord(b, 1, 10000, {}); }); }, false,
+       ERROR, "ChunkProcessor : get-id(-1) is out of range.", nullptr},
       {"reference past the objects",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           nodeRecord(b, 1, 0, {10002});
-         });
-       },
-       false, ERROR, "ChunkProcessor : get-id(1) is out of range.", nullptr},
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { nodeRecord(b, 1, 0, {10002}); }); }, false,
+       ERROR, "ChunkProcessor : get-id(1) is out of range.", nullptr},
       {"import index past the import list",
        [](bool big) {
          return standardStream(big, [](StreamBuilder& b) {
@@ -808,23 +748,15 @@ std::vector<HandCase> handCases() {
        false, ERROR, "ChunkProcessor : get-id(4) is out of range.", nullptr},
       {"array count past its bytes",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           b.s16(3).u32(4 + 2 + 4 + 4).u32(1).s16(0).u32(4 + 0).s32(1000000);
-         });
+         return objectStream(
+             big, 1, [](StreamBuilder& b) { b.s16(3).u32(4 + 2 + 4 + 4).u32(1).s16(0).u32(4 + 0).s32(1000000); });
        },
        false, ERROR, "in class [StreamTest::cNode] : field [children] : count 1000000 does not fit 0 bytes.\n",
        nullptr},
       {"array element cut short by its value's length",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(1);
-               b.s16(4).u32(4 + 4 + 6).u32(4 + 6).s32(3).s32(1).s16(2);
-             },
+         return objectStream(
+             big, 1, [](StreamBuilder& b) { b.s16(4).u32(4 + 4 + 6).u32(4 + 6).s32(3).s32(1).s16(2); },
              [](StreamBuilder& b) {
                b.name("StreamTest::cValues").u8(1).s16(1).name("asl").u8(0).s16(0).name(nullptr);
              });
@@ -832,61 +764,32 @@ std::vector<HandCase> handCases() {
        false, WARNING, "failed restoring from text", nullptr},
       {"negative array count",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           b.s16(3).u32(4 + 2 + 4 + 4).u32(1).s16(0).u32(4).s32(-1);
-         });
+         return objectStream(big, 1,
+                             [](StreamBuilder& b) { b.s16(3).u32(4 + 2 + 4 + 4).u32(1).s16(0).u32(4).s32(-1); });
        },
        false, ERROR, "in class [StreamTest::cNode] : field [children] : count -1 does not fit 0 bytes.\n", nullptr},
       {"value longer than its record",
        [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           b.s16(3).u32(4 + 2 + 4).u32(1).s16(0).u32(50);
-         });
+         return objectStream(big, 1, [](StreamBuilder& b) { b.s16(3).u32(4 + 2 + 4).u32(1).s16(0).u32(50); });
        },
        false, ERROR, "in class [StreamTest::cNode] : value of 50 bytes passes the end of its record.\n", nullptr},
       {"record longer than the stream",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           b.s16(2).u32(400).u32(1);
-         });
-       },
-       false, ERROR, "ChunkProcessorBinary : stream ends inside the record of object #0.\n", nullptr},
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { b.s16(2).u32(400).u32(1); }); }, false, ERROR,
+       "ChunkProcessorBinary : stream ends inside the record of object #0.\n", nullptr},
       {"object of an absent class without the body in memory",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(1);
-               b.s16(4).u32(0);
-             },
+         return objectStream(
+             big, 1, [](StreamBuilder& b) { b.s16(4).u32(0); },
              [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(0).s16(1).name(nullptr); });
        },
        false, ERROR, nullptr, nullptr},
       {"class number past the class table",
-       [](bool big) {
-         return standardStream(big, [](StreamBuilder& b) {
-           noSymbols(b);
-           b.s16(1);
-           b.s16(9).u32(0);
-         });
-       },
-       false, ERROR, nullptr, nullptr},
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { b.s16(9).u32(0); }); }, false, ERROR, nullptr,
+       nullptr},
       {"record of an abstract class",
        [](bool big) {
-         return standardStream(
-             big,
-             [](StreamBuilder& b) {
-               noSymbols(b);
-               b.s16(1);
-               b.s16(4).u32(0);
-             },
+         return objectStream(
+             big, 1, [](StreamBuilder& b) { b.s16(4).u32(0); },
              [](StreamBuilder& b) { b.name("kormelin::ObjectFieldAbstract").u8(1).s16(0).name(nullptr); });
        },
        false, ERROR, "ChunkProcessorBinary : class [kormelin::ObjectFieldAbstract] makes no objects.\n", nullptr},
@@ -914,11 +817,10 @@ TEST_F(BinaryStream, HandBuiltStreamsAreAcceptedOrRejectedAsTheFormatSays) {
 
 // A record whose lengths and array count claim far more than the stream holds.
 Bytes boastfulStream(bool big) {
-  return standardStream(
-      big,
+  return objectStream(
+      big, 1,
       [](StreamBuilder& b) {
-        noSymbols(b);
-        b.s16(1).s16(4).u32(0x10000000u).u32(0x0FFFFFF0u).s32(0x03FFFFFC);
+        b.s16(4).u32(0x10000000u).u32(0x0FFFFFF0u).s32(0x03FFFFFC);
         for (int i = 0; i < 40; ++i) b.s32(i);
       },
       [](StreamBuilder& b) { b.name("StreamTest::cValues").u8(1).s16(1).name("asl").u8(0).s16(0).name(nullptr); });
@@ -933,18 +835,9 @@ TEST_F(BinaryStream, CountsAreTrustedOnlyAsFarAsTheBytesExist) {
 
   // Through an expander the end is not known: the value's bytes are fetched as they come,
   // and the count is never used to size the array.
-  const Bytes plain = boastfulStream(true);
-  kormelin::MemoryStream packed;
-  packed.initializeWriteBuffer(0);
-  {
-    kormelin::StreamAdapterLZW writer;
-    writer.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-    writer.attach(&packed, false);
-    writer.initializeWrite();
-    writer.write(plain.data(), static_cast<unsigned>(plain.size()));
-  }
+  const Bytes packed = kormelin_test::compress(kormelin_test::Method::kLZW, boastfulStream(true));
   auto* source = new kormelin::MemoryStream;
-  source->initializeReadBuffer(packed.getWriteData(), packed.getWriteSize());
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
   kormelin::StreamAdapterLZW reader;
   reader.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
   reader.attach(source, true);
@@ -1069,11 +962,9 @@ TEST_F(BinaryStream, CrcVerificationRejectsBrokenBodiesOnlyWhenOn) {
 }
 
 TEST_F(BinaryStream, RecordsOfAbsentClassesArePassedOverInMemoryButLeaveAHole) {
-  const Bytes s = standardStream(
-      false,
+  const Bytes s = objectStream(
+      false, 2,
       [](StreamBuilder& b) {
-        noSymbols(b);
-        b.s16(2);
         otherRecord(b, 1);
         b.s16(4).u32(3).u8(1).u8(2).u8(3);
       },
