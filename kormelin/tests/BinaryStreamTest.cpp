@@ -31,6 +31,7 @@ using kormelin::ObjectDatabase;
 using kormelin_test::Bytes;
 using kormelin_test::DatabasePtr;
 using kormelin_test::DiagnosisLog;
+using kormelin_test::make;
 using kormelin_test::readDatabase;
 using kormelin_test::StreamBuilder;
 using kormelin_test::writeDatabase;
@@ -39,21 +40,10 @@ using StreamTest::cLeaf;
 using StreamTest::cNode;
 using StreamTest::cOther;
 using StreamTest::cValues;
+using StreamTest::node;
 
 constexpr uint32_t kOrders[] = {ChunkProcessorBinary::kBYTE_ORDER_AUTO, ChunkProcessorBinary::kBYTE_ORDER_LITTLE,
                                 ChunkProcessorBinary::kBYTE_ORDER_BIG};
-
-template <class T>
-T* make() {
-  return static_cast<T*>(T::getClassObject()->_create());
-}
-
-cNode* node(unsigned id, const char* name = "") {
-  cNode* n = make<cNode>();
-  n->id = id;
-  n->name.set(name);
-  return n;
-}
 
 // Drops every reference among the objects of a database, so that circular graphs are freed
 // with it.

@@ -17,12 +17,7 @@ using kormelin::ChunkProcessorBinary;
 using kormelin::ObjectDatabase;
 using kormelin_test::DiagnosisLog;
 using StreamTest::cNode;
-
-cNode* node(unsigned id) {
-  cNode* n = static_cast<cNode*>(cNode::getClassObject()->_create());
-  n->id = id;
-  return n;
-}
+using StreamTest::node;
 
 // A processor in the middle of a parse: two local objects, of which only the first exists,
 // and one import.

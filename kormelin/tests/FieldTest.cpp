@@ -34,6 +34,7 @@ using kormelin::PrimitiveOperatorLE;
 using kormelin::String;
 using kormelin_test::fieldNames;
 using kormelin_test::Framework;
+using kormelin_test::make;
 using kormelin_test::nameIs;
 using TestSchema::cAllKinds;
 using TestSchema::cHolder;
@@ -111,11 +112,6 @@ public:
 KORMELIN_DEFINE_CLASS(TestCustom, cStrip, TestSchema::LibTest)
 
 namespace {
-
-template <class X>
-X* make() {
-  return static_cast<X*>(X::__pClassObject->_create());
-}
 
 const FieldObject* field(const ClassObject* c, const char* name) {
   const FieldObject* f = c->getFieldByName(name);

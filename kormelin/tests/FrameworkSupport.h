@@ -29,6 +29,12 @@ protected:
   static kormelin::ClassObject* byName(const char* name) { return system().getClassByName(name); }
 };
 
+// A new object of the registered class X, made by its class object; the caller owns it.
+template <class X>
+X* make() {
+  return static_cast<X*>(X::getClassObject()->_create());
+}
+
 // The names of a class's own fields in list order.
 inline std::vector<std::string> fieldNames(const kormelin::ClassObject* c) {
   std::vector<std::string> names;

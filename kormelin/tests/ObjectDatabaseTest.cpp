@@ -15,22 +15,14 @@ namespace {
 using kormelin::Object;
 using kormelin::ObjectDatabase;
 using kormelin_test::DiagnosisLog;
+using kormelin_test::make;
 using StreamTest::cNode;
+using StreamTest::node;
 using StreamTest::cOther;
 using StreamTest::cValues;
 
 class Database : public kormelin_test::StreamFramework {
 protected:
-  template <class T>
-  static T* make() {
-    return static_cast<T*>(T::getClassObject()->_create());
-  }
-  // A node with the given id, owned by the caller.
-  static cNode* node(unsigned id) {
-    cNode* n = make<cNode>();
-    n->id = id;
-    return n;
-  }
   static std::vector<unsigned> ids(const ObjectDatabase& db) {
     std::vector<unsigned> out;
     for (int i = 0; i < db.getNumObjects(); ++i) {

@@ -17,16 +17,12 @@ using kormelin::ObjectArrayFieldAbstract;
 using kormelin::ObjectFieldAbstract;
 using kormelin_test::fieldNames;
 using kormelin_test::Framework;
+using kormelin_test::make;
 using kormelin_test::subclassNames;
 using TestSchema::cHolder;
 using TestSchema::cItem;
 
 namespace {
-
-template <class X>
-X* make() {
-  return static_cast<X*>(X::__pClassObject->_create());
-}
 
 // The field of a class by name, as the kind it is.
 template <class KIND>

@@ -26,20 +26,10 @@ using kormelin::SerializeHandler;
 using kormelin::Serializer;
 using kormelin_test::Bytes;
 using kormelin_test::DiagnosisLog;
+using kormelin_test::make;
 using StreamTest::cNode;
+using StreamTest::node;
 using StreamTest::cOther;
-
-template <class T>
-T* make() {
-  return static_cast<T*>(T::getClassObject()->_create());
-}
-
-cNode* node(unsigned id, const char* name = "") {
-  cNode* n = make<cNode>();
-  n->id = id;
-  n->name.set(name);
-  return n;
-}
 
 Bytes readFile(const std::string& path) {
   Bytes bytes;

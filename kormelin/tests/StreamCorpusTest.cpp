@@ -19,12 +19,8 @@ using kormelin::ChunkProcessorBinary;
 using kormelin::Object;
 using kormelin::ObjectDatabase;
 using kormelin_test::Bytes;
+using kormelin_test::make;
 using StreamTest::cNode;
-
-template <class T>
-T* make() {
-  return static_cast<T*>(T::getClassObject()->_create());
-}
 
 struct Seed {
   std::string name;

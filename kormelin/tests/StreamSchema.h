@@ -206,4 +206,12 @@ public:
   KORMELIN_FIELDS((VALUE, keep, "u16", 0))
 };
 
+// A new node with the given id and name, owned by the caller.
+inline cNode* node(kormelin::u32 id, const char* name = "") {
+  auto* n = static_cast<cNode*>(cNode::getClassObject()->_create());
+  n->id = id;
+  n->name.set(name);
+  return n;
+}
+
 }  // namespace StreamTest
