@@ -5,8 +5,6 @@
 // damaged input.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include "kormelin/StreamAdapterLZSS.h"
 #include "kormelin/StreamAdapterLZW.h"
 #include "kormelin/tests/CompressionSupport.h"
+#include "kormelin/tests/FileSupport.h"
 
 using kormelin::FileStream;
 using kormelin::MemoryStream;
@@ -253,7 +252,9 @@ TEST(CompressionRoundTrip, LZWRestartsTheDictionaryAfter3840Codes) {
 }
 
 TEST(CompressionRoundTrip, ThroughRealFiles) {
-  const std::string path = ::testing::TempDir() + "kormelin_lz_" + std::to_string(::getpid()) + ".vj";
+  const kormelin_test::TempDir temp("kormelin_lz");
+  ASSERT_TRUE(temp.made());
+  const std::string path = temp.path("data.vj");
   const Bytes input = textLike(30000, 11);
   for (Method m : kMethods) {
     {
@@ -279,7 +280,6 @@ TEST(CompressionRoundTrip, ThroughRealFiles) {
     EXPECT_TRUE(a->isTerminated());
     delete a;
   }
-  std::remove(path.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,10 +537,7 @@ TEST(CompressionCorpus, SeedsExpandAsTheReferenceSays) {
       const std::string name = std::string(dir) + "/" +
                                (m == Method::kLZSS ? "kormelin_lzss_fuzzer" : "kormelin_lzw_fuzzer") + "/seed" +
                                std::to_string(i);
-      FILE* f = std::fopen(name.c_str(), "wb");
-      ASSERT_NE(f, nullptr) << name;
-      std::fwrite(seeds[i].data(), 1, seeds[i].size(), f);
-      std::fclose(f);
+      kormelin_test::writeFile(name, seeds[i]);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/StreamAdapterLZW.h"
 #include "kormelin/System.h"
+#include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 
@@ -27,40 +28,19 @@ using kormelin::Serializer;
 using kormelin_test::Bytes;
 using kormelin_test::DiagnosisLog;
 using kormelin_test::make;
+using kormelin_test::readFile;
+using kormelin_test::writeFile;
 using StreamTest::cNode;
 using StreamTest::node;
 using StreamTest::cOther;
-
-Bytes readFile(const std::string& path) {
-  Bytes bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-  std::fclose(f);
-  return bytes;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
 
 class Serialization : public kormelin_test::StreamFramework {
 protected:
   void SetUp() override {
     StreamFramework::SetUp();
-    std::string pattern = ::testing::TempDir() + "objstreamXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern + "/";
+    ASSERT_TRUE(_temp.made());
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    StreamFramework::TearDown();
-  }
-  std::string path(const char* name) const { return dir + name; }
+  std::string path(const char* name) const { return _temp.path(name); }
 
   // A small tree: root -> children [two leaves], root -> pNext the second leaf.
   static cNode* tree(unsigned base) {
@@ -86,7 +66,7 @@ protected:
     EXPECT_EQ(root->pNext, root->children[1]);
   }
 
-  std::string dir;
+  kormelin_test::TempDir _temp{"objstream"};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kormelin/ObjectDatabase.h"
+#include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 
@@ -156,10 +157,7 @@ TEST_F(StreamCorpus, SeedsReadBack) {
     for (const char* target : {"kormelin_stream_fuzzer", "kormelin_serializer_fuzzer"}) {
       for (const Seed& seed : seeds) {
         const std::string name = std::string(dir) + "/" + target + "/" + seed.name + ".kbo";
-        FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << name;
-        std::fwrite(seed.bytes.data(), 1, seed.bytes.size(), f);
-        std::fclose(f);
+        kormelin_test::writeFile(name, seed.bytes);
       }
     }
   }

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/StreamAdapterLZW.h"
 #include "kormelin/tests/CompressionSupport.h"
+#include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 
@@ -34,6 +34,7 @@ using kormelin::Serializer;
 using kormelin_test::Bytes;
 using kormelin_test::DiagnosisLog;
 using kormelin_test::StreamBuilder;
+using kormelin_test::writeFile;
 
 // With eight bytes per element in memory (a pointer, a long) this count asks for 2.4 GB, an
 // amount the 32-bit heap interface can still express, so nothing but the reader stops it.
@@ -93,35 +94,25 @@ Bytes arrayStream(Kind kind, Framing framing, int32_t count, size_t padding = 0)
 
 Bytes packed(const Bytes& plain) { return kormelin_test::compress(kormelin_test::Method::kLZW, plain); }
 
-void writeFile(const std::string& path, const Bytes& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-  std::fclose(f);
-}
-
 class StreamCountLimit : public kormelin_test::StreamFramework {
 protected:
   void SetUp() override {
     StreamFramework::SetUp();
-    std::string pattern = ::testing::TempDir() + "countlimitXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern + "/";
+    ASSERT_TRUE(_temp.made());
     _serializer = std::make_unique<Serializer>();
   }
   void TearDown() override {
     // The serializer's database goes before the framework that its objects belong to.
     _serializer.reset();
-    std::filesystem::remove_all(_dir);
     StreamFramework::TearDown();
   }
 
   // Puts the stream where the route reads it (files are written here, before any child).
   void place(Route route, const Bytes& plain) {
     _plain = plain;
-    if (route == Route::kFile) writeFile(_dir + "array.kbo", plain);
+    if (route == Route::kFile) writeFile(_temp.path("array.kbo"), plain);
     if (route == Route::kLZWMemory) _packed = packed(plain);
-    if (route == Route::kLZWFile) writeFile(_dir + "array.kbz", packed(plain));
+    if (route == Route::kLZWFile) writeFile(_temp.path("array.kbz"), packed(plain));
   }
 
   // Reads the placed stream by the route; the root, with a reference for the caller, or null.
@@ -131,7 +122,7 @@ protected:
         return _serializer->deserializeFromMemory(_plain.data(), static_cast<unsigned>(_plain.size()),
                                                  Serializer::kBUFFER_TYPE_AUTO);
       case Route::kFile:
-        return _serializer->deserialize((_dir + "array.kbo").c_str(), nullptr);
+        return _serializer->deserialize((_temp.path("array.kbo")).c_str(), nullptr);
       case Route::kLZWMemory: {
         // The font library's order: initialize, attach the memory (owned), initializeRead;
         // the name only picks the handler.
@@ -144,7 +135,7 @@ protected:
         return _serializer->deserialize("font.kbz", &adapter);
       }
       case Route::kLZWFile:
-        return _serializer->deserialize((_dir + "array.kbz").c_str(), nullptr);
+        return _serializer->deserialize((_temp.path("array.kbz")).c_str(), nullptr);
     }
     return nullptr;
   }
@@ -179,7 +170,7 @@ protected:
     return 0;
   }
 
-  std::string _dir;
+  kormelin_test::TempDir _temp{"countlimit"};
   Bytes _plain;
   Bytes _packed;
   std::unique_ptr<Serializer> _serializer;

@@ -3,8 +3,6 @@
 // ownership of its inner stream.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "kormelin/FileStream.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/StreamAdapter.h"
+#include "kormelin/tests/FileSupport.h"
 
 using kormelin::FileStream;
 using kormelin::MemoryStream;
@@ -193,31 +192,13 @@ TEST(MemoryStreamTest, NullBufferReadsNothing) {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    static int counter = 0;
-    _path = ::testing::TempDir() + "kormelin_stream_" + std::to_string(::getpid()) + "_" +
-            std::to_string(counter++) + ".bin";
-  }
-  void TearDown() override { std::remove(_path.c_str()); }
+  void SetUp() override { ASSERT_TRUE(_temp.made()); }
 
-  void writeFile(const std::vector<unsigned char>& bytes) {
-    FILE* f = std::fopen(_path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  void writeFile(const std::vector<unsigned char>& bytes) { kormelin_test::writeFile(_path, bytes); }
+  std::vector<unsigned char> readFile() { return kormelin_test::readFile(_path); }
 
-  std::vector<unsigned char> readFile() {
-    std::vector<unsigned char> bytes;
-    FILE* f = std::fopen(_path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return bytes;
-  }
-
-  std::string _path;
+  const kormelin_test::TempDir _temp{"kormelin_stream"};
+  const std::string _path = _temp.path("file.bin");
 };
 
 TEST_F(FileStreamTest, WritesThenReadsBack) {
