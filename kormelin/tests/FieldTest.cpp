@@ -13,6 +13,7 @@
 #include "kormelin/PrimitiveOperatorLE.h"
 #include "kormelin/Reflection.h"
 #include "kormelin/tests/FrameworkSupport.h"
+#include "kormelin/tests/OperatorSupport.h"
 #include "kormelin/tests/TestSchema.h"
 
 using kormelin::ArrayField;
@@ -40,6 +41,9 @@ using TestSchema::cAllKinds;
 using TestSchema::cHolder;
 using TestSchema::cItem;
 using Bytes = std::vector<unsigned char>;
+using kormelin_test::newBinaryOperator;
+using kormelin_test::output;
+using kormelin_test::Reader;
 
 // A value type of another subsystem: its kinds belong to that subsystem's library.
 namespace TestValues {
@@ -530,35 +534,12 @@ void expectSame(const cAllKinds* a, const cAllKinds* b) {
   EXPECT_TRUE(sameVector(a->aimg, b->aimg));
 }
 
-Bytes output(const PrimitiveOperator& op) { return Bytes(op.getOutputData(), op.getOutputData() + op.getOutputSize()); }
-
-// An operator of either order reading its own copy of some bytes.
-struct Reader {
-  Reader(bool big, Bytes bytes) : data(std::move(bytes)) {
-    op = big ? static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorBE)
-             : static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorLE);
-    stream.initializeReadBuffer(data.data(), static_cast<unsigned>(data.size()));
-    op->setStream(&stream);
-  }
-  ~Reader() { delete op; }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-  Bytes data;
-  MemoryStream stream;
-  PrimitiveOperatorBinary* op;
-};
-
-PrimitiveOperatorBinary* writer(bool big) {
-  return big ? static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorBE)
-             : static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorLE);
-}
-
 TEST_F(Framework, EveryKindRoundTripsInBothOrders) {
   for (const bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     cAllKinds* src = make<cAllKinds>();
     fill(src);
-    PrimitiveOperatorBinary* w = writer(big);
+    PrimitiveOperatorBinary* w = newBinaryOperator(big);
     EXPECT_TRUE(dumpAll(src, *w));
     Reader reader(big, output(*w));
     delete w;
@@ -585,9 +566,9 @@ TEST_F(Framework, LongMembersTravelAs32BitIntegers) {
     o->sl = -1;
     o->s32v = -1;
     o->ul = 4294967295ul;
-    PrimitiveOperatorBinary* a = writer(big);
-    PrimitiveOperatorBinary* b = writer(big);
-    PrimitiveOperatorBinary* c = writer(big);
+    PrimitiveOperatorBinary* a = newBinaryOperator(big);
+    PrimitiveOperatorBinary* b = newBinaryOperator(big);
+    PrimitiveOperatorBinary* c = newBinaryOperator(big);
     EXPECT_TRUE(sl->dump(o, *a));
     EXPECT_TRUE(s32->dump(o, *b));
     EXPECT_TRUE(ul->dump(o, *c));

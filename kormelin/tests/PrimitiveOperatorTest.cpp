@@ -13,6 +13,7 @@
 #include "kormelin/PrimitiveOperatorBE.h"
 #include "kormelin/PrimitiveOperatorLE.h"
 #include "kormelin/String.h"
+#include "kormelin/tests/OperatorSupport.h"
 
 using kormelin::EnumTag;
 using kormelin::MemoryStream;
@@ -22,29 +23,10 @@ using kormelin::PrimitiveOperatorBinary;
 using kormelin::PrimitiveOperatorLE;
 using kormelin::String;
 using Bytes = std::vector<unsigned char>;
+using kormelin_test::output;
+using kormelin_test::Reader;
 
 namespace {
-
-Bytes output(const PrimitiveOperator& op) {
-  return Bytes(op.getOutputData(), op.getOutputData() + op.getOutputSize());
-}
-
-// An operator of either order that reads from its own copy of some bytes.
-struct Reader {
-  Reader(bool big, Bytes bytes) : data(std::move(bytes)) {
-    op = big ? static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorBE)
-             : static_cast<PrimitiveOperatorBinary*>(new PrimitiveOperatorLE);
-    stream.initializeReadBuffer(data.data(), static_cast<unsigned>(data.size()));
-    op->setStream(&stream);
-  }
-  ~Reader() { delete op; }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-
-  Bytes data;
-  MemoryStream stream;
-  PrimitiveOperatorBinary* op;
-};
 
 const EnumTag kColours[] = {{0, "red"}, {1, "green"}, {7, "blue"}, {0, nullptr}};
 
