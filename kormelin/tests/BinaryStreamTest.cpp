@@ -826,12 +826,8 @@ TEST_F(BinaryStream, CountsAreTrustedOnlyAsFarAsTheBytesExist) {
   // Through an expander the end is not known: the value's bytes are fetched as they come,
   // and the count is never used to size the array.
   const Bytes packed = kormelin_test::compress(kormelin_test::Method::kLZW, boastfulStream(true));
-  auto* source = new kormelin::MemoryStream;
-  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
   kormelin::StreamAdapterLZW reader;
-  reader.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-  reader.attach(source, true);
-  reader.initializeRead();
+  kormelin_test::openLZWReader(reader, packed);
   DiagnosisLog::entries.clear();
   ChunkProcessorBinary processor;
   EXPECT_EQ(DatabasePtr(processor.parse(&reader)), nullptr);

@@ -83,6 +83,16 @@ inline Bytes expand(Method m, const Bytes& packed, unsigned chunk = 65536, size_
   return out;
 }
 
+// Prepares adapter to expand packed in the font library's order: initialize, attach a memory
+// stream over packed (the adapter owns it; packed must outlive it), initializeRead.
+inline void openLZWReader(kormelin::StreamAdapterLZW& adapter, const Bytes& packed) {
+  auto* memory = new kormelin::MemoryStream;
+  memory->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  adapter.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
+  adapter.attach(memory, true);
+  adapter.initializeRead();
+}
+
 inline Bytes textBytes(const char* text) { return Bytes(text, text + std::char_traits<char>::length(text)); }
 
 inline Bytes withHeader(Method m, const Bytes& body) {

@@ -122,20 +122,15 @@ protected:
         return _serializer->deserializeFromMemory(_plain.data(), static_cast<unsigned>(_plain.size()),
                                                  Serializer::kBUFFER_TYPE_AUTO);
       case Route::kFile:
-        return _serializer->deserialize((_temp.path("array.kbo")).c_str(), nullptr);
+        return _serializer->deserialize(_temp.path("array.kbo").c_str(), nullptr);
       case Route::kLZWMemory: {
-        // The font library's order: initialize, attach the memory (owned), initializeRead;
-        // the name only picks the handler.
-        auto* memory = new kormelin::MemoryStream;
-        memory->initializeReadBuffer(_packed.data(), static_cast<unsigned>(_packed.size()));
+        // As the font library reads its databases; the name only picks the handler.
         kormelin::StreamAdapterLZW adapter;
-        adapter.initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-        adapter.attach(memory, true);
-        adapter.initializeRead();
+        kormelin_test::openLZWReader(adapter, _packed);
         return _serializer->deserialize("font.kbz", &adapter);
       }
       case Route::kLZWFile:
-        return _serializer->deserialize((_temp.path("array.kbz")).c_str(), nullptr);
+        return _serializer->deserialize(_temp.path("array.kbz").c_str(), nullptr);
     }
     return nullptr;
   }
