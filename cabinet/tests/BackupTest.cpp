@@ -19,6 +19,18 @@ using cabinet_test::writeDevice;
 
 namespace {
 
+std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
+  return v;
+}
+
+// A registered region keeps the caller's buffer: new contents go into it in place.
+void fill(std::vector<uint8_t>* buffer, const std::vector<uint8_t>& contents) {
+  ASSERT_EQ(buffer->size(), contents.size());
+  std::copy(contents.begin(), contents.end(), buffer->begin());
+}
+
 class BackupTest : public cabinet_test::CabinetFixture {
 protected:
   void SetUp() override {
@@ -43,6 +55,28 @@ protected:
     }
   }
 
+  // Power off and on: the devices keep their bytes, the library starts afresh.
+  void powerCycle() {
+    restartPlatform();
+    ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  }
+
+  // The two-copy region (region 1) written with a pattern: where its copies lie on the
+  // device and what they hold.
+  struct TwoCopies {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    std::vector<uint8_t> stored;
+  };
+  void writeTwoCopyRegion(uint8_t seed, TwoCopies* region) {
+    registerGameRegions();
+    fill(&images_[1], pattern(images_[1].size(), seed));
+    ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[1]), 0);
+    region->stored = images_[1];
+    region->first = _sArcadeBackup::kBuSramUserBase + static_cast<uint32_t>(offsets_[1]);
+    region->second = region->first + static_cast<uint32_t>(sizes_[1]);
+  }
+
   static constexpr uint32_t kRegionSizes[3] = {126976, 2048, 33024};
   static constexpr bool kTwoCopies[3] = {false, true, false};
   std::vector<uint8_t> images_[3];
@@ -51,18 +85,6 @@ protected:
   int32_t offsets_[3] = {};
   int32_t sizes_[3] = {};
 };
-
-std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
-  std::vector<uint8_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
-  return v;
-}
-
-// A registered region keeps the caller's buffer: new contents go into it in place.
-void fill(std::vector<uint8_t>* buffer, const std::vector<uint8_t>& contents) {
-  ASSERT_EQ(buffer->size(), contents.size());
-  std::copy(contents.begin(), contents.end(), buffer->begin());
-}
 
 }  // namespace
 
@@ -86,8 +108,7 @@ TEST_F(BackupTest, GameRegionsFollowTheOffsetChain) {
     ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[i]), 0);
   }
   const std::vector<uint8_t> written[3] = {images_[0], images_[1], images_[2]};
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   registerGameRegions();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(results_[i], 0) << "region " << i;
@@ -101,16 +122,12 @@ TEST_F(BackupTest, GameRegionsFollowTheOffsetChain) {
 }
 
 TEST_F(BackupTest, DamagedFirstCopyIsRecoveredFromTheSecond) {
-  registerGameRegions();
-  fill(&images_[1], pattern(images_[1].size(), 3));
-  ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[1]), 0);
-  const std::vector<uint8_t> stored = images_[1];
-  const uint32_t first = _sArcadeBackup::kBuSramUserBase + static_cast<uint32_t>(offsets_[1]);
-  const uint32_t second = first + static_cast<uint32_t>(sizes_[1]);
+  TwoCopies region;
+  ASSERT_NO_FATAL_FAILURE(writeTwoCopyRegion(3, &region));
+  const auto& [first, second, stored] = region;
   writeDevice(false, first + 100, {0xDE, 0xAD});
 
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   registerGameRegions();
   EXPECT_EQ(results_[1], 0);
   EXPECT_EQ(images_[1], stored);
@@ -128,16 +145,12 @@ TEST_F(BackupTest, DamagedFirstCopyIsRecoveredFromTheSecond) {
 }
 
 TEST_F(BackupTest, DamagedSecondCopyIsRepairedFromTheFirst) {
-  registerGameRegions();
-  fill(&images_[1], pattern(images_[1].size(), 5));
-  ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[1]), 0);
-  const std::vector<uint8_t> stored = images_[1];
-  const uint32_t first = _sArcadeBackup::kBuSramUserBase + static_cast<uint32_t>(offsets_[1]);
-  const uint32_t second = first + static_cast<uint32_t>(sizes_[1]);
+  TwoCopies region;
+  ASSERT_NO_FATAL_FAILURE(writeTwoCopyRegion(5, &region));
+  const auto& [first, second, stored] = region;
   writeDevice(false, second, {0, 0, 0, 0});
 
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   registerGameRegions();
   EXPECT_EQ(results_[1], 0);
   EXPECT_EQ(images_[1], stored);
@@ -145,15 +158,12 @@ TEST_F(BackupTest, DamagedSecondCopyIsRepairedFromTheFirst) {
 }
 
 TEST_F(BackupTest, BothCopiesDamagedGivesNegativeWithTheHandleSet) {
-  registerGameRegions();
-  fill(&images_[1], pattern(images_[1].size(), 7));
-  ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[1]), 0);
-  const uint32_t first = _sArcadeBackup::kBuSramUserBase + static_cast<uint32_t>(offsets_[1]);
-  writeDevice(false, first + 10, {1});
-  writeDevice(false, first + static_cast<uint32_t>(sizes_[1]) + 10, {1});
+  TwoCopies region;
+  ASSERT_NO_FATAL_FAILURE(writeTwoCopyRegion(7, &region));
+  writeDevice(false, region.first + 10, {1});
+  writeDevice(false, region.second + 10, {1});
 
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   const uint32_t header = _sArcadeBackup::getUserDataOffset();
   // The caller's defaults stay in its buffer: damaged bytes never reach it.
   std::vector<uint8_t> defaults(2048 - header, 0x5A);
@@ -175,8 +185,7 @@ TEST_F(BackupTest, DamagedSingleCopyRegionFailsItsCheck) {
     ASSERT_EQ(_sArcadeBackup::updateUserBuSRAM(handles_[i]), 0);
   }
   writeDevice(false, _sArcadeBackup::kBuSramUserBase + static_cast<uint32_t>(offsets_[2]) + 4 + 500, {0xFF});
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   registerGameRegions();
   EXPECT_EQ(results_[0], 0);
   EXPECT_EQ(results_[1], 0);
@@ -205,8 +214,7 @@ TEST_F(BackupTest, EepromFirstRegionStartsAt4096) {
   EXPECT_EQ(readDevice(true, 0x100, 0xF00), std::vector<uint8_t>(0xF00, 0));
 
   std::vector<uint8_t> again(100, 0);
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), 0);
   EXPECT_EQ(again, record);
 }
@@ -226,8 +234,7 @@ TEST_F(BackupTest, EepromCopiesTheStoredBytesEvenWhenTheCheckFails) {
   writeDevice(true, first + 4 + 10, {static_cast<uint8_t>(stored[10] ^ 0xFF)});
   writeDevice(true, second + 4 + 20, {static_cast<uint8_t>(stored[20] ^ 0xFF)});
 
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   std::vector<uint8_t> again(100, 0x5A);
   EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), _sArcadeBackup::kBadData);
   EXPECT_NE(handle, _sArcadeBackup::kNoHandle);
@@ -239,8 +246,7 @@ TEST_F(BackupTest, EepromCopiesTheStoredBytesEvenWhenTheCheckFails) {
 
   // A copy that does pass gives its data, and the result is 0.
   writeDevice(true, second + 4 + 20, {stored[20]});
-  restartPlatform();
-  ASSERT_EQ(_sArcadeBackup::initialize(16, 16), 0);
+  ASSERT_NO_FATAL_FAILURE(powerCycle());
   std::fill(again.begin(), again.end(), 0);
   EXPECT_EQ(_sArcadeBackup::initUserEEPROM(&handle, 0, 100, again.data(), true), 0);
   EXPECT_EQ(again, stored);

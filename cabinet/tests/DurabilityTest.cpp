@@ -48,6 +48,16 @@ protected:
     return _sArcadeBackup::initUserBuSRAM(handle, 0, kDataSize, buffer->data(), true);
   }
 
+  // The writer's start in a child process: the platform and the region, with nothing
+  // checked there (the parent judges by what a reload gives).
+  void openRegionInChild(std::vector<uint8_t>* buffer, uint32_t* handle) {
+    _sArcadeManager::setSettings(settings_);
+    _sArcadeManager::initialize();
+    buffer->assign(kDataSize, 0);
+    _sArcadeBackup::initialize(4, 4);
+    _sArcadeBackup::initUserBuSRAM(handle, 0, kDataSize, buffer->data(), true);
+  }
+
   // Writes generation 0 once so that every later reload has an old record.
   void writeFirstGeneration() {
     startPlatform();
@@ -99,12 +109,9 @@ TEST_F(DurabilityTest, KillAtEveryWritePieceLeavesOldOrNew) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      _sArcadeManager::setSettings(settings_);
-      _sArcadeManager::initialize();
-      std::vector<uint8_t> buffer(kDataSize);
+      std::vector<uint8_t> buffer;
       uint32_t handle = 0;
-      _sArcadeBackup::initialize(4, 4);
-      _sArcadeBackup::initUserBuSRAM(&handle, 0, kDataSize, buffer.data(), true);
+      openRegionInChild(&buffer, &handle);
       KillAt kill{k};
       arcade::board::BaseBoard::instance().buSram().setWriteHook(killHook, &kill);
       const std::vector<uint8_t> data = generation(next);
@@ -135,12 +142,9 @@ TEST_F(DurabilityTest, RandomKillsNeverGiveGarbage) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
-      _sArcadeManager::setSettings(settings_);
-      _sArcadeManager::initialize();
-      std::vector<uint8_t> buffer(kDataSize);
+      std::vector<uint8_t> buffer;
       uint32_t handle = 0;
-      _sArcadeBackup::initialize(4, 4);
-      _sArcadeBackup::initUserBuSRAM(&handle, 0, kDataSize, buffer.data(), true);
+      openRegionInChild(&buffer, &handle);
       for (uint32_t n = committed + 1;; ++n) {
         const std::vector<uint8_t> data = generation(n);
         std::copy(data.begin(), data.end(), buffer.begin());
