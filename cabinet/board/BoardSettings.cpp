@@ -56,6 +56,36 @@ bool parseText(const char* text, char* out, size_t capacity) {
   return true;
 }
 
+// The dotted-address keys: the interface's five, then the lease's five, in the order
+// format() writes them; addressField gives the field of each.
+constexpr const char* kAddressKey[] = {"if_address",   "if_netmask",   "if_gateway",   "if_dns1",   "if_dns2",
+                                       "dhcp_address", "dhcp_netmask", "dhcp_gateway", "dhcp_dns1", "dhcp_dns2"};
+constexpr int kAddressKeys = 10;
+static_assert(sizeof kAddressKey / sizeof kAddressKey[0] == kAddressKeys);
+constexpr int kInterfaceAddresses = 5;
+
+template <class Settings>
+auto* addressField(Settings& s, int i) {
+  decltype(&s.ifAddress) fields[kAddressKeys] = {&s.ifAddress,  &s.ifNetmask,   &s.ifGateway,   &s.ifDns[0],
+                                                 &s.ifDns[1],   &s.dhcpAddress, &s.dhcpNetmask, &s.dhcpGateway,
+                                                 &s.dhcpDns[0], &s.dhcpDns[1]};
+  return fields[i];
+}
+
+// The index of an address key, or -1.
+int addressKey(const char* key) {
+  for (int i = 0; i < kAddressKeys; ++i) {
+    if (std::strcmp(key, kAddressKey[i]) == 0) return i;
+  }
+  return -1;
+}
+
+void appendAddresses(std::string& out, const BoardSettings& s, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    out += std::string(kAddressKey[i]) + " = " + BoardSettings::formatAddress(*addressField(s, i)) + "\n";
+  }
+}
+
 // Trims blanks at both ends in place.
 char* trim(char* s) {
   while (*s == ' ' || *s == '\t') ++s;
@@ -174,31 +204,13 @@ int BoardSettings::parse(const char* text, size_t length) {
     } else if (std::strcmp(key, "if_mode") == 0) {
       ok = std::strcmp(value, "static") == 0 || std::strcmp(value, "dhcp") == 0;
       if (ok) ifDhcp = std::strcmp(value, "dhcp") == 0;
-    } else if (std::strcmp(key, "if_address") == 0) {
-      ok = parseAddress(value, &ifAddress);
-    } else if (std::strcmp(key, "if_netmask") == 0) {
-      ok = parseAddress(value, &ifNetmask);
-    } else if (std::strcmp(key, "if_gateway") == 0) {
-      ok = parseAddress(value, &ifGateway);
-    } else if (std::strcmp(key, "if_dns1") == 0) {
-      ok = parseAddress(value, &ifDns[0]);
-    } else if (std::strcmp(key, "if_dns2") == 0) {
-      ok = parseAddress(value, &ifDns[1]);
+    } else if (const int a = addressKey(key); a >= 0) {
+      ok = parseAddress(value, addressField(*this, a));
     } else if (std::strcmp(key, "dhcp") == 0) {
       ok = std::strcmp(value, "lease") == 0 || std::strcmp(value, "fail") == 0;
       if (ok) dhcpLease = std::strcmp(value, "lease") == 0;
     } else if (std::strcmp(key, "dhcp_busy_polls") == 0) {
       ok = parseNumber(value, 1000, &dhcpBusyPolls);
-    } else if (std::strcmp(key, "dhcp_address") == 0) {
-      ok = parseAddress(value, &dhcpAddress);
-    } else if (std::strcmp(key, "dhcp_netmask") == 0) {
-      ok = parseAddress(value, &dhcpNetmask);
-    } else if (std::strcmp(key, "dhcp_gateway") == 0) {
-      ok = parseAddress(value, &dhcpGateway);
-    } else if (std::strcmp(key, "dhcp_dns1") == 0) {
-      ok = parseAddress(value, &dhcpDns[0]);
-    } else if (std::strcmp(key, "dhcp_dns2") == 0) {
-      ok = parseAddress(value, &dhcpDns[1]);
     } else {
       zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: board.cfg line %d: unknown key \"%s\"\n", lineNumber, key);
       ++rejected;
@@ -250,19 +262,11 @@ std::string BoardSettings::format() const {
   out += std::string("media_board_id = ") + mediaBoardId + "\n";
   out += std::string("eth_carrier = ") + (ethCarrier ? "1" : "0") + "\n";
   out += std::string("if_mode = ") + (ifDhcp ? "dhcp" : "static") + "\n";
-  out += "if_address = " + formatAddress(ifAddress) + "\n";
-  out += "if_netmask = " + formatAddress(ifNetmask) + "\n";
-  out += "if_gateway = " + formatAddress(ifGateway) + "\n";
-  out += "if_dns1 = " + formatAddress(ifDns[0]) + "\n";
-  out += "if_dns2 = " + formatAddress(ifDns[1]) + "\n";
+  appendAddresses(out, *this, 0, kInterfaceAddresses);
   out += std::string("dhcp = ") + (dhcpLease ? "lease" : "fail") + "\n";
   std::snprintf(line, sizeof line, "dhcp_busy_polls = %u\n", dhcpBusyPolls);
   out += line;
-  out += "dhcp_address = " + formatAddress(dhcpAddress) + "\n";
-  out += "dhcp_netmask = " + formatAddress(dhcpNetmask) + "\n";
-  out += "dhcp_gateway = " + formatAddress(dhcpGateway) + "\n";
-  out += "dhcp_dns1 = " + formatAddress(dhcpDns[0]) + "\n";
-  out += "dhcp_dns2 = " + formatAddress(dhcpDns[1]) + "\n";
+  appendAddresses(out, *this, kInterfaceAddresses, kAddressKeys);
   return out;
 }
 

@@ -66,6 +66,29 @@ TEST(BoardSettingsTest, ReadsEveryKey) {
   EXPECT_EQ(again.format(), written);
 }
 
+// Each of the ten address keys reaches its own field and is written back under its own name.
+TEST(BoardSettingsTest, EveryAddressKeyHasItsOwnField) {
+  BoardSettings s;
+  const std::string text =
+      "if_address = 10.0.0.1\nif_netmask = 10.0.0.2\nif_gateway = 10.0.0.3\nif_dns1 = 10.0.0.4\n"
+      "if_dns2 = 10.0.0.5\ndhcp_address = 10.0.0.6\ndhcp_netmask = 10.0.0.7\ndhcp_gateway = 10.0.0.8\n"
+      "dhcp_dns1 = 10.0.0.9\ndhcp_dns2 = 10.0.0.10\n";
+  ASSERT_EQ(parse(&s, text), 0);
+  const uint32_t fields[] = {s.ifAddress,   s.ifNetmask,   s.ifGateway,   s.ifDns[0],   s.ifDns[1],
+                             s.dhcpAddress, s.dhcpNetmask, s.dhcpGateway, s.dhcpDns[0], s.dhcpDns[1]};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(BoardSettings::formatAddress(fields[i]), "10.0.0." + std::to_string(i + 1));
+  const std::string written = s.format();
+  size_t from = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    const size_t at = written.find(line + "\n", from);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) from = at;
+    start = end + 1;
+  }
+}
+
 TEST(BoardSettingsTest, InvalidInputKeepsTheDefaults) {
   struct Case {
     const char* text;
