@@ -13,6 +13,17 @@ arcade::board::SimulatedNetwork* network() {
   return &arcade::board::BaseBoard::instance().network();
 }
 
+// The fields both property records carry, from the interface's state.
+template <class Property>
+void fillAddresses(Property* p, const arcade::board::InterfaceState& s) {
+  p->flags = s.dhcp ? AM_OSINFO_FLAG_DHCP : 0;
+  p->address = s.address;
+  p->netmask = s.netmask;
+  p->gateway = s.gateway;
+  p->dns[0] = s.dns[0];
+  p->dns[1] = s.dns[1];
+}
+
 }  // namespace
 
 int32_t amOsinfoModifyNetworkAdr(uint32_t address, uint32_t netmask) {
@@ -26,12 +37,7 @@ int32_t amOsinfoGetNetworkProperty(AM_OSINFO_NETWORK_PROPERTY* property) {
   arcade::board::InterfaceState s;
   const int32_t rc = n->queryProperties(&s);
   if (rc != 0) return rc;
-  property->flags = s.dhcp ? AM_OSINFO_FLAG_DHCP : 0;
-  property->address = s.address;
-  property->netmask = s.netmask;
-  property->gateway = s.gateway;
-  property->dns[0] = s.dns[0];
-  property->dns[1] = s.dns[1];
+  fillAddresses(property, s);
   return 0;
 }
 
@@ -43,12 +49,7 @@ int32_t amOsinfoGetNetworkPropertyEth0(AM_OSINFO_NETWORK_PROPERTY_ETH0* out) {
   std::memset(out, 0, sizeof *out);
   out->size = sizeof *out;
   out->link = s.carrier ? 1 : 0;
-  out->flags = s.dhcp ? AM_OSINFO_FLAG_DHCP : 0;
-  out->address = s.address;
-  out->netmask = s.netmask;
-  out->gateway = s.gateway;
-  out->dns[0] = s.dns[0];
-  out->dns[1] = s.dns[1];
+  fillAddresses(out, s);
   // A locally administered address: the simulated interface has no maker's number.
   const uint8_t mac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
   std::memcpy(out->hardwareAddress, mac, sizeof mac);
