@@ -81,6 +81,11 @@ protected:
   // The device: the button word and the three analog bytes of this frame.
   virtual void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) = 0;
 
+  // The buttons of the cabinet's switches, for both drivers: TEST and SERVICE from push
+  // switches 1 and 2 (and from DIP switches 1 and 2 when dipStandsIn), DIP3 and DIP4 from DIP
+  // switches 3 and 4, and TEST and SERVICE from the keyboard's F9 and F10.
+  static uint32_t cabinetSwitchButtons(uint8_t push, uint8_t dip, bool dipStandsIn);
+
 private:
   static uint32_t ulLightPatternStart;
   uint32_t _previous = 0;

@@ -53,12 +53,6 @@ const SwitchBit kSwitchMap[] = {
     {1, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2},
 };
 
-constexpr uint8_t kPushTest = 0x01;
-constexpr uint8_t kPushService = 0x02;
-constexpr uint8_t kDip1 = 0x01;
-constexpr uint8_t kDip2 = 0x02;
-constexpr uint8_t kDip3 = 0x04;
-constexpr uint8_t kDip4 = 0x08;
 constexpr uint8_t kLampAddress = 1;
 // A node that stopped answering for this many frames reads as released: a pulled cable must
 // not leave the accelerator down.
@@ -155,19 +149,9 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
     if (channels >= 3) brake = scalePedal(node->getAnalog8(2), nBrkAdjMin, nBrkAdjMax);
   }
 
-  const uint8_t push = _sInterfaceJvsManager::_nPushswData;
-  if ((push & kPushTest) != 0) buttons |= kBTN_TEST;
-  if ((push & kPushService) != 0) buttons |= kBTN_SERVICE;
-  const uint8_t dip = _sInterfaceJvsManager::_nDipswData;
   // Without a JVS board the first two DIP switches stand in for TEST and SERVICE.
-  if (_sInterfaceJvsManager::_nDetectNodes <= 0) {
-    if ((dip & kDip1) != 0) buttons |= kBTN_TEST;
-    if ((dip & kDip2) != 0) buttons |= kBTN_SERVICE;
-  }
-  if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
-  if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
-  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
-  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
+  buttons |= cabinetSwitchButtons(_sInterfaceJvsManager::_nPushswData, _sInterfaceJvsManager::_nDipswData,
+                                  _sInterfaceJvsManager::_nDetectNodes <= 0);
 
   if (accel > kPEDAL_THRESHOLD) buttons |= kBTN_ACCEL;
   if (brake > kPEDAL_THRESHOLD) buttons |= kBTN_BRAKE;

@@ -16,13 +16,6 @@ namespace {
 cUiPc::JoystickAxes g_axes;
 bool g_axesKnown = false;
 
-constexpr uint8_t kPushTest = 0x01;
-constexpr uint8_t kPushService = 0x02;
-constexpr uint8_t kDip1 = 0x01;
-constexpr uint8_t kDip2 = 0x02;
-constexpr uint8_t kDip3 = 0x04;
-constexpr uint8_t kDip4 = 0x08;
-
 bool held(unsigned long a, unsigned long b) { return _sInterface::checkKeyboardSts(a) || _sInterface::checkKeyboardSts(b); }
 
 int32_t approach(int32_t value, int32_t target, int32_t step) {
@@ -113,17 +106,11 @@ void cUiPc::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& st
   buttons = readKeyAssignments(kKEYS_PC);
   if (held('a', 'A')) buttons |= kBTN_SHIFT_DOWN;
   if (held('s', 'S')) buttons |= kBTN_SHIFT_UP;
-  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
-  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
   if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::board::insertCoin(0);
 
+  // The first two DIP switches always stand in for TEST and SERVICE here.
   const arcade::board::BaseBoard& board = arcade::board::BaseBoard::instance();
-  const uint8_t push = board.pushSwitches();
-  const uint8_t dip = board.dipSwitches();
-  if ((push & kPushTest) != 0 || (dip & kDip1) != 0) buttons |= kBTN_TEST;
-  if ((push & kPushService) != 0 || (dip & kDip2) != 0) buttons |= kBTN_SERVICE;
-  if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
-  if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
+  buttons |= cabinetSwitchButtons(board.pushSwitches(), board.dipSwitches(), true);
 
   // The keyboard's wheel and pedals.
   const bool left = held(XK_Left, XK_KP_Left);

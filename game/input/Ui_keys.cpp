@@ -1,10 +1,20 @@
 // The key-assignment table: which keys of the engine's input ports (port 1 the keyboard,
 // port 2 the joystick) give which logical buttons. A button is set while any of its keys is
-// held. Some keys are the cabinet driver's or the PC driver's only.
+// held. Some keys are the cabinet driver's or the PC driver's only. Also the cabinet switches'
+// buttons, which both drivers read the same way.
 #include "engine/system/Interface.h"
 #include "game/input/Ui.h"
 
+#include <X11/keysym.h>
+
 namespace {
+
+constexpr uint8_t kPushTest = 0x01;
+constexpr uint8_t kPushService = 0x02;
+constexpr uint8_t kDip1 = 0x01;
+constexpr uint8_t kDip2 = 0x02;
+constexpr uint8_t kDip3 = 0x04;
+constexpr uint8_t kDip4 = 0x08;
 
 constexpr uint8_t kBOTH = cUi::kKEYS_JVS | cUi::kKEYS_PC;
 
@@ -58,5 +68,16 @@ uint32_t cUi::readKeyAssignments(KEY_TABLE table) {
   for (const KeyAssignment& k : kKeyAssignments) {
     if ((k.tables & table) != 0 && (held[k.port] & k.keys) != 0) buttons |= k.buttons;
   }
+  return buttons;
+}
+
+uint32_t cUi::cabinetSwitchButtons(uint8_t push, uint8_t dip, bool dipStandsIn) {
+  uint32_t buttons = 0;
+  if ((push & kPushTest) != 0 || (dipStandsIn && (dip & kDip1) != 0)) buttons |= kBTN_TEST;
+  if ((push & kPushService) != 0 || (dipStandsIn && (dip & kDip2) != 0)) buttons |= kBTN_SERVICE;
+  if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
+  if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
+  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
+  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
   return buttons;
 }
