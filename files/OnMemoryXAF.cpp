@@ -72,8 +72,7 @@ bool OnMemoryXAF::parseImage() {
     close();
     return false;
   }
-  const bool solved = (h.version >> 16) >= 2 ? solveRecord_v2() : solveRecord_v1();
-  if (!solved) {
+  if (!solveRecords()) {
     close();
     return false;
   }

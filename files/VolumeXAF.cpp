@@ -57,6 +57,8 @@ bool VolumeXAF::openMainFile(const char* path, uint32_t sectorSize) {
   return _pAccessor->open(_szPath, nullptr, true);
 }
 
+bool VolumeXAF::solveRecords() { return (headerVersion() >> 16) >= 2 ? solveRecord_v2() : solveRecord_v1(); }
+
 bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
   close();
   if (!openMainFile(path, sectorSize)) return false;
@@ -81,8 +83,7 @@ bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
       }
     }
   }
-  const bool solved = (h.version >> 16) >= 2 ? solveRecord_v2() : solveRecord_v1();
-  if (!solved) {
+  if (!solveRecords()) {
     close();
     return false;
   }

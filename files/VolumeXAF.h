@@ -128,6 +128,9 @@ protected:
   // Takes the path (as the file manager fixes it) and the sector size, then opens the main
   // file's accessor; false for an unusable path or sector size or a file that does not open.
   bool openMainFile(const char* path, uint32_t sectorSize);
+  // Builds the records in the layout of the header's major version: solveRecord_v1 for 1,
+  // solveRecord_v2 from 2 on.
+  bool solveRecords();
 };
 
 }  // namespace gorlan
