@@ -80,34 +80,33 @@ void _sFix::queue(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TY
   g_textUsed += static_cast<uint32_t>(units) + 1;
 }
 
-void _sFix::put(int32_t column, int32_t row, const char* format, ...) {
+void _sFix::queueFormatted(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TYPE color,
+                           const char* format, va_list args) {
   if (!isEnabled() || format == nullptr) return;
   char buffer[kFormatBufferSize];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  queue(x, y, position, color, buffer);
+}
+
+void _sFix::put(int32_t column, int32_t row, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  queueFormatted(column, row, kFIX_POSITION_CELL, kFIX_COLOR_WHITE, format, args);
   va_end(args);
-  queue(column, row, kFIX_POSITION_CELL, kFIX_COLOR_WHITE, buffer);
 }
 
 void _sFix::put(int32_t column, int32_t row, FIX_COLOR_TYPE color, const char* format, ...) {
-  if (!isEnabled() || format == nullptr) return;
-  char buffer[kFormatBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  queueFormatted(column, row, kFIX_POSITION_CELL, color, format, args);
   va_end(args);
-  queue(column, row, kFIX_POSITION_CELL, color, buffer);
 }
 
 void _sFix::put2(int32_t x, int32_t y, FIX_COLOR_TYPE color, const char* format, ...) {
-  if (!isEnabled() || format == nullptr) return;
-  char buffer[kFormatBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  queueFormatted(x, y, kFIX_POSITION_PIXEL, color, format, args);
   va_end(args);
-  queue(x, y, kFIX_POSITION_PIXEL, color, buffer);
 }
 
 void _sFix::putPlain(int32_t column, int32_t row, FIX_COLOR_TYPE color, const char* text) {

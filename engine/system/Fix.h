@@ -5,6 +5,7 @@
 // queued. Nothing is queued while the overlay is off (flag 0x200 of _sSystem::ulFlags).
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 class _sFix {
@@ -91,4 +92,7 @@ public:
 
 private:
   static void queue(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TYPE color, const char* text);
+  // The put functions' common step: formats one line (cut at kFormatBufferSize) and queues it.
+  static void queueFormatted(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TYPE color,
+                             const char* format, va_list args) __attribute__((format(printf, 5, 0)));
 };
