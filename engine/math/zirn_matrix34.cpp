@@ -67,31 +67,19 @@ _sMatrix34 _sMatrix34::getInverse() const {
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const _sMatrix34& mat) {
-  for (const auto& row : mat.m) {
-    for (const float value : row) op << value;
-  }
-  return op;
+  return matrix_detail::writeRows(op, mat);
 }
 
 kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, _sMatrix34& mat) {
-  for (auto& row : mat.m) {
-    for (float& value : row) op >> value;
-  }
-  return op;
+  return matrix_detail::readRows(op, mat);
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const _sMatrixStruct34& mat) {
-  for (const auto& row : mat.m) {
-    for (const float value : row) op << value;
-  }
-  return op;
+  return matrix_detail::writeRows(op, mat);
 }
 
 kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, _sMatrixStruct34& mat) {
-  for (auto& row : mat.m) {
-    for (float& value : row) op >> value;
-  }
-  return op;
+  return matrix_detail::readRows(op, mat);
 }
 
 }  // namespace _sSerial

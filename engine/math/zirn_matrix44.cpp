@@ -180,17 +180,11 @@ _sMatrix44 _sMatrix44::getInverse44() const {
 bool _sMatrix44::getInverse44(_sMatrix44& out) const { return invert(*this, out.m, true); }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const _sMatrix44& mat) {
-  for (const auto& row : mat.m) {
-    for (const float value : row) op << value;
-  }
-  return op;
+  return matrix_detail::writeRows(op, mat);
 }
 
 kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, _sMatrix44& mat) {
-  for (auto& row : mat.m) {
-    for (float& value : row) op >> value;
-  }
-  return op;
+  return matrix_detail::readRows(op, mat);
 }
 
 }  // namespace _sSerial

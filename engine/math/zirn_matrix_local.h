@@ -3,10 +3,11 @@
 // over whole rows of four floats in single precision, with B0..B3 the right operand's rows.
 // The right rows are loaded before any result is stored and each left row is read before its
 // result row is stored, which is what lets a product write over either of its operands.
-// Private to engine/math.
+// Beside it, the stored form that every matrix shares. Private to engine/math.
 #pragma once
 
 #include "engine/math/zirn_matrix44.h"
+#include "kormelin/PrimitiveOperator.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -68,5 +69,22 @@ inline void mulRow(const float* left, const RightRows& b, float* out) {
 inline void prefetch(const void*) {}
 
 #endif
+
+// The stored form of a matrix: its floats row by row, each through the operator's own form.
+template <class MATRIX>
+kormelin::PrimitiveOperator& writeRows(kormelin::PrimitiveOperator& op, const MATRIX& mat) {
+  for (const auto& row : mat.m) {
+    for (const float value : row) op << value;
+  }
+  return op;
+}
+
+template <class MATRIX>
+kormelin::PrimitiveOperator& readRows(kormelin::PrimitiveOperator& op, MATRIX& mat) {
+  for (auto& row : mat.m) {
+    for (float& value : row) op >> value;
+  }
+  return op;
+}
 
 }  // namespace _sSerial::matrix_detail
