@@ -60,6 +60,18 @@ protected:
     XFlush(other);
     XCloseDisplay(other);
   }
+
+  // Hands the engine's event handler a key event of the key that produces keysym, with the
+  // modifier state given, as the event loop would.
+  static void handleKey(Display* display, int type, KeySym keysym, unsigned state) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.state = state;
+    sWinProc_HandleEvent(event);
+  }
 };
 
 }  // namespace
@@ -281,15 +293,7 @@ TEST_F(DisplayTest, FramesArePacedToTheInterval) {
 TEST_F(DisplayTest, KeyEventsThroughXLookupStringWithShiftAndCapsLock) {
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  auto key = [&](int type, KeySym keysym, unsigned state) {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xkey.type = type;
-    event.xkey.display = display;
-    event.xkey.keycode = XKeysymToKeycode(display, keysym);
-    event.xkey.state = state;
-    sWinProc_HandleEvent(event);
-  };
+  auto key = [display](int type, KeySym keysym, unsigned state) { handleKey(display, type, keysym, state); };
 
   key(KeyPress, XK_a, 0);
   EXPECT_TRUE(_sInterface::checkKeyboardSts('a'));
@@ -327,15 +331,7 @@ TEST_F(DisplayTest, KeyEventsThroughXLookupStringWithShiftAndCapsLock) {
 TEST_F(DisplayTest, KeyboardWordAndRepeatFromSyntheticKeyEvents) {
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  auto key = [&](int type, KeySym keysym, unsigned state) {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xkey.type = type;
-    event.xkey.display = display;
-    event.xkey.keycode = XKeysymToKeycode(display, keysym);
-    event.xkey.state = state;
-    sWinProc_HandleEvent(event);
-  };
+  auto key = [display](int type, KeySym keysym, unsigned state) { handleKey(display, type, keysym, state); };
   struct Held {
     KeySym keysym;
     unsigned state;
