@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/scene/zirn_value_fields.h"
 #include "engine/scene/zirn_vertex.h"
@@ -121,6 +122,34 @@ bool readFields(kormelin::Object* obj, kormelin::PrimitiveOperator& op) {
     }
   }
   return true;
+}
+
+// Writes source's fields in both orders (expectedBytes in all), reads them back whole into a
+// fresh object that compare checks, and has the record refused when cut to each length that
+// cuts(full length) gives.
+template <class X, class COMPARE, class CUTS>
+void expectFieldsRoundTrip(X* source, size_t expectedBytes, const COMPARE& compare, const CUTS& cuts) {
+  for (const Order order : {Order::kLittle, Order::kBig}) {
+    SCOPED_TRACE(value_stream::orderName(order));
+    value_stream::Writer writer(order);
+    ASSERT_TRUE(writeFields(source, writer.op()));
+    const Bytes bytes = writer.bytes();
+    EXPECT_EQ(bytes.size(), expectedBytes);
+
+    X* copy = create<X>();
+    value_stream::Reader reader(order, bytes);
+    ASSERT_TRUE(readFields(copy, reader.op()));
+    EXPECT_EQ(reader.consumed(), bytes.size());
+    compare(*copy);
+
+    for (const size_t keep : cuts(bytes.size())) {
+      X* partial = create<X>();
+      value_stream::Reader shortReader(order, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
+      EXPECT_FALSE(readFields(partial, shortReader.op())) << keep;
+      partial->unlink();
+    }
+    copy->unlink();
+  }
 }
 
 template <class T>
@@ -250,33 +279,17 @@ TEST_F(ValueFieldTest, EveryValueMemberDumpsAndRestoresInBothOrders) {
   source->many_sMatrix44.setArraySize(0);  // an empty array stores only its count
   expectedBytes -= 3 * 64;
 
-  for (const Order order : {Order::kLittle, Order::kBig}) {
-    SCOPED_TRACE(value_stream::orderName(order));
-    value_stream::Writer writer(order);
-    ASSERT_TRUE(writeFields(source, writer.op()));
-    const Bytes bytes = writer.bytes();
-    EXPECT_EQ(bytes.size(), expectedBytes);
-
-    cValues* copy = create<cValues>();
-    value_stream::Reader reader(order, bytes);
-    ASSERT_TRUE(readFields(copy, reader.op()));
-    EXPECT_EQ(reader.consumed(), bytes.size());
-#define COMPARE_(T, SIZE)                                                                    \
-  EXPECT_EQ(std::memcmp(&copy->one##T, &source->one##T, SIZE), 0) << #T;                     \
-  EXPECT_TRUE(sameVector(copy->many##T, source->many##T)) << #T;
+  const auto compare = [source](const cValues& copy) {
+#define COMPARE_(T, SIZE)                                                 \
+  EXPECT_EQ(std::memcmp(&copy.one##T, &source->one##T, SIZE), 0) << #T; \
+  EXPECT_TRUE(sameVector(copy.many##T, source->many##T)) << #T;
     ZIRN_VALUE_FIELD_TYPES(COMPARE_)
 #undef COMPARE_
-    EXPECT_EQ(copy->tag, 0x5A);
-
-    // Cut short anywhere inside, the record is refused.
-    for (const size_t keep : {size_t{0}, size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
-      cValues* partial = create<cValues>();
-      value_stream::Reader shortReader(order, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
-      EXPECT_FALSE(readFields(partial, shortReader.op())) << keep;
-      partial->unlink();
-    }
-    copy->unlink();
-  }
+    EXPECT_EQ(copy.tag, 0x5A);
+  };
+  // Cut short anywhere inside, the record is refused.
+  const auto cuts = [](size_t size) { return std::vector<size_t>{0, 3, size / 2, size - 1}; };
+  expectFieldsRoundTrip(source, expectedBytes, compare, cuts);
   source->unlink();
 }
 
@@ -345,28 +358,14 @@ TEST_F(ValueFieldTest, EveryVertexArrayDumpsAndRestoresInBothOrders) {
   expectedBytes -= 3 * 36;
   source->count = 7;
 
-  for (const Order order : {Order::kLittle, Order::kBig}) {
-    SCOPED_TRACE(value_stream::orderName(order));
-    value_stream::Writer writer(order);
-    ASSERT_TRUE(writeFields(source, writer.op()));
-    const Bytes bytes = writer.bytes();
-    EXPECT_EQ(bytes.size(), expectedBytes);
-
-    cVertices* copy = create<cVertices>();
-    value_stream::Reader reader(order, bytes);
-    ASSERT_TRUE(readFields(copy, reader.op()));
-    EXPECT_EQ(reader.consumed(), bytes.size());
-#define COMPARE_VERTICES_(code, ...) EXPECT_TRUE(sameVector(copy->v##code, source->v##code)) << #code;
+  const auto compare = [source](const cVertices& copy) {
+#define COMPARE_VERTICES_(code, ...) EXPECT_TRUE(sameVector(copy.v##code, source->v##code)) << #code;
     ZIRN_VERTEX_FORMATS(COMPARE_VERTICES_)
 #undef COMPARE_VERTICES_
-    EXPECT_EQ(copy->vPNCT._size, 0);
-    EXPECT_EQ(copy->count, 7);
-
-    cVertices* partial = create<cVertices>();
-    value_stream::Reader shortReader(order, Bytes(bytes.begin(), bytes.end() - 2));
-    EXPECT_FALSE(readFields(partial, shortReader.op()));
-    partial->unlink();
-    copy->unlink();
-  }
+    EXPECT_EQ(copy.vPNCT._size, 0);
+    EXPECT_EQ(copy.count, 7);
+  };
+  const auto cuts = [](size_t size) { return std::vector<size_t>{size - 2}; };
+  expectFieldsRoundTrip(source, expectedBytes, compare, cuts);
   source->unlink();
 }
