@@ -19,6 +19,7 @@
 
 #include "engine/platform/Joystick.h"
 #include "engine/tests/FakeGame.h"
+#include "engine/tests/TempDir.h"
 
 namespace {
 
@@ -290,10 +291,8 @@ class JoystickTest : public InterfaceTest {
 protected:
   void SetUp() override {
     InterfaceTest::SetUp();
-    char dir[] = "/tmp/engine_js_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    path_ = dir_ + "/js0";
+    ASSERT_TRUE(temp_.made());
+    path_ = temp_.file("js0");
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
     // Read and write: the FIFO keeps a writer until the test closes it, as a device would.
     writer_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
@@ -302,14 +301,12 @@ protected:
   }
   void TearDown() override {
     if (writer_ >= 0) close(writer_);
-    unlink(path_.c_str());
-    rmdir(dir_.c_str());
     InterfaceTest::TearDown();
   }
   void send(const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(write(writer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  std::string dir_;
+  const enginetest::TempDir temp_{"engine_js_"};
   std::string path_;
   int writer_ = -1;
 };

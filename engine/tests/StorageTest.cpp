@@ -8,33 +8,27 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "engine/tests/TempDir.h"
 
 namespace {
 
 class StorageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char dir[] = "/tmp/engine_storage_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    ASSERT_TRUE(temp_.made());
     write("data.bin", "abcdefg");
     ASSERT_TRUE(_sStorage::setCurrentDirectory((dir_ + "/").c_str()));
   }
-  void TearDown() override {
-    _sStorage::setCurrentDirectory("");
-    for (const std::string& f : files_) unlink((dir_ + "/" + f).c_str());
-    rmdir(dir_.c_str());
-  }
+  void TearDown() override { _sStorage::setCurrentDirectory(""); }
   void write(const std::string& name, const std::string& bytes) {
-    FILE* f = std::fopen((dir_ + "/" + name).c_str(), "wb");
+    FILE* f = std::fopen(temp_.file(name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    files_.push_back(name);
   }
-  std::string dir_;
-  std::vector<std::string> files_;
+  const enginetest::TempDir temp_{"engine_storage_"};
+  const std::string& dir_ = temp_.path();
 };
 
 }  // namespace
