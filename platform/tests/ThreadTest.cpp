@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -608,21 +609,29 @@ protected:
 TEST(ThreadTest, FunctionRunsInsteadOfBodyForOneStart) {
   gFunctionRuns = 0;
   CountingThread thread;
-  ASSERT_TRUE(thread.create(countingFunction));
-  ASSERT_TRUE(eventually([&] { return thread.isFinished(); }));
-  EXPECT_EQ(gFunctionRuns, 1);
-  EXPECT_EQ(thread.bodyRuns, 0);
-
-  ASSERT_TRUE(thread.create());
-  ASSERT_TRUE(eventually([&] { return thread.isFinished(); }));
-  EXPECT_EQ(gFunctionRuns, 1);
-  EXPECT_EQ(thread.bodyRuns, 1);
-
-  thread.setFunction(countingFunction);
-  ASSERT_TRUE(thread.create());
-  ASSERT_TRUE(eventually([&] { return thread.isFinished(); }));
-  EXPECT_EQ(gFunctionRuns, 2);
-  EXPECT_EQ(thread.bodyRuns, 1);
+  // One thread started three times, in this order; the runs counted so far after each.
+  const struct {
+    const char* what;
+    std::function<bool()> start;
+    int functionRuns;
+    int bodyRuns;
+  } starts[] = {
+      {"create with a function", [&] { return thread.create(countingFunction); }, 1, 0},
+      {"create without one runs the body", [&] { return thread.create(); }, 1, 1},
+      {"create after setFunction",
+       [&] {
+         thread.setFunction(countingFunction);
+         return thread.create();
+       },
+       2, 1},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    ASSERT_TRUE(start.start());
+    ASSERT_TRUE(eventually([&] { return thread.isFinished(); }));
+    EXPECT_EQ(gFunctionRuns, start.functionRuns);
+    EXPECT_EQ(thread.bodyRuns, start.bodyRuns);
+  }
 }
 
 int refuseStart(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
@@ -651,28 +660,28 @@ protected:
 };
 
 TEST(ThreadTest, OwnMonitorWaitEndsOnNotifyOrTimeOut) {
-  MonitorThread notified;
-  ASSERT_TRUE(notified.create());
-  // A notify before the wait is lost, so notify until it lands.
-  EXPECT_TRUE(eventually([&] {
-    notified.notify();
-    return notified.isFinished();
-  }));
-  EXPECT_EQ(notified.result, 1);
-
-  MonitorThread everyone;
-  ASSERT_TRUE(everyone.create());
-  EXPECT_TRUE(eventually([&] {
-    everyone.notifyAll();
-    return everyone.isFinished();
-  }));
-  EXPECT_EQ(everyone.result, 1);
-
-  MonitorThread timed;
-  timed.ms = 20;
-  ASSERT_TRUE(timed.create());
-  ASSERT_TRUE(eventually([&] { return timed.isFinished(); }));
-  EXPECT_EQ(timed.result, 0);
+  const struct {
+    const char* what;
+    long ms;                        // the wait's time-out
+    void (*nudge)(MonitorThread&);  // sent until the thread has finished, or none
+    int result;                     // 1: woken, 0: timed out
+  } cases[] = {
+      {"notify", -1, [](MonitorThread& t) { t.notify(); }, 1},
+      {"notifyAll", -1, [](MonitorThread& t) { t.notifyAll(); }, 1},
+      {"time-out", 20, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonitorThread thread;
+    thread.ms = c.ms;
+    ASSERT_TRUE(thread.create());
+    // A notify before the wait is lost, so notify until it lands.
+    ASSERT_TRUE(eventually([&] {
+      if (c.nudge != nullptr) c.nudge(thread);
+      return thread.isFinished();
+    }));
+    EXPECT_EQ(thread.result, c.result);
+  }
 }
 
 TEST(ThreadTest, InvalidateWakesWaitOnOwnMonitor) {
