@@ -112,31 +112,35 @@ TEST(MatrixProductTest, HandComputedProducts) {
   }
 }
 
+// setMul written over its left operand, its right operand or both gives the bits of a fresh
+// product, and so does operator*.
+template <class M>
+void expectProductOverOperands(const M& a, const M& b) {
+  M fresh;
+  fresh.setMul(a, b);
+  M left = a;
+  left.setMul(left, b);
+  M right = b;
+  right.setMul(a, right);
+  EXPECT_TRUE(sameBits(left, fresh));
+  EXPECT_TRUE(sameBits(right, fresh));
+  EXPECT_TRUE(sameBits(a * b, fresh));
+  M square = a;
+  square.setMul(square, square);
+  EXPECT_TRUE(sameBits(square, a * a));
+}
+
 TEST(MatrixProductTest, ProductWrittenOverAnOperandEqualsAFreshResult) {
   const _sMatrix34 a34 = m34(kOdd34), b34 = m34(kB34);
   const _sMatrix44 a44 = m44(kOdd44), b44 = m44(kOther44);
-
-  _sMatrix34 fresh34;
-  fresh34.setMul(a34, b34);
-  _sMatrix34 left34 = a34;
-  left34.setMul(left34, b34);
-  _sMatrix34 right34 = b34;
-  right34.setMul(a34, right34);
-  EXPECT_TRUE(sameBits(left34, fresh34));
-  EXPECT_TRUE(sameBits(right34, fresh34));
-  _sMatrix34 square34 = a34;
-  square34.setMul(square34, square34);
-  EXPECT_TRUE(sameBits(square34, a34 * a34));
-
-  _sMatrix44 fresh44;
-  fresh44.setMul(a44, b44);
-  _sMatrix44 left44 = a44;
-  left44.setMul(left44, b44);
-  _sMatrix44 right44 = b44;
-  right44.setMul(a44, right44);
-  EXPECT_TRUE(sameBits(left44, fresh44));
-  EXPECT_TRUE(sameBits(right44, fresh44));
-  EXPECT_TRUE(sameBits(a44 * b44, fresh44));
+  {
+    SCOPED_TRACE("3 x 4");
+    expectProductOverOperands(a34, b34);
+  }
+  {
+    SCOPED_TRACE("4 x 4");
+    expectProductOverOperands(a44, b44);
+  }
 
   // Mixed forms: the 4 x 4 operand may be the destination.
   _sMatrix44 freshMixed;
@@ -152,7 +156,7 @@ TEST(MatrixProductTest, ProductWrittenOverAnOperandEqualsAFreshResult) {
   // pre: m x this, with m another matrix and with m this itself (a square).
   _sMatrix44 pre = b44;
   pre.pre(a44);
-  EXPECT_TRUE(sameBits(pre, fresh44));
+  EXPECT_TRUE(sameBits(pre, a44 * b44));
   _sMatrix44 self = a44;
   self.pre(self);
   EXPECT_TRUE(sameBits(self, a44 * a44));
