@@ -516,11 +516,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> joystickSeeds() {
   return seeds;
 }
 
-std::string joystickCorpusDir() {
-  std::string here = __FILE__;  // <root>/engine/tests/InterfaceTest.cpp
-  for (int i = 0; i < 3; ++i) here.resize(here.rfind('/'));
-  return here + "/fuzz/corpus/engine_joystick";
-}
+std::string joystickCorpusDir() { return ENGINE_CORPUS_DIR "/engine_joystick"; }
 
 }  // namespace
 
