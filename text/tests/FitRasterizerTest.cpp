@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "text/fit/Font.h"
@@ -15,6 +17,42 @@ namespace {
 using dastel::fit::Font;
 using dastel::fit::Rasterizer;
 using fittest::InkBox;
+
+// Our black box and advance against FreeType's, within a pixel each.
+void expectSameInk(const InkBox& ours, const InkBox& theirs, const std::string& where) {
+  ASSERT_TRUE(theirs.ok) << where;
+  ASSERT_EQ(ours.empty, theirs.empty) << where;
+  EXPECT_NEAR(ours.left, theirs.left, 1) << where;
+  EXPECT_NEAR(ours.top, theirs.top, 1) << where;
+  EXPECT_NEAR(ours.width, theirs.width, 1) << where;
+  EXPECT_NEAR(ours.height, theirs.height, 1) << where;
+  EXPECT_NEAR(ours.advance, theirs.advance, 1) << where;
+}
+
+// Every character of text, rasterised at each size in both scan converters (flags for grey
+// and for monochrome), against FreeType at the same em. With inked, no character may be blank.
+void expectTextMatchesFreeType(Font& font, const fittest::FreeTypeFace& ft, const char16_t* text,
+                               std::initializer_list<uint32_t> sizes, uint32_t greyFlags, uint32_t monoFlags,
+                               bool inked) {
+  for (uint32_t points : sizes) {
+    for (const bool mono : {false, true}) {
+      Rasterizer r;
+      ASSERT_TRUE(r.setup(&font, points, 0, mono ? monoFlags : greyFlags, 0));
+      for (const char16_t* c = text; *c != 0; ++c) {
+        const unsigned short glyph = font.getGlyphIndexByUNICODE(*c);
+        ASSERT_NE(glyph, 0xFFFF) << static_cast<int>(*c);
+        ASSERT_TRUE(r.rasterizeByGlyphIndex(glyph, false, -1)) << static_cast<int>(*c);
+        const InkBox ours = fittest::inkOf(r);
+        const std::string where =
+            "U+" + std::to_string(*c) + " at " + std::to_string(points) + "pt" + (mono ? " mono" : "");
+        if (inked) {
+          ASSERT_FALSE(ours.empty) << where;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSameInk(ours, ft.glyph(*c, r.getEmWidth(), r.getEmHeight(), mono), where));
+      }
+    }
+  }
+}
 
 // A font shared by the tests of one file: DejaVu Sans from the Debian package.
 class DejaVu : public ::testing::Test {
@@ -51,7 +89,7 @@ TEST_F(DejaVu, SetupSizeArithmetic) {
     int32_t emWidth, emHeight;
   };
   const Case cases[] = {
-      {12, 0, 16, 16}, {12, 24, 16, 32}, {24, 12, 32, 16}, {9, 0, 12, 12},     {10, 0, 13, 13},
+      {12, 0, 16, 16}, {12, 24, 16, 32}, {24, 12, 32, 16}, {9, 0, 12, 12},       {10, 0, 13, 13},
       {11, 0, 15, 15}, {1, 0, 1, 1},     {2, 0, 3, 3},     {768, 0, 1024, 1024}, {13, 7, 17, 9},
   };
   for (const Case& c : cases) {
@@ -146,27 +184,7 @@ TEST_F(DejaVu, GlyphsMatchFreeType) {
   fittest::FreeTypeFace ft(image());
   ASSERT_TRUE(ft.ok());
   const char16_t text[] = u"AgQ&@%jWy1\u00e9\u00c5\u0152fi.,|";
-  for (uint32_t points : {9u, 12u, 24u, 48u, 96u}) {
-    for (const bool mono : {false, true}) {
-      Rasterizer r;
-      ASSERT_TRUE(r.setup(&font(), points, 0, mono ? 1 : 1 | 2, 0));
-      for (const char16_t* c = text; *c != 0; ++c) {
-        const unsigned short glyph = font().getGlyphIndexByUNICODE(*c);
-        ASSERT_NE(glyph, 0xFFFF) << static_cast<int>(*c);
-        ASSERT_TRUE(r.rasterizeByGlyphIndex(glyph, false, -1)) << static_cast<int>(*c);
-        const InkBox ours = fittest::inkOf(r);
-        const InkBox theirs = ft.glyph(*c, r.getEmWidth(), r.getEmHeight(), mono);
-        ASSERT_TRUE(theirs.ok);
-        const std::string where = "U+" + std::to_string(*c) + " at " + std::to_string(points) + "pt" + (mono ? " mono" : "");
-        ASSERT_EQ(ours.empty, theirs.empty) << where;
-        EXPECT_NEAR(ours.left, theirs.left, 1) << where;
-        EXPECT_NEAR(ours.top, theirs.top, 1) << where;
-        EXPECT_NEAR(ours.width, theirs.width, 1) << where;
-        EXPECT_NEAR(ours.height, theirs.height, 1) << where;
-        EXPECT_NEAR(ours.advance, theirs.advance, 1) << where;
-      }
-    }
-  }
+  expectTextMatchesFreeType(font(), ft, text, {9u, 12u, 24u, 48u, 96u}, 1 | 2, 1, false);
 }
 
 TEST_F(DejaVu, SpaceHasAnAdvanceAndNoInk) {
@@ -250,27 +268,7 @@ TEST(IpaGothic, KanjiMatchFreeType) {
   fittest::FreeTypeFace ft(image);
   ASSERT_TRUE(ft.ok());
   const char16_t text[] = u"\u6f22\u5b57\u9b31\u3042\u30a2\uff21";  // kanji, a deep kanji, kana, full-width A
-  for (uint32_t points : {12u, 24u, 48u}) {
-    for (const bool mono : {false, true}) {
-      Rasterizer r;
-      ASSERT_TRUE(r.setup(&font, points, 0, mono ? 1 : 3, 0));
-      for (const char16_t* c = text; *c != 0; ++c) {
-        const unsigned short glyph = font.getGlyphIndexByUNICODE(*c);
-        ASSERT_NE(glyph, 0xFFFF) << static_cast<int>(*c);
-        ASSERT_TRUE(r.rasterizeByGlyphIndex(glyph, false, -1)) << static_cast<int>(*c);
-        const InkBox ours = fittest::inkOf(r);
-        const InkBox theirs = ft.glyph(*c, r.getEmWidth(), r.getEmHeight(), mono);
-        ASSERT_TRUE(theirs.ok);
-        const std::string where = "U+" + std::to_string(*c) + " at " + std::to_string(points) + "pt" + (mono ? " mono" : "");
-        ASSERT_FALSE(ours.empty) << where;
-        EXPECT_NEAR(ours.left, theirs.left, 1) << where;
-        EXPECT_NEAR(ours.top, theirs.top, 1) << where;
-        EXPECT_NEAR(ours.width, theirs.width, 1) << where;
-        EXPECT_NEAR(ours.height, theirs.height, 1) << where;
-        EXPECT_NEAR(ours.advance, theirs.advance, 1) << where;
-      }
-    }
-  }
+  expectTextMatchesFreeType(font, ft, text, {12u, 24u, 48u}, 3, 1, true);
 }
 
 // The synthetic font's glyphs (a composite with a moved and a scaled component, one placed by
@@ -297,13 +295,7 @@ TEST(SyntheticTrueType, GlyphsMatchFreeType) {
       ASSERT_TRUE(r.rasterizeByGlyphIndex(static_cast<unsigned short>(glyph), false, -1)) << glyph;
       const InkBox ours = fittest::inkOf(r);
       const InkBox theirs = ft.glyph(glyph, 64, 64, mono, true);
-      ASSERT_TRUE(theirs.ok) << glyph;
-      ASSERT_EQ(ours.empty, theirs.empty) << glyph;
-      EXPECT_NEAR(ours.left, theirs.left, 1) << glyph;
-      EXPECT_NEAR(ours.top, theirs.top, 1) << glyph;
-      EXPECT_NEAR(ours.width, theirs.width, 1) << glyph;
-      EXPECT_NEAR(ours.height, theirs.height, 1) << glyph;
-      EXPECT_NEAR(ours.advance, theirs.advance, 1) << glyph;
+      ASSERT_NO_FATAL_FAILURE(expectSameInk(ours, theirs, "glyph " + std::to_string(glyph)));
     }
   }
   Rasterizer r;
