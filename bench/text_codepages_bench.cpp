@@ -22,7 +22,6 @@ const char* const kUcs2 = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UCS-2LE" 
 struct Corpus {
   std::vector<unsigned short> ucs2;  // terminated
   std::string sjis;
-  std::string euc;
   std::string utf8;
 };
 
@@ -91,13 +90,14 @@ bool runIconv(iconv_t cd, const std::string& source, std::vector<char>& out) {
   return iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1);
 }
 
-void iconvBench(benchmark::State& state, const char* from, const std::string& source) {
-  iconv_t cd = iconv_open(kUcs2, from);
+// Converts the whole source with iconv into an output of outBytes, once per iteration.
+void iconvBench(benchmark::State& state, const char* to, const char* from, const std::string& source, size_t outBytes) {
+  iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     state.SkipWithError("iconv has no such converter");
     return;
   }
-  std::vector<char> out(corpus().ucs2.size() * 2);
+  std::vector<char> out(outBytes);
   for (auto _ : state) {
     if (!runIconv(cd, source, out)) {
       state.SkipWithError("iconv refused the text");
@@ -111,36 +111,41 @@ void iconvBench(benchmark::State& state, const char* from, const std::string& so
   state.counters["chars"] = static_cast<double>(corpus().ucs2.size() - 1);
 }
 
-void BM_SjisToUcs2_Ours(benchmark::State& state) {
+// Our conversion of source into UCS-2, once per iteration, checked against the corpus.
+template <typename Convert>
+void toUcs2Bench(benchmark::State& state, const std::string& source, Convert convert) {
   const Corpus& c = corpus();
   std::vector<unsigned short> out(c.ucs2.size());
   for (auto _ : state) {
-    const int n = CodeUtils::convertStrSJIStoUCS2(out.data(), c.sjis.c_str(), static_cast<int>(out.size()));
+    const int n = convert(out);
     benchmark::DoNotOptimize(n);
     benchmark::ClobberMemory();
   }
   if (out != c.ucs2) state.SkipWithError("wrong result");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.sjis.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
   state.counters["chars"] = static_cast<double>(c.ucs2.size() - 1);
 }
 
-void BM_SjisToUcs2_Iconv(benchmark::State& state) { iconvBench(state, "CP932", corpus().sjis); }
+size_t ucs2Bytes() { return corpus().ucs2.size() * 2; }
+
+void BM_SjisToUcs2_Ours(benchmark::State& state) {
+  const std::string& sjis = corpus().sjis;
+  toUcs2Bench(state, sjis, [&](std::vector<unsigned short>& out) {
+    return CodeUtils::convertStrSJIStoUCS2(out.data(), sjis.c_str(), static_cast<int>(out.size()));
+  });
+}
+
+void BM_SjisToUcs2_Iconv(benchmark::State& state) { iconvBench(state, kUcs2, "CP932", corpus().sjis, ucs2Bytes()); }
 
 void BM_Utf8ToUcs2_Ours(benchmark::State& state) {
-  const Corpus& c = corpus();
-  std::vector<unsigned short> out(c.ucs2.size());
-  for (auto _ : state) {
-    const int n = CodeUtils::decodeStrUTF8toUCS2(out.data(), c.utf8.c_str(), static_cast<int>(c.utf8.size() + 1),
-                                                 static_cast<unsigned>(out.size() * 2));
-    benchmark::DoNotOptimize(n);
-    benchmark::ClobberMemory();
-  }
-  if (out != c.ucs2) state.SkipWithError("wrong result");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.utf8.size()));
-  state.counters["chars"] = static_cast<double>(c.ucs2.size() - 1);
+  const std::string& utf8 = corpus().utf8;
+  toUcs2Bench(state, utf8, [&](std::vector<unsigned short>& out) {
+    return CodeUtils::decodeStrUTF8toUCS2(out.data(), utf8.c_str(), static_cast<int>(utf8.size() + 1),
+                                          static_cast<unsigned>(out.size() * 2));
+  });
 }
 
-void BM_Utf8ToUcs2_Iconv(benchmark::State& state) { iconvBench(state, "UTF-8", corpus().utf8); }
+void BM_Utf8ToUcs2_Iconv(benchmark::State& state) { iconvBench(state, kUcs2, "UTF-8", corpus().utf8, ucs2Bytes()); }
 
 // UCS-2 back to Shift-JIS, the direction of the font scaler's names.
 void BM_Ucs2ToSjis_Ours(benchmark::State& state) {
@@ -157,23 +162,8 @@ void BM_Ucs2ToSjis_Ours(benchmark::State& state) {
 
 void BM_Ucs2ToSjis_Iconv(benchmark::State& state) {
   const Corpus& c = corpus();
-  iconv_t cd = iconv_open("CP932", kUcs2);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    state.SkipWithError("iconv has no CP932");
-    return;
-  }
   const std::string source(reinterpret_cast<const char*>(c.ucs2.data()), (c.ucs2.size() - 1) * 2);
-  std::vector<char> out(c.sjis.size() + 16);
-  for (auto _ : state) {
-    if (!runIconv(cd, source, out)) {
-      state.SkipWithError("iconv refused the text");
-      break;
-    }
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  iconv_close(cd);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  iconvBench(state, "CP932", kUcs2, source, c.sjis.size() + 16);
 }
 
 BENCHMARK(BM_SjisToUcs2_Ours)->Unit(benchmark::kMillisecond);
