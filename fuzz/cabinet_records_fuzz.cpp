@@ -9,8 +9,7 @@
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/board/DeviceImage.h"
 #include "platform/Platform.h"
-
-#include <unistd.h>
+#include "platform/tests/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,28 +24,25 @@ constexpr size_t kEepromBytes = 0x100;
 
 void quiet(zuvo::ErrorLevel, const char*) {}
 
-std::string g_dir;
-
-void removeState() {
-  arcade::_sArcadeManager::terminate();
-  for (const char* f : {"/state/bbsram.bin", "/state/eeprom.bin", "/state/board.cfg"}) ::unlink((g_dir + f).c_str());
-  ::rmdir((g_dir + "/state").c_str());
-  ::rmdir(g_dir.c_str());
+// Made on first use, before the exit hook is set, so that it is removed after the manager stops.
+const vantortest::TempDir& folder() {
+  static const vantortest::TempDir dir("cabinet-fuzz-");
+  return dir;
 }
+
+void stopManager() { arcade::_sArcadeManager::terminate(); }
 
 bool setUp() {
   zuvo::Platform::setDiagnosisHandler(quiet);
-  char pattern[] = "/tmp/cabinet-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) std::abort();
-  g_dir = pattern;
+  if (!folder().made()) std::abort();
   arcade::CabinetSettings s;
-  s.stateDir = g_dir + "/state";
-  s.testModeRoot = g_dir + "/root";
-  s.swapLibrary = g_dir + "/none.so";
-  s.hwmonRoot = g_dir + "/hwmon";
+  s.stateDir = folder().file("state");
+  s.testModeRoot = folder().file("root");
+  s.swapLibrary = folder().file("none.so");
+  s.hwmonRoot = folder().file("hwmon");
   arcade::_sArcadeManager::setSettings(s);
   arcade::_sArcadeManager::initialize();
-  std::atexit(removeState);
+  std::atexit(stopManager);
   return true;
 }
 
@@ -58,15 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> sram(kSramBytes, 0);
   std::vector<uint8_t> eeprom(kEepromBytes, 0);
   std::memcpy(sram.data(), data, size < kSramBytes ? size : kSramBytes);
-  if (size > kSramBytes) std::memcpy(eeprom.data(), data + kSramBytes, size - kSramBytes < kEepromBytes ? size - kSramBytes : kEepromBytes);
+  if (size > kSramBytes)
+    std::memcpy(eeprom.data(), data + kSramBytes, size - kSramBytes < kEepromBytes ? size - kSramBytes : kEepromBytes);
 
   // A power cycle with the fuzz bytes in the system areas: start-up reads them.
   arcade::_sArcadeManager::terminate();
   {
     arcade::board::DeviceImage sramImage;
     arcade::board::DeviceImage eepromImage;
-    if (!sramImage.open((g_dir + "/state/bbsram.bin").c_str(), arcade::board::BaseBoard::kBuSramSize) ||
-        !eepromImage.open((g_dir + "/state/eeprom.bin").c_str(), arcade::board::BaseBoard::kEepromSize) ||
+    if (!sramImage.open(folder().file("state/bbsram.bin").c_str(), arcade::board::BaseBoard::kBuSramSize) ||
+        !eepromImage.open(folder().file("state/eeprom.bin").c_str(), arcade::board::BaseBoard::kEepromSize) ||
         !sramImage.write(0, sram.data(), kSramBytes) || !eepromImage.write(0, eeprom.data(), kEepromBytes)) {
       std::abort();
     }

@@ -20,9 +20,9 @@ int parse(BoardSettings* s, const std::string& text) { return s->parse(text.data
 
 class DeviceImageTest : public ::testing::Test {
 protected:
-  void SetUp() override { dir_ = cabinet_test::makeTempDir(); }
-  void TearDown() override { cabinet_test::removeTree(dir_); }
-  std::string dir_;
+  void SetUp() override { ASSERT_TRUE(temp_.made()); }
+  const vantortest::TempDir temp_{"cabinet-image-"};
+  const std::string& dir_ = temp_.path();
 };
 
 }  // namespace
@@ -133,16 +133,17 @@ TEST(BoardSettingsTest, InvalidInputKeepsTheDefaults) {
 }
 
 TEST(BoardSettingsTest, FileLoadingLimits) {
-  const std::string dir = cabinet_test::makeTempDir();
+  const vantortest::TempDir temp("cabinet-settings-");
+  ASSERT_TRUE(temp.made());
+  const std::string& dir = temp.path();
   BoardSettings s;
   EXPECT_FALSE(s.load((dir + "/missing.cfg").c_str()));
   cabinet_test::writeFile(dir + "/big.cfg", std::string(BoardSettings::kMaxFileBytes + 1, '#'));
   EXPECT_FALSE(s.load((dir + "/big.cfg").c_str()));
-  EXPECT_FALSE(s.load(dir.c_str()));  // a directory
+  EXPECT_FALSE(s.load(dir.c_str()));                       // a directory
   cabinet_test::writeFile(dir + "/ok.cfg", "region = 2");  // no final line feed
   EXPECT_TRUE(s.load((dir + "/ok.cfg").c_str()));
   EXPECT_EQ(s.region, 2);
-  cabinet_test::removeTree(dir);
 }
 
 TEST(BoardSettingsTest, AddressesTable) {
@@ -152,10 +153,14 @@ TEST(BoardSettingsTest, AddressesTable) {
     const char* back;
   };
   const Case cases[] = {
-      {"0.0.0.0", true, "0.0.0.0"},       {"255.255.255.255", true, "255.255.255.255"},
-      {"192.168.66.48", true, "192.168.66.48"}, {"1.2.3.256", false, ""},
-      {"1..2.3", false, ""},              {"1.2.3.4 ", false, ""},
-      {"-1.2.3.4", false, ""},            {"a.b.c.d", false, ""},
+      {"0.0.0.0", true, "0.0.0.0"},
+      {"255.255.255.255", true, "255.255.255.255"},
+      {"192.168.66.48", true, "192.168.66.48"},
+      {"1.2.3.256", false, ""},
+      {"1..2.3", false, ""},
+      {"1.2.3.4 ", false, ""},
+      {"-1.2.3.4", false, ""},
+      {"a.b.c.d", false, ""},
   };
   for (const Case& c : cases) {
     uint32_t v = 0;
@@ -209,7 +214,9 @@ TEST_F(DeviceImageTest, CreatesResizesAndChecksRanges) {
 }
 
 TEST(BaseBoardTest, CoinCountersOnlyWhileOpen) {
-  const std::string dir = cabinet_test::makeTempDir();
+  const vantortest::TempDir temp("cabinet-board-");
+  ASSERT_TRUE(temp.made());
+  const std::string& dir = temp.path();
   arcade::board::BaseBoard& b = arcade::board::BaseBoard::instance();
   EXPECT_FALSE(arcade::board::insertCoin(0));
   ASSERT_TRUE(b.open((dir + "/state").c_str()));
@@ -223,5 +230,4 @@ TEST(BaseBoardTest, CoinCountersOnlyWhileOpen) {
   EXPECT_EQ(b.serviceCounter(1), 1u);
   b.close();
   EXPECT_FALSE(arcade::board::insertCoin(0));
-  cabinet_test::removeTree(dir);
 }

@@ -4,43 +4,14 @@
 #include "cabinet/ArcadeManager.h"
 #include "cabinet/Backup.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace cabinet_test {
-
-std::string makeTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/cabinet-test-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  const char* made = ::mkdtemp(buf.data());
-  return made != nullptr ? std::string(made) : std::string();
-}
-
-void removeTree(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    if (DIR* d = ::opendir(path.c_str())) {
-      while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        removeTree(path + "/" + name);
-      }
-      ::closedir(d);
-    }
-    ::rmdir(path.c_str());
-  } else {
-    ::unlink(path.c_str());
-  }
-}
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -79,8 +50,7 @@ uint32_t le32(const uint8_t* p) {
 }
 
 void CabinetFixture::SetUp() {
-  dir_ = makeTempDir();
-  ASSERT_FALSE(dir_.empty());
+  ASSERT_TRUE(temp_.made());
   settings_.stateDir = dir_ + "/state";
   settings_.testModeRoot = dir_ + "/root";
   settings_.swapLibrary = dir_ + "/no-such-library.so";
@@ -89,8 +59,8 @@ void CabinetFixture::SetUp() {
 }
 
 void CabinetFixture::TearDown() {
+  // The folder goes with the fixture, after the manager has let go of its files.
   arcade::_sArcadeManager::terminate();
-  removeTree(dir_);
 }
 
 void CabinetFixture::startPlatform() {

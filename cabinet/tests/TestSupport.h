@@ -1,8 +1,9 @@
 // Helpers of the cabinet tests: a temporary cabinet (state directory, test-mode root and
-// hwmon root in a fresh temporary directory) and small file utilities.
+// hwmon root in a private temporary folder) and small file utilities.
 #pragma once
 
 #include "cabinet/CabinetSettings.h"
+#include "platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,11 @@ protected:
   void restartPlatform();
   void writeBoardConfig(const std::string& text);
 
-  std::string dir_;
+  const vantortest::TempDir temp_{"cabinet-test-"};
+  const std::string& dir_ = temp_.path();
   arcade::CabinetSettings settings_;
 };
 
-std::string makeTempDir();
-void removeTree(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);

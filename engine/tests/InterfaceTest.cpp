@@ -19,7 +19,7 @@
 
 #include "engine/platform/Joystick.h"
 #include "engine/tests/FakeGame.h"
-#include "engine/tests/TempDir.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_F(InterfaceTest, KeyboardWordFromHeldKeys) {
       {{XK_KP_Down}, 0x2},
       {{XK_Left}, 0x4},
       {{XK_KP_Right}, 0x8},
-      {{XK_Up, XK_Down}, 0x1},                        // opposite pair: one reported
+      {{XK_Up, XK_Down}, 0x1},  // opposite pair: one reported
       {{XK_KP_Up, XK_Down}, 0x1},
       {{XK_Left, XK_Right}, 0x4},
       {{XK_Down, XK_Right}, 0xA},
@@ -139,8 +139,8 @@ TEST_F(InterfaceTest, KeyboardWordFromHeldKeys) {
     _sInterface::resetForTest();
     for (const unsigned long k : c.keys) press(k);
     frame();
-    EXPECT_EQ(_sInterface::getStatus(0), c.expected) << "keys: " << c.keys.size() << " first " << std::hex
-                                                     << (c.keys.empty() ? 0 : c.keys[0]);
+    EXPECT_EQ(_sInterface::getStatus(0), c.expected)
+        << "keys: " << c.keys.size() << " first " << std::hex << (c.keys.empty() ? 0 : c.keys[0]);
     EXPECT_EQ(_sInterface::buildKeyboardWord(), c.expected);
   }
 }
@@ -207,8 +207,8 @@ TEST_F(InterfaceTest, PortMasksSelectThePorts) {
   EXPECT_FALSE(_sInterface::checkStsOn(_sInterface::kPORT_2, 0x1));
   EXPECT_TRUE(
       _sInterface::checkStsOn(static_cast<_sInterface::PORT_NUMBER>(_sInterface::kPORT_1 | _sInterface::kPORT_2), 0x1));
-  EXPECT_TRUE(_sInterface::checkStsOff(static_cast<_sInterface::PORT_NUMBER>(_sInterface::kPORT_3 | _sInterface::kPORT_5),
-                                       0xFFFFFFFFul));
+  EXPECT_TRUE(_sInterface::checkStsOff(
+      static_cast<_sInterface::PORT_NUMBER>(_sInterface::kPORT_3 | _sInterface::kPORT_5), 0xFFFFFFFFul));
   EXPECT_FALSE(_sInterface::checkStsOn(_sInterface::kPORT_1, 0));
   EXPECT_EQ(_sInterface::getStatus(5), 0u);
   EXPECT_EQ(_sInterface::getStatus(-1), 0u);
@@ -306,7 +306,7 @@ protected:
   void send(const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(write(writer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  const enginetest::TempDir temp_{"engine_js_"};
+  const vantortest::TempDir temp_{"engine_js_"};
   std::string path_;
   int writer_ = -1;
 };
@@ -427,9 +427,9 @@ TEST_F(InterfaceTest, JoystickPathIsASetting) {
 TEST(JoystickDevice, MalformedRecordsAreIgnored) {
   _sJoystickDevice device;
   const _sJoystickDevice::Event events[] = {
-      {0, 1, 0x00, 0},                               // no type
-      {0, 1, 0x7C, 3},                               // unknown type bits
-      {0, 1, _sJoystickDevice::kEVENT_BUTTON, 32},   // button beyond the word
+      {0, 1, 0x00, 0},                              // no type
+      {0, 1, 0x7C, 3},                              // unknown type bits
+      {0, 1, _sJoystickDevice::kEVENT_BUTTON, 32},  // button beyond the word
       {0, 1, _sJoystickDevice::kEVENT_BUTTON, 255},
       {0, 1234, _sJoystickDevice::kEVENT_AXIS, 16},  // axis beyond the table
       {0, 1234, _sJoystickDevice::kEVENT_AXIS, 255},
@@ -495,16 +495,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> joystickSeeds() {
   constexpr uint8_t kInitButton = _sJoystickDevice::kEVENT_BUTTON | _sJoystickDevice::kEVENT_INIT;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
   // What a wheel with pedals reports at the open, then a drive.
-  seeds.emplace_back("open_state.bin", join({record(0, 0, kInitAxis, 0), record(0, 32767, kInitAxis, 2),
-                                             record(0, 32767, kInitAxis, 3), record(0, 0, kInitButton, 0),
-                                             record(0, 0, kInitButton, 8)},
-                                            7));
-  seeds.emplace_back("drive.bin", join({record(100, -32767, _sJoystickDevice::kEVENT_AXIS, 0),
-                                        record(110, -20000, _sJoystickDevice::kEVENT_AXIS, 2),
-                                        record(120, 1, _sJoystickDevice::kEVENT_BUTTON, 0),
-                                        record(130, 0, _sJoystickDevice::kEVENT_BUTTON, 0),
-                                        record(140, 1, _sJoystickDevice::kEVENT_BUTTON, 31)},
-                                       200));
+  seeds.emplace_back("open_state.bin",
+                     join({record(0, 0, kInitAxis, 0), record(0, 32767, kInitAxis, 2), record(0, 32767, kInitAxis, 3),
+                           record(0, 0, kInitButton, 0), record(0, 0, kInitButton, 8)},
+                          7));
+  seeds.emplace_back(
+      "drive.bin",
+      join({record(100, -32767, _sJoystickDevice::kEVENT_AXIS, 0),
+            record(110, -20000, _sJoystickDevice::kEVENT_AXIS, 2), record(120, 1, _sJoystickDevice::kEVENT_BUTTON, 0),
+            record(130, 0, _sJoystickDevice::kEVENT_BUTTON, 0), record(140, 1, _sJoystickDevice::kEVENT_BUTTON, 31)},
+           200));
   // Numbers beyond the tables, unknown types, and a record cut at the end.
   std::vector<uint8_t> odd = join({record(0, 1, _sJoystickDevice::kEVENT_BUTTON, 32), record(0, 9, 0x7C, 1),
                                    record(0, 5, _sJoystickDevice::kEVENT_AXIS, 16),
@@ -528,8 +528,8 @@ TEST(JoystickCorpus, Seeds) {
   for (const auto& [name, bytes] : joystickSeeds()) {
     const std::string path = dir + "/" + name;
     if (writing) {
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       continue;
     }
     std::ifstream in(path, std::ios::binary);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/tests/TempDir.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  const enginetest::TempDir temp_{"engine_storage_"};
+  const vantortest::TempDir temp_{"engine_storage_"};
   const std::string& dir_ = temp_.path();
 };
 

@@ -1,26 +1,20 @@
-// A directory of its own under /tmp for one test, removed with everything in it at the end.
+// The file tests' private folder, and the numbers and bytes their files are made of.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/tests/TempDir.h"
+
 namespace gorlan::test {
 
-class TempDir {
+// A folder of its own for one test, named after this library.
+class TempDir : public vantortest::TempDir {
 public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Writes `bytes` to `name` inside the directory and returns the full path.
-  std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const;
-  void remove(const std::string& name) const;
-
-private:
-  std::string path_;
+  TempDir() : vantortest::TempDir("gorlan_test") {}
+  void remove(const std::string& name) const { std::remove(file(name).c_str()); }
 };
 
 // prefix followed by the decimal number i.

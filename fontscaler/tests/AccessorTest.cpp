@@ -1,6 +1,5 @@
 // Byte accessors, the platform file wrapper, block moves, strings and code pages.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,10 +10,11 @@
 
 #include "fontscaler/PI.h"
 #include "fontscaler/PIFile.h"
-#include "fontscaler/fgCodePage.h"
 #include "fontscaler/ffFileAccessor.h"
 #include "fontscaler/ffMemAccessor.h"
+#include "fontscaler/fgCodePage.h"
 #include "fontscaler/tests/TestSupport.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -182,24 +182,15 @@ TEST(BaseAccessorTest, PhysicalOperationsRefuse) {
   EXPECT_EQ(ffAcRead(&ac, &n, &b), -1);
 }
 
-// A temporary file, removed at the end.
+// A file in a private temporary folder, removed with it at the end.
 class TempFile {
 public:
-  explicit TempFile(const std::vector<uint8_t>& content) {
-    char tmpl[] = "/tmp/fontscaler_test_XXXXXX";
-    const int fd = mkstemp(tmpl);
-    path_ = tmpl;
-    if (!content.empty()) {
-      const ssize_t w = ::write(fd, content.data(), content.size());
-      (void)w;
-    }
-    ::close(fd);
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
+  explicit TempFile(const std::vector<uint8_t>& content) : path_(dir_.write("file.bin", content)) {}
   const char* path() const { return path_.c_str(); }
   std::vector<uint8_t> read() const {
     std::vector<uint8_t> out;
     FILE* f = std::fopen(path_.c_str(), "rb");
+    if (f == nullptr) return out;
     int c;
     while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
     std::fclose(f);
@@ -207,7 +198,8 @@ public:
   }
 
 private:
-  std::string path_;
+  const vantortest::TempDir dir_{"fontscaler_test_"};
+  const std::string path_;
 };
 
 struct FileCase {

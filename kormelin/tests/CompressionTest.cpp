@@ -147,19 +147,18 @@ std::vector<ExactCase> exactCases() {
   for (int i = 0; i < 20; ++i) ab20.push_back(i % 2 == 0 ? 'A' : 'B');
   return {
       {Method::kLZSS, "nothing", {}, {}},
-      {Method::kLZSS, "A to T",
-       aToT,
-       {0xFF, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0xFF, 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 0x0F, 'Q',
-        'R', 'S', 'T'}},
+      {Method::kLZSS, "A to T", aToT, {0xFF, 'A', 'B', 'C', 'D', 'E', 'F',  'G', 'H', 0xFF, 'I', 'J',
+                                       'K',  'L', 'M', 'N', 'O', 'P', 0x0F, 'Q', 'R', 'S',  'T'}},
       {Method::kLZSS, "64 zeros", Bytes(64, 0), {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x07}},
       {Method::kLZSS, "ABAB", ab20, {0x03, 'A', 'B', 0xEE, 0xFF}},
       {Method::kLZW, "nothing", {}, {}},
       {Method::kLZW, "A", {'A'}, {0x20, 0x80}},
       {Method::kLZW, "AB", {'A', 'B'}, {0x20, 0x90, 0x80}},
       {Method::kLZW, "twenty A", Bytes(20, 'A'), {0x20, 0xC0, 0x20, 0x30, 0x28, 0x1C, 0x0C}},
-      {Method::kLZW, "TOBEORNOT", textBytes("TOBEORNOTTOBEORTOBEORNOT"),
-       {0x2A, 0x13, 0xC8, 0x44, 0x52, 0x79, 0x48, 0x9C, 0x4F, 0x2A, 0x40, 0x20, 0x50, 0x48, 0x4C, 0x0E, 0x0B,
-        0x07}},
+      {Method::kLZW,
+       "TOBEORNOT",
+       textBytes("TOBEORNOTTOBEORTOBEORNOT"),
+       {0x2A, 0x13, 0xC8, 0x44, 0x52, 0x79, 0x48, 0x9C, 0x4F, 0x2A, 0x40, 0x20, 0x50, 0x48, 0x4C, 0x0E, 0x0B, 0x07}},
   };
 }
 
@@ -252,9 +251,9 @@ TEST(CompressionRoundTrip, LZWRestartsTheDictionaryAfter3840Codes) {
 }
 
 TEST(CompressionRoundTrip, ThroughRealFiles) {
-  const kormelin_test::TempDir temp("kormelin_lz");
+  const vantortest::TempDir temp("kormelin_lz");
   ASSERT_TRUE(temp.made());
-  const std::string path = temp.path("data.vj");
+  const std::string path = temp.file("data.vj");
   const Bytes input = textLike(30000, 11);
   for (Method m : kMethods) {
     {

@@ -1,14 +1,14 @@
-// Helpers of the tests that touch files: whole files read and written as byte vectors, and a
-// private temporary folder that goes with everything in it.
+// Helpers of the tests that touch files: whole files read and written as byte vectors. Their
+// private folders are vantortest::TempDir.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/tests/TempDir.h"
 
 namespace kormelin_test {
 
@@ -32,29 +32,5 @@ inline std::vector<unsigned char> readFile(const std::string& path) {
   std::fclose(f);
   return bytes;
 }
-
-// A new folder below the test framework's temporary folder, named after prefix; it is
-// removed, with everything in it, when the object goes.
-class TempDir {
-public:
-  explicit TempDir(const std::string& prefix) {
-    std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) _dir = pattern + "/";
-  }
-  ~TempDir() {
-    if (!_dir.empty()) std::filesystem::remove_all(_dir);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // False when the folder could not be made.
-  bool made() const { return !_dir.empty(); }
-  // The folder, ending in '/'.
-  const std::string& dir() const { return _dir; }
-  std::string path(const std::string& name) const { return _dir + name; }
-
-private:
-  std::string _dir;
-};
 
 }  // namespace kormelin_test

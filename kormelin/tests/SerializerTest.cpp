@@ -31,8 +31,8 @@ using kormelin_test::make;
 using kormelin_test::readFile;
 using kormelin_test::writeFile;
 using StreamTest::cNode;
-using StreamTest::node;
 using StreamTest::cOther;
+using StreamTest::node;
 
 class Serialization : public kormelin_test::StreamFramework {
 protected:
@@ -40,7 +40,7 @@ protected:
     StreamFramework::SetUp();
     ASSERT_TRUE(_temp.made());
   }
-  std::string path(const char* name) const { return _temp.path(name); }
+  std::string path(const char* name) const { return _temp.file(name); }
 
   // A small tree: root -> children [two leaves], root -> pNext the second leaf.
   static cNode* tree(unsigned base) {
@@ -66,7 +66,7 @@ protected:
     EXPECT_EQ(root->pNext, root->children[1]);
   }
 
-  kormelin_test::TempDir _temp{"objstream"};
+  vantortest::TempDir _temp{"objstream"};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -110,9 +110,9 @@ protected:
   // Puts the stream where the route reads it (files are written here, before any child).
   void place(Route route, const Bytes& plain) {
     _plain = plain;
-    if (route == Route::kFile) writeFile(_temp.path("array.kbo"), plain);
+    if (route == Route::kFile) writeFile(_temp.file("array.kbo"), plain);
     if (route == Route::kLZWMemory) _packed = packed(plain);
-    if (route == Route::kLZWFile) writeFile(_temp.path("array.kbz"), packed(plain));
+    if (route == Route::kLZWFile) writeFile(_temp.file("array.kbz"), packed(plain));
   }
 
   // Reads the placed stream by the route; the root, with a reference for the caller, or null.
@@ -120,9 +120,9 @@ protected:
     switch (route) {
       case Route::kMemory:
         return _serializer->deserializeFromMemory(_plain.data(), static_cast<unsigned>(_plain.size()),
-                                                 Serializer::kBUFFER_TYPE_AUTO);
+                                                  Serializer::kBUFFER_TYPE_AUTO);
       case Route::kFile:
-        return _serializer->deserialize(_temp.path("array.kbo").c_str(), nullptr);
+        return _serializer->deserialize(_temp.file("array.kbo").c_str(), nullptr);
       case Route::kLZWMemory: {
         // As the font library reads its databases; the name only picks the handler.
         kormelin::StreamAdapterLZW adapter;
@@ -130,7 +130,7 @@ protected:
         return _serializer->deserialize("font.kbz", &adapter);
       }
       case Route::kLZWFile:
-        return _serializer->deserialize(_temp.path("array.kbz").c_str(), nullptr);
+        return _serializer->deserialize(_temp.file("array.kbz").c_str(), nullptr);
     }
     return nullptr;
   }
@@ -145,8 +145,8 @@ protected:
     const uint64_t mapped = static_cast<uint64_t>(pages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     const rlimit limit{static_cast<rlim_t>(mapped + kHeadroom), static_cast<rlim_t>(mapped + kHeadroom)};
     if (setrlimit(RLIMIT_AS, &limit) != 0) return 11;
-    void* probe = mmap(nullptr, size_t(1) << 30, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+    void* probe =
+        mmap(nullptr, size_t(1) << 30, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (probe != MAP_FAILED) {
       std::fputs("the address-space limit is not in force\n", stderr);
       return 12;
@@ -165,7 +165,7 @@ protected:
     return 0;
   }
 
-  kormelin_test::TempDir _temp{"countlimit"};
+  vantortest::TempDir _temp{"countlimit"};
   Bytes _plain;
   Bytes _packed;
   std::unique_ptr<Serializer> _serializer;

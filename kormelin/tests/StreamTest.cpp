@@ -23,9 +23,7 @@ namespace {
 class PassAdapter : public StreamAdapter {
 public:
   ~PassAdapter() override = default;
-  unsigned _read(unsigned char* data, unsigned len) override {
-    return isAvailable() ? _pStream->read(data, len) : 0;
-  }
+  unsigned _read(unsigned char* data, unsigned len) override { return isAvailable() ? _pStream->read(data, len) : 0; }
   unsigned _write(const unsigned char* data, unsigned len) override {
     return isAvailable() ? _pStream->write(data, len) : 0;
   }
@@ -197,8 +195,8 @@ protected:
   void writeFile(const std::vector<unsigned char>& bytes) { kormelin_test::writeFile(_path, bytes); }
   std::vector<unsigned char> readFile() { return kormelin_test::readFile(_path); }
 
-  const kormelin_test::TempDir _temp{"kormelin_stream"};
-  const std::string _path = _temp.path("file.bin");
+  const vantortest::TempDir _temp{"kormelin_stream"};
+  const std::string _path = _temp.file("file.bin");
 };
 
 TEST_F(FileStreamTest, WritesThenReadsBack) {

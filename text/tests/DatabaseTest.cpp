@@ -14,6 +14,7 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/Platform.h"
+#include "platform/tests/TempDir.h"
 #include "text/Database.h"
 #include "text/DatabaseWriter.h"
 #include "text/GlyphPageImage.h"
@@ -31,6 +32,7 @@ using Bytes = std::vector<uint8_t>;
 class FontDatabase : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(temp_.made());
     kormelin::System::initializeSystem(0, nullptr);
     // Damaged streams make the reader report; the tests check results, not reports.
     zuvo::Platform::setDiagnosisHandler([](zuvo::ErrorLevel, const char*) {});
@@ -80,7 +82,8 @@ protected:
     return Database::createFromMemory(image.data(), image.size());
   }
 
-  static std::string temp(const char* name) { return ::testing::TempDir() + name; }
+  std::string temp(const char* name) const { return temp_.file(name); }
+  const vantortest::TempDir temp_{"fontdb_"};
 };
 
 void expectSampleContents(const Database* db) {
@@ -165,9 +168,9 @@ TEST_F(FontDatabase, LookupsInsideOutsideAndOnHoles) {
     bool found;
   };
   const Case cases[] = {
-      {' ', true},  {'A', true},   {'C', true},    // inside, at both ends of the range
-      {'!', false}, {'B', false},  {'@', false},   // holes
-      {0x1F, false}, {'D', false}, {0, false}, {0xFFFF, false},  // outside
+      {' ', true},   {'A', true},  {'C', true},                    // inside, at both ends of the range
+      {'!', false},  {'B', false}, {'@', false},                   // holes
+      {0x1F, false}, {'D', false}, {0, false},   {0xFFFF, false},  // outside
   };
   for (const Case& c : cases) {
     const Glyph* g = db->getGlyphByUNICODE(c.code);
@@ -279,7 +282,8 @@ TEST(GlyphPageImageTest, EncodeReadAndDamage) {
   EXPECT_EQ(p.pixels[11], 2);
   EXPECT_FALSE(GlyphPageImage::page(image.data(), static_cast<uint32_t>(image.size()), 2, &p));
   // Every prefix, an extra byte, a wrong magic, a side of 0, and a count beyond the bytes.
-  for (size_t n = 0; n < image.size(); ++n) EXPECT_FALSE(GlyphPageImage::inspect(image.data(), static_cast<uint32_t>(n), &count)) << n;
+  for (size_t n = 0; n < image.size(); ++n)
+    EXPECT_FALSE(GlyphPageImage::inspect(image.data(), static_cast<uint32_t>(n), &count)) << n;
   Bytes longer = image;
   longer.push_back(0);
   EXPECT_FALSE(GlyphPageImage::inspect(longer.data(), static_cast<uint32_t>(longer.size()), &count));
@@ -393,8 +397,10 @@ TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
   };
   const Edit edits[] = {
       {"another id", [](Database* db) { db->id = 0x12345678; }},
-      {"a box past the page's right edge", [](Database* db) { db->glyph[0]->box_x2 = static_cast<uint16_t>(db->page_width + 1); }},
-      {"a box past the page's bottom", [](Database* db) { db->glyph[2]->box_y2 = static_cast<uint16_t>(db->page_height + 1); }},
+      {"a box past the page's right edge",
+       [](Database* db) { db->glyph[0]->box_x2 = static_cast<uint16_t>(db->page_width + 1); }},
+      {"a box past the page's bottom",
+       [](Database* db) { db->glyph[2]->box_y2 = static_cast<uint16_t>(db->page_height + 1); }},
       {"a reversed box", [](Database* db) { db->glyph[0]->box_x1 = static_cast<uint16_t>(db->glyph[0]->box_x2 + 1); }},
       {"a page past the last", [](Database* db) { db->glyph[0]->page = 1; }},
       {"more pages than the image holds", [](Database* db) { db->page_count = 2; }},
@@ -406,7 +412,8 @@ TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
       {"pairs out of order", [](Database* db) { std::swap(db->kerning_pair[0], db->kerning_pair[1]); }},
       {"a code given twice", [](Database* db) { db->glyph[2]->code = db->glyph[0]->code; }},
       {"a missing glyph", [](Database* db) { db->glyph.set(1, nullptr); }},
-      {"pages of two sizes", [](Database* db) {
+      {"pages of two sizes",
+       [](Database* db) {
          const Bytes pixels(64 * 32 + 8, 1);
          const GlyphPageImage::Page pages[2] = {{64, 32, pixels.data()}, {8, 8, pixels.data()}};
          Bytes image;
@@ -416,7 +423,8 @@ TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
        }},
       // The stream's reader refuses the element (its field holds glyphs only), which leaves a
       // hole in the array.
-      {"a glyph that is another class", [](Database* db) {
+      {"a glyph that is another class",
+       [](Database* db) {
          auto* other = static_cast<dastel::TextureResource*>(dastel::TextureResource::getClassObject()->_create());
          ASSERT_NE(other, nullptr);
          db->glyph._pData[1]->unlink();
@@ -436,7 +444,8 @@ TEST_F(FontDatabase, DamagedDatabasesGiveNull) {
 
 TEST_F(FontDatabase, OtherRootsAndDamagedStreamsGiveNull) {
   // A root object of another class.
-  dastel::TextureResource* other = static_cast<dastel::TextureResource*>(dastel::TextureResource::getClassObject()->_create());
+  dastel::TextureResource* other =
+      static_cast<dastel::TextureResource*>(dastel::TextureResource::getClassObject()->_create());
   ASSERT_NE(other, nullptr);
   other->file.assign("pages", 5);
   for (const char* name : {"fontdb_other.dfo", "fontdb_other.dfz"}) {
@@ -478,7 +487,8 @@ TEST_F(FontDatabase, OtherRootsAndDamagedStreamsGiveNull) {
     std::mt19937 random(compressed ? 11 : 5);
     for (int round = 0; round < 200; ++round) {
       Bytes damaged = image;
-      for (int k = 0; k < 1 + round % 6; ++k) damaged[4 + random() % (damaged.size() - 4)] = static_cast<uint8_t>(random());
+      for (int k = 0; k < 1 + round % 6; ++k)
+        damaged[4 + random() % (damaged.size() - 4)] = static_cast<uint8_t>(random());
       Database* db = Database::createFromMemory(damaged.data(), damaged.size());
       if (db != nullptr) {
         // Whatever survived the checks answers look-ups within its range.

@@ -2,12 +2,12 @@
 // open, and the TrueType reader against damaged images.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "fontscaler/ffFont.h"
 #include "fontscaler/tests/FontBuilder.h"
+#include "platform/tests/TempDir.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
 #include "text/tests/FitSupport.h"
@@ -128,12 +128,10 @@ TEST(FitFont, LoadFromFile) {
   EXPECT_FALSE(font.isLoaded());
   EXPECT_FALSE(font.loadFromFile(nullptr, false));
   EXPECT_FALSE(font.loadFromFile(std::string(2000, 'a').c_str(), false));
-  const std::string empty = ::testing::TempDir() + "fit_empty.ttf";
-  FILE* f = std::fopen(empty.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  const vantortest::TempDir temp("fit_");
+  const std::string empty = temp.write("empty.ttf", {});
+  ASSERT_FALSE(empty.empty());
   EXPECT_FALSE(font.loadFromFile(empty.c_str(), false));
-  std::remove(empty.c_str());
 }
 
 // The TrueType reader records the Unicode map, completes the Shift-JIS one through the text

@@ -1,12 +1,13 @@
 // The default data tree: tools/mkdata.sh writes it, and every file reads back through the
 // reader the program uses for it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "kormelin/System.h"
+#include "platform/tests/TempDir.h"
 #include "text/Database.h"
 #include "text/Glyph.h"
 
@@ -15,28 +16,25 @@ namespace {
 class DataTreeTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/vantor-datatree-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    const std::string command = std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + dir_ + "/data";
+    temp_ = std::make_unique<vantortest::TempDir>("vantor-datatree-");
+    ASSERT_TRUE(temp_->made());
+    const std::string command = std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + temp_->file("data");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
-  static void TearDownTestSuite() {
-    const std::string command = "rm -rf " + dir_;
-    std::system(command.c_str());
-  }
+  static void TearDownTestSuite() { temp_.reset(); }
   void SetUp() override { kormelin::System::initializeSystem(0, nullptr); }
   void TearDown() override { kormelin::System::terminateSystem(); }
 
-  static std::string dir_;
+  // One tree for the whole suite: making it is the slow part.
+  static std::unique_ptr<vantortest::TempDir> temp_;
 };
 
-std::string DataTreeTest::dir_;
+std::unique_ptr<vantortest::TempDir> DataTreeTest::temp_;
 
 }  // namespace
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
-  const std::string path = dir_ + "/data/FONT/fix_pc_k.dfz";
+  const std::string path = temp_->file("data/FONT/fix_pc_k.dfz");
   dastel::Database* font = dastel::Database::createFromFile(path.c_str());
   ASSERT_NE(font, nullptr);
   // 'A', HIRAGANA A, the kanji for "car", the ideographic full stop.
@@ -50,7 +48,7 @@ TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
 }
 
 TEST_F(DataTreeTest, TestFontHoldsPrintableAscii) {
-  const std::string path = dir_ + "/data/TEST/vyntFont_dummy.dfo";
+  const std::string path = temp_->file("data/TEST/vyntFont_dummy.dfo");
   dastel::Database* font = dastel::Database::createFromFile(path.c_str());
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->getGlyphCount(), 0x7E - 0x20 + 1);

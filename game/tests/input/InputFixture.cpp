@@ -14,9 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <map>
 #include <cstring>
+#include <map>
 
 namespace input_test {
 
@@ -73,22 +72,15 @@ arcade::jvs::SimulatedNode& InputFixture::addNode(const arcade::jvs::NodeConfig&
 }
 
 FakeJoystick::FakeJoystick() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/game-js-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) return;
-  dir_ = buf.data();
-  path_ = dir_ + "/js0";
+  if (!dir_.made()) return;
   if (::mkfifo(path_.c_str(), 0600) != 0) return;
   // Read and write: the FIFO keeps a writer as a device would.
   writer_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
 }
 
+// The folder, with the FIFO in it, goes after the writer is closed.
 FakeJoystick::~FakeJoystick() {
   if (writer_ >= 0) ::close(writer_);
-  if (!path_.empty()) ::unlink(path_.c_str());
-  if (!dir_.empty()) ::rmdir(dir_.c_str());
 }
 
 void FakeJoystick::send(int16_t value, uint8_t type, uint8_t number) {

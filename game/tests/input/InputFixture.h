@@ -6,6 +6,7 @@
 #include "cabinet/jvs/InProcessTransport.h"
 #include "cabinet/jvs/SimulatedNode.h"
 #include "game/input/UiHost.h"
+#include "platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ public:
 
 private:
   void send(int16_t value, uint8_t type, uint8_t number);
-  std::string dir_;
-  std::string path_;
+  const vantortest::TempDir dir_{"game-js-"};
+  const std::string path_ = dir_.file("js0");
   int writer_ = -1;
 };
 

@@ -1,11 +1,8 @@
 // Tests of this machine's media kit: handles and ranges, reads that only progress in the
 // processing step or on the server thread, stopping, failures and the player records.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +11,7 @@
 #include "platform/media/ADXF.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/Players.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -29,9 +27,7 @@ std::vector<unsigned char> pattern(size_t n) {
 class MediaKitTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/media_testXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(temp_.made());
     handlesBefore_ = media::openHandleCount();
     media::setSectorsPerStep(512);
     media::injectReadErrors(0);
@@ -42,20 +38,14 @@ protected:
     media::injectReadErrors(0);
     EXPECT_EQ(media::openHandleCount(), handlesBefore_);
     EXPECT_EQ(media::pendingReadCount(), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
   std::string write(const char* name, const std::vector<unsigned char>& bytes) {
-    std::string path = dir_ + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    if (!bytes.empty()) {
-      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
+    const std::string path = temp_.write(name, bytes);
+    EXPECT_FALSE(path.empty()) << name;
     return path;
   }
-  std::string dir_;
+  const vantortest::TempDir temp_{"media_test"};
+  const std::string& dir_ = temp_.path();
   int32_t handlesBefore_ = 0;
 };
 

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "kormelin/System.h"
+#include "platform/tests/TempDir.h"
 #include "text/Database.h"
 #include "text/DatabaseWriter.h"
 #include "text/GlyphPageImage.h"
@@ -40,9 +40,9 @@ TEST(MkFontDbArguments, Accepted) {
   EXPECT_EQ(d.ranges[0], std::make_pair(0x20u, 0x7Eu));
   EXPECT_FALSE(d.mono);
   EXPECT_EQ(d.pageWidth, 512);
-  const mkfontdb::Options o = parsed({"--size", "24", "--height", "30", "--chars", "41-43,3000", "--sjis", "--mono",
-                                      "--page", "256x128", "--margin", "2", "--bold", "1", "--fallback", "b.ttf",
-                                      "--quiet", "a.ttf", "dir/o.dfo"});
+  const mkfontdb::Options o =
+      parsed({"--size", "24", "--height", "30", "--chars", "41-43,3000", "--sjis", "--mono", "--page", "256x128",
+              "--margin", "2", "--bold", "1", "--fallback", "b.ttf", "--quiet", "a.ttf", "dir/o.dfo"});
   EXPECT_EQ(o.width, 24u);
   EXPECT_EQ(o.height, 30u);
   ASSERT_EQ(o.ranges.size(), 2u);
@@ -173,7 +173,9 @@ TEST(MkFontDbGlyphs, UnreadableFonts) {
 // The program end to end: exit statuses, and a kanji database in the compressed form.
 TEST(MkFontDbProgram, WritesADatabaseTheLibraryReads) {
   const std::string tool = MKFONTDB_PATH;
-  const std::string out = ::testing::TempDir() + "mkfontdb_test.dfz";
+  const vantortest::TempDir temp("mkfontdb_");
+  ASSERT_TRUE(temp.made());
+  const std::string out = temp.file("test.dfz");
   auto status = [&](const std::string& args) {
     const int s = std::system((tool + " " + args + " > /dev/null 2>&1").c_str());
     return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
@@ -189,12 +191,11 @@ TEST(MkFontDbProgram, WritesADatabaseTheLibraryReads) {
   const dastel::Glyph* kanji = db->getGlyphByUNICODE(0x6F22);
   ASSERT_NE(kanji, nullptr);
   EXPECT_TRUE(kanji->hasImage());
-  EXPECT_EQ(kanji->cell_inc_x, 16);  // a full-width character of a 16-pixel em
+  EXPECT_EQ(kanji->cell_inc_x, 16);                   // a full-width character of a 16-pixel em
   EXPECT_EQ(db->getGlyphByUNICODE(0x3003), nullptr);  // a hole between the ranges
   EXPECT_EQ(db->getKerningAmount('A', 'V'), 0);
   db->destroy();
   kormelin::System::terminateSystem();
-  std::remove(out.c_str());
 }
 
 }  // namespace
