@@ -92,8 +92,9 @@ TEST(JvsFrameTest, LongestPayloadRoundTripsAndLongerIsRefused) {
 
 TEST(JvsFrameTest, BadFramesAreDroppedCountedAndTheNextFrameStillDecodes) {
   const std::vector<uint8_t> good = encode(0x00, {0x01, 0x01, 0x55});
+  ASSERT_EQ(good.size(), 7u);  // sync, address, length, three bytes, sum
   std::vector<uint8_t> badSum = good;
-  badSum.back() ^= 0x01;
+  badSum[6] ^= 0x01;  // the sum
   std::vector<uint8_t> cut = good;
   cut.pop_back();  // cut short; the next sync ends it
   const std::vector<uint8_t> zeroLength = {0xE0, 0x00, 0x00};

@@ -2,6 +2,7 @@
 // interpreter, and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -285,9 +286,8 @@ TEST(FiT1KFontLookupTest, LongShiftJisNameLeavesTheNameEmpty) {
 
 TEST(FiT1KFontLookupTest, FontInsideALargerImageReadsThroughItsWindow) {
   std::vector<uint8_t> font = fonttest::buildFont(fonttest::sampleFiT1K());
-  std::vector<uint8_t> image(300, 0xEE);
-  image.insert(image.end(), font.begin(), font.end());
-  image.resize(image.size() + 100, 0xEE);
+  std::vector<uint8_t> image(300 + font.size() + 100, 0xEE);
+  std::copy(font.begin(), font.end(), image.begin() + 300);
   tagCfMemoryAccessor ac{};
   ffMemAc_ct(&ac, image.data(), static_cast<int32_t>(image.size()));
   ffAcSetLogRange(&ac, 300, static_cast<int32_t>(font.size()));
