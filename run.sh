@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 root=$PWD
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
 
-jobs=$(nproc)
+jobs=${VANTOR_JOBS:-$(nproc)}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 gen=()
