@@ -20,8 +20,8 @@ class StreamChain {
 public:
   // Sets of forms that a reader takes, one bit per StreamHeader::FORM.
   static constexpr uint32_t formBit(StreamHeader::FORM form) { return 1u << static_cast<uint32_t>(form); }
-  static constexpr uint32_t kANY_FORM = 1u << StreamHeader::kFORM_OBJECT_STREAM | 1u << StreamHeader::kFORM_LZSS |
-                                        1u << StreamHeader::kFORM_LZW;
+  static constexpr uint32_t kANY_FORM =
+      1u << StreamHeader::kFORM_OBJECT_STREAM | 1u << StreamHeader::kFORM_LZSS | 1u << StreamHeader::kFORM_LZW;
 
   // A new compressor of a compressed form over inner: initialised, attached (which writes the
   // header in inner's write mode, or reads and checks it in its read mode) and prepared to

@@ -97,7 +97,8 @@ TEST(StreamChainTest, CompressorsAreMadeInOneOrderForBothDirections) {
   const Bytes input = kormelin_test::textLike(20000, 4);
   for (kormelin_test::Method m : {kormelin_test::Method::kLZSS, kormelin_test::Method::kLZW}) {
     SCOPED_TRACE(kormelin_test::methodName(m));
-    const StreamHeader::FORM form = m == kormelin_test::Method::kLZSS ? StreamHeader::kFORM_LZSS : StreamHeader::kFORM_LZW;
+    const StreamHeader::FORM form =
+        m == kormelin_test::Method::kLZSS ? StreamHeader::kFORM_LZSS : StreamHeader::kFORM_LZW;
     kormelin::MemoryStream sink;
     sink.initializeWriteBuffer(0);
     kormelin::StreamAdapter* writer = StreamChain::createCompressor(form, &sink, false, true);
@@ -118,7 +119,8 @@ TEST(StreamChainTest, CompressorsAreMadeInOneOrderForBothDirections) {
     // The header of the other compressor leaves the reader broken: it gives nothing.
     kormelin::MemoryStream other;
     other.initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
-    const StreamHeader::FORM wrong = form == StreamHeader::kFORM_LZSS ? StreamHeader::kFORM_LZW : StreamHeader::kFORM_LZSS;
+    const StreamHeader::FORM wrong =
+        form == StreamHeader::kFORM_LZSS ? StreamHeader::kFORM_LZW : StreamHeader::kFORM_LZSS;
     kormelin::StreamAdapter* broken = StreamChain::createCompressor(wrong, &other, false, false);
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(broken->isBroken());
@@ -170,8 +172,8 @@ TEST_F(StreamChainImages, EveryFormReadsAsTheSameObjectStream) {
   for (const Form& f : _forms) {
     SCOPED_TRACE(StreamHeader::getName(f.form));
     StreamHeader::FORM read = StreamHeader::kFORM_UNKNOWN;
-    Stream* s = StreamChain::openImage(f.image.data(), static_cast<uint32_t>(f.image.size()), StreamChain::kANY_FORM,
-                                       &read);
+    Stream* s =
+        StreamChain::openImage(f.image.data(), static_cast<uint32_t>(f.image.size()), StreamChain::kANY_FORM, &read);
     ASSERT_NE(s, nullptr) << DiagnosisLog::all();
     EXPECT_EQ(read, f.form);
     // A plain image is read as it is, and its stream knows its end; an expander does not.
@@ -181,8 +183,8 @@ TEST_F(StreamChainImages, EveryFormReadsAsTheSameObjectStream) {
 
     // Through the serializer's image type: the whole tree, and a header-only read continued.
     Serializer serializer;
-    Object* root =
-        serializer.deserializeFromMemory(f.image.data(), static_cast<unsigned>(f.image.size()), Serializer::kBUFFER_TYPE_IMAGE);
+    Object* root = serializer.deserializeFromMemory(f.image.data(), static_cast<unsigned>(f.image.size()),
+                                                    Serializer::kBUFFER_TYPE_IMAGE);
     expectTree(root);
     if (root != nullptr) root->unlink();
     ASSERT_NE(serializer.deserializeFromMemoryHeaderOnly(f.image.data(), static_cast<unsigned>(f.image.size()),
@@ -219,7 +221,9 @@ TEST_F(StreamChainImages, RefusedImagesGiveNullAndOneDiagnosis) {
       {"three bytes", Bytes(lzss.begin(), lzss.begin() + 3), StreamChain::kANY_FORM,
        "StreamChain : an image of 3 bytes is shorter than its header.\n"},
       {"unknown header", unknown, StreamChain::kANY_FORM, "StreamChain : unknown image header 4b 4f 52 5a.\n"},
-      {"unknown method", {'V', 'J', 7, 0, 1, 2}, StreamChain::kANY_FORM,
+      {"unknown method",
+       {'V', 'J', 7, 0, 1, 2},
+       StreamChain::kANY_FORM,
        "StreamChain : unknown image header 56 4a 07 00.\n"},
       {"LZSS where only LZW is taken", lzss, StreamChain::formBit(StreamHeader::kFORM_LZW),
        "StreamChain : an image in LZSS form is not taken here.\n"},
