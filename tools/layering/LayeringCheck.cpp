@@ -20,17 +20,17 @@ struct Level {
   const char* folder;
 };
 const Level kLevels[] = {
-    {0, "platform"},  // with platform/media
-    {1, "kormelin"},
-    {2, "files"},
-    {2, "fontscaler"},
-    {3, "text"},
-    {4, "engine"},
-    {5, "cabinet"},
-    {6, "service"},
-    {7, "kit2d"},
-    {8, "animation"},
-    {9, "game"},
+    {0, "platform"},    // platform layer, thread library, and platform/media
+    {1, "kormelin"},    // object framework
+    {2, "files"},       // file and archive library
+    {2, "fontscaler"},  // outline font scaler
+    {3, "text"},        // code pages, font databases, outline-font layer
+    {4, "engine"},      // engine system, window, value types, scene, renderer
+    {5, "cabinet"},     // cabinet platform library, its ports and transports
+    {6, "service"},     // online-service client library
+    {7, "kit2d"},       // 2D screens
+    {8, "animation"},   // animation players
+    {9, "game"},        // the game
 };
 
 // Top-level folders that hold no library: the check reads none of them, and no library may
@@ -39,7 +39,7 @@ const char* const kNotLibraries[] = {"bench", "cmake", "fuzz", "run", "tools"};
 
 // The only folders (and their subfolders) that include GL or GLX headers.
 const char* const kGlFolders[] = {
-    "engine/window",   "engine/scene/GL",        "engine/scene/opengl",
+    "engine/window",        "engine/scene/GL",        "engine/scene/opengl",
     "engine/shader/opengl", "engine/database/opengl", "game/renderer/opengl",
 };
 // The only folder that includes Xlib (and its extensions).
@@ -260,8 +260,8 @@ private:
     const Level* const fromLevel = findLevel(from);
 
     if (startsWith(inc.header, "GL/") && !inAnyFolder(file, kGlFolders)) {
-      add(file, inc.line, shown + "only the window and GL folders (" + folderList(kGlFolders) +
-                              ") include GL or GLX headers");
+      add(file, inc.line,
+          shown + "only the window and GL folders (" + folderList(kGlFolders) + ") include GL or GLX headers");
     }
     if (startsWith(inc.header, "X11/") && !isKeySymbols(inc.header) && !inAnyFolder(file, kXlibFolders)) {
       add(file, inc.line, shown + "only " + folderList(kXlibFolders) + " includes Xlib");
@@ -279,8 +279,10 @@ private:
     }
 
     if (inAnyFolderName(from, kNoSimulatorFolders) && isSimulator(inc.header)) {
-      add(file, inc.line, shown + "the game never includes a simulator of the cabinet's boards; cabinet/ "
-                                  "hands it the serial port or the JVS transport");
+      add(file, inc.line,
+          shown +
+              "the game never includes a simulator of the cabinet's boards; cabinet/ "
+              "hands it the serial port or the JVS transport");
     }
     if (fromLevel == nullptr || toLevel == fromLevel || isException(file, inc.header)) return;
     if (toLevel->level > fromLevel->level) {
@@ -348,7 +350,8 @@ Report checkTree(const std::filesystem::path& root) {
   std::sort(files.begin(), files.end());
   std::sort(unplaced.begin(), unplaced.end());
   for (const std::string& folder : unplaced) {
-    report.violations.push_back(Violation{folder + "/", 0, "a folder of sources without a place in the layering table"});
+    report.violations.push_back(
+        Violation{folder + "/", 0, "a folder of sources without a place in the layering table"});
   }
   Checker checker(root, &report);
   for (const std::string& file : files) {

@@ -27,8 +27,8 @@ struct Violation {
 };
 
 struct Report {
-  int files = 0;     // sources read
-  int includes = 0;  // include lines read
+  int files = 0;                      // sources read
+  int includes = 0;                   // include lines read
   std::vector<Violation> violations;  // in file order, then line order
   std::vector<std::string> errors;    // files that could not be read
 };

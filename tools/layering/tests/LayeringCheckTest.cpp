@@ -46,8 +46,7 @@ TEST(LayeringCheck, ThePlantedTreeFailsWithFileAndLineOfEachBrokenRule) {
       {"game/input/Wheel.cpp", 6,
        "includes \"cabinet/jvs/SimulatedNode.h\": the game never includes a simulator of the cabinet's boards; "
        "cabinet/ hands it the serial port or the JVS transport"},
-      {"platform/Clock.h", 4,
-       "includes \"kormelin/NonCopyable.h\": kormelin/ is above platform/ in the layering"},
+      {"platform/Clock.h", 4, "includes \"kormelin/NonCopyable.h\": kormelin/ is above platform/ in the layering"},
       {"platform/media/Player.cpp", 3, "includes \"files/File.h\": files/ is above platform/ in the layering"},
       {"text/Glyph.cpp", 3, "includes \"engine/scene/Scene.h\": engine/ is above text/ in the layering"},
   };
