@@ -89,7 +89,10 @@ public:
   settingKeyData* end() const { return pEntries + nCount; }
 
 private:
+  friend class cSettingFileBuilder;
   void clear();
+  // Makes room for count entries at least, keeping the first nCount; false when out of memory.
+  bool reserve(size_t count);
   // A new uninitialised entry at the end of the array; null when memory runs out.
   settingKeyData* append();
   SETTING_ENTRY* openAt(settingKeyData* first) const;

@@ -8,8 +8,6 @@
 #include "game/util/SettingFile.h"
 #include "game/util/SettingFile_local.h"
 
-using setting_file::copyText;
-
 namespace {
 
 // A line is read in pieces of at most this many characters.
@@ -34,9 +32,12 @@ size_t wordLength(const char* p) {
 bool cSettingFile::load(const char* path) {
   FILE* file = cFileUtil::fopen(path, "r");
   if (file == nullptr) return false;
-  clear();
-  char category[settingKeyData::kTextSize];
-  copyText(category, szDefaultCategory);
+  cSettingFileBuilder builder;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long bytes = std::ftell(file);
+    if (bytes > 0) builder.expect(static_cast<size_t>(bytes));
+    std::rewind(file);
+  }
   char line[kPieceSize + 1];
   while (std::fgets(line, sizeof line, file) != nullptr) {
     if (line[0] == '\r' || line[0] == '\n') continue;
@@ -46,7 +47,7 @@ bool cSettingFile::load(const char* path) {
     if (start[0] == '[') {
       const char* name = skipBlanks(start + 1);
       const size_t length = wordLength(name);
-      if (length != 0) copyText(category, name, length);
+      if (length != 0) builder.setCategory(name, length);
       continue;
     }
     const char* key = skipBlanks(start);
@@ -60,15 +61,10 @@ bool cSettingFile::load(const char* path) {
     while (*value == ' ' || *value == '\t') ++value;
     size_t valueLength = std::strlen(value);
     while (valueLength != 0 && (value[valueLength - 1] == '\r' || value[valueLength - 1] == '\n')) --valueLength;
-    settingKeyData* entry = append();
-    if (entry == nullptr) break;
-    std::memcpy(entry->category, category, sizeof category);
-    copyText(entry->key, key, keyLength);
-    copyText(entry->value, value, valueLength);
+    builder.add(key, keyLength, value, valueLength);
   }
   std::fclose(file);
-  doSort();
-  countCategories();
+  builder.finish(*this);
   return true;
 }
 
@@ -94,11 +90,10 @@ const unsigned char* skipAbove32(const unsigned char* p, const unsigned char* en
 }  // namespace
 
 bool cSettingFile::loadFromMemory(const void* data, size_t size) {
-  clear();
+  cSettingFileBuilder builder;
+  builder.expect(size);
   const unsigned char* p = static_cast<const unsigned char*>(data);
   const unsigned char* const blockEnd = p != nullptr ? p + size : p;
-  // Empty means "Default" for the entries that follow.
-  char category[settingKeyData::kTextSize] = "";
   while (p < blockEnd) {
     while (p < blockEnd && *p < 32) ++p;
     if (p == blockEnd) break;
@@ -108,13 +103,17 @@ bool cSettingFile::loadFromMemory(const void* data, size_t size) {
     if (line.size() < 2) continue;
     if (line.begin[0] == ';' && line.begin[1] == ';') continue;
     if (line.begin[0] == '[') {
-      category[0] = '\0';
+      // An empty category (no "]", or nothing but blanks inside) means "Default".
+      builder.setCategory(szDefaultCategory, std::strlen(szDefaultCategory));
       const unsigned char* open = line.begin + 1;
       const unsigned char* close = static_cast<const unsigned char*>(std::memchr(open, ']', line.end - open));
       if (close == nullptr) continue;
       while (open < close && *open == ' ') ++open;
       while (close > open && close[-1] == ' ') --close;
-      copyText(category, reinterpret_cast<const char*>(open), static_cast<size_t>(close - open));
+      // A NUL inside the brackets ends the name, as it ends any stored text.
+      const unsigned char* nul = static_cast<const unsigned char*>(std::memchr(open, '\0', close - open));
+      if (nul != nullptr) close = nul;
+      if (close != open) builder.setCategory(reinterpret_cast<const char*>(open), static_cast<size_t>(close - open));
       continue;
     }
     const unsigned char* key = skipAtMost32(line.begin, line.end);
@@ -125,17 +124,9 @@ bool cSettingFile::loadFromMemory(const void* data, size_t size) {
     const unsigned char* value = skipAtMost32(equals + 1, line.end);
     const unsigned char* valueEnd = skipAbove32(value, line.end);
     if (valueEnd == value) continue;
-    settingKeyData* entry = append();
-    if (entry == nullptr) break;
-    if (category[0] != '\0') {
-      std::memcpy(entry->category, category, sizeof category);
-    } else {
-      copyText(entry->category, szDefaultCategory);
-    }
-    copyText(entry->key, reinterpret_cast<const char*>(key), static_cast<size_t>(keyEnd - key));
-    copyText(entry->value, reinterpret_cast<const char*>(value), static_cast<size_t>(valueEnd - value));
+    builder.add(reinterpret_cast<const char*>(key), static_cast<size_t>(keyEnd - key),
+                reinterpret_cast<const char*>(value), static_cast<size_t>(valueEnd - value));
   }
-  doSort();
-  countCategories();
+  builder.finish(*this);
   return true;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "game/util/SettingFile.h"
 
@@ -23,3 +25,36 @@ inline void copyText(char (&out)[settingKeyData::kTextSize], const char* text) {
 }
 
 }  // namespace setting_file
+
+// Collects the entries of one load compactly (their texts side by side in one buffer), sorts
+// them there and writes each into the object's array once, in its final place. An entry is
+// 768 bytes, so a large table would otherwise be written twice (parsed, then moved by the
+// sort) and its array grown by copying.
+class cSettingFileBuilder {
+public:
+  // Texts are cut to 255 characters and at an inner NUL. The category stays in force for the
+  // following entries until the next setCategory.
+  void setCategory(const char* text, size_t length);
+  void add(const char* key, size_t keyLength, const char* value, size_t valueLength);
+  // Room for a source of about that many bytes, so the buffers grow once.
+  void expect(size_t sourceBytes);
+  // Replaces the object's entries with the collected ones, sorted, and recounts its categories.
+  void finish(cSettingFile& settings);
+
+private:
+  struct Staged {
+    uint32_t rank;       // of the category in byte order (equal names share a rank)
+    uint32_t category;   // offsets of the texts
+    uint32_t key;
+    uint32_t value;
+    uint64_t keyPrefix;  // the key's first 8 bytes, big-endian, to settle most comparisons
+  };
+  uint32_t store(const char* text, size_t length);
+  void rankCategories();
+
+  std::vector<uint32_t> categories_;  // the offset of each setCategory, in order
+
+  std::vector<char> texts_;
+  std::vector<Staged> entries_;
+  uint32_t category_ = UINT32_MAX;  // none yet
+};
