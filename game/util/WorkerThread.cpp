@@ -1,7 +1,10 @@
 // The worker loop of the job pool.
 #include "game/util/WorkerThread.h"
 
+#include <pthread.h>
 #include <time.h>
+
+#include <cstddef>
 
 #include "game/util/JobDesc.h"
 #include "game/util/JobThread.h"
@@ -21,6 +24,40 @@ void sleepOneMillisecond() {
 }
 
 void unlockQueue(void*) { pthread_mutex_unlock(&cWorkerThread::_queueMutex); }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WORKER_THREAD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WORKER_THREAD_ASAN 1
+#endif
+#endif
+
+#if defined(WORKER_THREAD_ASAN)
+}  // namespace
+extern "C" void __asan_unpoison_memory_region(void const volatile* address, size_t size);
+namespace {
+#endif
+
+// Runs when the pool cancels the worker's thread, after the unwind has left every frame below
+// the worker loop. Under AddressSanitizer the frames it abandoned keep their poisoned guard
+// zones (a forced unwind runs no function epilogue), and the thread's own exit would then
+// write into them: the abandoned part of the stack is cleared here. Otherwise it does nothing.
+void releaseAbandonedStack(void* top) {
+#if defined(WORKER_THREAD_ASAN)
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+  void* low = nullptr;
+  size_t size = 0;
+  pthread_attr_getstack(&attributes, &low, &size);
+  pthread_attr_destroy(&attributes);
+  if (low != nullptr && top > low) {
+    __asan_unpoison_memory_region(low, static_cast<size_t>(static_cast<char*>(top) - static_cast<char*>(low)));
+  }
+#else
+  (void)top;
+#endif
+}
 
 // The job's last touch by this worker. The current job is cleared under the descriptor's mutex
 // (so terminateJob never marks a job that no worker holds any more), and the final state is
@@ -45,7 +82,9 @@ cWorkerThread::~cWorkerThread() {
 }
 
 void* cWorkerThread::threadBaseFunc(void* worker) {
+  pthread_cleanup_push(releaseAbandonedStack, __builtin_frame_address(0));
   static_cast<cWorkerThread*>(worker)->run();
+  pthread_cleanup_pop(0);
   return nullptr;
 }
 
