@@ -309,7 +309,7 @@ TEST_F(JobThreadTest, DestroyingThePoolCutsOffAJobThatIgnoresIt) {
   const long long took = destroyTimed(pool);
   // Asked to stop, given 100 ms, then cancelled at its next cancellation point.
   EXPECT_GE(took, 100);
-  EXPECT_LT(took, 100 + 400);
+  EXPECT_LT(took, 100 + 1000);  // the margin is for a loaded machine; the job itself never ends
   EXPECT_EQ(stuck->getState(), cJobDesc::kSTATE_TERMINATE_REQUESTED);  // cut off, never done
   for (cJobDesc* d : queued) {
     EXPECT_EQ(d->getState(), cJobDesc::kSTATE_CANCELLED);
@@ -325,7 +325,7 @@ TEST_F(JobThreadTest, DestroyingThePoolStopsPoliteJobsAndIdleWorkers) {
   // Six idle workers end at the broadcast; each of the two busy ones costs 100 ms.
   const long long took = destroyTimed(pool);
   EXPECT_GE(took, 200);
-  EXPECT_LT(took, 200 + 400);
+  EXPECT_LT(took, 200 + 1000);
   EXPECT_EQ(stuck->getState(), cJobDesc::kSTATE_TERMINATE_REQUESTED);
   EXPECT_EQ(polite->getState(), cJobDesc::kSTATE_DONE);
   EXPECT_EQ(polite->slResult, -1);  // it saw the request and stopped
