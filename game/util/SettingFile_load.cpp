@@ -53,9 +53,9 @@ bool cSettingFile::load(const char* path) {
     const char* key = skipBlanks(start);
     const size_t keyLength = wordLength(key);
     if (keyLength == 0) continue;
-    // The "=" is looked for from the key word's whole length past the line's start, so a key
+    // The "=" is looked for behind the whole key word (not the key as cut to 255), so a key
     // word that holds an "=" itself ("Width=800") makes no entry, however long it is.
-    const char* equals = std::strchr(start + keyLength, '=');
+    const char* equals = std::strchr(key + keyLength, '=');
     if (equals == nullptr) continue;
     const char* value = equals + 1;
     while (*value == ' ' || *value == '\t') ++value;

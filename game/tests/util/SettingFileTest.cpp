@@ -92,6 +92,8 @@ const LineCase kLineCases[] = {
     {"CR LF", "Width = 800\r\n", Reader::kMemory, "Default", "Width", "800", 1},
     {"tabs", "\tKey\t=\tv\n", Reader::kFile, "Default", "Key", "v", 1},
     {"tabs", "\tKey\t=\tv\n", Reader::kMemory, "Default", "Key", "v", 1},
+    {"tab before a key with =", "\tAB= 5\n", Reader::kFile, "Default", "AB=", nullptr, 0},
+    {"tab before a key with =", "\tAB= 5\n", Reader::kMemory, "Default", "AB=", nullptr, 0},
     {"empty brackets", "[]\nA = 1\n", Reader::kFile, "]", "A", "1", 1},
     {"empty brackets", "[]\nA = 1\n", Reader::kMemory, "Default", "A", "1", 1},
     {"bracket alone", "[ Old ]\n[ \nA = 1\n", Reader::kFile, "Old", "A", "1", 1},
