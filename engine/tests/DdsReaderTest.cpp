@@ -1,8 +1,13 @@
 // The DDS header reader without GL: which images each mode takes, their formats, and where
 // each face level lies, against files from the DDS writer; and every refusal of outside bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,4 +271,55 @@ TEST(DdsReader, TheHeaderIsReadFieldByField) {
   EXPECT_EQ(dds::findPixelLayout(0, 0xFFFF, 0xFFFF0000, 0)->internalFormat, dds::glenum::kLUMINANCE16_ALPHA16);
   EXPECT_EQ(dds::findPixelLayout(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF), nullptr);
   EXPECT_EQ(dds::g_texCubeMapFaceID[5], 0x851Au);
+}
+
+// The seed corpus of fuzz/engine_dds: accepted images of each kind and the refusals. With
+// VANTOR_WRITE_DDS_CORPUS=1 the test writes them; otherwise it checks the committed seeds.
+TEST(DdsCorpus, Seeds) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  seeds.emplace_back("bgra8_4x4_chain.dds",
+                     ddswriter::bgra8File(ddswriter::bgra8(4, 4, 3),
+                                          [](uint32_t, uint32_t level, uint32_t x, uint32_t y) {
+                                            return 0xFF000000u | level << 20 | x << 8 | y;
+                                          }));
+  seeds.emplace_back("bgra8_cube_4x4.dds", zeros(ddswriter::bgra8(4, 4, 1, true)));
+  seeds.emplace_back("dxt1_64x64.dds", ddswriter::solidDxtFile(ddswriter::dxt("DXT1", 64, 64, 7),
+                                                              [](uint32_t, uint32_t level) {
+                                                                return static_cast<uint16_t>(0x1111 * level);
+                                                              }));
+  seeds.emplace_back("dxt3_cube_8x8.dds", zeros(ddswriter::dxt("DXT3", 8, 8, 4, true)));
+  seeds.emplace_back("dxt5_256x4.dds", zeros(ddswriter::dxt("DXT5", 256, 4, 2)));
+  {
+    Bytes a8 = ddswriter::header(ddswriter::a8(3, 3, 2));
+    a8.resize(128 + 12 + 1, 0x40);
+    seeds.emplace_back("a8_3x3.dds", a8);
+    ddswriter::Spec half = ddswriter::dxt("DXT1", 4, 4, 1);
+    half.fourCC[0] = 113;
+    seeds.emplace_back("half_float_4x4.dds", headerAnd(half, 128));
+    auto endless = ddswriter::dxt("DXT1", 4, 4, 1);
+    endless.mipMapCount = 0xFFFFFFFF;
+    seeds.emplace_back("endless_levels.dds", headerAnd(endless, 64));
+    auto noUnit = ddswriter::a8(4, 4, 1);
+    noUnit.rgbBitCount = 0;
+    seeds.emplace_back("texel_size_0.dds", headerAnd(noUnit, 16));
+    Bytes cut = ddswriter::header(ddswriter::bgra8(4, 4, 1));
+    cut.resize(100);
+    seeds.emplace_back("short_header.dds", cut);
+  }
+  const std::string dir = ENGINE_CORPUS_DIR "/engine_dds";
+  const char* write = std::getenv("VANTOR_WRITE_DDS_CORPUS");
+  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
+  if (writing) mkdir(dir.c_str(), 0755);
+  for (const auto& [name, bytes] : seeds) {
+    const std::string path = dir + "/" + name;
+    if (writing) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << "seed " << path << " is out of date";
+  }
 }

@@ -54,6 +54,22 @@ inline void hold(SchemaProbe::cHolder* holder, kormelin::Object* obj) {
   obj->unlink();
 }
 
+// The stream of root in memory (the "zfo" handler), little-endian.
+inline Bytes writeMemory(kormelin::Object* root) {
+  kormelin::MemoryStream sink;
+  sink.initializeWriteBuffer(0);
+  kormelin::Serializer writer;
+  EXPECT_TRUE(writer.serialize(root, "memory.zfo", nullptr, &sink));
+  return Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
+}
+
+// The root read from a stream in memory, with the caller's reference; null when refused.
+inline kormelin::Object* readMemory(const Bytes& bytes) {
+  kormelin::Serializer reader;
+  return reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()),
+                                      kormelin::Serializer::kBUFFER_TYPE_AUTO);
+}
+
 class SchemaFramework : public kormelin_test::StreamFramework {
 protected:
   // Writes root with the handler of path's extension into a file of the test's folder and
@@ -76,21 +92,6 @@ protected:
   kormelin::Object* readFile(const std::string& name) {
     kormelin::Serializer reader;
     return reader.deserialize(_dir.file(name).c_str(), nullptr);
-  }
-
-  // The stream of root in memory, little-endian.
-  static Bytes writeMemory(kormelin::Object* root) {
-    kormelin::MemoryStream sink;
-    sink.initializeWriteBuffer(0);
-    kormelin::Serializer writer;
-    EXPECT_TRUE(writer.serialize(root, "memory.zfo", nullptr, &sink));
-    return Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
-  }
-
-  static kormelin::Object* readMemory(const Bytes& bytes) {
-    kormelin::Serializer reader;
-    return reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()),
-                                        kormelin::Serializer::kBUFFER_TYPE_AUTO);
   }
 
   const vantortest::TempDir _dir{"schema-test-"};
