@@ -787,3 +787,34 @@ TEST_F(GLTexture, UnlockImageUploadsTheLockBufferAndSwapsRgb565InPlace) {
   EXPECT_FALSE(glIsTexture(name));
   texture->unlink();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The renderer's tables (no GL call)
+
+TEST(RenderTables, FormatsAndPrimitiveTypesConvertToGLAndStrayValuesToNothingGLTakes) {
+  const struct {
+    _sScene::TEXTURE_FORMAT format;
+    uint32_t internal;
+  } formats[] = {
+      {_sScene::kTEXTUREFORMAT_RGB565, GL_RGB5},
+      {_sScene::kTEXTUREFORMAT_RGBA8, GL_RGBA8},
+      {_sScene::kTEXTUREFORMAT_I8, GL_INTENSITY8},
+      {_sScene::kTEXTUREFORMAT_DXT2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
+      {_sScene::kTEXTUREFORMAT_DXT4, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT},
+      {_sScene::kTEXTUREFORMAT_DXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
+      {_sScene::kTEXTUREFORMAT_CMPR, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
+      {_sScene::kTEXTUREFORMAT_D24S8, GL_DEPTH24_STENCIL8_EXT},
+      {_sScene::kTEXTUREFORMAT_G16R16, GL_FLOAT_R32_NV},
+      {static_cast<_sScene::TEXTURE_FORMAT>(27), GL_RGB8},
+      {static_cast<_sScene::TEXTURE_FORMAT>(28), 0},
+      {static_cast<_sScene::TEXTURE_FORMAT>(255), 0},
+      {static_cast<_sScene::TEXTURE_FORMAT>(-1), 0},
+  };
+  for (const auto& f : formats) EXPECT_EQ(_sRender::convertFormat(f.format), f.internal) << f.format;
+  const uint32_t primitives[] = {GL_POINTS,         GL_LINES,        GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
+                                 GL_TRIANGLE_FAN, GL_QUADS,        GL_LINE_LOOP,  GL_QUAD_STRIP};
+  for (unsigned long code = 0; code < 9; ++code) EXPECT_EQ(_sRender::getNativePrimitiveType(code), primitives[code]);
+  EXPECT_EQ(_sRender::getNativePrimitiveType(9), 0xFFFFFFFFu);
+  EXPECT_EQ(_sRender::getNativePrimitiveType(0xFFFFFFFF), 0xFFFFFFFFu);
+  EXPECT_EQ(sizeof _sRender::bk_texture / sizeof _sRender::bk_texture[0], 16u);
+}
