@@ -64,9 +64,10 @@ public:
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
   // (the end of the current record or value), so that no count read from the stream can
-  // make a read run past what it belongs to. Where the stream's size is known (memory,
-  // files) the window knows where the data ends; elsewhere (an expander) it can fetch bytes
-  // ahead into memory to learn that they are there before a count is trusted.
+  // make a read run past what it belongs to. Where the inner stream can tell the bytes it has
+  // left (memory, files: Stream::getBytesLeft) the window knows where the data ends;
+  // elsewhere (an expander) it can fetch bytes ahead into memory to learn that they are
+  // there before a count is trusted.
   class Window : public Stream {
   public:
     static constexpr uint64_t kUnlimited = ~uint64_t(0);
@@ -91,6 +92,8 @@ public:
     bool prefetch(uint64_t n);
 
     bool isTerminated() const override;
+    // Up to the limit and the end where the end is known; unknown otherwise.
+    uint64_t _getBytesLeft() const override;
     unsigned _read(unsigned char* data, unsigned len) override;
     unsigned _write(const unsigned char* data, unsigned len) override;
     void _flush() override;

@@ -27,6 +27,11 @@ bool MemoryStream::isTerminated() const {
   return _readPosition >= _readSize;
 }
 
+uint64_t MemoryStream::_getBytesLeft() const {
+  if (_mode != kSTREAM_MODE_READ || _pReadBuffer == nullptr) return 0;
+  return _readPosition < _readSize ? _readSize - _readPosition : 0;
+}
+
 bool MemoryStream::seek(uint32_t position) {
   _peekByte = -1;
   if (position > _readSize) {

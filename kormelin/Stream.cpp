@@ -15,6 +15,14 @@ void Stream::setStreamState(STREAM_STATE state) { _state = state; }
 
 uint32_t Stream::getStreamSize() const { return 0; }
 
+uint64_t Stream::_getBytesLeft() const { return kUNKNOWN_SIZE; }
+
+uint64_t Stream::getBytesLeft() const {
+  const uint64_t left = _getBytesLeft();
+  if (left == kUNKNOWN_SIZE) return kUNKNOWN_SIZE;
+  return left + (_peekByte >= 0 ? 1 : 0);
+}
+
 Stream::~Stream() = default;
 
 unsigned Stream::read(unsigned char* data, unsigned len) {
