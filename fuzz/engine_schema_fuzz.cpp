@@ -1,5 +1,5 @@
-// Fuzzes the reading of scene-schema streams: an input read with the automatic and the binary
-// buffer type gives a root (with every object of the stream) or nothing. What it gives is
+// Fuzzes the reading of scene-schema streams: an input read with the automatic, the binary and
+// the image buffer type (a compressed image as its header says) gives a root (with every object of the stream) or nothing. What it gives is
 // cloned deep and shallow and released; every texture image's embedded file goes through the
 // DDS reader in both layouts. No GL context exists: the objects must not need one to be read,
 // copied or destroyed.
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   const std::vector<uint8_t> bytes(data, data + size);
   for (kormelin::Serializer::BUFFER_TYPE type :
-       {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY}) {
+       {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY,
+        kormelin::Serializer::kBUFFER_TYPE_IMAGE}) {
     kormelin::Serializer s;
     kormelin::Object* root = s.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), type);
     if (root == nullptr) {

@@ -298,6 +298,9 @@ std::vector<std::pair<std::string, Bytes>> schemaSeeds() {
   {
     _sTextureImage* image = makeImage();
     add("texture_with_image.zfo", makeTexture(image));
+    _sTexture* texture = makeTexture(image);
+    seeds.emplace_back("texture_with_image.zfz", writeMemory(texture, "zfz"));
+    texture->unlink();
     image->unlink();
   }
   {

@@ -54,20 +54,22 @@ inline void hold(SchemaProbe::cHolder* holder, kormelin::Object* obj) {
   obj->unlink();
 }
 
-// The stream of root in memory (the "zfo" handler), little-endian.
-inline Bytes writeMemory(kormelin::Object* root) {
+// The stream of root in memory by the handler of an extension ("zfo": plain, little-endian).
+inline Bytes writeMemory(kormelin::Object* root, const char* extension = "zfo") {
   kormelin::MemoryStream sink;
   sink.initializeWriteBuffer(0);
   kormelin::Serializer writer;
-  EXPECT_TRUE(writer.serialize(root, "memory.zfo", nullptr, &sink));
+  const std::string name = std::string("memory.") + extension;
+  EXPECT_TRUE(writer.serialize(root, name.c_str(), nullptr, &sink));
   return Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
 }
 
-// The root read from a stream in memory, with the caller's reference; null when refused.
+// The root read from a stream image in memory (plain or compressed, as its header says), with
+// the caller's reference; null when refused.
 inline kormelin::Object* readMemory(const Bytes& bytes) {
   kormelin::Serializer reader;
   return reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()),
-                                      kormelin::Serializer::kBUFFER_TYPE_AUTO);
+                                      kormelin::Serializer::kBUFFER_TYPE_IMAGE);
 }
 
 class SchemaFramework : public kormelin_test::StreamFramework {
