@@ -410,15 +410,35 @@ TEST_F(GLTextureImage, SeparateImagesFedWholeOrInPiecesGiveTheSameLevels) {
   const ddswriter::Spec bgra = ddswriter::bgra8(16, 16, 5);
   const ddswriter::Spec dxt = ddswriter::dxt("DXT1", 32, 32, 6);
   const ddswriter::Spec cube = ddswriter::bgra8(8, 8, 2, true);
+  // Sides that are not multiples of 4: rows of ceil(w / 4) blocks, the last one cut at the edge.
+  const ddswriter::Spec uneven = ddswriter::dxt("DXT1", 6, 10, 1);
+  uint16_t block = 0;
   const Source sources[] = {
       {"BGRA8 16 x 16, 5 levels", bgra, ddswriter::bgra8File(bgra, texelOf)},
       {"DXT1 32 x 32, 6 levels", dxt,
        ddswriter::solidDxtFile(dxt, [](uint32_t, uint32_t level) { return static_cast<uint16_t>(0x0841 * (level + 3)); })},
       {"BGRA8 cube 8 x 8, 2 levels", cube, ddswriter::bgra8File(cube, texelOf)},
+      {"DXT1 6 x 10, blocks of six colours", uneven, ddswriter::file(uneven, [&](uint32_t, uint32_t) {
+         Bytes out;
+         for (int b = 0; b < 6; ++b) ddswriter::appendSolidDxt1Block(out, static_cast<uint16_t>(0x1234 + 0x2345 * block++));
+         return out;
+       })},
   };
   for (const Source& source : sources) {
     const GLenum bindTarget = source.spec.cubemap ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    // What the same file gives uploaded whole as an embedded image: the modes agree on these.
     std::vector<Bytes> whole;
+    _sTextureImage* reference = embedded(source.file);
+    for (uint32_t face = 0; face < source.spec.faces(); ++face) {
+      const GLenum faceTarget = source.spec.cubemap ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+      for (uint32_t level = 0; level < source.spec.levels(); ++level) {
+        if (source.spec.isCompressed() && (source.spec.levelWidth(level) < 4 || source.spec.levelHeight(level) < 4)) {
+          continue;
+        }
+        whole.push_back(readLevel(bindTarget, reference->glTexture, faceTarget, static_cast<GLint>(level)));
+      }
+    }
+    reference->unlink();
     for (const size_t piece : {source.file.size(), size_t{1}, size_t{7}, size_t{128}, size_t{1000}}) {
       SCOPED_TRACE(std::string(source.what) + ", pieces of " + std::to_string(piece));
       _sTextureImage* image = make<_sTextureImage>();
@@ -447,11 +467,7 @@ TEST_F(GLTextureImage, SeparateImagesFedWholeOrInPiecesGiveTheSameLevels) {
           }
         }
       }
-      if (whole.empty()) {
-        whole = levels;
-      } else {
-        EXPECT_EQ(levels, whole);
-      }
+      EXPECT_EQ(levels, whole);
       image->unlink();
     }
   }
