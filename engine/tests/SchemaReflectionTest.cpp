@@ -344,3 +344,24 @@ TEST_F(SchemaReflection, CopyingAnObjectOntoItselfChangesNothing) {
   texture->unlink();
   image->unlink();
 }
+
+TEST_F(SchemaReflection, RegisteringAgainChangesNothing) {
+  const kormelin::ClassObject* before[] = {_sResource::__pClassObject, _sPrimitiveList::__pClassObject,
+                                           _sTexture::__pClassObject, _sTextureImage::__pClassObject};
+  const size_t fields = fieldsOf(_sTexture::__pClassObject).size();
+  _sResource::registerClass();
+  _sPrimitiveList::registerClass();
+  _sTexture::registerClass();
+  _sTextureImage::registerClass();
+  const kormelin::ClassObject* after[] = {_sResource::__pClassObject, _sPrimitiveList::__pClassObject,
+                                          _sTexture::__pClassObject, _sTextureImage::__pClassObject};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]);
+  EXPECT_EQ(fieldsOf(_sTexture::__pClassObject).size(), fields);
+  EXPECT_EQ(byName("_sSerial::_sTexture"), _sTexture::__pClassObject);
+  // The primitive list, the texture and the image stand under the resource class once each.
+  int seen = 0;
+  for (const kormelin::ClassObject* c = _sResource::__pClassObject->_pSubClass; c != nullptr; c = c->_pSibling) {
+    if (c == before[1] || c == before[2] || c == before[3]) ++seen;
+  }
+  EXPECT_EQ(seen, 3);
+}
