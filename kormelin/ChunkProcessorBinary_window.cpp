@@ -39,6 +39,7 @@ void ChunkProcessorBinary::Window::attach(Stream* inner, MemoryStream* memory) {
   detach();
   _pInner = inner;
   _pMemory = memory;
+  _pDirect = memory != nullptr ? memory : dynamic_cast<MemoryStream*>(inner);
   _position = 0;
   _limit = kUnlimited;
   _end = inner != nullptr ? bytesLeft(inner) : 0;
@@ -55,6 +56,7 @@ void ChunkProcessorBinary::Window::detach() {
   _aheadBegin = 0;
   _pInner = nullptr;
   _pMemory = nullptr;
+  _pDirect = nullptr;
   _end = kUnlimited;
   _mode = kSTREAM_MODE_NONE;
   _state = kSTREAM_STATE_NONE;
@@ -115,6 +117,36 @@ bool ChunkProcessorBinary::Window::prefetch(uint64_t n) {
     _aheadSize += got;
   }
   return true;
+}
+
+const unsigned char* ChunkProcessorBinary::Window::lend(uint64_t& length) const {
+  length = 0;
+  const uint64_t wanted = getRemaining();
+  if (_pInner == nullptr || _peekByte >= 0 || wanted == 0 || wanted > 0xFFFFFFFFu) return nullptr;
+  if (_aheadSize != 0) {
+    // Read ahead: the inner stream stands after these bytes.
+    const uint64_t aheadEnd = _aheadBegin + _aheadSize;
+    if (_position < _aheadBegin || _position >= aheadEnd || aheadEnd - _position < wanted) return nullptr;
+    length = wanted;
+    return _pAhead + (_position - _aheadBegin);
+  }
+  if (_pDirect == nullptr || _pDirect->_peekByte >= 0) return nullptr;
+  const uint32_t at = _pDirect->getReadPosition();
+  const uint32_t size = _pDirect->getReadSize();
+  if (at >= size || size - at < wanted) return nullptr;
+  length = wanted;
+  return _pDirect->_pReadBuffer + at;
+}
+
+void ChunkProcessorBinary::Window::consume(uint64_t n) {
+  if (n == 0) return;
+  if (_aheadSize != 0) {
+    _position += n;
+    if (_position >= _aheadBegin + _aheadSize) _aheadSize = 0;
+    return;
+  }
+  if (_pDirect == nullptr) return;
+  _position += _pDirect->skip(static_cast<uint32_t>(n));
 }
 
 bool ChunkProcessorBinary::Window::isTerminated() const {
