@@ -637,6 +637,13 @@ TEST_F(VertexArrayTest, ARecordMadeWhileTheFrameworkRunsRegistersAtOnce) {
   EXPECT_EQ(_sVertexArrayPNCT::__pClassObject, nullptr);
   EXPECT_EQ(_sVertexArrayPNCT::arrayFieldClass::getExisting(), nullptr);
   EXPECT_EQ(byName("_sSerial::_sVertexArrayPNCT"), nullptr);
+  // The field class fetched before the format registers is made on the spot, without a
+  // parent; the registration then enters that same object.
+  ClassObject* early = _sVertexArrayPNCT::arrayField::getClassObject();
+  ASSERT_NE(early, nullptr);
+  EXPECT_STREQ(early->_pName, "_sSerial::arrayField");
+  EXPECT_EQ(early->_pOwnerLibrary, Lib_sSerial::getLibrary());
+  EXPECT_EQ(early->_pSuperClass, nullptr);
   ClassObject* again = nullptr;
   {
     kormelin::SelfRegisterOf<_sVertexArrayPNCT> record;
@@ -646,7 +653,9 @@ TEST_F(VertexArrayTest, ARecordMadeWhileTheFrameworkRunsRegistersAtOnce) {
     EXPECT_EQ(byName("_sSerial::_sVertexArrayPNCT"), again);
     EXPECT_EQ(again->_pSuperClass, _sVertexArray::__pClassObject);
     ASSERT_NE(again->_pFieldList, nullptr);
-    EXPECT_EQ(again->_pFieldList->_pRTTI, _sVertexArrayPNCT::arrayField::getClassObject());
+    EXPECT_EQ(again->_pFieldList->_pRTTI, early);
+    EXPECT_EQ(early->_pSuperClass, kormelin::ArrayField<_sVertexPNCT>::getClassObject());
+    EXPECT_EQ(_sVertexArrayPNCT::arrayField::getClassObject(), early);
     auto* v = create<_sVertexArrayPNCT>();
     fillPnct(v);
     EXPECT_EQ(v->getVertexNumber(), 2u);
