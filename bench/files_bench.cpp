@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -51,7 +52,23 @@ PlainFiles& plainFiles() {
 
 void countDone(void*, int32_t, void* arg) { ++*static_cast<int*>(arg); }
 
-// All 1,000 requests are queued at once; each frame runs FileManager::execute.
+// All 1,000 requests are queued at once; each frame runs FileManager::execute. Returns the
+// frames it took.
+int64_t loadAll(PlainFiles& files, std::vector<File>& handles, std::vector<Bytes>& buffers) {
+  int done = 0;
+  for (int i = 0; i < kFileCount; ++i) {
+    handles[i].open(files.paths[i].c_str(), true);
+    handles[i].loadRequest(buffers[i].data(), &countDone, &done, 50);
+  }
+  int64_t frames = 0;
+  while (done < kFileCount) {
+    FileManager::_pInstance->execute();
+    ++frames;
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+  return frames;
+}
+
 void BM_FileManagerLoad(benchmark::State& state) {
   PlainFiles& files = plainFiles();
   const bool serverThread = state.range(0) != 0;
@@ -60,18 +77,7 @@ void BM_FileManagerLoad(benchmark::State& state) {
   std::vector<File> handles(kFileCount);
   std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
   int64_t frames = 0;
-  for (auto _ : state) {
-    int done = 0;
-    for (int i = 0; i < kFileCount; ++i) {
-      handles[i].open(files.paths[i].c_str(), true);
-      handles[i].loadRequest(buffers[i].data(), &countDone, &done, 50);
-    }
-    while (done < kFileCount) {
-      FileManager::_pInstance->execute();
-      ++frames;
-    }
-    benchmark::DoNotOptimize(buffers.back().data());
-  }
+  for (auto _ : state) frames += loadAll(files, handles, buffers);
   for (File& f : handles) f.close();
   FileManager::destroy();
   if (serverThread) media::stopServerThread();
@@ -81,25 +87,56 @@ void BM_FileManagerLoad(benchmark::State& state) {
 BENCHMARK(BM_FileManagerLoad)->ArgName("server_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same files with open, read and close.
+void readPlainly(PlainFiles& files, std::vector<Bytes>& buffers) {
+  for (int i = 0; i < kFileCount; ++i) {
+    const int fd = ::open(files.paths[i].c_str(), O_RDONLY);
+    size_t got = 0;
+    while (got < kFileSize) {
+      const ssize_t n = ::read(fd, buffers[i].data() + got, kFileSize - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
 void BM_PlainRead(benchmark::State& state) {
   PlainFiles& files = plainFiles();
   std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
-  for (auto _ : state) {
-    for (int i = 0; i < kFileCount; ++i) {
-      const int fd = ::open(files.paths[i].c_str(), O_RDONLY);
-      size_t got = 0;
-      while (got < kFileSize) {
-        const ssize_t n = ::read(fd, buffers[i].data() + got, kFileSize - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-      }
-      ::close(fd);
-    }
-    benchmark::DoNotOptimize(buffers.back().data());
-  }
+  for (auto _ : state) readPlainly(files, buffers);
   state.SetBytesProcessed(state.iterations() * kFileCount * static_cast<int64_t>(kFileSize));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both in each iteration, one after the other: the manager's load of all files (frames run on
+// the main thread) and the plain reads; bytes per second of each and ours over plain.
+void BM_LoadVersusPlainRead(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  FileManager::create(nullptr, 1, nullptr);
+  std::vector<File> handles(kFileCount);
+  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, peer{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    loadAll(files, handles, buffers);
+    const auto t1 = Clock::now();
+    readPlainly(files, buffers);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    peer += t2 - t1;
+  }
+  for (File& f : handles) f.close();
+  FileManager::destroy();
+  const double bytes = static_cast<double>(state.iterations()) * kFileCount * static_cast<double>(kFileSize);
+  const double oursSeconds = std::chrono::duration<double>(ours).count();
+  const double peerSeconds = std::chrono::duration<double>(peer).count();
+  state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
+  state.counters["read_bytes_per_s"] = bytes / peerSeconds;
+  state.counters["ratio"] = peerSeconds / oursSeconds;
+}
+BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;

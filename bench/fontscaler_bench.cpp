@@ -1,8 +1,11 @@
 // Glyphs rasterised per second by the scaler's greyscale converter and by FreeType's smooth
 // rasteriser, on the same unhinted outlines of DejaVu Sans at 16, 32 and 64 pixels per em.
-// Both draw into a cleared 8-bit bitmap of the glyph's box.
+// Both draw into a cleared 8-bit bitmap of the glyph's box. BM_ScalerVersusFreeType runs both
+// in every iteration, one after the other, and prints the ratio of their speeds (ours over
+// FreeType's): one line shows it, and a loaded machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -61,6 +64,36 @@ GlyphSet& setFor(int pixels) {
   return *sets[i];
 }
 
+// One pass over the set with the scaler's converter.
+void drawOurs(GlyphSet& set, f_dy_ar* cells, std::vector<uint8_t>& bitmap) {
+  for (auto& g : set.glyphs()) {
+    std::memset(bitmap.data(), 0, static_cast<size_t>(g->width) * g->height);
+    fgSweptBitmap sink;
+    fgSweptBitmap_ct(&sink, bitmap.data(), g->width, g->height, g->width, -g->left, -g->bottom, false, 255);
+    fgRasterizerDraw(&g->ours, cells, &sink, 8, nullptr, nullptr);
+    benchmark::DoNotOptimize(bitmap.data());
+  }
+}
+
+// One pass over the set with FreeType's smooth rasteriser.
+void drawFreeType(GlyphSet& set, std::vector<uint8_t>& bitmap) {
+  for (auto& g : set.glyphs()) {
+    std::memset(bitmap.data(), 0, static_cast<size_t>(g->width) * g->height);
+    FT_Bitmap target;
+    std::memset(&target, 0, sizeof target);
+    target.rows = static_cast<unsigned>(g->height);
+    target.width = static_cast<unsigned>(g->width);
+    target.pitch = g->width;
+    target.buffer = bitmap.data();
+    target.num_grays = 256;
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Outline_Translate(&g->ft, -g->left * 64, -g->bottom * 64);
+    FT_Outline_Get_Bitmap(set.library(), &g->ft, &target);
+    FT_Outline_Translate(&g->ft, g->left * 64, g->bottom * 64);
+    benchmark::DoNotOptimize(bitmap.data());
+  }
+}
+
 void BM_Scaler(benchmark::State& state) {
   GlyphSet& set = setFor(static_cast<int>(state.range(0)));
   if (set.glyphs().empty()) {
@@ -70,18 +103,8 @@ void BM_Scaler(benchmark::State& state) {
   f_dy_ar cells{};
   f_dy_ar_ct(&cells, 8, 4096, 4096, 1);
   std::vector<uint8_t> bitmap(256 * 256);
-  int64_t drawn = 0;
-  for (auto _ : state) {
-    for (auto& g : set.glyphs()) {
-      std::memset(bitmap.data(), 0, static_cast<size_t>(g->width) * g->height);
-      fgSweptBitmap sink;
-      fgSweptBitmap_ct(&sink, bitmap.data(), g->width, g->height, g->width, -g->left, -g->bottom, false, 255);
-      fgRasterizerDraw(&g->ours, &cells, &sink, 8, nullptr, nullptr);
-      benchmark::DoNotOptimize(bitmap.data());
-      ++drawn;
-    }
-  }
-  state.SetItemsProcessed(drawn);
+  for (auto _ : state) drawOurs(set, &cells, bitmap);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.glyphs().size()));
   cells.funcs->dt(&cells);
 }
 
@@ -92,29 +115,42 @@ void BM_FreeTypeSmooth(benchmark::State& state) {
     return;
   }
   std::vector<uint8_t> bitmap(256 * 256);
-  int64_t drawn = 0;
-  for (auto _ : state) {
-    for (auto& g : set.glyphs()) {
-      std::memset(bitmap.data(), 0, static_cast<size_t>(g->width) * g->height);
-      FT_Bitmap target;
-      std::memset(&target, 0, sizeof target);
-      target.rows = static_cast<unsigned>(g->height);
-      target.width = static_cast<unsigned>(g->width);
-      target.pitch = g->width;
-      target.buffer = bitmap.data();
-      target.num_grays = 256;
-      target.pixel_mode = FT_PIXEL_MODE_GRAY;
-      FT_Outline_Translate(&g->ft, -g->left * 64, -g->bottom * 64);
-      FT_Outline_Get_Bitmap(set.library(), &g->ft, &target);
-      FT_Outline_Translate(&g->ft, g->left * 64, g->bottom * 64);
-      benchmark::DoNotOptimize(bitmap.data());
-      ++drawn;
-    }
+  for (auto _ : state) drawFreeType(set, bitmap);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.glyphs().size()));
+}
+
+// Both in each iteration: glyphs per second of each and ours over FreeType's.
+void BM_ScalerVersusFreeType(benchmark::State& state) {
+  GlyphSet& set = setFor(static_cast<int>(state.range(0)));
+  if (set.glyphs().empty()) {
+    state.SkipWithError("DejaVuSans not found");
+    return;
   }
-  state.SetItemsProcessed(drawn);
+  f_dy_ar cells{};
+  f_dy_ar_ct(&cells, 8, 4096, 4096, 1);
+  std::vector<uint8_t> bitmap(256 * 256);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, peer{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    drawOurs(set, &cells, bitmap);
+    const auto t1 = Clock::now();
+    drawFreeType(set, bitmap);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    peer += t2 - t1;
+  }
+  const double glyphs = static_cast<double>(state.iterations()) * static_cast<double>(set.glyphs().size());
+  const double oursSeconds = std::chrono::duration<double>(ours).count();
+  const double peerSeconds = std::chrono::duration<double>(peer).count();
+  state.counters["ours_glyphs_per_s"] = glyphs / oursSeconds;
+  state.counters["freetype_glyphs_per_s"] = glyphs / peerSeconds;
+  state.counters["ratio"] = peerSeconds / oursSeconds;
+  cells.funcs->dt(&cells);
 }
 
 BENCHMARK(BM_Scaler)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_FreeTypeSmooth)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_ScalerVersusFreeType)->Arg(16)->Arg(32)->Arg(64);
 
 }  // namespace

@@ -24,6 +24,8 @@ public:
   File* _pHead;
   File* _pTail;
   uint32_t _nCount;
+  // The number the waiting handles carry (File::_nLinkedIn).
+  const uint64_t _nSerial;
 };
 
 }  // namespace gorlan

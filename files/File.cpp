@@ -42,6 +42,7 @@ File::File()
       _pStreamInfo(nullptr),
       _pNext(nullptr),
       _pPrev(nullptr),
+      _nLinkedIn(0),
       _nWaitPass(0),
       _bCancelled(false) {}
 

@@ -146,6 +146,11 @@ public:
   StreamInfo* _pStreamInfo;
   File* _pNext;
   File* _pPrev;
+  // The serial number of the list (the request queue or the callback wait list) whose links
+  // _pNext and _pPrev are, 0 when the handle is in neither: membership without walking a list;
+  // stale links (a head taken off the queue keeps its own) are never taken for membership, and
+  // no later list, wherever it is allocated, has the same number.
+  uint64_t _nLinkedIn;
   // The file manager's pass in which the handle joined the callback wait list: its callback is
   // delivered in a later pass, never in the one in which its read completed.
   uint32_t _nWaitPass;

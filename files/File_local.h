@@ -3,6 +3,7 @@
 // buffers cut from them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "files/File.h"
@@ -23,3 +24,13 @@ inline unsigned char* alignUp(void* p) {
 }
 
 }  // namespace gorlan::filemem
+
+namespace gorlan::filelist {
+
+// A number for a new request queue or callback wait list, never 0 and never given twice.
+inline uint64_t nextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace gorlan::filelist

@@ -2,6 +2,7 @@
 #include "files/RequestQueue.h"
 
 #include "files/File.h"
+#include "files/File_local.h"
 
 namespace gorlan {
 
@@ -14,7 +15,8 @@ bool isRunning(const File* f) {
 
 }  // namespace
 
-RequestQueue::RequestQueue(File* sentinel) : _pHead(sentinel), _nCount(0), _bUnsorted(false) {
+RequestQueue::RequestQueue(File* sentinel)
+    : _pHead(sentinel), _nCount(0), _bUnsorted(false), _nSerial(filelist::nextSerial()) {
   _pHead->_nPriority = 0;
   _pHead->_pNext = _pHead;
   _pHead->_pPrev = _pHead;
@@ -24,13 +26,7 @@ RequestQueue::~RequestQueue() { File::destroy(_pHead); }
 
 File* RequestQueue::head() const { return _nCount == 0 ? nullptr : _pHead->_pNext; }
 
-bool RequestQueue::contains(const File* file) const {
-  if (file == nullptr) return false;
-  for (const File* f = _pHead->_pNext; f != _pHead; f = f->_pNext) {
-    if (f == file) return true;
-  }
-  return false;
-}
+bool RequestQueue::contains(const File* file) const { return file != nullptr && file->_nLinkedIn == _nSerial; }
 
 void RequestQueue::addRequest(File* file) {
   File* last = _pHead->_pPrev;
@@ -39,6 +35,7 @@ void RequestQueue::addRequest(File* file) {
   file->_pNext = _pHead;
   last->_pNext = file;
   _pHead->_pPrev = file;
+  file->_nLinkedIn = _nSerial;
   ++_nCount;
 }
 
@@ -47,26 +44,28 @@ File* RequestQueue::removeRequest() {
   File* first = _pHead->_pNext;
   _pHead->_pNext = first->_pNext;
   first->_pNext->_pPrev = _pHead;
+  first->_nLinkedIn = 0;
   --_nCount;
   return first;
 }
 
 void RequestQueue::remove(File* file) {
-  if (_nCount <= 1) return;
-  for (File* f = _pHead->_pNext->_pNext; f != _pHead; f = f->_pNext) {
-    if (f != file) continue;
-    f->_pPrev->_pNext = f->_pNext;
-    f->_pNext->_pPrev = f->_pPrev;
-    f->_pNext = nullptr;
-    f->_pPrev = nullptr;
-    --_nCount;
-    return;
-  }
+  // Only a handle queued behind the head leaves.
+  if (_nCount <= 1 || !contains(file) || file == _pHead->_pNext) return;
+  file->_pPrev->_pNext = file->_pNext;
+  file->_pNext->_pPrev = file->_pPrev;
+  file->_pNext = nullptr;
+  file->_pPrev = nullptr;
+  file->_nLinkedIn = 0;
+  --_nCount;
 }
 
 void RequestQueue::removeAllExceptHead() {
   if (_nCount <= 1) return;
   File* first = _pHead->_pNext;
+  // The dropped handles keep their links to each other, but are no longer queued.
+  File* f = first->_pNext;
+  for (uint32_t i = 1; i < _nCount; ++i, f = f->_pNext) f->_nLinkedIn = 0;
   first->_pNext = _pHead;
   _pHead->_pPrev = first;
   _nCount = 1;

@@ -33,6 +33,8 @@ public:
   File* _pHead;
   uint32_t _nCount;
   bool _bUnsorted;
+  // The number the queued handles carry (File::_nLinkedIn).
+  const uint64_t _nSerial;
 };
 
 }  // namespace gorlan

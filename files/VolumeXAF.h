@@ -111,7 +111,9 @@ protected:
   uint32_t _nHeaderBytes;
 
   // Builds the records from `count` table records of `recordSize` bytes at `table` into
-  // `out`, links the tree and checks it.
+  // `out`, links the tree and checks it. A member's sizes must fit how it is stored: a plain
+  // member stores exactly its size, an enciphered one at least its size (padded to its
+  // cipher's block), a compressed one no more than the expander can make of its stored bytes.
   bool buildRecords(const unsigned char* table, uint32_t recordSize, XAF_RECORD* out);
   // The member checks that need the host files: every member lies inside its file.
   bool checkMemberRanges();

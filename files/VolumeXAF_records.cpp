@@ -20,6 +20,18 @@ bool isMemberType(uint32_t kind) {
   return type == xaf::kTypeFile || type == xaf::kTypeInnerFile;
 }
 
+// Whether a member's delivered size fits what is stored of it.
+bool sizesFit(uint32_t kind, uint32_t size, uint32_t storedSize) {
+  if (xaf::compressKind(kind) != 0) return size <= static_cast<uint64_t>(storedSize) * kMaxExpansion;
+  // An enciphered member is stored padded to its cipher's block; its first `size` bytes are
+  // delivered (the plain copy of the decoder takes the size from a pool that holds the stored
+  // size). Fewer stored bytes than delivered would be read from past the member.
+  if (xaf::encryptKind(kind) != 0) return storedSize >= size;
+  // A member stored plainly is delivered as stored, straight into buffers sized for it: any
+  // other size would make the readers write past them.
+  return size == storedSize;
+}
+
 }  // namespace
 
 bool VolumeXAF::solveRecord_v1() { return solveRecord(xaf::kNameSizeV1); }
@@ -82,11 +94,7 @@ bool VolumeXAF::buildRecords(const unsigned char* table, uint32_t recordSize, XA
     const uint32_t part = xaf::partOf(r.location);
     if (part >= parts) return false;
     if (part != 0) rec.pVolume = _ppSubVolumes[part - 1];
-    // A member stored plainly is delivered as stored: any other size would make the readers
-    // write past the buffers sized for it.
-    const uint32_t compress = xaf::compressKind(r.kind);
-    if (compress == 0 && r.size != r.storedSize) return false;
-    if (compress != 0 && r.size > static_cast<uint64_t>(r.storedSize) * kMaxExpansion) return false;
+    if (!sizesFit(r.kind, r.size, r.storedSize)) return false;
   }
 
   // Link the top level to the root, then walk the tree once: every record is reached at most

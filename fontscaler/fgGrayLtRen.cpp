@@ -10,52 +10,17 @@
 #include "fontscaler/PI.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
+#include "fontscaler/fgGrayLtRen_local.h"
 #include "fontscaler/fgGrayLtSCel.h"
 #include "fontscaler/fgOutline.h"
 #include "fontscaler/fgSegCell.h"
 
 namespace {
 
-// Columns and rows are 16-bit: pieces must stay within these 26.6 coordinates.
-constexpr int64_t kRasterMin = -32768 * 64;
-constexpr int64_t kRasterMax = 32767 * 64 + 63;
+constexpr int64_t kRasterMin = fgGrayRasterMin;
+constexpr int64_t kRasterMax = fgGrayRasterMax;
 
-// a / b and a % b for non-negative values; 32-bit division whenever both fit, which is
-// nearly always and several times faster.
-inline void divide(int64_t a, int64_t b, int64_t* q, int64_t* r) {
-  if (a <= UINT32_MAX && b <= UINT32_MAX) {
-    const auto ua = static_cast<uint32_t>(a);
-    const auto ub = static_cast<uint32_t>(b);
-    *q = ua / ub;
-    *r = ua % ub;
-    return;
-  }
-  *q = a / b;
-  *r = a % b;
-}
-
-// floor(first * step / den + 1/2) for first = dist, dist + 64, dist + 128, ..., kept as a
-// quotient and a remainder held at twice its value.
-struct Crossing {
-  int64_t q, r;          // current value and its remainder against 2 * den
-  int64_t stepQ, stepR;  // what each further 64 units add
-  int64_t twoDen;
-
-  void start(int64_t dist, int64_t slope, int64_t den) {
-    twoDen = 2 * den;
-    divide(2 * dist * slope + den, twoDen, &q, &r);
-    divide(128 * slope, twoDen, &stepQ, &stepR);
-  }
-
-  void advance() {
-    q += stepQ;
-    r += stepR;
-    if (r >= twoDen) {
-      ++q;
-      r -= twoDen;
-    }
-  }
-};
+using fgGray::Crossing;
 
 // Where the next cells go: the block of a static or dynamic array with its count and the room
 // it has (up to the cell limit). An array of another kind has no room, so that every cell goes
@@ -201,16 +166,8 @@ struct Walker {
   }
 };
 
-// Sets the renderer's row-part members to a row part, as fgGrayLtRenRenderSubLine reads them.
 void holdRowPart(fgGrayLtRen* ren, int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb) {
-  ren->targetKey = static_cast<uint32_t>(fgCellKey(0, row));
-  ren->x1 = xa;
-  ren->x2 = xb;
-  ren->fy1 = fya;
-  ren->fy2 = fyb;
-  ren->dy = fyb - fya;
-  ren->absDy = ren->dy < 0 ? -ren->dy : ren->dy;
-  ren->xStep = xb >= xa ? 1 : -1;
+  fgGrayHoldRowPart(ren, row, xa, xb, fya, fyb);
 }
 
 // One straight piece (fgGrayLtRenRenderLine) on the walker.
@@ -326,6 +283,17 @@ int32_t piecesOf(const Walk& w, const fGlPt* pt, int32_t (*ends)[2]) {
 
 }  // namespace
 
+void fgGrayHoldRowPart(fgGrayLtRen* ren, int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb) {
+  ren->targetKey = static_cast<uint32_t>(fgCellKey(0, row));
+  ren->x1 = xa;
+  ren->x2 = xb;
+  ren->fy1 = fya;
+  ren->fy2 = fyb;
+  ren->dy = fyb - fya;
+  ren->absDy = ren->dy < 0 ? -ren->dy : ren->dy;
+  ren->xStep = xb >= xa ? 1 : -1;
+}
+
 fgGrayLtRen* fgGrayLtRen_ct(fgGrayLtRen* ren) {
   fgRen_ct(ren);
   ren->cellKey = 0;
@@ -360,6 +328,9 @@ void fgGrayLtRenRenderLine(fgGrayLtRen* ren, int32_t x0, int32_t y0, int32_t x1,
 int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int16_t* bounds,
                           const fgiBlue* italic, const fgBBlue* bold) {
   ren->cells = cells;
+  int32_t result = kFsOk;
+  // Bounds are the general walk's alone.
+  if (bounds == nullptr && fgGrayLtRenRenderBlock(ren, outline, cells, italic, bold, &result)) return result;
   f_ar* array = cells->cells;
   array->error = kFsOk;
   Walker walker;

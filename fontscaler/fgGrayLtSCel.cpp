@@ -328,6 +328,74 @@ void sweepCells(const Cells& cell, uint32_t n, Writer& out) {
   out.finish();
 }
 
+// The sweep of sorted cells in a contiguous block into the scaler's own bitmap sink: the walk
+// of sweepCells with a BitmapWriter, in one loop. Same levels, same bytes, the same pixels
+// left alone and the write position left where the sink's operations would leave it.
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map) {
+  const int64_t width = map->width;
+  const int32_t maxValue = map->maxValue;
+  // (level * max + 2047) / 4095 for levels 0 to 4095, in 32 bits.
+  const auto value = [maxValue](int64_t level) {
+    return static_cast<uint8_t>((static_cast<uint32_t>(level) * static_cast<uint32_t>(maxValue) + 2047u) / 4095u);
+  };
+  int32_t lastX = 0, lastY = 0;
+  bool moved = false;
+  uint32_t i = 0;
+  while (i < n) {
+    const int32_t rowHalf = cell[i].key >> 16;
+    const int32_t row = fgCellKeyY(cell[i].key);
+    uint8_t* line = fgSweptBitmapRow(map, row);
+    const int64_t origin = map->originX;
+    int64_t cov = 0;
+    for (;;) {
+      const int32_t key = cell[i].key;
+      int64_t area = 0;
+      do {
+        cov += cell[i].cover;
+        area += cell[i].area;
+        ++i;
+      } while (i < n && cell[i].key == key);
+      int64_t level = 64 * cov - area;
+      level = level < 0 ? -level : level;
+      level = level > kGrayFull ? kGrayFull : level;
+      const int32_t x = fgCellKeyX(key);
+      if (level != 0) {
+        const int64_t col = origin + x;
+        if (line != nullptr && col >= 0 && col < width) line[col] = value(level);
+        lastX = x;
+        lastY = row;
+        moved = true;
+      }
+      if (i >= n) break;
+      const int32_t next = cell[i].key;
+      if ((next >> 16) != rowHalf) break;
+      if (cov == 0) continue;
+      const int32_t gap = fgCellKeyX(next) - x - 1;
+      if (gap <= 0) continue;
+      // The pixels strictly between the two cells.
+      if (line != nullptr) {
+        int64_t from = origin + x + 1;
+        int64_t to = from + gap;
+        from = from < 0 ? 0 : from;
+        to = to > width ? width : to;
+        if (from < to) {
+          const int64_t inside = (cov < 0 ? -cov : cov) * 64;
+          const uint8_t v = value(inside > kGrayFull ? kGrayFull : inside);
+          if (to - from <= 8) {
+            for (int64_t k = from; k < to; ++k) line[k] = v;
+          } else {
+            std::memset(line + from, v, static_cast<size_t>(to - from));
+          }
+        }
+      }
+      lastX = x + 1 + gap;
+      lastY = row;
+      moved = true;
+    }
+  }
+  if (moved) fgSweptBitmapMoveTo(map, lastX, lastY);
+}
+
 }  // namespace
 
 void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
@@ -349,8 +417,7 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
     return;
   }
   if (fgSweptBitmap* map = fgSweptBitmapOf(sink)) {
-    BitmapWriter out{map};
-    sweepCells(BlockCells{data}, n, out);
+    sweepIntoBitmap(data, n, map);
     return;
   }
   SinkWriter out{sink, sink->funcs};

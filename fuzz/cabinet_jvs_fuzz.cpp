@@ -1,9 +1,12 @@
 // Fuzzes the JVS frame decoder with any bytes: every frame it hands out must encode back to a
 // frame that decodes to itself, and its payload is read as the answer to the requests the
 // master sends (identification and the per-frame cycle), which must never read out of bounds.
+// The same frame is also a request to a simulated node, whose answer must be one good frame to
+// the master.
 #include "cabinet/jvs/JvsFrame.h"
 #include "cabinet/jvs/JvsReply.h"
 #include "cabinet/jvs/JvsRequest.h"
+#include "cabinet/jvs/SimulatedNode.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +32,23 @@ void checkRoundTrip(const Frame& frame) {
   if (frames != 1 || again.counters().dropped() != 0) std::abort();
 }
 
+void checkNodeAnswer(SimulatedNode& node, const Frame& request) {
+  uint8_t wire[kMaxEncodedFrame];
+  size_t n = 0;
+  if (!node.handle(request, true, wire, sizeof wire, &n)) {
+    if (n != 0) std::abort();
+    return;
+  }
+  FrameDecoder d;
+  int frames = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!d.push(wire[i])) continue;
+    ++frames;
+    if (d.frame().address != kMasterAddress || d.frame().size == 0) std::abort();
+  }
+  if (frames != 1 || d.counters().dropped() != 0) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,11 +70,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
 
+  // A node with address 1, as the requests of the corpus are addressed.
+  SimulatedNode node;
+  {
+    Frame address;
+    address.address = kBroadcastAddress;
+    address.size = 2;
+    address.payload[0] = kCMD_SET_ADDRESS;
+    address.payload[1] = 1;
+    uint8_t wire[kMaxEncodedFrame];
+    size_t n = 0;
+    if (!node.handle(address, true, wire, sizeof wire, &n)) std::abort();
+  }
+
   FrameDecoder decoder;
   for (size_t i = 0; i < size; ++i) {
     if (!decoder.push(data[i])) continue;
     const Frame frame = decoder.frame();
     checkRoundTrip(frame);
+    checkNodeAnswer(node, frame);
     Reply reply;
     reply.read(frame.payload, frame.size, ident.expected(), ident.expectedCount());
     if (reply.hasIdent && std::strlen(reply.ident) > kMaxIdentLength) std::abort();

@@ -1,5 +1,6 @@
-// Fuzz target of Serializer::deserializeFromMemory: the input is read with the automatic and
-// the binary buffer type, and once header first; its imports are resolved against a small
+// Fuzz target of Serializer::deserializeFromMemory: the input is read with the automatic, the
+// binary and the image buffer type (every stored form, through the read chain of
+// StreamChain), and once header first; its imports are resolved against a small
 // database named "stage" that exports a node as "mesh" and another object as "other".
 #include <cstdlib>
 
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned n = static_cast<unsigned>(size);
   for (kormelin::Serializer::BUFFER_TYPE type :
-       {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY}) {
+       {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY,
+        kormelin::Serializer::kBUFFER_TYPE_IMAGE}) {
     kormelin::Serializer s;
     s.appendReferenceDatabase(stage);
     kormelin::Object* root = s.deserializeFromMemory(data, n, type);

@@ -1,6 +1,6 @@
-// Fuzz target: a font database image (plain or LZW-compressed binary object stream) through
-// dastel::Database::createFromMemory; a database that passes its checks answers look-ups
-// over its whole code range and kerning queries.
+// Fuzz target: a font database image (a binary object stream, plain or under LZW or LZSS)
+// through dastel::Database::createFromMemory; a database that passes its checks answers
+// look-ups over its whole code range and kerning queries.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
 
@@ -14,7 +15,15 @@ constexpr size_t kMaxInput = 1 << 18;
 constexpr unsigned short kFirstGlyphs = 8;
 constexpr unsigned short kCodes[] = {'A', 'g', ' ', 0x3042, 0x6F22};
 
+void quiet(zuvo::ErrorLevel, const char*) {}
+
 }  // namespace
+
+// A refused image is reported; the reports of a fuzzing run are not wanted.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zuvo::Platform::setDiagnosisHandler(quiet);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;

@@ -389,7 +389,11 @@ bool ChunkProcessorBinary::buildObjects() {
                               : nullptr;
     if (tag == nullptr || tag->cls == nullptr) {
       // Only a body in memory can pass over the record of a class the program lacks.
-      if (_pBodyStream == nullptr) return false;
+      if (_pBodyStream == nullptr) {
+        Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : the %s is of no class of this program (number %d).\n",
+                            record(), number);
+        return false;
+      }
       if (!_window.skip(length)) {
         Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
         return false;

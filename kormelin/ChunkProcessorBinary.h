@@ -64,9 +64,10 @@ public:
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
   // (the end of the current record or value), so that no count read from the stream can
-  // make a read run past what it belongs to. Where the stream's size is known (memory,
-  // files) the window knows where the data ends; elsewhere (an expander) it can fetch bytes
-  // ahead into memory to learn that they are there before a count is trusted.
+  // make a read run past what it belongs to. Where the inner stream can tell the bytes it has
+  // left (memory, files: Stream::getBytesLeft) the window knows where the data ends;
+  // elsewhere (an expander) it can fetch bytes ahead into memory to learn that they are
+  // there before a count is trusted.
   class Window : public Stream {
   public:
     static constexpr uint64_t kUnlimited = ~uint64_t(0);
@@ -96,13 +97,14 @@ public:
     void consume(uint64_t n);
 
     bool isTerminated() const override;
+    // Up to the limit and the end where the end is known; unknown otherwise.
+    uint64_t _getBytesLeft() const override;
     unsigned _read(unsigned char* data, unsigned len) override;
     unsigned _write(const unsigned char* data, unsigned len) override;
     void _flush() override;
 
     Stream* _pInner = nullptr;
     MemoryStream* _pMemory = nullptr;
-    MemoryStream* _pDirect = nullptr;  // the inner stream when it is a memory stream
     uint64_t _position = 0;
     uint64_t _limit = kUnlimited;
     uint64_t _end = kUnlimited;  // position of the end of the data, when known

@@ -1,37 +1,10 @@
 // kormelin::ChunkProcessorBinary::Window: the reader's bounded view of the stream.
-#include <cstdio>
 #include <cstring>
 
 #include "kormelin/ChunkProcessorBinary.h"
-#include "kormelin/FileStream.h"
 #include "kormelin/MemoryStream.h"
 
 namespace kormelin {
-
-namespace {
-
-// The bytes left in a stream whose size is known, counted from where it stands.
-uint64_t bytesLeft(Stream* inner) {
-  const uint64_t pending = inner->_peekByte >= 0 ? 1 : 0;
-  if (const MemoryStream* memory = dynamic_cast<const MemoryStream*>(inner)) {
-    const uint32_t at = memory->getReadPosition();
-    const uint32_t size = memory->getReadSize();
-    return (size > at ? size - at : 0) + pending;
-  }
-  if (const FileStream* file = dynamic_cast<const FileStream*>(inner)) {
-    FILE* f = file->_pFile;
-    if (f == nullptr || file->getStreamMode() != Stream::kSTREAM_MODE_READ) return 0;
-    // The size of a file that can seek, measured from where the stream stands.
-    const long at = std::ftell(f);
-    if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return ChunkProcessorBinary::Window::kUnlimited;
-    const long size = std::ftell(f);
-    if (std::fseek(f, at, SEEK_SET) != 0 || size < 0) return ChunkProcessorBinary::Window::kUnlimited;
-    return (size > at ? static_cast<uint64_t>(size - at) : 0) + pending;
-  }
-  return ChunkProcessorBinary::Window::kUnlimited;
-}
-
-}  // namespace
 
 ChunkProcessorBinary::Window::~Window() { detach(); }
 
@@ -39,10 +12,14 @@ void ChunkProcessorBinary::Window::attach(Stream* inner, MemoryStream* memory) {
   detach();
   _pInner = inner;
   _pMemory = memory;
-  _pDirect = memory != nullptr ? memory : dynamic_cast<MemoryStream*>(inner);
   _position = 0;
   _limit = kUnlimited;
-  _end = inner != nullptr ? bytesLeft(inner) : 0;
+  // Each stream says what it has left (memory and files can tell, an expander cannot).
+  _end = 0;
+  if (inner != nullptr) {
+    const uint64_t left = inner->getBytesLeft();
+    _end = left == kUNKNOWN_SIZE ? kUnlimited : left;
+  }
   _peekByte = -1;
   _mode = kSTREAM_MODE_READ;
   _state = inner != nullptr ? kSTREAM_STATE_OK : kSTREAM_STATE_NONE;
@@ -56,7 +33,6 @@ void ChunkProcessorBinary::Window::detach() {
   _aheadBegin = 0;
   _pInner = nullptr;
   _pMemory = nullptr;
-  _pDirect = nullptr;
   _end = kUnlimited;
   _mode = kSTREAM_MODE_NONE;
   _state = kSTREAM_STATE_NONE;
@@ -130,24 +106,24 @@ const unsigned char* ChunkProcessorBinary::Window::lend(uint64_t& length) const 
     length = wanted;
     return _pAhead + (_position - _aheadBegin);
   }
-  if (_pDirect == nullptr || _pDirect->_peekByte >= 0) return nullptr;
-  const uint32_t at = _pDirect->getReadPosition();
-  const uint32_t size = _pDirect->getReadSize();
-  if (at >= size || size - at < wanted) return nullptr;
+  uint64_t there = 0;
+  const unsigned char* bytes = _pInner->getBytesInPlace(there);
+  if (bytes == nullptr || there < wanted) return nullptr;
   length = wanted;
-  return _pDirect->_pReadBuffer + at;
+  return bytes;
 }
 
 void ChunkProcessorBinary::Window::consume(uint64_t n) {
   if (n == 0) return;
+  _position += n;
   if (_aheadSize != 0) {
-    _position += n;
     if (_position >= _aheadBegin + _aheadSize) _aheadSize = 0;
     return;
   }
-  if (_pDirect == nullptr) return;
-  _position += _pDirect->skip(static_cast<uint32_t>(n));
+  _pInner->passBytesInPlace(n);
 }
+
+uint64_t ChunkProcessorBinary::Window::_getBytesLeft() const { return knowsEnd() ? getRemaining() : kUNKNOWN_SIZE; }
 
 bool ChunkProcessorBinary::Window::isTerminated() const {
   return _pInner == nullptr || getRemaining() == 0 || (_aheadSize == 0 && _pInner->isTerminated());

@@ -19,12 +19,16 @@ public:
 
   bool isTerminated() const override;
   uint32_t getStreamSize() const override;
+  // In read mode the bytes from the file's position to its end as measured when it was
+  // opened; unknown for a file that cannot seek (a pipe), nothing in write mode.
+  uint64_t _getBytesLeft() const override;
   unsigned _read(unsigned char* data, unsigned len) override;
   unsigned _write(const unsigned char* data, unsigned len) override;
   void _flush() override;
 
   FILE* _pFile = nullptr;
   uint32_t _size = 0;  // recorded when opened for reading
+  int64_t _end = -1;   // the offset of the end of a file opened for reading; -1 unknown
 };
 
 }  // namespace kormelin

@@ -31,6 +31,11 @@ public:
   uint32_t skip(uint32_t count);
 
   bool isTerminated() const override;
+  // In read mode the bytes from the read position to the end; nothing otherwise.
+  uint64_t _getBytesLeft() const override;
+  // A stream being read lends the rest of its buffer.
+  const unsigned char* _getBytesInPlace(uint64_t& n) const override;
+  void _passBytesInPlace(uint64_t n) override;
   unsigned _read(unsigned char* data, unsigned len) override;
   unsigned _write(const unsigned char* data, unsigned len) override;
   void _flush() override;

@@ -3,8 +3,8 @@
 
 #include "kormelin/ChunkProcessorBinary.h"
 #include "kormelin/FileStream.h"
-#include "kormelin/StreamAdapterLZSS.h"
-#include "kormelin/StreamAdapterLZW.h"
+#include "kormelin/StreamAdapter.h"
+#include "kormelin/StreamChain.h"
 
 namespace kormelin {
 
@@ -20,19 +20,10 @@ FileStream* openFile(const char* path, bool write) {
 }
 
 // The adapter takes the inner stream with ownership in both cases.
-template <class ADAPTER>
-Stream* compressor(const char* path, bool write, Stream* stream) {
+Stream* compressor(StreamHeader::FORM form, const char* path, bool write, Stream* stream) {
   Stream* inner = stream != nullptr ? stream : openFile(path, write);
   if (inner == nullptr) return nullptr;
-  ADAPTER* adapter = new ADAPTER;
-  adapter->initialize(Stream::kSTREAM_MODE_NONE);
-  adapter->attach(inner, true);
-  if (write) {
-    adapter->initializeWrite();
-  } else {
-    adapter->initializeRead();
-  }
-  return adapter;
+  return StreamChain::createCompressor(form, inner, true, write);
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ ChunkProcessor* SerializeHandlerBinaryBE::createChunkProcessor() const {
 }
 
 Stream* SerializeHandlerRawLZSS::createStream(const char* path, bool write, Stream* stream) const {
-  return compressor<StreamAdapterLZSS>(path, write, stream);
+  return compressor(StreamHeader::kFORM_LZSS, path, write, stream);
 }
 
 ChunkProcessor* SerializeHandlerBinaryLZSS::createChunkProcessor() const {
@@ -65,7 +56,7 @@ ChunkProcessor* SerializeHandlerBinaryLZSS::createChunkProcessor() const {
 }
 
 Stream* SerializeHandlerRawLZW::createStream(const char* path, bool write, Stream* stream) const {
-  return compressor<StreamAdapterLZW>(path, write, stream);
+  return compressor(StreamHeader::kFORM_LZW, path, write, stream);
 }
 
 ChunkProcessor* SerializeHandlerBinaryLZW::createChunkProcessor() const {

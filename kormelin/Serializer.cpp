@@ -9,6 +9,8 @@
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/SerializeHandler.h"
 #include "kormelin/Stream.h"
+#include "kormelin/StreamChain.h"
+#include "kormelin/StreamHeader.h"
 
 namespace kormelin {
 
@@ -106,15 +108,19 @@ void Serializer::preDeserialize(const unsigned char* buffer, unsigned int size, 
   delete _pDatabase;
   _pDatabase = nullptr;
   if (buffer == nullptr) size = 0;
+  if (type == kBUFFER_TYPE_IMAGE) {
+    _pStream = StreamChain::openImage(buffer, size, StreamChain::kANY_FORM);
+    _bOwnStream = _pStream != nullptr;
+    if (_pStream != nullptr) _pChunkProcessor = new ChunkProcessorBinary(ChunkProcessorBinary::kBYTE_ORDER_AUTO);
+    return;
+  }
   MemoryStream* memory = new MemoryStream;
   memory->initializeReadBuffer(buffer, size);
   _pStream = memory;
   _bOwnStream = true;
   bool binary = type == kBUFFER_TYPE_BINARY;
   if (type == kBUFFER_TYPE_AUTO && size > 4) {
-    const uint32_t magic = static_cast<uint32_t>(buffer[0]) | static_cast<uint32_t>(buffer[1]) << 8 |
-                           static_cast<uint32_t>(buffer[2]) << 16 | static_cast<uint32_t>(buffer[3]) << 24;
-    binary = ChunkProcessorBinary::isMagicNumber(magic);
+    binary = StreamHeader::recognise(buffer, size) == StreamHeader::kFORM_OBJECT_STREAM;
   }
   if (binary) _pChunkProcessor = new ChunkProcessorBinary(ChunkProcessorBinary::kBYTE_ORDER_AUTO);
 }

@@ -22,8 +22,11 @@ class Stream;
 class Serializer : public NonCopyable {
 public:
   enum BUFFER_TYPE : int32_t {
-    kBUFFER_TYPE_AUTO = 0,    // decided by the buffer's first bytes
+    kBUFFER_TYPE_AUTO = 0,    // a binary object stream when the buffer starts with its magic
     kBUFFER_TYPE_BINARY = 1,  // a binary object stream
+    // A stored image in any form that its header names (StreamChain): a binary object
+    // stream as it is, or under the LZSS or LZW compressor.
+    kBUFFER_TYPE_IMAGE = 2,
   };
 
   // One registry entry; the handler is null after unregistering.
@@ -74,7 +77,10 @@ public:
   // Reads the file (or stream) and returns its root with one reference for the caller; null
   // when nothing could be read, the stream holds no object or an import stays unresolved.
   Object* deserialize(const char* path, Stream* stream);
-  // The same from a stream image in memory, which must stay valid during the call.
+  // The same from a stream image in memory, which must stay valid during the call. The
+  // automatic type reads only a plain object stream of more than four bytes and gives null,
+  // silently, for anything else; the image type reads every stored form through its chain
+  // and reports an image that it cannot take.
   Object* deserializeFromMemory(const unsigned char* buffer, unsigned int size, BUFFER_TYPE type);
   // Read only the stream's header (meta texts and name) into a new database and keep the
   // stream open for the deserialize that follows; null when nothing could be read.

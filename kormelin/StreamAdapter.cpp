@@ -4,12 +4,6 @@
 
 namespace kormelin {
 
-namespace {
-// The tag of a compressed stream; the method byte after it tells the compressor.
-constexpr unsigned char kTag0 = 'V';
-constexpr unsigned char kTag1 = 'J';
-}  // namespace
-
 bool StreamAdapter::isAvailable() const {
   if (_bBroken != 0 || _pStream == nullptr) return false;
   return _pStream->isAvailable();
@@ -42,7 +36,7 @@ void StreamAdapter::attach(Stream* stream, bool own) {
 
 void StreamAdapter::detach() { _release(); }
 
-void StreamAdapter::_attachWithHeader(Stream* stream, bool own, unsigned char method) {
+void StreamAdapter::_attachWithHeader(Stream* stream, bool own, StreamHeader::FORM form) {
   StreamAdapter::attach(stream, own);
   _bBroken = 0;
   if (stream == nullptr || stream->getStreamState() != kSTREAM_STATE_OK) {
@@ -50,22 +44,12 @@ void StreamAdapter::_attachWithHeader(Stream* stream, bool own, unsigned char me
     return;
   }
   switch (stream->getStreamMode()) {
-    case kSTREAM_MODE_WRITE: {
-      const unsigned char header[4] = {kTag0, kTag1, method, 0};
-      if (stream->write(header, 4) != 4) _bBroken = 1;
+    case kSTREAM_MODE_WRITE:
+      if (!StreamHeader::write(stream, form)) _bBroken = 1;
       break;
-    }
-    case kSTREAM_MODE_READ: {
-      unsigned char header[4] = {};
-      unsigned got = 0;
-      while (got < 4) {
-        const unsigned n = stream->read(header + got, 4 - got);
-        if (n == 0) break;
-        got += n;
-      }
-      if (got != 4 || header[0] != kTag0 || header[1] != kTag1 || header[2] != method) _bBroken = 1;
+    case kSTREAM_MODE_READ:
+      if (StreamHeader::read(stream) != form) _bBroken = 1;
       break;
-    }
     default:
       break;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kormelin/Stream.h"
+#include "kormelin/StreamHeader.h"
 
 namespace kormelin {
 
@@ -34,10 +35,10 @@ public:
 
 protected:
   void _release();
-  // The compressors' attach: attaches, then writes (inner write mode) or checks (inner read
-  // mode) the four header bytes "VJ", method, 0. No inner stream, an inner stream that is not
-  // ready or a wrong header leave the adapter broken.
-  void _attachWithHeader(Stream* stream, bool own, unsigned char method);
+  // The compressors' attach: attaches, then writes (inner write mode) or reads and checks
+  // (inner read mode) the header of the compressed form (StreamHeader). No inner stream, an
+  // inner stream that is not ready or a header of another form leave the adapter broken.
+  void _attachWithHeader(Stream* stream, bool own, StreamHeader::FORM form);
 };
 
 }  // namespace kormelin

@@ -20,7 +20,7 @@ void StreamAdapterLZSS::attach(Stream* stream, bool own) {
   // Input read ahead belongs to the stream let go of.
   _inputPosition = 0;
   _inputCount = 0;
-  _attachWithHeader(stream, own, kMethod);
+  _attachWithHeader(stream, own, StreamHeader::kFORM_LZSS);
 }
 
 // --- preparation ---------------------------------------------------------------------------

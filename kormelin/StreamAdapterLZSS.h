@@ -1,6 +1,6 @@
 // kormelin::StreamAdapterLZSS: an adapter that compresses what is written through it and
 // expands what is read through it with LZSS (a 4096-byte ring, matches of 3 to 18 bytes, a
-// binary-tree match finder). The compressed stream starts with "VJ", method 1, 0.
+// binary-tree match finder). The compressed stream starts with the LZSS header (StreamHeader).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ public:
   static constexpr int32_t THRESHOLD = 2;      // a match this short is sent as a literal
   static constexpr int32_t NIL = N;            // empty tree link
   static constexpr int32_t kRingSize = N + F - 1;
-  static constexpr unsigned char kMethod = 1;
 
   StreamAdapterLZSS() = default;
   ~StreamAdapterLZSS() override;
@@ -27,7 +26,7 @@ public:
   unsigned _write(const unsigned char* data, unsigned len) override;
   // In write mode ends the compressed data (once) and flushes the inner stream.
   void _flush() override;
-  // Attaches with the header of method 1 (see StreamAdapter::_attachWithHeader).
+  // Attaches with the LZSS header (see StreamAdapter::_attachWithHeader).
   void attach(Stream* stream, bool own) override;
 
   // Allocates the ring, then prepares the given direction.

@@ -26,7 +26,7 @@ void StreamAdapterLZW::attach(Stream* stream, bool own) {
   // Input read ahead belongs to the stream let go of.
   _inputPosition = 0;
   _inputCount = 0;
-  _attachWithHeader(stream, own, kMethod);
+  _attachWithHeader(stream, own, StreamHeader::kFORM_LZW);
 }
 
 // --- preparation ---------------------------------------------------------------------------

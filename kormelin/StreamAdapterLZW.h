@@ -1,7 +1,7 @@
 // kormelin::StreamAdapterLZW: an adapter that compresses what is written through it and
 // expands what is read through it with LZW: 4096 codes, 9 to 12 bits packed most significant
 // bit first, no clear or end code, and a restart of the dictionary at a fixed point. The
-// compressed stream starts with "VJ", method 2, 0.
+// compressed stream starts with the LZW header (StreamHeader).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ public:
   static constexpr int32_t kByteBits = 8;
   static constexpr int32_t kBaseWidth = 9;
   static constexpr int32_t kMaxWidth = 12;
-  static constexpr unsigned char kMethod = 2;
   static constexpr int32_t kNone = -1;
 
   // A node of the encoder's trie; child lists keep insertion order.
@@ -49,7 +48,7 @@ public:
   unsigned _write(const unsigned char* data, unsigned len) override;
   // In write mode ends the compressed data (once) and flushes the inner stream.
   void _flush() override;
-  // Attaches with the header of method 2 (see StreamAdapter::_attachWithHeader).
+  // Attaches with the LZW header (see StreamAdapter::_attachWithHeader).
   void attach(Stream* stream, bool own) override;
 
   // Releases any tables, then prepares the tables of the current (inner) mode.

@@ -1,12 +1,8 @@
 // The font database: reading it in either form, checking it, and the code-to-glyph lookup.
 #include "text/Database.h"
 
-#include <cstring>
-
-#include "kormelin/MemoryStream.h"
 #include "kormelin/ObjectSystem.h"
 #include "kormelin/Serializer.h"
-#include "kormelin/StreamAdapterLZW.h"
 #include "platform/Platform.h"
 #include "text/GlyphPageImage.h"
 
@@ -15,11 +11,6 @@ KORMELIN_DEFINE_CLASS(dastel, Database, dastel::Libdastel)
 namespace dastel {
 
 namespace {
-
-constexpr unsigned char kLzwHeader[4] = {'V', 'J', kormelin::StreamAdapterLZW::kMethod, 0};
-// A compressed memory image is read as if it were a file of this name: only its extension
-// counts, which selects the handler (and so the chunk processor) of the compressed form.
-constexpr const char* kCompressedName = "memory.dfz";
 
 bool boxInPage(const Glyph& g, uint32_t width, uint32_t height) {
   return g.box_x1 <= g.box_x2 && g.box_x2 <= width && g.box_y1 <= g.box_y2 && g.box_y2 <= height;
@@ -45,30 +36,12 @@ Database* Database::createFromFile(const char* path) {
 }
 
 Database* Database::createFromMemory(const void* image, unsigned long size) {
-  if (image == nullptr || size <= 4 || size > UINT32_MAX || kormelin::Object::getObjectSystem() == nullptr) {
-    return nullptr;
-  }
-  const auto* bytes = static_cast<const unsigned char*>(image);
-  const auto length = static_cast<unsigned int>(size);
+  if (image == nullptr || size > UINT32_MAX || kormelin::Object::getObjectSystem() == nullptr) return nullptr;
+  // The framework's read chain tells the image's form by its header and expands it.
   kormelin::Serializer serializer;
-  if (std::memcmp(bytes, kLzwHeader, sizeof kLzwHeader) != 0) {
-    return adopt(serializer.deserializeFromMemory(bytes, length, kormelin::Serializer::kBUFFER_TYPE_AUTO));
-  }
-  // The serializer never expands memory itself: read through an LZW adapter over the image.
-  kormelin::MemoryStream* inner = new kormelin::MemoryStream;
-  if (inner == nullptr) return nullptr;
-  inner->initializeReadBuffer(bytes, length);
-  kormelin::StreamAdapterLZW* adapter = new kormelin::StreamAdapterLZW;
-  if (adapter == nullptr) {
-    delete inner;
-    return nullptr;
-  }
-  adapter->initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-  adapter->attach(inner, true);
-  adapter->initializeRead();
-  kormelin::Object* root = serializer.deserialize(kCompressedName, adapter);
-  delete adapter;
-  return adopt(root);
+  return adopt(serializer.deserializeFromMemory(static_cast<const unsigned char*>(image),
+                                                static_cast<unsigned int>(size),
+                                                kormelin::Serializer::kBUFFER_TYPE_IMAGE));
 }
 
 void Database::destroy() {

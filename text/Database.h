@@ -65,8 +65,8 @@ public:
   // checks it and builds the code-to-glyph lookup. Null when the file cannot be read or is no
   // sound font database. The caller owns the result and releases it with destroy().
   static Database* createFromFile(const char* path);
-  // The same from a memory image of either form (a compressed one starts with the LZW
-  // header); the image may go once the call returns.
+  // The same from a memory image in any stored form, told by its header (plain, or under
+  // LZW as a ".dfz" file holds it, or LZSS); the image may go once the call returns.
   static Database* createFromMemory(const void* image, unsigned long size);
   // Releases the lookup and the caller's reference to the database.
   void destroy();

@@ -6,7 +6,8 @@
 
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
-#include "kormelin/StreamAdapterLZW.h"
+#include "kormelin/StreamAdapter.h"
+#include "kormelin/StreamChain.h"
 #include "text/Database.h"
 #include "text/GlyphPageImage.h"
 
@@ -202,12 +203,9 @@ bool DatabaseWriter::writeDatabaseToMemory(Database* database, bool compressed, 
     if (!compressed) {
       ok = serializer.serialize(database, kPlainName, nullptr, &sink);
     } else {
-      // The adapter writes its header at attach and ends the compressed data when it goes.
-      kormelin::StreamAdapterLZW* adapter = new kormelin::StreamAdapterLZW;
-      if (adapter == nullptr) return false;
-      adapter->initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-      adapter->attach(&sink, false);
-      adapter->initializeWrite();
+      // The compressor writes its header when made and ends the compressed data when it goes.
+      kormelin::StreamAdapter* adapter =
+          kormelin::StreamChain::createCompressor(kormelin::StreamHeader::kFORM_LZW, &sink, false, true);
       ok = serializer.serialize(database, kCompressedName, nullptr, adapter);
       delete adapter;
     }

@@ -1,7 +1,7 @@
 // The numbers of the JVS bus between the cabinet's base board and its I/O nodes: frame marks,
-// addresses, command codes, status and report bytes, and the feature codes a node lists when
-// it is asked what it has. Everything that speaks the bus (the manager, the simulated node,
-// the frame decoder) takes its numbers from here.
+// addresses, status and report bytes, and the feature codes a node lists when it is asked what
+// it has. Everything that speaks the bus (the manager, the simulated node, the frame decoder)
+// takes its numbers from here; the commands are listed in JvsCommands.h.
 #pragma once
 
 #include <cstddef>
@@ -24,23 +24,7 @@ constexpr size_t kMaxPayload = 254;
 // A frame on the wire: sync, then address, length, payload and checksum, each possibly escaped.
 constexpr size_t kMaxEncodedFrame = 1 + 2 * (kMaxPayload + 3);
 
-enum Command : uint8_t {
-  kCMD_IO_IDENT = 0x10,          // -> identification text, NUL-terminated
-  kCMD_COMMAND_REVISION = 0x11,  // -> one BCD byte
-  kCMD_JVS_REVISION = 0x12,      // -> one BCD byte
-  kCMD_COMM_VERSION = 0x13,      // -> one BCD byte
-  kCMD_FEATURE_CHECK = 0x14,     // -> 4-byte feature records, then kFEATURE_END
-  kCMD_MAIN_ID = 0x15,           // text of the master, NUL-terminated
-  kCMD_SWITCH_INPUT = 0x20,      // players, bytes per player -> system byte, player bytes
-  kCMD_COIN_INPUT = 0x21,        // slots -> two bytes per slot: condition (2 bits), count (14)
-  kCMD_ANALOG_INPUT = 0x22,      // channels -> two bytes per channel, high byte first
-  kCMD_RETRANSMIT = 0x2F,        // -> the previous reply again
-  kCMD_COIN_DECREASE = 0x30,     // slot (from 1), count high, count low
-  kCMD_GENERAL_OUTPUT = 0x32,    // byte count, bytes
-  kCMD_COIN_INCREASE = 0x35,     // slot (from 1), count high, count low
-  kCMD_RESET = 0xF0,             // kResetArgument; broadcast, no reply
-  kCMD_SET_ADDRESS = 0xF1,       // address; broadcast, taken by the node the sense line selects
-};
+// The argument of a reset.
 constexpr uint8_t kResetArgument = 0xD9;
 
 // First byte of every reply.

@@ -1,7 +1,7 @@
 // arcade::jvs::Reply: a node's answer to one request, read against the answers that request
-// expects. The reply is read whole or not at all: a status other than normal, a report other
-// than normal, an answer cut short or bytes left over make the read fail, and the caller then
-// takes nothing from it.
+// expects, each measured by the layout of its command in the command list. The reply is read
+// whole or not at all: a status other than normal, a report other than normal, an answer cut
+// short or bytes left over make the read fail, and the caller then takes nothing from it.
 #pragma once
 
 #include "cabinet/jvs/JvsFeatures.h"
@@ -60,6 +60,8 @@ struct Reply {
 
 private:
   ReplyError parse(const uint8_t* payload, size_t size, const ExpectedAnswer* expected, size_t count);
+  // Stores one answer, already measured against the command list.
+  void take(const ExpectedAnswer& expected, const uint8_t* answer, size_t size);
 };
 
 }  // namespace arcade::jvs

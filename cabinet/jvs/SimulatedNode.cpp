@@ -78,17 +78,21 @@ bool SimulatedNode::handle(const Frame& request, bool downstreamAddressed, uint8
                            size_t* outSize) {
   *outSize = 0;
   if (request.address == kBroadcastAddress) {
-    if (request.size >= 2 && request.payload[0] == kCMD_RESET && request.payload[1] == kResetArgument) {
+    const CommandLayout* command = request.size > 0 ? findCommand(request.payload[0]) : nullptr;
+    Arguments arguments;
+    if (command == nullptr || !command->broadcast ||
+        readArguments(*command, request.payload + 1, request.size - 1u, &arguments) != kARGS_OK) {
+      return false;
+    }
+    if (command->code == kCMD_RESET) {
       _address = 0;
       _outputBytes = 0;
       ++_resets;
       return false;
     }
     // Only the node whose sense input sees the rest of the chain addressed takes an address.
-    if (request.size >= 2 && request.payload[0] == kCMD_SET_ADDRESS && _address == 0 && downstreamAddressed) {
-      const uint8_t address = request.payload[1];
-      if (address < kFirstNodeAddress || address > kLastNodeAddress) return false;
-      _address = address;
+    if (command->code == kCMD_SET_ADDRESS && _address == 0 && downstreamAddressed) {
+      _address = static_cast<uint8_t>(arguments.value[0]);
       const uint8_t reply[2] = {kSTATUS_NORMAL, kREPORT_NORMAL};
       *outSize = encodeFrame(kMasterAddress, reply, sizeof reply, out, capacity);
       ++_answered;
@@ -118,171 +122,117 @@ bool SimulatedNode::handle(const Frame& request, bool downstreamAddressed, uint8
   return true;
 }
 
-size_t SimulatedNode::answer(const Frame& request, uint8_t* reply, size_t capacity) {
-  const NodeFeatures& f = _config.features;
-  const uint8_t* p = request.payload;
-  const size_t size = request.size;
-  size_t pos = 0;
-  size_t used = 1;
-  reply[0] = kSTATUS_NORMAL;
+// The reply payload as the node fills it; a byte that does not fit marks an overflow.
+struct ReplyWriter {
+  uint8_t* reply;
+  size_t capacity;
+  size_t used;
+  bool overflow;
 
-  // A reply that would not fit a frame is answered by its status alone.
-  bool overflow = false;
-  auto put = [&](uint8_t byte) {
+  void put(uint8_t byte) {
     if (used >= capacity) {
       overflow = true;
       return;
     }
     reply[used++] = byte;
-  };
-  auto params = [&](size_t n) { return size - pos >= n; };
-
-  while (pos < size && !overflow) {
-    const uint8_t command = p[pos++];
-    switch (command) {
-      case kCMD_IO_IDENT: {
-        put(kREPORT_NORMAL);
-        for (const char* c = _config.ident; *c != '\0'; ++c) put(static_cast<uint8_t>(*c));
-        put(0);
-        break;
-      }
-      case kCMD_COMMAND_REVISION:
-        put(kREPORT_NORMAL);
-        put(_config.commandRevision);
-        break;
-      case kCMD_JVS_REVISION:
-        put(kREPORT_NORMAL);
-        put(_config.jvsRevision);
-        break;
-      case kCMD_COMM_VERSION:
-        put(kREPORT_NORMAL);
-        put(_config.commVersion);
-        break;
-      case kCMD_FEATURE_CHECK: {
-        put(kREPORT_NORMAL);
-        uint8_t records[kMaxPayload];
-        const size_t n = f.write(records, sizeof records);
-        for (size_t i = 0; i < n; ++i) put(records[i]);
-        break;
-      }
-      case kCMD_MAIN_ID: {
-        const void* nul = std::memchr(p + pos, 0, size - pos);
-        if (nul == nullptr) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        pos = static_cast<size_t>(static_cast<const uint8_t*>(nul) - p) + 1;
-        put(kREPORT_NORMAL);
-        break;
-      }
-      case kCMD_SWITCH_INPUT: {
-        if (!params(2)) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        const uint8_t players = p[pos];
-        const uint8_t bytes = p[pos + 1];
-        pos += 2;
-        if (players == 0 || players > f.players || players > kMaxPlayers || bytes == 0 ||
-            bytes > f.switchBytesPerPlayer() || bytes > kMaxSwitchBytes) {
-          put(kREPORT_PARAMETER_DATA);
-          return used;
-        }
-        put(kREPORT_NORMAL);
-        put(_system);
-        for (uint8_t player = 0; player < players; ++player) {
-          for (uint8_t b = 0; b < bytes; ++b) put(_switches[player][b]);
-        }
-        break;
-      }
-      case kCMD_COIN_INPUT: {
-        if (!params(1)) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        const uint8_t slots = p[pos++];
-        if (slots == 0 || slots > f.coinSlots || slots > kMaxCoinSlots) {
-          put(kREPORT_PARAMETER_DATA);
-          return used;
-        }
-        put(kREPORT_NORMAL);
-        for (uint8_t slot = 0; slot < slots; ++slot) {
-          put(static_cast<uint8_t>(_coinCondition[slot] << 6 | (_coins[slot] >> 8 & 0x3F)));
-          put(static_cast<uint8_t>(_coins[slot]));
-        }
-        break;
-      }
-      case kCMD_ANALOG_INPUT: {
-        if (!params(1)) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        const uint8_t channels = p[pos++];
-        if (channels == 0 || channels > f.analogChannels || channels > kMaxAnalogChannels) {
-          put(kREPORT_PARAMETER_DATA);
-          return used;
-        }
-        const uint8_t bits = f.analogBits == 0 || f.analogBits > 16 ? 16 : f.analogBits;
-        const uint16_t mask = static_cast<uint16_t>(0xFFFFu << (16 - bits));
-        put(kREPORT_NORMAL);
-        for (uint8_t ch = 0; ch < channels; ++ch) {
-          const uint16_t v = _analog[ch] & mask;
-          put(static_cast<uint8_t>(v >> 8));
-          put(static_cast<uint8_t>(v));
-        }
-        break;
-      }
-      case kCMD_COIN_DECREASE:
-      case kCMD_COIN_INCREASE: {
-        if (!params(3)) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        const uint8_t slot = p[pos];
-        const uint16_t count = static_cast<uint16_t>(p[pos + 1] << 8 | p[pos + 2]);
-        pos += 3;
-        if (slot == 0 || slot > f.coinSlots || slot > kMaxCoinSlots) {
-          put(kREPORT_PARAMETER_DATA);
-          return used;
-        }
-        uint16_t& c = _coins[slot - 1];
-        if (command == kCMD_COIN_DECREASE) {
-          c = count > c ? 0 : static_cast<uint16_t>(c - count);
-        } else {
-          const uint32_t sum = static_cast<uint32_t>(c) + count;
-          c = static_cast<uint16_t>(sum > kCoinCountMask ? kCoinCountMask : sum);
-        }
-        put(kREPORT_NORMAL);
-        break;
-      }
-      case kCMD_GENERAL_OUTPUT: {
-        if (!params(1) || !params(1u + p[pos])) {
-          put(kREPORT_PARAMETER_COUNT);
-          return used;
-        }
-        const uint8_t count = p[pos];
-        if (count == 0 || count > f.generalOutputBytes() || count > kMaxGeneralOutputBytes) {
-          put(kREPORT_PARAMETER_DATA);
-          return used;
-        }
-        std::memcpy(_output, p + pos + 1, count);
-        _outputBytes = count;
-        ++_outputWrites;
-        pos += 1u + count;
-        put(kREPORT_NORMAL);
-        break;
-      }
-      default:
-        // The node stops at a command it does not know and says so in the status.
-        reply[0] = kSTATUS_UNKNOWN_COMMAND;
-        return 1;
-    }
   }
-  if (overflow) {
+  void putWord(uint16_t word) {
+    uint8_t b[2];
+    writeWord(b, word);
+    put(b[0]);
+    put(b[1]);
+  }
+};
+
+size_t SimulatedNode::answer(const Frame& request, uint8_t* reply, size_t capacity) {
+  const uint8_t* p = request.payload;
+  const size_t size = request.size;
+  size_t pos = 0;
+  reply[0] = kSTATUS_NORMAL;
+  ReplyWriter out{reply, capacity, 1, false};
+
+  while (pos < size && !out.overflow) {
+    const CommandLayout* command = findCommand(p[pos++]);
+    // The node stops at a command it does not know, or one that is not for it alone, and
+    // says so in the status.
+    if (command == nullptr || command->broadcast || command->answer == kANSWER_REPEAT) {
+      reply[0] = kSTATUS_UNKNOWN_COMMAND;
+      return 1;
+    }
+    Arguments arguments;
+    const ArgumentError error = readArguments(*command, p + pos, size - pos, &arguments);
+    if (error == kARGS_SHORT) {
+      out.put(kREPORT_PARAMETER_COUNT);
+      return out.used;
+    }
+    if (error != kARGS_OK || !withinNode(*command, arguments.value, _config.features)) {
+      out.put(kREPORT_PARAMETER_DATA);
+      return out.used;
+    }
+    pos += arguments.size;
+    out.put(kREPORT_NORMAL);
+    respond(*command, arguments, out);
+  }
+  // A reply that would not fit a frame is answered by its status alone.
+  if (out.overflow) {
     reply[0] = kSTATUS_OVERFLOW;
     return 1;
   }
-  return used;
+  return out.used;
+}
+
+void SimulatedNode::respond(const CommandLayout& command, const Arguments& arguments, ReplyWriter& out) {
+  const NodeFeatures& f = _config.features;
+  switch (command.code) {
+    case kCMD_IO_IDENT:
+      for (const char* c = _config.ident; *c != '\0'; ++c) out.put(static_cast<uint8_t>(*c));
+      out.put(0);
+      break;
+    case kCMD_COMMAND_REVISION: out.put(_config.commandRevision); break;
+    case kCMD_JVS_REVISION: out.put(_config.jvsRevision); break;
+    case kCMD_COMM_VERSION: out.put(_config.commVersion); break;
+    case kCMD_FEATURE_CHECK: {
+      uint8_t records[kMaxPayload];
+      const size_t n = f.write(records, sizeof records);
+      for (size_t i = 0; i < n; ++i) out.put(records[i]);
+      break;
+    }
+    case kCMD_SWITCH_INPUT:
+      out.put(_system);
+      for (uint16_t player = 0; player < arguments.value[0]; ++player) {
+        for (uint16_t b = 0; b < arguments.value[1]; ++b) out.put(_switches[player][b]);
+      }
+      break;
+    case kCMD_COIN_INPUT:
+      for (uint16_t slot = 0; slot < arguments.value[0]; ++slot) {
+        out.putWord(coinWord(_coinCondition[slot], _coins[slot]));
+      }
+      break;
+    case kCMD_ANALOG_INPUT: {
+      const uint8_t bits = f.analogBits == 0 || f.analogBits > 16 ? 16 : f.analogBits;
+      const uint16_t mask = static_cast<uint16_t>(0xFFFFu << (16 - bits));
+      for (uint16_t ch = 0; ch < arguments.value[0]; ++ch) out.putWord(_analog[ch] & mask);
+      break;
+    }
+    case kCMD_COIN_DECREASE: {
+      uint16_t& c = _coins[arguments.value[0] - 1];
+      const uint16_t count = arguments.value[1];
+      c = count > c ? 0 : static_cast<uint16_t>(c - count);
+      break;
+    }
+    case kCMD_COIN_INCREASE: {
+      uint16_t& c = _coins[arguments.value[0] - 1];
+      const uint32_t sum = static_cast<uint32_t>(c) + arguments.value[1];
+      c = static_cast<uint16_t>(sum > kCoinCountMask ? kCoinCountMask : sum);
+      break;
+    }
+    case kCMD_GENERAL_OUTPUT:
+      std::memcpy(_output, arguments.tail, arguments.tailSize);
+      _outputBytes = static_cast<uint8_t>(arguments.tailSize);
+      ++_outputWrites;
+      break;
+    default: break;  // an answer that only reports (the master's own text)
+  }
 }
 
 }  // namespace arcade::jvs

@@ -5,6 +5,7 @@
 // configurable, so that a node without analog inputs or without outputs can be tried.
 #pragma once
 
+#include "cabinet/jvs/JvsCommands.h"
 #include "cabinet/jvs/JvsFeatures.h"
 #include "cabinet/jvs/JvsFrame.h"
 #include "cabinet/jvs/JvsProtocol.h"
@@ -14,6 +15,8 @@
 #include <cstdint>
 
 namespace arcade::jvs {
+
+struct ReplyWriter;
 
 struct NodeConfig {
   char ident[kMaxIdentLength + 1] = "VANTOR;I/O STAND-IN;Ver1.00;driving cabinet";
@@ -67,6 +70,9 @@ public:
 private:
   // Appends the answers of the request's commands to the reply payload.
   size_t answer(const Frame& request, uint8_t* reply, size_t capacity);
+  // Writes what one command answers after its report byte (arguments already checked
+  // against the command list and the node's features) and does what it asks.
+  void respond(const CommandLayout& command, const Arguments& arguments, ReplyWriter& out);
 
   NodeConfig _config;
   uint8_t _address = 0;

@@ -1,12 +1,12 @@
 // The decoder's LZW step: the stored bytes are one complete compressed stream as the LZW
-// adapter writes it, expanded through the adapter over a memory stream. On a worker the
-// expansion goes in chunks of the limit with a 1 ms pause between them, and stops early when
-// cancelled.
+// adapter writes it, header included, expanded through the framework's read chain of memory
+// images, which takes only the LZW form here. On a worker the expansion goes in chunks of the
+// limit with a 1 ms pause between them, and stops early when cancelled.
 #include <algorithm>
 
 #include "files/Decoder.h"
-#include "kormelin/MemoryStream.h"
-#include "kormelin/StreamAdapterLZW.h"
+#include "kormelin/Stream.h"
+#include "kormelin/StreamChain.h"
 
 namespace gorlan {
 
@@ -26,18 +26,13 @@ bool Decoder::decompressorLZW(Decoder* d, tavlo::WorkerThread* worker) {
     d->_nState.store(kSTATE_FAILED);
     return false;
   }
-  auto* memory = new kormelin::MemoryStream;
-  auto* lzw = new kormelin::StreamAdapterLZW;
-  if (memory == nullptr || lzw == nullptr) {
-    delete memory;
-    delete lzw;
+  // The chain reports a stored stream that is no LZW stream; nothing is expanded then.
+  kormelin::Stream* lzw = kormelin::StreamChain::openImage(
+      d->_pSource, d->_nStoredSize, kormelin::StreamChain::formBit(kormelin::StreamHeader::kFORM_LZW));
+  if (lzw == nullptr) {
     d->_nState.store(kSTATE_FAILED);
     return false;
   }
-  memory->initializeReadBuffer(d->_pSource, d->_nStoredSize);
-  lzw->initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-  lzw->initializeRead();
-  lzw->attach(memory, true);
 
   const uint32_t size = d->_nSize;
   uint32_t total = 0;
@@ -62,7 +57,7 @@ bool Decoder::decompressorLZW(Decoder* d, tavlo::WorkerThread* worker) {
     total = lzw->read(d->_pDestination, size);
   }
   const bool exact = total == size && !yieldsMore(lzw);
-  delete lzw;  // and the memory stream with it
+  delete lzw;  // and the memory stream under it
   d->_nState.store(exact ? kSTATE_DONE : kSTATE_FAILED);
   return exact;
 }

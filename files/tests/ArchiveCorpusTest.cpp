@@ -78,6 +78,22 @@ std::vector<Seed> seeds() {
   a.put64(blocks, 32, 0x7FFFFFFF);
   // An image does not read the header block count; a file must hold the blocks it names.
   out.push_back({"header_blocks_huge.xaf", blocks, true, false});
+
+  // Enciphered members stored padded to the cipher's block (within the member's last block
+  // and across blocks), in both layouts; and one whose stored size is short of its size.
+  for (const bool layout1 : {false, true}) {
+    XafBuilder p(layout1 ? v1 : v2);
+    const int d = p.directory(-1, "d");
+    p.packed(d, "padded.bin", patternBytes(2064, 5), 2050, 0, 1);
+    p.packed(d, "far.bin", patternBytes(2 * 2048 + 16, 6), 100, 0, 1);
+    p.file(d, "after.bin", patternBytes(40, 7));
+    const Bytes padded = p.build()[0];
+    out.push_back({layout1 ? "enciphered_padded_v1_be.xaf" : "enciphered_padded.xaf", padded, true, true});
+    if (layout1) continue;
+    Bytes cut = padded;
+    p.put32(cut, p.recordOffset(1) + 152, 2049);  // stored size below the size
+    out.push_back({"enciphered_short.xaf", cut, false, false});
+  }
   return out;
 }
 

@@ -118,6 +118,65 @@ TEST_F(RequestQueueTest, RemoveAllExceptHeadCutsTheRing) {
   EXPECT_EQ(files_[1]._pNext, &files_[2]);
 }
 
+// Membership is asked of the queue itself, without a walk: a head taken off keeps its links
+// but is no longer queued, handles dropped behind the head are not either, and a handle of one
+// list is a stranger to every other, also to a list made later at the same address.
+TEST_F(RequestQueueTest, MembershipFollowsTheQueueNotTheLinks) {
+  add(0, 10);
+  add(1, 20);
+  add(2, 30);
+  add(3, 40);
+  const struct {
+    int file;
+    bool queued;
+  } before[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, false}};
+  for (const auto& c : before) EXPECT_EQ(queue_.contains(&files_[c.file]), c.queued) << c.file;
+  EXPECT_FALSE(queue_.contains(nullptr));
+  File* head = queue_.removeRequest();
+  ASSERT_EQ(head, &files_[0]);
+  EXPECT_NE(head->_pNext, nullptr) << "the links are left as they were";
+  EXPECT_FALSE(queue_.contains(head));
+  queue_.remove(head);  // not queued: nothing happens
+  EXPECT_EQ(queue_._nCount, 3u);
+  queue_.remove(&files_[1]);  // the head is never removed this way
+  EXPECT_EQ(queue_._nCount, 3u);
+  queue_.removeAllExceptHead();
+  EXPECT_TRUE(queue_.contains(&files_[1]));
+  EXPECT_FALSE(queue_.contains(&files_[2]));
+  EXPECT_FALSE(queue_.contains(&files_[3]));
+  queue_.remove(&files_[3]);  // dropped: its links still point at its old neighbours
+  EXPECT_EQ(queue_._nCount, 1u);
+  EXPECT_EQ(files_[3]._pPrev, &files_[2]);
+
+  CallbackWaitList waiting(File::create());
+  EXPECT_FALSE(waiting.contains(&files_[1]));
+  waiting.unlink(&files_[1]);  // queued elsewhere: the queue keeps it
+  EXPECT_EQ(queue_.head(), &files_[1]);
+  EXPECT_EQ(waiting._nCount, 0u);
+  waiting.append(&files_[4]);
+  EXPECT_FALSE(queue_.contains(&files_[4]));
+  queue_.remove(&files_[4]);
+  EXPECT_EQ(queue_._nCount, 1u);
+  EXPECT_TRUE(waiting.contains(&files_[4]));
+  {
+    RequestQueue other(File::create());
+    EXPECT_FALSE(other.contains(&files_[1]));
+    other.addRequest(&files_[5]);
+    EXPECT_TRUE(other.contains(&files_[5]));
+    EXPECT_FALSE(queue_.contains(&files_[5]));
+    other.removeRequest();
+  }
+  // A queue made where the last one lay does not take its handles for its own.
+  auto* reused = new RequestQueue(File::create());
+  reused->addRequest(&files_[5]);
+  delete reused;
+  auto* later = new RequestQueue(File::create());
+  EXPECT_FALSE(later->contains(&files_[5]));
+  delete later;
+  waiting.unlink(&files_[4]);
+  EXPECT_FALSE(waiting.contains(&files_[4]));
+}
+
 TEST(CallbackWaitList, AppendAndUnlink) {
   CallbackWaitList list(File::create());
   File a, b, c, stranger;

@@ -13,6 +13,7 @@
 
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
+#include "fontscaler/fgGrayLtRen_local.h"
 #include "fontscaler/fgGrayLtSCel.h"
 #include "fontscaler/fgRasterizer.h"
 #include "fontscaler/fgSweptBitmap.h"
@@ -262,3 +263,168 @@ TEST(GrayPathsTest, SweptBitmapScalesAndPlacesLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a Render leaves behind: its result, the error word, the cells in the order they
+// were recorded and the renderer's open cell, row part and direction.
+struct Walked {
+  int32_t result = 0;
+  int32_t error = 0;
+  std::vector<Cell> cells;
+  std::vector<int32_t> renderer;
+  bool operator==(const Walked&) const = default;
+};
+
+// Renders with the block walk (a dynamic array) or with the general walk (the same array seen
+// through the iterator only). failAfter >= 0 refuses every growth of the array after that many.
+Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBBlue* bold, int failAfter) {
+  f_dy_ar array{};
+  f_dy_ar_ct(&array, 8, 4, 4, 0);
+  if (!block) array.funcs = &kChunked;
+  array.funcs->format(&array, 8);
+  fgGrayLtSCel set;
+  fgGrayLtSCel_ct(&set, &array, italic, bold);
+  fgGrayLtRen ren;
+  fgGrayLtRen_ct(&ren);
+  ren.cells = &set;
+  Walked w;
+  {
+    std::unique_ptr<fonttest::FailingMemory> starve;
+    if (failAfter >= 0) {
+      starve = std::make_unique<fonttest::FailingMemory>([failAfter](uint32_t, int nth) { return nth >= failAfter; });
+    }
+    w.result = fgGrayLtRenRender(&ren, outline, &set, nullptr, italic, bold);
+  }
+  w.error = array.error;
+  for (uint32_t i = 0; i < array.count; ++i) {
+    const auto* c = static_cast<const fgGrayCell*>(fgSgCellAt(&array, i));
+    w.cells.push_back({fgCellKeyY(c->key), fgCellKeyX(c->key), c->cover, c->area});
+  }
+  w.renderer = {ren.cellKey, ren.cover, ren.area, ren.cellState, static_cast<int32_t>(ren.targetKey), ren.x1, ren.x2,
+                ren.fy1, ren.fy2, ren.dy, ren.absDy, ren.xStep, ren.yStep};
+  array.funcs->dt(&array);
+  return w;
+}
+
+struct Piece {
+  const char* what;
+  std::vector<fGlPt> points;  // one contour, from a move
+};
+
+fGlPt L(int32_t x, int32_t y) { return fonttest::point(kGlPtLine, x, y); }
+fGlPt M(int32_t x, int32_t y) { return fonttest::point(kGlPtMove, x, y); }
+fGlPt Q(int32_t cx, int32_t cy, int32_t x, int32_t y) { return fonttest::point(kGlPtQuadratic, x, y, cx, cy); }
+fGlPt C(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y) {
+  return fonttest::point(kGlPtCubic, x, y, ax, ay, bx, by);
+}
+
+constexpr int32_t kTop = 32767 * 64 + 63;  // the last 26.6 coordinate of the range
+
+// Pieces at the boundaries of the walk's cases: lengths 0, 1, 63, 64 and 65 units across rows
+// and columns, ends on row and column boundaries in both directions, row parts one step short
+// of, at and past the reciprocal table's 256 (a part of 128 or 129 units), curves split to
+// the last level, contours that close in their first cell, open contours and the range's
+// edges (inside: the block walk; one unit past: the general walk's checks).
+const std::vector<Piece>& boundaryPieces() {
+  static const std::vector<Piece> pieces = {
+      {"a point", {M(10, 10), L(10, 10)}},
+      {"flat and vertical", {M(0, 5), L(200, 5), L(200, 70), L(0, 70), L(0, 5)}},
+      {"one unit each way", {M(64, 64), L(65, 65), L(64, 66), L(63, 65), L(64, 64)}},
+      {"63, 64, 65 up", {M(0, 0), L(63, 63), L(127, 127), L(192, 192), L(0, 192), L(0, 0)}},
+      {"64 on the boundaries", {M(64, 64), L(128, 64), L(128, 128), L(64, 128), L(64, 64)}},
+      {"down and left from boundaries", {M(128, 128), L(64, 64), L(0, 128), L(64, 192), L(128, 128)}},
+      {"shallow across columns", {M(0, 10), L(640, 11), L(640, 50), L(0, 49), L(0, 10)}},
+      {"steep across rows", {M(10, 0), L(11, 640), L(50, 640), L(49, 0), L(10, 0)}},
+      {"row part of 128", {M(0, 0), L(128, 64), L(0, 64), L(0, 0)}},
+      {"row part of 129", {M(0, 0), L(129, 64), L(0, 64), L(0, 0)}},
+      {"row part of 255 and 256", {M(0, 0), L(255, 64), L(256, 128), L(0, 128), L(0, 0)}},
+      {"long numerators", {M(0, 0), L(40000, 64), L(40000, 3000), L(0, 3000), L(0, 0)}},
+      {"negative quarter", {M(-64, -64), L(0, -64), L(0, 0), L(-64, 0), L(-64, -64)}},
+      {"closes in its first cell", {M(96, 32), L(160, 96), L(96, 160), L(32, 96), L(96, 32)}},
+      {"inside one pixel", {M(10, 10), L(50, 10), L(50, 50), L(10, 50), L(10, 10)}},
+      {"open", {M(0, 0), L(300, 200), L(20, 400)}},
+      {"quadratic split five times", {M(0, 0), Q(3200, 6400, 6400, 0), L(0, 0)}},
+      {"quadratic flat at once", {M(0, 0), Q(40, 90, 95, 0), L(0, 0)}},
+      {"quadratic one past flat", {M(0, 0), Q(40, 90, 96, 0), L(0, 0)}},
+      {"cubic split five times", {M(0, 0), C(0, 6400, 6400, 6400, 6400, 0), L(0, 0)}},
+      {"cubic of one point", {M(70, 70), C(70, 70, 70, 70, 70, 70), L(0, 0), L(70, 70)}},
+      {"at the top of the range", {M(kTop - 200, kTop - 200), L(kTop, kTop - 200), L(kTop, kTop), L(kTop - 200, kTop - 200)}},
+      {"one past the top", {M(kTop - 200, kTop - 200), L(kTop + 1, kTop - 200), L(kTop, kTop), L(kTop - 200, kTop - 200)}},
+      {"at the bottom of the range",
+       {M(-2097152, -2097152), L(-2097152 + 300, -2097152), L(-2097152, -2097152 + 300), L(-2097152, -2097152)}},
+      {"a control point one past the bottom", {M(0, 0), Q(-2097153, 100, 0, 200), L(0, 0)}},
+  };
+  return pieces;
+}
+
+}  // namespace
+
+TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 40);
+  for (const Piece& p : boundaryPieces()) {
+    tagCgOutline o;
+    fgOut_ct(&o, 1000, nullptr);
+    const int32_t contour = fgOutAddContour(&o);
+    for (const fGlPt& pt : p.points) fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+    // A second contour of the same shape moved aside: the current point and the open cell carry over.
+    const int32_t again = fgOutAddContour(&o);
+    for (fGlPt pt : p.points) {
+      pt.x = pt.x / 2 + 640;
+      fgOutInsertPoint(&o, static_cast<uint32_t>(again), UINT32_MAX, &pt, nullptr);
+    }
+    for (int style = 0; style < 3; ++style) {
+      const fgiBlue* i = style == 1 ? &italic : nullptr;
+      const fgBBlue* b = style == 2 ? &bold : nullptr;
+      // Unlimited, then refused after 0, 1 and 3 growths: the walk stops in the same place.
+      for (int failAfter : {-1, 0, 1, 3}) {
+        const Walked general = walk(&o, false, i, b, failAfter);
+        const Walked block = walk(&o, true, i, b, failAfter);
+        EXPECT_EQ(block, general) << p.what << " style " << style << " fail after " << failAfter;
+      }
+    }
+    fgOut_dt(&o);
+  }
+}
+
+TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 2);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 64);
+  int shape = 0;
+  for (const auto& o : shapes().all()) {
+    for (int style = 0; style < 3; ++style) {
+      const fgiBlue* i = style == 1 ? &italic : nullptr;
+      const fgBBlue* b = style == 2 ? &bold : nullptr;
+      EXPECT_EQ(walk(o.get(), true, i, b, -1), walk(o.get(), false, i, b, -1)) << shape << " style " << style;
+    }
+    ++shape;
+  }
+}
+
+// The reciprocal division against plain division over every operand it takes, and at the
+// edges where it hands over to division.
+TEST(GrayPathsTest, ReciprocalDivisionIsExactWhereverItIsUsed) {
+  for (int64_t b = 2; b < 257; ++b) {
+    for (int64_t a = 0; a < 65536; ++a) {
+      int64_t q, r;
+      fgGrayDivide(a, b, &q, &r);
+      if (q != a / b || r != a % b) {
+        ADD_FAILURE() << a << " / " << b << " gave " << q << " r " << r;
+        return;
+      }
+    }
+  }
+  const int64_t edges[][2] = {{65535, 256}, {65536, 256}, {65536, 2}, {65535, 257}, {0, 1},
+                              {1, 1},       {7, 1},       {UINT32_MAX, 3}, {int64_t{1} << 40, 12345}, {0, int64_t{1} << 33}};
+  for (const auto& e : edges) {
+    int64_t q, r;
+    fgGrayDivide(e[0], e[1], &q, &r);
+    EXPECT_EQ(q, e[0] / e[1]) << e[0] << " / " << e[1];
+    EXPECT_EQ(r, e[0] % e[1]) << e[0] << " / " << e[1];
+  }
+}

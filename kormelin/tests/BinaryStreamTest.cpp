@@ -3,10 +3,13 @@
 // CRC and its verification, header-only reads, library checks and the writer's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "kormelin/ObjectField.h"
 #include "kormelin/StreamAdapterLZW.h"
 #include "kormelin/tests/CompressionSupport.h"
+#include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
 #include "kormelin/tests/TestSupport.h"
@@ -772,10 +776,11 @@ std::vector<HandCase> handCases() {
              big, 1, [](StreamBuilder& b) { b.s16(4).u32(0); },
              [](StreamBuilder& b) { b.name("Nobody::cGhost").u8(0).s16(1).name(nullptr); });
        },
-       false, ERROR, nullptr, nullptr},
-      {"class number past the class table",
-       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { b.s16(9).u32(0); }); }, false, ERROR, nullptr,
+       false, ERROR, "ChunkProcessorBinary : the record of object #0 is of no class of this program (number 4).\n",
        nullptr},
+      {"class number past the class table",
+       [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { b.s16(9).u32(0); }); }, false, ERROR,
+       "ChunkProcessorBinary : the record of object #0 is of no class of this program (number 9).\n", nullptr},
       {"record of an abstract class",
        [](bool big) {
          return objectStream(
@@ -835,6 +840,74 @@ TEST_F(BinaryStream, CountsAreTrustedOnlyAsFarAsTheBytesExist) {
       << DiagnosisLog::all();
 }
 
+// A stream of the test's own over a byte vector, which tells the bytes it has left or not.
+class OwnStream : public kormelin::Stream {
+public:
+  OwnStream(const Bytes& bytes, bool tells) : _bytes(bytes), _tells(tells) {
+    _mode = kSTREAM_MODE_READ;
+    _state = kSTREAM_STATE_OK;
+  }
+  bool isTerminated() const override { return _at >= _bytes.size(); }
+  uint64_t _getBytesLeft() const override { return _tells ? _bytes.size() - _at : kUNKNOWN_SIZE; }
+  unsigned _read(unsigned char* data, unsigned len) override {
+    const size_t n = std::min<size_t>(len, _bytes.size() - _at);
+    std::memcpy(data, _bytes.data() + _at, n);
+    _at += n;
+    return static_cast<unsigned>(n);
+  }
+  unsigned _write(const unsigned char*, unsigned) override { return 0; }
+  void _flush() override {}
+
+private:
+  const Bytes& _bytes;
+  bool _tells;
+  size_t _at = 0;
+};
+
+// The reader's window learns where the data ends from the stream itself, whatever its class:
+// a stream that can tell has the boastful record refused before anything is read, one that
+// cannot has its bytes fetched as they come.
+TEST_F(BinaryStream, TheWindowTakesTheEndFromTheStreamWhateverItsClass) {
+  const Bytes boastful = boastfulStream(false);
+  const vantortest::TempDir temp("kormelin_window");
+  ASSERT_TRUE(temp.made());
+  const std::string path = temp.file("boastful.kbo");
+  kormelin_test::writeFile(path, boastful);
+  const std::string known = "ChunkProcessorBinary : stream ends inside the record of object #0.\n";
+  const std::string fetched = "ChunkProcessorBinary : stream ends inside the object record.\n";
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<kormelin::Stream>()> open;
+    const std::string* text;
+  };
+  const Case cases[] = {
+      {"memory",
+       [&] {
+         auto m = std::make_unique<kormelin::MemoryStream>();
+         m->initializeReadBuffer(boastful.data(), static_cast<unsigned>(boastful.size()));
+         return std::unique_ptr<kormelin::Stream>(std::move(m));
+       },
+       &known},
+      {"file",
+       [&] {
+         auto f = std::make_unique<kormelin::FileStream>();
+         EXPECT_TRUE(f->open(path.c_str(), kormelin::Stream::kSTREAM_MODE_READ));
+         return std::unique_ptr<kormelin::Stream>(std::move(f));
+       },
+       &known},
+      {"a stream that tells", [&] { return std::make_unique<OwnStream>(boastful, true); }, &known},
+      {"a stream that cannot tell", [&] { return std::make_unique<OwnStream>(boastful, false); }, &fetched},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<kormelin::Stream> stream = c.open();
+    DiagnosisLog::entries.clear();
+    ChunkProcessorBinary processor;
+    EXPECT_EQ(DatabasePtr(processor.parse(stream.get())), nullptr);
+    EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, *c.text)) << DiagnosisLog::all();
+  }
+}
+
 TEST_F(BinaryStream, WrongMagicIsReportedWithItsValue) {
   const Bytes s = {'K', 'O', 'R', 'Z', 1, 0, 0, 0};
   EXPECT_EQ(readDatabase(s), nullptr);
@@ -885,11 +958,39 @@ TEST_F(BinaryStream, EveryCutOfAStreamFailsWithADiagnosis) {
   freeGraph(g);
 }
 
+// Damage anywhere after the magic, with and without the CRC check: every refusal is a null
+// database with a diagnosis, a changed body never passes the check, what is accepted holds
+// no more objects than the stream has room for records, and the intact stream read after all
+// of it gives the same database again.
 TEST_F(BinaryStream, CorruptedStreamsNeverCrashOrLeak) {
   const Graph g = makeGraph();
+  // The least an object takes of the stream: its class number and record length.
+  constexpr size_t kLeastRecord = 2 + 4;
   for (uint32_t order : {ChunkProcessorBinary::kBYTE_ORDER_LITTLE, ChunkProcessorBinary::kBYTE_ORDER_BIG}) {
+    SCOPED_TRACE(order == ChunkProcessorBinary::kBYTE_ORDER_BIG ? "big-endian" : "little-endian");
     const Bytes full = richStream(g, order);
+    const Bytes intact = [&] {
+      DatabasePtr db = readDatabase(full);
+      EXPECT_NE(db, nullptr) << DiagnosisLog::all();
+      if (db == nullptr) return Bytes{};
+      EXPECT_EQ(db->getNumObjects(), 5);
+      const Bytes again = writeDatabase(*db, order);
+      cutReferences(*db);
+      return again;
+    }();
+    ASSERT_FALSE(intact.empty());
+
+    for (bool crc : {false, true}) {
+      ChunkProcessorBinary::_verifyCRC = crc;
+      for (size_t n = 0; n < ChunkProcessorBinary::kHeaderSize; ++n) {
+        DiagnosisLog::entries.clear();
+        EXPECT_EQ(readDatabase(Bytes(full.begin(), full.begin() + static_cast<long>(n))), nullptr) << n;
+        EXPECT_FALSE(DiagnosisLog::entries.empty()) << "a prefix of " << n << " bytes refused silently";
+      }
+    }
+
     std::mt19937 rng(order);
+    int refused = 0, accepted = 0, caught = 0;
     for (int trial = 0; trial < 1500; ++trial) {
       Bytes s = full;
       const int changes = 1 + static_cast<int>(rng() % 4);
@@ -898,10 +999,39 @@ TEST_F(BinaryStream, CorruptedStreamsNeverCrashOrLeak) {
         s[at] = trial % 3 == 0 ? static_cast<unsigned char>(rng())
                                : static_cast<unsigned char>(s[at] ^ (1u << (rng() % 8)));
       }
+      const bool crc = trial % 2 == 0;
+      ChunkProcessorBinary::_verifyCRC = crc;
       ChunkProcessorBinary::_strictFieldSize = trial % 5 != 0;
+      const bool bodyChanged = !std::equal(s.begin() + ChunkProcessorBinary::kHeaderSize, s.end(),
+                                           full.begin() + ChunkProcessorBinary::kHeaderSize);
+      DiagnosisLog::entries.clear();
       DatabasePtr db = readDatabase(s);
-      if (db != nullptr) cutReferences(*db);
+      if (db == nullptr) {
+        ++refused;
+        if (crc && bodyChanged) ++caught;
+        EXPECT_FALSE(DiagnosisLog::entries.empty()) << "trial " << trial << " refused silently";
+        continue;
+      }
+      ++accepted;
+      EXPECT_FALSE(crc && bodyChanged) << "trial " << trial << ": a changed body passed the CRC check";
+      EXPECT_LE(static_cast<size_t>(db->getNumObjects()), (s.size() - ChunkProcessorBinary::kHeaderSize) / kLeastRecord)
+          << "trial " << trial;
+      cutReferences(*db);
     }
+    // Both outcomes occur, and the check caught damage that the reader alone would take.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(caught, 0);
+
+    ChunkProcessorBinary::_verifyCRC = true;
+    ChunkProcessorBinary::_strictFieldSize = true;
+    DiagnosisLog::entries.clear();
+    DatabasePtr db = readDatabase(full);
+    ASSERT_NE(db, nullptr) << DiagnosisLog::all();
+    EXPECT_EQ(writeDatabase(*db, order), intact);
+    EXPECT_EQ(intact, full) << "the database reads back as it was written";
+    cutReferences(*db);
+    EXPECT_TRUE(DiagnosisLog::entries.empty()) << DiagnosisLog::all();
   }
   freeGraph(g);
 }

@@ -1,7 +1,9 @@
 // The seed corpora of the object stream fuzz targets: streams that the writer made, in both
 // byte orders, from an empty database to graphs with every field kind, exports, imports and
-// an older form of a class. Every seed must read back. With KORMELIN_STREAM_CORPUS_DIR set,
-// the seeds are written to <dir>/kormelin_stream_fuzzer and <dir>/kormelin_serializer_fuzzer.
+// an older form of a class, and (for the serializer, whose image buffer type reads every
+// stored form) some of them under each compressor. Every seed must read back. With
+// KORMELIN_STREAM_CORPUS_DIR set, the seeds are written to <dir>/kormelin_stream_fuzzer and
+// <dir>/kormelin_serializer_fuzzer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "kormelin/ObjectDatabase.h"
+#include "kormelin/tests/CompressionSupport.h"
 #include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
 #include "kormelin/tests/StreamSupport.h"
@@ -151,6 +154,22 @@ TEST_F(StreamCorpus, SeedsReadBack) {
     }
     if (root != nullptr) root->unlink();
   }
+  // The compressed seeds read as their plain streams do, through the image type.
+  std::vector<Seed> compressed;
+  for (const Seed& seed : seeds) {
+    if (seed.name != "graph-le" && seed.name != "values-be") continue;
+    compressed.push_back(
+        {seed.name + ".lzss", kormelin_test::compress(kormelin_test::Method::kLZSS, seed.bytes), true});
+    compressed.push_back({seed.name + ".lzw", kormelin_test::compress(kormelin_test::Method::kLZW, seed.bytes), true});
+  }
+  for (const Seed& seed : compressed) {
+    SCOPED_TRACE(seed.name);
+    kormelin::Serializer serializer;
+    Object* root = serializer.deserializeFromMemory(seed.bytes.data(), static_cast<unsigned>(seed.bytes.size()),
+                                                    kormelin::Serializer::kBUFFER_TYPE_IMAGE);
+    EXPECT_NE(root, nullptr) << kormelin_test::DiagnosisLog::all();
+    if (root != nullptr) root->unlink();
+  }
   EXPECT_TRUE(kormelin_test::DiagnosisLog::entries.empty()) << kormelin_test::DiagnosisLog::all();
 
   if (const char* dir = std::getenv("KORMELIN_STREAM_CORPUS_DIR")) {
@@ -159,6 +178,9 @@ TEST_F(StreamCorpus, SeedsReadBack) {
         const std::string name = std::string(dir) + "/" + target + "/" + seed.name + ".kbo";
         kormelin_test::writeFile(name, seed.bytes);
       }
+    }
+    for (const Seed& seed : compressed) {
+      kormelin_test::writeFile(std::string(dir) + "/kormelin_serializer_fuzzer/" + seed.name, seed.bytes);
     }
   }
   stage.clear();

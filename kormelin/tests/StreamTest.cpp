@@ -1,9 +1,12 @@
 // Tests of the streams: the look-ahead byte of the base, memory streams (reading, growth of
-// the write buffer, modes), file streams on real temporary files, and the adapter base's
-// ownership of its inner stream.
+// the write buffer, modes), file streams on real temporary files, the adapter base's
+// ownership of its inner stream, and the bytes each kind says it has left.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,72 @@ TEST(MemoryStreamTest, PeekedByteComesFirstAndZeroReadKeepsIt) {
   EXPECT_EQ(s._peekByte, -1);
   // At the end a peek finds nothing.
   EXPECT_EQ(s.peek(), -1);
+}
+
+// The bytes left after each step, a pending look-ahead byte counted among them.
+TEST(MemoryStreamTest, BytesLeftCountFromTheReadPosition) {
+  const unsigned char bytes[10] = {};
+  MemoryStream s;
+  EXPECT_EQ(s.getBytesLeft(), 0u) << "never opened";
+  s.initializeReadBuffer(bytes, sizeof bytes);
+  unsigned char buf[10];
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    uint64_t left;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, 10},
+      {"read 3", [&] { s.read(buf, 3); }, 7},
+      {"peeked", [&] { s.peek(); }, 7},
+      {"read the peeked byte", [&] { s.read(buf, 1); }, 6},
+      {"skipped 2", [&] { s.skip(2); }, 4},
+      {"sought to 9", [&] { s.seek(9); }, 1},
+      {"read past the end", [&] { s.read(buf, 5); }, 0},
+      {"sought past the end", [&] { s.seek(40); }, 0},
+      {"reopened on 4 bytes", [&] { s.initializeReadBuffer(bytes, 4); }, 4},
+      {"a null buffer", [&] { s.initializeReadBuffer(nullptr, 4); }, 0},
+      {"writing", [&] { s.initializeWriteBuffer(16); }, 0},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(s.getBytesLeft(), step.left) << step.what;
+  }
+}
+
+// Reading in place: a stream being read lends the rest of its buffer, none while a byte is
+// pending, and passing over lent bytes moves the read position as reading them would.
+TEST(MemoryStreamTest, LendsTheRestOfItsBufferInPlace) {
+  unsigned char bytes[10];
+  for (unsigned char i = 0; i < 10; ++i) bytes[i] = i;
+  MemoryStream s;
+  uint64_t n = 99;
+  EXPECT_EQ(s.getBytesInPlace(n), nullptr) << "never opened";
+  EXPECT_EQ(n, 0u);
+  s.initializeReadBuffer(bytes, sizeof bytes);
+  unsigned char buf[10];
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const unsigned char* at;  // null: nothing lent
+    uint64_t n;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, bytes, 10},
+      {"read 3", [&] { s.read(buf, 3); }, bytes + 3, 7},
+      {"peeked", [&] { s.peek(); }, nullptr, 0},
+      {"passed while a byte is pending", [&] { s.passBytesInPlace(2); }, nullptr, 0},
+      {"read the peeked byte", [&] { s.read(buf, 1); }, bytes + 4, 6},
+      {"passed 2", [&] { s.passBytesInPlace(2); }, bytes + 6, 4},
+      {"passed 9", [&] { s.passBytesInPlace(9); }, nullptr, 0},
+      {"reopened", [&] { s.initializeReadBuffer(bytes, 4); }, bytes, 4},
+      {"writing", [&] { s.initializeWriteBuffer(16); }, nullptr, 0},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(s.getBytesInPlace(n), step.at) << step.what;
+    EXPECT_EQ(n, step.n) << step.what;
+  }
 }
 
 TEST(MemoryStreamTest, FlushAndModeChangesDropThePendingByte) {
@@ -276,6 +345,47 @@ TEST_F(FileStreamTest, ReopeningClosesTheFirstFile) {
   EXPECT_TRUE(readFile().empty());
 }
 
+TEST_F(FileStreamTest, BytesLeftFollowTheFilePosition) {
+  writeFile(std::vector<unsigned char>(5000, 0x5A));
+  FileStream in;
+  EXPECT_EQ(in.getBytesLeft(), 0u) << "never opened";
+  ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  EXPECT_EQ(in.getBytesLeft(), 5000u);
+  uint64_t lent = 1;
+  EXPECT_EQ(in.getBytesInPlace(lent), nullptr) << "a file is not in memory";
+  EXPECT_EQ(lent, 0u);
+  std::vector<unsigned char> buf(6000);
+  ASSERT_EQ(in.read(buf.data(), 1200), 1200u);
+  EXPECT_EQ(in.getBytesLeft(), 3800u);
+  in.peek();
+  EXPECT_EQ(in.getBytesLeft(), 3800u) << "the pending byte is still to be read";
+  EXPECT_EQ(in.read(buf.data(), 6000), 3800u);
+  EXPECT_EQ(in.getBytesLeft(), 0u);
+  in.close();
+  EXPECT_EQ(in.getBytesLeft(), 0u);
+  // Reopened, the file is measured again; written files have nothing to read.
+  ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
+  EXPECT_EQ(in.getBytesLeft(), 5000u);
+  ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_WRITE));
+  EXPECT_EQ(in.getBytesLeft(), 0u);
+}
+
+TEST_F(FileStreamTest, APipeCannotTellItsBytesLeft) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const unsigned char sent[3] = {1, 2, 3};
+  ASSERT_EQ(::write(fds[1], sent, 3), 3);
+  ::close(fds[1]);
+  FileStream in;
+  ASSERT_TRUE(in.open(("/proc/self/fd/" + std::to_string(fds[0])).c_str(), Stream::kSTREAM_MODE_READ));
+  ::close(fds[0]);  // the stream holds its own descriptor
+  EXPECT_EQ(in.getBytesLeft(), Stream::kUNKNOWN_SIZE);
+  unsigned char got[4] = {};
+  EXPECT_EQ(in.read(got, 4), 3u) << "opening did not lose bytes of the pipe";
+  EXPECT_EQ(got[2], 3);
+  EXPECT_EQ(in.getBytesLeft(), Stream::kUNKNOWN_SIZE);
+}
+
 TEST_F(FileStreamTest, FlushMakesBytesVisible) {
   FileStream out;
   ASSERT_TRUE(out.open(_path.c_str(), Stream::kSTREAM_MODE_WRITE));
@@ -350,6 +460,19 @@ TEST(StreamAdapterTest, BorrowedInnerStreamIsOnlyFlushed) {
   }
   EXPECT_EQ(inner.flushes, 2);
   EXPECT_EQ(destroyed, 0);
+}
+
+TEST(StreamAdapterTest, AdaptersCannotTellTheBytesLeft) {
+  const unsigned char bytes[4] = {4, 3, 2, 1};
+  MemoryStream inner;
+  inner.initializeReadBuffer(bytes, 4);
+  PassAdapter a;
+  EXPECT_EQ(a.getBytesLeft(), Stream::kUNKNOWN_SIZE);
+  a.attach(&inner, false);
+  EXPECT_EQ(inner.getBytesLeft(), 4u);
+  EXPECT_EQ(a.getBytesLeft(), Stream::kUNKNOWN_SIZE);
+  a.peek();
+  EXPECT_EQ(a.getBytesLeft(), Stream::kUNKNOWN_SIZE) << "a pending byte does not make the count known";
 }
 
 TEST(StreamAdapterTest, AdaptersChain) {

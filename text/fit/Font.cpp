@@ -15,6 +15,7 @@
 #include "fontscaler/fgCodePage.h"
 #include "fontscaler/ffAccessor.h"
 #include "fontscaler/ffMemAccessor.h"
+#include "platform/Platform.h"
 #include "text/CodePageBridge.h"
 
 namespace dastel::fit {
@@ -24,6 +25,17 @@ namespace {
 constexpr uint8_t kMagicFiT1K[4] = {'F', 'W', 'J', '1'};
 constexpr uint8_t kMagicFiT[4] = {'F', 'W', 'J', 'M'};
 constexpr uint8_t kMagicTrueType[4] = {0x00, 0x01, 0x00, 0x00};
+
+const char* typeName(int type) {
+  switch (type) {
+    case Font::kTypeFiT1K:
+      return "FiT1K";
+    case Font::kTypeFiT:
+      return "FiT";
+    default:
+      return "TrueType";
+  }
+}
 
 int typeOf(const void* image) {
   if (std::memcmp(image, kMagicFiT1K, 4) == 0) return Font::kTypeFiT1K;
@@ -79,10 +91,16 @@ Font::~Font() { destroy(); }
 
 bool Font::loadFromFile(const char* name, bool flag) {
   destroy();
-  if (name == nullptr || std::strlen(name) > kPathLimit) return false;
+  if (name == nullptr || std::strlen(name) > kPathLimit) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : no font file name, or one longer than %u bytes.\n", kPathLimit);
+    return false;
+  }
   int32_t size = 0;
   void* image = readFile(name, &size);
-  if (image == nullptr) return false;
+  if (image == nullptr) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : cannot read the font file <%s>.\n", name);
+    return false;
+  }
   if (!loadFromMemory(image, static_cast<unsigned long>(size), flag)) {
     PIFree(image);
     return false;
@@ -93,7 +111,11 @@ bool Font::loadFromFile(const char* name, bool flag) {
 
 bool Font::loadFromMemory(const void* image, unsigned long size, bool flag) {
   destroy();
-  if (image == nullptr || size == 0 || size > kImageLimit) return false;
+  if (image == nullptr || size == 0 || size > kImageLimit) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : no font image of %lu bytes can be loaded.\n",
+                              image == nullptr ? 0ul : size);
+    return false;
+  }
   if (!parse(image, static_cast<int32_t>(size))) {
     destroy();
     return false;
@@ -104,11 +126,17 @@ bool Font::loadFromMemory(const void* image, unsigned long size, bool flag) {
 
 bool Font::parse(const void* image, int32_t size) {
   installCodePageBridge();
-  if (size < 4) return false;
-  const int type = typeOf(image);
-  if (type == kTypeOther) return false;
+  const int type = size < 4 ? kTypeOther : typeOf(image);
+  if (type == kTypeOther) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : an image of %d bytes starts with no font format's mark.\n",
+                              size);
+    return false;
+  }
   auto* ac = static_cast<tagCfMemoryAccessor*>(PIAlloc(sizeof(tagCfMemoryAccessor)));
-  if (ac == nullptr) return false;
+  if (ac == nullptr) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : no memory for the image's accessor.\n");
+    return false;
+  }
   ffMemAc_ct(ac, image, size);
   _pAccessor = ac;
   switch (type) {
@@ -122,7 +150,11 @@ bool Font::parse(const void* image, int32_t size) {
       _pFont = makeFont<tagCfTrueTypeFont>(ac, fTrueTypeFont_ct, fTrueTypeFontParse);
       break;
   }
-  if (_pFont == nullptr || _pFont->glyphs == nullptr) return false;
+  if (_pFont == nullptr || _pFont->glyphs == nullptr) {
+    zuvo::Platform::diagnosis(zuvo::ERROR, "fit::Font : the %s image of %d bytes is refused by its reader.\n",
+                              typeName(type), size);
+    return false;
+  }
   _type = type;
   return true;
 }

@@ -33,7 +33,8 @@ public:
   Font& operator=(const Font&) = delete;
 
   // Reads the whole file and loads it as loadFromMemory does; false when the file cannot be
-  // opened or read completely (or its path is longer than kPathLimit).
+  // opened or read completely (or its path is longer than kPathLimit). Every refusal of a
+  // file or image reports why through the platform's diagnosis.
   bool loadFromFile(const char* name, bool flag);
   // False for a null image, a size of 0 or above kImageLimit, another start or a parse
   // failure; a true flag sets kFlagLoadFlag. A loaded font is destroyed first.

@@ -4,9 +4,12 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "fontscaler/fTtChar.h"
 #include "fontscaler/ffFont.h"
 #include "fontscaler/tests/FontBuilder.h"
+#include "platform/Platform.h"
 #include "platform/tests/TempDir.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
@@ -161,7 +164,14 @@ TEST(FitTrueType, MapsNameAndShiftJisRun) {
 // What a Part of the image says, and the load or glyph result that must follow.
 class DamagedTrueType : public ::testing::Test {
 protected:
-  void SetUp() override { image_ = ttftest::buildFont(spec_, &layout_); }
+  // Refusals are reported; the fixture keeps the reports instead of printing them.
+  void SetUp() override {
+    image_ = ttftest::buildFont(spec_, &layout_);
+    diagnoses_.clear();
+    previous_ =
+        zuvo::Platform::setDiagnosisHandler([](zuvo::ErrorLevel, const char* text) { diagnoses_.push_back(text); });
+  }
+  void TearDown() override { zuvo::Platform::setDiagnosisHandler(previous_); }
   bool loads() {
     font_.destroy();
     return font_.loadFromMemory(image_.data(), image_.size(), false);
@@ -178,6 +188,8 @@ protected:
   ttftest::Layout layout_;
   std::vector<uint8_t> image_;
   Font font_;
+  static inline std::vector<std::string> diagnoses_;
+  zuvo::DiagnosisHandler previous_ = nullptr;
 };
 
 TEST_F(DamagedTrueType, SoundImageLoads) {
@@ -381,16 +393,65 @@ TEST_F(DamagedTrueType, SimpleGlyphsCutShortOrOutOfOrder) {
   EXPECT_FALSE(renders(2));
 }
 
-// Every prefix of the image and random damage: loads or refuses, never reads outside.
+// What a glyph renders to: whether it did, its metrics and its bitmap.
+struct Rendering {
+  bool ok = false;
+  int32_t left = 0, top = 0, width = 0, height = 0, advance = 0;
+  std::vector<uint8_t> bitmap;
+  bool operator==(const Rendering&) const = default;
+};
+
+// Every prefix of the image and random damage: each refusal is a false load with a
+// diagnosis, no prefix shorter than the offset table and its table records loads, a font
+// that loads has no more glyphs than its bytes have room for in 'loca', and the intact image
+// loaded after all of it renders the same glyphs as before.
 TEST_F(DamagedTrueType, TruncatedAndScrambledImages) {
   const std::vector<uint8_t> sound = image_;
+  const size_t header = 12 + 16 * static_cast<size_t>(ttftest::getBE16(sound, 4));
+  auto renderAll = [&] {
+    std::vector<Rendering> all;
+    for (unsigned short g = 0; g < 8; ++g) {
+      Rendering out;
+      Rasterizer r;
+      out.ok = r.setup(&font_, 24, 0, 11, 0) && r.rasterizeByGlyphIndex(g, false, -1);
+      if (out.ok) {
+        out.left = r.getBlackBoxLeft();
+        out.top = r.getBlackBoxTop();
+        out.width = r.getBlackBoxWidth();
+        out.height = r.getBlackBoxHeight();
+        out.advance = r.getAdvance();
+        out.bitmap.assign(r.getBitmap(), r.getBitmap() + static_cast<size_t>(r.getPitch()) * r.getBitmapHeight());
+      }
+      all.push_back(out);
+    }
+    return all;
+  };
+  ASSERT_TRUE(loads());
+  const std::vector<Rendering> before = renderAll();
+  ASSERT_TRUE(before[1].ok && before[5].ok);
+
+  // Loads the current image: false with a diagnosis, or a font within its bytes.
+  auto check = [&](const std::string& what) {
+    diagnoses_.clear();
+    if (!loads()) {
+      EXPECT_FALSE(diagnoses_.empty()) << what << " refused silently";
+      return false;
+    }
+    const auto* store = static_cast<const tagCfTtChar*>(font_.getScalerFont()->glyphs);
+    EXPECT_LT(store->numGlyphs, image_.size() / 2) << what;
+    renderAll();
+    return true;
+  };
   for (size_t n = 0; n < sound.size(); ++n) {
     image_.assign(sound.begin(), sound.begin() + static_cast<long>(n));
     if (image_.empty()) image_.push_back(0);
-    if (!loads()) continue;
-    for (unsigned short g = 0; g < 8; ++g) renders(g);
+    const bool loaded = check("prefix " + std::to_string(n));
+    if (n < header) {
+      EXPECT_FALSE(loaded) << "a prefix of " << n << " bytes, shorter than the header of " << header;
+    }
   }
   std::mt19937 random(7);
+  int loaded = 0;
   for (int round = 0; round < 300; ++round) {
     image_ = sound;
     const int flips = 1 + round % 8;
@@ -399,9 +460,13 @@ TEST_F(DamagedTrueType, TruncatedAndScrambledImages) {
     image_[1] = 1;
     image_[2] = 0;
     image_[3] = 0;
-    if (!loads()) continue;
-    for (unsigned short g = 0; g < 8; ++g) renders(g);
+    if (check("round " + std::to_string(round))) ++loaded;
   }
+  EXPECT_GT(loaded, 0) << "damage to a glyph or an optional table leaves the font loadable";
+
+  image_ = sound;
+  ASSERT_TRUE(loads());
+  EXPECT_TRUE(renderAll() == before) << "the intact image renders differently after the damaged ones";
 }
 
 }  // namespace

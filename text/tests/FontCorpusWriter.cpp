@@ -1,5 +1,6 @@
 // Writes the seed corpora of the font fuzz targets (fuzz/text_fonts.cmake): small font
-// databases of both forms and small outline fonts of the three formats. Disabled in normal
+// databases of both forms (and one under LZSS, which memory images may also be stored in) and
+// small outline fonts of the three formats. Disabled in normal
 // runs; regenerate with
 //   text_tests --gtest_also_run_disabled_tests --gtest_filter='*WriteFontFuzzCorpus*'
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "fontscaler/tests/FontBuilder.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/StreamAdapter.h"
+#include "kormelin/StreamChain.h"
 #include "kormelin/System.h"
 #include "text/DatabaseWriter.h"
 #include "text/tests/TrueTypeBuilder.h"
@@ -50,6 +54,16 @@ TEST(FontCorpusWriter, DISABLED_WriteFontFuzzCorpus) {
     ASSERT_TRUE(dastel::DatabaseWriter().writeToMemory(compressed, &image));
     write("text_fonts_database", "empty" + ext, image);
   }
+  std::vector<uint8_t> plain;
+  ASSERT_TRUE(glyphs('A', 6, 32, true).writeToMemory(false, &plain));
+  kormelin::MemoryStream sink;
+  sink.initializeWriteBuffer(0);
+  kormelin::StreamAdapter* lzss =
+      kormelin::StreamChain::createCompressor(kormelin::StreamHeader::kFORM_LZSS, &sink, false, true);
+  lzss->write(plain.data(), static_cast<unsigned>(plain.size()));
+  delete lzss;
+  write("text_fonts_database", "small_kerning.lzss",
+        std::vector<uint8_t>(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize()));
   kormelin::System::terminateSystem();
 
   ttftest::FontSpec spec = ttftest::sampleFont();
