@@ -1,16 +1,15 @@
 // The vertex arrays: reading a 65,536-vertex PNCT array from the memory image of its object
 // stream, beside a hand-written field-by-field little-endian decode of the same bytes into a
 // block of its own; and sizing an array of 65,536 PNCT vertices, beside the
-// std::vector<_sVertexPNCT>(65536) that value-initialises every element. Each pair runs on the
-// same input in one run; the closing lines print each pair's MB/s and their ratio.
+// std::vector<_sVertexPNCT>(65536) that value-initialises every element. Each pair runs both
+// sides in every iteration, on the same input, and reports each side's MB/s and the ratio
+// (ours over the peer's).
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "engine/database/zirn_vertex_array.h"
@@ -84,23 +83,16 @@ const Image& image() {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void BM_ReadPnctFromObjectStream(benchmark::State& state) {
-  const Image& im = image();
-  for (auto _ : state) {
-    kormelin::Serializer reader;
-    kormelin::Object* root = reader.deserializeFromMemory(im.stream.data(), static_cast<unsigned>(im.stream.size()),
-                                                          kormelin::Serializer::kBUFFER_TYPE_AUTO);
-    auto* v = _sVertexArrayPNCT::dynamicCast(root);
-    if (v == nullptr || v->getVertexNumber() != kVertices) {
-      state.SkipWithError("the stream did not read");
-      break;
-    }
-    benchmark::DoNotOptimize(v->getBuffer());
-    root->unlink();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockBytes);
+// Ours: the serializer reads the memory image; the array is released again.
+void readThroughStream(benchmark::State& state, const Image& im) {
+  kormelin::Serializer reader;
+  kormelin::Object* root = reader.deserializeFromMemory(im.stream.data(), static_cast<unsigned>(im.stream.size()),
+                                                        kormelin::Serializer::kBUFFER_TYPE_AUTO);
+  auto* v = _sVertexArrayPNCT::dynamicCast(root);
+  if (v == nullptr || v->getVertexNumber() != kVertices) state.SkipWithError("the stream did not read");
+  if (v != nullptr) benchmark::DoNotOptimize(v->getBuffer());
+  if (root != nullptr) root->unlink();
 }
-BENCHMARK(BM_ReadPnctFromObjectStream)->Unit(benchmark::kMicrosecond);
 
 uint32_t le32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -108,93 +100,82 @@ uint32_t le32(const unsigned char* p) {
 }
 float lef(const unsigned char* p) { return std::bit_cast<float>(le32(p)); }
 
-// What a loader written by hand does with the same bytes: the count, a block, each member.
-void BM_ReadPnctByHand(benchmark::State& state) {
-  const Image& im = image();
+// The peer: what a loader written by hand does with the same bytes: the count, a block, each
+// member of each element.
+void readByHand(const Image& im) {
   const unsigned char* source = im.stream.data() + im.elements;
-  for (auto _ : state) {
-    const uint32_t n = le32(source - 4);
-    auto* e = static_cast<_sVertexPNCT*>(zuvo::Platform::raw_malloc(n * _sVertexPNCT::kSize));
-    const unsigned char* p = source;
-    for (uint32_t i = 0; i < n; ++i, p += 36) {
-      e[i].position = {lef(p), lef(p + 4), lef(p + 8)};
-      e[i].normal = {lef(p + 12), lef(p + 16), lef(p + 20)};
-      e[i].color = le32(p + 24);
-      e[i].uv0 = {lef(p + 28), lef(p + 32)};
-    }
-    benchmark::DoNotOptimize(e);
-    benchmark::ClobberMemory();
-    zuvo::Platform::raw_free(e);
+  const uint32_t n = le32(source - 4);
+  auto* e = static_cast<_sVertexPNCT*>(zuvo::Platform::raw_malloc(n * _sVertexPNCT::kSize));
+  const unsigned char* p = source;
+  for (uint32_t i = 0; i < n; ++i, p += 36) {
+    e[i].position = {lef(p), lef(p + 4), lef(p + 8)};
+    e[i].normal = {lef(p + 12), lef(p + 16), lef(p + 20)};
+    e[i].color = le32(p + 24);
+    e[i].uv0 = {lef(p + 28), lef(p + 32)};
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockBytes);
+  benchmark::DoNotOptimize(e);
+  benchmark::ClobberMemory();
+  zuvo::Platform::raw_free(e);
 }
-BENCHMARK(BM_ReadPnctByHand)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+// The counters of a pair run side by side: each side's MB/s and ours over the peer's.
+void report(benchmark::State& state, double bytesPerIteration, Clock::duration ours, Clock::duration peer) {
+  const double bytes = bytesPerIteration * static_cast<double>(state.iterations());
+  const double oursSeconds = std::chrono::duration<double>(ours).count();
+  const double peerSeconds = std::chrono::duration<double>(peer).count();
+  state.counters["ours_MB_per_s"] = bytes / oursSeconds / 1e6;
+  state.counters["peer_MB_per_s"] = bytes / peerSeconds / 1e6;
+  state.counters["ratio"] = peerSeconds / oursSeconds;
+}
+
+// Both in each iteration, one after the other, on the same image.
+void BM_ReadStreamVersusHandDecode(benchmark::State& state) {
+  const Image& im = image();
+  Clock::duration ours{}, peer{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    readThroughStream(state, im);
+    const auto t1 = Clock::now();
+    readByHand(im);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    peer += t2 - t1;
+  }
+  report(state, kBlockBytes, ours, peer);
+}
+BENCHMARK(BM_ReadStreamVersusHandDecode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // Sizing
 
-void BM_SetVertexNumberPnct(benchmark::State& state) {
+// A sizing costs less than reading the clock: each side sizes kRepeats times between readings.
+constexpr int kRepeats = 64;
+
+void BM_SetVertexNumberVersusStdVector(benchmark::State& state) {
   startFramework();
   auto* v = static_cast<_sVertexArrayPNCT*>(_sVertexArrayPNCT::getClassObject()->_create());
+  Clock::duration ours{}, peer{};
   for (auto _ : state) {
-    v->setVertexNumber(kVertices);
-    benchmark::DoNotOptimize(v->getBuffer());
+    const auto t0 = Clock::now();
+    for (int k = 0; k < kRepeats; ++k) {
+      v->setVertexNumber(kVertices);
+      benchmark::DoNotOptimize(v->getBuffer());
+    }
+    const auto t1 = Clock::now();
+    for (int k = 0; k < kRepeats; ++k) {
+      std::vector<_sVertexPNCT> block(kVertices);
+      benchmark::DoNotOptimize(block.data());
+      benchmark::ClobberMemory();
+    }
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    peer += t2 - t1;
   }
   v->unlink();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockBytes);
+  report(state, static_cast<double>(kBlockBytes) * kRepeats, ours, peer);
 }
-BENCHMARK(BM_SetVertexNumberPnct)->Unit(benchmark::kMicrosecond);
-
-void BM_StdVectorPnct(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<_sVertexPNCT> v(kVertices);
-    benchmark::DoNotOptimize(v.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlockBytes);
-}
-BENCHMARK(BM_StdVectorPnct)->Unit(benchmark::kMicrosecond);
-
-// ---------------------------------------------------------------------------------------------
-// The closing comparison: each pair's MB/s and our rate over the peer's.
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const auto rate = r.counters.find("bytes_per_second");
-      if (rate != r.counters.end()) _rates[r.benchmark_name()] = rate->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printRatios() const {
-    const char* pairs[][3] = {
-        {"reading", "BM_ReadPnctFromObjectStream", "BM_ReadPnctByHand"},
-        {"sizing", "BM_SetVertexNumberPnct", "BM_StdVectorPnct"},
-    };
-    for (const auto& p : pairs) {
-      const auto ours = _rates.find(p[1]);
-      const auto peer = _rates.find(p[2]);
-      if (ours == _rates.end() || peer == _rates.end() || peer->second <= 0) continue;
-      std::printf("%-8s ours %10.1f MB/s  peer %10.1f MB/s  ratio %.3f\n", p[0], ours->second / 1e6,
-                  peer->second / 1e6, ours->second / peer->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> _rates;
-};
+BENCHMARK(BM_SetVertexNumberVersusStdVector)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
-}
