@@ -1,0 +1,71 @@
+// The game clock. All arithmetic on wall-clock values is done in unsigned 32 bits and stored
+// back as signed values (a modular conversion), so a wrapping wall clock never overflows a
+// signed computation.
+#include "game/app/Timer.h"
+
+#include "engine/system/System.h"
+
+int32_t cTimer::_nFrameTime = 0;
+int32_t cTimer::_nPrev = 0;
+int32_t cTimer::_nBaseOffset = 0;
+int32_t cTimer::_nPauseTime = 0;
+bool cTimer::_bIsPaused = false;
+int32_t cTimer::_nCounter = 0;
+
+namespace {
+
+int32_t wrappingDifference(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+int32_t cTimer::getWallClock() { return static_cast<int32_t>(_sSystem::getTime()); }
+
+cTimer::cTimer() {
+  _nFrameTime = getWallClock();
+  _nPrev = _nFrameTime;
+  _nBaseOffset = _nFrameTime;
+  _nPauseTime = 0;
+  _bIsPaused = false;
+  _pInstance = this;
+  createTimer();
+}
+
+cTimer::~cTimer() {
+  if (_pInstance == this) _pInstance = nullptr;
+}
+
+int32_t cTimer::getGameTime() {
+  if (_bIsPaused) return _nPauseTime;
+  return wrappingDifference(_nFrameTime, _nBaseOffset);
+}
+
+void cTimer::advanceFrame() {
+  _nPrev = _nFrameTime;
+  _nFrameTime = getWallClock();
+}
+
+void cTimer::pause() {
+  if (_bIsPaused) return;
+  _nPauseTime = getGameTime();
+  _bIsPaused = true;
+}
+
+void cTimer::resume() {
+  if (!_bIsPaused) return;
+  _nBaseOffset = wrappingDifference(_nFrameTime, _nPauseTime);
+  _bIsPaused = false;
+}
+
+int32_t cTimer::createTimer() {
+  sTimerData* timer = new sTimerData;
+  timer->start = getGameTime();
+  const int32_t handle = regist(timer);
+  if (handle < 0) {
+    delete timer;
+    return -1;
+  }
+  ++_nCounter;
+  return handle;
+}

@@ -1,0 +1,57 @@
+// cTimer: the game clock. Game time is the wall clock in milliseconds less an offset, taken once
+// per frame, frozen while the game is paused and continued from the same value when it resumes.
+// Every timed part of the game reads getGameTime(); only the application advances, pauses and
+// resumes the clock. The clock also keeps up to 16 stopwatch records (sTimerData) for its users.
+//
+// The wall clock wraps in 32 bits (about every 49.7 days): frame times and the offset are kept
+// as signed 32-bit values of that wrapping clock and every difference is taken modulo 2^32, so
+// game time runs on without a jump when the wall clock passes 2^32 ms. Due times built on game
+// time are compared by the sign of their difference, never by plain less-than.
+#pragma once
+
+#include <cstdint>
+
+#include "game/util/PointerManager.h"
+#include "game/util/SingletonSupport.h"
+
+// One stopwatch: started at a game time; the user writes its elapsed time and stop state.
+struct sTimerData {
+  int32_t start = 0;    // game time when started
+  int32_t elapsed = 0;  // written by the timer's user
+  int32_t stopTime = 0;
+  bool bStopped = false;
+};
+
+class cTimer : private tPointerManager<sTimerData, 4>, public tSingletonSupport<cTimer> {
+public:
+  static int32_t _nFrameTime;   // wall-clock ms of the current frame (wrapping)
+  static int32_t _nPrev;        // the previous frame's _nFrameTime
+  static int32_t _nBaseOffset;  // wall-clock ms of game time 0
+  static int32_t _nPauseTime;   // game time at which the clock was frozen
+  static bool _bIsPaused;
+  static int32_t _nCounter;  // number of timers ever created
+
+  // Starts game time at 0, publishes the clock as the singleton and registers the first timer
+  // (slot 0, started at game time 0).
+  cTimer();
+  virtual ~cTimer();
+
+  // The game time in milliseconds: the pause time while paused, else frame time less offset.
+  static int32_t getGameTime();
+  // Once per game frame: the previous frame time is kept and the frame time read anew.
+  static void advanceFrame();
+  // Freezes game time at its current value. Pausing twice changes nothing.
+  static void pause();
+  // Continues game time from the pause time. Resuming a running clock changes nothing.
+  static void resume();
+  static bool isPaused() { return _bIsPaused; }
+  // Milliseconds of the wall clock as the clock keeps them (the engine clock, wrapping).
+  static int32_t getWallClock();
+
+  // Stopwatches: a new record started at the current game time, or -1 when 16 are in use.
+  int32_t createTimer();
+  sTimerData* getTimer(int32_t handle) const { return get(handle); }
+  // Deletes a stopwatch; false for a handle that holds none.
+  bool deleteTimer(int32_t handle) { return erase(handle); }
+  int32_t getTimerCount() const { return getUsedCount(); }
+};

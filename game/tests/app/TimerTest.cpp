@@ -1,0 +1,111 @@
+// The game clock and the application's shared state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/app/Application.h"
+#include "game/app/Timer.h"
+#include "game/tests/app/ClockFixture.h"
+
+namespace {
+
+using clock_test::ClockFixture;
+
+class TimerTest : public ClockFixture {};
+
+TEST_F(TimerTest, StartsAtZeroAndIsPublishedWithItsFirstTimer) {
+  EXPECT_EQ(cTimer::getGameTime(), 0);
+  EXPECT_EQ(tSingletonSupport<cTimer>::_pInstance, timer_.get());
+  ASSERT_NE(timer_->getTimer(0), nullptr);
+  EXPECT_EQ(timer_->getTimer(0)->start, 0);
+  EXPECT_EQ(timer_->getTimerCount(), 1);
+  frame(16);
+  EXPECT_EQ(cTimer::getGameTime(), 16);
+  EXPECT_EQ(cTimer::_nPrev, static_cast<int32_t>(wallClock - 16));
+}
+
+TEST_F(TimerTest, PauseAndResumeContinueWhereTheClockStopped) {
+  frame(5000);
+  EXPECT_EQ(cTimer::getGameTime(), 5000);
+  cTimer::pause();
+  for (int i = 0; i < 125; ++i) frame(16);  // 2 s
+  EXPECT_EQ(cTimer::getGameTime(), 5000);
+  cTimer::resume();
+  EXPECT_EQ(cTimer::getGameTime(), 5000);
+  frame(100);
+  EXPECT_EQ(cTimer::getGameTime(), 5100);
+  // A second pause or resume in a row changes nothing.
+  cTimer::pause();
+  frame(50);
+  cTimer::pause();
+  EXPECT_EQ(cTimer::getGameTime(), 5100);
+  cTimer::resume();
+  frame(10);
+  cTimer::resume();
+  EXPECT_EQ(cTimer::getGameTime(), 5110);
+}
+
+TEST_F(TimerTest, TwoReadsInOneFrameAgree) {
+  frame(33);
+  const int32_t first = cTimer::getGameTime();
+  wallClock += 7;  // the wall clock moves on within the frame
+  EXPECT_EQ(cTimer::getGameTime(), first);
+}
+
+TEST_F(TimerTest, StopwatchesTakeSixteenSlots) {
+  frame(40);
+  const int32_t counted = cTimer::_nCounter;
+  const int32_t handle = timer_->createTimer();
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(timer_->getTimer(handle)->start, 40);
+  EXPECT_EQ(cTimer::_nCounter, counted + 1);
+  while (timer_->createTimer() >= 0) {
+  }
+  EXPECT_EQ(timer_->getTimerCount(), 16);
+  EXPECT_TRUE(timer_->deleteTimer(handle));
+  EXPECT_FALSE(timer_->deleteTimer(handle));
+  EXPECT_EQ(timer_->createTimer(), handle);  // the one free slot, found round-robin
+}
+
+// The wall clock starts 1 s before it wraps past 2^32 ms.
+class WrappingTimerTest : public ClockFixture {
+protected:
+  WrappingTimerTest() : ClockFixture(0xFFFFFFFFu - 999u) {}
+};
+
+TEST_F(WrappingTimerTest, GameTimeRunsOnAcrossTheWrap) {
+  int32_t previous = cTimer::getGameTime();
+  for (int i = 0; i < 200; ++i) {
+    frame(16);
+    const int32_t now = cTimer::getGameTime();
+    ASSERT_EQ(now - previous, 16) << "frame " << i;
+    previous = now;
+  }
+  EXPECT_EQ(previous, 3200);
+  // Pausing across the wrap.
+  cTimer::pause();
+  frame(0xFFFFFFFFu / 2);
+  cTimer::resume();
+  frame(5);
+  EXPECT_EQ(cTimer::getGameTime(), 3205);
+}
+
+TEST(Application, SharedStateDefaultsAndInstance) {
+  EXPECT_EQ(cApplication::pInst, nullptr);
+  {
+    cApplication app;
+    EXPECT_EQ(cApplication::pInst, &app);
+    EXPECT_FALSE(app.bTestFlag);
+    EXPECT_STREQ(app.strSettingFile, "vantor.ini");
+    EXPECT_EQ(sizeof app.strSettingFile, 260u);
+    EXPECT_EQ(app.ulGameMode, 0u);
+    EXPECT_EQ(app.slErrorCode, 0);
+    EXPECT_EQ(app.ghost, nullptr);
+    app.ulGameMode = cApplication::kGAME_MODE_TIME_ATTACK;
+    EXPECT_EQ(cApplication::getSceneKind(app.ulGameMode), 2u);
+    EXPECT_EQ(cApplication::getSubMode(app.ulGameMode), 4u);
+  }
+  EXPECT_EQ(cApplication::pInst, nullptr);
+}
+
+}  // namespace

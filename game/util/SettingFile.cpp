@@ -1,0 +1,264 @@
+// cSettingFile: the entry array, its order, lookups, changes and the category handles.
+#include "game/util/SettingFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "game/util/SettingFile_local.h"
+
+using setting_file::copyText;
+
+const char cSettingFile::szDefaultCategory[] = "Default";
+const char cSettingFile::szDefaultKey[] = "Unknown";
+
+cSettingFile::~cSettingFile() { std::free(pEntries); }
+
+void cSettingFile::clear() {
+  // The storage is kept for the next load.
+  nCount = 0;
+  nCategoryCount = 0;
+}
+
+bool cSettingFile::reserve(size_t count) {
+  if (count <= nCapacity) return true;
+  if (nCount == 0) {
+    // Nothing to keep: a new block, without copying the old one.
+    std::free(pEntries);
+    pEntries = nullptr;
+    nCapacity = 0;
+  }
+  // The records are plain bytes, so the array grows with realloc, which moves large blocks
+  // by remapping pages instead of copying them.
+  void* grown = std::realloc(pEntries, count * sizeof(settingKeyData));
+  if (grown == nullptr) return false;
+  pEntries = static_cast<settingKeyData*>(grown);
+  nCapacity = count;
+  return true;
+}
+
+settingKeyData* cSettingFile::append() {
+  if (nCount == nCapacity && !reserve(nCapacity < 64 ? 64 : nCapacity * 2)) return nullptr;
+  return &pEntries[nCount++];
+}
+
+bool cSettingFile::sortArray(const settingKeyData& a, const settingKeyData& b) {
+  // strcmp compares as unsigned bytes: plain byte order, case included.
+  const int category = std::strcmp(a.category, b.category);
+  if (category != 0) return category < 0;
+  return std::strcmp(a.key, b.key) < 0;
+}
+
+void cSettingFile::doSort() {
+  if (nCount < 2) return;
+  size_t firstOutOfOrder = 1;
+  while (firstOutOfOrder < nCount && !sortArray(pEntries[firstOutOfOrder], pEntries[firstOutOfOrder - 1])) {
+    ++firstOutOfOrder;
+  }
+  if (firstOutOfOrder == nCount) return;
+  if (firstOutOfOrder == nCount - 1) {
+    // Only the last entry (the one setValue has just appended) is out of place: move it in.
+    settingKeyData held;
+    std::memcpy(&held, &pEntries[nCount - 1], sizeof held);
+    settingKeyData* at = std::upper_bound(pEntries, pEntries + nCount - 1, held, sortArray);
+    std::memmove(at + 1, at, static_cast<size_t>(pEntries + nCount - 1 - at) * sizeof held);
+    std::memcpy(at, &held, sizeof held);
+    return;
+  }
+  // The records are large: sort their indices, then move each record once, following the
+  // cycles of the permutation in place.
+  std::vector<uint32_t> order(nCount);
+  for (size_t i = 0; i < nCount; ++i) order[i] = static_cast<uint32_t>(i);
+  const settingKeyData* entries = pEntries;
+  std::sort(order.begin(), order.end(),
+            [entries](uint32_t a, uint32_t b) { return sortArray(entries[a], entries[b]); });
+  settingKeyData held;
+  for (size_t start = 0; start < nCount; ++start) {
+    if (order[start] == start) continue;
+    std::memcpy(&held, &pEntries[start], sizeof held);
+    size_t at = start;
+    while (order[at] != start) {
+      const size_t from = order[at];
+      std::memcpy(&pEntries[at], &pEntries[from], sizeof held);
+      order[at] = static_cast<uint32_t>(at);
+      at = from;
+    }
+    std::memcpy(&pEntries[at], &held, sizeof held);
+    order[at] = static_cast<uint32_t>(at);
+  }
+}
+
+void cSettingFile::countCategories() {
+  if (nCount == 0) {
+    nCategoryCount = 0;
+    return;
+  }
+  int32_t count = 1;
+  for (size_t i = 1; i < nCount; ++i) {
+    if (std::strcmp(pEntries[i].category, pEntries[i - 1].category) != 0) ++count;
+  }
+  nCategoryCount = count;
+}
+
+settingKeyData* cSettingFile::findKey(const char* category, const char* key) const {
+  if (category == nullptr || key == nullptr) return nullptr;
+  for (size_t i = 0; i < nCount; ++i) {
+    if (std::strcmp(pEntries[i].category, category) == 0 && std::strcmp(pEntries[i].key, key) == 0) {
+      return &pEntries[i];
+    }
+  }
+  return nullptr;
+}
+
+const char* cSettingFile::getValue(const char* category, const char* key) const {
+  const settingKeyData* entry = findKey(category, key);
+  return entry != nullptr ? entry->value : nullptr;
+}
+
+bool cSettingFile::setValue(const char* category, const char* key, const char* value) {
+  if (category == nullptr) category = szDefaultCategory;
+  if (key == nullptr) key = szDefaultKey;
+  if (value == nullptr) value = "";
+  // Look up with the texts as they would be stored (cut to 255 characters).
+  settingKeyData probe;
+  copyText(probe.category, category);
+  copyText(probe.key, key);
+  settingKeyData* entry = findKey(probe.category, probe.key);
+  if (entry != nullptr) {
+    copyText(entry->value, value);
+    return true;
+  }
+  entry = append();
+  if (entry == nullptr) return false;
+  std::memcpy(entry->category, probe.category, sizeof probe.category);
+  std::memcpy(entry->key, probe.key, sizeof probe.key);
+  copyText(entry->value, value);
+  doSort();
+  return false;
+}
+
+bool cSettingFile::findLastCategoryIterator(const settingKeyData* position, settingKeyData** end,
+                                            int32_t* count) const {
+  if (count != nullptr) *count = 0;
+  if (position == nullptr || position < pEntries || position >= pEntries + nCount) return false;
+  const settingKeyData* last = pEntries + nCount;
+  const settingKeyData* p = position;
+  int32_t n = 0;
+  while (p < last && std::strcmp(p->category, position->category) == 0) {
+    ++p;
+    ++n;
+  }
+  if (end != nullptr) *end = const_cast<settingKeyData*>(p);
+  if (count != nullptr) *count = n;
+  return true;
+}
+
+SETTING_ENTRY* cSettingFile::openAt(settingKeyData* first) const {
+  settingKeyData* end = nullptr;
+  int32_t count = 0;
+  if (!findLastCategoryIterator(first, &end, &count)) return nullptr;
+  return new SETTING_ENTRY{first, first, end, count};
+}
+
+SETTING_ENTRY* cSettingFile::openList(const char* category) const {
+  if (category == nullptr) return nullptr;
+  for (size_t i = 0; i < nCount; ++i) {
+    if (std::strcmp(pEntries[i].category, category) == 0) return openAt(&pEntries[i]);
+  }
+  return nullptr;
+}
+
+SETTING_ENTRY* cSettingFile::openFirstCategory() const { return nCount != 0 ? openAt(pEntries) : nullptr; }
+
+SETTING_ENTRY* cSettingFile::openNextCategory(SETTING_ENTRY* handle) const {
+  if (handle == nullptr) return nullptr;
+  settingKeyData* next = handle->end;
+  delete handle;
+  return openAt(next);
+}
+
+bool cSettingFile::searchCategory(const char* category) const {
+  if (category == nullptr) return false;
+  for (size_t i = 0; i < nCount; ++i) {
+    if (std::strcmp(pEntries[i].category, category) == 0) return true;
+  }
+  return false;
+}
+
+uint32_t cSettingFileBuilder::store(const char* text, size_t length) {
+  const size_t limit = settingKeyData::kTextSize - 1;
+  if (length > limit) length = limit;
+  const void* nul = std::memchr(text, '\0', length);
+  if (nul != nullptr) length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+  const uint32_t at = static_cast<uint32_t>(texts_.size());
+  texts_.insert(texts_.end(), text, text + length);
+  texts_.push_back('\0');
+  return at;
+}
+
+void cSettingFileBuilder::expect(size_t sourceBytes) {
+  // A hint only: very large sources grow the buffers as they go.
+  if (sourceBytes > (size_t{1} << 26)) sourceBytes = size_t{1} << 26;
+  texts_.reserve(sourceBytes + 64);
+  entries_.reserve(sourceBytes / 16 + 16);
+}
+
+void cSettingFileBuilder::setCategory(const char* text, size_t length) {
+  category_ = store(text, length);
+  categories_.push_back(category_);
+}
+
+void cSettingFileBuilder::add(const char* key, size_t keyLength, const char* value, size_t valueLength) {
+  if (category_ == UINT32_MAX) setCategory(cSettingFile::szDefaultCategory, std::strlen(cSettingFile::szDefaultCategory));
+  Staged staged{0, category_, store(key, keyLength), 0, 0};
+  staged.value = store(value, valueLength);
+  const unsigned char* k = reinterpret_cast<const unsigned char*>(texts_.data() + staged.key);
+  // Bytes past the terminator count as 0, so equal prefixes of a short key mean equal keys.
+  for (int i = 0; i < 8 && k[i] != 0; ++i) staged.keyPrefix |= uint64_t{k[i]} << (56 - 8 * i);
+  entries_.push_back(staged);
+}
+
+void cSettingFileBuilder::rankCategories() {
+  // Categories come in runs: rank the few category texts once, then every entry compares its
+  // category by number.
+  const char* const base = texts_.data();
+  std::vector<uint32_t> sorted(categories_);
+  std::sort(sorted.begin(), sorted.end(),
+            [base](uint32_t a, uint32_t b) { return std::strcmp(base + a, base + b) < 0; });
+  std::vector<std::pair<uint32_t, uint32_t>> rankOf;  // (offset, rank)
+  rankOf.reserve(sorted.size());
+  uint32_t rank = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && std::strcmp(base + sorted[i], base + sorted[i - 1]) != 0) ++rank;
+    rankOf.emplace_back(sorted[i], rank);
+  }
+  std::sort(rankOf.begin(), rankOf.end());
+  for (Staged& staged : entries_) {
+    staged.rank = std::lower_bound(rankOf.begin(), rankOf.end(), std::make_pair(staged.category, 0u))->second;
+  }
+}
+
+void cSettingFileBuilder::finish(cSettingFile& settings) {
+  settings.clear();
+  rankCategories();
+  const char* const base = texts_.data();
+  auto before = [base](const Staged& a, const Staged& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
+    if ((a.keyPrefix & 0xFF) == 0) return false;  // both keys end within the prefix: equal
+    return std::strcmp(base + a.key + 8, base + b.key + 8) < 0;
+  };
+  if (!std::is_sorted(entries_.begin(), entries_.end(), before)) std::sort(entries_.begin(), entries_.end(), before);
+  if (settings.reserve(entries_.size())) {
+    for (const Staged& staged : entries_) {
+      // Only the texts and their terminators are written: a field's tail is never read.
+      settingKeyData* entry = &settings.pEntries[settings.nCount++];
+      std::memcpy(entry->category, base + staged.category, std::strlen(base + staged.category) + 1);
+      std::memcpy(entry->key, base + staged.key, std::strlen(base + staged.key) + 1);
+      std::memcpy(entry->value, base + staged.value, std::strlen(base + staged.value) + 1);
+    }
+  }
+  settings.countCategories();
+}
