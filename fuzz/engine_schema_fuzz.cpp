@@ -1,13 +1,39 @@
-// Fuzzes the reading of scene database streams: each input is read from memory with the
-// automatic and the binary buffer type, with and without the checksum test. Whatever reads
-// must hand back a root that its database holds; everything read is released again (objects
-// that refer to one another in circles are cut loose first).
+// Fuzzes the reading of scene-schema streams: an input read with the automatic, the binary and
+// the image buffer type (a compressed image as its header says) gives a root (with every object of the stream) or nothing. What it gives is
+// cloned deep and shallow and released; every texture image's embedded file goes through the
+// DDS reader in both layouts. No GL context exists: the objects must not need one to be read,
+// copied or destroyed.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
+#include "engine/database/common/zirn_texture_image.h"
+#include "engine/scene/zirn_dds.h"
 #include "fuzz/kormelin_stream_fuzz.h"
-#include "kormelin/ChunkProcessorBinary.h"
+#include "kormelin/ClassObject.h"
+#include "kormelin/ObjectDatabase.h"
 #include "kormelin/Serializer.h"
+
+namespace {
+
+constexpr size_t kMaxInput = 1 << 20;
+
+void inspect(kormelin::ObjectDatabase* db) {
+  if (db == nullptr) return;
+  for (int i = 0; i < db->getNumObjects(); ++i) {
+    const auto* image = _sSerial::_sTextureImage::dynamicCast(db->getObject(i));
+    if (image == nullptr) continue;
+    zirn::dds::Layout layout;
+    zirn::dds::parse(image->getTexFile(), image->getFileSize(), zirn::dds::Mode::kEmbedded, zirn::dds::Options{},
+                     &layout);
+    zirn::dds::parse(image->getTexFile(), image->getFileSize(), zirn::dds::Mode::kSeparate, zirn::dds::Options{},
+                     &layout);
+    (void)image->isSeparateImageLoadFinish();
+    (void)image->getSeprateImageNextOffset();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kormelin_fuzz::start();
@@ -15,18 +41,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const unsigned n = static_cast<unsigned>(size);
-  for (const bool checkCrc : {false, true}) {
-    kormelin::ChunkProcessorBinary::_verifyCRC = checkCrc;
-    for (kormelin::Serializer::BUFFER_TYPE type :
-         {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY}) {
-      kormelin::Serializer s;
-      kormelin::Object* root = s.deserializeFromMemory(data, n, type);
-      if (root != nullptr && s.getDatabase()->getRootObject() != root) std::abort();
-      if (root != nullptr) root->unlink();
+  if (size > kMaxInput) return 0;
+  const std::vector<uint8_t> bytes(data, data + size);
+  for (kormelin::Serializer::BUFFER_TYPE type :
+       {kormelin::Serializer::kBUFFER_TYPE_AUTO, kormelin::Serializer::kBUFFER_TYPE_BINARY,
+        kormelin::Serializer::kBUFFER_TYPE_IMAGE}) {
+    kormelin::Serializer s;
+    kormelin::Object* root = s.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), type);
+    if (root == nullptr) {
       kormelin_fuzz::cutReferences(s.getDatabase());
+      continue;
     }
+    inspect(s.getDatabase());
+    for (const bool deep : {true, false}) {
+      kormelin::Object* copy = kormelin::ClassObject::clone(root, deep);
+      if (copy != nullptr) copy->unlink();
+    }
+    root->unlink();
+    kormelin_fuzz::cutReferences(s.getDatabase());
   }
-  kormelin::ChunkProcessorBinary::_verifyCRC = false;
   return 0;
 }

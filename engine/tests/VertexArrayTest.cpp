@@ -25,7 +25,6 @@
 #include "kormelin/Crc.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/ObjectDatabase.h"
-#include "kormelin/SerializeHandler.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/Platform.h"
@@ -132,19 +131,15 @@ private:
   zuvo::DiagnosisHandler _previous;
 };
 
-// The framework runs for each case; the scene database's two stream forms, "zfo" (binary)
-// and "zfz" (LZW-compressed binary), are the schema library's, and are registered here with
-// the same handlers while the library does not register them itself.
+// The framework runs for each case, with the scene database's stream forms, "zfo" (binary)
+// and "zfz" (LZW-compressed binary), from the schema library.
 class VertexArrayTest : public ::testing::Test {
 protected:
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
     Lib_sSerial::getLibrary();
-    if (kormelin::Serializer::getHandlerByExtension("zfo") == nullptr) {
-      // The serializer deletes handlers still registered when the framework stops.
-      kormelin::Serializer::registerHandler(new kormelin::SerializeHandlerBinary, "zfo");
-      kormelin::Serializer::registerHandler(new kormelin::SerializeHandlerBinaryLZW, "zfz");
-    }
+    ASSERT_NE(kormelin::Serializer::getHandlerByExtension("zfo"), nullptr);
+    ASSERT_NE(kormelin::Serializer::getHandlerByExtension("zfz"), nullptr);
   }
   void TearDown() override {
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
