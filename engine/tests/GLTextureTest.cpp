@@ -18,7 +18,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
-#include "engine/platform/BuiltinGraph.h"
+#include "engine/window/BuiltinGraph.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_util_tex.h"
 #include "engine/scene/opengl/zirn_render_gl.h"

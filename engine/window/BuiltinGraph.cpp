@@ -1,13 +1,13 @@
 // The engine's built-in graphics behind the scene seam.
-#include "engine/platform/BuiltinGraph.h"
+#include "engine/window/BuiltinGraph.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
 
-#include "engine/platform/FramePacer.h"
-#include "engine/platform/GlxSync.h"
-#include "engine/platform/WinProc.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/GlxSync.h"
+#include "engine/window/WinProc.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 
