@@ -140,10 +140,15 @@ void BM_SettingsLoad(benchmark::State& state) {
   int32_t oursEntries = 0;
   int32_t peerEntries = 0;
   int64_t loads = 0;
-  // One untimed load each first: the file is then in the page cache and the allocator has
-  // the large block at hand, as for any process that reads its tables more than once.
-  oursLoad(&oursEntries);
-  peerLoad(&peerEntries);
+  // Untimed loads first: the file is then in the page cache and the allocator has the large
+  // block at hand, as for any process that reads its tables more than once. It takes more
+  // than one: the C library serves the first block of this size from a mapping of its own and
+  // only keeps it in its heap from the next one on, whose pages are then touched for the first
+  // time (about a millisecond per timed load here, spread over the run).
+  for (int warm = 0; warm < 3; ++warm) {
+    oursLoad(&oursEntries);
+    peerLoad(&peerEntries);
+  }
   for (auto _ : state) {
     ours += oursLoad(&oursEntries);
     peer += peerLoad(&peerEntries);

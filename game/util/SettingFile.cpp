@@ -187,15 +187,15 @@ bool cSettingFile::searchCategory(const char* category) const {
   return false;
 }
 
-uint32_t cSettingFileBuilder::store(const char* text, size_t length) {
+cSettingFileBuilder::Text cSettingFileBuilder::store(const char* text, size_t length) {
   const size_t limit = settingKeyData::kTextSize - 1;
   if (length > limit) length = limit;
   const void* nul = std::memchr(text, '\0', length);
   if (nul != nullptr) length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-  const uint32_t at = static_cast<uint32_t>(texts_.size());
+  const Text stored{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(length)};
   texts_.insert(texts_.end(), text, text + length);
   texts_.push_back('\0');
-  return at;
+  return stored;
 }
 
 void cSettingFileBuilder::expect(size_t sourceBytes) {
@@ -205,59 +205,76 @@ void cSettingFileBuilder::expect(size_t sourceBytes) {
   entries_.reserve(sourceBytes / 16 + 16);
 }
 
-void cSettingFileBuilder::setCategory(const char* text, size_t length) {
-  category_ = store(text, length);
-  categories_.push_back(category_);
-}
+void cSettingFileBuilder::setCategory(const char* text, size_t length) { categories_.push_back(store(text, length)); }
 
 void cSettingFileBuilder::add(const char* key, size_t keyLength, const char* value, size_t valueLength) {
-  if (category_ == UINT32_MAX) setCategory(cSettingFile::szDefaultCategory, std::strlen(cSettingFile::szDefaultCategory));
-  Staged staged{0, category_, store(key, keyLength), 0, 0};
-  staged.value = store(value, valueLength);
-  const unsigned char* k = reinterpret_cast<const unsigned char*>(texts_.data() + staged.key);
+  if (categories_.empty()) setCategory(cSettingFile::szDefaultCategory, std::strlen(cSettingFile::szDefaultCategory));
+  const Text k = store(key, keyLength);
+  const Text v = store(value, valueLength);
+  Staged staged{static_cast<uint32_t>(categories_.size() - 1), k.offset, v.offset, static_cast<uint16_t>(k.length),
+                static_cast<uint16_t>(v.length), 0};
   // Bytes past the terminator count as 0, so equal prefixes of a short key mean equal keys.
-  for (int i = 0; i < 8 && k[i] != 0; ++i) staged.keyPrefix |= uint64_t{k[i]} << (56 - 8 * i);
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(texts_.data() + k.offset);
+  for (uint32_t i = 0; i < 8 && i < k.length; ++i) staged.keyPrefix |= uint64_t{text[i]} << (56 - 8 * i);
   entries_.push_back(staged);
 }
 
-void cSettingFileBuilder::rankCategories() {
-  // Categories come in runs: rank the few category texts once, then every entry compares its
-  // category by number.
+std::vector<uint32_t> cSettingFileBuilder::rankCategories() const {
+  // Categories come in runs: the few category texts are ranked once, and every entry then
+  // compares its category by number.
   const char* const base = texts_.data();
-  std::vector<uint32_t> sorted(categories_);
-  std::sort(sorted.begin(), sorted.end(),
-            [base](uint32_t a, uint32_t b) { return std::strcmp(base + a, base + b) < 0; });
-  std::vector<std::pair<uint32_t, uint32_t>> rankOf;  // (offset, rank)
-  rankOf.reserve(sorted.size());
-  uint32_t rank = 0;
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    if (i > 0 && std::strcmp(base + sorted[i], base + sorted[i - 1]) != 0) ++rank;
-    rankOf.emplace_back(sorted[i], rank);
+  std::vector<uint32_t> order(categories_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  const std::vector<Text>& categories = categories_;
+  std::sort(order.begin(), order.end(), [base, &categories](uint32_t a, uint32_t b) {
+    return std::strcmp(base + categories[a].offset, base + categories[b].offset) < 0;
+  });
+  std::vector<uint32_t> rank(categories_.size());
+  uint32_t next = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && std::strcmp(base + categories_[order[i]].offset, base + categories_[order[i - 1]].offset) != 0) ++next;
+    rank[order[i]] = next;
   }
-  std::sort(rankOf.begin(), rankOf.end());
-  for (Staged& staged : entries_) {
-    staged.rank = std::lower_bound(rankOf.begin(), rankOf.end(), std::make_pair(staged.category, 0u))->second;
+  return rank;
+}
+
+std::vector<cSettingFileBuilder::Staged> cSettingFileBuilder::sortedEntries() const {
+  const std::vector<uint32_t> rank = rankCategories();
+  const uint32_t ranks = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end()) + 1;
+  // By category: a counting pass over the ranks, which keeps the file's order within each.
+  std::vector<uint32_t> start(ranks + 1, 0);
+  for (const Staged& staged : entries_) ++start[rank[staged.category] + 1];
+  for (uint32_t r = 0; r < ranks; ++r) start[r + 1] += start[r];
+  std::vector<Staged> sorted(entries_.size());
+  std::vector<uint32_t> at(start.begin(), start.end() - 1);
+  for (const Staged& staged : entries_) sorted[at[rank[staged.category]]++] = staged;
+  // Then by key within each category, whose run is small.
+  const char* const base = texts_.data();
+  auto before = [base](const Staged& a, const Staged& b) {
+    if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
+    if (a.keyLength <= 8 || b.keyLength <= 8) return a.keyLength < b.keyLength;
+    return std::strcmp(base + a.key + 8, base + b.key + 8) < 0;
+  };
+  for (uint32_t r = 0; r < ranks; ++r) {
+    const auto first = sorted.begin() + start[r];
+    const auto last = sorted.begin() + start[r + 1];
+    if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
   }
+  return sorted;
 }
 
 void cSettingFileBuilder::finish(cSettingFile& settings) {
   settings.clear();
-  rankCategories();
+  const std::vector<Staged> sorted = sortedEntries();
   const char* const base = texts_.data();
-  auto before = [base](const Staged& a, const Staged& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.keyPrefix != b.keyPrefix) return a.keyPrefix < b.keyPrefix;
-    if ((a.keyPrefix & 0xFF) == 0) return false;  // both keys end within the prefix: equal
-    return std::strcmp(base + a.key + 8, base + b.key + 8) < 0;
-  };
-  if (!std::is_sorted(entries_.begin(), entries_.end(), before)) std::sort(entries_.begin(), entries_.end(), before);
-  if (settings.reserve(entries_.size())) {
-    for (const Staged& staged : entries_) {
+  if (settings.reserve(sorted.size())) {
+    for (const Staged& staged : sorted) {
       // Only the texts and their terminators are written: a field's tail is never read.
       settingKeyData* entry = &settings.pEntries[settings.nCount++];
-      std::memcpy(entry->category, base + staged.category, std::strlen(base + staged.category) + 1);
-      std::memcpy(entry->key, base + staged.key, std::strlen(base + staged.key) + 1);
-      std::memcpy(entry->value, base + staged.value, std::strlen(base + staged.value) + 1);
+      const Text& category = categories_[staged.category];
+      std::memcpy(entry->category, base + category.offset, category.length + 1);
+      std::memcpy(entry->key, base + staged.key, staged.keyLength + 1u);
+      std::memcpy(entry->value, base + staged.value, staged.valueLength + 1u);
     }
   }
   settings.countCategories();

@@ -3,6 +3,7 @@
 // purpose (see SettingFile.h); neither looks past the piece or the block it was given.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "game/util/FileUtil.h"
 #include "game/util/SettingFile.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // A line is read in pieces of at most this many characters.
-constexpr int kPieceSize = 510;
+constexpr size_t kPieceSize = 510;
 
 // White space that ends a word of load's lines.
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -27,6 +28,61 @@ size_t wordLength(const char* p) {
   return n;
 }
 
+// The pieces of a file as fgets would give them into a buffer of kPieceSize + 1 characters:
+// up to and including the next line feed, at most kPieceSize characters, the last piece ending
+// with the file. The file is read in large blocks, which saves the per-line work of the C
+// library's stream on tables of many thousand lines.
+class PieceReader {
+public:
+  explicit PieceReader(FILE* file) : file_(file), block_(new char[kBlockSize]) {}
+
+  // The next piece, copied into line and terminated; false when the file has nothing more.
+  bool next(char (&line)[kPieceSize + 1]) {
+    size_t length = 0;
+    for (;;) {
+      const size_t held = end_ - at_;
+      const size_t window = held < kPieceSize ? held : kPieceSize;
+      const void* feed = std::memchr(block_.get() + at_, '\n', window);
+      if (feed != nullptr) {
+        length = static_cast<size_t>(static_cast<const char*>(feed) - (block_.get() + at_)) + 1;
+        break;
+      }
+      if (held >= kPieceSize || (ended_ && held != 0)) {
+        length = window;
+        break;
+      }
+      if (ended_) return false;
+      refill();
+    }
+    std::memcpy(line, block_.get() + at_, length);
+    line[length] = '\0';
+    at_ += length;
+    return true;
+  }
+
+private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+  static_assert(kBlockSize > kPieceSize);
+
+  // Keeps the bytes not yet handed out at the front and reads behind them.
+  void refill() {
+    const size_t held = end_ - at_;
+    std::memmove(block_.get(), block_.get() + at_, held);
+    at_ = 0;
+    end_ = held;
+    const size_t room = kBlockSize - end_;
+    const size_t got = std::fread(block_.get() + end_, 1, room, file_);
+    end_ += got;
+    if (got < room) ended_ = true;  // the end of the file, or a read that failed
+  }
+
+  FILE* const file_;
+  const std::unique_ptr<char[]> block_;
+  size_t at_ = 0;
+  size_t end_ = 0;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 bool cSettingFile::load(const char* path) {
@@ -38,8 +94,9 @@ bool cSettingFile::load(const char* path) {
     if (bytes > 0) builder.expect(static_cast<size_t>(bytes));
     std::rewind(file);
   }
+  PieceReader pieces(file);
   char line[kPieceSize + 1];
-  while (std::fgets(line, sizeof line, file) != nullptr) {
+  while (pieces.next(line)) {
     if (line[0] == '\r' || line[0] == '\n') continue;
     const char* start = line;
     while (*start == ' ') ++start;

@@ -42,19 +42,26 @@ public:
   void finish(cSettingFile& settings);
 
 private:
+  struct Text {
+    uint32_t offset;  // in texts_
+    uint32_t length;  // without the terminator
+  };
   struct Staged {
-    uint32_t rank;       // of the category in byte order (equal names share a rank)
-    uint32_t category;   // offsets of the texts
-    uint32_t key;
+    uint32_t category;  // the setCategory in force, counted from 0
+    uint32_t key;       // offsets of the texts
     uint32_t value;
+    uint16_t keyLength;
+    uint16_t valueLength;
     uint64_t keyPrefix;  // the key's first 8 bytes, big-endian, to settle most comparisons
   };
-  uint32_t store(const char* text, size_t length);
-  void rankCategories();
+  Text store(const char* text, size_t length);
+  // For each setCategory, the rank of its text in byte order (equal texts share a rank); the
+  // number of ranks is one more than the largest.
+  std::vector<uint32_t> rankCategories() const;
+  // The entries in the order of the invariant: by category rank, then by key.
+  std::vector<Staged> sortedEntries() const;
 
-  std::vector<uint32_t> categories_;  // the offset of each setCategory, in order
-
+  std::vector<Text> categories_;  // the text of each setCategory, in order
   std::vector<char> texts_;
   std::vector<Staged> entries_;
-  uint32_t category_ = UINT32_MAX;  // none yet
 };

@@ -155,6 +155,107 @@ TEST_F(SettingFileTest, ALineOf600CharactersIsReadAsTwo) {
   EXPECT_STREQ(settings.getValue("Default", "After"), "1");
 }
 
+// A file of a few megabytes whose lines fall on every kind of place against the reader's
+// blocks: short entries, lines cut into pieces of 510 characters whose second or third piece
+// is an entry of its own, lines of exactly 510 characters before their line feed, long
+// comments. Each line's pieces are known, so the entries are too.
+TEST_F(SettingFileTest, LongFilesArePiecedAsLinesOf510Characters) {
+  std::mt19937 random(11);
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> expected;
+  const std::string cut(255, 'v');
+  for (int i = 0; i < 4000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string head = "K" + n + " = ";
+    const std::string toPiece(510 - head.size(), 'v');  // the first piece ends here
+    switch (random() % 5) {
+      case 0:
+        text += head + n + "\n";
+        expected.emplace_back("K" + n, n);
+        break;
+      case 1:  // the second piece is an entry
+        text += head + toPiece + "R" + n + " = " + n + "\n";
+        expected.emplace_back("K" + n, cut);
+        expected.emplace_back("R" + n, n);
+        break;
+      case 2:  // 510 characters, then the line feed alone, which is an empty line
+        text += head + toPiece + "\n";
+        expected.emplace_back("K" + n, cut);
+        break;
+      case 3:  // a middle piece without "=", then an entry
+        text += head + toPiece + std::string(510, 'w') + "R" + n + " = " + n + "\r\n";
+        expected.emplace_back("K" + n, cut);
+        expected.emplace_back("R" + n, n);
+        break;
+      default:  // a comment whose second piece has no "="
+        text += ";; " + std::string(400 + random() % 400, 'c') + "\n";
+        break;
+    }
+  }
+  // The last line has exactly 510 characters and no line feed.
+  text += "Last = " + std::string(503, 'z');
+  expected.emplace_back("Last", std::string(255, 'z'));
+  ASSERT_GT(text.size(), 4u * 65536);
+
+  cSettingFile settings;
+  read(settings, text, Reader::kFile);
+  EXPECT_EQ(settings.getEntryCount(), static_cast<int32_t>(expected.size()));
+  for (const auto& [key, value] : expected) {
+    const char* got = settings.getValue("Default", key.c_str());
+    ASSERT_NE(got, nullptr) << key;
+    EXPECT_EQ(std::string(got), value) << key;
+  }
+}
+
+TEST_F(SettingFileTest, ANulEndsItsPieceAsItEndsAText) {
+  // What stands behind the NUL up to the line feed is not read; the next line is.
+  const std::string text("A = 1\0B = 2\nC = 3\n", 18);
+  cSettingFile settings;
+  read(settings, text, Reader::kFile);
+  EXPECT_EQ(settings.getEntryCount(), 2);
+  EXPECT_STREQ(settings.getValue("Default", "A"), "1");
+  EXPECT_EQ(settings.getValue("Default", "B"), nullptr);
+  EXPECT_STREQ(settings.getValue("Default", "C"), "3");
+}
+
+// Categories in repeated runs out of order, keys that byte order sorts against their numbers,
+// keys that share their first eight characters or are cut to 255: both readers keep every
+// entry and give the order of a plain sort of the texts.
+TEST_F(SettingFileTest, LoadedEntriesFollowTheByteOrderOfCategoryAndKey) {
+  const std::string k300a = std::string(300, 'p') + "a";
+  const std::vector<std::string> keys = {"k10", "k9",         "K1",         "k1",       "prefix__", "prefix__b",
+                                         "prefix__a", "prefix_", "prefix__ab", "prefix_a", "\x7F" "x", "\xE0" "y",
+                                         k300a};
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> want;
+  int value = 0;
+  for (const char* category : {"b", "B", "a", "b", "Zeta", "a", "alpha", "B"}) {
+    text += std::string("[ ") + category + " ]\n";
+    for (size_t i = 0; i < keys.size(); i += 2) {
+      // Each visit of a category holds half of the keys, every other visit the other half.
+      const size_t k = (value / 7 % 2 == 0) ? i : i + 1;
+      if (k >= keys.size()) continue;
+      text += keys[k] + " = " + std::to_string(value) + "\n";
+      want.emplace_back(category, keys[k].substr(0, 255));
+      ++value;
+    }
+  }
+  std::sort(want.begin(), want.end());  // std::string compares as unsigned bytes
+  for (Reader reader : {Reader::kFile, Reader::kMemory}) {
+    SCOPED_TRACE(reader == Reader::kFile ? "load" : "loadFromMemory");
+    cSettingFile settings;
+    read(settings, text, reader);
+    ASSERT_EQ(settings.getEntryCount(), static_cast<int32_t>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+      const settingKeyData& e = settings.begin()[i];
+      EXPECT_EQ(e.category, want[i].first) << i;
+      // Entries of equal category and key may come in either order; their texts are equal.
+      EXPECT_EQ(e.key, want[i].second) << i;
+    }
+    EXPECT_EQ(settings.nCategoryCount, 5);
+  }
+}
+
 TEST_F(SettingFileTest, SaveWritesHeaderHeadingsEntriesAndFooter) {
   cSettingFile settings;
   EXPECT_FALSE(settings.setValue("Sound", "Volume", "80"));
