@@ -43,10 +43,10 @@ void cDelayCallbackManager::update() {
   bUpdating = true;
   for (Slot& slot : aSlot) {
     if (toVisit == 0) break;
-    if (slot.type == DELAY_CALLBACK_TYPE_NONE) continue;
+    // Even with a negative delay, a request made by a callback waits for the next update; it
+    // is not one of the slots counted at the start, so it does not end the visit early.
+    if (slot.type == DELAY_CALLBACK_TYPE_NONE || slot.bFresh) continue;
     --toVisit;
-    // Even with a negative delay, a request made by a callback waits for the next update.
-    if (slot.bFresh) continue;
     // Due when due < now, compared by the sign of the difference (game time may wrap).
     if (static_cast<int32_t>(static_cast<uint32_t>(slot.due) - static_cast<uint32_t>(now)) >= 0) continue;
     // The slot is freed before the call, so a callback may cancel its own name or request

@@ -193,6 +193,26 @@ TEST_F(DelayCallbackTest, RequestsBehindTheRunningSlotWaitForTheNextUpdate) {
   EXPECT_EQ(pair.fired, (std::vector<std::string>{"first", "a", "b"}));
 }
 
+// Requests made from a callback into free slots ahead of a due slot: the due slot still fires
+// in the same update, as the visit counts only the slots in use when it began.
+TEST_F(DelayCallbackTest, RequestsFromACallbackDoNotHideADueSlotBehindThem) {
+  Pair pair{&manager, {}};
+  // Slots: 0 first, 1 and 2 free, 3 due.
+  ASSERT_TRUE(manager.requestCallback("first", 0, &Pair::first, &pair, DELAY_CALLBACK_TYPE_SOUND));
+  ASSERT_TRUE(request("gap1", 1000000));
+  ASSERT_TRUE(request("gap2", 1000000));
+  ASSERT_TRUE(manager.requestCallback("due", 0, &Pair::later, &pair, DELAY_CALLBACK_TYPE_SOUND));
+  manager.cancelCallback("gap1");
+  manager.cancelCallback("gap2");
+  frame(16);
+  manager.update();
+  EXPECT_EQ(pair.fired, (std::vector<std::string>{"first", "due"}));
+  frame(16);
+  manager.update();
+  EXPECT_EQ(pair.fired, (std::vector<std::string>{"first", "due", "a", "b"}));
+  EXPECT_EQ(manager.getUsedCount(), 0);
+}
+
 TEST_F(DelayCallbackTest, ACallbackThatCancelsItsOwnNameKeepsTheCount) {
   Chain chain{&manager, {}, 0};
   ASSERT_TRUE(manager.requestCallback("self", 0, &Chain::cancelSelf, &chain, DELAY_CALLBACK_TYPE_SOUND));
