@@ -1,5 +1,5 @@
 // The shared free functions: race-time texts, URL coding, UTF-8 byte classes, comma pieces,
-// the scrolling line, float tests, the matrix copy and the card id scrambling.
+// the scrolling line, float tests, the matrix copy, the console line and the card id scrambling.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -167,6 +167,17 @@ TEST(UtilityValues, FloatTestsAndMatrixCopy) {
   EXPECT_TRUE(checkStringLength("", 0));
   EXPECT_TRUE(checkStringLength(reinterpret_cast<const unsigned char*>("long text"), 1));
   EXPECT_TRUE(checkStringLength2("a", "b", -1));
+}
+
+TEST(UtilityConsole, FormatsOneLineToTheErrorStream) {
+  testing::internal::CaptureStderr();
+  strPutConsole("lap %d of %s", 3, "five");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "lap 3 of five\n");
+  // A longer text is cut to what the 4,096-byte buffer holds; the line feed still follows.
+  const std::string wide(5000, 'x');
+  testing::internal::CaptureStderr();
+  strPutConsole("%s", wide.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(4095, 'x') + "\n");
 }
 
 TEST(UtilityCard, Shuffle7) {
