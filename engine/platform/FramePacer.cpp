@@ -35,13 +35,34 @@ void sFramePacer::wait(uint32_t interval, bool sleep) {
     _started = true;
     _base = now;
     _refreshes = 0;
+    _offset = 0;
   }
   _refreshes += interval;
-  const int64_t deadline = _base + refreshTime(_refreshes);
+  finish(now, _base + refreshTime(_refreshes), refreshTime(interval), sleep);
+}
+
+void sFramePacer::waitFor(int64_t step, bool sleep) {
+  if (step <= 0) {
+    _started = false;
+    return;
+  }
+  const int64_t now = _clock->now();
+  if (!_started) {
+    _started = true;
+    _base = now;
+    _refreshes = 0;
+    _offset = 0;
+  }
+  _offset += step;
+  finish(now, _base + _offset, step, sleep);
+}
+
+void sFramePacer::finish(int64_t now, int64_t deadline, int64_t step, bool sleep) {
   if (now >= deadline) {
-    if (now - deadline > refreshTime(interval)) {
+    if (now - deadline > step) {
       _base = now;
       _refreshes = 0;
+      _offset = 0;
     }
     return;
   }

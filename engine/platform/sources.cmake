@@ -1,7 +1,6 @@
-# engine/platform: the X11/GLX window, its events, vertical sync and pacing, the joystick
-# device, and the built-in graphics behind the scene seam.
+# engine/platform: the X11/GLX window, its events, the GLX vertical-sync calls, the frame
+# pacer's clock and the joystick device.
 list(APPEND ENGINE_SOURCES
-  platform/BuiltinGraph.cpp
   platform/FramePacer.cpp
   platform/GlxSync.cpp
   platform/Joystick.cpp
