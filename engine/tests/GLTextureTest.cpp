@@ -217,6 +217,8 @@ TEST_F(GLTextureUtil, SolidDxtBlocksDecodeToTheirColourAndSkippedLevelsLeaveTheT
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glEnable(GL_TEXTURE_2D);
+  // The renderer's reset state culls counter-clockwise faces; this quad is one.
+  glDisable(GL_CULL_FACE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_QUADS);
