@@ -25,7 +25,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 cd run
-../build/release/engine/vantor "$@" &
+../build/release/vantor "$@" &
 pid=$!
 # Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.
 trap 'kill -TERM "$pid" 2>/dev/null || true' TERM INT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then each fuzz target once over its corpus (when clang is
-# present). Exits non-zero on any failure.
+# and UndefinedBehaviorSanitizer, the tests of the libraries that run threads under
+# ThreadSanitizer, then each fuzz target once over its corpus (when clang is present). Warnings
+# in the project's own code are errors. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -35,6 +36,15 @@ cmake --build build/asan -j"$jobs"
 echo "== sanitizer tests"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest -j"$jobs" --output-on-failure --timeout 600)
+
+# Only the libraries that run threads, and only their tests: the build makes thread_tests and
+# ctest runs the cases labelled "threads".
+echo "== thread sanitizer build"
+configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF
+cmake --build build/tsan -j"$jobs" --target thread_tests
+echo "== thread sanitizer tests"
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
 
 if command -v clang++ >/dev/null; then
   echo "== fuzz regression"

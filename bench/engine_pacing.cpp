@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/platform/FramePacer.h"
+#include "engine/window/FramePacer.h"
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
 

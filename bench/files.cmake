@@ -5,9 +5,6 @@ if(TARGET files)
   vantor_bench(files_bench
     SOURCES
       ${CMAKE_CURRENT_SOURCE_DIR}/files_bench.cpp
-      ${PROJECT_SOURCE_DIR}/files/tests/XafBuilder.cpp
-      ${PROJECT_SOURCE_DIR}/files/tests/TempDir.cpp
-      ${PROJECT_SOURCE_DIR}/files/tests/Lzw.cpp
-    DEPENDS files
+    DEPENDS files files_test_support
   )
 endif()

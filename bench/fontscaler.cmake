@@ -5,8 +5,7 @@ if(TARGET fontscaler)
   vantor_bench(fontscaler_bench
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/fontscaler_bench.cpp
-      ${PROJECT_SOURCE_DIR}/fontscaler/tests/FreeTypeOutline.cpp
-    DEPENDS fontscaler
+    DEPENDS fontscaler fontscaler_freetype_outline
   )
   if(TARGET fontscaler_bench)
     target_link_libraries(fontscaler_bench PRIVATE Freetype::Freetype)

@@ -4,6 +4,5 @@
 if(TARGET kormelin)
   vantor_bench(kormelin_chain_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kormelin_chain_bench.cpp
-            ${PROJECT_SOURCE_DIR}/kormelin/tests/StreamSchema.cpp
-    DEPENDS kormelin)
+    DEPENDS kormelin kormelin_stream_schema)
 endif()

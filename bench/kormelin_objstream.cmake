@@ -5,6 +5,5 @@ if(TARGET kormelin)
   find_package(ZLIB REQUIRED)
   vantor_bench(kormelin_objstream_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kormelin_objstream_bench.cpp
-            ${PROJECT_SOURCE_DIR}/kormelin/tests/StreamSchema.cpp
-    DEPENDS kormelin ZLIB::ZLIB)
+    DEPENDS kormelin kormelin_stream_schema ZLIB::ZLIB)
 endif()

@@ -1,12 +1,26 @@
 # Helpers shared by every library folder.
 
+# The project's own code builds without warnings. Headers from outside (the system, X11, GL,
+# GoogleTest, Google Benchmark, FreeType) come through imported targets, whose include folders
+# CMake passes as system folders, so their warnings are not ours.
 set(VANTOR_WARNINGS -Wall -Wextra)
+if(VANTOR_WERROR)
+  list(APPEND VANTOR_WARNINGS -Werror)
+endif()
 
 include(Xvfb)  # vantor_display_tests: the private X server of the tests that need a display
 
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VANTOR_TSAN)
+  if(VANTOR_SANITIZE OR VANTOR_FUZZ)
+    message(FATAL_ERROR "VANTOR_TSAN does not go with VANTOR_SANITIZE or VANTOR_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(VANTOR_FUZZ)
@@ -47,6 +61,41 @@ function(vantor_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
+# vantor_thread_tests(<test target> [<regex>])
+# The discovered cases of <test target> (all of them, or those whose names match <regex>) run
+# again in the ThreadSanitizer build of ./test.sh: they get the label "threads", and the
+# target joins `thread_tests`, the only target that build makes.
+function(vantor_thread_tests target)
+  if(NOT VANTOR_TESTS)
+    return()
+  endif()
+  set(regex ".")
+  if(ARGC GREATER 1)
+    set(regex "${ARGV1}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VANTOR_THREAD_TEST_TARGETS ${target})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake)
+  file(WRITE ${script}
+"foreach(t IN LISTS ${target}_TESTS)
+  if(t MATCHES \"${regex}\")
+    set_tests_properties(\"\${t}\" PROPERTIES LABELS threads)
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# vantor_test_support(<name> SOURCES ... DEPENDS ...)
+# Sources that several test, benchmark or fuzz programs share (builders of test inputs, test
+# schemas), compiled once into an object library that those programs link: each object then
+# goes into every program, as schema classes that register themselves need.
+function(vantor_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
 # vantor_bench(<name> SOURCES ... DEPENDS ...)
 function(vantor_bench name)
   if(NOT VANTOR_BENCH)
@@ -67,6 +116,7 @@ function(vantor_fuzzer name)
   endif()
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY VANTOR_FUZZERS "${name}=${ARG_CORPUS}")

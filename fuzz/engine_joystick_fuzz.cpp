@@ -2,7 +2,7 @@
 // be the state of the whole 8-byte records in the stream, applied one by one, whatever the
 // pieces; a record cut at the end changes nothing, and no record reaches outside the tables.
 // The first byte of the input seeds the cutting, the rest is the stream.
-#include "engine/platform/Joystick.h"
+#include "engine/window/Joystick.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,8 +9,7 @@ if(TARGET kormelin)
   foreach(target stream serializer)
     vantor_fuzzer(kormelin_${target}_fuzzer
       SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kormelin_${target}_fuzzer.cpp
-              ${PROJECT_SOURCE_DIR}/kormelin/tests/StreamSchema.cpp
-      DEPENDS kormelin
+      DEPENDS kormelin kormelin_stream_schema
       CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kormelin_${target}_fuzzer)
   endforeach()
 endif()

@@ -15,13 +15,18 @@
 
 namespace zuvo {
 
-// The process-wide lock, usable from program start, before any initialize.
+// The process-wide lock, usable from program start, before any initialize, and after the
+// last terminate.
 pthread_mutex_t gMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
 namespace {
-// Set by terminateMutex so that a later initialize brings the lock back instead of locking a
-// destroyed mutex.
-bool gMutexDestroyed = false;
+void makeRecursiveMutex(pthread_mutex_t* mutex) {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
 }  // namespace
 
 void* platform_memalign(unsigned align, unsigned size) { return ::memalign(align, size); }
@@ -69,15 +74,8 @@ void* Platform::fastMemCopy(void* dst, const void* src, unsigned n) {
   return dst;
 }
 
-void Platform::initializeMutex() {
-  if (!gMutexDestroyed) return;
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&gMutex, &attr);
-  pthread_mutexattr_destroy(&attr);
-  gMutexDestroyed = false;
-}
+// The mutex is ready from program start.
+void Platform::initializeMutex() {}
 
 void Platform::lock() { pthread_mutex_lock(&gMutex); }
 
@@ -86,9 +84,11 @@ void Platform::unlock() { pthread_mutex_unlock(&gMutex); }
 bool Platform::tryLock() { return pthread_mutex_trylock(&gMutex) == 0; }
 
 void Platform::terminateMutex() {
-  if (gMutexDestroyed) return;  // a second terminate must not destroy it twice
+  // Destroyed and made again at once: the lock is still taken after the terminate (debug
+  // regions, diagnosis and the allocation operators of static destructors run then), and a
+  // destroyed mutex must not be locked. A second terminate does the same, harmlessly.
   pthread_mutex_destroy(&gMutex);
-  gMutexDestroyed = true;
+  makeRecursiveMutex(&gMutex);
 }
 
 void Platform::halt() { ::raise(SIGTRAP); }

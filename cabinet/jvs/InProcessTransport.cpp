@@ -45,6 +45,15 @@ void InProcessTransport::route(const Frame& frame) {
   }
 }
 
+bool InProcessTransport::dropCoin(uint8_t address, int slot) {
+  // Address 0 is a node that has none yet: nobody on the bus could read its coins.
+  if (address == 0) return false;
+  for (SimulatedNode* node : _nodes) {
+    if (node->address() == address) return node->insertCoin(slot);
+  }
+  return false;
+}
+
 size_t InProcessTransport::receive(uint8_t* buffer, size_t capacity, int32_t /*timeoutMs*/) {
   // The nodes answer within send, so waiting would not bring anything more.
   if (buffer == nullptr || capacity == 0) return 0;

@@ -38,6 +38,8 @@ public:
   bool send(const uint8_t* bytes, size_t count) override;
   size_t receive(uint8_t* buffer, size_t capacity, int32_t timeoutMs) override;
   Sense sense() const override;
+  // Counts the coin on the first attached node with that address.
+  bool dropCoin(uint8_t address, int slot) override;
 
   // What the nodes' receiver dropped of the master's bytes.
   const DecodeCounters& requestCounters() const { return _decoder.counters(); }

@@ -76,7 +76,9 @@ void Reply::take(const ExpectedAnswer& e, const uint8_t* p, size_t size) {
     }
     case kCMD_COIN_INPUT: {
       coinSlots = static_cast<uint8_t>(e.value[0]);
-      for (uint8_t slot = 0; slot < coinSlots; ++slot) {
+      // The table's bound already holds the count to kMaxCoinSlots; the second test says so to
+      // the compiler, which cannot see it through the table.
+      for (uint8_t slot = 0; slot < coinSlots && slot < kMaxCoinSlots; ++slot) {
         const uint16_t word = readWord(p + 2 * slot);
         coinCondition[slot] = coinWordCondition(word);
         coinCount[slot] = coinWordCount(word);

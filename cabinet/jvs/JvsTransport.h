@@ -31,6 +31,10 @@ public:
     return total;
   }
   virtual Sense sense() const { return kSENSE_UNKNOWN; }
+  // A coin put in by hand at the node with that bus address, on a bus whose nodes are
+  // simulated (the development machine's coin key); false on a real bus, where coins only
+  // come from the nodes' own mechanisms, or when no node has the address.
+  virtual bool dropCoin(uint8_t /*address*/, int /*slot*/) { return false; }
 };
 
 }  // namespace arcade::jvs

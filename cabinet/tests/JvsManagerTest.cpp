@@ -397,3 +397,42 @@ TEST_F(JvsManagerTest, TheBuiltInStandInHasTheConfiguredNodes) {
   _sInterfaceJvsManager::setTransport(&bus_);
   EXPECT_EQ(_sInterfaceJvsManager::getSimulatedNode(0), nullptr);
 }
+
+TEST_F(JvsManagerTest, ACoinByHandReachesTheNodeOfThatAddressOnlyOnASimulatedBus) {
+  SimulatedNode& near = addNode();
+  SimulatedNode& far = addNode();
+  EXPECT_FALSE(bus_.dropCoin(1, 0)) << "no node has an address before detection";
+  ASSERT_EQ(_sInterfaceJvsManager::initialize(), 2);
+  ASSERT_EQ(far.address(), 1);
+  ASSERT_EQ(near.address(), 2);
+
+  struct Row {
+    const char* name;
+    uint8_t address;
+    int slot;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"the far node, slot 1", 1, 0, true},
+      {"the near node, slot 2", 2, 1, true},
+      {"no node has address 3", 3, 0, false},
+      {"address 0 is no node's", 0, 0, false},
+      {"a slot the node does not have", 1, 2, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SimulatedNode* const node = r.address == 1 ? &far : (r.address == 2 ? &near : nullptr);
+    const uint16_t before = node != nullptr && r.slot < 2 ? node->coinCount(r.slot) : 0;
+    EXPECT_EQ(bus_.dropCoin(r.address, r.slot), r.taken);
+    if (node != nullptr && r.slot < 2) {
+      EXPECT_EQ(node->coinCount(r.slot) - before, r.taken ? 1 : 0);
+    }
+  }
+  EXPECT_EQ(far.coinCount(1) + near.coinCount(0), 0) << "the other slots and nodes are untouched";
+
+  NoSenseBus wire(&bus_);
+  EXPECT_FALSE(wire.dropCoin(1, 0)) << "a bus of real nodes takes no coin by hand";
+  EXPECT_EQ(far.coinCount(0), 1);
+  cycle();
+  EXPECT_EQ(node0().usCoin[0], 1) << "the exchange reads the coin from the node's counter";
+}

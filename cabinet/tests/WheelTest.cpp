@@ -1,6 +1,8 @@
-// The wheel board's protocol, the serial line and the simulated board on a pseudo-terminal.
+// The wheel board's protocol, the serial line, the simulated board on a pseudo-terminal and the
+// line opened by name.
 #include "cabinet/wheel/SerialPort.h"
 #include "cabinet/wheel/WheelBoardSimulator.h"
+#include "cabinet/wheel/WheelLine.h"
 #include "cabinet/wheel/WheelProtocol.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +163,58 @@ TEST_F(WheelLineTest, TheThreadAnswersWithoutServiceCalls) {
   }
   board_.stop();
   EXPECT_EQ(got.size(), kStatusSize);
+}
+
+TEST(WheelLineByName, TheSimulatedBoardAnswersOnItsOwnThread) {
+  WheelLine line;
+  if (!line.open(WheelLine::kSimulatedBoard, kBaudRate)) GTEST_SKIP() << "no pseudo-terminals here";
+  EXPECT_TRUE(line.isSimulated());
+  ASSERT_TRUE(line.port().isOpen());
+  EXPECT_EQ(line.port().baudRate(), kBaudRate);
+  const Command status = makeCommand(kCMD_STATUS, 0, 0);
+  ASSERT_TRUE(line.port().write(status.bytes, kCommandSize));
+  std::vector<uint8_t> got;
+  for (int i = 0; i < 200 && got.size() < kStatusSize; ++i) {
+    uint8_t buffer[64];
+    const size_t n = line.port().read(buffer, sizeof buffer);
+    got.insert(got.end(), buffer, buffer + n);
+    if (got.size() < kStatusSize) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(got.size(), kStatusSize) << "one status answer, with no service calls from here";
+  EXPECT_EQ(faultOf(got.data(), got.size()), 0);
+
+  line.close();
+  EXPECT_FALSE(line.port().isOpen());
+  EXPECT_FALSE(line.isSimulated());
+}
+
+TEST(WheelLineByName, APathOpensThatLineAndABadOneLeavesItClosed) {
+  WheelBoardSimulator board;
+  if (!board.open()) GTEST_SKIP() << "no pseudo-terminals here";
+  WheelLine line;
+  ASSERT_TRUE(line.open(board.devicePath().c_str(), kBaudRate));
+  EXPECT_FALSE(line.isSimulated());
+  EXPECT_EQ(line.port().path(), board.devicePath());
+  const Command servo = servoCommand(true);
+  ASSERT_TRUE(line.port().write(servo.bytes, kCommandSize));
+  board.service();
+  EXPECT_TRUE(board.observed().servoOn) << "the bytes reach the board on that line";
+
+  struct Row {
+    const char* name;
+    const char* path;
+    int32_t baud;
+  };
+  const Row rows[] = {
+      {"no such device", "/nonexistent/ttyS0", kBaudRate},
+      {"not a serial line", "/dev/null", kBaudRate},
+      {"a speed the line does not know", WheelLine::kSimulatedBoard, 1234},
+      {"no name", nullptr, kBaudRate},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_FALSE(line.open(r.path, r.baud));
+    EXPECT_FALSE(line.port().isOpen());
+    EXPECT_FALSE(line.isSimulated()) << "a board that cannot be reached is not kept running";
+  }
 }

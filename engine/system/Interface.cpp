@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/Joystick.h"
+#include "engine/window/Joystick.h"
 
 namespace {
 

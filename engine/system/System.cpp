@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/platform/EventLoop.h"
+#include "engine/window/EventLoop.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
 #include "engine/system/MatrixStack.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/platform/EventLoop.h"
+#include "engine/window/EventLoop.h"
 #include "engine/system/Fix.h"
 #include "engine/system/System.h"
 

@@ -19,10 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FramePacer.h"
-#include "engine/platform/GlxSync.h"
-#include "engine/platform/WinProc.h"
-#include "engine/platform/XErrorTrap.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/Interface.h"
@@ -30,6 +26,10 @@
 #include "engine/system/System.h"
 #include "engine/tests/FakeGame.h"
 #include "engine/tests/TestDisplay.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/GlxSync.h"
+#include "engine/window/WinProc.h"
+#include "engine/window/XErrorTrap.h"
 
 namespace {
 
@@ -354,7 +354,7 @@ TEST_F(DisplayTest, KeyboardWordAndRepeatFromSyntheticKeyEvents) {
 
 namespace {
 
-// The program is built beside the engine's tests: <build>/engine/vantor.
+// The program is put together at the top of the build tree: <build>/vantor.
 std::string programPath() {
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -362,6 +362,7 @@ std::string programPath() {
   std::string path(self, static_cast<size_t>(n));
   path.resize(path.rfind('/'));  // .../engine/tests
   path.resize(path.rfind('/'));  // .../engine
+  path.resize(path.rfind('/'));  // the build tree
   return path + "/vantor";
 }
 

@@ -18,7 +18,6 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
-#include "engine/platform/WinProc.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_util_tex.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -28,6 +27,7 @@
 #include "engine/system/System.h"
 #include "engine/tests/SchemaSupport.h"
 #include "engine/tests/TestDisplay.h"
+#include "engine/window/WinProc.h"
 #include "platform/tests/TempDir.h"
 #include "tools/ddswriter/DdsWriter.h"
 

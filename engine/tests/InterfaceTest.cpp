@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Joystick.h"
+#include "engine/window/Joystick.h"
 #include "engine/tests/FakeGame.h"
 #include "platform/tests/TempDir.h"
 

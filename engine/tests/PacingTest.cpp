@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/platform/FramePacer.h"
-#include "engine/platform/GlxSync.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/GlxSync.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
-// The program's default game, linked only into `vantor` until the game's own start-up hooks
-// take its place. It starts the engine at the configured size with one worker, the cabinet
-// platform library (credits, backup memory, base-board stand-in) and the PC input driver, and
-// shows the driving inputs in the window: the wheel turns the colour's hue, the accelerator
-// brightens it and the brake tints it red. Coins (F12) and credits are reported on the
-// standard output. Escape ends the program.
-#include <GL/gl.h>
-
+// The program's default game, linked only into `vantor` (put together in the root
+// CMakeLists.txt) until the game's own start-up hooks take its place. It starts the engine at
+// the configured size with one worker, the cabinet platform library (credits, backup memory,
+// base-board stand-in) and the PC input driver, and shows the driving inputs in the window:
+// the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
+// Coins (F12) and credits are reported on the standard output. Escape ends the program.
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
@@ -14,6 +12,7 @@
 #include "engine/system/MatrixStack.h"
 #include "engine/system/System.h"
 #include "game/input/UiPc.h"
+#include "game/renderer/opengl/ClearScreen.h"
 
 namespace {
 
@@ -75,8 +74,7 @@ void _sSystem::userExecute() {
   hueToRgb(hue < 0.0f ? hue + 1.0f : hue, &r, &g, &b);
   const float light = 0.25f + 0.75f * static_cast<float>(g_pUi->ucAccel) / 255.0f;
   const float brake = static_cast<float>(g_pUi->ucBrake) / 255.0f;
-  glClearColor(r * light * (1.0f - brake) + brake, g * light * (1.0f - brake), b * light * (1.0f - brake), 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gameClearScreen(r * light * (1.0f - brake) + brake, g * light * (1.0f - brake), b * light * (1.0f - brake));
 }
 
 void _sSystem::userTerminate() {

@@ -1,7 +1,6 @@
 // The serial force-feedback driver: the line, the effect commands and the board's reports.
 #include "game/input/FeedbackSCI.h"
 
-#include "cabinet/wheel/WheelBoardSimulator.h"
 #include "cabinet/wheel/WheelProtocol.h"
 #include "platform/Platform.h"
 
@@ -36,38 +35,28 @@ const char* cFeedbackSCI::getDevicePath() {
 }
 
 cFeedbackSCI::cFeedbackSCI() {
-  const char* path = getDevicePath();
-  if (std::strcmp(path, kSimulatedDevice) == 0) {
-    _simulator = std::make_unique<WheelBoardSimulator>();
-    if (!_simulator->open() || !_simulator->start()) {
-      zuvo::Platform::diagnosis(zuvo::WARNING, "wheel: the simulated board could not start\n");
-      _simulator.reset();
-      return;
-    }
-    path = _simulator->devicePath().c_str();
-  }
-  if (!_port.open(path, kBaudRate)) {
-    zuvo::Platform::diagnosis(zuvo::WARNING, "wheel: no force feedback (line %s)\n", path);
+  const char* name = getDevicePath();
+  if (!_line.open(name, kBaudRate)) {
+    zuvo::Platform::diagnosis(zuvo::WARNING, "wheel: no force feedback (line %s)\n", name);
   }
 }
 
 cFeedbackSCI::~cFeedbackSCI() {
   if (_servo) servoOff();
-  _port.close();
-  _simulator.reset();
+  _line.close();
 }
 
 void cFeedbackSCI::terminate() { servoOff(); }
 
 void cFeedbackSCI::send(const Command& command) {
   // Fire and forget: a line that is gone or full costs only this command.
-  if (_port.isOpen()) _port.write(command.bytes, kCommandSize);
+  if (_line.port().isOpen()) _line.port().write(command.bytes, kCommandSize);
 }
 
 bool cFeedbackSCI::readStatus(uint8_t* fault) {
   *fault = 0;
   uint8_t buffer[64];
-  const size_t n = _port.read(buffer, sizeof buffer);
+  const size_t n = _line.port().read(buffer, sizeof buffer);
   // A status of another length is no status: it is ignored as a whole.
   if (n != kStatusSize) return false;
   *fault = faultOf(buffer, n);
@@ -87,7 +76,7 @@ void cFeedbackSCI::servoOff() {
 void cFeedbackSCI::centering() { send(makeCommand(kCMD_CENTERING, 0, 0)); }
 
 void cFeedbackSCI::InitAdvTest_() {
-  _port.discardInput();
+  _line.port().discardInput();
   send(makeCommand(kCMD_ADV_TEST, 0, 0));
 }
 

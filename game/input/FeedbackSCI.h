@@ -2,10 +2,10 @@
 // (38400 baud, the 4-byte commands of cabinet/wheel/WheelProtocol.h).
 //
 // The line is a setting: setDevicePath, else the environment variable VANTOR_WHEEL_SERIAL,
-// else "/dev/ttyS0", the first serial port. The value "sim" runs the simulated board of this
-// machine on a pseudo-terminal owned by the driver. A line that cannot be opened leaves the
-// driver without a board: commands go nowhere, the start-up still ends on time and the board
-// never reports.
+// else "/dev/ttyS0", the first serial port. The cabinet library opens it by that name
+// (arcade::wheel::WheelLine; "sim" is the simulated board of this machine) and the driver
+// only talks to the port. A line that cannot be opened leaves the driver without a board:
+// commands go nowhere, the start-up still ends on time and the board never reports.
 //
 // initPolling steps the board's start-up by the milliseconds since the driver was made: from
 // 1,000 ms on it sends its commands at the fixed times of one table (kStartUpSchedule in
@@ -14,14 +14,12 @@
 // 20,000 ms and is done at 41,000 ms.
 #pragma once
 
-#include "cabinet/wheel/SerialPort.h"
+#include "cabinet/wheel/WheelLine.h"
 #include "game/input/Feedback.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace arcade::wheel {
-class WheelBoardSimulator;
 struct Command;
 }  // namespace arcade::wheel
 
@@ -29,7 +27,6 @@ class cFeedbackSCI : public cFeedback {
 public:
   static constexpr int32_t kBaudRate = 38400;
   static constexpr const char* kDefaultDevice = "/dev/ttyS0";
-  static constexpr const char* kSimulatedDevice = "sim";
 
   // One step of the start-up.
   enum STARTUP_ACTION : uint8_t {
@@ -79,10 +76,10 @@ public:
   void SetDummy_() override;
   void setNStest(int mode) override;
 
-  bool isOpen() const { return _port.isOpen(); }
+  bool isOpen() const { return _line.port().isOpen(); }
   bool isServoOn() const { return _servo; }
   // The speed the line reports; 0 without a line.
-  int32_t getBaudRate() const { return _port.baudRate(); }
+  int32_t getBaudRate() const { return _line.port().baudRate(); }
   // Status answers of the start-up that were read whole, and whether one reported a fault.
   int32_t getStatusReads() const { return _statusReads; }
   bool isFaultReported() const { return _faultSeen; }
@@ -98,8 +95,7 @@ private:
   bool readStatus(uint8_t* fault);
   void runStep(const StartUpStep& step);
 
-  arcade::wheel::SerialPort _port;
-  std::unique_ptr<arcade::wheel::WheelBoardSimulator> _simulator;
+  arcade::wheel::WheelLine _line;
   bool _servo = false;
   int32_t _step = 0;
   bool _rerun = false;

@@ -35,7 +35,7 @@ void cFeedbackSCI::runStep(const StartUpStep& step) {
     case kSTART_SERVO_ON: servoOn(); break;
     case kSTART_STATUS_REQUEST:
       // An answer must not be mistaken for one that was lying on the line.
-      _port.discardInput();
+      _line.port().discardInput();
       send(makeCommand(kCMD_STATUS, 0, 0));
       break;
     case kSTART_STATUS_READ: {

@@ -4,7 +4,7 @@
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
 #include "cabinet/jvs/JvsProtocol.h"
-#include "cabinet/jvs/SimulatedNode.h"
+#include "cabinet/jvs/JvsTransport.h"
 #include "engine/system/Interface.h"
 #include "game/input/UiHost.h"
 
@@ -160,14 +160,10 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
 
 void cUiJVS::handleStandInKeys() {
   if (!_sInterface::checkKeyboardTrg(XK_F12)) return;
-  // The coin goes where the cabinet's coins come from: the node with address 1.
-  for (int32_t i = 0; i < _sInterfaceJvsManager::kMaxNodes; ++i) {
-    arcade::jvs::SimulatedNode* node = _sInterfaceJvsManager::getSimulatedNode(i);
-    if (node != nullptr && node->address() == kLampAddress) {
-      node->insertCoin(0);
-      return;
-    }
-  }
+  // The coin goes where the cabinet's coins come from: the node with address 1, where the
+  // bus's nodes take coins by hand; else the base board's coin input.
+  arcade::jvs::Transport* bus = _sInterfaceJvsManager::getTransport();
+  if (bus != nullptr && bus->dropCoin(kLampAddress, 0)) return;
   arcade::board::insertCoin(0);
 }
 

@@ -420,6 +420,32 @@ TEST(PlatformLifeCycle, InitializeAgainAfterTerminateKeepsTheLockWorking) {
   Platform::unlock();
 }
 
+// The lock is still taken after the last terminate (debug regions, diagnosis, the allocation
+// operators of static destructors). It must then be a live mutex: a destroyed one works by
+// chance in the C library, and ThreadSanitizer reports its use ("use of an invalid mutex").
+TEST(PlatformLifeCycle, TheLockStillExcludesOtherThreadsAfterTerminate) {
+  Platform::initialize(nullptr);
+  Platform::terminate();
+  Platform::terminate();  // a second terminate leaves it usable too
+  auto otherThreadTakes = [] {
+    bool taken = false;
+    std::thread([&] {
+      taken = Platform::tryLock();
+      if (taken) Platform::unlock();
+    }).join();
+    return taken;
+  };
+  Platform::lock();
+  EXPECT_TRUE(Platform::tryLock()) << "still recursive";
+  EXPECT_FALSE(otherThreadTakes());
+  Platform::unlock();
+  EXPECT_FALSE(otherThreadTakes()) << "held once more";
+  Platform::unlock();
+  EXPECT_TRUE(otherThreadTakes());
+  Platform::initialize(nullptr);
+  EXPECT_TRUE(otherThreadTakes());
+}
+
 TEST(PlatformLifeCycle, WithoutTheKeyDebugRegionsKeepToTheProcessWideStack) {
   Platform::initialize(nullptr);
   Platform::terminate();

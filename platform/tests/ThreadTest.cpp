@@ -436,9 +436,18 @@ class ThreadStackTest : public ::testing::TestWithParam<StackCase> {};
 // size asked for and at most four times it, so the real stack is checked against that range:
 // a size that was not passed on (the 8 MiB default instead of 1 MiB, or 4096 refused as too
 // small) falls outside it.
+// ThreadSanitizer raises every thread's stack to a minimum of its own, so under it only the
+// lower bound holds.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kStacksMayGrow = true;
+#else
+constexpr bool kStacksMayGrow = false;
+#endif
 void expectStackOf(size_t real, size_t expected) {
   EXPECT_GE(real, expected);
-  EXPECT_LE(real, 4 * expected);
+  if (!kStacksMayGrow) {
+    EXPECT_LE(real, 4 * expected);
+  }
 }
 
 TEST_P(ThreadStackTest, GetsTheStackSizeItAskedFor) {

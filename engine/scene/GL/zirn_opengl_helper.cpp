@@ -10,9 +10,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/platform/GlxSync.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/window/GlxSync.h"
 
 namespace zirn {
 

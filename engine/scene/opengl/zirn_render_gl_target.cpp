@@ -5,10 +5,10 @@
 #include <GL/glx.h>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
-#include "engine/platform/WinProc.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/system/System.h"
+#include "engine/window/WinProc.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
-#include "engine/platform/WinProc.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/window/WinProc.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "engine/platform/WinProc.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
+#include "engine/window/WinProc.h"
 
 _sSceneManager* _sScene::pSceneManagerList[_sScene::kSceneManagerCount] = {};
 _sLight* _sScene::pLightList[_sScene::kLightCount] = {};

@@ -4,7 +4,7 @@
 // clock; the tests install a fake to watch the pacing step without a display.
 #pragma once
 
-#include "engine/platform/FramePacer.h"
+#include "engine/window/FramePacer.h"
 
 struct _sScenePacingDriver {
   // Each is true when the call was carried out; a refused call makes the pacing fall back to

@@ -10,13 +10,13 @@
 
 #include <cstdlib>
 
-#include "engine/platform/FramePacer.h"
-#include "engine/platform/GlxSync.h"
-#include "engine/platform/WinProc.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_scene_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/System.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/GlxSync.h"
+#include "engine/window/WinProc.h"
 
 namespace zirn {
 bool g_bUseUserVideoSyncControl = false;

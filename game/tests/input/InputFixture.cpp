@@ -3,7 +3,7 @@
 
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
-#include "engine/platform/Joystick.h"
+#include "engine/window/Joystick.h"
 #include "engine/system/Interface.h"
 #include "game/input/FeedbackSCI.h"
 #include "game/input/Ui.h"

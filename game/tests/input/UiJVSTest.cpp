@@ -374,3 +374,58 @@ TEST_F(UiJVSTest, TheStandInKeysDropACoinAndHoldTestAndService) {
   frame(*ui);
   EXPECT_EQ(ui->ulTrg & (cUi::kBTN_TEST | cUi::kBTN_SERVICE), static_cast<uint32_t>(cUi::kBTN_TEST | cUi::kBTN_SERVICE));
 }
+
+namespace {
+
+// A bus whose nodes are real as far as the driver can tell: it passes every byte on to the
+// in-process nodes but takes no coin by hand.
+class WireOnly : public Transport {
+public:
+  explicit WireOnly(Transport& wire) : wire_(wire) {}
+  bool send(const uint8_t* bytes, size_t count) override { return wire_.send(bytes, count); }
+  size_t receive(uint8_t* buffer, size_t capacity, int32_t timeoutMs) override {
+    return wire_.receive(buffer, capacity, timeoutMs);
+  }
+  Sense sense() const override { return wire_.sense(); }
+
+private:
+  Transport& wire_;
+};
+
+}  // namespace
+
+TEST_F(UiJVSTest, TheCoinKeyGoesToTheBusNodeOrElseToTheBaseBoard) {
+  const vantortest::TempDir state("game-coin-");
+  ASSERT_TRUE(state.made());
+  BaseBoard& board = BaseBoard::instance();
+  ASSERT_TRUE(board.open(state.path().c_str()));
+  WireOnly wire(bus_);
+  struct Row {
+    const char* name;
+    Transport* transport;
+    uint16_t nodeCoins;
+    uint32_t boardCoins;
+  };
+  const Row rows[] = {
+      {"simulated nodes take it at address 1", &bus_, 1, 0},
+      {"a real bus leaves it to the board", &wire, 0, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    bus_.detachAll();
+    nodes_.clear();
+    SimulatedNode& node = addNode();
+    _sInterfaceJvsManager::setTransport(r.transport);
+    auto ui = start();
+    ASSERT_EQ(node.address(), 1);
+    const uint32_t boardBefore = board.coinCounter(0);
+    press(XK_F12);
+    engineFrame();
+    ui->execute();  // the stand-in keys only; the exchange would take the node's coin off
+    release(XK_F12);
+    EXPECT_EQ(node.coinCount(0), r.nodeCoins);
+    EXPECT_EQ(board.coinCounter(0) - boardBefore, r.boardCoins);
+    ui.reset();
+  }
+  board.close();
+}

@@ -28,7 +28,7 @@ struct Probe {
   std::atomic<bool> started{false};
   std::atomic<bool> release{false};
   std::atomic<int> calls{0};
-  bool stubborn = false;
+  std::atomic<bool> stubborn{false};  // set by the test while the job runs
   int id = 0;
   std::mutex* orderMutex = nullptr;
   std::vector<int>* order = nullptr;

@@ -1,5 +1,5 @@
 // The engine's X11 window and its event handling.
-#include "engine/platform/WinProc.h"
+#include "engine/window/WinProc.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/xf86vmode.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/platform/EventLoop.h"
-#include "engine/platform/XErrorTrap.h"
+#include "engine/window/EventLoop.h"
+#include "engine/window/XErrorTrap.h"
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
 

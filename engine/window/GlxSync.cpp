@@ -1,9 +1,9 @@
 // GLX swap control and video sync.
-#include "engine/platform/GlxSync.h"
+#include "engine/window/GlxSync.h"
 
 #include <cstring>
 
-#include "engine/platform/XErrorTrap.h"
+#include "engine/window/XErrorTrap.h"
 
 namespace {
 using PFNSWAPINTERVALEXT = void (*)(Display*, GLXDrawable, int);

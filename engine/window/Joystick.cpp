@@ -1,5 +1,5 @@
 // The Linux joystick device reader.
-#include "engine/platform/Joystick.h"
+#include "engine/window/Joystick.h"
 
 #include <errno.h>
 #include <fcntl.h>

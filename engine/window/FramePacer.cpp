@@ -1,5 +1,5 @@
 // The monotonic-clock frame pacer.
-#include "engine/platform/FramePacer.h"
+#include "engine/window/FramePacer.h"
 
 #include <errno.h>
 #include <time.h>

@@ -1,5 +1,5 @@
 // The engine's X error handler and the error trap.
-#include "engine/platform/XErrorTrap.h"
+#include "engine/window/XErrorTrap.h"
 
 #include <cstdio>
 

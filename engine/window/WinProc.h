@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "engine/platform/EventLoop.h"  // sWinProc_DestroyWindow
+#include "engine/window/EventLoop.h"  // sWinProc_DestroyWindow
 
 extern Display* g_pDisplay;
 extern Window g_hWin;

@@ -1,0 +1,2 @@
+// Not a library: not read.
+#include "game/app/Application.h"

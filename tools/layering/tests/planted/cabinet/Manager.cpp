@@ -1,0 +1,3 @@
+// The cabinet library is below the game.
+#include "engine/system/System.h"
+#include "game/app/Application.h"

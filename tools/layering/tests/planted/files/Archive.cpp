@@ -1,0 +1,3 @@
+// files/ and fontscaler/ are peers.
+#include "kormelin/Stream.h"
+#include "fontscaler/Font.h"

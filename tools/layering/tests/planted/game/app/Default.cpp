@@ -1,0 +1,3 @@
+// GL outside the GL folders.
+#include "game/renderer/opengl/Draw.h"
+#include <GL/gl.h>

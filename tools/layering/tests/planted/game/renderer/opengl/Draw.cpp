@@ -1,0 +1,2 @@
+// The game renderer's GL folder.
+#include <GL/gl.h>

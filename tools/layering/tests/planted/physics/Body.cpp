@@ -1,0 +1,2 @@
+// A folder the layering table does not place.
+#include "platform/Platform.h"

@@ -1,0 +1,3 @@
+// A thread header: the one allowed upward include.
+#pragma once
+#include "kormelin/NonCopyable.h"
