@@ -81,11 +81,14 @@ bool glh_offer::offers(const char* base, const char* suffix) const {
   const char* tag = suffix[0] != '\0' ? suffix : own;
   if (tag == nullptr) {
     if (core != 0 && version >= core) return true;
-    return glh_helper::hasExtension(extensions, source.plain);
+    if (!glh_helper::hasExtension(extensions, source.plain)) return false;
+    return source.plainNeeds == nullptr || glh_helper::hasExtension(extensions, source.plainNeeds);
   }
   if (std::strcmp(tag, "ARB") == 0) return glh_helper::hasExtension(extensions, source.arb);
   if (std::strcmp(tag, "EXT") == 0) return glh_helper::hasExtension(extensions, source.ext);
-  return glh_helper::hasExtension(extensions, source.plain);  // the vendor's own extension
+  // The vendor's own extension.
+  if (!glh_helper::hasExtension(extensions, source.plain)) return false;
+  return source.plainNeeds == nullptr || glh_helper::hasExtension(extensions, source.plainNeeds);
 }
 
 void sGLH_GET_EXTPROC_notype(void** out, const char* name, bool exact, const glh_offer* offer) {
@@ -346,7 +349,7 @@ void glh_helper::init_extensions() {
   is_multisample_filter_hint = hasExtension(ext, "GL_NV_multisample_filter_hint");
   {
     const Entry entries[] = {ZIRN_GLH_HALF_FLOAT_VERTEX(ZIRN_GLH_ENTRY)};
-    is_half_float_vertex = settle(ext, v, {"GL_NV_half_float", nullptr, nullptr}, entries);
+    is_half_float_vertex = settle(ext, v, {"GL_NV_half_float", nullptr, nullptr, "GL_NV_vertex_program"}, entries);
   }
   is_primitive_restart = false;
   glPrimitiveRestartIndexNV = nullptr;

@@ -47,11 +47,14 @@ void glh_setDriver(const glh_driver* driver);
 const glh_driver& glh_getDriver();
 
 // The extensions that define the names of one group: the unsuffixed names (or those with a
-// vendor suffix of their own), the ARB-suffixed and the EXT-suffixed ones. Null: none.
+// vendor suffix of their own), the ARB-suffixed and the EXT-suffixed ones. Null: none. Some
+// vendor names exist only where a second extension is there as well (the half-float vertex
+// attributes of GL_NV_half_float need GL_NV_vertex_program): plainNeeds.
 struct glh_source {
   const char* plain;
   const char* arb;
   const char* ext;
+  const char* plainNeeds = nullptr;
 };
 
 // What the driver offers, for one name of a group (see the file comment).

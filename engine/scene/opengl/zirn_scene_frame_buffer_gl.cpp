@@ -52,11 +52,18 @@ void prepareAttachment(const _sSerial::_sTexture* texture) {
 
 bool hasName(const _sSerial::_sTexture* texture) { return texture != nullptr && texture->glTexture != 0; }
 
-// The configuration and pbuffer calls: the SGIX entry points of the driver record where the
-// screen offers them, else their GLX 1.3 equivalents, which the GLX library exports.
+// The configuration and pbuffer calls: GLX 1.3's own where the display speaks it, else the
+// SGIX entry points of the driver record. (Mesa's software rasteriser gives an SGIX pbuffer no
+// storage: nothing drawn into it can be read back, while the GLX 1.3 pbuffer works.)
+bool useGlx13(Display* display) {
+  int major = 0;
+  int minor = 0;
+  return glXQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 3));
+}
+
 GLXFBConfig* chooseConfigs(Display* display, int screen, const int* attributes, int* count) {
   const zirn::glh_helper_glx& glx = zirn::g_glh_helper_glx;
-  if (glx.is_fbconfig && glx.glXChooseFBConfigSGIX != nullptr) {
+  if (!useGlx13(display) && glx.is_fbconfig && glx.glXChooseFBConfigSGIX != nullptr) {
     return glx.glXChooseFBConfigSGIX(display, screen, const_cast<int*>(attributes), count);
   }
   return glXChooseFBConfig(display, screen, attributes, count);
@@ -65,7 +72,7 @@ GLXFBConfig* chooseConfigs(Display* display, int screen, const int* attributes, 
 int configAttribute(Display* display, GLXFBConfig config, int attribute) {
   const zirn::glh_helper_glx& glx = zirn::g_glh_helper_glx;
   int value = 0;
-  if (glx.is_fbconfig && glx.glXGetFBConfigAttribSGIX != nullptr) {
+  if (!useGlx13(display) && glx.is_fbconfig && glx.glXGetFBConfigAttribSGIX != nullptr) {
     glx.glXGetFBConfigAttribSGIX(display, config, attribute, &value);
   } else {
     glXGetFBConfigAttrib(display, config, attribute, &value);
@@ -75,7 +82,7 @@ int configAttribute(Display* display, GLXFBConfig config, int attribute) {
 
 GLXContext createConfigContext(Display* display, GLXFBConfig config, int renderType, GLXContext share) {
   const zirn::glh_helper_glx& glx = zirn::g_glh_helper_glx;
-  if (glx.is_fbconfig && glx.glXCreateContextWithConfigSGIX != nullptr) {
+  if (!useGlx13(display) && glx.is_fbconfig && glx.glXCreateContextWithConfigSGIX != nullptr) {
     return glx.glXCreateContextWithConfigSGIX(display, config, renderType, share, True);
   }
   return glXCreateNewContext(display, config, renderType, share, True);
@@ -83,7 +90,7 @@ GLXContext createConfigContext(Display* display, GLXFBConfig config, int renderT
 
 GLXDrawable createPbufferDrawable(Display* display, GLXFBConfig config, uint32_t width, uint32_t height) {
   const zirn::glh_helper_glx& glx = zirn::g_glh_helper_glx;
-  if (glx.is_pbuffer && glx.glXCreateGLXPbufferSGIX != nullptr) {
+  if (!useGlx13(display) && glx.is_pbuffer && glx.glXCreateGLXPbufferSGIX != nullptr) {
     int attributes[] = {GLX_LARGEST_PBUFFER_SGIX, 1, GLX_PRESERVED_CONTENTS_SGIX, 1, None};
     return glx.glXCreateGLXPbufferSGIX(display, config, width, height, attributes);
   }
@@ -94,7 +101,7 @@ GLXDrawable createPbufferDrawable(Display* display, GLXFBConfig config, uint32_t
 
 void destroyPbufferDrawable(Display* display, GLXDrawable pbuffer) {
   const zirn::glh_helper_glx& glx = zirn::g_glh_helper_glx;
-  if (glx.is_pbuffer && glx.glXDestroyGLXPbufferSGIX != nullptr) {
+  if (!useGlx13(display) && glx.is_pbuffer && glx.glXDestroyGLXPbufferSGIX != nullptr) {
     glx.glXDestroyGLXPbufferSGIX(display, pbuffer);
   } else {
     glXDestroyPbuffer(display, pbuffer);
@@ -362,8 +369,15 @@ void _sSceneFrameBuffer::copyFrameToTexture(_sSerial::_sTexture* texture, unsign
   const GLint frameHeight = static_cast<GLint>(_param.ulHeight);
   if (glh().is_copy_texture) {
     // 4. Both rectangles flipped to GL's bottom-left origin.
-    _sRender::setActiveTexture(0);
-    _sRender::bindTexture(0, cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture->glTexture);
+    // The renderer's record of the units describes the context that was current: in a context
+    // switched to for the copy the texture is bound directly.
+    const GLenum bindTarget = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    if (switched) {
+      glBindTexture(bindTarget, texture->glTexture);
+    } else {
+      _sRender::setActiveTexture(0);
+      _sRender::bindTexture(0, bindTarget, texture->glTexture);
+    }
     const GLint h = static_cast<GLint>(height);
     glCopyTexSubImage2D(target, texture->renderMipmapLevel, static_cast<GLint>(xOffset),
                         textureHeight - static_cast<GLint>(yOffset) - h, static_cast<GLint>(x),
@@ -390,7 +404,11 @@ void _sSceneFrameBuffer::copyFrameToTexture(_sSerial::_sTexture* texture, unsign
     name = 0;
     glGenTextures(1, &name);
     texture->glTexture = name;
-    _sRender::bindTexture(0, GL_TEXTURE_2D, name);
+    if (switched) {
+      glBindTexture(GL_TEXTURE_2D, name);
+    } else {
+      _sRender::bindTexture(0, GL_TEXTURE_2D, name);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
