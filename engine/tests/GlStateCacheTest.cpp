@@ -12,9 +12,11 @@
 
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/System.h"
 #include "engine/tests/RecordingGL.h"
+#include "engine/window/WinProc.h"
 
 namespace {
 
@@ -350,4 +352,25 @@ TEST(GlStateCacheTables, DepthTextureSizesPrimitiveCountsAndNames) {
   EXPECT_EQ(_sRender::stencil_op_table[S::kSTENCILOPMODE_INVERT], static_cast<uint32_t>(GL_INVERT));
   EXPECT_EQ(_sRender::fog_list[S::kFOGKIND_EXP2], static_cast<uint32_t>(GL_EXP2));
   EXPECT_EQ(_sRender::bope_list[S::kBLENDMODE_OPMAX], static_cast<uint32_t>(GL_MAX));
+}
+
+// Run with the display fixture but without opening the display: the window's context cannot
+// be made without a window, and the target says so instead of drawing without a context.
+TEST(RenderTargetWithoutWindow, ThePrimaryTargetFailsWithoutAContextAndLeavesNone) {
+  _sSystem::resetForTest();
+  ASSERT_EQ(g_pDisplay, nullptr);
+  g_hGLContext = nullptr;
+  _sSceneFrameBuffer primary;
+  _sSceneFrameBufferDef::_sSceneFrameBufferParam param;
+  param.ulWidth = 64;
+  param.ulHeight = 64;
+  param.ulFormat = _sScene::kTEXTUREFORMAT_RGBA8;
+  EXPECT_FALSE(primary.initialize(&param));
+  EXPECT_EQ(primary.getDrawable(), nullptr);
+  EXPECT_EQ(g_hGLContext, nullptr);
+  EXPECT_FALSE(primary.initialize(nullptr));
+  EXPECT_FALSE(primary.createPBuffer(nullptr));
+  EXPECT_FALSE(primary.createFrameBuffer(nullptr));
+  primary.terminate();  // nothing to release
+  EXPECT_EQ(g_hGLContext, nullptr);
 }
