@@ -17,11 +17,16 @@ int64_t sFramePacer::monotonicNow() {
 }
 
 void sFramePacer::monotonicSleepUntil(int64_t when) {
+  // The kernel wakes a sleeper late by up to a few milliseconds on a busy machine: sleep to
+  // shortly before the boundary and spin the rest.
+  const int64_t wake = when - kSpinNanoseconds;
   timespec until;
-  until.tv_sec = static_cast<time_t>(when / kNanosecondsPerSecond);
-  until.tv_nsec = static_cast<long>(when % kNanosecondsPerSecond);
+  until.tv_sec = static_cast<time_t>(wake / kNanosecondsPerSecond);
+  until.tv_nsec = static_cast<long>(wake % kNanosecondsPerSecond);
   // A signal (SIGTERM) cuts the sleep short; the wait still ends at the boundary.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  while (monotonicNow() < wake && clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+  while (monotonicNow() < when) {
   }
 }
 

@@ -10,6 +10,8 @@ class sFramePacer {
 public:
   static constexpr int64_t kNanosecondsPerSecond = 1000000000;
   static constexpr int64_t kRefreshRate = 60;
+  // The last part of a sleep to a boundary is spun on the clock.
+  static constexpr int64_t kSpinNanoseconds = 1000000;
 
   // Where the pacer takes its time from; tests drive it by hand.
   struct Clock {
