@@ -1,8 +1,8 @@
 # Fuzz target of the scene-database schema's streams: any bytes through
 # kormelin::Serializer::deserializeFromMemory with the engine library linked, so that every
 # _sSerial class can be built from them. Its seed corpus is written by the engine tests
-# (SchemaStream.CorpusSeeds, with VANTOR_WRITE_SCHEMA_CORPUS=1); the schema issues that add
-# classes add their seeds.
+# (SchemaStream.CorpusSeeds and VertexArrayTest.SchemaCorpusHoldsTheVertexArraySeeds, with
+# VANTOR_WRITE_SCHEMA_CORPUS=1); the schema issues that add classes add their seeds.
 if(TARGET engine)
   vantor_fuzzer(engine_schema
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_schema_fuzz.cpp

@@ -507,14 +507,21 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     if (!countFits(field, count, 1, _window.getRemaining())) return false;
     af->setArraySize(object, count);
     if (af->getArraySize(object) != count) return false;
+    // Where the value's bytes lie in memory the elements are read in place from them.
+    uint64_t lendable = 0;
+    const unsigned char* lent = _window.lend(lendable);
+    if (lent != nullptr) in.lendInput(lent, static_cast<uint32_t>(lendable));
+    bool ok = true;
     for (int k = 0; k < count; ++k) {
       if (af->restoreByIndex(object, k, in)) continue;
       // Array elements report under this text, unlike single values: the users of the
       // array field kinds (the vertex arrays among them) match it.
       Platform::diagnosis(zuvo::WARNING, "failed restoring from text");
-      return false;
+      ok = false;
+      break;
     }
-    return true;
+    if (lent != nullptr) _window.consume(in.returnInput());
+    return ok;
   }
   if (tag.kind == kKIND_OBJECT_ARRAY) {
     const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(field);

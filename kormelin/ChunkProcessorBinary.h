@@ -90,6 +90,11 @@ public:
     // Makes sure that the next n bytes exist, reading them ahead into memory where the end
     // is not known; false when fewer are there.
     bool prefetch(uint64_t n);
+    // The bytes from the position up to the limit, when all of them lie in memory (read
+    // ahead, or in a memory stream underneath) and can be read in place; null otherwise.
+    const unsigned char* lend(uint64_t& length) const;
+    // Moves the position over n of the bytes that lend gave, read in place.
+    void consume(uint64_t n);
 
     bool isTerminated() const override;
     // Up to the limit and the end where the end is known; unknown otherwise.

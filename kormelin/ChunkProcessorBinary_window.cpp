@@ -95,6 +95,34 @@ bool ChunkProcessorBinary::Window::prefetch(uint64_t n) {
   return true;
 }
 
+const unsigned char* ChunkProcessorBinary::Window::lend(uint64_t& length) const {
+  length = 0;
+  const uint64_t wanted = getRemaining();
+  if (_pInner == nullptr || _peekByte >= 0 || wanted == 0 || wanted > 0xFFFFFFFFu) return nullptr;
+  if (_aheadSize != 0) {
+    // Read ahead: the inner stream stands after these bytes.
+    const uint64_t aheadEnd = _aheadBegin + _aheadSize;
+    if (_position < _aheadBegin || _position >= aheadEnd || aheadEnd - _position < wanted) return nullptr;
+    length = wanted;
+    return _pAhead + (_position - _aheadBegin);
+  }
+  uint64_t there = 0;
+  const unsigned char* bytes = _pInner->getBytesInPlace(there);
+  if (bytes == nullptr || there < wanted) return nullptr;
+  length = wanted;
+  return bytes;
+}
+
+void ChunkProcessorBinary::Window::consume(uint64_t n) {
+  if (n == 0) return;
+  _position += n;
+  if (_aheadSize != 0) {
+    if (_position >= _aheadBegin + _aheadSize) _aheadSize = 0;
+    return;
+  }
+  _pInner->passBytesInPlace(n);
+}
+
 uint64_t ChunkProcessorBinary::Window::_getBytesLeft() const { return knowsEnd() ? getRemaining() : kUNKNOWN_SIZE; }
 
 bool ChunkProcessorBinary::Window::isTerminated() const {

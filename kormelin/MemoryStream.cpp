@@ -32,6 +32,16 @@ uint64_t MemoryStream::_getBytesLeft() const {
   return _readPosition < _readSize ? _readSize - _readPosition : 0;
 }
 
+const unsigned char* MemoryStream::_getBytesInPlace(uint64_t& n) const {
+  n = _getBytesLeft();
+  return n != 0 ? _pReadBuffer + _readPosition : nullptr;
+}
+
+void MemoryStream::_passBytesInPlace(uint64_t n) {
+  const uint64_t left = _getBytesLeft();
+  _readPosition += static_cast<uint32_t>(n < left ? n : left);
+}
+
 bool MemoryStream::seek(uint32_t position) {
   _peekByte = -1;
   if (position > _readSize) {

@@ -33,6 +33,9 @@ public:
   bool isTerminated() const override;
   // In read mode the bytes from the read position to the end; nothing otherwise.
   uint64_t _getBytesLeft() const override;
+  // A stream being read lends the rest of its buffer.
+  const unsigned char* _getBytesInPlace(uint64_t& n) const override;
+  void _passBytesInPlace(uint64_t n) override;
   unsigned _read(unsigned char* data, unsigned len) override;
   unsigned _write(const unsigned char* data, unsigned len) override;
   void _flush() override;

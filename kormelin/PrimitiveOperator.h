@@ -73,6 +73,36 @@ public:
     return *this;
   }
 
+  // Lent input: bytes of the stream being read that lie in memory, lent by the reader for a
+  // run of values (the elements of an array). While they are lent every read takes its bytes
+  // from them and not from the stream, which stands behind them; a read past their end is a
+  // short read. A reader of fixed-size records may take a whole record at once (takeInput)
+  // and convert its numbers from the stored order itself, with no call per number.
+  void lendInput(const unsigned char* data, uint32_t size) {
+    _pInput = data;
+    _inputLeft = data != nullptr ? size : 0;
+    _inputLent = _inputLeft;
+  }
+  // Ends the loan; answers the bytes taken from it.
+  uint32_t returnInput() {
+    const uint32_t taken = _inputLent - _inputLeft;
+    _pInput = nullptr;
+    _inputLeft = 0;
+    _inputLent = 0;
+    return taken;
+  }
+  // The next n bytes of the lent input, passed over; null when nothing is lent or fewer than
+  // n are left (the caller then reads value by value).
+  const unsigned char* takeInput(uint32_t n) {
+    if (_pInput == nullptr || _inputLeft < n) return nullptr;
+    const unsigned char* p = _pInput;
+    _pInput += n;
+    _inputLeft -= n;
+    return p;
+  }
+  // Whether the stored numbers are most significant byte first.
+  bool isBigEndian() const { return _bBigEndian; }
+
   int32_t getError() const { return _error; }
   void setStream(Stream* stream) { _pStream = stream; }
   Stream* getStream() const { return _pStream; }
@@ -86,6 +116,10 @@ public:
   Stream* _pStream = nullptr;          // read from by >>; null in a writing operator
   ObjectDatabase* _pDatabase = nullptr;  // filled while reading; not used by the operators
   Extensible<unsigned char, 64> _output;
+  bool _bBigEndian = false;                 // set by the operators of that order
+  const unsigned char* _pInput = nullptr;  // the lent input still to read, or null
+  uint32_t _inputLeft = 0;
+  uint32_t _inputLent = 0;
 };
 
 }  // namespace kormelin

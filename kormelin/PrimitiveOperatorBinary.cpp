@@ -25,7 +25,13 @@ void PrimitiveOperatorBinary::_put(const void* data, unsigned size) {
 bool PrimitiveOperatorBinary::_get(void* data, unsigned size) {
   if (size == 0) return true;
   unsigned got = 0;
-  if (_pStream != nullptr) {
+  if (_pInput != nullptr) {
+    // Lent input: the stream stands behind it, so nothing more may come from there.
+    got = size < _inputLeft ? size : _inputLeft;
+    std::memcpy(data, _pInput, got);
+    _pInput += got;
+    _inputLeft -= got;
+  } else if (_pStream != nullptr) {
     // Streams may deliver fewer bytes per call than asked (adapters): go on until the stream
     // gives nothing more.
     while (got < size) {

@@ -17,6 +17,8 @@ public:
   using PrimitiveOperator::operator>>;
 
   // Enumerations are stored as int; the description is not needed for that.
+  PrimitiveOperatorOrdered() { _bBigEndian = BIG; }
+
   PrimitiveOperator& writeEnum(const EnumTag* tag, int value) override;
   PrimitiveOperator& readEnum(const EnumTag* tag, int& value) override;
   PrimitiveOperator& operator<<(const int& value) override;

@@ -23,6 +23,25 @@ uint64_t Stream::getBytesLeft() const {
   return left + (_peekByte >= 0 ? 1 : 0);
 }
 
+const unsigned char* Stream::_getBytesInPlace(uint64_t& n) const {
+  n = 0;
+  return nullptr;
+}
+
+void Stream::_passBytesInPlace(uint64_t) {}
+
+const unsigned char* Stream::getBytesInPlace(uint64_t& n) const {
+  n = 0;
+  if (_peekByte >= 0) return nullptr;
+  const unsigned char* bytes = _getBytesInPlace(n);
+  if (bytes == nullptr) n = 0;
+  return n != 0 ? bytes : nullptr;
+}
+
+void Stream::passBytesInPlace(uint64_t n) {
+  if (n != 0 && _peekByte < 0) _passBytesInPlace(n);
+}
+
 Stream::~Stream() = default;
 
 unsigned Stream::read(unsigned char* data, unsigned len) {

@@ -38,6 +38,12 @@ public:
   // The bytes that reads can still take from the concrete kind, not counting a pending
   // look-ahead byte; kUNKNOWN_SIZE where the stream cannot tell (the base, the adapters).
   virtual uint64_t _getBytesLeft() const;
+  // The bytes that reads would take next from the concrete kind, where they lie in memory and
+  // can be read in place: their start, with n set to their count; null (n 0) where the kind
+  // cannot lend them (the base, files, adapters).
+  virtual const unsigned char* _getBytesInPlace(uint64_t& n) const;
+  // Passes over n of the bytes that _getBytesInPlace gave, as a read of them would.
+  virtual void _passBytesInPlace(uint64_t n);
   // The transfers of the concrete kind; each answers the number of bytes moved.
   virtual unsigned _read(unsigned char* data, unsigned len) = 0;
   virtual unsigned _write(const unsigned char* data, unsigned len) = 0;
@@ -56,6 +62,11 @@ public:
   // The bytes that reads can still take, a pending look-ahead byte included; kUNKNOWN_SIZE
   // where the stream cannot tell.
   uint64_t getBytesLeft() const;
+  // Reading in place: the bytes that reads would take next, where they lie in memory; null
+  // (n 0) where there are none or a look-ahead byte stands before them. passBytesInPlace
+  // then passes over n of them, as reading them would.
+  const unsigned char* getBytesInPlace(uint64_t& n) const;
+  void passBytesInPlace(uint64_t n);
 
   static constexpr uint64_t kUNKNOWN_SIZE = ~uint64_t(0);
 

@@ -1,11 +1,13 @@
 # engine/database: the scene-database schema. The value types of the schema (file blob,
-# variant, parameter) and the resource base here; the schema classes in common/ and their GL
-# side in opengl/ (the only place of this folder that includes GL headers).
+# variant, parameter), the resource base and the vertex arrays (generated from the one list of
+# vertex formats) here; the schema classes in common/ and their GL side in opengl/ (the only
+# place of this folder that includes GL headers).
 list(APPEND ENGINE_SOURCES
   database/zirn_resource.cpp
   database/zirn_file.cpp
   database/zirn_variant.cpp
   database/zirn_parameter.cpp
+  database/zirn_vertex_array.cpp
   database/common/zirn_texture_image.cpp
   database/opengl/zirn_primitive_list_gl.cpp
   database/opengl/zirn_scene_database_gl.cpp

@@ -5,23 +5,53 @@
 // compiled here once.
 #include "engine/scene/zirn_vertex.h"
 
+#include <bit>
 #include <cstring>
 
 #include "kormelin/PrimitiveOperator.h"
 
 namespace _sSerial {
 
+namespace {
+
+// Reverses the byte order of every number of a member, in place.
+void reverse(uint32_t& w) { w = __builtin_bswap32(w); }
+void reverse(int16_t& s) { s = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(s))); }
+void reverse(float& f) { f = std::bit_cast<float>(__builtin_bswap32(std::bit_cast<uint32_t>(f))); }
+void reverse(_sVectorStruct2d& v) { reverse(v.x); reverse(v.y); }
+void reverse(_sVectorStruct3d& v) { reverse(v.x); reverse(v.y); reverse(v.z); }
+void reverse(_sVectorStruct4d& v) { reverse(v.x); reverse(v.y); reverse(v.z); reverse(v.w); }
+void reverse(_sShortVectorStruct3d& v) { reverse(v.x); reverse(v.y); reverse(v.z); reverse(v.w); }
+void reverse(_sShortVectorStruct4d& v) { reverse(v.x); reverse(v.y); reverse(v.z); reverse(v.w); }
+
+constexpr bool kHostBigEndian = std::endian::native == std::endian::big;
+
+}  // namespace
+
 #define ZIRN_VERTEX_WRITE_MEMBER_(type, member) op << v.member;
 #define ZIRN_VERTEX_READ_MEMBER_(type, member) op >> v.member;
+#define ZIRN_VERTEX_REVERSE_MEMBER_(type, member) reverse(v.member);
 #define ZIRN_VERTEX_WRITE_GROUP_(g) ZIRN_VERTEX_GROUP_##g(ZIRN_VERTEX_WRITE_MEMBER_)
 #define ZIRN_VERTEX_READ_GROUP_(g) ZIRN_VERTEX_GROUP_##g(ZIRN_VERTEX_READ_MEMBER_)
+#define ZIRN_VERTEX_REVERSE_GROUP_(g) ZIRN_VERTEX_GROUP_##g(ZIRN_VERTEX_REVERSE_MEMBER_)
 
+// Reading: where the reader lends the bytes of a whole record, the record is taken from them
+// at once and each of its numbers turned from the stored order into the host's (the stored
+// form is the members in memory order, every number whole); otherwise member by member
+// through the operator.
 #define ZIRN_VERTEX_STREAM_(code, ...)                                                            \
   kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const _sVertex##code& v) { \
     ZIRN_VERTEX_FOR_GROUPS(ZIRN_VERTEX_WRITE_GROUP_, __VA_ARGS__)                                 \
     return op;                                                                                    \
   }                                                                                               \
   kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, _sVertex##code& v) {    \
+    if (const unsigned char* stored = op.takeInput(_sVertex##code::kSize)) {                      \
+      std::memcpy(&v, stored, _sVertex##code::kSize);                                             \
+      if (op.isBigEndian() != kHostBigEndian) {                                                   \
+        ZIRN_VERTEX_FOR_GROUPS(ZIRN_VERTEX_REVERSE_GROUP_, __VA_ARGS__)                           \
+      }                                                                                           \
+      return op;                                                                                  \
+    }                                                                                             \
     ZIRN_VERTEX_FOR_GROUPS(ZIRN_VERTEX_READ_GROUP_, __VA_ARGS__)                                  \
     return op;                                                                                    \
   }

@@ -92,6 +92,22 @@ void checkElement() {
     shortReader.op() >> back;
     EXPECT_NE(shortReader.op().getError(), 0);
     EXPECT_EQ(shortReader.consumed(), V::kSize - 1);
+
+    // Lent to the operator in memory, the record is taken whole and its numbers turned
+    // from the stored order: the same element, and the stream behind is not touched.
+    value_stream::Reader lentReader(order, Bytes{});
+    lentReader.op().lendInput(bytes.data(), V::kSize);
+    std::memset(&back, 0, sizeof(back));
+    lentReader.op() >> back;
+    EXPECT_EQ(lentReader.op().getError(), 0);
+    EXPECT_EQ(lentReader.op().returnInput(), V::kSize);
+    EXPECT_EQ(std::memcmp(&back, &element, sizeof(V)), 0);
+    // A loan one byte short is read member by member and runs short at its end.
+    lentReader.op().lendInput(bytes.data(), V::kSize - 1);
+    lentReader.op() >> back;
+    EXPECT_NE(lentReader.op().getError(), 0);
+    EXPECT_EQ(lentReader.op().returnInput(), V::kSize - 1);
+    EXPECT_EQ(lentReader.consumed(), 0u);
   }
 }
 

@@ -2,9 +2,13 @@
 // object table, forward chains and the symbol lists.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "kormelin/ChunkProcessorBinary.h"
+#include "kormelin/MemoryStream.h"
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/ObjectField.h"
@@ -149,6 +153,101 @@ TEST_F(Processor, LocalTableAndSymbolLists) {
   processor.unlinkLocalObjectAll();
   EXPECT_EQ(processor.getNumLocalObjects(), 0);
   EXPECT_EQ(first->getRefCount(), 2);  // the table never held references
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reader's window lends the bytes of a value when all of them lie in memory
+
+// A stream of unknown size that hands out at most three bytes per read, as an expander may.
+class Trickle : public kormelin::Stream {
+public:
+  explicit Trickle(const std::vector<unsigned char>& data) : _data(data) {
+    _mode = kSTREAM_MODE_READ;
+    _state = kSTREAM_STATE_OK;
+  }
+  bool isTerminated() const override { return _at >= _data.size(); }
+  unsigned _read(unsigned char* out, unsigned len) override {
+    unsigned n = len < 3 ? len : 3;
+    if (n > _data.size() - _at) n = static_cast<unsigned>(_data.size() - _at);
+    std::memcpy(out, _data.data() + _at, n);
+    _at += n;
+    return n;
+  }
+  unsigned _write(const unsigned char*, unsigned) override { return 0; }
+  void _flush() override {}
+
+private:
+  const std::vector<unsigned char>& _data;
+  size_t _at = 0;
+};
+
+std::vector<unsigned char> counting(size_t n) {
+  std::vector<unsigned char> data(n);
+  std::iota(data.begin(), data.end(), static_cast<unsigned char>(0));
+  return data;
+}
+
+TEST(ReaderWindow, LendsMemoryUpToTheLimitAndConsumesWhatWasReadInPlace) {
+  const std::vector<unsigned char> data = counting(100);
+  kormelin::MemoryStream memory;
+  memory.initializeReadBuffer(data.data(), static_cast<unsigned>(data.size()));
+  ChunkProcessorBinary::Window w;
+  w.attach(&memory, nullptr);
+  unsigned char head[10];
+  ASSERT_EQ(w.read(head, 10), 10u);
+  w.setLimit(40);
+  uint64_t n = 0;
+  EXPECT_EQ(w.lend(n), data.data() + 10);
+  EXPECT_EQ(n, 30u);
+  w.consume(12);
+  EXPECT_EQ(w.getPosition(), 22u);
+  EXPECT_EQ(memory.getReadPosition(), 22u);
+  unsigned char next = 0;
+  ASSERT_EQ(w.read(&next, 1), 1u);
+  EXPECT_EQ(next, 22);
+  // A byte peeked stands before the memory's position: nothing is lent.
+  EXPECT_EQ(w.peek(), 23);
+  EXPECT_EQ(w.lend(n), nullptr);
+  EXPECT_EQ(n, 0u);
+  ASSERT_EQ(w.read(&next, 1), 1u);
+  EXPECT_EQ(next, 23);
+  // At the limit there is nothing to lend.
+  ASSERT_TRUE(w.skip(w.getRemaining()));
+  EXPECT_EQ(w.lend(n), nullptr);
+  w.detach();
+}
+
+TEST(ReaderWindow, LendsFromAStreamOfUnknownSizeOnlyWhatWasFetchedAhead) {
+  const std::vector<unsigned char> data = counting(100);
+  Trickle trickle(data);
+  ChunkProcessorBinary::Window w;
+  w.attach(&trickle, nullptr);
+  EXPECT_FALSE(w.knowsEnd());
+  w.setLimit(50);
+  uint64_t n = 0;
+  EXPECT_EQ(w.lend(n), nullptr);  // nothing in memory yet
+  ASSERT_TRUE(w.prefetch(20));
+  EXPECT_EQ(w.lend(n), nullptr);  // 20 of the 50 bytes up to the limit
+  ASSERT_TRUE(w.prefetch(50));
+  const unsigned char* p = w.lend(n);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(n, 50u);
+  EXPECT_EQ(std::memcmp(p, data.data(), 50), 0);
+  w.consume(20);
+  unsigned char next = 0;
+  ASSERT_EQ(w.read(&next, 1), 1u);
+  EXPECT_EQ(next, 20);
+  p = w.lend(n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(n, 29u);
+  EXPECT_EQ(*p, 21);
+  w.consume(29);
+  EXPECT_EQ(w.getPosition(), 50u);
+  // Past the bytes fetched ahead, the stream goes on where they ended.
+  w.setLimit(ChunkProcessorBinary::Window::kUnlimited);
+  ASSERT_EQ(w.read(&next, 1), 1u);
+  EXPECT_EQ(next, 50);
+  w.detach();
 }
 
 }  // namespace

@@ -339,4 +339,68 @@ TEST(PrimitiveOperatorInvalidInput, NoStreamReadsZeros) {
   EXPECT_EQ(op.getError(), PrimitiveOperator::kERROR_SHORT_READ);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Lent input
+
+TEST(PrimitiveOperatorLentInput, ReadsComeFromTheLentBytesAndStopAtTheirEnd) {
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "BE" : "LE");
+    // The stream holds other bytes: while input is lent nothing may come from there.
+    Reader r(big, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
+    EXPECT_EQ(r.op->isBigEndian(), big);
+    const Bytes lent = big ? Bytes{0x00, 0x00, 0x01, 0x02, 0xBE, 0xEF, 0x7F} : Bytes{0x02, 0x01, 0x00, 0x00, 0xEF, 0xBE, 0x7F};
+    r.op->lendInput(lent.data(), static_cast<uint32_t>(lent.size()));
+    int v = 0;
+    unsigned short u = 0;
+    *r.op >> v >> u;
+    EXPECT_EQ(v, 0x0102);
+    EXPECT_EQ(u, 0xBEEF);
+    EXPECT_EQ(r.op->getError(), 0);
+    // One byte left: a whole record of two is not there, and taking it takes nothing.
+    EXPECT_EQ(r.op->takeInput(2), nullptr);
+    const unsigned char* last = r.op->takeInput(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(*last, 0x7F);
+    EXPECT_EQ(r.op->takeInput(0), lent.data() + lent.size());
+    // Past the end of the loan: a short read of zeros, not the stream's bytes.
+    int past = -1;
+    *r.op >> past;
+    EXPECT_EQ(past, 0);
+    EXPECT_EQ(r.op->getError(), PrimitiveOperator::kERROR_SHORT_READ);
+    EXPECT_EQ(r.op->returnInput(), 7u);
+    EXPECT_EQ(r.op->takeInput(0), nullptr);
+    EXPECT_EQ(r.stream.getReadPosition(), 0u);
+    // Returned: the stream again.
+    unsigned char b = 0;
+    *r.op >> b;
+    EXPECT_EQ(b, 0xEE);
+    EXPECT_EQ(r.stream.getReadPosition(), 1u);
+  }
+}
+
+TEST(PrimitiveOperatorLentInput, StringsAndBlocksReadFromTheLoanToo) {
+  PrimitiveOperatorLE w;
+  w << String("abc");
+  w.writeRawData("xyz", 3);
+  const Bytes bytes = output(w);
+  Reader r(false, {});
+  r.op->lendInput(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  String s;
+  *r.op >> s;
+  EXPECT_STREQ(s.getText(), "abc");
+  unsigned size = 0;
+  void* block = r.op->readRawData(size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(std::memcmp(block, "xyz", 3), 0);
+  zuvo::Platform::raw_free(block);
+  EXPECT_EQ(r.op->getError(), 0);
+  EXPECT_EQ(r.op->returnInput(), bytes.size());
+  // Nothing lent: no record to take, and a null loan lends nothing.
+  EXPECT_EQ(r.op->takeInput(1), nullptr);
+  r.op->lendInput(nullptr, 8);
+  EXPECT_EQ(r.op->takeInput(1), nullptr);
+  EXPECT_EQ(r.op->returnInput(), 0u);
+}
+
 }  // namespace

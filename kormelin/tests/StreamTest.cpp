@@ -129,6 +129,41 @@ TEST(MemoryStreamTest, BytesLeftCountFromTheReadPosition) {
   }
 }
 
+// Reading in place: a stream being read lends the rest of its buffer, none while a byte is
+// pending, and passing over lent bytes moves the read position as reading them would.
+TEST(MemoryStreamTest, LendsTheRestOfItsBufferInPlace) {
+  unsigned char bytes[10];
+  for (unsigned char i = 0; i < 10; ++i) bytes[i] = i;
+  MemoryStream s;
+  uint64_t n = 99;
+  EXPECT_EQ(s.getBytesInPlace(n), nullptr) << "never opened";
+  EXPECT_EQ(n, 0u);
+  s.initializeReadBuffer(bytes, sizeof bytes);
+  unsigned char buf[10];
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const unsigned char* at;  // null: nothing lent
+    uint64_t n;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, bytes, 10},
+      {"read 3", [&] { s.read(buf, 3); }, bytes + 3, 7},
+      {"peeked", [&] { s.peek(); }, nullptr, 0},
+      {"passed while a byte is pending", [&] { s.passBytesInPlace(2); }, nullptr, 0},
+      {"read the peeked byte", [&] { s.read(buf, 1); }, bytes + 4, 6},
+      {"passed 2", [&] { s.passBytesInPlace(2); }, bytes + 6, 4},
+      {"passed 9", [&] { s.passBytesInPlace(9); }, nullptr, 0},
+      {"reopened", [&] { s.initializeReadBuffer(bytes, 4); }, bytes, 4},
+      {"writing", [&] { s.initializeWriteBuffer(16); }, nullptr, 0},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(s.getBytesInPlace(n), step.at) << step.what;
+    EXPECT_EQ(n, step.n) << step.what;
+  }
+}
+
 TEST(MemoryStreamTest, FlushAndModeChangesDropThePendingByte) {
   const unsigned char bytes[2] = {7, 8};
   MemoryStream s;
@@ -316,6 +351,9 @@ TEST_F(FileStreamTest, BytesLeftFollowTheFilePosition) {
   EXPECT_EQ(in.getBytesLeft(), 0u) << "never opened";
   ASSERT_TRUE(in.open(_path.c_str(), Stream::kSTREAM_MODE_READ));
   EXPECT_EQ(in.getBytesLeft(), 5000u);
+  uint64_t lent = 1;
+  EXPECT_EQ(in.getBytesInPlace(lent), nullptr) << "a file is not in memory";
+  EXPECT_EQ(lent, 0u);
   std::vector<unsigned char> buf(6000);
   ASSERT_EQ(in.read(buf.data(), 1200), 1200u);
   EXPECT_EQ(in.getBytesLeft(), 3800u);
