@@ -184,8 +184,21 @@ public:
   // The compare kind goes through zcmp_list; the reference is the recorded threshold / 255.
   static void setAlphaTestFunc(_sScene::CMP_KIND function);
   static void setAlphaTestRef(unsigned long reference);
-  static void setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write);
-  static void setBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst);
+  // The two requests a frame makes most: an unchanged one returns here, without a call.
+  static void setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write) {
+    if (kind == 0 ? !bk_isEnableDepthTest
+                  : bk_isEnableDepthTest && function == bk_DepthCompareKind && write == bk_isWriteDepth) {
+      return;
+    }
+    changeDepthMode(kind, function, write);
+  }
+  static void setBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst) {
+    if (mode == bk_BlendMode && mode == bk_BlendModeAlpha && src == bk_BlendSrc && dst == bk_BlendDst &&
+        src == bk_BlendSrcAlpha && dst == bk_BlendDstAlpha) {
+      return;
+    }
+    changeBlendMode(mode, src, dst);
+  }
   static void setBlendModeSeparate(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst,
                                    _sScene::BLEND_MODE modeAlpha, _sScene::BLEND_FACTOR srcAlpha,
                                    _sScene::BLEND_FACTOR dstAlpha);
@@ -245,5 +258,8 @@ public:
   static void resetForTest();
 
 private:
+  static void changeDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write);
+  static void changeBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst);
+
   static const _sRenderGL* pGL;
 };

@@ -85,7 +85,7 @@ void _sRender::setAlphaTestRef(unsigned long reference) {
   gl().alphaFunc(zcmp_list[bk_AlphaCompareKind], static_cast<float>(bk_ulThresholdNumber) / 255.0f);
 }
 
-void _sRender::setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write) {
+void _sRender::changeDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write) {
   if (kind == 0) {
     toggle(bk_isEnableDepthTest, false, GL_DEPTH_TEST);
     return;
@@ -101,7 +101,7 @@ void _sRender::setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND fu
   }
 }
 
-void _sRender::setBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst) {
+void _sRender::changeBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst) {
   if (mode != bk_BlendMode) {
     bk_BlendMode = static_cast<uint8_t>(mode);
     gl().blendEquation(bope_list[mode]);
