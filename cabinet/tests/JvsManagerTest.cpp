@@ -2,6 +2,7 @@
 // the per-frame exchange, general outputs, coins and service credits, and answers that must be
 // dropped.
 #include "cabinet/ArcadeManager.h"
+#include "cabinet/CabinetControls.h"
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/jvs/InProcessTransport.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
@@ -435,4 +436,54 @@ TEST_F(JvsManagerTest, ACoinByHandReachesTheNodeOfThatAddressOnlyOnASimulatedBus
   EXPECT_EQ(far.coinCount(0), 1);
   cycle();
   EXPECT_EQ(node0().usCoin[0], 1) << "the exchange reads the coin from the node's counter";
+}
+
+// The game's view of the cabinet's own controls: the board's switches, and a hand coin that
+// goes where the cabinet's coins come from.
+TEST_F(JvsManagerTest, TheCabinetControlsReadTheBoardAndPutAHandCoinWhereTheCoinsComeFrom) {
+  BaseBoard& board = BaseBoard::instance();
+  EXPECT_FALSE(arcade::insertCoinByHand(0)) << "no node and no open board take it";
+  ASSERT_TRUE(board.open((dir_ + "/state").c_str()));
+
+  board.setPushSwitch(1, true);
+  board.setDipSwitch(3, true);
+  EXPECT_EQ(arcade::getPushSwitches(), 0x02);
+  EXPECT_EQ(arcade::getDipSwitches(), 0x04);
+
+  NoSenseBus wire(&bus_);
+  struct Row {
+    const char* name;
+    int nodes;
+    Transport* transport;
+    int slot;
+    bool taken;
+    uint16_t nodeCoins;  // at the node with address 1
+    uint32_t boardCoins;
+  };
+  const Row rows[] = {
+      {"no node on the bus: the board's coin input", 0, &bus_, 0, true, 0, 1},
+      {"simulated nodes: the node with address 1", 2, &bus_, 0, true, 1, 0},
+      {"simulated nodes, its second slot", 2, &bus_, 1, true, 1, 0},
+      {"a bus of real nodes: the board", 2, &wire, 0, true, 0, 1},
+      {"a slot neither has", 0, &bus_, 4, false, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    bus_.detachAll();
+    nodes_.clear();
+    for (int i = 0; i < r.nodes; ++i) addNode();
+    _sInterfaceJvsManager::setTransport(r.transport);
+    ASSERT_EQ(_sInterfaceJvsManager::initialize(), r.nodes);
+    SimulatedNode* far = r.nodes > 0 ? nodes_.back().get() : nullptr;
+    const int slot = r.slot < 2 ? r.slot : 0;
+    const uint16_t nodeBefore = far != nullptr ? far->coinCount(slot) : 0;
+    const uint32_t boardBefore = board.coinCounter(slot);
+    EXPECT_EQ(arcade::insertCoinByHand(r.slot), r.taken);
+    if (far != nullptr) {
+      ASSERT_EQ(far->address(), 1);
+      EXPECT_EQ(far->coinCount(slot) - nodeBefore, r.nodeCoins);
+    }
+    EXPECT_EQ(board.coinCounter(slot) - boardBefore, r.boardCoins);
+  }
+  board.close();
 }

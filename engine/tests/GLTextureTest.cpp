@@ -562,6 +562,154 @@ TEST_F(GLTextureImage, TheSeparateUploadBindsThroughTheRenderersRecordAndRelease
   image->unlink();
 }
 
+TEST_F(GLTextureImage, ACallerThatMakesTheEmptyTextureItselfFeedsTheLevelsStepByStep) {
+  struct Source {
+    const char* what;
+    ddswriter::Spec spec;
+    Bytes file;
+  };
+  const ddswriter::Spec cube = ddswriter::bgra8(8, 8, 2, true);
+  const ddswriter::Spec dxt = ddswriter::dxt("DXT1", 32, 32, 6);
+  const Source sources[] = {
+      {"BGRA8 cube 8 x 8, 2 levels", cube, ddswriter::bgra8File(cube, texelOf)},
+      {"DXT1 32 x 32, 6 levels", dxt,
+       ddswriter::solidDxtFile(dxt, [](uint32_t, uint32_t level) { return static_cast<uint16_t>(0xF800 >> level); })},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    const GLenum bindTarget = source.spec.cubemap ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    auto levelsOf = [&](GLuint texture) {
+      std::vector<Bytes> levels;
+      for (uint32_t face = 0; face < source.spec.faces(); ++face) {
+        const GLenum faceTarget = source.spec.cubemap ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+        for (uint32_t level = 0; level < source.spec.levels(); ++level) {
+          if (source.spec.isCompressed() && (source.spec.levelWidth(level) < 4 || source.spec.levelHeight(level) < 4)) {
+            continue;
+          }
+          levels.push_back(readLevel(bindTarget, texture, faceTarget, static_cast<GLint>(level)));
+        }
+      }
+      return levels;
+    };
+    _sTextureImage* reference = embedded(source.file);
+    const std::vector<Bytes> whole = levelsOf(reference->glTexture);
+    reference->unlink();
+
+    _sTextureImage* image = make<_sTextureImage>();
+    image->separateImageSize = source.file.size();
+    unsigned char* const data = const_cast<unsigned char*>(source.file.data());
+    EXPECT_EQ(image->readSeparateSubImage(data + 128, 64), 0) << "no empty texture yet";
+    ASSERT_TRUE(image->createEmptyImage(data));
+    EXPECT_NE(image->glTexture, 0u);
+    // Steps of at most 100 bytes, each within one face level: whatever a step leaves is
+    // offered again with the next bytes.
+    size_t position = 128;
+    int steps = 0;
+    while (!image->isSeparateImageLoadFinish() && steps < 10000) {
+      unsigned long w = 0;
+      unsigned long h = 0;
+      unsigned long size = 0;
+      image->calcSeparateImageLODSize(&w, &h, &size);
+      const unsigned long levelLeft = size - image->levelLoadedSize;
+      const size_t offered = std::min<size_t>(100, source.file.size() - position);
+      const long taken = image->readSeparateSubImage(data + position, static_cast<long>(offered));
+      ASSERT_GT(taken, 0) << "at byte " << position;
+      EXPECT_LE(static_cast<unsigned long>(taken), levelLeft) << "a step never passes its level";
+      position += static_cast<size_t>(taken);
+      ++steps;
+    }
+    EXPECT_EQ(position, source.file.size());
+    EXPECT_TRUE(image->isSeparateImageLoadFinish());
+    EXPECT_EQ(image->readSeparateSubImage(data, 16), 0) << "a complete image takes nothing more";
+    EXPECT_EQ(levelsOf(image->glTexture), whole);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    image->unlink();
+  }
+}
+
+// The separate image's level table as the image computes it, without GL: sizes in 64 bits,
+// halving never below 1, block rows rounded up, small block levels stepped over.
+TEST(SeparateImageLevels, SizesAndUploadsOfEachLevel) {
+  kormelin::System::initializeSystem(0, nullptr);
+  struct Level {
+    unsigned long width;
+    unsigned long height;
+    unsigned long size;
+    bool uploaded;
+  };
+  const struct {
+    const char* what;
+    unsigned long width;
+    unsigned long height;
+    unsigned long sizeUnit;
+    bool compressed;
+    std::vector<Level> levels;
+  } cases[] = {
+      {"DXT1 256 x 256",
+       256,
+       256,
+       8,
+       true,
+       {{256, 256, 32768, true},
+        {128, 128, 8192, true},
+        {64, 64, 2048, true},
+        {32, 32, 512, true},
+        {16, 16, 128, true},
+        {8, 8, 32, true},
+        {4, 4, 8, true},
+        {2, 2, 8, false},
+        {1, 1, 8, false}}},
+      // A 32-bit product of 256 x 4096 x 4096 wraps to 0.
+      {"four 32-bit floats, 4096 x 4096", 4096, 4096, 256, false, {{4096, 4096, 268435456, true}, {2048, 2048, 67108864, true}}},
+      {"BGRA8 8 x 2", 8, 2, 64, false, {{8, 2, 64, true}, {4, 1, 16, true}, {2, 1, 8, true}, {1, 1, 4, true}}},
+      {"DXT1 6 x 10, rows of ceil(w / 4) blocks", 6, 10, 8, true, {{6, 10, 48, true}, {3, 5, 16, false}, {1, 2, 8, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    _sTextureImage* image = make<_sTextureImage>();
+    image->width = c.width;
+    image->height = c.height;
+    image->sizeUnit = c.sizeUnit;
+    image->compressed = c.compressed;
+    image->mipmapCount = static_cast<unsigned long>(c.levels.size());
+    for (size_t i = 0; i < c.levels.size(); ++i) {
+      SCOPED_TRACE(i);
+      image->loadLevel = static_cast<unsigned long>(i);
+      unsigned long w = 0;
+      unsigned long h = 0;
+      unsigned long size = 0;
+      EXPECT_EQ(image->calcSeparateImageLODSize(&w, &h, &size), c.levels[i].uploaded);
+      EXPECT_EQ(w, c.levels[i].width);
+      EXPECT_EQ(h, c.levels[i].height);
+      EXPECT_EQ(size, c.levels[i].size);
+    }
+    // Finished by its levels, and by its byte count.
+    image->separateImageSize = 1u << 30;
+    image->separateLoadedSize = 128;
+    EXPECT_FALSE(image->isSeparateImageLoadFinish());
+    image->loadLevel = image->mipmapCount;
+    EXPECT_TRUE(image->isSeparateImageLoadFinish());
+    EXPECT_EQ(image->getSeprateImageNextOffset(), (1u << 30) - 128);
+    image->loadLevel = 0;
+    image->separateLoadedSize = image->separateImageSize;
+    EXPECT_TRUE(image->isSeparateImageLoadFinish());
+    EXPECT_EQ(image->getSeprateImageNextOffset(), 0u);
+    image->unlink();
+  }
+  // A cube map is finished once its sixth face is in.
+  _sTextureImage* cube = make<_sTextureImage>();
+  cube->cubemap = true;
+  cube->separateImageSize = 1000;
+  cube->loadLevel = 5;
+  cube->loadFace = 5;
+  EXPECT_FALSE(cube->isSeparateImageLoadFinish());
+  cube->loadLevel = 0;
+  cube->loadFace = 6;
+  EXPECT_TRUE(cube->isSeparateImageLoadFinish());
+  cube->unlink();
+  while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+}
+
 TEST(TextureParameterCache, EachValueIsAChangeFirstThenOnlyWhenItDiffers) {
   kormelin::System::initializeSystem(0, nullptr);
   struct Op {

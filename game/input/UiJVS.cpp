@@ -1,10 +1,9 @@
 // The cabinet's input driver on the JVS I/O board.
 #include "game/input/UiJVS.h"
 
-#include "cabinet/board/BaseBoard.h"
+#include "cabinet/CabinetControls.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
 #include "cabinet/jvs/JvsProtocol.h"
-#include "cabinet/jvs/JvsTransport.h"
 #include "engine/system/Interface.h"
 #include "game/input/UiHost.h"
 
@@ -159,12 +158,8 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
 }
 
 void cUiJVS::handleStandInKeys() {
-  if (!_sInterface::checkKeyboardTrg(XK_F12)) return;
-  // The coin goes where the cabinet's coins come from: the node with address 1, where the
-  // bus's nodes take coins by hand; else the base board's coin input.
-  arcade::jvs::Transport* bus = _sInterfaceJvsManager::getTransport();
-  if (bus != nullptr && bus->dropCoin(kLampAddress, 0)) return;
-  arcade::board::insertCoin(0);
+  // The coin goes where the cabinet's coins come from (the cabinet library knows which).
+  if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::insertCoinByHand(0);
 }
 
 void cUiJVS::initialize() {

@@ -1,7 +1,7 @@
 // The development machine's input driver: keyboard and joystick.
 #include "game/input/UiPc.h"
 
-#include "cabinet/board/BaseBoard.h"
+#include "cabinet/CabinetControls.h"
 #include "engine/system/Interface.h"
 #include "platform/Platform.h"
 
@@ -106,11 +106,10 @@ void cUiPc::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& st
   buttons = readKeyAssignments(kKEYS_PC);
   if (held('a', 'A')) buttons |= kBTN_SHIFT_DOWN;
   if (held('s', 'S')) buttons |= kBTN_SHIFT_UP;
-  if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::board::insertCoin(0);
+  if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::insertCoinByHand(0);
 
   // The first two DIP switches always stand in for TEST and SERVICE here.
-  const arcade::board::BaseBoard& board = arcade::board::BaseBoard::instance();
-  buttons |= cabinetSwitchButtons(board.pushSwitches(), board.dipSwitches(), true);
+  buttons |= cabinetSwitchButtons(arcade::getPushSwitches(), arcade::getDipSwitches(), true);
 
   // The keyboard's wheel and pedals.
   const bool left = held(XK_Left, XK_KP_Left);

@@ -3,7 +3,8 @@
 //
 // Buttons come from the key-assignment table (Ui_keys.cpp, the PC part) and, beside it, from
 // keys of this driver: 'a' shifts down (0x8000) and 's' up (0x10000), F9 holds TEST and F10
-// SERVICE, and F12 drops a coin into slot 1 of the base board. The base board's push switches
+// SERVICE, and F12 puts a coin by hand into slot 1 (the cabinet library's hand coin, which goes
+// to the base board when no JVS node takes it). The base board's push switches
 // give TEST and SERVICE as on the cabinet; there is no JVS board, so DIP switches 1 and 2
 // also do, and DIP switches 3 and 4 are 0x100000 and 0x200000.
 //

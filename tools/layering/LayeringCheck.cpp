@@ -50,9 +50,11 @@ const char* const kXlibFolders[] = {"engine/window"};
 // They declare no Xlib function and need no display.
 const char* const kKeySymbolHeaders[] = {"X11/keysym.h", "X11/keysymdef.h"};
 
-// Headers of the cabinet's board simulators and stand-in buses, which the game never
-// includes. A simulator's file says so in its name.
-const char* const kSimulatorHeaders[] = {"cabinet/**Simulat*", "cabinet/jvs/InProcessTransport.h"};
+// Headers of the cabinet's board simulators and stand-ins, which the game never includes. A
+// simulator's file says so in its name; cabinet/board/ is the base board's stand-in, whose
+// switches and coin input the game reads through cabinet/CabinetControls.h.
+const char* const kSimulatorHeaders[] = {"cabinet/**Simulat*", "cabinet/jvs/InProcessTransport.h",
+                                         "cabinet/board/**"};
 const char* const kNoSimulatorFolders[] = {"game"};
 
 // Upward includes that are allowed, each with its reason.
@@ -281,8 +283,8 @@ private:
     if (inAnyFolderName(from, kNoSimulatorFolders) && isSimulator(inc.header)) {
       add(file, inc.line,
           shown +
-              "the game never includes a simulator of the cabinet's boards; cabinet/ "
-              "hands it the serial port or the JVS transport");
+              "the game never includes a simulator or stand-in of the cabinet's boards; cabinet/ "
+              "hands it the serial port, the JVS transport and the cabinet's controls");
     }
     if (fromLevel == nullptr || toLevel == fromLevel || isException(file, inc.header)) return;
     if (toLevel->level > fromLevel->level) {

@@ -6,8 +6,9 @@
 //   animation/, game/); folders of one level are peers and include neither each other;
 // - only the window and GL folders include GL or GLX headers, and only engine/window
 //   includes Xlib;
-// - the game never includes a simulator or stand-in bus of the cabinet's boards: it gets the
-//   serial port or the JVS transport from cabinet/;
+// - the game never includes a simulator or stand-in of the cabinet's boards (the simulated
+//   wheel board and JVS nodes, the in-process bus, the base-board stand-in of cabinet/board/):
+//   it gets the serial port, the JVS transport and the cabinet's controls from cabinet/;
 // - every folder of sources has a place in the table, and every project include names one.
 //
 // The tables (levels, GL folders, the allowed exceptions with their reasons) are in

@@ -143,7 +143,9 @@ long _sTextureImage::readSeparateImage(void* data, unsigned long length) {
 }
 
 long _sTextureImage::readSeparateSubImage(void* data, long length) {
-  if (data == nullptr || length <= 0 || separateLoadedSize == 0 || isSeparateImageLoadFinish()) return 0;
+  // The caller made the empty texture (createEmptyImage, or the header step of
+  // readSeparateImage): without its layout there is nothing to take the bytes into.
+  if (data == nullptr || length <= 0 || sizeUnit == 0 || isSeparateImageLoadFinish()) return 0;
   return _consume(static_cast<const unsigned char*>(data), static_cast<uint64_t>(length));
 }
 

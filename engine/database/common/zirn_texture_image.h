@@ -116,7 +116,9 @@ public:
   // header is refused. Stops at a piece that ends inside a texel or block, and when the image
   // is complete.
   long readSeparateImage(void* data, unsigned long length);
-  // One step of the same, past the header: the bytes taken of the current face level, or -1.
+  // One step of the same, past the header, for a caller that made the empty texture itself
+  // (createEmptyImage, with separateImageSize set): the bytes taken of the current face level,
+  // or -1; 0 before the empty texture exists and once the image is complete.
   long readSeparateSubImage(void* data, long length);
   // All of the separate image is in (every level of every face, or separateImageSize bytes).
   bool isSeparateImageLoadFinish() const;

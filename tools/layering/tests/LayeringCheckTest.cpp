@@ -12,8 +12,15 @@ namespace {
 struct Expected {
   const char* file;
   int line;
-  const char* message;
+  std::string message;
 };
+
+// The finding for an include of a simulator or stand-in by the game.
+std::string noStandIn(const char* header) {
+  return std::string("includes \"") + header +
+         "\": the game never includes a simulator or stand-in of the cabinet's boards; cabinet/ hands it the "
+         "serial port, the JVS transport and the cabinet's controls";
+}
 
 std::vector<std::string> formatted(const std::vector<layering::Violation>& violations) {
   std::vector<std::string> out;
@@ -37,15 +44,10 @@ TEST(LayeringCheck, ThePlantedTreeFailsWithFileAndLineOfEachBrokenRule) {
       {"game/app/Default.cpp", 3,
        "includes <GL/gl.h>: only the window and GL folders (engine/window, engine/scene/GL, engine/scene/opengl, "
        "engine/shader/opengl, engine/database/opengl, game/renderer/opengl) include GL or GLX headers"},
-      {"game/input/Wheel.cpp", 3,
-       "includes \"cabinet/wheel/WheelBoardSimulator.h\": the game never includes a simulator of the cabinet's "
-       "boards; cabinet/ hands it the serial port or the JVS transport"},
-      {"game/input/Wheel.cpp", 5,
-       "includes \"cabinet/jvs/InProcessTransport.h\": the game never includes a simulator of the cabinet's "
-       "boards; cabinet/ hands it the serial port or the JVS transport"},
-      {"game/input/Wheel.cpp", 6,
-       "includes \"cabinet/jvs/SimulatedNode.h\": the game never includes a simulator of the cabinet's boards; "
-       "cabinet/ hands it the serial port or the JVS transport"},
+      {"game/input/Wheel.cpp", 3, noStandIn("cabinet/wheel/WheelBoardSimulator.h")},
+      {"game/input/Wheel.cpp", 5, noStandIn("cabinet/jvs/InProcessTransport.h")},
+      {"game/input/Wheel.cpp", 6, noStandIn("cabinet/jvs/SimulatedNode.h")},
+      {"game/input/Wheel.cpp", 9, noStandIn("cabinet/board/BaseBoard.h")},
       {"platform/Clock.h", 4, "includes \"kormelin/NonCopyable.h\": kormelin/ is above platform/ in the layering"},
       {"platform/media/Player.cpp", 3, "includes \"files/File.h\": files/ is above platform/ in the layering"},
       {"text/Glyph.cpp", 3, "includes \"engine/scene/Scene.h\": engine/ is above text/ in the layering"},
@@ -57,13 +59,14 @@ TEST(LayeringCheck, ThePlantedTreeFailsWithFileAndLineOfEachBrokenRule) {
 
   const layering::Report report = layering::checkTree(LAYERING_PLANTED_TREE);
   EXPECT_TRUE(report.errors.empty());
-  // Everything else of the tree is allowed: the thread header's exception, the window and GL
-  // folders' system headers, key symbols, includes beside the includer, commented-out
-  // includes, tests, files that are not sources, and the folders that hold no library.
+  // Everything else of the tree is allowed: the thread header's exception, the cabinet's
+  // controls and transports in the game, the window and GL folders' system headers, key
+  // symbols, includes beside the includer, commented-out includes, tests, files that are not
+  // sources, and the folders that hold no library.
   EXPECT_EQ(formatted(report.violations), want);
   // physics/ is reported as a folder, not read; tests/, tools/ and bench/ are not read.
   EXPECT_EQ(report.files, 16);
-  EXPECT_EQ(report.includes, 34);
+  EXPECT_EQ(report.includes, 36);
 }
 
 TEST(LayeringCheck, TheProjectKeepsItsLayering) {
