@@ -1,7 +1,8 @@
-# Frame pacing of the engine: the timer alone, and the whole loop on a window (needs DISPLAY).
+# Frame pacing of the engine: the timer alone, and the whole loop on a window through the
+# renderer's scene frame; the GL state cache against direct GL calls (both need DISPLAY).
 if(TARGET engine)
   vantor_bench(engine_bench
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_pacing.cpp
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_pacing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/engine_render_cache.cpp
     DEPENDS engine
   )
 endif()

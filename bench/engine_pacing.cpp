@@ -1,7 +1,8 @@
 // Frame pacing quality at interval 1 (60 Hz) over 600 frames: the mean and the 99th
 // percentile of the frame time against the 16.67 ms target. Once for the monotonic-clock
-// pacer alone with a simulated game frame, once for the engine's whole loop on its window
-// (with DISPLAY set, e.g. on Xvfb, where no vertical sync exists).
+// pacer alone with a simulated game frame, once for the engine's whole loop on its window,
+// brought up, paced (the 16/17/17 ms cadence of the renderer's timer) and swapped by the scene
+// frame (with DISPLAY set, e.g. on Xvfb, where no vertical sync exists).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 

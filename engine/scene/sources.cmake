@@ -1,12 +1,19 @@
 # engine/scene: the schema library, the field kinds of the value types, the vertex element
-# formats, the DDS header reader, and the start of the renderer's GL layer: its feature record
-# and texture utilities (GL/) and its record of bound textures and format tables (opengl/).
+# formats, the DDS header reader, and the renderer's GL layer: the driver records and texture
+# utilities (GL/), the scene frame, render targets and the GL state cache (opengl/).
 list(APPEND ENGINE_SOURCES
   scene/Lib_sSerial.cpp
   scene/zirn_value_fields.cpp
   scene/zirn_vertex.cpp
   scene/zirn_dds.cpp
   scene/GL/zirn_opengl_helper.cpp
+  scene/GL/zirn_opengl_helper_glx.cpp
   scene/GL/zirn_opengl_util_tex.cpp
   scene/opengl/zirn_render_gl.cpp
+  scene/opengl/zirn_render_gl_state.cpp
+  scene/opengl/zirn_render_gl_target.cpp
+  scene/opengl/zirn_scene_frame_buffer_gl.cpp
+  scene/opengl/zirn_scene_gl.cpp
+  scene/opengl/zirn_scene_gl_pacing.cpp
+  scene/opengl/zirn_scene_gl_texture.cpp
 )

@@ -1,9 +1,27 @@
-// _sScene: the engine's scene service (static members only). For now it holds the enumerations
-// that the scene schema's textures store: texture formats, cube-map faces and the roles of a
-// texture in a material. The scene tables, managers and creators of the renderer join it.
+// _sScene: the engine's drawing frame (static members only). It owns the process-wide tables
+// through which the engine finds its scene managers and lights, brings the graphics up at
+// start-up (window, primary frame buffer and with it the GL context, the driver record, the
+// render status, vertical sync, primitive restart), draws a frame, paces it and swaps the
+// buffers, takes everything down again at the end, and offers the services around drawing:
+// render textures, occlusion queries, the multisample quality hint. It also holds the
+// engine's enumerations, whose GL values _sRender's tables give. The GL back end of the class
+// is engine/scene/opengl/zirn_scene_gl*.cpp; it installs _sScene as the engine system's scene
+// seam.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/scene/zirn_screen_coord.h"
+
+class _sSceneManager;
+class _sLight;
+class _sSceneFrameBuffer;
+struct _sScenePacingDriver;
+
+namespace _sSerial {
+class _sTexture;
+class _sTextureImage;
+}  // namespace _sSerial
 
 class _sScene {
 public:
@@ -70,4 +88,207 @@ public:
     kTEXTURE_TYPE_EX6 = 13,
     kTEXTURE_TYPE_EX7 = 14,
   };
+
+  // Colour blend equations (_sRender::bope_list).
+  enum BLEND_MODE : int32_t {
+    kBLENDMODE_ADD = 0,
+    kBLENDMODE_SUB = 1,
+    kBLENDMODE_REVSUB = 2,
+    kBLENDMODE_OPMIN = 3,
+    kBLENDMODE_OPMAX = 4,
+  };
+
+  // Blend factors (_sRender::bfct_list).
+  enum BLEND_FACTOR : int32_t {
+    kBLENDFACTOR_ZERO = 0,
+    kBLENDFACTOR_ONE = 1,
+    kBLENDFACTOR_SRCCOLOR = 2,
+    kBLENDFACTOR_INVSRCCOLOR = 3,
+    kBLENDFACTOR_SRCALPHA = 4,
+    kBLENDFACTOR_INVSRCALPHA = 5,
+    kBLENDFACTOR_DSTCOLOR = 6,
+    kBLENDFACTOR_INVDSTCOLOR = 7,
+    kBLENDFACTOR_DSTALPHA = 8,
+    kBLENDFACTOR_INVDSTALPHA = 9,
+    kBLENDFACTOR_SRCALPHASAT = 10,
+    kBLENDFACTOR_BLENDFACTOR = 11,
+    kBLENDFACTOR_INVBLENDFACTOR = 12,
+  };
+
+  // Compare functions of the depth, stencil and alpha tests (_sRender::zcmp_list). Values 8
+  // to 11 have no names and behave as 4 to 7 (the game passes 8 for an occlusion-query test).
+  enum CMP_KIND : int32_t {
+    kCMPKIND_NEVER = 0,
+    kCMPKIND_ALWAYS = 1,
+    kCMPKIND_EQUAL = 2,
+    kCMPKIND_NOTEQUAL = 3,
+    kCMPKIND_LESS = 4,
+    kCMPKIND_LESSEQUAL = 5,
+    kCMPKIND_GREATER = 6,
+    kCMPKIND_GREATEREQUAL = 7,
+  };
+
+  // Face culling; front faces are the clockwise ones.
+  enum CULL_MODE : int32_t {
+    kCULLMODE_CW = 0,    // cull the front (clockwise) faces
+    kCULLMODE_CCW = 1,   // cull the back (counter-clockwise) faces
+    kCULLMODE_NONE = 2,  // no culling
+  };
+
+  // How a state's shapes are drawn.
+  enum FILL_TYPE : int32_t {
+    kFILL_OPAQUE = 0,       // no alpha test, no blending, depth writes
+    kFILL_PUNCHTHROUGH = 1,  // alpha test with the state's reference, no blending, depth writes
+    kFILL_TRANSPARENT = 2,  // blending, no alpha test, no depth writes
+  };
+
+  // 0: no depth test; any other value (the engine uses 1 and 2): depth test on.
+  enum DEPTHBUFFER_KIND : int32_t {};
+
+  // Fog modes (_sRender::fog_list).
+  enum FOG_KIND : int32_t {
+    kFOGKIND_NONE = 0,
+    kFOGKIND_LINEAR = 1,
+    kFOGKIND_EXP = 2,
+    kFOGKIND_EXP2 = 3,
+  };
+
+  // Stencil operations (_sRender::stencil_op_table).
+  enum STENCIL_OP_MODE : int32_t {
+    kSTENCILOPMODE_KEEP = 0,
+    kSTENCILOPMODE_ZERO = 1,
+    kSTENCILOPMODE_REPLACE = 2,
+    kSTENCILOPMODE_INCRWRAP = 3,
+    kSTENCILOPMODE_DECRWRAP = 4,
+    kSTENCILOPMODE_INVERT = 5,
+    kSTENCILOPMODE_INCR = 6,  // saturating
+    kSTENCILOPMODE_DECR = 7,  // saturating
+  };
+
+  // Primitives (_sRender::g_PrimitiveTypeList).
+  enum PRIMITIVE_TYPE : int32_t {
+    kPRIMITIVETYPE_POINTS = 0,
+    kPRIMITIVETYPE_LINES = 1,
+    kPRIMITIVETYPE_LINESTRIP = 2,
+    kPRIMITIVETYPE_TRIANGLES = 3,
+    kPRIMITIVETYPE_TRIANGLESTRIP = 4,
+    kPRIMITIVETYPE_TRIANGLEFAN = 5,
+    kPRIMITIVETYPE_QUADS = 6,
+    kPRIMITIVETYPE_LINELOOP = 7,
+    kPRIMITIVETYPE_QUADSTRIP = 8,
+  };
+
+  // Texture minification, magnification and mip filters (_sRender::filter_table for the
+  // magnification filter; NONE is a mip filter only: no mipmapping).
+  enum TEXTURE_FILTER_MODE : int32_t {
+    kTEXTUREFILTERMODE_POINT = 0,
+    kTEXTUREFILTERMODE_LINEAR = 1,
+    kTEXTUREFILTERMODE_ANISOTROPIC = 2,
+    kTEXTUREFILTERMODE_NONE = 3,
+  };
+
+  static constexpr int32_t kSceneManagerCount = 48;
+  static constexpr int32_t kLightCount = 256;
+
+  // initializeGraph takes no parameters; the record keeps the call's shape.
+  struct _sSceneInitParam {};
+  // Memory statistics: this renderer keeps none, so all four counters read 0.
+  struct _sMemoryInfo {
+    uint32_t ulCounter[4] = {0, 0, 0, 0};
+  };
+
+  // Tables. The scene databases' table, their name map and the shader manager live here too
+  // (the scene database's share of this class).
+  static _sSceneManager* pSceneManagerList[kSceneManagerCount];
+  static _sLight* pLightList[kLightCount];
+  static _sSceneManager* pCurrentSceneManager;  // the manager being executed; null outside execute
+
+  // The window's render target, from initializeGraph to terminateGraph.
+  static _sSceneFrameBuffer* _pPrimaryFrameBuffer;
+  // The whole window as a viewport; restored after every frame.
+  static _sScreenCoord _resetViewport;
+
+  static void (*pPreSceneCallbackProc)(void*);
+  static void* pPreSceneCallbackData;
+  static void (*pPostSceneCallbackProc)(void*);
+  static void* pPostSceneCallbackData;
+
+  // Multisample count of the primary frame buffer (0 none; set before initializeGraph) and the
+  // filter quality: 0 fastest, 1 nicest, anything else no preference.
+  static uint32_t ulFSAASample;
+  static uint32_t ulFSAASampleQuality;
+  // A packet was refused because a manager's list was full; cleared by every execute.
+  static bool bPacketOverflow;
+  static float fZBufferNear;
+  static float fZBufferFar;  // the depth buffers are cleared to it
+  static int32_t slDepthBiasBase;  // depth-bias units per sort group of render attributes
+  static float fTextureLODBiasBase;  // added to every texture's own level-of-detail bias
+  static bool _bIsUseFBO;  // render targets may be framebuffer objects
+
+  // Tables and frame.
+  static void initialize();
+  static void setPreSceneCallBack(void (*proc)(void*), void* data);
+  static void setPostSceneCallBack(void (*proc)(void*), void* data);
+  static void execute();
+  static void executeStart() {}
+  // The window as render target again, and the whole window as viewport.
+  static void executeEnd();
+  static void beginGraph() {}
+  static void endGraph() {}
+  // Counts the frame, paces it and swaps the buffers; nothing before the graphics are up.
+  static void waitFrame();
+  static _sMemoryInfo getMemoryInfo() { return _sMemoryInfo(); }
+
+  // Graphics. initializeGraph sets flag 0x100 of _sSystem::ulFlags when the graphics are up,
+  // 0x2 | 0x4 | 0x8 when they cannot be (no window, no GL context, no shader support).
+  static void initializeGraph(_sSceneInitParam* param);
+  static void initializeShader();
+  static void terminate();
+  static void terminateShader();
+  static void terminateGraph();
+  static void setIsUseFBO(bool use) { _bIsUseFBO = use; }
+  static void setFSAASampleQuality(unsigned long quality);
+  static uint32_t getFSAASampleQuality() { return ulFSAASampleQuality; }
+
+  // Steps of initializeGraph, offered alone for the tests: the start-up clear of the frame
+  // buffer (issued twice), and the choice of vertical sync.
+  static void clearFrameBuffer();
+  static void choosePacing();
+  // Where pacing and the swap go; null: the driver record's GLX calls, the window and the
+  // monotonic clock. Tests drive pacing with a fake.
+  static void setPacingDriver(const _sScenePacingDriver* driver);
+
+  // Occlusion queries.
+  static bool createOcclusionQuery(unsigned int* id);
+  static void destroyOcclusionQuery(unsigned int id);
+  static void startOcclusionQuery(unsigned int id);
+  static void endOcclusionQuery(unsigned int id);
+  // Waits for the result.
+  static uint32_t getOcclusionResult(unsigned int id);
+
+  // Textures.
+  static void createTexture(_sSerial::_sTexture* texture, unsigned short width, unsigned short height,
+                            unsigned char format);
+  static void createRenderTexture(_sSerial::_sTexture* texture, unsigned short width, unsigned short height,
+                                  unsigned char format);
+  static void createRenderCubeTextureWithMipMap(_sSerial::_sTexture* texture, unsigned short size,
+                                                unsigned char format, unsigned long mipLevels, bool unused);
+  static bool createTextureFromFile(const char* path, _sSerial::_sTexture** texture,
+                                    _sSerial::_sTextureImage** image);
+  static bool createTextureFromMemory(void* data, unsigned long size, _sSerial::_sTexture** texture,
+                                      _sSerial::_sTextureImage** image);
+  static void destroyTexture(_sSerial::_sTexture* texture);
+  static void destroyRenderTexture(_sSerial::_sTexture* texture);
+
+  // Back to the state before any start-up (tests between cases); the graphics must be down.
+  static void resetForTest();
 };
+
+// The pacing step of waitFrame alone: swap interval, video sync or the timer.
+void waitMain();
+
+namespace zirn {
+// The engine paces itself by the video sync (set by initializeGraph when the driver's sync to
+// the vertical blank is not asked for with __GL_SYNC_TO_VBLANK).
+extern bool g_bUseUserVideoSyncControl;
+}  // namespace zirn

@@ -27,7 +27,10 @@ uint32_t _sSystem::ulPhaseTime[kPHASE_COUNT] = {};
 namespace {
 
 // Constant-initialised, so an installer running during static initialisation finds them set.
-const _sSceneSeam* g_pSceneSeam = nullptr;
+const _sSceneSeam* g_pInstalledSeam = nullptr;  // the scene's own, from its installer
+const _sSceneSeam* g_pSceneSeam = nullptr;      // one put in front of it (tests)
+// Without any scene linked in, nothing is called.
+const _sSceneSeam kNoSeam = {};
 void (*g_pfnCheckKill)() = nullptr;
 
 // terminate may be reached again from inside its own steps (a game hook that ends the engine
@@ -43,12 +46,13 @@ inline void call(void (*fn)()) {
 // Time of the current frame's game update; defined with the clocks.
 void sSystem_recordFrameTime();
 
-_sSceneSeamInstaller::_sSceneSeamInstaller(const _sSceneSeam* seam) { _sSystem::setSceneSeam(seam); }
+_sSceneSeamInstaller::_sSceneSeamInstaller(const _sSceneSeam* seam) { g_pInstalledSeam = seam; }
 
 void _sSystem::setSceneSeam(const _sSceneSeam* seam) { g_pSceneSeam = seam; }
 
 const _sSceneSeam& _sSystem::getSceneSeam() {
-  return g_pSceneSeam != nullptr ? *g_pSceneSeam : sBuiltinGraph_getSeam();
+  if (g_pSceneSeam != nullptr) return *g_pSceneSeam;
+  return g_pInstalledSeam != nullptr ? *g_pInstalledSeam : kNoSeam;
 }
 
 void _sSystem::setSceneDatabaseSweep(void (*checkKill)()) { g_pfnCheckKill = checkKill; }

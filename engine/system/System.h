@@ -100,7 +100,8 @@ public:
   static const char* getCommandLine();
   static const char* getExecutableDirectory();
 
-  // Where the scene code is reached; null restores the engine's own window and timed pacing.
+  // Where the scene code is reached: a seam put in front of the one the scene installed; null
+  // (and resetForTest) goes back to the installed seam.
   static void setSceneSeam(const _sSceneSeam* seam);
   static const _sSceneSeam& getSceneSeam();
   // The scene database's sweep of killed databases, called each frame unless 0x4 is set.

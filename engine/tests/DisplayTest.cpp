@@ -19,16 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/BuiltinGraph.h"
-#include "engine/window/FramePacer.h"
-#include "engine/window/GlxSync.h"
-#include "engine/window/WinProc.h"
-#include "engine/window/XErrorTrap.h"
+#include "engine/scene/GL/zirn_opengl_helper_glx.h"
+#include "engine/scene/zirn_scene.h"
 #include "engine/system/Interface.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/tests/FakeGame.h"
 #include "engine/tests/TestDisplay.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/GlxSync.h"
+#include "engine/window/WinProc.h"
+#include "engine/window/XErrorTrap.h"
 
 namespace {
 
@@ -99,8 +100,11 @@ TEST_F(DisplayTest, WindowOpensAtTheConfiguredSizeWithTheTitle) {
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 320);
   EXPECT_EQ(viewport[3], 240);
-  // Xvfb offers no vertical sync: the engine paces by its timer.
-  EXPECT_EQ(sBuiltinGraph_getPacingMode(), sPacingMode::kTimer);
+  // Xvfb offers no vertical sync: without __GL_SYNC_TO_VBLANK the renderer would wait for the
+  // video sync, which the screen does not carry out, so its timer paces.
+  EXPECT_TRUE(zirn::g_bUseUserVideoSyncControl);
+  EXPECT_FALSE(zirn::g_glh_helper_glx.is_video_sync);
+  EXPECT_FALSE(zirn::g_glh_helper_glx.is_swap_control);
 }
 
 TEST_F(DisplayTest, FrameClearColourReadsBackBeforeAndAfterTheSwap) {
@@ -180,37 +184,10 @@ TEST_F(DisplayTest, EscapeThroughTheEventQueueEndsTheGame) {
   EXPECT_TRUE(_sInterface::checkKeyboardSts(XK_Escape));
 }
 
-namespace {
 
-// The scene graph's graphics as the renderer has them: the window comes from the engine's
-// window procedure, the context is the renderer's own, and its terminateGraph releases the
-// context and the video mode but leaves the window.
-void rendererInitializeGraph() {
-  if (!sWinProc_MakeWindow()) {
-    _sSystem::ulFlags |= _sSystem::kFLAG_ABORT | _sSystem::kFLAG_TERMINATE | _sSystem::kFLAG_GRAPHICS_ERROR;
-    return;
-  }
-  XVisualInfo* visual = fgChooseVisual();
-  ASSERT_NE(visual, nullptr);
-  g_hGLContext = glXCreateContext(g_pDisplay, visual, nullptr, True);
-  XFree(visual);
-  glXMakeCurrent(g_pDisplay, g_hWin, g_hGLContext);
-  _sSystem::ulFlags |= _sSystem::kFLAG_GRAPHICS_UP;
-}
-void rendererTerminateGraph() {
-  glXMakeCurrent(g_pDisplay, 0, nullptr);
-  glXDestroyContext(g_pDisplay, g_hGLContext);
-  g_hGLContext = nullptr;
-  if ((_sSystem::ulFlags & _sSystem::kFLAG_FULL_SCREEN) != 0) sWinProc_ChangeNormalScreen();
-  _sSystem::ulFlags &= ~static_cast<uint32_t>(_sSystem::kFLAG_GRAPHICS_UP);
-}
-const _sSceneSeam kRendererSeam = {rendererInitializeGraph, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr,                 nullptr, nullptr, nullptr, rendererTerminateGraph};
-
-}  // namespace
-
+// The renderer's terminateGraph releases the context and the video mode but leaves the window,
+// which the engine system closes.
 TEST_F(DisplayTest, TerminateClosesTheWindowThatTheSceneLeaves) {
-  _sSystem::setSceneSeam(&kRendererSeam);
   ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
   ASSERT_NE(g_hWin, 0u);
   const Window window = g_hWin;

@@ -1,8 +1,8 @@
 // Texture images and textures on a real GL context (the tests' Xvfb, Mesa): DDS files from the
 // writer uploaded whole or fed piecewise and read back with glGetTexImage, cube maps face by
 // face, DXT blocks decoded, the texture pool parameter, textures bound to images, render
-// targets released, and pixel uploads. All suites share one fixture: the display, the built-in
-// graphics' window and context, and the GL feature record.
+// targets released, and pixel uploads. All suites share one fixture: the display, and the
+// renderer's graphics (window, context, driver record) brought up by _sScene.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -18,15 +18,16 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
-#include "engine/window/BuiltinGraph.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_util_tex.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_scene.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/Storage.h"
 #include "engine/system/System.h"
 #include "engine/tests/SchemaSupport.h"
 #include "engine/tests/TestDisplay.h"
+#include "engine/window/WinProc.h"
 #include "platform/tests/TempDir.h"
 #include "tools/ddswriter/DdsWriter.h"
 
@@ -48,9 +49,8 @@ protected:
     _sSystem::ulWindowSizeX = 64;
     _sSystem::ulWindowSizeY = 64;
     std::strcpy(_sSystem::strTitleName, "texture test");
-    sBuiltinGraph_getSeam().initializeGraph();
+    _sScene::initializeGraph(nullptr);
     ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    zirn::g_glh_helper.init_extensions();
     for (uint32_t& unit : _sRender::bk_texture) unit = 0;
     _sRender::bk_activeTexture = -1;
     _sSceneDatabase::setTexturePool(0);
@@ -62,11 +62,12 @@ protected:
     if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) {
       // Objects made by a test go before the context does.
       SchemaFramework::TearDown();
-      zirn::g_glh_helper.term_extensions();
-      sBuiltinGraph_getSeam().terminateGraph();
+      _sScene::terminateGraph();
+      sWinProc_DestroyWindow();
       return;
     }
     SchemaFramework::TearDown();
+    sWinProc_DestroyWindow();
   }
 
   // The image made from a DDS file in memory and initialised.
@@ -216,6 +217,8 @@ TEST_F(GLTextureUtil, SolidDxtBlocksDecodeToTheirColourAndSkippedLevelsLeaveTheT
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glEnable(GL_TEXTURE_2D);
+  // The renderer's reset state culls counter-clockwise faces; this quad is one.
+  glDisable(GL_CULL_FACE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_QUADS);

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/zirn_scene.h"
 #include "engine/system/Fix.h"
 #include "engine/system/MatrixStack.h"
+#include "engine/system/SceneSeam.h"
 #include "engine/tests/FakeGame.h"
 #include "platform/ThreadPool.h"
 
@@ -332,4 +334,18 @@ TEST(MatrixStack, ResetPushAndPop) {
   EXPECT_FALSE(_sMatrixStack::push());
   EXPECT_EQ(_sMatrixStack::pCurrentMtxStack, &_sMatrixStack::mtx_table[_sMatrixStack::kDepth - 1]);
   _sMatrixStack::reset();
+}
+
+TEST_F(SystemTest, WithoutASeamInFrontTheScenesOwnSeamIsReached) {
+  // The recording seam is in front; null, and a reset, go back to the one the renderer
+  // installed, never to an empty one.
+  EXPECT_NE(_sSystem::getSceneSeam().waitFrame, &_sScene::waitFrame);
+  _sSystem::setSceneSeam(nullptr);
+  EXPECT_EQ(_sSystem::getSceneSeam().waitFrame, &_sScene::waitFrame);
+  EXPECT_EQ(_sSystem::getSceneSeam().initialize, &_sScene::initialize);
+  EXPECT_EQ(_sSystem::getSceneSeam().terminateGraph, &_sScene::terminateGraph);
+  fake::installRecordingSeam();
+  _sSystem::resetForTest();
+  EXPECT_EQ(_sSystem::getSceneSeam().execute, &_sScene::execute);
+  EXPECT_NE(_sSystem::getSceneSeam().initializeGraph, nullptr);
 }

@@ -17,11 +17,16 @@ int64_t sFramePacer::monotonicNow() {
 }
 
 void sFramePacer::monotonicSleepUntil(int64_t when) {
+  // The kernel wakes a sleeper late by up to a few milliseconds on a busy machine: sleep to
+  // shortly before the boundary and spin the rest.
+  const int64_t wake = when - kSpinNanoseconds;
   timespec until;
-  until.tv_sec = static_cast<time_t>(when / kNanosecondsPerSecond);
-  until.tv_nsec = static_cast<long>(when % kNanosecondsPerSecond);
+  until.tv_sec = static_cast<time_t>(wake / kNanosecondsPerSecond);
+  until.tv_nsec = static_cast<long>(wake % kNanosecondsPerSecond);
   // A signal (SIGTERM) cuts the sleep short; the wait still ends at the boundary.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  while (monotonicNow() < wake && clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+  while (monotonicNow() < when) {
   }
 }
 
@@ -35,13 +40,34 @@ void sFramePacer::wait(uint32_t interval, bool sleep) {
     _started = true;
     _base = now;
     _refreshes = 0;
+    _offset = 0;
   }
   _refreshes += interval;
-  const int64_t deadline = _base + refreshTime(_refreshes);
+  finish(now, _base + refreshTime(_refreshes), refreshTime(interval), sleep);
+}
+
+void sFramePacer::waitFor(int64_t step, bool sleep) {
+  if (step <= 0) {
+    _started = false;
+    return;
+  }
+  const int64_t now = _clock->now();
+  if (!_started) {
+    _started = true;
+    _base = now;
+    _refreshes = 0;
+    _offset = 0;
+  }
+  _offset += step;
+  finish(now, _base + _offset, step, sleep);
+}
+
+void sFramePacer::finish(int64_t now, int64_t deadline, int64_t step, bool sleep) {
   if (now >= deadline) {
-    if (now - deadline > refreshTime(interval)) {
+    if (now - deadline > step) {
       _base = now;
       _refreshes = 0;
+      _offset = 0;
     }
     return;
   }

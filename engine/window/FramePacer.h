@@ -10,6 +10,8 @@ class sFramePacer {
 public:
   static constexpr int64_t kNanosecondsPerSecond = 1000000000;
   static constexpr int64_t kRefreshRate = 60;
+  // The last part of a sleep to a boundary is spun on the clock.
+  static constexpr int64_t kSpinNanoseconds = 1000000;
 
   // Where the pacer takes its time from; tests drive it by hand.
   struct Clock {
@@ -24,6 +26,9 @@ public:
   // Waits for the end of this frame's interval (0: returns at once). Without `sleep` the wait
   // spins on the clock.
   void wait(uint32_t interval, bool sleep);
+  // The same with the frame's own step in nanoseconds (0 or less: returns at once), for
+  // cadences that are not whole refreshes (16, 17, 17 ms).
+  void waitFor(int64_t step, bool sleep);
 
   // Nanoseconds of `refreshes` display refreshes.
   static int64_t refreshTime(int64_t refreshes) { return refreshes * kNanosecondsPerSecond / kRefreshRate; }
@@ -31,8 +36,12 @@ public:
   static void monotonicSleepUntil(int64_t when);
 
 private:
+  // Ends the wait for a boundary at deadline that the frame reached at now.
+  void finish(int64_t now, int64_t deadline, int64_t step, bool sleep);
+
   const Clock* _clock;
   bool _started = false;
   int64_t _base = 0;       // start of the schedule
   int64_t _refreshes = 0;  // refreshes from the base to the next frame boundary
+  int64_t _offset = 0;     // nanoseconds from the base to the next boundary (waitFor)
 };

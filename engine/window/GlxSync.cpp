@@ -68,3 +68,24 @@ bool sGlx_waitVideoSync(Display* display, int divisor) {
   const bool done = fn(divisor, 0, &count) == 0;
   return done && !trap.failed();
 }
+
+const char* sGlx_screenExtensions(Display* display) {
+  if (display == nullptr) return nullptr;
+  return glXQueryExtensionsString(display, DefaultScreen(display));
+}
+
+bool sGlx_callSwapIntervalSGI(Display* display, int (*swapInterval)(int), int interval) {
+  if (display == nullptr || swapInterval == nullptr) return false;
+  sXErrorTrap trap(display);
+  const bool done = swapInterval(interval) == 0;
+  return done && !trap.failed();
+}
+
+bool sGlx_callWaitVideoSyncSGI(Display* display, int (*waitVideoSync)(int, int, unsigned int*), int divisor,
+                               int remainder) {
+  if (display == nullptr || waitVideoSync == nullptr || divisor <= 0) return false;
+  sXErrorTrap trap(display);
+  unsigned int count = 0;
+  const bool done = waitVideoSync(divisor, remainder, &count) == 0;
+  return done && !trap.failed();
+}

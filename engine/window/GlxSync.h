@@ -25,3 +25,13 @@ sGlxSyncSupport sGlx_querySyncSupport(Display* display, int screen);
 bool sGlx_setSwapInterval(Display* display, GLXDrawable drawable, int interval, const sGlxSyncSupport& support);
 // Waits until the video-sync counter modulo divisor reaches 0; false when it failed.
 bool sGlx_waitVideoSync(Display* display, int divisor);
+
+// The extension string of the display's default screen (what the server carries out, unlike
+// the client library's string); null without a display.
+const char* sGlx_screenExtensions(Display* display);
+// The same two calls through entry points the caller resolved (the renderer's driver record),
+// each under an error trap: false when the entry point or the display is missing, the call
+// returned an error or the server refused it. A divisor of 0 waits for nothing and fails.
+bool sGlx_callSwapIntervalSGI(Display* display, int (*swapInterval)(int), int interval);
+bool sGlx_callWaitVideoSyncSGI(Display* display, int (*waitVideoSync)(int, int, unsigned int*), int divisor,
+                               int remainder);

@@ -1,7 +1,6 @@
-# engine/window: the X11/GLX window, its events, vertical sync and pacing, the joystick
-# device, and the built-in graphics behind the scene seam.
+# engine/window: the X11/GLX window, its events, the GLX vertical-sync calls, the frame
+# pacer's clock and the joystick device.
 list(APPEND ENGINE_SOURCES
-  window/BuiltinGraph.cpp
   window/FramePacer.cpp
   window/GlxSync.cpp
   window/Joystick.cpp

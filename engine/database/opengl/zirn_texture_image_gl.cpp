@@ -14,39 +14,12 @@ namespace _sSerial {
 
 namespace {
 
-// Selects a unit through the renderer's record (only with multitexturing, and only when
-// another unit is active).
-void selectUnit(int32_t unit) {
-  if (!zirn::g_glh_helper.is_multitexture || _sRender::bk_activeTexture == unit) return;
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  _sRender::bk_activeTexture = unit;
-}
-
 // Binds texture on unit 0 through the renderer's record; a texture of 0 disables the unit.
-void bindOnUnit0(GLenum target, GLuint texture) {
-  if (texture != 0) {
-    selectUnit(0);
-    if (_sRender::bk_texture[0] == 0) glEnable(target);
-    if (_sRender::bk_texture[0] != texture) {
-      glBindTexture(target, texture);
-      _sRender::bk_texture[0] = texture;
-    }
-    return;
-  }
-  if (_sRender::bk_texture[0] == 0) return;
-  _sRender::bk_texture[0] = 0;
-  selectUnit(0);
-  glDisable(target);
-}
+void bindOnUnit0(GLenum target, GLuint texture) { _sRender::bindTexture(0, target, texture); }
 
 // Every unit that records a texture is disabled and records none.
 void releaseAllUnits() {
-  for (int32_t unit = 0; unit < _sRender::kTextureUnits; ++unit) {
-    if (_sRender::bk_texture[unit] == 0) continue;
-    _sRender::bk_texture[unit] = 0;
-    selectUnit(unit);
-    glDisable(GL_TEXTURE_2D);
-  }
+  for (int32_t unit = 0; unit < _sRender::kTextureUnits; ++unit) _sRender::bindTexture(unit, GL_TEXTURE_2D, 0);
 }
 
 }  // namespace

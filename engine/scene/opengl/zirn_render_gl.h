@@ -1,33 +1,265 @@
-// _sRender: the engine's gate to GL render state (static members only). For now it holds what
-// texture creation and upload share with the renderer: the record of the texture bound on
-// each of the 16 units and of the active unit (every binding of the renderer goes through
-// it, so code that binds or unbinds a texture behind its back updates it too), and the
-// conversions of texture formats and primitive types to GL values. The state shadows and
-// setters of the renderer join it.
+// _sRender: the engine's single gate to GL render state (static members only). For every piece
+// of fixed-function state that the engine and the game change during a frame it keeps a shadow
+// copy (the bk_ members); each setter compares the requested value with the shadow and calls GL
+// only when the value changes (setColorMask alone calls every time), then records it. The
+// engine's enumerations (_sScene) become GL values through the fixed tables here. Viewports,
+// scissor boxes, render targets and the clear of the current target are here too.
+//
+// Every GL call of the layer goes through one table of functions (_sRenderGL), so that the
+// tests can record what reaches GL without a context; the engine never changes it.
+//
+// The texture units: bk_texture records the texture bound on each of the 16 units and
+// bk_activeTexture the unit last selected; every binding of the renderer goes through them,
+// so code that binds or unbinds a texture behind their back updates them too.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/math/zirn_color.h"
 #include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_screen_coord.h"
+
+class _sModel;
+class _sSceneFrameBuffer;
+namespace _sSerial {
+class _sState;
+class _sDisplayList;
+}  // namespace _sSerial
+
+// The GL calls of the state layer, with GL's own argument meanings (GLenum, GLint and GLuint
+// as 32-bit words, GLboolean as bool).
+struct _sRenderGL {
+  void (*enable)(uint32_t capability);
+  void (*disable)(uint32_t capability);
+  void (*blendEquation)(uint32_t mode);
+  void (*blendEquationSeparate)(uint32_t colour, uint32_t alpha);
+  void (*blendFunc)(uint32_t src, uint32_t dst);
+  void (*blendFuncSeparate)(uint32_t src, uint32_t dst, uint32_t srcAlpha, uint32_t dstAlpha);
+  void (*blendColor)(float r, float g, float b, float a);
+  void (*alphaFunc)(uint32_t function, float reference);
+  void (*cullFace)(uint32_t face);
+  void (*frontFace)(uint32_t mode);
+  void (*depthFunc)(uint32_t function);
+  void (*depthMask)(bool write);
+  void (*polygonOffset)(float factor, float units);
+  void (*polygonMode)(uint32_t face, uint32_t mode);
+  void (*colorMask)(bool r, bool g, bool b, bool a);
+  void (*stencilFunc)(uint32_t function, int32_t reference, uint32_t mask);
+  void (*stencilMask)(uint32_t mask);
+  void (*stencilOp)(uint32_t fail, uint32_t zfail, uint32_t pass);
+  void (*clearDepth)(double depth);
+  void (*clearStencil)(int32_t value);
+  void (*clearColor)(float r, float g, float b, float a);
+  void (*clear)(uint32_t mask);
+  void (*viewport)(int32_t x, int32_t y, int32_t width, int32_t height);
+  void (*scissor)(int32_t x, int32_t y, int32_t width, int32_t height);
+  void (*useProgramObject)(uint32_t program);  // null-safe: nothing without shader objects
+  void (*bindFramebuffer)(uint32_t target, uint32_t framebuffer);
+  void (*framebufferTexture2D)(uint32_t target, uint32_t attachment, uint32_t textureTarget, uint32_t texture,
+                               int32_t level);
+  void (*framebufferRenderbuffer)(uint32_t target, uint32_t attachment, uint32_t renderbufferTarget,
+                                  uint32_t renderbuffer);
+  void (*activeTexture)(uint32_t unit);  // GL_TEXTURE0 + n
+  void (*bindTexture)(uint32_t target, uint32_t texture);
+  void (*getIntegerv)(uint32_t name, int32_t* values);
+  void (*getFloatv)(uint32_t name, float* values);
+  void (*getBooleanv)(uint32_t name, bool* values);
+};
 
 class _sRender {
 public:
   static constexpr int32_t kTextureUnits = 16;
 
-  // The GL texture name bound on each unit; 0: the unit is disabled.
-  static uint32_t bk_texture[kTextureUnits];
-  // The unit last selected; -1: none.
-  static int32_t bk_activeTexture;
+  // ---- Shadow state (the reset values are those initializeRenderStatus stores) ----
+  static bool bk_isAlphaBlend;
+  static bool bk_isBlendModeSeparate;  // engine switch only
+  static uint8_t bk_BlendMode;         // BLEND_MODE
+  static uint8_t bk_BlendSrc;          // BLEND_FACTOR
+  static uint8_t bk_BlendDst;
+  static uint8_t bk_BlendModeAlpha;
+  static uint8_t bk_BlendSrcAlpha;
+  static uint8_t bk_BlendDstAlpha;
+  static uint32_t bk_BlendColor;  // 0xAARRGGBB; not reset
+  static bool bk_isPunchThrough;  // alpha test
+  static int32_t bk_AlphaCompareKind;
+  static uint32_t bk_ulThresholdNumber;  // alpha reference 0 to 255
+  static uint8_t bk_CullMode;            // CULL_MODE
+  static bool bk_isEnableDepthTest;
+  static int32_t bk_DepthCompareKind;  // CMP_KIND
+  static bool bk_isWriteDepth;
+  static bool bk_isPolygonOffsetFill;
+  static int32_t bk_slDepthBias;
+  static float bk_fDepthBiasSlope;
+  static bool bk_isFog;
+  static bool bk_isWriteR;
+  static bool bk_isWriteG;
+  static bool bk_isWriteB;
+  static bool bk_isWriteA;
+  static bool bk_isEnableStencil;
+  static int32_t bk_stencil_func;  // CMP_KIND
+  static int32_t bk_stencil_ref;
+  static uint32_t bk_stencil_mask;
+  static uint32_t bk_stencil_write_mask;
+  static int32_t bk_stencil_op_fail;  // STENCIL_OP_MODE
+  static int32_t bk_stencil_op_zfail;
+  static int32_t bk_stencil_op_pass;
+  static bool bk_isEnableScissorTest;
+  static bool bk_isEnableMultiSample;
+  static bool bk_vertexProgram;  // ARB vertex program target enabled
+  static bool bk_fragmentProgram;
+  static int32_t bk_activeTexture;  // -1: none
+  static uint32_t bk_texture[kTextureUnits];  // 0: the unit is disabled
+  static _sScreenCoord bk_viewport;
+  static _sScreenCoord bk_scissor;
+  static _sSceneFrameBuffer* bk_pFrameBuffer;  // null: the primary frame buffer
+  static uint32_t bk_fb;                       // framebuffer object bound; not reset
+  static int32_t bk_cubemap_faceno;            // cube face last attached; not reset (255 at start)
+  static _sSerial::_sState* pCurrentState;
+  static _sModel* pCurrentModel;
+  static _sSerial::_sDisplayList* pCurrentDisplayList;
 
-  // GL internal formats by texture format (28 entries).
-  static const uint32_t format_table[_sScene::kTEXTUREFORMAT_COUNT];
-  // GL primitives by engine primitive type: 0 points, 1 lines, 2 line strip, 3 triangles,
-  // 4 triangle strip, 5 triangle fan, 6 quads, 7 line loop, 8 quad strip.
-  static const uint32_t g_PrimitiveTypeList[9];
+  // ---- Enumeration tables ----
+  static const uint32_t bope_list[5];             // BLEND_MODE
+  static const uint32_t bfct_list[13];            // BLEND_FACTOR
+  static const uint32_t zcmp_list[12];            // CMP_KIND
+  static const uint32_t fog_list[4];              // FOG_KIND (entry 0: no fog)
+  static const uint32_t stencil_op_table[8];      // STENCIL_OP_MODE
+  static const uint32_t g_PrimitiveTypeList[9];   // PRIMITIVE_TYPE
+  static const uint32_t format_table[_sScene::kTEXTUREFORMAT_COUNT];  // TEXTURE_FORMAT
+  static const uint32_t filter_table[3];          // magnification filter by TEXTURE_FILTER_MODE
+  // Wrap modes 0 repeat, 1 mirror, 2 clamp, 3 border; 0: the mode is not offered.
+  static const uint32_t wrap_tableNormal[4];
+  static const uint32_t wrap_tableWithMirror[4];
+  static const uint32_t wrap_tableWithBorder[4];
+  static const uint32_t wrap_tableWithMirrorAndBorder[4];
+  static const uint32_t* wrap_table;  // chosen by the driver record
 
-  // The GL internal format of a texture format. A value outside the table (a stored byte
-  // may hold any) gives 0, which GL refuses, instead of a read past the table.
-  static uint32_t convertFormat(_sScene::TEXTURE_FORMAT format);
-  // The GL primitive of a primitive type; a code above 8 gives 0xFFFFFFFF, which GL refuses.
+  // ---- Getters: shadow values only, no GL ----
+  static void getEnableAlphaBlend(bool* on) { *on = bk_isAlphaBlend; }
+  static void getBlendMode(_sScene::BLEND_MODE* mode, _sScene::BLEND_FACTOR* src, _sScene::BLEND_FACTOR* dst);
+  static void getBlendModeSeparate(_sScene::BLEND_MODE* mode, _sScene::BLEND_FACTOR* src, _sScene::BLEND_FACTOR* dst,
+                                   _sScene::BLEND_MODE* modeAlpha, _sScene::BLEND_FACTOR* srcAlpha,
+                                   _sScene::BLEND_FACTOR* dstAlpha);
+  static void getEnableBlendModeSeparate(bool* on) { *on = bk_isBlendModeSeparate; }
+  static void getBlendColor(_sSerial::_sColor8* colour);
+  static void getEnablePunchThrough(bool* on, unsigned long* threshold) {
+    *on = bk_isPunchThrough;
+    *threshold = bk_ulThresholdNumber;
+  }
+  static void getAlphaTestRef(unsigned long* reference) { *reference = bk_ulThresholdNumber; }
+  static void getAlphaTestFunc(_sScene::CMP_KIND* function) {
+    *function = static_cast<_sScene::CMP_KIND>(bk_AlphaCompareKind);
+  }
+  static void getCullMode(_sScene::CULL_MODE* mode) { *mode = static_cast<_sScene::CULL_MODE>(bk_CullMode); }
+  static void getEnableWriteDepth(bool* on) { *on = bk_isWriteDepth; }
+  static void getEnableDepthTest(bool* on) { *on = bk_isEnableDepthTest; }
+  static void getEnableScissorTest(bool* on) { *on = bk_isEnableScissorTest; }
+  static void getEnableFog(bool* on) { *on = bk_isFog; }
+  static void getEnableMultiSample(bool& on) { on = bk_isEnableMultiSample; }
+  static void getColorMask(bool* r, bool* g, bool* b, bool* a) {
+    *r = bk_isWriteR;
+    *g = bk_isWriteG;
+    *b = bk_isWriteB;
+    *a = bk_isWriteA;
+  }
+  static void getDepthBias(long* bias) { *bias = bk_slDepthBias; }
+  static void getDepthBias(long* bias, float* slope) {
+    *bias = bk_slDepthBias;
+    *slope = bk_fDepthBiasSlope;
+  }
+  static void getDepthMode(_sScene::DEPTHBUFFER_KIND* kind, _sScene::CMP_KIND* function, bool* write) {
+    *kind = static_cast<_sScene::DEPTHBUFFER_KIND>(bk_isEnableDepthTest ? 1 : 0);
+    *function = static_cast<_sScene::CMP_KIND>(bk_DepthCompareKind);
+    *write = bk_isWriteDepth;
+  }
+
+  // ---- Setters: GL only on a change ----
+  static void setEnableAlphaBlend(bool on);
+  static void setEnableScissorTest(bool on);
+  static void setEnableStencil(bool on);
+  static void setEnableMultiSample(bool on);
+  static void setEnableWriteDepth(bool on);
+  static void setColorMask(bool r, bool g, bool b, bool a);  // calls GL every time
+  static void setEnablePunchThrough(bool on, unsigned long threshold);
+  // The compare kind goes through zcmp_list; the reference is the recorded threshold / 255.
+  static void setAlphaTestFunc(_sScene::CMP_KIND function);
+  static void setAlphaTestRef(unsigned long reference);
+  // The two requests a frame makes most: an unchanged one returns here, without a call.
+  static void setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write) {
+    if (kind == 0 ? !bk_isEnableDepthTest
+                  : bk_isEnableDepthTest && function == bk_DepthCompareKind && write == bk_isWriteDepth) {
+      return;
+    }
+    changeDepthMode(kind, function, write);
+  }
+  static void setBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst) {
+    if (mode == bk_BlendMode && mode == bk_BlendModeAlpha && src == bk_BlendSrc && dst == bk_BlendDst &&
+        src == bk_BlendSrcAlpha && dst == bk_BlendDstAlpha) {
+      return;
+    }
+    changeBlendMode(mode, src, dst);
+  }
+  static void setBlendModeSeparate(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst,
+                                   _sScene::BLEND_MODE modeAlpha, _sScene::BLEND_FACTOR srcAlpha,
+                                   _sScene::BLEND_FACTOR dstAlpha);
+  static void setEnableBlendModeSeparate(bool on) { bk_isBlendModeSeparate = on; }
+  static void setBlendColor(const _sSerial::_sColor8& colour);
+  static void setStencilFunc(_sScene::CMP_KIND function);
+  static void setStencilRef(long reference);
+  static void setStencilMask(unsigned long mask);
+  static void setStencilWriteMask(unsigned long mask);
+  static void setStencilFail(_sScene::STENCIL_OP_MODE op);
+  static void setStencilZFail(_sScene::STENCIL_OP_MODE op);
+  static void setStencilPass(_sScene::STENCIL_OP_MODE op);
+  // The one rule for culling and for depth bias, which state loading, render attributes and
+  // the game apply (there is no setter of their own).
+  static void applyCullMode(_sScene::CULL_MODE mode);
+  static void applyDepthBias(int32_t bias, float slope);
+
+  // ---- Texture units ----
+  // Makes unit current (only with multitexturing, and only when another unit is).
+  static void setActiveTexture(int32_t unit);
+  // Binds name on the unit's target, enabling the target when the unit had none; 0 disables
+  // the target if the unit had a texture.
+  static void bindTexture(int32_t unit, uint32_t target, uint32_t name);
+
+  // ---- Conversions ----
   static uint32_t getNativePrimitiveType(unsigned long type);
+  static uint32_t convertFormat(_sScene::TEXTURE_FORMAT format);
+  static uint32_t getPrimCount(unsigned long count, unsigned int primitive);
+  static uint32_t getDepthTexSize(unsigned long size);
+  static const char* getGLEnumToString(long value);
+
+  // ---- Life cycle and diagnostics ----
+  static void initializeRenderStatus();
+  static void putCurrentRenderState();
+  static void drawModel(const _sModel*) {}
+
+  // ---- Viewport, scissor, targets, clear ----
+  static void setViewport(const _sScreenCoord* rect);
+  static void setScissor(const _sScreenCoord* rect);
+  static void getViewport(_sScreenCoord* rect) { *rect = bk_viewport; }
+  static void getScissor(_sScreenCoord* rect) { *rect = bk_scissor; }
+  static void setViewportNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h);
+  static void setScissorNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h);
+  static void getViewportNative(unsigned long*, unsigned long*, unsigned long*, unsigned long*) {}
+  static void getScissorNative(unsigned long*, unsigned long*, unsigned long*, unsigned long*) {}
+  static void setRenderTarget(_sSceneFrameBuffer* target, bool unused, bool resetState);
+  static _sSceneFrameBuffer* getCurrentFrameBuffer();
+  static void clear(bool colour, bool depth, bool stencil, _sSerial::_sColor8 colourValue, float depthValue,
+                    unsigned long stencilValue);
+
+  // ---- The GL table ----
+  static const _sRenderGL& getGL() { return *pGL; }
+  static void setGL(const _sRenderGL* gl);  // null: GL itself
+  static const _sRenderGL& getSystemGL();
+
+  // The members as they are at program start, before any reset (tests between cases).
+  static void resetForTest();
+
+private:
+  static void changeDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write);
+  static void changeBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst);
+
+  static const _sRenderGL* pGL;
 };
