@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "game/util/FileUtil.h"
 #include "game/util/SettingFile.h"
@@ -34,10 +35,12 @@ size_t wordLength(const char* p) {
 // library's stream on tables of many thousand lines.
 class PieceReader {
 public:
-  explicit PieceReader(FILE* file) : file_(file), block_(new char[kBlockSize]) {}
+  explicit PieceReader(FILE* file) : file_(file), block_(new (std::nothrow) char[kBlockSize]) {}
 
   // The next piece, copied into line and terminated; false when the file has nothing more.
   bool next(char (&line)[kPieceSize + 1]) {
+    // Without a block (the heap is out) the C library's own reading gives the same pieces.
+    if (block_ == nullptr) return std::fgets(line, sizeof line, file_) != nullptr;
     size_t length = 0;
     for (;;) {
       const size_t held = end_ - at_;
