@@ -103,13 +103,13 @@ void cBackup_eeprom::clear() {
 
 bool cBackup_eeprom::initialize() {
   clear();
-  // The platform hands over the stored bytes even when they fail their check, so they are read
-  // aside and taken only when valid: the defaults stay in place otherwise.
-  uint8_t stored[kRecordSize] = {};
-  const int32_t rc = arcade::_sArcadeBackup::initUserEEPROM(&m_handle, 0, kRecordSize, stored, true);
-  if (rc < 0) return false;
-  if (std::memcmp(stored + kOFS_MAGIC, g_strMagic, kMagicSize) != 0) return false;
-  std::memcpy(m_record, stored, kRecordSize);
+  // The platform keeps the registered buffer for its writes and hands over the stored bytes
+  // even when they fail their check: what does not pass is replaced by the defaults again.
+  const int32_t rc = arcade::_sArcadeBackup::initUserEEPROM(&m_handle, 0, kRecordSize, m_record, true);
+  if (rc < 0 || std::memcmp(m_record + kOFS_MAGIC, g_strMagic, kMagicSize) != 0) {
+    setDefaults();
+    return false;
+  }
   return true;
 }
 
