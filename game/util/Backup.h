@@ -62,6 +62,10 @@ public:
   uint32_t getCarBestUpdateTime(int32_t mode, uint32_t courseKey) const;
   void setCarBestUpdateTime(int32_t mode, uint32_t courseKey, uint32_t time);
 
+  // The first step of create: places the tables in the ranking image by the car and course
+  // tables (none when they do not fit).
+  void layOutTables() { layOut(); }
+
   // The ranking slot of a course key: ((course x 2 + direction) x 2 + weather); -1 outside.
   int32_t getSlot(uint32_t courseKey) const;
 
