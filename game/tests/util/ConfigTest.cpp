@@ -103,6 +103,21 @@ TEST_F(ConfigTest, WithoutASettingsFileEverythingKeepsItsDefault) {
   EXPECT_EQ(config.nCreditGameStart, 2);
 }
 
+TEST_F(ConfigTest, WithoutAnOperatorRecordTheTestModeChoicesStay) {
+  ASSERT_EQ(g_pBackup_eeprom, nullptr);
+  cConfig config;
+  config.nRegion = 2;
+  config.nSeatNumber = 4;
+  config.bStoreNetworkState = true;
+  config.checkTestModeSetting();
+  EXPECT_EQ(config.nRegion, 2);
+  EXPECT_EQ(config.nSeatNumber, 4);
+  EXPECT_FALSE(config.checkServerBoxFlag());
+  EXPECT_FALSE(config.bStoreNetworkState);
+  cSystem system;
+  EXPECT_EQ(system.getMinutesTillCloseTime(), 31);
+}
+
 TEST_F(ConfigTest, NumberedGameServerKeys) {
   writeSettings(
       "[ Network ]\nMATCH_SERVER_ADDR_4 = 10.0.0.4\nMATCH_SERVER_ADDR_3 = 10.0.0.3\nMATCH_SERVER_PORT_TCP_4 = 7000\n"
