@@ -226,7 +226,7 @@ bool _sScene::createTextureFromFile(const char* path, _sTexture** texture, _sTex
 }
 
 bool _sScene::createTextureFromMemory(void* data, uint32_t size, _sTexture** texture, _sTextureImage** image) {
-  if (data == nullptr) return false;
+  // No bytes is a failed read like any other: the message, and nothing made.
   return makeTexture(texture, image, nullptr, data, size);
 }
 
