@@ -83,7 +83,7 @@ public:
   using CallBack = void (*)(void*);
 
   // Run-time members, clear after creation.
-  _sShader* shader = nullptr;  // null: the shader manager's shader for description 2
+  _sShader* shader = nullptr;   // null: the shader manager's shader for description 2
   CallBack callBack = nullptr;  // before the state's geometry is drawn
   void* callBackArg = nullptr;
   CallBack postCallBack = nullptr;  // after it

@@ -21,10 +21,10 @@
 
 namespace {
 
-using schema_test::make;
 using _sSerial::_sDisplayList;
 using _sSerial::_sGeometry;
 using _sSerial::_sPrimitiveList;
+using schema_test::make;
 using Indices = std::vector<uint16_t>;
 using Pixels = std::vector<unsigned char>;
 
@@ -167,8 +167,7 @@ protected:
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return name;
   }
@@ -340,7 +339,7 @@ TEST_F(GLGeometry, BufferSizesUsagesAndLifetimes) {
   EXPECT_EQ(quad->vertexArray->getVertexNumber(), 0u);
   EXPECT_EQ(bufferParameter(GL_ARRAY_BUFFER, kept, GL_BUFFER_SIZE), 48);
   EXPECT_FALSE(quad->initialize());  // nothing left to upload
-  quad->unlink();  // the destructor makes no GL call
+  quad->unlink();                    // the destructor makes no GL call
   EXPECT_TRUE(glIsBuffer(kept));
   glDeleteBuffers(1, &kept);
   EXPECT_EQ(_sGeometry::getVertexElementSize(0x0629), 28u);

@@ -84,14 +84,18 @@ TEST_F(RenderState, DefaultsOfTheFieldsAndAfterCreation) {
       {"shaderName", [](const _sState* s) { return std::strlen(s->shaderName.getText()); }, 0, 0},
       {"texture", [](const _sState* s) { return s->texture._size; }, 0, 0},
       {"textureRef", [](const _sState* s) { return s->textureRef._size; }, 0, 0},
-      {"shaderParameter0", [](const _sState* s) {
+      {"shaderParameter0",
+       [](const _sState* s) {
          const auto& v = s->shaderParameter0;
          return std::abs(v.x) + std::abs(v.y) + std::abs(v.z) + std::abs(v.w);
-       }, 0, 0},
-      {"shaderParameter1", [](const _sState* s) {
+       },
+       0, 0},
+      {"shaderParameter1",
+       [](const _sState* s) {
          const auto& v = s->shaderParameter1;
          return std::abs(v.x) + std::abs(v.y) + std::abs(v.z) + std::abs(v.w);
-       }, 0, 0},
+       },
+       0, 0},
       {"userParameter", [](const _sState* s) { return s->userParameter._size; }, 0, 0},
   };
   ASSERT_EQ(std::size(rows), 28u);
@@ -142,7 +146,8 @@ TEST_F(RenderState, OlderStreamsGetTheirConstantColourWhenTheReaderVerifiesClass
     restart(flags);
     for (const auto& [model, bytes] : written) {
       for (const auto& v : versions) {
-        SCOPED_TRACE(std::to_string(flags) + " model " + std::to_string(model) + " version " + std::to_string(v.version));
+        SCOPED_TRACE(std::to_string(flags) + " model " + std::to_string(model) + " version " +
+                     std::to_string(v.version));
         kormelin::Object* back = readMemory(withLibraryVersion(bytes, v.version));
         ASSERT_NE(back, nullptr) << DiagnosisLog::all();
         const _sState* s = _sState::dynamicCast(back);

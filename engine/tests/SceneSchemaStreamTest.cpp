@@ -163,8 +163,8 @@ Model makeModel() {
 }
 
 void release(Model& m) {
-  for (kormelin::Object* o : std::vector<kormelin::Object*>{m.skeleton, m.header, m.list, m.geometry, m.state,
-                                                            m.texture}) {
+  for (kormelin::Object* o :
+       std::vector<kormelin::Object*>{m.skeleton, m.header, m.list, m.geometry, m.state, m.texture}) {
     o->unlink();
   }
 }
@@ -174,8 +174,8 @@ void release(Model& m) {
 TEST_F(SceneSchemaStream, AModelReadsBackMemberByMember) {
   Model m = makeModel();
   auto* holder = make<SchemaProbe::cHolder>();
-  for (kormelin::Object* o : std::vector<kormelin::Object*>{m.skeleton, m.header, m.list, m.geometry, m.state,
-                                                            m.texture}) {
+  for (kormelin::Object* o :
+       std::vector<kormelin::Object*>{m.skeleton, m.header, m.list, m.geometry, m.state, m.texture}) {
     o->link();
     hold(holder, o);
   }
@@ -294,7 +294,8 @@ TEST_F(SceneSchemaStream, AReferenceOfTheWrongClassIsRefused) {
   kormelin::Object* back = readMemory(bytes);
   ASSERT_NE(back, nullptr) << DiagnosisLog::all();
   EXPECT_EQ(_sBone::dynamicCast(back)->shapeHeader, nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "field [shapeHeader] : object of class [_sSerial::_sTexture] refused\n"))
+  EXPECT_TRUE(
+      DiagnosisLog::contains(zuvo::WARNING, "field [shapeHeader] : object of class [_sSerial::_sTexture] refused\n"))
       << DiagnosisLog::all();
   back->unlink();
 }

@@ -113,8 +113,8 @@ TEST_F(ShapeHeader, ANewShapeAndItsCopiesShareStateAndDisplayList) {
 }
 
 TEST_F(ShapeHeader, InitializeCountsByFillTypeAndSkipsSlotsWithoutShapeOrState) {
-  _sShapeHeader* h = header({state("a", 0), state("b", 0), state("c", 7), nullptr, state("d", 1), state("e", 2),
-                             state("f", 2)});
+  _sShapeHeader* h =
+      header({state("a", 0), state("b", 0), state("c", 7), nullptr, state("d", 1), state("e", 2), state("f", 2)});
   h->getShape(1)->state = nullptr;  // a shape without state
   h->alphaTestShapeNumber = 9;
   EXPECT_EQ(h->initialize(), 1);
@@ -141,8 +141,8 @@ TEST_F(ShapeHeader, NameListsHoldEachNameOnceInOrderOfFirstUse) {
   _sTexture* c = texture("c");
   _sTexture* unnamed = texture("");
   _sState* s1 = state("s1", 0, {a, b});
-  _sShapeHeader* h = header({s1, state("s2", 0, {b, nullptr, c}), s1, state("s1", 0, {unnamed, a}),
-                             state("", 0, {unnamed})});
+  _sShapeHeader* h =
+      header({s1, state("s2", 0, {b, nullptr, c}), s1, state("s1", 0, {unnamed, a}), state("", 0, {unnamed})});
   h->initialize();
   EXPECT_EQ(names(h->stateNameList), (std::vector<std::string>{"s1", "s2", ""}));
   EXPECT_EQ(names(h->textureNameList), (std::vector<std::string>{"a", "b", "c", ""}));
@@ -158,13 +158,12 @@ TEST_F(ShapeHeader, UVHandlersMatchExactlyFirstThenByPrefix) {
     const char* name;  // null: a slot without texture
     int32_t handler;
   } cases[] = {
-      {"tex", 0},      // exact
-      {"tex2", 1},     // exact, although "tex" is its beginning
-      {"texture", 0},  // no exact entry: "tex" is its beginning
-      {"ot", 2},       // no exact entry: it is the beginning of "other"
-      {"zzz", -1},     // matches nothing
-      {nullptr, -1},
-      {"", 0},  // the empty text matches the first entry
+      {"tex", 0},               // exact
+      {"tex2", 1},              // exact, although "tex" is its beginning
+      {"texture", 0},           // no exact entry: "tex" is its beginning
+      {"ot", 2},                // no exact entry: it is the beginning of "other"
+      {"zzz", -1},              // matches nothing
+      {nullptr, -1},  {"", 0},  // the empty text matches the first entry
   };
   std::vector<_sTexture*> textures;
   for (const auto& c : cases) textures.push_back(c.name != nullptr ? texture(c.name) : nullptr);

@@ -89,9 +89,9 @@ TEST_F(Skeleton, LookUpsByNameAndFullName) {
     bool full;
     int index;  // -1: none
   } cases[] = {
-      {"b2", false, 2},   {"B2", false, -1},        {"root/b2", false, -1}, {"root/b2", true, 2},
-      {"b2", true, -1},   {"same", false, 6},       {"same", true, 6},      {"b0", false, -1},
-      {"", false, -1},    {"root/b4", true, 4},     {"b", false, -1},
+      {"b2", false, 2}, {"B2", false, -1},    {"root/b2", false, -1}, {"root/b2", true, 2},
+      {"b2", true, -1}, {"same", false, 6},   {"same", true, 6},      {"b0", false, -1},
+      {"", false, -1},  {"root/b4", true, 4}, {"b", false, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.full ? " (full)" : ""));
