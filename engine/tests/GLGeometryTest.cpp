@@ -248,7 +248,9 @@ TEST_F(GLGeometry, ATexturedStripDrawnFromItsVertexAndIndexBuffers) {
   glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(g->strideSize), nullptr);
   glClientActiveTexture(GL_TEXTURE0);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(g->strideSize), reinterpret_cast<const void*>(12));
+  const uintptr_t uvOffset = _sGeometry::getVertexElementOffset(g->vertexDesc, _sGeometry::kDESC_UV0);
+  EXPECT_EQ(uvOffset, 12u);
+  glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(g->strideSize), reinterpret_cast<const void*>(uvOffset));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->indexBufferObjectID);
   const _sPrimitiveList* p = d->primitiveList[0];
   glDrawRangeElements(GL_TRIANGLE_STRIP, static_cast<GLuint>(p->startNumber), static_cast<GLuint>(p->endNumber),
@@ -342,8 +344,14 @@ TEST_F(GLGeometry, BufferSizesUsagesAndLifetimes) {
   quad->unlink();                    // the destructor makes no GL call
   EXPECT_TRUE(glIsBuffer(kept));
   glDeleteBuffers(1, &kept);
+  // Layouts: sizes, and where elements begin.
   EXPECT_EQ(_sGeometry::getVertexElementSize(0x0629), 28u);
-  EXPECT_EQ(_sGeometry::getVertexElementSize(0x0429), 24u);
+  EXPECT_EQ(_sGeometry::getVertexElementSize(0x0429), 24u);  // one bit of the blend word only
+  EXPECT_EQ(_sGeometry::getVertexElementOffset(0x0629, _sGeometry::kDESC_COLOR), 12u);
+  EXPECT_EQ(_sGeometry::getVertexElementOffset(0x0629, _sGeometry::kDESC_UV0), 16u);
+  EXPECT_EQ(_sGeometry::getVertexElementOffset(0x0629, _sGeometry::kDESC_BLEND0), 24u);
+  EXPECT_EQ(_sGeometry::getVertexElementOffset(0x7FEF, _sGeometry::kDESC_BLEND1), 12u + 12 + 8 + 16 + 8 + 4 + 32 + 4);
+  EXPECT_EQ(_sGeometry::getVertexElementSize(0x7FEF), 12u + 12 + 8 + 16 + 8 + 4 + 32 + 4 + 4);
 }
 
 TEST_F(GLDisplayList, JoinedQuadsConvertedDrawAsTheUnconvertedStrip) {
