@@ -8,7 +8,14 @@ list(APPEND ENGINE_SOURCES
   database/zirn_variant.cpp
   database/zirn_parameter.cpp
   database/zirn_vertex_array.cpp
+  database/zirn_state.cpp
+  database/zirn_shape.cpp
+  database/zirn_shapde_header.cpp
+  database/zirn_skeleton.cpp
+  database/zirn_bone.cpp
   database/common/zirn_texture_image.cpp
+  database/opengl/zirn_geometry_gl.cpp
+  database/opengl/zirn_display_list_gl.cpp
   database/opengl/zirn_primitive_list_gl.cpp
   database/opengl/zirn_scene_database_gl.cpp
   database/opengl/zirn_texture_gl.cpp
