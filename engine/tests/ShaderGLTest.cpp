@@ -1,0 +1,332 @@
+// The shader manager on a real GL (the tests' Xvfb, Mesa): the default programs made from a
+// private shader tree and cached, a cached second start, every shipped program within the
+// driver's limits, parameter read-back, selection by key, binding, and a drawn triangle.
+// gtest before Xlib, whose macros (None, Bool) collide with its names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/shader/opengl/zirn_pixel_shader_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/shader/zirn_shader.h"
+#include "engine/system/System.h"
+#include "engine/tests/ShaderTree.h"
+#include "engine/tests/TestDisplay.h"
+#include "engine/window/WinProc.h"
+#include "platform/tests/TempDir.h"
+
+namespace {
+
+class ShaderOnMesa : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    base_ = shader_test::freshShaderTree();
+    ASSERT_FALSE(base_.empty());
+    setenv("ZUVO_DIR", base_.c_str(), 1);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    cwd_ = cwd;
+    ASSERT_TRUE(work_.made());
+    ASSERT_EQ(chdir(work_.path().c_str()), 0);
+    _sSystem::ulWindowSizeX = 64;
+    _sSystem::ulWindowSizeY = 64;
+    std::strcpy(_sSystem::strTitleName, "shader test");
+    _sScene::initializeGraph(nullptr);
+    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  void TearDown() override {
+    if (manager_ != nullptr) {
+      manager_->terminate();
+      delete manager_;
+    }
+    if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) _sScene::terminateGraph();
+    sWinProc_DestroyWindow();
+    if (!cwd_.empty()) {
+      EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    }
+  }
+  _sShaderManager* start() {
+    manager_ = new _sShaderManager;
+    EXPECT_TRUE(manager_->initialize());
+    return manager_;
+  }
+  std::string cache(const char* dir, const char* name) const {
+    return base_ + "/shader/Cg/" + dir + "/" + name + ".asm_gl";
+  }
+
+  std::string base_, cwd_;
+  vantortest::TempDir work_{"vantor-shader-work-"};
+  _sShaderManager* manager_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShaderOnMesa, FirstStartCompilesAndCachesSecondStartReads) {
+  const uint32_t before = cgStandInCreateProgramCalls();
+  _sShaderManager* m = start();
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 25u);
+  EXPECT_EQ(m->getVertexProfile(), CG_PROFILE_ARBVP1);
+  EXPECT_EQ(m->getFragmentProfile(), CG_PROFILE_ARBFP1);
+  ASSERT_EQ(m->getVertexShaderNumber(), 20u);
+  ASSERT_EQ(m->getPixelShaderNumber(), 5u);
+  ASSERT_EQ(m->getShaderNumber(), 20u);
+  for (uint32_t i = 0; i < 20; ++i) {
+    EXPECT_STREQ(m->getVertexShaderByID(i)->getName(), _sShaderManager::aDefaultVertexShaderName[i]);
+    EXPECT_EQ(m->getVertexShaderByID(i)->getID(), static_cast<int32_t>(i));
+    EXPECT_STREQ(m->getShaderByID(i)->getName(), _sShaderManager::aDefaultShader[i].name);
+    EXPECT_EQ(m->getShaderByID(i)->getID(), i);
+    EXPECT_STREQ(m->getShaderByID(i)->getVertexShader()->getName(), _sShaderManager::aDefaultShader[i].vertex);
+    EXPECT_STREQ(m->getShaderByID(i)->getPixelShader()->getName(), _sShaderManager::aDefaultShader[i].pixel);
+    EXPECT_EQ(access(cache("vs", _sShaderManager::aDefaultVertexShaderName[i]).c_str(), R_OK), 0);
+  }
+  for (uint32_t i = 0; i < 5; ++i) {
+    EXPECT_STREQ(m->getPixelShaderByID(i)->getName(), _sShaderManager::aDefaultPixelShaderName[i]);
+    EXPECT_EQ(access(cache("ps", _sShaderManager::aDefaultPixelShaderName[i]).c_str(), R_OK), 0);
+  }
+  EXPECT_EQ(m->getShaderByID(20), nullptr);
+  EXPECT_EQ(access("err.cg", F_OK), -1);
+
+  // Repeating a stage replaces in place.
+  _sVertexShader* vsL = m->getVertexShaderByName("vs_L");
+  ASSERT_TRUE(m->setDefaultVertexShader());
+  EXPECT_EQ(m->getVertexShaderByName("vs_L"), vsL);
+  EXPECT_EQ(m->getVertexShaderNumber(), 20u);
+  m->terminate();
+  delete m;
+  manager_ = nullptr;
+
+  const uint32_t second = cgStandInCreateProgramCalls();
+  m = start();
+  EXPECT_EQ(cgStandInCreateProgramCalls(), second) << "the cache is read, nothing compiled";
+  EXPECT_EQ(m->getShaderNumber(), 20u);
+}
+
+TEST_F(ShaderOnMesa, DamagedCacheFailsThatLoad) {
+  _sShaderManager* m = start();
+  m->terminate();
+  FILE* fp = std::fopen(cache("vs", "vs_C").c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  std::fputs("# no header here\n", fp);
+  std::fclose(fp);
+  EXPECT_FALSE(m->initialize());
+}
+
+TEST_F(ShaderOnMesa, EveryShippedProgramLoadsWithinTheLimits) {
+  _sShaderManager* m = start();
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  std::set<std::string> engine(std::begin(_sShaderConstant::aConstantName), std::end(_sShaderConstant::aConstantName));
+  const std::regex param(R"(PARAM c\[(\d+)\])");
+  const std::regex use(R"(c\[(\d+)\])");
+  const std::regex var(R"(#var \S+ (\S+) )");
+  auto check = [&](bool vertex, const char* name, uint32_t id) {
+    const std::string text = [&] {
+      FILE* fp = std::fopen(cache(vertex ? "vs" : "ps", name).c_str(), "rb");
+      std::string s;
+      char buf[4096];
+      size_t n;
+      while (fp != nullptr && (n = std::fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
+      if (fp != nullptr) std::fclose(fp);
+      return s;
+    }();
+    ASSERT_FALSE(text.empty()) << name;
+    const GLenum target = vertex ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB;
+    h.glBindProgram(target, id);
+    h.glProgramString(target, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(text.size()), text.c_str());
+    GLint position = 0;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+    EXPECT_EQ(position, -1) << name << ": " << glGetString(GL_PROGRAM_ERROR_STRING_ARB);
+    GLint native = 0;
+    h.glGetProgramiv(target, GL_PROGRAM_UNDER_NATIVE_LIMITS_ARB, &native);
+    EXPECT_EQ(native, 1) << name;
+    std::smatch mm;
+    int size = 0;
+    if (std::regex_search(text, mm, param)) size = std::stoi(mm[1]);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), use); it != std::sregex_iterator(); ++it) {
+      if (it->position() >= 6 && text.compare(it->position() - 6, 6, "PARAM ") == 0) continue;
+      EXPECT_LT(std::stoi((*it)[1]), size) << name;
+    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), var); it != std::sregex_iterator(); ++it) {
+      std::string n = (*it)[1];
+      n = n.substr(0, n.find('['));
+      EXPECT_TRUE(engine.count(n) == 1 || n.rfind("_Input.", 0) == 0) << name << ": " << n;
+    }
+    for (const char* conventional : {"vertex.position", "vertex.normal", "vertex.color", "vertex.texcoord",
+                                     "vertex.weight", "vertex.fogcoord"})
+      EXPECT_EQ(text.find(conventional), std::string::npos) << name << ": " << conventional;
+  };
+  GLuint probe = 0;
+  h.glGenProgramsARB(1, &probe);
+  for (const char* name : _sShaderManager::aDefaultVertexShaderName) check(true, name, probe);
+  GLuint probeF = 0;
+  h.glGenProgramsARB(1, &probeF);
+  for (const char* name : _sShaderManager::aDefaultPixelShaderName) check(false, name, probeF);
+  h.glDeletePrograms(1, &probe);
+  h.glDeletePrograms(1, &probeF);
+  // Skinning programs take all 96 bones.
+  const _sShaderConstantTable* t = m->getVertexShaderByName("vs_L_W4")->getShaderConstTable();
+  EXPECT_EQ(t->getSlot(_sShaderConstant::kVertexBlend)->elements, 288u);
+  const _sVertexAttribute* a = m->getVertexShaderByName("vs_L_W4")->getVertexAttr();
+  EXPECT_EQ(a->entry[_sVertexAttribute::kPosition].index, 0);
+  EXPECT_EQ(a->entry[_sVertexAttribute::kWeight0].index, 1);
+  EXPECT_EQ(a->entry[_sVertexAttribute::kNormal].index, 2);
+  EXPECT_EQ(a->entry[_sVertexAttribute::kWeight1].index, 5);
+  EXPECT_EQ(a->entry[_sVertexAttribute::kColor].index, -1);
+  EXPECT_EQ(a->entry[_sVertexAttribute::kNormal].size, 3);
+}
+
+TEST_F(ShaderOnMesa, MatrixReadsBackAsColumns) {
+  _sShaderManager* m = start();
+  _sShader* s = m->getShaderByName("s_C");
+  ASSERT_NE(s, nullptr);
+  m->loadShader(s);
+  const _sShaderConstantTable* t = s->getVertexShader()->getShaderConstTable();
+  const _sShaderConstantTable::ShaderParam* p = t->getSlot(_sShaderConstant::kWorldViewProj);
+  ASSERT_NE(p->index, -1);
+  _sSerial::_sMatrix44 mtx;
+  for (int i = 0; i < 16; ++i) mtx.m[i / 4][i % 4] = static_cast<float>(i + 1);
+  t->setMatrix44(p, false, &mtx);
+  auto getLocal = reinterpret_cast<PFNGLGETPROGRAMLOCALPARAMETERFVARBPROC>(zirn::g_glh_helper.glGetProgramLocalParameterfv);
+  ASSERT_NE(getLocal, nullptr);
+  for (int c = 0; c < 4; ++c) {
+    float v[4] = {};
+    getLocal(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(p->index + c), v);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(v[r], mtx.m[r][c]) << "column " << c << " row " << r;
+  }
+}
+
+TEST_F(ShaderOnMesa, SelectionAndBinding) {
+  _sShaderManager* m = start();
+  struct Key {
+    uint32_t key;
+    const char* name;  // null: none
+  };
+  for (const Key k : {Key{0x2, "s"}, Key{0x10106, "s_L_T_W2"}, Key{0x210106, "s_L_T_W2"}, Key{0x30002, nullptr},
+                      Key{0x10102, "s_L_T"}, Key{0x602, "s_L_C"}, Key{0x110212, "s_L_B_T_W4"}, Key{0x0, nullptr},
+                      Key{0x210102, nullptr}}) {
+    _sShader* s = m->getShaderByDesc(k.key);
+    if (k.name == nullptr) {
+      EXPECT_EQ(s, nullptr) << std::hex << k.key;
+    } else {
+      ASSERT_NE(s, nullptr) << std::hex << k.key;
+      EXPECT_STREQ(s->getName(), k.name) << std::hex << k.key;
+    }
+  }
+  for (const Key k : {Key{0x10506, "s_L_T"}, Key{0x12, "s"}, Key{0x20402, "s_C"}, Key{0x1011E, "s_L_T_W4"},
+                      Key{0x10400, "s_C_T"}, Key{0x0, "s"}})
+    EXPECT_STREQ(m->getReplacementShader(k.key)->getName(), k.name) << std::hex << k.key;
+
+  // addShader: one shader, repointed by the second call.
+  ASSERT_TRUE(m->addShader("mine", "vs_L", "ps_C"));
+  const uint32_t id = m->getShaderByName("mine")->getID();
+  ASSERT_TRUE(m->addShader("mine", "vs_L_T", "ps_C_T"));
+  EXPECT_EQ(m->getShaderNumber(), 21u);
+  EXPECT_EQ(m->getShaderByName("mine")->getID(), id);
+  EXPECT_STREQ(m->getShaderByName("mine")->getVertexShader()->getName(), "vs_L_T");
+  EXPECT_FALSE(m->addShader("other", "vs_L", "ps_none"));
+  EXPECT_EQ(m->getShaderNumber(), 21u);
+
+  // A state with the key 0x10102 binds "s_L_T"; an unknown key its replacement.
+  _sShader* lt = m->getShaderByDesc(0x10102);
+  m->loadShader(lt);
+  EXPECT_EQ(_sShaderManager::getCurrentVertexShader(), lt->getVertexShader());
+  EXPECT_EQ(_sShaderManager::getCurrentPixelShader(), lt->getPixelShader());
+  EXPECT_EQ(_sShaderManager::getVertexAttr(), lt->getVertexShader()->getVertexAttr());
+  EXPECT_TRUE(_sRender::bk_vertexProgram);
+  GLint bound = 0;
+  zirn::g_glh_helper.glGetProgramiv(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), lt->getVertexShader()->getProgramID());
+  static int callbacks = 0;
+  lt->setConstantCallback([](void*) { ++callbacks; }, nullptr);
+  // The same shader again binds nothing (a foreign bind in between stays), but still loads.
+  zirn::g_glh_helper.glBindProgram(GL_VERTEX_PROGRAM_ARB, 0);
+  m->loadShader(lt);
+  zirn::g_glh_helper.glGetProgramiv(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+  EXPECT_EQ(bound, 0);
+  EXPECT_EQ(callbacks, 1);
+  _sShaderManager::clearShadowingShader();
+  m->loadShader(lt);
+  zirn::g_glh_helper.glGetProgramiv(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), lt->getVertexShader()->getProgramID());
+  // Fog on with a mode: the fragment program's fog variant is bound.
+  _sRender::bk_isFog = true;
+  _sShaderManager::setFogKind(_sScene::kFOGKIND_LINEAR);
+  m->loadShader(lt);
+  zirn::g_glh_helper.glGetProgramiv(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), lt->getPixelShader()->getProgramID(_sScene::kFOGKIND_LINEAR));
+  EXPECT_NE(lt->getPixelShader()->getProgramID(1), lt->getPixelShader()->getProgramID(0));
+  _sRender::bk_isFog = false;
+  _sShaderManager::setFogKind(0);
+  m->loadShader(m->getReplacementShader(0x1));
+  EXPECT_STREQ(_sShaderManager::getCurrentVertexShader()->getName(), "vs");
+}
+
+TEST_F(ShaderOnMesa, TriangleThroughSCFromGenericArrays) {
+  _sShaderManager* m = start();
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  ASSERT_TRUE(h.is_framebuffer_object);
+  GLuint fbo = 0, rb = 0;
+  h.glGenFramebuffers(1, &fbo);
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
+  h.glGenRenderbuffers(1, &rb);
+  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
+  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 16, 16);
+  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
+  ASSERT_EQ(h.glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT));
+  glViewport(0, 0, 16, 16);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  _sShader* s = m->getShaderByName("s_C");
+  m->getShaderConstant()->vConstantColor = {0.5f, 1.0f, 0.25f, 1.0f};
+  m->loadShader(s);
+  const float pos[] = {-3, -1, 0, 3, -1, 0, 0, 3, 0};  // covers the view
+  const unsigned char col[] = {200, 100, 255, 255, 200, 100, 255, 255, 200, 100, 255, 255};
+  h.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, pos);
+  h.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, col);
+  h.glEnableVertexAttribArray(0);
+  h.glEnableVertexAttribArray(3);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  h.glDisableVertexAttribArray(0);
+  h.glDisableVertexAttribArray(3);
+  unsigned char px[4] = {};
+  glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_NEAR(px[0], 100, 1);
+  EXPECT_NEAR(px[1], 100, 1);
+  EXPECT_NEAR(px[2], 64, 1);
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+  h.glDeleteFramebuffers(1, &fbo);
+  h.glDeleteRenderbuffers(1, &rb);
+}
+
+TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
+  _sScene::initializeShader();
+  ASSERT_NE(_sScene::pShaderManager, nullptr);
+  EXPECT_NE(_sScene::pShaderManager->getShaderByDesc(0x2), nullptr);
+  _sScene::terminateShader();
+  EXPECT_EQ(_sScene::pShaderManager, nullptr);
+  const std::string empty = work_.path();
+  setenv("ZUVO_DIR", empty.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_sScene::initializeShader(), ::testing::ExitedWithCode(1), "default shaders");
+  setenv("ZUVO_DIR", base_.c_str(), 1);
+}
