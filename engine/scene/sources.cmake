@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   scene/zirn_camera.cpp
   scene/GL/zirn_opengl_helper.cpp
   scene/GL/zirn_opengl_helper_glx.cpp
+  scene/GL/zirn_opengl_util.cpp
   scene/GL/zirn_opengl_util_tex.cpp
   scene/opengl/zirn_render_gl.cpp
   scene/opengl/zirn_render_gl_state.cpp

@@ -26,7 +26,9 @@
 #include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
 #include "engine/window/WinProc.h"
+#include "engine/scene/GL/zirn_opengl_util.h"
 #include "platform/tests/TempDir.h"
+#include "tools/ddswriter/DdsWriter.h"
 
 namespace {
 
@@ -329,4 +331,89 @@ TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_sScene::initializeShader(), ::testing::ExitedWithCode(1), "default shaders");
   setenv("ZUVO_DIR", base_.c_str(), 1);
+}
+
+TEST_F(ShaderOnMesa, TexturedTriangleThroughSCTShowsTheTexel) {
+  _sShaderManager* m = start();
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  GLuint fbo = 0, rb = 0;
+  h.glGenFramebuffers(1, &fbo);
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
+  h.glGenRenderbuffers(1, &rb);
+  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
+  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 16, 16);
+  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
+  glViewport(0, 0, 16, 16);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  // A 2 x 2 DDS: the texel at (1, 1) is blue-green, the others red.
+  const ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(2, 2, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+    return x == 1 && y == 1 ? 0xFF0080FFu : 0xFFFF0000u;
+  });
+  unsigned int target = 0, name = 0;
+  int levels = 0;
+  zirn::sGetGLU()->createTextureFromMem(dds.data(), static_cast<uint32_t>(dds.size()), 0, 0, target, name, levels);
+  ASSERT_NE(name, 0u);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  _sShader* s = m->getShaderByName("s_C_T");
+  m->getShaderConstant()->vConstantColor = {1, 1, 1, 1};
+  m->loadShader(s);
+  const float pos[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  const float uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const unsigned char col[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  h.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, pos);
+  h.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, col);
+  h.glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, 0, uv);
+  for (GLuint a : {0u, 3u, 8u}) h.glEnableVertexAttribArray(a);
+  glDrawArrays(GL_QUADS, 0, 4);
+  for (GLuint a : {0u, 3u, 8u}) h.glDisableVertexAttribArray(a);
+  unsigned char hi[4] = {}, lo[4] = {};
+  glReadPixels(12, 12, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, hi);  // the texel at (1, 1)
+  glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, lo);
+  EXPECT_EQ(hi[0], 0);
+  EXPECT_EQ(hi[1], 0x80);
+  EXPECT_EQ(hi[2], 0xFF);
+  EXPECT_EQ(lo[0], 0xFF);
+  EXPECT_EQ(lo[2], 0);
+  glDeleteTextures(1, &name);
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+  h.glDeleteFramebuffers(1, &fbo);
+  h.glDeleteRenderbuffers(1, &rb);
+}
+
+TEST_F(ShaderOnMesa, UtilityMakesProgramsAndShaderObjects) {
+  const zirn::glh_util* u = zirn::sGetGLU();
+  const char good[] = "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nEND\n";
+  const char bad[] = "!!ARBvp1.0\nMOV result.nothing, vertex.attrib[0];\nEND\n";
+  unsigned int program = 0;
+  EXPECT_TRUE(u->createVertexShader_LowLevel(static_cast<int>(sizeof good - 1), good, &program));
+  EXPECT_NE(program, 0u);
+  const unsigned int kept = program;
+  EXPECT_TRUE(u->createVertexShader_LowLevel(static_cast<int>(sizeof good - 1), good, &program));
+  EXPECT_EQ(program, kept) << "an existing program is reused";
+  unsigned int none = 0;
+  EXPECT_FALSE(u->createVertexShader_LowLevel(static_cast<int>(sizeof bad - 1), bad, &none));
+  EXPECT_EQ(none, 0u);
+  EXPECT_FALSE(u->generateShader_LowLevel(GL_TEXTURE_2D, 4, good, &none));
+  EXPECT_FALSE(u->createPixelShaderFromFile_LowLevel("/nonexistent/p.fp", &none));
+  const std::string path = work_.file("p.fp");
+  FILE* fp = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  std::fputs("!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n", fp);
+  std::fclose(fp);
+  EXPECT_TRUE(u->createPixelShaderFromFile_LowLevel(path.c_str(), &none));
+  EXPECT_NE(none, 0u);
+
+  if (!zirn::g_glh_helper.is_shader_objects) GTEST_SKIP() << "no GLSL shader objects";
+  const char vs[] = "void main() { gl_Position = gl_Vertex; }\n";
+  unsigned int shader = 0;
+  ASSERT_TRUE(u->createVertexShader_HighLevel(static_cast<int>(sizeof vs - 1), vs, &shader));
+  const unsigned int object = shader;
+  EXPECT_FALSE(u->createVertexShader_HighLevel(5, "oops(", &shader));
+  EXPECT_EQ(shader, object) << "a failed recompilation keeps the caller's object";
+  unsigned int fresh = 0;
+  EXPECT_FALSE(u->createPixelShader_HighLevel(5, "oops(", &fresh));
+  EXPECT_EQ(fresh, 0u);
+  EXPECT_FALSE(u->linkShader_HighLevel(shader)) << "a shader is not a program object";
 }

@@ -144,12 +144,16 @@ void _sShaderConstant::execWorldViewProjection(const _sShaderConstantTable* v, c
   mv.setMul(mtxView, mtxWorld);
   if (worldView) sendMatrix(v, kWorldView, mv);
   if (wvp) {
-    _sMatrix44 screen = _sMatrix44::unit;
-    screen.m[0][3] = vScreenOffset.x;
-    screen.m[1][3] = vScreenOffset.y;
     _sMatrix44 pmv;
     pmv.setMul(mtxProjection, mv);
-    pmv.pre(screen);
+    // T x pmv, T the unit matrix with the screen offset in its fourth column: rows 0 and 1
+    // gain the offset times row 3.
+    if (vScreenOffset.x != 0.0f || vScreenOffset.y != 0.0f) {
+      for (int c = 0; c < 4; ++c) {
+        pmv.m[0][c] += vScreenOffset.x * pmv.m[3][c];
+        pmv.m[1][c] += vScreenOffset.y * pmv.m[3][c];
+      }
+    }
     sendMatrix(v, kWorldViewProj, pmv);
   }
 }
