@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -416,4 +417,138 @@ TEST_F(ShaderOnMesa, UtilityMakesProgramsAndShaderObjects) {
   EXPECT_FALSE(u->createPixelShader_HighLevel(5, "oops(", &fresh));
   EXPECT_EQ(fresh, 0u);
   EXPECT_FALSE(u->linkShader_HighLevel(shader)) << "a shader is not a program object";
+}
+
+namespace {
+
+// FNV-1a over the pixels.
+uint32_t hashPixels(const std::vector<unsigned char>& px) {
+  uint32_t h = 2166136261u;
+  for (unsigned char b : px) h = (h ^ b) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+// Each default shader draws the same fan of four triangles, with every vertex input and two
+// lights, into a 64 x 64 target. The hashes hold for the Mesa release named below (software
+// rasteriser under Xvfb); on any other GL the case is skipped.
+TEST_F(ShaderOnMesa, GoldenImagePerDefaultShader) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version == nullptr || std::strstr(version, "Mesa 22.3.6") == nullptr)
+    GTEST_SKIP() << "golden images are pinned to Mesa 22.3.6; this GL is " << (version ? version : "?");
+  _sShaderManager* m = start();
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  GLuint fbo = 0, rb = 0;
+  h.glGenFramebuffers(1, &fbo);
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
+  h.glGenRenderbuffers(1, &rb);
+  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
+  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 64, 64);
+  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
+  glViewport(0, 0, 64, 64);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+
+  // Three textures: a 4 x 4 colour pattern, a second one, a tilted normal map.
+  GLuint tex[3];
+  glGenTextures(3, tex);
+  for (int t = 0; t < 3; ++t) {
+    unsigned char texels[4 * 4 * 4];
+    for (int i = 0; i < 16; ++i) {
+      const int x = i % 4, y = i / 4;
+      texels[4 * i + 0] = static_cast<unsigned char>(t == 2 ? 160 : 60 * x + 20 * t);
+      texels[4 * i + 1] = static_cast<unsigned char>(t == 2 ? 140 : 60 * y);
+      texels[4 * i + 2] = static_cast<unsigned char>(t == 2 ? 230 : 255 - 40 * (x + y));
+      texels[4 * i + 3] = 255;
+    }
+    h.glActiveTexture(GL_TEXTURE0 + t);
+    glBindTexture(GL_TEXTURE_2D, tex[t]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  }
+  h.glActiveTexture(GL_TEXTURE0);
+
+  _sShaderConstant& k = *m->getShaderConstant();
+  k.vConstantColor = {0.9f, 0.8f, 0.7f, 1.0f};
+  k.sLightNumber = 2;
+  k.aLightDirection[0] = {0.0f, 0.6f, 0.8f, 1.0f};
+  k.aLightDirection[1] = {0.8f, 0.0f, 0.6f, 1.0f};
+  k.aLightDiffuse[0] = {0.6f, 0.5f, 0.4f, 1.0f};
+  k.aLightDiffuse[1] = {0.2f, 0.3f, 0.5f, 1.0f};
+  k.aLightSpecular[0] = {0.5f, 0.5f, 0.5f, 1.0f};
+  k.aLightSpecular[1] = {0.3f, 0.3f, 0.3f, 1.0f};
+  k.vAmbientLight = {0.2f, 0.2f, 0.25f, 1.0f};
+  k.vCameraDirection = {0.0f, 0.0f, 1.0f, 0.0f};
+  k.fShininess = 8.0f;
+  k.aUVSetIndex[1] = 1;
+  k.aAnimUVScale[0] = {1.5f, 1.5f, 1.0f, 1.0f};
+  k.sBlendMatrixNumber = 3;
+  for (int b = 0; b < 3; ++b) {
+    k.aBlendMatrix[b] = _sSerial::_sMatrix34::unit;
+    k.aBlendMatrix[b].m[0][3] = 0.1f * b;
+    k.aBlendMatrix[b].m[1][3] = -0.05f * b;
+  }
+
+  const float pos[] = {0, 0, 0, -0.9f, -0.9f, 0, 0.9f, -0.8f, 0, 0.85f, 0.9f, 0, -0.8f, 0.85f, 0, -0.9f, -0.9f, 0};
+  const float nrm[] = {0, 0, 1, -0.5f, -0.5f, 0.7f, 0.5f, -0.5f, 0.7f, 0.5f, 0.5f, 0.7f, -0.5f, 0.5f, 0.7f, -0.5f, -0.5f, 0.7f};
+  const unsigned char col[] = {255, 255, 255, 255, 255, 0, 0, 255,  0,   255, 0, 255,
+                               0,   0,   255, 255, 255, 255, 0, 200, 255, 0,   0, 255};
+  const float uv0[] = {0.5f, 0.5f, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0};
+  const float uv1[] = {0.25f, 0.75f, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1};
+  const float tan[] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+  const float bin[] = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+  // W2 word: weights 0.5 / 0.5, bones 0 and 1; W4: weights in one word, bones 0 to 2 in the other.
+  const unsigned char w0[] = {128, 127, 0, 1, 200, 55, 1, 2, 100, 155, 2, 0, 255, 0, 1, 1, 128, 127, 0, 2, 200, 55, 1, 2};
+  const unsigned char w1[] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+  struct Array {
+    GLuint index;
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    const void* data;
+  };
+  const Array arrays[] = {{0, 3, GL_FLOAT, GL_FALSE, pos},        {1, 4, GL_UNSIGNED_BYTE, GL_TRUE, w0},
+                          {2, 3, GL_FLOAT, GL_FALSE, nrm},        {3, 4, GL_UNSIGNED_BYTE, GL_TRUE, col},
+                          {5, 4, GL_UNSIGNED_BYTE, GL_TRUE, w1},  {6, 3, GL_FLOAT, GL_FALSE, tan},
+                          {7, 3, GL_FLOAT, GL_FALSE, bin},        {8, 2, GL_FLOAT, GL_FALSE, uv0},
+                          {9, 2, GL_FLOAT, GL_FALSE, uv1}};
+  for (const Array& a : arrays) {
+    h.glVertexAttribPointer(a.index, a.size, a.type, a.normalized, 0, a.data);
+    h.glEnableVertexAttribArray(a.index);
+  }
+  struct Golden {
+    const char* shader;
+    uint32_t hash;
+  };
+  const Golden golden[] = {
+      {"s", 0xb5d49908u},          {"s_C", 0x922b02d0u},        {"s_L", 0x3c8bb5eeu},         {"s_T", 0x7e9244a9u},        {"s_T2", 0xe0340cb8u},
+      {"s_L_C", 0xd6897963u},      {"s_C_T", 0x5422d7c1u},      {"s_C_T2", 0x563c9393u},      {"s_L_T", 0x1b032e89u},      {"s_L_T2", 0x3973185eu},
+      {"s_L_C_T", 0x0c02a23bu},    {"s_L_C_T2", 0x13cac542u},   {"s_L_W2", 0x81c0d51fu},      {"s_L_W4", 0xd780b4e7u},     {"s_L_T_W2", 0x76736eefu},
+      {"s_L_T_W4", 0xddc4e7a6u},   {"s_L_B_T", 0x8716d0cau},    {"s_L_B_T2", 0xc210258au},    {"s_L_B_T_W2", 0x30bc94e6u}, {"s_L_B_T_W4", 0x1eeb88ffu},
+  };
+  std::set<uint32_t> distinct;
+  for (const Golden& g : golden) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _sShader* s = m->getShaderByName(g.shader);
+    ASSERT_NE(s, nullptr) << g.shader;
+    m->loadShader(s);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 6);
+    std::vector<unsigned char> px(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const uint32_t got = hashPixels(px);
+    distinct.insert(got);
+    EXPECT_EQ(got, g.hash) << g.shader << ": 0x" << std::hex << got;
+    // Something was drawn in the middle.
+    EXPECT_NE(px[(32 * 64 + 32) * 4 + 3], 0) << g.shader;
+  }
+  EXPECT_GE(distinct.size(), 16u) << "the shaders draw differently";
+  for (const Array& a : arrays) h.glDisableVertexAttribArray(a.index);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDeleteTextures(3, tex);
+  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+  h.glDeleteFramebuffers(1, &fbo);
+  h.glDeleteRenderbuffers(1, &rb);
 }
