@@ -69,6 +69,8 @@ TEST_F(DataTreeTest, ShaderSourcesBesideTheData) {
     char head[20] = {};
     EXPECT_GT(std::fread(head, 1, sizeof head - 1, fp), 0u) << file;
     std::fclose(fp);
-    if (std::string(file).find("zirn_shd_base") != std::string::npos) EXPECT_STREQ(head, "//#version 20050712");
+    if (std::string(file).find("zirn_shd_base") != std::string::npos) {
+      EXPECT_STREQ(head, "//#version 20050712");
+    }
   }
 }
