@@ -248,6 +248,7 @@ void _sShaderConstantTable::setFloatArray(const ShaderParam* param, uint32_t n, 
 
 void _sShaderConstantTable::setVectorArray(const ShaderParam* param, uint32_t n,
                                            const _sSerial::_sVector4d* vectors) const {
+  if (n == 0 || vectors == nullptr) return;
   uploadMany(param->index, n, &vectors->x);
 }
 
