@@ -243,6 +243,12 @@ TEST_F(ShaderOnMesa, SelectionAndBinding) {
   EXPECT_STREQ(m->getShaderByName("mine")->getVertexShader()->getName(), "vs_L_T");
   EXPECT_FALSE(m->addShader("other", "vs_L", "ps_none"));
   EXPECT_EQ(m->getShaderNumber(), 21u);
+  // A full table refuses the add; a name already there is still repointed.
+  for (uint32_t i = m->getShaderNumber(); i < _sShaderManager::kMaxShaders; ++i)
+    ASSERT_TRUE(m->addShader(("fill" + std::to_string(i)).c_str(), "vs", "ps_C"));
+  EXPECT_FALSE(m->addShader("one too many", "vs", "ps_C"));
+  EXPECT_EQ(m->getShaderNumber(), _sShaderManager::kMaxShaders);
+  EXPECT_TRUE(m->addShader("mine", "vs_L", "ps_C"));
 
   // A state with the key 0x10102 binds "s_L_T"; an unknown key its replacement.
   _sShader* lt = m->getShaderByDesc(0x10102);

@@ -21,6 +21,7 @@
 class _sPixelShader;
 class _sShader;
 class _sShaderConstant;
+class _sVertexDeclaration;
 
 class _sShaderManager : public _sShaderManagerBase {
 public:
@@ -60,7 +61,8 @@ public:
   _sVertexShader* getVertexShaderByID(uint32_t id) const;
   _sPixelShader* getPixelShaderByID(uint32_t id) const;
   _sShader* getShaderByID(uint32_t id) const;
-  void* getVertexDeclarationByID(uint32_t /*id*/) const { return nullptr; }
+  // Vertex declarations are never registered here.
+  _sVertexDeclaration* getVertexDeclarationByID(uint32_t /*id*/) const { return nullptr; }
   _sVertexShader* getVertexShaderByName(const char* name) const;
   _sPixelShader* getPixelShaderByName(const char* name) const;
   _sShader* getShaderByName(const char* name) const;
