@@ -110,7 +110,7 @@ void BM_ShaderConstantLoadAgainstDirectUploads(benchmark::State& state) {
   }
   const zirn::glh_helper& h = zirn::g_glh_helper;
   // The hand-written peer computes the same values from the same block (the two matrix
-  // products, the light colours and half vectors, the texture transform) and sends them to
+  // products, the light colours and half vectors, the ambient colour) and sends them to
   // the registers it knows, without any table.
   auto find = [&](uint32_t id) -> Reg* {
     for (Reg& r : regs)
@@ -121,7 +121,10 @@ void BM_ShaderConstantLoadAgainstDirectUploads(benchmark::State& state) {
   Reg* wvReg = find(_sShaderConstant::kWorldView);
   Reg* half = find(_sShaderConstant::kHalfVector);
   Reg* diffuse = find(_sShaderConstant::kDiffuseColor);
-  if (wvpReg == nullptr || wvReg == nullptr || half == nullptr || diffuse == nullptr) {
+  Reg* specular = find(_sShaderConstant::kSpecularColor);
+  Reg* ambient = find(_sShaderConstant::kAmbientColor);
+  if (wvpReg == nullptr || wvReg == nullptr || half == nullptr || diffuse == nullptr || specular == nullptr ||
+      ambient == nullptr) {
     state.SkipWithError("s_L_T lacks a constant the peer sends");
     return;
   }
@@ -150,10 +153,18 @@ void BM_ShaderConstantLoadAgainstDirectUploads(benchmark::State& state) {
         diffuse->v[4 * l] = on ? d.x * ld.x : 0.0f;
         diffuse->v[4 * l + 1] = on ? d.y * ld.y : 0.0f;
         diffuse->v[4 * l + 2] = on ? d.z * ld.z : 0.0f;
+        const _sSerial::_sVector4d& sp = k.vMaterialSpecular;
+        const _sSerial::_sVector4d& ls = k.aLightSpecular[l];
+        specular->v[4 * l] = on ? sp.x * ls.x : 0.0f;
+        specular->v[4 * l + 1] = on ? sp.y * ls.y : 0.0f;
+        specular->v[4 * l + 2] = on ? sp.z * ls.z : 0.0f;
         half->v[4 * l] = x * inv;
         half->v[4 * l + 1] = y * inv;
         half->v[4 * l + 2] = z * inv;
       }
+      ambient->v[0] = k.vMaterialAmbient.x * k.vAmbientLight.x;
+      ambient->v[1] = k.vMaterialAmbient.y * k.vAmbientLight.y;
+      ambient->v[2] = k.vMaterialAmbient.z * k.vAmbientLight.z;
       for (const Reg& r : regs) {
         if (&r == wvpReg || &r == wvReg) continue;
         if (r.n == 1) {

@@ -201,8 +201,8 @@ void _sShaderConstant::execLight(const _sShaderConstantTable* v, const _sShaderC
       const float hx = dx + aLightDirection[i].x;
       const float hy = vCameraDirection.y + aLightDirection[i].y;
       const float hz = vCameraDirection.z + aLightDirection[i].z;
-      const float len = std::sqrt(hx * hx + hy * hy + hz * hz);
-      aHalfVector[i] = _sVector4d{hx / len, hy / len, hz / len, 0.0f};
+      const float inv = 1.0f / std::sqrt(hx * hx + hy * hy + hz * hz);
+      aHalfVector[i] = _sVector4d{hx * inv, hy * inv, hz * inv, 0.0f};
     }
     sendLightList(v, kHalfVector, aHalfVector);
     sendLightList(f, kHalfVector, aHalfVector);
