@@ -9,12 +9,19 @@ list(APPEND ENGINE_SOURCES
   database/zirn_variant.cpp
   database/zirn_parameter.cpp
   database/zirn_vertex_array.cpp
+  database/zirn_state.cpp
+  database/zirn_shape.cpp
+  database/zirn_shapde_header.cpp
+  database/zirn_skeleton.cpp
+  database/zirn_bone.cpp
   database/common/zirn_texture_image.cpp
   database/common/zirn_Scene_database.cpp
   database/common/zirn_Scene_database_init.cpp
   database/common/zirn_Scene_database_load.cpp
   database/common/zirn_Scene_database_release.cpp
   database/common/zirn_Scene_database_separate.cpp
+  database/opengl/zirn_geometry_gl.cpp
+  database/opengl/zirn_display_list_gl.cpp
   database/opengl/zirn_primitive_list_gl.cpp
   database/opengl/zirn_scene_database_gl.cpp
   database/opengl/zirn_texture_gl.cpp
