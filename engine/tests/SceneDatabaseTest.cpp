@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/tests/SceneDatabaseSupport.h"
 
 namespace {
@@ -515,6 +516,144 @@ TEST_F(SceneDatabase, UpdateDatabaseRefusalsAndHooks) {
     db->destroy();
     EXPECT_EQ(g_calls, std::vector<std::string>{std::string("destroy ") + c.name});
   }
+}
+
+// Shaders are asked for by name, then by description, then for a replacement.
+struct ShaderLog {
+  static inline std::vector<std::string> calls;
+  static inline _sShader* byName = nullptr;
+  static inline _sShader* byDesc = nullptr;
+  static inline _sShader* replacement = nullptr;
+  static _sShader* name(_sShaderManagerBase*, const char* n) {
+    calls.push_back(std::string("name ") + n);
+    return std::strcmp(n, "known") == 0 ? byName : nullptr;
+  }
+  static _sShader* desc(_sShaderManagerBase*, unsigned long d) {
+    calls.push_back("desc " + std::to_string(d));
+    return d == 0x10002 ? byDesc : nullptr;
+  }
+  static _sShader* replace(_sShaderManagerBase*, unsigned long d) {
+    calls.push_back("replace " + std::to_string(d));
+    return replacement;
+  }
+};
+
+TEST_F(SceneDatabase, AttachShaderAsksByNameThenDescriptionThenReplacement) {
+  alignas(8) static unsigned char shaders[3][8];
+  ShaderLog::byName = reinterpret_cast<_sShader*>(shaders[0]);
+  ShaderLog::byDesc = reinterpret_cast<_sShader*>(shaders[1]);
+  ShaderLog::replacement = reinterpret_cast<_sShader*>(shaders[2]);
+  ShaderLog::calls.clear();
+  const _sShaderSeam fake = {ShaderLog::name, ShaderLog::desc, ShaderLog::replace};
+  const _sShaderSeam* previous = sShaderSeam_install(&fake);
+
+  _sSceneDatabase* src = database("shaded", 1);
+  src->setVersion(0x04112904);
+  src->createState(3);
+  src->getState(0)->shaderName.set("known");
+  src->getState(1)->shaderDesc = 0x10002;
+  src->getState(2)->shaderDesc = 0x21;
+  Bytes bytes = image(src);
+  src->unlink();
+  _sSceneDatabase* db = load(bytes);
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(db->ulStatus & _sSceneDatabase::kSTATUS_UPDATED, 0u);
+  EXPECT_EQ(db->getState(0)->shader, ShaderLog::byName);
+  EXPECT_EQ(db->getState(1)->shader, ShaderLog::byDesc);
+  EXPECT_EQ(db->getState(2)->shader, ShaderLog::replacement);
+  const std::vector<std::string> expected = {"name known", "name ", "desc 65538", "name ", "desc 33", "replace 33"};
+  EXPECT_EQ(ShaderLog::calls, expected);
+
+  // A seam without entries, or none at all, binds nothing.
+  const _sShaderSeam empty = {nullptr, nullptr, nullptr};
+  sShaderSeam_install(&empty);
+  EXPECT_TRUE(db->attachShader());
+  EXPECT_EQ(db->getState(0)->shader, nullptr);
+  sShaderSeam_install(&fake);
+  db->attachShader();
+  sShaderSeam_install(nullptr);
+  db->attachShader();
+  EXPECT_EQ(db->getState(2)->shader, nullptr);
+  sShaderSeam_install(previous);
+}
+
+TEST_F(SceneDatabase, StreamClassAndFieldsInOrder) {
+  const kormelin::ClassObject* c = _sSceneDatabase::getClassObject();
+  EXPECT_STREQ(c->_pName, "_sSerial::_sSceneDatabase");
+  std::vector<std::string> names, types, elements;
+  for (const kormelin::FieldObject* f : schema_test::fieldsOf(c)) {
+    names.push_back(f->_pFieldName);
+    types.push_back(schema_test::text(f->_pTypeName));
+    EXPECT_EQ(f->getFieldRequirement(), 0) << f->_pFieldName;
+  }
+  const std::vector<std::string> expected = {
+      "magic",         "fileSize",     "version",         "converterVersion", "platform",
+      "shapeHeader",   "state",        "geometry",        "displayList",      "texture",
+      "skeleton",      "textureImage", "textureSize",     "textureImageSize", "shapeHeaderSize",
+      "geometrySize",  "displayListSize", "skeletonSize", "userFile",         "userFileName"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(types[0], "u32");
+  EXPECT_EQ(types[3], "String");
+  EXPECT_EQ(types[5], "ObjectVector");
+  EXPECT_EQ(types[19], "Vector");
+  EXPECT_NE(byName("_sSerial::userFileNameField"), nullptr);
+  // A second registration changes nothing.
+  _sSceneDatabase::registerClass();
+  EXPECT_EQ(_sSceneDatabase::getClassObject(), c);
+  EXPECT_EQ(schema_test::fieldsOf(c).size(), 20u);
+}
+
+TEST_F(SceneDatabase, BonesAcrossSkeletons) {
+  _sSceneDatabase* db = database("bones");
+  db->createSkeleton(2);
+  db->getSkeleton(0)->createBone(1);
+  db->getSkeleton(1)->createBone(2);
+  db->getSkeleton(0)->getBone(0)->setName("root");
+  db->getSkeleton(1)->getBone(0)->setName("root");
+  db->getSkeleton(1)->getBone(1)->setName("hand");
+  db->getSkeleton(1)->getBone(1)->setFullName("arm/hand");
+  EXPECT_EQ(db->getBoneByName("root"), db->getSkeleton(0)->getBone(0));
+  EXPECT_EQ(db->getBoneByName("hand"), db->getSkeleton(1)->getBone(1));
+  EXPECT_EQ(db->getBoneByFullName("arm/hand"), db->getSkeleton(1)->getBone(1));
+  EXPECT_EQ(db->getBoneByName("foot"), nullptr);
+  db->unlink();
+}
+
+// A deep copy has its own elements, each array cloned on its own: a state's (weak) texture
+// list still points into the source; a shallow copy shares the elements.
+TEST_F(SceneDatabase, ShallowAndDeepCopies) {
+  _sSceneDatabase* src = database("copied");
+  for (const char* n : {"a", "b", "c"}) add(src, texture(n, "x.dds"));
+  src->createState(1);
+  src->getState(0)->texture.setArraySize(1);
+  src->getState(0)->texture.set(0, src->getTexture(1));
+  src->createUserFile(1);
+  const unsigned char bytes[] = {1, 2};
+  src->getUserFile(0)->readFileFromMemory(bytes, 2);
+
+  auto* shallow = static_cast<_sSceneDatabase*>(kormelin::ClassObject::clone(src, false));
+  auto* deep = static_cast<_sSceneDatabase*>(kormelin::ClassObject::clone(src, true));
+  ASSERT_NE(shallow, nullptr);
+  ASSERT_NE(deep, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(shallow->getTexture(i), src->getTexture(i));
+    EXPECT_NE(deep->getTexture(i), src->getTexture(i));
+    EXPECT_STREQ(deep->getTexture(i)->getName(), src->getTexture(i)->getName());
+  }
+  EXPECT_EQ(src->getTexture(0)->getRefCount(), 2);
+  EXPECT_NE(deep->getState(0), src->getState(0));
+  EXPECT_EQ(deep->getState(0)->getTexture(0), src->getTexture(1));  // the weak link into the source
+  static_cast<unsigned char*>(deep->getUserFile(0)->getBuffer())[0] = 9;
+  EXPECT_EQ(static_cast<unsigned char*>(src->getUserFile(0)->getBuffer())[0], 1);
+
+  _sTexture* a = src->getTexture(0);
+  a->link();
+  src->unlink();
+  EXPECT_EQ(a->getRefCount(), 2);  // ours and the shallow copy's
+  EXPECT_EQ(shallow->getTexture(0), a);
+  a->unlink();
+  shallow->unlink();
+  deep->unlink();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,6 +32,24 @@ void _sSceneDatabase::createUserFile(unsigned long n) {
   userFileName.setArraySize(static_cast<int32_t>(n));
 }
 
+_sBone* _sSceneDatabase::getBoneByName(const char* text) const {
+  for (int32_t i = 0; i < skeleton._size; ++i) {
+    const _sSkeleton* s = skeleton._pData[i];
+    if (s == nullptr) continue;
+    if (_sBone* bone = s->getBoneByName(text)) return bone;
+  }
+  return nullptr;
+}
+
+_sBone* _sSceneDatabase::getBoneByFullName(const char* text) const {
+  for (int32_t i = 0; i < skeleton._size; ++i) {
+    const _sSkeleton* s = skeleton._pData[i];
+    if (s == nullptr) continue;
+    if (_sBone* bone = s->getBoneByFullName(text)) return bone;
+  }
+  return nullptr;
+}
+
 _sSceneDatabase* _sSceneDatabase::getByName(const char* name) {
   const std::map<std::string, _sSceneDatabase*>* map = _sScene::pMapSceneDatabase;
   if (map == nullptr) return nullptr;

@@ -1,7 +1,7 @@
 // _sSerial::_sSceneDatabase: one loaded scene database, the root object of a scene database
-// stream. It owns, through strong object arrays, the textures and texture images of one file
-// (with the models, states, geometry, display lists and skeletons of the schema's second
-// part), named user files and the header figures of the tool that wrote it.
+// stream. It owns, through strong object arrays, the shape headers (models), render states,
+// geometries, display lists, textures, skeletons and texture images of one file, named user
+// files and the header figures of the tool that wrote it.
 //
 // Its life: a loader reads it (synchronously, or on the engine's worker pool through LoadObj)
 // with a serializer it keeps; initialize enters it in its slot of _sScene::pSceneDatabaseList
@@ -20,9 +20,15 @@
 #include <cstdint>
 
 #include "engine/database/common/zirn_texture_image.h"
+#include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/database/zirn_bone.h"
 #include "engine/database/zirn_file.h"
 #include "engine/database/zirn_resource.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_skeleton.h"
+#include "engine/database/zirn_state.h"
 #include "kormelin/ObjectVector.h"
 #include "kormelin/Vector.h"
 #include "platform/ThreadPool.h"
@@ -58,7 +64,12 @@ public:
   static constexpr uint32_t kPlatform = 1;
 
   // Stream members, declared in the order the destructor releases in reverse.
+  kormelin::ObjectVector<_sShapeHeader, true> shapeHeader;
+  kormelin::ObjectVector<_sState, true> state;
+  kormelin::ObjectVector<_sGeometry, true> geometry;
+  kormelin::ObjectVector<_sDisplayList, true> displayList;
   kormelin::ObjectVector<_sTexture, true> texture;
+  kormelin::ObjectVector<_sSkeleton, true> skeleton;
   kormelin::ObjectVector<_sTextureImage, true> textureImage;
   kormelin::Vector<_sFile> userFile;
   kormelin::Vector<kormelin::String> userFileName;
@@ -76,7 +87,9 @@ public:
 
   KORMELIN_FIELDS((VALUE, magic, "u32", 0), (VALUE, fileSize, "u32", 0), (VALUE, version, "u32", 0),
                   (VALUE, converterVersion, "kormelin::String", 0), (VALUE, platform, "u32", 0),
-                  (REF_ARRAY, texture, 0), (REF_ARRAY, textureImage, 0), (VALUE, textureSize, "u32", 0),
+                  (REF_ARRAY, shapeHeader, 0), (REF_ARRAY, state, 0), (REF_ARRAY, geometry, 0),
+                  (REF_ARRAY, displayList, 0), (REF_ARRAY, texture, 0), (REF_ARRAY, skeleton, 0),
+                  (REF_ARRAY, textureImage, 0), (VALUE, textureSize, "u32", 0),
                   (VALUE, textureImageSize, "u32", 0), (VALUE, shapeHeaderSize, "u32", 0),
                   (VALUE, geometrySize, "u32", 0), (VALUE, displayListSize, "u32", 0),
                   (VALUE, skeletonSize, "u32", 0), (ARRAY, userFile, "_sFile", 0),
@@ -121,13 +134,21 @@ public:
   void change##WORD##Number(unsigned long n) { _changeNumber(MEMBER, static_cast<int32_t>(n)); }      \
   void create##WORD(unsigned long n) { _createElements(MEMBER, static_cast<int32_t>(n)); }             \
   void destroy##WORD() {}
+  ZIRN_SCENE_DATABASE_KIND(ShapeHeader, shapeHeader, _sShapeHeader)
+  ZIRN_SCENE_DATABASE_KIND(State, state, _sState)
+  ZIRN_SCENE_DATABASE_KIND(Geometry, geometry, _sGeometry)
+  ZIRN_SCENE_DATABASE_KIND(DisplayList, displayList, _sDisplayList)
   ZIRN_SCENE_DATABASE_KIND(Texture, texture, _sTexture)
+  ZIRN_SCENE_DATABASE_KIND(Skeleton, skeleton, _sSkeleton)
   ZIRN_SCENE_DATABASE_KIND(TextureImage, textureImage, _sTextureImage)
 #undef ZIRN_SCENE_DATABASE_KIND
 
   // Appends one element, which gains a reference; null is ignored.
   void addTexture(_sTexture* element) { _append(texture, element); }
   void addTextureImage(_sTextureImage* element) { _append(textureImage, element); }
+  // The first bone of any skeleton, in array order, with the name (or full name).
+  _sBone* getBoneByName(const char* text) const;
+  _sBone* getBoneByFullName(const char* text) const;
 
   // User files.
   int32_t getUserFileNumber() const { return userFile._size; }

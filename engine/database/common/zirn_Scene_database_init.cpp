@@ -136,6 +136,21 @@ void _sSceneDatabase::searchSharedTexture() {
 }
 
 bool _sSceneDatabase::attachShader() {
+  const _sShaderSeam* seam = sShaderSeam_get();
+  _sShaderManagerBase* manager = _sScene::pShaderManager;
+  for (int32_t i = 0; i < state._size; ++i) {
+    _sState* s = state._pData[i];
+    if (s == nullptr) continue;
+    _sShader* shader = nullptr;
+    if (seam != nullptr) {
+      if (seam->getShaderByName != nullptr) shader = seam->getShaderByName(manager, s->shaderName.getText());
+      if (shader == nullptr && seam->getShaderByDesc != nullptr) shader = seam->getShaderByDesc(manager, s->shaderDesc);
+      if (shader == nullptr && seam->getReplacementShader != nullptr) {
+        shader = seam->getReplacementShader(manager, s->shaderDesc);
+      }
+    }
+    s->shader = shader;
+  }
   return true;
 }
 
@@ -153,6 +168,31 @@ bool _sSceneDatabase::updateDatabase(unsigned long bank, unsigned long id) {
   for (int32_t i = 0; i < texture._size; ++i) {
     _sTexture* tex = texture._pData[i];
     if (tex != nullptr && !tex->initialize()) return false;
+  }
+  for (int32_t i = 0; i < geometry._size; ++i) {
+    _sGeometry* g = geometry._pData[i];
+    if (g != nullptr && !g->initialize()) return false;
+  }
+  for (int32_t i = 0; i < displayList._size; ++i) {
+    _sDisplayList* d = displayList._pData[i];
+    if (d != nullptr && !d->initialize()) return false;
+  }
+  if (displayList._size > 0 && (_sSystem::ulFlags & _sSystem::kFLAG_PRIMITIVE_RESTART) != 0) {
+    // Every list drawing from a buffer that keeps its unconverted indices goes back to its
+    // own range, the sharers converted before the owner's flag was set among them.
+    for (int32_t i = 0; i < displayList._size; ++i) {
+      _sDisplayList* d = displayList._pData[i];
+      if (d == nullptr) continue;
+      const _sDisplayList* owner = d->indexBufferObjectID != 0 ? d : d->displayListRef;
+      if (owner != nullptr && owner->restartDisabled != 0) d->rollbackIndexBuffer();
+    }
+    for (int32_t i = 0; i < displayList._size; ++i) {
+      if (displayList._pData[i] != nullptr) displayList._pData[i]->updateIndexBuffer();
+    }
+  }
+  for (int32_t i = 0; i < shapeHeader._size; ++i) {
+    _sShapeHeader* h = shapeHeader._pData[i];
+    if (h != nullptr && h->initialize() == 0) return false;
   }
   if (_fpPostCreate != nullptr) _fpPostCreate(this);
   ulStatus |= kSTATUS_UPDATED;

@@ -33,6 +33,12 @@ void eraseName(const _sSceneDatabase* database, bool onlyOwnEntry) {
 void _sSceneDatabase::_free() {
   // Every terminate makes no GL call for a name of 0, so a database whose set-up stopped
   // part-way (or never ran) frees exactly what it made.
+  for (int32_t i = 0; i < geometry._size; ++i) {
+    if (geometry._pData[i] != nullptr) geometry._pData[i]->terminate();
+  }
+  for (int32_t i = 0; i < displayList._size; ++i) {
+    if (displayList._pData[i] != nullptr) displayList._pData[i]->terminate();
+  }
   for (int32_t i = 0; i < texture._size; ++i) {
     if (texture._pData[i] != nullptr) texture._pData[i]->terminate();
   }
@@ -87,6 +93,9 @@ void _sSceneDatabase::kill() {
 }
 
 void _sSceneDatabase::deleteVertexArray() {
+  for (int32_t i = 0; i < geometry._size; ++i) {
+    if (geometry._pData[i] != nullptr) geometry._pData[i]->deleteVertexArray();
+  }
 }
 
 void _sSceneDatabase::deleteTextureFile() {
