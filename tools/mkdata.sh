@@ -6,11 +6,14 @@
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
+#   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
+mkscenedb="$build/tools/mkscenedb/mkscenedb"
+[ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -29,3 +32,11 @@ if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   "$mkfontdb" --quiet --size 12 --chars 20-7E "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
 fi
+
+for form in zfo zfz; do
+  out="$data/TEST/quad.$form"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" "$data/TEST/.quad.tmp.$form"
+    mv "$data/TEST/.quad.tmp.$form" "$out"
+  fi
+done
