@@ -2,14 +2,19 @@
 // counts, user files, writing and reading back, shared-database mode, image sharing within a
 // bank, the GL set-up's refusals and hooks, and release (destroy, the sweep, kill).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/tests/SceneDatabaseSupport.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
 
@@ -754,6 +759,57 @@ TEST_F(SceneDatabase, SceneTerminateKillsEveryDatabase) {
   EXPECT_EQ(_sScene::pMapSceneDatabase, nullptr);
   EXPECT_EQ(_sSceneDatabase::get(1), nullptr);
   _sScene::initialize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The seed corpus of fuzz/engine_scenedb: the quad, the quad with a separate image, a database
+// importing from one not loaded, and a stream whose root is a texture. With
+// VANTOR_WRITE_SCHEMA_CORPUS=1 the test writes them; otherwise it checks the committed seeds.
+
+TEST_F(SceneDatabase, CorpusSeeds) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  seeds.emplace_back("quad.zfo", mkscenedb::quadFile("zfo", false));
+  seeds.emplace_back("quad_separate.zfo", mkscenedb::quadFile("zfo", true));
+  {
+    _sSceneDatabase* user = database("user");
+    _sTexture* shared = texture("shared", "shared.dds");
+    add(user, shared);
+    seeds.emplace_back("import.zfo", imageWith(user, {{shared, "shared", "partner"}}));
+    user->unlink();
+  }
+  {
+    _sTexture* lone = texture("lone", "lone.dds");
+    seeds.emplace_back("texture_root.zfo", schema_test::writeMemory(lone, "zfo"));
+    lone->unlink();
+  }
+  const uint32_t expected[] = {0, 0, 3, 5};
+  const std::string dir = ENGINE_CORPUS_DIR "/engine_scenedb";
+  const char* write = std::getenv("VANTOR_WRITE_SCHEMA_CORPUS");
+  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
+  if (writing) mkdir(dir.c_str(), 0755);
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    const auto& [name, bytes] = seeds[i];
+    SCOPED_TRACE(name);
+    Bytes copy = bytes;
+    auto* serializer = new kormelin::Serializer;
+    _sSceneDatabase* db = nullptr;
+    EXPECT_EQ(_sSceneDatabase::deserializeFromMemory(&db, serializer, copy.data(), copy.size(), 0, 0), expected[i]);
+    if (db != nullptr) {
+      db->kill();
+    } else {
+      delete serializer;
+    }
+    const std::string path = dir + "/" + name;
+    if (writing) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << "seed " << path << " is out of date";
+  }
 }
 
 }  // namespace
