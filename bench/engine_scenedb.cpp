@@ -3,7 +3,8 @@
 // deserializeFromMemory of the same 8 MiB image (64 PNCT geometries), in one run on the same
 // input. Only the main thread's calls are timed on the asynchronous side; the frames between
 // its polls are not. The run reports both times per load and their ratio (asynchronous main
-// thread over synchronous), which the worker pool exists to keep small. No GL: the image's
+// thread over synchronous), which the worker pool exists to keep small, and the shares of
+// create (most of it the pool's wake-up of its sleeping worker) and of the hand-over. No GL: the image's
 // platform keeps the database's GL set-up away.
 #include <benchmark/benchmark.h>
 
@@ -82,7 +83,7 @@ const std::vector<unsigned char>& image() {
 
 void BM_AsyncMainThreadVersusSynchronousLoad(benchmark::State& state) {
   std::vector<unsigned char> bytes = image();
-  Clock::duration asyncTime{}, syncTime{};
+  Clock::duration asyncTime{}, syncTime{}, createTime{}, handTime{};
   int64_t polls = 0;
   bool failed = false;
   for (auto _ : state) {
@@ -90,6 +91,7 @@ void BM_AsyncMainThreadVersusSynchronousLoad(benchmark::State& state) {
     _sSceneDatabase::LoadObj request(bytes.data(), bytes.size(), 0, 0);
     auto t0 = Clock::now();
     failed = failed || !request.create();
+    createTime += Clock::now() - t0;
     asyncTime += Clock::now() - t0;
     for (;;) {
       t0 = Clock::now();
@@ -101,6 +103,7 @@ void BM_AsyncMainThreadVersusSynchronousLoad(benchmark::State& state) {
     }
     t0 = Clock::now();
     _sSceneDatabase* fromPool = request.initialize(true);
+    handTime += Clock::now() - t0;
     asyncTime += Clock::now() - t0;
     failed = failed || fromPool == nullptr;
     if (fromPool != nullptr) fromPool->kill();
@@ -126,7 +129,9 @@ void BM_AsyncMainThreadVersusSynchronousLoad(benchmark::State& state) {
   state.counters["sync_ms"] = syncMs;
   state.counters["polls_per_load"] = static_cast<double>(polls) / n;
   state.counters["ratio"] = asyncMs / syncMs;
+  state.counters["create_ms"] = std::chrono::duration<double, std::milli>(createTime).count() / n;
+  state.counters["hand_ms"] = std::chrono::duration<double, std::milli>(handTime).count() / n;
 }
-BENCHMARK(BM_AsyncMainThreadVersusSynchronousLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_AsyncMainThreadVersusSynchronousLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
