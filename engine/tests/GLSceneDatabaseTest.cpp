@@ -324,4 +324,57 @@ TEST_F(GLSceneDatabase, ASetUpThatFailsPartWayFreesWhatItMade) {
   EXPECT_FALSE(glIsBuffer(vbo));
 }
 
+// With primitive restart on, a list drawing from a buffer whose owner keeps its unconverted
+// indices goes back to its own range, also a sharer converted before a later sharer turned the
+// conversion off; without that flag the sharers keep their converted ranges.
+TEST_F(GLSceneDatabase, RestartRollsBackEveryListOfABufferThatKeepsItsIndices) {
+  _sSystem::ulFlags |= _sSystem::kFLAG_PRIMITIVE_RESTART;
+  auto build = [](bool lastIsStrip) {
+    _sSceneDatabase* db = database("restart", 1);
+    db->setVersion(0x04112904);
+    db->createDisplayList(3);
+    _sSerial::_sDisplayList* owner = db->getDisplayList(0);
+    // Two strips joined (3 3 4 4), a strip for the first sharer, three indices for the second.
+    const unsigned short indices[] = {0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    owner->index.setArraySize(19);
+    for (int i = 0; i < 19; ++i) owner->index._pData[i] = indices[i];
+    struct Range {
+      unsigned long type, start, number;
+    };
+    const Range ranges[3] = {{4, 0, 10}, {4, 10, 6}, {lastIsStrip ? 4ul : 3ul, 16, 3}};
+    for (int l = 0; l < 3; ++l) {
+      _sSerial::_sDisplayList* list = db->getDisplayList(l);
+      if (l > 0) list->displayListRef = owner;
+      list->createPrimitiveList(1);
+      list->primitiveList[0]->primitiveType = ranges[l].type;
+      list->primitiveList[0]->indexStart = ranges[l].start;
+      list->primitiveList[0]->indexNumber = ranges[l].number;
+    }
+    Bytes bytes = image(db);
+    db->unlink();
+    return bytes;
+  };
+
+  Bytes disabled = build(false);
+  _sSceneDatabase* db = load(disabled);
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(db->ulStatus & _sSceneDatabase::kSTATUS_UPDATED, 0u);
+  EXPECT_EQ(db->getDisplayList(0)->restartDisabled, 1);
+  const unsigned long expected[3][2] = {{0, 10}, {10, 6}, {16, 3}};
+  for (int l = 0; l < 3; ++l) {
+    EXPECT_EQ(db->getDisplayList(l)->primitiveList[0]->indexStart, expected[l][0]) << l;
+    EXPECT_EQ(db->getDisplayList(l)->primitiveList[0]->indexNumber, expected[l][1]) << l;
+  }
+  db->destroy();
+
+  // All strips: converted, the first sharer's range now lies behind the owner's shorter one.
+  Bytes converted = build(true);
+  db = load(converted);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->getDisplayList(0)->restartDisabled, 0);
+  EXPECT_LT(db->getDisplayList(0)->primitiveList[0]->indexNumber, 10u);
+  EXPECT_LT(db->getDisplayList(1)->primitiveList[0]->indexStart, 10u);
+  db->destroy();
+}
+
 }  // namespace
