@@ -27,9 +27,9 @@ public:
   long shapeHeaderIndex = 0;
   bool isInstance = false;
   _sBone* parent = nullptr;
-  _sBone* child = nullptr;    // the first child
-  _sBone* sibling = nullptr;  // the next bone of the same parent
-  _sMatrix34 mtxLocal = {};   // relative to the parent
+  _sBone* child = nullptr;     // the first child
+  _sBone* sibling = nullptr;   // the next bone of the same parent
+  _sMatrix34 mtxLocal = {};    // relative to the parent
   _sMatrix34 mtxDefault = {};  // the rest transform relative to the parent
   _sVector3d scale = {1, 1, 1};
   _sVector3d rotation = {0, 0, 0};
@@ -40,11 +40,10 @@ public:
   KORMELIN_FIELDS((WEAK_REF, shapeHeader, 1), (VALUE, parentName, "kormelin::String", 0),
                   (VALUE, vertexBlendTarget, "bool", 0), (VALUE, mtxLocal, "_sMatrix34", 0, _sMatrix34::unit),
                   (VALUE, mtxDefault, "_sMatrix34", 0, _sMatrix34::unit), (VALUE, parentIndex, "s32", 0),
-                  (VALUE, blendIndex, "s32", 0), (VALUE, shapeHeaderIndex, "s32", 0),
-                  (VALUE, isInstance, "bool", 0), (WEAK_REF, parent, 0), (WEAK_REF, child, 0),
-                  (WEAK_REF, sibling, 0), (ARRAY, userParameter, "_sParameter", 0),
-                  (VALUE, scale, "_sVector3d", 0, 1.0f, 1.0f, 1.0f), (VALUE, rotation, "_sVector3d", 0),
-                  (VALUE, quaternion, "_sQuaternion", 0, 0.0f, 0.0f, 0.0f, 1.0f),
+                  (VALUE, blendIndex, "s32", 0), (VALUE, shapeHeaderIndex, "s32", 0), (VALUE, isInstance, "bool", 0),
+                  (WEAK_REF, parent, 0), (WEAK_REF, child, 0), (WEAK_REF, sibling, 0),
+                  (ARRAY, userParameter, "_sParameter", 0), (VALUE, scale, "_sVector3d", 0, 1.0f, 1.0f, 1.0f),
+                  (VALUE, rotation, "_sVector3d", 0), (VALUE, quaternion, "_sQuaternion", 0, 0.0f, 0.0f, 0.0f, 1.0f),
                   (VALUE, translation, "_sVector3d", 0))
 
 public:

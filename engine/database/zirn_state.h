@@ -83,7 +83,7 @@ public:
   using CallBack = void (*)(void*);
 
   // Run-time members, clear after creation.
-  _sShader* shader = nullptr;  // null: the shader manager's shader for description 2
+  _sShader* shader = nullptr;   // null: the shader manager's shader for description 2
   CallBack callBack = nullptr;  // before the state's geometry is drawn
   void* callBackArg = nullptr;
   CallBack postCallBack = nullptr;  // after it
@@ -102,7 +102,10 @@ public:
   void userCopy(const kormelin::Object* source) override;
 
   // The texture count as its 8-bit users read it: 128 or more gives none.
-  int getTextureNumber() const { return static_cast<int8_t>(static_cast<uint8_t>(texture._size)); }
+  int getTextureNumber() const {
+    const int8_t count = static_cast<int8_t>(static_cast<uint8_t>(texture._size));
+    return count > 0 ? count : 0;
+  }
   _sTexture* getTexture(int i) const { return texture[i]; }
 
   // Sum of the bytes of text up to its terminator, each as a signed 8-bit value.

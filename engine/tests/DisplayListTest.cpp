@@ -77,10 +77,10 @@ TEST(RestartConversion, TheSequencesOfEachRule) {
       {"a pair and one", {7, 7, 8}, {7, 7, 8}},
       {"a join at the start", {5, 5, 6, 6, 7, 8}, {5, R, 6, 6, 7, 8}},
       {"a join at the end", {0, 1, 2, 2, 3, 3}, {0, 1, 2, R, 3, 3}},
-      {"two joins", {0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 6, 7, 8},
-       {0, 1, 2, R, 3, 3, 4, 5, R, 6, 6, 7, 8}},
+      {"two joins", {0, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 6, 7, 8}, {0, 1, 2, R, 3, 3, 4, 5, R, 6, 6, 7, 8}},
       // Long runs between the pairs go through the eight-wide scan.
-      {"a long run", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 14, 14, 15, 16, 17, 18, 19, 20},
+      {"a long run",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 14, 14, 15, 16, 17, 18, 19, 20},
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, R, 14, 15, 16, 17, 18, 19, 20}},
   };
   for (const auto& c : cases) {
@@ -131,8 +131,7 @@ namespace {
 
 class DisplayList : public SchemaFramework {
 protected:
-  static _sPrimitiveList* list(unsigned long type, unsigned long start, unsigned long number,
-                               unsigned long end = 0) {
+  static _sPrimitiveList* list(unsigned long type, unsigned long start, unsigned long number, unsigned long end = 0) {
     auto* p = make<_sPrimitiveList>();
     p->primitiveType = type;
     p->indexStart = start;
@@ -158,11 +157,11 @@ TEST_F(DisplayList, InitializePrimitiveListFillsOnlyMissingEndNumbers) {
   _sDisplayList* d = displayList({3, 9, R, 4, 200, R, R, 1},
                                  {list(4, 0, 4), list(4, 5, 2), list(3, 0, 8, 77), list(4, 6, 100), list(4, 50, 3)});
   d->initializePrimitiveList();
-  EXPECT_EQ(d->primitiveList[0]->endNumber, 9u);    // 0xFFFF not counted
-  EXPECT_EQ(d->primitiveList[1]->endNumber, 0u);    // only markers: 0, computed again next time
-  EXPECT_EQ(d->primitiveList[2]->endNumber, 77u);   // already set
-  EXPECT_EQ(d->primitiveList[3]->endNumber, 1u);    // a range past the indices is clipped
-  EXPECT_EQ(d->primitiveList[4]->endNumber, 0u);    // a range wholly past them reads nothing
+  EXPECT_EQ(d->primitiveList[0]->endNumber, 9u);   // 0xFFFF not counted
+  EXPECT_EQ(d->primitiveList[1]->endNumber, 0u);   // only markers: 0, computed again next time
+  EXPECT_EQ(d->primitiveList[2]->endNumber, 77u);  // already set
+  EXPECT_EQ(d->primitiveList[3]->endNumber, 1u);   // a range past the indices is clipped
+  EXPECT_EQ(d->primitiveList[4]->endNumber, 0u);   // a range wholly past them reads nothing
 
   // A list with displayListRef reads the referenced list's indices.
   _sDisplayList* sharer = displayList({}, {list(4, 3, 2)});
@@ -195,8 +194,8 @@ TEST_F(DisplayList, CreatePrimitiveListReplacesTheListsWithNewOnes) {
 TEST_F(DisplayList, BlendGeometryStoresTraceBeforeAndAfter) {
   _sDisplayList* d = make<_sDisplayList>();
   _sGeometry* g = make<_sGeometry>();
-  const auto* field = kormelin::ObjectArrayFieldAbstract::dynamicCast(
-      _sDisplayList::getClassObject()->getFieldByName("blendGeometry"));
+  const auto* field =
+      kormelin::ObjectArrayFieldAbstract::dynamicCast(_sDisplayList::getClassObject()->getFieldByName("blendGeometry"));
   ASSERT_NE(field, nullptr);
   field->setArraySize(d, 2);
   testing::internal::CaptureStdout();
@@ -254,7 +253,7 @@ TEST_F(DisplayList, ACopyDrawsFromItsSource) {
     ASSERT_EQ(copy->primitiveList._size, 1);
     EXPECT_EQ(copy->primitiveList[0] != source->primitiveList[0], deep);
     EXPECT_EQ(source->getRefCount(), 1);  // a weak reference
-    copy->terminate();  // no buffer of its own: no GL call
+    copy->terminate();                    // no buffer of its own: no GL call
     copy->unlink();
   }
   // Anything else as a source leaves no reference.

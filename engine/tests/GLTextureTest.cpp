@@ -1,8 +1,8 @@
 // Texture images and textures on a real GL context (the tests' Xvfb, Mesa): DDS files from the
 // writer uploaded whole or fed piecewise and read back with glGetTexImage, cube maps face by
 // face, DXT blocks decoded, the texture pool parameter, textures bound to images, render
-// targets released, and pixel uploads. All suites share one fixture: the display, and the
-// renderer's graphics (window, context, driver record) brought up by _sScene.
+// targets released, and pixel uploads. All suites share one fixture (GLSchemaFixture.h): the
+// display, and the renderer's graphics (window, context, driver record) brought up by _sScene.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "engine/system/SceneSeam.h"
 #include "engine/system/Storage.h"
 #include "engine/system/System.h"
+#include "engine/tests/GLSchemaFixture.h"
 #include "engine/tests/SchemaSupport.h"
 #include "engine/tests/TestDisplay.h"
 #include "engine/window/WinProc.h"
@@ -41,35 +42,8 @@ using ddswriter::Bytes;
 
 constexpr GLenum kPoolParameter = 0x8DEC;
 
-class GLTextureFixture : public schema_test::SchemaFramework {
+class GLTextureFixture : public schema_test::GLSchemaFixture {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SchemaFramework::SetUp();
-    _sSystem::ulWindowSizeX = 64;
-    _sSystem::ulWindowSizeY = 64;
-    std::strcpy(_sSystem::strTitleName, "texture test");
-    _sScene::initializeGraph(nullptr);
-    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    for (uint32_t& unit : _sRender::bk_texture) unit = 0;
-    _sRender::bk_activeTexture = -1;
-    _sSceneDatabase::setTexturePool(0);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  void TearDown() override {
-    _sSceneDatabase::setTexturePool(0);
-    if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) {
-      // Objects made by a test go before the context does.
-      SchemaFramework::TearDown();
-      _sScene::terminateGraph();
-      sWinProc_DestroyWindow();
-      return;
-    }
-    SchemaFramework::TearDown();
-    sWinProc_DestroyWindow();
-  }
-
   // The image made from a DDS file in memory and initialised.
   static _sTextureImage* embedded(const Bytes& dds) {
     _sTextureImage* image = make<_sTextureImage>();

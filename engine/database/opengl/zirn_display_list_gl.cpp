@@ -216,9 +216,9 @@ unsigned long _sDisplayList::insertRestartIndex() {
   };
   if (first->primitiveType != _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP) return disable();
   if (owner->restartIndexBuffer == nullptr) return disable();
-  const GLuint name = own ? indexBufferObjectID
-                          : (owner->displayListRef != nullptr ? owner->getIndexBufferObjectID()
-                                                              : owner->indexBufferObjectID);
+  const GLuint name =
+      own ? indexBufferObjectID
+          : (owner->displayListRef != nullptr ? owner->getIndexBufferObjectID() : owner->indexBufferObjectID);
   if (name == 0) return disable();
   const uint64_t base = owner->restartIndexNumber;
   const uint64_t capacity = owner->indexBufferSize;
@@ -233,9 +233,9 @@ unsigned long _sDisplayList::insertRestartIndex() {
   const uint64_t available = bytes > 0 ? static_cast<uint64_t>(bytes) / 2 : 0;
   size_t written = kRESTART_OVERFLOW;
   if (mapped != nullptr && start + number <= available) {
-    written = convertRestartIndex(std::span<const uint16_t>(mapped + start, static_cast<size_t>(number)),
-                                  std::span<uint16_t>(owner->restartIndexBuffer + base,
-                                                      static_cast<size_t>(capacity - base)));
+    written = convertRestartIndex(
+        std::span<const uint16_t>(mapped + start, static_cast<size_t>(number)),
+        std::span<uint16_t>(owner->restartIndexBuffer + base, static_cast<size_t>(capacity - base)));
   }
   if (mapped != nullptr) glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -34,9 +34,9 @@ public:
 
   // In declaration order; the stream order is that of the field list.
   kormelin::ObjectVector<_sPrimitiveList, true> primitiveList;
-  _sGeometry* geometry = nullptr;                          // required; not linked
+  _sGeometry* geometry = nullptr;                           // required; not linked
   kormelin::ObjectVector<_sGeometry, false> blendGeometry;  // blend targets of game code; not linked
-  _sDisplayList* displayListRef = nullptr;                 // the list whose buffer this one draws from
+  _sDisplayList* displayListRef = nullptr;                  // the list whose buffer this one draws from
   kormelin::Vector<unsigned short> index;
   unsigned long polygonNumber = 0;  // as stored; read by nothing here
 

@@ -5,8 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <initializer_list>
-
 #include "kormelin/ArrayField.h"
 
 KORMELIN_DEFINE_CLASS(_sSerial, _sGeometry, _sSerial::Lib_sSerial)
@@ -33,21 +31,48 @@ void _sGeometry::postCreate() {
   vertexDeclaration = nullptr;
 }
 
+namespace {
+
+// The elements of a vertex in the order they lie in it, with their bytes.
+struct Element {
+  unsigned long bits;
+  uint32_t bytes;
+};
+constexpr Element kElements[] = {
+    {_sGeometry::kDESC_POSITION, 12},
+    {_sGeometry::kDESC_NORMAL, 12},
+    {_sGeometry::kDESC_NORMAL_PACKED, 8},
+    {_sGeometry::kDESC_TANGENT, 16},
+    {_sGeometry::kDESC_TANGENT_PACKED, 8},
+    {_sGeometry::kDESC_COLOR, 4},
+    {_sGeometry::kDESC_UV0, 8},
+    {_sGeometry::kDESC_UV1, 8},
+    {_sGeometry::kDESC_UV2, 8},
+    {_sGeometry::kDESC_UV3, 8},
+    {_sGeometry::kDESC_BLEND0, 4},
+    {_sGeometry::kDESC_BLEND1, 4},
+};
+
+// A blend word is present only with both of its bits.
+bool present(unsigned long desc, unsigned long bits) { return (desc & bits) == bits; }
+
+}  // namespace
+
 uint32_t _sGeometry::getVertexElementSize(unsigned long desc) {
   uint32_t bytes = 0;
-  if ((desc & kDESC_POSITION) != 0) bytes += 12;
-  if ((desc & kDESC_NORMAL) != 0) bytes += 12;
-  if ((desc & kDESC_NORMAL_PACKED) != 0) bytes += 8;
-  if ((desc & kDESC_TANGENT) != 0) bytes += 16;
-  if ((desc & kDESC_TANGENT_PACKED) != 0) bytes += 8;
-  if ((desc & kDESC_COLOR) != 0) bytes += 4;
-  for (const unsigned long uv : {kDESC_UV0, kDESC_UV1, kDESC_UV2, kDESC_UV3}) {
-    if ((desc & uv) != 0) bytes += 8;
+  for (const Element& e : kElements) {
+    if (present(desc, e.bits)) bytes += e.bytes;
   }
-  // A blend word counts only with both of its bits.
-  if ((desc & kDESC_BLEND0) == kDESC_BLEND0) bytes += 4;
-  if ((desc & kDESC_BLEND1) == kDESC_BLEND1) bytes += 4;
   return bytes;
+}
+
+uint32_t _sGeometry::getVertexElementOffset(unsigned long desc, unsigned long element) {
+  uint32_t offset = 0;
+  for (const Element& e : kElements) {
+    if (e.bits == element) return offset;
+    if (present(desc, e.bits)) offset += e.bytes;
+  }
+  return offset;
 }
 
 bool _sGeometry::initialize() {

@@ -86,6 +86,9 @@ public:
 
   // Bytes of the elements that desc names, as they lie in one vertex.
   static uint32_t getVertexElementSize(unsigned long desc);
+  // Where an element (one of the kDESC_ values) begins in a vertex of layout desc: the bytes
+  // of the present elements before it.
+  static uint32_t getVertexElementOffset(unsigned long desc, unsigned long element);
 
   unsigned int getVertexBufferObjectID() const { return vertexBufferObjectID; }
 };
