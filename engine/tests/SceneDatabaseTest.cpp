@@ -744,6 +744,25 @@ TEST_F(SceneDatabase, KillDestroyAndTheNameMap) {
   delete own;
 }
 
+TEST_F(SceneDatabase, DeletingTheCpuCopies) {
+  _sSceneDatabase* db = mkscenedb::makeQuad(false);
+  db->createGeometry(2);  // a geometry without a vertex array beside one with
+  _sSceneDatabase* quad = mkscenedb::makeQuad(false);
+  db->geometry.set(0, quad->getGeometry(0));  // with a reference, unlike setGeometry
+  ASSERT_EQ(db->getGeometry(0)->vertexArray->getVertexNumber(), 4u);
+  ASSERT_GT(db->getTextureImage(0)->getFileSize(), 0u);
+  db->deleteVertexArray();
+  EXPECT_EQ(db->getGeometry(0)->vertexArray->getVertexNumber(), 0u);
+  EXPECT_EQ(db->getGeometry(0)->vertexArray->getBuffer(), nullptr);
+  EXPECT_EQ(db->getGeometry(1)->vertexArray, nullptr);
+  db->deleteTextureFile();
+  EXPECT_EQ(db->getTextureImage(0)->getFileSize(), 0u);
+  EXPECT_EQ(db->getTextureImage(0)->getTexFile(), nullptr);
+  EXPECT_STREQ(db->getTextureImage(0)->getFileName(), "quad.dds");
+  quad->unlink();
+  db->unlink();
+}
+
 TEST_F(SceneDatabase, SceneTerminateKillsEveryDatabase) {
   _sSceneDatabase* src = database("held");
   Bytes bytes = image(src);
