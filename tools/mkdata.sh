@@ -8,6 +8,7 @@
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
+#   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 set -euo pipefail
 build=$1
 data=$2
@@ -15,6 +16,8 @@ mkfontdb="$build/tools/mkfontdb/mkfontdb"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
+mkscenedb="$build/tools/mkscenedb/mkscenedb"
+[ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -40,3 +43,10 @@ base=$(dirname "$data")
 if [ ! -f "$base/shader/Cg/inc/zirn_shd_base.cg" ] || [ "$mkshaders" -nt "$base/shader/Cg/inc/zirn_shd_base.cg" ]; then
   "$mkshaders" "$base"
 fi
+for form in zfo zfz; do
+  out="$data/TEST/quad.$form"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" "$data/TEST/.quad.tmp.$form"
+    mv "$data/TEST/.quad.tmp.$form" "$out"
+  fi
+done

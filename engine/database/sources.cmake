@@ -1,7 +1,8 @@
 # engine/database: the scene-database schema. The value types of the schema (file blob,
 # variant, parameter), the resource base and the vertex arrays (generated from the one list of
 # vertex formats) here; the schema classes in common/ and their GL side in opengl/ (the only
-# place of this folder that includes GL headers).
+# place of this folder that includes GL headers); seam/ holds the database's one call up into the
+# shader manager.
 list(APPEND ENGINE_SOURCES
   database/zirn_resource.cpp
   database/zirn_file.cpp
@@ -14,6 +15,11 @@ list(APPEND ENGINE_SOURCES
   database/zirn_skeleton.cpp
   database/zirn_bone.cpp
   database/common/zirn_texture_image.cpp
+  database/common/zirn_Scene_database.cpp
+  database/common/zirn_Scene_database_init.cpp
+  database/common/zirn_Scene_database_load.cpp
+  database/common/zirn_Scene_database_release.cpp
+  database/common/zirn_Scene_database_separate.cpp
   database/opengl/zirn_geometry_gl.cpp
   database/opengl/zirn_display_list_gl.cpp
   database/opengl/zirn_primitive_list_gl.cpp

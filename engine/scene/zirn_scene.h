@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "engine/scene/zirn_screen_coord.h"
 
@@ -20,6 +22,7 @@ class _sShaderManagerBase;
 struct _sScenePacingDriver;
 
 namespace _sSerial {
+class _sSceneDatabase;
 class _sTexture;
 class _sTextureImage;
 }  // namespace _sSerial
@@ -190,6 +193,7 @@ public:
 
   static constexpr int32_t kSceneManagerCount = 48;
   static constexpr int32_t kLightCount = 256;
+  static constexpr int32_t kSceneDatabaseCount = 512;
 
   // initializeGraph takes no parameters; the record keeps the call's shape.
   struct _sSceneInitParam {};
@@ -203,6 +207,11 @@ public:
   static _sSceneManager* pSceneManagerList[kSceneManagerCount];
   static _sLight* pLightList[kLightCount];
   static _sSceneManager* pCurrentSceneManager;  // the manager being executed; null outside execute
+  // The loaded scene databases by ID (slot 0 is never handed out) and by name (the database
+  // registered last under it; std::string orders by unsigned bytes, shorter first). Neither
+  // holds a reference. The map exists from initialize to terminate.
+  static _sSerial::_sSceneDatabase* pSceneDatabaseList[kSceneDatabaseCount];
+  static std::map<std::string, _sSerial::_sSceneDatabase*>* pMapSceneDatabase;
   // From initializeShader to terminateShader; null where the GL has no programmable shading.
   static _sShaderManagerBase* pShaderManager;
 
@@ -228,8 +237,13 @@ public:
   static float fTextureLODBiasBase;  // added to every texture's own level-of-detail bias
   static bool _bIsUseFBO;  // render targets may be framebuffer objects
 
-  // Tables and frame.
+  // Tables and frame. initialize clears the tables and makes the name map; terminate lets go
+  // of every loaded database (down to the two references of a load, then kill) and of the map.
   static void initialize();
+  // Stores the database in slot id, unchecked, no reference change.
+  static void setSceneDatabase(unsigned long id, _sSerial::_sSceneDatabase* database) {
+    pSceneDatabaseList[id] = database;
+  }
   static void setPreSceneCallBack(void (*proc)(void*), void* data);
   static void setPostSceneCallBack(void (*proc)(void*), void* data);
   static void execute();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "text/Database.h"
@@ -72,5 +74,34 @@ TEST_F(DataTreeTest, ShaderSourcesBesideTheData) {
     if (std::string(file).find("zirn_shd_base") != std::string::npos) {
       EXPECT_STREQ(head, "//#version 20050712");
     }
+  }
+}
+
+// The test scene database in both forms: the reader gives 0 and the quad's objects.
+TEST_F(DataTreeTest, TestSceneDatabaseReadsInBothForms) {
+  for (const char* name : {"data/TEST/quad.zfo", "data/TEST/quad.zfz"}) {
+    const std::string path = temp_->file(name);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u) << name;
+    EXPECT_STREQ(db->getName(), "quad");
+    EXPECT_EQ(db->getPlatform(), 1u);
+    EXPECT_EQ(db->getVersion(), 0x04112904u);
+    EXPECT_EQ(db->getTextureImageNumber(), 1);
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    EXPECT_STREQ(db->getTexture(0)->fileName.getText(), "quad.dds");
+    EXPECT_EQ(db->getTexture(0)->getTextureImage(), db->getTextureImage(0));
+    ASSERT_EQ(db->getGeometryNumber(), 1);
+    EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x21u);
+    EXPECT_EQ(db->getGeometry(0)->vertexSize, 80u);
+    ASSERT_EQ(db->getDisplayListNumber(), 1);
+    EXPECT_EQ(db->getDisplayList(0)->index._size, 4);
+    ASSERT_EQ(db->getStateNumber(), 1);
+    EXPECT_EQ(db->getState(0)->cullMode, 2);
+    EXPECT_EQ(db->getState(0)->shaderDesc, 0x10002u);
+    ASSERT_EQ(db->getShapeHeaderNumber(), 1);
+    EXPECT_EQ(db->getShapeHeaderByName("quad"), db->getShapeHeader(0));
+    EXPECT_EQ(db->getShapeHeader(0)->getShapeNumber(), 1);
+    db->kill();
   }
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -20,6 +22,8 @@
 _sSceneManager* _sScene::pSceneManagerList[_sScene::kSceneManagerCount] = {};
 _sLight* _sScene::pLightList[_sScene::kLightCount] = {};
 _sSceneManager* _sScene::pCurrentSceneManager = nullptr;
+_sSerial::_sSceneDatabase* _sScene::pSceneDatabaseList[_sScene::kSceneDatabaseCount] = {};
+std::map<std::string, _sSerial::_sSceneDatabase*>* _sScene::pMapSceneDatabase = nullptr;
 _sShaderManagerBase* _sScene::pShaderManager = nullptr;
 _sSceneFrameBuffer* _sScene::_pPrimaryFrameBuffer = nullptr;
 _sScreenCoord _sScene::_resetViewport = {0, 0, 0, 0, -1, -1};
@@ -56,19 +60,52 @@ const _sSceneSeam kSceneSeam = {
 };
 const _sSceneSeamInstaller kSceneSeamInstaller(&kSceneSeam);
 
+// The scene databases bind their render states through the manager this class made: by the
+// state's shader name, then by its description word, then the nearest replacement.
+_sShader* seamShaderByName(_sShaderManagerBase* manager, const char* name) {
+  if (manager == nullptr || name == nullptr) return nullptr;
+  return static_cast<_sShaderManager*>(manager)->getShaderByName(name);
+}
+_sShader* seamShaderByDesc(_sShaderManagerBase* manager, unsigned long desc) {
+  if (manager == nullptr) return nullptr;
+  return manager->getShaderByDesc(static_cast<uint32_t>(desc));
+}
+_sShader* seamReplacementShader(_sShaderManagerBase* manager, unsigned long desc) {
+  if (manager == nullptr) return nullptr;
+  return static_cast<_sShaderManager*>(manager)->getReplacementShader(static_cast<uint32_t>(desc));
+}
+const _sShaderSeam kShaderSeam = {seamShaderByName, seamShaderByDesc, seamReplacementShader};
+
 }  // namespace
 
 void _sScene::initialize() {
   for (_sSceneManager*& manager : pSceneManagerList) manager = nullptr;
   for (_sLight*& light : pLightList) light = nullptr;
   pCurrentSceneManager = nullptr;
-  // The scene database's table and name map, and the shared packet pool, are reset here by
-  // their owners' parts of this class.
+  for (_sSerial::_sSceneDatabase*& database : pSceneDatabaseList) database = nullptr;
+  // A second start (the tests' reset) keeps the map object and empties it.
+  if (pMapSceneDatabase == nullptr) {
+    pMapSceneDatabase = new std::map<std::string, _sSerial::_sSceneDatabase*>;
+  } else {
+    pMapSceneDatabase->clear();
+  }
+  // The shared packet pool is reset here by its owner's part of this class.
 }
 
 void _sScene::terminate() {
-  // The scene managers, the scene databases and their name map are taken down here by their
-  // owners' parts of this class, in that order.
+  // The scene managers are taken down here by their owner's part of this class, first.
+  // Every loaded database is let go: the references beyond the two of a load (its serializer's
+  // and its loader's) first, then kill frees its GL objects, serializer and slot and drops one.
+  for (int32_t id = 0; id < kSceneDatabaseCount; ++id) {
+    _sSerial::_sSceneDatabase* database = pSceneDatabaseList[id];
+    if (database == nullptr) continue;
+    while (database->getRefCount() > 2) database->unlink();
+    database->kill();
+    // A database whose slot is not its own ID leaves it to be cleared here.
+    if (pSceneDatabaseList[id] == database) pSceneDatabaseList[id] = nullptr;
+  }
+  delete pMapSceneDatabase;
+  pMapSceneDatabase = nullptr;
 }
 
 void _sScene::initializeShader() {
@@ -79,10 +116,12 @@ void _sScene::initializeShader() {
     std::fprintf(stderr, "the default shaders could not be made from %s/shader/Cg\n", _sShaderManager::getShaderFilePath());
     std::exit(1);
   }
+  sShaderSeam_install(&kShaderSeam);
 }
 
 void _sScene::terminateShader() {
   if (pShaderManager == nullptr) return;
+  if (sShaderSeam_get() == &kShaderSeam) sShaderSeam_install(nullptr);
   pShaderManager->terminate();
   delete pShaderManager;
   pShaderManager = nullptr;

@@ -1,0 +1,196 @@
+// mkscenedb: the quad scene database built through the schema classes and written through the
+// serializer.
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_vertex_array.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/Serializer.h"
+#include "tools/ddswriter/DdsWriter.h"
+
+namespace mkscenedb {
+
+using namespace _sSerial;
+
+namespace {
+
+template <class X>
+X* make() {
+  return static_cast<X*>(X::getClassObject()->_create());
+}
+
+// The stream of the database in the extension's form; empty on failure.
+Bytes streamOf(_sSceneDatabase* db, const char* extension) {
+  kormelin::MemoryStream sink;
+  sink.initializeWriteBuffer(0);
+  kormelin::Serializer writer;
+  const std::string name = std::string("quad.") + extension;
+  if (!writer.serialize(db, name.c_str(), db->getName(), &sink)) return {};
+  return Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
+}
+
+}  // namespace
+
+bool parseArguments(const std::vector<std::string>& args, Options* options, std::string* error) {
+  *options = Options();
+  for (const std::string& a : args) {
+    if (a == "--separate") {
+      options->separate = true;
+    } else if (!a.empty() && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
+    } else if (options->output.empty()) {
+      options->output = a;
+    } else {
+      *error = "more than one output";
+      return false;
+    }
+  }
+  if (options->output.empty()) {
+    *error = "no output";
+    return false;
+  }
+  const size_t dot = options->output.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : options->output.substr(dot + 1);
+  if (ext != "zfo" && ext != "zfs" && ext != "zfz") {
+    *error = "the output must end in .zfo, .zfs or .zfz";
+    return false;
+  }
+  if (options->separate && ext == "zfz") {
+    *error = "a separate image follows a plain stream only";
+    return false;
+  }
+  return true;
+}
+
+std::string usage() { return "usage: mkscenedb [--separate] OUTPUT.{zfo,zfs,zfz}\n"; }
+
+Bytes quadDds() {
+  return ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) {
+    return kQuadTexel;
+  });
+}
+
+_sSceneDatabase* makeQuad(bool separate) {
+  _sSceneDatabase* db = make<_sSceneDatabase>();
+  db->setName("quad");
+  db->setFullName("quad");
+  db->setPlatform(1);
+  db->setVersion(0x04112904);
+  db->setConverterVersion("mkscenedb 1");
+
+  _sTextureImage* image = make<_sTextureImage>();
+  image->setName("quad.dds");
+  image->setFileName("quad.dds");
+  const Bytes dds = quadDds();
+  if (separate) {
+    image->setSeparateImageSize(kSeparateBlockSize);
+  } else {
+    image->readFileFromMemory(const_cast<uint8_t*>(dds.data()), dds.size());
+  }
+  db->addTextureImage(image);
+  image->unlink();
+
+  _sTexture* texture = make<_sTexture>();
+  texture->setName("quad");
+  texture->fileName.set("quad.dds");
+  texture->setTextureImage(image);
+  texture->wrapU = 2;
+  texture->wrapV = 2;
+  texture->minFilter = 1;
+  texture->magFilter = 1;
+  texture->mipFilter = 3;
+  texture->width = 4;
+  texture->height = 4;
+  texture->format = _sScene::kTEXTUREFORMAT_RGBA8;
+  db->addTexture(texture);
+  texture->unlink();
+
+  db->createGeometry(1);
+  _sGeometry* geometry = db->getGeometry(0);
+  geometry->setName("quad");
+  auto* vertices = make<_sVertexArrayPT>();
+  vertices->setVertexNumber(4);
+  auto* v = static_cast<_sVertexPT*>(vertices->getBuffer());
+  const float corner[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {corner[i][0], corner[i][1], 0.0f};
+    v[i].uv0 = {corner[i][0] + 0.5f, corner[i][1] + 0.5f};
+  }
+  geometry->vertexArray = vertices;  // the creation reference is the geometry's
+  geometry->vertexDesc = 0x21;
+  geometry->vertexNumber = 4;
+  geometry->strideSize = 20;
+  geometry->vertexSize = 80;
+
+  db->createDisplayList(1);
+  _sDisplayList* list = db->getDisplayList(0);
+  list->setName("quad");
+  list->geometry = geometry;
+  list->index.setArraySize(4);
+  for (int i = 0; i < 4; ++i) list->index._pData[i] = static_cast<unsigned short>(i);
+  list->createPrimitiveList(1);
+  _sPrimitiveList* strip = list->primitiveList[0];
+  strip->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+  strip->primitiveNumber = 2;
+  strip->indexStart = 0;
+  strip->indexNumber = 4;
+  strip->startNumber = 0;
+  strip->endNumber = 3;
+  strip->vertexNumber = 4;
+
+  db->createState(1);
+  _sState* state = db->getState(0);
+  state->setName("quad");
+  state->cullMode = 2;
+  state->shaderDesc = 0x10002;
+  state->texture.setArraySize(1);
+  state->texture.set(0, texture);
+
+  db->createShapeHeader(1);
+  _sShapeHeader* header = db->getShapeHeader(0);
+  header->setName("quad");
+  header->createShape(1);
+  _sShape* shape = header->shape[0];
+  shape->setName("quad");
+  shape->state = state;
+  shape->displayList = list;
+  return db;
+}
+
+Bytes quadFile(const char* extension, bool separate) {
+  _sSceneDatabase* db = makeQuad(separate);
+  Bytes file = streamOf(db, extension);
+  if (separate && !file.empty()) {
+    // The offset is a fixed-width member: recording it does not move the stream's end.
+    db->getTextureImage(0)->setSeparateImageOffset(file.size());
+    file = streamOf(db, extension);
+    const Bytes dds = quadDds();
+    file.insert(file.end(), dds.begin(), dds.end());
+    file.resize(file.size() + (kSeparateBlockSize - dds.size()), 0);
+  }
+  db->unlink();
+  return file;
+}
+
+bool writeQuad(const std::string& path, bool separate) {
+  if (!separate) {
+    // Through the file handler of the extension, which compresses a .zfz.
+    _sSceneDatabase* db = makeQuad(false);
+    kormelin::Serializer writer;
+    const bool written = writer.serialize(db, path.c_str(), db->getName(), nullptr);
+    db->unlink();
+    return written;
+  }
+  const Bytes file = quadFile("zfo", true);
+  if (file.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace mkscenedb

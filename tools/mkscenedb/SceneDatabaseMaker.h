@@ -1,0 +1,55 @@
+// mkscenedb's work: the test scene database "quad" of the data tree, one textured square in a
+// scene database stream, as the loaders, the tests and the fuzz seeds use it.
+//
+//   mkscenedb [--separate] OUTPUT
+//     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
+//     --separate    the texture's pixels as a separate image after the stream (plain only)
+//   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
+//
+// The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"
+// (a 4 x 4 BGRA8 DDS file of one colour, kQuadTexel); texture "quad" of that image, clamped,
+// linear, without mipmaps; a position-and-UV geometry of 4 vertices spanning -0.5 to 0.5 in x
+// and y; a display list with the strip 0 1 2 3; a state drawing both faces with shader
+// description 0x10002 and the texture; one shape; one shape header "quad".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
+namespace mkscenedb {
+
+using Bytes = std::vector<uint8_t>;
+
+// The one colour of the quad's texture, as 0xAARRGGBB (stored B, G, R, A).
+constexpr uint32_t kQuadTexel = 0xFF3399CCu;
+// The separate image's block: the DDS file (128-byte header, 64 bytes of texels) and fill.
+constexpr uint32_t kSeparateBlockSize = 256;
+
+struct Options {
+  std::string output;
+  bool separate = false;
+};
+
+// The arguments after the program name; false with a message for bad ones.
+bool parseArguments(const std::vector<std::string>& args, Options* options, std::string* error);
+std::string usage();
+
+// The quad database, with one reference for the caller; its image holds the DDS file, or
+// records the separate block (size kSeparateBlockSize, offset still 0).
+_sSerial::_sSceneDatabase* makeQuad(bool separate);
+// The DDS file of the quad's texture.
+Bytes quadDds();
+// The whole file as a plain stream (extension "zfo" or "zfs"), as a memory image is: the
+// stream and, for a separate image, its block (the offset recorded is the stream's length).
+// Empty on failure.
+Bytes quadFile(const char* extension, bool separate);
+// Writes the quad to the path, in the form its extension chooses (a separate image: plain,
+// with its block); false when it cannot.
+bool writeQuad(const std::string& path, bool separate);
+
+}  // namespace mkscenedb

@@ -1,0 +1,26 @@
+// mkscenedb: writes the test scene database "quad" (.zfo, .zfs or .zfz). The command line is
+// described in SceneDatabaseMaker.h.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kormelin/System.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  mkscenedb::Options options;
+  std::string error;
+  if (!mkscenedb::parseArguments(args, &options, &error)) {
+    std::fprintf(stderr, "mkscenedb: %s\n%s", error.c_str(), mkscenedb::usage().c_str());
+    return 1;
+  }
+  kormelin::System::initializeSystem(0, nullptr);
+  const bool written = mkscenedb::writeQuad(options.output, options.separate);
+  kormelin::System::terminateSystem();
+  if (!written) {
+    std::fprintf(stderr, "mkscenedb: cannot write %s\n", options.output.c_str());
+    return 3;
+  }
+  return 0;
+}

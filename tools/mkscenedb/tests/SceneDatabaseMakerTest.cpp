@@ -1,0 +1,149 @@
+// mkscenedb: its arguments, and the program writing the quad in each form, read back through
+// the scene database's reader object by object; the separate form's block after the stream.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_vertex_array.h"
+#include "kormelin/Serializer.h"
+#include "kormelin/System.h"
+#include "platform/tests/TempDir.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+using _sSerial::_sSceneDatabase;
+
+TEST(MkSceneDbArguments, AcceptedAndRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    bool separate;
+  };
+  const Case cases[] = {
+      {{"quad.zfo"}, true, false},         {{"--separate", "quad.zfo"}, true, true},
+      {{"quad.zfz"}, true, false},         {{"quad.zfs"}, true, false},
+      {{"--separate", "quad.zfz"}, false, false}, {{}, false, false},
+      {{"quad.dds"}, false, false},        {{"a.zfo", "b.zfo"}, false, false},
+      {{"--bold", "quad.zfo"}, false, false},
+  };
+  for (const Case& c : cases) {
+    mkscenedb::Options o;
+    std::string error;
+    EXPECT_EQ(mkscenedb::parseArguments(c.args, &o, &error), c.ok) << (c.args.empty() ? "" : c.args.back());
+    EXPECT_EQ(c.ok ? o.separate : c.separate, c.separate);
+    EXPECT_EQ(error.empty(), c.ok);
+  }
+}
+
+std::vector<uint8_t> readAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  unsigned char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes;
+}
+
+class MkSceneDb : public ::testing::Test {
+protected:
+  void SetUp() override { kormelin::System::initializeSystem(0, nullptr); }
+  void TearDown() override {
+    while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+  }
+  int run(const std::string& args) {
+    const std::string command = std::string(MKSCENEDB_PATH) + " " + args;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const vantortest::TempDir _dir{"mkscenedb-"};
+};
+
+TEST_F(MkSceneDb, TheProgramWritesTheQuadInEachForm) {
+  EXPECT_EQ(run("--bold x.zfo 2>/dev/null"), 1);
+  EXPECT_EQ(run(_dir.file("missing/quad.zfo") + " 2>/dev/null"), 3);
+  for (const char* name : {"quad.zfo", "quad.zfz"}) {
+    const std::string path = _dir.file(name);
+    ASSERT_EQ(run(path), 0) << name;
+    kormelin::Serializer* serializer = new kormelin::Serializer;
+    _sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u) << name;
+    EXPECT_STREQ(db->getName(), "quad");
+    EXPECT_EQ(db->getPlatform(), 1u);
+    EXPECT_EQ(db->getVersion(), 0x04112904u);
+    ASSERT_EQ(db->getTextureImageNumber(), 1);
+    const std::vector<uint8_t> dds = mkscenedb::quadDds();
+    ASSERT_EQ(db->getTextureImage(0)->getFileSize(), dds.size());
+    EXPECT_EQ(std::memcmp(db->getTextureImage(0)->getTexFile(), dds.data(), dds.size()), 0);
+    EXPECT_FALSE(db->getTextureImage(0)->isSeparateImage());
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    const _sSerial::_sTexture* t = db->getTexture(0);
+    EXPECT_STREQ(t->getName(), "quad");
+    EXPECT_STREQ(t->fileName.getText(), "quad.dds");
+    EXPECT_EQ(t->getTextureImage(), db->getTextureImage(0));
+    EXPECT_EQ(t->wrapU, 2);
+    EXPECT_EQ(t->wrapV, 2);
+    EXPECT_EQ(t->minFilter, 1);
+    EXPECT_EQ(t->magFilter, 1);
+    EXPECT_EQ(t->mipFilter, 3);
+    ASSERT_EQ(db->getGeometryNumber(), 1);
+    const _sSerial::_sGeometry* g = db->getGeometry(0);
+    EXPECT_EQ(g->vertexDesc, 0x21u);
+    EXPECT_EQ(g->strideSize, 20u);
+    EXPECT_EQ(g->vertexSize, 80u);
+    ASSERT_NE(g->vertexArray, nullptr);
+    EXPECT_EQ(g->vertexArray->getVertexNumber(), 4u);
+    const auto* v = static_cast<const _sSerial::_sVertexPT*>(g->vertexArray->getBuffer());
+    EXPECT_FLOAT_EQ(v[3].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(v[0].uv0.y, 0.0f);
+    ASSERT_EQ(db->getDisplayListNumber(), 1);
+    const _sSerial::_sDisplayList* list = db->getDisplayList(0);
+    ASSERT_EQ(list->index._size, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list->index._pData[i], i);
+    EXPECT_EQ(list->geometry, g);
+    ASSERT_EQ(list->primitiveList._size, 1);
+    EXPECT_EQ(list->primitiveList[0]->primitiveType, 4u);
+    ASSERT_EQ(db->getStateNumber(), 1);
+    EXPECT_EQ(db->getState(0)->cullMode, 2);
+    EXPECT_EQ(db->getState(0)->shaderDesc, 0x10002u);
+    EXPECT_EQ(db->getState(0)->getTexture(0), t);
+    ASSERT_EQ(db->getShapeHeaderNumber(), 1);
+    EXPECT_STREQ(db->getShapeHeader(0)->getName(), "quad");
+    ASSERT_EQ(db->getShapeHeader(0)->getShapeNumber(), 1);
+    EXPECT_EQ(db->getShapeHeader(0)->shape[0]->getState(), db->getState(0));
+    EXPECT_EQ(db->getShapeHeader(0)->shape[0]->getDisplayList(), list);
+    db->kill();
+  }
+}
+
+TEST_F(MkSceneDb, TheSeparateFormPutsTheImageAfterTheStream) {
+  const std::string path = _dir.file("separate.zfo");
+  ASSERT_EQ(run("--separate " + path), 0);
+  const std::vector<uint8_t> file = readAll(path);
+  ASSERT_GT(file.size(), 16u + mkscenedb::kSeparateBlockSize);
+  const uint32_t body = file[8] | file[9] << 8 | file[10] << 16 | static_cast<uint32_t>(file[11]) << 24;
+  const size_t streamEnd = 16 + body;
+  ASSERT_EQ(file.size(), streamEnd + mkscenedb::kSeparateBlockSize);
+  const std::vector<uint8_t> dds = mkscenedb::quadDds();
+  EXPECT_EQ(std::memcmp(file.data() + streamEnd, dds.data(), dds.size()), 0);
+
+  kormelin::Serializer* serializer = new kormelin::Serializer;
+  _sSceneDatabase* db = nullptr;
+  ASSERT_EQ(_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+  EXPECT_TRUE(db->isSeparateImage());
+  EXPECT_EQ(db->getSeparateImageOffset(), streamEnd);
+  EXPECT_EQ(db->getSeparateImageSize(), mkscenedb::kSeparateBlockSize);
+  EXPECT_EQ(db->getTextureImage(0)->getFileSize(), 0u);
+  db->kill();
+}
+
+}  // namespace
