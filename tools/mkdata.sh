@@ -6,11 +6,15 @@
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
+#   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
+#                       (placeholder words, Shift-JIS, normalised form), from mkngword
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
+mkngword="$build/tools/mkngword/mkngword"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
+[ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -28,4 +32,10 @@ out="$data/TEST/vyntFont_dummy.dfo"
 if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   "$mkfontdb" --quiet --size 12 --chars 20-7E "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
+fi
+
+mkdir -p "$data/GAME"
+if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.txt" ] ||
+   [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
+  "$mkngword" "$data/GAME"
 fi

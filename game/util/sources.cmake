@@ -1,22 +1,34 @@
 # game/util: the game's utilities: files and settings, text, time and value helpers, the command
-# queue, delayed callbacks, the ring buffer, small tasks, the job thread pool and action
-# parameters.
+# queue, delayed callbacks, the ring buffer, small tasks, the job thread pool, action
+# parameters, geometry, course paths and corners, the wavelet transform, GIF and TGA images and
+# the bad-word checker.
 list(APPEND GAME_SOURCES
   util/ActionParam.cpp
+  util/Arith.cpp
+  util/Arith_shapes.cpp
   util/CommandQueue.cpp
+  util/CornerSegment.cpp
   util/DebugMemDiff.cpp
   util/DelayCallbackManager.cpp
   util/FileUtil.cpp
+  util/GIFImage.cpp
+  util/GIFImage_lzw.cpp
+  util/GIFImage_palette.cpp
   util/JobDesc.cpp
   util/JobThread.cpp
+  util/NGWordChecker.cpp
+  util/PathUtil.cpp
+  util/PathUtil_search.cpp
   util/PetitTask.cpp
   util/PetitTaskManager.cpp
   util/RingQueueBuffer.cpp
   util/SettingFile.cpp
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
+  util/TGAImage.cpp
   util/Utility_text.cpp
   util/Utility_time.cpp
   util/Utility_value.cpp
+  util/Wavelet.cpp
   util/WorkerThread.cpp
 )
