@@ -213,8 +213,12 @@ public:
       cString(const cString&) = delete;
       cString& operator=(const cString&) = delete;
 
+      // Replaces the bytes, keeping the block when it is large enough.
+      void assign(const uint8_t* bytes, uint32_t length);
+
       uint8_t* pBytes;
       uint32_t ulLength;
+      uint32_t ulCapacity;  // bytes of the block
     };
 
     cDictionary();
@@ -222,10 +226,14 @@ public:
     cDictionary(const cDictionary&) = delete;
     cDictionary& operator=(const cDictionary&) = delete;
 
-    // Frees every string; capacity last - first (1 when last is not above first).
+    // Empties the list (the strings' blocks kept for reuse); capacity last - first (1 when last
+    // is not above first).
     void initialize(uint16_t first, uint16_t last);
     // False when full; otherwise appends a copy (an empty string for null or 0 bytes).
     bool add(const uint8_t* bytes, uint32_t count);
+    // add for a string whose first count - 1 bytes are the string of code prefix (or that one
+    // byte), as an LZW run adds them: the index learns it without walking the prefix again.
+    bool addExtension(const uint8_t* bytes, uint32_t count, uint16_t prefix);
     // One byte: its value. Otherwise the first string of that length and bytes: first + its
     // position. False when there is none.
     bool find(const uint8_t* bytes, uint32_t count, uint16_t& code) const;
@@ -234,6 +242,9 @@ public:
     // one's prefix is in the dictionary or a single byte).
     int32_t findNext(uint16_t prefix, uint8_t byte) const;
     void destroy();
+    // Empties the list like destroy, but keeps the strings' blocks for the next adds: an LZW
+    // run after run fills the same number of strings of similar lengths.
+    void recycle();
     void dump() const {}
 
     uint32_t getCount() const { return static_cast<uint32_t>(apStrings.size()); }
@@ -242,8 +253,12 @@ public:
   private:
     void clearIndex();
     void indexString(const uint8_t* bytes, uint32_t count, uint16_t code);
+    void indexExtension(uint16_t prefix, uint8_t byte, uint16_t code);
+
+    cString* newString(const uint8_t* bytes, uint32_t count);
 
     std::vector<cString*> apStrings;
+    std::vector<cString*> apSpare;  // recycled strings
     uint16_t usFirstCode;
     uint16_t usCapacity;
     // Open addressing over (prefix code, byte) -> code + 1 (0: empty slot).

@@ -7,14 +7,22 @@
 // String ---------------------------------------------------------------------------------------
 
 cLZWCompressor::cDictionary::cString::cString(const uint8_t* bytes, uint32_t length)
-    : pBytes(nullptr), ulLength(0) {
-  if (bytes == nullptr || length == 0) return;
-  pBytes = new uint8_t[length];
-  std::memcpy(pBytes, bytes, length);
-  ulLength = length;
+    : pBytes(nullptr), ulLength(0), ulCapacity(0) {
+  assign(bytes, length);
 }
 
 cLZWCompressor::cDictionary::cString::~cString() { delete[] pBytes; }
+
+void cLZWCompressor::cDictionary::cString::assign(const uint8_t* bytes, uint32_t length) {
+  if (bytes == nullptr) length = 0;
+  if (length > ulCapacity) {
+    delete[] pBytes;
+    pBytes = new uint8_t[length];
+    ulCapacity = length;
+  }
+  if (length != 0) std::memcpy(pBytes, bytes, length);
+  ulLength = length;
+}
 
 // Dictionary -----------------------------------------------------------------------------------
 
@@ -36,8 +44,24 @@ cLZWCompressor::cDictionary::~cDictionary() { destroy(); }
 
 void cLZWCompressor::cDictionary::destroy() {
   for (cString* s : apStrings) delete s;
+  for (cString* s : apSpare) delete s;
+  apStrings.clear();
+  apSpare.clear();
+  clearIndex();
+}
+
+void cLZWCompressor::cDictionary::recycle() {
+  apSpare.insert(apSpare.end(), apStrings.begin(), apStrings.end());
   apStrings.clear();
   clearIndex();
+}
+
+cLZWCompressor::cDictionary::cString* cLZWCompressor::cDictionary::newString(const uint8_t* bytes, uint32_t count) {
+  if (apSpare.empty()) return new cString(bytes, count);
+  cString* s = apSpare.back();
+  apSpare.pop_back();
+  s->assign(bytes, count);
+  return s;
 }
 
 void cLZWCompressor::cDictionary::clearIndex() {
@@ -45,7 +69,7 @@ void cLZWCompressor::cDictionary::clearIndex() {
 }
 
 void cLZWCompressor::cDictionary::initialize(uint16_t first, uint16_t last) {
-  destroy();
+  recycle();  // the strings are gone from the list; their blocks serve the next adds
   usFirstCode = first;
   usCapacity = last > first ? static_cast<uint16_t>(last - first) : 1;
   apStrings.reserve(usCapacity);
@@ -59,22 +83,34 @@ void cLZWCompressor::cDictionary::initialize(uint16_t first, uint16_t last) {
 bool cLZWCompressor::cDictionary::add(const uint8_t* bytes, uint32_t count) {
   if (apStrings.size() >= usCapacity) return false;
   const uint16_t code = static_cast<uint16_t>(usFirstCode + apStrings.size());
-  apStrings.push_back(new cString(bytes, count));
+  apStrings.push_back(newString(bytes, count));
   if (bytes != nullptr && count >= 2) indexString(bytes, count, code);
   return true;
 }
 
 void cLZWCompressor::cDictionary::indexString(const uint8_t* bytes, uint32_t count, uint16_t code) {
-  if (aIndexKeys.empty()) {
-    aIndexKeys.assign(indexSlots(usCapacity), 0u);
-    aIndexCodes.assign(aIndexKeys.size(), 0);
-  }
   // The prefix's code: a single byte, or the walk through the strings before it. A string
   // whose prefix was never added cannot be met by the walk and is left out of the index.
   int32_t prefix = bytes[0];
   for (uint32_t i = 1; i + 1 < count && prefix >= 0; ++i) prefix = findNext(static_cast<uint16_t>(prefix), bytes[i]);
   if (prefix < 0) return;
-  const uint32_t key = (static_cast<uint32_t>(prefix) << 8 | bytes[count - 1]) + 1;
+  indexExtension(static_cast<uint16_t>(prefix), bytes[count - 1], code);
+}
+
+bool cLZWCompressor::cDictionary::addExtension(const uint8_t* bytes, uint32_t count, uint16_t prefix) {
+  if (apStrings.size() >= usCapacity) return false;
+  const uint16_t code = static_cast<uint16_t>(usFirstCode + apStrings.size());
+  apStrings.push_back(newString(bytes, count));
+  if (bytes != nullptr && count >= 2) indexExtension(prefix, bytes[count - 1], code);
+  return true;
+}
+
+void cLZWCompressor::cDictionary::indexExtension(uint16_t prefix, uint8_t byte, uint16_t code) {
+  if (aIndexKeys.empty()) {
+    aIndexKeys.assign(indexSlots(usCapacity), 0u);
+    aIndexCodes.assign(aIndexKeys.size(), 0);
+  }
+  const uint32_t key = (static_cast<uint32_t>(prefix) << 8 | byte) + 1;
   const uint32_t mask = static_cast<uint32_t>(aIndexKeys.size()) - 1;
   for (uint32_t slot = hashKey(key, mask);; slot = (slot + 1) & mask) {
     if (aIndexKeys[slot] == key) return;  // the first of equal strings keeps its code
@@ -146,8 +182,8 @@ size_t cLZWCompressor::compress(const uint8_t* bytes, size_t count) {
       candidate = static_cast<uint16_t>(next);
       ++length;
     }
-    if (length < remaining && !dictionary.add(bytes + position, static_cast<uint32_t>(length + 1))) {
-      dictionary.destroy();
+    if (length < remaining && !dictionary.addExtension(bytes + position, static_cast<uint32_t>(length + 1), candidate)) {
+      dictionary.recycle();
       return position;  // full: this match starts the next run
     }
     aCodes.push_back(candidate);

@@ -32,6 +32,14 @@ cPathUtil::~cPathUtil() = default;
 void cPathUtil::unload() {
   aRecords.clear();
   aRecords.shrink_to_fit();
+  for (std::vector<float>* v : {&aPositionX, &aPositionY, &aPositionZ}) {
+    v->clear();
+    v->shrink_to_fit();
+  }
+  aBlockBoxes.clear();
+  aBlockBoxes.shrink_to_fit();
+  aGroupBoxes.clear();
+  aGroupBoxes.shrink_to_fit();
   slCount = 0;
   fTotalLength = 0.0f;
   bClosed = false;
@@ -70,6 +78,15 @@ bool cPathUtil::loadFromMemory(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < aRecords.size(); ++i, p += 4) aRecords[i] = readF32(p);
   std::memcpy(aHeader, data, kHeaderSize);
   slCount = static_cast<int32_t>(count);
+  aPositionX.resize(static_cast<size_t>(count));
+  aPositionY.resize(static_cast<size_t>(count));
+  aPositionZ.resize(static_cast<size_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    aPositionX[i] = aRecords[i * floats];
+    aPositionY[i] = aRecords[i * floats + 1];
+    aPositionZ[i] = aRecords[i * floats + 2];
+  }
+  buildBlockBoxes();
 
   if (slCount > 0) {
     bClosed = distanceSq(getPoint(0), getPoint(slCount - 1)) < 100.0f;
@@ -78,6 +95,43 @@ bool cPathUtil::loadFromMemory(const uint8_t* data, size_t size) {
     fTotalLength = total;
   }
   return true;
+}
+
+void cPathUtil::buildBlockBoxes() {
+  const float inf = std::numeric_limits<float>::infinity();
+  aBlockBoxes.clear();
+  for (int32_t first = 0; first < slCount; first += kBlockPoints) {
+    // Coordinates that are not numbers stay out of the box: such a point is never the nearest.
+    sBlockBox box{inf, inf, inf, -inf, -inf, -inf};
+    const int32_t end = slCount - first < kBlockPoints ? slCount : first + kBlockPoints;
+    for (int32_t i = first; i < end; ++i) {
+      const float x = aPositionX[i];
+      const float y = aPositionY[i];
+      const float z = aPositionZ[i];
+      if (x < box.minX) box.minX = x;
+      if (x > box.maxX) box.maxX = x;
+      if (y < box.minY) box.minY = y;
+      if (y > box.maxY) box.maxY = y;
+      if (z < box.minZ) box.minZ = z;
+      if (z > box.maxZ) box.maxZ = z;
+    }
+    aBlockBoxes.push_back(box);
+  }
+  aGroupBoxes.clear();
+  for (size_t first = 0; first < aBlockBoxes.size(); first += kGroupBlocks) {
+    sBlockBox group{inf, inf, inf, -inf, -inf, -inf};
+    const size_t end = aBlockBoxes.size() - first < kGroupBlocks ? aBlockBoxes.size() : first + kGroupBlocks;
+    for (size_t k = first; k < end; ++k) {
+      const sBlockBox& b = aBlockBoxes[k];
+      if (b.minX < group.minX) group.minX = b.minX;
+      if (b.maxX > group.maxX) group.maxX = b.maxX;
+      if (b.minY < group.minY) group.minY = b.minY;
+      if (b.maxY > group.maxY) group.maxY = b.maxY;
+      if (b.minZ < group.minZ) group.minZ = b.minZ;
+      if (b.maxZ > group.maxZ) group.maxZ = b.maxZ;
+    }
+    aGroupBoxes.push_back(group);
+  }
 }
 
 int32_t cPathUtil::wrapIndex(int64_t k) const {
@@ -206,7 +260,9 @@ void cPathUtil::getPointByLerp(float a, float s, bool wrap, _sVector3d& out) con
   }
   float finalIndex = a;
   _sVector3d position = getPoint(static_cast<int32_t>(index));
-  int32_t idleSteps = 0;  // steps of length 0 in a row: a loop of coincident points ends
+  // Steps that use up nothing in a row (a length of 0, or one too small to change the rest):
+  // a whole loop of them ends the walk where it stands.
+  int32_t idleSteps = 0;
   while (remaining > 0.0f) {
     const int64_t next = clampOrWrap(forward ? index + 1 : index - 1);
     if (!wrap && next == index) {
@@ -215,13 +271,15 @@ void cPathUtil::getPointByLerp(float a, float s, bool wrap, _sVector3d& out) con
     }
     const _sVector3d target = getPoint(static_cast<int32_t>(next));
     const float m = distance(position, target);
-    if (m > 0.0f && remaining > m) {
-      remaining -= m;
-      idleSteps = 0;
-    } else if (m > 0.0f) {
+    if (m > 0.0f && !(remaining > m)) {
       const float part = remaining / m;
       finalIndex = forward ? static_cast<float>(index) + part : static_cast<float>(index) - part;
       break;
+    }
+    const float before = remaining;
+    if (m > 0.0f) remaining -= m;
+    if (remaining != before) {
+      idleSteps = 0;
     } else if (++idleSteps > slCount) {
       finalIndex = static_cast<float>(next);
       break;

@@ -116,8 +116,24 @@ private:
   // x brought into 0 to count (exclusive); 0 for a value that is not a number.
   float wrapFraction(float x) const;
   uint32_t recordFloats() const { return isVertexPath() ? 12u : 4u; }
+  // The first point whose squared distance to q is below bound, or -1; its squared distance
+  // in bestSq. The searches of every car in every frame run through it.
+  int32_t nearestPoint(const _sSerial::_sVector3d& q, float bound, float& bestSq) const;
 
   std::vector<float> aRecords;
+  // The positions again, one array a coordinate, and the box around each block of 16 points,
+  // for the nearest-point scans.
+  static constexpr int32_t kBlockPoints = 16;
+  struct sBlockBox {
+    float minX, minY, minZ, maxX, maxY, maxZ;
+  };
+  static constexpr int32_t kGroupBlocks = 16;  // blocks under one box of the second level
+  void buildBlockBoxes();
+  std::vector<float> aPositionX;
+  std::vector<float> aPositionY;
+  std::vector<float> aPositionZ;
+  std::vector<sBlockBox> aBlockBoxes;
+  std::vector<sBlockBox> aGroupBoxes;
   float fTotalLength;
   bool bClosed;
   uint8_t aHeader[kHeaderSize];

@@ -2,6 +2,7 @@
 // direction, the local frame and the distances along the path.
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "game/util/Arith.h"
 #include "game/util/Arith_local.h"
@@ -22,17 +23,108 @@ float clampCosine(float c) {
 
 }  // namespace
 
-int32_t cPathUtil::searchPoint(const _sVector3d& q, int32_t /*unused*/, int32_t step) const {
-  if (slCount <= 0) return -1;
-  int32_t best = -1;
-  float bestSq = 1000000.0f;
-  for (int32_t i = 0; i < slCount; ++i) {
-    const float d = distanceSq(getPoint(i), q);
-    if (d < bestSq) {
-      bestSq = d;
-      best = i;
+namespace {
+
+// The distance term of one axis from q to a box: 0 inside, else to the nearer face. Rounding is
+// monotonic, so for every point of the box this is at most the point's own term as the scan
+// computes it (fl(p - q) squared), and the sums below keep that order: a block whose bound is
+// above the best distance holds no point as near.
+float axisGap(float q, float low, float high) {
+  const float below = low - q;
+  const float above = q - high;
+  const float gap = below > above ? below : above;
+  return gap > 0.0f ? gap : 0.0f;
+}
+
+}  // namespace
+
+int32_t cPathUtil::nearestPoint(const _sVector3d& q, float bound, float& bestSq) const {
+  // The answer of a plain scan in index order (the first point of the smallest squared
+  // distance below bound), found by visiting the most promising block first and then only the
+  // groups and blocks whose box could hold a point as near; of equal distances the smaller
+  // index wins, whatever the order of the visits.
+  const int32_t blocks = static_cast<int32_t>(aBlockBoxes.size());
+  const int32_t groups = static_cast<int32_t>(aGroupBoxes.size());
+  float best = bound;
+  int32_t bestIndex = -1;
+  auto better = [&](float d, int32_t i) {
+    if (bestIndex < 0) return d < best;
+    return d < best || (d == best && i < bestIndex);
+  };
+  auto scanBlock = [&](int32_t block) {
+    const int32_t first = block * kBlockPoints;
+    const int32_t end = slCount - first < kBlockPoints ? slCount : first + kBlockPoints;
+    for (int32_t i = first; i < end; ++i) {
+      const float dx = aPositionX[i] - q.x;
+      const float dy = aPositionY[i] - q.y;
+      const float dz = aPositionZ[i] - q.z;
+      const float d = dx * dx + dy * dy + dz * dz;  // as distanceSq computes it
+      if (better(d, i)) {
+        best = d;
+        bestIndex = i;
+      }
+    }
+  };
+  auto boxBound = [&](const sBlockBox& b) {
+    const float gx = axisGap(q.x, b.minX, b.maxX);
+    const float gy = axisGap(q.y, b.minY, b.maxY);
+    const float gz = axisGap(q.z, b.minZ, b.maxZ);
+    return gx * gx + gy * gy + gz * gz;
+  };
+  // A bound that is not a number (a query that is not one) never skips.
+  auto skip = [&](int32_t firstPoint, float lower) {
+    if (bestIndex < 0) return lower >= best;
+    return lower > best || (lower == best && firstPoint > bestIndex);
+  };
+  auto groupBlocks = [&](int32_t group, int32_t& first, int32_t& end) {
+    first = group * kGroupBlocks;
+    end = blocks - first < kGroupBlocks ? blocks : first + kGroupBlocks;
+  };
+
+  // A first guess: the nearest block of the nearest group.
+  int32_t startBlock = -1;
+  {
+    int32_t nearestGroup = 0;
+    float lowest = std::numeric_limits<float>::infinity();
+    for (int32_t g = 0; g < groups; ++g) {
+      const float lower = boxBound(aGroupBoxes[g]);
+      if (lower < lowest) {
+        lowest = lower;
+        nearestGroup = g;
+      }
+    }
+    int32_t first = 0;
+    int32_t end = 0;
+    if (groups > 0) groupBlocks(nearestGroup, first, end);
+    lowest = std::numeric_limits<float>::infinity();
+    for (int32_t k = first; k < end; ++k) {
+      const float lower = boxBound(aBlockBoxes[k]);
+      if (lower < lowest) {
+        lowest = lower;
+        startBlock = k;
+      }
+    }
+    if (startBlock >= 0) scanBlock(startBlock);
+  }
+  for (int32_t g = 0; g < groups; ++g) {
+    int32_t first = 0;
+    int32_t end = 0;
+    groupBlocks(g, first, end);
+    if (skip(first * kBlockPoints, boxBound(aGroupBoxes[g]))) continue;
+    for (int32_t k = first; k < end; ++k) {
+      if (k == startBlock) continue;
+      if (skip(k * kBlockPoints, boxBound(aBlockBoxes[k]))) continue;
+      scanBlock(k);
     }
   }
+  bestSq = best;
+  return bestIndex;
+}
+
+int32_t cPathUtil::searchPoint(const _sVector3d& q, int32_t /*unused*/, int32_t step) const {
+  if (slCount <= 0) return -1;
+  float bestSq = 0.0f;
+  const int32_t best = nearestPoint(q, 1000000.0f, bestSq);
   if (best < 0) return -1;
   if (bestSq <= 0.0001f) return best;
   const float ahead = distanceSq(q, getPoint(wrapIndex(static_cast<int64_t>(best) + step)));
@@ -55,15 +147,9 @@ float cPathUtil::searchPointEx(const _sVector3d& q, int32_t unused) const {
 float cPathUtil::searchPointByArc(const _sVector3d& q, bool wrap) const {
   if (slCount <= 0) return -1.0f;
   const int32_t last = slCount - 1;
-  int32_t b = 0;
-  float bestSq = FLT_MAX;
-  for (int32_t i = 0; i < slCount; ++i) {
-    const float d = distanceSq(getPoint(i), q);
-    if (d < bestSq) {
-      bestSq = d;
-      b = i;
-    }
-  }
+  float bestSq = 0.0f;
+  int32_t b = nearestPoint(q, FLT_MAX, bestSq);
+  if (b < 0) b = 0;  // every distance beyond the largest float, or not a number
   int32_t h = 0;
   int32_t g = 0;
   if (wrap) {

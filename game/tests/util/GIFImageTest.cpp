@@ -286,6 +286,68 @@ TEST(GameUtilGIF, LargePictureDecodesToOurPaletteAndIndices) {
   EXPECT_EQ(output(gif), out);
 }
 
+// The LZW stage as the format describes it: each run searches the dictionary's strings by
+// length with cDictionary::find, one length after another, and adds with cDictionary::add.
+Bytes referenceStream(const Bytes& indices) {
+  cGIFImage::cPacker packer;
+  packer.initialize(9, 0);
+  size_t position = 0;
+  while (position < indices.size()) {
+    packer.addCode(256);
+    cLZWCompressor::cDictionary dictionary;
+    dictionary.initialize(258, 511);
+    while (position < indices.size()) {
+      const size_t remaining = indices.size() - position;
+      uint16_t candidate = indices[position];
+      size_t length = 1;
+      uint16_t code = 0;
+      while (length < remaining && dictionary.find(&indices[position], static_cast<uint32_t>(length + 1), code)) {
+        candidate = code;
+        ++length;
+      }
+      if (length < remaining && !dictionary.add(&indices[position], static_cast<uint32_t>(length + 1))) break;
+      packer.addCode(candidate);
+      position += length;
+    }
+  }
+  packer.addCode(257);
+  return packer.getBytes();
+}
+
+uint64_t fnv1a(const Bytes& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+TEST(GameUtilGIF, IndexedDictionaryCodesAsTheStringSearch) {
+  uint32_t seed = 99;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  std::vector<Bytes> maps;
+  maps.push_back(Bytes(70000, 3));  // long runs
+  Bytes noise(30000);
+  for (uint8_t& b : noise) b = static_cast<uint8_t>(next() % 128);
+  maps.push_back(noise);
+  Bytes screen;
+  for (uint32_t y = 0; y < 120; ++y) {
+    for (uint32_t x = 0; x < 200; ++x) screen.push_back(static_cast<uint8_t>(((x / 3 + y / 2) % 40) + (next() % 7 == 0 ? 1 : 0)));
+  }
+  maps.push_back(screen);
+  maps.push_back(Bytes{5});
+  for (const Bytes& map : maps) {
+    Bytes packed;
+    cGIFImage::compressIndexMap(map.data(), map.size(), packed);
+    EXPECT_EQ(packed, referenceStream(map)) << map.size();
+  }
+  // The whole file of a fixed picture, pinned.
+  constexpr uint32_t kWidth = 640;
+  constexpr uint32_t kHeight = 480;
+  EXPECT_EQ(fnv1a(compressed(kWidth, kHeight, bigPicture(kWidth, kHeight))), 0x636B4683A8AAE041ull);
+}
+
 struct CompressJob : cJobDesc {
   cGIFImage image;
 };

@@ -357,4 +357,61 @@ TEST_F(GameUtilPath, RayPickWithAndWithoutAFrustum) {
   EXPECT_EQ(path.searchPointByRay(origin, down, &frustum, 1.0f), -1.0f);
 }
 
+// The nearest point as the plain scan finds it: the first of the smallest squared distance
+// below the bound.
+int32_t plainNearest(const cPathUtil& path, const _sVector3d& q, float bound) {
+  int32_t best = -1;
+  float bestSq = bound;
+  for (int32_t i = 0; i < path.getCount(); ++i) {
+    const _sVector3d p = path.getPoint(i);
+    const float dx = p.x - q.x;
+    const float dy = p.y - q.y;
+    const float dz = p.z - q.z;
+    const float d = dx * dx + dy * dy + dz * dz;
+    if (d < bestSq) {
+      bestSq = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+TEST_F(GameUtilPath, NearestPointSearchesAgreeWithAPlainScan) {
+  // A winding course with repeated stretches (points that lie on top of each other, so that
+  // ties must go to the first), a few points far off, and a length that leaves a partial block.
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  std::vector<PathPoint> points;
+  for (int i = 0; i < 1237; ++i) {
+    const float a = static_cast<float>(i) * 0.01f;
+    points.push_back({800.0f * std::cos(a) + 30.0f * std::sin(a * 9.0f), 5.0f * std::sin(a * 3.0f),
+                      600.0f * std::sin(a * 2.0f), 0.0f});
+  }
+  for (int i = 0; i < 40; ++i) points[900 + i] = points[100 + i];  // the same stretch twice
+  points[500] = {1e6f, 0.0f, 0.0f, 0.0f};
+  loadPoints(points);
+  for (int k = 0; k < 3000; ++k) {
+    _sVector3d q;
+    if (k % 3 == 0) {
+      const _sVector3d p = path.getPoint(static_cast<int32_t>(next() * 1237.0f));
+      q = v(p.x + (next() - 0.5f) * 20.0f, p.y + (next() - 0.5f) * 4.0f, p.z + (next() - 0.5f) * 20.0f);
+    } else if (k % 3 == 1) {
+      q = path.getPoint(100 + static_cast<int32_t>(next() * 40.0f));  // exactly on a repeated point
+    } else {
+      q = v((next() - 0.5f) * 4000.0f, (next() - 0.5f) * 100.0f, (next() - 0.5f) * 4000.0f);
+    }
+    ASSERT_EQ(path.searchPoint(q, 0, 0), plainNearest(path, q, 1000000.0f)) << k;
+  }
+  // On a repeated point both copies are at distance 0: the first wins.
+  EXPECT_EQ(path.searchPoint(path.getPoint(910), 0, 1), 110);
+  // Positions that are not numbers find nothing; infinitely far ones neither.
+  EXPECT_EQ(path.searchPoint(v(std::nanf(""), 0.0f, 0.0f), 0, 1), -1);
+  EXPECT_EQ(path.searchPoint(v(std::numeric_limits<float>::infinity(), 0.0f, 0.0f), 0, 1), -1);
+  const float arc = path.searchPointByArc(v(std::nanf(""), 0.0f, 0.0f), true);
+  EXPECT_TRUE(std::isnan(arc) || (arc >= -1.0f && arc <= 1237.0f));
+}
+
 }  // namespace
