@@ -42,6 +42,7 @@ void cPathUtil::unload() {
   aGroupBoxes.shrink_to_fit();
   slCount = 0;
   fTotalLength = 0.0f;
+  fLoopLength = 0.0f;
   bClosed = false;
   std::memset(aHeader, 0, sizeof(aHeader));
 }
@@ -93,6 +94,12 @@ bool cPathUtil::loadFromMemory(const uint8_t* data, size_t size) {
     float total = 0.0f;
     for (int32_t i = 0; i + 1 < slCount; ++i) total += distance(getPoint(i), getPoint(i + 1));
     fTotalLength = total;
+    float loop = 0.0f;
+    for (int32_t i = 0; i < slCount; ++i) {
+      const float m = distance(getPoint(i), getPoint(i + 1 < slCount ? i + 1 : 0));
+      if (std::isfinite(m)) loop += m;
+    }
+    fLoopLength = std::isfinite(loop) ? loop : 0.0f;
   }
   return true;
 }
@@ -255,7 +262,7 @@ void cPathUtil::getPointByLerp(float a, float s, bool wrap, _sVector3d& out) con
   if (wrap && remaining > 0.0f) {
     // A walk of many turns around a loop ends where its remainder does; far beyond the loop's
     // length the subtraction of single steps would make no progress at all.
-    float loop = fTotalLength + distance(getPoint(last), getPoint(0));
+    const float loop = fLoopLength;
     if (loop > 0.0f && remaining > 4.0f * loop) remaining = std::fmod(remaining, loop) + loop;
   }
   float finalIndex = a;

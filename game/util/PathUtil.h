@@ -121,6 +121,9 @@ private:
   int32_t nearestPoint(const _sSerial::_sVector3d& q, float bound, float& bestSq) const;
 
   std::vector<float> aRecords;
+  // The length of the loop for walks that wrap: every segment including the closing one, those
+  // whose length is not a finite number left out.
+  float fLoopLength = 0.0f;
   // The positions again, one array a coordinate, and the box around each block of 16 points,
   // for the nearest-point scans.
   static constexpr int32_t kBlockPoints = 16;

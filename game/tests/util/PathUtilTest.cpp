@@ -219,6 +219,13 @@ TEST_F(GameUtilPath, WalksAlongTheSegments) {
   path.getPointByLerp(0.0f, std::numeric_limits<float>::quiet_NaN(), false, out);
   expectNear(out, v(0.0f, 0.0f, 0.0f));
 
+  // A point that is not a number and one segment of 10^17 units: single steps of the short
+  // segments change nothing of 10^24, and the loop's length leaves the broken point out.
+  loadPoints({{0, 0, 0, 0}, {10, 0, 0, 0}, {std::nanf(""), 0, 0, 0}, {1e17f, 0, 0, 0}, {0, 0, 10, 0}});
+  path.getPointByLerp(0.5f, 1e24f, true, out);
+  path.getPointByLerp(0.5f, 3e38f, true, out);
+  path.getPointByLerp(0.5f, -1e24f, true, out);
+
   // Every point in one place: nothing to walk on, and the walk still ends.
   loadPoints({{1, 2, 3, 0}, {1, 2, 3, 0}, {1, 2, 3, 0}});
   path.getPointByLerp(0.5f, 5.0f, true, out);
