@@ -14,8 +14,6 @@
 #include "engine/math/zirn_matrix44.h"
 #include "engine/math/zirn_vector3d.h"
 
-class _sCamera;
-
 class cArith {
 public:
   static constexpr float k2PI = 6.2831855f;

@@ -467,7 +467,8 @@ TEST(GameUtilGIF, PackerDictionaryTreeAndConversions) {
   EXPECT_EQ(dictionary.findNext(258, 'c'), 259);
   EXPECT_EQ(dictionary.findNext('a', 'b'), 258);
   EXPECT_EQ(dictionary.findNext('a', 'c'), -1);
-  EXPECT_FALSE(dictionary.find(ab + 1, 2, code));
+  const uint8_t ba[2] = {'b', 'a'};
+  EXPECT_FALSE(dictionary.find(ba, 2, code));
   dictionary.initialize(5, 5);
   EXPECT_TRUE(dictionary.add(nullptr, 0));
   EXPECT_FALSE(dictionary.add(ab, 2));
