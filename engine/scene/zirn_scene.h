@@ -247,7 +247,7 @@ public:
   static void terminateShader();
   static void terminateGraph();
   static void setIsUseFBO(bool use) { _bIsUseFBO = use; }
-  static void setFSAASampleQuality(unsigned long quality);
+  static void setFSAASampleQuality(uint32_t quality);
   static uint32_t getFSAASampleQuality() { return ulFSAASampleQuality; }
 
   // Steps of initializeGraph, offered alone for the tests: the start-up clear of the frame
@@ -272,10 +272,10 @@ public:
   static void createRenderTexture(_sSerial::_sTexture* texture, unsigned short width, unsigned short height,
                                   unsigned char format);
   static void createRenderCubeTextureWithMipMap(_sSerial::_sTexture* texture, unsigned short size,
-                                                unsigned char format, unsigned long mipLevels, bool unused);
+                                                unsigned char format, uint32_t mipLevels, bool unused);
   static bool createTextureFromFile(const char* path, _sSerial::_sTexture** texture,
                                     _sSerial::_sTextureImage** image);
-  static bool createTextureFromMemory(void* data, unsigned long size, _sSerial::_sTexture** texture,
+  static bool createTextureFromMemory(void* data, uint32_t size, _sSerial::_sTexture** texture,
                                       _sSerial::_sTextureImage** image);
   static void destroyTexture(_sSerial::_sTexture* texture);
   static void destroyRenderTexture(_sSerial::_sTexture* texture);

@@ -99,11 +99,19 @@ TEST_F(GlStateCache, ARepeatedSetterMakesNoGlCallButTheColourMaskAlwaysCalls) {
   EXPECT_EQ(static_cast<int>(kind), 1);
   EXPECT_EQ(cmp, S::kCMPKIND_GREATER);
   EXPECT_FALSE(write);
-  long bias = 0;
+  int32_t bias = 0;
   float slope = 0.0f;
   _sRender::getDepthBias(&bias, &slope);
   EXPECT_EQ(bias, 3);
   EXPECT_EQ(slope, 0.5f);
+  bool punchThrough = false;
+  uint32_t threshold = 0;
+  _sRender::getEnablePunchThrough(&punchThrough, &threshold);
+  EXPECT_TRUE(punchThrough);
+  EXPECT_EQ(threshold, 64u);
+  uint32_t reference = 0;
+  _sRender::getAlphaTestRef(&reference);
+  EXPECT_EQ(reference, 64u);
 }
 
 TEST_F(GlStateCache, EdgeCasesOfTheSetters) {
@@ -302,16 +310,16 @@ TEST_F(GlStateCache, ReadBackReadsAndChangesNothing) {
 
 TEST(GlStateCacheTables, DepthTextureSizesPrimitiveCountsAndNames) {
   struct Size {
-    unsigned long n;
+    uint32_t n;
     uint32_t side;
   };
   const Size sizes[] = {{0, 2}, {1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {1000, 1024}, {4096, 4096}, {4097, 8192},
-                        {100000, 8192}};
+                        {100000, 8192}, {0xFFFFFFFFu, 8192}};
   for (const Size& s : sizes) EXPECT_EQ(_sRender::getDepthTexSize(s.n), s.side) << s.n;
 
   struct Prims {
-    unsigned long count;
-    unsigned int primitive;
+    uint32_t count;
+    uint32_t primitive;
     uint32_t n;
   };
   const Prims prims[] = {{10, GL_POINTS, 10},        {10, GL_LINES, 5},          {10, GL_LINE_STRIP, 9},
@@ -321,7 +329,7 @@ TEST(GlStateCacheTables, DepthTextureSizesPrimitiveCountsAndNames) {
   for (const Prims& p : prims) EXPECT_EQ(_sRender::getPrimCount(p.count, p.primitive), p.n) << p.count << " " << p.primitive;
 
   struct Name {
-    long value;
+    int32_t value;
     const char* name;
   };
   const Name names[] = {{0, "GL_ZERO"},

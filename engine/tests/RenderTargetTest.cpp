@@ -70,7 +70,7 @@ protected:
     _textures.push_back(t);
     return t;
   }
-  _sTexture* cubeTexture(unsigned short size, _sScene::TEXTURE_FORMAT format, unsigned long levels) {
+  _sTexture* cubeTexture(unsigned short size, _sScene::TEXTURE_FORMAT format, uint32_t levels) {
     _sTexture* t = make<_sTexture>();
     _sScene::createRenderCubeTextureWithMipMap(t, size, static_cast<unsigned char>(format), levels, false);
     _textures.push_back(t);
@@ -250,6 +250,53 @@ TEST_F(RenderTarget, SwitchingBindsOnceReattachesANewCubeFaceAndGoesBackToTheWin
                                       "framebufferTexture2D 0x8ce0 0x851a " + name + " 0",
                                       "framebufferTexture2D 0x8d00 0xde1 " + std::to_string(depth->glTexture) + " 0"}));
   EXPECT_TRUE(checkFrameBufferStatus());
+  _sRender::setRenderTarget(nullptr, true, true);
+}
+
+TEST_F(RenderTarget, BuildingAndReleasingAnotherTargetKeepsTheCurrentOneAndTheUnitRecord) {
+  // Unit 0 holds a texture through the renderer's record.
+  _sTexture* held = renderTexture(16, 16, _sScene::kTEXTUREFORMAT_RGBA8);
+  _sRender::bindTexture(0, GL_TEXTURE_2D, held->glTexture);
+  _sTexture* colour = renderTexture(64, 64, _sScene::kTEXTUREFORMAT_RGBA8);
+  _sTexture* depth = renderTexture(64, 64, _sScene::kTEXTUREFORMAT_D24S8);
+  _sSceneFrameBuffer current;
+  Param param = fboParam(colour, depth, 64, 64);
+  ASSERT_TRUE(current.initialize(&param));
+  _sRender::setRenderTarget(&current, true, true);
+  viewport(0, 0, 64, 64, 64, 64);
+
+  // A second target is built while the first is current.
+  _sTexture* otherColour = renderTexture(32, 32, _sScene::kTEXTUREFORMAT_RGBA8);
+  _sTexture* otherDepth = renderTexture(32, 32, _sScene::kTEXTUREFORMAT_D24S8);
+  _sRender::bindTexture(0, GL_TEXTURE_2D, held->glTexture);
+  _sSceneFrameBuffer other;
+  Param otherParam = fboParam(otherColour, otherDepth, 32, 32);
+  ASSERT_TRUE(other.initialize(&otherParam));
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), current.getFrameBufferObject());
+  GLint texture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  EXPECT_EQ(static_cast<uint32_t>(texture), held->glTexture);
+  EXPECT_EQ(_sRender::bk_texture[0], held->glTexture);
+  _sRender::setRenderTarget(&current, true, true);
+  _sRender::clear(true, true, false, _sSerial::_sColor8{kRed}, 1.0f, 0);
+  EXPECT_EQ(texels(colour), std::vector<uint32_t>(64 * 64, kRed));
+
+  // Releasing the other target leaves the current one bound.
+  other.terminate();
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), current.getFrameBufferObject());
+  EXPECT_EQ(_sRender::bk_fb, current.getFrameBufferObject());
+  _sRender::setRenderTarget(&current, true, true);
+  _sRender::clear(true, false, false, _sSerial::_sColor8{kGreen}, 1.0f, 0);
+  EXPECT_EQ(texels(colour), std::vector<uint32_t>(64 * 64, kGreen));
+
+  // The record of unit 0 is still true: unbinding disables texturing there.
+  _sRender::bindTexture(0, GL_TEXTURE_2D, held->glTexture);
+  _sRender::bindTexture(0, GL_TEXTURE_2D, 0);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   _sRender::setRenderTarget(nullptr, true, true);
 }
 

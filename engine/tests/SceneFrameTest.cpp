@@ -282,7 +282,12 @@ TEST_F(SceneFrame, TexturesFromFilesAndMemory) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[_sScene] err: can not open texture file[/nonexistent/none.dds]\n");
   EXPECT_EQ(texture, nullptr);
   EXPECT_EQ(image, nullptr);
-  EXPECT_FALSE(_sScene::createTextureFromMemory(nullptr, 0, &texture, &image));
+  // No bytes at all: the memory read fails with its message, and nothing is handed out.
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(_sScene::createTextureFromMemory(nullptr, 16, &texture, &image));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[_sScene] err: can not open texture file from memory\n");
+  EXPECT_EQ(texture, nullptr);
+  EXPECT_EQ(image, nullptr);
   EXPECT_FALSE(_sScene::createTextureFromFile(path.c_str(), nullptr, &image));
 }
 

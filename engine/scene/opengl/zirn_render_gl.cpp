@@ -141,12 +141,12 @@ uint32_t _sRender::convertFormat(_sScene::TEXTURE_FORMAT format) {
   return format_table[format];
 }
 
-uint32_t _sRender::getNativePrimitiveType(unsigned long type) {
+uint32_t _sRender::getNativePrimitiveType(uint32_t type) {
   if (type >= sizeof g_PrimitiveTypeList / sizeof g_PrimitiveTypeList[0]) return 0xFFFFFFFFu;
   return g_PrimitiveTypeList[type];
 }
 
-uint32_t _sRender::getPrimCount(unsigned long count, unsigned int primitive) {
+uint32_t _sRender::getPrimCount(uint32_t count, uint32_t primitive) {
   const uint32_t n = static_cast<uint32_t>(count);
   switch (primitive) {
     case GL_POINTS: return n;
@@ -159,16 +159,16 @@ uint32_t _sRender::getPrimCount(unsigned long count, unsigned int primitive) {
   }
 }
 
-uint32_t _sRender::getDepthTexSize(unsigned long size) {
+uint32_t _sRender::getDepthTexSize(uint32_t size) {
   if (size > 4096) return 8192;
   uint32_t side = 2;
   while (side < size) side <<= 1;
   return side;
 }
 
-const char* _sRender::getGLEnumToString(long value) {
+const char* _sRender::getGLEnumToString(int32_t value) {
   struct Name {
-    long value;
+    int32_t value;
     const char* name;
   };
   static const Name kNames[] = {

@@ -142,11 +142,11 @@ public:
                                    _sScene::BLEND_FACTOR* dstAlpha);
   static void getEnableBlendModeSeparate(bool* on) { *on = bk_isBlendModeSeparate; }
   static void getBlendColor(_sSerial::_sColor8* colour);
-  static void getEnablePunchThrough(bool* on, unsigned long* threshold) {
+  static void getEnablePunchThrough(bool* on, uint32_t* threshold) {
     *on = bk_isPunchThrough;
     *threshold = bk_ulThresholdNumber;
   }
-  static void getAlphaTestRef(unsigned long* reference) { *reference = bk_ulThresholdNumber; }
+  static void getAlphaTestRef(uint32_t* reference) { *reference = bk_ulThresholdNumber; }
   static void getAlphaTestFunc(_sScene::CMP_KIND* function) {
     *function = static_cast<_sScene::CMP_KIND>(bk_AlphaCompareKind);
   }
@@ -162,8 +162,8 @@ public:
     *b = bk_isWriteB;
     *a = bk_isWriteA;
   }
-  static void getDepthBias(long* bias) { *bias = bk_slDepthBias; }
-  static void getDepthBias(long* bias, float* slope) {
+  static void getDepthBias(int32_t* bias) { *bias = bk_slDepthBias; }
+  static void getDepthBias(int32_t* bias, float* slope) {
     *bias = bk_slDepthBias;
     *slope = bk_fDepthBiasSlope;
   }
@@ -180,10 +180,10 @@ public:
   static void setEnableMultiSample(bool on);
   static void setEnableWriteDepth(bool on);
   static void setColorMask(bool r, bool g, bool b, bool a);  // calls GL every time
-  static void setEnablePunchThrough(bool on, unsigned long threshold);
+  static void setEnablePunchThrough(bool on, uint32_t threshold);
   // The compare kind goes through zcmp_list; the reference is the recorded threshold / 255.
   static void setAlphaTestFunc(_sScene::CMP_KIND function);
-  static void setAlphaTestRef(unsigned long reference);
+  static void setAlphaTestRef(uint32_t reference);
   // The two requests a frame makes most: an unchanged one returns here, without a call.
   static void setDepthMode(_sScene::DEPTHBUFFER_KIND kind, _sScene::CMP_KIND function, bool write) {
     if (kind == 0 ? !bk_isEnableDepthTest
@@ -205,9 +205,9 @@ public:
   static void setEnableBlendModeSeparate(bool on) { bk_isBlendModeSeparate = on; }
   static void setBlendColor(const _sSerial::_sColor8& colour);
   static void setStencilFunc(_sScene::CMP_KIND function);
-  static void setStencilRef(long reference);
-  static void setStencilMask(unsigned long mask);
-  static void setStencilWriteMask(unsigned long mask);
+  static void setStencilRef(int32_t reference);
+  static void setStencilMask(uint32_t mask);
+  static void setStencilWriteMask(uint32_t mask);
   static void setStencilFail(_sScene::STENCIL_OP_MODE op);
   static void setStencilZFail(_sScene::STENCIL_OP_MODE op);
   static void setStencilPass(_sScene::STENCIL_OP_MODE op);
@@ -224,11 +224,11 @@ public:
   static void bindTexture(int32_t unit, uint32_t target, uint32_t name);
 
   // ---- Conversions ----
-  static uint32_t getNativePrimitiveType(unsigned long type);
+  static uint32_t getNativePrimitiveType(uint32_t type);
   static uint32_t convertFormat(_sScene::TEXTURE_FORMAT format);
-  static uint32_t getPrimCount(unsigned long count, unsigned int primitive);
-  static uint32_t getDepthTexSize(unsigned long size);
-  static const char* getGLEnumToString(long value);
+  static uint32_t getPrimCount(uint32_t count, uint32_t primitive);
+  static uint32_t getDepthTexSize(uint32_t size);
+  static const char* getGLEnumToString(int32_t value);
 
   // ---- Life cycle and diagnostics ----
   static void initializeRenderStatus();
@@ -240,14 +240,14 @@ public:
   static void setScissor(const _sScreenCoord* rect);
   static void getViewport(_sScreenCoord* rect) { *rect = bk_viewport; }
   static void getScissor(_sScreenCoord* rect) { *rect = bk_scissor; }
-  static void setViewportNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h);
-  static void setScissorNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h);
-  static void getViewportNative(unsigned long*, unsigned long*, unsigned long*, unsigned long*) {}
-  static void getScissorNative(unsigned long*, unsigned long*, unsigned long*, unsigned long*) {}
+  static void setViewportNative(uint32_t x, uint32_t y, uint32_t w, uint32_t h);
+  static void setScissorNative(uint32_t x, uint32_t y, uint32_t w, uint32_t h);
+  static void getViewportNative(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {}
+  static void getScissorNative(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {}
   static void setRenderTarget(_sSceneFrameBuffer* target, bool unused, bool resetState);
   static _sSceneFrameBuffer* getCurrentFrameBuffer();
   static void clear(bool colour, bool depth, bool stencil, _sSerial::_sColor8 colourValue, float depthValue,
-                    unsigned long stencilValue);
+                    uint32_t stencilValue);
 
   // ---- The GL table ----
   static const _sRenderGL& getGL() { return *pGL; }

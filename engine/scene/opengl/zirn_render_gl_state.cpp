@@ -64,7 +64,7 @@ void _sRender::setColorMask(bool r, bool g, bool b, bool a) {
   gl().colorMask(r, g, b, a);
 }
 
-void _sRender::setEnablePunchThrough(bool on, unsigned long threshold) {
+void _sRender::setEnablePunchThrough(bool on, uint32_t threshold) {
   toggle(bk_isPunchThrough, on, GL_ALPHA_TEST);
   const uint32_t value = static_cast<uint32_t>(threshold);
   if (value == bk_ulThresholdNumber) return;
@@ -80,7 +80,7 @@ void _sRender::setAlphaTestFunc(_sScene::CMP_KIND function) {
   bk_AlphaCompareKind = function;
 }
 
-void _sRender::setAlphaTestRef(unsigned long reference) {
+void _sRender::setAlphaTestRef(uint32_t reference) {
   bk_ulThresholdNumber = static_cast<uint32_t>(reference);
   gl().alphaFunc(zcmp_list[bk_AlphaCompareKind], static_cast<float>(bk_ulThresholdNumber) / 255.0f);
 }
@@ -159,21 +159,21 @@ void _sRender::setStencilFunc(_sScene::CMP_KIND function) {
   applyStencilFunc();
 }
 
-void _sRender::setStencilRef(long reference) {
+void _sRender::setStencilRef(int32_t reference) {
   const int32_t value = static_cast<int32_t>(reference);
   if (value == bk_stencil_ref) return;
   bk_stencil_ref = value;
   applyStencilFunc();
 }
 
-void _sRender::setStencilMask(unsigned long mask) {
+void _sRender::setStencilMask(uint32_t mask) {
   const uint32_t value = static_cast<uint32_t>(mask);
   if (value == bk_stencil_mask) return;
   bk_stencil_mask = value;
   applyStencilFunc();
 }
 
-void _sRender::setStencilWriteMask(unsigned long mask) {
+void _sRender::setStencilWriteMask(uint32_t mask) {
   const uint32_t value = static_cast<uint32_t>(mask);
   if (value == bk_stencil_write_mask) return;
   bk_stencil_write_mask = value;

@@ -35,11 +35,11 @@ void _sRender::setScissor(const _sScreenCoord* rect) {
   bk_scissor = *rect;
 }
 
-void _sRender::setViewportNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h) {
+void _sRender::setViewportNative(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
   gl().viewport(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w), static_cast<int32_t>(h));
 }
 
-void _sRender::setScissorNative(unsigned long x, unsigned long y, unsigned long w, unsigned long h) {
+void _sRender::setScissorNative(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
   gl().scissor(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w), static_cast<int32_t>(h));
 }
 
@@ -103,7 +103,7 @@ void _sRender::setRenderTarget(_sSceneFrameBuffer* target, bool, bool resetState
 }
 
 void _sRender::clear(bool colour, bool depth, bool stencil, _sSerial::_sColor8 colourValue, float depthValue,
-                     unsigned long stencilValue) {
+                     uint32_t stencilValue) {
   // 1.
   if (!colour && !depth && !stencil) return;
   // 2. A viewport that does not cover the target clears through a scissor box of its own.

@@ -229,6 +229,12 @@ bool _sSceneFrameBuffer::createFrameBuffer(Param* param) {
   if (name == 0) return false;
   _ulFrameBuffer = name;
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, name);
+  // The attachments are prepared on the active unit behind the renderer's record of the
+  // units: what that unit had bound is bound again afterwards, so the record stays true.
+  GLint bound2D = 0;
+  GLint boundCube = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound2D);
+  glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &boundCube);
   // F3 to F5.
   const _sSerial::_sTexture* colour = param->pColorTexture;
   if (hasName(colour)) {
@@ -251,12 +257,12 @@ bool _sSceneFrameBuffer::createFrameBuffer(Param* param) {
       }
     }
   }
-  // The textures were bound behind the renderer's record of the units.
-  for (uint32_t& unit : _sRender::bk_texture) unit = 0;
-  // F6.
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound2D));
+  glBindTexture(GL_TEXTURE_CUBE_MAP, static_cast<GLuint>(boundCube));
+  // F6. The framebuffer object that was bound before (another target's, current) is bound
+  // again, as the renderer's record says.
   const bool complete = checkFrameBufferStatus();
-  glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-  _sRender::bk_fb = 0;
+  glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, _sRender::bk_fb);
   if (!complete) {
     glh().glDeleteFramebuffers(1, &name);
     _ulFrameBuffer = 0;
@@ -298,16 +304,20 @@ void _sSceneFrameBuffer::terminate() {
 void _sSceneFrameBuffer::destroyFrameBuffer() {
   if (_ulFrameBuffer == 0) return;
   GLuint name = _ulFrameBuffer;
+  // Another target's framebuffer object that is current stays bound: the renderer's record
+  // names it, and switching to it again does nothing.
+  const uint32_t current = _sRender::bk_fb;
+  const uint32_t after = current == name ? 0 : current;
   if (glh().glBindFramebuffer != nullptr) {
     glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, name);
     glh().glFramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, 0, 0);
-    glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, after);
     glh().glDeleteFramebuffers(1, &name);
   }
   _ulFrameBuffer = 0;
-  // GL has framebuffer 0 bound now, and this target is gone: the renderer's record must not
-  // name either (a new target may reuse the name or the address).
-  _sRender::bk_fb = 0;
+  // This target is gone: the renderer's record must not name it (a new target may reuse the
+  // name or the address).
+  _sRender::bk_fb = after;
   if (_sRender::bk_pFrameBuffer == this) _sRender::bk_pFrameBuffer = nullptr;
 }
 
@@ -337,9 +347,9 @@ void _sSceneFrameBuffer::destroyPBuffer() {
   if (_sRender::bk_pFrameBuffer == this) _sRender::bk_pFrameBuffer = nullptr;
 }
 
-void _sSceneFrameBuffer::copyFrameToTexture(_sSerial::_sTexture* texture, unsigned long xOffset,
-                                            unsigned long yOffset, unsigned long x, unsigned long y,
-                                            unsigned long width, unsigned long height, bool renderTexturesOnly) {
+void _sSceneFrameBuffer::copyFrameToTexture(_sSerial::_sTexture* texture, uint32_t xOffset,
+                                            uint32_t yOffset, uint32_t x, uint32_t y,
+                                            uint32_t width, uint32_t height, bool renderTexturesOnly) {
   // 1.
   if (texture == nullptr) return;
   if (renderTexturesOnly && (texture->textureFlags & _sSerial::_sTexture::kFLAG_RENDER_TARGET) == 0) return;

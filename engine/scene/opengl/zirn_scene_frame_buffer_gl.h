@@ -66,8 +66,8 @@ public:
   // Copies the rectangle (x, y, width, height) of the target into the texture at (xOffset,
   // yOffset), both with the origin at the top left, into the texture's rendering mip level.
   // With renderTexturesOnly set, only into textures that the engine made for rendering.
-  void copyFrameToTexture(_sSerial::_sTexture* texture, unsigned long xOffset, unsigned long yOffset,
-                          unsigned long x, unsigned long y, unsigned long width, unsigned long height,
+  void copyFrameToTexture(_sSerial::_sTexture* texture, uint32_t xOffset, uint32_t yOffset,
+                          uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                           bool renderTexturesOnly);
 
   const Param& getParam() const { return _param; }

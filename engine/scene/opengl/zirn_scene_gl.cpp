@@ -179,7 +179,7 @@ void _sScene::terminateGraph() {
   _sSystem::ulFlags &= ~static_cast<uint32_t>(_sSystem::kFLAG_GRAPHICS_UP);
 }
 
-void _sScene::setFSAASampleQuality(unsigned long quality) {
+void _sScene::setFSAASampleQuality(uint32_t quality) {
   ulFSAASampleQuality = static_cast<uint32_t>(quality);
   if (zirn::g_glh_helper.is_multisample_filter_hint) glHint(GL_MULTISAMPLE_FILTER_HINT_NV, qualityHint(ulFSAASampleQuality));
 }

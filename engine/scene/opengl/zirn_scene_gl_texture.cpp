@@ -148,7 +148,7 @@ void _sScene::createRenderTexture(_sTexture* texture, unsigned short width, unsi
 }
 
 void _sScene::createRenderCubeTextureWithMipMap(_sTexture* texture, unsigned short size, unsigned char format,
-                                                unsigned long mipLevels, bool) {
+                                                uint32_t mipLevels, bool) {
   // 1.
   if (texture == nullptr || isDepthFormat(format)) return;
   // 2. The cube map is bound on unit 0 beside whatever 2D texture the unit holds (the record
@@ -187,7 +187,7 @@ void _sScene::createRenderCubeTextureWithMipMap(_sTexture* texture, unsigned sho
 namespace {
 
 // Both made through their class objects; both released when either step fails.
-bool makeTexture(_sTexture** outTexture, _sTextureImage** outImage, const char* path, void* data, unsigned long size) {
+bool makeTexture(_sTexture** outTexture, _sTextureImage** outImage, const char* path, void* data, uint32_t size) {
   if (outTexture == nullptr || outImage == nullptr) return false;
   auto* texture = static_cast<_sTexture*>(_sTexture::getClassObject()->_create());
   auto* image = static_cast<_sTextureImage*>(_sTextureImage::getClassObject()->_create());
@@ -225,8 +225,8 @@ bool _sScene::createTextureFromFile(const char* path, _sTexture** texture, _sTex
   return makeTexture(texture, image, path, nullptr, 0);
 }
 
-bool _sScene::createTextureFromMemory(void* data, unsigned long size, _sTexture** texture, _sTextureImage** image) {
-  if (data == nullptr) return false;
+bool _sScene::createTextureFromMemory(void* data, uint32_t size, _sTexture** texture, _sTextureImage** image) {
+  // No bytes is a failed read like any other: the message, and nothing made.
   return makeTexture(texture, image, nullptr, data, size);
 }
 
