@@ -1,11 +1,21 @@
 # game/util: the game's utilities: files and settings, text, time and value helpers, the command
 # queue, delayed callbacks, the ring buffer, small tasks, the job thread pool, action
-# parameters, geometry, course paths and corners, the wavelet transform, GIF and TGA images and
-# the bad-word checker.
+# parameters, the cabinet services (configuration, operator record, backup memory,
+# bookkeeping, card copies, credits, the cabinet system), geometry, course paths and corners,
+# the wavelet transform, GIF and TGA images and the bad-word checker.
 list(APPEND GAME_SOURCES
   util/ActionParam.cpp
+  util/Arcade.cpp
   util/Arith.cpp
   util/Arith_shapes.cpp
+  util/Backup.cpp
+  util/Backup_eeprom.cpp
+  util/BookKeeping.cpp
+  util/CardBackup.cpp
+  util/Config.cpp
+  util/Credit.cpp
+  util/CreditAM.cpp
+  util/CreditPC.cpp
   util/CommandQueue.cpp
   util/CornerSegment.cpp
   util/DebugMemDiff.cpp
@@ -17,18 +27,23 @@ list(APPEND GAME_SOURCES
   util/JobDesc.cpp
   util/JobThread.cpp
   util/NGWordChecker.cpp
+  util/NetConfig.cpp
   util/PathUtil.cpp
   util/PathUtil_search.cpp
   util/PetitTask.cpp
   util/PetitTaskManager.cpp
+  util/Ranker.cpp
   util/RingQueueBuffer.cpp
   util/SettingFile.cpp
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
+  util/System.cpp
   util/TGAImage.cpp
+  util/Utility_cabinet.cpp
   util/Utility_text.cpp
   util/Utility_time.cpp
   util/Utility_value.cpp
   util/Wavelet.cpp
+  util/WallClock.cpp
   util/WorkerThread.cpp
 )
