@@ -8,13 +8,17 @@
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
+#   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
+#                       (placeholder words, Shift-JIS, normalised form), from mkngword
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
+mkngword="$build/tools/mkngword/mkngword"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
+[ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -39,4 +43,10 @@ fi
 base=$(dirname "$data")
 if [ ! -f "$base/shader/Cg/inc/zirn_shd_base.cg" ] || [ "$mkshaders" -nt "$base/shader/Cg/inc/zirn_shd_base.cg" ]; then
   "$mkshaders" "$base"
+fi
+
+mkdir -p "$data/GAME"
+if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.txt" ] ||
+   [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
+  "$mkngword" "$data/GAME"
 fi
