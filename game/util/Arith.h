@@ -14,6 +14,8 @@
 #include "engine/math/zirn_matrix44.h"
 #include "engine/math/zirn_vector3d.h"
 
+class _sCamera;
+
 class cArith {
 public:
   static constexpr float k2PI = 6.2831855f;
@@ -145,6 +147,10 @@ public:
     // width over height. Every normal points into the frustum.
     void set(const _sSerial::_sMatrix34& view, const _sSerial::_sVector3d& eye, float nearDistance,
              float farDistance, float fovY, float aspect);
+    // The same from a camera: its view matrix, position, near and far distances, vertical field
+    // of view and aspect, read as they stand whatever projection it holds. A null camera leaves
+    // the planes as they are.
+    void set(const _sCamera* camera);
     // False when the point lies behind any plane (tested in the stored order).
     bool isInside(const _sSerial::_sVector3d& point) const;
     // False when the sphere lies wholly behind any plane; one touching or crossing overlaps.

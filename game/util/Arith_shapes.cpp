@@ -1,6 +1,7 @@
 // cArith's shapes: lines, segments, planes, quadrangles, spheres and view frustums.
 #include <cmath>
 
+#include "engine/scene/zirn_camera.h"
 #include "game/util/Arith.h"
 #include "game/util/Arith_local.h"
 
@@ -229,6 +230,11 @@ void cArith::cFrustum::set(const _sSerial::_sMatrix34& view, const _sVector3d& e
   const Vec nearBottom = madd(nearCentre, up, -hn);
   planes[kPLANE_BOTTOM] = sidePlane(nearBottom, madd(nearBottom, right, wn), madd(nearBottom, right, -wn),
                                     madd(madd(farCentre, right, -wf), up, -hf), inside);
+}
+
+void cArith::cFrustum::set(const _sCamera* camera) {
+  if (camera == nullptr) return;
+  set(camera->mtxView, camera->vPosition, camera->fNear, camera->fFar, camera->fFovY, camera->fAspect);
 }
 
 bool cArith::cFrustum::isInside(const _sVector3d& point) const {

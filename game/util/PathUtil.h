@@ -93,6 +93,10 @@ public:
   // nearDistance (a camera's view and near clip distance).
   float searchPointByRay(const _sSerial::_sVector3d& origin, const _sSerial::_sVector3d& direction,
                          const cArith::cFrustum* frustum, float nearDistance) const;
+  // The ray pick through a camera (null for none): its view frustum and near distance pick
+  // the candidates. unused is not read.
+  float searchPointEx(const _sSerial::_sVector3d& origin, const _sSerial::_sVector3d& direction,
+                      const _sCamera* camera, int32_t unused) const;
 
   // +1 when the segment from point index to the next has a positive dot product with v, else
   // -1; without wrap index 0 gives +1 and the last index -1.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/zirn_camera.h"
 #include "game/util/Arith.h"
 #include "game/util/Arith_local.h"
 #include "game/util/PathUtil.h"
@@ -252,6 +253,14 @@ float cPathUtil::searchPointByRay(const _sVector3d& origin, const _sVector3d& di
   while (result < 0.0f) result += n;
   while (result > n) result -= n;
   return result;
+}
+
+float cPathUtil::searchPointEx(const _sVector3d& origin, const _sVector3d& direction, const _sCamera* camera,
+                               int32_t /*unused*/) const {
+  if (camera == nullptr) return searchPointByRay(origin, direction, nullptr, 0.0f);
+  cArith::cFrustum frustum;
+  frustum.set(camera);
+  return searchPointByRay(origin, direction, &frustum, camera->fNear);
 }
 
 int32_t cPathUtil::getPathDirection(uint32_t index, const _sVector3d& v, bool wrap) const {

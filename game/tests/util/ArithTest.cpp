@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/zirn_camera.h"
+
 namespace {
 
 using _sSerial::_sMatrix34;
@@ -313,6 +315,111 @@ TEST_F(GameUtilArithFrustum, SphereAtExactlyMinusItsRadiusOverlaps) {
   EXPECT_FALSE(frustum.isOverlapped(cArith::cSphere(at(0.0f, 0.0f, 0.5f), 0.49f)));
   EXPECT_TRUE(frustum.isOverlapped(cArith::cSphere(at(0.0f, 0.0f, 50.0f), 1.0f)));
   EXPECT_FALSE(frustum.isOverlapped(cArith::cSphere(at(0.0f, 0.0f, 200.0f), 50.0f)));
+}
+
+// The frustum taken from a camera: the camera stands at (10, 5, -3) and looks along +x with +y
+// up, so its right axis is +z; 90 degrees vertically, aspect 2, near 1, far 100. A point is
+// written as depth along the view, then right and up offsets.
+class GameUtilArithCameraFrustum : public ::testing::Test {
+protected:
+  void SetUp() override {
+    camera.vPosition = eye;
+    camera.vInterest = v(20.0f, 5.0f, -3.0f);
+    camera.vUp = v(0.0f, 1.0f, 0.0f);
+    camera.setLookAt();
+    camera.setPerspective(3.14159265f / 2.0f, 2.0f, 1.0f, 100.0f);
+    frustum.set(&camera);
+  }
+  _sVector3d at(float depth, float right, float up) const {
+    return v(eye.x + depth, eye.y + up, eye.z + right);
+  }
+
+  const _sVector3d eye = v(10.0f, 5.0f, -3.0f);
+  _sCamera camera;
+  cArith::cFrustum frustum;
+};
+
+TEST_F(GameUtilArithCameraFrustum, PointsJustInsideAndOutsideEachPlane) {
+  // At depth 10 the half height is 10 and the half width 20.
+  struct Case {
+    const char* plane;
+    _sVector3d inside;
+    _sVector3d outside;
+  };
+  const Case cases[] = {
+      {"near", at(1.001f, 0.0f, 0.0f), at(0.999f, 0.0f, 0.0f)},
+      {"right", at(10.0f, 19.99f, 0.0f), at(10.0f, 20.01f, 0.0f)},
+      {"far", at(99.99f, 0.0f, 0.0f), at(100.01f, 0.0f, 0.0f)},
+      {"left", at(10.0f, -19.99f, 0.0f), at(10.0f, -20.01f, 0.0f)},
+      {"top", at(10.0f, 0.0f, 9.99f), at(10.0f, 0.0f, 10.01f)},
+      {"bottom", at(10.0f, 0.0f, -9.99f), at(10.0f, 0.0f, -10.01f)},
+      // Behind the eye, where a frustum built facing the wrong way would hold it.
+      {"behind", at(50.0f, 0.0f, 0.0f), at(-50.0f, 0.0f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(frustum.isInside(c.inside)) << c.plane;
+    EXPECT_FALSE(frustum.isInside(c.outside)) << c.plane;
+  }
+  // The stored order: near, right, far, left, top, bottom, each normal pointing in.
+  expectNear(frustum.planes[cArith::cFrustum::kPLANE_NEAR].vNormal, v(1.0f, 0.0f, 0.0f));
+  expectNear(frustum.planes[cArith::cFrustum::kPLANE_FAR].vNormal, v(-1.0f, 0.0f, 0.0f));
+  EXPECT_LT(frustum.planes[cArith::cFrustum::kPLANE_RIGHT].vNormal.z, 0.0f);
+  EXPECT_GT(frustum.planes[cArith::cFrustum::kPLANE_LEFT].vNormal.z, 0.0f);
+  EXPECT_LT(frustum.planes[cArith::cFrustum::kPLANE_TOP].vNormal.y, 0.0f);
+  EXPECT_GT(frustum.planes[cArith::cFrustum::kPLANE_BOTTOM].vNormal.y, 0.0f);
+}
+
+TEST_F(GameUtilArithCameraFrustum, SphereAtExactlyMinusItsRadiusOverlaps) {
+  // Centres half a unit outside the near and the far plane.
+  EXPECT_TRUE(frustum.isOverlapped(cArith::cSphere(at(0.5f, 0.0f, 0.0f), 0.5f)));
+  EXPECT_FALSE(frustum.isOverlapped(cArith::cSphere(at(0.5f, 0.0f, 0.0f), 0.49f)));
+  EXPECT_TRUE(frustum.isOverlapped(cArith::cSphere(at(100.5f, 0.0f, 0.0f), 0.5f)));
+  EXPECT_FALSE(frustum.isOverlapped(cArith::cSphere(at(100.5f, 0.0f, 0.0f), 0.49f)));
+  // Beside the right plane at depth 10.
+  EXPECT_TRUE(frustum.isOverlapped(cArith::cSphere(at(10.0f, 21.0f, 0.0f), 1.0f)));
+  EXPECT_FALSE(frustum.isOverlapped(cArith::cSphere(at(10.0f, 25.0f, 0.0f), 1.0f)));
+}
+
+TEST_F(GameUtilArithCameraFrustum, AgreesWithTheCamerasOwnCulling) {
+  // The camera keeps its own six planes: away from the boundaries both must give the same
+  // answer for every sphere, whichever way the camera is turned.
+  camera.vPosition = v(-7.0f, 12.0f, 4.0f);
+  camera.vInterest = v(30.0f, -2.0f, 25.0f);
+  camera.vUp = v(0.1f, 1.0f, -0.2f);
+  camera.setLookAt();
+  camera.setPerspective(0.9f, 1.6f, 2.0f, 150.0f);
+  camera.updateViewFrustum();
+  frustum.set(&camera);
+  uint32_t seed = 7;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  int inside = 0;
+  int compared = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const _sVector3d c = v(-150.0f + 300.0f * next(), -150.0f + 300.0f * next(), -150.0f + 300.0f * next());
+    const float r = 5.0f * next();
+    // Skip spheres within a small band of either set's decision.
+    const bool oursNear = frustum.isOverlapped(cArith::cSphere(c, r + 0.05f)) !=
+                          frustum.isOverlapped(cArith::cSphere(c, r > 0.05f ? r - 0.05f : 0.0f));
+    if (oursNear) continue;
+    const _sSerial::_sVector4d sphere{c.x, c.y, c.z, r};
+    const bool ours = frustum.isOverlapped(cArith::cSphere(c, r));
+    EXPECT_EQ(ours, camera.isVisible(&sphere)) << c.x << " " << c.y << " " << c.z << " r " << r;
+    inside += ours ? 1 : 0;
+    ++compared;
+  }
+  EXPECT_GT(inside, 50);
+  EXPECT_GT(compared, 3500);
+}
+
+TEST(GameUtilArithCameraFrustumNull, ANullCameraLeavesThePlanes) {
+  cArith::cFrustum frustum;
+  frustum.set(_sMatrix34::unit, v(0.0f, 0.0f, 0.0f), 1.0f, 10.0f, 1.0f, 1.0f);
+  frustum.set(static_cast<const _sCamera*>(nullptr));
+  EXPECT_TRUE(frustum.isInside(v(0.0f, 0.0f, -5.0f)));
+  EXPECT_FALSE(frustum.isInside(v(0.0f, 0.0f, 5.0f)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/zirn_camera.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/CourseWriter.h"
 
@@ -119,6 +120,13 @@ TEST_F(GameUtilPath, AnEmptyPathAnswersWithoutDividing) {
   EXPECT_EQ(path.searchPointEx(v(0.0f, 0.0f, 0.0f), 0), -1.0f);
   EXPECT_EQ(path.searchPointByArc(v(0.0f, 0.0f, 0.0f), true), -1.0f);
   EXPECT_EQ(path.searchPointByRay(v(0.0f, 1.0f, 0.0f), v(0.0f, -1.0f, 0.0f), nullptr, 0.0f), -1.0f);
+  _sCamera camera;
+  camera.vPosition = v(0.0f, 10.0f, 0.0f);
+  camera.vUp = v(0.0f, 0.0f, -1.0f);
+  camera.setLookAt();
+  camera.setPerspective(1.0f, 1.0f, 1.0f, 100.0f);
+  EXPECT_EQ(path.searchPointEx(v(0.0f, 1.0f, 0.0f), v(0.0f, -1.0f, 0.0f), &camera, 0), -1.0f);
+  EXPECT_EQ(path.searchPointEx(v(0.0f, 1.0f, 0.0f), v(0.0f, -1.0f, 0.0f), nullptr, 0), -1.0f);
   EXPECT_EQ(path.getPathDirection(3, v(1.0f, 0.0f, 0.0f), true), 1);
   EXPECT_EQ(path.getFragment(v(1.0f, 0.0f, 0.0f), 2), 0.0f);
   EXPECT_EQ(path.calcDistance(v(1.0f, 0.0f, 0.0f), v(0.0f, 0.0f, 0.0f), 3, 1), 0.0f);
@@ -362,6 +370,49 @@ TEST_F(GameUtilPath, RayPickWithAndWithoutAFrustum) {
   // A view that holds no point.
   frustum.set(lookDown, v(500.0f, 50.0f, 0.0f), 1.0f, 100.0f, 0.6f, 1.0f);
   EXPECT_EQ(path.searchPointByRay(origin, down, &frustum, 1.0f), -1.0f);
+}
+
+TEST_F(GameUtilPath, RayPickThroughACamera) {
+  // The hairpin again: points 0-4 along x at z = 0, points 5-9 back at z = 100.
+  std::vector<PathPoint> hairpin;
+  for (int i = 0; i < 5; ++i) hairpin.push_back({10.0f * i, 0.0f, 0.0f, 0.0f});
+  for (int i = 5; i < 10; ++i) hairpin.push_back({40.0f - 10.0f * (i - 5), 0.0f, 100.0f, 0.0f});
+  loadPoints(hairpin);
+  const _sVector3d down = v(0.0f, -1.0f, 0.0f);
+  const _sVector3d overSecondLeg = v(20.0f, 50.0f, 100.0f);
+
+  // Without a camera every point is a candidate: the ray lands on point 7.
+  EXPECT_NEAR(path.searchPointEx(overSecondLeg, down, nullptr, 0), 7.0f, 1e-4f);
+
+  // A camera 50 above the first leg looking straight down (its up hint -z): only the first
+  // leg's points lie in its view, so the same ray picks the nearest of them, point 2.
+  _sCamera camera;
+  camera.vPosition = v(20.0f, 50.0f, 0.0f);
+  camera.vInterest = v(20.0f, 0.0f, 0.0f);
+  camera.vUp = v(0.0f, 0.0f, -1.0f);
+  camera.setLookAt();
+  camera.setPerspective(0.6f, 1.0f, 1.0f, 100.0f);
+  EXPECT_NEAR(path.searchPointEx(overSecondLeg, down, &camera, 0), 2.0f, 1e-4f);
+  // Along the first leg the ray between points 1 and 2 is refined on that segment.
+  EXPECT_NEAR(path.searchPointEx(v(13.0f, 50.0f, 0.0f), down, &camera, 0), 1.3f, 1e-4f);
+
+  // The camera's near distance is measured from the ray's origin: an origin half a unit above
+  // the points leaves them nearer than a near distance of 1, but not than one of 0.25.
+  const _sVector3d justAbove = v(20.0f, 0.5f, 0.0f);
+  EXPECT_EQ(path.searchPointEx(justAbove, down, &camera, 0), -1.0f);
+  camera.setPerspective(0.6f, 1.0f, 0.25f, 100.0f);
+  EXPECT_NEAR(path.searchPointEx(justAbove, down, &camera, 0), 2.0f, 1e-4f);
+
+  // The camera's far distance: a view ending above the road holds no point.
+  camera.setPerspective(0.6f, 1.0f, 1.0f, 40.0f);
+  EXPECT_EQ(path.searchPointEx(overSecondLeg, down, &camera, 0), -1.0f);
+
+  // Turned to look at the second leg from above it, the camera picks point 7 again.
+  camera.vPosition = v(20.0f, 50.0f, 100.0f);
+  camera.vInterest = v(20.0f, 0.0f, 100.0f);
+  camera.setLookAt();
+  camera.setPerspective(0.6f, 1.0f, 1.0f, 100.0f);
+  EXPECT_NEAR(path.searchPointEx(overSecondLeg, down, &camera, 0), 7.0f, 1e-4f);
 }
 
 // The nearest point as the plain scan finds it: the first of the smallest squared distance
