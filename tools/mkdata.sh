@@ -9,15 +9,19 @@
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
+#   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
+#                       (placeholder words, Shift-JIS, normalised form), from mkngword
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
+mkngword="$build/tools/mkngword/mkngword"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
+[ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -50,3 +54,9 @@ for form in zfo zfz; do
     mv "$data/TEST/.quad.tmp.$form" "$out"
   fi
 done
+
+mkdir -p "$data/GAME"
+if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.txt" ] ||
+   [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
+  "$mkngword" "$data/GAME"
+fi

@@ -1,10 +1,13 @@
 # game/util: the game's utilities: files and settings, text, time and value helpers, the command
 # queue, delayed callbacks, the ring buffer, small tasks, the job thread pool, action
-# parameters and the cabinet services (configuration, operator record, backup memory,
-# bookkeeping, card copies, credits, the cabinet system).
+# parameters, the cabinet services (configuration, operator record, backup memory,
+# bookkeeping, card copies, credits, the cabinet system), geometry, course paths and corners,
+# the wavelet transform, GIF and TGA images and the bad-word checker.
 list(APPEND GAME_SOURCES
   util/ActionParam.cpp
   util/Arcade.cpp
+  util/Arith.cpp
+  util/Arith_shapes.cpp
   util/Backup.cpp
   util/Backup_eeprom.cpp
   util/BookKeeping.cpp
@@ -14,12 +17,19 @@ list(APPEND GAME_SOURCES
   util/CreditAM.cpp
   util/CreditPC.cpp
   util/CommandQueue.cpp
+  util/CornerSegment.cpp
   util/DebugMemDiff.cpp
   util/DelayCallbackManager.cpp
   util/FileUtil.cpp
+  util/GIFImage.cpp
+  util/GIFImage_lzw.cpp
+  util/GIFImage_palette.cpp
   util/JobDesc.cpp
   util/JobThread.cpp
+  util/NGWordChecker.cpp
   util/NetConfig.cpp
+  util/PathUtil.cpp
+  util/PathUtil_search.cpp
   util/PetitTask.cpp
   util/PetitTaskManager.cpp
   util/Ranker.cpp
@@ -28,10 +38,12 @@ list(APPEND GAME_SOURCES
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
   util/System.cpp
+  util/TGAImage.cpp
   util/Utility_cabinet.cpp
   util/Utility_text.cpp
   util/Utility_time.cpp
   util/Utility_value.cpp
+  util/Wavelet.cpp
   util/WallClock.cpp
   util/WorkerThread.cpp
 )

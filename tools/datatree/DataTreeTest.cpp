@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "game/util/NGWordChecker.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
@@ -104,4 +105,19 @@ TEST_F(DataTreeTest, TestSceneDatabaseReadsInBothForms) {
     EXPECT_EQ(db->getShapeHeader(0)->getShapeNumber(), 1);
     db->kill();
   }
+}
+
+TEST_F(DataTreeTest, BadWordListsRefuseTheirWordsInAnyForm) {
+  const std::string full = temp_->file("data/GAME/NGWORD_FULL.txt");
+  const std::string partial = temp_->file("data/GAME/NGWORD_PARTIAL.txt");
+  // Shift-JIS: "きんし" in hiragana inside a longer name; "ＡＤＭＩＮ" as a whole name; "ａｄｍｉｎａ"
+  // holds the full-list word but is not equal to it; "ＡＢＣ" is no word at all.
+  const char* kinshiInside = "\x82\xA0\x82\xAB\x82\xF1\x82\xB5\x82\xA2";
+  const char* admin = "\x82\x60\x82\x63\x82\x6C\x82\x68\x82\x6D";
+  const char* adminA = "\x82\x81\x82\x84\x82\x8D\x82\x89\x82\x8E\x82\x81";
+  const char* abc = "\x82\x60\x82\x61\x82\x62";
+  EXPECT_TRUE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), kinshiInside));
+  EXPECT_TRUE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), admin));
+  EXPECT_FALSE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), adminA));
+  EXPECT_FALSE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), abc));
 }

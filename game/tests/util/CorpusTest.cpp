@@ -1,9 +1,11 @@
 // The seed inputs of the game's fuzz targets: files written by cSettingFile::save, the format's
-// edge-case lines, and texts for the URL, code-page and comma functions. This test rebuilds
-// them and checks that the committed seeds still match; with VANTOR_WRITE_GAME_CORPUS=1 it
-// writes them instead.
+// edge-case lines, texts for the URL, code-page and comma functions, path and corner files from
+// the course writer, TGA images, and bad-word lists with names. This test rebuilds them and
+// checks that the committed seeds still match; with VANTOR_WRITE_GAME_CORPUS=1 it writes them
+// instead.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
+#include "tools/coursewriter/CourseWriter.h"
 
 namespace {
 
@@ -87,6 +90,89 @@ TEST(GameCorpus, TextSeeds) {
       {"lead_at_end.txt", "abc\x81"},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_text_fuzz", seeds);
+}
+
+std::string text(const coursewriter::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The files target's input: the reader's choice byte (0 path, 1 corners), then the file.
+std::string pathSeed(const coursewriter::Bytes& file) { return std::string(1, '\0') + text(file); }
+std::string cornerSeed(const coursewriter::Bytes& file) { return std::string(1, '\1') + text(file); }
+
+TEST(GameCorpus, UtilFileSeeds) {
+  std::vector<coursewriter::PathPoint> loop;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 0.5235988f;
+    loop.push_back({100.0f * std::cos(a), 0.5f * i, 100.0f * std::sin(a), 0.1f * i});
+  }
+  loop.push_back(loop.front());
+  std::vector<coursewriter::PathVertex> vertices;
+  for (int i = 0; i < 4; ++i) {
+    coursewriter::PathVertex v{};
+    for (int k = 0; k < 12; ++k) v[k] = static_cast<float>(i * 12 + k);
+    vertices.push_back(v);
+  }
+  coursewriter::PathHeader wrapping;
+  wrapping.count = 0x10000001u;
+  wrapping.dataLength = 16;
+  coursewriter::Bytes wraps = coursewriter::pathHeader(wrapping);
+  wraps.insert(wraps.end(), 16, 0);
+  const coursewriter::Bytes open = coursewriter::pointPath({{0, 0, 0, 0}, {10, 0, 0, 1}, {20, 0, 5, 2}});
+  const Seeds seeds = {
+      {"path_loop.bin", pathSeed(coursewriter::pointPath(loop))},
+      {"path_open.bin", pathSeed(open)},
+      {"path_short.bin", pathSeed(coursewriter::Bytes(open.begin(), open.end() - 3))},
+      {"path_empty.bin", pathSeed(coursewriter::pointPath({}))},
+      {"path_vertex.bin", pathSeed(coursewriter::vertexPath(vertices))},
+      {"path_wrapping_count.bin", pathSeed(wraps)},
+      {"corners.bin", cornerSeed(coursewriter::cornerFile({{0, 10, 20, 15}, {1, 40, 60, 50}, {0, 90, 120, 100}}))},
+      {"corners_short.bin", cornerSeed(coursewriter::cornerFile({{1, 5, 9, 7}}, 0x10000, 3))},
+      {"corners_negative_count.bin", cornerSeed(coursewriter::cornerFile({}, 0x10000, 0xFFFFFFFFu))},
+  };
+  checkOrWrite(GAME_CORPUS_DIR "/game_util_files", seeds);
+}
+
+// A TGA file: the 18 header bytes (16-bit values little-endian), then the parts, filled with
+// counting bytes.
+std::string tgaFile(uint8_t idLength, uint8_t mapType, uint16_t mapLength, uint8_t entryBits, uint16_t width,
+                    uint16_t height, uint8_t depth, size_t partBytes) {
+  std::string b = {static_cast<char>(idLength), static_cast<char>(mapType), static_cast<char>(mapType ? 1 : 2), 0, 0,
+                   static_cast<char>(mapLength & 0xFF), static_cast<char>(mapLength >> 8), static_cast<char>(entryBits),
+                   0, 0, 0, 0, static_cast<char>(width & 0xFF), static_cast<char>(width >> 8),
+                   static_cast<char>(height & 0xFF), static_cast<char>(height >> 8), static_cast<char>(depth), 0x20};
+  for (size_t i = 0; i < partBytes; ++i) b.push_back(static_cast<char>(i * 7));
+  return b;
+}
+
+TEST(GameCorpus, UtilTgaSeeds) {
+  const Seeds seeds = {
+      {"truecolour_2x2.tga", tgaFile(0, 0, 0, 0, 2, 2, 32, 16)},
+      {"mapped_id_map.tga", tgaFile(5, 1, 256, 24, 3, 2, 8, 5 + 768 + 6)},
+      {"map_type_zero.tga", tgaFile(0, 0, 256, 24, 2, 1, 24, 6)},
+      {"four_bits.tga", tgaFile(0, 0, 0, 0, 1, 1, 4, 0)},
+      {"short_pixels.tga", tgaFile(0, 0, 0, 0, 4, 4, 32, 40)},
+      {"header_only.tga", tgaFile(0, 0, 0, 0, 0, 0, 0, 0)},
+      {"huge_header.tga", tgaFile(0, 0, 0, 0, 65535, 65535, 255, 8)},
+  };
+  checkOrWrite(GAME_CORPUS_DIR "/game_util_tga", seeds);
+}
+
+TEST(GameCorpus, UtilNGWordSeeds) {
+  // Shift-JIS: name, zero byte, full list, zero byte, partial list.
+  const std::string kinshi = "\x83\x4C\x83\x93\x83\x56";           // キンシ
+  const std::string hiraganaName = "\x82\xA0\x82\xAB\x82\xF1\x82\xB5";  // あきんし
+  const std::string fullWidthAdmin = "\x82\x60\x82\x63\x82\x6C\x82\x68\x82\x6D";  // ＡＤＭＩＮ
+  const std::string smallKana = "\x83\x60\x83\x83\x83\x62\x83\x67";     // チャット
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\x83\x41";  // ア
+  const Seeds seeds = {
+      {"partial_hiragana.txt", hiraganaName + std::string(1, '\0') + "admin\n" + std::string(1, '\0') + kinshi + "\n"},
+      {"full_width_name.txt", fullWidthAdmin + std::string(1, '\0') + "guest\r\nadmin\r\n" + std::string(1, '\0')},
+      {"small_kana.txt", smallKana + std::string(1, '\0') + std::string(1, '\0') + "\x83\x60\x83\x84\x83\x63\x83\x67\n"},
+      {"long_line.txt", fifteen + std::string(1, '\0') + "abcdefghijklmnopqrstuvwxyz01234ngword\nzz" +
+                            std::string(1, '\0') + fifteen + "\x83\x61\n\n\t\n"},
+      {"lead_at_end.txt", kinshi + "\x83" + std::string(1, '\0') + kinshi + "\x83" + std::string(1, '\0') + kinshi},
+  };
+  checkOrWrite(GAME_CORPUS_DIR "/game_util_ngword", seeds);
 }
 
 }  // namespace
