@@ -70,6 +70,11 @@ TEST_F(ConfigTest, SettingFileKeys) {
          EXPECT_EQ(c.usCardDbServerPortHttp, 8080);
          EXPECT_TRUE(c.bUseGtWheel);
        }},
+      {"credit numbers past 32 bits stay the largest", "[ Credit ]\nCREDIT_BASE = 4294967297\nCREDIT_CONTINUE = 4294967295\n",
+       [](const cConfig& c) {
+         EXPECT_EQ(c.nCreditBase, INT32_MAX);
+         EXPECT_EQ(c.nCreditContinue, INT32_MAX);
+       }},
       {"live cast off", "[ Network ]\nSTORE_LIVECAST_ENABLE = 0\n",
        [](const cConfig& c) { EXPECT_FALSE(c.bStoreLiveCastEnable); }},
   };
