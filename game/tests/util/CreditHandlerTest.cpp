@@ -152,7 +152,8 @@ TEST_F(CreditHandlerTest, CoinsStillToInsertAgreeWithCountingCoinByCoin) {
                 data.coinRemain = remain;
                 data.bonusCount = bonusCount;
                 data.coinPerCredit = perCredit;
-                const int32_t expected = coinsByCounting(credits, remain, bonusCount, cost, multiplier, bonus, perCredit);
+                const int32_t expected =
+                    coinsByCounting(credits, remain, bonusCount, cost, multiplier, bonus, perCredit);
                 ASSERT_EQ(credit.getCoinCost(true, 0), expected)
                     << "per credit " << int(perCredit) << ", cost " << int(cost) << ", multiplier " << int(multiplier)
                     << ", bonus " << int(bonus) << ", credits " << int(credits) << ", remain " << int(remain)
