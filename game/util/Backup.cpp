@@ -15,7 +15,7 @@ bool cBackup::_bCreated = false;
 
 namespace {
 
-constexpr uint32_t kRecord = sizeof(cRanker);  // 48
+constexpr uint32_t kRecord = cRanker::kRecordSize;
 constexpr uint32_t kTime = 4;
 constexpr uint32_t kAlign = arcade::_sArcadeBackup::kBuSramAlign;
 

@@ -7,6 +7,7 @@
 #include "game/util/Backup_eeprom.h"
 #include "game/util/SettingFile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,8 @@ public:
   void credit(const char* key, int32_t* out, long lo, int32_t to) const {
     long n = 0;
     if (!number(key, &n)) return;
-    *out = n < lo ? to : static_cast<int32_t>(n);
+    // A number past 32 bits stays the largest one instead of wrapping to a negative count.
+    *out = n < lo ? to : (n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n));
   }
 
 private:

@@ -6,6 +6,7 @@
 #include "game/util/System.h"
 #include "game/util/Utility.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -117,27 +118,30 @@ int32_t cCredit::countCoins(int32_t credits, int32_t remain, int32_t bonusCount,
   if (cost <= 0) return 0;
   // A multiplier of 0 would never form a credit.
   const int64_t m = multiplier < 1 ? 1 : multiplier;
-  int64_t c = credits;
-  int64_t u = remain;
-  int64_t b = bonusCount;
-  for (int32_t k = 1;; ++k) {
-    u += m;
-    if (bonus > 1) {
-      b += m;
-      while (b >= bonus) {
-        u += 1;
-        b -= bonus;
-      }
-    }
-    if (perCredit < 2) {
-      c += u;
-      u = 0;
-    } else {
-      c += u / perCredit;
-      u %= perCredit;
-    }
-    if (c >= cost) return k;
+  // Coin by coin, k coins bring k x m units, and with a bonus every bonus-th of them one unit
+  // more; units become credits one each (fewer than 2 coins per credit) or perCredit at a time.
+  // The credits grow with k, so the first k that reaches the cost is searched for instead of
+  // counted up to: a large cost or coins-per-credit from the settings would take billions of
+  // steps.
+  auto creditsAfter = [&](int64_t k) {
+    int64_t units = static_cast<int64_t>(remain) + k * m;
+    if (bonus > 1) units += (static_cast<int64_t>(bonusCount) + k * m) / bonus;
+    return static_cast<int64_t>(credits) + (perCredit < 2 ? units : units / perCredit);
+  };
+  int64_t lo = 1;
+  // Every coin brings at least m units, so this many coins always suffice (and k x m stays far
+  // inside 64 bits).
+  const int64_t unitsNeeded = (static_cast<int64_t>(cost) + 1) * (perCredit < 2 ? 1 : perCredit);
+  int64_t hi = (unitsNeeded + m - 1) / m + 1;
+  if (creditsAfter(lo) >= cost) return 1;
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (creditsAfter(mid) >= cost)
+      hi = mid;
+    else
+      lo = mid;
   }
+  return hi > INT32_MAX ? INT32_MAX : static_cast<int32_t>(hi);
 }
 
 void cCredit::playCoinSound(const char* cue) {

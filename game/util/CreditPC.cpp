@@ -4,6 +4,7 @@
 #include "game/util/Credit.h"
 #include "game/util/System.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -17,7 +18,7 @@ int32_t bonus() {
   const cConfig* c = config();
   return c != nullptr ? c->nCreditBonus : 0;
 }
-uint8_t saturate(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+uint8_t saturate(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 }  // namespace
 
 void cCreditPC::initialize() {
@@ -46,18 +47,17 @@ void cCreditPC::addCredit() {
 }
 
 void cCreditPC::insertCoin() {
-  const int32_t m = multiplier();
-  int32_t remain = m_ucRemain + m;
-  const int32_t b = bonus();
+  // In 64 bits and by division: the multiplier, bonus and coins per credit come from the
+  // settings file and may be as large as it says.
+  const int64_t m = multiplier();
+  int64_t remain = static_cast<int64_t>(m_ucRemain) + m;
+  const int64_t b = bonus();
   if (b >= 2) {
-    int32_t counter = m_ucBonus + m;
-    while (counter >= b) {
-      ++remain;
-      counter -= b;
-    }
-    m_ucBonus = saturate(counter);
+    const int64_t counter = static_cast<int64_t>(m_ucBonus) + m;
+    remain += counter / b;
+    m_ucBonus = saturate(counter % b);
   }
-  int32_t credits = m_ucCredits;
+  int64_t credits = m_ucCredits;
   if (m_nCoinBase < 2) {
     credits += remain;
     remain = 0;
@@ -111,7 +111,11 @@ int32_t cCreditPC::getCoinCost(bool withCurrent, int32_t mode) const {
 }
 
 int32_t cCreditPC::getCredits() const { return bFreePlay ? -1 : m_ucCredits; }
-int32_t cCreditPC::getCoins() const { return bFreePlay ? -1 : m_ucCredits * m_nCoinBase + m_ucRemain; }
+int32_t cCreditPC::getCoins() const {
+  if (bFreePlay) return -1;
+  const int64_t coins = static_cast<int64_t>(m_ucCredits) * m_nCoinBase + m_ucRemain;
+  return coins > INT32_MAX ? INT32_MAX : static_cast<int32_t>(coins);
+}
 
 const char* cCreditPC::getCreditString(int32_t n) {
   if (!validMode(nCreditMode)) return "";

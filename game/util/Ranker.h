@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class cRecordData;
 class iPlayerRecord;
@@ -14,6 +15,8 @@ class iPlayerRecord;
 class cRanker {
 public:
   static constexpr uint32_t kNameSize = 20;
+  // The stored record's size, which the tables are laid out by.
+  static constexpr uint32_t kRecordSize = 48;
 
   void init() {}
   bool isValid() const { return strName[0] != '\0'; }
@@ -34,7 +37,8 @@ public:
 };
 
 static_assert(std::endian::native == std::endian::little, "the ranking records are read in place");
-static_assert(sizeof(cRanker) == 48);
+static_assert(std::is_standard_layout_v<cRanker> && std::is_trivially_copyable_v<cRanker>);
+static_assert(sizeof(cRanker) == cRanker::kRecordSize);
 static_assert(offsetof(cRanker, usCarId) == 20);
 static_assert(offsetof(cRanker, ucArea) == 22);
 static_assert(offsetof(cRanker, ucFlags) == 23);

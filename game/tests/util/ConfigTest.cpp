@@ -48,7 +48,8 @@ TEST_F(ConfigTest, SettingFileKeys) {
        [](const cConfig& c) { EXPECT_EQ(c.nCreditGameStart, 4); }},
       {"first play alone", "[ Credit ]\nCREDIT_FIRST_PLAY = 5\n",
        [](const cConfig& c) { EXPECT_EQ(c.nCreditGameStart, 5); }},
-      {"free play only for 1", "[ Credit ]\nCREDIT_FREEPLAY = 2\n", [](const cConfig& c) { EXPECT_FALSE(c.bFreePlay); }},
+      {"free play only for 1", "[ Credit ]\nCREDIT_FREEPLAY = 2\n",
+       [](const cConfig& c) { EXPECT_FALSE(c.bFreePlay); }},
       {"free play", "[ Credit ]\nCREDIT_FREEPLAY = 1\n", [](const cConfig& c) { EXPECT_TRUE(c.bFreePlay); }},
       {"ports keep 16 bits", "[ Network ]\nSTORE_NETMONITOR_PORT = 70000\nSTORE_MATCH_UDP_SEND = -1\n",
        [](const cConfig& c) {
@@ -69,6 +70,12 @@ TEST_F(ConfigTest, SettingFileKeys) {
          EXPECT_STREQ(c.strCardDbServerAddr, "10.2.3.4");
          EXPECT_EQ(c.usCardDbServerPortHttp, 8080);
          EXPECT_TRUE(c.bUseGtWheel);
+       }},
+      {"credit numbers past 32 bits stay the largest",
+       "[ Credit ]\nCREDIT_BASE = 4294967297\nCREDIT_CONTINUE = 4294967295\n",
+       [](const cConfig& c) {
+         EXPECT_EQ(c.nCreditBase, INT32_MAX);
+         EXPECT_EQ(c.nCreditContinue, INT32_MAX);
        }},
       {"live cast off", "[ Network ]\nSTORE_LIVECAST_ENABLE = 0\n",
        [](const cConfig& c) { EXPECT_FALSE(c.bStoreLiveCastEnable); }},

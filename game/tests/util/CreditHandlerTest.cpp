@@ -109,6 +109,86 @@ TEST_F(CreditHandlerTest, CoinsStillToInsert) {
   EXPECT_EQ(credit.getCreditCost(8), -1);
 }
 
+// The count as the coins go in, one by one: what the handlers' answer must agree with.
+int32_t coinsByCounting(int32_t c, int32_t u, int32_t b, int32_t cost, int32_t m, int32_t bonus, int32_t perCredit) {
+  if (cost <= 0) return 0;
+  if (m < 1) m = 1;
+  for (int32_t k = 1;; ++k) {
+    u += m;
+    if (bonus > 1) {
+      b += m;
+      while (b >= bonus) {
+        u += 1;
+        b -= bonus;
+      }
+    }
+    if (perCredit < 2) {
+      c += u;
+      u = 0;
+    } else {
+      while (u >= perCredit) {
+        c += 1;
+        u -= perCredit;
+      }
+    }
+    if (c >= cost) return k;
+  }
+}
+
+TEST_F(CreditHandlerTest, CoinsStillToInsertAgreeWithCountingCoinByCoin) {
+  ASSERT_EQ(_sArcadeManager::initialize(), 0);
+  cCreditAM credit(false);
+  AM_CREDIT_CONFIG& config = _sArcadeManager::_arcadeContext.creditConfig;
+  AM_CREDIT_DATA& data = _sArcadeManager::_arcadeContext.creditData[0];
+  for (uint8_t perCredit : {0, 1, 2, 3, 7})
+    for (uint8_t cost : {1, 2, 5, 24})
+      for (uint8_t multiplier : {0, 1, 2, 5})
+        for (uint8_t bonus : {0, 1, 2, 3, 4})
+          for (uint8_t credits : {0, 1, 6})
+            for (uint8_t remain : {0, 1, 2})
+              for (uint8_t bonusCount : {0, 1, 3}) {
+                config = platformConfig(perCredit, cost, multiplier, bonus);
+                data.credit = credits;
+                data.coinRemain = remain;
+                data.bonusCount = bonusCount;
+                data.coinPerCredit = perCredit;
+                const int32_t expected =
+                    coinsByCounting(credits, remain, bonusCount, cost, multiplier, bonus, perCredit);
+                ASSERT_EQ(credit.getCoinCost(true, 0), expected)
+                    << "per credit " << int(perCredit) << ", cost " << int(cost) << ", multiplier " << int(multiplier)
+                    << ", bonus " << int(bonus) << ", credits " << int(credits) << ", remain " << int(remain)
+                    << ", bonus count " << int(bonusCount);
+              }
+}
+
+TEST_F(CreditHandlerTest, DesktopVariantWithHugeSettingsAnswersAtOnce) {
+  cSystem system;
+  cSystem::_pInstance = &system;
+  system.Config.nCreditBase = 1000000000;
+  system.Config.nCreditGameStart = 2;
+  system.Config.nCreditContinue = INT32_MAX;
+  system.Config.nCreditMulti = 1;
+  system.Config.nCreditBonus = 0;
+  cCreditPC credit;
+  credit.initialize();
+  credit.setCreditParam();
+  // Two billion coins for two credits of a billion each; more than 32 bits of coins gives the
+  // largest count.
+  EXPECT_EQ(credit.getCoinCost(true, 0), 2000000000);
+  system.Config.nCreditBase = 2;
+  credit.setCreditParam();
+  EXPECT_EQ(credit.getCoinCost(false, 1), INT32_MAX);
+  // A multiplier of 2^31 - 1 with a bonus every 2 units: 2^31 - 1 + 2^30 - 1 units, no overflow.
+  system.Config.nCreditBase = 1000000000;
+  system.Config.nCreditMulti = INT32_MAX;
+  system.Config.nCreditBonus = 2;
+  credit.setCreditParam();
+  credit.insertCoin();
+  EXPECT_EQ(credit.getCredits(), 3);
+  EXPECT_EQ(credit.getCoins(), INT32_MAX);
+  cSystem::_pInstance = nullptr;
+}
+
 TEST_F(CreditHandlerTest, CreditStrings) {
   startPlatform(platformConfig(1, 2));
   cCreditAM credit(false);
