@@ -526,6 +526,33 @@ TEST_F(GLDisplayList, ASharerThatWouldOverflowTheWorkAreaAndASecondInitialize) {
   const GLuint last = owner->indexBufferObjectID;
   owner->terminate();
   EXPECT_FALSE(glIsBuffer(last));
+
+  // Two strips in two primitive lists: the second would address indices the converted buffer
+  // does not hold, so the buffer keeps them and both lists draw as stored. A further list
+  // without indices does not stop the conversion.
+  _sDisplayList* two = displayList(g, kJoined,
+                                   {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 4),
+                                    list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 6, 4)});
+  _sDisplayList* empty = displayList(g, kJoined,
+                                     {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 10),
+                                      list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 0)});
+  ASSERT_TRUE(initializeAll({two, empty}));
+  EXPECT_EQ(two->restartDisabled, 1);
+  EXPECT_EQ(bufferIndices(two->indexBufferObjectID), kJoined);
+  const GLuint plain = plainBuffer(kJoined);
+  const Pixels both = draw(g->vertexBufferObjectID, plain, 0, 10, false, false);
+  glDeleteBuffers(1, &plain);
+  const Pixels left = draw(g->vertexBufferObjectID, two->indexBufferObjectID, 0, 4, true, false);
+  const Pixels right = draw(g->vertexBufferObjectID, two->indexBufferObjectID, 6, 4, true, false);
+  EXPECT_EQ(red(left, 16, 32), 255u);
+  EXPECT_EQ(red(right, 48, 32), 255u);
+  EXPECT_EQ(red(both, 48, 32), 255u);
+  EXPECT_EQ(empty->restartDisabled, 0);
+  EXPECT_EQ(bufferIndices(empty->indexBufferObjectID), (Indices{0, 1, 2, 3, R, 4, 5, 6, 7}));
+  two->terminate();
+  empty->terminate();
+  two->unlink();
+  empty->unlink();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   for (_sDisplayList* d : {owner, sharer}) d->unlink();
   g->terminate();
