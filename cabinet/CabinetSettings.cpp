@@ -20,6 +20,7 @@ CabinetSettings CabinetSettings::fromEnvironment() {
   take(&s.testModeRoot, "VANTOR_TESTMODE_ROOT");
   take(&s.swapLibrary, "VANTOR_KSWAP_LIBRARY");
   take(&s.hwmonRoot, "VANTOR_HWMON_ROOT");
+  take(&s.deliverRoot, "VANTOR_DELIVER_ROOT");
   return s;
 }
 

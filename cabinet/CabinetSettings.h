@@ -5,6 +5,8 @@
 //   testModeRoot  VANTOR_TESTMODE_ROOT   "/tmp" (the test-mode marker goes in <root>/torvboot)
 //   swapLibrary   VANTOR_KSWAP_LIBRARY   "libkswapapi.so"
 //   hwmonRoot     VANTOR_HWMON_ROOT      "/sys/class/hwmon"
+//   deliverRoot   VANTOR_DELIVER_ROOT    "" (the delivered files, such as the release-version
+//                                        file, are read below this root; empty: as written)
 #pragma once
 
 #include <string>
@@ -16,6 +18,7 @@ struct CabinetSettings {
   std::string testModeRoot = "/tmp";
   std::string swapLibrary = "libkswapapi.so";
   std::string hwmonRoot = "/sys/class/hwmon";
+  std::string deliverRoot;
 
   // The defaults, each replaced by its environment variable when that is set and not empty.
   static CabinetSettings fromEnvironment();

@@ -55,4 +55,7 @@ public:
   // The application's own ghost record, used by ghost recording and replays; null until the
   // race code gives the application one.
   cGhostResource* ghost = nullptr;
+  // Which of the two coin players the credit sound uses next (0 or 1); the credit handler
+  // advances it.
+  int32_t slCoinToggle = 0;
 };

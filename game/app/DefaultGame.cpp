@@ -3,21 +3,29 @@
 // the configured size with one worker, the cabinet platform library (credits, backup memory,
 // base-board stand-in) and the PC input driver, and shows the driving inputs in the window:
 // the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
-// Coins (F12) and credits are reported on the standard output. Escape ends the program.
+// The cabinet services run as the game runs them (cSystem: configuration from "vantor.ini" and
+// the operator record, backup memory, bookkeeping, the cabinet's credit handler waiting for a
+// game start); coins (F12) and the credit text are reported on the standard output. Escape
+// ends the program.
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
+#include "game/app/Application.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
 #include "engine/system/MatrixStack.h"
 #include "engine/system/System.h"
 #include "game/input/UiPc.h"
 #include "game/renderer/opengl/ClearScreen.h"
+#include "game/util/Credit.h"
+#include "game/util/System.h"
 
 namespace {
 
+cApplication g_app;  // the settings-file name and the coin toggle
 cUiPc* g_pUi = nullptr;
-int32_t g_lastCredits = -1;
+cSystem* g_pSystem = nullptr;
+int32_t g_lastCoins = -1;
 
 // Fully saturated colour of a hue in [0, 1).
 void hueToRgb(float hue, float* r, float* g, float* b) {
@@ -33,10 +41,11 @@ void hueToRgb(float hue, float* r, float* g, float* b) {
 }
 
 void reportCredits() {
-  const int32_t credits = arcade::_sArcadeManager::_arcadeContext.creditData[0].credit;
-  if (credits == g_lastCredits) return;
-  g_lastCredits = credits;
-  std::printf("credits: %d\n", credits);
+  cCredit* credit = g_pSystem->pCredit;
+  const int32_t coins = credit->getCoins();
+  if (coins == g_lastCoins) return;
+  g_lastCoins = coins;
+  std::printf("credits: %d (coins %d): %s\n", credit->getCredits(), coins, credit->getCreditString(0));
   std::fflush(stdout);
 }
 
@@ -48,10 +57,18 @@ void _sSystem::userInitialize() {
   ulFlags |= kFLAG_THREAD_SAFE_X;
   initialize(nullptr, 0);
   _sMatrixStack::reset();
-  arcade::_sArcadeManager::initialize();
+  g_pSystem = new cSystem;
+  cSystem::_pInstance = g_pSystem;
+  g_pSystem->initialize();
   g_pUi = new cUiPc;
   cUi::pInstance = g_pUi;
   g_pUi->initialize();
+  g_pSystem->initCredit();
+  g_pSystem->pCredit->setCreditParam();
+  g_pSystem->pCredit->nCreditMode = kCREDIT_MODE_START;
+  g_pSystem->Backup.create();
+  g_pSystem->Backup.getBookKeeping().updateMonthlyStatistics();
+  g_pSystem->Backup.update();
 }
 
 void _sSystem::userExecute() {
@@ -61,7 +78,7 @@ void _sSystem::userExecute() {
     return;
   }
   g_pUi->execute();
-  arcade::_sArcadeManager::execute();
+  g_pSystem->execute();
   reportCredits();
   g_pUi->postExecute();
   if ((ulFlags & kFLAG_GRAPHICS_UP) == 0) return;
@@ -83,6 +100,12 @@ void _sSystem::userTerminate() {
     cUi::pInstance = nullptr;
     delete g_pUi;
     g_pUi = nullptr;
+  }
+  if (g_pSystem != nullptr) {
+    g_pSystem->Backup.update();
+    cSystem::_pInstance = nullptr;
+    delete g_pSystem;
+    g_pSystem = nullptr;
   }
   arcade::_sArcadeManager::terminate();
 }

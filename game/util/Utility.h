@@ -80,6 +80,14 @@ bool checkStringLength(const unsigned char* text, int32_t limit);
 bool makeScrollStringForFiT(_sFiTFont* font, const char* text, char* destination, int unused, int32_t a, int32_t b,
                             int32_t c, int32_t d, int32_t e);
 
+// Cabinet settings (the configuration of the cabinet system; its defaults without one) -------
+
+bool isRegionJapan();
+bool isRegionUSA();
+bool isRegionExport();
+bool isLanguageJapanese();
+bool isLanguageEnglish();
+
 // Card ------------------------------------------------------------------------------------
 
 // The scrambled form of a character id (at most 0x7FFFFF) written to the card: bit 22 kept,

@@ -1,0 +1,44 @@
+// iCarTable: what the cabinet services read of the car table: the number of makers, the
+// number of models of each maker (in maker order) and the total number of cars. A car key is
+// maker index x 256 + model index; cars are ordered by maker, then model. The car table
+// implements it and installs itself; until then get() is null and callers count no cars.
+#pragma once
+
+#include <cstdint>
+
+class iCarTable {
+public:
+  virtual ~iCarTable() = default;
+
+  virtual int32_t getMakerCount() const = 0;
+  // 0 for a maker outside the table.
+  virtual int32_t getModelCount(int32_t maker) const = 0;
+  virtual int32_t getCarCount() const = 0;
+
+  // The key of the car at index in maker and model order; -1 outside the table.
+  int32_t getCarKey(int32_t index) const {
+    if (index < 0) return -1;
+    const int32_t makers = getMakerCount();
+    for (int32_t maker = 0; maker < makers; ++maker) {
+      const int32_t models = getModelCount(maker);
+      if (index < models) return maker * 256 + index;
+      index -= models;
+    }
+    return -1;
+  }
+  // The index of a car key in maker and model order; -1 for a key outside the table.
+  int32_t getCarIndex(uint32_t key) const {
+    const int32_t maker = static_cast<int32_t>((key >> 8) & 0xffu);
+    const int32_t model = static_cast<int32_t>(key & 0xffu);
+    if (key > 0xffffu || maker >= getMakerCount() || model >= getModelCount(maker)) return -1;
+    int32_t index = model;
+    for (int32_t m = 0; m < maker; ++m) index += getModelCount(m);
+    return index;
+  }
+
+  static iCarTable* get() { return _pInstalled; }
+  static void install(iCarTable* table) { _pInstalled = table; }
+
+private:
+  static inline iCarTable* _pInstalled = nullptr;
+};

@@ -1,0 +1,119 @@
+// Recording fakes of the seams the cabinet services call: the course and car tables, the card
+// interface, the game session, the application's sound and the credit sprite.
+#pragma once
+
+#include "game/app/seam/AppSound.h"
+#include "game/app/seam/CarTable.h"
+#include "game/app/seam/CardIF.h"
+#include "game/app/seam/CourseTable.h"
+#include "game/app/seam/GameSessionInfo.h"
+#include "game/app/seam/PlayerRecord.h"
+#include "game/util/Credit.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cabinet_fakes {
+
+struct FakeCourse {
+  int32_t type = 1;
+  int32_t checkpoints = 2;
+  int32_t laps = 0;
+};
+
+class FakeCourseTable : public iCourseTable {
+public:
+  std::vector<FakeCourse> courses;
+  explicit FakeCourseTable(int32_t count = 8) : courses(static_cast<size_t>(count)) {}
+  int32_t getCourseCount() const override { return static_cast<int32_t>(courses.size()); }
+  const char* getCourseName(int32_t) const override { return "course"; }
+  int32_t getCourseType(int32_t c) const override { return courses.at(static_cast<size_t>(c)).type; }
+  int32_t getCheckpointCount(int32_t c) const override { return courses.at(static_cast<size_t>(c)).checkpoints; }
+  int32_t getLapCount(int32_t c) const override { return courses.at(static_cast<size_t>(c)).laps; }
+};
+
+class FakeCarTable : public iCarTable {
+public:
+  std::vector<int32_t> models;  // per maker
+  FakeCarTable() : models{7, 6, 4, 6, 2, 4, 1, 1} {}  // 31 cars, as the default rows
+  explicit FakeCarTable(std::vector<int32_t> m) : models(std::move(m)) {}
+  int32_t getMakerCount() const override { return static_cast<int32_t>(models.size()); }
+  int32_t getModelCount(int32_t maker) const override {
+    return maker >= 0 && maker < getMakerCount() ? models[static_cast<size_t>(maker)] : 0;
+  }
+  int32_t getCarCount() const override {
+    int32_t n = 0;
+    for (int32_t m : models) n += m;
+    return n;
+  }
+};
+
+class FakeCard : public iCardIF {
+public:
+  int errors[4] = {0, 0, 0, 0};
+  int calls = 0;
+  void getErrorCounter(int& a, int& b, int& c, int& d) override {
+    ++calls;
+    a = errors[0];
+    b = errors[1];
+    c = errors[2];
+    d = errors[3];
+  }
+};
+
+class FakeSession : public iGameSessionInfo {
+public:
+  bool withCard = false;
+  bool hasPlayerWithCard() const override { return withCard; }
+};
+
+class FakePlayer : public iPlayerRecord {
+public:
+  std::string name = "PLAYER";
+  uint8_t area = 0;
+  uint16_t car = 0;
+  const char* getName() const override { return name.c_str(); }
+  uint8_t getArea() const override { return area; }
+  uint16_t getCurrentCarId() const override { return car; }
+};
+
+class FakeSound : public iAppSound {
+public:
+  struct Play {
+    int32_t player;
+    std::string cue;
+    float volume;
+  };
+  bool players[2] = {true, true};
+  uint8_t coinVolume = 175;
+  std::vector<Play> plays;
+
+  void* getCoinPlayer(int32_t index) override { return players[index] ? &ids[index] : nullptr; }
+  void* playEffectCue(void* player, const char* cue) override {
+    plays.push_back({*static_cast<int32_t*>(player), cue, -1.0f});
+    return player;
+  }
+  void setPlayerVolume(void*, float volume) override { plays.back().volume = volume; }
+  uint8_t getCoinVolume() const override { return coinVolume; }
+
+private:
+  int32_t ids[2] = {0, 1};
+};
+
+// Records the sprites the credit handler queues.
+class RecordingSprite : public iCreditSprite {
+public:
+  static inline std::vector<sCreditSprite>* sink = nullptr;
+  static inline std::string loaded;
+  bool loadTexture(const char* path) override {
+    loaded = path;
+    return true;
+  }
+  void put(const sCreditSprite& s) override {
+    if (sink != nullptr) sink->push_back(s);
+  }
+  static iCreditSprite* make() { return new RecordingSprite; }
+};
+
+}  // namespace cabinet_fakes
