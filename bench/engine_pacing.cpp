@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <numeric>
 #include <vector>
 
 #include "engine/window/FramePacer.h"
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
+
+// engine_shader.cpp: the engine start makes the default shaders from this tree.
+std::string benchShaderTree();
 
 namespace {
 
@@ -75,6 +79,10 @@ void BM_EngineLoopOnWindow(benchmark::State& state) {
     _sSystem::ulIntervalCount = 1;
     std::strcpy(_sSystem::strTitleName, "engine pacing");
     _sInterface::setJoystickPath("/nonexistent/js0");
+    if (benchShaderTree().empty()) {
+      state.SkipWithError("no shader tree");
+      return;
+    }
     if (!_sSystem::initialize(nullptr, 0)) {
       state.SkipWithError("the window did not open");
       return;

@@ -6,11 +6,15 @@
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
+#   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
+#                       the engine reads them below $ZUVO_DIR, the directory that holds both
 set -euo pipefail
 build=$1
 data=$2
 mkfontdb="$build/tools/mkfontdb/mkfontdb"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
+mkshaders="$build/tools/mkshaders/mkshaders"
+[ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -28,4 +32,11 @@ out="$data/TEST/vyntFont_dummy.dfo"
 if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   "$mkfontdb" --quiet --size 12 --chars 20-7E "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
+fi
+
+# The shader sources are rewritten when the writer is newer than them; the engine's ".asm_gl"
+# caches beside them then go stale by their times and are made again.
+base=$(dirname "$data")
+if [ ! -f "$base/shader/Cg/inc/zirn_shd_base.cg" ] || [ "$mkshaders" -nt "$base/shader/Cg/inc/zirn_shd_base.cg" ]; then
+  "$mkshaders" "$base"
 fi

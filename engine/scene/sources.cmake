@@ -6,8 +6,10 @@ list(APPEND ENGINE_SOURCES
   scene/zirn_value_fields.cpp
   scene/zirn_vertex.cpp
   scene/zirn_dds.cpp
+  scene/zirn_camera.cpp
   scene/GL/zirn_opengl_helper.cpp
   scene/GL/zirn_opengl_helper_glx.cpp
+  scene/GL/zirn_opengl_util.cpp
   scene/GL/zirn_opengl_util_tex.cpp
   scene/opengl/zirn_render_gl.cpp
   scene/opengl/zirn_render_gl_state.cpp

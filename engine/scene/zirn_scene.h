@@ -16,6 +16,7 @@
 class _sSceneManager;
 class _sLight;
 class _sSceneFrameBuffer;
+class _sShaderManagerBase;
 struct _sScenePacingDriver;
 
 namespace _sSerial {
@@ -202,6 +203,8 @@ public:
   static _sSceneManager* pSceneManagerList[kSceneManagerCount];
   static _sLight* pLightList[kLightCount];
   static _sSceneManager* pCurrentSceneManager;  // the manager being executed; null outside execute
+  // From initializeShader to terminateShader; null where the GL has no programmable shading.
+  static _sShaderManagerBase* pShaderManager;
 
   // The window's render target, from initializeGraph to terminateGraph.
   static _sSceneFrameBuffer* _pPrimaryFrameBuffer;

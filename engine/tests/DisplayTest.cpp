@@ -25,6 +25,7 @@
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/tests/FakeGame.h"
+#include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/GlxSync.h"
@@ -40,6 +41,8 @@ protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     fake::resetEngine();
+    // The engine start makes the default shaders: from a tree of this process's own.
+    ASSERT_FALSE(shader_test::useTestShaderTree().empty());
     _sInterface::setJoystickPath("/nonexistent/js0");
     _sSystem::ulWindowSizeX = 320;
     _sSystem::ulWindowSizeY = 240;

@@ -22,6 +22,7 @@
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/tests/SchemaSupport.h"
+#include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
 #include "engine/window/WinProc.h"
 #include "tools/ddswriter/DdsWriter.h"
@@ -37,6 +38,8 @@ protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     SchemaFramework::SetUp();
+    // The engine start makes the default shaders: from a tree of this process's own.
+    ASSERT_FALSE(shader_test::useTestShaderTree().empty());
     _sSystem::resetForTest();
     _sScene::resetForTest();
     _sRender::resetForTest();

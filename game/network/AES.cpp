@@ -212,7 +212,8 @@ void AES::Decrypt(const uint8_t* in, uint8_t* out) const {
 }
 
 int32_t AES::EncryptN(const uint8_t* in, uint8_t* out, int32_t length) const {
-  if (length <= 0) return 0;
+  // A length whose rounded-up size has no int32_t to be returned in is refused whole.
+  if (length <= 0 || length > kMaxEncryptLength) return 0;
   const int32_t whole = length / 16;
   for (int32_t k = 0; k < whole; ++k) Encrypt(in + 16 * k, out + 16 * k);
   const int32_t tail = length % 16;

@@ -19,9 +19,13 @@ public:
   // ready.
   void Encrypt(const uint8_t* in, uint8_t* out) const;
   void Decrypt(const uint8_t* in, uint8_t* out) const;
-  // Encrypts ceil(length/16) blocks and returns that length rounded up to 16 (0 for a length of
-  // 0 or less). A last partial block is encrypted from a copy padded with zeros, so no byte past
-  // in[length - 1] is read and the pad is 0. out holds the rounded length; it may be in.
+  // The longest input EncryptN takes: its length rounded up to 16 still fits an int32_t.
+  static constexpr int32_t kMaxEncryptLength = 0x7FFFFFF0;
+
+  // Encrypts ceil(length/16) blocks and returns that length rounded up to 16 (0, with nothing
+  // read or written, for a length of 0 or less or above kMaxEncryptLength). A last partial
+  // block is encrypted from a copy padded with zeros, so no byte past in[length - 1] is read
+  // and the pad is 0. out holds the rounded length; it may be in.
   int32_t EncryptN(const uint8_t* in, uint8_t* out, int32_t length) const;
   // Decrypts floor(length/16) blocks and returns length rounded down to 16.
   int32_t DecryptN(const uint8_t* in, uint8_t* out, int32_t length) const;

@@ -2,6 +2,7 @@
 // reader the program uses for it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,4 +56,21 @@ TEST_F(DataTreeTest, TestFontHoldsPrintableAscii) {
   EXPECT_NE(font->getGlyphByUNICODE(0x7E), nullptr);
   EXPECT_EQ(font->getGlyphByUNICODE(0x3042), nullptr);
   font->destroy();
+}
+
+TEST_F(DataTreeTest, ShaderSourcesBesideTheData) {
+  // The 7 include files and the 20 + 5 program sources the engine compiles at its first start.
+  const char* const files[] = {"shader/Cg/inc/zirn_shd_base.cg", "shader/Cg/inc/zirn_shd_fog.cg",
+                               "shader/Cg/vs/vs.cg",             "shader/Cg/vs/vs_L_B_T_W4.cg",
+                               "shader/Cg/ps/ps_C.cg",           "shader/Cg/ps/ps_N_T2.cg"};
+  for (const char* file : files) {
+    FILE* fp = std::fopen(temp_->file(file).c_str(), "rb");
+    ASSERT_NE(fp, nullptr) << file;
+    char head[20] = {};
+    EXPECT_GT(std::fread(head, 1, sizeof head - 1, fp), 0u) << file;
+    std::fclose(fp);
+    if (std::string(file).find("zirn_shd_base") != std::string::npos) {
+      EXPECT_STREQ(head, "//#version 20050712");
+    }
+  }
 }

@@ -1,7 +1,7 @@
-// zirn::glh_util: the GL utility of the engine, stateless, reached through sGetGLU(). This is
-// its texture half: GL textures from DDS images (laid out by zirn::dds, engine/scene/zirn_dds.h)
-// or plain 32-bit pixels, in memory or in a file, and the empty storage of a DDS image whose
-// levels are uploaded later. The program and shader creators join the class with the renderer.
+// zirn::glh_util: the GL utility of the engine, stateless, reached through sGetGLU(). Its
+// program and shader half is zirn_opengl_util.cpp; this is its texture half: GL textures from
+// DDS images (laid out by zirn::dds, engine/scene/zirn_dds.h) or plain 32-bit pixels, in memory
+// or in a file, and the empty storage of a DDS image whose levels are uploaded later.
 //
 // Every function generates a texture name, binds it on the active unit (not through the
 // renderer's record of bound units), sets clamp-to-edge wrapping and linear filtering (and base
@@ -16,6 +16,27 @@ namespace zirn {
 
 class glh_util {
 public:
+  // ---- Programs and shaders (zirn_opengl_util.cpp) ----
+  // ARB assembly programs. *program: a non-zero name of an existing program is reused, else
+  // one is generated; on success it holds the program. A load error returns false and leaves
+  // *program as it was (a program generated here is deleted again). Nothing is printed.
+  bool generateShader_LowLevel(unsigned int target, int length, const char* text, unsigned int* program) const;
+  bool createVertexShader_LowLevel(int length, const char* text, unsigned int* program) const;
+  bool createPixelShader_LowLevel(int length, const char* text, unsigned int* program) const;
+  bool generateShaderFromFile_LowLevel(unsigned int target, const char* path, unsigned int* program) const;
+  bool createVertexShaderFromFile_LowLevel(const char* path, unsigned int* program) const;
+  bool createPixelShaderFromFile_LowLevel(const char* path, unsigned int* program) const;
+  // GLSL shader objects, likewise (an object passed in survives a failed compile).
+  bool generateShader_HighLevel(unsigned int type, int length, const char* text, unsigned int* shader) const;
+  bool createVertexShader_HighLevel(int length, const char* text, unsigned int* shader) const;
+  bool createPixelShader_HighLevel(int length, const char* text, unsigned int* shader) const;
+  bool generateShaderFromFile_HighLevel(unsigned int type, const char* path, unsigned int* shader) const;
+  bool createVertexShaderFromFile_HighLevel(const char* path, unsigned int* shader) const;
+  bool createPixelShaderFromFile_HighLevel(const char* path, unsigned int* shader) const;
+  bool linkShader_HighLevel(unsigned int program) const;
+  void putConsoleSeparate(const char* /*text*/, char /*separator*/) const {}
+
+  // ---- Textures (zirn_opengl_util_tex.cpp) ----
   // data: a DDS file of size bytes, or width x height plain texels of four bytes (alpha, red,
   // green, blue). target becomes GL_TEXTURE_CUBE_MAP for a DDS cube map, else GL_TEXTURE_2D;
   // mipCount the level count the upload reports (0 for plain pixels and refused images).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/system/System.h"
 
@@ -339,8 +340,8 @@ void _sRender::initializeRenderStatus() {
   g.useProgramObject(0);
   g.disable(GL_VERTEX_PROGRAM_ARB);
   g.disable(GL_FRAGMENT_PROGRAM_ARB);
-  // 15. The shader manager's record of the shaders it made current is its own to forget, once
-  // it exists.
+  // 15. The programs bound are no longer known.
+  _sShaderManager::clearShadowingShader();
 }
 
 void _sRender::putCurrentRenderState() {

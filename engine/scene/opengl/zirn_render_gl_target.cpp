@@ -7,6 +7,7 @@
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/system/System.h"
 #include "engine/window/WinProc.h"
 
@@ -95,6 +96,8 @@ void _sRender::setRenderTarget(_sSceneFrameBuffer* target, bool, bool resetState
   // 7.
   if (glXGetCurrentContext() != record.context || glXGetCurrentDrawable() != record.drawable) {
     if (g_pDisplay == nullptr || !glXMakeCurrent(g_pDisplay, record.drawable, record.context)) return;
+    // Another context has bindings of its own.
+    _sShaderManager::clearShadowingShader();
   }
   // 8.
   if (!resetState) return;

@@ -4,11 +4,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/window/WinProc.h"
@@ -16,6 +20,7 @@
 _sSceneManager* _sScene::pSceneManagerList[_sScene::kSceneManagerCount] = {};
 _sLight* _sScene::pLightList[_sScene::kLightCount] = {};
 _sSceneManager* _sScene::pCurrentSceneManager = nullptr;
+_sShaderManagerBase* _sScene::pShaderManager = nullptr;
 _sSceneFrameBuffer* _sScene::_pPrimaryFrameBuffer = nullptr;
 _sScreenCoord _sScene::_resetViewport = {0, 0, 0, 0, -1, -1};
 void (*_sScene::pPreSceneCallbackProc)(void*) = nullptr;
@@ -67,11 +72,21 @@ void _sScene::terminate() {
 }
 
 void _sScene::initializeShader() {
-  // The shader manager is created here when the GL shader objects are there; until then
-  // none exists.
+  if (!zirn::g_glh_helper.is_shader_objects) return;
+  pShaderManager = new _sShaderManager;
+  // Nothing can be drawn without the default shaders.
+  if (!pShaderManager->initialize()) {
+    std::fprintf(stderr, "the default shaders could not be made from %s/shader/Cg\n", _sShaderManager::getShaderFilePath());
+    std::exit(1);
+  }
 }
 
-void _sScene::terminateShader() {}
+void _sScene::terminateShader() {
+  if (pShaderManager == nullptr) return;
+  pShaderManager->terminate();
+  delete pShaderManager;
+  pShaderManager = nullptr;
+}
 
 void _sScene::setPreSceneCallBack(void (*proc)(void*), void* data) {
   pPreSceneCallbackProc = proc;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <openssl/aes.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -158,6 +160,19 @@ TEST(AESTest, EncryptNAndDecryptNBlockCounts) {
   }
 }
 
+// Above 0x7FFFFFF0 the rounded-up length would be 2^31: such a length is refused before any
+// byte is read or written, instead of returning a wrapped, negative count.
+TEST(AESTest, EncryptNRefusesALengthWhoseRoundedSizeHasNoInt32) {
+  const AES aes = readyContext(128, countingKey(128));
+  std::vector<uint8_t> in(32, 0x11);
+  std::vector<uint8_t> out(32, 0xEE);
+  for (const int32_t length : {AES::kMaxEncryptLength + 1, AES::kMaxEncryptLength + 15, INT32_MAX}) {
+    EXPECT_EQ(aes.EncryptN(in.data(), out.data(), length), 0) << length;
+    for (const uint8_t b : out) ASSERT_EQ(b, 0xEE) << length;
+  }
+  EXPECT_EQ(AES::kMaxEncryptLength % 16, 0);
+}
+
 TEST(AESTest, EncryptNPadsTheLastBlockWithZeros) {
   const AES aes = readyContext(128, countingKey(128));
   std::vector<uint8_t> in(20);
@@ -216,11 +231,43 @@ TEST_F(AESPrintKey, PrintsTheFirstSixteenKeyBytesOnlyWhenAllowed) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "000102030405060708090a0b0c0d0e0f\n");
 }
 
-TEST_F(AESPrintKey, OffByDefault) {
-  // Unless the environment turns it on for a debugging session, no key is ever printed.
-  if (std::getenv("VANTOR_NETWORK_PRINT_KEYS") != nullptr) GTEST_SKIP() << "switched on by the environment";
-  // The state as a fresh process would read it.
-  EXPECT_FALSE(network::isKeyPrintAllowed());
+// The switch as a fresh process reads it: each case runs in a newly started copy of the test
+// binary (the threadsafe death-test style executes it again), with the environment variable
+// set as the case says. Only "1" turns it on; setKeyPrintAllowed overrides the environment.
+TEST(KeyPrintSwitch, OffUnlessTheEnvironmentSaysOne) {
+  const char* kName = "VANTOR_NETWORK_PRINT_KEYS";
+  const char* saved = std::getenv(kName);
+  const std::string savedValue = saved != nullptr ? saved : "";
+  const std::string savedStyle = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+
+  const struct {
+    const char* value;  // null: unset
+    bool allowed;
+  } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"yes", false}, {"11", false}, {"1", true}};
+  for (const auto& c : cases) {
+    if (c.value != nullptr) {
+      setenv(kName, c.value, 1);
+    } else {
+      unsetenv(kName);
+    }
+    EXPECT_EXIT(std::_Exit(network::isKeyPrintAllowed() ? 1 : 0), ::testing::ExitedWithCode(c.allowed ? 1 : 0), "")
+        << (c.value != nullptr ? c.value : "(unset)");
+  }
+  setenv(kName, "1", 1);
+  EXPECT_EXIT(
+      {
+        network::setKeyPrintAllowed(false);
+        std::_Exit(network::isKeyPrintAllowed() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  if (saved != nullptr) {
+    setenv(kName, savedValue.c_str(), 1);
+  } else {
+    unsetenv(kName);
+  }
+  GTEST_FLAG_SET(death_test_style, savedStyle);
 }
 
 }  // namespace
