@@ -303,8 +303,22 @@ TEST_F(DisplayList, ConversionsRefusedBeforeAnyBufferIsRead) {
   owner2->updateIndexBuffer();
   EXPECT_EQ(owner2->restartIndexBuffer, nullptr);
 
+  // A further primitive list with indices would address the unconverted layout, which the
+  // replaced buffer no longer holds: the buffer keeps its indices.
+  _sDisplayList* owner3 = displayList({0, 1, 2, 3, 4, 5}, {list(4, 0, 4), list(4, 4, 2)});
+  owner3->indexBufferObjectID = 1;
+  owner3->indexBufferSize = 6;
+  owner3->restartIndexBuffer = new unsigned short[6];
+  EXPECT_EQ(owner3->insertRestartIndex(), 0u);
+  EXPECT_EQ(owner3->restartDisabled, 1);
+  EXPECT_EQ(owner3->primitiveList[0]->indexStart, 0u);
+  EXPECT_EQ(owner3->primitiveList[0]->indexNumber, 4u);
+  EXPECT_EQ(owner3->primitiveList[1]->indexStart, 4u);
+  owner3->updateIndexBuffer();
+  EXPECT_EQ(owner3->restartIndexBuffer, nullptr);
+
   // The destructor frees a work area still held (the leak check of the sanitizer build).
   _sDisplayList* held = displayList({0, 1, 2}, {});
   held->restartIndexBuffer = new unsigned short[3];
-  for (_sDisplayList* d : {bare, sharer, owner, sharer2, owner2, held}) d->unlink();
+  for (_sDisplayList* d : {bare, sharer, owner, sharer2, owner2, owner3, held}) d->unlink();
 }

@@ -489,3 +489,72 @@ TEST_F(GLDisplayList, ASharerThatIsNoStripTurnsTheWholeBufferOff) {
   g->terminate();
   g->unlink();
 }
+
+TEST_F(GLDisplayList, ASharerThatWouldOverflowTheWorkAreaAndASecondInitialize) {
+  _sGeometry* g = positions(kTwoQuads);
+  // The owner's strip fills its whole work area; the sharer's strip would be written past it.
+  _sDisplayList* owner = displayList(g, {0, 1, 2, 3}, {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 4)});
+  _sDisplayList* sharer = displayList(g, {}, {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 1, 3)});
+  sharer->displayListRef = owner;
+  restart(true);
+  ASSERT_TRUE(owner->initialize());
+  EXPECT_EQ(owner->restartIndexNumber, 4u);
+  ASSERT_TRUE(sharer->initialize());
+  EXPECT_EQ(owner->restartDisabled, 1);
+  EXPECT_EQ(owner->restartIndexNumber, 4u);  // nothing of the sharer's was added
+  EXPECT_EQ(sharer->primitiveList[0]->indexStart, 1u);
+  EXPECT_EQ(sharer->primitiveList[0]->indexNumber, 3u);
+  for (_sDisplayList* d : {owner, sharer}) d->rollbackIndexBuffer();
+  const GLuint name = owner->indexBufferObjectID;
+  for (_sDisplayList* d : {owner, sharer}) d->updateIndexBuffer();
+  EXPECT_EQ(owner->indexBufferObjectID, name);
+  EXPECT_EQ(bufferIndices(name), (Indices{0, 1, 2, 3}));
+  EXPECT_EQ(owner->restartIndexBuffer, nullptr);
+
+  // A second initialize (the database's set-up run again before its pass) replaces the buffer
+  // and the work area it made before; the sanitizer build's leak check sees the work area.
+  owner->restartDisabled = 0;
+  ASSERT_TRUE(owner->initialize());
+  const GLuint first = owner->indexBufferObjectID;
+  ASSERT_NE(owner->restartIndexBuffer, nullptr);
+  ASSERT_TRUE(owner->initialize());
+  EXPECT_TRUE(owner->indexBufferObjectID == first || !glIsBuffer(first));
+  EXPECT_EQ(owner->restartIndexNumber, 4u);
+  EXPECT_EQ(bufferIndices(owner->indexBufferObjectID), (Indices{0, 1, 2, 3}));
+  owner->updateIndexBuffer();
+  EXPECT_EQ(bufferIndices(owner->indexBufferObjectID), (Indices{0, 1, 2, 3}));
+  const GLuint last = owner->indexBufferObjectID;
+  owner->terminate();
+  EXPECT_FALSE(glIsBuffer(last));
+
+  // Two strips in two primitive lists: the second would address indices the converted buffer
+  // does not hold, so the buffer keeps them and both lists draw as stored. A further list
+  // without indices does not stop the conversion.
+  _sDisplayList* two = displayList(g, kJoined,
+                                   {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 4),
+                                    list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 6, 4)});
+  _sDisplayList* empty = displayList(g, kJoined,
+                                     {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 10),
+                                      list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 0)});
+  ASSERT_TRUE(initializeAll({two, empty}));
+  EXPECT_EQ(two->restartDisabled, 1);
+  EXPECT_EQ(bufferIndices(two->indexBufferObjectID), kJoined);
+  const GLuint plain = plainBuffer(kJoined);
+  const Pixels both = draw(g->vertexBufferObjectID, plain, 0, 10, false, false);
+  glDeleteBuffers(1, &plain);
+  const Pixels left = draw(g->vertexBufferObjectID, two->indexBufferObjectID, 0, 4, true, false);
+  const Pixels right = draw(g->vertexBufferObjectID, two->indexBufferObjectID, 6, 4, true, false);
+  EXPECT_EQ(red(left, 16, 32), 255u);
+  EXPECT_EQ(red(right, 48, 32), 255u);
+  EXPECT_EQ(red(both, 48, 32), 255u);
+  EXPECT_EQ(empty->restartDisabled, 0);
+  EXPECT_EQ(bufferIndices(empty->indexBufferObjectID), (Indices{0, 1, 2, 3, R, 4, 5, 6, 7}));
+  two->terminate();
+  empty->terminate();
+  two->unlink();
+  empty->unlink();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  for (_sDisplayList* d : {owner, sharer}) d->unlink();
+  g->terminate();
+  g->unlink();
+}

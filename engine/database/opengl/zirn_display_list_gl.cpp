@@ -215,6 +215,12 @@ unsigned long _sDisplayList::insertRestartIndex() {
     return 0;
   };
   if (first->primitiveType != _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP) return disable();
+  // Only the first primitive list is converted, and the replaced buffer holds nothing but the
+  // converted ranges: further lists with indices would then draw past it.
+  for (int32_t p = 1; p < primitiveList._size; ++p) {
+    const _sPrimitiveList* further = primitiveList._pData[p];
+    if (further != nullptr && further->indexNumber != 0) return disable();
+  }
   if (owner->restartIndexBuffer == nullptr) return disable();
   const GLuint name =
       own ? indexBufferObjectID

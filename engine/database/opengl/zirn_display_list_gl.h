@@ -81,7 +81,9 @@ public:
   // work area. False only for a list with neither indices nor displayListRef.
   bool initialize();
   // Converts the first primitive list's range of the mapped buffer into the owner's work area
-  // and points the primitive list at its converted part; the number of indices written.
+  // and points the primitive list at its converted part; the number of indices written. A list
+  // with further primitive lists holding indices turns the owner's conversion off: the
+  // replaced buffer would hold none of theirs.
   unsigned long insertRestartIndex();
   // Replaces the own buffer with the work area (unless restartDisabled) and frees the work area.
   void updateIndexBuffer();
