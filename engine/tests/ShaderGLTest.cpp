@@ -54,6 +54,12 @@ protected:
     }
   }
   void TearDown() override {
+    if (fbo_ != 0) {
+      const zirn::glh_helper& h = zirn::g_glh_helper;
+      h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+      h.glDeleteFramebuffers(1, &fbo_);
+      h.glDeleteRenderbuffers(1, &rb_);
+    }
     if (manager_ != nullptr) {
       manager_->terminate();
       delete manager_;
@@ -69,6 +75,22 @@ protected:
     EXPECT_TRUE(manager_->initialize());
     return manager_;
   }
+  // A size x size RGBA8 framebuffer object to draw into, bound with its viewport, no culling
+  // and no depth test; TearDown frees it.
+  bool offscreen(int size) {
+    const zirn::glh_helper& h = zirn::g_glh_helper;
+    if (!h.is_framebuffer_object) return false;
+    h.glGenFramebuffers(1, &fbo_);
+    h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
+    h.glGenRenderbuffers(1, &rb_);
+    h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb_);
+    h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, size, size);
+    h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    return h.glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT);
+  }
   std::string cache(const char* dir, const char* name) const {
     return base_ + "/shader/Cg/" + dir + "/" + name + ".asm_gl";
   }
@@ -76,6 +98,7 @@ protected:
   std::string base_, cwd_;
   vantortest::TempDir work_{"vantor-shader-work-"};
   _sShaderManager* manager_ = nullptr;
+  GLuint fbo_ = 0, rb_ = 0;
 };
 
 }  // namespace
@@ -288,18 +311,7 @@ TEST_F(ShaderOnMesa, SelectionAndBinding) {
 TEST_F(ShaderOnMesa, TriangleThroughSCFromGenericArrays) {
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  ASSERT_TRUE(h.is_framebuffer_object);
-  GLuint fbo = 0, rb = 0;
-  h.glGenFramebuffers(1, &fbo);
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
-  h.glGenRenderbuffers(1, &rb);
-  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
-  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 16, 16);
-  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
-  ASSERT_EQ(h.glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT));
-  glViewport(0, 0, 16, 16);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  ASSERT_TRUE(offscreen(16));
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
 
@@ -322,9 +334,6 @@ TEST_F(ShaderOnMesa, TriangleThroughSCFromGenericArrays) {
   EXPECT_NEAR(px[2], 64, 1);
   EXPECT_EQ(px[3], 255);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-  h.glDeleteFramebuffers(1, &fbo);
-  h.glDeleteRenderbuffers(1, &rb);
 }
 
 TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
@@ -343,16 +352,7 @@ TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
 TEST_F(ShaderOnMesa, TexturedTriangleThroughSCTShowsTheTexel) {
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  GLuint fbo = 0, rb = 0;
-  h.glGenFramebuffers(1, &fbo);
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
-  h.glGenRenderbuffers(1, &rb);
-  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
-  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 16, 16);
-  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
-  glViewport(0, 0, 16, 16);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  ASSERT_TRUE(offscreen(16));
   // A 2 x 2 DDS: the texel at (1, 1) is blue-green, the others red.
   const ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(2, 2, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) {
     return x == 1 && y == 1 ? 0xFF0080FFu : 0xFFFF0000u;
@@ -384,9 +384,6 @@ TEST_F(ShaderOnMesa, TexturedTriangleThroughSCTShowsTheTexel) {
   EXPECT_EQ(lo[0], 0xFF);
   EXPECT_EQ(lo[2], 0);
   glDeleteTextures(1, &name);
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-  h.glDeleteFramebuffers(1, &fbo);
-  h.glDeleteRenderbuffers(1, &rb);
 }
 
 TEST_F(ShaderOnMesa, UtilityMakesProgramsAndShaderObjects) {
@@ -445,16 +442,7 @@ TEST_F(ShaderOnMesa, GoldenImagePerDefaultShader) {
     GTEST_SKIP() << "golden images are pinned to Mesa 22.3.6; this GL is " << (version ? version : "?");
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  GLuint fbo = 0, rb = 0;
-  h.glGenFramebuffers(1, &fbo);
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
-  h.glGenRenderbuffers(1, &rb);
-  h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb);
-  h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, 64, 64);
-  h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb);
-  glViewport(0, 0, 64, 64);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  ASSERT_TRUE(offscreen(64));
 
   // Three textures: a 4 x 4 colour pattern, a second one, a tilted normal map.
   GLuint tex[3];
@@ -554,7 +542,4 @@ TEST_F(ShaderOnMesa, GoldenImagePerDefaultShader) {
   for (const Array& a : arrays) h.glDisableVertexAttribArray(a.index);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   glDeleteTextures(3, tex);
-  h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-  h.glDeleteFramebuffers(1, &fbo);
-  h.glDeleteRenderbuffers(1, &rb);
 }
