@@ -147,7 +147,8 @@ Database* DatabaseWriter::build() const {
     for (size_t i = 0; i < pages.size(); ++i) views[i] = {_pageWidth, _pageHeight, pages[i].data()};
     std::vector<uint8_t> image;
     TextureResource* t = make<TextureResource>();
-    ok = t != nullptr && GlyphPageImage::getFormat().encode(views.data(), static_cast<uint32_t>(views.size()), &image) &&
+    ok = t != nullptr && GlyphPageImage::getFormat().encode(views.data(), static_cast<uint32_t>(views.size()),
+                                                                   _pageName.empty() ? nullptr : _pageName.c_str(), &image) &&
          t->file.assign(image.data(), static_cast<uint32_t>(image.size()));
     db->texture.setArraySize(1);
     if (ok) db->texture.set(0, t);

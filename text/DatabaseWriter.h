@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dastel {
@@ -24,6 +25,10 @@ public:
                           uint16_t margin = kDefaultMargin);
 
   void setMetrics(uint16_t maxAscent, uint16_t maxGlyphHeight);
+  // The name the page image carries where its form keeps one (the engine's pages are a scene
+  // database, which its users tell apart by name); null or "" for none.
+  void setPageName(const char* name) { _pageName = name != nullptr ? name : ""; }
+  const std::string& getPageName() const { return _pageName; }
 
   // A glyph: its advances, the offset of its image from the pen (originX right of it, originY
   // above the baseline) and its image of width by height coverage bytes, rows from the top,
@@ -70,6 +75,7 @@ private:
   std::vector<GlyphEntry> _glyphs;
   std::vector<bool> _codes;  // codes given so far
   std::vector<Kerning> _kerning;
+  std::string _pageName;
 };
 
 }  // namespace dastel

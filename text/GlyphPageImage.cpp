@@ -57,7 +57,7 @@ bool walk(const void* image, uint32_t size, uint32_t index, uint32_t* count, Gly
 
 }  // namespace
 
-const GlyphPageImage::Format GlyphPageImage::kBuiltIn = {&GlyphPageImage::encode, &GlyphPageImage::measure};
+const GlyphPageImage::Format GlyphPageImage::kBuiltIn = {&GlyphPageImage::encodeNamed, &GlyphPageImage::measure};
 
 void GlyphPageImage::setFormat(const Format* format) { g_format.store(format != nullptr ? format : &kBuiltIn); }
 
@@ -80,6 +80,11 @@ bool GlyphPageImage::encode(const Page* pages, uint32_t count, std::vector<uint8
     out->insert(out->end(), pages[i].pixels, pages[i].pixels + static_cast<size_t>(pages[i].width) * pages[i].height);
   }
   return true;
+}
+
+bool GlyphPageImage::encodeNamed(const Page* pages, uint32_t count, const char* name, std::vector<uint8_t>* out) {
+  (void)name;
+  return encode(pages, count, out);
 }
 
 bool GlyphPageImage::inspect(const void* image, uint32_t size, uint32_t* count) {

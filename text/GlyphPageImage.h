@@ -30,9 +30,10 @@ public:
 
   // A form of the page image: what the font database's writer and reader call.
   struct Format {
-    // The image of count pages (all of one size) into out; false, out untouched, when the
-    // pages cannot be stored in this form.
-    bool (*encode)(const Page* pages, uint32_t count, std::vector<uint8_t>* out);
+    // The image of count pages (all of one size) into out, under a name that forms which
+    // carry one keep (null: none); false, out untouched, when the pages cannot be stored in
+    // this form.
+    bool (*encode)(const Page* pages, uint32_t count, const char* name, std::vector<uint8_t>* out);
     // The number of pages of a sound image and their one size; false for a damaged image or
     // pages of different sizes. In one pass over the image: a database names its page count,
     // and damaged input must not cost a walk per page.
@@ -49,6 +50,8 @@ public:
   // The image of count pages; false (out untouched) for a page without pixels or sides of 0
   // or above kMaxPageSide.
   static bool encode(const Page* pages, uint32_t count, std::vector<uint8_t>* out);
+  // The same as a Format's encode: the built-in form keeps no name.
+  static bool encodeNamed(const Page* pages, uint32_t count, const char* name, std::vector<uint8_t>* out);
 
   // The number of pages of a sound image; false for a damaged one (wrong magic, a page side
   // of 0 or above kMaxPageSide, pages reaching past the end, bytes after the last page).

@@ -6,6 +6,7 @@
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
+#                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
@@ -30,14 +31,14 @@ mkdir -p "$data/FONT"
 out="$data/FONT/fix_pc_k.dfz"
 if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   # Written under a temporary name of the same extension, so a half-written file never stands.
-  "$mkfontdb" --quiet --size 12 --sjis "$gothic" "$data/FONT/.fix_pc_k.tmp.dfz"
+  "$mkfontdb" --quiet --size 12 --sjis --name fix_pc_k "$gothic" "$data/FONT/.fix_pc_k.tmp.dfz"
   mv "$data/FONT/.fix_pc_k.tmp.dfz" "$out"
 fi
 
 mkdir -p "$data/TEST"
 out="$data/TEST/vyntFont_dummy.dfo"
 if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
-  "$mkfontdb" --quiet --size 12 --chars 20-7E "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
+  "$mkfontdb" --quiet --size 12 --chars 20-7E --name vyntFont_dummy "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
 fi
 

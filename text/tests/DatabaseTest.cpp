@@ -332,7 +332,10 @@ TEST(GlyphPageImageTest, MeasureTakesPagesOfOneSize) {
 // databases against it while it is installed.
 namespace testform {
 
-bool encode(const GlyphPageImage::Page* pages, uint32_t count, Bytes* out) {
+std::string lastName = "(none)";
+
+bool encode(const GlyphPageImage::Page* pages, uint32_t count, const char* name, Bytes* out) {
+  lastName = name != nullptr ? name : "(null)";
   Bytes image = {'T', 'P', 'G', '0', static_cast<uint8_t>(count), 0, 0};
   for (uint32_t i = 0; i < count; ++i) {
     if (pages[i].width > 255 || pages[i].height > 255) return false;
@@ -363,12 +366,20 @@ TEST_F(FontDatabase, InstalledPageFormIsWrittenAndChecked) {
   ASSERT_TRUE(sample().writeToMemory(false, &builtIn));
   GlyphPageImage::setFormat(&testform::kFormat);
   Bytes image;
-  const bool written = sample().writeToMemory(true, &image);
+  dastel::DatabaseWriter named = sample();
+  named.setPageName("pages");
+  const bool written = named.writeToMemory(true, &image);
+  const std::string nameGiven = testform::lastName;
+  Bytes unnamed;
+  (void)sample().writeToMemory(false, &unnamed);
   Database* db = written ? Database::createFromMemory(image.data(), image.size()) : nullptr;
   // A database in the built-in form is no sound database of the installed one.
   Database* old = Database::createFromMemory(builtIn.data(), builtIn.size());
   GlyphPageImage::setFormat(nullptr);
   ASSERT_TRUE(written);
+  // The writer hands its page name to the form; without one the form gets null.
+  EXPECT_EQ(nameGiven, "pages");
+  EXPECT_EQ(testform::lastName, "(null)");
   EXPECT_EQ(old, nullptr);
   if (old != nullptr) old->destroy();
   ASSERT_NE(db, nullptr);

@@ -1,5 +1,5 @@
 // The default data tree: tools/mkdata.sh writes it, and every file reads back through the
-// reader the program uses for it.
+// reader the program uses for it (the fonts with the engine's glyph page form installed).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/font/zirn_font_pages.h"
 #include "game/util/NGWordChecker.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -35,6 +36,23 @@ protected:
 
 std::unique_ptr<vantortest::TempDir> DataTreeTest::temp_;
 
+// The font's glyph pages are a scene database of the engine's form, under the name given.
+void expectScenePages(const dastel::Database* font, const char* name) {
+  ASSERT_EQ(font->texture.getSize(), 1);
+  const dastel::FilePrimitive& pages = font->texture[0]->file;
+  uint32_t count = 0, width = 0, height = 0;
+  ASSERT_TRUE(zirn::fontpages::measure(pages.data, pages.size, &count, &width, &height));
+  EXPECT_EQ(count, font->page_count);
+  EXPECT_EQ(width, font->page_width);
+  kormelin::Serializer reader;
+  kormelin::Object* root = reader.deserializeFromMemory(pages.bytes(), pages.size, kormelin::Serializer::kBUFFER_TYPE_AUTO);
+  auto* scene = root != nullptr ? _sSerial::_sSceneDatabase::dynamicCast(root) : nullptr;
+  ASSERT_NE(scene, nullptr);
+  EXPECT_STREQ(scene->getName(), name);
+  EXPECT_EQ(scene->texture.getSize(), static_cast<int32_t>(count));
+  root->unlink();
+}
+
 }  // namespace
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
@@ -48,6 +66,7 @@ TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
     EXPECT_GT(glyph->cell_inc_x, 0) << std::hex << code;
   }
   EXPECT_EQ(font->getGlyphByUNICODE(0xE000), nullptr);  // the code page's user area is left out
+  expectScenePages(font, "fix_pc_k");
   font->destroy();
 }
 
@@ -58,6 +77,7 @@ TEST_F(DataTreeTest, TestFontHoldsPrintableAscii) {
   EXPECT_EQ(font->getGlyphCount(), 0x7E - 0x20 + 1);
   EXPECT_NE(font->getGlyphByUNICODE(0x7E), nullptr);
   EXPECT_EQ(font->getGlyphByUNICODE(0x3042), nullptr);
+  expectScenePages(font, "vyntFont_dummy");
   font->destroy();
 }
 

@@ -99,7 +99,8 @@ int16_t clampS16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -0x8000,
 
 std::string usage() {
   return "usage: mkfontdb [--size N] [--height N] [--chars LIST] [--sjis] [--fallback FONT] [--mono]\n"
-         "                [--page WxH] [--margin N] [--bold N] [--quiet] FONT OUTPUT.dfo|OUTPUT.dfz\n";
+         "                [--page WxH] [--margin N] [--bold N] [--name NAME]\n"
+         "                [--quiet] FONT OUTPUT.dfo|OUTPUT.dfz\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, Options* o, std::string* error) {
@@ -120,6 +121,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* o, std::strin
       o->mono = true;
     } else if (a == "--quiet") {
       o->quiet = true;
+    } else if (a == "--name") {
+      if (!value(&v) || v.empty() || v.size() > 255) {
+        *error = "--name needs a name of 1 to 255 characters";
+        return false;
+      }
+      o->name = v;
     } else if (a == "--size" || a == "--height") {
       if (!value(&v) || !parseNumber(v, 10, 1, kMaxPoints, &n)) {
         *error = a + " needs a size of 1 to 768 points";
@@ -245,6 +252,7 @@ Result run(const Options& o) {
   dastel::DatabaseWriter writer(o.pageWidth, o.pageHeight, o.margin);
   Result result = makeGlyphs(o, &writer);
   if (result.status != 0) return result;
+  writer.setPageName(o.name.c_str());
   if (!writer.write(o.output.c_str())) {
     result.status = 3;
     result.message = "cannot write " + o.output;

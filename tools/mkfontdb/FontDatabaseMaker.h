@@ -16,7 +16,11 @@
 //     --page WxH        glyph page size in texels (default 512x512)
 //     --margin N        empty texels around every glyph image (default 1)
 //     --bold N          embolden by N pixels
+//     --name NAME       the name the glyph pages carry (the engine's pages are a scene
+//                       database, told apart by name); default: none
 //     --quiet           no report of the characters the fonts lack
+//   The pages are written in the form the engine installs (mkfontdb links the engine), the one
+//   every program of the project reads.
 //   Exit status: 0 written, 1 bad arguments, 2 a font cannot be read, 3 the database cannot
 //   be built or written. Characters that no font has are left out.
 //
@@ -48,6 +52,7 @@ struct Options {
   uint16_t margin = 1;
   int32_t bold = 0;
   bool quiet = false;
+  std::string name;  // the pages' name, "" for none
 };
 
 // Parses the arguments after the program name; false with a message in error for anything it

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/font/zirn_font_pages.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "text/Database.h"
@@ -42,7 +45,9 @@ TEST(MkFontDbArguments, Accepted) {
   EXPECT_EQ(d.pageWidth, 512);
   const mkfontdb::Options o =
       parsed({"--size", "24", "--height", "30", "--chars", "41-43,3000", "--sjis", "--mono", "--page", "256x128",
-              "--margin", "2", "--bold", "1", "--fallback", "b.ttf", "--quiet", "a.ttf", "dir/o.dfo"});
+              "--margin", "2", "--bold", "1", "--fallback", "b.ttf", "--quiet", "--name", "pages", "a.ttf",
+              "dir/o.dfo"});
+  EXPECT_EQ(o.name, "pages");
   EXPECT_EQ(o.width, 24u);
   EXPECT_EQ(o.height, 30u);
   ASSERT_EQ(o.ranges.size(), 2u);
@@ -69,6 +74,7 @@ TEST(MkFontDbArguments, Refused) {
       {"--size", "12x", "a.ttf", "o.dfz"},
       {"a.ttf", "o.dfz", "--size"},
       {"--chars", "zz", "a.ttf", "o.dfz"},
+      {"--name", "", "a.ttf", "o.dfz"},
       {"--chars", "43-41", "a.ttf", "o.dfz"},
       {"--chars", "10000", "a.ttf", "o.dfz"},
       {"--chars", "41,", "a.ttf", "o.dfz"},
@@ -138,10 +144,11 @@ TEST(MkFontDbGlyphs, ImagesAndMetricsAreTheRasterisers) {
     EXPECT_EQ(g->origin_y, r.getAscent() - r.getBlackBoxOffsetY()) << c;
     ASSERT_EQ(g->box_x2 - g->box_x1, r.getBlackBoxWidth()) << c;
     ASSERT_EQ(g->box_y2 - g->box_y1, r.getBlackBoxHeight()) << c;
-    dastel::GlyphPageImage::Page page;
-    ASSERT_TRUE(dastel::GlyphPageImage::page(file.data, file.size, g->page, &page));
+    std::vector<uint8_t> coverage;
+    uint32_t pageWidth = 0, pageHeight = 0;
+    ASSERT_TRUE(zirn::fontpages::readCoverage(file.data, file.size, g->page, &coverage, &pageWidth, &pageHeight));
     for (int y = 0; y < r.getBlackBoxHeight(); ++y) {
-      const uint8_t* ours = page.pixels + (g->box_y1 + y) * page.width + g->box_x1;
+      const uint8_t* ours = coverage.data() + (g->box_y1 + y) * pageWidth + g->box_x1;
       const uint8_t* theirs = r.getImageRow(r.getBlackBoxTop() + y) + r.getBlackBoxLeft();
       ASSERT_TRUE(std::equal(ours, ours + r.getBlackBoxWidth(), theirs)) << c << " row " << y;
     }
@@ -183,10 +190,27 @@ TEST(MkFontDbProgram, WritesADatabaseTheLibraryReads) {
   EXPECT_EQ(status("--size"), 1);
   EXPECT_EQ(status("/nonexistent.ttf " + out), 2);
   EXPECT_EQ(status("--page 16x16 --size 96 --chars 57 " + std::string(kDejaVuSans) + " " + out), 3);
-  ASSERT_EQ(status("--size 12 --chars 20-7E,3000-3002,6F22,5B57 --quiet " + std::string(kIpaGothic) + " " + out), 0);
+  ASSERT_EQ(status("--size 12 --chars 20-7E,3000-3002,6F22,5B57 --quiet --name kanji " + std::string(kIpaGothic) +
+                   " " + out),
+            0);
   kormelin::System::initializeSystem(0, nullptr);
   dastel::Database* db = dastel::Database::createFromFile(out.c_str());
   ASSERT_NE(db, nullptr);
+  // The pages are a scene database in the engine's form, under the name given.
+  ASSERT_EQ(db->texture.getSize(), 1);
+  const dastel::FilePrimitive& pages = db->texture[0]->file;
+  uint32_t count = 0, width = 0, height = 0;
+  EXPECT_TRUE(zirn::fontpages::measure(pages.data, pages.size, &count, &width, &height));
+  EXPECT_EQ(count, db->page_count);
+  {
+    kormelin::Serializer reader;
+    kormelin::Object* root =
+        reader.deserializeFromMemory(pages.bytes(), pages.size, kormelin::Serializer::kBUFFER_TYPE_AUTO);
+    auto* scene = root != nullptr ? _sSerial::_sSceneDatabase::dynamicCast(root) : nullptr;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_STREQ(scene->getName(), "kanji");
+    root->unlink();
+  }
   EXPECT_EQ(db->getGlyphCount(), 95 + 3 + 2);
   const dastel::Glyph* kanji = db->getGlyphByUNICODE(0x6F22);
   ASSERT_NE(kanji, nullptr);
