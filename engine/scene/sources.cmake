@@ -7,12 +7,15 @@ list(APPEND ENGINE_SOURCES
   scene/zirn_vertex.cpp
   scene/zirn_dds.cpp
   scene/zirn_camera.cpp
+  scene/zirn_attribute.cpp
+  scene/zirn_primitive.cpp
   scene/GL/zirn_opengl_helper.cpp
   scene/GL/zirn_opengl_helper_glx.cpp
   scene/GL/zirn_opengl_util.cpp
   scene/GL/zirn_opengl_util_tex.cpp
   scene/opengl/zirn_render_gl.cpp
   scene/opengl/zirn_render_gl_state.cpp
+  scene/opengl/zirn_render_gl_immediate.cpp
   scene/opengl/zirn_render_gl_target.cpp
   scene/opengl/zirn_scene_frame_buffer_gl.cpp
   scene/opengl/zirn_scene_gl.cpp

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/math/zirn_color.h"
+#include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_screen_coord.h"
 
@@ -24,6 +25,7 @@ class _sSceneFrameBuffer;
 namespace _sSerial {
 class _sState;
 class _sDisplayList;
+class _sTexture;
 }  // namespace _sSerial
 
 // The GL calls of the state layer, with GL's own argument meanings (GLenum, GLint and GLuint
@@ -249,6 +251,29 @@ public:
   static void clear(bool colour, bool depth, bool stencil, _sSerial::_sColor8 colourValue, float depthValue,
                     uint32_t stencilValue);
 
+  // ---- Immediate drawing (zirn_render_gl_immediate.cpp) ----
+  // Each overload binds the default shader of its layout and its textures, then sends the
+  // vertices; a null texture unbinds unit 0. The two-texture forms need both textures.
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexP* vertices);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPC* vertices);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT* vertices,
+                            const _sSerial::_sTexture* texture);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT* vertices,
+                            const _sSerial::_sTexture* texture);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT2* vertices,
+                            _sSerial::_sTexture** textures);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT2* vertices,
+                            _sSerial::_sTexture** textures);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT2* vertices,
+                            _sSerial::_sTexture* first, _sSerial::_sTexture* second);
+  static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT2* vertices,
+                            _sSerial::_sTexture* first, _sSerial::_sTexture* second);
+  // count vertices of the layout the format word names (0x1, 0x9, 0x21, 0x29, 0x61, 0x69);
+  // nothing for any other word or primitive type. No shader, texture or state changes.
+  static void drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* vertices, uint32_t format);
+  static const _sRenderImmediateGL& getImmediateGL() { return *pImmediateGL; }
+  static void setImmediateGL(const _sRenderImmediateGL* gl);  // null: GL itself
+
   // ---- The GL table ----
   static const _sRenderGL& getGL() { return *pGL; }
   static void setGL(const _sRenderGL* gl);  // null: GL itself
@@ -262,4 +287,5 @@ private:
   static void changeBlendMode(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst);
 
   static const _sRenderGL* pGL;
+  static const _sRenderImmediateGL* pImmediateGL;
 };
