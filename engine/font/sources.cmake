@@ -11,4 +11,7 @@ list(APPEND ENGINE_SOURCES
   font/zirn_font_manager_draw.cpp
   font/zirn_font.cpp
   font/zirn_font_draw.cpp
+  font/zirn_font_textbox.cpp
+  font/zirn_font_textbox_layout.cpp
+  font/zirn_font_textbox_draw.cpp
 )
