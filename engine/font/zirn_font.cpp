@@ -15,9 +15,8 @@ int32_t _sFont::_idEncoding = _sFontDef::kENCODING_EUC;
 
 namespace {
 
-constexpr int kLocalUnits = 1024;   // the byte-string measure's buffer
+constexpr int kLocalUnits = 1024;   // the byte-string measure's buffer (UTF-8: 2048 bytes of output)
 constexpr int kLocalBytes = 1024;   // EUC through Shift-JIS, and the format buffer
-constexpr int kUtf8Bytes = 2048;    // the UTF-8 measure's output limit
 
 // UTF-8 into at most units units, always terminated (the decoder leaves a cut text open):
 // the units written, the terminator included, or 0.
@@ -231,20 +230,22 @@ float _sFont::put(float x, float y, const char* text) {
 }
 
 float _sFont::putFormat(const char* format, ...) {
+  if (format == nullptr) return 0.0f;
   char text[kLocalBytes];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+  const int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (n < 0) return 0.0f;
   return put(text);
 }
 
 float _sFont::putFormat(float x, float y, const char* format, ...) {
+  if (format == nullptr) return 0.0f;
   char text[kLocalBytes];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+  const int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (n < 0) return 0.0f;
   return put(x, y, text);

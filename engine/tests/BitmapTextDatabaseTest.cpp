@@ -4,13 +4,20 @@
 // library _sFontDef.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/font/zirn_font_def.h"
 #include "engine/font/zirn_font_glyph.h"
 #include "engine/font/zirn_font_pages.h"
 #include "engine/tests/FontSupport.h"
 #include "engine/tests/SchemaSupport.h"
+#include "fuzz/engine_fonts_bitmap_fuzz.h"
 #include "kormelin/ObjectSystem.h"
 #include "text/GlyphPageImage.h"
 
@@ -295,4 +302,68 @@ TEST_F(BitmapTextDatabase, FontDefLibrary) {
   EXPECT_EQ(_sFontDef::Variant::ofUnsigned(0xFFFFFFFFu).uValue.u, 0xFFFFFFFFu);
   EXPECT_EQ(_sFontDef::kTYPE_MAX, 4);
   EXPECT_EQ(_sFontDef::kENCODING_EUC, 2);
+}
+
+// The seeds of the bitmap-font fuzz target: font images (sound ones in both forms, one of two
+// pages, one without pages, one in the text library's built-in page form) and texts for the
+// text box. With VANTOR_WRITE_FONT_CORPUS=1 they are written; otherwise the corpus must hold
+// them as they are built here.
+TEST_F(BitmapTextDatabase, CorpusSeeds) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  const auto font = [&](const char* name, const Bytes& image, bool sound) {
+    Bytes seed = {fonts_fuzz::kFontInput};
+    seed.insert(seed.end(), image.begin(), image.end());
+    seeds.emplace_back(name, seed);
+    dastel::Database* db = dastel::Database::createFromMemory(image.data(), image.size());
+    EXPECT_EQ(db != nullptr, sound) << name;
+    if (db != nullptr) db->destroy();
+  };
+  font("font_fixture.dfo", imageOf(fixture()), true);
+  font("font_fixture.dfz", imageOf(fixture(), true), true);
+  FontSpec small = fixture();
+  small.pageWidth = 16;
+  small.pageHeight = 16;
+  small.pageName = "ascii_regular";
+  font("font_two_pages.dfo", imageOf(small), true);
+  {
+    Bytes metrics;
+    ASSERT_TRUE(fonts_fuzz::metricsFont().writeToMemory(false, &metrics));
+    font("font_metrics_only.dfo", metrics, true);
+    Bytes builtIn;
+    zirn::fontpages::install(false);
+    const bool written = writerOf(fixture()).writeToMemory(false, &builtIn);
+    zirn::fontpages::install(true);
+    ASSERT_TRUE(written);
+    font("font_builtin_form.dfo", builtIn, false);
+  }
+  const struct {
+    const char* name;
+    uint8_t options, align;
+    const char* text;
+  } texts[] = {
+      {"text_markup.txt", 0x13, 0, "$c1Hello $_World$_$nV$qA $u[3042]$u[30x] $[0::c] $[1:08:z] $[2:.1] $[3]"},
+      {"text_kinsoku.txt", 0x13, 4, "\xE3\x81\x82\xE3\x81\x84\xE3\x80\x82\xE3\x80\x8C\xE3\x81\x8B\xE3\x80\x8D" "ABC DEF GHI JKL MNO PQR"},
+      {"text_shrink.txt", 0x73, 8, "AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV\nshort $[9:-5] $[0:n] $[0:*d]"},
+      {"text_vertical.txt", 0x17, 5, "\xE3\x81\x82$_\xE3\x80\x8C(%ABC)\r\nDEF\rGHI$[3]"},
+      {"text_sjis_3d.txt", 0x99, 0x82, "#c2\x82\xA0#_\x82\xA2#_ ##$"},
+      {"text_euc.txt", 0x12, 2, "\xA4\xA2\xA4\xA4 $[0::c]"},
+  };
+  for (const auto& t : texts) seeds.emplace_back(t.name, fonts_fuzz::textInput(t.options, t.align, t.text));
+
+  const std::string dir = ENGINE_CORPUS_DIR "/engine_fonts_bitmap";
+  const char* write = std::getenv("VANTOR_WRITE_FONT_CORPUS");
+  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
+  if (writing) mkdir(dir.c_str(), 0755);
+  for (const auto& [name, bytes] : seeds) {
+    const std::string path = dir + "/" + name;
+    if (writing) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, bytes) << path;
+  }
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -79,6 +83,34 @@ TEST_F(DataTreeTest, TestFontHoldsPrintableAscii) {
   EXPECT_EQ(font->getGlyphByUNICODE(0x3042), nullptr);
   expectScenePages(font, "vyntFont_dummy");
   font->destroy();
+}
+
+// The tree's two fonts are seeds of the bitmap-font fuzz target (a font input is 'F' and the
+// image). With VANTOR_WRITE_FONT_CORPUS=1 they are written there; otherwise the seeds there must
+// be sound fonts of the engine's form (the tree's own bytes follow the installed fonts).
+TEST_F(DataTreeTest, FontsAreFuzzSeeds) {
+  const char* write = std::getenv("VANTOR_WRITE_FONT_CORPUS");
+  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
+  for (const char* name : {"FONT/fix_pc_k.dfz", "TEST/vyntFont_dummy.dfo"}) {
+    const std::string seed = std::string(VANTOR_FONT_CORPUS_DIR) + "/tree_" + (std::strchr(name, '/') + 1);
+    if (writing) {
+      std::ifstream in(temp_->file(std::string("data/") + name), std::ios::binary);
+      ASSERT_TRUE(in) << name;
+      std::ofstream out(seed, std::ios::binary);
+      out.put('F');
+      out << in.rdbuf();
+      continue;
+    }
+    std::ifstream in(seed, std::ios::binary);
+    ASSERT_TRUE(in) << seed;
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0], 'F');
+    dastel::Database* font = dastel::Database::createFromMemory(bytes.data() + 1, bytes.size() - 1);
+    ASSERT_NE(font, nullptr) << seed;
+    EXPECT_GT(font->page_count, 0);
+    font->destroy();
+  }
 }
 
 TEST_F(DataTreeTest, ShaderSourcesBesideTheData) {
