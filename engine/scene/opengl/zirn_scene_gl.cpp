@@ -15,6 +15,7 @@
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_light.h"
+#include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/system/SceneSeam.h"
@@ -157,7 +158,8 @@ void _sScene::execute() {
   }
   // 4. The debug-text overlay is drawn by its drawer, which comes with the text layer.
   pCurrentSceneManager = nullptr;
-  // 6. The frame's immediate primitives are released here with them.
+  // 6. The frame's immediate vertices and attributes.
+  _sPrimitive::reset();
   // 7, 8.
   executeEnd();
   initializePacket();

@@ -88,7 +88,7 @@ void _sSceneManager::executePacketList() {
         if (packet->pCallbackProc != nullptr) packet->pCallbackProc(packet->pCallbackData);
         break;
       case scenePacket::kTYPE_PRIMITIVE:
-        // Immediate primitives: drawn by drawPrimitivePacket, which comes with them.
+        drawPrimitivePacket(packet);
         break;
       default:
         break;
