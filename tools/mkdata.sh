@@ -10,6 +10,7 @@
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
+#   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
 set -euo pipefail
@@ -53,6 +54,11 @@ for form in zfo zfz; do
   if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
     "$mkscenedb" "$data/TEST/.quad.tmp.$form"
     mv "$data/TEST/.quad.tmp.$form" "$out"
+  fi
+  out="$data/TEST/quad_lit.$form"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --lit "$data/TEST/.quad_lit.tmp.$form"
+    mv "$data/TEST/.quad_lit.tmp.$form" "$out"
   fi
 done
 

@@ -2,4 +2,7 @@
 list(APPEND ENGINE_SOURCES
   node/zirn_node.cpp
   node/zirn_scene_node.cpp
+  node/zirn_model_node.cpp
+  node/zirn_tree.cpp
+  node/zirn_tree_edit.cpp
 )

@@ -9,6 +9,12 @@ list(APPEND ENGINE_SOURCES
   scene/zirn_camera.cpp
   scene/zirn_attribute.cpp
   scene/zirn_primitive.cpp
+  scene/zirn_primitive_draw.cpp
+  scene/zirn_light.cpp
+  scene/zirn_model.cpp
+  scene/zirn_vertex_blend_model.cpp
+  scene/zirn_scene_manager.cpp
+  scene/zirn_scene_manager_primitive.cpp
   scene/GL/zirn_opengl_helper.cpp
   scene/GL/zirn_opengl_helper_glx.cpp
   scene/GL/zirn_opengl_util.cpp
@@ -17,6 +23,12 @@ list(APPEND ENGINE_SOURCES
   scene/opengl/zirn_render_gl_state.cpp
   scene/opengl/zirn_render_gl_immediate.cpp
   scene/opengl/zirn_render_gl_target.cpp
+  scene/opengl/zirn_render_gl_matrix.cpp
+  scene/opengl/zirn_render_gl_bind.cpp
+  scene/opengl/zirn_render_model_gl.cpp
+  scene/opengl/zirn_scene_manager_gl.cpp
+  scene/opengl/zirn_scene_manager_primitive_gl.cpp
+  scene/opengl/zirn_scene_gl_direct.cpp
   scene/opengl/zirn_scene_frame_buffer_gl.cpp
   scene/opengl/zirn_scene_gl.cpp
   scene/opengl/zirn_scene_gl_pacing.cpp

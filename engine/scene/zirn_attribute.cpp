@@ -1,7 +1,9 @@
 // _sAttribute: defaults, the shader key, and the pieces of applying an attribute to GL.
 #include "engine/scene/zirn_attribute.h"
 
+#include "engine/math/zirn_math.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/opengl/zirn_render_model_gl.h"
 #include "engine/shader/zirn_shader_manager_base.h"
 
 namespace {
@@ -81,4 +83,32 @@ void _sAttribute::loadState() {
                         static_cast<uint32_t>(usSortGroup) * static_cast<uint32_t>(_sScene::slDepthBiasBase);
   _sRender::applyDepthBias(static_cast<int32_t>(bias), 0.0f);
   _sRender::applyCullMode(ulCullMode);
+  // No UV animation for immediate vertices.
+  _sRenderModel::setUVAnim(_sSerial::_sVector2d{1.0f, 1.0f}, _sSerial::_sVector2d{0.0f, 0.0f}, 0);
+}
+
+void _sAttribute::loadTransformMatrix() {
+  switch (ulMatrixMode) {
+    case 0: _sRender::setProjectCameraMatrix(); break;
+    case 1: _sRender::set2DScreenMatrix(); break;
+    case 2: _sRender::setUnprojectZWorldMatrix(); break;
+    case 3: _sRender::setUnprojectZViewMatrix(); break;
+    default: break;  // the transform stays as it was
+  }
+}
+
+void _sAttribute::exec() {
+  _sRender::loadTexture(0, pTexture);
+  for (unsigned long unit = 1; unit < static_cast<unsigned long>(_sRender::kTextureUnits); ++unit) {
+    _sRender::loadTexture(unit, nullptr);
+  }
+  _sRender::setEnableFog(false);
+  loadTransformMatrix();
+  loadAlphaBlend();
+  loadBlendMode();
+  loadState();
+  // The manager takes no null shader: a format without a default shader keeps the current one.
+  if (_sShaderManagerBase* manager = _sScene::pShaderManager) {
+    if (pShader != nullptr) manager->loadShader(pShader);
+  }
 }

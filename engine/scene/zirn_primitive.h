@@ -123,7 +123,6 @@ public:
   uint32_t ulVertexNumber;
   uint32_t ulFlag;
 
-private:
   // The shared steps of the one-call operations: an initialised attribute, the reservation,
   // type, count, format and shader, and the current colour, blending and test, group and
   // preset.

@@ -240,6 +240,8 @@ public:
   // Tables and frame. initialize clears the tables and makes the name map; terminate lets go
   // of every loaded database (down to the two references of a load, then kill) and of the map.
   static void initialize();
+  // The shared packet pool's write position back to its first packet.
+  static void initializePacket();
   // Stores the database in slot id, unchecked, no reference change.
   static void setSceneDatabase(unsigned long id, _sSerial::_sSceneDatabase* database) {
     pSceneDatabaseList[id] = database;
@@ -296,6 +298,12 @@ public:
                                       _sSerial::_sTextureImage** image);
   static void destroyTexture(_sSerial::_sTexture* texture);
   static void destroyRenderTexture(_sSerial::_sTexture* texture);
+
+  // Direct rendering: 2D drawing outside the managers' own packets (callbacks, render
+  // passes). initializeDirectRender puts the GL state into it, terminateDirectRender back into
+  // the engine's 3D state of the phase that runs.
+  static void initializeDirectRender();
+  static void terminateDirectRender();
 
   // Back to the state before any start-up (tests between cases); the graphics must be down.
   static void resetForTest();

@@ -1,6 +1,7 @@
 // The recording GL table.
 #include "engine/tests/RecordingGL.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -109,6 +110,38 @@ const _sRenderGL kRecording = {
       log("getBooleanv " + hex(n));
       if (g_forward) real().getBooleanv(n, v);
     },
+    [](uint32_t n, int32_t v) { log("fogi " + hex(n) + " " + hex(static_cast<uint32_t>(v))); if (g_forward) real().fogi(n, v); },
+    [](uint32_t n, float v) { log("fogf " + hex(n) + " " + num(v)); if (g_forward) real().fogf(n, v); },
+    [](uint32_t n, const float* v) {
+      log("fogfv " + hex(n) + " " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " + num(v[3]));
+      if (g_forward) real().fogfv(n, v);
+    },
+    [](uint32_t t, uint32_t n, int32_t v) {
+      log("texParameteri " + hex(t) + " " + hex(n) + " " + hex(static_cast<uint32_t>(v)));
+      if (g_forward) real().texParameteri(t, n, v);
+    },
+    [](uint32_t t, uint32_t n, float v) {
+      log("texParameterf " + hex(t) + " " + hex(n) + " " + num(v));
+      if (g_forward) real().texParameterf(t, n, v);
+    },
+    [](uint32_t t, uint32_t buf) {
+      log("bindBuffer " + hex(t) + " " + std::to_string(buf));
+      if (g_forward) real().bindBuffer(t, buf);
+    },
+    [](uint32_t i) { log("enableVertexAttribArray " + std::to_string(i)); if (g_forward) real().enableVertexAttribArray(i); },
+    [](uint32_t i) { log("disableVertexAttribArray " + std::to_string(i)); if (g_forward) real().disableVertexAttribArray(i); },
+    [](uint32_t i, int32_t size, uint32_t type, bool norm, int32_t stride, const void* ptr) {
+      log("vertexAttribPointer " + std::to_string(i) + " " + std::to_string(size) + " " + hex(type) + " " + b(norm) +
+          " " + std::to_string(stride) + " " + std::to_string(reinterpret_cast<uintptr_t>(ptr)));
+      if (g_forward) real().vertexAttribPointer(i, size, type, norm, stride, ptr);
+    },
+    [](uint32_t mode, uint32_t start, uint32_t end, int32_t count, uint32_t type, const void* idx) {
+      log("drawRangeElements " + hex(mode) + " " + std::to_string(start) + " " + std::to_string(end) + " " +
+          std::to_string(count) + " " + hex(type) + " " + std::to_string(reinterpret_cast<uintptr_t>(idx)));
+      if (g_forward) real().drawRangeElements(mode, start, end, count, type, idx);
+    },
+    [](uint32_t m) { log("pushClientAttrib " + hex(m)); if (g_forward) real().pushClientAttrib(m); },
+    []() { log("popClientAttrib"); if (g_forward) real().popClientAttrib(); },
 };
 
 }  // namespace

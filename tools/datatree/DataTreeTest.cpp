@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <vector>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
 #include "game/util/NGWordChecker.h"
 #include "kormelin/Serializer.h"
@@ -155,6 +156,38 @@ TEST_F(DataTreeTest, TestSceneDatabaseReadsInBothForms) {
     ASSERT_EQ(db->getShapeHeaderNumber(), 1);
     EXPECT_EQ(db->getShapeHeaderByName("quad"), db->getShapeHeader(0));
     EXPECT_EQ(db->getShapeHeader(0)->getShapeNumber(), 1);
+    db->kill();
+  }
+}
+
+// The lit square: normals in its vertices and the lit, textured shader's key.
+TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
+  for (const char* name : {"data/TEST/quad_lit.zfo", "data/TEST/quad_lit.zfz"}) {
+    const std::string path = temp_->file(name);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u) << name;
+    EXPECT_STREQ(db->getName(), "quad_lit");
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    EXPECT_STREQ(db->getTexture(0)->fileName.getText(), "quad_lit.dds");
+    ASSERT_EQ(db->getGeometryNumber(), 1);
+    EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x23u);
+    EXPECT_EQ(db->getGeometry(0)->strideSize, 32u);
+    EXPECT_EQ(db->getGeometry(0)->vertexSize, 128u);
+    ASSERT_EQ(db->getStateNumber(), 1);
+    EXPECT_EQ(db->getState(0)->shaderDesc, 0x10102u);
+    EXPECT_EQ(db->getState(0)->getTextureNumber(), 1);
+    ASSERT_NE(db->getGeometry(0)->vertexArray, nullptr);
+    // The normal follows the position: bytes 12 to 23 of each vertex are (0, 0, 1).
+    const auto* bytes = static_cast<const uint8_t*>(db->getGeometry(0)->vertexArray->getBuffer());
+    for (int i = 0; i < 4; ++i) {
+      float n[3];
+      std::memcpy(n, bytes + i * 32 + 12, sizeof n);
+      EXPECT_EQ(n[0], 0.0f);
+      EXPECT_EQ(n[2], 1.0f);
+    }
+    ASSERT_EQ(db->getShapeHeaderNumber(), 1);
+    EXPECT_EQ(db->getShapeHeaderByName("quad_lit"), db->getShapeHeader(0));
     db->kill();
   }
 }

@@ -39,6 +39,8 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   for (const std::string& a : args) {
     if (a == "--separate") {
       options->separate = true;
+    } else if (a == "--lit") {
+      options->lit = true;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -59,6 +61,10 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
     *error = "the output must end in .zfo, .zfs or .zfz";
     return false;
   }
+  if (options->separate && options->lit) {
+    *error = "the lit quad has no separate image";
+    return false;
+  }
   if (options->separate && ext == "zfz") {
     *error = "a separate image follows a plain stream only";
     return false;
@@ -66,12 +72,113 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   return true;
 }
 
-std::string usage() { return "usage: mkscenedb [--separate] OUTPUT.{zfo,zfs,zfz}\n"; }
+std::string usage() { return "usage: mkscenedb [--separate | --lit] OUTPUT.{zfo,zfs,zfz}\n"; }
 
 Bytes quadDds() {
   return ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) {
     return kQuadTexel;
   });
+}
+
+Bytes quadLitDds() {
+  return ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) {
+    return kQuadLitTexel;
+  });
+}
+
+_sSceneDatabase* makeQuadLit() {
+  _sSceneDatabase* db = make<_sSceneDatabase>();
+  db->setName("quad_lit");
+  db->setFullName("quad_lit");
+  db->setPlatform(1);
+  db->setVersion(0x04112904);
+  db->setConverterVersion("mkscenedb 1");
+
+  _sTextureImage* image = make<_sTextureImage>();
+  image->setName("quad_lit.dds");
+  image->setFileName("quad_lit.dds");
+  const Bytes dds = quadLitDds();
+  image->readFileFromMemory(const_cast<uint8_t*>(dds.data()), dds.size());
+  db->addTextureImage(image);
+  image->unlink();
+
+  _sTexture* texture = make<_sTexture>();
+  texture->setName("quad_lit");
+  texture->fileName.set("quad_lit.dds");
+  texture->setTextureImage(image);
+  texture->wrapU = 2;
+  texture->wrapV = 2;
+  texture->minFilter = 1;
+  texture->magFilter = 1;
+  texture->mipFilter = 3;
+  texture->width = 4;
+  texture->height = 4;
+  texture->format = _sScene::kTEXTUREFORMAT_RGBA8;
+  db->addTexture(texture);
+  texture->unlink();
+
+  db->createGeometry(1);
+  _sGeometry* geometry = db->getGeometry(0);
+  geometry->setName("quad_lit");
+  auto* vertices = make<_sVertexArrayPNT>();
+  vertices->setVertexNumber(4);
+  auto* v = static_cast<_sVertexPNT*>(vertices->getBuffer());
+  const float corner[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {corner[i][0], corner[i][1], 0.0f};
+    v[i].normal = {0.0f, 0.0f, 1.0f};
+    v[i].uv0 = {corner[i][0] + 0.5f, corner[i][1] + 0.5f};
+  }
+  geometry->vertexArray = vertices;
+  geometry->vertexDesc = 0x23;
+  geometry->vertexNumber = 4;
+  geometry->strideSize = 32;
+  geometry->vertexSize = 128;
+
+  db->createDisplayList(1);
+  _sDisplayList* list = db->getDisplayList(0);
+  list->setName("quad_lit");
+  list->geometry = geometry;
+  list->index.setArraySize(4);
+  for (int i = 0; i < 4; ++i) list->index._pData[i] = static_cast<unsigned short>(i);
+  list->createPrimitiveList(1);
+  _sPrimitiveList* strip = list->primitiveList[0];
+  strip->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+  strip->primitiveNumber = 2;
+  strip->indexStart = 0;
+  strip->indexNumber = 4;
+  strip->startNumber = 0;
+  strip->endNumber = 3;
+  strip->vertexNumber = 4;
+
+  db->createState(1);
+  _sState* state = db->getState(0);
+  state->setName("quad_lit");
+  state->cullMode = 2;
+  state->shaderDesc = 0x10102;
+  state->ambient.ulColor = kQuadLitAmbient;
+  state->diffuse.ulColor = kQuadLitDiffuse;
+  state->specular.ulColor = 0xFF000000u;
+  state->texture.setArraySize(1);
+  state->texture.set(0, texture);
+
+  db->createShapeHeader(1);
+  _sShapeHeader* header = db->getShapeHeader(0);
+  header->setName("quad_lit");
+  header->createShape(1);
+  _sShape* shape = header->shape[0];
+  shape->setName("quad_lit");
+  shape->state = state;
+  shape->displayList = list;
+  return db;
+}
+
+bool writeQuadLit(const std::string& path) {
+  _sSceneDatabase* db = makeQuadLit();
+  kormelin::Serializer writer;
+  const bool written = writer.serialize(db, path.c_str(), db->getName(), nullptr);
+  db->unlink();
+  return written;
 }
 
 _sSceneDatabase* makeQuad(bool separate) {

@@ -1,9 +1,10 @@
 // mkscenedb's work: the test scene database "quad" of the data tree, one textured square in a
 // scene database stream, as the loaders, the tests and the fuzz seeds use it.
 //
-//   mkscenedb [--separate] OUTPUT
+//   mkscenedb [--separate | --lit] OUTPUT
 //     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
 //     --separate    the texture's pixels as a separate image after the stream (plain only)
+//     --lit         the lit quad "quad_lit" instead
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
 //
 // The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"
@@ -11,6 +12,11 @@
 // linear, without mipmaps; a position-and-UV geometry of 4 vertices spanning -0.5 to 0.5 in x
 // and y; a display list with the strip 0 1 2 3; a state drawing both faces with shader
 // description 0x10002 and the texture; one shape; one shape header "quad".
+//
+// The lit quad "quad_lit" is the same square with normals: position, normal (+z) and UV
+// vertices (layout 0x23, 32 bytes apart), texture "quad_lit" of image "quad_lit.dds" (one
+// colour, kQuadLitTexel), and an opaque state lit by the lights (shader description 0x10102)
+// with the material colours kQuadLitAmbient and kQuadLitDiffuse and no specular colour.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +33,16 @@ using Bytes = std::vector<uint8_t>;
 
 // The one colour of the quad's texture, as 0xAARRGGBB (stored B, G, R, A).
 constexpr uint32_t kQuadTexel = 0xFF3399CCu;
+constexpr uint32_t kQuadLitTexel = 0xFFE0A040u;
+constexpr uint32_t kQuadLitAmbient = 0xFF333333u;
+constexpr uint32_t kQuadLitDiffuse = 0xFFCCCCCCu;
 // The separate image's block: the DDS file (128-byte header, 64 bytes of texels) and fill.
 constexpr uint32_t kSeparateBlockSize = 256;
 
 struct Options {
   std::string output;
   bool separate = false;
+  bool lit = false;
 };
 
 // The arguments after the program name; false with a message for bad ones.
@@ -42,8 +52,11 @@ std::string usage();
 // The quad database, with one reference for the caller; its image holds the DDS file, or
 // records the separate block (size kSeparateBlockSize, offset still 0).
 _sSerial::_sSceneDatabase* makeQuad(bool separate);
-// The DDS file of the quad's texture.
+// The lit quad, with one reference for the caller.
+_sSerial::_sSceneDatabase* makeQuadLit();
+// The DDS file of the quad's texture, and of the lit quad's.
 Bytes quadDds();
+Bytes quadLitDds();
 // The whole file as a plain stream (extension "zfo" or "zfs"), as a memory image is: the
 // stream and, for a separate image, its block (the offset recorded is the stream's length).
 // Empty on failure.
@@ -51,5 +64,7 @@ Bytes quadFile(const char* extension, bool separate);
 // Writes the quad to the path, in the form its extension chooses (a separate image: plain,
 // with its block); false when it cannot.
 bool writeQuad(const std::string& path, bool separate);
+// Writes the lit quad, in the form the extension chooses.
+bool writeQuadLit(const std::string& path);
 
 }  // namespace mkscenedb

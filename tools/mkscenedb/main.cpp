@@ -1,4 +1,4 @@
-// mkscenedb: writes the test scene database "quad" (.zfo, .zfs or .zfz). The command line is
+// mkscenedb: writes the test scene database "quad" or "quad_lit" (.zfo, .zfs or .zfz). The command line is
 // described in SceneDatabaseMaker.h.
 #include <cstdio>
 #include <string>
@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   kormelin::System::initializeSystem(0, nullptr);
-  const bool written = mkscenedb::writeQuad(options.output, options.separate);
+  const bool written =
+      options.lit ? mkscenedb::writeQuadLit(options.output) : mkscenedb::writeQuad(options.output, options.separate);
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkscenedb: cannot write %s\n", options.output.c_str());

@@ -288,6 +288,37 @@ void sysGetBooleanv(uint32_t name, bool* values) {
   for (int i = 0; i < n; ++i) values[i] = b[i] != GL_FALSE;
 }
 
+void sysFogi(uint32_t name, int32_t value) { glFogi(name, value); }
+void sysFogf(uint32_t name, float value) { glFogf(name, value); }
+void sysFogfv(uint32_t name, const float* values) { glFogfv(name, values); }
+void sysTexParameteri(uint32_t target, uint32_t name, int32_t value) { glTexParameteri(target, name, value); }
+void sysTexParameterf(uint32_t target, uint32_t name, float value) { glTexParameterf(target, name, value); }
+void sysBindBuffer(uint32_t target, uint32_t buffer) {
+  if (zirn::g_glh_helper.glBindBuffer != nullptr) zirn::g_glh_helper.glBindBuffer(target, buffer);
+}
+void sysEnableVertexAttribArray(uint32_t index) {
+  if (zirn::g_glh_helper.glEnableVertexAttribArray != nullptr) zirn::g_glh_helper.glEnableVertexAttribArray(index);
+}
+void sysDisableVertexAttribArray(uint32_t index) {
+  if (zirn::g_glh_helper.glDisableVertexAttribArray != nullptr) zirn::g_glh_helper.glDisableVertexAttribArray(index);
+}
+void sysVertexAttribPointer(uint32_t index, int32_t size, uint32_t type, bool normalized, int32_t stride,
+                            const void* pointer) {
+  if (zirn::g_glh_helper.glVertexAttribPointer != nullptr) {
+    zirn::g_glh_helper.glVertexAttribPointer(index, size, type, glBool(normalized), stride, pointer);
+  }
+}
+void sysDrawRangeElements(uint32_t mode, uint32_t start, uint32_t end, int32_t count, uint32_t type,
+                          const void* indices) {
+  if (zirn::g_glh_helper.glDrawRangeElements != nullptr) {
+    zirn::g_glh_helper.glDrawRangeElements(mode, start, end, count, type, indices);
+  } else {
+    glDrawElements(mode, count, type, indices);
+  }
+}
+void sysPushClientAttrib(uint32_t mask) { glPushClientAttrib(mask); }
+void sysPopClientAttrib() { glPopClientAttrib(); }
+
 constexpr _sRenderGL kSystemGL = {
     sysEnable,        sysDisable,        sysBlendEquation,    sysBlendEquationSeparate, sysBlendFunc,
     sysBlendFuncSeparate, sysBlendColor, sysAlphaFunc,        sysCullFace,              sysFrontFace,
@@ -296,6 +327,9 @@ constexpr _sRenderGL kSystemGL = {
     sysClearColor,    sysClear,          sysViewport,         sysScissor,               sysUseProgramObject,
     sysBindFramebuffer, sysFramebufferTexture2D, sysFramebufferRenderbuffer, sysActiveTexture, sysBindTexture,
     sysGetIntegerv,   sysGetFloatv,      sysGetBooleanv,
+    sysFogi,          sysFogf,           sysFogfv,            sysTexParameteri,         sysTexParameterf,
+    sysBindBuffer,    sysEnableVertexAttribArray, sysDisableVertexAttribArray, sysVertexAttribPointer,
+    sysDrawRangeElements, sysPushClientAttrib, sysPopClientAttrib,
 };
 
 }  // namespace
@@ -343,6 +377,10 @@ void _sRender::resetForTest() {
   pCurrentState = nullptr;
   pCurrentModel = nullptr;
   pCurrentDisplayList = nullptr;
+  currentStateIndex = 0;
+  pSetVertexElementCallbackProc = nullptr;
+  pSetVertexElementCallbackData = nullptr;
+  bk_index_mask = 0;
   wrap_table = wrap_tableNormal;
   pGL = &kSystemGL;
 }

@@ -22,10 +22,19 @@
 
 class _sModel;
 class _sSceneFrameBuffer;
+class _sShader;
+class _sShaderConstant;
+class _sVertexAttribute;
+class _sVertexDeclaration;
 namespace _sSerial {
 class _sState;
 class _sDisplayList;
 class _sTexture;
+class _sGeometry;
+struct _sMatrix34;
+struct _sMatrix44;
+struct _sVector2d;
+struct _sVector4d;
 }  // namespace _sSerial
 
 // The GL calls of the state layer, with GL's own argument meanings (GLenum, GLint and GLuint
@@ -66,6 +75,22 @@ struct _sRenderGL {
   void (*getIntegerv)(uint32_t name, int32_t* values);
   void (*getFloatv)(uint32_t name, float* values);
   void (*getBooleanv)(uint32_t name, bool* values);
+  // Fog, texture parameters, buffers, vertex attributes and ranged indexed draws (the state,
+  // texture and geometry binding).
+  void (*fogi)(uint32_t name, int32_t value);
+  void (*fogf)(uint32_t name, float value);
+  void (*fogfv)(uint32_t name, const float* values);
+  void (*texParameteri)(uint32_t target, uint32_t name, int32_t value);
+  void (*texParameterf)(uint32_t target, uint32_t name, float value);
+  void (*bindBuffer)(uint32_t target, uint32_t buffer);
+  void (*enableVertexAttribArray)(uint32_t index);
+  void (*disableVertexAttribArray)(uint32_t index);
+  void (*vertexAttribPointer)(uint32_t index, int32_t size, uint32_t type, bool normalized, int32_t stride,
+                              const void* pointer);
+  void (*drawRangeElements)(uint32_t mode, uint32_t start, uint32_t end, int32_t count, uint32_t type,
+                            const void* indices);
+  void (*pushClientAttrib)(uint32_t mask);
+  void (*popClientAttrib)();
 };
 
 class _sRender {
@@ -119,6 +144,10 @@ public:
   static _sSerial::_sState* pCurrentState;
   static _sModel* pCurrentModel;
   static _sSerial::_sDisplayList* pCurrentDisplayList;
+  static int32_t currentStateIndex;
+  static void (*pSetVertexElementCallbackProc)(void*);
+  static void* pSetVertexElementCallbackData;
+  static uint32_t bk_index_mask;  // bit n: generic vertex attribute n enabled by the last setup
 
   // ---- Enumeration tables ----
   static const uint32_t bope_list[5];             // BLEND_MODE
@@ -236,6 +265,54 @@ public:
   static void initializeRenderStatus();
   static void putCurrentRenderState();
   static void drawModel(const _sModel*) {}
+
+  // Fog from the current scene manager's settings (on), or off; the fog kind also chooses the
+  // fragment programs' fog variant.
+  static void setEnableFog(bool on);
+
+  // ---- Matrices (the engine constant block; no GL matrix calls) ----
+  // The block the shader manager uploads; without a manager, one of this layer's own.
+  static _sShaderConstant& getShaderConstant();
+  static void setMatrix(const _sSerial::_sMatrix34& world, const _sSerial::_sMatrix34& view,
+                        const _sSerial::_sMatrix44& projection);
+  // The projection kind is not used.
+  static void setViewProjMatrix(const _sSerial::_sMatrix44& viewProjection, int32_t kind);
+  static void setViewProjMatrix(const _sSerial::_sMatrix34& view, const _sSerial::_sMatrix44& projection, int32_t kind);
+  static void set2DScreenMatrix();
+  static void setUnprojectZWorldMatrix();
+  static void setUnprojectZViewMatrix();
+  static void setProjectCameraMatrix();
+  static void setScreenOffset(const _sSerial::_sVector2d& offset);
+  // The inverse of the block's world matrix into its inverse world matrix (the identity
+  // rotation for a singular one).
+  static void updateWorldInverse();
+
+  // ---- State, texture and geometry binding ----
+  static void loadState(const _sSerial::_sState* state, const _sModel* model);
+  static void executeTexture(const _sSerial::_sState* state);
+  static void loadTexture(unsigned long unit, const _sSerial::_sTexture* texture);
+  static void loadShader(const _sShader* shader, unsigned long unused);
+  static void loadShader(unsigned long description, unsigned long unused);
+  static void loadDisplayList(const _sSerial::_sDisplayList* list, const _sVertexAttribute* attributes);
+  static void setVertexAttr(const _sVertexAttribute* attributes, unsigned long description, unsigned long stride,
+                            void* base);
+  static void setVertexAttr(const _sVertexDeclaration* declaration, const _sVertexAttribute* attributes, void* base);
+  static void unsetVertexAttr();
+  static void setVertexBuffer(_sSerial::_sGeometry*) {}
+  static void setSetVertexElementCallBack(void (*proc)(void*), void* data) {
+    pSetVertexElementCallbackProc = proc;
+    pSetVertexElementCallbackData = data;
+  }
+  static void setCurrentModel(_sModel* model) { pCurrentModel = model; }
+  static void setCurrentState(_sSerial::_sState* state) { pCurrentState = state; }
+  static void setCurrentDisplayList(_sSerial::_sDisplayList* list) { pCurrentDisplayList = list; }
+  static void setCurrentStateIndex(int32_t index) { currentStateIndex = index; }
+  static _sModel* getCurrentModel() { return pCurrentModel; }
+  static _sSerial::_sState* getCurrentState() { return pCurrentState; }
+  static _sSerial::_sDisplayList* getCurrentDisplayList() { return pCurrentDisplayList; }
+  static int32_t getCurrentStateIndex() { return currentStateIndex; }
+  // The four components into the block's constant colour, the fourth also into its opacity.
+  static void setMaterialColor(const _sSerial::_sVector4d& colour);
 
   // ---- Viewport, scissor, targets, clear ----
   static void setViewport(const _sScreenCoord* rect);

@@ -7,7 +7,9 @@
 
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/shader/zirn_shader_manager_base.h"
 
 namespace {
 
@@ -102,4 +104,91 @@ void _sRender::drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t count, cons
     case 0x69: drawLayout<true, 2>(type, count, vertices); break;
     default: break;
   }
+}
+
+// ---- drawPrimitive: default shader, textures, then the vertices ----
+
+namespace {
+
+void loadDefaultShader(uint32_t key) {
+  _sShaderManagerBase* manager = _sScene::pShaderManager;
+  if (manager == nullptr) return;
+  // A missing default shader is not an error: drawing goes on with the current program.
+  if (_sShader* shader = manager->getShaderByDesc(key)) manager->loadShader(shader);
+}
+
+// Unit 0 without a texture: the unit's recorded texture, if any, is disabled.
+void unbindUnit0() { _sRender::loadTexture(0, nullptr); }
+
+// Two textures on units 0 and 1 with UV sets 0 and 1, the textures' own sets restored after.
+template <bool kColour>
+void drawTwoTextures(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* vertices, _sSerial::_sTexture* first,
+                     _sSerial::_sTexture* second) {
+  loadDefaultShader(kColour ? 0x20402 : 0x20002);
+  if (first == nullptr || second == nullptr) {
+    // Both are needed; without them the layout still draws, untextured on the missing unit.
+    _sRender::loadTexture(0, first);
+    _sRender::loadTexture(1, second);
+    drawLayout<kColour, 2>(type, count, vertices);
+    return;
+  }
+  const unsigned char firstSet = first->uvSetIndex;
+  const unsigned char secondSet = second->uvSetIndex;
+  first->uvSetIndex = 0;
+  second->uvSetIndex = 1;
+  _sRender::loadTexture(0, first);
+  _sRender::loadTexture(1, second);
+  drawLayout<kColour, 2>(type, count, vertices);
+  first->uvSetIndex = firstSet;
+  second->uvSetIndex = secondSet;
+}
+
+}  // namespace
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexP* vertices) {
+  loadDefaultShader(0x2);
+  unbindUnit0();
+  drawLayout<false, 0>(type, count, vertices);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPC* vertices) {
+  loadDefaultShader(0x402);
+  unbindUnit0();
+  drawLayout<true, 0>(type, count, vertices);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT* vertices,
+                             const _sSerial::_sTexture* texture) {
+  loadDefaultShader(0x10002);
+  loadTexture(0, texture);
+  drawLayout<false, 1>(type, count, vertices);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT* vertices,
+                             const _sSerial::_sTexture* texture) {
+  loadDefaultShader(0x10402);
+  loadTexture(0, texture);
+  drawLayout<true, 1>(type, count, vertices);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT2* vertices,
+                             _sSerial::_sTexture** textures) {
+  drawTwoTextures<false>(type, count, vertices, textures != nullptr ? textures[0] : nullptr,
+                         textures != nullptr ? textures[1] : nullptr);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT2* vertices,
+                             _sSerial::_sTexture** textures) {
+  drawTwoTextures<true>(type, count, vertices, textures != nullptr ? textures[0] : nullptr,
+                        textures != nullptr ? textures[1] : nullptr);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT2* vertices,
+                             _sSerial::_sTexture* first, _sSerial::_sTexture* second) {
+  drawTwoTextures<false>(type, count, vertices, first, second);
+}
+
+void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT2* vertices,
+                             _sSerial::_sTexture* first, _sSerial::_sTexture* second) {
+  drawTwoTextures<true>(type, count, vertices, first, second);
 }

@@ -14,6 +14,9 @@
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_light.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
@@ -89,11 +92,13 @@ void _sScene::initialize() {
   } else {
     pMapSceneDatabase->clear();
   }
-  // The shared packet pool is reset here by its owner's part of this class.
+  initializePacket();
 }
 
 void _sScene::terminate() {
-  // The scene managers are taken down here by their owner's part of this class, first.
+  for (int32_t n = 0; n < kSceneManagerCount; ++n) {
+    if (_sSceneManager* manager = _sSceneManager::get(n)) manager->terminate();
+  }
   // Every loaded database is let go: the references beyond the two of a load (its serializer's
   // and its loader's) first, then kill frees its GL objects, serializer and slot and drops one.
   for (int32_t id = 0; id < kSceneDatabaseCount; ++id) {
@@ -140,10 +145,24 @@ void _sScene::setPostSceneCallBack(void (*proc)(void*), void* data) {
 void _sScene::execute() {
   if (pPreSceneCallbackProc != nullptr) pPreSceneCallbackProc(pPreSceneCallbackData);
   bPacketOverflow = false;
-  // The scene managers' packet lists are drawn here, from manager 47 down to 0, and the debug
-  // overlay and the frame's immediate primitives after them.
+  // 3. From manager 47 down to 0: a higher number is drawn first.
+  for (int32_t n = kSceneManagerCount - 1; n >= 0; --n) {
+    _sSystem::ulSceneGraphTime[n] = 0;
+    _sSceneManager* manager = pSceneManagerList[n];
+    if (manager == nullptr || !manager->isBeginPacketList()) continue;
+    const uint32_t start = _sSystem::getTimeHighPrec();
+    pCurrentSceneManager = manager;
+    manager->executePacketList();
+    manager->initializePacketList();
+    _sSystem::ulSceneGraphTime[n] = _sSystem::getTimeHighPrec() - start;
+  }
+  // 4. The debug-text overlay is drawn by its drawer, which comes with the text layer.
   pCurrentSceneManager = nullptr;
+  // 6. The frame's immediate vertices and attributes.
+  _sPrimitive::reset();
+  // 7, 8.
   executeEnd();
+  initializePacket();
   if (pPostSceneCallbackProc != nullptr) pPostSceneCallbackProc(pPostSceneCallbackData);
 }
 
@@ -267,6 +286,7 @@ uint32_t _sScene::getOcclusionResult(unsigned int id) {
 
 void _sScene::resetForTest() {
   initialize();
+  _sLight::resetLightInfo();
   _pPrimaryFrameBuffer = nullptr;
   _resetViewport = {0, 0, 0, 0, -1, -1};
   setPreSceneCallBack(nullptr, nullptr);

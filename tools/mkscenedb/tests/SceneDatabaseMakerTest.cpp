@@ -33,6 +33,7 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"--separate", "quad.zfz"}, false, false}, {{}, false, false},
       {{"quad.dds"}, false, false},        {{"a.zfo", "b.zfo"}, false, false},
       {{"--bold", "quad.zfo"}, false, false},
+      {{"--lit", "quad_lit.zfz"}, true, false}, {{"--lit", "--separate", "quad_lit.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;
