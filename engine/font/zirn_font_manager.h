@@ -8,7 +8,7 @@
 // and the text objects then skip that glyph or bar.
 //
 // Units: zirn_font_manager.cpp (buffers, slots, registration), zirn_font_manager_draw.cpp
-// (drawFonts).
+// (drawFonts, which queues on the scene managers through seam/zirn_font_scene_seam.h).
 #pragma once
 
 #include <cstdint>

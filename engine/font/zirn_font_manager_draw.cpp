@@ -6,10 +6,21 @@
 #include "engine/font/seam/zirn_font_scene_seam.h"
 #include "engine/font/zirn_font_database.h"
 #include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene_manager.h"
 
 namespace {
 
-const _sFontSceneSeam* g_seam = nullptr;
+void addToSceneManager(_sSceneManager* manager, _sPrimitive* primitive) {
+  if (manager != nullptr) manager->addPrimitive(primitive);
+}
+
+}  // namespace
+
+const _sFontSceneSeam kFontSceneSeamDefault = {&addToSceneManager};
+
+namespace {
+
+const _sFontSceneSeam* g_seam = &kFontSceneSeamDefault;
 
 constexpr uint32_t kTriangleList = 3;
 constexpr uint32_t kGlyphFormat = 0x29;

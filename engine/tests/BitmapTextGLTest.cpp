@@ -1,6 +1,7 @@
 // Bitmap fonts on a real GL context (the tests' Xvfb, Mesa): the font pair loaded from memory
 // and from a file, its pages GL textures of white texels with the coverage as alpha, the page
-// bytes freed once uploaded, the pair released and replaced.
+// bytes freed once uploaded, the pair released and replaced; and a glyph with its shadow
+// drawn through the font manager, a scene manager and the frame, read back as pixels.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/font/zirn_font.h"
 #include "engine/font/zirn_font_glyph.h"
+#include "engine/font/zirn_font_manager.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/tests/ShaderTree.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/tests/FontSupport.h"
 #include "engine/tests/TestDisplay.h"
@@ -108,4 +114,61 @@ TEST_F(BitmapTextGL, CreateAgainReleasesThePairAndDestroyTwiceIsHarmless) {
   EXPECT_EQ(font_.pSceneDatabase, nullptr);
   font_.destroy();
   EXPECT_EQ(font_.pDatabase, nullptr);
+}
+
+// One glyph of solid ink and its shadow on a scene manager of the window: the glyph's colour
+// inside its quad, black where only the shadow lies (2 right, 2 down), the clear colour
+// elsewhere.
+TEST_F(BitmapTextGL, GlyphAndShadowReadBack) {
+  ASSERT_FALSE(shader_test::useTestShaderTree().empty());
+  _sScene::initializeShader();
+  ASSERT_NE(_sScene::pShaderManager, nullptr);
+  _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+
+  FontSpec spec;
+  spec.pageWidth = 32;
+  spec.pageHeight = 32;
+  spec.ascent = 12;
+  spec.height = 16;
+  spec.glyphs = {{'A', 14, 1, 11, 10, 10}};  // a 10 x 10 block of full coverage
+  const Bytes image = imageOf(spec);
+  ASSERT_TRUE(font_.createFromMemory(image.data(), static_cast<uint32_t>(image.size()), 0));
+
+  _sSceneManager scene;
+  scene.initialize(3);
+  scene.setBackgroundColor(_sSerial::_sColor8::fromARGB(0xFF, 0x20, 0x40, 0x60));
+  _sFontManager fonts;
+  fonts.initialize(1, 16);
+  fonts.setDatabase(0, &font_, &scene);
+  _sFont text;
+  text.pManager = &fonts;
+  text.bShadow = true;
+  // Bytes in memory red, green, blue, alpha: opaque yellow.
+  for (uint32_t& c : text.uCornerColor) c = 0xFF00FFFFu;
+
+  scene.beginPacketList();
+  // The quad: x from 20 + (1 - 1) = 20, y from 20 + (12 - (1 + 11)) = 20, 12 x 12 with the
+  // image's inner 10 x 10 from (21, 21).
+  text.put(20.0f, 20.0f, static_cast<unsigned short>('A'));
+  fonts.draw();
+  _sScene::execute();
+
+  const auto pixel = [](int x, int yFromTop) {
+    unsigned char p[4] = {};
+    glReadPixels(x, 63 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+  };
+  EXPECT_EQ(pixel(26, 26), 0xFFFF00u) << "ink inside the quad";
+  EXPECT_EQ(pixel(22, 22), 0xFFFF00u);
+  EXPECT_EQ(pixel(32, 32), 0x000000u) << "the shadow alone, 2 right and 2 down";
+  EXPECT_EQ(pixel(32, 25), 0x000000u);
+  EXPECT_EQ(pixel(5, 5), 0x204060u) << "the clear colour elsewhere";
+  EXPECT_EQ(pixel(50, 50), 0x204060u);
+  EXPECT_EQ(pixel(26, 40), 0x204060u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  fonts.terminate();
+  scene.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminateShader();
 }
