@@ -54,8 +54,9 @@ void copyBody(http2RespBody* body, const char* from, int32_t n) {
 }
 
 int32_t chunked(const char* text, int32_t len, int32_t bodyStart, int32_t lastRecv, http2RespBody* body) {
-  if (find(text, bodyStart, len, "0\r\n") < 0 || (body->bClose != 0 && lastRecv != 0)) return 1;
-  const int32_t more = lastRecv != 0 ? 1 : -301;
+  const int32_t more = lastRecv != 0 ? 1 : -301;  // after the close nothing more comes
+  if (find(text, bodyStart, len, "0\r\n") < 0) return more;
+  if (body->bClose != 0 && lastRecv != 0) return 1;
   std::memset(body->body, 0, sizeof(body->body));
   int32_t used = 0;
   int32_t p = bodyStart;

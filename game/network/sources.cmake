@@ -1,10 +1,12 @@
 # game/network: the game-server clients' building blocks: the big integer VLONG, the RSA key
 # set RSA512 and the AES block cipher, with the network code's replaceable sleep and its debug
-# switch for printing key material.
+# switch for printing key material; the socket layer and the network settings.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/NetworkClock.cpp
   network/NetworkDebug.cpp
+  network/NetworkSettings.cpp
   network/RSA512.cpp
+  network/Socket.cpp
   network/VLONG.cpp
 )
