@@ -4,6 +4,8 @@
 #include "service/ServiceSettings.h"
 #include "service/ovAbExSys.h"
 
+#include <cstring>
+
 const uint32_t* abgCrcTable = nullptr;
 const char abgBase64[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // Until the settings are read, the client's own order is the default one.
@@ -25,12 +27,17 @@ void buildCrypt(const unsigned char source[8]) {
   g_cryptReady = true;
 }
 
-int value(const char* alphabet, char c) {
-  if (c == '\0' || c == '=') return -1;
-  for (int i = 0; i < 64; ++i)
-    if (alphabet[i] == c) return i;
-  return -1;
-}
+// Character values of an alphabet (-1 outside it; '=' and NUL never belong).
+struct Values {
+  int8_t v[256];
+  explicit Values(const char* alphabet) {
+    std::memset(v, -1, sizeof(v));
+    for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+    v[static_cast<unsigned char>('=')] = -1;
+    v[0] = -1;
+  }
+  int operator()(char c) const { return v[static_cast<unsigned char>(c)]; }
+};
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -73,11 +80,12 @@ int32_t ovAbExSysBase64EncodeEx(char* out, const void* in, int32_t len, const ch
 
 int32_t ovAbExSysBase64DecodeEx(char* out, const char* in, int32_t len, const char* alphabet) {
   if (in == nullptr || alphabet == nullptr || len <= 0) return 0;
+  const Values value(alphabet);
   int32_t n = 0;
   for (int32_t i = 0; i < len; i += 4) {
     int v[4];
     int k = 0;
-    while (k < 4 && i + k < len && (v[k] = value(alphabet, in[i + k])) >= 0) ++k;
+    while (k < 4 && i + k < len && (v[k] = value(in[i + k])) >= 0) ++k;
     if (k >= 2) {
       const uint32_t w = static_cast<uint32_t>(v[0]) << 18 | static_cast<uint32_t>(v[1]) << 12 |
                          (k > 2 ? static_cast<uint32_t>(v[2]) << 6 : 0) | (k > 3 ? static_cast<uint32_t>(v[3]) : 0);
