@@ -13,3 +13,13 @@ namespace servicetest {
 bool enterPrivateNetwork(std::string* reason);
 
 }  // namespace servicetest
+
+namespace servicetest {
+
+// Adds a veth pair inside the current namespace (a's carrier follows b) and gives a the
+// address; false with the reason when the kernel refuses.
+bool addVethPair(const char* a, const char* b, const char* addressOfA, std::string* reason);
+// Sets an interface up or down.
+bool setLinkUp(const char* name, bool up);
+
+}  // namespace servicetest
