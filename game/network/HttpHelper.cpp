@@ -13,35 +13,58 @@
 
 namespace {
 
-int32_t headEnd(const std::vector<char>& buf, size_t total) {
+int32_t headEnd(const char* buf, size_t total) {
   for (size_t i = 0; i + 4 <= total; ++i)
-    if (std::memcmp(buf.data() + i, "\r\n\r\n", 4) == 0) return static_cast<int32_t>(i);
+    if (std::memcmp(buf + i, "\r\n\r\n", 4) == 0) return static_cast<int32_t>(i);
   return -1;
 }
 
 }  // namespace
 
-long cHttpHelper::openURL(const char* url, char* dst, long size) {
-  if (url == nullptr || std::strncmp(url, "http://", 7) != 0 || url[7] == '\0' || size <= 0 || dst == nullptr)
-    return -94;
+bool cHttpHelper::splitURL(const char* url, char* host, unsigned long* port, char* path) {
+  if (url == nullptr || std::strncmp(url, "http://", 7) != 0 || url[7] == '\0') return false;
   const std::string rest(url + 7, strnlen(url + 7, 511));
   const size_t hostEnd = rest.find_first_of("/:");
-  const std::string host = rest.substr(0, hostEnd);
-  unsigned long port = 80;
-  std::string path;
+  const std::string name = rest.substr(0, hostEnd);
+  std::string where;
+  *port = 80;
   if (hostEnd != std::string::npos && rest[hostEnd] == ':') {
     const size_t slash = rest.find('/', hostEnd);
-    const std::string digits = rest.substr(hostEnd + 1, slash == std::string::npos ? std::string::npos : slash - hostEnd - 1);
+    const std::string digits =
+        rest.substr(hostEnd + 1, slash == std::string::npos ? std::string::npos : slash - hostEnd - 1);
     char* end = nullptr;
-    port = std::strtoul(digits.c_str(), &end, 10);
-    if (digits.empty() || *end != '\0' || port == 0 || port > 65535) return -94;
-    if (slash != std::string::npos) path = rest.substr(slash);
+    *port = std::strtoul(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || *port == 0 || *port > 65535) return false;
+    if (slash != std::string::npos) where = rest.substr(slash);
   } else if (hostEnd != std::string::npos) {
-    path = rest.substr(hostEnd);
+    where = rest.substr(hostEnd);
   }
-  if (host.empty()) return -94;
+  if (name.empty()) return false;
+  std::memcpy(host, name.c_str(), name.size() + 1);
+  std::memcpy(path, where.c_str(), where.size() + 1);
+  return true;
+}
+
+long cHttpHelper::takeBody(const char* reply, unsigned long total, char* dst, long size) {
+  if (reply == nullptr || dst == nullptr || size <= 0) return -94;
+  const int32_t head = headEnd(reply, total);
+  if (head < 0) return -96;
+  const size_t bodyStart = static_cast<size_t>(head) + 4;
+  const size_t bodyLen = total - bodyStart;
+  size_t copy = strnlen(reply + bodyStart, bodyLen);
+  if (copy > static_cast<size_t>(size) - 1) copy = static_cast<size_t>(size) - 1;
+  std::memcpy(dst, reply + bodyStart, copy);
+  dst[copy] = '\0';
+  return static_cast<long>(bodyLen);
+}
+
+long cHttpHelper::openURL(const char* url, char* dst, long size) {
+  char host[512];
+  char path[512];
+  unsigned long port = 80;
+  if (size <= 0 || dst == nullptr || !splitURL(url, host, &port, path)) return -94;
   cTCPSocket socket(1);
-  if (socket.open() != 0 || socket._peer.determine(host.c_str(), static_cast<unsigned short>(port)) != 0) return -98;
+  if (socket.open() != 0 || socket._peer.determine(host, static_cast<unsigned short>(port)) != 0) return -98;
   int rc = socket.connect();
   if (rc == 2) {
     bool ready = false;
@@ -56,7 +79,7 @@ long cHttpHelper::openURL(const char* url, char* dst, long size) {
   } else if (rc != 0) {
     return -98;
   }
-  const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+  const std::string request = std::string("GET ") + path + " HTTP/1.0\r\n\r\n";
   if (socket.send(request.c_str(), static_cast<long>(request.size())) != static_cast<long>(request.size())) return -97;
   const size_t capacity = static_cast<size_t>(size) + 1536;
   std::vector<char> buf(capacity, '\0');
@@ -74,21 +97,13 @@ long cHttpHelper::openURL(const char* url, char* dst, long size) {
     }
     if (n < 0) {
       // A close after a complete head ends the body (HTTP/1.0 replies end so).
-      if (headEnd(buf, total) >= 0) break;
+      if (headEnd(buf.data(), total) >= 0) break;
       return -96;
     }
     total += static_cast<size_t>(n);
     if (buf[total - 1] == '\n') break;
   }
-  const int32_t head = headEnd(buf, total);
-  if (head < 0) return -96;
-  const size_t bodyStart = static_cast<size_t>(head) + 4;
-  const size_t bodyLen = total - bodyStart;
-  size_t copy = strnlen(buf.data() + bodyStart, bodyLen);
-  if (copy > static_cast<size_t>(size) - 1) copy = static_cast<size_t>(size) - 1;
-  std::memcpy(dst, buf.data() + bodyStart, copy);
-  dst[copy] = '\0';
-  return static_cast<long>(bodyLen);
+  return takeBody(buf.data(), total, dst, size);
 }
 
 void _sDebug::putConsole(const char*, ...) {}

@@ -90,6 +90,10 @@ private:
   void execWatchShutdown();
 };
 
+// Decodes a fetcher's transfer report (big-endian words) into the 44-byte record layout of
+// g_OstravTransReport; false for a datagram too short to be one (under 43 bytes).
+bool decodeTransReport(const uint8_t* data, long size, uint8_t out[44]);
+
 // The start-up thread's body (the wrapper is its argument).
 void* thread_startup(void* wrapper);
 
@@ -109,6 +113,12 @@ public:
   // The body's byte count, or -94 (bad arguments or URL), -98 (no connection), -97 (short
   // send), -96 (receive error, close before a complete head, time limit, no blank line).
   static long openURL(const char* url, char* dst, long size);
+  // The URL's host, port and path (after "http://", at most 511 characters); false for a URL
+  // openURL refuses with -94. host, path: 512 bytes each.
+  static bool splitURL(const char* url, char* host, unsigned long* port, char* path);
+  // The reply's body into dst (at most size - 1 bytes, up to its first NUL, terminated): the
+  // body's byte count, or -96 without the blank line after the head.
+  static long takeBody(const char* reply, unsigned long total, char* dst, long size);
 };
 
 // The news text the attract screen downloads.

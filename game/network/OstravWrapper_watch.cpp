@@ -48,7 +48,6 @@ uint32_t be32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-void storeWord(int offset, uint32_t v) { std::memcpy(g_OstravTransReport + offset, &v, 4); }
 uint32_t storedWord(int offset) {
   uint32_t v;
   std::memcpy(&v, g_OstravTransReport + offset, 4);
@@ -83,6 +82,24 @@ int64_t nowSeconds(const cOstravWrapper* w) {
 }
 
 }  // namespace
+
+bool decodeTransReport(const uint8_t* data, long size, uint8_t out[44]) {
+  if (data == nullptr || out == nullptr || size < 43) return false;
+  auto store = [out](int offset, uint32_t v) { std::memcpy(out + offset, &v, 4); };
+  out[0] = data[0];
+  store(4, be32(data + 1));
+  store(8, be32(data + 5));
+  store(12, be32(data + 9));
+  store(16, be32(data + 17));
+  store(20, be32(data + 21));
+  store(24, be32(data + 25));
+  store(36, be32(data + 29));
+  store(28, be32(data + 33));
+  store(32, be32(data + 37));
+  out[40] = data[41];
+  out[41] = data[42];
+  return true;
+}
 
 void cOstravWrapper::setFrameClock(FrameClock clock) { g_frameClock = clock != nullptr ? clock : engineFrameTime; }
 
@@ -211,18 +228,7 @@ void cOstravWrapper::execWatchReport() {
   const long n = g_pWatchReport->receiveFrom(&from, buf, sizeof(buf));
   // Only the fetcher is heard, and only a whole report counts.
   if (n < 43 || from._addr.sin_addr.s_addr != g_hostEntry_gfetcher._addr.sin_addr.s_addr) return;
-  g_OstravTransReport[0] = buf[0];
-  storeWord(4, be32(buf + 1));
-  storeWord(8, be32(buf + 5));
-  storeWord(12, be32(buf + 9));
-  storeWord(16, be32(buf + 17));
-  storeWord(20, be32(buf + 21));
-  storeWord(24, be32(buf + 25));
-  storeWord(36, be32(buf + 29));
-  storeWord(28, be32(buf + 33));
-  storeWord(32, be32(buf + 37));
-  g_OstravTransReport[40] = buf[41];
-  g_OstravTransReport[41] = buf[42];
+  decodeTransReport(buf, n, g_OstravTransReport);
   const uint8_t state = g_OstravTransReport[41];
   if (storedWord(16) < storedWord(12) && (state == 4 || state == 5) &&
       static_cast<int64_t>(storedWord(32)) < nowSeconds(this))

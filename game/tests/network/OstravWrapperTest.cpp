@@ -22,6 +22,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -588,6 +592,64 @@ TEST_F(OstravWrapperTest, OpenUrlCases) {
   EXPECT_EQ(cHttpHelper::openURL("http://10.0.0.2:8080/a", nullptr, 5), -94);
   EXPECT_EQ(cHttpHelper::openURL("http://10.0.0.2:8081/a", dst, sizeof(dst)), -98) << "refused";
   EXPECT_EQ(cHttpHelper::openURL("http://missing.host/a", dst, sizeof(dst)), -98);
+}
+
+
+// The wrapper fuzz target's seeds: what the fakes above send. With
+// VANTOR_WRITE_NETWORK_CORPUS=1 the test writes them; otherwise it checks the committed ones.
+TEST(NetworkCorpusTest, WrapperSeeds) {
+  const std::vector<std::pair<std::string, std::string>> seeds = {
+      {"report", std::string(1, '\0') + report(10, 3, 5, 1000)},
+      {"report_short", std::string(1, '\0') + report(10, 3, 5, 1000, 42)},
+      {"auth", std::string(1, '\x01') +
+                   "stat=1&uri=http://files.example/base/&host=dl.example&year=2024&month=5&day=6&hour=12&"
+                   "minute=0&second=0&country=KOR&timezone=3&nickname=Nick%23name&name=Store%20One&"
+                   "region_name0=Seoul&place_id=1A2B"},
+      {"url", std::string(1, '\x02') + "http://10.0.0.2:8080/news.txt"},
+      {"url_no_path", std::string(1, '\x02') + "http://host:8080"},
+      {"reply", std::string(1, '\x03') + "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"},
+  };
+  const char* write = std::getenv("VANTOR_WRITE_NETWORK_CORPUS");
+  for (const auto& [name, bytes] : seeds) {
+    const std::string path = std::string(GAME_CORPUS_DIR) + "/network_wrapper/" + name;
+    if (write != nullptr && std::strcmp(write, "1") == 0) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), bytes) << "seed " << path << " is out of date";
+  }
+}
+
+TEST(NetworkReaderTest, ReportAndUrlSplit) {
+  uint8_t out[44] = {};
+  const std::string r = report(0x01020304, 5, 4, 77);
+  EXPECT_FALSE(decodeTransReport(reinterpret_cast<const uint8_t*>(r.data()), 42, out));
+  ASSERT_TRUE(decodeTransReport(reinterpret_cast<const uint8_t*>(r.data()), 43, out));
+  uint32_t w;
+  std::memcpy(&w, out + 12, 4);
+  EXPECT_EQ(w, 0x01020304u);
+  std::memcpy(&w, out + 32, 4);
+  EXPECT_EQ(w, 77u);
+  EXPECT_EQ(out[41], 4);
+  char host[512];
+  char path[512];
+  unsigned long port = 0;
+  ASSERT_TRUE(cHttpHelper::splitURL("http://h:8080", host, &port, path));
+  EXPECT_STREQ(host, "h");
+  EXPECT_EQ(port, 8080u);
+  EXPECT_STREQ(path, "");
+  ASSERT_TRUE(cHttpHelper::splitURL("http://h/a:b", host, &port, path));
+  EXPECT_EQ(port, 80u);
+  EXPECT_STREQ(path, "/a:b");
+  EXPECT_FALSE(cHttpHelper::splitURL("http://h:80x/", host, &port, path));
+  EXPECT_FALSE(cHttpHelper::splitURL("http://:80/", host, &port, path));
+  char dst[8];
+  EXPECT_EQ(cHttpHelper::takeBody("HTTP/1.0 200 OK\r\n\r\nab\0cd", 24, dst, sizeof(dst)), 5);
+  EXPECT_STREQ(dst, "ab");
 }
 
 }  // namespace
