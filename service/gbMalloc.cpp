@@ -18,11 +18,19 @@ struct PoolHeader {
   uint32_t usable;    // bytes of blocks
   unsigned char* first;
 };
-static_assert(sizeof(PoolHeader) <= kGbHeaderReserve, "the pool header must fit its reserve");
+static_assert(sizeof(PoolHeader) + alignof(PoolHeader) - 1 <= kGbHeaderReserve, "the pool header must fit its reserve");
 
 pthread_mutex_t gbCs = PTHREAD_MUTEX_INITIALIZER;
 
 unsigned char* end(Block* b) { return reinterpret_cast<unsigned char*>(b) + static_cast<size_t>(b->units) * kGbUnit; }
+
+// The header sits at the first address of its alignment in the area (inside the reserve), so
+// that a pool works on an area of any alignment.
+PoolHeader* header(void* pool) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(pool);
+  const uintptr_t align = alignof(PoolHeader);
+  return reinterpret_cast<PoolHeader*>((a + align - 1) & ~(align - 1));
+}
 
 }  // namespace
 
@@ -39,7 +47,7 @@ void* gbMallocCreate(void* area, uint32_t size) {
   const uintptr_t headerPart = first - base;
   if (size < headerPart + 2 * kGbUnit) return nullptr;
   const uint32_t usable = static_cast<uint32_t>((size - headerPart) / kGbUnit * kGbUnit);
-  auto* pool = static_cast<PoolHeader*>(area);
+  PoolHeader* pool = header(area);
   auto* block = reinterpret_cast<Block*>(first);
   block->units = usable / kGbUnit;
   block->next = &pool->sentinel;
@@ -48,12 +56,12 @@ void* gbMallocCreate(void* area, uint32_t size) {
   pool->entry = &pool->sentinel;
   pool->usable = usable;
   pool->first = reinterpret_cast<unsigned char*>(first);
-  return pool;
+  return area;
 }
 
 void* gbMalloc(void* poolArea, uint32_t n) {
   if (poolArea == nullptr) return nullptr;
-  auto* pool = static_cast<PoolHeader*>(poolArea);
+  PoolHeader* pool = header(poolArea);
   const uint64_t want = (static_cast<uint64_t>(n) + kGbUnit - 1) / kGbUnit + 1;
   if (want > pool->usable / kGbUnit) return nullptr;
   const auto units = static_cast<uint32_t>(want);
@@ -86,7 +94,7 @@ void* gbMalloc(void* poolArea, uint32_t n) {
 
 void gbFree(void* poolArea, void* p) {
   if (poolArea == nullptr || p == nullptr) return;
-  auto* pool = static_cast<PoolHeader*>(poolArea);
+  PoolHeader* pool = header(poolArea);
   auto* block = reinterpret_cast<Block*>(static_cast<unsigned char*>(p) - kGbUnit);
   gbSysCsIn();
   // The sentinel lies below every block, so the walk finds the last free block below this
@@ -113,7 +121,7 @@ void gbMallocStat(void* poolArea, int32_t* freeBytes, int32_t* largest) {
   int32_t total = 0;
   int32_t big = 0;
   if (poolArea != nullptr) {
-    auto* pool = static_cast<PoolHeader*>(poolArea);
+    PoolHeader* pool = header(poolArea);
     gbSysCsIn();
     for (Block* b = pool->entry->next; b != pool->entry; b = b->next) {
       const auto bytes = static_cast<int32_t>((b->units - 1) * kGbUnit);

@@ -176,7 +176,7 @@ cUDPSocket* g_pWatchReport = nullptr;
 std::atomic<bool> g_isTerminate{false};
 cHostEntry g_hostEntry_gfetcher_broadcast;
 cHostEntry g_hostEntry_gfetcher;
-const char* g_aszTitleNetwork = "192.168.66.0/24";
+char g_aszTitleNetwork[64] = "192.168.66.0/24";
 uint8_t g_OstravTransReport[44] = {};
 
 void* thread_startup(void* wrapper) {

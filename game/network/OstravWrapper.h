@@ -103,7 +103,7 @@ extern cUDPSocket* g_pWatchReport;
 extern std::atomic<bool> g_isTerminate;
 extern cHostEntry g_hostEntry_gfetcher_broadcast;
 extern cHostEntry g_hostEntry_gfetcher;
-extern const char* g_aszTitleNetwork;  // the settings' store network
+extern char g_aszTitleNetwork[64];  // the store network (settings), "192.168.66.0/24" by default
 extern uint8_t g_OstravTransReport[44];
 
 // A small blocking HTTP GET (attract-mode news, configuration download).

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -164,8 +165,8 @@ void cOstravWrapper::execWatchShutdown() {
 
 void cOstravWrapper::initWatchReport() {
   const network::NetworkSettings& s = network::networkSettings();
-  g_aszTitleNetwork = s.storeNetwork.c_str();
-  const std::string text = s.storeNetwork;
+  std::snprintf(g_aszTitleNetwork, sizeof(g_aszTitleNetwork), "%s", s.storeNetwork.c_str());
+  const std::string text = g_aszTitleNetwork;
   const size_t slash = text.find('/');
   in_addr net{};
   int prefix = 24;

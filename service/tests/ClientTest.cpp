@@ -88,7 +88,7 @@ protected:
   FakeReply answer(const std::string& request) {
     if (request.find("POST /sys/servlet/DownloadOrder ") == 0)
       return FakeReply{{serviceReply("stat=1&uri=http://files.example/pkg&size=10", true)}};
-    const time_t server = static_cast<time_t>(g_now.load() + offset_);
+    const time_t server = static_cast<time_t>(g_now.load() + offset_.load());
     tm g{};
     gmtime_r(&server, &g);
     char text[512];
@@ -130,7 +130,7 @@ protected:
   ovAbExInitParam param_{};
   std::unique_ptr<FakeHttpServer> server_;
   std::atomic<int> stat_{1};
-  int64_t offset_ = 3600;
+  std::atomic<int64_t> offset_{3600};  // read by the host's thread
 };
 
 TEST_F(ClientTest, InitRefusals) {

@@ -314,14 +314,20 @@ TEST_F(OstravWrapperTest, TestStartWaitsForTheFirstLease) {
   for (int i = 0; i < 200; ++i) wrapper_->execute();
   EXPECT_FALSE(wrapper_->_bServiceStarted.load());
   EXPECT_EQ(wrapper_->_nNetError.load(), 599);
+  wrapper_->terminate();
+  // With the first lease the test start goes on.
   orvo::cBackup_eeprom::isGetFirstDHCP = true;
+  wrapper_->initialize(false);
   ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; }));
   // The test start initialises again: the second start-up thread ends at once.
+  void* work = wrapper_->_pClientWork;
   wrapper_->initialize(false);
   for (int i = 0; i < 100; ++i) wrapper_->execute();
   EXPECT_TRUE(wrapper_->_bAuthorized);
+  EXPECT_EQ(wrapper_->_pClientWork, work) << "the work areas are reused";
   EXPECT_EQ(server_->connections(), 1);
   wrapper_->terminate();
+  orvo::cBackup_eeprom::isGetFirstDHCP = false;
 }
 
 // The local shutdown service: accepts one watch connection and exchanges words with it.
@@ -548,10 +554,8 @@ TEST_F(OstravWrapperTest, ReportWatchFindsTheFetcherAndFollowsItsReports) {
 }
 
 TEST_F(OstravWrapperTest, OpenUrlCases) {
-  std::vector<std::string> seen;
   std::atomic<int> mode{0};
-  FakeHttpServer server("10.0.0.2", 8080, [&](const std::string& request) {
-    seen.push_back(request);
+  FakeHttpServer server("10.0.0.2", 8080, [&](const std::string&) {
     switch (mode.load()) {
       case 0:
         return FakeReply{{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"}};
@@ -571,6 +575,7 @@ TEST_F(OstravWrapperTest, OpenUrlCases) {
   EXPECT_EQ(cHttpHelper::openURL("http://10.0.0.2:8080/news.txt", small, sizeof(small)), 16);
   EXPECT_STREQ(small, "news ");
   EXPECT_EQ(cHttpHelper::openURL("http://10.0.0.2:8080", dst, sizeof(dst)), 16);
+  const std::vector<std::string> seen = server.requests();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], "GET /news.txt HTTP/1.0\r\n\r\n");
   EXPECT_EQ(seen[2], "GET  HTTP/1.0\r\n\r\n") << "no path: an empty one";
