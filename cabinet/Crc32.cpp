@@ -16,14 +16,22 @@ struct Table {
   }
 };
 
+const Table& table() {
+  static const Table t;
+  return t;
+}
+
 }  // namespace
 
-uint32_t crc32(const void* data, size_t length) {
-  static const Table table;
+uint32_t crc32Step(uint32_t crc, const void* data, size_t length) {
+  const Table& t = table();
   const auto* p = static_cast<const unsigned char*>(data);
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) c = table.entry[(c ^ p[i]) & 0xFFu] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  for (size_t i = 0; i < length; ++i) crc = t.entry[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
+  return crc;
 }
+
+uint32_t crc32(const void* data, size_t length) { return crc32Step(0xFFFFFFFFu, data, length) ^ 0xFFFFFFFFu; }
+
+const uint32_t* crc32Table() { return table().entry; }
 
 }  // namespace arcade

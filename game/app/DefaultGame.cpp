@@ -5,8 +5,10 @@
 // the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
 // The cabinet services run as the game runs them (cSystem: configuration from "vantor.ini" and
 // the operator record, backup memory, bookkeeping, the cabinet's credit handler waiting for a
-// game start); coins (F12) and the credit text are reported on the standard output. Escape
-// ends the program.
+// game start); coins (F12) and the credit text are reported on the standard output. The
+// network modules come next: the cabinet's own address ("LocalHost IPAddr", loopback's where
+// the host has no cabinet interface) and the online-service wrapper, which waits for the
+// network start sequence (or starts at once with the test option). Escape ends the program.
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
@@ -16,6 +18,8 @@
 #include "engine/system/MatrixStack.h"
 #include "engine/system/System.h"
 #include "game/input/UiPc.h"
+#include "game/network/OstravWrapper.h"
+#include "game/network/Socket.h"
 #include "game/renderer/opengl/ClearScreen.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
@@ -25,6 +29,7 @@ namespace {
 cApplication g_app;  // the settings-file name and the coin toggle
 cUiPc* g_pUi = nullptr;
 cSystem* g_pSystem = nullptr;
+cOstravWrapper* g_pOstrav = nullptr;
 int32_t g_lastCoins = -1;
 
 // Fully saturated colour of a hue in [0, 1).
@@ -69,6 +74,10 @@ void _sSystem::userInitialize() {
   g_pSystem->Backup.create();
   g_pSystem->Backup.getBookKeeping().updateMonthlyStatistics();
   g_pSystem->Backup.update();
+  cSocket::initialize();
+  g_pOstrav = new cOstravWrapper;
+  cOstravWrapper::_pInstance = g_pOstrav;
+  if (g_app.bTestFlag) g_pOstrav->initialize(false);
 }
 
 void _sSystem::userExecute() {
@@ -79,6 +88,7 @@ void _sSystem::userExecute() {
   }
   g_pUi->execute();
   g_pSystem->execute();
+  g_pOstrav->execute();
   reportCredits();
   g_pUi->postExecute();
   if ((ulFlags & kFLAG_GRAPHICS_UP) == 0) return;
@@ -95,6 +105,12 @@ void _sSystem::userExecute() {
 }
 
 void _sSystem::userTerminate() {
+  if (g_pOstrav != nullptr) {
+    g_pOstrav->terminate();
+    cOstravWrapper::_pInstance = nullptr;
+    delete g_pOstrav;
+    g_pOstrav = nullptr;
+  }
   if (g_pUi != nullptr) {
     g_pUi->terminate();
     cUi::pInstance = nullptr;

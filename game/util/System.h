@@ -46,6 +46,9 @@ public:
   cCredit* pCredit = nullptr;
   cNetConfig NetConfig;
   int32_t slSystemTimeOffset = 0;
+  // The cabinet is set up for a network with a store router and the online service (not a
+  // store-only network); the online-service wrapper starts the client only then.
+  uint8_t ucOnlineNetwork = 1;
 
 private:
   static CreditFactory _creditFactory;

@@ -1,0 +1,10 @@
+# Fuzz target of the online-service wrapper's readers: the fetcher's transfer reports, the
+# service's reply values through checkAuthResponce, and openURL's URL split and reply parse.
+# Its seeds are written by the game tests (OstravWrapperTest, with
+# VANTOR_WRITE_NETWORK_CORPUS=1).
+if(TARGET game)
+  vantor_fuzzer(network_wrapper
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_wrapper_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_wrapper)
+endif()
