@@ -22,6 +22,13 @@ const char* const kTableFile[CAR_DYN_DB_CMD_MAX] = {
     "car_partsset_info.txt",   "car_tuning_info.txt",  "shop_parts_info.txt",
 };
 
+// Maker and car codes come from the tables and become parts of file names: a code that could
+// leave the table directory (a separator, or a leading dot) names no table.
+bool safeCode(const char* code) {
+  if (code == nullptr || code[0] == '\0' || code[0] == '.') return false;
+  return std::strpbrk(code, "/\\") == nullptr;
+}
+
 bool chineseText() {
   const cConfig* config = cSystem::getConfig();
   return config != nullptr && config->bChinese;
@@ -56,13 +63,13 @@ bool cCarDB_CSV::makePath(CAR_DYN_DB_CMD cmd, const void* owner, char* path, siz
   } else if (cmd == CAR_DYN_DB_CAR) {
     if (owner == nullptr) return false;
     const uint32_t maker = *static_cast<const uint32_t*>(owner);
-    if (maker >= makerCodes.size() || makerCodes[maker] == nullptr) return false;
+    if (maker >= makerCodes.size() || !safeCode(makerCodes[maker].get())) return false;
     n = std::snprintf(path, size, "%s/%s_%s", szTableDir, makerCodes[maker].get(), file);
   } else if (cmd == CAR_DYN_DB_LOCAL_PARTS_MAKER) {
     n = std::snprintf(path, size, "%s/%s%s", szTableDir, local, file);
   } else {
     const cCarData* car = static_cast<const cCarData*>(owner);
-    if (car == nullptr || car->pszCode == nullptr) return false;
+    if (car == nullptr || !safeCode(car->pszCode.get())) return false;
     if (cmd <= CAR_DYN_DB_CAR_PARTSSHOP) {
       n = std::snprintf(path, size, "%s/%s_%s", szTableDir, car->pszCode.get(), file);
     } else {
