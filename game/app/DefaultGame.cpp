@@ -5,8 +5,9 @@
 // the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
 // The cabinet services run as the game runs them (cSystem: configuration from "vantor.ini" and
 // the operator record, backup memory, bookkeeping, the cabinet's credit handler waiting for a
-// game start); coins (F12) and the credit text are reported on the standard output. Escape
-// ends the program.
+// game start); coins (F12) and the credit text are reported on the standard output. The
+// course, car and rival databases load from the data tree after the cabinet services, in that
+// order, and their sizes are reported. Escape ends the program.
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
@@ -16,6 +17,9 @@
 #include "engine/system/MatrixStack.h"
 #include "engine/system/System.h"
 #include "game/input/UiPc.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CourseDB.h"
+#include "game/playerdata/RivalDB.h"
 #include "game/renderer/opengl/ClearScreen.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
@@ -25,6 +29,9 @@ namespace {
 cApplication g_app;  // the settings-file name and the coin toggle
 cUiPc* g_pUi = nullptr;
 cSystem* g_pSystem = nullptr;
+cCourseDB* g_pCourses = nullptr;
+cCarDB* g_pCars = nullptr;
+cRivalDB* g_pRivals = nullptr;
 int32_t g_lastCoins = -1;
 
 // Fully saturated colour of a hue in [0, 1).
@@ -69,6 +76,12 @@ void _sSystem::userInitialize() {
   g_pSystem->Backup.create();
   g_pSystem->Backup.getBookKeeping().updateMonthlyStatistics();
   g_pSystem->Backup.update();
+  g_pCourses = cCourseDB_Dynamic::create();
+  g_pCars = cCarDB_CSV::create();
+  g_pRivals = cRivalDB_Dynamic::create();
+  std::printf("databases: %d courses, %d car makers with %d cars, %d rivals\n", g_pCourses->getCourseCount(),
+              g_pCars->getMakerCount(), g_pCars->getCarCount(), g_pRivals->getRivalCount());
+  std::fflush(stdout);
 }
 
 void _sSystem::userExecute() {
@@ -95,6 +108,13 @@ void _sSystem::userExecute() {
 }
 
 void _sSystem::userTerminate() {
+  // In the reverse order of their making: the rivals read the cars and courses.
+  delete g_pRivals;
+  g_pRivals = nullptr;
+  delete g_pCars;
+  g_pCars = nullptr;
+  delete g_pCourses;
+  g_pCourses = nullptr;
   if (g_pUi != nullptr) {
     g_pUi->terminate();
     cUi::pInstance = nullptr;
