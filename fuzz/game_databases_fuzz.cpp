@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,9 +158,23 @@ void fuzzGarage(const uint8_t* data, size_t size) {
   cPartsStocker again;
   again.initialize(cars, stock.bounds, stock.ids);
   check(again.groups == stock.groups);
+  // The garage over a car database whose cars 0x0000 and 0x0100 exist, so that adds succeed.
+  putCarTables();
+  put("data/CAR/info_csv/car_maker_info.txt", "2,Maker,M,;Other,M,;");
+  std::unique_ptr<cCarDB_CSV> db(cCarDB_CSV::create());
   cGarage garage;
-  for (const cCarSpec& car : cars) garage.add(&car, true);
+  std::memcpy(garage.stockBounds, bounds, 2);
+  std::memcpy(garage.stockIds, ids, sizeof ids);
+  for (cCarSpec car : cars) {
+    car.nCarID &= 0x0100;
+    const int32_t slot = garage.add(&car, true);
+    check(slot >= -1 && slot < 3);
+  }
   check(garage.count >= 0 && garage.count <= 3);
+  garage.dispose(garage.count - 1);
+  cPartsStocker after;
+  after.initialize(garage.cars, garage.stockBounds, garage.stockIds);
+  check(after.total <= 45);
 }
 
 }  // namespace

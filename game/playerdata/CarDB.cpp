@@ -88,14 +88,16 @@ uint16_t cCarDB::find(const char* code) const {
     const int32_t count = getModelCount(m);
     const cCarData* cars = carLists[static_cast<size_t>(m)].get();
     if (cars == nullptr) continue;
-    // Cars by car number, whatever their order in the maker's table.
-    for (int32_t number = 0; number < count; ++number) {
-      for (int32_t i = 0; i < count; ++i) {
-        const cCarData& car = cars[i];
-        if ((car.getCarID() & 0xFF) != number) continue;
-        if (car.pszCode != nullptr && std::strcmp(car.pszCode.get(), code) == 0) return car.getCarID();
-      }
+    // The match with the lowest car number, whatever the order of the maker's table (the first
+    // in the table among equal numbers): one pass instead of one per car number.
+    const cCarData* best = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+      const cCarData& car = cars[i];
+      if ((car.getCarID() & 0xFF) >= count) continue;  // no car number of this maker
+      if (car.pszCode == nullptr || std::strcmp(car.pszCode.get(), code) != 0) continue;
+      if (best == nullptr || (car.getCarID() & 0xFF) < (best->getCarID() & 0xFF)) best = &car;
     }
+    if (best != nullptr) return best->getCarID();
   }
   return 0xFFFF;
 }

@@ -14,12 +14,12 @@ namespace {
 class CarDBTest : public DatabaseFixture {
 protected:
   // Three makers; maker 2 has five cars stored out of car-number order; maker 0's car 1 has an
-  // odd flags word; "DUP" is used twice.
+  // odd flags word; "DUP" is used twice, "TWIN" by cars 4 and 2 of maker 2 in that order.
   void threeMakers() {
     table("car_maker_info.txt", "3,A,AA,;B,BB,;C,CC,;");
     table("AA_car_info.txt", "2,0x0000,A0,A0,0,;0x0001,A1,A1,3,;");
     table("BB_car_info.txt", "1,0x0100,B0,DUP,0,;");
-    table("CC_car_info.txt", "5,0x0204,C4,C4,0,;0x0203,C3,DUP,0,;0x0200,C0,C0,0,;0x0201,C1,C1,0,;0x0202,C2,C2,0,;");
+    table("CC_car_info.txt", "5,0x0204,C4,TWIN,0,;0x0203,C3,DUP,0,;0x0200,C0,C0,0,;0x0201,C1,C1,0,;0x0202,C2,TWIN,0,;");
     table("CC3_car_parts_info.txt", "2,0x1203,Exh,t,1,0,0,;0xF801,High,t,1,0,0,;");
     table("DUP_car_partsset_info.txt", "2,0xFE01,S,1,0x1203,0,0,;0xFF00,End,0,0,0,;");
     table("DUP_car_parts_info.txt", "1,0xFC10,None,t,1,0,0,;");
@@ -62,6 +62,7 @@ TEST_F(CarDBTest, FindTakesTheFirstInMakerThenCarNumberOrder) {
   cCarDB_CSV& db = loadCars();
   EXPECT_EQ(db.find("DUP"), 0x0100);
   EXPECT_EQ(db.find("C0"), 0x0200);
+  EXPECT_EQ(db.find("TWIN"), 0x0202) << "car-number order, not table order";
   EXPECT_EQ(db.find("c0"), 0xFFFF) << "case-sensitive";
   EXPECT_EQ(db.find("nothing"), 0xFFFF);
   EXPECT_EQ(db.find(nullptr), 0xFFFF);
@@ -90,7 +91,7 @@ TEST_F(CarDBTest, PartRangesChooseTheListSearched) {
   for (const Case& c : cases) {
     EXPECT_EQ(db.getPartsByID(c.car, c.part) != nullptr, c.found) << std::hex << c.car << " " << c.part;
   }
-  table("C4_car_parts_info.txt", "2,0x1203,Exh,t,1,0,0,;0xF801,High,t,1,0,0,;");
+  table("TWIN_car_parts_info.txt", "2,0x1203,Exh,t,1,0,0,;0xF801,High,t,1,0,0,;");
   cars_.reset();
   cCarDB_CSV& again = loadCars();
   EXPECT_NE(again.getPartsByID(0x0204, 0xF801), nullptr) << "0xF800-0xFBFF are single parts";
