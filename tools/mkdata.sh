@@ -13,6 +13,11 @@
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
+#   CAR/info_csv/, CAR/eng_info_csv/  the car tables (parts makers, car makers, their cars and
+#                       each car's six tables with utf8_jp_/utf8_cn_ twins), from mkgamedata
+#   COURSE/COURSE_DATA.ini and its utf8_jp_/utf8_cn_ twins  the course table (mkgamedata)
+#   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
+#   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 set -euo pipefail
 build=$1
 data=$2
@@ -24,6 +29,10 @@ mkshaders="$build/tools/mkshaders/mkshaders"
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
+mkgamedata="$build/tools/mkgamedata/mkgamedata"
+[ -x "$mkgamedata" ] || { echo "mkdata: $mkgamedata is missing: build the target mkgamedata first" >&2; exit 1; }
+mkxaf="$build/tools/mkxaf/mkxaf"
+[ -x "$mkxaf" ] || { echo "mkdata: $mkxaf is missing: build the target mkxaf first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -67,3 +76,16 @@ if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.tx
    [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
   "$mkngword" "$data/GAME"
 fi
+
+# The game tables, then the archives of the folders they fill. The archives are made again
+# whenever the tables were, or a writer is newer than an archive.
+if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ]; then
+  "$mkgamedata" "$data"
+fi
+for folder in CAR COURSE; do
+  out="$data/$folder.xaf"
+  if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ]; then
+    "$mkxaf" "$data/$folder" "$data/.$folder.tmp.xaf"
+    mv "$data/.$folder.tmp.xaf" "$out"
+  fi
+done

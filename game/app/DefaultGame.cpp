@@ -8,7 +8,9 @@
 // game start); coins (F12) and the credit text are reported on the standard output. The
 // network modules come next: the cabinet's own address ("LocalHost IPAddr", loopback's where
 // the host has no cabinet interface) and the online-service wrapper, which waits for the
-// network start sequence (or starts at once with the test option). Escape ends the program.
+// network start sequence (or starts at once with the test option). The course, car and rival
+// databases load from the data tree after the cabinet services, in that order, and their sizes
+// are reported. Escape ends the program.
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
@@ -20,6 +22,9 @@
 #include "game/input/UiPc.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CourseDB.h"
+#include "game/playerdata/RivalDB.h"
 #include "game/renderer/opengl/ClearScreen.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
@@ -30,6 +35,9 @@ cApplication g_app;  // the settings-file name and the coin toggle
 cUiPc* g_pUi = nullptr;
 cSystem* g_pSystem = nullptr;
 cOstravWrapper* g_pOstrav = nullptr;
+cCourseDB* g_pCourses = nullptr;
+cCarDB* g_pCars = nullptr;
+cRivalDB* g_pRivals = nullptr;
 int32_t g_lastCoins = -1;
 
 // Fully saturated colour of a hue in [0, 1).
@@ -78,6 +86,12 @@ void _sSystem::userInitialize() {
   g_pOstrav = new cOstravWrapper;
   cOstravWrapper::_pInstance = g_pOstrav;
   if (g_app.bTestFlag) g_pOstrav->initialize(false);
+  g_pCourses = cCourseDB_Dynamic::create();
+  g_pCars = cCarDB_CSV::create();
+  g_pRivals = cRivalDB_Dynamic::create();
+  std::printf("databases: %d courses, %d car makers with %d cars, %d rivals\n", g_pCourses->getCourseCount(),
+              g_pCars->getMakerCount(), g_pCars->getCarCount(), g_pRivals->getRivalCount());
+  std::fflush(stdout);
 }
 
 void _sSystem::userExecute() {
@@ -111,6 +125,13 @@ void _sSystem::userTerminate() {
     delete g_pOstrav;
     g_pOstrav = nullptr;
   }
+  // In the reverse order of their making: the rivals read the cars and courses.
+  delete g_pRivals;
+  g_pRivals = nullptr;
+  delete g_pCars;
+  g_pCars = nullptr;
+  delete g_pCourses;
+  g_pCourses = nullptr;
   if (g_pUi != nullptr) {
     g_pUi->terminate();
     cUi::pInstance = nullptr;

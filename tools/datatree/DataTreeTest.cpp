@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CourseDB.h"
+#include "game/playerdata/RivalDB.h"
 #include "game/util/NGWordChecker.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -205,4 +210,66 @@ TEST_F(DataTreeTest, BadWordListsRefuseTheirWordsInAnyForm) {
   EXPECT_TRUE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), admin));
   EXPECT_FALSE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), adminA));
   EXPECT_FALSE(cNGWordChecker::hasNGWord(full.c_str(), partial.c_str(), abc));
+}
+
+namespace {
+
+// The databases read "./data/..." from the working folder: the suite's tree is made current.
+class DataTreeDatabases : public DataTreeTest {
+protected:
+  void SetUp() override {
+    DataTreeTest::SetUp();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    cwd_ = here;
+    ASSERT_EQ(chdir(temp_->path().c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    DataTreeTest::TearDown();
+  }
+  std::string cwd_;
+};
+
+}  // namespace
+
+TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  EXPECT_EQ(courses->getCourseCount(), 8);
+  EXPECT_EQ(courses->slCourseCountPositive, 7);
+  EXPECT_STREQ(courses->getVolumeName(), "COURSE") << "the course archive opens";
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_GE(ring, 0);
+  EXPECT_EQ(courses->getCourse(ring)->slNumLaps, 3);
+  EXPECT_EQ(courses->getDisplayOrder(0), ring);
+  const cCourseData* sable = courses->getCourse(courses->findCourse("Sable"));
+  ASSERT_NE(sable, nullptr);
+  EXPECT_STREQ(sable->szEnvironment[cCourseData::kNIGHT_RAIN][0], sable->szEnvironment[cCourseData::kDAY_DRY][0]);
+  EXPECT_STRNE(sable->szLocalName, "");
+
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  EXPECT_TRUE(cars->isXafOpen());
+  EXPECT_TRUE(cars->isAvailable("CAR:CAR/info_csv/car_maker_info.txt"));
+  EXPECT_EQ(cars->getMakerCount(), 3);
+  EXPECT_EQ(cars->getCarCount(), 9);
+  const uint16_t flint = cars->find("CLD_FLINT");
+  EXPECT_EQ(flint, 0x0200);
+  EXPECT_FALSE(cars->isValidCarID(cars->find("ARV_LANCE")));
+  const cCarParts* set = cars->getPartsByID(flint, 0xFE01);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->nMemberCount, 3);
+  EXPECT_NE(cars->getPartsByID(flint, 0x8801), nullptr);
+  EXPECT_NE(cars->getPartsByID(flint, 0xF801)->ulAttribute & (1u << 28), 0u);
+  EXPECT_NE(cars->getCarByID(flint)->colors[0]->pszLocalName, nullptr);
+  EXPECT_GT(cars->getCarByID(flint)->pSoftParam[0], 0.5f);
+
+  std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
+  EXPECT_EQ(rivals->getRivalCount(), 4);
+  const cRivalData* drifter = rivals->get("Drifter");
+  ASSERT_NE(drifter, nullptr);
+  EXPECT_EQ(rivals->get(courses->findCourse("Harrow"), 1), drifter);
+  EXPECT_EQ(drifter->nCarID, cars->find("BRN_HOUND"));
+  EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
+  EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
+  EXPECT_STRNE(drifter->szLocalName, "");
 }

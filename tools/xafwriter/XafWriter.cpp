@@ -1,19 +1,22 @@
-#include "files/tests/XafBuilder.h"
+#include "tools/xafwriter/XafWriter.h"
+
+#include <cstdio>
+#include <filesystem>
 
 #include <cstring>
 
-namespace gorlan::test {
+namespace xafwriter {
 
-XafBuilder::XafBuilder() : XafBuilder(Options{}) {}
+XafWriter::XafWriter() : XafWriter(Options{}) {}
 
-XafBuilder::XafBuilder(Options options) : options_(options) {}
+XafWriter::XafWriter(Options options) : options_(options) {}
 
-int XafBuilder::add(Entry e) {
+int XafWriter::add(Entry e) {
   entries_.push_back(std::move(e));
   return static_cast<int>(entries_.size()) - 1;
 }
 
-int XafBuilder::directory(int parent, const std::string& name) {
+int XafWriter::directory(int parent, const std::string& name) {
   Entry e;
   e.name = name;
   e.type = 0;
@@ -21,7 +24,7 @@ int XafBuilder::directory(int parent, const std::string& name) {
   return add(e);
 }
 
-int XafBuilder::file(int parent, const std::string& name, const Bytes& content, uint32_t part) {
+int XafWriter::file(int parent, const std::string& name, const Bytes& content, uint32_t part) {
   Entry e;
   e.name = name;
   e.type = 1;
@@ -32,7 +35,7 @@ int XafBuilder::file(int parent, const std::string& name, const Bytes& content, 
   return add(e);
 }
 
-int XafBuilder::packed(int parent, const std::string& name, const Bytes& stored, uint32_t size, uint32_t compressKind,
+int XafWriter::packed(int parent, const std::string& name, const Bytes& stored, uint32_t size, uint32_t compressKind,
                        uint32_t encryptKind, uint32_t part) {
   Entry e;
   e.name = name;
@@ -46,14 +49,14 @@ int XafBuilder::packed(int parent, const std::string& name, const Bytes& stored,
   return add(e);
 }
 
-int XafBuilder::innerFile(int parent, const std::string& name, const Bytes& content) {
+int XafWriter::innerFile(int parent, const std::string& name, const Bytes& content) {
   const int i = file(parent, name, content);
   entries_[static_cast<size_t>(i)].type = 2;
   entries_[static_cast<size_t>(i)].inner = true;
   return i;
 }
 
-int XafBuilder::record(int parent, const std::string& name, uint32_t type) {
+int XafWriter::record(int parent, const std::string& name, uint32_t type) {
   Entry e;
   e.name = name;
   e.type = type;
@@ -61,23 +64,23 @@ int XafBuilder::record(int parent, const std::string& name, uint32_t type) {
   return add(e);
 }
 
-void XafBuilder::put32(Bytes& b, size_t offset, uint32_t v) const {
+void XafWriter::put32(Bytes& b, size_t offset, uint32_t v) const {
   for (int i = 0; i < 4; ++i) {
     const int shift = options_.bigEndian ? 8 * (3 - i) : 8 * i;
     b[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(v >> shift);
   }
 }
 
-void XafBuilder::put64(Bytes& b, size_t offset, uint64_t v) const {
+void XafWriter::put64(Bytes& b, size_t offset, uint64_t v) const {
   for (int i = 0; i < 8; ++i) {
     const int shift = options_.bigEndian ? 8 * (7 - i) : 8 * i;
     b[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(v >> shift);
   }
 }
 
-uint32_t XafBuilder::startBlockOf(int index) const { return startBlocks_.at(static_cast<size_t>(index)); }
+uint32_t XafWriter::startBlockOf(int index) const { return startBlocks_.at(static_cast<size_t>(index)); }
 
-std::vector<Bytes> XafBuilder::build() const {
+std::vector<Bytes> XafWriter::build() const {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
   const uint32_t bs = options_.blockSize;
   const uint32_t rs = recordSize();
@@ -171,7 +174,7 @@ std::vector<Bytes> XafBuilder::build() const {
   return files;
 }
 
-std::string XafBuilder::partPath(const std::string& mainPath, uint32_t k) {
+std::string XafWriter::partPath(const std::string& mainPath, uint32_t k) {
   const size_t slash = mainPath.rfind('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = mainPath.rfind('.');
@@ -180,7 +183,7 @@ std::string XafBuilder::partPath(const std::string& mainPath, uint32_t k) {
   return mainPath.substr(0, dot) + letter + mainPath.substr(dot);
 }
 
-std::string XafBuilder::writeTo(const TempDir& dir, const std::string& name) const {
+std::string XafWriter::writeTo(const vantortest::TempDir& dir, const std::string& name) const {
   const std::vector<Bytes> files = build();
   const std::string main = dir.write(name, files[0]);
   for (uint32_t k = 1; k < files.size(); ++k) {
@@ -190,4 +193,19 @@ std::string XafBuilder::writeTo(const TempDir& dir, const std::string& name) con
   return main;
 }
 
-}  // namespace gorlan::test
+bool XafWriter::writeFile(const std::string& path) const {
+  const std::vector<Bytes> files = build();
+  std::error_code ignored;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  for (uint32_t k = 0; k < files.size(); ++k) {
+    const std::string name = k == 0 ? path : partPath(path, k);
+    FILE* f = std::fopen(name.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool whole = files[k].empty() || std::fwrite(files[k].data(), 1, files[k].size(), f) == files[k].size();
+    if (std::fclose(f) != 0 || !whole) return false;
+  }
+  return true;
+}
+
+}  // namespace xafwriter

@@ -1,0 +1,342 @@
+// The default game tables. Makers, cars, parts, courses and rivals are invented here; the
+// numbers are plausible for a small sports car (metres, kilograms) and nothing more.
+#include "tools/mkgamedata/GameTables.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace mkgamedata {
+
+namespace {
+
+struct Car {
+  const char* code;
+  const char* name;
+  unsigned id;
+  unsigned flags;    // bit 0: not a valid selection
+  unsigned carFlag;  // the default specification's car flag (plate category bits 13-15)
+};
+
+struct Maker {
+  const char* name;
+  const char* code;
+  std::vector<Car> cars;
+};
+
+const std::vector<Maker>& makers() {
+  static const std::vector<Maker> list = {
+      {"Arvend", "ARV", {{"ARV_KITE", "Kite GT", 0x0000, 0, 0x0000}, {"ARV_LANCE", "Lance R", 0x0001, 1, 0x2000}}},
+      {"Brannock",
+       "BRN",
+       {{"BRN_HOUND", "Hound S", 0x0100, 0, 0x4000},
+        {"BRN_OTTER", "Otter", 0x0101, 0, 0xC000},
+        {"BRN_WISP", "Wisp Type-C", 0x0102, 0, 0x0000}}},
+      {"Caldera",
+       "CLD",
+       {{"CLD_GALE", "Gale", 0x0201, 0, 0x0000},
+        {"CLD_FLINT", "Flint RS", 0x0200, 0, 0x6000},
+        {"CLD_QUILL", "Quill", 0x0202, 0, 0x0000},
+        {"CLD_SHALE", "Shale V", 0x0203, 0, 0x2000}}},
+  };
+  return list;
+}
+
+std::string hex(unsigned v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", v);
+  return text;
+}
+
+// Each car's parts: the standard set first, then single parts of several categories.
+struct Part {
+  unsigned id;
+  const char* name;
+  const char* jp;
+  const char* cn;
+  unsigned value;
+  unsigned maker;
+  unsigned attribute;
+};
+const Part kParts[] = {
+    {0xFE01, "Standard parts", "標準パーツ", "标准部件", 0, 0, 0},
+    {0x1001, "Stock bumper", "純正バンパー", "原厂保险杠", 0, 0, 0x00000001},
+    {0x1002, "Aero bumper", "エアロバンパー", "空力保险杠", 12000, 1, 0x20000002},
+    {0x1201, "Stock muffler", "純正マフラー", "原厂消声器", 0, 0, 0},
+    {0x1202, "Sport muffler", "スポーツマフラー", "运动消声器", 8000, 2, 0x00000100},
+    {0x2001, "Stock wheels", "純正ホイール", "原厂轮毂", 0, 0, 0},
+    {0x2002, "Light wheels", "軽量ホイール", "轻量轮毂", 15000, 3, 0x00000003},
+    {0x8801, "Side decal", "サイドデカール", "侧面贴纸", 3000, 1, 0},
+    {0xF801, "Wide fender", "ワイドフェンダー", "宽翼子板", 20000, 2, 0x0000000A},
+};
+
+std::string partsTable(int language) {  // 0 main, 1 jp, 2 cn
+  std::string t = "// id, name, text, value, parts maker, attribute\n" + std::to_string(std::size(kParts)) + ",\n";
+  for (const Part& p : kParts) {
+    const char* name = language == 0 ? p.name : language == 1 ? p.jp : p.cn;
+    t += hex(p.id) + "," + name + ",part," + std::to_string(p.value) + "," + std::to_string(p.maker) + "," +
+         hex(p.attribute) + ",;\n";
+  }
+  return t;
+}
+
+std::string partsSetTable(int language) {
+  const char* std = language == 0 ? "Standard parts" : language == 1 ? "標準パーツ" : "标准部件";
+  const char* tuned = language == 0 ? "Street package" : language == 1 ? "ストリートパッケージ" : "街道套件";
+  return "2,\n0xFE01," + std::string(std) + ",3,0x1001,0x1201,0x2001,0,0,;\n0xFE02," + tuned +
+         ",2,0x1202,0x2002,\n30000,1,;\n";
+}
+
+std::string colorTable(int language) {
+  static const char* const kNames[3][3] = {{"Frost White", "Ember Red", "Night Black"},
+                                           {"フロストホワイト", "エンバーレッド", "ナイトブラック"},
+                                           {"霜白", "余烬红", "夜黑"}};
+  static const int kRgb[3][3] = {{240, 240, 236}, {180, 20, 24}, {12, 12, 16}};
+  std::string t = "3,\n";
+  for (int i = 0; i < 3; ++i) {
+    t += std::string(kNames[language][i]) + ",solid," + std::to_string(i + 1) + ",paint," + std::to_string(i * 16) +
+         ",gloss,0,0,";
+    for (int c = 0; c < 11; ++c) t += std::to_string(kRgb[i][c % 3]) + ",";
+    t += ";\n";
+  }
+  return t;
+}
+
+std::string tuningTable(int language) {
+  static const char* const kGroup[3][5] = {
+      {"Engine", "Body", "Footwork", "Exhaust", "Electrical"},
+      {"エンジン", "ボディ", "足回り", "排気", "電装"},
+      {"发动机", "车身", "悬挂", "排气", "电装"}};
+  std::string t;
+  for (int g = 0; g < 5; ++g) {
+    t += "2,\n";
+    for (int step = 1; step <= 2; ++step) {
+      t += std::to_string(g) + "," + std::to_string(step) + "," + std::to_string(step * 5000) + "," +
+           kGroup[language][g] + " " + std::to_string(step) + ",t4,t5,t6," + std::to_string(step) + ",0," +
+           std::to_string(g * 2 + step) + ",t10,t11," + std::to_string(step - 1) + "," + std::to_string(g) + ",;\n";
+    }
+  }
+  return t;
+}
+
+std::string shopTable(int language) {
+  const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
+  std::string t = "4,\n";
+  for (unsigned id : {0x1002u, 0x1202u, 0x2002u, 0xFE02u}) {
+    t += hex(id) + "," + std::to_string(id & 0xFF) + ",1," + label + ",0,shop,2,;\n";
+  }
+  return t;
+}
+
+std::string partsMakerTable(int language) {
+  static const char* const kNames[3][4] = {{"Vantor Works", "Kestrel Speed", "Northline", "Ardent Tune"},
+                                           {"ヴァンターワークス", "ケストレルスピード", "ノースライン", "アーデントチューン"},
+                                           {"万托工坊", "红隼速度", "北线", "热忱调校"}};
+  // value 3 unused, value 4 the sticker id, value 5 the display order
+  std::string t = "4,\n";
+  for (int i = 0; i < 4; ++i) {
+    t += std::to_string(i) + "," + kNames[language][i] + ",maker," + std::to_string(-1) + "," + std::to_string(100 + i) +
+         "," + std::to_string(3 - i) + ",;\n";
+  }
+  return t;
+}
+
+// Soft parameters 0-13: front and rear half tracks, front and rear axle distances, body half
+// width and length pairs, tyre radii, suspension limits; then the car flag.
+std::string parameterTable(size_t k, unsigned carFlag) {
+  const double w = 0.02 * static_cast<double>(k);
+  char t[512];
+  std::snprintf(t, sizeof t,
+                "// half tracks, axle distances, half widths, half lengths, tyre radii, suspension limits, car flag\n"
+                "%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,0x%04X,;\n",
+                0.74 + w, 0.73 + w, 1.22 + w, 1.28 + w, 0.86 + w, 0.86 + w, 2.10 + w, 2.05 + w, 0.31, 0.31, 0.12,
+                0.10, 0.08, 0.08, carFlag);
+  return t;
+}
+
+void carTables(Files& files, const std::string& dir) {
+  files.push_back({dir + "/parts_maker_info.txt", partsMakerTable(0)});
+  files.push_back({dir + "/utf8_jp_parts_maker_info.txt", partsMakerTable(1)});
+  files.push_back({dir + "/utf8_cn_parts_maker_info.txt", partsMakerTable(2)});
+  std::string makerTable = "// maker name, maker code\n" + std::to_string(makers().size()) + ",\n";
+  for (const Maker& m : makers()) makerTable += std::string(m.name) + "," + m.code + ",;\n";
+  files.push_back({dir + "/car_maker_info.txt", makerTable});
+  size_t k = 0;
+  for (const Maker& m : makers()) {
+    std::string cars = "// id, name, code, flags\n" + std::to_string(m.cars.size()) + ",\n";
+    for (const Car& c : m.cars) cars += hex(c.id) + "," + c.name + "," + c.code + "," + std::to_string(c.flags) + ",;\n";
+    files.push_back({dir + "/" + m.code + "_car_info.txt", cars});
+    for (const Car& c : m.cars) {
+      const std::string base = dir + "/" + c.code + "_";
+      files.push_back({base + "car_parameter_info.txt", parameterTable(k++, c.carFlag)});
+      files.push_back({base + "car_color_info.txt", colorTable(0)});
+      files.push_back({base + "car_parts_info.txt", partsTable(0)});
+      files.push_back({base + "car_partsset_info.txt", partsSetTable(0)});
+      files.push_back({base + "car_tuning_info.txt", tuningTable(0)});
+      files.push_back({base + "shop_parts_info.txt", shopTable(0)});
+      for (int language = 1; language <= 2; ++language) {
+        const std::string local = dir + (language == 1 ? "/utf8_jp_" : "/utf8_cn_") + c.code + "_";
+        files.push_back({local + "car_color_info.txt", colorTable(language)});
+        files.push_back({local + "car_parts_info.txt", partsTable(language)});
+        files.push_back({local + "car_partsset_info.txt", partsSetTable(language)});
+        files.push_back({local + "car_tuning_info.txt", tuningTable(language)});
+        files.push_back({local + "shop_parts_info.txt", shopTable(language)});
+      }
+    }
+  }
+}
+
+struct Course {
+  const char* id;
+  const char* name;
+  const char* jp;
+  const char* cn;
+  int type;
+  bool nightRain;
+};
+const Course kCourses[] = {
+    {"Harrow", "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
+    {"Lindmoor", "Lindmoor", "リンドムーア", "林德荒原", 1, true},
+    {"Cobalt", "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
+    {"Sable", "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
+    {"Tallow", "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
+    {"Vesper", "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
+    {"Ringwood", "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
+    {"Selector", "Selector", "セレクター", "选择场景", -1, true},
+};
+
+std::string courseTable() {
+  std::string t = ";; the courses; keys sort as text, so the course index follows the sorted keys\n[ CourseOrder ]\n";
+  int n = 1;
+  for (const Course& c : kCourses) t += std::to_string(n++) + " = " + c.id + "\n";
+  for (const Course& c : kCourses) {
+    t += "\n[ " + std::string(c.id) + " ]\n";
+    t += "Name = " + std::string(c.name) + "\nNameEng = " + c.name + "\n";
+    t += "DirName0 = Up\nDirNameEng0 = Uphill\nDirName1 = Down\nDirNameEng1 = Downhill\n";
+    t += "CourseType = " + std::to_string(c.type) + "\n";
+    if (c.type == 3) t += "NumLaps = 3\n";
+    t += "Flag = 0x0\nSongForDay = 1\nSongForNight = 2\n";
+    for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
+    const std::string dir = std::string("./data/COURSE/") + c.id + "/";
+    t += "CenterPath = " + dir + "center.path\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
+         "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
+         "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
+    t += "TAResult_S_FD = 2:35\nTAResult_S_FW = 2:48\nTAResult_A_FD = 2:41\nTAResult_A_FW = 155\n";
+    t += "GalleryPath0 = " + dir + "gallery0.path\nNaviLength = 280\nSelectModel = " + dir + "select.zfo\n";
+    for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+      if (!c.nightRain && std::string(env) == "Night_Rain") continue;
+      t += "\n[ " + std::string(c.id) + "_" + env + " ]\n";
+      t += "ModelData = " + dir + env + "/model.zfo\nTreeModelData = " + dir + env + "/tree.zfo\nTone = " + dir + env +
+           "/tone.ini\nShaderConfig = " + dir + env + "/shader.ini\n";
+    }
+  }
+  return t;
+}
+
+std::string localCourseTable(bool chinese) {
+  std::string t = "[ CourseOrder ]\n";
+  int n = 1;
+  for (const Course& c : kCourses) t += std::to_string(n++) + " = " + c.id + "\n";
+  t += "\n[ CourseInfo ]\nVersion = 1\n";
+  for (const Course& c : kCourses) {
+    t += "\n[ " + std::string(c.id) + " ]\nName = " + (chinese ? c.cn : c.jp) + "\nDirName0 = " +
+         (chinese ? "上坡" : "上り") + "\nDirName1 = " + (chinese ? "下坡" : "下り") + "\n";
+  }
+  // The selection screens' order: the lap course first, the hidden course not shown.
+  t += "\n[ DisplayOrder ]\n0 = Ringwood\n1 = Harrow\n2 = Lindmoor\n3 = Cobalt\n4 = Sable\n5 = Tallow\n6 = Vesper\n";
+  return t;
+}
+
+struct Rival {
+  const char* name;
+  const char* display;
+  const char* jp;
+  const char* course;
+  const char* car;
+  const char* spec;
+};
+const Rival kRivals[] = {
+    {"Rookie", "Dale Rook", "デイル・ルーク", "Harrow", "ARV_KITE", "SpecRookie"},
+    {"Drifter", "Mira Vance", "ミラ・ヴァンス", "Harrow", "BRN_HOUND", "SpecDrifter"},
+    {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran"},
+    {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce"},
+};
+
+std::string rivalTable() {
+  std::string t = "[ RivalOrder ]\n";
+  int n = 1;
+  for (const Rival& r : kRivals) t += std::to_string(n++) + " = " + r.name + "\n";
+  n = 0;
+  for (const Rival& r : kRivals) {
+    t += "\n[ " + std::string(r.name) + " ]\nName = " + r.display + "\nNameEng = " + r.display +
+         "\nTeam = Night Owls\nTeamEng = Night Owls\nHomeAreaID = " + std::to_string(38 + n) + "\nCourse = " +
+         r.course + "\nTime = " + std::to_string(n % 2) + "\nDir = " + std::to_string(n % 2) + "\nWeather = 0\n" +
+         "Weather2 = 1\nCar = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
+         "\nTimeTable = 95,92,90,88\nMlgStart = Let's go.\nMlgLeader = Catch me.\nMlgRangeMid = 45\n" +
+         "KeepUpLength = 20.0,60.0\nRacePace = 0.9" + std::to_string(n) + "\nStars = " + std::to_string(n + 1) +
+         "\nCarAuraID = " + std::to_string(n) + "\n";
+    ++n;
+  }
+  return t;
+}
+
+std::string rivalSpecTable() {
+  std::string t;
+  unsigned carIds[] = {0x0000, 0x0100, 0x0200, 0x0101};
+  int n = 0;
+  for (const Rival& r : kRivals) {
+    t += "[ " + std::string(r.spec) + " ]\nCarID = " + hex(carIds[n]) + "\nBodyColor = " + std::to_string(n % 3) +
+         "\nEngineLevel = " + std::to_string(n + 1) + "\nBodyLevel = 1\nFootworkLevel = 2\nExhaustLevel = 1\n" +
+         "ElectricalLevel = 0\nMissionType = " + std::to_string(n % 2) + "\nOptionFlag = 0\nCarFlag = 0\n" +
+         // The plate texts are Shift-JIS, as the plate tables are.
+         "nump_area = \x95\x69\x90\xEC\nnump_small = " + std::to_string(300 + n) + "\nnump_kana = \x82\xB3\n" +
+         "nump_large = " + std::to_string(1201 + 1111 * n) + "\npartsset_id = 0xFE02\n\n";
+    ++n;
+  }
+  return t;
+}
+
+std::string localRivalTable(bool chinese) {
+  std::string t = "[ RivalOrder ]\n";
+  int n = 1;
+  for (const Rival& r : kRivals) t += std::to_string(n++) + " = " + r.name + "\n";
+  for (const Rival& r : kRivals) {
+    t += "\n[ " + std::string(r.name) + " ]\nName = " + (chinese ? r.display : r.jp) + "\nTeam = " +
+         (chinese ? "夜枭" : "ナイトオウルズ") + "\n";
+  }
+  return t;
+}
+
+}  // namespace
+
+Files gameTables() {
+  Files files;
+  carTables(files, "CAR/info_csv");
+  carTables(files, "CAR/eng_info_csv");
+  files.push_back({"COURSE/COURSE_DATA.ini", courseTable()});
+  files.push_back({"COURSE/utf8_jp_COURSE_DATA.ini", localCourseTable(false)});
+  files.push_back({"COURSE/utf8_cn_COURSE_DATA.ini", localCourseTable(true)});
+  files.push_back({"GAME/RIVAL_DATA.ini", rivalTable()});
+  files.push_back({"GAME/RIVALSPEC_DATA.ini", rivalSpecTable()});
+  files.push_back({"GAME/utf8_jp_RIVAL_DATA.ini", localRivalTable(false)});
+  files.push_back({"GAME/utf8_cn_RIVAL_DATA.ini", localRivalTable(true)});
+  return files;
+}
+
+bool writeGameTables(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  for (const auto& [name, text] : gameTables()) {
+    const fs::path path = fs::path(dataDir) / name;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !whole) return false;
+    fs::rename(temp, path, ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
+}  // namespace mkgamedata

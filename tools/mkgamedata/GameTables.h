@@ -1,0 +1,21 @@
+// The game databases' tables of the default data tree, with names of our own: the car tables
+// (parts makers, three car makers with their cars and each car's six tables and localized
+// twins), the course table and its twins, the rival tables. Each file is a path relative to
+// the data folder and its bytes; the writer, the tests and the fuzz seeds share them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mkgamedata {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
+Files gameTables();
+// Writes them below dataDir (made as needed), each through a temporary name; false when one
+// could not be written.
+bool writeGameTables(const std::string& dataDir);
+
+}  // namespace mkgamedata

@@ -1,0 +1,16 @@
+// mkgamedata <data dir>: writes the game databases' tables of the default data tree.
+#include <cstdio>
+
+#include "tools/mkgamedata/GameTables.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkgamedata <data dir>\n");
+    return 2;
+  }
+  if (!mkgamedata::writeGameTables(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write the tables below %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
