@@ -11,6 +11,9 @@
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
+#   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
+#                       and the sound kit's images), the ADX archive, from mksound
+#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form)
 set -euo pipefail
 build=$1
 data=$2
@@ -22,6 +25,8 @@ mkshaders="$build/tools/mkshaders/mkshaders"
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
+mksound="$build/tools/mksound/mksound"
+[ -x "$mksound" ] || { echo "mkdata: $mksound is missing: build the target mksound first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -59,4 +64,8 @@ mkdir -p "$data/GAME"
 if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.txt" ] ||
    [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
   "$mkngword" "$data/GAME"
+fi
+
+if [ ! -f "$data/SOUND/kvz/se.kbo" ] || [ ! -f "$data/ADVERTISE/movie50_j.sfd" ] || [ "$mksound" -nt "$data/SOUND/kvz/se.kbo" ]; then
+  "$mksound" "$data"
 fi

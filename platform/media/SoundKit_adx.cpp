@@ -1,4 +1,5 @@
 // The sound kit's ADX streams, AHX channel streams and archive partitions.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -222,17 +223,25 @@ int32_t ADXF_GetPtStat(int32_t partition) {
 void ADXCS_Init() { logCall("ADXCS_Init", nullptr); }
 void ADXCS_Finish() { logCall("ADXCS_Finish", nullptr); }
 
-int32_t ADXCS_CalcWorkCprm(const AdxcsCprm* parameters) {
-  logCall("ADXCS_CalcWorkCprm", parameters);
+namespace {
+
+// A decoding buffer per channel at the sampling rate, a tenth of a second each.
+int32_t channelWorkSize(const AdxcsCprm* parameters) {
   if (parameters == nullptr) return 0;
-  // A decoding buffer per channel at the sampling rate, a tenth of a second each.
-  const uint32_t channels = parameters->word[1] == 0 ? 1 : parameters->word[1];
-  const uint32_t rate = parameters->word[2] == 0 ? 44100 : parameters->word[2];
+  const uint32_t channels = parameters->word[1] == 0 ? 1 : std::min<uint32_t>(parameters->word[1], 8);
+  const uint32_t rate = parameters->word[2] == 0 ? 44100 : std::min<uint32_t>(parameters->word[2], 192000);
   return static_cast<int32_t>(4096 + channels * (rate / 10) * 2);
 }
 
+}  // namespace
+
+int32_t ADXCS_CalcWorkCprm(const AdxcsCprm* parameters) {
+  logCall("ADXCS_CalcWorkCprm", parameters);
+  return channelWorkSize(parameters);
+}
+
 ADXCS ADXCS_Create(const AdxcsCprm* parameters, void* work, int32_t workSize) {
-  if (parameters == nullptr || work == nullptr || workSize < ADXCS_CalcWorkCprm(parameters)) {
+  if (parameters == nullptr || work == nullptr || workSize < channelWorkSize(parameters)) {
     logCall("ADXCS_Create", nullptr, workSize);
     return nullptr;
   }
