@@ -28,6 +28,8 @@ struct World {
     media::setCallLogEnabled(false);
     manager = new caManager(8, 1 << 20, 1 << 20, 2, 1, nullptr, true);
   }
+  // The sound thread ends before the kit's statics go.
+  ~World() { delete manager; }
   vantortest::TempDir dir;
   caManager* manager = nullptr;
 };

@@ -6,9 +6,10 @@
 
 namespace media::detail {
 
+// Never destroyed: a sound thread may still step the kit while the program's statics go.
 SoundKitState& kit() {
-  static SoundKitState state;
-  return state;
+  static SoundKitState* state = new SoundKitState;
+  return *state;
 }
 
 namespace {
@@ -21,8 +22,8 @@ struct CallLog {
 };
 
 CallLog& callLogState() {
-  static CallLog log;
-  return log;
+  static CallLog* log = new CallLog;
+  return *log;
 }
 
 }  // namespace
