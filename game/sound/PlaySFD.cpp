@@ -41,12 +41,13 @@ void caPlaySFD::destroy() {
 int caPlaySFD::playfile(char* path) {
   struct stat st {};
   if (path == nullptr || ::stat(path, &st) != 0) return -1;
+  if (ubCreated == 0) return -1;  // no player to start it on
   mwPlyStartFname(pPlayer, path);
   return mwPlyGetStat(pPlayer) == MWSFD_STAT_ERROR ? -1 : 0;
 }
 
 int caPlaySFD::play(long partition, unsigned long entry) {
-  if (partition < 0 || static_cast<int32_t>(entry) == -1) return -1;
+  if (partition < 0 || static_cast<int32_t>(entry) == -1 || ubCreated == 0) return -1;
   mwPlyStartAfs(pPlayer, static_cast<int32_t>(partition), static_cast<int32_t>(entry));
   return 0;
 }

@@ -21,9 +21,9 @@ public:
   // A player for frames of at most maxWidth x maxHeight: 0, or -1 when the kit made none.
   int create(int maxWidth, int maxHeight);
   void destroy();
-  // 0, or -1 for a missing file or a player the kit sets to its error status.
+  // 0, or -1 for a missing file, no player, or a player the kit sets to its error status.
   int playfile(char* path);
-  // An archive entry: -1 for a negative partition or entry -1, else 0.
+  // An archive entry: -1 for a negative partition, entry -1 or no player, else 0.
   int play(long partition, unsigned long entry);
   // A movie named in the owning sheet's cue list.
   int play(char* name);

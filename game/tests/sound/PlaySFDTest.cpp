@@ -58,6 +58,9 @@ TEST_F(PlaySFDTest, CreateFillsTheRecordAndDestroyRunsOnce) {
 }
 
 TEST_F(PlaySFDTest, PlaysOnlyWhatExists) {
+  std::string path = moviePath();
+  EXPECT_EQ(movie_->playfile(path.data()), -1);  // no player yet
+  EXPECT_EQ(movie_->play(0, 1), -1);
   ASSERT_EQ(movie_->create(1360, 768), 0);
   media::clearCallLog();
   char unknown[] = "SONG:NONE";
