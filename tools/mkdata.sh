@@ -18,6 +18,9 @@
 #   COURSE/COURSE_DATA.ini and its utf8_jp_/utf8_cn_ twins  the course table (mkgamedata)
 #   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
+#   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
+#                       and the sound kit's images), the ADX archive, from mksound
+#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form)
 set -euo pipefail
 build=$1
 data=$2
@@ -33,6 +36,8 @@ mkgamedata="$build/tools/mkgamedata/mkgamedata"
 [ -x "$mkgamedata" ] || { echo "mkdata: $mkgamedata is missing: build the target mkgamedata first" >&2; exit 1; }
 mkxaf="$build/tools/mkxaf/mkxaf"
 [ -x "$mkxaf" ] || { echo "mkdata: $mkxaf is missing: build the target mkxaf first" >&2; exit 1; }
+mksound="$build/tools/mksound/mksound"
+[ -x "$mksound" ] || { echo "mkdata: $mksound is missing: build the target mksound first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -89,3 +94,6 @@ for folder in CAR COURSE; do
     mv "$data/.$folder.tmp.xaf" "$out"
   fi
 done
+if [ ! -f "$data/SOUND/kvz/se.kbo" ] || [ ! -f "$data/ADVERTISE/movie50_j.sfd" ] || [ "$mksound" -nt "$data/SOUND/kvz/se.kbo" ]; then
+  "$mksound" "$data"
+fi

@@ -4,15 +4,20 @@
 #include <algorithm>
 
 #include "platform/media/ADXF_local.h"
+#include "platform/media/SoundKit_local.h"
 
 using media::detail::server;
 using media::detail::Server;
 
 void ADXM_ExecMain() {
-  Server& s = server();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  ++s.execMainCount;
-  media::detail::serveLocked(s);
+  {
+    Server& s = server();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.execMainCount;
+    media::detail::serveLocked(s);
+  }
+  // The sound kit's streams and partitions take their step outside the file server's lock.
+  media::detail::stepSoundKitAdx();
 }
 
 namespace media {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/media/SoundKit_local.h"
+
 namespace {
 
 void record(media::PlayRequest* r, const char* fname, media::PlaySource source, bool loop, int32_t start,
@@ -27,7 +29,11 @@ media::PlayRequest* talk(_adx_talk* adxt) { return adxt == nullptr ? nullptr : &
 
 using media::PlaySource;
 
-void mwPlyStartFname(void* ply, const char* fname) { record(movie(ply), fname, PlaySource::kFile, false, 0, 0); }
+void mwPlyStartFname(void* ply, const char* fname) {
+  media::detail::logCall("mwPlyStartFname", ply);
+  record(movie(ply), fname, PlaySource::kFile, false, 0, 0);
+  media::detail::startMovieFile(ply, fname);
+}
 
 void mwPlyStartFnameLp(void* ply, const char* fname) { record(movie(ply), fname, PlaySource::kFile, true, 0, 0); }
 

@@ -29,12 +29,33 @@ struct PlayRequest {
 
 struct MoviePlayer {
   PlayRequest request;
+  // The sound kit's movie state (platform/media/SoundKit.h).
+  int32_t status = 0;
+  int32_t width = 0, height = 0, frames = 0, ratePer100s = 0;
+  int64_t displayFrames = 0;  // display frames of movie time since the start
+  int32_t outVol = 0;
+  int32_t outPitch = 0, outHeight = 0;
+  bool autoTime = true;
+  bool lent = false;           // a frame is out (mwPlyGetCurFrm without mwPlyRelCurFrm)
+  uint8_t* frameBuffer = nullptr;  // on the work area: Y, Cb, Cr planes of the largest frame
+  int32_t maxWidth = 0, maxHeight = 0;
 };
 
 }  // namespace media
 
 struct _adx_talk {
   media::PlayRequest request;
+  // The sound kit's stream state (platform/media/SoundKit.h). The three words are the ids of
+  // the stream's input and output joints and of its renderer, as the kit numbers them.
+  uint32_t sjoInput = 0;
+  uint32_t sjoOutput = 0;
+  uint32_t rna = 0;
+  int32_t status = 0;
+  int32_t partition = -1;
+  int32_t entry = -1;
+  bool loop = false;
+  int32_t elapsedMs = 0;
+  int32_t durationMs = 0;
 };
 
 // Movie player (ply points at a media::MoviePlayer; null is ignored).

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/sound/CueSheet.h"
+#include "game/sound/PlaySFD.h"
+#include "game/sound/inc/cuesheet.h"
 #include "game/util/NGWordChecker.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -272,4 +276,66 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+// Every sound bank loads into an audio sheet (or, for the music sheet, an ADX sheet) and plays
+// its first cue; the application's sheets give the handles it reserves at start-up.
+TEST_F(DataTreeTest, SoundBanksLoadAndPlay) {
+  caManager manager(52, 37748736, 35651584, 3, 2, nullptr, true);
+  ASSERT_TRUE(manager.isOwner());
+  int banks = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/SOUND/kvz"))) {
+    if (entry.path().extension() != ".kbo") continue;
+    caCueSheetAudio sheet(&manager);
+    ASSERT_EQ(sheet.load(entry.path().c_str(), 2), 2) << entry.path();
+    ASSERT_NE(sheet.getSheet(), nullptr);
+    ASSERT_GT(sheet.getSheet()->_cuelist.getSize(), 0) << entry.path();
+    criAu_ExecuteMain();
+    EXPECT_EQ(sheet.getLoadStatus(), CRIAU_LOAD_COMPLETE) << entry.path();
+    caPlayAudio* voice = sheet.play(sheet.getSheet()->_cuelist[0].name.getText());
+    ASSERT_NE(voice, nullptr);
+    criAu_ExecuteMain();
+    EXPECT_EQ(criAuPly_GetStatus(voice->player), CRIAUPLY_STATUS_PLAYING) << entry.path();
+    ++banks;
+  }
+  EXPECT_EQ(banks, 1 + 14 * 4 + 5);
+  for (const char* cue : {"start_signal_3_2_1", "start_signal_go", "check_point", "time_extend_counter", "time_aleat",
+                          "miss", "laptime_newrecord", "credit_cell_sound_1", "credit_cell_sound_2"}) {
+    caCueSheetAudio se(&manager);
+    ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 1), 1);
+    EXPECT_GE(se.getSheet()->getCueID(cue), 0) << cue;
+  }
+}
+
+TEST_F(DataTreeTest, ApplicationSoundSetUpReservesItsHandles) {
+  caManager manager(52, 37748736, 35651584, 3, 2, nullptr, true);
+  caUtil curve;
+  curve.setGlobalAttenuationCurve(false, 1.0f, 0.02f, 0.001f);
+  caCueSheetAudio se(&manager);
+  ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 24), 24);
+  caPlayAudio* groupA[1];
+  caPlayAudio* groupB[1];
+  caPlayAudio* groupC[2];
+  caPlayAudio* groupD[20];
+  EXPECT_EQ(se.reserveHandles(1, groupA), 1);
+  EXPECT_EQ(se.reserveHandles(1, groupB), 1);
+  EXPECT_EQ(se.reserveHandles(2, groupC), 2);
+  EXPECT_EQ(se.reserveHandles(20, groupD), 20);
+  EXPECT_EQ(se.getFreeHandle(), nullptr);
+  caCueSheetADX music(&manager);
+  ASSERT_EQ(music.load(temp_->file("data/SOUND/vynt5.kbo").c_str(), 3, 2), 5);
+  caPlayADX* songs[2];
+  caPlayADX* jingle[1];
+  caPlayAHX* voices[2];
+  EXPECT_EQ(music.reserveHandles(2, songs), 2);
+  EXPECT_EQ(music.reserveHandles(1, jingle), 1);
+  EXPECT_EQ(music.reserveHandles(2, voices), 2);
+  EXPECT_EQ(music.play(songs[0], "SONG:SELECT01", true), songs[0]);
+  caPlaySFD movie(&music);
+  ASSERT_EQ(movie.create(1360, 768), 0);
+  for (const char* name : {"data/ADVERTISE/movie50_c.sfd", "data/ADVERTISE/movie50_j.sfd"}) {
+    std::string path = temp_->file(name);
+    EXPECT_EQ(movie.playfile(path.data()), 0) << name;
+    MwsfdYccPlane planes;
+    EXPECT_EQ(movie.getFrameYUV(planes), 0) << name;
+  }
+  movie.destroy();
 }

@@ -1,0 +1,4 @@
+# game/carsim: the car simulation's tables.
+list(APPEND GAME_SOURCES
+  carsim/SetGear.cpp
+)

@@ -1,0 +1,60 @@
+// The sound tests' fixture.
+#include "game/tests/sound/SoundFixture.h"
+
+#include <cstring>
+
+#include "kormelin/System.h"
+#include "tools/mksound/SoundDataMaker.h"
+
+namespace soundtest {
+
+void SoundFixture::SetUp() {
+  kormelin::System::initializeSystem(0, nullptr);
+  temp_ = std::make_unique<vantortest::TempDir>("vantor-sound-");
+  ASSERT_TRUE(temp_->made());
+  ASSERT_TRUE(std::filesystem::create_directory(temp_->file("data")));
+  ASSERT_TRUE(mksound::writeSoundTree(temp_->file("data")));
+  media::resetPartitions();
+  media::setAudioFrameStep(16);
+  media::setAdxStep(10);
+  media::setCallLogEnabled(true);
+  media::clearCallLog();
+}
+
+void SoundFixture::TearDown() {
+  manager_.reset();
+  kormelin::System::terminateSystem();
+  temp_.reset();
+}
+
+caManager& SoundFixture::manager() {
+  if (manager_ == nullptr) makeManager(52, 3, 2);
+  return *manager_;
+}
+
+void SoundFixture::makeManager(int audio, int adx, int ahx) {
+  manager_.reset();
+  manager_ = std::make_unique<caManager>(audio, 37748736, 35651584, adx, ahx, nullptr, true);
+}
+
+void SoundFixture::stepAudio(int n) {
+  for (int i = 0; i < n; ++i) criAu_ExecuteMain();
+}
+
+std::vector<media::KitCall> SoundFixture::calls(const char* name) {
+  std::vector<media::KitCall> out;
+  for (const media::KitCall& c : media::callLog()) {
+    if (std::strcmp(c.name, name) == 0) out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<media::KitCall> SoundFixture::callsOn(const char* name, const void* object) {
+  std::vector<media::KitCall> out;
+  for (const media::KitCall& c : calls(name)) {
+    if (c.object == object) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace soundtest

@@ -1,0 +1,353 @@
+// This machine's sound kit: the audio player with cue sheets and interactive cues, ADX streams
+// and AHX channel streams on archive partitions, the kit heap, the start-up and shut-down
+// calls, and the movie player. The cabinet has no sound output here, so the kit is silent: it
+// keeps what it is told, advances its players by its own clock and answers with statuses as a
+// sounding kit would.
+//
+// Clock. Time advances only in criAu_ExecuteMain for the audio player (one frame step each,
+// media::setAudioFrameStep, 16 ms at start) and in ADXM_ExecMain for ADX streams, AHX channels
+// and partitions (media::setAdxStep, 10 ms at start). A cue-sheet load completes at the next
+// audio step; a partition load at the next ADX step, or fails there. A cue or stream ends after
+// its data's duration, or sounds until stopped when that duration is 0 (a looping cue).
+//
+// Every operation enters the call log (media::callLog), a bounded, thread-safe record of the
+// calls with their object and values, that tests read and clear.
+//
+// The kit's own formats (all little-endian, checked whole before use):
+//
+//   Cue-sheet image (criAuCueSheet_StartLoadMemory):
+//     0  4  magic "NACS"
+//     4  4  version, u32, kCueSheetVersion
+//     8  4  length of the image in bytes, u32 (= 16 + 12 x cue count)
+//     12 4  cue count, u32 (at most kMaxCues)
+//     16    per cue, 12 bytes: cue id u32, interactive-cue part count u32 (at most
+//           kMaxIcsParts), duration in milliseconds u32 (0: sounds until stopped)
+//   The bytes handed over may run past the length (padding); fewer are an error.
+//
+//   AFS archive (ADXF_LoadPartitionNw), a file:
+//     0  4  magic "NAFS"
+//     4  4  version, u32, kArchiveVersion
+//     8  4  entry count, u32 (at most kMaxArchiveEntries)
+//     12    per entry 4 bytes: duration in milliseconds u32
+//   The file is exactly 12 + 4 x count bytes.
+//
+//   Movie ".sfd" (mwPlyStartFname), a file:
+//     0  4  magic "NSFD"
+//     4  4  version, u32, kMovieVersion
+//     8  4  frame width, u32 (even, 2 to kMaxMovieSide)
+//     12 4  frame height, u32 (even, 2 to kMaxMovieSide)
+//     16 4  frame count, u32 (at least 1)
+//     20 4  frame rate in frames per 100 seconds, u32 (at least 1; 2997 for 29.97 Hz)
+//   The file is at least 24 bytes. Frames are a generated pattern (media::moviePattern).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/media/ADXF.h"
+#include "platform/media/Players.h"
+
+// ---- Kit heap -------------------------------------------------------------------------------
+
+struct CriHeapObj;
+using CriHeap = CriHeapObj*;
+
+void criHeap_Initialize();
+// A heap on the caller's memory; null for no memory or a size below 1.
+CriHeap criHeap_Create(void* memory, int32_t size);
+void criHeap_Destroy(CriHeap heap);
+void criHeap_Finalize();
+
+// ---- Start-up and shut-down ------------------------------------------------------------------
+
+void ADXLINUX_SetupFileSystem(void* parameters);
+void ADXLINUX_ShutdownFileSystem();
+void ADXLINUX_SetupSound(void* parameters);
+void ADXLINUX_ShutdownSound();
+// The kit's framework ends: every ADX stream stops.
+void ADXM_ShutdownFramework();
+void ADXM_SetCbErr(void (*callback)(void* object, char* message), void* object);
+
+// The audio kit's initialisation record. Its words are 32 bits wide in the kit's documents;
+// the first holds the heap, a pointer here.
+struct CriAuInitializeParameter_KESTRAVON {
+  CriHeap heap = nullptr;
+  uint32_t word1 = 0;
+  uint32_t voiceCount = 0;
+  uint32_t word3 = 0;
+  uint32_t soundMemorySize = 0;  // a multiple of 4096
+  uint32_t word5 = 0;
+};
+
+struct _criauply_obj;
+// 1 when the record was taken; 0 for no heap or a sound memory size not a multiple of 4096.
+int32_t criAu_SetupInitializeParameter_KESTRAVON(const CriAuInitializeParameter_KESTRAVON* parameters);
+void criAu_SetDebugCallback(void (*callback)(int, int));
+void criAu_Initialize();
+void criAu_SetupErrCallback(void (*callback)(int));
+void criAu_SetupWarningCallback(void (*callback)(int));
+void criAu_SetupVoiceCancelCallback(void (*callback)(_criauply_obj*));
+void criAu_SetEffectParameter_KESTRAVON(int32_t channel, int32_t property, const void* value, int32_t size);
+void criAu_Finalize();
+// One audio step: the frame step passes for every audio player, loads complete.
+void criAu_ExecuteMain();
+
+// ---- Cue sheets and audio players -------------------------------------------------------------
+
+struct CriAuCueSheetObj;
+using CriAuCueSheet = CriAuCueSheetObj*;
+using CriAuPlayer = _criauply_obj*;
+
+enum CriAuLoadStatus : int32_t {
+  CRIAU_LOAD_NONE = 0,
+  CRIAU_LOAD_LOADING = 1,
+  CRIAU_LOAD_COMPLETE = 2,
+  CRIAU_LOAD_ERROR = 3,
+};
+
+enum CriAuPlayerStatus : int32_t {
+  CRIAUPLY_STATUS_ERROR = -1,
+  CRIAUPLY_STATUS_STOP = 0,
+  CRIAUPLY_STATUS_PREP = 1,
+  CRIAUPLY_STATUS_PLAYING = 2,
+  CRIAUPLY_STATUS_PLAYEND = 3,
+};
+
+CriAuCueSheet criAuCueSheet_Create(void* work, int32_t workSize);
+// Copies size bytes of an image and checks it; the load completes at the next audio step.
+// 0 (and the load status CRIAU_LOAD_ERROR) for a null sheet or image or a bad image.
+int32_t criAuCueSheet_StartLoadMemory(CriAuCueSheet sheet, const void* image, int32_t size);
+int32_t criAuCueSheet_GetStatusLoad(CriAuCueSheet sheet);
+// The kit's copy of the image (null for none) and its size in bytes.
+const void* criAuCueSheet_GetImage(CriAuCueSheet sheet, int32_t* size);
+void criAuCueSheet_Destroy(CriAuCueSheet sheet);
+
+CriAuPlayer criAuPly_Create(CriHeap heap);
+void criAuPly_Destroy(CriAuPlayer player);
+void criAuPly_PlayCue(CriAuPlayer player, CriAuCueSheet sheet, int32_t cueId);
+void criAuPly_Stop(CriAuPlayer player);
+int32_t criAuPly_GetStatus(CriAuPlayer player);
+void criAuPly_SetVolume(CriAuPlayer player, float volume);
+void criAuPly_SetPitch(CriAuPlayer player, float pitch);
+void criAuPly_SetControlIcs(CriAuPlayer player, int32_t control);
+int32_t criAuPly_GetNumIcsPart(CriAuPlayer player);
+void criAuPly_SetVolumeIcsPart(CriAuPlayer player, int32_t part, float volume);
+void criAuPly_SetPitchIcsPart(CriAuPlayer player, int32_t part, float pitch);
+float criAuPly_GetVolumeIcsPart(CriAuPlayer player, int32_t part);
+float criAuPly_GetPitchIcsPart(CriAuPlayer player, int32_t part);
+void criAuPly_SetPan3dAngleOffset(CriAuPlayer player, float degrees);
+void criAuPly_SetPan3dAngleOffsetIcsPart(CriAuPlayer player, int32_t part, float degrees);
+// levels[0..channels-1], at most kMaxSendChannels kept.
+void criAuPly_SetWetSendLevel(CriAuPlayer player, int32_t channels, const float* levels);
+void criAuPly_SetDrySendLevel(CriAuPlayer player, int32_t channels, const float* levels);
+
+// ---- ADX streams, AHX channel streams, partitions -----------------------------------------------
+
+void ADXT_Init();
+void ADXT_Finish();
+// A stream player of maxChannels channels on the caller's work area; null without one.
+_adx_talk* ADXT_Create(int32_t maxChannels, void* work, int32_t workSize);
+void ADXT_Destroy(_adx_talk* adxt);
+void ADXT_StartAfs(_adx_talk* adxt, int32_t partition, int32_t entry);
+void ADXT_StartAfsLp(_adx_talk* adxt, int32_t partition, int32_t entry);
+void ADXT_Stop(_adx_talk* adxt);
+enum AdxtStatus : int32_t {
+  ADXT_STAT_STOP = 0,
+  ADXT_STAT_DECINFO = 1,
+  ADXT_STAT_PREP = 2,
+  ADXT_STAT_PLAYING = 3,
+  ADXT_STAT_DECEND = 4,
+  ADXT_STAT_PLAYEND = 5,
+  ADXT_STAT_ERROR = 6,
+};
+int32_t ADXT_GetStat(_adx_talk* adxt);
+
+// Starts a partition load from an archive file; it completes (ADXF_STATUS_DONE) or fails
+// (ADXF_STATUS_FAILED) at the next ADX step. 0, or -1 for a partition id outside 0..255.
+int32_t ADXF_LoadPartitionNw(int32_t partition, const char* path, void* directory, void* work);
+// ADXF_STATUS_UNUSED for a partition never loaded, READING while loading, DONE, FAILED.
+int32_t ADXF_GetPtStat(int32_t partition);
+
+// The channel-stream creation record: ten 32-bit words.
+struct AdxcsCprm {
+  uint32_t word[10] = {};
+};
+struct AdxcsObj;
+using ADXCS = AdxcsObj*;
+enum AdxcsStatus : int32_t {
+  ADXCS_STAT_STOP = 0,
+  ADXCS_STAT_PREP = 1,
+  ADXCS_STAT_PLAYING = 2,
+  ADXCS_STAT_PLAYEND = 3,
+  ADXCS_STAT_ERROR = 4,
+};
+void ADXCS_Init();
+void ADXCS_Finish();
+int32_t ADXCS_CalcWorkCprm(const AdxcsCprm* parameters);
+ADXCS ADXCS_Create(const AdxcsCprm* parameters, void* work, int32_t workSize);
+void ADXCS_AttachAhx(ADXCS stream);
+void ADXCS_SetFadeOutTime(ADXCS stream, int32_t milliseconds);
+void ADXCS_SetFadeEndDelay(ADXCS stream, int32_t milliseconds);
+void ADXCS_StartAfs(ADXCS stream, int32_t partition, int32_t entry);
+int32_t ADXCS_GetStat(ADXCS stream);
+void ADXCS_Destroy(ADXCS stream);
+
+// ---- Movie player -------------------------------------------------------------------------------
+
+// The movie kit's initialisation record: 32 bytes, the display's vertical frequency first.
+struct MwsfdInitPrm {
+  float vhz = 0.0f;
+  uint32_t word[7] = {};
+};
+// The player creation record: fifteen 32-bit words; word 6 is the work area, a pointer here.
+struct MwsfdCrePrm {
+  uint32_t word0 = 0;
+  uint32_t maxBitRate = 0;
+  uint32_t maxWidth = 0;
+  uint32_t maxHeight = 0;
+  uint32_t word4 = 0;
+  uint32_t word5 = 0;
+  void* work = nullptr;
+  uint32_t workSize = 0;
+  uint32_t word8to14[7] = {};
+};
+// A frame the player lends: its buffer (planes Y, then Cb, then Cr at half size) and size.
+struct MwsfdFrmObj {
+  uint8_t* bufadr = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t frameNumber = 0;
+};
+struct MwsfdPlane {
+  uint8_t* buffer = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;
+};
+struct MwsfdYccPlane {
+  MwsfdPlane y;
+  MwsfdPlane cb;
+  MwsfdPlane cr;
+};
+enum MwsfdStatus : int32_t {
+  MWSFD_STAT_STOP = 0,
+  MWSFD_STAT_PREP = 1,
+  MWSFD_STAT_PLAYING = 2,
+  MWSFD_STAT_PLAYEND = 3,
+  MWSFD_STAT_ERROR = 4,
+};
+
+void mwPlyInitSfdFx(const MwsfdInitPrm* parameters);
+void mwPlyFinishSfdFx();
+// Work bytes a player of the record's largest frame needs.
+int32_t mwPlyCalcWorkCprmSfd(const MwsfdCrePrm* parameters);
+// A player on the record's work area; null without a work area of the size calculated.
+void* mwPlyCreateSofdec(const MwsfdCrePrm* parameters);
+void mwPlyDestroy(void* player);
+void mwPlySetUpdateTimeAuto(void* player, int32_t on);
+void mwPlyStartAfs(void* player, int32_t partition, int32_t entry);
+void mwPlyStop(void* player);
+int32_t mwPlyGetStat(void* player);
+void mwPlySetOutVol(void* player, int32_t volume);
+// One display frame (1 / the vertical frequency) of movie time passes.
+void mwPlyUpdateTime(void* player);
+// The current frame, or a record with a null buffer when none is ready.
+void mwPlyGetCurFrm(void* player, MwsfdFrmObj* frame);
+void mwPlyRelCurFrm(void* player, MwsfdFrmObj* frame);
+void mwPlyCalcYccPlane(uint8_t* buffer, int32_t width, int32_t height, MwsfdYccPlane* planes);
+void mwPlyFxSetOutBufPitchHeight(void* player, int32_t pitch, int32_t height);
+// Writes the frame as 32-bit BGRA pixels: at most pitch x height bytes of the destination.
+void mwPlyFxCnvFrmBgra8888(void* player, MwsfdFrmObj* frame, void* destination);
+
+// ---- This machine's controls and the call log ------------------------------------------------------
+
+namespace media {
+
+constexpr uint32_t kCueSheetVersion = 1;
+constexpr uint32_t kArchiveVersion = 1;
+constexpr uint32_t kMovieVersion = 1;
+constexpr uint32_t kMaxCues = 65536;
+constexpr uint32_t kMaxIcsParts = 8;
+constexpr uint32_t kMaxArchiveEntries = 65536;
+constexpr uint32_t kMaxMovieSide = 4096;
+constexpr int32_t kMaxSendChannels = 8;
+constexpr uint32_t kCueSheetHeaderSize = 16;
+constexpr uint32_t kCueRecordSize = 12;
+constexpr uint32_t kArchiveHeaderSize = 12;
+constexpr uint32_t kMovieHeaderSize = 24;
+constexpr int32_t kPartitionCount = 256;
+
+// One cue of a sheet image, one entry of an archive, a movie header: what the writers of the
+// data tree write and the kit reads.
+struct KitCue {
+  uint32_t id = 0;
+  uint32_t parts = 1;
+  uint32_t durationMs = 0;
+};
+std::vector<uint8_t> makeCueSheetImage(const std::vector<KitCue>& cues);
+std::vector<uint8_t> makeArchive(const std::vector<uint32_t>& durationsMs);
+std::vector<uint8_t> makeMovie(uint32_t width, uint32_t height, uint32_t frames, uint32_t ratePer100s);
+// The readers: false for anything short, long where exactness is asked, or out of range.
+bool parseCueSheetImage(const uint8_t* bytes, size_t size, std::vector<KitCue>* cues);
+bool parseArchive(const uint8_t* bytes, size_t size, std::vector<uint32_t>* durationsMs);
+struct MovieHeader {
+  uint32_t width = 0, height = 0, frames = 0, ratePer100s = 0;
+};
+bool parseMovieHeader(const uint8_t* bytes, size_t size, MovieHeader* header);
+// The generated pixel of frame f: Y, Cb and Cr bytes.
+uint8_t moviePatternY(int32_t frame, int32_t x, int32_t y);
+uint8_t moviePatternCb(int32_t frame, int32_t x, int32_t y);
+uint8_t moviePatternCr(int32_t frame, int32_t x, int32_t y);
+
+void setAudioFrameStep(int32_t milliseconds);
+void setAdxStep(int32_t milliseconds);
+
+// One logged call: the operation, the object it was given (player, sheet, stream; null for
+// none) and its values.
+struct KitCall {
+  const char* name = "";
+  const void* object = nullptr;
+  int64_t i[3] = {};
+  double f[4] = {};
+};
+constexpr size_t kCallLogLimit = 1u << 16;
+// The calls since the last clear, oldest first (the newest kCallLogLimit when more were made).
+std::vector<KitCall> callLog();
+// Only the names, in order.
+std::vector<std::string> callNames();
+void clearCallLog();
+void setCallLogEnabled(bool enabled);
+
+// What the kit holds for a player: for tests.
+struct PlayerState {
+  int32_t status = 0;
+  int32_t cueId = -1;
+  int32_t parts = 0;
+  int32_t control = 0;
+  float volume = 1.0f;
+  float pitch = 0.0f;
+  float pan = 0.0f;
+  float partVolume[kMaxIcsParts] = {};
+  float partPitch[kMaxIcsParts] = {};
+  float partPan[kMaxIcsParts] = {};
+  float wet[kMaxSendChannels] = {};
+  float dry[kMaxSendChannels] = {};
+  int32_t elapsedMs = 0;
+};
+bool playerState(CriAuPlayer player, PlayerState* out);
+int32_t livePlayerCount();
+bool isAudioInitialized();
+// The last initialisation record taken (zero before one).
+CriAuInitializeParameter_KESTRAVON lastInitializeParameter();
+// The entry the stream (or channel) plays, -1 for none; whether it loops.
+int32_t adxEntry(_adx_talk* adxt, bool* loop);
+int32_t adxcsEntry(ADXCS stream);
+int32_t adxcsFadeOutTime(ADXCS stream);
+// Makes every partition unused again (tests start from a fresh table).
+void resetPartitions();
+// The volume last set on a movie player.
+int32_t movieOutVol(void* player);
+
+}  // namespace media

@@ -1,0 +1,306 @@
+// The sound kit's ADX streams, AHX channel streams and archive partitions.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/media/SoundKit_internal.h"
+
+using media::detail::kit;
+using media::detail::logCall;
+using media::detail::SoundKitState;
+
+namespace media::detail {
+
+bool archiveEntryLocked(SoundKitState& k, int32_t partition, int32_t entry, uint32_t* durationMs) {
+  if (partition < 0 || partition >= kPartitionCount) return false;
+  const Partition& p = k.partitions[partition];
+  if (p.status != ADXF_STATUS_DONE || entry < 0 || static_cast<size_t>(entry) >= p.durations.size()) return false;
+  *durationMs = p.durations[static_cast<size_t>(entry)];
+  return true;
+}
+
+void stepSoundKitAdx() {
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  for (Partition& p : k.partitions) {
+    if (p.status != ADXF_STATUS_READING) continue;
+    p.status = p.pendingOk ? ADXF_STATUS_DONE : ADXF_STATUS_FAILED;
+    p.durations = std::move(p.pendingDurations);
+    p.pendingDurations.clear();
+  }
+  for (_adx_talk* t : k.talks) {
+    if (t->status == ADXT_STAT_PREP) {
+      uint32_t d = 0;
+      if (!archiveEntryLocked(k, t->partition, t->entry, &d)) {
+        t->status = ADXT_STAT_ERROR;
+        continue;
+      }
+      t->durationMs = static_cast<int32_t>(d);
+      t->elapsedMs = 0;
+      t->status = ADXT_STAT_PLAYING;
+      continue;
+    }
+    if (t->status != ADXT_STAT_PLAYING) continue;
+    t->elapsedMs += k.adxStepMs;
+    if (t->elapsedMs < t->durationMs) continue;
+    if (t->loop && t->durationMs > 0) {
+      t->elapsedMs %= t->durationMs;
+    } else {
+      t->status = ADXT_STAT_PLAYEND;
+    }
+  }
+  for (AdxcsObj* c : k.channels) {
+    if (c->status == ADXCS_STAT_PREP) {
+      uint32_t d = 0;
+      if (!archiveEntryLocked(k, c->partition, c->entry, &d)) {
+        c->status = ADXCS_STAT_ERROR;
+        continue;
+      }
+      c->durationMs = static_cast<int32_t>(d);
+      c->elapsedMs = 0;
+      c->status = ADXCS_STAT_PLAYING;
+      continue;
+    }
+    if (c->status != ADXCS_STAT_PLAYING) continue;
+    c->elapsedMs += k.adxStepMs;
+    if (c->elapsedMs >= c->durationMs) c->status = ADXCS_STAT_PLAYEND;
+  }
+}
+
+}  // namespace media::detail
+
+namespace media {
+
+int32_t adxEntry(_adx_talk* adxt, bool* loop) {
+  if (adxt == nullptr) return -1;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  if (loop != nullptr) *loop = adxt->loop;
+  return adxt->entry;
+}
+
+int32_t adxcsEntry(ADXCS stream) {
+  if (stream == nullptr) return -1;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return stream->entry;
+}
+
+int32_t adxcsFadeOutTime(ADXCS stream) {
+  if (stream == nullptr) return -1;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return stream->fadeOutMs;
+}
+
+void resetPartitions() {
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  for (detail::Partition& p : k.partitions) p = detail::Partition{};
+}
+
+}  // namespace media
+
+void ADXM_ShutdownFramework() {
+  logCall("ADXM_ShutdownFramework", nullptr);
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  for (_adx_talk* t : k.talks) t->status = ADXT_STAT_STOP;
+  for (AdxcsObj* c : k.channels) c->status = ADXCS_STAT_STOP;
+}
+
+// ---- ADX streams --------------------------------------------------------------------------------
+
+void ADXT_Init() { logCall("ADXT_Init", nullptr); }
+void ADXT_Finish() { logCall("ADXT_Finish", nullptr); }
+
+_adx_talk* ADXT_Create(int32_t maxChannels, void* work, int32_t workSize) {
+  if (work == nullptr || workSize <= 0 || maxChannels < 1) {
+    logCall("ADXT_Create", nullptr, maxChannels, workSize);
+    return nullptr;
+  }
+  auto* t = new _adx_talk;
+  logCall("ADXT_Create", t, maxChannels, workSize);
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  t->sjoInput = k.nextJointId++;
+  t->sjoOutput = k.nextJointId++;
+  t->rna = k.nextJointId++;
+  k.talks.insert(t);
+  return t;
+}
+
+void ADXT_Destroy(_adx_talk* adxt) {
+  logCall("ADXT_Destroy", adxt);
+  if (adxt == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.talks.erase(adxt);
+  delete adxt;
+}
+
+namespace {
+
+void startAfs(const char* name, _adx_talk* adxt, int32_t partition, int32_t entry, bool loop) {
+  logCall(name, adxt, partition, entry);
+  if (adxt == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  adxt->partition = partition;
+  adxt->entry = entry;
+  adxt->loop = loop;
+  adxt->elapsedMs = 0;
+  adxt->status = ADXT_STAT_PREP;
+}
+
+}  // namespace
+
+void ADXT_StartAfs(_adx_talk* adxt, int32_t partition, int32_t entry) {
+  startAfs("ADXT_StartAfs", adxt, partition, entry, false);
+}
+
+void ADXT_StartAfsLp(_adx_talk* adxt, int32_t partition, int32_t entry) {
+  startAfs("ADXT_StartAfsLp", adxt, partition, entry, true);
+}
+
+void ADXT_Stop(_adx_talk* adxt) {
+  logCall("ADXT_Stop", adxt);
+  if (adxt == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  adxt->status = ADXT_STAT_STOP;
+}
+
+int32_t ADXT_GetStat(_adx_talk* adxt) {
+  logCall("ADXT_GetStat", adxt);
+  if (adxt == nullptr) return ADXT_STAT_STOP;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return adxt->status;
+}
+
+// ---- Partitions -----------------------------------------------------------------------------------
+
+int32_t ADXF_LoadPartitionNw(int32_t partition, const char* path, void* directory, void* work) {
+  logCall("ADXF_LoadPartitionNw", work, partition, directory != nullptr);
+  if (partition < 0 || partition >= media::kPartitionCount) return -1;
+  // The archive is read here and checked whole; the step that follows publishes the result.
+  std::vector<uint32_t> durations;
+  bool ok = false;
+  if (path != nullptr) {
+    if (FILE* f = std::fopen(path, "rb")) {
+      std::vector<uint8_t> bytes;
+      uint8_t chunk[4096];
+      size_t n = 0;
+      const size_t limit = media::kArchiveHeaderSize + 4ull * media::kMaxArchiveEntries;
+      while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= limit) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+      }
+      std::fclose(f);
+      ok = media::parseArchive(bytes.data(), bytes.size(), &durations);
+    }
+  }
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  media::detail::Partition& p = k.partitions[partition];
+  p.status = ADXF_STATUS_READING;
+  p.pendingOk = ok;
+  p.pendingDurations = std::move(durations);
+  p.durations.clear();
+  return 0;
+}
+
+int32_t ADXF_GetPtStat(int32_t partition) {
+  logCall("ADXF_GetPtStat", nullptr, partition);
+  if (partition < 0 || partition >= media::kPartitionCount) return ADXF_STATUS_UNUSED;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return k.partitions[partition].status;
+}
+
+// ---- AHX channel streams ------------------------------------------------------------------------------
+
+void ADXCS_Init() { logCall("ADXCS_Init", nullptr); }
+void ADXCS_Finish() { logCall("ADXCS_Finish", nullptr); }
+
+namespace {
+
+// A decoding buffer per channel at the sampling rate, a tenth of a second each.
+int32_t channelWorkSize(const AdxcsCprm* parameters) {
+  if (parameters == nullptr) return 0;
+  const uint32_t channels = parameters->word[1] == 0 ? 1 : std::min<uint32_t>(parameters->word[1], 8);
+  const uint32_t rate = parameters->word[2] == 0 ? 44100 : std::min<uint32_t>(parameters->word[2], 192000);
+  return static_cast<int32_t>(4096 + channels * (rate / 10) * 2);
+}
+
+}  // namespace
+
+int32_t ADXCS_CalcWorkCprm(const AdxcsCprm* parameters) {
+  logCall("ADXCS_CalcWorkCprm", parameters);
+  return channelWorkSize(parameters);
+}
+
+ADXCS ADXCS_Create(const AdxcsCprm* parameters, void* work, int32_t workSize) {
+  if (parameters == nullptr || work == nullptr || workSize < channelWorkSize(parameters)) {
+    logCall("ADXCS_Create", nullptr, workSize);
+    return nullptr;
+  }
+  auto* c = new AdxcsObj;
+  logCall("ADXCS_Create", c, workSize);
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.channels.insert(c);
+  return c;
+}
+
+void ADXCS_AttachAhx(ADXCS stream) {
+  logCall("ADXCS_AttachAhx", stream);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->ahx = true;
+}
+
+void ADXCS_SetFadeOutTime(ADXCS stream, int32_t milliseconds) {
+  logCall("ADXCS_SetFadeOutTime", stream, milliseconds);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->fadeOutMs = milliseconds;
+}
+
+void ADXCS_SetFadeEndDelay(ADXCS stream, int32_t milliseconds) {
+  logCall("ADXCS_SetFadeEndDelay", stream, milliseconds);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->fadeEndDelayMs = milliseconds;
+}
+
+void ADXCS_StartAfs(ADXCS stream, int32_t partition, int32_t entry) {
+  logCall("ADXCS_StartAfs", stream, partition, entry);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->partition = partition;
+  stream->entry = entry;
+  stream->elapsedMs = 0;
+  stream->status = ADXCS_STAT_PREP;
+}
+
+int32_t ADXCS_GetStat(ADXCS stream) {
+  logCall("ADXCS_GetStat", stream);
+  if (stream == nullptr) return ADXCS_STAT_STOP;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return stream->status;
+}
+
+void ADXCS_Destroy(ADXCS stream) {
+  logCall("ADXCS_Destroy", stream);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.channels.erase(stream);
+  delete stream;
+}

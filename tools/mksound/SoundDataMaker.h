@@ -1,0 +1,42 @@
+// The sound part of the default data tree: cue-sheet object files (CAudio::CACueSheet roots),
+// the sound kit's sheet images, the ADX archive and the attract movies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/media/SoundKit.h"
+
+namespace mksound {
+
+struct Cue {
+  uint32_t id = 0;
+  std::string name;
+};
+
+// One sheet file: the kit image (empty for an ADX sheet), the archive name (empty for an audio
+// sheet) and the cue list.
+struct Sheet {
+  std::vector<uint8_t> image;
+  std::string afsname;
+  std::vector<Cue> cues;
+};
+
+// The sheet's object stream in the ".kbo" form; empty on failure. The object system must run.
+std::vector<uint8_t> sheetBytes(const Sheet& sheet);
+bool writeSheet(const std::string& path, const Sheet& sheet);
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The effect cues of the shared sheet, in id order.
+const std::vector<std::string>& effectCueNames();
+// The music and voice entries of the ADX sheet, in entry order.
+const std::vector<std::string>& musicCueNames();
+
+// The sheets of the tree, by path below the data folder (the ADX sheet's archive beside it).
+std::vector<std::pair<std::string, Sheet>> soundSheets();
+
+// Writes SOUND/ and ADVERTISE/ below dataDir (which must exist). False on any failure.
+bool writeSoundTree(const std::string& dataDir);
+
+}  // namespace mksound
