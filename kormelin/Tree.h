@@ -59,6 +59,8 @@ public:
   // another): such a key goes right below this node, where the search from the root would
   // end too, and needs no search.
   int32_t _greatest = kNone;
+  // Off, every key takes the search (the tests compare the two ways; the trees are the same).
+  bool _bGreatestShortcut = true;
 
   int32_t getCount() const { return _count; }
 
@@ -89,18 +91,25 @@ public:
   int32_t insert(const CKEY& key, const VALUE& value, bool* created = nullptr) {
     int32_t parent = kNone;
     bool left = false;
-    if (_greatest != kNone && COMPARE()(_at(_greatest)._key, key)) {
+    if (_bGreatestShortcut && _greatest != kNone && COMPARE()(_at(_greatest)._key, key)) {
       parent = _greatest;
       if (created != nullptr) *created = true;
     } else {
-      const int32_t existing = find(key);
-      if (created != nullptr) *created = existing == kNone;
-      if (existing != kNone) return existing;
+      // One descent: it ends at the key's node, or below the node the new one hangs from.
       for (int32_t n = _root; n != kNone;) {
+        const Node& node = _at(n);
+        if (COMPARE()(key, node._key)) {
+          left = true;
+        } else if (COMPARE()(node._key, key)) {
+          left = false;
+        } else {
+          if (created != nullptr) *created = false;
+          return n;
+        }
         parent = n;
-        left = COMPARE()(key, _at(n)._key);
-        n = left ? _at(n)._left : _at(n)._right;
+        n = left ? node._left : node._right;
       }
+      if (created != nullptr) *created = true;
     }
 
     const int32_t x = _count;
