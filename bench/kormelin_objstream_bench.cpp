@@ -286,7 +286,8 @@ void BM_ReadPlainDecoder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPlainDecoder)->Unit(benchmark::kMillisecond);
 
-// Both readers in each iteration, the trees they build compared once.
+// Both readers in each iteration, one after the other, timed each on its own; the trees they
+// build are compared once.
 void BM_ReadVersusPlainDecoder(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::vector<unsigned char>> streams;
@@ -311,21 +312,23 @@ void BM_ReadVersusPlainDecoder(benchmark::State& state) {
   int64_t bytes = 0;
   for (auto _ : state) {
     for (const std::vector<unsigned char>& s : streams) {
+      // Each reader starts from the same heap: the other's objects are gone by then, and
+      // releasing them is not part of reading.
       const Clock::time_point t0 = Clock::now();
       kormelin::MemoryStream source;
       source.initializeReadBuffer(s.data(), static_cast<unsigned>(s.size()));
       ChunkProcessorBinary reader;
       ObjectDatabase* db = reader.parse(&source);
       const Clock::time_point t1 = Clock::now();
-      std::vector<cNode*> nodes = plainDecode(s);
-      const Clock::time_point t2 = Clock::now();
-      if (db == nullptr || nodes.size() != kPerStream) state.SkipWithError("stream did not read");
-      oursTime += t1 - t0;
-      peerTime += t2 - t1;
-      state.PauseTiming();
+      const bool read = db != nullptr;
       delete db;
+      const Clock::time_point t2 = Clock::now();
+      std::vector<cNode*> nodes = plainDecode(s);
+      const Clock::time_point t3 = Clock::now();
+      if (!read || nodes.size() != kPerStream) state.SkipWithError("stream did not read");
       releaseNodes(nodes);
-      state.ResumeTiming();
+      oursTime += t1 - t0;
+      peerTime += t3 - t2;
       bytes += static_cast<int64_t>(s.size());
     }
   }
