@@ -1,10 +1,14 @@
 // Expansion speed (bytes of output per second) of StreamAdapterLZW and StreamAdapterLZSS over
 // a memory stream, beside zlib's inflate, on the same 16 MiB of mixed data: blocks of
 // word text alternating with blocks of little-endian records. The compressed size of each
-// method is reported as the counter "ratio" (compressed / original).
+// method is reported as the counter "packed" (compressed / original). The Versus benchmarks
+// run one expansion and one inflate in every iteration, one after the other, and report the
+// counter "ratio": inflate's time over ours (above 1, ours is faster).
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
+
+#include <chrono>
 
 #include <cstdint>
 #include <cstdlib>
@@ -99,31 +103,77 @@ const Bytes& packedZlib() {
   return data;
 }
 
+// Expands packed into out; answers the bytes it gave.
+template <class ADAPTER>
+size_t expandOnce(const Bytes& packed, Bytes& out) {
+  auto* source = new kormelin::MemoryStream;
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  auto* adapter = new ADAPTER;
+  adapter->initialize(kormelin::Stream::kSTREAM_MODE_NONE);
+  adapter->initializeRead();
+  adapter->attach(source, true);
+  size_t total = 0;
+  while (total < out.size()) {
+    const size_t want = out.size() - total < 65536 ? out.size() - total : 65536;
+    const unsigned n = adapter->read(out.data() + total, static_cast<unsigned>(want));
+    if (n == 0) break;
+    total += n;
+  }
+  delete adapter;
+  return total;
+}
+
+bool inflateOnce(const Bytes& packed, Bytes& out) {
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) std::abort();
+  z.next_in = const_cast<Bytef*>(packed.data());
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int result = inflate(&z, Z_FINISH);
+  inflateEnd(&z);
+  return result == Z_STREAM_END && z.total_out == out.size();
+}
+
 template <class ADAPTER>
 void expandWith(benchmark::State& state, const Bytes& packed) {
   const Bytes& in = original();
   Bytes out(in.size());
   for (auto _ : state) {
-    auto* source = new kormelin::MemoryStream;
-    source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
-    auto* adapter = new ADAPTER;
-    adapter->initialize(kormelin::Stream::kSTREAM_MODE_NONE);
-    adapter->initializeRead();
-    adapter->attach(source, true);
-    size_t total = 0;
-    while (total < out.size()) {
-      const size_t want = out.size() - total < 65536 ? out.size() - total : 65536;
-      const unsigned n = adapter->read(out.data() + total, static_cast<unsigned>(want));
-      if (n == 0) break;
-      total += n;
-    }
-    delete adapter;
-    if (total != in.size()) state.SkipWithError("short expansion");
+    if (expandOnce<ADAPTER>(packed, out) != in.size()) state.SkipWithError("short expansion");
     benchmark::DoNotOptimize(out.data());
   }
   if (out != in) state.SkipWithError("expansion differs from the original");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.size()));
-  state.counters["ratio"] = static_cast<double>(packed.size()) / static_cast<double>(in.size());
+  state.counters["packed"] = static_cast<double>(packed.size()) / static_cast<double>(in.size());
+}
+
+template <class ADAPTER>
+void versusInflate(benchmark::State& state, const Bytes& packed) {
+  using Clock = std::chrono::steady_clock;
+  const Bytes& in = original();
+  Bytes ours(in.size());
+  Bytes peer(in.size());
+  Clock::duration oursTime{}, peerTime{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    const size_t n = expandOnce<ADAPTER>(packed, ours);
+    const Clock::time_point t1 = Clock::now();
+    const bool inflated = inflateOnce(packedZlib(), peer);
+    const Clock::time_point t2 = Clock::now();
+    if (n != in.size() || !inflated) state.SkipWithError("short expansion");
+    benchmark::DoNotOptimize(ours.data());
+    benchmark::DoNotOptimize(peer.data());
+    oursTime += t1 - t0;
+    peerTime += t2 - t1;
+  }
+  if (ours != in || peer != in) state.SkipWithError("expansion differs from the original");
+  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(in.size());
+  const double oursSeconds = std::chrono::duration<double>(oursTime).count();
+  const double peerSeconds = std::chrono::duration<double>(peerTime).count();
+  state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
+  state.counters["inflate_bytes_per_s"] = bytes / peerSeconds;
+  state.counters["ratio"] = peerSeconds / oursSeconds;
 }
 
 void BM_ExpandLZW(benchmark::State& state) { expandWith<kormelin::StreamAdapterLZW>(state, packedLZW()); }
@@ -135,20 +185,20 @@ void BM_InflateZlib(benchmark::State& state) {
   const Bytes& packed = packedZlib();
   Bytes out(in.size());
   for (auto _ : state) {
-    z_stream z = {};
-    if (inflateInit(&z) != Z_OK) std::abort();
-    z.next_in = const_cast<Bytef*>(packed.data());
-    z.avail_in = static_cast<uInt>(packed.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&z, Z_FINISH);
-    inflateEnd(&z);
-    if (result != Z_STREAM_END || z.total_out != in.size()) state.SkipWithError("inflate failed");
+    if (!inflateOnce(packed, out)) state.SkipWithError("inflate failed");
     benchmark::DoNotOptimize(out.data());
   }
   if (out != in) state.SkipWithError("inflate differs from the original");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.size()));
-  state.counters["ratio"] = static_cast<double>(packed.size()) / static_cast<double>(in.size());
+  state.counters["packed"] = static_cast<double>(packed.size()) / static_cast<double>(in.size());
+}
+
+void BM_ExpandLZSSVersusInflate(benchmark::State& state) {
+  versusInflate<kormelin::StreamAdapterLZSS>(state, packedLZSS());
+}
+
+void BM_ExpandLZWVersusInflate(benchmark::State& state) {
+  versusInflate<kormelin::StreamAdapterLZW>(state, packedLZW());
 }
 
 }  // namespace
@@ -156,3 +206,5 @@ void BM_InflateZlib(benchmark::State& state) {
 BENCHMARK(BM_ExpandLZW)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandLZSS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandLZSSVersusInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandLZWVersusInflate)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "kormelin/ArrayField.h"
 #include "kormelin/ClassObject.h"
+#include "kormelin/Extensible.h"
 #include "kormelin/FieldObject.h"
 #include "kormelin/Object.h"
 #include "kormelin/ObjectArrayField.h"
@@ -63,6 +64,11 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
   _pDatabase = database;
   _bWriteFailed = false;
   preWriting();
+  // The kind of each field, found once for a run of objects of one class rather than by up to
+  // four class-chain walks per field and object.
+  enum : uint8_t { kPrimitive, kObject, kArray, kObjectArray, kOther };
+  const ClassObject* kindsOf = nullptr;
+  Extensible<uint8_t, 16> kinds;
   for (int32_t i = 0; i < database->getNumObjects(); ++i) {
     Object* object = database->getObject(i);
     _pCurrentObject = object;
@@ -70,18 +76,46 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     const int32_t id = i + kLocalIdBase;
     if ((id & 0x8000) != 0) _overflow();
     writeObjectBegin(id);
+    if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
+      kinds.trunc();
+      kindsOf = object->_pRTTI;
+      for (const ClassObject* c = kindsOf; c != nullptr; c = c->_pSuperClass) {
+        for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+          // Tested in this order: a field class may descend from more than one kind.
+          uint8_t kind = kOther;
+          if (PrimitiveFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kPrimitive;
+          } else if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kObject;
+          } else if (ArrayFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kArray;
+          } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kObjectArray;
+          }
+          kinds.append(kind);
+        }
+      }
+    }
+    uint32_t k = 0;
     for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
       for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
         _pCurrentField = f;
         writeFieldBegin();
-        if (PrimitiveFieldAbstract::dynamicCast(f) != nullptr) {
-          writePrimitiveValue();
-        } else if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
-          writeObjectValue();
-        } else if (ArrayFieldAbstract::dynamicCast(f) != nullptr) {
-          writePrimitiveArray();
-        } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
-          writeObjectArray();
+        switch (kinds[k++]) {
+          case kPrimitive:
+            writePrimitiveValue();
+            break;
+          case kObject:
+            writeObjectValue();
+            break;
+          case kArray:
+            writePrimitiveArray();
+            break;
+          case kObjectArray:
+            writeObjectArray();
+            break;
+          default:
+            break;
         }
         writeFieldEnd();
       }

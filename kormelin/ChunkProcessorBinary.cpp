@@ -58,6 +58,8 @@ ChunkProcessorBinary::ChunkProcessorBinary(uint32_t byteOrder) : _byteOrder(byte
 ChunkProcessorBinary::~ChunkProcessorBinary() { _releaseReader(); }
 
 void ChunkProcessorBinary::_releaseReader() {
+  // The window takes back what it lent the reader before the reader goes.
+  _window.lendTo(nullptr);
   delete _pOperator;
   _pOperator = nullptr;
   _window.detach();
@@ -139,6 +141,7 @@ void ChunkProcessorBinary::preParsing() {
   }
   _window.attach(_pStream, nullptr);
   _pOperator->setStream(&_window);
+  _window.lendTo(_pOperator);
   _pOperator->setDatabase(_pDatabase);
 }
 
@@ -152,6 +155,8 @@ bool ChunkProcessorBinary::doParsing() {
 void ChunkProcessorBinary::postParsing() { _releaseReader(); }
 
 bool ChunkProcessorBinary::_readBody(uint32_t length, uint32_t crc) {
+  // The body is read from the stream itself, after the header the window has given.
+  _window.reclaim();
   unsigned char* buffer = nullptr;
   uint32_t capacity = 0;
   uint32_t got = 0;
@@ -543,19 +548,42 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
 }
 
 void ChunkProcessorBinary::_checkReferenceTypes() {
-  // Forward references were filled without the type test that set makes: make it now.
+  // Forward references were filled without the type test that set makes: make it now. The
+  // reference kind of each field is found once for a run of objects of one class.
+  enum : uint8_t { kNoReference, kSingle, kArray };
+  const ClassObject* kindsOf = nullptr;
+  Extensible<uint8_t, 16> kinds;
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     Object* object = _pLocalObjects[i].object;
     if (object == nullptr) continue;
+    if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
+      kinds.trunc();
+      kindsOf = object->_pRTTI;
+      for (const ClassObject* c = kindsOf; c != nullptr; c = c->_pSuperClass) {
+        for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+          uint8_t kind = kNoReference;
+          if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kSingle;
+          } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
+            kind = kArray;
+          }
+          kinds.append(kind);
+        }
+      }
+    }
+    uint32_t index = 0;
     for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
       for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
-        if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
+        const uint8_t kind = kinds[index++];
+        if (kind == kSingle) {
+          const auto* of = static_cast<const ObjectFieldAbstract*>(f);
           const Object* target = of->get(object);
           if (target == nullptr || !ClassObject::isUsable(of->getFieldClass()) || of->isTypeSafe(target)) continue;
           Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n", fieldNameOf(f),
                               nameOf(target->_pRTTI));
           of->set(object, nullptr);
-        } else if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
+        } else if (kind == kArray) {
+          const auto* af = static_cast<const ObjectArrayFieldAbstract*>(f);
           if (!ClassObject::isUsable(af->getArgClass())) continue;
           const int n = af->getArraySize(object);
           for (int k = 0; k < n; ++k) {

@@ -13,6 +13,7 @@
 #include "kormelin/ChunkProcessor.h"
 #include "kormelin/Crc.h"
 #include "kormelin/Extensible.h"
+#include "kormelin/PrimitiveOperator.h"
 #include "kormelin/Stream.h"
 
 namespace kormelin {
@@ -78,9 +79,13 @@ public:
     // Reads from inner; memory is the same stream when it is the in-memory body.
     void attach(Stream* inner, MemoryStream* memory);
     void detach();
-    uint64_t getPosition() const { return _position; }
+    uint64_t getPosition() const { return _position + _lentTaken(); }
     uint64_t getLimit() const { return _limit; }
-    void setLimit(uint64_t limit) { _limit = limit; }
+    void setLimit(uint64_t limit) {
+      _reclaim();
+      _limit = limit;
+      _relend();
+    }
     // Whether the end of the data is known.
     bool knowsEnd() const { return _end != kUnlimited; }
     // The bytes that reads may still take: up to the limit, and up to the end when known.
@@ -92,9 +97,17 @@ public:
     bool prefetch(uint64_t n);
     // The bytes from the position up to the limit, when all of them lie in memory (read
     // ahead, or in a memory stream underneath) and can be read in place; null otherwise.
-    const unsigned char* lend(uint64_t& length) const;
+    const unsigned char* lend(uint64_t& length);
     // Moves the position over n of the bytes that lend gave, read in place.
     void consume(uint64_t n);
+    // The value reader that the window lends its bytes to: where the inner stream holds them
+    // in memory, the bytes up to the limit are lent to it (PrimitiveOperator::lendInput), so
+    // that each value is taken from memory and not through the stream calls. The window takes
+    // the loan back (counting what was read) before anything else moves it; null ends it.
+    void lendTo(PrimitiveOperator* reader);
+    // Takes the loan back: the position and the inner stream stand after the bytes read
+    // from it. Whoever reads the inner stream past the window calls this first.
+    void reclaim() { _reclaim(); }
 
     bool isTerminated() const override;
     // Up to the limit and the end where the end is known; unknown otherwise.
@@ -113,6 +126,17 @@ public:
     uint32_t _aheadCapacity = 0;
     uint32_t _aheadSize = 0;
     uint64_t _aheadBegin = 0;
+    // The inner stream's bytes in memory, from the window's position 0; null where it cannot
+    // lend them (not in memory).
+    const unsigned char* _pView = nullptr;
+    PrimitiveOperator* _pReader = nullptr;
+    bool _bLent = false;  // the reader holds a loan of the window's bytes
+
+  private:
+    uint64_t _lentTaken() const { return _bLent ? _pReader->_inputLent - _pReader->_inputLeft : 0; }
+    void _reclaim();
+    void _relend();
+    bool _skip(uint64_t n);
   };
 
   explicit ChunkProcessorBinary(uint32_t byteOrder = kBYTE_ORDER_AUTO);
@@ -158,6 +182,9 @@ public:
   int32_t _fieldPosition = 0;
   Window _window;
   bool _bBigEndian = false;  // the order of the stream being written
+  // The object id the last reference written went to: references often go to the next one
+  // (an array of the objects written after its owner), found then without a search.
+  int32_t _lastReferenced = -1;
 
 private:
   // Reports a failed read of the named part of the stream; true when there was one.
@@ -173,6 +200,9 @@ private:
   void _releaseReader();
   void _writeReference(const Object* target);
   void _patch32(int32_t position, uint32_t value);
+  // Gives the finished stream to the stream being written by handing it the block, where
+  // that stream is an empty memory stream; false where the bytes must be written.
+  bool _handOver(Extensible<unsigned char, 64>& output);
 };
 
 }  // namespace kormelin

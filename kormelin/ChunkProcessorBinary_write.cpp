@@ -3,10 +3,14 @@
 // without seeking, and it reaches the stream in one write.
 #include "kormelin/ChunkProcessorBinary.h"
 
+#include <typeinfo>
+#include <utility>
+
 #include "kormelin/ArrayField.h"
 #include "kormelin/ClassObject.h"
 #include "kormelin/FieldObject.h"
 #include "kormelin/LibraryBase.h"
+#include "kormelin/MemoryStream.h"
 #include "kormelin/Object.h"
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
@@ -35,6 +39,19 @@ void ChunkProcessorBinary::_patch32(int32_t position, uint32_t value) {
   }
 }
 
+bool ChunkProcessorBinary::_handOver(Extensible<unsigned char, 64>& output) {
+  // Only a plain memory stream, whose write appends and answers the bytes it took, and only
+  // one that holds nothing yet: then its bytes after taking the block are what the copy
+  // would have left there.
+  MemoryStream* memory = dynamic_cast<MemoryStream*>(_pStream);
+  if (memory == nullptr || typeid(*memory) != typeid(MemoryStream) || memory->getWriteSize() != 0) return false;
+  Extensible<unsigned char, 64>& buffer = memory->_writeBuffer;
+  std::swap(buffer._pData, output._pData);
+  std::swap(buffer._reserve, output._reserve);
+  std::swap(buffer._used, output._used);
+  return true;
+}
+
 void ChunkProcessorBinary::preWriting() {
   delete _pOperator;
   _bBigEndian = _byteOrder == kBYTE_ORDER_BIG;
@@ -45,6 +62,7 @@ void ChunkProcessorBinary::preWriting() {
   }
   PrimitiveOperator& out = *_pOperator;
   const ObjectDatabase& db = *_pDatabase;
+  _lastReferenced = -1;
 
   out << kMagic << static_cast<unsigned short>(1) << static_cast<unsigned short>(0);
   _headerPosition = static_cast<int32_t>(out.getOutputSize());
@@ -111,6 +129,8 @@ void ChunkProcessorBinary::postWriting() {
   } else if (!_pStream->isAvailable()) {
     Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : the stream cannot be written.\n");
     _bWriteFailed = true;
+  } else if (_handOver(out._output)) {
+    // The whole stream went into an empty memory stream by taking over the block.
   } else {
     const unsigned written = _pStream->write(out.getOutputData(), size);
     // Plain streams answer the bytes they took; an adapter answers what it passed on, which
@@ -149,8 +169,9 @@ void ChunkProcessorBinary::writeFieldEnd() {
   _patch32(_fieldPosition, size - static_cast<uint32_t>(_fieldPosition) - 4);
 }
 
+// ChunkProcessor::write calls each value writer only for a field of its kind.
 void ChunkProcessorBinary::writePrimitiveValue() {
-  PrimitiveFieldAbstract::dynamicCast(_pCurrentField)->dump(_pCurrentObject, *_pOperator);
+  static_cast<const PrimitiveFieldAbstract*>(_pCurrentField)->dump(_pCurrentObject, *_pOperator);
 }
 
 void ChunkProcessorBinary::_writeReference(const Object* target) {
@@ -160,22 +181,34 @@ void ChunkProcessorBinary::_writeReference(const Object* target) {
     *_pOperator << static_cast<short>(-1 - import);
     return;
   }
-  *_pOperator << static_cast<short>(getGlobalId(target));
+  if (target != nullptr) {
+    const int32_t guess = _lastReferenced + 1;
+    if (_pDatabase->getObject(guess) == target) {
+      _lastReferenced = guess;
+      const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(guess + kLocalIdBase));
+      if (value < 0) _overflow();
+      *_pOperator << static_cast<short>(value);
+      return;
+    }
+  }
+  const int id = getGlobalId(target);
+  if (target != nullptr) _lastReferenced = id - kLocalIdBase;
+  *_pOperator << static_cast<short>(id);
 }
 
 void ChunkProcessorBinary::writeObjectValue() {
-  _writeReference(ObjectFieldAbstract::dynamicCast(_pCurrentField)->get(_pCurrentObject));
+  _writeReference(static_cast<const ObjectFieldAbstract*>(_pCurrentField)->get(_pCurrentObject));
 }
 
 void ChunkProcessorBinary::writePrimitiveArray() {
-  const ArrayFieldAbstract* field = ArrayFieldAbstract::dynamicCast(_pCurrentField);
+  const auto* field = static_cast<const ArrayFieldAbstract*>(_pCurrentField);
   const int n = field->getArraySize(_pCurrentObject);
   *_pOperator << n;
   for (int k = 0; k < n; ++k) field->dumpByIndex(_pCurrentObject, k, *_pOperator);
 }
 
 void ChunkProcessorBinary::writeObjectArray() {
-  const ObjectArrayFieldAbstract* field = ObjectArrayFieldAbstract::dynamicCast(_pCurrentField);
+  const auto* field = static_cast<const ObjectArrayFieldAbstract*>(_pCurrentField);
   const int n = field->getArraySize(_pCurrentObject);
   *_pOperator << n;
   for (int k = 0; k < n; ++k) _writeReference(field->getByIndex(_pCurrentObject, k));

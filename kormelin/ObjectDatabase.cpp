@@ -149,18 +149,46 @@ struct Visit {
   int32_t element;
 };
 
+// The reference kinds of fields, remembered for the walk: finding a field's kind walks class
+// chains, and every object of a class (every element of an array) asks again.
+class FieldKinds {
+public:
+  enum : uint8_t { kNone, kSingle, kArray };
+
+  uint8_t of(const FieldObject* f) {
+    const size_t slot = (reinterpret_cast<uintptr_t>(f) >> 4) % kSlots;
+    if (_key[slot] == f) return _kind[slot];
+    uint8_t kind = kNone;
+    if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
+      kind = kSingle;
+    } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
+      kind = kArray;
+    }
+    _key[slot] = f;
+    _kind[slot] = kind;
+    return kind;
+  }
+
+private:
+  static constexpr size_t kSlots = 64;
+  const FieldObject* _key[kSlots] = {};
+  uint8_t _kind[kSlots] = {};
+};
+
 // Moves the visit to the next reference it holds, in field order (own class first, then each
 // ancestor); answers that reference (possibly null), or false when the object is done.
-bool nextReference(Visit& v, Object*& target) {
+bool nextReference(Visit& v, Object*& target, FieldKinds& kinds) {
   while (v.cls != nullptr) {
     while (v.field != nullptr) {
       const FieldObject* f = v.field;
-      if (const ObjectFieldAbstract* of = ObjectFieldAbstract::dynamicCast(f)) {
+      const uint8_t kind = kinds.of(f);
+      if (kind == FieldKinds::kSingle) {
         v.field = f->_pNextField;
-        target = of->get(v.object);
+        target = static_cast<const ObjectFieldAbstract*>(f)->get(v.object);
         return true;
       }
-      if (const ObjectArrayFieldAbstract* af = ObjectArrayFieldAbstract::dynamicCast(f)) {
+      if (kind == FieldKinds::kArray) {
+        const auto* af = static_cast<const ObjectArrayFieldAbstract*>(f);
         if (v.element < af->getArraySize(v.object)) {
           target = af->getByIndex(v.object, v.element++);
           return true;
@@ -182,12 +210,13 @@ void ObjectDatabase::addObjectRecursive(Object* object) {
   // The walk keeps its own stack: a long chain of references must not exhaust the thread's.
   if (!addObjectOne(object)) return;
   Extensible<Visit, 64> stack;
+  FieldKinds kinds;
   const ClassObject* c = object->_pRTTI;
   stack.append(Visit{object, c, c != nullptr ? c->_pFieldList : nullptr, 0});
   while (stack.getSize() != 0) {
     Visit& top = stack[stack.getSize() - 1];
     Object* target = nullptr;
-    if (!nextReference(top, target)) {
+    if (!nextReference(top, target, kinds)) {
       stack.setSize(stack.getSize() - 1);
       continue;
     }

@@ -46,26 +46,6 @@ bool PrimitiveOperatorBinary::_get(void* data, unsigned size) {
   return false;
 }
 
-void PrimitiveOperatorBinary::_putNumber(uint32_t value, unsigned width, bool bigEndian) {
-  unsigned char bytes[4];
-  for (unsigned i = 0; i < width; ++i) {
-    const unsigned shift = 8 * (bigEndian ? width - 1 - i : i);
-    bytes[i] = static_cast<unsigned char>(value >> shift);
-  }
-  _put(bytes, width);
-}
-
-uint32_t PrimitiveOperatorBinary::_getNumber(unsigned width, bool bigEndian) {
-  unsigned char bytes[4];
-  _get(bytes, width);
-  uint32_t value = 0;
-  for (unsigned i = 0; i < width; ++i) {
-    const unsigned shift = 8 * (bigEndian ? width - 1 - i : i);
-    value |= static_cast<uint32_t>(bytes[i]) << shift;
-  }
-  return value;
-}
-
 PrimitiveOperator& PrimitiveOperatorBinary::writeRawData(const void* data, unsigned int size) {
   // A count that the signed field cannot hold would read back negative: store nothing.
   if (size > static_cast<unsigned>(INT32_MAX)) {

@@ -306,13 +306,113 @@ bool StreamAdapterLZSS::isTerminated() const {
   return StreamAdapter::isTerminated();
 }
 
+namespace {
+
+inline uint64_t load8(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline uint32_t load4(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void store8(unsigned char* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline void store4(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Copies n (3 to 18) bytes with a few word moves. Every load comes before every store, so the
+// two ranges may overlap (as a memmove would have them).
+inline void copyItem(unsigned char* dst, const unsigned char* src, int32_t n) {
+  if (n >= 8) {
+    const uint64_t a = load8(src);
+    const uint64_t c = load8(src + n - 8);
+    if (n > 16) {
+      const uint64_t b = load8(src + 8);
+      store8(dst, a);
+      store8(dst + 8, b);
+    } else {
+      store8(dst, a);
+    }
+    store8(dst + n - 8, c);
+  } else if (n >= 4) {
+    const uint32_t a = load4(src);
+    const uint32_t c = load4(src + n - 4);
+    store4(dst, a);
+    store4(dst + n - 4, c);
+  } else {
+    const unsigned char a = src[0];
+    const unsigned char b = src[1];
+    const unsigned char c = src[2];
+    dst[0] = a;
+    dst[1] = b;
+    dst[2] = c;
+  }
+}
+
+}  // namespace
+
+unsigned StreamAdapterLZSS::_decodeWhole(unsigned char* data, unsigned len) {
+  // Only whole items, and only while the input holds the longest item (a flag byte and a
+  // match) and the output has room for the longest match: no item stays half read and no
+  // copy stops half way, so the state between items is the same as the byte loop leaves.
+  unsigned char* const ring = _pRing;
+  const unsigned char* in = _pInput + _inputPosition;
+  const unsigned char* const inEnd = _pInput + _inputCount;
+  uint32_t flags = _flags;
+  int32_t r = _r;
+  unsigned out = 0;
+  while (inEnd - in >= kLongestItem && len - out >= static_cast<unsigned>(F)) {
+    flags >>= 1;
+    if ((flags & 0x100) == 0) flags = *in++ | 0xFF00u;
+    if ((flags & 1) != 0) {
+      const unsigned char c = *in++;
+      data[out++] = c;
+      ring[r] = c;
+      r = (r + 1) & (N - 1);
+      continue;
+    }
+    const int32_t position = in[0] | ((in[1] & 0xF0) << 4);
+    const int32_t length = (in[1] & 0x0F) + THRESHOLD + 1;
+    in += 2;
+    int32_t distance = (r - position) & (N - 1);
+    if (distance == 0) distance = N;
+    unsigned char* const dst = data + out;
+    if (distance >= length && position + length <= N && r + length <= N) {
+      // Neither range wraps and the match does not reach into its own output.
+      copyItem(dst, ring + position, length);
+      copyItem(ring + r, ring + position, length);
+      r = (r + length) & (N - 1);
+    } else {
+      // A match that repeats its own output, or a range that wraps: byte by byte.
+      int32_t p = position;
+      for (int32_t k = 0; k < length; ++k) {
+        const unsigned char c = ring[p];
+        p = (p + 1) & (N - 1);
+        dst[k] = c;
+        ring[r] = c;
+        r = (r + 1) & (N - 1);
+      }
+    }
+    out += static_cast<unsigned>(length);
+  }
+  _flags = flags;
+  _r = r;
+  _inputPosition = static_cast<uint32_t>(in - _pInput);
+  return out;
+}
+
 unsigned StreamAdapterLZSS::_read(unsigned char* data, unsigned len) {
   if (!isAvailable() || len == 0) return 0;
   if (getStreamMode() != kSTREAM_MODE_READ || _pRing == nullptr || _pInput == nullptr) return 0;
   unsigned char* const ring = _pRing;
   unsigned out = 0;
-  int32_t r = _r;
   while (out < len) {
+    if (_count == 0 && !_itemOpen && _fastPath) {
+      out += _decodeWhole(data + out, len - out);
+      if (out == len) break;
+    }
+    int32_t r = _r;
     if (_count > 0) {
       // A match being copied; it may overlap the bytes it produces.
       int32_t n = _count;
@@ -327,6 +427,7 @@ unsigned StreamAdapterLZSS::_read(unsigned char* data, unsigned len) {
       }
       _copyPosition = position;
       _count -= n;
+      _r = r;
       continue;
     }
     if (!_itemOpen) {
@@ -345,7 +446,7 @@ unsigned StreamAdapterLZSS::_read(unsigned char* data, unsigned len) {
       if (!_fetch(c)) break;
       data[out++] = c;
       ring[r] = c;
-      r = (r + 1) & (N - 1);
+      _r = (r + 1) & (N - 1);
       _itemOpen = false;
       continue;
     }
@@ -361,7 +462,6 @@ unsigned StreamAdapterLZSS::_read(unsigned char* data, unsigned len) {
     _pendingLow = -1;
     _itemOpen = false;
   }
-  _r = r;
   return out;
 }
 

@@ -61,6 +61,9 @@ public:
   int32_t _codeFill = 1;
   uint32_t _codeMask = 1;
   int32_t _fillLeft = F;
+  // Whole items are decoded by a word-copying loop where the input and output allow it (see
+  // _decodeWhole); off, every item takes the byte loop. The two give the same bytes.
+  bool _fastPath = true;
 
 private:
   static constexpr unsigned kInputSize = 4096;
@@ -74,6 +77,10 @@ private:
   // Next byte of compressed input; false when the inner stream has none.
   bool _fetch(unsigned char& byte);
   bool _inputLeft() const;
+  // Decodes whole items from the input read ahead into data while the input holds the longest
+  // item and data has room for the longest match; answers the bytes put in data.
+  unsigned _decodeWhole(unsigned char* data, unsigned len);
+  static constexpr int32_t kLongestItem = 3;  // a flag byte and the two bytes of a match
 
   // Bytes taken from the inner stream but not yet decoded; reading ahead in blocks keeps
   // the inner stream's virtual read off the per-byte path.

@@ -62,8 +62,17 @@ void StreamAdapterLZW::initializeWrite() {
 
 void StreamAdapterLZW::initializeRead() {
   if (_pDecodeTable == nullptr) _pDecodeTable = new DecodeEntry[kDictionarySize];
-  if (_pDecodeBuffer == nullptr) _pDecodeBuffer = new unsigned char[kBufferSize];
+  if (_pDecodeBuffer == nullptr) _pDecodeBuffer = new unsigned char[kScratch];
+  if (_pEntryAt == nullptr) _pEntryAt = new uint64_t[kDictionarySize];
+  if (_pArena == nullptr) {
+    // Room past the limit for the longest string and the overrun of the word copies.
+    _pArena = new unsigned char[kArenaCapacity + kDictionarySize + kCopyStep]();
+  }
+  _arenaBase = 0;
+  _arenaEnd = 0;
+  _previousAt = 0;
   for (int32_t i = 0; i < kDictionarySize; ++i) {
+    _pEntryAt[i] = 0;
     DecodeEntry& entry = _pDecodeTable[i];
     const bool root = i <= kHighestByteCode;
     entry.value = root ? static_cast<unsigned char>(i) : 0;
@@ -92,8 +101,12 @@ void StreamAdapterLZW::terminate() {
 void StreamAdapterLZW::terminateRead() {
   delete[] _pDecodeTable;
   delete[] _pDecodeBuffer;
+  delete[] _pEntryAt;
+  delete[] _pArena;
   _pDecodeTable = nullptr;
   _pDecodeBuffer = nullptr;
+  _pEntryAt = nullptr;
+  _pArena = nullptr;
   _decodeCount = 0;
 }
 
@@ -197,7 +210,7 @@ void StreamAdapterLZW::_flush() {
 // --- decoder -------------------------------------------------------------------------------
 
 bool StreamAdapterLZW::_fetch(unsigned char& byte) {
-  unsigned char* const scratch = _pDecodeBuffer + kScratch;
+  unsigned char* const scratch = _pDecodeBuffer;
   if (_inputPosition >= _inputCount) {
     _inputPosition = 0;
     _inputCount = 0;
@@ -206,24 +219,6 @@ bool StreamAdapterLZW::_fetch(unsigned char& byte) {
     if (_inputCount == 0) return false;
   }
   byte = scratch[_inputPosition++];
-  return true;
-}
-
-inline bool StreamAdapterLZW::_takeCode(int32_t& code) {
-  const unsigned char* const scratch = _pDecodeBuffer + kScratch;
-  while (_bitCount < _width) {
-    unsigned char byte;
-    if (_inputPosition < _inputCount) {
-      byte = scratch[_inputPosition++];
-    } else if (!_fetch(byte)) {
-      return false;
-    }
-    _bitBuffer = (_bitBuffer << 8) | byte;
-    _bitCount += 8;
-  }
-  _bitCount -= _width;
-  code = static_cast<int32_t>((_bitBuffer >> _bitCount) & ((1u << _width) - 1));
-  _bitBuffer &= (1u << _bitCount) - 1;
   return true;
 }
 
@@ -238,67 +233,155 @@ inline void StreamAdapterLZW::_spell(int32_t code, unsigned char* dst) const {
   }
 }
 
-int32_t StreamAdapterLZW::_decodeOne(unsigned char* dst, unsigned room) {
-  if (_bEnded) return -1;
-  int32_t code = 0;
-  if (!_takeCode(code)) return -1;
-  DecodeEntry* const table = _pDecodeTable;
+namespace {
 
-  if (_bFirst) {
-    // A fresh dictionary holds only the single bytes.
-    if (code > kHighestByteCode) {
-      _bEnded = true;
-      return -1;
-    }
-    _bFirst = false;
-    _previousCode = code;
-    _previousFirst = code;
-    if (room >= 1) {
-      dst[0] = static_cast<unsigned char>(code);
-      return 1;
-    }
-    _pDecodeBuffer[0] = static_cast<unsigned char>(code);
-    _decodePosition = 0;
-    _decodeCount = 1;
+// Copies n bytes forward from src to dst, later in the same block: where they are at least a
+// word apart in whole words (up to a word past the end: the block has room for it), else byte
+// by byte, so that a string that repeats its own start (the code that makes its own entry)
+// reads the bytes it has just put down.
+inline void copyForward(unsigned char* dst, const unsigned char* src, uint32_t n) {
+  constexpr uint32_t kStep = 16;
+  if (static_cast<size_t>(dst - src) >= kStep) {
+    for (uint32_t k = 0; k < n; k += kStep) std::memcpy(dst + k, src + k, kStep);
+    return;
+  }
+  for (uint32_t k = 0; k < n; ++k) dst[k] = src[k];
+}
+
+}  // namespace
+
+uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
+  // The decoder's state is held in locals here: every byte stored through the block could
+  // otherwise alias the members and make them reload.
+  ended = false;
+  if (_bEnded) {
+    ended = true;
     return 0;
   }
+  DecodeEntry* const table = _pDecodeTable;
+  uint64_t* const entryAt = _pEntryAt;
+  unsigned char* const arena = _pArena;
+  const unsigned char* const scratch = _pDecodeBuffer;
+  const uint64_t base = _arenaBase;
+  const uint32_t limit = _blockLimit();
+  const uint32_t start = _arenaEnd;
+  uint32_t end = start;
+  uint32_t bits = _bitBuffer;
+  int32_t count = _bitCount;
+  int32_t width = _width;
+  int32_t next = _next;
+  int32_t previous = _previousCode;
+  int32_t previousFirst = _previousFirst;
+  uint64_t previousAt = _previousAt;
+  bool first = _bFirst;
+  uint32_t inputPosition = _inputPosition;
+  uint32_t inputCount = _inputCount;
+  while (end - start < room && end <= limit) {
+    while (count < width) {
+      unsigned char byte;
+      if (inputPosition < inputCount) {
+        byte = scratch[inputPosition++];
+      } else {
+        _inputPosition = inputPosition;
+        _inputCount = inputCount;
+        const bool got = _fetch(byte);
+        inputPosition = _inputPosition;
+        inputCount = _inputCount;
+        if (!got) break;
+      }
+      bits = (bits << 8) | byte;
+      count += 8;
+    }
+    if (count < width) {
+      ended = true;
+      break;
+    }
+    count -= width;
+    const int32_t code = static_cast<int32_t>((bits >> count) & ((1u << width) - 1));
+    bits &= (1u << count) - 1;
+    unsigned char* const dst = arena + end;
 
-  if (code > _next) {
-    _bEnded = true;
-    return -1;
-  }
-  const DecodeEntry& previous = table[_previousCode];
-  const unsigned length = code < _next ? table[code].length : previous.length + 1u;
-  const unsigned char first = code < _next ? table[code].first : previous.first;
-  unsigned char* const target = length <= room ? dst : _pDecodeBuffer;
-  if (code < _next) {
-    _spell(code, target);
-  } else {
-    // The string that this very code creates: the previous one and its own first byte.
-    _spell(_previousCode, target);
-    target[length - 1] = previous.first;
-  }
+    if (first) {
+      // A fresh dictionary holds only the single bytes.
+      if (code > kHighestByteCode) {
+        _bEnded = true;
+        ended = true;
+        break;
+      }
+      first = false;
+      previous = code;
+      previousFirst = code;
+      dst[0] = static_cast<unsigned char>(code);
+      previousAt = base + end;
+      ++end;
+      continue;
+    }
+    if (code > next) {
+      _bEnded = true;
+      ended = true;
+      break;
+    }
+    const uint32_t previousLength = table[previous].length;
+    const unsigned char previousStart = table[previous].first;
+    uint32_t length;
+    unsigned char firstByte;
+    if (code < next) {
+      const DecodeEntry& entry = table[code];
+      length = entry.length;
+      firstByte = entry.first;
+      if (code <= kHighestByteCode) {
+        dst[0] = static_cast<unsigned char>(code);
+      } else if (entryAt[code] >= base) {
+        // The entry's bytes are still in the block: copy them from there.
+        copyForward(dst, arena + (entryAt[code] - base), length);
+      } else {
+        _spell(code, dst);
+      }
+    } else {
+      // The string that this very code creates: the previous one and its own first byte.
+      length = previousLength + 1;
+      firstByte = previousStart;
+      if (previousAt >= base) {
+        copyForward(dst, arena + (previousAt - base), length);
+      } else {
+        _spell(previous, dst);
+        dst[length - 1] = previousStart;
+      }
+    }
 
-  if (_next == kDecoderRestart) {
-    _next = kFirstCode;
-    _width = kBaseWidth;
-    _bFirst = true;
-  } else {
-    DecodeEntry& entry = table[_next];
-    entry.value = first;
-    entry.first = previous.first;
-    entry.length = static_cast<uint16_t>(previous.length + 1u);
-    entry.prefix = _previousCode;
-    ++_next;
-    if (_next + 1 == (1 << _width) && _width < kMaxWidth) ++_width;
+    if (next == kDecoderRestart) {
+      next = kFirstCode;
+      width = kBaseWidth;
+      first = true;
+    } else {
+      DecodeEntry& entry = table[next];
+      entry.value = firstByte;
+      entry.first = previousStart;
+      entry.length = static_cast<uint16_t>(previousLength + 1u);
+      entry.prefix = previous;
+      // The previous string and, right after it, this one's first byte: the new entry, in the
+      // block as long as no restart of the block came between them.
+      entryAt[next] = previousAt;
+      ++next;
+      if (next + 1 == (1 << width) && width < kMaxWidth) ++width;
+    }
+    previous = code;
+    previousFirst = firstByte;
+    previousAt = base + end;
+    end += length;
   }
-  _previousCode = code;
-  _previousFirst = first;
-
-  if (target == dst) return static_cast<int32_t>(length);
-  _decodePosition = 0;
-  _decodeCount = static_cast<int32_t>(length);
-  return 0;
+  _arenaEnd = end;
+  _bitBuffer = bits;
+  _bitCount = count;
+  _width = width;
+  _next = next;
+  _previousCode = previous;
+  _previousFirst = previousFirst;
+  _previousAt = previousAt;
+  _bFirst = first;
+  _inputPosition = inputPosition;
+  _inputCount = inputCount;
+  return end - start;
 }
 
 bool StreamAdapterLZW::isTerminated() const {
@@ -321,15 +404,30 @@ unsigned StreamAdapterLZW::_read(unsigned char* data, unsigned len) {
     if (_decodeCount > 0) {
       unsigned n = static_cast<unsigned>(_decodeCount);
       if (n > len - out) n = len - out;
-      std::memcpy(data + out, _pDecodeBuffer + _decodePosition, n);
+      std::memcpy(data + out, _pArena + _decodePosition, n);
       _decodePosition += static_cast<int32_t>(n);
       _decodeCount -= static_cast<int32_t>(n);
       out += n;
       continue;
     }
-    const int32_t n = _decodeOne(data + out, len - out);
-    if (n < 0) break;
-    out += static_cast<unsigned>(n);
+    // Everything decoded has been handed out: past its limit the block starts again, and the
+    // strings left in it are spelled from the dictionary from then on.
+    if (_arenaEnd > _blockLimit()) {
+      _arenaBase += _arenaEnd;
+      _arenaEnd = 0;
+    }
+    // Codes are decoded until their strings fill the caller's room, as one at a time would.
+    _decodePosition = static_cast<int32_t>(_arenaEnd);
+    bool ended = false;
+    _decodeCount = static_cast<int32_t>(_decodeRun(len - out, ended));
+    if (!ended) continue;
+    unsigned n = static_cast<unsigned>(_decodeCount);
+    if (n > len - out) n = len - out;
+    std::memcpy(data + out, _pArena + _decodePosition, n);
+    _decodePosition += static_cast<int32_t>(n);
+    _decodeCount -= static_cast<int32_t>(n);
+    out += n;
+    break;
   }
   return out;
 }

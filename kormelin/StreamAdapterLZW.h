@@ -63,9 +63,22 @@ public:
   EncodeNode* _pEncodeTable = nullptr;  // write mode, kDictionarySize nodes
   int32_t _current = kNone;             // current encoder node
   DecodeEntry* _pDecodeTable = nullptr; // read mode, kDictionarySize entries
-  unsigned char* _pDecodeBuffer = nullptr;  // read mode: pending string, then the scratch
-  int32_t _decodePosition = 0;
-  int32_t _decodeCount = 0;  // decoded bytes not yet handed out
+  unsigned char* _pDecodeBuffer = nullptr;  // read mode: compressed input read ahead
+  int32_t _decodePosition = 0;  // in the block of decoded strings
+  int32_t _decodeCount = 0;     // decoded bytes not yet handed out
+  // Read mode: the decoded strings, one after another, in a block that starts again (once
+  // all it holds has been handed out) when it has passed _arenaLimit bytes. An entry whose
+  // bytes still lie in the block is copied from there; the others are spelled from the
+  // dictionary's prefix chain. _arenaLimit may be lowered (the tests do) to take the second
+  // way more often; the bytes decoded are the same.
+  static constexpr uint32_t kArenaCapacity = 64u << 10;
+  static constexpr uint32_t kCopyStep = 16;
+  unsigned char* _pArena = nullptr;
+  uint64_t* _pEntryAt = nullptr;  // per entry: where its bytes lie, counted over all blocks
+  uint64_t _arenaBase = 0;        // that count at the start of the block
+  uint32_t _arenaEnd = 0;
+  uint32_t _arenaLimit = kArenaCapacity;
+  uint64_t _previousAt = 0;       // where the previous code's string lies
   bool _bFirst = true;
   int32_t _byteWidth = kByteBits;
   int32_t _baseWidth = kBaseWidth;
@@ -80,21 +93,20 @@ public:
   int32_t _highestByteCode = kHighestByteCode;
 
 private:
-  static constexpr unsigned kBufferSize = 8192;  // pending half, then scratch half
-  static constexpr unsigned kScratch = 4096;
+  static constexpr unsigned kScratch = 4096;  // compressed input read ahead
 
   void _emit(int32_t code);
   void _putByte(unsigned char byte);
   void _drainOutput();
   void _restartEncoder();
-  // Takes the next code of the current width; false when the input has not enough bits.
-  bool _takeCode(int32_t& code);
   bool _fetch(unsigned char& byte);
   // Places the string of code at dst (room for its length is checked by the caller).
   void _spell(int32_t code, unsigned char* dst) const;
-  // Decodes one code into dst when its string fits in room, else into the pending buffer;
-  // answers the bytes put at dst, or -1 when decoding has ended.
-  int32_t _decodeOne(unsigned char* dst, unsigned room);
+  // Decodes codes onto the end of the block until their strings reach room bytes or the block
+  // its limit; answers the bytes decoded, with ended set when the input ran out or held an
+  // invalid code.
+  uint32_t _decodeRun(uint32_t room, bool& ended);
+  uint32_t _blockLimit() const { return _arenaLimit < kArenaCapacity ? _arenaLimit : kArenaCapacity; }
 
   // Compressed output of one _write or _flush, handed on in blocks.
   unsigned char _output[256] = {};

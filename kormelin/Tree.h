@@ -55,6 +55,12 @@ public:
   int32_t _root = kNone;
   Extensible<Node, 64> _nodes;
   int32_t _count = 0;
+  // The node of the greatest key. Keys often come in rising order (objects allocated one after
+  // another): such a key goes right below this node, where the search from the root would
+  // end too, and needs no search.
+  int32_t _greatest = kNone;
+  // Off, every key takes the search (the tests compare the two ways; the trees are the same).
+  bool _bGreatestShortcut = true;
 
   int32_t getCount() const { return _count; }
 
@@ -83,20 +89,31 @@ public:
   // The number of the new entry; a key already present changes nothing and gives its node.
   // created (when given) tells which of the two happened.
   int32_t insert(const CKEY& key, const VALUE& value, bool* created = nullptr) {
-    const int32_t existing = find(key);
-    if (created != nullptr) *created = existing == kNone;
-    if (existing != kNone) return existing;
+    int32_t parent = kNone;
+    bool left = false;
+    if (_bGreatestShortcut && _greatest != kNone && COMPARE()(_at(_greatest)._key, key)) {
+      parent = _greatest;
+      if (created != nullptr) *created = true;
+    } else {
+      // One descent: it ends at the key's node, or below the node the new one hangs from.
+      for (int32_t n = _root; n != kNone;) {
+        const Node& node = _at(n);
+        if (COMPARE()(key, node._key)) {
+          left = true;
+        } else if (COMPARE()(node._key, key)) {
+          left = false;
+        } else {
+          if (created != nullptr) *created = false;
+          return n;
+        }
+        parent = n;
+        n = left ? node._left : node._right;
+      }
+      if (created != nullptr) *created = true;
+    }
 
     const int32_t x = _count;
     _nodes[static_cast<uint32_t>(x)];  // extends the array by the new node
-
-    int32_t parent = kNone;
-    bool left = false;
-    for (int32_t n = _root; n != kNone;) {
-      parent = n;
-      left = COMPARE()(key, _at(n)._key);
-      n = left ? _at(n)._left : _at(n)._right;
-    }
     if (parent == kNone) {
       _root = x;
     } else if (left) {
@@ -113,6 +130,8 @@ public:
     node._key = key;
     node._value = value;
     ++_count;
+    // Rotations keep the order of the keys, so the greatest node stays the greatest.
+    if (parent == kNone || (parent == _greatest && !left)) _greatest = x;
 
     _rebalance(x);
     return x;
@@ -123,6 +142,7 @@ public:
     _nodes.setSize(0);
     _root = kNone;
     _count = 0;
+    _greatest = kNone;
   }
 
   void _rotateLeft(int32_t a);

@@ -541,4 +541,156 @@ TEST(CompressionCorpus, SeedsExpandAsTheReferenceSays) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The fast decoding paths beside the general ones: LZSS whole items by word copies beside the
+// byte loop, LZW strings copied from the block of decoded strings beside the prefix chain.
+
+// Expands packed through LZSS with the whole-item loop on or off, reading chunk bytes a time.
+Bytes expandLZSS(const Bytes& packed, unsigned chunk, bool fast) {
+  auto* source = new MemoryStream;
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  StreamAdapterLZSS a;
+  a.initialize(Stream::kSTREAM_MODE_NONE);
+  a.initializeRead();
+  a.attach(source, true);
+  a._fastPath = fast;
+  Bytes out;
+  std::vector<unsigned char> buf(chunk + 1, 0xCC);
+  for (;;) {
+    const unsigned n = a.read(buf.data(), chunk);
+    // Nothing past the caller's length is touched, by either path.
+    EXPECT_EQ(buf[chunk], 0xCC);
+    if (n == 0) break;
+    out.insert(out.end(), buf.begin(), buf.begin() + n);
+  }
+  return out;
+}
+
+// Expands packed through LZW with the block of decoded strings limited to limit bytes.
+Bytes expandLZW(const Bytes& packed, unsigned chunk, uint32_t limit) {
+  auto* source = new MemoryStream;
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  StreamAdapterLZW a;
+  a.initialize(Stream::kSTREAM_MODE_NONE);
+  a.attach(source, true);
+  a.initializeRead();
+  a._arenaLimit = limit;
+  Bytes out;
+  std::vector<unsigned char> buf(chunk + 1, 0xCC);
+  for (;;) {
+    const unsigned n = a.read(buf.data(), chunk);
+    EXPECT_EQ(buf[chunk], 0xCC);
+    if (n == 0) break;
+    out.insert(out.end(), buf.begin(), buf.begin() + n);
+  }
+  return out;
+}
+
+// An LZSS stream of the given items, each a literal (length 0) or a match of length 3 to 18 at
+// the given distance behind the output position (4096: the slot about to be written).
+struct LZSSItem {
+  unsigned length;
+  unsigned distance;
+};
+
+Bytes buildLZSS(const std::vector<LZSSItem>& items, uint32_t seed) {
+  Bytes body;
+  unsigned r = 4078;
+  uint32_t x = seed * 2654435761u + 7;
+  size_t flagAt = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i % 8 == 0) {
+      flagAt = body.size();
+      body.push_back(0);
+    }
+    if (items[i].length == 0) {
+      x = x * 1103515245u + 12345u;
+      body[flagAt] = static_cast<unsigned char>(body[flagAt] | (1u << (i % 8)));
+      body.push_back(static_cast<unsigned char>(x >> 16));
+      r = (r + 1) % 4096;
+      continue;
+    }
+    const unsigned position = (r + 4096 - items[i].distance % 4096) % 4096;
+    body.push_back(static_cast<unsigned char>(position & 0xFF));
+    body.push_back(static_cast<unsigned char>(((position >> 4) & 0xF0) | (items[i].length - 3)));
+    r = (r + items[i].length) % 4096;
+  }
+  return withHeader(Method::kLZSS, body);
+}
+
+TEST(CompressionFastPaths, LZSSWholeItemsMatchTheByteLoop) {
+  // Matches of every length at the distances around their own length (overlapping their own
+  // output below it), around a word, and the farthest ones, with literals between so that
+  // the output position passes the ring's end in the middle of matches.
+  std::vector<LZSSItem> items;
+  for (unsigned i = 0; i < 40; ++i) items.push_back({0, 0});
+  for (int round = 0; round < 6; ++round) {
+    for (unsigned length = 3; length <= 18; ++length) {
+      for (unsigned distance : {1u, 2u, length - 1, length, length + 1, 8u, 16u, 17u, 4095u, 4096u}) {
+        items.push_back({length, distance});
+        if ((length + distance) % 3 == 0) items.push_back({0, 0});
+      }
+    }
+  }
+  std::vector<std::pair<std::string, Bytes>> streams;
+  streams.push_back({"table of matches", buildLZSS(items, 1)});
+  // Compressed data longer than the input block (4096 bytes), so that items are cut by it.
+  streams.push_back({"text", compress(Method::kLZSS, textLike(60000, 5))});
+  streams.push_back({"binary", compress(Method::kLZSS, binaryLike(60000, 6))});
+  streams.push_back({"random", compress(Method::kLZSS, randomBytes(9000, 7))});
+  streams.push_back({"zeros", compress(Method::kLZSS, Bytes(70000, 0))});
+  Bytes cut = streams[1].second;
+  cut.resize(4097);
+  streams.push_back({"cut after the first block", cut});
+  for (const auto& [name, packed] : streams) {
+    const Bytes expected = referenceLZSS(packed);
+    ASSERT_FALSE(expected.empty()) << name;
+    // The loop needs room for the longest match (18) and a read's length may fall either side.
+    for (unsigned chunk : {1u, 2u, 17u, 18u, 19u, 35u, 36u, 37u, 4095u, 4096u, 4097u, 65536u}) {
+      EXPECT_EQ(expandLZSS(packed, chunk, true), expected) << name << " chunk " << chunk;
+      EXPECT_EQ(expandLZSS(packed, chunk, false), expected) << name << " chunk " << chunk << " byte loop";
+    }
+  }
+  // An empty read gives nothing and changes nothing.
+  StreamAdapterLZSS a;
+  a.initialize(Stream::kSTREAM_MODE_NONE);
+  a.initializeRead();
+  const Bytes packed = streams[0].second;
+  auto* source = new MemoryStream;
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  a.attach(source, true);
+  unsigned char buf[64];
+  EXPECT_EQ(a.read(buf, 0), 0u);
+  EXPECT_EQ(a.read(buf, 40), 40u);
+  EXPECT_TRUE(std::equal(buf, buf + 40, referenceLZSS(packed).begin()));
+}
+
+TEST(CompressionFastPaths, LZWBlockCopiesMatchTheChain) {
+  // Runs of one byte make strings of every length, each the code that makes its own entry
+  // (copied from a few bytes behind, below and above a word); text and random data make
+  // short strings and a restart of the dictionary.
+  std::vector<std::pair<std::string, Bytes>> inputs;
+  inputs.push_back({"run", Bytes(30000, 'k')});
+  inputs.push_back({"text", textLike(60000, 9)});
+  inputs.push_back({"binary", binaryLike(60000, 10)});
+  inputs.push_back({"random", randomBytes(12000, 11)});
+  Bytes mixed = Bytes(500, 0);
+  const Bytes t = textLike(9000, 12);
+  mixed.insert(mixed.end(), t.begin(), t.end());
+  mixed.insert(mixed.end(), 3000, 0xAB);
+  inputs.push_back({"mixed", mixed});
+  // Limits 0 and 1 restart the block before nearly every code (the chain spells almost all
+  // strings); 15 to 17 lie around the word copied; the default holds many strings.
+  const uint32_t limits[] = {0, 1, 15, 16, 17, 4095, 4096, 4097, StreamAdapterLZW::kArenaCapacity};
+  for (const auto& [name, input] : inputs) {
+    const Bytes packed = compress(Method::kLZW, input);
+    ASSERT_EQ(referenceLZW(packed), input) << name;
+    for (uint32_t limit : limits) {
+      for (unsigned chunk : {1u, 15u, 16u, 17u, 4096u, 65536u}) {
+        EXPECT_EQ(expandLZW(packed, chunk, limit), input) << name << " limit " << limit << " chunk " << chunk;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kormelin/Extensible.h"
@@ -427,6 +428,63 @@ TEST(Tree, ThreeAscendingKeysRotateToNodeOne) {
   for (uintptr_t k = 1; k <= 3; ++k) EXPECT_EQ(t.find(ptr(k)), static_cast<int32_t>(k - 1));
   EXPECT_EQ(t.find(ptr(4)), -1);
   EXPECT_EQ(t.find(ptr(0)), -1);
+}
+
+TEST(Tree, KeysAboveTheGreatestGoInWithoutSearchAsTheSearchWouldPut) {
+  // The same keys into a tree with the shortcut for keys above the greatest and one without:
+  // the same answers and the same nodes, links and colours after every insert. Rising runs
+  // (the shortcut's case) of lengths around the points where the tree rotates, falling runs,
+  // repeats of the greatest key and of others, and keys from either side afterwards.
+  std::vector<std::pair<std::string, std::vector<uintptr_t>>> cases;
+  for (uintptr_t n : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 9u, 100u}) {
+    std::vector<uintptr_t> rising;
+    for (uintptr_t k = 1; k <= n; ++k) rising.push_back(k * 2);
+    cases.push_back({"rising " + std::to_string(n), rising});
+  }
+  cases.push_back({"falling", {90, 80, 70, 60, 50, 40, 30, 20, 10}});
+  cases.push_back({"greatest again", {5, 9, 9, 12, 12, 12, 3, 12, 13}});
+  cases.push_back({"others again", {5, 9, 12, 5, 9, 13, 1, 13, 2}});
+  std::vector<uintptr_t> mixed;
+  uint32_t x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    // Mostly rising, now and then below: objects of a heap that reuses freed blocks.
+    mixed.push_back(x % 5 == 0 ? (x >> 8) % 500 : 500 + static_cast<uintptr_t>(i) * 3);
+  }
+  cases.push_back({"mostly rising", mixed});
+  for (const auto& [name, keys] : cases) {
+    SCOPED_TRACE(name);
+    PtrTree fast;
+    PtrTree searched;
+    searched._bGreatestShortcut = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      bool createdFast = false;
+      bool createdSearched = false;
+      const int value = static_cast<int>(i);
+      ASSERT_EQ(fast.insert(ptr(keys[i]), value, &createdFast), searched.insert(ptr(keys[i]), value, &createdSearched));
+      ASSERT_EQ(createdFast, createdSearched);
+      ASSERT_EQ(fast._root, searched._root);
+      ASSERT_EQ(fast._count, searched._count);
+      for (int32_t n = 0; n < fast._count; ++n) {
+        const auto* a = fast.getNode(n);
+        const auto* b = searched.getNode(n);
+        ASSERT_EQ(a->_left, b->_left) << "node " << n;
+        ASSERT_EQ(a->_right, b->_right) << "node " << n;
+        ASSERT_EQ(a->_parent, b->_parent) << "node " << n;
+        ASSERT_EQ(a->_color, b->_color) << "node " << n;
+        ASSERT_EQ(a->_key, b->_key) << "node " << n;
+        ASSERT_EQ(a->_value, b->_value) << "node " << n;
+      }
+    }
+    EXPECT_EQ(checkTree(fast), fast._count);
+    for (uintptr_t k : keys) EXPECT_EQ(fast.find(ptr(k)), searched.find(ptr(k)));
+    // After clear the greatest node is forgotten with the rest.
+    fast.clear();
+    EXPECT_EQ(fast.insert(ptr(1), 1), 0);
+    EXPECT_EQ(fast.insert(ptr(2), 2), 1);
+    EXPECT_EQ(fast.find(ptr(2)), 1);
+    EXPECT_EQ(checkTree(fast), 2);
+  }
 }
 
 TEST(Tree, RotationsRelinkParentsAndChildren) {

@@ -6,11 +6,14 @@
 // <dir>/kormelin_serializer_fuzzer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "kormelin/MemoryStream.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/tests/CompressionSupport.h"
 #include "kormelin/tests/FileSupport.h"
@@ -123,6 +126,94 @@ std::vector<Seed> makeSeeds() {
 }
 
 class StreamCorpus : public kormelin_test::StreamFramework {};
+
+// A stream over bytes in memory that tells its size but cannot lend its bytes in place: the
+// reader's window then reads value by value through the stream calls, where over a memory
+// stream it lends the bytes to the value reader.
+class UnlentStream : public kormelin::Stream {
+public:
+  explicit UnlentStream(const Bytes& bytes) : _bytes(bytes) {
+    _mode = kSTREAM_MODE_READ;
+    _state = kSTREAM_STATE_OK;
+  }
+  bool isTerminated() const override { return _at >= _bytes.size(); }
+  uint64_t _getBytesLeft() const override { return _bytes.size() - _at; }
+  unsigned _read(unsigned char* data, unsigned len) override {
+    const size_t n = std::min<size_t>(len, _bytes.size() - _at);
+    std::copy(_bytes.begin() + static_cast<std::ptrdiff_t>(_at), _bytes.begin() + static_cast<std::ptrdiff_t>(_at + n),
+              data);
+    _at += n;
+    return static_cast<unsigned>(n);
+  }
+  unsigned _write(const unsigned char*, unsigned) override { return 0; }
+  void _flush() override {}
+  size_t _at = 0;
+
+private:
+  const Bytes& _bytes;
+};
+
+// What one read of a stream gives: whether it read, the stream written again from what it
+// read, where it left the source, and what it reported.
+struct ReadResult {
+  bool read = false;
+  Bytes rewritten;
+  size_t position = 0;
+  std::string diagnoses;
+};
+
+ReadResult readThrough(kormelin::Stream& source, const std::function<size_t()>& position) {
+  kormelin_test::DiagnosisLog::entries.clear();
+  ChunkProcessorBinary reader;
+  kormelin_test::DatabasePtr db(reader.parse(&source));
+  ReadResult r;
+  r.position = position();
+  r.read = db != nullptr;
+  if (db != nullptr) r.rewritten = kormelin_test::writeDatabase(*db);
+  r.diagnoses = kormelin_test::DiagnosisLog::all();
+  return r;
+}
+
+TEST_F(StreamCorpus, LentReadsMatchReadsThroughTheStream) {
+  // Every seed, whole and cut at the header's end, inside the tables and in the last
+  // record, and with a byte flipped: read from memory (lent to the value reader) and through
+  // a stream that cannot lend, with and without the CRC check (which reads the body into
+  // memory of its own), they read alike and leave the source at the same place.
+  std::vector<std::pair<std::string, Bytes>> inputs;
+  for (const Seed& seed : makeSeeds()) {
+    inputs.push_back({seed.name, seed.bytes});
+    for (size_t cut : {size_t(15), size_t(16), size_t(17), seed.bytes.size() / 2, seed.bytes.size() - 33,
+                       seed.bytes.size() - 1}) {
+      if (cut < seed.bytes.size()) inputs.push_back({seed.name + " cut " + std::to_string(cut), Bytes(seed.bytes.begin(), seed.bytes.begin() + static_cast<std::ptrdiff_t>(cut))});
+    }
+    Bytes flipped = seed.bytes;
+    if (flipped.size() > 40) {
+      flipped[flipped.size() - 40] ^= 0x41;
+      inputs.push_back({seed.name + " flipped", flipped});
+    }
+  }
+  // Two streams back to back: the first read must stop at the end of its own bytes.
+  Bytes twice = makeSeeds()[0].bytes;
+  const Bytes second = makeSeeds()[1].bytes;
+  twice.insert(twice.end(), second.begin(), second.end());
+  inputs.push_back({"two streams", twice});
+  for (bool crc : {false, true}) {
+    ChunkProcessorBinary::_verifyCRC = crc;
+    for (const auto& [name, bytes] : inputs) {
+      SCOPED_TRACE(name + (crc ? " with CRC check" : ""));
+      kormelin::MemoryStream memory;
+      memory.initializeReadBuffer(bytes.data(), static_cast<unsigned>(bytes.size()));
+      const ReadResult lent = readThrough(memory, [&memory] { return size_t(memory.getReadPosition()); });
+      UnlentStream plain(bytes);
+      const ReadResult unlent = readThrough(plain, [&plain] { return plain._at; });
+      EXPECT_EQ(lent.read, unlent.read);
+      EXPECT_EQ(lent.rewritten, unlent.rewritten);
+      EXPECT_EQ(lent.position, unlent.position);
+      EXPECT_EQ(lent.diagnoses, unlent.diagnoses);
+    }
+  }
+  ChunkProcessorBinary::_verifyCRC = false;
+}
 
 TEST_F(StreamCorpus, SeedsReadBack) {
   const std::vector<Seed> seeds = makeSeeds();
