@@ -366,3 +366,70 @@ TEST(BrisaMailbox, PostsAndCancelsFromBothSidesLoseNoBit) {
 
 }  // namespace
 }  // namespace card_test
+
+namespace card_test {
+namespace {
+
+// The stand-in killed at each piece of a card write: the card file holds the old record or the
+// new one, whole and with intact CRC blocks; a write cut short after the card was marked shows
+// as an unfinished write.
+class WriteKilled : public ForkedUnit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WriteKilled, CardReadsBackWhole) {
+  const int piece = GetParam();
+  constexpr uint32_t kUid = 0xB0B0B0B0;
+  std::vector<uint8_t> before = makeRecord(1), after = makeRecord(2);
+  cCardIF::CalcAllCRC(before.data());
+  cCardIF::CalcAllCRC(after.data());
+  startChild([&](CardUnitService& s) {
+    cu::CardFile c = cu::CardFile::makeNew(kUid);
+    c.state = cu::kCARD_DATA;
+    c.data = before;
+    c.save(s.cardPath(kUid));
+    s.insertCard(kUid);
+    s.setWriteHook([piece](int p) {
+      if (p == piece) ::_exit(9);
+    });
+  });
+  for (int i = 0; i < 5000 && !lib_.isinsertedcard(); ++i) ::usleep(1000);
+  ASSERT_EQ(post(128, 0), 0);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(lib_.setcardbuffer(after.data(), 0, 1334));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(lib_.execcmd(133, 0xE20000));
+  int status = 0;
+  if (piece < CardUnitService::kWritePieces) {
+    ASSERT_EQ(::waitpid(child_, &status, 0), child_);
+    child_ = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9);
+  } else {
+    lib_.m_WaitState = 0;
+    testing::internal::CaptureStderr();
+    while (lib_.auto_wait() < 0) ::usleep(500);
+    testing::internal::GetCapturedStderr();
+  }
+  cu::CardFile stored;
+  std::string error;
+  ASSERT_TRUE(stored.load(dir_.path() + "/cards/" + cu::CardFile::fileName(kUid), &error)) << error;
+  ASSERT_EQ(stored.data.size(), 1334u);
+  EXPECT_EQ(cCardIF::CheckAllCRC(stored.data.data()), 0);
+  const bool isOld = stored.data == before, isNew = stored.data == after;
+  EXPECT_TRUE(isOld || isNew);
+  // Pieces 0 to 3 replace the file with the marked copy, 4 to 7 with the new record.
+  if (piece <= 2) {
+    EXPECT_TRUE(isOld);
+    EXPECT_EQ(stored.state, cu::kCARD_DATA);
+  } else if (piece <= 6) {
+    EXPECT_TRUE(isOld);
+    EXPECT_EQ(stored.state, cu::kCARD_UNFINISHED);
+  } else {
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(stored.state, cu::kCARD_DATA);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPiece, WriteKilled, ::testing::Range(0, CardUnitService::kWritePieces + 1));
+
+}  // namespace
+}  // namespace card_test
