@@ -11,6 +11,9 @@
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
+#   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
+#                       viderozeruz the first time (the cabinet state folder is
+#                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
 set -euo pipefail
 build=$1
 data=$2
@@ -22,6 +25,8 @@ mkshaders="$build/tools/mkshaders/mkshaders"
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
+viderozeruz="$build/cabinet/cardunit/viderozeruz"
+[ -x "$viderozeruz" ] || { echo "mkdata: $viderozeruz is missing: build the target viderozeruz first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -59,4 +64,12 @@ mkdir -p "$data/GAME"
 if [ ! -f "$data/GAME/NGWORD_FULL.txt" ] || [ ! -f "$data/GAME/NGWORD_PARTIAL.txt" ] ||
    [ "$mkngword" -nt "$data/GAME/NGWORD_FULL.txt" ] || [ "$mkngword" -nt "$data/GAME/NGWORD_PARTIAL.txt" ]; then
   "$mkngword" "$data/GAME"
+fi
+
+# The card unit's stocker, once: the cards issued from it are the players' and are kept.
+state=${VANTOR_CABINET_DIR:-cabinet-state}
+case "$state" in /*) ;; *) state="$base/$state" ;; esac
+if [ ! -d "$state/cardunit/stocker" ]; then
+  mkdir -p "$state"
+  "$viderozeruz" --dir "$state/cardunit" stock 20 >/dev/null
 fi

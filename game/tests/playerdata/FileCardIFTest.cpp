@@ -1,5 +1,6 @@
 // The file-backed card interface with its waits scaled to nothing: draw out, load, read,
 // write, rewrite, void and eject on ".crd" files, and cards of the older layout.
+#include "cabinet/cardunit/CardFile.h"
 #include "game/playerdata/FileCardIF.h"
 #include "game/tests/playerdata/CardUnitFixture.h"
 #include "game/util/JobThread.h"
@@ -227,6 +228,40 @@ TEST(FileCardFile, DecodeRefusesShortFiles) {
   ASSERT_TRUE(cFileCardIF::decodeFile(bytes.data(), bytes.size(), &h, record));
   EXPECT_EQ(h.ulFlag, 0u);
   EXPECT_EQ(record[0], 0xAA);
+}
+
+}  // namespace
+}  // namespace card_test
+
+namespace card_test {
+namespace {
+
+// The fuzz target's seeds are cards as the readers take them.
+TEST(CardCorpus, SeedsReadAsTheirKind) {
+  const std::string dir = std::string(GAME_CORPUS_DIR) + "/game_card_unit/";
+  auto bytes = [&](const char* name) {
+    std::ifstream in(dir + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* name : {"data-card", "unfinished-card", "stocker-card"}) {
+    const std::vector<uint8_t> b = bytes(name);
+    arcade::cardunit::CardFile card;
+    std::string error;
+    ASSERT_TRUE(card.decode(b.data(), b.size(), &error)) << name << ": " << error;
+    if (!card.data.empty()) {
+      EXPECT_EQ(cCardIF::CheckAllCRC(card.data.data()), 0) << name;
+    }
+  }
+  for (const char* name : {"crd-current", "crd-older", "crd-void"}) {
+    const std::vector<uint8_t> b = bytes(name);
+    cFileCardIF::sHeader h;
+    uint8_t record[1334];
+    ASSERT_TRUE(cFileCardIF::decodeFile(b.data(), b.size(), &h, record)) << name;
+    EXPECT_EQ(cCardIF::CheckAllCRC(record), 0) << name;
+  }
+  const std::vector<uint8_t> b = bytes("short");
+  arcade::cardunit::CardFile card;
+  EXPECT_FALSE(card.decode(b.data(), b.size()));
 }
 
 }  // namespace
