@@ -21,7 +21,7 @@ constexpr uint32_t kCommand = 0;
 constexpr uint32_t kRet = 1;
 constexpr uint32_t kRetSub = 2;
 constexpr uint32_t kControl = 3;
-constexpr uint32_t kParameter = 4;   // u32
+constexpr uint32_t kParameter = 4;  // u32
 constexpr uint32_t kRps1 = 8;
 constexpr uint32_t kRps2 = 9;
 constexpr uint32_t kRps3 = 10;
@@ -48,7 +48,7 @@ constexpr uint32_t kCardBuffer = 387;
 constexpr uint32_t kCardBufferSize = 1968;
 constexpr uint32_t kPrintImage = 2355;
 constexpr uint32_t kPrintColumns = 556;
-constexpr uint32_t kPrintColumnBytes = 50;  // 400 dots
+constexpr uint32_t kPrintColumnBytes = 50;                               // 400 dots
 constexpr uint32_t kPrintImageSize = kPrintColumns * kPrintColumnBytes;  // 27800
 
 // Control byte bits.
@@ -89,9 +89,7 @@ constexpr uint32_t kStopServiceParameter = 0xDEAD;
 
 inline uint8_t get8(const uint8_t* m, uint32_t off) { return m[off]; }
 inline void set8(uint8_t* m, uint32_t off, uint8_t v) { m[off] = v; }
-inline uint16_t get16(const uint8_t* m, uint32_t off) {
-  return static_cast<uint16_t>(m[off] | (m[off + 1] << 8));
-}
+inline uint16_t get16(const uint8_t* m, uint32_t off) { return static_cast<uint16_t>(m[off] | (m[off + 1] << 8)); }
 inline void set16(uint8_t* m, uint32_t off, uint16_t v) {
   m[off] = static_cast<uint8_t>(v);
   m[off + 1] = static_cast<uint8_t>(v >> 8);

@@ -27,8 +27,8 @@ void asStandInCard(const uint8_t* data, size_t size, const vantortest::TempDir& 
     check(again.size() == size && std::memcmp(again.data(), data, size) == 0);
   }
   const std::string path = dir.file("card.vcard");
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   arcade::cardunit::CardFile loaded;
   std::string error;
   const bool ok = loaded.load(path, &error);

@@ -22,15 +22,15 @@ namespace arcade::cardunit {
 
 namespace {
 
-constexpr uint8_t kRetNoCard = 1;         // load: no card was taken in
-constexpr uint8_t kRetStockEmpty = 3;     // draw out: the stocker is empty
-constexpr uint8_t kRetNewCard = 4;        // header read, draw out: an unissued card
-constexpr uint8_t kRetInterim = 5;        // header read: a reissued card; interim made
-constexpr uint8_t kRetPrinter = 0x82;     // printing without a card
-constexpr uint8_t kRetWrongSide = 0x85;   // the card lies the wrong side up
-constexpr uint8_t kRetUnknown = 0x86;     // a command the unit does not know
+constexpr uint8_t kRetNoCard = 1;        // load: no card was taken in
+constexpr uint8_t kRetStockEmpty = 3;    // draw out: the stocker is empty
+constexpr uint8_t kRetNewCard = 4;       // header read, draw out: an unissued card
+constexpr uint8_t kRetInterim = 5;       // header read: a reissued card; interim made
+constexpr uint8_t kRetPrinter = 0x82;    // printing without a card
+constexpr uint8_t kRetWrongSide = 0x85;  // the card lies the wrong side up
+constexpr uint8_t kRetUnknown = 0x86;    // a command the unit does not know
 constexpr uint8_t kRetNoCardInUnit = 0x88;
-constexpr uint8_t kRetSlotBusy = 0x8A;    // draw out with a card in the slot
+constexpr uint8_t kRetSlotBusy = 0x8A;  // draw out with a card in the slot
 constexpr uint8_t kRetUsedUp = 0x91;
 constexpr uint8_t kRetUnfinished = 0x92;
 constexpr uint8_t kRetNotNew = 0x93;
@@ -47,8 +47,7 @@ std::vector<uint32_t> listUids(const std::string& folder) {
   while (const dirent* e = ::readdir(d)) {
     unsigned uid = 0;
     char tail[16] = {0};
-    if (std::sscanf(e->d_name, "card-%8x.%8s", &uid, tail) == 2 && std::strcmp(tail, "vcard") == 0)
-      uids.push_back(uid);
+    if (std::sscanf(e->d_name, "card-%8x.%8s", &uid, tail) == 2 && std::strcmp(tail, "vcard") == 0) uids.push_back(uid);
   }
   ::closedir(d);
   std::sort(uids.begin(), uids.end());
@@ -481,7 +480,7 @@ bool CardUnitService::openControl(std::string* error) {
     if (error != nullptr) *error = "cannot make the control FIFO " + path;
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
     if (error != nullptr) *error = path + " is not a FIFO";
     return false;

@@ -39,7 +39,7 @@ public:
   struct Seen {
     uint8_t command;
     uint32_t parameter;
-    uint32_t flag;        // the mailbox's flag word, update stamp and generation when posted
+    uint32_t flag;  // the mailbox's flag word, update stamp and generation when posted
     uint32_t stamp;
     uint16_t generation;
   };
@@ -124,7 +124,7 @@ private:
   bool m_WrongSide = false;
   CardFile m_Card;
   bool m_Stopped = false;
-  bool m_Busy = false;        // a command taken and not yet answered
+  bool m_Busy = false;  // a command taken and not yet answered
   bool m_LoadPending = false;
   int m_LoadPolls = 0;
   bool m_Silent = false;

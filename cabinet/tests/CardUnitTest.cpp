@@ -197,8 +197,8 @@ TEST(CabinetSettings, CardUnitKey) {
     const char* text;
     int key;
   };
-  for (const Case c : {Case{"4242", 4242}, Case{"0x532", 0x532}, Case{"", 1330}, Case{"-5", 1330},
-                       Case{"12ab", 1330}, Case{"99999999999", 1330}, Case{"0", 1330}}) {
+  for (const Case c : {Case{"4242", 4242}, Case{"0x532", 0x532}, Case{"", 1330}, Case{"-5", 1330}, Case{"12ab", 1330},
+                       Case{"99999999999", 1330}, Case{"0", 1330}}) {
     ::setenv("VANTOR_CARDUNIT_KEY", c.text, 1);
     EXPECT_EQ(arcade::CabinetSettings::fromEnvironment().cardUnitKey, c.key) << c.text;
   }

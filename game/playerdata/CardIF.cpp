@@ -34,10 +34,10 @@ constexpr Block kBlocks[5] = {{40, 87, 0x02}, {88, 232, 0x04}, {233, 471, 0x08},
 
 }  // namespace
 
-#define CRC_ROW(n)                                                                                          \
-  kTable.v[n], kTable.v[n + 1], kTable.v[n + 2], kTable.v[n + 3], kTable.v[n + 4], kTable.v[n + 5],        \
-      kTable.v[n + 6], kTable.v[n + 7], kTable.v[n + 8], kTable.v[n + 9], kTable.v[n + 10], kTable.v[n + 11], \
-      kTable.v[n + 12], kTable.v[n + 13], kTable.v[n + 14], kTable.v[n + 15]
+#define CRC_ROW(n)                                                                                                   \
+  kTable.v[n], kTable.v[n + 1], kTable.v[n + 2], kTable.v[n + 3], kTable.v[n + 4], kTable.v[n + 5], kTable.v[n + 6], \
+      kTable.v[n + 7], kTable.v[n + 8], kTable.v[n + 9], kTable.v[n + 10], kTable.v[n + 11], kTable.v[n + 12],       \
+      kTable.v[n + 13], kTable.v[n + 14], kTable.v[n + 15]
 const uint16_t cCardIF::crctable[256] = {
     CRC_ROW(0),   CRC_ROW(16),  CRC_ROW(32),  CRC_ROW(48),  CRC_ROW(64),  CRC_ROW(80),  CRC_ROW(96),  CRC_ROW(112),
     CRC_ROW(128), CRC_ROW(144), CRC_ROW(160), CRC_ROW(176), CRC_ROW(192), CRC_ROW(208), CRC_ROW(224), CRC_ROW(240),

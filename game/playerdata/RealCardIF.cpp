@@ -48,9 +48,7 @@ void cRealCardIF::terminate() {
   if (_pSbrisa == nullptr) return;
   using clock = std::chrono::steady_clock;
   const clock::time_point first = clock::now();
-  auto elapsedMs = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - first).count();
-  };
+  auto elapsedMs = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - first).count(); };
   while (_busy.load(std::memory_order_acquire)) {
     reqCancel();
     ::usleep(10000);
@@ -200,10 +198,18 @@ int cRealCardIF::killhim() {
 uint32_t cRealCardIF::writeParameter(uint32_t flags) {
   uint32_t p;
   switch (flags & 3) {
-    case 1: p = 0xE20000; break;
-    case 3: p = 0x160000; break;
-    case 0: p = 0xD80A00; break;
-    default: p = 0x010000; break;
+    case 1:
+      p = 0xE20000;
+      break;
+    case 3:
+      p = 0x160000;
+      break;
+    case 0:
+      p = 0xD80A00;
+      break;
+    default:
+      p = 0x010000;
+      break;
   }
   if ((flags & 0x04) != 0) p |= 2;
   if ((flags & 0x08) != 0) p |= 1;

@@ -77,8 +77,7 @@ public:
   }
 
   void record() {
-    m_pCard->_unit_result =
-        (static_cast<uint32_t>(m_Command) << 16) | (static_cast<uint32_t>(m_Ret) << 8) | m_RetSub;
+    m_pCard->_unit_result = (static_cast<uint32_t>(m_Command) << 16) | (static_cast<uint32_t>(m_Ret) << 8) | m_RetSub;
     m_pCard->_error_code = translateCardErrorCode(m_Ret);
   }
 

@@ -54,6 +54,8 @@ void writeFlags(cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& buffer, unsig
   c.reqWrite(&j, flags);
 }
 
+// One row per job and answer, kept in rows for reading across.
+// clang-format off
 const JobCase kCases[] = {
     {"ReadWithoutCard", kNO_CARD, cu::kCARD_DATA,
      [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, false,
@@ -197,6 +199,7 @@ const JobCase kCases[] = {
      [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqInitialize(&j); }, {{16, 0x80, 0}}, true, 2, 2, 0,
      420, 0x108000, {16}, {1}},
 };
+// clang-format on
 
 class CardJobTable : public CardUnitFixture, public ::testing::WithParamInterface<JobCase> {};
 

@@ -34,9 +34,9 @@ TEST(CardRecord, OneDamagedWordPerBlockSetsOnlyItsBit) {
     uint32_t word;
     int bit;
   };
-  for (const Case c : {Case{40, 0x02}, Case{86, 0x02}, Case{87, 0x02}, Case{88, 0x04}, Case{232, 0x04},
-                       Case{233, 0x08}, Case{471, 0x08}, Case{472, 0x10}, Case{521, 0x10}, Case{522, 0x20},
-                       Case{665, 0x20}, Case{666, 0x20}}) {
+  for (const Case c :
+       {Case{40, 0x02}, Case{86, 0x02}, Case{87, 0x02}, Case{88, 0x04}, Case{232, 0x04}, Case{233, 0x08},
+        Case{471, 0x08}, Case{472, 0x10}, Case{521, 0x10}, Case{522, 0x20}, Case{665, 0x20}, Case{666, 0x20}}) {
     std::vector<uint8_t> r = makeRecord(11);
     cCardIF::CalcAllCRC(r.data());
     r[2 * c.word] ^= 0x40;
@@ -133,9 +133,9 @@ TEST(CardRecord, WriteParameterFromTheFlags) {
   struct Case {
     uint32_t flags, parameter;
   };
-  for (const Case c : {Case{17, 0xE20000}, Case{0, 0xD80A00}, Case{3, 0x160000}, Case{65, 0xE20008},
-                       Case{2, 0x010000}, Case{1, 0xE20000}, Case{4, 0xD80A02}, Case{8, 0xD80A01},
-                       Case{0x4F, 0x16000B}, Case{0x30, 0xD80A00}}) {
+  for (const Case c :
+       {Case{17, 0xE20000}, Case{0, 0xD80A00}, Case{3, 0x160000}, Case{65, 0xE20008}, Case{2, 0x010000},
+        Case{1, 0xE20000}, Case{4, 0xD80A02}, Case{8, 0xD80A01}, Case{0x4F, 0x16000B}, Case{0x30, 0xD80A00}}) {
     EXPECT_EQ(cRealCardIF::writeParameter(c.flags), c.parameter) << c.flags;
   }
 }
@@ -146,9 +146,9 @@ TEST(CardError, Translation) {
   struct Case {
     int ret, code;
   };
-  const Case cases[] = {{0, 0},     {0x7F, 0},   {128, 420},  {129, 403},  {130, 416}, {131, 404}, {132, 419},
-                        {133, 419}, {134, 400},  {135, 419},  {136, 418},  {141, 418}, {142, 415}, {143, 405},
-                        {144, 406}, {145, 408},  {146, 422},  {0x92, 422}, {147, 407}, {148, 401}, {149, 400},
+  const Case cases[] = {{0, 0},      {0x7F, 0},   {128, 420}, {129, 403},  {130, 416}, {131, 404}, {132, 419},
+                        {133, 419},  {134, 400},  {135, 419}, {136, 418},  {141, 418}, {142, 415}, {143, 405},
+                        {144, 406},  {145, 408},  {146, 422}, {0x92, 422}, {147, 407}, {148, 401}, {149, 400},
                         {0x95, 400}, {0x86, 400}, {200, 400}, {255, 400}};
   for (const Case c : cases) EXPECT_EQ(translateCardErrorCode(static_cast<uint8_t>(c.ret)), c.code) << c.ret;
 }
