@@ -1,6 +1,7 @@
 // The card-unit stand-in: mailbox, commands and card files.
 #include "cabinet/cardunit/CardUnitService.h"
 
+#include "cabinet/AtomicFile.h"
 #include "cabinet/CardUnitMailbox.h"
 
 #include <dirent.h>
@@ -375,11 +376,10 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
         return;
       }
       progress(m).store(128, std::memory_order_relaxed);
-      const std::string path = m_Folder + "/prints/" + CardFile::fileName(m_Card.uid) + ".print";
-      if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(m + kPrintImage, 1, kPrintImageSize, f);
-        std::fclose(f);
-      }
+      char name[32];
+      std::snprintf(name, sizeof name, "%08x.print", static_cast<unsigned>(m_Card.uid));
+      const std::string path = m_Folder + "/prints/" + name;
+      writeFileAtomically(path, m + kPrintImage, kPrintImageSize);
       progress(m).store(256, std::memory_order_relaxed);
       finish(0, 0);
       return;

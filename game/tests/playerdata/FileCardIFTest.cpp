@@ -1,11 +1,13 @@
 // The file-backed card interface with its waits scaled to nothing: draw out, load, read,
 // write, rewrite, void and eject on ".crd" files, and cards of the older layout.
 #include "cabinet/cardunit/CardFile.h"
+#include "engine/system/Interface.h"
 #include "game/playerdata/FileCardIF.h"
 #include "game/tests/playerdata/CardUnitFixture.h"
 #include "game/util/JobThread.h"
 #include "platform/tests/TempDir.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,6 +38,10 @@ protected:
   void run(const std::function<void(cJobDesc&)>& request) {
     job_.reset();
     request(job_);
+    waitJob();
+  }
+  // Waits for the job in flight.
+  void waitJob() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (job_.getState() != cJobDesc::kSTATE_DONE) {
       ASSERT_LT(std::chrono::steady_clock::now(), until);
@@ -77,7 +83,7 @@ TEST_F(FileCardTest, DrawOutLoadReadWriteVoidEject) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_NE(job_.getState(), cJobDesc::kSTATE_DONE);  // waits for the card
   ASSERT_TRUE(card_->insertCurrent());
-  run([](cJobDesc&) {});
+  waitJob();
   EXPECT_EQ(job_.slResult, 0);
   EXPECT_EQ(card_->_status, cCardIF::kSTATUS_LOADING);
   EXPECT_TRUE(card_->isInserted());
@@ -200,7 +206,7 @@ TEST_F(FileCardTest, LoadEndsOnCancelAndPrintsClimb) {
   card_->reqLoad(&job_);
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(card_->reqCancel());
-  run([](cJobDesc&) {});
+  waitJob();
   EXPECT_EQ(job_.slResult, 1);
   EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
 
@@ -212,6 +218,57 @@ TEST_F(FileCardTest, LoadEndsOnCancelAndPrintsClimb) {
   job_.reset();
   card_->reqDrawout(&job_);
   EXPECT_EQ(job_.slResult, -1);  // only after a finished step
+}
+
+// The developer's keys, with Shift held: Left and Right choose among the listed cards, Insert
+// puts the chosen one in while a load waits, End ejects it, F1 toggles the list.
+TEST_F(FileCardTest, KeysChooseInsertAndEject) {
+  _sInterface::setJoystickPath("/nonexistent/js0");
+  std::vector<uint8_t> file(1354, 0);
+  for (int i = 0; i < 3; ++i) {
+    file[0] = static_cast<uint8_t>(0x10 + i);
+    file[10] = i == 2 ? 1 : 0;
+    const std::string name = dir_.file("VyntCrd00" + std::to_string(i) + ".crd");
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 1354);
+  }
+  run([&](cJobDesc& j) { card_->reqInitialize(&j); });
+  ASSERT_EQ(card_->getList().size(), 3u);
+  auto tap = [&](unsigned long keysym) {
+    _sInterface::onKeyPress(0, keysym);
+    _sInterface::execute();
+    card_->execute();
+    _sInterface::onKeyRelease(0, keysym);
+    _sInterface::execute();
+    card_->execute();
+  };
+  tap(XK_Left);  // without Shift nothing happens
+  EXPECT_EQ(card_->getCurrent(), 0);
+  _sInterface::onKeyPress(0, XK_Shift_L);
+  tap(XK_Left);
+  EXPECT_EQ(card_->getCurrent(), 1);
+  tap(XK_Right);
+  tap(XK_Right);
+  EXPECT_EQ(card_->getCurrent(), 2);  // wrapped round
+  tap(XK_F1);
+  EXPECT_TRUE(card_->_show_list);
+  tap(XK_Insert);
+  EXPECT_EQ(card_->_card_state, cCardIF::kCARD_NONE);  // nobody waits for a card
+  card_->_wait_insert = true;
+  tap(XK_Insert);
+  EXPECT_EQ(card_->_card_state, cCardIF::kCARD_REISSUED);
+  EXPECT_EQ(card_->getCardID(), 0x12);
+  tap(XK_Left);
+  EXPECT_EQ(card_->getCurrent(), 2);  // no choosing with a card in
+  tap(XK_End);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (cCardIF::_jobDesc.getState() != cJobDesc::kSTATE_DONE) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(card_->_card_state, cCardIF::kCARD_NONE);
+  _sInterface::onKeyRelease(0, XK_Shift_L);
+  _sInterface::execute();
+  _sInterface::execute();
 }
 
 TEST(FileCardFile, DecodeRefusesShortFiles) {
