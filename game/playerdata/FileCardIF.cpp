@@ -155,7 +155,11 @@ std::string cFileCardIF::currentName() const {
 // Requests -------------------------------------------------------------------------------
 
 void cFileCardIF::reqInitialize(cJobDesc* job) { queue(job, fileSearchJob, 0); }
-void cFileCardIF::reqLoad(cJobDesc* job) { queue(job, fileLoadJob, 0); }
+void cFileCardIF::reqLoad(cJobDesc* job) {
+  // A cancel counts from the request on: one that comes before the job starts still ends it.
+  m_Cancel.store(false);
+  queue(job, fileLoadJob, 0);
+}
 void cFileCardIF::reqEject(cJobDesc* job) { queue(job, fileEjectJob, 0); }
 void cFileCardIF::reqCleaning(cJobDesc* job) { queue(job, fileWaitJob, kWAIT_CLEANING); }
 void cFileCardIF::reqPrint(cJobDesc* job, int flags) {
@@ -280,7 +284,6 @@ int32_t cFileCardIF::fileSearchJob(cJobDesc* job) {
 int32_t cFileCardIF::fileLoadJob(cJobDesc* job) {
   auto* self = static_cast<cFileCardIF*>(job->pArg);
   FileJob run(job, self->m_Jobs, self->_busy, self->_status, kSTATUS_LOADING);
-  self->m_Cancel.store(false);
   while (self->_card_state == kCARD_NONE) {
     if (self->m_Cancel.exchange(false)) {
       self->finish(job, kSTATUS_DONE, 1);

@@ -8,6 +8,9 @@
 #include "game/util/System.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -617,7 +620,21 @@ TEST_F(CardUnitFixture, DumpCardDataCopiesAtMostTheCardBuffer) {
 TEST_F(CardUnitFixture, DaemonCheckAndStopCommand) {
   startUnit();
   startCardIF();
-  EXPECT_FALSE(card_->isDaemonEnable());  // the stand-in runs in this test's process
+  // A process whose first command-line word names the service.
+  const pid_t named = ::fork();
+  ASSERT_GE(named, 0);
+  if (named == 0) {
+    ::execl("/bin/sleep", "viderozeruz", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool seen = false;
+  for (int i = 0; i < 2000 && !seen; ++i) {
+    seen = card_->isDaemonEnable();
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(named, SIGKILL);
+  ::waitpid(named, nullptr, 0);
+  EXPECT_TRUE(seen);
   EXPECT_EQ(card_->killhim(), 0);
   while (card_->isCardIFAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(commandsSeen(), std::vector<uint8_t>{31});
