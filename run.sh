@@ -12,21 +12,39 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target vantor mkfontdb mkshaders mkscenedb mkngword mkgamedata mkxaf mksound
+cmake --build build/release -j"$(nproc)" --target vantor viderozeruz mkfontdb mkshaders mkscenedb mkngword mkgamedata mkxaf mksound
 mkdir -p run
 tools/mkdata.sh build/release run/data
 # The engine finds its shader sources (run/shader/Cg) below ZUVO_DIR.
 export ZUVO_DIR=${ZUVO_DIR:-$root/run}
 
+xvfb_dir=
+card_pid=
+cleanup() {
+  if [ -n "$card_pid" ]; then
+    kill -TERM "$card_pid" 2>/dev/null || true
+    wait "$card_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_dir" ]; then "$root/tools/xvfb-fixture.sh" stop "$xvfb_dir"; fi
+}
+trap cleanup EXIT
+
 if [ -z "${DISPLAY:-}" ]; then
   xvfb_dir="$root/build/run-xvfb"
   "$root/tools/xvfb-fixture.sh" start "$xvfb_dir" >/dev/null
-  trap '"$root/tools/xvfb-fixture.sh" stop "$xvfb_dir"' EXIT
   export DISPLAY=":$(cat "$xvfb_dir/display")"
   echo "run.sh: no DISPLAY; running on a private Xvfb at $DISPLAY"
 fi
 
 cd run
+# The card unit's service first, so that its mailbox is there when the game starts.
+../build/release/cabinet/cardunit/viderozeruz &
+card_pid=$!
+for _ in $(seq 50); do
+  [ -p "${VANTOR_CABINET_DIR:-cabinet-state}/cardunit/control" ] && break
+  kill -0 "$card_pid" 2>/dev/null || break
+  sleep 0.1
+done
 ../build/release/vantor "$@" &
 pid=$!
 # Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.

@@ -7,6 +7,8 @@
 //   hwmonRoot     VANTOR_HWMON_ROOT      "/sys/class/hwmon"
 //   deliverRoot   VANTOR_DELIVER_ROOT    "" (the delivered files, such as the release-version
 //                                        file, are read below this root; empty: as written)
+//   cardUnitKey   VANTOR_CARDUNIT_KEY    1330 (the System V key of the card unit's mailbox; a
+//                                        number, decimal or 0x-prefixed, above 0)
 #pragma once
 
 #include <string>
@@ -19,6 +21,7 @@ struct CabinetSettings {
   std::string swapLibrary = "libkswapapi.so";
   std::string hwmonRoot = "/sys/class/hwmon";
   std::string deliverRoot;
+  int cardUnitKey = 1330;
 
   // The defaults, each replaced by its environment variable when that is set and not empty.
   static CabinetSettings fromEnvironment();

@@ -21,6 +21,9 @@
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images), the ADX archive, from mksound
 #   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form)
+#   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
+#                       viderozeruz the first time (the cabinet state folder is
+#                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
 set -euo pipefail
 build=$1
 data=$2
@@ -38,6 +41,8 @@ mkxaf="$build/tools/mkxaf/mkxaf"
 [ -x "$mkxaf" ] || { echo "mkdata: $mkxaf is missing: build the target mkxaf first" >&2; exit 1; }
 mksound="$build/tools/mksound/mksound"
 [ -x "$mksound" ] || { echo "mkdata: $mksound is missing: build the target mksound first" >&2; exit 1; }
+viderozeruz="$build/cabinet/cardunit/viderozeruz"
+[ -x "$viderozeruz" ] || { echo "mkdata: $viderozeruz is missing: build the target viderozeruz first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -96,4 +101,11 @@ for folder in CAR COURSE; do
 done
 if [ ! -f "$data/SOUND/kvz/se.kbo" ] || [ ! -f "$data/ADVERTISE/movie50_j.sfd" ] || [ "$mksound" -nt "$data/SOUND/kvz/se.kbo" ]; then
   "$mksound" "$data"
+fi
+# The card unit's stocker, once: the cards issued from it are the players' and are kept.
+state=${VANTOR_CABINET_DIR:-cabinet-state}
+case "$state" in /*) ;; *) state="$base/$state" ;; esac
+if [ ! -d "$state/cardunit/stocker" ]; then
+  mkdir -p "$state"
+  "$viderozeruz" --dir "$state/cardunit" stock 20 >/dev/null
 fi

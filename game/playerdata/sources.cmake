@@ -1,14 +1,21 @@
-# game/playerdata: the player's cars and the game databases: the car specification, the
-# garage with its parts stock, the parts change manager, and the course, car and rival
-# databases read from the data tree's tables and archives.
+# game/playerdata: the player's cars, the card and the game databases: the car specification,
+# the garage with its parts stock, the parts change manager, the course, car and rival
+# databases read from the data tree's tables and archives, the card unit's client and the card
+# interfaces.
 list(APPEND GAME_SOURCES
+  playerdata/BrisaLib.cpp
   playerdata/CarDB.cpp
   playerdata/CarDB_CSV.cpp
   playerdata/CarDB_External.cpp
   playerdata/CarPartsChangeManager.cpp
   playerdata/CarSpec.cpp
+  playerdata/CardError.cpp
+  playerdata/CardIF.cpp
   playerdata/CourseDB.cpp
+  playerdata/FileCardIF.cpp
   playerdata/Garage.cpp
+  playerdata/RealCardIF.cpp
+  playerdata/RealCardIF_jobs.cpp
   playerdata/RivalDB.cpp
   playerdata/TableValue.cpp
 )

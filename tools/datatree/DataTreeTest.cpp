@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "cabinet/cardunit/CardFile.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
@@ -37,7 +38,8 @@ protected:
   static void SetUpTestSuite() {
     temp_ = std::make_unique<vantortest::TempDir>("vantor-datatree-");
     ASSERT_TRUE(temp_->made());
-    const std::string command = std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + temp_->file("data");
+    const std::string command = "VANTOR_CABINET_DIR=" + temp_->file("cabinet-state") + " " +
+                                std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + temp_->file("data");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static void TearDownTestSuite() { temp_.reset(); }
@@ -338,4 +340,16 @@ TEST_F(DataTreeTest, ApplicationSoundSetUpReservesItsHandles) {
     EXPECT_EQ(movie.getFrameYUV(planes), 0) << name;
   }
   movie.destroy();
+TEST_F(DataTreeTest, CardStockerHoldsTwentyUnissuedCards) {
+  const std::string dir = temp_->file("cabinet-state/cardunit/stocker");
+  int cards = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    arcade::cardunit::CardFile card;
+    std::string error;
+    ASSERT_TRUE(card.load(entry.path().string(), &error)) << entry.path() << ": " << error;
+    EXPECT_EQ(card.state, arcade::cardunit::kCARD_NEW);
+    EXPECT_EQ(entry.path().filename().string(), arcade::cardunit::CardFile::fileName(card.uid));
+    ++cards;
+  }
+  EXPECT_EQ(cards, 20);
 }

@@ -52,9 +52,10 @@ const char* const kKeySymbolHeaders[] = {"X11/keysym.h", "X11/keysymdef.h"};
 
 // Headers of the cabinet's board simulators and stand-ins, which the game never includes. A
 // simulator's file says so in its name; cabinet/board/ is the base board's stand-in, whose
-// switches and coin input the game reads through cabinet/CabinetControls.h.
+// switches and coin input the game reads through cabinet/CabinetControls.h; cabinet/cardunit/
+// is the card unit's stand-in, which the game reaches only through the mailbox.
 const char* const kSimulatorHeaders[] = {"cabinet/**Simulat*", "cabinet/jvs/InProcessTransport.h",
-                                         "cabinet/board/**"};
+                                         "cabinet/board/**", "cabinet/cardunit/**"};
 const char* const kNoSimulatorFolders[] = {"game"};
 
 // Upward includes that are allowed, each with its reason.

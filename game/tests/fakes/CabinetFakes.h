@@ -60,6 +60,11 @@ public:
     c = errors[2];
     d = errors[3];
   }
+  uint32_t penalty = 0;
+  uint32_t getPenaltyWord() const override { return penalty; }
+  void setPenaltyWord(uint32_t word) override { penalty = word; }
+  void reqWriteCheatCounter(cJobDesc*) override {}
+  int incCheatConviction() override { return 0; }
 };
 
 class FakeSession : public iGameSessionInfo {

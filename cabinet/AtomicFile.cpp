@@ -1,0 +1,66 @@
+// Whole-file replacement through a flushed temporary file and a rename.
+#include "cabinet/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace arcade {
+
+namespace {
+
+bool writeAll(int fd, const unsigned char* p, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         const std::function<void(int piece)>& beforePiece) {
+  auto piece = [&](int p) {
+    if (beforePiece) beforePiece(p);
+  };
+  // The temporary name is unique per process, so two writers never share one.
+  const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+  piece(kATOMIC_WRITE_TEMPORARY);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size);
+  if (ok) {
+    piece(kATOMIC_WRITE_FLUSH);
+    ok = ::fsync(fd) == 0;
+  }
+  ok = (::close(fd) == 0) && ok;
+  if (ok) {
+    piece(kATOMIC_WRITE_RENAME);
+    ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  piece(kATOMIC_WRITE_FOLDER);
+  const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool flushed = ::fsync(dir) == 0;
+  ::close(dir);
+  return flushed;
+}
+
+}  // namespace arcade

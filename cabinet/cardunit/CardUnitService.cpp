@@ -1,0 +1,648 @@
+// The card-unit stand-in: mailbox, commands and card files.
+#include "cabinet/cardunit/CardUnitService.h"
+
+#include "cabinet/AtomicFile.h"
+#include "cabinet/CardUnitMailbox.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace arcade::cardunit {
+
+namespace {
+
+constexpr uint8_t kRetNoCard = 1;        // load: no card was taken in
+constexpr uint8_t kRetStockEmpty = 3;    // draw out: the stocker is empty
+constexpr uint8_t kRetNewCard = 4;       // header read, draw out: an unissued card
+constexpr uint8_t kRetInterim = 5;       // header read: a reissued card; interim made
+constexpr uint8_t kRetPrinter = 0x82;    // printing without a card
+constexpr uint8_t kRetWrongSide = 0x85;  // the card lies the wrong side up
+constexpr uint8_t kRetUnknown = 0x86;    // a command the unit does not know
+constexpr uint8_t kRetNoCardInUnit = 0x88;
+constexpr uint8_t kRetSlotBusy = 0x8A;  // draw out with a card in the slot
+constexpr uint8_t kRetUsedUp = 0x91;
+constexpr uint8_t kRetUnfinished = 0x92;
+constexpr uint8_t kRetNotNew = 0x93;
+
+constexpr uint32_t kRecordSize = 1334;
+constexpr uint32_t kHeaderSize = 176;
+
+bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
+
+std::vector<uint32_t> listUids(const std::string& folder) {
+  std::vector<uint32_t> uids;
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return uids;
+  while (const dirent* e = ::readdir(d)) {
+    unsigned uid = 0;
+    char tail[16] = {0};
+    if (std::sscanf(e->d_name, "card-%8x.%8s", &uid, tail) == 2 && std::strcmp(tail, "vcard") == 0) uids.push_back(uid);
+  }
+  ::closedir(d);
+  std::sort(uids.begin(), uids.end());
+  return uids;
+}
+
+}  // namespace
+
+CardUnitService::CardUnitService(int key, std::string folder) : m_Key(key), m_Folder(std::move(folder)) {}
+
+CardUnitService::~CardUnitService() {
+  stop();
+  close();
+  if (m_ControlFd >= 0) ::close(m_ControlFd);
+  if (m_ControlKeepFd >= 0) ::close(m_ControlKeepFd);
+}
+
+std::string CardUnitService::cardPath(uint32_t uid) const { return m_Folder + "/cards/" + CardFile::fileName(uid); }
+std::string CardUnitService::stockerPath(uint32_t uid) const {
+  return m_Folder + "/stocker/" + CardFile::fileName(uid);
+}
+
+bool CardUnitService::open(std::string* error) {
+  auto fail = [&](const std::string& text) {
+    if (error != nullptr) *error = text;
+    return false;
+  };
+  if (isOpen()) return true;
+  if (!makeFolder(m_Folder) || !makeFolder(m_Folder + "/stocker") || !makeFolder(m_Folder + "/cards") ||
+      !makeFolder(m_Folder + "/prints"))
+    return fail("cannot make the card folders below " + m_Folder);
+  // Owner-only: the mailbox carries card data, which no other local user may write.
+  int id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
+  if (id < 0 && errno == EEXIST) {
+    // A segment left by a killed run of ours, which nobody attaches, is replaced; anything else
+    // under the key belongs to someone else.
+    const int old = ::shmget(static_cast<key_t>(m_Key), 0, 0);
+    shmid_ds info{};
+    if (old < 0 || ::shmctl(old, IPC_STAT, &info) != 0) return fail("the mailbox key is taken");
+    if (info.shm_perm.uid != ::geteuid()) return fail("the mailbox key belongs to another user");
+    if (info.shm_nattch != 0) return fail("another card-unit service serves the mailbox");
+    if (::shmctl(old, IPC_RMID, nullptr) != 0) return fail("cannot remove the stale mailbox");
+    id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
+  }
+  if (id < 0) return fail(std::string("cannot create the mailbox: ") + std::strerror(errno));
+  void* at = ::shmat(id, nullptr, 0);
+  if (at == reinterpret_cast<void*>(-1)) {
+    ::shmctl(id, IPC_RMID, nullptr);
+    return fail("cannot attach the mailbox");
+  }
+  m_ShmId = id;
+  m_pMailbox = static_cast<uint8_t*>(at);
+  std::memset(m_pMailbox, 0, kMailboxSize);
+  m_LastSequence = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Stopped = false;
+    updateStatus();
+  }
+  return true;
+}
+
+void CardUnitService::close() {
+  if (m_pMailbox != nullptr) {
+    std::atomic_ref<uint8_t>(m_pMailbox[kUnitStatus]).fetch_and(static_cast<uint8_t>(~kStatusAlive));
+    ::shmdt(m_pMailbox);
+    m_pMailbox = nullptr;
+  }
+  if (m_ShmId >= 0) {
+    ::shmctl(m_ShmId, IPC_RMID, nullptr);
+    m_ShmId = -1;
+  }
+}
+
+void CardUnitService::updateStatus() {
+  if (m_pMailbox == nullptr) return;
+  uint8_t status = m_Stopped ? 0 : kStatusAlive;
+  const bool stockEmpty = listUids(m_Folder + "/stocker").empty();
+  if (stockEmpty) status |= kStatusStockEmpty;
+  if (m_Slot != kSLOT_EMPTY) status |= kStatusInserted;
+  std::atomic_ref<uint8_t>(m_pMailbox[kUnitStatus]).store(status, std::memory_order_relaxed);
+}
+
+// Sensors: PT1 at the entrance, PT3 and PT4 inside, the dispenser while cards are stocked,
+// the shutters closed while nothing is at the entrance.
+void CardUnitService::finish(uint8_t ret, uint8_t retsub) {
+  uint8_t* m = m_pMailbox;
+  uint8_t rps1 = 0;
+  if (m_Slot == kSLOT_ENTRANCE) rps1 |= 0x01;
+  if (m_Slot == kSLOT_IN_UNIT) rps1 |= 0x06;
+  if (!listUids(m_Folder + "/stocker").empty()) rps1 |= 0x20;
+  if (m_Slot != kSLOT_ENTRANCE) rps1 |= 0xC0;
+  set8(m, kRet, ret);
+  set8(m, kRetSub, retsub);
+  set8(m, kRps1, rps1);
+  set8(m, kRps2, m_Command);
+  set8(m, kRps3, static_cast<uint8_t>(m_Slot));
+  if (ret >= 0x80) {
+    // Jams, shutter faults, card access faults and the rest, each counted while the mailbox
+    // is held (the game reads and clears them only while it is not).
+    const uint32_t which = ret == 0x81 ? 0 : ret == 0x83 ? 1 : ret <= 0x92 ? 2 : 3;
+    set16(m, kErrorCounters + 2 * which, static_cast<uint16_t>(get16(m, kErrorCounters + 2 * which) + 1));
+  }
+  updateStatus();
+  m_Busy = false;
+  control(m).fetch_and(static_cast<uint8_t>(~kControlBusy), std::memory_order_release);
+}
+
+void CardUnitService::fillCardFields(const CardFile& card) {
+  uint8_t* m = m_pMailbox;
+  set32(m, kChipUid, card.uid);
+  set8(m, kChipRevision, 1);
+  set8(m, kChipMemorySize, 2);
+  set16(m, kChipCustomerCode, 0x5210);
+  for (uint32_t i = 0; i < 4; ++i) set16(m, kCounters + 2 * i, card.counters[i]);
+  set32(m, kFlagWord, card.flag);
+  set32(m, kUpdateStamp, card.stamp);
+  set16(m, kGeneration, card.generation);
+}
+
+bool CardUnitService::saveCard(const CardFile& card, bool isWrite) {
+  std::function<void(int)> hook;
+  if (isWrite && m_WriteHook) hook = m_WriteHook;
+  return card.save(cardPath(card.uid), hook);
+}
+
+bool CardUnitService::needCard(bool allowWrongSide) {
+  if (m_Slot != kSLOT_IN_UNIT) {
+    finish(kRetNoCardInUnit, 0);
+    return false;
+  }
+  if (m_WrongSide && !allowWrongSide) {
+    finish(kRetWrongSide, 0);
+    return false;
+  }
+  return true;
+}
+
+// 133, 134, 137: the card buffer's record onto the card, with the mailbox's flag word, stamp
+// (and generation). The card is first marked unfinished, so that a write cut short is seen as
+// one at the next header read, while its old record stays whole.
+void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
+  (void)parameter;
+  if (!needCard(false)) return;
+  if (command == kCMD_INHERIT && m_Card.state != kCARD_NEW) {
+    finish(kRetNotNew, 0);
+    return;
+  }
+  const uint8_t* m = m_pMailbox;
+  CardFile marked = m_Card;
+  marked.state = kCARD_UNFINISHED;
+  int offset = 0;
+  std::function<void(int)> hook = m_WriteHook;
+  auto shifted = [&](int piece) {
+    if (hook) hook(piece + offset);
+  };
+  if (!marked.save(cardPath(marked.uid), shifted)) {
+    finish(0x8F, 1);
+    return;
+  }
+  CardFile written = m_Card;
+  written.data.assign(m + kCardBuffer, m + kCardBuffer + kRecordSize);
+  written.flag = get32(m, kFlagWord);
+  written.stamp = get32(m, kUpdateStamp);
+  written.generation = get16(m, kGeneration);
+  if (command == kCMD_WRITE && m_Card.state == kCARD_INTERIM)
+    written.state = kCARD_INTERIM;
+  else
+    written.state = kCARD_DATA;
+  offset = 4;
+  if (!written.save(cardPath(written.uid), shifted)) {
+    m_Card = marked;
+    finish(0x8F, 2);
+    return;
+  }
+  m_Card = written;
+  fillCardFields(m_Card);
+  finish(0, 0);
+}
+
+void CardUnitService::serve(uint8_t command, uint32_t parameter) {
+  uint8_t* m = m_pMailbox;
+  switch (command) {
+    case kCMD_INITIALIZE:
+    case kCMD_PRINT_MODE:
+    case kCMD_CLOSE_SHUTTER:
+    case kCMD_CLEAN_STOCKER:
+    case kCMD_CLEAN_PRINTER:
+      finish(0, 0);
+      return;
+    case kCMD_STOP_SERVICE:
+      if (parameter != kStopServiceParameter) {
+        finish(kRetUnknown, 1);
+        return;
+      }
+      m_Stopped = true;
+      finish(0, 0);
+      return;
+    case kCMD_STOCKER_CHECK:
+      finish(listUids(m_Folder + "/stocker").empty() ? kRetStockEmpty : 0, 0);
+      return;
+    case kCMD_LOAD:
+      if (m_Slot == kSLOT_IN_UNIT) {
+        fillCardFields(m_Card);
+        finish(0, 0);
+        return;
+      }
+      // Waits for a card at the entrance (poll); a cancel ends the wait.
+      m_LoadPending = true;
+      m_LoadPolls = 0;
+      return;
+    case kCMD_READ_HEADER: {
+      if (!needCard(false)) return;
+      fillCardFields(m_Card);
+      std::memset(m + kCardBuffer, 0, kCardBufferSize);
+      std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(kHeaderSize, m_Card.data.size()));
+      uint8_t ret = 0;
+      if (m_Card.state == kCARD_NEW) ret = kRetNewCard;
+      if (m_Card.state == kCARD_INTERIM) ret = kRetInterim;
+      if (m_Card.state == kCARD_USED_UP) ret = kRetUsedUp;
+      if (m_Card.state == kCARD_UNFINISHED) ret = kRetUnfinished;
+      finish(ret, 0);
+      return;
+    }
+    case kCMD_READ_DATA: {
+      if (!needCard(false)) return;
+      std::memset(m + kCardBuffer, 0, kCardBufferSize);
+      const size_t n = parameter == 1 ? std::min<size_t>(kHeaderSize, m_Card.data.size()) : m_Card.data.size();
+      std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(n, kCardBufferSize));
+      finish(0, 0);
+      return;
+    }
+    case kCMD_WRITE:
+    case kCMD_REWRITE:
+    case kCMD_INHERIT:
+      writeRecord(command, parameter);
+      return;
+    case kCMD_VOID:
+      if (!needCard(true)) return;
+      if (m_Card.state == kCARD_USED_UP) {
+        finish(kRetUsedUp, 0);
+        return;
+      }
+      m_Card.state = kCARD_USED_UP;
+      if (!saveCard(m_Card, false)) {
+        finish(0x8F, 3);
+        return;
+      }
+      finish(0, 0);
+      return;
+    case kCMD_EJECT:
+      if (m_Slot != kSLOT_EMPTY) saveCard(m_Card, false);
+      m_Slot = kSLOT_EMPTY;
+      m_WrongSide = false;
+      finish(0, 0);
+      return;
+    case kCMD_DRAWOUT: {
+      if (m_Slot != kSLOT_EMPTY) {
+        finish(kRetSlotBusy, 0);
+        return;
+      }
+      const std::vector<uint32_t> stock = listUids(m_Folder + "/stocker");
+      if (stock.empty()) {
+        finish(kRetStockEmpty, 0);
+        return;
+      }
+      CardFile card;
+      if (!card.load(stockerPath(stock.front()))) {
+        // A damaged stocker card is thrown out, as the unit would reject it.
+        ::unlink(stockerPath(stock.front()).c_str());
+        finish(0x84, 0);
+        return;
+      }
+      if (!saveCard(card, false)) {
+        finish(0x8F, 4);
+        return;
+      }
+      ::unlink(stockerPath(stock.front()).c_str());
+      m_Card = card;
+      m_Slot = kSLOT_IN_UNIT;
+      m_WrongSide = false;
+      fillCardFields(m_Card);
+      finish(card.state == kCARD_NEW ? kRetNewCard : card.state == kCARD_INTERIM ? kRetInterim : 0, 0);
+      return;
+    }
+    case kCMD_INTERIM:
+      if (!needCard(false)) return;
+      m_Card.state = kCARD_INTERIM;
+      m_Card.counters[3] = 0xFFF0;
+      if (!saveCard(m_Card, false)) {
+        finish(0x8F, 5);
+        return;
+      }
+      fillCardFields(m_Card);
+      finish(kRetInterim, 0);
+      return;
+    case kCMD_WRITE_FLAG:
+      if (!needCard(false)) return;
+      m_Card.flag = get32(m, kFlagWord);
+      m_Card.stamp = get32(m, kUpdateStamp);
+      if (!saveCard(m_Card, false)) {
+        finish(0x8F, 6);
+        return;
+      }
+      finish(0, 0);
+      return;
+    case kCMD_STEP_COUNTER: {
+      if (!needCard(true)) return;
+      const uint32_t i = parameter & 3;
+      // Counter 3 counts the plays left down to its base; the others count up.
+      if (i == 3) {
+        if (m_Card.counters[3] > CardFile::kPlaysBase) --m_Card.counters[3];
+      } else {
+        ++m_Card.counters[i];
+      }
+      saveCard(m_Card, false);
+      fillCardFields(m_Card);
+      finish(0, 0);
+      return;
+    }
+    case kCMD_PRINT_WHOLE:
+    case kCMD_PRINT_AREA: {
+      if (m_Slot != kSLOT_IN_UNIT) {
+        finish(kRetPrinter, 0);
+        return;
+      }
+      progress(m).store(128, std::memory_order_relaxed);
+      char name[32];
+      std::snprintf(name, sizeof name, "%08x.print", static_cast<unsigned>(m_Card.uid));
+      const std::string path = m_Folder + "/prints/" + name;
+      writeFileAtomically(path, m + kPrintImage, kPrintImageSize);
+      progress(m).store(256, std::memory_order_relaxed);
+      finish(0, 0);
+      return;
+    }
+    default:
+      finish(kRetUnknown, 0);
+      return;
+  }
+}
+
+bool CardUnitService::poll() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_pMailbox == nullptr) return false;
+  if (m_Stopped) return false;
+  uint8_t* m = m_pMailbox;
+  auto ctl = control(m);
+  if (m_Hold) {
+    uint8_t c = ctl.load(std::memory_order_relaxed);
+    while ((c & (kControlBusy | kControlGameLock)) == 0 &&
+           !ctl.compare_exchange_weak(c, static_cast<uint8_t>(c | kControlBusy), std::memory_order_acquire)) {
+    }
+    return true;
+  }
+  if (m_Busy) {
+    if (m_Silent) return true;
+    if (m_LoadPending) {
+      const bool cancelled = (ctl.fetch_and(static_cast<uint8_t>(~kControlCancel)) & kControlCancel) != 0;
+      if (m_Slot == kSLOT_ENTRANCE) {
+        m_LoadPending = false;
+        m_Slot = kSLOT_IN_UNIT;
+        fillCardFields(m_Card);
+        finish(0, 0);
+      } else if (cancelled || ++m_LoadPolls >= kLoadWaitPolls) {
+        m_LoadPending = false;
+        finish(kRetNoCard, 0);
+      }
+    }
+    return true;
+  }
+  // Idle: a cancel has nothing to stop.
+  ctl.fetch_and(static_cast<uint8_t>(~kControlCancel), std::memory_order_relaxed);
+  updateStatus();
+  const uint16_t seq = sequence(m).load(std::memory_order_acquire);
+  if (seq == m_LastSequence) return true;
+  // Take the mailbox once the game has let go of it.
+  uint8_t c = ctl.load(std::memory_order_relaxed);
+  do {
+    if ((c & (kControlGameLock | kControlBusy)) != 0) return true;
+  } while (!ctl.compare_exchange_weak(c, static_cast<uint8_t>(c | kControlBusy), std::memory_order_acquire));
+  m_Busy = true;
+  const uint16_t taken = static_cast<uint16_t>(seq + 1);
+  m_LastSequence = taken;
+  sequence(m).store(taken, std::memory_order_release);
+  m_Command = get8(m, kCommand);
+  const uint32_t parameter = get32(m, kParameter);
+  m_Seen.push_back({m_Command, parameter, get32(m, kFlagWord), get32(m, kUpdateStamp), get16(m, kGeneration)});
+  if (m_SilentNext) {
+    m_SilentNext = false;
+    m_Silent = true;
+    return true;
+  }
+  if (!m_Script.empty() && (m_Script.front().command == 0 || m_Script.front().command == m_Command)) {
+    const Answer a = m_Script.front();
+    m_Script.pop_front();
+    finish(a.ret, a.retsub);
+    return true;
+  }
+  serve(m_Command, parameter);
+  return !m_Stopped;
+}
+
+void CardUnitService::run(const std::atomic<bool>& stopRequested) {
+  while (!stopRequested.load(std::memory_order_relaxed)) {
+    pollControl();
+    if (!poll()) break;
+    ::usleep(1000);
+  }
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Stopped = true;
+  updateStatus();
+}
+
+void CardUnitService::start() {
+  if (m_Thread.joinable()) return;
+  m_ThreadStop.store(false);
+  m_Thread = std::thread([this] { run(m_ThreadStop); });
+}
+
+void CardUnitService::stop() {
+  if (!m_Thread.joinable()) return;
+  m_ThreadStop.store(true);
+  m_Thread.join();
+}
+
+bool CardUnitService::openControl(std::string* error) {
+  const std::string path = m_Folder + "/control";
+  if (::mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) {
+    if (error != nullptr) *error = "cannot make the control FIFO " + path;
+    return false;
+  }
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+    if (error != nullptr) *error = path + " is not a FIFO";
+    return false;
+  }
+  m_ControlFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Held open for writing too, so that the read end never sees an end of file between clients.
+  m_ControlKeepFd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (m_ControlFd < 0) {
+    if (error != nullptr) *error = "cannot open the control FIFO " + path;
+    return false;
+  }
+  return true;
+}
+
+void CardUnitService::pollControl() {
+  if (m_ControlFd < 0) return;
+  char buffer[512];
+  for (;;) {
+    const ssize_t n = ::read(m_ControlFd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    m_ControlBuffer.append(buffer, static_cast<size_t>(n));
+    // A client that never ends its line cannot grow the buffer without bound.
+    if (m_ControlBuffer.size() > 4096) m_ControlBuffer.clear();
+  }
+  size_t nl;
+  while ((nl = m_ControlBuffer.find('\n')) != std::string::npos) {
+    const std::string line = m_ControlBuffer.substr(0, nl);
+    m_ControlBuffer.erase(0, nl + 1);
+    std::string reply;
+    const bool ok = handleControlLine(line, &reply);
+    std::fprintf(stderr, "viderozeruz: %s: %s\n", line.c_str(), ok ? reply.c_str() : "not understood");
+  }
+}
+
+bool CardUnitService::handleControlLine(const std::string& line, std::string* reply) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  std::string text;
+  bool ok = true;
+  if (word == "insert") {
+    std::string id, side;
+    in >> id >> side;
+    char* end = nullptr;
+    const unsigned long uid = std::strtoul(id.c_str(), &end, 16);
+    ok = !id.empty() && *end == '\0' && uid <= 0xFFFFFFFFul && insertCard(static_cast<uint32_t>(uid), side == "wrong");
+    text = ok ? "card inserted" : "no such card, or the slot is not empty";
+  } else if (word == "eject") {
+    ok = takeCardOut();
+    text = ok ? "card taken out" : "no card in the slot";
+  } else if (word == "stock") {
+    int n = 0;
+    in >> n;
+    ok = n > 0 && n <= 1000;
+    if (ok) text = std::to_string(addStock(n)) + " cards in the stocker";
+  } else if (word == "answer") {
+    unsigned ret = 0, sub = 0;
+    ok = static_cast<bool>(in >> ret >> sub) && ret < 256 && sub < 256;
+    if (ok) scriptAnswer(static_cast<uint8_t>(ret), static_cast<uint8_t>(sub));
+  } else if (word == "hold") {
+    in >> word;
+    holdMailbox(word == "on");
+  } else if (word == "silent") {
+    answerNothing();
+  } else if (word == "stop") {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Stopped = true;
+  } else {
+    ok = false;
+  }
+  if (reply != nullptr) *reply = text.empty() ? "ok" : text;
+  return ok;
+}
+
+bool CardUnitService::insertCard(uint32_t uid, bool wrongSide) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Slot != kSLOT_EMPTY) return false;
+  CardFile card;
+  if (!card.load(cardPath(uid))) return false;
+  m_Card = card;
+  m_Slot = kSLOT_ENTRANCE;
+  m_WrongSide = wrongSide;
+  updateStatus();
+  return true;
+}
+
+bool CardUnitService::takeCardOut() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Slot == kSLOT_EMPTY || m_Busy) return false;
+  m_Slot = kSLOT_EMPTY;
+  m_WrongSide = false;
+  updateStatus();
+  return true;
+}
+
+uint32_t CardUnitService::nextUid() const {
+  uint32_t uid = 0x3A000000;
+  for (const char* sub : {"/stocker", "/cards"}) {
+    for (uint32_t u : listUids(m_Folder + sub)) uid = std::max(uid, u);
+  }
+  return uid + 1;
+}
+
+int CardUnitService::addStock(int count) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  makeFolder(m_Folder);
+  makeFolder(m_Folder + "/stocker");
+  makeFolder(m_Folder + "/cards");
+  for (int i = 0; i < count; ++i) {
+    const CardFile card = CardFile::makeNew(nextUid());
+    if (!card.save(stockerPath(card.uid))) break;
+  }
+  updateStatus();
+  return static_cast<int>(listUids(m_Folder + "/stocker").size());
+}
+
+int CardUnitService::stockCount() const { return static_cast<int>(listUids(m_Folder + "/stocker").size()); }
+
+CardUnitService::SLOT CardUnitService::slot() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_Slot;
+}
+
+bool CardUnitService::currentCard(CardFile* out) const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Slot == kSLOT_EMPTY) return false;
+  *out = m_Card;
+  return true;
+}
+
+bool CardUnitService::readCard(uint32_t uid, CardFile* out) const { return out->load(cardPath(uid)); }
+
+void CardUnitService::scriptAnswer(uint8_t ret, uint8_t retsub, uint8_t command) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Script.push_back({ret, retsub, command});
+}
+
+void CardUnitService::holdMailbox(bool hold) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Hold && !hold && m_pMailbox != nullptr && !m_Busy)
+    control(m_pMailbox).fetch_and(static_cast<uint8_t>(~kControlBusy), std::memory_order_release);
+  m_Hold = hold;
+}
+
+void CardUnitService::answerNothing() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_SilentNext = true;
+}
+
+void CardUnitService::setWriteHook(std::function<void(int piece)> hook) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_WriteHook = std::move(hook);
+}
+
+std::vector<CardUnitService::Seen> CardUnitService::seen() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_Seen;
+}
+
+void CardUnitService::clearSeen() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Seen.clear();
+}
+
+}  // namespace arcade::cardunit

@@ -1,0 +1,146 @@
+// arcade::cardunit::CardUnitService: the card-unit stand-in. There is no card unit on this
+// machine, so this service plays the unit's service process: it creates and owns the mailbox
+// (System V shared memory, owner-only), serves each command the game posts, and keeps the
+// cards as files (CardFile) in its folder:
+//   <folder>/stocker/   unissued cards waiting in the stocker
+//   <folder>/cards/     cards out of the stocker (the players' cards)
+//   <folder>/prints/    the last printed face of each card, "<uid>.print" (the raw image)
+//   <folder>/control    the control FIFO of the program `viderozeruz`
+//
+// The slot holds nothing, a card at the entrance (inserted by a player, not yet taken in), or
+// a card in the unit; a card may be inserted the wrong side up. A load waits for a card at the
+// entrance until the game cancels it. Tests drive the same object in-process: scripted answers
+// for the next commands, a held mailbox, a command taken and never answered, and a hook
+// before each piece of a card write.
+#pragma once
+
+#include "cabinet/cardunit/CardFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace arcade::cardunit {
+
+class CardUnitService {
+public:
+  enum SLOT { kSLOT_EMPTY, kSLOT_ENTRANCE, kSLOT_IN_UNIT };
+  // A card write replaces the card file twice (first marked unfinished, then with the new
+  // record), four pieces each (AtomicFile): the hook sees pieces 0 to 7.
+  static constexpr int kWritePieces = 8;
+  // A load waits this many polls (1 ms each in run) for a card before it answers "no card".
+  static constexpr int kLoadWaitPolls = 60000;
+
+  struct Seen {
+    uint8_t command;
+    uint32_t parameter;
+    uint32_t flag;  // the mailbox's flag word, update stamp and generation when posted
+    uint32_t stamp;
+    uint16_t generation;
+  };
+
+  CardUnitService(int key, std::string folder);
+  ~CardUnitService();
+  CardUnitService(const CardUnitService&) = delete;
+  CardUnitService& operator=(const CardUnitService&) = delete;
+
+  // Makes the folders, creates the mailbox (a stale segment of ours, attached by nobody, is
+  // replaced) and sets the unit alive. False with a message in error.
+  bool open(std::string* error);
+  // Clears unit-alive, detaches and removes the mailbox.
+  void close();
+  bool isOpen() const { return m_pMailbox != nullptr; }
+  uint8_t* mailbox() const { return m_pMailbox; }
+
+  // One step: a pending load, a new command, the status bytes. False once the game posted the
+  // stop command.
+  bool poll();
+  // poll every millisecond (and the control FIFO, when opened) until stopped.
+  void run(const std::atomic<bool>& stopRequested);
+  // run on a thread of its own (tests).
+  void start();
+  void stop();
+
+  // The control FIFO of the program (made in the folder).
+  bool openControl(std::string* error);
+  // One control line: "insert <uid> [wrong]", "eject", "stock <n>", "answer <ret> <retsub>",
+  // "hold on|off", "silent", "stop". False for a line it does not know.
+  bool handleControlLine(const std::string& line, std::string* reply = nullptr);
+
+  // Operator and player side.
+  bool insertCard(uint32_t uid, bool wrongSide = false);
+  bool takeCardOut();
+  int addStock(int count);
+  int stockCount() const;
+  SLOT slot() const;
+  // The card in the slot (entrance or unit): false when there is none.
+  bool currentCard(CardFile* out) const;
+  // The card file of uid in the cards folder.
+  bool readCard(uint32_t uid, CardFile* out) const;
+  std::string cardPath(uint32_t uid) const;
+  std::string stockerPath(uint32_t uid) const;
+
+  // Scripting for tests.
+  // The next command (of that code, when command is not 0) answers ret and retsub without
+  // being carried out.
+  void scriptAnswer(uint8_t ret, uint8_t retsub, uint8_t command = 0);
+  void holdMailbox(bool hold);
+  // The next command is taken (busy set) and never answered.
+  void answerNothing();
+  void setWriteHook(std::function<void(int piece)> hook);
+  std::vector<Seen> seen() const;
+  void clearSeen();
+
+private:
+  struct Answer {
+    uint8_t ret;
+    uint8_t retsub;
+    uint8_t command;
+  };
+
+  void updateStatus();
+  void serve(uint8_t command, uint32_t parameter);
+  void finish(uint8_t ret, uint8_t retsub);
+  void fillCardFields(const CardFile& card);
+  bool saveCard(const CardFile& card, bool isWrite);
+  void writeRecord(uint8_t command, uint32_t parameter);
+  bool needCard(bool allowWrongSide);
+  void pollControl();
+  uint32_t nextUid() const;
+
+  const int m_Key;
+  const std::string m_Folder;
+  int m_ShmId = -1;
+  uint8_t* m_pMailbox = nullptr;
+  uint16_t m_LastSequence = 0;
+
+  mutable std::mutex m_Mutex;
+  SLOT m_Slot = kSLOT_EMPTY;
+  bool m_WrongSide = false;
+  CardFile m_Card;
+  bool m_Stopped = false;
+  bool m_Busy = false;  // a command taken and not yet answered
+  bool m_LoadPending = false;
+  int m_LoadPolls = 0;
+  bool m_Silent = false;
+  bool m_SilentNext = false;
+  bool m_Hold = false;
+  uint8_t m_Command = 0;
+  std::deque<Answer> m_Script;
+  std::vector<Seen> m_Seen;
+  std::function<void(int)> m_WriteHook;
+
+  int m_ControlFd = -1;
+  int m_ControlKeepFd = -1;
+  std::string m_ControlBuffer;
+
+  std::atomic<bool> m_ThreadStop{false};
+  std::thread m_Thread;
+};
+
+}  // namespace arcade::cardunit

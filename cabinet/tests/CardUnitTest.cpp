@@ -1,0 +1,211 @@
+// The card-unit stand-in: its card files (round trip and every refused form), the mailbox it
+// creates (owner-only, a stale segment of ours replaced, a served one left alone), its control
+// lines and stocker, and the card-unit key setting.
+#include "cabinet/AtomicFile.h"
+#include "cabinet/CabinetSettings.h"
+#include "cabinet/CardUnitMailbox.h"
+#include "cabinet/Crc32.h"
+#include "cabinet/cardunit/CardFile.h"
+#include "cabinet/cardunit/CardUnitService.h"
+#include "platform/tests/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+namespace cu = arcade::cardunit;
+
+int privateKey() {
+  static std::atomic<int> next{0};
+  return 0x4C000000 | ((static_cast<int>(::getpid()) & 0x3FFFF) << 6) | (next.fetch_add(1) & 0x3F);
+}
+
+cu::CardFile sample() {
+  cu::CardFile c = cu::CardFile::makeNew(0x01020304);
+  c.state = cu::kCARD_INTERIM;
+  c.counters[0] = 7;
+  c.flag = 0xF0000001;
+  c.stamp = 123456;
+  c.generation = 2;
+  for (int i = 0; i < 1334; ++i) c.data.push_back(static_cast<uint8_t>(i));
+  return c;
+}
+
+TEST(CardFile, RoundTrip) {
+  const cu::CardFile c = sample();
+  const std::vector<uint8_t> bytes = c.encode();
+  ASSERT_EQ(bytes.size(), 32u + 1334u + 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "VCRD");
+  cu::CardFile d;
+  std::string error;
+  ASSERT_TRUE(d.decode(bytes.data(), bytes.size(), &error)) << error;
+  EXPECT_EQ(d.uid, c.uid);
+  EXPECT_EQ(d.state, c.state);
+  EXPECT_EQ(d.counters[3], 65420);
+  EXPECT_EQ(d.flag, c.flag);
+  EXPECT_EQ(d.stamp, c.stamp);
+  EXPECT_EQ(d.generation, c.generation);
+  EXPECT_EQ(d.data, c.data);
+}
+
+TEST(CardFile, RefusesDamagedFiles) {
+  const std::vector<uint8_t> good = sample().encode();
+  auto resealed = [](std::vector<uint8_t> b) {
+    const size_t n = b.size() - 4;
+    cu::set32(b.data(), static_cast<uint32_t>(n), arcade::crc32(b.data(), n));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  std::vector<uint8_t> badMagic = good, badFormat = good, tooLong = good, badState = good, badCrc = good;
+  badMagic[0] = 'X';
+  cu::set16(badFormat.data(), 4, 2);
+  cu::set16(tooLong.data(), 30, 1969);
+  cu::set16(badState.data(), 6, 5);
+  badCrc[100] ^= 1;
+  const Case cases[] = {
+      {"empty", {}, "card file too short"},
+      {"short", std::vector<uint8_t>(good.begin(), good.begin() + 35), "card file too short"},
+      {"magic", resealed(badMagic), "not a card file"},
+      {"format", resealed(badFormat), "unknown card file format"},
+      {"data longer than a card", resealed(tooLong), "card data longer than the card"},
+      {"cut", std::vector<uint8_t>(good.begin(), good.end() - 1), "card file length does not match its data length"},
+      {"checksum", badCrc, "card file checksum mismatch"},
+      {"state", resealed(badState), "unknown card state"},
+  };
+  for (const Case& c : cases) {
+    cu::CardFile d;
+    std::string error;
+    EXPECT_FALSE(d.decode(c.bytes.data(), c.bytes.size(), &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+TEST(CardFile, SaveIsAtomicAndLoadChecksTheLength) {
+  vantortest::TempDir dir("card-file-");
+  const std::string path = dir.file("card.vcard");
+  ASSERT_TRUE(sample().save(path));
+  std::vector<int> pieces;
+  cu::CardFile c = sample();
+  c.stamp = 1;
+  ASSERT_TRUE(c.save(path, [&](int p) { pieces.push_back(p); }));
+  EXPECT_EQ(pieces, (std::vector<int>{0, 1, 2, 3}));
+  cu::CardFile d;
+  ASSERT_TRUE(d.load(path));
+  EXPECT_EQ(d.stamp, 1u);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(10000, 'x');
+  std::string error;
+  EXPECT_FALSE(d.load(path, &error));
+  EXPECT_EQ(error, "card file too long");
+  EXPECT_FALSE(d.load(dir.file("missing"), &error));
+  // A folder that cannot take the temporary file leaves nothing behind and says so.
+  EXPECT_FALSE(arcade::writeFileAtomically(dir.file("no/such/folder/x"), "a", 1));
+}
+
+TEST(CardUnitService, MailboxIsOwnerOnlyAndGoesWithTheService) {
+  vantortest::TempDir dir("card-unit-");
+  const int key = privateKey();
+  {
+    cu::CardUnitService unit(key, dir.path());
+    std::string error;
+    ASSERT_TRUE(unit.open(&error)) << error;
+    const int id = ::shmget(key, 0, 0);
+    ASSERT_GE(id, 0);
+    shmid_ds info{};
+    ASSERT_EQ(::shmctl(id, IPC_STAT, &info), 0);
+    EXPECT_EQ(info.shm_perm.mode & 0777, 0600u);
+    EXPECT_EQ(info.shm_segsz, cu::kMailboxSize);
+    EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusAlive, cu::kStatusAlive);
+    EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusStockEmpty, cu::kStatusStockEmpty);
+    // A second service under the same key leaves the served mailbox alone.
+    cu::CardUnitService other(key, dir.path());
+    EXPECT_FALSE(other.open(&error));
+    EXPECT_EQ(error, "another card-unit service serves the mailbox");
+  }
+  EXPECT_EQ(::shmget(key, 0, 0), -1);  // removed on close
+}
+
+TEST(CardUnitService, StaleSegmentOfOursIsReplaced) {
+  vantortest::TempDir dir("card-unit-");
+  const int key = privateKey();
+  const int stale = ::shmget(key, 64, IPC_CREAT | IPC_EXCL | 0600);
+  ASSERT_GE(stale, 0);
+  cu::CardUnitService unit(key, dir.path());
+  std::string error;
+  ASSERT_TRUE(unit.open(&error)) << error;
+  const int id = ::shmget(key, 0, 0);
+  EXPECT_NE(id, stale);
+  shmid_ds info{};
+  ASSERT_EQ(::shmctl(id, IPC_STAT, &info), 0);
+  EXPECT_EQ(info.shm_segsz, cu::kMailboxSize);
+}
+
+TEST(CardUnitService, ControlLinesAndStocker) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  std::string reply;
+  EXPECT_TRUE(unit.handleControlLine("stock 3", &reply));
+  EXPECT_EQ(reply, "3 cards in the stocker");
+  EXPECT_EQ(unit.stockCount(), 3);
+  EXPECT_FALSE(unit.handleControlLine("stock 0"));
+  EXPECT_FALSE(unit.handleControlLine("stock many"));
+  EXPECT_FALSE(unit.handleControlLine("insert 1234"));  // no such card
+  EXPECT_FALSE(unit.handleControlLine("insert zz"));
+  cu::CardFile c = cu::CardFile::makeNew(0xABCDEF);
+  ASSERT_TRUE(c.save(unit.cardPath(c.uid)));
+  EXPECT_TRUE(unit.handleControlLine("insert abcdef wrong", &reply));
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_ENTRANCE);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusInserted, cu::kStatusInserted);
+  EXPECT_FALSE(unit.handleControlLine("insert abcdef"));  // the slot is taken
+  EXPECT_TRUE(unit.handleControlLine("eject"));
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+  EXPECT_FALSE(unit.handleControlLine("eject"));
+  EXPECT_TRUE(unit.handleControlLine("answer 149 2"));
+  EXPECT_FALSE(unit.handleControlLine("answer 300 0"));
+  EXPECT_FALSE(unit.handleControlLine("dance"));
+  EXPECT_TRUE(unit.handleControlLine("stop"));
+  EXPECT_FALSE(unit.poll());
+}
+
+TEST(CardUnitService, StockedCardsGetTheirOwnIds) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  EXPECT_EQ(unit.addStock(2), 2);
+  EXPECT_EQ(unit.addStock(2), 4);
+  cu::CardFile a, b;
+  ASSERT_TRUE(a.load(unit.stockerPath(0x3A000001)));
+  ASSERT_TRUE(b.load(unit.stockerPath(0x3A000004)));
+  EXPECT_EQ(a.state, cu::kCARD_NEW);
+  EXPECT_EQ(b.counters[3], 65420);
+}
+
+TEST(CabinetSettings, CardUnitKey) {
+  const char* saved = std::getenv("VANTOR_CARDUNIT_KEY");
+  const std::string keep = saved != nullptr ? saved : "";
+  struct Case {
+    const char* text;
+    int key;
+  };
+  for (const Case c : {Case{"4242", 4242}, Case{"0x532", 0x532}, Case{"", 1330}, Case{"-5", 1330}, Case{"12ab", 1330},
+                       Case{"99999999999", 1330}, Case{"0", 1330}}) {
+    ::setenv("VANTOR_CARDUNIT_KEY", c.text, 1);
+    EXPECT_EQ(arcade::CabinetSettings::fromEnvironment().cardUnitKey, c.key) << c.text;
+  }
+  if (saved != nullptr)
+    ::setenv("VANTOR_CARDUNIT_KEY", keep.c_str(), 1);
+  else
+    ::unsetenv("VANTOR_CARDUNIT_KEY");
+}
+
+}  // namespace

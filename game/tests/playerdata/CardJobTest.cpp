@@ -1,0 +1,645 @@
+// The card jobs against the card-unit stand-in: one table of job x answer -> result, status,
+// card state, error code, unit result and what the unit saw; then the write job's backup
+// copy, the stop bound of terminate, the start-up polling and the short operations.
+#include "game/tests/playerdata/CardUnitFixture.h"
+
+#include "cabinet/CardUnitMailbox.h"
+#include "game/playerdata/BrisaLib.h"
+#include "game/util/System.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace card_test {
+namespace {
+
+using arcade::cardunit::CardFile;
+using arcade::cardunit::CardUnitService;
+namespace cu = arcade::cardunit;
+
+// How the slot is before the request.
+enum SETUP { kNO_CARD, kLOADED, kLOADED_WRONG_SIDE, kEMPTY_STOCKER, kONE_IN_STOCKER };
+
+struct JobCase {
+  const char* name;
+  SETUP setup;
+  uint16_t cardState;  // of the card put in the slot
+  std::function<void(cRealCardIF&, cJobDesc&, std::vector<uint8_t>&)> request;
+  std::vector<std::array<uint8_t, 3>> script;  // {command, ret, retsub}
+  bool queued;
+  uint32_t result;
+  int status;
+  int cardStateAfter;
+  int errorCode;
+  uint32_t unitResult;
+  std::vector<uint8_t> commands;
+  std::vector<uint32_t> parameters;
+};
+
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
+
+void readRegion(cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& buffer, DATA_ACCESS_REGION r) {
+  buffer.assign(2000, 0xEE);
+  j.pArg2 = buffer.data();
+  c.reqRead(&j, r);
+}
+
+void writeFlags(cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& buffer, unsigned long flags) {
+  buffer = makeRecord(9);
+  j.pArg2 = buffer.data();
+  c.reqWrite(&j, flags);
+}
+
+// One row per job and answer, kept in rows for reading across.
+// clang-format off
+const JobCase kCases[] = {
+    {"ReadWithoutCard", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, false,
+     0x7FFF0000, 2, 0, 421, 0, {}, {}},
+    {"LoadAnswering0", kNO_CARD, cu::kCARD_DATA, nullptr, {}, true, 0, 4, 1, 0, 0x800000, {128}, {0}},
+    {"LoadTakingNoCard", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqLoad(&j); }, {{128, 1, 0}}, true, 1, 1, 0, 0,
+     0x800100, {128}, {0}},
+    {"LoadJam", kNO_CARD, cu::kCARD_DATA, [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqLoad(&j); },
+     {{128, 129, 7}}, true, 0x7FFF0002, 2, 0, 403, 0x808107, {128}, {0}},
+    {"LoadShutter", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqLoad(&j); }, {{128, 131, 0}}, true, 0x7FFF0001, 2,
+     0, 404, 0x808300, {128}, {0}},
+    {"LoadOtherFault", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqLoad(&j); }, {{128, 0x90, 0}}, true, 0x7FFE0000,
+     2, 0, 406, 0x809000, {128}, {0}},
+    {"HeaderRegion2WrongSide", kLOADED_WRONG_SIDE, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER_SIDE_CHECK); }, {},
+     true, 0x7FFE0003, 2, 2, 409, 0x828500, {130}, {0}},
+    {"HeaderRegion0WrongSideIsJustAFault", kLOADED_WRONG_SIDE, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true,
+     0x7FFE0003, 2, 5, 419, 0x828500, {130, 132}, {0, 1}},
+    {"HeaderOfNewCardThen132", kLOADED, cu::kCARD_NEW,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true, 0, 1,
+     3, 0, 0x820400, {130, 132}, {0, 1}},
+    {"HeaderOfInterimCard", kLOADED, cu::kCARD_INTERIM,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true, 0, 1,
+     4, 0, 0x820500, {130, 132}, {0, 1}},
+    {"HeaderOfDataCard", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true, 0, 1,
+     5, 0, 0x820000, {130, 132}, {0, 1}},
+    {"HeaderOfUnfinishedWrite", kLOADED, cu::kCARD_UNFINISHED,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true, 2, 2,
+     6, 422, 0x829200, {130, 132}, {0, 1}},
+    {"HeaderOfUsedUpCard", kLOADED, cu::kCARD_USED_UP,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {}, true,
+     0x7FFE0003, 2, 7, 408, 0x829100, {130, 132}, {0, 1}},
+    {"HeaderThen132Answers149", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); }, {{132, 149, 0}},
+     true, 1, 2, 5, 0, 0x820000, {130, 132}, {0, 1}},
+    {"HeaderThen132Fails", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER); },
+     {{132, 0x94, 2}}, true, 0x7FFE0003, 2, 5, 401, 0x849402, {130, 132}, {0, 1}},
+    {"BodyRead", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_BODY); }, {}, true, 0, 1, 1,
+     0, 0x840000, {132}, {0x3FFE}},
+    {"BodyRead149", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_BODY); }, {{132, 149, 0}},
+     true, 1, 2, 1, 0, 0, {132}, {0x3FFE}},
+    {"WriteFlags17", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 17); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0xE20000}},
+    {"WriteFlags0", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 0); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0xD80A00}},
+    {"WriteFlags3", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 3); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0x160000}},
+    {"WriteFlags65", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 65); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0xE20008}},
+    {"WriteFlags2", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 2); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0x010000}},
+    {"WriteFlags12", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 12); }, {}, true, 0, 1, 1, 0,
+     0x850000, {133}, {0xD80A03}},
+    {"Write149", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 1); }, {{133, 149, 0}}, true, 1,
+     2, 1, 0, 0, {133}, {0xE20000}},
+    {"WriteVerifyFault", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { writeFlags(c, j, b, 1); }, {{133, 0x8F, 4}}, true,
+     0x7FFE0004, 2, 1, 405, 0x858F04, {133}, {0xE20000}},
+    {"CheatCounterWrite", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqWriteCheatCounter(&j); }, {}, true, 0, 1, 1, 0,
+     0x8E0000, {142}, {0}},
+    {"CheatCounterWrite149", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqWriteCheatCounter(&j); }, {{142, 149, 0}}, true,
+     1, 2, 1, 0, 0, {142}, {0}},
+    {"EditorRewrite", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) {
+       b = makeRecord(4);
+       j.pArg2 = b.data();
+       c.reqRewriteCardForEditor(&j);
+     },
+     {}, true, 0, 1, 1, 0, 0x850000, {133}, {0xE20001}},
+    {"ForcedRewrite", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) {
+       b = makeRecord(4);
+       j.pArg2 = b.data();
+       c.reqRewriteCard(&j);
+     },
+     {}, true, 0, 1, 1, 0, 0x850000, {133}, {0xE20011}},
+    {"Eject", kLOADED, cu::kCARD_DATA, [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqEject(&j); }, {},
+     true, 0, 1, 0, 0, 0x8A0000, {138}, {0}},
+    {"EjectJam", kLOADED, cu::kCARD_DATA, [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqEject(&j); },
+     {{138, 129, 0}}, true, 0x7FFF0002, 2, 1, 403, 0x8A8100, {138}, {0}},
+    {"EjectOtherFault", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqEject(&j); }, {{138, 0x8C, 0}}, true, 0x7FFE0002,
+     2, 1, 418, 0x8A8C00, {138}, {0}},
+    {"CloseShutter", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqClose(&j); }, {{27, 131, 0}}, true, 0x7FFF0001, 2,
+     1, 404, 0x1B8300, {27}, {0}},
+    {"DrawOutNewCard", kONE_IN_STOCKER, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqDrawout(&j); }, {}, true, 0, 1, 3, 0, 0, {140},
+     {0}},
+    {"DrawOutStockerEmpty", kEMPTY_STOCKER, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqDrawout(&j); }, {}, true, 0x7FFF0005, 2, 0, 426,
+     0x8C0300, {140}, {0}},
+    {"DrawOutReissued", kONE_IN_STOCKER, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqDrawout(&j); }, {{140, 5, 0}}, true, 0x7FFE0000, 2,
+     4, 0, 0x8C0500, {140}, {0}},
+    {"DrawOutWithCardInSlot", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqDrawout(&j); }, {}, false, 0x7FFF0003, 2, 1, 421,
+     0x800000, {}, {}},
+    {"InterimAnswering0", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqCreateInterim(&j); }, {{141, 0, 0}}, true,
+     0x7FFE0003, 2, 2, 0, 0x8D0000, {141}, {0}},
+    {"InterimMade", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqCreateInterim(&j); }, {}, true, 0, 1, 4, 0, 0,
+     {141}, {0}},
+    {"VoidAnswering0x91", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqVoidCard(&j); }, {{135, 0x91, 0}}, true, 0, 1, 1, 0,
+     0, {135}, {0}},
+    {"VoidOfUsedUpCard", kLOADED, cu::kCARD_USED_UP,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqVoidCard(&j); }, {}, true, 0, 1, 1, 0, 0, {135},
+     {0}},
+    {"VoidFault", kLOADED, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqVoidCard(&j); }, {{135, 0x8B, 1}}, true,
+     0x7FFE0004, 2, 1, 418, 0x878B01, {135}, {0}},
+    {"Cleaning", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqCleaning(&j); }, {}, true, 0, 1, 0, 0, 0, {139},
+     {0}},
+    {"CleaningFault", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqCleaning(&j); }, {{139, 0x82, 0}}, true,
+     0x7FFE0001, 2, 0, 416, 0x8B8200, {139}, {0}},
+    {"Initialize", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqInitialize(&j); }, {}, true, 0, 1, 0, 0, 0x140000,
+     {16, 20}, {1, 0}},
+    {"InitializeFault", kNO_CARD, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqInitialize(&j); }, {{16, 0x80, 0}}, true, 2, 2, 0,
+     420, 0x108000, {16}, {1}},
+};
+// clang-format on
+
+class CardJobTable : public CardUnitFixture, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(CardJobTable, ResultStateAndCommands) {
+  const JobCase& c = GetParam();
+  startUnit();
+  if (c.setup == kONE_IN_STOCKER) service_->addStock(1);
+  startCardIF();
+  ASSERT_TRUE(card_->_enable);
+  card_->_status = cCardIF::kSTATUS_DONE;
+  if (c.setup == kLOADED || c.setup == kLOADED_WRONG_SIDE)
+    insertAndLoad(makeCard(c.cardState, makeRecord(1)), c.setup == kLOADED_WRONG_SIDE);
+  if (c.setup == kNO_CARD && c.request == nullptr) {
+    ASSERT_TRUE(service_->insertCard(makeCard(c.cardState)));
+  }
+  for (const auto& s : c.script) service_->scriptAnswer(s[1], s[2], s[0]);
+  card_->_error_code = 0;
+  std::vector<uint8_t> buffer;
+  job_.reset();
+  if (c.request != nullptr)
+    c.request(*card_, job_, buffer);
+  else
+    card_->reqLoad(&job_);
+  if (c.queued) {
+    ASSERT_TRUE(waitDone(job_));
+  } else {
+    EXPECT_EQ(job_.getState(), cJobDesc::kSTATE_IDLE);
+  }
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), c.result);
+  EXPECT_EQ(card_->_status, c.status);
+  EXPECT_EQ(card_->_card_state, c.cardStateAfter);
+  EXPECT_EQ(card_->_error_code, c.errorCode);
+  EXPECT_EQ(card_->_unit_result, c.unitResult);
+  EXPECT_FALSE(card_->_busy);
+  EXPECT_EQ(commandsSeen(), c.commands);
+  EXPECT_EQ(parametersSeen(), c.parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CardJobTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<JobCase>& i) { return std::string(i.param.name); });
+
+// What the reads copied and the writes left on the card.
+
+TEST_F(CardUnitFixture, HeaderReadCopiesTheHeaderAndTheCardValues) {
+  startUnit();
+  startCardIF();
+  const std::vector<uint8_t> record = makeRecord(5);
+  insertAndLoad(makeCard(cu::kCARD_DATA, record));
+  std::vector<uint8_t> buffer(400, 0xEE);
+  job_.reset();
+  job_.pArg2 = buffer.data();
+  card_->reqRead(&job_, kDAR_HEADER);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(0, std::memcmp(buffer.data(), record.data(), 176));
+  EXPECT_EQ(buffer[176], 0xEE);  // nothing past the region
+  EXPECT_EQ(card_->_update_stamp, 777u);
+  EXPECT_EQ(card_->_flag, 0x00010000u);
+  EXPECT_EQ(card_->_generation, 3u);
+
+  job_.reset();
+  std::fill(buffer.begin(), buffer.end(), 0xEE);
+  std::vector<uint8_t> body(1200, 0xEE);
+  job_.pArg2 = body.data();
+  card_->reqRead(&job_, kDAR_BODY);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(0, std::memcmp(body.data(), record.data() + 176, 1158));
+  EXPECT_EQ(body[1158], 0xEE);
+}
+
+TEST_F(CardUnitFixture, WriteSendsTheRecordWithCrcsAndTheCardValues) {
+  startUnit();
+  startCardIF();
+  const uint32_t uid = makeCard(cu::kCARD_NEW, makeRecord(1));
+  insertAndLoad(uid);
+  std::vector<uint8_t> record = makeRecord(2);
+  card_->_flag = 0xABCD0000;
+  card_->_update_stamp = 4242;
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 1);
+  ASSERT_TRUE(waitDone(job_));
+  ASSERT_EQ(job_.slResult, 0);
+  CardFile stored;
+  ASSERT_TRUE(service_->readCard(uid, &stored));
+  ASSERT_EQ(stored.data.size(), 1334u);
+  EXPECT_EQ(cCardIF::CheckAllCRC(stored.data.data()), 0);
+  EXPECT_EQ(0, std::memcmp(stored.data.data(), record.data(), 1334));  // the job computed the CRCs in place
+  EXPECT_EQ(stored.flag, 0xABCD0000u);
+  EXPECT_EQ(stored.stamp, 4242u);
+  EXPECT_EQ(stored.state, cu::kCARD_DATA);
+
+  // Flags 17 leave the values the unit had; bit 5 writes zeros.
+  card_->_flag = 0x11110000;
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 17);
+  ASSERT_TRUE(waitDone(job_));
+  ASSERT_TRUE(service_->readCard(uid, &stored));
+  EXPECT_EQ(stored.flag, 0xABCD0000u);
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 33);
+  ASSERT_TRUE(waitDone(job_));
+  ASSERT_TRUE(service_->readCard(uid, &stored));
+  EXPECT_EQ(stored.flag, 0u);
+  EXPECT_EQ(stored.stamp, 0u);
+}
+
+TEST_F(CardUnitFixture, ForcedRewriteSendsTheGenerationAndLeavesBusyAlone) {
+  startUnit();
+  startCardIF();
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  insertAndLoad(uid);
+  std::vector<uint8_t> record = makeRecord(3);
+  card_->_generation = 9;
+  card_->_busy = false;
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqRewriteCard(&job_);
+  ASSERT_TRUE(waitDone(job_));
+  ASSERT_EQ(service_->seen().size(), 1u);
+  EXPECT_EQ(service_->seen()[0].generation, 9u);
+  CardFile stored;
+  ASSERT_TRUE(service_->readCard(uid, &stored));
+  EXPECT_EQ(stored.generation, 9u);
+}
+
+// The save-failure copy: held while the unit writes, erased on success, kept on failure.
+
+class CardBackupDuringWrite : public CardUnitFixture {
+protected:
+  void SetUp() override {
+    CardUnitFixture::SetUp();
+    startSystem();
+    ASSERT_TRUE(system_->Backup.getCardBackup().isAttached());
+  }
+  int residents() {
+    sCardResidentsArray list{};
+    return system_->Backup.getCardBackup().getQueryResidentsAsSaveFailure(&list);
+  }
+};
+
+TEST_F(CardBackupDuringWrite, SlotHeldWhileWritingAndErasedOnSuccess) {
+  startUnit();
+  startCardIF();
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  insertAndLoad(uid);
+  std::atomic<int> seenDuringWrite{-1};
+  service_->setWriteHook([&](int piece) {
+    if (piece == 0) {
+      sCardResidentsArray list{};
+      std::lock_guard<std::mutex> lock(system_->Backup.getMutex());
+      const int n = system_->Backup.getCardBackup().getQueryResidentsAsSaveFailure(&list);
+      seenDuringWrite = n == 1 && list.aulCardId[0] == uid ? 1 : 0;
+    }
+  });
+  std::vector<uint8_t> record = makeRecord(2);
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 1);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(seenDuringWrite, 1);
+  EXPECT_EQ(residents(), 0);
+}
+
+TEST_F(CardBackupDuringWrite, SlotKeptOnFailureAndNoneForFlags17) {
+  startUnit();
+  startCardIF();
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  insertAndLoad(uid);
+  std::vector<uint8_t> record = makeRecord(2);
+  service_->scriptAnswer(0x8F, 0, 133);
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 1);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFE0004u);
+  sCardResidentsArray list{};
+  ASSERT_EQ(system_->Backup.getCardBackup().getQueryResidentsAsSaveFailure(&list), 1);
+  EXPECT_EQ(list.aulCardId[0], uid);
+  std::vector<uint8_t> kept(1334);
+  uint32_t flag = 0, stamp = 0, generation = 0;
+  ASSERT_TRUE(system_->Backup.getCardBackup().checkOutAsSaveFailure(list.aucSlot[0], uid, kept.data(), &flag, &stamp,
+                                                                    &generation));
+  EXPECT_EQ(kept, record);
+
+  system_->Backup.getCardBackup().eraseAsSaveFailure(list.aucSlot[0]);
+  job_.reset();
+  job_.pArg2 = record.data();
+  service_->scriptAnswer(0x8F, 0, 133);
+  card_->reqWrite(&job_, 17);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(residents(), 0);
+}
+
+TEST_F(CardBackupDuringWrite, LoadCountsARollerUse) {
+  startUnit();
+  startCardIF();
+  const cBackup::sRegion& region = system_->Backup.getRegion(cBackup::kREGION_BOOKKEEPING);
+  ASSERT_NE(region.pImage, nullptr);
+  system_->Backup.getBookKeeping().resetRollerCleaned();
+  const std::vector<uint8_t> before(region.pImage, region.pImage + region.ulLength);
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  const std::vector<uint8_t> after(region.pImage, region.pImage + region.ulLength);
+  // One byte of the record, the roller's cleaning countdown, went down by one.
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++changed;
+    EXPECT_EQ(after[i] + 1, before[i]) << i;
+  }
+  EXPECT_EQ(changed, 1);
+}
+
+// Shut-down with a service that never answers.
+
+TEST_F(CardUnitFixture, TerminateEndsAStalledJobWithinItsBound) {
+  startUnit();
+  startCardIF();
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  service_->answerNothing();
+  std::vector<uint8_t> buffer(200);
+  job_.reset();
+  job_.pArg2 = buffer.data();
+  card_->reqRead(&job_, kDAR_HEADER);
+  while (!card_->_busy || service_->seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  card_->terminate();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(cRealCardIF::kTerminateWaitMs));
+  EXPECT_LT(took, std::chrono::milliseconds(cRealCardIF::kTerminateWaitMs + 3000));
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFE0003u);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_FAILED);
+  EXPECT_FALSE(card_->_busy);
+  EXPECT_EQ(_pSbrisa, nullptr);
+}
+
+TEST_F(CardUnitFixture, TerminateCancelsAWaitingLoad) {
+  startUnit();
+  startCardIF();
+  job_.reset();
+  card_->reqLoad(&job_);  // no card at the slot: the unit waits for one
+  while (!card_->_busy || service_->seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  card_->terminate();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(cRealCardIF::kTerminateWaitMs));
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 1);  // the unit answered: no card taken in
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+}
+
+// Start-up polling.
+
+TEST_F(CardUnitFixture, InitPollingInitialisesThenEjects) {
+  startUnit();
+  startCardIF();
+  ASSERT_EQ(card_->_polling_state, cCardIF::kPOLL_NONE);
+  EXPECT_FALSE(card_->initPolling(0));
+  EXPECT_EQ(card_->_polling_state, cCardIF::kPOLL_INITIALIZING);
+  int frames = 0;
+  while (!card_->initPolling(0)) {
+    ASSERT_LT(++frames, 20000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(card_->_polling_state, cCardIF::kPOLL_DONE);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+  EXPECT_EQ(commandsSeen(), (std::vector<uint8_t>{16, 20, 138}));
+  EXPECT_TRUE(card_->initPolling(0));  // done stays done
+}
+
+TEST_F(CardUnitFixture, InitPollingWithoutAUnitIsDoneAtOnce) {
+  startCardIF();  // no service: the mailbox does not exist
+  EXPECT_FALSE(card_->_enable);
+  EXPECT_EQ(card_->_polling_state, cCardIF::kPOLL_UNUSABLE);
+  EXPECT_TRUE(card_->initPolling(0));
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+  job_.reset();
+  card_->reqLoad(&job_);  // a request without _enable does nothing
+  EXPECT_EQ(job_.getState(), cJobDesc::kSTATE_IDLE);
+}
+
+TEST_F(CardUnitFixture, CardUnitSettingOffMakesTheUnitUnusable) {
+  startSystem();
+  system_->Config.bUseCardRW = false;
+  startUnit();
+  startCardIF();
+  EXPECT_FALSE(card_->_enable);
+  EXPECT_EQ(card_->_polling_state, cCardIF::kPOLL_UNUSABLE);
+}
+
+// Short operations.
+
+TEST_F(CardUnitFixture, LeftCountFromCounter3) {
+  startUnit();
+  startCardIF();
+  for (auto [counter, left] : {std::pair<uint16_t, int>{65369, 0}, {65370, 0}, {65420, 50}}) {
+    CardFile c = CardFile::makeNew(0x55000000u + counter);
+    c.state = cu::kCARD_DATA;
+    c.counters[3] = counter;
+    ASSERT_TRUE(c.save(service_->cardPath(c.uid)));
+    insertAndLoad(c.uid);
+    EXPECT_EQ(card_->getLeftCount(), left) << counter;
+    EXPECT_EQ(card_->getCardID(), static_cast<int>(c.uid));
+    ASSERT_TRUE(service_->takeCardOut());
+    card_->_card_state = 0;
+  }
+}
+
+TEST_F(CardUnitFixture, SetCounterStepsAndReturnsTheCounter) {
+  startUnit();
+  startCardIF();
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  EXPECT_EQ(card_->getCounter(3), 65420);
+  EXPECT_EQ(card_->setCounter(3), 65419);  // counter 3 counts the plays left down
+  EXPECT_EQ(card_->setCounter(4), 0);      // 4 AND 3 steps counter 0, but counter 4 reads 0
+  EXPECT_EQ(card_->setCounter(0), 2);
+  EXPECT_EQ(card_->_unit_result, 0x470000u);
+  EXPECT_EQ(parametersSeen(), (std::vector<uint32_t>{3, 0, 0}));
+}
+
+TEST_F(CardUnitFixture, ShortPostsAndTheirPolls) {
+  startUnit();
+  startCardIF();
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  ASSERT_TRUE(card_->readHeader());
+  EXPECT_EQ(card_->_last_command, 130);
+  int r;
+  while ((r = card_->pollingCard()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(card_->_update_stamp, 777u);
+
+  service_->scriptAnswer(0x82, 3, 139);
+  ASSERT_TRUE(card_->setCleanPrinter());
+  while ((r = card_->waitCleaning()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(card_->_unit_result, 0x8B8203u);
+  EXPECT_EQ(card_->_error_code, 416);
+
+  ASSERT_TRUE(card_->setCleanStocker());
+  while ((r = card_->waitCleaning()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(r, 1);
+
+  std::vector<uint8_t> record = makeRecord(6);
+  card_->_flag = 0x100;
+  ASSERT_TRUE(card_->rewriteCard(record.data()));
+  while ((r = card_->pollingCard()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(service_->seen().back().command, 134);
+  EXPECT_EQ(service_->seen().back().flag, 0x102u);  // the rewrite sets bit 1
+  EXPECT_EQ(cCardIF::CheckAllCRC(record.data()), 0);
+  EXPECT_EQ(card_->_flag, 0x102u);  // read back from the unit
+
+  EXPECT_EQ(commandsSeen(), (std::vector<uint8_t>{130, 139, 29, 134}));
+}
+
+TEST_F(CardUnitFixture, HeldMailboxFailsEveryPost) {
+  startUnit();
+  startCardIF();
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  service_->holdMailbox(true);
+  while (!_pSbrisa->islocked()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(card_->readHeader());
+  job_.reset();
+  card_->reqEject(&job_);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 2);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_FAILED);
+  int errors[4] = {7, 7, 7, 7};
+  card_->getErrorCounter(errors[0], errors[1], errors[2], errors[3]);
+  EXPECT_EQ(errors[0], 0);  // nothing read while the unit holds the mailbox
+  service_->holdMailbox(false);
+  EXPECT_TRUE(service_->seen().empty());
+}
+
+TEST_F(CardUnitFixture, ErrorCountersAreReadAndCleared) {
+  startUnit();
+  startCardIF();
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  for (uint8_t ret : {0x81, 0x81, 0x83, 0x8C}) {
+    service_->scriptAnswer(ret, 0, 138);
+    job_.reset();
+    card_->reqEject(&job_);
+    ASSERT_TRUE(waitDone(job_));
+  }
+  int e[4];
+  card_->getErrorCounter(e[0], e[1], e[2], e[3]);
+  EXPECT_EQ(e[0], 2);
+  EXPECT_EQ(e[1], 1);
+  EXPECT_EQ(e[2], 1);
+  EXPECT_EQ(e[3], 0);
+  card_->getErrorCounter(e[0], e[1], e[2], e[3]);
+  EXPECT_EQ(e[0] + e[1] + e[2] + e[3], 0);
+  // The bookkeeping reaches the counters through the seam.
+  EXPECT_EQ(iCardIF::get(), card_.get());
+}
+
+TEST_F(CardUnitFixture, DumpCardDataCopiesAtMostTheCardBuffer) {
+  startUnit();
+  startCardIF();
+  const std::vector<uint8_t> record = makeRecord(8);
+  insertAndLoad(makeCard(cu::kCARD_DATA, record));
+  std::vector<uint8_t> buffer(1158);
+  job_.reset();
+  job_.pArg2 = buffer.data();
+  card_->reqRead(&job_, kDAR_BODY);  // the unit's card buffer now holds the whole record
+  ASSERT_TRUE(waitDone(job_));
+  std::vector<uint8_t> dump(4000, 0xEE);
+  card_->dumpCardData(dump.data(), 4000);
+  EXPECT_EQ(0, std::memcmp(dump.data(), record.data(), record.size()));
+  EXPECT_EQ(dump[1968], 0xEE);
+}
+
+TEST_F(CardUnitFixture, DaemonCheckAndStopCommand) {
+  startUnit();
+  startCardIF();
+  // A process whose first command-line word names the service.
+  const pid_t named = ::fork();
+  ASSERT_GE(named, 0);
+  if (named == 0) {
+    ::execl("/bin/sleep", "viderozeruz", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool seen = false;
+  for (int i = 0; i < 2000 && !seen; ++i) {
+    seen = card_->isDaemonEnable();
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(named, SIGKILL);
+  ::waitpid(named, nullptr, 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(card_->killhim(), 0);
+  while (card_->isCardIFAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(commandsSeen(), std::vector<uint8_t>{31});
+  EXPECT_EQ(parametersSeen(), std::vector<uint32_t>{0xDEAD});
+}
+
+}  // namespace
+}  // namespace card_test
