@@ -1,22 +1,29 @@
 // The program's default game, linked only into `vantor` (put together in the root
 // CMakeLists.txt) until the game's own start-up hooks take its place. It starts the engine at
 // the configured size with one worker, the cabinet platform library (credits, backup memory,
-// base-board stand-in) and the PC input driver, and shows the driving inputs in the window:
+// base-board stand-in) and the PC input driver, and draws the lit, textured square "quad_lit"
+// (data/TEST/quad_lit.zfo) through scene manager 5 with a perspective camera and one
+// directional light; the wheel turns the square, and the background shows the driving inputs:
 // the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
 // The cabinet services run as the game runs them (cSystem: configuration from "vantor.ini" and
 // the operator record, backup memory, bookkeeping, the cabinet's credit handler waiting for a
 // game start); coins (F12) and the credit text are reported on the standard output. Escape
 // ends the program.
+#include <cmath>
 #include <cstdio>
 
 #include "cabinet/ArcadeManager.h"
-#include "game/app/Application.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_light.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
 #include "engine/system/MatrixStack.h"
 #include "engine/system/System.h"
+#include "game/app/Application.h"
 #include "game/input/UiPc.h"
-#include "game/renderer/opengl/ClearScreen.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
 
@@ -26,6 +33,67 @@ cApplication g_app;  // the settings-file name and the coin toggle
 cUiPc* g_pUi = nullptr;
 cSystem* g_pSystem = nullptr;
 int32_t g_lastCoins = -1;
+
+// The scene: manager 5 draws the square with the camera and the light.
+constexpr unsigned long kSceneManager = 5;
+const char* const kQuadPath = "data/TEST/quad_lit.zfo";
+_sSceneManager* g_pManager = nullptr;
+_sCamera* g_pCamera = nullptr;
+_sLight* g_pLight = nullptr;
+_sSerial::_sSceneDatabase* g_pQuad = nullptr;
+_sStandardModel* g_pModel = nullptr;
+_sSerial::_sMatrix34 g_world = _sSerial::_sMatrix34::unit;
+
+void startScene() {
+  g_pManager = new _sSceneManager;
+  g_pManager->initialize(kSceneManager);
+  g_pCamera = new _sCamera;
+  g_pCamera->vPosition = {0.0f, 0.0f, 2.0f};
+  g_pCamera->vInterest = {0.0f, 0.0f, 0.0f};
+  g_pCamera->vUp = {0.0f, 1.0f, 0.0f};
+  g_pCamera->vDirection = {0.0f, 0.0f, -1.0f};
+  g_pCamera->setLookAt();
+  const float aspect = static_cast<float>(_sSystem::ulWindowSizeX) / static_cast<float>(_sSystem::ulWindowSizeY);
+  g_pCamera->setPerspective(0.9f, aspect, 0.1f, 100.0f);
+  g_pManager->attachCamera(g_pCamera);
+  // The scene's start light, white, from above the camera's shoulder onto the square's face.
+  g_pLight = new _sLight;
+  g_pLight->initialize(_sLight::kKIND_DIRECTIONAL, 1);
+  for (int i = 0; i < 3; ++i) {
+    g_pLight->vAmbient[i] = 1.0f;
+    g_pLight->vDiffuse[i] = 1.0f;
+    g_pLight->vSpecular[i] = 1.0f;
+  }
+  g_pLight->vPosition = {0.0f, 10000.0f, 0.0f};
+  const float n = 1.0f / std::sqrt(0.25f + 1.0f);
+  g_pLight->vDirection = {0.0f, -0.5f * n, -1.0f * n};
+  g_pLight->enable(true);
+  g_pQuad = _sSerial::_sSceneDatabase::createFromFile(kQuadPath, 0, 0);
+  if (g_pQuad == nullptr) {
+    std::fprintf(stderr, "the scene database %s cannot be loaded: the background alone is drawn\n", kQuadPath);
+    return;
+  }
+  g_pModel = new _sStandardModel;
+  g_pModel->initialize(g_pQuad, 0);
+  g_pModel->entryWorldMatrix(&g_world);
+}
+
+void stopScene() {
+  delete g_pModel;
+  g_pModel = nullptr;
+  if (g_pQuad != nullptr) g_pQuad->destroy();
+  g_pQuad = nullptr;
+  if (g_pLight != nullptr) g_pLight->terminate();
+  delete g_pLight;
+  g_pLight = nullptr;
+  if (g_pManager != nullptr) g_pManager->terminate();
+  delete g_pManager;
+  g_pManager = nullptr;
+  delete g_pCamera;
+  g_pCamera = nullptr;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(v <= 0.0f ? 0.0f : v >= 1.0f ? 255.0f : v * 255.0f + 0.5f); }
 
 // Fully saturated colour of a hue in [0, 1).
 void hueToRgb(float hue, float* r, float* g, float* b) {
@@ -69,6 +137,7 @@ void _sSystem::userInitialize() {
   g_pSystem->Backup.create();
   g_pSystem->Backup.getBookKeeping().updateMonthlyStatistics();
   g_pSystem->Backup.update();
+  if ((ulFlags & kFLAG_GRAPHICS_UP) != 0) startScene();
 }
 
 void _sSystem::userExecute() {
@@ -81,7 +150,7 @@ void _sSystem::userExecute() {
   g_pSystem->execute();
   reportCredits();
   g_pUi->postExecute();
-  if ((ulFlags & kFLAG_GRAPHICS_UP) == 0) return;
+  if ((ulFlags & kFLAG_GRAPHICS_UP) == 0 || g_pManager == nullptr) return;
 
   // Centre wheel: green; full left and right lock a third of the colour circle either way.
   const float hue = 1.0f / 3.0f + static_cast<float>(g_pUi->scSteer) / 128.0f / 3.0f;
@@ -91,10 +160,22 @@ void _sSystem::userExecute() {
   hueToRgb(hue < 0.0f ? hue + 1.0f : hue, &r, &g, &b);
   const float light = 0.25f + 0.75f * static_cast<float>(g_pUi->ucAccel) / 255.0f;
   const float brake = static_cast<float>(g_pUi->ucBrake) / 255.0f;
-  gameClearScreen(r * light * (1.0f - brake) + brake, g * light * (1.0f - brake), b * light * (1.0f - brake));
+  g_pManager->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, toByte(r * light * (1.0f - brake) + brake),
+                                                              toByte(g * light * (1.0f - brake)),
+                                                              toByte(b * light * (1.0f - brake))));
+  // Full lock turns the square a quarter turn either way about the vertical.
+  const float angle = static_cast<float>(g_pUi->scSteer) / 128.0f * 1.5707963f;
+  g_world = _sSerial::_sMatrix34::unit;
+  g_world.m[0][0] = std::cos(angle);
+  g_world.m[0][2] = std::sin(angle);
+  g_world.m[2][0] = -std::sin(angle);
+  g_world.m[2][2] = std::cos(angle);
+  g_pManager->beginPacketList();
+  if (g_pModel != nullptr) g_pManager->addModel(g_pModel);
 }
 
 void _sSystem::userTerminate() {
+  stopScene();
   if (g_pUi != nullptr) {
     g_pUi->terminate();
     cUi::pInstance = nullptr;
