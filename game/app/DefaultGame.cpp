@@ -2,9 +2,11 @@
 // CMakeLists.txt) until the game's own start-up hooks take its place. It starts the engine at
 // the configured size with one worker, the cabinet platform library (credits, backup memory,
 // base-board stand-in) and the PC input driver, and draws the lit, textured square "quad_lit"
-// (data/TEST/quad_lit.zfo) through scene manager 5 with a perspective camera and one
-// directional light; the wheel turns the square, and the background shows the driving inputs:
-// the wheel turns the colour's hue, the accelerator brightens it and the brake tints it red.
+// (data/TEST/quad_lit.zfo) through a scene tree built from its skeleton on scene manager 5,
+// with a perspective camera and one directional light; the wheel turns the square, and the
+// background shows the driving inputs: the wheel turns the colour's hue, the accelerator
+// brightens it and the brake tints it red. A bar along the bottom, immediate primitives on the
+// 2D manager 4 (drawn after 5), shows the wheel position and both pedals.
 // The cabinet services run as the game runs them (cSystem: configuration from "vantor.ini" and
 // the operator record, backup memory, bookkeeping, the cabinet's credit handler waiting for a
 // game start); coins (F12) and the credit text are reported on the standard output. Escape
@@ -16,7 +18,9 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_light.h"
-#include "engine/scene/zirn_model.h"
+#include "engine/node/zirn_tree.h"
+#include "engine/scene/opengl/zirn_poly_vertex.h"
+#include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
@@ -36,13 +40,17 @@ int32_t g_lastCoins = -1;
 
 // The scene: manager 5 draws the square with the camera and the light.
 constexpr unsigned long kSceneManager = 5;
+constexpr unsigned long kOverlayManager = 4;
+// The immediate work buffer's sizes: 4 MiB of vertices, one attribute per pool packet.
+constexpr uint32_t kPrimitiveBytes = 4u << 20;
+constexpr uint32_t kPrimitiveAttributes = 4096;
 const char* const kQuadPath = "data/TEST/quad_lit.zfo";
 _sSceneManager* g_pManager = nullptr;
+_sSceneManager* g_pOverlay = nullptr;
 _sCamera* g_pCamera = nullptr;
 _sLight* g_pLight = nullptr;
 _sSerial::_sSceneDatabase* g_pQuad = nullptr;
-_sStandardModel* g_pModel = nullptr;
-_sSerial::_sMatrix34 g_world = _sSerial::_sMatrix34::unit;
+_sTree* g_pTree = nullptr;
 
 void startScene() {
   g_pManager = new _sSceneManager;
@@ -56,6 +64,12 @@ void startScene() {
   const float aspect = static_cast<float>(_sSystem::ulWindowSizeX) / static_cast<float>(_sSystem::ulWindowSizeY);
   g_pCamera->setPerspective(0.9f, aspect, 0.1f, 100.0f);
   g_pManager->attachCamera(g_pCamera);
+  // The overlay: screen pixels over the 3D picture, its own depth cleared, no colour clear.
+  _sPrimitive::initializeWorkBuffer(kPrimitiveBytes, kPrimitiveAttributes);
+  g_pOverlay = new _sSceneManager;
+  g_pOverlay->initialize(kOverlayManager);
+  g_pOverlay->setEnableClearColor(false);
+  g_pOverlay->setEnableClearDepth(true);
   // The scene's start light, white, from above the camera's shoulder onto the square's face.
   g_pLight = new _sLight;
   g_pLight->initialize(_sLight::kKIND_DIRECTIONAL, 1);
@@ -73,14 +87,13 @@ void startScene() {
     std::fprintf(stderr, "the scene database %s cannot be loaded: the background alone is drawn\n", kQuadPath);
     return;
   }
-  g_pModel = new _sStandardModel;
-  g_pModel->initialize(g_pQuad, 0);
-  g_pModel->entryWorldMatrix(&g_world);
+  g_pTree = new _sTree;
+  g_pTree->initialize(g_pManager, g_pQuad);
 }
 
 void stopScene() {
-  delete g_pModel;
-  g_pModel = nullptr;
+  delete g_pTree;
+  g_pTree = nullptr;
   if (g_pQuad != nullptr) g_pQuad->destroy();
   g_pQuad = nullptr;
   if (g_pLight != nullptr) g_pLight->terminate();
@@ -89,8 +102,37 @@ void stopScene() {
   if (g_pManager != nullptr) g_pManager->terminate();
   delete g_pManager;
   g_pManager = nullptr;
+  if (g_pOverlay != nullptr) g_pOverlay->terminate();
+  delete g_pOverlay;
+  g_pOverlay = nullptr;
+  _sPrimitive::terminateWorkBuffer();
   delete g_pCamera;
   g_pCamera = nullptr;
+}
+
+// One rectangle in screen pixels as two triangles of coloured vertices, queued on the overlay.
+void drawRect(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b) {
+  const _sPolyVertexPC v[6] = {{x0, y0, 0, r, g, b, 255}, {x1, y0, 0, r, g, b, 255}, {x1, y1, 0, r, g, b, 255},
+                               {x1, y1, 0, r, g, b, 255}, {x0, y1, 0, r, g, b, 255}, {x0, y0, 0, r, g, b, 255}};
+  _sPrimitive::drawPrimitive(v, 6, 1, _sScene::kPRIMITIVETYPE_TRIANGLES, 0x9);
+}
+
+// The input bar along the bottom: a dark strip, the wheel's marker on a centre line, and the
+// accelerator (green) and brake (red) filling from the middle outwards.
+void drawInputBar(int8_t steer, uint8_t accel, uint8_t brake) {
+  const float w = static_cast<float>(_sSystem::ulWindowSizeX);
+  const float h = static_cast<float>(_sSystem::ulWindowSizeY);
+  const float top = h - 40.0f;
+  _sPrimitive::pSceneManagerCurrent = g_pOverlay;
+  drawRect(0, top, w, h, 24, 24, 24);
+  const float mid = w * 0.5f;
+  drawRect(mid - 1, top + 4, mid + 1, top + 16, 128, 128, 128);
+  const float x = mid + static_cast<float>(steer) / 128.0f * (mid - 8.0f);
+  drawRect(x - 4, top + 4, x + 4, top + 16, 255, 255, 255);
+  const float reach = mid - 8.0f;
+  drawRect(mid, top + 22, mid + reach * static_cast<float>(accel) / 255.0f, top + 34, 40, 220, 60);
+  drawRect(mid - reach * static_cast<float>(brake) / 255.0f, top + 22, mid, top + 34, 230, 40, 40);
+  _sPrimitive::pSceneManagerCurrent = nullptr;
 }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(v <= 0.0f ? 0.0f : v >= 1.0f ? 255.0f : v * 255.0f + 0.5f); }
@@ -165,13 +207,19 @@ void _sSystem::userExecute() {
                                                               toByte(b * light * (1.0f - brake))));
   // Full lock turns the square a quarter turn either way about the vertical.
   const float angle = static_cast<float>(g_pUi->scSteer) / 128.0f * 1.5707963f;
-  g_world = _sSerial::_sMatrix34::unit;
-  g_world.m[0][0] = std::cos(angle);
-  g_world.m[0][2] = std::sin(angle);
-  g_world.m[2][0] = -std::sin(angle);
-  g_world.m[2][2] = std::cos(angle);
   g_pManager->beginPacketList();
-  if (g_pModel != nullptr) g_pManager->addModel(g_pModel);
+  if (g_pTree != nullptr) {
+    _sSerial::_sMatrix34& base = g_pTree->mtxBase;
+    base = _sSerial::_sMatrix34::unit;
+    base.m[0][0] = std::cos(angle);
+    base.m[0][2] = std::sin(angle);
+    base.m[2][0] = -std::sin(angle);
+    base.m[2][2] = std::cos(angle);
+    g_pTree->update();
+    g_pTree->addScene(static_cast<_sSceneManager*>(nullptr));
+  }
+  g_pOverlay->beginPacketList();
+  drawInputBar(g_pUi->scSteer, g_pUi->ucAccel, g_pUi->ucBrake);
 }
 
 void _sSystem::userTerminate() {
