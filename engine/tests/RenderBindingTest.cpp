@@ -405,9 +405,11 @@ TEST_F(RenderBinding, TheInverseWorldMatrixAndTheScreenMatrices) {
   view.m[2][3] = -10.0f;
   _sSerial::_sMatrix44 projection = _sSerial::_sMatrix44::unit;
   projection.m[2][2] = 3.0f;
-  _sRender::setViewProjMatrix(view, projection, 0);
-  EXPECT_EQ(k.mtxProjection.m[2][3], -30.0f);
-  EXPECT_EQ(k.mtxWorld.m[0][3], 0.0f);
+  for (_sCamera::PROJ_KIND kind : {_sCamera::kPERSPECTIVE, _sCamera::kORTHO}) {
+    _sRender::setViewProjMatrix(view, projection, kind);
+    EXPECT_EQ(k.mtxProjection.m[2][3], -30.0f);
+    EXPECT_EQ(k.mtxWorld.m[0][3], 0.0f);
+  }
 }
 
 TEST_F(RenderBinding, FogFollowsTheCurrentManager) {
