@@ -4,6 +4,7 @@
 // tree_over_plain is the ratio.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -56,24 +57,31 @@ void BM_TreeUpdateAgainstPlainLoop(benchmark::State& state) {
   for (int i = 0; i < kBones; ++i) local[i] = localOf(i);
   const _sSerial::_sMatrix34 base = _sSerial::_sMatrix34::unit;
 
-  int64_t ours = 0, peer = 0;
+  // Alternating short rounds, the fastest of each side kept: the machine is shared, and the
+  // fastest round is the one least disturbed.
+  constexpr int kRounds = 40;
+  constexpr int kFramesPerRound = kFrames / 10;
+  int64_t ours = INT64_MAX, peer = INT64_MAX;
   for (auto _ : state) {
-    int64_t start = sFramePacer::monotonicNow();
-    for (int f = 0; f < kFrames; ++f) {
-      tree.update();
-      benchmark::ClobberMemory();
+    for (int round = 0; round < kRounds; ++round) {
+      int64_t start = sFramePacer::monotonicNow();
+      for (int f = 0; f < kFramesPerRound; ++f) {
+        tree.update();
+        benchmark::ClobberMemory();
+      }
+      const int64_t a = sFramePacer::monotonicNow() - start;
+      start = sFramePacer::monotonicNow();
+      for (int f = 0; f < kFramesPerRound; ++f) {
+        for (int i : order) world[i].setMul(parent[i] < 0 ? base : world[parent[i]], local[i]);
+        benchmark::ClobberMemory();
+      }
+      const int64_t b = sFramePacer::monotonicNow() - start;
+      if (a < ours) ours = a;
+      if (b < peer) peer = b;
     }
-    ours += sFramePacer::monotonicNow() - start;
-    start = sFramePacer::monotonicNow();
-    for (int f = 0; f < kFrames; ++f) {
-      for (int i : order) world[i].setMul(parent[i] < 0 ? base : world[parent[i]], local[i]);
-      benchmark::ClobberMemory();
-    }
-    peer += sFramePacer::monotonicNow() - start;
   }
-  const double n = static_cast<double>(state.iterations()) * kFrames;
-  state.counters["tree_ns_per_update"] = static_cast<double>(ours) / n;
-  state.counters["plain_ns_per_update"] = static_cast<double>(peer) / n;
+  state.counters["tree_ns_per_update"] = static_cast<double>(ours) / kFramesPerRound;
+  state.counters["plain_ns_per_update"] = static_cast<double>(peer) / kFramesPerRound;
   state.counters["tree_over_plain"] = static_cast<double>(ours) / static_cast<double>(peer);
 }
 BENCHMARK(BM_TreeUpdateAgainstPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,6 +2,8 @@
 // its world bounding sphere and its slot in the skinning matrix list.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstdint>
 
 #include "engine/math/zirn_math.h"
@@ -34,6 +36,8 @@ public:
   // Grows sphere a to the smallest sphere that encloses a and b.
   static void mergeBSphere(_sSerial::_sVector4d* a, const _sSerial::_sVector4d* b);
   static bool isEmptySphere(const _sSerial::_sVector4d& s) {
-    return s.x == 0.0f && s.y == 0.0f && s.z == 0.0f && s.w == 0.0f;
+    // All four lanes equal to zero (-0 included, NaN not), in one compare.
+    const __m128 v = _mm_loadu_ps(&s.x);
+    return _mm_movemask_ps(_mm_cmpeq_ps(v, _mm_setzero_ps())) == 0xF;
   }
 };

@@ -260,27 +260,54 @@ void _sTree::updateVertexBlendMatrix() {
   }
 }
 
-void _sTree::updateBSphere(const _sNode* node) {
-  for (const _sNode* n = node; n != nullptr; n = n->pSibling) {
-    if (n->pChild != nullptr) updateBSphere(n->pChild);
-    if (!isSceneNode(n)) continue;
-    _sSceneNode* s = const_cast<_sSceneNode*>(static_cast<const _sSceneNode*>(n));
-    s->vBSphere = _sSerial::_sVector4d::zero;
-    if (isModelNode(n)) {
-      const _sModel* model = static_cast<const _sModelNode*>(n)->pModel;
-      const _sSerial::_sShapeHeader* header = model != nullptr ? model->getShapeHeader() : nullptr;
-      if (header != nullptr) {
-        const _sSerial::_sVector4d& b = header->BSphere;
-        const _sSerial::_sVector3d c = s->mtxWorld.transformPoint(_sSerial::_sVector3d{b.x, b.y, b.z});
-        const float radius = (n->ulType & _sNode::kVB_MODEL_NODE) != 0 ? b.w * 2.0f : b.w;
-        s->vBSphere = _sSerial::_sVector4d{c.x, c.y, c.z, radius};
-      }
-    }
-    for (const _sNode* c = n->pChild; c != nullptr; c = c->pSibling) {
-      if (!isSceneNode(c) || (c->ulState & _sNode::kSTATE_EXCLUDED) != 0) continue;
-      _sSceneNode::mergeBSphere(&s->vBSphere, &static_cast<const _sSceneNode*>(c)->vBSphere);
+namespace {
+
+// The sphere of one node from its own shape and its children's spheres, which are current.
+void nodeSphere(const _sNode* n) {
+  if ((n->ulType & _sNode::kSCENE_NODE) == 0) return;
+  // Built in a local and stored once; a bone without a shape starts empty.
+  _sSerial::_sVector4d sphere = _sSerial::_sVector4d::zero;
+  bool empty = true;
+  if ((n->ulType & _sNode::kMODEL_NODE) != 0) {
+    const _sModel* model = static_cast<const _sModelNode*>(n)->pModel;
+    const _sSerial::_sShapeHeader* header = model != nullptr ? model->getShapeHeader() : nullptr;
+    if (header != nullptr) {
+      const _sSerial::_sVector4d& b = header->BSphere;
+      const _sSerial::_sVector3d c =
+          static_cast<const _sSceneNode*>(n)->mtxWorld.transformPoint(_sSerial::_sVector3d{b.x, b.y, b.z});
+      const float radius = (n->ulType & _sNode::kVB_MODEL_NODE) != 0 ? b.w * 2.0f : b.w;
+      sphere = _sSerial::_sVector4d{c.x, c.y, c.z, radius};
+      empty = _sSceneNode::isEmptySphere(sphere);
     }
   }
+  for (const _sNode* c = n->pChild; c != nullptr; c = c->pSibling) {
+    if ((c->ulType & _sNode::kSCENE_NODE) == 0 || (c->ulState & _sNode::kSTATE_EXCLUDED) != 0) continue;
+    const _sSerial::_sVector4d& b = static_cast<const _sSceneNode*>(c)->vBSphere;
+    // The common cases without a call: an empty child adds nothing, an empty sphere takes the
+    // child's (what the merge would do).
+    if (_sSceneNode::isEmptySphere(b)) continue;
+    if (empty) {
+      sphere = b;
+      empty = false;
+      continue;
+    }
+    _sSceneNode::mergeBSphere(&sphere, &b);
+  }
+  const_cast<_sSceneNode*>(static_cast<const _sSceneNode*>(n))->vBSphere = sphere;
+}
+
+void sphereByRecursion(const _sNode* node) {
+  for (const _sNode* n = node; n != nullptr; n = n->pSibling) {
+    if (n->pChild != nullptr) sphereByRecursion(n->pChild);
+    nodeSphere(n);
+  }
+}
+
+}  // namespace
+
+void _sTree::updateBSphere(const _sNode* node) {
+  // Children by recursion (the depth is the tree's), siblings one after another.
+  sphereByRecursion(node);
 }
 
 void _sTree::update() {

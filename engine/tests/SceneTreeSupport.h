@@ -10,6 +10,7 @@
 #include "engine/database/zirn_bone.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_skeleton.h"
+#include "engine/database/zirn_state.h"
 #include "engine/tests/SchemaSupport.h"
 
 namespace tree_test {
@@ -72,6 +73,12 @@ public:
     h->setName((std::string("shape_") + name).c_str());
     h->flag = skinned ? static_cast<unsigned long>(_sSerial::_sShapeHeader::kFLAG_SKINNED) : 0ul;
     h->BSphere = {0, 0, 0, radius};
+    // One opaque shape, so that queuing the model makes a packet.
+    auto* state = schema_test::make<_sSerial::_sState>();
+    objects_.push_back(state);
+    h->createShape(1);
+    h->getShape(0)->state = state;
+    h->initialize();
     return h;
   }
 

@@ -8,6 +8,11 @@
 
 #include "engine/node/zirn_tree.h"
 #include "engine/node/zirn_vb_model_node.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/System.h"
+#include "engine/tests/RecordingGL.h"
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_vertex_blend_model.h"
 #include "engine/tests/SceneTreeSupport.h"
@@ -237,6 +242,71 @@ TEST_F(SceneTree, HostileSkeletonBuildsWithoutReachingOutside) {
   EXPECT_EQ(t.pRoot, nullptr);
   t.initialize(nullptr, nullptr, nullptr);
   EXPECT_EQ(t.pRoot, nullptr);
+}
+
+// Two managers (slots 5 and 6), the first with a camera at z = 10 looking down -z.
+class SceneTreeQueue : public SceneTree {
+protected:
+  void SetUp() override {
+    SceneTree::SetUp();
+    _sSystem::resetForTest();
+    _sScene::resetForTest();
+    _sRender::resetForTest();
+    _sSystem::ulWindowSizeX = 640;
+    _sSystem::ulWindowSizeY = 480;
+    recgl::install();
+    camera_.vPosition = {0, 0, 10};
+    camera_.vInterest = {0, 0, 0};
+    camera_.vUp = {0, 1, 0};
+    camera_.setLookAt();
+    camera_.setPerspective(0.5f, 4.0f / 3.0f, 1.0f, 100.0f);
+    own_.initialize(5);
+    other_.initialize(6);
+    own_.attachCamera(&camera_);
+    own_.beginPacketList();
+    other_.beginPacketList();
+  }
+  void TearDown() override {
+    own_.terminate();
+    other_.terminate();
+    recgl::uninstall();
+    _sScene::resetForTest();
+    _sRender::resetForTest();
+    _sSystem::resetForTest();
+    SceneTree::TearDown();
+  }
+  _sCamera camera_;
+  _sSceneManager own_, other_;
+};
+
+TEST_F(SceneTreeQueue, CullsWithItsOwnCameraAndQueuesWhereAsked) {
+  _sTree t;
+  // "in" before the camera, "out" far to the side, "hidden" excluded, "off" not drawn.
+  t.initialize(&own_, nullptr,
+               skeleton({{"root", -1}, {"in", 0, kPlain}, {"out", 0, kPlain, -1, 500, 0, 0},
+                         {"hidden", 0, kPlain}, {"off", 0, kPlain}}));
+  t.getNode(3)->ulState |= _sNode::kSTATE_EXCLUDED;
+  static_cast<_sModelNode*>(t.getNode(4))->bDraw = 0;
+  t.update();
+  t.addScene(static_cast<_sSceneManager*>(nullptr));
+  EXPECT_EQ(own_.getPacketNumber(), 2u) << "culling off: in and out";
+  own_.beginPacketList();
+  t.setEnableCulling(true);
+  t.update();
+  t.addScene(static_cast<_sSceneManager*>(nullptr));
+  ASSERT_EQ(own_.getPacketNumber(), 1u) << "culling on: only in";
+  EXPECT_EQ(own_.getPacketList()[0]->pModel, static_cast<_sModelNode*>(t.getNode(1))->pModel);
+  // Another manager gets the packets, still culled by the tree's own camera (other has none).
+  own_.beginPacketList();
+  t.addScene(&other_);
+  EXPECT_EQ(own_.getPacketNumber(), 0u);
+  EXPECT_EQ(other_.getPacketNumber(), 1u);
+  t.setEnableCulling(false);
+  other_.beginPacketList();
+  t.addScene(&other_);
+  EXPECT_EQ(other_.getPacketNumber(), 2u);
+  t.addScene(static_cast<const _sNode*>(nullptr));  // does nothing
+  EXPECT_EQ(other_.getPacketNumber(), 2u);
 }
 
 // ---- Editing ----

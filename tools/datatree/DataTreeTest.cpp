@@ -199,6 +199,18 @@ TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
     }
     ASSERT_EQ(db->getShapeHeaderNumber(), 1);
     EXPECT_EQ(db->getShapeHeaderByName("quad_lit"), db->getShapeHeader(0));
+    // The skeleton a scene tree is built from: a root without a shape, a child showing the quad.
+    ASSERT_EQ(db->getSkeletonNumber(), 1);
+    const _sSerial::_sSkeleton* skeleton = db->getSkeleton(0);
+    ASSERT_EQ(skeleton->getBoneNumber(), 2);
+    EXPECT_EQ(skeleton->getBone(0)->shapeHeader, nullptr);
+    EXPECT_EQ(skeleton->getBone(0)->parentIndex, -1);
+    EXPECT_STREQ(skeleton->getBone(1)->getName(), "quad_lit");
+    EXPECT_EQ(skeleton->getBone(1)->parentIndex, 0);
+    EXPECT_EQ(skeleton->getBone(1)->blendIndex, -1);
+    EXPECT_EQ(skeleton->getBone(1)->shapeHeader, db->getShapeHeader(0));
+    EXPECT_EQ(skeleton->getBone(1)->parent, skeleton->getBone(0));
+    EXPECT_EQ(skeleton->getBone(0)->child, skeleton->getBone(1));
     db->kill();
   }
 }

@@ -170,6 +170,31 @@ _sSceneDatabase* makeQuadLit() {
   shape->setName("quad_lit");
   shape->state = state;
   shape->displayList = list;
+
+  // Its skeleton: a root bone without a shape and one child bone showing the quad, so that the
+  // game draws it through a scene tree.
+  db->createSkeleton(1);
+  _sSkeleton* skeleton = db->getSkeleton(0);
+  skeleton->setName("quad_lit");
+  skeleton->createBone(2);
+  _sBone* root = skeleton->getBone(0);
+  _sBone* bone = skeleton->getBone(1);
+  root->setName("root");
+  root->parentIndex = -1;
+  root->blendIndex = -1;
+  root->shapeHeaderIndex = -1;
+  root->child = bone;
+  bone->setName("quad_lit");
+  bone->parentName.set("root");
+  bone->parentIndex = 0;
+  bone->blendIndex = -1;
+  bone->shapeHeaderIndex = 0;
+  bone->shapeHeader = header;
+  bone->parent = root;
+  for (_sBone* b : {root, bone}) {
+    b->mtxLocal = _sMatrix34::unit;
+    b->mtxDefault = _sMatrix34::unit;
+  }
   return db;
 }
 

@@ -52,7 +52,8 @@ std::string usage();
 // The quad database, with one reference for the caller; its image holds the DDS file, or
 // records the separate block (size kSeparateBlockSize, offset still 0).
 _sSerial::_sSceneDatabase* makeQuad(bool separate);
-// The lit quad, with one reference for the caller.
+// The lit quad, with one reference for the caller. Its skeleton "quad_lit" has a root bone
+// "root" without a shape and a child bone "quad_lit" (parent 0, no blend index) showing the quad.
 _sSerial::_sSceneDatabase* makeQuadLit();
 // The DDS file of the quad's texture, and of the lit quad's.
 Bytes quadDds();

@@ -17,6 +17,7 @@
 
 #include "engine/math/zirn_color.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
+#include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_screen_coord.h"
 
@@ -276,8 +277,9 @@ public:
   static void setMatrix(const _sSerial::_sMatrix34& world, const _sSerial::_sMatrix34& view,
                         const _sSerial::_sMatrix44& projection);
   // The projection kind is not used.
-  static void setViewProjMatrix(const _sSerial::_sMatrix44& viewProjection, int32_t kind);
-  static void setViewProjMatrix(const _sSerial::_sMatrix34& view, const _sSerial::_sMatrix44& projection, int32_t kind);
+  static void setViewProjMatrix(const _sSerial::_sMatrix44& viewProjection, _sCamera::PROJ_KIND kind);
+  static void setViewProjMatrix(const _sSerial::_sMatrix34& view, const _sSerial::_sMatrix44& projection,
+                                _sCamera::PROJ_KIND kind);
   static void set2DScreenMatrix();
   static void setUnprojectZWorldMatrix();
   static void setUnprojectZViewMatrix();

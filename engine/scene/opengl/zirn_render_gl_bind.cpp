@@ -262,9 +262,11 @@ void _sRender::loadTexture(unsigned long unitNumber, const _sSerial::_sTexture* 
       setMinFilter(target, texture->minFilter, texture->mipFilter);
     }
     if (image->isResetLODBias(lodBias)) gl().texParameterf(target, GL_TEXTURE_LOD_BIAS, lodBias);
-    if (image->isResetWrapU(texture->wrapU) || image->isResetWrapV(texture->wrapV)) {
-      setWrap(target, texture->wrapU, texture->wrapV);
-    }
+    // Both records are brought up to date, so that a second texture of the image with the
+    // same wraps finds nothing changed.
+    const bool wrapU = image->isResetWrapU(texture->wrapU);
+    const bool wrapV = image->isResetWrapV(texture->wrapV);
+    if (wrapU || wrapV) setWrap(target, texture->wrapU, texture->wrapV);
     if (image->isResetAnisoNumber(texture->anisoNumber) && zirn::g_glh_helper.is_texture_filter_anisotropic) {
       gl().texParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(texture->anisoNumber));
     }

@@ -70,9 +70,9 @@ void _sRender::setMatrix(const _sMatrix34& world, const _sMatrix34& view, const 
   updateWorldInverse();
 }
 
-void _sRender::setViewProjMatrix(const _sMatrix44& viewProjection, int32_t) { setScreenProjection(viewProjection); }
+void _sRender::setViewProjMatrix(const _sMatrix44& viewProjection, _sCamera::PROJ_KIND) { setScreenProjection(viewProjection); }
 
-void _sRender::setViewProjMatrix(const _sMatrix34& view, const _sMatrix44& projection, int32_t) {
+void _sRender::setViewProjMatrix(const _sMatrix34& view, const _sMatrix44& projection, _sCamera::PROJ_KIND) {
   _sMatrix44 pv;
   pv.setMul(projection, view);
   setScreenProjection(pv);

@@ -1,0 +1,286 @@
+// The scene managers against their peers in one run each:
+// - a frame of 1,000 packets of "quad_lit" (small on screen) through _sScene::execute and
+//   glFinish, against a raw GL loop making the same 1,000 draws with the same programs,
+//   texture and parameter uploads (the world-view matrices recomputed per draw);
+// - QuickSort of 1,024 random keys against std::sort of the same pointers by key.
+// The first needs DISPLAY (./bench.sh starts a private Xvfb).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_light.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/shader/opengl/zirn_pixel_shader_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
+#include "engine/shader/zirn_shader.h"
+#include "engine/system/System.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/WinProc.h"
+#include "kormelin/MemoryStream.h"
+#include "kormelin/Serializer.h"
+#include "kormelin/System.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkshaders/ShaderSources.h"
+
+namespace {
+
+constexpr int kModels = 1000;
+constexpr int kKeys = 1024;
+
+std::string sceneShaderTree() {
+  static const std::string path = [] {
+    std::string dir = (std::filesystem::temp_directory_path() / "vantor-bench-sceneXXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr || !mkshaders::writeShaderTree(dir)) return std::string();
+    setenv("ZUVO_DIR", dir.c_str(), 1);
+    std::atexit([] { std::filesystem::remove_all(std::getenv("ZUVO_DIR")); });
+    return dir;
+  }();
+  return path;
+}
+
+std::vector<uint8_t> litImage() {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeQuadLit();
+  kormelin::MemoryStream sink;
+  sink.initializeWriteBuffer(0);
+  kormelin::Serializer writer;
+  std::vector<uint8_t> bytes;
+  if (writer.serialize(db, "quad_lit.zfo", db->getName(), &sink)) {
+    bytes.assign(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
+  }
+  db->unlink();
+  return bytes;
+}
+
+void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
+    return;
+  }
+  if (sceneShaderTree().empty()) {
+    state.SkipWithError("no shader tree");
+    return;
+  }
+  kormelin::System::initializeSystem(0, nullptr);
+  _sSystem::resetForTest();
+  _sScene::resetForTest();
+  _sSystem::ulWindowSizeX = 640;
+  _sSystem::ulWindowSizeY = 480;
+  std::strcpy(_sSystem::strTitleName, "scene bench");
+  _sScene::initializeGraph(nullptr);
+  if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) == 0) {
+    state.SkipWithError("no GL context");
+    sWinProc_DestroyWindow();
+    return;
+  }
+  _sScene::initialize();
+  _sScene::initializeShader();
+  std::vector<uint8_t> image = litImage();
+  _sSerial::_sSceneDatabase* db =
+      _sSerial::_sSceneDatabase::createFromMemory(image.data(), static_cast<unsigned long>(image.size()), 0, 0);
+  if (db == nullptr || db->getState(0)->shader == nullptr) {
+    state.SkipWithError("quad_lit did not load with its shader");
+    return;
+  }
+
+  _sCamera camera;
+  camera.vPosition = {0, 0, 2};
+  camera.vInterest = {0, 0, 0};
+  camera.vUp = {0, 1, 0};
+  camera.vDirection = {0, 0, -1};
+  camera.setLookAt();
+  camera.setPerspective(1.0f, 640.0f / 480.0f, 0.5f, 100.0f);
+  _sLight light;
+  light.initialize(_sLight::kKIND_DIRECTIONAL, 1);
+  light.vDirection = {0, 0, -1};
+  for (int i = 0; i < 3; ++i) light.vAmbient[i] = light.vDiffuse[i] = light.vSpecular[i] = 0.5f;
+  light.enable(true);
+  _sSceneManager manager;
+  manager.initialize(5);
+  manager.attachCamera(&camera);
+  // A 40 x 25 grid of squares a twentieth of the unit in size.
+  std::vector<_sSerial::_sMatrix34> worlds(kModels, _sSerial::_sMatrix34::unit);
+  std::vector<_sStandardModel> models(kModels);
+  for (int i = 0; i < kModels; ++i) {
+    _sSerial::_sMatrix34& w = worlds[static_cast<size_t>(i)];
+    w.m[0][0] = w.m[1][1] = w.m[2][2] = 0.05f;
+    w.m[0][3] = -1.3f + 0.065f * static_cast<float>(i % 40);
+    w.m[1][3] = -0.9f + 0.075f * static_cast<float>(i / 40);
+    models[static_cast<size_t>(i)].initialize(db, 0);
+    models[static_cast<size_t>(i)].entryWorldMatrix(&w);
+  }
+
+  auto ours = [&] {
+    const int64_t start = sFramePacer::monotonicNow();
+    manager.beginPacketList();
+    for (_sStandardModel& m : models) manager.addModel(&m);
+    _sScene::execute();
+    glFinish();
+    return sFramePacer::monotonicNow() - start;
+  };
+
+  // The peer: the same programs, texture, buffers and registers, bound once; per draw the
+  // two matrices the programs read and every register of the vertex program uploaded.
+  _sShader* shader = db->getState(0)->shader;
+  const _sShaderConstantTable* table = shader->getVertexShader()->getShaderConstTable();
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  const _sSerial::_sDisplayList* list = db->getShapeHeader(0)->getShape(0)->getDisplayList();
+  const _sSerial::_sGeometry* geometry = list->geometry;
+  const _sSerial::_sTexture* texture = db->getState(0)->getTexture(0);
+  const _sSerial::_sPrimitiveList* strip = list->primitiveList[0];
+  const _sVertexAttribute* attributes = shader->getVertexShader()->getVertexAttr();
+  struct Register {
+    int32_t index;
+    uint32_t n;
+  };
+  std::vector<Register> registers;
+  for (const auto& [name, p] : table->getParameters()) {
+    if (p.kind == _sShaderConstantTable::kConstant && p.index >= 0) registers.push_back({p.index, p.elements * p.count});
+  }
+  const _sShaderConstantTable::ShaderParam* wvp = table->getSlot(_sShaderConstant::kWorldViewProj);
+  const _sShaderConstantTable::ShaderParam* wv = table->getSlot(_sShaderConstant::kWorldView);
+  std::vector<float> values(4 * 512, 0.25f);
+  auto raw = [&] {
+    const int64_t start = sFramePacer::monotonicNow();
+    glViewport(0, 0, 640, 480);
+    glClearColor(0.125f, 0.25f, 0.5f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    h.glBindProgram(GL_VERTEX_PROGRAM_ARB, shader->getVertexShader()->getProgramID());
+    h.glBindProgram(GL_FRAGMENT_PROGRAM_ARB, shader->getPixelShader()->getProgramID(0));
+    glEnable(GL_VERTEX_PROGRAM_ARB);
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    h.glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+    h.glBindBuffer(GL_ARRAY_BUFFER, geometry->vertexBufferObjectID);
+    h.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, list->indexBufferObjectID);
+    const int32_t position = attributes->entry[_sVertexAttribute::kPosition].index;
+    const int32_t normal = attributes->entry[_sVertexAttribute::kNormal].index;
+    const int32_t uv = attributes->entry[_sVertexAttribute::kTexCoord0].index;
+    const GLsizei stride = static_cast<GLsizei>(geometry->strideSize);
+    h.glEnableVertexAttribArray(static_cast<GLuint>(position));
+    h.glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    h.glEnableVertexAttribArray(static_cast<GLuint>(normal));
+    h.glVertexAttribPointer(static_cast<GLuint>(normal), 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    h.glEnableVertexAttribArray(static_cast<GLuint>(uv));
+    h.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    for (const _sSerial::_sMatrix34& w : worlds) {
+      _sSerial::_sMatrix44 mv;
+      mv.setMul(camera.mtxView, w);
+      _sSerial::_sMatrix44 pmv;
+      pmv.setMul(camera.mtxProjection, mv);
+      float cols[2][16];
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+          cols[0][4 * r + c] = pmv.m[c][r];
+          cols[1][4 * r + c] = mv.m[c][r];
+        }
+      for (const Register& r : registers) {
+        if (wvp != nullptr && r.index == wvp->index) {
+          h.glProgramLocalParameters4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(r.index), 4, cols[0]);
+        } else if (wv != nullptr && r.index == wv->index) {
+          h.glProgramLocalParameters4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(r.index), 4, cols[1]);
+        } else if (r.n == 1) {
+          h.glProgramLocalParameter4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(r.index), values.data());
+        } else {
+          h.glProgramLocalParameters4fv(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(r.index),
+                                        static_cast<GLsizei>(r.n), values.data());
+        }
+      }
+      h.glDrawRangeElements(GL_TRIANGLE_STRIP, 0, static_cast<GLuint>(strip->endNumber),
+                            static_cast<GLsizei>(strip->indexNumber), GL_UNSIGNED_SHORT, nullptr);
+    }
+    h.glDisableVertexAttribArray(static_cast<GLuint>(position));
+    h.glDisableVertexAttribArray(static_cast<GLuint>(normal));
+    h.glDisableVertexAttribArray(static_cast<GLuint>(uv));
+    glFinish();
+    const int64_t elapsed = sFramePacer::monotonicNow() - start;
+    // The engine's shadows know nothing of this loop.
+    _sRender::initializeRenderStatus();
+    _sShaderManager::clearShadowingShader();
+    return elapsed;
+  };
+
+  for (auto _ : state) {
+    // Alternating rounds, the fastest of each: the machine is shared.
+    int64_t e = INT64_MAX;
+    int64_t d = INT64_MAX;
+    for (int round = 0; round < 5; ++round) {
+      e = std::min(e, ours());
+      d = std::min(d, raw());
+    }
+    state.counters["frame_us"] = static_cast<double>(e) / 1000.0;
+    state.counters["raw_us"] = static_cast<double>(d) / 1000.0;
+    state.counters["ratio"] = static_cast<double>(e) / static_cast<double>(d);
+  }
+  manager.terminate();
+  light.terminate();
+  models.clear();
+  db->destroy();
+  _sScene::terminate();
+  _sScene::terminateShader();
+  _sScene::terminateGraph();
+  sWinProc_DestroyWindow();
+  _sScene::resetForTest();
+  _sSystem::resetForTest();
+}
+BENCHMARK(BM_SceneFrameAgainstRawGL)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QuickSortAgainstStdSort(benchmark::State& state) {
+  std::vector<scenePacket> store(kKeys);
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (scenePacket& p : store) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    p.ullKey = x;
+  }
+  std::vector<scenePacket*> original;
+  for (scenePacket& p : store) original.push_back(&p);
+  std::vector<scenePacket*> work(original.size());
+  constexpr int kRounds = 2000;
+  for (auto _ : state) {
+    int64_t ours = INT64_MAX;
+    int64_t peer = INT64_MAX;
+    for (int round = 0; round < 5; ++round) {
+      int64_t start = sFramePacer::monotonicNow();
+      for (int i = 0; i < kRounds; ++i) {
+        work = original;
+        QuickSort(work.data(), 0, kKeys - 1);
+        benchmark::DoNotOptimize(work.data());
+      }
+      ours = std::min(ours, sFramePacer::monotonicNow() - start);
+      start = sFramePacer::monotonicNow();
+      for (int i = 0; i < kRounds; ++i) {
+        work = original;
+        std::sort(work.begin(), work.end(), [](const scenePacket* a, const scenePacket* b) { return a->ullKey < b->ullKey; });
+        benchmark::DoNotOptimize(work.data());
+      }
+      peer = std::min(peer, sFramePacer::monotonicNow() - start);
+    }
+    state.counters["quicksort_us"] = static_cast<double>(ours) / kRounds / 1000.0;
+    state.counters["std_sort_us"] = static_cast<double>(peer) / kRounds / 1000.0;
+    state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(peer);
+  }
+}
+BENCHMARK(BM_QuickSortAgainstStdSort)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
