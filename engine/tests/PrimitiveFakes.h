@@ -1,5 +1,7 @@
 // Fakes of the primitive tests: a shader manager that records the keys it is asked for and
 // answers each with a distinct made-up shader, and a recording table of the immediate GL calls.
+// The fake is a _sShaderManager (never initialised: it has no programs and no constant block),
+// because the renderer reaches the installed manager as one.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +10,11 @@
 #include <vector>
 
 #include "engine/scene/opengl/zirn_render_gl.h"
-#include "engine/shader/zirn_shader_manager_base.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 
 namespace primfake {
 
-class KeyManager : public _sShaderManagerBase {
+class KeyManager : public _sShaderManager {
 public:
   bool initialize() override { return true; }
   void terminate() override {}
