@@ -290,6 +290,8 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
 // Every sound bank loads into an audio sheet (or, for the music sheet, an ADX sheet) and plays
 // its first cue; the application's sheets give the handles it reserves at start-up.
 TEST_F(DataTreeTest, SoundBanksLoadAndPlay) {
@@ -352,6 +354,8 @@ TEST_F(DataTreeTest, ApplicationSoundSetUpReservesItsHandles) {
     EXPECT_EQ(movie.getFrameYUV(planes), 0) << name;
   }
   movie.destroy();
+}
+
 TEST_F(DataTreeTest, CardStockerHoldsTwentyUnissuedCards) {
   const std::string dir = temp_->file("cabinet-state/cardunit/stocker");
   int cards = 0;
