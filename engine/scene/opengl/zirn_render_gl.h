@@ -24,7 +24,7 @@ class _sModel;
 class _sSceneFrameBuffer;
 class _sShader;
 class _sShaderConstant;
-class _sVertexAttribute;
+struct _sVertexAttribute;
 class _sVertexDeclaration;
 namespace _sSerial {
 class _sState;
