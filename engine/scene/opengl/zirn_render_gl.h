@@ -25,7 +25,7 @@ class _sModel;
 class _sSceneFrameBuffer;
 class _sShader;
 class _sShaderConstant;
-class _sVertexAttribute;
+struct _sVertexAttribute;
 class _sVertexDeclaration;
 namespace _sSerial {
 class _sState;
