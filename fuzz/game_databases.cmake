@@ -1,5 +1,5 @@
 # Fuzz target of the game databases' readers: the car tables, the course, rival and rival
-# specification tables, and the garage's cars and parts stock as the card stores them (the
+# car tables, and the garage's cars and parts stock as the card stores them (the
 # first byte chooses). Its seeds come from the data tree's tables (tools/mkgamedata).
 if(TARGET game)
   vantor_fuzzer(game_databases

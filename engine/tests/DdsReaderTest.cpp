@@ -65,7 +65,7 @@ Bytes zeros(const ddswriter::Spec& spec) {
   return ddswriter::file(spec, [&](uint32_t, uint32_t level) { return Bytes(spec.levelBytes(level), 0); });
 }
 
-// A file of the spec's header followed by n bytes.
+// A file of the header that spec describes, followed by n bytes.
 Bytes headerAnd(const ddswriter::Spec& spec, size_t n) {
   Bytes out = ddswriter::header(spec);
   out.resize(out.size() + n, 0);

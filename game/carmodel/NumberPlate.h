@@ -1,5 +1,5 @@
 // cNumberPlate: a car's number plate (area, kana, class number, serial), held inside the car
-// specification and stored with it; cNumberPlateData: the plate tables (107 area names, 71
+// record (cCarSpec) and stored with it; cNumberPlateData: the plate tables (107 area names, 71
 // kana, the areas of each prefecture) and the plate as text. Texts are Shift-JIS.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The car specification: its cleared state, its parts list and its stored form.
+// The car record (cCarSpec): its cleared state, its parts list and its stored form.
 #include "game/playerdata/CarSpec.h"
 
 #include "game/playerdata/CarDB.h"

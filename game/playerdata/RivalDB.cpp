@@ -1,4 +1,4 @@
-// The rival database: the rival table, the rivals' car specifications and the localized names.
+// The rival database: the rival table, the rivals' car records and the localized names.
 #include "game/playerdata/RivalDB.h"
 
 #include <cstring>

@@ -90,10 +90,10 @@ public:
   ~cRivalDB_Dynamic() override;
 
   void prepare() override;
-  // Fills spec from that category of the specification file; an unknown category leaves it.
+  // Fills spec from that category of the rivals' car file (RIVALSPEC_DATA.ini); an unknown category leaves it.
   void setRivalCarSpec(cCarSpec* spec, const char* name);
 
 private:
-  // While prepare runs, the specification file loaded once for every rival.
+  // While prepare runs, the rivals' car file loaded once for every rival.
   const class cSettingFile* pSpecFile_ = nullptr;
 };

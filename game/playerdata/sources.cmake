@@ -1,4 +1,4 @@
-# game/playerdata: the player's cars, the card and the game databases: the car specification,
+# game/playerdata: the player's cars, the card and the game databases: the car record (cCarSpec),
 # the garage with its parts stock, the parts change manager, the course, car and rival
 # databases read from the data tree's tables and archives, the card unit's client and the card
 # interfaces.

@@ -14,7 +14,7 @@ struct Car {
   const char* name;
   unsigned id;
   unsigned flags;    // bit 0: not a valid selection
-  unsigned carFlag;  // the default specification's car flag (plate category bits 13-15)
+  unsigned carFlag;  // the default car record's car flag (plate category bits 13-15)
 };
 
 struct Maker {

@@ -1,4 +1,4 @@
-// The car specification's cleared state and stored form, and the number plate.
+// The car record's cleared state and stored form, and the number plate.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// The rival database: course codes, ordinals, defaults, the car specifications and plates.
+// The rival database: course codes, ordinals, defaults, the rivals' car records and plates.
 #include <string>
 
 #include "game/tests/playerdata/DatabaseFixture.h"
@@ -133,7 +133,7 @@ TEST_F(RivalDBTest, CourseCodesOrdinalsAndKeys) {
   EXPECT_EQ(cRivalDB::getRivalFlags(), 7);
 }
 
-TEST_F(RivalDBTest, CarSpecificationKeysMasksAndPlate) {
+TEST_F(RivalDBTest, CarRecordKeysMasksAndPlate) {
   tables();
   const cRivalDB& db = loadRivals();
   const cCarSpec& s = db.getRival(0)->carSpec;
@@ -160,7 +160,7 @@ TEST_F(RivalDBTest, CarSpecificationKeysMasksAndPlate) {
   EXPECT_EQ(b.partsInfo[0], 0xFF00);
   cCarSpec unknown;
   rivals_->setRivalCarSpec(&unknown, "NoSuchSpec");
-  EXPECT_EQ(unknown.plate.idArea, 25) << "an unknown category leaves the specification";
+  EXPECT_EQ(unknown.plate.idArea, 25) << "an unknown category leaves the car record";
 }
 
 TEST_F(RivalDBTest, EnglishNamesEmptyDatabaseAndTheLimit) {
