@@ -4,7 +4,7 @@
 if(TARGET engine)
   vantor_bench(engine_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_pacing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/engine_render_cache.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/engine_shader.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/engine_shader.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
     DEPENDS engine shadergen
   )
 endif()

@@ -16,9 +16,8 @@
 #include "engine/window/FramePacer.h"
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
+#include "bench/BenchShaderTree.h"
 
-// engine_shader.cpp: the engine start makes the default shaders from this tree.
-std::string benchShaderTree();
 
 namespace {
 

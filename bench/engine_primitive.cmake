@@ -3,7 +3,7 @@
 # DISPLAY).
 if(TARGET engine)
   vantor_bench(engine_primitive_bench
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_primitive.cpp
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_primitive.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
     DEPENDS engine shadergen
   )
 endif()

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,30 +30,19 @@
 #include "engine/system/System.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/WinProc.h"
-#include "tools/mkshaders/ShaderSources.h"
+#include "bench/BenchShaderTree.h"
 
 namespace {
 
 constexpr int kPrimitives = 4000;
 constexpr int kVertices = 6;
 
-std::string primitiveShaderTree() {
-  static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "vantor-bench-primXXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr || !mkshaders::writeShaderTree(dir)) return std::string();
-    setenv("ZUVO_DIR", dir.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(std::getenv("ZUVO_DIR")); });
-    return dir;
-  }();
-  return path;
-}
-
 void BM_PrimitivesAgainstRawGL(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
     return;
   }
-  if (primitiveShaderTree().empty()) {
+  if (benchShaderTree().empty()) {
     state.SkipWithError("no shader tree");
     return;
   }

@@ -3,7 +3,7 @@
 # quicksort against std::sort.
 if(TARGET engine)
   vantor_bench(engine_scene_bench
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_scene.cpp
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine_scene.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
     DEPENDS engine shadergen mkscenedb_maker ddswriter
   )
 endif()

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,23 +37,12 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
-#include "tools/mkshaders/ShaderSources.h"
+#include "bench/BenchShaderTree.h"
 
 namespace {
 
 constexpr int kModels = 1000;
 constexpr int kKeys = 1024;
-
-std::string sceneShaderTree() {
-  static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "vantor-bench-sceneXXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr || !mkshaders::writeShaderTree(dir)) return std::string();
-    setenv("ZUVO_DIR", dir.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(std::getenv("ZUVO_DIR")); });
-    return dir;
-  }();
-  return path;
-}
 
 std::vector<uint8_t> litImage() {
   _sSerial::_sSceneDatabase* db = mkscenedb::makeQuadLit();
@@ -74,7 +62,7 @@ void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
     state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
     return;
   }
-  if (sceneShaderTree().empty()) {
+  if (benchShaderTree().empty()) {
     state.SkipWithError("no shader tree");
     return;
   }

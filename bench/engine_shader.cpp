@@ -28,19 +28,7 @@
 #include "engine/system/System.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/WinProc.h"
-#include "tools/mkshaders/ShaderSources.h"
-
-// A shader tree of the benchmark's own, made ZUVO_DIR (the engine start needs it).
-std::string benchShaderTree() {
-  static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "vantor-bench-shadersXXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr || !mkshaders::writeShaderTree(dir)) return std::string();
-    setenv("ZUVO_DIR", dir.c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(std::getenv("ZUVO_DIR")); });
-    return dir;
-  }();
-  return path;
-}
+#include "bench/BenchShaderTree.h"
 
 namespace {
 
