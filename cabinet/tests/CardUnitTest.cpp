@@ -22,9 +22,15 @@ namespace {
 
 namespace cu = arcade::cardunit;
 
+// A key of this process's own. A killed earlier run whose process id this one reuses may have
+// left a mailbox under it, still marked alive: it is removed, or a test could attach to it
+// before its stand-in replaces it.
 int privateKey() {
   static std::atomic<int> next{0};
-  return 0x4C000000 | ((static_cast<int>(::getpid()) & 0x3FFFF) << 6) | (next.fetch_add(1) & 0x3F);
+  const int key = 0x4C000000 | ((static_cast<int>(::getpid()) & 0x3FFFF) << 6) | (next.fetch_add(1) & 0x3F);
+  const int stale = ::shmget(key, 0, 0);
+  if (stale >= 0) ::shmctl(stale, IPC_RMID, nullptr);
+  return key;
 }
 
 cu::CardFile sample() {
