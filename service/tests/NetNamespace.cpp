@@ -141,4 +141,21 @@ bool setLinkUp(const char* name, bool on) {
   return ok;
 }
 
+bool waitForRunning(const char* name, bool running, int timeoutMs) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  bool reached = false;
+  for (int waited = 0; waited <= timeoutMs; ++waited) {
+    ifreq req{};
+    std::strncpy(req.ifr_name, name, IFNAMSIZ - 1);
+    if (ioctl(fd, SIOCGIFFLAGS, &req) == 0 && ((req.ifr_flags & IFF_RUNNING) != 0) == running) {
+      reached = true;
+      break;
+    }
+    usleep(1000);
+  }
+  ::close(fd);
+  return reached;
+}
+
 }  // namespace servicetest

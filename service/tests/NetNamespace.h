@@ -21,5 +21,9 @@ namespace servicetest {
 bool addVethPair(const char* a, const char* b, const char* addressOfA, std::string* reason);
 // Sets an interface up or down.
 bool setLinkUp(const char* name, bool up);
+// Waits (at most timeoutMs) until the kernel reports the interface running or not. A carrier
+// change reaches the interface's flags a moment after the change itself, so a test that
+// needs the new state waits for it before it starts the code that reads the flags.
+bool waitForRunning(const char* name, bool running, int timeoutMs = 5000);
 
 }  // namespace servicetest

@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -82,6 +83,7 @@ protected:
     if (!servicetest::addVethPair("eth0", "eth1", "192.168.66.10", &reason)) GTEST_SKIP() << reason;
     servicetest::setLinkUp("eth1", true);
     servicetest::setLinkUp("eth0", true);
+    if (!servicetest::waitForRunning("eth0", true)) GTEST_SKIP() << "the veth pair's carrier never came up";
     network::setResolverFunction(testResolver);
     network::NetworkSettings s;
     s.routerHost = "router.store";
@@ -267,6 +269,7 @@ TEST_F(OstravWrapperTest, NicknameRuleKeepsShiftJisPairs) {
 
 TEST_F(OstravWrapperTest, LateLinkKeepsError500) {
   servicetest::setLinkUp("eth1", false);
+  ASSERT_TRUE(servicetest::waitForRunning("eth0", false)) << "eth0 must have lost its carrier first";
   serve(authReply(""));
   wrapper_->initialize(false);
   ASSERT_TRUE(waitFor([&] { return wrapper_->_nNetError.load() == 500; }));
@@ -352,14 +355,20 @@ public:
     pollfd p{listen_, POLLIN, 0};
     if (poll(&p, 1, 2000) <= 0) return false;
     peer_ = ::accept(listen_, nullptr, nullptr);
-    return peer_ >= 0;
+    if (peer_ < 0) return false;
+    // Small words go out at once rather than waiting for the previous word's delayed ack.
+    const int one = 1;
+    setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    return true;
   }
   void send(const void* data, size_t n) { ::send(peer_, data, n, MSG_NOSIGNAL); }
-  // The 4-byte answer (little-endian), or 0 when none came; eof tells a closed end.
-  uint32_t answer(bool* eof = nullptr) {
+  // The 4-byte answer (little-endian), or 0 when none came within two seconds; eof tells a
+  // closed end. The wrapper answers from its frames, so step runs one between the polls.
+  uint32_t answer(const std::function<void()>& step, bool* eof = nullptr) {
     uint8_t b[4];
     size_t have = 0;
     for (int i = 0; i < 200 && have < 4; ++i) {
+      step();
       pollfd p{peer_, POLLIN, 0};
       if (poll(&p, 1, 10) <= 0) continue;
       const ssize_t n = recv(peer_, b + have, 4 - have, 0);
@@ -393,7 +402,8 @@ TEST_F(OstravWrapperTest, ShutdownWatchAnswers) {
   spin(20);
   service.send(request + 1, 3);
   spin(20);
-  EXPECT_EQ(service.answer(), 0xFF01FF01u);
+  const auto step = [&] { wrapper_->execute(); };
+  EXPECT_EQ(service.answer(step), 0xFF01FF01u);
   EXPECT_TRUE(wrapper_->availableWatchShutdown());
   EXPECT_FALSE(wrapper_->_bShutdownAccepted);
   // Another word is ignored.
@@ -403,12 +413,11 @@ TEST_F(OstravWrapperTest, ShutdownWatchAnswers) {
   // Allowed: accepted and the link shut down.
   wrapper_->_bShutdownAllowed = true;
   service.send(request, 4);
-  spin(20);
   bool eof = false;
-  EXPECT_EQ(service.answer(&eof), 0xFE010001u);
+  EXPECT_EQ(service.answer(step, &eof), 0xFE010001u);
   EXPECT_TRUE(wrapper_->_bShutdownAccepted);
-  spin(20);
-  EXPECT_FALSE(wrapper_->availableWatchShutdown()) << "the shut link reads its end and closes";
+  EXPECT_TRUE(frames([&] { return !wrapper_->availableWatchShutdown(); }))
+      << "the shut link reads its end and closes";
 }
 
 TEST_F(OstravWrapperTest, ShutdownWatchClosesWithThePeerAndIsOptional) {
