@@ -28,18 +28,37 @@ constexpr uint32_t kTimeoutFloor = 60000;
 constexpr uint32_t kBillTimeoutDefault = 70000;
 
 // Holds the client's mutex for one entry point; never waits.
-class TryLock {
+// What every entry point checks before it touches the shared state, in this order: the
+// library started (-99), the lock taken without waiting (-89), then, where the call needs
+// them, the billing mode (-95) and a held authentication (-94). The lock is released when
+// the gate goes out of scope.
+class Gate {
 public:
-  TryLock() : held_(ovAbExSysCsTryIn(&abgCs)) {}
-  ~TryLock() {
+  enum : unsigned { kNone = 0, kMode = 1, kAuth = 2 };
+  explicit Gate(unsigned needs) {
+    if (abgInitFlag == 0) {
+      error_ = -99;
+      return;
+    }
+    held_ = ovAbExSysCsTryIn(&abgCs);
+    if (!held_) {
+      error_ = -89;
+    } else if ((needs & kMode) != 0 && abgInfo.nMode == 0) {
+      error_ = -95;
+    } else if ((needs & kAuth) != 0 && abgInfo.bAuth == 0) {
+      error_ = -94;
+    }
+  }
+  ~Gate() {
     if (held_) ovAbExSysCsOut(&abgCs);
   }
-  TryLock(const TryLock&) = delete;
-  TryLock& operator=(const TryLock&) = delete;
-  bool held() const { return held_; }
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  int32_t error() const { return error_; }
 
 private:
-  bool held_;
+  bool held_ = false;
+  int32_t error_ = 0;
 };
 
 uint32_t slotAddress(const ovAbExAddrSlot& slot) {
@@ -179,9 +198,8 @@ int32_t ovAbExInit(void* work, const uint32_t* mode, const ovAbExInitParam* para
 }
 
 int32_t ovAbExSetOption(uint32_t type, const ovAbExOption* opt) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
+  const Gate gate(Gate::kNone);
+  if (gate.error() != 0) return gate.error();
   ovAbExInfo& in = abgInfo;
   if (in.bOptionOpen == 0 && type != 4 && type != 5) return -96;
   if (type < 1 || type > 8 || opt == nullptr) return -97;
@@ -242,19 +260,16 @@ int32_t ovAbExSetOption(uint32_t type, const ovAbExOption* opt) {
 }
 
 int32_t ovAbExAuthRequest() {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
+  const Gate gate(Gate::kNone);
+  if (gate.error() != 0) return gate.error();
   if (abgInfo.nStat == 102) return -93;
   if (abgInfo.nStat == 105) return -92;
   return queue(0, 0);
 }
 
 int32_t ovAbExGetAuthResponse(const char* key, char** value) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   if (key == nullptr || value == nullptr || !validKey(key)) return -97;
   return findKey(abgInfo.pAuthResp, kOvAbExRespSize, key, value);
 }
@@ -270,11 +285,8 @@ int32_t ovAbExGetServerTime(ovAbExRtcDate* date) {
 }
 
 int32_t ovAbExBillingRequest(uint32_t item, uint32_t count, const char* text) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.nMode == 0) return -95;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kMode | Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   const size_t textLen = text == nullptr ? 0 : strnlen(text, 24);
   if ((item & 0xFFFFu) >= 64 || count > 999999 || textLen > 22) return -97;
   ovAbExCmdHandle* h = ovAbExCreateCmdHandle();
@@ -291,11 +303,8 @@ int32_t ovAbExBillingRequest(uint32_t item, uint32_t count, const char* text) {
 }
 
 int32_t ovAbExSetBillingParam(uint32_t item, uint32_t value, const char* text) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.nMode == 0) return -95;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kMode | Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   const size_t textLen = text == nullptr ? 0 : strnlen(text, 24);
   if (item >= 64 || value >= 1000000 || textLen >= 23) return -97;
   const uint32_t field = textLen == 0 ? 0 : static_cast<uint32_t>((textLen + 1 + 3) / 4 * 4);
@@ -313,11 +322,8 @@ int32_t ovAbExSetBillingParam(uint32_t item, uint32_t value, const char* text) {
 }
 
 int32_t ovAbExGetBillingStat(int32_t out[2]) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.nMode == 0) return -95;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kMode | Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   if (out == nullptr) return -97;
   out[0] = 1001;
   out[1] = 0;
@@ -333,18 +339,14 @@ int32_t ovAbExGetBillingStat(int32_t out[2]) {
 }
 
 int32_t ovAbExDlInstrRequest() {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   return queue(19, 0);
 }
 
 int32_t ovAbExGetDlInstrFileUri(char** uri) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   if (uri == nullptr) return -97;
   bool empty = true;
   for (uint32_t i = 0; i < kOvAbExRespSize && empty; ++i) empty = abgInfo.pDlResp[i] == '\0';
@@ -353,19 +355,15 @@ int32_t ovAbExGetDlInstrFileUri(char** uri) {
 }
 
 int32_t ovAbExLockAuthRevalidation() {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   abgInfo.bRevalLock = 1;
   return 0;
 }
 
 int32_t ovAbExUnlockAuthRevalidation() {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
-  if (abgInfo.bAuth == 0) return -94;
+  const Gate gate(Gate::kAuth);
+  if (gate.error() != 0) return gate.error();
   abgInfo.bRevalLock = 0;
   return 0;
 }
@@ -502,9 +500,8 @@ int32_t ovAbExConvCmnErrorCodeBillingStat(int32_t libError) {
 // ---- Debug queries -------------------------------------------------------------------------
 
 int32_t ovAbExDebugGetLibInfo(ovAbExDebugLibInfo* info) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
+  const Gate gate(Gate::kNone);
+  if (gate.error() != 0) return gate.error();
   if (info == nullptr) return -97;
   const ovAbExInfo& in = abgInfo;
   std::memset(info, 0, sizeof(*info));
@@ -544,9 +541,8 @@ int32_t ovAbExDebugGetLibInfo(ovAbExDebugLibInfo* info) {
 }
 
 int32_t ovAbExDebugGetRequestList(int32_t* count, ovAbExDebugRequest** list) {
-  if (abgInitFlag == 0) return -99;
-  TryLock lock;
-  if (!lock.held()) return -89;
+  const Gate gate(Gate::kNone);
+  if (gate.error() != 0) return gate.error();
   if (count == nullptr || list == nullptr) return -97;
   std::memset(abgDebugRequestList, 0, sizeof(abgDebugRequestList));
   int32_t n = 0;
