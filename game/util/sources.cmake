@@ -38,6 +38,7 @@ list(APPEND GAME_SOURCES
   util/SettingFile.cpp
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
+  util/StartupSettings.cpp
   util/System.cpp
   util/TGAImage.cpp
   util/Utility_cabinet.cpp
