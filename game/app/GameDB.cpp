@@ -4,6 +4,7 @@
 // low 32 bits of the conversion.
 #include "game/app/GameDB.h"
 
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,13 @@ struct ListText {
   char* next() { return processCommaString(&cursor, ','); }
 };
 
+// A double as a 32-bit float: finite values beyond the float's range become its largest.
+float toFloat(double value) {
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}
+
 class Reader {
 public:
   Reader(const cSettingFile& file, const char* category) : file_(file), category_(category) {}
@@ -44,7 +52,7 @@ public:
     if (const char* v = value(key)) out = static_cast<int32_t>(static_cast<uint32_t>(std::strtoul(v, nullptr, 0)));
   }
   void real(const char* key, float& out) const {
-    if (const char* v = value(key)) out = static_cast<float>(std::strtod(v, nullptr));
+    if (const char* v = value(key)) out = toFloat(std::strtod(v, nullptr));
   }
   // Up to count decimal values; the members past the value's last keep what they held.
   void list(const char* key, int32_t* out, int32_t count) const {
@@ -64,7 +72,7 @@ public:
     for (int32_t i = 0; i < count; ++i) {
       const char* piece = text.next();
       if (piece == nullptr) return;
-      out[i] = static_cast<float>(std::strtod(piece, nullptr));
+      out[i] = toFloat(std::strtod(piece, nullptr));
     }
   }
   bool has(const char* key) const { return value(key) != nullptr; }
