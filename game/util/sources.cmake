@@ -36,8 +36,10 @@ list(APPEND GAME_SOURCES
   util/Ranker.cpp
   util/RingQueueBuffer.cpp
   util/SettingFile.cpp
+  util/SimpleSprite.cpp
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
+  util/Strip.cpp
   util/StartupSettings.cpp
   util/System.cpp
   util/TGAImage.cpp
