@@ -3,6 +3,7 @@
 #include "game/app/Sequence.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/app/AppModules.h"
 #include "game/util/DelayCallbackManager.h"
@@ -102,25 +103,58 @@ int32_t cSequenceManager::regist(cSequence* sequence, long parent, bool resetCur
 }
 
 void cSequenceManager::sort() {
+  // The order the neighbour-swapping bubble sort gives: by priority, and among equal
+  // priorities in ascending slot order. A stable merge sort of the slots in ascending order
+  // gives the same order in n log n steps, on the manager's own scratch tables.
   int32_t count = 0;
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-    if (pSlot[slot] != nullptr) slOrder[count++] = slot;
-  }
-  // Bubble sort by priority: neighbours swap only when the left one is strictly greater, so
-  // equal priorities keep ascending slot order. Each pass ends where the last one swapped.
-  int32_t end = count - 1;
-  while (end > 0) {
-    int32_t lastSwap = -1;
-    for (int32_t i = 0; i < end; ++i) {
-      if (pSlot[slOrder[i]]->slPriority > pSlot[slOrder[i + 1]]->slPriority) {
-        const int32_t held = slOrder[i];
-        slOrder[i] = slOrder[i + 1];
-        slOrder[i + 1] = held;
-        lastSwap = i;
-      }
+    if (pSlot[slot] != nullptr) {
+      slOrder[count] = slot;
+      slKey[count] = pSlot[slot]->slPriority;
+      ++count;
     }
-    if (lastSwap <= 0) break;
-    end = lastSwap;
+  }
+  bool sorted = true;
+  for (int32_t i = 1; i < count && sorted; ++i) sorted = slKey[i - 1] <= slKey[i];
+  if (!sorted) {
+    int32_t* from = slOrder;
+    int32_t* to = slScratch;
+    int32_t* fromKey = slKey;
+    int32_t* toKey = slScratchKey;
+    for (int32_t width = 1; width < count; width *= 2) {
+      for (int32_t left = 0; left < count; left += 2 * width) {
+        const int32_t mid = left + width < count ? left + width : count;
+        const int32_t right = left + 2 * width < count ? left + 2 * width : count;
+        int32_t a = left;
+        int32_t b = mid;
+        int32_t out = left;
+        // Ties take the left run first: the earlier slot stays in front.
+        while (a < mid && b < right) {
+          if (fromKey[b] < fromKey[a]) {
+            toKey[out] = fromKey[b];
+            to[out++] = from[b++];
+          } else {
+            toKey[out] = fromKey[a];
+            to[out++] = from[a++];
+          }
+        }
+        while (a < mid) {
+          toKey[out] = fromKey[a];
+          to[out++] = from[a++];
+        }
+        while (b < right) {
+          toKey[out] = fromKey[b];
+          to[out++] = from[b++];
+        }
+      }
+      int32_t* held = from;
+      from = to;
+      to = held;
+      held = fromKey;
+      fromKey = toKey;
+      toKey = held;
+    }
+    if (from != slOrder) std::memcpy(slOrder, from, sizeof(int32_t) * static_cast<size_t>(count));
   }
   slOrderCount = count;
   bDirty = false;

@@ -116,6 +116,10 @@ public:
 private:
   void sweep();
   cAppModules* pModules;
+  // The sort's working tables: the priorities beside slOrder and a second pair to merge into.
+  int32_t slKey[kSlotCount] = {};
+  int32_t slScratch[kSlotCount] = {};
+  int32_t slScratchKey[kSlotCount] = {};
 };
 
 // callback on the manager's singleton with a null argument.

@@ -61,6 +61,7 @@ void cPrimitive::doPreparation(PRIMITIVETYPE type) {
   ePrimitiveType = type;
   bMatrix = false;
   pVertexList = pVertexBuffer != nullptr ? pVertexBuffer + uUsedVertexSize : nullptr;
+  pAppendEnd = static_cast<uint8_t*>(pVertexList);
   ulVertexNumber = 0;
   attribute.initialize();
   const TypeInfo& info = kTypes[type];
@@ -79,24 +80,14 @@ void cPrimitive::addToScene(_sSceneManager* sceneManager) {
   if (sceneManager != nullptr) sceneManager->addPrimitive(this);
   // Handed over (or dropped without a manager): a second end adds nothing.
   pVertexList = nullptr;
+  pAppendEnd = nullptr;
 }
 
 void* cPrimitive::alloc(unsigned long bytes) { return reserve(bytes); }
 
-bool cPrimitive::append(const void* vertex, uint32_t size, uint32_t count) {
-  if (pVertexList == nullptr) return false;
-  // The builder's vertices must follow one another: a reservation made by someone else since
-  // begin would split them, and the vertex is dropped like one that does not fit.
-  uint8_t* expected = static_cast<uint8_t*>(pVertexList) + static_cast<size_t>(ulVertexNumber) * size;
-  if (pVertexBuffer + uUsedVertexSize != expected) {
-    bBufferOverflow = true;
-    return false;
-  }
-  uint8_t* room = reserve(static_cast<uint64_t>(size) * count);
-  if (room == nullptr) return false;
-  std::memcpy(room, vertex, static_cast<size_t>(size) * count);
-  ulVertexNumber += count;
-  return true;
+bool cPrimitive::refuse() {
+  bBufferOverflow = true;
+  return false;
 }
 
 void cPrimitive::begin(PRIMITIVETYPE type) {
@@ -137,12 +128,6 @@ void cPrimitive::setSortGroup(unsigned short group) {
 
 void cPrimitive::setDepthBias(signed char bias) {
   if (pInstance != nullptr) pInstance->attribute.scDepthBias = bias;
-}
-
-void cPrimitive::setVertex(float x, float y, float z) {
-  if (pInstance == nullptr) return;
-  const VertexP v = {x, y, z};
-  pInstance->append(&v, sizeof v, 1);
 }
 
 void cPrimitive::setVertex(float x, float y, float z, unsigned long colour) {

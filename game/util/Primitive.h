@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/zirn_math.h"
 #include "engine/scene/zirn_primitive.h"
@@ -46,8 +47,23 @@ public:
   static void enablePunchThrough(bool on, unsigned long reference);
   static void setSortGroup(unsigned short group);
   static void setDepthBias(signed char bias);
-  // A position vertex (types 0 to 3).
-  static void setVertex(float x, float y, float z);
+  // A position vertex (types 0 to 3). Inline: debug drawing and tools append many.
+  static void setVertex(float x, float y, float z) {
+    cPrimitive* p = pInstance;
+    if (p == nullptr) return;
+    const uint32_t used = uUsedVertexSize;
+    if (p->pAppendEnd == nullptr || p->pAppendEnd != pVertexBuffer + used || uVertexMaxSize - used < 12) {
+      refuse();
+      return;
+    }
+    float* v = reinterpret_cast<float*>(pVertexBuffer + used);
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+    uUsedVertexSize = used + 12;
+    p->pAppendEnd = reinterpret_cast<uint8_t*>(v + 3);
+    ++p->ulVertexNumber;
+  }
   // A position and colour (0xAARRGGBB) vertex (type 6).
   static void setVertex(float x, float y, float z, unsigned long colour);
   // A position and texture-coordinate vertex (types 4 and 5).
@@ -73,6 +89,24 @@ public:
   bool bMatrix = false;
 
 private:
-  // Appends one vertex of size bytes; false (nothing written) when it does not fit.
-  bool append(const void* vertex, uint32_t size, uint32_t count);
+  // Where the open primitive's next vertex goes: the vertices must follow one another, so an
+  // append after someone else's reservation is refused. Null while no primitive is open.
+  uint8_t* pAppendEnd = nullptr;
+
+public:
+private:
+  // Appends count vertices of size bytes each; false (nothing written) when they do not fit
+  // or would not follow the primitive's last vertex.
+  bool append(const void* vertices, uint32_t size, uint32_t count) {
+    uint8_t* const end = pVertexBuffer + uUsedVertexSize;
+    const uint32_t bytes = size * count;
+    if (pAppendEnd == nullptr || pAppendEnd != end || bytes > uVertexMaxSize - uUsedVertexSize) return refuse();
+    std::memcpy(end, vertices, bytes);
+    uUsedVertexSize += bytes;
+    ulVertexNumber += count;
+    pAppendEnd = end + bytes;
+    return true;
+  }
+  // The slow way out: the overflow flag, as a refused reservation sets it.
+  static bool refuse();
 };

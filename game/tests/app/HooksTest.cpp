@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,11 +47,48 @@ std::string lineText(const _sFix::Line& line) {
   return text;
 }
 
+// The program's window is titled "Vantor", which the engine's own program test looks for on
+// the shared test display: these tests run on an X server of their own.
+class PrivateDisplay {
+public:
+  explicit PrivateDisplay(const std::string& dir) : dir_(dir) {
+    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " start " + dir_ + " >/dev/null";
+    if (std::system(command.c_str()) != 0) return;
+    std::ifstream in(dir_ + "/display");
+    std::string number;
+    if (!(in >> number)) return;
+    const char* before = std::getenv("DISPLAY");
+    if (before != nullptr) saved_ = before;
+    hadDisplay_ = before != nullptr;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    up_ = true;
+  }
+  ~PrivateDisplay() {
+    if (!up_) return;
+    if (hadDisplay_) {
+      setenv("DISPLAY", saved_.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " stop " + dir_ + " >/dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the private X server did not stop\n");
+  }
+  bool up() const { return up_; }
+
+private:
+  std::string dir_;
+  std::string saved_;
+  bool hadDisplay_ = false;
+  bool up_ = false;
+};
+
 class HooksOnMesa : public ::testing::Test {
 protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     ASSERT_TRUE(temp_.made());
+    display_ = std::make_unique<PrivateDisplay>(temp_.path() + "/xvfb");
+    ASSERT_TRUE(display_->up()) << "no private X server";
     const std::string& tree = shader_test::useTestShaderTree();
     ASSERT_FALSE(tree.empty());
     shaders_ = tree;
@@ -64,9 +103,11 @@ protected:
     if (!cwd_.empty()) {
       EXPECT_EQ(chdir(cwd_.c_str()), 0);
     }
+    display_.reset();
   }
 
   const vantortest::TempDir temp_{"game-hooks-"};
+  std::unique_ptr<PrivateDisplay> display_;
   std::string shaders_;
   std::string cwd_;
 };
@@ -141,8 +182,12 @@ class ProgramOnMesa : public HooksOnMesa {
 protected:
   pid_t start(const std::vector<std::string>& args) {
     const std::string err = temp_.path() + "/stderr.txt";
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+      // Killed with the test process, however that ends.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
       setenv("ZUVO_DIR", shaders_.c_str(), 1);
       FILE* out = std::freopen(err.c_str(), "w", stderr);
       (void)out;
@@ -168,8 +213,6 @@ TEST_F(ProgramOnMesa, RunsFramesUntilSigtermAndExitsWithZero) {
   ASSERT_GT(pid, 0);
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  // Other tests share the server: the window is found by its title, which only the program
-  // gives.
   bool shown = false;
   for (int i = 0; i < 1200 && !shown; ++i) {
     shown = hasWindowNamed(display, DefaultRootWindow(display), "Vantor");

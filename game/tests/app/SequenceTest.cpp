@@ -317,3 +317,48 @@ TEST_F(SequenceTest, NoDrawPassOnceTheTreeIsEmptyAndPausedFramesTakeNoFrameTime)
 }
 
 }  // namespace
+
+namespace {
+
+// The run order is the one the neighbour-swapping bubble sort over the slots gives, whatever
+// the priorities and the free slots.
+TEST(SequenceOrder, MatchesTheBubbleSortOverAscendingSlots) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 20; ++round) {
+    cAppModules modules;
+    modules.clear();
+    cSequenceManager manager(&modules);
+    for (int i = 0; i < cSequenceManager::kSlotCount; ++i) {
+      auto* s = new cSequence;
+      s->slPriority = static_cast<int32_t>(next() % (round < 10 ? 5 : 1000)) - 2;
+      manager.regist(s, -1, false);
+    }
+    for (int i = 0; i < 40; ++i) manager._doTerminate(static_cast<long>(next() % cSequenceManager::kSlotCount));
+    std::vector<int32_t> reference;
+    for (int32_t slot = 0; slot < cSequenceManager::kSlotCount; ++slot) {
+      if (manager.getSequence(slot) != nullptr) reference.push_back(slot);
+    }
+    auto priority = [&manager](int32_t h) { return manager.getSequence(h)->slPriority; };
+    int32_t end = static_cast<int32_t>(reference.size()) - 1;
+    while (end > 0) {
+      int32_t last = -1;
+      for (int32_t i = 0; i < end; ++i) {
+        if (priority(reference[i]) > priority(reference[i + 1])) {
+          std::swap(reference[i], reference[i + 1]);
+          last = i;
+        }
+      }
+      if (last <= 0) break;
+      end = last;
+    }
+    manager.sort();
+    ASSERT_EQ(manager.slOrderCount, static_cast<int32_t>(reference.size()));
+    EXPECT_EQ(std::vector<int32_t>(manager.slOrder, manager.slOrder + manager.slOrderCount), reference) << round;
+  }
+}
+
+}  // namespace
