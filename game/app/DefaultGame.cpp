@@ -14,7 +14,8 @@
 // the host has no cabinet interface) and the online-service wrapper, which waits for the
 // network start sequence (or starts at once with the test option). The course, car and rival
 // databases load from the data tree after the cabinet services, in that order, and their sizes
-// are reported. Escape ends the program.
+// are reported. The debug-text overlay shows the frame counter, the frame rate, the last
+// frame's CPU and GPU times and the credits at the top left. Escape ends the program.
 #include <cmath>
 #include <cstdio>
 
@@ -163,6 +164,15 @@ void hueToRgb(float hue, float* r, float* g, float* b) {
   *b = table[sector][2];
 }
 
+// The debug text at the top left: the frame counter and the credits in white, the frame rate
+// and the last frame's CPU and GPU times (microseconds) in grey.
+void putStatusLines() {
+  _sFix::put(0, 0, "FRAME %u", _sSystem::ulCount);
+  _sFix::put(0, 1, _sFix::kFIX_COLOR_GREY, "FPS %.1f", static_cast<double>(_sSystem::getFPS()));
+  _sFix::put(0, 2, _sFix::kFIX_COLOR_GREY, "CPU %u GPU %u", _sSystem::ulPrevCPUTime, _sSystem::ulPrevGPUTime);
+  _sFix::putPlain(0, 3, _sFix::kFIX_COLOR_WHITE, g_pSystem->pCredit->getCreditString(0));
+}
+
 void reportCredits() {
   cCredit* credit = g_pSystem->pCredit;
   const int32_t coins = credit->getCoins();
@@ -180,6 +190,9 @@ void _sSystem::userInitialize() {
   ulFlags |= kFLAG_THREAD_SAFE_X;
   initialize(nullptr, 0);
   _sMatrixStack::reset();
+  // The debug-text overlay: its font from the data tree (or the built-in one), Shift-JIS text.
+  _sFix::initialize(true, "./data/FONT/");
+  _sFix::setEncoding(_sFix::kFIX_ENCODING_SJIS);
   g_pSystem = new cSystem;
   cSystem::_pInstance = g_pSystem;
   g_pSystem->initialize();
@@ -215,6 +228,7 @@ void _sSystem::userExecute() {
   g_pSystem->execute();
   g_pOstrav->execute();
   reportCredits();
+  putStatusLines();
   g_pUi->postExecute();
   if ((ulFlags & kFLAG_GRAPHICS_UP) == 0 || g_pManager == nullptr) return;
 
