@@ -1,6 +1,7 @@
 // _sFix: the fixed debug-text overlay's queue. During a frame the game queues lines of text
-// at character cells or at pixel positions; the overlay's drawer (with the renderer) reads the
-// queue when the scene is drawn, and the game clears it at the start of its next frame. Lines
+// at character cells or at pixel positions; the overlay's drawer (initialize, execute and
+// terminateDraw, in engine/font/zirn_fix_draw.cpp, with its font) reads the queue when the
+// scene is drawn, and the game clears it at the start of its next frame. Lines
 // are decoded to UCS-2 from the configured encoding (UTF-8, Shift-JIS or EUC) as they are
 // queued. Nothing is queued while the overlay is off (flag 0x200 of _sSystem::ulFlags).
 #pragma once

@@ -1,6 +1,7 @@
 // seqStartup: the root sequence of the game flow. Until the boot and entry sequences exist it
-// is a placeholder: it shows the game time, the pause state and the pending system error on
-// the debug-text overlay, and Escape ends it, which empties the tree and ends the program.
+// is a placeholder: it shows the game time, the pause state and the pending system error (with
+// the frame rate and the credits) on the debug-text overlay, and Escape ends it, which empties
+// the tree and ends the program.
 #pragma once
 
 #include "game/app/Sequence.h"
