@@ -2,7 +2,8 @@
 # glyph look-up (zirn_font_glyph), and the engine's form of the glyph pages installed for the
 # text library (zirn_font_pages); the bitmap-font manager (zirn_font_manager, its frame in
 # _draw, its one call into the scene managers through seam/), the text object (zirn_font) and
-# the text box (zirn_font_textbox).
+# the text box (zirn_font_textbox); the debug-text overlay's drawer and its built-in ASCII font
+# (zirn_fix_draw, zirn_fix_font_ascii, written by tools/mkfixascii.sh).
 list(APPEND ENGINE_SOURCES
   font/zirn_font_database.cpp
   font/zirn_font_glyph.cpp
@@ -14,4 +15,6 @@ list(APPEND ENGINE_SOURCES
   font/zirn_font_textbox.cpp
   font/zirn_font_textbox_layout.cpp
   font/zirn_font_textbox_draw.cpp
+  font/zirn_fix_draw.cpp
+  font/zirn_fix_font_ascii.cpp
 )

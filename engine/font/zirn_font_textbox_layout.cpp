@@ -110,7 +110,10 @@ bool textbox_local::rowsPass(_sFontTextBox& box, unsigned short** lines, uint32_
             *history.start[0] == _sFontTextBox::kUNDERLINE_MARKER && history.start[0] + 1 == before) {
           end = history.start[0];
         }
-      } else if (spaces && breakAt != nullptr && breakAt > rowStart) {
+      }
+      // A break at a space, when there is one, ends the row all the same: the character moved
+      // by the rule above lies after it.
+      if (spaces && breakAt != nullptr && breakAt > rowStart) {
         end = breakAt;
         width = breakWidth;
       }

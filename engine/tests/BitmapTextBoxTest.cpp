@@ -236,6 +236,8 @@ TEST_F(BitmapTextBox, RowBreakingRules) {
       {"so does it with an underline marker before it", u"ABCD$_「EF", 50, 1, {u"ABCD", u"「EF"}},
       {"break after the space", u"ABC DEF", 60, 9, {u"ABC", u"DEF"}},
       {"without 0x8 the word is cut", u"ABC DEF", 60, 1, {u"ABCDE", u"F"}},
+      {"the space break still ends a row whose bracket moved", u"A BCD\u300CEF", 60, 9, {u"A", u"BCD\u300CEF"}},
+      {"the bracket alone without 0x8", u"A BCD\u300CEF", 60, 1, {u"ABCD", u"\u300CEF"}},
       {"line breaks", u"AB$nCD\nE", 200, 1, {u"AB", u"CD", u"E"}},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/font/zirn_fix_draw.h"
 #include "engine/font/zirn_font_def.h"
 #include "engine/font/zirn_font_glyph.h"
 #include "engine/font/zirn_font_pages.h"
@@ -304,9 +305,9 @@ TEST_F(BitmapTextDatabase, FontDefLibrary) {
   EXPECT_EQ(_sFontDef::kENCODING_EUC, 2);
 }
 
-// The seeds of the bitmap-font fuzz target: font images (sound ones in both forms, one of two
-// pages, one without pages, one in the text library's built-in page form) and texts for the
-// text box. With VANTOR_WRITE_FONT_CORPUS=1 they are written; otherwise the corpus must hold
+// The seeds of the bitmap-font fuzz target: font images (sound ones in both forms, the
+// overlay's built-in font, one of two pages, one without pages, one in the text library's
+// built-in page form) and texts for the text box. With VANTOR_WRITE_FONT_CORPUS=1 they are written; otherwise the corpus must hold
 // them as they are built here.
 TEST_F(BitmapTextDatabase, CorpusSeeds) {
   std::vector<std::pair<std::string, Bytes>> seeds;
@@ -320,6 +321,7 @@ TEST_F(BitmapTextDatabase, CorpusSeeds) {
   };
   font("font_fixture.dfo", imageOf(fixture()), true);
   font("font_fixture.dfz", imageOf(fixture(), true), true);
+  font("font_fix_ascii.dfz", Bytes(g_dfoFontAscii, g_dfoFontAscii + g_dfoFontAsciiSize), true);
   FontSpec small = fixture();
   small.pageWidth = 16;
   small.pageHeight = 16;

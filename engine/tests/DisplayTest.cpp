@@ -443,8 +443,8 @@ TEST_F(DisplayTest, TheProgramEndsOnItsCloseButtonAfterTheExitWait) {
   ASSERT_NE(window, 0u) << "the program opened no window";
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-  EXPECT_EQ(attributes.width, 640);  // the main function's default size
-  EXPECT_EQ(attributes.height, 480);
+  EXPECT_EQ(attributes.width, 800);  // the game's size without a settings file
+  EXPECT_EQ(attributes.height, 600);
 
   XEvent event;
   std::memset(&event, 0, sizeof event);

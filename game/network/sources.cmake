@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   network/AES.cpp
   network/HttpHelper.cpp
   network/NetworkClock.cpp
+  network/AppModule_network.cpp
   network/NetworkDebug.cpp
   network/NetworkSettings.cpp
   network/OnlineSeam.cpp

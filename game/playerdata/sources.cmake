@@ -3,6 +3,7 @@
 # databases read from the data tree's tables and archives, the card unit's client and the card
 # interfaces.
 list(APPEND GAME_SOURCES
+  playerdata/AppModule_playerdata.cpp
   playerdata/BrisaLib.cpp
   playerdata/CarDB.cpp
   playerdata/CarDB_CSV.cpp

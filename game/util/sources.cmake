@@ -32,11 +32,15 @@ list(APPEND GAME_SOURCES
   util/PathUtil_search.cpp
   util/PetitTask.cpp
   util/PetitTaskManager.cpp
+  util/Primitive.cpp
   util/Ranker.cpp
   util/RingQueueBuffer.cpp
   util/SettingFile.cpp
+  util/SimpleSprite.cpp
   util/SettingFile_load.cpp
   util/SettingFile_save.cpp
+  util/Strip.cpp
+  util/StartupSettings.cpp
   util/System.cpp
   util/TGAImage.cpp
   util/Utility_cabinet.cpp

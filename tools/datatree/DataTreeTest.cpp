@@ -18,6 +18,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "game/app/GameDB.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/RivalDB.h"
@@ -25,6 +26,8 @@
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
 #include "game/util/NGWordChecker.h"
+#include "game/util/SettingFile.h"
+#include "game/util/StartupSettings.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
@@ -290,6 +293,45 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
+// The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and
+// the game setting table reads with the tree's course table: every course variant has its
+// category, the recover chain is whole.
+TEST_F(DataTreeDatabases, SettingsFileAndGameSettingTableLoad) {
+  cSettingFile cabinet;
+  ASSERT_TRUE(cabinet.load("vantor.ini"));
+  const sStartupSettings startup = readStartupSettings(&cabinet);
+  EXPECT_EQ(startup.width, 800u);
+  EXPECT_EQ(startup.height, 600u);
+  EXPECT_EQ(startup.frameInterval, 1);
+  EXPECT_TRUE(startup.fullScreen);
+
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  cGameDB_Dynamic table;
+  table.prepare();
+  ASSERT_NE(table.pSetting, nullptr);
+  const cGameSetting& s = *table.pSetting;
+  EXPECT_EQ(s.StoryBattlePoint, 100u);
+  EXPECT_EQ(s.TARecordBonus, 0x40u);
+  EXPECT_EQ(s.RecoverPerPlayCount, 10);
+  EXPECT_EQ(s.WanDisconnectCounterRecover, 1u);
+  EXPECT_EQ(s.WinnerAddition[4][0], 30);
+  EXPECT_EQ(s.EventMode.VSEventWinBonus[15], 16);
+  cSettingFile file;
+  ASSERT_TRUE(file.load(cGameDB::kFileName));
+  const char* variants[] = {"Dry_Forward", "Rain_Forward", "Dry_Backward", "Rain_Backward"};
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    for (int v = 0; v < 4; ++v) {
+      const std::string category = std::string(courses->getCourseName(c)) + "_" + variants[v];
+      EXPECT_TRUE(file.searchCategory(category.c_str())) << category;
+      const uint32_t key = static_cast<uint32_t>(c) | (static_cast<uint32_t>(v & 1) << 24) |
+                           (static_cast<uint32_t>(v >> 1) << 28);
+      const cCourseTimeSetting* entry = table.getCourseTimeSetting(key);
+      ASSERT_NE(entry, nullptr) << category;
+      EXPECT_NE(entry->TimeTable[0], 90) << category << " comes from the file";
+    }
+  }
 }
 
 // Every sound bank loads into an audio sheet (or, for the music sheet, an ADX sheet) and plays

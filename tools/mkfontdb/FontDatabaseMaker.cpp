@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "text/CodeUtils.h"
 #include "text/DatabaseWriter.h"
@@ -52,11 +55,25 @@ bool parseRanges(const std::string& text, std::vector<std::pair<uint32_t, uint32
   return true;
 }
 
-bool hasDatabaseExtension(const std::string& path) {
+std::string extensionOf(const std::string& path) {
   const size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = path.substr(dot + 1);
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+bool hasDatabaseExtension(const std::string& path) {
+  const std::string ext = extensionOf(path);
   return ext == "dfo" || ext == "dfz";
+}
+
+// A C identifier: what --cxx defines must compile.
+bool isIdentifier(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!letter && !(i > 0 && c >= '0' && c <= '9')) return false;
+  }
+  return true;
 }
 
 // Every character of code page 932: the one-byte codes and each lead byte with each trail,
@@ -100,17 +117,20 @@ int16_t clampS16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -0x8000,
 std::string usage() {
   return "usage: mkfontdb [--size N] [--height N] [--chars LIST] [--sjis] [--fallback FONT] [--mono]\n"
          "                [--page WxH] [--margin N] [--bold N] [--name NAME]\n"
-         "                [--quiet] FONT OUTPUT.dfo|OUTPUT.dfz\n";
+         "                [--quiet] [--cxx SYMBOL] FONT OUTPUT.dfo|OUTPUT.dfz|OUTPUT.cpp\n";
 }
 
 bool parseArguments(const std::vector<std::string>& args, Options* o, std::string* error) {
   std::vector<std::string> files;
+  std::vector<std::string> given;  // every argument but the output, for --cxx's header
   bool charsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    given.push_back(a);
     auto value = [&](std::string* v) {
       if (i + 1 >= args.size()) return false;
       *v = args[++i];
+      given.push_back(*v);
       return true;
     };
     std::string v;
@@ -121,6 +141,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* o, std::strin
       o->mono = true;
     } else if (a == "--quiet") {
       o->quiet = true;
+    } else if (a == "--cxx") {
+      if (!value(&v) || !isIdentifier(v)) {
+        *error = "--cxx needs a C++ identifier";
+        return false;
+      }
+      o->cxxSymbol = v;
     } else if (a == "--name") {
       if (!value(&v) || v.empty() || v.size() > 255) {
         *error = "--name needs a name of 1 to 255 characters";
@@ -179,10 +205,24 @@ bool parseArguments(const std::vector<std::string>& args, Options* o, std::strin
   }
   o->font = files[0];
   o->output = files[1];
-  if (!hasDatabaseExtension(o->output)) {
+  if (!o->cxxSymbol.empty()) {
+    if (extensionOf(o->output) != "cpp") {
+      *error = "with --cxx the output must end in .cpp";
+      return false;
+    }
+  } else if (!hasDatabaseExtension(o->output)) {
     *error = "the output must end in .dfo or .dfz";
     return false;
   }
+  // The output is the last plain argument: what remains is the command that made it.
+  for (auto it = given.rbegin(); it != given.rend(); ++it) {
+    if (*it == o->output) {
+      given.erase(std::next(it).base());
+      break;
+    }
+  }
+  o->command.clear();
+  for (const std::string& g : given) o->command += (o->command.empty() ? "" : " ") + g;
   if (!charsGiven && !o->sjis) o->ranges.push_back({0x20, 0x7E});
   return true;
 }
@@ -253,11 +293,45 @@ Result run(const Options& o) {
   Result result = makeGlyphs(o, &writer);
   if (result.status != 0) return result;
   writer.setPageName(o.name.c_str());
-  if (!writer.write(o.output.c_str())) {
+  if (o.cxxSymbol.empty()) {
+    if (!writer.write(o.output.c_str())) {
+      result.status = 3;
+      result.message = "cannot write " + o.output;
+    }
+    return result;
+  }
+  std::vector<uint8_t> bytes;
+  bool written = writer.writeToMemory(true, &bytes);
+  if (written) {
+    std::ofstream out(o.output, std::ios::binary | std::ios::trunc);
+    out << cxxSource(o.cxxSymbol, o.command, bytes);
+    written = static_cast<bool>(out.flush());
+  }
+  if (!written) {
     result.status = 3;
     result.message = "cannot write " + o.output;
   }
   return result;
+}
+
+std::string cxxSource(const std::string& symbol, const std::string& command, const std::vector<uint8_t>& bytes) {
+  const std::string count = std::to_string(bytes.size());
+  std::string s;
+  s += "// A bitmap font database in its compressed form, written by mkfontdb; do not edit, make it again:\n";
+  s += "//   mkfontdb " + command + " OUTPUT.cpp\n";
+  s += "#include <cstdint>\n\n";
+  s += "extern const unsigned char " + symbol + "[" + count + "];\n";
+  s += "extern const uint32_t " + symbol + "Size;\n\n";
+  s += "const unsigned char " + symbol + "[" + count + "] = {\n";
+  char item[8];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(item, sizeof item, "0x%02x,", bytes[i]);
+    s += (i % 16 == 0 ? "    " : " ") + std::string(item);
+    if (i % 16 == 15 || i + 1 == bytes.size()) s += "\n";
+  }
+  s += "};\n";
+  s += "const uint32_t " + symbol + "Size = " + count + ";\n";
+  return s;
 }
 
 }  // namespace mkfontdb

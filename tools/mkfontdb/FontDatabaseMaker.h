@@ -19,6 +19,9 @@
 //     --name NAME       the name the glyph pages carry (the engine's pages are a scene
 //                       database, told apart by name); default: none
 //     --quiet           no report of the characters the fonts lack
+//     --cxx SYMBOL      write OUTPUT (ending in .cpp) as a C++ source that defines the
+//                       compressed database as `const unsigned char SYMBOL[]` and its size
+//                       as `const uint32_t SYMBOLSize`, for a font built into a program
 //   The pages are written in the form the engine installs (mkfontdb links the engine), the one
 //   every program of the project reads.
 //   Exit status: 0 written, 1 bad arguments, 2 a font cannot be read, 3 the database cannot
@@ -26,6 +29,7 @@
 //
 // The overlay font of the debug text (16-pixel cells, every Shift-JIS character):
 //   mkfontdb --size 12 --sjis /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf data/FONT/fix_pc_k.dfz
+// The overlay's built-in ASCII font (engine/font/zirn_fix_font_ascii.cpp): tools/mkfixascii.sh.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +57,8 @@ struct Options {
   int32_t bold = 0;
   bool quiet = false;
   std::string name;  // the pages' name, "" for none
+  std::string cxxSymbol;  // "" : a database file; else a C++ source defining this symbol
+  std::string command;    // the options and the font as given (not the output), for --cxx's header
 };
 
 // Parses the arguments after the program name; false with a message in error for anything it
@@ -76,6 +82,10 @@ Result makeGlyphs(const Options& options, dastel::DatabaseWriter* writer);
 // The whole run: fonts, glyphs and the database written to options.output. The object
 // framework must be running.
 Result run(const Options& options);
+
+// The C++ source --cxx writes: a header naming the command, then the bytes as the array
+// symbol and their count as symbol + "Size".
+std::string cxxSource(const std::string& symbol, const std::string& command, const std::vector<uint8_t>& bytes);
 
 std::string usage();
 

@@ -204,6 +204,16 @@ const Course kCourses[] = {
     {"Selector", "Selector", "セレクター", "选择场景", -1, true},
 };
 
+}  // namespace
+
+std::vector<std::string> courseIdentifiers() {
+  std::vector<std::string> ids;
+  for (const Course& c : kCourses) ids.emplace_back(c.id);
+  return ids;
+}
+
+namespace {
+
 std::string courseTable() {
   std::string t = ";; the courses; keys sort as text, so the course index follows the sorted keys\n[ CourseOrder ]\n";
   int n = 1;

@@ -1,6 +1,8 @@
-// mkgamedata <data dir>: writes the game databases' tables of the default data tree.
+// mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
+// setting table, and the run folder's vantor.ini beside the data folder when it has none.
 #include <cstdio>
 
+#include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +12,10 @@ int main(int argc, char** argv) {
   }
   if (!mkgamedata::writeGameTables(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the tables below %s\n", argv[1]);
+    return 1;
+  }
+  if (!mkgamedata::writeGameSettings(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write the settings files below %s\n", argv[1]);
     return 1;
   }
   return 0;

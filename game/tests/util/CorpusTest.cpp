@@ -17,6 +17,8 @@
 #include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/CourseWriter.h"
+#include "tools/mkgamedata/GameSettings.h"
+#include "tools/mkgamedata/GameTables.h"
 
 namespace {
 
@@ -78,6 +80,22 @@ TEST(GameCorpus, SettingsSeeds) {
       {"no_terminator.ini", "A = 1\n[ Cat"},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_settings_fuzz", seeds);
+}
+
+// The game setting table: the data tree's file, and values that run short, long or odd.
+TEST(GameCorpus, SettingTableSeeds) {
+  cSettingFile table;
+  mkgamedata::fillGameSettingTable(table, mkgamedata::courseIdentifiers());
+  const Seeds seeds = {
+      {"data_tree.ini", saved(table)},
+      {"edges.ini",
+       "[PointAssignment]\nStoryBattlePoint = 0x10\nStory2ndWinBonus = 010\n"
+       "[Harrow_Rain_Backward]\nTimeTable = 1,2\nDiffAdjust = ,,,,,,,,\nSlowCarBoost = nan\n"
+       "[DrvClassPointTable]\nClassS_WinnerAddition = 1,2,3,4,5,6,7,8,9,10\nClassA_LoserAddition = -\n"
+       "[CheatPenaltyRecover]\nWanDisconnectCounterRecover = 4\n"
+       "[EventModePointTable]\nVSEventContWinBonusRate = 1e999,2,-1e300\nVSEventCPLeadBonusRate = 1e300\n"},
+  };
+  checkOrWrite(GAME_CORPUS_DIR "/game_setting_table_fuzz", seeds);
 }
 
 TEST(GameCorpus, TextSeeds) {

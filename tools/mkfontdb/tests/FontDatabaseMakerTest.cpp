@@ -1,11 +1,14 @@
 // mkfontdb: its arguments, the characters it takes, the glyphs it makes from Debian's fonts,
-// and the program itself writing a database that the text library reads back.
+// the program itself writing a database that the text library reads back, its C++ source form,
+// and the overlay's built-in font made again from its script.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,3 +226,47 @@ TEST(MkFontDbProgram, WritesADatabaseTheLibraryReads) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// --cxx: the database as a C++ source, refused without a .cpp output or a proper identifier.
+TEST(MkFontDbArguments, CxxSourceOutput) {
+  mkfontdb::Options o = parsed({"--cxx", "g_font", "--size", "10", kDejaVuSans, "out.cpp"});
+  EXPECT_EQ(o.cxxSymbol, "g_font");
+  EXPECT_EQ(o.output, "out.cpp");
+  EXPECT_EQ(o.command, std::string("--cxx g_font --size 10 ") + kDejaVuSans);
+  std::string error;
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--cxx", "g_font", kDejaVuSans, "out.dfz"},
+        std::vector<std::string>{"--cxx", "9font", kDejaVuSans, "out.cpp"},
+        std::vector<std::string>{"--cxx", "a-b", kDejaVuSans, "out.cpp"},
+        std::vector<std::string>{"--cxx"},
+        std::vector<std::string>{kDejaVuSans, "out.cpp"}}) {
+    mkfontdb::Options refused;
+    EXPECT_FALSE(mkfontdb::parseArguments(bad, &refused, &error)) << bad.size();
+  }
+  const std::string s = mkfontdb::cxxSource("g_x", "--size 1 f.ttf", {0x00, 0xAB, 0xFF});
+  EXPECT_NE(s.find("//   mkfontdb --size 1 f.ttf OUTPUT.cpp\n"), std::string::npos);
+  EXPECT_NE(s.find("const unsigned char g_x[3] = {\n    0x00, 0xab, 0xff,\n};\n"), std::string::npos);
+  EXPECT_NE(s.find("const uint32_t g_xSize = 3;\n"), std::string::npos);
+}
+
+// The overlay's built-in ASCII font: the script makes exactly the checked-in source again.
+TEST(FixDrawAsciiGenerator, MakesTheCheckedInSource) {
+  const vantortest::TempDir temp("mkfixascii_");
+  ASSERT_TRUE(temp.made());
+  const std::string out = temp.file("ascii.cpp");
+  const std::string source = VANTOR_SOURCE_DIR;
+  const int s = std::system((source + "/tools/mkfixascii.sh " + MKFONTDB_PATH + " " + out).c_str());
+  ASSERT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << s;
+  const std::string made = fileText(out);
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made, fileText(source + "/engine/font/zirn_fix_font_ascii.cpp"));
+}

@@ -1,0 +1,97 @@
+// Two measurements, each ours and its peer in the same run with the ratio ours / peer:
+// - cSequenceManager::routine with 256 running sequences whose handlers do nothing (no module
+//   entries), beside the same 256 sequences called through three plain loops of virtual calls
+//   (tick, update, draw); the budget is 50 us a frame.
+// - cPrimitive appending 100,000 position vertices (one setVertex each) into the work buffer,
+//   beside one memcpy of the same 1.2 MB; the budget is 3 times the copy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "engine/scene/zirn_primitive.h"
+#include "game/app/AppModules.h"
+#include "game/app/Sequence.h"
+#include "game/util/Primitive.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microsecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+class Empty : public cSequence {};
+
+void BM_SequenceFrame(benchmark::State& state) {
+  cAppModules modules;
+  modules.clear();
+  cSequenceManager manager(&modules);
+  std::vector<cSequence*> plain;
+  for (int i = 0; i < cSequenceManager::kSlotCount; ++i) {
+    auto* s = new Empty;
+    s->slPriority = (i * 37) % 100;
+    manager.regist(s, -1, false);
+    plain.push_back(s);
+  }
+  manager.routine(false);  // every sequence created and running
+  double ours = 0;
+  double peer = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    manager.routine(false);
+    ours += microsecondsSince(start);
+    start = Clock::now();
+    for (cSequence* s : plain) s->onTick(nullptr);
+    for (cSequence* s : plain) s->onUpdate(nullptr);
+    for (cSequence* s : plain) s->onDraw(nullptr);
+    benchmark::ClobberMemory();
+    peer += microsecondsSince(start);
+    ++frames;
+  }
+  const double n = static_cast<double>(frames);
+  state.counters["ours_us"] = ours / n;
+  state.counters["peer_us"] = peer / n;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  state.counters["budget_us"] = 50;
+}
+BENCHMARK(BM_SequenceFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PrimitiveAppend(benchmark::State& state) {
+  constexpr int kVertices = 100000;
+  constexpr size_t kBytes = static_cast<size_t>(kVertices) * 12;
+  _sPrimitive::initializeWorkBuffer(0x400000, 64);
+  cPrimitive::initialize();
+  std::vector<float> source(static_cast<size_t>(kVertices) * 3);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<float>(i);
+  std::vector<uint8_t> target(kBytes);
+  double ours = 0;
+  double peer = 0;
+  int64_t rounds = 0;
+  for (auto _ : state) {
+    _sPrimitive::reset();
+    Clock::time_point start = Clock::now();
+    cPrimitive::begin(cPrimitive::kPRIM_POLY_3D);
+    for (int i = 0; i < kVertices; ++i) cPrimitive::setVertex(source[i * 3], source[i * 3 + 1], source[i * 3 + 2]);
+    benchmark::DoNotOptimize(cPrimitive::pInstance->getVertexNumber());
+    ours += microsecondsSince(start);
+    start = Clock::now();
+    std::memcpy(target.data(), source.data(), kBytes);
+    benchmark::ClobberMemory();
+    peer += microsecondsSince(start);
+    ++rounds;
+  }
+  cPrimitive::terminate();
+  _sPrimitive::terminateWorkBuffer();
+  const double n = static_cast<double>(rounds);
+  state.counters["ours_us"] = ours / n;
+  state.counters["peer_us"] = peer / n;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  state.counters["budget_ratio"] = 3;
+}
+BENCHMARK(BM_PrimitiveAppend)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

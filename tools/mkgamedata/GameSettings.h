@@ -1,0 +1,25 @@
+// The settings files of the default data tree, written through the game's own settings
+// writer (cSettingFile::save): the game setting table "GAME/GAME_SETTING_EXP.ini" with every
+// key the game reads (values of our own choosing) and a race time table per course variant of
+// the course table, and the cabinet's settings file "vantor.ini" of the run folder (an 800 by
+// 600 window, frame interval 1).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class cSettingFile;
+
+namespace mkgamedata {
+
+// Every key of the game setting table, with time-table categories for the courses given.
+void fillGameSettingTable(cSettingFile& file, const std::vector<std::string>& courses);
+// The cabinet settings of the run folder.
+void fillCabinetSettings(cSettingFile& file);
+
+// Writes dataDir/GAME/GAME_SETTING_EXP.ini through a temporary name, and the run folder's
+// vantor.ini (beside dataDir) when there is none yet, since the cabinet's settings are the
+// operator's to change. False when a file could not be written.
+bool writeGameSettings(const std::string& dataDir);
+
+}  // namespace mkgamedata
