@@ -11,6 +11,8 @@
 #include "engine/scene/zirn_primitive.h"
 #include "engine/tests/GLSchemaFixture.h"
 #include "engine/tests/OutlineTextSupport.h"
+#include "fontscaler/tests/FontBuilder.h"
+#include "text/fit/Font.h"
 
 namespace {
 
@@ -120,6 +122,33 @@ TEST_F(OutlineTextManagerOnMesa, SlotSetUpAndItsFailures) {
   EXPECT_TRUE(m->update(&status));
   EXPECT_EQ(status, 0u);
   EXPECT_TRUE(m->update(nullptr));
+}
+
+TEST_F(OutlineTextManagerOnMesa, FiTAndFiT1KFontsFromMemory) {
+  Manager* m = Manager::create(scene_, 1);
+  // Unicode-coded test fonts: a square A, curves B, a holed D and a stemmed H; no C.
+  const std::vector<uint8_t> fit1k = fonttest::buildFont(fonttest::sampleFiT1K(1));
+  const std::vector<uint8_t> fit = fonttest::buildFont(fonttest::sampleFiT(1));
+  ASSERT_TRUE(m->setupSlotFromMemory(0, 8, fit1k.data(), static_cast<uint32_t>(fit1k.size()), fit.data(),
+                                     static_cast<uint32_t>(fit.size()), nullptr, 0, nullptr, 0, 8));
+  EXPECT_EQ(m->getSlot(0)->pFont[0]->getFontType(), dastel::fit::Font::kTypeFiT1K);
+  EXPECT_EQ(m->getSlot(0)->pFont[1]->getFontType(), dastel::fit::Font::kTypeFiT);
+  _sFiTFontCache* c = m->getCache(0);
+  const _sSerial::_sColor8 k{0xFF000000u};
+  _sFiTFontCache::GlyphItem* a = c->getGlyph('A', 24, 0, 1, -1, 2, k, true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_GT(a->slImageWidth, 4);
+  EXPECT_GT(a->slImageHeight, 4);
+  // The square is solid: its middle texel is full coverage.
+  const _sFiTFontCache::TextureItem& page = c->textureItemList[a->usTextureIndex];
+  const uint32_t mx = a->ulX + static_cast<uint32_t>(a->slImageWidth) / 2;
+  const uint32_t my = a->ulY + static_cast<uint32_t>(a->slImageHeight) / 2;
+  EXPECT_EQ(page.pBuffer[my * c->ulTextureSize + mx] >> 12, 15);
+  EXPECT_EQ(c->getGlyph('C', 24, 0, 1, -1, 2, k, true), nullptr);
+  // Fixed pitch from the FiT font: the fall-back mark is cleared.
+  _sFiTFontCache::GlyphItem* b = c->getGlyph('B', 24, 0, 0x30001, -1, 2, k, true);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->ulStyle, 0x20001u);
 }
 
 TEST_F(OutlineTextManagerOnMesa, DrawTurnsEveryItemIntoOnePrimitive) {
