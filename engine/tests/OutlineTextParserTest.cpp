@@ -169,6 +169,14 @@ TEST(OutlineTextParser, NulEndsTheText) {
   EXPECT_FALSE(p.getNext(c));
 }
 
+TEST(OutlineTextParser, OnlyABracketOpensAnArgument) {
+  // U+015B has the low byte of "[": it is a character after an argument-less command.
+  std::vector<uint16_t> u = {'$', 'P', 0x015B, 'x'};
+  const Parser::ParseObj r = request(u);
+  Parser p(&r);
+  EXPECT_EQ(parseAll(p), "U+015B x");
+}
+
 TEST(OutlineTextParser, ArgumentsAreCutAt63Characters) {
   const std::string longName(100, 'n');
   const std::string out = parse("$G[" + longName + "]x");

@@ -110,7 +110,7 @@ void _sFiTFontStringParser::unread() {
 bool _sFiTFontStringParser::openArgument() {
   uint16_t c;
   if (!read(&c)) return false;
-  if ((c & 0xFF) == '[') return true;
+  if (c == '[') return true;
   unread();
   return false;
 }
