@@ -80,19 +80,6 @@ struct Writer {
   void cut() { out->text[n] = 0; }
 };
 
-// Whether the units after "%" are a format this layer takes: flags "-+ #0", a width and a
-// precision of at most three digits each. Anything else ("*", "n", a length, a conversion)
-// could read arguments that were never passed.
-bool formatOk(const char* f) {
-  while (*f != 0 && std::strchr("-+ #0", *f) != nullptr) ++f;
-  for (int i = 0; i < 3 && isDigit(static_cast<unsigned char>(*f)); ++i) ++f;
-  if (*f == '.') {
-    ++f;
-    for (int i = 0; i < 3 && isDigit(static_cast<unsigned char>(*f)); ++i) ++f;
-  }
-  return *f == 0;
-}
-
 // Formatted bytes in the current encoding into at most units units, terminated; the units
 // before the terminator.
 uint32_t bytesToUnits(const char* bytes, unsigned short* out, uint32_t units) {
@@ -125,6 +112,19 @@ uint32_t bytesToUnits(const char* bytes, unsigned short* out, uint32_t units) {
 
 }  // namespace
 
+// Whether the units after "%" are a format this layer takes: flags "-+ #0", a width and a
+// precision of at most three digits each. Anything else ("*", "n", a length, a conversion)
+// could read arguments that were never passed.
+bool _sFontDef::formatOk(const char* f) {
+  while (*f != 0 && std::strchr("-+ #0", *f) != nullptr) ++f;
+  for (int i = 0; i < 3 && isDigit(static_cast<unsigned char>(*f)); ++i) ++f;
+  if (*f == '.') {
+    ++f;
+    for (int i = 0; i < 3 && isDigit(static_cast<unsigned char>(*f)); ++i) ++f;
+  }
+  return *f == 0;
+}
+
 _sFontTextBox::_sFontTextBox() {
   for (auto& entry : ulColorPalette) {
     for (uint32_t& c : entry) c = _sSerial::_sColor8::white.ulColor;
@@ -150,7 +150,7 @@ uint32_t _sFontTextBox::formatVariable(uint64_t index, const unsigned short* for
   uint32_t n = 1;
   for (uint32_t i = 0; i < formatLength && n < 15; ++i) spec[n++] = static_cast<char>(format[i]);
   spec[n] = 0;
-  if (!formatOk(spec + 1)) return 0;
+  if (!_sFontDef::formatOk(spec + 1)) return 0;
   char bytes[kFormatBytes];
   int written = -1;
   switch (v.typeId) {

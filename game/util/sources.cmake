@@ -2,7 +2,7 @@
 # queue, delayed callbacks, the ring buffer, small tasks, the job thread pool, action
 # parameters, the cabinet services (configuration, operator record, backup memory,
 # bookkeeping, card copies, credits, the cabinet system), geometry, course paths and corners,
-# the wavelet transform, GIF and TGA images and the bad-word checker.
+# the wavelet transform, GIF and TGA images, the bad-word checker and the outline-text printer.
 list(APPEND GAME_SOURCES
   util/ActionParam.cpp
   util/Arcade.cpp
@@ -21,6 +21,7 @@ list(APPEND GAME_SOURCES
   util/DebugMemDiff.cpp
   util/DelayCallbackManager.cpp
   util/FileUtil.cpp
+  util/FitPrint.cpp
   util/GIFImage.cpp
   util/GIFImage_lzw.cpp
   util/GIFImage_palette.cpp

@@ -40,7 +40,7 @@ const char* const kNotLibraries[] = {"bench", "cmake", "fuzz", "run", "tools"};
 // The only folders (and their subfolders) that include GL or GLX headers.
 const char* const kGlFolders[] = {
     "engine/window",        "engine/scene/GL",        "engine/scene/opengl",
-    "engine/shader/opengl", "engine/database/opengl", "game/renderer/opengl",
+    "engine/shader/opengl", "engine/database/opengl", "engine/font/fit/opengl", "game/renderer/opengl",
 };
 // The only folder that includes Xlib (and its extensions).
 const char* const kXlibFolders[] = {"engine/window"};
