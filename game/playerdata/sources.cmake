@@ -3,6 +3,8 @@
 # databases read from the data tree's tables and archives, the card unit's client and the card
 # interfaces.
 list(APPEND GAME_SOURCES
+  playerdata/AccessCode.cpp
+  playerdata/BmpImageGS.cpp
   playerdata/BrisaLib.cpp
   playerdata/CarDB.cpp
   playerdata/CarDB_CSV.cpp
@@ -14,8 +16,11 @@ list(APPEND GAME_SOURCES
   playerdata/CourseDB.cpp
   playerdata/FileCardIF.cpp
   playerdata/Garage.cpp
+  playerdata/PrintBitmaps.cpp
+  playerdata/PrintImage.cpp
   playerdata/RealCardIF.cpp
   playerdata/RealCardIF_jobs.cpp
+  playerdata/RealCardIF_print.cpp
   playerdata/RivalDB.cpp
   playerdata/TableValue.cpp
 )

@@ -20,6 +20,7 @@
 #include "engine/font/zirn_font_pages.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/playerdata/PrintImage.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
@@ -70,6 +71,33 @@ void expectScenePages(const dastel::Database* font, const char* name) {
 }
 
 }  // namespace
+
+// The card face's two bitmap fonts: the whole glyph index range, and ink in the name field for
+// ASCII, kana and kanji.
+TEST_F(DataTreeTest, CardFaceFontsDrawTheNameField) {
+  cPrintImage::setFontFolder(temp_->file("data/FONT/").c_str());
+  for (int h : {22, 38}) {
+    cBmpImageGS canvas(556, 400);
+    ASSERT_EQ(canvas.OpenFont(temp_->file("data/FONT/TORVGOTHIC." + std::to_string(h) + ".FON").c_str()), 0);
+    EXPECT_EQ(canvas.getGlyphCount(), 162 + 188 * 47);
+    EXPECT_EQ(canvas.getGlyphHeight(), h);
+    for (const char* text : {"ABC", "\xB1\xB2", "\x8E\x9F\x91\xE3"}) {  // ABC, half-width kana, 次代
+      canvas.Clear();
+      EXPECT_GT(canvas.DrawString(text, 10, 10, 500, false), h / 2) << text;
+      int ink = 0;
+      for (int y = 10; y < 10 + h; ++y)
+        for (int x = 10; x < 200; ++x) ink += canvas.pixel(x, y) == 128;
+      EXPECT_GT(ink, h) << text;
+    }
+  }
+  cPrintImage face;
+  face.setUserName("TORV");
+  int ink = 0;
+  for (int y = 16; y < 54; ++y)
+    for (int x = 90; x < 318; ++x) ink += face.canvas().pixel(x, y) != 0;
+  EXPECT_GT(ink, 50);
+  cPrintImage::setFontFolder(nullptr);
+}
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
   const std::string path = temp_->file("data/FONT/fix_pc_k.dfz");
