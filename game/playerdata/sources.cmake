@@ -23,4 +23,5 @@ list(APPEND GAME_SOURCES
   playerdata/RealCardIF_print.cpp
   playerdata/RivalDB.cpp
   playerdata/TableValue.cpp
+  playerdata/TeamStickerData.cpp
 )
