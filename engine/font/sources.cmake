@@ -14,4 +14,5 @@ list(APPEND ENGINE_SOURCES
   font/zirn_font_textbox.cpp
   font/zirn_font_textbox_layout.cpp
   font/zirn_font_textbox_draw.cpp
+  font/zirn_fix_draw.cpp
 )

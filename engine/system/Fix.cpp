@@ -150,6 +150,7 @@ void _sFix::setEnable(bool enable) {
 bool _sFix::isEnabled() { return (_sSystem::ulFlags & _sSystem::kFLAG_FIX_ENABLE) != 0; }
 
 void _sFix::terminate() {
+  terminateDraw();
   setEnable(false);
   clear();
 }

@@ -75,6 +75,15 @@ public:
   static void setScale(int32_t scale);
   static int32_t getScale();
 
+  // Switches the overlay on (flag 0x200) and loads its font: "fix_pc_k.dfz" from dir (or
+  // "fix/") below ZUVO_DIR (or "."), or, with useFile false or a file that cannot be read, the
+  // built-in ASCII font. The font's first glyph page also becomes scene database 511. Returns
+  // false, with the overlay left off, when no font could be made at all.
+  static bool initialize(bool useFile, const char* dir);
+  // Draws this frame's queued lines over the whole window; the scene calls it after its last
+  // scene manager.
+  static void execute();
+
   // Flag 0x200 of _sSystem::ulFlags.
   static void setEnable(bool enable);
   static bool isEnabled();
@@ -91,6 +100,8 @@ public:
   static uint32_t getColor(FIX_COLOR_TYPE color);
 
 private:
+  // The drawer's end: releases the overlay's font and scene database 511.
+  static void terminateDraw();
   static void queue(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TYPE color, const char* text);
   // The put functions' common step: formats one line (cut at kFormatBufferSize) and queues it.
   static void queueFormatted(int32_t x, int32_t y, FIX_POSITION_TYPE position, FIX_COLOR_TYPE color,

@@ -33,6 +33,7 @@ list(APPEND GAME_SOURCES
   util/PathUtil_search.cpp
   util/PetitTask.cpp
   util/PetitTaskManager.cpp
+  util/Primitive.cpp
   util/Ranker.cpp
   util/RingQueueBuffer.cpp
   util/SettingFile.cpp

@@ -18,6 +18,7 @@
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/system/Fix.h"
 #include "engine/system/SceneSeam.h"
 #include "engine/system/System.h"
 #include "engine/window/WinProc.h"
@@ -156,7 +157,9 @@ void _sScene::execute() {
     manager->initializePacketList();
     _sSystem::ulSceneGraphTime[n] = _sSystem::getTimeHighPrec() - start;
   }
-  // 4. The debug-text overlay is drawn by its drawer, which comes with the text layer.
+  // 4. The debug-text overlay, over every manager's picture.
+  _sFix::execute();
+  // 5.
   pCurrentSceneManager = nullptr;
   // 6. The frame's immediate vertices and attributes.
   _sPrimitive::reset();

@@ -1,0 +1,89 @@
+// The renderer entry's default, which stands in until the game renderer installs itself: it
+// makes the 2D scene manager 3 and the main scene manager 10 (clearing colour and depth with
+// its own background colour before it draws), so that 2D primitives, sprites and the main
+// manager's clear have their managers; it begins the packet lists of managers 1, 3 and 10 at
+// the start of each frame's update, makes texture images through the scene and draws vertices
+// from memory with _sRender::drawVerticesUP for every format.
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "game/app/AppModules.h"
+
+namespace {
+
+constexpr unsigned long k2DManager = 3;
+constexpr unsigned long kMainManager = 10;
+constexpr unsigned long kDefaultManager = 1;
+
+_sSceneManager* g_pManager2D = nullptr;
+_sSceneManager* g_pManagerMain = nullptr;
+
+class cDefaultRenderer final : public iAppRenderer {
+public:
+  void tickGPUTimer() override {}
+  void beginUpdate(bool) override {
+    for (unsigned long n : {kDefaultManager, k2DManager, kMainManager}) {
+      _sSceneManager* manager = _sSceneManager::get(n);
+      if (manager != nullptr) manager->beginPacketList();
+    }
+  }
+  void endUpdate() override {}
+  void beginDraw() override {}
+  void endDraw() override {}
+  void createTexture(_sSerial::_sTexture* texture, unsigned long width, unsigned long height,
+                     unsigned char format) override {
+    if (texture == nullptr) return;
+    _sScene::createTexture(texture, static_cast<unsigned short>(width), static_cast<unsigned short>(height), format);
+  }
+  void destroyTexture(_sSerial::_sTexture* texture) override {
+    if (texture != nullptr) _sScene::destroyTexture(texture);
+  }
+  // Without the game renderer there are no shader drivers to tell.
+  void setCurrentAttribute(_sAttribute*) override {}
+  void drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* vertices, uint32_t format) override {
+    _sRender::drawVerticesUP(type, count, vertices, format);
+  }
+};
+
+cDefaultRenderer g_defaultRenderer;
+
+_sSceneManager* makeManager(unsigned long n) {
+  auto* manager = new _sSceneManager;
+  manager->initialize(n);
+  return manager;
+}
+
+void releaseManager(_sSceneManager*& manager) {
+  if (manager == nullptr) return;
+  manager->terminate();
+  delete manager;
+  manager = nullptr;
+}
+
+void createDefault(cApplication&) {
+  // Managers are drawn from 47 down to 0: 10 clears the frame, 3 and 1 draw over it.
+  if (_sSceneManager* manager = _sSceneManager::get(kDefaultManager)) manager->setEnableClearColor(false);
+  if (g_pManager2D == nullptr) {
+    g_pManager2D = makeManager(k2DManager);
+    g_pManager2D->setEnableClearColor(false);
+  }
+  if (g_pManagerMain == nullptr) {
+    g_pManagerMain = makeManager(kMainManager);
+    g_pManagerMain->setViewportClearMode(true, true, g_pManagerMain->getBackgroundColor());
+  }
+}
+
+void destroyDefault(cApplication&) {
+  releaseManager(g_pManagerMain);
+  releaseManager(g_pManager2D);
+}
+
+}  // namespace
+
+void sAppDefaultRenderer_fill(tAppModule<iAppRenderer>& entry) {
+  entry.create = createDefault;
+  entry.destroy = destroyDefault;
+  entry.pSeam = &g_defaultRenderer;
+}
+
+iAppRenderer* sAppDefaultRenderer_get() { return &g_defaultRenderer; }

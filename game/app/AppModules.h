@@ -1,0 +1,65 @@
+// cAppModules: the providers the application builds without naming their classes, one entry
+// each: the socket layer, the card interface, the game-server clients, the in-store monitor,
+// the online-service wrapper, the event manager, the network status monitor, sound, the game
+// renderer's resources, the renderer, the cameras, the game databases' tables (course, car,
+// request objects, rivals), the rival scenes, the 2D layer, the demo database and the
+// animation library. An entry holds its create and destroy steps and a pointer to the seam
+// through which the frame (and later the race) calls the provider.
+//
+// A provider fills its entry from a static installer in its own unit (cAppModuleInstaller,
+// as the scene installs the engine's scene seam). An empty entry skips its steps and its
+// frame calls; everything else keeps its order. Until the game renderer installs itself the
+// renderer entry holds a default (game/app/AppDefaultRenderer.cpp).
+#pragma once
+
+#include "game/app/seam/App2DLayer.h"
+#include "game/app/seam/AppCameras.h"
+#include "game/app/seam/AppRenderer.h"
+#include "game/app/seam/AppServices.h"
+#include "game/app/seam/AppSound.h"
+
+class cApplication;
+
+template <class Seam>
+struct tAppModule {
+  // create makes the provider and sets pSeam (when it has one); destroy deletes it and clears
+  // pSeam. Either may be null.
+  void (*create)(cApplication& app) = nullptr;
+  void (*destroy)(cApplication& app) = nullptr;
+  Seam* pSeam = nullptr;
+
+  bool isEmpty() const { return create == nullptr && destroy == nullptr && pSeam == nullptr; }
+};
+
+class cAppModules {
+public:
+  tAppModule<iAppNoSeam> socket;             // cSocket::initialize
+  tAppModule<iAppCard> card;                 // cRealCardIF with its print canvas
+  tAppModule<iAppNoSeam> gameServerClients;  // three game-server clients, the screenshot client
+  tAppModule<iAppNoSeam> storeMonitor;       // cStoreServerMonitor or cStorePairLinkMonitor
+  tAppModule<iAppExecute> onlineService;     // cOstravWrapper (started at once in test mode)
+  tAppModule<iAppExecute> events;            // cEventManager
+  tAppModule<iAppExecute> networkStatus;     // cNetStatMonitor
+  tAppModule<iAppSound> sound;               // the sound kit (the application sets it up)
+  tAppModule<iAppResources> resources;       // resource storages and factory
+  tAppModule<iAppRenderer> renderer;         // cRenderer (a default until it lands)
+  tAppModule<iAppCameras> cameras;           // cCameraInterface
+  tAppModule<iAppNoSeam> tables;             // course, car, request objects, rival tables
+  tAppModule<iAppNoSeam> rivalScenes;        // cRivalSceneDB
+  tAppModule<iApp2DLayer> layer2D;           // effect, 2D and pack managers
+  tAppModule<iAppNoSeam> demoDatabase;       // cDemoDatabase
+  tAppModule<iAppNoSeam> animation;          // its destroy: pelu::AnimDatabase::terminate
+
+  // Every entry empty but the renderer's default.
+  cAppModules();
+  // Every entry empty, the renderer's too (tests).
+  void clear();
+
+  // The installed set the application uses unless it is given another.
+  static cAppModules& get();
+};
+
+// Fills entries of the installed set during static initialisation of the provider's unit.
+struct cAppModuleInstaller {
+  explicit cAppModuleInstaller(void (*install)(cAppModules& modules));
+};

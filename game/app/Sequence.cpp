@@ -1,0 +1,263 @@
+// The sequence framework: a sequence's tick and the manager's registration, run order,
+// frame, signals and removal.
+#include "game/app/Sequence.h"
+
+#include <cstdio>
+
+#include "game/app/AppModules.h"
+#include "game/util/DelayCallbackManager.h"
+
+// ---- cSequence ---------------------------------------------------------------------------
+
+void cSequence::onCreate(void*) {}
+void cSequence::onTick(void*) {}
+void cSequence::onExit(void*) {}
+void cSequence::onUpdate(void*) {}
+void cSequence::onDraw(void*) {}
+void cSequence::childTerminationHandler(long, long) {}
+bool cSequence::parentSignalHandler(long, long, void*) { return false; }
+
+cSequence::~cSequence() { delete[] strName; }
+
+void cSequence::makeName() {
+  // "cSequence [" and "]" around a 64-bit address in hexadecimal with its "0x".
+  constexpr size_t kNameSize = 40;
+  delete[] strName;
+  strName = new char[kNameSize];
+  std::snprintf(strName, kNameSize, "cSequence [%p]", static_cast<void*>(this));
+}
+
+void cSequence::kill() {
+  if (slState != kSTATE_NEW && slState != kSTATE_RUNNING) return;
+  slPendingState = kSTATE_EXITING;
+  bPending = true;
+}
+
+void cSequence::stubTick(void* arg) {
+  if (bPending) {
+    bPending = false;
+    slState = slPendingState;
+  }
+  bPhaseChanged = slPhase != slNextPhase;
+  slPhase = slNextPhase;
+  if (bPhaseChanged) slStep = 0;
+  switch (slState) {
+    case kSTATE_NEW:
+      makeName();
+      onCreate(arg);
+      slState = kSTATE_RUNNING;
+      bPhaseChanged = true;
+      [[fallthrough]];
+    case kSTATE_RUNNING:
+      onTick(arg);
+      if (slState == kSTATE_EXITING) {
+        onExit(arg);
+        slState = kSTATE_DEAD;
+      }
+      break;
+    case kSTATE_EXITING:
+      onExit(arg);
+      slState = kSTATE_DEAD;
+      break;
+    default:
+      break;
+  }
+}
+
+void cSequence::stubUpdate(void* arg) {
+  if (slState == kSTATE_RUNNING) onUpdate(arg);
+}
+
+void cSequence::stubDraw(void* arg) {
+  if (slState == kSTATE_RUNNING) onDraw(arg);
+}
+
+// ---- cSequenceManager --------------------------------------------------------------------
+
+cSequenceManager::cSequenceManager(cAppModules* modules) : pModules(modules != nullptr ? modules : &cAppModules::get()) {}
+
+cSequenceManager::~cSequenceManager() {
+  // The table's own destructor deletes every sequence still registered, without its exit.
+  if (_pInstance == this) _pInstance = nullptr;
+}
+
+int32_t cSequenceManager::regist(cSequence* sequence, long parent, bool resetCursor) {
+  bDirty = true;
+  if (sequence == nullptr) return -1;
+  const int32_t handle = tPointerManager::regist(sequence, resetCursor);
+  if (handle < 0) {
+    // Nothing can hold it, and nobody else owns it.
+    sequence->slHandle = -1;
+    delete sequence;
+    return -1;
+  }
+  sequence->slHandle = handle;
+  cSequence* owner = parent >= 0 ? getSequence(parent) : nullptr;
+  if (owner != nullptr && owner != sequence) {
+    sequence->slParent = static_cast<int32_t>(parent);
+    sequence->slNextSibling = owner->slFirstChild;
+    owner->slFirstChild = handle;
+  }
+  return handle;
+}
+
+void cSequenceManager::sort() {
+  int32_t count = 0;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    if (pSlot[slot] != nullptr) slOrder[count++] = slot;
+  }
+  // Bubble sort by priority: neighbours swap only when the left one is strictly greater, so
+  // equal priorities keep ascending slot order. Each pass ends where the last one swapped.
+  int32_t end = count - 1;
+  while (end > 0) {
+    int32_t lastSwap = -1;
+    for (int32_t i = 0; i < end; ++i) {
+      if (pSlot[slOrder[i]]->slPriority > pSlot[slOrder[i + 1]]->slPriority) {
+        const int32_t held = slOrder[i];
+        slOrder[i] = slOrder[i + 1];
+        slOrder[i + 1] = held;
+        lastSwap = i;
+      }
+    }
+    if (lastSwap <= 0) break;
+    end = lastSwap;
+  }
+  slOrderCount = count;
+  bDirty = false;
+}
+
+void cSequenceManager::callback(Handler handler, void* arg) {
+  if (bDirty) sort();
+  const int32_t count = slOrderCount;
+  for (int32_t i = 0; i < count; ++i) {
+    cSequence* sequence = pSlot[slOrder[i]];
+    if (sequence != nullptr) (sequence->*handler)(arg);
+  }
+}
+
+void cSequenceManager::sweep() {
+  const int32_t count = slOrderCount;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t handle = slOrder[i];
+    cSequence* sequence = pSlot[handle];
+    if (sequence == nullptr) continue;
+    if (sequence->slState == cSequence::kSTATE_RUNNING && sequence->slParent >= 0) {
+      const cSequence* parent = pSlot[sequence->slParent];
+      if (parent != nullptr &&
+          (parent->slState == cSequence::kSTATE_EXITING || parent->slState == cSequence::kSTATE_DEAD)) {
+        sequence->kill();
+      }
+    }
+    if (sequence->slState == cSequence::kSTATE_DEAD && sequence->slFirstChild < 0) _doTerminate(handle);
+  }
+}
+
+void cSequenceManager::routine(bool paused) {
+  iApp2DLayer* layer = pModules->layer2D.pSeam;
+  iAppRenderer* renderer = pModules->renderer.pSeam;
+  iAppCameras* cameras = pModules->cameras.pSeam;
+
+  if (layer != nullptr) layer->ServerPostExec();
+  sort();
+  sweep();
+  if (!paused) callback(&cSequence::stubTick, nullptr);
+  if (renderer != nullptr) renderer->beginUpdate(!paused);
+  callback(&cSequence::stubUpdate, nullptr);
+  if (cameras != nullptr) cameras->updateChannels(paused);
+  const bool pack = layer != nullptr && layer->isPackReady();
+  if (pack) {
+    if (!paused) layer->packOnTick();
+    layer->packOnUpdate();
+  }
+  if (layer != nullptr) layer->update();
+  if (cDelayCallbackManager::_pInstance != nullptr) cDelayCallbackManager::_pInstance->update();
+  if (renderer != nullptr) renderer->endUpdate();
+  if (slOrderCount == 0) return;
+
+  if (renderer != nullptr) renderer->beginDraw();
+  callback(&cSequence::stubDraw, nullptr);
+  if (layer != nullptr) {
+    layer->begin();
+    if (layer->isPackReady()) layer->packOnDraw();
+    layer->draw();
+    layer->end();
+  }
+  if (renderer != nullptr) renderer->endDraw();
+}
+
+void cSequenceManager::relaySignal(long sender, long handle, long signal, void* data) {
+  const cSequence* sequence = getSequence(handle);
+  if (sequence == nullptr) return;
+  int32_t child = sequence->slFirstChild;
+  while (child >= 0) {
+    cSequence* target = pSlot[child];
+    if (target == nullptr) break;
+    const int32_t next = target->slNextSibling;
+    if (!target->parentSignalHandler(sender, signal, data)) relaySignal(sender, child, signal, data);
+    child = next;
+  }
+}
+
+void cSequenceManager::forceTerminate(long handle) {
+  ++slForceDepth;
+  bNoNotify = true;
+  const cSequence* sequence = getSequence(handle);
+  int32_t child = sequence != nullptr ? sequence->slFirstChild : -1;
+  while (child >= 0) {
+    const cSequence* target = pSlot[child];
+    if (target == nullptr) break;
+    const int32_t next = target->slNextSibling;
+    forceTerminate(child);
+    child = next;
+  }
+  --slForceDepth;
+  if (slForceDepth > 0) {
+    _doTerminate(handle);
+  } else {
+    bNoNotify = false;
+  }
+}
+
+void cSequenceManager::killSequence(long handle) {
+  const cSequence* sequence = getSequence(handle);
+  if (sequence != nullptr && sequence->slFirstChild < 0) _doTerminate(handle);
+}
+
+void cSequenceManager::_doTerminate(long handle) {
+  cSequence* sequence = getSequence(handle);
+  if (sequence == nullptr) return;
+  if (sequence->slState == cSequence::kSTATE_RUNNING) {
+    sequence->slPendingState = cSequence::kSTATE_EXITING;
+    sequence->bPending = true;
+    sequence->stubTick(nullptr);
+  } else if (sequence->slState == cSequence::kSTATE_EXITING || sequence->slState == cSequence::kSTATE_DEAD) {
+    sequence->stubTick(nullptr);
+  }
+  const int32_t self = static_cast<int32_t>(handle);
+  if (sequence->slParent >= 0) {
+    cSequence* parent = pSlot[sequence->slParent];
+    if (parent != nullptr) {
+      if (parent->slState != cSequence::kSTATE_DEAD && !bNoNotify) parent->childTerminationHandler(self, sequence->slResult);
+      // The handler may have added children in front: look for the link afresh.
+      if (parent->slFirstChild == self) {
+        parent->slFirstChild = sequence->slNextSibling;
+      } else {
+        for (int32_t at = parent->slFirstChild; at >= 0;) {
+          cSequence* sibling = pSlot[at];
+          if (sibling == nullptr) break;
+          if (sibling->slNextSibling == self) {
+            sibling->slNextSibling = sequence->slNextSibling;
+            break;
+          }
+          at = sibling->slNextSibling;
+        }
+      }
+    }
+  }
+  delete unregist(self);
+}
+
+void callThreads(cSequenceManager::Handler handler) {
+  cSequenceManager* manager = cSequenceManager::_pInstance;
+  if (manager != nullptr) manager->callback(handler, nullptr);
+}

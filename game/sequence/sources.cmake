@@ -1,0 +1,4 @@
+# game/sequence: the boot, entry and after-game sequences (the root sequence for now).
+list(APPEND GAME_SOURCES
+  sequence/SeqStartup.cpp
+)
