@@ -4,6 +4,9 @@
 # interfaces.
 list(APPEND GAME_SOURCES
   playerdata/AccessCode.cpp
+  playerdata/Avatar.cpp
+  playerdata/AvatarItem.cpp
+  playerdata/Avatar_build.cpp
   playerdata/BmpImageGS.cpp
   playerdata/BrisaLib.cpp
   playerdata/CarDB.cpp
@@ -19,6 +22,7 @@ list(APPEND GAME_SOURCES
   playerdata/PrintBitmaps.cpp
   playerdata/PrintImage.cpp
   playerdata/RealCardIF.cpp
+  playerdata/RendererTexture.cpp
   playerdata/RealCardIF_jobs.cpp
   playerdata/RealCardIF_print.cpp
   playerdata/RivalDB.cpp

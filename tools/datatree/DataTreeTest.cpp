@@ -19,6 +19,8 @@
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
 #include "game/playerdata/CarDB.h"
+#include "game/playerdata/Avatar.h"
+#include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/PrintImage.h"
 #include "game/playerdata/RivalDB.h"
@@ -97,6 +99,32 @@ TEST_F(DataTreeTest, CardFaceFontsDrawTheNameField) {
     for (int x = 90; x < 318; ++x) ink += face.canvas().pixel(x, y) != 0;
   EXPECT_GT(ink, 50);
   cPrintImage::setFontFolder(nullptr);
+}
+
+// Every catalogue item of both body types is in its avatar file; a full avatar over a frame
+// has the item's ink and the frame's back.
+TEST_F(DataTreeTest, AvatarFilesHoldEveryItem) {
+  setAvatarDataRoot(temp_->file("data/").c_str());
+  for (int body = 0; body < 2; ++body) {
+    for (int id = 1; id < cAvatarItem::count(body); ++id) {
+      const int32_t ids[7] = {id, 0, 0, 0, 0, 0, 0};
+      AVATAR_CATALOGUE cat{};
+      std::unique_ptr<uint32_t[]> p(buildAvatar(body, ids, &cat, -1));
+      ASSERT_NE(p, nullptr);
+      ASSERT_GE(cat.resolved[0].offset, 0) << body << " " << id;
+      ASSERT_EQ(cat.resolved[0].layer, cAvatarItem::table(body, false)[id].part->layer);
+    }
+    const int32_t ids[7] = {1, 70, 130, 190, 250, 300, 350};
+    std::unique_ptr<uint32_t[]> p(buildAvatar(body, ids, nullptr, 255));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[255] & 0xFF, 0xFFu);  // the frame's opaque back in a corner
+    int opaque = 0;
+    for (int i = 0; i < 65536; ++i) opaque += (p[i] & 0xFF) == 0xFF;
+    EXPECT_EQ(opaque, 65536);
+  }
+  uint8_t header[24];
+  EXPECT_TRUE(getMyFrameDataHeader(0, header));
+  setAvatarDataRoot(nullptr);
 }
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
