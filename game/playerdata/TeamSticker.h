@@ -75,3 +75,25 @@ public:
   // The texture made from this description, null when none.
   _sSerial::_sTexture* pTexture = nullptr;
 };
+
+// Turns a description into its 256 x 96 texture and releases it again. The texture belongs to
+// the description; setup on a description that still holds one releases that one first.
+class cUserTeamSticker {
+public:
+  // The six sticker fonts, in "./data/FONT/FiT_FONT/".
+  static const char* const stickerFontFiles[6];
+
+  cUserTeamSticker() = default;
+  ~cUserTeamSticker() = default;
+
+  void setup(cUserTeamStickerData* data);
+  void destroy();
+  cUserTeamStickerData* getData() const { return _pData; }
+
+  // Where the font files are looked for ("./data/FONT/FiT_FONT/"; tests point elsewhere).
+  static void setFontFolder(const char* folder);
+  static const char* fontPath(int index);
+
+private:
+  cUserTeamStickerData* _pData = nullptr;
+};

@@ -18,6 +18,7 @@ list(APPEND GAME_SOURCES
   playerdata/CardIF.cpp
   playerdata/CourseDB.cpp
   playerdata/FileCardIF.cpp
+  playerdata/FontContainer.cpp
   playerdata/Garage.cpp
   playerdata/PrintBitmaps.cpp
   playerdata/PrintImage.cpp
@@ -27,5 +28,7 @@ list(APPEND GAME_SOURCES
   playerdata/RealCardIF_print.cpp
   playerdata/RivalDB.cpp
   playerdata/TableValue.cpp
+  playerdata/StickerRender.cpp
+  playerdata/TeamSticker.cpp
   playerdata/TeamStickerData.cpp
 )
