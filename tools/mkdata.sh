@@ -9,6 +9,8 @@
 #                       38 dots high over the card's Shift-JIS range), from IPA Gothic (mkfon)
 #   AVATAR/man_256_fix_bis_full.avt, AVATAR/wmn_256_fix_bis_full.avt, MYFRAME/myfout.dat  the
 #                       avatar items of both body types and the my-frames (mkavatar)
+#   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
+#                       (copied from tools/stickers)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
@@ -73,6 +75,12 @@ done
 if [ ! -f "$data/MYFRAME/myfout.dat" ] || [ "$mkavatar" -nt "$data/MYFRAME/myfout.dat" ]; then
   "$mkavatar" "$data"
 fi
+
+mkdir -p "$data/TEAMSTICKER"
+for f in "$(dirname "$0")"/stickers/*.txt; do
+  out="$data/TEAMSTICKER/$(basename "$f")"
+  if [ ! -f "$out" ] || [ "$f" -nt "$out" ]; then cp "$f" "$out"; fi
+done
 
 mkdir -p "$data/TEST"
 out="$data/TEST/vyntFont_dummy.dfo"

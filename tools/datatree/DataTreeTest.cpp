@@ -23,6 +23,7 @@
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/PrintImage.h"
+#include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
@@ -125,6 +126,20 @@ TEST_F(DataTreeTest, AvatarFilesHoldEveryItem) {
   uint8_t header[24];
   EXPECT_TRUE(getMyFrameDataHeader(0, header));
   setAvatarDataRoot(nullptr);
+}
+
+// The sample team stickers read as stickers with text.
+TEST_F(DataTreeTest, TeamStickerFilesRead) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/TEAMSTICKER"))) {
+    cUserTeamStickerData d;
+    EXPECT_TRUE(d.read(entry.path().c_str())) << entry.path();
+    sStickerConfig cfg;
+    ASSERT_TRUE(d.get(cfg));
+    EXPECT_NE(cfg.line[0].text[0], 0) << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 3);
 }
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
