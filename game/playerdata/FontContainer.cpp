@@ -36,12 +36,9 @@ constexpr uint8_t makeLevel(int c) { return c == 0 ? 0 : static_cast<uint8_t>(2 
 
 char g_fontName[256];
 
-const SweptPixelMapFuncs kSweptFuncs = {fSweptPix_dt,          fSweptPixPointPixel, fSweptPixSkipPixels,
-                                        fSweptPixSetGrayScale, fSweptPixOnPixel,    fSweptPixIsOn};
+sSweptPixState* state(SweptPixelMap* map) { return reinterpret_cast<sSweptPixState*>(map); }
 
-sgSweptBitmap* state(SweptPixelMap* map) { return reinterpret_cast<sgSweptBitmap*>(map); }
-
-void store(sgSweptBitmap* s, uint8_t v) {
+void store(sSweptPixState* s, uint8_t v) {
   if (s->index >= 0 && s->index < s->size) s->buffer[s->index] = v;
 }
 
@@ -74,9 +71,12 @@ const uint8_t cFontContainer::grayTable[256] = {
 
 // Swept-bitmap device ------------------------------------------------------------------------
 
-void fSweptPix_ct(sgSweptBitmap* s, uint8_t* buffer, int32_t pitch, int32_t size, int16_t originX, int16_t originY,
+const SweptPixelMapFuncs sgSweptBitmap = {fSweptPix_dt,          fSweptPixPointPixel, fSweptPixSkipPixels,
+                                          fSweptPixSetGrayScale, fSweptPixOnPixel,    fSweptPixIsOn};
+
+void fSweptPix_ct(sSweptPixState* s, uint8_t* buffer, int32_t pitch, int32_t size, int16_t originX, int16_t originY,
                   bool invert) {
-  s->map.funcs = &kSweptFuncs;
+  s->map.funcs = &sgSweptBitmap;
   s->buffer = buffer;
   s->pitch = pitch;
   s->size = size;
@@ -87,7 +87,7 @@ void fSweptPix_ct(sgSweptBitmap* s, uint8_t* buffer, int32_t pitch, int32_t size
 }
 
 void fSweptPixPointPixel(SweptPixelMap* map, int16_t x, int16_t y) {
-  sgSweptBitmap* s = state(map);
+  sSweptPixState* s = state(map);
   const auto px = static_cast<int16_t>(x + s->originX);
   const auto py = static_cast<int16_t>(y + s->originY);
   // A row or column outside the cell leaves the position outside the buffer: nothing is
@@ -102,13 +102,13 @@ void fSweptPixPointPixel(SweptPixelMap* map, int16_t x, int16_t y) {
 void fSweptPixSkipPixels(SweptPixelMap* map, int32_t n) { state(map)->index += n; }
 
 void fSweptPixSetGrayScale(SweptPixelMap* map, int32_t g) {
-  sgSweptBitmap* s = state(map);
+  sSweptPixState* s = state(map);
   const auto v = static_cast<uint8_t>((g * 255 + 2047) / 4095);
   store(s, s->invert ? static_cast<uint8_t>(255 - v) : v);
 }
 
 void fSweptPixOnPixel(SweptPixelMap* map) {
-  sgSweptBitmap* s = state(map);
+  sSweptPixState* s = state(map);
   store(s, s->invert ? 0 : 255);
 }
 
@@ -321,7 +321,7 @@ int cFontContainer::renderOneUTF16(unsigned short ch) {
   if (_italic != 0) fgiBlue_ct(&slant, 2);
   fgBBlue widen;
   if (_bold != 0) fgBBlue_ct(&widen, _ppemY);
-  sgSweptBitmap device;
+  sSweptPixState device;
   fSweptPix_ct(&device, _cell, _cellWidth, _cellWidth * _cellHeight, _originX, _originY, false);
   const int32_t advance = _outline.advance;
   const int32_t err = fgRasterizerDraw(&_outline, &_edges, &device.map, kDrawFlags, _italic != 0 ? &slant : nullptr,

@@ -23,8 +23,8 @@ struct tagCfAccessor;
 struct tagCfFont;
 struct tagCfScaler;
 
-// The swept-bitmap device and its state.
-struct sgSweptBitmap {
+// The swept-bitmap device: its callback table and its state.
+struct sSweptPixState {
   SweptPixelMap map;
   uint8_t* buffer;
   int32_t pitch;
@@ -35,7 +35,9 @@ struct sgSweptBitmap {
   bool invert;
 };
 
-void fSweptPix_ct(sgSweptBitmap* state, uint8_t* buffer, int32_t pitch, int32_t size, int16_t originX,
+extern const SweptPixelMapFuncs sgSweptBitmap;
+
+void fSweptPix_ct(sSweptPixState* state, uint8_t* buffer, int32_t pitch, int32_t size, int16_t originX,
                   int16_t originY, bool invert);
 void fSweptPixPointPixel(SweptPixelMap* state, int16_t x, int16_t y);
 void fSweptPixSkipPixels(SweptPixelMap* state, int32_t n);

@@ -56,7 +56,7 @@ TEST(FontContainerDevice, GreyTableAndLevels) {
   for (int c = 1; c < 256; ++c) EXPECT_GE(cFontContainer::grayTable[c], 2);
 
   uint8_t buffer[40] = {};
-  sgSweptBitmap d;
+  sSweptPixState d;
   fSweptPix_ct(&d, buffer, 8, 40, 2, 1, false);
   fSweptPixPointPixel(&d.map, 1, 2);  // (3, 3): index 27
   EXPECT_EQ(d.index, 27);
@@ -69,7 +69,7 @@ TEST(FontContainerDevice, GreyTableAndLevels) {
   fSweptPixOnPixel(&d.map);
   EXPECT_EQ(buffer[29], 255);
   EXPECT_TRUE(fSweptPixIsOn(&d.map));
-  sgSweptBitmap inv;
+  sSweptPixState inv;
   fSweptPix_ct(&inv, buffer, 8, 40, 0, 0, true);
   fSweptPixPointPixel(&inv.map, 0, 0);
   fSweptPixSetGrayScale(&inv.map, 4095);
