@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -135,16 +136,18 @@ bool cFontContainer::open(const char* path) {
     std::fclose(f);
     return false;
   }
-  auto* image = static_cast<uint8_t*>(PIAlloc(static_cast<uint32_t>(size)));
-  const bool read = image != nullptr && std::fread(image, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-  std::fclose(f);
-  if (!read) {
-    PIFree(image);
+  // Held by a vector, so that a code raised by openMemory does not lose it.
+  std::vector<uint8_t> image;
+  try {
+    image.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
     return false;
   }
-  const bool ok = openMemory(image, static_cast<uint32_t>(size));
-  PIFree(image);
-  return ok;
+  const bool read = std::fread(image.data(), 1, image.size(), f) == image.size();
+  std::fclose(f);
+  if (!read) return false;
+  return openMemory(image.data(), static_cast<uint32_t>(image.size()));
 }
 
 bool cFontContainer::openMemory(const void* data, uint32_t size) {

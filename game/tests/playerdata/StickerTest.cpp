@@ -107,6 +107,9 @@ TEST_F(StickerFonts, OpenAndTags) {
   const std::vector<uint8_t> z = fonttest::buildFont(zero);
   cFontContainer other;
   EXPECT_THROW(other.openMemory(z.data(), static_cast<uint32_t>(z.size())), int);
+  // From a file too, without losing the file's image (the leak check of the sanitizer run).
+  write("zero.fit", z);
+  EXPECT_THROW(other.open(path("zero.fit").c_str()), int);
   std::vector<uint8_t> cut(fit1k_.begin(), fit1k_.begin() + 100);
   try {
     other.openMemory(cut.data(), static_cast<uint32_t>(cut.size()));
