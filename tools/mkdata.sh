@@ -5,6 +5,12 @@
 #
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
+#   FONT/TORVGOTHIC.22.FON, FONT/TORVGOTHIC.38.FON  the card face's bitmap fonts (glyphs 22 and
+#                       38 dots high over the card's Shift-JIS range), from IPA Gothic (mkfon)
+#   AVATAR/man_256_fix_bis_full.avt, AVATAR/wmn_256_fix_bis_full.avt, MYFRAME/myfout.dat  the
+#                       avatar items of both body types and the my-frames (mkavatar)
+#   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
+#                       (copied from tools/stickers)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
@@ -40,6 +46,10 @@ mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 mkgamedata="$build/tools/mkgamedata/mkgamedata"
 [ -x "$mkgamedata" ] || { echo "mkdata: $mkgamedata is missing: build the target mkgamedata first" >&2; exit 1; }
+mkfon="$build/tools/mkfon/mkfon"
+[ -x "$mkfon" ] || { echo "mkdata: $mkfon is missing: build the target mkfon first" >&2; exit 1; }
+mkavatar="$build/tools/mkavatar/mkavatar"
+[ -x "$mkavatar" ] || { echo "mkdata: $mkavatar is missing: build the target mkavatar first" >&2; exit 1; }
 mkxaf="$build/tools/mkxaf/mkxaf"
 [ -x "$mkxaf" ] || { echo "mkdata: $mkxaf is missing: build the target mkxaf first" >&2; exit 1; }
 mksound="$build/tools/mksound/mksound"
@@ -57,6 +67,23 @@ if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   "$mkfontdb" --quiet --size 12 --sjis --name fix_pc_k "$gothic" "$data/FONT/.fix_pc_k.tmp.dfz"
   mv "$data/FONT/.fix_pc_k.tmp.dfz" "$out"
 fi
+
+for h in 22 38; do
+  out="$data/FONT/TORVGOTHIC.$h.FON"
+  if [ ! -f "$out" ] || [ "$mkfon" -nt "$out" ]; then
+    "$mkfon" "$gothic" "$h" "$out"
+  fi
+done
+
+if [ ! -f "$data/MYFRAME/myfout.dat" ] || [ "$mkavatar" -nt "$data/MYFRAME/myfout.dat" ]; then
+  "$mkavatar" "$data"
+fi
+
+mkdir -p "$data/TEAMSTICKER"
+for f in "$(dirname "$0")"/stickers/*.txt; do
+  out="$data/TEAMSTICKER/$(basename "$f")"
+  if [ ! -f "$out" ] || [ "$f" -nt "$out" ]; then cp "$f" "$out"; fi
+done
 
 mkdir -p "$data/TEST"
 out="$data/TEST/vyntFont_dummy.dfo"

@@ -57,6 +57,52 @@ std::vector<uint32_t> listUids(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint32_t kFaceWidth = kPrintColumns;          // 556 dots across the face
+constexpr uint32_t kFaceHeight = kPrintColumnBytes * 8;  // 400
+constexpr uint32_t kFacePitch = (kFaceWidth + 7) / 8;   // 70 bytes per PBM row
+const char kPbmHeader[] = "P4\n556 400\n";
+
+}  // namespace
+
+// The printed face as the card shows it: a print rewrites its area of the face (the whole face
+// for command 21). The mailbox image is rotated: column c is face column c, and within it bit
+// r' (byte r' / 8, bit 7 first) is face row 399 - r'. The area is given in rotated terms
+// {first, column first, count, column count}, where area coordinate u stands for bit u + 1:
+// the game sends 399 - y - height as the first coordinate of the rows y .. y + height - 1.
+void CardUnitService::printFace(const std::string& path, const uint8_t* m, bool whole) {
+  const size_t headerSize = sizeof kPbmHeader - 1;
+  std::vector<uint8_t> pbm(headerSize + kFacePitch * kFaceHeight, 0);
+  std::memcpy(pbm.data(), kPbmHeader, headerSize);
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::vector<uint8_t> old(pbm.size());
+    if (std::fread(old.data(), 1, old.size(), f) == old.size() && std::memcmp(old.data(), kPbmHeader, headerSize) == 0)
+      pbm = old;
+    std::fclose(f);
+  }
+  uint32_t r0 = 0, c0 = 0, rn = kFaceHeight, cn = kFaceWidth;
+  if (!whole) {
+    r0 = get16(m, kPrintAreaX);
+    c0 = get16(m, kPrintAreaX + 2);
+    rn = get16(m, kPrintAreaX + 4);
+    cn = get16(m, kPrintAreaX + 6);
+  }
+  uint8_t* dots = pbm.data() + headerSize;
+  for (uint32_t c = c0; c < c0 + cn && c < kFaceWidth; ++c) {
+    for (uint32_t u = r0; u < r0 + rn; ++u) {
+      const uint32_t r = whole ? u : u + 1;
+      if (r >= kFaceHeight) break;
+      const bool on = (m[kPrintImage + kPrintColumnBytes * c + r / 8] & (0x80u >> (r % 8))) != 0;
+      const uint32_t row = kFaceHeight - 1 - r;
+      uint8_t& b = dots[kFacePitch * row + c / 8];
+      const uint8_t bit = static_cast<uint8_t>(0x80u >> (c % 8));
+      b = static_cast<uint8_t>(on ? (b | bit) : (b & ~bit));
+    }
+  }
+  writeFileAtomically(path, pbm.data(), pbm.size());
+}
+
 CardUnitService::CardUnitService(int key, std::string folder) : m_Key(key), m_Folder(std::move(folder)) {}
 
 CardUnitService::~CardUnitService() {
@@ -380,6 +426,8 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       std::snprintf(name, sizeof name, "%08x.print", static_cast<unsigned>(m_Card.uid));
       const std::string path = m_Folder + "/prints/" + name;
       writeFileAtomically(path, m + kPrintImage, kPrintImageSize);
+      std::snprintf(name, sizeof name, "%08x.pbm", static_cast<unsigned>(m_Card.uid));
+      printFace(m_Folder + "/prints/" + name, m, command == kCMD_PRINT_WHOLE);
       progress(m).store(256, std::memory_order_relaxed);
       finish(0, 0);
       return;

@@ -4,7 +4,9 @@
 // cards as files (CardFile) in its folder:
 //   <folder>/stocker/   unissued cards waiting in the stocker
 //   <folder>/cards/     cards out of the stocker (the players' cards)
-//   <folder>/prints/    the last printed face of each card, "<uid>.print" (the raw image)
+//   <folder>/prints/    the last printed image of each card, "<uid>.print" (the raw image), and
+//                       its printed face as a PBM picture, "<uid>.pbm" (each print rewrites
+//                       its area of the face)
 //   <folder>/control    the control FIFO of the program `viderozeruz`
 //
 // The slot holds nothing, a card at the entrance (inserted by a player, not yet taken in), or
@@ -97,6 +99,7 @@ public:
   void clearSeen();
 
 private:
+  static void printFace(const std::string& path, const uint8_t* m, bool whole);
   struct Answer {
     uint8_t ret;
     uint8_t retsub;

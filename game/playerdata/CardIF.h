@@ -15,6 +15,7 @@
 
 #include "game/app/seam/CardIF.h"
 #include "game/input/InterfaceSupport.h"
+#include "game/playerdata/PrintImage.h"
 #include "game/util/JobDesc.h"
 
 #include <atomic>
@@ -187,6 +188,8 @@ public:
   uint8_t _last_command = 0;
   std::atomic<bool> _busy{false};
   bool _print_error = false;
+  // The card face being built.
+  cPrintImage _image;
 
   // 0 to 1000, for the screens.
   static std::atomic<int> _printer_progress;

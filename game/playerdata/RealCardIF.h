@@ -85,6 +85,25 @@ public:
   void getErrorCounter(int& a, int& b, int& c, int& d) override;
   virtual void debugPrint() {}
 
+  // The card face (drawn into _image) and its prints.
+  void setIssuerName(char* name) override;
+  void setInterimCard() override;
+  void setVoidStamp() override;
+  void setUserName(char* name) override;
+  void setHomeArea(char* area) override;
+  void setCharaID(int id) override;
+  void setClass(int driverClass) override;
+  void setOccupiedFlag(unsigned long flag, int index) override;
+  void setAroundCounts(int count) override;
+  void setAvatar(unsigned char* avatar) override;
+  void clearBmp() override;
+  void setExpireCount(int count) override;
+  void reqSendBuffer(cJobDesc* job) override;
+  void reqPrint(cJobDesc* job, int flags) override;
+  void reqPrintInterim(cJobDesc* job) override;
+  void reqVoidStamp(cJobDesc* job) override;
+  void reqTestCard(cJobDesc* job) override;
+
   // Whether a process named viderozeruz runs; posts the service's stop command. The game
   // calls neither.
   bool isDaemonEnable();
@@ -121,3 +140,9 @@ int32_t drawoutCard(cJobDesc* job);
 int32_t createInterimCard(cJobDesc* job);
 int32_t voidCard(cJobDesc* job);
 int32_t cleanCard(cJobDesc* job);
+int32_t printImageCard(cJobDesc* job);
+int32_t sendImageCard(cJobDesc* job);
+int32_t printInterimCard(cJobDesc* job);
+int32_t printVoidStamp(cJobDesc* job);
+// The endless print cycle of the unit check; it ends only when the interface stops its jobs.
+int32_t __testCard(cJobDesc* job);

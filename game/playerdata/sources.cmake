@@ -3,7 +3,12 @@
 # databases read from the data tree's tables and archives, the card unit's client and the card
 # interfaces.
 list(APPEND GAME_SOURCES
+  playerdata/AccessCode.cpp
   playerdata/AppModule_playerdata.cpp
+  playerdata/Avatar.cpp
+  playerdata/AvatarItem.cpp
+  playerdata/Avatar_build.cpp
+  playerdata/BmpImageGS.cpp
   playerdata/BrisaLib.cpp
   playerdata/CarDB.cpp
   playerdata/CarDB_CSV.cpp
@@ -14,9 +19,17 @@ list(APPEND GAME_SOURCES
   playerdata/CardIF.cpp
   playerdata/CourseDB.cpp
   playerdata/FileCardIF.cpp
+  playerdata/FontContainer.cpp
   playerdata/Garage.cpp
+  playerdata/PrintBitmaps.cpp
+  playerdata/PrintImage.cpp
   playerdata/RealCardIF.cpp
+  playerdata/RendererTexture.cpp
   playerdata/RealCardIF_jobs.cpp
+  playerdata/RealCardIF_print.cpp
   playerdata/RivalDB.cpp
   playerdata/TableValue.cpp
+  playerdata/StickerRender.cpp
+  playerdata/TeamSticker.cpp
+  playerdata/TeamStickerData.cpp
 )

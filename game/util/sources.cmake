@@ -26,6 +26,7 @@ list(APPEND GAME_SOURCES
   util/GIFImage_lzw.cpp
   util/GIFImage_palette.cpp
   util/JobDesc.cpp
+  util/MD5.cpp
   util/JobThread.cpp
   util/NGWordChecker.cpp
   util/NetConfig.cpp

@@ -20,7 +20,11 @@
 #include "engine/font/zirn_font_pages.h"
 #include "game/app/GameDB.h"
 #include "game/playerdata/CarDB.h"
+#include "game/playerdata/Avatar.h"
+#include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/playerdata/PrintImage.h"
+#include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
@@ -73,6 +77,73 @@ void expectScenePages(const dastel::Database* font, const char* name) {
 }
 
 }  // namespace
+
+// The card face's two bitmap fonts: the whole glyph index range, and ink in the name field for
+// ASCII, kana and kanji.
+TEST_F(DataTreeTest, CardFaceFontsDrawTheNameField) {
+  cPrintImage::setFontFolder(temp_->file("data/FONT/").c_str());
+  for (int h : {22, 38}) {
+    cBmpImageGS canvas(556, 400);
+    ASSERT_EQ(canvas.OpenFont(temp_->file("data/FONT/TORVGOTHIC." + std::to_string(h) + ".FON").c_str()), 0);
+    EXPECT_EQ(canvas.getGlyphCount(), 162 + 188 * 47);
+    EXPECT_EQ(canvas.getGlyphHeight(), h);
+    for (const char* text : {"ABC", "\xB1\xB2", "\x8E\x9F\x91\xE3"}) {  // ABC, half-width kana, 次代
+      canvas.Clear();
+      EXPECT_GT(canvas.DrawString(text, 10, 10, 500, false), h / 2) << text;
+      int ink = 0;
+      for (int y = 10; y < 10 + h; ++y)
+        for (int x = 10; x < 200; ++x) ink += canvas.pixel(x, y) == 128;
+      EXPECT_GT(ink, h) << text;
+    }
+  }
+  cPrintImage face;
+  face.setUserName("TORV");
+  int ink = 0;
+  for (int y = 16; y < 54; ++y)
+    for (int x = 90; x < 318; ++x) ink += face.canvas().pixel(x, y) != 0;
+  EXPECT_GT(ink, 50);
+  cPrintImage::setFontFolder(nullptr);
+}
+
+// Every catalogue item of both body types is in its avatar file; a full avatar over a frame
+// has the item's ink and the frame's back.
+TEST_F(DataTreeTest, AvatarFilesHoldEveryItem) {
+  setAvatarDataRoot(temp_->file("data/").c_str());
+  for (int body = 0; body < 2; ++body) {
+    for (int id = 1; id < cAvatarItem::count(body); ++id) {
+      const int32_t ids[7] = {id, 0, 0, 0, 0, 0, 0};
+      AVATAR_CATALOGUE cat{};
+      std::unique_ptr<uint32_t[]> p(buildAvatar(body, ids, &cat, -1));
+      ASSERT_NE(p, nullptr);
+      ASSERT_GE(cat.resolved[0].offset, 0) << body << " " << id;
+      ASSERT_EQ(cat.resolved[0].layer, cAvatarItem::table(body, false)[id].part->layer);
+    }
+    const int32_t ids[7] = {1, 70, 130, 190, 250, 300, 350};
+    std::unique_ptr<uint32_t[]> p(buildAvatar(body, ids, nullptr, 255));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[255] & 0xFF, 0xFFu);  // the frame's opaque back in a corner
+    int opaque = 0;
+    for (int i = 0; i < 65536; ++i) opaque += (p[i] & 0xFF) == 0xFF;
+    EXPECT_EQ(opaque, 65536);
+  }
+  uint8_t header[24];
+  EXPECT_TRUE(getMyFrameDataHeader(0, header));
+  setAvatarDataRoot(nullptr);
+}
+
+// The sample team stickers read as stickers with text.
+TEST_F(DataTreeTest, TeamStickerFilesRead) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/TEAMSTICKER"))) {
+    cUserTeamStickerData d;
+    EXPECT_TRUE(d.read(entry.path().c_str())) << entry.path();
+    sStickerConfig cfg;
+    ASSERT_TRUE(d.get(cfg));
+    EXPECT_NE(cfg.line[0].text[0], 0) << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 3);
+}
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
   const std::string path = temp_->file("data/FONT/fix_pc_k.dfz");
