@@ -13,5 +13,12 @@ list(APPEND GAME_SOURCES
   network/OstravWrapper_watch.cpp
   network/RSA512.cpp
   network/Socket.cpp
+  network/MD5.cpp
+  network/NetworkError.cpp
+  network/SVAliveChecker.cpp
   network/VLONG.cpp
+  network/VyntCrypt.cpp
+  network/VyntKeyTable.cpp
+  network/VyntNetClient.cpp
+  network/VyntScreenShot.cpp
 )
