@@ -276,6 +276,8 @@ void waitForClose(int fd) {
   }
 }
 
+}  // namespace
+
 std::vector<uint8_t> replyPlain(int16_t type, int length) {
   std::vector<uint8_t> plain(static_cast<size_t>(length), 0);
   for (int i = 2; i < length; ++i) plain[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);
@@ -285,6 +287,8 @@ std::vector<uint8_t> replyPlain(int16_t type, int length) {
   }
   return plain;
 }
+
+namespace {
 
 std::vector<uint8_t> padded(std::vector<uint8_t> plain) {
   plain.resize((plain.size() + 15) / 16 * 16, 0);
@@ -336,6 +340,12 @@ void FakeScreenShotServer::serve(int fd, const ConnectionScript& script, Connect
     record->pieceWireSizes.push_back(static_cast<int>(wire.size()));
     record->piecesPlain.push_back(aesEcb(record->key, wire.data(), wire.size(), false));
   }
+  // A piece past the total is a fault of the client.
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 30) > 0) {
+    uint8_t extra[64];
+    if (::recv(fd, extra, sizeof extra, MSG_DONTWAIT) > 0) record->earlyBytes = true;
+  }
   if (script.closeAt == ConnectionScript::kDuringReply) return;
   std::vector<uint8_t> plain = script.refusal ? replyPlain(2, 8) : replyPlain(50, 16);
   if (script.refusal) {
@@ -362,6 +372,7 @@ void FakeStoreServer::serve(int fd, const ConnectionScript& script, ConnectionRe
   }
   const std::vector<uint8_t> plain = replyPlain(script.replyType, script.replyLength);
   if (!sendPieces(fd, plain, script.replyPieces)) return;
+  if (script.closeAt == ConnectionScript::kDuringReply) return;
   waitForClose(fd);
   record->completed = true;
 }

@@ -53,7 +53,7 @@ struct ConnectionRecord {
   std::vector<uint8_t> commandPlain;      // and decrypted
   std::vector<std::vector<uint8_t>> piecesPlain;  // screenshot: each piece message, decrypted
   std::vector<int> pieceWireSizes;
-  bool earlyBytes = false;                // something arrived before the block was complete
+  bool earlyBytes = false;  // bytes before the block was complete, or past the command or upload
   bool completed = false;
 };
 
@@ -136,6 +136,9 @@ private:
   std::thread thread_;
   std::atomic<bool> stop_{false};
 };
+
+// The plain reply the fakes answer: the type, then bytes i * 7 + 3 (length bytes).
+std::vector<uint8_t> replyPlain(int16_t type, int length);
 
 // AES-128-ECB with OpenSSL: the oracle's cipher.
 std::vector<uint8_t> aesEcb(const std::vector<uint8_t>& key, const uint8_t* data, size_t n, bool encrypt);
