@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/network/MD5.h"
 #include "game/network/NetworkClock.h"
+#include "game/util/JobDesc.h"
 #include "game/util/LittleEndian.h"
 
 Vynt_ScreenShot_Client::Vynt_ScreenShot_Client() {
@@ -113,4 +115,55 @@ int32_t Vynt_ScreenShot_Client::exe() {
     default:  // 4: the reply of a single command; 7: the upload's final reply
       return stepReceiveEncrypted(sstCrypt);
   }
+}
+
+int32_t Vynt_ScreenShot_Client::upload(cJobDesc* job, const uint8_t* image, int32_t length, uint32_t player,
+                                       uint32_t options, int32_t* progress, uint16_t* code, uint16_t* subCode) {
+  if (image == nullptr || length < 0) return kSTATUS_CONNECT;
+  pthread_mutex_lock(&mutex);
+  int32_t result = kSTATUS_TIMEOUT;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    clearParam();
+    std::memset(sendBuffer, 0, static_cast<size_t>(getCommandSize_SST(kTypePiece)));
+    le::put16(sendBuffer, static_cast<uint16_t>(kTypePiece));
+    le::put32(sendBuffer + 4, player);
+    le::put32(sendBuffer + 16, options);
+    pImage = image;
+    nTotalSize = length;
+    uPlayerId = player;
+    if ((options & kOptionDigest) != 0) {
+      md5().generate(image, length, digest);
+      bDigest = 1;
+      nTotalSize += 16;
+    }
+    nSent = 0;
+    Start_Command();
+    int32_t status;
+    for (;;) {
+      status = exe();
+      if (progress != nullptr && nTotalSize > 0)
+        *progress = static_cast<int32_t>(static_cast<int64_t>(std::min(nSent, nTotalSize)) * 100 / nTotalSize);
+      if (status != kSTATUS_BUSY) break;
+      if (job != nullptr && job->isStopRequested()) {
+        closeSocket();
+        pthread_mutex_unlock(&mutex);
+        return kSTATUS_TIMEOUT;
+      }
+      network::networkSleep(5);
+    }
+    if (status == kSTATUS_DONE) {
+      const int16_t type = get_com_type(recvBuffer);
+      if (type == kTypeAccepted) {
+        result = kSTATUS_DONE;
+        break;
+      }
+      if (code != nullptr) *code = type == kTypeRefused ? le::get16(recvBuffer + 4) : 0;
+      if (subCode != nullptr) *subCode = type == kTypeRefused ? le::get16(recvBuffer + 6) : 0;
+      result = kUPLOAD_REFUSED;
+    } else {
+      result = status;
+    }
+  }
+  pthread_mutex_unlock(&mutex);
+  return result;
 }

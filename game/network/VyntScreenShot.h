@@ -27,6 +27,16 @@ public:
   void get_RSA_SST();
   int32_t exe() override;
 
+  // What the upload job does with the client: under the request mutex, at most two attempts,
+  // each a whole upload of image (length bytes) for player with the options word (bit 2: the
+  // stream ends with the image's MD5 digest), exe every 5 ms, progress (when given) kept at
+  // sent / total * 100. 0 when the server accepted (type 50); else the last attempt's status,
+  // or kUPLOAD_REFUSED with the server's code and sub-code. A job asked to stop closes the
+  // socket and ends with kSTATUS_TIMEOUT.
+  static constexpr int32_t kUPLOAD_REFUSED = 3;
+  int32_t upload(cJobDesc* job, const uint8_t* image, int32_t length, uint32_t player, uint32_t options,
+                 int32_t* progress = nullptr, uint16_t* code = nullptr, uint16_t* subCode = nullptr);
+
   Vynt_SST_Crypt sstCrypt;
   uint8_t bDigest;
   int32_t nPieceSize;

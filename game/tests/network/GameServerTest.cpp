@@ -50,6 +50,9 @@ void fakeSleep(uint32_t ms) {
     int32_t sent = -1;
     if (auto* sst = dynamic_cast<Vynt_ScreenShot_Client*>(watched)) sent = sst->nSent;
     g_pauses.push_back({ms, g_time.load(), watched != nullptr ? watched->uStep : 0u, sent});
+  } else {
+    // A loop that polls (the request loop's 5 ms) gives the servers' threads a moment.
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   g_time += ms;
 }
@@ -598,6 +601,46 @@ TEST_F(ScreenShotTest, RefusalReplyAndRetriedUpload) {
   EXPECT_EQ(r[0].piecesPlain.size(), 2u);
   EXPECT_EQ(r[1].piecesPlain.size(), 2u);
   EXPECT_EQ(pauses(), (std::vector<uint32_t>{400, 400, 500, 400, 400}));
+}
+
+TEST_F(ScreenShotTest, UploadMakesASecondAttemptAfterARefusal) {
+  gstest::FakeScreenShotServer server;
+  ASSERT_TRUE(server.start());
+  Script refused, accepted;
+  refused.pieceSize = accepted.pieceSize = 512;
+  refused.refusal = true;
+  server.setScripts({refused, accepted});
+  Vynt_ScreenShot_Client client;
+  point(client, server.port());
+  const std::vector<uint8_t> picture = image(1000);
+  int32_t progress = -1;
+  uint16_t code = 0, sub = 0;
+  EXPECT_EQ(client.upload(nullptr, picture.data(), 1000, 55, Vynt_ScreenShot_Client::kOptionDigest, &progress, &code, &sub),
+            0);
+  EXPECT_EQ(progress, 100);
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(sub, 9);
+  ASSERT_TRUE(server.waitForConnections(2));
+  const std::vector<gstest::ConnectionRecord> r = server.records();
+  EXPECT_EQ(le::get32(&r[1].answerPlain[40]), 1016u);
+  uint8_t digest[16];
+  md5().generate(picture.data(), 1000, digest);
+  std::vector<uint8_t> want = picture;
+  want.insert(want.end(), digest, digest + 16);
+  want.resize(1024, 0);
+  EXPECT_EQ(stream(r[1], 512), want);
+
+  // Two refusals: the upload fails with the server's codes.
+  gstest::FakeScreenShotServer refusing;
+  ASSERT_TRUE(refusing.start());
+  refusing.setScripts({refused});
+  point(client, refusing.port());
+  EXPECT_EQ(client.upload(nullptr, picture.data(), 1000, 55, 0, nullptr, &code, &sub),
+            Vynt_ScreenShot_Client::kUPLOAD_REFUSED);
+  EXPECT_TRUE(refusing.waitForConnections(2));
+  // No server: a connection failure, twice.
+  point(client, closedPort());
+  EXPECT_EQ(client.upload(nullptr, picture.data(), 1000, 55, 0), Client::kSTATUS_CONNECT);
 }
 
 TEST_F(ScreenShotTest, ConstructionAndClearedParameters) {
