@@ -6,6 +6,7 @@
 // - One RSA-512 decryption (512-bit private exponent and modulus) with the pauses off:
 //   RSA512::exec, with its schoolbook products and bitwise long division, against BN_mod_exp
 //   of the same numbers. Goal: ours below 30 ms.
+// - MD5 of 16 KiB: md5::generate against OpenSSL's MD5. Goal: speed of at least 0.6.
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
 #include <openssl/bn.h>
@@ -17,7 +18,12 @@
 #include <vector>
 
 #include "game/network/AES.h"
+#include "game/network/MD5.h"
 #include "game/network/RSA512.h"
+
+// OpenSSL's one-shot MD5; its header's context type has the name of ours, so the function is
+// declared here as the library exports it.
+extern "C" unsigned char* MD5(const unsigned char* data, size_t length, unsigned char* digest);
 
 namespace {
 
@@ -164,5 +170,43 @@ void BM_RSA512_Decrypt(benchmark::State& state) {
   BN_CTX_free(context);
 }
 BENCHMARK(BM_RSA512_Decrypt)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// MD5 ------------------------------------------------------------------------------------
+
+constexpr int kMd5Bytes = 16384;
+
+void BM_MD5_16KiB(benchmark::State& state) {
+  std::mt19937 random(16384);
+  std::vector<uint8_t> data(kMd5Bytes);
+  for (uint8_t& b : data) b = static_cast<uint8_t>(random());
+  const md5 m;
+  uint8_t ours[16];
+  uint8_t peer[16];
+  constexpr int kPasses = 8;
+  double oursTime = 0;
+  double peerTime = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (int p = 0; p < kPasses; ++p) {
+      m.generate(data.data(), kMd5Bytes, ours);
+      benchmark::DoNotOptimize(ours);
+      benchmark::ClobberMemory();
+    }
+    oursTime += microsecondsSince(start);
+    start = Clock::now();
+    for (int p = 0; p < kPasses; ++p) {
+      MD5(data.data(), kMd5Bytes, peer);
+      benchmark::DoNotOptimize(peer);
+      benchmark::ClobberMemory();
+    }
+    peerTime += microsecondsSince(start);
+    runs += kPasses;
+  }
+  if (std::memcmp(ours, peer, 16) != 0) state.SkipWithError("the digests differ");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPasses * kMd5Bytes);
+  setCounters(state, oursTime, peerTime, runs, "us");
+}
+BENCHMARK(BM_MD5_16KiB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,3 +8,13 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_wrapper)
 endif()
+
+# Fuzz target of the game-server clients' readers: certification blocks and encrypted reply
+# streams through the clients' steps, the key file's text, the plain store replies. Seeds in
+# the fake servers' formats.
+if(TARGET game)
+  vantor_fuzzer(network_gameserver
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_gameserver_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_gameserver)
+endif()

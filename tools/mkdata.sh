@@ -33,6 +33,9 @@
 #   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
 #                       viderozeruz the first time (the cabinet state folder is
 #                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
+#   ../cabinet-state/gameserver.keys  the game servers' key file: ten fresh RSA-512 key sets and
+#                       hash constants, owner-only, written by mkgamekeys the first time (the
+#                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 set -euo pipefail
 build=$1
 data=$2
@@ -55,6 +58,8 @@ mkxaf="$build/tools/mkxaf/mkxaf"
 mksound="$build/tools/mksound/mksound"
 [ -x "$mksound" ] || { echo "mkdata: $mksound is missing: build the target mksound first" >&2; exit 1; }
 viderozeruz="$build/cabinet/cardunit/viderozeruz"
+mkgamekeys="$build/tools/mkgamekeys/mkgamekeys"
+[ -x "$mkgamekeys" ] || { echo "mkdata: $mkgamekeys is missing: build the target mkgamekeys first" >&2; exit 1; }
 [ -x "$viderozeruz" ] || { echo "mkdata: $viderozeruz is missing: build the target viderozeruz first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
@@ -139,4 +144,9 @@ case "$state" in /*) ;; *) state="$base/$state" ;; esac
 if [ ! -d "$state/cardunit/stocker" ]; then
   mkdir -p "$state"
   "$viderozeruz" --dir "$state/cardunit" stock 20 >/dev/null
+fi
+# The game servers' key file, once: its keys are the cabinet's and are kept.
+if [ ! -f "$state/gameserver.keys" ]; then
+  mkdir -p "$state"
+  "$mkgamekeys" "$state/gameserver.keys"
 fi

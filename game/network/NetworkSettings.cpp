@@ -38,6 +38,7 @@ NetworkSettings NetworkSettings::fromEnvironment() {
   takeNumber(&s.fetcherPort, "VANTOR_NET_FETCHER_PORT", 65535);
   take(&s.storeNetwork, "VANTOR_NET_STORE_NETWORK");
   takeNumber(&s.openUrlLimitMs, "VANTOR_NET_OPENURL_LIMIT", 3600000);
+  take(&s.keyTablePath, "VANTOR_NET_KEY_TABLE");
   return s;
 }
 

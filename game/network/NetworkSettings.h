@@ -8,6 +8,8 @@
 //   fetcherPort     VANTOR_NET_FETCHER_PORT   40005 (the store's download fetcher)
 //   storeNetwork    VANTOR_NET_STORE_NETWORK  "192.168.66.0/24" (where the fetcher may be)
 //   openUrlLimitMs  VANTOR_NET_OPENURL_LIMIT  10000 (overall time limit of cHttpHelper::openURL)
+//   keyTablePath    VANTOR_NET_KEY_TABLE      "" (the game servers' RSA key file; empty:
+//                                             "gameserver.keys" in the cabinet state directory)
 // The service hosts' names are the service library's settings (service/ServiceSettings.h).
 #pragma once
 
@@ -24,6 +26,7 @@ struct NetworkSettings {
   uint16_t fetcherPort = 40005;
   std::string storeNetwork = "192.168.66.0/24";
   uint32_t openUrlLimitMs = 10000;
+  std::string keyTablePath;
 
   static NetworkSettings fromEnvironment();
 };

@@ -1,7 +1,9 @@
-# game/network: the game-server clients' building blocks: the big integer VLONG, the RSA key
-# set RSA512 and the AES block cipher, with the network code's replaceable sleep and its debug
-# switch for printing key material; the socket layer, the network settings, and the online-service
-# wrapper with its local watches and the small HTTP GET.
+# game/network: the game-server clients: the big integer VLONG, the RSA key set RSA512 and the
+# AES block cipher, the certification with its key table and the session cipher, the transport
+# and the photo upload, with the network code's replaceable clocks and sleep and its debug
+# switch for printing key material; the servers' alive check, MD5 and the network error texts;
+# the socket layer, the network settings, and the online-service wrapper with its local watches
+# and the small HTTP GET.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/HttpHelper.cpp
@@ -14,5 +16,12 @@ list(APPEND GAME_SOURCES
   network/OstravWrapper_watch.cpp
   network/RSA512.cpp
   network/Socket.cpp
+  network/MD5.cpp
+  network/NetworkError.cpp
+  network/SVAliveChecker.cpp
   network/VLONG.cpp
+  network/VyntCrypt.cpp
+  network/VyntKeyTable.cpp
+  network/VyntNetClient.cpp
+  network/VyntScreenShot.cpp
 )

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cabinet/cardunit/CardFile.h"
@@ -19,6 +21,9 @@
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
 #include "game/app/GameDB.h"
+#include "game/network/RSA512.h"
+#include "game/network/VLONG.h"
+#include "game/network/VyntCrypt.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
@@ -482,3 +487,50 @@ TEST_F(DataTreeTest, CardStockerHoldsTwentyUnissuedCards) {
   }
   EXPECT_EQ(cards, 20);
 }
+
+namespace {
+
+TEST_F(DataTreeTest, GameServerKeyFileIsOwnerOnlyWithTenWorkingSets) {
+  const std::string path = temp_->file("cabinet-state/gameserver.keys");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  sRSAKeyTable table;
+  std::string reason;
+  ASSERT_TRUE(loadRSAKeyTable(path.c_str(), &table, &reason)) << reason;
+  std::set<std::string> moduli;
+  for (const sRSAKeySet& set : table.set) {
+    moduli.insert(set.modulus);
+    // What the public half encrypts, the set's private exponent decrypts.
+    VLONG n, e, m, c;
+    ASSERT_TRUE(n.setFromCharDEC(set.modulus));
+    EXPECT_EQ(n.getLeftFlag(), 511);
+    ASSERT_TRUE(e.setFromCharDEC(set.publicExponent));
+    uint8_t block[64] = {};
+    for (int i = 0; i < 63; ++i) block[i] = static_cast<uint8_t>(i * 11 + 5);
+    m.setFromByteData(block, 64);
+    ASSERT_TRUE(c.getExpMod(m, e, n, false));
+    uint8_t cipher[64];
+    c.setIntoByteDataN(cipher, 64);
+    RSA512 rsa;
+    rsa.setPause(false);
+    rsa.setPub_Key(set.modulus);
+    rsa.setLoc_Key(set.exponent);
+    rsa.setIn_Data(cipher);
+    ASSERT_TRUE(rsa.exec());
+    uint8_t back[64];
+    rsa.putOut_Data(back);
+    EXPECT_EQ(std::memcmp(back, block, 64), 0);
+  }
+  EXPECT_EQ(moduli.size(), 10u);
+  // A second run keeps the file (its keys are the cabinet's).
+  const std::string before = formatRSAKeyTable(table);
+  const std::string command = "VANTOR_CABINET_DIR=" + temp_->file("cabinet-state") + " " + std::string(VANTOR_MKDATA) +
+                              " " + VANTOR_BUILD_DIR + " " + temp_->file("data");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  sRSAKeyTable again;
+  ASSERT_TRUE(loadRSAKeyTable(path.c_str(), &again, &reason)) << reason;
+  EXPECT_EQ(formatRSAKeyTable(again), before);
+}
+
+}  // namespace
