@@ -48,6 +48,36 @@ bool countFits(const FieldObject* field, int count, uint64_t elementBytes, uint6
 
 PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
 
+// The objects made during one parse, by address: a class that hands out an object it made
+// before (the database lists it already) is told from one that makes a new object without a
+// search of the database's address index. Open addressing over at least twice the slots.
+class NewObjects {
+public:
+  explicit NewObjects(int32_t count) {
+    uint32_t capacity = 16;
+    while (capacity < static_cast<uint32_t>(count) * 2u) capacity *= 2;
+    _slots.setSize(capacity);
+    std::memset(_slots._pData, 0, capacity * sizeof(Object*));
+    _mask = capacity - 1;
+  }
+  // False when the object is there already.
+  bool add(Object* object) {
+    uint64_t h = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+    for (uint32_t slot = static_cast<uint32_t>(h >> 40) & _mask;; slot = (slot + 1) & _mask) {
+      Object*& entry = _slots._pData[slot];
+      if (entry == object) return false;
+      if (entry == nullptr) {
+        entry = object;
+        return true;
+      }
+    }
+  }
+
+private:
+  Extensible<Object*, 64> _slots;
+  uint32_t _mask = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -373,6 +403,10 @@ bool ChunkProcessorBinary::_readSymbols() {
 
 bool ChunkProcessorBinary::buildObjects() {
   PrimitiveOperator& in = *_pOperator;
+  // A database that starts empty and imports nothing holds, during the parse, only the
+  // objects the parse made: those are told apart by the set, and added without a search.
+  const bool fresh = _pDatabase->getNumObjects() == 0 && _pDatabase->getNumImportSymbols() == 0;
+  NewObjects made(fresh ? getNumLocalObjects() : 0);
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     char where[48];
     auto record = [&where, i]() {
@@ -415,12 +449,17 @@ bool ChunkProcessorBinary::buildObjects() {
       object->unlink();
       return false;
     }
-    if (_pDatabase->addObjectOne(object)) object->unlink();
+    if (fresh ? made.add(object) && _pDatabase->appendNewObject(object) : _pDatabase->addObjectOne(object)) {
+      object->unlink();
+    }
 
     const uint64_t outer = _window.getLimit();
     const uint64_t end = _window.getPosition() + length;
     _window.setLimit(end < outer ? end : outer);
-    bool ok = processField(object, tag);
+    // A record whose bytes are all lent to the reader is read from them, field by field,
+    // without moving the window for each value.
+    const bool inPlace = _window._bLent && in._pInput != nullptr && in._inputLeft == length && in._inputLent == length;
+    bool ok = inPlace ? _processFieldLent(object, tag) : processField(object, tag);
     // A record may carry more than today's fields took; its length says where the next begins.
     if (ok && (!_window.skip(_window.getRemaining()) || end > outer)) {
       Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
@@ -462,7 +501,7 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
         return false;
       }
       if (!fieldTag.bounded) {
-        if (!_readValue(object, fieldTag)) return false;
+        if (!_readValue(object, fieldTag, false)) return false;
         continue;
       }
       const uint64_t outer = _window.getLimit();
@@ -473,7 +512,7 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
         Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", "object record");
         ok = false;
       }
-      if (ok && fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag);
+      if (ok && fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag, false);
       // A field of the stream that today's class lacks, or the rest of one whose stored size
       // differs, is passed over.
       if (ok && !_window.skip(_window.getRemaining())) {
@@ -488,7 +527,49 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
   return true;
 }
 
-bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
+bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag) {
+  // processField's steps over a loan of the whole record: the window's limit at each step
+  // is the end of the loan, which shrinks to a bounded value's bytes while it is read, and
+  // passing over the rest of a value read is moving the loan past it. Both lengths of the loan
+  // shrink together, so that the bytes the window counts as taken stay right throughout.
+  PrimitiveOperator& in = *_pOperator;
+  while (tag != nullptr && tag->cls != nullptr) {
+    for (int32_t k = 0; k < tag->fieldCount; ++k) {
+      const FieldTag& fieldTag = _fieldTags._pData[tag->firstField + k];
+      uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
+      if (size == 0) {
+        in >> size;
+        if (_readFailed("object record")) return false;
+      }
+      if (size > in._inputLeft) {
+        Platform::diagnosis(zuvo::ERROR, "in class [%s] : value of %u bytes passes the end of its record.\n",
+                            nameOf(tag->cls), size);
+        return false;
+      }
+      if (!fieldTag.bounded) {
+        if (!_readValue(object, fieldTag, true)) return false;
+        continue;
+      }
+      const unsigned char* const valueEnd = in._pInput + size;
+      const uint32_t after = in._inputLeft - size;
+      in._inputLeft -= after;
+      in._inputLent -= after;
+      const bool ok = fieldTag.kind == kKIND_NONE || _readValue(object, fieldTag, true);
+      in._inputLent += after;
+      if (!ok) {
+        // The rest of a value that failed is not passed over: the read stops where it failed.
+        in._inputLeft += after;
+        return false;
+      }
+      in._pInput = valueEnd;
+      in._inputLeft = after;
+    }
+    tag = tag->parent > 0 ? &_classTags[static_cast<uint32_t>(tag->parent)] : nullptr;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool lent) {
   PrimitiveOperator& in = *_pOperator;
   const FieldObject* field = tag.field;
   if (tag.kind == kKIND_PRIMITIVE) {
@@ -509,13 +590,14 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
-    if (!countFits(field, count, 1, _window.getRemaining())) return false;
+    if (!countFits(field, count, 1, lent ? in._inputLeft : _window.getRemaining())) return false;
     af->setArraySize(object, count);
     if (af->getArraySize(object) != count) return false;
-    // Where the value's bytes lie in memory the elements are read in place from them.
+    // Where the value's bytes lie in memory the elements are read in place from them (on a
+    // loan of the record they are read so already).
     uint64_t lendable = 0;
-    const unsigned char* lent = _window.lend(lendable);
-    if (lent != nullptr) in.lendInput(lent, static_cast<uint32_t>(lendable));
+    const unsigned char* inPlace = lent ? nullptr : _window.lend(lendable);
+    if (inPlace != nullptr) in.lendInput(inPlace, static_cast<uint32_t>(lendable));
     bool ok = true;
     for (int k = 0; k < count; ++k) {
       if (af->restoreByIndex(object, k, in)) continue;
@@ -525,7 +607,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
       ok = false;
       break;
     }
-    if (lent != nullptr) _window.consume(in.returnInput());
+    if (inPlace != nullptr) _window.consume(in.returnInput());
     return ok;
   }
   if (tag.kind == kKIND_OBJECT_ARRAY) {
@@ -533,7 +615,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
-    if (!countFits(field, count, 2, _window.getRemaining())) return false;  // one 16-bit value each
+    if (!countFits(field, count, 2, lent ? in._inputLeft : _window.getRemaining())) return false;  // 16 bits each
     oaf->setArraySize(object, count);
     if (oaf->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {

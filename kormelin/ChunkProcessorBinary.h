@@ -193,7 +193,10 @@ private:
   bool _readLibraries();
   bool _readClasses();
   bool _readSymbols();
-  bool _readValue(Object* object, const FieldTag& tag);
+  // Reads one value; lent: the record's bytes are lent to the reader and the loan's end is
+  // the limit (processFieldLent), not the window's.
+  bool _readValue(Object* object, const FieldTag& tag, bool lent);
+  bool _processFieldLent(Object* object, const ClassTag* tag);
   static int32_t _kindOf(const FieldObject* field);
   // Drops forward references whose target is not of the class the field expects.
   void _checkReferenceTypes();
