@@ -133,6 +133,9 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
 void ChunkProcessor::allocLocalObjectList(int n) {
   unlinkLocalObjectAll();
   _bChained = false;
+  _forwardOwners.trunc();
+  _nChains = 0;
+  _nOwnedChains = 0;
   if (n <= 0) return;
   void* block = raw_malloc(static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(LocalObject)));
   if (block == nullptr) return;
@@ -218,7 +221,13 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   slot.set(owner, nullptr);
   Object** pointer = slot.pointer(owner);
   if (pointer == nullptr) return false;
+  const uint32_t chains = p._nChains;
   p.chainUnresolvedLocalObject(local, reinterpret_cast<void**>(pointer), slot.isStrong());
+  if (p._nChains != chains) {
+    ++p._nOwnedChains;
+    const uint32_t owners = p._forwardOwners.getSize();
+    if (owners == 0 || p._forwardOwners._pData[owners - 1] != owner) p._forwardOwners.append(owner);
+  }
   return true;
 }
 
@@ -239,6 +248,7 @@ void ChunkProcessor::chainUnresolvedLocalObject(int i, void** slot, bool strong)
   entry.chain = slot;
   if (strong) ++entry.strongCount;
   _bChained = true;
+  ++_nChains;
 }
 
 bool ChunkProcessor::resolveLocalObjectChain() {

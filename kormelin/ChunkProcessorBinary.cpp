@@ -62,8 +62,10 @@ public:
   }
   // False when the object is there already.
   bool add(Object* object) {
-    uint64_t h = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
-    for (uint32_t slot = static_cast<uint32_t>(h >> 40) & _mask;; slot = (slot + 1) & _mask) {
+    // Objects made one after another lie near each other: by their addresses they take
+    // neighbouring slots, which keeps the lookups in few cache lines.
+    const uintptr_t h = reinterpret_cast<uintptr_t>(object) >> 4;
+    for (uint32_t slot = static_cast<uint32_t>(h) & _mask;; slot = (slot + 1) & _mask) {
       Object*& entry = _slots._pData[slot];
       if (entry == object) return false;
       if (entry == nullptr) {
@@ -132,7 +134,7 @@ bool ChunkProcessorBinary::isMagicNumber(unsigned value) { return value == kMagi
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool ChunkProcessorBinary::_readFailed(const char* where) const {
+bool ChunkProcessorBinary::_reportReadFailure(const char* where) const {
   switch (_pOperator->getError()) {
     case PrimitiveOperator::kERROR_NONE:
       return false;
@@ -407,18 +409,35 @@ bool ChunkProcessorBinary::buildObjects() {
   // objects the parse made: those are told apart by the set, and added without a search.
   const bool fresh = _pDatabase->getNumObjects() == 0 && _pDatabase->getNumImportSymbols() == 0;
   NewObjects made(fresh ? getNumLocalObjects() : 0);
+  if (fresh) _pDatabase->reserveObjects(getNumLocalObjects());
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     char where[48];
     auto record = [&where, i]() {
       std::snprintf(where, sizeof where, "record of object #%d", i);
       return where;
     };
+    // While the window lends its bytes, the loan reaches its limit: what the window may
+    // still give is what is left of the loan, and a record inside it is read from it.
+    const bool lentAll = _window._bLent && in._pInput != nullptr;
     short number = 0;
     uint32_t length = 0;
-    in >> number >> length;
+    if (lentAll && in._inputLeft >= 6) {
+      const unsigned char* p = in._pInput;
+      in._pInput += 6;
+      in._inputLeft -= 6;
+      if (in._bBigEndian) {
+        number = static_cast<short>(p[0] << 8 | p[1]);
+        length = static_cast<uint32_t>(p[2]) << 24 | p[3] << 16 | p[4] << 8 | p[5];
+      } else {
+        number = static_cast<short>(p[1] << 8 | p[0]);
+        length = static_cast<uint32_t>(p[5]) << 24 | p[4] << 16 | p[3] << 8 | p[2];
+      }
+    } else {
+      in >> number >> length;
+    }
     if (in.getError() != PrimitiveOperator::kERROR_NONE && _readFailed(record())) return false;
 
-    if (length > _window.getRemaining()) {
+    if (length > (lentAll ? in._inputLeft : _window.getRemaining())) {
       Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
       return false;
     }
@@ -453,13 +472,30 @@ bool ChunkProcessorBinary::buildObjects() {
       object->unlink();
     }
 
+    if (_window._bLent && in._pInput != nullptr && in._inputLeft >= length) {
+      // The record in place, field by field, without moving the window: the loan shrinks to
+      // the record while it is read (both its lengths, so that the bytes the window counts
+      // as taken stay right), and then moves past it, over what today's fields did not take.
+      const unsigned char* const recordEnd = in._pInput + length;
+      const uint32_t after = in._inputLeft - length;
+      in._inputLeft -= after;
+      in._inputLent -= after;
+      const bool ok = _processFieldLent(object, tag);
+      in._inputLent += after;
+      if (!ok) {
+        // The read stops where it failed.
+        in._inputLeft += after;
+        return false;
+      }
+      in._pInput = recordEnd;
+      in._inputLeft = after;
+      continue;
+    }
+
     const uint64_t outer = _window.getLimit();
     const uint64_t end = _window.getPosition() + length;
     _window.setLimit(end < outer ? end : outer);
-    // A record whose bytes are all lent to the reader is read from them, field by field,
-    // without moving the window for each value.
-    const bool inPlace = _window._bLent && in._pInput != nullptr && in._inputLeft == length && in._inputLent == length;
-    bool ok = inPlace ? _processFieldLent(object, tag) : processField(object, tag);
+    bool ok = processField(object, tag);
     // A record may carry more than today's fields took; its length says where the next begins.
     if (ok && (!_window.skip(_window.getRemaining()) || end > outer)) {
       Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
@@ -472,11 +508,19 @@ bool ChunkProcessorBinary::buildObjects() {
   if (!resolveLocalObjectChain()) return false;
   if (_bChained) _checkReferenceTypes();
 
+  // The version of a class's library, found once for a run of objects of one class.
+  const ClassObject* versionOf = nullptr;
+  bool haveVersion = false;
+  int version = 0;
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     Object* object = _pLocalObjects[i].object;
     if (object == nullptr) continue;
     const ClassObject* c = object->_pRTTI;
-    const int version = _pDatabase->getLocalLibraryVersion(c != nullptr ? c->_pOwnerLibrary : nullptr);
+    if (c != versionOf || !haveVersion) {
+      versionOf = c;
+      haveVersion = true;
+      version = _pDatabase->getLocalLibraryVersion(c != nullptr ? c->_pOwnerLibrary : nullptr);
+    }
     if (!object->postDeserialize(version)) {
       Platform::diagnosis(zuvo::ERROR, "postDeserialize rejected by %s.\n", nameOf(c));
       return false;
@@ -538,7 +582,7 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
       const FieldTag& fieldTag = _fieldTags._pData[tag->firstField + k];
       uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
       if (size == 0) {
-        in >> size;
+        size = _readWordLent(in);
         if (_readFailed("object record")) return false;
       }
       if (size > in._inputLeft) {
@@ -581,7 +625,11 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool 
   if (tag.kind == kKIND_OBJECT) {
     const auto* of = static_cast<const ObjectFieldAbstract*>(field);
     short value = 0;
-    in >> value;
+    if (lent) {
+      value = _readShortLent(in);
+    } else {
+      in >> value;
+    }
     if (_readFailed("object record")) return false;
     return resolveObjectField(object, of, value);
   }
@@ -613,14 +661,22 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool 
   if (tag.kind == kKIND_OBJECT_ARRAY) {
     const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(field);
     int count = 0;
-    in >> count;
+    if (lent) {
+      count = static_cast<int32_t>(_readWordLent(in));
+    } else {
+      in >> count;
+    }
     if (_readFailed("object record")) return false;
     if (!countFits(field, count, 2, lent ? in._inputLeft : _window.getRemaining())) return false;  // 16 bits each
     oaf->setArraySize(object, count);
     if (oaf->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {
       short value = 0;
-      in >> value;
+      if (lent) {
+        value = _readShortLent(in);
+      } else {
+        in >> value;
+      }
       if (_readFailed("object record")) return false;
       if (!resolveObjectField(object, oaf, k, value)) return false;
     }
@@ -633,10 +689,14 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
   // Forward references were filled without the type test that set makes: make it now. The
   // reference kind of each field is found once for a run of objects of one class.
   enum : uint8_t { kNoReference, kSingle, kArray };
+  // Where every wait was made with its owner known, only those owners (in the order of the
+  // stream, as the objects) are looked at: every other reference went through set.
+  const bool ownersKnown = _nOwnedChains == _nChains;
+  const int32_t n = ownersKnown ? static_cast<int32_t>(_forwardOwners.getSize()) : getNumLocalObjects();
   const ClassObject* kindsOf = nullptr;
   Extensible<uint8_t, 16> kinds;
-  for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
-    Object* object = _pLocalObjects[i].object;
+  for (int32_t i = 0; i < n; ++i) {
+    Object* object = ownersKnown ? _forwardOwners._pData[i] : _pLocalObjects[i].object;
     if (object == nullptr) continue;
     if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
       kinds.trunc();

@@ -157,7 +157,11 @@ bool ObjectDatabase::appendNewObject(Object* object) {
   _objectTable.appendUnlinked(object, _objectTable.getCount());
   _bUnindexed.store(true, std::memory_order_release);
   object->link();
-  addClassRecursive(object->_pRTTI);
+  // Objects come in runs of one class: the class listed for the one before needs no search.
+  if (object->_pRTTI != _pLastNewClass || _pLastNewClass == nullptr) {
+    addClassRecursive(object->_pRTTI);
+    _pLastNewClass = object->_pRTTI;
+  }
   return true;
 }
 
@@ -443,6 +447,7 @@ void ObjectDatabase::clear() {
   _objectTable.clear();
   _bUnindexed.store(false, std::memory_order_release);
   _classTable.clear();
+  _pLastNewClass = nullptr;
   _exportTable.clear();
   _importTable.clear();
 }

@@ -105,6 +105,10 @@ public:
   // prepared on the first such search: a database read from a stream is mostly reached by
   // number and symbol, and many are never searched by object. False when the table is full.
   bool appendNewObject(Object* object);
+  // Makes room for n objects in all, so that adding them moves no table.
+  void reserveObjects(int32_t n) {
+    if (n > 0) _objectTable._nodes.setReserve(static_cast<uint32_t>(n));
+  }
   // Adds the object and, depth first in field order, everything its references reach.
   void addObjectRecursive(Object* object);
   // Adds the class after its ancestors, and its library.
@@ -142,6 +146,8 @@ public:
   mutable std::atomic<bool> _bUnindexed{false};
   mutable std::mutex _indexLock;
   void _indexObjects() const;
+  // The class of the object appendNewObject added last (listed in the class table).
+  const ClassObject* _pLastNewClass = nullptr;
   _Tree<const ClassObject*, int32_t> _classTable;
   _Tree<const LibraryBase*, int32_t> _libraryTable;
   _Tree<String, Object*> _exportTable;
