@@ -69,6 +69,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
   enum : uint8_t { kPrimitive, kObject, kArray, kObjectArray, kOther };
   const ClassObject* kindsOf = nullptr;
   Extensible<uint8_t, 16> kinds;
+  Extensible<int32_t, 16> sizes;
   for (int32_t i = 0; i < database->getNumObjects(); ++i) {
     Object* object = database->getObject(i);
     _pCurrentObject = object;
@@ -78,6 +79,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     writeObjectBegin(id);
     if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
       kinds.trunc();
+      sizes.trunc();
       kindsOf = object->_pRTTI;
       for (const ClassObject* c = kindsOf; c != nullptr; c = c->_pSuperClass) {
         for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
@@ -93,6 +95,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
             kind = kObjectArray;
           }
           kinds.append(kind);
+          sizes.append(f->getStorageSize());
         }
       }
     }
@@ -100,8 +103,9 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
       for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
         _pCurrentField = f;
+        _currentStorageSize = sizes._pData[k];
         writeFieldBegin();
-        switch (kinds[k++]) {
+        switch (kinds._pData[k++]) {
           case kPrimitive:
             writePrimitiveValue();
             break;

@@ -106,6 +106,8 @@ public:
   PrimitiveOperator* _pOperator = nullptr;
   Object* _pCurrentObject = nullptr;
   FieldObject* _pCurrentField = nullptr;
+  // The storage size of the field being written (its getStorageSize), found once per class.
+  int32_t _currentStorageSize = 0;
   bool _bHeaderOnly = false;
   bool _bContinuation = false;
   LocalObject* _pLocalObjects = nullptr;

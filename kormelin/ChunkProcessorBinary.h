@@ -185,6 +185,9 @@ public:
   // The object id the last reference written went to: references often go to the next one
   // (an array of the objects written after its owner), found then without a search.
   int32_t _lastReferenced = -1;
+  // The class of the object written last and its number on the stream.
+  const ClassObject* _pLastWrittenClass = nullptr;
+  short _lastWrittenClassNumber = 0;
 
 private:
   // Reports a failed read of the named part of the stream; true when there was one.

@@ -144,7 +144,10 @@ bool ObjectDatabase::addObjectOne(Object* object) {
   _objectTable.insert(object, _objectTable.getCount(), &created);
   if (!created) return false;
   object->link();
-  addClassRecursive(object->_pRTTI);
+  if (object->_pRTTI != _pLastNewClass || _pLastNewClass == nullptr) {
+    addClassRecursive(object->_pRTTI);
+    _pLastNewClass = object->_pRTTI;
+  }
   return true;
 }
 

@@ -146,7 +146,7 @@ public:
   mutable std::atomic<bool> _bUnindexed{false};
   mutable std::mutex _indexLock;
   void _indexObjects() const;
-  // The class of the object appendNewObject added last (listed in the class table).
+  // The class of the object added last (listed in the class table with its ancestors).
   const ClassObject* _pLastNewClass = nullptr;
   _Tree<const ClassObject*, int32_t> _classTable;
   _Tree<const LibraryBase*, int32_t> _libraryTable;

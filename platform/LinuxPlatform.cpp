@@ -31,6 +31,12 @@ void makeRecursiveMutex(pthread_mutex_t* mutex) {
 
 void* platform_memalign(unsigned align, unsigned size) { return ::memalign(align, size); }
 
+void platform_configureHeap() {
+  // Fixed values also end the allocator's own moving of the thresholds.
+  ::mallopt(M_MMAP_THRESHOLD, kHeapMapThreshold);
+  ::mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+}
+
 void* Platform::raw_malloc(unsigned size) { return ::memalign(16, size); }
 
 void* Platform::raw_memalign(unsigned align, unsigned size) { return platform_memalign(align, size); }

@@ -160,6 +160,7 @@ unsigned short Platform::getCurrentDebugRegion() {
 }
 
 void Platform::initialize(const PlatformConfig*) {
+  platform_configureHeap();
   initializeMutex();
   tls::myTlsInit();
 }
