@@ -591,6 +591,18 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
         return false;
       }
       if (!fieldTag.bounded) {
+        // The two commonest kinds here, as _readValue reads them.
+        if (fieldTag.kind == kKIND_PRIMITIVE) {
+          if (static_cast<const PrimitiveFieldAbstract*>(fieldTag.field)->restore(object, in)) continue;
+          Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
+          return false;
+        }
+        if (fieldTag.kind == kKIND_OBJECT) {
+          const short value = _readShortLent(in);
+          if (_readFailed("object record")) return false;
+          if (!resolveObjectField(object, static_cast<const ObjectFieldAbstract*>(fieldTag.field), value)) return false;
+          continue;
+        }
         if (!_readValue(object, fieldTag, true)) return false;
         continue;
       }
