@@ -108,16 +108,6 @@ timespec sleepTimeOf(unsigned ms);
 // Memalign as the platform heap uses it.
 void* platform_memalign(unsigned align, unsigned size);
 
-// The heap's policy, set by Platform::initialize: blocks up to kHeapMapThreshold come from
-// the heap rather than from mappings of their own, and freed memory goes back to the system
-// only past kHeapTrimThreshold at the heap's top. Data files are read into and built from
-// blocks of hundreds of kilobytes, freed and made again at every load: handed back and
-// mapped anew each time, every page of them faulted in again, which cost more than the
-// reading itself.
-constexpr int kHeapMapThreshold = 32 << 20;
-constexpr int kHeapTrimThreshold = 256 << 20;
-void platform_configureHeap();
-
 namespace tls {
 void myTlsInit();
 void myTlsOnceInit();
