@@ -69,6 +69,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
   enum : uint8_t { kPrimitive, kObject, kArray, kObjectArray, kOther };
   const ClassObject* kindsOf = nullptr;
   Extensible<uint8_t, 16> kinds;
+  Extensible<int32_t, 16> sizes;
   for (int32_t i = 0; i < database->getNumObjects(); ++i) {
     Object* object = database->getObject(i);
     _pCurrentObject = object;
@@ -78,6 +79,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     writeObjectBegin(id);
     if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
       kinds.trunc();
+      sizes.trunc();
       kindsOf = object->_pRTTI;
       for (const ClassObject* c = kindsOf; c != nullptr; c = c->_pSuperClass) {
         for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
@@ -93,6 +95,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
             kind = kObjectArray;
           }
           kinds.append(kind);
+          sizes.append(f->getStorageSize());
         }
       }
     }
@@ -100,8 +103,9 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
       for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
         _pCurrentField = f;
+        _currentStorageSize = sizes._pData[k];
         writeFieldBegin();
-        switch (kinds[k++]) {
+        switch (kinds._pData[k++]) {
           case kPrimitive:
             writePrimitiveValue();
             break;
@@ -133,6 +137,9 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
 void ChunkProcessor::allocLocalObjectList(int n) {
   unlinkLocalObjectAll();
   _bChained = false;
+  _forwardOwners.trunc();
+  _nChains = 0;
+  _nOwnedChains = 0;
   if (n <= 0) return;
   void* block = raw_malloc(static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(LocalObject)));
   if (block == nullptr) return;
@@ -218,7 +225,13 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   slot.set(owner, nullptr);
   Object** pointer = slot.pointer(owner);
   if (pointer == nullptr) return false;
+  const uint32_t chains = p._nChains;
   p.chainUnresolvedLocalObject(local, reinterpret_cast<void**>(pointer), slot.isStrong());
+  if (p._nChains != chains) {
+    ++p._nOwnedChains;
+    const uint32_t owners = p._forwardOwners.getSize();
+    if (owners == 0 || p._forwardOwners._pData[owners - 1] != owner) p._forwardOwners.append(owner);
+  }
   return true;
 }
 
@@ -239,6 +252,7 @@ void ChunkProcessor::chainUnresolvedLocalObject(int i, void** slot, bool strong)
   entry.chain = slot;
   if (strong) ++entry.strongCount;
   _bChained = true;
+  ++_nChains;
 }
 
 bool ChunkProcessor::resolveLocalObjectChain() {

@@ -106,6 +106,8 @@ public:
   PrimitiveOperator* _pOperator = nullptr;
   Object* _pCurrentObject = nullptr;
   FieldObject* _pCurrentField = nullptr;
+  // The storage size of the field being written (its getStorageSize), found once per class.
+  int32_t _currentStorageSize = 0;
   bool _bHeaderOnly = false;
   bool _bContinuation = false;
   LocalObject* _pLocalObjects = nullptr;
@@ -116,6 +118,13 @@ public:
   bool _bWriteFailed = false;
   // A forward reference waited for its object during this parse.
   bool _bChained = false;
+  // The objects whose references waited so, in the order of the stream (each once), and how
+  // many waits there were in all and how many of them were made with their owner known:
+  // where the two counts agree, only those owners can hold a reference that skipped the
+  // type test of set.
+  Extensible<Object*, 64> _forwardOwners;
+  uint32_t _nChains = 0;
+  uint32_t _nOwnedChains = 0;
 
 protected:
   // Ends the process: an object numbering that a stream cannot hold.

@@ -48,6 +48,38 @@ bool countFits(const FieldObject* field, int count, uint64_t elementBytes, uint6
 
 PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
 
+// The objects made during one parse, by address: a class that hands out an object it made
+// before (the database lists it already) is told from one that makes a new object without a
+// search of the database's address index. Open addressing over at least twice the slots.
+class NewObjects {
+public:
+  explicit NewObjects(int32_t count) {
+    uint32_t capacity = 16;
+    while (capacity < static_cast<uint32_t>(count) * 2u) capacity *= 2;
+    _slots.setSize(capacity);
+    std::memset(_slots._pData, 0, capacity * sizeof(Object*));
+    _mask = capacity - 1;
+  }
+  // False when the object is there already.
+  bool add(Object* object) {
+    // Objects made one after another lie near each other: by their addresses they take
+    // neighbouring slots, which keeps the lookups in few cache lines.
+    const uintptr_t h = reinterpret_cast<uintptr_t>(object) >> 4;
+    for (uint32_t slot = static_cast<uint32_t>(h) & _mask;; slot = (slot + 1) & _mask) {
+      Object*& entry = _slots._pData[slot];
+      if (entry == object) return false;
+      if (entry == nullptr) {
+        entry = object;
+        return true;
+      }
+    }
+  }
+
+private:
+  Extensible<Object*, 64> _slots;
+  uint32_t _mask = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +134,7 @@ bool ChunkProcessorBinary::isMagicNumber(unsigned value) { return value == kMagi
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool ChunkProcessorBinary::_readFailed(const char* where) const {
+bool ChunkProcessorBinary::_reportReadFailure(const char* where) const {
   switch (_pOperator->getError()) {
     case PrimitiveOperator::kERROR_NONE:
       return false;
@@ -373,18 +405,39 @@ bool ChunkProcessorBinary::_readSymbols() {
 
 bool ChunkProcessorBinary::buildObjects() {
   PrimitiveOperator& in = *_pOperator;
+  // A database that starts empty and imports nothing holds, during the parse, only the
+  // objects the parse made: those are told apart by the set, and added without a search.
+  const bool fresh = _pDatabase->getNumObjects() == 0 && _pDatabase->getNumImportSymbols() == 0;
+  NewObjects made(fresh ? getNumLocalObjects() : 0);
+  if (fresh) _pDatabase->reserveObjects(getNumLocalObjects());
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     char where[48];
     auto record = [&where, i]() {
       std::snprintf(where, sizeof where, "record of object #%d", i);
       return where;
     };
+    // While the window lends its bytes, the loan reaches its limit: what the window may
+    // still give is what is left of the loan, and a record inside it is read from it.
+    const bool lentAll = _window._bLent && in._pInput != nullptr;
     short number = 0;
     uint32_t length = 0;
-    in >> number >> length;
+    if (lentAll && in._inputLeft >= 6) {
+      const unsigned char* p = in._pInput;
+      in._pInput += 6;
+      in._inputLeft -= 6;
+      if (in._bBigEndian) {
+        number = static_cast<short>(p[0] << 8 | p[1]);
+        length = static_cast<uint32_t>(p[2]) << 24 | p[3] << 16 | p[4] << 8 | p[5];
+      } else {
+        number = static_cast<short>(p[1] << 8 | p[0]);
+        length = static_cast<uint32_t>(p[5]) << 24 | p[4] << 16 | p[3] << 8 | p[2];
+      }
+    } else {
+      in >> number >> length;
+    }
     if (in.getError() != PrimitiveOperator::kERROR_NONE && _readFailed(record())) return false;
 
-    if (length > _window.getRemaining()) {
+    if (length > (lentAll ? in._inputLeft : _window.getRemaining())) {
       Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", record());
       return false;
     }
@@ -415,7 +468,29 @@ bool ChunkProcessorBinary::buildObjects() {
       object->unlink();
       return false;
     }
-    if (_pDatabase->addObjectOne(object)) object->unlink();
+    if (fresh ? made.add(object) && _pDatabase->appendNewObject(object) : _pDatabase->addObjectOne(object)) {
+      object->unlink();
+    }
+
+    if (_window._bLent && in._pInput != nullptr && in._inputLeft >= length) {
+      // The record in place, field by field, without moving the window: the loan shrinks to
+      // the record while it is read (both its lengths, so that the bytes the window counts
+      // as taken stay right), and then moves past it, over what today's fields did not take.
+      const unsigned char* const recordEnd = in._pInput + length;
+      const uint32_t after = in._inputLeft - length;
+      in._inputLeft -= after;
+      in._inputLent -= after;
+      const bool ok = _processFieldLent(object, tag);
+      in._inputLent += after;
+      if (!ok) {
+        // The read stops where it failed.
+        in._inputLeft += after;
+        return false;
+      }
+      in._pInput = recordEnd;
+      in._inputLeft = after;
+      continue;
+    }
 
     const uint64_t outer = _window.getLimit();
     const uint64_t end = _window.getPosition() + length;
@@ -433,11 +508,19 @@ bool ChunkProcessorBinary::buildObjects() {
   if (!resolveLocalObjectChain()) return false;
   if (_bChained) _checkReferenceTypes();
 
+  // The version of a class's library, found once for a run of objects of one class.
+  const ClassObject* versionOf = nullptr;
+  bool haveVersion = false;
+  int version = 0;
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     Object* object = _pLocalObjects[i].object;
     if (object == nullptr) continue;
     const ClassObject* c = object->_pRTTI;
-    const int version = _pDatabase->getLocalLibraryVersion(c != nullptr ? c->_pOwnerLibrary : nullptr);
+    if (c != versionOf || !haveVersion) {
+      versionOf = c;
+      haveVersion = true;
+      version = _pDatabase->getLocalLibraryVersion(c != nullptr ? c->_pOwnerLibrary : nullptr);
+    }
     if (!object->postDeserialize(version)) {
       Platform::diagnosis(zuvo::ERROR, "postDeserialize rejected by %s.\n", nameOf(c));
       return false;
@@ -462,7 +545,7 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
         return false;
       }
       if (!fieldTag.bounded) {
-        if (!_readValue(object, fieldTag)) return false;
+        if (!_readValue(object, fieldTag, false)) return false;
         continue;
       }
       const uint64_t outer = _window.getLimit();
@@ -473,7 +556,7 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
         Platform::diagnosis(zuvo::ERROR, "ChunkProcessorBinary : stream ends inside the %s.\n", "object record");
         ok = false;
       }
-      if (ok && fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag);
+      if (ok && fieldTag.kind != kKIND_NONE) ok = _readValue(object, fieldTag, false);
       // A field of the stream that today's class lacks, or the rest of one whose stored size
       // differs, is passed over.
       if (ok && !_window.skip(_window.getRemaining())) {
@@ -488,7 +571,61 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
   return true;
 }
 
-bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
+bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag) {
+  // processField's steps over a loan of the whole record: the window's limit at each step
+  // is the end of the loan, which shrinks to a bounded value's bytes while it is read, and
+  // passing over the rest of a value read is moving the loan past it. Both lengths of the loan
+  // shrink together, so that the bytes the window counts as taken stay right throughout.
+  PrimitiveOperator& in = *_pOperator;
+  while (tag != nullptr && tag->cls != nullptr) {
+    for (int32_t k = 0; k < tag->fieldCount; ++k) {
+      const FieldTag& fieldTag = _fieldTags._pData[tag->firstField + k];
+      uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
+      if (size == 0) {
+        size = _readWordLent(in);
+        if (_readFailed("object record")) return false;
+      }
+      if (size > in._inputLeft) {
+        Platform::diagnosis(zuvo::ERROR, "in class [%s] : value of %u bytes passes the end of its record.\n",
+                            nameOf(tag->cls), size);
+        return false;
+      }
+      if (!fieldTag.bounded) {
+        // The two commonest kinds here, as _readValue reads them.
+        if (fieldTag.kind == kKIND_PRIMITIVE) {
+          if (static_cast<const PrimitiveFieldAbstract*>(fieldTag.field)->restore(object, in)) continue;
+          Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
+          return false;
+        }
+        if (fieldTag.kind == kKIND_OBJECT) {
+          const short value = _readShortLent(in);
+          if (_readFailed("object record")) return false;
+          if (!resolveObjectField(object, static_cast<const ObjectFieldAbstract*>(fieldTag.field), value)) return false;
+          continue;
+        }
+        if (!_readValue(object, fieldTag, true)) return false;
+        continue;
+      }
+      const unsigned char* const valueEnd = in._pInput + size;
+      const uint32_t after = in._inputLeft - size;
+      in._inputLeft -= after;
+      in._inputLent -= after;
+      const bool ok = fieldTag.kind == kKIND_NONE || _readValue(object, fieldTag, true);
+      in._inputLent += after;
+      if (!ok) {
+        // The rest of a value that failed is not passed over: the read stops where it failed.
+        in._inputLeft += after;
+        return false;
+      }
+      in._pInput = valueEnd;
+      in._inputLeft = after;
+    }
+    tag = tag->parent > 0 ? &_classTags[static_cast<uint32_t>(tag->parent)] : nullptr;
+  }
+  return true;
+}
+
+bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool lent) {
   PrimitiveOperator& in = *_pOperator;
   const FieldObject* field = tag.field;
   if (tag.kind == kKIND_PRIMITIVE) {
@@ -500,7 +637,11 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
   if (tag.kind == kKIND_OBJECT) {
     const auto* of = static_cast<const ObjectFieldAbstract*>(field);
     short value = 0;
-    in >> value;
+    if (lent) {
+      value = _readShortLent(in);
+    } else {
+      in >> value;
+    }
     if (_readFailed("object record")) return false;
     return resolveObjectField(object, of, value);
   }
@@ -509,13 +650,14 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
     int count = 0;
     in >> count;
     if (_readFailed("object record")) return false;
-    if (!countFits(field, count, 1, _window.getRemaining())) return false;
+    if (!countFits(field, count, 1, lent ? in._inputLeft : _window.getRemaining())) return false;
     af->setArraySize(object, count);
     if (af->getArraySize(object) != count) return false;
-    // Where the value's bytes lie in memory the elements are read in place from them.
+    // Where the value's bytes lie in memory the elements are read in place from them (on a
+    // loan of the record they are read so already).
     uint64_t lendable = 0;
-    const unsigned char* lent = _window.lend(lendable);
-    if (lent != nullptr) in.lendInput(lent, static_cast<uint32_t>(lendable));
+    const unsigned char* inPlace = lent ? nullptr : _window.lend(lendable);
+    if (inPlace != nullptr) in.lendInput(inPlace, static_cast<uint32_t>(lendable));
     bool ok = true;
     for (int k = 0; k < count; ++k) {
       if (af->restoreByIndex(object, k, in)) continue;
@@ -525,20 +667,28 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag) {
       ok = false;
       break;
     }
-    if (lent != nullptr) _window.consume(in.returnInput());
+    if (inPlace != nullptr) _window.consume(in.returnInput());
     return ok;
   }
   if (tag.kind == kKIND_OBJECT_ARRAY) {
     const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(field);
     int count = 0;
-    in >> count;
+    if (lent) {
+      count = static_cast<int32_t>(_readWordLent(in));
+    } else {
+      in >> count;
+    }
     if (_readFailed("object record")) return false;
-    if (!countFits(field, count, 2, _window.getRemaining())) return false;  // one 16-bit value each
+    if (!countFits(field, count, 2, lent ? in._inputLeft : _window.getRemaining())) return false;  // 16 bits each
     oaf->setArraySize(object, count);
     if (oaf->getArraySize(object) != count) return false;
     for (int k = 0; k < count; ++k) {
       short value = 0;
-      in >> value;
+      if (lent) {
+        value = _readShortLent(in);
+      } else {
+        in >> value;
+      }
       if (_readFailed("object record")) return false;
       if (!resolveObjectField(object, oaf, k, value)) return false;
     }
@@ -551,10 +701,14 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
   // Forward references were filled without the type test that set makes: make it now. The
   // reference kind of each field is found once for a run of objects of one class.
   enum : uint8_t { kNoReference, kSingle, kArray };
+  // Where every wait was made with its owner known, only those owners (in the order of the
+  // stream, as the objects) are looked at: every other reference went through set.
+  const bool ownersKnown = _nOwnedChains == _nChains;
+  const int32_t n = ownersKnown ? static_cast<int32_t>(_forwardOwners.getSize()) : getNumLocalObjects();
   const ClassObject* kindsOf = nullptr;
   Extensible<uint8_t, 16> kinds;
-  for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
-    Object* object = _pLocalObjects[i].object;
+  for (int32_t i = 0; i < n; ++i) {
+    Object* object = ownersKnown ? _forwardOwners._pData[i] : _pLocalObjects[i].object;
     if (object == nullptr) continue;
     if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
       kinds.trunc();

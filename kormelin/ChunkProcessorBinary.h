@@ -185,15 +185,50 @@ public:
   // The object id the last reference written went to: references often go to the next one
   // (an array of the objects written after its owner), found then without a search.
   int32_t _lastReferenced = -1;
+  // The class of the object written last and its number on the stream.
+  const ClassObject* _pLastWrittenClass = nullptr;
+  short _lastWrittenClassNumber = 0;
 
 private:
   // Reports a failed read of the named part of the stream; true when there was one.
-  bool _readFailed(const char* where) const;
+  bool _readFailed(const char* where) const {
+    return _pOperator->getError() != PrimitiveOperator::kERROR_NONE && _reportReadFailure(where);
+  }
+  bool _reportReadFailure(const char* where) const;
+  // A 16-bit value of the record being read in place: from the loan where it holds two
+  // bytes, else through the value reader (which then records the short read).
+  static int16_t _readShortLent(PrimitiveOperator& in) {
+    if (in._pInput != nullptr && in._inputLeft >= 2) {
+      const unsigned char* p = in._pInput;
+      in._pInput += 2;
+      in._inputLeft -= 2;
+      return static_cast<int16_t>(in._bBigEndian ? p[0] << 8 | p[1] : p[1] << 8 | p[0]);
+    }
+    short value = 0;
+    in >> value;
+    return value;
+  }
+  // The same for a 32-bit value.
+  static uint32_t _readWordLent(PrimitiveOperator& in) {
+    if (in._pInput != nullptr && in._inputLeft >= 4) {
+      const unsigned char* p = in._pInput;
+      in._pInput += 4;
+      in._inputLeft -= 4;
+      return in._bBigEndian ? static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]
+                            : static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+    }
+    unsigned value = 0;
+    in >> value;
+    return value;
+  }
   bool _readBody(uint32_t length, uint32_t crc);
   bool _readLibraries();
   bool _readClasses();
   bool _readSymbols();
-  bool _readValue(Object* object, const FieldTag& tag);
+  // Reads one value; lent: the record's bytes are lent to the reader and the loan's end is
+  // the limit (processFieldLent), not the window's.
+  bool _readValue(Object* object, const FieldTag& tag, bool lent);
+  bool _processFieldLent(Object* object, const ClassTag* tag);
   static int32_t _kindOf(const FieldObject* field);
   // Drops forward references whose target is not of the class the field expects.
   void _checkReferenceTypes();

@@ -33,9 +33,16 @@ PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<Pri
 
 void ChunkProcessorBinary::_patch32(int32_t position, uint32_t value) {
   unsigned char* p = _pOperator->_output._pData + position;
-  for (int i = 0; i < 4; ++i) {
-    const int shift = 8 * (_bBigEndian ? 3 - i : i);
-    p[i] = static_cast<unsigned char>(value >> shift);
+  if (_bBigEndian) {
+    p[0] = static_cast<unsigned char>(value >> 24);
+    p[1] = static_cast<unsigned char>(value >> 16);
+    p[2] = static_cast<unsigned char>(value >> 8);
+    p[3] = static_cast<unsigned char>(value);
+  } else {
+    p[0] = static_cast<unsigned char>(value);
+    p[1] = static_cast<unsigned char>(value >> 8);
+    p[2] = static_cast<unsigned char>(value >> 16);
+    p[3] = static_cast<unsigned char>(value >> 24);
   }
 }
 
@@ -63,6 +70,8 @@ void ChunkProcessorBinary::preWriting() {
   PrimitiveOperator& out = *_pOperator;
   const ObjectDatabase& db = *_pDatabase;
   _lastReferenced = -1;
+  _pLastWrittenClass = nullptr;
+  _lastWrittenClassNumber = 0;
 
   out << kMagic << static_cast<unsigned short>(1) << static_cast<unsigned short>(0);
   _headerPosition = static_cast<int32_t>(out.getOutputSize());
@@ -147,7 +156,13 @@ void ChunkProcessorBinary::postWriting() {
 
 void ChunkProcessorBinary::writeObjectBegin(int) {
   PrimitiveOperator& out = *_pOperator;
-  out << static_cast<short>(_pDatabase->getClassId(_pCurrentObject->_pRTTI) + 1);
+  // Objects come in runs of one class: its number is looked up once for the run.
+  const ClassObject* c = _pCurrentObject->_pRTTI;
+  if (c != _pLastWrittenClass || _pLastWrittenClass == nullptr) {
+    _pLastWrittenClass = c;
+    _lastWrittenClassNumber = static_cast<short>(_pDatabase->getClassId(c) + 1);
+  }
+  out << _lastWrittenClassNumber;
   _recordPosition = static_cast<int32_t>(out.getOutputSize());
   out << 0u;
 }
@@ -158,13 +173,13 @@ void ChunkProcessorBinary::writeObjectEnd() {
 }
 
 void ChunkProcessorBinary::writeFieldBegin() {
-  if (_pCurrentField->getStorageSize() != 0) return;
+  if (_currentStorageSize != 0) return;
   _fieldPosition = static_cast<int32_t>(_pOperator->getOutputSize());
   *_pOperator << 0u;
 }
 
 void ChunkProcessorBinary::writeFieldEnd() {
-  if (_pCurrentField->getStorageSize() != 0) return;
+  if (_currentStorageSize != 0) return;
   const uint32_t size = _pOperator->getOutputSize();
   _patch32(_fieldPosition, size - static_cast<uint32_t>(_fieldPosition) - 4);
 }
@@ -175,7 +190,12 @@ void ChunkProcessorBinary::writePrimitiveValue() {
 }
 
 void ChunkProcessorBinary::_writeReference(const Object* target) {
-  const int32_t import = _pDatabase->getImportObjectId(target);
+  // No import is null: a null reference is 0 without a search.
+  if (target == nullptr) {
+    *_pOperator << static_cast<short>(0);
+    return;
+  }
+  const int32_t import = _pDatabase->getNumImportSymbols() != 0 ? _pDatabase->getImportObjectId(target) : -1;
   if (import >= 0) {
     if (import > 32767) _overflow();
     *_pOperator << static_cast<short>(-1 - import);

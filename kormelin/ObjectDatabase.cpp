@@ -26,8 +26,17 @@ Object* ObjectDatabase::getObject(int32_t i) const {
   return node != nullptr ? node->_key : nullptr;
 }
 
+void ObjectDatabase::_indexObjects() const {
+  if (!_bUnindexed.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> hold(_indexLock);
+  if (!_bUnindexed.load(std::memory_order_relaxed)) return;
+  _objectTable.linkPending();
+  _bUnindexed.store(false, std::memory_order_release);
+}
+
 int32_t ObjectDatabase::getObjectId(const Object* object) const {
   if (object == nullptr) return -1;
+  _indexObjects();
   return _objectTable.find(const_cast<Object*>(object));
 }
 
@@ -130,11 +139,32 @@ bool ObjectDatabase::addObjectOne(Object* object) {
     return false;
   }
   // One search: insert finds a listed object and then adds nothing.
+  _indexObjects();
   bool created = false;
   _objectTable.insert(object, _objectTable.getCount(), &created);
   if (!created) return false;
   object->link();
-  addClassRecursive(object->_pRTTI);
+  if (object->_pRTTI != _pLastNewClass || _pLastNewClass == nullptr) {
+    addClassRecursive(object->_pRTTI);
+    _pLastNewClass = object->_pRTTI;
+  }
+  return true;
+}
+
+bool ObjectDatabase::appendNewObject(Object* object) {
+  if (object == nullptr) return false;
+  if (_objectTable.getCount() >= kMaxObjects) {
+    Platform::diagnosis(zuvo::ERROR, "ObjectId is overflow \n");
+    return false;
+  }
+  _objectTable.appendUnlinked(object, _objectTable.getCount());
+  _bUnindexed.store(true, std::memory_order_release);
+  object->link();
+  // Objects come in runs of one class: the class listed for the one before needs no search.
+  if (object->_pRTTI != _pLastNewClass || _pLastNewClass == nullptr) {
+    addClassRecursive(object->_pRTTI);
+    _pLastNewClass = object->_pRTTI;
+  }
   return true;
 }
 
@@ -418,7 +448,9 @@ void ObjectDatabase::clear() {
     if (Object* o = getImportObject(i)) o->unlink();
   }
   _objectTable.clear();
+  _bUnindexed.store(false, std::memory_order_release);
   _classTable.clear();
+  _pLastNewClass = nullptr;
   _exportTable.clear();
   _importTable.clear();
 }

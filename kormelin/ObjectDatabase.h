@@ -5,7 +5,9 @@
 // The database holds one reference on each of its objects and on each imported object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include "kormelin/Extensible.h"
@@ -98,6 +100,15 @@ public:
 
   // Changing.
   bool addObjectOne(Object* object);
+  // Adds an object that the caller knows is not listed and not imported (one it has just
+  // made), as addObjectOne would, but leaves finding it by its address (getObjectId) to be
+  // prepared on the first such search: a database read from a stream is mostly reached by
+  // number and symbol, and many are never searched by object. False when the table is full.
+  bool appendNewObject(Object* object);
+  // Makes room for n objects in all, so that adding them moves no table.
+  void reserveObjects(int32_t n) {
+    if (n > 0) _objectTable._nodes.setReserve(static_cast<uint32_t>(n));
+  }
   // Adds the object and, depth first in field order, everything its references reach.
   void addObjectRecursive(Object* object);
   // Adds the class after its ancestors, and its library.
@@ -128,7 +139,15 @@ public:
   bool _bResolved = true;
   Extensible<UnsolvedEntry, 64> _unsolved;
   String _metaInfo[kMETA_COUNT];
-  _Tree<Object*, int32_t> _objectTable;
+  // Searches by object go through _indexObjects first: objects appended by appendNewObject
+  // are placed in the tree then, in the order they came, under a lock so that two readers of
+  // one database can search it at once.
+  mutable _Tree<Object*, int32_t> _objectTable;
+  mutable std::atomic<bool> _bUnindexed{false};
+  mutable std::mutex _indexLock;
+  void _indexObjects() const;
+  // The class of the object added last (listed in the class table with its ancestors).
+  const ClassObject* _pLastNewClass = nullptr;
   _Tree<const ClassObject*, int32_t> _classTable;
   _Tree<const LibraryBase*, int32_t> _libraryTable;
   _Tree<String, Object*> _exportTable;

@@ -55,6 +55,8 @@ public:
   int32_t _root = kNone;
   Extensible<Node, 64> _nodes;
   int32_t _count = 0;
+  // The entries below this number are linked into the tree (see appendUnlinked).
+  int32_t _linked = 0;
   // The node of the greatest key. Keys often come in rising order (objects allocated one after
   // another): such a key goes right below this node, where the search from the root would
   // end too, and needs no search.
@@ -70,7 +72,7 @@ public:
     return n < 0 ? nullptr : _nodes.getPtr(static_cast<uint32_t>(n));
   }
 
-  // The number of the key's node, or -1.
+  // The number of the key's node, or -1. Entries appended unlinked are not searched.
   int32_t find(const CKEY& key) const {
     int32_t n = _root;
     while (n != kNone) {
@@ -87,54 +89,60 @@ public:
   }
 
   // The number of the new entry; a key already present changes nothing and gives its node.
-  // created (when given) tells which of the two happened.
+  // created (when given) tells which of the two happened. Entries appended unlinked are
+  // linked first, so that they take part in the search.
   int32_t insert(const CKEY& key, const VALUE& value, bool* created = nullptr) {
+    linkPending();
     int32_t parent = kNone;
     bool left = false;
-    if (_bGreatestShortcut && _greatest != kNone && COMPARE()(_at(_greatest)._key, key)) {
-      parent = _greatest;
-      if (created != nullptr) *created = true;
-    } else {
-      // One descent: it ends at the key's node, or below the node the new one hangs from.
-      for (int32_t n = _root; n != kNone;) {
-        const Node& node = _at(n);
-        if (COMPARE()(key, node._key)) {
-          left = true;
-        } else if (COMPARE()(node._key, key)) {
-          left = false;
-        } else {
-          if (created != nullptr) *created = false;
-          return n;
-        }
-        parent = n;
-        n = left ? node._left : node._right;
-      }
-      if (created != nullptr) *created = true;
-    }
+    const int32_t found = _place(key, parent, left);
+    if (created != nullptr) *created = found == kNone;
+    if (found != kNone) return found;
 
     const int32_t x = _count;
     _nodes[static_cast<uint32_t>(x)];  // extends the array by the new node
-    if (parent == kNone) {
-      _root = x;
-    } else if (left) {
-      _at(parent)._left = x;
-    } else {
-      _at(parent)._right = x;
-    }
+    Node& node = _at(x);
+    node._key = key;
+    node._value = value;
+    ++_count;
+    ++_linked;
+    _attach(x, parent, left);
+    return x;
+  }
 
+  // Appends an entry without placing it in the tree: it has its number, and getNode and
+  // getCount see it, but find does not until linkPending (insert links it first). The caller
+  // knows that the key is in no other entry. Used where a run of new keys is added and
+  // searches may never come.
+  int32_t appendUnlinked(const CKEY& key, const VALUE& value) {
+    const int32_t x = _count;
+    _nodes[static_cast<uint32_t>(x)];
     Node& node = _at(x);
     node._left = kNone;
     node._right = kNone;
-    node._parent = parent;
+    node._parent = kNone;
     node._color = kRed;
     node._key = key;
     node._value = value;
     ++_count;
-    // Rotations keep the order of the keys, so the greatest node stays the greatest.
-    if (parent == kNone || (parent == _greatest && !left)) _greatest = x;
-
-    _rebalance(x);
     return x;
+  }
+
+  // Whether entries wait to be linked.
+  bool hasUnlinked() const { return _linked != _count; }
+
+  // Links the entries appended unlinked, in the order of their numbers: the tree is the one
+  // that inserting them one after another would have built.
+  void linkPending() {
+    while (_linked < _count) {
+      const int32_t x = _linked;
+      int32_t parent = kNone;
+      bool left = false;
+      // The keys are distinct: the search ends below the node the entry hangs from.
+      _place(_at(x)._key, parent, left);
+      ++_linked;
+      _attach(x, parent, left);
+    }
   }
 
   // Empties the tree; the node array keeps its block.
@@ -142,6 +150,7 @@ public:
     _nodes.setSize(0);
     _root = kNone;
     _count = 0;
+    _linked = 0;
     _greatest = kNone;
   }
 
@@ -149,6 +158,50 @@ public:
   void _rotateRight(int32_t a);
 
 private:
+  // Finds where key goes: its node when present (parent and left then say nothing), else
+  // kNone with the node the new one hangs from (kNone for the root) and the side.
+  int32_t _place(const CKEY& key, int32_t& parent, bool& left) const {
+    parent = kNone;
+    left = false;
+    if (_bGreatestShortcut && _greatest != kNone && COMPARE()(_at(_greatest)._key, key)) {
+      parent = _greatest;
+      return kNone;
+    }
+    // One descent: it ends at the key's node, or below the node the new one hangs from.
+    for (int32_t n = _root; n != kNone;) {
+      const Node& node = _at(n);
+      if (COMPARE()(key, node._key)) {
+        left = true;
+      } else if (COMPARE()(node._key, key)) {
+        left = false;
+      } else {
+        return n;
+      }
+      parent = n;
+      n = left ? node._left : node._right;
+    }
+    return kNone;
+  }
+
+  // Hangs node x (key and value set) below parent on the given side and rebalances.
+  void _attach(int32_t x, int32_t parent, bool left) {
+    if (parent == kNone) {
+      _root = x;
+    } else if (left) {
+      _at(parent)._left = x;
+    } else {
+      _at(parent)._right = x;
+    }
+    Node& node = _at(x);
+    node._left = kNone;
+    node._right = kNone;
+    node._parent = parent;
+    node._color = kRed;
+    // Rotations keep the order of the keys, so the greatest node stays the greatest.
+    if (parent == kNone || (parent == _greatest && !left)) _greatest = x;
+    _rebalance(x);
+  }
+
   Node& _at(int32_t n) { return _nodes._pData[n]; }
   const Node& _at(int32_t n) const { return _nodes._pData[n]; }
   bool _isRed(int32_t n) const { return n != kNone && _at(n)._color == kRed; }

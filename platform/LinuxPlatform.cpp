@@ -31,6 +31,17 @@ void makeRecursiveMutex(pthread_mutex_t* mutex) {
 
 void* platform_memalign(unsigned align, unsigned size) { return ::memalign(align, size); }
 
+// The heap's policy, set by Platform::initialize: blocks up to 32 MiB come from the heap
+// rather than from mappings of their own, and freed memory goes back to the system only past
+// 256 MiB at the heap's top. Data files are read into and built from blocks of hundreds of
+// kilobytes, freed and made again at every load: handed back and mapped anew each time,
+// every page of them faulted in again, which cost more than the reading itself. Fixed values
+// also end the allocator's own moving of the thresholds.
+void platform_configureHeap() {
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 void* Platform::raw_malloc(unsigned size) { return ::memalign(16, size); }
 
 void* Platform::raw_memalign(unsigned align, unsigned size) { return platform_memalign(align, size); }

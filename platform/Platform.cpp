@@ -6,6 +6,9 @@
 
 namespace zuvo {
 
+// The heap's policy (LinuxPlatform.cpp).
+void platform_configureHeap();
+
 namespace {
 const char* const kLevelNames[4] = {"FATAL", "ERROR", "WARNING", "INFO"};
 
@@ -160,6 +163,7 @@ unsigned short Platform::getCurrentDebugRegion() {
 }
 
 void Platform::initialize(const PlatformConfig*) {
+  platform_configureHeap();
   initializeMutex();
   tls::myTlsInit();
 }

@@ -2,6 +2,7 @@
 // tree, and the value and reference vectors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -484,6 +485,64 @@ TEST(Tree, KeysAboveTheGreatestGoInWithoutSearchAsTheSearchWouldPut) {
     EXPECT_EQ(fast.insert(ptr(2), 2), 1);
     EXPECT_EQ(fast.find(ptr(2)), 1);
     EXPECT_EQ(checkTree(fast), 2);
+  }
+}
+
+TEST(Tree, EntriesAppendedUnlinkedLinkAsInsertsInTheirOrder) {
+  // Distinct keys appended unlinked and linked later (all at once, or by the next insert,
+  // after runs of 0, 1, 2, 3, 8 and 9 appends) make the very tree that inserting each at
+  // once makes: nodes, links, colours and root; unlinked entries are numbered and counted
+  // but not found before they are linked.
+  std::vector<uintptr_t> keys;
+  uint32_t x = 777;
+  for (int i = 0; i < 200; ++i) {
+    x = x * 1103515245u + 12345u;
+    keys.push_back(i % 3 == 0 ? 100000 + static_cast<uintptr_t>(i) * 4 : (x >> 4) % 90000 * 2 + 1);
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::mt19937 shuffle(5);
+  std::shuffle(keys.begin(), keys.end(), shuffle);
+  for (size_t run : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(8), size_t(9), keys.size()}) {
+    for (bool byInsert : {false, true}) {
+      SCOPED_TRACE("runs of " + std::to_string(run) + (byInsert ? ", linked by an insert" : ", linked at once"));
+      PtrTree inserted;
+      PtrTree appended;
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const int value = static_cast<int>(i);
+        inserted.insert(ptr(keys[i]), value);
+        const bool linkNow = run == 0 || (i + 1) % (run + 1) == 0;
+        if (linkNow && byInsert) {
+          ASSERT_EQ(appended.insert(ptr(keys[i]), value), static_cast<int32_t>(i));
+          continue;
+        }
+        ASSERT_EQ(appended.appendUnlinked(ptr(keys[i]), value), static_cast<int32_t>(i));
+        EXPECT_EQ(appended.getCount(), static_cast<int32_t>(i + 1));
+        EXPECT_EQ(appended.getNode(static_cast<int32_t>(i))->_key, ptr(keys[i]));
+        EXPECT_EQ(appended.find(ptr(keys[i])), -1);
+        EXPECT_TRUE(appended.hasUnlinked());
+        if (linkNow) appended.linkPending();
+      }
+      appended.linkPending();
+      EXPECT_FALSE(appended.hasUnlinked());
+      ASSERT_EQ(appended._root, inserted._root);
+      ASSERT_EQ(appended._count, inserted._count);
+      for (int32_t n = 0; n < inserted._count; ++n) {
+        const auto* a = appended.getNode(n);
+        const auto* b = inserted.getNode(n);
+        ASSERT_EQ(a->_left, b->_left) << "node " << n;
+        ASSERT_EQ(a->_right, b->_right) << "node " << n;
+        ASSERT_EQ(a->_parent, b->_parent) << "node " << n;
+        ASSERT_EQ(a->_color, b->_color) << "node " << n;
+        ASSERT_EQ(a->_key, b->_key) << "node " << n;
+      }
+      EXPECT_EQ(checkTree(appended), appended._count);
+      for (uintptr_t k : keys) EXPECT_EQ(appended.find(ptr(k)), inserted.find(ptr(k)));
+      // A key already present, once linked, is found by insert and adds nothing.
+      bool created = true;
+      EXPECT_EQ(appended.insert(ptr(keys[0]), 0, &created), 0);
+      EXPECT_FALSE(created);
+    }
   }
 }
 

@@ -215,6 +215,32 @@ TEST_F(StreamCorpus, LentReadsMatchReadsThroughTheStream) {
   ChunkProcessorBinary::_verifyCRC = false;
 }
 
+TEST_F(StreamCorpus, RecordsReadInPlaceMatchReadsThroughTheStreamAtEveryByte) {
+  // A record whose bytes lie in memory is read from them field by field; through a stream
+  // that cannot lend, the window moves for every value. Every byte of two seeds, one more
+  // and one less (record and value lengths, counts and references each past and short of
+  // their bounds by one), reads alike both ways and leaves the source at the same place.
+  for (const Seed& seed : makeSeeds()) {
+    if (seed.name != "graph-le" && seed.name != "values-be") continue;
+    for (size_t at = ChunkProcessorBinary::kHeaderSize; at < seed.bytes.size(); ++at) {
+      for (int step : {1, -1}) {
+        Bytes bytes = seed.bytes;
+        bytes[at] = static_cast<unsigned char>(bytes[at] + step);
+        SCOPED_TRACE(seed.name + " byte " + std::to_string(at) + (step > 0 ? " +1" : " -1"));
+        kormelin::MemoryStream memory;
+        memory.initializeReadBuffer(bytes.data(), static_cast<unsigned>(bytes.size()));
+        const ReadResult lent = readThrough(memory, [&memory] { return size_t(memory.getReadPosition()); });
+        UnlentStream plain(bytes);
+        const ReadResult unlent = readThrough(plain, [&plain] { return plain._at; });
+        ASSERT_EQ(lent.read, unlent.read);
+        ASSERT_EQ(lent.rewritten, unlent.rewritten);
+        ASSERT_EQ(lent.position, unlent.position);
+        ASSERT_EQ(lent.diagnoses, unlent.diagnoses);
+      }
+    }
+  }
+}
+
 TEST_F(StreamCorpus, SeedsReadBack) {
   const std::vector<Seed> seeds = makeSeeds();
   // The reference database of the serializer fuzz target.

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/time.h>
@@ -271,6 +272,27 @@ TEST_F(PlatformTest, ReallocKeepsTheContentsAndSizeZeroReleases) {
   for (unsigned i = 0; i < 16; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 3 + 1)) << i;
   // Size 0 releases the block (the leak check of the sanitizer build sees it go).
   EXPECT_EQ(Platform::raw_realloc(q, 0), nullptr);
+}
+
+TEST_F(PlatformTest, LargeBlocksComeFromTheHeapAndStayWithItWhenFreed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep their own policy";
+#else
+  // Blocks of the sizes a data file is read into: no mapping of their own while held, and
+  // their memory still in the heap after they are freed (not handed back to be faulted in
+  // again by the next load).
+  const struct mallinfo2 before = ::mallinfo2();
+  std::vector<void*> blocks;
+  for (unsigned size : {256u << 10, 1u << 20, 4u << 20, 16u << 20}) {
+    void* block = Platform::raw_malloc(size);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, size);
+    blocks.push_back(block);
+  }
+  EXPECT_EQ(::mallinfo2().hblkhd, before.hblkhd);
+  for (void* block : blocks) Platform::raw_free(block);
+  EXPECT_GE(::mallinfo2().fordblks, before.fordblks + (21u << 20));
+#endif
 }
 
 TEST_F(PlatformTest, ThreadBlockIsMadeOnFirstUseAndHoldsTheRegions) {
