@@ -2,8 +2,10 @@
 // settings and the debugging report.
 #include "engine/node/zirn_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -77,11 +79,35 @@ void _sTree::unindexNode(_sNode* node) {
   if (it != modelNodeMap.end() && it->second == node) modelNodeMap.erase(it);
 }
 
-void _sTree::renumber() {
+void _sTree::renumber(const _sNode* detached) {
+  // The nodes indexed so far that the thread does not reach (those of later bones without a
+  // parent) stay the tree's: they keep their place in the indexes, numbered after the thread
+  // in their old order, rather than being lost. What is being moved out is not kept: the
+  // detached node's forest (its subtree, and for a root the top-level nodes beside it).
+  std::vector<_sNode*> kept;
+  std::unordered_set<const _sNode*> leaving;
+  if (detached != nullptr) {
+    const _sNode* end = detached->getLastNode(detached);
+    for (const _sNode* n = detached; n != nullptr; n = n->pNext) {
+      leaving.insert(n);
+      if (n == end) break;
+    }
+  }
+  std::unordered_set<const _sNode*> reached;
+  for (const _sNode* n = pRoot; n != nullptr; n = n->pNext) reached.insert(n);
+  for (const auto& item : nameTable.getItems()) {
+    if (reached.count(item.second) == 0 && leaving.count(item.second) == 0) kept.push_back(item.second);
+  }
+  std::sort(kept.begin(), kept.end(), [](const _sNode* a, const _sNode* b) { return a->ulID < b->ulID; });
+
   nameTable.clear();
   modelNodeMap.clear();
   ulNextNodeID = 0;
   for (_sNode* n = pRoot; n != nullptr; n = n->pNext) {
+    n->ulID = ulNextNodeID++;
+    indexNode(n);
+  }
+  for (_sNode* n : kept) {
     n->ulID = ulNextNodeID++;
     indexNode(n);
   }

@@ -526,6 +526,28 @@ TEST_F(SceneManagerTable, SlotsAreTakenFromOneUpAndNeverWrittenOutsideTheTable) 
   EXPECT_EQ(chosen->getPacketList(), nullptr);
 }
 
+// A manager initialised again, elsewhere or out of the table, leaves no slot pointing at it
+// once it is terminated (the table outlives the manager object).
+TEST_F(SceneManagerTable, NoSlotKeepsATerminatedManager) {
+  _sSceneManager* moved = manager(5);
+  moved->initialize(6);
+  EXPECT_EQ(_sSceneManager::get(6), moved);
+  moved->terminate();
+  EXPECT_EQ(_sSceneManager::get(5), nullptr);
+  EXPECT_EQ(_sSceneManager::get(6), nullptr);
+
+  _sSceneManager* out = manager(7);
+  out->initialize(48);
+  EXPECT_EQ(out->getFlags() & _sSceneManager::kFLAG_ENTRY, 0u);
+  EXPECT_EQ(_sSceneManager::get(7), nullptr) << "out of the table is out of its old slot too";
+
+  // A slot given to another manager since stays that manager's.
+  _sSceneManager* first = manager(9);
+  _sSceneManager* second = manager(9);
+  first->terminate();
+  EXPECT_EQ(_sSceneManager::get(9), second);
+}
+
 TEST_F(SceneManagerTable, InitializeSetsTheStartValues) {
   _sSceneManager* m = manager(9);
   _sScreenCoord v;

@@ -417,6 +417,36 @@ TEST_F(SceneTreeMove, MovesAndRenumbersBothTrees) {
     src_.destroy();
     dst_.destroy();
   }
+  // A node of a bone without a linked parent is off the thread but still the tree's: a move
+  // renumbers the thread and keeps it indexed and queued (and freed with the tree, which the
+  // leak check sees), in the tree that it stays in and in the one a move lands in.
+  for (const bool within : {false, true}) {
+    SCOPED_TRACE(within ? "within one tree" : "into another tree");
+    src_.initialize(nullptr, nullptr,
+                    skeleton({{"r", -1}, {"x", 0, kPlain}, {"lost", 9, kPlain}, {"y", 0, kPlain}}));
+    dst_.initialize(nullptr, nullptr, skeleton({{"R", -1}, {"S", 0, kPlain}, {"gone", 7, kPlain}}));
+    _sTree& to = within ? src_ : dst_;
+    to.movetoChild(&src_, src_.getNode(1), to.pRoot);
+    EXPECT_EQ(names(src_), within ? "r,y,x" : "r,y");
+    EXPECT_EQ(names(dst_), within ? "R,S" : "R,S,x");
+    EXPECT_EQ(order(src_), within ? "0,1,2" : "0,1");
+    EXPECT_EQ(order(dst_), within ? "0,1" : "0,1,2");
+    for (_sTree* t : {&src_, &dst_}) {
+      const char* name = t == &src_ ? "lost" : "gone";
+      _sSceneNode* orphan = t->getNodeByName(name);
+      ASSERT_NE(orphan, nullptr) << name;
+      EXPECT_EQ(orphan->ulID, t->ulNextNodeID - 1) << "numbered after the thread";
+      ASSERT_EQ(t->modelNodeMap.count(orphan->ulID), 1u);
+      EXPECT_EQ(t->modelNodeMap.at(orphan->ulID), orphan);
+    }
+    EXPECT_EQ(src_.modelNodeMap.size(), within ? 3u : 2u);
+    EXPECT_EQ(dst_.modelNodeMap.size(), within ? 2u : 3u);
+    src_.destroy();
+    dst_.destroy();
+    EXPECT_EQ(src_.nameTable.size(), 0u);
+    EXPECT_EQ(dst_.nameTable.size(), 0u);
+  }
+
   // The first and third siblings stay, in order, after the middle one left.
   build();
   dst_.movetoChild(&src_, src_.getNode(2), dst_.pRoot);
