@@ -157,6 +157,39 @@ TEST_F(SceneTree, SpheresEncloseChildrenSkinnedDoubledExcludedLeftOut) {
   EXPECT_FLOAT_EQ(root->vBSphere.w, 4.0f);
 }
 
+// A chain far deeper than the walk's own stack, with a shapeless branch beside it: every node
+// still gets the sphere of itself and all below it. Bone k is at x = k + 1 with radius 1, so
+// its sphere spans x from k to the chain's end.
+TEST_F(SceneTree, SpheresOfADeepChainEncloseEverythingBelow) {
+  constexpr int kChain = 300;
+  std::vector<std::string> names(kChain);
+  std::vector<BoneSpec> bones;
+  for (int k = 0; k < kChain; ++k) {
+    names[k] = "c" + std::to_string(k);
+    bones.push_back({names[k].c_str(), k - 1, kPlain, -1, 1, 0, 0, 1});
+  }
+  bones.push_back({"side", 0, kNone, -1, 0, 0, 0, 0});
+  bones.push_back({"sideLeaf", kChain, kPlain, -1, -3, 0, 0, 1});
+  _sTree t;
+  t.initialize(nullptr, nullptr, skeleton(bones));
+  for (const int k : {299, 298, 250, 200, 100, 64, 63, 1}) {
+    const auto* n = static_cast<const _sSceneNode*>(t.getNode(static_cast<uint32_t>(k)));
+    ASSERT_NE(n, nullptr) << k;
+    const float from = static_cast<float>(k);
+    const float to = static_cast<float>(kChain + 1);
+    EXPECT_NEAR(n->vBSphere.x, (from + to) * 0.5f, 1e-2f) << k;
+    EXPECT_NEAR(n->vBSphere.w, (to - from) * 0.5f, 1e-2f) << k;
+  }
+  // The root also takes the side branch's leaf at x = 1 - 3 = -2 (radius 1): -3 to 301.
+  const auto* root = static_cast<const _sSceneNode*>(t.pRoot);
+  EXPECT_NEAR(root->vBSphere.x, 149.0f, 1e-2f);
+  EXPECT_NEAR(root->vBSphere.w, 152.0f, 1e-2f);
+  const _sSceneNode* side = t.getNodeByName("side");
+  ASSERT_NE(side, nullptr);
+  EXPECT_NEAR(side->vBSphere.x, -2.0f, 1e-4f) << "a bone without a shape takes its child's";
+  EXPECT_NEAR(side->vBSphere.w, 1.0f, 1e-4f);
+}
+
 TEST_F(SceneTree, OnlyTheFirstSkinnedNodeDrivesTheSharedList) {
   _sTree t;
   t.initialize(nullptr, nullptr,
