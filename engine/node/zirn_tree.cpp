@@ -2,8 +2,10 @@
 // settings and the debugging report.
 #include "engine/node/zirn_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -77,11 +79,35 @@ void _sTree::unindexNode(_sNode* node) {
   if (it != modelNodeMap.end() && it->second == node) modelNodeMap.erase(it);
 }
 
-void _sTree::renumber() {
+void _sTree::renumber(const _sNode* detached) {
+  // The nodes indexed so far that the thread does not reach (those of later bones without a
+  // parent) stay the tree's: they keep their place in the indexes, numbered after the thread
+  // in their old order, rather than being lost. What is being moved out is not kept: the
+  // detached node's forest (its subtree, and for a root the top-level nodes beside it).
+  std::vector<_sNode*> kept;
+  std::unordered_set<const _sNode*> leaving;
+  if (detached != nullptr) {
+    const _sNode* end = detached->getLastNode(detached);
+    for (const _sNode* n = detached; n != nullptr; n = n->pNext) {
+      leaving.insert(n);
+      if (n == end) break;
+    }
+  }
+  std::unordered_set<const _sNode*> reached;
+  for (const _sNode* n = pRoot; n != nullptr; n = n->pNext) reached.insert(n);
+  for (const auto& item : nameTable.getItems()) {
+    if (reached.count(item.second) == 0 && leaving.count(item.second) == 0) kept.push_back(item.second);
+  }
+  std::sort(kept.begin(), kept.end(), [](const _sNode* a, const _sNode* b) { return a->ulID < b->ulID; });
+
   nameTable.clear();
   modelNodeMap.clear();
   ulNextNodeID = 0;
   for (_sNode* n = pRoot; n != nullptr; n = n->pNext) {
+    n->ulID = ulNextNodeID++;
+    indexNode(n);
+  }
+  for (_sNode* n : kept) {
     n->ulID = ulNextNodeID++;
     indexNode(n);
   }
@@ -262,23 +288,30 @@ void _sTree::updateVertexBlendMatrix() {
 
 namespace {
 
+// A model node's own sphere: its shape's, placed by the world matrix (radius doubled for a
+// skinned shape); empty without a shape header.
+[[gnu::noinline]] _sSerial::_sVector4d shapeSphere(const _sNode* n) {
+  const _sModel* model = static_cast<const _sModelNode*>(n)->pModel;
+  const _sSerial::_sShapeHeader* header = model != nullptr ? model->getShapeHeader() : nullptr;
+  if (header == nullptr) return _sSerial::_sVector4d::zero;
+  const _sSerial::_sVector4d& b = header->BSphere;
+  const _sSerial::_sVector3d c =
+      static_cast<const _sSceneNode*>(n)->mtxWorld.transformPoint(_sSerial::_sVector3d{b.x, b.y, b.z});
+  const float radius = (n->ulType & _sNode::kVB_MODEL_NODE) != 0 ? b.w * 2.0f : b.w;
+  return _sSerial::_sVector4d{c.x, c.y, c.z, radius};
+}
+
 // The sphere of one node from its own shape and its children's spheres, which are current.
-void nodeSphere(const _sNode* n) {
+// Inlined into the walk: most nodes of a skeleton are bones without a shape, whose sphere is
+// their children's, and a call per node costs more than that.
+[[gnu::always_inline]] inline void nodeSphere(const _sNode* n) {
   if ((n->ulType & _sNode::kSCENE_NODE) == 0) return;
   // Built in a local and stored once; a bone without a shape starts empty.
   _sSerial::_sVector4d sphere = _sSerial::_sVector4d::zero;
   bool empty = true;
   if ((n->ulType & _sNode::kMODEL_NODE) != 0) {
-    const _sModel* model = static_cast<const _sModelNode*>(n)->pModel;
-    const _sSerial::_sShapeHeader* header = model != nullptr ? model->getShapeHeader() : nullptr;
-    if (header != nullptr) {
-      const _sSerial::_sVector4d& b = header->BSphere;
-      const _sSerial::_sVector3d c =
-          static_cast<const _sSceneNode*>(n)->mtxWorld.transformPoint(_sSerial::_sVector3d{b.x, b.y, b.z});
-      const float radius = (n->ulType & _sNode::kVB_MODEL_NODE) != 0 ? b.w * 2.0f : b.w;
-      sphere = _sSerial::_sVector4d{c.x, c.y, c.z, radius};
-      empty = _sSceneNode::isEmptySphere(sphere);
-    }
+    sphere = shapeSphere(n);
+    empty = _sSceneNode::isEmptySphere(sphere);
   }
   for (const _sNode* c = n->pChild; c != nullptr; c = c->pSibling) {
     if ((c->ulType & _sNode::kSCENE_NODE) == 0 || (c->ulState & _sNode::kSTATE_EXCLUDED) != 0) continue;
@@ -296,19 +329,48 @@ void nodeSphere(const _sNode* n) {
   const_cast<_sSceneNode*>(static_cast<const _sSceneNode*>(n))->vBSphere = sphere;
 }
 
+void sphereByRecursion(const _sNode* node);
+
+// Every node of the forest at node, each after all its children (children in sibling order,
+// then the node, then its next sibling): the order of the recursion below, with the nodes
+// whose children are under way kept on a small stack of its own instead of in calls. A forest
+// deeper than the stack goes on by recursion from there.
+void sphereInOrder(const _sNode* node) {
+  constexpr int kDepth = 64;
+  const _sNode* pending[kDepth];
+  int depth = 0;
+  const _sNode* n = node;
+  for (;;) {
+    while (n != nullptr) {
+      if (n->pChild == nullptr) {
+        nodeSphere(n);
+        n = n->pSibling;
+      } else if (depth < kDepth) {
+        pending[depth++] = n;
+        n = n->pChild;
+      } else {
+        sphereByRecursion(n->pChild);
+        nodeSphere(n);
+        n = n->pSibling;
+      }
+    }
+    if (depth == 0) return;
+    const _sNode* parent = pending[--depth];
+    nodeSphere(parent);
+    n = parent->pSibling;
+  }
+}
+
 void sphereByRecursion(const _sNode* node) {
   for (const _sNode* n = node; n != nullptr; n = n->pSibling) {
-    if (n->pChild != nullptr) sphereByRecursion(n->pChild);
+    if (n->pChild != nullptr) sphereInOrder(n->pChild);
     nodeSphere(n);
   }
 }
 
 }  // namespace
 
-void _sTree::updateBSphere(const _sNode* node) {
-  // Children by recursion (the depth is the tree's), siblings one after another.
-  sphereByRecursion(node);
-}
+void _sTree::updateBSphere(const _sNode* node) { sphereInOrder(node); }
 
 void _sTree::update() {
   updateWorldMatrix();

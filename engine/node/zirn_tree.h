@@ -192,8 +192,9 @@ private:
   // Into nameTable, and modelNodeMap for a model node.
   void indexNode(_sNode* node);
   void unindexNode(_sNode* node);
-  // Numbers 0, 1, 2, ... in pre-order and both indexes rebuilt.
-  void renumber();
+  // Numbers 0, 1, 2, ... in pre-order and both indexes rebuilt; indexed nodes off the thread
+  // (other than the detached subtree being moved out) are kept, numbered after it.
+  void renumber(const _sNode* detached = nullptr);
   // appendBone's work; the node built for bone, or null.
   _sSceneNode* appendBoneNodes(_sSceneNode* parent, _sSerial::_sBone* bone, _sSerial::_sSkeleton* skeleton);
   // Deletes the nodes that are indexed but no longer reached from the root.

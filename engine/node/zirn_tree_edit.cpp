@@ -167,7 +167,7 @@ void _sTree::moveto(_sTree* source, _sNode* node, _sNode* target, bool asChild) 
     node->pSibling = nullptr;
     node->setParent(nullptr);
   }
-  source->renumber();
+  source->renumber(node);
   if (asChild) {
     target->addChild(node);
   } else {

@@ -31,7 +31,15 @@ namespace {
 // Component sizes of the vertex-format bits 0 to 8.
 constexpr uint32_t kComponentSize[9] = {12, 12, 0, 4, 4, 8, 8, 8, 8};
 
-void transformPositions(uint8_t* vertices, uint32_t count, uint32_t stride, const _sSerial::_sMatrix34& m) {
+}  // namespace
+
+// ---- Statics ----
+
+void _sPrimitive::transformPositions(uint8_t* vertices, uint32_t count, uint32_t stride,
+                                     const _sSerial::_sMatrix34& m) {
+  // A vertex smaller than a position has none to move: rewriting three floats would reach into
+  // the next vertex, and past the reservation at the last one.
+  if (vertices == nullptr || stride < kPositionSize) return;
   for (uint32_t i = 0; i < count; ++i, vertices += stride) {
     float p[3];
     std::memcpy(p, vertices, sizeof p);  // the buffer is packed: positions need not be aligned
@@ -41,10 +49,6 @@ void transformPositions(uint8_t* vertices, uint32_t count, uint32_t stride, cons
     std::memcpy(vertices, q, sizeof q);
   }
 }
-
-}  // namespace
-
-// ---- Statics ----
 
 void _sPrimitive::initializeWorkBuffer(uint32_t vertexBytes, uint32_t attributeNumber) {
   terminateWorkBuffer();

@@ -93,6 +93,11 @@ public:
   // Room for size bytes in the work buffer, or null (and the overflow flag) when it does not
   // fit.
   static uint8_t* reserve(uint64_t size);
+  // The bytes of a vertex position, the first component of every vertex that has one.
+  static constexpr uint32_t kPositionSize = 12;
+  // The first three floats of each of count vertices of stride bytes, transformed in place by
+  // m; nothing for vertices smaller than a position.
+  static void transformPositions(uint8_t* vertices, uint32_t count, uint32_t stride, const _sSerial::_sMatrix34& m);
 
   // ---- One primitive ----
   _sPrimitive();

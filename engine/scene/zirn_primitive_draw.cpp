@@ -10,17 +10,6 @@
 
 namespace {
 
-void transformPositions(uint8_t* vertices, uint32_t count, uint32_t stride, const _sSerial::_sMatrix34& m) {
-  for (uint32_t i = 0; i < count; ++i, vertices += stride) {
-    float p[3];
-    std::memcpy(p, vertices, sizeof p);
-    const float q[3] = {m.m[0][0] * p[0] + m.m[0][1] * p[1] + m.m[0][2] * p[2] + m.m[0][3],
-                        m.m[1][0] * p[0] + m.m[1][1] * p[1] + m.m[1][2] * p[2] + m.m[1][3],
-                        m.m[2][0] * p[0] + m.m[2][1] * p[1] + m.m[2][2] * p[2] + m.m[2][3]};
-    std::memcpy(vertices, q, sizeof q);
-  }
-}
-
 // The six corners of a billboard in the order of its two triangles: (+1, +1), (-1, +1),
 // (-1, -1), then (-1, -1), (+1, -1), (+1, +1).
 constexpr float kCornerX[6] = {1, -1, -1, -1, 1, 1};
@@ -84,8 +73,8 @@ static void drawBillboards(const B* billboards, uint32_t number, bool textured) 
   _sPrimitive p;
   if (p.setupFromCurrent(_sScene::kPRIMITIVETYPE_TRIANGLES, textured ? 0x21 : 0x1, static_cast<uint32_t>(count))) {
     std::memcpy(p.pVertexList, temp, static_cast<size_t>(bytes));
-    transformPositions(static_cast<uint8_t*>(p.pVertexList), static_cast<uint32_t>(count), stride,
-                       _sPrimitive::matrixCurrent);
+    _sPrimitive::transformPositions(static_cast<uint8_t*>(p.pVertexList), static_cast<uint32_t>(count), stride,
+                                    _sPrimitive::matrixCurrent);
     if (_sPrimitive::pTextureCurrent != nullptr) p.attribute.pTexture = _sPrimitive::pTextureCurrent;
     p.attribute.ulCullMode = _sScene::kCULLMODE_NONE;
     p.attribute.ulMatrixMode = 0;

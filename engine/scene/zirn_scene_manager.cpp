@@ -90,6 +90,9 @@ void _sSceneManager::initialize(unsigned long n) {
     ulIndex = static_cast<uint32_t>(n);
     ulFlags |= kFLAG_ENTRY;
   } else {
+    // Out of the table means out of every slot: one held from an earlier initialize would
+    // outlive the manager, since terminate only frees the slot of a manager holding one.
+    releaseSlots();
     ulIndex = 0;
     ulFlags &= ~kFLAG_ENTRY;
   }
@@ -117,6 +120,14 @@ void _sSceneManager::initialize(unsigned long n) {
   ulOrthoScaleWindowHeight = _sSystem::ulWindowSizeY;
 }
 
+void _sSceneManager::releaseSlots() {
+  // A manager initialised again with another number holds both slots; the table must not keep
+  // a pointer to a manager that is gone. Slots since given to another manager stay its own.
+  for (int32_t i = 0; i < _sScene::kSceneManagerCount; ++i) {
+    if (_sScene::pSceneManagerList[i] == this) _sScene::pSceneManagerList[i] = nullptr;
+  }
+}
+
 void _sSceneManager::createPacketList(unsigned long n) {
   destroyPacketList();
   ppPacketList = new scenePacket*[n]();
@@ -139,9 +150,7 @@ void _sSceneManager::initializePacketList() {
 void _sSceneManager::terminate() {
   destroyPacketList();
   setOcclusionQuery(false);
-  if ((ulFlags & kFLAG_ENTRY) != 0 && _sScene::pSceneManagerList[ulIndex] == this) {
-    _sScene::pSceneManagerList[ulIndex] = nullptr;
-  }
+  releaseSlots();
   ulIndex = 0;
   ulFlags &= ~kFLAG_ENTRY;
 }

@@ -104,7 +104,8 @@ public:
 
   // ---- Life cycle ----
   // Takes slot n (0: the lowest free one from 1 up) and sets the start values. Without a free
-  // slot, or for n of 48 or more, the manager stays out of the table with flag 0x1 clear.
+  // slot, or for n of 48 or more, the manager leaves the table (any slot it held is freed)
+  // with flag 0x1 clear.
   void initialize(unsigned long n);
   void createPacketList(unsigned long n);
   void destroyPacketList();
@@ -295,6 +296,8 @@ private:
       ulFlags &= ~bit;
     }
   }
+  // Clears every table slot that holds this manager.
+  void releaseSlots();
   // The next pool packet at the end of the list, or null (overflow noted) when either is full.
   scenePacket* takePacket();
   void addCallBackKey(uint64_t key, CallBack proc, void* data);

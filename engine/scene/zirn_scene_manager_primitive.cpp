@@ -20,10 +20,17 @@ void _sSceneManager::addPrimitive(_sPrimitive* primitive) {
   } else {
     attribute = blended ? 2 : 0;
   }
-  float first[3];
-  std::memcpy(first, primitive->getVertexList(), sizeof first);
+  // The first vertex's position, when there is one to read: a primitive without vertices, or
+  // with vertices smaller than a position, has reserved fewer bytes than a position takes, and
+  // its depth is the far end.
+  float first[3] = {0.0f, 0.0f, 0.0f};
+  const bool positioned = primitive->getVertexNumber() != 0 &&
+                          _sPrimitive::getVertexSize(a.ulVertexFormat) >= _sPrimitive::kPositionSize;
+  if (positioned) std::memcpy(first, primitive->getVertexList(), sizeof first);
   float depth;
-  if (screen) {
+  if (!positioned) {
+    depth = 1.0f - _sMath::EPSILON;
+  } else if (screen) {
     depth = first[2];
   } else if (pCamera == nullptr) {
     depth = 1.0f - _sMath::EPSILON;  // no camera, no 3D depth order: the far end

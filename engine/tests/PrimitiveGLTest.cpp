@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,10 +24,9 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_shader_constant_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/tests/MesaFixture.h"
 #include "engine/tests/SceneDatabaseSupport.h"
-#include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
-#include "engine/window/WinProc.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -38,15 +36,8 @@ using namespace scenedb_test;
 constexpr int kWidth = 64;
 constexpr int kHeight = 64;
 
-struct Rgba {
-  int r, g, b, a;
-};
-
-Rgba readPixel(int x, int y) {
-  unsigned char p[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-  return {p[0], p[1], p[2], p[3]};
-}
+using mesa_test::readPixel;
+using mesa_test::Rgba;
 
 // FNV-1a over the whole frame's RGBA bytes.
 uint32_t frameHash() {
@@ -67,24 +58,8 @@ protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     SceneDatabaseFramework::SetUp();
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    _sScene::initialize();
-    _sSystem::ulWindowSizeX = kWidth;
-    _sSystem::ulWindowSizeY = kHeight;
-    std::strcpy(_sSystem::strTitleName, "primitive test");
-    const std::string& tree = shader_test::useTestShaderTree();
-    ASSERT_FALSE(tree.empty());
-    const char* before = std::getenv("ZUVO_DIR");
-    hadZuvo_ = before != nullptr;
-    if (hadZuvo_) zuvo_ = before;
-    setenv("ZUVO_DIR", tree.c_str(), 1);
-    _sScene::initializeGraph(nullptr);
-    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    _sScene::initializeShader();
-    ASSERT_NE(_sScene::pShaderManager, nullptr);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ASSERT_TRUE(graphics_.prepare(kWidth, kHeight, "primitive test"));
+    ASSERT_TRUE(graphics_.up());
     _sPrimitive::initializeWorkBuffer(1 << 16, 64);
     camera_.vPosition = {0, 0, 2};
     camera_.vInterest = {0, 0, 0};
@@ -98,7 +73,6 @@ protected:
     manager_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0x20, 0x40, 0x80));
   }
   void TearDown() override {
-    const bool up = (_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0;
     delete tree_;
     tree_ = nullptr;
     if (manager_ != nullptr) {
@@ -110,17 +84,7 @@ protected:
     _sPrimitive::terminateWorkBuffer();
     _sPrimitive::resetCurrentState();
     SceneDatabaseFramework::TearDown();
-    _sScene::terminateShader();
-    if (up) _sScene::terminateGraph();
-    sWinProc_DestroyWindow();
-    _sSystem::ulFlags = 0;
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    if (hadZuvo_) {
-      setenv("ZUVO_DIR", zuvo_.c_str(), 1);
-    } else {
-      unsetenv("ZUVO_DIR");
-    }
+    graphics_.down();
   }
   _sSceneDatabase* loadLit() {
     _sSceneDatabase* made = mkscenedb::makeQuadLit();
@@ -134,8 +98,7 @@ protected:
   _sSceneManager* manager_ = nullptr;
   _sTree* tree_ = nullptr;
   std::vector<Bytes> images_;
-  bool hadZuvo_ = false;
-  std::string zuvo_;
+  mesa_test::SceneGraphics graphics_;
 };
 
 // A screen-space quad over the middle of the window in one format: white vertex colour, UVs

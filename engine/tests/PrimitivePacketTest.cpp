@@ -163,6 +163,43 @@ TEST_F(PrimitivePackets, LimitsQueueNothing) {
   EXPECT_TRUE(_sPrimitive::getBufferOverflow());
 }
 
+// A primitive with no vertex, or with vertices smaller than a position, has no first position
+// to take the depth from: it sorts at the far end, and nothing is read from the room after its
+// own (here another primitive's vertex at z 0.25, or the end of the buffer).
+TEST_F(PrimitivePackets, APrimitiveWithoutAPositionSortsAtTheFarEnd) {
+  const float next[3] = {0, 0, 0.25f};
+  const struct {
+    uint32_t format;
+    uint32_t vertices;
+  } cases[] = {{0x29, 0}, {0x8, 1}, {0x0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    _sPrimitive::reset();
+    manager_->beginPacketList();
+    _sPrimitive p;
+    ASSERT_TRUE(p.setup(_sScene::kPRIMITIVETYPE_POINTS, c.format, c.vertices));
+    p.attribute.ulMatrixMode = 1;
+    std::memset(p.getVertexList(), 0, _sPrimitive::getVertexSize(c.format) * c.vertices);
+    _sPrimitive after;
+    ASSERT_TRUE(after.setup(_sScene::kPRIMITIVETYPE_POINTS, 0x1, 1));
+    std::memcpy(after.getVertexList(), next, sizeof next);
+    manager_->addPrimitive(&p);
+    ASSERT_EQ(manager_->getPacketNumber(), 1u);
+    EXPECT_EQ(manager_->getPacketList()[0]->fDepth, 1.0f - kEps);
+  }
+  // At the very end of the buffer (the sanitizer build sees a read past it).
+  _sPrimitive::terminateWorkBuffer();
+  _sPrimitive::initializeWorkBuffer(24, 8);
+  manager_->beginPacketList();
+  _sPrimitive full;
+  ASSERT_TRUE(full.setup(_sScene::kPRIMITIVETYPE_POINTS, 0x29, 1));
+  _sPrimitive empty;
+  ASSERT_TRUE(empty.setup(_sScene::kPRIMITIVETYPE_POINTS, 0x29, 0));
+  manager_->addPrimitive(&empty);
+  ASSERT_EQ(manager_->getPacketNumber(), 1u);
+  EXPECT_EQ(manager_->getPacketList()[0]->fDepth, 1.0f - kEps);
+}
+
 TEST_F(PrimitivePackets, QueuedTwiceIsDrawnOnceAndACallbackDrawsNothingElse) {
   _sPrimitive p;
   ASSERT_TRUE(quad(p, 0.5f));

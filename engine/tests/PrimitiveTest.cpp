@@ -287,6 +287,49 @@ TEST_F(PrimitiveBuffer, MulMatrixMovesPositionsOnly) {
   EXPECT_EQ(none.getVertexList(), nullptr);
 }
 
+// Vertices smaller than a position (a colour alone, or no component at all) have no position
+// to move: the transform writes nothing, neither into the next primitive's room nor past the
+// last reservation of the buffer, through mulMatrix, the constructor and the current matrix.
+TEST_F(PrimitiveBuffer, VerticesWithoutRoomForAPositionAreNotTransformed) {
+  const _sSerial::_sMatrix34 m = {{{1, 0, 0, 5}, {0, 1, 0, 6}, {0, 0, 1, 7}}};
+  const uint8_t colours[2][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+  const float after[3] = {100, 200, 300};
+  for (const uint32_t format : {0x8u, 0x0u}) {
+    SCOPED_TRACE(format);
+    _sPrimitive::reset();
+    _sPrimitive small;
+    ASSERT_TRUE(small.setup(3, format, 2));
+    const uint32_t bytes = _sPrimitive::getVertexSize(format) * 2;
+    if (bytes != 0) std::memcpy(small.getVertexList(), colours, bytes);
+    _sPrimitive next;
+    ASSERT_TRUE(next.setup(3, 0x1, 1));
+    std::memcpy(next.getVertexList(), after, sizeof after);
+    small.mulMatrix(&m);
+    _sPrimitive built(3, format, 2, const_cast<uint8_t(*)[4]>(colours), &m);
+    float got[3];
+    std::memcpy(got, next.getVertexList(), sizeof got);
+    EXPECT_EQ(got[0], 100) << "the next primitive's position is its own";
+    EXPECT_EQ(got[1], 200);
+    EXPECT_EQ(got[2], 300);
+    if (bytes != 0) {
+      EXPECT_EQ(std::memcmp(small.getVertexList(), colours, bytes), 0);
+      EXPECT_EQ(std::memcmp(built.getVertexList(), colours, bytes), 0);
+    }
+  }
+  // The last bytes of the buffer: a 4-byte vertex ending exactly at its end (the sanitizer
+  // build sees any write past it).
+  _sPrimitive::reset();
+  _sPrimitive fill, fill2;
+  ASSERT_TRUE(fill.setup(3, 0x9, 14));  // 224 bytes
+  ASSERT_TRUE(fill2.setup(3, 0x1, 1));  // 236
+  _sPrimitive last;
+  ASSERT_TRUE(last.setup(3, 0x8, 1));
+  EXPECT_EQ(_sPrimitive::getUsedVertexSize(), 240u);
+  std::memcpy(last.getVertexList(), colours[0], 4);
+  last.mulMatrix(&m);
+  EXPECT_EQ(std::memcmp(last.getVertexList(), colours[0], 4), 0);
+}
+
 TEST_F(PrimitiveBuffer, ConstructorThatDoesNotFitHasNoVerticesAndCurrentStateResets) {
   uint8_t big[300] = {};
   _sPrimitive p(3, 0x1, 25, big, nullptr);  // 300 bytes in 240

@@ -117,6 +117,50 @@ TEST(ScenePacketSort, EqualKeysEndInTheOrderOfTheProcedure) {
   EXPECT_EQ(sortedIds(one), (std::vector<int>{0}));
 }
 
+// The procedure as written, one step after another: the order of equal keys that the sort
+// must reproduce.
+void literalQuickSort(scenePacket** list, int low, int high) {
+  if (high <= low) return;
+  const uint64_t pivot = list[(low + high) / 2]->ullKey;
+  int i = low;
+  int j = high;
+  for (;;) {
+    while (list[i]->ullKey < pivot) ++i;
+    while (list[j]->ullKey > pivot) --j;
+    if (i >= j) break;
+    std::swap(list[i], list[j]);
+    ++i;
+    --j;
+  }
+  literalQuickSort(list, low, i - 1);
+  literalQuickSort(list, j + 1, high);
+}
+
+TEST(ScenePacketSort, EveryListEndsAsTheProcedureLeavesIt) {
+  // Lengths 0 to 64 and a long one, with few distinct keys (many equal ones) and with many.
+  uint64_t x = 0x2545F4914F6CDD1Dull;
+  auto next = [&x]() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (const uint64_t distinct : {2ull, 5ull, 1ull << 40}) {
+    for (int length = 0; length <= 65; ++length) {
+      const int n = length == 65 ? 1000 : length;
+      std::vector<uint64_t> keys;
+      for (int k = 0; k < n; ++k) keys.push_back(next() % distinct);
+      auto store = packets(keys);
+      std::vector<scenePacket*> ours, theirs;
+      for (scenePacket& p : store) ours.push_back(&p);
+      theirs = ours;
+      QuickSort(ours.data(), 0, n - 1);
+      literalQuickSort(theirs.data(), 0, n - 1);
+      ASSERT_EQ(ours, theirs) << n << " keys of " << distinct;
+    }
+  }
+}
+
 // ---- Managers with packets ----
 
 std::vector<std::string> g_events;
@@ -524,6 +568,28 @@ TEST_F(SceneManagerTable, SlotsAreTakenFromOneUpAndNeverWrittenOutsideTheTable) 
   chosen->terminate();
   EXPECT_EQ(_sSceneManager::get(3), nullptr);
   EXPECT_EQ(chosen->getPacketList(), nullptr);
+}
+
+// A manager initialised again, elsewhere or out of the table, leaves no slot pointing at it
+// once it is terminated (the table outlives the manager object).
+TEST_F(SceneManagerTable, NoSlotKeepsATerminatedManager) {
+  _sSceneManager* moved = manager(5);
+  moved->initialize(6);
+  EXPECT_EQ(_sSceneManager::get(6), moved);
+  moved->terminate();
+  EXPECT_EQ(_sSceneManager::get(5), nullptr);
+  EXPECT_EQ(_sSceneManager::get(6), nullptr);
+
+  _sSceneManager* out = manager(7);
+  out->initialize(48);
+  EXPECT_EQ(out->getFlags() & _sSceneManager::kFLAG_ENTRY, 0u);
+  EXPECT_EQ(_sSceneManager::get(7), nullptr) << "out of the table is out of its old slot too";
+
+  // A slot given to another manager since stays that manager's.
+  _sSceneManager* first = manager(9);
+  _sSceneManager* second = manager(9);
+  first->terminate();
+  EXPECT_EQ(_sSceneManager::get(9), second);
 }
 
 TEST_F(SceneManagerTable, InitializeSetsTheStartValues) {

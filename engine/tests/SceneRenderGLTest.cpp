@@ -26,10 +26,9 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_shader_constant_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/tests/MesaFixture.h"
 #include "engine/tests/SceneDatabaseSupport.h"
-#include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
-#include "engine/window/WinProc.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -42,15 +41,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint32_t kClear = 0xFF204080u;
 
-struct Rgba {
-  int r, g, b, a;
-};
-
-Rgba readPixel(int x, int y) {
-  unsigned char p[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-  return {p[0], p[1], p[2], p[3]};
-}
+using mesa_test::readPixel;
+using mesa_test::Rgba;
 
 Rgba rgbaOf(uint32_t argb) {
   return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF),
@@ -83,28 +75,12 @@ protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     SceneDatabaseFramework::SetUp();
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    _sScene::initialize();
-    _sSystem::ulWindowSizeX = kWidth;
-    _sSystem::ulWindowSizeY = kHeight;
-    std::strcpy(_sSystem::strTitleName, "scene render test");
-    const std::string& tree = shader_test::useTestShaderTree();
-    ASSERT_FALSE(tree.empty());
-    const char* before = std::getenv("ZUVO_DIR");
-    _hadZuvo = before != nullptr;
-    if (_hadZuvo) _zuvo = before;
-    setenv("ZUVO_DIR", tree.c_str(), 1);
+    ASSERT_TRUE(_graphics.prepare(kWidth, kHeight, "scene render test"));
   }
   // The graphics and the shader manager; restart on asks for the restart index 0xFFFF.
   void up(bool restart = false) {
     if (restart) _sSystem::ulFlags |= _sSystem::kFLAG_PRIMITIVE_RESTART;
-    _sScene::initializeGraph(nullptr);
-    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    _sScene::initializeShader();
-    ASSERT_NE(_sScene::pShaderManager, nullptr);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ASSERT_TRUE(_graphics.up());
     _camera.vPosition = {0, 0, 2};
     _camera.vInterest = {0, 0, 0};
     _camera.vUp = {0, 1, 0};
@@ -121,7 +97,6 @@ protected:
     _light.enable(true);
   }
   void TearDown() override {
-    const bool up = (_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0;
     for (_sModel* m : _models) delete m;
     _models.clear();
     for (_sSceneManager* m : _managers) {
@@ -138,17 +113,7 @@ protected:
     }
     _textures.clear();
     SceneDatabaseFramework::TearDown();
-    _sScene::terminateShader();
-    if (up) _sScene::terminateGraph();
-    sWinProc_DestroyWindow();
-    _sSystem::ulFlags = 0;
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    if (_hadZuvo) {
-      setenv("ZUVO_DIR", _zuvo.c_str(), 1);
-    } else {
-      unsetenv("ZUVO_DIR");
-    }
+    _graphics.down();
   }
 
   // "quad_lit", changed by edit before it is written, loaded through the memory loader.
@@ -186,8 +151,7 @@ protected:
   std::vector<_sSceneManager*> _managers;
   std::vector<_sSceneFrameBuffer*> _frames;
   std::vector<_sTexture*> _textures;
-  bool _hadZuvo = false;
-  std::string _zuvo;
+  mesa_test::SceneGraphics _graphics;
 };
 
 using SceneManagerOnMesa = SceneRender;

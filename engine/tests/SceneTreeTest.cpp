@@ -157,6 +157,39 @@ TEST_F(SceneTree, SpheresEncloseChildrenSkinnedDoubledExcludedLeftOut) {
   EXPECT_FLOAT_EQ(root->vBSphere.w, 4.0f);
 }
 
+// A chain far deeper than the walk's own stack, with a shapeless branch beside it: every node
+// still gets the sphere of itself and all below it. Bone k is at x = k + 1 with radius 1, so
+// its sphere spans x from k to the chain's end.
+TEST_F(SceneTree, SpheresOfADeepChainEncloseEverythingBelow) {
+  constexpr int kChain = 300;
+  std::vector<std::string> names(kChain);
+  std::vector<BoneSpec> bones;
+  for (int k = 0; k < kChain; ++k) {
+    names[k] = "c" + std::to_string(k);
+    bones.push_back({names[k].c_str(), k - 1, kPlain, -1, 1, 0, 0, 1});
+  }
+  bones.push_back({"side", 0, kNone, -1, 0, 0, 0, 0});
+  bones.push_back({"sideLeaf", kChain, kPlain, -1, -3, 0, 0, 1});
+  _sTree t;
+  t.initialize(nullptr, nullptr, skeleton(bones));
+  for (const int k : {299, 298, 250, 200, 100, 64, 63, 1}) {
+    const auto* n = static_cast<const _sSceneNode*>(t.getNode(static_cast<uint32_t>(k)));
+    ASSERT_NE(n, nullptr) << k;
+    const float from = static_cast<float>(k);
+    const float to = static_cast<float>(kChain + 1);
+    EXPECT_NEAR(n->vBSphere.x, (from + to) * 0.5f, 1e-2f) << k;
+    EXPECT_NEAR(n->vBSphere.w, (to - from) * 0.5f, 1e-2f) << k;
+  }
+  // The root also takes the side branch's leaf at x = 1 - 3 = -2 (radius 1): -3 to 301.
+  const auto* root = static_cast<const _sSceneNode*>(t.pRoot);
+  EXPECT_NEAR(root->vBSphere.x, 149.0f, 1e-2f);
+  EXPECT_NEAR(root->vBSphere.w, 152.0f, 1e-2f);
+  const _sSceneNode* side = t.getNodeByName("side");
+  ASSERT_NE(side, nullptr);
+  EXPECT_NEAR(side->vBSphere.x, -2.0f, 1e-4f) << "a bone without a shape takes its child's";
+  EXPECT_NEAR(side->vBSphere.w, 1.0f, 1e-4f);
+}
+
 TEST_F(SceneTree, OnlyTheFirstSkinnedNodeDrivesTheSharedList) {
   _sTree t;
   t.initialize(nullptr, nullptr,
@@ -417,6 +450,36 @@ TEST_F(SceneTreeMove, MovesAndRenumbersBothTrees) {
     src_.destroy();
     dst_.destroy();
   }
+  // A node of a bone without a linked parent is off the thread but still the tree's: a move
+  // renumbers the thread and keeps it indexed and queued (and freed with the tree, which the
+  // leak check sees), in the tree that it stays in and in the one a move lands in.
+  for (const bool within : {false, true}) {
+    SCOPED_TRACE(within ? "within one tree" : "into another tree");
+    src_.initialize(nullptr, nullptr,
+                    skeleton({{"r", -1}, {"x", 0, kPlain}, {"lost", 9, kPlain}, {"y", 0, kPlain}}));
+    dst_.initialize(nullptr, nullptr, skeleton({{"R", -1}, {"S", 0, kPlain}, {"gone", 7, kPlain}}));
+    _sTree& to = within ? src_ : dst_;
+    to.movetoChild(&src_, src_.getNode(1), to.pRoot);
+    EXPECT_EQ(names(src_), within ? "r,y,x" : "r,y");
+    EXPECT_EQ(names(dst_), within ? "R,S" : "R,S,x");
+    EXPECT_EQ(order(src_), within ? "0,1,2" : "0,1");
+    EXPECT_EQ(order(dst_), within ? "0,1" : "0,1,2");
+    for (_sTree* t : {&src_, &dst_}) {
+      const char* name = t == &src_ ? "lost" : "gone";
+      _sSceneNode* orphan = t->getNodeByName(name);
+      ASSERT_NE(orphan, nullptr) << name;
+      EXPECT_EQ(orphan->ulID, t->ulNextNodeID - 1) << "numbered after the thread";
+      ASSERT_EQ(t->modelNodeMap.count(orphan->ulID), 1u);
+      EXPECT_EQ(t->modelNodeMap.at(orphan->ulID), orphan);
+    }
+    EXPECT_EQ(src_.modelNodeMap.size(), within ? 3u : 2u);
+    EXPECT_EQ(dst_.modelNodeMap.size(), within ? 2u : 3u);
+    src_.destroy();
+    dst_.destroy();
+    EXPECT_EQ(src_.nameTable.size(), 0u);
+    EXPECT_EQ(dst_.nameTable.size(), 0u);
+  }
+
   // The first and third siblings stay, in order, after the middle one left.
   build();
   dst_.movetoChild(&src_, src_.getNode(2), dst_.pRoot);

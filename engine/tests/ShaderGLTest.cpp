@@ -24,9 +24,9 @@
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/shader/zirn_shader.h"
 #include "engine/system/System.h"
+#include "engine/tests/MesaFixture.h"
 #include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
-#include "engine/window/WinProc.h"
 #include "engine/scene/GL/zirn_opengl_util.h"
 #include "platform/tests/TempDir.h"
 #include "tools/ddswriter/DdsWriter.h"
@@ -40,65 +40,31 @@ protected:
     base_ = shader_test::freshShaderTree();
     ASSERT_FALSE(base_.empty());
     setenv("ZUVO_DIR", base_.c_str(), 1);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    cwd_ = cwd;
-    ASSERT_TRUE(work_.made());
-    ASSERT_EQ(chdir(work_.path().c_str()), 0);
-    _sSystem::ulWindowSizeX = 64;
-    _sSystem::ulWindowSizeY = 64;
-    std::strcpy(_sSystem::strTitleName, "shader test");
-    _sScene::initializeGraph(nullptr);
-    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ASSERT_TRUE(graphics_.up(work_, 64, 64, "shader test"));
   }
   void TearDown() override {
-    if (fbo_ != 0) {
-      const zirn::glh_helper& h = zirn::g_glh_helper;
-      h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-      h.glDeleteFramebuffers(1, &fbo_);
-      h.glDeleteRenderbuffers(1, &rb_);
-    }
+    target_.release();
     if (manager_ != nullptr) {
       manager_->terminate();
       delete manager_;
     }
-    if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0) _sScene::terminateGraph();
-    sWinProc_DestroyWindow();
-    if (!cwd_.empty()) {
-      EXPECT_EQ(chdir(cwd_.c_str()), 0);
-    }
+    graphics_.down();
   }
   _sShaderManager* start() {
     manager_ = new _sShaderManager;
     EXPECT_TRUE(manager_->initialize());
     return manager_;
   }
-  // A size x size RGBA8 framebuffer object to draw into, bound with its viewport, no culling
-  // and no depth test; TearDown frees it.
-  bool offscreen(int size) {
-    const zirn::glh_helper& h = zirn::g_glh_helper;
-    if (!h.is_framebuffer_object) return false;
-    h.glGenFramebuffers(1, &fbo_);
-    h.glBindFramebuffer(GL_FRAMEBUFFER_EXT, fbo_);
-    h.glGenRenderbuffers(1, &rb_);
-    h.glBindRenderbuffer(GL_RENDERBUFFER_EXT, rb_);
-    h.glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_RGBA8, size, size);
-    h.glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, rb_);
-    glViewport(0, 0, size, size);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    return h.glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT);
-  }
   std::string cache(const char* dir, const char* name) const {
     return base_ + "/shader/Cg/" + dir + "/" + name + ".asm_gl";
   }
 
-  std::string base_, cwd_;
+  std::string base_;
   vantortest::TempDir work_{"vantor-shader-work-"};
+  mesa_test::WindowGraphics graphics_;
   _sShaderManager* manager_ = nullptr;
-  GLuint fbo_ = 0, rb_ = 0;
+  // A framebuffer object to draw into (freed by TearDown).
+  mesa_test::OffscreenTarget target_;
 };
 
 }  // namespace
@@ -311,7 +277,7 @@ TEST_F(ShaderOnMesa, SelectionAndBinding) {
 TEST_F(ShaderOnMesa, TriangleThroughSCFromGenericArrays) {
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  ASSERT_TRUE(offscreen(16));
+  ASSERT_TRUE(target_.make(16));
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
 
@@ -352,7 +318,7 @@ TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
 TEST_F(ShaderOnMesa, TexturedTriangleThroughSCTShowsTheTexel) {
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  ASSERT_TRUE(offscreen(16));
+  ASSERT_TRUE(target_.make(16));
   // A 2 x 2 DDS: the texel at (1, 1) is blue-green, the others red.
   const ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(2, 2, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) {
     return x == 1 && y == 1 ? 0xFF0080FFu : 0xFFFF0000u;
@@ -442,7 +408,7 @@ TEST_F(ShaderOnMesa, GoldenImagePerDefaultShader) {
     GTEST_SKIP() << "golden images are pinned to Mesa 22.3.6; this GL is " << (version ? version : "?");
   _sShaderManager* m = start();
   const zirn::glh_helper& h = zirn::g_glh_helper;
-  ASSERT_TRUE(offscreen(64));
+  ASSERT_TRUE(target_.make(64));
 
   // Three textures: a 4 x 4 colour pattern, a second one, a tilted normal map.
   GLuint tex[3];

@@ -19,23 +19,69 @@ void callbackOpaqueProc(void*) { _sSystem::ulFlags &= ~static_cast<uint32_t>(_sS
 
 void callbackTransparentProc(void*) { _sSystem::ulFlags |= _sSystem::kFLAG_TRANSPARENT_PHASE; }
 
-void QuickSort(scenePacket** list, int low, int high) {
-  if (high <= low) return;
-  const uint64_t pivot = list[low + (high - low) / 2]->ullKey;
-  int i = low;
-  int j = high;
-  for (;;) {
-    while (list[i]->ullKey < pivot) ++i;
-    while (list[j]->ullKey > pivot) --j;
-    if (i >= j) break;
-    scenePacket* swap = list[i];
-    list[i] = list[j];
-    list[j] = swap;
-    ++i;
-    --j;
+namespace {
+
+constexpr int kSmallPart = 16;
+
+// Keys that are all different have one ascending order, whichever way it is reached: a small
+// part of them is put in it by insertion. False, with the part left as it was, when two keys
+// are equal (their order is the procedure's to decide).
+bool sortDistinctKeys(scenePacket** list, int low, int high) {
+  scenePacket* before[kSmallPart];
+  const int n = high - low + 1;
+  for (int k = 0; k < n; ++k) before[k] = list[low + k];
+  for (int k = low + 1; k <= high; ++k) {
+    scenePacket* p = list[k];
+    const uint64_t key = p->ullKey;
+    int m = k - 1;
+    while (m >= low && list[m]->ullKey > key) {
+      list[m + 1] = list[m];
+      --m;
+    }
+    if (m >= low && list[m]->ullKey == key) {
+      for (int r = 0; r < n; ++r) list[low + r] = before[r];
+      return false;
+    }
+    list[m + 1] = p;
   }
-  QuickSort(list, low, i - 1);
-  QuickSort(list, j + 1, high);
+  return true;
+}
+
+}  // namespace
+
+void QuickSort(scenePacket** list, int low, int high) {
+  // The procedure's result exactly (middle key as pivot, the partition, the left part, then
+  // the right part), so that equal keys end where it puts them. The right part is the loop's
+  // next round, parts of fewer than two entries make no call, a small part of distinct keys
+  // is sorted by insertion (its order is the only one), and a part of two entries is done as
+  // the partition would do it.
+  while (low < high) {
+    if (high - low < kSmallPart && sortDistinctKeys(list, low, high)) return;
+    if (high - low == 1) {
+      // The partition swaps the pair unless the second key is the greater.
+      if (list[high]->ullKey <= list[low]->ullKey) {
+        scenePacket* swap = list[low];
+        list[low] = list[high];
+        list[high] = swap;
+      }
+      return;
+    }
+    const uint64_t pivot = list[low + (high - low) / 2]->ullKey;
+    int i = low;
+    int j = high;
+    for (;;) {
+      while (list[i]->ullKey < pivot) ++i;
+      while (list[j]->ullKey > pivot) --j;
+      if (i >= j) break;
+      scenePacket* swap = list[i];
+      list[i] = list[j];
+      list[j] = swap;
+      ++i;
+      --j;
+    }
+    if (low < i - 1) QuickSort(list, low, i - 1);
+    low = j + 1;
+  }
 }
 
 void _sSceneManager::sortPacket() {
