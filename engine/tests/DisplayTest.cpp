@@ -459,8 +459,10 @@ TEST_F(DisplayTest, TheProgramEndsOnItsCloseButtonAfterTheExitWait) {
   const int64_t closed = nowMs();
 
   // The engine terminates after the frame: the window goes while the process still waits.
+  // The request is only read once the start is done (the default shaders compiled, which takes
+  // many seconds under the sanitizers on a busy machine): the bound is generous.
   bool gone = false;
-  while (!gone && nowMs() - closed < 4000) {
+  while (!gone && nowMs() - closed < 30000) {
     gone = findWindow(display, "Vantor") == 0;
     if (!gone) usleep(20000);
   }
