@@ -459,8 +459,8 @@ TEST_F(DisplayTest, TheProgramEndsOnItsCloseButtonAfterTheExitWait) {
   const int64_t closed = nowMs();
 
   // The engine terminates after the frame: the window goes while the process still waits.
-  // The request is only read once the start is done (the default shaders compiled, which takes
-  // many seconds under the sanitizers on a busy machine): the bound is generous.
+  // The request is read only once the game's start-up (shaders, the application's build) has
+  // ended, which takes a while on a loaded machine or under the sanitizers.
   bool gone = false;
   while (!gone && nowMs() - closed < 30000) {
     gone = findWindow(display, "Vantor") == 0;
