@@ -289,9 +289,11 @@ TEST_F(PlatformTest, LargeBlocksComeFromTheHeapAndStayWithItWhenFreed) {
     std::memset(block, 1, size);
     blocks.push_back(block);
   }
-  EXPECT_EQ(::mallinfo2().hblkhd, before.hblkhd);
+  const struct mallinfo2 held = ::mallinfo2();
+  EXPECT_EQ(held.hblkhd, before.hblkhd);
   for (void* block : blocks) Platform::raw_free(block);
-  EXPECT_GE(::mallinfo2().fordblks, before.fordblks + (21u << 20));
+  // Measured from while they were held: free room that earlier tests left may have served them.
+  EXPECT_GE(::mallinfo2().fordblks, held.fordblks + (21u << 20));
 #endif
 }
 
