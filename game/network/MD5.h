@@ -3,16 +3,9 @@
 // form and comparison.
 #pragma once
 
+#include "game/util/MD5.h"
+
 #include <cstdint>
-
-struct MD5_CTX {
-  uint32_t state[4];   // A, B, C, D
-  uint32_t count[2];   // number of bits hashed, modulo 2^64 (low word first)
-  uint8_t buffer[64];  // input not yet transformed
-};
-
-// The final block's filler: 0x80, then 63 zeros.
-extern const uint8_t uMd5PADDING[64];
 
 class md5 {
 public:
