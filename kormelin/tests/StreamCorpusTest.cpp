@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "kormelin/ClassObject.h"
+#include "kormelin/FieldObject.h"
 #include "kormelin/MemoryStream.h"
+#include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectField.h"
 #include "kormelin/tests/CompressionSupport.h"
 #include "kormelin/tests/FileSupport.h"
 #include "kormelin/tests/StreamSchema.h"
@@ -162,6 +166,23 @@ struct ReadResult {
   std::string diagnoses;
 };
 
+// Drops every reference among the database's objects: a damaged stream may read into
+// strong cycles, which the database's own release cannot free.
+void dropReferences(ObjectDatabase& db) {
+  for (int32_t i = 0; i < db.getNumObjects(); ++i) {
+    Object* object = db.getObject(i);
+    for (const kormelin::ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
+      for (const kormelin::FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+        if (const auto* of = kormelin::ObjectFieldAbstract::dynamicCast(f)) {
+          of->set(object, nullptr);
+        } else if (const auto* af = kormelin::ObjectArrayFieldAbstract::dynamicCast(f)) {
+          af->setArraySize(object, 0);
+        }
+      }
+    }
+  }
+}
+
 ReadResult readThrough(kormelin::Stream& source, const std::function<size_t()>& position) {
   kormelin_test::DiagnosisLog::entries.clear();
   ChunkProcessorBinary reader;
@@ -171,6 +192,7 @@ ReadResult readThrough(kormelin::Stream& source, const std::function<size_t()>& 
   r.read = db != nullptr;
   if (db != nullptr) r.rewritten = kormelin_test::writeDatabase(*db);
   r.diagnoses = kormelin_test::DiagnosisLog::all();
+  if (db != nullptr) dropReferences(*db);
   return r;
 }
 
