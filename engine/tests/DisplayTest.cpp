@@ -266,8 +266,11 @@ TEST_F(DisplayTest, FramesArePacedToTheInterval) {
   for (int i = 0; i < kFrames; ++i) _sSystem::execute();
   // Unpaced, Xvfb draws hundreds of frames a second; paced, a frame never ends early.
   // Frames that end late (a slow first swap) catch up with the schedule by less than two
-  // intervals; beyond that the schedule starts again instead.
-  EXPECT_GE(sFramePacer::monotonicNow() - start, sFramePacer::refreshTime(kFrames - 2));
+  // intervals; beyond that the schedule starts again instead. The clock is read a moment
+  // after the first frame has ended, so on a busy machine that moment comes on top of the
+  // catch-up: one interval more of allowance keeps the bound true, and an unpaced loop
+  // still falls far short of it.
+  EXPECT_GE(sFramePacer::monotonicNow() - start, sFramePacer::refreshTime(kFrames - 3));
 }
 
 TEST_F(DisplayTest, KeyEventsThroughXLookupStringWithShiftAndCapsLock) {
