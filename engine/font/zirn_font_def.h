@@ -63,8 +63,8 @@ struct Variant {
   }
 };
 
-// Whether the characters after "%" of a printf format are a specification the text layers
-// take: flags "-+ #0", then a width and a precision of at most three digits each, nothing
+// Whether the characters after "%" of a printf format are a conversion prefix the text
+// layers take: flags "-+ #0", then a width and a precision of at most three digits each, nothing
 // else. The conversion letter is the caller's; a "*", a length or a conversion here could read
 // arguments that were never passed.
 bool formatOk(const char* spec);

@@ -93,10 +93,10 @@ public:
   bool setWideString(const ParseObj* request);
   // True with one item in out; false at the end of the text.
   bool getNext(CmdInfo& out);
-  // Expands entry index: format is the NUL-terminated prefix ("%" and the caller's
-  // specification) with room for one more character, flags the flag letters. False, with
-  // nothing inserted, without a table, for an index not below the count, for a specification
-  // other than flags, width and precision, or for an entry that formats to nothing.
+  // Expands entry index: format is the NUL-terminated prefix ("%" and the caller's flags,
+  // width and precision) with room for one more character, flags the flag letters. False,
+  // with nothing inserted, without a table, for an index not below the count, for a prefix
+  // holding more than flags, width and precision, or for an entry that formats to nothing.
   bool embedTableVariable(uint32_t index, char* format, const char* flags);
   // Reads narrowed characters into buffer until one of count terminators (count 0: none), a
   // NUL or the end; consumes the terminator and returns it (0 at a NUL or the end). Characters
