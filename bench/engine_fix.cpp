@@ -45,30 +45,7 @@ std::string lineText(int i) {
 }
 
 void BM_OverlayAgainstRawQuads(benchmark::State& state) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
-    return;
-  }
-  if (benchShaderTree().empty()) {
-    state.SkipWithError("no shader tree");
-    return;
-  }
-  // The object framework the font and scene databases are read with, as the program's main
-  // starts it.
-  kormelin::System::initializeSystem(0, nullptr);
-  _sSystem::resetForTest();
-  _sScene::resetForTest();
-  _sSystem::ulWindowSizeX = 640;
-  _sSystem::ulWindowSizeY = 480;
-  std::strcpy(_sSystem::strTitleName, "overlay bench");
-  _sScene::initializeGraph(nullptr);
-  if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) == 0) {
-    state.SkipWithError("no GL context");
-    sWinProc_DestroyWindow();
-    return;
-  }
-  _sScene::initialize();
-  _sScene::initializeShader();
+  if (!benchGraphicsUp(state, "overlay bench", true)) return;
   if (!_sFix::initialize(false, nullptr)) {
     state.SkipWithError("the built-in font did not load");
     return;
@@ -144,13 +121,7 @@ void BM_OverlayAgainstRawQuads(benchmark::State& state) {
   }
   font.destroy();
   _sFix::terminate();
-  _sScene::terminate();
-  _sScene::terminateShader();
-  _sScene::terminateGraph();
-  sWinProc_DestroyWindow();
-  _sScene::resetForTest();
-  _sSystem::resetForTest();
-  kormelin::System::terminateSystem();
+  benchGraphicsDown(true);
 }
 BENCHMARK(BM_OverlayAgainstRawQuads)->Unit(benchmark::kMillisecond)->Iterations(3);
 

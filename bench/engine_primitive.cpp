@@ -38,27 +38,7 @@ constexpr int kPrimitives = 4000;
 constexpr int kVertices = 6;
 
 void BM_PrimitivesAgainstRawGL(benchmark::State& state) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
-    return;
-  }
-  if (benchShaderTree().empty()) {
-    state.SkipWithError("no shader tree");
-    return;
-  }
-  _sSystem::resetForTest();
-  _sScene::resetForTest();
-  _sSystem::ulWindowSizeX = 640;
-  _sSystem::ulWindowSizeY = 480;
-  std::strcpy(_sSystem::strTitleName, "primitive bench");
-  _sScene::initializeGraph(nullptr);
-  if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) == 0) {
-    state.SkipWithError("no GL context");
-    sWinProc_DestroyWindow();
-    return;
-  }
-  _sScene::initialize();
-  _sScene::initializeShader();
+  if (!benchGraphicsUp(state, "primitive bench", false)) return;
   auto* shaders = static_cast<_sShaderManager*>(_sScene::pShaderManager);
   _sShader* shader = shaders != nullptr ? shaders->getShaderByDesc(0x10402) : nullptr;
   if (shader == nullptr) {
@@ -167,12 +147,7 @@ void BM_PrimitivesAgainstRawGL(benchmark::State& state) {
   }
   manager.terminate();
   _sPrimitive::terminateWorkBuffer();
-  _sScene::terminate();
-  _sScene::terminateShader();
-  _sScene::terminateGraph();
-  sWinProc_DestroyWindow();
-  _sScene::resetForTest();
-  _sSystem::resetForTest();
+  benchGraphicsDown(false);
 }
 BENCHMARK(BM_PrimitivesAgainstRawGL)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -58,28 +58,7 @@ std::vector<uint8_t> litImage() {
 }
 
 void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    state.SkipWithError("no DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>)");
-    return;
-  }
-  if (benchShaderTree().empty()) {
-    state.SkipWithError("no shader tree");
-    return;
-  }
-  kormelin::System::initializeSystem(0, nullptr);
-  _sSystem::resetForTest();
-  _sScene::resetForTest();
-  _sSystem::ulWindowSizeX = 640;
-  _sSystem::ulWindowSizeY = 480;
-  std::strcpy(_sSystem::strTitleName, "scene bench");
-  _sScene::initializeGraph(nullptr);
-  if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) == 0) {
-    state.SkipWithError("no GL context");
-    sWinProc_DestroyWindow();
-    return;
-  }
-  _sScene::initialize();
-  _sScene::initializeShader();
+  if (!benchGraphicsUp(state, "scene bench", true)) return;
   std::vector<uint8_t> image = litImage();
   _sSerial::_sSceneDatabase* db =
       _sSerial::_sSceneDatabase::createFromMemory(image.data(), static_cast<unsigned long>(image.size()), 0, 0);
@@ -223,12 +202,7 @@ void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
   light.terminate();
   models.clear();
   db->destroy();
-  _sScene::terminate();
-  _sScene::terminateShader();
-  _sScene::terminateGraph();
-  sWinProc_DestroyWindow();
-  _sScene::resetForTest();
-  _sSystem::resetForTest();
+  benchGraphicsDown(true);
 }
 BENCHMARK(BM_SceneFrameAgainstRawGL)->Unit(benchmark::kMillisecond)->Iterations(3);
 

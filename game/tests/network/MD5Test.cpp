@@ -2,6 +2,8 @@
 // random data against OpenSSL's MD5.
 #include "game/network/MD5.h"
 
+#include "game/tests/util/MD5Vectors.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,35 +18,12 @@ extern "C" unsigned char* MD5(const unsigned char* data, size_t length, unsigned
 
 namespace {
 
-std::string hex(const uint8_t* d) {
-  std::string s;
-  char b[3];
-  for (int i = 0; i < 16; ++i) {
-    std::snprintf(b, sizeof b, "%02x", d[i]);
-    s += b;
-  }
-  return s;
-}
-
 TEST(MD5Test, Rfc1321Suite) {
-  const struct {
-    const char* text;
-    const char* digest;
-  } cases[] = {
-      {"", "d41d8cd98f00b204e9800998ecf8427e"},
-      {"a", "0cc175b9c0f1b6a831c399e269772661"},
-      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-       "57edf4a22be3c955ac49da2e2107b67a"},
-  };
   const md5 m;
-  for (const auto& c : cases) {
+  for (const Md5Vector& c : kRfc1321Suite) {
     uint8_t d[16];
     m.generate(reinterpret_cast<const uint8_t*>(c.text), static_cast<int32_t>(std::strlen(c.text)), d);
-    EXPECT_EQ(hex(d), c.digest) << '"' << c.text << '"';
+    EXPECT_EQ(md5Hex(d), c.digest) << '"' << c.text << '"';
   }
 }
 
@@ -78,7 +57,7 @@ TEST(MD5Test, RandomDataEqualsOpenSSL) {
     uint8_t ours[16], theirs[16];
     m.generate(data.data(), static_cast<int32_t>(data.size()), ours);
     MD5(data.data(), data.size(), theirs);
-    ASSERT_EQ(hex(ours), hex(theirs)) << data.size() << " bytes";
+    ASSERT_EQ(md5Hex(ours), md5Hex(theirs)) << data.size() << " bytes";
   }
 }
 

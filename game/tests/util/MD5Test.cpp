@@ -2,6 +2,8 @@
 // fed in random pieces (the buffering across block ends is where a digest goes wrong).
 #include "game/util/MD5.h"
 
+#include "game/tests/util/MD5Vectors.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -12,34 +14,11 @@
 
 namespace {
 
-std::string hex(const uint8_t d[16]) {
-  std::string s;
-  char b[3];
-  for (int i = 0; i < 16; ++i) {
-    std::snprintf(b, sizeof b, "%02x", d[i]);
-    s += b;
-  }
-  return s;
-}
-
 TEST(GameUtilMD5, Rfc1321Suite) {
-  const struct {
-    const char* message;
-    const char* digest;
-  } cases[] = {
-      {"", "d41d8cd98f00b204e9800998ecf8427e"},
-      {"a", "0cc175b9c0f1b6a831c399e269772661"},
-      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-       "57edf4a22be3c955ac49da2e2107b67a"},
-  };
-  for (const auto& c : cases) {
+  for (const Md5Vector& c : kRfc1321Suite) {
     uint8_t d[16];
-    MD5Digest(c.message, std::string(c.message).size(), d);
-    EXPECT_EQ(hex(d), c.digest) << '"' << c.message << '"';
+    MD5Digest(c.text, std::string(c.text).size(), d);
+    EXPECT_EQ(md5Hex(d), c.digest) << '"' << c.text << '"';
   }
 }
 
@@ -60,7 +39,7 @@ TEST(GameUtilMD5, PiecesMatchOpenSsl) {
     MD5Final(ours, &ctx);
     unsigned int length = 16;
     ASSERT_EQ(EVP_Digest(msg.data(), msg.size(), theirs, &length, EVP_md5(), nullptr), 1);
-    ASSERT_EQ(hex(ours), hex(theirs)) << "length " << msg.size();
+    ASSERT_EQ(md5Hex(ours), md5Hex(theirs)) << "length " << msg.size();
   }
 }
 
