@@ -46,6 +46,31 @@ ExportedImage handOver(cRealCardIF& card) {
 // The result of a failed print answer.
 uint32_t printFailure(uint8_t ret) { return unitFailure(ret, kCARD_JOB_PRINT_FAILED); }
 
+// Prints area i of the n + 1 areas of a pass (its image area already set) with parameter p.
+// False once the job has ended; an area the unit failed is recorded in failed and failure
+// (and the job's result), and the pass goes on.
+bool printArea(JobRun& run, cJobDesc* job, int i, int n, uint32_t p, bool& failed, uint32_t& failure) {
+  _pSbrisa->clearprogress();
+  if (!run.postOrEnd(kCMD_PRINT_AREA, p)) return false;
+  const int r = run.wait(kPrintPollMicroseconds,
+                         [&] { raiseProgress(std::max(10, (1000 * i + unitProgress()) / (n + 1))); });
+  if (r < 0) return false;
+  if (r >= 128) {
+    run.card()._print_error = true;
+    if (run.ret() == kRet149) {
+      run.fail(kCARD_JOB_UNIT_149);
+      return false;
+    }
+    run.record();
+    failed = true;
+    failure = printFailure(run.ret());
+    job->slResult = static_cast<int32_t>(failure);
+    return true;
+  }
+  raiseProgress((1000 * (i + 1)) / (n + 1));
+  return true;
+}
+
 }  // namespace
 
 int32_t printImageCard(cJobDesc* job) {
@@ -84,25 +109,8 @@ int32_t printImageCard(cJobDesc* job) {
     } else if (!last) {
       continue;  // the last area prints anyway, with the area left from before
     }
-    _pSbrisa->clearprogress();
-    if (!run.postOrEnd(kCMD_PRINT_AREA, p)) return 0;
-    const int r = run.wait(kPrintPollMicroseconds,
-                           [&] { raiseProgress(std::max(10, (1000 * i + unitProgress()) / (n + 1))); });
-    if (r < 0) return 0;
-    if (r >= 128) {
-      card._print_error = true;
-      if (run.ret() == kRet149) {
-        run.fail(kCARD_JOB_UNIT_149);
-        return 0;
-      }
-      run.record();
-      failed = true;
-      failure = printFailure(run.ret());
-      // Recorded; the pass goes on and ends failed.
-      job->slResult = static_cast<int32_t>(failure);
-      continue;
-    }
-    raiseProgress((1000 * (i + 1)) / (n + 1));
+    // A failed area is recorded; the pass goes on and ends failed.
+    if (!printArea(run, job, i, n, p, failed, failure)) return 0;
   }
   if (failed) {
     run.fail(failure);
@@ -132,7 +140,7 @@ int32_t sendImageCard(cJobDesc* job) {
   }
   _pSbrisa->clearprogress();
   if (!run.postOrEnd(kCMD_PRINT_AREA, 1)) return 0;
-  int r = run.wait(kPrintPollMicroseconds, [] { raiseProgress(std::max(10, unitProgress())); });
+  const int r = run.wait(kPrintPollMicroseconds, [] { raiseProgress(std::max(10, unitProgress())); });
   if (r < 0) return 0;
   const bool stripFailed = r >= 128;
   if (stripFailed) {
@@ -150,23 +158,7 @@ int32_t sendImageCard(cJobDesc* job) {
       return 0;
     }
     const uint32_t p = i == 0 ? (card._print_error ? 1u : 0u) : 0u;
-    _pSbrisa->clearprogress();
-    if (!run.postOrEnd(kCMD_PRINT_AREA, p)) return 0;
-    r = run.wait(kPrintPollMicroseconds, [&] { raiseProgress(std::max(10, (1000 * i + unitProgress()) / (n + 1))); });
-    if (r < 0) return 0;
-    if (r >= 128) {
-      card._print_error = true;
-      if (run.ret() == kRet149) {
-        run.fail(kCARD_JOB_UNIT_149);
-        return 0;
-      }
-      run.record();
-      failed = true;
-      failure = printFailure(run.ret());
-      job->slResult = static_cast<int32_t>(failure);
-      continue;
-    }
-    raiseProgress((1000 * (i + 1)) / (n + 1));
+    if (!printArea(run, job, i, n, p, failed, failure)) return 0;
   }
   if (failed) {
     run.fail(failure);
