@@ -195,8 +195,8 @@ void orderRow(fgGrayCell* c, uint32_t n) {
 
 // Sorts the n cells by row, then column, with the rows Render counted: each cell goes to its
 // row's place in a scratch block, each row is ordered by column, and the rows come back in
-// order. The keys end in the order of the other sorts. False, with nothing moved, when the tally does not add up to the
-// cells or no scratch can be had.
+// order. The keys end in the order of the other sorts. False, with no cell moved, when the
+// tally does not account for the cells or no scratch can be had.
 bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) {
   uint32_t* at = tally->counts;
   const uint32_t rows = tally->rows;
@@ -214,7 +214,15 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
     next += count;
   }
   const int32_t first = tally->firstRow;
-  for (uint32_t i = 0; i < n; ++i) scratch[at[(c[i].key >> 16) - first]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
+    if (r >= rows) {
+      // A cell the tally does not know: it describes other cells. The array is still intact.
+      tally->columnsKnown = false;
+      return false;
+    }
+    scratch[at[r]++] = c[i];
+  }
   // Each row now ends where the next begins.
   uint32_t begin = 0;
   for (uint32_t r = 0; r < rows; ++r) {
@@ -498,13 +506,14 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   fgGrayRowTally* tally = cells->tally;
   fgSweptBitmap* map = fgSweptBitmapOf(sink);
   // Read before the placement spends the tally.
-  const bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
+  bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
   if (n >= 2) {
     if (data != nullptr) {
       // The rows Render counted place the cells without a sort of the whole array; else
       // counting by column and row gives the quicksort's key order in linear time.
       const bool placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
       if (!placed && (n < kCountingMinCells || !countingSort(array, data, n))) fgGrayLtSCelQSort(cells);
+      if (!placed && inside) inside = tally->columnsKnown;
     } else {
       fgSgCellSort(cells);
     }

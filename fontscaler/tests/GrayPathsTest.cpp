@@ -561,3 +561,45 @@ TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
   drawArray.funcs->dt(&drawArray);
   plainArray.funcs->dt(&plainArray);
 }
+
+// A row tally that no longer describes the array's cells (one cell moved to a row it did not
+// count, another to a column far outside the bitmap) is not believed: the sweep sorts, clips
+// and writes what the plain sweep of the same cells writes.
+TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
+  tagCgOutline o;
+  fgOut_ct(&o, 1000, nullptr);
+  const int32_t c = fgOutAddContour(&o);
+  const std::pair<int32_t, int32_t> pts[] = {{64, 64}, {640, 64}, {640, 640}, {64, 640}, {64, 64}};
+  for (size_t i = 0; i < 5; ++i) {
+    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, pts[i].first, pts[i].second);
+    fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+  }
+  const auto sweepAltered = [&](bool lend, std::vector<uint8_t>& pixels) {
+    f_dy_ar array{};
+    f_dy_ar_ct(&array, 8, 4096, 4096, 1);
+    fgGrayLtSCel set;
+    array.funcs->format(&array, 8);
+    fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+    fgGrayRowTally tally;
+    if (lend) set.tally = &tally;
+    ASSERT_EQ(set.funcs->render(&set, &o, nullptr), 0);
+    if (lend) {
+      ASSERT_NE(tally.rows, 0u);
+      ASSERT_EQ(tally.cells, array.count);
+    }
+    auto* cells = static_cast<fgGrayCell*>(array.data);
+    cells[0].key = fgCellKey(3, 40);    // a row the tally did not count
+    cells[1].key = fgCellKey(900, 5);   // a column far outside the bitmap
+    fgSweptBitmap map;
+    fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
+    set.funcs->sweep(&set, &map);
+    set.funcs->dt(&set);
+    EXPECT_TRUE(sortedByPixel(cellsOf(&array)));
+    array.funcs->dt(&array);
+  };
+  std::vector<uint8_t> lent(16 * 16, 0), plainly(16 * 16, 0);
+  sweepAltered(true, lent);
+  sweepAltered(false, plainly);
+  EXPECT_EQ(lent, plainly);
+  fgOut_dt(&o);
+}
