@@ -400,13 +400,30 @@ struct Values {
   }
 };
 
+// Sets 1 to 16 bytes to v with two stores that may overlap, never past the last: the short
+// runs between a glyph's cells, without a call.
+inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
+  const uint64_t all = 0x0101010101010101ull * v;
+  if (n >= 8) {
+    std::memcpy(p, &all, 8);
+    std::memcpy(p + n - 8, &all, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &all, 4);
+    std::memcpy(p + n - 4, &all, 4);
+  } else if (n >= 2) {
+    std::memcpy(p, &all, 2);
+    std::memcpy(p + n - 2, &all, 2);
+  } else {
+    *p = v;
+  }
+}
+
 // The sweep of sorted cells in a contiguous block into the scaler's own bitmap sink: the walk
 // of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
 // alone and the write position left where the sink's operations would leave it. Inside: every
 // cell's row and column lie in the bitmap, so no write needs clipping.
 template <bool Inside>
-[[gnu::optimize("no-tree-loop-distribute-patterns")]] void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n,
-                                                                           fgSweptBitmap* map, Values value) {
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value) {
   const int64_t width = map->width;
   const int64_t origin = map->originX;
   int32_t lastX = 0, lastY = 0;
@@ -464,7 +481,7 @@ template <bool Inside>
       }
       if (into != nullptr && from < to) {
         if (to - from <= 16) {
-          for (int64_t k = from; k < to; ++k) into[k] = v;
+          fillShort(into + from, static_cast<uint32_t>(to - from), v);
         } else {
           std::memset(into + from, v, static_cast<size_t>(to - from));
         }
