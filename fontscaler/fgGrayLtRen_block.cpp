@@ -184,7 +184,9 @@ template <bool Styled, bool Tallied>
   int32_t key = ren->cellKey;
   int32_t cover = ren->cover;
   int32_t area = ren->area;
-  int32_t state = ren->cellState;
+  // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
+  // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
+  int64_t state = ren->cellState;
   // Held in registers; handed back when the walk ends.
   LastPiece last = lastOut;
   fgGrayRowTally* const tally = set->tally;
@@ -227,7 +229,7 @@ template <bool Styled, bool Tallied>
       state = -1;
     }
     key = k;
-    state += state < 127 ? 1 : 0;
+    ++state;
   };
   const auto add = [&](int32_t fxIn, int32_t fxOut, int32_t d) __attribute__((always_inline)) {
     cover += d;
@@ -425,7 +427,7 @@ template <bool Styled, bool Tallied>
   ren->cellKey = key;
   ren->cover = static_cast<int16_t>(cover);
   ren->area = static_cast<int16_t>(area);
-  ren->cellState = static_cast<int8_t>(state);
+  ren->cellState = static_cast<int8_t>(state > 127 ? 127 : state);
   return st->error;
 }
 

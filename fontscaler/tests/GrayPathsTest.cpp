@@ -321,6 +321,15 @@ fGlPt C(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y) {
 
 constexpr int32_t kTop = 32767 * 64 + 63;  // the last 26.6 coordinate of the range
 
+// 200 pieces inside pixel (0, 0), so that its open cell is entered past the renderer's 8-bit
+// count, and then a piece beyond the range that ends the walk with that cell still open.
+std::vector<fGlPt> zigzagThenAway() {
+  std::vector<fGlPt> v = {fonttest::point(kGlPtMove, 10, 10)};
+  for (int i = 1; i <= 200; ++i) v.push_back(fonttest::point(kGlPtLine, 10 + (i % 2) * 30, 10 + i % 40));
+  v.push_back(fonttest::point(kGlPtLine, kTop + 1, 20));
+  return v;
+}
+
 // Pieces at the boundaries of the walk's cases: lengths 0, 1, 63, 64 and 65 units across rows
 // and columns, ends on row and column boundaries in both directions, row parts one step short
 // of, at and past the reciprocal table's 256 (a part of 128 or 129 units), curves split to
@@ -354,6 +363,7 @@ const std::vector<Piece>& boundaryPieces() {
       {"at the bottom of the range",
        {M(-2097152, -2097152), L(-2097152 + 300, -2097152), L(-2097152, -2097152 + 300), L(-2097152, -2097152)}},
       {"a control point one past the bottom", {M(0, 0), Q(-2097153, 100, 0, 200), L(0, 0)}},
+      {"one cell entered 200 times, then a piece out of range", zigzagThenAway()},
   };
   return pieces;
 }
