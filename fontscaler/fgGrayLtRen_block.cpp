@@ -188,7 +188,9 @@ template <bool Styled, bool Tallied>
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
   int64_t state = ren->cellState;
   // Held in registers; handed back when the walk ends.
-  LastPiece last = lastOut;
+  // The last piece, as four plain values that can stay in registers.
+  int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
+  bool lastHave = lastOut.have, lastStopped = lastOut.stopped;
   fgGrayRowTally* const tally = set->tally;
   uint32_t* const rowCounts = Tallied ? tally->counts : nullptr;
   const int32_t firstRow = Tallied ? tally->firstRow : 0;
@@ -297,12 +299,17 @@ template <bool Styled, bool Tallied>
   const auto stopAt = [&](int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb, int32_t yStep) __attribute__((always_inline)) {
     fgGrayHoldRowPart(ren, row, xa, xb, fya, fyb);
     ren->yStep = yStep;
-    last.stopped = true;
+    lastStopped = true;
   };
   // One straight piece within the range.
   const auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) __attribute__((always_inline)) {
     if (y0 == y1 || out.failed) return;
-    last = {x0, y0, x1, y1, true, false};
+    lastX0 = x0;
+    lastY0 = y0;
+    lastX1 = x1;
+    lastY1 = y1;
+    lastHave = true;
+    lastStopped = false;
     const bool rising = y1 > y0;
     // A falling piece that starts on a row boundary starts in the row below; a piece that ends
     // on a boundary puts nothing in the row beyond.
@@ -419,7 +426,7 @@ template <bool Styled, bool Tallied>
     }
   }
   st->count = out.count;
-  lastOut = last;
+  lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped};
   if constexpr (Tallied) {
     tally->cells += out.count - startCount;
     if (tallyLost) tally->rows = 0;
