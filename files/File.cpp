@@ -44,7 +44,8 @@ File::File()
       _pPrev(nullptr),
       _nLinkedIn(0),
       _nWaitPass(0),
-      _bCancelled(false) {}
+      _bCancelled(false),
+      _pKeptAccessor(nullptr) {}
 
 File::~File() {
   if (getState() != kSTATE_CLOSED) close();
@@ -119,7 +120,8 @@ bool File::openPath(const char* path, uint32_t flags) {
     closeAndClear();
     return false;
   }
-  if ((_nFlags & kFLAG_REQUEST) != 0) fm->close(this);
+  // A request handle gives its accessor back, unless the manager lets it keep it for the start.
+  if ((_nFlags & kFLAG_REQUEST) != 0 && !fm->keepAccessor(this)) fm->close(this);
   _pfnCallback = nullptr;
   _pCallbackArg = nullptr;
   setState(kSTATE_REQUESTED);
@@ -132,8 +134,17 @@ bool File::open(const char* path, bool forRequest) {
   return openPath(path, forRequest ? kFLAG_REQUEST : 0u);
 }
 
+void File::releaseKeptAccessor() {
+  if (_pKeptAccessor == nullptr) return;
+  filelist::keptAccessors().fetch_sub(1, std::memory_order_relaxed);
+  _pKeptAccessor->close();
+  delete _pKeptAccessor;
+  _pKeptAccessor = nullptr;
+}
+
 void File::closeAndClear() {
   FileManager* fm = FileManager::_pInstance;
+  releaseKeptAccessor();
   if (fm != nullptr) {
     fm->close(this);
     fm->_pCallbackWaitList->unlink(this);

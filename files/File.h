@@ -157,8 +157,16 @@ public:
   // Set by cancel while the handle's data is being expanded: a job that still completes (a plain
   // copy cannot be interrupted) ends the request stopped, without its callback. Main thread only.
   bool _bCancelled;
+  // The accessor a request handle's open made, held aside (the handle itself holds none between
+  // requests) for its request's start to read through when the path still names the same file:
+  // one open serves the size and the read. Only volumes that make an accessor per file lend
+  // one; see FileManager::keepAccessor. Null otherwise.
+  FileAccessorADX* _pKeptAccessor;
 
   // Used by the request machinery of the file manager.
+  // Closes and deletes the kept accessor (what its volume's closeAsyncAccessor does, so that no
+  // volume is needed); nothing without one.
+  void releaseKeptAccessor();
   void setState(State s) { _nState.store(s, std::memory_order_release); }
   bool isBusy() const;
   bool isPacked() const { return _nEncryptKind != 0 || _nCompressKind != 0; }

@@ -31,6 +31,9 @@ public:
   bool isOpened() const override { return _hFile != nullptr; }
   void* getRawHandle() const override { return _hFile; }
   int32_t tell() override;
+  // Whether path still names the file this accessor was opened on, unchanged in size, mode
+  // and owners: reading through it then reads what an accessor opened anew would.
+  bool namesSameFile(const char* path) const { return ADXF_IsSameFile(_hFile, path); }
 
   int32_t _nStatus;
   bool _bOwnHandle;

@@ -2,6 +2,8 @@
 // opening and closing handles, stopping and cancelling all requests.
 #include "files/FileManager.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "files/Decoder.h"
 #include "files/File.h"
 #include "files/FileAccessorADX.h"
+#include "files/File_local.h"
 #include "files/RequestQueue.h"
 #include "files/VolumeISO.h"
 #include "platform/media/Players.h"
@@ -20,6 +23,19 @@ namespace gorlan {
 namespace {
 
 constexpr const char* kBuiltInName = "ISO";
+
+// How many request handles may hold the accessor their open made: a quarter of the process's
+// descriptors, so that a long queue of loads never starves the program of them (beyond that,
+// handles give their accessor back and open the file again when their request starts).
+int32_t keptAccessorBudget() {
+  static const int32_t budget = [] {
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+    const rlim_t quarter = limit.rlim_cur / 4;
+    return static_cast<int32_t>(quarter > (1 << 20) ? (1 << 20) : quarter);
+  }();
+  return budget;
+}
 
 void copyCut(char* out, const char* in, int32_t size) {
   if (size <= 0) return;
@@ -118,6 +134,7 @@ void FileManager::terminate() {
     head->stop();
     if (_pRequestQueue->head() == head) _pRequestQueue->removeRequest();
     // Its accessor goes back while its volume still exists.
+    head->releaseKeptAccessor();
     if (head->getState() != File::kSTATE_CLOSED && (head->_nFlags & File::kFLAG_REQUEST) != 0 &&
         head->_pAccessor != nullptr && head->_pVolume != nullptr) {
       head->_pVolume->closeAsyncAccessor(head->_pAccessor);
@@ -279,6 +296,16 @@ bool FileManager::open(File* file, const char* path, bool) {
   return attach(file, r);
 }
 
+bool FileManager::keepAccessor(File* file) {
+  if (file->_pAccessor == nullptr || file->_pVolume == nullptr || !file->_pVolume->makesAccessorPerFile()) return false;
+  auto& kept = filelist::keptAccessors();
+  if (kept.load(std::memory_order_relaxed) >= keptAccessorBudget()) return false;
+  kept.fetch_add(1, std::memory_order_relaxed);
+  file->_pKeptAccessor = file->_pAccessor;
+  file->_pAccessor = nullptr;
+  return true;
+}
+
 bool FileManager::close(File* file) {
   if (file == nullptr) return false;
   const File::State s = file->getState();
@@ -303,6 +330,7 @@ bool FileManager::close(File* file) {
         _pRequestQueue->remove(file);
       }
     }
+    file->releaseKeptAccessor();
     if (file->_pAccessor != nullptr && file->_pVolume != nullptr) file->_pVolume->closeAsyncAccessor(file->_pAccessor);
   }
   file->_pAccessor = nullptr;

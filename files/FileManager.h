@@ -67,6 +67,9 @@ public:
   // Files and requests (called by the handles).
   bool open(File* file, const char* path, bool forRequest);
   bool close(File* file);
+  // Lets a request handle just opened keep its accessor for its request's start, where the
+  // volume makes one per file and descriptors are plentiful; false: it gives it back.
+  bool keepAccessor(File* file);
   bool loadRequest(File* file);
   void stopAll();
   void cancelAll();

@@ -137,6 +137,7 @@ void FileManager::failHead(File* head) {
     head->close();
     return;
   }
+  head->releaseKeptAccessor();
   if ((head->_nFlags & File::kFLAG_REQUEST) != 0 && head->_pAccessor != nullptr && head->_pVolume != nullptr) {
     head->_pVolume->closeAsyncAccessor(head->_pAccessor);
     head->_pAccessor = nullptr;
@@ -148,15 +149,31 @@ FileManager::Start FileManager::startRequest(File* head) {
   // A synchronous handle's pool request reads through the accessor it holds.
   if ((head->_nFlags & File::kFLAG_REQUEST) == 0 && head->_pAccessor != nullptr) return Start::kStarted;
   Resolved r;
-  if (!resolve(head->_pPath, &r)) return Start::kRetry;
+  if (!resolve(head->_pPath, &r)) {
+    head->releaseKeptAccessor();
+    return Start::kRetry;
+  }
+  const uint32_t size = head->_nSize;
+  const uint32_t stored = head->_nStoredSize;
+  if (head->_pKeptAccessor != nullptr) {
+    // The accessor the open made serves the read when the path still names the file it was
+    // opened on, unchanged: an accessor opened anew would report the same attributes.
+    if (head->_pAccessor == nullptr && r.entry->pVolume == head->_pVolume &&
+        head->_pKeptAccessor->namesSameFile(r.rest)) {
+      filelist::keptAccessors().fetch_sub(1, std::memory_order_relaxed);
+      head->_pAccessor = head->_pKeptAccessor;
+      head->_pKeptAccessor = nullptr;
+      head->_nFlags &= ~static_cast<uint32_t>(File::kFLAG_POOL);
+      return Start::kStarted;
+    }
+    head->releaseKeptAccessor();
+  }
   // An accessor still held (a request restarted after a read error, or queued again after it
   // completed) goes back first, or the plain-file volume's accessors would pile up.
   if ((head->_nFlags & File::kFLAG_REQUEST) != 0 && head->_pAccessor != nullptr && head->_pVolume != nullptr) {
     head->_pVolume->closeAsyncAccessor(head->_pAccessor);
     head->_pAccessor = nullptr;
   }
-  const uint32_t size = head->_nSize;
-  const uint32_t stored = head->_nStoredSize;
   if (!attach(head, r)) return Start::kRetry;
   // The destination was sized when the file was opened: a file that has grown since would be
   // read past its end.

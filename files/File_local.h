@@ -33,4 +33,10 @@ inline uint64_t nextSerial() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// Request handles holding the accessor their open made (File::_pKeptAccessor), process-wide.
+inline std::atomic<int32_t>& keptAccessors() {
+  static std::atomic<int32_t> count{0};
+  return count;
+}
+
 }  // namespace gorlan::filelist

@@ -32,6 +32,10 @@ public:
   virtual bool getFileAttribute(const char* path, File::ATTR_INFO* info) = 0;
   // After a failed read: the volume retakes its host files; true when reading may go on.
   virtual bool reopenOnReadError() = 0;
+  // Whether each accessor getAsyncAccessor hands out belongs to that one file alone, is given
+  // back by closing and deleting it, and can tell whether its path still names its file: a
+  // request handle may then keep the accessor its open made until its request starts.
+  virtual bool makesAccessorPerFile() const { return false; }
 
   // Whether a sector size can serve reads: the kit reads 2048-byte sectors, and buffers sized
   // in any other unit would be too small or filled only partly.

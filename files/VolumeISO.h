@@ -22,6 +22,7 @@ public:
   void closeCacheAccessor(FileAccessorADX* accessor) override;
   bool getFileAttribute(const char* path, File::ATTR_INFO* info) override;
   bool reopenOnReadError() override;
+  bool makesAccessorPerFile() const override { return true; }
 
 private:
   FileAccessorADX* openAccessor(const char* path, File::ATTR_INFO* info);

@@ -7,11 +7,14 @@
 //   - curves are flattened by recursion straight into the piece walk;
 //   - the crossings divide through a table of reciprocals when the operands are small, as they
 //     are for every piece of a flattened curve;
-//   - the renderer's row part is worked out once, for the last piece, when the walk ends.
+//   - the renderer's row part is worked out once, for the last piece, when the walk ends;
+//   - with a row tally lent by the draw, every recorded cell is counted in its row, so that the
+//     sweep places the cells by row instead of sorting them.
 // Italic shear and emboldening move the ends of every piece, so a styled outline keeps the
 // range check of every moved piece, as the general walk does.
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "fontscaler/PI.h"
 #include "fontscaler/f_ar.h"
@@ -172,23 +175,51 @@ int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
 // The walk of every contour, all state in locals. Styled: pieces are sheared and emboldened
 // and each moved piece is checked against the range; otherwise the caller has checked the
 // whole outline.
-template <bool Styled>
+template <bool Styled, bool Tallied>
 [[gnu::hot]] int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set,
-                          const fgiBlue* italic, const fgBBlue* bold, LastPiece& last) {
+                          const fgiBlue* italic, const fgBBlue* bold, LastPiece& lastOut) {
   auto* st = static_cast<f_stat_ar*>(set->cells);
   Cells out{static_cast<fgGrayCell*>(st->data), st->count, st->capacity < kSgCellLimit ? st->capacity : kSgCellLimit,
             false};
   int32_t key = ren->cellKey;
   int32_t cover = ren->cover;
   int32_t area = ren->area;
-  int32_t state = ren->cellState;
+  // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
+  // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
+  int64_t state = ren->cellState;
+  // Held in registers; handed back when the walk ends.
+  // The last piece, as four plain values that can stay in registers.
+  int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
+  bool lastHave = lastOut.have, lastStopped = lastOut.stopped;
+  fgGrayRowTally* const tally = set->tally;
+  uint32_t* const rowCounts = Tallied ? tally->counts : nullptr;
+  const int32_t firstRow = Tallied ? tally->firstRow : 0;
+  const uint32_t rows = Tallied ? tally->rows : 0;
+  bool tallyLost = false;
 
   const auto record = [&]() __attribute__((always_inline)) {
     const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
     if (out.count < out.room) [[likely]] {
       out.data[out.count++] = cell;
+      if constexpr (Tallied) {
+        const auto r = static_cast<uint32_t>((key >> 16) - firstRow);
+        if (r < rows) [[likely]] {
+          ++rowCounts[r];
+        } else {
+          tallyLost = true;
+        }
+      }
     } else {
+      const uint32_t before = out.count;
       out = recordSlowly(set, out, cell);
+      if constexpr (Tallied) {
+        const auto r = static_cast<uint32_t>((key >> 16) - firstRow);
+        if (out.count == before + 1 && r < rows) {
+          ++rowCounts[r];
+        } else {
+          tallyLost = true;
+        }
+      }
     }
     cover = 0;
     area = 0;
@@ -200,7 +231,7 @@ template <bool Styled>
       state = -1;
     }
     key = k;
-    state += state < 127 ? 1 : 0;
+    ++state;
   };
   const auto add = [&](int32_t fxIn, int32_t fxOut, int32_t d) __attribute__((always_inline)) {
     cover += d;
@@ -219,7 +250,7 @@ template <bool Styled>
     int32_t fyIn = fya;
     int32_t fxIn = fxa;
     // Every column but the last is left through its boundary.
-    for (int32_t c = c0; c != c1; c += step) {
+    for (int32_t c = c0;;) {
       const int32_t fyOut = d < 0 ? fya - static_cast<int32_t>(cross.q) : fya + static_cast<int32_t>(cross.q);
       const int32_t part = fyOut - fyIn;
       enter(rowKey | (c & 0xFFFF));
@@ -230,9 +261,11 @@ template <bool Styled>
       cover = 0;
       area = 0;
       state = -1;
-      cross.advance();
       fyIn = fyOut;
       fxIn = 64 - fxLeave;
+      c += step;
+      if (c == c1) break;
+      cross.advance();
     }
     enter(rowKey | (c1 & 0xFFFF));
     add(fxIn, fxb, fyb - fyIn);
@@ -266,12 +299,17 @@ template <bool Styled>
   const auto stopAt = [&](int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb, int32_t yStep) __attribute__((always_inline)) {
     fgGrayHoldRowPart(ren, row, xa, xb, fya, fyb);
     ren->yStep = yStep;
-    last.stopped = true;
+    lastStopped = true;
   };
   // One straight piece within the range.
   const auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) __attribute__((always_inline)) {
     if (y0 == y1 || out.failed) return;
-    last = {x0, y0, x1, y1, true, false};
+    lastX0 = x0;
+    lastY0 = y0;
+    lastX1 = x1;
+    lastY1 = y1;
+    lastHave = true;
+    lastStopped = false;
     const bool rising = y1 > y0;
     // A falling piece that starts on a row boundary starts in the row below; a piece that ends
     // on a boundary puts nothing in the row beyond.
@@ -294,16 +332,18 @@ template <bool Styled>
     const int32_t fyLeave = rising ? 64 : 0;
     int32_t xa = x0;
     int32_t fya = fyStart;
-    for (int32_t row = r0; row != r1; row += yStep) {
+    for (int32_t row = r0;;) {
       const int32_t xb = x1 >= x0 ? x0 + static_cast<int32_t>(cross.q) : x0 - static_cast<int32_t>(cross.q);
       subLine(row, xa, xb, fya, fyLeave, true);
       if (out.failed) [[unlikely]] {
         stopAt(row, xa, xb, fya, fyLeave, yStep);
         return;
       }
-      cross.advance();
       xa = xb;
       fya = 64 - fyLeave;
+      row += yStep;
+      if (row == r1) break;
+      cross.advance();
     }
     subLine(r1, xa, x1, fya, fyEnd, false);
     if (out.failed) [[unlikely]] stopAt(r1, xa, x1, fya, fyEnd, yStep);
@@ -338,6 +378,7 @@ template <bool Styled>
 
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
+  const uint32_t startCount = out.count;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
     // Where the contour's first cell will go; no cell is open as it starts.
     const uint32_t first = out.count;
@@ -385,40 +426,46 @@ template <bool Styled>
     }
   }
   st->count = out.count;
+  lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped};
+  if constexpr (Tallied) {
+    tally->cells += out.count - startCount;
+    if (tallyLost) tally->rows = 0;
+  }
   ren->cellKey = key;
   ren->cover = static_cast<int16_t>(cover);
   ren->area = static_cast<int16_t>(area);
-  ren->cellState = static_cast<int8_t>(state);
+  ren->cellState = static_cast<int8_t>(state > 127 ? 127 : state);
   return st->error;
 }
 
 bool inRange(int64_t v) { return v >= kRasterMin && v <= kRasterMax; }
 
-// Whether every point the walk can reach lies within the range: the current point it starts
-// from, and every point and control point of the contours.
-bool outlineInRange(const fGlPt* pts, uint32_t total, int32_t x, int32_t y) {
-  int64_t lo = x < y ? x : y;
-  int64_t hi = x > y ? x : y;
+// The box of every point the walk can reach: every point and control point of the contours,
+// and the current point it starts from (0, 0) when the first record draws from it rather than
+// moving away. Flattened points stay inside it.
+struct Hull {
+  int64_t xlo, xhi, ylo, yhi;
+};
+
+Hull hullOf(const fGlPt* pts, uint32_t total) {
+  if (total == 0) return {0, 0, 0, 0};
+  const bool fromStart = pts[0].type != kGlPtMove;
+  int32_t xlo = fromStart ? 0 : pts[0].x, xhi = xlo, ylo = fromStart ? 0 : pts[0].y, yhi = ylo;
+  const auto take = [&](int32_t x, int32_t y) {
+    xlo = x < xlo ? x : xlo;
+    xhi = x > xhi ? x : xhi;
+    ylo = y < ylo ? y : ylo;
+    yhi = y > yhi ? y : yhi;
+  };
   for (uint32_t i = 0; i < total; ++i) {
     const fGlPt& p = pts[i];
-    int32_t a = p.x < p.y ? p.x : p.y;
-    int32_t b = p.x > p.y ? p.x : p.y;
+    take(p.x, p.y);
     if (p.type == kGlPtQuadratic || p.type == kGlPtCubic) {
-      a = a < p.x1 ? a : p.x1;
-      a = a < p.y1 ? a : p.y1;
-      b = b > p.x1 ? b : p.x1;
-      b = b > p.y1 ? b : p.y1;
-      if (p.type == kGlPtCubic) {
-        a = a < p.x2 ? a : p.x2;
-        a = a < p.y2 ? a : p.y2;
-        b = b > p.x2 ? b : p.x2;
-        b = b > p.y2 ? b : p.y2;
-      }
+      take(p.x1, p.y1);
+      if (p.type == kGlPtCubic) take(p.x2, p.y2);
     }
-    lo = a < lo ? a : lo;
-    hi = b > hi ? b : hi;
   }
-  return inRange(lo) && inRange(hi);
+  return {xlo, xhi, ylo, yhi};
 }
 
 // The renderer's row part for the last row of the piece, as the general walk leaves it.
@@ -460,13 +507,42 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
     if (pts == nullptr || store->count < total || store->elemSize != sizeof(fGlPt)) return false;
   }
   const bool styled = italic != nullptr || bold != nullptr;
+  const Hull hull = hullOf(pts, total);
   // Outside the range every piece is checked; the general walk does that.
-  if (!styled && !outlineInRange(pts, total, 0, 0)) return false;
+  if (!styled && !(inRange(hull.xlo) && inRange(hull.xhi) && inRange(hull.ylo) && inRange(hull.yhi))) return false;
+
+  // Every cell lies in a row of the hull: a piece's rows run from its lower end's row to its
+  // upper end's, and shear and emboldening move x only.
+  fgGrayRowTally* tally = cells->tally;
+  if (tally != nullptr) {
+    tally->rows = 0;
+    tally->cells = 0;
+    // A piece's columns run between its ends' columns; styled pieces are moved off the hull.
+    tally->columnsKnown = !styled;
+    tally->firstColumn = static_cast<int32_t>(hull.xlo >> 6);
+    tally->lastColumn = static_cast<int32_t>(hull.xhi >> 6);
+    if (inRange(hull.ylo) && inRange(hull.yhi)) {
+      const int64_t first = hull.ylo >> 6;
+      const int64_t span = (hull.yhi >> 6) - first + 1;
+      if (span <= kGrayTallyRows) {
+        tally->firstRow = static_cast<int32_t>(first);
+        tally->rows = static_cast<uint32_t>(span);
+        std::memset(tally->counts, 0, sizeof tally->counts[0] * tally->rows);
+      }
+    }
+  }
+  const bool tallied = tally != nullptr && tally->rows != 0;
 
   array->error = kFsOk;
   LastPiece last{};
-  const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, last)
-                             : walk<false>(ren, outline, pts, cells, italic, bold, last);
+  int32_t err;
+  if (styled) {
+    err = tallied ? walk<true, true>(ren, outline, pts, cells, italic, bold, last)
+                  : walk<true, false>(ren, outline, pts, cells, italic, bold, last);
+  } else {
+    err = tallied ? walk<false, true>(ren, outline, pts, cells, italic, bold, last)
+                  : walk<false, false>(ren, outline, pts, cells, italic, bold, last);
+  }
   if (last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);
   *result = err;
   return true;

@@ -48,19 +48,27 @@ inline void fgGrayDivide(int64_t a, int64_t b, int64_t* q, int64_t* r) {
 namespace fgGray {
 
 // floor(first * step / den + 1/2) for first = dist, dist + 64, dist + 128, ..., kept as a
-// quotient and a remainder held at twice its value.
+// quotient and a remainder held at twice its value. What each further 64 units add is worked
+// out on the first advance: most pieces of a flattened curve cross one boundary only.
 struct Crossing {
   int64_t q, r;          // current value and its remainder against 2 * den
-  int64_t stepQ, stepR;  // what each further 64 units add
+  int64_t stepQ, stepR;  // what each further 64 units add, once stepped
   int64_t twoDen;
+  int64_t slope;
+  bool stepped;
 
-  void start(int64_t dist, int64_t slope, int64_t den) {
+  void start(int64_t dist, int64_t slopeOf, int64_t den) {
     twoDen = 2 * den;
-    fgGrayDivide(2 * dist * slope + den, twoDen, &q, &r);
-    fgGrayDivide(128 * slope, twoDen, &stepQ, &stepR);
+    slope = slopeOf;
+    stepped = false;
+    fgGrayDivide(2 * dist * slopeOf + den, twoDen, &q, &r);
   }
 
   void advance() {
+    if (!stepped) {
+      fgGrayDivide(128 * slope, twoDen, &stepQ, &stepR);
+      stepped = true;
+    }
     q += stepQ;
     r += stepR;
     if (r >= twoDen) {

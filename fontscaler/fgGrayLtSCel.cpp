@@ -2,6 +2,8 @@
 // cells, the sorts and the sweep into grey levels.
 #include "fontscaler/fgGrayLtSCel.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -87,6 +89,33 @@ void quicksort(fgGrayCell* c, int32_t n) {
   }
 }
 
+// Room for n cells beside the array's own: the array's block past its count when it has
+// enough (those elements hold nothing of the array's), else a block of its own; none when no
+// memory can be had.
+class Scratch {
+public:
+  Scratch(f_ar* array, fgGrayCell* c, uint32_t n) {
+    if (array->funcs == &s_stat_array) {
+      const auto* st = static_cast<const f_stat_ar*>(array);
+      if (st->capacity - st->count >= n) cells_ = c + st->count;
+    }
+    if (cells_ == nullptr) {
+      cells_ = static_cast<fgGrayCell*>(PIAlloc(n * static_cast<uint32_t>(sizeof(fgGrayCell))));
+      owned_ = cells_ != nullptr;
+    }
+  }
+  ~Scratch() {
+    if (owned_) PIFree(cells_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  fgGrayCell* cells() const { return cells_; }
+
+private:
+  fgGrayCell* cells_ = nullptr;
+  bool owned_ = false;
+};
+
 // Widest column and row ranges the counting sort takes; wider glyphs go to the quicksort.
 constexpr int32_t kCountingRange = 1024;
 // Below this many cells the quicksort, mostly straight insertion, is as quick.
@@ -113,18 +142,9 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
   const int32_t rows = maxY - minY + 1;
   if (columns > kCountingRange || rows > kCountingRange) return false;
 
-  fgGrayCell* scratch = nullptr;
-  bool ownScratch = false;
-  if (array->funcs == &s_stat_array) {
-    const auto* st = static_cast<const f_stat_ar*>(array);
-    // Elements past the count hold nothing of the array's.
-    if (st->capacity - st->count >= n) scratch = c + st->count;
-  }
-  if (scratch == nullptr) {
-    scratch = static_cast<fgGrayCell*>(PIAlloc(n * static_cast<uint32_t>(sizeof(fgGrayCell))));
-    if (scratch == nullptr) return false;
-    ownScratch = true;
-  }
+  const Scratch room(array, c, n);
+  fgGrayCell* scratch = room.cells();
+  if (scratch == nullptr) return false;
 
   uint32_t columnAt[kCountingRange];
   uint32_t rowAt[kCountingRange];
@@ -149,7 +169,69 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
   }
   for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - minX]++] = c[i];
   for (uint32_t i = 0; i < n; ++i) c[rowAt[fgCellKeyY(scratch[i].key) - minY]++] = scratch[i];
-  if (ownScratch) PIFree(scratch);
+  return true;
+}
+
+// Rows longer than this are ordered by a sort of their own rather than by insertion.
+constexpr uint32_t kInsertionRow = 24;
+
+// Orders the cells of one row by column (signed). Short rows, nearly all of them, go by
+// straight insertion and keep equal columns in the order they came; long ones by a sort that
+// needs no memory, in which cells of one pixel may change places (the sweep adds them up).
+void orderRow(fgGrayCell* c, uint32_t n) {
+  const auto column = [](const fgGrayCell& cell) { return fgCellKeyX(cell.key); };
+  if (n > kInsertionRow) {
+    std::sort(c, c + n, [&](const fgGrayCell& a, const fgGrayCell& b) { return column(a) < column(b); });
+    return;
+  }
+  for (uint32_t i = 1; i < n; ++i) {
+    const fgGrayCell t = c[i];
+    const int16_t x = column(t);
+    uint32_t j = i;
+    for (; j > 0 && column(c[j - 1]) > x; --j) c[j] = c[j - 1];
+    c[j] = t;
+  }
+}
+
+// Sorts the n cells by row, then column, with the rows Render counted: each cell goes to its
+// row's place in a scratch block, each row is ordered by column, and the rows come back in
+// order. The keys end in the order of the other sorts. False, with no cell moved, when the
+// tally does not account for the cells or no scratch can be had.
+bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) {
+  uint32_t* at = tally->counts;
+  const uint32_t rows = tally->rows;
+  uint32_t total = 0;
+  for (uint32_t r = 0; r < rows; ++r) total += at[r];
+  if (total != n) return false;
+  const Scratch room(array, c, n);
+  fgGrayCell* scratch = room.cells();
+  if (scratch == nullptr) return false;
+  // Counts become the index of each row's next cell.
+  uint32_t next = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t count = at[r];
+    at[r] = next;
+    next += count;
+  }
+  const int32_t first = tally->firstRow;
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
+    if (r >= rows) {
+      // A cell the tally does not know: it describes other cells. The array is still intact.
+      tally->columnsKnown = false;
+      return false;
+    }
+    scratch[at[r]++] = c[i];
+  }
+  // Each row now ends where the next begins.
+  uint32_t begin = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t end = at[r];
+    if (end - begin > 1) orderRow(scratch + begin, end - begin);
+    begin = end;
+  }
+  std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
+  tally->rows = 0;  // spent: the counts are positions now
   return true;
 }
 
@@ -162,6 +244,7 @@ void fgGrayLtSCel_ct(fgGrayLtSCel* cells, f_ar* cellArray, const fgiBlue* italic
   fgSgCell_ct(cells, cellArray);
   cells->italic = italic;
   cells->bold = bold;
+  cells->tally = nullptr;
   cells->cellSize = sizeof(fgGrayCell);
   cells->funcs = &sgGrayLtSegCells;
 }
@@ -259,38 +342,6 @@ struct SinkWriter {
   void finish() {}
 };
 
-// Writes the rows of the scaler's own bitmap sink directly: the same bytes as its operations
-// would write, a run filled at once, and the write position left where they would leave it.
-struct BitmapWriter {
-  fgSweptBitmap* map;
-  uint8_t* line = nullptr;
-  int32_t lastX = 0, lastY = 0;
-  bool moved = false;
-  void row(int32_t y) { line = fgSweptBitmapRow(map, y); }
-  void pixel(int32_t x, int32_t y, int32_t level) {
-    const int64_t col = static_cast<int64_t>(map->originX) + x;
-    if (line != nullptr && col >= 0 && col < map->width) line[col] = fgSweptBitmapValue(map, level);
-    lastX = x;
-    lastY = y;
-    moved = true;
-  }
-  void run(int32_t x, int32_t y, int32_t count, int32_t level, bool) {
-    if (line != nullptr) {
-      int64_t from = static_cast<int64_t>(map->originX) + x;
-      int64_t to = from + count;
-      from = from < 0 ? 0 : from;
-      to = to > map->width ? map->width : to;
-      if (from < to) std::memset(line + from, fgSweptBitmapValue(map, level), static_cast<size_t>(to - from));
-    }
-    lastX = x + count;
-    lastY = y;
-    moved = true;
-  }
-  void finish() {
-    if (moved) fgSweptBitmapMoveTo(map, lastX, lastY);
-  }
-};
-
 // The sweep over sorted cells: per row the covers add up from the left; each pixel with cells
 // gets abs(64 cov - area), and the pixels between two cells of a row get abs(cov) x 64, both
 // clamped to 4095. Levels of 0 and runs under a cover of 0 are not written.
@@ -328,64 +379,111 @@ void sweepCells(const Cells& cell, uint32_t n, Writer& out) {
   out.finish();
 }
 
+// Pixel values of every grey level, (level * max + 2047) / 4095, for the depths the system's
+// callers use: 8-bit and 4-bit grey.
+template <uint32_t Max>
+constexpr std::array<uint8_t, kGrayFull + 1> levelValues() {
+  std::array<uint8_t, kGrayFull + 1> v{};
+  for (uint32_t level = 0; level <= kGrayFull; ++level) v[level] = static_cast<uint8_t>((level * Max + 2047) / kGrayFull);
+  return v;
+}
+constexpr std::array<uint8_t, kGrayFull + 1> kValues255 = levelValues<255>();
+constexpr std::array<uint8_t, kGrayFull + 1> kValues15 = levelValues<15>();
+
+// Levels as pixel values: from a table, or worked out for other depths.
+struct Values {
+  const uint8_t* table;
+  uint32_t max;
+  uint8_t operator()(int64_t level) const {
+    if (table != nullptr) return table[level];
+    return static_cast<uint8_t>((static_cast<uint32_t>(level) * max + 2047u) / 4095u);
+  }
+};
+
+// Sets 1 to 16 bytes to v with two stores that may overlap, never past the last: the short
+// runs between a glyph's cells, without a call.
+inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
+  const uint64_t all = 0x0101010101010101ull * v;
+  if (n >= 8) {
+    std::memcpy(p, &all, 8);
+    std::memcpy(p + n - 8, &all, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &all, 4);
+    std::memcpy(p + n - 4, &all, 4);
+  } else if (n >= 2) {
+    std::memcpy(p, &all, 2);
+    std::memcpy(p + n - 2, &all, 2);
+  } else {
+    *p = v;
+  }
+}
+
 // The sweep of sorted cells in a contiguous block into the scaler's own bitmap sink: the walk
-// of sweepCells with a BitmapWriter, in one loop. Same levels, same bytes, the same pixels
-// left alone and the write position left where the sink's operations would leave it.
-void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map) {
+// of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
+// alone and the write position left where the sink's operations would leave it. Inside: every
+// cell's row and column lie in the bitmap, so no write needs clipping.
+template <bool Inside>
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value) {
   const int64_t width = map->width;
-  const int32_t maxValue = map->maxValue;
-  // (level * max + 2047) / 4095 for levels 0 to 4095, in 32 bits.
-  const auto value = [maxValue](int64_t level) {
-    return static_cast<uint8_t>((static_cast<uint32_t>(level) * static_cast<uint32_t>(maxValue) + 2047u) / 4095u);
-  };
+  const int64_t origin = map->originX;
   int32_t lastX = 0, lastY = 0;
   bool moved = false;
   uint32_t i = 0;
   while (i < n) {
-    const int32_t rowHalf = cell[i].key >> 16;
-    const int32_t row = fgCellKeyY(cell[i].key);
+    const int32_t row = cell[i].key >> 16;
     uint8_t* line = fgSweptBitmapRow(map, row);
-    const int64_t origin = map->originX;
+    // The bitmap pixel of column 0: columns index it directly.
+    uint8_t* const base = line != nullptr ? line + origin : nullptr;
     int64_t cov = 0;
     for (;;) {
       const int32_t key = cell[i].key;
-      int64_t area = 0;
-      do {
+      int64_t area = cell[i].area;
+      cov += cell[i].cover;
+      ++i;
+      while (i < n && cell[i].key == key) {
         cov += cell[i].cover;
         area += cell[i].area;
         ++i;
-      } while (i < n && cell[i].key == key);
+      }
       int64_t level = 64 * cov - area;
       level = level < 0 ? -level : level;
       level = level > kGrayFull ? kGrayFull : level;
       const int32_t x = fgCellKeyX(key);
       if (level != 0) {
-        const int64_t col = origin + x;
-        if (line != nullptr && col >= 0 && col < width) line[col] = value(level);
+        if constexpr (Inside) {
+          base[x] = value(level);
+        } else {
+          const int64_t col = origin + x;
+          if (line != nullptr && col >= 0 && col < width) line[col] = value(level);
+        }
         lastX = x;
         lastY = row;
         moved = true;
       }
       if (i >= n) break;
       const int32_t next = cell[i].key;
-      if ((next >> 16) != rowHalf) break;
+      if ((next >> 16) != row) break;
       if (cov == 0) continue;
       const int32_t gap = fgCellKeyX(next) - x - 1;
       if (gap <= 0) continue;
       // The pixels strictly between the two cells.
-      if (line != nullptr) {
-        int64_t from = origin + x + 1;
-        int64_t to = from + gap;
+      const int64_t inside = (cov < 0 ? -cov : cov) * 64;
+      const uint8_t v = value(inside > kGrayFull ? kGrayFull : inside);
+      int64_t from = x + 1;
+      int64_t to = from + gap;
+      uint8_t* into = base;
+      if constexpr (!Inside) {
+        from += origin;
+        to += origin;
         from = from < 0 ? 0 : from;
         to = to > width ? width : to;
-        if (from < to) {
-          const int64_t inside = (cov < 0 ? -cov : cov) * 64;
-          const uint8_t v = value(inside > kGrayFull ? kGrayFull : inside);
-          if (to - from <= 8) {
-            for (int64_t k = from; k < to; ++k) line[k] = v;
-          } else {
-            std::memset(line + from, v, static_cast<size_t>(to - from));
-          }
+        into = line;
+      }
+      if (into != nullptr && from < to) {
+        if (to - from <= 16) {
+          fillShort(into + from, static_cast<uint32_t>(to - from), v);
+        } else {
+          std::memset(into + from, v, static_cast<size_t>(to - from));
         }
       }
       lastX = x + 1 + gap;
@@ -396,6 +494,25 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map) {
   if (moved) fgSweptBitmapMoveTo(map, lastX, lastY);
 }
 
+// Whether every one of the n cells lies inside the bitmap: Render tallied them all, within
+// rows and columns that the bitmap holds.
+bool tallyInside(const fgGrayRowTally* tally, uint32_t n, const fgSweptBitmap* map) {
+  if (tally == nullptr || tally->rows == 0 || tally->cells != n || !tally->columnsKnown) return false;
+  const int64_t lastRow = static_cast<int64_t>(tally->firstRow) + tally->rows - 1;
+  if (fgSweptBitmapRow(map, tally->firstRow) == nullptr || fgSweptBitmapRow(map, static_cast<int32_t>(lastRow)) == nullptr) {
+    return false;
+  }
+  const int64_t left = static_cast<int64_t>(map->originX) + tally->firstColumn;
+  const int64_t right = static_cast<int64_t>(map->originX) + tally->lastColumn;
+  return left >= 0 && right < map->width;
+}
+
+Values valuesOf(const fgSweptBitmap* map) {
+  if (map->maxValue == 255) return {kValues255.data(), 255};
+  if (map->maxValue == 15) return {kValues15.data(), 15};
+  return {nullptr, map->maxValue};
+}
+
 }  // namespace
 
 void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
@@ -403,10 +520,17 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   f_ar* array = cells->cells;
   const uint32_t n = array->count;
   auto* data = static_cast<fgGrayCell*>(array->funcs->get_array(array));
+  fgGrayRowTally* tally = cells->tally;
+  fgSweptBitmap* map = fgSweptBitmapOf(sink);
+  // Read before the placement spends the tally.
+  bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
   if (n >= 2) {
     if (data != nullptr) {
-      // Counting by column and row gives the quicksort's key order in linear time.
-      if (n < kCountingMinCells || !countingSort(array, data, n)) fgGrayLtSCelQSort(cells);
+      // The rows Render counted place the cells without a sort of the whole array; else
+      // counting by column and row gives the quicksort's key order in linear time.
+      const bool placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
+      if (!placed && (n < kCountingMinCells || !countingSort(array, data, n))) fgGrayLtSCelQSort(cells);
+      if (!placed && inside) inside = tally->columnsKnown;
     } else {
       fgSgCellSort(cells);
     }
@@ -416,8 +540,12 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
     sweepCells(ArrayCells{array}, n, out);
     return;
   }
-  if (fgSweptBitmap* map = fgSweptBitmapOf(sink)) {
-    sweepIntoBitmap(data, n, map);
+  if (map != nullptr) {
+    if (inside) {
+      sweepIntoBitmap<true>(data, n, map, valuesOf(map));
+    } else {
+      sweepIntoBitmap<false>(data, n, map, valuesOf(map));
+    }
     return;
   }
   SinkWriter out{sink, sink->funcs};

@@ -21,9 +21,23 @@ struct fgGrayCell {
 };
 static_assert(sizeof(fgGrayCell) == 8, "grey cells are 8 bytes");
 
+// The rows of a glyph's cells, counted as Render records them: the sweep then places the
+// cells row by row and orders each short row, instead of sorting the whole array. The draw
+// lends one to its cell set; a set without one sorts.
+constexpr uint32_t kGrayTallyRows = 1024;
+struct fgGrayRowTally {
+  int32_t firstRow;  // the row of counts[0]
+  uint32_t rows;     // rows counted; 0 when Render counted nothing
+  uint32_t cells;    // cells counted
+  bool columnsKnown;  // every cell's column lies in firstColumn to lastColumn
+  int32_t firstColumn, lastColumn;
+  uint32_t counts[kGrayTallyRows];
+};
+
 struct fgGrayLtSCel : fgSgCell {
   const fgiBlue* italic;
   const fgBBlue* bold;
+  fgGrayRowTally* tally;  // none unless the caller lends one
 };
 
 // The grey renderer: the open cell and the row part being walked.

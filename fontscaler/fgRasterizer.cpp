@@ -38,6 +38,12 @@ int32_t fgRasterizerDraw(tagCgOutline* outline, f_ar* cellArray, SweptPixelMap* 
   if ((flags & kRasterGray) != 0) {
     fgGrayLtSCel cells;
     fgGrayLtSCel_ct(&cells, cellArray, italic, bold);
+    // Render counts the cells' rows into it and the sweep places them by row.
+    fgGrayRowTally tally;
+    tally.rows = 0;
+    tally.cells = 0;
+    tally.columnsKnown = false;
+    cells.tally = &tally;
     return run(&cells, outline, sink);
   }
   fgMonSCel cells;

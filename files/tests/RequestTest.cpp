@@ -2,8 +2,10 @@
 // the frames they arrive in, auto requests, packed members on the worker pool, stopping and
 // cancelling, many requests at once, recovery after a read error, and pool requests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -378,6 +380,104 @@ TEST_F(RequestTest, AFileThatGrewAfterItsRequestFails) {
   EXPECT_EQ(f.getState(), File::kSTATE_FAILED);
   EXPECT_TRUE(fm_->_pRequestQueue->isEmpty());
   EXPECT_TRUE(rec_.calls.empty());
+}
+
+// A request handle's open makes the accessor its request reads through, unless the path no
+// longer names that file, unchanged, when the request starts: then the request opens it anew.
+// Either way it delivers what opening the path at the start gives (read here synchronously).
+TEST_F(RequestTest, ARequestReadsWhatItsPathNamesWhenItStarts) {
+  const struct {
+    const char* what;
+    void (*change)(const test::TempDir& dir);
+    bool keeps;  // the open's accessor serves the read
+  } cases[] = {
+      {"unchanged", [](const test::TempDir&) {}, true},
+      {"rewritten, same size", [](const test::TempDir& d) { d.write("a.bin", patternBytes(5000, 2)); }, true},
+      {"shrunk", [](const test::TempDir& d) { d.write("a.bin", patternBytes(3000, 3)); }, false},
+      {"shrunk within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(4999, 4)); }, false},
+      {"grown within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(6000, 5)); }, false},
+      {"grown past its sectors", [](const test::TempDir& d) { d.write("a.bin", patternBytes(7000, 6)); }, false},
+      {"replaced", [](const test::TempDir& d) {
+         d.write("b.bin", patternBytes(5000, 7));
+         std::rename(d.file("b.bin").c_str(), d.file("a.bin").c_str());
+       }, false},
+      {"mode changed", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0400); }, false},
+      {"removed", [](const test::TempDir& d) { d.remove("a.bin"); }, false},
+  };
+  for (const auto& c : cases) {
+    rec_.calls.clear();
+    const std::string path = dir_.write("a.bin", patternBytes(5000, 1));
+    File f;
+    ASSERT_TRUE(f.open(path.c_str(), true)) << c.what;
+    ASSERT_NE(f._pKeptAccessor, nullptr) << c.what;
+    FileAccessorADX* opened = f._pKeptAccessor;
+    Bytes buf(f.getSize());
+    ASSERT_TRUE(f.loadRequest(buf.data(), &Recorder::callback, tag(1), 50)) << c.what;
+    c.change(dir_);
+    EXPECT_EQ(opened->namesSameFile(path.c_str()), c.keeps) << c.what;
+    // What opening the path now gives.
+    File fresh;
+    const bool opens = fresh.loadAuto(path.c_str());
+    frame();
+    if (!opens) {
+      for (int i = 0; i < 4; ++i) frame();
+      EXPECT_EQ(f.getState(), File::kSTATE_REQUESTED) << c.what << ": a file that cannot be opened does not start";
+      EXPECT_EQ(f._pKeptAccessor, nullptr) << c.what;
+      f.stop();
+      f.close();
+      continue;
+    }
+    if (fresh.getSize() > buf.size()) {
+      EXPECT_EQ(f.getState(), File::kSTATE_FAILED) << c.what << ": larger than its destination";
+      EXPECT_TRUE(rec_.calls.empty()) << c.what;
+      f.close();
+      continue;
+    }
+    ASSERT_TRUE(pump([&] { return !rec_.calls.empty(); })) << c.what;
+    ASSERT_EQ(rec_.calls.size(), 1u) << c.what;
+    EXPECT_EQ(rec_.calls[0].size, static_cast<int32_t>(fresh.getRealSize())) << c.what;
+    EXPECT_EQ(rec_.calls[0].bytes, Bytes(fresh._pBuffer, fresh._pBuffer + fresh.getRealSize())) << c.what;
+    EXPECT_EQ(f.getSize(), fresh.getSize()) << c.what;
+    f.close();
+  }
+}
+
+// The one kit handle of a request handle lives from its open to the end of its load: kept by
+// the handle until it closes (or, for an auto request, until its callback has run), and given
+// back by a close after the manager has gone.
+TEST_F(RequestTest, KitHandlesLastFromTheOpenToTheEndOfTheLoad) {
+  constexpr int kFiles = 20;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) paths.push_back(dir_.write(test::numbered("f", i), patternBytes(3000, i)));
+  const int32_t base = media::openHandleCount();
+  std::vector<File> files(kFiles);
+  std::vector<Bytes> bufs(kFiles, Bytes(2 * kSector));
+  for (int i = 0; i < kFiles; ++i) {
+    ASSERT_TRUE(files[i].open(paths[i].c_str(), true));
+    ASSERT_TRUE(files[i].loadRequest(bufs[i].data(), &Recorder::callback, tag(i), 50));
+  }
+  EXPECT_EQ(media::openHandleCount(), base + kFiles) << "one handle each, opened once";
+  ASSERT_TRUE(pump([&] { return rec_.calls.size() == kFiles; }));
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(rec_.calls[i].bytes, patternBytes(3000, idOf(rec_.calls[i]))) << i;
+  EXPECT_EQ(media::openHandleCount(), base + kFiles) << "a completed handle keeps its accessor until it closes";
+  for (File& f : files) f.close();
+  EXPECT_EQ(media::openHandleCount(), base);
+
+  rec_.calls.clear();
+  std::vector<File> autos(kFiles);
+  for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(autos[i].loadAutoRequest(paths[i].c_str(), &Recorder::callback, tag(i), 50));
+  EXPECT_EQ(media::openHandleCount(), base + kFiles);
+  ASSERT_TRUE(pump([&] { return rec_.calls.size() == kFiles; }));
+  EXPECT_EQ(media::openHandleCount(), base) << "auto handles close after their callback";
+
+  File late;
+  ASSERT_TRUE(late.open(paths[0].c_str(), true));
+  EXPECT_EQ(media::openHandleCount(), base + 1);
+  FileManager::destroy();
+  fm_ = nullptr;
+  late.close();
+  EXPECT_EQ(media::openHandleCount(), base);
+  fm_ = FileManager::create(nullptr, workers(), nullptr);
 }
 
 TEST_F(RequestTest, QueuingAQueuedHandleAgainDoesNotLinkItTwice) {

@@ -321,6 +321,15 @@ fGlPt C(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y) {
 
 constexpr int32_t kTop = 32767 * 64 + 63;  // the last 26.6 coordinate of the range
 
+// 200 pieces inside pixel (0, 0), so that its open cell is entered past the renderer's 8-bit
+// count, and then a piece beyond the range that ends the walk with that cell still open.
+std::vector<fGlPt> zigzagThenAway() {
+  std::vector<fGlPt> v = {fonttest::point(kGlPtMove, 10, 10)};
+  for (int i = 1; i <= 200; ++i) v.push_back(fonttest::point(kGlPtLine, 10 + (i % 2) * 30, 10 + i % 40));
+  v.push_back(fonttest::point(kGlPtLine, kTop + 1, 20));
+  return v;
+}
+
 // Pieces at the boundaries of the walk's cases: lengths 0, 1, 63, 64 and 65 units across rows
 // and columns, ends on row and column boundaries in both directions, row parts one step short
 // of, at and past the reciprocal table's 256 (a part of 128 or 129 units), curves split to
@@ -354,6 +363,7 @@ const std::vector<Piece>& boundaryPieces() {
       {"at the bottom of the range",
        {M(-2097152, -2097152), L(-2097152 + 300, -2097152), L(-2097152, -2097152 + 300), L(-2097152, -2097152)}},
       {"a control point one past the bottom", {M(0, 0), Q(-2097153, 100, 0, 200), L(0, 0)}},
+      {"one cell entered 200 times, then a piece out of range", zigzagThenAway()},
   };
   return pieces;
 }
@@ -427,4 +437,179 @@ TEST(GrayPathsTest, ReciprocalDivisionIsExactWhereverItIsUsed) {
     EXPECT_EQ(q, e[0] / e[1]) << e[0] << " / " << e[1];
     EXPECT_EQ(r, e[0] % e[1]) << e[0] << " / " << e[1];
   }
+}
+
+namespace {
+
+// A draw's bitmap, the sink's write position and the cells left in the array, canonical.
+struct Picture {
+  std::vector<uint8_t> pixels;
+  int32_t x = 0, y = 0;
+  bool rowSet = false;
+  std::vector<Cell> cells;
+  bool sorted = false;
+  bool operator==(const Picture& o) const {
+    return pixels == o.pixels && x == o.x && y == o.y && rowSet == o.rowSet && cells == o.cells;
+  }
+};
+
+struct Frame {
+  int32_t width, height, originX, originY;
+  bool bottomUp;
+  uint8_t max;
+};
+
+Picture finish(std::vector<uint8_t> pixels, const fgSweptBitmap& map, f_dy_ar* array) {
+  Picture p;
+  p.pixels = std::move(pixels);
+  p.x = map.x;
+  p.y = map.y;
+  p.rowSet = map.row != nullptr;
+  p.cells = cellsOf(array);
+  p.sorted = sortedByPixel(p.cells);
+  p.cells = canonical(p.cells);
+  return p;
+}
+
+// The draw as the text library and the card face make it: fgRasterizerDraw into the bitmap.
+Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+  fgSweptBitmap map;
+  fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
+  EXPECT_EQ(fgRasterizerDraw(o, array, &map, 8, italic, bold), 0);
+  return finish(std::move(pixels), map, array);
+}
+
+// The plain way: the cell set's Render and Sweep through its table, with no row tally, the
+// whole-array sort, and every pixel written through the bitmap's operations.
+Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+  fgSweptBitmap map;
+  fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
+  Forwarding fw;
+  fw.funcs = &kForwarding;
+  fw.target = &map;
+  array->funcs->format(array, 8);
+  fgGrayLtSCel set;
+  fgGrayLtSCel_ct(&set, array, italic, bold);
+  EXPECT_EQ(set.funcs->render(&set, o, nullptr), 0);
+  set.funcs->sweep(&set, &fw);
+  set.funcs->dt(&set);
+  return finish(std::move(pixels), map, array);
+}
+
+}  // namespace
+
+// Every printable glyph of four faces at sizes from 6 to 150 pixels, upright, slanted and
+// emboldened, into bitmaps that hold the glyph (the draw's unclipped rows) or cut it on a
+// side (clipped rows), at 8-bit, 4-bit and 1-bit depth: the draw with its row tally gives the
+// very bytes, write position and cells of the plain Render and Sweep.
+TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
+  const char* const faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"};
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 0);
+  bold.amount = 64;
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  int glyphs = 0;
+  for (const char* path : faces) {
+    for (int px : {6, 9, 12, 16, 23, 32, 47, 64, 100, 150}) {
+      fonttest::FreeTypeFace face(path, px);
+      if (!face.ok()) continue;
+      for (uint32_t ch = 33; ch < 127; ++ch) {
+        FT_Outline* src = face.load(ch);
+        if (src == nullptr) continue;
+        tagCgOutline o;
+        fgOut_ct(&o, 1000, nullptr);
+        fonttest::toScalerOutline(src, &o);
+        int left, bottom, width, height;
+        fonttest::boxOf(src, &left, &bottom, &width, &height);
+        const int k = glyphs++;
+        // Styled glyphs lean and widen past the box: widen it for them.
+        const int wide = width + height / 2 + 3;
+        const Frame frames[] = {
+            {width, height, -left, -bottom, k % 2 == 0, 255},
+            {wide, height, -left, -bottom, true, 15},
+            {(width + 1) / 2, height - 2, -left - 1, -bottom - 1, false, static_cast<uint8_t>(1 + k % 200)},
+        };
+        for (const Frame& f : frames) {
+          for (int style = 0; style < 3; ++style) {
+            const fgiBlue* i = style == 1 ? &italic : nullptr;
+            const fgBBlue* b = style == 2 ? &bold : nullptr;
+            const Picture ours = drawn(&o, &drawArray, f, i, b);
+            const Picture want = plain(&o, &plainArray, f, i, b);
+            ASSERT_TRUE(ours.sorted) << path << " " << px << " " << ch;
+            ASSERT_TRUE(want.sorted) << path << " " << px << " " << ch;
+            ASSERT_TRUE(ours == want) << path << " at " << px << " px, glyph " << ch << ", style " << style
+                                      << ", frame " << f.width << "x" << f.height;
+          }
+        }
+        fgOut_dt(&o);
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 3000);
+  // Random polygons and curves around the origin, rows of more than a thousand cells and
+  // shapes of a few cells, into a bitmap that holds them all and one that cuts them.
+  const Frame frames[] = {{2400, 100, 800, 50, false, 255}, {40, 30, 20, 15, true, 255}};
+  int shape = 0;
+  for (const auto& o : shapes().all()) {
+    for (const Frame& f : frames) {
+      const Picture ours = drawn(o.get(), &drawArray, f, nullptr, nullptr);
+      const Picture want = plain(o.get(), &plainArray, f, nullptr, nullptr);
+      EXPECT_TRUE(ours.sorted) << "shape " << shape;
+      EXPECT_TRUE(ours == want) << "shape " << shape << ", frame " << f.width << "x" << f.height;
+    }
+    ++shape;
+  }
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// A row tally that no longer describes the array's cells (one cell moved to a row it did not
+// count, another to a column far outside the bitmap) is not believed: the sweep sorts, clips
+// and writes what the plain sweep of the same cells writes.
+TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
+  tagCgOutline o;
+  fgOut_ct(&o, 1000, nullptr);
+  const int32_t c = fgOutAddContour(&o);
+  const std::pair<int32_t, int32_t> pts[] = {{64, 64}, {640, 64}, {640, 640}, {64, 640}, {64, 64}};
+  for (size_t i = 0; i < 5; ++i) {
+    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, pts[i].first, pts[i].second);
+    fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+  }
+  const auto sweepAltered = [&](bool lend, std::vector<uint8_t>& pixels) {
+    f_dy_ar array{};
+    f_dy_ar_ct(&array, 8, 4096, 4096, 1);
+    fgGrayLtSCel set;
+    array.funcs->format(&array, 8);
+    fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+    fgGrayRowTally tally;
+    if (lend) set.tally = &tally;
+    ASSERT_EQ(set.funcs->render(&set, &o, nullptr), 0);
+    if (lend) {
+      ASSERT_NE(tally.rows, 0u);
+      ASSERT_EQ(tally.cells, array.count);
+    }
+    auto* cells = static_cast<fgGrayCell*>(array.data);
+    cells[0].key = fgCellKey(3, 40);    // a row the tally did not count
+    cells[1].key = fgCellKey(900, 5);   // a column far outside the bitmap
+    fgSweptBitmap map;
+    fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
+    set.funcs->sweep(&set, &map);
+    set.funcs->dt(&set);
+    EXPECT_TRUE(sortedByPixel(cellsOf(&array)));
+    array.funcs->dt(&array);
+  };
+  std::vector<uint8_t> lent(16 * 16, 0), plainly(16 * 16, 0);
+  sweepAltered(true, lent);
+  sweepAltered(false, plainly);
+  EXPECT_EQ(lent, plainly);
+  fgOut_dt(&o);
 }

@@ -127,6 +127,12 @@ ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sect
     return nullptr;
   }
   h->fd = fd;
+  h->device = static_cast<uint64_t>(st.st_dev);
+  h->inode = static_cast<uint64_t>(st.st_ino);
+  h->fileBytes = fileBytes;
+  h->mode = static_cast<uint32_t>(st.st_mode);
+  h->owner = static_cast<uint32_t>(st.st_uid);
+  h->group = static_cast<uint32_t>(st.st_gid);
   h->firstByte = first * ADXF_SECTOR_SIZE;
   h->sectorCount = static_cast<int32_t>(count);
   h->byteSize = static_cast<int32_t>(std::clamp<int64_t>(fileBytes - h->firstByte, 0, count * ADXF_SECTOR_SIZE));
@@ -154,6 +160,15 @@ void ADXF_Close(ADXF handle) {
   }
   ::close(handle->fd);
   delete handle;
+}
+
+bool ADXF_IsSameFile(ADXF handle, const char* path) {
+  if (handle == nullptr || path == nullptr || path[0] == '\0') return false;
+  struct stat st;
+  if (::stat(path, &st) != 0) return false;
+  return static_cast<uint64_t>(st.st_dev) == handle->device && static_cast<uint64_t>(st.st_ino) == handle->inode &&
+         st.st_size == handle->fileBytes && static_cast<uint32_t>(st.st_mode) == handle->mode &&
+         static_cast<uint32_t>(st.st_uid) == handle->owner && static_cast<uint32_t>(st.st_gid) == handle->group;
 }
 
 int32_t ADXF_GetFsizeSct(ADXF handle) { return handle == nullptr ? 0 : handle->sectorCount; }

@@ -33,6 +33,11 @@ ADXF ADXF_OpenRange(const char* path, void* directory, int32_t firstSector, int3
 // Stops a running read and releases the handle. Null is ignored.
 void ADXF_Close(ADXF handle);
 
+// Whether `path` still names the very file the handle was opened on, with the size, mode and
+// owners it had then: a handle opened a moment ago then reads what opening the path anew would
+// read. False for null, for a path that cannot be looked up, and for a removed or replaced file.
+bool ADXF_IsSameFile(ADXF handle, const char* path);
+
 // Size of the handle's file or range in sectors (rounded up) and in bytes.
 int32_t ADXF_GetFsizeSct(ADXF handle);
 int32_t ADXF_GetFsizeByte(ADXF handle);

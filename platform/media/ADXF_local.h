@@ -11,6 +11,13 @@
 
 struct AdxfHandle {
   int fd = -1;
+  // The file as it was when the handle was opened, for ADXF_IsSameFile.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t fileBytes = 0;
+  uint32_t mode = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
   int64_t firstByte = 0;     // offset of sector 0 of the handle in the file
   int32_t sectorCount = 0;   // size of the handle in sectors
   int32_t byteSize = 0;      // exact bytes of the file inside the handle's range

@@ -2,7 +2,11 @@
 // processing step or on the server thread, stopping, failures and the player records.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -84,6 +88,59 @@ TEST_F(MediaKitTest, OpenRefusesWhatIsNoReadableFile) {
   ADXF_Close(h);
   ADXF_Close(nullptr);
   EXPECT_EQ(ADXF_GetStat(nullptr), ADXF_STATUS_UNUSED);
+}
+
+// What a handle's path may undergo after the handle was opened, and whether the path then
+// still names the handle's file as it was.
+TEST_F(MediaKitTest, IsSameFileHoldsOnlyWhileThePathNamesTheUnchangedFile) {
+  const struct {
+    const char* what;
+    void (*change)(const std::string& path, const std::string& dir);
+    bool same;
+  } cases[] = {
+      {"unchanged", [](const std::string&, const std::string&) {}, true},
+      {"rewritten in place, same size",
+       [](const std::string& p, const std::string&) {
+         FILE* f = std::fopen(p.c_str(), "r+b");
+         std::fputc('x', f);
+         std::fclose(f);
+       },
+       true},
+      {"grown", [](const std::string& p, const std::string&) { ::truncate(p.c_str(), 6000); }, false},
+      {"shrunk", [](const std::string& p, const std::string&) { ::truncate(p.c_str(), 4999); }, false},
+      {"mode changed", [](const std::string& p, const std::string&) { ::chmod(p.c_str(), 0400); }, false},
+      {"removed", [](const std::string& p, const std::string&) { std::remove(p.c_str()); }, false},
+      {"replaced by a file of the same size",
+       [](const std::string& p, const std::string& dir) {
+         const std::string other = dir + "/other.bin";
+         FILE* f = std::fopen(other.c_str(), "wb");
+         const std::vector<unsigned char> bytes = pattern(5000);
+         std::fwrite(bytes.data(), 1, bytes.size(), f);
+         std::fclose(f);
+         std::rename(other.c_str(), p.c_str());
+       },
+       false},
+      {"moved away", [](const std::string& p, const std::string& dir) { std::rename(p.c_str(), (dir + "/moved.bin").c_str()); },
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write("a.bin", pattern(5000));
+    ADXF h = ADXF_Open(path.c_str(), nullptr);
+    ASSERT_NE(h, nullptr) << c.what;
+    c.change(path, dir_);
+    EXPECT_EQ(ADXF_IsSameFile(h, path.c_str()), c.same) << c.what;
+    ADXF_Close(h);
+    std::remove(path.c_str());
+    std::remove((dir_ + "/moved.bin").c_str());
+  }
+  EXPECT_FALSE(ADXF_IsSameFile(nullptr, "a.bin"));
+  const std::string path = write("b.bin", pattern(10));
+  write("a.bin", pattern(10));
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  EXPECT_FALSE(ADXF_IsSameFile(h, nullptr));
+  EXPECT_FALSE(ADXF_IsSameFile(h, ""));
+  EXPECT_FALSE(ADXF_IsSameFile(h, (dir_ + "/a.bin").c_str())) << "another path";
+  ADXF_Close(h);
 }
 
 TEST_F(MediaKitTest, ReadStartsWithoutWaitingAndCompletesInTheProcessingStep) {
