@@ -12,6 +12,15 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// Starts a record with its four magic bytes, one byte at a time: GCC 12 at -O3 takes an
+// initializer-list insert into an empty vector for an overflow of a zero-sized region.
+std::vector<uint8_t> withMagic(const char* magic) {
+  std::vector<uint8_t> out;
+  out.reserve(32);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(magic[i]));
+  return out;
+}
+
 uint32_t get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -22,9 +31,8 @@ bool hasMagic(const uint8_t* p, const char* magic) { return std::memcmp(p, magic
 }  // namespace
 
 std::vector<uint8_t> makeCueSheetImage(const std::vector<KitCue>& cues) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> out = withMagic("NACS");
   const uint32_t count = static_cast<uint32_t>(cues.size());
-  out.insert(out.end(), {'N', 'A', 'C', 'S'});
   put32(out, kCueSheetVersion);
   put32(out, kCueSheetHeaderSize + kCueRecordSize * count);
   put32(out, count);
@@ -37,8 +45,7 @@ std::vector<uint8_t> makeCueSheetImage(const std::vector<KitCue>& cues) {
 }
 
 std::vector<uint8_t> makeArchive(const std::vector<uint32_t>& durationsMs) {
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'N', 'A', 'F', 'S'});
+  std::vector<uint8_t> out = withMagic("NAFS");
   put32(out, kArchiveVersion);
   put32(out, static_cast<uint32_t>(durationsMs.size()));
   for (uint32_t d : durationsMs) put32(out, d);
@@ -46,8 +53,7 @@ std::vector<uint8_t> makeArchive(const std::vector<uint32_t>& durationsMs) {
 }
 
 std::vector<uint8_t> makeMovie(uint32_t width, uint32_t height, uint32_t frames, uint32_t ratePer100s) {
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'N', 'S', 'F', 'D'});
+  std::vector<uint8_t> out = withMagic("NSFD");
   put32(out, kMovieVersion);
   put32(out, width);
   put32(out, height);
