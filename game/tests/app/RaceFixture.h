@@ -67,9 +67,10 @@ struct RaceWorld {
   int32_t rivalId = static_cast<int32_t>(0xFF000002u);
   int32_t aura = 7;
 
+  // The screen object of a name made last (those of earlier races are gone with them).
   FakeVostEffect* screen(const std::string& name) const {
-    for (FakeVostEffect* s : screens) {
-      if (s->path == "VOST/" + name) return s;
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+      if ((*it)->path == "VOST/" + name) return *it;
     }
     return nullptr;
   }
@@ -207,9 +208,11 @@ protected:
 
   // A race for a mode on a course, with one actor per character given (slots 0, 1), built as
   // a race-mode sequence builds it: course, actors, texture atlas, car programs, effects,
-  // start-ready.
+  // start-ready. The objects the creators noted for an earlier race are forgotten.
   cRace& makeRace(cGameSession::SESSION_MODE mode, std::unique_ptr<FakeCourse> course, std::vector<cCharacter*> drivers,
                   float step = 0.0f, unsigned long flags = 0) {
+    world_.screens.clear();
+    world_.models.clear();
     world_.nextCourse = std::move(course);
     session_.createRace(1, mode, flags, nullptr);
     cRace& race = *session_.pRace;
