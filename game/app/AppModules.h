@@ -9,9 +9,11 @@
 // A provider fills its entry from a static installer in its own unit (cAppModuleInstaller,
 // as the scene installs the engine's scene seam). An empty entry skips its steps and its
 // frame calls; everything else keeps its order. Until the game renderer installs itself the
-// renderer entry holds a default (game/app/AppDefaultRenderer.cpp).
+// renderer entry holds a default (game/app/AppDefaultRenderer.cpp). The race's creators are
+// one further member (race).
 #pragma once
 
+#include "game/app/RaceModules.h"
 #include "game/app/seam/App2DLayer.h"
 #include "game/app/seam/AppCameras.h"
 #include "game/app/seam/AppRenderer.h"
@@ -49,6 +51,7 @@ public:
   tAppModule<iApp2DLayer> layer2D;           // effect, 2D and pack managers
   tAppModule<iAppNoSeam> demoDatabase;       // cDemoDatabase
   tAppModule<iAppNoSeam> animation;          // its destroy: pelu::AnimDatabase::terminate
+  cRaceModules race;                         // the race's creators (game/app/RaceModules.h)
 
   // Every entry empty but the renderer's default.
   cAppModules();

@@ -18,7 +18,7 @@
 
 #include "engine/system/Fix.h"
 
-class cGhostResource;
+class iGhostResource;
 class cAppModules;
 class cUi;
 class cFeedback;
@@ -172,9 +172,10 @@ public:
   // Written by the rival's spoken lines, read by the engine sound; 0 until first written.
   float fDuckGain = 0.0f;
 
-  // The application's own ghost record, used by ghost recording and replays; null until the
-  // race code gives the application one.
-  cGhostResource* ghost = nullptr;
+  // The application's own ghost record (the ghost service's cGhostResource behind its seam),
+  // used by ghost recording and replays; null until the ghost service gives the application
+  // one. The teardown empties it.
+  iGhostResource* ghost = nullptr;
 
 private:
   void setUpSound();

@@ -6,6 +6,7 @@
 #include "game/app/GameDB.h"
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
+#include "game/app/seam/GhostResource.h"
 #include "game/input/Feedback.h"
 #include "game/input/Ui.h"
 #include "game/util/DelayCallbackManager.h"
@@ -31,6 +32,7 @@ void cApplication::destroy() {
 
   tearDown(modules.demoDatabase, *this);
   if (modules.resources.pSeam != nullptr) modules.resources.pSeam->terminateStorage();
+  if (ghost != nullptr) ghost->reset();
   tearDown(modules.layer2D, *this);
 
   tearDown(modules.rivalScenes, *this);

@@ -1,7 +1,9 @@
 # game/app: the application object (command line, build order, frame, teardown, sound and
 # volumes), its module entries with their seams (seam/), the renderer entry's default, the
-# sequence framework, the game setting table and the game clock.
+# sequence framework, the game setting table, the game clock, and the game session with its
+# race, actors, race logger, ghosts and live cast.
 list(APPEND GAME_SOURCES
+  app/Actor.cpp
   app/AppDefaultRenderer.cpp
   app/AppModules.cpp
   app/AppSound.cpp
@@ -12,6 +14,14 @@ list(APPEND GAME_SOURCES
   app/Application_run.cpp
   app/Application_sound.cpp
   app/GameDB.cpp
+  app/GameSession.cpp
+  app/GameSession_race.cpp
+  app/LiveCastSocket.cpp
+  app/Race.cpp
+  app/RaceLogger.cpp
+  app/Race_ghost.cpp
+  app/Race_states.cpp
   app/Sequence.cpp
+  app/TempDirectory.cpp
   app/Timer.cpp
 )

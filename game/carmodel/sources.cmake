@@ -1,4 +1,6 @@
-# game/carmodel: the car model's records and tables; so far the number plate and its data.
+# game/carmodel: the car model's records and tables: the car state, the number plate and its
+# data.
 list(APPEND GAME_SOURCES
+  carmodel/CarState.cpp
   carmodel/NumberPlate.cpp
 )

@@ -115,6 +115,13 @@ const cCarData* cCarDB::getCarByID(uint16_t carId) const {
   return nullptr;
 }
 
+bool cCarDB::getWheelGeometry(uint16_t carId, float out[4]) const {
+  const cCarData* car = getCarByID(carId);
+  if (car == nullptr || car->pSoftParam == nullptr) return false;
+  for (int i = 0; i < 4; ++i) out[i] = car->pSoftParam[i];
+  return true;
+}
+
 bool cCarDB::isValidCarID(uint16_t carId) const {
   const cCarData* car = getCarByID(carId);
   return car != nullptr && (car->ulFlags & cCarData::kFlagNotSelectable) == 0;

@@ -62,6 +62,7 @@ void pieces(const char* value, T (&out)[N], Convert convert) {
 
 cRivalDB::~cRivalDB() {
   if (_pInstance == this) _pInstance = nullptr;
+  if (iRivalTable::get() == this) iRivalTable::install(nullptr);
 }
 
 cRivalData* cRivalDB::get(const char* name) const {
@@ -87,7 +88,19 @@ cRivalDB_Dynamic* cRivalDB_Dynamic::create() {
   cRivalDB_Dynamic* db = new cRivalDB_Dynamic();
   db->prepare();
   _pInstance = db;
+  iRivalTable::install(db);
   return db;
+}
+
+int32_t cRivalDB::getTimeTable(int32_t rival, int32_t entry) const {
+  const cRivalData* r = getRival(rival);
+  if (r == nullptr || entry < 0 || entry >= kTimeTableEntries) return 0;
+  return r->slTimeTable[entry];
+}
+
+int32_t cRivalDB::getMusicIndex(int32_t rival) const {
+  const cRivalData* r = getRival(rival);
+  return r != nullptr ? static_cast<int32_t>(r->ulRaceBGMIndex) : 0;
 }
 
 cRivalDB_Dynamic::~cRivalDB_Dynamic() = default;

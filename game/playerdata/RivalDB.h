@@ -1,12 +1,14 @@
 // cRivalDB: the rival database singleton (tSingletonSupport<cRivalDB>): the computer-driven
 // rivals of "./data/GAME/RIVAL_DATA.ini" (list "RivalOrder", one category per rival) with
 // their course conditions, cars built from "./data/GAME/RIVALSPEC_DATA.ini", texts and pacing
-// values, and the localized names of the twin file. Needs the course and car databases.
+// values, and the localized names of the twin file. Needs the course and car databases. It
+// answers the race's rival-table seam while it is published.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "game/app/seam/RivalTable.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/util/SingletonSupport.h"
 
@@ -56,7 +58,7 @@ public:
   uint8_t getOrdinal() const { return static_cast<uint8_t>(ulRivalID >> 16); }
 };
 
-class cRivalDB : public tSingletonSupport<cRivalDB> {
+class cRivalDB : public tSingletonSupport<cRivalDB>, public iRivalTable {
 public:
   static const char kTablePath[];      // "./data/GAME/RIVAL_DATA.ini"
   static const char kSpecPath[];       // "./data/GAME/RIVALSPEC_DATA.ini"
@@ -65,14 +67,18 @@ public:
   // Ordinals and indices of rivals are bytes.
   static constexpr int32_t kRivalsMax = 256;
 
-  virtual ~cRivalDB();
+  ~cRivalDB() override;
   virtual void prepare() = 0;
+
+  // iRivalTable
+  int32_t getRivalCount() const override { return slRivalCount; }
+  int32_t getTimeTable(int32_t rival, int32_t entry) const override;
+  int32_t getMusicIndex(int32_t rival) const override;
 
   cRivalData* get(const char* name) const;
   cRivalData* get(int32_t course, int32_t ordinal) const;
   static int32_t getRivalFlags() { return 7; }
 
-  int32_t getRivalCount() const { return slRivalCount; }
   cRivalData* getRival(int32_t index) const {
     return index >= 0 && index < slRivalCount ? &pRivals[static_cast<size_t>(index)] : nullptr;
   }

@@ -6,10 +6,16 @@
 // makes scene managers 3 (2D) and 10 (main, clearing colour and depth), begins their packet
 // lists in beginUpdate, makes textures through the scene and draws every vertex format with
 // _sRender::drawVerticesUP.
+//
+// The race sets the renderer's light directions, switches the car specular map pass, and
+// switches the back-mirror pass (the renderer's back-mirror flag) and restores the back
+// mirror's viewport. Without the game renderer these have nothing to switch: the light, pass
+// and viewport calls do nothing and the flag is kept here.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/math/zirn_vector3d.h"
 #include "engine/scene/zirn_scene.h"
 
 class _sAttribute;
@@ -42,6 +48,21 @@ public:
   virtual void drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* vertices,
                               uint32_t format) = 0;
 
+  // cRenderer::LIGHT_ID: the renderer's lights the race points.
+  enum LIGHT_ID : int32_t { kLIGHT_1 = 1, kLIGHT_2 = 2 };
+  virtual void setLightDirection(LIGHT_ID light, const _sSerial::_sVector3d& direction) {
+    (void)light;
+    (void)direction;
+  }
+  virtual void setEnableDrawCarSpecularMap(bool on) { (void)on; }
+  virtual void resetBackMirrorViewport() {}
+  // The back-mirror flag: the race sets and clears it; it switches the back-mirror pass.
+  virtual void setEnableBackMirror(bool on) { bBackMirror_ = on; }
+  virtual bool isEnableBackMirror() const { return bBackMirror_; }
+
   // The renderer entry's seam, or the default one when the entry holds none; never null.
   static iAppRenderer* get();
+
+private:
+  bool bBackMirror_ = false;
 };

@@ -2,6 +2,9 @@
 // number of models of each maker (in maker order) and the total number of cars. A car key is
 // maker index x 256 + model index; cars are ordered by maker, then model. The car table
 // implements it and installs itself; until then get() is null and callers count no cars.
+//
+// The race's actors also read a car's wheel geometry: front and rear half-track, front and
+// rear axle distance, which place the four wheels.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,13 @@ public:
   // 0 for a maker outside the table.
   virtual int32_t getModelCount(int32_t maker) const = 0;
   virtual int32_t getCarCount() const = 0;
+  // The four wheel values of a car id into out; false (out unchanged) for a car the table does
+  // not hold.
+  virtual bool getWheelGeometry(uint16_t carId, float out[4]) const {
+    (void)carId;
+    (void)out;
+    return false;
+  }
 
   // The key of the car at index in maker and model order; -1 outside the table.
   int32_t getCarKey(int32_t index) const {

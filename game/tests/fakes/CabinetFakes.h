@@ -78,9 +78,18 @@ public:
   std::string name = "PLAYER";
   uint8_t area = 0;
   uint16_t car = 0;
+  int32_t secondId = -1;
+  uint16_t value16 = 0;
+  uint8_t shopUse = 0;
+  int synced = 0;
   const char* getName() const override { return name.c_str(); }
   uint8_t getArea() const override { return area; }
   uint16_t getCurrentCarId() const override { return car; }
+  int32_t getSecondID() const override { return secondId; }
+  uint16_t getRecordValue16() const override { return value16; }
+  uint8_t getShopUseCount() const override { return shopUse; }
+  void setShopUseCount(uint8_t count) override { shopUse = count; }
+  void syncCardGarageData() override { ++synced; }
 };
 
 class FakeSound : public iAppSound {

@@ -72,6 +72,24 @@ TEST_F(CarTablesTest, ParameterDefaultsAndCarFlag) {
   }
 }
 
+TEST_F(CarTablesTest, WheelGeometryIsTheFirstFourParameters) {
+  oneCar();
+  table("ALP0_car_parameter_info.txt", "0.8,0.75,1.4,1.3,1,1,2,2,0.3,0.3,7,8,9,10,0,;");
+  loadCars();
+  const iCarTable* table = iCarTable::get();
+  ASSERT_NE(table, nullptr);
+  float g[4] = {};
+  ASSERT_TRUE(table->getWheelGeometry(0x0000, g));
+  EXPECT_FLOAT_EQ(g[0], 0.8f);   // front half track
+  EXPECT_FLOAT_EQ(g[1], 0.75f);  // rear half track
+  EXPECT_FLOAT_EQ(g[2], 1.4f);   // front axle ahead of the centre
+  EXPECT_FLOAT_EQ(g[3], 1.3f);   // rear axle behind it
+  float kept[4] = {9, 9, 9, 9};
+  EXPECT_FALSE(table->getWheelGeometry(0x0001, kept));
+  EXPECT_FALSE(table->getWheelGeometry(0x0100, kept));
+  EXPECT_EQ(kept[0], 9.0f);
+}
+
 TEST_F(CarTablesTest, PartsAttributesNamesAndLocalizedTwins) {
   oneCar();
   const std::string longName(200, 'N');

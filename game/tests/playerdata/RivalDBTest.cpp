@@ -33,6 +33,7 @@ const char kRivals[] =
     "KeepUpLength = 1.5, 2.5\n"
     "MlgPassBehind = bye\n"
     "HomeAreaID = 0x1F\n"
+    "RaceBGMIndex = 12\n"
     "[ Bravo ]\n"
     "Course = Third\n"
     "CarSpec2 = SpecA\n"
@@ -131,6 +132,32 @@ TEST_F(RivalDBTest, CourseCodesOrdinalsAndKeys) {
   EXPECT_EQ(db.get("Delta"), &d);
   EXPECT_EQ(db.get("delta"), nullptr);
   EXPECT_EQ(cRivalDB::getRivalFlags(), 7);
+}
+
+TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheRaceRivalTable) {
+  tables();
+  const cRivalDB& db = loadRivals();
+  const iRivalTable* rivals = iRivalTable::get();
+  ASSERT_EQ(rivals, &db);
+  EXPECT_EQ(rivals->getRivalCount(), 5);
+  struct Case {
+    int32_t rival, entry, value;
+  } cases[] = {
+      {0, 0, 80},
+      {0, 1, -5},
+      {0, 3, 60},
+      {1, 2, 90},
+      // outside the table or the rivals
+      {0, 4, 0},
+      {0, -1, 0},
+      {5, 0, 0},
+      {-1, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rivals->getTimeTable(c.rival, c.entry), c.value) << c.rival << "/" << c.entry;
+  EXPECT_EQ(rivals->getMusicIndex(0), 12);
+  EXPECT_EQ(rivals->getMusicIndex(9), 0);
+  rivals_.reset();
+  EXPECT_EQ(iRivalTable::get(), nullptr);
 }
 
 TEST_F(RivalDBTest, CarRecordKeysMasksAndPlate) {

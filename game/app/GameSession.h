@@ -1,0 +1,169 @@
+// cGameSession: the one object that describes the current play: the player's character and
+// player data, the opponent of the coming race, the race itself and the mode it was made for,
+// the match interface of a battle, the counters that decide whether a rematch may be offered,
+// the result record of the last battle and the screenshot textures taken during the play. A
+// singleton (tSingletonSupport<cGameSession>): the sequence that owns a play constructs it
+// (which publishes it) and every other part reaches it through the instance pointer.
+//
+// The mode word: bits 0-7 the session mode (SESSION_MODE), bits 8-15 the flags given to
+// createRace (bits 2-3 equal to 2: an event battle; bit 4 in story mode: the rival time
+// tables are not used). The race-mode sequences call createRace and destroyRace around every
+// race; a play's other objects (player, player data, configuration, rival scene helper, rival
+// challenge info) are made when the play starts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/util/SingletonSupport.h"
+
+class cCharacter;
+struct cGameConfig;
+class cRace;
+class cRivalChallengeInfo;
+class cRivalSceneHelper;
+class iMatchInterface;
+class iPlayerRecord;
+class iTextureCombiner;
+namespace _sSerial {
+class _sTexture;
+}
+
+class cGameSession : public tSingletonSupport<cGameSession> {
+public:
+  enum SESSION_MODE : int32_t {
+    kSESSION_MODE_NONE = 0,
+    kSESSION_MODE_DEVELOP = 1,  // developer race, camera and replay-camera tests
+    kSESSION_MODE_TIME_ATTACK = 2,
+    kSESSION_MODE_STORY = 3,
+    kSESSION_MODE_STORE_BATTLE = 4,
+    kSESSION_MODE_NET_BATTLE = 5,
+    kSESSION_MODE_6 = 6,
+    kSESSION_MODE_REPLAY = 7,  // attract replay, ghost kind 0
+    kSESSION_MODE_8 = 8,
+    kSESSION_MODE_LIVE_VIEW = 9,  // a linked cabinet's race; attract replay, ghost kind 1
+    kSESSION_MODE_10 = 10,
+    kSESSION_MODE_REPLAY_2 = 11,  // attract replay, ghost kind 2
+    kSESSION_MODE_ENDING = 12,    // story ending
+  };
+  static constexpr uint32_t kNameSize = 32;
+  static constexpr uint32_t kPathSize = 260;
+  static constexpr uint32_t kNoCourseKey = 0xFFFF00FFu;
+
+  // One side of the battle result record.
+  struct sSideRecord {
+    int32_t slCharaID = -1;
+    int32_t slSecondID = -1;
+    uint16_t usCarID = 0;
+    uint16_t usValue = 0;
+    char szName[kNameSize] = {};
+    char szTeamName[kNameSize] = {};
+  };
+  // The battle data the match interfaces exchange for each side.
+  struct sMatchData {
+    uint32_t ulUserID = 0;
+    char szName[64] = {};
+    int32_t aslValue[2] = {0, 0};
+  };
+
+  // Every pointer null, counters 0, then as clear; publishes the session.
+  cGameSession();
+  // Leaves the matching, releases the play's objects and unpublishes the session.
+  virtual ~cGameSession();
+  cGameSession(const cGameSession&) = delete;
+  cGameSession& operator=(const cGameSession&) = delete;
+
+  // Clears the play's record without releasing objects (an abandoned entry): the mode and
+  // flag words, the race count, the local side, the matching-lost counters, the flags, the
+  // sticker backup and the temporary ghost path. The last battle result stays.
+  void clear();
+  // Releases the screenshot textures, the opponent, the game configuration, the player data,
+  // the player and the race; local side 0.
+  void destroy();
+
+  void detachMatchInterface();
+  bool isIncomingMatch() const;
+  bool isEnableRematching() const;
+  bool incMatchingLostCounterForeground();
+  bool incMatchingLostCounterBackground();
+  void resetMatchingLostCounter();
+
+  _sSerial::_sTexture* createSSTexture(unsigned long width, unsigned long height);
+  // Null for an index not below the number made.
+  _sSerial::_sTexture* getSSTexture(unsigned long index) const;
+  void destroySSTextures();
+  uint32_t getSSTextureCount() const { return static_cast<uint32_t>(screenshots.size()); }
+
+  void backupEventAwardStickerInfo();
+  void restoreEventAwardStickerInfo();
+  void incShopExecDisparity();
+
+  // ---- Races (GameSession_race.cpp) ----
+  long createRace(long tag, SESSION_MODE mode, unsigned long flags, iTextureCombiner* combiner);
+  void destroyRace();
+  void updateRaceResult();
+
+  int32_t getSessionMode() const { return static_cast<int32_t>(ulModeWord & 0xFFu); }
+  uint32_t getModeFlags() const { return (ulModeWord >> 8) & 0xFFu; }
+  // The live-play rule of a session mode: its own cues and the mode's bookkeeping.
+  static bool isLivePlayMode(int32_t mode) { return mode < 7 || mode > 12; }
+
+  uint32_t ulSessionID;
+  uint32_t ulModeWord;
+  uint32_t ulFlags;
+  uint32_t aulSpare[2];
+  int32_t slRaceCount;
+  cCharacter* pPlayer;                   // owned
+  cGameConfig* pGameConfig;              // owned
+  cCharacter* pOpponent;                 // owned; null when none
+  cRivalSceneHelper* pRivalSceneHelper;  // made and released with the play
+  // The player data manager bound to the player's data (the player-record seam), owned.
+  iPlayerRecord* pPlayerDataManager;
+  uint32_t ulSpare;
+  int32_t slLocalSide;  // the local player's actor slot in a two-cabinet battle
+  int32_t slSpare;
+  cRace* pRace;  // owned; null between races
+
+  // The battle result record (updateRaceResult).
+  uint32_t ulResultCourseKey;
+  int32_t slInStore;  // 1 in-store battle, 0 network battle
+  int32_t slResult;   // -1 none, 0 won, 1 lost, 2 time-out
+  sSideRecord localRecord;
+  sSideRecord opponentRecord;
+  uint8_t ucCourseResult;
+  int32_t slOpponentCharaID;
+
+  uint32_t ulSpare2;
+  int32_t slRivalWord;  // the story rival chosen last, -1 none
+  int32_t slNewCard;    // a new card was made in this play
+  uint32_t aulSpare3[2];
+  uint8_t aucSpare[4];
+  int32_t slMatchingLostForeground;
+  int32_t slMatchingLostBackground;
+  iMatchInterface* pMatchInterface;  // owned; null when none
+  uint16_t ausWord[2];
+  bool bOpponentDisconnected;
+  bool bRematchForbidden;
+  bool bEventBattle;
+  bool bStickerBackupValid;
+  uint32_t ulWord;
+  uint8_t aucStickerBackup[4];
+  std::vector<_sSerial::_sTexture*> screenshots;  // owned
+  char szTempGhostPath[kPathSize];
+  cRivalChallengeInfo* pRivalChallengeInfo;  // made and released with the play
+
+  // Read and written by the sequences, the player data and the network code.
+  uint16_t usSubMode;
+  int32_t slContinueCount;
+  int32_t slPendingBattleValue;  // -1 none
+  uint8_t ucServerUpdateNeeded;
+  uint32_t ulFlags2;
+  uint8_t ucRaceMark;
+  int32_t slStoreWinCount;    // in-store battle wins
+  int32_t slStoryRetryCount;  // retries of the current story rival
+  bool bRivalChallenge;
+  uint8_t ucBoost;
+  bool bNetworkTrouble;
+  sMatchData playerMatchData;
+  sMatchData opponentMatchData;
+};

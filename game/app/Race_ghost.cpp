@@ -1,0 +1,241 @@
+// The race's ghosts and live cast: arming and closing the ghost recording, saving the ghost of
+// a finished race into the temporary directory, preparing the replay ghosts (with the shipped
+// ones copied into the temporary directory when the stock is empty), and the 160-byte
+// live-cast packet sent once a frame to the paired cabinet.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/NetLiveRaceInfo.h"
+#include "game/app/Race.h"
+#include "game/app/TempDirectory.h"
+#include "game/app/Timer.h"
+#include "game/app/seam/CarProgram.h"
+#include "game/app/seam/GhostResource.h"
+#include "game/app/seam/LiveCastSocket.h"
+#include "game/app/seam/RaceCourse.h"
+#include "game/app/seam/StoreMonitor.h"
+#include "game/network/Socket.h"
+#include "game/util/LittleEndian.h"
+#include "game/util/System.h"
+
+namespace {
+
+constexpr uint32_t kCopyChunk = 4096;
+constexpr int32_t kCarBlockSize = 60;
+constexpr int32_t kCarBlockStride = 64;
+constexpr int32_t kCarBlockOffset = 20;
+constexpr int32_t kConditionOffset = 144;
+constexpr float kPi = 3.1415927f;
+
+void putFloat(uint8_t* p, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  le::put32(p, bits);
+}
+
+// A pedal of 0..1 as a byte; whatever lies outside (or is not a number) is held to the ends.
+uint8_t pedalByte(float v) {
+  const float scaled = v * 255.0f;
+  if (!(scaled > 0.0f)) return 0;
+  if (scaled >= 255.0f) return 255;
+  return static_cast<uint8_t>(scaled);
+}
+
+// One unit is pi/256 radians, kept modulo 256: the integer part of angle x 32768 / pi, shifted
+// right by 7. Only bits 7..14 of that integer reach the byte, so it is taken modulo 32768
+// first, which keeps the conversion defined for every angle.
+uint8_t wheelAngleByte(float angle) {
+  float v = angle * 32768.0f / kPi;
+  if (!std::isfinite(v)) v = 0.0f;
+  v = std::fmod(v, 32768.0f);
+  const int32_t n = static_cast<int32_t>(v);
+  return static_cast<uint8_t>((n >> 7) & 0xFF);
+}
+
+void writeCarBlock(uint8_t* b, const cCarState& s, const cCarSpec* spec) {
+  putFloat(b + 0, s.simValue);
+  le::put32(b + 4, s.flags);
+  putFloat(b + 8, s.steer);
+  putFloat(b + 12, s.position.x);
+  putFloat(b + 16, s.position.y);
+  putFloat(b + 20, s.position.z);
+  b[24] = pedalByte(s.accel);
+  b[25] = pedalByte(s.brake);
+  putFloat(b + 28, s.rotation.x);
+  putFloat(b + 32, s.rotation.y);
+  putFloat(b + 36, s.rotation.z);
+  for (int32_t w = 0; w < cCarState::kWheels; ++w) b[40 + w] = wheelAngleByte(s.tireRotation[w]);
+  for (int32_t w = 0; w < cCarState::kWheels; ++w) {
+    putFloat(b + 44 + 4 * w, s.getSusStrokeCoefficient(static_cast<unsigned long>(w), spec));
+  }
+}
+
+class cFd {
+public:
+  explicit cFd(int fd) : fd_(fd) {}
+  ~cFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  cFd(const cFd&) = delete;
+  cFd& operator=(const cFd&) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies one file into a directory that others may write to: the target is opened without
+// following a symlink and without blocking on a FIFO, and written only when it is a regular
+// file of our own; it gets the source's permission bits.
+bool copyFile(const std::string& source, const std::string& target) {
+  const cFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0) return false;
+  const mode_t mode = st.st_mode & 0777;
+  const cFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+  if (out.get() < 0) return false;
+  struct stat ts {};
+  if (::fstat(out.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_uid != ::geteuid()) return false;
+  if (::ftruncate(out.get(), 0) != 0 || ::fchmod(out.get(), mode) != 0) return false;
+  uint8_t buffer[kCopyChunk];
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) return false;
+  }
+}
+
+}  // namespace
+
+int32_t cRace::copyReplayStock(const char* sourceDir, const char* targetDir) {
+  int32_t copied = 0;
+  for (int32_t n = 0; n < kGhostFiles; ++n) {
+    char target[512];
+    std::snprintf(target, sizeof target, "%s%02ld_%s", targetDir, static_cast<long>(n), _szGhostFileName[n]);
+    if (copyFile(std::string(sourceDir) + _szGhostFileName[n], target)) ++copied;
+  }
+  return copied;
+}
+
+void cRace::initGhostPlay() {
+  const int32_t mode = sessionMode();
+  const bool replay = mode == 7 || mode == 11 || mode == 12;
+  if ((mode == 7 || mode == 12) && pGhost != nullptr && pGhost->getState() == iGhostResource::kSTATE_READY) {
+    // The ghost of the race just run (or one loaded already) is played as it is.
+  } else if (replay) {
+    if (pGhost != nullptr) {
+      const char* file = pGhost->getReplayStockFile(_idxGhostFile);
+      if (file == nullptr) {
+        copyReplayStock("./data/GHOST/", cTempDirectory::get().c_str());
+        file = pGhost->getReplayStockFile(_idxGhostFile);
+      }
+      if (file != nullptr) pGhost->load(file);
+      _idxGhostFile = (_idxGhostFile + 1) % kGhostFiles;
+    }
+  } else if (pGhost != nullptr) {
+    pGhost->reset();
+  }
+  slGhostFrame = 0;
+}
+
+void cRace::initGhostRecord() {
+  const int32_t mode = sessionMode();
+  if (mode >= 2 && mode <= 5 && pGhost != nullptr) pGhost->openRecording(slActorCount);
+  slGhostFrame = 0;
+}
+
+void cRace::copyGhostName(const char* name) {
+  cGameSession* session = cGameSession::_pInstance;
+  if (session == nullptr || name == nullptr) return;
+  std::memset(session->szTempGhostPath, 0, sizeof session->szTempGhostPath);
+  std::strncpy(session->szTempGhostPath, name, sizeof session->szTempGhostPath - 1);
+}
+
+void cRace::termGhost() {
+  if (pGhost == nullptr) return;
+  if (pGhost->getState() == iGhostResource::kSTATE_RECORDING) {
+    pGhost->closeRecording(getCourseKey(), apActor[0], apActor[1], slLocalSlot, slBGMIndex);
+    if (slAbortReason != kABORT_REASON_GOAL) return;
+    const std::string prefix = cTempDirectory::get() + (isEventNetBattleRace() ? "9_" : "8_");
+    char name[iGhostResource::kNameSize] = {};
+    if (!pGhost->save(prefix.c_str(), getCourseKey(), apActor[0], apActor[1], slLocalSlot, slBGMIndex, name)) return;
+    name[sizeof name - 1] = '\0';
+    _idxGhostFile = 1;
+    pGhost->getReplayStockFile(-1);
+    copyGhostName(name);
+    return;
+  }
+  const int32_t mode = sessionMode();
+  if (mode == 7 || mode == 11) pGhost->reset();
+}
+
+void cRace::buildLiveCastPacket(uint8_t* out) const {
+  std::memset(out, 0, kLiveCastPacketSize);
+  le::put16(out + 0, kLiveCastTag);
+  le::put16(out + 2, kLiveCastPacketSize);
+  const cGameSession* session = cGameSession::_pInstance;
+  const cRace* race = session != nullptr && session->pRace != nullptr ? session->pRace : this;
+  le::put32(out + 16, static_cast<uint32_t>(cTimer::getGameTime()) - static_cast<uint32_t>(race->slStartBase));
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    const cActor* actor = apActor[slot];
+    if (actor == nullptr || actor->pCurrentCarState == nullptr) continue;
+    const cCarSpec* spec = actor->pCarProgram != nullptr ? actor->pCarProgram->pCarSpec : nullptr;
+    writeCarBlock(out + kCarBlockOffset + kCarBlockStride * slot, *actor->pCurrentCarState, spec);
+    le::put32(out + kConditionOffset + 4 * slot, static_cast<uint32_t>(actor->slCondition));
+  }
+  static_assert(kCarBlockOffset + kCarBlockStride + kCarBlockSize == kConditionOffset);
+}
+
+void cRace::sendLiveCast() {
+  const cConfig* config = cSystem::getConfig();
+  const iStoreMonitor* monitor = iStoreMonitor::get();
+  const iNetStatMonitor* status = iNetStatMonitor::get();
+  if (config == nullptr || !config->bStoreLiveCastEnable || monitor == nullptr ||
+      monitor->getLiveCastState() != iStoreMonitor::kLIVECAST_CASTING || status == nullptr || !status->isReady() ||
+      pLiveCastSocket == nullptr || pLiveCastAddress == nullptr) {
+    return;
+  }
+  uint8_t packet[kLiveCastPacketSize];
+  buildLiveCastPacket(packet);
+  // A failed send is dropped: the next frame sends the next pose.
+  pLiveCastSocket->sendTo(packet, sizeof packet, *pLiveCastAddress);
+}
+
+void cRace::buildLiveRaceInfo(cNetLiveRaceInfo& info) const {
+  const cGameSession* session = cGameSession::_pInstance;
+  const uint32_t word = session != nullptr ? session->ulModeWord : 0;
+  info.slSessionMode = word == 0x1003u ? 5 : static_cast<int32_t>(word & 0xFFu);
+  info.slModeFlags = static_cast<int32_t>((word >> 8) & 0xFFu);
+  info.slActorCount = slActorCount;
+  info.slStartBase = slStartBase;
+  info.slLocalSlot = slLocalSlot;
+  info.slMusic = slBGMIndex;
+  info.ulCourseKey = getCourseKey();
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    info.chara[slot].clear();
+    info.chara[slot].set(apActor[slot]);
+  }
+}

@@ -1,0 +1,69 @@
+// iCarModel and iTextureCombiner: the drawable car (cCarModel) and the texture atlas builder
+// (cTextureCombiner) as the race and its actors use them: building a car's model for a slot,
+// its time-of-day and weather look, its sticker texture, its build commands, the per-frame
+// update and draw, the headlights, the shapes it is made of and their combination into one
+// atlas, shadows, mirrored drawing, and one byte flag the race holds at 0 around the actor's
+// update. The car model subsystem implements both; the race makes them through the creators
+// of the race modules (game/app/RaceModules.h).
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+class cCarState;
+struct cCarSpec;
+class iTextureCombiner;
+namespace _sSerial {
+class _sShape;
+class _sTexture;
+}  // namespace _sSerial
+
+class iCarModel {
+public:
+  enum COMMAND_ID : int32_t {
+    kCOMMAND_ID_UPDATE_ATTACHED_MATERIAL = 0,
+    kCOMMAND_ID_CREATE_CONE_LIGHT = 1,
+    kCOMMAND_ID_SET_SHADOW_MAP_INDEX = 2,
+  };
+
+  virtual ~iCarModel() = default;
+
+  // Builds the model for a slot (the remaining arguments belong to the car model).
+  virtual void create(long slot, unsigned long kind, bool a, bool b, bool c, void* resourceStorage,
+                      _sSerial::_sTexture* teamSticker, unsigned short variant, bool d) = 0;
+  virtual void setTimeOfDay(uint32_t timeOfDay) = 0;
+  virtual void setWeather(uint32_t weather) = 0;
+  virtual _sSerial::_sTexture* getStickerTexture() const = 0;
+  virtual void setStickerTexture(_sSerial::_sTexture* texture) = 0;
+  virtual void postCommand(COMMAND_ID command, unsigned long value, long extra) = 0;
+
+  virtual void update(const cCarState* state, bool flag) = 0;
+  virtual void draw() = 0;
+  virtual void drawSpecularObject(void* context) = 0;
+  virtual void forceHeadLightOff() = 0;
+  virtual void updateAttachedMaterial() = 0;
+
+  virtual void enumShape(std::set<_sSerial::_sShape*>& shapes) = 0;
+  virtual void combineCarObject(iTextureCombiner* combiner) = 0;
+  virtual void cacheCombinedShapes() = 0;
+
+  virtual void setStaticShadowDepthBias(signed char bias, float scale, float offset) = 0;
+  virtual void setEnableDrawShadow(bool on) = 0;
+  virtual void setEnableClipShadow(bool on) = 0;
+  virtual void setEnableCombinedObject(bool on) = 0;
+  virtual void setEnableDrawMirroredModel(bool on) = 0;
+
+  // The model's byte flag that the race holds at 0 while the actor updates.
+  virtual uint8_t getUpdateFlag() const = 0;
+  virtual void setUpdateFlag(uint8_t flag) = 0;
+};
+
+class iTextureCombiner {
+public:
+  virtual ~iTextureCombiner() = default;
+  virtual void initialize() = 0;
+  virtual void appendShape(_sSerial::_sShape* shape) = 0;
+  virtual void combine(unsigned short width, unsigned short height, unsigned short levels) = 0;
+  virtual void split() = 0;
+  virtual void destroy() = 0;
+};

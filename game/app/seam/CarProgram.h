@@ -1,0 +1,35 @@
+// iCarProgram: the car driver behind an actor (cCarProgram: the player's car, a rival, a network
+// opponent, a ghost, the stream and path cars) as the race core drives it. The actor binds the
+// four links (the slot that holds its current car state, the course, the car specification and
+// its slot) and the engine-sound id; the race starts the program with init, the actor ticks it,
+// calls its update and draw hooks, tells it every condition change and ends it with exit. The
+// per-frame flag is cleared by the actor after customUpdate. The kind word tells the drivers
+// apart (2 the player's car on the driving model).
+#pragma once
+
+#include <cstdint>
+
+class cCarState;
+class iRaceCourse;
+struct cCarSpec;
+
+class iCarProgram {
+public:
+  virtual ~iCarProgram() = default;
+  // Start driving at that race-relative time.
+  virtual void init(unsigned long time) = 0;
+  virtual void tick(unsigned long time) = 0;
+  virtual void exit() = 0;
+  virtual void customUpdate() = 0;
+  virtual void customDraw() = 0;
+  virtual void changeCondition(long condition) = 0;
+  // Chooses the engine sound from the car id.
+  virtual void setEngineID(unsigned long carId) = 0;
+
+  int32_t slKind = 0;
+  cCarState** ppCarState = nullptr;  // the actor's slot of its current car state
+  iRaceCourse* pCourse = nullptr;
+  const cCarSpec* pCarSpec = nullptr;
+  int32_t slActorIndex = -1;
+  bool bFrameFlag = false;  // cleared by the actor after customUpdate
+};
