@@ -115,6 +115,11 @@ const cCarData* cCarDB::getCarByID(uint16_t carId) const {
   return nullptr;
 }
 
+const char* cCarDB::getCarCode(uint16_t key) const {
+  const cCarData* car = getCarByID(key);
+  return car != nullptr ? car->pszCode.get() : nullptr;
+}
+
 bool cCarDB::isValidCarID(uint16_t carId) const {
   const cCarData* car = getCarByID(carId);
   return car != nullptr && (car->ulFlags & cCarData::kFlagNotSelectable) == 0;

@@ -74,6 +74,7 @@ public:
   int32_t getMakerCount() const override { return nMakerCount; }
   int32_t getModelCount(int32_t maker) const override;
   int32_t getCarCount() const override { return nCarTotal; }
+  const char* getCarCode(uint16_t key) const override;
 
   // Per maker: the car records, the name, the code, the number of cars.
   std::vector<std::unique_ptr<cCarData[]>> carLists;
