@@ -41,6 +41,21 @@ public:
   Exchange(const Exchange&) = delete;
   Exchange& operator=(const Exchange&) = delete;
 
+  // The whole exchange: write(area, capacity) fills the request (false: it does not fit), then
+  // a reply of the command expected, within the bytes received, goes to map(reply, length),
+  // false when it refuses the reply. 0, 4 (no exchange) or 5 (a wrong or refused reply).
+  template <class Write, class Map>
+  int32_t ask(cJobDesc* job, Write write, int16_t command, Map map) {
+    if (!write(client_->getRequestBuffer(), client_->getRequestCapacity())) return cEventDB::kRESULT_NETWORK;
+    const int32_t result = run(job);
+    if (result != cEventDB::kRESULT_OK) return result;
+    const uint8_t* reply = client_->getReplyBuffer();
+    const size_t length = reply != nullptr ? client_->getReceivedLength() : 0;
+    if (length < 2 || client_->get_com_type(reply) != command) return cEventDB::kRESULT_WRONG_REPLY;
+    return map(reply, length) ? cEventDB::kRESULT_OK : cEventDB::kRESULT_WRONG_REPLY;
+  }
+
+private:
   // Starts the request and steps the client while it works; a job asked to stop closes the
   // socket and gives up. 0 when the reply has come, else 4.
   int32_t run(cJobDesc* job) {
@@ -57,16 +72,7 @@ public:
       zuvo::Platform::sleep(kPollMs);
     }
   }
-  // The reply within the bytes received, when its command word is the one expected.
-  bool replyIs(int16_t command, const uint8_t** reply, size_t* length) const {
-    *reply = client_->getReplyBuffer();
-    *length = *reply != nullptr ? client_->getReceivedLength() : 0;
-    return *length >= 2 && client_->get_com_type(*reply) == command;
-  }
-  uint8_t* request() const { return client_->getRequestBuffer(); }
-  size_t capacity() const { return client_->getRequestCapacity(); }
 
-private:
   iEventServerClient* client_;
 };
 
@@ -104,28 +110,19 @@ int32_t getEvent(cJobDesc* job) {
   const event_reply::sCabinet cab = cabinet();
   Exchange exchange(client);
   clearPublished(target);
-  if (!event_reply::writeCurrentRequest(exchange.request(), exchange.capacity(), cab)) {
-    job->slResult = cEventDB::kRESULT_NETWORK;
-    return 0;
-  }
-  int32_t result = exchange.run(job);
-  if (result == cEventDB::kRESULT_OK) {
-    const uint8_t* reply = nullptr;
-    size_t length = 0;
-    auto mapped = std::make_unique<cEventInfo>();
-    {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *mapped = *target;
-    }
-    if (!exchange.replyIs(event_reply::kREP_CURRENT, &reply, &length) ||
-        !event_reply::mapCurrentEvent(reply, length, cab, mapped.get())) {
-      result = cEventDB::kRESULT_WRONG_REPLY;
-    } else {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *target = *mapped;
-    }
-  }
-  job->slResult = result;
+  job->slResult = exchange.ask(
+      job, [&](uint8_t* area, size_t capacity) { return event_reply::writeCurrentRequest(area, capacity, cab); },
+      event_reply::kREP_CURRENT, [&](const uint8_t* reply, size_t length) {
+        auto mapped = std::make_unique<cEventInfo>();
+        {
+          std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+          *mapped = *target;
+        }
+        if (!event_reply::mapCurrentEvent(reply, length, cab, mapped.get())) return false;
+        std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+        *target = *mapped;
+        return true;
+      });
   return 0;
 }
 
@@ -147,31 +144,22 @@ int32_t getAdv_Info(cJobDesc* job) {
     last->clear();
     next->clear();
   }
-  if (!event_reply::writeAdvertiseRequest(exchange.request(), exchange.capacity(), cab)) {
-    job->slResult = cEventDB::kRESULT_NETWORK;
-    return 0;
-  }
-  int32_t result = exchange.run(job);
-  if (result == cEventDB::kRESULT_OK) {
-    const uint8_t* reply = nullptr;
-    size_t length = 0;
-    auto mappedNext = std::make_unique<cEventInfo>();
-    auto mappedLast = std::make_unique<cEventResult>();
-    {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *mappedNext = *next;
-      mappedLast->copyFrom(*last);
-    }
-    if (!exchange.replyIs(event_reply::kREP_ADVERTISE, &reply, &length) ||
-        !event_reply::mapAdvertise(reply, length, cab, mappedNext.get(), mappedLast.get())) {
-      result = cEventDB::kRESULT_WRONG_REPLY;
-    } else {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *next = *mappedNext;
-      last->copyFrom(*mappedLast);
-    }
-  }
-  job->slResult = result;
+  job->slResult = exchange.ask(
+      job, [&](uint8_t* area, size_t capacity) { return event_reply::writeAdvertiseRequest(area, capacity, cab); },
+      event_reply::kREP_ADVERTISE, [&](const uint8_t* reply, size_t length) {
+        auto mappedNext = std::make_unique<cEventInfo>();
+        auto mappedLast = std::make_unique<cEventResult>();
+        {
+          std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+          *mappedNext = *next;
+          mappedLast->copyFrom(*last);
+        }
+        if (!event_reply::mapAdvertise(reply, length, cab, mappedNext.get(), mappedLast.get())) return false;
+        std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+        *next = *mappedNext;
+        last->copyFrom(*mappedLast);
+        return true;
+      });
   return 0;
 }
 
@@ -186,33 +174,25 @@ int32_t getResult_Personal(cJobDesc* job) {
   const uint32_t playerId = player != nullptr ? player->getPlayerId() : 0;
   const int32_t prefecture = player != nullptr ? player->getArea() : 0;
   Exchange exchange(client);
-  if (!event_reply::writePersonalRequest(exchange.request(), exchange.capacity(), playerId)) {
-    job->slResult = cEventDB::kRESULT_NETWORK;
-    return 0;
-  }
-  int32_t result = exchange.run(job);
-  if (result == cEventDB::kRESULT_OK) {
-    // A reply has come: the record is cleared whatever it says.
-    const uint8_t* reply = nullptr;
-    size_t length = 0;
-    auto mapped = std::make_unique<cEventInfo>();
-    {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *mapped = *target;
-    }
-    mapped->clear();
-    sPlayerLastEvent copy;
-    bool hasResult = false;
-    if (!exchange.replyIs(event_reply::kREP_PERSONAL, &reply, &length) ||
-        !event_reply::mapPersonal(reply, length, prefecture, mapped.get(), &copy, &hasResult)) {
-      clearPublished(target);
-      result = cEventDB::kRESULT_WRONG_REPLY;
-    } else {
-      std::lock_guard<std::mutex> hold(cEventManager::recordLock());
-      *target = *mapped;
-      if (hasResult && player != nullptr) player->setLastEvent(copy);
-    }
-  }
-  job->slResult = result;
+  job->slResult = exchange.ask(
+      job, [&](uint8_t* area, size_t capacity) { return event_reply::writePersonalRequest(area, capacity, playerId); },
+      event_reply::kREP_PERSONAL, [&](const uint8_t* reply, size_t length) {
+        // A reply has come: the record is cleared whatever it says (clearing keeps its hours).
+        auto mapped = std::make_unique<cEventInfo>();
+        {
+          std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+          *mapped = *target;
+        }
+        mapped->clear();
+        sPlayerLastEvent copy;
+        bool hasResult = false;
+        if (!event_reply::mapPersonal(reply, length, prefecture, mapped.get(), &copy, &hasResult)) return false;
+        std::lock_guard<std::mutex> hold(cEventManager::recordLock());
+        *target = *mapped;
+        if (hasResult && player != nullptr) player->setLastEvent(copy);
+        return true;
+      });
+  // A refused reply, or one of another command, leaves no event.
+  if (job->slResult == cEventDB::kRESULT_WRONG_REPLY) clearPublished(target);
   return 0;
 }

@@ -157,40 +157,47 @@ bool cEventManager::extractTitleNameUTF8(const sNetEventName& name, char* dst, u
 
 void cEventManager::checkInfoStrings(cEventInfoBase& info) {
   if (!info.hasEvent() || info.name.getFormat() == 0) return;
+  namespace msg = rscMessagesUTF8::nscEventManager;
+  using Extract = bool (cEventManager::*)(const sNetEventName&, char*, unsigned) const;
+  using Copy = bool (cEventNameComposer::*)(long, char*, unsigned) const;
+  struct Field {
+    char* text;
+    unsigned size;
+  };
+  struct Texts {
+    Field title, subTitle, note;
+    Extract extract;
+    Copy copySubTitle, copyNote;
+    const char* frame;
+    const char* qualify;
+    const char* final;
+  };
+  const Texts pages[] = {
+      {{info.strTitle, sizeof info.strTitle}, {info.strSubTitle, sizeof info.strSubTitle},
+       {info.strNote, sizeof info.strNote}, &cEventManager::extractTitleName, &cEventNameComposer::copySubTitle,
+       &cEventNameComposer::copyRegulatonNote, kTitleFrameSJIS, kQualifySJIS, kFinalSJIS},
+      {{info.strTitleUTF8, sizeof info.strTitleUTF8}, {info.strSubTitleUTF8, sizeof info.strSubTitleUTF8},
+       {info.strNoteUTF8, sizeof info.strNoteUTF8}, &cEventManager::extractTitleNameUTF8,
+       &cEventNameComposer::copySubTitleUTF8, &cEventNameComposer::copyRegulatonNoteUTF8, msg::titleFrame,
+       msg::qualify, msg::final},
+  };
   const bool twoRounds = (info.usFlags & event_flags::kTwoRounds) != 0;
   const bool qualifying = (info.usFlags & event_flags::kQualifying) == event_flags::kQualifying;
 
-  if (info.strTitle[0] == '\0') {
-    char title[cEventInfoBase::kTitleSize] = {};
-    extractTitleName(info.name, title, sizeof title);
-    if (twoRounds && title[0] != '\0') {
-      frameTitle(info.strTitle, sizeof info.strTitle, kTitleFrameSJIS, title, qualifying ? kQualifySJIS : kFinalSJIS);
-    } else {
-      copyField(info.strTitle, sizeof info.strTitle, title);
+  // Each code page's texts: only those the server left empty are composed.
+  for (const Texts& t : pages) {
+    if (t.title.text[0] == '\0') {
+      char title[cEventInfoBase::kTitleUTF8Size] = {};
+      (this->*t.extract)(info.name, title, t.title.size);
+      if (twoRounds && title[0] != '\0') {
+        frameTitle(t.title.text, t.title.size, t.frame, title, qualifying ? t.qualify : t.final);
+      } else {
+        copyField(t.title.text, t.title.size, title);
+      }
     }
-  }
-  if (pComposer != nullptr && info.strSubTitle[0] == '\0') {
-    pComposer->copySubTitle(info.usSubTitleID, info.strSubTitle, sizeof info.strSubTitle);
-  }
-  if (pComposer != nullptr && info.strNote[0] == '\0') {
-    pComposer->copyRegulatonNote(info.usNoteID, info.strNote, sizeof info.strNote);
-  }
-  if (info.strTitleUTF8[0] == '\0') {
-    char title[cEventInfoBase::kTitleUTF8Size] = {};
-    extractTitleNameUTF8(info.name, title, sizeof title);
-    if (twoRounds && title[0] != '\0') {
-      namespace msg = rscMessagesUTF8::nscEventManager;
-      frameTitle(info.strTitleUTF8, sizeof info.strTitleUTF8, msg::titleFrame, title,
-                 qualifying ? msg::qualify : msg::final);
-    } else {
-      copyField(info.strTitleUTF8, sizeof info.strTitleUTF8, title);
-    }
-  }
-  if (pComposer != nullptr && info.strSubTitleUTF8[0] == '\0') {
-    pComposer->copySubTitleUTF8(info.usSubTitleID, info.strSubTitleUTF8, sizeof info.strSubTitleUTF8);
-  }
-  if (pComposer != nullptr && info.strNoteUTF8[0] == '\0') {
-    pComposer->copyRegulatonNoteUTF8(info.usNoteID, info.strNoteUTF8, sizeof info.strNoteUTF8);
+    if (pComposer == nullptr) continue;
+    if (t.subTitle.text[0] == '\0') (pComposer->*t.copySubTitle)(info.usSubTitleID, t.subTitle.text, t.subTitle.size);
+    if (t.note.text[0] == '\0') (pComposer->*t.copyNote)(info.usNoteID, t.note.text, t.note.size);
   }
 }
 
