@@ -24,6 +24,8 @@
 #   COURSE/COURSE_DATA.ini and its utf8_jp_/utf8_cn_ twins  the course table (mkgamedata)
 #   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
 #   GAME/GAME_SETTING_EXP.ini  the game setting table (mkgamedata)
+#   GAME/EVENT_NAME_TABLE.ini (Shift-JIS), GAME/utf8_jp_EVENT_NAME_TABLE.ini and
+#                       GAME/utf8_cn_EVENT_NAME_TABLE.ini (UTF-8)  the event name tables (mkgamedata)
 #   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: an 800 x 600
 #                       window at frame interval 1 (mkgamedata, only when there is none)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
@@ -125,7 +127,8 @@ fi
 # The game tables, then the archives of the folders they fill. The archives are made again
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
-   [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$base/vantor.ini" ]; then
+   [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
+   [ ! -f "$base/vantor.ini" ]; then
   "$mkgamedata" "$data"
 fi
 for folder in CAR COURSE; do

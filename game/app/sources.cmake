@@ -1,7 +1,8 @@
 # game/app: the application object (command line, build order, frame, teardown, sound and
 # volumes), its module entries with their seams (seam/), the renderer entry's default, the
 # sequence framework, the game setting table, the game clock, and the game session with its
-# race, actors, race logger, ghosts and live cast.
+# race, actors, race logger, ghosts and live cast, and the events (manager, records, server
+# jobs and updater, name table, distribution graph).
 list(APPEND GAME_SOURCES
   app/Actor.cpp
   app/AppDefaultRenderer.cpp
@@ -13,6 +14,14 @@ list(APPEND GAME_SOURCES
   app/Application_destroy.cpp
   app/Application_run.cpp
   app/Application_sound.cpp
+  app/EventAppModule.cpp
+  app/EventDB.cpp
+  app/EventDistGraph.cpp
+  app/EventInfo.cpp
+  app/EventInfoUpdater.cpp
+  app/EventManager.cpp
+  app/EventNameComposer.cpp
+  app/EventReply.cpp
   app/GameDB.cpp
   app/GameSession.cpp
   app/GameSession_race.cpp

@@ -122,6 +122,11 @@ bool cCarDB::getWheelGeometry(uint16_t carId, float out[4]) const {
   return true;
 }
 
+const char* cCarDB::getCarCode(uint16_t key) const {
+  const cCarData* car = getCarByID(key);
+  return car != nullptr ? car->pszCode.get() : nullptr;
+}
+
 bool cCarDB::isValidCarID(uint16_t carId) const {
   const cCarData* car = getCarByID(carId);
   return car != nullptr && (car->ulFlags & cCarData::kFlagNotSelectable) == 0;

@@ -20,6 +20,8 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "game/app/EventManager.h"
+#include "game/app/EventNameComposer.h"
 #include "game/app/GameDB.h"
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
@@ -369,6 +371,54 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
+// The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into
+// a title, and gives a subtitle and a regulation note from each file. The expected Shift-JIS
+// bytes are the code page's codes of the Japanese title.
+TEST_F(DataTreeDatabases, EventNameTablesComposeOneTitleFromEachFile) {
+  sNetEventName key;
+  key.ucData[0] = 1;     // "%A %S" and a cup
+  key.ucData[1] = 0x23;  // the second area, the third season
+  struct Case {
+    bool chinese;
+    const char* title;
+    const char* subTitle;
+  };
+  const Case cases[] = {{false, "東北 秋カップ", "最速を目指せ"}, {true, "东北 秋季杯", "挑战最快纪录"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chinese ? "Chinese edition" : "Japanese edition");
+    cEventNameComposer names;
+    names.createTable(cEventNameComposer::kFileSJIS, cEventNameComposer::utf8FileName(c.chinese));
+    char text[128];
+    ASSERT_TRUE(names.extractTitle(key, text, sizeof text));
+    EXPECT_STREQ(text, "\x93\x8C\x96\x6B \x8F\x48\x83\x4A\x83\x62\x83\x76");
+    ASSERT_TRUE(names.extractTitleUTF8(key, text, sizeof text));
+    EXPECT_STREQ(text, c.title);
+    ASSERT_TRUE(names.copySubTitleUTF8(1, text, sizeof text));
+    EXPECT_STREQ(text, c.subTitle);
+    EXPECT_TRUE(names.copySubTitle(1, text, sizeof text));
+    EXPECT_TRUE(names.copyRegulatonNote(3, text, sizeof text));
+    EXPECT_TRUE(names.copyRegulatonNoteUTF8(3, text, sizeof text));
+    EXPECT_EQ(names.keywordTables.size(), 2u);
+    EXPECT_EQ(names.keywordTablesUTF8.size(), 2u);
+  }
+}
+
+// Every car code of the tree's car table is a row of the event regulation table, so every car
+// of the tree can be regulated.
+TEST_F(DataTreeDatabases, EveryCarCodeIsARegulationRow) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  ASSERT_GT(cars->nMakerCount, 0);
+  for (int32_t m = 0; m < cars->nMakerCount; ++m) {
+    for (int32_t i = 0; i < cars->carCounts[m]; ++i) {
+      const char* code = cars->carLists[m][i].pszCode.get();
+      ASSERT_NE(code, nullptr);
+      bool listed = false;
+      for (const sEventRegulationRow& row : evRegTable) listed = listed || std::strcmp(row.code, code) == 0;
+      EXPECT_TRUE(listed) << code;
+    }
+  }
 }
 
 // The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and

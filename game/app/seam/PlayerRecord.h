@@ -4,6 +4,13 @@
 // value and its shop-use count); and the player data manager's copy of the garage from the
 // loaded card image. The player data implements it.
 //
+// The event code reads the home area (the home prefecture, an index into the prefecture table),
+// the racer class, the status word (bit 0 set when the server's player record says so), the
+// current garage car, the player's event progress and the player identifier (the record's first
+// word); the personal-result job writes the player's copy of the last event. The player data
+// implements it; the event members answer as a record without event data until it does (no
+// car, no progress, identifier 0, the copy dropped).
+//
 // of() finds the record of a character (a cPlayer's player data); the player data installs
 // the lookup, and until then, and for characters without one, it is null.
 #pragma once
@@ -11,6 +18,9 @@
 #include <cstdint>
 
 class cCharacter;
+struct cCarSpec;
+class cEventProgress;
+struct sPlayerLastEvent;
 
 class iPlayerRecord {
 public:
@@ -26,6 +36,15 @@ public:
   virtual void setShopUseCount(uint8_t count) = 0;
   // cPlayerDataManager::syncCardGarageData: the garage from the loaded card image.
   virtual void syncCardGarageData() = 0;
+
+  virtual int32_t getRacerClass() const { return 0; }
+  virtual uint32_t getStatusWord() const { return 0; }
+  virtual uint32_t getPlayerId() const { return 0; }
+  // The current car of the garage; null when there is none.
+  virtual const cCarSpec* getCurrentCar() const { return nullptr; }
+  virtual cEventProgress* getEventProgress() { return nullptr; }
+  virtual const cEventProgress* getEventProgress() const { return nullptr; }
+  virtual void setLastEvent(const sPlayerLastEvent& last) { (void)last; }
 
   using Lookup = iPlayerRecord* (*)(cCharacter* character);
   static void installLookup(Lookup lookup) { _lookup = lookup; }
