@@ -374,8 +374,6 @@ TEST_F(StickerRenderLines, PlacementByAlignmentAndLayout) {
     EXPECT_EQ(origin.first, x + a.inkLeft) << c.layout << "/" << c.line;
     EXPECT_EQ(origin.second, y + a.inkTop) << c.layout << "/" << c.line;
   }
-  EXPECT_EQ((256 - 100) / 2, 78);
-  EXPECT_EQ(252 - 100, 152);
   EXPECT_EQ(cStickerRender::fpointtbl[3], 47);
   EXPECT_EQ(cStickerRender::fgaptbl[3], 3);
   EXPECT_EQ(cStickerRender::ylayouttbl[3], 24);
