@@ -320,9 +320,9 @@ protected:
   struct Alone {
     int width, height, top, inkLeft, inkTop;
   };
-  Alone alone(int point, int decoration, const char* text) {
+  Alone alone(int point, int decoration, const char* text, const char* file = "a.fit") {
     cFontContainer font;
-    EXPECT_TRUE(font.open(path("a.fit").c_str()));
+    EXPECT_TRUE(font.open(path(file).c_str()));
     font.setPointSize(point);
     font.setDecorationMode(decoration);
     font.setDecorationBufferMargin(16);
@@ -377,6 +377,38 @@ TEST_F(StickerRenderLines, PlacementByAlignmentAndLayout) {
   EXPECT_EQ(cStickerRender::fpointtbl[3], 47);
   EXPECT_EQ(cStickerRender::fgaptbl[3], 3);
   EXPECT_EQ(cStickerRender::ylayouttbl[3], 24);
+}
+
+// A line 100 pixels wide starts at x 78 centred and at x 152 right-aligned: a face of 290
+// units per em whose one glyph advances 980 units is 98 pixels at 29 pixels per em, and the
+// undecorated line adds 2.
+TEST_F(StickerRenderLines, HundredPixelLineCentredAndRightAligned) {
+  fonttest::FontSpec spec;
+  spec.codeSet = 1;
+  spec.unitsPerEm = 290;
+  spec.ascender = 230;
+  const auto square = fonttest::F1kProgram(0, 980).move(50, 0).line(200, 0).line(0, 200).line(-200, 0).end().bytes();
+  spec.glyphs.push_back({'W', square});
+  write("wide.fit", fonttest::buildFont(spec));
+  const Alone a = alone(29, 0, "W", "wide.fit");
+  ASSERT_EQ(a.width, 100);
+  const struct {
+    int layout, line, x;
+  } cases[] = {{3, 0, 78}, {2, 1, 152}, {2, 0, 3}};
+  for (const auto& c : cases) {
+    cStickerRender r;
+    r.setFontFile(0, path("wide.fit").c_str());
+    sStickerConfig cfg{};
+    cfg.bgType = 1;
+    cfg.layout = c.layout;
+    auto& l = cfg.line[c.line];
+    l.enabled = 1;
+    l.align = cUserTeamStickerData::aAlignTable[c.layout * 3 + c.line];
+    l.fgColor = 0xFFFFFF;
+    std::strcpy(l.text, "W");
+    r.render(cfg);
+    EXPECT_EQ(textOrigin(r).first, c.x + a.inkLeft) << c.layout << "/" << c.line;
+  }
 }
 
 TEST_F(StickerRenderLines, LinesThatCannotBeDrawnAreSkipped) {
