@@ -139,9 +139,11 @@ TEST_F(DataTreeTest, AvatarFilesHoldEveryItem) {
   setAvatarDataRoot(nullptr);
 }
 
-// The sample team stickers read as stickers with text.
-TEST_F(DataTreeTest, TeamStickerFilesRead) {
-  int files = 0;
+// The sample team stickers read as stickers with text, and draw every line they enable with
+// the data tree's fonts.
+TEST_F(DataTreeTest, TeamStickerFilesReadAndDrawTheirLines) {
+  cUserTeamSticker::setFontFolder(temp_->file("data/FONT/FiT_FONT/").c_str());
+  int files = 0, lines = 0;
   for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/TEAMSTICKER"))) {
     cUserTeamStickerData d;
     EXPECT_TRUE(d.read(entry.path().c_str())) << entry.path();
@@ -149,8 +151,23 @@ TEST_F(DataTreeTest, TeamStickerFilesRead) {
     ASSERT_TRUE(d.get(cfg));
     EXPECT_NE(cfg.line[0].text[0], 0) << entry.path();
     ++files;
+    cStickerRender r;
+    for (int i = 0; i < 6; ++i) r.setFontFile(i, cUserTeamSticker::fontPath(i));
+    r.render(cfg);
+    // Each line's pixels use its own ramp of 31 entries, after the background's.
+    int first = r.getColorCount();
+    for (int k = 2; k >= 0; --k) {
+      if (cfg.line[k].enabled == 0) continue;
+      first -= 31;
+      int ink = 0;
+      for (int i = 0; i < 256 * 96; ++i) ink += r.getImage()[i] >= first && r.getImage()[i] < first + 31;
+      EXPECT_GT(ink, 100) << entry.path() << " line " << k;
+      ++lines;
+    }
   }
   EXPECT_GE(files, 4);
+  EXPECT_GE(lines, 7);
+  cUserTeamSticker::setFontFolder(nullptr);
 }
 
 // The six sticker fonts open in the sticker renderer's font container under their encodings,
@@ -195,33 +212,6 @@ TEST_F(DataTreeTest, StickerFontsDrawEveryDecoration) {
       EXPECT_GT(bottom - top, 30) << f << "/" << decoration;
     }
   }
-  cUserTeamSticker::setFontFolder(nullptr);
-}
-
-// The sample team stickers draw every line they enable with the data tree's fonts.
-TEST_F(DataTreeTest, SampleStickersDrawTheirLines) {
-  cUserTeamSticker::setFontFolder(temp_->file("data/FONT/FiT_FONT/").c_str());
-  int lines = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/TEAMSTICKER"))) {
-    cUserTeamStickerData d;
-    ASSERT_TRUE(d.read(entry.path().c_str())) << entry.path();
-    sStickerConfig cfg;
-    ASSERT_TRUE(d.get(cfg));
-    cStickerRender r;
-    for (int i = 0; i < 6; ++i) r.setFontFile(i, cUserTeamSticker::fontPath(i));
-    r.render(cfg);
-    // Each line's pixels use its own ramp of 31 entries, after the background's.
-    int first = r.getColorCount();
-    for (int k = 2; k >= 0; --k) {
-      if (cfg.line[k].enabled == 0) continue;
-      first -= 31;
-      int ink = 0;
-      for (int i = 0; i < 256 * 96; ++i) ink += r.getImage()[i] >= first && r.getImage()[i] < first + 31;
-      EXPECT_GT(ink, 100) << entry.path() << " line " << k;
-      ++lines;
-    }
-  }
-  EXPECT_GE(lines, 7);
   cUserTeamSticker::setFontFolder(nullptr);
 }
 

@@ -316,6 +316,19 @@ protected:
         }
     return {left, topRow};
   }
+  // A flat background and one enabled line of text in white.
+  static sStickerConfig oneLine(int layout, int line, int font, int align, const char* text) {
+    sStickerConfig cfg{};
+    cfg.bgType = 1;
+    cfg.layout = layout;
+    auto& l = cfg.line[line];
+    l.enabled = 1;
+    l.font = font;
+    l.align = align;
+    l.fgColor = 0xFFFFFF;
+    std::strcpy(l.text, text);
+    return cfg;
+  }
   // The same line rendered alone: its width and where its ink starts in the line buffer.
   struct Alone {
     int width, height, top, inkLeft, inkTop;
@@ -351,18 +364,11 @@ TEST_F(StickerRenderLines, PlacementByAlignmentAndLayout) {
   for (const auto& c : cases) {
     cStickerRender r;
     r.setFontFile(3, path("a.fit").c_str());
-    sStickerConfig cfg{};
-    cfg.bgType = 1;
-    cfg.layout = c.layout;
+    sStickerConfig cfg = oneLine(c.layout, c.line, 3, c.align, "AB");
     cfg.bgColor[0] = 0x101010;
-    auto& l = cfg.line[c.line];
-    l.enabled = 1;
-    l.font = 3;
-    l.align = c.align;
-    l.decoration = c.decoration;
-    l.fgColor = 0xFF0000;
-    l.bgColor = 0x0000FF;
-    std::strcpy(l.text, "AB");
+    cfg.line[c.line].decoration = c.decoration;
+    cfg.line[c.line].fgColor = 0xFF0000;
+    cfg.line[c.line].bgColor = 0x0000FF;
     r.render(cfg);
     EXPECT_EQ(r.getColorCount(), 2 + 31);
     EXPECT_EQ(r.getColorTable()[2], 0x0000FF00u);       // the ramp's foot: the background colour
@@ -398,14 +404,7 @@ TEST_F(StickerRenderLines, HundredPixelLineCentredAndRightAligned) {
   for (const auto& c : cases) {
     cStickerRender r;
     r.setFontFile(0, path("wide.fit").c_str());
-    sStickerConfig cfg{};
-    cfg.bgType = 1;
-    cfg.layout = c.layout;
-    auto& l = cfg.line[c.line];
-    l.enabled = 1;
-    l.align = cUserTeamStickerData::aAlignTable[c.layout * 3 + c.line];
-    l.fgColor = 0xFFFFFF;
-    std::strcpy(l.text, "W");
+    sStickerConfig cfg = oneLine(c.layout, c.line, 0, cUserTeamStickerData::aAlignTable[c.layout * 3 + c.line], "W");
     r.render(cfg);
     EXPECT_EQ(textOrigin(r).first, c.x + a.inkLeft) << c.layout << "/" << c.line;
   }
