@@ -66,7 +66,9 @@ TEST(CgPreprocessTest, LinesAndErrors) {
     std::string out = "stale";
     const bool ok = zirn_cg::preprocess(c.source, &out);
     EXPECT_EQ(ok, c.output != nullptr) << c.name;
-    if (ok && c.output != nullptr) EXPECT_EQ(out, c.output) << c.name;
+    if (ok && c.output != nullptr) {
+      EXPECT_EQ(out, c.output) << c.name;
+    }
   }
 }
 
@@ -88,6 +90,9 @@ TEST(CgPreprocessTest, DeepNestingIsRefusedNotRecursedInto) {
 // The compile of a text whose defines choose between two programs, and one whose directives
 // are wrong, through the Cg layer.
 TEST(CgPreprocessTest, CompileChoosesTheProgramOfTheDefines) {
+  // A callback left by an earlier manager would read, and so clear, the error first.
+  const CGerrorCallbackFunc before = cgGetErrorCallback();
+  cgSetErrorCallback(nullptr);
   CGcontext ctx = cgCreateContext();
   const std::string body =
       "#if defined(WET) && WET == 1\n!!ARBfp1.0\nMOV result.color, fragment.color.zyxw;\nEND\n#else\n"
@@ -103,6 +108,7 @@ TEST(CgPreprocessTest, CompileChoosesTheProgramOfTheDefines) {
   EXPECT_EQ(cgCreateProgram(ctx, CG_SOURCE, bad.c_str(), CG_PROFILE_ARBFP1, "main", nullptr), nullptr);
   EXPECT_EQ(cgGetError(), CG_COMPILER_ERROR);
   cgDestroyContext(ctx);
+  cgSetErrorCallback(before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
@@ -43,6 +44,13 @@ const cShaderUtility::SamplerTable& cShaderUtility::getCourseSamplerTable() {
   static const SamplerTable table = {
       {0, "s2ColorMap"}, {1, "s2StageShadowMap"}, {2, "s2Shadow0"}, {3, "s2Shadow1"}};
   return table;
+}
+
+const cShaderUtility::SamplerTable* cShaderUtility::getSamplerTableFor(const char* pixelSourcePath) {
+  if (pixelSourcePath == nullptr) return nullptr;
+  if (std::strstr(pixelSourcePath, "car_p.fx") != nullptr) return &getCarSamplerTable();
+  if (std::strstr(pixelSourcePath, "course_p.fx") != nullptr) return &getCourseSamplerTable();
+  return nullptr;
 }
 
 CGprofile cShaderUtility::engineProfile(CGprofile profile) {
@@ -217,12 +225,7 @@ bool cShaderUtility::addPixelShader(const char* name, const char* sourcePath, co
                                     CGprofile profile, bool skipSourceCheck, bool forceCompile) {
   _sShaderManager* manager = getShaderManager();
   if (manager == nullptr || name == nullptr) return false;
-  const SamplerTable* table = nullptr;
-  if (sourcePath != nullptr && std::strstr(sourcePath, "car_p.fx") != nullptr) {
-    table = &getCarSamplerTable();
-  } else if (sourcePath != nullptr && std::strstr(sourcePath, "course_p.fx") != nullptr) {
-    table = &getCourseSamplerTable();
-  }
+  const SamplerTable* table = getSamplerTableFor(sourcePath);
   const bool compile =
       forceCompile || (!skipSourceCheck && isExistNewerSource(compiledPath, sourcePath, directory, includes));
   if (compile) {

@@ -45,6 +45,9 @@ public:
   // The fixed tables of the car ("car_p.fx") and course ("course_p.fx") pixel programs.
   static const SamplerTable& getCarSamplerTable();
   static const SamplerTable& getCourseSamplerTable();
+  // The table a pixel source path calls for: the car's when it contains "car_p.fx", else the
+  // course's when it contains "course_p.fx", else none.
+  static const SamplerTable* getSamplerTableFor(const char* pixelSourcePath);
 
   // ---- Programs through the cache ----
   // The engine's program of that name, compiled (force, or the check not skipped and the

@@ -1,0 +1,334 @@
+// The shader driver base and the shader utility without a display: compiled file names from
+// include files, the define parser, the staleness rule, compiled-file reading, the sampler
+// alignment and the enumeration names.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/renderer/ShaderDriver.h"
+#include "game/renderer/ShaderUtility.h"
+#include "platform/tests/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A driver that only names: optionally with letters for three defines.
+class NamingDriver : public iShaderDriver {
+public:
+  explicit NamingDriver(bool letters) : iShaderDriver("naming"), letters_(letters) {}
+  void initialize() override {}
+  void destroy() override {}
+  void compile(bool) override {}
+  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
+  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
+  char getDefinePrefix(const char* name) const override {
+    if (!letters_) return 0;
+    if (std::strcmp(name, "CV_ENABLE_FOG") == 0) return 'F';
+    if (std::strcmp(name, "CV_ENABLE_ERROR") == 0) return 'e';
+    if (std::strcmp(name, "CV_BLEND") == 0) return 'b';
+    return 0;
+  }
+
+private:
+  bool letters_;
+};
+
+TEST(ShaderDriverNaming, CompiledFileNames) {
+  vantortest::TempDir dir("shader-naming-");
+  ASSERT_TRUE(dir.made());
+  struct Case {
+    const char* name;
+    const char* include;  // null: no include file
+    bool letters;
+    const char* program;
+    CGprofile profile;
+    std::vector<const char*> extra;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"letters: F for 1, nothing for 0", "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n", true, "pcar",
+       static_cast<CGprofile>(0), {}, "pcar_0_F.asm_kvn"},
+      {"no letters: 1 and 0", "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n", false, "pcar",
+       static_cast<CGprofile>(0), {}, "pcar_0_10.asm_kvn"},
+      {"b2", "#define CV_BLEND 2\n", true, "vcar", static_cast<CGprofile>(0), {}, "vcar_0_b2.asm_kvn"},
+      {"b1a", "#define CV_BLEND 26\r\n", true, "vcar", static_cast<CGprofile>(0), {}, "vcar_0_b1a.asm_kvn"},
+      {"no include file", nullptr, true, "pshadowMap", static_cast<CGprofile>(0), {}, "pshadowMap_0_.asm_kvn"},
+      {"VP40 in hexadecimal", "", false, "vcar", CG_PROFILE_VP40, {}, "vcar_1b59_.asm_kvn"},
+      {"FP30 in hexadecimal", "", false, "pcar", CG_PROFILE_FP30, {}, "pcar_1805_.asm_kvn"},
+      {"comment lines and other text add nothing", "// note\n#define\tTAB 3\n#undef X\n  #define Y 2\n", false, "p",
+       static_cast<CGprofile>(0), {}, "p_0_.asm_kvn"},
+      {"the include list names files, not defines", "#define CV_BLEND 3\n", true, "p", static_cast<CGprofile>(0),
+       {"carDSC1_inc.fx"}, "p_0_b3.asm_kvn"},
+      {"extra defines follow the include's", "#define CV_BLEND 3\n", true, "p", static_cast<CGprofile>(0),
+       {"#define CV_ENABLE_FOG\r\n", "#define OTHER 7\r\n"}, "p_0_b3F7.asm_kvn"},
+      {"the value keeps its low 24 bits", "#define A 16777217\n", false, "p", static_cast<CGprofile>(0), {},
+       "p_0_1.asm_kvn"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string includePath = dir.file("missing_inc.fx");
+    if (c.include != nullptr) {
+      includePath = dir.write("inc" + std::to_string(n++) + "_inc.fx", bytesOf(c.include));
+      ASSERT_FALSE(includePath.empty());
+    }
+    std::vector<const char*> extra = c.extra;
+    extra.push_back(nullptr);
+    NamingDriver driver(c.letters);
+    EXPECT_EQ(driver.getCompiledFileName(c.program, includePath.c_str(), c.extra.empty() ? nullptr : extra.data(),
+                                         c.profile),
+              c.expected)
+        << c.name;
+  }
+  // A name far beyond 260 characters is kept whole.
+  const std::string longName(400, 'v');
+  NamingDriver driver(false);
+  EXPECT_EQ(driver.getCompiledFileName(longName.c_str(), nullptr, nullptr, static_cast<CGprofile>(0)),
+            longName + "_0_.asm_kvn");
+}
+
+TEST(ShaderDriverNaming, ParseDefine) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* name;
+    uint32_t value;
+  };
+  const std::string longLine = "#define " + std::string(200, 'N') + " 5";
+  const Case cases[] = {
+      {"#define CV_ENABLE_FOG", true, "CV_ENABLE_FOG", 1},
+      {"#define CV_ENABLE_FOG 0", true, "CV_ENABLE_FOG", 0},
+      {"#define CV_ENABLE_FOG 12", true, "CV_ENABLE_FOG", 12},
+      {"#define X\t(3)\r\n", true, "X", 3},
+      {"#define X\r\n", true, "X", 1},
+      {"#define X abc\r 5\n", true, "X", 1},
+      {"#define X 4294967297", true, "X", 1},
+      {"#define ", true, "", 1},
+      {"#define  Y 2", true, " Y", 2},
+      {"#define X\xC3\xA9 8", true, "X", 8},
+      {"#define", false, "", 0},
+      {"#DEFINE X 1", false, "", 0},
+      {" #define X 1", false, "", 0},
+      {longLine.c_str(), true, nullptr, 5},
+  };
+  NamingDriver driver(false);
+  for (const Case& c : cases) {
+    char name[iShaderDriver::kDefineNameSize];
+    uint32_t value = 99;
+    EXPECT_EQ(driver.parseDefine(c.line, name, value), c.ok) << c.line;
+    if (!c.ok) continue;
+    EXPECT_EQ(value, c.value) << c.line;
+    if (c.name != nullptr) {
+      EXPECT_STREQ(name, c.name) << c.line;
+    } else {
+      EXPECT_EQ(std::string(name), std::string(127, 'N')) << "cut to 127 characters";
+    }
+  }
+}
+
+// Sets a file's modification time to t seconds.
+void touch(const std::string& path, time_t t) {
+  struct utimbuf times {t, t};
+  ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+}
+
+TEST(ShaderUtilityCache, Staleness) {
+  vantortest::TempDir dir("shader-stale-");
+  ASSERT_TRUE(dir.made());
+  const std::string source = dir.write("car_v.fx", bytesOf("!!ARBvp1.0\nEND\n"));
+  const std::string include = dir.write("car_inc.fx", bytesOf("#define A 1\n"));
+  const std::string compiled = dir.write("vcar_0_1.asm_kvn", bytesOf(std::string("!!ARBvp1.0\nEND\n") + '\0'));
+  const std::string folder = dir.path() + "/";
+  const char* includes[] = {"car_inc.fx", nullptr};
+  const char* missingInclude[] = {"car_inc.fx", "gone_inc.fx", nullptr};
+  const time_t t0 = 1000000000;
+  struct Case {
+    const char* name;
+    long sourceAge;   // seconds relative to the compiled file; -1000: no source
+    long includeAge;  // likewise for the include
+    bool missingCompiled;
+    bool unreadableInclude;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"compiled newer than both", -10, -10, false, false, false},
+      {"missing compiled file", -10, -10, true, false, true},
+      {"source newer", 5, -10, false, false, true},
+      {"include newer", -10, 5, false, false, true},
+      {"source in the same second", 0, -10, false, false, true},
+      {"include in the same second", -10, 0, false, false, true},
+      {"an include that cannot be examined", -10, -10, false, true, true},
+      {"a source that cannot be examined", -1000, -10, false, false, false},
+  };
+  for (const Case& c : cases) {
+    touch(compiled, t0);
+    touch(include, t0 + c.includeAge);
+    std::string sourcePath = source;
+    if (c.sourceAge == -1000) {
+      sourcePath = dir.file("no_source.fx");
+    } else {
+      touch(source, t0 + c.sourceAge);
+    }
+    const std::string compiledPath = c.missingCompiled ? dir.file("none.asm_kvn") : compiled;
+    EXPECT_EQ(cShaderUtility::isExistNewerSource(compiledPath.c_str(), sourcePath.c_str(), folder.c_str(),
+                                                 c.unreadableInclude ? missingInclude : includes),
+              c.stale)
+        << c.name;
+  }
+  touch(source, t0 + 1);
+  touch(compiled, t0);
+  EXPECT_TRUE(cShaderUtility::isUpdatedSourceFile(source.c_str(), compiled.c_str()));
+  EXPECT_FALSE(cShaderUtility::isUpdatedSourceFile(compiled.c_str(), source.c_str()));
+  touch(compiled, t0 + 1);
+  EXPECT_TRUE(cShaderUtility::isUpdatedSourceFile(compiled.c_str(), source.c_str())) << "same second counts";
+  EXPECT_FALSE(cShaderUtility::isUpdatedSourceFile(dir.file("none").c_str(), source.c_str()));
+}
+
+TEST(ShaderUtilityCache, CompiledFilesAreReadWithoutTheirLastByte) {
+  vantortest::TempDir dir("shader-read-");
+  ASSERT_TRUE(dir.made());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+    std::string text;
+    uint32_t length;
+  };
+  const Case cases[] = {
+      {"program and its zero", std::string("!!ARBfp1.0\nEND\n") + '\0', true, "!!ARBfp1.0\nEND\n", 16},
+      {"the last byte is dropped whatever it is", "ABCD", true, "ABC", 4},
+      {"an empty file gives an empty text", "", true, "", 0},
+      {"one byte", "x", true, "", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.write("f.asm_kvn", bytesOf(c.bytes));
+    char* text = reinterpret_cast<char*>(1);
+    uint32_t length = 99;
+    EXPECT_EQ(cShaderUtility::deserializeShaderCode(path.c_str(), &text, &length), c.ok) << c.name;
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(std::string(text), c.text) << c.name;
+    EXPECT_EQ(length, c.length) << c.name;
+    std::free(text);
+  }
+  char* text = reinterpret_cast<char*>(1);
+  EXPECT_FALSE(cShaderUtility::deserializeShaderCode(dir.file("missing").c_str(), &text, nullptr));
+  EXPECT_EQ(text, nullptr);
+  // Above 4 MiB: refused, nothing allocated for it.
+  const std::string big = dir.write("big.asm_kvn", Bytes(cShaderUtility::kMaxCompiledFileSize + 1, 'a'));
+  EXPECT_FALSE(cShaderUtility::deserializeShaderCode(big.c_str(), &text, nullptr));
+  EXPECT_EQ(text, nullptr);
+  const std::string limit = dir.write("limit.asm_kvn", Bytes(cShaderUtility::kMaxCompiledFileSize, 'a'));
+  EXPECT_TRUE(cShaderUtility::deserializeShaderCode(limit.c_str(), &text, nullptr));
+  std::free(text);
+  // Writing is not done here.
+  EXPECT_TRUE(cShaderUtility::serializeShaderCode(dir.file("w.asm_kvn").c_str(), "x", 1));
+  struct stat st {};
+  EXPECT_NE(stat(dir.file("w.asm_kvn").c_str(), &st), 0);
+}
+
+std::string samplerLine(const char* name, int unit) {
+  return std::string("#var sampler2D ") + name + " :  : texunit " + std::to_string(unit) + " : -1 : 1\n";
+}
+
+std::string align(std::string text, const cShaderUtility::SamplerTable& table) {
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  cShaderUtility::alignSampler(buffer.data(), static_cast<uint32_t>(buffer.size()), table);
+  return std::string(buffer.data());
+}
+
+TEST(ShaderUtilityAlign, Samplers) {
+  const auto& car = cShaderUtility::getCarSamplerTable();
+  const auto& course = cShaderUtility::getCourseSamplerTable();
+  struct Case {
+    const char* name;
+    std::string text;
+    const cShaderUtility::SamplerTable* table;
+    std::string expected;
+  };
+  const std::string onTable = "!!ARBfp1.0\n" + samplerLine("s2ColorMap", 0) + samplerLine("sSpecular", 2) +
+                              "TEX R0, fragment.texcoord[0], texture[0], 2D;\nTEX R1, R0, texture[2], 2D;\nEND\n";
+  const Case cases[] = {
+      {"samplers already on their units stay", onTable, &car, onTable},
+      {"the only sampler outside the table, on 5, goes to 4", samplerLine("sOther", 5) + "TEX R0, R0, texture[5], 2D;\n",
+       &car, samplerLine("sOther", 4) + "TEX R0, R0, texture[4], 2D;\n"},
+      {"the car example",
+       samplerLine("sSpecular", 0) + samplerLine("sOther", 1) + samplerLine("s2ColorMap", 2) +
+           "TEX a, b, texture[0], 2D;\nTEX a, b, texture[1], 2D;\nTEX a, b, texture[2], 2D;\n",
+       &car,
+       samplerLine("sSpecular", 2) + samplerLine("sOther", 4) + samplerLine("s2ColorMap", 0) +
+           "TEX a, b, texture[2], 2D;\nTEX a, b, texture[4], 2D;\nTEX a, b, texture[0], 2D;\n"},
+      {"the course table", samplerLine("s2Shadow1", 0) + samplerLine("s2StageShadowMap", 3), &course,
+       samplerLine("s2Shadow1", 3) + samplerLine("s2StageShadowMap", 1)},
+      {"a unit without a sampler becomes 0", "TEX a, b, texture[6], 2D;\n", &car, "TEX a, b, texture[0], 2D;\n"},
+      {"other characters stay", "TEX a, b, texture[x], 2D;\n#var sampler2D s :  : texunit 9 : -1 : 1\n", &car,
+       "TEX a, b, texture[x], 2D;\n#var sampler2D s :  : texunit 9 : -1 : 1\n"},
+      {"markers at the end of the text", "x texunit ", &car, "x texunit "},
+      {"texture[ at the end", "x texture[", &car, "x texture["},
+      {"a name over 64 characters is cut, not overrun",
+       samplerLine(std::string(100, 'n').c_str(), 6) + "TEX a, b, texture[6], 2D;\n", &car,
+       samplerLine(std::string(100, 'n').c_str(), 4) + "TEX a, b, texture[4], 2D;\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(align(c.text, *c.table), c.expected) << c.name;
+
+  // A text without its zero within the length is read no further than the length.
+  std::string raw = samplerLine("sOther", 5);
+  std::vector<char> exact(raw.begin(), raw.end());
+  cShaderUtility::alignSampler(exact.data(), static_cast<uint32_t>(exact.size()), car);
+  EXPECT_EQ(std::string(exact.begin(), exact.end()), samplerLine("sOther", 4));
+
+  // Which table a pixel source gets.
+  EXPECT_EQ(cShaderUtility::getSamplerTableFor("./data/V5SHADER/course_p.fx"), &course);
+  EXPECT_EQ(cShaderUtility::getSamplerTableFor("./data/V5SHADER/car_p.fx"), &car);
+  EXPECT_EQ(cShaderUtility::getSamplerTableFor("./data/V5SHADER/effect_p.fx"), nullptr);
+  EXPECT_EQ(cShaderUtility::getSamplerTableFor(nullptr), nullptr);
+}
+
+TEST(ShaderUtilityText, EnumerationNames) {
+  struct Case {
+    const char* (*name)(uint8_t);
+    uint8_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {cShaderUtility::getBlendModeString, 0, "kBLENDMODE_ADD"},
+      {cShaderUtility::getBlendModeString, 4, "kBLENDMODE_OPMAX"},
+      {cShaderUtility::getBlendModeString, 5, "UNKNOWN"},
+      {cShaderUtility::getBlendFactorString, 0, "kBLENDFACTOR_ZERO"},
+      {cShaderUtility::getBlendFactorString, 10, "kBLENDFACTOR_SRCALPHASAT"},
+      {cShaderUtility::getBlendFactorString, 12, "kBLENDFACTOR_INVBLENDFACTOR"},
+      {cShaderUtility::getBlendFactorString, 13, "UNKNOWN"},
+      {cShaderUtility::getFillTypeString, 1, "kFILL_PUNCHTHROUGH"},
+      {cShaderUtility::getFillTypeString, 3, "UNKNOWN"},
+      {cShaderUtility::getTextureTypeString, 6, "kTEXTURE_TYPE_TEXTURE_LIGHTING"},
+      {cShaderUtility::getTextureTypeString, 14, "kTEXTURE_TYPE_EX7"},
+      {cShaderUtility::getTextureTypeString, 15, "UNKNOWN"},
+      {cShaderUtility::getTextureTypeString, 255, "UNKNOWN"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.name(c.value), c.text) << c.text << " " << int(c.value);
+  EXPECT_STREQ(cShaderUtility::getCullModeString(0), "kCULLMODE_CW");
+  EXPECT_STREQ(cShaderUtility::getCullModeString(2), "kCULLMODE_NONE");
+  EXPECT_STREQ(cShaderUtility::getCullModeString(-1), "UNKNOWN");
+  EXPECT_STREQ(cShaderUtility::getCullModeString(3), "UNKNOWN");
+  EXPECT_STREQ(cShaderUtility::getGLBlendFactorString(0x0303), "GL_ONE_MINUS_SRC_ALPHA");
+  EXPECT_STREQ(cShaderUtility::getGLBlendFactorString(0x8002), "GL_ONE_MINUS_CONSTANT_COLOR");
+  EXPECT_STREQ(cShaderUtility::getGLBlendFactorString(1), "GL_ONE");
+  EXPECT_STREQ(cShaderUtility::getGLBlendFactorString(0x8003), "UNKNOWN");
+  EXPECT_STREQ(cShaderUtility::getCompiledExtension(), "asm_kvn");
+  EXPECT_EQ(cShaderUtility::getDirectory("./data/V5SHADER/sun_v.fx"), "./data/V5SHADER/");
+  EXPECT_EQ(cShaderUtility::getDirectory("data\\sun_v.fx"), "data\\");
+  EXPECT_EQ(cShaderUtility::getDirectory("sun_v.fx"), "./");
+  const char* text = "a\nb";
+  EXPECT_EQ(cShaderUtility::getNextLine(text), text + 2);
+  EXPECT_EQ(cShaderUtility::getNextLine(text + 2), nullptr);
+}
+
+}  // namespace
