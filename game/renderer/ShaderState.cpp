@@ -11,27 +11,10 @@
 #include "engine/shader/opengl/zirn_pixel_shader_gl.h"
 #include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
+#include "game/renderer/ShaderUtility.h"
 #include "engine/shader/zirn_shader.h"
 
 namespace {
-
-// The register of name in a program's table, -1 without one.
-int32_t registerOf(const _sShaderConstantTable* table, const char* name) {
-  if (table == nullptr) return -1;
-  _sShaderConstantTable::ShaderParam p{};
-  table->getParameter(name, &p);
-  return p.index;
-}
-
-const _sShaderConstantTable* vertexTable(const _sSerial::_sState* state) {
-  if (state == nullptr || state->shader == nullptr || state->shader->getVertexShader() == nullptr) return nullptr;
-  return state->shader->getVertexShader()->getShaderConstTable();
-}
-
-const _sShaderConstantTable* pixelTable(const _sSerial::_sState* state) {
-  if (state == nullptr || state->shader == nullptr || state->shader->getPixelShader() == nullptr) return nullptr;
-  return state->shader->getPixelShader()->getShaderConstTable();
-}
 
 // The engine's blend presets, by attribute blend kind.
 struct BlendRow {
@@ -125,18 +108,18 @@ void cShaderState::loadTextureArray() const {
 void cShaderState::registShaderConst(const _sSerial::_sState* state) {
   std::vector<uint32_t> vertexCodes;
   std::vector<uint32_t> pixelCodes;
-  const _sShaderConstantTable* vertex = vertexTable(state);
-  const _sShaderConstantTable* pixel = pixelTable(state);
+  const _sShaderConstantTable* vertex = cShaderUtility::getVertexConstTable(state);
+  const _sShaderConstantTable* pixel = cShaderUtility::getPixelConstTable(state);
   const int32_t n = state != nullptr ? state->userParameter.getSize() : 0;
   for (int32_t i = 0; i < n; ++i) {
     const char* name = state->userParameter[i].getName();
     const uint32_t index = static_cast<uint32_t>(i) & 0xFFFFu;
-    const int32_t vr = registerOf(vertex, name);
+    const int32_t vr = cShaderUtility::getConstantIndex(vertex, name);
     if (vr >= 0) {
       vertexCodes.push_back((static_cast<uint32_t>(vr) << 16) | index);
       continue;
     }
-    const int32_t pr = registerOf(pixel, name);
+    const int32_t pr = cShaderUtility::getConstantIndex(pixel, name);
     if (pr >= 0) pixelCodes.push_back((static_cast<uint32_t>(pr) << 16) | index);
   }
   vertexConst.regist(std::move(vertexCodes), state);

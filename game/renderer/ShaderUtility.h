@@ -22,6 +22,7 @@
 #include "engine/shader/cg/cg.h"
 
 class _sShader;
+class _sShaderConstantTable;
 class _sShaderManager;
 namespace _sSerial {
 class _sParameter;
@@ -48,6 +49,12 @@ public:
   // The table a pixel source path calls for: the car's when it contains "car_p.fx", else the
   // course's when it contains "course_p.fx", else none.
   static const SamplerTable* getSamplerTableFor(const char* pixelSourcePath);
+  // The register, unit or attribute of the name in a program's table, -1 without one (or
+  // without a table or name).
+  static int32_t getConstantIndex(const _sShaderConstantTable* table, const char* name);
+  // The constant table of the material's vertex or pixel program, null without one.
+  static const _sShaderConstantTable* getVertexConstTable(const _sSerial::_sState* state);
+  static const _sShaderConstantTable* getPixelConstTable(const _sSerial::_sState* state);
 
   // ---- Programs through the cache ----
   // The engine's program of that name, compiled (force, or the check not skipped and the

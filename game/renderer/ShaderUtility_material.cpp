@@ -17,23 +17,6 @@
 
 namespace {
 
-int32_t indexIn(const _sShaderConstantTable* table, const char* name) {
-  if (table == nullptr || name == nullptr) return -1;
-  _sShaderConstantTable::ShaderParam p{};
-  table->getParameter(name, &p);
-  return p.index;
-}
-
-const _sShaderConstantTable* vertexTable(const _sSerial::_sState* state) {
-  if (state == nullptr || state->shader == nullptr || state->shader->getVertexShader() == nullptr) return nullptr;
-  return state->shader->getVertexShader()->getShaderConstTable();
-}
-
-const _sShaderConstantTable* pixelTable(const _sSerial::_sState* state) {
-  if (state == nullptr || state->shader == nullptr || state->shader->getPixelShader() == nullptr) return nullptr;
-  return state->shader->getPixelShader()->getShaderConstTable();
-}
-
 // Sets the parameter of the name to the value and ID, or appends it; the other parameters
 // keep their order, names, values and IDs.
 void setOrAppend(_sSerial::_sState* state, const char* name, const _sSerial::_sVariant& value, unsigned long id) {
@@ -69,7 +52,7 @@ const char* nameOf(const char* const* names, size_t count, uint32_t value) {
 }  // namespace
 
 _sSerial::_sTexture* cShaderUtility::getTextureBySamplerName(const _sSerial::_sState* state, const char* samplerName) {
-  const int32_t index = indexIn(pixelTable(state), samplerName);
+  const int32_t index = cShaderUtility::getConstantIndex(cShaderUtility::getPixelConstTable(state), samplerName);
   if (index < 0 || index >= state->getTextureNumber()) return nullptr;
   return state->getTexture(index);
 }
@@ -163,11 +146,11 @@ const char* cShaderUtility::getGLBlendFactorString(uint32_t glFactor) {
 void cShaderUtility::dumpState(const _sSerial::_sState* state) {
   if (state == nullptr) return;
   // Walks what a diagnostic would show; nothing is printed.
-  const _sShaderConstantTable* vertex = vertexTable(state);
-  const _sShaderConstantTable* pixel = pixelTable(state);
+  const _sShaderConstantTable* vertex = cShaderUtility::getVertexConstTable(state);
+  const _sShaderConstantTable* pixel = cShaderUtility::getPixelConstTable(state);
   for (int32_t i = 0; i < state->userParameter.getSize(); ++i) {
     const _sSerial::_sParameter& p = state->userParameter[i];
-    const bool used = indexIn(vertex, p.getName()) >= 0 || indexIn(pixel, p.getName()) >= 0;
+    const bool used = cShaderUtility::getConstantIndex(vertex, p.getName()) >= 0 || cShaderUtility::getConstantIndex(pixel, p.getName()) >= 0;
     const _sSerial::_sVariant& v = p.getValue();
     float shown = 0.0f;
     switch (v.getVariantType()) {
@@ -185,4 +168,21 @@ void cShaderUtility::dumpSceneDatabase(const _sSerial::_sSceneDatabase* database
   if (database == nullptr) return;
   const int16_t states = database->getStateNumber();
   for (int16_t i = 0; i < states; ++i) dumpState(database->getState(i));
+}
+
+int32_t cShaderUtility::getConstantIndex(const _sShaderConstantTable* table, const char* name) {
+  if (table == nullptr || name == nullptr) return -1;
+  _sShaderConstantTable::ShaderParam p{};
+  table->getParameter(name, &p);
+  return p.index;
+}
+
+const _sShaderConstantTable* cShaderUtility::getVertexConstTable(const _sSerial::_sState* state) {
+  if (state == nullptr || state->shader == nullptr || state->shader->getVertexShader() == nullptr) return nullptr;
+  return state->shader->getVertexShader()->getShaderConstTable();
+}
+
+const _sShaderConstantTable* cShaderUtility::getPixelConstTable(const _sSerial::_sState* state) {
+  if (state == nullptr || state->shader == nullptr || state->shader->getPixelShader() == nullptr) return nullptr;
+  return state->shader->getPixelShader()->getShaderConstTable();
 }
