@@ -1,14 +1,22 @@
 // DXT5 compression of a seeded 1024 x 1024 RGBA picture: the renderer's block compressor
-// (bounding box, four colours and eight alphas, as the texture compressor streams it) beside
-// libsquish's range fit, the nearest method of an independent encoder. Each reports pixels per
-// second, the compressed-to-source byte ratio, and the root mean square error of its blocks
-// decoded by libsquish against the source.
+// (bounding box, four colours and eight alphas, streamed block by block as the texture
+// compressor does it) beside libsquish's range fit, the nearest method of an independent
+// encoder, in one run on the same picture. libsquish spreads an image over OpenMP threads; it
+// runs on one here, as ours does, so that the ratio compares the encoders and not the thread
+// counts. Each iteration times both, alternately; the counters are the fastest time of each
+// (the least disturbed by other work on the machine), their ratio (peer time over ours: above
+// 1 means ours is faster) and the root mean square error of each one's blocks as libsquish
+// decodes them, against the source.
 #include <benchmark/benchmark.h>
+#include <omp.h>
 #include <squish.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -17,10 +25,11 @@
 namespace {
 
 constexpr int kSide = 1024;
+constexpr size_t kBlockBytes = static_cast<size_t>(kSide / 4) * (kSide / 4) * 16;
 
 struct Picture {
-  std::vector<uint8_t> top;   // RGBA bytes, top row first (libsquish's order)
-  std::vector<uint32_t> gl;   // the same as words, bottom row first (the compressor's order)
+  std::vector<uint8_t> top;  // RGBA bytes, top row first (libsquish's order)
+  std::vector<uint32_t> gl;  // the same as words, bottom row first (the compressor's order)
   Picture() : top(static_cast<size_t>(kSide) * kSide * 4), gl(static_cast<size_t>(kSide) * kSide) {
     std::mt19937 random(2024);
     for (int y = 0; y < kSide; ++y) {
@@ -55,41 +64,58 @@ double rmseOf(const std::vector<uint8_t>& blocks) {
   return std::sqrt(sum / static_cast<double>(decoded.size()));
 }
 
-void report(benchmark::State& state, const std::vector<uint8_t>& blocks) {
-  const Picture& p = picture();
-  state.SetItemsProcessed(state.iterations() * kSide * kSide);
-  state.counters["ratio"] = static_cast<double>(blocks.size()) / static_cast<double>(p.top.size());
-  state.counters["rmse"] = rmseOf(blocks);
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_DxtBlockCompress(benchmark::State& state) {
+// Ours, as the texture compressor runs it: blocks from the top band down, left to right.
+double ours(std::vector<uint8_t>* blocks) {
   const Picture& p = picture();
-  std::vector<uint8_t> blocks(static_cast<size_t>(kSide / 4) * (kSide / 4) * 16);
   cDXTBlock block;
-  for (auto _ : state) {
-    for (int by = 0; by < kSide / 4; ++by) {
-      for (int bx = 0; bx < kSide / 4; ++bx) {
-        block.stream(p.gl.data(), 4 * bx, 4 * by, kSide, kSide);
-        std::memcpy(&blocks[(static_cast<size_t>(by) * (kSide / 4) + bx) * 16], block.compress(), 16);
-      }
+  const auto start = Clock::now();
+  uint8_t* out = blocks->data();
+  for (int by = 0; by < kSide / 4; ++by) {
+    for (int bx = 0; bx < kSide / 4; ++bx) {
+      block.stream(p.gl.data(), 4 * bx, 4 * by, kSide, kSide);
+      std::memcpy(out, block.compress(), 16);
+      out += 16;
     }
-    benchmark::DoNotOptimize(blocks.data());
-    benchmark::ClobberMemory();
   }
-  report(state, blocks);
+  benchmark::DoNotOptimize(blocks->data());
+  benchmark::ClobberMemory();
+  return millisecondsSince(start);
 }
-BENCHMARK(BM_DxtBlockCompress)->Unit(benchmark::kMillisecond);
 
-void BM_SquishRangeFit(benchmark::State& state) {
+double peer(std::vector<uint8_t>* blocks) {
   const Picture& p = picture();
-  std::vector<uint8_t> blocks(static_cast<size_t>(squish::GetStorageRequirements(kSide, kSide, squish::kDxt5)));
-  for (auto _ : state) {
-    squish::CompressImage(p.top.data(), kSide, kSide, blocks.data(), squish::kDxt5 | squish::kColourRangeFit);
-    benchmark::DoNotOptimize(blocks.data());
-    benchmark::ClobberMemory();
-  }
-  report(state, blocks);
+  const auto start = Clock::now();
+  squish::CompressImage(p.top.data(), kSide, kSide, blocks->data(), squish::kDxt5 | squish::kColourRangeFit);
+  benchmark::DoNotOptimize(blocks->data());
+  benchmark::ClobberMemory();
+  return millisecondsSince(start);
 }
-BENCHMARK(BM_SquishRangeFit)->Unit(benchmark::kMillisecond);
+
+void BM_DxtBlockBesideRangeFit(benchmark::State& state) {
+  omp_set_num_threads(1);
+  std::vector<uint8_t> ourBlocks(kBlockBytes);
+  std::vector<uint8_t> peerBlocks(static_cast<size_t>(squish::GetStorageRequirements(kSide, kSide, squish::kDxt5)));
+  double oursBest = std::numeric_limits<double>::infinity();
+  double peerBest = std::numeric_limits<double>::infinity();
+  picture();
+  for (auto _ : state) {
+    oursBest = std::min(oursBest, ours(&ourBlocks));
+    peerBest = std::min(peerBest, peer(&peerBlocks));
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide * 2);
+  state.counters["ours_ms"] = oursBest;
+  state.counters["peer_ms"] = peerBest;
+  state.counters["ratio"] = oursBest > 0 ? peerBest / oursBest : 0;
+  state.counters["ours_rmse"] = rmseOf(ourBlocks);
+  state.counters["peer_rmse"] = rmseOf(peerBlocks);
+  state.counters["rmse_ratio"] = state.counters["ours_rmse"] / state.counters["peer_rmse"];
+}
+BENCHMARK(BM_DxtBlockBesideRangeFit)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
