@@ -11,26 +11,8 @@
 #include "engine/shader/opengl/zirn_pixel_shader_gl.h"
 #include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
-#include "game/renderer/ShaderUtility.h"
 #include "engine/shader/zirn_shader.h"
-
-namespace {
-
-// The engine's blend presets, by attribute blend kind.
-struct BlendRow {
-  _sScene::BLEND_MODE mode;
-  _sScene::BLEND_FACTOR src;
-  _sScene::BLEND_FACTOR dst;
-};
-const BlendRow kAttributeBlend[_sAttribute::kBlendModeCount] = {
-    {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA},
-    {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_ONE},
-    {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_ZERO, _sScene::kBLENDFACTOR_SRCCOLOR},
-    {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_INVDSTCOLOR, _sScene::kBLENDFACTOR_ZERO},
-    {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_INVDSTCOLOR, _sScene::kBLENDFACTOR_INVSRCALPHA},
-};
-
-}  // namespace
+#include "game/renderer/ShaderUtility.h"
 
 // ---- Packed constants ------------------------------------------------------------------
 
@@ -177,8 +159,10 @@ void cShaderState::loadAlphaBlendState(const _sSerial::_sState* state) const {
 
 void cShaderState::loadAlphaBlendState(const _sAttribute* attribute) const {
   if (attribute == nullptr) return;
-  const BlendRow& row = kAttributeBlend[static_cast<uint32_t>(attribute->uBlendMode) % _sAttribute::kBlendModeCount];
-  loadBlendState(row.mode, row.src, row.dst);
+  // The engine's own presets, the kind counted modulo their number.
+  const _sAttribute::BlendPreset* row =
+      _sAttribute::getBlendPreset(static_cast<uint32_t>(attribute->uBlendMode) % _sAttribute::kBlendModeCount);
+  loadBlendState(row->mode, row->src, row->dst);
 }
 
 void cShaderState::loadAlphaBlendState(const _sSerial::_sState* state, const _sModel* model,
