@@ -1,6 +1,7 @@
 // The renderer utilities without a display: texture sizes and names, the colour packer, the
-// BMP writer byte for byte, the frustum corners of a known camera, the screen depth, and the
-// renderer's class-wide matrices.
+// BMP writer byte for byte, the frustum corners of a known camera, the screen depth, the
+// debug vector's line and head as they are queued on a scene manager, and the renderer's
+// class-wide matrices.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,13 @@
 
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/System.h"
+#include "engine/tests/PrimitiveFakes.h"
+#include "engine/tests/RecordingGL.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/RendererUtility.h"
 #include "kormelin/System.h"
@@ -135,6 +142,114 @@ TEST_F(RendererUtilityTest, FrustumCornersOfAKnownCamera) {
     EXPECT_NEAR(corners[i].x, want[i].x, 1e-4f) << i;
     EXPECT_NEAR(corners[i].y, want[i].y, 1e-4f) << i;
     EXPECT_NEAR(corners[i].z, want[i].z, 1e-4f) << i;
+  }
+}
+
+// A scene manager with a camera whose projection times view is the identity, so that a point
+// (x, y, z) lands at the screen fractions (0.5 + x / 2, 0.5 - y / 2) with depth z. The window
+// (640 x 480) and the manager's viewport (320 x 240) differ on purpose: the head's direction
+// is measured in window pixels and its corners placed in viewport pixels.
+class RendererUtilityVector : public ::testing::Test {
+protected:
+  void SetUp() override {
+    _sSystem::resetForTest();
+    _sScene::resetForTest();
+    _sRender::resetForTest();
+    _sSystem::ulWindowSizeX = 640;
+    _sSystem::ulWindowSizeY = 480;
+    recgl::install();
+    primfake::installImmediate();
+    _sScene::pShaderManager = &shaders_;
+    _sPrimitive::initializeWorkBuffer(4096, 8);
+    camera_.mtxView = _sSerial::_sMatrix34::unit;
+    camera_.mtxProjection = _sSerial::_sMatrix44::unit;
+    manager_ = new _sSceneManager;
+    manager_->initialize(5);
+    manager_->attachCamera(&camera_);
+    _sScreenCoord viewport;
+    viewport.slWidth = 320;
+    viewport.slHeight = 240;
+    manager_->setViewport(&viewport);
+    manager_->beginPacketList();
+  }
+  void TearDown() override {
+    manager_->terminate();
+    delete manager_;
+    _sPrimitive::terminateWorkBuffer();
+    _sPrimitive::resetCurrentState();
+    _sScene::pShaderManager = nullptr;
+    primfake::uninstallImmediate();
+    recgl::uninstall();
+    _sScene::resetForTest();
+    _sRender::resetForTest();
+    _sSystem::resetForTest();
+  }
+  // The positions of packet i.
+  std::vector<_sSerial::_sVector3d> positions(uint32_t i) const {
+    const scenePacket* packet = manager_->getPacketList()[i];
+    std::vector<_sSerial::_sVector3d> out(packet->usVertexNumber);
+    std::memcpy(out.data(), packet->pVertexList, out.size() * sizeof out[0]);
+    return out;
+  }
+
+  primfake::KeyManager shaders_;
+  _sCamera camera_;
+  _sSceneManager* manager_ = nullptr;
+};
+
+void expectPoint(const _sSerial::_sVector3d& got, const _sSerial::_sVector3d& want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+}
+
+TEST_F(RendererUtilityVector, LineAndHead) {
+  // From the centre to half way to the right edge: on the window 160 pixels long (dx 160,
+  // dy 0), so the base lies 16 / 160 of the way back from the tip. On the viewport the tip
+  // is at (0.75 x 320, 0.5 x 240) = (240, 120) and the base at 0.1 x (160, 120) + 0.9 x
+  // (240, 120) = (232, 120); the corners stand 3 pixels either side: (232, 117), (232, 123).
+  const _sSerial::_sColor8 green = {0xFF00FF00u};
+  cRendererUtility::drawVector({0, 0, 0.25f}, {0.5f, 0, 0.25f}, manager_, &green, true);
+  ASSERT_EQ(manager_->getPacketNumber(), 2u);
+  const scenePacket* line = manager_->getPacketList()[0];
+  EXPECT_EQ(line->usPrimitiveType, _sScene::kPRIMITIVETYPE_LINES);
+  EXPECT_EQ(line->pAttribute->ulMatrixMode, 0u) << "the line in world space";
+  EXPECT_EQ(line->pAttribute->ulVertexFormat, 0x1u);
+  EXPECT_EQ(line->pAttribute->uColor, 0xFF00FF00u);
+  const auto ends = positions(0);
+  ASSERT_EQ(ends.size(), 2u);
+  expectPoint(ends[0], {0, 0, 0.25f}, "from");
+  expectPoint(ends[1], {0.5f, 0, 0.25f}, "to");
+  const scenePacket* head = manager_->getPacketList()[1];
+  EXPECT_EQ(head->usPrimitiveType, 4) << "primitive type 4";
+  EXPECT_EQ(head->pAttribute->ulMatrixMode, 1u) << "the head in screen space";
+  EXPECT_EQ(head->pAttribute->ulVertexFormat, 0x1u);
+  EXPECT_EQ(head->pAttribute->uColor, 0xFF00FF00u);
+  const auto corners = positions(1);
+  ASSERT_EQ(corners.size(), 3u);
+  expectPoint(corners[0], {240, 120, 0.25f}, "tip");
+  expectPoint(corners[1], {232, 117, 0.25f}, "corner");
+  expectPoint(corners[2], {232, 123, 0.25f}, "other corner");
+}
+
+TEST_F(RendererUtilityVector, NoHeadWithoutTheFlagOrALength) {
+  struct Case {
+    const char* name;
+    _sSerial::_sVector3d a, b;
+    bool arrow;
+  };
+  const Case cases[] = {
+      {"no arrow asked for", {0, 0, 0}, {0.5f, 0.5f, 0}, false},
+      {"both ends project onto one point", {0.2f, 0.1f, 0}, {0.2f, 0.1f, 0.9f}, true},
+      {"one point", {0.3f, 0.3f, 0.3f}, {0.3f, 0.3f, 0.3f}, true},
+  };
+  for (const Case& c : cases) {
+    manager_->beginPacketList();
+    cRendererUtility::drawVector(c.a, c.b, manager_, nullptr, c.arrow);
+    ASSERT_EQ(manager_->getPacketNumber(), 1u) << c.name;
+    EXPECT_EQ(manager_->getPacketList()[0]->pAttribute->uColor, _sSerial::_sColor8::red.ulColor)
+        << c.name << ": opaque red without a colour";
+    EXPECT_EQ(_sPrimitive::pSceneManagerCurrent, manager_) << c.name;
   }
 }
 
