@@ -106,6 +106,10 @@ public:
   // state; nothing when the engine has not both programs.
   void addShader(const char* name, const char* vertexShaderName, const char* pixelShaderName,
                  const sWriteState& writeState);
+  // The vertex program the engine shader of a type with that vertex program draws with: the
+  // car's types share "vcarDSC1GFA" (dry) and "vcarDSC1GFAW" (wet); any other name is itself.
+  // The names compare exactly.
+  static const char* getSharedVertexShaderName(const char* vertexShaderName);
   // Compiles or loads the programs of every source and makes their shaders. defines: a
   // null-terminated list of define lines given to the compiler (not to the file names), or
   // null. Profile 0 leaves the engine's default. The flags go to cShaderUtility unchanged.

@@ -28,17 +28,11 @@ const char* const kSharedWet[] = {
 };
 static_assert(sizeof kSharedDry / sizeof kSharedDry[0] == 24 && sizeof kSharedWet / sizeof kSharedWet[0] == 24);
 
-bool inList(const char* const* list, size_t n, const std::string& name) {
+bool inList(const char* const* list, size_t n, const char* name) {
   for (size_t i = 0; i < n; ++i) {
-    if (name == list[i]) return true;
+    if (std::strcmp(name, list[i]) == 0) return true;
   }
   return false;
-}
-
-const char* sharedVertexProgram(const std::string& name) {
-  if (inList(kSharedDry, 24, name)) return "vcarDSC1GFA";
-  if (inList(kSharedWet, 24, name)) return "vcarDSC1GFAW";
-  return nullptr;
 }
 
 std::string hex(uint32_t value) {
@@ -48,6 +42,13 @@ std::string hex(uint32_t value) {
 }
 
 }  // namespace
+
+const char* iShaderDriver::getSharedVertexShaderName(const char* vertexShaderName) {
+  if (vertexShaderName == nullptr) return nullptr;
+  if (inList(kSharedDry, 24, vertexShaderName)) return "vcarDSC1GFA";
+  if (inList(kSharedWet, 24, vertexShaderName)) return "vcarDSC1GFAW";
+  return vertexShaderName;
+}
 
 bool iShaderDriver::parseDefine(const char* line, char (&name)[kDefineNameSize], uint32_t& value) const {
   static const char kDefine[] = "#define ";
@@ -148,8 +149,7 @@ void iShaderDriver::addShaders(const char* vertexSourcePath, const char* pixelSo
     cShaderUtility::addPixelShader(pixelName.c_str(), pixelSourcePath, defineList.data(), dir.c_str(), includes,
                                    pixelFile.c_str(), pixelProfile, skipSourceCheck, forceCompile);
     // 2.7, 2.8.
-    const char* shared = sharedVertexProgram(vertexName);
-    addShader(source.strName.c_str(), shared != nullptr ? shared : vertexName.c_str(), pixelName.c_str(),
+    addShader(source.strName.c_str(), getSharedVertexShaderName(vertexName.c_str()), pixelName.c_str(),
               source.writeState);
   }
 }

@@ -26,62 +26,62 @@ void fill(Pixels& p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   }
 }
 
-uint16_t word16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
+// The three blocks below are worked out by hand from the bounding-box rule; the comments give
+// the steps.
+void oneColour(Pixels& p) {
+  fill(p, 100, 150, 200, 255);
+}
+
+void transparentButPixel0(Pixels& p) {
+  fill(p, 0, 0, 0, 0);
+  for (int i = 1; i < 16; ++i) {
+    p[i][0] = static_cast<uint8_t>(i * 16);
+    p[i][1] = 255;
+  }
+  p[0][0] = 40;
+  p[0][1] = 80;
+  p[0][2] = 120;
+  p[0][3] = 200;
+}
+
+void alphaRamp(Pixels& p) {
+  fill(p, 10, 10, 10, 0);
+  for (int i = 0; i < 16; ++i) p[i][3] = static_cast<uint8_t>(17 * i);
+}
 
 TEST(DxtBlockTest, BoundingBoxCases) {
-  // One opaque colour: equal endpoints, every index 0.
-  {
+  struct Case {
+    const char* name;
+    void (*make)(Pixels&);
+    uint32_t boundMin, boundMax;  // after the inset, red lowest, alpha highest
+    uint8_t expected[16];
+  };
+  const Case cases[] = {
+      // (100, 150, 200) in RGB565 is 01100 100101 11001 (64B9): equal endpoints, every index 0.
+      {"one opaque colour", oneColour, 0xFFC89664u, 0xFFC89664u,
+       {255, 255, 0, 0, 0, 0, 0, 0, 0xB9, 0x64, 0xB9, 0x64, 0, 0, 0, 0}},
+      // Only pixel 0 is opaque, so both colour ends are (40, 80, 120): 2A8F, all indices 0.
+      // Alpha 0 to 200: inset 12, ends 188 and 12; pixel 0 (200) takes index 0, the others (0)
+      // index 1 (12 away), and pixel 0 lands on output pixel 12 (its row reversed to row 3).
+      {"pixels 1 to 15 transparent", transparentButPixel0, 0x0C785028u, 0xBC785028u,
+       {188, 12, 0x49, 0x92, 0x24, 0x49, 0x82, 0x24, 0x8F, 0x2A, 0x8F, 0x2A, 0, 0, 0, 0}},
+      // Alpha 0, 17, ... 255: inset 15, ends 240 and 15, palette 240 15 207 175 143 111 79 47.
+      // Input rows take 1 1 7 7 / 6 6 5 5 / 4 4 3 3 / 2 2 0 0; output rows run the other way.
+      // Grey (10, 10, 10) is 0841.
+      {"alpha in equal steps", alphaRamp, 0x0F0A0A0Au, 0xF00A0A0Au,
+       {240, 15, 0x12, 0x40, 0x6E, 0x76, 0x9B, 0xFC, 0x41, 0x08, 0x41, 0x08, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
     Pixels p;
-    fill(p, 100, 150, 200, 255);
-    cDXTBlock block;
-    block.setPixels(p);
-    const uint8_t* out = block.compress();
-    // (100, 150, 200) in RGB565: 01100 100101 11001.
-    const uint8_t expected[16] = {255, 255, 0, 0, 0, 0, 0, 0, 0xB9, 0x64, 0xB9, 0x64, 0, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(out, expected, 16), 0);
-  }
-  // Pixels 1 to 15 transparent: the colour endpoints come from pixel 0 alone.
-  {
-    Pixels p;
-    fill(p, 0, 0, 0, 0);
-    for (int i = 1; i < 16; ++i) {
-      p[i][0] = static_cast<uint8_t>(i * 16);
-      p[i][1] = 255;
-    }
-    p[0][0] = 40;
-    p[0][1] = 80;
-    p[0][2] = 120;
-    p[0][3] = 200;
+    c.make(p);
     cDXTBlock block;
     block.setPixels(p);
     uint32_t mn = 0, mx = 0;
     block.getBoundColor(&mn, &mx);
-    EXPECT_EQ(mn & 0xFFFFFFu, 40u | 80u << 8 | 120u << 16);
-    EXPECT_EQ(mx & 0xFFFFFFu, 40u | 80u << 8 | 120u << 16);
+    EXPECT_EQ(mn, c.boundMin) << c.name;
+    EXPECT_EQ(mx, c.boundMax) << c.name;
     const uint8_t* out = block.compress();
-    EXPECT_EQ(word16(out + 8), word16(out + 10));
-    EXPECT_EQ(word16(out + 8), cDXTBlock::toRGB565(40 | 80 << 8 | 120 << 16));
-    // Alpha 200 to 0: range 200, inset 12.
-    EXPECT_EQ(out[0], 188);
-    EXPECT_EQ(out[1], 12);
-  }
-  // Alpha 0 to 255 in equal steps: endpoints 240 and 15 after the inset of 15.
-  {
-    Pixels p;
-    fill(p, 10, 10, 10, 0);
-    for (int i = 0; i < 16; ++i) p[i][3] = static_cast<uint8_t>(17 * i);
-    cDXTBlock block;
-    block.setPixels(p);
-    const uint8_t* out = block.compress();
-    EXPECT_EQ(out[0], 240);
-    EXPECT_EQ(out[1], 15);
-    // Pixel 0 (alpha 0) is nearest to 15 (index 1); output row 3 holds input row 0, so its
-    // first pixel is output pixel 12, at bits 36.
-    uint64_t bits = 0;
-    for (int b = 0; b < 6; ++b) bits |= static_cast<uint64_t>(out[2 + b]) << (8 * b);
-    EXPECT_EQ((bits >> 36) & 7, 1u);
-    // Input pixel 15 (alpha 255) is output pixel 3: index 0 (240).
-    EXPECT_EQ((bits >> 9) & 7, 0u);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 16), std::vector<uint8_t>(c.expected, c.expected + 16)) << c.name;
   }
 }
 

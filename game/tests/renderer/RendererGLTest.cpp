@@ -34,6 +34,7 @@
 #include "game/renderer/RendererUtility.h"
 #include "game/renderer/ShaderDriver.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/tests/renderer/TestDrivers.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 
@@ -169,15 +170,7 @@ TEST_F(RendererOnMesa, DriverCompilesByTheCacheRules) {
 }
 
 TEST_F(RendererOnMesa, DepthBiasReachesGL) {
-  class Plain : public iShaderDriver {
-  public:
-    Plain() : iShaderDriver("plain") {}
-    void initialize() override {}
-    void destroy() override {}
-    void compile(bool) override {}
-    void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-    const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
-  } driver;
+  renderer_test::PlainDriver driver;
   auto* state = static_cast<_sSerial::_sState*>(_sSerial::_sState::getClassObject()->_create());
   struct Case {
     signed char bias;

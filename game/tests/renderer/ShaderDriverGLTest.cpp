@@ -18,6 +18,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_model.h"
@@ -48,15 +49,16 @@ using _sSerial::_sState;
 constexpr int kSide = 64;
 
 // Position straight to clip space: the quad's -0.5 to 0.5 covers the middle half of the frame.
+// "level", which the "add" pixel program reads too, is also a vertex program input.
 const char kVertexSource[] =
     "!!ARBvp1.0\n"
     "#var float4 _Input.Position : $vin.ATTR0 : ATTR0 : 0 : 1\n"
+    "#var float4 level :  : c[4] : -1 : 1\n"
     "#var float2 _Input.TexCoord0 : $vin.ATTR8 : ATTR8 : 0 : 1\n"
     "MOV result.position, vertex.attrib[0];\n"
     "MOV result.texcoord[0], vertex.attrib[8];\n"
     "END\n";
 // "add": the colour map (compiled onto unit 2) times the tint; "ef": the glow colour alone.
-// A gain read by both programs sits on the vertex program's register 4 as well.
 const char kPixelSource[] =
     "!!ARBfp1.0\n"
     "#if CV_ADD == 1\n"
@@ -421,8 +423,8 @@ TEST_F(ShaderDriverOnMesa, AQuadIsDrawnThroughTheCallbackWithItsTextureOnTheSamp
   _sSerial::_sTexture* texture = state->getTexture(0);
   ASSERT_NE(texture, nullptr);
   ASSERT_EQ(texture->textureType, _sScene::kTEXTURE_TYPE_BASE);
-  // tint is the pixel program's register 3; "unused" no program knows; "level" the pixel
-  // program knows as a float, so it loads four zeros.
+  // tint is the pixel program's register 3; "unused" no program knows; "level" both programs
+  // know: it goes to the vertex program alone, and as a float it loads four zeros.
   cShaderUtility::setShaderState(state, "tint", {1.0f, 0.5f, 0.25f, 1.0f});
   cShaderUtility::setShaderState(state, "unused", {9, 9, 9, 9});
   _sSerial::_sParameter level;
@@ -441,18 +443,30 @@ TEST_F(ShaderDriverOnMesa, AQuadIsDrawnThroughTheCallbackWithItsTextureOnTheSamp
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sSpecular"), texture) << "unit 0, the material's slot 0";
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sNone"), nullptr);
   const auto& blocks = shaderState->getPixelConst().getBlocks();
-  ASSERT_EQ(blocks.size(), 2u) << "registers 1 and 3";
-  EXPECT_EQ(blocks[0].ulRegister, 1u);
-  EXPECT_EQ(blocks[0].data, (std::vector<float>{0, 0, 0, 0}));
-  EXPECT_EQ(blocks[1].ulRegister, 3u);
-  EXPECT_EQ(blocks[1].data, (std::vector<float>{1.0f, 0.5f, 0.25f, 1.0f}));
-  EXPECT_TRUE(shaderState->getVertexConst().getBlocks().empty());
+  ASSERT_EQ(blocks.size(), 1u) << "register 3 alone";
+  EXPECT_EQ(blocks[0].ulRegister, 3u);
+  EXPECT_EQ(blocks[0].data, (std::vector<float>{1.0f, 0.5f, 0.25f, 1.0f}));
+  const auto& vertexBlocks = shaderState->getVertexConst().getBlocks();
+  ASSERT_EQ(vertexBlocks.size(), 1u);
+  EXPECT_EQ(vertexBlocks[0].ulRegister, 4u);
+  EXPECT_EQ(vertexBlocks[0].data, (std::vector<float>{0, 0, 0, 0}));
   EXPECT_EQ(shaderState->getUserParamIndex(7), 0) << "the first table entry of tint";
   EXPECT_EQ(shaderState->getUserParamIndex(9), -1);
+
+  // Something other than zeros where the vertex constant goes, to see the upload.
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  ASSERT_NE(h.glProgramEnvParameter4fv, nullptr);
+  const GLfloat sevens[4] = {7, 7, 7, 7};
+  h.glProgramEnvParameter4fv(GL_VERTEX_PROGRAM_ARB, 4, sevens);
 
   _sModel* m = model(db);
   frame({m});
   EXPECT_EQ(driver->draws, 1);
+  GLfloat env[4] = {1, 1, 1, 1};
+  reinterpret_cast<PFNGLGETPROGRAMENVPARAMETERFVARBPROC>(h.glGetProgramEnvParameterfv)(GL_VERTEX_PROGRAM_ARB, 4, env);
+  EXPECT_EQ(std::vector<GLfloat>(env, env + 4), (std::vector<GLfloat>{0, 0, 0, 0})) << "the vertex program's level";
+  reinterpret_cast<PFNGLGETPROGRAMENVPARAMETERFVARBPROC>(h.glGetProgramEnvParameterfv)(GL_FRAGMENT_PROGRAM_ARB, 3, env);
+  EXPECT_EQ(std::vector<GLfloat>(env, env + 4), (std::vector<GLfloat>{1.0f, 0.5f, 0.25f, 1.0f})) << "the tint";
   // The quad's texel 0xFF3399CC times the tint (1, 0.5, 0.25).
   const Rgba centre = readPixel(kSide / 2, kSide / 2);
   EXPECT_NEAR(centre.r, 0x33, 2);
@@ -540,88 +554,120 @@ TEST_F(ShaderDriverOnMesa, LoadStateFollowsTheCullSequence) {
   state->unlink();
 }
 
-TEST_F(ShaderDriverOnMesa, PresetsAreAttachedToTheirDriver) {
-  cShaderDriverManager manager;
-  TestDriver* driver = addDriver(manager, "effect", {"add", "ef"});
-  cShaderPreset presets;
-  presets.initialize(&manager);
-  ASSERT_EQ(presets.getPresetNumber(), 14u);
+// The presets on a driver of "add" and "ef", the two of the fourteen types it knows.
+class ShaderPresetOnMesa : public ShaderDriverOnMesa {
+protected:
+  void SetUp() override {
+    ShaderDriverOnMesa::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    driver_ = addDriver(manager_, "effect", {"add", "ef"});
+    presets_.initialize(&manager_);
+  }
+  void TearDown() override {
+    presets_.destroy();
+    manager_.destroy();
+    ShaderDriverOnMesa::TearDown();
+  }
+  cShaderDriverManager manager_;
+  cShaderPreset presets_;
+  TestDriver* driver_ = nullptr;
+};
+
+TEST_F(ShaderPresetOnMesa, FourteenStatesWithTheTableNames) {
+  ASSERT_EQ(presets_.getPresetNumber(), 14u);
   const char* const names[14] = {"add",     "addGg",       "addGgA",  "ef",    "efA",     "efGg",   "efGgAdd",
                                  "efGgBlend", "shimmer", "YUVComposer", "smokeL2", "efAL2", "cubeDev", "borer"};
   for (int id = 0; id < 14; ++id) {
-    const _sState* state = presets.getState(id);
+    const _sState* state = presets_.getState(id);
     ASSERT_NE(state, nullptr) << id;
     EXPECT_STREQ(state->shaderName.getText(), names[id]) << id;
     EXPECT_STREQ(cShaderPreset::getShaderName(id), names[id]) << id;
     // Only the types the driver has are attached; the others are kept all the same.
     const bool known = id == cShaderPreset::kSHADER_ID_ADD || id == cShaderPreset::kSHADER_ID_EF;
     EXPECT_EQ(cShaderState::getShaderState(state) != nullptr, known) << id;
-    EXPECT_EQ(state->shader, known ? driver->getShader(names[id]) : nullptr) << id;
+    EXPECT_EQ(state->shader, known ? driver_->getShader(names[id]) : nullptr) << id;
+    EXPECT_EQ(state->callBackArg, known ? driver_ : nullptr) << id;
   }
-  EXPECT_EQ(presets.getState(-1), nullptr);
-  EXPECT_EQ(presets.getState(14), nullptr);
-  EXPECT_EQ(presets.createClonedState(14), nullptr);
+  EXPECT_STREQ(presets_.getState(3)->shaderName.getText(), "ef");
+  // Outside 0 to 13: nothing.
+  EXPECT_EQ(presets_.getState(-1), nullptr);
+  EXPECT_EQ(presets_.getState(14), nullptr);
+  EXPECT_EQ(presets_.createClonedState(14), nullptr);
+  EXPECT_EQ(presets_.createClonedState(-1), nullptr);
   EXPECT_EQ(cShaderPreset::getShaderName(14), nullptr);
   // Every preset is attached with {0 -> 1}.
-  ASSERT_EQ(driver->updates.size(), 2u);
-  for (const TestDriver::Update& u : driver->updates) EXPECT_EQ(u.option0, 1u);
+  ASSERT_EQ(driver_->updates.size(), 2u);
+  for (const TestDriver::Update& u : driver_->updates) EXPECT_EQ(u.option0, 1u);
+}
 
-  // Two clones: materials of their own, each with its own shader state, attached likewise.
-  _sState* preset = presets.getState(cShaderPreset::kSHADER_ID_EF);
-  _sState* a = presets.createClonedState(cShaderPreset::kSHADER_ID_EF);
-  _sState* b = presets.createClonedState(cShaderPreset::kSHADER_ID_EF);
+TEST_F(ShaderPresetOnMesa, TwoClonesAreIndependentMaterials) {
+  _sState* preset = presets_.getState(cShaderPreset::kSHADER_ID_EF);
+  _sState* a = presets_.createClonedState(cShaderPreset::kSHADER_ID_EF);
+  _sState* b = presets_.createClonedState(cShaderPreset::kSHADER_ID_EF);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
   EXPECT_NE(a, preset);
   EXPECT_STREQ(a->shaderName.getText(), "ef");
   EXPECT_EQ(a->shader, preset->shader);
-  EXPECT_EQ(a->callBackArg, driver);
+  EXPECT_EQ(a->callBackArg, driver_);
+  // Each with a shader state of its own, attached with {0 -> 1} as the presets are.
   ASSERT_NE(cShaderState::getShaderState(a), nullptr);
   EXPECT_NE(cShaderState::getShaderState(a), cShaderState::getShaderState(b));
   EXPECT_NE(cShaderState::getShaderState(a), cShaderState::getShaderState(preset));
-  EXPECT_EQ(driver->updates.size(), 4u);
-  EXPECT_EQ(driver->updates.back().option0, 1u);
+  ASSERT_EQ(driver_->updates.size(), 4u);
+  EXPECT_EQ(driver_->updates[2].state, a);
+  EXPECT_EQ(driver_->updates[3].option0, 1u);
+  // A parameter of one reaches neither the other nor the preset.
   cShaderUtility::setShaderState(a, "glow", {1, 0, 0, 1});
-  manager.attachShaderDriver(a, nullptr);
+  manager_.attachShaderDriver(a, nullptr);
   EXPECT_EQ(a->userParameter.getSize(), 1);
   EXPECT_EQ(b->userParameter.getSize(), 0);
   EXPECT_EQ(preset->userParameter.getSize(), 0);
   EXPECT_EQ(cShaderState::getShaderState(a)->getPixelConst().getBlocks().size(), 1u);
   EXPECT_TRUE(cShaderState::getShaderState(b)->getPixelConst().getBlocks().empty());
+  EXPECT_TRUE(cShaderState::getShaderState(preset)->getPixelConst().getBlocks().empty());
   // Given back: detached, and freed with the last reference (ours, taken to look).
   a->link();
-  presets.destroyClonedState(a);
+  presets_.destroyClonedState(a);
   EXPECT_EQ(cShaderState::getShaderState(a), nullptr);
   EXPECT_EQ(a->callBack, nullptr);
   EXPECT_EQ(a->getRefCount(), 1);
   a->unlink();
-  presets.destroyClonedState(b);
+  presets_.destroyClonedState(b);
+  EXPECT_NE(cShaderState::getShaderState(preset), nullptr) << "the preset stays attached";
+}
 
-  // A second initialize: 14 presets again, the first set detached and released.
-  preset->link();
-  presets.initialize(&manager);
-  EXPECT_EQ(presets.getPresetNumber(), 14u);
-  EXPECT_NE(presets.getState(cShaderPreset::kSHADER_ID_EF), preset);
-  EXPECT_EQ(cShaderState::getShaderState(preset), nullptr);
-  EXPECT_EQ(preset->getRefCount(), 1) << "only the reference taken here";
-  preset->unlink();
-  EXPECT_NE(cShaderState::getShaderState(presets.getState(cShaderPreset::kSHADER_ID_EF)), nullptr);
+TEST_F(ShaderPresetOnMesa, InitializeTwiceReleasesTheFirstSet) {
+  _sState* first = presets_.getState(cShaderPreset::kSHADER_ID_EF);
+  first->link();
+  presets_.initialize(&manager_);
+  EXPECT_EQ(presets_.getPresetNumber(), 14u);
+  EXPECT_NE(presets_.getState(cShaderPreset::kSHADER_ID_EF), first);
+  EXPECT_EQ(cShaderState::getShaderState(first), nullptr) << "detached";
+  EXPECT_EQ(first->getRefCount(), 1) << "only the reference taken here";
+  first->unlink();
+  EXPECT_NE(cShaderState::getShaderState(presets_.getState(cShaderPreset::kSHADER_ID_EF)), nullptr);
+  EXPECT_EQ(driver_->updates.size(), 4u) << "the second set attached as the first was";
+}
 
-  // destroy releases them all and forgets the manager; without initialize it does nothing.
-  _sState* last = presets.getState(0);
-  last->link();
-  presets.destroy();
-  EXPECT_EQ(presets.getPresetNumber(), 0u);
-  EXPECT_EQ(presets.getState(0), nullptr);
-  EXPECT_EQ(cShaderState::getShaderState(last), nullptr);
-  EXPECT_EQ(last->getRefCount(), 1);
-  last->unlink();
-  presets.destroy();
+TEST_F(ShaderPresetOnMesa, DestroyReleasesThemAndWithoutInitializeDoesNothing) {
+  _sState* kept = presets_.getState(cShaderPreset::kSHADER_ID_ADD);
+  kept->link();
+  presets_.destroy();
+  EXPECT_EQ(presets_.getPresetNumber(), 0u);
+  EXPECT_EQ(presets_.getState(0), nullptr);
+  EXPECT_EQ(cShaderState::getShaderState(kept), nullptr);
+  EXPECT_EQ(kept->callBack, nullptr);
+  EXPECT_EQ(kept->getRefCount(), 1);
+  kept->unlink();
+  presets_.destroy();  // again: nothing left to do
+  EXPECT_EQ(presets_.getPresetNumber(), 0u);
   cShaderPreset never;
   never.destroy();
   EXPECT_EQ(never.getPresetNumber(), 0u);
   EXPECT_EQ(never.getState(0), nullptr);
+  EXPECT_EQ(driver_->updates.size(), 2u) << "nothing attached by either";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The shader driver base and the shader utility without a display: compiled file names from
-// include files, the define parser, the staleness rule, compiled-file reading, the sampler
-// alignment and the enumeration names.
+// The shader driver base, its manager and the shader utility without a display: compiled file
+// names from include files, the car's shared vertex programs, the define parser, the
+// manager's drivers and material container, the staleness rule, compiled-file reading, the
+// sampler alignment and the enumeration names.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,8 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/zirn_parameter.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
 #include "game/renderer/ShaderDriver.h"
+#include "game/renderer/ShaderDriverManager.h"
+#include "game/renderer/ShaderPreset.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/tests/renderer/TestDrivers.h"
+#include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
@@ -93,6 +102,25 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
   NamingDriver driver(false);
   EXPECT_EQ(driver.getCompiledFileName(longName.c_str(), nullptr, nullptr, static_cast<CGprofile>(0)),
             longName + "_0_.asm_kvn");
+}
+
+TEST(ShaderDriverNaming, TheCarTypesShareTwoVertexPrograms) {
+  // The car's dry programs, then their wet twins, in the order the material types list them.
+  const char* const dry[] = {"vcarAddVT", "vcarAddV",  "vglassSpecular", "vglass",    "vcarSF",     "vlamp",
+                             "vlampSpecular", "vconstant", "vconstantV", "vconstantC1", "vconstantC1A", "vinterior",
+                             "vcarDC1",   "vcarDSC1G", "vcarDF",   "vcarDSF",   "vcarDSGF",   "vcarDC1F",
+                             "vcarDC1FA", "vcarDC1GF", "vcarDSC1A", "vcarDSC1F", "vcarDSC1GF", "vcarDSC1GFA"};
+  for (const char* name : dry) {
+    EXPECT_STREQ(iShaderDriver::getSharedVertexShaderName(name), "vcarDSC1GFA") << name;
+    const std::string wet = std::string(name) + "W";
+    EXPECT_STREQ(iShaderDriver::getSharedVertexShaderName(wet.c_str()), "vcarDSC1GFAW") << wet;
+  }
+  // Names outside the lists draw with themselves; the comparison is exact and case-sensitive.
+  for (const char* name : {"vcarDSC1", "vcardsc1g", "VCARDSC1G", "vcarDSC1G ", " vcarDSC1G", "vcarDSC1GWW",
+                           "vcarDSC1GFAWW", "vshadowMap", ""}) {
+    EXPECT_STREQ(iShaderDriver::getSharedVertexShaderName(name), name) << "[" << name << "]";
+  }
+  EXPECT_EQ(iShaderDriver::getSharedVertexShaderName(nullptr), nullptr);
 }
 
 TEST(ShaderDriverNaming, ParseDefine) {
@@ -329,6 +357,261 @@ TEST(ShaderUtilityText, EnumerationNames) {
   const char* text = "a\nb";
   EXPECT_EQ(cShaderUtility::getNextLine(text), text + 2);
   EXPECT_EQ(cShaderUtility::getNextLine(text + 2), nullptr);
+}
+
+using renderer_test::RecordingDriver;
+using Log = std::vector<std::string>;
+
+class ShaderDriverManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override { kormelin::System::initializeSystem(0, nullptr); }
+  void TearDown() override {
+    for (_sSerial::_sState* s : states_) s->unlink();
+    kormelin::System::terminateSystem();
+  }
+  _sSerial::_sState* material() {
+    states_.push_back(static_cast<_sSerial::_sState*>(_sSerial::_sState::getClassObject()->_create()));
+    return states_.back();
+  }
+  std::vector<_sSerial::_sState*> states_;
+};
+
+TEST_F(ShaderDriverManagerTest, TheContainerKeepsACopyOfEachMaterialsOptions) {
+  RecordingDriver driver("car", nullptr), other("course", nullptr);
+  _sSerial::_sState* a = material();
+  _sSerial::_sState* b = material();
+  cShaderDriverManager::cMaterialContainer container;
+  const tShaderOptions dry = {{259u, 0u}}, wet = {{259u, 1u}, {256u, 4u}};
+  using Entry = cShaderDriverManager::cMaterialContainer::Entry;
+  auto list = [&]() -> const std::vector<Entry>& {
+    static const std::vector<Entry> none;
+    const std::vector<Entry>* l = container.getList(&driver);
+    return l != nullptr ? *l : none;
+  };
+
+  container.add(&driver, a, &dry);
+  ASSERT_EQ(list().size(), 1u);
+  const tShaderOptions* copy = list()[0].second;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &dry) << "a copy, not the caller's map";
+  EXPECT_EQ(*copy, dry);
+  // The same material again: its copy takes the new values in place.
+  container.add(&driver, a, &wet);
+  ASSERT_EQ(list().size(), 1u);
+  EXPECT_EQ(list()[0].second, copy);
+  EXPECT_EQ(*copy, wet);
+  // Given its own stored copy: nothing changes.
+  container.add(&driver, a, copy);
+  EXPECT_EQ(list()[0].second, copy);
+  EXPECT_EQ(*copy, wet);
+  // No options: the copy goes; options again: a new one.
+  container.add(&driver, a, nullptr);
+  EXPECT_EQ(list()[0].second, nullptr);
+  container.add(&driver, a, &dry);
+  ASSERT_NE(list()[0].second, nullptr);
+  EXPECT_EQ(*list()[0].second, dry);
+  container.add(&driver, b, nullptr);
+  ASSERT_EQ(list().size(), 2u);
+  EXPECT_EQ(list()[1], (Entry{b, nullptr}));
+
+  // Update: the driver prepares the material with the stored copy.
+  EXPECT_TRUE(container.update(&driver, a));
+  ASSERT_EQ(driver.updates.size(), 1u);
+  EXPECT_EQ(driver.updates[0].state, a);
+  EXPECT_EQ(driver.updates[0].options, list()[0].second);
+  EXPECT_EQ(driver.updates[0].values, dry);
+  EXPECT_FALSE(container.update(&driver, material())) << "not registered";
+  EXPECT_FALSE(container.update(&other, a)) << "registered for another driver";
+  EXPECT_TRUE(other.updates.empty());
+  container.update(&driver);
+  ASSERT_EQ(driver.updates.size(), 3u);
+  EXPECT_EQ(driver.updates[1].state, a);
+  EXPECT_EQ(driver.updates[2].state, b);
+  EXPECT_EQ(driver.updates[2].options, nullptr);
+
+  // Remove keeps the order of the others; a material not in the list is no matter.
+  container.add(&driver, material(), &wet);
+  container.remove(&driver, a);
+  ASSERT_EQ(list().size(), 2u);
+  EXPECT_EQ(list()[0].first, b);
+  EXPECT_EQ(*list()[1].second, wet);
+  container.remove(&driver, a);
+  container.remove(&other, b);
+  EXPECT_EQ(list().size(), 2u);
+  container.destroy();
+  EXPECT_EQ(container.getList(&driver), nullptr);
+  container.initialize();
+}
+
+TEST_F(ShaderDriverManagerTest, DriversAreResetAndDeletedInTheirOrder) {
+  Log log;
+  cShaderDriverManager manager;
+  manager.addShaderDriver(new RecordingDriver("car", &log));
+  manager.addShaderDriver(new RecordingDriver("shadowmap", &log));
+  manager.addShaderDriver(nullptr);
+  ASSERT_EQ(manager.getShaderDrivers().size(), 2u);
+  EXPECT_STREQ(manager.getShaderDriverByName("shadowmap")->getName(), "shadowmap");
+  manager.resetStatus();
+  EXPECT_EQ(log, (Log{"reset car", "reset shadowmap"}));
+  // The hooks of a container do nothing by themselves.
+  manager.recompileShader("car");
+  EXPECT_FALSE(manager.refreshMaterial(material()));
+  // A container given to the manager goes with it, its copies freed first.
+  auto* container = new cShaderDriverManager::cMaterialContainer;
+  const tShaderOptions wet = {{259u, 1u}};
+  container->add(manager.getShaderDrivers()[0], material(), &wet);
+  manager.setMaterialContainer(container);
+  log.clear();
+  manager.destroy();
+  EXPECT_EQ(log, (Log{"deleted car", "deleted shadowmap"}));
+  EXPECT_EQ(manager.getMaterialContainer(), nullptr);
+  EXPECT_TRUE(manager.getShaderDrivers().empty());
+  // initialize empties a used manager the same way; its switches stay.
+  manager.setEnableWriteColor(false);
+  manager.addShaderDriver(new RecordingDriver("edge", &log));
+  log.clear();
+  manager.initialize();
+  EXPECT_EQ(log, (Log{"deleted edge"}));
+  EXPECT_FALSE(manager.getEnableWriteColor());
+}
+
+// The presets of a manager that is not there, or knows none of their types.
+class ShaderPresetTest : public ShaderDriverManagerTest {};
+
+TEST_F(ShaderPresetTest, WithoutADriverThePresetsAreKeptUnattachedAndStillReleased) {
+  cShaderDriverManager empty;
+  for (cShaderDriverManager* manager : {static_cast<cShaderDriverManager*>(nullptr), &empty}) {
+    cShaderPreset presets;
+    presets.initialize(manager);
+    ASSERT_EQ(presets.getPresetNumber(), 14u);
+    for (int32_t id = 0; id < cShaderPreset::kSHADER_ID_COUNT; ++id) {
+      const _sSerial::_sState* state = presets.getState(id);
+      ASSERT_NE(state, nullptr) << id;
+      EXPECT_STREQ(state->shaderName.getText(), cShaderPreset::getShaderName(id)) << id;
+      EXPECT_EQ(state->driverObject, nullptr) << id;
+      EXPECT_EQ(state->callBack, nullptr) << id;
+    }
+    // A clone is a material of its own, unattached likewise, and freed when given back.
+    _sSerial::_sState* clone = presets.createClonedState(cShaderPreset::kSHADER_ID_EF_GG);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, presets.getState(cShaderPreset::kSHADER_ID_EF_GG));
+    EXPECT_STREQ(clone->shaderName.getText(), "efGg");
+    clone->link();
+    presets.destroyClonedState(clone);
+    EXPECT_EQ(clone->getRefCount(), 1);
+    clone->unlink();
+    // destroy lets go of every preset, attached or not.
+    _sSerial::_sState* kept = presets.getState(cShaderPreset::kSHADER_ID_BORER);
+    kept->link();
+    presets.destroy();
+    EXPECT_EQ(presets.getPresetNumber(), 0u);
+    EXPECT_EQ(kept->getRefCount(), 1) << "only the reference taken here";
+    kept->unlink();
+  }
+}
+
+// The shader utility's edits of a material's parameters and textures.
+class ShaderUtilityMaterialTest : public ShaderDriverManagerTest {
+protected:
+  void TearDown() override {
+    for (_sSerial::_sTexture* t : textures_) t->unlink();
+    ShaderDriverManagerTest::TearDown();
+  }
+  _sSerial::_sTexture* texture() {
+    textures_.push_back(static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create()));
+    return textures_.back();
+  }
+  static _sSerial::_sParameter parameter(const char* name, float x, unsigned long id) {
+    _sSerial::_sParameter p;
+    p.setName(name);
+    p.setValue(_sSerial::_sVariant(_sSerial::_sVector4d{x, x, x, x}));
+    p.setUserID(id);
+    return p;
+  }
+  std::vector<_sSerial::_sTexture*> textures_;
+};
+
+TEST_F(ShaderUtilityMaterialTest, ParametersAreSetInPlaceOrAppended) {
+  struct Row {
+    const char* name;
+    float x;
+    unsigned long id;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> before;
+    bool vector;  // setShaderState (ID 0) or setUserParameter (the parameter's ID)
+    Row edit;
+    std::vector<Row> after;
+  };
+  const Case cases[] = {
+      {"a material without parameters gets one", {}, true, {"tint", 2, 0}, {{"tint", 2, 0}}},
+      {"an existing name keeps the length and its ID goes to 0", {{"a", 1, 5}, {"tint", 1, 6}, {"b", 1, 7}}, true,
+       {"tint", 3, 0}, {{"a", 1, 5}, {"tint", 3, 0}, {"b", 1, 7}}},
+      {"a new name comes last, the others kept", {{"a", 1, 5}, {"b", 4, 7}}, true, {"c", 9, 0},
+       {{"a", 1, 5}, {"b", 4, 7}, {"c", 9, 0}}},
+      {"the first of two equal names is the one set", {{"t", 1, 1}, {"t", 2, 2}}, true, {"t", 8, 0},
+       {{"t", 8, 0}, {"t", 2, 2}}},
+      {"a whole parameter brings its ID", {{"a", 1, 5}}, false, {"a", 6, 44}, {{"a", 6, 44}}},
+      {"and is appended with it", {{"a", 1, 5}}, false, {"g", 6, 45}, {{"a", 1, 5}, {"g", 6, 45}}},
+  };
+  for (const Case& c : cases) {
+    _sSerial::_sState* state = material();
+    state->userParameter.setArraySize(static_cast<int32_t>(c.before.size()));
+    for (size_t i = 0; i < c.before.size(); ++i) {
+      state->userParameter[static_cast<int32_t>(i)] = parameter(c.before[i].name, c.before[i].x, c.before[i].id);
+    }
+    if (c.vector) {
+      cShaderUtility::setShaderState(state, c.edit.name, {c.edit.x, c.edit.x, c.edit.x, c.edit.x});
+    } else {
+      cShaderUtility::setUserParameter(state, parameter(c.edit.name, c.edit.x, c.edit.id));
+    }
+    ASSERT_EQ(state->userParameter.getSize(), static_cast<int32_t>(c.after.size())) << c.what;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      const _sSerial::_sParameter& p = state->userParameter[static_cast<int32_t>(i)];
+      EXPECT_STREQ(p.getName(), c.after[i].name) << c.what << " " << i;
+      EXPECT_EQ(p.getValue().getVariantType(), _sSerial::_sVariant::kVARIANT_TYPE_COLOR) << c.what << " " << i;
+      EXPECT_EQ(p.getValue().getColor().y, c.after[i].x) << c.what << " " << i;
+      EXPECT_EQ(p.getUserID(), c.after[i].id) << c.what << " " << i;
+    }
+  }
+}
+
+TEST_F(ShaderUtilityMaterialTest, ReplaceTextureInEveryMaterialOfTheShapes) {
+  _sSerial::_sTexture* old = texture();
+  _sSerial::_sTexture* other = texture();
+  _sSerial::_sTexture* fresh = texture();
+  // Shapes 0 and 2 share a material; shape 1 has its own; shape 3 none; shape 4 one whose 130
+  // slots count as no textures (its 8-bit count is negative).
+  _sSerial::_sState* shared = material();
+  shared->texture.setArraySize(3);
+  shared->texture.set(0, old);
+  shared->texture.set(1, other);
+  shared->texture.set(2, old);
+  _sSerial::_sState* own = material();
+  own->texture.setArraySize(1);
+  own->texture.set(0, old);
+  _sSerial::_sState* many = material();
+  many->texture.setArraySize(130);
+  many->texture.set(0, old);
+  ASSERT_EQ(many->getTextureNumber(), 0);
+  auto* header = static_cast<_sSerial::_sShapeHeader*>(_sSerial::_sShapeHeader::getClassObject()->_create());
+  header->createShape(5);
+  ASSERT_EQ(header->getShapeNumber(), 5);
+  header->getShape(0)->state = shared;
+  header->getShape(1)->state = own;
+  header->getShape(2)->state = shared;
+  header->getShape(4)->state = many;
+  cShaderUtility::replaceTexture(header, old, fresh);
+  EXPECT_EQ(shared->getTexture(0), fresh);
+  EXPECT_EQ(shared->getTexture(1), other);
+  EXPECT_EQ(shared->getTexture(2), fresh);
+  EXPECT_EQ(own->getTexture(0), fresh);
+  EXPECT_EQ(many->getTexture(0), old) << "outside the count";
+  cShaderUtility::replaceTexture(nullptr, old, fresh);
+  for (int i = 0; i < 5; ++i) header->getShape(i)->state = nullptr;
+  header->unlink();
+  for (_sSerial::_sState* s : {shared, own, many}) s->texture.setArraySize(0);
 }
 
 }  // namespace

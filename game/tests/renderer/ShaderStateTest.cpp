@@ -16,6 +16,7 @@
 #include "engine/tests/RecordingGL.h"
 #include "game/renderer/ShaderDriver.h"
 #include "game/renderer/ShaderState.h"
+#include "game/tests/renderer/TestDrivers.h"
 #include "kormelin/System.h"
 
 namespace {
@@ -126,6 +127,7 @@ TEST_F(ShaderStateTest, TexturesByUnitAndIDs) {
   s.setUserParamID(6, 77);
   EXPECT_EQ(s.getUserParamIndex(77), 6);
   EXPECT_EQ(s.getUserParamIndex(78), -1);
+  EXPECT_FALSE(s.isSamePSConst(&s)) << "constants are never shared, not even with itself";
   s.setEnableWriteColor(false);
   s.destroy();
   EXPECT_EQ(s.getTextureNumber(), 0u);
@@ -162,6 +164,10 @@ TEST_F(ShaderStateTest, FillDepthAndBlendOfAShape) {
        "blendFunc 0x302 0x303"},
       {"the model's forced alpha over an opaque material", _sScene::kFILL_OPAQUE, true, false, false, true, false,
        false, "blendFunc 0x302 0x303"},
+      {"a punch-through material under forced alpha draws as transparent", _sScene::kFILL_PUNCHTHROUGH, true, false,
+       false, true, false, false, "blendFunc 0x302 0x303"},
+      {"... and writes depth only while forced", _sScene::kFILL_PUNCHTHROUGH, true, false, true, true, false, true,
+       "blendFunc 0x302 0x303"},
       {"the model's forced blend", _sScene::kFILL_OPAQUE, false, true, false, false, false, true, "blendFunc 0x1 0x1"},
   };
   for (const Case& c : cases) {
@@ -186,6 +192,34 @@ TEST_F(ShaderStateTest, FillDepthAndBlendOfAShape) {
     const Calls blends = recgl::callsTo("blendFunc");
     ASSERT_FALSE(blends.empty()) << c.name;
     EXPECT_EQ(blends.back(), c.blendCall) << c.name;
+  }
+}
+
+TEST_F(ShaderStateTest, FillStateByFillType) {
+  struct Case {
+    uint32_t fill;
+    bool punch, blend;
+    uint32_t threshold;
+  };
+  // Start from punch-through on at 9 with blending on, so every switch has to move; an
+  // unknown fill type leaves that start as it was.
+  const Case cases[] = {
+      {_sScene::kFILL_OPAQUE, false, false, 0},
+      {_sScene::kFILL_PUNCHTHROUGH, true, false, 40},
+      {_sScene::kFILL_TRANSPARENT, false, true, 40},
+      {3, true, true, 9},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    _sRender::setEnablePunchThrough(true, 9);
+    _sRender::setEnableAlphaBlend(true);
+    cShaderState::loadFillState(c.fill, 40);
+    bool punch = false;
+    uint32_t threshold = 0;
+    _sRender::getEnablePunchThrough(&punch, &threshold);
+    EXPECT_EQ(punch, c.punch) << c.fill;
+    EXPECT_EQ(threshold, c.threshold) << c.fill;
+    EXPECT_EQ(_sRender::bk_isAlphaBlend, c.blend) << c.fill;
   }
 }
 
@@ -230,16 +264,7 @@ TEST_F(ShaderStateTest, WriteMaskAndDepthTest) {
   EXPECT_TRUE(_sRender::bk_isWriteDepth);
 }
 
-// A driver with nothing but the base's behaviour.
-class PlainDriver : public iShaderDriver {
-public:
-  PlainDriver() : iShaderDriver("plain") {}
-  void initialize() override {}
-  void destroy() override {}
-  void compile(bool) override {}
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
-};
+using renderer_test::PlainDriver;
 
 TEST_F(ShaderStateTest, DepthBiasOfTheMaterial) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
