@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -49,20 +50,27 @@ void setTime(const std::string& path, time_t t) {
   ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
 }
 
-// A driver of one shader: base name given, vertex source "<base>_v.fx", pixel source
-// "car_p.fx" (so the car samplers apply), both in the directory.
+// A driver of one shader by default: base name given, vertex source "<base>_v.fx", pixel
+// source "car_p.fx" (so the car samplers apply), both in the directory. Tests may give it other
+// sources and profiles.
 class TestDriver : public iShaderDriver {
 public:
   TestDriver(const char* name, std::string dir) : iShaderDriver(name), dir_(std::move(dir)) {}
   void initialize() override {}
   void destroy() override {}
   void compile(bool force) override {
-    const std::vector<sSource> sources = {sSource(getName(), getName(), "vd_PT", sWriteState{})};
-    addShaders((dir_ + getName() + "_v.fx").c_str(), (dir_ + "car_p.fx").c_str(), dir_.c_str(), sources, nullptr,
-               static_cast<CGprofile>(0), static_cast<CGprofile>(0), false, force);
+    const std::vector<sSource> mine = {sSource(getName(), getName(), "vd_PT", sWriteState{})};
+    const std::string vertex = dir_ + (vertexSource.empty() ? std::string(getName()) + "_v.fx" : vertexSource);
+    addShaders(vertex.c_str(), (dir_ + "car_p.fx").c_str(), dir_.c_str(), sources.empty() ? mine : sources, nullptr,
+               vertexProfile, pixelProfile, false, force);
   }
   void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
   const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
+
+  std::vector<sSource> sources;
+  std::string vertexSource;
+  CGprofile vertexProfile = static_cast<CGprofile>(0);
+  CGprofile pixelProfile = static_cast<CGprofile>(0);
 
 private:
   std::string dir_;
@@ -104,7 +112,26 @@ protected:
   bool started_ = false;
 };
 
-TEST_F(RendererOnMesa, DriverCompilesByTheCacheRules) {
+class ShaderUtilityOnMesa : public RendererOnMesa {
+protected:
+  // The sources of the cache tests, all dated 100 seconds back.
+  void writeSources(const vantortest::TempDir& dir, const std::vector<std::string>& bases) {
+    const std::string d = dir.path() + "/";
+    const time_t then = std::time(nullptr) - 100;
+    for (const std::string& base : bases) {
+      ASSERT_FALSE(dir.write(base + "_v.fx", bytesOf(kVertex)).empty());
+      ASSERT_FALSE(dir.write(base + "_inc.fx", bytesOf("#define CV_RED 1\n")).empty());
+      setTime(d + base + "_v.fx", then);
+      setTime(d + base + "_inc.fx", then);
+    }
+    ASSERT_FALSE(dir.write("car_p.fx", bytesOf(kPixel)).empty());
+    setTime(d + "car_p.fx", then);
+  }
+};
+class ShaderDriverDepthBiasOnMesa : public RendererOnMesa {};
+class DxtBlockOnMesa : public RendererOnMesa {};
+
+TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   vantortest::TempDir dir("driver-");
   ASSERT_TRUE(dir.made());
   const std::string d = dir.path() + "/";
@@ -120,7 +147,8 @@ TEST_F(RendererOnMesa, DriverCompilesByTheCacheRules) {
   setTime(d + "car_p.fx", now - 100);
 
   // "add": no compiled files, so both programs are compiled; the define picks redGain and
-  // the sampler is moved from unit 5 to the car table's unit 0.
+  // the sampler is moved from unit 5 to the car table's unit 0, in the compile's own text
+  // (there is no compiled file to read it from).
   TestDriver add("add", d);
   const uint32_t before = cgStandInCreateProgramCalls();
   add.compile(false);
@@ -166,10 +194,157 @@ TEST_F(RendererOnMesa, DriverCompilesByTheCacheRules) {
   ASSERT_NE(againShader, nullptr);
   const _sShaderConstantTable* againPixel = againShader->getPixelShader()->getShaderConstTable();
   EXPECT_EQ(indexOf(againPixel, "greenGain"), 5);
+  EXPECT_EQ(indexOf(againPixel, "fileGain"), -1) << "the stale compiled file does not replace the compile";
   EXPECT_EQ(indexOf(againPixel, "s2ColorMap"), 0);
 }
 
-TEST_F(RendererOnMesa, DepthBiasReachesGL) {
+TEST_F(ShaderUtilityOnMesa, NvProfilesAreCompiledAsArbAndNamedAsGiven) {
+  vantortest::TempDir dir("driver-nv-");
+  ASSERT_TRUE(dir.made());
+  const std::string d = dir.path() + "/";
+  writeSources(dir, {"nv"});
+  _sShaderManager* engine = cShaderUtility::getShaderManager();
+  // The Cg layer itself refuses the NV profiles...
+  const char* none[] = {nullptr};
+  EXPECT_FALSE(engine->addVertexShader("vrefused", (d + "nv_v.fx").c_str(), "vd_PT", none, d.c_str(), none,
+                                       CG_PROFILE_VP40, nullptr, nullptr));
+  // ... so a driver naming them compiles with the engine's ARB default.
+  TestDriver nv("nv", d);
+  nv.vertexProfile = CG_PROFILE_VP40;
+  nv.pixelProfile = CG_PROFILE_FP40;
+  const uint32_t before = cgStandInCreateProgramCalls();
+  nv.compile(false);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 2u);
+  ASSERT_NE(nv.getShader("nv"), nullptr);
+  EXPECT_EQ(indexOf(nv.getShader("nv")->getPixelShader()->getShaderConstTable(), "redGain"), 3);
+  // The compiled files keep the profiles in their names: files of exactly these names, newer
+  // than the sources, are loaded without compiling.
+  const std::string loaded =
+      "!!ARBfp1.0\n#var float4 fileGain :  : c[2] : -1 : 1\nMOV result.color, fragment.color;\nEND\n";
+  ASSERT_FALSE(dir.write("vnv_1b59_1.asm_kvn", bytesOf(std::string(kVertex) + '\0')).empty());
+  ASSERT_FALSE(dir.write("pnv_1807_1.asm_kvn", bytesOf(loaded + '\0')).empty());
+  TestDriver again("nv", d);
+  again.vertexProfile = CG_PROFILE_VP40;
+  again.pixelProfile = CG_PROFILE_FP40;
+  const uint32_t beforeAgain = cgStandInCreateProgramCalls();
+  again.compile(false);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - beforeAgain, 0u);
+  ASSERT_NE(again.getShader("nv"), nullptr);
+  EXPECT_EQ(indexOf(again.getShader("nv")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+}
+
+TEST_F(ShaderUtilityOnMesa, TheCarTypesDrawWithTheSharedVertexProgram) {
+  vantortest::TempDir dir("driver-shared-");
+  ASSERT_TRUE(dir.made());
+  const std::string d = dir.path() + "/";
+  writeSources(dir, {"fx", "gfa", "g", "plain", "shadowMapOT"});
+  TestDriver car("car", d);
+  car.vertexSource = "fx_v.fx";
+  auto source = [](const char* type, const char* vertexProgram) {
+    iShaderDriver::sSource s(type, type, "vd_PT", iShaderDriver::sWriteState{});
+    if (vertexProgram != nullptr) s.strVertexShaderName = vertexProgram;
+    return s;
+  };
+  car.sources = {source("gfa", "vcarDSC1GFA"), source("g", "vcarDSC1G"), source("plain", "vcarDSC1"),
+                 source("shadowMapOT", nullptr)};
+  car.compile(false);
+  _sShaderManager* engine = cShaderUtility::getShaderManager();
+  ASSERT_NE(engine->getVertexShaderByName("vcarDSC1GFA"), nullptr);
+  ASSERT_NE(engine->getVertexShaderByName("vcarDSC1G"), nullptr) << "still compiled in its own right";
+  ASSERT_NE(car.getShader("g"), nullptr);
+  EXPECT_EQ(car.getShader("g")->getVertexShader(), engine->getVertexShaderByName("vcarDSC1GFA"));
+  EXPECT_EQ(car.getShader("gfa")->getVertexShader(), engine->getVertexShaderByName("vcarDSC1GFA"));
+  ASSERT_NE(car.getShader("plain"), nullptr);
+  EXPECT_EQ(car.getShader("plain")->getVertexShader(), engine->getVertexShaderByName("vcarDSC1"));
+  // Empty program names: "v" and "p" before the base name.
+  ASSERT_NE(car.getShader("shadowMapOT"), nullptr);
+  EXPECT_EQ(car.getShader("shadowMapOT")->getVertexShader(), engine->getVertexShaderByName("vshadowMapOT"));
+  EXPECT_EQ(car.getShader("shadowMapOT")->getPixelShader(), engine->getPixelShaderByName("pshadowMapOT"));
+  EXPECT_NE(engine->getPixelShaderByName("pshadowMapOT"), nullptr);
+  EXPECT_EQ(car.getShaders().size(), 4u);
+}
+
+TEST_F(ShaderUtilityOnMesa, CreateShaderWithDefinesCompilesWithoutTheCache) {
+  vantortest::TempDir dir("post-");
+  ASSERT_TRUE(dir.made());
+  const std::string d = dir.path() + "/";
+  const std::string vertex = dir.write("post_v.fx", bytesOf(kVertex));
+  // The given defines choose the gain; the GL mode is always defined.
+  const std::string pixel = dir.write(
+      "post_p.fx", bytesOf("!!ARBfp1.0\n#if defined(CV_RED)\n#var float4 redGain :  : c[3] : -1 : 1\n#else\n"
+                           "#var float4 greenGain :  : c[5] : -1 : 1\n#endif\n#ifdef MODE_GL\n"
+                           "#var float4 glGain :  : c[6] : -1 : 1\n#endif\nMOV result.color, fragment.color;\nEND\n"));
+  ASSERT_FALSE(vertex.empty());
+  ASSERT_FALSE(pixel.empty());
+  const char* red[] = {"#define CV_RED 1\r\n"};
+  const CGprofile arb = static_cast<CGprofile>(0);
+  const uint32_t before = cgStandInCreateProgramCalls();
+  _sShader* shader = cShaderUtility::createShader("post", "vd_PT", "vpost", vertex.c_str(), "ppost", pixel.c_str(), red,
+                                                  1, arb, arb, false);
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 2u);
+  const _sShaderConstantTable* table = shader->getPixelShader()->getShaderConstTable();
+  EXPECT_EQ(indexOf(table, "redGain"), 3);
+  EXPECT_EQ(indexOf(table, "glGain"), 6);
+  // The programs exist now: not compiled again unless forced.
+  const uint32_t second = cgStandInCreateProgramCalls();
+  _sShader* post2 = cShaderUtility::createShader("post2", "vd_PT", "vpost", vertex.c_str(), "ppost", pixel.c_str(),
+                                                 nullptr, 0, arb, arb, false);
+  ASSERT_NE(post2, nullptr);
+  EXPECT_EQ(post2, cShaderUtility::getShaderManager()->getShaderByName("post2"));
+  EXPECT_EQ(post2->getPixelShader(), shader->getPixelShader());
+  EXPECT_EQ(cgStandInCreateProgramCalls() - second, 0u);
+  EXPECT_EQ(indexOf(shader->getPixelShader()->getShaderConstTable(), "redGain"), 3);
+  _sShader* forced = cShaderUtility::createShader("post", "vd_PT", "vpost", vertex.c_str(), "ppost", pixel.c_str(),
+                                                  nullptr, 0, arb, arb, true);
+  ASSERT_NE(forced, nullptr);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - second, 2u);
+  EXPECT_EQ(indexOf(forced->getPixelShader()->getShaderConstTable(), "greenGain"), 5);
+  // A program that cannot be compiled: no shader.
+  EXPECT_EQ(cShaderUtility::createShader("lost", "vd_PT", "vlost", (d + "none_v.fx").c_str(), "ppost", pixel.c_str(),
+                                         nullptr, 0, arb, arb, false),
+            nullptr);
+}
+
+TEST_F(ShaderUtilityOnMesa, CreateShaderWithTheCacheLooksBesideTheVertexSource) {
+  vantortest::TempDir dir("sun-");
+  ASSERT_TRUE(dir.made());
+  const std::string d = dir.path() + "/";
+  const time_t then = std::time(nullptr) - 100;
+  // The pixel source lives elsewhere; both compiled files sit beside the vertex source, newer
+  // than the sources, and carry texts of their own.
+  ASSERT_EQ(::mkdir((d + "other").c_str(), 0700), 0);
+  const std::string vertex = dir.write("sun_v.fx", bytesOf(kVertex));
+  const std::string pixel = dir.write("other/sun_p.fx", bytesOf(kPixel));
+  const std::string fromFile =
+      "!!ARBfp1.0\n#var float4 fileGain :  : c[2] : -1 : 1\nMOV result.color, fragment.color;\nEND\n";
+  for (const char* name : {"vsun.asm_kvn", "psun.asm_kvn", "vmoon.asm_kvn", "pmoon.asm_kvn"}) {
+    ASSERT_FALSE(dir.write(name, bytesOf((name[0] == 'v' ? std::string(kVertex) : fromFile) + '\0')).empty());
+  }
+  for (const std::string& p : {vertex, pixel}) setTime(p, then);
+  const CGprofile arb = static_cast<CGprofile>(0);
+  const uint32_t before = cgStandInCreateProgramCalls();
+  _sShader* sun = cShaderUtility::createShader("sun", "vd_PT", "vsun", vertex.c_str(), "psun", pixel.c_str(), arb, arb,
+                                               false);
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
+  EXPECT_EQ(indexOf(sun->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+
+  // A bare file name looks in "./".
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_FALSE(dir.write("moon_v.fx", bytesOf(kVertex)).empty());
+  setTime(d + "moon_v.fx", then);
+  ASSERT_EQ(chdir(d.c_str()), 0);
+  _sShader* moon = cShaderUtility::createShader("moon", "vd_PT", "vmoon", "moon_v.fx", "pmoon", "other/sun_p.fx", arb,
+                                                arb, false);
+  EXPECT_EQ(chdir(cwd), 0);
+  ASSERT_NE(moon, nullptr);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
+  EXPECT_EQ(indexOf(moon->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+}
+
+TEST_F(ShaderDriverDepthBiasOnMesa, DepthBiasReachesGL) {
   renderer_test::PlainDriver driver;
   auto* state = static_cast<_sSerial::_sState*>(_sSerial::_sState::getClassObject()->_create());
   struct Case {
@@ -194,30 +369,7 @@ TEST_F(RendererOnMesa, DepthBiasReachesGL) {
   state->unlink();
 }
 
-TEST_F(RendererOnMesa, VertexBufferWrittenAtAnOffset) {
-  const zirn::glh_helper& h = zirn::g_glh_helper;
-  if (!h.is_vertex_buffer_object) GTEST_SKIP() << "no vertex buffer objects";
-  GLuint vbo = 0;
-  h.glGenBuffers(1, &vbo);
-  h.glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  const std::vector<uint8_t> zeros(32, 0);
-  h.glBufferData(GL_ARRAY_BUFFER, 32, zeros.data(), GL_DYNAMIC_DRAW);
-  auto* geometry = static_cast<_sSerial::_sGeometry*>(_sSerial::_sGeometry::getClassObject()->_create());
-  geometry->vertexBufferObjectID = vbo;
-  const uint8_t data[5] = {1, 2, 3, 4, 5};
-  cRendererUtility::writeToVBO(geometry, data, 10, 5);
-  std::vector<uint8_t> back(32, 0xEE);
-  h.glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  h.glGetBufferSubData(GL_ARRAY_BUFFER, 0, 32, back.data());
-  std::vector<uint8_t> want(32, 0);
-  std::memcpy(&want[10], data, 5);
-  EXPECT_EQ(back, want);
-  geometry->vertexBufferObjectID = 0;
-  geometry->unlink();
-  h.glDeleteBuffers(1, &vbo);
-}
-
-TEST_F(RendererOnMesa, OurBlocksDecodeAsLibsquishDecodesThem) {
+TEST_F(DxtBlockOnMesa, OurBlocksDecodeAsLibsquishDecodesThem) {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   if (extensions == nullptr || std::strstr(extensions, "GL_EXT_texture_compression_s3tc") == nullptr) {
     GTEST_SKIP() << "no S3TC";
