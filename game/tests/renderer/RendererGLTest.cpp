@@ -198,6 +198,33 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   EXPECT_EQ(indexOf(againPixel, "s2ColorMap"), 0);
 }
 
+TEST_F(ShaderUtilityOnMesa, CompiledFilesDeliveredWithoutTheirSourcesLoad) {
+  vantortest::TempDir dir("driver-bare-");
+  ASSERT_TRUE(dir.made());
+  const std::string d = dir.path() + "/";
+  // No sources at all: a source that cannot be examined does not make the files stale. The
+  // include is older than the compiled files.
+  const time_t now = std::time(nullptr);
+  ASSERT_FALSE(dir.write("bare_inc.fx", bytesOf("#define CV_RED 1\n")).empty());
+  setTime(d + "bare_inc.fx", now - 100);
+  const std::string text =
+      "!!ARBfp1.0\n#var float4 fileGain :  : c[2] : -1 : 1\nMOV result.color, fragment.color;\nEND\n";
+  ASSERT_FALSE(dir.write("vbare_0_1.asm_kvn", bytesOf(std::string(kVertex) + '\0')).empty());
+  ASSERT_FALSE(dir.write("pbare_0_1.asm_kvn", bytesOf(text + '\0')).empty());
+  TestDriver bare("bare", d);
+  const uint32_t before = cgStandInCreateProgramCalls();
+  bare.compile(false);
+  EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
+  ASSERT_NE(bare.getShader("bare"), nullptr);
+  EXPECT_EQ(indexOf(bare.getShader("bare")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  // Forced, both compiles fail on the missing source; the pixel program is read from its
+  // file all the same, and the vertex program stays as it was loaded.
+  TestDriver forced("bare", d);
+  forced.compile(true);
+  ASSERT_NE(forced.getShader("bare"), nullptr);
+  EXPECT_EQ(indexOf(forced.getShader("bare")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+}
+
 TEST_F(ShaderUtilityOnMesa, NvProfilesAreCompiledAsArbAndNamedAsGiven) {
   vantortest::TempDir dir("driver-nv-");
   ASSERT_TRUE(dir.made());

@@ -63,6 +63,7 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
     std::vector<const char*> extra;
     const char* expected;
   };
+  const std::string longLine = "#define " + std::string(150, 'N') + " 5\n#define B 2\n";
   const Case cases[] = {
       {"letters: F for 1, nothing for 0", "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n", true, "pcar",
        static_cast<CGprofile>(0), {}, "pcar_0_F.asm_kvn"},
@@ -81,6 +82,9 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
        {"#define CV_ENABLE_FOG\r\n", "#define OTHER 7\r\n"}, "p_0_b3F7.asm_kvn"},
       {"the value keeps its low 24 bits", "#define A 16777217\n", false, "p", static_cast<CGprofile>(0), {},
        "p_0_1.asm_kvn"},
+      // Lines are read 127 characters at a time: the head of a long one is a define without a
+      // value, its tail no define at all, and the next line is read as usual.
+      {"a line over 127 characters", longLine.c_str(), false, "p", static_cast<CGprofile>(0), {}, "p_0_12.asm_kvn"},
   };
   int n = 0;
   for (const Case& c : cases) {
