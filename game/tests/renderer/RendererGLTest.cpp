@@ -53,19 +53,15 @@ void setTime(const std::string& path, time_t t) {
 // A driver of one shader by default: base name given, vertex source "<base>_v.fx", pixel
 // source "car_p.fx" (so the car samplers apply), both in the directory. Tests may give it other
 // sources and profiles.
-class TestDriver : public iShaderDriver {
+class TestDriver : public renderer_test::PlainDriver {
 public:
-  TestDriver(const char* name, std::string dir) : iShaderDriver(name), dir_(std::move(dir)) {}
-  void initialize() override {}
-  void destroy() override {}
+  TestDriver(const char* name, std::string dir) : PlainDriver(name), dir_(std::move(dir)) {}
   void compile(bool force) override {
     const std::vector<sSource> mine = {sSource(getName(), getName(), "vd_PT", sWriteState{})};
     const std::string vertex = dir_ + (vertexSource.empty() ? std::string(getName()) + "_v.fx" : vertexSource);
     addShaders(vertex.c_str(), (dir_ + "car_p.fx").c_str(), dir_.c_str(), sources.empty() ? mine : sources, nullptr,
                vertexProfile, pixelProfile, false, force);
   }
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
 
   std::vector<sSource> sources;
   std::string vertexSource;

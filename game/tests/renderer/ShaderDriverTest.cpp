@@ -31,14 +31,9 @@ using Bytes = std::vector<unsigned char>;
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A driver that only names: optionally with letters for three defines.
-class NamingDriver : public iShaderDriver {
+class NamingDriver : public renderer_test::PlainDriver {
 public:
-  explicit NamingDriver(bool letters) : iShaderDriver("naming"), letters_(letters) {}
-  void initialize() override {}
-  void destroy() override {}
-  void compile(bool) override {}
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
+  explicit NamingDriver(bool letters) : PlainDriver("naming"), letters_(letters) {}
   char getDefinePrefix(const char* name) const override {
     if (!letters_) return 0;
     if (std::strcmp(name, "CV_ENABLE_FOG") == 0) return 'F';
