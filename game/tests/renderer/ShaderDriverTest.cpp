@@ -35,7 +35,7 @@ class NamingDriver : public renderer_test::PlainDriver {
 public:
   explicit NamingDriver(bool letters) : PlainDriver("naming"), letters_(letters) {}
   char getDefinePrefix(const char* name) const override {
-    if (!letters_) return 0;
+    if (!letters_) return iShaderDriver::getDefinePrefix(name);  // the base's: none
     if (std::strcmp(name, "CV_ENABLE_FOG") == 0) return 'F';
     if (std::strcmp(name, "CV_ENABLE_ERROR") == 0) return 'e';
     if (std::strcmp(name, "CV_BLEND") == 0) return 'b';
