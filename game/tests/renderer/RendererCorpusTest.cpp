@@ -53,6 +53,13 @@ TEST(RendererCorpus, ShaderCodeSeeds) {
                    "TEX R0, fragment.texcoord[0], texture[3], 2D;\nEND\n") +
            '\0'},
       {"empty.asm_kvn", std::string(1, '\0')},
+      {"long_line_inc.fx", "#define " + std::string(150, 'N') + " 5\r\n#define CV_B 26\r\n"},
+      {"three_samplers.asm_kvn",
+       std::string("!!ARBfp1.0\n#var sampler2D sSpecular :  : texunit 0 : -1 : 1\n"
+                   "#var sampler2D sOther :  : texunit 1 : -1 : 1\n#var sampler2D s2ColorMap :  : texunit 2 : -1 : 1\n"
+                   "TEX R0, fragment.texcoord[0], texture[0], 2D;\nTEX R1, R0, texture[1], 2D;\n"
+                   "TEX R2, R1, texture[2], 2D;\nEND\n") +
+           '\0'},
   };
   vantortest::TempDir dir("corpus-");
   for (const Seed& s : seeds) {
