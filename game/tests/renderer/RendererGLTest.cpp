@@ -25,8 +25,8 @@
 #include "engine/database/zirn_state.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/shader/cg/cg.h"
-#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_pixel_shader_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/shader/zirn_shader.h"
 #include "engine/tests/MesaFixture.h"
@@ -160,8 +160,10 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   TestDriver ef("ef", d);
   // The file names carry the include list as extra names, as the driver gives them.
   const char* includes[] = {"ef_inc.fx", nullptr};
-  const std::string vFile = d + ef.getCompiledFileName("vef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
-  const std::string pFile = d + ef.getCompiledFileName("pef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
+  const std::string vFile =
+      d + ef.getCompiledFileName("vef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
+  const std::string pFile =
+      d + ef.getCompiledFileName("pef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
   ASSERT_FALSE(dir.write(vFile.substr(d.size()), bytesOf(std::string(kVertex) + '\0')).empty());
   const std::string compiledPixel =
       "!!ARBfp1.0\n#var float4 fileGain :  : c[7] : -1 : 1\n#var sampler2D s2ColorMap :  : texunit 6 : -1 : 1\n"
@@ -181,7 +183,8 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   again.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - beforeAgain, 1u);  // the vertex file is still fresh
   EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "greenGain"), 5);
-  EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "fileGain"), -1) << "the stale compiled file does not replace the compile";
+  EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "fileGain"), -1)
+      << "the stale compiled file does not replace the compile";
   EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "s2ColorMap"), 0);
 }
 
@@ -338,8 +341,8 @@ TEST_F(ShaderUtilityOnMesa, CreateShaderWithTheCacheLooksBesideTheVertexSource) 
   for (const std::string& p : {vertex, pixel}) setTime(p, then);
   const CGprofile arb = static_cast<CGprofile>(0);
   const uint32_t before = cgStandInCreateProgramCalls();
-  _sShader* sun = cShaderUtility::createShader("sun", "vd_PT", "vsun", vertex.c_str(), "psun", pixel.c_str(), arb, arb,
-                                               false);
+  _sShader* sun =
+      cShaderUtility::createShader("sun", "vd_PT", "vsun", vertex.c_str(), "psun", pixel.c_str(), arb, arb, false);
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
   EXPECT_EQ(pixelIndexOf(sun, "fileGain"), 2);
@@ -350,8 +353,8 @@ TEST_F(ShaderUtilityOnMesa, CreateShaderWithTheCacheLooksBesideTheVertexSource) 
   ASSERT_FALSE(dir.write("moon_v.fx", bytesOf(kVertex)).empty());
   setTime(d + "moon_v.fx", then);
   ASSERT_EQ(chdir(d.c_str()), 0);
-  _sShader* moon = cShaderUtility::createShader("moon", "vd_PT", "vmoon", "moon_v.fx", "pmoon", "other/sun_p.fx", arb,
-                                                arb, false);
+  _sShader* moon =
+      cShaderUtility::createShader("moon", "vd_PT", "vmoon", "moon_v.fx", "pmoon", "other/sun_p.fx", arb, arb, false);
   EXPECT_EQ(chdir(cwd), 0);
   ASSERT_NE(moon, nullptr);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
@@ -367,7 +370,8 @@ TEST_F(ShaderDriverDepthBiasOnMesa, DepthBiasReachesGL) {
     float units, factor;
     bool on;
   };
-  const Case cases[] = {{3, 0.5f, 0.0f, -2.0f, -0.0f, true}, {-4, 1.0f, 1.5f, 8.0f, -1.5f, true}, {0, 1.0f, 0.0f, 0, 0, false}};
+  const Case cases[] = {
+      {3, 0.5f, 0.0f, -2.0f, -0.0f, true}, {-4, 1.0f, 1.5f, 8.0f, -1.5f, true}, {0, 1.0f, 0.0f, 0, 0, false}};
   for (const Case& c : cases) {
     state->depthBias = c.bias;
     state->depthBiasRate = c.rate;

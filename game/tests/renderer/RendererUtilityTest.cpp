@@ -109,9 +109,9 @@ TEST_F(RendererUtilityTest, BmpFile) {
   ASSERT_TRUE(cRendererUtility::writeBMPFile(path.c_str(), pixels, 2, 2));
   std::ifstream in(path, std::ios::binary);
   const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Bytes want = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                      0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,
-                      0,   0,   0,  0, 0,  0, 1, 2, 3, 4, 5,  6, 0, 0, 7, 8,  9, 10, 11, 12, 0, 0};
+  const Bytes want = {'B', 'M', 70, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,  2,  0,  0, 0, 2, 0,
+                      0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0,  0, 0, 0,  0,  0,  0, 0, 0, 0,
+                      0,   0,   0,  0, 0,  0, 1, 2, 3, 4, 5,  6, 0, 0, 7,  8, 9, 10, 11, 12, 0, 0};
   EXPECT_EQ(got, want);
   // A row already a multiple of 4 is not padded.
   const uint8_t four[12] = {};
@@ -136,7 +136,7 @@ TEST_F(RendererUtilityTest, FrustumCornersOfAKnownCamera) {
   _sSerial::_sVector3d corners[8];
   cRendererUtility::calcFrustumPos(camera.mtxView, camera.vPosition, fov, 2.0f, 10.0f, 2.0f, corners);
   // Near: half height 1, half width 2, centre (1, 2, 1); far: 5, 10, (1, 2, -7).
-  const _sSerial::_sVector3d want[8] = {{3, 3, 1},  {3, 1, 1},  {-1, 3, 1},  {-1, 1, 1},
+  const _sSerial::_sVector3d want[8] = {{3, 3, 1},   {3, 1, 1},    {-1, 3, 1},  {-1, 1, 1},
                                         {11, 7, -7}, {11, -3, -7}, {-9, 7, -7}, {-9, -3, -7}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_NEAR(corners[i].x, want[i].x, 1e-4f) << i;

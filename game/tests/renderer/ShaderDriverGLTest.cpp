@@ -42,10 +42,10 @@
 
 namespace {
 
-using mesa_test::readPixel;
-using mesa_test::Rgba;
 using _sSerial::_sSceneDatabase;
 using _sSerial::_sState;
+using mesa_test::readPixel;
+using mesa_test::Rgba;
 
 constexpr int kSide = 64;
 
@@ -498,8 +498,7 @@ TEST_F(ShaderDriverOnMesa, AQuadIsDrawnThroughTheCallbackWithItsTextureOnTheSamp
   // The colour map's sampler is compiled onto unit 2: the texture goes there.
   ASSERT_EQ(shaderState->getTextureNumber(), 1u);
   EXPECT_EQ(shaderState->getTexture(2), texture);
-  EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "s2ColorMap"), nullptr)
-      << "slot 2 of the material is empty";
+  EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "s2ColorMap"), nullptr) << "slot 2 of the material is empty";
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sSpecular"), texture) << "unit 0, the material's slot 0";
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sNone"), nullptr);
   const auto& blocks = shaderState->getPixelConst().getBlocks();
@@ -635,7 +634,7 @@ protected:
 
 TEST_F(ShaderPresetOnMesa, FourteenStatesWithTheTableNames) {
   ASSERT_EQ(presets_.getPresetNumber(), 14u);
-  const char* const names[14] = {"add",     "addGg",       "addGgA",  "ef",    "efA",     "efGg",   "efGgAdd",
+  const char* const names[14] = {"add",       "addGg",   "addGgA",      "ef",      "efA",   "efGg",    "efGgAdd",
                                  "efGgBlend", "shimmer", "YUVComposer", "smokeL2", "efAL2", "cubeDev", "borer"};
   for (int id = 0; id < 14; ++id) {
     const _sState* state = presets_.getState(id);
