@@ -36,6 +36,8 @@ void cApplication::destroy() {
   tearDown(modules.rivalScenes, *this);
   delete cGameDB::_pInstance;
   cGameDB::_pInstance = nullptr;
+  tearDown(modules.rivals, *this);
+  tearDown(modules.requests, *this);
   tearDown(modules.tables, *this);
   // Deletes every sequence still registered, without its exit.
   delete cSequenceManager::_pInstance;

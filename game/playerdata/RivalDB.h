@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/app/seam/RivalTable.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/util/SingletonSupport.h"
 
@@ -56,7 +57,7 @@ public:
   uint8_t getOrdinal() const { return static_cast<uint8_t>(ulRivalID >> 16); }
 };
 
-class cRivalDB : public tSingletonSupport<cRivalDB> {
+class cRivalDB : public tSingletonSupport<cRivalDB>, public iRivalTable {
 public:
   static const char kTablePath[];      // "./data/GAME/RIVAL_DATA.ini"
   static const char kSpecPath[];       // "./data/GAME/RIVALSPEC_DATA.ini"
@@ -72,10 +73,21 @@ public:
   cRivalData* get(int32_t course, int32_t ordinal) const;
   static int32_t getRivalFlags() { return 7; }
 
-  int32_t getRivalCount() const { return slRivalCount; }
+  int32_t getRivalCount() const override { return slRivalCount; }
   cRivalData* getRival(int32_t index) const {
     return index >= 0 && index < slRivalCount ? &pRivals[static_cast<size_t>(index)] : nullptr;
   }
+
+  // The singleton and the rival-table seam: this object.
+  void publish();
+  void unpublish();
+
+  // iRivalTable
+  int32_t getCourseRivalCount(int32_t course) const override;
+  const char* getRivalKey(int32_t rival) const override;
+  int32_t findRival(const char* key) const override;
+  uint32_t getRivalID(int32_t rival) const override;
+  int32_t getRaceSongIndex(int32_t rival) const override;
 
   std::unique_ptr<cRivalData[]> pRivals;
   int32_t slCourseCount = 0;
