@@ -186,7 +186,7 @@ TEST_F(RivalDBTest, TheSeamAnswersFromTheTable) {
     uint32_t id;
     int32_t song;
   };
-  for (const Rival& r : {Rival{"Alpha", 0, 0xFF000201u, 0}, Rival{"Bravo", 1, 0xFF01020Au, 0},
+  for (const Rival& r : {Rival{"Alpha", 0, 0xFF000201u, 12}, Rival{"Bravo", 1, 0xFF01020Au, 0},
                          Rival{"Charlie", 2, 0xFF00FF02u, 5}, Rival{"Delta", 4, 0xFF00FF04u, 0}}) {
     EXPECT_EQ(seam->findRival(r.key), r.index) << r.key;
     EXPECT_STREQ(seam->getRivalKey(r.index), r.key);
