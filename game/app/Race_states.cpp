@@ -102,9 +102,10 @@ void cRace::startMusic() {
   }
   int32_t index = slBGMIndex;
   if (index == kMusicDefault) {
+    // A rival id has the top byte 0xFF, so it is negative as a signed word: -1 alone means none.
     const int32_t rival = sessionMode() == 3 ? getRivalCharaID() : -1;
     const iRivalTable* rivals = iRivalTable::get();
-    if (rival >= 0 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
+    if (rival != -1 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
       index = std::max<int32_t>(0, rivals->getRaceSongIndex(rival & 0xFF));
     } else if (pCourse != nullptr) {
       // Story mode without a rival id plays the day music.

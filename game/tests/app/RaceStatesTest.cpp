@@ -86,6 +86,51 @@ TEST_F(RaceStates, ArmedTheCountdownBeepsThreeTimesThenTheStartSignal) {
   EXPECT_EQ(race.slCountdownStart, 100000 + 38 * kFrame);
 }
 
+TEST_F(RaceStates, TheMusicAtTheStartSignal) {
+  struct Case {
+    const char* name;
+    cGameSession::SESSION_MODE mode;
+    uint32_t key;
+    cCharacter* other;  // the second car, or none
+    int32_t index;      // the race's music index
+    std::vector<std::string> music;
+    int stops;
+  };
+  // The fake rival table gives rival n the race song 40 + n; the course plays 1 by day, 2 by
+  // night.
+  const auto ta = cGameSession::kSESSION_MODE_TIME_ATTACK;
+  const auto story = cGameSession::kSESSION_MODE_STORY;
+  const std::vector<Case> cases = {
+      {"course by day", ta, 0, nullptr, cRace::kMusicDefault, {"song1"}, 0},
+      {"course by night", ta, kNight, nullptr, cRace::kMusicDefault, {"song2"}, 0},
+      {"battle by night", cGameSession::kSESSION_MODE_STORE_BATTLE, kNight, &second_, cRace::kMusicDefault, {"song2"}, 0},
+      {"the story rival's", story, kNight, &rival_, cRace::kMusicDefault, {"song41"}, 0},
+      {"story without a rival", story, kNight, nullptr, cRace::kMusicDefault, {"song1"}, 0},
+      {"story against a player id", story, kNight, &second_, cRace::kMusicDefault, {"song1"}, 0},
+      {"given", ta, kNight, nullptr, 7, {"song7"}, 0},
+      {"none", ta, 0, nullptr, cRace::kMusicNone, {}, 1},
+      {"story ending", cGameSession::kSESSION_MODE_ENDING, 0, nullptr, cRace::kMusicDefault, {}, 0},
+  };
+  app_.ucVolume[1][0] = 150;  // the game volume of the music category
+  for (const Case& c : cases) {
+    sound_.music.clear();
+    sound_.musicStops = 0;
+    sound_.musicVolume = -1;
+    std::vector<cCharacter*> drivers = {&player_};
+    if (c.other != nullptr) drivers.push_back(c.other);
+    cRace& race = makeRace(c.mode, straightCourse(c.key), drivers);
+    race.slBGMIndex = c.index;
+    arm(race, 100);
+    runWhile(race, cRace::kRACE_STATE_START_READY, 1);
+    runWhile(race, cRace::kRACE_STATE_START_WAIT, 20);
+    ASSERT_EQ(race.slState, cRace::kRACE_STATE_RACING) << c.name;
+    EXPECT_EQ(sound_.music, c.music) << c.name;
+    EXPECT_EQ(sound_.musicStops, c.stops) << c.name;
+    EXPECT_EQ(sound_.musicVolume, c.music.empty() ? -1 : 1000 + 150) << c.name;
+    session_.destroyRace();
+  }
+}
+
 TEST_F(RaceStates, TheBackMirrorWarmsUpForOneFrameOffScreen) {
   cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_});
   arm(race, 4000);
