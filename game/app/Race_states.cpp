@@ -428,10 +428,14 @@ void cRace::checkSection() {
       // the end of the loop.
       float d = std::fabs(q - p);
       if (lap) d = q > p ? length - q + p : length - p + q;
+      // How far the car is past the line: it is point 0 and point L at once, so it is measured
+      // the short way round (run backward, the car is L - q past it, not q).
+      float past = std::fabs(q - x);
+      if (lap && past > length - past) past = length - past;
       double crossing = slRaceTime;
       if (d > 0.0f) {
         const double frame = static_cast<double>(slRaceTime) - static_cast<double>(slPrevRaceTime);
-        crossing = std::trunc(static_cast<double>(slRaceTime) - frame * std::fabs(q - x) / d);
+        crossing = std::trunc(static_cast<double>(slRaceTime) - frame * past / d);
       }
       // Within the frame; clamped before the conversion, so no distance can overflow it.
       if (!(crossing >= slPrevRaceTime)) crossing = slPrevRaceTime;

@@ -180,25 +180,30 @@ TEST_F(RaceStates, RainFadesDuringTheLastFourSecondsInIntegerSteps) {
 // ---- Checkpoints and the goal ----------------------------------------------------------
 
 TEST_F(RaceStates, CrossingTimesAreInterpolatedWithinTheFrame) {
+  enum Course { kStraight, kLoop, kLoopBackward };
   struct Case {
     const char* name;
-    bool lap;
+    Course course;
     float p, q;
     int32_t prev, now;
     int32_t t;
   };
   const std::vector<Case> cases = {
-      {"half way", false, 19.5f, 20.5f, 980, 1000, 990},
-      {"late in the frame", false, 19.9f, 20.3f, 980, 1000, 985},
-      {"truncated", false, 19.7f, 20.4f, 980, 1000, 988},  // 1000 - 20 x 0.4 / 0.7
-      {"long frame", false, 19.0f, 21.0f, 0, 1000, 500},
-      {"no move", false, 20.0f, 20.0f, 980, 1000, 1000},
-      {"clamped", false, 20.2f, 20.4f, 980, 1000, 980},
-      {"across the line", true, 39.6f, 0.2f, 980, 1000, 993},  // 0.2 of a 0.6 move
+      {"half way", kStraight, 19.5f, 20.5f, 980, 1000, 990},
+      {"late in the frame", kStraight, 19.9f, 20.3f, 980, 1000, 985},
+      {"truncated", kStraight, 19.7f, 20.4f, 980, 1000, 988},  // 1000 - 20 x 0.4 / 0.7
+      {"long frame", kStraight, 19.0f, 21.0f, 0, 1000, 500},
+      {"no move", kStraight, 20.0f, 20.0f, 980, 1000, 1000},
+      {"clamped", kStraight, 20.2f, 20.4f, 980, 1000, 980},
+      {"across the line", kLoop, 39.6f, 0.2f, 980, 1000, 993},  // 0.2 of a 0.6 move
+      // Backward the line at point 0 is reached as point 40: 0.25 of a 0.5 move past it.
+      {"backward across the line", kLoopBackward, 0.25f, 39.75f, 980, 1000, 990},
   };
   for (const Case& c : cases) {
-    cRace& race =
-        makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, c.lap ? loopCourse() : straightCourse(), {&player_});
+    std::unique_ptr<FakeCourse> course = c.course == kStraight ? straightCourse()
+                                         : c.course == kLoop   ? loopCourse()
+                                                               : loopCourse(2, 1u << 28);
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, std::move(course), {&player_});
     race.slState = cRace::kRACE_STATE_RACING;
     cCourseProgress& progress = race.aProgress[0];
     progress.fPrevPathIndex = c.p;
