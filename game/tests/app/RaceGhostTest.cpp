@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -410,6 +412,30 @@ TEST_F(RaceGhost, TheStockIsCopiedIntoTheTemporaryDirectory) {
   struct stat st {};
   EXPECT_NE(::stat(target.file(std::string("01_") + cRace::_szGhostFileName[1]).c_str(), &st), 0);
   EXPECT_NE(::stat(target.file(std::string("06_") + cRace::_szGhostFileName[6]).c_str(), &st), 0);
+}
+
+TEST_F(RaceGhost, ALongTemporaryDirectoryGetsWholeNames) {
+  const vantortest::TempDir source("ghost-source-");
+  const vantortest::TempDir target("ghost-target-");
+  ASSERT_TRUE(source.made() && target.made());
+  for (int n = 0; n < cRace::kGhostFiles; ++n) writeFile(source.file(cRace::_szGhostFileName[n]), "ghost", 0644);
+  // Folders nested deep enough that the copies' names pass 512 characters.
+  std::string dir = target.path();
+  while (dir.size() < 520) {
+    dir += "/" + std::string(60, 'd');
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  }
+  EXPECT_EQ(cRace::copyReplayStock((source.path() + "/").c_str(), (dir + "/").c_str()), cRace::kGhostFiles);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int n = 0; n < cRace::kGhostFiles; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d_%s", n, cRace::_szGhostFileName[n]);
+    expected.push_back(name);
+  }
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(RaceGhost, PlantedLinksAndPipesInTheTargetAreRefused) {
