@@ -478,13 +478,14 @@ void cRace::checkSection() {
         if (mode != 3 || slot == slLocalSlot) {
           slState = kRACE_STATE_GOAL;
           slFinishTime = t;
+          // The logger takes the race's abort reason when it stops: a finish must log as one.
+          slAbortReason = kABORT_REASON_GOAL;
           logger.stop();
           for (cActor* other : apActor) {
             if (other != nullptr && other != actor && other->slCondition != cActor::kCONDITION_GOAL) {
               other->setCondition(cActor::kCONDITION_END, t);
             }
           }
-          slAbortReason = kABORT_REASON_GOAL;
         }
       } else {
         checkTimeExtension(slot, c);

@@ -259,6 +259,7 @@ TEST_F(RaceStates, TheGoalEndsTheRaceUnlessItIsTheStoryRivals) {
     progress.lapShot.bPassed = progress.lapShot.bGoal = true;
     race.slPrevRaceTime = 30000;
     race.slRaceTime = 30020;
+    race.logger.start();
     race.checkSection();
     EXPECT_EQ(actors_[c.slot]->slCondition, cActor::kCONDITION_GOAL) << c.mode << "/" << c.slot;
     EXPECT_EQ(actors_[1 - c.slot]->slCondition, c.otherCondition) << c.mode << "/" << c.slot;
@@ -266,6 +267,11 @@ TEST_F(RaceStates, TheGoalEndsTheRaceUnlessItIsTheStoryRivals) {
     if (c.state == cRace::kRACE_STATE_GOAL) {
       EXPECT_EQ(race.slFinishTime, 30010);
       EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
+      // The after-race steps read how the race ended from the logger.
+      EXPECT_FALSE(race.logger.bRunning);
+      EXPECT_EQ(race.logger.slAbortReason, cRace::kABORT_REASON_GOAL);
+    } else {
+      EXPECT_TRUE(race.logger.bRunning);
     }
     EXPECT_EQ(race.apSectionTime[c.slot][2], 30010);
     // The goal extends no time.
