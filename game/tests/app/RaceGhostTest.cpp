@@ -247,6 +247,10 @@ TEST_F(RaceGhost, RecordingIsArmedOnlyInModesTwoToFive) {
   for (const Case& c : cases) {
     ghost_ = FakeGhost();
     cRace& race = makeRace(c.mode, straightCourse(), {&player_, &second_});
+    // A sequence that records arms it itself; the mode decides all the same.
+    race.initGhostRecord();
+    EXPECT_EQ(ghost_.armedCars, c.armed ? 2 : -1) << c.mode;
+    ghost_ = FakeGhost();
     race.slState = cRace::kRACE_STATE_START_READY;
     for (int i = 0; i < 3; ++i) frame(race);
     EXPECT_EQ(ghost_.armedCars, c.armed ? 2 : -1) << c.mode;
