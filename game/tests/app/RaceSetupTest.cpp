@@ -639,6 +639,14 @@ TEST_F(RaceSetup, TheLoggerReadsTheRaceTheApplicationAndTheInput) {
   EXPECT_EQ(logger.slDuration, 50 * kFrame);
   EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_FULL_ACCEL], 1.0f);
   EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_MEAN_ACCEL], 255.0f / 256.0f);
+  // A second end of the race later (a sequence's own abort) keeps the log as it was and only
+  // takes the newer reason.
+  for (int i = 0; i < 30; ++i) frame(race);
+  race.abort(cRace::kABORT_REASON_BATTLE_6, cRace::kRACE_STATE_END);
+  EXPECT_EQ(logger.slAbortReason, cRace::kABORT_REASON_BATTLE_6);
+  EXPECT_EQ(logger.slDuration, 50 * kFrame);
+  EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_FULL_ACCEL], 1.0f);
+  EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_MEAN_ACCEL], 255.0f / 256.0f);
 }
 
 TEST_F(RaceSetup, OvertakesAreCountedByRank) {
