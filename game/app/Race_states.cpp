@@ -186,7 +186,9 @@ void cRace::tick() {
       if (mode != 1) {
         checkRank();
         checkSection();
-        checkTimeLeft();
+        // A goal in this frame has ended the race: the clock that ran out with it must not
+        // turn the finish into a time-out.
+        if (slState == kRACE_STATE_RACING) checkTimeLeft();
       }
       break;
     case kRACE_STATE_END:

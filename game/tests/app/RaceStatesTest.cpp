@@ -280,6 +280,23 @@ TEST_F(RaceStates, TheGoalEndsTheRaceUnlessItIsTheStoryRivals) {
   }
 }
 
+TEST_F(RaceStates, AGoalInTheFrameTheTimeRunsOutIsAFinish) {
+  readSettings(kTimes);
+  cRace& race = started(cGameSession::kSESSION_MODE_TIME_ATTACK);
+  ASSERT_EQ(race.slState, cRace::kRACE_STATE_RACING);
+  race.slTimeLeft = 5;  // less than the next frame
+  cCourseProgress& progress = race.aProgress[0];
+  progress.slSection = 2;
+  progress.lapShot.bPassed = progress.lapShot.bGoal = true;
+  frame(race);
+  EXPECT_EQ(race.slState, cRace::kRACE_STATE_GOAL);
+  EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
+  EXPECT_EQ(race.logger.slAbortReason, cRace::kABORT_REASON_GOAL);
+  frame(race);
+  EXPECT_EQ(actors_[0]->slCondition, cActor::kCONDITION_GOAL);
+  EXPECT_EQ(race.slTimeLeft, 5);  // the clock stopped with the goal
+}
+
 TEST_F(RaceStates, FinishedCarsAreNotCheckedAgain) {
   cRace& race = makeRace(cGameSession::kSESSION_MODE_STORE_BATTLE, straightCourse(), {&player_, &second_});
   actors_[1]->setCondition(cActor::kCONDITION_END, 0);
