@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/app/NetLiveRaceInfo.h"
+#include "game/app/TempDirectory.h"
 #include "game/app/seam/LiveCastSocket.h"
 #include "game/network/Socket.h"
 #include "game/tests/app/RaceFixture.h"
@@ -461,6 +462,35 @@ TEST_F(RaceGhost, PlantedLinksAndPipesInTheTargetAreRefused) {
   struct stat st {};
   EXPECT_NE(::stat(made.c_str(), &st), 0);
   EXPECT_EQ(readFile(target.file(std::string("03_") + cRace::_szGhostFileName[3])), "ghost");
+}
+
+TEST(TempDirectory, TheSettingComesFromTheEnvironmentWithATrailingSlash) {
+  const char* saved = std::getenv("VANTOR_TEMP_DIR");
+  const std::string before = saved != nullptr ? saved : "";
+  struct Case {
+    const char* value;  // null: unset
+    const char* dir;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/tmp/game", "/var/tmp/game/"}, {"/run/game/", "/run/game/"}};
+  for (const Case& c : cases) {
+    if (c.value != nullptr) {
+      ::setenv("VANTOR_TEMP_DIR", c.value, 1);
+    } else {
+      ::unsetenv("VANTOR_TEMP_DIR");
+    }
+    cTempDirectory::set(nullptr);
+    EXPECT_EQ(cTempDirectory::get(), c.dir) << (c.value != nullptr ? c.value : "unset");
+  }
+  // A directory set for the process wins over the variable until it is set back.
+  cTempDirectory::set("/srv/ghosts");
+  EXPECT_EQ(cTempDirectory::get(), "/srv/ghosts/");
+  if (saved != nullptr) {
+    ::setenv("VANTOR_TEMP_DIR", before.c_str(), 1);
+  } else {
+    ::unsetenv("VANTOR_TEMP_DIR");
+  }
+  cTempDirectory::set(nullptr);
 }
 
 TEST_F(RaceGhost, AnEmptyStockIsFilledFromTheShippedGhostsOnce) {
