@@ -56,9 +56,12 @@ void cRaceLogger::updateInputLog(float accelerator, float brake, float) {
 }
 
 void cRaceLogger::stop() {
-  bRunning = false;
   const cRace* race = sessionRace();
   if (race != nullptr) slAbortReason = race->slAbortReason;
+  // A log already stopped keeps its duration and shares: dividing them again (a sequence's
+  // abort after the goal) would spoil them.
+  if (!bRunning) return;
+  bRunning = false;
   slDuration = static_cast<int32_t>(static_cast<uint32_t>(cTimer::getGameTime()) - static_cast<uint32_t>(slStartTime));
   if (slDuration == 0) return;
   const float duration = static_cast<float>(slDuration);

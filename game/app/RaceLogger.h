@@ -30,7 +30,8 @@ public:
   void start();
   // Pedals 0..1; steering is not used. Only while running.
   void updateInputLog(float accelerator, float brake, float steering);
-  // Not running; the shares become fractions of the duration unless it is 0.
+  // Not running; the shares become fractions of the duration unless it is 0. Stopping a log
+  // that is not running only takes the race's abort reason again.
   void stop();
   // Counts one overtake for the rank of the actor in slot (-1: the race's local slot); the
   // counter index, or -1 when the slot holds no actor, and then nothing is counted.

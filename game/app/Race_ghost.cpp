@@ -133,8 +133,11 @@ bool copyFile(const std::string& source, const std::string& target) {
 int32_t cRace::copyReplayStock(const char* sourceDir, const char* targetDir) {
   int32_t copied = 0;
   for (int32_t n = 0; n < kGhostFiles; ++n) {
-    char target[512];
-    std::snprintf(target, sizeof target, "%s%02ld_%s", targetDir, static_cast<long>(n), _szGhostFileName[n]);
+    // "%s%02ld_%s" built whole: a name cut to a buffer would land on some other path of the
+    // directory (or its parent).
+    char number[4];
+    std::snprintf(number, sizeof number, "%02ld", static_cast<long>(n));
+    const std::string target = std::string(targetDir) + number + "_" + _szGhostFileName[n];
     if (copyFile(std::string(sourceDir) + _szGhostFileName[n], target)) ++copied;
   }
   return copied;

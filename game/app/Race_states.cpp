@@ -102,9 +102,10 @@ void cRace::startMusic() {
   }
   int32_t index = slBGMIndex;
   if (index == kMusicDefault) {
+    // A rival id has the top byte 0xFF, so it is negative as a signed word: -1 alone means none.
     const int32_t rival = sessionMode() == 3 ? getRivalCharaID() : -1;
     const iRivalTable* rivals = iRivalTable::get();
-    if (rival >= 0 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
+    if (rival != -1 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
       index = std::max<int32_t>(0, rivals->getRaceSongIndex(rival & 0xFF));
     } else if (pCourse != nullptr) {
       // Story mode without a rival id plays the day music.
@@ -185,7 +186,9 @@ void cRace::tick() {
       if (mode != 1) {
         checkRank();
         checkSection();
-        checkTimeLeft();
+        // A goal in this frame has ended the race: the clock that ran out with it must not
+        // turn the finish into a time-out.
+        if (slState == kRACE_STATE_RACING) checkTimeLeft();
       }
       break;
     case kRACE_STATE_END:
@@ -427,10 +430,14 @@ void cRace::checkSection() {
       // the end of the loop.
       float d = std::fabs(q - p);
       if (lap) d = q > p ? length - q + p : length - p + q;
+      // How far the car is past the line: it is point 0 and point L at once, so it is measured
+      // the short way round (run backward, the car is L - q past it, not q).
+      float past = std::fabs(q - x);
+      if (lap && past > length - past) past = length - past;
       double crossing = slRaceTime;
       if (d > 0.0f) {
         const double frame = static_cast<double>(slRaceTime) - static_cast<double>(slPrevRaceTime);
-        crossing = std::trunc(static_cast<double>(slRaceTime) - frame * std::fabs(q - x) / d);
+        crossing = std::trunc(static_cast<double>(slRaceTime) - frame * past / d);
       }
       // Within the frame; clamped before the conversion, so no distance can overflow it.
       if (!(crossing >= slPrevRaceTime)) crossing = slPrevRaceTime;
@@ -473,13 +480,14 @@ void cRace::checkSection() {
         if (mode != 3 || slot == slLocalSlot) {
           slState = kRACE_STATE_GOAL;
           slFinishTime = t;
+          // The logger takes the race's abort reason when it stops: a finish must log as one.
+          slAbortReason = kABORT_REASON_GOAL;
           logger.stop();
           for (cActor* other : apActor) {
             if (other != nullptr && other != actor && other->slCondition != cActor::kCONDITION_GOAL) {
               other->setCondition(cActor::kCONDITION_END, t);
             }
           }
-          slAbortReason = kABORT_REASON_GOAL;
         }
       } else {
         checkTimeExtension(slot, c);

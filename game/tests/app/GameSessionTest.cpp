@@ -123,7 +123,7 @@ TEST(GameSession, EventAwardStickersAreBackedUpAndRestored) {
   EXPECT_TRUE(session.bStickerBackupValid);
   const uint8_t changed[4] = {0x01, 0x02, 0xFF, 0x03};
   std::memcpy(car.EvStickerID, changed, 4);
-  car.OptionFlags = 0x8A0F;
+  car.OptionFlags = 0x8AAF;  // bits 5 and 7 set, 4 and 6 clear: each must turn over
   session.restoreEventAwardStickerInfo();
   EXPECT_EQ(std::memcmp(car.EvStickerID, saved, 4), 0);
   // Bits 4 and 6 set for the kept slots 0 and 2, 5 and 7 cleared for the empty ones; the rest

@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "game/app/NetLiveRaceInfo.h"
+#include "game/app/TempDirectory.h"
 #include "game/app/seam/LiveCastSocket.h"
 #include "game/network/Socket.h"
 #include "game/tests/app/RaceFixture.h"
@@ -245,6 +248,10 @@ TEST_F(RaceGhost, RecordingIsArmedOnlyInModesTwoToFive) {
   for (const Case& c : cases) {
     ghost_ = FakeGhost();
     cRace& race = makeRace(c.mode, straightCourse(), {&player_, &second_});
+    // A sequence that records arms it itself; the mode decides all the same.
+    race.initGhostRecord();
+    EXPECT_EQ(ghost_.armedCars, c.armed ? 2 : -1) << c.mode;
+    ghost_ = FakeGhost();
     race.slState = cRace::kRACE_STATE_START_READY;
     for (int i = 0; i < 3; ++i) frame(race);
     EXPECT_EQ(ghost_.armedCars, c.armed ? 2 : -1) << c.mode;
@@ -412,6 +419,30 @@ TEST_F(RaceGhost, TheStockIsCopiedIntoTheTemporaryDirectory) {
   EXPECT_NE(::stat(target.file(std::string("06_") + cRace::_szGhostFileName[6]).c_str(), &st), 0);
 }
 
+TEST_F(RaceGhost, ALongTemporaryDirectoryGetsWholeNames) {
+  const vantortest::TempDir source("ghost-source-");
+  const vantortest::TempDir target("ghost-target-");
+  ASSERT_TRUE(source.made() && target.made());
+  for (int n = 0; n < cRace::kGhostFiles; ++n) writeFile(source.file(cRace::_szGhostFileName[n]), "ghost", 0644);
+  // Folders nested deep enough that the copies' names pass 512 characters.
+  std::string dir = target.path();
+  while (dir.size() < 520) {
+    dir += "/" + std::string(60, 'd');
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  }
+  EXPECT_EQ(cRace::copyReplayStock((source.path() + "/").c_str(), (dir + "/").c_str()), cRace::kGhostFiles);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int n = 0; n < cRace::kGhostFiles; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d_%s", n, cRace::_szGhostFileName[n]);
+    expected.push_back(name);
+  }
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(RaceGhost, PlantedLinksAndPipesInTheTargetAreRefused) {
   const vantortest::TempDir source("ghost-source-");
   const vantortest::TempDir target("ghost-target-");
@@ -431,6 +462,35 @@ TEST_F(RaceGhost, PlantedLinksAndPipesInTheTargetAreRefused) {
   struct stat st {};
   EXPECT_NE(::stat(made.c_str(), &st), 0);
   EXPECT_EQ(readFile(target.file(std::string("03_") + cRace::_szGhostFileName[3])), "ghost");
+}
+
+TEST(TempDirectory, TheSettingComesFromTheEnvironmentWithATrailingSlash) {
+  const char* saved = std::getenv("VANTOR_TEMP_DIR");
+  const std::string before = saved != nullptr ? saved : "";
+  struct Case {
+    const char* value;  // null: unset
+    const char* dir;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/tmp/game", "/var/tmp/game/"}, {"/run/game/", "/run/game/"}};
+  for (const Case& c : cases) {
+    if (c.value != nullptr) {
+      ::setenv("VANTOR_TEMP_DIR", c.value, 1);
+    } else {
+      ::unsetenv("VANTOR_TEMP_DIR");
+    }
+    cTempDirectory::set(nullptr);
+    EXPECT_EQ(cTempDirectory::get(), c.dir) << (c.value != nullptr ? c.value : "unset");
+  }
+  // A directory set for the process wins over the variable until it is set back.
+  cTempDirectory::set("/srv/ghosts");
+  EXPECT_EQ(cTempDirectory::get(), "/srv/ghosts/");
+  if (saved != nullptr) {
+    ::setenv("VANTOR_TEMP_DIR", before.c_str(), 1);
+  } else {
+    ::unsetenv("VANTOR_TEMP_DIR");
+  }
+  cTempDirectory::set(nullptr);
 }
 
 TEST_F(RaceGhost, AnEmptyStockIsFilledFromTheShippedGhostsOnce) {

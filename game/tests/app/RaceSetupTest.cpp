@@ -193,6 +193,32 @@ TEST_F(RaceSetup, AddActorFillsTheGivenSlotAndRefusesTheRest) {
   delete c;
 }
 
+TEST_F(RaceSetup, RaceReadyArmsTheTripCountersOfTheCarsItHas) {
+  struct Case {
+    cGameSession::SESSION_MODE mode;
+    int32_t localSide;
+    int cars;
+    bool armed[2];
+  };
+  const std::vector<Case> cases = {
+      {cGameSession::kSESSION_MODE_TIME_ATTACK, 0, 1, {true, false}},
+      {cGameSession::kSESSION_MODE_STORE_BATTLE, 0, 2, {true, true}},
+      {cGameSession::kSESSION_MODE_STORE_BATTLE, 1, 2, {true, true}},
+  };
+  for (const Case& c : cases) {
+    session_.slLocalSide = c.localSide;
+    std::vector<cCharacter*> drivers = {&player_, &second_};
+    drivers.resize(static_cast<size_t>(c.cars));
+    cRace& race = makeRace(c.mode, straightCourse(), drivers);
+    for (int slot = 0; slot < 2; ++slot) {
+      const cLapShot& shot = race.aProgress[slot].lapShot;
+      EXPECT_EQ(shot.pCourse == world_.course, c.armed[slot]) << c.mode << "/" << c.cars << " slot " << slot;
+      EXPECT_EQ(shot.slNextBoundary, c.armed[slot] ? 1 : 0) << c.mode << "/" << c.cars << " slot " << slot;
+    }
+    session_.destroyRace();
+  }
+}
+
 TEST_F(RaceSetup, ResetPutsTheRaceBackToTheStart) {
   readSettings(kTimes);
   cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_}, 0.75f);
@@ -207,12 +233,18 @@ TEST_F(RaceSetup, ResetPutsTheRaceBackToTheStart) {
   race.ucFirstTry = 0;
   race.slPendingExtension = 400;
   race.bExtensionCounting = true;
+  race.slWarningSecond = 0;
+  race.bWarningArmed = false;
+  session_.ulFlags = 0xFFFFFFFFu;
   world_.combinerLog.clear();
   const size_t inits = programLog_[0].calls.size();
   race.reset();
   EXPECT_EQ(race.slClockOffset, cRace::kClockOffsetUnarmed);
   EXPECT_EQ(race.slStartBase, 0);
   EXPECT_EQ(race.slRestartCount, 1);
+  EXPECT_EQ(race.slWarningSecond, cRace::kWarningSeconds);
+  EXPECT_TRUE(race.bWarningArmed);
+  EXPECT_EQ(session_.ulFlags, ~cRace::kSessionFlagRaceInit);
   EXPECT_EQ(race.ucFirstTry, 1);
   EXPECT_EQ(race.slFinishTime, 0);
   EXPECT_EQ(race.sequenceRecord.swValue, -1);
@@ -228,6 +260,9 @@ TEST_F(RaceSetup, ResetPutsTheRaceBackToTheStart) {
   EXPECT_EQ(programLog_[0].calls.size(), inits + 1);
   EXPECT_EQ(programLog_[0].calls.back(), "init");
   EXPECT_EQ(world_.models.size(), 1u);
+  // Every retry counts.
+  race.reset();
+  EXPECT_EQ(race.slRestartCount, 2);
 }
 
 TEST_F(RaceSetup, ExitEndsGhostLiveCastCarsAndSoundInOrder) {
@@ -601,6 +636,14 @@ TEST_F(RaceSetup, TheLoggerReadsTheRaceTheApplicationAndTheInput) {
   EXPECT_EQ(logger.slAbortReason, cRace::kABORT_REASON_BATTLE_5);
   EXPECT_EQ(race.slFinishTime, race.slRaceTime);
   // 100 frames, the start in frame 50: 50 frames logged at 255 / 256.
+  EXPECT_EQ(logger.slDuration, 50 * kFrame);
+  EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_FULL_ACCEL], 1.0f);
+  EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_MEAN_ACCEL], 255.0f / 256.0f);
+  // A second end of the race later (a sequence's own abort) keeps the log as it was and only
+  // takes the newer reason.
+  for (int i = 0; i < 30; ++i) frame(race);
+  race.abort(cRace::kABORT_REASON_BATTLE_6, cRace::kRACE_STATE_END);
+  EXPECT_EQ(logger.slAbortReason, cRace::kABORT_REASON_BATTLE_6);
   EXPECT_EQ(logger.slDuration, 50 * kFrame);
   EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_FULL_ACCEL], 1.0f);
   EXPECT_FLOAT_EQ(logger.afShare[cRaceLogger::kSHARE_MEAN_ACCEL], 255.0f / 256.0f);

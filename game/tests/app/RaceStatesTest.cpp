@@ -86,6 +86,51 @@ TEST_F(RaceStates, ArmedTheCountdownBeepsThreeTimesThenTheStartSignal) {
   EXPECT_EQ(race.slCountdownStart, 100000 + 38 * kFrame);
 }
 
+TEST_F(RaceStates, TheMusicAtTheStartSignal) {
+  struct Case {
+    const char* name;
+    cGameSession::SESSION_MODE mode;
+    uint32_t key;
+    cCharacter* other;  // the second car, or none
+    int32_t index;      // the race's music index
+    std::vector<std::string> music;
+    int stops;
+  };
+  // The fake rival table gives rival n the race song 40 + n; the course plays 1 by day, 2 by
+  // night.
+  const auto ta = cGameSession::kSESSION_MODE_TIME_ATTACK;
+  const auto story = cGameSession::kSESSION_MODE_STORY;
+  const std::vector<Case> cases = {
+      {"course by day", ta, 0, nullptr, cRace::kMusicDefault, {"song1"}, 0},
+      {"course by night", ta, kNight, nullptr, cRace::kMusicDefault, {"song2"}, 0},
+      {"battle by night", cGameSession::kSESSION_MODE_STORE_BATTLE, kNight, &second_, cRace::kMusicDefault, {"song2"}, 0},
+      {"the story rival's", story, kNight, &rival_, cRace::kMusicDefault, {"song41"}, 0},
+      {"story without a rival", story, kNight, nullptr, cRace::kMusicDefault, {"song1"}, 0},
+      {"story against a player id", story, kNight, &second_, cRace::kMusicDefault, {"song1"}, 0},
+      {"given", ta, kNight, nullptr, 7, {"song7"}, 0},
+      {"none", ta, 0, nullptr, cRace::kMusicNone, {}, 1},
+      {"story ending", cGameSession::kSESSION_MODE_ENDING, 0, nullptr, cRace::kMusicDefault, {}, 0},
+  };
+  app_.ucVolume[1][0] = 150;  // the game volume of the music category
+  for (const Case& c : cases) {
+    sound_.music.clear();
+    sound_.musicStops = 0;
+    sound_.musicVolume = -1;
+    std::vector<cCharacter*> drivers = {&player_};
+    if (c.other != nullptr) drivers.push_back(c.other);
+    cRace& race = makeRace(c.mode, straightCourse(c.key), drivers);
+    race.slBGMIndex = c.index;
+    arm(race, 100);
+    runWhile(race, cRace::kRACE_STATE_START_READY, 1);
+    runWhile(race, cRace::kRACE_STATE_START_WAIT, 20);
+    ASSERT_EQ(race.slState, cRace::kRACE_STATE_RACING) << c.name;
+    EXPECT_EQ(sound_.music, c.music) << c.name;
+    EXPECT_EQ(sound_.musicStops, c.stops) << c.name;
+    EXPECT_EQ(sound_.musicVolume, c.music.empty() ? -1 : 1000 + 150) << c.name;
+    session_.destroyRace();
+  }
+}
+
 TEST_F(RaceStates, TheBackMirrorWarmsUpForOneFrameOffScreen) {
   cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_});
   arm(race, 4000);
@@ -135,25 +180,30 @@ TEST_F(RaceStates, RainFadesDuringTheLastFourSecondsInIntegerSteps) {
 // ---- Checkpoints and the goal ----------------------------------------------------------
 
 TEST_F(RaceStates, CrossingTimesAreInterpolatedWithinTheFrame) {
+  enum Course { kStraight, kLoop, kLoopBackward };
   struct Case {
     const char* name;
-    bool lap;
+    Course course;
     float p, q;
     int32_t prev, now;
     int32_t t;
   };
   const std::vector<Case> cases = {
-      {"half way", false, 19.5f, 20.5f, 980, 1000, 990},
-      {"late in the frame", false, 19.9f, 20.3f, 980, 1000, 985},
-      {"truncated", false, 19.7f, 20.4f, 980, 1000, 988},  // 1000 - 20 x 0.4 / 0.7
-      {"long frame", false, 19.0f, 21.0f, 0, 1000, 500},
-      {"no move", false, 20.0f, 20.0f, 980, 1000, 1000},
-      {"clamped", false, 20.2f, 20.4f, 980, 1000, 980},
-      {"across the line", true, 39.6f, 0.2f, 980, 1000, 993},  // 0.2 of a 0.6 move
+      {"half way", kStraight, 19.5f, 20.5f, 980, 1000, 990},
+      {"late in the frame", kStraight, 19.9f, 20.3f, 980, 1000, 985},
+      {"truncated", kStraight, 19.7f, 20.4f, 980, 1000, 988},  // 1000 - 20 x 0.4 / 0.7
+      {"long frame", kStraight, 19.0f, 21.0f, 0, 1000, 500},
+      {"no move", kStraight, 20.0f, 20.0f, 980, 1000, 1000},
+      {"clamped", kStraight, 20.2f, 20.4f, 980, 1000, 980},
+      {"across the line", kLoop, 39.6f, 0.2f, 980, 1000, 993},  // 0.2 of a 0.6 move
+      // Backward the line at point 0 is reached as point 40: 0.25 of a 0.5 move past it.
+      {"backward across the line", kLoopBackward, 0.25f, 39.75f, 980, 1000, 990},
   };
   for (const Case& c : cases) {
-    cRace& race =
-        makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, c.lap ? loopCourse() : straightCourse(), {&player_});
+    std::unique_ptr<FakeCourse> course = c.course == kStraight ? straightCourse()
+                                         : c.course == kLoop   ? loopCourse()
+                                                               : loopCourse(2, 1u << 28);
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, std::move(course), {&player_});
     race.slState = cRace::kRACE_STATE_RACING;
     cCourseProgress& progress = race.aProgress[0];
     progress.fPrevPathIndex = c.p;
@@ -209,6 +259,7 @@ TEST_F(RaceStates, TheGoalEndsTheRaceUnlessItIsTheStoryRivals) {
     progress.lapShot.bPassed = progress.lapShot.bGoal = true;
     race.slPrevRaceTime = 30000;
     race.slRaceTime = 30020;
+    race.logger.start();
     race.checkSection();
     EXPECT_EQ(actors_[c.slot]->slCondition, cActor::kCONDITION_GOAL) << c.mode << "/" << c.slot;
     EXPECT_EQ(actors_[1 - c.slot]->slCondition, c.otherCondition) << c.mode << "/" << c.slot;
@@ -216,12 +267,34 @@ TEST_F(RaceStates, TheGoalEndsTheRaceUnlessItIsTheStoryRivals) {
     if (c.state == cRace::kRACE_STATE_GOAL) {
       EXPECT_EQ(race.slFinishTime, 30010);
       EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
+      // The after-race steps read how the race ended from the logger.
+      EXPECT_FALSE(race.logger.bRunning);
+      EXPECT_EQ(race.logger.slAbortReason, cRace::kABORT_REASON_GOAL);
+    } else {
+      EXPECT_TRUE(race.logger.bRunning);
     }
     EXPECT_EQ(race.apSectionTime[c.slot][2], 30010);
     // The goal extends no time.
     EXPECT_FALSE(race.bExtensionCounting);
     session_.destroyRace();
   }
+}
+
+TEST_F(RaceStates, AGoalInTheFrameTheTimeRunsOutIsAFinish) {
+  readSettings(kTimes);
+  cRace& race = started(cGameSession::kSESSION_MODE_TIME_ATTACK);
+  ASSERT_EQ(race.slState, cRace::kRACE_STATE_RACING);
+  race.slTimeLeft = 5;  // less than the next frame
+  cCourseProgress& progress = race.aProgress[0];
+  progress.slSection = 2;
+  progress.lapShot.bPassed = progress.lapShot.bGoal = true;
+  frame(race);
+  EXPECT_EQ(race.slState, cRace::kRACE_STATE_GOAL);
+  EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
+  EXPECT_EQ(race.logger.slAbortReason, cRace::kABORT_REASON_GOAL);
+  frame(race);
+  EXPECT_EQ(actors_[0]->slCondition, cActor::kCONDITION_GOAL);
+  EXPECT_EQ(race.slTimeLeft, 5);  // the clock stopped with the goal
 }
 
 TEST_F(RaceStates, FinishedCarsAreNotCheckedAgain) {
