@@ -260,6 +260,10 @@ void cSequenceManager::killSequence(long handle) {
 void cSequenceManager::_doTerminate(long handle) {
   cSequence* sequence = getSequence(handle);
   if (sequence == nullptr) return;
+  const int32_t self = static_cast<int32_t>(handle);
+  // Already being removed further up the stack: that removal unlinks and deletes it.
+  if (bRemoving[self]) return;
+  bRemoving[self] = true;
   if (sequence->slState == cSequence::kSTATE_RUNNING) {
     sequence->slPendingState = cSequence::kSTATE_EXITING;
     sequence->bPending = true;
@@ -267,7 +271,6 @@ void cSequenceManager::_doTerminate(long handle) {
   } else if (sequence->slState == cSequence::kSTATE_EXITING || sequence->slState == cSequence::kSTATE_DEAD) {
     sequence->stubTick(nullptr);
   }
-  const int32_t self = static_cast<int32_t>(handle);
   if (sequence->slParent >= 0) {
     cSequence* parent = pSlot[sequence->slParent];
     if (parent != nullptr) {
@@ -288,6 +291,7 @@ void cSequenceManager::_doTerminate(long handle) {
       }
     }
   }
+  bRemoving[self] = false;
   delete unregist(self);
 }
 
