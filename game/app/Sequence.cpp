@@ -271,11 +271,14 @@ void cSequenceManager::_doTerminate(long handle) {
   } else if (sequence->slState == cSequence::kSTATE_EXITING || sequence->slState == cSequence::kSTATE_DEAD) {
     sequence->stubTick(nullptr);
   }
-  if (sequence->slParent >= 0) {
-    cSequence* parent = pSlot[sequence->slParent];
-    if (parent != nullptr) {
-      if (parent->slState != cSequence::kSTATE_DEAD && !bNoNotify) parent->childTerminationHandler(self, sequence->slResult);
-      // The handler may have added children in front: look for the link afresh.
+  const int32_t parentHandle = sequence->slParent;
+  cSequence* parent = getSequence(parentHandle);
+  if (parent != nullptr) {
+    if (parent->slState != cSequence::kSTATE_DEAD && !bNoNotify) parent->childTerminationHandler(self, sequence->slResult);
+    // The handler may have ended the parent's own line (force-terminating an ancestor): the
+    // link is undone only in a parent that is still there. It may also have added children in
+    // front: the link is looked for afresh.
+    if (pSlot[parentHandle] == parent) {
       if (parent->slFirstChild == self) {
         parent->slFirstChild = sequence->slNextSibling;
       } else {
