@@ -260,6 +260,10 @@ void cSequenceManager::killSequence(long handle) {
 void cSequenceManager::_doTerminate(long handle) {
   cSequence* sequence = getSequence(handle);
   if (sequence == nullptr) return;
+  const int32_t self = static_cast<int32_t>(handle);
+  // Already being removed further up the stack: that removal unlinks and deletes it.
+  if (bRemoving[self]) return;
+  bRemoving[self] = true;
   if (sequence->slState == cSequence::kSTATE_RUNNING) {
     sequence->slPendingState = cSequence::kSTATE_EXITING;
     sequence->bPending = true;
@@ -267,12 +271,14 @@ void cSequenceManager::_doTerminate(long handle) {
   } else if (sequence->slState == cSequence::kSTATE_EXITING || sequence->slState == cSequence::kSTATE_DEAD) {
     sequence->stubTick(nullptr);
   }
-  const int32_t self = static_cast<int32_t>(handle);
-  if (sequence->slParent >= 0) {
-    cSequence* parent = pSlot[sequence->slParent];
-    if (parent != nullptr) {
-      if (parent->slState != cSequence::kSTATE_DEAD && !bNoNotify) parent->childTerminationHandler(self, sequence->slResult);
-      // The handler may have added children in front: look for the link afresh.
+  const int32_t parentHandle = sequence->slParent;
+  cSequence* parent = getSequence(parentHandle);
+  if (parent != nullptr) {
+    if (parent->slState != cSequence::kSTATE_DEAD && !bNoNotify) parent->childTerminationHandler(self, sequence->slResult);
+    // The handler may have ended the parent's own line (force-terminating an ancestor): the
+    // link is undone only in a parent that is still there. It may also have added children in
+    // front: the link is looked for afresh.
+    if (pSlot[parentHandle] == parent) {
       if (parent->slFirstChild == self) {
         parent->slFirstChild = sequence->slNextSibling;
       } else {
@@ -288,6 +294,7 @@ void cSequenceManager::_doTerminate(long handle) {
       }
     }
   }
+  bRemoving[self] = false;
   delete unregist(self);
 }
 

@@ -104,7 +104,11 @@ public:
   // Rebuilds the order when dirty, then calls handler on every sequence in run order.
   void callback(Handler handler, void* arg);
 
-  cSequence* getSequence(long handle) const { return isHandle(static_cast<int32_t>(handle)) ? get(static_cast<int32_t>(handle)) : nullptr; }
+  // The sequence with that handle; null for a handle outside the table (a long wider than
+  // the 32-bit handles is never cut down to one that names a slot).
+  cSequence* getSequence(long handle) const {
+    return handle >= 0 && handle < kSlotCount ? get(static_cast<int32_t>(handle)) : nullptr;
+  }
   int32_t getCursor() const { return slCursor; }
 
   int32_t slOrder[kSlotCount] = {};
@@ -120,6 +124,9 @@ private:
   int32_t slKey[kSlotCount] = {};
   int32_t slScratch[kSlotCount] = {};
   int32_t slScratchKey[kSlotCount] = {};
+  // The sequences whose removal is under way: a handler run by that removal (the parent's
+  // notice, the sequence's own exit) that force-terminates the same line leaves them to it.
+  bool bRemoving[kSlotCount] = {};
 };
 
 // callback on the manager's singleton with a null argument.

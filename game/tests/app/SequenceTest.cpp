@@ -233,6 +233,76 @@ const Scenario kScenarios[] = {
        m._doTerminate(a);
      },
      {"0 A deleted"}},
+    {"AParentHandleBeyond32BitsNamesNoSlot",
+     [](SequenceTest& t, cSequenceManager& m, Log&) {
+       auto& s = static_cast<SequenceScenarioTest&>(t);
+       const int32_t r = m.regist(s.makeRec("R"), -1, false);
+       const int32_t a = m.regist(s.makeRec("A"), 0x100000000L + r, false);
+       EXPECT_EQ(m.getSequence(a)->slParent, -1);
+       EXPECT_EQ(m.getSequence(r)->slFirstChild, -1);
+       EXPECT_EQ(m.getSequence(0x100000000L + r), nullptr);
+       m._doTerminate(a);
+     },
+     {"0 A deleted"}},
+    {"AChildNoticeThatForceTerminatesItsOwnLineLeavesTheEndingChildToItsRemoval",
+     [](SequenceTest& t, cSequenceManager& m, Log& log) {
+       auto& s = static_cast<SequenceScenarioTest&>(t);
+       Rec* root = s.makeRec("R");
+       const int32_t r = m.regist(root, -1, false);
+       Rec* a = s.makeRec("A");
+       a->tick = [](Rec& self) { self.kill(); };
+       const int32_t ah = m.regist(a, r, false);
+       m.regist(s.makeRec("B"), r, false);
+       root->childEnded = [&s, &m, &log, r, ah](Rec&) {
+         m.forceTerminate(r);
+         log.add(std::string("R sees A ") + (m.getSequence(ah) != nullptr ? "still there" : "gone"));
+         m.regist(s.makeRec("E"), r, false);
+       };
+       s.run(3);
+       EXPECT_EQ(m.getSequence(ah), nullptr);
+       const cSequence* e = m.getSequence(m.getSequence(r)->slFirstChild);
+       ASSERT_NE(e, nullptr);
+       EXPECT_EQ(e->slNextSibling, -1);
+     },
+     {"1 R create", "1 R tick", "1 A create", "1 A tick", "1 B create", "1 B tick", "2 R tick", "2 A exit",
+      "2 B tick", "3 R child 1 0", "3 B exit", "3 B deleted", "3 R sees A still there", "3 A deleted",
+      "3 R tick", "3 E create", "3 E tick"}},
+    {"AChildNoticeThatRemovesTheEndingChildAgainDeletesItOnce",
+     [](SequenceTest& t, cSequenceManager& m, Log&) {
+       auto& s = static_cast<SequenceScenarioTest&>(t);
+       Rec* root = s.makeRec("R");
+       const int32_t r = m.regist(root, -1, false);
+       Rec* a = s.makeRec("A");
+       const int32_t ah = m.regist(a, r, false);
+       root->childEnded = [&m, ah](Rec&) {
+         m.killSequence(ah);
+         m._doTerminate(ah);
+       };
+       s.run(1);
+       m._doTerminate(ah);
+       EXPECT_EQ(m.getSequence(ah), nullptr);
+       EXPECT_EQ(m.getSequence(r)->slFirstChild, -1);
+     },
+     {"1 R create", "1 R tick", "1 A create", "1 A tick", "1 A exit", "1 R child 1 0", "1 A deleted"}},
+    // The parent itself goes while it hears of its child: the ending child is not unlinked from
+    // the deleted parent (AddressSanitizer sees any touch of it) and is deleted once.
+    {"AChildNoticeThatForceTerminatesTheParentsOwnParentLeavesNoLinkToUndo",
+     [](SequenceTest& t, cSequenceManager& m, Log&) {
+       auto& s = static_cast<SequenceScenarioTest&>(t);
+       const int32_t r = m.regist(s.makeRec("R"), -1, false);
+       Rec* p = s.makeRec("P");
+       const int32_t ph = m.regist(p, r, false);
+       Rec* a = s.makeRec("A");
+       a->tick = [](Rec& self) { self.kill(); };
+       const int32_t ah = m.regist(a, ph, false);
+       p->childEnded = [&m, r](Rec&) { m.forceTerminate(r); };
+       s.run(4);
+       EXPECT_EQ(m.getSequence(ph), nullptr);
+       EXPECT_EQ(m.getSequence(ah), nullptr);
+       EXPECT_EQ(m.getSequence(r)->slFirstChild, -1);
+     },
+     {"1 R create", "1 R tick", "1 P create", "1 P tick", "1 A create", "1 A tick", "2 R tick", "2 P tick",
+      "2 A exit", "3 P child 2 0", "3 P exit", "3 P deleted", "3 A deleted", "3 R tick", "4 R tick"}},
 };
 
 TEST_P(SequenceScenarioTest, Runs) {
