@@ -12,6 +12,7 @@ list(APPEND GAME_SOURCES
   renderer/RendererUtility.cpp
   renderer/ShaderDriver.cpp
   renderer/ShadowMapShader.cpp
+  renderer/ShadowLight.cpp
   renderer/ShaderDriver_compile.cpp
   renderer/ShaderDriverManager.cpp
   renderer/ShaderPreset.cpp
