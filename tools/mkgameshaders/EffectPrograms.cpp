@@ -117,7 +117,10 @@ std::string vertexProgram(const EffectEntry& e) {
       p << "DP3 l.w, l, l";
       p << "RSQ l.w, l.w";
       p << "MUL l.xyz, l, l.w";
-      p << "DP3_SAT l.x, l, " + p.c("g_f4LightDir" + n);
+      // Vertex programs have no saturation: the cone clamped to [0, 1] by hand.
+      p << "DP3 l.x, l, " + p.c("g_f4LightDir" + n);
+      p << "MAX l.x, l.x, k.y";
+      p << "MIN l.x, l.x, k.x";
       p << "MAD s, l.x, " + p.c("g_f4LightPos" + n) + ".w, s";
     }
     p << "MUL col.xyz, col, s";
