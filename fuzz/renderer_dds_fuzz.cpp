@@ -2,8 +2,6 @@
 // must be as long as the header says and no longer than the file past its header), a copy
 // of the top-left tile into a small 32-bit image on disk, and the BMP rewrite of the file
 // (only a 32-bit RGB one may change, and then only its first 54 bytes).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/renderer_fuzz_files.h"
 #include "game/renderer/DDSFile.h"
 
 namespace {
-
-const std::string& folder() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/vantor-fuzz-dds-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return dir;
-}
-
-void write(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 std::vector<uint8_t> readAll(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -45,8 +28,7 @@ std::vector<uint8_t> readAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = folder() + "/input.dds";
-  write(path, data, size);
+  const std::string path = renderer_fuzz::asFile("input.dds", data, size);
 
   cDDSFile header;
   header.initialize(path.c_str());
@@ -63,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes > 0) sum = image.getImage()[0] + image.getImage()[bytes - 1];
     if (sum == 0xFFFFFFFFu) std::abort();  // keeps the reads
 
-    const std::string tilePath = folder() + "/tile.dds";
+    const std::string tilePath = renderer_fuzz::scratch().file("tile.dds");
     cDDSFile tile;
     tile.initialize(tilePath.c_str());
     cDDSFile::sSurfaceFormatHeader h;

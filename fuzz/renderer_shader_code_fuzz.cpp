@@ -3,52 +3,31 @@
 // path separator), and as a compiled program read back and given fixed sampler units (the
 // text must come back as long as the file less its last byte, and the rewrite in place must
 // keep that length and stay inside it).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "fuzz/renderer_fuzz_files.h"
 #include "game/renderer/ShaderDriver.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/tests/renderer/TestDrivers.h"
 
 namespace {
 
-const std::string& folder() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/vantor-fuzz-shader-code-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return dir;
-}
-
-void write(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
 // A driver whose defines have letters, so that every name path is taken.
-class LetterDriver : public iShaderDriver {
+class LetterDriver : public renderer_test::PlainDriver {
 public:
-  LetterDriver() : iShaderDriver("fuzz") {}
-  void initialize() override {}
-  void destroy() override {}
-  void compile(bool) override {}
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
+  LetterDriver() : PlainDriver("fuzz") {}
   char getDefinePrefix(const char* name) const override { return name[0] == 'C' ? 'c' : 0; }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = folder() + "/input_inc.fx";
-  write(path, data, size);
+  const std::string path = renderer_fuzz::asFile("input_inc.fx", data, size);
 
   LetterDriver driver;
   const char* extra[] = {"#define CV_EXTRA 7", nullptr};

@@ -49,6 +49,8 @@ const Case kCases[] = {
     {"#include", "#include \"base.cg\"\n", nullptr},
     {"#error", "#error stop\n", nullptr},
     {"#pragma", "#pragma optionNV(unroll all)\n", nullptr},
+    {"#line", "#line 10\n", nullptr},
+    {"#warning", "#warning careful\n", nullptr},
     {"empty #if", "#if\n#endif\n", nullptr},
     {"dangling operator", "#if 1 &&\n#endif\n", nullptr},
     {"unclosed parenthesis", "#if (1\n#endif\n", nullptr},

@@ -49,8 +49,7 @@ Planes planesOf(const uint8_t (&px)[16][4]) {
       const Words low = (w[2 * h] >> (8 * c)) & 0xFFu;
       const Words high = (w[2 * h + 1] >> (8 * c)) & 0xFFu;
       // Lane 2k of a register is the low half of its word k.
-      const Words merged =
-          std::endian::native == std::endian::little ? (low | high << 16) : (high | low << 16);
+      const Words merged = std::endian::native == std::endian::little ? (low | high << 16) : (high | low << 16);
       std::memcpy(&p.c[c][h], &merged, sizeof merged);
     }
   }
@@ -124,8 +123,8 @@ void colorIndices(const Planes& p, uint32_t maximum, uint32_t minimum, Lanes (&o
   for (int h = 0; h < 2; ++h) {
     Lanes d[4];
     for (int e = 0; e < 4; ++e) {
-      d[e] = vabsdiff(p.c[0][h], palette[e][0]) + vabsdiff(p.c[1][h], palette[e][1]) +
-             vabsdiff(p.c[2][h], palette[e][2]);
+      d[e] =
+          vabsdiff(p.c[0][h], palette[e][0]) + vabsdiff(p.c[1][h], palette[e][1]) + vabsdiff(p.c[2][h], palette[e][2]);
     }
     const Lanes high = ((d[2] < d[1]) & (d[2] < d[0])) | ((d[3] < d[0]) & (d[3] < d[1]));
     const Lanes low = (d[3] < d[0]) & (d[3] < d[2]);
@@ -233,11 +232,11 @@ const uint8_t* cDXTBlock::compress() {
 
   // Output row r is input row 3 - r: the input's rows run bottom first.
   const uint64_t alpha01 = rowsOf(alpha[0], 3), alpha23 = rowsOf(alpha[1], 3);
-  const uint64_t alphaOut = (alpha23 >> 16 & 0xFFFu) | (alpha23 & 0xFFFu) << 12 | (alpha01 >> 16 & 0xFFFu) << 24 |
-                            (alpha01 & 0xFFFu) << 36;
+  const uint64_t alphaOut =
+      (alpha23 >> 16 & 0xFFFu) | (alpha23 & 0xFFFu) << 12 | (alpha01 >> 16 & 0xFFFu) << 24 | (alpha01 & 0xFFFu) << 36;
   const uint32_t colour01 = rowsOf(colour[0], 2), colour23 = rowsOf(colour[1], 2);
-  const uint32_t colourOut = (colour23 >> 16 & 0xFFu) | (colour23 & 0xFFu) << 8 | (colour01 >> 16 & 0xFFu) << 16 |
-                             (colour01 & 0xFFu) << 24;
+  const uint32_t colourOut =
+      (colour23 >> 16 & 0xFFu) | (colour23 & 0xFFu) << 8 | (colour01 >> 16 & 0xFFu) << 16 | (colour01 & 0xFFu) << 24;
   output[0] = alpha0;
   output[1] = alpha1;
   for (int b = 0; b < 6; ++b) output[2 + b] = static_cast<uint8_t>(alphaOut >> (8 * b));

@@ -7,10 +7,8 @@
 #include "game/renderer/RendererConfig.h"
 #include "game/renderer/seam/RendererPostEffect.h"
 
-_sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {{{0.5f, 0.0f, 0.0f, 0.5f},
-                                                     {0.0f, 0.5f, 0.0f, 0.5f},
-                                                     {0.0f, 0.0f, 0.5f, 0.5f},
-                                                     {0.0f, 0.0f, 0.0f, 1.0f}}};
+_sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
+    {{0.5f, 0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
 _sSerial::_sMatrix44 cRenderer::s_m4ViewProj = {
     {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
 _sSerial::_sMatrix44 cRenderer::s_m4WorldViewProj = {

@@ -20,14 +20,16 @@
 namespace {
 
 const char* const kFormatNames[] = {
-    "RGB565", "RGBA8", "RGBA4",   "RGB5A1",  "IA8",           "I8",   "DXT1",    "DXT2",          "DXT3",
-    "DXT4",   "DXT5",  "CMPR",    "A8",      "C8",            "D16",  "D32",     "RGBX8",         "C4",
-    "R16F",   "G16R16F", "A16B16G16R16F", "R32F", "G32R32F", "A32B32G32R32F", "D24X8", "D24S8", "G16R16",
+    "RGB565", "RGBA8",   "RGBA4",         "RGB5A1", "IA8",   "I8",      "DXT1",
+    "DXT2",   "DXT3",    "DXT4",          "DXT5",   "CMPR",  "A8",      "C8",
+    "D16",    "D32",     "RGBX8",         "C4",     "R16F",  "G16R16F", "A16B16G16R16F",
+    "R32F",   "G32R32F", "A32B32G32R32F", "D24X8",  "D24S8", "G16R16",
 };
 static_assert(sizeof kFormatNames / sizeof kFormatNames[0] == 27);
 
 // Bytes per texel by format; 0 for CMPR.
-const float kBytesPerPixel[27] = {2, 4, 2, 2, 2, 1, 0.5f, 1, 1, 1, 1, 0, 1, 1, 2, 4, 4, 0.5f, 2, 4, 8, 4, 8, 16, 4, 4, 4};
+const float kBytesPerPixel[27] = {2, 4, 2, 2,    2, 1, 0.5f, 1, 1, 1,  1, 0, 1, 1,
+                                  2, 4, 4, 0.5f, 2, 4, 8,    4, 8, 16, 4, 4, 4};
 
 struct FileCloser {
   void operator()(FILE* fp) const {
@@ -99,8 +101,8 @@ void cRendererUtility::calcFrustumPos(const _sSerial::_sMatrix34& view, const _s
   }
 }
 
-void cRendererUtility::drawVector(const _sSerial::_sVector3d& a, const _sSerial::_sVector3d& b,
-                                  _sSceneManager* manager, const _sSerial::_sColor8* colour, bool arrow) {
+void cRendererUtility::drawVector(const _sSerial::_sVector3d& a, const _sSerial::_sVector3d& b, _sSceneManager* manager,
+                                  const _sSerial::_sColor8* colour, bool arrow) {
   // 1.
   _sPrimitive::pSceneManagerCurrent = manager;
   _sPrimitive::uColorCurrent = colour != nullptr ? colour->ulColor : _sSerial::_sColor8::red.ulColor;

@@ -82,7 +82,8 @@ void iShaderDriver::assignShaderConstID(const sParam* vertexParams, uint32_t ver
     if (_sShaderConstantTable* vertex = vertexTableOf(shader)) {
       for (uint32_t id = 0; id < _sShaderConstant::kConstantCount; ++id) vertex->addShaderParamID(kUnboundName, id);
       for (uint32_t i = 0; vertexParams != nullptr && i < vertexCount; ++i) {
-        if (indexIn(vertex, vertexParams[i].name) >= 0) vertex->addShaderParamID(vertexParams[i].name, vertexParams[i].id);
+        if (indexIn(vertex, vertexParams[i].name) >= 0)
+          vertex->addShaderParamID(vertexParams[i].name, vertexParams[i].id);
       }
     }
     if (_sShaderConstantTable* pixel = pixelTableOf(shader)) {

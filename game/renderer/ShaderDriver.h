@@ -185,7 +185,7 @@ public:
 
 protected:
   std::string strName;
-  std::vector<_sShader*> shaders;  // registration order; the engine's
+  std::vector<_sShader*> shaders;               // registration order; the engine's
   std::map<uint32_t, sWriteState> writeStates;  // by engine shader ID
 
   static _sAttribute* s_pCurrentAttribute;

@@ -16,15 +16,16 @@ namespace {
 // with "vcarDSC1GFA", every name of the second with "vcarDSC1GFAW" (the wet look). Each
 // program is still compiled or loaded in its own right.
 const char* const kSharedDry[] = {
-    "vcarAddVT",  "vcarAddV",   "vglassSpecular", "vglass",     "vcarSF",     "vlamp",     "vlampSpecular", "vconstant",
-    "vconstantV", "vconstantC1", "vconstantC1A",  "vinterior",  "vcarDC1",    "vcarDSC1G", "vcarDF",        "vcarDSF",
-    "vcarDSGF",   "vcarDC1F",   "vcarDC1FA",      "vcarDC1GF",  "vcarDSC1A",  "vcarDSC1F", "vcarDSC1GF",    "vcarDSC1GFA",
+    "vcarAddVT",     "vcarAddV",  "vglassSpecular", "vglass",      "vcarSF",       "vlamp",
+    "vlampSpecular", "vconstant", "vconstantV",     "vconstantC1", "vconstantC1A", "vinterior",
+    "vcarDC1",       "vcarDSC1G", "vcarDF",         "vcarDSF",     "vcarDSGF",     "vcarDC1F",
+    "vcarDC1FA",     "vcarDC1GF", "vcarDSC1A",      "vcarDSC1F",   "vcarDSC1GF",   "vcarDSC1GFA",
 };
 const char* const kSharedWet[] = {
-    "vcarAddVTW",  "vcarAddVW",    "vglassSpecularW", "vglassW",     "vcarSFW",     "vlampW",
-    "vlampSpecularW", "vconstantW", "vconstantVW",   "vconstantC1W", "vconstantC1AW", "vinteriorW",
-    "vcarDC1W",    "vcarDSC1GW",   "vcarDFW",         "vcarDSFW",    "vcarDSGFW",   "vcarDC1FW",
-    "vcarDC1FAW",  "vcarDC1GFW",   "vcarDSC1AW",      "vcarDSC1FW",  "vcarDSC1GFW", "vcarDSC1GFAW",
+    "vcarAddVTW",     "vcarAddVW",  "vglassSpecularW", "vglassW",      "vcarSFW",       "vlampW",
+    "vlampSpecularW", "vconstantW", "vconstantVW",     "vconstantC1W", "vconstantC1AW", "vinteriorW",
+    "vcarDC1W",       "vcarDSC1GW", "vcarDFW",         "vcarDSFW",     "vcarDSGFW",     "vcarDC1FW",
+    "vcarDC1FAW",     "vcarDC1GFW", "vcarDSC1AW",      "vcarDSC1FW",   "vcarDSC1GFW",   "vcarDSC1GFAW",
 };
 static_assert(sizeof kSharedDry / sizeof kSharedDry[0] == 24 && sizeof kSharedWet / sizeof kSharedWet[0] == 24);
 
@@ -98,8 +99,8 @@ std::string iShaderDriver::getCompiledFileName(const char* programName, const ch
   }
   for (const char* const* d = extraDefines; d != nullptr && *d != nullptr; ++d) collect(*d);
 
-  std::string out = std::string(programName != nullptr ? programName : "") + "_" +
-                    hex(static_cast<uint32_t>(profile)) + "_";
+  std::string out =
+      std::string(programName != nullptr ? programName : "") + "_" + hex(static_cast<uint32_t>(profile)) + "_";
   for (uint32_t code : codes) {
     const char letter = static_cast<char>(code >> 24);
     const uint32_t value = code & 0xFFFFFFu;
@@ -118,9 +119,8 @@ std::string iShaderDriver::getCompiledFileName(const char* programName, const ch
 }
 
 void iShaderDriver::addShaders(const char* vertexSourcePath, const char* pixelSourcePath, const char* directory,
-                               const std::vector<sSource>& sources, const char* const* defines,
-                               CGprofile vertexProfile, CGprofile pixelProfile, bool skipSourceCheck,
-                               bool forceCompile) {
+                               const std::vector<sSource>& sources, const char* const* defines, CGprofile vertexProfile,
+                               CGprofile pixelProfile, bool skipSourceCheck, bool forceCompile) {
   // 1. The caller's define lines, then the GL mode, then the end.
   std::vector<const char*> defineList;
   for (const char* const* d = defines; d != nullptr && *d != nullptr; ++d) defineList.push_back(*d);
@@ -132,7 +132,8 @@ void iShaderDriver::addShaders(const char* vertexSourcePath, const char* pixelSo
     // 2.1.
     const std::string vertexName =
         !source.strVertexShaderName.empty() ? source.strVertexShaderName : "v" + source.strBaseName;
-    const std::string pixelName = !source.strPixelShaderName.empty() ? source.strPixelShaderName : "p" + source.strBaseName;
+    const std::string pixelName =
+        !source.strPixelShaderName.empty() ? source.strPixelShaderName : "p" + source.strBaseName;
     // 2.2.
     const std::string includeName = source.strBaseName + "_inc.fx";
     const char* includes[] = {includeName.c_str(), nullptr};

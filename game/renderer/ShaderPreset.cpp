@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kNames[cShaderPreset::kSHADER_ID_COUNT] = {
-    "add",     "addGg",       "addGgA",  "ef",     "efA",     "efGg",    "efGgAdd",
+    "add",       "addGg",   "addGgA",      "ef",      "efA",   "efGg",    "efGgAdd",
     "efGgBlend", "shimmer", "YUVComposer", "smokeL2", "efAL2", "cubeDev", "borer",
 };
 
@@ -21,9 +21,7 @@ const tShaderOptions& presetOptions() {
 
 }  // namespace
 
-const char* cShaderPreset::getShaderName(int32_t id) {
-  return id >= 0 && id < kSHADER_ID_COUNT ? kNames[id] : nullptr;
-}
+const char* cShaderPreset::getShaderName(int32_t id) { return id >= 0 && id < kSHADER_ID_COUNT ? kNames[id] : nullptr; }
 
 void cShaderPreset::initialize(cShaderDriverManager* manager) {
   if (pManager != nullptr || !presets.empty()) destroy();

@@ -118,8 +118,8 @@ void cShaderState::loadWriteState() const {
 }
 
 void cShaderState::loadDepthMode(bool writeDepth) const {
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(isEnableDepthTest ? 1 : 0),
-                         _sScene::kCMPKIND_LESSEQUAL, writeDepth);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(isEnableDepthTest ? 1 : 0), _sScene::kCMPKIND_LESSEQUAL,
+                         writeDepth);
 }
 
 void cShaderState::loadFillState(uint32_t fillType, uint32_t alphaRef) {
@@ -153,7 +153,8 @@ void cShaderState::loadBlendState(_sScene::BLEND_MODE mode, _sScene::BLEND_FACTO
 
 void cShaderState::loadAlphaBlendState(const _sSerial::_sState* state) const {
   if (state == nullptr) return;
-  loadBlendState(static_cast<_sScene::BLEND_MODE>(state->blendMode), static_cast<_sScene::BLEND_FACTOR>(state->blendSrc),
+  loadBlendState(static_cast<_sScene::BLEND_MODE>(state->blendMode),
+                 static_cast<_sScene::BLEND_FACTOR>(state->blendSrc),
                  static_cast<_sScene::BLEND_FACTOR>(state->blendDst));
 }
 
@@ -177,8 +178,8 @@ void cShaderState::loadAlphaBlendState(const _sSerial::_sState* state, const _sM
     loadFillState(state->fillType, state->alphaRef);
     writeDepth = state->fillType == _sScene::kFILL_TRANSPARENT ? forcedWriteDepth : true;
   }
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(isEnableDepthTest ? 1 : 0),
-                         _sScene::kCMPKIND_LESSEQUAL, writeDepth);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(isEnableDepthTest ? 1 : 0), _sScene::kCMPKIND_LESSEQUAL,
+                         writeDepth);
   if (model != nullptr && (model->getFlags() & _sModel::kFLAG_FORCED_BLEND) != 0) {
     loadBlendState(model->getBlendMode(), model->getBlendFactorSrc(), model->getBlendFactorDst());
   } else {

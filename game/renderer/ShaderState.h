@@ -32,8 +32,8 @@ public:
   class cPackedConst {
   public:
     struct sBlock {
-      uint32_t ulRegister;  // first register
-      uint32_t ulCount;     // registers in the run
+      uint32_t ulRegister;      // first register
+      uint32_t ulCount;         // registers in the run
       std::vector<float> data;  // ulCount x 4 floats
     };
 

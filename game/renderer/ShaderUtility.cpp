@@ -41,8 +41,7 @@ const cShaderUtility::SamplerTable& cShaderUtility::getCarSamplerTable() {
 }
 
 const cShaderUtility::SamplerTable& cShaderUtility::getCourseSamplerTable() {
-  static const SamplerTable table = {
-      {0, "s2ColorMap"}, {1, "s2StageShadowMap"}, {2, "s2Shadow0"}, {3, "s2Shadow1"}};
+  static const SamplerTable table = {{0, "s2ColorMap"}, {1, "s2StageShadowMap"}, {2, "s2Shadow0"}, {3, "s2Shadow1"}};
   return table;
 }
 
@@ -203,9 +202,9 @@ bool cShaderUtility::addVertexShader(const char* name, const char* sourcePath, c
   if (compile) {
     char* text = nullptr;
     uint32_t size = 0;
-    const bool ok = manager->addVertexShader(name, sourcePath, vertexDeclName, const_cast<const char**>(defines),
-                                             directory, const_cast<const char**>(includes), engineProfile(profile),
-                                             &text, &size);
+    const bool ok =
+        manager->addVertexShader(name, sourcePath, vertexDeclName, const_cast<const char**>(defines), directory,
+                                 const_cast<const char**>(includes), engineProfile(profile), &text, &size);
     std::free(text);
     if (!ok) {
       cRenderer::outputDebugString("cShaderUtility::addVertexShader: failed to compile vertex shader [%s].",
@@ -269,11 +268,10 @@ std::string cShaderUtility::getDirectory(const char* path) {
   return p.substr(0, slash + 1);
 }
 
-_sShader* cShaderUtility::createShader(const char* shaderName, const char* vertexDeclName,
-                                       const char* vertexShaderName, const char* vertexSourcePath,
-                                       const char* pixelShaderName, const char* pixelSourcePath,
-                                       const char* const* defines, uint32_t defineCount, CGprofile vertexProfile,
-                                       CGprofile pixelProfile, bool force) {
+_sShader* cShaderUtility::createShader(const char* shaderName, const char* vertexDeclName, const char* vertexShaderName,
+                                       const char* vertexSourcePath, const char* pixelShaderName,
+                                       const char* pixelSourcePath, const char* const* defines, uint32_t defineCount,
+                                       CGprofile vertexProfile, CGprofile pixelProfile, bool force) {
   _sShaderManager* manager = getShaderManager();
   if (manager == nullptr) return nullptr;
   // 1.
@@ -304,21 +302,23 @@ _sShader* cShaderUtility::createShader(const char* shaderName, const char* verte
   return manager->getShaderByName(shaderName);
 }
 
-_sShader* cShaderUtility::createShader(const char* shaderName, const char* vertexDeclName,
-                                       const char* vertexShaderName, const char* vertexSourcePath,
-                                       const char* pixelShaderName, const char* pixelSourcePath,
-                                       CGprofile vertexProfile, CGprofile pixelProfile, bool force) {
+_sShader* cShaderUtility::createShader(const char* shaderName, const char* vertexDeclName, const char* vertexShaderName,
+                                       const char* vertexSourcePath, const char* pixelShaderName,
+                                       const char* pixelSourcePath, CGprofile vertexProfile, CGprofile pixelProfile,
+                                       bool force) {
   _sShaderManager* manager = getShaderManager();
   if (manager == nullptr) return nullptr;
   const std::string dir = getDirectory(vertexSourcePath);
   const char* const* none = kEmptyList;
   if (force || manager->getVertexShaderByName(vertexShaderName) == nullptr) {
-    const std::string compiled = dir + (vertexShaderName != nullptr ? vertexShaderName : "") + "." + getCompiledExtension();
+    const std::string compiled =
+        dir + (vertexShaderName != nullptr ? vertexShaderName : "") + "." + getCompiledExtension();
     addVertexShader(vertexShaderName, vertexSourcePath, vertexDeclName, none, dir.c_str(), none, compiled.c_str(),
                     vertexProfile, false, false);
   }
   if (force || manager->getPixelShaderByName(pixelShaderName) == nullptr) {
-    const std::string compiled = dir + (pixelShaderName != nullptr ? pixelShaderName : "") + "." + getCompiledExtension();
+    const std::string compiled =
+        dir + (pixelShaderName != nullptr ? pixelShaderName : "") + "." + getCompiledExtension();
     addPixelShader(pixelShaderName, pixelSourcePath, none, dir.c_str(), none, compiled.c_str(), pixelProfile, false,
                    false);
   }

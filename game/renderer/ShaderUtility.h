@@ -90,14 +90,13 @@ public:
   // Compiles both programs without the cache (when forced or when the engine lacks them) with
   // the given define lines, then makes the shader.
   static _sShader* createShader(const char* shaderName, const char* vertexDeclName, const char* vertexShaderName,
-                                const char* vertexSourcePath, const char* pixelShaderName,
-                                const char* pixelSourcePath, const char* const* defines, uint32_t defineCount,
-                                CGprofile vertexProfile, CGprofile pixelProfile, bool force);
+                                const char* vertexSourcePath, const char* pixelShaderName, const char* pixelSourcePath,
+                                const char* const* defines, uint32_t defineCount, CGprofile vertexProfile,
+                                CGprofile pixelProfile, bool force);
   // Through the cache beside the vertex source (directory + program + ".asm_kvn").
   static _sShader* createShader(const char* shaderName, const char* vertexDeclName, const char* vertexShaderName,
-                                const char* vertexSourcePath, const char* pixelShaderName,
-                                const char* pixelSourcePath, CGprofile vertexProfile, CGprofile pixelProfile,
-                                bool force);
+                                const char* vertexSourcePath, const char* pixelShaderName, const char* pixelSourcePath,
+                                CGprofile vertexProfile, CGprofile pixelProfile, bool force);
   // The directory of a path: up to and including its last "/" or "\", else "./".
   static std::string getDirectory(const char* path);
 

@@ -95,9 +95,9 @@ const char* cShaderUtility::getBlendModeString(uint8_t mode) {
 
 const char* cShaderUtility::getBlendFactorString(uint8_t factor) {
   static const char* const kNames[] = {
-      "kBLENDFACTOR_ZERO",        "kBLENDFACTOR_ONE",         "kBLENDFACTOR_SRCCOLOR",   "kBLENDFACTOR_INVSRCCOLOR",
-      "kBLENDFACTOR_SRCALPHA",    "kBLENDFACTOR_INVSRCALPHA", "kBLENDFACTOR_DSTCOLOR",   "kBLENDFACTOR_INVDSTCOLOR",
-      "kBLENDFACTOR_DSTALPHA",    "kBLENDFACTOR_INVDSTALPHA", "kBLENDFACTOR_SRCALPHASAT", "kBLENDFACTOR_BLENDFACTOR",
+      "kBLENDFACTOR_ZERO",          "kBLENDFACTOR_ONE",         "kBLENDFACTOR_SRCCOLOR",    "kBLENDFACTOR_INVSRCCOLOR",
+      "kBLENDFACTOR_SRCALPHA",      "kBLENDFACTOR_INVSRCALPHA", "kBLENDFACTOR_DSTCOLOR",    "kBLENDFACTOR_INVDSTCOLOR",
+      "kBLENDFACTOR_DSTALPHA",      "kBLENDFACTOR_INVDSTALPHA", "kBLENDFACTOR_SRCALPHASAT", "kBLENDFACTOR_BLENDFACTOR",
       "kBLENDFACTOR_INVBLENDFACTOR"};
   return nameOf(kNames, 13, factor);
 }
@@ -113,12 +113,21 @@ const char* cShaderUtility::getCullModeString(int32_t cullMode) {
 }
 
 const char* cShaderUtility::getTextureTypeString(uint8_t textureType) {
-  static const char* const kNames[] = {
-      "kTEXTURE_TYPE_DEFAULT",     "kTEXTURE_TYPE_BASE",  "kTEXTURE_TYPE_BUMP",
-      "kTEXTURE_TYPE_NORMAL",      "kTEXTURE_TYPE_ENVIRONMENT", "kTEXTURE_TYPE_SPECULAR",
-      "kTEXTURE_TYPE_TEXTURE_LIGHTING", "kTEXTURE_TYPE_EX0", "kTEXTURE_TYPE_EX1",
-      "kTEXTURE_TYPE_EX2",         "kTEXTURE_TYPE_EX3",   "kTEXTURE_TYPE_EX4",
-      "kTEXTURE_TYPE_EX5",         "kTEXTURE_TYPE_EX6",   "kTEXTURE_TYPE_EX7"};
+  static const char* const kNames[] = {"kTEXTURE_TYPE_DEFAULT",
+                                       "kTEXTURE_TYPE_BASE",
+                                       "kTEXTURE_TYPE_BUMP",
+                                       "kTEXTURE_TYPE_NORMAL",
+                                       "kTEXTURE_TYPE_ENVIRONMENT",
+                                       "kTEXTURE_TYPE_SPECULAR",
+                                       "kTEXTURE_TYPE_TEXTURE_LIGHTING",
+                                       "kTEXTURE_TYPE_EX0",
+                                       "kTEXTURE_TYPE_EX1",
+                                       "kTEXTURE_TYPE_EX2",
+                                       "kTEXTURE_TYPE_EX3",
+                                       "kTEXTURE_TYPE_EX4",
+                                       "kTEXTURE_TYPE_EX5",
+                                       "kTEXTURE_TYPE_EX6",
+                                       "kTEXTURE_TYPE_EX7"};
   return nameOf(kNames, 15, textureType);
 }
 
@@ -129,12 +138,18 @@ const char* cShaderUtility::getGLBlendFactorString(uint32_t glFactor) {
     const char* name;
   };
   static const Row kRows[] = {
-      {0x0000, "GL_ZERO"},          {0x0001, "GL_ONE"},
-      {0x0300, "GL_SRC_COLOR"},     {0x0301, "GL_ONE_MINUS_SRC_COLOR"},
-      {0x0302, "GL_SRC_ALPHA"},     {0x0303, "GL_ONE_MINUS_SRC_ALPHA"},
-      {0x0304, "GL_DST_ALPHA"},     {0x0305, "GL_ONE_MINUS_DST_ALPHA"},
-      {0x0306, "GL_DST_COLOR"},     {0x0307, "GL_ONE_MINUS_DST_COLOR"},
-      {0x0308, "GL_SRC_ALPHA_SATURATE"}, {0x8001, "GL_CONSTANT_COLOR"},
+      {0x0000, "GL_ZERO"},
+      {0x0001, "GL_ONE"},
+      {0x0300, "GL_SRC_COLOR"},
+      {0x0301, "GL_ONE_MINUS_SRC_COLOR"},
+      {0x0302, "GL_SRC_ALPHA"},
+      {0x0303, "GL_ONE_MINUS_SRC_ALPHA"},
+      {0x0304, "GL_DST_ALPHA"},
+      {0x0305, "GL_ONE_MINUS_DST_ALPHA"},
+      {0x0306, "GL_DST_COLOR"},
+      {0x0307, "GL_ONE_MINUS_DST_COLOR"},
+      {0x0308, "GL_SRC_ALPHA_SATURATE"},
+      {0x8001, "GL_CONSTANT_COLOR"},
       {0x8002, "GL_ONE_MINUS_CONSTANT_COLOR"},
   };
   for (const Row& row : kRows) {
@@ -150,14 +165,22 @@ void cShaderUtility::dumpState(const _sSerial::_sState* state) {
   const _sShaderConstantTable* pixel = cShaderUtility::getPixelConstTable(state);
   for (int32_t i = 0; i < state->userParameter.getSize(); ++i) {
     const _sSerial::_sParameter& p = state->userParameter[i];
-    const bool used = cShaderUtility::getConstantIndex(vertex, p.getName()) >= 0 || cShaderUtility::getConstantIndex(pixel, p.getName()) >= 0;
+    const bool used = cShaderUtility::getConstantIndex(vertex, p.getName()) >= 0 ||
+                      cShaderUtility::getConstantIndex(pixel, p.getName()) >= 0;
     const _sSerial::_sVariant& v = p.getValue();
     float shown = 0.0f;
     switch (v.getVariantType()) {
-      case _sSerial::_sVariant::kVARIANT_TYPE_F32: shown = v.getF32(); break;
-      case _sSerial::_sVariant::kVARIANT_TYPE_S32: shown = static_cast<float>(v.getS32()); break;
-      case _sSerial::_sVariant::kVARIANT_TYPE_COLOR: shown = v.getColor().x; break;
-      default: break;
+      case _sSerial::_sVariant::kVARIANT_TYPE_F32:
+        shown = v.getF32();
+        break;
+      case _sSerial::_sVariant::kVARIANT_TYPE_S32:
+        shown = static_cast<float>(v.getS32());
+        break;
+      case _sSerial::_sVariant::kVARIANT_TYPE_COLOR:
+        shown = v.getColor().x;
+        break;
+      default:
+        break;
     }
     (void)used;
     (void)shown;

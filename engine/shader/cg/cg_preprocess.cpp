@@ -19,10 +19,10 @@ struct Keyword {
   Directive kind;
 };
 const Keyword kKeywords[] = {
-    {"define", Directive::kDefine},       {"undef", Directive::kUndef},         {"if", Directive::kIf},
-    {"elif", Directive::kElif},           {"ifdef", Directive::kIfdef},         {"ifndef", Directive::kIfndef},
-    {"else", Directive::kElse},           {"endif", Directive::kEndif},         {"include", Directive::kUnsupported},
-    {"error", Directive::kUnsupported},   {"pragma", Directive::kUnsupported},  {"line", Directive::kUnsupported},
+    {"define", Directive::kDefine},       {"undef", Directive::kUndef},        {"if", Directive::kIf},
+    {"elif", Directive::kElif},           {"ifdef", Directive::kIfdef},        {"ifndef", Directive::kIfndef},
+    {"else", Directive::kElse},           {"endif", Directive::kEndif},        {"include", Directive::kUnsupported},
+    {"error", Directive::kUnsupported},   {"pragma", Directive::kUnsupported}, {"line", Directive::kUnsupported},
     {"warning", Directive::kUnsupported},
 };
 

@@ -19,7 +19,8 @@ void cShaderUtility::loadState(const _sSerial::_sState* state) {
   // 2. The textures by slot.
   const int textures = state->getTextureNumber();
   for (int i = 0; i < textures; ++i) {
-    if (const _sSerial::_sTexture* texture = state->getTexture(i)) _sRender::loadTexture(static_cast<unsigned long>(i), texture);
+    if (const _sSerial::_sTexture* texture = state->getTexture(i))
+      _sRender::loadTexture(static_cast<unsigned long>(i), texture);
   }
   // 3.
   iShaderDriver::loadDepthBias(state);

@@ -28,9 +28,7 @@ void fill(Pixels& p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 // The three blocks below are worked out by hand from the bounding-box rule; the comments give
 // the steps.
-void oneColour(Pixels& p) {
-  fill(p, 100, 150, 200, 255);
-}
+void oneColour(Pixels& p) { fill(p, 100, 150, 200, 255); }
 
 void transparentButPixel0(Pixels& p) {
   fill(p, 0, 0, 0, 0);
@@ -58,17 +56,26 @@ TEST(DxtBlockTest, BoundingBoxCases) {
   };
   const Case cases[] = {
       // (100, 150, 200) in RGB565 is 01100 100101 11001 (64B9): equal endpoints, every index 0.
-      {"one opaque colour", oneColour, 0xFFC89664u, 0xFFC89664u,
+      {"one opaque colour",
+       oneColour,
+       0xFFC89664u,
+       0xFFC89664u,
        {255, 255, 0, 0, 0, 0, 0, 0, 0xB9, 0x64, 0xB9, 0x64, 0, 0, 0, 0}},
       // Only pixel 0 is opaque, so both colour ends are (40, 80, 120): 2A8F, all indices 0.
       // Alpha 0 to 200: inset 12, ends 188 and 12; pixel 0 (200) takes index 0, the others (0)
       // index 1 (12 away), and pixel 0 lands on output pixel 12 (its row reversed to row 3).
-      {"pixels 1 to 15 transparent", transparentButPixel0, 0x0C785028u, 0xBC785028u,
+      {"pixels 1 to 15 transparent",
+       transparentButPixel0,
+       0x0C785028u,
+       0xBC785028u,
        {188, 12, 0x49, 0x92, 0x24, 0x49, 0x82, 0x24, 0x8F, 0x2A, 0x8F, 0x2A, 0, 0, 0, 0}},
       // Alpha 0, 17, ... 255: inset 15, ends 240 and 15, palette 240 15 207 175 143 111 79 47.
       // Input rows take 1 1 7 7 / 6 6 5 5 / 4 4 3 3 / 2 2 0 0; output rows run the other way.
       // Grey (10, 10, 10) is 0841.
-      {"alpha in equal steps", alphaRamp, 0x0F0A0A0Au, 0xF00A0A0Au,
+      {"alpha in equal steps",
+       alphaRamp,
+       0x0F0A0A0Au,
+       0xF00A0A0Au,
        {240, 15, 0x12, 0x40, 0x6E, 0x76, 0x9B, 0xFC, 0x41, 0x08, 0x41, 0x08, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -186,7 +193,8 @@ TEST(DxtBlockTest, ErrorWithinTwiceTheRangeFit) {
   }
   // Our image in GL order (bottom row first) as words red lowest.
   std::vector<uint32_t> gl(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) std::memcpy(&gl[static_cast<size_t>(h - 1 - y) * w], &top[static_cast<size_t>(y) * w * 4], w * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&gl[static_cast<size_t>(h - 1 - y) * w], &top[static_cast<size_t>(y) * w * 4], w * 4);
   std::vector<uint8_t> ours(static_cast<size_t>(w) * h);
   cDXTBlock block;
   for (int by = 0; by < h / 4; ++by) {

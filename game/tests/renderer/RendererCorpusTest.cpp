@@ -48,11 +48,17 @@ TEST(RendererCorpus, ShaderCodeSeeds) {
   };
   const Seed seeds[] = {
       {"include.fx", std::string("#define CV_ENABLE_FOG\n#define CV_BLEND 3\n  #define  CV_LIGHTS\t12\n")},
-      {"sampler.asm_kvn",
-       std::string("!!ARBfp1.0\n#var sampler2D s2ColorMap :  : texunit 3 : -1 : 1\n"
-                   "TEX R0, fragment.texcoord[0], texture[3], 2D;\nEND\n") +
-           '\0'},
+      {"sampler.asm_kvn", std::string("!!ARBfp1.0\n#var sampler2D s2ColorMap :  : texunit 3 : -1 : 1\n"
+                                      "TEX R0, fragment.texcoord[0], texture[3], 2D;\nEND\n") +
+                              '\0'},
       {"empty.asm_kvn", std::string(1, '\0')},
+      {"long_line_inc.fx", "#define " + std::string(150, 'N') + " 5\r\n#define CV_B 26\r\n"},
+      {"three_samplers.asm_kvn",
+       std::string("!!ARBfp1.0\n#var sampler2D sSpecular :  : texunit 0 : -1 : 1\n"
+                   "#var sampler2D sOther :  : texunit 1 : -1 : 1\n#var sampler2D s2ColorMap :  : texunit 2 : -1 : 1\n"
+                   "TEX R0, fragment.texcoord[0], texture[0], 2D;\nTEX R1, R0, texture[1], 2D;\n"
+                   "TEX R2, R1, texture[2], 2D;\nEND\n") +
+           '\0'},
   };
   vantortest::TempDir dir("corpus-");
   for (const Seed& s : seeds) {
@@ -98,7 +104,8 @@ TEST(RendererCorpus, DdsSeeds) {
     if (!s.pixels) bytes.resize(128);
     checkOrWrite("renderer_dds_fuzz", s.name, bytes);
     // Read back: the header always, the image only when its pixels are all there.
-    const std::string back = dir.write(std::string("back_") + s.name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    const std::string back =
+        dir.write(std::string("back_") + s.name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
     cDDSFile loaded;
     loaded.initialize(back.c_str());
     EXPECT_TRUE(loaded.loadHeader()) << s.name;

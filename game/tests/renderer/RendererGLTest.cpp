@@ -25,8 +25,8 @@
 #include "engine/database/zirn_state.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/shader/cg/cg.h"
-#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_pixel_shader_gl.h"
+#include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/shader/zirn_shader.h"
 #include "engine/tests/MesaFixture.h"
@@ -53,19 +53,15 @@ void setTime(const std::string& path, time_t t) {
 // A driver of one shader by default: base name given, vertex source "<base>_v.fx", pixel
 // source "car_p.fx" (so the car samplers apply), both in the directory. Tests may give it other
 // sources and profiles.
-class TestDriver : public iShaderDriver {
+class TestDriver : public renderer_test::PlainDriver {
 public:
-  TestDriver(const char* name, std::string dir) : iShaderDriver(name), dir_(std::move(dir)) {}
-  void initialize() override {}
-  void destroy() override {}
+  TestDriver(const char* name, std::string dir) : PlainDriver(name), dir_(std::move(dir)) {}
   void compile(bool force) override {
     const std::vector<sSource> mine = {sSource(getName(), getName(), "vd_PT", sWriteState{})};
     const std::string vertex = dir_ + (vertexSource.empty() ? std::string(getName()) + "_v.fx" : vertexSource);
     addShaders(vertex.c_str(), (dir_ + "car_p.fx").c_str(), dir_.c_str(), sources.empty() ? mine : sources, nullptr,
                vertexProfile, pixelProfile, false, force);
   }
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
 
   std::vector<sSource> sources;
   std::string vertexSource;
@@ -94,6 +90,12 @@ int32_t indexOf(const _sShaderConstantTable* table, const char* name) {
   return p.index;
 }
 
+// The register or unit of name in the pixel program of an engine shader; -2 without one.
+int32_t pixelIndexOf(const _sShader* shader, const char* name) {
+  if (shader == nullptr || shader->getPixelShader() == nullptr) return -2;
+  return indexOf(shader->getPixelShader()->getShaderConstTable(), name);
+}
+
 class RendererOnMesa : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -114,13 +116,17 @@ protected:
 
 class ShaderUtilityOnMesa : public RendererOnMesa {
 protected:
-  // The sources of the cache tests, all dated 100 seconds back.
-  void writeSources(const vantortest::TempDir& dir, const std::vector<std::string>& bases) {
+  // The sources of the cache tests, all dated 100 seconds back: a vertex source and an
+  // include per base, the include defining CV_RED 1 (0 for the bases in green), and the one
+  // pixel source.
+  void writeSources(const vantortest::TempDir& dir, const std::vector<std::string>& bases,
+                    const std::vector<std::string>& green = {}) {
     const std::string d = dir.path() + "/";
     const time_t then = std::time(nullptr) - 100;
     for (const std::string& base : bases) {
+      const bool red = std::find(green.begin(), green.end(), base) == green.end();
       ASSERT_FALSE(dir.write(base + "_v.fx", bytesOf(kVertex)).empty());
-      ASSERT_FALSE(dir.write(base + "_inc.fx", bytesOf("#define CV_RED 1\n")).empty());
+      ASSERT_FALSE(dir.write(base + "_inc.fx", bytesOf(red ? "#define CV_RED 1\n" : "#define CV_RED 0\n")).empty());
       setTime(d + base + "_v.fx", then);
       setTime(d + base + "_inc.fx", then);
     }
@@ -136,15 +142,7 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   ASSERT_TRUE(dir.made());
   const std::string d = dir.path() + "/";
   const time_t now = std::time(nullptr);
-  for (const char* base : {"add", "ef"}) {
-    ASSERT_FALSE(dir.write(std::string(base) + "_v.fx", bytesOf(kVertex)).empty());
-    ASSERT_FALSE(dir.write(std::string(base) + "_inc.fx", bytesOf(std::string("#define CV_RED ") +
-                                                                    (base[0] == 'a' ? "1" : "0") + "\n")).empty());
-    setTime(d + base + "_v.fx", now - 100);
-    setTime(d + base + "_inc.fx", now - 100);
-  }
-  ASSERT_FALSE(dir.write("car_p.fx", bytesOf(kPixel)).empty());
-  setTime(d + "car_p.fx", now - 100);
+  writeSources(dir, {"add", "ef"}, {"ef"});
 
   // "add": no compiled files, so both programs are compiled; the define picks redGain and
   // the sampler is moved from unit 5 to the car table's unit 0, in the compile's own text
@@ -153,21 +151,19 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   const uint32_t before = cgStandInCreateProgramCalls();
   add.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 2u);
-  _sShader* shader = add.getShader("add");
-  ASSERT_NE(shader, nullptr);
-  ASSERT_NE(shader->getPixelShader(), nullptr);
-  const _sShaderConstantTable* pixel = shader->getPixelShader()->getShaderConstTable();
-  EXPECT_EQ(indexOf(pixel, "redGain"), 3);
-  EXPECT_EQ(indexOf(pixel, "greenGain"), -1);
-  EXPECT_EQ(indexOf(pixel, "s2ColorMap"), 0);
+  EXPECT_EQ(pixelIndexOf(add.getShader("add"), "redGain"), 3);
+  EXPECT_EQ(pixelIndexOf(add.getShader("add"), "greenGain"), -1);
+  EXPECT_EQ(pixelIndexOf(add.getShader("add"), "s2ColorMap"), 0);
 
   // "ef": fresh compiled files beside the sources are loaded without compiling; their text,
   // not the source's, makes the programs (and the samplers are still aligned).
   TestDriver ef("ef", d);
   // The file names carry the include list as extra names, as the driver gives them.
   const char* includes[] = {"ef_inc.fx", nullptr};
-  const std::string vFile = d + ef.getCompiledFileName("vef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
-  const std::string pFile = d + ef.getCompiledFileName("pef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
+  const std::string vFile =
+      d + ef.getCompiledFileName("vef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
+  const std::string pFile =
+      d + ef.getCompiledFileName("pef", (d + "ef_inc.fx").c_str(), includes, static_cast<CGprofile>(0));
   ASSERT_FALSE(dir.write(vFile.substr(d.size()), bytesOf(std::string(kVertex) + '\0')).empty());
   const std::string compiledPixel =
       "!!ARBfp1.0\n#var float4 fileGain :  : c[7] : -1 : 1\n#var sampler2D s2ColorMap :  : texunit 6 : -1 : 1\n"
@@ -176,12 +172,8 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   const uint32_t beforeEf = cgStandInCreateProgramCalls();
   ef.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - beforeEf, 0u);
-  _sShader* efShader = ef.getShader("ef");
-  ASSERT_NE(efShader, nullptr);
-  ASSERT_NE(efShader->getPixelShader(), nullptr);
-  const _sShaderConstantTable* efPixel = efShader->getPixelShader()->getShaderConstTable();
-  EXPECT_EQ(indexOf(efPixel, "fileGain"), 7);
-  EXPECT_EQ(indexOf(efPixel, "s2ColorMap"), 0);
+  EXPECT_EQ(pixelIndexOf(ef.getShader("ef"), "fileGain"), 7);
+  EXPECT_EQ(pixelIndexOf(ef.getShader("ef"), "s2ColorMap"), 0);
 
   // A source at or after the compiled file makes it stale: compiled again from the source,
   // whose define (CV_RED 0) picks greenGain.
@@ -190,12 +182,10 @@ TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   const uint32_t beforeAgain = cgStandInCreateProgramCalls();
   again.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - beforeAgain, 1u);  // the vertex file is still fresh
-  _sShader* againShader = again.getShader("ef");
-  ASSERT_NE(againShader, nullptr);
-  const _sShaderConstantTable* againPixel = againShader->getPixelShader()->getShaderConstTable();
-  EXPECT_EQ(indexOf(againPixel, "greenGain"), 5);
-  EXPECT_EQ(indexOf(againPixel, "fileGain"), -1) << "the stale compiled file does not replace the compile";
-  EXPECT_EQ(indexOf(againPixel, "s2ColorMap"), 0);
+  EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "greenGain"), 5);
+  EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "fileGain"), -1)
+      << "the stale compiled file does not replace the compile";
+  EXPECT_EQ(pixelIndexOf(again.getShader("ef"), "s2ColorMap"), 0);
 }
 
 TEST_F(ShaderUtilityOnMesa, CompiledFilesDeliveredWithoutTheirSourcesLoad) {
@@ -216,13 +206,13 @@ TEST_F(ShaderUtilityOnMesa, CompiledFilesDeliveredWithoutTheirSourcesLoad) {
   bare.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
   ASSERT_NE(bare.getShader("bare"), nullptr);
-  EXPECT_EQ(indexOf(bare.getShader("bare")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  EXPECT_EQ(pixelIndexOf(bare.getShader("bare"), "fileGain"), 2);
   // Forced, both compiles fail on the missing source; the pixel program is read from its
   // file all the same, and the vertex program stays as it was loaded.
   TestDriver forced("bare", d);
   forced.compile(true);
   ASSERT_NE(forced.getShader("bare"), nullptr);
-  EXPECT_EQ(indexOf(forced.getShader("bare")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  EXPECT_EQ(pixelIndexOf(forced.getShader("bare"), "fileGain"), 2);
 }
 
 TEST_F(ShaderUtilityOnMesa, NvProfilesAreCompiledAsArbAndNamedAsGiven) {
@@ -243,7 +233,7 @@ TEST_F(ShaderUtilityOnMesa, NvProfilesAreCompiledAsArbAndNamedAsGiven) {
   nv.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 2u);
   ASSERT_NE(nv.getShader("nv"), nullptr);
-  EXPECT_EQ(indexOf(nv.getShader("nv")->getPixelShader()->getShaderConstTable(), "redGain"), 3);
+  EXPECT_EQ(pixelIndexOf(nv.getShader("nv"), "redGain"), 3);
   // The compiled files keep the profiles in their names: files of exactly these names, newer
   // than the sources, are loaded without compiling.
   const std::string loaded =
@@ -257,7 +247,7 @@ TEST_F(ShaderUtilityOnMesa, NvProfilesAreCompiledAsArbAndNamedAsGiven) {
   again.compile(false);
   EXPECT_EQ(cgStandInCreateProgramCalls() - beforeAgain, 0u);
   ASSERT_NE(again.getShader("nv"), nullptr);
-  EXPECT_EQ(indexOf(again.getShader("nv")->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  EXPECT_EQ(pixelIndexOf(again.getShader("nv"), "fileGain"), 2);
 }
 
 TEST_F(ShaderUtilityOnMesa, TheCarTypesDrawWithTheSharedVertexProgram) {
@@ -321,12 +311,12 @@ TEST_F(ShaderUtilityOnMesa, CreateShaderWithDefinesCompilesWithoutTheCache) {
   EXPECT_EQ(post2, cShaderUtility::getShaderManager()->getShaderByName("post2"));
   EXPECT_EQ(post2->getPixelShader(), shader->getPixelShader());
   EXPECT_EQ(cgStandInCreateProgramCalls() - second, 0u);
-  EXPECT_EQ(indexOf(shader->getPixelShader()->getShaderConstTable(), "redGain"), 3);
+  EXPECT_EQ(pixelIndexOf(shader, "redGain"), 3);
   _sShader* forced = cShaderUtility::createShader("post", "vd_PT", "vpost", vertex.c_str(), "ppost", pixel.c_str(),
                                                   nullptr, 0, arb, arb, true);
   ASSERT_NE(forced, nullptr);
   EXPECT_EQ(cgStandInCreateProgramCalls() - second, 2u);
-  EXPECT_EQ(indexOf(forced->getPixelShader()->getShaderConstTable(), "greenGain"), 5);
+  EXPECT_EQ(pixelIndexOf(forced, "greenGain"), 5);
   // A program that cannot be compiled: no shader.
   EXPECT_EQ(cShaderUtility::createShader("lost", "vd_PT", "vlost", (d + "none_v.fx").c_str(), "ppost", pixel.c_str(),
                                          nullptr, 0, arb, arb, false),
@@ -351,11 +341,11 @@ TEST_F(ShaderUtilityOnMesa, CreateShaderWithTheCacheLooksBesideTheVertexSource) 
   for (const std::string& p : {vertex, pixel}) setTime(p, then);
   const CGprofile arb = static_cast<CGprofile>(0);
   const uint32_t before = cgStandInCreateProgramCalls();
-  _sShader* sun = cShaderUtility::createShader("sun", "vd_PT", "vsun", vertex.c_str(), "psun", pixel.c_str(), arb, arb,
-                                               false);
+  _sShader* sun =
+      cShaderUtility::createShader("sun", "vd_PT", "vsun", vertex.c_str(), "psun", pixel.c_str(), arb, arb, false);
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
-  EXPECT_EQ(indexOf(sun->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  EXPECT_EQ(pixelIndexOf(sun, "fileGain"), 2);
 
   // A bare file name looks in "./".
   char cwd[4096];
@@ -363,12 +353,12 @@ TEST_F(ShaderUtilityOnMesa, CreateShaderWithTheCacheLooksBesideTheVertexSource) 
   ASSERT_FALSE(dir.write("moon_v.fx", bytesOf(kVertex)).empty());
   setTime(d + "moon_v.fx", then);
   ASSERT_EQ(chdir(d.c_str()), 0);
-  _sShader* moon = cShaderUtility::createShader("moon", "vd_PT", "vmoon", "moon_v.fx", "pmoon", "other/sun_p.fx", arb,
-                                                arb, false);
+  _sShader* moon =
+      cShaderUtility::createShader("moon", "vd_PT", "vmoon", "moon_v.fx", "pmoon", "other/sun_p.fx", arb, arb, false);
   EXPECT_EQ(chdir(cwd), 0);
   ASSERT_NE(moon, nullptr);
   EXPECT_EQ(cgStandInCreateProgramCalls() - before, 0u);
-  EXPECT_EQ(indexOf(moon->getPixelShader()->getShaderConstTable(), "fileGain"), 2);
+  EXPECT_EQ(pixelIndexOf(moon, "fileGain"), 2);
 }
 
 TEST_F(ShaderDriverDepthBiasOnMesa, DepthBiasReachesGL) {
@@ -380,7 +370,8 @@ TEST_F(ShaderDriverDepthBiasOnMesa, DepthBiasReachesGL) {
     float units, factor;
     bool on;
   };
-  const Case cases[] = {{3, 0.5f, 0.0f, -2.0f, -0.0f, true}, {-4, 1.0f, 1.5f, 8.0f, -1.5f, true}, {0, 1.0f, 0.0f, 0, 0, false}};
+  const Case cases[] = {
+      {3, 0.5f, 0.0f, -2.0f, -0.0f, true}, {-4, 1.0f, 1.5f, 8.0f, -1.5f, true}, {0, 1.0f, 0.0f, 0, 0, false}};
   for (const Case& c : cases) {
     state->depthBias = c.bias;
     state->depthBiasRate = c.rate;

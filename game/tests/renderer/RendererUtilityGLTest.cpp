@@ -137,10 +137,10 @@ TEST_F(RendererUtilityOnMesa, TheStencilOfADepthStencilTextureAsABmp) {
   const std::string path = dir_.file("stencil.bmp");
   ASSERT_TRUE(cRendererUtility::writeStencilToFile(t, path.c_str()));
   // 54 header bytes, then three rows of 16 bytes: 102 in all.
-  Bytes want = {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file size, reserved, pixel offset
-                40,  0,   0,   0, 5, 0, 0, 0, 3, 0, 0, 0,  1, 0,  // header size, width, height, planes
-                24,  0,   0,   0, 0, 0, 48, 0, 0, 0};             // bits, no compression, image size
-  want.resize(54, 0);                                             // four words 0
+  Bytes want = {'B', 'M', 102, 0, 0, 0, 0,  0, 0, 0, 54, 0, 0, 0,  // file size, reserved, pixel offset
+                40,  0,   0,   0, 5, 0, 0,  0, 3, 0, 0,  0, 1, 0,  // header size, width, height, planes
+                24,  0,   0,   0, 0, 0, 48, 0, 0, 0};              // bits, no compression, image size
+  want.resize(54, 0);                                              // four words 0
   for (const auto& row : stencil) {
     for (uint8_t s : row) want.insert(want.end(), 3, s != 0 ? 0xFF : 0x00);
     want.push_back(0);
@@ -186,8 +186,9 @@ TEST_F(RendererUtilityOnMesa, TheCompressorTestWritesTestDds) {
     size_t at;  // in the file: the header starts at 4
     uint32_t value;
   };
-  const Field fields[] = {{4, 124},   {8, 0x1006}, {12, h}, {16, w}, {20, w * h}, {76, 32}, {80, 4},
-                          {84, 0x35545844u /* "DXT5" */}, {108, 0x1000}, {88, 0}, {112, 0}};
+  const Field fields[] = {{4, 124},      {8, 0x1006}, {12, h}, {16, w},
+                          {20, w * h},   {76, 32},    {80, 4}, {84, 0x35545844u /* "DXT5" */},
+                          {108, 0x1000}, {88, 0},     {112, 0}};
   for (const Field& f : fields) EXPECT_EQ(word32(file, f.at), f.value) << "at " << f.at;
   Bytes decoded(static_cast<size_t>(w) * h * 4);
   squish::DecompressImage(decoded.data(), w, h, file.data() + 128, squish::kDxt5);
@@ -250,9 +251,11 @@ TEST_F(RendererUtilityOnMesa, LitVerticesReachBothTheFixedAndTheGenericInputs) {
   glLoadIdentity();
   // The programs read the normal from generic attribute 2 and the colour from 3.
   const GLuint fromColour = zirn::loadArbProgram(
-      GL_VERTEX_PROGRAM_ARB, "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, vertex.attrib[3];\nEND\n");
+      GL_VERTEX_PROGRAM_ARB,
+      "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, vertex.attrib[3];\nEND\n");
   const GLuint fromNormal = zirn::loadArbProgram(
-      GL_VERTEX_PROGRAM_ARB, "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, vertex.attrib[2];\nEND\n");
+      GL_VERTEX_PROGRAM_ARB,
+      "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, vertex.attrib[2];\nEND\n");
   ASSERT_NE(fromColour, 0u);
   ASSERT_NE(fromNormal, 0u);
   const zirn::glh_helper& gl = zirn::g_glh_helper;

@@ -109,9 +109,9 @@ TEST_F(RendererUtilityTest, BmpFile) {
   ASSERT_TRUE(cRendererUtility::writeBMPFile(path.c_str(), pixels, 2, 2));
   std::ifstream in(path, std::ios::binary);
   const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Bytes want = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                      0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,
-                      0,   0,   0,  0, 0,  0, 1, 2, 3, 4, 5,  6, 0, 0, 7, 8,  9, 10, 11, 12, 0, 0};
+  const Bytes want = {'B', 'M', 70, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,  2,  0,  0, 0, 2, 0,
+                      0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0,  0, 0, 0,  0,  0,  0, 0, 0, 0,
+                      0,   0,   0,  0, 0,  0, 1, 2, 3, 4, 5,  6, 0, 0, 7,  8, 9, 10, 11, 12, 0, 0};
   EXPECT_EQ(got, want);
   // A row already a multiple of 4 is not padded.
   const uint8_t four[12] = {};
@@ -136,7 +136,7 @@ TEST_F(RendererUtilityTest, FrustumCornersOfAKnownCamera) {
   _sSerial::_sVector3d corners[8];
   cRendererUtility::calcFrustumPos(camera.mtxView, camera.vPosition, fov, 2.0f, 10.0f, 2.0f, corners);
   // Near: half height 1, half width 2, centre (1, 2, 1); far: 5, 10, (1, 2, -7).
-  const _sSerial::_sVector3d want[8] = {{3, 3, 1},  {3, 1, 1},  {-1, 3, 1},  {-1, 1, 1},
+  const _sSerial::_sVector3d want[8] = {{3, 3, 1},   {3, 1, 1},    {-1, 3, 1},  {-1, 1, 1},
                                         {11, 7, -7}, {11, -3, -7}, {-9, 7, -7}, {-9, -3, -7}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_NEAR(corners[i].x, want[i].x, 1e-4f) << i;
@@ -210,26 +210,28 @@ TEST_F(RendererUtilityVector, LineAndHead) {
   // (240, 120) = (232, 120); the corners stand 3 pixels either side: (232, 117), (232, 123).
   const _sSerial::_sColor8 green = {0xFF00FF00u};
   cRendererUtility::drawVector({0, 0, 0.25f}, {0.5f, 0, 0.25f}, manager_, &green, true);
+  struct Packet {
+    const char* what;
+    uint32_t type;
+    uint32_t matrixMode;  // 0 world space, 1 screen space
+    std::vector<_sSerial::_sVector3d> points;
+  };
+  const Packet packets[] = {
+      {"the line", _sScene::kPRIMITIVETYPE_LINES, 0, {{0, 0, 0.25f}, {0.5f, 0, 0.25f}}},
+      {"the head", 4, 1, {{240, 120, 0.25f}, {232, 117, 0.25f}, {232, 123, 0.25f}}},
+  };
   ASSERT_EQ(manager_->getPacketNumber(), 2u);
-  const scenePacket* line = manager_->getPacketList()[0];
-  EXPECT_EQ(line->usPrimitiveType, _sScene::kPRIMITIVETYPE_LINES);
-  EXPECT_EQ(line->pAttribute->ulMatrixMode, 0u) << "the line in world space";
-  EXPECT_EQ(line->pAttribute->ulVertexFormat, 0x1u);
-  EXPECT_EQ(line->pAttribute->uColor, 0xFF00FF00u);
-  const auto ends = positions(0);
-  ASSERT_EQ(ends.size(), 2u);
-  expectPoint(ends[0], {0, 0, 0.25f}, "from");
-  expectPoint(ends[1], {0.5f, 0, 0.25f}, "to");
-  const scenePacket* head = manager_->getPacketList()[1];
-  EXPECT_EQ(head->usPrimitiveType, 4) << "primitive type 4";
-  EXPECT_EQ(head->pAttribute->ulMatrixMode, 1u) << "the head in screen space";
-  EXPECT_EQ(head->pAttribute->ulVertexFormat, 0x1u);
-  EXPECT_EQ(head->pAttribute->uColor, 0xFF00FF00u);
-  const auto corners = positions(1);
-  ASSERT_EQ(corners.size(), 3u);
-  expectPoint(corners[0], {240, 120, 0.25f}, "tip");
-  expectPoint(corners[1], {232, 117, 0.25f}, "corner");
-  expectPoint(corners[2], {232, 123, 0.25f}, "other corner");
+  for (uint32_t i = 0; i < 2; ++i) {
+    const Packet& want = packets[i];
+    const scenePacket* packet = manager_->getPacketList()[i];
+    EXPECT_EQ(packet->usPrimitiveType, want.type) << want.what;
+    EXPECT_EQ(packet->pAttribute->ulMatrixMode, want.matrixMode) << want.what;
+    EXPECT_EQ(packet->pAttribute->ulVertexFormat, 0x1u) << want.what << ": positions only";
+    EXPECT_EQ(packet->pAttribute->uColor, 0xFF00FF00u) << want.what;
+    const auto points = positions(i);
+    ASSERT_EQ(points.size(), want.points.size()) << want.what;
+    for (size_t k = 0; k < points.size(); ++k) expectPoint(points[k], want.points[k], want.what);
+  }
 }
 
 TEST_F(RendererUtilityVector, NoHeadWithoutTheFlagOrALength) {

@@ -36,24 +36,27 @@
 #include "game/renderer/ShaderPreset.h"
 #include "game/renderer/ShaderState.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/tests/renderer/TestDrivers.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
 
-using mesa_test::readPixel;
-using mesa_test::Rgba;
 using _sSerial::_sSceneDatabase;
 using _sSerial::_sState;
+using mesa_test::readPixel;
+using mesa_test::Rgba;
 
 constexpr int kSide = 64;
 
 // Position straight to clip space: the quad's -0.5 to 0.5 covers the middle half of the frame.
-// "level", which the "add" pixel program reads too, is also a vertex program input.
+// "level", which the "add" pixel program reads too, is also a vertex program input; the
+// engine binds its own constant vConstantColor by name until a driver's IDs replace it.
 const char kVertexSource[] =
     "!!ARBvp1.0\n"
     "#var float4 _Input.Position : $vin.ATTR0 : ATTR0 : 0 : 1\n"
     "#var float4 level :  : c[4] : -1 : 1\n"
+    "#var float4 vConstantColor :  : c[5] : -1 : 1\n"
     "#var float2 _Input.TexCoord0 : $vin.ATTR8 : ATTR8 : 0 : 1\n"
     "MOV result.position, vertex.attrib[0];\n"
     "MOV result.texcoord[0], vertex.attrib[8];\n"
@@ -103,8 +106,9 @@ public:
     }
     addShaders((dir_ + "fx_v.fx").c_str(), (dir_ + "fx_p.fx").c_str(), dir_.c_str(), sources, nullptr,
                static_cast<CGprofile>(0), static_cast<CGprofile>(0), false, force);
-    static const sParam kPixel[] = {{"tint", 44}, {"glow", 45}};
-    assignShaderConstID(nullptr, 0, kPixel, 2);
+    static const sParam kVertex[] = {{"level", 40}, {"absent", 41}};
+    static const sParam kPixel[] = {{"tint", 43}, {"glow", 42}};
+    assignShaderConstID(kVertex, 2, kPixel, 2);
   }
   void updateMaterial(_sState* state, const tShaderOptions* options) override {
     state->callBack = &TestDriver::draw;
@@ -263,6 +267,34 @@ TEST_F(ShaderDriverOnMesa, TheDriverCompilesItsTypesFromTheIncludeDefines) {
   EXPECT_EQ(indexIn(add->getPixelShader()->getShaderConstTable(), "tint"), 3);
   EXPECT_EQ(indexIn(ef->getPixelShader()->getShaderConstTable(), "tint"), -1);
   EXPECT_EQ(indexIn(ef->getPixelShader()->getShaderConstTable(), "glow"), 1);
+  // The constant IDs: the vertex program's engine IDs unbound first, then the driver's bound
+  // where the program has the name.
+  const _sShaderConstantTable* vertexTable = add->getVertexShader()->getShaderConstTable();
+  const _sShaderConstantTable* addPixel = add->getPixelShader()->getShaderConstTable();
+  const _sShaderConstantTable* efPixel = ef->getPixelShader()->getShaderConstTable();
+  struct Slot {
+    const _sShaderConstantTable* table;
+    uint32_t id;
+    int32_t index;
+  };
+  const Slot slots[] = {
+      {vertexTable, 14, -1},  // vConstantColor's engine ID
+      {vertexTable, 40, 4},   // level
+      {vertexTable, 41, -1},  // a name the program lacks
+      {addPixel, 43, 3},      // tint
+      {addPixel, 42, -1},     // glow, which "add" lacks
+      {efPixel, 42, 1},       // glow
+  };
+  for (const Slot& slot : slots) {
+    ASSERT_NE(slot.table->getSlot(slot.id), nullptr) << slot.id;
+    EXPECT_EQ(slot.table->getSlot(slot.id)->index, slot.index) << slot.id;
+  }
+  // The unit of a texture type's sampler in a pixel program; -1 for a type without one, and
+  // the table's own "not found" for a sampler the program lacks.
+  EXPECT_EQ(driver->getSamplerIndexByTextureType(addPixel, _sScene::kTEXTURE_TYPE_BASE), 2);
+  EXPECT_EQ(driver->getSamplerIndexByTextureType(addPixel, _sScene::kTEXTURE_TYPE_SPECULAR), 0);
+  EXPECT_EQ(driver->getSamplerIndexByTextureType(addPixel, _sScene::kTEXTURE_TYPE_NORMAL), -1);
+  EXPECT_LT(driver->getSamplerIndexByTextureType(efPixel, _sScene::kTEXTURE_TYPE_BASE), 0);
   // The write states by engine shader, as the sources gave them.
   ASSERT_EQ(driver->getWriteStates().count(ef->getID()), 1u);
   EXPECT_FALSE(driver->getWriteStates().at(ef->getID()).isEnableWriteAlpha);
@@ -369,6 +401,34 @@ TEST_F(ShaderDriverOnMesa, AttachingPreparesTheMaterialAndAnExplicitNameOverride
   stranger->unlink();
 }
 
+TEST_F(ShaderDriverOnMesa, AShaderWithoutAWriteStateGetsTheDefaultOne) {
+  cShaderDriverManager manager;
+  TestDriver* driver = addDriver(manager, "test", {"add", "ef"});
+  _sState* state = material("ef");
+  manager.attachShaderDriver(state, nullptr);
+  cShaderState* shaderState = cShaderState::getShaderState(state);
+  ASSERT_NE(shaderState, nullptr);
+  shaderState->setEnableSeparateBlend(true);
+  ASSERT_FALSE(shaderState->getEnableWriteAlpha()) << "the write state of \"ef\"";
+  // A driver that never registered "ef" prepares it with the default write state, and keeps
+  // that default under the shader's ID from then on.
+  renderer_test::PlainDriver other("other");
+  EXPECT_TRUE(other.getWriteStates().empty());
+  other.updateShaderState(state, nullptr, 0);
+  EXPECT_TRUE(shaderState->getEnableWriteColor());
+  EXPECT_TRUE(shaderState->getEnableWriteAlpha());
+  EXPECT_FALSE(shaderState->getEnableSeparateBlend());
+  ASSERT_EQ(other.getWriteStates().count(state->shader->getID()), 1u);
+  const iShaderDriver::sWriteState& kept = other.getWriteStates().at(state->shader->getID());
+  EXPECT_TRUE(kept.isEnableWriteColor && kept.isEnableWriteAlpha && !kept.isEnableSeparateBlend);
+  EXPECT_EQ(kept.blendMode, _sScene::kBLENDMODE_ADD);
+  EXPECT_EQ(kept.blendSrc, _sScene::kBLENDFACTOR_SRCALPHA);
+  EXPECT_EQ(kept.blendDst, _sScene::kBLENDFACTOR_INVSRCALPHA);
+  EXPECT_EQ(driver->getWriteStates().size(), 2u) << "the registering driver's own are untouched";
+  manager.detachShaderDriver(state);
+  state->unlink();
+}
+
 TEST_F(ShaderDriverOnMesa, DetachOfAMaterialNeverAttachedIsHarmless) {
   cShaderDriverManager manager;
   addDriver(manager, "test", {"add", "ef"});
@@ -438,8 +498,7 @@ TEST_F(ShaderDriverOnMesa, AQuadIsDrawnThroughTheCallbackWithItsTextureOnTheSamp
   // The colour map's sampler is compiled onto unit 2: the texture goes there.
   ASSERT_EQ(shaderState->getTextureNumber(), 1u);
   EXPECT_EQ(shaderState->getTexture(2), texture);
-  EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "s2ColorMap"), nullptr)
-      << "slot 2 of the material is empty";
+  EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "s2ColorMap"), nullptr) << "slot 2 of the material is empty";
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sSpecular"), texture) << "unit 0, the material's slot 0";
   EXPECT_EQ(cShaderUtility::getTextureBySamplerName(state, "sNone"), nullptr);
   const auto& blocks = shaderState->getPixelConst().getBlocks();
@@ -575,7 +634,7 @@ protected:
 
 TEST_F(ShaderPresetOnMesa, FourteenStatesWithTheTableNames) {
   ASSERT_EQ(presets_.getPresetNumber(), 14u);
-  const char* const names[14] = {"add",     "addGg",       "addGgA",  "ef",    "efA",     "efGg",   "efGgAdd",
+  const char* const names[14] = {"add",       "addGg",   "addGgA",      "ef",      "efA",   "efGg",    "efGgAdd",
                                  "efGgBlend", "shimmer", "YUVComposer", "smokeL2", "efAL2", "cubeDev", "borer"};
   for (int id = 0; id < 14; ++id) {
     const _sState* state = presets_.getState(id);

@@ -31,16 +31,11 @@ using Bytes = std::vector<unsigned char>;
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A driver that only names: optionally with letters for three defines.
-class NamingDriver : public iShaderDriver {
+class NamingDriver : public renderer_test::PlainDriver {
 public:
-  explicit NamingDriver(bool letters) : iShaderDriver("naming"), letters_(letters) {}
-  void initialize() override {}
-  void destroy() override {}
-  void compile(bool) override {}
-  void updateMaterial(_sSerial::_sState*, const tShaderOptions*) override {}
-  const char* getSamplerName(_sScene::TEXTURE_TYPE) const override { return nullptr; }
+  explicit NamingDriver(bool letters) : PlainDriver("naming"), letters_(letters) {}
   char getDefinePrefix(const char* name) const override {
-    if (!letters_) return 0;
+    if (!letters_) return iShaderDriver::getDefinePrefix(name);  // the base's: none
     if (std::strcmp(name, "CV_ENABLE_FOG") == 0) return 'F';
     if (std::strcmp(name, "CV_ENABLE_ERROR") == 0) return 'e';
     if (std::strcmp(name, "CV_BLEND") == 0) return 'b';
@@ -65,22 +60,52 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
   };
   const std::string longLine = "#define " + std::string(150, 'N') + " 5\n#define B 2\n";
   const Case cases[] = {
-      {"letters: F for 1, nothing for 0", "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n", true, "pcar",
-       static_cast<CGprofile>(0), {}, "pcar_0_F.asm_kvn"},
-      {"no letters: 1 and 0", "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n", false, "pcar",
-       static_cast<CGprofile>(0), {}, "pcar_0_10.asm_kvn"},
+      {"letters: F for 1, nothing for 0",
+       "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n",
+       true,
+       "pcar",
+       static_cast<CGprofile>(0),
+       {},
+       "pcar_0_F.asm_kvn"},
+      {"no letters: 1 and 0",
+       "#define CV_ENABLE_FOG\n#define CV_ENABLE_ERROR 0\n",
+       false,
+       "pcar",
+       static_cast<CGprofile>(0),
+       {},
+       "pcar_0_10.asm_kvn"},
       {"b2", "#define CV_BLEND 2\n", true, "vcar", static_cast<CGprofile>(0), {}, "vcar_0_b2.asm_kvn"},
       {"b1a", "#define CV_BLEND 26\r\n", true, "vcar", static_cast<CGprofile>(0), {}, "vcar_0_b1a.asm_kvn"},
       {"no include file", nullptr, true, "pshadowMap", static_cast<CGprofile>(0), {}, "pshadowMap_0_.asm_kvn"},
       {"VP40 in hexadecimal", "", false, "vcar", CG_PROFILE_VP40, {}, "vcar_1b59_.asm_kvn"},
       {"FP30 in hexadecimal", "", false, "pcar", CG_PROFILE_FP30, {}, "pcar_1805_.asm_kvn"},
-      {"comment lines and other text add nothing", "// note\n#define\tTAB 3\n#undef X\n  #define Y 2\n", false, "p",
-       static_cast<CGprofile>(0), {}, "p_0_.asm_kvn"},
-      {"the include list names files, not defines", "#define CV_BLEND 3\n", true, "p", static_cast<CGprofile>(0),
-       {"carDSC1_inc.fx"}, "p_0_b3.asm_kvn"},
-      {"extra defines follow the include's", "#define CV_BLEND 3\n", true, "p", static_cast<CGprofile>(0),
-       {"#define CV_ENABLE_FOG\r\n", "#define OTHER 7\r\n"}, "p_0_b3F7.asm_kvn"},
-      {"the value keeps its low 24 bits", "#define A 16777217\n", false, "p", static_cast<CGprofile>(0), {},
+      {"comment lines and other text add nothing",
+       "// note\n#define\tTAB 3\n#undef X\n  #define Y 2\n",
+       false,
+       "p",
+       static_cast<CGprofile>(0),
+       {},
+       "p_0_.asm_kvn"},
+      {"the include list names files, not defines",
+       "#define CV_BLEND 3\n",
+       true,
+       "p",
+       static_cast<CGprofile>(0),
+       {"carDSC1_inc.fx"},
+       "p_0_b3.asm_kvn"},
+      {"extra defines follow the include's",
+       "#define CV_BLEND 3\n",
+       true,
+       "p",
+       static_cast<CGprofile>(0),
+       {"#define CV_ENABLE_FOG\r\n", "#define OTHER 7\r\n"},
+       "p_0_b3F7.asm_kvn"},
+      {"the value keeps its low 24 bits",
+       "#define A 16777217\n",
+       false,
+       "p",
+       static_cast<CGprofile>(0),
+       {},
        "p_0_1.asm_kvn"},
       // Lines are read 127 characters at a time: the head of a long one is a define without a
       // value, its tail no define at all, and the next line is read as usual.
@@ -96,9 +121,9 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
     std::vector<const char*> extra = c.extra;
     extra.push_back(nullptr);
     NamingDriver driver(c.letters);
-    EXPECT_EQ(driver.getCompiledFileName(c.program, includePath.c_str(), c.extra.empty() ? nullptr : extra.data(),
-                                         c.profile),
-              c.expected)
+    EXPECT_EQ(
+        driver.getCompiledFileName(c.program, includePath.c_str(), c.extra.empty() ? nullptr : extra.data(), c.profile),
+        c.expected)
         << c.name;
   }
   // A name far beyond 260 characters is kept whole.
@@ -110,10 +135,11 @@ TEST(ShaderDriverNaming, CompiledFileNames) {
 
 TEST(ShaderDriverNaming, TheCarTypesShareTwoVertexPrograms) {
   // The car's dry programs, then their wet twins, in the order the material types list them.
-  const char* const dry[] = {"vcarAddVT", "vcarAddV",  "vglassSpecular", "vglass",    "vcarSF",     "vlamp",
-                             "vlampSpecular", "vconstant", "vconstantV", "vconstantC1", "vconstantC1A", "vinterior",
-                             "vcarDC1",   "vcarDSC1G", "vcarDF",   "vcarDSF",   "vcarDSGF",   "vcarDC1F",
-                             "vcarDC1FA", "vcarDC1GF", "vcarDSC1A", "vcarDSC1F", "vcarDSC1GF", "vcarDSC1GFA"};
+  const char* const dry[] = {"vcarAddVT",    "vcarAddV",      "vglassSpecular", "vglass",     "vcarSF",
+                             "vlamp",        "vlampSpecular", "vconstant",      "vconstantV", "vconstantC1",
+                             "vconstantC1A", "vinterior",     "vcarDC1",        "vcarDSC1G",  "vcarDF",
+                             "vcarDSF",      "vcarDSGF",      "vcarDC1F",       "vcarDC1FA",  "vcarDC1GF",
+                             "vcarDSC1A",    "vcarDSC1F",     "vcarDSC1GF",     "vcarDSC1GFA"};
   for (const char* name : dry) {
     EXPECT_STREQ(iShaderDriver::getSharedVertexShaderName(name), "vcarDSC1GFA") << name;
     const std::string wet = std::string(name) + "W";
@@ -168,7 +194,9 @@ TEST(ShaderDriverNaming, ParseDefine) {
 
 // Sets a file's modification time to t seconds.
 void touch(const std::string& path, time_t t) {
-  struct utimbuf times {t, t};
+  struct utimbuf times {
+    t, t
+  };
   ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
 }
 
@@ -290,8 +318,9 @@ TEST(ShaderUtilityAlign, Samplers) {
                               "TEX R0, fragment.texcoord[0], texture[0], 2D;\nTEX R1, R0, texture[2], 2D;\nEND\n";
   const Case cases[] = {
       {"samplers already on their units stay", onTable, &car, onTable},
-      {"the only sampler outside the table, on 5, goes to 4", samplerLine("sOther", 5) + "TEX R0, R0, texture[5], 2D;\n",
-       &car, samplerLine("sOther", 4) + "TEX R0, R0, texture[4], 2D;\n"},
+      {"the only sampler outside the table, on 5, goes to 4",
+       samplerLine("sOther", 5) + "TEX R0, R0, texture[5], 2D;\n", &car,
+       samplerLine("sOther", 4) + "TEX R0, R0, texture[4], 2D;\n"},
       {"the car example",
        samplerLine("sSpecular", 0) + samplerLine("sOther", 1) + samplerLine("s2ColorMap", 2) +
            "TEX a, b, texture[0], 2D;\nTEX a, b, texture[1], 2D;\nTEX a, b, texture[2], 2D;\n",
@@ -550,11 +579,20 @@ TEST_F(ShaderUtilityMaterialTest, ParametersAreSetInPlaceOrAppended) {
   };
   const Case cases[] = {
       {"a material without parameters gets one", {}, true, {"tint", 2, 0}, {{"tint", 2, 0}}},
-      {"an existing name keeps the length and its ID goes to 0", {{"a", 1, 5}, {"tint", 1, 6}, {"b", 1, 7}}, true,
-       {"tint", 3, 0}, {{"a", 1, 5}, {"tint", 3, 0}, {"b", 1, 7}}},
-      {"a new name comes last, the others kept", {{"a", 1, 5}, {"b", 4, 7}}, true, {"c", 9, 0},
+      {"an existing name keeps the length and its ID goes to 0",
+       {{"a", 1, 5}, {"tint", 1, 6}, {"b", 1, 7}},
+       true,
+       {"tint", 3, 0},
+       {{"a", 1, 5}, {"tint", 3, 0}, {"b", 1, 7}}},
+      {"a new name comes last, the others kept",
+       {{"a", 1, 5}, {"b", 4, 7}},
+       true,
+       {"c", 9, 0},
        {{"a", 1, 5}, {"b", 4, 7}, {"c", 9, 0}}},
-      {"the first of two equal names is the one set", {{"t", 1, 1}, {"t", 2, 2}}, true, {"t", 8, 0},
+      {"the first of two equal names is the one set",
+       {{"t", 1, 1}, {"t", 2, 2}},
+       true,
+       {"t", 8, 0},
        {{"t", 8, 0}, {"t", 2, 2}}},
       {"a whole parameter brings its ID", {{"a", 1, 5}}, false, {"a", 6, 44}, {{"a", 6, 44}}},
       {"and is appended with it", {{"a", 1, 5}}, false, {"g", 6, 45}, {{"a", 1, 5}, {"g", 6, 45}}},

@@ -82,7 +82,10 @@ TEST_F(ShaderStateTest, PackedConstantsRunByRegister) {
   };
   const Case cases[] = {
       {"nothing", {}, 3, 0, {}},
-      {"registers 4, 5 and 9 make two runs", {code(9, 2), code(4, 0), code(5, 1)}, 3, 0,
+      {"registers 4, 5 and 9 make two runs",
+       {code(9, 2), code(4, 0), code(5, 1)},
+       3,
+       0,
        {{4, 2, cat({p0, p1})}, {9, 1, p2}}},
       {"a gap of one register cuts the run", {code(0, 0), code(2, 1)}, 2, 0, {{0, 1, p0}, {2, 1, p1}}},
       {"a float parameter loads four zeros", {code(3, 0), code(4, 1)}, 1, 1, {{3, 2, cat({p0, zero})}}},
@@ -229,7 +232,7 @@ TEST_F(ShaderStateTest, BlendOfTheAttributeKindAndSeparateAlpha) {
     const char* call;
   };
   // The kind counts modulo the five presets.
-  const Case cases[] = {{0, "blendFunc 0x302 0x303"}, {1, "blendFunc 0x302 0x1"}, {2, "blendFunc 0x0 0x300"},
+  const Case cases[] = {{0, "blendFunc 0x302 0x303"}, {1, "blendFunc 0x302 0x1"},   {2, "blendFunc 0x0 0x300"},
                         {3, "blendFunc 0x307 0x0"},   {4, "blendFunc 0x307 0x303"}, {7, "blendFunc 0x0 0x300"}};
   for (const Case& c : cases) {
     fresh();
