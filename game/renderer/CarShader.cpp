@@ -44,14 +44,17 @@ enum : uint32_t {
   kShadowSampler = 6,
 };
 const iShaderDriver::sParam kVertexParams[] = {
-    {"mtxWorldViewProj", kMtxWorldViewProj}, {"mtxWorldView", kMtxWorldView},
-    {"mtxWorld", kMtxWorld},                 {"m4Local2ShadowMap", kLocal2ShadowMap},
-    {"g_v4FogParameter", kFogParameter},     {"g_f4MaterialColor", kMaterialColor},
+    {"mtxWorldViewProj", kMtxWorldViewProj},
+    {"mtxWorldView", kMtxWorldView},
+    {"mtxWorld", kMtxWorld},
+    {"m4Local2ShadowMap", kLocal2ShadowMap},
+    {"g_v4FogParameter", kFogParameter},
+    {"g_f4MaterialColor", kMaterialColor},
     {"g_f4CameraPositionInWorld", kCameraPosition},
 };
 const iShaderDriver::sParam kPixelParams[] = {
-    {"zuvoSA_color", kColor}, {"zuvoSA_fresnel", kFresnel}, {"zuvoSA_shadowColor", kShadowColor},
-    {"zuvoSA_dif", kDif},     {"zuvoSA_spec", kSpec},       {"g_h4SpecModulator", kSpecModulator},
+    {"zuvoSA_color", kColor},     {"zuvoSA_fresnel", kFresnel}, {"zuvoSA_shadowColor", kShadowColor},
+    {"zuvoSA_dif", kDif},         {"zuvoSA_spec", kSpec},       {"g_h4SpecModulator", kSpecModulator},
     {"s2Shadow", kShadowSampler},
 };
 
@@ -60,22 +63,22 @@ struct Letter {
   char letter;
 };
 const Letter kLetters[] = {
-    {"CV_ENABLE_BASE_COLOR", 'b'},         {"CV_ENABLE_COLOR_MAP", 'c'},
-    {"CV_ENABLE_GROSS_MAP", 'g'},          {"CV_ENABLE_DIFFUSE_MAP", 'd'},
-    {"CV_ENABLE_SPECULAR_MAP", 's'},       {"CV_ENABLE_SELF_SHADOW_COLOR", 'v'},
-    {"CV_DISABLE_SHADOW_MAP", 'h'},        {"CV_ENABLE_FRESNEL_TERM", 'f'},
-    {"CV_ENABLE_FORCED_ALPHA", 'a'},       {"CV_ENABLE_FOG", 'F'},
-    {"CV_OUTPUT_COLOR_MAP_ALPHA", 'l'},    {"CV_OUTPUT_OPACITY", 'o'},
-    {"CV_ENABLE_FORCED_SHADOW", 'w'},      {"CV_ENABLE_PERTURBED_WORLD_NORMAL", 'p'},
-    {"CV_ENABLE_MATERIAL_ALPHA", 'm'},     {"CV_ENABLE_ERROR", 'e'},
-    {"CV_ENABLE_CUBE_SPECULAR", 'u'},      {"CV_ENABLE_GLARED_SPECULAR_ALPHA", 'G'},
+    {"CV_ENABLE_BASE_COLOR", 'b'},      {"CV_ENABLE_COLOR_MAP", 'c'},
+    {"CV_ENABLE_GROSS_MAP", 'g'},       {"CV_ENABLE_DIFFUSE_MAP", 'd'},
+    {"CV_ENABLE_SPECULAR_MAP", 's'},    {"CV_ENABLE_SELF_SHADOW_COLOR", 'v'},
+    {"CV_DISABLE_SHADOW_MAP", 'h'},     {"CV_ENABLE_FRESNEL_TERM", 'f'},
+    {"CV_ENABLE_FORCED_ALPHA", 'a'},    {"CV_ENABLE_FOG", 'F'},
+    {"CV_OUTPUT_COLOR_MAP_ALPHA", 'l'}, {"CV_OUTPUT_OPACITY", 'o'},
+    {"CV_ENABLE_FORCED_SHADOW", 'w'},   {"CV_ENABLE_PERTURBED_WORLD_NORMAL", 'p'},
+    {"CV_ENABLE_MATERIAL_ALPHA", 'm'},  {"CV_ENABLE_ERROR", 'e'},
+    {"CV_ENABLE_CUBE_SPECULAR", 'u'},   {"CV_ENABLE_GLARED_SPECULAR_ALPHA", 'G'},
     {"CV_ENABLE_OFFSET_SPECULAR", 'W'},
 };
 
 // Parameters that older material data still carries.
 const char* const kObsoleteParameters[] = {
-    "zuvoSA_diffuse", "zuvoSA_fresnelTone", "zuvoSA_fresnelIntensity", "zuvoSA_alpha",
-    "zuvoSA_specular", "zuvoSA_specularShadow", "zuvoSA_glare",
+    "zuvoSA_diffuse",        "zuvoSA_fresnelTone", "zuvoSA_fresnelIntensity", "zuvoSA_alpha", "zuvoSA_specular",
+    "zuvoSA_specularShadow", "zuvoSA_glare",
 };
 
 const char* const kCheckedSamplers[] = {"s2ColorMap", "s2GrossMap", "sSpecular", "scDiffuse"};
@@ -162,10 +165,14 @@ void cCarShader::compile(bool force) {
 
 const char* cCarShader::getSamplerName(_sScene::TEXTURE_TYPE type) const {
   switch (type) {
-    case _sScene::kTEXTURE_TYPE_BASE: return "s2ColorMap";
-    case _sScene::kTEXTURE_TYPE_SPECULAR: return "s2GrossMap";
-    case _sScene::kTEXTURE_TYPE_EX0: return "s2ColorMap2";
-    default: return nullptr;
+    case _sScene::kTEXTURE_TYPE_BASE:
+      return "s2ColorMap";
+    case _sScene::kTEXTURE_TYPE_SPECULAR:
+      return "s2GrossMap";
+    case _sScene::kTEXTURE_TYPE_EX0:
+      return "s2ColorMap2";
+    default:
+      return nullptr;
   }
 }
 
@@ -237,9 +244,11 @@ void cCarShader::updateMaterial(_sSerial::_sState* state, const tShaderOptions* 
   const _sShaderConstantTable* pixel = pixelTable(state->shader);
   if (shaderState != nullptr) {
     const int32_t specular = samplerUnit(pixel, "sSpecular");
-    if (specular >= 0 && specularSlot < 2) shaderState->setTexture(static_cast<uint32_t>(specular), pSpecularMap[specularSlot]);
+    if (specular >= 0 && specularSlot < 2)
+      shaderState->setTexture(static_cast<uint32_t>(specular), pSpecularMap[specularSlot]);
     const int32_t diffuse = samplerUnit(pixel, "scDiffuse");
-    if (diffuse >= 0 && diffuseSlot < 2) shaderState->setTexture(static_cast<uint32_t>(diffuse), pDiffuseMap[diffuseSlot]);
+    if (diffuse >= 0 && diffuseSlot < 2)
+      shaderState->setTexture(static_cast<uint32_t>(diffuse), pDiffuseMap[diffuseSlot]);
     const int32_t noise = samplerUnit(pixel, "sNoise");
     if (noise >= 0) shaderState->setTexture(static_cast<uint32_t>(noise), pShadowMap[2]);
   }
@@ -337,10 +346,12 @@ void cCarShader::dumpLackedState(_sSerial::_sState* state) {
     const int32_t unit = samplerUnit(pixel, sampler);
     if (unit < 0) continue;
     if (shaderState != nullptr && shaderState->getTexture(static_cast<uint32_t>(unit)) != nullptr) continue;
-    cRenderer::outputDebugString("cCarShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n",
-                                 state->getName(), unit + 1, sampler, shaderName);
+    cRenderer::outputDebugString(
+        "cCarShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n", state->getName(),
+        unit + 1, sampler, shaderName);
     if (iRendererDebugger* debugger = cRenderer::getDebugger()) {
-      debugger->printf(_sSerial::_sColor8::red, "cCarShader::dumpLackedState: マテリアル(%s) に %d 枚目のテクスチャ(%s) がありません [%s]",
+      debugger->printf(_sSerial::_sColor8::red,
+                       "cCarShader::dumpLackedState: マテリアル(%s) に %d 枚目のテクスチャ(%s) がありません [%s]",
                        state->getName(), unit + 1, sampler, shaderName);
     }
     lacking = true;
@@ -350,8 +361,9 @@ void cCarShader::dumpLackedState(_sSerial::_sState* state) {
     const char* name = state->userParameter[i].getName();
     for (const char* obsolete : kObsoleteParameters) {
       if (std::strcmp(name, obsolete) != 0) continue;
-      cRenderer::outputDebugString("cCarShader::dumpLackedState: マテリアル[%s] に古い仕様のパラメータ (%s) が存在している\n",
-                                   state->getName(), name);
+      cRenderer::outputDebugString(
+          "cCarShader::dumpLackedState: マテリアル[%s] に古い仕様のパラメータ (%s) が存在している\n", state->getName(),
+          name);
       lacking = true;
     }
   }

@@ -183,11 +183,15 @@ void cCourseShader::addDerivativeShaders(const char* suffix, const char* vertexF
 
 const char* cCourseShader::getSamplerName(_sScene::TEXTURE_TYPE type) const {
   switch (type) {
-    case _sScene::kTEXTURE_TYPE_BASE: return "s2ColorMap";
+    case _sScene::kTEXTURE_TYPE_BASE:
+      return "s2ColorMap";
     case _sScene::kTEXTURE_TYPE_SPECULAR:
-    case _sScene::kTEXTURE_TYPE_TEXTURE_LIGHTING: return "s2ColorMap2";
-    case _sScene::kTEXTURE_TYPE_EX0: return "s2StageShadowMap";
-    default: return nullptr;
+    case _sScene::kTEXTURE_TYPE_TEXTURE_LIGHTING:
+      return "s2ColorMap2";
+    case _sScene::kTEXTURE_TYPE_EX0:
+      return "s2StageShadowMap";
+    default:
+      return nullptr;
   }
 }
 
@@ -498,7 +502,8 @@ void cCourseShader::dumpLackedState(_sSerial::_sState* state) {
     const int32_t unit = samplerUnit(pixel, sampler);
     if (unit < 0) continue;
     if (shaderState != nullptr && shaderState->getTexture(static_cast<uint32_t>(unit)) != nullptr) continue;
-    cRenderer::outputDebugString("cCourseShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n",
-                                 state->getName(), unit + 1, sampler, shaderName);
+    cRenderer::outputDebugString(
+        "cCourseShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n", state->getName(),
+        unit + 1, sampler, shaderName);
   }
 }

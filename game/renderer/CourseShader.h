@@ -79,7 +79,9 @@ public:
     sunDirection.y = v.y;
     sunDirection.z = v.z;
   }
-  _sSerial::_sVector3d getLightScatteringLightVector() const { return {sunDirection.x, sunDirection.y, sunDirection.z}; }
+  _sSerial::_sVector3d getLightScatteringLightVector() const {
+    return {sunDirection.x, sunDirection.y, sunDirection.z};
+  }
   void setSunVisibility(float v) { sunDirection.w = v; }
   float getSunVisibility() const { return sunDirection.w; }
   void setDistanceScale(float s) { sunColor.w = s; }

@@ -34,7 +34,7 @@ const iShaderDriver::sParam kPixelParams[] = {{"g_h4AlphaScale", kAlphaScale}};
 // Position, normal, binormal, tangent, two texture coordinates of three floats, two of four
 // bytes, the blend weights and the colour, 88 bytes a vertex.
 const ZIRNVERTEXDECL kElements[cEdgeShader::kVertexElementCount] = {
-    {0, 2, 0, 0},  {12, 2, 0, 3}, {24, 2, 0, 7}, {36, 2, 0, 6}, {48, 2, 0, 5}, {60, 2, 0, 5},
+    {0, 2, 0, 0},  {12, 2, 0, 3}, {24, 2, 0, 7}, {36, 2, 0, 6},  {48, 2, 0, 5},  {60, 2, 0, 5},
     {72, 5, 0, 5}, {76, 5, 0, 5}, {80, 5, 0, 1}, {84, 5, 0, 10}, ZIRNDECL_END(),
 };
 

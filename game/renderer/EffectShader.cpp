@@ -115,10 +115,14 @@ void cEffectShader::compile(bool /*force*/) {
 
 const char* cEffectShader::getSamplerName(_sScene::TEXTURE_TYPE type) const {
   switch (type) {
-    case _sScene::kTEXTURE_TYPE_BASE: return "sColorMap";
-    case _sScene::kTEXTURE_TYPE_SPECULAR: return "s2SpecularMap";
-    case _sScene::kTEXTURE_TYPE_TEXTURE_LIGHTING: return "s2GrossMap";
-    default: return nullptr;
+    case _sScene::kTEXTURE_TYPE_BASE:
+      return "sColorMap";
+    case _sScene::kTEXTURE_TYPE_SPECULAR:
+      return "s2SpecularMap";
+    case _sScene::kTEXTURE_TYPE_TEXTURE_LIGHTING:
+      return "s2GrossMap";
+    default:
+      return nullptr;
   }
 }
 
@@ -306,7 +310,8 @@ void cEffectShader::onRenderShape_Borer() {
   const cRenderer* renderer = cRenderer::getInstance();
   if (manager != nullptr && renderer != nullptr) {
     const _sSerial::_sColor8 bg = manager->getBackgroundColor();
-    renderer->fillRenderTarget({bg.getRed() / 255.0f, bg.getGreen() / 255.0f, bg.getBlue() / 255.0f, bg.getAlpha() / 255.0f});
+    renderer->fillRenderTarget(
+        {bg.getRed() / 255.0f, bg.getGreen() / 255.0f, bg.getBlue() / 255.0f, bg.getAlpha() / 255.0f});
   }
   // 9. The stencil stays on at EQUAL 1 for whatever is drawn next.
   _sRender::setEnableWriteDepth(true);
@@ -329,11 +334,20 @@ void cEffectShader::renderPrimitive() {
   loadPixelProgram(shader);
   loadVertexProgram(shader);
   switch (attribute->ulMatrixMode) {
-    case 0: _sRender::setProjectCameraMatrix(); break;
-    case 1: _sRender::set2DScreenMatrix(); break;
-    case 2: _sRender::setUnprojectZWorldMatrix(); break;
-    case 3: _sRender::setUnprojectZViewMatrix(); break;
-    default: break;
+    case 0:
+      _sRender::setProjectCameraMatrix();
+      break;
+    case 1:
+      _sRender::set2DScreenMatrix();
+      break;
+    case 2:
+      _sRender::setUnprojectZWorldMatrix();
+      break;
+    case 3:
+      _sRender::setUnprojectZViewMatrix();
+      break;
+    default:
+      break;
   }
   // 4. The engine's current transform.
   const _sShaderConstant& engine = _sRender::getShaderConstant();

@@ -62,8 +62,8 @@ public:
   void fillRenderTarget(const _sSerial::_sVector4d& colour) const;
 
   // Filled by the set-up (the tone textures are the renderer's; the others owned as noted).
-  cRendererConfig* pConfig = nullptr;              // owned
-  iRendererPostEffect* pPostEffect = nullptr;      // owned
+  cRendererConfig* pConfig = nullptr;          // owned
+  iRendererPostEffect* pPostEffect = nullptr;  // owned
   _sSerial::_sTexture* pToneTexture[kToneTextureCount] = {};
   uint32_t ulFrameTime = 0;
   iRendererDebugger* pRendererDebugger = nullptr;  // never made in the cabinet build

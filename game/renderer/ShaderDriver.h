@@ -91,14 +91,14 @@ public:
   // compiles (the define lines, then the include, then the source) and the compiled file it
   // reads instead while that is fresh.
   struct sProgramRequest {
-    std::string strName;                  // "vcarDF", "pshadowMap", ...
+    std::string strName;  // "vcarDF", "pshadowMap", ...
     bool isVertex;
     std::string strSourcePath;
-    std::vector<std::string> defines;     // the lines in order, "#define MODE_GL\r\n" last
+    std::vector<std::string> defines;  // the lines in order, "#define MODE_GL\r\n" last
     std::string strDirectory;
-    std::string strInclude;               // the include's name within the directory
-    std::string strCompiledPath;          // directory + getCompiledFileName
-    CGprofile profile;                    // as the driver names it
+    std::string strInclude;       // the include's name within the directory
+    std::string strCompiledPath;  // directory + getCompiledFileName
+    CGprofile profile;            // as the driver names it
   };
   // Called by addShaders with every request before the program is prepared (null: none). The
   // program generator and the data tree's checks learn the programs so, from the drivers'

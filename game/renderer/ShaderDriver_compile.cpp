@@ -144,8 +144,9 @@ void iShaderDriver::addShaders(const char* vertexSourcePath, const char* pixelSo
     const std::string pixelFile =
         dir + getCompiledFileName(pixelName.c_str(), includePath.c_str(), includes, pixelProfile);
     if (s_pProgramSink != nullptr) {
-      sProgramRequest request{vertexName, true, vertexSourcePath != nullptr ? vertexSourcePath : "", {}, dir,
-                              includeName, vertexFile, vertexProfile};
+      sProgramRequest request{vertexName, true,         vertexSourcePath != nullptr ? vertexSourcePath : "",
+                              {},         dir,          includeName,
+                              vertexFile, vertexProfile};
       for (const char* d : defineList) {
         if (d != nullptr) request.defines.emplace_back(d);
       }

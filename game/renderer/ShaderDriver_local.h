@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/scene/opengl/zirn_render_gl.h"
-#include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/opengl/zirn_pixel_shader_gl.h"
 #include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
@@ -23,12 +23,12 @@ namespace shader_driver {
 using WS = iShaderDriver::sWriteState;
 
 // The tables' write states: colour, alpha and separate switches with the alpha blend.
-constexpr WS writeState(bool colour, bool alpha, bool separate, _sScene::BLEND_FACTOR src,
-                        _sScene::BLEND_FACTOR dst) {
+constexpr WS writeState(bool colour, bool alpha, bool separate, _sScene::BLEND_FACTOR src, _sScene::BLEND_FACTOR dst) {
   return WS{colour, alpha, separate, _sScene::kBLENDMODE_ADD, src, dst};
 }
 // The usual alpha blend (source alpha over its inverse), and the two fixed ones.
-constexpr WS kDefault = writeState(true, true, false, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA);
+constexpr WS kDefault =
+    writeState(true, true, false, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA);
 constexpr WS ws(bool colour, bool alpha, bool separate) {
   return writeState(colour, alpha, separate, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA);
 }

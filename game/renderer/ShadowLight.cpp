@@ -325,8 +325,8 @@ void cShadowLight::applyLightSpacePerspective(float x, const _sCamera* viewCamer
   }
   // 7.3.
   const float zn = x / sinGamma;
-  const float n =
-      static_cast<float>((zn + std::sqrt(static_cast<double>((sinGamma * d + zn) * zn))) / static_cast<double>(sinGamma));
+  const float n = static_cast<float>((zn + std::sqrt(static_cast<double>((sinGamma * d + zn) * zn))) /
+                                     static_cast<double>(sinGamma));
   const float f = n + d;
   // 7.4, 7.5.
   const _sVector3d q = sub(E, scale(u, n - x));

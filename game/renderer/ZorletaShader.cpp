@@ -59,9 +59,12 @@ void cZorletaShader::compile(bool /*force*/) {
 
 const char* cZorletaShader::getSamplerName(_sScene::TEXTURE_TYPE type) const {
   switch (type) {
-    case _sScene::kTEXTURE_TYPE_BASE: return "s2BaseMap";
-    case _sScene::kTEXTURE_TYPE_SPECULAR: return "s2HighLightMap";
-    default: return nullptr;
+    case _sScene::kTEXTURE_TYPE_BASE:
+      return "s2BaseMap";
+    case _sScene::kTEXTURE_TYPE_SPECULAR:
+      return "s2HighLightMap";
+    default:
+      return nullptr;
   }
 }
 
@@ -148,7 +151,8 @@ void cZorletaShader::_onRenderShape(void* data) {
   if (state->fillType == _sScene::kFILL_TRANSPARENT) {
     // The whole character fades by its opacity, whatever its own blend says.
     _sRender::setEnableBlendModeSeparate(false);
-    _sRender::setBlendMode(_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_BLENDFACTOR, _sScene::kBLENDFACTOR_INVBLENDFACTOR);
+    _sRender::setBlendMode(_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_BLENDFACTOR,
+                           _sScene::kBLENDFACTOR_INVBLENDFACTOR);
     const uint32_t o = state->opacity;
     _sRender::setBlendColor(_sSerial::_sColor8{0xFF000000u | (o << 16) | (o << 8) | o});
   } else {
@@ -169,8 +173,9 @@ void cZorletaShader::dumpLackedState(_sSerial::_sState* state) {
     const int32_t unit = samplerUnit(pixel, sampler);
     if (sampler == nullptr || unit < 0) continue;
     if (shaderState != nullptr && shaderState->getTexture(static_cast<uint32_t>(unit)) != nullptr) continue;
-    cRenderer::outputDebugString("cZorletaShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n",
-                                 state->getName(), unit + 1, sampler, shaderName);
+    cRenderer::outputDebugString(
+        "cZorletaShader::dumpLackedState: マテリアル[%s] に %d 枚目のテクスチャ (%s) がない [%s]\n", state->getName(),
+        unit + 1, sampler, shaderName);
     lacking = true;
   }
   if (!lacking) return;

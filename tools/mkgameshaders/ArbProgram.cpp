@@ -23,8 +23,8 @@ int cArbProgram::array(const std::string& type, const std::string& name, int ele
   registers_[name] = at;
   ++parameter_;
   for (int i = 0; i < elements; ++i) {
-    vars_ += "#var " + type + " " + name + "[" + std::to_string(i) + "] :  : c[" + std::to_string(at + i) + "] : " +
-             std::to_string(parameter_) + " : 1\n";
+    vars_ += "#var " + type + " " + name + "[" + std::to_string(i) + "] :  : c[" + std::to_string(at + i) +
+             "] : " + std::to_string(parameter_) + " : 1\n";
   }
   next_ += elements;
   return at;
@@ -35,8 +35,8 @@ std::string cArbProgram::texture(const std::string& name, const std::string& typ
   if (found == units_.end()) {
     const int unit = static_cast<int>(units_.size());
     found = units_.emplace(name, unit).first;
-    vars_ += "#var " + type + " " + name + " :  : texunit " + std::to_string(unit) + " : " + std::to_string(++parameter_) +
-             " : 1\n";
+    vars_ += "#var " + type + " " + name + " :  : texunit " + std::to_string(unit) + " : " +
+             std::to_string(++parameter_) + " : 1\n";
   }
   return "texture[" + std::to_string(found->second) + "]";
 }
@@ -66,7 +66,8 @@ std::string cArbProgram::text() const {
   std::string out = vertex_ ? "!!ARBvp1.0\n" : "!!ARBfp1.0\n";
   out += "# " + name_ + "\n";
   out += vars_;
-  if (next_ > 0) out += "PARAM c[" + std::to_string(next_) + "] = { program.env[0.." + std::to_string(next_ - 1) + "] };\n";
+  if (next_ > 0)
+    out += "PARAM c[" + std::to_string(next_) + "] = { program.env[0.." + std::to_string(next_ - 1) + "] };\n";
   out += body_;
   out += "END\n";
   return out;

@@ -16,14 +16,22 @@ namespace {
 
 // The letters of the entries' defines, as the compiled file names show them.
 const std::map<char, const char*> kLetterDefines = {
-    {'b', "CV_ENABLE_BASE_COLOR"},         {'c', "CV_ENABLE_COLOR_MAP"},
-    {'g', "CV_ENABLE_GROSS_MAP"},          {'d', "CV_ENABLE_DIFFUSE_MAP"},
-    {'s', "CV_ENABLE_SPECULAR_MAP"},       {'v', "CV_ENABLE_SELF_SHADOW_COLOR"},
-    {'h', "CV_DISABLE_SHADOW_MAP"},        {'f', "CV_ENABLE_FRESNEL_TERM"},
-    {'a', "CV_ENABLE_FORCED_ALPHA"},       {'F', "CV_ENABLE_FOG"},
-    {'l', "CV_OUTPUT_COLOR_MAP_ALPHA"},    {'o', "CV_OUTPUT_OPACITY"},
-    {'w', "CV_ENABLE_FORCED_SHADOW"},      {'p', "CV_ENABLE_PERTURBED_WORLD_NORMAL"},
-    {'m', "CV_ENABLE_MATERIAL_ALPHA"},     {'e', "CV_ENABLE_ERROR"},
+    {'b', "CV_ENABLE_BASE_COLOR"},
+    {'c', "CV_ENABLE_COLOR_MAP"},
+    {'g', "CV_ENABLE_GROSS_MAP"},
+    {'d', "CV_ENABLE_DIFFUSE_MAP"},
+    {'s', "CV_ENABLE_SPECULAR_MAP"},
+    {'v', "CV_ENABLE_SELF_SHADOW_COLOR"},
+    {'h', "CV_DISABLE_SHADOW_MAP"},
+    {'f', "CV_ENABLE_FRESNEL_TERM"},
+    {'a', "CV_ENABLE_FORCED_ALPHA"},
+    {'F', "CV_ENABLE_FOG"},
+    {'l', "CV_OUTPUT_COLOR_MAP_ALPHA"},
+    {'o', "CV_OUTPUT_OPACITY"},
+    {'w', "CV_ENABLE_FORCED_SHADOW"},
+    {'p', "CV_ENABLE_PERTURBED_WORLD_NORMAL"},
+    {'m', "CV_ENABLE_MATERIAL_ALPHA"},
+    {'e', "CV_ENABLE_ERROR"},
     {'G', "CV_ENABLE_GLARED_SPECULAR_ALPHA"},
 };
 // 'V': the vertex colour, a feature without a letter of its own.
@@ -105,7 +113,8 @@ std::string vertexProgram(bool error) {
   p << "TEMP pos, wpos, r0";
   p << "MOV pos, " + pos;
   p << "MOV pos.w, k.x";
-  for (int r = 0; r < 4; ++r) p << "DP4 result.position." + std::string("xyzw").substr(r, 1) + ", " + p.c("mtxWorldViewProj", r) + ", pos";
+  for (int r = 0; r < 4; ++r)
+    p << "DP4 result.position." + std::string("xyzw").substr(r, 1) + ", " + p.c("mtxWorldViewProj", r) + ", pos";
   if (error) return p.text();
   p.constant("float3x4", "mtxWorldView", 3);
   p.constant("float3x4", "mtxWorld", 3);
@@ -118,10 +127,13 @@ std::string vertexProgram(bool error) {
   const std::string colour = p.in("Color", kColor);
   p << "MOV result.texcoord[0], " + uv;
   p << "# the world normal, the shadow-map position, the fog, the view vector";
-  for (int r = 0; r < 3; ++r) p << "DP3 result.texcoord[1]." + std::string("xyz").substr(r, 1) + ", " + p.c("mtxWorld", r) + ", " + normal;
-  for (int r = 0; r < 4; ++r) p << "DP4 result.texcoord[2]." + std::string("xyzw").substr(r, 1) + ", " + p.c("m4Local2ShadowMap", r) + ", pos";
+  for (int r = 0; r < 3; ++r)
+    p << "DP3 result.texcoord[1]." + std::string("xyz").substr(r, 1) + ", " + p.c("mtxWorld", r) + ", " + normal;
+  for (int r = 0; r < 4; ++r)
+    p << "DP4 result.texcoord[2]." + std::string("xyzw").substr(r, 1) + ", " + p.c("m4Local2ShadowMap", r) + ", pos";
   p << "MOV r0, k.y";
-  for (int r = 0; r < 3; ++r) p << "DP4 r0." + std::string("xyz").substr(r, 1) + ", " + p.c("mtxWorldView", r) + ", pos";
+  for (int r = 0; r < 3; ++r)
+    p << "DP4 r0." + std::string("xyz").substr(r, 1) + ", " + p.c("mtxWorldView", r) + ", pos";
   p << "DP3 r0.w, r0, r0";
   p << "RSQ r0.w, r0.w";
   p << "RCP r0.w, r0.w";

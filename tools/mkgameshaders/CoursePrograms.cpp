@@ -16,30 +16,31 @@ namespace {
 
 // Features of an entry. What each computes:
 enum Feature : unsigned {
-  kColorMap = 1u << 0,     // "s2ColorMap" on the uv set g_f2UVSetIndex.x names (set 0 without it)
-  kColorMap2 = 1u << 1,    // times "s2ColorMap2" on the set g_f2UVSetIndex.y names
-  kStage = 1u << 2,        // times the baked stage shadow "s2StageShadowMap" on set .y
-  kVertexColor = 1u << 3,  // times the vertex colour
-  kShadow = 1u << 4,       // the two shadow maps between "zuvoSA_shadowColor" (or 0.5) and 1
-  kScatter = 1u << 5,      // camera position and scattering: in-scattered colour by distance
-  kEnv = 1u << 6,          // plus half the second colour map along the environment projection
-  kAnime = 1u << 7,        // the uv on a 16-frame strip (g_f4UVAnime)
-  kScroll = 1u << 8,       // the uv scrolled by g_f4UVScroll
-  kSprite = 1u << 9,       // view-space sprite: mtxProj after mtxWorldView, uv turned by the axis
-  kPosOffset = 1u << 10,   // the position moved by g_f4PosOffset (x and z)
-  kGlare = 1u << 11,       // alpha: the colour's luminance, for the glare
-  kAir = 1u << 12,         // the scattering amount times "zuvoSA_air".x
-  kSky = 1u << 13,         // the sky: fully in-scattered by the sun's direction
-  kError = 1u << 14,       // opaque magenta
-  kShadowColor = 1u << 15, // the shadow colour from the material
-  kNight = 1u << 16,       // the "_N" versions: the two light maps, over a night ambient of 0.3
-  kRain = 1u << 17,        // the "_R" versions: see kRoad
-  kRoad = 1u << 18,        // rain on the road: the road reflection rippled by "s2UVOffset"
+  kColorMap = 1u << 0,      // "s2ColorMap" on the uv set g_f2UVSetIndex.x names (set 0 without it)
+  kColorMap2 = 1u << 1,     // times "s2ColorMap2" on the set g_f2UVSetIndex.y names
+  kStage = 1u << 2,         // times the baked stage shadow "s2StageShadowMap" on set .y
+  kVertexColor = 1u << 3,   // times the vertex colour
+  kShadow = 1u << 4,        // the two shadow maps between "zuvoSA_shadowColor" (or 0.5) and 1
+  kScatter = 1u << 5,       // camera position and scattering: in-scattered colour by distance
+  kEnv = 1u << 6,           // plus half the second colour map along the environment projection
+  kAnime = 1u << 7,         // the uv on a 16-frame strip (g_f4UVAnime)
+  kScroll = 1u << 8,        // the uv scrolled by g_f4UVScroll
+  kSprite = 1u << 9,        // view-space sprite: mtxProj after mtxWorldView, uv turned by the axis
+  kPosOffset = 1u << 10,    // the position moved by g_f4PosOffset (x and z)
+  kGlare = 1u << 11,        // alpha: the colour's luminance, for the glare
+  kAir = 1u << 12,          // the scattering amount times "zuvoSA_air".x
+  kSky = 1u << 13,          // the sky: fully in-scattered by the sun's direction
+  kError = 1u << 14,        // opaque magenta
+  kShadowColor = 1u << 15,  // the shadow colour from the material
+  kNight = 1u << 16,        // the "_N" versions: the two light maps, over a night ambient of 0.3
+  kRain = 1u << 17,         // the "_R" versions: see kRoad
+  kRoad = 1u << 18,         // rain on the road: the road reflection rippled by "s2UVOffset"
 };
 const char* const kDefineNames[] = {
-    "CS_COLOR_MAP", "CS_COLOR_MAP2", "CS_STAGE_SHADOW", "CS_VERTEX_COLOR", "CS_SHADOW_MAP", "CS_SCATTERING",
-    "CS_ENVIRONMENT", "CS_UV_ANIME", "CS_UV_SCROLL", "CS_SPRITE", "CS_POS_OFFSET", "CS_GLARE", "CS_AIR",
-    "CS_SKY", "CS_ERROR", "CS_SHADOW_COLOR", "CS_NIGHT", "CS_RAIN", "CS_ROAD",
+    "CS_COLOR_MAP",    "CS_COLOR_MAP2",  "CS_STAGE_SHADOW", "CS_VERTEX_COLOR", "CS_SHADOW_MAP",
+    "CS_SCATTERING",   "CS_ENVIRONMENT", "CS_UV_ANIME",     "CS_UV_SCROLL",    "CS_SPRITE",
+    "CS_POS_OFFSET",   "CS_GLARE",       "CS_AIR",          "CS_SKY",          "CS_ERROR",
+    "CS_SHADOW_COLOR", "CS_NIGHT",       "CS_RAIN",         "CS_ROAD",
 };
 constexpr unsigned kFeatureCount = sizeof kDefineNames / sizeof kDefineNames[0];
 
@@ -251,7 +252,8 @@ std::string pixelProgram(unsigned f, const std::string& what) {
   if (on(kNight)) {
     p << "MOV light, k.z";
     for (int i = 0; i < 2; ++i) {
-      p << "TXP t, fragment.texcoord[" + std::to_string(4 + i) + "], " + p.texture("s2Light" + std::to_string(i)) + ", 2D";
+      p << "TXP t, fragment.texcoord[" + std::to_string(4 + i) + "], " + p.texture("s2Light" + std::to_string(i)) +
+               ", 2D";
       p << "ADD light.xyz, light, t";
     }
     p << "MUL col.xyz, col, light";

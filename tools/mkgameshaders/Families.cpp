@@ -73,8 +73,8 @@ void skinnedPosition(cArbProgram& p, int weights, bool normal) {
 void transformRows(cArbProgram& p, const std::string& dst, const std::string& matrix, int rows, const std::string& src,
                    const char* op) {
   for (int r = 0; r < rows; ++r) {
-    p << std::string(op) + " " + dst + "." + std::string("xyzw").substr(static_cast<size_t>(r), 1) + ", " + p.c(matrix, r) +
-             ", " + src;
+    p << std::string(op) + " " + dst + "." + std::string("xyzw").substr(static_cast<size_t>(r), 1) + ", " +
+             p.c(matrix, r) + ", " + src;
   }
 }
 

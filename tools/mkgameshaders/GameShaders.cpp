@@ -80,7 +80,7 @@ std::vector<iShaderDriver::sProgramRequest> collectDriverPrograms() {
   std::vector<iShaderDriver::sProgramRequest> all;
   iShaderDriver::setProgramSink(&collect, &all);
   std::unique_ptr<iShaderDriver> drivers[] = {
-      std::make_unique<cCarShader>(),    std::make_unique<cShadowMapShader>(), std::make_unique<cCourseShader>(),
+      std::make_unique<cCarShader>(),     std::make_unique<cShadowMapShader>(), std::make_unique<cCourseShader>(),
       std::make_unique<cZorletaShader>(), std::make_unique<cEdgeShader>(),      std::make_unique<cEffectShader>(),
   };
   for (auto& driver : drivers) driver->compile(false);

@@ -9,9 +9,9 @@ namespace mkgameshaders {
 
 namespace {
 
-constexpr const char* kAlphaTest = "SM_ALPHA_TEST";      // 1: uv set 0, 2: uv set 1
+constexpr const char* kAlphaTest = "SM_ALPHA_TEST";        // 1: uv set 0, 2: uv set 1
 constexpr const char* kBlendWeights = "SM_BLEND_WEIGHTS";  // 2: two weights per vertex
-constexpr int kBlendRegisters = 72;                          // 24 matrices of three rows
+constexpr int kBlendRegisters = 72;                        // 24 matrices of three rows
 
 struct ShadowEntry {
   const char* entry;
@@ -42,7 +42,8 @@ std::string vertexProgram(const ShadowEntry& e) {
   skinnedPosition(p, e.weights, false);
   transformRows(p, "result.position", "mtxWorldViewProj", 4, "pos");
   if (e.alphaTest != 0) {
-    p << "MOV result.texcoord[0], " + p.in(e.alphaTest == 1 ? "TexCoord0" : "TexCoord1", e.alphaTest == 1 ? kTexCoord0 : kTexCoord1);
+    p << "MOV result.texcoord[0], " +
+             p.in(e.alphaTest == 1 ? "TexCoord0" : "TexCoord1", e.alphaTest == 1 ? kTexCoord0 : kTexCoord1);
   }
   return p.text();
 }

@@ -9,5 +9,6 @@
 class iRendererDebugger {
 public:
   virtual ~iRendererDebugger() = default;
-  virtual void printf(const _sSerial::_sColor8& colour, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
+  virtual void printf(const _sSerial::_sColor8& colour, const char* format, ...)
+      __attribute__((format(printf, 3, 4))) = 0;
 };

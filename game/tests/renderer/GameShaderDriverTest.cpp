@@ -162,7 +162,8 @@ TEST(EffectShaderTable, DeclarationsWriteStatesAndCallbacks) {
     EXPECT_EQ(t->callback, r.callback) << r.name;
   }
   // The custom-UV sprites are the only ones of their callback.
-  for (const auto& t : table) EXPECT_EQ(t.callback == C::kCALLBACK_CSTM, std::strncmp(t.name, "cstm", 4) == 0) << t.name;
+  for (const auto& t : table)
+    EXPECT_EQ(t.callback == C::kCALLBACK_CSTM, std::strncmp(t.name, "cstm", 4) == 0) << t.name;
 }
 
 TEST(CourseShaderTable, BackgroundAndSkyCallbacks) {
@@ -219,9 +220,14 @@ TEST(CarShaderTable, DefineLettersAndDefineLines) {
   const struct {
     const char* define;
     char letter;
-  } rows[] = {{"CV_ENABLE_DIFFUSE_MAP", 'd'}, {"CV_ENABLE_FOG", 'F'},   {"CV_ENABLE_FRESNEL_TERM", 'f'},
-              {"CV_ENABLE_ERROR", 'e'},       {"CV_ENABLE_OFFSET_SPECULAR", 'W'},
-              {"CV_ENABLE_GLARED_SPECULAR_ALPHA", 'G'}, {"CV_UNKNOWN", 0}, {nullptr, 0}};
+  } rows[] = {{"CV_ENABLE_DIFFUSE_MAP", 'd'},
+              {"CV_ENABLE_FOG", 'F'},
+              {"CV_ENABLE_FRESNEL_TERM", 'f'},
+              {"CV_ENABLE_ERROR", 'e'},
+              {"CV_ENABLE_OFFSET_SPECULAR", 'W'},
+              {"CV_ENABLE_GLARED_SPECULAR_ALPHA", 'G'},
+              {"CV_UNKNOWN", 0},
+              {nullptr, 0}};
   for (const auto& r : rows) EXPECT_EQ(car.getDefinePrefix(r.define), r.letter) << (r.define ? r.define : "null");
   const std::vector<const char*> wet = cCarShader::getDefineLines(true, true);
   ASSERT_EQ(wet.size(), 4u);
@@ -293,13 +299,13 @@ TEST(CourseShaderScroll, FiniteForEverySpeed) {
       {0, 1.0f, 0.0f},
       {100, 2.0f, 200.0f / 32767.0f},
       {100, 2.5f, 250.0f / 32767.0f},
-      {3, 0.9f, 2.0f / 32767.0f},                            // truncated
-      {0x8001, 1.0f, 1.0f / 32767.0f},                       // 15 bits kept
-      {0x100005, 1.0f, 5.0f / 32767.0f},                     // 20 bits of time
-      {1000, nan, 0.0f},                                     // not a number scrolls nothing
-      {1000, inf, static_cast<float>(0x7FFF) / 32767.0f},    // INT64_MAX's low bits
-      {1000, -inf, 0.0f},                                    // INT64_MIN's low bits
-      {10, -1.0f, static_cast<float>(0x7FF6) / 32767.0f},    // -10 in two's complement
+      {3, 0.9f, 2.0f / 32767.0f},                          // truncated
+      {0x8001, 1.0f, 1.0f / 32767.0f},                     // 15 bits kept
+      {0x100005, 1.0f, 5.0f / 32767.0f},                   // 20 bits of time
+      {1000, nan, 0.0f},                                   // not a number scrolls nothing
+      {1000, inf, static_cast<float>(0x7FFF) / 32767.0f},  // INT64_MAX's low bits
+      {1000, -inf, 0.0f},                                  // INT64_MIN's low bits
+      {10, -1.0f, static_cast<float>(0x7FF6) / 32767.0f},  // -10 in two's complement
   };
   for (const Row& r : rows) {
     const float got = shader_driver::scrollOffset(r.time, r.speed);
@@ -311,9 +317,16 @@ TEST(RendererShadowTone, IndexNeverLeavesTheTable) {
   const struct {
     float level;
     uint32_t index;
-  } rows[] = {{0.0f, 0},      {0.5f, 31},   {1.0f, 63}, {1.0f / 63.0f, 1}, {-0.001f, 0},
-              {-1.0f / 63.0f, 63}, {2.0f, 63}, {std::numeric_limits<float>::quiet_NaN(), 63},
-              {std::numeric_limits<float>::infinity(), 63}, {-std::numeric_limits<float>::infinity(), 63}};
+  } rows[] = {{0.0f, 0},
+              {0.5f, 31},
+              {1.0f, 63},
+              {1.0f / 63.0f, 1},
+              {-0.001f, 0},
+              {-1.0f / 63.0f, 63},
+              {2.0f, 63},
+              {std::numeric_limits<float>::quiet_NaN(), 63},
+              {std::numeric_limits<float>::infinity(), 63},
+              {-std::numeric_limits<float>::infinity(), 63}};
   for (const auto& r : rows) EXPECT_EQ(cRenderer::getShadowToneIndex(r.level), r.index) << r.level;
 }
 
@@ -423,8 +436,8 @@ TEST(ShadowLightFit, EdgeCases) {
       float minY = 1e9f;
       for (unsigned long i = 0; i < light.getPointNumber(); ++i) {
         const _sVector4d& p = light.getPoints()[i];
-        minY = std::fmin(minY, light.mtxView.m[1][0] * p.x + light.mtxView.m[1][1] * p.y +
-                                   light.mtxView.m[1][2] * p.z + light.mtxView.m[1][3]);
+        minY = std::fmin(minY, light.mtxView.m[1][0] * p.x + light.mtxView.m[1][1] * p.y + light.mtxView.m[1][2] * p.z +
+                                   light.mtxView.m[1][3]);
       }
       EXPECT_NEAR(minY, 1.0f, 1e-4f);
       const _sVector4d& last = light.getPoints()[light.getPointNumber() - 1];
@@ -495,8 +508,8 @@ TEST(ShadowLightClipper, CornersFromBoxSphereAndMatrix) {
   ASSERT_EQ(clipper.pointCount, 16u);
   const _sVector3d expected[16] = {
       {3.5f, 4.5f, 5.5f}, {3.5f, 5.5f, 5.5f}, {4.5f, 5.5f, 5.5f}, {4.5f, 4.5f, 5.5f},  // the sphere
-      {4.5f, 4.5f, 6.5f}, {4.5f, 5.5f, 6.5f}, {3.5f, 5.5f, 6.5f}, {3.5f, 4.5f, 6.5f},
-      {0, 0, 0}, {0, 4, 0}, {2, 4, 0}, {2, 0, 0}, {2, 0, 6}, {2, 4, 6}, {0, 4, 6}, {0, 0, 6},  // the box
+      {4.5f, 4.5f, 6.5f}, {4.5f, 5.5f, 6.5f}, {3.5f, 5.5f, 6.5f}, {3.5f, 4.5f, 6.5f}, {0, 0, 0}, {0, 4, 0},
+      {2, 4, 0},          {2, 0, 0},          {2, 0, 6},          {2, 4, 6},          {0, 4, 6}, {0, 0, 6},  // the box
   };
   clipper.update();
   for (int i = 0; i < 16; ++i) {

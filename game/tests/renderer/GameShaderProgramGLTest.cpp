@@ -166,8 +166,8 @@ TEST_F(GameShaderProgramOnMesa, DriversStartOnTheTreeWithoutCompiling) {
   const struct {
     int driver;
     const char* shader;
-  } rows[] = {{0, "carDF"}, {0, "carDFW"}, {0, "carError"}, {1, "shadowMapW2"}, {2, "road_NR"}, {2, "bgV_R"},
-              {3, "zorletaError"}, {4, "edgeFW2"}, {5, "efBlinkA"}, {5, "borer"}};
+  } rows[] = {{0, "carDF"}, {0, "carDFW"},       {0, "carError"}, {1, "shadowMapW2"}, {2, "road_NR"},
+              {2, "bgV_R"}, {3, "zorletaError"}, {4, "edgeFW2"},  {5, "efBlinkA"},    {5, "borer"}};
   for (const auto& row : rows) EXPECT_NE(drivers[row.driver]->getShader(row.shader), nullptr) << row.shader;
   for (auto& driver : drivers) driver->destroy();
 }
