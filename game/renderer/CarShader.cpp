@@ -264,14 +264,15 @@ void cCarShader::_onRenderShape(void* driver) {
 
 void cCarShader::onRenderShape() {
   // 1.
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr) return;
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
-  const _sShaderConstantTable* pt = pixelTable(shader);
-  const _sCamera* camera = passCamera();
+  sShape shape;
+  if (!currentShape(shape, true, false)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
+  const _sShaderConstantTable* pt = shape.pixel;
+  const _sCamera* camera = shape.camera;
   const uint32_t shadowSlot = static_cast<uint32_t>(state->extraShaderDesc & 1u);
   // 2.
   if (shader->getPixelShader() != _sShaderManager::getCurrentPixelShader()) {

@@ -323,19 +323,17 @@ void cCourseShader::loadUVAnime(const _sShaderConstantTable* vt, const _sSerial:
 
 void cCourseShader::onRenderShape() {
   // 1.
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr ||
-      model->getWorldMatrix() == nullptr) {
-    return;
-  }
+  sShape shape;
+  if (!currentShape(shape, true, true)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
   ++s_ulCallNumber;
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
-  const _sShaderConstantTable* pt = pixelTable(shader);
-  const _sCamera* camera = passCamera();
-  const _sSerial::_sMatrix34& world = *model->getWorldMatrix();
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
+  const _sShaderConstantTable* pt = shape.pixel;
+  const _sCamera* camera = shape.camera;
+  const _sSerial::_sMatrix34& world = *shape.world;
   // 2, 3.
   loadCullMode(state);
   loadDepthBias(state);
@@ -413,17 +411,15 @@ void cCourseShader::onRenderShape() {
 }
 
 void cCourseShader::onRenderShape_bgSky() {
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr ||
-      model->getWorldMatrix() == nullptr) {
-    return;
-  }
+  sShape shape;
+  if (!currentShape(shape, true, true)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
   ++s_ulCallNumber;
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
-  const _sCamera* camera = passCamera();
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
+  const _sCamera* camera = shape.camera;
   loadCullMode(state);
   loadDepthBias(state);
   shaderState->loadTextureArray();
@@ -453,16 +449,14 @@ void cCourseShader::onRenderShape_bgSky() {
 }
 
 void cCourseShader::onRenderShape_bgV() {
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr ||
-      model->getWorldMatrix() == nullptr) {
-    return;
-  }
+  sShape shape;
+  if (!currentShape(shape, true, true)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
   ++s_ulCallNumber;
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
   // 1, 2.
   loadCullMode(state);
   loadDepthBias(state);

@@ -41,29 +41,8 @@ const ZIRNVERTEXDECL kElements[cEdgeShader::kVertexElementCount] = {
 // The camera in the model's space: -(R^-1 t) of the model-view, the identity standing in for a
 // singular R.
 _sSerial::_sVector3d localCamera(const _sSerial::_sMatrix34& m) {
-  const float a = m.m[0][0], b = m.m[0][1], c = m.m[0][2];
-  const float d = m.m[1][0], e = m.m[1][1], f = m.m[1][2];
-  const float g = m.m[2][0], h = m.m[2][1], i = m.m[2][2];
-  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-  float inv[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  if (std::fabs(det) > _sMath::EPSILON) {
-    const float s = 1.0f / det;
-    inv[0][0] = (e * i - f * h) * s;
-    inv[0][1] = (c * h - b * i) * s;
-    inv[0][2] = (b * f - c * e) * s;
-    inv[1][0] = (f * g - d * i) * s;
-    inv[1][1] = (a * i - c * g) * s;
-    inv[1][2] = (c * d - a * f) * s;
-    inv[2][0] = (d * h - e * g) * s;
-    inv[2][1] = (b * g - a * h) * s;
-    inv[2][2] = (a * e - b * d) * s;
-  }
-  const float t[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
-  _sSerial::_sVector3d out;
-  out.x = -(inv[0][0] * t[0] + inv[0][1] * t[1] + inv[0][2] * t[2]);
-  out.y = -(inv[1][0] * t[0] + inv[1][1] * t[1] + inv[1][2] * t[2]);
-  out.z = -(inv[2][0] * t[0] + inv[2][1] * t[1] + inv[2][2] * t[2]);
-  return out;
+  const _sSerial::_sMatrix44 inverse = inverseOfView(m);
+  return {inverse.m[0][3], inverse.m[1][3], inverse.m[2][3]};
 }
 
 }  // namespace
@@ -115,18 +94,16 @@ void cEdgeShader::_onRenderShape(void* driver) {
 }
 
 void cEdgeShader::onRenderShape() {
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  const _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr ||
-      model->getWorldMatrix() == nullptr) {
-    return;
-  }
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
-  const _sShaderConstantTable* pt = pixelTable(shader);
-  const _sCamera* camera = passCamera();
-  const _sSerial::_sMatrix34& world = *model->getWorldMatrix();
+  sShape shape;
+  if (!currentShape(shape, true, true)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
+  const _sShaderConstantTable* pt = shape.pixel;
+  const _sCamera* camera = shape.camera;
+  const _sSerial::_sMatrix34& world = *shape.world;
   // 1.
   loadCullMode(state);
   loadDepthBias(state);

@@ -79,6 +79,63 @@ inline _sCamera* passCamera() {
   return manager != nullptr ? manager->getAttachedCamera() : nullptr;
 }
 
+// What a shape callback draws: the engine's current state, model and their shader, with the
+// shader's tables, the pass's camera and the model's world matrix.
+struct sShape {
+  _sSerial::_sState* state = nullptr;
+  _sModel* model = nullptr;
+  const cShaderState* shaderState = nullptr;
+  const _sShader* shader = nullptr;
+  const _sShaderConstantTable* vertex = nullptr;
+  const _sShaderConstantTable* pixel = nullptr;
+  const _sCamera* camera = nullptr;
+  const _sSerial::_sMatrix34* world = nullptr;
+};
+// False, drawing nothing, without a state, its shader state or its shader, and without the
+// model (or its world matrix) when the callback needs them.
+inline bool currentShape(sShape& out, bool needModel, bool needWorld) {
+  out.state = _sRender::getCurrentState();
+  out.model = _sRender::getCurrentModel();
+  out.shaderState = cShaderState::getShaderState(out.state);
+  if (out.state == nullptr || out.shaderState == nullptr || out.state->shader == nullptr) return false;
+  if ((needModel || needWorld) && out.model == nullptr) return false;
+  out.world = out.model != nullptr ? out.model->getWorldMatrix() : nullptr;
+  if (needWorld && out.world == nullptr) return false;
+  out.shader = out.state->shader;
+  out.vertex = vertexTable(out.shader);
+  out.pixel = pixelTable(out.shader);
+  out.camera = passCamera();
+  return true;
+}
+
+// The inverse of a view or model-view: its 3x3 part inverted (the identity standing in when
+// the determinant's magnitude is at most the float epsilon) and the matching translation.
+inline _sSerial::_sMatrix44 inverseOfView(const _sSerial::_sMatrix34& v) {
+  const float a = v.m[0][0], b = v.m[0][1], c = v.m[0][2];
+  const float d = v.m[1][0], e = v.m[1][1], f = v.m[1][2];
+  const float g = v.m[2][0], h = v.m[2][1], i = v.m[2][2];
+  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  float inv[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  if (det > _sMath::EPSILON || det < -_sMath::EPSILON) {
+    const float s = 1.0f / det;
+    inv[0][0] = (e * i - f * h) * s;
+    inv[0][1] = (c * h - b * i) * s;
+    inv[0][2] = (b * f - c * e) * s;
+    inv[1][0] = (f * g - d * i) * s;
+    inv[1][1] = (a * i - c * g) * s;
+    inv[1][2] = (c * d - a * f) * s;
+    inv[2][0] = (d * h - e * g) * s;
+    inv[2][1] = (b * g - a * h) * s;
+    inv[2][2] = (a * e - b * d) * s;
+  }
+  _sSerial::_sMatrix44 out = _sSerial::_sMatrix44::unit;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) out.m[row][col] = inv[row][col];
+    out.m[row][3] = -(inv[row][0] * v.m[0][3] + inv[row][1] * v.m[1][3] + inv[row][2] * v.m[2][3]);
+  }
+  return out;
+}
+
 // The state's cull mode through the engine's cache.
 inline void loadCullMode(const _sSerial::_sState* state) {
   _sRender::applyCullMode(static_cast<_sScene::CULL_MODE>(state->cullMode));

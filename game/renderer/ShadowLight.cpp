@@ -6,6 +6,7 @@
 
 #include "engine/database/zirn_shapde_header.h"
 #include "game/renderer/RendererUtility.h"
+#include "game/renderer/ShaderDriver_local.h"
 #include "game/util/Arith.h"
 
 using _sSerial::_sMatrix34;
@@ -76,34 +77,6 @@ _sVector3d project(const _sMatrix44& m, const _sVector4d& p) {
   return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
 }
 
-// The inverse of a view: its 3 x 3 part inverted (the identity standing in when singular) and
-// the matching translation.
-_sMatrix44 inverseView(const _sMatrix34& v) {
-  const float a = v.m[0][0], b = v.m[0][1], c = v.m[0][2];
-  const float d = v.m[1][0], e = v.m[1][1], f = v.m[1][2];
-  const float g = v.m[2][0], h = v.m[2][1], i = v.m[2][2];
-  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-  float inv[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  if (std::fabs(det) > kFloatEpsilon) {
-    const float s = 1.0f / det;
-    inv[0][0] = (e * i - f * h) * s;
-    inv[0][1] = (c * h - b * i) * s;
-    inv[0][2] = (b * f - c * e) * s;
-    inv[1][0] = (f * g - d * i) * s;
-    inv[1][1] = (a * i - c * g) * s;
-    inv[1][2] = (c * d - a * f) * s;
-    inv[2][0] = (d * h - e * g) * s;
-    inv[2][1] = (b * g - a * h) * s;
-    inv[2][2] = (a * e - b * d) * s;
-  }
-  float r[4][4] = {};
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) r[row][col] = inv[row][col];
-    r[row][3] = -(inv[row][0] * v.m[0][3] + inv[row][1] * v.m[1][3] + inv[row][2] * v.m[2][3]);
-  }
-  r[3][3] = 1.0f;
-  return rows(r);
-}
 
 }  // namespace
 
@@ -418,5 +391,5 @@ void cShadowLight::clipShadowMap(const _sVector4d* points, unsigned long count, 
               ez > 0.0f ? 1.0f / ez : 1.0f) *
       a;
   // 8.
-  light.mtxProjection = a * inverseView(light.mtxView);
+  light.mtxProjection = a * shader_driver::inverseOfView(light.mtxView);
 }

@@ -74,10 +74,11 @@ void cShadowMapShader::updateMaterial(_sSerial::_sState* state, const tShaderOpt
 }
 
 void cShadowMapShader::onRenderShape(void* /*data*/) {
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  const _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (state == nullptr || shaderState == nullptr || state->shader == nullptr) return;
+  sShape shape;
+  if (!currentShape(shape, false, false)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
   // 1 to 4.
   loadCullMode(state);
   loadDepthBias(state);

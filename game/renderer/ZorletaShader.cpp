@@ -100,18 +100,16 @@ void cZorletaShader::updateMaterial(_sSerial::_sState* state, const tShaderOptio
 
 void cZorletaShader::_onRenderShape(void* data) {
   auto* driver = static_cast<cZorletaShader*>(data);
-  _sSerial::_sState* state = _sRender::getCurrentState();
-  const _sModel* model = _sRender::getCurrentModel();
-  const cShaderState* shaderState = cShaderState::getShaderState(state);
-  if (driver == nullptr || state == nullptr || model == nullptr || shaderState == nullptr || state->shader == nullptr ||
-      model->getWorldMatrix() == nullptr) {
-    return;
-  }
-  const _sShader* shader = state->shader;
-  const _sShaderConstantTable* vt = vertexTable(shader);
-  const _sShaderConstantTable* pt = pixelTable(shader);
-  const _sCamera* camera = passCamera();
-  const _sSerial::_sMatrix34& world = *model->getWorldMatrix();
+  sShape shape;
+  if (!currentShape(shape, true, true)) return;
+  _sSerial::_sState* state = shape.state;
+  _sModel* model = shape.model;
+  const cShaderState* shaderState = shape.shaderState;
+  const _sShader* shader = shape.shader;
+  const _sShaderConstantTable* vt = shape.vertex;
+  const _sShaderConstantTable* pt = shape.pixel;
+  const _sCamera* camera = shape.camera;
+  const _sSerial::_sMatrix34& world = *shape.world;
   // 1.
   loadCullMode(state);
   loadDepthBias(state);
