@@ -77,7 +77,6 @@ _sVector3d project(const _sMatrix44& m, const _sVector4d& p) {
   return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
 }
 
-
 }  // namespace
 
 // Clippers ----------------------------------------------------------------------------------
