@@ -104,6 +104,58 @@ TEST_F(ShadowMapShaderOnMesa, BlendMatricesGoUpAsFarAsTheProgramArrayReaches) {
   EXPECT_EQ(env(true, reg + 2), sentinel);
 }
 
+TEST_F(ShadowMapShaderOnMesa, ACasterDarkensTheCarReceivingItsShadow) {
+  add(new cShadowMapShader);
+  cCarShader* car = add(new cCarShader);
+  _sSerial::_sSceneDatabase* caster = quad("shadowMap");
+  _sSerial::_sSceneDatabase* receiver = quad("carSF");
+  _sSerial::_sSceneDatabase* map = quad("constant");  // its texture becomes the shadow map
+  ASSERT_NE(caster, nullptr);
+  ASSERT_NE(receiver, nullptr);
+  ASSERT_NE(map, nullptr);
+  attach(state(caster));
+  // The shadow pass: the caster, at half size in the middle, black on white, copied into the
+  // shadow texture texel for pixel.
+  glClearColor(1, 1, 1, 1);
+  glViewport(0, 0, driver_test::kSide, driver_test::kSide);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  cRenderer::s_m4WorldViewProj = _sSerial::_sMatrix44::unit;
+  cRenderer::s_m4WorldViewProj.m[0][0] = cRenderer::s_m4WorldViewProj.m[1][1] = 0.5f;
+  draw(caster, model(&world_));
+  ASSERT_NE(texture(map)->glTexture, 0u);
+  glBindTexture(GL_TEXTURE_2D, texture(map)->glTexture);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, driver_test::kSide, driver_test::kSide, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // The receiving pass: a white car quad at full size looks its pixels up in the map through
+  // the clip-to-texture matrix (the world is the identity).
+  _sSerial::_sMatrix44 world2Shadow = cRenderer::s_m4Proj2Texture;
+  car->setShadowMap(0, texture(map));
+  car->setWorld2ShadowMapMatrix(0, &world2Shadow);
+  car->setSpecularMap(0, texture(receiver));
+  cShaderUtility::setShaderState(state(receiver), "zuvoSA_color", {1, 1, 1, 1});
+  cShaderUtility::setShaderState(state(receiver), "zuvoSA_spec", {0, 0, 0, 0});
+  cShaderUtility::setShaderState(state(receiver), "zuvoSA_fresnel", {0, 0, 0, 0});
+  attach(state(receiver));
+  ASSERT_EQ(state(receiver)->shader, car->getShader("carSF"));
+  ASSERT_GE(pixelIndex(state(receiver), "s2Shadow"), 0);
+  pass();
+  clear();
+  cRenderer::s_m4WorldViewProj = _sSerial::_sMatrix44::unit;
+  car->clearStatus();
+  draw(receiver, model(&world_));
+  // In the caster's shadow the light falls to the shadow colour 0.4; beside it the car is lit.
+  const mesa_test::Rgba shadowed = centre();
+  const mesa_test::Rgba lit = mesa_test::readPixel(44, 32);
+  EXPECT_NEAR(shadowed.r, 102, 3);
+  EXPECT_NEAR(shadowed.g, 102, 3);
+  EXPECT_NEAR(lit.r, 255, 3);
+  EXPECT_NEAR(lit.b, 255, 3);
+  EXPECT_EQ(outside().r, 0) << "the receiver covers the middle half only";
+}
+
 TEST_F(CarShaderOnMesa, OptionsPickTheWetTwinAndTheShadowSlot) {
   cCarShader* car = add(new cCarShader);
   struct Case {
