@@ -321,23 +321,42 @@ void cCourseShader::loadUVAnime(const _sShaderConstantTable* vt, const _sSerial:
   cProgramEnv::set(cProgramEnv::kVERTEX, reg, 0.0625f, 1.0f, static_cast<float>(frame) * 0.0625f, 0.0f);
 }
 
+bool cCourseShader::beginShape(sShape& shape) {
+  if (!currentShape(shape, true, true)) return false;
+  ++s_ulCallNumber;
+  loadCullMode(shape.state);
+  loadDepthBias(shape.state);
+  shape.shaderState->loadTextureArray();
+  return true;
+}
+
+void cCourseShader::loadModelMatrices(const sShape& shape) {
+  if (shape.model != s_pmBackup) {
+    s_pmBackup = shape.model;
+    ++s_ulModelNumber;
+  }
+  const _sShaderConstantTable* vt = shape.vertex;
+  const int32_t wv = slot(vt, kMtxWorldView);
+  if (wv >= 0) cProgramEnv::setRows(cProgramEnv::kVERTEX, wv, cachedWorldView(shape.model, shape.camera));
+  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorldViewProj), cRenderer::s_m4WorldViewProj);
+  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorld), *shape.world);
+  if (shape.camera != nullptr) {
+    cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxProj), shape.camera->mtxProjection);
+  }
+}
+
 void cCourseShader::onRenderShape() {
-  // 1.
+  // 1 to 3.
   sShape shape;
-  if (!currentShape(shape, true, true)) return;
+  if (!beginShape(shape)) return;
   _sSerial::_sState* state = shape.state;
   _sModel* model = shape.model;
   const cShaderState* shaderState = shape.shaderState;
-  ++s_ulCallNumber;
   const _sShader* shader = shape.shader;
   const _sShaderConstantTable* vt = shape.vertex;
   const _sShaderConstantTable* pt = shape.pixel;
   const _sCamera* camera = shape.camera;
   const _sSerial::_sMatrix34& world = *shape.world;
-  // 2, 3.
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
   const int32_t road = slot(pt, kRoadSpecular);
   if (road >= 0) _sRender::loadTexture(static_cast<unsigned long>(road), pRoadSpecularMap);
   const int32_t offset = slot(pt, kUVOffset);
@@ -354,14 +373,7 @@ void cCourseShader::onRenderShape() {
     cProgramEnv::set(cProgramEnv::kVERTEX, scroll, speed.y, speed.y, u, u);
   }
   // 8 to 16.
-  if (model != s_pmBackup) {
-    s_pmBackup = model;
-    ++s_ulModelNumber;
-  }
-  const int32_t wv = slot(vt, kMtxWorldView);
-  if (wv >= 0) cProgramEnv::setRows(cProgramEnv::kVERTEX, wv, cachedWorldView(model, camera));
-  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorldViewProj), cRenderer::s_m4WorldViewProj);
-  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorld), world);
+  loadModelMatrices(shape);
   const int32_t env = slot(vt, kLocal2Env);
   if (env >= 0) {
     const _sSerial::_sMatrix34& m = cachedWorldView(model, camera);
@@ -370,7 +382,6 @@ void cCourseShader::onRenderShape() {
     const float rows[8] = {0.5f * r0.x, 0.5f * r0.y, 0.5f * r0.z, 0.5f, -0.5f * r1.x, -0.5f * r1.y, -0.5f * r1.z, 0.5f};
     cProgramEnv::set(cProgramEnv::kVERTEX, env, 2, rows);
   }
-  if (camera != nullptr) cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxProj), camera->mtxProjection);
   const struct {
     uint32_t id;
     const _sSerial::_sMatrix44* matrix;
@@ -412,30 +423,16 @@ void cCourseShader::onRenderShape() {
 
 void cCourseShader::onRenderShape_bgSky() {
   sShape shape;
-  if (!currentShape(shape, true, true)) return;
+  if (!beginShape(shape)) return;
   _sSerial::_sState* state = shape.state;
-  _sModel* model = shape.model;
   const cShaderState* shaderState = shape.shaderState;
-  ++s_ulCallNumber;
-  const _sShader* shader = shape.shader;
   const _sShaderConstantTable* vt = shape.vertex;
-  const _sCamera* camera = shape.camera;
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
-  loadPixelProgram(shader);
-  loadVertexProgram(shader);
+  loadPixelProgram(shape.shader);
+  loadVertexProgram(shape.shader);
   if (slot(vt, kCameraPos) >= 0) loadScattering(vt);
   loadUVAnime(vt, state);
-  if (model != s_pmBackup) {
-    s_pmBackup = model;
-    ++s_ulModelNumber;
-  }
-  const int32_t wv = slot(vt, kMtxWorldView);
-  if (wv >= 0) cProgramEnv::setRows(cProgramEnv::kVERTEX, wv, cachedWorldView(model, camera));
-  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorldViewProj), cRenderer::s_m4WorldViewProj);
-  cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorld), *model->getWorldMatrix());
-  if (camera != nullptr) cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxProj), camera->mtxProjection);
+  loadModelMatrices(shape);
+  _sModel* model = shape.model;
   shaderState->loadVertexShaderConst();
   shaderState->loadPixelShaderConst();
   loadColorMask(this, shaderState);

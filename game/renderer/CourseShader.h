@@ -20,6 +20,9 @@
 
 class _sCamera;
 class _sModel;
+namespace shader_driver {
+struct sShape;
+}
 namespace _sSerial {
 class _sTexture;
 }
@@ -114,6 +117,11 @@ private:
   void loadScattering(const _sShaderConstantTable* vt) const;
   void loadUVAnime(const _sShaderConstantTable* vt, const _sSerial::_sState* state) const;
   static const _sSerial::_sMatrix34& cachedWorldView(const _sModel* model, const _sCamera* camera);
+  // The general and the sky callback's first steps (the shape, the call count, cull mode,
+  // depth bias, textures; false when there is nothing to draw) and their model matrices (the
+  // model count, view x world, world-view-projection, world, projection).
+  static bool beginShape(shader_driver::sShape& shape);
+  static void loadModelMatrices(const shader_driver::sShape& shape);
 
   _sSerial::_sTexture* pLightMap[2] = {};
   _sSerial::_sTexture* pShadowMap[2] = {};
