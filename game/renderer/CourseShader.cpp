@@ -324,9 +324,7 @@ void cCourseShader::loadUVAnime(const _sShaderConstantTable* vt, const _sSerial:
 bool cCourseShader::beginShape(sShape& shape) {
   if (!currentShape(shape, true, true)) return false;
   ++s_ulCallNumber;
-  loadCullMode(shape.state);
-  loadDepthBias(shape.state);
-  shape.shaderState->loadTextureArray();
+  loadShapeState(shape);
   return true;
 }
 
@@ -455,9 +453,7 @@ void cCourseShader::onRenderShape_bgV() {
   const _sShader* shader = shape.shader;
   const _sShaderConstantTable* vt = shape.vertex;
   // 1, 2.
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
+  loadShapeState(shape);
   loadUVAnime(vt, state);
   loadPixelProgram(shader);
   bool loaded = false;

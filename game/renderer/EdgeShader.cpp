@@ -105,12 +105,9 @@ void cEdgeShader::onRenderShape() {
   const _sCamera* camera = shape.camera;
   const _sSerial::_sMatrix34& world = *shape.world;
   // 1.
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
+  loadShapeState(shape);
   _sRender::loadTexture(0, pStrokeMap);
-  loadVertexProgram(shader);
-  loadPixelProgram(shader);
+  loadPrograms(shader);
   // 2. The driver's own bias over the material's, not scaled by a rate.
   _sRender::applyDepthBias(slDepthBias, fDepthSlopeBias);
   // 3.

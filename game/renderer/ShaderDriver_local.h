@@ -141,6 +141,19 @@ inline void loadCullMode(const _sSerial::_sState* state) {
   _sRender::applyCullMode(static_cast<_sScene::CULL_MODE>(state->cullMode));
 }
 
+// What most shape callbacks begin with: the state's cull mode and depth bias and the shader
+// state's textures.
+inline void loadShapeState(const sShape& shape) {
+  loadCullMode(shape.state);
+  iShaderDriver::loadDepthBias(shape.state);
+  shape.shaderState->loadTextureArray();
+}
+// Both programs of the shader, the vertex program first.
+inline void loadPrograms(const _sShader* shader) {
+  loadVertexProgram(shader);
+  loadPixelProgram(shader);
+}
+
 // The material's write state while the driver writes colour, every channel masked otherwise.
 inline void loadColorMask(const iShaderDriver* driver, const cShaderState* shaderState) {
   if (driver->isEnableWriteColor) {

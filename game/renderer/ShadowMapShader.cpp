@@ -80,11 +80,8 @@ void cShadowMapShader::onRenderShape(void* /*data*/) {
   _sModel* model = shape.model;
   const cShaderState* shaderState = shape.shaderState;
   // 1 to 4.
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
-  loadVertexProgram(state->shader);
-  loadPixelProgram(state->shader);
+  loadShapeState(shape);
+  loadPrograms(state->shader);
   // 5, 6.
   const _sShaderConstantTable* vt = vertexTable(state->shader);
   cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorldViewProj), cRenderer::s_m4WorldViewProj);

@@ -111,11 +111,8 @@ void cZorletaShader::_onRenderShape(void* data) {
   const _sCamera* camera = shape.camera;
   const _sSerial::_sMatrix34& world = *shape.world;
   // 1.
-  loadCullMode(state);
-  loadDepthBias(state);
-  shaderState->loadTextureArray();
-  loadVertexProgram(shader);
-  loadPixelProgram(shader);
+  loadShapeState(shape);
+  loadPrograms(shader);
   // 2.
   const _sSerial::_sMatrix34 wv = worldView(camera, world);
   cProgramEnv::setRows(cProgramEnv::kVERTEX, slot(vt, kMtxWorldView), wv);
