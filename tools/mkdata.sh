@@ -17,6 +17,10 @@
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
+#   V5SHADER/           the shader drivers' programs (mkgameshaders): each driver's two sources,
+#                       one include per entry and every compiled file a driver asks for, dated
+#                       2 s after its sources; written again as a whole when any file is missing
+#                       or not newer than mkgameshaders, so the engine never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
@@ -51,6 +55,8 @@ mkngword="$build/tools/mkngword/mkngword"
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
+mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
+[ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 mkgamedata="$build/tools/mkgamedata/mkgamedata"
@@ -119,6 +125,14 @@ fi
 base=$(dirname "$data")
 if [ ! -f "$base/shader/Cg/inc/zirn_shd_base.cg" ] || [ "$mkshaders" -nt "$base/shader/Cg/inc/zirn_shd_base.cg" ]; then
   "$mkshaders" "$base"
+fi
+# The drivers' programs: the compiled files must stay newer than their sources, so the folder is
+# made again as a whole rather than file by file.
+shaders="$data/V5SHADER"
+if [ ! -d "$shaders" ] || [ -z "$(ls -A "$shaders")" ] ||
+   [ -n "$(find "$shaders" -type f ! -newer "$mkgameshaders" -print -quit)" ]; then
+  rm -rf "$shaders"
+  "$mkgameshaders" "$data"
 fi
 for form in zfo zfz; do
   out="$data/TEST/quad.$form"

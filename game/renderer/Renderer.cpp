@@ -1,5 +1,11 @@
-// cRenderer's class-wide matrices and its debug output.
+// cRenderer's class-wide matrices, its debug output and the state services the shader
+// drivers read.
 #include "game/renderer/Renderer.h"
+
+#include <cmath>
+
+#include "game/renderer/RendererConfig.h"
+#include "game/renderer/seam/RendererPostEffect.h"
 
 _sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
     {{0.5f, 0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
@@ -10,3 +16,37 @@ _sSerial::_sMatrix44 cRenderer::s_m4WorldViewProj = {
 const _sSerial::_sMatrix34* cRenderer::s_pm3World = nullptr;
 
 void cRenderer::outputDebugString(const char* /*format*/, ...) {}
+
+iRendererDebugger* cRenderer::getDebugger() {
+  const cRenderer* renderer = getInstance();
+  return renderer != nullptr ? renderer->pRendererDebugger : nullptr;
+}
+
+bool cRenderer::isEnableConfig(int32_t boolId) {
+  const cRenderer* renderer = getInstance();
+  if (renderer == nullptr || renderer->pConfig == nullptr) return false;
+  return renderer->pConfig->isEnable(static_cast<cRendererConfig::BOOL_ID>(boolId));
+}
+
+uint32_t cRenderer::getCurrentFrameTime() {
+  const cRenderer* renderer = getInstance();
+  return renderer != nullptr ? renderer->ulFrameTime : 0;
+}
+
+uint32_t cRenderer::getShadowToneIndex(float level) {
+  constexpr uint32_t kLast = kToneTextureCount - 1;
+  const float product = 63.0f * level;
+  // The index is the truncated product taken as an unsigned word: a product of -1 or less
+  // wraps far above the table, as one of 64 or more lies above it.
+  if (std::isnan(product) || product <= -1.0f || product >= static_cast<float>(kToneTextureCount)) return kLast;
+  const float truncated = std::trunc(product);
+  return truncated <= 0.0f ? 0u : static_cast<uint32_t>(truncated);
+}
+
+_sSerial::_sTexture* cRenderer::getShadowToneTexture(float level) const {
+  return pToneTexture[getShadowToneIndex(level)];
+}
+
+void cRenderer::fillRenderTarget(const _sSerial::_sVector4d& colour) const {
+  if (pPostEffect != nullptr) pPostEffect->fillRenderTarget(colour);
+}

@@ -17,6 +17,8 @@
 #include "game/renderer/ShaderUtility.h"
 
 _sAttribute* iShaderDriver::s_pCurrentAttribute = nullptr;
+iShaderDriver::ProgramSink iShaderDriver::s_pProgramSink = nullptr;
+void* iShaderDriver::s_pProgramSinkData = nullptr;
 
 namespace {
 

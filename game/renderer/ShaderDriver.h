@@ -71,6 +71,44 @@ public:
     uint32_t id;
   };
 
+  // One row of a driver's table of material types, the one list its compile walks and the
+  // program generator reads: the engine shader's name, the Cg entry (programs "v" + entry and
+  // "p" + entry, include entry + "_inc.fx"), the vertex declaration, the write state, and the
+  // render callback the type's materials draw with in the driver's own numbering.
+  struct sMaterialType {
+    const char* name;
+    const char* entry;
+    const char* vertexDeclName;
+    sWriteState writeState;
+    uint32_t callback;
+  };
+  // The source of a table row.
+  static sSource makeSource(const sMaterialType& type) {
+    return sSource(type.name, type.entry, type.vertexDeclName, type.writeState);
+  }
+
+  // One program addShaders asks for, as the compiled-program cache sees it: what the engine
+  // compiles (the define lines, then the include, then the source) and the compiled file it
+  // reads instead while that is fresh.
+  struct sProgramRequest {
+    std::string strName;  // "vcarDF", "pshadowMap", ...
+    bool isVertex;
+    std::string strSourcePath;
+    std::vector<std::string> defines;  // the lines in order, "#define MODE_GL\r\n" last
+    std::string strDirectory;
+    std::string strInclude;       // the include's name within the directory
+    std::string strCompiledPath;  // directory + getCompiledFileName
+    CGprofile profile;            // as the driver names it
+  };
+  // Called by addShaders with every request before the program is prepared (null: none). The
+  // program generator and the data tree's checks learn the programs so, from the drivers'
+  // own compile.
+  using ProgramSink = void (*)(const sProgramRequest& request, void* data);
+  static void setProgramSink(ProgramSink sink, void* data) {
+    s_pProgramSink = sink;
+    s_pProgramSinkData = data;
+  }
+
   // Buffer size of parseDefine's name: 127 characters and the terminator.
   static constexpr size_t kDefineNameSize = 128;
 
@@ -151,4 +189,6 @@ protected:
   std::map<uint32_t, sWriteState> writeStates;  // by engine shader ID
 
   static _sAttribute* s_pCurrentAttribute;
+  static ProgramSink s_pProgramSink;
+  static void* s_pProgramSinkData;
 };

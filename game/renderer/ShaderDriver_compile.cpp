@@ -141,12 +141,27 @@ void iShaderDriver::addShaders(const char* vertexSourcePath, const char* pixelSo
     // 2.3, 2.4.
     const std::string vertexFile =
         dir + getCompiledFileName(vertexName.c_str(), includePath.c_str(), includes, vertexProfile);
+    const std::string pixelFile =
+        dir + getCompiledFileName(pixelName.c_str(), includePath.c_str(), includes, pixelProfile);
+    if (s_pProgramSink != nullptr) {
+      sProgramRequest request{vertexName, true,         vertexSourcePath != nullptr ? vertexSourcePath : "",
+                              {},         dir,          includeName,
+                              vertexFile, vertexProfile};
+      for (const char* d : defineList) {
+        if (d != nullptr) request.defines.emplace_back(d);
+      }
+      s_pProgramSink(request, s_pProgramSinkData);
+      request.strName = pixelName;
+      request.isVertex = false;
+      request.strSourcePath = pixelSourcePath != nullptr ? pixelSourcePath : "";
+      request.strCompiledPath = pixelFile;
+      request.profile = pixelProfile;
+      s_pProgramSink(request, s_pProgramSinkData);
+    }
     cShaderUtility::addVertexShader(vertexName.c_str(), vertexSourcePath, source.strVertexDeclName.c_str(),
                                     defineList.data(), dir.c_str(), includes, vertexFile.c_str(), vertexProfile,
                                     skipSourceCheck, forceCompile);
     // 2.5, 2.6.
-    const std::string pixelFile =
-        dir + getCompiledFileName(pixelName.c_str(), includePath.c_str(), includes, pixelProfile);
     cShaderUtility::addPixelShader(pixelName.c_str(), pixelSourcePath, defineList.data(), dir.c_str(), includes,
                                    pixelFile.c_str(), pixelProfile, skipSourceCheck, forceCompile);
     // 2.7, 2.8.

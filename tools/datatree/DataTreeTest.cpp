@@ -49,6 +49,7 @@
 #include "platform/tests/TempDir.h"
 #include "text/Database.h"
 #include "text/Glyph.h"
+#include "tools/mkgameshaders/GameShaders.h"
 
 namespace {
 
@@ -287,6 +288,41 @@ TEST_F(DataTreeTest, ShaderSourcesBesideTheData) {
     if (std::string(file).find("zirn_shd_base") != std::string::npos) {
       EXPECT_STREQ(head, "//#version 20050712");
     }
+  }
+}
+
+// The drivers' programs: every compiled file a driver asks for is there, at least a whole second
+// newer than its source and its include (the cache takes equal seconds as stale), and ends with
+// the zero byte the engine's reader expects.
+TEST_F(DataTreeTest, DriverProgramsAreCompiledAndFresh) {
+  std::vector<iShaderDriver::sProgramRequest> requests;
+  {
+    mkgameshaders::cDataRoot root(temp_->file("data"));
+    ASSERT_TRUE(root.ok());
+    requests = mkgameshaders::collectDriverPrograms();
+  }
+  // 178 material types ask for at least one vertex and one pixel program between them.
+  ASSERT_GT(requests.size(), 100u);
+  const auto seconds = [&](const std::string& relative, time_t* out) {
+    struct stat st {};
+    // The drivers' paths are "./data/V5SHADER/...".
+    const std::string path = temp_->file(relative.substr(relative.rfind("data/")));
+    if (::stat(path.c_str(), &st) != 0) return false;
+    *out = st.st_mtim.tv_sec;
+    return true;
+  };
+  for (const iShaderDriver::sProgramRequest& r : requests) {
+    time_t compiled = 0, source = 0, include = 0;
+    ASSERT_TRUE(seconds(r.strCompiledPath, &compiled)) << r.strCompiledPath;
+    ASSERT_TRUE(seconds(r.strSourcePath, &source)) << r.strSourcePath;
+    ASSERT_TRUE(seconds(r.strDirectory + r.strInclude, &include)) << r.strInclude;
+    EXPECT_GE(compiled, source + 1) << r.strCompiledPath;
+    EXPECT_GE(compiled, include + 1) << r.strCompiledPath;
+    std::ifstream in(temp_->file(r.strCompiledPath.substr(r.strCompiledPath.rfind("data/"))), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u) << r.strCompiledPath;
+    EXPECT_EQ(bytes.back(), '\0') << r.strCompiledPath;
+    EXPECT_EQ(bytes.compare(0, 5, "!!ARB"), 0) << r.strCompiledPath;
   }
 }
 

@@ -1,0 +1,33 @@
+// mkgameshaders <data dir>: writes the game's shader programs below <data dir>/V5SHADER/.
+// Each family of programs has its writer in the list; all of them run, in order.
+#include <cstdio>
+#include <string>
+
+#include "tools/mkgameshaders/GameShaders.h"
+
+namespace {
+
+struct Writer {
+  const char* what;
+  bool (*write)(const std::string& dataDir, std::string* error);
+};
+const Writer kWriters[] = {
+    {"the shader drivers' programs", mkgameshaders::writeDriverPrograms},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkgameshaders <data dir>\n");
+    return 2;
+  }
+  for (const Writer& writer : kWriters) {
+    std::string error;
+    if (!writer.write(argv[1], &error)) {
+      std::fprintf(stderr, "mkgameshaders: %s: %s\n", writer.what, error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
