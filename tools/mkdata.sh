@@ -15,6 +15,9 @@
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
+#   V5SHADER/*.fx, V5SHADER/*.asm_kvn  the renderer's post-effect programs: their sources and
+#                       the compiled files of the cached ones, newer than their sources
+#                       (mkgameshaders)
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -44,6 +47,8 @@ mkngword="$build/tools/mkngword/mkngword"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
+mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
+[ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
@@ -102,6 +107,11 @@ fi
 base=$(dirname "$data")
 if [ ! -f "$base/shader/Cg/inc/zirn_shd_base.cg" ] || [ "$mkshaders" -nt "$base/shader/Cg/inc/zirn_shd_base.cg" ]; then
   "$mkshaders" "$base"
+fi
+# The renderer's programs, rewritten when the writer is newer than them (the compiled files
+# are written after their sources, so they stand).
+if [ ! -f "$data/V5SHADER/pStretchFrameBuffer.asm_kvn" ] || [ "$mkgameshaders" -nt "$data/V5SHADER/pStretchFrameBuffer.asm_kvn" ]; then
+  "$mkgameshaders" "$data"
 fi
 for form in zfo zfz; do
   out="$data/TEST/quad.$form"

@@ -7,6 +7,8 @@
 #include "engine/math/zirn_math.h"
 #include "game/util/SingletonSupport.h"
 
+class cPostEffect;
+
 class cRenderer : public tSingletonSupport<cRenderer> {
 public:
   // Clip space to texture space: rows (0.5, 0, 0, 0.5), (0, 0.5, 0, 0.5), (0, 0, 0.5, 0.5),
@@ -21,4 +23,12 @@ public:
 
   // The renderer keeps no log: diagnostics formatted for it go nowhere.
   static void outputDebugString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+  // The post effects (not owned here until the renderer's set-up makes them); the query
+  // packets take their test shader from them.
+  cPostEffect* getPostEffect() const { return pPostEffect; }
+  void setPostEffect(cPostEffect* postEffect) { pPostEffect = postEffect; }
+
+private:
+  cPostEffect* pPostEffect = nullptr;
 };

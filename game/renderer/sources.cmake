@@ -1,19 +1,35 @@
 # game/renderer: the game's renderer (its first pieces), the shader driver framework, the
-# renderer utilities and the DXT and DDS tools; its direct GL calls live in opengl/.
+# renderer utilities, the DXT and DDS tools, the frame buffers and post effects, the occlusion
+# queries, the GPU timer and cost counter, the line art and the projection light; its direct GL
+# calls live in opengl/.
 list(APPEND GAME_SOURCES
+  renderer/CostCounter.cpp
   renderer/DDSFile.cpp
   renderer/DXTBlock.cpp
+  renderer/FrameBuffer.cpp
+  renderer/GPUTimer.cpp
+  renderer/LineArt.cpp
+  renderer/NVPMinfoWrap.cpp
+  renderer/OcclusionQuery.cpp
+  renderer/PostEffect.cpp
+  renderer/ProjectionLight.cpp
+  renderer/QueryPacket.cpp
   renderer/Renderer.cpp
   renderer/RendererUtility.cpp
   renderer/ShaderDriver.cpp
-  renderer/ShaderDriver_compile.cpp
   renderer/ShaderDriverManager.cpp
+  renderer/ShaderDriver_compile.cpp
   renderer/ShaderPreset.cpp
   renderer/ShaderState.cpp
   renderer/ShaderUtility.cpp
   renderer/ShaderUtility_material.cpp
   renderer/opengl/ClearScreen.cpp
   renderer/opengl/DynamicVBO_gl.cpp
+  renderer/opengl/FrameBuffer_gl.cpp
+  renderer/opengl/GPUTimer_gl.cpp
+  renderer/opengl/OcclusionQuery_gl.cpp
+  renderer/opengl/PostEffect_gl.cpp
+  renderer/opengl/Render_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp
   renderer/opengl/ShaderState_gl.cpp
   renderer/opengl/ShaderUtility_gl.cpp
