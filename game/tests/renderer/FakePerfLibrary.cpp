@@ -1,13 +1,12 @@
 // A stand-in for the vendor's performance-counter library, for the one test that finds it: it
-// exports three of the entries, each recording what it was given, and a reader of the record.
-// The other entries are missing, as in an older library.
+// exports two of the entries, each recording what it was given, and a reader of the record.
+// The other entries are missing.
 #include <cstdint>
 
 namespace {
 
 struct Record {
   int initCalls;
-  uint32_t countAsked;
   uint32_t valueIndex;
   int valueObject;
 };
@@ -22,12 +21,6 @@ __attribute__((visibility("default"))) int NVPMInit() {
   return 0;
 }
 
-__attribute__((visibility("default"))) int NVPMGetNumCounters(uint32_t* count) {
-  g_record.countAsked = count != nullptr ? *count : 0;
-  if (count != nullptr) *count = 42;
-  return 7;
-}
-
 __attribute__((visibility("default"))) int NVPMGetCounterValue(uint32_t index, int object, uint64_t* value,
                                                                uint64_t* cycles) {
   g_record.valueIndex = index;
@@ -37,12 +30,9 @@ __attribute__((visibility("default"))) int NVPMGetCounterValue(uint32_t index, i
   return 11;
 }
 
-// The test's window into the record: init calls, the count seen, the value call's index and
-// object.
-__attribute__((visibility("default"))) void fakePerfRecord(int* initCalls, uint32_t* countAsked, uint32_t* index,
-                                                            int* object) {
+// The test's window into the record: init calls, the value call's index and object.
+__attribute__((visibility("default"))) void fakePerfRecord(int* initCalls, uint32_t* index, int* object) {
   *initCalls = g_record.initCalls;
-  *countAsked = g_record.countAsked;
   *index = g_record.valueIndex;
   *object = g_record.valueObject;
 }

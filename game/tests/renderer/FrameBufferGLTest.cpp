@@ -242,6 +242,11 @@ TEST_F(FrameBufferOnMesa, SwitchingTheTwinWhileBoundRebindsAndBuildingItKeepsThe
   cFrameBuffer* a = buffer(32, 32, 24, 8);
   cFrameBuffer* b = buffer(32, 32, 24, 8);
   if (!a->isSupportAA()) GTEST_SKIP() << "no multisampled framebuffer objects";
+  // Before the twin there is nothing to switch to or resolve.
+  a->setEnableAA(true);
+  EXPECT_FALSE(a->isEnableAA());
+  EXPECT_FALSE(a->resolve());
+  EXPECT_EQ(a->getFrameBufferObject(), a->getResolveFrameBuffer());
   cRender::setRenderTarget(b, false);
   a->createAABuffer(cFrameBuffer::kAA_ID_MS2);
   EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(b->getFrameBufferObject())) << "another target stays bound";
@@ -254,6 +259,9 @@ TEST_F(FrameBufferOnMesa, SwitchingTheTwinWhileBoundRebindsAndBuildingItKeepsThe
   EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(a->getResolveFrameBuffer()));
   EXPECT_EQ(_sRender::bk_fb, a->getResolveFrameBuffer());
   a->setEnableAA(true);
+  a->setEnableAA(true);
+  EXPECT_TRUE(a->isEnableAA()) << "on twice is on";
+  EXPECT_EQ(a->getFrameBufferObject(), a->getAAFrameBuffer());
   EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(a->getAAFrameBuffer()));
   // Taking the twin down while it is in use puts the target's own object back.
   a->destroyAABuffer();

@@ -187,16 +187,15 @@ TEST(PerfCounterWrapFound, StandInIsFoundAndItsEntriesGetTheArguments) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(NVPMinfoWrapInitialize(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Renderer/NVPMinfoWrap(291): found libNVPerfSDK as 'libNVPerfSDK.so'\n");
-  // The three entries the stand-in has, and only those.
+  // The two entries the stand-in has, and only those.
   for (uint32_t i = 0; i < nvpm::kEntryNumber; ++i) {
     const std::string symbol = nvpm::getEntrySymbol(i);
-    const bool present = symbol == "NVPMInit" || symbol == "NVPMGetNumCounters" || symbol == "NVPMGetCounterValue";
-    EXPECT_EQ(nvpm::isEntryLoaded(i), present) << symbol;
+    EXPECT_EQ(nvpm::isEntryLoaded(i), symbol == "NVPMInit" || symbol == "NVPMGetCounterValue") << symbol;
   }
   EXPECT_EQ(nvpm::Init(), 0);
   uint32_t count = 5;
-  EXPECT_EQ(nvpm::GetNumCounters(&count), 7);
-  EXPECT_EQ(count, 42u);
+  EXPECT_EQ(nvpm::GetNumCounters(&count), nvpm::kNoEntry);
+  EXPECT_EQ(count, 5u) << "a missing entry touches nothing";
   uint64_t value = 0, cycles = 0;
   EXPECT_EQ(nvpm::GetCounterValue(17, -3, &value, &cycles), 11);
   EXPECT_EQ(value, 1234567890123ull);
@@ -206,14 +205,13 @@ TEST(PerfCounterWrapFound, StandInIsFoundAndItsEntriesGetTheArguments) {
 
   void* library = ::dlopen("libNVPerfSDK.so", RTLD_LAZY | RTLD_NOLOAD);
   ASSERT_NE(library, nullptr) << "the wrappers' library is the one loaded";
-  using Reader = void (*)(int*, uint32_t*, uint32_t*, int*);
+  using Reader = void (*)(int*, uint32_t*, int*);
   auto read = reinterpret_cast<Reader>(::dlsym(library, "fakePerfRecord"));
   ASSERT_NE(read, nullptr);
   int initCalls = 0, object = 0;
-  uint32_t asked = 0, index = 0;
-  read(&initCalls, &asked, &index, &object);
+  uint32_t index = 0;
+  read(&initCalls, &index, &object);
   EXPECT_EQ(initCalls, 1);
-  EXPECT_EQ(asked, 5u);
   EXPECT_EQ(index, 17u);
   EXPECT_EQ(object, -3);
   ::dlclose(library);

@@ -402,26 +402,35 @@ TEST_F(PostEffectOnMesa, DepthOfFieldBlendsTheBlurredCopyByDepth) {
 }
 
 TEST_F(PostEffectOnMesa, TheWarpReadsWhereItsTableSays) {
-  // A mirror table: each texel names the texel across the vertical middle.
-  Image table(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const int u = static_cast<int>(std::lround((1.0 - (x + 0.5) / 64.0) * 255.0));
-      const int v = static_cast<int>(std::lround((y + 0.5) / 64.0 * 255.0));
-      table.set(x, y, {u, v, 0, 255});
-    }
-  const cFrameBuffer* morph = holding(table);
-  cFrameBuffer* target = holding(halves(64, 64, kRed, kGreen));
-  cFrameBuffer* work = buffer(64, 64);
-  cFrameBuffer* small = buffer(8, 8);
-  post_.morphSpherically(target, work, small, morph->getParam().pColorTexture);
-  const Image warped = image(work);
-  EXPECT_TRUE(near(warped.at(8, 32), kGreen, 3));
-  EXPECT_TRUE(near(warped.at(56, 32), kRed, 3));
-  EXPECT_TRUE(near(image(small).at(1, 4), kGreen, 3)) << "the reduced copy";
-  const Image out = image(target);
-  EXPECT_TRUE(near(out.at(8, 32), kGreen, 3)) << "half the warp and half its reduced copy";
-  EXPECT_TRUE(near(out.at(56, 32), kRed, 3));
+  struct Case {
+    const char* what;
+    bool mirror;
+    Texel left, right;
+  };
+  // Each table texel names the texel to read: its own, or the one across the vertical middle.
+  const Case cases[] = {{"identity", false, kRed, kGreen}, {"mirror", true, kGreen, kRed}};
+  for (const Case& c : cases) {
+    Image table(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const double u = (x + 0.5) / 64.0;
+        const int r = static_cast<int>(std::lround((c.mirror ? 1.0 - u : u) * 255.0));
+        const int g = static_cast<int>(std::lround((y + 0.5) / 64.0 * 255.0));
+        table.set(x, y, {r, g, 0, 255});
+      }
+    const cFrameBuffer* morph = holding(table);
+    cFrameBuffer* target = holding(halves(64, 64, kRed, kGreen));
+    cFrameBuffer* work = buffer(64, 64);
+    cFrameBuffer* small = buffer(8, 8);
+    post_.morphSpherically(target, work, small, morph->getParam().pColorTexture);
+    const Image warped = image(work);
+    EXPECT_TRUE(near(warped.at(8, 32), c.left, 3)) << c.what;
+    EXPECT_TRUE(near(warped.at(56, 32), c.right, 3)) << c.what;
+    EXPECT_TRUE(near(image(small).at(1, 4), c.left, 3)) << c.what << ": the reduced copy";
+    const Image out = image(target);
+    EXPECT_TRUE(near(out.at(8, 32), c.left, 3)) << c.what << ": half the warp and half its reduced copy";
+    EXPECT_TRUE(near(out.at(56, 32), c.right, 3)) << c.what;
+  }
 }
 
 struct DepthCopyCall {

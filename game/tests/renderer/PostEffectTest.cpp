@@ -120,6 +120,23 @@ TEST(PostEffectReprojection, ASingularTransformGivesAnIdentityPart) {
   expectMatrix(m, expected, "singular");
 }
 
+TEST(PostEffectCombiners, VariantsExistForExactlyTheirFlags) {
+  // No shader manager here: the shaders stay null, the map is what the variant table says.
+  cPostEffect post;
+  EXPECT_FALSE(post.isExistCombiner(0)) << "nothing before the shaders are built";
+  post.initializeShader();
+  for (unsigned long flags = 0; flags < 64; ++flags) {
+    const bool variant = flags == 0 || flags == 1 || flags == 4 || flags == 6 || flags == 9 || flags == 12 || flags == 14;
+    EXPECT_EQ(post.isExistCombiner(flags), variant) << flags;
+  }
+  const struct {
+    unsigned long flags;
+    uint32_t id;
+  } ids[] = {{0, 9}, {1, 10}, {4, 11}, {6, 12}, {9, 13}, {12, 14}, {14, 15}};
+  for (const auto& i : ids) EXPECT_EQ(post.getCombinerMap().at(i.flags), i.id) << i.flags;
+  EXPECT_EQ(post.getCombinerMap().size(), 7u);
+}
+
 TEST(FrameBufferSamples, EachKindAsksForItsSamples) {
   const struct {
     int32_t id;

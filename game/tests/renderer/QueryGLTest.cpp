@@ -285,6 +285,27 @@ TEST_F(QueryPacketOnMesa, ABillboardReadsItsShareFramesLater) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The test quad's own draw, into the packet's ring, from a pass's callback.
+class DrawProbe : public cBillboardQueryPacket {
+public:
+  void onDraw() override {
+    if (!pOcclusionQuery->beginQuery()) return;
+    setupTestDraw();
+    drawRectangle({0, 0, 0.5f}, {getSizeX(), getSizeY()});
+    pOcclusionQuery->endQuery();
+  }
+};
+
+TEST_F(QueryPacketOnMesa, TheDefaultQuadCounts256SamplesOnTheScreen) {
+  DrawProbe probe;
+  probe.initialize();
+  frames(probe, 1);
+  uint32_t samples = 0;
+  ASSERT_TRUE(awaitValue(*probe.getOcclusionQuery(), &samples));
+  EXPECT_EQ(samples, 256u) << "16 x 16 pixels of a 1360 x 768 viewport";
+  probe.destroy();
+}
+
 TEST_F(QueryPacketOnMesa, TheTestQuadIsSeenOnlyWhenMadeVisible) {
   cBillboardQueryPacket packet;
   packet.initialize();
