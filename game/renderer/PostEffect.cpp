@@ -65,27 +65,31 @@ struct ShaderRow {
 const ShaderRow kShaders[] = {
     {cPostEffect::kSHADER_ID_MORPH_IMAGE, "morphImage", "vd_PT", "morphImage_vs", "./data/V5SHADER/morphImage_v.fx",
      "morphImage_ps", "./data/V5SHADER/morphImage_p.fx", kDefaultProfile,
-     {{false, "sFrameBuffer", cPostEffect::kPARAM_MORPH_FRAME_BUFFER}, {false, "sMorphTable", cPostEffect::kPARAM_MORPH_TABLE}},
+     {{false, "sFrameBuffer", cPostEffect::kPARAM_MORPH_FRAME_BUFFER},
+      {false, "sMorphTable", cPostEffect::kPARAM_MORPH_TABLE}},
      2},
     {cPostEffect::kSHADER_ID_SPECULAR_COMBINER, "specularCombiner", "vd_PT", "vSpecularCombiner", kCombinerVertexSource,
      "pSpecularCombiner", "./data/V5SHADER/specularCombiner_p.fx", kDefaultProfile,
      {{false, "s2Large", cPostEffect::kPARAM_SPECULAR_LARGE}, {false, "s2Small", cPostEffect::kPARAM_SPECULAR_SMALL}},
      2},
-    {cPostEffect::kSHADER_ID_GLARE_SAMPLER, "glareSampler", "vd_PT", "vGlareSampler", "./data/V5SHADER/glareSampler_v.fx",
-     "pGlareSampler", "./data/V5SHADER/glareSampler_p.fx", kDefaultProfile,
+    {cPostEffect::kSHADER_ID_GLARE_SAMPLER, "glareSampler", "vd_PT", "vGlareSampler",
+     "./data/V5SHADER/glareSampler_v.fx", "pGlareSampler", "./data/V5SHADER/glareSampler_p.fx", kDefaultProfile,
      {{false, "s2Source", cPostEffect::kPARAM_GLARE_SOURCE}},
      1},
     {cPostEffect::kSHADER_ID_GLARE_GENERATOR, "glareGenerator", "vd_PT", "vGlareGenerator",
      "./data/V5SHADER/glareGenerator_v.fx", "pGlareGenerator", "./data/V5SHADER/glareGenerator_p.fx", CG_PROFILE_FP30,
-     {{true, "f2UV_Offset", cPostEffect::kPARAM_GLARE_UV_OFFSET}, {false, "s2Source", cPostEffect::kPARAM_GLARE_SOURCE}},
+     {{true, "f2UV_Offset", cPostEffect::kPARAM_GLARE_UV_OFFSET},
+      {false, "s2Source", cPostEffect::kPARAM_GLARE_SOURCE}},
      2},
     {cPostEffect::kSHADER_ID_GLARE_FINALIZER, "glareFinalizer", "vd_PT", "vGlareFinalizer",
      "./data/V5SHADER/glareFinalizer_v.fx", "pGlareFinalizer", "./data/V5SHADER/glareFinalizer_p.fx", kDefaultProfile,
-     {{true, "f2UV_Offset", cPostEffect::kPARAM_GLARE_UV_OFFSET}, {false, "s2Source", cPostEffect::kPARAM_GLARE_SOURCE}},
+     {{true, "f2UV_Offset", cPostEffect::kPARAM_GLARE_UV_OFFSET},
+      {false, "s2Source", cPostEffect::kPARAM_GLARE_SOURCE}},
      2},
     {cPostEffect::kSHADER_ID_SUN, "sun", "vd_P", "vSun", "./data/V5SHADER/sun_v.fx", "pSun", "./data/V5SHADER/sun_p.fx",
      kDefaultProfile, {}, 0},
-    {cPostEffect::kSHADER_ID_DOF, "dof", "vd_PT", "vDOF", "./data/V5SHADER/dof_v.fx", "pDOF", "./data/V5SHADER/dof_p.fx",
+    {cPostEffect::kSHADER_ID_DOF, "dof", "vd_PT", "vDOF", "./data/V5SHADER/dof_v.fx", "pDOF",
+     "./data/V5SHADER/dof_p.fx",
      kDefaultProfile,
      {{false, "g_h4DepthParam", cPostEffect::kPARAM_DOF_DEPTH_PARAM},
       {false, "g_h4GradationCurve", cPostEffect::kPARAM_DOF_GRADATION},
@@ -155,7 +159,8 @@ const _sShaderConstantTable* pixelTableOf(const _sShader* shader) {
 void registerParams(const _sShader* shader, const ParamRow* rows, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     const _sShaderConstantTable* constTable = rows[i].vertex ? vertexTableOf(shader) : pixelTableOf(shader);
-    if (constTable != nullptr) const_cast<_sShaderConstantTable*>(constTable)->addShaderParamID(rows[i].name, rows[i].id);
+    if (constTable != nullptr)
+      const_cast<_sShaderConstantTable*>(constTable)->addShaderParamID(rows[i].name, rows[i].id);
   }
 }
 
@@ -324,7 +329,8 @@ void cPostEffect::drawQuad(const sVertexPT* quad) {
 // ---- The final combine ------------------------------------------------------------------
 
 _sMatrix34 cPostEffect::calcToneMatrix(float composite, float luminance, float chroma) {
-  const float toYCbCr[3][4] = {{0.299f, 0.587f, 0.114f, 0.0f}, {-0.169f, -0.331f, 0.5f, 0.0f}, {0.5f, -0.419f, -0.081f, 0.0f}};
+  const float toYCbCr[3][4] = {
+      {0.299f, 0.587f, 0.114f, 0.0f}, {-0.169f, -0.331f, 0.5f, 0.0f}, {0.5f, -0.419f, -0.081f, 0.0f}};
   const float toRGB[3][4] = {{1.0f, 0.0f, 1.402f, 0.0f}, {1.0f, -0.344f, -0.714f, 0.0f}, {1.0f, 1.772f, 0.0f, 0.0f}};
   const float gains[3][4] = {{luminance, 0.0f, 0.0f, 0.0f}, {0.0f, chroma, 0.0f, 0.0f}, {0.0f, 0.0f, chroma, 0.0f}};
   const float toCentre[3][4] = {{1.0f, 0.0f, 0.0f, -0.5f}, {0.0f, 1.0f, 0.0f, -0.5f}, {0.0f, 0.0f, 1.0f, -0.5f}};

@@ -1,7 +1,8 @@
-// cShaderUtility's GL side: the program-environment upload, and loadState, a material's fixed-function state primed outside a render
-// callback. Alpha-to-coverage goes on for punch-through shapes drawn by a scene manager into a
-// target whose creation record asks for multisampling (the record's sample word), the only
-// targets where coverage exists; outside a scene manager's pass it is left alone.
+// cShaderUtility's GL side: the program-environment upload, and loadState, a material's
+// fixed-function state primed outside a render callback. Alpha-to-coverage goes on for
+// punch-through shapes drawn by a scene manager into a target whose creation record asks for
+// multisampling (the record's sample word), the only targets where coverage exists; outside a
+// scene manager's pass it is left alone.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -20,7 +21,8 @@ void cShaderUtility::loadState(const _sSerial::_sState* state) {
   // 2. The textures by slot.
   const int textures = state->getTextureNumber();
   for (int i = 0; i < textures; ++i) {
-    if (const _sSerial::_sTexture* texture = state->getTexture(i)) _sRender::loadTexture(static_cast<unsigned long>(i), texture);
+    if (const _sSerial::_sTexture* texture = state->getTexture(i))
+      _sRender::loadTexture(static_cast<unsigned long>(i), texture);
   }
   // 3.
   iShaderDriver::loadDepthBias(state);

@@ -31,7 +31,8 @@ class RenderOnMesa : public render_test::RenderTargetTest {};
 bool complete(uint32_t name) {
   const GLint before = boundFramebuffer();
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, name);
-  const bool ok = glh().glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT);
+  const bool ok =
+      glh().glCheckFramebufferStatus(GL_FRAMEBUFFER_EXT) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT);
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(before));
   return ok;
 }

@@ -186,7 +186,8 @@ TEST(PerfCounterWrapFound, StandInIsFoundAndItsEntriesGetTheArguments) {
   if (std::getenv("VANTOR_FAKE_PERF_DIR") == nullptr) GTEST_SKIP() << "run through ctest to find the stand-in";
   testing::internal::CaptureStderr();
   EXPECT_EQ(NVPMinfoWrapInitialize(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Renderer/NVPMinfoWrap(291): found libNVPerfSDK as 'libNVPerfSDK.so'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Renderer/NVPMinfoWrap(291): found libNVPerfSDK as 'libNVPerfSDK.so'\n");
   // The two entries the stand-in has, and only those.
   for (uint32_t i = 0; i < nvpm::kEntryNumber; ++i) {
     const std::string symbol = nvpm::getEntrySymbol(i);

@@ -239,9 +239,21 @@ TEST_F(PostEffectOnMesa, CombinerVariantsByTable) {
     upload(glare->getColorTexture(), Image(64, 64, c.glare));
     post_.setRenderTarget(target);
     post_.fillRenderTarget({0, 0, 1, 1});
-    post_.combine(c.flags, source->getColorTexture(), glare->getColorTexture(), nullptr, nullptr, {0, 0},
-                  c.composite, c.luminance, c.chroma, nullptr, nullptr);
+    post_.combine(c.flags, source->getColorTexture(), glare->getColorTexture(), nullptr, nullptr, {0, 0}, c.composite,
+                  c.luminance, c.chroma, nullptr, nullptr);
     EXPECT_TRUE(near(image(target).at(32, 32), c.expected, 3)) << c.what;
+  }
+  // The fallback copies the source where it lies: slot 0, the warp, would read the source through
+  // the black "glare" as its table, the lower left texel everywhere.
+  upload(source->getColorTexture(), halves(64, 64, kRed, kGreen));
+  upload(glare->getColorTexture(), Image(64, 64, kBlack));
+  for (const unsigned long flags : {2ul, 0x30ul}) {
+    post_.fillRenderTarget({0, 0, 1, 1});
+    post_.combine(flags, source->getColorTexture(), glare->getColorTexture(), nullptr, nullptr, {0, 0}, 1, 1, 1,
+                  nullptr, nullptr);
+    const Image out = image(target);
+    EXPECT_TRUE(near(out.at(8, 32), kRed)) << flags;
+    EXPECT_TRUE(near(out.at(56, 32), kGreen)) << flags;
   }
   EXPECT_FALSE(post_.isExistCombiner(2)) << "the fallback enters nothing";
   EXPECT_EQ(post_.getCombinerMap().size(), 7u);
@@ -291,8 +303,8 @@ TEST_F(PostEffectOnMesa, TheBlurVariantsSoftenOneTexelOfTheScreen) {
   EXPECT_EQ(out.at(cx + 2, cy).r, 0);
   EXPECT_EQ(out.at(cx, cy + 2).r, 0);
   // Without the blur the texel stays alone.
-  post_.combine(cPostEffect::kCOMBINER_TONE, source->getParam().pColorTexture, nullptr, nullptr, nullptr, {0, 0}, 1,
-                1, 1, nullptr, nullptr);
+  post_.combine(cPostEffect::kCOMBINER_TONE, source->getParam().pColorTexture, nullptr, nullptr, nullptr, {0, 0}, 1, 1,
+                1, nullptr, nullptr);
   out = image(target);
   EXPECT_NEAR(out.at(cx, cy).r, 255, 2);
   EXPECT_EQ(out.at(cx + 1, cy).r, 0);

@@ -45,7 +45,8 @@ TEST(PostEffectTone, ColoursThroughTheGainsByTable) {
       {"half contrast", 0.5f, 1, 1, {1, 1, 1}, {0.75f, 0.75f, 0.75f}},
       {"half contrast of black", 0.5f, 1, 1, {0, 0, 0}, {0.25f, 0.25f, 0.25f}},
       // Double chroma doubles the distance from the grey of the same luminance.
-      {"saturated", 1, 1, 2, {0.6f, 0.4f, 0.4f}, {0.6f + (0.6f - 0.4598f), 0.4f - (0.4598f - 0.4f), 0.4f - (0.4598f - 0.4f)}},
+      {"saturated", 1, 1, 2, {0.6f, 0.4f, 0.4f},
+       {0.6f + (0.6f - 0.4598f), 0.4f - (0.4598f - 0.4f), 0.4f - (0.4598f - 0.4f)}},
   };
   for (const Case& c : cases) {
     const _sMatrix34 m = cPostEffect::calcToneMatrix(c.composite, c.luminance, c.chroma);
@@ -81,7 +82,8 @@ TEST(PostEffectReprojection, AffineCamerasByTable) {
   quarter.m[1][0] = 1;
   quarter.m[1][1] = 0;
   const Case cases[] = {
-      {"same place", translation(1, 2, 3), translation(1, 2, 3), {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+      {"same place", translation(1, 2, 3), translation(1, 2, 3),
+       {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
       {"moved", translation(1, 2, 3), translation(2, 2, 3), {{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
       {"turned", quarter, _sMatrix34::unit, {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
   };
@@ -126,7 +128,8 @@ TEST(PostEffectCombiners, VariantsExistForExactlyTheirFlags) {
   EXPECT_FALSE(post.isExistCombiner(0)) << "nothing before the shaders are built";
   post.initializeShader();
   for (unsigned long flags = 0; flags < 64; ++flags) {
-    const bool variant = flags == 0 || flags == 1 || flags == 4 || flags == 6 || flags == 9 || flags == 12 || flags == 14;
+    const bool variant =
+        flags == 0 || flags == 1 || flags == 4 || flags == 6 || flags == 9 || flags == 12 || flags == 14;
     EXPECT_EQ(post.isExistCombiner(flags), variant) << flags;
   }
   const struct {

@@ -170,7 +170,8 @@ TEST_F(OcclusionQueryOnMesa, TheDumpNamesTheAddressHeadAndStates) {
   const struct {
     uint32_t state;
     const char* name;
-  } names[] = {{0, "kSTATE_ID_FREE"}, {1, "kSTATE_ID_BEGIN"}, {2, "kSTATE_ID_END"}, {3, "UNKNOWN"}, {0xFFFFFFFFu, "UNKNOWN"}};
+  } names[] = {
+      {0, "kSTATE_ID_FREE"}, {1, "kSTATE_ID_BEGIN"}, {2, "kSTATE_ID_END"}, {3, "UNKNOWN"}, {0xFFFFFFFFu, "UNKNOWN"}};
   for (const auto& n : names) EXPECT_STREQ(cOcclusionQuery::getStateName(n.state), n.name) << n.state;
 }
 
