@@ -17,10 +17,11 @@
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
-#   V5SHADER/           the shader drivers' programs (mkgameshaders): each driver's two sources,
-#                       one include per entry and every compiled file a driver asks for, dated
-#                       2 s after its sources; written again as a whole when any file is missing
-#                       or not newer than mkgameshaders, so the engine never finds one stale
+#   V5SHADER/           the shader drivers' and the post effects' programs (mkgameshaders):
+#                       sources, the drivers' includes and every compiled file a driver or the
+#                       post effects load, dated 2 s after its sources; written again as a whole
+#                       when any file is missing or not newer than mkgameshaders, so the engine
+#                       never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
@@ -54,6 +55,8 @@ mkngword="$build/tools/mkngword/mkngword"
 [ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
 mkshaders="$build/tools/mkshaders/mkshaders"
 [ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
+mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
+[ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
 mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
 [ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/renderer/RendererConfig.h"
-#include "game/renderer/seam/RendererPostEffect.h"
+#include "game/renderer/PostEffect.h"
 
 _sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
     {{0.5f, 0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};

@@ -12,9 +12,9 @@
 #include "engine/math/zirn_math.h"
 #include "game/util/SingletonSupport.h"
 
+class cPostEffect;
 class cRendererConfig;
 class iRendererDebugger;
-class iRendererPostEffect;
 namespace _sSerial {
 class _sTexture;
 }
@@ -61,9 +61,15 @@ public:
   // without them.
   void fillRenderTarget(const _sSerial::_sVector4d& colour) const;
 
+  // ---- Post effects ----
+  // The post effects, null until the renderer's set-up makes them; the query packets take
+  // their test shader from them.
+  cPostEffect* getPostEffect() const { return pPostEffect; }
+  void setPostEffect(cPostEffect* postEffect) { pPostEffect = postEffect; }
+
   // Filled by the set-up (the tone textures are the renderer's; the others owned as noted).
-  cRendererConfig* pConfig = nullptr;          // owned
-  iRendererPostEffect* pPostEffect = nullptr;  // owned
+  cRendererConfig* pConfig = nullptr;  // owned
+  cPostEffect* pPostEffect = nullptr;  // owned once the set-up makes it
   _sSerial::_sTexture* pToneTexture[kToneTextureCount] = {};
   uint32_t ulFrameTime = 0;
   iRendererDebugger* pRendererDebugger = nullptr;  // never made in the cabinet build

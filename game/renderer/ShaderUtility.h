@@ -100,6 +100,13 @@ public:
   // The directory of a path: up to and including its last "/" or "\", else "./".
   static std::string getDirectory(const char* path);
 
+  // ---- Program environment ----
+  // count consecutive four-float registers from first into the program environment of the
+  // vertex (vertex true) or fragment programs, where the game's programs read their constants:
+  // one call where the GL offers the multi-register entry point (GL_EXT_gpu_program_parameters),
+  // else one call per register (opengl/ShaderUtility_gl.cpp).
+  static void loadProgramEnvParameters(bool vertex, uint32_t first, uint32_t count, const float* values);
+
   // ---- Materials ----
   // Primes GL with the material outside a render callback: cull mode, textures, depth bias
   // and (inside a scene manager's pass) alpha-to-coverage for punch-through shapes drawn into

@@ -1,5 +1,5 @@
-// Private to the geometry and path units: the few vector operations they share, on the engine's
-// plain value records (which carry no operators of their own).
+// Shared by the geometry and path units and the renderer's line art: the few vector operations
+// they use, on the engine's plain value records (which carry no operators of their own).
 #pragma once
 
 #include <cmath>

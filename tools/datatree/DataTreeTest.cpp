@@ -23,6 +23,7 @@
 #include "engine/font/zirn_font_pages.h"
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
+#include "engine/shader/cg/cg.h"
 #include "game/app/GameDB.h"
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
@@ -37,6 +38,7 @@
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/sound/CourseSongList.h"
+#include "game/renderer/ShaderUtility.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
@@ -324,6 +326,68 @@ TEST_F(DataTreeTest, DriverProgramsAreCompiledAndFresh) {
     EXPECT_EQ(bytes.back(), '\0') << r.strCompiledPath;
     EXPECT_EQ(bytes.compare(0, 5, "!!ARB"), 0) << r.strCompiledPath;
   }
+// The renderer's post-effect programs: every cached program's compiled file is what the Cg
+// layer makes of its source, with the terminating zero, and newer than the source, so the
+// renderer loads it without compiling; the combiner compiles with each of its variants'
+// switches.
+TEST_F(DataTreeTest, PostEffectProgramsAndTheirCompiledFiles) {
+  struct Cached {
+    const char* entry;
+    const char* source;
+    bool vertex;
+  };
+  const Cached cached[] = {
+      {"morphImage_vs", "morphImage_v.fx", true},        {"morphImage_ps", "morphImage_p.fx", false},
+      {"vSpecularCombiner", "combiner_v.fx", true},      {"pSpecularCombiner", "specularCombiner_p.fx", false},
+      {"vGlareSampler", "glareSampler_v.fx", true},      {"pGlareSampler", "glareSampler_p.fx", false},
+      {"vGlareGenerator", "glareGenerator_v.fx", true},  {"pGlareGenerator", "glareGenerator_p.fx", false},
+      {"vGlareFinalizer", "glareFinalizer_v.fx", true},  {"pGlareFinalizer", "glareFinalizer_p.fx", false},
+      {"vSun", "sun_v.fx", true},                        {"pSun", "sun_p.fx", false},
+      {"vDOF", "dof_v.fx", true},                        {"pDOF", "dof_p.fx", false},
+      {"vBlur", "blur_v.fx", true},                      {"pBlur", "blur_p.fx", false},
+      {"vFill", "sun_v.fx", true},                       {"pFill", "fill_p.fx", false},
+      {"vStretchFrameBuffer", "stretchFrameBuffer_v.fx", true},
+      {"pStretchFrameBuffer", "stretchFrameBuffer_p.fx", false},
+  };
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string dir = temp_->file("data/V5SHADER") + "/";
+  CGcontext context = cgCreateContext();
+  for (const Cached& c : cached) {
+    const std::string source = slurp(dir + c.source);
+    ASSERT_FALSE(source.empty()) << c.source;
+    CGprogram program = cgCreateProgram(context, CG_SOURCE, source.c_str(),
+                                        c.vertex ? CG_PROFILE_ARBVP1 : CG_PROFILE_ARBFP1, "main", nullptr);
+    ASSERT_NE(program, nullptr) << c.source;
+    const std::string compiled = slurp(dir + c.entry + ".asm_kvn");
+    EXPECT_EQ(compiled, std::string(cgGetProgramString(program, CG_COMPILED_PROGRAM)) + '\0') << c.entry;
+    EXPECT_FALSE(cShaderUtility::isExistNewerSource((dir + c.entry + ".asm_kvn").c_str(), (dir + c.source).c_str(),
+                                                    dir.c_str(), nullptr))
+        << c.entry;
+  }
+  // The combiner's four switches as the renderer defines them, for each variant's flags.
+  const std::string vertex = slurp(dir + "combiner_v.fx");
+  const std::string pixel = slurp(dir + "combiner_p.fx");
+  const char* const names[] = {"CV_ENABLE_COMBINE_GLARE", "CV_ENABLE_APPLY_SEPIA_EFFECT", "CV_ENABLE_CONTROL_TONE",
+                               "CV_ENABLE_2DOT5_BLUR"};
+  for (int flags : {0, 1, 4, 6, 9, 12, 14}) {
+    std::string defined = "\r\n";
+    for (int bit = 0; bit < 4; ++bit) {
+      defined += std::string("#define ") + names[bit] + ((flags >> bit) & 1 ? " 1\r\n" : " 0\r\n");
+    }
+    defined += "#define MODE_GL\r\n";
+    EXPECT_NE(cgCreateProgram(context, CG_SOURCE, (defined + vertex).c_str(), CG_PROFILE_ARBVP1, "main", nullptr),
+              nullptr)
+        << flags;
+    CGprogram p = cgCreateProgram(context, CG_SOURCE, (defined + pixel).c_str(), CG_PROFILE_ARBFP1, "main", nullptr);
+    ASSERT_NE(p, nullptr) << flags;
+    const std::string text = cgGetProgramString(p, CG_COMPILED_PROGRAM);
+    EXPECT_EQ(text.find("g_m34Tone") != std::string::npos, (flags & 4) != 0) << flags;
+    EXPECT_EQ(text.find("s2Glare") != std::string::npos, (flags & 1) != 0) << flags;
+  }
+  cgDestroyContext(context);
 }
 
 // The test scene database in both forms: the reader gives 0 and the quad's objects.

@@ -4,8 +4,16 @@
 #include <string>
 
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkgameshaders/PostEffectPrograms.h"
 
 namespace {
+
+// The post effects' writer reports its own failures on standard error.
+bool writePostEffects(const std::string& dataDir, std::string* error) {
+  if (mkgameshaders::writePostEffectPrograms(dataDir + "/V5SHADER")) return true;
+  *error = "a file could not be written";
+  return false;
+}
 
 struct Writer {
   const char* what;
@@ -13,6 +21,7 @@ struct Writer {
 };
 const Writer kWriters[] = {
     {"the shader drivers' programs", mkgameshaders::writeDriverPrograms},
+    {"the post effects' programs", writePostEffects},
 };
 
 }  // namespace

@@ -75,6 +75,10 @@ public:
   uint32_t getHeight() const { return _param.ulHeight; }
   bool isFrameBufferObject() const { return _ulFrameBuffer != 0; }
   uint32_t getFrameBufferObject() const { return _ulFrameBuffer; }
+  // Redirects rendering: the framebuffer object bound whenever this target becomes current. The
+  // owner of a second object (a multisampled twin) swaps it in and back; terminate deletes the
+  // name held then, so the owner puts its own first name back before that.
+  void setFrameBufferObject(uint32_t name) { _ulFrameBuffer = name; }
   // Depth renderbuffer name: 0, the depth texture is attached instead.
   uint32_t getDepthRenderBuffer() const { return _ulDepthRenderBuffer; }
   const _sSceneFrameBufferDrawable* getDrawable() const { return _pDrawable; }

@@ -1,11 +1,13 @@
-// cShaderUtility::loadState: a material's fixed-function state primed outside a render
-// callback. Alpha-to-coverage goes on for punch-through shapes drawn by a scene manager into a
-// target whose creation record asks for multisampling (the record's sample word), the only
-// targets where coverage exists; outside a scene manager's pass it is left alone.
+// cShaderUtility's GL side: the program-environment upload, and loadState, a material's
+// fixed-function state primed outside a render callback. Alpha-to-coverage goes on for
+// punch-through shapes drawn by a scene manager into a target whose creation record asks for
+// multisampling (the record's sample word), the only targets where coverage exists; outside a
+// scene manager's pass it is left alone.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include "engine/database/zirn_state.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -35,4 +37,16 @@ void cShaderUtility::loadState(const _sSerial::_sState* state) {
   } else {
     _sRender::getGL().disable(GL_SAMPLE_ALPHA_TO_COVERAGE_ARB);
   }
+}
+
+void cShaderUtility::loadProgramEnvParameters(bool vertex, uint32_t first, uint32_t count, const float* values) {
+  if (count == 0 || values == nullptr) return;
+  const zirn::glh_helper& h = zirn::g_glh_helper;
+  const GLenum target = vertex ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB;
+  if (h.is_gpu_program_parameters && h.glProgramEnvParameters4fv != nullptr) {
+    h.glProgramEnvParameters4fv(target, first, static_cast<GLsizei>(count), values);
+    return;
+  }
+  if (h.glProgramEnvParameter4fv == nullptr) return;
+  for (uint32_t r = 0; r < count; ++r) h.glProgramEnvParameter4fv(target, first + r, values + 4 * r);
 }

@@ -1,0 +1,4 @@
+// cProjectionLight: only the texture is its own; the camera does the rest.
+#include "game/renderer/ProjectionLight.h"
+
+cProjectionLight::~cProjectionLight() { destroy(); }
