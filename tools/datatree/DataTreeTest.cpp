@@ -326,6 +326,8 @@ TEST_F(DataTreeTest, DriverProgramsAreCompiledAndFresh) {
     EXPECT_EQ(bytes.back(), '\0') << r.strCompiledPath;
     EXPECT_EQ(bytes.compare(0, 5, "!!ARB"), 0) << r.strCompiledPath;
   }
+}
+
 // The renderer's post-effect programs: every cached program's compiled file is what the Cg
 // layer makes of its source, with the terminating zero, and newer than the source, so the
 // renderer loads it without compiling; the combiner compiles with each of its variants'
