@@ -122,6 +122,11 @@ bool cCarDB::getWheelGeometry(uint16_t carId, float out[4]) const {
   return true;
 }
 
+int32_t cCarDB::getPartType(uint16_t carId, uint16_t partId) const {
+  const cCarParts* part = getPartsByID(carId, partId);
+  return part != nullptr ? static_cast<int32_t>(part->ulAttribute & 0xFFu) : -1;
+}
+
 bool cCarDB::isValidCarID(uint16_t carId) const {
   const cCarData* car = getCarByID(carId);
   return car != nullptr && (car->ulFlags & cCarData::kFlagNotSelectable) == 0;
