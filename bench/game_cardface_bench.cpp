@@ -1,14 +1,16 @@
 // The cost of a team sticker and of an avatar. The sticker: cUserTeamSticker::setup of a
-// three-line description (layout 4, every decoration) with the font builder's FiT1K face in
-// the six slots, its texture taken by a processor-side renderer stand-in; the peer is
-// dastel::fit::Rasterizer loading the same face and rasterising the same glyphs at the same
-// pixel sizes. The avatar: buildAvatar of seven items over frame 0 from the data tree's files
-// (tools/mkavatar), beside the 16.67 ms of one frame at 60 Hz.
+// three-line description (layout 4, every decoration) with either the font builder's small
+// FiT1K face in the six slots (argument 0) or the data tree's six sticker fonts (argument 1,
+// tools/mkfit: stroke glyphs of many contours), its texture taken by a processor-side renderer
+// stand-in; the peer is dastel::fit::Rasterizer loading the same fonts and rasterising the
+// same glyphs at the same pixel sizes. The avatar: buildAvatar of seven items over frame 0
+// from the data tree's files (tools/mkavatar), beside the 16.67 ms of one frame at 60 Hz.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
 #include "tools/mkavatar/AvatarWriter.h"
+#include "tools/mkfit/StickerFonts.h"
 
 namespace {
 
@@ -39,11 +42,12 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 const char* const kTexts[3] = {"ABHD", "HDABBA", "DAB"};
 
-double peerLines(const std::string& fontPath) {
+// Line k is drawn with font k (the description's style puts font index k on line k).
+double peerLines(const std::string* fontPaths) {
   const auto start = Clock::now();
   for (int k = 0; k < 3; ++k) {
     dastel::fit::Font font;
-    if (!font.loadFromFile(fontPath.c_str(), false)) return 0;
+    if (!font.loadFromFile(fontPaths[k].c_str(), false)) return 0;
     dastel::fit::Rasterizer r;
     // The sticker's layout 4 sizes (16, 29, 16 pixels per em) in points at 96 dots per inch.
     const uint32_t points = static_cast<uint32_t>(cStickerRender::fpointtbl[4 * 3 + k] * 72 / 96);
@@ -58,19 +62,27 @@ double peerLines(const std::string& fontPath) {
 
 void BM_TeamStickerSetup(benchmark::State& state) {
   vantortest::TempDir dir("vantor-bench-sticker-");
-  const std::vector<uint8_t> font = fonttest::buildFont(fonttest::sampleFiT1K(1));
-  const char* names[6] = {"sticker_light.fit", "sticker_display1.fit", "sticker_display2.fit",
-                          "sticker_display3.fit", "sticker_square.fit", "sticker_round.fit"};
-  for (const char* n : names) {
-    if (!writeFile(dir.file(n), font)) {
-      state.SkipWithError("cannot write the fonts");
-      return;
+  std::string paths[mkfit::kStickerFontCount];
+  for (int i = 0; i < mkfit::kStickerFontCount; ++i)
+    paths[i] = dir.file(std::string("FONT/FiT_FONT/") + mkfit::stickerFace(i).file);
+  std::string error;
+  if (state.range(0) == 0) {
+    const std::vector<uint8_t> font = fonttest::buildFont(fonttest::sampleFiT1K(1));
+    std::filesystem::create_directories(dir.file("FONT/FiT_FONT"));
+    for (const std::string& p : paths) {
+      if (!writeFile(p, font)) {
+        state.SkipWithError("cannot write the fonts");
+        return;
+      }
     }
+  } else if (!mkfit::writeStickerFonts(dir.path(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
   }
   kormelin::System::initializeSystem(0, nullptr);
   {
     renderer_fake::TextureRenderer renderer;
-    cUserTeamSticker::setFontFolder((dir.path() + "/").c_str());
+    cUserTeamSticker::setFontFolder(dir.file("FONT/FiT_FONT/").c_str());
     cUserTeamStickerData d;
     d.layout = 4;
     d.bgType = 4;
@@ -90,7 +102,7 @@ void BM_TeamStickerSetup(benchmark::State& state) {
       sticker.setup(&d);
       ours += msSince(start);
       sticker.destroy();
-      peer += peerLines(dir.file(names[0]));
+      peer += peerLines(paths);
       ++runs;
     }
     const double n = static_cast<double>(runs);
@@ -101,7 +113,7 @@ void BM_TeamStickerSetup(benchmark::State& state) {
   }
   kormelin::System::terminateSystem();
 }
-BENCHMARK(BM_TeamStickerSetup)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeamStickerSetup)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAvatar(benchmark::State& state) {
   vantortest::TempDir dir("vantor-bench-avatar-");

@@ -7,6 +7,8 @@
 #                       from IPA Gothic (fonts-ipafont-gothic)
 #   FONT/TORVGOTHIC.22.FON, FONT/TORVGOTHIC.38.FON  the card face's bitmap fonts (glyphs 22 and
 #                       38 dots high over the card's Shift-JIS range), from IPA Gothic (mkfon)
+#   FONT/FiT_FONT/sticker_*.fit  the six team-sticker outline fonts (a FiT face and five FiT1K
+#                       faces of stroke glyphs drawn by code: ASCII, kana, signs, a few kanji; mkfit)
 #   AVATAR/man_256_fix_bis_full.avt, AVATAR/wmn_256_fix_bis_full.avt, MYFRAME/myfout.dat  the
 #                       avatar items of both body types and the my-frames (mkavatar)
 #   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
@@ -24,6 +26,8 @@
 #   COURSE/COURSE_DATA.ini and its utf8_jp_/utf8_cn_ twins  the course table (mkgamedata)
 #   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
 #   GAME/GAME_SETTING_EXP.ini  the game setting table (mkgamedata)
+#   GAME/EVENT_NAME_TABLE.ini (Shift-JIS), GAME/utf8_jp_EVENT_NAME_TABLE.ini and
+#                       GAME/utf8_cn_EVENT_NAME_TABLE.ini (UTF-8)  the event name tables (mkgamedata)
 #   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: an 800 x 600
 #                       window at frame interval 1 (mkgamedata, only when there is none)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
@@ -51,6 +55,8 @@ mkgamedata="$build/tools/mkgamedata/mkgamedata"
 [ -x "$mkgamedata" ] || { echo "mkdata: $mkgamedata is missing: build the target mkgamedata first" >&2; exit 1; }
 mkfon="$build/tools/mkfon/mkfon"
 [ -x "$mkfon" ] || { echo "mkdata: $mkfon is missing: build the target mkfon first" >&2; exit 1; }
+mkfit="$build/tools/mkfit/mkfit"
+[ -x "$mkfit" ] || { echo "mkdata: $mkfit is missing: build the target mkfit first" >&2; exit 1; }
 mkavatar="$build/tools/mkavatar/mkavatar"
 [ -x "$mkavatar" ] || { echo "mkdata: $mkavatar is missing: build the target mkavatar first" >&2; exit 1; }
 mkxaf="$build/tools/mkxaf/mkxaf"
@@ -79,6 +85,15 @@ for h in 22 38; do
     "$mkfon" "$gothic" "$h" "$out"
   fi
 done
+
+# The six are written together (each under a temporary name first) when one is missing or
+# older than the writer.
+stale=0
+for f in light display1 display2 display3 square round; do
+  out="$data/FONT/FiT_FONT/sticker_$f.fit"
+  if [ ! -f "$out" ] || [ "$mkfit" -nt "$out" ]; then stale=1; fi
+done
+if [ "$stale" = 1 ]; then "$mkfit" "$data"; fi
 
 if [ ! -f "$data/MYFRAME/myfout.dat" ] || [ "$mkavatar" -nt "$data/MYFRAME/myfout.dat" ]; then
   "$mkavatar" "$data"
@@ -125,7 +140,8 @@ fi
 # The game tables, then the archives of the folders they fill. The archives are made again
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
-   [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$base/vantor.ini" ]; then
+   [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
+   [ ! -f "$base/vantor.ini" ]; then
   "$mkgamedata" "$data"
 fi
 for folder in CAR COURSE; do

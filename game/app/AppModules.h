@@ -2,7 +2,7 @@
 // each: the socket layer, the card interface, the game-server clients, the in-store monitor,
 // the online-service wrapper, the event manager, the network status monitor, sound, the game
 // renderer's resources, the renderer, the cameras, the game databases' tables (course, car,
-// request objects, rivals), the rival scenes, the 2D layer, the demo database and the
+// request objects, rivals), the event server's request object, the rival scenes, the 2D layer, the demo database and the
 // animation library. An entry holds its create and destroy steps and a pointer to the seam
 // through which the frame (and later the race) calls the provider.
 //
@@ -47,6 +47,7 @@ public:
   tAppModule<iAppRenderer> renderer;         // cRenderer (a default until it lands)
   tAppModule<iAppCameras> cameras;           // cCameraInterface
   tAppModule<iAppNoSeam> tables;             // course, car, request objects, rival tables
+  tAppModule<iAppNoSeam> eventDB;            // cEventDB_C, the event server's request object
   tAppModule<iAppNoSeam> rivalScenes;        // cRivalSceneDB
   tAppModule<iApp2DLayer> layer2D;           // effect, 2D and pack managers
   tAppModule<iAppNoSeam> demoDatabase;       // cDemoDatabase

@@ -98,6 +98,7 @@ void cApplication::create() {
   slStartupSequence = sequences->regist(pfnMakeStartup(), -1, false);
 
   build(modules.tables, *this);
+  build(modules.eventDB, *this);
 
   cGameDB* settings = new cGameDB_Dynamic;
   settings->prepare();

@@ -38,6 +38,7 @@ void cApplication::destroy() {
   tearDown(modules.rivalScenes, *this);
   delete cGameDB::_pInstance;
   cGameDB::_pInstance = nullptr;
+  tearDown(modules.eventDB, *this);
   tearDown(modules.tables, *this);
   // Deletes every sequence still registered, without its exit.
   delete cSequenceManager::_pInstance;

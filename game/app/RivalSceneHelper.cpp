@@ -155,7 +155,8 @@ bool cRivalSceneHelper::isSucceeded(const char* name) const {
 
 const cRivalBattleStatus& cRivalSceneHelper::status() const {
   static const cRivalBattleStatus kCleared;
-  return pPlayerData != nullptr ? pPlayerData->getRivalBattleStatus() : kCleared;
+  const cRivalBattleStatus* copied = pPlayerData != nullptr ? pPlayerData->getRivalBattleStatus() : nullptr;
+  return copied != nullptr ? *copied : kCleared;
 }
 
 bool cRivalSceneHelper::haveBattledStage(const char* key) const {

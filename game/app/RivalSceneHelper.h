@@ -74,7 +74,7 @@ public:
   int32_t getUnconqueredCourseCount();
 
 private:
-  // The copied battle status, or a cleared one without a copy.
+  // The copied battle status, or a cleared one without a copy (or a copy without one).
   const cRivalBattleStatus& status() const;
   uint32_t tuningCounter(int32_t index) const;
 

@@ -3,7 +3,8 @@
 # sequence framework, the game setting table, the game clock, and the game session with its
 # play, card penalty counters, race, actors, race logger, ghosts and live cast; the story's
 # rivals (battle status, the rival as a driver, the challenging rival, the role table) and the
-# rival scenes' conditions.
+# rival scenes' conditions; and the events (manager, records, server jobs and updater, name
+# table, distribution graph).
 list(APPEND GAME_SOURCES
   app/Actor.cpp
   app/AppDefaultRenderer.cpp
@@ -15,6 +16,14 @@ list(APPEND GAME_SOURCES
   app/Application_destroy.cpp
   app/Application_run.cpp
   app/Application_sound.cpp
+  app/EventAppModule.cpp
+  app/EventDB.cpp
+  app/EventDistGraph.cpp
+  app/EventInfo.cpp
+  app/EventInfoUpdater.cpp
+  app/EventManager.cpp
+  app/EventNameComposer.cpp
+  app/EventReply.cpp
   app/GameDB.cpp
   app/GameSession.cpp
   app/GameSession_penalty.cpp

@@ -2,10 +2,12 @@
 # AES block cipher, the certification with its key table and the session cipher, the transport
 # and the photo upload, with the network code's replaceable clocks and sleep and its debug
 # switch for printing key material; the servers' alive check, MD5 and the network error texts;
-# the socket layer, the network settings, and the online-service wrapper with its local watches
-# and the small HTTP GET.
+# the socket layer, the network settings, the online-service wrapper with its local watches
+# and the small HTTP GET, and the event server client and online values behind the event jobs'
+# seams.
 list(APPEND GAME_SOURCES
   network/AES.cpp
+  network/EventServerClient.cpp
   network/HttpHelper.cpp
   network/NetworkClock.cpp
   network/AppModule_network.cpp

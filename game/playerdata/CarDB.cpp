@@ -127,6 +127,11 @@ int32_t cCarDB::getPartType(uint16_t carId, uint16_t partId) const {
   return part != nullptr ? static_cast<int32_t>(part->ulAttribute & 0xFFu) : -1;
 }
 
+const char* cCarDB::getCarCode(uint16_t key) const {
+  const cCarData* car = getCarByID(key);
+  return car != nullptr ? car->pszCode.get() : nullptr;
+}
+
 bool cCarDB::isValidCarID(uint16_t carId) const {
   const cCarData* car = getCarByID(carId);
   return car != nullptr && (car->ulFlags & cCarData::kFlagNotSelectable) == 0;

@@ -1,7 +1,7 @@
 # game/playerdata: the player's cars, the card and the game databases: the car record (cCarSpec),
 # the garage with its parts stock, the parts change manager, the course, car and rival
 # databases read from the data tree's tables and archives, the card unit's client and the card
-# interfaces, and the section-time packing of the player-database messages.
+# interfaces, and the section-time packing of the server messages.
 list(APPEND GAME_SOURCES
   playerdata/AccessCode.cpp
   playerdata/AppModule_playerdata.cpp

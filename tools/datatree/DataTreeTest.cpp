@@ -2,6 +2,7 @@
 // reader the program uses for it (the fonts with the engine's glyph page form installed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "game/app/EventManager.h"
+#include "game/app/EventNameComposer.h"
 #include "game/app/GameDB.h"
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
@@ -28,7 +31,9 @@
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/playerdata/FontContainer.h"
 #include "game/playerdata/PrintImage.h"
+#include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/sound/CueSheet.h"
@@ -136,9 +141,11 @@ TEST_F(DataTreeTest, AvatarFilesHoldEveryItem) {
   setAvatarDataRoot(nullptr);
 }
 
-// The sample team stickers read as stickers with text.
-TEST_F(DataTreeTest, TeamStickerFilesRead) {
-  int files = 0;
+// The sample team stickers read as stickers with text, and draw every line they enable with
+// the data tree's fonts.
+TEST_F(DataTreeTest, TeamStickerFilesReadAndDrawTheirLines) {
+  cUserTeamSticker::setFontFolder(temp_->file("data/FONT/FiT_FONT/").c_str());
+  int files = 0, lines = 0;
   for (const auto& entry : std::filesystem::directory_iterator(temp_->file("data/TEAMSTICKER"))) {
     cUserTeamStickerData d;
     EXPECT_TRUE(d.read(entry.path().c_str())) << entry.path();
@@ -146,8 +153,68 @@ TEST_F(DataTreeTest, TeamStickerFilesRead) {
     ASSERT_TRUE(d.get(cfg));
     EXPECT_NE(cfg.line[0].text[0], 0) << entry.path();
     ++files;
+    cStickerRender r;
+    for (int i = 0; i < 6; ++i) r.setFontFile(i, cUserTeamSticker::fontPath(i));
+    r.render(cfg);
+    // Each line's pixels use its own ramp of 31 entries, after the background's.
+    int first = r.getColorCount();
+    for (int k = 2; k >= 0; --k) {
+      if (cfg.line[k].enabled == 0) continue;
+      first -= 31;
+      int ink = 0;
+      for (int i = 0; i < 256 * 96; ++i) ink += r.getImage()[i] >= first && r.getImage()[i] < first + 31;
+      EXPECT_GT(ink, 100) << entry.path() << " line " << k;
+      ++lines;
+    }
   }
-  EXPECT_GE(files, 3);
+  EXPECT_GE(files, 4);
+  EXPECT_GE(lines, 7);
+  cUserTeamSticker::setFontFolder(nullptr);
+}
+
+// The six sticker fonts open in the sticker renderer's font container under their encodings,
+// and a sticker line of letters, kana and kanji drawn with each, in each decoration, has ink
+// across its text rows.
+TEST_F(DataTreeTest, StickerFontsDrawEveryDecoration) {
+  cUserTeamSticker::setFontFolder(temp_->file("data/FONT/FiT_FONT/").c_str());
+  for (int f = 0; f < 6; ++f) {
+    cFontContainer font;
+    ASSERT_TRUE(font.open(cUserTeamSticker::fontPath(f))) << cUserTeamSticker::fontPath(f);
+    EXPECT_EQ(font.GetDefaultEncoding(), f == 0 ? 1 : 3) << f;  // Unicode, as FiT and FiT1K answer it
+    EXPECT_GT(font.GetUnitsPerEM(), 0);
+  }
+  for (int decoration = 0; decoration < 4; ++decoration) {
+    for (int f = 0; f < 6; ++f) {
+      cStickerRender r;
+      for (int i = 0; i < 6; ++i) r.setFontFile(i, cUserTeamSticker::fontPath(i));
+      sStickerConfig cfg{};
+      cfg.bgType = 1;
+      cfg.layout = 1;
+      cfg.bgColor[0] = 0x202020;
+      auto& line = cfg.line[0];
+      line.enabled = 1;
+      line.font = f;
+      line.decoration = decoration == 3 ? 0 : decoration;
+      line.bold = decoration == 3 ? 1 : 0;
+      line.fgColor = 0xFFFFFF;
+      std::strcpy(line.text, "TEAM \x82\xA0\x83\x41\x93\x56");  // TEAM, a hiragana, a katakana, a kanji
+      r.render(cfg);
+      ASSERT_EQ(r.getColorCount(), 2 + 31);
+      int ink = 0, left = 256, right = -1, top = 96, bottom = -1;
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 256; ++x)
+          if (r.pixel(x, y) >= 2) {
+            ++ink;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      EXPECT_GT(ink, 400) << f << "/" << decoration;
+      EXPECT_GT(right - left, 150) << f << "/" << decoration;
+      // Layout 1: one line from row 24 (22 when decorated) at 47 points.
+      EXPECT_GE(top, 22) << f << "/" << decoration;
+      EXPECT_GT(bottom - top, 30) << f << "/" << decoration;
+    }
+  }
+  cUserTeamSticker::setFontFolder(nullptr);
 }
 
 TEST_F(DataTreeTest, OverlayFontHoldsAsciiKanaAndKanji) {
@@ -369,6 +436,54 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
+// The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into
+// a title, and gives a subtitle and a regulation note from each file. The expected Shift-JIS
+// bytes are the code page's codes of the Japanese title.
+TEST_F(DataTreeDatabases, EventNameTablesComposeOneTitleFromEachFile) {
+  sNetEventName key;
+  key.ucData[0] = 1;     // "%A %S" and a cup
+  key.ucData[1] = 0x23;  // the second area, the third season
+  struct Case {
+    bool chinese;
+    const char* title;
+    const char* subTitle;
+  };
+  const Case cases[] = {{false, "東北 秋カップ", "最速を目指せ"}, {true, "东北 秋季杯", "挑战最快纪录"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chinese ? "Chinese edition" : "Japanese edition");
+    cEventNameComposer names;
+    names.createTable(cEventNameComposer::kFileSJIS, cEventNameComposer::utf8FileName(c.chinese));
+    char text[128];
+    ASSERT_TRUE(names.extractTitle(key, text, sizeof text));
+    EXPECT_STREQ(text, "\x93\x8C\x96\x6B \x8F\x48\x83\x4A\x83\x62\x83\x76");
+    ASSERT_TRUE(names.extractTitleUTF8(key, text, sizeof text));
+    EXPECT_STREQ(text, c.title);
+    ASSERT_TRUE(names.copySubTitleUTF8(1, text, sizeof text));
+    EXPECT_STREQ(text, c.subTitle);
+    EXPECT_TRUE(names.copySubTitle(1, text, sizeof text));
+    EXPECT_TRUE(names.copyRegulatonNote(3, text, sizeof text));
+    EXPECT_TRUE(names.copyRegulatonNoteUTF8(3, text, sizeof text));
+    EXPECT_EQ(names.keywordTables.size(), 2u);
+    EXPECT_EQ(names.keywordTablesUTF8.size(), 2u);
+  }
+}
+
+// Every car code of the tree's car table is a row of the event regulation table, so every car
+// of the tree can be regulated.
+TEST_F(DataTreeDatabases, EveryCarCodeIsARegulationRow) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  ASSERT_GT(cars->nMakerCount, 0);
+  for (int32_t m = 0; m < cars->nMakerCount; ++m) {
+    for (int32_t i = 0; i < cars->carCounts[m]; ++i) {
+      const char* code = cars->carLists[m][i].pszCode.get();
+      ASSERT_NE(code, nullptr);
+      bool listed = false;
+      for (const sEventRegulationRow& row : evRegTable) listed = listed || std::strcmp(row.code, code) == 0;
+      EXPECT_TRUE(listed) << code;
+    }
+  }
 }
 
 // The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and

@@ -23,6 +23,8 @@ void put(cSettingFile& file, const char* category, std::initializer_list<Entry> 
 
 const char* const kVariants[] = {"Dry_Forward", "Rain_Forward", "Dry_Backward", "Rain_Backward"};
 
+}  // namespace
+
 bool saveThroughTemporary(cSettingFile& file, const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -31,8 +33,6 @@ bool saveThroughTemporary(cSettingFile& file, const std::filesystem::path& path)
   std::filesystem::rename(temp, path, ec);
   return !ec;
 }
-
-}  // namespace
 
 void fillGameSettingTable(cSettingFile& file, const std::vector<std::string>& courses) {
   put(file, "PointAssignment",

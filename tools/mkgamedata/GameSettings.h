@@ -5,6 +5,7 @@
 // 600 window, frame interval 1).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace mkgamedata {
 void fillGameSettingTable(cSettingFile& file, const std::vector<std::string>& courses);
 // The cabinet settings of the run folder.
 void fillCabinetSettings(cSettingFile& file);
+
+// Saves the file under a temporary name beside path (its folders made as needed) and renames
+// it, so a reader never sees half a file. False when it could not be written.
+bool saveThroughTemporary(cSettingFile& file, const std::filesystem::path& path);
 
 // Writes dataDir/GAME/GAME_SETTING_EXP.ini through a temporary name, and the run folder's
 // vantor.ini (beside dataDir) when there is none yet, since the cabinet's settings are the

@@ -1,7 +1,9 @@
 // mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
-// setting table, and the run folder's vantor.ini beside the data folder when it has none.
+// setting table, the event name tables, and the run folder's vantor.ini beside the data folder
+// when it has none.
 #include <cstdio>
 
+#include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
 
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
   }
   if (!mkgamedata::writeGameSettings(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the settings files below %s\n", argv[1]);
+    return 1;
+  }
+  if (!mkgamedata::writeEventNameTables(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write the event name tables below %s\n", argv[1]);
     return 1;
   }
   return 0;

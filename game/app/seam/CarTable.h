@@ -1,7 +1,8 @@
 // iCarTable: what the cabinet services read of the car table: the number of makers, the
-// number of models of each maker (in maker order) and the total number of cars. A car key is
-// maker index x 256 + model index; cars are ordered by maker, then model. The car table
-// implements it and installs itself; until then get() is null and callers count no cars.
+// number of models of each maker (in maker order) and the total number of cars; and what the
+// event regulation reads: a car record's model code. A car key is maker index x 256 + model
+// index; cars are ordered by maker, then model. The car table implements it and installs
+// itself; until then get() is null and callers count no cars.
 //
 // The race's actors also read a car's wheel geometry: front and rear half-track, front and
 // rear axle distance, which place the four wheels. The rival scenes count a car's aero parts
@@ -24,6 +25,12 @@ public:
     (void)carId;
     (void)out;
     return false;
+  }
+  // The model code of the maker's first car record whose car number is the key's low byte;
+  // null when there is none (and always for a table that keeps no car records).
+  virtual const char* getCarCode(uint16_t key) const {
+    (void)key;
+    return nullptr;
   }
 
   // The part type of a part the table holds for the car (the low byte of the part record's

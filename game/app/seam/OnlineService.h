@@ -4,7 +4,14 @@
 //   game's font); without one every text passes;
 // - the player database's report after each authentication (cPlayerDB_C::reportSLS with the
 //   wrapper's job descriptor); without one nothing is reported.
+// And what the event code reads of the network side:
+// - iOnlineValues, the values the wrapper took from the service's authentication (the network
+//   installs it over cOstravWrapper);
+// - iNetworkStatus, the flags of the network status monitor (cNetStatMonitor installs it when
+//   it lands; without one the network never counts as ready for events).
 #pragma once
+
+#include <cstdint>
 
 class cJobDesc;
 
@@ -26,3 +33,48 @@ void installPlayerReport(iOnlinePlayerReport* report);  // null: no report
 bool checkFitEnableToWrite(const char* text);
 void reportSLS(cJobDesc* job);
 }  // namespace online_seam
+
+// The cabinet's region number (its prefecture, an index into the prefecture table: up to 46 at
+// home, 47 and above abroad), the store's place identifier and the store's time-zone offset in
+// whole hours (9 at home).
+class iOnlineValues {
+public:
+  virtual ~iOnlineValues() = default;
+  virtual int32_t getRegionNumber() const = 0;
+  virtual uint32_t getPlaceId() const = 0;
+  virtual int32_t getTimeZone() const = 0;
+
+  static iOnlineValues* get() { return _pInstalled; }
+  static void install(iOnlineValues* values) { _pInstalled = values; }
+
+private:
+  static inline iOnlineValues* _pInstalled = nullptr;
+};
+
+// The network status monitor's flags: the Ethernet link, a pending network error, the store
+// network, the online service's authorisation (false while the link is down or an error is
+// pending) and the alive checks of the database, match and event servers.
+class iNetworkStatus {
+public:
+  virtual ~iNetworkStatus() = default;
+  virtual bool isEthernetLinkUp() const = 0;
+  virtual bool isNetworkErrorPending() const = 0;
+  virtual bool isStoreNetworkLinked() const = 0;
+  virtual bool isOstravAuthorized() const = 0;
+  virtual bool isDBServerAlive() const = 0;
+  virtual bool isMatchServerAlive() const = 0;
+  virtual bool isEventServerAlive() const = 0;
+
+  // Events need all of it: link up, no error pending, store network linked, authorised, and
+  // the three servers alive.
+  bool isReadyForEvents() const {
+    return isEthernetLinkUp() && !isNetworkErrorPending() && isStoreNetworkLinked() && isOstravAuthorized() &&
+           isDBServerAlive() && isMatchServerAlive() && isEventServerAlive();
+  }
+
+  static iNetworkStatus* get() { return _pInstalled; }
+  static void install(iNetworkStatus* status) { _pInstalled = status; }
+
+private:
+  static inline iNetworkStatus* _pInstalled = nullptr;
+};

@@ -13,6 +13,8 @@
 #include "engine/system/System.h"
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
+#include "game/app/EventDB.h"
+#include "game/app/EventManager.h"
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
 #include "game/input/Feedback.h"
@@ -216,6 +218,7 @@ void fillEveryEntry(cAppModules& modules) {
   STEP(renderer, &g_renderer);
   STEP(cameras, &g_cameras);
   STEP(tables, nullptr);
+  STEP(eventDB, nullptr);
   STEP(rivalScenes, nullptr);
   STEP(layer2D, &g_2d);
   STEP(demoDatabase, nullptr);
@@ -298,7 +301,7 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
                            "sound reserve audio 2", "sound reserve audio 20", "sound load ./data/SOUND/vynt5.kbo 3 2",
                            "sound reserve stream 2", "sound reserve stream 1", "sound reserve ahx 2",
                            "resources create", "renderer create", "cameras create", "make root", "tables create",
-                           "rivalScenes create", "layer2D create", "demoDatabase create"}));
+                           "eventDB create", "rivalScenes create", "layer2D create", "demoDatabase create"}));
   EXPECT_EQ(app_->slStartupSequence, 0);
   EXPECT_NE(app_->pCoinSE[1], nullptr);
   EXPECT_EQ(iAppSound::get(), &g_sound);
@@ -309,7 +312,7 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
 
   destroy();
   EXPECT_EQ(take(), (Lines{"demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
-                           "rivalScenes destroy", "tables destroy", "root deleted", "cameras destroy",
+                           "rivalScenes destroy", "eventDB destroy", "tables destroy", "root deleted", "cameras destroy",
                            "renderer destroy", "resources destroy", "sound close movie", "sound delete movie",
                            "sound delete stream sheet", "sound delete audio sheet", "sound deleteUtil",
                            "sound deleteManager", "networkStatus destroy", "events destroy", "onlineService destroy",
@@ -319,6 +322,22 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
   EXPECT_EQ(iAppSound::get(), nullptr);
   EXPECT_EQ(cSystem::_pInstance, nullptr);
   EXPECT_EQ(cTimer::_pInstance, nullptr);
+}
+
+// The events' own entries of the installed set: the manager (its name tables read) and the event
+// server's request object live from create to destroy.
+TEST_F(ApplicationTest, EventEntriesMakeTheManagerAndTheRequestObject) {
+  modules_.events = cAppModules::get().events;
+  modules_.eventDB = cAppModules::get().eventDB;
+  ASSERT_NE(modules_.events.create, nullptr);
+  ASSERT_NE(modules_.eventDB.create, nullptr);
+  create();
+  ASSERT_NE(cEventManager::_pInstance, nullptr);
+  EXPECT_NE(cEventManager::_pInstance->pComposer, nullptr);
+  EXPECT_NE(dynamic_cast<cEventDB_C*>(cEventDB::_pInstance), nullptr);
+  destroy();
+  EXPECT_EQ(cEventManager::_pInstance, nullptr);
+  EXPECT_EQ(cEventDB::_pInstance, nullptr);
 }
 
 TEST_F(ApplicationTest, WithNoEntriesOnlyTheApplicationsOwnStepsRun) {

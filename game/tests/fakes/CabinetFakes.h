@@ -136,8 +136,8 @@ public:
   uint32_t getGenderWord() const override { return gender; }
   int16_t getStoryCounter() const override { return storyCounter; }
   void setStoryCounter(int16_t counter) override { storyCounter = counter; }
-  cRivalBattleStatus& getRivalBattleStatus() override { return battleStatus; }
-  const cRivalBattleStatus& getRivalBattleStatus() const override { return battleStatus; }
+  cRivalBattleStatus* getRivalBattleStatus() override { return &battleStatus; }
+  const cRivalBattleStatus* getRivalBattleStatus() const override { return &battleStatus; }
   uint8_t getRecoverDueCount() const override { return recoverDue; }
   void setName(const char* text) override { name.assign(text, strnlen(text, 31)); }
   const char* getTeamName() const override { return teamName.c_str(); }

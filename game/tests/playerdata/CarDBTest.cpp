@@ -34,14 +34,15 @@ TEST_F(CarDBTest, IdSchemeAndValidity) {
     bool exists;
     bool valid;
     const char* name;
+    const char* code;  // the model code the car-table seam answers
   } cases[] = {
-      {0x0203, true, true, "C3"},     // low byte 3 wherever it stands in maker 2's table
-      {0x0204, true, true, "C4"},     // the last car number of maker 2
-      {0x0205, false, false, nullptr},  // car number = the maker's car count
-      {0x0300, false, false, nullptr},  // maker index = the maker count
-      {0x0001, true, false, "A1"},    // odd flags word
-      {0x0000, true, true, "A0"},
-      {0xFFFF, false, false, nullptr},
+      {0x0203, true, true, "C3", "DUP"},     // low byte 3 wherever it stands in maker 2's table
+      {0x0204, true, true, "C4", "TWIN"},    // the last car number of maker 2
+      {0x0205, false, false, nullptr, nullptr},  // car number = the maker's car count
+      {0x0300, false, false, nullptr, nullptr},  // maker index = the maker count
+      {0x0001, true, false, "A1", "A1"},     // odd flags word
+      {0x0000, true, true, "A0", "A0"},
+      {0xFFFF, false, false, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const cCarData* car = db.getCarByID(c.id);
@@ -50,6 +51,7 @@ TEST_F(CarDBTest, IdSchemeAndValidity) {
     if (car != nullptr) {
       EXPECT_STREQ(car->pszName.get(), c.name);
     }
+    EXPECT_STREQ(iCarTable::get()->getCarCode(c.id), c.code) << std::hex << c.id;
   }
   EXPECT_EQ(db.getMakerCount(), 3);
   EXPECT_EQ(db.getCarCount(), 8);

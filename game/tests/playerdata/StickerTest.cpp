@@ -316,13 +316,26 @@ protected:
         }
     return {left, topRow};
   }
+  // A flat background and one enabled line of text in white.
+  static sStickerConfig oneLine(int layout, int line, int font, int align, const char* text) {
+    sStickerConfig cfg{};
+    cfg.bgType = 1;
+    cfg.layout = layout;
+    auto& l = cfg.line[line];
+    l.enabled = 1;
+    l.font = font;
+    l.align = align;
+    l.fgColor = 0xFFFFFF;
+    std::strcpy(l.text, text);
+    return cfg;
+  }
   // The same line rendered alone: its width and where its ink starts in the line buffer.
   struct Alone {
     int width, height, top, inkLeft, inkTop;
   };
-  Alone alone(int point, int decoration, const char* text) {
+  Alone alone(int point, int decoration, const char* text, const char* file = "a.fit") {
     cFontContainer font;
-    EXPECT_TRUE(font.open(path("a.fit").c_str()));
+    EXPECT_TRUE(font.open(path(file).c_str()));
     font.setPointSize(point);
     font.setDecorationMode(decoration);
     font.setDecorationBufferMargin(16);
@@ -351,18 +364,11 @@ TEST_F(StickerRenderLines, PlacementByAlignmentAndLayout) {
   for (const auto& c : cases) {
     cStickerRender r;
     r.setFontFile(3, path("a.fit").c_str());
-    sStickerConfig cfg{};
-    cfg.bgType = 1;
-    cfg.layout = c.layout;
+    sStickerConfig cfg = oneLine(c.layout, c.line, 3, c.align, "AB");
     cfg.bgColor[0] = 0x101010;
-    auto& l = cfg.line[c.line];
-    l.enabled = 1;
-    l.font = 3;
-    l.align = c.align;
-    l.decoration = c.decoration;
-    l.fgColor = 0xFF0000;
-    l.bgColor = 0x0000FF;
-    std::strcpy(l.text, "AB");
+    cfg.line[c.line].decoration = c.decoration;
+    cfg.line[c.line].fgColor = 0xFF0000;
+    cfg.line[c.line].bgColor = 0x0000FF;
     r.render(cfg);
     EXPECT_EQ(r.getColorCount(), 2 + 31);
     EXPECT_EQ(r.getColorTable()[2], 0x0000FF00u);       // the ramp's foot: the background colour
@@ -374,11 +380,34 @@ TEST_F(StickerRenderLines, PlacementByAlignmentAndLayout) {
     EXPECT_EQ(origin.first, x + a.inkLeft) << c.layout << "/" << c.line;
     EXPECT_EQ(origin.second, y + a.inkTop) << c.layout << "/" << c.line;
   }
-  EXPECT_EQ((256 - 100) / 2, 78);
-  EXPECT_EQ(252 - 100, 152);
   EXPECT_EQ(cStickerRender::fpointtbl[3], 47);
   EXPECT_EQ(cStickerRender::fgaptbl[3], 3);
   EXPECT_EQ(cStickerRender::ylayouttbl[3], 24);
+}
+
+// A line 100 pixels wide starts at x 78 centred and at x 152 right-aligned: a face of 290
+// units per em whose one glyph advances 980 units is 98 pixels at 29 pixels per em, and the
+// undecorated line adds 2.
+TEST_F(StickerRenderLines, HundredPixelLineCentredAndRightAligned) {
+  fonttest::FontSpec spec;
+  spec.codeSet = 1;
+  spec.unitsPerEm = 290;
+  spec.ascender = 230;
+  const auto square = fonttest::F1kProgram(0, 980).move(50, 0).line(200, 0).line(0, 200).line(-200, 0).end().bytes();
+  spec.glyphs.push_back({'W', square});
+  write("wide.fit", fonttest::buildFont(spec));
+  const Alone a = alone(29, 0, "W", "wide.fit");
+  ASSERT_EQ(a.width, 100);
+  const struct {
+    int layout, line, x;
+  } cases[] = {{3, 0, 78}, {2, 1, 152}, {2, 0, 3}};
+  for (const auto& c : cases) {
+    cStickerRender r;
+    r.setFontFile(0, path("wide.fit").c_str());
+    sStickerConfig cfg = oneLine(c.layout, c.line, 0, cUserTeamStickerData::aAlignTable[c.layout * 3 + c.line], "W");
+    r.render(cfg);
+    EXPECT_EQ(textOrigin(r).first, c.x + a.inkLeft) << c.layout << "/" << c.line;
+  }
 }
 
 TEST_F(StickerRenderLines, LinesThatCannotBeDrawnAreSkipped) {

@@ -1,11 +1,13 @@
 // The seed inputs of the game's fuzz targets: files written by cSettingFile::save, the format's
 // edge-case lines, texts for the URL, code-page and comma functions, path and corner files from
-// the course writer, TGA images, and bad-word lists with names. This test rebuilds them and
+// the course writer, TGA images, bad-word lists with names, event server replies and the event
+// name tables. This test rebuilds them and
 // checks that the committed seeds still match; with VANTOR_WRITE_GAME_CORPUS=1 it writes them
 // instead.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/tests/app/EventReplyBuilder.h"
 #include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/CourseWriter.h"
+#include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
 
@@ -191,6 +195,82 @@ TEST(GameCorpus, UtilNGWordSeeds) {
       {"lead_at_end.txt", kinshi + "\x83" + std::string(1, '\0') + kinshi + "\x83" + std::string(1, '\0') + kinshi},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_util_ngword", seeds);
+}
+
+// The event replies' bodies after their command word (the fuzz target puts each body behind
+// the words of replies 4, 6 and 8): whole replies of every scale, one cut short, the replies
+// without an event.
+std::string body(const event_test::ReplyBuilder& r, size_t length) {
+  const size_t end = length < r.bytes.size() ? length : r.bytes.size();
+  return std::string(r.bytes.begin() + 2, r.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+TEST(GameCorpus, EventReplySeeds) {
+  const uint8_t graph[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  event_test::ReplyBuilder national(4);
+  national.event(0x1234, 1, 0x11).name(8, 3, 0x12, 0x34, 0x56).u8(12, 2).u8(13, 3).u8(14, 150);
+  national.u32(80, 0x89ABCDEF).u32(88, 0x00C0FFEE).u16(92, 0x3021).u16(94, 0x3027).u8(103, 0xF1);
+  national.u32(104, 0x65F0A3C4).u16(108, 480).u16(110, 60).u32(116, 0x01120304);
+  national.region(0, 91000, 95000, 99000, graph).sections(1060, 0, 1, 2, 3).sections(1204, 0, 7, 8, 9);
+  event_test::ReplyBuilder prefectures(4);
+  prefectures.event(7, 0, 0x30).u8(16, 0xFF).text(17, "Free title");
+  for (int k = 0; k < 54; ++k) prefectures.region(k, 1000 + k, 2000 + k, 3000 + k, graph);
+  event_test::ReplyBuilder areas(4);
+  areas.event(8, 2, 0x25);
+  for (int k = 0; k < 8; ++k) areas.region(k, 500 + k, 600, 700, graph).sections(1060, k, k, 0xFFFFFF, 1);
+
+  event_test::ReplyBuilder advertise(6);
+  advertise.u16(4, 700).u8(6, 0x20).u32(8, 0x11223344).name(12, 4, 0x10, 0x20, 0x30);
+  advertise.ranker(0, "ABCDEFGHIJKLMNOPQRST", std::string(32, 'z'), 2, 0x1234, 7, 0x55, 0x66, -300, 0xCAFEBABE);
+  advertise.u16(816, 0x0102).u16(820, 0xB6A5).u8(904, 3).u8(905, 0xFF);
+  advertise.u16(908, 701).u8(910, 0x30).name(912, 5, 0x11, 0, 0).text(918, "Note text").u32(996, 0x01AABBCC);
+  event_test::ReplyBuilder noNext(6);
+  noNext.u16(4, 0xFFFF).u16(908, 0xFFFF);
+
+  event_test::ReplyBuilder personal(8);
+  personal.u16(8, 321).u8(10, 0x30).u8(11, 2).name(12, 6, 0x20, 0, 0).u32(16, 61000).u32(20, 62000);
+  for (int i = 0; i < 8; ++i) personal.u8(28 + i, graph[i]);
+  personal.u32(36, 0x02121314).u32(44, 0x0BADF00D).u16(48, 0x4321);
+  event_test::ReplyBuilder noResult(8);
+  noResult.u16(8, 0xFFFF);
+
+  const Seeds seeds = {
+      {"current_national.bin", body(national, 1276)},
+      {"current_prefectures.bin", body(prefectures, 1276)},
+      {"current_areas.bin", body(areas, 1276)},
+      {"current_areas_short.bin", body(areas, 1100)},
+      {"advertise.bin", body(advertise, 1016)},
+      {"advertise_no_next.bin", body(noNext, 910)},
+      {"personal.bin", body(personal, 52)},
+      {"personal_none.bin", body(noResult, 10)},
+  };
+  checkOrWrite(GAME_CORPUS_DIR "/game_event_reply_fuzz", seeds);
+}
+
+// The data tree's three event name tables, one with title keys at its end (the fuzz target
+// takes its keys from the last bytes), and a table of odd entries: a keyword section without a
+// letter, keys out of range or repeated, a placeholder without a table, a lone "%" at the end.
+TEST(GameCorpus, EventNameSeeds) {
+  Seeds seeds;
+  const std::pair<const char*, mkgamedata::EventNameTable> tables[] = {
+      {"sjis.ini", mkgamedata::EventNameTable::kShiftJIS},
+      {"utf8_jp.ini", mkgamedata::EventNameTable::kJapanese},
+      {"utf8_cn.ini", mkgamedata::EventNameTable::kChinese},
+  };
+  for (const auto& [name, table] : tables) {
+    cSettingFile file;
+    ASSERT_TRUE(mkgamedata::fillEventNameTable(file, table));
+    seeds.emplace_back(name, saved(file));
+  }
+  const std::string keys("\n;; \x01\x23\x00\x00\x04\x40\x00\x00\x02\x00\x00\x00\x03\x51\x00\x00", 20);
+  seeds.emplace_back("utf8_jp_keys.ini", seeds[1].second + keys);
+  seeds.emplace_back("odd_entries.ini",
+                     "[EventNameFormat]\n000 = zero\n001 = %A-%B-%A\n001 = again\n255 = %Z\n256 = past\n"
+                     "002 = tail %\n3 = short key\n[EventSubTitle]\n001 =\n[RegulationNote]\n010 = note\n"
+                     "[Area]\nFormat = A\n00 = none\n01 = one\n15 = fifteen\n16 = past\n"
+                     "[NoLetter]\n01 = orphan\n[Blank]\nFormat =\n01 = blank\n"
+                     ";; \x01\x11\x10\x20\xFF\xFF\xFF\xFF");
+  checkOrWrite(GAME_CORPUS_DIR "/game_event_names_fuzz", seeds);
 }
 
 }  // namespace
