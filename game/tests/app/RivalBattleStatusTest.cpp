@@ -91,8 +91,8 @@ TEST_F(StoryStatus, BattleResultsAndConquestsOverASequenceOfBattles) {
       {"A0", false, 1, -1, 0x0},           // another loss stays a loss
       {"A0", true, 2, -1, 0x0},            // a win after losses; A1 not won yet
       {"A0", false, 2, -1, 0x0},           // a loss keeps the win
-      {"HOME_MASTER", true, 2, -1, 0x0},   // the master's win checks nothing
       {"A1", true, 2, 0, 0x1},             // the home course counts one fewer: conquered
+      {"HOME_MASTER", true, 2, -1, 0x1},   // the master's win checks nothing
       {"A1", true, 3, -1, 0x1},            // a second win checks nothing
       {"A1", false, 3, -1, 0x1},           // and a loss keeps it
       {"PASS_OZMAR", true, 2, -1, 0x1},    // the pass course counts all three
