@@ -2,7 +2,7 @@
 // rivals of "./data/GAME/RIVAL_DATA.ini" (list "RivalOrder", one category per rival) with
 // their course conditions, cars built from "./data/GAME/RIVALSPEC_DATA.ini", texts and pacing
 // values, and the localized names of the twin file. Needs the course and car databases. It
-// answers the race's rival-table seam while it is published.
+// answers the rival-table seam of the race and the story while it is published.
 #pragma once
 
 #include <cstdint>
@@ -92,6 +92,8 @@ public:
   int32_t findRival(const char* key) const override;
   uint32_t getRivalID(int32_t rival) const override;
   int32_t getRaceSongIndex(int32_t rival) const override;
+  const cRivalData* getRivalRecord(int32_t index) const override { return getRival(index); }
+  const cRivalData* findRivalAt(int32_t course, int32_t position) const override { return get(course, position); }
 
   std::unique_ptr<cRivalData[]> pRivals;
   int32_t slCourseCount = 0;

@@ -531,6 +531,9 @@ public:
   const char* getRivalKey(int32_t) const override { return nullptr; }
   int32_t findRival(const char*) const override { return -1; }
   uint32_t getRivalID(int32_t) const override { return 0xFFFFFFFFu; }
+  // The race reads no records (the story's fakes hold some: StoryFakes.h).
+  const cRivalData* getRivalRecord(int32_t) const override { return nullptr; }
+  const cRivalData* findRivalAt(int32_t, int32_t) const override { return nullptr; }
   int32_t count = 4;
   int32_t table[4] = {60, 20, 21, 22};
 };

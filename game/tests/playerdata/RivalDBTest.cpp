@@ -204,6 +204,23 @@ TEST_F(RivalDBTest, TheSeamAnswersFromTheTable) {
   EXPECT_EQ(iRivalTable::get(), nullptr);
 }
 
+TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheStorysRecordLookUps) {
+  tables();
+  const cRivalDB& db = loadRivals();
+  const iRivalTable* rivals = iRivalTable::get();
+  ASSERT_EQ(rivals, &db);
+  EXPECT_EQ(rivals->findRivalRecord("Bravo"), db.getRival(1));
+  EXPECT_EQ(rivals->findRivalRecord("bravo"), nullptr);
+  EXPECT_EQ(rivals->findRivalRecord(nullptr), nullptr);
+  // Alpha and Bravo race on the third course (index 2), in that order.
+  EXPECT_EQ(rivals->findRivalAt(2, 0), db.getRival(0));
+  EXPECT_EQ(rivals->findRivalAt(2, 1), db.getRival(1));
+  EXPECT_EQ(rivals->findRivalAt(2, 2), nullptr);
+  EXPECT_EQ(rivals->getRivalRecord(4), db.getRival(4));
+  EXPECT_EQ(rivals->getRivalRecord(5), nullptr);
+  EXPECT_EQ(rivals->getRivalRecord(-1), nullptr);
+}
+
 TEST_F(RivalDBTest, CarRecordKeysMasksAndPlate) {
   tables();
   const cRivalDB& db = loadRivals();
