@@ -178,9 +178,16 @@ bool cCourseLight::deserialize(const char* name) {
 }
 
 bool cCourseLight::deserializeFromMemory(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < kHeaderSize) return false;
+  if (data == nullptr || size < kHeaderSize) {
+    std::fprintf(stderr, "ERROR: course lights: %zu bytes are shorter than the header; the lights are kept\n", size);
+    return false;
+  }
   const uint32_t count = le::get32(data + 8);
-  if (uint64_t{count} * kRecordSize > size - kHeaderSize) return false;
+  if (uint64_t{count} * kRecordSize > size - kHeaderSize) {
+    std::fprintf(stderr, "ERROR: course lights: %u lights do not fit in %zu bytes; the lights are kept\n",
+                 static_cast<unsigned>(count), size);
+    return false;
+  }
   std::unique_ptr<sLight[]> lights;
   if (count != 0) {
     lights = std::make_unique<sLight[]>(count);
