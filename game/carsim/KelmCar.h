@@ -207,6 +207,14 @@ public:
   static int32_t driveLayout(uint32_t specFlags);
   // The turbo type of a spec flags word before the sound-variant bit is applied.
   static int32_t turboType(uint32_t specFlags);
+  // The top-speed rate of the tuning levels (engine, body, suspension, exhaust, electrical) on
+  // a course-and-direction index: 1 without a session; in the battles 1 + 0.2 x the tuning
+  // bonus; else 1 + the bonus with the favoured cars' extras for a full engine; x 0.96 wet.
+  // The manual gearbox's + 0.004 comes after it.
+  static float calcTopRate(const uint8_t level[5], int32_t carIndex, int32_t pathFile, bool session, int32_t mode,
+                           bool wet);
+  // 1 - 0.5001 (1 - |(s4 + s5, s6 + s7)| / 4.256) of the first soft parameters.
+  static float calcSizeFactor(const float soft[kSoftValues]);
   // A handling adjustment byte as a factor; byte 0 to 3.
   static float handlingFactor(int32_t byte, int8_t value);
 

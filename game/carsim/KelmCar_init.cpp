@@ -91,9 +91,7 @@ void cKelmCar::init(unsigned long raceStart) {
 
   // 5. The top-speed rate, 6. the size factor.
   computeTopRate(session);
-  const float front = softOwn[4] + softOwn[5];
-  const float length = softOwn[6] + softOwn[7];
-  w.fSizeFactor = 1.0f - 0.5001f * (1.0f - std::sqrt(front * front + length * length) / 4.256f);
+  w.fSizeFactor = calcSizeFactor(softOwn);
 
   // 7. The rest pose; a manual gearbox adds to the rate after it.
   fSteerAssist = 1.0f;
@@ -156,32 +154,45 @@ void cKelmCar::computeTopRate(const cGameSession* session) {
   w.fTuneSum = TuneEngine[level[0]] + TuneBody[level[1]] + TuneSus[level[2]] + TuneExhaust[level[3]] +
                TuneElectrical[level[4]];
   w.fVmax = SetMaxV[slPathFile] * R8SetCarMaxVRate[w.slCarIndex] / 3.6f;
-  float rate = 1.0f;
   slSessionMode = session != nullptr ? session->getSessionMode() : 0;
-  if (session != nullptr) {
-    if (slSessionMode == cGameSession::kSESSION_MODE_STORE_BATTLE || slSessionMode == cGameSession::kSESSION_MODE_NET_BATTLE) {
-      rate = 1.0f + 0.2f * w.fTuneSum;
+  w.fTopRate = calcTopRate(level, w.slCarIndex, slPathFile, session != nullptr, slSessionMode, w.bWet != 0);
+}
+
+float cKelmCar::calcTopRate(const uint8_t level[5], int32_t carIndex, int32_t pathFile, bool session, int32_t mode,
+                            bool wet) {
+  const float sum = TuneEngine[level[0] & 15] + TuneBody[level[1] & 15] + TuneSus[level[2] & 15] +
+                    TuneExhaust[level[3] & 15] + TuneElectrical[level[4] & 15];
+  const int32_t course = pathFile >= 0 && pathFile < kCourseTableSize ? pathFile : 0;
+  float rate = 1.0f;
+  if (session) {
+    if (mode == cGameSession::kSESSION_MODE_STORE_BATTLE || mode == cGameSession::kSESSION_MODE_NET_BATTLE) {
+      rate = 1.0f + 0.2f * sum;
     } else {
-      rate = 1.0f + w.fTuneSum;
+      rate = 1.0f + sum;
       // The course's favoured cars with a full engine, less what the other parts lack.
       if (level[0] == 7) {
-        const int32_t car = w.slCarIndex;
-        if (car == BancyoID[slPathFile]) {
+        if (carIndex == BancyoID[course]) {
           rate += 0.009f;
-          if (car == 11) {
+          if (carIndex == 11) {
             rate += 0.004f;
-          } else if (car == 12 || car == 13 || car == 26) {
+          } else if (carIndex == 12 || carIndex == 13 || carIndex == 26) {
             rate += 0.003f;
           }
         }
-        if (car == FukuBancyoID[slPathFile]) rate += 0.006f;
+        if (carIndex == FukuBancyoID[course]) rate += 0.006f;
         const int32_t levels = level[0] + level[1] + level[2] + level[3] + level[4];
         rate -= 0.0003f * static_cast<float>(35 - levels);
       }
     }
   }
-  if (w.bWet != 0) rate *= kWetTopRate;
-  w.fTopRate = rate;
+  if (wet) rate *= kWetTopRate;
+  return rate;
+}
+
+float cKelmCar::calcSizeFactor(const float soft[kSoftValues]) {
+  const float front = soft[4] + soft[5];
+  const float length = soft[6] + soft[7];
+  return 1.0f - 0.5001f * (1.0f - std::sqrt(front * front + length * length) / 4.256f);
 }
 
 void cKelmCar::setSuspension(const cCarSpec* spec) {
