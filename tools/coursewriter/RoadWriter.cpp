@@ -121,7 +121,10 @@ Bytes roadFile(const RoadMesh& mesh, const RoadHeader& header) {
   for (size_t t = 0; t < mesh.triangles.size(); ++t) {
     cVector p[3], n[3];
     for (int k = 0; k < 3; ++k) {
-      const RoadVertex& v = mesh.vertices[static_cast<size_t>(mesh.triangles[t].v[k])];
+      // A damaged triangle (a test's) names a vertex that is not there: its patch uses zeros.
+      const int32_t index = mesh.triangles[t].v[k];
+      const bool there = index >= 0 && static_cast<size_t>(index) < mesh.vertices.size();
+      const RoadVertex v = there ? mesh.vertices[static_cast<size_t>(index)] : RoadVertex{};
       p[k] = {v.x, v.y, v.z};
       n[k] = {v.nx, v.ny, v.nz};
     }
