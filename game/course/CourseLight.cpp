@@ -12,18 +12,8 @@ const char cCourseLight::kMagic[4] = {'C', 'L', 'S', 'F'};
 
 namespace {
 
-float getFloat(const uint8_t* p) {
-  const uint32_t bits = le::get32(p);
-  float f = 0.0f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-void putFloat(uint8_t* p, float f) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &f, 4);
-  le::put32(p, bits);
-}
+using le::getFloat;
+using le::putFloat;
 
 void decode(const uint8_t* p, cCourseLight::sLight& l) {
   l.ulPathPoint = le::get32(p);

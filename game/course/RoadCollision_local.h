@@ -3,23 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "game/course/RoadCollision.h"
+#include "game/util/LittleEndian.h"
 
 namespace roadcollision {
 
-inline uint32_t u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-inline int32_t i32(const uint8_t* p) { return static_cast<int32_t>(u32(p)); }
-inline float f32(const uint8_t* p) {
-  const uint32_t bits = u32(p);
-  float f = 0.0f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
+inline uint32_t u32(const uint8_t* p) { return le::get32(p); }
+inline int32_t i32(const uint8_t* p) { return static_cast<int32_t>(le::get32(p)); }
+inline float f32(const uint8_t* p) { return le::getFloat(p); }
 inline cVector vec(const uint8_t* p) { return {f32(p), f32(p + 4), f32(p + 8)}; }
 
 // The current road; always a record (the empty one before any file).

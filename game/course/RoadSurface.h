@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "game/course/CrsColliResult.h"
+#include "game/util/LittleEndian.h"
 
 struct cSurfacePatch {
   static constexpr uint32_t kRecordSize = 128;
@@ -46,22 +47,8 @@ inline float horizontalArea(const cVector& v0, const cVector& v1, const cVector&
   return 0.5f * ((v1.z - v0.z) * (v2.x - v1.x) - (v1.x - v0.x) * (v2.z - v1.z));
 }
 
-inline void putFloat(uint8_t* p, float f) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &f, 4);
-  p[0] = static_cast<uint8_t>(bits);
-  p[1] = static_cast<uint8_t>(bits >> 8);
-  p[2] = static_cast<uint8_t>(bits >> 16);
-  p[3] = static_cast<uint8_t>(bits >> 24);
-}
-
-inline float getFloat(const uint8_t* p) {
-  const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  float f = 0.0f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
+using le::getFloat;
+using le::putFloat;
 
 }  // namespace roadsurface
 
@@ -90,8 +77,7 @@ inline cSurfacePatch cMakeSurfacePatch(int32_t index, const cVector p[3], const 
 // The 128 bytes of the record.
 inline void cWriteSurfaceRecord(const cSurfacePatch& s, uint8_t* out) {
   using namespace roadsurface;
-  const uint32_t index = static_cast<uint32_t>(s.slTriangle);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(index >> (8 * i));
+  le::put32(out, static_cast<uint32_t>(s.slTriangle));
   putFloat(out + 4, s.fArea);
   for (int32_t k = 0; k < cSurfacePatch::kPoints; ++k) {
     putFloat(out + 8 + 12 * k, s.aPoint[k].x);
@@ -104,9 +90,7 @@ inline void cWriteSurfaceRecord(const cSurfacePatch& s, uint8_t* out) {
 inline cSurfacePatch cReadSurfaceRecord(const uint8_t* in) {
   using namespace roadsurface;
   cSurfacePatch s{};
-  uint32_t index = 0;
-  for (int i = 0; i < 4; ++i) index |= static_cast<uint32_t>(in[i]) << (8 * i);
-  s.slTriangle = static_cast<int32_t>(index);
+  s.slTriangle = static_cast<int32_t>(le::get32(in));
   s.fArea = getFloat(in + 4);
   for (int32_t k = 0; k < cSurfacePatch::kPoints; ++k) {
     s.aPoint[k] = {getFloat(in + 8 + 12 * k), getFloat(in + 12 + 12 * k), getFloat(in + 16 + 12 * k)};

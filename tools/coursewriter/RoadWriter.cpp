@@ -1,6 +1,5 @@
 #include "tools/coursewriter/RoadWriter.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -14,10 +13,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void putU32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void putF32(Bytes& out, float f) { putU32(out, std::bit_cast<uint32_t>(f)); }
 void setU32(Bytes& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
