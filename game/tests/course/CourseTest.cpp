@@ -26,7 +26,7 @@ constexpr uint32_t kBackward = 1u << 28;
 constexpr int kLoopPoints = 160;
 
 // Course indices in the table below.
-enum : uint32_t { kPoint = 0, kLoop = 1, kMany = 2, kBare = 3, kLost = 4 };
+enum : uint32_t { kPoint = 0, kLoop = 1, kMany = 2, kBare = 3, kLost = 4, kNoLaps = 5 };
 
 class FakeModel : public iCourseModel {
 public:
@@ -76,7 +76,7 @@ protected:
         "Collision = ./data/COURSE/Loop/collision.bin\nSidePathL = ./data/COURSE/Loop/side_l.path\n"
         "SidePathR = ./data/COURSE/Loop/side_r.path\n";
     write("data/COURSE/COURSE_DATA.ini",
-          "[ CourseOrder ]\n1 = Point\n2 = Loop\n3 = Many\n4 = Bare\n5 = Lost\n"
+          "[ CourseOrder ]\n1 = Point\n2 = Loop\n3 = Many\n4 = Bare\n5 = Lost\n6 = NoLaps\n"
           "[ Point ]\nCourseType = 1\nCheckpoint0 = 10.0\nCheckpoint1 = 20.0\nCheckpoint2 = 30.0\n"
           "Checkpoint3 = 40.0\nNumLaps = 5\nCenterPath = ./data/COURSE/Point/center.path\n"
           "RecordPath = ./data/COURSE/Point/center.path\nCollision = ./data/COURSE/Loop/collision.bin\n"
@@ -88,7 +88,9 @@ protected:
               "[ Bare ]\nCourseType = 3\nNumLaps = 2\nCheckpoint0 = 4.0\n" +
               loopFiles +
               "[ Lost ]\nCourseType = 1\nCheckpoint0 = 10.0\nCheckpoint1 = 40.0\n"
-              "CenterPath = ./data/COURSE/Lost/center.path\nCollision = ./data/COURSE/Lost/collision.bin\n");
+              "CenterPath = ./data/COURSE/Lost/center.path\nCollision = ./data/COURSE/Lost/collision.bin\n"
+              "[ NoLaps ]\nCourseType = 3\nNumLaps = 0\nCheckpoint0 = 4.0\nCheckpoint1 = 4.0\n" +
+              loopFiles);
     loadCourses();
   }
   void TearDown() override {
@@ -177,6 +179,8 @@ TEST_F(Course, TheProgressTable) {
       {kLoop, 0.0f, 3, 1.0f, 0.0f},
       {kLoop, 80.0f, 5, 11.0f / 6.0f, 0.0f},
       {kLoop, 80.0f, -1, 0.0f, 0.0f},
+      {kNoLaps, 80.0f, 0, 0.0f, 0.0f},
+      {kNoLaps, 80.0f, 2, 0.0f, 0.0f},
       {kLoop | kBackward, 40.0f, 0, 0.25f, 720.0f},
       {kLoop | kBackward, 40.0f, 1, 0.25f + 1.0f / 3.0f, (1.0f - 0.25f - 1.0f / 3.0f) * 960.0f},
   };
