@@ -1,4 +1,11 @@
-# game/carsim: the car simulation's tables.
+# game/carsim: the car programs: the base of every driver with its engine-sound id and smoke
+# density, the player's car on the driving model with its set-up, work records and tables,
+# the course reference path, and the gear-step table.
 list(APPEND GAME_SOURCES
+  carsim/CarProgram.cpp
+  carsim/KelmCar.cpp
+  carsim/KelmCarTables.cpp
+  carsim/KelmCar_init.cpp
+  carsim/OtherCarPath.cpp
   carsim/SetGear.cpp
 )

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app/seam/RaceCourse.h"
+#include "game/course/PathPoint.h"
 
 cLapShot::cLapShot() { clear(); }
 
@@ -43,7 +44,7 @@ void cLapShot::initialize(const iRaceCourse* course) {
 void cLapShot::start(float x) {
   const int32_t length = pCourse != nullptr ? pCourse->getPathLength() : 0;
   slPathLength = length;
-  const int32_t b = static_cast<int32_t>(x + 0.5f);
+  const int32_t b = truncatePathPoint(x + 0.5f);
   for (int32_t& entry : aslBoundary) entry = -1;
   if (isLap()) {
     int32_t sign = 1;
@@ -66,7 +67,9 @@ void cLapShot::start(float x) {
     if (count > kBoundaries) count = kBoundaries;
     slLastBoundary = count - 1;
     for (int32_t i = 0; i < count; ++i) {
-      aslBoundary[i] = static_cast<int32_t>(pCourse->getCheckpoint(i)) - b;
+      // Wrapping: a checkpoint of a bad record may lie anywhere a 32-bit point reaches.
+      aslBoundary[i] = static_cast<int32_t>(static_cast<uint32_t>(truncatePathPoint(pCourse->getCheckpoint(i))) -
+                                            static_cast<uint32_t>(b));
     }
     slGoal = count > 0 ? aslBoundary[count - 1] : 0;
   }
@@ -82,7 +85,7 @@ void cLapShot::start(float x) {
 
 void cLapShot::tick(float x) {
   if (slState != kSTATE_COUNTING) return;
-  const int32_t i = static_cast<int32_t>(x);
+  const int32_t i = truncatePathPoint(x);
   const float f = x - static_cast<float>(i);
   int32_t d = i - slLastIndex;
   if (isLap()) {

@@ -1,5 +1,13 @@
-# game/course: the course's records the race embeds: a racer's progress with its trip counter
-# and the road query's result records.
+# game/course: the course: the road collision module and the course collision object, the
+# course with its checkpoints, start places and progress, a racer's progress record with its
+# trip counter, the course lights, and the course's entry among the race's creators.
 list(APPEND GAME_SOURCES
+  course/AppModule_course.cpp
+  course/Course.cpp
+  course/CourseCollision.cpp
+  course/CourseCollision_draw.cpp
+  course/CourseLight.cpp
   course/CourseProgress.cpp
+  course/RoadCollision.cpp
+  course/RoadCollision_wall.cpp
 )

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace le {
 
@@ -20,6 +21,19 @@ inline void put32(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// An IEEE single by its bits.
+inline float getFloat(const uint8_t* p) {
+  const uint32_t bits = get32(p);
+  float f = 0.0f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+inline void putFloat(uint8_t* p, float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, 4);
+  put32(p, bits);
 }
 
 }  // namespace le

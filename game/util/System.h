@@ -49,6 +49,11 @@ public:
   // The cabinet is set up for a network with a store router and the online service (not a
   // store-only network); the online-service wrapper starts the client only then.
   uint8_t ucOnlineNetwork = 1;
+  // The player car's cabinet settings: the force-feedback switch (wall bumps, slippery-road
+  // pull and vibrations only while it is set) and four signed handling adjustments, of which
+  // the first tunes the catch-up strength. The defaults are neutral.
+  uint8_t ucForceFeedbackSwitch = 1;
+  int8_t ascHandlingAdjust[4] = {0, 0, 0, 0};
 
 private:
   static CreditFactory _creditFactory;

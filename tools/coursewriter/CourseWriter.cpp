@@ -12,12 +12,12 @@ void putU16(Bytes& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
+}  // namespace
+
 void putU32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void putF32(Bytes& out, float f) { putU32(out, std::bit_cast<uint32_t>(f)); }
-
-}  // namespace
 
 Bytes pathHeader(const PathHeader& header) {
   Bytes out(header.magic, header.magic + 4);

@@ -48,6 +48,10 @@ Bytes vertexPath(const std::vector<PathVertex>& vertices);
 Bytes cornerFile(const std::vector<Corner>& corners, uint32_t version = 0x10000);
 Bytes cornerFile(const std::vector<Corner>& corners, uint32_t version, uint32_t count);
 
+// Little-endian words appended to out.
+void putU32(Bytes& out, uint32_t v);
+void putF32(Bytes& out, float f);
+
 // Writes bytes to a file; false when it could not be written whole.
 bool writeFile(const std::string& path, const Bytes& bytes);
 

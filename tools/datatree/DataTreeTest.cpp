@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,17 @@
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
 #include "game/network/VyntCrypt.h"
+#include "game/carmodel/CarState.h"
+#include "game/carsim/KelmCar.h"
+#include "game/carsim/KelmCarTables.h"
+#include "game/carsim/OtherCarPath.h"
+#include "game/course/Course.h"
+#include "game/course/CourseCollision.h"
+#include "game/course/CourseLight.h"
+#include "game/course/CourseProgress.h"
+#include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
@@ -42,8 +53,10 @@
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
+#include "game/util/CornerSegment.h"
 #include "game/util/Credit.h"
 #include "game/util/NGWordChecker.h"
+#include "game/util/PathUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
 #include "kormelin/Serializer.h"
@@ -600,6 +613,122 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
+// The circuit of the lap course: its record names every file, each reads with the game's own
+// reader, and the course built from it in both directions answers on its road: the start
+// places stand on it, the centre path runs over the road's surfaces, a wall hit on a curve
+// lies at the guard rail's side mark, three laps end in the goal, and a player car stands at
+// its start with its reference path and car table read.
+TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_EQ(ring, 6) << "the car's tables count on the course order";
+  const cCourseData* record = courses->getCourse(ring);
+  for (const char* file : {record->szCenterPath, record->szRecordPath, record->szSidePathL, record->szSidePathR}) {
+    cPathUtil path;
+    EXPECT_TRUE(path.load(file)) << file;
+    EXPECT_EQ(path.getCount(), 160) << file;
+  }
+  cCornerSegment corners;
+  EXPECT_TRUE(corners.load(record->szCornerSegment));
+  EXPECT_EQ(corners.getCount(), 2);
+  cCourseLight lights;
+  ASSERT_TRUE(lights.deserialize(record->szLightSetting));
+  EXPECT_EQ(lights.getLightNumber(), 10u);
+  lights.destroy();
+  for (int32_t index : {12, 13}) {
+    std::vector<OtherCarPath> path(OtherCarPath::kRecords);
+    const std::string file = std::string("./data/PATH/") + kReferencePathName[index] + ".dat";
+    ASSERT_TRUE(loadOtherCarPath(file.c_str(), path.data(), OtherCarPath::kRecords)) << file;
+    float length = 0.0f;
+    const int32_t start = findOtherCarPathStart(path.data(), OtherCarPath::kRecords);
+    EXPECT_EQ(start, 50) << file;
+    EXPECT_EQ(findOtherCarPathEnd(path.data(), OtherCarPath::kRecords, start, length), 210) << file;
+  }
+
+  for (uint32_t dir : {0u, 1u}) {
+    cCourse course;
+    ::testing::internal::CaptureStderr();
+    course.create(static_cast<uint32_t>(ring) | dir << 28, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
+    EXPECT_EQ(course.getPathLength(), 160);
+    EXPECT_TRUE(course.getCollision()->hasSidePaths());
+    EXPECT_EQ(course.getLight()->getLightNumber(), 10u);
+    EXPECT_EQ(course.getLapCount(), 3);
+    EXPECT_TRUE(course.waitCreateAsyncModel());
+    for (long side : {0L, 1L}) {
+      _sSerial::_sVector3d p, a;
+      course.getStartPosition(side, p, a);
+      cCrsColliResult r;
+      ASSERT_TRUE(course.getCollision()->check(r, {p.x, p.y + 1.0f, p.z})) << side;
+      EXPECT_NEAR(r.fHeight, 1.0f, 1e-3f);
+      EXPECT_EQ(r.ulAttribute, 1u) << "the start stands on the road";
+    }
+    // Along the centre path: the road's codes, the joint and the slope's heights.
+    std::set<uint32_t> codes;
+    cCrsColliResult r;
+    const cPathUtil& centre = *course.getCenterPath();
+    for (int32_t i = 0; i < centre.getCount(); ++i) {
+      const _sSerial::_sVector3d c = centre.getPoint(i);
+      ASSERT_TRUE(course.getCollision()->check(r, {c.x + 0.3f, c.y + 2.0f, c.z + 0.1f})) << i;
+      EXPECT_NEAR(r.fHeight, 2.0f, 0.1f) << i;
+      codes.insert(r.ulAttribute);
+    }
+    EXPECT_TRUE(codes.count(1) && codes.count(11) && codes.size() <= 3) << codes.size();
+    // Off the road sideways on the first curve (path point 40): the gutter, then the wall with
+    // the guard rail's mark; on the first straight the wall without it.
+    for (auto [point, marked] : {std::pair{40, true}, std::pair{5, false}}) {
+      const _sSerial::_sVector3d c = centre.getPoint(point);
+      const _sSerial::_sVector3d n = centre.getPoint(point + 1);
+      const float dx = n.x - c.x, dz = n.z - c.z, len = std::sqrt(dx * dx + dz * dz);
+      const float lx = dz / len, lz = -dx / len;  // left of the running direction
+      cCrsColliResult w;
+      ASSERT_TRUE(course.getCollision()->check(w, {c.x + 4.5f * lx, c.y + 1.0f, c.z + 4.5f * lz}));
+      EXPECT_EQ(w.ulAttribute, marked ? 45u : 2u) << point;
+      ASSERT_TRUE(course.getCollision()->checkWall(w, {c.x + 5.5f * lx, c.y + 1.0f, c.z + 5.5f * lz},
+                                                   {c.x + 3.5f * lx, c.y + 1.0f, c.z + 3.5f * lz}));
+      EXPECT_NE(w.ulAttribute & 0x8000u, 0u) << point;
+      EXPECT_EQ(w.bSideMark, marked) << point;
+      EXPECT_NEAR(w.fHeight, 0.5f, 0.02f) << "half a metre beyond the wall line";
+    }
+    // Three laps from the start place as the race counts them.
+    cCourseProgress progress;
+    progress.lapShot.initialize(&course);
+    _sSerial::_sVector3d p, a;
+    float x = static_cast<float>(course.getStartPosition(0, p, a));
+    progress.lapShot.start(x);
+    int goals = 0;
+    for (int frame = 0; frame < 400 && goals == 0; ++frame) {
+      if (course.isCheckPointPassed(&progress) && course.isGoalPassed(&progress)) ++goals;
+      x = std::fmod(x + (dir == 0 ? 1.7f : -1.7f) + 160.0f, 160.0f);
+      progress.fPrevPathIndex = progress.fPathIndex;
+      progress.fPathIndex = x;
+      progress.lapShot.tick(x);
+    }
+    EXPECT_EQ(goals, 1);
+    EXPECT_EQ(progress.slLap, 3);
+
+    // The player car on the first car of the table.
+    cCarState state;
+    cCarState* slot = &state;
+    course.getStartPosition(0, state.position, state.rotation);
+    cCarSpec spec{};
+    spec.nCarID = cars->find("CLD_FLINT");
+    cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+    car.ppCarState = &slot;
+    car.pCourse = &course;
+    car.pCarSpec = &spec;
+    car.init(0);
+    EXPECT_EQ(car.slPathFile, dir == 0 ? 13 : 12);
+    EXPECT_EQ(car.fPathIndex, 50.0f);
+    EXPECT_EQ(car.fPathEnd, 210.0f);
+    EXPECT_GT(car.softOwn[0], 0.5f) << "the car table's record";
+    EXPECT_GT(state.strokeFactor[0][0], 0.0f);
+    EXPECT_GT(car.pWork->fSizeFactor, 0.5f);
+    EXPECT_EQ(car.pWork->v3Pos.x, state.position.x);
+  }
 }
 
 // The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/coursewriter/RoadWriter.h"
+
 namespace mkgamedata {
 
 namespace {
@@ -225,8 +227,14 @@ std::string courseTable() {
     t += "CourseType = " + std::to_string(c.type) + "\n";
     if (c.type == 3) t += "NumLaps = 3\n";
     t += "Flag = 0x0\nSongForDay = 1\nSongForNight = 2\n";
-    for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     const std::string dir = std::string("./data/COURSE/") + c.id + "/";
+    if (std::string(c.id) == kCircuitCourse) {
+      // The lap course of the data tree's circuit: the start line repeated as the last
+      // checkpoint, the lights file beside its paths.
+      t += "Checkpoint0 = 4.0\nCheckpoint1 = 4.0\nLightSetting = " + dir + "light.bin\n";
+    } else {
+      for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
+    }
     t += "CenterPath = " + dir + "center.path\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
          "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
          "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
@@ -240,6 +248,24 @@ std::string courseTable() {
     }
   }
   return t;
+}
+
+std::string text(const coursewriter::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The circuit's files: the road collision, the four paths, the corners, the lights and the
+// reference paths of both directions (backward first, as the car's table names them).
+void circuitFiles(Files& files) {
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+  const std::string dir = std::string("COURSE/") + kCircuitCourse + "/";
+  files.push_back({dir + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
+  files.push_back({dir + "center.path", text(coursewriter::pointPath(circuit.center))});
+  files.push_back({dir + "record.path", text(coursewriter::pointPath(circuit.record))});
+  files.push_back({dir + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
+  files.push_back({dir + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});
+  files.push_back({dir + "corner.bin", text(coursewriter::cornerFile(circuit.corners))});
+  files.push_back({dir + "light.bin", text(coursewriter::lightsFile(circuit.lights))});
+  files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
+  files.push_back({std::string("PATH/") + kCircuitCourse + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
 }
 
 std::string localCourseTable(bool chinese) {
@@ -323,6 +349,7 @@ Files gameTables() {
   carTables(files, "CAR/info_csv");
   carTables(files, "CAR/eng_info_csv");
   files.push_back({"COURSE/COURSE_DATA.ini", courseTable()});
+  circuitFiles(files);
   files.push_back({"COURSE/utf8_jp_COURSE_DATA.ini", localCourseTable(false)});
   files.push_back({"COURSE/utf8_cn_COURSE_DATA.ini", localCourseTable(true)});
   files.push_back({"GAME/RIVAL_DATA.ini", rivalTable()});

@@ -12,6 +12,8 @@ namespace mkgamedata {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
+// The course whose files the data tree holds: the small lap circuit of the course writer.
+inline constexpr const char* kCircuitCourse = "Ringwood";
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.

@@ -56,6 +56,9 @@ public:
   // The model's byte flag that the race holds at 0 while the actor updates.
   virtual uint8_t getUpdateFlag() const = 0;
   virtual void setUpdateFlag(uint8_t flag) = 0;
+
+  // True when the model carries a custom muffler part (the engine sound picks its variant).
+  virtual bool isCustomMufflerEquipped() const = 0;
 };
 
 class iTextureCombiner {

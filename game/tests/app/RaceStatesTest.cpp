@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "game/course/Course.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/playerdata/CourseDB.h"
 #include "game/tests/app/RaceFixture.h"
+#include "tools/coursewriter/RoadWriter.h"
 
 namespace race_test {
 namespace {
@@ -772,83 +777,125 @@ TEST_F(RaceStates, TheMeterShowsSpeedGearAndGearMode) {
 // ---- A scripted race ----------------------------------------------------------------------
 
 // Two cars on the straight in an in-store battle: car 0 at 0.75 m a frame, car 1 at 0.5 m.
-// The trace lists what changed, frame by frame.
-TEST_F(RaceStates, AScriptedBattleRunsAsTraced) {
-  readSettings(kTimes);
-  cRace& race = makeRace(cGameSession::kSESSION_MODE_STORE_BATTLE, straightCourse(), {&player_, &second_});
-  programs_[0]->step = 0.75f;
-  programs_[0]->speed = 90.0f;
-  programs_[1]->step = 0.5f;
-  programs_[1]->speed = 60.0f;
-  arm(race, 4000);
-  std::vector<std::string> trace;
-  int state = race.slState;
-  int32_t conditions[2] = {-1, -1};
-  int32_t sections[2][3] = {{0, 0, 0}, {0, 0, 0}};
-  size_t cue = 0;
-  for (int k = 1; k <= 800 && race.slState != cRace::kRACE_STATE_GOAL; ++k) {
-    frame(race);
-    const std::string f = "f" + std::to_string(k) + " ";
-    if (race.slState != state) trace.push_back(f + "state " + std::to_string(state = race.slState));
-    for (int s = 0; s < 2; ++s) {
-      if (actors_[s]->slCondition != conditions[s]) {
-        conditions[s] = actors_[s]->slCondition;
-        trace.push_back(f + "car" + std::to_string(s) + " condition " + std::to_string(conditions[s]));
-      }
-      for (int c = 0; c < 3; ++c) {
-        if (race.apSectionTime[s][c] != sections[s][c]) {
-          sections[s][c] = race.apSectionTime[s][c];
-          trace.push_back(f + "car" + std::to_string(s) + " section " + std::to_string(c) + " " +
-                          std::to_string(sections[s][c]));
+// The trace lists what changed, frame by frame. The straight is the fake course, or the
+// course itself (cCourse) built from a course record whose centre path is the same straight.
+class RaceBattle : public RaceStates {
+protected:
+  void traceBattle(std::unique_ptr<FakeCourse> course) {
+    readSettings(kTimes);
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_STORE_BATTLE, std::move(course), {&player_, &second_});
+    programs_[0]->step = 0.75f;
+    programs_[0]->speed = 90.0f;
+    programs_[1]->step = 0.5f;
+    programs_[1]->speed = 60.0f;
+    arm(race, 4000);
+    std::vector<std::string> trace;
+    int state = race.slState;
+    int32_t conditions[2] = {-1, -1};
+    int32_t sections[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    size_t cue = 0;
+    for (int k = 1; k <= 800 && race.slState != cRace::kRACE_STATE_GOAL; ++k) {
+      frame(race);
+      const std::string f = "f" + std::to_string(k) + " ";
+      if (race.slState != state) trace.push_back(f + "state " + std::to_string(state = race.slState));
+      for (int s = 0; s < 2; ++s) {
+        if (actors_[s]->slCondition != conditions[s]) {
+          conditions[s] = actors_[s]->slCondition;
+          trace.push_back(f + "car" + std::to_string(s) + " condition " + std::to_string(conditions[s]));
+        }
+        for (int c = 0; c < 3; ++c) {
+          if (race.apSectionTime[s][c] != sections[s][c]) {
+            sections[s][c] = race.apSectionTime[s][c];
+            trace.push_back(f + "car" + std::to_string(s) + " section " + std::to_string(c) + " " +
+                            std::to_string(sections[s][c]));
+          }
         }
       }
+      for (; cue < sound_.cues.size(); ++cue) trace.push_back(f + sound_.cues[cue].cue);
     }
-    for (; cue < sound_.cues.size(); ++cue) trace.push_back(f + sound_.cues[cue].cue);
+    // Car 0 is at point 9 + 0.375 (k - 199) after frame k's update; the crossing of point X
+    // is found in the frame after next, timed from the race time of the frame after (one frame
+    // behind the car): t = 20 (X - 9) / 0.375. Car 1 moves 0.25 a frame.
+    const std::vector<std::string> expected = {
+        "f1 state 3",
+        "f1 car0 condition 3",
+        "f1 car1 condition 3",
+        "f51 start_signal_3_2_1",
+        "f101 start_signal_3_2_1",
+        "f151 start_signal_3_2_1",
+        "f200 state 4",
+        "f200 car0 condition 4",
+        "f200 car1 condition 4",
+        "f200 start_signal_go",
+        // Car 0 reaches point 20 after frame 229 (9 + 0.375 x 30 = 20.25): 20 x 11 / 0.375.
+        "f231 car0 section 0 586",
+        "f231 check_point",
+        "f231 time_extend_counter",
+        "f239 time_extend_counter",
+        // Car 1 reaches point 20 after frame 243 exactly: 20 x 11 / 0.25 = 880. Trailing at the
+        // checkpoint car 0 had extended, it extends nothing.
+        "f245 car1 section 0 880",
+        // Point 30 after frame 255 (30.0 exactly): at 20 x 21 / 0.375 = 1120, 534 after the
+        // truncated 586.
+        "f257 car0 section 1 534",
+        "f257 check_point",
+        "f257 time_extend_counter",
+        "f265 time_extend_counter",
+        // The goal at point 40 after frame 282 (40.125): 20 x 31 / 0.375 = 1653.33, less the
+        // 1120 of the two sections before.
+        "f284 state 5",
+        "f284 car0 condition 5",
+        "f284 car0 section 2 533",
+        "f284 car1 condition 6",
+        "f284 check_point",
+    };
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(race.slFinishTime, 1653);
+    EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
+    // The gap of the frame before the goal: the trips of frame 281, 82 frames after the start:
+    // 2 x 82 x (0.375 - 0.25) metres.
+    EXPECT_FLOAT_EQ(race.fGap, 20.5f);
+    EXPECT_EQ(actors_[0]->slRank, 0);
+    EXPECT_EQ(race.aProgress[0].slSection, 3);
   }
-  // Car 0 is at point 9 + 0.375 (k - 199) after frame k's update; the crossing of point X
-  // is found in the frame after next, timed from the race time of the frame after (one frame
-  // behind the car): t = 20 (X - 9) / 0.375. Car 1 moves 0.25 a frame.
-  const std::vector<std::string> expected = {
-      "f1 state 3",
-      "f1 car0 condition 3",
-      "f1 car1 condition 3",
-      "f51 start_signal_3_2_1",
-      "f101 start_signal_3_2_1",
-      "f151 start_signal_3_2_1",
-      "f200 state 4",
-      "f200 car0 condition 4",
-      "f200 car1 condition 4",
-      "f200 start_signal_go",
-      // Car 0 reaches point 20 after frame 229 (9 + 0.375 x 30 = 20.25): 20 x 11 / 0.375.
-      "f231 car0 section 0 586",
-      "f231 check_point",
-      "f231 time_extend_counter",
-      "f239 time_extend_counter",
-      // Car 1 reaches point 20 after frame 243 exactly: 20 x 11 / 0.25 = 880. Trailing at the
-      // checkpoint car 0 had extended, it extends nothing.
-      "f245 car1 section 0 880",
-      // Point 30 after frame 255 (30.0 exactly): at 20 x 21 / 0.375 = 1120, 534 after the
-      // truncated 586.
-      "f257 car0 section 1 534",
-      "f257 check_point",
-      "f257 time_extend_counter",
-      "f265 time_extend_counter",
-      // The goal at point 40 after frame 282 (40.125): 20 x 31 / 0.375 = 1653.33, less the
-      // 1120 of the two sections before.
-      "f284 state 5",
-      "f284 car0 condition 5",
-      "f284 car0 section 2 533",
-      "f284 car1 condition 6",
-      "f284 check_point",
-  };
-  EXPECT_EQ(trace, expected);
-  EXPECT_EQ(race.slFinishTime, 1653);
-  EXPECT_EQ(race.slAbortReason, cRace::kABORT_REASON_GOAL);
-  // The gap of the frame before the goal: the trips of frame 281, 82 frames after the start:
-  // 2 x 82 x (0.375 - 0.25) metres.
-  EXPECT_FLOAT_EQ(race.fGap, 20.5f);
-  EXPECT_EQ(actors_[0]->slRank, 0);
-  EXPECT_EQ(race.aProgress[0].slSection, 3);
+};
+
+TEST_F(RaceBattle, AScriptedBattleRunsAsTraced) { traceBattle(straightCourse()); }
+
+// The same battle on a cCourse made from a private course table: its first course a straight
+// of 60 points along +z with the checkpoints 10, 20, 30 and 40, over a road collision of its
+// own. The race's creator builds the course; the trace is the same.
+TEST_F(RaceBattle, TheSameBattleRunsAsTracedOnTheCourseItself) {
+  const vantortest::TempDir data("race-course-");
+  ASSERT_TRUE(data.made());
+  std::vector<coursewriter::PathPoint> line;
+  for (int i = 0; i < 60; ++i) line.push_back({0.0f, 0.0f, 2.0f * static_cast<float>(i), 0.0f});
+  const coursewriter::Bytes path = coursewriter::pointPath(line);
+  const std::string centre = data.write("line.path", std::vector<unsigned char>(path.begin(), path.end()));
+  coursewriter::RoadMesh mesh;
+  for (int i = 0; i < 2; ++i) mesh.vertices.push_back({-10.0f + 20.0f * static_cast<float>(i), 0, -10, 0, 1, 0});
+  for (int i = 0; i < 2; ++i) mesh.vertices.push_back({-10.0f + 20.0f * static_cast<float>(i), 0, 130, 0, 1, 0});
+  coursewriter::addTriangle(mesh, 0, 1, 3, 1);
+  coursewriter::addTriangle(mesh, 0, 3, 2, 1);
+  coursewriter::linkNeighbours(mesh);
+  mesh.areas.push_back(coursewriter::flatArea(-5.0f, -100, -100, 400, -100, -100, 400, 0));
+  const coursewriter::Bytes road = coursewriter::roadFile(mesh);
+  const std::string collision = data.write("road.bin", std::vector<unsigned char>(road.begin(), road.end()));
+  const std::string table =
+      "[ CourseOrder ]\n1 = Line\n[ Line ]\nCourseType = 1\nCheckpoint0 = 10\n"
+      "Checkpoint1 = 20\nCheckpoint2 = 30\nCheckpoint3 = 40\nSongForDay = 1\nCenterPath = " +
+      centre + "\nRecordPath = " + centre + "\nCollision = " + collision + "\n";
+  data.write("data/COURSE/COURSE_DATA.ini", std::vector<unsigned char>(table.begin(), table.end()));
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(data.path().c_str()), 0);
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_EQ(courses->getCourseCount(), 1);
+  cAppModules::get().race.newCourse = []() -> iRaceCourse* { return new cCourse; };
+  traceBattle(nullptr);
+  EXPECT_NE(dynamic_cast<cCourse*>(session_.pRace->pCourse), nullptr) << "the race ran on the course itself";
+  session_.destroyRace();
 }
 
 }  // namespace

@@ -253,6 +253,8 @@ public:
   void setEnableDrawMirroredModel(bool on) override { mirrored = on; }
   uint8_t getUpdateFlag() const override { return updateFlag; }
   void setUpdateFlag(uint8_t f) override { updateFlag = f; }
+  bool isCustomMufflerEquipped() const override { return customMuffler; }
+  bool customMuffler = false;
 
   long createdSlot = -1;
   _sSerial::_sTexture* createdSticker = nullptr;

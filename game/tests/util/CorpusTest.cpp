@@ -19,7 +19,9 @@
 #include "game/tests/app/EventReplyBuilder.h"
 #include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
+#include "game/tests/course/RoadMeshes.h"
 #include "tools/coursewriter/CourseWriter.h"
+#include "tools/coursewriter/RoadWriter.h"
 #include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
@@ -151,6 +153,58 @@ TEST(GameCorpus, UtilFileSeeds) {
       {"corners_negative_count.bin", cornerSeed(coursewriter::cornerFile({}, 0x10000, 0xFFFFFFFFu))},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_util_files", seeds);
+}
+
+
+TEST(GameCorpus, CourseSeeds) {
+  coursewriter::CircuitSpec small;
+  small.points = 24;
+  small.radius = 3.0f;
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit(small);
+  coursewriter::RoadHeader v3, past, wraps, surfaces;
+  v3.version = 3;
+  past.count[1] = 1000;
+  wraps.count[4] = 0x04924925u;
+  surfaces.count[5] = 1;
+  coursewriter::RoadMesh badIndex = roadmeshes::flatSquare();
+  badIndex.triangles[1].v[2] = 9;
+  coursewriter::RoadMesh badArea = roadmeshes::flatSquare();
+  badArea.areas[0].start = 5;
+  const coursewriter::Bytes square = coursewriter::roadFile(roadmeshes::flatSquare());
+  checkOrWrite(GAME_CORPUS_DIR "/course_roadcollision_fuzz",
+               {{"circuit.bin", text(coursewriter::roadFile(circuit.mesh))},
+                {"square.bin", text(square)},
+                {"slope.bin", text(coursewriter::roadFile(roadmeshes::slope()))},
+                {"coded.bin", text(coursewriter::roadFile(roadmeshes::coded()))},
+                {"bridge.bin", text(coursewriter::roadFile(roadmeshes::bridge()))},
+                {"version3.bin", text(coursewriter::roadFile(roadmeshes::flatSquare(), v3))},
+                {"table_past_end.bin", text(coursewriter::roadFile(roadmeshes::flatSquare(), past))},
+                {"count_wraps.bin", text(coursewriter::roadFile(roadmeshes::flatSquare(), wraps))},
+                {"surfaces_short.bin", text(coursewriter::roadFile(roadmeshes::flatSquare(), surfaces))},
+                {"vertex_index.bin", text(coursewriter::roadFile(badIndex))},
+                {"area_start.bin", text(coursewriter::roadFile(badArea))},
+                {"header_short.bin", text(coursewriter::Bytes(square.begin(), square.begin() + 40))}});
+  const std::vector<coursewriter::Light> two = {{5, {0, -1, 0}, 8, 8, {0, 6, 1}, 0.5f},
+                                                {50, {1, -1, 0}, 4, 9, {0, 6, -1}, 0.25f}};
+  coursewriter::Bytes cut = coursewriter::lightsFile(two);
+  cut.resize(cut.size() - 7);
+  checkOrWrite(GAME_CORPUS_DIR "/course_lights_fuzz",
+               {{"circuit.bin", text(coursewriter::lightsFile(circuit.lights))},
+                {"two.bin", text(coursewriter::lightsFile(two))},
+                {"empty.bin", text(coursewriter::lightsFile({}))},
+                {"other_magic.bin", text(coursewriter::lightsFile(two, "ABCD", 7))},
+                {"truncated.bin", text(cut)},
+                {"lying_count.bin", text(coursewriter::lightsFile(two, "CLSF", 1, 0x0FFFFFFFu))},
+                {"header_short.bin", "CLSF\1\0\0\0\2"}});
+  coursewriter::Bytes path = coursewriter::referencePath(circuit.forward);
+  coursewriter::Bytes partial = path;
+  partial.resize(51 * 28 + 13);
+  checkOrWrite(GAME_CORPUS_DIR "/carsim_refpath_fuzz",
+               {{"forward.bin", text(path)},
+                {"backward.bin", text(coursewriter::referencePath(circuit.backward))},
+                {"partial.bin", text(partial)},
+                {"padding_only.bin", text(coursewriter::Bytes(path.begin(), path.begin() + 50 * 28))},
+                {"empty.bin", ""}});
 }
 
 // A TGA file: the 18 header bytes (16-bit values little-endian), then the parts, filled with

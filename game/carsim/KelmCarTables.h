@@ -1,0 +1,33 @@
+// The player car's read-only tables: per course and direction (16 entries by the
+// course-and-direction index: course number x 2, plus 1 when the course word's direction bit
+// is clear) the top speed, the favoured car and its second, and the reference path file; per
+// car (32 entries by the car index of CarIndexTbl) the top-speed rate; per tuning level (16,
+// levels 8 to 15 repeat 7) the top-speed bonus of each tuning part.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kCourseTableSize = 16;
+constexpr int32_t kCarTableSize = 32;
+constexpr int32_t kTuneLevels = 16;
+constexpr int32_t kCarIndexTableSize = 128;
+
+extern const float SetMaxV[kCourseTableSize];                // km/h
+extern const float R8SetCarMaxVRate[kCarTableSize];
+extern const int32_t CarIndexTbl[kCarIndexTableSize];        // maker x 16 + model mod 16
+extern const float TuneEngine[kTuneLevels];
+extern const float TuneBody[kTuneLevels];
+extern const float TuneSus[kTuneLevels];
+extern const float TuneExhaust[kTuneLevels];
+extern const float TuneElectrical[kTuneLevels];
+extern const int32_t BancyoID[kCourseTableSize];
+extern const int32_t FukuBancyoID[kCourseTableSize];
+// The reference path files by course-and-direction index: the course's word and the direction
+// word, the backward run first; the file is "./data/PATH/" + name + ".dat".
+extern const char* const kReferencePathName[kCourseTableSize];
+
+// The course-and-direction index of a course word; -1 for a course number beyond the tables.
+int32_t getPathFileIndex(uint32_t courseId);
+// The car index of a car id word (maker bits 8 to 11, model the low byte). The table holds
+// makers 0 to 7: the ids of makers 8 to 15 give 0, like the table's unused entries.
+int32_t getCarIndex(uint32_t carId);

@@ -1,0 +1,150 @@
+// The course collision: loading the road and the side paths, the road direction, and the two
+// queries.
+#include "game/course/CourseCollision.h"
+
+#include <cstdio>
+
+#include "game/course/RoadCollision.h"
+#include "game/util/FileUtil.h"
+#include "game/util/PathUtil.h"
+
+namespace {
+
+cVector toVector(const _sSerial::_sVector3d& v) { return {v.x, v.y, v.z}; }
+
+float squaredDistance(const _sSerial::_sVector3d& a, const cVector& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// The whole file, or false (nothing kept) when it cannot be opened, measured or read.
+bool readWhole(const char* path, std::unique_ptr<uint8_t[]>& buffer, size_t& size) {
+  FILE* f = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
+  if (f == nullptr) return false;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  bool ok = length > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(length));
+    size = static_cast<size_t>(length);
+    ok = std::fread(buffer.get(), 1, size, f) == size;
+  }
+  std::fclose(f);
+  if (!ok) {
+    buffer.reset();
+    size = 0;
+  }
+  return ok;
+}
+
+}  // namespace
+
+cCourseCollision::cCourseCollision() : ulRoadBufferSize(0), pSidePath{nullptr, nullptr}, bSidePath(false) {}
+
+cCourseCollision::~cCourseCollision() {
+  cColliCleanup();
+  delete pSidePath[1];
+  pSidePath[1] = nullptr;
+  delete pSidePath[0];
+  pSidePath[0] = nullptr;
+  releaseBuffer();
+}
+
+void cCourseCollision::releaseBuffer() {
+  // The module must never be left on a buffer that is about to go.
+  if (cIsCurrentRoad(pRoadBuffer.get())) cClearCurrentRoad();
+  pRoadBuffer.reset();
+  ulRoadBufferSize = 0;
+}
+
+void cCourseCollision::releaseSidePaths() {
+  for (cPathUtil*& path : pSidePath) {
+    delete path;
+    path = nullptr;
+  }
+  bSidePath = false;
+}
+
+bool cCourseCollision::load(const char* file, const char* sidePathL, const char* sidePathR) {
+  releaseBuffer();
+  bool taken = false;
+  if (!readWhole(file, pRoadBuffer, ulRoadBufferSize)) {
+    std::fprintf(stderr, "ERROR: road collision file %s cannot be read; the road is empty\n",
+                 file != nullptr ? file : "(none)");
+    cClearCurrentRoad();
+  } else {
+    // A refused file leaves an empty current road and says why.
+    taken = cSetCurrentRoad(pRoadBuffer.get(), ulRoadBufferSize) == 1;
+  }
+
+  if (sidePathL == nullptr || sidePathR == nullptr || sidePathL[0] == '\0' || sidePathR[0] == '\0') return taken;
+  releaseSidePaths();
+  pSidePath[0] = new cPathUtil;
+  pSidePath[1] = new cPathUtil;
+  if (pSidePath[0]->load(sidePathL) && pSidePath[1]->load(sidePathR)) {
+    bSidePath = true;
+  } else {
+    releaseSidePaths();
+  }
+  return taken;
+}
+
+void cCourseCollision::setRoadDirection(long direction) {
+  switch (direction) {
+    case 0:
+      _wallChkData = kROAD_DIRECTION_FORWARD;
+      break;
+    case 1:
+      _wallChkData = kROAD_DIRECTION_BACKWARD;
+      break;
+    default:
+      _wallChkData = kROAD_DIRECTION_NONE;
+      break;
+  }
+}
+
+bool cCourseCollision::attach() {
+  if (pRoadBuffer == nullptr) return false;
+  return cSetCurrentRoad(pRoadBuffer.get(), ulRoadBufferSize) == 1;
+}
+
+cPathUtil* cCourseCollision::getPath(unsigned long n) const { return n < kSidePaths ? pSidePath[n] : nullptr; }
+
+bool cCourseCollision::check(cCrsColliResult& result, const _sSerial::_sVector3d& position) const {
+  result.v3Position = toVector(position);
+  result.v3PrevPosition = result.v3Position;
+  result.bHit = cGetRoadOnly(result) == 1;
+  return result.bHit;
+}
+
+bool cCourseCollision::checkWall(cCrsColliResult& result, const _sSerial::_sVector3d& position,
+                                 const _sSerial::_sVector3d& previous) const {
+  result.v3Position = toVector(position);
+  result.v3PrevPosition = toVector(previous);
+  result.bSideMark = false;
+  if (cGetRoadCollision(result) != 1) {
+    result.bHit = false;
+    return false;
+  }
+  result.bHit = true;
+  if ((result.ulAttribute & kROAD_WALL) == 0 || !bSidePath) return true;
+
+  // The side path whose nearest point lies nearer the crossing; the right one on a tie.
+  const _sSerial::_sVector3d p{result.v3Point.x, result.v3Point.y, result.v3Point.z};
+  const int32_t hint = static_cast<int32_t>(result.fSidePathIndex);
+  float index[kSidePaths];
+  float distance[kSidePaths];
+  for (int32_t side = 0; side < kSidePaths; ++side) {
+    index[side] = pSidePath[side]->searchPointEx(p, hint);
+    const _sSerial::_sVector3d q = pSidePath[side]->getPointEx(index[side]);
+    distance[side] = squaredDistance(q, result.v3Point);
+  }
+  const int32_t side = distance[0] < distance[1] ? 0 : 1;
+  const cPathUtil& path = *pSidePath[side];
+  const float i = index[side];
+  const int32_t u0 = static_cast<int32_t>(path.getU(static_cast<int32_t>(i)));
+  const int32_t u1 = static_cast<int32_t>(path.getU(static_cast<int32_t>(i + 1.0f)));
+  if (u0 == 1 && u1 == 1) result.bSideMark = true;
+  result.fSidePathIndex = i;
+  return true;
+}

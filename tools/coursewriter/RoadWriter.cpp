@@ -1,0 +1,322 @@
+#include "tools/coursewriter/RoadWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "game/course/RoadSurface.h"
+
+namespace coursewriter {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+void setU32(Bytes& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool insideEdge(const RoadVertex& a, const RoadVertex& b, float x, float z) {
+  return (b.z - a.z) * (x - a.x) - (b.x - a.x) * (z - a.z) >= 0.0f;
+}
+
+}  // namespace
+
+int32_t addTriangle(RoadMesh& mesh, int32_t a, int32_t b, int32_t c, uint16_t attribute) {
+  const RoadVertex& va = mesh.vertices[static_cast<size_t>(a)];
+  const RoadVertex& vb = mesh.vertices[static_cast<size_t>(b)];
+  const RoadVertex& vc = mesh.vertices[static_cast<size_t>(c)];
+  RoadTriangle t;
+  if (insideEdge(va, vb, vc.x, vc.z)) {
+    t.v[0] = a, t.v[1] = b, t.v[2] = c;
+  } else {
+    t.v[0] = a, t.v[1] = c, t.v[2] = b;
+  }
+  t.attribute = attribute;
+  mesh.triangles.push_back(t);
+  return static_cast<int32_t>(mesh.triangles.size() - 1);
+}
+
+void linkNeighbours(RoadMesh& mesh) {
+  static constexpr int kFrom[3] = {2, 0, 1};
+  static constexpr int kTo[3] = {0, 1, 2};
+  std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int>> edges;
+  for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+    RoadTriangle& tri = mesh.triangles[t];
+    for (int k = 0; k < 3; ++k) {
+      const int32_t a = tri.v[kFrom[k]], b = tri.v[kTo[k]];
+      const auto other = edges.find({b, a});
+      if (other != edges.end()) {
+        tri.neighbour[k] = other->second.first;
+        mesh.triangles[static_cast<size_t>(other->second.first)].neighbour[other->second.second] =
+            static_cast<int32_t>(t);
+        edges.erase(other);
+      } else {
+        edges[{a, b}] = {static_cast<int32_t>(t), k};
+      }
+    }
+  }
+}
+
+RoadArea flatArea(float floor, float x0, float z0, float x1, float z1, float x2, float z2, int32_t start) {
+  RoadArea area;
+  area.plane[0] = 0.0f, area.plane[1] = 1.0f, area.plane[2] = 0.0f, area.plane[3] = -floor;
+  const float c[3][2] = {{x0, z0}, {x1, z1}, {x2, z2}};
+  // The module's edge rule holds for the corners in this order or the other.
+  const bool wound = (z1 - z0) * (x2 - x0) - (x1 - x0) * (z2 - z0) >= 0.0f;
+  const int order[3] = {0, wound ? 1 : 2, wound ? 2 : 1};
+  for (int i = 0; i < 3; ++i) {
+    area.corner[i][0] = c[order[i]][0];
+    area.corner[i][1] = floor;
+    area.corner[i][2] = c[order[i]][1];
+  }
+  area.start = start;
+  return area;
+}
+
+Bytes roadFile(const RoadMesh& mesh, const RoadHeader& header) {
+  const uint32_t counts[7] = {mesh.attributeRecords,
+                              static_cast<uint32_t>(mesh.vertices.size()),
+                              static_cast<uint32_t>(mesh.triangles.size()),
+                              0,
+                              static_cast<uint32_t>(mesh.areas.size()),
+                              static_cast<uint32_t>(mesh.triangles.size()),
+                              static_cast<uint32_t>(mesh.vertexMarks.size())};
+  Bytes out(64, 0);
+  uint32_t offsets[7];
+  // Attribute records.
+  offsets[0] = static_cast<uint32_t>(out.size());
+  for (uint32_t i = 0; i < mesh.attributeRecords; ++i) {
+    for (uint32_t w = 0; w < 9; ++w) putU32(out, i * 16 + w);
+  }
+  offsets[1] = static_cast<uint32_t>(out.size());
+  for (const RoadVertex& v : mesh.vertices) {
+    for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz}) putF32(out, f);
+    putU32(out, 0);
+    putU32(out, 0);
+  }
+  offsets[2] = static_cast<uint32_t>(out.size());
+  for (const RoadTriangle& t : mesh.triangles) {
+    for (int32_t v : t.v) putU32(out, static_cast<uint32_t>(v));
+    for (int32_t n : t.neighbour) putU32(out, static_cast<uint32_t>(n));
+    putU32(out, static_cast<uint32_t>(t.attribute) << 16);
+    putU32(out, 0);
+  }
+  offsets[3] = static_cast<uint32_t>(out.size());
+  offsets[4] = static_cast<uint32_t>(out.size());
+  for (const RoadArea& a : mesh.areas) {
+    for (float f : a.plane) putF32(out, f);
+    for (const auto& c : a.corner) {
+      for (float f : c) putF32(out, f);
+    }
+    putU32(out, static_cast<uint32_t>(a.start));
+  }
+  offsets[5] = static_cast<uint32_t>(out.size());
+  for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+    cVector p[3], n[3];
+    for (int k = 0; k < 3; ++k) {
+      // A damaged triangle (a test's) names a vertex that is not there: its patch uses zeros.
+      const int32_t index = mesh.triangles[t].v[k];
+      const bool there = index >= 0 && static_cast<size_t>(index) < mesh.vertices.size();
+      const RoadVertex v = there ? mesh.vertices[static_cast<size_t>(index)] : RoadVertex{};
+      p[k] = {v.x, v.y, v.z};
+      n[k] = {v.nx, v.ny, v.nz};
+    }
+    uint8_t record[cSurfacePatch::kRecordSize];
+    cWriteSurfaceRecord(cMakeSurfacePatch(static_cast<int32_t>(t), p, n), record);
+    out.insert(out.end(), record, record + sizeof record);
+  }
+  offsets[6] = static_cast<uint32_t>(out.size());
+  for (uint32_t m : mesh.vertexMarks) putU32(out, m);
+
+  setU32(out, 0, header.magic.value_or(0x52434C32u));
+  setU32(out, 4, header.version.value_or(mesh.version));
+  for (int t = 0; t < 7; ++t) {
+    setU32(out, 8 + 8 * static_cast<size_t>(t), header.count[t].value_or(counts[t]));
+    setU32(out, 12 + 8 * static_cast<size_t>(t), header.offset[t].value_or(offsets[t]));
+  }
+  return out;
+}
+
+Bytes lightsFile(const std::vector<Light>& lights, const char magic[4], uint32_t version) {
+  return lightsFile(lights, magic, version, static_cast<uint32_t>(lights.size()));
+}
+
+Bytes lightsFile(const std::vector<Light>& lights, const char magic[4], uint32_t version, uint32_t count) {
+  Bytes out(magic, magic + 4);
+  putU32(out, version);
+  putU32(out, count);
+  for (const Light& l : lights) {
+    putU32(out, l.pathPoint);
+    for (float f : l.direction) putF32(out, f);
+    putF32(out, l.directionRange);
+    putF32(out, l.intensityRange);
+    for (float f : l.offset) putF32(out, f);
+    putF32(out, l.blend);
+  }
+  return out;
+}
+
+Bytes referencePath(const std::vector<RefRecord>& records) {
+  Bytes out;
+  for (const RefRecord& r : records) {
+    for (float f : {r.x, r.y, r.z, r.heading, r.steer, r.spare}) putF32(out, f);
+    putU32(out, r.word);
+  }
+  return out;
+}
+
+namespace {
+
+// The centre line at arc length s of the loop: the point, the unit direction of travel, the
+// height's slope along it and whether it lies on a curve.
+struct Station {
+  float x, y, z;
+  float dx, dz;
+  float slope;
+  bool curve;
+};
+
+Station station(float s, float radius, float straight) {
+  const float arc = kPi * radius;
+  const float total = 2.0f * straight + 2.0f * arc;
+  s = std::fmod(std::fmod(s, total) + total, total);
+  Station st{};
+  const float half = straight / 2.0f;
+  if (s < half) {
+    st = {s, 0, -radius, 1, 0, 0, false};
+  } else if (s < half + arc) {
+    const float phi = -kPi / 2.0f + (s - half) / radius;
+    st = {half + radius * std::cos(phi), 0, radius * std::sin(phi), -std::sin(phi), std::cos(phi), 0, true};
+  } else if (s < half + arc + straight) {
+    const float u = (s - half - arc) / straight;
+    st = {half - u * straight, 0, radius, -1, 0, 0, false};
+    st.y = kCircuitSlopeHeight * 0.5f * (1.0f - std::cos(2.0f * kPi * u));
+    st.slope = kCircuitSlopeHeight * 0.5f * 2.0f * kPi * std::sin(2.0f * kPi * u) / straight;
+  } else if (s < half + 2.0f * arc + straight) {
+    const float phi = kPi / 2.0f + (s - half - arc - straight) / radius;
+    st = {-half + radius * std::cos(phi), 0, radius * std::sin(phi), -std::sin(phi), std::cos(phi), 0, true};
+  } else {
+    st = {-half + (s - half - 2.0f * arc - straight), 0, -radius, 1, 0, 0, false};
+  }
+  return st;
+}
+
+}  // namespace
+
+Circuit makeCircuit(const CircuitSpec& spec) {
+  Circuit c;
+  const int32_t n = spec.points;
+  const float length = 2.0f * static_cast<float>(n);
+  const float straight = (length - 2.0f * kPi * spec.radius) / 2.0f;
+  const int32_t columns = static_cast<int32_t>(kCircuitColumns.size());
+  RoadMesh& mesh = c.mesh;
+  std::vector<Station> rows;
+  for (int32_t k = 0; k < n; ++k) rows.push_back(station(2.0f * static_cast<float>(k), spec.radius, straight));
+
+  for (int32_t k = 0; k < n; ++k) {
+    const Station& st = rows[static_cast<size_t>(k)];
+    // Left of the direction of travel, with y up.
+    const float lx = st.dz, lz = -st.dx;
+    const float len = std::sqrt(1.0f + st.slope * st.slope);
+    for (int32_t col = 0; col < columns; ++col) {
+      const float o = kCircuitColumns[static_cast<size_t>(col)];
+      mesh.vertices.push_back({st.x + o * lx, st.y, st.z + o * lz, -st.slope * st.dx / len, 1.0f / len,
+                               -st.slope * st.dz / len});
+      mesh.vertexMarks.push_back(col == 0 || col == columns - 1 ? 1u : 0u);
+    }
+  }
+  // Strips left to right: wall, gutter on curves, road, road, shoulder, wall.
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t next = (k + 1) % n;
+    const bool curve = rows[static_cast<size_t>(k)].curve;
+    for (int32_t col = 0; col + 1 < columns; ++col) {
+      uint16_t code = kCircuitRoad;
+      if (col == 0 || col == columns - 2) {
+        code = kCircuitWall;
+      } else if (col == 1) {
+        code = curve ? kCircuitGutter : kCircuitShoulder;
+      } else if (col == columns - 3) {
+        code = kCircuitShoulder;
+      } else if (k == kCircuitJointRow) {
+        code = kCircuitJoint;
+      } else if (k == kCircuitPuddleRow && col == columns - 4) {
+        code = kCircuitPuddle;
+      }
+      const int32_t a = k * columns + col, b = k * columns + col + 1;
+      const int32_t d = next * columns + col, e = next * columns + col + 1;
+      addTriangle(mesh, a, b, e, code);
+      addTriangle(mesh, a, e, d, code);
+    }
+  }
+  linkNeighbours(mesh);
+  // Areas: each run of rows gets two triangles around the quad of its outer corners, widened
+  // so that the curves' outer arcs stay inside; the start triangle lies in the run's middle.
+  const int32_t per = std::max(1, spec.rowsPerArea);
+  for (int32_t k = 0; k < n; k += per) {
+    const int32_t last = std::min(k + per, n);
+    const Station& s0 = rows[static_cast<size_t>(k)];
+    const Station& s1 = rows[static_cast<size_t>(last % n)];
+    float floor = 1e30f;
+    for (int32_t r = k; r <= last; ++r) floor = std::min(floor, rows[static_cast<size_t>(r % n)].y);
+    floor -= 3.0f;
+    const float w = 7.5f, along = 1.0f;
+    auto corner = [&](const Station& s, float side, float back) {
+      return std::pair<float, float>{s.x + side * w * s.dz - back * s.dx, s.z - side * w * s.dx - back * s.dz};
+    };
+    const auto p0 = corner(s0, 1.0f, along), p1 = corner(s0, -1.0f, along);
+    const auto p2 = corner(s1, -1.0f, -along), p3 = corner(s1, 1.0f, -along);
+    const int32_t mid = ((k + last) / 2) % n;
+    const int32_t start = (mid * (columns - 1) + columns / 2) * 2;
+    mesh.areas.push_back(flatArea(floor, p0.first, p0.second, p1.first, p1.second, p2.first, p2.second, start));
+    mesh.areas.push_back(flatArea(floor, p0.first, p0.second, p2.first, p2.second, p3.first, p3.second, start));
+  }
+  mesh.attributeRecords = 2;
+
+  for (int32_t k = 0; k < n; ++k) {
+    const Station& st = rows[static_cast<size_t>(k)];
+    const float lx = st.dz, lz = -st.dx;
+    const float u = st.curve ? 1.0f : 0.0f;
+    c.center.push_back({st.x, st.y, st.z, 0.0f});
+    const float line = 1.5f * std::sin(2.0f * kPi * static_cast<float>(k) / static_cast<float>(n));
+    c.record.push_back({st.x + line * lx, st.y, st.z + line * lz, 0.0f});
+    c.sideL.push_back({st.x + 5.0f * lx, st.y, st.z + 5.0f * lz, u});
+    c.sideR.push_back({st.x - 5.0f * lx, st.y, st.z - 5.0f * lz, u});
+  }
+  // The two half circles, left-hand turns.
+  const int32_t half = static_cast<int32_t>(straight / 4.0f);
+  const int32_t arc = static_cast<int32_t>(kPi * spec.radius / 2.0f);
+  c.corners.push_back({0, static_cast<int16_t>(half), static_cast<int16_t>(half + arc), static_cast<int16_t>(half + arc / 2)});
+  const int32_t second = half + arc + static_cast<int32_t>(straight / 2.0f);
+  c.corners.push_back(
+      {0, static_cast<int16_t>(second), static_cast<int16_t>(second + arc), static_cast<int16_t>(second + arc / 2)});
+  for (int32_t k = 8; k < n; k += 16) {
+    c.lights.push_back({static_cast<uint32_t>(k), {0.0f, -1.0f, 0.0f}, 12.0f, 10.0f, {0.0f, 7.0f, 5.5f}, 0.5f});
+  }
+
+  auto refRecord = [&](const PathPoint& from, const PathPoint& to, bool curve) {
+    const float heading = std::atan2(-(to.x - from.x), -(to.z - from.z));
+    return RefRecord{from.x, from.y, from.z, heading, curve ? 0.3f : 0.0f, 0.0f, 0x3F800000u};
+  };
+  std::vector<RefRecord> lap;
+  for (int32_t k = 0; k <= n; ++k) {
+    lap.push_back(refRecord(c.record[static_cast<size_t>(k % n)], c.record[static_cast<size_t>((k + 1) % n)],
+                            rows[static_cast<size_t>(k % n)].curve));
+  }
+  std::vector<RefRecord> back;
+  for (int32_t k = n; k >= 0; --k) {
+    RefRecord r = refRecord(c.record[static_cast<size_t>(k % n)], c.record[static_cast<size_t>((k + n - 1) % n)],
+                            rows[static_cast<size_t>(k % n)].curve);
+    r.steer = -r.steer;
+    back.push_back(r);
+  }
+  for (auto [from, out] : {std::pair{&lap, &c.forward}, std::pair{&back, &c.backward}}) {
+    out->assign(kCircuitPadding, from->front());
+    out->insert(out->end(), from->begin(), from->end());
+    out->push_back(from->back());
+  }
+  return c;
+}
+
+}  // namespace coursewriter
