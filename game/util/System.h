@@ -49,6 +49,9 @@ public:
   // The cabinet is set up for a network with a store router and the online service (not a
   // store-only network); the online-service wrapper starts the client only then.
   uint8_t ucOnlineNetwork = 1;
+  // The card-region setting: non-zero when the cards this cabinet issues carry the region bit
+  // (bit 7 of the card's driver flags); a card whose bit disagrees with it is refused.
+  int32_t slCardRegion = 0;
 
 private:
   static CreditFactory _creditFactory;
