@@ -8,13 +8,7 @@
 
 namespace {
 
-struct BlendPreset {
-  _sScene::BLEND_MODE mode;
-  _sScene::BLEND_FACTOR src;
-  _sScene::BLEND_FACTOR dst;
-};
-
-constexpr BlendPreset kBlendPreset[_sAttribute::kBlendModeCount] = {
+constexpr _sAttribute::BlendPreset kBlendPreset[_sAttribute::kBlendModeCount] = {
     {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA},
     {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_ONE},
     {_sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_ZERO, _sScene::kBLENDFACTOR_SRCCOLOR},
@@ -69,11 +63,14 @@ void _sAttribute::loadAlphaBlend() {
   _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(2), _sScene::kCMPKIND_LESSEQUAL, !bEnableAlphaBlend);
 }
 
+const _sAttribute::BlendPreset* _sAttribute::getBlendPreset(uint32_t preset) {
+  return preset < static_cast<uint32_t>(kBlendModeCount) ? &kBlendPreset[preset] : nullptr;
+}
+
 void _sAttribute::loadBlendMode() {
-  const uint32_t preset = static_cast<uint32_t>(uBlendMode);
-  if (preset >= static_cast<uint32_t>(kBlendModeCount)) return;
-  const BlendPreset& p = kBlendPreset[preset];
-  _sRender::setBlendMode(p.mode, p.src, p.dst);
+  const BlendPreset* p = getBlendPreset(static_cast<uint32_t>(uBlendMode));
+  if (p == nullptr) return;
+  _sRender::setBlendMode(p->mode, p->src, p->dst);
 }
 
 void _sAttribute::loadState() {

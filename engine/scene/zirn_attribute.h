@@ -26,6 +26,14 @@ public:
     kBLENDMODE_INVERSE_ALPHA = 4,  // inverse of the destination over the source alpha
   };
   static constexpr int32_t kBlendModeCount = 5;
+  // What a blend preset sets: the blend equation and the two factors.
+  struct BlendPreset {
+    _sScene::BLEND_MODE mode;
+    _sScene::BLEND_FACTOR src;
+    _sScene::BLEND_FACTOR dst;
+  };
+  // The preset of that number (loadBlendMode's table); null for any other number.
+  static const BlendPreset* getBlendPreset(uint32_t preset);
 
   _sSerial::_sTexture* pTexture;  // unit 0; null switches texturing off there
   uint32_t ulMatrixMode;          // 0 camera, 1 2D screen, 2 unprojected Z world, 3 unprojected Z view

@@ -1,6 +1,8 @@
 // Models: binding to a shape header, handlers, colours and instances.
 #include "engine/scene/zirn_model.h"
 
+#include <cmath>
+
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_shapde_header.h"
 
@@ -61,7 +63,12 @@ long _sModel::getUVHandler(const char* name) const {
 }
 
 void _sModel::setTransparency(float t) {
-  const uint32_t alpha = static_cast<uint32_t>(static_cast<int32_t>(255.0f * t)) & 0xFFu;
+  // The alpha is the low byte of 255 * t cut toward zero, wrapping as the byte does. A
+  // product past the 32-bit range (or NaN) cannot be converted, but every float that large is
+  // a multiple of 256, so its byte is 0: NaN and the infinities get that too.
+  const float scaled = 255.0f * t;
+  const uint32_t alpha =
+      std::fabs(scaled) < 2147483648.0f ? static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu : 0u;
   filterColor.ulColor = (filterColor.ulColor & 0x00FFFFFFu) | (alpha << 24);
 }
 

@@ -4,6 +4,7 @@ list(APPEND ENGINE_SOURCES
   shader/zirn_shader.cpp
   shader/zirn_vertex_declaration_base.cpp
   shader/cg/cg.cpp
+  shader/cg/cg_preprocess.cpp
   shader/opengl/zirn_vertex_shader_gl.cpp
   shader/opengl/zirn_pixel_shader_gl.cpp
   shader/opengl/zirn_vertex_declaration_gl.cpp

@@ -155,6 +155,9 @@ TEST_F(AttributeState, BlendPresetsAndAlphaSwitches) {
     a.initialize();
     a.uBlendMode = static_cast<_sAttribute::BlendModeType>(c.preset);
     const Calls calls = callsOf([&] { a.loadBlendMode(); });
+    // The table the renderer's shader state shares: a row exactly for the presets drawn.
+    EXPECT_EQ(_sAttribute::getBlendPreset(static_cast<uint32_t>(c.preset)) != nullptr, c.blendFunc != nullptr)
+        << c.preset;
     if (c.blendFunc == nullptr) {
       EXPECT_TRUE(calls.empty()) << c.preset;
       EXPECT_EQ(_sRender::bk_BlendMode, _sScene::kBLENDMODE_SUB);

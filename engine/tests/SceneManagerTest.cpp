@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -791,6 +792,27 @@ TEST_F(Model, ANewModelAndItsColours) {
   _sVertexBlendModel blend;
   EXPECT_TRUE(blend.isVertexBlendModel());
   EXPECT_EQ(blend.getVertexBlendMtxList(), nullptr);
+}
+
+TEST_F(Model, TransparencyIsTheLowByteOfItsScaledValueWhateverTheFloat) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float t;
+    uint32_t alpha;
+  };
+  // Cut toward zero and wrapped as a byte; past the 32-bit range the byte is 0.
+  const Case cases[] = {
+      {0.0f, 0},   {0.5f, 127}, {1.0f, 255}, {2.0f, 254},        {-0.004f, 255},
+      {-1.0f, 1},  {1e4f, 240}, {1e7f, 0},   {-1e7f, 0},         {1e10f, 0},
+      {-1e10f, 0}, {inf, 0},    {-inf, 0},   {std::nanf(""), 0}, {-std::nanf(""), 0},
+  };
+  for (const Case& c : cases) {
+    _sStandardModel model;
+    model.setFilterColor(_sColor8{0x7F102030u});
+    model.setTransparency(c.t);
+    EXPECT_EQ(model.getFilterColor().getAlpha(), c.alpha) << c.t;
+    EXPECT_EQ(model.getFilterColor().ulColor & 0x00FFFFFFu, 0x00102030u) << c.t;
+  }
 }
 
 TEST_F(Model, HandlersComeFromTheHeadersNameLists) {

@@ -86,21 +86,6 @@ void cGameSession::clear() {
   std::memset(szTempGhostPath, 0, sizeof szTempGhostPath);
 }
 
-void cGameSession::destroy() {
-  destroySSTextures();
-  delete pOpponent;
-  pOpponent = nullptr;
-  delete pGameConfig;
-  pGameConfig = nullptr;
-  delete pPlayerDataManager;
-  pPlayerDataManager = nullptr;
-  delete pPlayer;
-  pPlayer = nullptr;
-  delete pRace;
-  pRace = nullptr;
-  slLocalSide = 0;
-}
-
 void cGameSession::detachMatchInterface() {
   if (pMatchInterface == nullptr) return;
   pMatchInterface->leave();

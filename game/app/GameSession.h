@@ -13,12 +13,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "game/app/seam/GameSessionInfo.h"
 #include "game/util/SingletonSupport.h"
 
 class cCharacter;
+class cJobDesc;
 struct cGameConfig;
 class cRace;
 class cRivalChallengeInfo;
@@ -81,9 +83,41 @@ public:
   // flag words, the race count, the local side, the matching-lost counters, the flags, the
   // sticker backup and the temporary ghost path. The last battle result stays.
   void clear();
-  // Releases the screenshot textures, the opponent, the game configuration, the player data,
-  // the player and the race; local side 0.
+
+  // ---- A play (GameSession_play.cpp) ----
+  // Starts a play: releases an earlier play's objects, clears the record, draws a session id
+  // and makes the player with its player data manager (reset to a new player's defaults), the
+  // game configuration, the rival scene helper and the rival challenge info.
+  void initialize();
+  // Releases the screenshot textures, the rival challenge info, the rival scene helper, the
+  // opponent, the game configuration, the player data manager, the player and the race; local
+  // side 0.
   void destroy();
+
+  // ---- Card penalty counters (GameSession_penalty.cpp) ----
+  // The card's penalty word counts a player's leaving battles: bits 16-18 the recover counter
+  // (0..7), 19-23 network cuts (0..31), 24-27 power-offs (0..15), each changed one saturating
+  // step at a time. The requests change the word, count in the bookkeeping where they say so,
+  // and queue the card write with the caller's descriptor; each refuses a null descriptor
+  // (false, nothing changed).
+  bool reqIncrementWanDisconnectCheatCounter(cJobDesc* job);
+  // With the opponent-disconnected flag: recover counter raised towards the recover-due count
+  // and session flag bit 27 set; otherwise one network cut taken back.
+  bool reqDecrementWanDisconnectCheatCounter(cJobDesc* job);
+  bool reqIncrementPowerOffCheatCounter(cJobDesc* job);
+  bool reqDecrementPowerOffCheatCounter(cJobDesc* job);
+  // The after-game recovery, once per play; in 21 of 100 plays without a write.
+  bool reqRecoverCardCheatCounter(cJobDesc* job);
+  // Both penalty counters to 0, recover counter raised, one conviction counted.
+  bool reqAllClearCardCheatCounter(cJobDesc* job);
+  // Raises the recover counter to the record's recover-due count (at most 7); never lowers it.
+  // No write.
+  void resetRecoverCounter();
+
+  static constexpr uint32_t kFLAG_NETWORK_CUT_RECOVERED = 1u << 27;
+  // The random source of the session id and of the penalty recovery (std::rand); tests may put
+  // a scripted one in its place.
+  static inline int (*_pRandom)() = std::rand;
 
   void detachMatchInterface();
   bool isIncomingMatch() const;

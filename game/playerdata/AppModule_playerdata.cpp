@@ -24,7 +24,9 @@ cCardStep g_cardStep;
 
 void createCard(cApplication& app) {
   auto* card = new cRealCardIF;
-  cCardIF::pInstance = card;
+  // Published as Card() and as the card seam, through which the session's penalty counters
+  // and the bookkeeping reach the card.
+  cCardIF::publish(card);
   card->initialize();
   app.getModules()->card.pSeam = &g_cardStep;
 }
@@ -32,7 +34,7 @@ void createCard(cApplication& app) {
 void destroyCard(cApplication& app) {
   app.getModules()->card.pSeam = nullptr;
   cCardIF* card = cCardIF::pInstance;
-  cCardIF::pInstance = nullptr;
+  cCardIF::publish(nullptr);
   delete card;
 }
 

@@ -122,6 +122,11 @@ bool cCarDB::getWheelGeometry(uint16_t carId, float out[4]) const {
   return true;
 }
 
+int32_t cCarDB::getPartType(uint16_t carId, uint16_t partId) const {
+  const cCarParts* part = getPartsByID(carId, partId);
+  return part != nullptr ? static_cast<int32_t>(part->ulAttribute & 0xFFu) : -1;
+}
+
 const char* cCarDB::getCarCode(uint16_t key) const {
   const cCarData* car = getCarByID(key);
   return car != nullptr ? car->pszCode.get() : nullptr;

@@ -76,6 +76,8 @@ public:
   int32_t getCarCount() const override { return nCarTotal; }
   // Soft parameters 0 to 3 of the car's record: the half-tracks and axle distances.
   bool getWheelGeometry(uint16_t carId, float out[4]) const override;
+  // The low byte of the attribute word of getPartsByID's record.
+  int32_t getPartType(uint16_t carId, uint16_t partId) const override;
   const char* getCarCode(uint16_t key) const override;
 
   // Per maker: the car records, the name, the code, the number of cars.

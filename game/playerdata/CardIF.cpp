@@ -2,6 +2,7 @@
 #include "game/playerdata/CardIF.h"
 
 #include "cabinet/CardUnitMailbox.h"
+#include "game/util/JobThread.h"
 
 std::atomic<int> cCardIF::_printer_progress{0};
 cJobDesc cCardIF::_jobDesc;
@@ -49,6 +50,27 @@ cCardIF* Card() { return tInterfaceSupport<cCardIF>::pInstance; }
 void cCardIF::publish(cCardIF* card) {
   tInterfaceSupport<cCardIF>::pInstance = card;
   iCardIF::install(card);
+}
+
+void cCardIF::queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter) {
+  cJobThread* pool = cJobThread::_pInstance;
+  if (job == nullptr || pool == nullptr) return;
+  job->pJobFunc = func;
+  job->pArg = this;
+  job->ulParam = parameter;
+  pool->addJob(job);
+}
+
+void cCardIF::refuse(cJobDesc* job, int errorCode, uint32_t result) {
+  _status = kSTATUS_FAILED;
+  if (errorCode != 0) _error_code = errorCode;
+  if (job != nullptr) job->slResult = static_cast<int32_t>(result);
+}
+
+void cCardIF::endJob(cJobDesc* job, int status, uint32_t result, bool clearBusy) {
+  job->slResult = static_cast<int32_t>(result);
+  _status = status;
+  if (clearBusy) _busy.store(false, std::memory_order_release);
 }
 
 void cCardIF::clearCheatCounter0() { _flag &= ~0x00F80000u; }

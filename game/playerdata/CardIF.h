@@ -175,6 +175,16 @@ public:
   // Publishes the interface as Card() and as the iCardIF seam; null clears both.
   static void publish(cCardIF* card);
 
+  // What every kind of card interface does with a request and its job. queue hands the job
+  // to the game's job pool with this interface as its context (nothing without a pool or a
+  // descriptor). refuse answers a request whose precondition failed: _status 2, the error
+  // code when it is not 0, the result in the descriptor, nothing queued. endJob leaves a job's
+  // outcome: the result and status first, _busy last, so that a reader who sees _busy clear
+  // sees them.
+  void queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter);
+  void refuse(cJobDesc* job, int errorCode, uint32_t result);
+  void endJob(cJobDesc* job, int status, uint32_t result, bool clearBusy = true);
+
   int _polling_state = kPOLL_NONE;
   bool _wait_insert = false;
   bool _enable = false;

@@ -73,15 +73,6 @@ bool cFileCardIF::reqCancel() {
   return true;
 }
 
-void cFileCardIF::queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter) {
-  cJobThread* pool = cJobThread::_pInstance;
-  if (job == nullptr || pool == nullptr) return;
-  job->pJobFunc = func;
-  job->pArg = this;
-  job->ulParam = parameter;
-  pool->addJob(job);
-}
-
 bool cFileCardIF::pause(double ms) {
   const double total = ms * _time_scale;
   double waited = 0;
@@ -92,12 +83,6 @@ bool cFileCardIF::pause(double ms) {
     waited += slice;
   }
   return true;
-}
-
-void cFileCardIF::finish(cJobDesc* job, int status, int32_t result) {
-  job->slResult = result;
-  _status = status;
-  _busy.store(false, std::memory_order_release);
 }
 
 // File side ------------------------------------------------------------------------------
@@ -174,21 +159,13 @@ void cFileCardIF::reqWriteCheatCounter(cJobDesc* job) { queue(job, fileCheatJob,
 
 void cFileCardIF::reqRead(cJobDesc* job, DATA_ACCESS_REGION region) {
   if (job == nullptr) return;
-  if (_card_state == kCARD_NONE) {
-    _status = kSTATUS_FAILED;
-    job->slResult = static_cast<int32_t>(0x7FFF0000);
-    return;
-  }
+  if (_card_state == kCARD_NONE) return refuse(job, 0, 0x7FFF0000u);
   queue(job, fileReadJob, static_cast<uint32_t>(region));
 }
 
 void cFileCardIF::reqWrite(cJobDesc* job, unsigned long flags) {
   if (job == nullptr) return;
-  if (_card_state == kCARD_NONE) {
-    _status = kSTATUS_FAILED;
-    job->slResult = static_cast<int32_t>(0x7FFF0000);
-    return;
-  }
+  if (_card_state == kCARD_NONE) return refuse(job, 0, 0x7FFF0000u);
   queue(job, fileWriteJob, static_cast<uint32_t>(flags));
 }
 
@@ -277,7 +254,7 @@ int32_t cFileCardIF::fileSearchJob(cJobDesc* job) {
             [](const cCardFileInfo& a, const cCardFileInfo& b) { return a.strFileName < b.strFileName; });
   self->m_List = found;
   self->m_Current = found.empty() ? -1 : 0;
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -286,17 +263,17 @@ int32_t cFileCardIF::fileLoadJob(cJobDesc* job) {
   FileJob run(job, self->m_Jobs, self->_busy, self->_status, kSTATUS_LOADING);
   while (self->_card_state == kCARD_NONE) {
     if (self->m_Cancel.exchange(false)) {
-      self->finish(job, kSTATUS_DONE, 1);
+      self->endJob(job, kSTATUS_DONE, 1);
       return 0;
     }
     ::usleep(5000);
   }
   if (!self->pause(1600)) {
     self->m_Cancel.store(false);
-    self->finish(job, kSTATUS_DONE, 1);
+    self->endJob(job, kSTATUS_DONE, 1);
     return 0;
   }
-  self->finish(job, kSTATUS_LOADING, 0);
+  self->endJob(job, kSTATUS_LOADING, 0);
   return 0;
 }
 
@@ -306,7 +283,7 @@ int32_t cFileCardIF::fileReadJob(cJobDesc* job) {
   sHeader h;
   uint8_t record[kRecordSize];
   if (!self->readFile(self->currentName(), &h, record)) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0003));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0003u);
     return 0;
   }
   self->m_Header = h;
@@ -315,7 +292,7 @@ int32_t cFileCardIF::fileReadJob(cJobDesc* job) {
   self->_flag = h.ulFlag;
   if (h.usVoid != 0) {
     self->_card_state = kCARD_USED_UP;
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0003));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0003u);
     return 0;
   }
   const auto region = static_cast<DATA_ACCESS_REGION>(job->ulParam);
@@ -332,7 +309,7 @@ int32_t cFileCardIF::fileReadJob(cJobDesc* job) {
     self->_card_state = kCARD_NEW;
   else
     self->_card_state = kCARD_DATA;
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -342,7 +319,7 @@ int32_t cFileCardIF::fileWriteJob(cJobDesc* job) {
   auto* record = static_cast<uint8_t*>(job->pArg2);
   sHeader h;
   if (record == nullptr || !self->readFile(self->currentName(), &h, nullptr)) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0004));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0004u);
     return 0;
   }
   CalcAllCRC(record);
@@ -353,12 +330,12 @@ int32_t cFileCardIF::fileWriteJob(cJobDesc* job) {
   h.ulUpdateStamp = self->_update_stamp;
   h.ulFlag = self->_flag;
   if (!self->writeFile(self->currentName(), h, record)) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0004));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0004u);
     return 0;
   }
   self->m_Header = h;
   self->pause((job->ulParam & 1) != 0 ? 16000 : 6400);
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -368,14 +345,14 @@ int32_t cFileCardIF::fileCheatJob(cJobDesc* job) {
   sHeader h;
   uint8_t record[kRecordSize];
   if (!self->readFile(self->currentName(), &h, record)) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0004));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0004u);
     return 0;
   }
   h.ulUpdateStamp = self->_update_stamp;
   h.ulFlag = self->_flag;
   const bool ok = self->writeFile(self->currentName(), h, record);
   self->pause(800);
-  self->finish(job, ok ? kSTATUS_DONE : kSTATUS_FAILED, ok ? 0 : static_cast<int32_t>(0x7FFE0004));
+  self->endJob(job, ok ? kSTATUS_DONE : kSTATUS_FAILED, ok ? 0u : 0x7FFE0004u);
   return 0;
 }
 
@@ -392,7 +369,7 @@ int32_t cFileCardIF::fileDrawoutJob(cJobDesc* job) {
     }
   }
   if (name.empty()) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0000));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0000u);
     return 0;
   }
   const uint32_t r1 = static_cast<uint32_t>(rand_r(&self->_random_seed));
@@ -402,7 +379,7 @@ int32_t cFileCardIF::fileDrawoutJob(cJobDesc* job) {
   h.usPlaysLeft = kNewCardPlays;
   const uint8_t zero[kRecordSize] = {};
   if (!self->writeFile(name, h, zero)) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0000));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0000u);
     return 0;
   }
   self->m_List.push_back({name});
@@ -410,7 +387,7 @@ int32_t cFileCardIF::fileDrawoutJob(cJobDesc* job) {
   self->m_Header = h;
   self->pause(2400);
   self->_card_state = kCARD_NEW;
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -427,12 +404,12 @@ int32_t cFileCardIF::fileInterimJob(cJobDesc* job) {
   }
   self->pause(400);
   if (!ok) {
-    self->finish(job, kSTATUS_FAILED, static_cast<int32_t>(0x7FFE0003));
+    self->endJob(job, kSTATUS_FAILED, 0x7FFE0003u);
     return 0;
   }
   self->m_Header = h;
   self->_card_state = kCARD_REISSUED;
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -448,7 +425,7 @@ int32_t cFileCardIF::fileVoidJob(cJobDesc* job) {
   }
   self->pause(1600);
   if (ok) self->m_Header = h;
-  self->finish(job, ok ? kSTATUS_DONE : kSTATUS_FAILED, ok ? 0 : static_cast<int32_t>(0x7FFE0004));
+  self->endJob(job, ok ? kSTATUS_DONE : kSTATUS_FAILED, ok ? 0u : 0x7FFE0004u);
   return 0;
 }
 
@@ -458,7 +435,7 @@ int32_t cFileCardIF::fileEjectJob(cJobDesc* job) {
   self->pause(2400);
   self->_card_state = kCARD_NONE;
   if (cSystem::_pInstance != nullptr) cSystem::_pInstance->Backup.update();
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 
@@ -478,7 +455,7 @@ int32_t cFileCardIF::fileWaitJob(cJobDesc* job) {
   } else {
     self->pause(w.ms);
   }
-  self->finish(job, kSTATUS_DONE, 0);
+  self->endJob(job, kSTATUS_DONE, 0);
   return 0;
 }
 

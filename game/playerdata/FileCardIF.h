@@ -110,10 +110,8 @@ public:
   bool _show_list = false;
 
 private:
-  void queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter);
   // Waits ms (scaled), in slices; false when cancelled meanwhile.
   bool pause(double ms);
-  void finish(cJobDesc* job, int status, int32_t result);
 
   const std::string m_Folder;
   sHeader m_Header;

@@ -2,6 +2,7 @@
 #include "game/playerdata/Player.h"
 
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/app/AppModules.h"
 #include "game/playerdata/PlayerServices.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/util/Primitive.h"
@@ -86,11 +87,19 @@ iPlayerRecord* recordOf(cCharacter* character) {
   return player != nullptr ? &player->playerData : nullptr;
 }
 
-struct Installer {
-  Installer() { cPlayer::installRecordLookup(); }
-};
-const Installer g_installer;
+// The race's maker of a fresh default player (the human opponent of the battle modes), the
+// player-record lookup and the maker of fresh records.
+void install(cAppModules& modules) {
+  modules.race.newPlayer = []() -> cCharacter* { return new cPlayer(); };
+  cPlayer::installRecordLookup();
+}
+const cAppModuleInstaller g_installer(install);
 
 }  // namespace
 
-void cPlayer::installRecordLookup() { iPlayerRecord::installLookup(recordOf); }
+void cPlayer::installRecordLookup() {
+  iPlayerRecord::installLookup(recordOf);
+  iPlayerRecord::Makers makers;
+  makers.newRecord = []() -> iPlayerRecord* { return new cPlayerData(); };
+  iPlayerRecord::installMakers(makers);
+}

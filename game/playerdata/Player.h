@@ -54,7 +54,8 @@ public:
   cUserTeamSticker* pUserTeamSticker = nullptr;
 
   // The lookup of the player record of a character (a cPlayer's own record) for the race core
-  // and the event code; installed at start, and again by whoever replaced it.
+  // and the event code, and the maker of fresh records; installed at start, and again by
+  // whoever replaced them.
   static void installRecordLookup();
 
 private:

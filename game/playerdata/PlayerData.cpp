@@ -153,6 +153,11 @@ void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWin
   if (withWinRate) std::memcpy(winRate.counters, src.winRate.counters, sizeof winRate.counters);
 }
 
+void cPlayerData::copyFrom(const iPlayerRecord& other) {
+  const auto* src = dynamic_cast<const cPlayerData*>(&other);
+  if (src != nullptr) copySpans(*src, kSPAN_ALL, true);
+}
+
 void cPlayerData::moveAvatarImages(cPlayerData& src) {
   if (&src == this) return;
   avatar.destroy();

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "game/app/EventInfo.h"
+#include "game/app/RivalBattleStatus.h"
 #include "game/app/seam/PlayerRecord.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/DriverClass.h"
@@ -46,20 +47,6 @@ public:
   uint16_t counters[kPairs][2] = {};
 };
 
-// Stand-in for the rival battle status of the story mode until its own unit joins the record:
-// the twelve conquered-rival words (one per course, eight 4-bit rival cells each), the
-// conquered-courses mask and the newly conquered course.
-struct sRivalStatusWords {
-  static constexpr int32_t kCourses = 12;
-  uint32_t status[kCourses] = {};
-  uint32_t conquered = 0;
-  int32_t newlyConquered = -1;
-  void init(bool) {
-    for (uint32_t& w : status) w = 0;
-    conquered = 0;
-  }
-};
-
 class cPlayerData : public iPlayerRecord {
 public:
   static constexpr int32_t kNameSize = 32;
@@ -86,7 +73,7 @@ public:
   cPlayerData& operator=(const cPlayerData&) = delete;
 
   // Every field to its default; the avatar's textures and image released.
-  void init();
+  void init() override;
 
   // Copies the groups of src; the avatar's texture and image pointers and the sticker's texture
   // stay this record's. The win rate is a group of its own (withWinRate).
@@ -97,7 +84,7 @@ public:
 
   // The driver name, the team name and the store name are cut to their fields.
   void setDriverName(const char* text);
-  void setTeamName(const char* text);
+  void setTeamName(const char* text) override;
   void setStoreName(const char* text);
 
   // The garage's current car; null when the garage has no valid current slot.
@@ -121,6 +108,22 @@ public:
   cEventProgress* getEventProgress() override { return &eventProgress; }
   const cEventProgress* getEventProgress() const override { return &eventProgress; }
   void setLastEvent(const sPlayerLastEvent& last) override { lastEvent = last; }
+  // Every group and the win rate of another player record; nothing from a record of another
+  // kind. The avatar's textures and image stay this record's.
+  void copyFrom(const iPlayerRecord& other) override;
+  uint32_t getGenderWord() const override { return drvFlags; }
+  int16_t getStoryCounter() const override { return storyRounds; }
+  void setStoryCounter(int16_t counter) override { storyRounds = counter; }
+  cRivalBattleStatus* getRivalBattleStatus() override { return &rivalStatus; }
+  const cRivalBattleStatus* getRivalBattleStatus() const override { return &rivalStatus; }
+  uint8_t getRecoverDueCount() const override { return recoverCount; }
+  void setName(const char* text) override { setDriverName(text); }
+  const char* getTeamName() const override { return teamName; }
+  void setSecondID(int32_t id) override { teamID = id; }
+  void setRecordValue16(uint16_t value) override { teamFlag = value; }
+  void setArea(uint8_t area) override { homeAreaID = area; }
+  void initGarage() override { garage.init(); }
+  bool addGarageCar(const cCarSpec& car, bool withStock) override { return garage.add(&car, withStock) >= 0; }
 
   int32_t userID;
   int32_t cardID;
@@ -155,7 +158,7 @@ public:
   int16_t storyRounds;
   uint8_t rivalChallengeCtr;
   sTimeAttackRecord taRecords[kRecordCount];
-  sRivalStatusWords rivalStatus;
+  cRivalBattleStatus rivalStatus;
   cGarage garage;
   cEventProgress eventProgress;
   sPlayerLastEvent lastEvent;

@@ -30,7 +30,7 @@ uint32_t nibble(int32_t value) { return static_cast<uint32_t>(std::clamp<int32_t
 int32_t cPlayerDataManager::rivalWordCount() {
   const cCourseDB* courses = cCourseDB::_pInstance;
   const int32_t n = courses != nullptr ? courses->slCourseCountPositive : 0;
-  return std::clamp(n, 0, std::min(cCardRecord::kRivalWords, sRivalStatusWords::kCourses));
+  return std::clamp(n, 0, std::min(cCardRecord::kRivalWords, cRivalBattleStatus::kCourses));
 }
 
 // ---- Card to player ----
@@ -91,8 +91,8 @@ void cPlayerDataManager::applyCardData(cPlayerData* data) {
   d->storyFlag = c.get(kCF_PROGR_STORY_FLAG);
   d->storyRounds = static_cast<int16_t>(std::min<uint32_t>(c.get(kCF_PROGR_STORY_ROUNDS), 99));
   d->rivalChallengeCtr = static_cast<uint8_t>(std::min<uint32_t>(c.get(kCF_PROGR_RIVAL_CHALLENGE_CTR), 99));
-  d->rivalStatus.conquered = c.get(kCF_PROGR_CONQ_COURSES);
-  for (int32_t i = 0; i < rivalWordCount(); ++i) d->rivalStatus.status[i] = c.get(kCF_PROGR_CONQ_RIVALS, i);
+  d->rivalStatus.ulConqueredMask = c.get(kCF_PROGR_CONQ_COURSES);
+  for (int32_t i = 0; i < rivalWordCount(); ++i) d->rivalStatus.aulStatus[i] = c.get(kCF_PROGR_CONQ_RIVALS, i);
   for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) c.getTimeAttack(slot, d->taRecords[slot]);
   c.getBattle(cCardRecord::kBATTLE_NET, d->netBattle);
   c.getBattle(cCardRecord::kBATTLE_STORE, d->storeBattle);
@@ -161,7 +161,7 @@ void cPlayerDataManager::syncCardData(uint32_t flags) {
   // What changed on the face since the card was read.
   if (p.homeAreaID != (c.get(kCF_BASIC_HOME_AREA_ID) & 0xFF)) printFlags |= kPRINT_HOME_AREA;
   if (static_cast<uint32_t>(p.driverClass.classIndex) != c.get(kCF_BASIC_CLASS)) printFlags |= kPRINT_CLASS;
-  if ((p.rivalStatus.conquered & 0xFFFF) != c.get(kCF_PROGR_CONQ_COURSES)) printFlags |= kPRINT_OCCUPIED;
+  if ((p.rivalStatus.ulConqueredMask & 0xFFFF) != c.get(kCF_PROGR_CONQ_COURSES)) printFlags |= kPRINT_OCCUPIED;
   p.storyRounds = static_cast<int16_t>(std::clamp<int32_t>(p.storyRounds, 0, cPlayerData::kStoryRoundsMax));
   if (static_cast<uint32_t>(p.storyRounds) != c.get(kCF_PROGR_STORY_ROUNDS))
     printFlags |= kPRINT_OCCUPIED | kPRINT_LAPS;
@@ -200,8 +200,8 @@ void cPlayerDataManager::syncCardData(uint32_t flags) {
   c.set(kCF_PROGR_STORY_FLAG, p.storyFlag);
   c.set(kCF_PROGR_STORY_ROUNDS, static_cast<uint32_t>(p.storyRounds));
   c.set(kCF_PROGR_RIVAL_CHALLENGE_CTR, p.rivalChallengeCtr);
-  c.set(kCF_PROGR_CONQ_COURSES, p.rivalStatus.conquered);
-  for (int32_t i = 0; i < rivalWordCount(); ++i) c.set(kCF_PROGR_CONQ_RIVALS, p.rivalStatus.status[i], i);
+  c.set(kCF_PROGR_CONQ_COURSES, p.rivalStatus.ulConqueredMask);
+  for (int32_t i = 0; i < rivalWordCount(); ++i) c.set(kCF_PROGR_CONQ_RIVALS, p.rivalStatus.aulStatus[i], i);
   for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) c.setTimeAttack(slot, p.taRecords[slot]);
 
   c.setBattle(cCardRecord::kBATTLE_NET, p.netBattle);

@@ -219,28 +219,9 @@ uint32_t cRealCardIF::writeParameter(uint32_t flags) {
 
 // Requests ------------------------------------------------------------------------------
 
-void cRealCardIF::queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter) {
-  cJobThread* pool = cJobThread::_pInstance;
-  if (job == nullptr || pool == nullptr) return;
-  job->pJobFunc = func;
-  job->pArg = this;
-  job->ulParam = parameter;
-  pool->addJob(job);
-}
-
-namespace {
-
-void refuse(cCardIF* card, cJobDesc* job, int errorCode, uint32_t result) {
-  card->_status = cCardIF::kSTATUS_FAILED;
-  if (errorCode != 0) card->_error_code = errorCode;
-  if (job != nullptr) job->slResult = static_cast<int32_t>(result);
-}
-
-}  // namespace
-
 void cRealCardIF::reqInitialize(cJobDesc* job) {
   if (!_enable) return;
-  if (!isCardIFAlive()) return refuse(this, job, 423, kCARD_JOB_UNIT_DEAD);
+  if (!isCardIFAlive()) return refuse(job, 423, kCARD_JOB_UNIT_DEAD);
   queue(job, initCard, 0);
 }
 
@@ -257,52 +238,52 @@ void cRealCardIF::reqCleaning(cJobDesc* job) { queue(job, cleanCard, 0); }
 
 void cRealCardIF::reqRead(cJobDesc* job, DATA_ACCESS_REGION region) {
   if (!_enable) return;
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, readCard, static_cast<uint32_t>(region));
 }
 
 void cRealCardIF::reqWrite(cJobDesc* job, unsigned long flags) {
   if (!_enable) return;
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, writeCard, static_cast<uint32_t>(flags));
 }
 
 void cRealCardIF::reqWriteCheatCounter(cJobDesc* job) {
   if (!_enable) return;
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, writeCheatCounter, 0);
 }
 
 void cRealCardIF::reqRewriteCard(cJobDesc* job) {
   if (!_enable) return;
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, forceRewriteCard, 0);
 }
 
 void cRealCardIF::reqRewriteCardForEditor(cJobDesc* job) {
   if (!_enable) return;
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, editorRewriteCard, 0);
 }
 
 void cRealCardIF::reqVoidCard(cJobDesc* job) {
   if (!_enable) return;
-  if (_status != kSTATUS_DONE) return refuse(this, job, 0, kCARD_JOB_RET_129);
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_status != kSTATUS_DONE) return refuse(job, 0, kCARD_JOB_RET_129);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, voidCard, 0);
 }
 
 void cRealCardIF::reqCreateInterim(cJobDesc* job) {
   if (!_enable) return;
-  if (_status != kSTATUS_DONE) return refuse(this, job, 0, kCARD_JOB_RET_129);
-  if (_card_state == kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_CARD_PRESENCE);
+  if (_status != kSTATUS_DONE) return refuse(job, 0, kCARD_JOB_RET_129);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_CARD_PRESENCE);
   queue(job, createInterimCard, 0);
 }
 
 void cRealCardIF::reqDrawout(cJobDesc* job) {
   if (!_enable) return;
-  if (!isCardIFAlive()) return refuse(this, job, 423, kCARD_JOB_UNIT_DEAD);
-  if (_status != kSTATUS_DONE) return refuse(this, job, 0, kCARD_JOB_RET_129);
-  if (_card_state != kCARD_NONE) return refuse(this, job, 421, kCARD_JOB_CARD_PRESENCE);
+  if (!isCardIFAlive()) return refuse(job, 423, kCARD_JOB_UNIT_DEAD);
+  if (_status != kSTATUS_DONE) return refuse(job, 0, kCARD_JOB_RET_129);
+  if (_card_state != kCARD_NONE) return refuse(job, 421, kCARD_JOB_CARD_PRESENCE);
   queue(job, drawoutCard, 0);
 }

@@ -117,7 +117,6 @@ public:
   std::atomic<int> _jobs_running{0};
 
 private:
-  void queue(cJobDesc* job, cJobDesc::JobFunc func, uint32_t parameter);
   // The short operations' common end of a poll.
   int pollShort(bool copyCard);
   bool postWhole(void* record, uint8_t command, bool rewrite);

@@ -35,6 +35,8 @@ int32_t loadCard(cJobDesc* job) {
   card._error_code = 0;
   card._update_stamp = 0;
   card._generation = 0;
+  // A new card starts with a blank face: nothing drawn for the last player is printed on it.
+  card._image.clear();
   if (!run.alive()) return 0;
   countRollerUse();
   if (!run.postOrEnd(kCMD_LOAD, 0)) return 0;

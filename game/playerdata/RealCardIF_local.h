@@ -95,11 +95,7 @@ public:
   void fail() { end(cCardIF::kSTATUS_FAILED, m_Failure); }
   void fail(uint32_t result) { end(cCardIF::kSTATUS_FAILED, result); }
   // The result and status first, _busy last: a reader that sees _busy clear sees them.
-  void end(int status, uint32_t result) {
-    m_pJob->slResult = static_cast<int32_t>(result);
-    m_pCard->_status = status;
-    if (m_TouchBusy) m_pCard->_busy.store(false, std::memory_order_release);
-  }
+  void end(int status, uint32_t result) { m_pCard->endJob(m_pJob, status, result, m_TouchBusy); }
 
   uint8_t ret() const { return m_Ret; }
 

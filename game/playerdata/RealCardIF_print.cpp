@@ -312,43 +312,33 @@ void cRealCardIF::clearBmp() { _image.clear(); }
 
 // Print requests -------------------------------------------------------------------------------
 
-namespace {
-
-void refusePrint(cCardIF* card, cJobDesc* job, int errorCode, uint32_t result) {
-  card->_status = cCardIF::kSTATUS_FAILED;
-  if (errorCode != 0) card->_error_code = errorCode;
-  if (job != nullptr) job->slResult = static_cast<int32_t>(result);
-}
-
-}  // namespace
-
 void cRealCardIF::reqPrint(cJobDesc* job, int flags) {
   if (!_enable) return;
   _printer_progress = 0;
-  if (!isCardIFAlive()) return refusePrint(this, job, 423, kCARD_JOB_UNIT_DEAD);
-  if (_card_state == kCARD_NONE) return refusePrint(this, job, 421, kCARD_JOB_NO_CARD);
+  if (!isCardIFAlive()) return refuse(job, 423, kCARD_JOB_UNIT_DEAD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, printImageCard, static_cast<uint32_t>(flags));
 }
 
 void cRealCardIF::reqSendBuffer(cJobDesc* job) {
   if (!_enable) return;
   _printer_progress = 0;
-  if (!isCardIFAlive()) return refusePrint(this, job, 423, kCARD_JOB_UNIT_DEAD);
-  if (_card_state == kCARD_NONE) return refusePrint(this, job, 421, kCARD_JOB_NO_CARD);
+  if (!isCardIFAlive()) return refuse(job, 423, kCARD_JOB_UNIT_DEAD);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, sendImageCard, 0);
 }
 
 void cRealCardIF::reqVoidStamp(cJobDesc* job) {
   if (!_enable) return;
-  if (_status != kSTATUS_DONE) return refusePrint(this, job, 0, kCARD_JOB_RET_129);
-  if (_card_state == kCARD_NONE) return refusePrint(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_status != kSTATUS_DONE) return refuse(job, 0, kCARD_JOB_RET_129);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, printVoidStamp, 0);
 }
 
 void cRealCardIF::reqPrintInterim(cJobDesc* job) {
   if (!_enable) return;
-  if (_status != kSTATUS_DONE) return refusePrint(this, job, 0, kCARD_JOB_RET_129);
-  if (_card_state == kCARD_NONE) return refusePrint(this, job, 421, kCARD_JOB_NO_CARD);
+  if (_status != kSTATUS_DONE) return refuse(job, 0, kCARD_JOB_RET_129);
+  if (_card_state == kCARD_NONE) return refuse(job, 421, kCARD_JOB_NO_CARD);
   queue(job, printInterimCard, 0);
 }
 

@@ -103,6 +103,11 @@ int32_t cRivalDB::getMusicIndex(int32_t rival) const {
   return r != nullptr ? static_cast<int32_t>(r->ulRaceBGMIndex) : 0;
 }
 
+int32_t cRivalDB::getCourseRivalCount(int32_t course) const {
+  if (course < 0 || course >= slCourseCount || pCourseCounters == nullptr) return 0;
+  return static_cast<int32_t>(pCourseCounters[static_cast<size_t>(course)]);
+}
+
 cRivalDB_Dynamic::~cRivalDB_Dynamic() = default;
 
 void cRivalDB_Dynamic::prepare() {

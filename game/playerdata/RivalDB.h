@@ -2,7 +2,7 @@
 // rivals of "./data/GAME/RIVAL_DATA.ini" (list "RivalOrder", one category per rival) with
 // their course conditions, cars built from "./data/GAME/RIVALSPEC_DATA.ini", texts and pacing
 // values, and the localized names of the twin file. Needs the course and car databases. It
-// answers the race's rival-table seam while it is published.
+// answers the rival-table seam of the race and the story while it is published.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,11 @@ public:
   int32_t getRivalCount() const override { return slRivalCount; }
   int32_t getTimeTable(int32_t rival, int32_t entry) const override;
   int32_t getMusicIndex(int32_t rival) const override;
+  const cRivalData* getRivalRecord(int32_t index) const override { return getRival(index); }
+  const cRivalData* findRival(const char* key) const override { return get(key); }
+  const cRivalData* findRival(int32_t course, int32_t position) const override { return get(course, position); }
+  // The per-course counter of the load.
+  int32_t getCourseRivalCount(int32_t course) const override;
 
   cRivalData* get(const char* name) const;
   cRivalData* get(int32_t course, int32_t ordinal) const;

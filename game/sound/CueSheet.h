@@ -89,6 +89,10 @@ public:
   static constexpr int32_t kPathLimit = 4096;
   // The longest wait for a partition before the load gives up.
   static constexpr int32_t kPartitionWaitMs = 10000;
+  // Sets that wait for the loads that follow (a bench or a test of a hung disc need not sit
+  // through ten seconds); a negative value brings back kPartitionWaitMs.
+  static void setPartitionWaitMs(int32_t ms);
+  static int32_t partitionWaitMs();
 
   explicit caCueSheetADX(caManager* manager) : caCueSheet(manager) {}
   ~caCueSheetADX() override;

@@ -1,14 +1,27 @@
 // The ADX cue sheet: its archive's partition, ADX streams and AHX channels by name and entry,
 // free-handle search and reservations.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "game/sound/CueSheet.h"
+#include "game/sound/Reservations.h"
 #include "game/sound/inc/cuesheet.h"
 #include "platform/Platform.h"
 #include "platform/media/ADXM.h"
+
+namespace {
+
+// Loads may run on a loader thread while the wait is set from another.
+std::atomic<int32_t> s_partitionWaitMs{caCueSheetADX::kPartitionWaitMs};
+
+}  // namespace
+
+void caCueSheetADX::setPartitionWaitMs(int32_t ms) { s_partitionWaitMs.store(ms < 0 ? kPartitionWaitMs : ms); }
+
+int32_t caCueSheetADX::partitionWaitMs() { return s_partitionWaitMs.load(); }
 
 caCueSheetADX::~caCueSheetADX() {
   releaseData();
@@ -65,13 +78,13 @@ int caCueSheetADX::load(const char* path, int adxHandles, int ahxHandles) {
   ADXF_LoadPartitionNw(_slPartitionID, _archivePath, nullptr, _pPartitionWork);
   // The wait ends on the kit's failure status or after a bound: a partition that never loads
   // must not hang the loader.
+  const auto bound = std::chrono::milliseconds(partitionWaitMs());
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const int32_t status = ADXF_GetPtStat(_slPartitionID);
     if (status == ADXF_STATUS_DONE) break;
     const auto waited = std::chrono::steady_clock::now() - start;
-    if (status == ADXF_STATUS_FAILED || status == ADXF_STATUS_UNUSED ||
-        waited > std::chrono::milliseconds(kPartitionWaitMs)) {
+    if (status == ADXF_STATUS_FAILED || status == ADXF_STATUS_UNUSED || waited > bound) {
       _slPartitionID = -1;
       return 0;
     }
@@ -157,36 +170,11 @@ caPlayAHX* caCueSheetADX::getFreeAHXHandle() {
   return nullptr;
 }
 
-namespace {
-
-template <class H>
-int reserveFrom(H** handles, int32_t count, int n, H** out) {
-  if (out == nullptr) return 0;
-  int given = 0;
-  for (int32_t i = 0; i < count && given < n; ++i) {
-    if (handles[i]->reserved != 0) continue;
-    handles[i]->reserved = 1;
-    out[given++] = handles[i];
-  }
-  for (int i = given; i < n; ++i) out[i] = nullptr;
-  return given;
+int caCueSheetADX::reserveHandles(int n, caPlayADX** out) {
+  return sound_reservations::reserveFrom(_pADX, _numADX, n, out);
 }
-
-template <class H>
-int unreserve(int n, H** handles) {
-  if (handles == nullptr) return 0;
-  int cleared = 0;
-  for (int i = 0; i < n; ++i) {
-    if (handles[i] == nullptr || handles[i]->reserved == 0) continue;
-    handles[i]->reserved = 0;
-    ++cleared;
-  }
-  return cleared;
+int caCueSheetADX::reserveHandles(int n, caPlayAHX** out) {
+  return sound_reservations::reserveFrom(_pAHX, _numAHX, n, out);
 }
-
-}  // namespace
-
-int caCueSheetADX::reserveHandles(int n, caPlayADX** out) { return reserveFrom(_pADX, _numADX, n, out); }
-int caCueSheetADX::reserveHandles(int n, caPlayAHX** out) { return reserveFrom(_pAHX, _numAHX, n, out); }
-int caCueSheetADX::unreserveHandles(int n, caPlayADX** handles) { return unreserve(n, handles); }
-int caCueSheetADX::unreserveHandles(int n, caPlayAHX** handles) { return unreserve(n, handles); }
+int caCueSheetADX::unreserveHandles(int n, caPlayADX** handles) { return sound_reservations::unreserve(n, handles); }
+int caCueSheetADX::unreserveHandles(int n, caPlayAHX** handles) { return sound_reservations::unreserve(n, handles); }

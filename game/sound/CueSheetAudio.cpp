@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/sound/CueSheet.h"
+#include "game/sound/Reservations.h"
 #include "game/sound/inc/cuesheet.h"
 
 caCueSheetAudio::~caCueSheetAudio() {
@@ -114,27 +115,11 @@ caPlayAudio* caCueSheetAudio::getFreeHandle() {
 }
 
 int caCueSheetAudio::reserveHandles(int n, caPlayAudio** out) {
-  if (out == nullptr) return 0;
-  int given = 0;
-  for (int32_t i = 0; i < _numHandles && given < n; ++i) {
-    caPlayAudio* h = _pHandles[i];
-    if (h->reserved != 0) continue;
-    h->reserved = 1;
-    out[given++] = h;
-  }
-  for (int i = given; i < n; ++i) out[i] = nullptr;
-  return given;
+  return sound_reservations::reserveFrom(_pHandles, _numHandles, n, out);
 }
 
 int caCueSheetAudio::unreserveHandles(int n, caPlayAudio** handles) {
-  if (handles == nullptr) return 0;
-  int cleared = 0;
-  for (int i = 0; i < n; ++i) {
-    if (handles[i] == nullptr || handles[i]->reserved == 0) continue;
-    handles[i]->reserved = 0;
-    ++cleared;
-  }
-  return cleared;
+  return sound_reservations::unreserve(n, handles);
 }
 
 int caCueSheetAudio::getLoadStatus() { return criAuCueSheet_GetStatusLoad(_kitSheet); }

@@ -345,8 +345,11 @@ CriAuInitializeParameter_KESTRAVON lastInitializeParameter();
 int32_t adxEntry(_adx_talk* adxt, bool* loop);
 int32_t adxcsEntry(ADXCS stream);
 int32_t adxcsFadeOutTime(ADXCS stream);
-// Makes every partition unused again (tests start from a fresh table).
+// Makes every partition unused again and lets loads finish (tests start from a fresh table).
 void resetPartitions();
+// While held, partitions being read stay reading however long the frame steps run: a slow
+// or hung disc, for the loaders' bounds.
+void holdPartitionLoads(bool hold);
 // The volume last set on a movie player.
 int32_t movieOutVol(void* player);
 

@@ -23,7 +23,7 @@ void stepSoundKitAdx() {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   for (Partition& p : k.partitions) {
-    if (p.status != ADXF_STATUS_READING) continue;
+    if (k.holdPartitions || p.status != ADXF_STATUS_READING) continue;
     p.status = p.pendingOk ? ADXF_STATUS_DONE : ADXF_STATUS_FAILED;
     p.durations = std::move(p.pendingDurations);
     p.pendingDurations.clear();
@@ -97,6 +97,13 @@ void resetPartitions() {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   for (detail::Partition& p : k.partitions) p = detail::Partition{};
+  k.holdPartitions = false;
+}
+
+void holdPartitionLoads(bool hold) {
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.holdPartitions = hold;
 }
 
 }  // namespace media

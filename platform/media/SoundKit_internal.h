@@ -55,6 +55,7 @@ struct SoundKitState {
   Partition partitions[kPartitionCount];
   int32_t audioStepMs = 16;
   int32_t adxStepMs = 10;
+  bool holdPartitions = false;
   bool audioInitialized = false;
   CriAuInitializeParameter_KESTRAVON lastInit;
   uint32_t nextJointId = 1;

@@ -1,6 +1,8 @@
 // The Cg layer: live sets of contexts and programs, the pass-through compile and the errors.
 #include "engine/shader/cg/cg.h"
 
+#include "engine/shader/cg/cg_preprocess.h"
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -139,8 +141,14 @@ CGprogram cgCreateProgram(CGcontext context, CGenum program_type, const char* pr
     raise(CG_COMPILER_ERROR);
     return nullptr;
   }
+  // The directives first: the header and the program may sit inside conditional groups.
+  std::string preprocessed;
+  if (!zirn_cg::preprocess(program, &preprocessed)) {
+    raise(CG_COMPILER_ERROR);
+    return nullptr;
+  }
   std::string compiled;
-  if (!passThrough(program, header, &compiled)) {
+  if (!passThrough(preprocessed.c_str(), header, &compiled)) {
     raise(CG_COMPILER_ERROR);
     return nullptr;
   }

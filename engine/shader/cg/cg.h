@@ -1,10 +1,11 @@
 // The engine's own Cg layer: the calls and values the shader manager uses, with the
-// compilation reduced to a pass-through. The engine's programs are written in ARB assembly
-// behind a block of define lines and include files (which carry comments only), so
-// "compiling" keeps the text from the first line that begins with the profile's header
-// ("!!ARBvp1.0" or "!!ARBfp1.0") to the end. A source without that header, of the other
-// profile, or without an "END" line after it, fails like a compile error: the error is
-// recorded and the callback called.
+// compilation reduced to a pass-through. The programs are written in ARB assembly behind a
+// block of define lines and include files, so "compiling" first carries out the preprocessor
+// directives (cg_preprocess.h: defines and conditional groups) and then keeps the text from
+// the first line that begins with the profile's header ("!!ARBvp1.0" or "!!ARBfp1.0") to the
+// end. A source with a bad directive, without that header, of the other profile, or without
+// an "END" line after it, fails like a compile error: the error is recorded and the callback
+// called.
 //
 // Handles are checked against the live sets, so a freed or foreign handle is never
 // dereferenced.

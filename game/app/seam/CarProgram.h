@@ -5,6 +5,10 @@
 // calls its update and draw hooks, tells it every condition change and ends it with exit. The
 // per-frame flag is cleared by the actor after customUpdate. The kind word tells the drivers
 // apart (2 the player's car on the driving model).
+//
+// The player's car program also counts, for the rival scenes after the race, how often the car
+// hit the wall, how many rivals it collided with, and which of four story conditions it met;
+// the other programs count nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,17 @@ public:
   virtual void changeCondition(long condition) = 0;
   // Chooses the engine sound from the car id.
   virtual void setEngineID(unsigned long carId) = 0;
+
+  static constexpr uint32_t kCONDITION_JUMP = 1u << 0;
+  static constexpr uint32_t kCONDITION_ATTACK_GUTTER = 1u << 1;
+  static constexpr uint32_t kCONDITION_ATTACK_PLAYER = 1u << 2;
+  static constexpr uint32_t kCONDITION_ATTACK_RIVAL = 1u << 3;
+  virtual int32_t getWallHitCount() const { return 0; }
+  virtual int32_t getCollidedRivalCount() const { return 0; }
+  // The kCONDITION_ bits met so far.
+  virtual uint32_t getConditionFlags() const { return 0; }
+
+  static constexpr int32_t kKIND_PLAYER_CAR = 2;
 
   int32_t slKind = 0;
   cCarState** ppCarState = nullptr;  // the actor's slot of its current car state

@@ -5,7 +5,8 @@
 // itself; until then get() is null and callers count no cars.
 //
 // The race's actors also read a car's wheel geometry: front and rear half-track, front and
-// rear axle distance, which place the four wheels.
+// rear axle distance, which place the four wheels. The rival scenes count a car's aero parts
+// by the part type of each part record the table holds for the car.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,14 @@ public:
   virtual const char* getCarCode(uint16_t key) const {
     (void)key;
     return nullptr;
+  }
+
+  // The part type of a part the table holds for the car (the low byte of the part record's
+  // attribute word); -1 for a car or part the table does not know.
+  virtual int32_t getPartType(uint16_t carId, uint16_t partId) const {
+    (void)carId;
+    (void)partId;
+    return -1;
   }
 
   // The key of the car at index in maker and model order; -1 outside the table.

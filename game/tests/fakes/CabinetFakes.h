@@ -1,5 +1,6 @@
 // Recording fakes of the seams the cabinet services call: the course and car tables, the card
-// interface, the game session, the application's sound and the credit sprite.
+// interface, the game session, the player record, the application's sound and the credit
+// sprite.
 #pragma once
 
 #include "game/app/seam/AppSound.h"
@@ -7,10 +8,13 @@
 #include "game/app/seam/CardIF.h"
 #include "game/app/seam/CourseTable.h"
 #include "game/app/seam/GameSessionInfo.h"
+#include "game/app/RivalBattleStatus.h"
 #include "game/app/seam/PlayerRecord.h"
+#include "game/playerdata/CarSpec.h"
 #include "game/util/Credit.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,10 +65,13 @@ public:
     d = errors[3];
   }
   uint32_t penalty = 0;
+  // The descriptor of each write asked for, in order; the convictions counted.
+  std::vector<cJobDesc*> writes;
+  int convictions = 0;
   uint32_t getPenaltyWord() const override { return penalty; }
   void setPenaltyWord(uint32_t word) override { penalty = word; }
-  void reqWriteCheatCounter(cJobDesc*) override {}
-  int incCheatConviction() override { return 0; }
+  void reqWriteCheatCounter(cJobDesc* job) override { writes.push_back(job); }
+  int incCheatConviction() override { return ++convictions; }
 };
 
 class FakeSession : public iGameSessionInfo {
@@ -73,6 +80,8 @@ public:
   bool hasPlayerWithCard() const override { return withCard; }
 };
 
+// A player record of plain fields. init puts the fields a test reads back to fixed defaults
+// and counts; copyFrom takes every field of another FakePlayer.
 class FakePlayer : public iPlayerRecord {
 public:
   std::string name = "PLAYER";
@@ -82,6 +91,16 @@ public:
   uint16_t value16 = 0;
   uint8_t shopUse = 0;
   int synced = 0;
+  uint32_t gender = 0;
+  int16_t storyCounter = 0;
+  cRivalBattleStatus battleStatus;
+  uint8_t recoverDue = 0;
+  std::string teamName;
+  std::vector<cCarSpec> garage;
+  std::vector<bool> garageFlags;
+  int inits = 0;
+  int copies = 0;
+
   const char* getName() const override { return name.c_str(); }
   uint8_t getArea() const override { return area; }
   uint16_t getCurrentCarId() const override { return car; }
@@ -90,6 +109,55 @@ public:
   uint8_t getShopUseCount() const override { return shopUse; }
   void setShopUseCount(uint8_t count) override { shopUse = count; }
   void syncCardGarageData() override { ++synced; }
+
+  void init() override {
+    name = "PLAYER";
+    teamName.clear();
+    area = 0;
+    secondId = -1;
+    value16 = 0;
+    gender = 0;
+    storyCounter = 0;
+    battleStatus.init(true);
+    recoverDue = 0;
+    garage.clear();
+    garageFlags.clear();
+    ++inits;
+  }
+  void copyFrom(const iPlayerRecord& other) override {
+    const auto* from = dynamic_cast<const FakePlayer*>(&other);
+    if (from == nullptr) return;
+    const int keepInits = inits;
+    const int keepCopies = copies;
+    *this = *from;
+    inits = keepInits;
+    copies = keepCopies + 1;
+  }
+  uint32_t getGenderWord() const override { return gender; }
+  int16_t getStoryCounter() const override { return storyCounter; }
+  void setStoryCounter(int16_t counter) override { storyCounter = counter; }
+  cRivalBattleStatus* getRivalBattleStatus() override { return &battleStatus; }
+  const cRivalBattleStatus* getRivalBattleStatus() const override { return &battleStatus; }
+  uint8_t getRecoverDueCount() const override { return recoverDue; }
+  void setName(const char* text) override { name.assign(text, strnlen(text, 31)); }
+  const char* getTeamName() const override { return teamName.c_str(); }
+  void setTeamName(const char* text) override { teamName = text; }
+  void setSecondID(int32_t id) override { secondId = id; }
+  void setRecordValue16(uint16_t value) override { value16 = value; }
+  void setArea(uint8_t a) override { area = a; }
+  void initGarage() override {
+    garage.clear();
+    garageFlags.clear();
+  }
+  bool addGarageCar(const cCarSpec& spec, bool flag) override {
+    if (garage.size() >= 3) return false;
+    garage.push_back(spec);
+    garageFlags.push_back(flag);
+    return true;
+  }
+
+protected:
+  FakePlayer& operator=(const FakePlayer&) = default;
 };
 
 class FakeSound : public iAppSound {

@@ -527,6 +527,11 @@ public:
     return table[entry] + rival;
   }
   int32_t getMusicIndex(int32_t rival) const override { return 40 + rival; }
+  // The race reads no records (the story's fakes hold some: StoryFakes.h).
+  const cRivalData* getRivalRecord(int32_t) const override { return nullptr; }
+  const cRivalData* findRival(const char*) const override { return nullptr; }
+  const cRivalData* findRival(int32_t, int32_t) const override { return nullptr; }
+  int32_t getCourseRivalCount(int32_t) const override { return 0; }
   int32_t count = 4;
   int32_t table[4] = {60, 20, 21, 22};
 };

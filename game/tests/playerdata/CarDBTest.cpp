@@ -107,6 +107,24 @@ TEST_F(CarDBTest, PartRangesChooseTheListSearched) {
   EXPECT_EQ(again.getPartsByID(0x0204, 0xFD06), nullptr);
 }
 
+TEST_F(CarDBTest, ThePartTypeIsTheLowByteOfTheAttribute) {
+  threeMakers();
+  table("TWIN_car_parts_info.txt", "2,0x1203,Exh,t,1,0,0x20000006,;0xF801,High,t,1,0,0x105,;");
+  loadCars();
+  const iCarTable* cars = iCarTable::get();
+  ASSERT_NE(cars, nullptr);
+  struct Case {
+    uint16_t car, part;
+    int32_t type;
+  } cases[] = {
+      {0x0204, 0x1203, 6},
+      {0x0204, 0xF801, 5},   // the forced high-range bit is no type
+      {0x0204, 0x1204, -1},  // a part the car does not have
+      {0x0300, 0x1203, -1},  // unknown car
+  };
+  for (const Case& c : cases) EXPECT_EQ(cars->getPartType(c.car, c.part), c.type) << std::hex << c.car << " " << c.part;
+}
+
 TEST_F(CarDBTest, SetPartsListKeepsWhatTheCarKnows) {
   std::string parts = "33,";
   for (int i = 0; i < 33; ++i) parts += std::to_string(0x0100 + i) + ",P,t,0,0,0,;";

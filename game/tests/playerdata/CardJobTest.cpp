@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -416,6 +417,21 @@ TEST_F(CardBackupDuringWrite, LoadCountsARollerUse) {
     EXPECT_EQ(after[i] + 1, before[i]) << i;
   }
   EXPECT_EQ(changed, 1);
+}
+
+TEST_F(CardUnitFixture, LoadStartsANewCardWithABlankFace) {
+  startUnit();
+  startCardIF();
+  // What the last player's card face held, and the error of the last job.
+  card_->_image.canvas().DrawLineW(0, 200, cPrintImage::kWidth);
+  card_->_image.canvas().DrawLineH(278, 0, cPrintImage::kHeight);
+  card_->_error_code = 418;
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  const cBmpImageGS& face = card_->_image.canvas();
+  const uint8_t* dots = face.getPixels();
+  const size_t count = static_cast<size_t>(face.getWidth()) * static_cast<size_t>(face.getHeight());
+  EXPECT_EQ(std::count(dots, dots + count, uint8_t{0}), static_cast<std::ptrdiff_t>(count));
+  EXPECT_EQ(card_->_error_code, 0);
 }
 
 // Shut-down with a service that never answers.

@@ -160,6 +160,27 @@ TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheRaceRivalTable) {
   EXPECT_EQ(iRivalTable::get(), nullptr);
 }
 
+TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheStorysLookUps) {
+  tables();
+  const cRivalDB& db = loadRivals();
+  const iRivalTable* rivals = iRivalTable::get();
+  ASSERT_EQ(rivals, &db);
+  EXPECT_EQ(rivals->findRival("Bravo"), db.getRival(1));
+  EXPECT_EQ(rivals->findRival("bravo"), nullptr);
+  EXPECT_EQ(rivals->findRival(nullptr), nullptr);
+  // Alpha and Bravo race on the third course (index 2), in that order.
+  EXPECT_EQ(rivals->findRival(2, 0), db.getRival(0));
+  EXPECT_EQ(rivals->findRival(2, 1), db.getRival(1));
+  EXPECT_EQ(rivals->findRival(2, 2), nullptr);
+  struct Case {
+    int32_t course, count;
+  } counts[] = {{0, 0}, {1, 0}, {2, 2}, {3, 0}, {-1, 0}, {255, 0}};
+  for (const Case& c : counts) EXPECT_EQ(rivals->getCourseRivalCount(c.course), c.count) << c.course;
+  EXPECT_EQ(rivals->getRivalRecord(4), db.getRival(4));
+  EXPECT_EQ(rivals->getRivalRecord(5), nullptr);
+  EXPECT_EQ(rivals->getRivalRecord(-1), nullptr);
+}
+
 TEST_F(RivalDBTest, CarRecordKeysMasksAndPlate) {
   tables();
   const cRivalDB& db = loadRivals();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -245,6 +246,38 @@ TEST_F(CueSheetTest, AnArchivePathTooLongOrAMissingArchiveLoadsNothing) {
   char name[] = "SONG";
   EXPECT_EQ(movie.play(name), -1);
   movie.destroy();
+}
+
+TEST_F(CueSheetTest, APartitionThatNeverLoadsEndsTheLoadAtTheBound) {
+  // The disc hangs: the kit keeps the partition reading however many frames pass.
+  media::holdPartitionLoads(true);
+  caCueSheetADX::setPartitionWaitMs(60);
+  EXPECT_EQ(caCueSheetADX::partitionWaitMs(), 60);
+  caCueSheetADX sheet(&manager());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sheet.load(music().c_str(), 3, 2), 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(60));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(ADXF_GetPtStat(0), ADXF_STATUS_READING);
+  EXPECT_EQ(sheet.getPartitionID(), -1);
+  EXPECT_EQ(sheet.getADXHandleCount(), 0);
+  EXPECT_EQ(sheet.getAHXHandleCount(), 0);
+  EXPECT_EQ(sheet.play(0ul, false), nullptr);
+  EXPECT_EQ(sheet.play("SONG:RACE01", true), nullptr);
+  caPlaySFD movie(&sheet);
+  ASSERT_EQ(movie.create(64, 64), 0);
+  char name[] = "SONG:RACE01";
+  EXPECT_EQ(movie.play(name), -1);
+  movie.destroy();
+
+  // The same sheet loads once the disc answers; a negative wait is the default again.
+  media::holdPartitionLoads(false);
+  caCueSheetADX::setPartitionWaitMs(-1);
+  EXPECT_EQ(caCueSheetADX::partitionWaitMs(), caCueSheetADX::kPartitionWaitMs);
+  caCueSheetADX later(&manager());
+  EXPECT_EQ(later.load(music().c_str(), 3, 2), 5);
+  EXPECT_EQ(later.getPartitionID(), 1);
 }
 
 TEST_F(CueSheetTest, AnADXSheetGivesItsHandlesBack) {

@@ -15,6 +15,7 @@ void SoundFixture::SetUp() {
   ASSERT_TRUE(std::filesystem::create_directory(temp_->file("data")));
   ASSERT_TRUE(mksound::writeSoundTree(temp_->file("data")));
   media::resetPartitions();
+  caCueSheetADX::setPartitionWaitMs(-1);
   media::setAudioFrameStep(16);
   media::setAdxStep(10);
   media::setCallLogEnabled(true);
@@ -22,6 +23,8 @@ void SoundFixture::SetUp() {
 }
 
 void SoundFixture::TearDown() {
+  media::holdPartitionLoads(false);
+  caCueSheetADX::setPartitionWaitMs(-1);
   manager_.reset();
   kormelin::System::terminateSystem();
   temp_.reset();

@@ -104,6 +104,31 @@ TEST_F(SoundKitTest, PartitionsLoadAtTheNextStepOrFail) {
   for (_adx_talk* t : {once, loop, wrong}) ADXT_Destroy(t);
 }
 
+TEST_F(SoundKitTest, AHeldPartitionStaysReadingUntilLetGoOrReset) {
+  const std::string good = writeFile("a.afs", media::makeArchive({25}));
+  std::vector<uint8_t> cut = media::makeArchive({25});
+  cut.pop_back();
+  const std::string bad = writeFile("b.afs", cut);
+  media::holdPartitionLoads(true);
+  ASSERT_EQ(ADXF_LoadPartitionNw(1, good.c_str(), nullptr, nullptr), 0);
+  ASSERT_EQ(ADXF_LoadPartitionNw(2, bad.c_str(), nullptr, nullptr), 0);
+  for (int i = 0; i < 20; ++i) ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_READING);
+  EXPECT_EQ(ADXF_GetPtStat(2), ADXF_STATUS_READING);
+  // Let go, the reads end as they would have: the good one loaded, the cut one failed.
+  media::holdPartitionLoads(false);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
+  EXPECT_EQ(ADXF_GetPtStat(2), ADXF_STATUS_FAILED);
+
+  // A reset lets loads finish again.
+  media::holdPartitionLoads(true);
+  media::resetPartitions();
+  ASSERT_EQ(ADXF_LoadPartitionNw(1, good.c_str(), nullptr, nullptr), 0);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
+}
+
 TEST_F(SoundKitTest, TheInitialisationRecordNeedsAHeapAndAlignedMemory) {
   unsigned char memory[256];
   CriHeap heap = criHeap_Create(memory, sizeof memory);

@@ -1,0 +1,3 @@
+#define CV_ENABLE_FOG
+#define CV_BLEND 3
+  #define  CV_LIGHTS	12
