@@ -52,6 +52,18 @@ void book(void (cBookKeeping::*count)()) {
   system->Backup.update();
 }
 
+// One step of a counter of the card's word, counted in the bookkeeping first, then written.
+void countedStep(cJobDesc* job, void (cBookKeeping::*count)(), sField f, int32_t direction) {
+  iCardIF* card = iCardIF::get();
+  book(count);
+  if (direction > 0) {
+    raise(card, f, 1);
+  } else {
+    lower(card, f, 1);
+  }
+  requestWrite(card, job);
+}
+
 uint32_t recoverDueCount(const cGameSession& session) {
   const iPlayerRecord* record = session.getCurrentPlayerRecord();
   return record != nullptr ? record->getRecoverDueCount() : 0u;
@@ -61,44 +73,33 @@ uint32_t recoverDueCount(const cGameSession& session) {
 
 bool cGameSession::reqIncrementWanDisconnectCheatCounter(cJobDesc* job) {
   if (job == nullptr) return false;
-  iCardIF* card = iCardIF::get();
   bOpponentDisconnected = false;
-  book(&cBookKeeping::incCheatCounter0);
-  raise(card, kNetworkCut, 1);
-  requestWrite(card, job);
+  countedStep(job, &cBookKeeping::incCheatCounter0, kNetworkCut, +1);
   return true;
 }
 
 bool cGameSession::reqDecrementWanDisconnectCheatCounter(cJobDesc* job) {
   if (job == nullptr) return false;
-  iCardIF* card = iCardIF::get();
-  if (bOpponentDisconnected) {
-    // The cut was the opponent's: the counted cut stays, and the player's recovery is due.
-    resetRecoverCounter();
-    ulFlags |= kFLAG_NETWORK_CUT_RECOVERED;
-  } else {
-    book(&cBookKeeping::decCheatCounter0);
-    lower(card, kNetworkCut, 1);
+  if (!bOpponentDisconnected) {
+    countedStep(job, &cBookKeeping::decCheatCounter0, kNetworkCut, -1);
+    return true;
   }
-  requestWrite(card, job);
+  // The cut was the opponent's: the counted cut stays, and the player's recovery is due.
+  resetRecoverCounter();
+  ulFlags |= kFLAG_NETWORK_CUT_RECOVERED;
+  requestWrite(iCardIF::get(), job);
   return true;
 }
 
 bool cGameSession::reqIncrementPowerOffCheatCounter(cJobDesc* job) {
   if (job == nullptr) return false;
-  iCardIF* card = iCardIF::get();
-  book(&cBookKeeping::incCheatCounter1);
-  raise(card, kPowerOff, 1);
-  requestWrite(card, job);
+  countedStep(job, &cBookKeeping::incCheatCounter1, kPowerOff, +1);
   return true;
 }
 
 bool cGameSession::reqDecrementPowerOffCheatCounter(cJobDesc* job) {
   if (job == nullptr) return false;
-  iCardIF* card = iCardIF::get();
-  book(&cBookKeeping::decCheatCounter1);
-  lower(card, kPowerOff, 1);
-  requestWrite(card, job);
+  countedStep(job, &cBookKeeping::decCheatCounter1, kPowerOff, -1);
   return true;
 }
 

@@ -61,22 +61,14 @@ void cRivalBattleStatus::setVeiledRival(const char* key, bool veiled) {
   setCell(course, position, veiled ? c | kCELL_VEILED : c & ~kCELL_VEILED);
 }
 
-int32_t cRivalBattleStatus::getBattleResult(const char* key) const {
-  int32_t course = 0, position = 0;
-  if (!locate(key, course, position)) return -1;
-  return static_cast<int32_t>(cell(course, position) & kCELL_RESULT);
-}
+int32_t cRivalBattleStatus::getBattleResult(const char* key) const { return resultOf(find(key)); }
 
-bool cRivalBattleStatus::isVeiledRival(const char* key) const {
-  int32_t course = 0, position = 0;
-  if (!locate(key, course, position)) return false;
-  return (cell(course, position) & kCELL_VEILED) != 0;
-}
+bool cRivalBattleStatus::isVeiledRival(const char* key) const { return isVeiled(find(key)); }
 
 int32_t cRivalBattleStatus::setBattleResult(const char* key, bool won) {
   slNewlyConquered = -1;
   const iRivalTable* table = iRivalTable::get();
-  const cRivalData* rival = table != nullptr ? table->findRival(key) : nullptr;
+  const cRivalData* rival = find(key);
   int32_t course = 0, position = 0;
   if (!locate(rival, course, position)) return -1;
 
@@ -178,9 +170,13 @@ bool cRivalBattleStatus::locate(const cRivalData* rival, int32_t& course, int32_
   return course < kCourses && position < kPositions;
 }
 
-bool cRivalBattleStatus::locate(const char* key, int32_t& course, int32_t& position) {
+const cRivalData* cRivalBattleStatus::find(const char* key) {
   const iRivalTable* table = iRivalTable::get();
-  return table != nullptr && locate(table->findRival(key), course, position);
+  return table != nullptr ? table->findRival(key) : nullptr;
+}
+
+bool cRivalBattleStatus::locate(const char* key, int32_t& course, int32_t& position) {
+  return locate(find(key), course, position);
 }
 
 uint32_t cRivalBattleStatus::cell(int32_t course, int32_t position) const {

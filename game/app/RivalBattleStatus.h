@@ -67,6 +67,8 @@ public:
   int32_t slNewlyConquered;
 
 private:
+  // The rival-table record of a key; null without a table or for a key it does not hold.
+  static const cRivalData* find(const char* key);
   // The cell of a rival record or key; false when it has none.
   static bool locate(const cRivalData* rival, int32_t& course, int32_t& position);
   static bool locate(const char* key, int32_t& course, int32_t& position);

@@ -5,9 +5,10 @@
 // word of the pass course in the scene scripts' jump condition ("JUMP_" and the word), and the
 // order in which the story visits its courses.
 //
-// One table is in force at a time: the default, which names the keys and courses of the data
-// tree's rival and course tables, until another is installed (a data tree with another story,
-// or a test's small one).
+// One table is in force at a time: the default until another is installed (a data tree with
+// another story, or a test's small one). The default visits the data tree's courses and names
+// each role's key after its course and character; a rival table without those keys plays the
+// story without its special rules (every look-up of a missing key reads as no rival).
 #pragma once
 
 #include <cstdint>

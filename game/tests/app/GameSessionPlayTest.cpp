@@ -271,21 +271,13 @@ enum OP { kINC_CUT, kDEC_CUT, kINC_POWER, kDEC_POWER, kRECOVER, kALL_CLEAR, kRES
 
 bool run(cGameSession& s, OP op, cJobDesc* job) {
   switch (op) {
-    case kINC_CUT:
-      return s.reqIncrementWanDisconnectCheatCounter(job);
-    case kDEC_CUT:
-      return s.reqDecrementWanDisconnectCheatCounter(job);
-    case kINC_POWER:
-      return s.reqIncrementPowerOffCheatCounter(job);
-    case kDEC_POWER:
-      return s.reqDecrementPowerOffCheatCounter(job);
-    case kRECOVER:
-      return s.reqRecoverCardCheatCounter(job);
-    case kALL_CLEAR:
-      return s.reqAllClearCardCheatCounter(job);
-    case kRESET:
-      s.resetRecoverCounter();
-      return true;
+    case kINC_CUT: return s.reqIncrementWanDisconnectCheatCounter(job);
+    case kDEC_CUT: return s.reqDecrementWanDisconnectCheatCounter(job);
+    case kINC_POWER: return s.reqIncrementPowerOffCheatCounter(job);
+    case kDEC_POWER: return s.reqDecrementPowerOffCheatCounter(job);
+    case kRECOVER: return s.reqRecoverCardCheatCounter(job);
+    case kALL_CLEAR: return s.reqAllClearCardCheatCounter(job);
+    case kRESET: s.resetRecoverCounter(); return true;
   }
   return false;
 }
@@ -324,17 +316,7 @@ TEST_F(Penalties, EveryOperationOverTheCountersLimits) {
       {"21 of 100: the recovery", kRECOVER, {1, 9, 9}, 6, false, {21}, {6, 7, 6}, true, 0, 0, 0, false},
       {"the recovery stops at 0 and 7", kRECOVER, {0, 1, 2}, 9, false, {99}, {7, 0, 0}, true, 0, 0, 0, false},
       {"all clear", kALL_CLEAR, {2, 31, 15}, 5, false, {}, {5, 0, 0}, true, 0, 0, 1, false},
-      {"all clear keeps a higher recover counter",
-       kALL_CLEAR,
-       {5, 3, 3},
-       3,
-       false,
-       {},
-       {5, 0, 0},
-       true,
-       0,
-       0,
-       1,
+      {"all clear keeps a higher recover counter", kALL_CLEAR, {5, 3, 3}, 3, false, {}, {5, 0, 0}, true, 0, 0, 1,
        false},
       {"reset towards 9 stops at 7", kRESET, {0, 3, 3}, 9, false, {}, {7, 3, 3}, false, 0, 0, 0, false},
       {"reset with 5 and due 3: nothing", kRESET, {5, 3, 3}, 3, false, {}, {5, 3, 3}, false, 0, 0, 0, false},

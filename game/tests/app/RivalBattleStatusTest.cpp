@@ -87,17 +87,19 @@ TEST_F(StoryStatus, BattleResultsAndConquestsOverASequenceOfBattles) {
     uint32_t mask;
   };
   const std::vector<Step> steps = {
-      {"A0", false, 1, -1, 0x0},                                         // a first loss
-      {"A0", false, 1, -1, 0x0},                                         // another loss stays a loss
-      {"A0", true, 2, -1, 0x0},                                          // a win after losses; A1 not won yet
-      {"A0", false, 2, -1, 0x0},                                         // a loss keeps the win
-      {"HOME_MASTER", true, 2, -1, 0x0},                                 // the master's win checks nothing
-      {"A1", true, 2, 0, 0x1},                                           // the home course counts one fewer: conquered
-      {"A1", true, 3, -1, 0x1},                                          // a second win checks nothing
-      {"A1", false, 3, -1, 0x1},                                         // and a loss keeps it
-      {"PASS_OZMAR", true, 2, -1, 0x1},                                  // the pass course counts all three
-      {"PASS_LUNVAR", true, 2, -1, 0x1}, {"NOBODY", true, -1, -1, 0x1},  // not in the table
-      {"P2", true, 2, 1, 0x3},           {"H0", true, 2, 8, 0x103},      // a course off the story is conquered alike
+      {"A0", false, 1, -1, 0x0},           // a first loss
+      {"A0", false, 1, -1, 0x0},           // another loss stays a loss
+      {"A0", true, 2, -1, 0x0},            // a win after losses; A1 not won yet
+      {"A0", false, 2, -1, 0x0},           // a loss keeps the win
+      {"A1", true, 2, 0, 0x1},             // the home course counts one fewer: conquered
+      {"HOME_MASTER", true, 2, -1, 0x1},   // the master's win checks nothing
+      {"A1", true, 3, -1, 0x1},            // a second win checks nothing
+      {"A1", false, 3, -1, 0x1},           // and a loss keeps it
+      {"PASS_OZMAR", true, 2, -1, 0x1},    // the pass course counts all three
+      {"PASS_LUNVAR", true, 2, -1, 0x1},
+      {"NOBODY", true, -1, -1, 0x1},       // not in the table
+      {"P2", true, 2, 1, 0x3},
+      {"H0", true, 2, 8, 0x103},           // a course off the story is conquered alike
   };
   for (const Step& s : steps) {
     EXPECT_EQ(status_.setBattleResult(s.key, s.won), s.result) << s.key;
@@ -184,79 +186,33 @@ TEST_F(StoryStatus, TheNextRivalUnderEachRule) {
   const std::vector<Case> cases = {
       {"played again: the next not beaten", 5, {}, 0, "A0", "A1", {}},
       {"played again: beaten ones passed, wrapping", 5, {{"A1", 2, false}}, 0, "A0", "A0", {}},
-      {"played again: veiled rivals too",
-       5,
-       {{"PASS_LUNVAR", 0, true}},
-       0,
-       "PASS_OZMAR",
-       "PASS_LUNVAR",
+      {"played again: veiled rivals too", 5, {{"PASS_LUNVAR", 0, true}}, 0, "PASS_OZMAR", "PASS_LUNVAR",
        {"PASS_LUNVAR"}},
       {"played again: a conquered course is not passed over", 5, {{"A0", 2, false}}, 0x1, "A0", "A1", {}},
       {"a conquered course is passed over", 0, {}, 0x1, "A0", "PASS_OZMAR", {}},
-      {"a lost rival is chosen though veiled",
-       0,
-       {{"PASS_LUNVAR", 1, true}},
-       0,
-       "PASS_OZMAR",
-       "PASS_LUNVAR",
+      {"a lost rival is chosen though veiled", 0, {{"PASS_LUNVAR", 1, true}}, 0, "PASS_OZMAR", "PASS_LUNVAR",
        {"PASS_LUNVAR"}},
-      {"a veiled rival waits for those before it",
-       0,
-       {{"PASS_LUNVAR", 0, true}},
-       0,
-       "PASS_OZMAR",
-       "P2",
+      {"a veiled rival waits for those before it", 0, {{"PASS_LUNVAR", 0, true}}, 0, "PASS_OZMAR", "P2",
        {"PASS_LUNVAR"}},
-      {"and comes once they are beaten, unveiled",
-       0,
-       {{"PASS_OZMAR", 2, false}, {"PASS_LUNVAR", 0, true}},
-       0,
-       "PASS_OZMAR",
-       "PASS_LUNVAR",
-       {}},
+      {"and comes once they are beaten, unveiled", 0, {{"PASS_OZMAR", 2, false}, {"PASS_LUNVAR", 0, true}}, 0,
+       "PASS_OZMAR", "PASS_LUNVAR", {}},
       {"an unveiled rival with a rule comes", 0, {}, 0, "PASS_OZMAR", "PASS_LUNVAR", {}},
-      {"a veiled rival at position 0 comes, unveiled",
-       0,
-       {{"PASS_OZMAR", 0, true}, {"PASS_LUNVAR", 2, false}, {"P2", 2, false}},
-       0,
-       "PASS_LUNVAR",
-       "PASS_OZMAR",
+      {"a veiled rival at position 0 comes, unveiled", 0,
+       {{"PASS_OZMAR", 0, true}, {"PASS_LUNVAR", 2, false}, {"P2", 2, false}}, 0, "PASS_LUNVAR", "PASS_OZMAR",
        {}},
-      {"beaten rivals are passed over to the next course",
-       0,
-       {{"PASS_OZMAR", 2, false}, {"PASS_LUNVAR", 2, false}, {"P2", 3, false}},
-       0,
-       "PASS_OZMAR",
-       "FINAL_OZMAR",
-       {}},
-      {"the final course closed: on to the first course",
-       0,
+      {"beaten rivals are passed over to the next course", 0,
+       {{"PASS_OZMAR", 2, false}, {"PASS_LUNVAR", 2, false}, {"P2", 3, false}}, 0, "PASS_OZMAR", "FINAL_OZMAR", {}},
+      {"the final course closed: on to the first course", 0,
        {{"FINAL_DRAVIK", 0, true}, {"FINAL_OZMAR", 0, true}, {"FINAL_CORTAIN", 0, true}, {"FINAL_BRAVEL", 0, true}},
-       0,
-       "FINAL_BRAVEL",
-       "A0",
-       {"FINAL_DRAVIK", "FINAL_OZMAR", "FINAL_CORTAIN", "FINAL_BRAVEL"}},
-      {"Dravik once the first seven courses are conquered",
-       0,
-       {{"FINAL_DRAVIK", 0, true}, {"FINAL_OZMAR", 0, true}},
-       0x7F,
-       "FINAL_BRAVEL",
-       "FINAL_DRAVIK",
+       0, "FINAL_BRAVEL", "A0", {"FINAL_DRAVIK", "FINAL_OZMAR", "FINAL_CORTAIN", "FINAL_BRAVEL"}},
+      {"Dravik once the first seven courses are conquered", 0,
+       {{"FINAL_DRAVIK", 0, true}, {"FINAL_OZMAR", 0, true}}, 0x7F, "FINAL_BRAVEL", "FINAL_DRAVIK",
        {"FINAL_OZMAR"}},
-      {"not while one of them is open",
-       0,
-       {{"FINAL_DRAVIK", 0, false}, {"FINAL_OZMAR", 0, true}},
-       0x3F,
-       "FINAL_BRAVEL",
-       "FINAL_CORTAIN",
-       {"FINAL_OZMAR"}},
-      {"Ozmar once the pass course's Ozmar is beaten",
-       0,
-       {{"PASS_OZMAR", 3, false}, {"FINAL_DRAVIK", 0, true}, {"FINAL_OZMAR", 0, true}},
-       0,
-       "FINAL_BRAVEL",
-       "FINAL_OZMAR",
-       {"FINAL_DRAVIK"}},
+      {"not while one of them is open", 0, {{"FINAL_DRAVIK", 0, false}, {"FINAL_OZMAR", 0, true}}, 0x3F,
+       "FINAL_BRAVEL", "FINAL_CORTAIN", {"FINAL_OZMAR"}},
+      {"Ozmar once the pass course's Ozmar is beaten", 0,
+       {{"PASS_OZMAR", 3, false}, {"FINAL_DRAVIK", 0, true}, {"FINAL_OZMAR", 0, true}}, 0, "FINAL_BRAVEL",
+       "FINAL_OZMAR", {"FINAL_DRAVIK"}},
       {"the home master is passed over", 0, {{"A0", 2, false}, {"A1", 2, false}}, 0, "A1", "PASS_OZMAR", {}},
       {"a rival off the story starts the story again", 0, {}, 0, "H0", "A0", {}},
   };

@@ -154,17 +154,9 @@ TEST_F(SceneHelper, TheConditionNames) {
     uint32_t bit;  // 0: no bit answers it
   };
   const std::vector<Case> cases = {
-      {"JUMP_PASSWORD", 0x1},
-      {"ATTACK_GUTTER", 0x2},
-      {"ATTACK_PLAYER", 0x4},
-      {"ATTACK_RIVAL", 0x8},
-      {"JUMP_", 0},
-      {"JUMP_PASS", 0},
-      {"JUMP_PASSWORDS", 0},
-      {"jump_PASSWORD", 0},
-      {"ATTACK_", 0},
-      {"ATTACK_GUTTERS", 0},
-      {"", 0},
+      {"JUMP_PASSWORD", 0x1}, {"ATTACK_GUTTER", 0x2}, {"ATTACK_PLAYER", 0x4}, {"ATTACK_RIVAL", 0x8},
+      {"JUMP_", 0},           {"JUMP_PASS", 0},       {"JUMP_PASSWORDS", 0},  {"jump_PASSWORD", 0},
+      {"ATTACK_", 0},         {"ATTACK_GUTTERS", 0},  {"", 0},
   };
   for (const Case& c : cases) {
     for (uint32_t flags = 0; flags < 16; ++flags) {
@@ -185,8 +177,8 @@ TEST_F(SceneHelper, DistanceRangeIsInclusive) {
     float low, high;
     bool in;
   };
-  for (const Case& c :
-       std::vector<Case>{{40, 100, true}, {0, 40, true}, {40.01f, 100, false}, {-10, 39.99f, false}, {100, 0, false}}) {
+  for (const Case& c : std::vector<Case>{{40, 100, true}, {0, 40, true}, {40.01f, 100, false}, {-10, 39.99f, false},
+                                         {100, 0, false}}) {
     EXPECT_EQ(helper_->isInDistanceRange(c.low, c.high), c.in) << c.low << ".." << c.high;
   }
 }
@@ -236,11 +228,8 @@ TEST_F(SceneHelper, ChargerBits) {
     uint32_t flags;
     bool turbo, super;
   };
-  for (const Case& c : std::vector<Case>{{0, false, false},
-                                         {0x10000, true, false},
-                                         {0x20000, false, true},
-                                         {0x30000, true, true},
-                                         {0xFFFCFFFFu, false, false}}) {
+  for (const Case& c : std::vector<Case>{{0, false, false}, {0x10000, true, false}, {0x20000, false, true},
+                                         {0x30000, true, true}, {0xFFFCFFFFu, false, false}}) {
     car().CarFlags = c.flags;
     helper_->update(false, false);
     EXPECT_EQ(helper_->isPlayerCarTurbo(), c.turbo) << std::hex << c.flags;
@@ -277,10 +266,10 @@ TEST_F(SceneHelper, StagePredicatesByKey) {
     bool battled, notBattled, lost, notWon, won;
   };
   const std::vector<Case> cases = {
-      {"R0", true, false, true, true, false},   // lost
-      {"R1", true, false, false, false, true},  // won once
-      {"R2", true, false, false, false, true},  // won again
-      {"R3", false, true, false, true, false},  // never battled
+      {"R0", true, false, true, true, false},     // lost
+      {"R1", true, false, false, false, true},    // won once
+      {"R2", true, false, false, false, true},    // won again
+      {"R3", false, true, false, true, false},    // never battled
       {"NOBODY", false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -300,9 +289,8 @@ TEST_F(SceneHelper, TheLastStageResultIsReadFromTheCopiedStatus) {
     int32_t word;
     int32_t result;
   };
-  const std::vector<Case> cases = {{word("R0"), 1}, {word("R1"), 2},
-                                   {word("R2"), 3}, {word("R3"), 0},
-                                   {-1, 0},         {static_cast<int32_t>(0xFF00FF00u), 0}};  // course 255: no cell
+  const std::vector<Case> cases = {{word("R0"), 1}, {word("R1"), 2}, {word("R2"), 3}, {word("R3"), 0}, {-1, 0},
+                                   {static_cast<int32_t>(0xFF00FF00u), 0}};  // course 255: no cell
   for (const Case& c : cases) {
     helper_->setLastStage(c.word);
     EXPECT_EQ(helper_->getLastStage(), c.word);
