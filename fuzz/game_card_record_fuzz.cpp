@@ -1,11 +1,12 @@
 // Fuzzes the player card's record. The input's first 1,334 bytes are the card image (zero
-// padded), and the input from its start up to 1,808 bytes the predecessor image; the byte
-// after those picks the merge's mode and flags and the sync's flags. Over a small car table
+// padded), and the input from its start up to 1,808 bytes the predecessor image; its last byte
+// also picks the merge's mode and flags and the sync's flags. Over a small car table
 // (so that card cars really enter the garage) the record goes through the CRC check, the entry
 // check, every translation into the player, the version conversion, a merge with a server copy
 // decoded from the same bytes, and the sync back.
 // Checked: no crash or access outside the images or the record; afterwards the garage holds
 // at most three cars, its current car is valid, and its stock decodes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,8 +28,8 @@ void write(const std::string& path, const char* text) {
   std::fclose(f);
 }
 
-// A private tree with makers 0 and 1, cars 0x0000, 0x0100 and 0x0101, parts 0x1201 and the set
-// 0xFE01, loaded once.
+// A private tree with makers 0 to 2, cars 0x0000, 0x0100, 0x0101 and 0x0200 (those of the sample
+// cards among them), parts 0x1201 and the set 0xFE01, loaded once.
 cCarDB_CSV* loadCars() {
   char dir[] = "/tmp/vantor-card-record-XXXXXX";
   if (mkdtemp(dir) == nullptr) std::abort();
@@ -39,10 +40,11 @@ cCarDB_CSV* loadCars() {
     made += part;
     mkdir(made.c_str(), 0700);
   }
-  write(tables + "/car_maker_info.txt", "2,A,M0,;B,M1,;");
+  write(tables + "/car_maker_info.txt", "3,A,M0,;B,M1,;C,M2,;");
   write(tables + "/M0_car_info.txt", "1,0x0000,Z,Z,0,;");
   write(tables + "/M1_car_info.txt", "2,256,N,X0,0,;257,N,X1,0,;");
-  for (const char* code : {"Z", "X0", "X1"}) {
+  write(tables + "/M2_car_info.txt", "1,512,N,Y0,0,;");
+  for (const char* code : {"Z", "X0", "X1", "Y0"}) {
     write(tables + "/" + code + "_car_parts_info.txt", "2,0xFE01,Std,,0,0,0,;0x1201,A,,0,0,0,;");
     write(tables + "/" + code + "_car_partsset_info.txt", "1,0xFE01,Std,1,0x1201,0,0,0,;");
   }
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(manager.cardImage, data, current);
   const size_t predecessor = std::min<size_t>(size, cCardRecord::kPlevoSize);
   std::memcpy(manager.plevoImage, data, predecessor);
-  const uint8_t choice = size > cCardRecord::kPlevoSize ? data[cCardRecord::kPlevoSize] : 0;
+  const uint8_t choice = size > 0 ? data[size - 1] : 0;
 
   (void)manager.checkCRC();
   (void)manager.checkCardData();

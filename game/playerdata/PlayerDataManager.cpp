@@ -104,6 +104,15 @@ struct FaceText {
   explicit FaceText(const char* source) { copyTextField(text, sizeof text, source); }
 };
 
+// The face's issuer is the card's issuing store, when it names one; false when it does not.
+bool setIssuerFromCard(cCardIF& cardIF, const cCardRecord& c) {
+  if (c.isTextEmpty(kCF_BASIC_ISSUED_STORE_NAME)) return false;
+  char issuer[cPlayerData::kStoreNameSize];
+  c.getText(kCF_BASIC_ISSUED_STORE_NAME, issuer, sizeof issuer);
+  cardIF.setIssuerName(issuer);
+  return true;
+}
+
 }  // namespace
 
 // ---- Record and image housekeeping ----
@@ -229,11 +238,7 @@ void cPlayerDataManager::fillCardFace() {
   if (cardIF == nullptr || player == nullptr) return;
   const cCardRecord c = card();
   cardIF->clearBmp();
-  if (!c.isTextEmpty(kCF_BASIC_ISSUED_STORE_NAME)) {
-    char issuer[cPlayerData::kStoreNameSize];
-    c.getText(kCF_BASIC_ISSUED_STORE_NAME, issuer, sizeof issuer);
-    cardIF->setIssuerName(issuer);
-  }
+  setIssuerFromCard(*cardIF, c);
   cardIF->setClass(player->driverClass.classIndex);
   FaceText area(cPrefNameDB::getPrefName(player->homeAreaID));
   cardIF->setHomeArea(area.text);
@@ -283,12 +288,8 @@ void cPlayerDataManager::printCardSucceed(cJobDesc* job) {
 void cPlayerDataManager::printCardVerUp5Exp(cJobDesc* job) {
   cCardIF* cardIF = Card();
   if (cardIF == nullptr || player == nullptr) return;
-  const cCardRecord c = card();
   cardIF->clearBmp();
-  if (!c.isTextEmpty(kCF_BASIC_ISSUED_STORE_NAME)) {
-    char issuer[cPlayerData::kStoreNameSize];
-    c.getText(kCF_BASIC_ISSUED_STORE_NAME, issuer, sizeof issuer);
-    cardIF->setIssuerName(issuer);
+  if (setIssuerFromCard(*cardIF, card())) {
     cardIF->setCharaID(player->userID);
     FaceText area(cPrefNameDB::getPrefName(player->homeAreaID));
     cardIF->setHomeArea(area.text);
