@@ -1,10 +1,13 @@
 // The network's entries of the application's modules: the cabinet's own address (the socket
-// layer) and the online-service wrapper, which starts at once only in test mode (otherwise the
-// start-up sequences start it) and is stepped every frame.
+// layer), the game-server clients (the player-database, store-local and event clients and the
+// screenshot client, made after the card interface and the scene set-up), and the
+// online-service wrapper, which starts at once only in test mode (otherwise the start-up
+// sequences start it) and is stepped every frame.
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
+#include "game/network/VyntNetClient.h"
 
 namespace {
 
@@ -18,6 +21,10 @@ public:
 cOnlineStep g_onlineStep;
 
 void createSocket(cApplication&) { cSocket::initialize(); }
+
+void createGameServers(cApplication&) { createGameServerClients(); }
+
+void destroyGameServers(cApplication&) { destroyGameServerClients(); }
 
 void createOnline(cApplication& app) {
   auto* wrapper = new cOstravWrapper;
@@ -37,6 +44,8 @@ void destroyOnline(cApplication& app) {
 
 void install(cAppModules& modules) {
   modules.socket.create = createSocket;
+  modules.gameServerClients.create = createGameServers;
+  modules.gameServerClients.destroy = destroyGameServers;
   modules.onlineService.create = createOnline;
   modules.onlineService.destroy = destroyOnline;
 }
