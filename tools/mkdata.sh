@@ -48,6 +48,10 @@
 #   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
 #                       viderozeruz the first time (the cabinet state folder is
 #                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
+#   ../cabinet-state/cardunit/cards/card-5a00000N.vcard  six sample player cards to insert
+#                       (current, offline, previous version, predecessor edition, interim, used
+#                       up), their records written with the card-record unit (mkcards); a card
+#                       already there is the player's and is kept
 #   ../cabinet-state/gameserver.keys  the game servers' key file: ten fresh RSA-512 key sets and
 #                       hash constants, owner-only, written by mkgamekeys the first time (the
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
@@ -82,6 +86,8 @@ viderozeruz="$build/cabinet/cardunit/viderozeruz"
 mkgamekeys="$build/tools/mkgamekeys/mkgamekeys"
 [ -x "$mkgamekeys" ] || { echo "mkdata: $mkgamekeys is missing: build the target mkgamekeys first" >&2; exit 1; }
 [ -x "$viderozeruz" ] || { echo "mkdata: $viderozeruz is missing: build the target viderozeruz first" >&2; exit 1; }
+mkcards="$build/tools/mkcards/mkcards"
+[ -x "$mkcards" ] || { echo "mkdata: $mkcards is missing: build the target mkcards first" >&2; exit 1; }
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -194,6 +200,9 @@ if [ ! -d "$state/cardunit/stocker" ]; then
   mkdir -p "$state"
   "$viderozeruz" --dir "$state/cardunit" stock 20 >/dev/null
 fi
+# The sample player cards; the ones there already are kept.
+mkdir -p "$state/cardunit/cards"
+"$mkcards" "$state/cardunit/cards" >/dev/null
 # The game servers' key file, once: its keys are the cabinet's and are kept.
 if [ ! -f "$state/gameserver.keys" ]; then
   mkdir -p "$state"

@@ -9,6 +9,8 @@
 #include "game/app/seam/PlayerRecord.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDataManager.h"
 #include "game/playerdata/RendererTexture.h"
 
 namespace {
@@ -49,6 +51,7 @@ cGameSession::cGameSession()
   ucBoost = 0;
   bNetworkTrouble = false;
   _pInstance = this;
+  iGameSessionInfo::install(this);
 }
 
 cGameSession::~cGameSession() {
@@ -56,6 +59,7 @@ cGameSession::~cGameSession() {
   destroy();
   screenshots.shrink_to_fit();
   if (_pInstance == this) _pInstance = nullptr;
+  if (iGameSessionInfo::get() == this) iGameSessionInfo::install(nullptr);
 }
 
 void cGameSession::clear() {
@@ -147,7 +151,14 @@ void cGameSession::restoreEventAwardStickerInfo() {
 }
 
 void cGameSession::incShopExecDisparity() {
-  if (pPlayerDataManager == nullptr) return;
-  const uint8_t count = pPlayerDataManager->getShopUseCount();
-  if (count != 255) pPlayerDataManager->setShopUseCount(static_cast<uint8_t>(count + 1));
+  iPlayerRecord* record = getCurrentPlayerRecord();
+  if (record == nullptr) return;
+  const uint8_t count = record->getShopUseCount();
+  if (count != 255) record->setShopUseCount(static_cast<uint8_t>(count + 1));
+}
+
+bool cGameSession::hasPlayerWithCard() const { return pPlayer != nullptr && pPlayer->playerData.cardID != 0; }
+
+iPlayerRecord* cGameSession::getCurrentPlayerRecord() const {
+  return pPlayer != nullptr ? &pPlayer->playerData : nullptr;
 }

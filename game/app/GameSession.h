@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/app/seam/GameSessionInfo.h"
 #include "game/util/SingletonSupport.h"
 
 class cCharacter;
@@ -24,6 +25,8 @@ struct cGameConfig;
 class cRace;
 class cRivalChallengeInfo;
 class cRivalSceneHelper;
+class cPlayer;
+class cPlayerDataManager;
 class iMatchInterface;
 class iPlayerRecord;
 class iTextureCombiner;
@@ -31,7 +34,7 @@ namespace _sSerial {
 class _sTexture;
 }
 
-class cGameSession : public tSingletonSupport<cGameSession> {
+class cGameSession : public tSingletonSupport<cGameSession>, public iGameSessionInfo {
 public:
   enum SESSION_MODE : int32_t {
     kSESSION_MODE_NONE = 0,
@@ -68,10 +71,11 @@ public:
     int32_t aslValue[2] = {0, 0};
   };
 
-  // Every pointer null, counters 0, then as clear; publishes the session.
+  // Every pointer null, counters 0, then as clear; publishes the session (also as the
+  // session seam).
   cGameSession();
   // Leaves the matching, releases the play's objects and unpublishes the session.
-  virtual ~cGameSession();
+  ~cGameSession() override;
   cGameSession(const cGameSession&) = delete;
   cGameSession& operator=(const cGameSession&) = delete;
 
@@ -132,6 +136,11 @@ public:
   void restoreEventAwardStickerInfo();
   void incShopExecDisparity();
 
+  // iGameSessionInfo: a player whose card was read (the record holds the card's id), and that
+  // player's record.
+  bool hasPlayerWithCard() const override;
+  iPlayerRecord* getCurrentPlayerRecord() const override;
+
   // ---- Races (GameSession_race.cpp) ----
   long createRace(long tag, SESSION_MODE mode, unsigned long flags, iTextureCombiner* combiner);
   void destroyRace();
@@ -147,12 +156,12 @@ public:
   uint32_t ulFlags;
   uint32_t aulSpare[2];
   int32_t slRaceCount;
-  cCharacter* pPlayer;                   // owned
+  cPlayer* pPlayer;                      // owned
   cGameConfig* pGameConfig;              // owned
   cCharacter* pOpponent;                 // owned; null when none
   cRivalSceneHelper* pRivalSceneHelper;  // made and released with the play
-  // The player data manager bound to the player's data (the player-record seam), owned.
-  iPlayerRecord* pPlayerDataManager;
+  // The player data manager bound to the player's data, owned.
+  cPlayerDataManager* pPlayerDataManager;
   uint32_t ulSpare;
   int32_t slLocalSide;  // the local player's actor slot in a two-cabinet battle
   int32_t slSpare;

@@ -65,7 +65,8 @@ void countedStep(cJobDesc* job, void (cBookKeeping::*count)(), sField f, int32_t
 }
 
 uint32_t recoverDueCount(const cGameSession& session) {
-  return session.pPlayerDataManager != nullptr ? session.pPlayerDataManager->getRecoverDueCount() : 0u;
+  const iPlayerRecord* record = session.getCurrentPlayerRecord();
+  return record != nullptr ? record->getRecoverDueCount() : 0u;
 }
 
 }  // namespace

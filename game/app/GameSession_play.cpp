@@ -1,16 +1,14 @@
 // The game session's play: its start, with the objects a play needs, and its end.
-#include "game/app/AppModules.h"
 #include "game/app/GameDB.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/RivalSceneHelper.h"
-#include "game/app/seam/PlayerRecord.h"
-#include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDataManager.h"
 
 void cGameSession::initialize() {
-  // Every object of an earlier play goes first, also those of a play whose player could not be
-  // made.
+  // Every object of an earlier play goes first.
   if (pPlayer != nullptr || pOpponent != nullptr || pRace != nullptr || pPlayerDataManager != nullptr ||
       pGameConfig != nullptr || pRivalSceneHelper != nullptr || pRivalChallengeInfo != nullptr) {
     destroy();
@@ -21,10 +19,10 @@ void cGameSession::initialize() {
   const uint32_t low = static_cast<uint32_t>(_pRandom());
   ulSessionID = high * 65536u + low;
 
-  const cRaceModules& modules = cAppModules::get().race;
-  pPlayer = modules.newPlayer != nullptr ? modules.newPlayer() : nullptr;
-  pPlayerDataManager = iPlayerRecord::createManager(pPlayer);
-  if (pPlayerDataManager != nullptr) pPlayerDataManager->init();
+  pPlayer = new cPlayer();
+  pPlayerDataManager = new cPlayerDataManager();
+  pPlayerDataManager->player = &pPlayer->playerData;
+  pPlayerDataManager->player->init();
   pGameConfig = new cGameConfig();
   pGameConfig->init();
   pRivalSceneHelper = new cRivalSceneHelper();

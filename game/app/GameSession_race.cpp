@@ -9,12 +9,13 @@
 #include "game/app/seam/RaceCourse.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
 
 namespace {
 
 void copyName(char* out, const char* text) {
   std::memset(out, 0, cGameSession::kNameSize);
-  if (text != nullptr) std::strncpy(out, text, cGameSession::kNameSize - 1);
+  if (text != nullptr) std::memcpy(out, text, strnlen(text, cGameSession::kNameSize - 1));
 }
 
 void fillSide(cGameSession::sSideRecord& side, cCharacter* character, const iPlayerRecord* record) {
@@ -97,7 +98,7 @@ void cGameSession::updateRaceResult() {
     slResult = local != nullptr && local->slRank == 0 ? 0 : 1;
   }
   ulResultCourseKey = pRace->getCourseKey();
-  fillSide(localRecord, pPlayer, pPlayerDataManager);
+  fillSide(localRecord, pPlayer, getCurrentPlayerRecord());
   fillSide(opponentRecord, pOpponent, iPlayerRecord::of(pOpponent));
   ucCourseResult = pRace->ucCourseResult;
   const cActor* other = pRace->getOtherActor();

@@ -18,7 +18,7 @@ constexpr int16_t kStoryCounterMax = 99;
 // a session or record.
 int32_t readStoryCounter() {
   const cGameSession* session = cGameSession::_pInstance;
-  iPlayerRecord* record = session != nullptr ? session->pPlayerDataManager : nullptr;
+  iPlayerRecord* record = session != nullptr ? session->getCurrentPlayerRecord() : nullptr;
   if (record == nullptr) return 0;
   const int16_t stored = record->getStoryCounter();
   const int16_t clamped = stored < 0 ? int16_t{0} : stored > kStoryCounterMax ? kStoryCounterMax : stored;

@@ -13,7 +13,7 @@
 #include "game/app/seam/CourseTable.h"
 #include "game/app/seam/PlayerRecord.h"
 #include "game/app/seam/RivalTable.h"
-#include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
 #include "game/playerdata/RivalDB.h"
 
 namespace {
@@ -49,9 +49,10 @@ cRivalSceneHelper::~cRivalSceneHelper() {
 
 void cRivalSceneHelper::update(bool withRace, bool sceneFlag) {
   const cGameSession* session = cGameSession::_pInstance;
-  if (session != nullptr && session->pPlayerDataManager != nullptr) {
+  const iPlayerRecord* record = session != nullptr ? session->getCurrentPlayerRecord() : nullptr;
+  if (record != nullptr) {
     if (pPlayerData == nullptr) pPlayerData = iPlayerRecord::create();
-    if (pPlayerData != nullptr) pPlayerData->copyFrom(*session->pPlayerDataManager);
+    if (pPlayerData != nullptr) pPlayerData->copyFrom(*record);
   }
   if (session != nullptr && session->pPlayer != nullptr) {
     if (const cCarSpec* car = session->pPlayer->getCurrentCar()) currentCar = *car;

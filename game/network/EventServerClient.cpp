@@ -85,6 +85,16 @@ int32_t cOstravOnlineValues::getTimeZone() const {
   return wrapper != nullptr ? wrapper->_nTimeZone : kHomeTimeZone;
 }
 
+const char* cOstravOnlineValues::getStoreName() const {
+  const cOstravWrapper* wrapper = cOstravWrapper::_pInstance;
+  return wrapper != nullptr ? wrapper->_szStoreName : "";
+}
+
+bool cOstravOnlineValues::isLoggedIn() const {
+  const cOstravWrapper* wrapper = cOstravWrapper::_pInstance;
+  return wrapper != nullptr && wrapper->_bAuthorized;
+}
+
 namespace {
 
 cEventServerClient g_eventClient(&pVynt_ev_client);

@@ -37,11 +37,13 @@ private:
   Vynt_Net_Client_Base* locked_ = nullptr;
 };
 
-// The wrapper's region number, place identifier and time-zone offset; the values a wrapper has
-// before any authentication while there is none.
+// The wrapper's region number, place identifier, time-zone offset, store name and authorisation;
+// the values a wrapper has before any authentication while there is none.
 class cOstravOnlineValues final : public iOnlineValues {
 public:
   int32_t getRegionNumber() const override;
   uint32_t getPlaceId() const override;
   int32_t getTimeZone() const override;
+  const char* getStoreName() const override;
+  bool isLoggedIn() const override;
 };

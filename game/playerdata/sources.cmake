@@ -1,7 +1,9 @@
 # game/playerdata: the player's cars, the card and the game databases: the car record (cCarSpec),
 # the garage with its parts stock, the parts change manager, the course, car and rival
 # databases read from the data tree's tables and archives, the card unit's client and the card
-# interfaces, and the section-time packing of the server messages.
+# interfaces, the section-time packing of the server messages; the player record with its card
+# record and the player data manager, the driver class, the player and the ghost characters,
+# the prefecture table and the player database's interface.
 list(APPEND GAME_SOURCES
   playerdata/AccessCode.cpp
   playerdata/AppModule_playerdata.cpp
@@ -17,10 +19,20 @@ list(APPEND GAME_SOURCES
   playerdata/CarSpec.cpp
   playerdata/CardError.cpp
   playerdata/CardIF.cpp
+  playerdata/CardRecord.cpp
+  playerdata/Characters.cpp
   playerdata/CourseDB.cpp
+  playerdata/DriverClass.cpp
   playerdata/FileCardIF.cpp
   playerdata/FontContainer.cpp
   playerdata/Garage.cpp
+  playerdata/Player.cpp
+  playerdata/PlayerData.cpp
+  playerdata/PlayerDataManager.cpp
+  playerdata/PlayerDataManager_card.cpp
+  playerdata/PlayerDataManager_merge.cpp
+  playerdata/PlayerServices.cpp
+  playerdata/PrefNameDB.cpp
   playerdata/PrintBitmaps.cpp
   playerdata/PrintImage.cpp
   playerdata/RealCardIF.cpp

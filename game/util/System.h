@@ -54,6 +54,9 @@ public:
   // the first tunes the catch-up strength. The defaults are neutral.
   uint8_t ucForceFeedbackSwitch = 1;
   int8_t ascHandlingAdjust[4] = {0, 0, 0, 0};
+  // The card-region setting: non-zero when the cards this cabinet issues carry the region bit
+  // (bit 7 of the card's driver flags); a card whose bit disagrees with it is refused.
+  int32_t slCardRegion = 0;
 
 private:
   static CreditFactory _creditFactory;

@@ -44,7 +44,9 @@
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/FontContainer.h"
+#include "game/playerdata/PlayerDataManager.h"
 #include "game/playerdata/PrintImage.h"
+#include "game/tests/fakes/PlayerDataFakes.h"
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
@@ -959,6 +961,92 @@ TEST_F(DataTreeTest, GameServerKeyFileIsOwnerOnlyWithTenWorkingSets) {
   sRSAKeyTable again;
   ASSERT_TRUE(loadRSAKeyTable(path.c_str(), &again, &reason)) << reason;
   EXPECT_EQ(formatRSAKeyTable(again), before);
+}
+
+// The sample player cards of the stand-in's card folder, each read through the player data
+// manager: the entry check picks each card's flow, the current cards pass their CRC check and
+// decode into the player, the older ones convert.
+TEST_F(DataTreeDatabases, SamplePlayerCardsReadThroughTheManager) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  playerdata_fakes::FakeCardIF cardIF;
+  cCardIF::publish(&cardIF);
+  struct Expect {
+    uint32_t uid;
+    int cardState;
+    int32_t check;
+    uint32_t size;
+  } expects[] = {
+      {0x5A000001, cCardIF::kCARD_DATA, cPlayerDataManager::kCHECK_ONLINE, 1334},
+      {0x5A000002, cCardIF::kCARD_DATA, cPlayerDataManager::kCHECK_OFFLINE, 1334},
+      {0x5A000003, cCardIF::kCARD_DATA, cPlayerDataManager::kCHECK_PREVIOUS_VERSION, 1334},
+      {0x5A000004, cCardIF::kCARD_DATA, cPlayerDataManager::kCHECK_NOT_OURS, 1808},
+      {0x5A000005, cCardIF::kCARD_REISSUED, cPlayerDataManager::kCHECK_INTERIM, 1334},
+      {0x5A000006, cCardIF::kCARD_USED_UP, cPlayerDataManager::kCHECK_USED_UP, 1334},
+  };
+  const std::string dir = temp_->file("cabinet-state/cardunit/cards");
+  for (const Expect& e : expects) {
+    SCOPED_TRACE(arcade::cardunit::CardFile::fileName(e.uid));
+    arcade::cardunit::CardFile file;
+    std::string error;
+    ASSERT_TRUE(file.load(dir + "/" + arcade::cardunit::CardFile::fileName(e.uid), &error)) << error;
+    ASSERT_EQ(file.data.size(), e.size);
+    cardIF.insert(e.cardState, static_cast<int32_t>(file.uid), 40);
+    cardIF.putRecord(file.data);
+    cPlayerData player;
+    cPlayerDataManager manager;
+    manager.player = &player;
+    manager.initialize();
+    cJobDesc job;
+    manager.readBasicCardData(&job, false);
+    ASSERT_EQ(manager.checkCardData(), e.check);
+    manager.readProgressExtraCardData(&job);
+    if (e.size == 1334) {
+      EXPECT_EQ(manager.checkCRC(), 0);
+    }
+    switch (e.check) {
+      case cPlayerDataManager::kCHECK_ONLINE:
+      case cPlayerDataManager::kCHECK_OFFLINE:
+        manager.applyCardData(nullptr);
+        manager.applyCardDataEx(nullptr);
+        EXPECT_EQ(player.garage.count, 2);
+        EXPECT_EQ(player.garage.current, 1);
+        EXPECT_EQ(player.taRecords[0].sect[1], 0x11170u);
+        EXPECT_EQ(player.storeBattle.wins, 11u);
+        EXPECT_STREQ(player.driverName, "SAMPLE");
+        EXPECT_EQ(player.userID, e.check == cPlayerDataManager::kCHECK_ONLINE ? 1001 : -1);
+        break;
+      case cPlayerDataManager::kCHECK_PREVIOUS_VERSION:
+        ASSERT_TRUE(manager.updateCardVersion());
+        manager.applyCardData(nullptr);
+        EXPECT_EQ(player.storeBattle.games, 0u);
+        EXPECT_EQ(player.garage.cars[0].uBtlCount, 0);
+        EXPECT_EQ(manager.checkCardData(), cPlayerDataManager::kCHECK_ONLINE);
+        break;
+      case cPlayerDataManager::kCHECK_NOT_OURS: {
+        // The inheritance: the predecessor's whole record, then a new card takes it over.
+        manager.copyBasicCardDataToPlevo();
+        manager.readProgressExtraCardDataPlevo(&job);
+        cardIF.insert(cCardIF::kCARD_NEW, 0x5B000001, 50);
+        cardIF.putRecord({});
+        manager.readBasicCardData(&job, false);
+        ASSERT_EQ(manager.checkIssuedCard(), 1);
+        manager.copyBasicCardDataFromPlevo();
+        ASSERT_TRUE(manager.updateCardVersion());
+        manager.applyPrevCardID(nullptr);
+        manager.applyCardDataSucceed();
+        EXPECT_EQ(player.prevCardID, static_cast<int32_t>(e.uid));
+        EXPECT_EQ(player.garage.count, 2);
+        EXPECT_EQ(player.driverClass.classIndex, 16);
+        EXPECT_EQ(player.driverClass.points, 5);
+        EXPECT_EQ(player.avatar.ownedCount, 10);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  cCardIF::publish(nullptr);
 }
 
 }  // namespace

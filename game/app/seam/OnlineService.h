@@ -36,13 +36,17 @@ void reportSLS(cJobDesc* job);
 
 // The cabinet's region number (its prefecture, an index into the prefecture table: up to 46 at
 // home, 47 and above abroad), the store's place identifier and the store's time-zone offset in
-// whole hours (9 at home).
+// whole hours (9 at home); and, for the player data, the store's name (Shift-JIS, at most 63
+// bytes) and whether the cabinet is logged in to the service (authenticated), which a source
+// without them answers as a store that is not: "" and false.
 class iOnlineValues {
 public:
   virtual ~iOnlineValues() = default;
   virtual int32_t getRegionNumber() const = 0;
   virtual uint32_t getPlaceId() const = 0;
   virtual int32_t getTimeZone() const = 0;
+  virtual const char* getStoreName() const { return ""; }
+  virtual bool isLoggedIn() const { return false; }
 
   static iOnlineValues* get() { return _pInstalled; }
   static void install(iOnlineValues* values) { _pInstalled = values; }
@@ -70,6 +74,12 @@ public:
   bool isReadyForEvents() const {
     return isEthernetLinkUp() && !isNetworkErrorPending() && isStoreNetworkLinked() && isOstravAuthorized() &&
            isDBServerAlive() && isMatchServerAlive() && isEventServerAlive();
+  }
+
+  // The network status icon's online level, which the player data call fully online: the link
+  // up, the store network linked, authorised and the player database alive.
+  bool isFullyOnline() const {
+    return isEthernetLinkUp() && isStoreNetworkLinked() && isOstravAuthorized() && isDBServerAlive();
   }
 
   static iNetworkStatus* get() { return _pInstalled; }

@@ -22,8 +22,8 @@
 //
 // of() finds the record of a character (a cPlayer's player data); the player data installs
 // the lookup, and until then, and for characters without one, it is null. The player data also
-// installs the two makers: a fresh record with the defaults of a new player, and the player
-// data manager bound to a player's record; until then both make nothing.
+// installs the maker of a fresh record with the defaults of a new player; until then it makes
+// nothing. (The game session makes its player and player data manager itself.)
 #pragma once
 
 #include <cstdint>
@@ -103,17 +103,13 @@ public:
   struct Makers {
     // A record made as the cPlayerData constructor makes one.
     iPlayerRecord* (*newRecord)();
-    // A player data manager bound to the player's record.
-    iPlayerRecord* (*newManager)(cCharacter* player);
   };
   static void installMakers(const Makers& makers) { _makers = makers; }
+  static const Makers& makers() { return _makers; }
   // Null until the player data installs its makers.
   static iPlayerRecord* create() { return _makers.newRecord != nullptr ? _makers.newRecord() : nullptr; }
-  static iPlayerRecord* createManager(cCharacter* player) {
-    return _makers.newManager != nullptr ? _makers.newManager(player) : nullptr;
-  }
 
 private:
   static inline Lookup _lookup = nullptr;
-  static inline Makers _makers = {nullptr, nullptr};
+  static inline Makers _makers = {nullptr};
 };

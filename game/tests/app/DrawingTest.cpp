@@ -1,7 +1,7 @@
 // The immediate drawing helpers on the tests' Mesa under Xvfb, read back before the swap: a
 // 2D rectangle, a textured rectangle's corners, a model matrix that moves only its own
 // primitive, the axes' end points, a sprite drawn twice, a flushed strip, and a dynamic vertex
-// buffer rewritten in place.
+// buffer rewritten in place; and the player's avatar drawn as a quad.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/playerdata/Player.h"
 #include "game/tests/app/Scene2DOnMesa.h"
 #include "game/util/DynamicVBO.h"
 #include "game/util/Primitive.h"
@@ -126,6 +127,26 @@ TEST_F(DrawingOnMesa, ATexturedRectangleMapsTheTexturesCornersToItsCorners) {
   EXPECT_TRUE(near(pixel(12, 51), Rgb{0, 0, 255})) << pixel(12, 51);
   EXPECT_TRUE(near(pixel(51, 51), kWhite)) << pixel(51, 51);
   EXPECT_EQ(pixel(4, 4), kBlack);
+}
+
+// The player's avatar is one textured quad over the rectangle given, the texture's corners on
+// its corners; without a texture nothing is drawn.
+TEST_F(DrawingOnMesa, ThePlayersAvatarCoversItsRectangle) {
+  _sSerial::_sTexture* quadrants = texture(true);
+  ASSERT_NE(quadrants, nullptr);
+  cPlayer player;
+  manager_->beginPacketList();
+  player.drawAvatar(0, 0, 64, 64);  // no texture yet
+  player.playerData.avatar.pTexture = quadrants;
+  player.drawAvatar(8, 8, 48, 48);
+  frame();
+  player.playerData.avatar.pTexture = nullptr;  // the fixture's texture
+  EXPECT_TRUE(near(pixel(12, 12), kRed)) << pixel(12, 12);
+  EXPECT_TRUE(near(pixel(51, 12), Rgb{0, 255, 0})) << pixel(51, 12);
+  EXPECT_TRUE(near(pixel(12, 51), Rgb{0, 0, 255})) << pixel(12, 51);
+  EXPECT_TRUE(near(pixel(51, 51), kWhite)) << pixel(51, 51);
+  EXPECT_EQ(pixel(4, 4), kBlack);
+  EXPECT_EQ(pixel(58, 58), kBlack);
 }
 
 TEST_F(DrawingOnMesa, AMatrixMovesOnlyItsOwnPrimitive) {

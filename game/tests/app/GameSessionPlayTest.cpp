@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "game/app/Actor.h"
-#include "game/app/AppModules.h"
 #include "game/app/GameDB.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/RivalSceneHelper.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDataManager.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/fakes/StoryFakes.h"
 #include "game/tests/util/CabinetFixture.h"
@@ -52,6 +53,16 @@ public:
   ~NotedCharacter() override { note(std::string(getName()) + " deleted"); }
 };
 
+class NotedPlayer : public cPlayer {
+public:
+  ~NotedPlayer() override { note("player deleted"); }
+};
+
+class NotedManager : public cPlayerDataManager {
+public:
+  ~NotedManager() override { note("manager deleted"); }
+};
+
 class NotedProgram : public story_fakes::CountingProgram {
 public:
   ~NotedProgram() override { note("race deleted"); }
@@ -60,23 +71,11 @@ public:
 class SessionPlay : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved_ = cAppModules::get().race;
-    cAppModules::get().race.newPlayer = []() -> cCharacter* {
-      note("player made");
-      return new NotedCharacter("player");
-    };
     iPlayerRecord::Makers makers;
     makers.newRecord = []() -> iPlayerRecord* {
       note("record made");
       auto* r = new NotedRecord("record");
       MadeRecords::records.push_back(r);
-      return r;
-    };
-    makers.newManager = [](cCharacter* player) -> iPlayerRecord* {
-      note("manager made");
-      auto* r = new NotedRecord("manager");
-      MadeRecords::managers.push_back(r);
-      MadeRecords::boundTo.push_back(player);
       return r;
     };
     iPlayerRecord::installMakers(makers);
@@ -85,12 +84,18 @@ protected:
   void TearDown() override {
     session_.reset();
     g_log = nullptr;
-    cAppModules::get().race = saved_;
+  }
+  // The play's player and manager replaced by ones that note their release, bound alike.
+  void notePlayerAndManager() {
+    delete session_->pPlayerDataManager;
+    delete session_->pPlayer;
+    session_->pPlayer = new NotedPlayer();
+    session_->pPlayerDataManager = new NotedManager();
+    session_->pPlayerDataManager->player = &session_->pPlayer->playerData;
   }
 
-  cRaceModules saved_;
   std::vector<std::string> log_;
-  StoryWorld world_;  // made before the makers above, which replace its own
+  StoryWorld world_;  // made before the maker above, which replaces its own
   std::unique_ptr<cGameSession> session_ = std::make_unique<cGameSession>();
 };
 
@@ -129,10 +134,12 @@ TEST_F(SessionPlay, InitializeMakesThePlaysObjects) {
   session_->ulModeWord = 0x0203;
   session_->initialize();
   ASSERT_NE(session_->pPlayer, nullptr);
-  ASSERT_EQ(MadeRecords::managers.size(), 1u);
-  EXPECT_EQ(session_->pPlayerDataManager, MadeRecords::managers[0]);
-  EXPECT_EQ(MadeRecords::boundTo[0], session_->pPlayer);
-  EXPECT_EQ(MadeRecords::managers[0]->inits, 1);  // reset to a new player's defaults
+  ASSERT_NE(session_->pPlayerDataManager, nullptr);
+  // The manager works on the player's own record, which has a new player's defaults.
+  EXPECT_EQ(session_->pPlayerDataManager->player, &session_->pPlayer->playerData);
+  EXPECT_EQ(session_->getCurrentPlayerRecord(), &session_->pPlayer->playerData);
+  EXPECT_EQ(session_->pPlayer->playerData.userID, -1);
+  EXPECT_EQ(session_->pPlayer->playerData.garage.count, 0);
   ASSERT_NE(session_->pGameConfig, nullptr);
   EXPECT_NE(session_->pGameConfig->ucData[0], 0);  // init gave its defaults
   ASSERT_NE(session_->pRivalSceneHelper, nullptr);
@@ -142,11 +149,22 @@ TEST_F(SessionPlay, InitializeMakesThePlaysObjects) {
   EXPECT_EQ(session_->slMatchingLostBackground, 0);
   EXPECT_EQ(session_->ulModeWord, 0u);  // cleared
   EXPECT_EQ(session_->slLocalSide, -1);
-  EXPECT_EQ(log_, (std::vector<std::string>{"player made", "manager made", "record made"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"record made"}));
+}
+
+TEST_F(SessionPlay, InitializeResetsTheRecordOfAnEarlierPlay) {
+  session_->initialize();
+  cPlayerData& before = session_->pPlayer->playerData;
+  before.userID = 0x1234;
+  before.setDriverName("Earlier");
+  session_->initialize();
+  EXPECT_EQ(session_->pPlayer->playerData.userID, -1);
+  EXPECT_STREQ(session_->pPlayer->playerData.driverName, "\x82\x6F\x82\x6B\x82\x60\x82\x78\x82\x64\x82\x71");
 }
 
 TEST_F(SessionPlay, InitializeOnASessionHoldingARaceReleasesEverythingFirst) {
   session_->initialize();
+  notePlayerAndManager();
   session_->pRivalSceneHelper->update(false, false);  // its copy of the record
   session_->pOpponent = new NotedCharacter("opponent");
   session_->pRace = new cRace(0);
@@ -156,10 +174,9 @@ TEST_F(SessionPlay, InitializeOnASessionHoldingARaceReleasesEverythingFirst) {
 
   session_->initialize();
   const std::vector<std::string> expected = {
-      "record deleted",   // the rival challenge info's
-      "record deleted",   // the rival scene helper's copy
-      "opponent deleted", "manager deleted", "player deleted", "race deleted",
-      "player made",      "manager made",    "record made",
+      "record deleted",  // the rival challenge info's
+      "record deleted",  // the rival scene helper's copy
+      "opponent deleted", "manager deleted", "player deleted", "race deleted", "record made",
   };
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(session_->pOpponent, nullptr);
@@ -167,14 +184,16 @@ TEST_F(SessionPlay, InitializeOnASessionHoldingARaceReleasesEverythingFirst) {
   EXPECT_EQ(session_->slLocalSide, -1);
 }
 
-TEST_F(SessionPlay, APlayWithoutAPlayerIsReleasedToo) {
-  cAppModules::get().race.newPlayer = nullptr;
+TEST_F(SessionPlay, APlayLeftWithoutItsPlayerIsReleasedToo) {
   session_->initialize();
-  EXPECT_EQ(session_->pPlayer, nullptr);
-  ASSERT_NE(session_->pRivalChallengeInfo, nullptr);
+  notePlayerAndManager();
+  delete session_->pPlayer;
+  session_->pPlayer = nullptr;
+  session_->pPlayerDataManager->player = nullptr;
   log_.clear();
   session_->initialize();  // the first play's objects must not be left behind
-  EXPECT_EQ(log_, (std::vector<std::string>{"record deleted", "manager deleted", "manager made", "record made"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"record deleted", "manager deleted", "record made"}));
+  EXPECT_NE(session_->pPlayer, nullptr);
 }
 
 TEST_F(SessionPlay, DestroyLeavesTheLocalSideAtZeroAndClearAtMinusOne) {
@@ -187,6 +206,7 @@ TEST_F(SessionPlay, DestroyLeavesTheLocalSideAtZeroAndClearAtMinusOne) {
   EXPECT_EQ(session_->pGameConfig, nullptr);
   EXPECT_EQ(session_->pPlayerDataManager, nullptr);
   EXPECT_EQ(session_->pPlayer, nullptr);
+  EXPECT_EQ(session_->getCurrentPlayerRecord(), nullptr);
   session_->clear();
   EXPECT_EQ(session_->slLocalSide, -1);
   session_->destroy();  // nothing left: nothing happens twice
@@ -195,6 +215,7 @@ TEST_F(SessionPlay, DestroyLeavesTheLocalSideAtZeroAndClearAtMinusOne) {
 
 TEST_F(SessionPlay, TheDestructorReleasesThePlay) {
   session_->initialize();
+  notePlayerAndManager();
   log_.clear();
   session_.reset();
   EXPECT_EQ(log_, (std::vector<std::string>{"record deleted", "manager deleted", "player deleted"}));
@@ -222,8 +243,8 @@ protected:
     db_.prepare(file, nullptr);
     cGameDB::_pInstance = &db_;
     iCardIF::install(&card_);
-    record_ = new FakePlayer();
-    session_.pPlayerDataManager = record_;
+    session_.pPlayer = new cPlayer();  // the session deletes it
+    record_ = &session_.pPlayer->playerData;
     saved_ = cGameSession::_pRandom;
     cGameSession::_pRandom = ScriptedRandom::draw;
   }
@@ -241,7 +262,7 @@ protected:
   cGameDB_Dynamic db_;
   cabinet_fakes::FakeCard card_;
   cGameSession session_;
-  FakePlayer* record_ = nullptr;
+  cPlayerData* record_ = nullptr;
   cJobDesc job_;
   int (*saved_)() = nullptr;
 };
@@ -310,7 +331,7 @@ TEST_F(Penalties, EveryOperationOverTheCountersLimits) {
     card_.penalty = penaltyWord(c.before.recover, c.before.cut, c.before.powerOff);
     card_.writes.clear();
     card_.convictions = 0;
-    record_->recoverDue = c.due;
+    record_->recoverCount = c.due;
     session_.bOpponentDisconnected = c.opponentDisconnected;
     session_.ulFlags = 0;
     ScriptedRandom::script(c.draws);
@@ -332,7 +353,7 @@ TEST_F(Penalties, EveryOperationOverTheCountersLimits) {
 TEST_F(Penalties, ANullDescriptorIsRefusedAndChangesNothing) {
   for (OP op : {kINC_CUT, kDEC_CUT, kINC_POWER, kDEC_POWER, kRECOVER, kALL_CLEAR}) {
     card_.penalty = penaltyWord(3, 4, 5);
-    record_->recoverDue = 7;
+    record_->recoverCount = 7;
     session_.bOpponentDisconnected = true;
     session_.ulFlags = 0;
     const uint32_t book0 = book().getCheatCounter0(), book1 = book().getCheatCounter1();
@@ -366,7 +387,7 @@ TEST_F(Penalties, TheRecoveryDrawsFromTheSeededStandardGenerator) {
   for (const Case& c : std::vector<Case>{{quiet, false}, {recovering, true}}) {
     card_.penalty = penaltyWord(1, 4, 4);
     card_.writes.clear();
-    record_->recoverDue = 2;
+    record_->recoverCount = 2;
     std::srand(c.seed);
     EXPECT_TRUE(session_.reqRecoverCardCheatCounter(&job_));
     EXPECT_EQ(card_.writes.size(), c.written ? 1u : 0u) << c.seed;
@@ -375,8 +396,8 @@ TEST_F(Penalties, TheRecoveryDrawsFromTheSeededStandardGenerator) {
 }
 
 TEST_F(Penalties, WithoutARecordNothingIsDue) {
-  delete session_.pPlayerDataManager;
-  session_.pPlayerDataManager = nullptr;
+  delete session_.pPlayer;
+  session_.pPlayer = nullptr;
   card_.penalty = penaltyWord(0, 0, 0);
   session_.resetRecoverCounter();
   EXPECT_EQ(card_.penalty, penaltyWord(0, 0, 0));

@@ -1,6 +1,7 @@
 // The game session's record: publishing itself, the rematch counters, the match interface,
 // the event-award sticker backup, the shop counter, the screenshot textures made through the
-// renderer, and clear (the record only) against destroy (the play's objects).
+// renderer, clear (the record only) against destroy (the play's objects), and the session as
+// the seam of the player record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,8 @@
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "game/app/GameSession.h"
 #include "game/playerdata/CarSpec.h"
-#include "game/tests/fakes/CabinetFakes.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDataManager.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/fakes/RendererFakes.h"
 #include "kormelin/System.h"
@@ -29,14 +31,36 @@ private:
   std::vector<std::string>* log_;
 };
 
-class NotedRecord : public cabinet_fakes::FakePlayer {
+class NotedPlayer : public cPlayer {
 public:
-  explicit NotedRecord(std::vector<std::string>* log) : log_(log) {}
-  ~NotedRecord() override { log_->push_back("record deleted"); }
+  explicit NotedPlayer(std::vector<std::string>* log) : log_(log) {}
+  ~NotedPlayer() override { log_->push_back("player deleted"); }
 
 private:
   std::vector<std::string>* log_;
 };
+
+class NotedManager : public cPlayerDataManager {
+public:
+  explicit NotedManager(std::vector<std::string>* log) : log_(log) {}
+  ~NotedManager() override { log_->push_back("manager deleted"); }
+
+private:
+  std::vector<std::string>* log_;
+};
+
+// A player with one car, bound to a manager, both owned by the session.
+cPlayer* givePlayer(cGameSession& session) {
+  auto* player = new cPlayer();
+  cGarage& garage = player->playerData.garage;
+  garage.cars[0].nCarID = 0x0102;
+  garage.count = 1;
+  garage.current = 0;
+  session.pPlayer = player;
+  session.pPlayerDataManager = new cPlayerDataManager();
+  session.pPlayerDataManager->player = &player->playerData;
+  return player;
+}
 
 TEST(GameSession, PublishesItselfWhileItLives) {
   EXPECT_EQ(cGameSession::_pInstance, nullptr);
@@ -106,16 +130,14 @@ TEST(GameSession, TheMatchInterfaceIsLeftAndDeleted) {
 
 TEST(GameSession, EventAwardStickersAreBackedUpAndRestored) {
   cGameSession session;
-  auto* player = new FakeCharacter();
-  auto* record = new cabinet_fakes::FakePlayer();
-  session.pPlayer = player;
-  session.pPlayerDataManager = record;
-  cCarSpec& car = player->car;
-  // Without a backup nothing changes.
+  cPlayer* player = givePlayer(session);
+  cCarSpec& car = *player->getCurrentCar();
+  cCardRecord card = session.pPlayerDataManager->card();
+  // Without a backup nothing changes, on the car or on the card.
   car.OptionFlags = 0x00F0;
   session.restoreEventAwardStickerInfo();
   EXPECT_EQ(car.OptionFlags, 0x00F0);
-  EXPECT_EQ(record->synced, 0);
+  EXPECT_EQ(card.get(kCF_BASIC_NUM_CARS), 0u);
 
   const uint8_t saved[4] = {0x12, 0xFF, 0x00, 0xFF};
   std::memcpy(car.EvStickerID, saved, 4);
@@ -129,19 +151,39 @@ TEST(GameSession, EventAwardStickersAreBackedUpAndRestored) {
   // Bits 4 and 6 set for the kept slots 0 and 2, 5 and 7 cleared for the empty ones; the rest
   // of the word kept.
   EXPECT_EQ(car.OptionFlags, 0x8A5F);
-  EXPECT_EQ(record->synced, 1);
+  // The garage went to the card image with the restored stickers.
+  EXPECT_EQ(card.get(kCF_BASIC_NUM_CARS), 1u);
+  cCarSpec written;
+  ASSERT_TRUE(card.getCar(0, written));
+  EXPECT_EQ(written.OptionFlags, 0x8A5F);
+  EXPECT_EQ(std::memcmp(written.EvStickerID, saved, 4), 0);
 }
 
 TEST(GameSession, TheShopCounterStopsAt255) {
   cGameSession session;
   session.incShopExecDisparity();  // without player data: nothing
-  auto* record = new cabinet_fakes::FakePlayer();
-  session.pPlayerDataManager = record;
+  cPlayer* player = givePlayer(session);
   for (uint8_t start : {0, 100, 254, 255}) {
-    record->shopUse = start;
+    player->playerData.shopExecDisparity = start;
     session.incShopExecDisparity();
-    EXPECT_EQ(record->shopUse, start == 255 ? 255 : start + 1);
+    EXPECT_EQ(player->playerData.shopExecDisparity, start == 255 ? 255 : start + 1);
   }
+}
+
+TEST(GameSession, AnswersAsTheSessionSeamWithThePlayersRecord) {
+  EXPECT_EQ(iGameSessionInfo::get(), nullptr);
+  {
+    cGameSession session;
+    EXPECT_EQ(iGameSessionInfo::get(), &session);
+    EXPECT_EQ(session.getCurrentPlayerRecord(), nullptr);
+    EXPECT_FALSE(session.hasPlayerWithCard());
+    cPlayer* player = givePlayer(session);
+    EXPECT_EQ(session.getCurrentPlayerRecord(), &player->playerData);
+    EXPECT_FALSE(session.hasPlayerWithCard()) << "no card read yet";
+    player->playerData.cardID = 0x1234;
+    EXPECT_TRUE(session.hasPlayerWithCard());
+  }
+  EXPECT_EQ(iGameSessionInfo::get(), nullptr);
 }
 
 class SessionTextures : public ::testing::Test {
@@ -178,9 +220,9 @@ TEST_F(SessionTextures, ScreenshotsAreMadeAndReleasedThroughTheRenderer) {
 TEST(GameSession, ClearKeepsTheObjectsAndDestroyReleasesThem) {
   std::vector<std::string> log;
   cGameSession session;
-  session.pPlayer = new NotedCharacter(&log, "player");
+  session.pPlayer = new NotedPlayer(&log);
   session.pOpponent = new NotedCharacter(&log, "opponent");
-  session.pPlayerDataManager = new NotedRecord(&log);
+  session.pPlayerDataManager = new NotedManager(&log);
   session.ulModeWord = 0x0805;
   session.ulFlags = 0xFFFF;
   session.slRaceCount = 3;
@@ -211,7 +253,7 @@ TEST(GameSession, ClearKeepsTheObjectsAndDestroyReleasesThem) {
   EXPECT_EQ(session.slResult, 1);  // the last battle's result stays
 
   session.destroy();
-  EXPECT_EQ(log, (std::vector<std::string>{"opponent deleted", "record deleted", "player deleted"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"opponent deleted", "manager deleted", "player deleted"}));
   EXPECT_EQ(session.pPlayer, nullptr);
   EXPECT_EQ(session.pOpponent, nullptr);
   EXPECT_EQ(session.pPlayerDataManager, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/tests/app/RaceFixture.h"
+#include "game/playerdata/Player.h"
 #include "game/tests/fakes/CabinetFakes.h"
 
 namespace race_test {
@@ -301,6 +302,22 @@ TEST_F(RaceSetup, ADryRaceWithoutLiveCastExitsQuietly) {
 
 // ---- The battle result ------------------------------------------------------------------------
 
+// The local player: id 0x101, the team "Home" with its id 0x3333 and team word 0x0101, and car
+// 0x0102 in the garage's current slot.
+cPlayer* makePlayer(const char* name) {
+  auto* player = new cPlayer();
+  cPlayerData& d = player->playerData;
+  d.userID = 0x101;
+  d.setDriverName(name);
+  d.setTeamName("Home");
+  d.teamID = 0x3333;
+  d.teamFlag = 0x0101;
+  d.garage.cars[0].nCarID = 0x0102;
+  d.garage.count = 1;
+  d.garage.current = 0;
+  return player;
+}
+
 TEST_F(RaceSetup, TheBattleResultByModeAndHowTheRaceEnded) {
   struct Case {
     cGameSession::SESSION_MODE mode;
@@ -331,11 +348,7 @@ TEST_F(RaceSetup, TheBattleResultByModeAndHowTheRaceEnded) {
   });
   for (const Case& c : cases) {
     session_.destroy();
-    session_.pPlayer = new FakeCharacter(0x101, "Player", "Home");
-    auto* record = new cabinet_fakes::FakePlayer();
-    record->secondId = 0x3333;
-    record->value16 = 0x0101;
-    session_.pPlayerDataManager = record;
+    session_.pPlayer = makePlayer("Player");
     session_.createRace(0, c.mode, 0, nullptr);
     cRace& race = *session_.pRace;
     race.createCourse(0x01000002u, false);
@@ -370,17 +383,20 @@ TEST_F(RaceSetup, TheBattleResultByModeAndHowTheRaceEnded) {
     }
     session_.destroyRace();
   }
-  iPlayerRecord::installLookup(nullptr);
+  cPlayer::installRecordLookup();
 }
 
 TEST_F(RaceSetup, NamesLongerThanTheRecordAreCut) {
-  session_.pPlayer = new FakeCharacter(0x101, "A driver whose name runs on for more than 31 characters", "T");
+  session_.pPlayer = makePlayer("Player");
   session_.createRace(0, cGameSession::kSESSION_MODE_STORE_BATTLE, 0, nullptr);
+  delete session_.pOpponent;
+  session_.pOpponent = new FakeCharacter(0x200, "A driver whose name runs on for more than 31 characters", "T");
   session_.pRace->addActor(0, new cActor(session_.pPlayer, nullptr));
+  session_.pRace->addActor(1, new cActor(session_.pOpponent, nullptr));
   session_.pRace->slAbortReason = cRace::kABORT_REASON_TIME_UP;
   session_.updateRaceResult();
-  EXPECT_STREQ(session_.localRecord.szName, "A driver whose name runs on for");
-  EXPECT_EQ(session_.localRecord.szName[31], '\0');
+  EXPECT_STREQ(session_.opponentRecord.szName, "A driver whose name runs on for");
+  EXPECT_EQ(session_.opponentRecord.szName[31], '\0');
 }
 
 // ---- The actor ----------------------------------------------------------------------------------

@@ -12,11 +12,11 @@
 #include "game/app/GameSession.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/StoryRoles.h"
+#include "game/playerdata/Player.h"
 #include "game/tests/fakes/StoryFakes.h"
 
 namespace {
 
-using cabinet_fakes::FakePlayer;
 using story_fakes::StoryWorld;
 
 class StoryStatus : public ::testing::Test {
@@ -40,8 +40,8 @@ protected:
     // Course 8, off the story.
     t.add("H0", 8);
     session_ = std::make_unique<cGameSession>();
-    record_ = new FakePlayer();
-    session_->pPlayerDataManager = record_;  // the session deletes it
+    session_->pPlayer = new cPlayer();  // the session deletes it
+    record_ = &session_->pPlayer->playerData;
   }
   void TearDown() override {
     session_.reset();
@@ -64,7 +64,7 @@ protected:
 
   std::unique_ptr<StoryWorld> world_;
   std::unique_ptr<cGameSession> session_;
-  FakePlayer* record_ = nullptr;
+  cPlayerData* record_ = nullptr;
   cRivalBattleStatus status_;
 };
 
@@ -220,7 +220,7 @@ TEST_F(StoryStatus, TheNextRivalUnderEachRule) {
     status_ = cRivalBattleStatus();
     for (const Cell& cell : c.cells) set(cell.key, cell.result, cell.veiled);
     status_.ulConqueredMask = c.mask;
-    record_->storyCounter = c.counter;
+    record_->storyRounds = c.counter;
     session_->slRivalWord = -1;
     const cRivalData* next = status_.getNextRival(word(c.after));
     ASSERT_NE(next, nullptr) << c.what;
@@ -237,7 +237,7 @@ TEST_F(StoryStatus, TheNextRivalUnderEachRule) {
 
 TEST_F(StoryStatus, WithEveryCoursePassedOverTheFirstRecordComes) {
   status_.ulConqueredMask = 0x83;  // the three story courses
-  record_->storyCounter = 0;
+  record_->storyRounds = 0;
   const cRivalData* next = status_.getNextRival(word("P2"));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next, world_->rivals.getRivalRecord(0));
@@ -257,12 +257,12 @@ TEST_F(StoryStatus, TheStoryCounterIsClampedIntoTheRecord) {
   };
   const std::vector<Case> cases = {{150, 99, 99}, {99, 99, 99}, {1, 1, 1}, {-5, 0, -1}, {0, 0, -1}};
   for (const Case& c : cases) {
-    record_->storyCounter = c.stored;
+    record_->storyRounds = c.stored;
     EXPECT_EQ(status_.updateConqueredTable(), c.returned) << c.stored;
-    EXPECT_EQ(record_->storyCounter, c.after) << c.stored;
-    record_->storyCounter = c.stored;
+    EXPECT_EQ(record_->storyRounds, c.after) << c.stored;
+    record_->storyRounds = c.stored;
     status_.getNextRival(word("A0"));
-    EXPECT_EQ(record_->storyCounter, c.after) << c.stored;
+    EXPECT_EQ(record_->storyRounds, c.after) << c.stored;
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(StoryStatus, UpdateConqueredTableOpensTheFinalCourse) {
     status_.init(true);
     set("PASS_OZMAR", c.passOzmar);
     set("FINAL_BRAVEL", c.finalRival, true);
-    record_->storyCounter = c.counter;
+    record_->storyRounds = c.counter;
     const int32_t returned = status_.updateConqueredTable();
     if (c.returned == kNonzero) {
       EXPECT_NE(returned, 0) << c.what;
@@ -306,7 +306,7 @@ TEST_F(StoryStatus, WithoutAFinalRivalUpdateConqueredTableGivesZero) {
   cStoryRoles roles = story_fakes::kTestRoles;
   roles.aszKey[cStoryRoles::kROLE_FINAL_RIVAL] = "NOT_IN_THE_TABLE";
   cStoryRoles::install(&roles);
-  record_->storyCounter = 0;
+  record_->storyRounds = 0;
   status_.init(true);
   set("PASS_OZMAR", 2);
   EXPECT_EQ(status_.updateConqueredTable(), 0);

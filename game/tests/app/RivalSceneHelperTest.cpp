@@ -13,12 +13,12 @@
 #include "game/app/Race.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/RivalSceneHelper.h"
+#include "game/playerdata/Player.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/fakes/StoryFakes.h"
 
 namespace {
 
-using cabinet_fakes::FakePlayer;
 using story_fakes::CountingProgram;
 using story_fakes::StoryWorld;
 
@@ -30,21 +30,29 @@ protected:
     world_->rivals.add("R1", 0);
     world_->rivals.add("R2", 1);
     world_->rivals.add("R3", 7);
+    // The helper's copies are player records like the player's own, counted as made.
+    made_ = 0;
+    iPlayerRecord::Makers makers;
+    makers.newRecord = []() -> iPlayerRecord* {
+      ++made_;
+      return new cPlayerData();
+    };
+    iPlayerRecord::installMakers(makers);  // the world puts back the one it found
     session_ = std::make_unique<cGameSession>();
-    record_ = new FakePlayer();
-    session_->pPlayerDataManager = record_;
-    player_ = new race_fakes::FakeCharacter();
-    session_->pPlayer = player_;
+    player_ = new cPlayer();
+    session_->pPlayer = player_;  // the session deletes it
+    record_ = &player_->playerData;
   }
   void TearDown() override {
     helper_.reset();
     session_.reset();
     world_.reset();
   }
-  cCarSpec& car() { return player_->car; }
+  // The player's current car: slot 0 while the garage is empty.
+  cCarSpec& car() { return *player_->getCurrentCar(); }
   // The player's battle results, set in the session's record and copied.
   void results(const std::vector<std::pair<const char*, bool>>& battles) {
-    for (const auto& [key, won] : battles) record_->battleStatus.setBattleResult(key, won);
+    for (const auto& [key, won] : battles) record_->rivalStatus.setBattleResult(key, won);
     helper_->update(false, false);
   }
   // A race whose local slot holds a program of the given kind and counts.
@@ -59,10 +67,11 @@ protected:
     session_->pRace->fGap = gap;
   }
 
+  static inline int made_ = 0;
   std::unique_ptr<StoryWorld> world_;
   std::unique_ptr<cGameSession> session_;
-  FakePlayer* record_ = nullptr;
-  race_fakes::FakeCharacter* player_ = nullptr;
+  cPlayerData* record_ = nullptr;
+  cPlayer* player_ = nullptr;
   std::unique_ptr<cRivalSceneHelper> helper_ = std::make_unique<cRivalSceneHelper>();
 };
 
@@ -81,7 +90,7 @@ TEST_F(SceneHelper, ANewHelperReadsAsAZeroedRecordAndCar) {
 }
 
 TEST_F(SceneHelper, UpdateCopiesTheRecordAndTheCar) {
-  record_->gender = 1;
+  record_->drvFlags = 1;
   car().nCarID = 0x0203;
   helper_->update(false, true);
   ASSERT_NE(helper_->getPlayerData(), nullptr);
@@ -90,7 +99,7 @@ TEST_F(SceneHelper, UpdateCopiesTheRecordAndTheCar) {
   EXPECT_EQ(helper_->getCurrentCarSpec().nCarID, 0x0203);
   EXPECT_TRUE(helper_->getSceneFlag());
   // Later changes of the player's are not the helper's until the next update.
-  record_->gender = 2;
+  record_->drvFlags = 2;
   car().nCarID = 0x0001;
   EXPECT_TRUE(helper_->isPlayerFemale());
   EXPECT_EQ(helper_->getCurrentCarSpec().nCarID, 0x0203);
@@ -98,7 +107,7 @@ TEST_F(SceneHelper, UpdateCopiesTheRecordAndTheCar) {
   EXPECT_FALSE(helper_->isPlayerFemale());  // bit 0 only
   EXPECT_EQ(helper_->getCurrentCarSpec().nCarID, 0x0001);
   EXPECT_FALSE(helper_->getSceneFlag());
-  EXPECT_EQ(story_fakes::MadeRecords::records.size(), 1u);  // one copy, refilled
+  EXPECT_EQ(made_, 1);  // one copy, refilled
 }
 
 TEST_F(SceneHelper, TheRaceCountsComeFromThePlayersCarProgramOnly) {
@@ -291,7 +300,7 @@ TEST_F(SceneHelper, TheLastStageResultIsReadFromTheCopiedStatus) {
 
 TEST_F(SceneHelper, ConqueredCourses) {
   // Courses 0, 7 and the hidden course 8 conquered.
-  record_->battleStatus.ulConqueredMask = (1u << 0) | (1u << 7) | (1u << 8);
+  record_->rivalStatus.ulConqueredMask = (1u << 0) | (1u << 7) | (1u << 8);
   helper_->update(false, false);
   EXPECT_TRUE(helper_->isConqueredCourse("Home"));
   EXPECT_FALSE(helper_->isConqueredCourse("Pass"));
@@ -301,7 +310,7 @@ TEST_F(SceneHelper, ConqueredCourses) {
   EXPECT_EQ(helper_->getConqueredCourseCount(), 2);
   EXPECT_EQ(helper_->getUnconqueredCourseCount(), 7);
   // A name the table does not hold reads the mask's bit 31.
-  record_->battleStatus.ulConqueredMask |= 1u << 31;
+  record_->rivalStatus.ulConqueredMask |= 1u << 31;
   helper_->update(false, false);
   EXPECT_TRUE(helper_->isConqueredCourse("Nowhere"));
 }

@@ -102,7 +102,7 @@ TEST_F(ChallengeInfo, ConstructionGivesTheDefaultsAndAFreshRecord) {
 }
 
 TEST_F(ChallengeInfo, WithoutTheMakerThereIsNoRecordAndSetupDoesNothing) {
-  iPlayerRecord::installMakers({nullptr, nullptr});
+  iPlayerRecord::installMakers({nullptr});
   cRivalChallengeInfo info;
   EXPECT_EQ(info.pPlayerData, nullptr);
   std::strcpy(info.szRivalKey, "TEAMED");

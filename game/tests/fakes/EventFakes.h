@@ -211,7 +211,7 @@ public:
   cEventProgress* getEventProgress() override { return &progress; }
   const cEventProgress* getEventProgress() const override { return &progress; }
   void setLastEvent(const sPlayerLastEvent& last) override { lastEvents.push_back(last); }
-  // The race's reads, which the event code never makes.
+  // The race core's members, which the event code does not use.
   int32_t getSecondID() const override { return -1; }
   uint16_t getRecordValue16() const override { return 0; }
   uint8_t getShopUseCount() const override { return 0; }

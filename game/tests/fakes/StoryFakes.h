@@ -137,16 +137,10 @@ struct ScriptedRandom {
   }
 };
 
-// The records the player data's makers made, and the player each manager was bound to.
+// The records the player data's maker made.
 struct MadeRecords {
   static inline std::vector<cabinet_fakes::FakePlayer*> records;
-  static inline std::vector<cabinet_fakes::FakePlayer*> managers;
-  static inline std::vector<cCharacter*> boundTo;
-  static void reset() {
-    records.clear();
-    managers.clear();
-    boundTo.clear();
-  }
+  static void reset() { records.clear(); }
 };
 
 // A story of three courses and its cast: course 0 "Home" (the home course, whose master comes
@@ -178,12 +172,7 @@ public:
       MadeRecords::records.push_back(r);
       return r;
     };
-    makers.newManager = [](cCharacter* player) -> iPlayerRecord* {
-      auto* r = new cabinet_fakes::FakePlayer();
-      MadeRecords::managers.push_back(r);
-      MadeRecords::boundTo.push_back(player);
-      return r;
-    };
+    savedMakers_ = iPlayerRecord::makers();
     iPlayerRecord::installMakers(makers);
     MadeRecords::reset();
     savedRandom_ = cGameSession::_pRandom;
@@ -194,7 +183,7 @@ public:
     iCarTable::install(nullptr);
     iCardIF::install(nullptr);
     cStoryRoles::install(nullptr);
-    iPlayerRecord::installMakers({nullptr, nullptr});
+    iPlayerRecord::installMakers(savedMakers_);
     MadeRecords::reset();
     cGameSession::_pRandom = savedRandom_;
   }
@@ -208,6 +197,7 @@ public:
 
 private:
   int (*savedRandom_)();
+  iPlayerRecord::Makers savedMakers_ = {nullptr};
 };
 
 }  // namespace story_fakes

@@ -37,6 +37,28 @@ protected:
   // A car table of the Japanese table directory.
   void table(const std::string& name, const std::string& text) { write("data/CAR/info_csv/" + name, text); }
 
+  // Makers 0-3 (a maker's index is the high byte of its cars' ids) with the odd-flagged car
+  // 0x0000 and cars 0x0100-0x0105, 0x0200-0x0203 and 0x0300-0x0307; the cars 0x0105, 0x0203,
+  // 0x0307 and 0x0000 get the parts and sets tables given.
+  void smallCarTables(const std::string& parts, const std::string& sets) {
+    table("car_maker_info.txt", "4,A,M0,;B,M1,;C,M2,;D,M3,;");
+    table("M0_car_info.txt", "1,0x0000,Z,Z,1,;");
+    const struct {
+      const char* maker;
+      const char* code;
+      int first, count;
+    } makers[] = {{"M1", "X", 0x0100, 6}, {"M2", "Y", 0x0200, 4}, {"M3", "W", 0x0300, 8}};
+    for (const auto& m : makers) {
+      std::string rows = std::to_string(m.count) + ",";
+      for (int i = 0; i < m.count; ++i) rows += std::to_string(m.first + i) + ",N," + m.code + std::to_string(i) + ",0,;";
+      table(std::string(m.maker) + "_car_info.txt", rows);
+    }
+    for (const char* code : {"X5", "Y3", "W7", "Z"}) {
+      table(std::string(code) + "_car_parts_info.txt", parts);
+      table(std::string(code) + "_car_partsset_info.txt", sets);
+    }
+  }
+
   cCourseDB& loadCourses() {
     courses_.reset(cCourseDB_Dynamic::create());
     return *courses_;

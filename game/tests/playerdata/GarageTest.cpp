@@ -17,24 +17,10 @@ class GarageTest : public DatabaseFixture {
 protected:
   void SetUp() override {
     DatabaseFixture::SetUp();
-    table("car_maker_info.txt", "4,A,M0,;B,M1,;C,M2,;D,M3,;");
-    table("M0_car_info.txt", "1,0x0000,Z,Z,1,;");
-    std::string six;
-    for (int i = 0; i < 6; ++i) six += std::to_string(0x0100 + i) + ",N,X" + std::to_string(i) + ",0,;";
-    table("M1_car_info.txt", "6," + six);
-    std::string four;
-    for (int i = 0; i < 4; ++i) four += std::to_string(0x0200 + i) + ",N,Y" + std::to_string(i) + ",0,;";
-    table("M2_car_info.txt", "4," + four);
-    std::string eight;
-    for (int i = 0; i < 8; ++i) eight += std::to_string(0x0300 + i) + ",N,W" + std::to_string(i) + ",0,;";
-    table("M3_car_info.txt", "8," + eight);
-    for (const char* code : {"X5", "Y3", "W7", "Z"}) {
-      table(std::string(code) + "_car_parts_info.txt",
-            "6,0xFE01,Std,,0,0,0,;0x1201,A,,0,0,0,;0x1202,B,,0,0,0,;0x2001,C,,0,0,0,;0x8801,D,,0,0,0,;"
-            "0x3001,E,,0,0,0,;");
-      table(std::string(code) + "_car_partsset_info.txt",
-            "3,0xFE01,Std,2,0x1201,0x3001,0,0,;0xFE02,Nest,2,0xFE01,0x4001,0,0,;0xFE03,Self,1,0xFE03,0,0,;");
-    }
+    smallCarTables(
+        "6,0xFE01,Std,,0,0,0,;0x1201,A,,0,0,0,;0x1202,B,,0,0,0,;0x2001,C,,0,0,0,;0x8801,D,,0,0,0,;"
+        "0x3001,E,,0,0,0,;",
+        "3,0xFE01,Std,2,0x1201,0x3001,0,0,;0xFE02,Nest,2,0xFE01,0x4001,0,0,;0xFE03,Self,1,0xFE03,0,0,;");
     loadCars();
   }
   static cCarSpec car(uint16_t id) {

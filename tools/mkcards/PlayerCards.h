@@ -1,0 +1,31 @@
+// The sample player cards of the data tree: six cards of the card-unit stand-in, each a card
+// file (uid, state, plays left) holding a record written with the card-record unit.
+//
+//   5a000001  a current online card: two cars, time-attack records, battle records, a stock
+//   5a000002  an offline card issued while the cabinet was not logged in
+//   5a000003  a card of the previous version (0x5200) with battle records to clear
+//   5a000004  a predecessor edition's card (0x4109), its whole 1,808-byte record
+//   5a000005  an interim (reissued) card
+//   5a000006  a used-up card
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cabinet/cardunit/CardFile.h"
+
+namespace player_cards {
+
+struct sSampleCard {
+  const char* name;  // what the card shows a developer
+  arcade::cardunit::CardFile file;
+};
+
+// The cars on the sample cards, of the data tree's car table.
+constexpr uint16_t kFirstCar = 0x0200;
+constexpr uint16_t kSecondCar = 0x0100;
+constexpr uint32_t kFirstUid = 0x5A000001;
+
+std::vector<sSampleCard> sampleCards();
+
+}  // namespace player_cards
