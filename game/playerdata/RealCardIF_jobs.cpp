@@ -3,8 +3,16 @@
 // in the descriptor's result and the interface's state.
 #include "game/playerdata/RealCardIF_local.h"
 
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDataManager_local.h"
+
 using namespace arcade::cardunit;
 using namespace card_jobs;
+
+uint32_t card_jobs::currentCharaId() {
+  const cPlayer* player = manager_local::sessionPlayer();
+  return player != nullptr ? static_cast<uint32_t>(player->getCharaID()) : 0;
+}
 
 int32_t initCard(cJobDesc* job) {
   JobRun run(job, cCardIF::kSTATUS_INITIALIZING, kCARD_JOB_NOT_POSTED);

@@ -19,9 +19,9 @@ namespace card_jobs {
 inline constexpr uint8_t kRet149 = 149;
 inline constexpr uint32_t kPollMicroseconds = 1000;
 
-// The chara id stored with a save-failure copy: the game session's current player's. The
-// session is not part of the game yet; until it is, copies carry chara id 0.
-inline uint32_t currentCharaId() { return 0; }
+// The chara id stored with a save-failure copy: the game session's current player's; 0 while
+// there is no session or no player in it.
+uint32_t currentCharaId();
 
 // One job's run: the common steps of every card job.
 class JobRun {

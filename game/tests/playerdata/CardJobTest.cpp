@@ -4,7 +4,9 @@
 #include "game/tests/playerdata/CardUnitFixture.h"
 
 #include "cabinet/CardUnitMailbox.h"
+#include "game/app/GameSession.h"
 #include "game/playerdata/BrisaLib.h"
+#include "game/playerdata/Player.h"
 #include "game/util/System.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace card_test {
@@ -398,6 +401,48 @@ TEST_F(CardBackupDuringWrite, SlotKeptOnFailureAndNoneForFlags17) {
   card_->reqWrite(&job_, 17);
   ASSERT_TRUE(waitDone(job_));
   EXPECT_EQ(residents(), 0);
+}
+
+// The copy carries the chara id of the session's current player, so that the next visit can
+// tell whose record it holds; without a session or a player in it the id is 0.
+TEST_F(CardBackupDuringWrite, CopyNamedByTheSessionsCurrentPlayer) {
+  startUnit();
+  startCardIF();
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  insertAndLoad(uid);
+  enum SESSION { kNO_SESSION, kNO_PLAYER, kPLAYER };
+  struct Case {
+    SESSION session;
+    int32_t charaId;
+    uint32_t stored;
+  };
+  const Case cases[] = {{kNO_SESSION, 0, 0u}, {kNO_PLAYER, 0, 0u}, {kPLAYER, 0x2A5F3, 0x2A5F3u}, {kPLAYER, 7, 7u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charaId);
+    std::unique_ptr<cGameSession> session;
+    if (c.session != kNO_SESSION) {
+      session = std::make_unique<cGameSession>();
+      if (c.session == kPLAYER) {
+        session->pPlayer = new cPlayer();  // the session deletes it
+        session->pPlayer->playerData.userID = c.charaId;
+      }
+    }
+    std::vector<uint8_t> record = makeRecord(2);
+    service_->scriptAnswer(0x8F, 0, 133);
+    job_.reset();
+    job_.pArg2 = record.data();
+    card_->reqWrite(&job_, 1);
+    ASSERT_TRUE(waitDone(job_));
+    ASSERT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFE0004u);
+    sCardResidentsArray list{};
+    ASSERT_EQ(system_->Backup.getCardBackup().getQueryResidentsAsSaveFailure(&list), 1);
+    uint32_t cardId = 0, value = 0xFFFFFFFFu, length = 0;
+    ASSERT_TRUE(system_->Backup.getCardBackup().isResidentAsSaveFailure(list.aucSlot[0], &cardId, &value, &length));
+    EXPECT_EQ(cardId, uid);
+    EXPECT_EQ(value, c.stored);
+    EXPECT_EQ(length, 1334u);
+    system_->Backup.getCardBackup().eraseAsSaveFailure(list.aucSlot[0]);
+  }
 }
 
 TEST_F(CardBackupDuringWrite, LoadCountsARollerUse) {
