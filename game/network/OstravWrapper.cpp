@@ -6,6 +6,7 @@
 #include "game/app/seam/OnlineService.h"
 #include "game/network/NetworkClock.h"
 #include "game/network/NetworkSettings.h"
+#include "game/playerdata/PlayerDB.h"
 #include "game/util/Backup_eeprom.h"
 #include "game/util/System.h"
 #include "platform/Platform.h"
@@ -261,7 +262,7 @@ void cOstravWrapper::execute() {
   if (_bAuthorized && !wasAuthorized) {
     if (cSystem* system = cSystem::getInstance(); system != nullptr)
       system->slSystemTimeOffset = static_cast<int32_t>(static_cast<int64_t>(_tServerTime) - time(nullptr));
-    online_seam::reportSLS(&_jobDesc);
+    if (cPlayerDB* db = cPlayerDB::getInstance(); db != nullptr) db->reportSLS(&_jobDesc);
   }
 }
 

@@ -6,6 +6,8 @@
 #include "game/network/NetworkClock.h"
 #include "game/network/NetworkSettings.h"
 #include "game/network/OstravWrapper.h"
+#include "game/playerdata/PlayerDB.h"
+#include "game/tests/fakes/PlayerDataFakes.h"
 #include "game/util/Backup_eeprom.h"
 #include "game/util/System.h"
 #include "service/ServiceSettings.h"
@@ -21,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -62,12 +65,6 @@ int testResolver(const char* name, in_addr* address, bool* found) {
 std::atomic<uint32_t> g_frame{0};
 uint32_t frameClock() { return g_frame.load(); }
 
-class CountingReport : public iOnlinePlayerReport {
-public:
-  void reportSLS(cJobDesc*) override { ++count; }
-  std::atomic<int> count{0};
-};
-
 class RefuseTilde : public iOnlineFontCheck {
 public:
   bool checkFitEnableToWrite(const char* text) const override { return std::strchr(text, '~') == nullptr; }
@@ -95,7 +92,7 @@ protected:
     previousSleep_ = network::setSleepFunction(noSleep);
     cOstravWrapper::setFrameClock(frameClock);
     cOstravWrapper::resetWatchReportForTest();
-    online_seam::installPlayerReport(&report_);
+    cPlayerDB::_pInstance = &playerDB_;
     online_seam::installFontCheck(&font_);
     orvo::cBackup_eeprom::isGetFirstDHCP = false;
     wrapper_ = std::make_unique<cOstravWrapper>();
@@ -104,7 +101,7 @@ protected:
     if (wrapper_) wrapper_->terminate();
     wrapper_.reset();
     server_.reset();
-    online_seam::installPlayerReport(nullptr);
+    cPlayerDB::_pInstance = nullptr;
     online_seam::installFontCheck(nullptr);
     cOstravWrapper::setFrameClock(nullptr);
     network::setSleepFunction(previousSleep_);
@@ -155,7 +152,9 @@ protected:
   }
 
   network::SleepFunction previousSleep_ = nullptr;
-  CountingReport report_;
+  // The player database singleton the wrapper reports to; it notes every request.
+  playerdata_fakes::FakePlayerDB playerDB_;
+  int reports() const { return static_cast<int>(std::count(playerDB_.calls.begin(), playerDB_.calls.end(), "reportSLS")); }
   RefuseTilde font_;
   std::unique_ptr<cOstravWrapper> wrapper_;
   std::unique_ptr<FakeHttpServer> server_;
@@ -196,7 +195,10 @@ TEST_F(OstravWrapperTest, AuthenticationFillsTheStoreFields) {
   EXPECT_EQ(wrapper_->_nPrefCode, 49);
   EXPECT_EQ(wrapper_->_nTimeZone, 9) << "the country table wins over \"timezone=\"";
   EXPECT_EQ(wrapper_->_nPlaceId, 0x1A2Bu);
-  EXPECT_EQ(report_.count.load(), 1);
+  EXPECT_EQ(reports(), 1);
+  EXPECT_EQ(playerDB_.calls.size(), 1u) << "the report is the only request";
+  EXPECT_EQ(playerDB_.records.back(), nullptr);
+  EXPECT_EQ(wrapper_->_jobDesc.getState(), cJobDesc::kSTATE_DONE) << "the report runs on the wrapper's descriptor";
   tm t{};
   t.tm_year = 124;
   t.tm_mon = 4;
@@ -207,7 +209,7 @@ TEST_F(OstravWrapperTest, AuthenticationFillsTheStoreFields) {
   EXPECT_NEAR(system.slSystemTimeOffset, expected, 5);
   // Further frames keep the authentication without another report.
   for (int i = 0; i < 50; ++i) wrapper_->execute();
-  EXPECT_EQ(report_.count.load(), 1);
+  EXPECT_EQ(reports(), 1);
   // A lost authentication restores the offline store once.
   wrapper_->_bAuthorized = false;
   wrapper_->checkAuthResult(101);
@@ -216,6 +218,28 @@ TEST_F(OstravWrapperTest, AuthenticationFillsTheStoreFields) {
   EXPECT_EQ(static_cast<unsigned char>(wrapper_->_szStoreNickName[0]), 0x83);
   wrapper_->terminate();
   cSystem::_pInstance = nullptr;
+}
+
+// The report goes to the player database singleton when there is one: once for each
+// authentication gained (the daily revalidation gains it again), never while it holds.
+TEST_F(OstravWrapperTest, EachGainedAuthenticationReportsOnceToThePlayerDatabase) {
+  cPlayerDB::_pInstance = nullptr;
+  serve(authReply("name=Shop"));
+  wrapper_->initialize(false);
+  ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; })) << wrapper_->_nNetError.load();
+  EXPECT_EQ(wrapper_->_jobDesc.getState(), cJobDesc::kSTATE_IDLE) << "no database, no report";
+  spin(20);
+
+  cPlayerDB::_pInstance = &playerDB_;
+  for (int gained = 1; gained <= 2; ++gained) {
+    SCOPED_TRACE(gained);
+    wrapper_->_bAuthorized = false;  // as after a revalidation that has not answered yet
+    ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; }));
+    spin(20);
+    EXPECT_EQ(reports(), gained);
+  }
+  EXPECT_EQ(playerDB_.calls.size(), 2u);
+  wrapper_->terminate();
 }
 
 TEST_F(OstravWrapperTest, ReplyFieldsAsOneTable) {
