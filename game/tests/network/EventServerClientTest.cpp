@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "game/network/EventServerClient.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/VyntNetClient.h"
+#include "game/playerdata/PlayerServices.h"
 #include "game/tests/fakes/EventFakes.h"
 #include "game/tests/network/GameServerFakes.h"
 #include "game/util/JobThread.h"
@@ -84,6 +86,33 @@ TEST(EventServerClientTest, OnlineValuesOfTheWrapper) {
   EXPECT_EQ(values.getPlaceId(), 0x4321u);
   EXPECT_EQ(values.getTimeZone(), -5);
   cOstravWrapper::_pInstance = nullptr;
+}
+
+// What the player record reads of the store (its name, place id, area code and whether the
+// cabinet is logged in) comes from the wrapper's fields through the program's online values;
+// a cabinet without a wrapper reads as the offline store.
+TEST(EventServerClientTest, PlayerRecordReadsTheWrappersStore) {
+  cOstravOnlineValues values;
+  event_fakes::Install<iOnlineValues> installValues(&values);
+  EXPECT_STREQ(player_services::storeName(), "");
+  EXPECT_EQ(player_services::placeId(), player_services::kOfflinePlace);
+  EXPECT_EQ(player_services::areaCode(), player_services::kOfflineArea);
+  EXPECT_FALSE(player_services::isLoggedIn());
+
+  auto wrapper = std::make_unique<cOstravWrapper>();
+  std::snprintf(wrapper->_szStoreName, sizeof wrapper->_szStoreName, "%s", "\x83\x58\x83\x5E Store 7");
+  wrapper->_nPlaceId = 0x1A2B;
+  wrapper->_nPrefCode = 12;
+  wrapper->_bAuthorized = true;
+  cOstravWrapper::_pInstance = wrapper.get();
+  EXPECT_STREQ(player_services::storeName(), "\x83\x58\x83\x5E Store 7");
+  EXPECT_EQ(player_services::placeId(), 0x1A2Bu);
+  EXPECT_EQ(player_services::areaCode(), 12);
+  EXPECT_TRUE(player_services::isLoggedIn());
+  wrapper->_bAuthorized = false;
+  EXPECT_FALSE(player_services::isLoggedIn());
+  cOstravWrapper::_pInstance = nullptr;
+  EXPECT_STREQ(player_services::storeName(), "");
 }
 
 TEST(EventServerClientTest, CurrentEventJobThroughTheRealClient) {
