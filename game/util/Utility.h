@@ -73,6 +73,11 @@ _sSerial::_sMatrix34* CopyMatrix44ToMatrix34(_sSerial::_sMatrix34* dst, const _s
 bool checkStringLength(const char* text, int32_t limit);
 bool checkStringLength2(const char* text, const char* text2, int32_t limit);
 bool checkStringLength(const unsigned char* text, int32_t limit);
+// True when every character of a Shift-JIS text has a glyph in the outline font of slot 0
+// (cached on the way); false for an empty text, one of more than kFitCheckMaxCharacters
+// characters, or a missing glyph. Leaves the outline-font encoding at Shift-JIS.
+inline constexpr int kFitCheckMaxCharacters = 2047;
+bool checkFitEnableToWrite(const char* text);
 // The markup of a horizontally scrolling line into destination: the text at x = d when it is
 // narrower (width a) than the window (width b), else entering at the right edge and moving left
 // one unit per count of c, wrapping every a + b steps; y is e. A transparent "$" and an

@@ -1,9 +1,13 @@
-// Float tests, the matrix copy, the outline-font text helpers and the card's id scrambling.
+// Float tests, the matrix copy, the outline-font text helpers (with the glyph check of a text)
+// and the card's id scrambling.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/font/fit/zirn_fit_font.h"
 #include "engine/math/zirn_math.h"
 #include "game/util/Utility.h"
+#include "text/CodeUtils.h"
 
 bool FloatValueIsEPSILON(float x) { return std::fabs(x) < _sMath::EPSILON; }
 
@@ -37,6 +41,24 @@ bool makeScrollStringForFiT(_sFiTFont*, const char* text, char* destination, int
   if (a >= b && period > 0) x = int64_t{d} + b + (-int64_t{c}) % period;
   std::sprintf(destination, "$t[%ld:%ld]%s$c[FFFFFF00]$$$u[3000]$c", static_cast<long>(x), static_cast<long>(e),
                text != nullptr ? text : "");
+  return true;
+}
+
+bool checkFitEnableToWrite(const char* text) {
+  _sFiTFont::_nEncodingID = _sFontDef::kENCODING_SJIS;
+  if (text == nullptr || *text == '\0') return false;
+  _sFiTFont font(0);
+  font.cacheByString(text, static_cast<uint32_t>(std::strlen(text)));
+  // Room for every character of a text the check accepts: a longer one is cut by the
+  // conversion (-1) and refused, never written past the buffer.
+  static constexpr int kUnits = kFitCheckMaxCharacters + 1;
+  unsigned short units[kUnits];
+  const int count = dastel::CodeUtils::convertStrSJIStoUCS2(units, text, kUnits);
+  if (count <= 0) return false;
+  _sFiTFont::GlyphInfo info;
+  for (int i = 0; i < count; ++i) {
+    if (!font.getGlyphInfoByUCS2(units[i], info)) return false;
+  }
   return true;
 }
 

@@ -1,7 +1,7 @@
-// What the online-service wrapper (game/network/OstravWrapper.h) needs of parts of the game not
-// built yet, installed by its owner when it lands:
+// What the online-service wrapper (game/network/OstravWrapper.h) asks of the rest of the game:
 // - the outline-font check checkFitEnableToWrite (every character of a text has a glyph in the
-//   game's font); without one every text passes.
+//   game's font): the game utilities' one (game/util/Utility.h) unless another is installed in
+//   its place (tests without a font do).
 // (The report after each authentication goes straight to the player database singleton,
 // game/playerdata/PlayerDB.h.)
 // And what the event code reads of the network side:
@@ -20,7 +20,7 @@ public:
 };
 
 namespace online_seam {
-void installFontCheck(const iOnlineFontCheck* check);  // null: every text passes
+void installFontCheck(const iOnlineFontCheck* check);  // null: the game utilities' check
 bool checkFitEnableToWrite(const char* text);
 }  // namespace online_seam
 

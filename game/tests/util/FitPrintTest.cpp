@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/font/fit/zirn_fit_font.h"
 #include "engine/font/fit/zirn_fit_font_manager.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/tests/GLSchemaFixture.h"
 #include "engine/tests/OutlineTextSupport.h"
+#include "game/app/seam/OnlineService.h"
 #include "game/util/FitPrint.h"
+#include "game/util/Utility.h"
 
 namespace {
 
@@ -143,6 +146,33 @@ TEST_F(OutlineTextPrintOnMesa, DrawingForms) {
   EXPECT_FLOAT_EQ(p.pFiTFont->mtxTransform.m[0][3], 1 - static_cast<float>(w));
   EXPECT_FLOAT_EQ(p.pFiTFont->mtxTransform.m[1][3], 2 + static_cast<float>(h));
   _sFiTFontManager::_pInstance->clear();
+}
+
+// The glyph check of a text against slot 0's font (a Latin font: no kana or kanji), and the
+// online-service wrapper's seam, which asks it when no other check is installed.
+TEST_F(OutlineTextPrintOnMesa, GlyphCheckOfAText) {
+  const std::string longest(kFitCheckMaxCharacters, 'n');
+  const struct {
+    const char* name;
+    std::string text;
+    bool fits;
+  } cases[] = {
+      {"latin", "Store 1 (north)", true},
+      {"empty", "", false},
+      {"one kanji", "Shop \x93\xFA", false},
+      {"katakana only", "\x83\x41\x83\x43", false},
+      {"unmapped pair", "A\x85\x40", false},
+      {"longest accepted", longest, true},
+      {"one character more", longest + "n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    _sFiTFont::_nEncodingID = _sFontDef::kENCODING_UTF8;
+    EXPECT_EQ(checkFitEnableToWrite(c.text.c_str()), c.fits);
+    EXPECT_EQ(_sFiTFont::_nEncodingID, _sFontDef::kENCODING_SJIS);
+    EXPECT_EQ(online_seam::checkFitEnableToWrite(c.text.c_str()), c.fits);
+  }
+  EXPECT_FALSE(checkFitEnableToWrite(nullptr));
 }
 
 }  // namespace
