@@ -792,5 +792,86 @@ TEST_F(Flows, InheritanceFromAPredecessorCard) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&c.b[0x0A0]), "OLDNAME");
 }
 
+TEST_F(Flows, NewCardIsIssuedWithTheCabinetsStoreAndRegion) {
+  system_.slCardRegion = 1;
+  // An unissued card holds no record of ours: whatever its header says is zeroed.
+  Bytes junk;
+  for (size_t i = 0; i < 0x0B0; ++i) junk.u8(i, 0xA5);
+  card_.insert(cCardIF::kCARD_NEW, 0x6666, 50);
+  card_.putRecord(junk.b);
+  card_.log.clear();
+  db.calls.clear();
+  player_->init();
+  manager_->initialize();
+  session_.pPlayer->initData(cPlayer::kINIT_MODE_FIRST_CLASS);
+  manager_->readBasicCardData(&job_, false);
+  ASSERT_EQ(manager_->checkCardData(), 1);
+  ASSERT_EQ(manager_->checkIssuedCard(), 1);
+  manager_->readProgressExtraCardData(&job_);
+  // The card creation: a name and a first car.
+  player_->setDriverName("NEWBIE");
+  const cCarSpec first = car(0x0203);
+  ASSERT_EQ(player_->garage.add(&first, false), 0);
+  manager_->syncCardData(0);
+  manager_->writeCardData(&job_, 0);
+  EXPECT_EQ(card_.log, (Log{"read 0", "read 1", "write 0"}));
+  EXPECT_TRUE(db.calls.empty());
+  EXPECT_EQ(player_->cardID, 0x6666);
+  EXPECT_EQ(player_->firstCardID, 0x6666);
+  Bytes c;
+  c.b = card_.record();
+  EXPECT_EQ(c.get16(0x000), 0x5210u);
+  EXPECT_EQ(c.get32(0x004), 0xFFFFFFFFu) << "offline until the server knows the player";
+  EXPECT_EQ(c.get32(0x00C), 0u);
+  EXPECT_EQ(c.get32(0x064), 0x6666u);
+  EXPECT_EQ(c.get16(0x002), 0x2345u) << "the cabinet's store issues the card";
+  EXPECT_STREQ(reinterpret_cast<const char*>(&c.b[0x010]), "STORE-B");
+  EXPECT_EQ(c.b[0x053], 1) << "first class";
+  EXPECT_EQ(c.get32(0x06C) & 0xFF, 0x80u) << "the card of the cabinet's region";
+  EXPECT_EQ(c.b[0x00A], 0);
+  EXPECT_EQ(c.b[0x00B], 0) << "the reserved header byte is zeroed";
+  EXPECT_EQ(c.b[0x056], 1);
+  EXPECT_EQ(c.get16(0x0B0), 0x0203u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&c.b[0x0A0]), "NEWBIE");
+}
+
+TEST_F(Flows, DisparityRewritesTheCardFromTheSessionsRecord) {
+  enter(cCardIF::kCARD_DATA, onlineRecord());
+  ASSERT_EQ(manager_->checkCardData(), 0);
+  manager_->readProgressExtraCardData(&job_);
+  manager_->applyCardData(nullptr);
+  manager_->applyCardDataEx(nullptr);
+  player_->setDriverName("SESSION");
+  player_->driverClass.classIndex = 7;
+  player_->teamID = 0;
+  player_->garage.cars[1].OptionFlags = 0x000F;
+  cPlayerData holding;
+  manager_->copyPlayerData(&holding);
+  // The session's record is lost meanwhile; the held copy brings it back.
+  player_->init();
+  manager_->reloadPlayerData(&holding);
+  manager_->initUserTeamSticker();
+  manager_->printFlags |= cPlayerDataManager::kPRINT_WHOLE_FACE;
+  manager_->syncCardData(0x3E);
+  manager_->writeCardData(&job_, 0x41);
+  EXPECT_EQ(card_.log, (Log{"read 0", "read 1", "write 65"}));
+  EXPECT_EQ(card_.writeStamps, (std::vector<uint32_t>{77}));
+  EXPECT_EQ(manager_->printFlags, 0x3FEu);
+  Bytes c;
+  c.b = card_.record();
+  EXPECT_EQ(c.get16(0x000), 0x5210u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&c.b[0x0A0]), "SESSION");
+  EXPECT_EQ(c.b[0x053], 7);
+  EXPECT_EQ(c.get32(0x004), 777u);
+  EXPECT_EQ(c.b[0x056], 2);
+  EXPECT_EQ(c.get16(0x110), 0x0203u);
+  cCarSpec second;
+  ASSERT_TRUE(second.read(&c.b[0x110], cCarSpec::kStoredSize));
+  EXPECT_EQ(second.OptionFlags & 0x000F, 0) << "no team: no team-sticker bits";
+  // A forced sync writes the issuing store from the record: the session's store.
+  EXPECT_EQ(c.get16(0x002), 0x2345u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&c.b[0x010]), "STORE-B");
+}
+
 }  // namespace
 }  // namespace playerdata_test
