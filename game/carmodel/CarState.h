@@ -11,7 +11,7 @@
 //   matrix = Ry(rotation.y) x Rx(rotation.x) x Rz(rotation.z), translated to position;
 //   per wheel: steer about y (front wheels only), then the suspension stroke, then the mounting
 //   point give the hub frame; the spin about the wheel's own x axis after them gives the wheel
-//   frame. The car specification argument of each operation is part of its signature only.
+//   frame. The car spec argument of each operation is part of its signature only.
 #pragma once
 
 #include <cstdint>

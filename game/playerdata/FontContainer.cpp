@@ -340,35 +340,66 @@ int cFontContainer::renderOneUTF16(unsigned short ch) {
   return (advance >> 6) * _ppemX / GetUnitsPerEM();
 }
 
+namespace {
+
+// dst[i] |= src[i] for n bytes, eight at a time.
+void orBytes(uint8_t* dst, const uint8_t* src, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, dst + i, 8);
+    std::memcpy(&b, src + i, 8);
+    a |= b;
+    std::memcpy(dst + i, &a, 8);
+  }
+  for (; i < n; ++i) dst[i] |= src[i];
+}
+
+}  // namespace
+
 void cFontContainer::bordering(int w, bool keep) {
   if (_cell == nullptr || _work == nullptr) return;
-  std::memset(_work, 0, static_cast<size_t>(_workWidth) * _workHeight);
+  // Plain locals: byte stores could otherwise alias the members, which would be reloaded at
+  // every pixel and keep the loops from running a row at a time.
+  uint8_t* __restrict cellBuf = _cell;
+  uint8_t* __restrict workBuf = _work;
+  const int cw = _cellWidth, ch = _cellHeight, ww = _workWidth, wh = _workHeight;
+  std::memset(workBuf, 0, static_cast<size_t>(ww) * wh);
+  // Each inked pixel marks its eight neighbours, w apart, in the work buffer shifted by w; marks
+  // outside the work buffer are dropped. A row's ink is found once, as 0/1 bytes, and ORed into
+  // the work rows eight bytes at a time, with the ranges cut once per offset.
   static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-  for (const auto& o : kOffsets) {
-    const int dy = o[0], dx = o[1];
-    for (int y = 0; y < _cellHeight; ++y) {
-      for (int x = 0; x < _cellWidth; ++x) {
-        if (_cell[y * _cellWidth + x] == 0) continue;
-        const int wx = x + w * (dx + 1), wy = y + w * (dy + 1);
-        // Marks that fall outside the work buffer are dropped.
-        if (wx < 0 || wx >= _workWidth || wy < 0 || wy >= _workHeight) continue;
-        _work[wy * _workWidth + wx] = 1;
-      }
+  uint8_t ink[2 * 1024];  // a cell is at most twice the largest size wide
+  for (int y = 0; y < ch; ++y) {
+    const uint8_t* cell = cellBuf + y * cw;
+    bool any = false;
+    for (int x = 0; x < cw; ++x) {
+      ink[x] = static_cast<uint8_t>(cell[x] != 0);
+      any |= cell[x] != 0;
+    }
+    if (!any) continue;
+    for (const auto& o : kOffsets) {
+      const int oy = w * (o[0] + 1), ox = w * (o[1] + 1);
+      if (y + oy < 0 || y + oy >= wh) continue;
+      const int x0 = std::max(0, -ox), x1 = std::min(cw, ww - ox);
+      if (x1 > x0) orBytes(workBuf + (y + oy) * ww + x0 + ox, ink + x0, x1 - x0);
     }
   }
-  for (int y = 0; y < _cellHeight; ++y) {
-    for (int x = 0; x < _cellWidth; ++x) {
-      uint8_t& p = _cell[y * _cellWidth + x];
-      if (p != 0) {
-        p = grayTable[p];
-        continue;
-      }
-      const int wx = x + w, wy = y + w;
-      p = wx >= 0 && wx < _workWidth && wy >= 0 && wy < _workHeight ? _work[wy * _workWidth + wx] : 0;
+  // Ink takes its grey; blank pixels take the mark at their place in the work buffer.
+  const int bx1 = std::clamp(ww - w, 0, cw);
+  const int bx0 = std::clamp(-w, 0, bx1);
+  for (int y = 0; y < ch; ++y) {
+    uint8_t* cell = cellBuf + y * cw;
+    const int wy = y + w;
+    const bool rowIn = wy >= 0 && wy < wh;
+    const uint8_t* work = rowIn ? workBuf + wy * ww : nullptr;
+    for (int x = 0; x < cw; ++x) {
+      const uint8_t p = cell[x];
+      cell[x] = p != 0 ? grayTable[p] : rowIn && x >= bx0 && x < bx1 ? work[x + w] : 0;
     }
   }
   if (keep) return;
-  for (int i = 0; i < _cellWidth * _cellHeight; ++i) _cell[i] = _cell[i] > 1 ? 0 : _cell[i] == 1 ? 31 : 0;
+  for (int i = 0; i < cw * ch; ++i) cellBuf[i] = cellBuf[i] == 1 ? 31 : 0;
 }
 
 void cFontContainer::shadowing(int g) {

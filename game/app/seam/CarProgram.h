@@ -1,6 +1,6 @@
 // iCarProgram: the car driver behind an actor (cCarProgram: the player's car, a rival, a network
 // opponent, a ghost, the stream and path cars) as the race core drives it. The actor binds the
-// four links (the slot that holds its current car state, the course, the car specification and
+// four links (the slot that holds its current car state, the course, the car spec record and
 // its slot) and the engine-sound id; the race starts the program with init, the actor ticks it,
 // calls its update and draw hooks, tells it every condition change and ends it with exit. The
 // per-frame flag is cleared by the actor after customUpdate. The kind word tells the drivers

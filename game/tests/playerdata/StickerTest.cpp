@@ -233,6 +233,46 @@ TEST_F(StickerFonts, OutlineModeLeavesARingAndAHollowGlyph) {
   EXPECT_EQ(c[(low) * w + right], 1);
 }
 
+// The outline of width w is every blank pixel that has ink w pixels away along a row, a column
+// or a diagonal: the whole cell against that plain rule, for each width, and with a margin too
+// small to hold the marks past the cell's right and bottom edges.
+TEST_F(StickerFonts, OutlineMarksEveryBlankPixelWithInkWPixelsAway) {
+  for (const int margin : {10, 1}) {
+    for (const int width : {1, 2, 3}) {
+      cFontContainer font;
+      ASSERT_TRUE(font.open(path("a.fit").c_str()));
+      font.setPointSize(24);
+      font.setDecorationBufferMargin(margin);
+      font.setBorderingWidth(width);
+      font.openRender();
+      ASSERT_GT(font.renderOneUTF16('H'), 0);  // bordered by 1: the ink is every level above 1
+      const int w = font.getCellWidth(), h = font.getCellHeight();
+      std::vector<uint8_t> ink(font.getCellBuffer(), font.getCellBuffer() + w * h);
+      for (auto& v : ink) v = v > 1;
+      font.setDecorationMode(1);
+      ASSERT_GT(font.renderOneUTF16('H'), 0);
+      const uint8_t* c = font.getCellBuffer();
+      int marked = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          bool near = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int sx = x + dx * width, sy = y + dy * width;
+              // A mark lands in the work buffer only inside the cell plus its margin.
+              if ((dx != 0 || dy != 0) && sx >= 0 && sx < w && sy >= 0 && sy < h && ink[sy * w + sx] &&
+                  x + width < w + margin && y + width < h + margin)
+                near = true;
+            }
+          const uint8_t expected = !ink[y * w + x] && near ? 31 : 0;
+          ASSERT_EQ(c[y * w + x], expected) << "margin " << margin << " width " << width << " at " << x << "," << y;
+          marked += expected != 0;
+        }
+      EXPECT_GT(marked, 20) << "margin " << margin << " width " << width;
+    }
+  }
+}
+
 TEST(StickerRenderBackground, Patterns) {
   cStickerRender r;
   r.setBG(2, 0xFF0000, 0x0000FF, 0);
