@@ -237,6 +237,31 @@ TEST(CarShaderTable, DefineLettersAndDefineLines) {
   EXPECT_STREQ(cCarShader::getDefineLines(false, false)[2], "#define CV_ENABLE_OFFSET_SPECULAR (0)\r\n");
 }
 
+// Callers use slots 0 and 1 (2 for the noise map); any other index is ignored rather than
+// written past its slot table into the next one.
+TEST(CarShaderSlots, IndicesOutsideTheSlotsAreIgnored) {
+  cCarShader car;
+  // Addresses only: the driver stores the pointers and never reads through them here.
+  auto texture = [](uintptr_t n) { return reinterpret_cast<_sSerial::_sTexture*>(n * 64); };
+  for (unsigned long i = 0; i < 2; ++i) {
+    car.setSpecularMap(i, texture(1 + i));
+    car.setDiffuseMap(i, texture(3 + i));
+  }
+  for (unsigned long i = 0; i < 3; ++i) car.setShadowMap(i, texture(5 + i));
+  for (unsigned long outside : {2ul, 3ul, 100ul, ~0ul}) {
+    car.setSpecularMap(outside, texture(99));
+    car.setDiffuseMap(outside, texture(99));
+    if (outside != 2) car.setShadowMap(outside, texture(99));
+  }
+  for (unsigned long i = 0; i < 2; ++i) {
+    EXPECT_EQ(car.getSpecularMap(i), texture(1 + i)) << i;
+    EXPECT_EQ(car.getDiffuseMap(i), texture(3 + i)) << i;
+  }
+  for (unsigned long i = 0; i < 3; ++i) EXPECT_EQ(car.getShadowMap(i), texture(5 + i)) << i;
+  EXPECT_EQ(car.getSpecularMap(2), nullptr);
+  EXPECT_EQ(car.getShadowMap(3), nullptr);
+}
+
 TEST(GameShaderSamplers, ByTextureType) {
   cCarShader car;
   cCourseShader course;
