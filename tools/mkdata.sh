@@ -66,8 +66,6 @@ mkshaders="$build/tools/mkshaders/mkshaders"
 mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
 [ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
 mkscenedb="$build/tools/mkscenedb/mkscenedb"
-mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
-[ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
 [ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
 [ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
 mkgamedata="$build/tools/mkgamedata/mkgamedata"

@@ -193,13 +193,27 @@ TEST_F(FrameBufferOnMesa, EveryKindOfTwinIsCompleteWithinTheSampleLimit) {
 }
 
 TEST_F(FrameBufferOnMesa, ResolveBlendsTheEdgesAndCopiesTheDepth) {
+  // A supplied depth texture of another depth size: the twin's depth storage must take its
+  // format, or GL refuses the whole blit, colour included.
   struct Case {
     const char* what;
     uint8_t stencilBits;
+    bool suppliedDepth16;
   };
-  const Case cases[] = {{"depth and stencil", 8}, {"depth alone", 0}};
+  const Case cases[] = {{"depth and stencil", 8, false}, {"depth alone", 0, false}, {"supplied 16-bit depth", 0, true}};
   for (const Case& c : cases) {
-    cFrameBuffer* fb = buffer(64, 64, 24, c.stencilBits);
+    _sSerial::_sTexture* depth16 = nullptr;
+    cFrameBuffer* fb = nullptr;
+    if (c.suppliedDepth16) {
+      depth16 = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
+      ASSERT_NE(depth16, nullptr);
+      _sScene::createRenderTexture(depth16, 64, 64, _sScene::kTEXTUREFORMAT_D16);
+      buffers_.push_back(std::make_unique<cFrameBuffer>());
+      fb = buffers_.back().get();
+      ASSERT_TRUE(fb->initialize(64, 64, _sScene::kTEXTUREFORMAT_RGBA8, 16, 0, nullptr, depth16, false, false));
+    } else {
+      fb = buffer(64, 64, 24, c.stencilBits);
+    }
     if (!fb->isSupportAA()) GTEST_SKIP() << "no multisampled framebuffer objects";
     fb->createAABuffer(cFrameBuffer::kAA_ID_MS4);
     if (fb->getAASampleCount() < 2) GTEST_SKIP() << "Mesa gives no multisampling";
@@ -226,6 +240,12 @@ TEST_F(FrameBufferOnMesa, ResolveBlendsTheEdgesAndCopiesTheDepth) {
     EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(fb->getResolveFrameBuffer())) << c.what;
     EXPECT_FALSE(fb->resolve()) << c.what << ": nothing to resolve with the twin off";
     _sRender::initializeRenderStatus();
+    if (depth16 != nullptr) {
+      // The frame buffer lets go of the borrowed texture before its owner does.
+      buffers_.pop_back();
+      depth16->terminate();
+      depth16->unlink();
+    }
   }
 }
 

@@ -237,6 +237,31 @@ TEST(CarShaderTable, DefineLettersAndDefineLines) {
   EXPECT_STREQ(cCarShader::getDefineLines(false, false)[2], "#define CV_ENABLE_OFFSET_SPECULAR (0)\r\n");
 }
 
+// Callers use slots 0 and 1 (2 for the noise map); any other index is ignored rather than
+// written past its slot table into the next one.
+TEST(CarShaderSlots, IndicesOutsideTheSlotsAreIgnored) {
+  cCarShader car;
+  // Addresses only: the driver stores the pointers and never reads through them here.
+  auto texture = [](uintptr_t n) { return reinterpret_cast<_sSerial::_sTexture*>(n * 64); };
+  for (unsigned long i = 0; i < 2; ++i) {
+    car.setSpecularMap(i, texture(1 + i));
+    car.setDiffuseMap(i, texture(3 + i));
+  }
+  for (unsigned long i = 0; i < 3; ++i) car.setShadowMap(i, texture(5 + i));
+  for (unsigned long outside : {2ul, 3ul, 100ul, ~0ul}) {
+    car.setSpecularMap(outside, texture(99));
+    car.setDiffuseMap(outside, texture(99));
+    if (outside != 2) car.setShadowMap(outside, texture(99));
+  }
+  for (unsigned long i = 0; i < 2; ++i) {
+    EXPECT_EQ(car.getSpecularMap(i), texture(1 + i)) << i;
+    EXPECT_EQ(car.getDiffuseMap(i), texture(3 + i)) << i;
+  }
+  for (unsigned long i = 0; i < 3; ++i) EXPECT_EQ(car.getShadowMap(i), texture(5 + i)) << i;
+  EXPECT_EQ(car.getSpecularMap(2), nullptr);
+  EXPECT_EQ(car.getShadowMap(3), nullptr);
+}
+
 TEST(GameShaderSamplers, ByTextureType) {
   cCarShader car;
   cCourseShader course;
@@ -474,6 +499,82 @@ TEST(ShadowLightFit, EdgeCases) {
     EXPECT_EQ(light.getAddedClipperNumber(), 0u);
     for (auto& clipper : clippers) clipper->destroy();
   }
+}
+
+// Casters without extent on an axis of the fit (flat, a line, one point): that axis keeps
+// the scale 1 instead of dividing by zero, so the matrix stays finite and the extents that
+// exist still fill the map.
+TEST(ShadowLightFit, AxesWithoutExtentKeepAFiniteFit) {
+  struct FlatCase {
+    const char* what;
+    std::vector<_sVector4d> points;
+    bool spreadX, spreadY, spreadZ;
+  };
+  const FlatCase cases[] = {
+      {"flat in depth", {{-1, -2, 5, 1}, {3, -2, 5, 1}, {3, 1, 5, 1}, {-1, 1, 5, 1}}, true, true, false},
+      {"a line along depth", {{2, 3, 0, 1}, {2, 3, 4, 1}}, false, false, true},
+      {"one point", {{1, 2, 3, 1}}, false, false, false},
+  };
+  for (const FlatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    cShadowLight light;
+    light.initialize(1, 8);
+    light.mtxView = _sSerial::_sMatrix34::unit;
+    light.mtxProjection = _sMatrix44::unit;
+    light.clipShadowMap(c.points.data(), c.points.size(), light);
+    _sMatrix44 a;
+    a.setMul(light.mtxProjection, light.mtxView);
+    for (int r = 0; r < 4; ++r) {
+      for (int k = 0; k < 4; ++k) ASSERT_TRUE(std::isfinite(a.m[r][k])) << r << ", " << k;
+    }
+    _sVector3d lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const _sVector4d& p : c.points) {
+      const _sVector3d q = projected(a, p);
+      lo = {std::fmin(lo.x, q.x), std::fmin(lo.y, q.y), std::fmin(lo.z, q.z)};
+      hi = {std::fmax(hi.x, q.x), std::fmax(hi.y, q.y), std::fmax(hi.z, q.z)};
+    }
+    // An axis with extent spans the map but for its border texel; one without sits at the
+    // centre (x, y) or at depth 0.
+    EXPECT_NEAR(hi.x, c.spreadX ? 510.0f / 512.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(lo.x, c.spreadX ? -510.0f / 512.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(hi.y, c.spreadY ? 510.0f / 512.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(lo.y, c.spreadY ? -510.0f / 512.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(lo.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(hi.z, c.spreadZ ? 1.0f : 0.0f, 1e-5f);
+  }
+}
+
+// A caster with no depth along the warp's axis (a flat board facing the viewer under an
+// overhead light) leaves the warp nothing to spread: its near and far would coincide, so the
+// fit only crops, and the matrices stay finite.
+TEST(ShadowLightFit, AWarpWithoutDepthCropsOnly) {
+  _sCamera view;
+  aimView(view);
+  cShadowLight light;
+  light.initialize(4, 32);
+  aimLight(light, {0, -1, 0});
+  const _sSerial::_sMatrix34 ownerView = light.mtxView;
+  cShadowClipper board;
+  board.initialize({0, 0, -20}, {2, 2, 0}, nullptr);
+  light.addClipper(&board);
+  light.update(&view, true, 0.0f);
+  ASSERT_EQ(light.getPointNumber(), 8u);
+  EXPECT_EQ(std::memcmp(&light.mtxView, &ownerView, sizeof ownerView), 0) << "no warped view";
+  const _sMatrix44& map = *light.getWorld2ShadowMapMatrix(true);
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(std::isfinite(map.m[r][k])) << r << ", " << k;
+  }
+  _sMatrix44 a;
+  a.setMul(light.mtxProjection, light.mtxView);
+  float lo = 1e9f, hi = -1e9f;
+  for (unsigned long i = 0; i < light.getPointNumber(); ++i) {
+    const float x = projected(a, light.getPoints()[i]).x;
+    lo = std::fmin(lo, x);
+    hi = std::fmax(hi, x);
+  }
+  EXPECT_NEAR(hi, 510.0f / 512.0f, 1e-3f);
+  EXPECT_NEAR(lo, -510.0f / 512.0f, 1e-3f);
+  board.destroy();
 }
 
 TEST(ShadowLightFit, CapacitiesBoundClippersAndPoints) {
