@@ -24,32 +24,11 @@
 #include "game/renderer/ShadowMapShader.h"
 #include "game/renderer/ZorletaShader.h"
 #include "tools/mkgameshaders/Families.h"
+#include "tools/mkgameshaders/ProgramFiles.h"
 
 namespace mkgameshaders {
 
 namespace {
-
-bool writeFile(const std::string& path, const std::string& bytes, std::string* error) {
-  FILE* fp = std::fopen(path.c_str(), "wb");
-  if (fp == nullptr) {
-    if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-  const bool closed = std::fclose(fp) == 0;
-  if (!written || !closed) {
-    if (error != nullptr) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
-bool setTime(const std::string& path, time_t seconds, std::string* error) {
-  const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  if (utimensat(AT_FDCWD, path.c_str(), times, 0) == 0) return true;
-  if (error != nullptr) *error = "cannot date " + path + ": " + std::strerror(errno);
-  return false;
-}
 
 void collect(const iShaderDriver::sProgramRequest& request, void* data) {
   static_cast<std::vector<iShaderDriver::sProgramRequest>*>(data)->push_back(request);

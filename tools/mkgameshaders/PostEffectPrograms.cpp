@@ -8,12 +8,13 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <utime.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "tools/mkgameshaders/ProgramFiles.h"
 
 namespace mkgameshaders {
 namespace {
@@ -234,21 +235,6 @@ std::string stretchFrameBufferPixel() {
          "END\n";
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  FILE* fp = std::fopen(path.c_str(), "wb");
-  if (fp == nullptr) {
-    std::fprintf(stderr, "mkgameshaders: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-  const bool closed = std::fclose(fp) == 0;
-  if (!written || !closed) {
-    std::fprintf(stderr, "mkgameshaders: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
 const std::string* findSource(const std::vector<ProgramFile>& sources, const char* name) {
   for (const ProgramFile& f : sources) {
     if (f.name == name) return &f.text;
@@ -320,9 +306,9 @@ std::string compiledTextOf(const std::string& source) {
   return {};
 }
 
-bool writePostEffectPrograms(const std::string& dir) {
+bool writePostEffectPrograms(const std::string& dir, std::string* error) {
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "mkgameshaders: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
+    if (error != nullptr) *error = "cannot make " + dir + ": " + std::strerror(errno);
     return false;
   }
   const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
@@ -332,22 +318,17 @@ bool writePostEffectPrograms(const std::string& dir) {
   const time_t then = std::time(nullptr) - 2;
   for (const ProgramFile& f : sources) {
     const std::string path = base + f.name;
-    if (!writeFile(path, f.text)) return false;
-    utimbuf times{then, then};
-    if (::utime(path.c_str(), &times) != 0) {
-      std::fprintf(stderr, "mkgameshaders: cannot date %s: %s\n", path.c_str(), std::strerror(errno));
-      return false;
-    }
+    if (!writeFile(path, f.text, error) || !setTime(path, then, error)) return false;
   }
   for (const CompiledProgram& p : postEffectCompiledPrograms()) {
     const std::string* source = findSource(sources, p.source);
     if (source == nullptr) {
-      std::fprintf(stderr, "mkgameshaders: no source %s for %s\n", p.source, p.entry);
+      if (error != nullptr) *error = std::string("no source ") + p.source + " for " + p.entry;
       return false;
     }
     std::string bytes = compiledTextOf(*source);
     bytes.push_back('\0');
-    if (!writeFile(base + p.entry + ".asm_kvn", bytes)) return false;
+    if (!writeFile(base + p.entry + ".asm_kvn", bytes, error)) return false;
   }
   return true;
 }

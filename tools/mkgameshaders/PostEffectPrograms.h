@@ -36,8 +36,7 @@ std::string compiledTextOf(const std::string& source);
 
 // Writes the sources into dir (made when missing), dated two seconds back, then the compiled
 // files, each its compiled text and one terminating zero byte, so that every compiled file is
-// newer than its source. False with a message on standard error when a file cannot be
-// written.
-bool writePostEffectPrograms(const std::string& dir);
+// newer than its source. False with the reason in *error when a file cannot be written.
+bool writePostEffectPrograms(const std::string& dir, std::string* error);
 
 }  // namespace mkgameshaders

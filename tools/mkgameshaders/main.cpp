@@ -8,11 +8,8 @@
 
 namespace {
 
-// The post effects' writer reports its own failures on standard error.
 bool writePostEffects(const std::string& dataDir, std::string* error) {
-  if (mkgameshaders::writePostEffectPrograms(dataDir + "/V5SHADER")) return true;
-  *error = "a file could not be written";
-  return false;
+  return mkgameshaders::writePostEffectPrograms(dataDir + "/V5SHADER", error);
 }
 
 struct Writer {

@@ -106,7 +106,8 @@ protected:
     if (programs_) {
       ASSERT_TRUE(work_.made());
       ASSERT_EQ(::mkdir(work_.file("data").c_str(), 0700), 0);
-      ASSERT_TRUE(mkgameshaders::writePostEffectPrograms(work_.file("data/V5SHADER")));
+      std::string error;
+      ASSERT_TRUE(mkgameshaders::writePostEffectPrograms(work_.file("data/V5SHADER"), &error)) << error;
       char cwd[4096];
       ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
       cwd_ = cwd;
