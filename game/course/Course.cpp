@@ -168,8 +168,10 @@ int32_t cCourse::getStartPosition(long side, _sVector3d& position, _sVector3d& a
   const bool backward = isBackward();
   const int32_t step = backward ? -1 : 1;
   const float line = c == 0 ? 0.0f : backward ? checkpointEntry(c - 1) : checkpointEntry(0);
-  // One point behind the start line in the running direction.
-  const int32_t base = truncatePathPoint(line) - step;
+  // One point behind the start line in the running direction; a line at the end of what a
+  // 32-bit point holds keeps its neighbours inside it too.
+  const int32_t base = static_cast<int32_t>(std::clamp<int64_t>(int64_t{truncatePathPoint(line)} - step,
+                                                                 int64_t{INT32_MIN} + 1, int64_t{INT32_MAX} - 1));
   position = {0.0f, 0.0f, 0.0f};
   angles = {0.0f, 0.0f, 0.0f};
   if (pCenterPath == nullptr || pCenterPath->getCount() == 0) return base;

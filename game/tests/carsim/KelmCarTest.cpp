@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/Timer.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarPath.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/sound/EngineSound.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/sound/SoundFixture.h"
 #include "game/util/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -230,6 +236,19 @@ TEST(OtherCarPath, TheCurveLimitBelowWhichFortyPercentLie) {
   EXPECT_GE(wrapped, 0.0f);
   EXPECT_LE(wrapped, 1.59f);
   EXPECT_EQ(calcOtherCarPathCurveLimit(p.data(), 2000, 50, 50000), 1.59f) << "never 40 % of a far end";
+  // Straight up to record 1000, then turning 0.005 rad a record. Records 50 to 780 look ahead
+  // onto the straight (731 counts of 0), from 780 on the look-ahead change grows by 0.005 a
+  // record: 40 % of the end, 800 counts, are reached 69 records later, at about 0.345 rad;
+  // 60 % would reach into the constant 1.1 rad of the turn.
+  std::vector<OtherCarPath> bend(3000);
+  float x = 0.0f, z = 0.0f;
+  for (int32_t i = 0; i < 3000; ++i) {
+    bend[static_cast<size_t>(i)] = {x, 0.0f, z, 0, 0, 0, 0};
+    const float h = i < 1000 ? 0.0f : 0.005f * static_cast<float>(i - 1000);
+    x -= std::sin(h);
+    z -= std::cos(h);
+  }
+  EXPECT_NEAR(calcOtherCarPathCurveLimit(bend.data(), 3000, 50, 2000), 0.345f, 0.0151f);
 }
 
 TEST(OtherCarPath, TheReaderTakesWhatTheFileHolds) {
@@ -266,6 +285,9 @@ TEST(KelmCar, TheClosestPathRecord) {
   EXPECT_EQ(cKelmCar::findClosestPathPoint(p.data(), 1000, {500.3f, 3.0f, 2.0f}), 500);
   EXPECT_EQ(cKelmCar::findClosestPathPoint(p.data(), 1000, {10.6f, 0.0f, -5.0f}), 11);
   EXPECT_EQ(cKelmCar::findClosestPathPoint(p.data(), 1000, {990.0f, 0.0f, 1.0f}), 990) << "near the end";
+  // Near segments 0 and 1, the walk stops at segment 2 (record 64): the search reaches 64
+  // records back from there.
+  EXPECT_EQ(cKelmCar::findClosestPathPoint(p.data(), 1000, {29.2f, 0.0f, 1.0f}), 29) << "two segments back";
   EXPECT_EQ(cKelmCar::findClosestPathPoint(p.data(), 1000, {500.0f, 0.0f, 40.0f}), 50) << "nothing within 6";
 }
 
@@ -419,6 +441,161 @@ TEST_F(KelmCarInit, StandaloneUseSetsTheRivalModeAndStart) {
   car.supplyInitializationForStandalone(1, cGameSession::kSESSION_MODE_STORY, kCAR_DRIVE_MODE_HOLD, 5000);
   EXPECT_EQ(car.slLastTick, 5000);
   EXPECT_EQ(car.pEngineSound, nullptr);
+}
+
+// A car table of two makers: maker 1's car 2 (the opponent's) and maker 2's cars 0 to 3, each
+// with soft parameters of its own.
+class SmallCarDB : public cCarDB {
+public:
+  SmallCarDB() {
+    nMakerCount = 3;
+    carCounts = {0, 3, 4};
+    carLists.resize(3);
+    for (int32_t maker = 1; maker <= 2; ++maker) {
+      const int32_t count = carCounts[static_cast<size_t>(maker)];
+      carLists[static_cast<size_t>(maker)] = std::make_unique<cCarData[]>(static_cast<size_t>(count));
+      for (int32_t car = 0; car < count; ++car) {
+        cCarData& d = carLists[static_cast<size_t>(maker)][static_cast<size_t>(car)];
+        d.pDefaultSpec = std::make_unique<cCarSpec>();
+        d.pDefaultSpec->nCarID = static_cast<uint16_t>(maker << 8 | car);
+        d.pSoftParam = std::make_unique<float[]>(cCarData::kSoftParamCount);
+        for (int32_t k = 0; k < cCarData::kSoftParamCount; ++k) d.pSoftParam[static_cast<size_t>(k)] = soft(maker, car, k);
+      }
+    }
+    nCarTotal = 7;
+    publish();
+  }
+  int32_t prepare() override { return 0; }
+
+  // Soft parameter k of a car; the suspension limits 10 to 13 of car 0x0203 are chosen below.
+  static float soft(int32_t maker, int32_t car, int32_t k) {
+    if (maker == 2 && car == 3) {
+      switch (k) {
+        case 10: return 1.2f;   // front extension, above the 1.04 the arm angle allows
+        case 11: return 0.3f;   // front compression
+        case 12: return 0.5f;   // rear extension
+        case 13: return 0.4f;   // rear compression
+        default: break;
+      }
+    }
+    return 0.1f * static_cast<float>(k + 1) + static_cast<float>(maker) + 0.01f * static_cast<float>(car);
+  }
+};
+
+TEST_F(KelmCarInit, TheCarTableGivesTheDimensionsAndTheSuspensionArms) {
+  SmallCarDB cars;
+  race_fakes::FakeCharacter opponent;  // drives 0x0102
+  state_.slGear = 1;
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, &opponent);
+  bind(car);
+  car.init(0);
+  for (int32_t k = 0; k < cKelmCar::kSoftValues; ++k) {
+    EXPECT_EQ(car.softOwn[k], SmallCarDB::soft(2, 3, k)) << k;
+    EXPECT_EQ(car.softOpponent[k], SmallCarDB::soft(1, 2, k)) << k;
+  }
+  EXPECT_EQ(car.slCarID, 0x0203);
+  EXPECT_EQ(car.slCourseNo, static_cast<int32_t>(kRingwood));
+  EXPECT_FLOAT_EQ(car.pWork->fSizeFactor, cKelmCar::calcSizeFactor(car.softOwn));
+  const float spring[8] = {1.2f, 1.2f, 0.5f, 0.5f, 0.3f, 0.3f, 0.4f, 0.4f};
+  for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(car.fSpring[i], spring[i]) << i;
+  const float r = cCarState::s_fSuspensionPitchRadius;
+  EXPECT_FLOAT_EQ(r, 0.675f);
+  for (int32_t wheel = 0; wheel < 4; ++wheel) {
+    const bool front = wheel < 2;
+    EXPECT_FLOAT_EQ(state_.strokeFactor[wheel][0], std::atan2(front ? 0.3f : 0.4f, r)) << "compression " << wheel;
+    EXPECT_FLOAT_EQ(state_.strokeFactor[wheel][1], std::atan2(front ? 1.04f : 0.5f, r)) << "extension " << wheel;
+  }
+  EXPECT_EQ(state_.slShiftDir, 0) << "already in first gear";
+  EXPECT_EQ(state_.slGear, 1);
+}
+
+// init's engine sound on the sound data tree: the sound manager of the application, a
+// session, the course's weather and the spec's induction flags.
+class KelmCarSound : public soundtest::SoundFixture {
+protected:
+  void SetUp() override {
+    SoundFixture::SetUp();
+    ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
+    ASSERT_EQ(chdir(temp_->path().c_str()), 0);
+    app_.pSoundManager = &manager();
+    course_.loadPoints(race_fakes::FakeCourse::straightPoints(60));
+    course_.key = 6;
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(cwd_), 0);
+    SoundFixture::TearDown();
+  }
+
+  char cwd_[4096];
+  cApplication app_;
+  race_fakes::FakeCourse course_;
+  cCarState state_;
+  cCarState* slot_ = &state_;
+};
+
+TEST_F(KelmCarSound, InitMakesTheEngineSoundWithTheInductionBeforeTheVariantBit) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    uint8_t turbo;   // the model's own induction
+    bool induction;  // the engine sound plays one
+    int32_t engine;  // the engine-sound id of car 0x0000
+  };
+  const Case cases[] = {
+      {"no induction", 0, 0, false, 0},
+      {"a turbo", 1u << 16, 1, true, 0},
+      {"a supercharger", 1u << 17, 2, true, 0},
+      {"a turbo and the variant bit", 1u << 16 | 1u << 22, 0, true, 2},
+      {"a supercharger and the variant bit", 1u << 17 | 1u << 22, 0, true, 2},
+      {"the variant bit alone", 1u << 22, 0, false, 2},
+  };
+  cGameSession session;
+  for (const Case& c : cases) {
+    cCarSpec spec{};
+    spec.nCarID = 0x0000;
+    spec.CarFlags = c.flags;
+    cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+    car.ppCarState = &slot_;
+    car.pCourse = &course_;
+    car.pCarSpec = &spec;
+    car.slActorIndex = 0;
+    car.setEngineID(spec.nCarID);
+    car.init(0);
+    EXPECT_EQ(car.pWork->ucTurbo, c.turbo) << c.what;
+    ASSERT_NE(car.pEngineSound, nullptr) << c.what;
+    EXPECT_EQ(car.pEngineSound->getEngineInfo(), &EngineSound::eiv_normal[c.engine]) << c.what << ": no muffler";
+    EXPECT_EQ(car.pEngineSound->fGain, 1.0f) << c.what;
+    car.pEngineSound->start();
+    EXPECT_EQ(car.pEngineSound->getInductionVoice() != nullptr, c.induction) << c.what;
+    EXPECT_NE(car.pEngineSound->getSquealVoice(false), nullptr) << c.what << ": the whole sound, not engine-only";
+  }
+}
+
+TEST_F(KelmCarSound, ASecondInitReplacesTheSoundAndADisabledCarMakesNone) {
+  cGameSession session;
+  cCarSpec spec{};
+  spec.CarFlags = 1u << 16;
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  car.ppCarState = &slot_;
+  car.pCourse = &course_;
+  car.pCarSpec = &spec;
+  car.init(0);
+  ASSERT_NE(car.pEngineSound, nullptr);
+  spec.CarFlags = 0;
+  car.init(0);
+  ASSERT_NE(car.pEngineSound, nullptr);
+  car.pEngineSound->start();
+  EXPECT_EQ(car.pEngineSound->getInductionVoice(), nullptr) << "made again from the new spec";
+
+  cKelmCar quiet(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  quiet.ppCarState = &slot_;
+  quiet.pCourse = &course_;
+  quiet.pCarSpec = &spec;
+  spec.CarFlags = 1u << 16;
+  quiet.bSoundEnabled = false;
+  quiet.init(0);
+  EXPECT_EQ(quiet.pEngineSound, nullptr);
+  EXPECT_EQ(quiet.pWork->ucTurbo, 0) << "no sound: the model's induction stays 0";
 }
 
 }  // namespace

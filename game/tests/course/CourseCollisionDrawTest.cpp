@@ -95,11 +95,25 @@ TEST_F(CourseCollisionDraw, OutlinesNormalsAndSidePathsNearThePoint) {
       if (colour == 0xFFFFFF00u) normals += n == 2;
     }
   }
-  // Triangles whose centre lies within 30 m of the origin: the wall strip's and the road's.
-  EXPECT_GT(walls, 0u);
-  EXPECT_GT(roads, walls);
+  // Triangles whose centre (on the flat mesh the mean of the corners) lies within 30 m of the
+  // origin, and vertices within 30 m: counted from the mesh itself.
+  size_t nearWalls = 0, nearRoads = 0, nearVertices = 0;
+  for (const coursewriter::RoadTriangle& t : mesh.triangles) {
+    float x = 0.0f, z = 0.0f;
+    for (int32_t v : t.v) {
+      x += mesh.vertices[static_cast<size_t>(v)].x / 3.0f;
+      z += mesh.vertices[static_cast<size_t>(v)].z / 3.0f;
+    }
+    if (x * x + z * z >= 900.0f) continue;
+    ((t.attribute & 0x8000u) != 0 ? nearWalls : nearRoads) += 1;
+  }
+  for (const coursewriter::RoadVertex& v : mesh.vertices) nearVertices += v.x * v.x + v.z * v.z < 900.0f;
+  ASSERT_GT(nearWalls, 0u);
+  ASSERT_LT(nearWalls + nearRoads, mesh.triangles.size()) << "some triangles lie too far";
+  EXPECT_EQ(walls, nearWalls);
+  EXPECT_EQ(roads, nearRoads);
   EXPECT_EQ(marked, 1u) << "the marked vertex";
-  EXPECT_GT(normals, 10u);
+  EXPECT_EQ(normals + marked, nearVertices);
   // Side-path segments 0, 1 and 2 of both paths: black, blue, magenta.
   EXPECT_EQ(lines.at(0xFF000000u).size(), 2u);
   EXPECT_EQ(lines.at(0xFF0000FFu).size(), 2u);

@@ -24,10 +24,10 @@ protected:
   std::string write(const std::string& name, const coursewriter::Bytes& bytes) {
     return dir_.write(name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
   }
-  // A side path along z at x, height 1, with U u on every point.
-  std::string side(const std::string& name, float x, float u) {
+  // A side path along z at x, height 1, with U u on the points up to last and 0 beyond.
+  std::string side(const std::string& name, float x, float u, int last = 20) {
     std::vector<coursewriter::PathPoint> points;
-    for (int i = 0; i <= 20; ++i) points.push_back({x, 1.0f, 2.0f * static_cast<float>(i), u});
+    for (int i = 0; i <= 20; ++i) points.push_back({x, 1.0f, 2.0f * static_cast<float>(i), i <= last ? u : 0.0f});
     return write(name, coursewriter::pointPath(points));
   }
   std::string road() { return write("road.bin", coursewriter::roadFile(roadmeshes::coded())); }
@@ -68,6 +68,7 @@ struct SideCase {
   const char* what;
   float leftX, leftU, rightX, rightU;
   bool mark;
+  int lastMarked = 20;  // on both paths, the last point whose U is the case's
 };
 
 TEST_F(CourseCollision, AWallHitTakesTheNearerSidePathsMark) {
@@ -78,11 +79,16 @@ TEST_F(CourseCollision, AWallHitTakesTheNearerSidePathsMark) {
       {"the right path nearer, marked", 0.0f, 0.0f, 4.5f, 1.0f, true},
       {"U of 1.5 truncates to 1", 3.5f, 1.5f, 9.0f, 0.0f, true},
       {"U of 0.9 truncates to 0", 3.5f, 0.9f, 9.0f, 1.0f, false},
-      {"a tie: the right path", 2.0f, 0.0f, 6.0f, 1.0f, true},
+      {"about as near", 2.0f, 0.0f, 6.0f, 1.0f, true},
+      {"a tie: the right path", 2.0f, 0.0f, 2.0f, 1.0f, true},
+      {"a tie: the right path, not marked", 2.0f, 1.0f, 2.0f, 0.0f, false},
+      // The crossing lies between points 10 and 11: both must be marked.
+      {"point 10 marked, point 11 not", 3.5f, 1.0f, 9.0f, 0.0f, false, 10},
+      {"points 10 and 11 marked", 3.5f, 1.0f, 9.0f, 0.0f, true, 11},
   };
   for (const SideCase& s : cases) {
-    const std::string left = side("left.path", s.leftX, s.leftU);
-    const std::string right = side("right.path", s.rightX, s.rightU);
+    const std::string left = side("left.path", s.leftX, s.leftU, s.lastMarked);
+    const std::string right = side("right.path", s.rightX, s.rightU, s.lastMarked);
     cCourseCollision c;
     ASSERT_TRUE(c.load(file.c_str(), left.c_str(), right.c_str())) << s.what;
     ASSERT_TRUE(c.hasSidePaths()) << s.what;

@@ -26,7 +26,7 @@ constexpr uint32_t kBackward = 1u << 28;
 constexpr int kLoopPoints = 160;
 
 // Course indices in the table below.
-enum : uint32_t { kPoint = 0, kLoop = 1, kMany = 2, kBare = 3, kLost = 4, kNoLaps = 5 };
+enum : uint32_t { kPoint = 0, kLoop = 1, kMany = 2, kBare = 3, kLost = 4, kNoLaps = 5, kFar = 6, kFarBack = 7 };
 
 class FakeModel : public iCourseModel {
 public:
@@ -76,7 +76,7 @@ protected:
         "Collision = ./data/COURSE/Loop/collision.bin\nSidePathL = ./data/COURSE/Loop/side_l.path\n"
         "SidePathR = ./data/COURSE/Loop/side_r.path\n";
     write("data/COURSE/COURSE_DATA.ini",
-          "[ CourseOrder ]\n1 = Point\n2 = Loop\n3 = Many\n4 = Bare\n5 = Lost\n6 = NoLaps\n"
+          "[ CourseOrder ]\n1 = Point\n2 = Loop\n3 = Many\n4 = Bare\n5 = Lost\n6 = NoLaps\n7 = Far\n8 = FarBack\n"
           "[ Point ]\nCourseType = 1\nCheckpoint0 = 10.0\nCheckpoint1 = 20.0\nCheckpoint2 = 30.0\n"
           "Checkpoint3 = 40.0\nNumLaps = 5\nCenterPath = ./data/COURSE/Point/center.path\n"
           "RecordPath = ./data/COURSE/Point/center.path\nCollision = ./data/COURSE/Loop/collision.bin\n"
@@ -89,8 +89,12 @@ protected:
               loopFiles +
               "[ Lost ]\nCourseType = 1\nCheckpoint0 = 10.0\nCheckpoint1 = 40.0\n"
               "CenterPath = ./data/COURSE/Lost/center.path\nCollision = ./data/COURSE/Lost/collision.bin\n"
-              "[ NoLaps ]\nCourseType = 3\nNumLaps = 0\nCheckpoint0 = 4.0\nCheckpoint1 = 4.0\n" +
-              loopFiles);
+              "[ NoLaps ]\nCourseType = 3\nNumLaps = 0\nCheckpoint0 = 4.0\nCheckpoint1 = 4.0\n" + loopFiles +
+              // Start lines at the ends of what a 32-bit path point holds.
+              "[ Far ]\nCourseType = 1\nCheckpoint0 = -3000000000.0\nCheckpoint1 = 40.0\n"
+              "CenterPath = ./data/COURSE/Point/center.path\n"
+              "[ FarBack ]\nCourseType = 1\nCheckpoint0 = 10.0\nCheckpoint1 = 3000000000.0\n"
+              "CenterPath = ./data/COURSE/Point/center.path\n");
     loadCourses();
   }
   void TearDown() override {
@@ -333,6 +337,22 @@ TEST_F(Course, MissingFilesGiveAnEmptyRoadAndPathAndNeutralAnswers) {
   EXPECT_NE(err.find("ERROR"), std::string::npos) << "a course beyond the table";
   EXPECT_EQ(none->getCheckpointCount(), 0);
   EXPECT_EQ(none->getCheckpoint(2), 0.0f);
+}
+
+TEST_F(Course, AStartLineAtTheEndOfThePointRangeGivesAStartPlace) {
+  struct Case {
+    uint32_t id;
+    int32_t base;
+  };
+  for (const Case& c : {Case{kFar, INT32_MIN + 1}, Case{kFarBack | kBackward, INT32_MAX - 1}}) {
+    const auto course = make(c.id);
+    ASSERT_EQ(course->getPathLength(), 60) << c.id;
+    _sSerial::_sVector3d p{}, a{};
+    EXPECT_EQ(course->getStartPosition(0, p, a), c.base) << c.id;
+    // The point wraps onto the 60-point line along -z; the car faces along it.
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z)) << c.id;
+    EXPECT_NEAR(std::fabs(p.x), 1.8f, 1e-4f) << c.id;
+  }
 }
 
 TEST_F(Course, TheRoadRunsInTheCoursesDirection) {

@@ -4,10 +4,12 @@
 // point), its distances, and the table's limits for records asking for more than it holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/course/CourseProgress.h"
+#include "game/course/PathPoint.h"
 #include "game/tests/fakes/RaceFakes.h"
 
 namespace {
@@ -50,6 +52,19 @@ std::vector<float> run(int a, int b, int s, int n = 0) {
   std::vector<float> out;
   for (int i = a; s > 0 ? i <= b : i >= b; i += s) out.push_back(static_cast<float>(n > 0 ? ((i % n) + n) % n : i));
   return out;
+}
+
+TEST(LapShot, PathPositionsTruncateTowardZeroAndClampToThirtyTwoBits) {
+  struct Case {
+    float x;
+    int32_t point;
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{2.99f, 2}, Case{-2.99f, -2}, Case{-0.5f, 0}, Case{159.5f, 159},
+                        Case{2147483392.0f, 2147483392}, Case{2147483520.0f, INT32_MAX}, Case{3e9f, INT32_MAX},
+                        Case{-2147483648.0f, INT32_MIN}, Case{-3e9f, INT32_MIN}, Case{std::nanf(""), 0},
+                        Case{INFINITY, INT32_MAX}, Case{-INFINITY, INT32_MIN}}) {
+    EXPECT_EQ(truncatePathPoint(c.x), c.point) << c.x;
+  }
 }
 
 TEST(LapShot, ANewCounterIsEmpty) {

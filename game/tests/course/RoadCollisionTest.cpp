@@ -135,6 +135,17 @@ TEST_F(RoadCollision, TheBridgeGivesTheDeckNearestBelowWithoutCacheAndTheCachedA
   EXPECT_EQ(cSearchArea(1, {5.0f, 1.0f, 3.0f}), 0) << "a neighbour when the cached area lost it";
 }
 
+TEST_F(RoadCollision, OfTwoAreasEquallyNearTheFirstWins) {
+  RoadMesh m = flatSquare();
+  wideArea(m, -5.0f, 1);  // the same plane and corners as area 0, another start triangle
+  ASSERT_TRUE(use(m));
+  EXPECT_EQ(cSearchArea(-1, {5.0f, 1.0f, 5.0f}), 0) << "a later area replaces only a strictly nearer one";
+  EXPECT_EQ(cSearchArea(1, {5.0f, 1.0f, 5.0f}), 1) << "the cached area first";
+  _cResult r = at(5.0f, 1.0f, 5.0f);
+  ASSERT_EQ(cGetRoadOnly(r), 1);
+  EXPECT_EQ(r.slArea, 0);
+}
+
 TEST_F(RoadCollision, AWalkOfMoreThanOneHundredTrianglesFailsAndTheNextStartsAgain) {
   ASSERT_TRUE(use(longStrip()));
   EXPECT_GE(cSearchTriangle(0, 45.3f, 0.0f, 0.7f), 0) << "about 90 triangles away";
@@ -213,6 +224,23 @@ TEST_F(RoadCollision, MovesStopAtWallsAndAtTheBlockingDirectionCode) {
     EXPECT_NEAR(r.v3Point.z, 19.0f + 2.0f * t, 1e-4f) << c.what;
     EXPECT_NEAR(r.fHeight, std::fabs(c.toX - c.lineX), 1e-4f) << c.what;
   }
+}
+
+TEST_F(RoadCollision, AMoveEndingOnTheWallsEdgeHasNotCrossedIt) {
+  ASSERT_TRUE(use(coded()));
+  _wallChkData = kROAD_DIRECTION_NONE;
+  // The wall strip's edge is the line x = 4: ending on it stays on the road, ending a little
+  // beyond it is a wall hit.
+  _cResult on = at(4.0f, 1.0f, 21.0f);
+  on.v3PrevPosition = {6.0f, 1.0f, 19.0f};
+  ASSERT_EQ(cGetRoadCollision(on), 1);
+  EXPECT_EQ(on.v3Normal.y, 1.0f) << "the road's normal, no wall's";
+  EXPECT_NEAR(on.fHeight, 1.0f, 1e-5f);
+  _cResult beyond = at(3.9f, 1.0f, 21.0f);
+  beyond.v3PrevPosition = {6.0f, 1.0f, 19.0f};
+  ASSERT_EQ(cGetRoadCollision(beyond), 1);
+  EXPECT_EQ(beyond.v3Normal.y, 0.0f);
+  EXPECT_NEAR(beyond.v3Normal.x, 1.0f, 1e-5f);
 }
 
 TEST_F(RoadCollision, ADegenerateTriangleIsEvaluatedAtItsFirstVertex) {
