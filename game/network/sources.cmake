@@ -4,7 +4,7 @@
 # switch for printing key material; the servers' alive check, MD5 and the network error texts;
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
-# seams.
+# seams; the peer-to-peer UDP client with its watchers.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/EventServerClient.cpp
@@ -21,6 +21,8 @@ list(APPEND GAME_SOURCES
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp
+  network/UDPClient.cpp
+  network/UDPWatcher.cpp
   network/VLONG.cpp
   network/VyntCrypt.cpp
   network/VyntKeyTable.cpp
