@@ -18,3 +18,12 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_gameserver)
 endif()
+
+# Fuzz target of the UDP client's dispatch: datagrams of any length and tag from the pair or a
+# stranger through every watcher kind. Seeds: the scripted pair's traffic of the UDP tests.
+if(TARGET game)
+  vantor_fuzzer(network_udp_dispatch
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_udp_dispatch_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_udp_dispatch)
+endif()

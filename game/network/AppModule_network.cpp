@@ -1,8 +1,10 @@
 // The network's entries of the application's modules: the cabinet's own address (the socket
 // layer) and the online-service wrapper, which starts at once only in test mode (otherwise the
-// start-up sequences start it) and is stepped every frame.
+// start-up sequences start it) and is stepped every frame, and the writer of the live-cast
+// driver records the race fills.
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
+#include "game/network/LiveRaceInfo.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
 
@@ -39,6 +41,7 @@ void install(cAppModules& modules) {
   modules.socket.create = createSocket;
   modules.onlineService.create = createOnline;
   modules.onlineService.destroy = destroyOnline;
+  modules.race.setLiveCharaInfo = network::setLiveCharaInfo;
 }
 
 const cAppModuleInstaller g_installer(install);

@@ -1,0 +1,263 @@
+// The live-cast race description: the 948-byte record at its offsets with a player and a
+// computer rival, the driver class range, a one-driver race, cut texts, other kinds, and the
+// live opponent built from a received record.
+#include "game/network/LiveRaceInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/app/Actor.h"
+#include "game/app/Rival.h"
+#include "game/playerdata/Characters.h"
+#include "game/playerdata/DriverClass.h"
+#include "game/playerdata/LiveCharacter.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerRecordImage.h"
+#include "game/playerdata/PrefNameDB.h"
+#include "game/playerdata/TeamSticker.h"
+#include "game/tests/playerdata/PlayerDataFixture.h"
+
+namespace {
+
+using playerdata_test::PlayerDataFixture;
+
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+class LiveRaceInfoTest : public PlayerDataFixture {
+protected:
+  void SetUp() override {
+    PlayerDataFixture::SetUp();
+    cPlayerData& d = player_.playerData;
+    d.setDriverName("DRIVER");
+    d.setTeamName("TEAM");
+    std::strcpy(d.storeName, "STORE");
+    std::strcpy(d.battleComment, "HELLO");
+    d.driverClass.classIndex = 9;
+    d.issuedStore = 0x12345678;
+    d.homeAreaID = 13;
+    d.storeAreaID = 27;
+    d.netBattle.curStreak = 4;
+    d.storeBattle.curStreak = 11;
+    d.avatar.bodyType = 2;
+    d.avatar.frameId = 6;
+    for (int i = 0; i < 7; ++i) d.avatar.catalogue.items[i] = 100 + i;
+    d.teamSticker.layout = 3;
+    d.teamSticker.bgType = 1;
+    d.teamSticker.bgColor[0] = 0x00FF00FFu;
+    std::strcpy(d.teamSticker.line[0].text, "STICK");
+    // A live texture pointer must never leave the cabinet.
+    d.teamSticker.pTexture = reinterpret_cast<_sSerial::_sTexture*>(&player_);
+    const cCarSpec a = car(0x0105);
+    d.garage.add(&a, false);
+    d.garage.current = 0;
+  }
+  void TearDown() override {
+    player_.playerData.teamSticker.pTexture = nullptr;
+    PlayerDataFixture::TearDown();
+  }
+
+  cNetLiveRaceInfo buildTwo(cActor& a, cActor& b) {
+    cNetLiveRaceInfo info;
+    network::clearLiveRaceInfo(info);
+    info.slSessionMode = 3;
+    info.slModeFlags = 0x10;
+    info.slActorCount = 2;
+    info.slStartBase = 7;
+    info.slLocalSlot = 1;
+    info.slMusic = 5;
+    info.ulCourseKey = 0x10020003u;
+    network::setLiveCharaInfo(info.chara[0], &a);
+    network::setLiveCharaInfo(info.chara[1], &b);
+    return info;
+  }
+
+  cPlayer player_;
+};
+
+TEST_F(LiveRaceInfoTest, ThePlayerAndTheComputerRivalAtTheirOffsets) {
+  cRivalData r;
+  std::strcpy(r.szName, "Ozmar");
+  std::strcpy(r.szTeam, "Ridge");
+  r.uHomeArea = 38;
+  r.carSpec.nCarID = 0x0201;
+  cRival rival;
+  rival.setRivalData(&r, 0);
+  cActor a(&player_, nullptr);
+  cActor b(&rival, nullptr);
+  const cNetLiveRaceInfo info = buildTwo(a, b);
+  uint8_t w[network::kLiveRaceInfoSize];
+  network::writeLiveRaceInfo(info, w);
+
+  EXPECT_EQ(get32(w + 0), 3u);
+  EXPECT_EQ(get32(w + 4), 0x10u);
+  EXPECT_EQ(get32(w + 8), 2u);
+  EXPECT_EQ(get32(w + 12), 7u);
+  EXPECT_EQ(get32(w + 16), 1u);
+  EXPECT_EQ(get32(w + 20), 5u);
+  EXPECT_EQ(get32(w + 24), 0x10020003u);
+
+  const uint8_t* p = w + 28;
+  EXPECT_STREQ(reinterpret_cast<const char*>(p), "DRIVER");
+  EXPECT_STREQ(reinterpret_cast<const char*>(p + 32), "TEAM");
+  EXPECT_STREQ(reinterpret_cast<const char*>(p + 64), "STORE");
+  EXPECT_STREQ(reinterpret_cast<const char*>(p + 128), "HELLO");
+  EXPECT_EQ(get16(p + 160), 0x0105);
+  EXPECT_EQ(get16(p + 160 + 32), 0x1202) << "the car's first part";
+  EXPECT_EQ(get16(p + 256), 9);
+  EXPECT_EQ(get16(p + 258), 0x5678);
+  EXPECT_EQ(p[260], 13);
+  EXPECT_EQ(p[261], 27);
+  EXPECT_EQ(get16(p + 262), 0);
+  EXPECT_EQ(get16(p + 264), 4);
+  EXPECT_EQ(get16(p + 266), 11);
+  // The player record's bytes 912..1067: the sticker, then its texture word as 0.
+  EXPECT_EQ(get16(p + 268 + 4), 3) << "the sticker's layout";
+  EXPECT_EQ(get16(p + 268 + 6), 1);
+  EXPECT_EQ(get32(p + 268 + 8), 0x00FF00FFu);
+  EXPECT_STREQ(reinterpret_cast<const char*>(p + 268 + 20 + 12), "STICK");
+  EXPECT_EQ(get32(p + 268 + 152), 0u) << "never the sender's pointer";
+  EXPECT_EQ(get16(p + 424), 2);
+  EXPECT_EQ(p[426], 6);
+  EXPECT_EQ(p[427], 0);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(get32(p + 428 + 4 * i), 100u + i);
+  EXPECT_EQ(get32(p + 456), 0u);
+
+  const uint8_t* q = w + 488;
+  EXPECT_STREQ(reinterpret_cast<const char*>(q), "Ozmar");
+  EXPECT_STREQ(reinterpret_cast<const char*>(q + 32), "Ridge");
+  EXPECT_EQ(0, std::memcmp(q + 64, "\x82\x75\x82\x60\x82\x6d\x82\x73", 9)) << "the title in four full-width characters";
+  EXPECT_EQ(q[128], 0);
+  EXPECT_EQ(get16(q + 160), 0x0201);
+  EXPECT_EQ(get16(q + 256), 0);
+  EXPECT_EQ(get16(q + 258), 0xFFFF);
+  EXPECT_EQ(q[260], 38);
+  EXPECT_EQ(q[261], 255);
+  EXPECT_EQ(q[426], 255);
+  EXPECT_EQ(get32(q + 428), 0u);
+  EXPECT_EQ(get32(q + 456), 1u);
+
+  cNetLiveRaceInfo back;
+  ASSERT_TRUE(network::readLiveRaceInfo(w, sizeof w, back));
+  uint8_t again[network::kLiveRaceInfoSize];
+  network::writeLiveRaceInfo(back, again);
+  EXPECT_EQ(0, std::memcmp(w, again, sizeof w));
+  cNetLiveRaceInfo untouched;
+  untouched.slMusic = 99;
+  EXPECT_FALSE(network::readLiveRaceInfo(w, sizeof w - 1, untouched));
+  EXPECT_EQ(untouched.slMusic, 99);
+}
+
+TEST_F(LiveRaceInfoTest, ADriverClassOutsideOneToSixteenIsSentAsZero) {
+  const struct {
+    int32_t cls;
+    uint16_t sent;
+  } cases[] = {{0, 0}, {1, 1}, {16, 16}, {17, 0}, {-1, 0}, {255, 0}};
+  cActor a(&player_, nullptr);
+  for (const auto& c : cases) {
+    player_.playerData.driverClass.classIndex = c.cls;
+    cLiveCharaInfo info;
+    network::setLiveCharaInfo(info, &a);
+    EXPECT_EQ(get16(info.aucData + 256), c.sent) << c.cls;
+  }
+}
+
+TEST_F(LiveRaceInfoTest, ALongNameArrivesCutToThirtyBytesAndTheStoreNameToSixtyTwo) {
+  const std::string name(31, 'N');
+  std::memset(player_.playerData.driverName, 'N', 31);
+  player_.playerData.driverName[31] = '\0';
+  std::memset(player_.playerData.storeName, 'S', 63);
+  player_.playerData.storeName[63] = '\0';
+  cActor a(&player_, nullptr);
+  cLiveCharaInfo info;
+  network::setLiveCharaInfo(info, &a);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.aucData)), name.substr(0, 30));
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(info.aucData + 64)), 62u);
+}
+
+TEST_F(LiveRaceInfoTest, OneDriverLeavesTheSecondClearedAndOtherKindsAreCleared) {
+  cActor a(&player_, nullptr);
+  cNetLiveRaceInfo info;
+  network::clearLiveRaceInfo(info);
+  info.slActorCount = 1;
+  network::setLiveCharaInfo(info.chara[0], &a);
+  uint8_t w[network::kLiveRaceInfoSize];
+  network::writeLiveRaceInfo(info, w);
+  const uint8_t* q = w + 488;
+  for (int i = 0; i < 160; ++i) ASSERT_EQ(q[i], 0) << i;
+  EXPECT_EQ(get16(q + 160), cCarSpec::kEmptyCarID);
+  EXPECT_EQ(q[426], 255);
+  EXPECT_EQ(get32(q + 456), 0u);
+
+  cGhostCharacter ghost;
+  ghost.car.nCarID = 0x0303;
+  cActor g(&ghost, nullptr);
+  cLiveCharaInfo other;
+  std::memset(other.aucData, 0xCC, sizeof other.aucData);
+  network::setLiveCharaInfo(other, &g);
+  EXPECT_EQ(0, std::memcmp(other.aucData, q, cLiveCharaInfo::kSize)) << "a ghost goes out cleared";
+  cLiveCharaInfo same = other;
+  network::setLiveCharaInfo(same, nullptr);
+  EXPECT_EQ(0, std::memcmp(same.aucData, other.aucData, cLiveCharaInfo::kSize)) << "nothing for a null actor";
+}
+
+TEST_F(LiveRaceInfoTest, ALiveOpponentAnswersFromTheReceivedRecord) {
+  cActor a(&player_, nullptr);
+  cLiveCharaInfo info;
+  network::setLiveCharaInfo(info, &a);
+  // A sender that filled the comment to the field's end: the text still ends inside it.
+  std::memset(info.aucData + 128, 'C', 32);
+  cLiveCharacter live(info);
+  EXPECT_STREQ(live.getName(), "DRIVER");
+  EXPECT_STREQ(live.getTeamName(), "TEAM");
+  EXPECT_STREQ(live.getStoreName(), "STORE");
+  EXPECT_EQ(std::strlen(live.getBattleComment()), 31u);
+  EXPECT_EQ(live.getCurrentCar()->nCarID, 0x0105);
+  EXPECT_STREQ(live.getDriverClassName(), cDriverClass::static_getClassLetter(9));
+  EXPECT_STREQ(live.getPrefName(), cPrefNameDB::getPrefName(13));
+  EXPECT_EQ(live.getNetContinuousWinningCount(), 4);
+  EXPECT_EQ(live.getVSContinuousWinningCount(), 11);
+  EXPECT_FALSE(live.isVantorCharacter());
+  EXPECT_FALSE(live.isOstravBattle());
+  EXPECT_EQ(live.getFields().items[6], 106);
+  EXPECT_EQ(live.getTeamStickerTexture(), nullptr);
+
+  // No avatar without a first item; the sticker object only for a sticker.
+  cLiveCharaInfo bare = info;
+  std::memset(bare.aucData + 428, 0, 4);
+  std::memset(bare.aucData + 268 + 4, 0, 2);
+  cLiveCharacter plain(bare);
+  plain.createAvatarTexture();
+  EXPECT_EQ(plain.getAvatarTexture(), nullptr);
+  plain.createUserTeamSticker();
+  EXPECT_EQ(plain.getTeamStickerTexture(), nullptr);
+}
+
+TEST(PlayerRecordImage, TheTailAnchorsAndItsReader) {
+  EXPECT_EQ(playerimage::kStickerOffset, 912u);
+  EXPECT_EQ(playerimage::kStickerTextureOffset - playerimage::kStickerOffset,
+            static_cast<uint32_t>(cUserTeamStickerData::kStoredSize));
+  EXPECT_EQ(playerimage::kImageSize - playerimage::kStickerOffset, 156u);
+  cUserTeamStickerData s;
+  s.layout = 5;
+  std::strcpy(s.line[2].text, "LAST");
+  s.pTexture = reinterpret_cast<_sSerial::_sTexture*>(&s);
+  uint8_t tail[playerimage::kTailSize];
+  std::memset(tail, 0xEE, sizeof tail);
+  playerimage::writeTail(s, tail);
+  EXPECT_EQ(get32(tail + 152), 0u);
+  cUserTeamStickerData back;
+  EXPECT_FALSE(playerimage::readTail(tail, sizeof tail - 1, back));
+  EXPECT_EQ(back.layout, 0);
+  ASSERT_TRUE(playerimage::readTail(tail, sizeof tail, back));
+  EXPECT_EQ(back.layout, 5);
+  EXPECT_STREQ(back.line[2].text, "LAST");
+  EXPECT_EQ(back.pTexture, nullptr);
+}
+
+}  // namespace
