@@ -4,7 +4,8 @@
 # switch for printing key material; the servers' alive check, MD5 and the network error texts;
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
-# seams; the peer-to-peer UDP client with its watchers; the live-cast race description.
+# seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
+# in-store match service.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/EventServerClient.cpp
@@ -18,6 +19,7 @@ list(APPEND GAME_SOURCES
   network/OstravWrapper_watch.cpp
   network/RSA512.cpp
   network/Socket.cpp
+  network/StoreMatchServer.cpp
   network/LiveRaceInfo.cpp
   network/MD5.cpp
   network/NetworkError.cpp

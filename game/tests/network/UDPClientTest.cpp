@@ -1,6 +1,5 @@
-// The peer-to-peer UDP client in the test's private network: this cabinet is 192.168.66.49,
-// the scripted pair cabinet 192.168.66.50 (a plain socket), 192.168.66.77 a stranger, all on
-// the namespace's lo. The game clock is the test's; every wait is a bounded poll.
+// The peer-to-peer UDP client in the shop's private network (StoreNetFixture.h), the pair a
+// scripted socket. The game clock is the test's; every wait is a bounded poll.
 #include "game/network/UDPClient.h"
 
 #include <arpa/inet.h>
@@ -24,7 +23,7 @@
 #include "game/network/UDPWatcher.h"
 #include "game/util/JobThread.h"
 #include "game/util/RingQueueBuffer.h"
-#include "service/tests/NetNamespace.h"
+#include "game/tests/network/StoreNetFixture.h"
 
 namespace {
 
@@ -35,26 +34,13 @@ std::atomic<int32_t> g_clock{1000};
 int32_t testClock() { return g_clock.load(); }
 void shortSleep(uint32_t) { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 
-cHostEntry entry(const char* address, uint16_t port) {
-  cHostEntry e;
-  e._addr.sin_family = AF_INET;
-  e._addr.sin_port = htons(port);
-  inet_pton(AF_INET, address, &e._addr.sin_addr);
-  return e;
-}
-
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+using storenet_test::entry;
+using storenet_test::eventually;
+using storenet_test::get16;
+using storenet_test::get32;
+using storenet_test::Peer;
+using storenet_test::put16;
+using storenet_test::put32;
 
 std::vector<uint8_t> datagram(uint16_t tag, size_t size, uint32_t id = 0) {
   std::vector<uint8_t> d(size, 0);
@@ -64,45 +50,6 @@ std::vector<uint8_t> datagram(uint16_t tag, size_t size, uint32_t id = 0) {
   if (size >= 12) put32(d.data() + 8, id);
   for (size_t i = 12; i < size; ++i) d[i] = static_cast<uint8_t>(i);
   return d;
-}
-
-// A plain UDP socket on one address of the private network: the pair cabinet or a stranger.
-class Peer {
-public:
-  Peer(const char* address, uint16_t port) {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    const int yes = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    cHostEntry self = entry(address, port);
-    ok_ = bind(fd_, reinterpret_cast<const sockaddr*>(&self._addr), sizeof(self._addr)) == 0;
-  }
-  ~Peer() { ::close(fd_); }
-  bool ok() const { return ok_; }
-  void sendTo(const std::vector<uint8_t>& d, const cHostEntry& to) const {
-    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to._addr), sizeof(to._addr));
-  }
-  // One datagram within the bound (empty when none came).
-  std::vector<uint8_t> receive(int timeoutMs = 10000) const {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return {};
-    std::vector<uint8_t> d(2048);
-    const ssize_t n = ::recv(fd_, d.data(), d.size(), 0);
-    d.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return d;
-  }
-
-private:
-  int fd_ = -1;
-  bool ok_ = false;
-};
-
-template <class F>
-bool eventually(F condition) {
-  for (int i = 0; i < 20000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return condition();
 }
 
 class NoCarrier : public iNetStatMonitor {
@@ -299,11 +246,7 @@ class UDPClientNetTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string reason;
-    if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
-    if (!servicetest::addLoopbackAddress("lo:4", "192.168.66.49") ||
-        !servicetest::addLoopbackAddress("lo:5", "192.168.66.50") ||
-        !servicetest::addLoopbackAddress("lo:6", "192.168.66.77"))
-      GTEST_SKIP() << "cannot address lo";
+    if (!storenet_test::enterShopNetwork(&reason)) GTEST_SKIP() << reason;
     previousClock_ = network::setGameClockFunction(testClock);
     previousSleep_ = network::setSleepFunction(shortSleep);
     g_clock = 1000;
