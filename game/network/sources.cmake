@@ -5,10 +5,11 @@
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
 # seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
-# in-store match service.
+# in-store match service, the status datagram and the two store monitors.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/EventServerClient.cpp
+  network/HostStatus.cpp
   network/HttpHelper.cpp
   network/NetworkClock.cpp
   network/AppModule_network.cpp
@@ -20,6 +21,10 @@ list(APPEND GAME_SOURCES
   network/RSA512.cpp
   network/Socket.cpp
   network/StoreMatchServer.cpp
+  network/StoreMonitor.cpp
+  network/StoreMonitorHost.cpp
+  network/StorePairLinkMonitor.cpp
+  network/StoreServerMonitor.cpp
   network/LiveRaceInfo.cpp
   network/MD5.cpp
   network/NetworkError.cpp
