@@ -5,12 +5,16 @@
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
 # seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
-# in-store match service, the status datagram and the two store monitors.
+# in-store match service, the status datagram and the two store monitors; the network status
+# monitor and the settings-file download.
 list(APPEND GAME_SOURCES
   network/AES.cpp
+  network/ConfigDownload.cpp
   network/EventServerClient.cpp
   network/HostStatus.cpp
   network/HttpHelper.cpp
+  network/NetStatHost.cpp
+  network/NetStatMonitor.cpp
   network/NetworkClock.cpp
   network/AppModule_network.cpp
   network/NetworkDebug.cpp
