@@ -219,21 +219,33 @@ bool cUDPClient::dispatch(const cHostEntry& from, const void* datagram, long len
 bool cUDPClient::getUnclaimed(void* out) { return pUnclaimed != nullptr && pUnclaimed->get(out); }
 
 bool cUDPClient::receiveOnce() {
+  if (pRecvSocket == nullptr || pRecvSocket->_nDescriptor == -1) return false;
+  // One non-blocking read per datagram: no readiness test in front of it.
+  sockaddr_in source{};
+  socklen_t len = sizeof(source);
+  const ssize_t n = ::recvfrom(pRecvSocket->_nDescriptor, aucDatagram, kDatagramSize, MSG_DONTWAIT,
+                               reinterpret_cast<sockaddr*>(&source), &len);
+  if (n < 1) return false;
+  cHostEntry from;
+  from._addr = source;
+  dispatch(from, aucDatagram, static_cast<long>(n), static_cast<uint32_t>(network::networkGameTime()));
+  return true;
+}
+
+void cUDPClient::receivePingOnce() {
   if (pICMPSocket != nullptr && pICMPSocket->receivePing(&lastPing) > 0) {
     lastPing.timeStamp = network::networkTime() - lastPing.timeStamp;
   }
-  if (pRecvSocket == nullptr) return false;
-  cHostEntry from;
-  const long n = pRecvSocket->receiveFrom(&from, aucDatagram, kDatagramSize);
-  if (n < 1) return false;
-  dispatch(from, aucDatagram, n, static_cast<uint32_t>(network::networkGameTime()));
-  return true;
 }
 
 int32_t cUDPClient::watchThread(cJobDesc* job) {
   auto* self = static_cast<cUDPClient*>(job->pArg);
   while (self->bRunning && !job->isStopRequested()) {
-    if (self->receiveOnce()) continue;
+    self->receivePingOnce();
+    // Every waiting datagram before the next look at the echo socket and before any sleep.
+    bool any = false;
+    while (self->bRunning && self->receiveOnce()) any = true;
+    if (any) continue;
     if (self->slSleepMs > 0)
       network::networkSleep(static_cast<uint32_t>(self->slSleepMs));
     else

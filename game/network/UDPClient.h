@@ -110,6 +110,7 @@ private:
                         uint32_t clock);
   // One pass of the receive loop: true when a datagram was read.
   bool receiveOnce();
+  void receivePingOnce();
   void waitForJob();
 
   bool bJobQueued = false;
