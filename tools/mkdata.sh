@@ -19,6 +19,8 @@
 #                       the engine reads them below $ZUVO_DIR, the directory that holds both
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
+#   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
+#                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
 #   CAR/info_csv/, CAR/eng_info_csv/  the car tables (parts makers, car makers, their cars and
@@ -134,6 +136,16 @@ for form in zfo zfz; do
   if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
     "$mkscenedb" --lit "$data/TEST/.quad_lit.tmp.$form"
     mv "$data/TEST/.quad_lit.tmp.$form" "$out"
+  fi
+done
+
+mkdir -p "$data/SPRITEBG"
+for sheet in Common_coin_credit_m:--credit C_Common_coin_credit_m_R8A:--credit-chinese; do
+  name=${sheet%%:*}
+  out="$data/SPRITEBG/$name.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" "${sheet#*:}" "$data/SPRITEBG/.$name.tmp.zfo"
+    mv "$data/SPRITEBG/.$name.tmp.zfo" "$out"
   fi
 done
 

@@ -4,9 +4,15 @@
 // manager's clear have their managers; it begins the packet lists of managers 1, 3 and 10 at
 // the start of each frame's update, makes texture images through the scene and draws vertices
 // from memory with _sRender::drawVerticesUP for every format.
+//
+// The game's 2D drawing (the credit line, later the screens) is laid out on the 1360 x 768
+// design screen that the game renderer draws and stretches over the window. The stand-in shows
+// that screen whole through manager 3's ortho scaling: scaled to fit the window, centred across
+// and from the top; at 1360 x 768 it is drawn one to one.
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/System.h"
 #include "game/app/AppModules.h"
 
 namespace {
@@ -14,6 +20,8 @@ namespace {
 constexpr unsigned long k2DManager = 3;
 constexpr unsigned long kMainManager = 10;
 constexpr unsigned long kDefaultManager = 1;
+constexpr uint32_t kDesignWidth = 1360;
+constexpr uint32_t kDesignHeight = 768;
 
 _sSceneManager* g_pManager2D = nullptr;
 _sSceneManager* g_pManagerMain = nullptr;
@@ -60,12 +68,22 @@ void releaseManager(_sSceneManager*& manager) {
   manager = nullptr;
 }
 
+void fitDesignScreen(_sSceneManager* manager, uint32_t windowWidth, uint32_t windowHeight) {
+  if (manager == nullptr || windowWidth == 0 || windowHeight == 0) return;
+  // The scale is the viewport height over the nominal height: a nominal height that makes it
+  // min(height / 768, width / 1360), and the design width, which centres it.
+  const uint64_t fitHeight = (static_cast<uint64_t>(kDesignWidth) * windowHeight + windowWidth - 1) / windowWidth;
+  manager->setOrthoScaleWindowSize(kDesignWidth, fitHeight > kDesignHeight ? fitHeight : kDesignHeight);
+  manager->enableOrthoScale(true);
+}
+
 void createDefault(cApplication&) {
   // Managers are drawn from 47 down to 0: 10 clears the frame, 3 and 1 draw over it.
   if (_sSceneManager* manager = _sSceneManager::get(kDefaultManager)) manager->setEnableClearColor(false);
   if (g_pManager2D == nullptr) {
     g_pManager2D = makeManager(k2DManager);
     g_pManager2D->setEnableClearColor(false);
+    fitDesignScreen(g_pManager2D, _sSystem::ulWindowSizeX, _sSystem::ulWindowSizeY);
   }
   if (g_pManagerMain == nullptr) {
     g_pManagerMain = makeManager(kMainManager);

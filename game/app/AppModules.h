@@ -1,10 +1,11 @@
 // cAppModules: the providers the application builds without naming their classes, one entry
 // each: the socket layer, the card interface, the game-server clients, the in-store monitor,
 // the online-service wrapper, the event manager, the network status monitor, sound, the game
-// renderer's resources, the renderer, the cameras, the game databases' tables (course, car,
-// request objects, rivals), the event server's request object, the rival scenes, the 2D layer, the demo database and the
-// animation library. An entry holds its create and destroy steps and a pointer to the seam
-// through which the frame (and later the race) calls the provider.
+// renderer's resources, the renderer, the cameras, the game databases' course and car tables,
+// the request objects of the player, event and screenshot databases, the rival table, the
+// rival scenes, the 2D layer, the demo database and the animation library. An entry holds its
+// create and destroy steps and a pointer to the seam through which the frame (and later the
+// race) calls the provider.
 //
 // A provider fills its entry from a static installer in its own unit (cAppModuleInstaller,
 // as the scene installs the engine's scene seam). An empty entry skips its steps and its
@@ -46,8 +47,10 @@ public:
   tAppModule<iAppResources> resources;       // resource storages and factory
   tAppModule<iAppRenderer> renderer;         // cRenderer (a default until it lands)
   tAppModule<iAppCameras> cameras;           // cCameraInterface
-  tAppModule<iAppNoSeam> tables;             // course, car, request objects, rival tables
+  tAppModule<iAppNoSeam> tables;             // course and car tables
+  tAppModule<iAppNoSeam> requests;           // cPlayerDB_C, cScreenshotDB_C
   tAppModule<iAppNoSeam> eventDB;            // cEventDB_C, the event server's request object
+  tAppModule<iAppNoSeam> rivals;             // rival table
   tAppModule<iAppNoSeam> rivalScenes;        // cRivalSceneDB
   tAppModule<iApp2DLayer> layer2D;           // effect, 2D and pack managers
   tAppModule<iAppNoSeam> demoDatabase;       // cDemoDatabase

@@ -26,8 +26,8 @@ bool iAppSound::isOpen(caPlaySFD*) { return false; }
 void iAppSound::close(caPlaySFD*) {}
 void iAppSound::deleteMovie(caPlaySFD*) {}
 int32_t iAppSound::getStatus(caPlayAudio*) { return kSTATUS_ERROR; }
-void iAppSound::setWetSendLevel(caPlayAudio*, int, float) {}
-void iAppSound::setDrySendLevel(caPlayAudio*, int, float) {}
+void iAppSound::setWetSendLevels(caPlayAudio*, int, const float*) {}
+void iAppSound::setDrySendLevels(caPlayAudio*, int, const float*) {}
 void iAppSound::setVolume(caPlayAudio*, float) {}
 void iAppSound::stop(caPlayAudio*) {}
 void iAppSound::destroyPlayer(caPlayAudio*) {}

@@ -11,6 +11,7 @@
 #include "game/input/FeedbackSCI.h"
 #include "game/input/UiJVS.h"
 #include "game/sequence/SeqStartup.h"
+#include "game/sound/seam/SoundLevels.h"
 #include "game/util/System.h"
 
 bool g_useFix = true;
@@ -34,6 +35,8 @@ cApplication::cApplication()
 }
 
 cApplication::~cApplication() {
+  if (iSoundLevels::get() == pSoundLevels) iSoundLevels::install(nullptr);
+  delete pSoundLevels;
   if (pInst == this) pInst = nullptr;
 }
 

@@ -27,6 +27,7 @@ class _sLight;
 class _sSceneManager;
 class cUiHost;
 class cSequence;
+class iSoundLevels;
 class caManager;
 class caUtil;
 class caCueSheetAudio;
@@ -193,4 +194,6 @@ private:
   _sSceneManager* pSceneManager1 = nullptr;
   _sLight* pLight = nullptr;
   cUiHost* pUiHost = nullptr;
+  // The engine sound's mode levels, installed with the sound.
+  iSoundLevels* pSoundLevels = nullptr;
 };

@@ -98,7 +98,9 @@ void cApplication::create() {
   slStartupSequence = sequences->regist(pfnMakeStartup(), -1, false);
 
   build(modules.tables, *this);
+  build(modules.requests, *this);
   build(modules.eventDB, *this);
+  build(modules.rivals, *this);
 
   cGameDB* settings = new cGameDB_Dynamic;
   settings->prepare();

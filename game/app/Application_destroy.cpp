@@ -38,7 +38,9 @@ void cApplication::destroy() {
   tearDown(modules.rivalScenes, *this);
   delete cGameDB::_pInstance;
   cGameDB::_pInstance = nullptr;
+  tearDown(modules.rivals, *this);
   tearDown(modules.eventDB, *this);
+  tearDown(modules.requests, *this);
   tearDown(modules.tables, *this);
   // Deletes every sequence still registered, without its exit.
   delete cSequenceManager::_pInstance;

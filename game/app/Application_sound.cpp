@@ -5,6 +5,7 @@
 
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
+#include "game/sound/seam/SoundLevels.h"
 #include "game/util/System.h"
 
 namespace {
@@ -18,6 +19,9 @@ constexpr uint8_t kDefaultVolume[cApplication::kVolumeRows][cApplication::kVolum
 constexpr uint8_t kDefaultVolumeExtra[cApplication::kVolumeExtraCount] = {155, 70, 115, 195, 55, 245, 140, 180};
 
 constexpr int32_t kCategoryVoice = 2;
+constexpr int32_t kCategoryEngine = 8;
+constexpr int32_t kCategoryEngineDucked = 9;
+constexpr int32_t kCategorySqueal = 10;
 constexpr int32_t kCategoryMovie = 15;
 constexpr int32_t kProfileStep = 10;
 // The player's-car players: 8 to 19.
@@ -41,6 +45,27 @@ bool advertiseSound() {
 }
 
 iAppSound* kit(const cAppModules* modules) { return modules != nullptr ? modules->sound.pSeam : nullptr; }
+
+// The mode levels the engine sound reads: the engine and squeal categories by the game mode,
+// the story engine level blended from its ducked level up to its full one by the ducking gain.
+class cAppSoundLevels final : public iSoundLevels {
+public:
+  explicit cAppSoundLevels(const cApplication* app) : pApp(app) {}
+  uint8_t getEngineModeVol() const override {
+    const auto& v = pApp->ucVolume;
+    const float low = v[2][kCategoryEngineDucked];
+    float story = low + (static_cast<float>(v[2][kCategoryEngine]) - low) * pApp->fDuckGain;
+    story = story < 0.0f ? 0.0f : (story > 255.0f ? 255.0f : story);
+    return pApp->getModeVol(v[0][kCategoryEngine], static_cast<uint8_t>(story), v[1][kCategoryEngine]);
+  }
+  uint8_t getSquealModeVol() const override {
+    const auto& v = pApp->ucVolume;
+    return pApp->getModeVol(v[0][kCategorySqueal], v[2][kCategorySqueal], v[1][kCategorySqueal]);
+  }
+
+private:
+  const cApplication* pApp;
+};
 
 }  // namespace
 
@@ -107,14 +132,16 @@ caPlayAudio* cApplication::getCarSE() {
 void cApplication::setAllCarSE_WetDrySendOff() {
   iAppSound* sound = kit(pModules);
   if (sound == nullptr) return;
+  const float wet[kSendChannels] = {};
+  const float dry[2] = {1.0f, 1.0f};
   for (int32_t i = kOwnCarFirst; i < kCarSECount; ++i) {
     caPlayAudio* handle = pCarSE[i];
     if (handle == nullptr || !sound->hasPlayer(handle) || sound->getStatus(handle) == iAppSound::kSTATUS_ERROR) {
       continue;
     }
-    for (int channel = 0; channel < kSendChannels; ++channel) sound->setWetSendLevel(handle, channel, 0.0f);
-    sound->setDrySendLevel(handle, 0, 1.0f);
-    sound->setDrySendLevel(handle, 1, 1.0f);
+    sound->setWetSendLevels(handle, kSendChannels, wet);
+    // The other dry channels keep their levels.
+    sound->setDrySendLevels(handle, 2, dry);
   }
 }
 
@@ -122,19 +149,23 @@ void cApplication::setAllCarSE_WetDrySendOn(float wet, float a) {
   iAppSound* sound = kit(pModules);
   if (sound == nullptr) return;
   const float dry = 1.0f - wet * (1.0f - a);
+  float wets[kSendChannels] = {};
+  float drys[kSendChannels] = {};
+  wets[0] = wets[1] = wet;
+  drys[0] = drys[1] = dry;
   for (int32_t i = kOwnCarFirst; i < kCarSECount; ++i) {
     caPlayAudio* handle = pCarSE[i];
     if (handle == nullptr || !sound->hasPlayer(handle) || sound->getStatus(handle) == iAppSound::kSTATUS_ERROR) {
       continue;
     }
-    for (int channel = 0; channel < kSendChannels; ++channel) {
-      sound->setWetSendLevel(handle, channel, channel < 2 ? wet : 0.0f);
-      sound->setDrySendLevel(handle, channel, channel < 2 ? dry : 0.0f);
-    }
+    sound->setWetSendLevels(handle, kSendChannels, wets);
+    sound->setDrySendLevels(handle, kSendChannels, drys);
   }
 }
 
 void cApplication::setUpSound() {
+  if (pSoundLevels == nullptr) pSoundLevels = new cAppSoundLevels(this);
+  iSoundLevels::install(pSoundLevels);
   iAppSound* sound = kit(pModules);
   if (sound != nullptr) {
     pSoundManager = sound->newManager(kVoices, kHeapBytes, kSoundMemoryBytes, kStreamPlayers, kAhxPlayers, nullptr, true);
@@ -164,6 +195,9 @@ void cApplication::setUpSound() {
 }
 
 void cApplication::tearDownSound() {
+  if (iSoundLevels::get() == pSoundLevels) iSoundLevels::install(nullptr);
+  delete pSoundLevels;
+  pSoundLevels = nullptr;
   iAppSound* sound = kit(pModules);
   if (sound == nullptr) return;
   if (!bTestFlag) {

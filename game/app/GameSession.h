@@ -117,7 +117,7 @@ public:
   static constexpr uint32_t kFLAG_NETWORK_CUT_RECOVERED = 1u << 27;
   // The random source of the session id and of the penalty recovery (std::rand); tests may put
   // a scripted one in its place.
-  static inline int (*_pRandom)() = std::rand;
+  static inline int (*_pRandom)() = [] { return std::rand(); };
 
   void detachMatchInterface();
   bool isIncomingMatch() const;

@@ -2,6 +2,7 @@
 // time-out, the race clock, checkpoints and section times with their scores, the time limit
 // and its extensions, the rank of two cars, the wrong-way warning, the headlight switch, the
 // back-mirror camera, the race's cues and the values it hands the in-race display.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -104,7 +105,7 @@ void cRace::startMusic() {
     const int32_t rival = sessionMode() == 3 ? getRivalCharaID() : -1;
     const iRivalTable* rivals = iRivalTable::get();
     if (rival >= 0 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
-      index = rivals->getMusicIndex(rival & 0xFF);
+      index = std::max<int32_t>(0, rivals->getRaceSongIndex(rival & 0xFF));
     } else if (pCourse != nullptr) {
       // Story mode without a rival id plays the day music.
       const bool night = pCourse->isNight() && sessionMode() != 3;

@@ -49,7 +49,7 @@ void cRivalBattleStatus::initRivalMaskFlag() {
   const cStoryRoles& roles = cStoryRoles::get();
   for (cStoryRoles::ROLE role : cStoryRoles::kVeiledSet) {
     int32_t course = 0, position = 0;
-    if (!locate(table->findRival(roles.getKey(role)), course, position)) continue;
+    if (!locate(table->findRivalRecord(roles.getKey(role)), course, position)) continue;
     setCell(course, position, cell(course, position) | kCELL_VEILED);
   }
 }
@@ -144,7 +144,7 @@ int32_t cRivalBattleStatus::updateConqueredTable() {
     setVeiledRival(roles.getKey(cStoryRoles::kROLE_FINAL_OZMAR), false);
     setVeiledRival(roles.getKey(cStoryRoles::kROLE_FINAL_CORTAIN), false);
   }
-  const cRivalData* finalRival = table->findRival(roles.getKey(cStoryRoles::kROLE_FINAL_RIVAL));
+  const cRivalData* finalRival = table->findRivalRecord(roles.getKey(cStoryRoles::kROLE_FINAL_RIVAL));
   const int32_t result = resultOf(finalRival);
   if (result < 0) return 0;
   if ((static_cast<uint32_t>(result) & kCELL_WON) == 0) return result - 1;
@@ -172,7 +172,7 @@ bool cRivalBattleStatus::locate(const cRivalData* rival, int32_t& course, int32_
 
 const cRivalData* cRivalBattleStatus::find(const char* key) {
   const iRivalTable* table = iRivalTable::get();
-  return table != nullptr ? table->findRival(key) : nullptr;
+  return table != nullptr ? table->findRivalRecord(key) : nullptr;
 }
 
 bool cRivalBattleStatus::locate(const char* key, int32_t& course, int32_t& position) {
@@ -210,7 +210,7 @@ const cRivalData* cRivalBattleStatus::chooseOnCourse(int32_t course, int32_t sta
   const int32_t rivals = table->getCourseRivalCount(course);
   for (int32_t k = 0; k < rivals; ++k) {
     const int32_t position = (start + k) % rivals;
-    const cRivalData* rival = table->findRival(course, position);
+    const cRivalData* rival = table->findRivalAt(course, position);
     if (rival == nullptr || roles.isRole(rival, cStoryRoles::kROLE_HOME_MASTER)) continue;
     const int32_t result = resultOf(rival);
     if (storyCounter > 0) {

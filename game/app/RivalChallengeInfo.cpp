@@ -36,7 +36,7 @@ void cRivalChallengeInfo::setupPlayerData() {
   char key[kKeySize];
   std::memcpy(key, szRivalKey, sizeof key);
   key[kKeySize - 1] = '\0';  // the key field need not end inside itself
-  const cRivalData* rival = table != nullptr ? table->findRival(key) : nullptr;
+  const cRivalData* rival = table != nullptr ? table->findRivalRecord(key) : nullptr;
   if (rival == nullptr) return;
 
   iPlayerRecord& record = *pPlayerData;

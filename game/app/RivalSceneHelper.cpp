@@ -93,7 +93,10 @@ bool cRivalSceneHelper::isPlayerFemale() const {
 }
 
 uint32_t cRivalSceneHelper::tuningCounter(int32_t index) const {
-  return (static_cast<uint32_t>(currentCar.Tune) >> (3 * index)) & 7u;
+  static constexpr cCarSpec::TUNE_FIELD kFields[kTuningCounters] = {
+      cCarSpec::kTUNE_ENGINE, cCarSpec::kTUNE_BODY, cCarSpec::kTUNE_FOOTWORK, cCarSpec::kTUNE_EXHAUST,
+      cCarSpec::kTUNE_ELECTRICAL};
+  return currentCar.getLevel(kFields[index]);
 }
 
 bool cRivalSceneHelper::isTuningCourseComplete() const {

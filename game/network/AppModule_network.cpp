@@ -1,10 +1,12 @@
 // The network's entries of the application's modules: the cabinet's own address (the socket
-// layer); the store monitor, made only when the cabinet joins an in-store network (a server box
-// with a seat, or seat 1 or 2 without a box), chosen by the server-box setting; the
-// online-service wrapper, which starts at once only in test mode (otherwise the start-up
-// sequences start it) and is stepped every frame; the network status monitor, made after the
-// event manager and stepped every frame; and the writer of the live-cast driver records the
-// race fills. The two monitors answer the race's seams.
+// layer); the game-server clients (the player-database, store-local and event clients and the
+// screenshot client, made after the card interface and the scene set-up); the store monitor,
+// made only when the cabinet joins an in-store network (a server box with a seat, or seat 1 or
+// 2 without a box), chosen by the server-box setting; the online-service wrapper, which starts
+// at once only in test mode (otherwise the start-up sequences start it) and is stepped every
+// frame; the network status monitor, made after the event manager and stepped every frame; and
+// the writer of the live-cast driver records the race fills. The two monitors answer the
+// race's seams.
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/network/LiveRaceInfo.h"
@@ -14,6 +16,7 @@
 #include "game/util/System.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
+#include "game/network/VyntNetClient.h"
 
 namespace {
 
@@ -78,6 +81,10 @@ void destroyNetworkStatus(cApplication& app) {
 
 void createSocket(cApplication&) { cSocket::initialize(); }
 
+void createGameServers(cApplication&) { createGameServerClients(); }
+
+void destroyGameServers(cApplication&) { destroyGameServerClients(); }
+
 void createOnline(cApplication& app) {
   auto* wrapper = new cOstravWrapper;
   cOstravWrapper::_pInstance = wrapper;
@@ -96,6 +103,8 @@ void destroyOnline(cApplication& app) {
 
 void install(cAppModules& modules) {
   modules.socket.create = createSocket;
+  modules.gameServerClients.create = createGameServers;
+  modules.gameServerClients.destroy = destroyGameServers;
   modules.onlineService.create = createOnline;
   modules.onlineService.destroy = destroyOnline;
   modules.storeMonitor.create = createStoreMonitor;

@@ -1,6 +1,6 @@
 // The player data's entries of the application's modules: the card interface (stepped every
-// frame, ended beside the input drivers) and the game databases' tables, course, car and
-// rival, made in that order and deleted in the reverse one.
+// frame, ended beside the input drivers), the course and car tables, and the rival table (made
+// after the request objects, since it reads the other two; deleted before them).
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/playerdata/CarDB.h"
@@ -41,21 +41,24 @@ void destroyCard(cApplication& app) {
 void createTables(cApplication&) {
   cCourseDB_Dynamic::create();
   cCarDB_CSV::create();
-  cRivalDB_Dynamic::create();
 }
 
 void destroyTables(cApplication&) {
-  delete cRivalDB::_pInstance;
-  cRivalDB::_pInstance = nullptr;
   delete cCarDB::_pInstance;
   delete cCourseDB::_pInstance;
 }
+
+void createRivals(cApplication&) { cRivalDB_Dynamic::create(); }
+
+void destroyRivals(cApplication&) { delete cRivalDB::_pInstance; }
 
 void install(cAppModules& modules) {
   modules.card.create = createCard;
   modules.card.destroy = destroyCard;
   modules.tables.create = createTables;
   modules.tables.destroy = destroyTables;
+  modules.rivals.create = createRivals;
+  modules.rivals.destroy = destroyRivals;
 }
 
 const cAppModuleInstaller g_installer(install);

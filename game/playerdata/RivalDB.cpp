@@ -60,9 +60,41 @@ void pieces(const char* value, T (&out)[N], Convert convert) {
 
 }  // namespace
 
-cRivalDB::~cRivalDB() {
+cRivalDB::~cRivalDB() { unpublish(); }
+
+void cRivalDB::publish() {
+  _pInstance = this;
+  iRivalTable::install(this);
+}
+
+void cRivalDB::unpublish() {
   if (_pInstance == this) _pInstance = nullptr;
   if (iRivalTable::get() == this) iRivalTable::install(nullptr);
+}
+
+int32_t cRivalDB::getCourseRivalCount(int32_t course) const {
+  if (course < 0 || course >= slCourseCount || pCourseCounters == nullptr) return 0;
+  return static_cast<int32_t>(pCourseCounters[static_cast<size_t>(course)]);
+}
+
+const char* cRivalDB::getRivalKey(int32_t rival) const {
+  const cRivalData* r = getRival(rival);
+  return r != nullptr ? r->szRivalName : nullptr;
+}
+
+int32_t cRivalDB::findRival(const char* key) const {
+  const cRivalData* r = get(key);
+  return r != nullptr ? static_cast<int32_t>(r - pRivals.get()) : -1;
+}
+
+uint32_t cRivalDB::getRivalID(int32_t rival) const {
+  const cRivalData* r = getRival(rival);
+  return r != nullptr ? r->ulRivalID : 0xFFFFFFFFu;
+}
+
+int32_t cRivalDB::getRaceSongIndex(int32_t rival) const {
+  const cRivalData* r = getRival(rival);
+  return r != nullptr ? static_cast<int32_t>(r->ulRaceBGMIndex) : -1;
 }
 
 cRivalData* cRivalDB::get(const char* name) const {
@@ -87,8 +119,7 @@ cRivalData* cRivalDB::get(int32_t course, int32_t ordinal) const {
 cRivalDB_Dynamic* cRivalDB_Dynamic::create() {
   cRivalDB_Dynamic* db = new cRivalDB_Dynamic();
   db->prepare();
-  _pInstance = db;
-  iRivalTable::install(db);
+  db->publish();
   return db;
 }
 
@@ -96,16 +127,6 @@ int32_t cRivalDB::getTimeTable(int32_t rival, int32_t entry) const {
   const cRivalData* r = getRival(rival);
   if (r == nullptr || entry < 0 || entry >= kTimeTableEntries) return 0;
   return r->slTimeTable[entry];
-}
-
-int32_t cRivalDB::getMusicIndex(int32_t rival) const {
-  const cRivalData* r = getRival(rival);
-  return r != nullptr ? static_cast<int32_t>(r->ulRaceBGMIndex) : 0;
-}
-
-int32_t cRivalDB::getCourseRivalCount(int32_t course) const {
-  if (course < 0 || course >= slCourseCount || pCourseCounters == nullptr) return 0;
-  return static_cast<int32_t>(pCourseCounters[static_cast<size_t>(course)]);
 }
 
 cRivalDB_Dynamic::~cRivalDB_Dynamic() = default;

@@ -73,12 +73,6 @@ public:
   // iRivalTable
   int32_t getRivalCount() const override { return slRivalCount; }
   int32_t getTimeTable(int32_t rival, int32_t entry) const override;
-  int32_t getMusicIndex(int32_t rival) const override;
-  const cRivalData* getRivalRecord(int32_t index) const override { return getRival(index); }
-  const cRivalData* findRival(const char* key) const override { return get(key); }
-  const cRivalData* findRival(int32_t course, int32_t position) const override { return get(course, position); }
-  // The per-course counter of the load.
-  int32_t getCourseRivalCount(int32_t course) const override;
 
   cRivalData* get(const char* name) const;
   cRivalData* get(int32_t course, int32_t ordinal) const;
@@ -87,6 +81,19 @@ public:
   cRivalData* getRival(int32_t index) const {
     return index >= 0 && index < slRivalCount ? &pRivals[static_cast<size_t>(index)] : nullptr;
   }
+
+  // The singleton and the rival-table seam: this object.
+  void publish();
+  void unpublish();
+
+  // iRivalTable
+  int32_t getCourseRivalCount(int32_t course) const override;
+  const char* getRivalKey(int32_t rival) const override;
+  int32_t findRival(const char* key) const override;
+  uint32_t getRivalID(int32_t rival) const override;
+  int32_t getRaceSongIndex(int32_t rival) const override;
+  const cRivalData* getRivalRecord(int32_t index) const override { return getRival(index); }
+  const cRivalData* findRivalAt(int32_t course, int32_t position) const override { return get(course, position); }
 
   std::unique_ptr<cRivalData[]> pRivals;
   int32_t slCourseCount = 0;

@@ -1,5 +1,6 @@
 // The placeholder root sequence: its debug-text lines are the game time, the pause state, the
-// pending error, the frame rate with the last frame's CPU and GPU times, and the credits.
+// pending error, the frame rate with the last frame's CPU and GPU times, and the credit text;
+// the credit handler draws the credit line and the coin prompt.
 #include "game/sequence/SeqStartup.h"
 
 #include "engine/system/Fix.h"
@@ -9,6 +10,23 @@
 #include "game/app/Timer.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
+
+namespace {
+
+cCredit* credit() {
+  const cSystem* system = cSystem::_pInstance;
+  return system != nullptr ? system->pCredit : nullptr;
+}
+
+}  // namespace
+
+void seqStartup::onCreate(void*) {
+  if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
+}
+
+void seqStartup::onExit(void*) {
+  if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_NONE;
+}
 
 // In the update pass, which runs while the game is paused too: the exit then follows at the
 // next tick.
@@ -25,8 +43,8 @@ void seqStartup::onDraw(void*) {
              "error %d", app != nullptr ? app->slErrorCode : 0);
   _sFix::put(0, 3, _sFix::kFIX_COLOR_GREY, "FPS %.1f CPU %u GPU %u", static_cast<double>(_sSystem::getFPS()),
              _sSystem::ulPrevCPUTime, _sSystem::ulPrevGPUTime);
-  const cSystem* system = cSystem::_pInstance;
-  if (system != nullptr && system->pCredit != nullptr) {
-    _sFix::putPlain(0, 4, _sFix::kFIX_COLOR_WHITE, system->pCredit->getCreditString(0));
-  }
+  cCredit* c = credit();
+  if (c == nullptr) return;
+  _sFix::putPlain(0, 4, _sFix::kFIX_COLOR_WHITE, c->getCreditString(0));
+  c->displayCreditInfo(static_cast<uint32_t>(time), true);
 }

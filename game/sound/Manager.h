@@ -115,6 +115,9 @@ private:
 // The distance attenuation of one curve.
 class caUtil {
 public:
+  // The ADX output volume (ADXT_SetOutVol, tenths of a decibel) of each byte volume 0 to 255.
+  static const int32_t adxvolumetbl[256];
+
   float fNear = 0.0f;
   float fSlope = 0.0f;
   bool bSquared = false;

@@ -9,5 +9,7 @@ list(APPEND GAME_SOURCES
   sound/EngineSound_tables.cpp
   sound/Manager.cpp
   sound/PlaySFD.cpp
+  sound/SoundTables.cpp
+  sound/AppModule_sound.cpp
   sound/cuesheet.cpp
 )

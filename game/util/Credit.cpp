@@ -3,6 +3,7 @@
 
 #include "game/app/Application.h"
 #include "game/app/seam/AppSound.h"
+#include "game/util/CreditSprite.h"
 #include "game/util/System.h"
 #include "game/util/Utility.h"
 
@@ -69,7 +70,7 @@ const char* const kTextEN[11] = {
     "%3ld times left until expiration.",
 };
 
-cCredit::SpriteFactory g_spriteFactory = nullptr;
+cCredit::SpriteFactory g_spriteFactory = cCreditSprite::make;
 int32_t g_coinToggle = 0;  // used while no application keeps it
 
 bool isChinese() {

@@ -5,8 +5,9 @@
 //   cCreditAM  the cabinet's handler: the platform's credit service counts the coins;
 //   cCreditPC  a desktop variant that counts coins from keys itself (never made on the
 //              cabinet).
-// Drawing goes through iCreditSprite (one textured rectangle per call, queued for the frame),
-// which the sprite and scene-database code provides; without one nothing is drawn.
+// Drawing goes through iCreditSprite (one textured rectangle per call, queued for the frame):
+// cCreditSprite (game/util/CreditSprite.h) unless a test gives another; without one nothing is
+// drawn.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
   static const char kTextureFile_CH[];
 
   using SpriteFactory = iCreditSprite* (*)();
-  // Who makes the sprite in initialize; null: no drawing.
+  // Who makes the sprite in initialize (cCreditSprite::make until set); null: no drawing.
   static void setSpriteFactory(SpriteFactory factory);
 
   cCredit() = default;

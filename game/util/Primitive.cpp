@@ -144,6 +144,29 @@ void cPrimitive::setVertex(float x, float y, float z, float u, float v) {
   pInstance->append(&vertex, sizeof vertex, 1);
 }
 
+uint32_t cPrimitive::appendSome(const void* vertices, uint32_t size, uint64_t count) {
+  uint8_t* const end = pVertexBuffer + uUsedVertexSize;
+  if (pAppendEnd == nullptr || pAppendEnd != end) {
+    refuse();
+    return 0;
+  }
+  const uint64_t room = (uVertexMaxSize - uUsedVertexSize) / size;
+  const uint32_t n = static_cast<uint32_t>(count < room ? count : room);
+  const uint32_t bytes = n * size;
+  if (bytes != 0) std::memcpy(end, vertices, bytes);
+  uUsedVertexSize += bytes;
+  ulVertexNumber += n;
+  pAppendEnd = end + bytes;
+  if (n < count) refuse();
+  return n;
+}
+
+void cPrimitive::setVertices(const void* vertices, unsigned long count) {
+  cPrimitive* p = pInstance;
+  if (p == nullptr || vertices == nullptr || count == 0) return;
+  p->appendSome(vertices, getVertexSize(kTypes[p->ePrimitiveType].format), count);
+}
+
 void cPrimitive::setRectangle(float x0, float y0, float x1, float y1, float z) {
   if (pInstance == nullptr) return;
   const VertexP v[4] = {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};

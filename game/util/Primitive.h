@@ -68,6 +68,11 @@ public:
   static void setVertex(float x, float y, float z, unsigned long colour);
   // A position and texture-coordinate vertex (types 4 and 5).
   static void setVertex(float x, float y, float z, float u, float v);
+  // count vertices of the current type's format, packed as setVertex would store them (12, 20
+  // or 16 bytes each), in one step: the same vertices, count and overflow as count setVertex
+  // calls (those that fit are appended, the rest dropped with the overflow flag), the used size
+  // moved once.
+  static void setVertices(const void* vertices, unsigned long count);
   // Four position vertices of a rectangle as a triangle strip (types 2 and 3).
   static void setRectangle(float x0, float y0, float x1, float y1, float z);
   // Four position and texture-coordinate vertices, (0, 0) at (x0, y0), (1, 1) at (x1, y1)
@@ -93,8 +98,6 @@ private:
   // append after someone else's reservation is refused. Null while no primitive is open.
   uint8_t* pAppendEnd = nullptr;
 
-public:
-private:
   // Appends count vertices of size bytes each; false (nothing written) when they do not fit
   // or would not follow the primitive's last vertex.
   bool append(const void* vertices, uint32_t size, uint32_t count) {
@@ -109,4 +112,6 @@ private:
   }
   // The slow way out: the overflow flag, as a refused reservation sets it.
   static bool refuse();
+  // Appends as many of count vertices of size bytes as fit; the number appended.
+  uint32_t appendSome(const void* vertices, uint32_t size, uint64_t count);
 };

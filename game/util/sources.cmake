@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   util/Credit.cpp
   util/CreditAM.cpp
   util/CreditPC.cpp
+  util/CreditSprite.cpp
   util/CommandQueue.cpp
   util/CornerSegment.cpp
   util/DebugMemDiff.cpp

@@ -56,6 +56,7 @@ struct _adx_talk {
   bool loop = false;
   int32_t elapsedMs = 0;
   int32_t durationMs = 0;
+  int32_t outVol = 0;  // tenths of a decibel
 };
 
 // Movie player (ply points at a media::MoviePlayer; null is ignored).

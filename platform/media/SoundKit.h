@@ -153,6 +153,8 @@ void ADXT_Destroy(_adx_talk* adxt);
 void ADXT_StartAfs(_adx_talk* adxt, int32_t partition, int32_t entry);
 void ADXT_StartAfsLp(_adx_talk* adxt, int32_t partition, int32_t entry);
 void ADXT_Stop(_adx_talk* adxt);
+// The stream's output volume in the kit's units: tenths of a decibel, 0 full, -960 silent.
+void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume);
 enum AdxtStatus : int32_t {
   ADXT_STAT_STOP = 0,
   ADXT_STAT_DECINFO = 1,
@@ -343,6 +345,8 @@ bool isAudioInitialized();
 CriAuInitializeParameter_KESTRAVON lastInitializeParameter();
 // The entry the stream (or channel) plays, -1 for none; whether it loops.
 int32_t adxEntry(_adx_talk* adxt, bool* loop);
+// The output volume last set on the stream (0 before one).
+int32_t adxOutVol(_adx_talk* adxt);
 int32_t adxcsEntry(ADXCS stream);
 int32_t adxcsFadeOutTime(ADXCS stream);
 // Makes every partition unused again and lets loads finish (tests start from a fresh table).

@@ -79,6 +79,13 @@ int32_t adxEntry(_adx_talk* adxt, bool* loop) {
   return adxt->entry;
 }
 
+int32_t adxOutVol(_adx_talk* adxt) {
+  if (adxt == nullptr) return 0;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return adxt->outVol;
+}
+
 int32_t adxcsEntry(ADXCS stream) {
   if (stream == nullptr) return -1;
   SoundKitState& k = kit();
@@ -176,6 +183,14 @@ void ADXT_Stop(_adx_talk* adxt) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   adxt->status = ADXT_STAT_STOP;
+}
+
+void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume) {
+  logCall("ADXT_SetOutVol", adxt, volume);
+  if (adxt == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  adxt->outVol = volume;
 }
 
 int32_t ADXT_GetStat(_adx_talk* adxt) {

@@ -38,9 +38,11 @@
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/sound/CourseSongList.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
+#include "game/util/Credit.h"
 #include "game/util/NGWordChecker.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
@@ -319,6 +321,66 @@ TEST_F(DataTreeTest, TestSceneDatabaseReadsInBothForms) {
   }
 }
 
+// The credit line's two sheets: one 512 x 128 texture each, whose image holds ink in every
+// rectangle of the handler's table for that edition; the Chinese credits-required prompt keeps
+// the place of the digits drawn over it clear.
+TEST_F(DataTreeTest, CreditSheetsHoldEveryTableEntry) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const cCredit::__texuvwh* table;
+    bool chinese;
+  };
+  const Case cases[] = {
+      {"data/SPRITEBG/Common_coin_credit_m.zfo", "Common_coin_credit_m", cCredit::credittexuvtbl, false},
+      {"data/SPRITEBG/C_Common_coin_credit_m_R8A.zfo", "C_Common_coin_credit_m_R8A", cCredit::credittexuvtbl_CH, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // The file's name as the handler opens it, from the tree's parent.
+    EXPECT_STREQ((std::string("./") + c.file).c_str(), c.chinese ? cCredit::kTextureFile_CH : cCredit::kTextureFile);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, temp_->file(c.file).c_str(), 0, 0), 0u);
+    EXPECT_STREQ(db->getName(), c.name);
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    const _sSerial::_sTexture* texture = db->getTexture(0);
+    EXPECT_EQ(texture->width, 512u);
+    EXPECT_EQ(texture->height, 128u);
+    ASSERT_NE(texture->getTextureImage(), nullptr);
+    const _sSerial::_sFile& file = texture->getTextureImage()->file;
+    const auto* bytes = static_cast<const uint8_t*>(file.getBuffer());
+    // A plain 32-bit DDS: 128 header bytes, then rows of B, G, R, A from the top.
+    ASSERT_EQ(file.getFileSize(), 128u + 512u * 128u * 4u);
+    ASSERT_EQ(std::memcmp(bytes, "DDS ", 4), 0);
+    auto alpha = [&](int x, int y) { return bytes[128 + (static_cast<size_t>(y) * 512 + x) * 4 + 3]; };
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += alpha(x, y) != 0 ? 1 : 0;
+      return n;
+    };
+    for (int i = 0; i < cCredit::kTEX_COUNT; ++i) {
+      const cCredit::__texuvwh& e = c.table[i];
+      const int x0 = static_cast<int>(e.u0 * 512), x1 = static_cast<int>(e.u1 * 512);
+      const int y0 = static_cast<int>(e.v0 * 128), y1 = static_cast<int>(e.v1 * 128);
+      EXPECT_EQ(x1 - x0, e.w) << "entry " << i;
+      EXPECT_EQ(y1 - y0, e.h) << "entry " << i;
+      EXPECT_GT(inked(x0, y0, x1, y1), 20) << "entry " << i;
+    }
+    const cCredit::__texuvwh& required = c.table[cCredit::kTEX_PROMPT_REQUIRED];
+    const int rx = static_cast<int>(required.u0 * 512), ry = static_cast<int>(required.v0 * 128);
+    // Where the Chinese prompt leaves room for the digits, the other edition's words run on.
+    const int gap = inked(rx + 139, ry, rx + 192, ry + 24);
+    if (c.chinese) {
+      EXPECT_EQ(gap, 0);
+    } else {
+      EXPECT_GT(gap, 0);
+    }
+    db->kill();
+  }
+}
+
 // The lit square: normals in its vertices and the lit, textured shader's key.
 TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
   for (const char* name : {"data/TEST/quad_lit.zfo", "data/TEST/quad_lit.zfz"}) {
@@ -589,6 +651,26 @@ TEST_F(DataTreeTest, ApplicationSoundSetUpReservesItsHandles) {
     EXPECT_EQ(movie.getFrameYUV(planes), 0) << name;
   }
   movie.destroy();
+}
+
+// Every race song the course and rival tables may name is a cue of the streamed-sound sheet,
+// and every index they hold is one of the song list's.
+TEST_F(DataTreeDatabases, RaceSongsOfTheTablesAreCuesOfTheMusicSheet) {
+  caManager manager(52, 37748736, 35651584, 3, 2, nullptr, true);
+  caCueSheetADX music(&manager);
+  ASSERT_EQ(music.load("data/SOUND/vynt5.kbo", 3, 2), 5);
+  ASSERT_NE(music.getSheet(), nullptr);
+  for (const char* cue : course_song_list) EXPECT_GE(music.getSheet()->getCueID(cue), 0) << cue;
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    EXPECT_LT(courses->getCourse(c)->ulSongForDay, static_cast<uint32_t>(kCourseSongCount)) << c;
+    EXPECT_LT(courses->getCourse(c)->ulSongForNight, static_cast<uint32_t>(kCourseSongCount)) << c;
+  }
+  std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
+  for (int32_t r = 0; r < rivals->getRivalCount(); ++r) {
+    EXPECT_GE(rivals->getRaceSongIndex(r), 0) << r;
+    EXPECT_LT(rivals->getRaceSongIndex(r), kCourseSongCount) << r;
+  }
 }
 
 TEST_F(DataTreeTest, CardStockerHoldsTwentyUnissuedCards) {

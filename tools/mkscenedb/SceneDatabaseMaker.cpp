@@ -34,6 +34,56 @@ Bytes streamOf(_sSceneDatabase* db, const char* extension) {
 
 }  // namespace
 
+_sSceneDatabase* makeDatabase(const char* name) {
+  _sSceneDatabase* db = make<_sSceneDatabase>();
+  db->setName(name);
+  db->setFullName(name);
+  db->setPlatform(1);
+  db->setVersion(0x04112904);
+  db->setConverterVersion("mkscenedb 1");
+  return db;
+}
+
+_sTextureImage* addTextureImage(_sSceneDatabase* db, const char* fileName, const Bytes* dds) {
+  _sTextureImage* image = make<_sTextureImage>();
+  image->setName(fileName);
+  image->setFileName(fileName);
+  if (dds == nullptr) {
+    image->setSeparateImageSize(kSeparateBlockSize);
+  } else {
+    image->readFileFromMemory(const_cast<uint8_t*>(dds->data()), dds->size());
+  }
+  db->addTextureImage(image);
+  image->unlink();
+  return image;
+}
+
+_sTexture* addTexture(_sSceneDatabase* db, const char* name, _sTextureImage* image, uint32_t width, uint32_t height,
+                      bool nearest) {
+  _sTexture* texture = make<_sTexture>();
+  texture->setName(name);
+  texture->fileName.set(image->getFileName());
+  texture->setTextureImage(image);
+  texture->wrapU = 2;
+  texture->wrapV = 2;
+  texture->minFilter = nearest ? 0 : 1;
+  texture->magFilter = nearest ? 0 : 1;
+  texture->mipFilter = 3;
+  texture->width = width;
+  texture->height = height;
+  texture->format = _sScene::kTEXTUREFORMAT_RGBA8;
+  db->addTexture(texture);
+  texture->unlink();
+  return texture;
+}
+
+bool writeDatabase(_sSceneDatabase* db, const std::string& path) {
+  kormelin::Serializer writer;
+  const bool written = writer.serialize(db, path.c_str(), db->getName(), nullptr);
+  db->unlink();
+  return written;
+}
+
 bool parseArguments(const std::vector<std::string>& args, Options* options, std::string* error) {
   *options = Options();
   for (const std::string& a : args) {
@@ -41,6 +91,10 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->separate = true;
     } else if (a == "--lit") {
       options->lit = true;
+    } else if (a == "--credit") {
+      options->credit = true;
+    } else if (a == "--credit-chinese") {
+      options->creditChinese = true;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -61,8 +115,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
     *error = "the output must end in .zfo, .zfs or .zfz";
     return false;
   }
-  if (options->separate && options->lit) {
-    *error = "the lit quad has no separate image";
+  if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) > 1) {
+    *error = "one database at a time";
+    return false;
+  }
+  if (options->separate && (options->lit || options->credit || options->creditChinese)) {
+    *error = "only the quad has a separate image";
     return false;
   }
   if (options->separate && ext == "zfz") {
@@ -72,7 +130,9 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   return true;
 }
 
-std::string usage() { return "usage: mkscenedb [--separate | --lit] OUTPUT.{zfo,zfs,zfz}\n"; }
+std::string usage() {
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese] OUTPUT.{zfo,zfs,zfz}\n";
+}
 
 Bytes quadDds() {
   return ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) {
@@ -87,35 +147,9 @@ Bytes quadLitDds() {
 }
 
 _sSceneDatabase* makeQuadLit() {
-  _sSceneDatabase* db = make<_sSceneDatabase>();
-  db->setName("quad_lit");
-  db->setFullName("quad_lit");
-  db->setPlatform(1);
-  db->setVersion(0x04112904);
-  db->setConverterVersion("mkscenedb 1");
-
-  _sTextureImage* image = make<_sTextureImage>();
-  image->setName("quad_lit.dds");
-  image->setFileName("quad_lit.dds");
+  _sSceneDatabase* db = makeDatabase("quad_lit");
   const Bytes dds = quadLitDds();
-  image->readFileFromMemory(const_cast<uint8_t*>(dds.data()), dds.size());
-  db->addTextureImage(image);
-  image->unlink();
-
-  _sTexture* texture = make<_sTexture>();
-  texture->setName("quad_lit");
-  texture->fileName.set("quad_lit.dds");
-  texture->setTextureImage(image);
-  texture->wrapU = 2;
-  texture->wrapV = 2;
-  texture->minFilter = 1;
-  texture->magFilter = 1;
-  texture->mipFilter = 3;
-  texture->width = 4;
-  texture->height = 4;
-  texture->format = _sScene::kTEXTUREFORMAT_RGBA8;
-  db->addTexture(texture);
-  texture->unlink();
+  _sTexture* texture = addTexture(db, "quad_lit", addTextureImage(db, "quad_lit.dds", &dds), 4, 4, false);
 
   db->createGeometry(1);
   _sGeometry* geometry = db->getGeometry(0);
@@ -198,48 +232,12 @@ _sSceneDatabase* makeQuadLit() {
   return db;
 }
 
-bool writeQuadLit(const std::string& path) {
-  _sSceneDatabase* db = makeQuadLit();
-  kormelin::Serializer writer;
-  const bool written = writer.serialize(db, path.c_str(), db->getName(), nullptr);
-  db->unlink();
-  return written;
-}
+bool writeQuadLit(const std::string& path) { return writeDatabase(makeQuadLit(), path); }
 
 _sSceneDatabase* makeQuad(bool separate) {
-  _sSceneDatabase* db = make<_sSceneDatabase>();
-  db->setName("quad");
-  db->setFullName("quad");
-  db->setPlatform(1);
-  db->setVersion(0x04112904);
-  db->setConverterVersion("mkscenedb 1");
-
-  _sTextureImage* image = make<_sTextureImage>();
-  image->setName("quad.dds");
-  image->setFileName("quad.dds");
+  _sSceneDatabase* db = makeDatabase("quad");
   const Bytes dds = quadDds();
-  if (separate) {
-    image->setSeparateImageSize(kSeparateBlockSize);
-  } else {
-    image->readFileFromMemory(const_cast<uint8_t*>(dds.data()), dds.size());
-  }
-  db->addTextureImage(image);
-  image->unlink();
-
-  _sTexture* texture = make<_sTexture>();
-  texture->setName("quad");
-  texture->fileName.set("quad.dds");
-  texture->setTextureImage(image);
-  texture->wrapU = 2;
-  texture->wrapV = 2;
-  texture->minFilter = 1;
-  texture->magFilter = 1;
-  texture->mipFilter = 3;
-  texture->width = 4;
-  texture->height = 4;
-  texture->format = _sScene::kTEXTUREFORMAT_RGBA8;
-  db->addTexture(texture);
-  texture->unlink();
+  _sTexture* texture = addTexture(db, "quad", addTextureImage(db, "quad.dds", separate ? nullptr : &dds), 4, 4, false);
 
   db->createGeometry(1);
   _sGeometry* geometry = db->getGeometry(0);
@@ -310,12 +308,7 @@ Bytes quadFile(const char* extension, bool separate) {
 
 bool writeQuad(const std::string& path, bool separate) {
   if (!separate) {
-    // Through the file handler of the extension, which compresses a .zfz.
-    _sSceneDatabase* db = makeQuad(false);
-    kormelin::Serializer writer;
-    const bool written = writer.serialize(db, path.c_str(), db->getName(), nullptr);
-    db->unlink();
-    return written;
+    return writeDatabase(makeQuad(false), path);
   }
   const Bytes file = quadFile("zfo", true);
   if (file.empty()) return false;

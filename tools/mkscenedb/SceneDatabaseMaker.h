@@ -1,10 +1,12 @@
 // mkscenedb's work: the test scene database "quad" of the data tree, one textured square in a
 // scene database stream, as the loaders, the tests and the fuzz seeds use it.
 //
-//   mkscenedb [--separate | --lit] OUTPUT
+//   mkscenedb [--separate | --lit | --credit | --credit-chinese] OUTPUT
 //     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
 //     --separate    the texture's pixels as a separate image after the stream (plain only)
 //     --lit         the lit quad "quad_lit" instead
+//     --credit, --credit-chinese  the credit display's texture sheet of either edition
+//                   instead (tools/mkscenedb/CreditSheet.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
 //
 // The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"
@@ -25,6 +27,8 @@
 
 namespace _sSerial {
 class _sSceneDatabase;
+class _sTexture;
+class _sTextureImage;
 }
 
 namespace mkscenedb {
@@ -43,6 +47,8 @@ struct Options {
   std::string output;
   bool separate = false;
   bool lit = false;
+  bool credit = false;
+  bool creditChinese = false;
 };
 
 // The arguments after the program name; false with a message for bad ones.
@@ -67,5 +73,19 @@ Bytes quadFile(const char* extension, bool separate);
 bool writeQuad(const std::string& path, bool separate);
 // Writes the lit quad, in the form the extension chooses.
 bool writeQuadLit(const std::string& path);
+
+// The pieces every database of the tool shares. An empty database of the name (full name the
+// same, platform 1, version 0x04112904), with one reference for the caller.
+_sSerial::_sSceneDatabase* makeDatabase(const char* name);
+// Adds the texture image of the file name holding the DDS file, or (null dds) recording a
+// separate block of kSeparateBlockSize; the database holds it.
+_sSerial::_sTextureImage* addTextureImage(_sSerial::_sSceneDatabase* db, const char* fileName, const Bytes* dds);
+// Adds the clamped, unmipped RGBA8 texture of the image, of the given size, sampled linearly
+// or (nearest) by the nearest texel; the database holds it.
+_sSerial::_sTexture* addTexture(_sSerial::_sSceneDatabase* db, const char* name, _sSerial::_sTextureImage* image,
+                                uint32_t width, uint32_t height, bool nearest);
+// Writes the database through the file handler of the path's extension (a .zfz compressed)
+// and lets the caller's reference go; false when it cannot be written.
+bool writeDatabase(_sSerial::_sSceneDatabase* db, const std::string& path);
 
 }  // namespace mkscenedb

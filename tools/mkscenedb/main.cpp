@@ -1,10 +1,12 @@
-// mkscenedb: writes the test scene database "quad" or "quad_lit" (.zfo, .zfs or .zfz). The command line is
+// mkscenedb: writes the test scene database "quad" or "quad_lit", or a credit sheet (.zfo, .zfs or
+// .zfz). The command line is
 // described in SceneDatabaseMaker.h.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kormelin/System.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +18,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   kormelin::System::initializeSystem(0, nullptr);
-  const bool written =
-      options.lit ? mkscenedb::writeQuadLit(options.output) : mkscenedb::writeQuad(options.output, options.separate);
+  bool written = false;
+  if (options.credit || options.creditChinese) {
+    written = mkscenedb::writeCreditSheet(options.output, options.creditChinese);
+  } else if (options.lit) {
+    written = mkscenedb::writeQuadLit(options.output);
+  } else {
+    written = mkscenedb::writeQuad(options.output, options.separate);
+  }
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkscenedb: cannot write %s\n", options.output.c_str());

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
 #include "kormelin/MemoryStream.h"
@@ -81,9 +83,16 @@ const std::vector<std::string>& effectCueNames() {
 }
 
 const std::vector<std::string>& musicCueNames() {
-  static const std::vector<std::string> names = {
-      "SONG:SELECT01", "SONG:RACE01", "SONG:RACE02", "SONG:RESULT01", "VOICE:READY", "VOICE:GO", "VOICE:FINISH",
-  };
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {
+        "SONG:SELECT01", "SONG:RACE01", "SONG:RACE02", "SONG:RESULT01", "VOICE:READY", "VOICE:GO", "VOICE:FINISH",
+    };
+    // Every race song the course and rival tables can name.
+    for (const char* song : course_song_list) {
+      if (std::find(n.begin(), n.end(), song) == n.end()) n.emplace_back(song);
+    }
+    return n;
+  }();
   return names;
 }
 
@@ -132,7 +141,8 @@ bool writeSoundTree(const std::string& dataDir) {
     if (!writeSheet(dataDir + "/" + path, sheet)) return false;
   }
   std::vector<uint32_t> durations;
-  for (size_t i = 0; i < musicCueNames().size(); ++i) durations.push_back(i < 4 ? 90000 : 1500);
+  // Songs play a minute and a half, voices a moment.
+  for (const std::string& name : musicCueNames()) durations.push_back(name.rfind("SONG:", 0) == 0 ? 90000 : 1500);
   if (!writeBytes(dataDir + "/SOUND/vynt5.afs", media::makeArchive(durations))) return false;
   // The attract movies: 640 x 360 at 29.97 Hz, 30 seconds.
   const std::vector<uint8_t> movie = media::makeMovie(640, 360, 899, 2997);

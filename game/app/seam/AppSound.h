@@ -72,8 +72,10 @@ public:
   // The player's status: kSTATUS_ERROR when it has no kit player, kSTATUS_PLAYING while it
   // plays.
   virtual int32_t getStatus(caPlayAudio* player);
-  virtual void setWetSendLevel(caPlayAudio* player, int channel, float level);
-  virtual void setDrySendLevel(caPlayAudio* player, int channel, float level);
+  // The reverb (wet) and dry send levels of channels 0 to channels - 1 (criAuPly_SetWetSendLevel,
+  // criAuPly_SetDrySendLevel).
+  virtual void setWetSendLevels(caPlayAudio* player, int channels, const float* levels);
+  virtual void setDrySendLevels(caPlayAudio* player, int channels, const float* levels);
   virtual void setVolume(caPlayAudio* player, float volume);  // 0.0 to 1.0 (criAuPly_SetVolume)
   virtual void stop(caPlayAudio* player);
   // Destroys the kit player behind the handle (criAuPly_Destroy); the handle stays reserved.

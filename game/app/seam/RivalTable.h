@@ -1,10 +1,12 @@
-// iRivalTable: what the race and the story read of the rival table (the story rivals of the
-// game databases). The race reads by record index: how many records there are, a rival's time
-// table (seconds: the start, then the extensions at the checkpoints) and its race music index.
-// The story reads the records themselves (cRivalData: the key, names, index word, area byte,
-// flag word and both car records), by index, by key and by course and position, and how many
-// rivals each course has. The rival table implements it and installs itself; until then get()
-// is null and the race finds no rival.
+// iRivalTable: what the game top, the race and the story read of the rival table (the rival
+// records of the game databases): how many rivals there are, how many race on a course, and
+// per rival in table order its key text, its index word (bits 0-7 its rival number, 8-15 its
+// course, 16-23 its position on that course, 24-31 0xFF), its race-music index (an index of
+// the course song list) and its time table (seconds: the start, then the extensions at the
+// checkpoints). The story reads the records themselves (cRivalData: the key, names, index
+// word, area byte, flag word and both car records), by index, by key and by course and
+// position. The rival table implements it and installs itself; until then get() is null and
+// callers behave as with no rivals.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +20,25 @@ public:
   virtual ~iRivalTable() = default;
 
   virtual int32_t getRivalCount() const = 0;
+  // 0 for a course outside the table.
+  virtual int32_t getCourseRivalCount(int32_t course) const = 0;
+  // Null for an index outside the table.
+  virtual const char* getRivalKey(int32_t rival) const = 0;
+  // The index of the rival of that key; -1 for a key not in the table (or null).
+  virtual int32_t findRival(const char* key) const = 0;
+  // 0xFFFFFFFF for an index outside the table.
+  virtual uint32_t getRivalID(int32_t rival) const = 0;
+  // -1 for an index outside the table.
+  virtual int32_t getRaceSongIndex(int32_t rival) const = 0;
   // Entry of the time table of the rival at index; 0 for an index or entry outside the table.
   virtual int32_t getTimeTable(int32_t rival, int32_t entry) const = 0;
-  // 0 for an index outside the table.
-  virtual int32_t getMusicIndex(int32_t rival) const = 0;
 
   // The record at index 0..count - 1; null outside.
   virtual const cRivalData* getRivalRecord(int32_t index) const = 0;
-  // The first record whose key equals key exactly; null for none or a null key.
-  virtual const cRivalData* findRival(const char* key) const = 0;
   // The first record of that course at that position on it; null for none.
-  virtual const cRivalData* findRival(int32_t course, int32_t position) const = 0;
-  // The number of rivals of a course; 0 for a course outside the table.
-  virtual int32_t getCourseRivalCount(int32_t course) const = 0;
+  virtual const cRivalData* findRivalAt(int32_t course, int32_t position) const = 0;
+  // The record of the rival of that key; null for a key not in the table (or null).
+  const cRivalData* findRivalRecord(const char* key) const { return getRivalRecord(findRival(key)); }
 
   static iRivalTable* get() { return _pInstalled; }
   static void install(iRivalTable* table) { _pInstalled = table; }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,17 @@
 #include "game/app/Timer.h"
 #include "game/input/Feedback.h"
 #include "game/input/Ui.h"
+#include "game/sound/CourseSongList.h"
+#include "game/sound/CueSheet.h"
+#include "game/sound/Manager.h"
+#include "game/sound/PlaySFD.h"
+#include "game/sound/seam/SoundLevels.h"
 #include "game/tests/util/CabinetFixture.h"
 #include "game/util/System.h"
+#include "kormelin/System.h"
+#include "platform/media/ADXM.h"
+#include "platform/media/SoundKit.h"
+#include "tools/mksound/SoundDataMaker.h"
 
 namespace {
 
@@ -218,7 +231,9 @@ void fillEveryEntry(cAppModules& modules) {
   STEP(renderer, &g_renderer);
   STEP(cameras, &g_cameras);
   STEP(tables, nullptr);
+  STEP(requests, nullptr);
   STEP(eventDB, nullptr);
+  STEP(rivals, nullptr);
   STEP(rivalScenes, nullptr);
   STEP(layer2D, &g_2d);
   STEP(demoDatabase, nullptr);
@@ -301,7 +316,7 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
                            "sound reserve audio 2", "sound reserve audio 20", "sound load ./data/SOUND/vynt5.kbo 3 2",
                            "sound reserve stream 2", "sound reserve stream 1", "sound reserve ahx 2",
                            "resources create", "renderer create", "cameras create", "make root", "tables create",
-                           "eventDB create", "rivalScenes create", "layer2D create", "demoDatabase create"}));
+                           "requests create", "eventDB create", "rivals create", "rivalScenes create", "layer2D create", "demoDatabase create"}));
   EXPECT_EQ(app_->slStartupSequence, 0);
   EXPECT_NE(app_->pCoinSE[1], nullptr);
   EXPECT_EQ(iAppSound::get(), &g_sound);
@@ -312,7 +327,7 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
 
   destroy();
   EXPECT_EQ(take(), (Lines{"demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
-                           "rivalScenes destroy", "eventDB destroy", "tables destroy", "root deleted", "cameras destroy",
+                           "rivalScenes destroy", "rivals destroy", "eventDB destroy", "requests destroy", "tables destroy", "root deleted", "cameras destroy",
                            "renderer destroy", "resources destroy", "sound close movie", "sound delete movie",
                            "sound delete stream sheet", "sound delete audio sheet", "sound deleteUtil",
                            "sound deleteManager", "networkStatus destroy", "events destroy", "onlineService destroy",
@@ -471,5 +486,187 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApplicationBoardTest,
                          ::testing::Values(BoardCase{false, false, 0, 0, 11}, BoardCase{false, false, 0, 1, 0},
                                            BoardCase{true, false, 0, 0, 0}, BoardCase{false, true, 0, 0, 0},
                                            BoardCase{false, false, 520, 0, 520}, BoardCase{false, false, 0, 2, 0}));
+
+// The application's sound on the sound subsystem's own entry and the silent kit, with the data
+// tree's banks in the current folder as the game finds them.
+class ApplicationSoundTest : public ApplicationTest {
+protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    kormelin::System::initializeSystem(0, nullptr);
+    ASSERT_TRUE(std::filesystem::create_directory(temp_.file("data")));
+    ASSERT_TRUE(mksound::writeSoundTree(temp_.file("data")));
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    cwd_ = cwd;
+    ASSERT_EQ(chdir(temp_.path().c_str()), 0);
+    media::resetPartitions();
+    media::setAudioFrameStep(16);
+    media::setAdxStep(10);
+    modules_.sound = cAppModules::get().sound;
+    ASSERT_NE(modules_.sound.pSeam, nullptr) << "the sound installs its entry";
+  }
+  void TearDown() override {
+    ApplicationTest::TearDown();
+    kormelin::System::terminateSystem();
+    if (!cwd_.empty()) {
+      EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    }
+  }
+  static void stepKit(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      criAu_ExecuteMain();
+      ADXM_ExecMain();
+    }
+  }
+  std::string cwd_;
+};
+
+TEST_F(ApplicationSoundTest, TheBanksLoadAndEverySharedPlayerIsItsOwnHandle) {
+  create();
+  ASSERT_NE(app_->pSoundManager, nullptr);
+  EXPECT_TRUE(app_->pSoundManager->isOwner());
+  EXPECT_EQ(iAppSound::get(), modules_.sound.pSeam);
+  ASSERT_NE(app_->pCueSheetSE, nullptr);
+  EXPECT_EQ(app_->pCueSheetSE->getHandleCount(), 24);
+  std::set<const void*> audio = {app_->pAmbientSE, app_->pOtherCarSE, app_->pCoinSE[0], app_->pCoinSE[1]};
+  for (caPlayAudio* p : app_->pCarSE) audio.insert(p);
+  EXPECT_EQ(audio.count(nullptr), 0u);
+  EXPECT_EQ(audio.size(), 24u);
+  for (const void* p : audio) EXPECT_NE(static_cast<const caPlayAudio*>(p)->reserved, 0) << p;
+  ASSERT_NE(app_->pCueSheetADX, nullptr);
+  EXPECT_GE(app_->pCueSheetADX->getPartitionID(), 0);
+  const std::set<const void*> streams = {app_->pADXPair[0], app_->pADXPair[1], app_->pMusicADX};
+  EXPECT_EQ(streams.count(nullptr), 0u);
+  EXPECT_EQ(streams.size(), 3u);
+  EXPECT_NE(app_->pAHX[0], nullptr);
+  EXPECT_NE(app_->pAHX[1], app_->pAHX[0]);
+  EXPECT_EQ(app_->pADXSpare, nullptr);
+  ASSERT_NE(app_->pMovie, nullptr);
+  EXPECT_FALSE(app_->pMovie->isCreated());
+  EXPECT_EQ(app_->pMovie->pOwner, app_->pCueSheetADX);
+  EXPECT_NE(app_->pSoundUtil, nullptr);
+
+  destroy();
+  EXPECT_EQ(app_->pSoundManager, nullptr);
+  EXPECT_EQ(app_->pCueSheetSE, nullptr);
+  EXPECT_EQ(app_->pCarSE[19], nullptr);
+  EXPECT_EQ(app_->pMovie, nullptr);
+  EXPECT_EQ(iAppSound::get(), nullptr);
+  EXPECT_FALSE(media::isAudioInitialized());
+}
+
+TEST_F(ApplicationSoundTest, TestModeStartsOnlyTheManager) {
+  app_->bTestFlag = true;
+  create();
+  ASSERT_NE(app_->pSoundManager, nullptr);
+  EXPECT_EQ(app_->pCueSheetSE, nullptr);
+  EXPECT_EQ(app_->pCueSheetADX, nullptr);
+  EXPECT_EQ(app_->pCoinSE[0], nullptr);
+  EXPECT_EQ(app_->pMovie, nullptr);
+  EXPECT_TRUE(frame());  // the manager's step with no banks
+  destroy();
+  EXPECT_FALSE(media::isAudioInitialized());
+}
+
+TEST_F(ApplicationSoundTest, SharedPlayersPlayOnTheKitAtTheirLevels) {
+  create();
+  iAppSound* sound = iAppSound::get();
+  ASSERT_NE(sound, nullptr);
+  // The coin sound as the credit handler plays it: a cue of the effect sheet on a coin player.
+  void* coin = sound->playEffectCue(sound->getCoinPlayer(1), "credit_cell_sound_2");
+  ASSERT_EQ(coin, app_->pCoinSE[1]);
+  sound->setPlayerVolume(coin, 0.5f);
+  stepKit(1);
+  EXPECT_EQ(sound->getStatus(app_->pCoinSE[1]), iAppSound::kSTATUS_PLAYING);
+  EXPECT_EQ(sound->getStatus(app_->pCoinSE[0]), iAppSound::kSTATUS_ERROR) << "never played: no kit player";
+  media::PlayerState state;
+  ASSERT_TRUE(media::playerState(app_->pCoinSE[1]->player, &state));
+  EXPECT_FLOAT_EQ(state.volume, 0.5f);
+
+  // The player's-car sends reach the kit's players channel by channel.
+  caPlayAudio* own = app_->pCarSE[12];
+  sound->play(app_->pCueSheetSE, own, "check_point");
+  stepKit(1);
+  app_->setAllCarSE_WetDrySendOn(0.4f, 0.5f);
+  ASSERT_TRUE(media::playerState(own->player, &state));
+  EXPECT_FLOAT_EQ(state.wet[0], 0.4f);
+  EXPECT_FLOAT_EQ(state.wet[1], 0.4f);
+  EXPECT_FLOAT_EQ(state.wet[2], 0.0f);
+  EXPECT_FLOAT_EQ(state.dry[1], 0.8f);
+  EXPECT_FLOAT_EQ(state.dry[7], 0.0f);
+  app_->setAllCarSE_WetDrySendOff();
+  ASSERT_TRUE(media::playerState(own->player, &state));
+  EXPECT_FLOAT_EQ(state.wet[0], 0.0f);
+  EXPECT_FLOAT_EQ(state.dry[0], 1.0f);
+
+  // The ring: the first free handle, then the busy one that gives way loses its kit player.
+  for (int i = 0; i < cApplication::kCarSERingSize; ++i) {
+    sound->play(app_->pCueSheetSE, app_->pCarSE[i], "laptime_newrecord");
+  }
+  stepKit(1);
+  caPlayAudio* first = app_->getCarSE();
+  EXPECT_EQ(first, app_->pCarSE[0]);
+  EXPECT_EQ(first->player, nullptr) << "all eight play: the one handed out gives way";
+  EXPECT_EQ(sound->getStatus(first), iAppSound::kSTATUS_ERROR);
+
+  // Every race song of the course song list is an entry of the streamed-sound sheet.
+  for (int32_t i = 0; i < kCourseSongCount; ++i) {
+    const char* song = sound->course_song_list(i);
+    ASSERT_NE(song, nullptr) << i;
+    ADXT_Stop(app_->pMusicADX->adxt);
+    EXPECT_EQ(sound->play(app_->pCueSheetADX, app_->pMusicADX, song, true), app_->pMusicADX);
+    bool loop = false;
+    EXPECT_GE(media::adxEntry(app_->pMusicADX->adxt, &loop), 0) << song;
+    EXPECT_TRUE(loop);
+  }
+  EXPECT_EQ(sound->course_song_list(-1), nullptr);
+  EXPECT_EQ(sound->course_song_list(kCourseSongCount), nullptr);
+  // The output volume of a byte volume reaches the stream.
+  sound->setOutVolume(app_->pMusicADX, sound->adxvolumetbl(app_->ucVolume[1][0]));
+  EXPECT_EQ(media::adxOutVol(app_->pMusicADX->adxt), caUtil::adxvolumetbl[120]);
+  sound->stop(app_->pMusicADX);
+  EXPECT_EQ(ADXT_GetStat(app_->pMusicADX->adxt), ADXT_STAT_STOP);
+}
+
+// The output-volume table: silent at 0, full at 255, 6 dB down at about half, never rising.
+TEST(AdxVolumeTable, RunsFromSilentToFull) {
+  EXPECT_EQ(caUtil::adxvolumetbl[0], -960);
+  EXPECT_EQ(caUtil::adxvolumetbl[255], 0);
+  EXPECT_EQ(caUtil::adxvolumetbl[128], -60);
+  EXPECT_EQ(caUtil::adxvolumetbl[64], -120);
+  for (int v = 1; v < 256; ++v) EXPECT_GE(caUtil::adxvolumetbl[v], caUtil::adxvolumetbl[v - 1]) << v;
+}
+
+// The engine sound's mode levels, read through its seam while the application's sound is up.
+TEST_F(ApplicationSoundTest, TheEngineSoundReadsItsLevelsByModeAndDucking) {
+  create();
+  const iSoundLevels* levels = iSoundLevels::get();
+  ASSERT_NE(levels, nullptr);
+  struct Case {
+    uint32_t mode;
+    bool advertise;
+    float duck;
+    uint8_t engine;
+    uint8_t squeal;
+  };
+  const Case cases[] = {
+      {cApplication::kGAME_MODE_TIME_ATTACK, false, 0.0f, 200, 65},
+      {cApplication::kGAME_MODE_STORY, false, 0.0f, 80, 65},
+      {cApplication::kGAME_MODE_STORY, false, 0.5f, 140, 65},
+      {cApplication::kGAME_MODE_STORY, false, 1.0f, 200, 65},
+      {cApplication::kGAME_MODE_ADVERTISE, true, 0.0f, 0, 0},
+      {cApplication::kGAME_MODE_ADVERTISE, false, 1.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    app_->ulGameMode = c.mode;
+    cSystem::_pInstance->Config.bAdvertiseSound = c.advertise;
+    app_->fDuckGain = c.duck;
+    EXPECT_EQ(levels->getEngineModeVol(), c.engine) << std::hex << c.mode << " duck " << c.duck;
+    EXPECT_EQ(levels->getSquealModeVol(), c.squeal) << std::hex << c.mode;
+  }
+  destroy();
+  EXPECT_EQ(iSoundLevels::get(), nullptr);
+}
 
 }  // namespace

@@ -17,20 +17,16 @@
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
-#include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
-#include "engine/system/System.h"
-#include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
-#include "engine/window/WinProc.h"
 #include "game/playerdata/Player.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/util/DynamicVBO.h"
 #include "game/util/Primitive.h"
 #include "game/util/SimpleSprite.h"
 #include "game/util/Strip.h"
-#include "kormelin/System.h"
 #include "tools/ddswriter/DdsWriter.h"
 
 namespace {
@@ -63,51 +59,20 @@ class DrawingOnMesa : public ::testing::Test {
 protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
-    kormelin::System::initializeSystem(0, nullptr);
     started_ = true;
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    _sScene::initialize();
-    _sSystem::ulWindowSizeX = kWidth;
-    _sSystem::ulWindowSizeY = kHeight;
-    std::strcpy(_sSystem::strTitleName, "drawing test");
-    const std::string& tree = shader_test::useTestShaderTree();
-    ASSERT_FALSE(tree.empty());
-    setenv("ZUVO_DIR", tree.c_str(), 1);
-    _sScene::initializeGraph(nullptr);
-    ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no GL context";
-    _sScene::initializeShader();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+    manager_ = gametest::start2DOnMesa(kWidth, kHeight, "drawing test");
+    ASSERT_NE(manager_, nullptr);
     cPrimitive::initialize();
-    manager_ = new _sSceneManager;
-    manager_->initialize(cSimpleSprite::k2DSceneManager);
-    manager_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, 0));
   }
   void TearDown() override {
     if (!started_) return;
-    const bool up = (_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0;
     for (_sSerial::_sTexture* t : textures_) {
       _sScene::destroyTexture(t);
       t->unlink();
     }
     for (_sSerial::_sTextureImage* i : images_) i->unlink();
-    if (manager_ != nullptr) {
-      manager_->terminate();
-      delete manager_;
-    }
     cPrimitive::terminate();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sScene::terminateShader();
-    if (up) _sScene::terminateGraph();
-    sWinProc_DestroyWindow();
-    _sSystem::ulFlags = 0;
-    _sScene::terminate();
-    _sScene::resetForTest();
-    _sRender::resetForTest();
-    kormelin::System::terminateSystem();
+    gametest::stop2DOnMesa(manager_);
   }
   // A 16 by 16 texture of four quadrants: top-left red, top-right green, bottom-left blue,
   // bottom-right white; or all white.

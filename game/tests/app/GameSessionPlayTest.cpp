@@ -371,7 +371,7 @@ TEST_F(Penalties, ANullDescriptorIsRefusedAndChangesNothing) {
 }
 
 TEST_F(Penalties, TheRecoveryDrawsFromTheSeededStandardGenerator) {
-  cGameSession::_pRandom = std::rand;
+  cGameSession::_pRandom = saved_;  // the standard generator
   // Seeds whose first draw falls on either side of 20 in 100.
   unsigned quiet = 0, recovering = 0;
   for (unsigned seed = 1; seed < 1000 && (quiet == 0 || recovering == 0); ++seed) {

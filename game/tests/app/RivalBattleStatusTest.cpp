@@ -49,13 +49,13 @@ protected:
   }
 
   int32_t word(const char* key) const {
-    const cRivalData* r = world_->rivals.findRival(key);
+    const cRivalData* r = world_->rivals.findRivalRecord(key);
     EXPECT_NE(r, nullptr) << key;
     return r != nullptr ? static_cast<int32_t>(r->ulRivalID) : -1;
   }
   // Sets a rival's cell by hand: its result and veiled bit.
   void set(const char* key, uint32_t result, bool veiled = false) {
-    const cRivalData* r = world_->rivals.findRival(key);
+    const cRivalData* r = world_->rivals.findRivalRecord(key);
     ASSERT_NE(r, nullptr) << key;
     const uint32_t shift = 4u * r->getOrdinal();
     uint32_t& w = status_.aulStatus[r->getCourseIndex()];

@@ -284,7 +284,7 @@ TEST_F(SceneHelper, StagePredicatesByKey) {
 
 TEST_F(SceneHelper, TheLastStageResultIsReadFromTheCopiedStatus) {
   results({{"R0", false}, {"R1", true}, {"R2", true}, {"R2", true}});
-  auto word = [&](const char* key) { return static_cast<int32_t>(world_->rivals.findRival(key)->ulRivalID); };
+  auto word = [&](const char* key) { return static_cast<int32_t>(world_->rivals.findRivalRecord(key)->ulRivalID); };
   struct Case {
     int32_t word;
     int32_t result;

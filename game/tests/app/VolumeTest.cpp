@@ -2,6 +2,7 @@
 // sound-effect players.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -98,14 +99,24 @@ public:
   std::set<caPlayAudio*> playing;
   std::set<caPlayAudio*> withoutPlayer;
   std::vector<caPlayAudio*> destroyed;
-  std::vector<std::pair<caPlayAudio*, int>> wet;
+  // The levels each player was last sent, channel by channel (-1: never sent).
+  struct Sends {
+    std::vector<float> wet = std::vector<float>(8, -1.0f);
+    std::vector<float> dry = std::vector<float>(8, -1.0f);
+  };
+  std::map<caPlayAudio*, Sends> sends;
   int32_t getStatus(caPlayAudio* p) override { return playing.count(p) != 0 ? kSTATUS_PLAYING : 1; }
   bool hasPlayer(caPlayAudio* p) override { return p != nullptr && withoutPlayer.count(p) == 0; }
   void destroyPlayer(caPlayAudio* p) override {
     destroyed.push_back(p);
     playing.erase(p);
   }
-  void setWetSendLevel(caPlayAudio* p, int channel, float) override { wet.emplace_back(p, channel); }
+  void setWetSendLevels(caPlayAudio* p, int channels, const float* levels) override {
+    for (int c = 0; c < channels; ++c) sends[p].wet[static_cast<size_t>(c)] = levels[c];
+  }
+  void setDrySendLevels(caPlayAudio* p, int channels, const float* levels) override {
+    for (int c = 0; c < channels; ++c) sends[p].dry[static_cast<size_t>(c)] = levels[c];
+  }
 };
 
 class CarPlayerTest : public ::testing::Test {
@@ -147,12 +158,40 @@ TEST_F(CarPlayerTest, SendsReachOnlyThePlayersOwnCarsLivePlayers) {
   sound_.withoutPlayer = {&handles_[9]};
   app_.pCarSE[10] = nullptr;
   app_.setAllCarSE_WetDrySendOff();
-  std::set<caPlayAudio*> reached;
-  for (const auto& [player, channel] : sound_.wet) reached.insert(player);
-  EXPECT_EQ(reached.size(), 10u);  // 8 to 19 less the one without player and the empty slot
-  EXPECT_EQ(reached.count(&handles_[9]), 0u);
-  EXPECT_EQ(reached.count(&handles_[7]), 0u);
-  EXPECT_EQ(reached.count(&handles_[19]), 1u);
+  EXPECT_EQ(sound_.sends.size(), 10u);  // 8 to 19 less the one without player and the empty slot
+  EXPECT_EQ(sound_.sends.count(&handles_[9]), 0u);
+  EXPECT_EQ(sound_.sends.count(&handles_[7]), 0u);
+  EXPECT_EQ(sound_.sends.count(&handles_[19]), 1u);
+}
+
+TEST_F(CarPlayerTest, SendLevelsByChannel) {
+  const float u = -1.0f;  // left as it was
+  struct Case {
+    bool on;
+    float wet, a;
+    std::vector<float> wets, drys;
+  };
+  const Case cases[] = {
+      {false, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, u, u, u, u, u, u}},
+      {true, 0.4f, 0.5f, {0.4f, 0.4f, 0, 0, 0, 0, 0, 0}, {0.8f, 0.8f, 0, 0, 0, 0, 0, 0}},
+      {true, 1.0f, 0.0f, {1, 1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {true, 0.0f, 0.3f, {0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    sound_.sends.clear();
+    if (c.on) {
+      app_.setAllCarSE_WetDrySendOn(c.wet, c.a);
+    } else {
+      app_.setAllCarSE_WetDrySendOff();
+    }
+    ASSERT_EQ(sound_.sends.size(), 12u);
+    for (const auto& [player, levels] : sound_.sends) {
+      for (size_t ch = 0; ch < 8; ++ch) {
+        EXPECT_FLOAT_EQ(levels.wet[ch], c.wets[ch]) << "wet " << c.wet << " channel " << ch;
+        EXPECT_FLOAT_EQ(levels.dry[ch], c.drys[ch]) << "wet " << c.wet << " channel " << ch;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -526,12 +526,14 @@ public:
     if (rival < 0 || rival >= count || entry < 0 || entry >= kTimeTableEntries) return 0;
     return table[entry] + rival;
   }
-  int32_t getMusicIndex(int32_t rival) const override { return 40 + rival; }
+  int32_t getRaceSongIndex(int32_t rival) const override { return rival >= 0 && rival < count ? 40 + rival : -1; }
+  int32_t getCourseRivalCount(int32_t) const override { return count; }
+  const char* getRivalKey(int32_t) const override { return nullptr; }
+  int32_t findRival(const char*) const override { return -1; }
+  uint32_t getRivalID(int32_t) const override { return 0xFFFFFFFFu; }
   // The race reads no records (the story's fakes hold some: StoryFakes.h).
   const cRivalData* getRivalRecord(int32_t) const override { return nullptr; }
-  const cRivalData* findRival(const char*) const override { return nullptr; }
-  const cRivalData* findRival(int32_t, int32_t) const override { return nullptr; }
-  int32_t getCourseRivalCount(int32_t) const override { return 0; }
+  const cRivalData* findRivalAt(int32_t, int32_t) const override { return nullptr; }
   int32_t count = 4;
   int32_t table[4] = {60, 20, 21, 22};
 };

@@ -43,18 +43,26 @@ public:
 
   int32_t getRivalCount() const override { return static_cast<int32_t>(records.size()); }
   int32_t getTimeTable(int32_t, int32_t) const override { return 0; }
-  int32_t getMusicIndex(int32_t) const override { return 0; }
+  int32_t getRaceSongIndex(int32_t) const override { return 0; }
+  const char* getRivalKey(int32_t index) const override {
+    const cRivalData* r = getRivalRecord(index);
+    return r != nullptr ? r->szRivalName : nullptr;
+  }
+  uint32_t getRivalID(int32_t index) const override {
+    const cRivalData* r = getRivalRecord(index);
+    return r != nullptr ? r->ulRivalID : 0xFFFFFFFFu;
+  }
   const cRivalData* getRivalRecord(int32_t index) const override {
     return index >= 0 && index < getRivalCount() ? &records[static_cast<size_t>(index)] : nullptr;
   }
-  const cRivalData* findRival(const char* key) const override {
-    if (key == nullptr) return nullptr;
-    for (const cRivalData& r : records) {
-      if (std::strcmp(r.szRivalName, key) == 0) return &r;
+  int32_t findRival(const char* key) const override {
+    if (key == nullptr) return -1;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (std::strcmp(records[i].szRivalName, key) == 0) return static_cast<int32_t>(i);
     }
-    return nullptr;
+    return -1;
   }
-  const cRivalData* findRival(int32_t course, int32_t position) const override {
+  const cRivalData* findRivalAt(int32_t course, int32_t position) const override {
     for (const cRivalData& r : records) {
       if (r.getCourseIndex() == course && r.getOrdinal() == position) return &r;
     }

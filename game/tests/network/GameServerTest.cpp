@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/AppModules.h"
+#include "game/app/Application.h"
 #include "game/network/MD5.h"
 #include "game/network/NetworkClock.h"
 #include "game/network/VyntNetClient.h"
@@ -409,7 +411,12 @@ TEST_F(GameServerTest, TypeTables) {
 }
 
 TEST_F(GameServerTest, ModuleEntryMakesTheFourClients) {
-  createGameServerClients();
+  // Through the application's installed entry, as its build and teardown reach it.
+  const tAppModule<iAppNoSeam>& entry = cAppModules::get().gameServerClients;
+  ASSERT_NE(entry.create, nullptr);
+  ASSERT_NE(entry.destroy, nullptr);
+  cApplication app;
+  entry.create(app);
   ASSERT_NE(pVynt_db_client, nullptr);
   Vynt_Net_Client_Base* first = pVynt_db_client;
   createGameServerClients();  // a second call makes nothing new
@@ -424,8 +431,10 @@ TEST_F(GameServerTest, ModuleEntryMakesTheFourClients) {
   EXPECT_EQ(pVynt_sst_client->uTimeLimit, 60000u);
   EXPECT_EQ(pVynt_db_client->crypt.getKeyIndex(), 2);
   EXPECT_EQ(pVynt_sst_client->sstCrypt.getKeyIndex(), 2);
-  destroyGameServerClients();
+  entry.destroy(app);
   EXPECT_EQ(pVynt_db_client, nullptr);
+  EXPECT_EQ(pVynt_db_local_client, nullptr);
+  EXPECT_EQ(pVynt_ev_client, nullptr);
   EXPECT_EQ(pVynt_sst_client, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The rival database: course codes, ordinals, defaults, the rivals' car records and plates.
 #include <string>
 
+#include "game/app/seam/RivalTable.h"
 #include "game/tests/playerdata/DatabaseFixture.h"
 #include "game/util/System.h"
 
@@ -154,28 +155,67 @@ TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheRaceRivalTable) {
       {-1, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(rivals->getTimeTable(c.rival, c.entry), c.value) << c.rival << "/" << c.entry;
-  EXPECT_EQ(rivals->getMusicIndex(0), 12);
-  EXPECT_EQ(rivals->getMusicIndex(9), 0);
+  EXPECT_EQ(rivals->getRaceSongIndex(0), 12);
+  EXPECT_EQ(rivals->getRaceSongIndex(9), -1);
   rivals_.reset();
   EXPECT_EQ(iRivalTable::get(), nullptr);
 }
 
-TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheStorysLookUps) {
+// What the game top reads through the rival-table seam, installed while the table exists.
+TEST_F(RivalDBTest, TheSeamAnswersFromTheTable) {
+  tables();
+  std::string rivals = kRivals;
+  const std::string charlie = "[ Charlie ]\n";
+  rivals.insert(rivals.find(charlie) + charlie.size(), "RaceBGMIndex = 5\n");
+  write("data/GAME/RIVAL_DATA.ini", rivals);
+  EXPECT_EQ(iRivalTable::get(), nullptr);
+  const cRivalDB& db = loadRivals();
+  const iRivalTable* seam = iRivalTable::get();
+  ASSERT_EQ(seam, &db);
+  EXPECT_EQ(seam->getRivalCount(), 5);
+  struct Case {
+    int32_t course;
+    int32_t rivals;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 0}, Case{-1, 0}, Case{255, 0}}) {
+    EXPECT_EQ(seam->getCourseRivalCount(c.course), c.rivals) << "course " << c.course;
+  }
+  struct Rival {
+    const char* key;
+    int32_t index;
+    uint32_t id;
+    int32_t song;
+  };
+  for (const Rival& r : {Rival{"Alpha", 0, 0xFF000201u, 12}, Rival{"Bravo", 1, 0xFF01020Au, 0},
+                         Rival{"Charlie", 2, 0xFF00FF02u, 5}, Rival{"Delta", 4, 0xFF00FF04u, 0}}) {
+    EXPECT_EQ(seam->findRival(r.key), r.index) << r.key;
+    EXPECT_STREQ(seam->getRivalKey(r.index), r.key);
+    EXPECT_EQ(seam->getRivalID(r.index), r.id) << r.key;
+    EXPECT_EQ(seam->getRaceSongIndex(r.index), r.song) << r.key;
+  }
+  for (int32_t outside : {-1, 5, 256}) {
+    EXPECT_EQ(seam->getRivalKey(outside), nullptr);
+    EXPECT_EQ(seam->getRivalID(outside), 0xFFFFFFFFu);
+    EXPECT_EQ(seam->getRaceSongIndex(outside), -1);
+  }
+  EXPECT_EQ(seam->findRival("Nobody"), -1);
+  EXPECT_EQ(seam->findRival(nullptr), -1);
+  rivals_.reset();
+  EXPECT_EQ(iRivalTable::get(), nullptr);
+}
+
+TEST_F(RivalDBTest, ThePublishedDatabaseAnswersTheStorysRecordLookUps) {
   tables();
   const cRivalDB& db = loadRivals();
   const iRivalTable* rivals = iRivalTable::get();
   ASSERT_EQ(rivals, &db);
-  EXPECT_EQ(rivals->findRival("Bravo"), db.getRival(1));
-  EXPECT_EQ(rivals->findRival("bravo"), nullptr);
-  EXPECT_EQ(rivals->findRival(nullptr), nullptr);
+  EXPECT_EQ(rivals->findRivalRecord("Bravo"), db.getRival(1));
+  EXPECT_EQ(rivals->findRivalRecord("bravo"), nullptr);
+  EXPECT_EQ(rivals->findRivalRecord(nullptr), nullptr);
   // Alpha and Bravo race on the third course (index 2), in that order.
-  EXPECT_EQ(rivals->findRival(2, 0), db.getRival(0));
-  EXPECT_EQ(rivals->findRival(2, 1), db.getRival(1));
-  EXPECT_EQ(rivals->findRival(2, 2), nullptr);
-  struct Case {
-    int32_t course, count;
-  } counts[] = {{0, 0}, {1, 0}, {2, 2}, {3, 0}, {-1, 0}, {255, 0}};
-  for (const Case& c : counts) EXPECT_EQ(rivals->getCourseRivalCount(c.course), c.count) << c.course;
+  EXPECT_EQ(rivals->findRivalAt(2, 0), db.getRival(0));
+  EXPECT_EQ(rivals->findRivalAt(2, 1), db.getRival(1));
+  EXPECT_EQ(rivals->findRivalAt(2, 2), nullptr);
   EXPECT_EQ(rivals->getRivalRecord(4), db.getRival(4));
   EXPECT_EQ(rivals->getRivalRecord(5), nullptr);
   EXPECT_EQ(rivals->getRivalRecord(-1), nullptr);

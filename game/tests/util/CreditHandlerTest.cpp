@@ -8,6 +8,7 @@
 #include "game/input/Ui.h"
 #include "game/tests/util/CabinetFixture.h"
 #include "game/util/Credit.h"
+#include "game/util/CreditSprite.h"
 
 #include <cstring>
 #include <string>
@@ -57,7 +58,7 @@ protected:
   void TearDown() override {
     iAppSound::install(nullptr);
     RecordingSprite::sink = nullptr;
-    cCredit::setSpriteFactory(nullptr);
+    cCredit::setSpriteFactory(cCreditSprite::make);
     CabinetServicesFixture::TearDown();
   }
   void startPlatform(const AM_CREDIT_CONFIG& config) {

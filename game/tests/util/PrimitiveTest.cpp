@@ -2,6 +2,9 @@
 // the overflow flag set, alloc gives null without room, and an ended builder adds nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/scene/zirn_primitive.h"
 #include "game/util/Primitive.h"
 
@@ -69,6 +72,91 @@ TEST_F(PrimitiveBuilderTest, BeginSetsTheTypesAttributeAndEndHandsTheVerticesOve
   EXPECT_FALSE(p->bMatrix);
   EXPECT_EQ(_sPrimitive::matrixCurrent.m[1][3], 0.0f);
   EXPECT_EQ(p->attribute.ulMatrixMode, 1u);
+}
+
+// What the builder left: the work buffer's used bytes, the vertex count, the overflow flag.
+struct Appended {
+  std::vector<uint8_t> bytes;
+  uint32_t count;
+  bool overflow;
+  bool operator==(const Appended&) const = default;
+};
+
+// The bulk appender gives what the single-vertex calls give, with and without room for all, and
+// when something else reserved work-buffer room after the primitive's last vertex.
+TEST(PrimitiveBulkAppend, GivesWhatOneCallPerVertexGives) {
+  struct Case {
+    const char* name;
+    cPrimitive::PRIMITIVETYPE type;
+    uint32_t bufferBytes;
+    uint32_t first;      // vertices appended one by one before (both ways)
+    bool foreign;        // a reservation after them that detaches the primitive
+    uint32_t count;      // then appended
+  };
+  const Case cases[] = {
+      {"positions all fit", cPrimitive::kPRIM_LINE_3D, 240, 0, false, 20},
+      {"positions fill exactly", cPrimitive::kPRIM_POLY_2D, 240, 5, false, 15},
+      {"positions cut", cPrimitive::kPRIM_POLY_3D, 250, 2, false, 40},
+      {"textured cut", cPrimitive::kPRIM_TEX_POLY_2D, 130, 1, false, 9},
+      {"coloured all fit", cPrimitive::kPRIM_COLOR_POLY_3D, 256, 0, false, 16},
+      {"coloured none fit", cPrimitive::kPRIM_COLOR_POLY_3D, 40, 2, false, 3},
+      {"after a foreign reservation", cPrimitive::kPRIM_LINE_2D, 240, 3, true, 4},
+      {"no vertex", cPrimitive::kPRIM_LINE_2D, 240, 3, false, 0},
+  };
+  float source[64 * 5];
+  for (size_t i = 0; i < sizeof source / sizeof source[0]; ++i) source[i] = 0.5f * static_cast<float>(i);
+  for (const Case& c : cases) {
+    Appended results[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+      _sPrimitive::initializeWorkBuffer(c.bufferBytes, 8);
+      cPrimitive::initialize();
+      cPrimitive::begin(c.type);
+      const uint32_t floats = c.type >= cPrimitive::kPRIM_TEX_POLY_3D && c.type <= cPrimitive::kPRIM_TEX_POLY_2D ? 5
+                              : c.type == cPrimitive::kPRIM_COLOR_POLY_3D                                       ? 4
+                                                                                                                : 3;
+      auto one = [&](uint32_t i) {
+        const float* v = source + i * floats;
+        if (floats == 5) {
+          cPrimitive::setVertex(v[0], v[1], v[2], v[3], v[4]);
+        } else if (floats == 4) {
+          cPrimitive::setVertex(v[0], v[1], v[2], 0xFF000000ul | i);
+        } else {
+          cPrimitive::setVertex(v[0], v[1], v[2]);
+        }
+      };
+      for (uint32_t i = 0; i < c.first; ++i) one(i);
+      if (c.foreign) _sPrimitive::reserve(4);
+      if (bulk == 0) {
+        for (uint32_t i = 0; i < c.count; ++i) one(c.first + i);
+      } else {
+        // The packed form setVertex stores: positions, u and v, or the colour's bytes.
+        std::vector<uint8_t> packed(static_cast<size_t>(c.count) * floats * 4);
+        for (uint32_t i = 0; i < c.count; ++i) {
+          uint8_t* out = packed.data() + static_cast<size_t>(i) * floats * 4;
+          std::memcpy(out, source + (c.first + i) * floats, 12);
+          if (floats == 5) std::memcpy(out + 12, source + (c.first + i) * floats + 3, 8);
+          if (floats == 4) {
+            const uint32_t colour = 0xFF000000u | (c.first + i);
+            const uint8_t rgba[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                     static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 24)};
+            std::memcpy(out + 12, rgba, 4);
+          }
+        }
+        cPrimitive::setVertices(packed.data(), c.count);
+      }
+      const uint8_t* base = _sPrimitive::pVertexBuffer;
+      results[bulk] = {std::vector<uint8_t>(base, base + _sPrimitive::getUsedVertexSize()),
+                       cPrimitive::pInstance->getVertexNumber(), _sPrimitive::getBufferOverflow()};
+      cPrimitive::terminate();
+      _sPrimitive::terminateWorkBuffer();
+      _sPrimitive::resetCurrentState();
+    }
+    EXPECT_EQ(results[1], results[0]) << c.name;
+    EXPECT_EQ(results[1].overflow, std::string(c.name).find("cut") != std::string::npos ||
+                                       std::string(c.name).find("none fit") != std::string::npos ||
+                                       c.foreign)
+        << c.name;
+  }
 }
 
 TEST(PrimitiveBuilder, WithoutAWorkBufferNothingIsAppended) {

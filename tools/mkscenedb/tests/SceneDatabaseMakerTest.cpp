@@ -34,6 +34,8 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"quad.dds"}, false, false},        {{"a.zfo", "b.zfo"}, false, false},
       {{"--bold", "quad.zfo"}, false, false},
       {{"--lit", "quad_lit.zfz"}, true, false}, {{"--lit", "--separate", "quad_lit.zfo"}, false, false},
+      {{"--credit", "c.zfo"}, true, false},     {{"--credit-chinese", "c.zfz"}, true, false},
+      {{"--credit", "--lit", "c.zfo"}, false, false}, {{"--credit", "--separate", "c.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;
