@@ -261,3 +261,97 @@ TEST(PlayerRecordImage, TheTailAnchorsAndItsReader) {
 }
 
 }  // namespace
+
+namespace {
+
+using playerdata_test::PlayerDataFixture;
+
+class PlayerImageTest : public PlayerDataFixture {};
+
+TEST_F(PlayerImageTest, TheImageAnchorsAndARoundTripThatNeverCarriesAPointer) {
+  cPlayer source;
+  cPlayerData& d = source.playerData;
+  d.userID = 0x11223344;
+  d.homeAreaID = 12;
+  d.setDriverName("ANCHOR");
+  std::strcpy(d.storeName, "SHOP");
+  d.drvFlags = 0xA5A5A5A5u;
+  d.avatarPoint = 0x4321;
+  d.driverClass.state = 2;
+  d.driverClass.classIndex = 14;
+  d.driverClass.points = 77;
+  d.driverClass.counter = 3;
+  d.avatar.bodyType = 1;
+  d.avatar.frameId = 9;
+  d.avatar.built = 1;
+  d.avatar.framedBuilt = 1;
+  d.avatar.catalogue.items[0] = 501;
+  d.avatar.catalogue.items[6] = 507;
+  d.avatar.catalogue.resolved[1].offset = 0x1000;
+  d.avatar.catalogue.resolved[6].placement[23] = 0xEE;
+  d.avatar.ownedItems[49] = 1;
+  d.avatar.ownedCount = 5;
+  d.avatar.wonItem = 42;
+  d.avatar.slotState[31] = 8;
+  d.avatar.slotStateValue = 6;
+  d.avatar.changed = 1;
+  d.avatar.pPrintImage = new uint8_t[16];
+  d.teamSticker.layout = 4;
+  d.teamSticker.pTexture = reinterpret_cast<_sSerial::_sTexture*>(&d);
+
+  uint8_t image[playerimage::kImageSize];
+  playerimage::write(d, image);
+  d.teamSticker.pTexture = nullptr;
+  EXPECT_EQ(get32(image + 0), 0x11223344u);
+  EXPECT_EQ(image[12], 12);
+  EXPECT_STREQ(reinterpret_cast<const char*>(image + 32), "ANCHOR");
+  EXPECT_STREQ(reinterpret_cast<const char*>(image + 96), "SHOP");
+  EXPECT_EQ(get32(image + 192), 0xA5A5A5A5u);
+  EXPECT_EQ(get16(image + 214), 0x4321);
+  EXPECT_EQ(get32(image + 216), 2u) << "the driver class";
+  EXPECT_EQ(get32(image + 220), 14u) << "its index";
+  EXPECT_EQ(get32(image + 224), 77u);
+  EXPECT_EQ(get32(image + 228), 3u);
+  EXPECT_EQ(get32(image + 232), 0u) << "the avatar's table slot";
+  EXPECT_EQ(get16(image + 236), 1);
+  EXPECT_EQ(image[238], 9);
+  EXPECT_EQ(image[239], 0) << "never sent built";
+  EXPECT_EQ(get32(image + 240), 501u) << "the catalogue";
+  EXPECT_EQ(get32(image + 264), 507u);
+  EXPECT_EQ(get32(image + 268 + 76 + 4), 0x1000u);
+  EXPECT_EQ(image[268 + 6 * 76 + 34 + 23], 0xEE);
+  for (uint32_t p : playerimage::kAvatarPointerOffsets) EXPECT_EQ(get32(image + p), 0u) << p;
+  EXPECT_EQ(image[812 + 49], 1);
+  EXPECT_EQ(get32(image + 864), 5u);
+  EXPECT_EQ(get32(image + 868), 42u);
+  EXPECT_EQ(image[872 + 31], 8);
+  EXPECT_EQ(get32(image + 904), 6u);
+  EXPECT_EQ(image[908], 1);
+  EXPECT_EQ(image[909], 0);
+  EXPECT_EQ(get16(image + 912 + 4), 4) << "the sticker";
+  EXPECT_EQ(get32(image + 1064), 0u);
+
+  // Into a record that owns an avatar print image: it is released, never overwritten.
+  cPlayer target;
+  target.playerData.avatar.pPrintImage = new uint8_t[16];
+  target.playerData.avatar.built = 1;
+  EXPECT_FALSE(playerimage::read(image, sizeof image - 1, target.playerData));
+  EXPECT_NE(target.playerData.avatar.pPrintImage, nullptr) << "a short image changes nothing";
+  ASSERT_TRUE(playerimage::read(image, sizeof image, target.playerData));
+  const cPlayerData& t = target.playerData;
+  EXPECT_EQ(t.avatar.pPrintImage, nullptr);
+  EXPECT_EQ(t.avatar.built, 0);
+  EXPECT_EQ(t.avatar.framedBuilt, 0);
+  EXPECT_EQ(t.userID, 0x11223344);
+  EXPECT_STREQ(t.driverName, "ANCHOR");
+  EXPECT_EQ(t.driverClass.classIndex, 14);
+  EXPECT_EQ(t.avatar.catalogue.items[6], 507);
+  EXPECT_EQ(t.avatar.catalogue.resolved[6].placement[23], 0xEE);
+  EXPECT_EQ(t.avatar.wonItem, 42);
+  EXPECT_EQ(t.teamSticker.layout, 4);
+  uint8_t again[playerimage::kImageSize];
+  playerimage::write(t, again);
+  EXPECT_EQ(0, std::memcmp(image, again, sizeof image));
+}
+
+}  // namespace
