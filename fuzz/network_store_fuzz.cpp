@@ -1,7 +1,8 @@
 // Fuzzes the in-store readers; the first byte chooses:
 //   0: status records through the server-box monitor's processing
 //   1: status records through the pair-link monitor's processing
-//   2: match packets through the store match service's handlers
+//   2: match packets through the store match service's handlers and the client's reply
+//      handling, then the opponent taken into a player record
 //   3: the rest as a live-cast race record through its reader and a live opponent made from it
 // The rest is cut into datagrams by two length bytes each; a datagram's first byte picks its
 // sender (the box, the pair or a stranger) and the remainder is the datagram. Nothing has a
@@ -13,9 +14,11 @@
 
 #include "game/network/LiveRaceInfo.h"
 #include "game/network/NetworkClock.h"
+#include "game/network/StoreMatchClient.h"
 #include "game/network/StoreMatchServer.h"
 #include "game/network/StoreMonitor.h"
 #include "game/playerdata/LiveCharacter.h"
+#include "game/playerdata/PlayerData.h"
 
 namespace {
 
@@ -95,13 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: {
+      cStoreMatchClient client;
+      client.server = from(0);
       cStoreMatchServer server;
       server.setLoginHosts(0xC0A8424Du, 0xC0A84232u);
       server.slState = cStoreMatchServer::kSTATE_RUNNING;
       eachDatagram(rest, restSize, [&](const cHostEntry& e, const uint8_t* d, size_t n) {
         server.handlePacket(e, d, n);
         if (server.slState != cStoreMatchServer::kSTATE_RUNNING) server.slState = cStoreMatchServer::kSTATE_RUNNING;
+        client.handleReply(e, d, n);
       });
+      cPlayerData opponent;
+      client.setOpponentInfo(&opponent);
       break;
     }
     default: {

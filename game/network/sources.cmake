@@ -5,8 +5,8 @@
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
 # seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
-# in-store match service, the status datagram and the two store monitors; the network status
-# monitor and the settings-file download.
+# in-store match service and its client, the status datagram and the two store monitors; the
+# network status monitor and the settings-file download.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/ConfigDownload.cpp
@@ -24,6 +24,7 @@ list(APPEND GAME_SOURCES
   network/OstravWrapper_watch.cpp
   network/RSA512.cpp
   network/Socket.cpp
+  network/StoreMatchClient.cpp
   network/StoreMatchServer.cpp
   network/StoreMonitor.cpp
   network/StoreMonitorHost.cpp

@@ -29,7 +29,7 @@ std::vector<uint8_t> packet(uint32_t command, const std::vector<uint8_t>& payloa
   put32(p.data(), command);
   put32(p.data() + 4, lengthWord != ~0u ? lengthWord : static_cast<uint32_t>(payload.size()));
   put32(p.data() + 12, 777);
-  std::memcpy(p.data() + 16, payload.data(), payload.size());
+  if (!payload.empty()) std::memcpy(p.data() + 16, payload.data(), payload.size());
   return p;
 }
 
