@@ -11,21 +11,15 @@
 #include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/PlayerRecordImage.h"
+#include "game/util/LittleEndian.h"
 
 namespace {
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using le::put16;
+using le::put32;
+using le::get16;
+using le::get32;
+
 
 // The battle record as the player record lays it out: three words, two halves, a byte.
 void putBattle(uint8_t* p, const sBattleRecord& b) {

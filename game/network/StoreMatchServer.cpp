@@ -10,18 +10,15 @@
 
 #include "engine/math/zirn_random_core.h"
 #include "game/network/NetworkClock.h"
+#include "game/util/LittleEndian.h"
 
 int32_t g_anPlayerIndex[2] = {0, 1};
 
 namespace {
 
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using le::put32;
+using le::get32;
+
 
 uint32_t serverClock() { return static_cast<uint32_t>(network::networkGameTime()); }
 
@@ -78,26 +75,12 @@ void cStoreMatchServer::closeSocket() {
   socket._nDescriptor = -1;
 }
 
-uint16_t cStoreMatchServer::getBoundPort() const {
-  if (socket._nDescriptor == -1) return 0;
-  sockaddr_in local{};
-  socklen_t len = sizeof(local);
-  if (::getsockname(socket._nDescriptor, reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
-  return ntohs(local.sin_port);
-}
+uint16_t cStoreMatchServer::getBoundPort() const { return socket.getBoundPort(); }
 
 bool cStoreMatchServer::start(SERVER_STARTER who) {
   closeSocket();
   socket.open();
-  if (socket._nDescriptor != -1) {
-    const int yes = 1;
-    ::setsockopt(socket._nDescriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    local.sin_port = htons(kPort);
-    ::bind(socket._nDescriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
-  }
+  socket.bindAny(kPort);
   aslStep[0] = aslStep[1] = 0;
   slLoginCount = 0;
   slStepCount = 0;

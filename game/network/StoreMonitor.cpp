@@ -46,13 +46,7 @@ bool cStoreMonitor::openSocket(uint16_t port) {
   closeSocket();
   pSocket = new cUDPSocket();
   if (pSocket->open() != 0) return false;
-  const int yes = 1;
-  ::setsockopt(pSocket->_nDescriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  local.sin_port = htons(port);
-  return ::bind(pSocket->_nDescriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0;
+  return pSocket->bindAny(port);
 }
 
 void cStoreMonitor::closeSocket() {
@@ -60,13 +54,7 @@ void cStoreMonitor::closeSocket() {
   pSocket = nullptr;
 }
 
-uint16_t cStoreMonitor::getBoundPort() const {
-  if (pSocket == nullptr || pSocket->_nDescriptor == -1) return 0;
-  sockaddr_in local{};
-  socklen_t len = sizeof(local);
-  if (::getsockname(pSocket->_nDescriptor, reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
-  return ntohs(local.sin_port);
-}
+uint16_t cStoreMonitor::getBoundPort() const { return pSocket != nullptr ? pSocket->getBoundPort() : 0; }
 
 void cStoreMonitor::sendOwn(uint32_t type, uint32_t address, uint16_t port, const uint32_t* param,
                             const cNetLiveRaceInfo* payload) {

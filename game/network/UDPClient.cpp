@@ -14,8 +14,13 @@
 #include "game/network/UDPWatcher.h"
 #include "game/util/JobThread.h"
 #include "game/util/RingQueueBuffer.h"
+#include "game/util/LittleEndian.h"
 
 namespace {
+
+using le::put16;
+using le::put32;
+using le::get32;
 
 class cLock {
 public:
@@ -28,17 +33,6 @@ private:
   pthread_mutex_t* m_;
 };
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool isSet(const cHostEntry& e) { return e._addr.sin_addr.s_addr != 0; }
 
@@ -88,15 +82,7 @@ bool cUDPClient::create(const cHostEntry& own, const cHostEntry& server) {
   pICMPSocket->open();
   pICMPSocket->_nSequence = 1;
 
-  if (pRecvSocket->_nDescriptor != -1) {
-    const int yes = 1;
-    ::setsockopt(pRecvSocket->_nDescriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    local.sin_port = own._addr.sin_port;
-    ::bind(pRecvSocket->_nDescriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
-  }
+  pRecvSocket->bindAny(ntohs(own._addr.sin_port));
   // Both sockets may broadcast: the in-store traffic goes to the shop network's broadcast too.
   for (cUDPSocket* s : {pSendSocket, pRecvSocket}) {
     if (s->_nDescriptor == -1) continue;
@@ -117,13 +103,7 @@ bool cUDPClient::create(const cHostEntry& own, const cHostEntry& server) {
   return queued;
 }
 
-uint16_t cUDPClient::getBoundPort() const {
-  if (pRecvSocket == nullptr || pRecvSocket->_nDescriptor == -1) return 0;
-  sockaddr_in local{};
-  socklen_t len = sizeof(local);
-  if (::getsockname(pRecvSocket->_nDescriptor, reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
-  return ntohs(local.sin_port);
-}
+uint16_t cUDPClient::getBoundPort() const { return pRecvSocket != nullptr ? pRecvSocket->getBoundPort() : 0; }
 
 // ---- senders admitted ------------------------------------------------------------------------
 

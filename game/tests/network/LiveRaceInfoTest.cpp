@@ -18,16 +18,14 @@
 #include "game/playerdata/PrefNameDB.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/tests/playerdata/PlayerDataFixture.h"
+#include "game/util/LittleEndian.h"
 
 namespace {
 
 using playerdata_test::PlayerDataFixture;
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using le::get16;
+using le::get32;
 
 class LiveRaceInfoTest : public PlayerDataFixture {
 protected:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/network/Socket.h"
+#include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
 
 namespace storenet_test {
@@ -27,18 +28,10 @@ inline cHostEntry entry(const char* address, uint16_t port) {
   return e;
 }
 
-inline void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+using le::get16;
+using le::get32;
+using le::put16;
+using le::put32;
 
 // Enters the namespace and addresses lo; false with the reason.
 inline bool enterShopNetwork(std::string* reason) {
