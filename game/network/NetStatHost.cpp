@@ -53,11 +53,11 @@ public:
   }
   int32_t storeLinkState() const override {
     const cStoreMonitor* m = cStoreMonitor::getInstance();
-    return m != nullptr ? m->slLinkState : 0;
+    return m != nullptr ? m->slLinkState.load() : 0;
   }
   int32_t storePairState() const override {
     const cStoreMonitor* m = cStoreMonitor::getInstance();
-    return m != nullptr ? m->slPairState : 0;
+    return m != nullptr ? m->slPairState.load() : 0;
   }
   const char* downloadPath() const override {
     const cOstravWrapper* w = cOstravWrapper::_pInstance;

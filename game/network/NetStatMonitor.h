@@ -10,6 +10,7 @@
 // nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "game/app/seam/StoreMonitor.h"
@@ -71,12 +72,12 @@ public:
   bool isReady() const override;
   bool hasEthernetCarrier() const override { return bEth0Carrier; }
 
-  volatile bool bStoreUnconfirmed = true;
-  volatile bool bStoreLinked = false;
-  volatile bool bStoreMatchReady = false;
+  std::atomic<bool> bStoreUnconfirmed{true};
+  std::atomic<bool> bStoreLinked{false};
+  std::atomic<bool> bStoreMatchReady{false};
   bool abServerAlive[kServers] = {};
   bool abCheckRunning[kServers] = {};
-  volatile bool bEth0Carrier = false;
+  std::atomic<bool> bEth0Carrier{false};
   int32_t aslRetry[kServers] = {};
   uint32_t aulLastAlive[kServers] = {};
   int32_t slStatusLevel = 0;

@@ -6,6 +6,7 @@
 // 1488-byte packets with a payload length up to 1472.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,9 +61,9 @@ public:
   // The entry record of a player record; story rounds are clamped in the record too.
   static void buildEntry(cPlayerData& record, uint32_t options, uint8_t out[cStoreMatchServer::kEntrySize]);
 
-  volatile bool abReply[kFLAG_COUNT] = {};
-  volatile bool bLeaving = false;
-  volatile bool bBoost = false;
+  std::atomic<bool> abReply[kFLAG_COUNT] = {};
+  std::atomic<bool> bLeaving{false};
+  std::atomic<bool> bBoost{false};
   cHostEntry server;
   cUDPSocket socket;
   uint32_t ulHighestReply = 0;

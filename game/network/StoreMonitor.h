@@ -14,6 +14,7 @@
 // through iStoreMonitorHost, so that tests run the monitors on their own clocks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -104,19 +105,20 @@ public:
   // The seam the race reads, over this monitor.
   iStoreMonitor* seam() { return &seam_; }
 
-  // Read directly by the sequences and the other network parts.
-  volatile int32_t slLinkState = kLINK_NOT_STARTED;
-  volatile int32_t slPairState = kPAIR_ALONE;
-  volatile int32_t slErrorCode = kERROR_NONE;
-  volatile int32_t slLiveCastState = kLIVECAST_IDLE;
+  // Read directly by the sequences and the other network parts (each one word, read and written
+  // whole by the job and the game thread).
+  std::atomic<int32_t> slLinkState{kLINK_NOT_STARTED};
+  std::atomic<int32_t> slPairState{kPAIR_ALONE};
+  std::atomic<int32_t> slErrorCode{kERROR_NONE};
+  std::atomic<int32_t> slLiveCastState{kLIVECAST_IDLE};
   cNetLiveRaceInfo liveRaceInfo;
-  volatile bool bLiveRaceInfo = false;
-  volatile bool bLiveCastRunning = false;
-  volatile bool bJobRunning = false;
+  std::atomic<bool> bLiveRaceInfo{false};
+  std::atomic<bool> bLiveCastRunning{false};
+  std::atomic<bool> bJobRunning{false};
   cJobDesc jobDesc;
   cUDPSocket* pSocket = nullptr;
   uint16_t usPort = 0;
-  volatile int32_t slPeriodMs = kIdlePeriodMs;
+  std::atomic<int32_t> slPeriodMs{kIdlePeriodMs};
   sHostStatus own;
   sHostStatus pair;
   sHostStatus box;
@@ -124,8 +126,8 @@ public:
   int32_t slPairClockOffset = 0;
   int32_t slAliveCounter = 0;
   cStoreMatchServer* pServer = nullptr;
-  volatile bool bServerActive = false;
-  volatile int32_t slStoreMatchRequests = 0;
+  std::atomic<bool> bServerActive{false};
+  std::atomic<int32_t> slStoreMatchRequests{0};
 
 protected:
   // Whether this cabinet hosts the store match server now.
@@ -205,7 +207,7 @@ public:
   void pass();
   void checkHosts();
 
-  volatile bool bPrimarySeat = false;
+  std::atomic<bool> bPrimarySeat{false};
   int32_t slLastBoxContact = 0;
 
 protected:

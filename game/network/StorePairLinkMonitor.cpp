@@ -50,8 +50,8 @@ bool cStorePairLinkMonitor::initialize() {
   if (jobDesc.isFinished() && jobDesc.getState() != cJobDesc::kSTATE_IDLE) jobDesc.reset();
   jobDesc.pJobFunc = &cStorePairLinkMonitor::monitorJob;
   jobDesc.pArg = this;
-  bJobQueued = pool->addJob(&jobDesc);
   slPairState = kPAIR_SEARCHING;
+  bJobQueued = pool->addJob(&jobDesc);
   return bJobQueued;
 }
 
@@ -108,8 +108,11 @@ void cStorePairLinkMonitor::pass() {
       slErrorCode = kERROR_NO_PAIR;
     }
   }
-  own.slTime = pHost->nowSeconds();
-  own.ulModeWord = pHost->appModeWord();
+  {
+    std::lock_guard<std::mutex> lock(sendMutex);
+    own.slTime = pHost->nowSeconds();
+    own.ulModeWord = pHost->appModeWord();
+  }
   if (slPairState == kPAIR_LINKED) {
     const int32_t every = slPeriodMs > 0 ? 1000 / slPeriodMs : 1000;
     if (++slPassCount >= every) {

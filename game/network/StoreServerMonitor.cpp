@@ -123,7 +123,10 @@ void cStoreServerMonitor::pass() {
   if (slPairState == kPAIR_LINKED) runServer();
   const uint32_t mode = pHost->appModeWord();
   const bool started = (mode >> 24) != 0;
-  own.ulFlags = started ? (own.ulFlags | sHostStatus::kFLAG_STARTED) : (own.ulFlags & ~sHostStatus::kFLAG_STARTED);
+  {
+    std::lock_guard<std::mutex> lock(sendMutex);
+    own.ulFlags = started ? (own.ulFlags | sHostStatus::kFLAG_STARTED) : (own.ulFlags & ~sHostStatus::kFLAG_STARTED);
+  }
   const int32_t now = pHost->nowSeconds();
   if (slLinkState == kLINK_STARTING) {
     if (!started && now - slLastBoxContact > kBoxSearchLimitS) slErrorCode = kERROR_NO_BOX;
@@ -131,8 +134,11 @@ void cStoreServerMonitor::pass() {
     sendOwn(sHostStatus::kTYPE_BOX_SEARCH, ulBroadcast, kPort, &version);
   }
   checkHosts();
-  own.slTime = now;
-  own.ulModeWord = mode;
+  {
+    std::lock_guard<std::mutex> lock(sendMutex);
+    own.slTime = now;
+    own.ulModeWord = mode;
+  }
   if (slLinkState == kLINK_RUNNING) {
     const int32_t every = slPeriodMs > 0 ? 1000 / slPeriodMs : 1000;
     if (++slPassCount >= every) {

@@ -9,6 +9,7 @@
 // changes ports). Datagrams shorter than the 8-byte head are dropped.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -80,7 +81,7 @@ public:
   uint16_t getBoundPort() const;
 
   // Fields in the client's order.
-  volatile bool bRunning = false;
+  std::atomic<bool> bRunning{false};
   std::map<uint16_t, cUDPNotifier*> watchers;
   uint32_t ulLastStamp = 0;
   int32_t slSleepMs = 5;
@@ -99,7 +100,7 @@ public:
   bool bRecvPortConfirmed = false;
   int32_t slReplyCount = 0;
   int32_t slDelaySum = 0;
-  volatile bool bSent = false;
+  std::atomic<bool> bSent{false};
   int32_t slKeepAlive0 = 0;
   int32_t slKeepAlive1 = 0;
 

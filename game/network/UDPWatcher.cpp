@@ -20,6 +20,22 @@ using le::get32;
 
 uint32_t now() { return static_cast<uint32_t>(network::networkGameTime()); }
 
+// The client's table lock, when there is a client.
+class cTableLock {
+public:
+  explicit cTableLock(cUDPClient* client) : m_(client != nullptr ? &client->jobDesc.mutex : nullptr) {
+    if (m_ != nullptr) pthread_mutex_lock(m_);
+  }
+  ~cTableLock() {
+    if (m_ != nullptr) pthread_mutex_unlock(m_);
+  }
+  cTableLock(const cTableLock&) = delete;
+  cTableLock& operator=(const cTableLock&) = delete;
+
+private:
+  pthread_mutex_t* m_;
+};
+
 // The session's match interface, when a battle has one.
 iMatchInterface* matchInterface() {
   const cGameSession* session = cGameSession::getInstance();
@@ -258,10 +274,12 @@ cP2PConditionTestWatcher::cP2PConditionTestWatcher(uint32_t startInterval, uint3
       ulWaitAfterFinish(waitAfterFinish) {}
 
 void cP2PConditionTestWatcher::sendTrace() {
+  cUDPClient* client = cUDPClient::getInstance();
+  // The counters are shared with onReceive on the receive job, which runs under the table lock.
+  cTableLock lock(client);
   if (bFinished) return;
   const uint32_t t = now();
   if (t <= ulLastSend + ulInterval) return;
-  cUDPClient* client = cUDPClient::getInstance();
   sUDPTracePacket request = sUDPTracePacket::request(t);
   request.usInterval = static_cast<uint16_t>(ulInterval);
   request.usSendsLeft = static_cast<uint16_t>(ulSendsLeft);
@@ -299,6 +317,7 @@ bool cP2PConditionTestWatcher::onReceive(void* datagram) {
 }
 
 bool cP2PConditionTestWatcher::isComplete() const {
+  cTableLock lock(cUDPClient::getInstance());
   if (!bFinished) return false;
   return bComplete || now() > ulLastSend + ulWaitAfterFinish;
 }

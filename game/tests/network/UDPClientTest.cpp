@@ -52,6 +52,18 @@ std::vector<uint8_t> datagram(uint16_t tag, size_t size, uint32_t id = 0) {
   return d;
 }
 
+// A watcher's counters are written by the receive job under the client's table lock; the test
+// reads them under it too.
+template <class F>
+bool underTableLock(cUDPClient& client, F condition) {
+  return eventually([&] {
+    pthread_mutex_lock(&client.jobDesc.mutex);
+    const bool met = condition();
+    pthread_mutex_unlock(&client.jobDesc.mutex);
+    return met;
+  });
+}
+
 class NoCarrier : public iNetStatMonitor {
 public:
   bool isReady() const override { return false; }
@@ -75,8 +87,9 @@ public:
     static_cast<uint8_t*>(packet)[47] ^= 0x5A;
     ++decoded;
   }
-  int encoded = 0;
-  int decoded = 0;
+  // Counted from the receive job and the test thread alike.
+  std::atomic<int> encoded{0};
+  std::atomic<int> decoded{0};
 };
 
 // The client alone: dispatch and the table, no sockets.
@@ -423,13 +436,13 @@ TEST_F(UDPClientNetTest, ThePingWatcherKeepsTheBestDelayAndItsClockOffset) {
   put32(ping.data() + 4, 5000);
   g_clock = 1040;
   pair_->sendTo(ping, me_);
-  ASSERT_TRUE(eventually([&] { return w.slCount == 1; }));
+  ASSERT_TRUE(underTableLock(*client_, [&] { return w.slCount == 1; }));
   EXPECT_EQ(w.slMinDelay, 40);
   EXPECT_EQ(w.slClockOffset, 1040 - 5000 - 20);
   g_clock = 1100;
   put32(ping.data() + 4, 5050);
   pair_->sendTo(ping, me_);  // 100 ms: slower, the offset stays
-  ASSERT_TRUE(eventually([&] { return w.slCount == 2; }));
+  ASSERT_TRUE(underTableLock(*client_, [&] { return w.slCount == 2; }));
   EXPECT_EQ(w.slMinDelay, 40);
   EXPECT_EQ(w.slClockOffset, -3980);
   EXPECT_EQ(w.slDelaySum, 140);
@@ -474,7 +487,7 @@ TEST_F(UDPClientNetTest, TheLoadTestSendsThirtyFiveRequestsOnItsScheduleAndCompl
     p.write(reply.data());
     pair_->sendTo(reply, me_);
   }
-  ASSERT_TRUE(eventually([&] { return w.ulReplyCount == 35; }));
+  ASSERT_TRUE(underTableLock(*client_, [&] { return w.ulReplyCount == 35; }));
   EXPECT_TRUE(w.bComplete);
   EXPECT_TRUE(w.isComplete());
   client_->removeWatcher(&w);
@@ -521,7 +534,7 @@ TEST_F(UDPClientNetTest, HolePunchingLeavesThroughTheBoundPortEverySixteenthSend
   EXPECT_FALSE(a.isRequest());
   EXPECT_FALSE(w.bReplySeen);
   pair_->sendTo(answer, me_);
-  EXPECT_TRUE(eventually([&] { return w.bReplySeen; }));
+  EXPECT_TRUE(underTableLock(*client_, [&] { return w.bReplySeen; }));
   client_->removeWatcher(&w);
 }
 
