@@ -7,6 +7,9 @@
 //   RSA512::exec, with its schoolbook products and bitwise long division, against BN_mod_exp
 //   of the same numbers. Goal: ours below 30 ms.
 // - MD5 of 16 KiB: md5::generate against OpenSSL's MD5. Goal: speed of at least 0.6.
+// - 10,000 own-car datagrams (112 bytes) over loopback: the UDP client's receive job into a
+//   vehicle watcher against a plain recvfrom loop on an identical socket. Counters: datagrams
+//   per second of each and speed = ours / plain. Goal: speed of at least 0.8.
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
 #include <openssl/bn.h>
@@ -17,7 +20,17 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include "game/network/AES.h"
+#include "game/network/UDPClient.h"
+#include "game/network/UDPWatcher.h"
+#include "game/util/JobThread.h"
 #include "game/network/MD5.h"
 #include "game/network/RSA512.h"
 
@@ -210,3 +223,125 @@ void BM_MD5_16KiB(benchmark::State& state) {
 BENCHMARK(BM_MD5_16KiB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// UDP receive -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDatagrams = 10000;
+constexpr uint16_t kOursPort = 47311;
+constexpr uint16_t kPlainPort = 47312;
+constexpr uint32_t kCarId = 0x0B0B0B0Bu;
+
+cHostEntry loopback(uint16_t port) {
+  cHostEntry e;
+  e._addr.sin_family = AF_INET;
+  e._addr.sin_port = htons(port);
+  e._addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return e;
+}
+
+// Room for the whole burst, so that neither side loses datagrams to a full buffer.
+void growBuffer(int fd) {
+  const int bytes = 32 << 20;
+  if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof(bytes)) != 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+}
+
+class CountingWatcher : public cUDPVecicleKelmWatcher {
+public:
+  CountingWatcher() : cUDPVecicleKelmWatcher(kCarId) {}
+  bool onReceive(void* datagram) override {
+    const bool dropped = cUDPVecicleKelmWatcher::onReceive(datagram);
+    if (!dropped) seen.fetch_add(1, std::memory_order_relaxed);
+    return dropped;
+  }
+  std::atomic<int> seen{0};
+};
+
+// Sends the burst; returns the seconds until count() reached it (or gave up after 10 s) and the
+// count reached.
+template <class F>
+double burst(int sender, uint16_t port, F count, int* reached) {
+  uint8_t d[112] = {};
+  d[0] = 0x4D;
+  d[1] = 0x56;
+  d[2] = 112;
+  std::memcpy(d + 8, &kCarId, 4);
+  const cHostEntry to = loopback(port);
+  const auto start = Clock::now();
+  for (int i = 0; i < kDatagrams; ++i)
+    ::sendto(sender, d, sizeof d, 0, reinterpret_cast<const sockaddr*>(&to._addr), sizeof to._addr);
+  while (count() < kDatagrams && Clock::now() - start < std::chrono::seconds(10)) std::this_thread::yield();
+  *reached = count();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+void BM_UDPReceive_10000(benchmark::State& state) {
+  cJobThread pool;
+  cJobThread::_pInstance = &pool;
+  pool.initialize(1);
+  const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+  double oursRate = 0, plainRate = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    // Ours: the client's receive job into the watcher.
+    auto* client = new cUDPClient();
+    cUDPClient::_pInstance = client;
+    client->initialize();
+    client->create(loopback(kOursPort), loopback(kOursPort));
+    growBuffer(client->pRecvSocket->_nDescriptor);
+    CountingWatcher watcher;
+    client->addWatcher(&watcher);
+    int oursReached = 0;
+    const double ours = burst(sender, kOursPort, [&] { return watcher.seen.load(); }, &oursReached);
+    client->removeWatcher(&watcher);
+    client->destroy();
+    delete client;
+    cUDPClient::_pInstance = nullptr;
+
+    // The peer: an identical bound socket read by a plain recvfrom loop.
+    const int plainFd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    cHostEntry bindTo = loopback(kPlainPort);
+    bindTo._addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    ::bind(plainFd, reinterpret_cast<const sockaddr*>(&bindTo._addr), sizeof bindTo._addr);
+    growBuffer(plainFd);
+    std::atomic<int> plainSeen{0};
+    std::thread reader([&] {
+      uint8_t buffer[1472];
+      sockaddr_in from{};
+      while (plainSeen.load() < kDatagrams) {
+        socklen_t len = sizeof from;
+        const ssize_t n = ::recvfrom(plainFd, buffer, sizeof buffer, MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&from), &len);
+        if (n <= 0) {
+          if (plainSeen.load() < 0) break;
+          std::this_thread::yield();
+          continue;
+        }
+        uint32_t id;
+        std::memcpy(&id, buffer + 8, 4);
+        if (id == kCarId) plainSeen.fetch_add(1);
+      }
+    });
+    int plainReached = 0;
+    const double plain = burst(sender, kPlainPort, [&] { return plainSeen.load(); }, &plainReached);
+    if (plainReached < kDatagrams) plainSeen.store(-kDatagrams * 2);
+    reader.join();
+    ::close(plainFd);
+
+    oursRate += oursReached / ours;
+    plainRate += plainReached / plain;
+    ++runs;
+  }
+  ::close(sender);
+  cJobThread::_pInstance = nullptr;
+  const double n = static_cast<double>(runs);
+  state.counters["ours_per_s"] = oursRate / n;
+  state.counters["plain_per_s"] = plainRate / n;
+  state.counters["speed"] = plainRate > 0 ? oursRate / plainRate : 0;
+}
+BENCHMARK(BM_UDPReceive_10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+

@@ -18,3 +18,31 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_gameserver)
 endif()
+
+# Fuzz target of the UDP client's dispatch: datagrams of any length and tag from the pair or a
+# stranger through every watcher kind. Seeds: the scripted pair's traffic of the UDP tests.
+if(TARGET game)
+  vantor_fuzzer(network_udp_dispatch
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_udp_dispatch_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_udp_dispatch)
+endif()
+
+# Fuzz target of the in-store readers: status records through both store monitors, match
+# packets through the store match service, live-cast records through their reader. Seeds: the
+# scripted box's, pair's and entrants' traffic of the store tests.
+if(TARGET game)
+  vantor_fuzzer(network_store
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_store_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_store)
+endif()
+
+# Fuzz target of the settings-file download's check and write-back. Seeds: valid, tampered and
+# short downloads as the download tests make them.
+if(TARGET game)
+  vantor_fuzzer(network_config_download
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_config_download_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_config_download)
+endif()

@@ -1,10 +1,19 @@
 // The network's entries of the application's modules: the cabinet's own address (the socket
-// layer), the game-server clients (the player-database, store-local and event clients and the
-// screenshot client, made after the card interface and the scene set-up), and the
-// online-service wrapper, which starts at once only in test mode (otherwise the start-up
-// sequences start it) and is stepped every frame.
+// layer); the game-server clients (the player-database, store-local and event clients and the
+// screenshot client, made after the card interface and the scene set-up); the store monitor,
+// made only when the cabinet joins an in-store network (a server box with a seat, or seat 1 or
+// 2 without a box), chosen by the server-box setting; the online-service wrapper, which starts
+// at once only in test mode (otherwise the start-up sequences start it) and is stepped every
+// frame; the network status monitor, made after the event manager and stepped every frame; and
+// the writer of the live-cast driver records the race fills. The two monitors answer the
+// race's seams.
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
+#include "game/network/LiveRaceInfo.h"
+#include "game/network/NetStatMonitor.h"
+#include "game/network/StoreMonitor.h"
+#include "game/util/Config.h"
+#include "game/util/System.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
 #include "game/network/VyntNetClient.h"
@@ -19,6 +28,56 @@ public:
 };
 
 cOnlineStep g_onlineStep;
+
+class cStatusStep final : public iAppExecute {
+public:
+  void execute() override {
+    if (cNetStatMonitor::_pInstance != nullptr) cNetStatMonitor::_pInstance->execute();
+  }
+};
+
+cStatusStep g_statusStep;
+
+void createStoreMonitor(cApplication&) {
+  const cConfig* config = cSystem::getConfig();
+  if (config == nullptr) return;
+  const bool joins = config->bUseServerBox ? config->bJoinStoreNetwork
+                                           : (config->nSeatNumber == 1 || config->nSeatNumber == 2);
+  if (!joins) return;
+  iStoreMonitorHost* host = defaultStoreMonitorHost();
+  cStoreMonitor* monitor = config->bUseServerBox ? static_cast<cStoreMonitor*>(new cStoreServerMonitor(host))
+                                                 : static_cast<cStoreMonitor*>(new cStorePairLinkMonitor(host));
+  cStoreMonitor::_pInstance = monitor;
+  iStoreMonitor::install(monitor->seam());
+  monitor->initialize();
+}
+
+void destroyStoreMonitor(cApplication&) {
+  cStoreMonitor* monitor = cStoreMonitor::_pInstance;
+  if (monitor == nullptr) return;
+  iStoreMonitor::install(nullptr);
+  monitor->destroy();
+  cStoreMonitor::_pInstance = nullptr;
+  delete monitor;
+}
+
+void createNetworkStatus(cApplication& app) {
+  auto* monitor = new cNetStatMonitor();
+  cNetStatMonitor::_pInstance = monitor;
+  iNetStatMonitor::install(monitor);
+  monitor->initialize();
+  app.getModules()->networkStatus.pSeam = &g_statusStep;
+}
+
+void destroyNetworkStatus(cApplication& app) {
+  app.getModules()->networkStatus.pSeam = nullptr;
+  cNetStatMonitor* monitor = cNetStatMonitor::_pInstance;
+  if (monitor == nullptr) return;
+  iNetStatMonitor::install(nullptr);
+  monitor->terminate();
+  cNetStatMonitor::_pInstance = nullptr;
+  delete monitor;
+}
 
 void createSocket(cApplication&) { cSocket::initialize(); }
 
@@ -48,6 +107,11 @@ void install(cAppModules& modules) {
   modules.gameServerClients.destroy = destroyGameServers;
   modules.onlineService.create = createOnline;
   modules.onlineService.destroy = destroyOnline;
+  modules.storeMonitor.create = createStoreMonitor;
+  modules.storeMonitor.destroy = destroyStoreMonitor;
+  modules.networkStatus.create = createNetworkStatus;
+  modules.networkStatus.destroy = destroyNetworkStatus;
+  modules.race.setLiveCharaInfo = network::setLiveCharaInfo;
 }
 
 const cAppModuleInstaller g_installer(install);

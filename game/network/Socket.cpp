@@ -110,6 +110,25 @@ int cSocket::open() {
   return _nDescriptor == -1 ? 1 : 0;
 }
 
+bool cSocket::bindAny(unsigned short port) {
+  if (_nDescriptor == -1) return false;
+  const int yes = 1;
+  ::setsockopt(_nDescriptor, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  local.sin_port = htons(port);
+  return ::bind(_nDescriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0;
+}
+
+unsigned short cSocket::getBoundPort() const {
+  if (_nDescriptor == -1) return 0;
+  sockaddr_in local{};
+  socklen_t len = sizeof(local);
+  if (::getsockname(_nDescriptor, reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
+  return ntohs(local.sin_port);
+}
+
 void cSocket::initialize() {
   in_addr address{};
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);

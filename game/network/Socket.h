@@ -49,6 +49,12 @@ public:
   static void initialize();
   static cHostEntry _localHostEntry;
 
+  // Binds the socket to any local address on the port (address reuse on, so that a test's
+  // peer may hold a more specific address on the same port); false when it cannot.
+  bool bindAny(unsigned short port);
+  // The bound port (host order); 0 when none.
+  unsigned short getBoundPort() const;
+
   int _nDescriptor = -1;
   int _nType;
   int SOCK_BLOCK_MODE;

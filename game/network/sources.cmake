@@ -4,11 +4,17 @@
 # switch for printing key material; the servers' alive check, MD5 and the network error texts;
 # the socket layer, the network settings, the online-service wrapper with its local watches
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
-# seams.
+# seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
+# in-store match service and its client, the status datagram and the two store monitors; the
+# network status monitor and the settings-file download.
 list(APPEND GAME_SOURCES
   network/AES.cpp
+  network/ConfigDownload.cpp
   network/EventServerClient.cpp
+  network/HostStatus.cpp
   network/HttpHelper.cpp
+  network/NetStatHost.cpp
+  network/NetStatMonitor.cpp
   network/NetworkClock.cpp
   network/AppModule_network.cpp
   network/NetworkDebug.cpp
@@ -18,9 +24,18 @@ list(APPEND GAME_SOURCES
   network/OstravWrapper_watch.cpp
   network/RSA512.cpp
   network/Socket.cpp
+  network/StoreMatchClient.cpp
+  network/StoreMatchServer.cpp
+  network/StoreMonitor.cpp
+  network/StoreMonitorHost.cpp
+  network/StorePairLinkMonitor.cpp
+  network/StoreServerMonitor.cpp
+  network/LiveRaceInfo.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp
+  network/UDPClient.cpp
+  network/UDPWatcher.cpp
   network/VLONG.cpp
   network/VyntCrypt.cpp
   network/VyntKeyTable.cpp

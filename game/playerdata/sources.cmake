@@ -21,6 +21,7 @@ list(APPEND GAME_SOURCES
   playerdata/CardIF.cpp
   playerdata/CardRecord.cpp
   playerdata/Characters.cpp
+  playerdata/LiveCharacter.cpp
   playerdata/CourseDB.cpp
   playerdata/DriverClass.cpp
   playerdata/FileCardIF.cpp
@@ -28,6 +29,7 @@ list(APPEND GAME_SOURCES
   playerdata/Garage.cpp
   playerdata/Player.cpp
   playerdata/PlayerData.cpp
+  playerdata/PlayerRecordImage.cpp
   playerdata/PlayerDataManager.cpp
   playerdata/PlayerDataManager_card.cpp
   playerdata/PlayerDataManager_merge.cpp

@@ -128,6 +128,14 @@ bool addVethPair(const char* a, const char* b, const char* addressOfA, std::stri
   return ok;
 }
 
+bool addLoopbackAddress(const char* label, const char* address) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  const bool ok = setAddress(fd, label, address, "255.255.255.0");
+  ::close(fd);
+  return ok;
+}
+
 bool setLinkUp(const char* name, bool on) {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
   ifreq req{};

@@ -19,6 +19,9 @@ namespace servicetest {
 // Adds a veth pair inside the current namespace (a's carrier follows b) and gives a the
 // address; false with the reason when the kernel refuses.
 bool addVethPair(const char* a, const char* b, const char* addressOfA, std::string* reason);
+// Gives the namespace's lo one more address (label such as "lo:4", a /24 mask so that the
+// network's broadcast address reaches lo too).
+bool addLoopbackAddress(const char* label, const char* address);
 // Sets an interface up or down.
 bool setLinkUp(const char* name, bool up);
 // Waits (at most timeoutMs) until the kernel reports the interface running or not. A carrier

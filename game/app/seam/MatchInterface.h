@@ -1,7 +1,7 @@
 // iMatchInterface: the matching of a battle (cMatchInterface: online or in-store) as the game
 // session and the race use it: leaving the matching, its progress (0 idle, 12 an incoming
-// challenger found), the common start time and aborting the battle. The session owns the one
-// in use and deletes it through the virtual destructor.
+// challenger found), the common start time, aborting the battle and the coding of its UDP
+// packets. The session owns the one in use and deletes it through the virtual destructor.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +16,8 @@ public:
   virtual int32_t getProgress() const = 0;
   virtual int32_t getStartTime() const = 0;
   virtual void abort() = 0;
+  // Every UDP packet the race exchanges with the opponent passes through these (the in-store
+  // and plain forms leave it unchanged).
+  virtual int32_t encodePacket(void* /*packet*/) { return 0; }
+  virtual void decodePacket(void* /*packet*/, long /*length*/) {}
 };

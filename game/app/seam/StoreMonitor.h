@@ -4,7 +4,8 @@
 //   the paired cabinet, sending a live-cast control code, and the paired cabinet's IPv4
 //   address (host byte order, 0 none);
 // - iNetStatMonitor, the network status monitor: the ready flag tested before each live-cast
-//   packet.
+//   packet, and the Ethernet carrier the UDP client tests before each send (a monitor that
+//   does not watch the carrier reports it present).
 // The network implements them and installs itself; until then get() is null and the race
 // starts no live cast.
 #pragma once
@@ -37,6 +38,7 @@ class iNetStatMonitor {
 public:
   virtual ~iNetStatMonitor() = default;
   virtual bool isReady() const = 0;
+  virtual bool hasEthernetCarrier() const { return true; }
 
   static iNetStatMonitor* get() { return _pInstalled; }
   static void install(iNetStatMonitor* monitor) { _pInstalled = monitor; }
