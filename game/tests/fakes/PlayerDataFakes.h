@@ -3,6 +3,7 @@
 // kept) and a player database that answers every request at once and keeps the calls in order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,7 +30,7 @@ public:
   }
   void putRecord(const std::vector<uint8_t>& record) {
     std::fill(buffer.begin(), buffer.end(), 0);
-    std::memcpy(buffer.data(), record.data(), std::min<size_t>(record.size(), buffer.size()));
+    std::copy_n(record.begin(), std::min<size_t>(record.size(), buffer.size()), buffer.begin());
   }
   std::vector<uint8_t> record(uint32_t size = cCardIF::kRecordSize) const {
     return std::vector<uint8_t>(buffer.begin(), buffer.begin() + size);
