@@ -13,6 +13,9 @@ include(Xvfb)  # vantor_display_tests: the private X server of the tests that ne
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A position-independent test binary of this size spends half its start in the loader's
+  # relocations, and ctest starts one process per case.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 
 if(VANTOR_TSAN)

@@ -75,8 +75,13 @@ protected:
   static void SetUpTestSuite() {
     temp_ = std::make_unique<vantortest::TempDir>("vantor-datatree-");
     ASSERT_TRUE(temp_->made());
-    const std::string command = "VANTOR_CABINET_DIR=" + temp_->file("cabinet-state") + " " +
-                                std::string(VANTOR_MKDATA) + " " + VANTOR_BUILD_DIR + " " + temp_->file("data");
+    // Under ctest a fixture has made the tree once; each case works on a copy of its own.
+    const char* made = std::getenv("VANTOR_DATATREE_MADE");
+    const std::string command =
+        made != nullptr && made[0] != '\0'
+            ? "cp -a '" + std::string(made) + "/.' '" + temp_->path() + "/'"
+            : "VANTOR_CABINET_DIR=" + temp_->file("cabinet-state") + " " + std::string(VANTOR_MKDATA) + " " +
+                  VANTOR_BUILD_DIR + " " + temp_->file("data");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static void TearDownTestSuite() { temp_.reset(); }
