@@ -78,6 +78,11 @@ bool checkStringLength(const unsigned char* text, int32_t limit);
 // characters, or a missing glyph. Leaves the outline-font encoding at Shift-JIS.
 inline constexpr int kFitCheckMaxCharacters = 2047;
 bool checkFitEnableToWrite(const char* text);
+// Measures a text in font: the width and height of its bounding box where the pointers are
+// not null. The outline-font encoding becomes UTF-8 or Shift-JIS as the text is, and stays so;
+// a UTF-8 text with slot4 switches the font to slot 4. False for an empty text, one of more
+// than kFitCheckMaxCharacters characters, or a character without a glyph.
+bool getFitStringSize(_sFiTFont* font, const char* text, int32_t* width, int32_t* height, bool utf8, bool slot4);
 // The markup of a horizontally scrolling line into destination: the text at x = d when it is
 // narrower (width a) than the window (width b), else entering at the right edge and moving left
 // one unit per count of c, wrapping every a + b steps; y is e. A transparent "$" and an

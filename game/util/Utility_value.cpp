@@ -62,6 +62,35 @@ bool checkFitEnableToWrite(const char* text) {
   return true;
 }
 
+bool getFitStringSize(_sFiTFont* font, const char* text, int32_t* width, int32_t* height, bool utf8, bool slot4) {
+  _sFiTFont::_nEncodingID = utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS;
+  if (font == nullptr || text == nullptr) return false;
+  const int bytes = dastel::CodeUtils::strlen(text);
+  font->cacheByString(text, static_cast<uint32_t>(bytes));
+  // One unit more than the longest text measured, and one for the terminator the bounding box
+  // reads up to: a longer text fills the buffer and is refused, never cut and measured.
+  static constexpr int kUnits = kFitCheckMaxCharacters + 2;
+  unsigned short units[kUnits];
+  int count = 0;
+  if (utf8) {
+    count = dastel::CodeUtils::decodeStrUTF8toUCS2(units, text, bytes, (kUnits - 1) * 2) / 2;
+  } else {
+    count = dastel::CodeUtils::convertStrSJIStoUCS2(units, text, kUnits);
+  }
+  if (count <= 0 || count > kFitCheckMaxCharacters) return false;
+  units[count] = 0;
+  if (utf8 && slot4) font->usSlot = 4;
+  _sFiTFont::GlyphInfo info;
+  for (int i = 0; i < count; ++i) {
+    if (!font->getGlyphInfoByUCS2(units[i], info)) return false;
+  }
+  int32_t w = 0, h = 0, top = 0, left = 0;
+  if (!font->getBoundingInfoByWideString(units, w, h, top, left)) return false;
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = h;
+  return true;
+}
+
 namespace {
 
 // Where each of the eleven 2-bit groups of the id goes, and the weight of its value in the

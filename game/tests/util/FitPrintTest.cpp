@@ -175,4 +175,57 @@ TEST_F(OutlineTextPrintOnMesa, GlyphCheckOfAText) {
   EXPECT_FALSE(checkFitEnableToWrite(nullptr));
 }
 
+// The size of a text in a font: the bounding box the font itself gives, in either encoding,
+// with the encoding left as the text was; refused when empty, too long or lacking a glyph.
+TEST_F(OutlineTextPrintOnMesa, SizeOfAText) {
+  _sFiTFont font(0);
+  int32_t expectW = 0, expectH = 0, top = 0, left = 0;
+  _sFiTFont::_nEncodingID = _sFontDef::kENCODING_UTF8;
+  ASSERT_TRUE(font.getBoundingInfoByString("Wide text", expectW, expectH, top, left));
+  ASSERT_GT(expectW, 0);
+  ASSERT_GT(expectH, 0);
+
+  const std::string longest(kFitCheckMaxCharacters, 'n');
+  const struct {
+    const char* name;
+    std::string text;
+    bool utf8;
+    bool fits;
+  } cases[] = {
+      {"utf-8", "Wide text", true, true},
+      {"shift-jis", "Wide text", false, true},
+      {"empty", "", true, false},
+      {"kanji (utf-8)", "Shop \xE6\x97\xA5", true, false},
+      {"kanji (shift-jis)", "Shop \x93\xFA", false, false},
+      {"longest accepted", longest, true, true},
+      {"one character more", longest + "n", true, false},
+      {"one character more (shift-jis)", longest + "n", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    _sFiTFont::_nEncodingID = c.utf8 ? _sFontDef::kENCODING_SJIS : _sFontDef::kENCODING_UTF8;
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(getFitStringSize(&font, c.text.c_str(), &w, &h, c.utf8, false), c.fits);
+    EXPECT_EQ(_sFiTFont::_nEncodingID, c.utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS);
+    if (c.fits && c.text == "Wide text") {
+      EXPECT_EQ(w, expectW);
+      EXPECT_EQ(h, expectH);
+    }
+    if (!c.fits) {
+      EXPECT_EQ(w, -1);
+      EXPECT_EQ(h, -1);
+    }
+    EXPECT_EQ(font.usSlot, 0);
+  }
+  // The sizes are optional; the slot flag moves only a UTF-8 text to slot 4, which has no font
+  // here.
+  EXPECT_TRUE(getFitStringSize(&font, "Wide text", nullptr, nullptr, true, false));
+  EXPECT_TRUE(getFitStringSize(&font, "Wide text", nullptr, nullptr, false, true));
+  EXPECT_EQ(font.usSlot, 0);
+  EXPECT_FALSE(getFitStringSize(&font, "Wide text", nullptr, nullptr, true, true));
+  EXPECT_EQ(font.usSlot, 4);
+  EXPECT_FALSE(getFitStringSize(nullptr, "Wide text", nullptr, nullptr, true, false));
+  _sFiTFontManager::_pInstance->clear();
+}
+
 }  // namespace
