@@ -51,6 +51,47 @@ TEST(EventDistGraph, PeakPassesItsPointAndFlatStretchSwingsATenth) {
   for (uint32_t i = 0; i < 17; ++i) EXPECT_EQ(g.data.interpolate(static_cast<float>(i)), g.data.points[i].y) << i;
 }
 
+// The two end intervals are damped by exact equality with their outer point alone: a single
+// value next to an end leaves only that rule to hold.
+TEST(EventDistGraph, EndIntervalsFlatAgainstTheirOuterPointSwingATenth) {
+  struct Case {
+    int32_t bucket;  // the one non-zero value
+    uint32_t interval;
+    float x;
+  };
+  for (const Case& c : {Case{1, 0, 0.5f}, Case{14, 16, 16.5f}}) {
+    const cEventDistGraph g = single(c.bucket, 7);
+    const float raw = polynomial(g.data, c.interval, c.x);
+    ASSERT_NE(raw, 0.0f) << c.x;
+    EXPECT_FLOAT_EQ(g.data.interpolate(c.x), 0.1f * raw) << c.x;
+  }
+}
+
+// The natural spline: each inner point joins its two polynomials with equal first and second
+// derivatives, and the second derivative vanishes at both ends. Only a correctly solved
+// system gives that; passing through the points alone does not show it.
+TEST(EventDistGraph, SplineIsSmoothAtEveryInnerPoint) {
+  cEventDistGraph peak = single(9, 15);
+  cEventDistGraph cleared;
+  cleared.clear();
+  cEventDistGraph ramp;
+  const uint8_t bytes[8] = {0x21, 0x43, 0x65, 0x87, 0x0F, 0x3C, 0xE5, 0x19};
+  ramp.setPacked(bytes);
+  ASSERT_TRUE(ramp.calcGraph());
+  for (const cEventDistGraph* g : {&peak, &cleared, &ramp}) {
+    const cEventDistData& d = g->data;
+    for (uint32_t i = 1; i < 17; ++i) {
+      const cEventDistData::Coeff& l = d.coeff[i - 1];
+      const cEventDistData::Coeff& r = d.coeff[i];
+      const float h = d.points[i].x - d.points[i - 1].x;
+      EXPECT_NEAR(3.0f * l.cubic * h * h + 2.0f * l.quadratic * h + l.linear, r.linear, 1e-3f) << i;
+      EXPECT_NEAR(6.0f * l.cubic * h + 2.0f * l.quadratic, 2.0f * r.quadratic, 1e-3f) << i;
+    }
+    EXPECT_EQ(d.coeff[0].quadratic, 0.0f);
+    EXPECT_NEAR(6.0f * d.coeff[16].cubic + 2.0f * d.coeff[16].quadratic, 0.0f, 1e-3f);
+  }
+}
+
 TEST(EventDistGraph, BothEndsUseTheLastInterval) {
   const cEventDistGraph g = single(15, 9);
   // y(16) = 9 and y(17) = 0: the last interval is not flat, so its polynomial is used as it is.

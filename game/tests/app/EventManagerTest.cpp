@@ -294,6 +294,21 @@ TEST_F(EventManagerTest, PackedDatesReadOutOfRangeFieldsAsTheNearestDay) {
   EXPECT_EQ(eventDateMidnight(33), utc(1999, 12, 31, 15, 0)) << "1 January 2000, local midnight";
 }
 
+// Midnight is taken with daylight saving off: in a zone that keeps summer time, a summer day's
+// midnight is an hour later than the clock on the wall shows it.
+TEST_F(EventManagerTest, PackedDateMidnightIgnoresSummerTime) {
+  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  ::tzset();
+  EXPECT_EQ(eventDateMidnight(packedDate(2024, 1, 10)), utc(2024, 1, 9, 23, 0));
+  EXPECT_EQ(eventDateMidnight(packedDate(2024, 7, 1)), utc(2024, 6, 30, 23, 0));
+  setEvent(current(), 0x10, 1);
+  current().usFirstDay = packedDate(2024, 7, 1);
+  g_now = utc(2024, 6, 30, 22, 30);  // 00:30 on the wall, 23:30 standard time the day before
+  EXPECT_FALSE(current().isFirstDay());
+  g_now = utc(2024, 6, 30, 23, 0);
+  EXPECT_TRUE(current().isFirstDay());
+}
+
 struct RegulationCase {
   const char* what;
   uint16_t flags;

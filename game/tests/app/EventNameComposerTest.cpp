@@ -170,6 +170,33 @@ TEST_F(EventNameFiles, SectionsOfTheFile) {
   EXPECT_TRUE(composer.keywordTablesUTF8.empty());
 }
 
+// Of several entries with one key only the first is looked at, even when its value is empty;
+// keys 000 and 00 fill nothing.
+TEST_F(EventNameFiles, OnlyTheFirstEntryOfAKeyCounts) {
+  const std::string sjis = write("dup.ini",
+                                 "[ EventNameFormat ]\n"
+                                 "000 = Zero\n"
+                                 "001 = First\n"
+                                 "001 = Second\n"
+                                 "002 =\n"
+                                 "002 = Later\n"
+                                 "[ Season ]\n"
+                                 "Format = S\n"
+                                 "Format = T\n"
+                                 "00 = None\n"
+                                 "03 = Autumn\n"
+                                 "03 = Fall\n");
+  cEventNameComposer composer;
+  composer.createTable(sjis.c_str(), nullptr);
+  EXPECT_EQ(composer.strFormat[0], "") << "number 0 is no title";
+  EXPECT_EQ(composer.strFormat[1], "First");
+  EXPECT_EQ(composer.strFormat[2], "") << "an empty first entry keeps the entry empty";
+  ASSERT_EQ(composer.keywordTables.size(), 1u);
+  EXPECT_EQ(composer.keywordTables[0].cLetter, 'S');
+  EXPECT_EQ(composer.keywordTables[0].strKeyword[3], "Autumn");
+  EXPECT_EQ(composer.keywordTables[0].strKeyword[0], "") << "choice 0 chooses nothing";
+}
+
 TEST_F(EventNameFiles, UTF8TablesNeedTheShiftJISFile) {
   const std::string utf8 = write("utf8.ini", "[ EventNameFormat ]\n001 = 春杯\n");
   cEventNameComposer composer;
