@@ -1,0 +1,11 @@
+# game/camera: the camera base and its channels, the camera interface with its application
+# entry, blends, the controllable camera, the car cameras (chase, in-car, around the car), the
+# race-start camera, the spline calculator, and the developers' cameras (path, mouse-steered,
+# multi-view, viewer and orbit).
+list(APPEND GAME_SOURCES
+  camera/AppModule_cameras.cpp
+  camera/Camera.cpp
+  camera/CameraChannel.cpp
+  camera/CameraInterface.cpp
+  camera/InterpolateCamera.cpp
+)

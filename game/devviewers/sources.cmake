@@ -1,0 +1,3 @@
+# game/devviewers: the developer viewers and the demo-clip engine.
+list(APPEND GAME_SOURCES
+)
