@@ -8,4 +8,5 @@ list(APPEND GAME_SOURCES
   camera/CameraChannel.cpp
   camera/CameraInterface.cpp
   camera/InterpolateCamera.cpp
+  camera/SplineCalculator.cpp
 )
