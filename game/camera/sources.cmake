@@ -7,6 +7,9 @@ list(APPEND GAME_SOURCES
   camera/Camera.cpp
   camera/CameraChannel.cpp
   camera/CameraInterface.cpp
+  camera/CarCameras.cpp
   camera/InterpolateCamera.cpp
+  camera/RinCamera.cpp
   camera/SplineCalculator.cpp
+  camera/StartCamera.cpp
 )
