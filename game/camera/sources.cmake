@@ -9,7 +9,10 @@ list(APPEND GAME_SOURCES
   camera/CameraInterface.cpp
   camera/CarCameras.cpp
   camera/InterpolateCamera.cpp
+  camera/PathCamera.cpp
   camera/RinCamera.cpp
   camera/SplineCalculator.cpp
   camera/StartCamera.cpp
+  camera/ViewerCamera.cpp
+  camera/XsiCamera.cpp
 )
