@@ -25,6 +25,25 @@ Vec toVec(const cVector& v) { return Vec{v.x, v.y, v.z}; }
 
 }  // namespace
 
+float delayedHeading(const sCameraHeading* history, int32_t count, int32_t now, int32_t delayMs, float current) {
+  const int32_t target = elapsed(now, delayMs);
+  // The first record from 0 to count - 2 younger than delayMs brackets the target with the
+  // one before it (record 1 when that is record 0).
+  for (int32_t i = 0; i < count - 1; ++i) {
+    if (elapsed(now, history[i].slTime) > delayMs - 1) continue;
+    const int32_t k = i == 0 ? 1 : i;
+    const sCameraHeading& a = history[k - 1];
+    const sCameraHeading& b = history[k];
+    float dh = b.fHeading - a.fHeading;
+    if (dh > kPi) dh -= k2Pi;
+    if (dh < -kPi) dh += k2Pi;
+    const int32_t span = elapsed(b.slTime, a.slTime);
+    if (span == 0) return a.fHeading + dh;
+    return a.fHeading + dh * static_cast<float>(elapsed(target, a.slTime)) / static_cast<float>(span);
+  }
+  return current;
+}
+
 // ---- Chase ---------------------------------------------------------------------------------
 
 cBackViewCamera::cBackViewCamera() : ppCarState(nullptr), pCollision(nullptr), asHeading{} {
@@ -47,24 +66,6 @@ void cBackViewCamera::setDefaultCameraSetting() {
   fBlend = 1.0f;
 }
 
-float cBackViewCamera::delayedHeading(float heading, int32_t now) const {
-  const int32_t target = elapsed(now, kDelayMs);
-  for (int32_t i = 0; i < kHistory - 1; ++i) {
-    if (elapsed(now, asHeading[i].slTime) > kDelayMs - 1) continue;
-    const int32_t k = i == 0 ? 1 : i;
-    const sCameraHeading& a = asHeading[k - 1];
-    const sCameraHeading& b = asHeading[k];
-    float dh = b.fHeading - a.fHeading;
-    if (dh > kPi) dh -= k2Pi;
-    if (dh < -kPi) dh += k2Pi;
-    const int32_t span = elapsed(b.slTime, a.slTime);
-    // Two records of one game time: the later heading.
-    if (span == 0) return a.fHeading + dh;
-    return a.fHeading + dh * static_cast<float>(elapsed(target, a.slTime)) / static_cast<float>(span);
-  }
-  return heading;
-}
-
 void cBackViewCamera::update(bool bPause) {
   if (bPause) {
     buildLookAt(mtxView, v3Position, v3Interest, kUnitY);
@@ -80,7 +81,7 @@ void cBackViewCamera::update(bool bPause) {
   for (int32_t i = 1; i <= kHistory - 2; ++i) asHeading[i - 1] = asHeading[i];
   asHeading[kHistory - 2] = {h, now};
 
-  const float hd = delayedHeading(h, now);
+  const float hd = delayedHeading(asHeading, kHistory, now, kDelayMs, h);
   const Vec side{std::cos(hd), 0.0f, -std::sin(hd)};
 
   Vec road = kUnitY;
@@ -158,7 +159,9 @@ cAroundCarCamera::cAroundCarCamera()
 
 void cAroundCarCamera::doUi() {
   if ((ulTrigger & kINPUT_MODE) != 0) slUiMode = (slUiMode + 1) % 3;
-  if (slUiMode >= 0 && slUiMode < 3) (this->*fnUiTbl[slUiMode])();
+  if (slUiMode < 0 || slUiMode >= 3) return;
+  const UiMove move = fnUiTbl[slUiMode];
+  (this->*move)();
 }
 
 void cAroundCarCamera::update(bool bPause) {

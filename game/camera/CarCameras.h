@@ -21,6 +21,11 @@ struct sCameraHeading {
   int32_t slTime;
 };
 
+// The heading delayMs before now from a history of count records, oldest first: linear between
+// the two records around that time (their difference taken the short way round); the later
+// heading when both share one time stamp; current when no record is younger than delayMs.
+float delayedHeading(const sCameraHeading* history, int32_t count, int32_t now, int32_t delayMs, float current);
+
 class cBackViewCamera : public cCamera {
 public:
   static constexpr int32_t kHistory = 16;
@@ -47,7 +52,6 @@ public:
   float fBlend;
 
 private:
-  float delayedHeading(float heading, int32_t now) const;
   cCrsColliResult result_;
 };
 

@@ -66,6 +66,8 @@ void cPathCamera::update(bool bPause) {
   if (count <= 0) return;  // nothing to travel along: the previous view stays
 
   fPathPosition += fSpeed * 0.001f * dt;
+  // A position beyond any path (or not a number) starts again at 0 rather than overflowing.
+  if (!(std::fabs(fPathPosition) < 1e9f)) fPathPosition = 0.0f;
   const int32_t whole = static_cast<int32_t>(fPathPosition);
   if (whole >= count) fPathPosition = 0.0f;
   else if (whole < 0) fPathPosition = static_cast<float>(count - 1);

@@ -12,7 +12,7 @@ cStartCamera::cStartCamera(cCourse* course, float pathIndex, int32_t durationMs)
     : pCourse(course),
       fPathIndex(pathIndex),
       slDuration(durationMs),
-      slEndTime(elapsed(gameTime(), -durationMs)),
+      slEndTime(static_cast<int32_t>(static_cast<uint32_t>(gameTime()) + static_cast<uint32_t>(durationMs))),
       fAngle(0.0f),
       v3Back{0.0f, 0.0f, 1.0f},
       v3Start{0.0f, 0.0f, 0.0f} {

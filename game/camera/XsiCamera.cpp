@@ -194,20 +194,7 @@ void cMultiViewCamera::updateGameBackView(bool bPause) {
   for (int32_t i = 1; i < kHistory; ++i) asHeading[i - 1] = asHeading[i];
   asHeading[kHistory - 1] = {y, t};
 
-  float d = y;
-  for (int32_t i = 0; i < kHistory - 1; ++i) {
-    if (elapsed(t, asHeading[i].slTime) > 199) continue;
-    const int32_t k = i == 0 ? 1 : i;
-    const sCameraHeading& a = asHeading[k - 1];
-    const sCameraHeading& b = asHeading[k];
-    float diff = b.fHeading - a.fHeading;
-    if (diff > kPi) diff -= k2Pi;
-    if (diff < -kPi) diff += k2Pi;
-    const int32_t span = elapsed(b.slTime, a.slTime);
-    d = span == 0 ? a.fHeading + diff
-                  : a.fHeading + diff * static_cast<float>(elapsed(elapsed(t, 200), a.slTime)) / static_cast<float>(span);
-    break;
-  }
+  float d = delayedHeading(asHeading, kHistory, t, 200, y);
   if (d > kPi) d -= k2Pi;
   if (d < -kPi) d += k2Pi;
   v3Position = add(add(v3Interest, Vec{fDistance * std::sin(d), 0.0f, fDistance * std::cos(d)}), Vec{0.0f, fEyeHeight, 0.0f});

@@ -9,6 +9,7 @@
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "engine/tests/MesaFixture.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/camera/CameraChannel.h"
 #include "game/camera/CameraMath.h"
@@ -24,15 +25,8 @@ namespace {
 using namespace camera_math;
 constexpr int kSize = 64;
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb pixel(int x, int y) {
-  unsigned char p[4] = {};
-  glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-  return {p[0], p[1], p[2]};
-}
+// The pixel at (x, y), y downwards.
+mesa_test::Rgba pixel(int x, int y) { return mesa_test::readPixel(x, kSize - 1 - y); }
 
 class CameraOnMesa : public clock_test::ClockFixture {
 protected:
@@ -89,10 +83,10 @@ TEST_F(CameraOnMesa, AQuadAtTheChaseInterestIsAtTheCentre) {
   _sScene::execute();
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  const Rgb centre = pixel(kSize / 2, kSize / 2);
+  const mesa_test::Rgba centre = pixel(kSize / 2, kSize / 2);
   EXPECT_GT(centre.r + centre.g + centre.b, 600) << "white at the centre";
   for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kSize - 3, 2}, std::pair{2, kSize - 3}, std::pair{kSize - 3, kSize - 3}}) {
-    const Rgb p = pixel(x, y);
+    const mesa_test::Rgba p = pixel(x, y);
     EXPECT_LT(p.r + p.g + p.b, 30) << x << "," << y;
   }
 }
