@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -14,6 +16,7 @@
 #include "game/camera/CameraChannel.h"
 #include "game/camera/CameraMath.h"
 #include "game/camera/CarCameras.h"
+#include "game/camera/RinCamera.h"
 #include "game/tests/app/ClockFixture.h"
 #include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/camera/CameraFixtures.h"
@@ -27,6 +30,17 @@ constexpr int kSize = 64;
 
 // The pixel at (x, y), y downwards.
 mesa_test::Rgba pixel(int x, int y) { return mesa_test::readPixel(x, kSize - 1 - y); }
+
+// The brightest of a 3 x 3 block by channel: a one-pixel line may fall on either side.
+mesa_test::Rgba around(int x, int y) {
+  mesa_test::Rgba best{0, 0, 0, 0};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const mesa_test::Rgba p = pixel(x + dx, y + dy);
+      best = {std::max(best.r, p.r), std::max(best.g, p.g), std::max(best.b, p.b), 0};
+    }
+  return best;
+}
 
 class CameraOnMesa : public clock_test::ClockFixture {
 protected:
@@ -89,6 +103,29 @@ TEST_F(CameraOnMesa, AQuadAtTheChaseInterestIsAtTheCentre) {
     const mesa_test::Rgba p = pixel(x, y);
     EXPECT_LT(p.r + p.g + p.b, 30) << x << "," << y;
   }
+}
+
+TEST_F(CameraOnMesa, TheInterestMarkerCrossesAtTheCentre) {
+  cCameraChannel channel(10, 0.0f);
+  channel.initialize();
+  auto* cam = new cRinCamera;
+  cam->v3Position = {0, 0, 10};
+  cam->v3Interest = {0, 0, 0};
+  channel.setActive(channel.addCamera(cam));
+  channel.update(false);
+  manager_->beginPacketList();
+  cam->drawInterest(2.0f);
+  _sScene::execute();
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // Half the view's height at 10 is 10 tan(22.5 degrees): the marker's arms reach 15 pixels.
+  const mesa_test::Rgba red = around(kSize / 2 - 8, kSize / 2);
+  EXPECT_GT(red.r, 100);
+  EXPECT_LT(red.g + red.b, 60);
+  const mesa_test::Rgba green = around(kSize / 2, kSize / 2 - 8);
+  EXPECT_GT(green.g, 100);
+  EXPECT_LT(green.r + green.b, 60);
+  const mesa_test::Rgba outside = around(kSize / 2 - 20, kSize / 2);
+  EXPECT_LT(outside.r + outside.g + outside.b, 30) << "beyond the arm's end";
 }
 
 }  // namespace
