@@ -11,7 +11,6 @@ inline float one(float) { return 1.0f; }
 inline Vec one(const Vec&) { return Vec{1.0f, 1.0f, 1.0f}; }
 inline float zero(float) { return 0.0f; }
 inline Vec zero(const Vec&) { return Vec{0.0f, 0.0f, 0.0f}; }
-inline float add(float a, float b) { return a + b; }
 inline Vec add(const Vec& a, const Vec& b) { return Vec{a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline float sub(float a, float b) { return a - b; }
 inline Vec sub(const Vec& a, const Vec& b) { return Vec{a.x - b.x, a.y - b.y, a.z - b.z}; }

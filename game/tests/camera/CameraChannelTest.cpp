@@ -622,4 +622,18 @@ TEST_F(InterpolateCamera, RemovingTheStartMidBlendActivatesTheTarget) {
   EXPECT_TRUE(near(scene_.engine.vPosition, to_->v3Position));
 }
 
+TEST_F(InterpolateCamera, RemovingTheBlendingCameraItselfEndsTheBlend) {
+  channel_->interpolate(slotTo_, 200);
+  channel_->update(false);
+  ASSERT_TRUE(channel_->remove(15));
+  EXPECT_EQ(channel_->pInterpolateCamera, nullptr);
+  EXPECT_EQ(channel_->slInterpolateSlot, -1);
+  EXPECT_FALSE(channel_->bInterpolating);
+  EXPECT_EQ(channel_->slActive, slotTo_) << "the target, which remains";
+  frame(50);
+  channel_->update(false);
+  EXPECT_EQ(channel_->getInterpolateRate(), 0.0f);
+  EXPECT_EQ(channel_->setInterporateCamera(new cInterpolateCamera), 15) << "a new one takes slot 15 again";
+}
+
 }  // namespace

@@ -113,6 +113,18 @@ TEST_F(CarCamera, HeadingAcrossPiTurnsTheShortWay) {
   EXPECT_LT(chase_.v3Interest.z - chase_.v3Position.z, -4.9f) << "looking along -z, not turned the long way round";
 }
 
+TEST_F(CarCamera, RecordsOfOneGameTimeTakeTheLaterHeading) {
+  frame(1000);
+  const int32_t now = cTimer::getGameTime();
+  for (sCameraHeading& r : chase_.asHeading) r = {0.6f, now};
+  chase_.asHeading[1] = {0.2f, now};  // becomes record 0 in the update
+  frame(0);
+  pose(car_.state(), {5, 0, 5}, 0.6f);
+  chase_.update(false);
+  EXPECT_EQ(chase_.asHeading[0].slTime, chase_.asHeading[1].slTime);
+  EXPECT_NEAR(shownHeading(), 0.6f, 1e-5f) << "no division by the zero span";
+}
+
 TEST_F(CarCamera, TiltedCarSmoothsSlowlyThenFaster) {
   for (int i = 0; i < 5; ++i) drive(16, 0.0f);
   // On its side: the car's up axis is horizontal.
