@@ -18,7 +18,9 @@ constexpr float kHalfPi = 1.5707964f;
 
 bool held(uint32_t bits) { return _sInterface::checkStsOn(_sInterface::kPORT_1, bits); }
 bool key(unsigned long keysym) { return _sInterface::checkKeyboardSts(keysym); }
-uint32_t uiHeld() { return tInterfaceSupport<cUi>::pInstance != nullptr ? tInterfaceSupport<cUi>::pInstance->ulSts : 0u; }
+uint32_t uiHeld() {
+  return tInterfaceSupport<cUi>::pInstance != nullptr ? tInterfaceSupport<cUi>::pInstance->ulSts : 0u;
+}
 
 }  // namespace
 
@@ -69,8 +71,11 @@ void cPathCamera::update(bool bPause) {
   // A position beyond any path (or not a number) starts again at 0 rather than overflowing.
   if (!(std::fabs(fPathPosition) < 1e9f)) fPathPosition = 0.0f;
   const int32_t whole = static_cast<int32_t>(fPathPosition);
-  if (whole >= count) fPathPosition = 0.0f;
-  else if (whole < 0) fPathPosition = static_cast<float>(count - 1);
+  if (whole >= count) {
+    fPathPosition = 0.0f;
+  } else if (whole < 0) {
+    fPathPosition = static_cast<float>(count - 1);
+  }
   const Vec eye = pPath->getPointEx(fPathPosition);
   const Vec look = pPath->getPointEx(fPathPosition + 5.0f);
 

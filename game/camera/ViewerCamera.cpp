@@ -90,8 +90,8 @@ void cViewerCamera::update(bool bPause) {
     }
   }
   if (fLength != 0.0f) {
-    const Vec o = scale(Vec{std::sin(fYaw) * std::cos(fPitch), std::sin(fPitch), std::cos(fYaw) * std::cos(fPitch)},
-                        fLength);
+    const Vec o =
+        scale(Vec{std::sin(fYaw) * std::cos(fPitch), std::sin(fPitch), std::cos(fYaw) * std::cos(fPitch)}, fLength);
     v3Position = add(v3Interest, o);
     v3Direction = normalize(scale(o, -1.0f));
   }

@@ -197,7 +197,8 @@ void cMultiViewCamera::updateGameBackView(bool bPause) {
   float d = delayedHeading(asHeading, kHistory, t, 200, y);
   if (d > kPi) d -= k2Pi;
   if (d < -kPi) d += k2Pi;
-  v3Position = add(add(v3Interest, Vec{fDistance * std::sin(d), 0.0f, fDistance * std::cos(d)}), Vec{0.0f, fEyeHeight, 0.0f});
+  v3Position =
+      add(add(v3Interest, Vec{fDistance * std::sin(d), 0.0f, fDistance * std::cos(d)}), Vec{0.0f, fEyeHeight, 0.0f});
   buildLookAt(mtxView, v3Position, v3Interest, kUnitY);
 }
 

@@ -141,7 +141,9 @@ TEST_F(CameraChannel, SlotScenarios) {
     int expected;
   };
   const Step steps[] = {
-      {"first", -1, 1}, {"second", -1, 2}, {"third", -1, 3},
+      {"first", -1, 1},
+      {"second", -1, 2},
+      {"third", -1, 3},
       {"after removing 1 the search goes on from the slot found last", 1, 4},
   };
   for (const Step& s : steps) {

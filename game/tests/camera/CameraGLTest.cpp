@@ -99,7 +99,8 @@ TEST_F(CameraOnMesa, AQuadAtTheChaseInterestIsAtTheCentre) {
 
   const mesa_test::Rgba centre = pixel(kSize / 2, kSize / 2);
   EXPECT_GT(centre.r + centre.g + centre.b, 600) << "white at the centre";
-  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kSize - 3, 2}, std::pair{2, kSize - 3}, std::pair{kSize - 3, kSize - 3}}) {
+  for (const auto& [x, y] :
+       {std::pair{2, 2}, std::pair{kSize - 3, 2}, std::pair{2, kSize - 3}, std::pair{kSize - 3, kSize - 3}}) {
     const mesa_test::Rgba p = pixel(x, y);
     EXPECT_LT(p.r + p.g + p.b, 30) << x << "," << y;
   }

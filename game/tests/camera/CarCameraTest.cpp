@@ -202,7 +202,8 @@ TEST_F(CarCamera, ChaseOnASlopeTiltsWithTheRoad) {
   EXPECT_TRUE(near(chase_.v3Normal, Vec{-0.5f * n, n, 0}, 1e-4f));
   // The eye: 5 back along the road's downhill forward and 0.2 along its normal.
   const Vec a{0, 0, -1};  // side axis at heading pi/2
-  const Vec expected = add(add(chase_.v3Interest, scale(cross(a, chase_.v3Normal), -5.0f)), scale(chase_.v3Normal, 0.2f));
+  const Vec expected =
+      add(add(chase_.v3Interest, scale(cross(a, chase_.v3Normal), -5.0f)), scale(chase_.v3Normal, 0.2f));
   EXPECT_TRUE(near(chase_.v3Position, expected, 1e-4f));
   EXPECT_LT(chase_.v3Position.y, chase_.v3Interest.y) << "behind and below on an uphill road";
   EXPECT_TRUE(near(chase_.v3UpSmooth, Vec{0, 1, 0})) << "the view's up stays upright";
@@ -287,8 +288,7 @@ TEST_F(CarCamera, AroundCarModesAndMoves) {
   const Case cases[] = {
       {"no input: nothing moves", 0, 0, {0, 5, -10}, {0, 0, 0}},
       {"eye yaw +1 degree with bit 4", 0, 0x4, {10 * std::sin(d), 5, -10 * std::cos(d)}, {0, 0, 0}},
-      {"eye pitch with bit 1 (bit 1 wins over 2)", 0, 0x3,
-       {0, r * std::sin(e + d), -r * std::cos(e + d)}, {0, 0, 0}},
+      {"eye pitch with bit 1 (bit 1 wins over 2)", 0, 0x3, {0, r * std::sin(e + d), -r * std::cos(e + d)}, {0, 0, 0}},
       {"interest yaw with bit 8", 1, 0x8, {0, 5, -10}, {0, 5, -10}},
       {"all up with bit 1", 2, 0x1, {0, 5.1f, -10}, {0, 0.1f, 0}},
       {"all sideways with bit 4", 2, 0x4, {0.1f, 5, -10}, {0.1f, 0, 0}},

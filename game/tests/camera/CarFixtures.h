@@ -71,8 +71,8 @@ public:
   // A loaded collision of the mesh; null (with a failure) when it does not load.
   std::unique_ptr<cCourseCollision> load(const coursewriter::RoadMesh& mesh) {
     const coursewriter::Bytes bytes = coursewriter::roadFile(mesh);
-    const std::string path = dir_.write("road" + std::to_string(n_++) + ".bin",
-                                        std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    const std::string path =
+        dir_.write("road" + std::to_string(n_++) + ".bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
     auto collision = std::make_unique<cCourseCollision>();
     if (!collision->load(path.c_str(), "", "")) {
       ADD_FAILURE() << "road did not load";
@@ -94,7 +94,9 @@ public:
     const coursewriter::Bytes bytes = coursewriter::pointPath(points);
     return dir_.write("path" + std::to_string(n_++) + ".bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
   }
-  std::string write(const std::string& name, const std::vector<unsigned char>& bytes) { return dir_.write(name, bytes); }
+  std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
+    return dir_.write(name, bytes);
+  }
 
 private:
   vantortest::TempDir dir_{"vantor-camera-"};

@@ -17,10 +17,10 @@
 #include "game/camera/ViewerCamera.h"
 #include "game/camera/XsiCamera.h"
 #include "game/devviewers/AdvCameraClip.h"
-#include "game/util/ActionParam.h"
-#include "game/util/LittleEndian.h"
 #include "game/tests/camera/CameraFixtures.h"
 #include "game/tests/camera/CarFixtures.h"
+#include "game/util/ActionParam.h"
+#include "game/util/LittleEndian.h"
 
 namespace {
 
@@ -223,38 +223,68 @@ TEST(DevCameraXsi, LetterKeysWithTheMouse) {
     void (*check)(const cXsiCamera& before, const cXsiCamera& after);
   };
   const Case cases[] = {
-      {"O orbits", {0x4F}, 1, 30, 0,
+      {"O orbits",
+       {0x4F},
+       1,
+       30,
+       0,
        [](const cXsiCamera& b, const cXsiCamera& a) {
          EXPECT_NEAR(length(sub(a.v3Position, a.v3Interest)), 10.0f, 1e-4f);
          EXPECT_NEAR(std::atan2(a.v3Position.x, a.v3Position.z), -30 * 0.017453292f * 0.3f, 1e-4f);
          EXPECT_TRUE(near(a.v3Interest, b.v3Interest));
        }},
-      {"O and P both: orbit only", {0x4F, 0x50}, 1, 30, 0,
+      {"O and P both: orbit only",
+       {0x4F, 0x50},
+       1,
+       30,
+       0,
        [](const cXsiCamera&, const cXsiCamera& a) {
          EXPECT_NEAR(length(sub(a.v3Position, a.v3Interest)), 10.0f, 1e-4f);
          EXPECT_GT(std::fabs(a.v3Position.x), 1.0f);
        }},
-      {"P dollies", {0x50}, 1, -100, 0,
-       [](const cXsiCamera&, const cXsiCamera& a) { EXPECT_TRUE(near(a.v3Position, Vec{0, 0, 5}, 1e-4f)); }},
-      {"Z with the left button pans, the interest under the pointer", {0x5A}, 1, 40, 20,
+      {"P dollies",
+       {0x50},
+       1,
+       -100,
+       0,
+       [](const cXsiCamera&, const cXsiCamera& a) {
+         EXPECT_TRUE(near(a.v3Position, Vec{0, 0, 5}, 1e-4f));
+       }},
+      {"Z with the left button pans, the interest under the pointer",
+       {0x5A},
+       1,
+       40,
+       20,
        [](const cXsiCamera& b, const cXsiCamera& a) {
          // k = z / ((H / 2) / tan(fov / 2)), z the interest's view depth (-10).
          const float k = -10.0f / (300.0f / std::tan(0.5f * b.fFovY));
          EXPECT_TRUE(near(a.v3Interest, Vec{40 * k, -k * 20, 0}, 1e-4f));
          EXPECT_TRUE(near(sub(a.v3Position, a.v3Interest), sub(b.v3Position, b.v3Interest), 1e-4f));
        }},
-      {"Z with the right button zooms", {0x5A}, 3, 50, 0,
+      {"Z with the right button zooms",
+       {0x5A},
+       3,
+       50,
+       0,
        [](const cXsiCamera& b, const cXsiCamera& a) {
          EXPECT_NEAR(a.fFovY, b.fFovY + 50 * 0.017453292f * 0.1f, 1e-6f);
          EXPECT_TRUE(near(a.v3Position, b.v3Position));
        }},
-      {"T turns the interest about the eye", {0x54}, 1, 60, 0,
+      {"T turns the interest about the eye",
+       {0x54},
+       1,
+       60,
+       0,
        [](const cXsiCamera& b, const cXsiCamera& a) {
          EXPECT_TRUE(near(a.v3Position, b.v3Position));
          EXPECT_NEAR(length(sub(a.v3Interest, a.v3Position)), 10.0f, 1e-4f);
          EXPECT_GT(std::fabs(a.v3Interest.x), 1.0f);
        }},
-      {"no key: nothing", {}, 1, 60, 60,
+      {"no key: nothing",
+       {},
+       1,
+       60,
+       60,
        [](const cXsiCamera& b, const cXsiCamera& a) {
          EXPECT_TRUE(near(a.v3Position, b.v3Position));
          EXPECT_TRUE(near(a.v3Interest, b.v3Interest));
