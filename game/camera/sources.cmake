@@ -1,0 +1,18 @@
+# game/camera: the camera base and its channels, the camera interface with its application
+# entry, blends, the controllable camera, the car cameras (chase, in-car, around the car), the
+# race-start camera, the spline calculator, and the developers' cameras (path, mouse-steered,
+# multi-view, viewer and orbit).
+list(APPEND GAME_SOURCES
+  camera/AppModule_cameras.cpp
+  camera/Camera.cpp
+  camera/CameraChannel.cpp
+  camera/CameraInterface.cpp
+  camera/CarCameras.cpp
+  camera/InterpolateCamera.cpp
+  camera/PathCamera.cpp
+  camera/RinCamera.cpp
+  camera/SplineCalculator.cpp
+  camera/StartCamera.cpp
+  camera/ViewerCamera.cpp
+  camera/XsiCamera.cpp
+)
