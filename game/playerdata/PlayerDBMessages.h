@@ -15,7 +15,7 @@
 
 #include "game/app/Race.h"
 
-class cCarSpec;
+struct cCarSpec;
 class cGarage;
 class cPlayerData;
 class cPlayerDataManager;

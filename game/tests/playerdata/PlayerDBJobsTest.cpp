@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/app/RecordData.h"
+#include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerDB_C.h"
 #include "game/tests/playerdata/PlayerDBNet.h"
@@ -132,6 +133,71 @@ TEST_F(PlayerDBEntries, EachEntryBindsItsJobAndArguments) {
   EXPECT_EQ(pdb_.get(&busy, &data), 1);
   EXPECT_EQ(busy.getState(), cJobDesc::kSTATE_CANCELLED);
   EXPECT_EQ(busy.slResult, 13);
+}
+
+// A store monitor with records the test sets.
+class SeatMonitor : public cStoreMonitor {
+public:
+  SeatMonitor() : cStoreMonitor(nullptr) {}
+  bool initialize() override { return true; }
+  void terminate() override {}
+  void destroy() override {}
+  const sHostStatus* getOwnHost() const override { return &own; }
+  const sHostStatus* getPairHost() const override { return &pair; }
+  const sHostStatus* getBoxHost() const override { return withBox ? &box : nullptr; }
+  void processDatagram(const cHostEntry&, const uint8_t*, size_t) override {}
+  bool withBox = true;
+
+protected:
+  bool runsServer() const override { return false; }
+  bool pairDestination(uint32_t*, uint16_t*) const override { return false; }
+};
+
+TEST(PlayerDBSeat, SeatNumberForDatabaseMessages) {
+  EXPECT_EQ(getSeatNo_for_DB(), 0) << "no store monitor";
+  SeatMonitor m;
+  cStoreMonitor::_pInstance = &m;
+  const struct {
+    int32_t link;
+    uint8_t own;
+    bool withBox;
+    uint32_t boxFlags;
+    uint8_t boxSeat;
+    int32_t seat;
+  } cases[] = {
+      {2, 4, true, 1, 9, 4},    // the own seat while the monitor runs
+      {2, 16, true, 1, 9, 9},   // own seat out of range: the box's
+      {0, 4, true, 1, 9, 9},    // not started: the box's
+      {0, 4, true, 0, 9, 0},    // the box record not valid
+      {0, 4, true, 1, 0, 0},    // the box's seat out of range
+      {0, 4, false, 1, 9, 0},   // no box record
+      {1, 15, true, 1, 3, 15},
+  };
+  for (const auto& c : cases) {
+    m.slLinkState = c.link;
+    m.own.ucSeat = c.own;
+    m.withBox = c.withBox;
+    m.box.ulFlags = c.boxFlags;
+    m.box.ucSeat = c.boxSeat;
+    EXPECT_EQ(getSeatNo_for_DB(), c.seat) << c.link << " " << int(c.own);
+  }
+  cStoreMonitor::_pInstance = nullptr;
+}
+
+TEST(PlayerDBSeat, MembershipKinds) {
+  const struct {
+    uint8_t kind, mobile;
+    uint32_t before, after;
+  } cases[] = {
+      {0, 0, 0xFF00FFFFu, 0xFF000000u}, {0x42, 0, 0x00000001u, 0x20000001u}, {3, 1, 0, 0x28000000u},
+      {4, 0, 0x80000000u, 0x40000000u}, {5, 0, 0, 0x80000000u},              {7, 0, 0, 0x01000000u},
+      {1, 0, 0x1234u, 0x1234u},         {63, 1, 0x1234u, 0x08001234u},
+  };
+  for (const auto& c : cases) {
+    uint32_t flags = c.before;
+    modifyFlagByMobileFlag(&flags, c.kind, c.mobile);
+    EXPECT_EQ(flags, c.after) << int(c.kind);
+  }
 }
 
 class PlayerDBJobs : public PlayerDataFixture {
