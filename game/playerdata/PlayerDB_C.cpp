@@ -44,6 +44,9 @@ void modifyFlagByMobileFlag(uint32_t* flags, uint8_t kind, uint8_t mobile) { app
 
 namespace playerdb {
 
+cRequestLock::cRequestLock(Client* client) : client_(client) { pthread_mutex_lock(&client_->mutex); }
+cRequestLock::~cRequestLock() { pthread_mutex_unlock(&client_->mutex); }
+
 int32_t exchange(cJobDesc* job, Client* client, bool local, bool watchJob) {
   return client->runRequest(watchJob ? job : nullptr, local);
 }
@@ -51,18 +54,6 @@ int32_t exchange(cJobDesc* job, Client* client, bool local, bool watchJob) {
 }  // namespace playerdb
 
 namespace {
-
-// The request mutex of a client for the whole job.
-class cRequestLock {
-public:
-  explicit cRequestLock(Client* client) : client_(client) { pthread_mutex_lock(&client_->mutex); }
-  ~cRequestLock() { pthread_mutex_unlock(&client_->mutex); }
-  cRequestLock(const cRequestLock&) = delete;
-  cRequestLock& operator=(const cRequestLock&) = delete;
-
-private:
-  Client* client_;
-};
 
 const uint8_t* reply(const Client* c) { return c->recvBuffer; }
 constexpr size_t kReplySize = Client::kBufferSize;

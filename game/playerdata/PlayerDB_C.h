@@ -100,6 +100,18 @@ int32_t getSeatNo_for_DB();
 void modifyFlagByMobileFlag(uint32_t* flags, uint8_t kind, uint8_t mobile);
 
 namespace playerdb {
+// Holds a client's request mutex for the whole job.
+class cRequestLock {
+public:
+  explicit cRequestLock(Vynt_Net_Client_Base* client);
+  ~cRequestLock();
+  cRequestLock(const cRequestLock&) = delete;
+  cRequestLock& operator=(const cRequestLock&) = delete;
+
+private:
+  Vynt_Net_Client_Base* client_;
+};
+
 // The exchange of a job on a client whose request mutex it holds: the client's status, or
 // kSTATUS_TIMEOUT with the socket closed when the job was stopped while waiting (watchJob).
 int32_t exchange(cJobDesc* job, Vynt_Net_Client_Base* client, bool local, bool watchJob = true);

@@ -27,17 +27,6 @@ namespace {
 constexpr size_t kReplySize = Client::kBufferSize;
 constexpr int32_t kTenBestPassesMax = 11;
 
-class cRequestLock {
-public:
-  explicit cRequestLock(Client* client) : client_(client) { pthread_mutex_lock(&client_->mutex); }
-  ~cRequestLock() { pthread_mutex_unlock(&client_->mutex); }
-  cRequestLock(const cRequestLock&) = delete;
-  cRequestLock& operator=(const cRequestLock&) = delete;
-
-private:
-  Client* client_;
-};
-
 cBackup* backup() {
   cSystem* s = cSystem::getInstance();
   return s != nullptr ? &s->Backup : nullptr;
