@@ -1,10 +1,12 @@
 // The player data's entries of the application's modules: the card interface (stepped every
-// frame, ended beside the input drivers), the course and car tables, and the rival table (made
-// after the request objects, since it reads the other two; deleted before them).
+// frame, ended beside the input drivers), the course and car tables, the player database (the
+// request objects), and the rival table (made after the request objects, since it reads the
+// other two; deleted before them).
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/playerdata/PlayerDB_C.h"
 #include "game/playerdata/RealCardIF.h"
 #include "game/playerdata/RivalDB.h"
 
@@ -48,6 +50,16 @@ void destroyTables(cApplication&) {
   delete cCourseDB::_pInstance;
 }
 
+// The player database over the game-server clients, published as the cPlayerDB singleton.
+void createRequests(cApplication&) {
+  if (cPlayerDB::_pInstance == nullptr) cPlayerDB::_pInstance = new cPlayerDB_C;
+}
+
+void destroyRequests(cApplication&) {
+  delete cPlayerDB::_pInstance;
+  cPlayerDB::_pInstance = nullptr;
+}
+
 void createRivals(cApplication&) { cRivalDB_Dynamic::create(); }
 
 void destroyRivals(cApplication&) { delete cRivalDB::_pInstance; }
@@ -57,6 +69,8 @@ void install(cAppModules& modules) {
   modules.card.destroy = destroyCard;
   modules.tables.create = createTables;
   modules.tables.destroy = destroyTables;
+  modules.requests.create = createRequests;
+  modules.requests.destroy = destroyRequests;
   modules.rivals.create = createRivals;
   modules.rivals.destroy = destroyRivals;
 }

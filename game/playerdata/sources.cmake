@@ -29,6 +29,9 @@ list(APPEND GAME_SOURCES
   playerdata/Garage.cpp
   playerdata/Player.cpp
   playerdata/PlayerData.cpp
+  playerdata/PlayerDBMessages.cpp
+  playerdata/PlayerDB_C.cpp
+  playerdata/PlayerDB_ranking.cpp
   playerdata/PlayerRecordImage.cpp
   playerdata/PlayerDataManager.cpp
   playerdata/PlayerDataManager_card.cpp

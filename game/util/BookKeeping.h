@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 enum VYNT_LOGGING_GAME_MODE : int32_t { kLOG_GAME_MODE_MAX = 5, kLOG_GAME_MODE_NONE = 5 };
 enum VYNT_LOGGING_NET_ERROR_TYPE : int32_t { kLOG_NET_ERROR_MAX = 8 };
@@ -27,6 +28,11 @@ public:
   // Attaches an image larger than 1184 bytes.
   void initialize(uint8_t* image, uint32_t size);
   bool isAttached() const { return m_pRecord != nullptr; }
+  // The attached record's first kRecordSize bytes into out (zeroes when none is attached).
+  void copyRecord(uint8_t* out) const {
+    if (m_pRecord != nullptr) std::memcpy(out, m_pRecord, kRecordSize);
+    else std::memset(out, 0, kRecordSize);
+  }
   // Lets go of the image (the backup memory frees it).
   void detach() {
     m_pRecord = nullptr;

@@ -309,7 +309,8 @@ void FakeGameServer::serve(int fd, const ConnectionScript& script, ConnectionRec
   record->commandWire.resize(static_cast<size_t>(script.commandWireBytes));
   if (!readExactly(fd, record->commandWire.data(), record->commandWire.size())) return;
   record->commandPlain = aesEcb(record->key, record->commandWire.data(), record->commandWire.size(), false);
-  const std::vector<uint8_t> plain = padded(replyPlain(script.replyType, script.replyLength));
+  const std::vector<uint8_t> plain =
+      padded(script.reply.empty() ? replyPlain(script.replyType, script.replyLength) : script.reply);
   const std::vector<uint8_t> wire = aesEcb(record->key, plain.data(), plain.size(), true);
   if (script.closeAt == ConnectionScript::kDuringReply) {
     sendAll(fd, wire.data(), wire.size() / 2);
@@ -370,7 +371,8 @@ void FakeStoreServer::serve(int fd, const ConnectionScript& script, ConnectionRe
     uint8_t extra[64];
     if (::recv(fd, extra, sizeof extra, MSG_DONTWAIT) > 0) record->earlyBytes = true;
   }
-  const std::vector<uint8_t> plain = replyPlain(script.replyType, script.replyLength);
+  const std::vector<uint8_t> plain =
+      script.reply.empty() ? replyPlain(script.replyType, script.replyLength) : script.reply;
   if (!sendPieces(fd, plain, script.replyPieces)) return;
   if (script.closeAt == ConnectionScript::kDuringReply) return;
   waitForClose(fd);
