@@ -2,6 +2,7 @@
 # density, the player's car on the driving model with its set-up, work records and tables,
 # the course reference path, and the gear-step table.
 list(APPEND GAME_SOURCES
+  carsim/CarCollision.cpp
   carsim/CarProgram.cpp
   carsim/KelmCar.cpp
   carsim/KelmCarTables.cpp
