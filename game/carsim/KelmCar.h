@@ -7,7 +7,8 @@
 // init, which places it at rest at its start place with its course and car tables read.
 //
 // Units: KelmCar.cpp (construction, reset, the rest pose, standalone use, the nearest path
-// record), KelmCar_init.cpp (the start-up step).
+// record), KelmCar_init.cpp (the start-up step), KelmCar_steer.cpp (the frame's time step, the
+// inputs, steering, kick, yaw, drift and path guidance of the driving model).
 #pragma once
 
 #include <cstdint>
@@ -189,6 +190,10 @@ public:
   // Places the car at rest at its start place: course, car, path and tables read (below).
   void init(unsigned long raceStart) override;
   void customDraw() override {}
+  // One frame: held at the start until racing, the time step, the driving model.
+  void tick(unsigned long time) override;
+  // The driving-model step of one frame.
+  void execKelmCar();
 
   // Clears the path, frame and force-feedback members, the progress ring, the four poses, both
   // collision records and both work records; the tuning factors to 1.
@@ -217,6 +222,36 @@ public:
   static float calcSizeFactor(const float soft[kSoftValues]);
   // A handling adjustment byte as a factor; byte 0 to 3.
   static float handlingFactor(int32_t byte, int8_t value);
+
+  // The time step of a tick at time after one at last (ms, unsigned 32-bit difference): 0 on
+  // the first tick (last negative). The model clamps it to 1/120 .. 1 s.
+  static float tickStep(unsigned long time, int32_t last);
+  static float clampStep(float dt);
+  // The pedals' bytes as throttle and brake, 0 below 48 and 64, 1 from 178 and 174 on.
+  static float throttleOfByte(uint8_t byte);
+  static float brakeOfByte(uint8_t byte);
+  // An angle brought into [-pi, pi].
+  static float wrapAngle(float a);
+  // The time step the last tick published; execKelmCar reads it.
+  static inline float fTickTime = 0.0f;
+
+  // The steps of the steering and drift half of the driving model, in the order execKelmCar
+  // runs them; the histories and kicks read the previous frame's pedals and steering.
+  void stepSteerInput();  // steering byte and assist
+  void stepHistories();
+  void stepKick();
+  void stepPedals();  // pedals, steering, pedal flags, speed ratio
+  void stepDriveMode();
+  void stepBrakes();  // brake heat and surfaces
+  void stepYaw();
+  void stepDrift();
+  void stepPathGuidance();  // path guidance, automatic driving, snapping and curvature
+  // The path record i clamped into the path.
+  const OtherCarPath& pathAt(int32_t i) const;
+  // The direction of the path from record i to i + 1.
+  float pathDirection(int32_t i) const;
+  // The grip term g shared by yaw and drift.
+  float gripTerm() const;
 
   int32_t slSteerInput{};  // -127 to 127
   int32_t slCurveFrames{};

@@ -54,3 +54,43 @@ int32_t getCarIndex(uint32_t carId) {
   if (maker >= 8) return 0;
   return CarIndexTbl[maker * 16 + (carId & 0xFFu) % 16];
 }
+
+#define ALL16(v) v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v
+const float R8SetLinearRate[kCourseTableSize] = {ALL16(1.0f)};
+const float R8SetLinearArea[kCourseTableSize] = {1.1f, 1.1f, 1.1f, 1.1f, 0.9f,  0.9f,  1.0f, 1.0f,
+                                                 1.0f, 1.0f, 0.95f, 0.95f, 1.1f, 1.1f, 1.1f, 1.1f};
+const float R8SetXX2[kCourseTableSize] = {0.08f, 0.08f, 0.07f, 0.07f, 0.15f, 0.2f,  0.15f, 0.2f,
+                                          0.09f, 0.14f, 0.2f,  0.2f,  0.12f, 0.12f, 0.2f,  0.2f};
+const float R8SetXX2VLimit[kCourseTableSize] = {0.82f, 0.82f, 0.82f, 0.82f, 0.6f,  0.62f, 0.6f,  0.62f,
+                                                0.6f,  0.62f, 0.62f, 0.62f, 0.62f, 0.62f, 0.62f, 0.62f};
+const float BrakeConst[kCourseTableSize] = {0.437f, 0.437f, 0.388f, 0.388f, 0.37224f, 0.3807f, 0.378f,  0.387f,
+                                            0.333f, 0.342f, 0.396f, 0.396f, 0.36f,    0.36f,   0.3663f, 0.3663f};
+const float R8SetDriftTimer[kCourseTableSize] = {60.0f, 60.0f, 60.0f, 60.0f, 60.0f, 60.0f, 60.0f, 60.0f,
+                                                 10.0f, 10.0f, 60.0f, 60.0f, 20.0f, 20.0f, 20.0f, 20.0f};
+const float R8SetXX2XX4[kCourseTableSize] = {1.0f, 1.0f, 2.0f, 2.0f, 1.25f, 1.25f, 1.2f, 1.2f,
+                                             1.0f, 1.0f, 1.5f, 1.5f, 1.0f,  1.0f,  1.0f, 1.0f};
+const float R8SetddRy[kCourseTableSize] = {1.0f,     1.0f,     1.0f, 1.0f, 1.0f, 1.0f, 0.945f, 0.945f,
+                                           1.21196f, 1.21196f, 0.91f, 0.91f, 1.1f, 1.1f, 1.1f,   1.1f};
+const float R8SetddFai[kCourseTableSize] = {0.658f,   0.658f,   0.8f,  0.8f,  1.12f, 1.12f, 1.209f, 1.209f,
+                                            1.30378f, 1.30378f, 0.98f, 0.98f, 1.05f, 1.05f, 0.95f,  0.95f};
+const float SetMaxVRate[kCourseTableSize] = {ALL16(1.0f)};
+#undef ALL16
+
+#define ALL32(v) v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v
+const float R8SetCarXX2[kCarTableSize] = {ALL32(1.0f)};
+const float R8SetCarXX2Limit[kCarTableSize] = {0.65f, 0.64f, 0.4f,  1.0f,  0.62f, 0.68f, 0.66f, 0.77f,
+                                               0.54f, 0.7f,  0.72f, 0.19f, 0.2f,  0.2f,  0.6f,  0.82f,
+                                               0.78f, 0.83f, 0.66f, 0.55f, 0.5f,  0.52f, 0.54f, 0.5f,
+                                               0.55f, 0.58f, 1.06f, 0.72f, 0.82f, 0.63f, 0.55f, 0.58f};
+const float CarSetSteerDelay[kCarTableSize] = {1.1f, 1.1f, 1.1f, 1.2f, 1.2f, 1.3f, 1.3f, 1.0f, 1.2f, 1.0f, 1.0f,
+                                               1.0f, 1.0f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f, 1.2f, 1.2f, 1.0f, 1.2f,
+                                               1.2f, 1.2f, 1.2f, 1.2f, 1.0f, 1.0f, 1.0f, 1.2f, 1.2f, 1.0f};
+const float R8SetCarddRy[kCarTableSize] = {ALL32(1.0f)};
+const float R8SetCarddFai[kCarTableSize] = {ALL32(1.0f)};
+#undef ALL32
+const float CarSetTachoOffset[kCarTableSize] = {
+    1.2319f,  1.2319f,  0.9894f,  1.03887f, 1.06855f, 1.06855f, 1.02403f, 1.03887f, 1.03887f, 1.03887f, 1.10813f,
+    1.02403f, 1.08834f, 1.08834f, 1.13781f, 1.07845f, 1.00919f, 1.07845f, 1.1576f,  1.06855f, 1.10813f, 1.02403f,
+    1.13781f, 0.9894f,  0.9894f,  0.9894f,  1.08834f, 1.06855f, 0.9894f,  1.03887f, 0.9894f,  0.9894f};
+const float WinWinScoreDown[kWinWinScoreDownSize] = {0.0f,    165.0f,  330.0f,  660.0f,  1320.0f, 1320.0f,
+                                                     1320.0f, 1320.0f, 1320.0f, 1320.0f, 1320.0f};

@@ -31,3 +31,25 @@ int32_t getPathFileIndex(uint32_t courseId);
 // The car index of a car id word (maker bits 8 to 11, model the low byte). The table holds
 // makers 0 to 7: the ids of makers 8 to 15 give 0, like the table's unused entries.
 int32_t getCarIndex(uint32_t carId);
+
+// The steering and drift tables: by course and direction...
+extern const float R8SetLinearRate[kCourseTableSize];
+extern const float R8SetLinearArea[kCourseTableSize];
+extern const float R8SetXX2[kCourseTableSize];
+extern const float R8SetXX2VLimit[kCourseTableSize];
+extern const float BrakeConst[kCourseTableSize];
+extern const float R8SetDriftTimer[kCourseTableSize];
+extern const float R8SetXX2XX4[kCourseTableSize];
+extern const float R8SetddRy[kCourseTableSize];
+extern const float R8SetddFai[kCourseTableSize];
+extern const float SetMaxVRate[kCourseTableSize];
+// ... and by car.
+extern const float R8SetCarXX2[kCarTableSize];
+extern const float R8SetCarXX2Limit[kCarTableSize];
+extern const float CarSetSteerDelay[kCarTableSize];
+extern const float R8SetCarddRy[kCarTableSize];
+extern const float R8SetCarddFai[kCarTableSize];
+extern const float CarSetTachoOffset[kCarTableSize];
+// The battle score handicap by the session's win count, 0 to 10.
+constexpr int32_t kWinWinScoreDownSize = 11;
+extern const float WinWinScoreDown[kWinWinScoreDownSize];
