@@ -18,6 +18,7 @@
 #include "game/app/GameSession.h"
 #include "game/carsim/CarCollision.h"
 #include "game/carsim/CarProgram.h"
+#include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarPath.h"
 
 class cCharacter;
@@ -58,6 +59,17 @@ struct CAR_GEO {
   uint8_t ucState;
   uint8_t aucSurface[4];   // each tyre's road surface code
   uint8_t aucSpare[5];     // cleared with the record, not read
+};
+
+// The car's place on the reference path, written every frame.
+struct Yosoku {
+  float fPathIndex;
+  float fProgress;  // records per 1/60 s, the mean of the last 128 frames
+  float fOffsetX;   // the car less the nearest point of the path, each within +-7
+  float fOffsetZ;
+  int32_t slWrongWay;
+  int32_t slFrame;
+  float fScore;
 };
 
 // The driving model's state. Wheels and tyres in the order front left, front right, rear left,
@@ -252,6 +264,21 @@ public:
   float pathDirection(int32_t i) const;
   // The grip term g shared by yaw and drift.
   float gripTerm() const;
+
+  // The steps of the speed half, in the order execKelmCar runs them.
+  void stepResistance();
+  void stepGearbox();
+  void stepEngine();  // free revving, engine speed, drive, limiter
+  void stepMotion();
+  void stepPathTracking();  // nearest record, line length, progress, offset, wrong way, status
+  // The car's gearbox row and its gear table row.
+  const ShiftRow& shiftRow() const;
+  const float* gearRow() const;
+  // The mean of the progress ring: records per 1/60 s.
+  float progressRate() const;
+
+  Yosoku yosoku{};  // the path status of this frame
+  bool bWrongWay{};
 
   int32_t slSteerInput{};  // -127 to 127
   int32_t slCurveFrames{};

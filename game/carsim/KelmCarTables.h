@@ -53,3 +53,34 @@ extern const float CarSetTachoOffset[kCarTableSize];
 // The battle score handicap by the session's win count, 0 to 10.
 constexpr int32_t kWinWinScoreDownSize = 11;
 extern const float WinWinScoreDown[kWinWinScoreDownSize];
+
+// The speed, gearbox and pace tables: by course and direction...
+extern const float PointerPaceTbl[kCourseTableSize];
+extern const float R8SetEvaluteWall[kCourseTableSize];
+extern const float BrakeForce[kCourseTableSize];
+extern const float R8SetRalldFai[kCourseTableSize];
+extern const float R8SetRallSteerOver[kCourseTableSize];
+extern const float R8UpDownRate[kCourseTableSize];
+// ... by course number (0 to 7) ...
+constexpr int32_t kCourseNumbers = 8;
+extern const float BoostFinalTable[kCourseNumbers];
+extern const float BoostRateTable[kCourseNumbers];
+// ... by car ...
+extern const float R8SetBrake[kCarTableSize];
+extern const float R8SetGear1Max[kCarTableSize];
+extern const float R8SetGear1[kCarTableSize];
+// ... and the battle handicap by the sum of the five tuning levels (0 to 35, room to 40).
+constexpr int32_t kHandeByTuneSize = 41;
+extern const float HandeByTune[kHandeByTuneSize];
+
+// One car's gearbox row; ShiftTbl is indexed by the low 5 bits of the car index.
+struct ShiftRow {
+  int32_t slGearSet;  // 0 or 1: the SetGear column
+  int32_t slTopGear;  // 5 or 6
+  float fUnused8000;
+  float fTurboRpm;  // the turbo's threshold engine speed
+  float fRevBase;   // the drive stops 1500 above it, the limiter sits 1540 above it
+  float fUnused2;
+};
+constexpr int32_t kShiftRows = 36;
+extern const ShiftRow ShiftTbl[kShiftRows];

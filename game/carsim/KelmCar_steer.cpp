@@ -372,6 +372,11 @@ void cKelmCar::execKelmCar() {
   stepYaw();
   stepDrift();
   stepPathGuidance();
+  stepResistance();
+  stepGearbox();
+  stepEngine();
+  stepMotion();
+  stepPathTracking();
 
   if (bRacing) fRaceFrames += 60.0f * w.fDt;
   ++slFrame;

@@ -39,6 +39,7 @@ class KelmCarSteer : public ::testing::Test {
 protected:
   void SetUp() override {
     cUi::pInstance = &ui_;
+    cKelmCar::fTickTime = 0.0f;  // the shortest step
     car_.slPathFile = 0;
     car_.slCourseNo = 0;
     car_.bRacing = true;

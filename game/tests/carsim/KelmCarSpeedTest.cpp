@@ -1,0 +1,236 @@
+// The player car's speed half of the driving model: the gearbox (automatic shift points,
+// kick-down, a manual box with a queued down-shift), free revving into the limiter, full
+// throttle through every gear up to the bound the engine gives, and the wrong-way flag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/carsim/KelmCar.h"
+#include "game/carsim/KelmCarTables.h"
+#include "game/carsim/SetGear.h"
+#include "game/input/Ui.h"
+
+namespace {
+
+class ScriptUi : public cUi {
+public:
+  void execute() override {}
+  void postExecute() override {}
+
+protected:
+  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
+    buttons = ulTrg;
+    accel = ucAccel;
+    brake = ucBrake;
+    steer = scSteer;
+  }
+};
+
+constexpr uint32_t kShiftDown = 1u << 15;
+constexpr uint32_t kShiftUp = 1u << 16;
+
+class KelmCarSpeed : public ::testing::Test {
+protected:
+  void SetUp() override {
+    cUi::pInstance = &ui_;
+    cKelmCar::fTickTime = 1.0f / 60.0f;
+    car_.slPathFile = 0;
+    car_.slCourseNo = 0;
+    car_.bRacing = true;
+    car_.bInputOff = false;
+    car_.fCurve = 1.0f;
+    car_.fPaceRate = car_.fPaceRateSmooth = 1.0f;
+    car_.fPathEnd = 29000.0f;
+    CAR_WORK& w = *car_.pWork;
+    w.slCarIndex = 0;  // gear set 0, five gears
+    w.fTopRate = 1.0f;
+    w.fRpmIdle = CAR_WORK::kRpmIdle;
+    w.fRpmMax = CAR_WORK::kRpmMax;
+    w.fVmax = SetMaxV[0] / 3.6f;
+    w.fDt = 1.0f / 60.0f;
+    for (int32_t i = 0; i < OtherCarPath::kRecords; ++i) car_.pPath[i] = OtherCarPath{0.0f, 0.0f, -2.0f * i, 0, 0, 0, 0};
+  }
+  void TearDown() override { cUi::pInstance = nullptr; }
+
+  ScriptUi ui_;
+  cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};
+};
+
+TEST_F(KelmCarSpeed, AutomaticShiftPoints) {
+  CAR_WORK& w = *car_.pWork;
+  const float gear1 = SetGear[0][0][0] * SetGear[0][0][2];  // 0.77 x 0.26 = 0.2002
+  const float gear2 = SetGear[0][0][0] * SetGear[0][0][3];  // 0.4235
+  ASSERT_NEAR(gear1, 0.2002f, 1e-6f);
+  ASSERT_NEAR(gear2, 0.4235f, 1e-6f);
+  struct Case {
+    int32_t from;
+    float ratio;
+    int32_t want;
+  } const cases[] = {
+      {1, 0.0f, 1},           {1, gear1 - 1e-4f, 1},  {1, gear1, 2},          {2, gear2 - 1e-4f, 2},
+      {2, gear2, 3},          {3, 0.95f * gear2 + 1e-4f, 3} /* no margin yet */,
+      {3, 0.95f * gear2, 2},  {5, 0.1f, 1},           {1, 2.0f, 5} /* beyond every band: the top */,
+  };
+  for (const Case& c : cases) {
+    w.slGear = c.from;
+    w.slShiftFrames = 0;
+    w.fSpeedRatio = c.ratio;
+    car_.stepGearbox();
+    EXPECT_EQ(w.slGear, c.want) << "from " << c.from << " at " << c.ratio;
+  }
+  w.fSpeedRatio = 0.3f;
+  car_.bRacing = false;
+  car_.stepGearbox();
+  EXPECT_EQ(w.slGear, 0) << "neutral before the race";
+}
+
+TEST_F(KelmCarSpeed, KickDownHoldsAGearLowerForSixtyFrames) {
+  CAR_WORK& w = *car_.pWork;
+  w.slGear = 3;
+  w.fSpeedRatio = 0.5f;
+  ui_.ulTrg = kShiftDown;
+  car_.stepGearbox();
+  ui_.ulTrg = 0;
+  EXPECT_EQ(w.slGear, 2);
+  EXPECT_EQ(w.slShiftFrames, 1) << "a shift started";
+  int frames = 1;
+  while (w.slGear == 2 && frames < 200) {
+    car_.stepGearbox();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 61) << "60 frames in the lower gear";
+  EXPECT_EQ(w.slGear, 3);
+}
+
+TEST_F(KelmCarSpeed, AManualDownShiftDuringAShiftComesAtItsEnd) {
+  CAR_WORK& w = *car_.pWork;
+  w.bManual = 1;
+  w.slGear = 0;
+  car_.stepGearbox();
+  EXPECT_EQ(w.slGear, 1) << "neutral becomes first";
+  for (int i = 0; i < 25; ++i) car_.stepGearbox();
+  ASSERT_EQ(w.slShiftFrames, 0);
+  ui_.ulTrg = kShiftUp;
+  car_.stepGearbox();
+  EXPECT_EQ(w.slGear, 2);
+  car_.stepGearbox();
+  EXPECT_EQ(w.slGear, 2) << "no second shift while one is in progress";
+  ui_.ulTrg = kShiftDown;
+  car_.stepGearbox();
+  ui_.ulTrg = 0;
+  EXPECT_EQ(w.slGear, 2);
+  EXPECT_EQ(w.bShiftDownQueued, 1);
+  std::vector<int32_t> gears;
+  for (int i = 0; i < 25; ++i) {
+    car_.stepGearbox();
+    gears.push_back(w.slGear);
+  }
+  // The up-shift started at frame 1 of its count; it ends past 20, when the queued one runs.
+  EXPECT_EQ(gears[16], 2);
+  EXPECT_EQ(gears[17], 1);
+  EXPECT_EQ(w.bShiftDownQueued, 0);
+  EXPECT_GT(w.slKickDownTimer, 0);
+  // Top gear bounds the up-shifts.
+  for (int i = 0; i < 10; ++i) {
+    for (int k = 0; k < 25; ++k) car_.stepGearbox();
+    ui_.ulTrg = kShiftUp;
+    car_.stepGearbox();
+    ui_.ulTrg = 0;
+  }
+  EXPECT_EQ(w.slGear, 5);
+}
+
+TEST_F(KelmCarSpeed, FreeRevvingBeforeTheRaceHitsTheLimiter) {
+  CAR_WORK& w = *car_.pWork;
+  car_.bRacing = false;
+  ui_.ucAccel = 255;
+  float peak = 0.0f;
+  int limiterFrames = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    car_.execKelmCar();
+    if (frame < 59) {
+      ASSERT_EQ(w.fRpm, w.fRpmIdle) << "the first 60 frames idle";
+    }
+    peak = std::max(peak, w.fRpm);
+    limiterFrames += w.bLimiter;
+  }
+  const float limit = ShiftTbl[0].fRevBase + 1540.0f;
+  EXPECT_EQ(w.slGear, 0);
+  EXPECT_EQ(w.fSpeed, 0.0f);
+  EXPECT_GT(limiterFrames, 100);
+  EXPECT_LE(peak, limit + 100.0f);
+  EXPECT_GE(w.fRpm, limit - 100.0f);
+  EXPECT_FLOAT_EQ(w.fRevBoost, 6000.0f);
+  ui_.ucAccel = 0;
+  for (int frame = 0; frame < 400; ++frame) car_.execKelmCar();
+  EXPECT_EQ(w.bLimiter, 0);
+  EXPECT_LT(w.fRpm, 1000.0f) << "back toward idle";
+  EXPECT_GE(w.fRpm, w.fRpmIdle);
+}
+
+TEST_F(KelmCarSpeed, FullThrottleThroughEveryGearToTheEnginesBound) {
+  CAR_WORK& w = *car_.pWork;
+  car_.slFrame = 60;
+  ui_.ucAccel = 255;
+  std::vector<int32_t> gears;
+  float top = 0.0f;
+  for (int frame = 0; frame < 4000; ++frame) {
+    car_.execKelmCar();
+    if (gears.empty() || gears.back() != w.slGear) gears.push_back(w.slGear);
+    top = std::max(top, w.fSpeed);
+  }
+  EXPECT_EQ(gears, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  // The drive stops once the engine speed the wheels give passes 8000 rpm; it may pass it by one
+  // frame's rise in top gear (6 dt x 24 / 1).
+  const float rise = 60.0f * 0.1f * (1.0f / 60.0f) * SetGear[0][0][8 + 5] / SetGear[0][0][1 + 5];
+  EXPECT_LE(top, (8000.0f + rise) / 10000.0f * w.fVmax * SetGear[0][0][1 + 5]);
+  EXPECT_GT(top, 0.79f * w.fVmax);
+  EXPECT_GT(w.fSpeed, 0.7f * w.fVmax);
+  EXPECT_LT(w.v3Pos.z, -1000.0f) << "it drove along the path";
+  EXPECT_NEAR(w.v3Pos.x, 0.0f, 0.01f);
+  EXPECT_GT(car_.fPathIndex, 500.0f);
+  EXPECT_EQ(car_.yosoku.fPathIndex, car_.fPathIndex);
+  EXPECT_EQ(car_.yosoku.slFrame, car_.slFrame - 1) << "written before the frame count";
+
+  // Braking from there slows the car to a stop.
+  ui_.ucAccel = 0;
+  ui_.ucBrake = 255;
+  int frames = 0;
+  while (w.fSpeed > 0.0f && frames < 2000) {
+    car_.execKelmCar();
+    ++frames;
+  }
+  EXPECT_EQ(w.fSpeed, 0.0f);
+  EXPECT_GT(frames, 60) << "not at once";
+  EXPECT_EQ(w.slGear, 1);
+}
+
+TEST_F(KelmCarSpeed, TheWrongWayFlagAfter128FramesAtMinusThree) {
+  CAR_WORK& w = *car_.pWork;
+  struct Case {
+    float rate;
+    int flaggedAt;  // 0: never
+  } const cases[] = {{-0.31f, 128}, {-0.29f, 0}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(car_.fProgressRing), std::end(car_.fProgressRing), 1.0f);
+    car_.slWrongWayTimer = 0;
+    car_.fPathIndex = 5000.0f;
+    w.slPrevPathIndex = 5000;
+    w.fDt = c.rate / -60.0f;  // one record back per frame
+    int flagged = 0;
+    for (int frame = 1; frame <= 200 && flagged == 0; ++frame) {
+      w.v3Pos = {0.0f, 0.0f, car_.pPath[5000 - frame].z};
+      car_.stepPathTracking();
+      ++car_.slFrame;
+      if (car_.bWrongWay) flagged = frame;
+    }
+    EXPECT_EQ(flagged, c.flaggedAt) << c.rate;
+    if (c.flaggedAt != 0) {
+      EXPECT_EQ(car_.slWrongWayTimer, 800);
+      EXPECT_EQ(car_.yosoku.slWrongWay, 1);
+    }
+  }
+}
+
+}  // namespace
