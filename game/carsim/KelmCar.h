@@ -265,6 +265,12 @@ public:
   // The grip term g shared by yaw and drift.
   float gripTerm() const;
 
+  // The race pace, run only while a game session exists: the driving evaluation and its floor;
+  // the battle boost by the race's progress difference of this car to the opponent (negative
+  // behind); the pace pointer, the score and the rubber band.
+  void stepEvaluation();
+  void stepBoost(float progressDiff);
+  void stepPace();
   // The steps of the speed half, in the order execKelmCar runs them.
   void stepResistance();
   void stepGearbox();
@@ -278,6 +284,7 @@ public:
   float progressRate() const;
 
   Yosoku yosoku{};  // the path status of this frame
+  bool bCatchingUp{};  // the battle boost is pulling the pace up this frame
   bool bWrongWay{};
 
   int32_t slSteerInput{};  // -127 to 127

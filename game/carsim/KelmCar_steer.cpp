@@ -363,6 +363,10 @@ void cKelmCar::execKelmCar() {
   const int32_t tuneSum = std::accumulate(std::begin(w.ucTune), std::end(w.ucTune), 0);
   w.fTuneRatio = std::clamp(static_cast<float>(tuneSum) / 10.0f, 0.0f, 1.0f);
 
+  if (cGameSession::_pInstance != nullptr) {
+    stepEvaluation();
+    stepPace();
+  }
   stepSteerInput();
   stepHistories();
   stepKick();

@@ -7,6 +7,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar.cpp
   carsim/KelmCarTables.cpp
   carsim/KelmCar_init.cpp
+  carsim/KelmCar_pace.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp

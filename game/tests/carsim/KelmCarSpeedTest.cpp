@@ -233,4 +233,109 @@ TEST_F(KelmCarSpeed, TheWrongWayFlagAfter128FramesAtMinusThree) {
   }
 }
 
+TEST_F(KelmCarSpeed, TheRubberBand) {
+  CAR_WORK& w = *car_.pWork;
+  car_.bRacing = false;  // the pointer stays where it is put
+  struct Case {
+    float ahead;  // the pointer less the path index, score 0
+    float brake;
+    float want;  // the pace rate it settles at
+  } const cases[] = {
+      {0.0f, 0.0f, 1.05f},     // on the pace: e = 20, not 1.0
+      {10.0f, 0.0f, 1.05f},    // up to 20 the same
+      {100.0f, 0.0f, 1.13f},   // 1.25, capped
+      {290.0f, 0.0f, 1.16f},   // above 280 a higher cap
+      {-10.0f, 0.0f, 0.925f},  // at least 30 behind: 1 - 0.075
+      {-100.0f, 1.0f, 0.9f},   // -100 and -50 more for the brake: 0.625, at least 0.9
+  };
+  for (const Case& c : cases) {
+    car_.fPathIndex = 5000.0f;
+    car_.fPacePointer = 5000.0f + c.ahead;
+    car_.fPaceRate = car_.fPaceRateSmooth = 1.0f;
+    w.fBrake = c.brake;
+    for (int frame = 0; frame < 3000; ++frame) car_.stepPace();
+    EXPECT_NEAR(car_.fPaceRate, c.want, 1e-3f) << c.ahead;
+    EXPECT_NEAR(car_.fPaceRateSmooth, (c.want - 1.0f) * 2.1f + 1.0f, 1e-3f) << c.ahead;
+  }
+  car_.fPathIndex = 1899.0f;
+  car_.stepPace();
+  EXPECT_EQ(car_.fPaceRate, 1.0f) << "the first 1900 records at the plain pace";
+  EXPECT_EQ(car_.fPaceRateSmooth, 1.0f);
+  car_.bRacing = true;
+  car_.fPacePointer = 0.0f;
+  w.fDt = 1.0f / 60.0f;
+  car_.stepPace();
+  EXPECT_FLOAT_EQ(car_.fPacePointer, PointerPaceTbl[0]) << "a racing pointer advances a frame's pace";
+}
+
+TEST_F(KelmCarSpeed, TheEvaluation) {
+  CAR_WORK& w = *car_.pWork;
+  car_.fPathIndex = 2000.0f;
+  w.fSpeedRatio = 0.5f;
+  w.fWallPushX = 0.5f;
+  w.fWallPushZ = -0.25f;
+  w.bLimiter = 1;
+  w.fSteerOver = 0.2f;
+  w.fDrift = 0.5f;
+  w.fLineDistance = 100.0f;
+  w.fDistance = 98.0f;
+  w.fSizeFactor = 0.5f;
+  car_.stepEvaluation();
+  EXPECT_FLOAT_EQ(w.fScoreWall, -6.0f * 0.75f);
+  EXPECT_FLOAT_EQ(w.fScoreRev, -0.1f * 0.998f);
+  EXPECT_FLOAT_EQ(w.fScoreSteer, -0.1f);
+  EXPECT_FLOAT_EQ(w.fScoreDrift, 0.2f);
+  EXPECT_FLOAT_EQ(w.fScoreLine, 4.0f) << "a shorter line than the path scores";
+  w.fCarPushX = 0.1f;
+  car_.stepEvaluation();
+  EXPECT_FLOAT_EQ(w.fScoreWall, -6.0f * 0.75f) << "no wall score while the other car pushes";
+  // Standing still early in the race costs a point, two past record 400.
+  w.fWallPushX = w.fWallPushZ = 0.0f;
+  w.fSpeedRatio = 0.0f;
+  car_.fPathIndex = 500.0f;
+  const float before = w.fScoreWall;
+  car_.stepEvaluation();
+  EXPECT_FLOAT_EQ(w.fScoreWall, before - 2.0f);
+  // The floor rises while the total is below -1200.
+  w.fScoreWall = -1300.0f;
+  car_.stepEvaluation();
+  EXPECT_EQ(w.fScoreFloor, 1.0f);
+}
+
+TEST_F(KelmCarSpeed, TheBattleBoostByZone) {
+  CAR_WORK& w = *car_.pWork;
+  std::fill(std::begin(w.ucTune), std::end(w.ucTune), uint8_t{7});  // no handicap: j = 36.3
+  car_.fCatchUpGain = 1.0f;
+  car_.fCatchUpFactor = 1.0f;
+  struct Case {
+    float pathRatio, gap;
+    int32_t zone;
+    bool catching;
+    float pointer;  // less the path index
+  } const cases[] = {
+      {0.3f, -35.0f, 1, true, 64.0f * 0.8f},              // behind: the boost, at most 64 x 0.8
+      {0.3f, -30.0f, 1, true, 64.0f * 0.8f * 0.5f},       // q = 0.5 of the boost
+      {0.3f, -500.0f, 1, true, 3.63f},                    // far behind: 0.1 j
+      {0.3f, 5.0f, 0, false, -1.0f},                      // ahead: no boost, the pointer kept
+      {0.05f, -100.0f, 1, true, 64.0f},                   // a quiet zone, far enough behind
+      {0.95f, -60.0f, 1, true, 72.6f},                    // the final stretch
+      {0.95f, -10.0f, 2, false, 2.5f * 36.3f},
+  };
+  for (const Case& c : cases) {
+    car_.fPathRatio = c.pathRatio;
+    car_.fPathIndex = 3000.0f;
+    car_.fPacePointer = 2999.0f;
+    w.fScore = 0.0f;
+    w.slBattleState = 0;
+    car_.stepBoost(c.gap);
+    EXPECT_EQ(w.slBattleState, c.zone) << c.pathRatio << " " << c.gap;
+    EXPECT_EQ(car_.bCatchingUp, c.catching) << c.pathRatio << " " << c.gap;
+    EXPECT_NEAR(car_.fPacePointer - 3000.0f, c.pointer, 1e-3f) << c.pathRatio << " " << c.gap;
+  }
+  car_.fPathRatio = 0.3f;
+  w.fWallPushX = 0.2f;
+  car_.stepBoost(-2.0f);
+  EXPECT_FLOAT_EQ(car_.fPacePointer, 3000.0f - 20.0f) << "on a wall just behind: held back";
+}
+
 }  // namespace
