@@ -271,6 +271,12 @@ public:
   void stepEvaluation();
   void stepBoost(float progressDiff);
   void stepPace();
+  // The frame's output into the car state: pose from geoOwn, pedals, speed in km/h, the gear
+  // shown with its shift direction, the tachometer, the battle score and the path status.
+  void writeCarState();
+  // The battle score handed on: the score less the handicap of the session's win count (in-store
+  // battles only).
+  float battleScore() const;
   // The steps of the speed half, in the order execKelmCar runs them.
   void stepResistance();
   void stepGearbox();

@@ -4,11 +4,14 @@
 // reference path.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
+#include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/SetGear.h"
 #include "game/input/Ui.h"
+#include "game/playerdata/CarSpec.h"
 
 namespace {
 
@@ -279,4 +282,42 @@ void cKelmCar::stepPathTracking() {
   // N6.
   yosoku = Yosoku{fPathIndex, progress, offX, offZ, bWrongWay ? 1 : 0, slFrame, w.fScore};
   w.slPrevPathIndex = best;
+}
+
+float cKelmCar::battleScore() const {
+  int32_t wins = 0;
+  const cGameSession* session = cGameSession::_pInstance;
+  if (session != nullptr && session->getSessionMode() == cGameSession::kSESSION_MODE_STORE_BATTLE) {
+    wins = std::clamp(session->slStoreWinCount, 0, kWinWinScoreDownSize - 1);
+  }
+  return pWork->fScore - WinWinScoreDown[wins];
+}
+
+void cKelmCar::writeCarState() {
+  cCarState* state = getCarState();
+  if (state == nullptr) return;
+  const CAR_WORK& w = *pWork;
+  constexpr float kPi = 3.14159265358979f;
+  state->position = geoOwn.v3Position;
+  state->rotation = {geoOwn.v3Rotation.x, geoOwn.v3Rotation.y + kPi, geoOwn.v3Rotation.z};
+  state->steer = geoOwn.fSteerAngle;
+  state->accel = w.fAccel;
+  state->brake = w.fBrakeRaw;
+  state->speed = w.fSpeed * 3.6f * SetMaxVRate[slPathFile];
+  const int32_t gear = std::max(w.slGear, 1);
+  state->slShiftDir = gear > state->slGear ? 1 : (gear < state->slGear ? -1 : 0);
+  state->slGear = gear;
+  float tacho = CarSetTachoOffset[w.slCarIndex] * w.fRpm;
+  if (pCarSpec != nullptr && (pCarSpec->CarFlags & (1u << 20)) != 0) tacho *= 0.89f;
+  state->fTacho = tacho;
+  state->simValue = battleScore();
+  // The path status: four floats, then the wrong-way flag, the frame and the score's bits.
+  cCarState::sSimOutput& out = *state->simOutput;
+  out.afValue[0] = yosoku.fPathIndex;
+  out.afValue[1] = yosoku.fProgress;
+  out.afValue[2] = yosoku.fOffsetX;
+  out.afValue[3] = yosoku.fOffsetZ;
+  out.aulWord[0] = static_cast<uint32_t>(yosoku.slWrongWay);
+  out.aulWord[1] = static_cast<uint32_t>(yosoku.slFrame);
+  std::memcpy(&out.aulWord[2], &yosoku.fScore, sizeof(float));
 }

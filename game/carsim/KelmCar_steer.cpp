@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/input/Ui.h"
@@ -232,6 +233,9 @@ void cKelmCar::stepBrakes() {
   CAR_WORK& w = *pWork;
   const bool heat = w.fSpeedRatio > 0.25f && w.fBrake > 0.3f;
   for (float& h : w.fBrakeHeat) h = std::clamp(h + (heat ? 3.0f : 0.0f) - 2.0f, 0.0f, 255.0f);
+  if (cCarState* state = getCarState()) {
+    for (int32_t i = 0; i < cCarState::kWheels; ++i) state->brakeHeat[i] = bRacing ? w.fBrakeHeat[i] / 255.0f : 0.0f;
+  }
 
   auto any = [&](uint8_t code) { return std::find(std::begin(w.ucSurface), std::end(w.ucSurface), code) != std::end(w.ucSurface); };
   w.bSlippery = any(32) ? 1 : 0;
@@ -350,6 +354,7 @@ void cKelmCar::tick(unsigned long time) {
   fTickTime = tickStep(time, slLastTick);
   slLastTick = static_cast<int32_t>(static_cast<uint32_t>(time));
   execKelmCar();
+  writeCarState();
   cCarProgram::tick(time);
 }
 

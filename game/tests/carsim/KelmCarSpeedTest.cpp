@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "game/app/GameSession.h"
+#include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/SetGear.h"
 #include "game/input/Ui.h"
+#include "game/playerdata/CarSpec.h"
 
 namespace {
 
@@ -336,6 +340,72 @@ TEST_F(KelmCarSpeed, TheBattleBoostByZone) {
   w.fWallPushX = 0.2f;
   car_.stepBoost(-2.0f);
   EXPECT_FLOAT_EQ(car_.fPacePointer, 3000.0f - 20.0f) << "on a wall just behind: held back";
+}
+
+TEST_F(KelmCarSpeed, TheFrameWritesTheCarState) {
+  CAR_WORK& w = *car_.pWork;
+  cCarState state;
+  cCarState* slot = &state;
+  cCarSpec spec{};
+  car_.ppCarState = &slot;
+  car_.pCarSpec = &spec;
+  w.slCarIndex = 2;
+  car_.geoOwn.v3Position = {1.0f, 2.0f, 3.0f};
+  car_.geoOwn.v3Rotation = {0.1f, 0.5f, -0.2f};
+  car_.geoOwn.fSteerAngle = 0.3f;
+  w.fAccel = 0.75f;
+  w.fBrake = 0.05f;
+  w.fBrakeRaw = 0.5f;
+  w.fSpeed = 10.0f;
+  w.fRpm = 5000.0f;
+  w.fScore = 2000.0f;
+  car_.yosoku = Yosoku{123.0f, 0.9f, -1.5f, 2.5f, 1, 77, -12.5f};
+  state.slGear = 1;
+  w.slGear = 3;
+  car_.writeCarState();
+  EXPECT_EQ(state.position.z, 3.0f);
+  EXPECT_FLOAT_EQ(state.rotation.y, 0.5f + 3.14159265f) << "the state faces the other way";
+  EXPECT_EQ(state.rotation.z, -0.2f);
+  EXPECT_EQ(state.steer, 0.3f);
+  EXPECT_EQ(state.accel, 0.75f);
+  EXPECT_EQ(state.brake, 0.5f) << "the pedal, not the model's brake";
+  EXPECT_FLOAT_EQ(state.speed, 36.0f);
+  EXPECT_EQ(state.slGear, 3);
+  EXPECT_EQ(state.slShiftDir, 1);
+  EXPECT_FLOAT_EQ(state.fTacho, 0.9894f * 5000.0f);
+  EXPECT_EQ(state.simValue, 2000.0f) << "no session: no handicap";
+  EXPECT_EQ(state.simOutput->afValue[0], 123.0f);
+  EXPECT_EQ(state.simOutput->afValue[3], 2.5f);
+  EXPECT_EQ(state.simOutput->aulWord[0], 1u);
+  EXPECT_EQ(state.simOutput->aulWord[1], 77u);
+  float score;
+  std::memcpy(&score, &state.simOutput->aulWord[2], sizeof score);
+  EXPECT_EQ(score, -12.5f);
+
+  w.slGear = 0;  // neutral shows first
+  spec.CarFlags = 1u << 20;
+  car_.writeCarState();
+  EXPECT_EQ(state.slGear, 1);
+  EXPECT_EQ(state.slShiftDir, -1);
+  EXPECT_FLOAT_EQ(state.fTacho, 0.9894f * 5000.0f * 0.89f);
+  car_.writeCarState();
+  EXPECT_EQ(state.slShiftDir, 0);
+
+  struct Case {
+    uint32_t mode;
+    int32_t wins;
+    float handicap;
+  } const cases[] = {{cGameSession::kSESSION_MODE_STORE_BATTLE, 0, 0.0f},
+                     {cGameSession::kSESSION_MODE_STORE_BATTLE, 3, 660.0f},
+                     {cGameSession::kSESSION_MODE_STORE_BATTLE, 25, 1320.0f},
+                     {cGameSession::kSESSION_MODE_STORE_BATTLE, -4, 0.0f},
+                     {cGameSession::kSESSION_MODE_NET_BATTLE, 3, 0.0f}};
+  for (const Case& c : cases) {
+    cGameSession session;
+    session.ulModeWord = c.mode;
+    session.slStoreWinCount = c.wins;
+    EXPECT_FLOAT_EQ(car_.battleScore(), 2000.0f - c.handicap) << c.mode << " " << c.wins;
+  }
 }
 
 }  // namespace
