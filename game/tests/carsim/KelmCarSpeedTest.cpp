@@ -13,23 +13,13 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/SetGear.h"
 #include "game/input/Ui.h"
+#include "game/tests/carsim/TraceUi.h"
 #include "game/playerdata/CarSpec.h"
 
 namespace {
 
-class ScriptUi : public cUi {
-public:
-  void execute() override {}
-  void postExecute() override {}
+using carsim_test::TraceUi;
 
-protected:
-  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
-    buttons = ulTrg;
-    accel = ucAccel;
-    brake = ucBrake;
-    steer = scSteer;
-  }
-};
 
 constexpr uint32_t kShiftDown = 1u << 15;
 constexpr uint32_t kShiftUp = 1u << 16;
@@ -57,7 +47,7 @@ protected:
   }
   void TearDown() override { cUi::pInstance = nullptr; }
 
-  ScriptUi ui_;
+  TraceUi ui_;
   cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};
 };
 

@@ -10,30 +10,14 @@
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/input/Ui.h"
+#include "game/tests/carsim/TraceUi.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The wheel and pedals as a script sets them.
-class ScriptUi : public cUi {
-public:
-  void execute() override {}
-  void postExecute() override {}
-  void set(uint8_t accel, uint8_t brake, int8_t steer) {
-    ucAccel = accel;
-    ucBrake = brake;
-    scSteer = steer;
-  }
+using carsim_test::TraceUi;
 
-protected:
-  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
-    buttons = 0;
-    accel = ucAccel;
-    brake = ucBrake;
-    steer = scSteer;
-  }
-};
 
 class KelmCarSteer : public ::testing::Test {
 protected:
@@ -53,7 +37,7 @@ protected:
   }
   void TearDown() override { cUi::pInstance = nullptr; }
 
-  ScriptUi ui_;
+  TraceUi ui_;
   cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};
 };
 
@@ -167,7 +151,7 @@ TEST_F(KelmCarSteer, TheNoseTurnsWithTheWheelAndTheTravelFollows) {
 }
 
 TEST_F(KelmCarSteer, TwoRunsGiveTheSameWork) {
-  auto run = [](cKelmCar& car, ScriptUi& ui) {
+  auto run = [](cKelmCar& car, TraceUi& ui) {
     CAR_WORK& w = *car.pWork;
     w.fSpeed = 0.7f * w.fVmax;
     for (int frame = 0; frame < 200; ++frame) {
