@@ -281,6 +281,9 @@ public:
   void stepResistance();
   void stepGearbox();
   void stepEngine();  // free revving, engine speed, drive, limiter
+  // The misfire of the one car that has it and the blow-off of a turbo with a custom muffler,
+  // on a lift at high engine speed.
+  void stepExhaust();
   void stepMotion();
   void stepPathTracking();  // nearest record, line length, progress, offset, wrong way, status
   // The car's gearbox row and its gear table row.

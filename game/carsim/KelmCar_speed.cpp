@@ -201,6 +201,39 @@ void cKelmCar::stepEngine() {
   w.fRpmSmooth += w.fRpmVel;
 }
 
+void cKelmCar::stepExhaust() {
+  CAR_WORK& w = *pWork;
+  constexpr uint32_t kBlowOff = 0x2u, kMisfireFlame = 0x20u, kMisfirePop = 0x40u;
+  constexpr int32_t kMisfireCar = 23;
+  cCarState* state = getCarState();
+  uint32_t flags = state != nullptr ? state->flags : 0u;
+  const bool lifted = w.fWheelRpm > 5000.0f && w.fAccel == 0.0f && w.fAccelPrev > 0.0f;
+  if (w.slCarIndex == kMisfireCar && w.ucTune[4] >= 7) {
+    if (lifted) {
+      flags |= kMisfireFlame | kMisfirePop;
+      w.bMisfire = 1;
+      w.slMisfireTimer = 30;
+    } else {
+      flags &= ~(kMisfireFlame | kMisfirePop);
+      w.bMisfire = 0;
+    }
+    if ((w.slMisfireTimer == 20 || w.slMisfireTimer == 1) && (static_cast<int32_t>(3.0f * w.fSpeed) & 1) != 0) {
+      flags = (flags | kMisfirePop) & ~kMisfireFlame;
+      w.bMisfire = 1;
+    }
+    w.slMisfireTimer = std::max(w.slMisfireTimer - 1, 0);
+  } else if (w.ucTune[3] >= 3 && w.ucTurbo == 1 && w.bMuffler != 0) {
+    if (lifted) {
+      flags |= kBlowOff;
+      w.bBlowOff = 1;
+    } else {
+      flags &= ~kBlowOff;
+      w.bBlowOff = 0;
+    }
+  }
+  if (state != nullptr) state->flags = flags;
+}
+
 void cKelmCar::stepMotion() {
   CAR_WORK& w = *pWork;
   // M1.

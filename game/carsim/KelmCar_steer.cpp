@@ -384,6 +384,7 @@ void cKelmCar::execKelmCar() {
   stepResistance();
   stepGearbox();
   stepEngine();
+  stepExhaust();
   stepMotion();
   stepPathTracking();
 

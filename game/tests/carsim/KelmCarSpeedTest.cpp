@@ -398,4 +398,53 @@ TEST_F(KelmCarSpeed, TheFrameWritesTheCarState) {
   }
 }
 
+TEST_F(KelmCarSpeed, ALiftAtHighRevsMisfiresOrBlowsOff) {
+  CAR_WORK& w = *car_.pWork;
+  cCarState state;
+  cCarState* slot = &state;
+  car_.ppCarState = &slot;
+  auto lift = [&](float rpm) {
+    w.fWheelRpm = rpm;
+    w.fAccelPrev = 1.0f;
+    w.fAccel = 0.0f;
+    car_.stepExhaust();
+    w.fAccelPrev = 0.0f;  // the frame after
+  };
+  // The misfiring car: flame and pop on the lift, a pop again at 20 and 1 on an odd 3 x speed.
+  w.slCarIndex = 23;
+  w.ucTune[4] = 7;
+  w.fSpeed = 1.0f;  // 3: odd
+  lift(6000.0f);
+  EXPECT_EQ(state.flags & 0x60u, 0x60u);
+  EXPECT_EQ(w.bMisfire, 1);
+  EXPECT_EQ(w.slMisfireTimer, 29);
+  std::vector<int> pops;
+  for (int frame = 0; frame < 40; ++frame) {
+    car_.stepExhaust();
+    if ((state.flags & 0x40u) != 0) pops.push_back(frame);
+    EXPECT_EQ(state.flags & 0x20u, 0u);
+  }
+  EXPECT_EQ(pops, (std::vector<int>{9, 28}));
+  lift(4000.0f);
+  EXPECT_EQ(w.bMisfire, 0) << "not above 5000 rpm";
+  w.ucTune[4] = 6;
+  lift(6000.0f);
+  EXPECT_EQ(w.bMisfire, 0) << "only with the full electrical tune";
+
+  // A turbo car with a custom muffler blows off.
+  w.slCarIndex = 3;
+  w.ucTune[3] = 3;
+  w.ucTurbo = 1;
+  w.bMuffler = 1;
+  lift(6000.0f);
+  EXPECT_EQ(state.flags & 0x2u, 0x2u);
+  EXPECT_EQ(w.bBlowOff, 1);
+  car_.stepExhaust();
+  EXPECT_EQ(state.flags & 0x2u, 0u);
+  EXPECT_EQ(w.bBlowOff, 0);
+  w.bMuffler = 0;
+  lift(6000.0f);
+  EXPECT_EQ(w.bBlowOff, 0) << "not without the muffler";
+}
+
 }  // namespace
