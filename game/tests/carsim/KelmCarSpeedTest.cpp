@@ -447,4 +447,32 @@ TEST_F(KelmCarSpeed, ALiftAtHighRevsMisfiresOrBlowsOff) {
   EXPECT_EQ(w.bBlowOff, 0) << "not without the muffler";
 }
 
+TEST_F(KelmCarSpeed, TrackingAtThePathsEndsStaysInsideIt) {
+  CAR_WORK& w = *car_.pWork;
+  struct Case {
+    float from;
+    _sSerial::_sVector3d pos;
+    float want;
+  } const cases[] = {
+      {0.0f, {0.5f, 0.0f, 3.0f}, 0.0f},  // behind the start: record 0, the offset from record 0 alone
+      {29950.0f, {0.0f, 0.0f, -2.0f * 29999 - 50.0f}, 29999.0f},
+  };
+  for (const Case& c : cases) {
+    car_.fPathIndex = c.from;
+    w.v3Pos = c.pos;
+    car_.stepPathTracking();
+    EXPECT_EQ(car_.fPathIndex, c.want);
+    EXPECT_EQ(car_.yosoku.fPathIndex, c.want);
+  }
+  car_.fPathIndex = 0.0f;
+  w.v3Pos = {0.5f, 0.0f, 3.0f};
+  car_.stepPathTracking();
+  EXPECT_FLOAT_EQ(car_.yosoku.fOffsetX, 0.5f);
+  EXPECT_FLOAT_EQ(car_.yosoku.fOffsetZ, 3.0f);
+  w.v3Pos = {20.0f, 0.0f, -10.0f};
+  car_.fPathIndex = 5.0f;
+  car_.stepPathTracking();
+  EXPECT_EQ(car_.yosoku.fOffsetX, 7.0f) << "within 7";
+}
+
 }  // namespace
