@@ -20,8 +20,11 @@
 #include "game/carsim/CarProgram.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarPath.h"
+#include "game/course/CrsColliResult.h"
 
 class cCharacter;
+class cCarState;
+class cCourseCollision;
 struct caPlayAudio;
 
 enum CAR_DRIVE_MODE : int32_t {
@@ -367,6 +370,56 @@ public:
 
   int32_t slSessionMode{};
   _sSerial::_sVector3d v3StartAngle{};  // the start rotation init found in the car state
+
+  // ---- Road, wall and car contact; race conditions; force feedback ----
+  static constexpr int32_t kKickBackForces = 11;
+  // The torque cap of the wheel by the player's option and the cabinet's strength.
+  static constexpr int32_t KickBackForce[kKickBackForces] = {5, 10, 20, 30, 40, 45, 50, 55, 60, 65, 72};
+  static constexpr uint32_t kSPEC_FLAG_LOW_RIDE = 1u << 21;
+  // The result slots of the car state: under the body, then the tyres, then the corners.
+  static constexpr int32_t kSlotBody = 0;
+  static constexpr int32_t kSlotTyre = 1;
+  static constexpr int32_t kSlotCorner = 5;
+
+  // The contact step: tyres on the road, gutters, walls, suspension, height and attitude, wall
+  // push, smoke, the poses for the opponent view and the last safe state.
+  void execMCar();
+  // The push of the other car from the car-to-car collision of both boxes.
+  void CommonCarCollision();
+  // The road query of one tyre at to (from is not used): the result slot of the tyre is
+  // filled and its surface code kept; (normal x, chosen height, normal z), or (0, 1, 0) when
+  // the query found no road.
+  cVector calcTireColli(unsigned char tyre, cVector from, cVector to);
+  // The wall query of one body corner from from to to: normal, attribute and depth (0 and 0
+  // when no wall was crossed).
+  void calcBodyColli(unsigned char corner, cVector from, cVector to);
+  // The opponent view from the other actor's car state; our push into its push slot.
+  void makeCommonCG();
+  void CAR_GEO2CC_Param(CC_Param* out, CAR_GEO* geo);
+  void CAR_GEO2CC_ParamOther(CC_Param* out, CAR_GEO* geo);
+  void RecCarPosi() {}
+  void SaveCarPosi() {}
+  // The other actor's car state (slot 1 - actor mod 2 of the race's table), or null.
+  cCarState* opponentCarState() const;
+  // The push of car p as the other car's state holds it in its push slot.
+  static void writePushSlot(cCarState& state, float x, float y, float z);
+  static _sSerial::_sVector3d readPushSlot(const cCarState& state);
+  // The wheel spin of the car state for the frame's distance.
+  void stepWheelSpin();
+  // The steering wheel's torque and vibration, and the board's fault report.
+  void stepForceFeedback();
+  // The torque cap of the player's steering-force option a and the cabinet's strength b.
+  static int32_t kickBackCap(int32_t option, int32_t strength);
+
+  // Race conditions: inputs, motion and voices; the scores to the race at the goal.
+  void changeCondition(long condition) override;
+  // Stops the engine sound and empties the application's player slots.
+  void exit() override;
+
+  cCourseCollision* pRoad{};  // the course's road collision; null: no road under the car
+  bool bStandalone{};         // set up for a developer tool without a race
+  _sSerial::_sVector3d v3TyrePosPrev[4]{};
+  bool bTyreHit[4]{};  // each tyre's road query found the road this frame
 
 private:
   void resetStoryCounters();

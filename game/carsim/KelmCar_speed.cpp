@@ -252,6 +252,7 @@ void cKelmCar::stepMotion() {
   const float mx = w.fVelX * w.fDt + w.fCarPushX, mz = w.fVelZ * w.fDt + w.fCarPushZ;
   w.fDistance += std::sqrt(mx * mx + mz * mz);
   // M2: the other car's push.
+  if (pOpponent != nullptr && (bRacing || bFinished)) CommonCarCollision();
   if (!bRacing && slFrame < 300) w.fCarPushX = w.fCarPushZ = 0.0f;
   w.v3Pos.x += w.fCarPushX;
   w.v3Pos.z += w.fCarPushZ;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/app/Race.h"
 #include "game/carmodel/CarState.h"
+#include "game/course/CourseCollision.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/input/Ui.h"
@@ -353,8 +355,12 @@ void cKelmCar::tick(unsigned long time) {
   }
   fTickTime = tickStep(time, slLastTick);
   slLastTick = static_cast<int32_t>(static_cast<uint32_t>(time));
+  cCarState* state = getCarState();
+  if (state != nullptr && pRoad != nullptr) pRoad->check(state->collision[kSlotBody], state->position);
   execKelmCar();
+  execMCar();
   writeCarState();
+  stepWheelSpin();
   cCarProgram::tick(time);
 }
 
@@ -368,8 +374,15 @@ void cKelmCar::execKelmCar() {
   const int32_t tuneSum = std::accumulate(std::begin(w.ucTune), std::end(w.ucTune), 0);
   w.fTuneRatio = std::clamp(static_cast<float>(tuneSum) / 10.0f, 0.0f, 1.0f);
 
-  if (cGameSession::_pInstance != nullptr) {
+  if (const cGameSession* session = cGameSession::_pInstance) {
     stepEvaluation();
+    const int32_t mode = session->getSessionMode();
+    const cRace* race = session->pRace;
+    if ((mode == cGameSession::kSESSION_MODE_STORE_BATTLE || mode == cGameSession::kSESSION_MODE_NET_BATTLE) &&
+        race != nullptr && race->bBoostEnable) {
+      // The race keeps its own actor's lead over the other: the other actor sees it negated.
+      stepBoost(slActorIndex == race->slLocalSlot ? race->fGap : -race->fGap);
+    }
     stepPace();
   }
   stepSteerInput();
@@ -388,6 +401,7 @@ void cKelmCar::execKelmCar() {
   stepMotion();
   stepPathTracking();
 
+  stepForceFeedback();
   if (bRacing) fRaceFrames += 60.0f * w.fDt;
   ++slFrame;
 }

@@ -6,6 +6,9 @@ list(APPEND GAME_SOURCES
   carsim/CarProgram.cpp
   carsim/KelmCar.cpp
   carsim/KelmCarTables.cpp
+  carsim/KelmCar_condition.cpp
+  carsim/KelmCar_contact.cpp
+  carsim/KelmCar_feedback.cpp
   carsim/KelmCar_init.cpp
   carsim/KelmCar_pace.cpp
   carsim/KelmCar_speed.cpp
