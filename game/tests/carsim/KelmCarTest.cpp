@@ -457,6 +457,20 @@ TEST_F(KelmCarInit, StandaloneUseSetsTheRivalModeAndStart) {
   EXPECT_EQ(car.pEngineSound, nullptr);
 }
 
+TEST_F(KelmCarInit, AStandaloneCarKeepsPaceRateOneThroughInit) {
+  cKelmCar plain(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  bind(plain);
+  plain.init(0);
+  EXPECT_EQ(plain.fPaceRate, 0.0f) << "a race car waits for its pace";
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  bind(car);
+  car.supplyInitializationForStandalone(0, cGameSession::kSESSION_MODE_DEVELOP, kCAR_DRIVE_MODE_PLAYER, 0);
+  EXPECT_EQ(car.fPaceRate, 1.0f);
+  car.init(0);
+  EXPECT_EQ(car.fPaceRate, 1.0f);
+  EXPECT_EQ(car.fPaceRateSmooth, 1.0f);
+}
+
 // A car table of two makers: maker 1's car 2 (the opponent's) and maker 2's cars 0 to 3, each
 // with soft parameters of its own.
 class SmallCarDB : public cCarDB {
@@ -583,6 +597,36 @@ TEST_F(KelmCarSound, InitMakesTheEngineSoundWithTheInductionBeforeTheVariantBit)
     EXPECT_EQ(car.pEngineSound->getInductionVoice() != nullptr, c.induction) << c.what;
     EXPECT_NE(car.pEngineSound->getSquealVoice(false), nullptr) << c.what << ": the whole sound, not engine-only";
   }
+}
+
+TEST_F(KelmCarSound, ConditionsStartAndStopTheEngineAndExitSilencesEverySlot) {
+  cGameSession session;
+  cCarSpec spec{};
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  car.ppCarState = &slot_;
+  car.pCourse = &course_;
+  car.pCarSpec = &spec;
+  car.init(0);
+  ASSERT_NE(car.pEngineSound, nullptr);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "silent until the start";
+  car.changeCondition(4);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "4 moves the car, the voices were started at 3";
+  car.changeCondition(3);
+  EXPECT_NE(car.pEngineSound->getEngineVoice(), nullptr);
+  car.changeCondition(10);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "suspended";
+  car.changeCondition(9);
+  EXPECT_NE(car.pEngineSound->getEngineVoice(), nullptr) << "resumed";
+  car.exit();
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr);
+
+  cKelmCar quiet(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  quiet.bSoundEnabled = false;
+  quiet.changeCondition(3);
+  quiet.changeCondition(10);
+  quiet.exit();  // no engine sound: the conditions still act
+  EXPECT_FALSE(quiet.bRacing);
+  EXPECT_TRUE(quiet.bInputOff);
 }
 
 TEST_F(KelmCarSound, ASecondInitReplacesTheSoundAndADisabledCarMakesNone) {
