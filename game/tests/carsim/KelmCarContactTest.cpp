@@ -62,6 +62,7 @@ protected:
     const coursewriter::Bytes bytes = coursewriter::roadFile(m);
     const std::string file = dir_.write("road.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
+    collision_.setRoadDirection(2);
     car_.pRoad = &collision_;
   }
   void place(float x, float y, float z) {
