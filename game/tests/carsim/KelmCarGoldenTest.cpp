@@ -27,14 +27,12 @@
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/tests/carsim/GoldenTrace.h"
 #include "game/tests/carsim/TraceUi.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/RoadWriter.h"
 
-#ifndef KELMCAR_GOLDEN_FILE
-#error "the build names the golden file"
-#endif
 
 namespace {
 
@@ -44,27 +42,6 @@ constexpr uint32_t kShiftDown = 1u << 15;
 constexpr uint32_t kShiftUp = 1u << 16;
 constexpr uint32_t kRingwood = 6;
 constexpr int kEvery = 30;
-
-// The data tree's first car (maker 0, car 0) with the generator's soft parameters.
-class GoldenCarDB : public cCarDB {
-public:
-  GoldenCarDB() {
-    static constexpr float kSoft[cCarData::kSoftParamCount > 14 ? 14 : cCarData::kSoftParamCount] = {
-        0.74f, 0.73f, 1.22f, 1.28f, 0.86f, 0.86f, 2.10f, 2.05f, 0.31f, 0.31f, 0.12f, 0.10f, 0.08f, 0.08f};
-    nMakerCount = 1;
-    carCounts = {1};
-    carLists.resize(1);
-    carLists[0] = std::make_unique<cCarData[]>(1);
-    cCarData& d = carLists[0][0];
-    d.pDefaultSpec = std::make_unique<cCarSpec>();
-    d.pDefaultSpec->nCarID = 0;
-    d.pSoftParam = std::make_unique<float[]>(cCarData::kSoftParamCount);
-    for (int32_t k = 0; k < cCarData::kSoftParamCount; ++k) d.pSoftParam[static_cast<size_t>(k)] = k < 14 ? kSoft[k] : 0.0f;
-    nCarTotal = 1;
-    publish();
-  }
-  int32_t prepare() override { return 0; }
-};
 
 struct Input {
   uint8_t accel = 0, brake = 0;
@@ -101,15 +78,9 @@ std::vector<float> snapshot(const cKelmCar& car, const cCarState& s) {
   return v;
 }
 
-struct Sample {
-  int frame;
-  float x, y, z, yaw, speed, rpm;
-  int gear, path;
-};
-
 struct Trace {
   std::vector<std::vector<float>> frames;
-  std::vector<Sample> samples;
+  std::vector<golden::Sample> samples;
   // What the scenario's own checks look at.
   int topGear = 0;
   float vmax = 0.0f;
@@ -182,7 +153,7 @@ protected:
       r.queued = r.queued || w.bShiftDownQueued != 0;
       r.gears.push_back(w.slGear);
       if (n % kEvery == 0) {
-        r.samples.push_back({n, w.v3Pos.x, w.v3Pos.y, w.v3Pos.z, w.fYaw, w.fSpeed, w.fRpm, w.slGear,
+        r.samples.push_back(golden::Sample{n, w.v3Pos.x, w.v3Pos.y, w.v3Pos.z, w.fYaw, w.fSpeed, w.fRpm, w.slGear,
                              static_cast<int>(car.fPathIndex)});
       }
     }
@@ -205,63 +176,10 @@ protected:
       written_[sc.name] = a.samples;
       return;
     }
-    const std::map<std::string, std::vector<Sample>> golden = read();
-    const auto it = golden.find(sc.name);
-    ASSERT_NE(it, golden.end()) << sc.name << " is not in " << KELMCAR_GOLDEN_FILE
-                                << " (VANTOR_REWRITE_GOLDEN=1 writes it)";
-    ASSERT_EQ(it->second.size(), a.samples.size()) << sc.name;
-    for (size_t i = 0; i < a.samples.size(); ++i) {
-      const Sample& g = it->second[i];
-      const Sample& s = a.samples[i];
-      const std::string at = std::string(sc.name) + " frame " + std::to_string(s.frame);
-      EXPECT_EQ(g.frame, s.frame) << at;
-      EXPECT_NEAR(g.x, s.x, 1e-3f) << at;
-      EXPECT_NEAR(g.y, s.y, 1e-3f) << at;
-      EXPECT_NEAR(g.z, s.z, 1e-3f) << at;
-      EXPECT_NEAR(g.yaw, s.yaw, 1e-4f) << at;
-      EXPECT_NEAR(g.speed, s.speed, 1e-3f) << at;
-      EXPECT_NEAR(g.rpm, s.rpm, 0.5f) << at;
-      EXPECT_EQ(g.gear, s.gear) << at;
-      EXPECT_NEAR(g.path, s.path, 1) << at;
-    }
+    golden::compare(sc.name, a.samples);
   }
 
-  static bool rewrite() {
-    const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
-    return v != nullptr && std::strcmp(v, "1") == 0;
-  }
-
-  static std::map<std::string, std::vector<Sample>> read() {
-    std::map<std::string, std::vector<Sample>> out;
-    std::ifstream in(KELMCAR_GOLDEN_FILE);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string name;
-      Sample s{};
-      if (fields >> name >> s.frame >> s.x >> s.y >> s.z >> s.yaw >> s.speed >> s.rpm >> s.gear >> s.path) {
-        out[name].push_back(s);
-      }
-    }
-    return out;
-  }
-
-  // The scenarios of this run replace theirs in the file; the others stay.
-  static void writeAll() {
-    std::map<std::string, std::vector<Sample>> all = read();
-    for (const auto& [name, samples] : written_) all[name] = samples;
-    std::ofstream out(KELMCAR_GOLDEN_FILE);
-    out << "# scenario frame x y z yaw speed rpm gear path: the player car's golden traces\n";
-    for (const auto& [name, samples] : all) {
-      for (const Sample& s : samples) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s %d %.6f %.6f %.6f %.7f %.6f %.3f %d %d\n", name.c_str(), s.frame, s.x, s.y,
-                      s.z, s.yaw, s.speed, s.rpm, s.gear, s.path);
-        out << line;
-      }
-    }
-  }
+  static bool rewrite() { return golden::rewrite(); }
 
   void scenario(const Scenario& sc) {
     const Trace a = run(sc);
@@ -270,13 +188,13 @@ protected:
     last_ = a;
   }
 
-  static inline std::map<std::string, std::vector<Sample>> written_;
+  static inline std::map<std::string, std::vector<golden::Sample>> written_;
   vantortest::TempDir dir_{"vantor-golden-"};
   std::string cwd_;
   coursewriter::Circuit circuit_;
   cCourseCollision collision_;
   race_fakes::FakeCourse course_;
-  GoldenCarDB cars_;
+  golden::GoldenCarDB cars_;
   TraceUi ui_;
   Trace last_;
 };
@@ -291,14 +209,14 @@ TEST_F(KelmCarGolden, AFullThrottleFromRestThroughTheGears) {
   EXPECT_GT(last_.topSpeed, 20.0f);
   EXPECT_GT(last_.maxWallPush, 0.0f) << "the bend's wall";
   EXPECT_LT(last_.topSpeed, 0.8f * last_.vmax * 1.05f) << "within the engine's bound";
-  if (rewrite()) writeAll();
+  if (rewrite()) golden::write(written_);
 }
 
 TEST_F(KelmCarGolden, BrakingFromSpeed) {
   scenario({"brake", 540, 0, [](int n) { return n < 300 ? Input{255, 0, 0, 0} : Input{0, 255, 0, 0}; }});
   const std::vector<float>& end = last_.frames.back();
   EXPECT_LT(end[6], 1.0f) << "stopped by the brake";
-  if (rewrite()) writeAll();
+  if (rewrite()) golden::write(written_);
 }
 
 TEST_F(KelmCarGolden, AThrottleLiftSteeringKickStartsADrift) {
@@ -311,13 +229,13 @@ TEST_F(KelmCarGolden, AThrottleLiftSteeringKickStartsADrift) {
             }});
   EXPECT_GT(last_.maxKick, 1.0f) << "the kick";
   EXPECT_GT(last_.maxDrift, 0.001f) << "the travel direction swings after the heading";
-  if (rewrite()) writeAll();
+  if (rewrite()) golden::write(written_);
 }
 
 TEST_F(KelmCarGolden, AWallHitPushesTheCarBack) {
   scenario({"wall", 480, 0, [](int n) { return n < 150 ? Input{255, 0, 0, 0} : Input{255, 0, 127, 0}; }});
   EXPECT_GT(last_.maxWallPush, 0.0f) << "a wall pushed the car";
-  if (rewrite()) writeAll();
+  if (rewrite()) golden::write(written_);
 }
 
 TEST_F(KelmCarGolden, AManualBoxWithAQueuedDownShift) {
@@ -329,7 +247,7 @@ TEST_F(KelmCarGolden, AManualBoxWithAQueuedDownShift) {
             }});
   EXPECT_TRUE(last_.queued) << "the down-shift waited for the shift in progress";
   EXPECT_GE(last_.topGear, 4);
-  if (rewrite()) writeAll();
+  if (rewrite()) golden::write(written_);
 }
 
 }  // namespace
