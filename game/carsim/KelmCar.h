@@ -8,7 +8,9 @@
 //
 // Units: KelmCar.cpp (construction, reset, the rest pose, standalone use, the nearest path
 // record), KelmCar_init.cpp (the start-up step), KelmCar_steer.cpp (the frame's time step, the
-// inputs, steering, kick, yaw, drift and path guidance of the driving model).
+// inputs, steering, kick, yaw, drift and path guidance of the driving model), KelmCar_contact.cpp
+// (road, walls, suspension, the other car), KelmCar_feedback.cpp (the wheel's pull) and
+// KelmCar_condition.cpp (race conditions and the car's end).
 #pragma once
 
 #include <cstdint>

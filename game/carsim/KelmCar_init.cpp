@@ -1,6 +1,6 @@
 // The player car's start-up step: course and car, dimensions, reference path, curvature,
 // top-speed rate, rest pose, suspension, the cleared state for the start, the handling
-// adjustments, the story counters and the engine sound.
+// adjustments, five settling steps on the road, the story counters and the engine sound.
 #include <algorithm>
 #include <cmath>
 #include <string>
