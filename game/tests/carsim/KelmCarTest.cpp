@@ -369,7 +369,7 @@ TEST_F(KelmCarInit, InitPlacesTheCarAtItsStartWithThePathRead) {
     // The settling steps track the path from its start (50) to the record nearest the car.
     size_t nearest = 0;
     float nearestSq = INFINITY;
-    for (size_t i = 0; i < 400; ++i) {
+    for (size_t i = 0; i < std::min<size_t>(400, circuit_.forward.size()); ++i) {
       const float dx = circuit_.forward[i].x - 12.0f, dz = circuit_.forward[i].z + 31.8f;
       if (dx * dx + dz * dz <= nearestSq) nearestSq = dx * dx + dz * dz, nearest = i;
     }
