@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "game/course/CourseCollision.h"
+#include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "platform/tests/TempDir.h"
+#include "tools/coursewriter/RoadWriter.h"
 
 #ifndef KELMCAR_GOLDEN_FILE
 #error "the build names the golden file"
@@ -51,6 +57,42 @@ public:
     publish();
   }
   int32_t prepare() override { return 0; }
+};
+
+// The data tree's circuit in a private folder that is the working folder while it lives: the
+// reference path of the forward run under data/PATH/<pathName>.dat and the road collision
+// loaded with both directions open (a course without direction codes).
+class CircuitTree {
+public:
+  explicit CircuitTree(const std::string& pathName) : circuit(coursewriter::makeCircuit()) {
+    if (!dir_.made()) return;
+    const coursewriter::Bytes path = coursewriter::referencePath(circuit.forward);
+    dir_.write("data/PATH/" + pathName + ".dat", std::vector<unsigned char>(path.begin(), path.end()));
+    const coursewriter::Bytes road = coursewriter::roadFile(circuit.mesh);
+    const std::string file = dir_.write("collision.bin", std::vector<unsigned char>(road.begin(), road.end()));
+    if (!collision.load(file.c_str(), "", "")) return;
+    collision.setRoadDirection(2);
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) return;
+    cwd_ = here;
+    ready = chdir(dir_.path().c_str()) == 0;
+  }
+  ~CircuitTree() {
+    cClearCurrentRoad();
+    if (ready) {
+      EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    }
+  }
+  CircuitTree(const CircuitTree&) = delete;
+  CircuitTree& operator=(const CircuitTree&) = delete;
+
+  coursewriter::Circuit circuit;
+  cCourseCollision collision;
+  bool ready = false;
+
+private:
+  vantortest::TempDir dir_{"vantor-circuit-"};
+  std::string cwd_;
 };
 
 inline bool rewrite() {

@@ -5,7 +5,6 @@
 // file within 1e-3 m and 1e-4 rad (so another libm passes while any model change fails).
 // VANTOR_REWRITE_GOLDEN=1 writes the file anew from this run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +29,6 @@
 #include "game/tests/carsim/GoldenTrace.h"
 #include "game/tests/carsim/TraceUi.h"
 #include "game/tests/fakes/RaceFakes.h"
-#include "platform/tests/TempDir.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 
@@ -92,27 +90,12 @@ struct Trace {
 class KelmCarGolden : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.made());
-    circuit_ = coursewriter::makeCircuit();
-    const coursewriter::Bytes path = coursewriter::referencePath(circuit_.forward);
-    dir_.write("data/PATH/Ringwood_F.dat", std::vector<unsigned char>(path.begin(), path.end()));
-    const coursewriter::Bytes road = coursewriter::roadFile(circuit_.mesh);
-    const std::string file = dir_.write("collision.bin", std::vector<unsigned char>(road.begin(), road.end()));
-    ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
-    collision_.setRoadDirection(2);  // both ways open, as a course without direction codes
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    cwd_ = here;
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    ASSERT_TRUE(tree_.ready);
     course_.loadPoints(circuit_.center);
     course_.key = kRingwood;
     cUi::pInstance = &ui_;
   }
-  void TearDown() override {
-    cUi::pInstance = nullptr;
-    cClearCurrentRoad();
-    ASSERT_EQ(chdir(cwd_.c_str()), 0);
-  }
+  void TearDown() override { cUi::pInstance = nullptr; }
 
   Trace run(const Scenario& sc) {
     _sRandom::initRandMT(4357);
@@ -189,10 +172,9 @@ protected:
   }
 
   static inline std::map<std::string, std::vector<golden::Sample>> written_;
-  vantortest::TempDir dir_{"vantor-golden-"};
-  std::string cwd_;
-  coursewriter::Circuit circuit_;
-  cCourseCollision collision_;
+  golden::CircuitTree tree_{"Ringwood_F"};
+  const coursewriter::Circuit& circuit_ = tree_.circuit;
+  cCourseCollision& collision_ = tree_.collision;
   race_fakes::FakeCourse course_;
   golden::GoldenCarDB cars_;
   TraceUi ui_;

@@ -4,7 +4,6 @@
 // run twice gives the same trace bit for bit, its samples match the golden file, and the race
 // pace is that of a race car (the rubber band runs).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -31,28 +30,9 @@ class KelmCarRaceTrace : public race_test::RaceFixture {
 protected:
   void SetUp() override {
     RaceFixture::SetUp();
-    ASSERT_TRUE(dir_.made());
-    circuit_ = coursewriter::makeCircuit();
-    const coursewriter::Bytes path = coursewriter::referencePath(circuit_.forward);
-    // The race's course is the fixture's course table's one (course 0, forward, a 30 s limit):
-    // its reference path file is the circuit's.
-    const std::string name = std::string("data/PATH/") + kReferencePathName[getPathFileIndex(0)] + ".dat";
-    dir_.write(name, std::vector<unsigned char>(path.begin(), path.end()));
+    ASSERT_TRUE(tree_.ready);
     readSettings("[Harrow_Dry_Forward]\nTimeTable = 30,12,10,8\n");
-    const coursewriter::Bytes road = coursewriter::roadFile(circuit_.mesh);
-    const std::string file = dir_.write("collision.bin", std::vector<unsigned char>(road.begin(), road.end()));
-    ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
-    collision_.setRoadDirection(2);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    cwd_ = here;
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     tInterfaceSupport<cUi>::pInstance = &ui_;
-  }
-  void TearDown() override {
-    cClearCurrentRoad();
-    EXPECT_EQ(chdir(cwd_.c_str()), 0);
-    RaceFixture::TearDown();
   }
 
   struct Trace {
@@ -107,10 +87,11 @@ protected:
     return t;
   }
 
-  vantortest::TempDir dir_{"vantor-race-trace-"};
-  std::string cwd_;
-  coursewriter::Circuit circuit_;
-  cCourseCollision collision_;
+  // The race's course is the fixture's course table's one (course 0, forward, a 30 s limit):
+  // its reference path file is the circuit's.
+  golden::CircuitTree tree_{kReferencePathName[getPathFileIndex(0)]};
+  const coursewriter::Circuit& circuit_ = tree_.circuit;
+  cCourseCollision& collision_ = tree_.collision;
   golden::GoldenCarDB cars_;
   TraceUi ui_;
 };
