@@ -32,7 +32,11 @@ constexpr float kCarPushMax = 1.5f;
 struct Rotation {
   float cy, sy, cx, sx, cz, sz;
   Rotation(float pitch, float yaw, float roll)
-      : cy(std::cos(yaw)), sy(std::sin(yaw)), cx(std::cos(pitch)), sx(std::sin(pitch)), cz(std::cos(roll)),
+      : cy(std::cos(yaw)),
+        sy(std::sin(yaw)),
+        cx(std::cos(pitch)),
+        sx(std::sin(pitch)),
+        cz(std::cos(roll)),
         sz(std::sin(roll)) {}
   _sVector3d apply(const _sVector3d& p) const {
     const float x1 = cz * p.x - sz * p.y, y1 = sz * p.x + cz * p.y, z1 = p.z;
@@ -183,8 +187,9 @@ void cKelmCar::execMCar() {
   const float* c = fSpring + 4;
   const float k = w.fSpeedRatio > 0.1f ? 2.5f : 0.5f;
   for (int32_t i = 0; i < 4; ++i) {
-    const float target =
-        std::clamp(k * (w.v3TyreOffset[i].x * w.v3VelChange.x + w.v3TyreOffset[i].z * w.v3VelChange.z), -c[i], e[i]);
+    // Limited as clamp would be, but defined for a car table whose limits cross.
+    const float load = k * (w.v3TyreOffset[i].x * w.v3VelChange.x + w.v3TyreOffset[i].z * w.v3VelChange.z);
+    const float target = std::max(-c[i], std::min(load, e[i]));
     w.fSusRate[i] = (target - w.fSusTravel[i]) * 0.065f;
     w.fSusTravel[i] += w.fSusRate[i];
   }
@@ -200,7 +205,7 @@ void cKelmCar::execMCar() {
   for (int32_t i = 0; i < 4; ++i) {
     w.fSusTravel[i] += i < 2 ? w.fBounce : 0.2f * w.fBounce;
     const float factor = i < 2 ? front : rear;
-    w.fSusTravel[i] = std::clamp(w.fSusTravel[i], -0.77f * c[i], std::max(factor * e[i], -0.77f * c[i]));
+    w.fSusTravel[i] = std::max(-0.77f * c[i], std::min(w.fSusTravel[i], factor * e[i]));
     w.fSusStroke[i] = w.fSusTravel[i] > 0.0f ? safeRatio(w.fSusTravel[i], e[i]) : safeRatio(w.fSusTravel[i], c[i]);
   }
 
@@ -273,8 +278,8 @@ void cKelmCar::execMCar() {
   geoOwn.fSteerAngle = w.fSteer * kPi / 4.0f;
   std::copy(std::begin(w.ucSurface), std::end(w.ucSurface), geoOwn.aucSurface);
   geoOwn.ucFlags = static_cast<uint8_t>(CAR_GEO::kFLAG_VALID | (w.bBlowOff != 0 ? CAR_GEO::kFLAG_BLOW_OFF : 0));
-  geoOwn.ucState = static_cast<uint8_t>((geoOwn.ucState & ~CAR_GEO::kSTATE_JUMP) |
-                                        (w.slJumpTimer != 0 ? CAR_GEO::kSTATE_JUMP : 0));
+  geoOwn.ucState =
+      static_cast<uint8_t>((geoOwn.ucState & ~CAR_GEO::kSTATE_JUMP) | (w.slJumpTimer != 0 ? CAR_GEO::kSTATE_JUMP : 0));
   geoShared = geoOwn;
 
   // C12.

@@ -42,8 +42,8 @@ using Samples = std::map<std::string, std::vector<Sample>>;
 class GoldenCarDB : public cCarDB {
 public:
   GoldenCarDB() {
-    static constexpr float kSoft[14] = {
-        0.74f, 0.73f, 1.22f, 1.28f, 0.86f, 0.86f, 2.10f, 2.05f, 0.31f, 0.31f, 0.12f, 0.10f, 0.08f, 0.08f};
+    static constexpr float kSoft[14] = {0.74f, 0.73f, 1.22f, 1.28f, 0.86f, 0.86f, 2.10f,
+                                        2.05f, 0.31f, 0.31f, 0.12f, 0.10f, 0.08f, 0.08f};
     nMakerCount = 1;
     carCounts = {1};
     carLists.resize(1);
@@ -52,7 +52,8 @@ public:
     d.pDefaultSpec = std::make_unique<cCarSpec>();
     d.pDefaultSpec->nCarID = 0;
     d.pSoftParam = std::make_unique<float[]>(cCarData::kSoftParamCount);
-    for (int32_t k = 0; k < cCarData::kSoftParamCount; ++k) d.pSoftParam[static_cast<size_t>(k)] = k < 14 ? kSoft[k] : 0.0f;
+    for (int32_t k = 0; k < cCarData::kSoftParamCount; ++k)
+      d.pSoftParam[static_cast<size_t>(k)] = k < 14 ? kSoft[k] : 0.0f;
     nCarTotal = 1;
     publish();
   }
@@ -134,7 +135,8 @@ inline void write(const Samples& written) {
 inline void compare(const std::string& name, const std::vector<Sample>& got) {
   const Samples expected = read();
   const auto it = expected.find(name);
-  ASSERT_NE(it, expected.end()) << name << " is not in " << KELMCAR_GOLDEN_FILE << " (VANTOR_REWRITE_GOLDEN=1 writes it)";
+  ASSERT_NE(it, expected.end()) << name << " is not in " << KELMCAR_GOLDEN_FILE
+                                << " (VANTOR_REWRITE_GOLDEN=1 writes it)";
   ASSERT_EQ(it->second.size(), got.size()) << name;
   for (size_t i = 0; i < got.size(); ++i) {
     const Sample& g = it->second[i];

@@ -145,7 +145,9 @@ TEST_F(KelmCarContact, TheSafePoseComesBackWithTheThirdTyreOffAndOnlyFromACleanO
   // Off the road (code 0): columns below 5, and below 7 in rows below 10.
   road(20, 40, flat, [](int c, int r) { return (c < 5 || (c < 7 && r < 10)) ? uint16_t{0} : kRoad; });
   CAR_WORK& w = *car_.pWork;
-  auto offCount = [&] { return std::count_if(std::begin(w.ucSurface), std::end(w.ucSurface), [](uint8_t s) { return s < 16; }); };
+  auto offCount = [&] {
+    return std::count_if(std::begin(w.ucSurface), std::end(w.ucSurface), [](uint8_t s) { return s < 16; });
+  };
   place(10.0f, 1.0f, 20.0f);
   car_.execMCar();
   ASSERT_EQ(offCount(), 0);
@@ -189,14 +191,16 @@ TEST_F(KelmCarContact, HeightAndPitchFromTheFourTyres) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(state_.susStrokeCoefficient[i], 0.0f) << i;
 
   // The road climbs 0.1 per metre of z: the rear (+z) stands higher, the nose dips.
-  road(20, 40, [](float, float z) { return 0.1f * z; }, [](int, int) { return kRoad; }, 0.0f, 0.1f);
+  road(
+      20, 40, [](float, float z) { return 0.1f * z; }, [](int, int) { return kRoad; }, 0.0f, 0.1f);
   place(10.0f, 3.0f, 20.0f);
   car_.execMCar();
   EXPECT_NEAR(w.fPitch, std::asin(0.1f), 1e-4f);
   EXPECT_NEAR(w.fRoll, 0.0f, 1e-5f);
   EXPECT_NEAR(w.v3Pos.y, 2.0f + 0.15f, 2e-3f) << "the ground under the centre and the radii";
   // The roll from a road that climbs along x.
-  road(20, 40, [](float x, float) { return 0.05f * x; }, [](int, int) { return kRoad; }, 0.05f, 0.0f);
+  road(
+      20, 40, [](float x, float) { return 0.05f * x; }, [](int, int) { return kRoad; }, 0.05f, 0.0f);
   place(10.0f, 3.0f, 20.0f);
   car_.execMCar();
   EXPECT_NEAR(w.fRoll, std::asin(-0.05f), 1e-4f) << "the left (-x) tyres lie lower";

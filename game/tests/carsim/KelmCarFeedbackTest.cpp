@@ -12,8 +12,8 @@
 
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
-#include "game/app/seam/AppSound.h"
 #include "game/app/Race.h"
+#include "game/app/seam/AppSound.h"
 #include "game/carsim/KelmCar.h"
 #include "game/input/Feedback.h"
 #include "game/util/System.h"
@@ -71,9 +71,16 @@ TEST(KelmCarKickBack, TheCapByOptionAndStrengthHoldsTheLastBeyondTheTable) {
   struct Case {
     int32_t option, strength, cap;
   } const cases[] = {
-      {0, 0, 5},    {4, 0, 5},      {5, 0, 10},    {7, 3, 50},   {6, 8, 72} /* index 10 */,
-      {10, 10, 72} /* index 16: past the 11 entries */, {0x1F, 10, 72} /* low bits 15, at most 10 */,
-      {0x35, 0, 10} /* only the low four bits */,       {3, -5, 5},   {3, 40, 65} /* strength at most 10 */,
+      {0, 0, 5},
+      {4, 0, 5},
+      {5, 0, 10},
+      {7, 3, 50},
+      {6, 8, 72} /* index 10 */,
+      {10, 10, 72} /* index 16: past the 11 entries */,
+      {0x1F, 10, 72} /* low bits 15, at most 10 */,
+      {0x35, 0, 10} /* only the low four bits */,
+      {3, -5, 5},
+      {3, 40, 65} /* strength at most 10 */,
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cKelmCar::kickBackCap(c.option, c.strength), c.cap) << c.option << " " << c.strength;
@@ -226,16 +233,11 @@ TEST_F(KelmCarFeedback, TheConditionTable) {
     Flags before, after;
     bool wheel;  // the start's viscosity and request
   } const cases[] = {
-      {3, {true, true, true}, {false, false, false}, true},
-      {4, {true, false, false}, {false, true, false}, false},
-      {4, {true, false, true}, {false, true, true}, false},
-      {5, {false, true, false}, {true, false, true}, false},
-      {6, {false, true, false}, {true, false, true}, false},
-      {9, {true, false, true}, {false, true, true}, false},
-      {10, {false, true, false}, {true, false, false}, false},
-      {7, {false, true, false}, {false, true, false}, false},
-      {8, {true, false, true}, {true, false, true}, false},
-      {0, {true, false, true}, {true, false, true}, false},
+      {3, {true, true, true}, {false, false, false}, true},    {4, {true, false, false}, {false, true, false}, false},
+      {4, {true, false, true}, {false, true, true}, false},    {5, {false, true, false}, {true, false, true}, false},
+      {6, {false, true, false}, {true, false, true}, false},   {9, {true, false, true}, {false, true, true}, false},
+      {10, {false, true, false}, {true, false, false}, false}, {7, {false, true, false}, {false, true, false}, false},
+      {8, {true, false, true}, {true, false, true}, false},    {0, {true, false, true}, {true, false, true}, false},
   };
   for (const Case& c : cases) {
     car_.bInputOff = c.before.inputOff;
@@ -267,7 +269,8 @@ TEST_F(KelmCarFeedback, TheGoalHandsTheSixScoresToTheRaceInOrder) {
   for (long condition : {5L, 6L}) {
     std::fill(std::begin(race.afDrivingEvaluation), std::end(race.afDrivingEvaluation), 0.0f);
     car_.changeCondition(condition);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(race.afDrivingEvaluation[i], static_cast<float>(i + 1)) << condition << " " << i;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(race.afDrivingEvaluation[i], static_cast<float>(i + 1)) << condition << " " << i;
   }
   std::fill(std::begin(race.afDrivingEvaluation), std::end(race.afDrivingEvaluation), 0.0f);
   car_.changeCondition(10);
@@ -286,8 +289,12 @@ TEST_F(KelmCarFeedback, TheBattleBoostTakesTheRacesGapOnlyInABattleWithTheSwitch
     int32_t actor;
     float gap;
   } const cases[] = {
-      {4, true, 0, -1000.0f} /* limited */, {5, true, 0, -1000.0f}, {4, true, 1, 1000.0f} /* the other side's view */,
-      {4, false, 0, 0.0f},                  {2, true, 0, 0.0f},     {3, true, 0, 0.0f},
+      {4, true, 0, -1000.0f} /* limited */,
+      {5, true, 0, -1000.0f},
+      {4, true, 1, 1000.0f} /* the other side's view */,
+      {4, false, 0, 0.0f},
+      {2, true, 0, 0.0f},
+      {3, true, 0, 0.0f},
   };
   for (const Case& c : cases) {
     session_.ulModeWord = c.mode;

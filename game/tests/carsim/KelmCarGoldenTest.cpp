@@ -31,7 +31,6 @@
 #include "game/tests/fakes/RaceFakes.h"
 #include "tools/coursewriter/RoadWriter.h"
 
-
 namespace {
 
 using carsim_test::TraceUi;
@@ -57,14 +56,48 @@ struct Scenario {
 // What each frame is compared on, bit for bit, between the two runs.
 std::vector<float> snapshot(const cKelmCar& car, const cCarState& s) {
   const CAR_WORK& w = *car.pWork;
-  std::vector<float> v = {w.v3Pos.x, w.v3Pos.y, w.v3Pos.z, w.fPitch, w.fYaw, w.fRoll, w.fSpeed, w.fRpm,
-                          static_cast<float>(w.slGear), w.fKick, w.fKickSmooth, w.fDriftRate, w.fTravelDir,
-                          w.fTravelDirWrapped, w.fYawRate, w.fWallPushX, w.fWallPushZ, w.fCarPushX, w.fCarPushZ,
-                          w.fResistance, w.fSteerDelayed, w.fAccel, w.fBrake, w.fRevBoost, w.fWheelRpm,
-                          w.fDistance, w.fLineDistance, static_cast<float>(w.bSnapToPath), car.fPathIndex,
-                          car.fSteerAssist, car.fPaceRate, s.position.x, s.position.y, s.position.z,
-                          s.rotation.x, s.rotation.y, s.rotation.z, s.speed, s.fTacho, static_cast<float>(s.slGear),
-                          static_cast<float>(s.slShiftDir), s.steer};
+  std::vector<float> v = {w.v3Pos.x,
+                          w.v3Pos.y,
+                          w.v3Pos.z,
+                          w.fPitch,
+                          w.fYaw,
+                          w.fRoll,
+                          w.fSpeed,
+                          w.fRpm,
+                          static_cast<float>(w.slGear),
+                          w.fKick,
+                          w.fKickSmooth,
+                          w.fDriftRate,
+                          w.fTravelDir,
+                          w.fTravelDirWrapped,
+                          w.fYawRate,
+                          w.fWallPushX,
+                          w.fWallPushZ,
+                          w.fCarPushX,
+                          w.fCarPushZ,
+                          w.fResistance,
+                          w.fSteerDelayed,
+                          w.fAccel,
+                          w.fBrake,
+                          w.fRevBoost,
+                          w.fWheelRpm,
+                          w.fDistance,
+                          w.fLineDistance,
+                          static_cast<float>(w.bSnapToPath),
+                          car.fPathIndex,
+                          car.fSteerAssist,
+                          car.fPaceRate,
+                          s.position.x,
+                          s.position.y,
+                          s.position.z,
+                          s.rotation.x,
+                          s.rotation.y,
+                          s.rotation.z,
+                          s.speed,
+                          s.fTacho,
+                          static_cast<float>(s.slGear),
+                          static_cast<float>(s.slShiftDir),
+                          s.steer};
   for (int i = 0; i < 4; ++i) {
     v.push_back(w.fSusTravel[i]);
     v.push_back(w.fTyreHeight[i]);
@@ -137,7 +170,7 @@ protected:
       r.gears.push_back(w.slGear);
       if (n % kEvery == 0) {
         r.samples.push_back(golden::Sample{n, w.v3Pos.x, w.v3Pos.y, w.v3Pos.z, w.fYaw, w.fSpeed, w.fRpm, w.slGear,
-                             static_cast<int>(car.fPathIndex)});
+                                           static_cast<int>(car.fPathIndex)});
       }
     }
     return r;
