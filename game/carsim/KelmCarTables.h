@@ -31,3 +31,56 @@ int32_t getPathFileIndex(uint32_t courseId);
 // The car index of a car id word (maker bits 8 to 11, model the low byte). The table holds
 // makers 0 to 7: the ids of makers 8 to 15 give 0, like the table's unused entries.
 int32_t getCarIndex(uint32_t carId);
+
+// The steering and drift tables: by course and direction...
+extern const float R8SetLinearRate[kCourseTableSize];
+extern const float R8SetLinearArea[kCourseTableSize];
+extern const float R8SetXX2[kCourseTableSize];
+extern const float R8SetXX2VLimit[kCourseTableSize];
+extern const float BrakeConst[kCourseTableSize];
+extern const float R8SetDriftTimer[kCourseTableSize];
+extern const float R8SetXX2XX4[kCourseTableSize];
+extern const float R8SetddRy[kCourseTableSize];
+extern const float R8SetddFai[kCourseTableSize];
+extern const float SetMaxVRate[kCourseTableSize];
+// ... and by car.
+extern const float R8SetCarXX2[kCarTableSize];
+extern const float R8SetCarXX2Limit[kCarTableSize];
+extern const float CarSetSteerDelay[kCarTableSize];
+extern const float R8SetCarddRy[kCarTableSize];
+extern const float R8SetCarddFai[kCarTableSize];
+extern const float CarSetTachoOffset[kCarTableSize];
+// The battle score handicap by the session's win count, 0 to 10.
+constexpr int32_t kWinWinScoreDownSize = 11;
+extern const float WinWinScoreDown[kWinWinScoreDownSize];
+
+// The speed, gearbox and pace tables: by course and direction...
+extern const float PointerPaceTbl[kCourseTableSize];
+extern const float R8SetEvaluteWall[kCourseTableSize];
+extern const float BrakeForce[kCourseTableSize];
+extern const float R8SetRalldFai[kCourseTableSize];
+extern const float R8SetRallSteerOver[kCourseTableSize];
+extern const float R8UpDownRate[kCourseTableSize];
+// ... by course number (0 to 7) ...
+constexpr int32_t kCourseNumbers = 8;
+extern const float BoostFinalTable[kCourseNumbers];
+extern const float BoostRateTable[kCourseNumbers];
+// ... by car ...
+extern const float R8SetBrake[kCarTableSize];
+extern const float R8SetGear1Max[kCarTableSize];
+extern const float R8SetGear1[kCarTableSize];
+// ... and the battle handicap by the sum of the five tuning levels (0 to 35, room to 40).
+constexpr int32_t kHandeByTuneSize = 41;
+extern const float HandeByTune[kHandeByTuneSize];
+
+// One car's gearbox row; ShiftTbl is indexed by the low 5 bits of the car index.
+struct ShiftRow {
+  int32_t slGearSet;  // 0 or 1: the SetGear column
+  int32_t slTopGear;  // 5 or 6
+  float fUnused8000;
+  float fTurboRpm;  // the turbo's threshold engine speed
+  float fRevBase;   // the drive stops 1500 above it, the limiter sits 1540 above it
+  float fUnused2;
+};
+constexpr int32_t kShiftRows = 36;
+extern const ShiftRow ShiftTbl[kShiftRows];
