@@ -355,6 +355,7 @@ void cKelmCar::tick(unsigned long time) {
   slLastTick = static_cast<int32_t>(static_cast<uint32_t>(time));
   execKelmCar();
   writeCarState();
+  stepSound();
   cCarProgram::tick(time);
 }
 

@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCarTables.cpp
   carsim/KelmCar_init.cpp
   carsim/KelmCar_pace.cpp
+  carsim/KelmCar_sound.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp
