@@ -449,3 +449,69 @@ TEST_F(KelmCarCues, AStandingStartSquealsAtOnceThenSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KelmCarCues, StoryCountersCountASpellOfContactOnce) {
+  car_.slSessionMode = cGameSession::kSESSION_MODE_STORY;
+  // The frame's tick runs the sound step: the timer, 30 at construction, counts down.
+  car_.tick(16);
+  EXPECT_EQ(car_.slWallHitTimer, 29);
+  for (int f = 0; f < 28; ++f) frame();
+  touchCorners({3}, false);
+  frame();
+  EXPECT_EQ(car_.slWallHitCount, 0) << "not before 30 frames have passed";
+  touchCorners({}, false);
+  for (int f = 0; f < 29; ++f) frame();
+  // A rear corner on a wall counts one hit.
+  touchCorners({3}, false);
+  frame();
+  EXPECT_EQ(car_.slWallHitCount, 1);
+  EXPECT_EQ(car_.getWallHitCount(), 1);
+  // Scraping on keeps the timer up; 30 frames after the last contact a new one counts.
+  for (int f = 0; f < 10; ++f) frame();
+  EXPECT_EQ(car_.slWallHitCount, 1);
+  touchCorners({}, false);
+  for (int f = 0; f < 28; ++f) frame();
+  touchCorners({0}, true);
+  frame();
+  EXPECT_EQ(car_.slWallHitCount, 1) << "29 frames after the last contact";
+  touchCorners({}, false);
+  for (int f = 0; f < 29; ++f) frame();
+  touchCorners({0}, true);
+  frame();
+  EXPECT_EQ(car_.slWallHitCount, 2) << "30 frames after";
+  // Hits against the other car count apart.
+  car_.pWork->bCarHit = 1;
+  frame();
+  EXPECT_EQ(car_.getCollidedRivalCount(), 1);
+
+  // The event bits: a jump, slippery ground, a gutter, and at night without lights the
+  // player's overtaking.
+  car_.geoOwn.ucState |= CAR_GEO::kSTATE_JUMP;
+  car_.pWork->bSlippery = 1;
+  car_.pWork->bGutter = 1;
+  car_.ulStoryEvents |= cKelmCar::kSTORY_NIGHT | 0x80000000u;
+  state_.flags = 0;
+  frame();
+  EXPECT_EQ(car_.getConditionFlags(), 0x1u | 0x2u | 0x4u);
+  EXPECT_NE(car_.ulStoryEvents & 0x10u, 0u);
+  EXPECT_EQ(car_.ulStoryEvents & 0xC0000000u, 0u) << "the monologue's bits last one frame";
+  EXPECT_EQ(car_.geoOwn.ucState & 0x38u, 0x38u);
+  car_.pWork->bSlippery = 0;
+  car_.pWork->bGutter = 0;
+  state_.flags = 0x1;  // lights on
+  frame();
+  EXPECT_EQ(car_.geoOwn.ucState & 0x38u, 0u);
+
+  // Outside story mode nothing is counted.
+  car_.slSessionMode = cGameSession::kSESSION_MODE_TIME_ATTACK;
+  for (int f = 0; f < 40; ++f) frame();
+  car_.pWork->bCarHit = 0;
+  frame();
+  car_.pWork->bCarHit = 1;
+  frame();
+  EXPECT_EQ(car_.slRivalHitCount, 1);
+}
+
+}  // namespace
