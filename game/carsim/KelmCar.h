@@ -370,6 +370,33 @@ public:
   int32_t slRivalHitHold{}, slRivalHitTimer{}, slRivalHitCount{};
   uint32_t ulStoryEvents{};
 
+  // The sound step at the end of a frame: the engine sound's voices (only when the car has
+  // one), the blow-off latch, the road, wall and car cues, the area, scrape, wind, tyre and
+  // rev-alert loops, the previous-frame copies, the wet send and, in story mode, the story
+  // counters. Loops play on the application's player slots (kSlot...), cues on its car
+  // sound-effect ring; every volume is a mode volume of the application.
+  static constexpr int32_t kSlotArea = 8;
+  static constexpr int32_t kSlotScrape = 10;
+  static constexpr int32_t kSlotRevAlert = 11;
+  static constexpr int32_t kSlotTyresIn = 13;
+  static constexpr int32_t kSlotTyresOut = 14;
+  static constexpr int32_t kSlotWind = 15;
+  void stepSound();
+  void stepEngineVoices();
+  void stepSqueal();
+  // The road and collision flag word of this frame from the road results.
+  uint32_t roadCueWord();
+  void stepRoadCues(uint32_t word);
+  void stepAreaAndScrape();
+  // The car-cue flag word of this frame, with its cues and the rev alert.
+  void stepCarCues();
+  void stepWindAndTyres();
+  void stepWetSend();
+  void stepStoryCounters();
+  int32_t getWallHitCount() const override { return slWallHitCount; }
+  int32_t getCollidedRivalCount() const override { return slRivalHitCount; }
+  uint32_t getConditionFlags() const override { return ulStoryEvents & 0xFu; }
+
   int32_t slSessionMode{};
   _sSerial::_sVector3d v3StartAngle{};  // the start rotation init found in the car state
 

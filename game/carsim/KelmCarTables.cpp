@@ -166,3 +166,102 @@ const ShiftRow ShiftTbl[kShiftRows] = {
     {0, 5, 8000.0f, 4000.0f, 6500.0f, 2.0f},  // 34
     {0, 5, 8000.0f, 4000.0f, 6500.0f, 2.0f},  // 35
 };
+
+// ---- Sound and cue tables of the player car ----
+
+const RoadNoiseRow RoadNoiseTbl5[kRoadNoiseRows] = {
+    {0.5f, 0.6f, 0.99f},   {0.5f, 0.6f, 0.99f},   {0.52f, 0.62f, 0.99f}, {0.54f, 0.64f, 0.99f},
+    {0.56f, 0.66f, 0.99f}, {0.58f, 0.68f, 0.99f}, {0.58f, 0.68f, 0.99f}, {0.58f, 0.68f, 0.99f},
+};
+const RoadNoiseRow RoadNoiseTbl6[kRoadNoiseRows] = {
+    {0.5f, 0.6f, 0.99f},   {0.5f, 0.6f, 0.99f},   {0.51f, 0.61f, 0.99f}, {0.52f, 0.62f, 0.99f},
+    {0.54f, 0.64f, 0.99f}, {0.56f, 0.66f, 0.99f}, {0.58f, 0.68f, 0.99f}, {0.58f, 0.68f, 0.99f},
+};
+
+const int32_t R8SetCarSkidHigh[kCarTableSize] = {
+    120, 120, 500, 100, 100, 90,  90,  100, 300, 100, 100, 200, 100, 100, 100, 100,
+    100, 100, 100, 150, 100, 100, 100, 100, 100, 100, 400, 100, 140, 100, 100, 200,
+};
+
+const KelmCueName KelmCarCue[kKELM_CUE_COUNT] = {
+    {"collision_car_strong_c", false},
+    {"collision_wall_strong_c", false},
+    {"collision_wall_light_c", false},
+    {"collision_guard_strong_c", false},
+    {"collision_guard_light_c", false},
+    {"collision_wall_strong_l", false},
+    {"collision_wall_light_l", false},
+    {"collision_guard_strong_l", false},
+    {"collision_guard_light_l", false},
+    {"collision_wall_strong_r", false},
+    {"collision_wall_light_r", false},
+    {"collision_guard_strong_r", false},
+    {"collision_guard_light_r", false},
+    {"car_landing", false},
+    {"road_connection", false},
+    {"mizootoshi_l", false},
+    {"roadside_drain_cap_stomp_l", false},
+    {"roadside_drain_stomp_l", false},
+    {"mizootoshi_r", false},
+    {"roadside_drain_cap_stomp_r", false},
+    {"roadside_drain_stomp_r", false},
+    {"puddle_stomp_l", false},
+    {"puddle_stomp_norm_l", false},
+    {"puddle_stomp_r", false},
+    {"puddle_stomp_norm_r", false},
+    {"gensokutai", false},
+    {"branch_leaf_colision", false},
+    {"col_reaf_area_lp", true},
+    {"col_suppression_area_lp", true},
+    {"col_glass_area_lp", true},
+    {"col_road_gutter_lp", true},
+    {"col_hard_wall_lp", true},
+    {"retractable_light", false},
+    {"afterfire", false},
+    {"missfiresys_player", false},
+    {"shift_type_a", false},
+    {"shift_type_b", false},
+    {"windpressure", true},
+    {"tires_outside", true},
+    {"tires_inside", true},
+};
+
+// Nine blow-off cues and four alert cues; the families of makers 3 to 7 have no car in the
+// default car table yet, their cues are in the sheet all the same.
+const CarFamilyCues CarFamilyCueTbl[kCarFamilies] = {
+    {"arvend", {0x000, 0x001, 0x002, -1}, "blowoff_arvend", nullptr},
+    {"brannock", {0x100, 0x101, -1, -1}, "blowoff_brannock", nullptr},
+    {"brannock_sport", {0x102, 0x103, 0x104, 0x700}, "blowoff_brannock_sport", nullptr},
+    {"dunmere", {0x300, -1, -1, -1}, "blowoff_dunmere", "revalert_dunmere"},
+    {"dunmere_sport", {0x301, -1, -1, -1}, "blowoff_dunmere_sport", "revalert_dunmere_sport"},
+    {"dunmere_sport", {0x305, -1, -1, -1}, nullptr, "revalert_dunmere_sport"},
+    {"dunmere_classic", {0x302, -1, -1, -1}, nullptr, "revalert_dunmere_classic"},
+    {"esker", {0x401, -1, -1, -1}, "blowoff_esker", "revalert_esker"},
+    {"fallow", {0x500, -1, -1, -1}, "blowoff_fallow", nullptr},
+    {"fallow_sport", {0x501, 0x502, -1, -1}, "blowoff_fallow_sport", nullptr},
+    {"garnet", {0x600, -1, -1, -1}, "blowoff_garnet", nullptr},
+};
+
+namespace {
+
+const CarFamilyCues* familyOf(int32_t carId) {
+  for (const CarFamilyCues& f : CarFamilyCueTbl) {
+    for (int32_t id : f.aslCarID) {
+      if (id < 0) break;
+      if (id == carId) return &f;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* getBlowOffCue(int32_t carId) {
+  const CarFamilyCues* f = familyOf(carId);
+  return f != nullptr ? f->blowOff : nullptr;
+}
+
+const char* getRevAlertCue(int32_t carId) {
+  const CarFamilyCues* f = familyOf(carId);
+  return f != nullptr ? f->revAlert : nullptr;
+}

@@ -361,6 +361,7 @@ void cKelmCar::tick(unsigned long time) {
   execMCar();
   writeCarState();
   stepWheelSpin();
+  stepSound();
   cCarProgram::tick(time);
 }
 

@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_feedback.cpp
   carsim/KelmCar_init.cpp
   carsim/KelmCar_pace.cpp
+  carsim/KelmCar_sound.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp

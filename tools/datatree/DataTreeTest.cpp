@@ -50,6 +50,7 @@
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
 #include "game/sound/CueSheet.h"
@@ -851,6 +852,39 @@ TEST_F(DataTreeTest, SoundBanksLoadAndPlay) {
     caCueSheetAudio se(&manager);
     ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 1), 1);
     EXPECT_GE(se.getSheet()->getCueID(cue), 0) << cue;
+  }
+}
+
+// The car cue sheet holds every cue the player car plays: its road, wall and car cues and
+// loops, and the blow-off and rev-alert cue of each car family. Loops sound until stopped, the
+// other cues end by themselves.
+TEST_F(DataTreeTest, TheCarCueSheetHoldsThePlayerCarsCues) {
+  caManager manager(52, 37748736, 35651584, 3, 2, nullptr, true);
+  caCueSheetAudio se(&manager);
+  ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 24), 24);
+  criAu_ExecuteMain();
+  ASSERT_EQ(se.getLoadStatus(), CRIAU_LOAD_COMPLETE);
+  std::vector<std::pair<std::string, bool>> cues;
+  for (const KelmCueName& cue : KelmCarCue) cues.emplace_back(cue.name, cue.bLoop);
+  int blowOffs = 0, alerts = 0;
+  for (const CarFamilyCues& family : CarFamilyCueTbl) {
+    if (family.blowOff != nullptr) cues.emplace_back(family.blowOff, false);
+    if (family.revAlert != nullptr) cues.emplace_back(family.revAlert, true);
+  }
+  for (int32_t id = 0; id < 0x800; ++id) {
+    blowOffs += getBlowOffCue(id) != nullptr;
+    alerts += getRevAlertCue(id) != nullptr;
+  }
+  EXPECT_EQ(blowOffs, 16) << "the car ids of the nine blow-off cues";
+  EXPECT_EQ(alerts, 5) << "the car ids of the four alert cues";
+  EXPECT_EQ(cues.size(), 40u + 9u + 5u);
+  for (const auto& [name, loop] : cues) {
+    ASSERT_GE(se.getSheet()->getCueID(name.c_str()), 0) << name;
+    caPlayAudio* voice = se.play(name.c_str());
+    ASSERT_NE(voice, nullptr) << name;
+    for (int step = 0; step < 200; ++step) criAu_ExecuteMain();  // 3.2 s of the kit's clock
+    EXPECT_EQ(criAuPly_GetStatus(voice->player) == CRIAUPLY_STATUS_PLAYING, loop) << name;
+    se.stop(voice);
   }
 }
 
