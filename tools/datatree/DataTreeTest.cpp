@@ -730,8 +730,17 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
     car.pCarSpec = &spec;
     car.init(0);
     EXPECT_EQ(car.slPathFile, dir == 0 ? 13 : 12);
-    EXPECT_EQ(car.fPathIndex, 50.0f);
+    // The settling steps track the path from its start record to the one nearest the car.
     EXPECT_EQ(car.fPathEnd, 210.0f);
+    const auto distanceSq = [&](size_t i) {
+      const float dx = car.pPath[i].x - state.position.x, dz = car.pPath[i].z - state.position.z;
+      return dx * dx + dz * dz;
+    };
+    float nearestSq = INFINITY;
+    for (size_t i = 0; i <= 210; ++i) nearestSq = std::min(nearestSq, distanceSq(i));
+    ASSERT_GE(car.fPathIndex, 0.0f);
+    ASSERT_LE(car.fPathIndex, 210.0f);
+    EXPECT_NEAR(distanceSq(static_cast<size_t>(car.fPathIndex)), nearestSq, 1e-3f);
     EXPECT_GT(car.softOwn[0], 0.5f) << "the car table's record";
     EXPECT_GT(state.strokeFactor[0][0], 0.0f);
     EXPECT_GT(car.pWork->fSizeFactor, 0.5f);
