@@ -41,6 +41,8 @@
 #                       GAME/utf8_cn_EVENT_NAME_TABLE.ini (UTF-8)  the event name tables (mkgamedata)
 #   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: an 800 x 600
 #                       window at frame interval 1 (mkgamedata, only when there is none)
+#   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
+#                       shader switch at its default (mkgamedata, only when there is none)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images), the ADX archive, from mksound
@@ -178,7 +180,7 @@ fi
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
-   [ ! -f "$base/vantor.ini" ]; then
+   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ]; then
   "$mkgamedata" "$data"
 fi
 for folder in CAR COURSE; do

@@ -39,6 +39,7 @@
 #include "game/course/CourseProgress.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
+#include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
@@ -779,6 +780,36 @@ TEST_F(DataTreeDatabases, EveryCarCodeIsARegulationRow) {
       EXPECT_TRUE(listed) << code;
     }
   }
+}
+
+// The run folder's renderer settings hold every family's category (spaced, so the reader applies
+// it) with all five keys and both switches, and read back as the defaults.
+TEST_F(DataTreeDatabases, RendererSettingsFileHoldsEveryKeyAtItsDefault) {
+  cSettingFile file;
+  ASSERT_TRUE(file.load(cRendererConfig::kDefaultFileName));
+  cRendererConfig defaults;
+  defaults.setIntialParam();
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const char* category = defaults.getFrameBufferName(static_cast<cRendererConfig::FRAME_BUFFER_ID>(id));
+    for (const char* key : {"Width", "Height", "ColorFormat", "DepthBits", "StencilBits"}) {
+      EXPECT_NE(file.getValue(category, key), nullptr) << category << " " << key;
+    }
+  }
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_CUBE_SPECULAR"), "0");
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_VOLATILE_TEXTURE"), "1");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_MAIN", "Width"), "1360");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_GLARE", "ColorFormat"), "RGBA8");
+
+  cRendererConfig config;
+  ASSERT_TRUE(config.initialize(cRendererConfig::kDefaultFileName));
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const auto family = static_cast<cRendererConfig::FRAME_BUFFER_ID>(id);
+    const auto& got = config.getFrameBufferConfig(family);
+    const auto& want = defaults.getFrameBufferConfig(family);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << id;
+  }
+  EXPECT_TRUE(config.isEnable(cRendererConfig::ENABLE_VOLATILE_TEXTURE));
+  EXPECT_FALSE(config.isEnable(cRendererConfig::ENABLE_CUBE_SPECULAR));
 }
 
 // The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and
