@@ -14,6 +14,8 @@
 
 class cPostEffect;
 class cRendererConfig;
+class cShaderDriverManager;
+class cShaderPreset;
 class iRendererDebugger;
 namespace _sSerial {
 class _sTexture;
@@ -67,9 +69,17 @@ public:
   cPostEffect* getPostEffect() const { return pPostEffect; }
   void setPostEffect(cPostEffect* postEffect) { pPostEffect = postEffect; }
 
+  // ---- Shader drivers ----
+  // The manager of the renderer's shader drivers and the 2D kit's material presets (owned),
+  // null before the set-up makes them.
+  cShaderDriverManager* getShaderDriverManager() const { return pShaderDriverManager; }
+  cShaderPreset* getShaderPreset() const { return pShaderPreset; }
+
   // Filled by the set-up (the tone textures are the renderer's; the others owned as noted).
   cRendererConfig* pConfig = nullptr;  // owned
   cPostEffect* pPostEffect = nullptr;  // owned once the set-up makes it
+  cShaderDriverManager* pShaderDriverManager = nullptr;  // owned: deletes its drivers
+  cShaderPreset* pShaderPreset = nullptr;                // owned
   _sSerial::_sTexture* pToneTexture[kToneTextureCount] = {};
   uint32_t ulFrameTime = 0;
   iRendererDebugger* pRendererDebugger = nullptr;  // never made in the cabinet build

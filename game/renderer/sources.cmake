@@ -18,6 +18,7 @@ list(APPEND GAME_SOURCES
   renderer/PostEffect.cpp
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
+  renderer/RenderPass.cpp
   renderer/Renderer.cpp
   renderer/RendererConfig.cpp
   renderer/RendererUtility.cpp
@@ -38,6 +39,7 @@ list(APPEND GAME_SOURCES
   renderer/opengl/GPUTimer_gl.cpp
   renderer/opengl/OcclusionQuery_gl.cpp
   renderer/opengl/PostEffect_gl.cpp
+  renderer/opengl/RenderPass_gl.cpp
   renderer/opengl/Render_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp
   renderer/opengl/ShaderState_gl.cpp
