@@ -81,6 +81,8 @@ const FileCase kFiles[] = {
      [](Record*, bool*, bool*) {}},
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
 class RendererConfigFiles : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(RendererConfigFiles, ReadAgainstTheDefaults) {
