@@ -17,6 +17,7 @@
 #include "game/renderer/QueryPacket.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
+#include "game/renderer/Renderer.h"
 #include "game/tests/renderer/RenderTargetFixture.h"
 
 namespace {
@@ -100,6 +101,10 @@ protected:
   void release() override {
     pass_.terminate();
     cube_.destroy();
+    // The pass leaves its view-projection behind; the next test starts from none.
+    cRenderer::s_m4ViewProj = _sSerial::_sMatrix44::unit;
+    cRenderer::s_m4WorldViewProj = _sSerial::_sMatrix44::unit;
+    cRenderer::s_pm3World = nullptr;
   }
   // A pass on target with the given clears, viewport the target's size.
   void setUp(_sSceneFrameBuffer* target, bool clearColour, uint32_t size) {
