@@ -20,4 +20,11 @@ public:
   // and plain forms leave it unchanged).
   virtual int32_t encodePacket(void* /*packet*/) { return 0; }
   virtual void decodePacket(void* /*packet*/, long /*length*/) {}
+
+  // Seconds from the start of the matching to the match decision, -1 until decided (the
+  // player database reports it with the battle).
+  int32_t getMatchingWaitTime() const { return slMatchingWaitTime; }
+
+protected:
+  int32_t slMatchingWaitTime = -1;
 };
