@@ -24,6 +24,9 @@
 #                       never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
+#   RENDERER/{morphmap,diffuse,dummyLight,UVOffset,drawline}.zfo  the game renderer's own
+#                       textures: the reflection warp table, the default diffuse map, the black
+#                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -157,6 +160,15 @@ for form in zfo zfz; do
   if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
     "$mkscenedb" --lit "$data/TEST/.quad_lit.tmp.$form"
     mv "$data/TEST/.quad_lit.tmp.$form" "$out"
+  fi
+done
+
+mkdir -p "$data/RENDERER"
+for name in morphmap diffuse dummyLight UVOffset drawline; do
+  out="$data/RENDERER/$name.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --renderer "$name" "$data/RENDERER/.$name.tmp.zfo"
+    mv "$data/RENDERER/.$name.tmp.zfo" "$out"
   fi
 done
 

@@ -20,6 +20,9 @@ list(APPEND GAME_SOURCES
   renderer/QueryPacket.cpp
   renderer/RenderPass.cpp
   renderer/Renderer.cpp
+  renderer/Renderer_resources.cpp
+  renderer/Renderer_setup.cpp
+  renderer/Renderer_state.cpp
   renderer/RendererConfig.cpp
   renderer/RendererUtility.cpp
   renderer/ShaderDriver.cpp
@@ -41,6 +44,7 @@ list(APPEND GAME_SOURCES
   renderer/opengl/PostEffect_gl.cpp
   renderer/opengl/RenderPass_gl.cpp
   renderer/opengl/Render_gl.cpp
+  renderer/opengl/Renderer_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp
   renderer/opengl/ShaderState_gl.cpp
   renderer/opengl/ShaderUtility_gl.cpp
