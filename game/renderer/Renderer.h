@@ -155,6 +155,92 @@ public:
   static void createSphereMorphMap(const char* fileName);
   static void initializeLogFile(const char* fileName);
 
+  // ---- Frame cycle ----
+  // Once per frame: the GPU timer's tick while GPU timing is on.
+  void tickGPUTimer();
+  // Update: the shadow clippers emptied, the previous-frame camera taken, the frame time
+  // refreshed (unless paused); then the cameras, shadow lights, sun and shaders aimed.
+  void beginUpdate(bool refreshFrameTime);
+  void endUpdate();
+  // Draw: the frame's passes opened, then the lights reflected to the shaders, the shadow lights
+  // fitted, the pass callbacks installed, the debug vectors and the line art drawn.
+  void beginDraw();
+  void endDraw();
+  // The light vectors and light maps to the shaders (endDraw's steps 2 and 3).
+  void reflectToShader();
+
+  // The update's arithmetic. The course shader's sun visibility after a frame that measured
+  // measured: min(1, measured x scale) weighed 0.035 against the previous 0.965, or taken
+  // whole on a reset.
+  static float smoothSunVisibility(float previous, float measured, float scale, bool reset);
+  // The car reflection camera at position looking past the eye, 0.2 x their distance above it
+  // (up (0, 1, 0)); at the eye itself only its direction becomes (0, 0, 1).
+  static void aimCarSpecularCamera(_sCamera& camera, const _sSerial::_sVector3d& position,
+                                   const _sSerial::_sVector3d& eye);
+  // A shadow light looking along direction at its target, up (0, 1, 0) or, nearly along it,
+  // (0, 0, 1); the unit orthographic box.
+  static void aimShadowLight(_sCamera& light, const _sSerial::_sVector3d& direction);
+  // Texture space (v downwards) x projection x view of a projected light's camera.
+  static _sSerial::_sMatrix44 calcWorld2LightMapMatrix(const _sCamera& projected);
+
+  // Pass callbacks: the user pointer is the renderer.
+  static void _onBeginNavimap(void* renderer);
+  static void _onBeginBackBuffer(void* renderer);
+  static void _onBegin2D(void* renderer);
+  static void _onEnd2D(void* renderer);
+  static void _onBeginGlared(void* renderer);
+  static void _onEndGlared(void* renderer);
+  static void _onBeginMain(void* renderer);
+  static void _onEndMain(void* renderer);
+  static void _onBeginBackMirror(void* renderer);
+  static void _onEndBackMirror(void* renderer);
+  static void _onEndSpecularMap(void* renderer);
+  static void _onEndRoadSpecular(void* renderer);
+  static void _onEndCSG(void* renderer);
+  static void _onEndBlend(void* renderer);
+  static void _onBeginReduced(void* renderer);
+  // The colour mask of the 4-bit mask the user pointer carries: red bit 3, green bit 2, blue
+  // bit 1, alpha bit 0.
+  static constexpr uintptr_t kCOLOR_MASK_R = 8, kCOLOR_MASK_G = 4, kCOLOR_MASK_B = 2, kCOLOR_MASK_A = 1;
+  static constexpr uintptr_t kCOLOR_MASK_ALL = 15;
+  static void _setColorMask(void* mask);
+  static void* colorMaskData(uintptr_t mask) { return reinterpret_cast<void*>(mask); }
+  // An arrow cursor at the mouse position; no pass installs it.
+  static void _drawCursor(void* renderer);
+
+  void onBeginNavimap();
+  void onBeginBackBuffer() {}
+  void onBegin2D();
+  void onEnd2D();
+  void onBeginGlared();
+  void onEndGlared();
+  void onBeginMain();
+  void onEndMain();
+  void onBeginBackMirror();
+  void onEndBackMirror();
+  void onEndSpecularMap();
+  void onEndRoadSpecular() {}
+  void onEndCSG();
+  void onEndBlend();
+  void onBeginReduced();
+
+  // ---- Snapshots ----
+  static constexpr size_t kSnapshotNameSize = 260;
+  // The next finished frame copied into the snapshot texture (by the 2D pass's end).
+  void snapshot() { bSnapshot = true; }
+  // The name kept (259 characters at most) and pass 1 opened for one frame; no file is written.
+  void snapshot(const char* name);
+  // The name, count and flag kept, and a request that stays set (the developer screens').
+  void snapshot(const char* name, uint32_t count, bool flag);
+  bool isSnapshotRequested() const { return bSnapshot; }
+  bool isFileSnapshotRequested() const { return bFileSnapshot; }
+  bool isSnapshotSequenceRequested() const { return bSnapshotSequence; }
+  const char* getSnapshotName() const { return acSnapshotName; }
+  uint32_t getSnapshotCount() const { return ulSnapshotCount; }
+  bool getSnapshotFlag() const { return bSnapshotFlag; }
+  // The developer overlay switch endDraw toggles.
+  bool isDebugOverlayHidden() const { return bHideDebugOverlay; }
+
   // ---- Names ----
   // The number's name, "UNKNOWN" for numbers without one (0, 6, above 17).
   static const char* getSceneManagerName(int32_t number);
@@ -411,6 +497,15 @@ private:
   _sSerial::_sVector3d vCarSpecularCameraPosition = {0.0f, 0.0f, 0.0f};
   _sSerial::_sVector2d vScreenMargin = {0.0f, 0.0f};
   _sSerial::_sVector2d vScreenOffset = {0.0f, 0.0f};
+  // The reduced pass's image over the current target.
+  void compositeReduced();
+  bool bSnapshot = false;
+  bool bFileSnapshot = false;
+  bool bSnapshotSequence = false;
+  char acSnapshotName[kSnapshotNameSize] = {};
+  uint32_t ulSnapshotCount = 2;
+  bool bSnapshotFlag = false;
+  bool bHideDebugOverlay = false;
   _sScreenCoord stretchViewport{0, 0, 1360, 768, 1360, 768};
   _sScreenCoord backMirrorViewport{0, 0, 1360, 768, 1360, 768};
 };

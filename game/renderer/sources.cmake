@@ -20,10 +20,12 @@ list(APPEND GAME_SOURCES
   renderer/QueryPacket.cpp
   renderer/RenderPass.cpp
   renderer/Renderer.cpp
+  renderer/Renderer_frame.cpp
   renderer/Renderer_resources.cpp
   renderer/Renderer_setup.cpp
   renderer/Renderer_state.cpp
   renderer/RendererConfig.cpp
+  renderer/RendererSeam.cpp
   renderer/RendererUtility.cpp
   renderer/ShaderDriver.cpp
   renderer/ShadowMapShader.cpp
