@@ -68,6 +68,8 @@
 #include "text/Database.h"
 #include "text/Glyph.h"
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkgameshaders/PostEffectPrograms.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 
 namespace {
 
@@ -495,6 +497,62 @@ TEST_F(DataTreeTest, CreditSheetsHoldEveryTableEntry) {
     }
     db->kill();
   }
+}
+
+// The renderer's own databases: one texture each, named after the file, holding the texels of
+// mkscenedb's table (the black light map, the grey diffuse map, the warp table's centre).
+TEST_F(DataTreeTest, RendererDatabasesHoldTheirOneTexture) {
+  for (const mkscenedb::RendererTexture& t : mkscenedb::rendererTextures()) {
+    SCOPED_TRACE(t.name);
+    const std::string path = temp_->file(std::string("data/RENDERER/") + t.name + ".zfo");
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    EXPECT_STREQ(db->getName(), t.name);
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    const _sSerial::_sTexture* texture = db->getTexture(0);
+    EXPECT_STREQ(texture->getName(), t.name);
+    EXPECT_EQ(texture->width, t.width);
+    EXPECT_EQ(texture->height, t.height);
+    ASSERT_NE(texture->getTextureImage(), nullptr);
+    const _sSerial::_sFile& file = texture->getTextureImage()->file;
+    ASSERT_EQ(file.getFileSize(), 128u + t.width * t.height * 4u);
+    const auto* bytes = static_cast<const uint8_t*>(file.getBuffer());
+    ASSERT_EQ(std::memcmp(bytes, "DDS ", 4), 0);
+    const std::vector<uint32_t> texels = mkscenedb::rendererTexels(t.name);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const uint8_t* p = bytes + 128 + i * 4;
+      const uint32_t argb = uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+      ASSERT_EQ(argb, texels[i]) << i;
+    }
+    db->kill();
+  }
+  EXPECT_EQ(mkscenedb::rendererTexels("dummyLight")[0], 0xFF000000u);
+  EXPECT_EQ(mkscenedb::rendererTexels("diffuse")[5], 0xFF808080u);
+  // The warp table's centre reads the flat image's centre.
+  const uint32_t centre = mkscenedb::rendererTexels("morphmap")[32 * 64 + 32];
+  EXPECT_NEAR(static_cast<int>((centre >> 16) & 0xFF), 0x80, 3);
+  EXPECT_NEAR(static_cast<int>((centre >> 8) & 0xFF), 0x80, 3);
+  EXPECT_TRUE(mkscenedb::rendererTexels("none").empty());
+}
+
+// The renderer's alpha-mask program: the source holds the program, the compiled file the same
+// text and a zero byte, written after it.
+TEST_F(DataTreeTest, AlphaMaskProgramIsDeliveredCompiled) {
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string base = temp_->file("data/V5SHADER/alpha_mask_ps_C_T2");
+  const std::string source = slurp(base + ".cg");
+  const std::string compiled = slurp(base + ".asm_kvn");
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(source, mkgameshaders::alphaMaskProgram());
+  ASSERT_EQ(compiled.size(), source.size() + 1);
+  EXPECT_EQ(compiled.back(), '\0');
+  EXPECT_EQ(compiled.compare(0, source.size(), source), 0);
+  EXPECT_NE(source.find("#var sampler2D maskMap"), std::string::npos);
+  EXPECT_TRUE(cShaderUtility::isUpdatedSourceFile((base + ".asm_kvn").c_str(), (base + ".cg").c_str()));
 }
 
 // The lit square: normals in its vertices and the lit, textured shader's key.

@@ -1,6 +1,6 @@
 // The game renderer set up whole on the tests' Mesa: a scratch data tree holding the shader
 // drivers' and post effects' programs (tools/mkgameshaders) and the renderer's own texture
-// databases (tools/mkscenedb), with an optional renderer.ini, reached as "./data/"; a window of
+// databases and the lit test quad (tools/mkscenedb), with an optional renderer.ini, reached as "./data/"; a window of
 // the size asked for; the application's root scene manager 1 and its camera; and cRenderer
 // made, published and initialised on them. TearDown terminates and deletes it again.
 #pragma once
@@ -26,6 +26,7 @@
 #include "tools/mkgameshaders/GameShaders.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace renderer_test {
 
@@ -46,9 +47,12 @@ protected:
     const std::string data = temp_.file("data");
     ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((data + "/RENDERER").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((data + "/TEST").c_str(), 0700), 0);
+    ASSERT_TRUE(mkscenedb::writeQuadLit(data + "/TEST/quad_lit.zfo"));
     std::string error;
     ASSERT_TRUE(mkgameshaders::writeDriverPrograms(data, &error)) << error;
     ASSERT_TRUE(mkgameshaders::writePostEffectPrograms(data + "/V5SHADER", &error)) << error;
+    ASSERT_TRUE(mkgameshaders::writeAlphaMaskProgram(data + "/V5SHADER", &error)) << error;
     for (const mkscenedb::RendererTexture& t : mkscenedb::rendererTextures()) {
       if (!writesDatabase(t.name)) continue;
       ASSERT_TRUE(mkscenedb::writeRendererDatabase(t.name, data + "/RENDERER/" + t.name + ".zfo")) << t.name;

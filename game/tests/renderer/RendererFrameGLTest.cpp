@@ -16,6 +16,7 @@
 #include "game/renderer/FrameBuffer.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
+#include "game/sequence/SeqStartup.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
@@ -169,6 +170,39 @@ TEST_F(RendererFrameOnMesa, AQuadOnTheMainPassReachesTheWindowThroughTheFinalCom
   EXPECT_LT(centre[0], centre[1]);
   EXPECT_LT(centre[1], centre[2] + 1);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+}
+
+// The placeholder root sequence shows the lit test quad through the renderer: queued into the
+// main pass while its list is open, a metre ahead of the camera.
+TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
+  seqStartup startup;
+  EXPECT_FALSE(startup.queueTestModel()) << "nothing loaded yet";
+  ASSERT_TRUE(startup.loadTestModel());
+  EXPECT_FALSE(startup.queueTestModel()) << "the main pass is not open yet";
+  _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  main->setViewportClearMode(true, true, main->getBackgroundColor());
+  renderer_->bEnablePostEffect = false;
+  renderer_->beginUpdate(true);
+  renderer_->endUpdate();
+  renderer_->beginDraw();
+  const uint32_t before = main->getPacketNumber();
+  ASSERT_TRUE(startup.queueTestModel());
+  EXPECT_GT(main->getPacketNumber(), before);
+  renderer_->endDraw();
+  _sScene::execute();
+  cRender::setRenderTarget(nullptr, false);
+  std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+  glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const uint8_t* centre = at(rgba, 680, 384);
+  const uint8_t* corner = at(rgba, 10, 10);
+  EXPECT_GT(centre[0] + centre[1] + centre[2], corner[0] + corner[1] + corner[2] + 30);
+  // The quad's texel is warm: red above green above blue.
+  EXPECT_GT(centre[0], centre[2]);
+  // Ahead of the camera at (0, 0, 2) looking at the origin: the quad stands at z = 1.
+  const _sSerial::_sMatrix34& world = startup.getTestModelWorld();
+  EXPECT_NEAR(world.m[0][3], 0.0f, 1e-5f);
+  EXPECT_NEAR(world.m[2][3], 1.0f, 1e-5f);
+  EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "its normal back to the camera";
 }
 
 }  // namespace

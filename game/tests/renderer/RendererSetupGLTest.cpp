@@ -18,7 +18,9 @@
 #include "game/renderer/FrameBuffer.h"
 #include "game/renderer/RenderPass.h"
 #include "game/renderer/RendererConfig.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "game/renderer/ShaderDriverManager.h"
+#include "game/renderer/ShaderUtility.h"
 #include "game/renderer/ShadowLight.h"
 #include "game/tests/renderer/RendererFixture.h"
 
@@ -236,6 +238,10 @@ TEST_F(RendererSetupOnMesa, TexturesAndDriversAreWiredAsTheRendererNamesThem) {
   ASSERT_NE(r.getShaderPreset(), nullptr);
   ASSERT_NE(r.pCourseShader, nullptr);
   ASSERT_NE(r.pCarShader, nullptr);
+  // The alpha-mask shader of the data tree's program, on the engine's vertex program.
+  ASSERT_NE(cShaderUtility::getShaderManager(), nullptr);
+  EXPECT_NE(cShaderUtility::getShaderManager()->getShaderByName("alpha_mask_C_T2"), nullptr);
+  EXPECT_NE(cShaderUtility::getShaderManager()->getPixelShaderByName("am_ps_C_T2"), nullptr);
   // After the set-up's uploads the colour mask is whole again.
   GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
