@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchCompare.h"
+#include "bench/BenchLitQuad.h"
 #include "bench/BenchShaderTree.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_camera.h"
@@ -29,41 +31,18 @@ namespace {
 constexpr int kModels = 2000;
 constexpr int kKeys = 2048;
 
-std::vector<uint8_t> litImage() {
-  _sSerial::_sSceneDatabase* db = mkscenedb::makeQuadLit();
-  kormelin::MemoryStream sink;
-  sink.initializeWriteBuffer(0);
-  kormelin::Serializer writer;
-  std::vector<uint8_t> bytes;
-  if (writer.serialize(db, "quad_lit.zfo", db->getName(), &sink)) {
-    bytes.assign(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
-  }
-  db->unlink();
-  return bytes;
-}
-
 void BM_RenderPassAgainstSceneManager(benchmark::State& state) {
   if (!benchGraphicsUp(state, "render pass bench", true)) return;
-  std::vector<uint8_t> image = litImage();
-  _sSerial::_sSceneDatabase* db =
-      _sSerial::_sSceneDatabase::createFromMemory(image.data(), static_cast<unsigned long>(image.size()), 0, 0);
-  if (db == nullptr || db->getState(0)->shader == nullptr) {
+  std::vector<uint8_t> image;
+  _sSerial::_sSceneDatabase* db = benchLoadLitQuad(image);
+  if (db == nullptr) {
     state.SkipWithError("quad_lit did not load with its shader");
     benchGraphicsDown(true);
     return;
   }
   _sCamera camera;
-  camera.vPosition = {0, 0, 2};
-  camera.vInterest = {0, 0, 0};
-  camera.vUp = {0, 1, 0};
-  camera.vDirection = {0, 0, -1};
-  camera.setLookAt();
-  camera.setPerspective(1.0f, 640.0f / 480.0f, 0.5f, 100.0f);
   _sLight light;
-  light.initialize(_sLight::kKIND_DIRECTIONAL, 1);
-  light.vDirection = {0, 0, -1};
-  for (int i = 0; i < 3; ++i) light.vAmbient[i] = light.vDiffuse[i] = light.vSpecular[i] = 0.5f;
-  light.enable(true);
+  benchLitQuadView(camera, light);
   const _sSerial::_sColor8 clear = _sSerial::_sColor8::fromARGB(255, 32, 64, 128);
   cRenderPass pass;
   pass.createPacketList(kModels + 16);
@@ -96,16 +75,7 @@ void BM_RenderPassAgainstSceneManager(benchmark::State& state) {
     return sFramePacer::monotonicNow() - start;
   };
   for (auto _ : state) {
-    // Alternating rounds, the fastest of each: the machine is shared.
-    int64_t ours = INT64_MAX;
-    int64_t peer = INT64_MAX;
-    for (int round = 0; round < 5; ++round) {
-      ours = std::min(ours, run(pass));
-      peer = std::min(peer, run(plain));
-    }
-    state.counters["render_pass_us"] = static_cast<double>(ours) / 1000.0;
-    state.counters["scene_manager_us"] = static_cast<double>(peer) / 1000.0;
-    state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(peer);
+    benchCompare(state, "render_pass_us", [&] { return run(pass); }, "scene_manager_us", [&] { return run(plain); });
   }
   pass.terminate();
   plain.terminate();
@@ -117,46 +87,30 @@ void BM_RenderPassAgainstSceneManager(benchmark::State& state) {
 BENCHMARK(BM_RenderPassAgainstSceneManager)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KeepOrderSortAgainstEngineSort(benchmark::State& state) {
-  std::vector<scenePacket> original(kKeys);
-  uint64_t x = 0x9E3779B97F4A7C15ull;
-  for (scenePacket& p : original) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    p.ullKey = x;
-  }
+  const std::vector<scenePacket> original = benchRandomPackets(kKeys);
   std::vector<scenePacket> store(original);
   std::vector<scenePacket*> pointers;
   for (scenePacket& p : store) pointers.push_back(&p);
   std::vector<scenePacket*> work(pointers.size());
+  // The keys the rewrite changed put back, and the unsorted order.
   auto reset = [&] {
     for (size_t i = 0; i < store.size(); ++i) store[i].ullKey = original[i].ullKey;
     work = pointers;
   };
   constexpr int kRounds = 2000;
-  for (auto _ : state) {
-    int64_t ours = INT64_MAX;
-    int64_t peer = INT64_MAX;
-    for (int round = 0; round < 5; ++round) {
-      int64_t start = sFramePacer::monotonicNow();
-      for (int i = 0; i < kRounds; ++i) {
-        reset();
-        cRenderPass::convKeyToKeepOrder(work.data(), kKeys);
-        QuickSort(work.data(), 0, kKeys - 1);
-        benchmark::DoNotOptimize(work.data());
-      }
-      ours = std::min(ours, sFramePacer::monotonicNow() - start);
-      start = sFramePacer::monotonicNow();
-      for (int i = 0; i < kRounds; ++i) {
-        reset();
-        QuickSort(work.data(), 0, kKeys - 1);
-        benchmark::DoNotOptimize(work.data());
-      }
-      peer = std::min(peer, sFramePacer::monotonicNow() - start);
+  auto sortOnly = [&](bool keepOrder) {
+    const int64_t start = sFramePacer::monotonicNow();
+    for (int i = 0; i < kRounds; ++i) {
+      reset();
+      if (keepOrder) cRenderPass::convKeyToKeepOrder(work.data(), kKeys);
+      QuickSort(work.data(), 0, kKeys - 1);
+      benchmark::DoNotOptimize(work.data());
     }
-    state.counters["keep_order_us"] = static_cast<double>(ours) / kRounds / 1000.0;
-    state.counters["engine_sort_us"] = static_cast<double>(peer) / kRounds / 1000.0;
-    state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(peer);
+    return sFramePacer::monotonicNow() - start;
+  };
+  for (auto _ : state) {
+    benchCompare(state, "keep_order_us", [&] { return sortOnly(true); }, "engine_sort_us",
+                 [&] { return sortOnly(false); }, kRounds);
   }
 }
 BENCHMARK(BM_KeepOrderSortAgainstEngineSort)->Unit(benchmark::kMillisecond)->Iterations(1);
