@@ -15,7 +15,9 @@
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "game/renderer/CarShader.h"
 #include "game/renderer/CourseShader.h"
+#include "engine/system/System.h"
 #include "game/renderer/FrameBuffer.h"
+#include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
 #include "game/renderer/RendererConfig.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
@@ -354,6 +356,40 @@ TEST_F(RendererSetupOnMesa, TheDebugVectorQueueHolds128AndQueuesWhiteByDefault) 
   EXPECT_EQ(renderer_->getDebugVectors()[1].color.ulColor, 0xFFFF0000u);
   EXPECT_EQ(renderer_->getDebugVectors()[1].ucFlag, 1);
   EXPECT_EQ(renderer_->getDebugVectors()[0].ucFlag, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The services the shader drivers read of the renderer, once it is set up whole: the tone
+// texture of the top level, the fill of the current target through the post effects (the
+// shadow borer's carve), and the frame time the UV scrolls run on.
+TEST_F(RendererSetupOnMesa, TheDriversServicesAnswerFromTheSetUp) {
+  EXPECT_EQ(renderer_->getShadowToneTexture(1.0f), renderer_->pToneTexture[63]);
+  ASSERT_NE(renderer_->getPostEffect(), nullptr);
+  cFrameBuffer target;
+  ASSERT_TRUE(target.initialize(8, 8, _sScene::kTEXTUREFORMAT_RGBA8, 0, 0, nullptr, nullptr, false, false));
+  cRender::setRenderTarget(&target, false);
+  const _sScreenCoord viewport{0, 0, 8, 8, 8, 8};
+  _sRender::setViewport(&viewport);
+  _sRender::setEnableAlphaBlend(false);
+  _sRender::setColorMask(true, true, true, true);
+  renderer_->fillRenderTarget({1.0f, 0.5f, 0.0f, 1.0f});
+  uint8_t rgba[4] = {};
+  glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_NEAR(rgba[1], 128, 1);
+  EXPECT_EQ(rgba[2], 0);
+  cRender::setRenderTarget(nullptr, true);
+  target.destroy();
+  // The frame time is latched by the update (not while paused) and read class-wide.
+  renderer_->ulFrameTime = 7;
+  renderer_->beginUpdate(false);
+  EXPECT_EQ(cRenderer::getCurrentFrameTime(), 7u);
+  renderer_->beginUpdate(true);
+  EXPECT_EQ(cRenderer::getCurrentFrameTime(), _sSystem::getFrameTime());
+  renderer_->endUpdate();
 }
 
 }  // namespace
