@@ -42,8 +42,9 @@ protected:
     }
     return open;
   }
-  // One frame with the quad on the main pass, the window read back (row 0 at the bottom).
-  std::vector<uint8_t> frame() {
+  // One frame with the quad on the main pass (and on the other passes given), the window read
+  // back (row 0 at the bottom).
+  std::vector<uint8_t> frame(std::vector<int> alsoOn = {}) {
     if (model_ == nullptr) {
       _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
       image_ = scenedb_test::image(made);
@@ -60,6 +61,7 @@ protected:
     renderer_->endUpdate();
     renderer_->beginDraw();
     main->addModel(model_.get());
+    for (int n : alsoOn) renderer_->getRenderPass(n)->addModel(model_.get());
     renderer_->endDraw();
     _sScene::execute();
     cRender::setRenderTarget(nullptr, false);
@@ -203,6 +205,48 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
   EXPECT_NEAR(world.m[0][3], 0.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][3], 1.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "its normal back to the camera";
+}
+
+// The blend pass's image is mixed into the main image by ucBlendAlpha: 0 leaves the main image,
+// 255 replaces it. Both hold the quad; around it the main pass clears to black, the blend pass
+// to (0, 0, 64).
+TEST_F(RendererFrameOnMesa, TheBlendAlphaWeighsTheBlendImageIntoTheMain) {
+  renderer_->bEnablePostEffect = false;
+  renderer_->bDrawBlend = true;
+  struct Case {
+    uint8_t alpha;
+    int r, g, b;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{255, 0, 0, 64}, Case{128, 0, 0, 32}}) {
+    SCOPED_TRACE(static_cast<int>(c.alpha));
+    renderer_->ucBlendAlpha = c.alpha;
+    const std::vector<uint8_t> rgba = frame({cRenderer::kSCENE_MANAGER_ID_BLEND});
+    const uint8_t* corner = at(rgba, 10, 10);
+    EXPECT_NEAR(corner[0], c.r, 2);
+    EXPECT_NEAR(corner[1], c.g, 2);
+    EXPECT_NEAR(corner[2], c.b, 2);
+    const uint8_t* centre = at(rgba, 680, 384);
+    EXPECT_NEAR(centre[2], 0xCC, 2) << "the quad in both";
+  }
+}
+
+// The shadow passes' colour-mask callbacks: the mask rides in the user pointer.
+TEST_F(RendererFrameOnMesa, TheColorMaskCallbackWritesTheMaskItCarries) {
+  struct Case {
+    uintptr_t mask;
+    bool r, g, b, a;
+  };
+  for (const Case c : {Case{cRenderer::kCOLOR_MASK_G, false, true, false, false},
+                       Case{cRenderer::kCOLOR_MASK_R, true, false, false, false}, Case{0, false, false, false, false},
+                       Case{cRenderer::kCOLOR_MASK_ALL, true, true, true, true}}) {
+    cRenderer::_setColorMask(cRenderer::colorMaskData(c.mask));
+    GLboolean m[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, m);
+    EXPECT_EQ(m[0] == GL_TRUE, c.r) << c.mask;
+    EXPECT_EQ(m[1] == GL_TRUE, c.g) << c.mask;
+    EXPECT_EQ(m[2] == GL_TRUE, c.b) << c.mask;
+    EXPECT_EQ(m[3] == GL_TRUE, c.a) << c.mask;
+  }
 }
 
 }  // namespace
