@@ -39,6 +39,7 @@
 #include "game/course/CourseProgress.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
+#include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
@@ -68,6 +69,8 @@
 #include "text/Database.h"
 #include "text/Glyph.h"
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkgameshaders/PostEffectPrograms.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 
 namespace {
 
@@ -502,6 +505,62 @@ TEST_F(DataTreeTest, CreditSheetsHoldEveryTableEntry) {
   }
 }
 
+// The renderer's own databases: one texture each, named after the file, holding the texels of
+// mkscenedb's table (the black light map, the grey diffuse map, the warp table's centre).
+TEST_F(DataTreeTest, RendererDatabasesHoldTheirOneTexture) {
+  for (const mkscenedb::RendererTexture& t : mkscenedb::rendererTextures()) {
+    SCOPED_TRACE(t.name);
+    const std::string path = temp_->file(std::string("data/RENDERER/") + t.name + ".zfo");
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    EXPECT_STREQ(db->getName(), t.name);
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    const _sSerial::_sTexture* texture = db->getTexture(0);
+    EXPECT_STREQ(texture->getName(), t.name);
+    EXPECT_EQ(texture->width, t.width);
+    EXPECT_EQ(texture->height, t.height);
+    ASSERT_NE(texture->getTextureImage(), nullptr);
+    const _sSerial::_sFile& file = texture->getTextureImage()->file;
+    ASSERT_EQ(file.getFileSize(), 128u + t.width * t.height * 4u);
+    const auto* bytes = static_cast<const uint8_t*>(file.getBuffer());
+    ASSERT_EQ(std::memcmp(bytes, "DDS ", 4), 0);
+    const std::vector<uint32_t> texels = mkscenedb::rendererTexels(t.name);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const uint8_t* p = bytes + 128 + i * 4;
+      const uint32_t argb = uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+      ASSERT_EQ(argb, texels[i]) << i;
+    }
+    db->kill();
+  }
+  EXPECT_EQ(mkscenedb::rendererTexels("dummyLight")[0], 0xFF000000u);
+  EXPECT_EQ(mkscenedb::rendererTexels("diffuse")[5], 0xFF808080u);
+  // The warp table's centre reads the flat image's centre.
+  const uint32_t centre = mkscenedb::rendererTexels("morphmap")[32 * 64 + 32];
+  EXPECT_NEAR(static_cast<int>((centre >> 16) & 0xFF), 0x80, 3);
+  EXPECT_NEAR(static_cast<int>((centre >> 8) & 0xFF), 0x80, 3);
+  EXPECT_TRUE(mkscenedb::rendererTexels("none").empty());
+}
+
+// The renderer's alpha-mask program: the source holds the program, the compiled file the same
+// text and a zero byte, written after it.
+TEST_F(DataTreeTest, AlphaMaskProgramIsDeliveredCompiled) {
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string base = temp_->file("data/V5SHADER/alpha_mask_ps_C_T2");
+  const std::string source = slurp(base + ".cg");
+  const std::string compiled = slurp(base + ".asm_kvn");
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(source, mkgameshaders::alphaMaskProgram());
+  ASSERT_EQ(compiled.size(), source.size() + 1);
+  EXPECT_EQ(compiled.back(), '\0');
+  EXPECT_EQ(compiled.compare(0, source.size(), source), 0);
+  EXPECT_NE(source.find("#var sampler2D maskMap"), std::string::npos);
+  EXPECT_TRUE(cShaderUtility::isUpdatedSourceFile((base + ".asm_kvn").c_str(), (base + ".cg").c_str()));
+}
+
 // The lit square: normals in its vertices and the lit, textured shader's key.
 TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
   for (const char* name : {"data/TEST/quad_lit.zfo", "data/TEST/quad_lit.zfz"}) {
@@ -794,6 +853,36 @@ TEST_F(DataTreeDatabases, EveryCarCodeIsARegulationRow) {
       EXPECT_TRUE(listed) << code;
     }
   }
+}
+
+// The run folder's renderer settings hold every family's category (spaced, so the reader applies
+// it) with all five keys and both switches, and read back as the defaults.
+TEST_F(DataTreeDatabases, RendererSettingsFileHoldsEveryKeyAtItsDefault) {
+  cSettingFile file;
+  ASSERT_TRUE(file.load(cRendererConfig::kDefaultFileName));
+  cRendererConfig defaults;
+  defaults.setIntialParam();
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const char* category = defaults.getFrameBufferName(static_cast<cRendererConfig::FRAME_BUFFER_ID>(id));
+    for (const char* key : {"Width", "Height", "ColorFormat", "DepthBits", "StencilBits"}) {
+      EXPECT_NE(file.getValue(category, key), nullptr) << category << " " << key;
+    }
+  }
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_CUBE_SPECULAR"), "0");
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_VOLATILE_TEXTURE"), "1");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_MAIN", "Width"), "1360");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_GLARE", "ColorFormat"), "RGBA8");
+
+  cRendererConfig config;
+  ASSERT_TRUE(config.initialize(cRendererConfig::kDefaultFileName));
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const auto family = static_cast<cRendererConfig::FRAME_BUFFER_ID>(id);
+    const auto& got = config.getFrameBufferConfig(family);
+    const auto& want = defaults.getFrameBufferConfig(family);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << id;
+  }
+  EXPECT_TRUE(config.isEnable(cRendererConfig::ENABLE_VOLATILE_TEXTURE));
+  EXPECT_FALSE(config.isEnable(cRendererConfig::ENABLE_CUBE_SPECULAR));
 }
 
 // The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and
