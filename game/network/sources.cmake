@@ -6,7 +6,7 @@
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
 # seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
 # in-store match service and its client, the status datagram and the two store monitors; the
-# network status monitor and the settings-file download.
+# network status monitor and the settings-file download; the online match protocol.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/ConfigDownload.cpp
@@ -41,4 +41,5 @@ list(APPEND GAME_SOURCES
   network/VyntKeyTable.cpp
   network/VyntNetClient.cpp
   network/VyntScreenShot.cpp
+  network/VyntMatch.cpp
 )
