@@ -31,6 +31,7 @@ list(APPEND GAME_SOURCES
   network/StorePairLinkMonitor.cpp
   network/StoreServerMonitor.cpp
   network/LiveRaceInfo.cpp
+  network/MatchInterface.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp

@@ -1,0 +1,33 @@
+#include "game/network/MatchInterface.h"
+
+#include <atomic>
+
+#include "game/util/System.h"
+
+namespace {
+std::atomic<cMatchInterface::SecondsFunction> g_seconds{nullptr};
+}  // namespace
+
+cMatchInterface::cMatchInterface() = default;
+cMatchInterface::~cMatchInterface() = default;
+
+int32_t cMatchInterface::encodePacket(void*) { return 0; }
+void cMatchInterface::decodePacket(void*, long) {}
+void cMatchInterface::abort() {}
+
+cMatchInterface::SecondsFunction cMatchInterface::setSecondsFunction(SecondsFunction function) {
+  return g_seconds.exchange(function);
+}
+
+uint32_t cMatchInterface::systemSeconds() {
+  const SecondsFunction f = g_seconds.load();
+  return f != nullptr ? f() : cSystem::getSystemTimeNow();
+}
+
+void cMatchInterface::calcMatchingWaitTime() {
+  if (slMatchingStartTime < 0) {
+    slMatchingWaitTime = -1;
+    return;
+  }
+  slMatchingWaitTime = static_cast<int32_t>(systemSeconds() - static_cast<uint32_t>(slMatchingStartTime));
+}
