@@ -32,6 +32,7 @@ list(APPEND GAME_SOURCES
   network/StoreServerMonitor.cpp
   network/LiveRaceInfo.cpp
   network/MatchInterface.cpp
+  network/MatchInterfaceStoreNet.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp
