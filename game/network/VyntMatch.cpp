@@ -333,6 +333,16 @@ bool Vynt_TCP_Match::com_SelectCourse(uint32_t course, bool flag) {
   return send_com(12);
 }
 
+void Vynt_TCP_Match::adoptConnection(int descriptor, const uint8_t key[16]) {
+  disconnect();
+  init();
+  sock._nDescriptor = descriptor;
+  aes.aes.ReadCipherKey(key);
+  aes.aes.KeySetup();
+  nConnectState = 1;
+  nConnectStep = 2;
+}
+
 bool Vynt_TCP_Match::keepOffer() {
   if (nExtractedType != vmatch::kMSG_OFFER) return false;
   vmatch::sOffer o;

@@ -168,6 +168,9 @@ public:
   // Where connect_mt_sv goes: the match server's host and TCP port. By default the
   // configuration's ("MATCH_SERVER_ADDR_%ld" and its TCP port plus twice the port index).
   void setServer(const cHostEntry& entry);
+  // Takes over a connection that is already certified under key (the fuzz target and tests
+  // feed it server streams): logged in, nothing received yet.
+  void adoptConnection(int descriptor, const uint8_t key[16]);
   // Keeps the offer of the last extracted message when it is a complete type 7: its fields and
   // the hole-punching endpoint. False otherwise.
   bool keepOffer();

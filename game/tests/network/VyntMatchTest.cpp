@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -413,6 +416,67 @@ TEST_F(VyntUdpMatchTest, IsVyntChecksLengthAndBothIds) {
   EXPECT_TRUE(udp_.isVYNT_udp(odd.data(), 255, a, b));
   EXPECT_FALSE(udp_.isVYNT_udp(odd.data(), 254, a, b));
   EXPECT_FALSE(udp_.isVYNT_udp(odd.data(), 15, a, b));
+}
+
+// Seeds of the match fuzz target from the fake server's messages and the coded race packets.
+// With VANTOR_WRITE_NETWORK_CORPUS=1 the test writes them; otherwise it checks the committed
+// ones.
+TEST(NetworkCorpusTest, MatchSeeds) {
+  auto chunked = [](uint8_t mode, const std::vector<std::vector<uint8_t>>& pieces) {
+    std::string out(1, static_cast<char>(mode));
+    for (const std::vector<uint8_t>& p : pieces) {
+      for (size_t at = 0; at < p.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, p.size() - at);
+        out += static_cast<char>(n);
+        out.append(reinterpret_cast<const char*>(p.data() + at), n);
+      }
+    }
+    return out;
+  };
+  std::vector<uint8_t> relay = message(11, 48);
+  le::put32(relay.data() + 16, 0x11111111u);
+  std::vector<uint8_t> direct = message(12, 40);
+  le::put32(direct.data() + 12, 0x22u);
+  std::vector<uint8_t> course = message(19, 12);
+  le::put32(course.data() + 4, 5);
+  std::vector<uint8_t> start = message(21, 8);
+  le::put32(start.data() + 4, 123456);
+  std::vector<uint8_t> twoInOne = message(2, 4);
+  twoInOne.resize(16);
+  const std::vector<uint8_t> o = offer();
+  twoInOne.insert(twoInOne.end(), o.begin(), o.end());
+  Vynt_UDP_Match udp;
+  uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  udp.setSessionKey(key);
+  udp.ulOwnId = 0x11;
+  udp.ulPeerId = 0x22;
+  std::vector<std::vector<uint8_t>> packets;
+  for (const auto& [type, length] : std::vector<std::pair<uint16_t, size_t>>{
+           {0x4142, 16}, {0x5047, 32}, {0x4353, 33}, {0x474C, 32}, {0x5452, 48}, {0x564D, 112}}) {
+    std::vector<uint8_t> p = message(static_cast<int16_t>(type), static_cast<int>(length));
+    udp.encode_udp(p.data());
+    packets.push_back(p);
+  }
+  const std::vector<std::pair<std::string, std::string>> seeds = {
+      {"stream_matching", chunked(0, {login(7), message(2, 4), o, direct, message(17, 4), course, start})},
+      {"stream_relayed", chunked(0, {login(7), message(2, 4), o, relay, message(15, 4)})},
+      {"stream_two_in_one", chunked(0, {twoInOne})},
+      {"stream_big_and_unknown", chunked(0, {message(24, 512), message(25, 16)})},
+      {"udp_packets", chunked(1, packets)},
+  };
+  const char* write = std::getenv("VANTOR_WRITE_NETWORK_CORPUS");
+  for (const auto& [name, bytes] : seeds) {
+    const std::string path = std::string(GAME_CORPUS_DIR) + "/network_match/" + name;
+    if (write != nullptr && std::strcmp(write, "1") == 0) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), bytes) << "seed " << path << " is out of date";
+  }
 }
 
 }  // namespace
