@@ -22,6 +22,7 @@ list(APPEND GAME_SOURCES
   network/OnlineSeam.cpp
   network/OstravWrapper.cpp
   network/OstravWrapper_watch.cpp
+  network/RouterHops.cpp
   network/RSA512.cpp
   network/Socket.cpp
   network/StoreMatchClient.cpp
