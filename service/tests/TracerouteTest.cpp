@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "service/ovtr.h"
+#include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
 namespace {
@@ -385,25 +383,15 @@ TEST(TracerouteLive, RouterOnTheNamespacesLoopbackIsOneHop) {
 // VANTOR_WRITE_NETWORK_CORPUS=1 the test writes them; otherwise it checks the committed ones.
 TEST(TracerouteCorpus, IcmpSeeds) {
   std::vector<uint8_t> req(8, 0);
-  ovtrSetProbeIcmp(req.data(), 8, static_cast<uint16_t>(getpid()), 1);
+  ovtrSetProbeIcmp(req.data(), 8, 0x1234, 1);
   std::string seed(1, '\x02');
   for (ANSWER a : {kEcho, kExceeded, kPortUnreachable, kHostUnreachable}) {
     const std::vector<uint8_t> d = answerFor(a, req);
     seed += static_cast<char>(d.size());
     seed.append(reinterpret_cast<const char*>(d.data()), d.size());
   }
-  // The identifier is this process's: the seed keeps the layout, not the match.
-  const std::string path = std::string(SERVICE_CORPUS_DIR) + "/network_match/icmp_answers";
-  const char* write = std::getenv("VANTOR_WRITE_NETWORK_CORPUS");
-  if (write != nullptr && std::strcmp(write, "1") == 0) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << seed;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str().size(), seed.size()) << "seed " << path << " is out of date";
+  servicetest::checkOrWriteSeeds(std::string(SERVICE_CORPUS_DIR) + "/network_match", {{"icmp_answers", seed}},
+                                 "VANTOR_WRITE_NETWORK_CORPUS");
 }
 
 }  // namespace

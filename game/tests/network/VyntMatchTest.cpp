@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,20 +15,13 @@
 #include "game/tests/network/GameServerFakes.h"
 #include "game/tests/network/MatchFakes.h"
 #include "game/util/LittleEndian.h"
+#include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
 namespace {
 
 using matchtest::MatchStep;
 using matchtest::message;
-
-network::CertificationIdentity identity() {
-  network::CertificationIdentity id{};
-  std::memcpy(id.identifier, "A1B2C3D4E5F6", 12);
-  id.placeId = 0x1234;
-  id.clockDifference = -1;
-  return id;
-}
 
 std::vector<uint8_t> login(uint32_t udpId) {
   std::vector<uint8_t> m = message(0, 8);
@@ -62,7 +52,7 @@ protected:
     std::string reason;
     if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
     gstest::installTestKeyTable();
-    previousIdentity_ = network::setIdentityFunction(identity);
+    previousIdentity_ = network::setIdentityFunction(gstest::testIdentity);
     ASSERT_TRUE(server_.start());
     cHostEntry entry;
     ASSERT_EQ(entry.determine("127.0.0.1", server_.port()), 0);
@@ -464,19 +454,7 @@ TEST(NetworkCorpusTest, MatchSeeds) {
       {"stream_big_and_unknown", chunked(0, {message(24, 512), message(25, 16)})},
       {"udp_packets", chunked(1, packets)},
   };
-  const char* write = std::getenv("VANTOR_WRITE_NETWORK_CORPUS");
-  for (const auto& [name, bytes] : seeds) {
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/network_match/" + name;
-    if (write != nullptr && std::strcmp(write, "1") == 0) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), bytes) << "seed " << path << " is out of date";
-  }
+  servicetest::checkOrWriteSeeds(std::string(GAME_CORPUS_DIR) + "/network_match", seeds, "VANTOR_WRITE_NETWORK_CORPUS");
 }
 
 }  // namespace
