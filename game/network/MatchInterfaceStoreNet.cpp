@@ -162,20 +162,27 @@ int32_t cMatchInterfaceStoreNet::getProgress() const {
 }
 
 int32_t cMatchInterfaceStoreNet::getResult() const {
-  const int32_t p = getProgress();
+  auto& job = const_cast<cJobDesc&>(jobDesc);
+  Locked lock(job);
+  const int32_t p = slProgress;
   if (p == kPROGRESS_LEFT || p == kPROGRESS_FINISHED || p == kPROGRESS_FAILED) return jobDesc.slResult;
   return 0;
 }
 
+// The client ends with the job on its thread: every use from the sequences' side holds the job
+// mutex, so a client is never used while it is destroyed.
 void cMatchInterfaceStoreNet::sendCourseSelectReady() {
+  Locked lock(jobDesc);
   if (pClient != nullptr) pClient->sendCommand(kSMS_COURSE_SELECT_READY);
 }
 
 bool cMatchInterfaceStoreNet::isCourseDecided() const {
+  Locked lock(const_cast<cJobDesc&>(jobDesc));
   return pClient != nullptr && pClient->abReply[cStoreMatchClient::kFLAG_COURSE_DECIDED];
 }
 
 void cMatchInterfaceStoreNet::sendCourseNumber(int32_t course, bool flag) {
+  Locked lock(jobDesc);
   if (pClient == nullptr) return;
   pktSMServer p;
   p.ulCommand = kSMS_COURSE_NUMBER;
@@ -186,25 +193,30 @@ void cMatchInterfaceStoreNet::sendCourseNumber(int32_t course, bool flag) {
 }
 
 int32_t cMatchInterfaceStoreNet::getCourseNumber() const {
+  Locked lock(const_cast<cJobDesc&>(jobDesc));
   return pClient != nullptr ? static_cast<int32_t>(pClient->ulCourse) : kNO_COURSE;
 }
 
-bool cMatchInterfaceStoreNet::isBoostEnable() const { return pClient != nullptr && pClient->bBoost; }
+bool cMatchInterfaceStoreNet::isBoostEnable() const {
+  Locked lock(const_cast<cJobDesc&>(jobDesc));
+  return boostLocked();
+}
+
+bool cMatchInterfaceStoreNet::boostLocked() const { return pClient != nullptr && pClient->bBoost; }
 
 void cMatchInterfaceStoreNet::sendRaceStartReady() {
+  Locked lock(jobDesc);
   if (pClient != nullptr) pClient->sendCommand(kSMS_RACE_START_READY);
 }
 
 int32_t cMatchInterfaceStoreNet::getStartTime() const {
+  auto* self = const_cast<cMatchInterfaceStoreNet*>(this);
+  Locked lock(self->jobDesc);
   if (pClient == nullptr) return -1;
   const bool started = pClient->abReply[cStoreMatchClient::kFLAG_START_TIME];
   const int32_t start = started ? static_cast<int32_t>(pClient->ulStartTime) : -1;
   std::fprintf(stderr, "StartTime : %d\n", start);
-  if (start > 0) {
-    auto* self = const_cast<cMatchInterfaceStoreNet*>(this);
-    Locked lock(self->jobDesc);
-    if (self->slProgress == kPROGRESS_COURSE_DECIDED) self->slProgress = kPROGRESS_STARTED;
-  }
+  if (start > 0 && self->slProgress == kPROGRESS_COURSE_DECIDED) self->slProgress = kPROGRESS_STARTED;
   return start;
 }
 
@@ -318,7 +330,7 @@ void cMatchInterfaceStoreNet::step(uint32_t reply) {
       break;
     case kPROGRESS_COURSE:
       if (c.abReply[cStoreMatchClient::kFLAG_COURSE_DECIDED]) {
-        if (cGameSession* s = cGameSession::getInstance()) s->ucBoost = isBoostEnable() ? 1 : 0;
+        if (cGameSession* s = cGameSession::getInstance()) s->ucBoost = boostLocked() ? 1 : 0;
         setProgress(kPROGRESS_COURSE_DECIDED);
       }
       break;

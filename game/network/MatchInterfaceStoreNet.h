@@ -60,6 +60,7 @@ private:
   // One pass of the job under the mutex; false when the job ends.
   void step(uint32_t reply);
   void destroyClient();
+  bool boostLocked() const;
 
   cJobDesc jobDesc;
   cStoreMatchClient* pClient = nullptr;
