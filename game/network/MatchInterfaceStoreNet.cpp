@@ -130,8 +130,9 @@ int32_t cMatchInterfaceStoreNet::entry() {
   jobDesc.slResult = 0;
   cJobThread* pool = cJobThread::getInstance();
   if (pool == nullptr) return 0;
-  pool->addJob(&jobDesc);
+  // Everything the job reads is set before it is queued.
   bEntered = 1;
+  pool->addJob(&jobDesc);
   return 1;
 }
 
