@@ -349,3 +349,35 @@ void cUDPClient::destroy() {
     pICMPSocket = nullptr;
   }
 }
+
+bool cUDPClient::replaceReceiveSocket(uint16_t port) {
+  const bool restart = bJobQueued;
+  if (restart) terminate();
+  if (pRecvSocket != nullptr) {
+    if (pRecvSocket->_nDescriptor != -1) ::close(pRecvSocket->_nDescriptor);
+    pRecvSocket->_nDescriptor = -1;
+    delete pRecvSocket;
+    pRecvSocket = nullptr;
+  }
+  bool bound = false;
+  if (port != 0) {
+    auto* s = new cUDPSocket();
+    if (s->open() == 0 && s->bindAny(port)) {
+      pRecvSocket = s;
+      bound = true;
+    } else {
+      if (s->_nDescriptor != -1) ::close(s->_nDescriptor);
+      s->_nDescriptor = -1;
+      delete s;
+    }
+  }
+  cJobThread* pool = cJobThread::getInstance();
+  if (restart && pool != nullptr) {
+    if (jobDesc.isFinished()) jobDesc.reset();
+    jobDesc.pJobFunc = &cUDPClient::watchThread;
+    jobDesc.pArg = this;
+    bRunning = true;
+    bJobQueued = pool->addJob(&jobDesc);
+  }
+  return bound;
+}

@@ -34,6 +34,7 @@ list(APPEND GAME_SOURCES
   network/LiveRaceInfo.cpp
   network/MatchInterface.cpp
   network/MatchInterfaceStoreNet.cpp
+  network/MatchInterfaceOstrav.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp
