@@ -84,6 +84,7 @@ void FakeMatchServer::serve(int fd, const gstest::ConnectionScript& script, gste
       while (type != step.awaitCommand)
         if (!readCommand(fd, record->key, &type)) return;
     }
+    if (step.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
     std::vector<uint8_t> segment;
     for (const std::vector<uint8_t>& m : step.messages) {
       if (step.raw) {

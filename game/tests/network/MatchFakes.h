@@ -29,6 +29,7 @@ struct MatchStep {
   std::vector<std::vector<uint8_t>> messages;  // plain, enciphered one by one, sent together
   bool close = false;         // close the connection after sending
   bool raw = false;           // messages[0] is sent as it is, without the cipher
+  int delayMs = 0;            // real time to wait before sending
 };
 
 struct Command {

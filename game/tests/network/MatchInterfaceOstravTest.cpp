@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -338,6 +340,9 @@ TEST_F(MatchInterfaceOstravTest, DirectDecisionRunsTheWholePathToAMatch) {
   EXPECT_EQ(peer_.pingIdA.load(), kOwnId);
   EXPECT_EQ(peer_.pingIdB.load(), kOwnId);
   EXPECT_TRUE(eventually([&] { return match->getJob().isFinished(); }));
+  match->leave();
+  EXPECT_EQ(match->getProgress(), 20) << "leave at 20 returns at once";
+  EXPECT_TRUE(commands(4).empty()) << "and sends nothing";
 }
 
 TEST_F(MatchInterfaceOstravTest, RelayedDecisionMovesTheEndpointsAndTheId) {
@@ -375,8 +380,273 @@ TEST_F(MatchInterfaceOstravTest, SyncOffsetComesFromTheShortestPing) {
   EXPECT_EQ(match->getUDPClient()->slTimeBase, offset);
   match->leave();
   EXPECT_EQ(match->getProgress(), 0);
-  EXPECT_EQ(commands(4).size(), 1u) << "leave sends its command";
+  EXPECT_TRUE(server_.waitForCommand(4)) << "leave sends its command";
   EXPECT_TRUE(match->getJob().isFinished());
+}
+
+bool contains(const std::vector<int32_t>& path, std::vector<int32_t> part) {
+  return std::search(path.begin(), path.end(), part.begin(), part.end()) != path.end();
+}
+
+TEST_F(MatchInterfaceOstravTest, LeaveBeforeTheEntryReturnsAtOnce) {
+  Online* match = begin({{-1, {login()}}});
+  match->leave();
+  EXPECT_EQ(match->getProgress(), 0);
+  EXPECT_EQ(match->getJob().getState(), cJobDesc::kSTATE_IDLE) << "nothing was queued";
+  EXPECT_EQ(server_.accepted(), 0u);
+  EXPECT_EQ(match->getResult(), 0);
+}
+
+TEST_F(MatchInterfaceOstravTest, NoOpponentBeforeTheDecisionAndTheDecisionTimeOutRestarts) {
+  std::vector<matchtest::MatchStep> steps = untilOffer();
+  steps.push_back({8, {}});  // the decision never comes
+  Online* match = begin(steps);
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 11));
+  EXPECT_FALSE(match->requestOpponentInfo());
+  EXPECT_EQ(match->getProgress(), 11);
+  EXPECT_EQ(match->getResult(), 0) << "no result while matching";
+  g_offset += 21000;
+  ASSERT_TRUE(eventually([&] { return contains(match->path(), {11, 3}); }));
+  EXPECT_EQ(match->getAttempt(), 1);
+  EXPECT_TRUE(eventually([&] { return server_.accepted() >= 2; })) << "logged in again";
+  match->leave();
+}
+
+TEST_F(MatchInterfaceOstravTest, WithdrawnOfferDuringHolePunchingWaitsForTheNextOffer) {
+  peer_.answerTraces = false;
+  Online* match = begin({{-1, {login()}}, {1, {message(2, 4), offer(kPeerPort, "SHOP ONE"), message(15, 4)}}});
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(eventually([&] { return contains(match->path(), {8, 9, 8}); })) << match->getProgress();
+  EXPECT_EQ(match->getProgress(), 8);
+  EXPECT_EQ(match->getJob().slResult, 0);
+  match->leave();
+  EXPECT_EQ(match->getResult(), 0);
+}
+
+TEST_F(MatchInterfaceOstravTest, ANewOfferDuringHolePunchingPunchesTowardsTheNewPeer) {
+  peer_.answerTraces = false;
+  Online* match = begin({{-1, {login()}},
+                         {1, {message(2, 4), offer(kPeerPort, "SHOP ONE"), offer(kSecondPeerPort, "SHOP TWO")}},
+                         {8, {direct()}}});
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 12)) << match->getProgress();
+  const std::vector<int32_t> path = match->path();
+  EXPECT_TRUE(contains(path, {8, 9, 10, 11, 12})) << "punched again, then reached";
+  EXPECT_GT(secondPeer_.traces.load(), 0);
+  EXPECT_EQ(ntohs(match->getUDPClient()->getDataPeer()._addr.sin_port), kSecondPeerPort);
+  EXPECT_STREQ(match->getOpponent().acShopName, "SHOP TWO");
+  match->leave();
+}
+
+TEST_F(MatchInterfaceOstravTest, WithTheConnectionTestOffPoorConditionsAreReportedAtOnce) {
+  system_.Config.bConnectionTest = false;
+  std::vector<matchtest::MatchStep> steps = untilOffer();
+  steps.push_back({8, {direct()}});
+  Online* match = begin(steps);
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 12));
+  EXPECT_TRUE(contains(match->path(), {9, 10, 11, 12}));
+  const auto reports = commands(8);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(le::get16(reports[0].data() + 4), 1000);
+  EXPECT_EQ(le::get16(reports[0].data() + 6), 50);
+  EXPECT_EQ(le::get16(reports[0].data() + 8), 0);
+  match->leave();
+}
+
+TEST_F(MatchInterfaceOstravTest, HolePunchingTimeOutReportsPoorConditions) {
+  peer_.answerTraces = false;
+  std::vector<matchtest::MatchStep> steps = untilOffer();
+  steps.push_back({8, {direct()}});
+  Online* match = begin(steps);
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 9));
+  g_offset += 21000;
+  ASSERT_TRUE(reach(match, 12));
+  EXPECT_TRUE(contains(match->path(), {9, 11, 12}));
+  const auto reports = commands(8);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(le::get16(reports[0].data() + 4), 1000);
+  EXPECT_EQ(le::get16(reports[0].data() + 6), 50);
+  match->leave();
+}
+
+// Failures that end the matching: what is set up, at which progress the test then jumps the
+// clock (0: no jump), and the end.
+class MatchInterfaceOstravFailures;
+struct FailureCase {
+  const char* name;
+  std::function<void(MatchInterfaceOstravFailures*)> setUp;
+  int32_t jumpAt;
+  int32_t jumpMs;
+  int32_t progress;
+  int32_t result;
+};
+
+class MatchInterfaceOstravFailures : public MatchInterfaceOstravTest,
+                                     public testing::WithParamInterface<FailureCase> {
+public:
+  std::vector<matchtest::MatchStep> steps;
+  uint16_t tcpPort = 0;
+  void setTcpPort(uint16_t port) { tcpPort = port; }
+  matchtest::FakePeerCabinet& peer() { return peer_; }
+  cConfig& config() { return system_.Config; }
+  playerdata_fakes::FakePlayerDB& database() { return db; }
+  std::atomic<uint32_t> routerLate{0};
+  void run(const FailureCase& c) {
+    tcpPort = 0;
+    steps = fullRun(direct());
+    c.setUp(this);
+    Online* match = begin(steps, tcpPort);
+    match->routerLate = routerLate.load();
+    ASSERT_EQ(match->entry(), 1);
+    // The sequence asks for the opponent as soon as it is matched.
+    const bool ended = eventually([&] {
+      match->requestOpponentInfo();
+      const int32_t p = match->getProgress();
+      if (c.jumpAt != 0 && p == c.jumpAt) {
+        g_offset += c.jumpMs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      return p == 20 || p == -1;
+    });
+    ASSERT_TRUE(ended) << c.name << " stuck at " << match->getProgress();
+    EXPECT_EQ(match->getProgress(), c.progress) << c.name;
+    EXPECT_EQ(match->getResult(), c.result) << c.name;
+    EXPECT_TRUE(eventually([&] { return match->getJob().isFinished(); })) << c.name;
+  }
+};
+
+std::vector<matchtest::MatchStep> without(std::vector<matchtest::MatchStep> steps, int16_t await) {
+  for (matchtest::MatchStep& s : steps)
+    if (s.awaitCommand == await) s.messages.clear();
+  return steps;
+}
+
+const FailureCase kFailureCases[] = {
+    {"unreachable twice",
+     [](MatchInterfaceOstravFailures* t) {
+       const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+       cHostEntry e = entry("127.0.0.1", 0);
+       ::bind(fd, reinterpret_cast<const sockaddr*>(&e._addr), sizeof e._addr);
+       socklen_t len = sizeof e._addr;
+       ::getsockname(fd, reinterpret_cast<sockaddr*>(&e._addr), &len);
+       ::close(fd);  // nobody listens there
+       t->setTcpPort(ntohs(e._addr.sin_port));
+     },
+     0, 0, 20, 2},
+    {"entry refused",
+     [](MatchInterfaceOstravFailures* t) { t->steps = {{-1, {login()}}, {1, {message(9, 4)}}}; }, 0, 0, 20, 3},
+    {"withdrawn after the decision",
+     [](MatchInterfaceOstravFailures* t) {
+       // Sent once the cabinet fetches the record (progress 14), its pings unanswered.
+       t->peer().answerPings = false;
+       for (matchtest::MatchStep& s : t->steps)
+         if (s.awaitCommand == 13) s = {13, {message(15, 4)}, false, false, 300};
+     },
+     0, 0, -1, 4},
+    {"opponent record time-out",
+     [](MatchInterfaceOstravFailures* t) { t->peer().answerPings = false; }, 14, 16000, -1, 4},
+    {"record missing", [](MatchInterfaceOstravFailures* t) { t->database().answer = 1; }, 0, 0, -1, 5},
+    {"no synchronisation",
+     [](MatchInterfaceOstravFailures* t) { t->steps = without(t->steps, 13); }, 16, 31000, -1, 4},
+    {"no course decision",
+     [](MatchInterfaceOstravFailures* t) { t->steps = without(t->steps, 16); }, 17, 91000, -1, 4},
+};
+
+TEST_P(MatchInterfaceOstravFailures, EndTheMatchingWithTheirResult) { run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchInterfaceOstravFailures, testing::ValuesIn(kFailureCases),
+                       [](const testing::TestParamInfo<FailureCase>& info) {
+                         std::string name = info.param.name;
+                         for (char& ch : name)
+                           if (ch == ' ' || ch == '-') ch = '_';
+                         return name;
+                       });
+
+TEST_F(MatchInterfaceOstravFailures, ASlowRouterFailsAndMarksTheSession) {
+  routerLate = 1500;
+  const FailureCase c{"slow router", [](MatchInterfaceOstravFailures* t) { t->steps = without(t->steps, 13); },
+                      0, 0, -1, 4};
+  run(c);
+  auto* match = static_cast<Online*>(session_->pMatchInterface);
+  EXPECT_TRUE(session_->bNetworkTrouble);
+  EXPECT_GE(match->getRouterPings(), 1u);
+  EXPECT_EQ(match->getRouterReplies(), 1u) << "only the kernel's echo reply counts, not the request";
+  EXPECT_GE(match->getRouterLongest(), 1500u);
+}
+
+TEST_F(MatchInterfaceOstravFailures, AFastRouterIsCountedAndLeavesTheMatchRunning) {
+  steps = without(fullRun(direct()), 16);  // stays at the course selection
+  Online* match = begin(steps);
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 12));
+  match->requestOpponentInfo();
+  ASSERT_TRUE(reach(match, 17));
+  g_offset += 6000;  // past the first ping's deadline
+  ASSERT_TRUE(eventually([&] { return match->getRouterReplies() >= 1; })) << match->getRouterPings();
+  EXPECT_LT(match->getRouterLongest(), 1001u);
+  EXPECT_EQ(match->getProgress(), 17);
+  EXPECT_FALSE(session_->bNetworkTrouble);
+  match->leave();
+}
+
+struct RestartCase {
+  const char* name;
+  bool answerUdp;
+  int32_t at;
+  int32_t jump;
+};
+
+class MatchInterfaceOstravRestarts : public MatchInterfaceOstravTest,
+                                     public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(MatchInterfaceOstravRestarts, TimeOutsBeforeTheOfferRestartFromTheConnection) {
+  const RestartCase& c = GetParam();
+  udp_.answer = c.answerUdp;
+  Online* match = begin({{-1, {login()}}});  // the entry is never answered
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, c.at));
+  g_offset += c.jump;
+  ASSERT_TRUE(eventually([&] { return contains(match->path(), {c.at, 3}); }));
+  EXPECT_TRUE(eventually([&] { return match->getAttempt() == 1; }));
+  EXPECT_TRUE(eventually([&] { return server_.accepted() >= 2; })) << "logged in again";
+  EXPECT_EQ(match->getResult(), 0);
+  match->leave();
+}
+
+const RestartCase kRestartCases[] = {{"registration", false, 4, 8000}, {"entry_answer", true, 7, 21000}};
+INSTANTIATE_TEST_SUITE_P(Cases, MatchInterfaceOstravRestarts, testing::ValuesIn(kRestartCases),
+                         [](const testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MatchInterfaceOstravTest, RegistrationTimeOutsWithoutTheFixedPortRebindTheReceiveSocket) {
+  system_.Config.bOwnUdpPortFromHost = false;
+  udp_.answer = false;
+  Online* match = begin({{-1, {login()}}});
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, 4));
+  EXPECT_EQ(match->getUDPClient()->getBoundPort(), kUdpSend);
+  g_offset += 8000;
+  // 10000 + 16 x seat 1 + 1.
+  ASSERT_TRUE(eventually([&] { return match->getUDPClient()->getBoundPort() == 10017; }));
+  EXPECT_EQ(match->getAttempt(), 0) << "a rebind is not an attempt";
+  EXPECT_EQ(match->getRebindStep(), 2);
+  ASSERT_TRUE(eventually([&] { return match->getProgress() == 4 && contains(match->path(), {4, 3, 4}); }));
+  // Every further port of the cabinet is taken: after ten the client is left without a socket.
+  std::vector<int> blockers;
+  for (uint16_t port = 10018; port <= 10026; ++port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    cHostEntry e = entry("0.0.0.0", port);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&e._addr), sizeof e._addr), 0) << port;
+    blockers.push_back(fd);
+  }
+  g_offset += 8000;
+  EXPECT_TRUE(eventually([&] { return match->getAttempt() == 100; }));
+  EXPECT_EQ(match->getUDPClient()->getBoundPort(), 0);
+  EXPECT_EQ(match->getRebindStep(), 11);
+  match->leave();
+  for (int fd : blockers) ::close(fd);
 }
 
 }  // namespace
