@@ -6,6 +6,8 @@
 //   1: race datagrams (a length byte, then the bytes) through decode_udp and isVYNT_udp
 //   2: received ICMP datagrams (a length byte, then the bytes) through the traceroute's
 //      decoder against every probe of a started trace
+//   3: the next byte chooses a progress of the online matching job (entry to start), the rest
+//      is a server stream as in 0, each receive followed by passes of the job's reactions
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "game/network/AES.h"
+#include "game/network/MatchInterfaceOstrav.h"
 #include "game/network/VyntMatch.h"
 #include "service/ovtr.h"
 
@@ -65,6 +68,42 @@ void serverStream(const uint8_t* data, size_t size) {
   if (fds[1] != -1) ::close(fds[1]);
 }
 
+// The matching job's passes over a server stream, from a chosen progress on.
+void jobReactions(const uint8_t* data, size_t size) {
+  static const int32_t kProgress[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19};
+  if (size < 1) return;
+  const int32_t progress = kProgress[data[0] % (sizeof kProgress / sizeof kProgress[0])];
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
+  AES cipher;
+  cipher.ReadCipherKey(kKey);
+  cipher.KeySetup();
+  cMatchInterfaceOstrav match;
+  match.initialize();
+  match.getTCP()->adoptConnection(fds[0], kKey);
+  match.setProgressForPass(progress);
+  for (const std::vector<uint8_t>& piece : chunks(data + 1, size - 1)) {
+    if (piece.empty()) {
+      ::close(fds[1]);
+      fds[1] = -1;
+    } else if (fds[1] != -1) {
+      std::vector<uint8_t> wire((piece.size() + 15) & ~static_cast<size_t>(15));
+      cipher.EncryptN(piece.data(), wire.data(), static_cast<int32_t>(piece.size()));
+      if (::send(fds[1], wire.data(), wire.size(), MSG_DONTWAIT) < 0) break;
+    }
+    for (int i = 0; i < 4; ++i) {
+      const int32_t p = match.runPass();
+      if (p == cMatchInterface::kPROGRESS_FINISHED || p == cMatchInterface::kPROGRESS_FAILED) break;
+      if (p == cMatchInterface::kPROGRESS_MATCHED) match.requestOpponentInfo();
+      if (p == cMatchInterface::kPROGRESS_COURSE_DECIDED) match.getStartTime();
+    }
+    const int32_t p = match.getProgress();
+    if (p == cMatchInterface::kPROGRESS_FINISHED || p == cMatchInterface::kPROGRESS_FAILED) break;
+  }
+  match.cleanup();
+  if (fds[1] != -1) ::close(fds[1]);
+}
+
 void racePackets(const uint8_t* data, size_t size) {
   Vynt_UDP_Match udp;
   udp.setSessionKey(kKey);
@@ -109,10 +148,11 @@ void icmpAnswers(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: serverStream(data + 1, size - 1); break;
     case 1: racePackets(data + 1, size - 1); break;
-    default: icmpAnswers(data + 1, size - 1); break;
+    case 2: icmpAnswers(data + 1, size - 1); break;
+    default: jobReactions(data + 1, size - 1); break;
   }
   return 0;
 }

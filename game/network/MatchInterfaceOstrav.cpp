@@ -251,6 +251,31 @@ void cMatchInterfaceOstrav::abort() {
   pUDPClient->send(packet, 16, &peer);
 }
 
+uint32_t cMatchInterfaceOstrav::getOwnUdpId() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return ulOwnUdpId;
+}
+
+int32_t cMatchInterfaceOstrav::getAttempt() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return slAttempt;
+}
+
+int32_t cMatchInterfaceOstrav::getRebindStep() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return slRebind;
+}
+
+bool cMatchInterfaceOstrav::hasStartFlag() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return bStart;
+}
+
+uint16_t cMatchInterfaceOstrav::getReceivePort() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return pUDPClient != nullptr ? pUDPClient->getBoundPort() : 0;
+}
+
 // ---- watchers ------------------------------------------------------------------------------
 
 void cMatchInterfaceOstrav::dropWatcher(cUDPWatcher** watcher) {
@@ -314,6 +339,7 @@ int32_t cMatchInterfaceOstrav::runPass() {
   Locked lock(&jobDesc.mutex);
   const int32_t p = slProgress;
   if (pTCP == nullptr) return p;
+  if (pUDPClient != nullptr) pUDPClient->bSent = false;
   if (p == kPROGRESS_SYNC || p == kPROGRESS_COURSE) routerCheck();
   int16_t type = vmatch::kMSG_NONE;
   if (slProgress > kPROGRESS_ENTRY && slProgress != kPROGRESS_FAILED) {
@@ -377,7 +403,6 @@ void cMatchInterfaceOstrav::routerCheck() {
 }
 
 void cMatchInterfaceOstrav::react(int16_t type) {
-  if (pUDPClient != nullptr) pUDPClient->bSent = false;
   switch (type) {
     case vmatch::kMSG_OFFER:
       if (slProgress == kPROGRESS_PUNCH || slProgress == kPROGRESS_TEST || slProgress == kPROGRESS_DECISION)

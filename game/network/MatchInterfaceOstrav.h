@@ -83,10 +83,13 @@ public:
   Vynt_UDP_Match* getUDP() const { return pUDP; }
   cUDPClient* getUDPClient() const { return pUDPClient; }
   cJobDesc& getJob() { return jobDesc; }
-  uint32_t getOwnUdpId() const { return ulOwnUdpId; }
-  int32_t getAttempt() const { return slAttempt; }
-  int32_t getRebindStep() const { return slRebind; }
-  bool hasStartFlag() const { return bStart; }
+  // The job's state, read under the job mutex.
+  uint32_t getOwnUdpId() const;
+  int32_t getAttempt() const;
+  int32_t getRebindStep() const;
+  bool hasStartFlag() const;
+  // The port the UDP client receives on (0 without a receive socket).
+  uint16_t getReceivePort() const;
 
 protected:
   // The clock of the router's echo stamps (ms); the ICMP socket stamps with the system's.

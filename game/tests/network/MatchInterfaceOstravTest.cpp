@@ -626,10 +626,10 @@ TEST_F(MatchInterfaceOstravTest, RegistrationTimeOutsWithoutTheFixedPortRebindTh
   Online* match = begin({{-1, {login()}}});
   ASSERT_EQ(match->entry(), 1);
   ASSERT_TRUE(reach(match, 4));
-  EXPECT_EQ(match->getUDPClient()->getBoundPort(), kUdpSend);
+  EXPECT_EQ(match->getReceivePort(), kUdpSend);
   g_offset += 8000;
   // 10000 + 16 x seat 1 + 1.
-  ASSERT_TRUE(eventually([&] { return match->getUDPClient()->getBoundPort() == 10017; }));
+  ASSERT_TRUE(eventually([&] { return match->getReceivePort() == 10017; }));
   EXPECT_EQ(match->getAttempt(), 0) << "a rebind is not an attempt";
   EXPECT_EQ(match->getRebindStep(), 2);
   ASSERT_TRUE(eventually([&] { return match->getProgress() == 4 && contains(match->path(), {4, 3, 4}); }));
@@ -643,7 +643,7 @@ TEST_F(MatchInterfaceOstravTest, RegistrationTimeOutsWithoutTheFixedPortRebindTh
   }
   g_offset += 8000;
   EXPECT_TRUE(eventually([&] { return match->getAttempt() == 100; }));
-  EXPECT_EQ(match->getUDPClient()->getBoundPort(), 0);
+  EXPECT_EQ(match->getReceivePort(), 0);
   EXPECT_EQ(match->getRebindStep(), 11);
   match->leave();
   for (int fd : blockers) ::close(fd);

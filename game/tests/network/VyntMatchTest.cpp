@@ -447,7 +447,18 @@ TEST(NetworkCorpusTest, MatchSeeds) {
     udp.encode_udp(p.data());
     packets.push_back(p);
   }
+  // The online job's reactions from a progress (the index into the target's table).
+  auto job = [&](uint8_t progressIndex, const std::vector<std::vector<uint8_t>>& pieces) {
+    std::string out = chunked(3, pieces);
+    out.insert(out.begin() + 1, static_cast<char>(progressIndex));
+    return out;
+  };
   const std::vector<std::pair<std::string, std::string>> seeds = {
+      {"job_entry_answer", job(1, {message(2, 4), o})},
+      {"job_decision_to_start", job(5, {direct, message(17, 4), course, start})},
+      {"job_relayed", job(5, {relay})},
+      {"job_withdrawn_while_punching", job(3, {o, message(15, 4), o})},
+      {"job_withdrawn_after_decision", job(8, {message(15, 4)})},
       {"stream_matching", chunked(0, {login(7), message(2, 4), o, direct, message(17, 4), course, start})},
       {"stream_relayed", chunked(0, {login(7), message(2, 4), o, relay, message(15, 4)})},
       {"stream_two_in_one", chunked(0, {twoInOne})},
