@@ -37,6 +37,20 @@ std::vector<std::vector<uint8_t>> chunks(const uint8_t* data, size_t size) {
   return out;
 }
 
+// One receive's worth of the server stream enciphered into the connection; an empty piece
+// closes it. False when the bytes could not be sent.
+bool feed(AES& cipher, int* fd, const std::vector<uint8_t>& piece) {
+  if (piece.empty()) {
+    if (*fd != -1) ::close(*fd);
+    *fd = -1;
+    return true;
+  }
+  if (*fd == -1) return true;
+  std::vector<uint8_t> wire((piece.size() + 15) & ~static_cast<size_t>(15));
+  cipher.EncryptN(piece.data(), wire.data(), static_cast<int32_t>(piece.size()));
+  return ::send(*fd, wire.data(), wire.size(), MSG_DONTWAIT) >= 0;
+}
+
 void serverStream(const uint8_t* data, size_t size) {
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
@@ -46,14 +60,7 @@ void serverStream(const uint8_t* data, size_t size) {
   Vynt_TCP_Match tcp;
   tcp.adoptConnection(fds[0], kKey);
   for (const std::vector<uint8_t>& piece : chunks(data, size)) {
-    if (piece.empty()) {
-      ::close(fds[1]);
-      fds[1] = -1;
-    } else if (fds[1] != -1) {
-      std::vector<uint8_t> wire((piece.size() + 15) & ~static_cast<size_t>(15));
-      cipher.EncryptN(piece.data(), wire.data(), static_cast<int32_t>(piece.size()));
-      if (::send(fds[1], wire.data(), wire.size(), MSG_DONTWAIT) < 0) break;
-    }
+    if (!feed(cipher, &fds[1], piece)) break;
     for (int i = 0; i < 4; ++i) {
       const int32_t r = tcp.recv_tcp();
       if (r == 4) break;
@@ -83,14 +90,7 @@ void jobReactions(const uint8_t* data, size_t size) {
   match.getTCP()->adoptConnection(fds[0], kKey);
   match.setProgressForPass(progress);
   for (const std::vector<uint8_t>& piece : chunks(data + 1, size - 1)) {
-    if (piece.empty()) {
-      ::close(fds[1]);
-      fds[1] = -1;
-    } else if (fds[1] != -1) {
-      std::vector<uint8_t> wire((piece.size() + 15) & ~static_cast<size_t>(15));
-      cipher.EncryptN(piece.data(), wire.data(), static_cast<int32_t>(piece.size()));
-      if (::send(fds[1], wire.data(), wire.size(), MSG_DONTWAIT) < 0) break;
-    }
+    if (!feed(cipher, &fds[1], piece)) break;
     for (int i = 0; i < 4; ++i) {
       const int32_t p = match.runPass();
       if (p == cMatchInterface::kPROGRESS_FINISHED || p == cMatchInterface::kPROGRESS_FAILED) break;

@@ -1,6 +1,10 @@
 #include "game/network/MatchInterface.h"
 
 #include <atomic>
+#include <cstring>
+
+#include "game/app/GameSession.h"
+#include "game/playerdata/Player.h"
 
 #include "game/util/System.h"
 
@@ -30,4 +34,22 @@ void cMatchInterface::calcMatchingWaitTime() {
     return;
   }
   slMatchingWaitTime = static_cast<int32_t>(systemSeconds() - static_cast<uint32_t>(slMatchingStartTime));
+}
+
+cPlayerData* cMatchInterface::ownPlayerData() {
+  cGameSession* s = cGameSession::getInstance();
+  return s != nullptr && s->pPlayer != nullptr ? &s->pPlayer->playerData : nullptr;
+}
+
+cPlayerData* cMatchInterface::opponentPlayerData() {
+  cGameSession* s = cGameSession::getInstance();
+  auto* p = s != nullptr ? dynamic_cast<cPlayer*>(s->pOpponent) : nullptr;
+  return p != nullptr ? &p->playerData : nullptr;
+}
+
+void cMatchInterface::copyField(char* out, const char* in, size_t room) {
+  std::memset(out, 0, room);
+  size_t n = 0;
+  while (n < room && in[n] != '\0') ++n;
+  std::memcpy(out, in, n);
 }

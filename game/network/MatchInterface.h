@@ -5,9 +5,12 @@
 // its order. The matching itself runs as a job and publishes one progress number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/app/seam/MatchInterface.h"
+
+class cPlayerData;
 
 class cMatchInterface : public iMatchInterface {
 public:
@@ -102,6 +105,12 @@ public:
   static uint32_t systemSeconds();
 
 protected:
+  // The session's player data of this cabinet's player and of the opponent (null when none).
+  static cPlayerData* ownPlayerData();
+  static cPlayerData* opponentPlayerData();
+  // A text into a field of room bytes, zero-padded (no terminator when it fills the field).
+  static void copyField(char* out, const char* in, size_t room);
+
   sOpponent opponent;
   int32_t slProgress = 0;
   int32_t slSyncTimeOffset = 0;

@@ -30,17 +30,6 @@ struct Locked {
   pthread_mutex_t* m;
 };
 
-cPlayerData* ownPlayerData() {
-  cGameSession* s = cGameSession::getInstance();
-  return s != nullptr && s->pPlayer != nullptr ? &s->pPlayer->playerData : nullptr;
-}
-
-cPlayerData* opponentPlayerData() {
-  cGameSession* s = cGameSession::getInstance();
-  auto* p = s != nullptr ? dynamic_cast<cPlayer*>(s->pOpponent) : nullptr;
-  return p != nullptr ? &p->playerData : nullptr;
-}
-
 cHostEntry endpoint(uint32_t addressHostOrder, uint16_t port) {
   cHostEntry e;
   e._addr.sin_family = AF_INET;
@@ -54,14 +43,6 @@ cHostEntry endpoint(uint32_t addressHostOrder, uint16_t port) {
 cJobDesc& recordJob() {
   static cJobDesc job;
   return job;
-}
-
-// A 64-character field into a 64-byte one (no terminator when full).
-void copyName(char out[64], const char* in) {
-  std::memset(out, 0, 64);
-  size_t n = 0;
-  while (n < 64 && in[n] != '\0') ++n;
-  std::memcpy(out, in, n);
 }
 
 // A field of room bytes (terminated or not) into a 65-byte text, at most 64 characters.
@@ -269,6 +250,11 @@ int32_t cMatchInterfaceOstrav::getRebindStep() const {
 bool cMatchInterfaceOstrav::hasStartFlag() const {
   Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
   return bStart;
+}
+
+cMatchInterfaceOstrav::sRouterCounts cMatchInterfaceOstrav::getRouterCounts() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return {ulRouterReplies, ulRouterPings, ulRouterLongest};
 }
 
 uint16_t cMatchInterfaceOstrav::getReceivePort() const {
@@ -487,8 +473,8 @@ void cMatchInterfaceOstrav::takeDecision(bool relayed) {
   std::memcpy(record.aucKey, d.key, sizeof record.aucKey);
   record.ucAreaCode = o.areaCode;
   record.ssPlaceId = o.placeId;
-  copyName(record.acShopName, o.shopName);
-  copyName(record.acShopNickname, o.shopNickname);
+  copyField(record.acShopName, o.shopName, sizeof record.acShopName);
+  copyField(record.acShopNickname, o.shopNickname, sizeof record.acShopNickname);
   record.ucDriverClass = o.driverClass;
   opponent = record;
   if (pUDP != nullptr) {

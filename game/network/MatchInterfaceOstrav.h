@@ -88,6 +88,13 @@ public:
   int32_t getAttempt() const;
   int32_t getRebindStep() const;
   bool hasStartFlag() const;
+  // The router check's counters while the job runs: replies, pings sent, longest round trip.
+  struct sRouterCounts {
+    uint32_t replies;
+    uint32_t pings;
+    uint32_t longest;
+  };
+  sRouterCounts getRouterCounts() const;
   // The port the UDP client receives on (0 without a receive socket).
   uint16_t getReceivePort() const;
 

@@ -27,26 +27,8 @@ struct Locked {
   pthread_mutex_t* m;
 };
 
-cPlayerData* ownPlayerData() {
-  cGameSession* s = cGameSession::getInstance();
-  return s != nullptr && s->pPlayer != nullptr ? &s->pPlayer->playerData : nullptr;
-}
-
-cPlayerData* opponentPlayerData() {
-  cGameSession* s = cGameSession::getInstance();
-  auto* p = s != nullptr ? dynamic_cast<cPlayer*>(s->pOpponent) : nullptr;
-  return p != nullptr ? &p->playerData : nullptr;
-}
-
 bool deadlinePassed(uint32_t deadline) {
   return static_cast<int32_t>(static_cast<uint32_t>(network::networkGameTime()) - deadline) >= 0;
-}
-
-void copyField(char* out, const char* in, size_t room) {
-  std::memset(out, 0, room);
-  size_t n = 0;
-  while (n < room && in[n] != '\0') ++n;
-  std::memcpy(out, in, n);
 }
 
 }  // namespace

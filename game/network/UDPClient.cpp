@@ -131,8 +131,16 @@ void cUDPClient::setDataPeer(const cHostEntry& entry) {
 }
 
 void cUDPClient::setServerEntry(const cHostEntry& entry) {
-  serverEntry = entry;
+  {
+    cLock lock(&jobDesc.mutex);
+    serverEntry = entry;
+  }
   addAcceptedSender(entry);
+}
+
+cHostEntry cUDPClient::getServerEntry() const {
+  cLock lock(const_cast<pthread_mutex_t*>(&jobDesc.mutex));
+  return serverEntry;
 }
 
 // ---- watchers --------------------------------------------------------------------------------
@@ -287,7 +295,7 @@ bool cUDPClient::sendRegistrationRecv(uint32_t id) {
                           static_cast<uint32_t>(network::networkGameTime()));
 }
 
-bool cUDPClient::sendHolePunching_SV(uint32_t id) { return sendRegistration(pRecvSocket, serverEntry, id, 2, 0); }
+bool cUDPClient::sendHolePunching_SV(uint32_t id) { return sendRegistration(pRecvSocket, getServerEntry(), id, 2, 0); }
 
 bool cUDPClient::sendFirstPacket(uint32_t id) {
   uint8_t packet[32] = {};

@@ -77,7 +77,8 @@ public:
 
   const cHostEntry& getRegistrationTarget() const { return registrationTarget; }
   const cHostEntry& getDataPeer() const { return dataPeer; }
-  const cHostEntry& getServerEntry() const { return serverEntry; }
+  // The server entry follows every sender on the receive job: a copy taken under its lock.
+  cHostEntry getServerEntry() const;
   bool isRunning() const { return bRunning; }
   uint32_t getForeignCount() const { return ulForeignCount; }
   uint32_t getShortCount() const { return ulShortCount; }

@@ -585,8 +585,8 @@ TEST_F(MatchInterfaceOstravFailures, AFastRouterIsCountedAndLeavesTheMatchRunnin
   match->requestOpponentInfo();
   ASSERT_TRUE(reach(match, 17));
   g_offset += 6000;  // past the first ping's deadline
-  ASSERT_TRUE(eventually([&] { return match->getRouterReplies() >= 1; })) << match->getRouterPings();
-  EXPECT_LT(match->getRouterLongest(), 1001u);
+  ASSERT_TRUE(eventually([&] { return match->getRouterCounts().replies >= 1; })) << match->getRouterCounts().pings;
+  EXPECT_LT(match->getRouterCounts().longest, 1001u);
   EXPECT_EQ(match->getProgress(), 17);
   EXPECT_FALSE(session_->bNetworkTrouble);
   match->leave();
