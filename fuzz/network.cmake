@@ -46,3 +46,15 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_config_download)
 endif()
+
+# Fuzz target of the online match readers: server message streams through the match
+# connection's receive and the offer and decision readers, race datagrams through their
+# decoder and check, and ICMP answers through the traceroute's decoder. Seeds: the fake match
+# server's messages, the coded race packets and the scripted network's answers of the tests
+# (the tests write them with VANTOR_WRITE_NETWORK_CORPUS=1).
+if(TARGET game)
+  vantor_fuzzer(network_match
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/network_match_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/network_match)
+endif()

@@ -131,8 +131,16 @@ void cUDPClient::setDataPeer(const cHostEntry& entry) {
 }
 
 void cUDPClient::setServerEntry(const cHostEntry& entry) {
-  serverEntry = entry;
+  {
+    cLock lock(&jobDesc.mutex);
+    serverEntry = entry;
+  }
   addAcceptedSender(entry);
+}
+
+cHostEntry cUDPClient::getServerEntry() const {
+  cLock lock(const_cast<pthread_mutex_t*>(&jobDesc.mutex));
+  return serverEntry;
 }
 
 // ---- watchers --------------------------------------------------------------------------------
@@ -287,7 +295,7 @@ bool cUDPClient::sendRegistrationRecv(uint32_t id) {
                           static_cast<uint32_t>(network::networkGameTime()));
 }
 
-bool cUDPClient::sendHolePunching_SV(uint32_t id) { return sendRegistration(pRecvSocket, serverEntry, id, 2, 0); }
+bool cUDPClient::sendHolePunching_SV(uint32_t id) { return sendRegistration(pRecvSocket, getServerEntry(), id, 2, 0); }
 
 bool cUDPClient::sendFirstPacket(uint32_t id) {
   uint8_t packet[32] = {};
@@ -348,4 +356,36 @@ void cUDPClient::destroy() {
     delete pICMPSocket;
     pICMPSocket = nullptr;
   }
+}
+
+bool cUDPClient::replaceReceiveSocket(uint16_t port) {
+  const bool restart = bJobQueued;
+  if (restart) terminate();
+  if (pRecvSocket != nullptr) {
+    if (pRecvSocket->_nDescriptor != -1) ::close(pRecvSocket->_nDescriptor);
+    pRecvSocket->_nDescriptor = -1;
+    delete pRecvSocket;
+    pRecvSocket = nullptr;
+  }
+  bool bound = false;
+  if (port != 0) {
+    auto* s = new cUDPSocket();
+    if (s->open() == 0 && s->bindAny(port)) {
+      pRecvSocket = s;
+      bound = true;
+    } else {
+      if (s->_nDescriptor != -1) ::close(s->_nDescriptor);
+      s->_nDescriptor = -1;
+      delete s;
+    }
+  }
+  cJobThread* pool = cJobThread::getInstance();
+  if (restart && pool != nullptr) {
+    if (jobDesc.isFinished()) jobDesc.reset();
+    jobDesc.pJobFunc = &cUDPClient::watchThread;
+    jobDesc.pArg = this;
+    bRunning = true;
+    bJobQueued = pool->addJob(&jobDesc);
+  }
+  return bound;
 }

@@ -56,6 +56,10 @@ public:
 
   void terminate();
   void destroy();
+  // A new receive socket bound to port in place of the current one, the receive job stopped
+  // around the change; port 0 leaves the client without one. False when the bind failed (the
+  // client is then without a receive socket too).
+  bool replaceReceiveSocket(uint16_t port);
 
   // The endpoints the users set; each also admits its address as a sender.
   void setRegistrationTarget(const cHostEntry& entry);
@@ -73,7 +77,8 @@ public:
 
   const cHostEntry& getRegistrationTarget() const { return registrationTarget; }
   const cHostEntry& getDataPeer() const { return dataPeer; }
-  const cHostEntry& getServerEntry() const { return serverEntry; }
+  // The server entry follows every sender on the receive job: a copy taken under its lock.
+  cHostEntry getServerEntry() const;
   bool isRunning() const { return bRunning; }
   uint32_t getForeignCount() const { return ulForeignCount; }
   uint32_t getShortCount() const { return ulShortCount; }

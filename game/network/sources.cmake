@@ -6,7 +6,7 @@
 # and the small HTTP GET, and the event server client and online values behind the event jobs'
 # seams; the peer-to-peer UDP client with its watchers; the live-cast race description; the
 # in-store match service and its client, the status datagram and the two store monitors; the
-# network status monitor and the settings-file download.
+# network status monitor and the settings-file download; the online match protocol.
 list(APPEND GAME_SOURCES
   network/AES.cpp
   network/ConfigDownload.cpp
@@ -22,6 +22,7 @@ list(APPEND GAME_SOURCES
   network/OnlineSeam.cpp
   network/OstravWrapper.cpp
   network/OstravWrapper_watch.cpp
+  network/RouterHops.cpp
   network/RSA512.cpp
   network/Socket.cpp
   network/StoreMatchClient.cpp
@@ -31,6 +32,9 @@ list(APPEND GAME_SOURCES
   network/StorePairLinkMonitor.cpp
   network/StoreServerMonitor.cpp
   network/LiveRaceInfo.cpp
+  network/MatchInterface.cpp
+  network/MatchInterfaceStoreNet.cpp
+  network/MatchInterfaceOstrav.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp
@@ -41,4 +45,5 @@ list(APPEND GAME_SOURCES
   network/VyntKeyTable.cpp
   network/VyntNetClient.cpp
   network/VyntScreenShot.cpp
+  network/VyntMatch.cpp
 )

@@ -81,6 +81,8 @@ void cConfig::setDefault() {
   bOwnUdpPortFromHost = true;
   usMatchPortPairCount = 1;
   usMatchPortPairIndex = 0;
+  bConnectionTest = true;
+  copyText(strRouterHost, "localhost");
   bStoreLiveCastEnable = true;
   usStoreMonitorPort = 13345;
   usStoreMatchUdpSend = 13349;
@@ -244,6 +246,8 @@ void cConfig::checkNetworkSettingFile() {
   network.port(numbered("MATCH_SERVER_PORT_TCP_%ld"), &usMatchServerPortTcp);
   network.port(numbered("MATCH_SERVER_PORT_UDP_SEND_%ld"), &usMatchServerPortUdpSend);
   network.port(numbered("MATCH_SERVER_PORT_UDP_RECV_%ld"), &usMatchServerPortUdpRecv);
+  network.text("ROUTER_HOST", strRouterHost);
+  network.flag("CONNECTION_TEST", &bConnectionTest);
   network.text(numbered("USERDB_SERVER_ADDR_%ld"), strUserDbServerAddr);
   network.port(numbered("USERDB_SERVER_PORT_TCP_%ld"), &usUserDbServerPortTcp);
   network.port("USERDB_SERVER_PORT_HTTP", &usUserDbServerPortHttp);

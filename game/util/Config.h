@@ -47,6 +47,10 @@ public:
   bool bOwnUdpPortFromHost;
   uint16_t usMatchPortPairCount;
   uint16_t usMatchPortPairIndex;
+  // The online matching's connection test with the offered peer (off: poor conditions are
+  // reported at once) and the host of the shop's router whose round trip it watches.
+  bool bConnectionTest;
+  char strRouterHost[kAddrSize];
   bool bStoreLiveCastEnable;
   uint16_t usStoreMonitorPort;
   uint16_t usStoreMatchUdpSend;

@@ -3,6 +3,7 @@
 // them instead.
 #include "service/ovAbExCmn.h"
 #include "service/ovAbExSys.h"
+#include "service/tests/CorpusSeeds.h"
 #include "service/tests/FakeHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,10 @@ using servicetest::serviceReply;
 
 namespace {
 
-using Seeds = std::vector<std::pair<std::string, std::string>>;
+using servicetest::Seeds;
 
 void checkOrWrite(const std::string& dir, const Seeds& seeds) {
-  const char* write = std::getenv("VANTOR_WRITE_SERVICE_CORPUS");
-  for (const auto& [name, bytes] : seeds) {
-    const std::string path = dir + "/" + name;
-    if (write != nullptr && std::strcmp(write, "1") == 0) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), bytes) << "seed " << path << " is out of date";
-  }
+  servicetest::checkOrWriteSeeds(dir, seeds, "VANTOR_WRITE_SERVICE_CORPUS");
 }
 
 // The body of a full reply (what follows the blank line).

@@ -78,6 +78,14 @@ Made& made() {
 
 }  // namespace
 
+network::CertificationIdentity testIdentity() {
+  network::CertificationIdentity id{};
+  std::memcpy(id.identifier, "A1B2C3D4E5F6", 12);
+  id.placeId = 0x1234;
+  id.clockDifference = -1;
+  return id;
+}
+
 const sRSAKeyTable& testKeyTable() { return made().table; }
 
 void installTestKeyTable(bool valid) {

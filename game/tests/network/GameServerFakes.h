@@ -139,6 +139,10 @@ private:
   std::atomic<bool> stop_{false};
 };
 
+// The cabinet identity the tests certify with: "A1B2C3D4E5F6", place 0x1234, no clock
+// difference.
+network::CertificationIdentity testIdentity();
+
 // The plain reply the fakes answer: the type, then bytes i * 7 + 3 (length bytes).
 std::vector<uint8_t> replyPlain(int16_t type, int length);
 

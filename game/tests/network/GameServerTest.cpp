@@ -66,14 +66,6 @@ std::vector<uint32_t> pauses() {
   return out;
 }
 
-network::CertificationIdentity identity() {
-  network::CertificationIdentity id{};
-  std::memcpy(id.identifier, "A1B2C3D4E5F6", 12);
-  id.placeId = 0x1234;
-  id.clockDifference = -1;
-  return id;
-}
-
 class GameServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -82,7 +74,7 @@ protected:
     gstest::installTestKeyTable();
     previousSleep_ = network::setSleepFunction(fakeSleep);
     previousTime_ = network::setTimeFunction(fakeTime);
-    previousIdentity_ = network::setIdentityFunction(identity);
+    previousIdentity_ = network::setIdentityFunction(gstest::testIdentity);
     g_time = 5000;
     {
       std::lock_guard<std::mutex> lock(g_sleepMutex);

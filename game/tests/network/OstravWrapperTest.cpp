@@ -13,6 +13,7 @@
 #include "service/ServiceSettings.h"
 #include "service/ovAbEx.h"
 #include "service/tests/FakeHttpServer.h"
+#include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
 #include <arpa/inet.h>
@@ -647,19 +648,7 @@ TEST(NetworkCorpusTest, WrapperSeeds) {
       {"url_no_path", std::string(1, '\x02') + "http://host:8080"},
       {"reply", std::string(1, '\x03') + "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"},
   };
-  const char* write = std::getenv("VANTOR_WRITE_NETWORK_CORPUS");
-  for (const auto& [name, bytes] : seeds) {
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/network_wrapper/" + name;
-    if (write != nullptr && std::strcmp(write, "1") == 0) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), bytes) << "seed " << path << " is out of date";
-  }
+  servicetest::checkOrWriteSeeds(std::string(GAME_CORPUS_DIR) + "/network_wrapper", seeds, "VANTOR_WRITE_NETWORK_CORPUS");
 }
 
 TEST(NetworkReaderTest, ReportAndUrlSplit) {
