@@ -14,6 +14,7 @@
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_primitive.h"
+#include "engine/system/System.h"
 #include "game/renderer/CarShader.h"
 #include "game/renderer/DDSFile.h"
 #include "game/renderer/EdgeShader.h"
@@ -34,48 +35,10 @@ cShaderDriverManager* driverManager() {
   return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
 }
 
-void resetDrivers() {
-  if (cShaderDriverManager* manager = driverManager()) manager->resetStatus();
-}
-
-// a x b with b read as a 4 x 4 of last row (0, 0, 0, 1).
-_sSerial::_sMatrix44 product(const _sSerial::_sMatrix44& a, const _sSerial::_sMatrix34& b) {
-  _sSerial::_sMatrix44 out = _sSerial::_sMatrix44::unit;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      float v = c == 3 ? a.m[r][3] : 0.0f;
-      for (int k = 0; k < 3; ++k) v += a.m[r][k] * b.m[k][c];
-      out.m[r][c] = v;
-    }
-  }
-  return out;
-}
-
-_sSerial::_sMatrix44 multiply(const _sSerial::_sMatrix44& a, const _sSerial::_sMatrix44& b) {
-  _sSerial::_sMatrix44 out = _sSerial::_sMatrix44::zero;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      float v = 0.0f;
-      for (int k = 0; k < 4; ++k) v += a.m[r][k] * b.m[k][c];
-      out.m[r][c] = v;
-    }
-  }
-  return out;
-}
-
 bool isCube(const _sSceneFrameBuffer* buffer) {
   const _sSerial::_sTexture* colour = buffer != nullptr ? buffer->getParam().pColorTexture : nullptr;
   return colour != nullptr && (colour->textureFlags & _sSerial::_sTexture::kFLAG_CUBEMAP) != 0;
 }
-
-struct Face {
-  _sSerial::_sVector3d direction;
-  _sSerial::_sVector3d up;
-};
-const Face kFaces[cCubeSceneFrameBuffer::kFaceNumber] = {
-    {{1, 0, 0}, {0, -1, 0}}, {{-1, 0, 0}, {0, -1, 0}}, {{0, 1, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, -1, 0}}, {{0, 0, -1}, {0, -1, 0}},
-};
 
 }  // namespace
 
@@ -119,7 +82,7 @@ _sSerial::_sMatrix44 cSceneRenderer::getPostProjMatrix() const {
   _sSerial::_sMatrix44 s = _sSerial::_sMatrix44::unit;
   s.m[0][0] = vScalePostProj.x;
   s.m[1][1] = vScalePostProj.y;
-  return multiply(s, t);
+  return s * t;
 }
 
 void cSceneRenderer::sortPacket(scenePacket** packets, int32_t lo, int32_t hi) {
@@ -300,10 +263,9 @@ void cSceneRenderer::beginRender(_sSceneManager* manager) {
   // rectangle when it has one).
   manager->prepareRenderTarget();
   const _sCamera* camera = manager->getAttachedCamera();
-  cRenderer::s_m4ViewProj =
-      camera != nullptr ? product(camera->mtxProjection, camera->mtxView) : _sSerial::_sMatrix44::unit;
+  cRenderer::s_m4ViewProj = cRenderPass::viewProjOf(camera);
   cRenderer::s_pm3World = nullptr;
-  resetDrivers();
+  cRenderPass::resetShaderDrivers();
 }
 
 void cSceneRenderer::endRender(_sSceneManager* manager) {
@@ -326,13 +288,10 @@ void cSceneRenderer::renderCube(cRenderPass* pass, scenePacket** packets, uint32
     colour->setFaceNumber(static_cast<_sScene::CUBEMAP_FACENO>(f));
     cRender::setRenderTarget(cube->getSceneFrameBuffer(f), false);
     _sRender::clear(false, true, false, pass->getBackgroundColor(), _sScene::fZBufferFar, pass->getClearStencilValue());
-    camera->vInterest = {camera->vPosition.x + kFaces[f].direction.x, camera->vPosition.y + kFaces[f].direction.y,
-                         camera->vPosition.z + kFaces[f].direction.z};
-    camera->vUp = kFaces[f].up;
-    camera->setLookAt();
-    cRenderer::s_m4ViewProj = product(camera->mtxProjection, camera->mtxView);
+    cRenderPass::aimCubeFace(camera, f);
+    cRenderer::s_m4ViewProj = cRenderPass::viewProjOf(camera);
     cRenderer::s_pm3World = nullptr;
-    resetDrivers();
+    cRenderPass::resetShaderDrivers();
     procPackets(pass, packets, count, 0, onlyCB);
   }
   *camera = saved;
@@ -366,10 +325,10 @@ void cSceneRenderer::renderManager(unsigned long number, _sSceneManager* manager
     const _sScreenCoord corrected = correctViewport(viewport);
     manager->setViewport(&corrected);
   } else if (flags.bCorrectCamera) {
-    if (camera != nullptr) camera->mtxProjection = multiply(m4PostProj, cameraProjection);
+    if (camera != nullptr) camera->mtxProjection = m4PostProj * cameraProjection;
     // Every manager here draws from its own copy of the projection, taken when its list
     // opened: that copy is corrected with the camera's.
-    manager->setProjectionMatrix(multiply(m4PostProj, ownProjection));
+    manager->setProjectionMatrix(m4PostProj * ownProjection);
   }
   // e.
   beginRender(manager);
@@ -463,16 +422,27 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
     manager->attachFrameBuffer(temp.get());
     attached.push_back(manager);
   }
-  // 2.
+  // 2. (timings only for the renderer debugger)
+  const bool debugger = cRenderer::getDebugger() != nullptr;
   const float nf = static_cast<float>(n);
   const _sSerial::_sVector2d scale = {0.9f * nf, 0.9f * nf};
   for (uint32_t v = 0; v < n; ++v) {
     for (uint32_t u = 0; u < n; ++u) {
       const _sSerial::_sVector2d offset = {(2.0f * u + 1.0f) / nf - 1.0f, (2.0f * v + 1.0f) / nf - 1.0f};
+      const uint32_t start = _sSystem::getTime();
       render(first, kLastSceneManager, offset, scale, flag);
+      const uint32_t rendered = _sSystem::getTime();
+      if (debugger) {
+        cRenderer::outputDebugString("cSceneRenderer::render: render (%d, %d) = %d", static_cast<int>(u),
+                                     static_cast<int>(v), static_cast<int>(rendered - start));
+      }
       char name[32];
       tileFileName(name, u, v);
       if (!writeTile(temp.get(), name)) std::fprintf(stderr, "scene renderer: the tile %s cannot be written\n", name);
+      if (debugger) {
+        cRenderer::outputDebugString("cSceneRenderer::render: output image file (%s) = %d", name,
+                                     static_cast<int>(_sSystem::getTime() - rendered));
+      }
     }
   }
   // 3.
@@ -495,6 +465,7 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
   temp->destroy();
   temp.reset();
   // 6.
+  const uint32_t combining = _sSystem::getTime();
   for (uint32_t v = 0; v < n; ++v) {
     for (uint32_t u = 0; u < n; ++u) {
       char name[32];
@@ -505,6 +476,11 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
       tile.destroy();
       std::remove(name);
     }
+  }
+  // 7.
+  if (debugger) {
+    cRenderer::outputDebugString("cSceneRenderer::render: combine image (%son memory) = %d", "not ",
+                                 static_cast<int>(_sSystem::getTime() - combining));
   }
   // 8.
   return ok && cDDSFile::toBmp(fileName);
