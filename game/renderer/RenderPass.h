@@ -23,6 +23,7 @@
 
 #include "engine/scene/zirn_scene_manager.h"
 
+class _sAttribute;
 class _sShader;
 class iQueryPacket;
 namespace _sSerial {
@@ -160,6 +161,9 @@ public:
   static void aimCubeFace(_sCamera* camera, int32_t face);
   // The renderer's shader drivers and the course shader's counters back to their start.
   static void resetShaderDrivers();
+  // An attribute without render state: colour writes (alpha off), its colour as the material
+  // colour, its own settings.
+  static void applyPlainAttribute(_sAttribute* attribute, bool writeColor);
   void drawShape(_sModel* model, uint32_t first, uint32_t count, uint32_t culling);
   void drawPrimitivePacket(scenePacket* packet, bool writeColor);
   void renderOpaqueDepth(const _sSerial::_sMatrix44& viewProj);

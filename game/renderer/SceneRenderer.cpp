@@ -215,12 +215,7 @@ void cSceneRenderer::drawPrimitivePacket(scenePacket* packet, bool writeColor) {
     correctState(state, false);
     if (state->callBack != nullptr) state->callBack(state->callBackArg);
   } else {
-    _sRender::setColorMask(writeColor, writeColor, writeColor, false);
-    const uint32_t c = attribute->uColor;
-    const _sSerial::_sVector4d colour = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                                         ((c >> 24) & 0xFF) / 255.0f};
-    _sRender::setMaterialColor(colour);
-    attribute->exec();
+    cRenderPass::applyPlainAttribute(attribute, writeColor);
   }
   const auto type = static_cast<_sScene::PRIMITIVE_TYPE>(packet->usPrimitiveType);
   // Screen-space billboards (2D matrix mode) move with the tile.

@@ -87,6 +87,15 @@ void cRenderPass::resetShaderDrivers() {
   cCourseShader::s_ulModelNumber = 0;
 }
 
+void cRenderPass::applyPlainAttribute(_sAttribute* attribute, bool writeColor) {
+  _sRender::setColorMask(writeColor, writeColor, writeColor, false);
+  const uint32_t c = attribute->uColor;
+  const _sSerial::_sVector4d colour = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                                       ((c >> 24) & 0xFF) / 255.0f};
+  _sRender::setMaterialColor(colour);
+  attribute->exec();
+}
+
 void cRenderPass::onExecutePacket() {
   // 1.
   if ((getFlags() & kFLAG_NO_EXECUTE) != 0 || getPacketNumber() == 0) return;
@@ -218,12 +227,7 @@ void cRenderPass::drawPrimitivePacket(scenePacket* packet, bool writeColor) {
     if (state->callBack != nullptr) state->callBack(state->callBackArg);
   } else {
     // 3.
-    _sRender::setColorMask(writeColor, writeColor, writeColor, false);
-    const uint32_t c = attribute->uColor;
-    const _sSerial::_sVector4d colour = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                                         ((c >> 24) & 0xFF) / 255.0f};
-    _sRender::setMaterialColor(colour);
-    attribute->exec();
+    applyPlainAttribute(attribute, writeColor);
   }
   // 4.
   cRendererUtility::drawVerticesUP(static_cast<_sScene::PRIMITIVE_TYPE>(packet->usPrimitiveType), packet->usVertexNumber,
