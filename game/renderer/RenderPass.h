@@ -23,6 +23,7 @@
 
 #include "engine/scene/zirn_scene_manager.h"
 
+class _sAttribute;
 class _sShader;
 class iQueryPacket;
 namespace _sSerial {
@@ -154,6 +155,15 @@ public:
   // The cull mode drawn for a shape's own: _aCullMode[culling][mode], a mode outside 0 to 2
   // as it is.
   static _sScene::CULL_MODE mapCullMode(uint32_t culling, uint32_t mode);
+  // The camera's projection x view (the identity without camera).
+  static _sSerial::_sMatrix44 viewProjOf(const _sCamera* camera);
+  // The camera turned from its position towards cube face 0 to 5 (+X, -X, +Y, -Y, +Z, -Z).
+  static void aimCubeFace(_sCamera* camera, int32_t face);
+  // The renderer's shader drivers and the course shader's counters back to their start.
+  static void resetShaderDrivers();
+  // An attribute without render state: colour writes (alpha off), its colour as the material
+  // colour, its own settings.
+  static void applyPlainAttribute(_sAttribute* attribute, bool writeColor);
   void drawShape(_sModel* model, uint32_t first, uint32_t count, uint32_t culling);
   void drawPrimitivePacket(scenePacket* packet, bool writeColor);
   void renderOpaqueDepth(const _sSerial::_sMatrix44& viewProj);

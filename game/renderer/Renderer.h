@@ -282,6 +282,11 @@ public:
   // Fills the current render target with the colour through the post effects; nothing
   // without them.
   void fillRenderTarget(const _sSerial::_sVector4d& colour) const;
+  // The frame buffer's contents copied into its colour texture, then the stencil of its depth
+  // texture written as a BMP to "<base name>_stencil.bmp" (white where not 0). False, with a
+  // message on the error stream, when there is no frame buffer, no depth texture or the file
+  // cannot be written.
+  bool writeToFile(_sSceneFrameBuffer* frameBuffer, const char* baseName) const;
 
   // ---- Post effects ----
   // The post effects, null until the renderer's set-up makes them; the query packets take

@@ -23,6 +23,7 @@
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
 #include "game/renderer/Renderer.h"
+#include "game/renderer/SceneRenderer.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/renderer/RendererUtility.h"
 #include "game/renderer/ShaderDriverManager.h"
@@ -30,6 +31,13 @@
 #include "game/renderer/ZorletaShader.h"
 
 namespace {
+
+// The enlargement of the tiled render in progress, (1, 1) outside one.
+_sSerial::_sVector2d postProjScale() {
+  const cSceneRenderer* tiles = cSceneRenderer::getCurrent();
+  return tiles != nullptr ? tiles->getScalePostProj() : _sSerial::_sVector2d{1.0f, 1.0f};
+}
+
 
 using _sSerial::_sVector3d;
 
@@ -471,9 +479,9 @@ void cRenderer::onBeginGlared() {
   plainDraw();
   // 4.
   pPostEffect->pickoutGlaredPixel(colourOf(pMainFrameBuffer));
-  // 5. and 6. (an offline tiled render would scale the taps by its post-projection scale)
-  const _sSerial::_sVector2d one = {1.0f, 1.0f};
-  _sSceneFrameBuffer* result = pPostEffect->blurGlareBuffer(pGlareFrameBuffer[0], pGlareFrameBuffer[1], 2, one);
+  // 5. and 6. A tiled render widens the taps by its enlargement.
+  _sSceneFrameBuffer* result =
+      pPostEffect->blurGlareBuffer(pGlareFrameBuffer[0], pGlareFrameBuffer[1], 2, postProjScale());
   // 7.
   cRender::setRenderTarget(target, false);
   _sRender::setViewport(&viewport);
@@ -520,7 +528,8 @@ void cRenderer::onBegin2D() {
       work[k]->minFilter = work[k]->magFilter = _sScene::kTEXTUREFILTERMODE_LINEAR;
       work[k]->parameterChanged = true;
     }
-    const _sSerial::_sVector2d offset = {fDOFBlur, fDOFBlur};
+    const _sSerial::_sVector2d scale = postProjScale();
+    const _sSerial::_sVector2d offset = {fDOFBlur * scale.x, fDOFBlur * scale.y};
     pPostEffect->processDOF(const_cast<cFrameBuffer*>(glareTarget), pShadowFrameBuffer[0], pShadowFrameBuffer[1],
                             fDOFFocus, fDOFFocus * fDOFFactor, offset, main != nullptr ? main->fNear : 1.0f,
                             main != nullptr ? main->fFar : 1000.0f);

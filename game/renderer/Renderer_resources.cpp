@@ -439,6 +439,28 @@ void cRenderer::cacheTexture(_sTexture* texture) {
   renderer_gl::flushEmptyDraw();
 }
 
+bool cRenderer::writeToFile(_sSceneFrameBuffer* frameBuffer, const char* baseName) const {
+  if (frameBuffer == nullptr || baseName == nullptr) {
+    std::fprintf(stderr, "renderer: no frame buffer or name to write\n");
+    return false;
+  }
+  const _sSceneFrameBuffer::Param& param = frameBuffer->getParam();
+  if (_sSerial::_sTexture* colour = param.pColorTexture) {
+    frameBuffer->copyFrameToTexture(colour, 0, 0, 0, 0, colour->width, colour->height, false);
+  }
+  char path[kSnapshotNameSize + 16];
+  std::snprintf(path, sizeof path, "%s_stencil.bmp", baseName);
+  if (param.pDepthTexture == nullptr) {
+    std::fprintf(stderr, "renderer: %s not written: the frame buffer has no depth texture\n", path);
+    return false;
+  }
+  if (!cRendererUtility::writeStencilToFile(param.pDepthTexture, path)) {
+    std::fprintf(stderr, "renderer: %s cannot be written\n", path);
+    return false;
+  }
+  return true;
+}
+
 void cRenderer::cacheTextures() {
   for (_sTexture* texture : pToneTexture) cacheTexture(texture);
 }

@@ -19,6 +19,7 @@ list(APPEND GAME_SOURCES
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
   renderer/RenderPass.cpp
+  renderer/SceneRenderer.cpp
   renderer/Renderer.cpp
   renderer/Renderer_frame.cpp
   renderer/Renderer_resources.cpp
@@ -45,6 +46,7 @@ list(APPEND GAME_SOURCES
   renderer/opengl/OcclusionQuery_gl.cpp
   renderer/opengl/PostEffect_gl.cpp
   renderer/opengl/RenderPass_gl.cpp
+  renderer/opengl/SceneRenderer_gl.cpp
   renderer/opengl/Render_gl.cpp
   renderer/opengl/Renderer_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp

@@ -38,11 +38,6 @@ cShaderDriverManager* driverManager() {
   return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
 }
 
-void resetDrivers() {
-  if (cShaderDriverManager* manager = driverManager()) manager->resetStatus();
-  cCourseShader::s_ulCallNumber = 0;
-  cCourseShader::s_ulModelNumber = 0;
-}
 
 const _sSerial::_sMatrix34& worldOf(const _sModel* model) {
   return model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sSerial::_sMatrix34::unit;
@@ -61,10 +56,6 @@ _sSerial::_sMatrix44 product(const _sSerial::_sMatrix44& a, const _sSerial::_sMa
   return out;
 }
 
-_sSerial::_sMatrix44 viewProjOf(const _sCamera* camera) {
-  if (camera == nullptr) return _sSerial::_sMatrix44::unit;
-  return product(camera->mtxProjection, camera->mtxView);
-}
 
 struct Face {
   _sSerial::_sVector3d direction;
@@ -76,6 +67,34 @@ const Face kFaces[cCubeSceneFrameBuffer::kFaceNumber] = {
 };
 
 }  // namespace
+
+_sSerial::_sMatrix44 cRenderPass::viewProjOf(const _sCamera* camera) {
+  if (camera == nullptr) return _sSerial::_sMatrix44::unit;
+  return product(camera->mtxProjection, camera->mtxView);
+}
+
+void cRenderPass::aimCubeFace(_sCamera* camera, int32_t f) {
+  if (camera == nullptr || f < 0 || f >= cCubeSceneFrameBuffer::kFaceNumber) return;
+  camera->vInterest = {camera->vPosition.x + kFaces[f].direction.x, camera->vPosition.y + kFaces[f].direction.y,
+                       camera->vPosition.z + kFaces[f].direction.z};
+  camera->vUp = kFaces[f].up;
+  camera->setLookAt();
+}
+
+void cRenderPass::resetShaderDrivers() {
+  if (cShaderDriverManager* manager = driverManager()) manager->resetStatus();
+  cCourseShader::s_ulCallNumber = 0;
+  cCourseShader::s_ulModelNumber = 0;
+}
+
+void cRenderPass::applyPlainAttribute(_sAttribute* attribute, bool writeColor) {
+  _sRender::setColorMask(writeColor, writeColor, writeColor, false);
+  const uint32_t c = attribute->uColor;
+  const _sSerial::_sVector4d colour = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                                       ((c >> 24) & 0xFF) / 255.0f};
+  _sRender::setMaterialColor(colour);
+  attribute->exec();
+}
 
 void cRenderPass::onExecutePacket() {
   // 1.
@@ -105,7 +124,7 @@ void cRenderPass::onExecutePacket() {
   cRenderer::s_pm3World = nullptr;
   // 8, 9.
   if (bPrerenderOpaqueDepth) renderOpaqueDepth(cRenderer::s_m4ViewProj);
-  resetDrivers();
+  resetShaderDrivers();
   // 10.
   const _sSceneFrameBuffer* target = getAttachedFrameBuffer();
   const _sSerial::_sTexture* colour = target != nullptr ? target->getParam().pColorTexture : nullptr;
@@ -208,12 +227,7 @@ void cRenderPass::drawPrimitivePacket(scenePacket* packet, bool writeColor) {
     if (state->callBack != nullptr) state->callBack(state->callBackArg);
   } else {
     // 3.
-    _sRender::setColorMask(writeColor, writeColor, writeColor, false);
-    const uint32_t c = attribute->uColor;
-    const _sSerial::_sVector4d colour = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                                         ((c >> 24) & 0xFF) / 255.0f};
-    _sRender::setMaterialColor(colour);
-    attribute->exec();
+    applyPlainAttribute(attribute, writeColor);
   }
   // 4.
   cRendererUtility::drawVerticesUP(static_cast<_sScene::PRIMITIVE_TYPE>(packet->usPrimitiveType), packet->usVertexNumber,
@@ -295,11 +309,8 @@ void cRenderPass::renderCube() {
     } else {
       _sRender::clear(false, true, false, getBackgroundColor(), _sScene::fZBufferFar, getClearStencilValue());
     }
-    resetDrivers();
-    camera->vInterest = {camera->vPosition.x + kFaces[f].direction.x, camera->vPosition.y + kFaces[f].direction.y,
-                         camera->vPosition.z + kFaces[f].direction.z};
-    camera->vUp = kFaces[f].up;
-    camera->setLookAt();
+    resetShaderDrivers();
+    aimCubeFace(camera, f);
     cRenderer::s_m4ViewProj = viewProjOf(camera);
     cRenderer::s_pm3World = nullptr;
     ulInverseCulling = 0;
