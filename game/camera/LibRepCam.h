@@ -15,6 +15,7 @@
 // vectors v4SpPosX ... v4SpNear.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -101,9 +102,13 @@ public:
     kFLAG_VERTICAL = 1u << 1,  // composed for a portrait picture
   };
 
-  // Orders key frames by ascending time (keys with equal times keep no defined order).
+  // Orders key frames by ascending time (keys with equal times keep no defined order). A time
+  // that is not a number (a damaged file) sorts after every other, so that the order stays a
+  // strict weak one and sorting never runs off the list.
   struct sSortFunctor {
-    bool operator()(const sFrame* a, const sFrame* b) const { return a->fTime < b->fTime; }
+    bool operator()(const sFrame* a, const sFrame* b) const {
+      return a->fTime < b->fTime || (!std::isnan(a->fTime) && std::isnan(b->fTime));
+    }
   };
 
   kormelin::String _name;

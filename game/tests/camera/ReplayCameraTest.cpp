@@ -2,6 +2,7 @@
 // hooks, choosing and evaluating a track, loading it into a game camera, and key editing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -694,6 +695,36 @@ TEST_F(ReplayCamera, UpdateKeySortsAndFollowsTheKey) {
   EXPECT_EQ(c->getKeyCount(), 0);
   EXPECT_EQ(c->_vpKey._pData, nullptr);
   EXPECT_EQ(c->updateKey(5), 5u);
+}
+
+TEST_F(ReplayCamera, KeyTimesThatAreNotNumbersSortLast) {
+  cCam* c = keep(newTrack(0.0f, 10.0f));
+  const float nan = std::nanf("");
+  // Enough keys for the sort's partitioning to run; a comparator that is not a strict weak
+  // order would let it run off the list.
+  for (int i = 0; i < 64; ++i) {
+    const float t = i % 3 == 0 ? nan : static_cast<float>((i * 37) % 64) / 64.0f;
+    c->addKey(repcamwriter::makeKey(key(t, static_cast<float>(i))));
+  }
+  ASSERT_EQ(c->getKeyCount(), 64);
+  int32_t firstNan = 64;
+  for (int32_t i = 0; i < 64; ++i) {
+    if (std::isnan(c->getKey(i)->fTime)) {
+      firstNan = std::min(firstNan, i);
+    } else {
+      EXPECT_LT(i, firstNan) << "a number after a non-number at " << i;
+      if (i > 0) {
+        EXPECT_LE(c->getKey(i - 1)->fTime, c->getKey(i)->fTime);
+      }
+    }
+  }
+  EXPECT_EQ(firstNan, 64 - 22);
+  const cCam::sSortFunctor less;
+  sFrame* a = c->getKey(0);
+  sFrame* b = c->getKey(63);
+  EXPECT_TRUE(less(a, b));
+  EXPECT_FALSE(less(b, a));
+  EXPECT_FALSE(less(b, b));
 }
 
 TEST_F(ReplayCamera, RemovingTracksClosesTheGapAndClearsTheCurrentOne) {
