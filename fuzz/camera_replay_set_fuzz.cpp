@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "game/camera/Camera.h"
 #include "game/camera/LibRepCam.h"

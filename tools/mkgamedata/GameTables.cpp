@@ -3,6 +3,7 @@
 #include "tools/mkgamedata/GameTables.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "tools/coursewriter/RoadWriter.h"
@@ -208,6 +209,8 @@ const Course kCourses[] = {
 
 }  // namespace
 
+std::string centerPath(const std::string& course) { return "./data/COURSE/" + course + "/path/center.path"; }
+
 std::vector<std::string> courseIdentifiers() {
   std::vector<std::string> ids;
   for (const Course& c : kCourses) ids.emplace_back(c.id);
@@ -235,7 +238,7 @@ std::string courseTable() {
     } else {
       for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
-    t += "CenterPath = " + dir + "center.path\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
+    t += "CenterPath = " + centerPath(c.id) + "\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
          "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
          "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
     t += "TAResult_S_FD = 2:35\nTAResult_S_FW = 2:48\nTAResult_A_FD = 2:41\nTAResult_A_FW = 155\n";
@@ -258,7 +261,8 @@ void circuitFiles(Files& files) {
   const coursewriter::Circuit circuit = coursewriter::makeCircuit();
   const std::string dir = std::string("COURSE/") + kCircuitCourse + "/";
   files.push_back({dir + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
-  files.push_back({dir + "center.path", text(coursewriter::pointPath(circuit.center))});
+  files.push_back({std::string(centerPath(kCircuitCourse)).substr(std::strlen("./data/")),
+                   text(coursewriter::pointPath(circuit.center))});
   files.push_back({dir + "record.path", text(coursewriter::pointPath(circuit.record))});
   files.push_back({dir + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
   files.push_back({dir + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});

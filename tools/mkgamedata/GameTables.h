@@ -16,6 +16,9 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 inline constexpr const char* kCircuitCourse = "Ringwood";
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
+// A course's "CenterPath" in the course table: below a "path" folder, so that the course's
+// replay-camera sets have a "camera" folder beside it.
+std::string centerPath(const std::string& course);
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -1,9 +1,12 @@
 #include "tools/repcamwriter/RepCamWriter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
+#include "kormelin/System.h"
 
 namespace repcamwriter {
 
@@ -106,6 +109,48 @@ Bytes setBytes(LibRepCam::cExecutor* set) {
   kormelin::Serializer writer;
   if (!writer.serialize(set, "set.kbo", "set", &sink)) return {};
   return Bytes(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
+}
+
+std::string setFile(const std::string& courseKey, const std::string& centerPath, bool reverse, const std::string& use) {
+  char out[LibRepCam::cExecutor::kPathSize];
+  LibRepCam::cExecutor::createFileName(courseKey.c_str(), centerPath.c_str(), reverse, use.c_str(), out);
+  const std::string path = out;
+  const std::string data = "./data/";
+  return path.compare(0, data.size(), data) == 0 ? path.substr(data.size()) : std::string();
+}
+
+bool writeCourseSets(const std::string& dataDir, const std::string& courseKey, const std::string& centerPath,
+                     const std::vector<coursewriter::PathPoint>& center) {
+  namespace fs = std::filesystem;
+  kormelin::System::initializeSystem(0, nullptr);
+  bool ok = true;
+  for (const std::string& use : useNames()) {
+    for (bool reverse : {false, true}) {
+      const std::string name = setFile(courseKey, centerPath, reverse, use);
+      LibRepCam::cExecutor* set = name.empty() ? nullptr : makeSet(center, use, reverse);
+      const Bytes bytes = setBytes(set);
+      if (set != nullptr) set->unlink();
+      if (bytes.empty()) {
+        ok = false;
+        continue;
+      }
+      const fs::path path = fs::path(dataDir) / name;
+      std::error_code ec;
+      fs::create_directories(path.parent_path(), ec);
+      const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+      FILE* f = std::fopen(temp.c_str(), "wb");
+      if (f == nullptr) {
+        ok = false;
+        continue;
+      }
+      const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+      if (std::fclose(f) != 0 || !whole) ok = false;
+      fs::rename(temp, path, ec);
+      if (ec) ok = false;
+    }
+  }
+  kormelin::System::terminateSystem();
+  return ok;
 }
 
 }  // namespace repcamwriter

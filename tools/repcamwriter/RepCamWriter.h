@@ -42,4 +42,13 @@ LibRepCam::cExecutor* makeSet(const std::vector<coursewriter::PathPoint>& center
 // The set's object stream (empty when the serializer fails).
 Bytes setBytes(LibRepCam::cExecutor* set);
 
+// Writes every use's set of a course in both directions below dataDir, each at the path that
+// LibRepCam::cExecutor::createFileName gives for the course key and its centre path (a
+// "./data/..." path of the course table; "./data/" stands for dataDir), through a temporary
+// name. Runs the object framework for the call. False when a set could not be made or written.
+bool writeCourseSets(const std::string& dataDir, const std::string& courseKey, const std::string& centerPath,
+                     const std::vector<coursewriter::PathPoint>& center);
+// The path of a set file relative to the data folder ("" when it has no name).
+std::string setFile(const std::string& courseKey, const std::string& centerPath, bool reverse, const std::string& use);
+
 }  // namespace repcamwriter
