@@ -70,6 +70,22 @@ void removeAt(kormelin::ObjectVector<T, true>& v, int32_t i) {
 
 V4 pack(float a, float b, float c, float d) { return V4{a, b, c, d}; }
 
+// Field of view, trace and near clip of a key, as it stores them (where they are finite).
+void takeScalars(sFrame& f, const sFrame& k) {
+  f.fFovY = pick(k.fFovY, k.fFovY, f.fFovY);
+  f.fTrace = pick(k.fTrace, k.fTrace, f.fTrace);
+  f.fNear = pick(k.fNear, k.fNear, f.fNear);
+}
+
+// Every evaluated value of a key, as it stores them: where a weight or local time is not a
+// number (keys at one time, no parameter).
+void takeKey(sFrame& f, const sFrame& k) {
+  f.v3Pos = pick(k.v3Pos, k.v3Pos, f.v3Pos);
+  f.v3Target = pick(k.v3Target, k.v3Target, f.v3Target);
+  f.v3Up = pick(k.v3Up, k.v3Up, f.v3Up);
+  takeScalars(f, k);
+}
+
 }  // namespace
 
 // cCam
@@ -96,13 +112,7 @@ void cCam::update(const _sSerial::_sVector3d& carPosition, float t) {
     if (w < 0.0f) w = 0.0f;
     if (w > 1.0f) w = 1.0f;
     if (!std::isfinite(w)) {
-      // Keys at one time (or no parameter): the first key as it is stored.
-      f->v3Pos = pick(k0.v3Pos, k0.v3Pos, f->v3Pos);
-      f->v3Target = pick(k0.v3Target, k0.v3Target, f->v3Target);
-      f->v3Up = pick(k0.v3Up, k0.v3Up, f->v3Up);
-      f->fFovY = pick(k0.fFovY, k0.fFovY, f->fFovY);
-      f->fTrace = pick(k0.fTrace, k0.fTrace, f->fTrace);
-      f->fNear = pick(k0.fNear, k0.fNear, f->fNear);
+      takeKey(*f, k0);
     } else {
       f->v3Pos = pick(camera_math::lerp(k0.v3Pos, k1.v3Pos, w), k0.v3Pos, f->v3Pos);
       f->v3Target = pick(camera_math::lerp(k0.v3Target, k1.v3Target, w), k0.v3Target, f->v3Target);
@@ -126,12 +136,7 @@ void cCam::update(const _sSerial::_sVector3d& carPosition, float t) {
     if (u < 0.0f) u = 0.0f;
     if (u > span) u = span;
     if (!std::isfinite(u)) {
-      f->v3Pos = pick(ki.v3Pos, ki.v3Pos, f->v3Pos);
-      f->v3Target = pick(ki.v3Target, ki.v3Target, f->v3Target);
-      f->v3Up = pick(ki.v3Up, ki.v3Up, f->v3Up);
-      f->fFovY = pick(ki.fFovY, ki.fFovY, f->fFovY);
-      f->fTrace = pick(ki.fTrace, ki.fTrace, f->fTrace);
-      f->fNear = pick(ki.fNear, ki.fNear, f->fNear);
+      takeKey(*f, ki);
     } else {
       f->v3Pos = pick(cubic(ki.v4SpPosX, ki.v4SpPosY, ki.v4SpPosZ, u), ki.v3Pos, f->v3Pos);
       f->v3Target = pick(cubic(ki.v4SpTargetX, ki.v4SpTargetY, ki.v4SpTargetZ, u), ki.v3Target, f->v3Target);
@@ -142,9 +147,7 @@ void cCam::update(const _sSerial::_sVector3d& carPosition, float t) {
         f->fTrace = pick(blend(ki.fTrace, kn.fTrace, w), ki.fTrace, f->fTrace);
         f->fNear = pick(blend(ki.fNear, kn.fNear, w), ki.fNear, f->fNear);
       } else {
-        f->fFovY = pick(ki.fFovY, ki.fFovY, f->fFovY);
-        f->fTrace = pick(ki.fTrace, ki.fTrace, f->fTrace);
-        f->fNear = pick(ki.fNear, ki.fNear, f->fNear);
+        takeScalars(*f, ki);
       }
     }
   }

@@ -618,7 +618,13 @@ TEST_F(ReplayCamera, KeysAtOneTimeNeverGiveNonFiniteValues) {
 TEST_F(ReplayCamera, LoadSetsLensPoseAndUp) {
   cExecutor* set = newSet();
   cCamera camera;
+  camera.fFovY = 0.1f;
+  camera.bUpdateProjection = false;
+  camera.v3Position = Vec{7, 8, 9};
   set->load(&camera);  // no current track: nothing
+  EXPECT_EQ(camera.fFovY, 0.1f);
+  EXPECT_FALSE(camera.bUpdateProjection);
+  EXPECT_EQ(camera.v3Position.y, 8.0f);
   cCam* c = newTrack(0.0f, 10.0f);
   set->addCamera(c);
   c->addKey(repcamwriter::makeKey({0.0f, Vec{0, 0, 0}, Vec{0, 0, -10}, Vec{0, 5, 0}, 0.9f, 0.0f, 4.0f}));
