@@ -37,6 +37,8 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "bench/BenchCompare.h"
+#include "bench/BenchLitQuad.h"
 #include "bench/BenchShaderTree.h"
 
 namespace {
@@ -44,41 +46,18 @@ namespace {
 constexpr int kModels = 1000;
 constexpr int kKeys = 1024;
 
-std::vector<uint8_t> litImage() {
-  _sSerial::_sSceneDatabase* db = mkscenedb::makeQuadLit();
-  kormelin::MemoryStream sink;
-  sink.initializeWriteBuffer(0);
-  kormelin::Serializer writer;
-  std::vector<uint8_t> bytes;
-  if (writer.serialize(db, "quad_lit.zfo", db->getName(), &sink)) {
-    bytes.assign(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
-  }
-  db->unlink();
-  return bytes;
-}
-
 void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
   if (!benchGraphicsUp(state, "scene bench", true)) return;
-  std::vector<uint8_t> image = litImage();
-  _sSerial::_sSceneDatabase* db =
-      _sSerial::_sSceneDatabase::createFromMemory(image.data(), static_cast<unsigned long>(image.size()), 0, 0);
-  if (db == nullptr || db->getState(0)->shader == nullptr) {
+  std::vector<uint8_t> image;
+  _sSerial::_sSceneDatabase* db = benchLoadLitQuad(image);
+  if (db == nullptr) {
     state.SkipWithError("quad_lit did not load with its shader");
     return;
   }
 
   _sCamera camera;
-  camera.vPosition = {0, 0, 2};
-  camera.vInterest = {0, 0, 0};
-  camera.vUp = {0, 1, 0};
-  camera.vDirection = {0, 0, -1};
-  camera.setLookAt();
-  camera.setPerspective(1.0f, 640.0f / 480.0f, 0.5f, 100.0f);
   _sLight light;
-  light.initialize(_sLight::kKIND_DIRECTIONAL, 1);
-  light.vDirection = {0, 0, -1};
-  for (int i = 0; i < 3; ++i) light.vAmbient[i] = light.vDiffuse[i] = light.vSpecular[i] = 0.5f;
-  light.enable(true);
+  benchLitQuadView(camera, light);
   _sSceneManager manager;
   manager.initialize(5);
   manager.attachCamera(&camera);
@@ -186,18 +165,7 @@ void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
     return elapsed;
   };
 
-  for (auto _ : state) {
-    // Alternating rounds, the fastest of each: the machine is shared.
-    int64_t e = INT64_MAX;
-    int64_t d = INT64_MAX;
-    for (int round = 0; round < 5; ++round) {
-      e = std::min(e, ours());
-      d = std::min(d, raw());
-    }
-    state.counters["frame_us"] = static_cast<double>(e) / 1000.0;
-    state.counters["raw_us"] = static_cast<double>(d) / 1000.0;
-    state.counters["ratio"] = static_cast<double>(e) / static_cast<double>(d);
-  }
+  for (auto _ : state) benchCompare(state, "frame_us", ours, "raw_us", raw);
   manager.terminate();
   light.terminate();
   models.clear();
@@ -207,41 +175,30 @@ void BM_SceneFrameAgainstRawGL(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameAgainstRawGL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QuickSortAgainstStdSort(benchmark::State& state) {
-  std::vector<scenePacket> store(kKeys);
-  uint64_t x = 0x9E3779B97F4A7C15ull;
-  for (scenePacket& p : store) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    p.ullKey = x;
-  }
+  std::vector<scenePacket> store = benchRandomPackets(kKeys);
   std::vector<scenePacket*> original;
   for (scenePacket& p : store) original.push_back(&p);
   std::vector<scenePacket*> work(original.size());
   constexpr int kRounds = 2000;
-  for (auto _ : state) {
-    int64_t ours = INT64_MAX;
-    int64_t peer = INT64_MAX;
-    for (int round = 0; round < 5; ++round) {
-      int64_t start = sFramePacer::monotonicNow();
-      for (int i = 0; i < kRounds; ++i) {
-        work = original;
-        QuickSort(work.data(), 0, kKeys - 1);
-        benchmark::DoNotOptimize(work.data());
-      }
-      ours = std::min(ours, sFramePacer::monotonicNow() - start);
-      start = sFramePacer::monotonicNow();
-      for (int i = 0; i < kRounds; ++i) {
-        work = original;
-        std::sort(work.begin(), work.end(), [](const scenePacket* a, const scenePacket* b) { return a->ullKey < b->ullKey; });
-        benchmark::DoNotOptimize(work.data());
-      }
-      peer = std::min(peer, sFramePacer::monotonicNow() - start);
+  auto quick = [&] {
+    const int64_t start = sFramePacer::monotonicNow();
+    for (int i = 0; i < kRounds; ++i) {
+      work = original;
+      QuickSort(work.data(), 0, kKeys - 1);
+      benchmark::DoNotOptimize(work.data());
     }
-    state.counters["quicksort_us"] = static_cast<double>(ours) / kRounds / 1000.0;
-    state.counters["std_sort_us"] = static_cast<double>(peer) / kRounds / 1000.0;
-    state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(peer);
-  }
+    return sFramePacer::monotonicNow() - start;
+  };
+  auto standard = [&] {
+    const int64_t start = sFramePacer::monotonicNow();
+    for (int i = 0; i < kRounds; ++i) {
+      work = original;
+      std::sort(work.begin(), work.end(), [](const scenePacket* a, const scenePacket* b) { return a->ullKey < b->ullKey; });
+      benchmark::DoNotOptimize(work.data());
+    }
+    return sFramePacer::monotonicNow() - start;
+  };
+  for (auto _ : state) benchCompare(state, "quicksort_us", quick, "std_sort_us", standard, kRounds);
 }
 BENCHMARK(BM_QuickSortAgainstStdSort)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -13,3 +13,11 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/renderer_dds_fuzz)
 endif()
+# The renderer settings file and the command line's "-renderer" option; seeds are the data
+# tree's renderer.ini and written edge cases (corpus/game_renderer_config).
+if(TARGET game)
+  vantor_fuzzer(game_renderer_config_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_renderer_config_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_renderer_config)
+endif()

@@ -24,6 +24,9 @@
 #                       never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
+#   RENDERER/{morphmap,diffuse,dummyLight,UVOffset,drawline}.zfo  the game renderer's own
+#                       textures: the reflection warp table, the default diffuse map, the black
+#                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -43,6 +46,8 @@
 #                       GAME/utf8_cn_EVENT_NAME_TABLE.ini (UTF-8)  the event name tables (mkgamedata)
 #   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: an 800 x 600
 #                       window at frame interval 1 (mkgamedata, only when there is none)
+#   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
+#                       shader switch at its default (mkgamedata, only when there is none)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images), the ADX archive, from mksound
@@ -160,6 +165,15 @@ for form in zfo zfz; do
   fi
 done
 
+mkdir -p "$data/RENDERER"
+for name in morphmap diffuse dummyLight UVOffset drawline; do
+  out="$data/RENDERER/$name.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --renderer "$name" "$data/RENDERER/.$name.tmp.zfo"
+    mv "$data/RENDERER/.$name.tmp.zfo" "$out"
+  fi
+done
+
 mkdir -p "$data/SPRITEBG"
 for sheet in Common_coin_credit_m:--credit C_Common_coin_credit_m_R8A:--credit-chinese; do
   name=${sheet%%:*}
@@ -180,7 +194,7 @@ fi
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
-   [ ! -f "$base/vantor.ini" ]; then
+   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ]; then
   "$mkgamedata" "$data"
 fi
 for folder in CAR COURSE; do

@@ -35,7 +35,7 @@ case "$cmd" in
     : >"$dir/display.tmp"
     # Own session and own log: the server must not keep the caller's output pipes open, or
     # a test runner waiting for them would never finish.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp -noreset \
       3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
     pid=$!
     echo "$pid" >"$dir/pid"

@@ -232,6 +232,8 @@ public:
     pEndCallbackProc = proc;
     pEndCallbackData = data;
   }
+  CallBack getExecutePacketListEndCallbackProc() const { return pEndCallbackProc; }
+  void* getExecutePacketListEndCallbackData() const { return pEndCallbackData; }
 
   // ---- Adding packets: a full list or an empty pool refuses the packet and sets
   // _sScene::bPacketOverflow ----
@@ -263,6 +265,10 @@ public:
   void executePacketList();
   void sortPacket();
   void executePacketListStart();
+  // On the bound target: the viewport, the clears (inside the scissor rectangle unless it is
+  // all zero), fog, dithering and the polygon mode of the flag word. Managers that bind their
+  // own targets call it after binding.
+  void prepareRenderTarget();
   void executePacketListEnd();
   void drawShape(_sModel* model, unsigned short first, unsigned short number);
   // Built with the immediate primitives: one type 3 packet as the list execution draws it.
@@ -277,6 +283,10 @@ public:
   // ---- Snapshot and settings, read by the GL layer ----
   uint32_t getIndex() const { return ulIndex; }
   uint32_t getFlags() const { return ulFlags; }
+  // For managers that run their own execution of the list: the whole flag word, and the
+  // projection snapshot.
+  void setFlags(uint32_t flags) { ulFlags = flags; }
+  void setProjectionMatrix(const _sSerial::_sMatrix44& projection) { mtxProjection = projection; }
   const _sSerial::_sMatrix34& getViewMatrix() const { return mtxView; }
   const _sSerial::_sMatrix44& getProjectionMatrix() const { return mtxProjection; }
   const _sSerial::_sMatrix44& getViewProjectionMatrix() const { return mtxViewProjection; }

@@ -207,6 +207,10 @@ public:
   bool bRivalChallenge;
   uint8_t ucBoost;
   bool bNetworkTrouble;
+  // The player's options: byte 0 bits 4-7 race volume, 0-3 steering force (0 to 10); byte 1
+  // bits 4-7 story difficulty, 0-3 rival voice; byte 2 bit 0-1 course navigation, bit 4 forced
+  // race end.
+  uint8_t aucPlayerOptions[3] = {0, 0, 0};
   sMatchData playerMatchData;
   sMatchData opponentMatchData;
 };

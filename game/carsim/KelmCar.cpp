@@ -123,6 +123,9 @@ void cKelmCar::supplyInitializationForStandalone(unsigned long rivalID, cGameSes
   pWork->slRivalID = static_cast<int32_t>(rivalID & 0xFFu);
   slSessionMode = mode;
   slDriveMode = drive;
+  // Without a race nothing keeps the pace: the car runs at the plain rate.
+  bStandalone = true;
+  fPaceRate = fPaceRateSmooth = 1.0f;
   if (startTime != 0) slLastTick = static_cast<int32_t>(startTime);
   createEngineSound();
 }

@@ -7,7 +7,10 @@
 // init, which places it at rest at its start place with its course and car tables read.
 //
 // Units: KelmCar.cpp (construction, reset, the rest pose, standalone use, the nearest path
-// record), KelmCar_init.cpp (the start-up step).
+// record), KelmCar_init.cpp (the start-up step), KelmCar_steer.cpp (the frame's time step, the
+// inputs, steering, kick, yaw, drift and path guidance of the driving model), KelmCar_contact.cpp
+// (road, walls, suspension, the other car), KelmCar_feedback.cpp (the wheel's pull) and
+// KelmCar_condition.cpp (race conditions and the car's end).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +20,13 @@
 #include "game/app/GameSession.h"
 #include "game/carsim/CarCollision.h"
 #include "game/carsim/CarProgram.h"
+#include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarPath.h"
+#include "game/course/CrsColliResult.h"
 
 class cCharacter;
+class cCarState;
+class cCourseCollision;
 struct caPlayAudio;
 
 enum CAR_DRIVE_MODE : int32_t {
@@ -57,6 +64,17 @@ struct CAR_GEO {
   uint8_t ucState;
   uint8_t aucSurface[4];   // each tyre's road surface code
   uint8_t aucSpare[5];     // cleared with the record, not read
+};
+
+// The car's place on the reference path, written every frame.
+struct Yosoku {
+  float fPathIndex;
+  float fProgress;  // records per 1/60 s, the mean of the last 128 frames
+  float fOffsetX;   // the car less the nearest point of the path, each within +-7
+  float fOffsetZ;
+  int32_t slWrongWay;
+  int32_t slFrame;
+  float fScore;
 };
 
 // The driving model's state. Wheels and tyres in the order front left, front right, rear left,
@@ -189,6 +207,10 @@ public:
   // Places the car at rest at its start place: course, car, path and tables read (below).
   void init(unsigned long raceStart) override;
   void customDraw() override {}
+  // One frame: held at the start until racing, the time step, the driving model.
+  void tick(unsigned long time) override;
+  // The driving-model step of one frame.
+  void execKelmCar();
 
   // Clears the path, frame and force-feedback members, the progress ring, the four poses, both
   // collision records and both work records; the tuning factors to 1.
@@ -217,6 +239,67 @@ public:
   static float calcSizeFactor(const float soft[kSoftValues]);
   // A handling adjustment byte as a factor; byte 0 to 3.
   static float handlingFactor(int32_t byte, int8_t value);
+
+  // The time step of a tick at time after one at last (ms, unsigned 32-bit difference): 0 on
+  // the first tick (last negative). The model clamps it to 1/120 .. 1 s.
+  static float tickStep(unsigned long time, int32_t last);
+  static float clampStep(float dt);
+  // The pedals' bytes as throttle and brake, 0 below 48 and 64, 1 from 178 and 174 on.
+  static float throttleOfByte(uint8_t byte);
+  static float brakeOfByte(uint8_t byte);
+  // An angle brought into [-pi, pi].
+  static float wrapAngle(float a);
+  // The time step the last tick published; execKelmCar reads it.
+  static inline float fTickTime = 0.0f;
+
+  // The steps of the steering and drift half of the driving model, in the order execKelmCar
+  // runs them; the histories and kicks read the previous frame's pedals and steering.
+  void stepSteerInput();  // steering byte and assist
+  void stepHistories();
+  void stepKick();
+  void stepPedals();  // pedals, steering, pedal flags, speed ratio
+  void stepDriveMode();
+  void stepBrakes();  // brake heat and surfaces
+  void stepYaw();
+  void stepDrift();
+  void stepPathGuidance();  // path guidance, automatic driving, snapping and curvature
+  // The path record i clamped into the path.
+  const OtherCarPath& pathAt(int32_t i) const;
+  // The direction of the path from record i to i + 1.
+  float pathDirection(int32_t i) const;
+  // The grip term g shared by yaw and drift.
+  float gripTerm() const;
+
+  // The race pace, run only while a game session exists: the driving evaluation and its floor;
+  // the battle boost by the race's progress difference of this car to the opponent (negative
+  // behind); the pace pointer, the score and the rubber band.
+  void stepEvaluation();
+  void stepBoost(float progressDiff);
+  void stepPace();
+  // The frame's output into the car state: pose from geoOwn, pedals, speed in km/h, the gear
+  // shown with its shift direction, the tachometer, the battle score and the path status.
+  void writeCarState();
+  // The battle score handed on: the score less the handicap of the session's win count (in-store
+  // battles only).
+  float battleScore() const;
+  // The steps of the speed half, in the order execKelmCar runs them.
+  void stepResistance();
+  void stepGearbox();
+  void stepEngine();  // free revving, engine speed, drive, limiter
+  // The misfire of the one car that has it and the blow-off of a turbo with a custom muffler,
+  // on a lift at high engine speed.
+  void stepExhaust();
+  void stepMotion();
+  void stepPathTracking();  // nearest record, line length, progress, offset, wrong way, status
+  // The car's gearbox row and its gear table row.
+  const ShiftRow& shiftRow() const;
+  const float* gearRow() const;
+  // The mean of the progress ring: records per 1/60 s.
+  float progressRate() const;
+
+  Yosoku yosoku{};  // the path status of this frame
+  bool bCatchingUp{};  // the battle boost is pulling the pace up this frame
+  bool bWrongWay{};
 
   int32_t slSteerInput{};  // -127 to 127
   int32_t slCurveFrames{};
@@ -287,8 +370,85 @@ public:
   int32_t slRivalHitHold{}, slRivalHitTimer{}, slRivalHitCount{};
   uint32_t ulStoryEvents{};
 
+  // The sound step at the end of a frame: the engine sound's voices (only when the car has
+  // one), the blow-off latch, the road, wall and car cues, the area, scrape, wind, tyre and
+  // rev-alert loops, the previous-frame copies, the wet send and, in story mode, the story
+  // counters. Loops play on the application's player slots (kSlot...), cues on its car
+  // sound-effect ring; every volume is a mode volume of the application.
+  static constexpr int32_t kSlotArea = 8;
+  static constexpr int32_t kSlotScrape = 10;
+  static constexpr int32_t kSlotRevAlert = 11;
+  static constexpr int32_t kSlotTyresIn = 13;
+  static constexpr int32_t kSlotTyresOut = 14;
+  static constexpr int32_t kSlotWind = 15;
+  void stepSound();
+  void stepEngineVoices();
+  void stepSqueal();
+  // The road and collision flag word of this frame from the road results.
+  uint32_t roadCueWord();
+  void stepRoadCues(uint32_t word);
+  void stepAreaAndScrape();
+  // The car-cue flag word of this frame, with its cues and the rev alert.
+  void stepCarCues();
+  void stepWindAndTyres();
+  void stepWetSend();
+  void stepStoryCounters();
+  int32_t getWallHitCount() const override { return slWallHitCount; }
+  int32_t getCollidedRivalCount() const override { return slRivalHitCount; }
+  uint32_t getConditionFlags() const override { return ulStoryEvents & 0xFu; }
+
   int32_t slSessionMode{};
   _sSerial::_sVector3d v3StartAngle{};  // the start rotation init found in the car state
+
+  // ---- Road, wall and car contact; race conditions; force feedback ----
+  static constexpr int32_t kKickBackForces = 11;
+  // The torque cap of the wheel by the player's option and the cabinet's strength.
+  static constexpr int32_t KickBackForce[kKickBackForces] = {5, 10, 20, 30, 40, 45, 50, 55, 60, 65, 72};
+  static constexpr uint32_t kSPEC_FLAG_LOW_RIDE = 1u << 21;
+  // The result slots of the car state: under the body, then the tyres, then the corners.
+  static constexpr int32_t kSlotBody = 0;
+  static constexpr int32_t kSlotTyre = 1;
+  static constexpr int32_t kSlotCorner = 5;
+
+  // The contact step: tyres on the road, gutters, walls, suspension, height and attitude, wall
+  // push, smoke, the poses for the opponent view and the last safe state.
+  void execMCar();
+  // The push of the other car from the car-to-car collision of both boxes.
+  void CommonCarCollision();
+  // The road query of one tyre at to (from is not used): the result slot of the tyre is
+  // filled and its surface code kept; (normal x, chosen height, normal z), or (0, 1, 0) when
+  // the query found no road.
+  cVector calcTireColli(unsigned char tyre, cVector from, cVector to);
+  // The wall query of one body corner from from to to: normal, attribute and depth (0 and 0
+  // when no wall was crossed).
+  void calcBodyColli(unsigned char corner, cVector from, cVector to);
+  // The opponent view from the other actor's car state; our push into its push slot.
+  void makeCommonCG();
+  void CAR_GEO2CC_Param(CC_Param* out, CAR_GEO* geo);
+  void CAR_GEO2CC_ParamOther(CC_Param* out, CAR_GEO* geo);
+  void RecCarPosi() {}
+  void SaveCarPosi() {}
+  // The other actor's car state (slot 1 - actor mod 2 of the race's table), or null.
+  cCarState* opponentCarState() const;
+  // The push of car p as the other car's state holds it in its push slot.
+  static void writePushSlot(cCarState& state, float x, float y, float z);
+  static _sSerial::_sVector3d readPushSlot(const cCarState& state);
+  // The wheel spin of the car state for the frame's distance.
+  void stepWheelSpin();
+  // The steering wheel's torque and vibration, and the board's fault report.
+  void stepForceFeedback();
+  // The torque cap of the player's steering-force option a and the cabinet's strength b.
+  static int32_t kickBackCap(int32_t option, int32_t strength);
+
+  // Race conditions: inputs, motion and voices; the scores to the race at the goal.
+  void changeCondition(long condition) override;
+  // Stops the engine sound and empties the application's player slots.
+  void exit() override;
+
+  cCourseCollision* pRoad{};  // the course's road collision; null: no road under the car
+  bool bStandalone{};         // set up for a developer tool without a race
+  _sSerial::_sVector3d v3TyrePosPrev[4]{};
+  bool bTyreHit[4]{};  // each tyre's road query found the road this frame
 
 private:
   void resetStoryCounters();

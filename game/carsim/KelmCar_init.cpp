@@ -1,6 +1,6 @@
 // The player car's start-up step: course and car, dimensions, reference path, curvature,
 // top-speed rate, rest pose, suspension, the cleared state for the start, the handling
-// adjustments, the story counters and the engine sound.
+// adjustments, five settling steps on the road, the story counters and the engine sound.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
+#include "game/course/Course.h"
 #include "game/input/Feedback.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarSpec.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr float kSoundStart = 0.3f;
 constexpr float kWetTopRate = 0.96f;
 constexpr float kManualTopRate = 0.004f;
+constexpr int32_t kSettlingSteps = 5;
 
 const char kPathFolder[] = "./data/PATH/";
 
@@ -59,7 +61,8 @@ void cKelmCar::init(unsigned long raceStart) {
   const uint32_t flags = spec != nullptr ? spec->CarFlags : 0u;
   const uint32_t tune = spec != nullptr ? spec->Tune : 0u;
 
-  // 1. Course and car.
+  // 1. Course and car; the road of a course that has one (a caller may have set another).
+  if (const cCourse* course = getCourse()) pRoad = course->getCollision();
   w.bWet = iRaceCourse::weather(courseId) == 1 ? 1 : 0;
   if (state != nullptr) {
     v3Start = state->position;
@@ -124,6 +127,19 @@ void cKelmCar::init(unsigned long raceStart) {
   for (int32_t b = 0; b < 4; ++b) factor[b] = handlingFactor(b, system != nullptr ? system->ascHandlingAdjust[b] : 0);
   fCatchUpFactor = factor[0];
 
+  // 13. Settle the car on its suspension at the start; the last safe pose is taken here.
+  for (int32_t step = 0; step < kSettlingSteps; ++step) {
+    fTickTime = 1.0f / 60.0f;
+    bRacing = false;
+    execKelmCar();
+    execMCar();
+  }
+  w.v3Pos = v3Start;
+  w.fPitch = v3StartAngle.x;
+  w.fYaw = v3StartAngle.y;
+  w.fRoll = v3StartAngle.z;
+  if (cFeedback* wheel = cFeedback::pInstance) wheel->servoOn();
+
   // 14. Story counters.
   resetStoryCounters();
   ulStoryEvents = iRaceCourse::timeOfDay(courseId) == 1 ? kSTORY_NIGHT : 0u;
@@ -143,8 +159,8 @@ void cKelmCar::readPath() {
   fPathLength = length;
   fPathEnd = static_cast<float>(end);
   fPathRatio = fPathIndex / fPathEnd;
-  fPaceRate = 0.0f;
-  fPaceRateSmooth = 0.0f;
+  // A car without a race keeps pace rate 1, or it would never move.
+  fPaceRate = fPaceRateSmooth = bStandalone ? 1.0f : 0.0f;
   fCurveLimit = calcOtherCarPathCurveLimit(pPath, OtherCarPath::kRecords, start, end);
 }
 

@@ -2,10 +2,18 @@
 # density, the player's car on the driving model with its set-up, work records and tables,
 # the course reference path, and the gear-step table.
 list(APPEND GAME_SOURCES
+  carsim/CarCollision.cpp
   carsim/CarProgram.cpp
   carsim/KelmCar.cpp
   carsim/KelmCarTables.cpp
+  carsim/KelmCar_condition.cpp
+  carsim/KelmCar_contact.cpp
+  carsim/KelmCar_feedback.cpp
   carsim/KelmCar_init.cpp
+  carsim/KelmCar_pace.cpp
+  carsim/KelmCar_sound.cpp
+  carsim/KelmCar_speed.cpp
+  carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp
   carsim/SetGear.cpp
 )

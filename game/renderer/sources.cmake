@@ -18,8 +18,14 @@ list(APPEND GAME_SOURCES
   renderer/PostEffect.cpp
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
+  renderer/RenderPass.cpp
   renderer/Renderer.cpp
+  renderer/Renderer_frame.cpp
+  renderer/Renderer_resources.cpp
+  renderer/Renderer_setup.cpp
+  renderer/Renderer_state.cpp
   renderer/RendererConfig.cpp
+  renderer/RendererSeam.cpp
   renderer/RendererUtility.cpp
   renderer/ShaderDriver.cpp
   renderer/ShadowMapShader.cpp
@@ -38,7 +44,9 @@ list(APPEND GAME_SOURCES
   renderer/opengl/GPUTimer_gl.cpp
   renderer/opengl/OcclusionQuery_gl.cpp
   renderer/opengl/PostEffect_gl.cpp
+  renderer/opengl/RenderPass_gl.cpp
   renderer/opengl/Render_gl.cpp
+  renderer/opengl/Renderer_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp
   renderer/opengl/ShaderState_gl.cpp
   renderer/opengl/ShaderUtility_gl.cpp

@@ -3,12 +3,17 @@
 // the credit handler draws the credit line and the coin prompt.
 #include "game/sequence/SeqStartup.h"
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/Fix.h"
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
 #include "game/util/Credit.h"
+#include "game/util/FileUtil.h"
 #include "game/util/System.h"
 
 namespace {
@@ -20,12 +25,52 @@ cCredit* credit() {
 
 }  // namespace
 
+seqStartup::seqStartup() = default;
+
+seqStartup::~seqStartup() { releaseTestModel(); }
+
+void seqStartup::releaseTestModel() {
+  pModel.reset();
+  if (pDatabase != nullptr) pDatabase->destroy();
+  pDatabase = nullptr;
+}
+
+bool seqStartup::loadTestModel() {
+  if (pModel != nullptr) return true;
+  pDatabase = cFileUtil::createSceneDatabaseFromFile(kTestModelPath);
+  if (pDatabase == nullptr) return false;
+  pDatabase->deleteTextureFile();
+  pModel = std::make_unique<_sStandardModel>();
+  pModel->initialize(pDatabase, 0);
+  pModel->entryWorldMatrix(&m3World);
+  return true;
+}
+
+bool seqStartup::queueTestModel() {
+  _sSceneManager* pass = _sSceneManager::get(kTestModelPass);
+  if (pModel == nullptr || pass == nullptr || !pass->isBeginPacketList()) return false;
+  // A metre ahead of the camera, turned to it: the view's rotation undone.
+  if (const _sCamera* camera = pass->getAttachedCamera()) {
+    const _sSerial::_sMatrix34& v = camera->mtxView;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m3World.m[i][j] = v.m[j][i];
+    const _sSerial::_sVector3d ahead = {-v.m[2][0], -v.m[2][1], -v.m[2][2]};
+    m3World.m[0][3] = camera->vPosition.x + ahead.x;
+    m3World.m[1][3] = camera->vPosition.y + ahead.y;
+    m3World.m[2][3] = camera->vPosition.z + ahead.z;
+  }
+  pass->addModel(pModel.get());
+  return true;
+}
+
 void seqStartup::onCreate(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
+  loadTestModel();
 }
 
 void seqStartup::onExit(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_NONE;
+  releaseTestModel();
 }
 
 // In the update pass, which runs while the game is paused too: the exit then follows at the
@@ -35,6 +80,7 @@ void seqStartup::onUpdate(void*) {
 }
 
 void seqStartup::onDraw(void*) {
+  queueTestModel();
   const cApplication* app = cApplication::pInst;
   const int32_t time = cTimer::_pInstance != nullptr ? cTimer::getGameTime() : 0;
   _sFix::put(0, 0, _sFix::kFIX_COLOR_WHITE, "game time %d.%03d s", time / 1000, time % 1000);

@@ -61,6 +61,10 @@ public:
   caPlayAudio* getRoadNoiseVoice() const { return pVoiceRoad; }
   int32_t getAccelState() const { return slAccelState; }
   int32_t getTurboLevel() const { return slTurboLevel; }
+  // The induction it was made with (0 none, 1 turbo, 2 supercharger) and whether it is the
+  // engine-only variant.
+  int32_t getTurboType() const { return slInductionType; }
+  bool isEngineOnly() const { return ubEngineOnly != 0; }
 
   float fGain;          // times the voice volumes in positional mode
   int32_t slPartPitch;  // the pitch of the engine cue's parts 1 and 2 in positional mode

@@ -53,6 +53,8 @@ public:
   // pull and vibrations only while it is set) and four signed handling adjustments, of which
   // the first tunes the catch-up strength. The defaults are neutral.
   uint8_t ucForceFeedbackSwitch = 1;
+  // The wheel's force-feedback strength of the backup record, 0 to 10.
+  int8_t scForceFeedbackStrength = 5;
   int8_t ascHandlingAdjust[4] = {0, 0, 0, 0};
   // The card-region setting: non-zero when the cards this cabinet issues carry the region bit
   // (bit 7 of the card's driver flags); a card whose bit disagrees with it is refused.

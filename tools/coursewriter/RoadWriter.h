@@ -83,7 +83,7 @@ Bytes referencePath(const std::vector<RefRecord>& records);
 
 // The small circuit: a closed loop of two straights and two half circles, the centre path's
 // points 2 m apart (points x 2 m long). Across the road, left to right: a wall, a gutter
-// (code 45) on the curves, the road (code 1) of two strips, a shoulder, a wall; a slope of
+// (code 45) on the curves, the road (code 16, the first code on the road) of two strips, a shoulder, a wall; a slope of
 // 3 m up and down on the second straight; a road joint (11) across the road and a puddle
 // (low nibble 8) on the first straight.
 struct CircuitSpec {
@@ -104,7 +104,7 @@ struct Circuit {
 Circuit makeCircuit(const CircuitSpec& spec = {});
 
 // Surface codes and geometry of the circuit the tests look for.
-constexpr uint16_t kCircuitRoad = 1;
+constexpr uint16_t kCircuitRoad = 16;
 constexpr uint16_t kCircuitShoulder = 2;
 constexpr uint16_t kCircuitGutter = 45;
 constexpr uint16_t kCircuitJoint = 11;

@@ -40,6 +40,7 @@
 #include "game/course/CourseProgress.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
+#include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
@@ -51,6 +52,7 @@
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
 #include "game/sound/CueSheet.h"
@@ -68,6 +70,8 @@
 #include "text/Database.h"
 #include "text/Glyph.h"
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkgameshaders/PostEffectPrograms.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 
 namespace {
 
@@ -502,6 +506,62 @@ TEST_F(DataTreeTest, CreditSheetsHoldEveryTableEntry) {
   }
 }
 
+// The renderer's own databases: one texture each, named after the file, holding the texels of
+// mkscenedb's table (the black light map, the grey diffuse map, the warp table's centre).
+TEST_F(DataTreeTest, RendererDatabasesHoldTheirOneTexture) {
+  for (const mkscenedb::RendererTexture& t : mkscenedb::rendererTextures()) {
+    SCOPED_TRACE(t.name);
+    const std::string path = temp_->file(std::string("data/RENDERER/") + t.name + ".zfo");
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    EXPECT_STREQ(db->getName(), t.name);
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    const _sSerial::_sTexture* texture = db->getTexture(0);
+    EXPECT_STREQ(texture->getName(), t.name);
+    EXPECT_EQ(texture->width, t.width);
+    EXPECT_EQ(texture->height, t.height);
+    ASSERT_NE(texture->getTextureImage(), nullptr);
+    const _sSerial::_sFile& file = texture->getTextureImage()->file;
+    ASSERT_EQ(file.getFileSize(), 128u + t.width * t.height * 4u);
+    const auto* bytes = static_cast<const uint8_t*>(file.getBuffer());
+    ASSERT_EQ(std::memcmp(bytes, "DDS ", 4), 0);
+    const std::vector<uint32_t> texels = mkscenedb::rendererTexels(t.name);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const uint8_t* p = bytes + 128 + i * 4;
+      const uint32_t argb = uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+      ASSERT_EQ(argb, texels[i]) << i;
+    }
+    db->kill();
+  }
+  EXPECT_EQ(mkscenedb::rendererTexels("dummyLight")[0], 0xFF000000u);
+  EXPECT_EQ(mkscenedb::rendererTexels("diffuse")[5], 0xFF808080u);
+  // The warp table's centre reads the flat image's centre.
+  const uint32_t centre = mkscenedb::rendererTexels("morphmap")[32 * 64 + 32];
+  EXPECT_NEAR(static_cast<int>((centre >> 16) & 0xFF), 0x80, 3);
+  EXPECT_NEAR(static_cast<int>((centre >> 8) & 0xFF), 0x80, 3);
+  EXPECT_TRUE(mkscenedb::rendererTexels("none").empty());
+}
+
+// The renderer's alpha-mask program: the source holds the program, the compiled file the same
+// text and a zero byte, written after it.
+TEST_F(DataTreeTest, AlphaMaskProgramIsDeliveredCompiled) {
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string base = temp_->file("data/V5SHADER/alpha_mask_ps_C_T2");
+  const std::string source = slurp(base + ".cg");
+  const std::string compiled = slurp(base + ".asm_kvn");
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(source, mkgameshaders::alphaMaskProgram());
+  ASSERT_EQ(compiled.size(), source.size() + 1);
+  EXPECT_EQ(compiled.back(), '\0');
+  EXPECT_EQ(compiled.compare(0, source.size(), source), 0);
+  EXPECT_NE(source.find("#var sampler2D maskMap"), std::string::npos);
+  EXPECT_TRUE(cShaderUtility::isUpdatedSourceFile((base + ".asm_kvn").c_str(), (base + ".cg").c_str()));
+}
+
 // The lit square: normals in its vertices and the lit, textured shader's key.
 TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
   for (const char* name : {"data/TEST/quad_lit.zfo", "data/TEST/quad_lit.zfz"}) {
@@ -716,7 +776,7 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
       cCrsColliResult r;
       ASSERT_TRUE(course.getCollision()->check(r, {p.x, p.y + 1.0f, p.z})) << side;
       EXPECT_NEAR(r.fHeight, 1.0f, 1e-3f);
-      EXPECT_EQ(r.ulAttribute, 1u) << "the start stands on the road";
+      EXPECT_EQ(r.ulAttribute, 16u) << "the start stands on the road";
     }
     // Along the centre path: the road's codes, the joint and the slope's heights.
     std::set<uint32_t> codes;
@@ -728,7 +788,7 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
       EXPECT_NEAR(r.fHeight, 2.0f, 0.1f) << i;
       codes.insert(r.ulAttribute);
     }
-    EXPECT_TRUE(codes.count(1) && codes.count(11) && codes.size() <= 3) << codes.size();
+    EXPECT_TRUE(codes.count(16) && codes.count(11) && codes.size() <= 3) << codes.size();
     // Off the road sideways on the first curve (path point 40): the gutter, then the wall with
     // the guard rail's mark; on the first straight the wall without it.
     for (auto [point, marked] : {std::pair{40, true}, std::pair{5, false}}) {
@@ -774,8 +834,17 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
     car.pCarSpec = &spec;
     car.init(0);
     EXPECT_EQ(car.slPathFile, dir == 0 ? 13 : 12);
-    EXPECT_EQ(car.fPathIndex, 50.0f);
+    // The settling steps track the path from its start record to the one nearest the car.
     EXPECT_EQ(car.fPathEnd, 210.0f);
+    const auto distanceSq = [&](size_t i) {
+      const float dx = car.pPath[i].x - state.position.x, dz = car.pPath[i].z - state.position.z;
+      return dx * dx + dz * dz;
+    };
+    float nearestSq = INFINITY;
+    for (size_t i = 0; i <= 210; ++i) nearestSq = std::min(nearestSq, distanceSq(i));
+    ASSERT_GE(car.fPathIndex, 0.0f);
+    ASSERT_LE(car.fPathIndex, 210.0f);
+    EXPECT_NEAR(distanceSq(static_cast<size_t>(car.fPathIndex)), nearestSq, 1e-3f);
     EXPECT_GT(car.softOwn[0], 0.5f) << "the car table's record";
     EXPECT_GT(state.strokeFactor[0][0], 0.0f);
     EXPECT_GT(car.pWork->fSizeFactor, 0.5f);
@@ -829,6 +898,36 @@ TEST_F(DataTreeDatabases, EveryCarCodeIsARegulationRow) {
       EXPECT_TRUE(listed) << code;
     }
   }
+}
+
+// The run folder's renderer settings hold every family's category (spaced, so the reader applies
+// it) with all five keys and both switches, and read back as the defaults.
+TEST_F(DataTreeDatabases, RendererSettingsFileHoldsEveryKeyAtItsDefault) {
+  cSettingFile file;
+  ASSERT_TRUE(file.load(cRendererConfig::kDefaultFileName));
+  cRendererConfig defaults;
+  defaults.setIntialParam();
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const char* category = defaults.getFrameBufferName(static_cast<cRendererConfig::FRAME_BUFFER_ID>(id));
+    for (const char* key : {"Width", "Height", "ColorFormat", "DepthBits", "StencilBits"}) {
+      EXPECT_NE(file.getValue(category, key), nullptr) << category << " " << key;
+    }
+  }
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_CUBE_SPECULAR"), "0");
+  EXPECT_STREQ(file.getValue("SHADER_CONFIG", "ENABLE_VOLATILE_TEXTURE"), "1");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_MAIN", "Width"), "1360");
+  EXPECT_STREQ(file.getValue("FRAME_BUFFER_GLARE", "ColorFormat"), "RGBA8");
+
+  cRendererConfig config;
+  ASSERT_TRUE(config.initialize(cRendererConfig::kDefaultFileName));
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const auto family = static_cast<cRendererConfig::FRAME_BUFFER_ID>(id);
+    const auto& got = config.getFrameBufferConfig(family);
+    const auto& want = defaults.getFrameBufferConfig(family);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << id;
+  }
+  EXPECT_TRUE(config.isEnable(cRendererConfig::ENABLE_VOLATILE_TEXTURE));
+  EXPECT_FALSE(config.isEnable(cRendererConfig::ENABLE_CUBE_SPECULAR));
 }
 
 // The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and
@@ -896,6 +995,39 @@ TEST_F(DataTreeTest, SoundBanksLoadAndPlay) {
     caCueSheetAudio se(&manager);
     ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 1), 1);
     EXPECT_GE(se.getSheet()->getCueID(cue), 0) << cue;
+  }
+}
+
+// The car cue sheet holds every cue the player car plays: its road, wall and car cues and
+// loops, and the blow-off and rev-alert cue of each car family. Loops sound until stopped, the
+// other cues end by themselves.
+TEST_F(DataTreeTest, TheCarCueSheetHoldsThePlayerCarsCues) {
+  caManager manager(52, 37748736, 35651584, 3, 2, nullptr, true);
+  caCueSheetAudio se(&manager);
+  ASSERT_EQ(se.load(temp_->file("data/SOUND/kvz/se.kbo").c_str(), 24), 24);
+  criAu_ExecuteMain();
+  ASSERT_EQ(se.getLoadStatus(), CRIAU_LOAD_COMPLETE);
+  std::vector<std::pair<std::string, bool>> cues;
+  for (const KelmCueName& cue : KelmCarCue) cues.emplace_back(cue.name, cue.bLoop);
+  int blowOffs = 0, alerts = 0;
+  for (const CarFamilyCues& family : CarFamilyCueTbl) {
+    if (family.blowOff != nullptr) cues.emplace_back(family.blowOff, false);
+    if (family.revAlert != nullptr) cues.emplace_back(family.revAlert, true);
+  }
+  for (int32_t id = 0; id < 0x800; ++id) {
+    blowOffs += getBlowOffCue(id) != nullptr;
+    alerts += getRevAlertCue(id) != nullptr;
+  }
+  EXPECT_EQ(blowOffs, 16) << "the car ids of the nine blow-off cues";
+  EXPECT_EQ(alerts, 5) << "the car ids of the four alert cues";
+  EXPECT_EQ(cues.size(), 40u + 9u + 5u);
+  for (const auto& [name, loop] : cues) {
+    ASSERT_GE(se.getSheet()->getCueID(name.c_str()), 0) << name;
+    caPlayAudio* voice = se.play(name.c_str());
+    ASSERT_NE(voice, nullptr) << name;
+    for (int step = 0; step < 200; ++step) criAu_ExecuteMain();  // 3.2 s of the kit's clock
+    EXPECT_EQ(criAuPly_GetStatus(voice->player) == CRIAUPLY_STATUS_PLAYING, loop) << name;
+    se.stop(voice);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/renderer/RendererConfig.h"
 #include "game/util/SettingFile.h"
 #include "tools/mkgamedata/GameTables.h"
 
@@ -99,6 +100,25 @@ void fillCabinetSettings(cSettingFile& file) {
   file.setValue("DebugSetting", "SYNCMODE", "1");
 }
 
+void fillRendererSettings(cSettingFile& file) {
+  cRendererConfig config;
+  config.setIntialParam();
+  for (int32_t id = 0; id < cRendererConfig::kFRAME_BUFFER_ID_COUNT; ++id) {
+    const auto family = static_cast<cRendererConfig::FRAME_BUFFER_ID>(id);
+    const char* category = config.getFrameBufferName(family);
+    const cRendererConfig::sFrameBufferConfig& record = config.getFrameBufferConfig(family);
+    file.setValue(category, "Width", std::to_string(record.ulWidth).c_str());
+    file.setValue(category, "Height", std::to_string(record.ulHeight).c_str());
+    file.setValue(category, "ColorFormat", cRendererConfig::getTextureFormatName(record.ulColorFormat));
+    file.setValue(category, "DepthBits", std::to_string(record.ulDepthBits).c_str());
+    file.setValue(category, "StencilBits", std::to_string(record.ulStencilBits).c_str());
+  }
+  for (int32_t id = 0; id < cRendererConfig::kBOOL_ID_COUNT; ++id) {
+    const auto sw = static_cast<cRendererConfig::BOOL_ID>(id);
+    file.setValue("SHADER_CONFIG", cRendererConfig::getBoolName(sw), config.isEnable(sw) ? "1" : "0");
+  }
+}
+
 bool writeGameSettings(const std::string& dataDir) {
   namespace fs = std::filesystem;
   cSettingFile table;
@@ -106,10 +126,16 @@ bool writeGameSettings(const std::string& dataDir) {
   if (!saveThroughTemporary(table, fs::path(dataDir) / "GAME" / "GAME_SETTING_EXP.ini")) return false;
   const fs::path cabinet = fs::absolute(fs::path(dataDir)).parent_path() / "vantor.ini";
   std::error_code ec;
-  if (fs::exists(cabinet, ec)) return true;
+  if (!fs::exists(cabinet, ec)) {
+    cSettingFile settings;
+    fillCabinetSettings(settings);
+    if (!saveThroughTemporary(settings, cabinet)) return false;
+  }
+  const fs::path renderer = cabinet.parent_path() / cRendererConfig::kDefaultFileName;
+  if (fs::exists(renderer, ec)) return true;
   cSettingFile settings;
-  fillCabinetSettings(settings);
-  return saveThroughTemporary(settings, cabinet);
+  fillRendererSettings(settings);
+  return saveThroughTemporary(settings, renderer);
 }
 
 }  // namespace mkgamedata

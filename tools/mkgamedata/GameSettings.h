@@ -2,7 +2,7 @@
 // writer (cSettingFile::save): the game setting table "GAME/GAME_SETTING_EXP.ini" with every
 // key the game reads (values of our own choosing) and a race time table per course variant of
 // the course table, and the cabinet's settings file "vantor.ini" of the run folder (an 800 by
-// 600 window, frame interval 1).
+// 600 window, frame interval 1) and the renderer's "renderer.ini" beside it.
 #pragma once
 
 #include <filesystem>
@@ -18,12 +18,16 @@ void fillGameSettingTable(cSettingFile& file, const std::vector<std::string>& co
 // The cabinet settings of the run folder.
 void fillCabinetSettings(cSettingFile& file);
 
+// The renderer's settings file "renderer.ini" of the run folder: every category and key the
+// renderer reads, at its default (taken from cRendererConfig::setIntialParam).
+void fillRendererSettings(cSettingFile& file);
+
 // Saves the file under a temporary name beside path (its folders made as needed) and renames
 // it, so a reader never sees half a file. False when it could not be written.
 bool saveThroughTemporary(cSettingFile& file, const std::filesystem::path& path);
 
 // Writes dataDir/GAME/GAME_SETTING_EXP.ini through a temporary name, and the run folder's
-// vantor.ini (beside dataDir) when there is none yet, since the cabinet's settings are the
+// vantor.ini and renderer.ini (beside dataDir) when there are none yet, since the cabinet's settings are the
 // operator's to change. False when a file could not be written.
 bool writeGameSettings(const std::string& dataDir);
 

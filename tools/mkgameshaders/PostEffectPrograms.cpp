@@ -333,4 +333,30 @@ bool writePostEffectPrograms(const std::string& dir, std::string* error) {
   return true;
 }
 
+std::string alphaMaskProgram() {
+  return "!!ARBfp1.0\n"
+         "#var sampler2D colorMap :  : texunit 0 : -1 : 1\n"
+         "#var sampler2D maskMap :  : texunit 1 : -1 : 1\n"
+         "TEMP t, m;\n"
+         "TEX t, fragment.texcoord[0], texture[0], 2D;\n"
+         "TEX m, fragment.texcoord[1], texture[1], 2D;\n"
+         "MUL t, t, fragment.color;\n"
+         "MUL t.w, fragment.color.w, m.w;\n"
+         "MOV result.color, t;\n"
+         "END\n";
+}
+
+bool writeAlphaMaskProgram(const std::string& dir, std::string* error) {
+  if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (error != nullptr) *error = "cannot make " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string base = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + "alpha_mask_ps_C_T2";
+  const std::string text = alphaMaskProgram();
+  if (!writeFile(base + ".cg", text, error) || !setTime(base + ".cg", std::time(nullptr) - 2, error)) return false;
+  std::string compiled = text;
+  compiled.push_back('\0');
+  return writeFile(base + ".asm_kvn", compiled, error);
+}
+
 }  // namespace mkgameshaders

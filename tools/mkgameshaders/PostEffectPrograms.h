@@ -39,4 +39,11 @@ std::string compiledTextOf(const std::string& source);
 // newer than its source. False with the reason in *error when a file cannot be written.
 bool writePostEffectPrograms(const std::string& dir, std::string* error);
 
+// The renderer's alpha-mask pixel program "alpha_mask_ps_C_T2": the colour times texture 0's
+// colour, with texture 1's alpha as the mask. Its text, and the source ".cg" (dated two seconds
+// back; it holds the program too, for the Cg layer) with the compiled ".asm_kvn" (the text and a
+// zero byte) written into dir.
+std::string alphaMaskProgram();
+bool writeAlphaMaskProgram(const std::string& dir, std::string* error);
+
 }  // namespace mkgameshaders

@@ -12,6 +12,10 @@ bool writePostEffects(const std::string& dataDir, std::string* error) {
   return mkgameshaders::writePostEffectPrograms(dataDir + "/V5SHADER", error);
 }
 
+bool writeAlphaMask(const std::string& dataDir, std::string* error) {
+  return mkgameshaders::writeAlphaMaskProgram(dataDir + "/V5SHADER", error);
+}
+
 struct Writer {
   const char* what;
   bool (*write)(const std::string& dataDir, std::string* error);
@@ -19,6 +23,7 @@ struct Writer {
 const Writer kWriters[] = {
     {"the shader drivers' programs", mkgameshaders::writeDriverPrograms},
     {"the post effects' programs", writePostEffects},
+    {"the renderer's alpha-mask program", writeAlphaMask},
 };
 
 }  // namespace

@@ -86,8 +86,15 @@ bool writeDatabase(_sSceneDatabase* db, const std::string& path) {
 
 bool parseArguments(const std::vector<std::string>& args, Options* options, std::string* error) {
   *options = Options();
-  for (const std::string& a : args) {
-    if (a == "--separate") {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--renderer") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        *error = "--renderer needs a database name";
+        return false;
+      }
+      options->renderer = args[++i];
+    } else if (a == "--separate") {
       options->separate = true;
     } else if (a == "--lit") {
       options->lit = true;
@@ -115,11 +122,13 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
     *error = "the output must end in .zfo, .zfs or .zfz";
     return false;
   }
-  if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) > 1) {
+  if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
+          static_cast<int>(!options->renderer.empty()) >
+      1) {
     *error = "one database at a time";
     return false;
   }
-  if (options->separate && (options->lit || options->credit || options->creditChinese)) {
+  if (options->separate && (options->lit || options->credit || options->creditChinese || !options->renderer.empty())) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -131,7 +140,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

@@ -1,12 +1,14 @@
 // mkscenedb's work: the test scene database "quad" of the data tree, one textured square in a
 // scene database stream, as the loaders, the tests and the fuzz seeds use it.
 //
-//   mkscenedb [--separate | --lit | --credit | --credit-chinese] OUTPUT
+//   mkscenedb [--separate | --lit | --credit | --credit-chinese | --renderer NAME] OUTPUT
 //     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
 //     --separate    the texture's pixels as a separate image after the stream (plain only)
 //     --lit         the lit quad "quad_lit" instead
 //     --credit, --credit-chinese  the credit display's texture sheet of either edition
 //                   instead (tools/mkscenedb/CreditSheet.h)
+//     --renderer NAME  the renderer's texture database NAME instead
+//                   (tools/mkscenedb/RendererDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
 //
 // The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"
@@ -49,6 +51,7 @@ struct Options {
   bool lit = false;
   bool credit = false;
   bool creditChinese = false;
+  std::string renderer;
 };
 
 // The arguments after the program name; false with a message for bad ones.

@@ -7,6 +7,7 @@
 
 #include "kormelin/System.h"
 #include "tools/mkscenedb/CreditSheet.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,14 @@ int main(int argc, char** argv) {
   }
   kormelin::System::initializeSystem(0, nullptr);
   bool written = false;
-  if (options.credit || options.creditChinese) {
+  if (!options.renderer.empty()) {
+    if (mkscenedb::rendererTexels(options.renderer).empty()) {
+      std::fprintf(stderr, "mkscenedb: no renderer database %s\n", options.renderer.c_str());
+      kormelin::System::terminateSystem();
+      return 1;
+    }
+    written = mkscenedb::writeRendererDatabase(options.renderer, options.output);
+  } else if (options.credit || options.creditChinese) {
     written = mkscenedb::writeCreditSheet(options.output, options.creditChinese);
   } else if (options.lit) {
     written = mkscenedb::writeQuadLit(options.output);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
@@ -75,11 +76,34 @@ bool writeSheet(const std::string& path, const Sheet& sheet) {
 }
 
 const std::vector<std::string>& effectCueNames() {
-  static const std::vector<std::string> names = {
-      "start_signal_3_2_1", "start_signal_go",     "check_point",         "time_extend_counter", "time_aleat",
-      "miss",               "laptime_newrecord",   "credit_cell_sound_1", "credit_cell_sound_2",
-  };
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {
+        "start_signal_3_2_1", "start_signal_go",     "check_point",         "time_extend_counter", "time_aleat",
+        "miss",               "laptime_newrecord",   "credit_cell_sound_1", "credit_cell_sound_2",
+    };
+    // The player car's cues, then its families' blow-off and rev-alert cues.
+    const auto add = [&n](const char* name) {
+      if (name != nullptr && std::find(n.begin(), n.end(), name) == n.end()) n.emplace_back(name);
+    };
+    for (const KelmCueName& cue : KelmCarCue) add(cue.name);
+    for (const CarFamilyCues& family : CarFamilyCueTbl) {
+      add(family.blowOff);
+      add(family.revAlert);
+    }
+    return n;
+  }();
   return names;
+}
+
+bool isLoopingEffect(const std::string& name) {
+  for (const KelmCueName& cue : KelmCarCue) {
+    if (name == cue.name) return cue.bLoop;
+  }
+  // The rev alert sounds while the limiter holds.
+  for (const CarFamilyCues& family : CarFamilyCueTbl) {
+    if (family.revAlert != nullptr && name == family.revAlert) return true;
+  }
+  return false;
 }
 
 const std::vector<std::string>& musicCueNames() {
@@ -98,13 +122,15 @@ const std::vector<std::string>& musicCueNames() {
 
 std::vector<std::pair<std::string, Sheet>> soundSheets() {
   std::vector<std::pair<std::string, Sheet>> out;
-  // Effects: one-shot cues of one part, half a second to two seconds.
+  // Effects: cues of one part; one-shots last half a second to two seconds, loops sound until
+  // stopped.
   {
     Sheet se;
     std::vector<media::KitCue> kitCues;
     const auto& names = effectCueNames();
     for (size_t i = 0; i < names.size(); ++i) {
-      kitCues.push_back({static_cast<uint32_t>(i), 1, 500 + 200 * static_cast<uint32_t>(i)});
+      const uint32_t duration = isLoopingEffect(names[i]) ? 0 : 500 + 200 * static_cast<uint32_t>(i % 9);
+      kitCues.push_back({static_cast<uint32_t>(i), 1, duration});
       se.cues.push_back({static_cast<uint32_t>(i), names[i]});
     }
     se.image = media::makeCueSheetImage(kitCues);

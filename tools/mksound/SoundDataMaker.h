@@ -28,8 +28,10 @@ std::vector<uint8_t> sheetBytes(const Sheet& sheet);
 bool writeSheet(const std::string& path, const Sheet& sheet);
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// The effect cues of the shared sheet, in id order.
+// The effect cues of the shared sheet (the system's, then the player car's), in id order.
 const std::vector<std::string>& effectCueNames();
+// Whether an effect cue of the sheet loops (sounds until its player is destroyed).
+bool isLoopingEffect(const std::string& name);
 // The music and voice entries of the ADX sheet, in entry order.
 const std::vector<std::string>& musicCueNames();
 

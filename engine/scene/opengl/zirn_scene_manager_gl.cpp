@@ -152,9 +152,14 @@ void _sSceneManager::executePacketList() {
 }
 
 void _sSceneManager::executePacketListStart() {
-  const _sRenderGL& gl = _sRender::getGL();
   // 1.
   _sRender::setRenderTarget(pFrameBuffer, true, true);
+  prepareRenderTarget();
+  if ((ulFlags & kFLAG_DEPTH_ONLY) != 0) _sRender::setColorMask(false, false, false, false);
+}
+
+void _sSceneManager::prepareRenderTarget() {
+  const _sRenderGL& gl = _sRender::getGL();
   _sRender::setViewport(&viewport);
   // 2.
   const bool clearColor = (ulFlags & kFLAG_CLEAR_COLOR) != 0;
@@ -185,7 +190,6 @@ void _sSceneManager::executePacketListStart() {
     gl.disable(GL_DITHER);
   }
   gl.polygonMode(GL_FRONT_AND_BACK, (ulFlags & kFLAG_WIREFRAME) != 0 ? GL_LINE : GL_FILL);
-  if ((ulFlags & kFLAG_DEPTH_ONLY) != 0) _sRender::setColorMask(false, false, false, false);
 }
 
 void _sSceneManager::executePacketListEnd() {

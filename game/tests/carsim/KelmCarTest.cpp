@@ -366,11 +366,19 @@ TEST_F(KelmCarInit, InitPlacesTheCarAtItsStartWithThePathRead) {
     car.init(0);
     const CAR_WORK& w = *car.pWork;
     EXPECT_EQ(car.slPathFile, 13);
-    EXPECT_EQ(car.fPathIndex, 50.0f);
+    // The settling steps track the path from its start (50) to the record nearest the car.
+    size_t nearest = 0;
+    float nearestSq = INFINITY;
+    for (size_t i = 0; i < std::min<size_t>(400, circuit_.forward.size()); ++i) {
+      const float dx = circuit_.forward[i].x - 12.0f, dz = circuit_.forward[i].z + 31.8f;
+      if (dx * dx + dz * dz <= nearestSq) nearestSq = dx * dx + dz * dz, nearest = i;
+    }
+    ASSERT_NE(nearest, 50u) << "the start place lies off the path's start record";
+    EXPECT_EQ(car.fPathIndex, static_cast<float>(nearest));
     EXPECT_EQ(car.fPathEnd, 50.0f + 160.0f);
-    EXPECT_FLOAT_EQ(car.fPathRatio, 50.0f / 210.0f);
-    EXPECT_EQ(car.fPacePointer, 50.0f);
-    EXPECT_EQ(w.fAutoPrevIndex, 50.0f);
+    EXPECT_FLOAT_EQ(car.fPathRatio, static_cast<float>(nearest) / 210.0f);
+    EXPECT_EQ(car.fPacePointer, 50.0f) << "the pointer moves only in a race";
+    EXPECT_EQ(w.fAutoPrevIndex, static_cast<float>(nearest));
     EXPECT_NEAR(car.fPathLength, 2.0f * 159.0f, 6.0f) << "a lap of the record path but its first segment";
     EXPECT_GE(car.fCurveLimit, 0.0f);
     EXPECT_LE(car.fCurveLimit, 1.59f);
@@ -395,13 +403,17 @@ TEST_F(KelmCarInit, InitPlacesTheCarAtItsStartWithThePathRead) {
     EXPECT_EQ(state_.slGear, 1);
     EXPECT_EQ(state_.slShiftDir, 1) << "from below first gear";
     EXPECT_EQ(state_.strokeFactor[0][0], 0.0f) << "no car table: limits 0";
-    EXPECT_EQ(w.slGear, 1);
+    EXPECT_EQ(w.slGear, 0) << "settled in neutral before the race";
     EXPECT_EQ(w.fRpmIdle, 800.0f);
     EXPECT_EQ(w.fSndThrottle, 0.3f);
     EXPECT_TRUE(car.bInputOff);
     EXPECT_FALSE(car.bRacing);
     EXPECT_TRUE(car.bLanded);
-    EXPECT_EQ(car.fSteerAssist, 1.0f);
+    EXPECT_LT(car.fSteerAssist, 1.0f) << "five settling frames moved the assist from 1";
+    EXPECT_GT(car.fSteerAssist, 0.95f);
+    EXPECT_EQ(car.slFrame, 5) << "five settling steps";
+    EXPECT_EQ(w.v3Pos.x, 12.0f) << "back at the start after settling";
+    EXPECT_EQ(w.fPitch, 0.0f);
     for (float r : car.fProgressRing) EXPECT_EQ(r, 1.0f);
     EXPECT_EQ(car.pEngineSound, nullptr) << "no session: no engine sound";
     EXPECT_EQ(car.pPath[50].x, circuit_.forward[50].x);
@@ -423,7 +435,9 @@ TEST_F(KelmCarInit, AManualGearboxAndAMissingPath) {
   EXPECT_FLOAT_EQ(w.fTopRate, 1.004f);
   EXPECT_EQ(w.slCarIndex, 0);
   EXPECT_EQ(car.slPathFile, 12);
-  EXPECT_EQ(car.fPathIndex, 10001.0f) << "a path of zeros";
+  // A path of zeros: its start is 10001, and each settling step takes the last of the 400
+  // equally near records it searches (a tie goes to the later one), 199 further on.
+  EXPECT_EQ(car.fPathIndex, 10001.0f + 5.0f * 199.0f);
   EXPECT_EQ(car.fPathEnd, 10002.0f);
   EXPECT_EQ(state_.slShiftDir, -1) << "from above first gear";
   EXPECT_EQ(state_.slGear, 1);
@@ -441,6 +455,20 @@ TEST_F(KelmCarInit, StandaloneUseSetsTheRivalModeAndStart) {
   car.supplyInitializationForStandalone(1, cGameSession::kSESSION_MODE_STORY, kCAR_DRIVE_MODE_HOLD, 5000);
   EXPECT_EQ(car.slLastTick, 5000);
   EXPECT_EQ(car.pEngineSound, nullptr);
+}
+
+TEST_F(KelmCarInit, AStandaloneCarKeepsPaceRateOneThroughInit) {
+  cKelmCar plain(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  bind(plain);
+  plain.init(0);
+  EXPECT_EQ(plain.fPaceRate, 0.0f) << "a race car waits for its pace";
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  bind(car);
+  car.supplyInitializationForStandalone(0, cGameSession::kSESSION_MODE_DEVELOP, kCAR_DRIVE_MODE_PLAYER, 0);
+  EXPECT_EQ(car.fPaceRate, 1.0f);
+  car.init(0);
+  EXPECT_EQ(car.fPaceRate, 1.0f);
+  EXPECT_EQ(car.fPaceRateSmooth, 1.0f);
 }
 
 // A car table of two makers: maker 1's car 2 (the opponent's) and maker 2's cars 0 to 3, each
@@ -569,6 +597,36 @@ TEST_F(KelmCarSound, InitMakesTheEngineSoundWithTheInductionBeforeTheVariantBit)
     EXPECT_EQ(car.pEngineSound->getInductionVoice() != nullptr, c.induction) << c.what;
     EXPECT_NE(car.pEngineSound->getSquealVoice(false), nullptr) << c.what << ": the whole sound, not engine-only";
   }
+}
+
+TEST_F(KelmCarSound, ConditionsStartAndStopTheEngineAndExitSilencesEverySlot) {
+  cGameSession session;
+  cCarSpec spec{};
+  cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  car.ppCarState = &slot_;
+  car.pCourse = &course_;
+  car.pCarSpec = &spec;
+  car.init(0);
+  ASSERT_NE(car.pEngineSound, nullptr);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "silent until the start";
+  car.changeCondition(4);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "4 moves the car, the voices were started at 3";
+  car.changeCondition(3);
+  EXPECT_NE(car.pEngineSound->getEngineVoice(), nullptr);
+  car.changeCondition(10);
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr) << "suspended";
+  car.changeCondition(9);
+  EXPECT_NE(car.pEngineSound->getEngineVoice(), nullptr) << "resumed";
+  car.exit();
+  EXPECT_EQ(car.pEngineSound->getEngineVoice(), nullptr);
+
+  cKelmCar quiet(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  quiet.bSoundEnabled = false;
+  quiet.changeCondition(3);
+  quiet.changeCondition(10);
+  quiet.exit();  // no engine sound: the conditions still act
+  EXPECT_FALSE(quiet.bRacing);
+  EXPECT_TRUE(quiet.bInputOff);
 }
 
 TEST_F(KelmCarSound, ASecondInitReplacesTheSoundAndADisabledCarMakesNone) {

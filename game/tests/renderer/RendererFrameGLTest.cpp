@@ -1,0 +1,252 @@
+// The frame cycle on the tests' Mesa with the renderer set up whole: the passes a frame opens
+// for each switch, the callbacks installed on them, and a quad queued on the main pass read back
+// from the window through the glare and the final combine, or copied unchanged with the post
+// effects off.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/zirn_model.h"
+#include "game/renderer/FrameBuffer.h"
+#include "game/renderer/Render.h"
+#include "game/renderer/RenderPass.h"
+#include "game/sequence/SeqStartup.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+using renderer_test::RendererFixture;
+
+class RendererFrameOnMesa : public RendererFixture {
+protected:
+  void TearDown() override {
+    model_.reset();
+    RendererFixture::TearDown();
+  }
+  // The passes, 1 to 17, whose packet lists one frame's beginDraw opened.
+  std::set<int> opened() {
+    renderer_->beginUpdate(true);
+    renderer_->endUpdate();
+    renderer_->beginDraw();
+    std::set<int> open;
+    for (int n = 1; n <= 17; ++n) {
+      const _sSceneManager* m = _sSceneManager::get(static_cast<unsigned long>(n));
+      if (m != nullptr && m->isBeginPacketList()) open.insert(n);
+    }
+    return open;
+  }
+  // One frame with the quad on the main pass (and on the other passes given), the window read
+  // back (row 0 at the bottom).
+  std::vector<uint8_t> frame(std::vector<int> alsoOn = {}) {
+    if (model_ == nullptr) {
+      _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
+      image_ = scenedb_test::image(made);
+      made->unlink();
+      db_ = scenedb_test::load(image_);
+      EXPECT_NE(db_, nullptr);
+      model_ = std::make_unique<_sStandardModel>();
+      model_->initialize(db_, 0);
+      model_->entryWorldMatrix(&world_);
+    }
+    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    main->setViewportClearMode(true, true, main->getBackgroundColor());
+    renderer_->beginUpdate(true);
+    renderer_->endUpdate();
+    renderer_->beginDraw();
+    main->addModel(model_.get());
+    for (int n : alsoOn) renderer_->getRenderPass(n)->addModel(model_.get());
+    renderer_->endDraw();
+    _sScene::execute();
+    cRender::setRenderTarget(nullptr, false);
+    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return rgba;
+  }
+  const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int y) const {
+    return &rgba[(static_cast<size_t>(y) * windowWidth() + x) * 4];
+  }
+
+  scenedb_test::Bytes image_;
+  _sSerial::_sSceneDatabase* db_ = nullptr;
+  std::unique_ptr<_sStandardModel> model_;
+  _sSerial::_sMatrix34 world_ = _sSerial::_sMatrix34::unit;
+};
+
+TEST_F(RendererFrameOnMesa, ADefaultFrameOpensExactlyTheTabledPasses) {
+  EXPECT_EQ(opened(), (std::set<int>{3, 5, 10, 11, 12, 13, 14, 15, 16, 17}));
+}
+
+TEST_F(RendererFrameOnMesa, EachSwitchOpensItsPass) {
+  struct Case {
+    const char* what;
+    std::function<void(cRenderer&)> set;
+    std::set<int> more, fewer;
+  };
+  const Case cases[] = {
+      {"navigation map", [](cRenderer& r) { r.bDrawNaviMap = true; }, {1, 2}, {}},
+      {"sub-window", [](cRenderer& r) { r.bDrawSubWindow = true; }, {8}, {}},
+      {"CSG", [](cRenderer& r) { r.bDrawBored = true; }, {9}, {}},
+      {"blend", [](cRenderer& r) { r.bDrawBlend = true; }, {7}, {}},
+      {"back mirror", [](cRenderer& r) { r.bDrawBackMirror = true; }, {4}, {}},
+      {"reduced", [](cRenderer& r) { r.bUseReducedPass = true; }, {6}, {}},
+      {"snapshot", [](cRenderer& r) { r.snapshot(); }, {1}, {}},
+      {"file snapshot", [](cRenderer& r) { r.snapshot("shot"); }, {1}, {}},
+      {"no car specular", [](cRenderer& r) { r.bDrawCarSpecularMap = false; }, {}, {12}},
+  };
+  const std::set<int> base = {3, 5, 10, 11, 12, 13, 14, 15, 16, 17};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cRenderer fresh;  // the switches' defaults, copied back after the case
+    c.set(*renderer_);
+    std::set<int> expected = base;
+    expected.insert(c.more.begin(), c.more.end());
+    for (int n : c.fewer) expected.erase(n);
+    EXPECT_EQ(opened(), expected);
+    // The frame runs (the 2D pass's end clears the snapshot requests); the next one starts
+    // from closed lists.
+    renderer_->endDraw();
+    _sScene::execute();
+    renderer_->bDrawNaviMap = fresh.bDrawNaviMap;
+    renderer_->bDrawSubWindow = fresh.bDrawSubWindow;
+    renderer_->bDrawBored = fresh.bDrawBored;
+    renderer_->bDrawBlend = fresh.bDrawBlend;
+    renderer_->bDrawBackMirror = fresh.bDrawBackMirror;
+    renderer_->bUseReducedPass = fresh.bUseReducedPass;
+    renderer_->bDrawCarSpecularMap = fresh.bDrawCarSpecularMap;
+    EXPECT_FALSE(renderer_->isSnapshotRequested());
+    EXPECT_FALSE(renderer_->isFileSnapshotRequested());
+  }
+}
+
+TEST_F(RendererFrameOnMesa, TheCallbacksGoOnTheOpenPasses) {
+  renderer_->beginUpdate(true);
+  renderer_->endUpdate();
+  renderer_->beginDraw();
+  renderer_->endDraw();
+  auto end = [&](int n) { return renderer_->getRenderPass(n)->getExecutePacketListEndCallback().first; };
+  EXPECT_EQ(end(10), &cRenderer::_onEndMain);
+  EXPECT_EQ(end(11), &cRenderer::_onEndRoadSpecular);
+  EXPECT_EQ(end(12), &cRenderer::_onEndSpecularMap);
+  EXPECT_EQ(end(7), nullptr) << "the blend pass is closed";
+  EXPECT_EQ(renderer_->getRenderPass(3)->getExecutePacketListBeginCallback().first, &cRenderer::_onBegin2D);
+  // Packet callbacks: 2 on the glare pass, 1 on main, 2 on each shadow pass, none on the
+  // character shadow without packets, plus the sun's query on main.
+  EXPECT_EQ(renderer_->getRenderPass(5)->getPacketNumber(), 2u);
+  EXPECT_EQ(renderer_->getRenderPass(10)->getPacketNumber(), 1u);
+  EXPECT_EQ(renderer_->getRenderPass(10)->getQueryPacketNumber(), 1u);
+  for (int n : {14, 15, 16, 17}) EXPECT_EQ(renderer_->getRenderPass(n)->getPacketNumber(), 2u) << n;
+  EXPECT_EQ(renderer_->getRenderPass(13)->getPacketNumber(), 0u);
+  EXPECT_EQ(renderer_->getRenderPass(3)->getPacketNumber(), 1u);
+  _sScene::execute();
+}
+
+TEST_F(RendererFrameOnMesa, WithThePostEffectsOffTheMainImageReachesTheWindowUnchanged) {
+  renderer_->bEnablePostEffect = false;
+  const std::vector<uint8_t> rgba = frame();
+  const uint8_t* centre = at(rgba, 680, 384);
+  const uint8_t* corner = at(rgba, 10, 10);
+  EXPECT_NEAR(centre[0], 0x33, 2);
+  EXPECT_NEAR(centre[1], 0x99, 2);
+  EXPECT_NEAR(centre[2], 0xCC, 2);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 0);
+  EXPECT_EQ(corner[2], 0);
+}
+
+TEST_F(RendererFrameOnMesa, AQuadOnTheMainPassReachesTheWindowThroughTheFinalCombine) {
+  const std::vector<uint8_t> rgba = frame();
+  const uint8_t* centre = at(rgba, 680, 384);
+  const uint8_t* corner = at(rgba, 10, 10);
+  // The quad's colour with the glare of its bright pixels added: no channel darker, the hue kept.
+  EXPECT_GE(centre[0] + 2, 0x33);
+  EXPECT_GE(centre[1] + 2, 0x99);
+  EXPECT_GE(centre[2] + 2, 0xCC);
+  EXPECT_LT(centre[0], centre[1]);
+  EXPECT_LT(centre[1], centre[2] + 1);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+}
+
+// The placeholder root sequence shows the lit test quad through the renderer: queued into the
+// main pass while its list is open, a metre ahead of the camera.
+TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
+  seqStartup startup;
+  EXPECT_FALSE(startup.queueTestModel()) << "nothing loaded yet";
+  ASSERT_TRUE(startup.loadTestModel());
+  EXPECT_FALSE(startup.queueTestModel()) << "the main pass is not open yet";
+  _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  main->setViewportClearMode(true, true, main->getBackgroundColor());
+  renderer_->bEnablePostEffect = false;
+  renderer_->beginUpdate(true);
+  renderer_->endUpdate();
+  renderer_->beginDraw();
+  const uint32_t before = main->getPacketNumber();
+  ASSERT_TRUE(startup.queueTestModel());
+  EXPECT_GT(main->getPacketNumber(), before);
+  renderer_->endDraw();
+  _sScene::execute();
+  cRender::setRenderTarget(nullptr, false);
+  std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+  glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const uint8_t* centre = at(rgba, 680, 384);
+  const uint8_t* corner = at(rgba, 10, 10);
+  EXPECT_GT(centre[0] + centre[1] + centre[2], corner[0] + corner[1] + corner[2] + 30);
+  // The quad's texel is warm: red above green above blue.
+  EXPECT_GT(centre[0], centre[2]);
+  // Ahead of the camera at (0, 0, 2) looking at the origin: the quad stands at z = 1.
+  const _sSerial::_sMatrix34& world = startup.getTestModelWorld();
+  EXPECT_NEAR(world.m[0][3], 0.0f, 1e-5f);
+  EXPECT_NEAR(world.m[2][3], 1.0f, 1e-5f);
+  EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "its normal back to the camera";
+}
+
+// The blend pass's image is mixed into the main image by ucBlendAlpha: 0 leaves the main image,
+// 255 replaces it. Both hold the quad; around it the main pass clears to black, the blend pass
+// to (0, 0, 64).
+TEST_F(RendererFrameOnMesa, TheBlendAlphaWeighsTheBlendImageIntoTheMain) {
+  renderer_->bEnablePostEffect = false;
+  renderer_->bDrawBlend = true;
+  struct Case {
+    uint8_t alpha;
+    int r, g, b;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{255, 0, 0, 64}, Case{128, 0, 0, 32}}) {
+    SCOPED_TRACE(static_cast<int>(c.alpha));
+    renderer_->ucBlendAlpha = c.alpha;
+    const std::vector<uint8_t> rgba = frame({cRenderer::kSCENE_MANAGER_ID_BLEND});
+    const uint8_t* corner = at(rgba, 10, 10);
+    EXPECT_NEAR(corner[0], c.r, 2);
+    EXPECT_NEAR(corner[1], c.g, 2);
+    EXPECT_NEAR(corner[2], c.b, 2);
+    const uint8_t* centre = at(rgba, 680, 384);
+    EXPECT_NEAR(centre[2], 0xCC, 2) << "the quad in both";
+  }
+}
+
+// The shadow passes' colour-mask callbacks: the mask rides in the user pointer.
+TEST_F(RendererFrameOnMesa, TheColorMaskCallbackWritesTheMaskItCarries) {
+  struct Case {
+    uintptr_t mask;
+    bool r, g, b, a;
+  };
+  for (const Case c : {Case{cRenderer::kCOLOR_MASK_G, false, true, false, false},
+                       Case{cRenderer::kCOLOR_MASK_R, true, false, false, false}, Case{0, false, false, false, false},
+                       Case{cRenderer::kCOLOR_MASK_ALL, true, true, true, true}}) {
+    cRenderer::_setColorMask(cRenderer::colorMaskData(c.mask));
+    GLboolean m[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, m);
+    EXPECT_EQ(m[0] == GL_TRUE, c.r) << c.mask;
+    EXPECT_EQ(m[1] == GL_TRUE, c.g) << c.mask;
+    EXPECT_EQ(m[2] == GL_TRUE, c.b) << c.mask;
+    EXPECT_EQ(m[3] == GL_TRUE, c.a) << c.mask;
+  }
+}
+
+}  // namespace
