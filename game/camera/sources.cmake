@@ -15,6 +15,7 @@ list(APPEND GAME_SOURCES
   camera/RinCamera.cpp
   camera/SplineCalculator.cpp
   camera/StartCamera.cpp
+  camera/SuperPlayCamera.cpp
   camera/ViewerCamera.cpp
   camera/XsiCamera.cpp
 )

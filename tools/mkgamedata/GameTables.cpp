@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/camera/CourseCodeNames.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace mkgamedata {
@@ -196,15 +197,17 @@ struct Course {
   int type;
   bool nightRain;
 };
+// The ids are the courses' code names in course-number order, shared with the race director.
+using course_names::kCodeName;
 const Course kCourses[] = {
-    {"Harrow", "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
-    {"Lindmoor", "Lindmoor", "リンドムーア", "林德荒原", 1, true},
-    {"Cobalt", "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
-    {"Sable", "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
-    {"Tallow", "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
-    {"Vesper", "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
-    {"Ringwood", "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
-    {"Selector", "Selector", "セレクター", "选择场景", -1, true},
+    {kCodeName[0], "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
+    {kCodeName[1], "Lindmoor", "リンドムーア", "林德荒原", 1, true},
+    {kCodeName[2], "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
+    {kCodeName[3], "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
+    {kCodeName[4], "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
+    {kCodeName[5], "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
+    {kCodeName[6], "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
+    {kCodeName[7], "Selector", "セレクター", "选择场景", -1, true},
 };
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "game/camera/SuperPlayCamera.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "game/camera/CourseCodeNames.h"
+
+using course_names::kCodeName;
+
+const cSuperPlayCamera::sForbidden cSuperPlayCamera::_forbiddenTblCourse4[] = {
+    {kCORNER_FIX_IN, 1653, 1675, 0}, {kCORNER_FIX_IN, 1783, 1817, 0}, {kCORNER_FIX_IN, 1819, 1838, 0},
+    {kCORNER_FIX_IN, 1839, 1870, 0}, {kCORNER_FIX_IN, 1870, 1891, 0}, {-1, 0, 0, 0},
+};
+
+const cSuperPlayCamera::sCourseDef cSuperPlayCamera::_courseDefTbl[] = {
+    {0, kCodeName[0], 2.0f, 0.0f, nullptr},
+    {1, kCodeName[1], 1.75f, 0.0f, nullptr},
+    {2, kCodeName[2], 1.25f, 0.0f, nullptr},
+    {3, kCodeName[3], 2.0f, 0.25f, nullptr},
+    {4, kCodeName[4], 0.5f, 0.0f, _forbiddenTblCourse4},
+    {5, kCodeName[5], 1.25f, 0.0f, nullptr},
+    {6, kCodeName[6], 1.25f, 0.0f, nullptr},
+    {7, kCodeName[7], 1.25f, 0.0f, nullptr},
+    {-1, nullptr, 1.5f, 0.0f, nullptr},
+};
+
+const cSuperPlayCamera::sCourseDef* cSuperPlayCamera::_pCourseDef = nullptr;
+
+namespace {
+
+// The names as the director's debug display shows them, in Shift-JIS.
+const char* const kModeName[cSuperPlayCamera::kMODE_MAX] = {
+    "kFIX:"
+    "\x83\x4E\x83\x8B\x83\x7D\x82\xC9\x82\xD2\x82\xC1\x82\xBD\x82\xE8\x8C\xC5\x92\xE8\x82\xCC\x83\x4A\x83\x81\x83\x89",
+    "kFIX_LINEAR:"
+    "\x8E\xD4\x8D\xC0\x95\x57\x8C\x6E\x82\xC5\x95\xBD\x8D\x73\x88\xDA\x93\xAE",
+    "kFIX_AROUNDCAR:"
+    "\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x8E\xFC\x82\xE8\x82\xF0\x82\xAE\x82\xE9\x82\xAE\x82\xE9",
+    "kPATH_FRONT_00:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x91\x4F\x82\xA9\x82\xE7",
+    "kPATH_REAR_00:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x8C\xE3\x82\xA9\x82\xE7",
+    "kPATH_EJECT:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x8E\xCB\x8F\x6F",
+    "kCORNER_FIX_IN:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8C\xC5\x92\xE8\x81\x41\x49\x4E\x91\xA4",
+    "kCORNER_FIX_OUT:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8C\xC5\x92\xE8\x81\x41\x4F\x55\x54\x91\xA4",
+    "kCORNER_IN2OUT:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x69\x6E\x82\xC9\x90\x77\x8E\xE6\x82\xE8\x83\x4E\x83\x8B\x83\x7D\x82\xAA\x92\xCA\x82\xE8\x89\xDF\x82\xAC\x82\xBD\x82\xE7\x6F\x75\x74\x82\xC9\x88\xDA\x93\xAE",
+    "kCORNER_ONPATH:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8D\xB6\x89\x45\x83\x70\x83\x58\x8F\xE3\x82\xF0\x82\xE4\x82\xC1\x82\xAD\x82\xE8\x91\x96\x82\xE8\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xC9\x94\xB2\x82\xA9\x82\xEA\x82\xE9",
+    "kMANUAL:"
+    "\x8E\xE8\x93\xAE\x83\x82\x81\x5B\x83\x68",
+};
+
+}  // namespace
+
+cSuperPlayCamera::cSuperPlayCamera() : slCourseDirection(1) { slKind = kKIND_SUPER_PLAY; }
+
+const cSuperPlayCamera::sCourseDef* cSuperPlayCamera::findCourseDef(const char* codeName) {
+  if (codeName == nullptr) return nullptr;
+  for (const sCourseDef* d = _courseDefTbl; d->pName != nullptr; ++d) {
+    if (std::strcmp(d->pName, codeName) == 0) return d;
+  }
+  return nullptr;
+}
+
+const cSuperPlayCamera::sCourseDef& cSuperPlayCamera::getCourseDef() {
+  if (_pCourseDef != nullptr) return *_pCourseDef;
+  const sCourseDef* d = _courseDefTbl;
+  while (d->pName != nullptr) ++d;
+  return *d;
+}
+
+void cSuperPlayCamera::selectCourse(const char* codeName, int32_t direction) {
+  _pCourseDef = findCourseDef(codeName);
+  slCourseDirection = direction < 0 ? -1 : 1;
+}
+
+const char* cSuperPlayCamera::getModeName(int32_t mode) const {
+  if (mode < 0 || mode >= kMODE_MAX) return "unknown";
+  return kModeName[mode];
+}
+
+bool cSuperPlayCamera::isForbidden(int32_t mode, int32_t first, int32_t last) const {
+  if (_pCourseDef == nullptr || _pCourseDef->pForbidden == nullptr) return false;
+  for (const sForbidden* f = _pCourseDef->pForbidden; f->slMode >= 0; ++f) {
+    if (f->slMode != mode) continue;
+    if (f->ulDirection != 0) {
+      const uint32_t need = slCourseDirection > 0 ? kFORBID_FORWARD : kFORBID_REVERSE;
+      if ((f->ulDirection & need) == 0) continue;
+    }
+    if (last < 0) {
+      if (f->slFirst <= first && first <= f->slLast) return true;
+    } else {
+      if (f->slFirst <= first && first <= f->slLast) return true;
+      if (first < f->slFirst && last > f->slFirst) return true;
+    }
+  }
+  return false;
+}
+
+int32_t cSuperPlayCamera::findNextMode(const std::set<int32_t>& modes, int32_t first, int32_t last) const {
+  // An empty set has no member to start from (and the modulo below would divide by zero).
+  if (modes.empty()) return kFIX_LINEAR;
+  const size_t n = modes.size();
+  const size_t k = static_cast<size_t>(std::rand() & 0x7FFF) % n;
+  auto it = modes.begin();
+  std::advance(it, static_cast<std::ptrdiff_t>(k));
+  for (size_t i = 0; i < n; ++i) {
+    if (!isForbidden(*it, first, last)) return *it;
+    if (++it == modes.end()) it = modes.begin();
+  }
+  return kFIX_LINEAR;
+}
+
+void cSuperPlayCamera::shuffle(std::vector<int32_t>& modes) const {
+  const size_t n = modes.size();
+  if (n < 2) return;
+  for (size_t i = 1; i < n; ++i) {
+    const size_t j = i + static_cast<size_t>(std::rand()) % (n - i);
+    std::swap(modes[i - 1], modes[j]);
+  }
+}
+
+float cSuperPlayCamera::clampPoint(float position, float count, bool loop) const {
+  if (!std::isfinite(position) || !std::isfinite(count) || count <= 0.0f) return position;
+  if (!loop) {
+    if (position < 0.0f) return 0.0f;
+    if (position > count - 1.0f) return count - 1.0f;
+    return position;
+  }
+  // One fmod instead of stepping by count, so a far value costs the same as a near one.
+  float p = std::fmod(position, count);
+  if (p < 0.0f) p += count;
+  if (p >= count) p = 0.0f;  // a tiny negative rounded up to count
+  return p;
+}

@@ -1,0 +1,85 @@
+// cSuperPlayCamera: the automatic race director, a steerable camera that films one or two cars
+// round a course by cutting between shots. This part holds the director's rules: the shot
+// modes and their names, the per-course table (matched by course code name) with its
+// forbidden stretches, the random choice of the next mode, the shuffle of a mode list and the
+// position clamp along a path.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "game/camera/RinCamera.h"
+
+class cSuperPlayCamera : public cRinCamera {
+public:
+  // The shot modes; 6 to 9 are the corner modes, kMANUAL follows the hand-made camera set.
+  enum : int32_t {
+    kFIX = 0,
+    kFIX_LINEAR = 1,
+    kFIX_AROUNDCAR = 2,
+    kPATH_FRONT_00 = 3,
+    kPATH_REAR_00 = 4,
+    kPATH_EJECT = 5,
+    kCORNER_FIX_IN = 6,
+    kCORNER_FIX_OUT = 7,
+    kCORNER_IN2OUT = 8,
+    kCORNER_ONPATH = 9,
+    kMANUAL = 10,
+    kMODE_MAX = 11,
+  };
+
+  // Direction flags of a forbidden stretch: none set applies in both directions.
+  static constexpr uint32_t kFORBID_FORWARD = 1u << 0;
+  static constexpr uint32_t kFORBID_REVERSE = 1u << 1;
+
+  // A stretch of course points where a mode must not be drawn; a table ends with a negative
+  // mode.
+  struct sForbidden {
+    int32_t slMode;
+    int32_t slFirst;
+    int32_t slLast;
+    uint32_t ulDirection;
+  };
+  // A course's director rules: its number, its code name, the corner modes' parameters a and
+  // b, and its forbidden stretches (null for none). The table ends with course -1.
+  struct sCourseDef {
+    int32_t slCourse;
+    const char* pName;
+    float fA;
+    float fB;
+    const sForbidden* pForbidden;
+  };
+
+  static const sCourseDef _courseDefTbl[];
+  static const sForbidden _forbiddenTblCourse4[];
+  // The entry of the current course, or null when its code name has none.
+  static const sCourseDef* _pCourseDef;
+
+  cSuperPlayCamera();
+
+  // The first entry whose name equals the code name; null for none (and for a null name).
+  static const sCourseDef* findCourseDef(const char* codeName);
+  // The selected entry, or the table's end entry (a 1.5, b 0, no stretches) when none is.
+  static const sCourseDef& getCourseDef();
+
+  // Selects the course's entry by code name and stores the driving direction (+1 stored,
+  // -1 reverse).
+  void selectCourse(const char* codeName, int32_t direction);
+  int32_t getCourseDirection() const { return slCourseDirection; }
+
+  // The mode's name, Shift-JIS encoded; "unknown" for any other value.
+  const char* getModeName(int32_t mode) const;
+  // A random member of the set not forbidden at first ... last (a point place when last is
+  // negative); kFIX_LINEAR when every member is forbidden or the set is empty.
+  int32_t findNextMode(const std::set<int32_t>& modes, int32_t first, int32_t last) const;
+  bool isForbidden(int32_t mode, int32_t first, int32_t last) const;
+  // Reorders a list of two or more modes with rand().
+  void shuffle(std::vector<int32_t>& modes) const;
+  // With loop, position wrapped into 0 <= position < count; without, clamped to 0 ... count - 1.
+  // A count of 0 or less, or a value that is not finite, gives the position unchanged.
+  float clampPoint(float position, float count, bool loop) const;
+
+private:
+  int32_t slCourseDirection;
+};

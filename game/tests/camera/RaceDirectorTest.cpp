@@ -1,0 +1,225 @@
+// The race director's rules: mode names, the per-course table against the generated course
+// table, the forbidden stretches of course 4, the random choice of a mode, the shuffle's use
+// of rand() and the position clamp.
+#include "game/camera/SuperPlayCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/camera/CourseCodeNames.h"
+#include "text/CodeUtils.h"
+#include "tools/mkgamedata/GameTables.h"
+
+namespace {
+
+using SP = cSuperPlayCamera;
+
+// UTF-8 to Shift-JIS through the project's converter.
+std::string sjis(const std::string& utf8) {
+  std::vector<unsigned short> ucs2(utf8.size() + 1, 0);
+  dastel::CodeUtils::decodeStrUTF8toUCS2(ucs2.data(), utf8.c_str(), static_cast<int>(utf8.size()),
+                                         static_cast<unsigned int>(utf8.size() * 2));
+  std::vector<char> out(utf8.size() * 2 + 1, 0);
+  const int n = dastel::CodeUtils::convertStrUCS2toSJIS(out.data(), ucs2.data(), static_cast<int>(out.size()));
+  EXPECT_GE(n, 0) << utf8;
+  return std::string(out.data(), n < 0 ? 0 : static_cast<size_t>(n));
+}
+
+// Each test selects its own course; none leaks into the next.
+class RaceDirectorRules : public ::testing::Test {
+protected:
+  void TearDown() override { SP::_pCourseDef = nullptr; }
+  SP camera;
+};
+
+TEST_F(RaceDirectorRules, ModeNamesAreTheShiftJisTexts) {
+  const char* const utf8[SP::kMODE_MAX] = {
+      "kFIX:クルマにぴったり固定のカメラ",
+      "kFIX_LINEAR:車座標系で平行移動",
+      "kFIX_AROUNDCAR:クルマの周りをぐるぐる",
+      "kPATH_FRONT_00:パス沿い、クルマの前から",
+      "kPATH_REAR_00:パス沿い、クルマの後から",
+      "kPATH_EJECT:パス沿い、射出",
+      "kCORNER_FIX_IN:コーナーカメラ、固定、IN側",
+      "kCORNER_FIX_OUT:コーナーカメラ、固定、OUT側",
+      "kCORNER_IN2OUT:コーナーカメラ、inに陣取りクルマが通り過ぎたらoutに移動",
+      "kCORNER_ONPATH:コーナーカメラ、左右パス上をゆっくり走り、クルマに抜かれる",
+      "kMANUAL:手動モード",
+  };
+  for (int32_t m = 0; m < SP::kMODE_MAX; ++m) EXPECT_EQ(sjis(utf8[m]), camera.getModeName(m)) << m;
+  for (int32_t m : {-1, 11, 1000}) EXPECT_STREQ("unknown", camera.getModeName(m)) << m;
+  EXPECT_EQ(cCamera::kKIND_SUPER_PLAY, camera.slKind);
+}
+
+// The course table's [ CourseOrder ] section: course number (key - 1) to identifier.
+std::map<int, std::string> courseOrder(const std::string& table) {
+  std::map<int, std::string> order;
+  std::istringstream in(table);
+  std::string line;
+  bool inOrder = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      inOrder = line == "[ CourseOrder ]";
+      continue;
+    }
+    const size_t eq = line.find(" = ");
+    if (!inOrder || eq == std::string::npos) continue;
+    order[std::stoi(line.substr(0, eq)) - 1] = line.substr(eq + 3);
+  }
+  return order;
+}
+
+TEST_F(RaceDirectorRules, CourseTableMatchesTheGeneratedCourses) {
+  std::string table;
+  for (const auto& [path, bytes] : mkgamedata::gameTables())
+    if (path == "COURSE/COURSE_DATA.ini") table = bytes;
+  ASSERT_FALSE(table.empty());
+  const std::map<int, std::string> order = courseOrder(table);
+  ASSERT_EQ(static_cast<size_t>(course_names::kCourseCount), order.size());
+
+  struct Row {
+    float a, b;
+    bool forbidden;
+  };
+  const Row rows[8] = {{2.0f, 0.0f, false},  {1.75f, 0.0f, false}, {1.25f, 0.0f, false}, {2.0f, 0.25f, false},
+                       {0.5f, 0.0f, true},   {1.25f, 0.0f, false}, {1.25f, 0.0f, false}, {1.25f, 0.0f, false}};
+  for (int course = 0; course < 8; ++course) {
+    SCOPED_TRACE(course);
+    const std::string& name = order.at(course);
+    EXPECT_NE(std::string::npos, table.find("[ " + name + " ]"));
+    const SP::sCourseDef* def = SP::findCourseDef(name.c_str());
+    ASSERT_NE(nullptr, def);
+    EXPECT_EQ(course, def->slCourse);
+    EXPECT_EQ(rows[course].a, def->fA);
+    EXPECT_EQ(rows[course].b, def->fB);
+    EXPECT_EQ(rows[course].forbidden, def->pForbidden != nullptr);
+  }
+}
+
+TEST_F(RaceDirectorRules, UnknownCourseGetsTheEndEntryAndNothingForbidden) {
+  camera.selectCourse("NoSuchCourse", 1);
+  EXPECT_EQ(nullptr, SP::_pCourseDef);
+  EXPECT_EQ(1.5f, SP::getCourseDef().fA);
+  EXPECT_EQ(0.0f, SP::getCourseDef().fB);
+  EXPECT_EQ(nullptr, SP::getCourseDef().pForbidden);
+  EXPECT_FALSE(camera.isForbidden(SP::kCORNER_FIX_IN, 1653, -1));
+  EXPECT_EQ(nullptr, SP::findCourseDef(nullptr));
+  // The end entry is never selected, not even by an empty name.
+  EXPECT_EQ(nullptr, SP::findCourseDef(""));
+}
+
+struct ForbiddenCase {
+  int32_t mode, first, last;
+  bool forbidden;
+};
+
+TEST_F(RaceDirectorRules, CourseFourStretchesInBothDirections) {
+  const ForbiddenCase cases[] = {
+      {SP::kCORNER_FIX_IN, 1660, 1700, true},   // starts inside 1653 ... 1675
+      {SP::kCORNER_FIX_IN, 1600, 1653, false},  // ends on the stretch's first point, not past it
+      {SP::kCORNER_FIX_IN, 1600, 1654, true},   // reaches past it
+      {SP::kCORNER_FIX_IN, 1653, -1, true},     // a point place on the first point
+      {SP::kCORNER_FIX_IN, 1891, -1, true},     // the last stretch's last point
+      {SP::kCORNER_FIX_IN, 1892, -1, false},
+      {SP::kCORNER_FIX_IN, 1818, -1, false},  // the gap between two stretches
+      {SP::kCORNER_FIX_IN, 1652, -1, false},
+      {SP::kCORNER_FIX_OUT, 1660, 1700, false},  // only the IN side is forbidden
+      {SP::kFIX_LINEAR, 1653, -1, false},
+  };
+  for (int32_t direction : {1, -1}) {
+    camera.selectCourse(course_names::kCodeName[4], direction);
+    ASSERT_NE(nullptr, SP::_pCourseDef);
+    for (const ForbiddenCase& c : cases)
+      EXPECT_EQ(c.forbidden, camera.isForbidden(c.mode, c.first, c.last))
+          << direction << ": " << c.mode << " " << c.first << " " << c.last;
+  }
+  camera.selectCourse(course_names::kCodeName[0], 1);
+  EXPECT_FALSE(camera.isForbidden(SP::kCORNER_FIX_IN, 1660, 1700));
+}
+
+TEST_F(RaceDirectorRules, FindNextModeStartsAtTheRandomMemberAndSkipsForbidden) {
+  const std::set<int32_t> corner = {6, 7, 8, 9};
+  camera.selectCourse(course_names::kCodeName[4], 1);
+  std::set<int32_t> drawnOutside, drawnInside;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::srand(seed);
+    const int k = (std::rand() & 0x7FFF) % 4;
+    std::srand(seed);
+    const int32_t outside = camera.findNextMode(corner, 1600, 1653);
+    EXPECT_EQ(6 + k, outside) << seed;
+    drawnOutside.insert(outside);
+    std::srand(seed);
+    const int32_t inside = camera.findNextMode(corner, 1660, 1700);
+    // The forbidden member passes on to the next one in order.
+    EXPECT_EQ(k == 0 ? 7 : 6 + k, inside) << seed;
+    drawnInside.insert(inside);
+  }
+  EXPECT_EQ(corner, drawnOutside);
+  EXPECT_EQ((std::set<int32_t>{7, 8, 9}), drawnInside);
+}
+
+TEST_F(RaceDirectorRules, FindNextModeFallsBackToFixLinear) {
+  camera.selectCourse(course_names::kCodeName[4], -1);
+  std::srand(7);
+  EXPECT_EQ(SP::kCORNER_FIX_IN, camera.findNextMode({SP::kCORNER_FIX_IN}, 1000, 1100));
+  EXPECT_EQ(SP::kFIX_LINEAR, camera.findNextMode({SP::kCORNER_FIX_IN}, 1660, 1700));
+  EXPECT_EQ(SP::kFIX_LINEAR, camera.findNextMode({SP::kCORNER_FIX_IN}, 1653, -1));
+  EXPECT_EQ(SP::kFIX_LINEAR, camera.findNextMode({}, 0, -1));
+}
+
+TEST_F(RaceDirectorRules, ShuffleDrawsOncePerPositionButTheLast) {
+  struct Case {
+    size_t n;
+    int draws;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{5, 4}}) {
+    std::vector<int32_t> modes;
+    for (size_t i = 0; i < c.n; ++i) modes.push_back(static_cast<int32_t>(i));
+    std::srand(99);
+    camera.shuffle(modes);
+    const int after = std::rand();
+    std::srand(99);
+    for (int i = 0; i < c.draws; ++i) std::rand();
+    EXPECT_EQ(std::rand(), after) << c.n;
+    std::vector<int32_t> sorted = modes;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < c.n; ++i) EXPECT_EQ(static_cast<int32_t>(i), sorted[i]);
+    // Every position is exchanged with a later one: no element stays where it was.
+    if (c.n >= 2) {
+      for (size_t i = 0; i < c.n; ++i) EXPECT_NE(static_cast<int32_t>(i), modes[i]) << c.n;
+    }
+  }
+}
+
+TEST_F(RaceDirectorRules, ClampPoint) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float position, count;
+    bool loop;
+    float expected;
+  };
+  const Case cases[] = {
+      {-3.0f, 100.0f, true, 97.0f}, {150.0f, 100.0f, false, 99.0f}, {250.5f, 100.0f, true, 50.5f},
+      {100.0f, 100.0f, true, 0.0f}, {-100.0f, 100.0f, true, 0.0f}, {-5.0f, 100.0f, false, 0.0f},
+      {42.0f, 100.0f, false, 42.0f}, {1.0e9f + 64.0f, 1000.0f, true, std::fmod(1.0e9f + 64.0f, 1000.0f)},
+      {7.0f, 0.0f, true, 7.0f},     {7.0f, -4.0f, false, 7.0f},     {7.0f, inf, true, 7.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, camera.clampPoint(c.position, c.count, c.loop)) << c.position << " " << c.count;
+  EXPECT_TRUE(std::isnan(camera.clampPoint(std::nanf(""), 100.0f, true)));
+  EXPECT_EQ(inf, camera.clampPoint(inf, 100.0f, true));
+  // A far value on a loop lands inside the range.
+  const float far = camera.clampPoint(-3.0e7f, 997.0f, true);
+  EXPECT_GE(far, 0.0f);
+  EXPECT_LT(far, 997.0f);
+}
+
+}  // namespace
