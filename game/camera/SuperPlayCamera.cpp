@@ -5,7 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "game/app/seam/RaceCourse.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/util/PathUtil.h"
 
 using course_names::kCodeName;
 
@@ -58,7 +60,85 @@ const char* const kModeName[cSuperPlayCamera::kMODE_MAX] = {
 
 }  // namespace
 
-cSuperPlayCamera::cSuperPlayCamera() : slCourseDirection(1) { slKind = kKIND_SUPER_PLAY; }
+cSuperPlayCamera::cSuperPlayCamera()
+    : pCourse(nullptr),
+      slCourseDirection(1),
+      pCoursePath(nullptr),
+      pCurrentCorner(nullptr),
+      bCornerChanged(true),
+      slFramesSinceCorner(99999),
+      slFocus(0),
+      afPathPos{0.0f, 0.0f},
+      slPathIndexToGo(-1),
+      slLastPathIndex(-1) {
+  slKind = kKIND_SUPER_PLAY;
+}
+
+cSuperPlayCamera::~cSuperPlayCamera() = default;
+
+void cSuperPlayCamera::setCourse(const iRaceCourse* course) {
+  pCourse = course;
+  slCourseDirection = course != nullptr && course->isBackward() ? -1 : 1;
+  pCoursePath = course != nullptr ? course->getCenterPath() : nullptr;
+}
+
+bool cSuperPlayCamera::isClosedCourse() const { return pCourse != nullptr && pCourse->isLapCourse(); }
+
+void cSuperPlayCamera::initPathIndexToGo() {
+  if (pCourse == nullptr) return;
+  if (isClosedCourse()) {
+    const int32_t n = pCoursePath != nullptr ? pCoursePath->getCount() : 0;
+    slPathIndexToGo = n * pCourse->getLapCount();
+  } else {
+    const int32_t n = pCourse->getCheckpointCount();
+    const int32_t last = static_cast<int32_t>(pCourse->getCheckpoint(n - 1));
+    const int32_t first = static_cast<int32_t>(pCourse->getCheckpoint(0));
+    slPathIndexToGo = std::abs(last - first);
+  }
+  slLastPathIndex = static_cast<int32_t>(afPathPos[0]);
+}
+
+void cSuperPlayCamera::calcPathIndexToGo() {
+  if (pCourse == nullptr) return;
+  if (slLastPathIndex < 0 && slPathIndexToGo < 0) initPathIndexToGo();
+  const int32_t now = static_cast<int32_t>(afPathPos[0]);
+  int32_t d = now - slLastPathIndex;
+  if (isClosedCourse() && pCoursePath != nullptr) {
+    const int32_t n = pCoursePath->getCount();
+    if (d > n - 5) {
+      d -= n;
+    } else if (d < 5 - n) {
+      d += n;
+    }
+  }
+  if (d == 0) return;
+  slPathIndexToGo += slCourseDirection > 0 ? -d : d;
+  slLastPathIndex = now;
+}
+
+void cSuperPlayCamera::trackCorner() {
+  bCornerChanged = false;
+  if (slFramesSinceCorner <= kCornerSearchPause) return;
+  const int32_t count = pCoursePath != nullptr ? pCoursePath->getCount() : 0;
+  int32_t p = static_cast<int32_t>(afPathPos[slFocus]);
+  const cCornerSegment::CORNER* c = nullptr;
+  for (int32_t skipped = 0;; ++skipped) {
+    if (slCourseDirection > 0) {
+      c = cornerSegment.getNextCorner(p, kCOURSE_DIRECTION_FORWARD);
+      if (c == nullptr || c->ssEnd + 1 >= count) break;
+    } else {
+      c = cornerSegment.getNextCorner(p, kCOURSE_DIRECTION_REVERSE);
+      if (c == nullptr || c->ssStart - 1 < 0) break;
+    }
+    if (skipped >= kCornerSkipMax || c->ssEnd - c->ssStart > kShortCorner) break;
+    p = slCourseDirection > 0 ? c->ssEnd + 1 : c->ssStart - 1;
+  }
+  if (c != pCurrentCorner) {
+    pCurrentCorner = c;
+    bCornerChanged = true;
+    slFramesSinceCorner = 0;
+  }
+}
 
 const cSuperPlayCamera::sCourseDef* cSuperPlayCamera::findCourseDef(const char* codeName) {
   if (codeName == nullptr) return nullptr;

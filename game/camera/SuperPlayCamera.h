@@ -1,8 +1,9 @@
 // cSuperPlayCamera: the automatic race director, a steerable camera that films one or two cars
 // round a course by cutting between shots. This part holds the director's rules: the shot
 // modes and their names, the per-course table (matched by course code name) with its
-// forbidden stretches, the random choice of the next mode, the shuffle of a mode list and the
-// position clamp along a path.
+// forbidden stretches, the random choice of the next mode, the shuffle of a mode list, the
+// position clamp along a path, the first car's distance to go and the corner search ahead of
+// the filmed car.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "game/camera/RinCamera.h"
+#include "game/util/CornerSegment.h"
+
+class iRaceCourse;
+class cPathUtil;
 
 class cSuperPlayCamera : public cRinCamera {
 public:
@@ -57,6 +62,9 @@ public:
   static const sCourseDef* _pCourseDef;
 
   cSuperPlayCamera();
+  ~cSuperPlayCamera() override;
+  cSuperPlayCamera(const cSuperPlayCamera&) = delete;
+  cSuperPlayCamera& operator=(const cSuperPlayCamera&) = delete;
 
   // The first entry whose name equals the code name; null for none (and for a null name).
   static const sCourseDef* findCourseDef(const char* codeName);
@@ -80,6 +88,38 @@ public:
   // A count of 0 or less, or a value that is not finite, gives the position unchanged.
   float clampPoint(float position, float count, bool loop) const;
 
-private:
+  // The course the positions are measured on: its direction (key bits 28 to 31 clear: +1,
+  // else -1) and its centre path. The course is not owned.
+  void setCourse(const iRaceCourse* course);
+  // The first car's remaining distance in path points: the set-up alone, and the per-frame
+  // count (the set-up on its first call).
+  void initPathIndexToGo();
+  void calcPathIndexToGo();
+  // The corner tracking of a frame: after more than 90 frames on the current corner, the next
+  // corner ahead of the focus car that is longer than 15 points (up to 16 shorter ones are
+  // skipped); a different result becomes the current corner and sets the changed flag.
+  void trackCorner();
+
+  int32_t getPathIndexToGo() const { return slPathIndexToGo; }
+  const cCornerSegment::CORNER* getCurrentCorner() const { return pCurrentCorner; }
+  bool isCornerChanged() const { return bCornerChanged; }
+
+protected:
+  static constexpr int32_t kCornerSearchPause = 90;
+  static constexpr int32_t kCornerSkipMax = 16;
+  static constexpr int32_t kShortCorner = 15;
+
+  bool isClosedCourse() const;
+
+  const iRaceCourse* pCourse;
   int32_t slCourseDirection;
+  const cPathUtil* pCoursePath;
+  cCornerSegment cornerSegment;
+  const cCornerSegment::CORNER* pCurrentCorner;
+  bool bCornerChanged;
+  int32_t slFramesSinceCorner;
+  int32_t slFocus;
+  float afPathPos[2];
+  int32_t slPathIndexToGo;
+  int32_t slLastPathIndex;
 };

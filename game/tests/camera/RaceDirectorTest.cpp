@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/camera/CourseCodeNames.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "text/CodeUtils.h"
 #include "tools/mkgamedata/GameTables.h"
 
@@ -220,6 +222,153 @@ TEST_F(RaceDirectorRules, ClampPoint) {
   const float far = camera.clampPoint(-3.0e7f, 997.0f, true);
   EXPECT_GE(far, 0.0f);
   EXPECT_LT(far, 997.0f);
+}
+
+// The director with its car positions and corner list in the test's hands.
+class ScriptedDirector : public cSuperPlayCamera {
+public:
+  void setPathPosition(int slot, float position) { afPathPos[slot] = position; }
+  void setFramesSinceCorner(int32_t frames) { slFramesSinceCorner = frames; }
+  void setFocus(int32_t focus) { slFocus = focus; }
+  void loadCorners(const std::vector<coursewriter::Corner>& corners) {
+    const coursewriter::Bytes bytes = coursewriter::cornerFile(corners);
+    ASSERT_TRUE(cornerSegment.loadFromMemory(bytes.data(), bytes.size()));
+  }
+};
+
+constexpr uint32_t kReverseKey = 0x10000000u;
+
+class RaceDirectorCourse : public ::testing::Test {
+protected:
+  void lapCourse(int points, int laps, uint32_t key = 0) {
+    course.loadPoints(race_fakes::FakeCourse::loopPoints(points));
+    course.type = iRaceCourse::kCOURSE_TYPE_LAP;
+    course.laps = laps;
+    course.key = key;
+    director->setCourse(&course);
+  }
+  // Moves the first car to each position in turn and counts.
+  void drive(std::initializer_list<float> positions) {
+    for (float p : positions) {
+      director->setPathPosition(0, p);
+      director->calcPathIndexToGo();
+    }
+  }
+  race_fakes::FakeCourse course;
+  std::unique_ptr<ScriptedDirector> director = std::make_unique<ScriptedDirector>();
+};
+
+TEST_F(RaceDirectorCourse, DistanceToGoOnALapCourse) {
+  struct Case {
+    const char* what;
+    uint32_t key;
+    std::vector<float> positions;
+    int32_t toGo;
+  };
+  const Case cases[] = {
+      {"first frame", 0, {10.5f}, 2000},
+      {"forward steps", 0, {10.5f, 11.9f, 15.0f}, 1995},
+      {"998 to 2 crosses the start: 4 points", 0, {998.0f, 2.0f}, 1996},
+      {"998 to 3 is N - 5 back, not a crossing", 0, {998.0f, 3.0f}, 2995},
+      {"2 to 998 crosses backwards", 0, {2.0f, 998.0f}, 2004},
+      {"reverse direction counts the other way", kReverseKey, {500.0f, 490.0f}, 1990},
+      {"reverse across the start", kReverseKey, {2.0f, 998.0f}, 1996},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    director = std::make_unique<ScriptedDirector>();
+    lapCourse(1000, 2, c.key);
+    EXPECT_EQ(c.key != 0 ? -1 : 1, director->getCourseDirection());
+    EXPECT_EQ(-1, director->getPathIndexToGo());
+    for (float p : c.positions) drive({p});
+    EXPECT_EQ(c.toGo, director->getPathIndexToGo());
+  }
+}
+
+TEST_F(RaceDirectorCourse, DistanceToGoOfAPointToPointCourseAndItsFinish) {
+  course.loadPoints(race_fakes::FakeCourse::straightPoints(400));
+  course.type = 1;
+  course.key = 0;
+  course.checkpoints = {20.7f, 150.0f, 330.9f};
+  director->setCourse(&course);
+  drive({21.0f});
+  EXPECT_EQ(310, director->getPathIndexToGo());
+  drive({100.0f, 331.0f});
+  EXPECT_EQ(0, director->getPathIndexToGo());
+  drive({340.0f});
+  EXPECT_EQ(-9, director->getPathIndexToGo());
+  // The set-up alone starts again from the current place.
+  director->initPathIndexToGo();
+  EXPECT_EQ(310, director->getPathIndexToGo());
+}
+
+TEST_F(RaceDirectorCourse, DistanceToGoWithoutACourseStaysUnset) {
+  director->setPathPosition(0, 50.0f);
+  director->calcPathIndexToGo();
+  director->initPathIndexToGo();
+  EXPECT_EQ(-1, director->getPathIndexToGo());
+}
+
+TEST_F(RaceDirectorCourse, CornerSearchSkipsShortCorners) {
+  struct Case {
+    const char* what;
+    uint32_t key;
+    std::vector<coursewriter::Corner> corners;
+    float position;
+    int16_t expectedStart;  // -1: no corner
+  };
+  // Seventeen corners of 15 points in a row, then a long one.
+  std::vector<coursewriter::Corner> shortRun;
+  for (int16_t i = 0; i < 17; ++i) shortRun.push_back({0, static_cast<int16_t>(100 + 20 * i), static_cast<int16_t>(115 + 20 * i), 0});
+  shortRun.push_back({1, 500, 560, 530});
+  const Case cases[] = {
+      {"a corner of 16 points is taken", 0, {{0, 100, 115, 0}, {0, 200, 216, 0}}, 50.0f, 200},
+      {"a corner of 15 points is skipped", 0, {{0, 100, 115, 0}, {0, 200, 240, 0}}, 50.0f, 200},
+      {"after 16 skipped corners the next is taken however short", 0, shortRun, 50.0f, 420},
+      {"a short corner ending at the path's end stops the search", 0, {{0, 100, 110, 0}, {0, 990, 999, 0}}, 50.0f, 990},
+      {"nothing ahead", 0, {{0, 100, 140, 0}}, 300.0f, -1},
+      {"reverse: the corner behind", kReverseKey, {{0, 100, 140, 0}, {0, 200, 210, 0}}, 250.0f, 100},
+      {"reverse: a corner from point 0 stops the search", kReverseKey, {{0, 0, 5, 0}, {0, 100, 105, 0}}, 250.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    director = std::make_unique<ScriptedDirector>();
+    lapCourse(1000, 1, c.key);
+    director->loadCorners(c.corners);
+    director->setPathPosition(0, c.position);
+    director->trackCorner();
+    const cCornerSegment::CORNER* corner = director->getCurrentCorner();
+    if (c.expectedStart < 0) {
+      EXPECT_EQ(nullptr, corner);
+      EXPECT_FALSE(director->isCornerChanged());  // null before and after
+    } else {
+      ASSERT_NE(nullptr, corner);
+      EXPECT_EQ(c.expectedStart, corner->ssStart);
+      EXPECT_TRUE(director->isCornerChanged());
+    }
+  }
+}
+
+TEST_F(RaceDirectorCourse, CornerSearchPausesAfterAFindAndFollowsTheFocusCar) {
+  lapCourse(1000, 1);
+  director->loadCorners({{0, 100, 140, 0}, {1, 300, 340, 0}});
+  director->setPathPosition(0, 50.0f);
+  director->setPathPosition(1, 200.0f);
+  director->setFocus(1);
+  director->trackCorner();
+  ASSERT_NE(nullptr, director->getCurrentCorner());
+  EXPECT_EQ(300, director->getCurrentCorner()->ssStart);
+  EXPECT_TRUE(director->isCornerChanged());
+  // The flag lives for one call; within 90 frames no search runs.
+  director->setPathPosition(1, 350.0f);
+  director->setFramesSinceCorner(90);
+  director->trackCorner();
+  EXPECT_FALSE(director->isCornerChanged());
+  EXPECT_EQ(300, director->getCurrentCorner()->ssStart);
+  director->setFramesSinceCorner(91);
+  director->trackCorner();
+  EXPECT_EQ(nullptr, director->getCurrentCorner());
+  EXPECT_TRUE(director->isCornerChanged());
 }
 
 }  // namespace
