@@ -70,8 +70,17 @@ cSuperPlayCamera::cSuperPlayCamera()
       slFocus(0),
       afPathPos{0.0f, 0.0f},
       slPathIndexToGo(-1),
-      slLastPathIndex(-1) {
+      slLastPathIndex(-1),
+      pDrawnFromSet(&openRoadSet) {
   slKind = kKIND_SUPER_PLAY;
+  fillCandidateSets();
+}
+
+void cSuperPlayCamera::fillCandidateSets() {
+  openRoadSet = {kFIX_LINEAR, kPATH_FRONT_00, kPATH_REAR_00};
+  cornerSet = {kCORNER_FIX_IN, kCORNER_FIX_OUT, kCORNER_IN2OUT, kCORNER_ONPATH};
+  longCornerSet = {kCORNER_FIX_IN, kCORNER_FIX_OUT, kCORNER_ONPATH};
+  pDrawnFromSet = &openRoadSet;
 }
 
 cSuperPlayCamera::~cSuperPlayCamera() = default;

@@ -56,6 +56,49 @@ public:
     const sForbidden* pForbidden;
   };
 
+  // The base of every shot mode. A mode places and moves the camera it is given; its changed
+  // flag tells the director that the picture jumped this frame.
+  class cMode {
+  public:
+    static constexpr float kDefaultFovY = 0.5235988f;  // 30 degrees
+
+    explicit cMode(unsigned long subModes = 1) : pOwner(nullptr), ulSubModeNumber(subModes), ulSubMode(0), bChanged(false) {}
+    virtual ~cMode() = default;
+
+    // Starts the shot, placing the camera.
+    virtual void init(cRinCamera* camera) = 0;
+    virtual void term() = 0;
+    // One frame; placed is true when the shot was just placed and must not be smoothed.
+    virtual void update(cRinCamera* camera, bool placed) = 0;
+    // Places a trial camera for the sub-mode without changing the mode; false when the mode
+    // cannot film here. near is set when the mode set the camera's near clip itself.
+    virtual bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const = 0;
+    virtual bool isNearFix() const { return false; }
+    virtual unsigned long getSubModeNumber() const { return ulSubModeNumber; }
+    virtual unsigned long getSubMode() const { return ulSubMode; }
+    virtual void setSubMode(unsigned long subMode) { ulSubMode = subMode; }
+    virtual unsigned long getNextSubMode(unsigned long subMode) const {
+      return ulSubModeNumber == 0 ? 0 : (subMode + 1) % ulSubModeNumber;
+    }
+    virtual void createPosition(_sSerial::_sVector3d& position) { (void)position; }
+    virtual void createInterest(_sSerial::_sVector3d& interest) const { (void)interest; }
+    virtual float createFovY() const { return kDefaultFovY; }
+    virtual float createRoll(const cRinCamera* camera) const {
+      (void)camera;
+      return 0.0f;
+    }
+
+    void setOwner(cSuperPlayCamera* owner) { pOwner = owner; }
+    cSuperPlayCamera* getOwner() const { return pOwner; }
+    bool isChanged() const { return bChanged; }
+
+  protected:
+    cSuperPlayCamera* pOwner;
+    unsigned long ulSubModeNumber;
+    unsigned long ulSubMode;
+    bool bChanged;
+  };
+
   static const sCourseDef _courseDefTbl[];
   static const sForbidden _forbiddenTblCourse4[];
   // The entry of the current course, or null when its code name has none.
@@ -100,6 +143,13 @@ public:
   // skipped); a different result becomes the current corner and sets the changed flag.
   void trackCorner();
 
+  // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
+  // and long corners {6, 7, 9}; emptied and filled again.
+  void fillCandidateSets();
+  const std::set<int32_t>& getOpenRoadSet() const { return openRoadSet; }
+  const std::set<int32_t>& getCornerSet() const { return cornerSet; }
+  const std::set<int32_t>& getLongCornerSet() const { return longCornerSet; }
+
   int32_t getPathIndexToGo() const { return slPathIndexToGo; }
   const cCornerSegment::CORNER* getCurrentCorner() const { return pCurrentCorner; }
   bool isCornerChanged() const { return bCornerChanged; }
@@ -122,4 +172,8 @@ protected:
   float afPathPos[2];
   int32_t slPathIndexToGo;
   int32_t slLastPathIndex;
+  std::set<int32_t> openRoadSet;
+  std::set<int32_t> cornerSet;
+  std::set<int32_t> longCornerSet;
+  const std::set<int32_t>* pDrawnFromSet;
 };

@@ -61,6 +61,52 @@ TEST_F(RaceDirectorRules, ModeNamesAreTheShiftJisTexts) {
   EXPECT_EQ(cCamera::kKIND_SUPER_PLAY, camera.slKind);
 }
 
+// A mode with only the required operations, so the base's defaults show.
+class PlainMode : public SP::cMode {
+public:
+  explicit PlainMode(unsigned long subModes) : cMode(subModes) {}
+  void init(cRinCamera*) override {}
+  void term() override {}
+  void update(cRinCamera*, bool) override {}
+  bool createInitially(unsigned long, cRinCamera*, bool&) const override { return false; }
+};
+
+TEST_F(RaceDirectorRules, ModeBaseDefaults) {
+  struct Case {
+    unsigned long count, from, next;
+  };
+  for (const Case c : {Case{1, 0, 0}, Case{4, 0, 1}, Case{4, 3, 0}, Case{4, 9, 2}, Case{0, 5, 0}}) {
+    PlainMode mode(c.count);
+    EXPECT_EQ(c.count, mode.getSubModeNumber());
+    EXPECT_EQ(c.next, mode.getNextSubMode(c.from)) << c.count << " " << c.from;
+  }
+  PlainMode mode(4);
+  EXPECT_EQ(0u, mode.getSubMode());
+  mode.setSubMode(3);
+  EXPECT_EQ(3u, mode.getSubMode());
+  EXPECT_FALSE(mode.isNearFix());
+  EXPECT_FALSE(mode.isChanged());
+  EXPECT_EQ(nullptr, mode.getOwner());
+  mode.setOwner(&camera);
+  EXPECT_EQ(&camera, mode.getOwner());
+  EXPECT_FLOAT_EQ(30.0f, mode.createFovY() * 180.0f / 3.14159265f);
+  EXPECT_EQ(0.0f, mode.createRoll(&camera));
+  _sSerial::_sVector3d v{1.0f, 2.0f, 3.0f};
+  mode.createPosition(v);
+  mode.createInterest(v);
+  EXPECT_EQ(1.0f, v.x);
+  EXPECT_EQ(3.0f, v.z);
+}
+
+TEST_F(RaceDirectorRules, CandidateSets) {
+  EXPECT_EQ((std::set<int32_t>{1, 3, 4}), camera.getOpenRoadSet());
+  EXPECT_EQ((std::set<int32_t>{6, 7, 8, 9}), camera.getCornerSet());
+  EXPECT_EQ((std::set<int32_t>{6, 7, 9}), camera.getLongCornerSet());
+  camera.fillCandidateSets();
+  EXPECT_EQ(3u, camera.getOpenRoadSet().size());
+  EXPECT_EQ(4u, camera.getCornerSet().size());
+}
+
 // The course table's [ CourseOrder ] section: course number (key - 1) to identifier.
 std::map<int, std::string> courseOrder(const std::string& table) {
   std::map<int, std::string> order;
