@@ -228,3 +228,31 @@ float cSuperPlayCamera::clampPoint(float position, float count, bool loop) const
   if (p >= count) p = 0.0f;  // a tiny negative rounded up to count
   return p;
 }
+
+void cSuperPlayCamera::getPathPoint(float position, float distance, _sSerial::_sVector3d& out) const {
+  if (pCoursePath == nullptr) return;
+  const float sign = static_cast<float>(slCourseDirection);
+  pCoursePath->getPointByLerp(position, 2.0f * sign * distance, isClosedCourse(), out);
+}
+
+void cSuperPlayCamera::getPathPoint(float position, float distance, float side, float up, float ahead,
+                                    _sSerial::_sVector3d& out) const {
+  if (pCoursePath == nullptr) return;
+  const float sign = static_cast<float>(slCourseDirection);
+  const bool closed = isClosedCourse();
+  const float walk = 2.0f * sign * distance + 0.25f * sign;
+  _sSerial::_sVector3d base{}, further{};
+  pCoursePath->getPointByLerp(position, walk, closed, base);
+  // The direction toward the point a quarter unit further on; none at a dead end.
+  pCoursePath->getPointByLerp(position, walk + 0.25f * sign, closed, further);
+  _sSerial::_sVector3d f{further.x - base.x, further.y - base.y, further.z - base.z};
+  const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+  if (length > 0.0f && std::isfinite(length)) {
+    f = {f.x / length, f.y / length, f.z / length};
+  } else {
+    f = {0.0f, 0.0f, 0.0f};
+  }
+  // s = (0, 1, 0) x f, left unnormalised: its length is f's horizontal part.
+  const _sSerial::_sVector3d s{f.z, 0.0f, -f.x};
+  out = {base.x + side * s.x + ahead * f.x, base.y + up + ahead * f.y, base.z + side * s.z + ahead * f.z};
+}

@@ -143,6 +143,13 @@ public:
   // skipped); a different result becomes the current corner and sets the changed flag.
   void trackCorner();
 
+  // Points along the course path from path position position, walking 2 x distance in the
+  // driving direction (backwards for a negative distance). The second form walks a quarter
+  // unit further and adds side (along up x f, f the unit path direction there), up (straight
+  // up) and ahead (along f). Without a course path out is left as it is.
+  void getPathPoint(float position, float distance, _sSerial::_sVector3d& out) const;
+  void getPathPoint(float position, float distance, float side, float up, float ahead, _sSerial::_sVector3d& out) const;
+
   // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
   // and long corners {6, 7, 9}; emptied and filled again.
   void fillCandidateSets();

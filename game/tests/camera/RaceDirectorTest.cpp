@@ -417,4 +417,48 @@ TEST_F(RaceDirectorCourse, CornerSearchPausesAfterAFindAndFollowsTheFocusCar) {
   EXPECT_TRUE(director->isCornerChanged());
 }
 
+TEST_F(RaceDirectorCourse, PathPointsInTheDrivingDirection) {
+  // A straight path along +z, points 2 units apart: walking 2 x distance units moves distance
+  // points.
+  course.loadPoints(race_fakes::FakeCourse::straightPoints(100));
+  course.type = 1;
+  struct Case {
+    uint32_t key;
+    float position, distance, side, up, ahead;
+    float x, y, z;
+  };
+  const Case cases[] = {
+      {0, 10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20.25f},  // a quarter unit past the point
+      {0, 10.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 26.25f},
+      {0, 10.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 1.5f, 20.25f},  // up goes straight up
+      {0, 10.0f, 0.0f, 2.0f, 0.0f, 1.0f, 2.0f, 0.0f, 21.25f},  // f = +z, s = up x f = +x
+      {kReverseKey, 10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 19.75f},
+      {kReverseKey, 10.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 13.75f},
+      {kReverseKey, 10.0f, 0.0f, 2.0f, 0.0f, 1.0f, -2.0f, 0.0f, 18.75f},
+  };
+  for (const Case& c : cases) {
+    course.key = c.key;
+    director->setCourse(&course);
+    _sSerial::_sVector3d out{};
+    director->getPathPoint(c.position, c.distance, c.side, c.up, c.ahead, out);
+    EXPECT_NEAR(c.x, out.x, 1e-4f) << c.key << " " << c.distance;
+    EXPECT_NEAR(c.y, out.y, 1e-4f) << c.key << " " << c.distance;
+    EXPECT_NEAR(c.z, out.z, 1e-4f) << c.key << " " << c.distance;
+  }
+  course.key = 0;
+  director->setCourse(&course);
+  _sSerial::_sVector3d at{};
+  director->getPathPoint(10.0f, 0.0f, at);
+  EXPECT_NEAR(20.0f, at.z, 1e-4f);
+  director->getPathPoint(10.0f, -2.0f, at);
+  EXPECT_NEAR(16.0f, at.z, 1e-4f);
+  // Without a course path nothing is written.
+  ScriptedDirector bare;
+  _sSerial::_sVector3d untouched{7.0f, 8.0f, 9.0f};
+  bare.getPathPoint(1.0f, 1.0f, untouched);
+  bare.getPathPoint(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, untouched);
+  EXPECT_EQ(7.0f, untouched.x);
+  EXPECT_EQ(9.0f, untouched.z);
+}
+
 }  // namespace
