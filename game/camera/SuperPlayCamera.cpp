@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/app/Actor.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/util/PathUtil.h"
@@ -68,6 +69,9 @@ cSuperPlayCamera::cSuperPlayCamera()
       bCornerChanged(true),
       slFramesSinceCorner(99999),
       slFocus(0),
+      ulCarCount(0),
+      appCarState{nullptr, nullptr},
+      apCar{nullptr, nullptr},
       afPathPos{0.0f, 0.0f},
       slPathIndexToGo(-1),
       slLastPathIndex(-1),
@@ -129,7 +133,8 @@ void cSuperPlayCamera::trackCorner() {
   bCornerChanged = false;
   if (slFramesSinceCorner <= kCornerSearchPause) return;
   const int32_t count = pCoursePath != nullptr ? pCoursePath->getCount() : 0;
-  int32_t p = static_cast<int32_t>(afPathPos[slFocus]);
+  const int32_t focus = getFocusSlot();
+  int32_t p = static_cast<int32_t>(afPathPos[focus < 0 ? 0 : focus]);
   const cCornerSegment::CORNER* c = nullptr;
   for (int32_t skipped = 0;; ++skipped) {
     if (slCourseDirection > 0) {
@@ -255,4 +260,33 @@ void cSuperPlayCamera::getPathPoint(float position, float distance, float side, 
   // s = (0, 1, 0) x f, left unnormalised: its length is f's horizontal part.
   const _sSerial::_sVector3d s{f.z, 0.0f, -f.x};
   out = {base.x + side * s.x + ahead * f.x, base.y + up + ahead * f.y, base.z + side * s.z + ahead * f.z};
+}
+
+void cSuperPlayCamera::setCars(cActor* car0, cActor* car1) {
+  apCar[0] = car0;
+  apCar[1] = car1;
+  ulCarCount = 0;
+  for (int i = 0; i < 2; ++i) {
+    appCarState[i] = apCar[i] != nullptr ? &apCar[i]->pCurrentCarState : nullptr;
+    if (apCar[i] != nullptr) ++ulCarCount;
+  }
+}
+
+void cSuperPlayCamera::updateCarPositions() {
+  if (pCoursePath == nullptr) return;
+  const bool closed = isClosedCourse();
+  for (unsigned long i = 0; i < ulCarCount && i < 2; ++i) {
+    if (appCarState[i] == nullptr || *appCarState[i] == nullptr) continue;
+    const _sSerial::_sMatrix34& m = (*appCarState[i])->matrix;
+    const _sSerial::_sVector3d position{m.m[0][3], m.m[1][3], m.m[2][3]};
+    afPathPos[i] = pCoursePath->searchPointByArc(position, closed);
+  }
+}
+
+int32_t cSuperPlayCamera::getFocusSlot() const {
+  // A focus slot without a car would read a state that is not there: film slot 0's car.
+  const auto present = [this](int32_t slot) { return appCarState[slot] != nullptr && *appCarState[slot] != nullptr; };
+  if (present(slFocus)) return slFocus;
+  if (present(0)) return 0;
+  return -1;
 }

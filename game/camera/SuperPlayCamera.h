@@ -13,6 +13,8 @@
 #include "game/camera/RinCamera.h"
 #include "game/util/CornerSegment.h"
 
+class cActor;
+class cCarState;
 class iRaceCourse;
 class cPathUtil;
 
@@ -150,6 +152,19 @@ public:
   void getPathPoint(float position, float distance, _sSerial::_sVector3d& out) const;
   void getPathPoint(float position, float distance, float side, float up, float ahead, _sSerial::_sVector3d& out) const;
 
+  // The filmed cars (either may be null): each present car's current-state pointer is reached
+  // through its address inside the actor; the number of cars counts the present ones.
+  void setCars(cActor* car0, cActor* car1);
+  // Each car slot below the number of cars whose state is present: its world position
+  // projected on the course path (closed on a lap course).
+  void updateCarPositions();
+  // The slot the camera films: the focus slot, or slot 0 when the focus slot has no car
+  // state; -1 when neither has one.
+  int32_t getFocusSlot() const;
+  void setFocus(int32_t focus) { slFocus = focus == 1 ? 1 : 0; }
+  unsigned long getCarCount() const { return ulCarCount; }
+  float getPathPosition(int32_t slot) const { return afPathPos[slot == 1 ? 1 : 0]; }
+
   // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
   // and long corners {6, 7, 9}; emptied and filled again.
   void fillCandidateSets();
@@ -176,6 +191,9 @@ protected:
   bool bCornerChanged;
   int32_t slFramesSinceCorner;
   int32_t slFocus;
+  unsigned long ulCarCount;
+  cCarState** appCarState[2];
+  cActor* apCar[2];
   float afPathPos[2];
   int32_t slPathIndexToGo;
   int32_t slLastPathIndex;

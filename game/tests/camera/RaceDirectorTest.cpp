@@ -275,7 +275,6 @@ class ScriptedDirector : public cSuperPlayCamera {
 public:
   void setPathPosition(int slot, float position) { afPathPos[slot] = position; }
   void setFramesSinceCorner(int32_t frames) { slFramesSinceCorner = frames; }
-  void setFocus(int32_t focus) { slFocus = focus; }
   void loadCorners(const std::vector<coursewriter::Corner>& corners) {
     const coursewriter::Bytes bytes = coursewriter::cornerFile(corners);
     ASSERT_TRUE(cornerSegment.loadFromMemory(bytes.data(), bytes.size()));
@@ -398,6 +397,10 @@ TEST_F(RaceDirectorCourse, CornerSearchSkipsShortCorners) {
 TEST_F(RaceDirectorCourse, CornerSearchPausesAfterAFindAndFollowsTheFocusCar) {
   lapCourse(1000, 1);
   director->loadCorners({{0, 100, 140, 0}, {1, 300, 340, 0}});
+  cActor car0(nullptr, nullptr), car1(nullptr, nullptr);
+  car0.pCurrentCarState = &car0.carState;
+  car1.pCurrentCarState = &car1.carState;
+  director->setCars(&car0, &car1);
   director->setPathPosition(0, 50.0f);
   director->setPathPosition(1, 200.0f);
   director->setFocus(1);
@@ -415,6 +418,54 @@ TEST_F(RaceDirectorCourse, CornerSearchPausesAfterAFindAndFollowsTheFocusCar) {
   director->trackCorner();
   EXPECT_EQ(nullptr, director->getCurrentCorner());
   EXPECT_TRUE(director->isCornerChanged());
+}
+
+// A scripted car: its state's world translation at a centre-path point.
+struct ScriptedCar {
+  ScriptedCar() : actor(nullptr, nullptr) { actor.pCurrentCarState = &actor.carState; }
+  void placeAt(const cPathUtil& path, float index) {
+    _sSerial::_sVector3d p{};
+    path.getPointByLerp(index, false, p);
+    actor.carState.matrix = _sSerial::_sMatrix34::unit;
+    actor.carState.matrix.m[0][3] = p.x;
+    actor.carState.matrix.m[1][3] = p.y;
+    actor.carState.matrix.m[2][3] = p.z;
+  }
+  cActor actor;
+};
+
+TEST_F(RaceDirectorCourse, CarPositionsAndTheFocusSlot) {
+  course.loadPoints(race_fakes::FakeCourse::straightPoints(200));
+  course.type = 1;
+  course.key = 0;
+  director->setCourse(&course);
+  ScriptedCar a, b;
+  a.placeAt(*course.getCenterPath(), 40.5f);
+  b.placeAt(*course.getCenterPath(), 120.25f);
+
+  director->setCars(&a.actor, &b.actor);
+  EXPECT_EQ(2u, director->getCarCount());
+  director->updateCarPositions();
+  EXPECT_NEAR(40.5f, director->getPathPosition(0), 0.01f);
+  EXPECT_NEAR(120.25f, director->getPathPosition(1), 0.01f);
+  director->setFocus(1);
+  EXPECT_EQ(1, director->getFocusSlot());
+
+  // The focus slot without a car: the camera films slot 0's car.
+  director->setCars(&a.actor, nullptr);
+  EXPECT_EQ(1u, director->getCarCount());
+  EXPECT_EQ(0, director->getFocusSlot());
+  // A car whose state pointer is not set yet is not filmed and keeps its last position.
+  b.actor.pCurrentCarState = nullptr;
+  director->setCars(&b.actor, &a.actor);
+  EXPECT_EQ(1, director->getFocusSlot());
+  director->setFocus(0);
+  EXPECT_EQ(-1, director->getFocusSlot());
+  director->updateCarPositions();
+  EXPECT_NEAR(40.5f, director->getPathPosition(0), 0.01f);
+  director->setCars(nullptr, nullptr);
+  EXPECT_EQ(0u, director->getCarCount());
+  EXPECT_EQ(-1, director->getFocusSlot());
 }
 
 TEST_F(RaceDirectorCourse, PathPointsInTheDrivingDirection) {
