@@ -1,5 +1,6 @@
 #include "game/camera/SuperPlayCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "game/app/Actor.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/renderer/Renderer.h"
+#include "game/util/Arith.h"
 #include "game/util/PathUtil.h"
 
 using course_names::kCodeName;
@@ -289,4 +292,43 @@ int32_t cSuperPlayCamera::getFocusSlot() const {
   if (present(slFocus)) return slFocus;
   if (present(0)) return 0;
   return -1;
+}
+
+void cSuperPlayCamera::setDOFParams(const cCarState* state, const _sSerial::_sVector3d& position, float nearClip,
+                                    float farClip, float fovY) {
+  (void)farClip;
+  cRenderer* renderer = cRenderer::getInstance();
+  if (state == nullptr || renderer == nullptr) return;
+  const _sSerial::_sVector3d& p = state->position;
+  const _sSerial::_sVector3d forward{state->matrix.m[0][2], state->matrix.m[1][2], state->matrix.m[2][2]};
+  const _sSerial::_sVector3d d{p.x - position.x, p.y - position.y, p.z - position.z};
+  const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+  if (!(d2 > 0.0f)) return;
+  const float len = std::sqrt(d2);
+  const cArith::cLine ray(position, {d.x / len, d.y / len, d.z / len});
+  float focus = -1.0f;
+  for (const float along : {-1.2f, 0.0f, 1.2f}) {
+    const cArith::cSphere sphere({p.x + along * forward.x, p.y + along * forward.y, p.z + along * forward.z}, 1.0f);
+    _sSerial::_sVector3d hit{};
+    const float t = sphere.calcIntersection(ray, hit);
+    if (t >= 0.0f && (focus < 0.0f || t < focus)) focus = t;
+  }
+  if (!(focus > 0.0f)) return;
+
+  // A 3:2 frame, its circle of confusion a 325th of the diagonal, at f/2.8.
+  const float diagonal = std::sqrt(0.001872f);
+  const float nc = 2.8f * (diagonal / 325.0f);
+  const float h = nearClip * std::tan(0.5f * fovY);
+  const float w = 1.5000001f * h;
+  const float q = std::sqrt(h * h + w * w);
+  const float f1 = (0.5f * diagonal) / (0.5f * q / nearClip);
+  const float f2 = 0.5f * (std::sqrt((4.0f * focus + nc) * nc) - nc) + 0.01f;
+  const float g = std::max(f2, f1);
+  const float g2 = g * g;
+  const float nearLimit = focus * g2 / (g2 + nc * (focus - g));
+  const float farLimit = focus * g2 / (g2 - nc * (focus - g));
+  const float half = 0.5f * (farLimit - nearLimit);
+  renderer->fDOFFocus = half > 0.0f ? std::max(0.0f, 0.06f / half) : 0.2f;
+  renderer->fDOFFactor = nearClip - 0.5f * (nearLimit + farLimit);
+  renderer->fDOFBlur = 0.00066f;
 }

@@ -165,6 +165,13 @@ public:
   unsigned long getCarCount() const { return ulCarCount; }
   float getPathPosition(int32_t slot) const { return afPathPos[slot == 1 ? 1 : 0]; }
 
+  // The depth-of-field focus on the filmed car, written into the renderer: the focus distance
+  // is where the ray from the camera toward the car first meets one of three unit spheres
+  // along the car's forward axis; a thin-lens model turns it into depth scale, offset and
+  // blur. Nothing is written without a car state, a renderer, a ray or a hit. far is unused.
+  static void setDOFParams(const cCarState* state, const _sSerial::_sVector3d& position, float nearClip, float farClip,
+                           float fovY);
+
   // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
   // and long corners {6, 7, 9}; emptied and filled again.
   void fillCandidateSets();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/camera/CourseCodeNames.h"
+#include "game/renderer/Renderer.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "text/CodeUtils.h"
 #include "tools/mkgamedata/GameTables.h"
@@ -510,6 +511,82 @@ TEST_F(RaceDirectorCourse, PathPointsInTheDrivingDirection) {
   bare.getPathPoint(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, untouched);
   EXPECT_EQ(7.0f, untouched.x);
   EXPECT_EQ(9.0f, untouched.z);
+}
+
+// The thin-lens values for a focus distance s, in double precision.
+struct Lens {
+  double scale, offset;
+};
+Lens lensFor(double s, double nearClip, double fovY) {
+  const double d = std::sqrt(0.001872), nc = 2.8 * d / 325.0;
+  const double h = nearClip * std::tan(0.5 * fovY), w = 1.5000001 * h, q = std::sqrt(h * h + w * w);
+  const double f1 = 0.5 * d / (0.5 * q / nearClip);
+  const double f2 = 0.5 * (std::sqrt((4.0 * s + nc) * nc) - nc) + 0.01;
+  const double g = std::max(f1, f2), g2 = g * g;
+  const double dn = s * g2 / (g2 + nc * (s - g)), df = s * g2 / (g2 - nc * (s - g));
+  const double r = 0.5 * (df - dn);
+  return {r > 0.0 ? std::max(0.0, 0.06 / r) : 0.2, nearClip - 0.5 * (dn + df)};
+}
+
+class DirectorShotDepthOfField : public ::testing::Test {
+protected:
+  DirectorShotDepthOfField() {
+    state.init();
+    state.position = {0.0f, 0.0f, 0.0f};
+    state.matrix = _sSerial::_sMatrix34::unit;  // forward axis +z
+    cRenderer::_pInstance = &renderer;
+  }
+  ~DirectorShotDepthOfField() override { cRenderer::_pInstance = nullptr; }
+  void expectUnchanged() {
+    EXPECT_EQ(0.1f, renderer.fDOFFocus);
+    EXPECT_EQ(-7.0f, renderer.fDOFFactor);
+    EXPECT_EQ(0.003f, renderer.fDOFBlur);
+  }
+  cRenderer renderer;
+  cCarState state;
+  const float fov = 0.5235988f;
+};
+
+TEST_F(DirectorShotDepthOfField, FocusOnTheFrontSphere) {
+  // 10 units ahead on the forward axis: the front sphere is met at 10 - 1.2 - 1 = 7.8.
+  SP::setDOFParams(&state, {0.0f, 0.0f, 10.0f}, 0.1f, 1000.0f, fov);
+  const Lens at78 = lensFor(7.8, 0.1, fov);
+  const Lens at10 = lensFor(10.0, 0.1, fov);
+  EXPECT_NEAR(at78.scale, renderer.fDOFFocus, 1e-4 * at78.scale);
+  EXPECT_NEAR(at78.offset, renderer.fDOFFactor, 1e-3 * std::abs(at78.offset));
+  EXPECT_GT(std::abs(at78.offset - at10.offset), 0.1);  // a different focus would show
+  EXPECT_EQ(0.00066f, renderer.fDOFBlur);
+  // Behind the car the rear sphere is met first, at the same distance.
+  cRenderer::getInstance()->fDOFFactor = 0.0f;
+  SP::setDOFParams(&state, {0.0f, 0.0f, -10.0f}, 0.1f, 1000.0f, fov);
+  EXPECT_NEAR(at78.offset, renderer.fDOFFactor, 1e-3 * std::abs(at78.offset));
+}
+
+// The focal length is chosen so that the focus lies just inside its hyperfocal distance, so
+// the far limit stays positive however far the car is; the scale follows the lens throughout.
+TEST_F(DirectorShotDepthOfField, FarCarsKeepAPositiveFarLimit) {
+  for (const float z : {20.0f, 100.0f, 1000.0f}) {
+    SP::setDOFParams(&state, {0.0f, 0.0f, z}, 0.1f, 1000.0f, fov);
+    const Lens lens = lensFor(z - 2.2, 0.1, fov);
+    EXPECT_NE(0.2, lens.scale);
+    EXPECT_NEAR(lens.scale, renderer.fDOFFocus, 1e-3 * lens.scale) << z;
+    EXPECT_NEAR(lens.offset, renderer.fDOFFactor, 1e-3 * std::abs(lens.offset)) << z;
+  }
+}
+
+TEST_F(DirectorShotDepthOfField, NothingWrittenWithoutAFocus) {
+  SP::setDOFParams(&state, {0.0f, 0.0f, 0.0f}, 0.1f, 1000.0f, fov);  // the camera at the car
+  expectUnchanged();
+  SP::setDOFParams(nullptr, {0.0f, 0.0f, 10.0f}, 0.1f, 1000.0f, fov);
+  expectUnchanged();
+  cRenderer::_pInstance = nullptr;  // no renderer: nothing to write into
+  SP::setDOFParams(&state, {0.0f, 0.0f, 10.0f}, 0.1f, 1000.0f, fov);
+  expectUnchanged();
+  cRenderer::_pInstance = &renderer;
+  // Inside a sphere the ray still meets its far side ahead: only a camera with nothing ahead
+  // misses, which no ray toward the car can; the car's centre sphere always holds the car.
+  SP::setDOFParams(&state, {0.0f, 0.0f, 0.5f}, 0.1f, 1000.0f, fov);
+  EXPECT_EQ(0.00066f, renderer.fDOFBlur);
 }
 
 }  // namespace
