@@ -332,3 +332,16 @@ void cSuperPlayCamera::setDOFParams(const cCarState* state, const _sSerial::_sVe
   renderer->fDOFFactor = nearClip - 0.5f * (nearLimit + farLimit);
   renderer->fDOFBlur = 0.00066f;
 }
+
+void cSuperPlayCamera::trimNearClip(cCamera* camera) const {
+  const int32_t focus = getFocusSlot();
+  if (camera == nullptr || focus < 0) return;
+  const cCarState* state = *appCarState[focus];
+  const _sSerial::_sVector3d up{state->matrix.m[0][1], state->matrix.m[1][1], state->matrix.m[2][1]};
+  const _sSerial::_sVector3d& p = state->position;
+  const cCamera::sPlane ground{{p.x - 0.2f * up.x, p.y - 0.2f * up.y, p.z - 0.2f * up.z}, up};
+  const float reach = 0.25f * camera->calcNearClip(ground);
+  // A degenerate view (no window size, a zero axis) gives no number: keep the floor then.
+  camera->fNear = std::isfinite(reach) ? std::max(0.1f, reach) : 0.1f;
+  camera->bUpdateProjection = true;
+}

@@ -172,6 +172,12 @@ public:
   static void setDOFParams(const cCarState* state, const _sSerial::_sVector3d& position, float nearClip, float farClip,
                            float fovY);
 
+  // The camera's near clip from the ground under the filmed car: the plane through the car's
+  // position lowered 0.2 along its up axis, that axis its normal; the near clip becomes a
+  // quarter of the distance at which the frustum's lower corners meet it, at least 0.1.
+  // Without a filmed car the camera is left alone.
+  void trimNearClip(cCamera* camera) const;
+
   // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
   // and long corners {6, 7, 9}; emptied and filled again.
   void fillCandidateSets();

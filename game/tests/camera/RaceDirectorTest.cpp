@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/camera/CourseCodeNames.h"
+#include "game/tests/camera/CameraFixtures.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "text/CodeUtils.h"
@@ -467,6 +468,63 @@ TEST_F(RaceDirectorCourse, CarPositionsAndTheFocusSlot) {
   director->setCars(nullptr, nullptr);
   EXPECT_EQ(0u, director->getCarCount());
   EXPECT_EQ(-1, director->getFocusSlot());
+}
+
+TEST_F(RaceDirectorCourse, GroundNearClipUnderTheFilmedCar) {
+  camera_test::SceneTen scene;  // an 800 x 600 window for the frustum's corners
+  ScriptedCar car;
+  car.actor.carState.position = {0.0f, 0.0f, 0.0f};
+  car.actor.carState.matrix = _sSerial::_sMatrix34::unit;
+  cRinCamera camera;
+  camera.fFovY = 0.5235988f;
+  const auto lookFrom = [&camera](float height) {
+    camera.v3Position = {0.0f, height, -20.0f};
+    camera.v3Interest = {0.0f, height, 0.0f};
+    camera.update(false);
+    camera.bUpdateProjection = false;
+    camera.fNear = 5.0f;
+  };
+  // Without a filmed car nothing changes.
+  lookFrom(3.0f);
+  director->trimNearClip(&camera);
+  EXPECT_EQ(5.0f, camera.fNear);
+  EXPECT_FALSE(camera.bUpdateProjection);
+
+  director->setCars(&car.actor, nullptr);
+  lookFrom(3.0f);
+  director->trimNearClip(&camera);
+  const float high = camera.fNear;
+  EXPECT_TRUE(camera.bUpdateProjection);
+  cCamera::sPlane ground{{0.0f, -0.2f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+  EXPECT_FLOAT_EQ(0.25f * camera.calcNearClip(ground), high);
+  // A lower camera meets the ground sooner; close to it the floor of 0.1 holds.
+  lookFrom(1.0f);
+  director->trimNearClip(&camera);
+  EXPECT_LT(camera.fNear, high);
+  lookFrom(-0.15f);
+  director->trimNearClip(&camera);
+  EXPECT_EQ(0.1f, camera.fNear);
+  // A camera with no ground under its corners (looking up) would give no usable distance:
+  // the floor holds rather than a value that is not a number.
+  camera.v3Position = {0.0f, 3.0f, -20.0f};
+  camera.v3Interest = {0.0f, 3.0f + 1.0e30f, 0.0f};
+  camera.update(false);
+  director->trimNearClip(&camera);
+  EXPECT_TRUE(std::isfinite(camera.fNear));
+  EXPECT_GE(camera.fNear, 0.1f);
+  // Without a window the aspect is 0 / 0: the floor again, never a value that is not a number.
+  _sSystem::ulWindowSizeX = 0;
+  _sSystem::ulWindowSizeY = 0;
+  lookFrom(3.0f);
+  director->trimNearClip(&camera);
+  EXPECT_EQ(0.1f, camera.fNear);
+  _sSystem::ulWindowSizeX = 800;
+  _sSystem::ulWindowSizeY = 600;
+  // The plane follows the car's up axis: a car lifted by 2 lowers the clip of the 3-high camera.
+  car.actor.carState.position.y = 2.0f;
+  lookFrom(3.0f);
+  director->trimNearClip(&camera);
+  EXPECT_LT(camera.fNear, high);
 }
 
 TEST_F(RaceDirectorCourse, PathPointsInTheDrivingDirection) {
