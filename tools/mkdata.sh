@@ -34,10 +34,12 @@
 #   CAR/info_csv/, CAR/eng_info_csv/  the car tables (parts makers, car makers, their cars and
 #                       each car's six tables with utf8_jp_/utf8_cn_ twins), from mkgamedata
 #   COURSE/COURSE_DATA.ini and its utf8_jp_/utf8_cn_ twins  the course table (mkgamedata)
-#   COURSE/Ringwood/{collision.bin,center.path,record.path,side_l.path,side_r.path,corner.bin,
+#   COURSE/Ringwood/{collision.bin,path/center.path,record.path,side_l.path,side_r.path,corner.bin,
 #                       light.bin}, PATH/Ringwood_B.dat, PATH/Ringwood_F.dat  the small lap circuit
 #                       (road collision, paths, corners, lights, both reference paths) of the
 #                       course writer (mkgamedata)
+#   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
+#                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
 #   GAME/GAME_SETTING_EXP.ini  the game setting table (mkgamedata)
 #   GAME/EVENT_NAME_TABLE.ini (Shift-JIS), GAME/utf8_jp_EVENT_NAME_TABLE.ini and

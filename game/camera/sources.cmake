@@ -1,7 +1,7 @@
 # game/camera: the camera base and its channels, the camera interface with its application
 # entry, blends, the controllable camera, the car cameras (chase, in-car, around the car), the
 # race-start camera, the spline calculator, and the developers' cameras (path, mouse-steered,
-# multi-view, viewer and orbit).
+# multi-view, viewer and orbit), and the replay-camera sets (library LibRepCam).
 list(APPEND GAME_SOURCES
   camera/AppModule_cameras.cpp
   camera/Camera.cpp
@@ -9,10 +9,13 @@ list(APPEND GAME_SOURCES
   camera/CameraInterface.cpp
   camera/CarCameras.cpp
   camera/InterpolateCamera.cpp
+  camera/LibRepCam.cpp
+  camera/LibRepCamEval.cpp
   camera/PathCamera.cpp
   camera/RinCamera.cpp
   camera/SplineCalculator.cpp
   camera/StartCamera.cpp
+  camera/SuperPlayCamera.cpp
   camera/ViewerCamera.cpp
   camera/XsiCamera.cpp
 )

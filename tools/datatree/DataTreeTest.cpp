@@ -29,6 +29,7 @@
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
 #include "game/network/VyntCrypt.h"
+#include "game/camera/LibRepCam.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
@@ -680,6 +681,50 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+}
+
+// The circuit's replay-camera sets: the course record's centre path lies below a "path"
+// folder, so each use's set of each direction is found in the "camera" folder beside it, reads
+// as a set and covers the whole path (the photo set: one portrait track), its evaluation
+// staying near the path.
+TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_EQ(ring, 6);
+  EXPECT_STREQ(courses->getCourse(ring)->szCenterPath, "./data/COURSE/Ringwood/path/center.path");
+  cPathUtil center;
+  ASSERT_TRUE(center.load(courses->getCourse(ring)->szCenterPath));
+  const uint32_t points = static_cast<uint32_t>(center.getCount());
+  kormelin::System::initializeSystem(0, nullptr);
+  for (const char* use : {"replay_cam", "ending_cam", "goal_cam", "ss_cam", "select_cam"}) {
+    for (uint32_t dir : {0u, 1u}) {
+      char path[LibRepCam::cExecutor::kPathSize];
+      LibRepCam::cExecutor::createFileName(static_cast<uint32_t>(ring) | (dir << 28), use, path);
+      const std::string want =
+          std::string("./data/COURSE/Ringwood/camera/ringwood_") + use + (dir != 0 ? "_r.kbo" : "_f.kbo");
+      EXPECT_EQ(std::string(path), want);
+      kormelin::Serializer reader;
+      kormelin::Object* root = reader.deserialize(path, nullptr);
+      LibRepCam::cExecutor* set = LibRepCam::cExecutor::dynamicCast(root);
+      ASSERT_NE(set, nullptr) << path;
+      const bool photo = std::string(use) == "ss_cam";
+      ASSERT_EQ(set->getCameraCount(), photo ? 1u : 4u) << path;
+      for (uint32_t i = 0; i < set->getCameraCount(); ++i) {
+        EXPECT_GE(set->getCamera(i)->getKeyCount(), 3) << path;
+        EXPECT_EQ((set->getCamera(i)->_ulFlags & LibRepCam::cCam::kFLAG_VERTICAL) != 0, photo) << path;
+      }
+      for (uint32_t p = 0; p < (photo ? points / 4 : points); ++p) {
+        const _sSerial::_sVector3d at = center.getPoint(static_cast<int32_t>(p));
+        LibRepCam::cCam* c = set->update(&center, at, static_cast<float>(p) + 0.5f, dir != 0, LibRepCam::cExecutor::kAUTO);
+        ASSERT_NE(c, nullptr) << path << " at " << p;
+        const _sSerial::_sVector3d& eye = c->_pCurrentFrame->v3Pos;
+        const float dx = eye.x - at.x, dz = eye.z - at.z;
+        EXPECT_LT(std::sqrt(dx * dx + dz * dz), 40.0f) << path << " at " << p;
+      }
+      root->unlink();
+    }
+  }
+  kormelin::System::terminateSystem();
 }
 
 // The circuit of the lap course: its record names every file, each reads with the game's own

@@ -3,8 +3,10 @@
 #include "tools/mkgamedata/GameTables.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "game/camera/CourseCodeNames.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace mkgamedata {
@@ -195,18 +197,22 @@ struct Course {
   int type;
   bool nightRain;
 };
+// The ids are the courses' code names in course-number order, shared with the race director.
+using course_names::kCodeName;
 const Course kCourses[] = {
-    {"Harrow", "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
-    {"Lindmoor", "Lindmoor", "リンドムーア", "林德荒原", 1, true},
-    {"Cobalt", "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
-    {"Sable", "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
-    {"Tallow", "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
-    {"Vesper", "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
-    {"Ringwood", "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
-    {"Selector", "Selector", "セレクター", "选择场景", -1, true},
+    {kCodeName[0], "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
+    {kCodeName[1], "Lindmoor", "リンドムーア", "林德荒原", 1, true},
+    {kCodeName[2], "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
+    {kCodeName[3], "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
+    {kCodeName[4], "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
+    {kCodeName[5], "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
+    {kCodeName[6], "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
+    {kCodeName[7], "Selector", "セレクター", "选择场景", -1, true},
 };
 
 }  // namespace
+
+std::string centerPath(const std::string& course) { return "./data/COURSE/" + course + "/path/center.path"; }
 
 std::vector<std::string> courseIdentifiers() {
   std::vector<std::string> ids;
@@ -235,7 +241,7 @@ std::string courseTable() {
     } else {
       for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
-    t += "CenterPath = " + dir + "center.path\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
+    t += "CenterPath = " + centerPath(c.id) + "\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
          "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
          "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
     t += "TAResult_S_FD = 2:35\nTAResult_S_FW = 2:48\nTAResult_A_FD = 2:41\nTAResult_A_FW = 155\n";
@@ -258,7 +264,8 @@ void circuitFiles(Files& files) {
   const coursewriter::Circuit circuit = coursewriter::makeCircuit();
   const std::string dir = std::string("COURSE/") + kCircuitCourse + "/";
   files.push_back({dir + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
-  files.push_back({dir + "center.path", text(coursewriter::pointPath(circuit.center))});
+  files.push_back({std::string(centerPath(kCircuitCourse)).substr(std::strlen("./data/")),
+                   text(coursewriter::pointPath(circuit.center))});
   files.push_back({dir + "record.path", text(coursewriter::pointPath(circuit.record))});
   files.push_back({dir + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
   files.push_back({dir + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});

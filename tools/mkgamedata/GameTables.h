@@ -8,14 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "game/camera/CourseCodeNames.h"
+
 namespace mkgamedata {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // The course whose files the data tree holds: the small lap circuit of the course writer.
-inline constexpr const char* kCircuitCourse = "Ringwood";
+inline constexpr const char* kCircuitCourse = course_names::kCodeName[6];
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
+// A course's "CenterPath" in the course table: below a "path" folder, so that the course's
+// replay-camera sets have a "camera" folder beside it.
+std::string centerPath(const std::string& course);
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -1,0 +1,347 @@
+#include "game/camera/SuperPlayCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "game/app/Actor.h"
+#include "game/app/seam/RaceCourse.h"
+#include "game/camera/CourseCodeNames.h"
+#include "game/renderer/Renderer.h"
+#include "game/util/Arith.h"
+#include "game/util/PathUtil.h"
+
+using course_names::kCodeName;
+
+const cSuperPlayCamera::sForbidden cSuperPlayCamera::_forbiddenTblCourse4[] = {
+    {kCORNER_FIX_IN, 1653, 1675, 0}, {kCORNER_FIX_IN, 1783, 1817, 0}, {kCORNER_FIX_IN, 1819, 1838, 0},
+    {kCORNER_FIX_IN, 1839, 1870, 0}, {kCORNER_FIX_IN, 1870, 1891, 0}, {-1, 0, 0, 0},
+};
+
+const cSuperPlayCamera::sCourseDef cSuperPlayCamera::_courseDefTbl[] = {
+    {0, kCodeName[0], 2.0f, 0.0f, nullptr},
+    {1, kCodeName[1], 1.75f, 0.0f, nullptr},
+    {2, kCodeName[2], 1.25f, 0.0f, nullptr},
+    {3, kCodeName[3], 2.0f, 0.25f, nullptr},
+    {4, kCodeName[4], 0.5f, 0.0f, _forbiddenTblCourse4},
+    {5, kCodeName[5], 1.25f, 0.0f, nullptr},
+    {6, kCodeName[6], 1.25f, 0.0f, nullptr},
+    {7, kCodeName[7], 1.25f, 0.0f, nullptr},
+    {-1, nullptr, 1.5f, 0.0f, nullptr},
+};
+
+const cSuperPlayCamera::sCourseDef* cSuperPlayCamera::_pCourseDef = nullptr;
+
+namespace {
+
+// The names as the director's debug display shows them, in Shift-JIS.
+const char* const kModeName[cSuperPlayCamera::kMODE_MAX] = {
+    "kFIX:"
+    "\x83\x4E\x83\x8B\x83\x7D\x82\xC9\x82\xD2\x82\xC1\x82\xBD\x82\xE8\x8C\xC5\x92\xE8\x82\xCC\x83\x4A\x83\x81\x83\x89",
+    "kFIX_LINEAR:"
+    "\x8E\xD4\x8D\xC0\x95\x57\x8C\x6E\x82\xC5\x95\xBD\x8D\x73\x88\xDA\x93\xAE",
+    "kFIX_AROUNDCAR:"
+    "\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x8E\xFC\x82\xE8\x82\xF0\x82\xAE\x82\xE9\x82\xAE\x82\xE9",
+    "kPATH_FRONT_00:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x91\x4F\x82\xA9\x82\xE7",
+    "kPATH_REAR_00:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xCC\x8C\xE3\x82\xA9\x82\xE7",
+    "kPATH_EJECT:"
+    "\x83\x70\x83\x58\x89\x88\x82\xA2\x81\x41\x8E\xCB\x8F\x6F",
+    "kCORNER_FIX_IN:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8C\xC5\x92\xE8\x81\x41\x49\x4E\x91\xA4",
+    "kCORNER_FIX_OUT:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8C\xC5\x92\xE8\x81\x41\x4F\x55\x54\x91\xA4",
+    "kCORNER_IN2OUT:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x69\x6E\x82\xC9\x90\x77\x8E\xE6\x82\xE8\x83\x4E\x83\x8B\x83\x7D\x82\xAA\x92\xCA\x82\xE8\x89\xDF\x82\xAC\x82\xBD\x82\xE7\x6F\x75\x74\x82\xC9\x88\xDA\x93\xAE",
+    "kCORNER_ONPATH:"
+    "\x83\x52\x81\x5B\x83\x69\x81\x5B\x83\x4A\x83\x81\x83\x89\x81\x41\x8D\xB6\x89\x45\x83\x70\x83\x58\x8F\xE3\x82\xF0\x82\xE4\x82\xC1\x82\xAD\x82\xE8\x91\x96\x82\xE8\x81\x41\x83\x4E\x83\x8B\x83\x7D\x82\xC9\x94\xB2\x82\xA9\x82\xEA\x82\xE9",
+    "kMANUAL:"
+    "\x8E\xE8\x93\xAE\x83\x82\x81\x5B\x83\x68",
+};
+
+}  // namespace
+
+cSuperPlayCamera::cSuperPlayCamera()
+    : pCourse(nullptr),
+      slCourseDirection(1),
+      pCoursePath(nullptr),
+      pCurrentCorner(nullptr),
+      bCornerChanged(true),
+      slFramesSinceCorner(99999),
+      slFocus(0),
+      ulCarCount(0),
+      appCarState{nullptr, nullptr},
+      apCar{nullptr, nullptr},
+      afPathPos{0.0f, 0.0f},
+      slPathIndexToGo(-1),
+      slLastPathIndex(-1),
+      pDrawnFromSet(&openRoadSet) {
+  slKind = kKIND_SUPER_PLAY;
+  fillCandidateSets();
+}
+
+void cSuperPlayCamera::fillCandidateSets() {
+  openRoadSet = {kFIX_LINEAR, kPATH_FRONT_00, kPATH_REAR_00};
+  cornerSet = {kCORNER_FIX_IN, kCORNER_FIX_OUT, kCORNER_IN2OUT, kCORNER_ONPATH};
+  longCornerSet = {kCORNER_FIX_IN, kCORNER_FIX_OUT, kCORNER_ONPATH};
+  pDrawnFromSet = &openRoadSet;
+}
+
+cSuperPlayCamera::~cSuperPlayCamera() = default;
+
+void cSuperPlayCamera::setCourse(const iRaceCourse* course) {
+  pCourse = course;
+  slCourseDirection = course != nullptr && course->isBackward() ? -1 : 1;
+  pCoursePath = course != nullptr ? course->getCenterPath() : nullptr;
+}
+
+bool cSuperPlayCamera::isClosedCourse() const { return pCourse != nullptr && pCourse->isLapCourse(); }
+
+void cSuperPlayCamera::initPathIndexToGo() {
+  if (pCourse == nullptr) return;
+  if (isClosedCourse()) {
+    const int32_t n = pCoursePath != nullptr ? pCoursePath->getCount() : 0;
+    slPathIndexToGo = n * pCourse->getLapCount();
+  } else {
+    const int32_t n = pCourse->getCheckpointCount();
+    const int32_t last = static_cast<int32_t>(pCourse->getCheckpoint(n - 1));
+    const int32_t first = static_cast<int32_t>(pCourse->getCheckpoint(0));
+    slPathIndexToGo = std::abs(last - first);
+  }
+  slLastPathIndex = static_cast<int32_t>(afPathPos[0]);
+}
+
+void cSuperPlayCamera::calcPathIndexToGo() {
+  if (pCourse == nullptr) return;
+  if (slLastPathIndex < 0 && slPathIndexToGo < 0) initPathIndexToGo();
+  const int32_t now = static_cast<int32_t>(afPathPos[0]);
+  int32_t d = now - slLastPathIndex;
+  if (isClosedCourse() && pCoursePath != nullptr) {
+    const int32_t n = pCoursePath->getCount();
+    if (d > n - 5) {
+      d -= n;
+    } else if (d < 5 - n) {
+      d += n;
+    }
+  }
+  if (d == 0) return;
+  slPathIndexToGo += slCourseDirection > 0 ? -d : d;
+  slLastPathIndex = now;
+}
+
+void cSuperPlayCamera::trackCorner() {
+  bCornerChanged = false;
+  if (slFramesSinceCorner <= kCornerSearchPause) return;
+  const int32_t count = pCoursePath != nullptr ? pCoursePath->getCount() : 0;
+  const int32_t focus = getFocusSlot();
+  int32_t p = static_cast<int32_t>(afPathPos[focus < 0 ? 0 : focus]);
+  const cCornerSegment::CORNER* c = nullptr;
+  for (int32_t skipped = 0;; ++skipped) {
+    if (slCourseDirection > 0) {
+      c = cornerSegment.getNextCorner(p, kCOURSE_DIRECTION_FORWARD);
+      if (c == nullptr || c->ssEnd + 1 >= count) break;
+    } else {
+      c = cornerSegment.getNextCorner(p, kCOURSE_DIRECTION_REVERSE);
+      if (c == nullptr || c->ssStart - 1 < 0) break;
+    }
+    if (skipped >= kCornerSkipMax || c->ssEnd - c->ssStart > kShortCorner) break;
+    p = slCourseDirection > 0 ? c->ssEnd + 1 : c->ssStart - 1;
+  }
+  if (c != pCurrentCorner) {
+    pCurrentCorner = c;
+    bCornerChanged = true;
+    slFramesSinceCorner = 0;
+  }
+}
+
+const cSuperPlayCamera::sCourseDef* cSuperPlayCamera::findCourseDef(const char* codeName) {
+  if (codeName == nullptr) return nullptr;
+  for (const sCourseDef* d = _courseDefTbl; d->pName != nullptr; ++d) {
+    if (std::strcmp(d->pName, codeName) == 0) return d;
+  }
+  return nullptr;
+}
+
+const cSuperPlayCamera::sCourseDef& cSuperPlayCamera::getCourseDef() {
+  if (_pCourseDef != nullptr) return *_pCourseDef;
+  const sCourseDef* d = _courseDefTbl;
+  while (d->pName != nullptr) ++d;
+  return *d;
+}
+
+void cSuperPlayCamera::selectCourse(const char* codeName, int32_t direction) {
+  _pCourseDef = findCourseDef(codeName);
+  slCourseDirection = direction < 0 ? -1 : 1;
+}
+
+const char* cSuperPlayCamera::getModeName(int32_t mode) const {
+  if (mode < 0 || mode >= kMODE_MAX) return "unknown";
+  return kModeName[mode];
+}
+
+bool cSuperPlayCamera::isForbidden(int32_t mode, int32_t first, int32_t last) const {
+  if (_pCourseDef == nullptr || _pCourseDef->pForbidden == nullptr) return false;
+  for (const sForbidden* f = _pCourseDef->pForbidden; f->slMode >= 0; ++f) {
+    if (f->slMode != mode) continue;
+    if (f->ulDirection != 0) {
+      const uint32_t need = slCourseDirection > 0 ? kFORBID_FORWARD : kFORBID_REVERSE;
+      if ((f->ulDirection & need) == 0) continue;
+    }
+    if (last < 0) {
+      if (f->slFirst <= first && first <= f->slLast) return true;
+    } else {
+      if (f->slFirst <= first && first <= f->slLast) return true;
+      if (first < f->slFirst && last > f->slFirst) return true;
+    }
+  }
+  return false;
+}
+
+int32_t cSuperPlayCamera::findNextMode(const std::set<int32_t>& modes, int32_t first, int32_t last) const {
+  // An empty set has no member to start from (and the modulo below would divide by zero).
+  if (modes.empty()) return kFIX_LINEAR;
+  const size_t n = modes.size();
+  const size_t k = static_cast<size_t>(std::rand() & 0x7FFF) % n;
+  auto it = modes.begin();
+  std::advance(it, static_cast<std::ptrdiff_t>(k));
+  for (size_t i = 0; i < n; ++i) {
+    if (!isForbidden(*it, first, last)) return *it;
+    if (++it == modes.end()) it = modes.begin();
+  }
+  return kFIX_LINEAR;
+}
+
+void cSuperPlayCamera::shuffle(std::vector<int32_t>& modes) const {
+  const size_t n = modes.size();
+  if (n < 2) return;
+  for (size_t i = 1; i < n; ++i) {
+    const size_t j = i + static_cast<size_t>(std::rand()) % (n - i);
+    std::swap(modes[i - 1], modes[j]);
+  }
+}
+
+float cSuperPlayCamera::clampPoint(float position, float count, bool loop) const {
+  if (!std::isfinite(position) || !std::isfinite(count) || count <= 0.0f) return position;
+  if (!loop) {
+    if (position < 0.0f) return 0.0f;
+    if (position > count - 1.0f) return count - 1.0f;
+    return position;
+  }
+  // One fmod instead of stepping by count, so a far value costs the same as a near one.
+  float p = std::fmod(position, count);
+  if (p < 0.0f) p += count;
+  if (p >= count) p = 0.0f;  // a tiny negative rounded up to count
+  return p;
+}
+
+void cSuperPlayCamera::getPathPoint(float position, float distance, _sSerial::_sVector3d& out) const {
+  if (pCoursePath == nullptr) return;
+  const float sign = static_cast<float>(slCourseDirection);
+  pCoursePath->getPointByLerp(position, 2.0f * sign * distance, isClosedCourse(), out);
+}
+
+void cSuperPlayCamera::getPathPoint(float position, float distance, float side, float up, float ahead,
+                                    _sSerial::_sVector3d& out) const {
+  if (pCoursePath == nullptr) return;
+  const float sign = static_cast<float>(slCourseDirection);
+  const bool closed = isClosedCourse();
+  const float walk = 2.0f * sign * distance + 0.25f * sign;
+  _sSerial::_sVector3d base{}, further{};
+  pCoursePath->getPointByLerp(position, walk, closed, base);
+  // The direction toward the point a quarter unit further on; none at a dead end.
+  pCoursePath->getPointByLerp(position, walk + 0.25f * sign, closed, further);
+  _sSerial::_sVector3d f{further.x - base.x, further.y - base.y, further.z - base.z};
+  const float length = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+  if (length > 0.0f && std::isfinite(length)) {
+    f = {f.x / length, f.y / length, f.z / length};
+  } else {
+    f = {0.0f, 0.0f, 0.0f};
+  }
+  // s = (0, 1, 0) x f, left unnormalised: its length is f's horizontal part.
+  const _sSerial::_sVector3d s{f.z, 0.0f, -f.x};
+  out = {base.x + side * s.x + ahead * f.x, base.y + up + ahead * f.y, base.z + side * s.z + ahead * f.z};
+}
+
+void cSuperPlayCamera::setCars(cActor* car0, cActor* car1) {
+  apCar[0] = car0;
+  apCar[1] = car1;
+  ulCarCount = 0;
+  for (int i = 0; i < 2; ++i) {
+    appCarState[i] = apCar[i] != nullptr ? &apCar[i]->pCurrentCarState : nullptr;
+    if (apCar[i] != nullptr) ++ulCarCount;
+  }
+}
+
+void cSuperPlayCamera::updateCarPositions() {
+  if (pCoursePath == nullptr) return;
+  const bool closed = isClosedCourse();
+  for (unsigned long i = 0; i < ulCarCount && i < 2; ++i) {
+    if (appCarState[i] == nullptr || *appCarState[i] == nullptr) continue;
+    const _sSerial::_sMatrix34& m = (*appCarState[i])->matrix;
+    const _sSerial::_sVector3d position{m.m[0][3], m.m[1][3], m.m[2][3]};
+    afPathPos[i] = pCoursePath->searchPointByArc(position, closed);
+  }
+}
+
+int32_t cSuperPlayCamera::getFocusSlot() const {
+  // A focus slot without a car would read a state that is not there: film slot 0's car.
+  const auto present = [this](int32_t slot) { return appCarState[slot] != nullptr && *appCarState[slot] != nullptr; };
+  if (present(slFocus)) return slFocus;
+  if (present(0)) return 0;
+  return -1;
+}
+
+void cSuperPlayCamera::setDOFParams(const cCarState* state, const _sSerial::_sVector3d& position, float nearClip,
+                                    float farClip, float fovY) {
+  (void)farClip;
+  cRenderer* renderer = cRenderer::getInstance();
+  if (state == nullptr || renderer == nullptr) return;
+  const _sSerial::_sVector3d& p = state->position;
+  const _sSerial::_sVector3d forward{state->matrix.m[0][2], state->matrix.m[1][2], state->matrix.m[2][2]};
+  const _sSerial::_sVector3d d{p.x - position.x, p.y - position.y, p.z - position.z};
+  const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+  if (!(d2 > 0.0f)) return;
+  const float len = std::sqrt(d2);
+  const cArith::cLine ray(position, {d.x / len, d.y / len, d.z / len});
+  float focus = -1.0f;
+  for (const float along : {-1.2f, 0.0f, 1.2f}) {
+    const cArith::cSphere sphere({p.x + along * forward.x, p.y + along * forward.y, p.z + along * forward.z}, 1.0f);
+    _sSerial::_sVector3d hit{};
+    const float t = sphere.calcIntersection(ray, hit);
+    if (t >= 0.0f && (focus < 0.0f || t < focus)) focus = t;
+  }
+  if (!(focus > 0.0f)) return;
+
+  // A 3:2 frame, its circle of confusion a 325th of the diagonal, at f/2.8.
+  const float diagonal = std::sqrt(0.001872f);
+  const float nc = 2.8f * (diagonal / 325.0f);
+  const float h = nearClip * std::tan(0.5f * fovY);
+  const float w = 1.5000001f * h;
+  const float q = std::sqrt(h * h + w * w);
+  const float f1 = (0.5f * diagonal) / (0.5f * q / nearClip);
+  const float f2 = 0.5f * (std::sqrt((4.0f * focus + nc) * nc) - nc) + 0.01f;
+  const float g = std::max(f2, f1);
+  const float g2 = g * g;
+  const float nearLimit = focus * g2 / (g2 + nc * (focus - g));
+  const float farLimit = focus * g2 / (g2 - nc * (focus - g));
+  const float half = 0.5f * (farLimit - nearLimit);
+  renderer->fDOFFocus = half > 0.0f ? std::max(0.0f, 0.06f / half) : 0.2f;
+  renderer->fDOFFactor = nearClip - 0.5f * (nearLimit + farLimit);
+  renderer->fDOFBlur = 0.00066f;
+}
+
+void cSuperPlayCamera::trimNearClip(cCamera* camera) const {
+  const int32_t focus = getFocusSlot();
+  if (camera == nullptr || focus < 0) return;
+  const cCarState* state = *appCarState[focus];
+  const _sSerial::_sVector3d up{state->matrix.m[0][1], state->matrix.m[1][1], state->matrix.m[2][1]};
+  const _sSerial::_sVector3d& p = state->position;
+  const cCamera::sPlane ground{{p.x - 0.2f * up.x, p.y - 0.2f * up.y, p.z - 0.2f * up.z}, up};
+  const float reach = 0.25f * camera->calcNearClip(ground);
+  // A degenerate view (no window size, a zero axis) gives no number: keep the floor then.
+  camera->fNear = std::isfinite(reach) ? std::max(0.1f, reach) : 0.1f;
+  camera->bUpdateProjection = true;
+}

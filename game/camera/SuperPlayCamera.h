@@ -1,0 +1,217 @@
+// cSuperPlayCamera: the automatic race director, a steerable camera that films one or two cars
+// round a course by cutting between shots. This part holds the director's rules: the shot
+// modes and their names, the per-course table (matched by course code name) with its
+// forbidden stretches, the random choice of the next mode, the shuffle of a mode list, the
+// position clamp along a path, the first car's distance to go and the corner search ahead of
+// the filmed car.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "game/camera/RinCamera.h"
+#include "game/util/CornerSegment.h"
+
+class cActor;
+class cCarState;
+class iRaceCourse;
+class cPathUtil;
+
+class cSuperPlayCamera : public cRinCamera {
+public:
+  // The shot modes; 6 to 9 are the corner modes, kMANUAL follows the hand-made camera set.
+  enum : int32_t {
+    kFIX = 0,
+    kFIX_LINEAR = 1,
+    kFIX_AROUNDCAR = 2,
+    kPATH_FRONT_00 = 3,
+    kPATH_REAR_00 = 4,
+    kPATH_EJECT = 5,
+    kCORNER_FIX_IN = 6,
+    kCORNER_FIX_OUT = 7,
+    kCORNER_IN2OUT = 8,
+    kCORNER_ONPATH = 9,
+    kMANUAL = 10,
+    kMODE_MAX = 11,
+  };
+
+  // Direction flags of a forbidden stretch: none set applies in both directions.
+  static constexpr uint32_t kFORBID_FORWARD = 1u << 0;
+  static constexpr uint32_t kFORBID_REVERSE = 1u << 1;
+
+  // A stretch of course points where a mode must not be drawn; a table ends with a negative
+  // mode.
+  struct sForbidden {
+    int32_t slMode;
+    int32_t slFirst;
+    int32_t slLast;
+    uint32_t ulDirection;
+  };
+  // A course's director rules: its number, its code name, the corner modes' parameters a and
+  // b, and its forbidden stretches (null for none). The table ends with course -1.
+  struct sCourseDef {
+    int32_t slCourse;
+    const char* pName;
+    float fA;
+    float fB;
+    const sForbidden* pForbidden;
+  };
+
+  // The base of every shot mode. A mode places and moves the camera it is given; its changed
+  // flag tells the director that the picture jumped this frame.
+  class cMode {
+  public:
+    static constexpr float kDefaultFovY = 0.5235988f;  // 30 degrees
+
+    explicit cMode(unsigned long subModes = 1) : pOwner(nullptr), ulSubModeNumber(subModes), ulSubMode(0), bChanged(false) {}
+    virtual ~cMode() = default;
+
+    // Starts the shot, placing the camera.
+    virtual void init(cRinCamera* camera) = 0;
+    virtual void term() = 0;
+    // One frame; placed is true when the shot was just placed and must not be smoothed.
+    virtual void update(cRinCamera* camera, bool placed) = 0;
+    // Places a trial camera for the sub-mode without changing the mode; false when the mode
+    // cannot film here. near is set when the mode set the camera's near clip itself.
+    virtual bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const = 0;
+    virtual bool isNearFix() const { return false; }
+    virtual unsigned long getSubModeNumber() const { return ulSubModeNumber; }
+    virtual unsigned long getSubMode() const { return ulSubMode; }
+    virtual void setSubMode(unsigned long subMode) { ulSubMode = subMode; }
+    virtual unsigned long getNextSubMode(unsigned long subMode) const {
+      return ulSubModeNumber == 0 ? 0 : (subMode + 1) % ulSubModeNumber;
+    }
+    virtual void createPosition(_sSerial::_sVector3d& position) { (void)position; }
+    virtual void createInterest(_sSerial::_sVector3d& interest) const { (void)interest; }
+    virtual float createFovY() const { return kDefaultFovY; }
+    virtual float createRoll(const cRinCamera* camera) const {
+      (void)camera;
+      return 0.0f;
+    }
+
+    void setOwner(cSuperPlayCamera* owner) { pOwner = owner; }
+    cSuperPlayCamera* getOwner() const { return pOwner; }
+    bool isChanged() const { return bChanged; }
+
+  protected:
+    cSuperPlayCamera* pOwner;
+    unsigned long ulSubModeNumber;
+    unsigned long ulSubMode;
+    bool bChanged;
+  };
+
+  static const sCourseDef _courseDefTbl[];
+  static const sForbidden _forbiddenTblCourse4[];
+  // The entry of the current course, or null when its code name has none.
+  static const sCourseDef* _pCourseDef;
+
+  cSuperPlayCamera();
+  ~cSuperPlayCamera() override;
+  cSuperPlayCamera(const cSuperPlayCamera&) = delete;
+  cSuperPlayCamera& operator=(const cSuperPlayCamera&) = delete;
+
+  // The first entry whose name equals the code name; null for none (and for a null name).
+  static const sCourseDef* findCourseDef(const char* codeName);
+  // The selected entry, or the table's end entry (a 1.5, b 0, no stretches) when none is.
+  static const sCourseDef& getCourseDef();
+
+  // Selects the course's entry by code name and stores the driving direction (+1 stored,
+  // -1 reverse).
+  void selectCourse(const char* codeName, int32_t direction);
+  int32_t getCourseDirection() const { return slCourseDirection; }
+
+  // The mode's name, Shift-JIS encoded; "unknown" for any other value.
+  const char* getModeName(int32_t mode) const;
+  // A random member of the set not forbidden at first ... last (a point place when last is
+  // negative); kFIX_LINEAR when every member is forbidden or the set is empty.
+  int32_t findNextMode(const std::set<int32_t>& modes, int32_t first, int32_t last) const;
+  bool isForbidden(int32_t mode, int32_t first, int32_t last) const;
+  // Reorders a list of two or more modes with rand().
+  void shuffle(std::vector<int32_t>& modes) const;
+  // With loop, position wrapped into 0 <= position < count; without, clamped to 0 ... count - 1.
+  // A count of 0 or less, or a value that is not finite, gives the position unchanged.
+  float clampPoint(float position, float count, bool loop) const;
+
+  // The course the positions are measured on: its direction (key bits 28 to 31 clear: +1,
+  // else -1) and its centre path. The course is not owned.
+  void setCourse(const iRaceCourse* course);
+  // The first car's remaining distance in path points: the set-up alone, and the per-frame
+  // count (the set-up on its first call).
+  void initPathIndexToGo();
+  void calcPathIndexToGo();
+  // The corner tracking of a frame: after more than 90 frames on the current corner, the next
+  // corner ahead of the focus car that is longer than 15 points (up to 16 shorter ones are
+  // skipped); a different result becomes the current corner and sets the changed flag.
+  void trackCorner();
+
+  // Points along the course path from path position position, walking 2 x distance in the
+  // driving direction (backwards for a negative distance). The second form walks a quarter
+  // unit further and adds side (along up x f, f the unit path direction there), up (straight
+  // up) and ahead (along f). Without a course path out is left as it is.
+  void getPathPoint(float position, float distance, _sSerial::_sVector3d& out) const;
+  void getPathPoint(float position, float distance, float side, float up, float ahead, _sSerial::_sVector3d& out) const;
+
+  // The filmed cars (either may be null): each present car's current-state pointer is reached
+  // through its address inside the actor; the number of cars counts the present ones.
+  void setCars(cActor* car0, cActor* car1);
+  // Each car slot below the number of cars whose state is present: its world position
+  // projected on the course path (closed on a lap course).
+  void updateCarPositions();
+  // The slot the camera films: the focus slot, or slot 0 when the focus slot has no car
+  // state; -1 when neither has one.
+  int32_t getFocusSlot() const;
+  void setFocus(int32_t focus) { slFocus = focus == 1 ? 1 : 0; }
+  unsigned long getCarCount() const { return ulCarCount; }
+  float getPathPosition(int32_t slot) const { return afPathPos[slot == 1 ? 1 : 0]; }
+
+  // The depth-of-field focus on the filmed car, written into the renderer: the focus distance
+  // is where the ray from the camera toward the car first meets one of three unit spheres
+  // along the car's forward axis; a thin-lens model turns it into depth scale, offset and
+  // blur. Nothing is written without a car state, a renderer, a ray or a hit. far is unused.
+  static void setDOFParams(const cCarState* state, const _sSerial::_sVector3d& position, float nearClip, float farClip,
+                           float fovY);
+
+  // The camera's near clip from the ground under the filmed car: the plane through the car's
+  // position lowered 0.2 along its up axis, that axis its normal; the near clip becomes a
+  // quarter of the distance at which the frustum's lower corners meet it, at least 0.1.
+  // Without a filmed car the camera is left alone.
+  void trimNearClip(cCamera* camera) const;
+
+  // The candidate sets the next mode is drawn from: open road {1, 3, 4}, corners {6, 7, 8, 9}
+  // and long corners {6, 7, 9}; emptied and filled again.
+  void fillCandidateSets();
+  const std::set<int32_t>& getOpenRoadSet() const { return openRoadSet; }
+  const std::set<int32_t>& getCornerSet() const { return cornerSet; }
+  const std::set<int32_t>& getLongCornerSet() const { return longCornerSet; }
+
+  int32_t getPathIndexToGo() const { return slPathIndexToGo; }
+  const cCornerSegment::CORNER* getCurrentCorner() const { return pCurrentCorner; }
+  bool isCornerChanged() const { return bCornerChanged; }
+
+protected:
+  static constexpr int32_t kCornerSearchPause = 90;
+  static constexpr int32_t kCornerSkipMax = 16;
+  static constexpr int32_t kShortCorner = 15;
+
+  bool isClosedCourse() const;
+
+  const iRaceCourse* pCourse;
+  int32_t slCourseDirection;
+  const cPathUtil* pCoursePath;
+  cCornerSegment cornerSegment;
+  const cCornerSegment::CORNER* pCurrentCorner;
+  bool bCornerChanged;
+  int32_t slFramesSinceCorner;
+  int32_t slFocus;
+  unsigned long ulCarCount;
+  cCarState** appCarState[2];
+  cActor* apCar[2];
+  float afPathPos[2];
+  int32_t slPathIndexToGo;
+  int32_t slLastPathIndex;
+  std::set<int32_t> openRoadSet;
+  std::set<int32_t> cornerSet;
+  std::set<int32_t> longCornerSet;
+  const std::set<int32_t>* pDrawnFromSet;
+};
