@@ -15,6 +15,7 @@
 #include "game/renderer/ShaderState.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/Strip.h"
+#include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIFix.h"
 
 namespace {
@@ -177,6 +178,82 @@ TEST_F(DebugUiFixOnMesa, ShadowLiesTwoScaledPixelsRightAndBelow) {
   EXPECT_GT(shadow.x1, text.x1);
   EXPECT_GT(shadow.y1, text.y1);
   EXPECT_EQ(shadow.x1 - text.x1, shadow.y1 - text.y1);
+}
+
+// A control that counts its draws.
+class CountingUI : public iUIControl {
+public:
+  explicit CountingUI(int* draws) : iUIControl("CountingUI"), draws_(draws) {}
+  void onDraw(const _sSerial::_sVector2d& base) override {
+    ++*draws_;
+    iUIControl::onDraw(base);
+  }
+
+private:
+  int* draws_;
+};
+
+TEST_F(DebugUiFixOnMesa, DeletedControlIsNeverDrawnByItsQueuedCallback) {
+  int draws = 0;
+  auto* kept = new CountingUI(&draws);
+  auto* gone = new CountingUI(&draws);
+  kept->draw(manager_.get());
+  gone->draw(manager_.get());
+  // The address the queued callback holds, kept as a number so that the stale pointer is not
+  // itself used after the delete.
+  void* volatile goneAddress = gone;
+  delete gone;
+  iUIControl::_onDraw(kept);
+  iUIControl::_onDraw(goneAddress);  // would read freed memory without the guard
+  EXPECT_EQ(draws, 1);
+  // The callback is used up: a second run without a new draw does nothing.
+  iUIControl::_onDraw(kept);
+  EXPECT_EQ(draws, 1);
+  kept->setEnableVisible(false);
+  kept->draw(manager_.get());
+  iUIControl::_onDraw(kept);
+  EXPECT_EQ(draws, 1);
+  delete kept;
+}
+
+TEST_F(DebugUiFixOnMesa, FilledRectangleAndTwoColouredFrame) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  iUIControl::fillRectangle({100, 100}, {40, 20}, _sSerial::_sColor8::white);
+  iUIControl::drawFrame({200, 100}, {40, 20}, _sSerial::_sColor8::fromARGB(255, 0, 255, 0),
+                        _sSerial::_sColor8::fromARGB(255, 0, 0, 255));
+  glFinish();
+  const std::vector<uint8_t> rgba = readAll();
+  const Box fill = boxOf(rgba, 255, 255, 255);
+  const Box light = boxOf(rgba, 0, 255, 0);
+  const Box dark = boxOf(rgba, 0, 0, 255);
+  ASSERT_FALSE(fill.empty());
+  ASSERT_FALSE(light.empty());
+  ASSERT_FALSE(dark.empty());
+  // Through the frame's middle column and row, the first edge met is light (top, left) and
+  // the last is dark (bottom, right).
+  const auto at = [&](int x, int top) { return &rgba[(static_cast<size_t>(kH - 1 - top) * kW + x) * 4]; };
+  const int mx = (light.x0 + dark.x1) / 2;
+  const int my = (light.y0 + dark.y1) / 2;
+  std::vector<const uint8_t*> column, row;
+  for (int y = 0; y < kH; ++y) {
+    if (at(mx, y)[1] > 128 || at(mx, y)[2] > 128) column.push_back(at(mx, y));
+  }
+  for (int x = fill.x1 + 1; x < kW; ++x) {
+    if (at(x, my)[1] > 128 || at(x, my)[2] > 128) row.push_back(at(x, my));
+  }
+  ASSERT_GE(column.size(), 2u);
+  ASSERT_GE(row.size(), 2u);
+  EXPECT_GT(column.front()[1], 128);
+  EXPECT_LT(column.front()[2], 128);
+  EXPECT_GT(column.back()[2], 128);
+  EXPECT_LT(column.back()[1], 128);
+  EXPECT_GT(row.front()[1], 128);
+  EXPECT_GT(row.back()[2], 128);
+  EXPECT_LT(row.back()[1], 128);
+  // The fill lies left of the frame and is a solid block.
+  EXPECT_LT(fill.x1, light.x0);
+  EXPECT_GT(fill.x1 - fill.x0, 2 * (fill.y1 - fill.y0) - 4);
 }
 
 }  // namespace
