@@ -215,21 +215,13 @@ void cUIFix::flush() {
   ulVertexCount = 0;
 }
 
-void cUIFix::getSize(_sSerial::_sVector2d& size, float& ascent, const _sSerial::_sVector2d& scale, const char* fmt,
-                     ...) {
-  size = {0.0f, 0.0f};
-  if (!bReady) return;
-  va_list args;
-  va_start(args, fmt);
+bool cUIFix::measure(const char* fmt, va_list args, float& left, float& top, float& right) {
+  if (!bReady) return false;
   const uint32_t n = format(fmt, args);
-  va_end(args);
-  if (n == 0) return;
+  if (n == 0) return false;
   const float margin = static_cast<float>(pFontDatabase->pDatabase->glyph_margin);
   _sFontGlyph glyph;
   glyph.pFontDatabase = pFontDatabase;
-  float left = 0.0f;
-  float right = 0.0f;
-  float top = 0.0f;
   bool any = false;
   for (uint32_t i = 0; i < n; ++i) {
     if (!resolve(glyph, pwText[i])) continue;
@@ -237,6 +229,7 @@ void cUIFix::getSize(_sSerial::_sVector2d& size, float& ascent, const _sSerial::
     top = any ? std::min(top, t) : t;
     const float adv = static_cast<float>(glyph.pGlyph->cell_inc_x);
     if (!any) {
+      // One character: its advance and its left bearing once more.
       left = originX(glyph, margin);
       right = n == 1 ? left + adv + left : left + adv;
     } else if (i + 1 < n) {
@@ -246,6 +239,17 @@ void cUIFix::getSize(_sSerial::_sVector2d& size, float& ascent, const _sSerial::
     }
     any = true;
   }
+  return any;
+}
+
+void cUIFix::getSize(_sSerial::_sVector2d& size, float& ascent, const _sSerial::_sVector2d& scale, const char* fmt,
+                     ...) {
+  size = {0.0f, 0.0f};
+  float left = 0.0f, top = 0.0f, right = 0.0f;
+  va_list args;
+  va_start(args, fmt);
+  const bool any = measure(fmt, args, left, top, right);
+  va_end(args);
   if (!any) return;
   size = {(right - left) * scale.x, -top * scale.y};
   ascent = static_cast<float>(pFontDatabase->pDatabase->max_ascent) * scale.y;
@@ -253,24 +257,11 @@ void cUIFix::getSize(_sSerial::_sVector2d& size, float& ascent, const _sSerial::
 
 void cUIFix::getOffset(_sSerial::_sVector2d& offset, const _sSerial::_sVector2d& scale, const char* fmt, ...) {
   offset = {0.0f, 0.0f};
-  if (!bReady) return;
+  float left = 0.0f, top = 0.0f, right = 0.0f;
   va_list args;
   va_start(args, fmt);
-  const uint32_t n = format(fmt, args);
+  const bool any = measure(fmt, args, left, top, right);
   va_end(args);
-  if (n == 0) return;
-  const float margin = static_cast<float>(pFontDatabase->pDatabase->glyph_margin);
-  _sFontGlyph glyph;
-  glyph.pFontDatabase = pFontDatabase;
-  bool any = false;
-  float left = 0.0f;
-  float top = 0.0f;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!resolve(glyph, pwText[i])) continue;
-    if (!any) left = originX(glyph, margin);
-    top = any ? std::min(top, topOf(glyph, margin)) : topOf(glyph, margin);
-    any = true;
-  }
   if (any) offset = {left * scale.x, top * scale.y};
 }
 

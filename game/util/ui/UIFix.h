@@ -62,6 +62,10 @@ private:
   // or empty text.
   uint32_t format(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
+  // The ink's left, top and right (unscaled) of a formatted text; false when it has none.
+  bool measure(const char* format, va_list args, float& left, float& top, float& right)
+      __attribute__((format(printf, 2, 0)));
+
   bool bReady = false;
   bool bKanji = false;
   _sFontDatabase* pFontDatabase = nullptr;
