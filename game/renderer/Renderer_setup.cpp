@@ -19,6 +19,8 @@
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ShaderPreset.h"
 #include "game/renderer/ShadowLight.h"
+#include "game/util/ui/UIFix.h"
+#include "game/util/ui/UIInterface.h"
 
 namespace {
 
@@ -283,6 +285,9 @@ void cRenderer::createSceneManagers() {
 
 void cRenderer::terminate() {
   // 1. The 3D debug node, the renderer debugger and the debug overlays are never made here.
+  // The debug GUI's printer gives its cloned state back to the presets, so it goes before them.
+  if (cUIInterface::_pInstance != nullptr) deleteAndNull(cUIInterface::_pInstance);
+  if (cUIFix::_pInstance != nullptr) deleteAndNull(cUIFix::_pInstance);
   deleteAndNull(pGPUTimer);
   if (pLineArt != nullptr) pLineArt->destroy();
   deleteAndNull(pLineArt);

@@ -1,0 +1,259 @@
+// The debug GUI's text printer on the tests' Mesa, over the renderer set up on a scratch data
+// tree (its presets and the effect driver's text programs) and the overlay's glyph pages.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_attribute.h"
+#include "engine/scene/zirn_primitive.h"
+#include "game/app/AppModules.h"
+#include "game/renderer/RendererSeam.h"
+#include "game/renderer/ShaderPreset.h"
+#include "game/renderer/ShaderState.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "game/util/Strip.h"
+#include "game/util/ui/UIControl.h"
+#include "game/util/ui/UIFix.h"
+
+namespace {
+
+constexpr int kW = 640;  // the 2D screen matrix maps 640 x 480 screen pixels onto the window
+constexpr int kH = 480;
+
+class DebugUiFixOnMesa : public renderer_test::RendererFixture {
+protected:
+  int windowWidth() const override { return kW; }
+  int windowHeight() const override { return kH; }
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(_sFix::initialize(false, nullptr));
+    // The frame's work buffer, which the engine's start-up makes, receives the flushed strips.
+    _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+    // The strip draws through the application's renderer seam, as the renderer's entry sets it.
+    cAppModules::get().renderer.pSeam = sRendererAppModule_seam();
+    fix_ = new cUIFix;
+    cUIFix::_pInstance = fix_;
+    fix_->initialize(16, nullptr);
+  }
+  void TearDown() override {
+    // The renderer's terminate deletes the printer and clears its pointer.
+    cAppModules::get().renderer.pSeam = nullptr;
+    terminateRenderer();
+    EXPECT_EQ(cUIFix::_pInstance, nullptr);
+    if (started_) {
+      _sFix::terminate();
+      _sPrimitive::terminateWorkBuffer();
+    }
+    RendererFixture::TearDown();
+  }
+  std::vector<uint8_t> readAll() {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+  struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+  };
+  // The box, in top-down window pixels, of the pixels near one colour (the glyph page is
+  // sampled linearly, so only the strokes' middles are exact).
+  static Box boxOf(const std::vector<uint8_t>& rgba, uint8_t r, uint8_t g, uint8_t b) {
+    const auto near = [](uint8_t a, uint8_t e) { return (a > e ? a - e : e - a) < 48; };
+    Box box;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+        if (!near(p[0], r) || !near(p[1], g) || !near(p[2], b)) continue;
+        const int top = kH - 1 - y;
+        box.x0 = std::min(box.x0, x);
+        box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, top);
+        box.y1 = std::max(box.y1, top);
+      }
+    }
+    return box;
+  }
+
+  cUIFix* fix_ = nullptr;
+};
+
+TEST_F(DebugUiFixOnMesa, ClonesTheTextPresetWithDepthTestOff) {
+  ASSERT_TRUE(fix_->isReady());
+  _sSerial::_sState* clone = fix_->getState();
+  ASSERT_NE(clone, nullptr);
+  _sSerial::_sState* shared = renderer_->getShaderPreset()->getState(cUIFix::kShaderPreset);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_NE(clone, shared);
+  EXPECT_EQ(std::string(clone->shaderName.getText()), "efA");
+  cShaderState* own = cShaderState::getShaderState(clone);
+  cShaderState* preset = cShaderState::getShaderState(shared);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(preset, nullptr);
+  EXPECT_NE(own, preset);
+  EXPECT_FALSE(own->getEnableDepthTest());
+  EXPECT_TRUE(preset->getEnableDepthTest());
+  const _sAttribute* a = fix_->getStrip()->getAttribute();
+  EXPECT_EQ(a->ulMatrixMode, 1u);
+  EXPECT_EQ(a->pState, clone);
+  EXPECT_TRUE(a->bEnableAlphaBlend);
+  EXPECT_TRUE(a->bEnablePunchThrough);
+  fix_->destroy();
+  EXPECT_FALSE(fix_->isReady());
+  EXPECT_EQ(fix_->getState(), nullptr);
+  EXPECT_EQ(cShaderState::getShaderState(shared), preset);
+}
+
+TEST_F(DebugUiFixOnMesa, VertexCountsAndLengthLimit) {
+  ASSERT_TRUE(fix_->isReady());
+  const _sSerial::_sVector2d one{1, 1};
+  const _sSerial::_sColor8 w = _sSerial::_sColor8::white;
+  fix_->addText({10, 20}, one, w, _sSerial::_sColor8::black, "%s", "A");
+  EXPECT_EQ(fix_->getVertexCount(), 11u);
+  fix_->addText({20, 20}, one, w, _sSerial::_sColor8::black, "%s", "A");
+  EXPECT_EQ(fix_->getVertexCount(), 23u);
+  fix_->flush();
+  EXPECT_EQ(fix_->getVertexCount(), 0u);
+  // 16 characters of room: 15 bytes are refused, 14 accepted.
+  fix_->addText({0, 20}, one, w, w, "%s", std::string(15, 'B').c_str());
+  EXPECT_EQ(fix_->getVertexCount(), 0u);
+  fix_->addText({0, 20}, one, w, w, "%s", std::string(14, 'B').c_str());
+  EXPECT_EQ(fix_->getVertexCount(), 11u + 13u * 12u);
+  fix_->clear();
+  // A "%" in the text is drawn, not read.
+  fix_->addText({0, 20}, one, w, w, "%s", "5%d");
+  EXPECT_EQ(fix_->getVertexCount(), 11u + 2u * 12u);
+  fix_->clear();
+}
+
+TEST_F(DebugUiFixOnMesa, MissingCharacterMeasuresAsQuestionMarkAndSizes) {
+  ASSERT_TRUE(fix_->isReady());
+  const _sSerial::_sVector2d one{1, 1};
+  _sSerial::_sVector2d q{}, missing{};
+  float ascent = -1.0f;
+  fix_->getSize(q, ascent, one, "%s", "?");
+  fix_->getSize(missing, ascent, one, "%s", "\x7f");
+  EXPECT_GT(q.x, 0.0f);
+  EXPECT_EQ(missing.x, q.x);
+  EXPECT_EQ(missing.y, q.y);
+  EXPECT_GT(ascent, 0.0f);
+  fix_->addText({0, 20}, one, _sSerial::_sColor8::white, _sSerial::_sColor8::black, "%s", "\x7f");
+  EXPECT_EQ(fix_->getVertexCount(), 11u);
+  fix_->clear();
+  // One character: twice the left bearing plus the advance; two: the last one's image width.
+  _sSerial::_sVector2d a1{}, a2{}, a3{}, off{};
+  fix_->getSize(a1, ascent, one, "%s", "A");
+  fix_->getSize(a2, ascent, {2, 3}, "%s", "AA");
+  fix_->getSize(a3, ascent, one, "%s", "AAA");
+  const float adv = fix_->getWidth(1.0f, "%s", "A");
+  EXPECT_EQ(fix_->getWidth(2.0f, "%s", "AB"), 2.0f * adv);
+  fix_->getOffset(off, one, "%s", "A");
+  EXPECT_FLOAT_EQ(a1.x, adv + off.x);
+  EXPECT_FLOAT_EQ(a3.x - a2.x / 2.0f, adv);  // each middle character adds its advance
+  EXPECT_FLOAT_EQ(a2.y, 3.0f * a1.y);
+  EXPECT_FLOAT_EQ(-off.y, a1.y);
+  _sSerial::_sVector2d none{5, 5};
+  fix_->getSize(none, ascent, one, "%s", "");
+  EXPECT_EQ(none.x, 0.0f);
+  EXPECT_EQ(fix_->getWidth(1.0f, "%s", std::string(15, 'x').c_str()), 0.0f);
+}
+
+TEST_F(DebugUiFixOnMesa, ShadowLiesTwoScaledPixelsRightAndBelow) {
+  ASSERT_TRUE(fix_->isReady());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  fix_->addText({60, 80}, {3, 3}, _sSerial::_sColor8::white, _sSerial::_sColor8::fromARGB(255, 255, 0, 0), "%s",
+                "A");
+  fix_->flush();
+  glFinish();
+  const std::vector<uint8_t> rgba = readAll();
+  const Box text = boxOf(rgba, 255, 255, 255);
+  const Box shadow = boxOf(rgba, 255, 0, 0);
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(shadow.empty());
+  // The shadow lies to the right of and below the text, by the same amount both ways.
+  EXPECT_GT(shadow.x1, text.x1);
+  EXPECT_GT(shadow.y1, text.y1);
+  EXPECT_EQ(shadow.x1 - text.x1, shadow.y1 - text.y1);
+}
+
+// A control that counts its draws.
+class CountingUI : public iUIControl {
+public:
+  explicit CountingUI(int* draws) : iUIControl("CountingUI"), draws_(draws) {}
+  void onDraw(const _sSerial::_sVector2d& base) override {
+    ++*draws_;
+    iUIControl::onDraw(base);
+  }
+
+private:
+  int* draws_;
+};
+
+TEST_F(DebugUiFixOnMesa, DeletedControlIsNeverDrawnByItsQueuedCallback) {
+  int draws = 0;
+  auto* kept = new CountingUI(&draws);
+  auto* gone = new CountingUI(&draws);
+  kept->draw(manager_.get());
+  gone->draw(manager_.get());
+  // The address the queued callback holds, kept as a number so that the stale pointer is not
+  // itself used after the delete.
+  void* volatile goneAddress = gone;
+  delete gone;
+  iUIControl::_onDraw(kept);
+  iUIControl::_onDraw(goneAddress);  // would read freed memory without the guard
+  EXPECT_EQ(draws, 1);
+  // The callback is used up: a second run without a new draw does nothing.
+  iUIControl::_onDraw(kept);
+  EXPECT_EQ(draws, 1);
+  kept->setEnableVisible(false);
+  kept->draw(manager_.get());
+  iUIControl::_onDraw(kept);
+  EXPECT_EQ(draws, 1);
+  delete kept;
+}
+
+TEST_F(DebugUiFixOnMesa, FilledRectangleAndTwoColouredFrame) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  iUIControl::fillRectangle({100, 100}, {40, 20}, _sSerial::_sColor8::white);
+  iUIControl::drawFrame({200, 100}, {40, 20}, _sSerial::_sColor8::fromARGB(255, 0, 255, 0),
+                        _sSerial::_sColor8::fromARGB(255, 0, 0, 255));
+  glFinish();
+  const std::vector<uint8_t> rgba = readAll();
+  const Box fill = boxOf(rgba, 255, 255, 255);
+  const Box light = boxOf(rgba, 0, 255, 0);
+  const Box dark = boxOf(rgba, 0, 0, 255);
+  ASSERT_FALSE(fill.empty());
+  ASSERT_FALSE(light.empty());
+  ASSERT_FALSE(dark.empty());
+  // Through the frame's middle column and row, the first edge met is light (top, left) and
+  // the last is dark (bottom, right).
+  const auto at = [&](int x, int top) { return &rgba[(static_cast<size_t>(kH - 1 - top) * kW + x) * 4]; };
+  const int mx = (light.x0 + dark.x1) / 2;
+  const int my = (light.y0 + dark.y1) / 2;
+  std::vector<const uint8_t*> column, row;
+  for (int y = 0; y < kH; ++y) {
+    if (at(mx, y)[1] > 128 || at(mx, y)[2] > 128) column.push_back(at(mx, y));
+  }
+  for (int x = fill.x1 + 1; x < kW; ++x) {
+    if (at(x, my)[1] > 128 || at(x, my)[2] > 128) row.push_back(at(x, my));
+  }
+  ASSERT_GE(column.size(), 2u);
+  ASSERT_GE(row.size(), 2u);
+  EXPECT_GT(column.front()[1], 128);
+  EXPECT_LT(column.front()[2], 128);
+  EXPECT_GT(column.back()[2], 128);
+  EXPECT_LT(column.back()[1], 128);
+  EXPECT_GT(row.front()[1], 128);
+  EXPECT_GT(row.back()[2], 128);
+  EXPECT_LT(row.back()[1], 128);
+  // The fill lies left of the frame and is a solid block.
+  EXPECT_LT(fill.x1, light.x0);
+  EXPECT_GT(fill.x1 - fill.x0, 2 * (fill.y1 - fill.y0) - 4);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The debug GUI's test fixture: synthetic mouse and key events through the engine's input
+// service, one engine frame at a time, then the root's update.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/system/Interface.h"
+#include "game/util/ui/UIControl.h"
+#include "game/util/ui/UIInterface.h"
+
+namespace ui_test {
+
+class UiFrames : public ::testing::Test {
+protected:
+  void SetUp() override {
+    _sInterface::resetForTest();
+    _sInterface::onMouseMove(0, 0);
+    _sInterface::execute();
+    keys = new cUIInterface;
+    cUIInterface::_pInstance = keys;
+    keys->initialize();
+  }
+  void TearDown() override {
+    cUIInterface::_pInstance = nullptr;
+    delete keys;
+    _sInterface::resetForTest();
+  }
+  void key(unsigned long keysym, bool down) {
+    const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
+    if (down) {
+      _sInterface::onKeyPress(code, keysym);
+    } else {
+      _sInterface::onKeyRelease(code, keysym);
+    }
+  }
+  void move(int x, int y) { _sInterface::onMouseMove(x, y); }
+  void button(bool down) { _sInterface::onMouseButton(1, down); }
+  // One engine frame: the input service, the key table, then the tree.
+  void frame(iUIControl* root = nullptr) {
+    _sInterface::execute();
+    keys->update();
+    if (root != nullptr) root->update();
+  }
+  // A click at (x, y): pressed in one frame, released in the next.
+  void click(iUIControl* root, int x, int y) {
+    move(x, y);
+    button(true);
+    frame(root);
+    button(false);
+    frame(root);
+  }
+
+  cUIInterface* keys = nullptr;
+};
+
+inline cNullUI* makeNull(const char* name, float x, float y, float w, float h) {
+  auto* c = new cNullUI;
+  c->setName(name);
+  c->setPosition({x, y});
+  c->setSize({w, h});
+  return c;
+}
+
+}  // namespace ui_test

@@ -1,0 +1,9 @@
+# game/util/ui: the developer GUI's controls, their key table and their text printer. The
+# printer draws through the game renderer's shader presets, and the renderer's terminate step
+# deletes the printer and key table; so the folder builds into the game library with the
+# renderer, while game/util itself never reaches the renderer.
+list(APPEND GAME_SOURCES
+  util/ui/UIControl.cpp
+  util/ui/UIFix.cpp
+  util/ui/UIInterface.cpp
+)
