@@ -244,14 +244,22 @@ void cAsyncTGAImage::initialize(const char* fileName) {
 void cAsyncTGAImage::onLoadedResource(void* data, int32_t bytes) {
   delete pImage;
   pImage = new cTGAImage;
-  if (data != nullptr && bytes > 0) pImage->initialize(static_cast<const unsigned char*>(data), static_cast<uint32_t>(bytes));
+  bTruncated = true;
+  if (data != nullptr && bytes >= static_cast<int32_t>(cTGAImage::kHeaderSize)) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    pImage->initialize(b, static_cast<uint32_t>(bytes));
+    // The reader leaves the image empty when the file is shorter than its header announces.
+    const uint64_t pixelBits = uint64_t{static_cast<uint16_t>(b[12] | (b[13] << 8))} *
+                               static_cast<uint16_t>(b[14] | (b[15] << 8)) * b[16];
+    bTruncated = pixelBits >= 8 && pImage->getImageDataBuffer() == nullptr;
+  }
   if (pFile != nullptr) pFile->freeAutoBuffer();
   state = kSTATE_POSTPROCESS;
 }
 
 void cAsyncTGAImage::onPostProcess() {
-  // A file shorter than its header announces leaves the image empty: that is no image.
-  if (pImage == nullptr || pImage->getImageDataBuffer() == nullptr) {
+  // A file shorter than its header announces is no image.
+  if (pImage == nullptr || bTruncated) {
     state = kSTATE_FAILED_TO_READ;
     return;
   }

@@ -138,6 +138,7 @@ public:
 
 private:
   cTGAImage* pImage = nullptr;
+  bool bTruncated = false;
 };
 
 class cAsyncBinary : public cAsyncResource {

@@ -174,6 +174,16 @@ TEST_F(AsyncResourceTest, TgaCompletesAndATruncatedOneFails) {
     EXPECT_EQ(truncated.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
     EXPECT_EQ(truncated.getTGAImage(), nullptr);
   }
+  // An image of no pixels is whole; a file shorter than a header is not.
+  const std::string emptyPath = _dir.write("empty.tga", makeTGA(0, 0));
+  const std::string stubPath = _dir.write("stub.tga", {0, 0, 2, 0, 0});
+  cAsyncTGAImage empty, stub;
+  empty.initialize(emptyPath.c_str());
+  stub.initialize(stubPath.c_str());
+  EXPECT_TRUE(empty.load(true));
+  EXPECT_TRUE(stub.load(true));
+  EXPECT_EQ(empty.getState(), cAsyncResource::kSTATE_COMPLETE);
+  EXPECT_EQ(stub.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
 }
 
 TEST_F(AsyncResourceTest, SceneDatabaseHoldsThePlaceholderUntilTheJobRan) {
