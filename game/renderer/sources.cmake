@@ -4,6 +4,7 @@
 # projection light; its direct GL calls live in opengl/.
 list(APPEND GAME_SOURCES
   renderer/AsyncResource.cpp
+  renderer/ResourceStorage.cpp
   renderer/CourseShader.cpp
   renderer/CostCounter.cpp
   renderer/DDSFile.cpp
