@@ -5,6 +5,7 @@
 list(APPEND GAME_SOURCES
   renderer/AsyncResource.cpp
   renderer/ResourceStorage.cpp
+  renderer/ResourceFactory.cpp
   renderer/CourseShader.cpp
   renderer/CostCounter.cpp
   renderer/DDSFile.cpp
