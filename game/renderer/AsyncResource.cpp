@@ -162,6 +162,9 @@ void cAsyncSceneDatabase::onPostProcess() {
     }
     case kPHASE_FINISHED: {
       if (state != kSTATE_POSTPROCESS) return;
+      // The worker still touches the descriptor after the job set the phase; it is ours again
+      // (to reuse or to destroy) once the pool marked it done.
+      if (!job.isFinished()) return;
       _sSceneDatabase* database = pSceneDatabase;
       if (database != nullptr) {
         state = kSTATE_COMPLETE;
@@ -216,6 +219,7 @@ void cAsyncSceneDatabase::destroy() {
       while (ulPhase.load(std::memory_order_acquire) == kPHASE_QUEUED) usleep(1000);
     }
   }
+  while (!job.isFinished()) usleep(1000);
   _releasePlaceholder();
   if (pSceneDatabase != nullptr) {
     pSceneDatabase->destroy();
