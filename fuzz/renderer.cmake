@@ -21,3 +21,10 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_renderer_config)
 endif()
+# The loading service: TGA images and raw bytes read through the asynchronous resources.
+if(TARGET game)
+  vantor_fuzzer(game_resource_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_resource_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_resource_fuzz)
+endif()

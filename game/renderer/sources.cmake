@@ -3,6 +3,10 @@
 # effects, the occlusion queries, the GPU timer and cost counter, the line art and the
 # projection light; its direct GL calls live in opengl/.
 list(APPEND GAME_SOURCES
+  renderer/AsyncResource.cpp
+  renderer/ResourceStorage.cpp
+  renderer/ResourceFactory.cpp
+  renderer/ResourcesAppModule.cpp
   renderer/CourseShader.cpp
   renderer/CostCounter.cpp
   renderer/DDSFile.cpp

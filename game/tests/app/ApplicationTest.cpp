@@ -23,6 +23,8 @@
 #include "game/app/Timer.h"
 #include "game/input/Feedback.h"
 #include "game/input/Ui.h"
+#include "game/renderer/ResourceFactory.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/Manager.h"
@@ -353,6 +355,27 @@ TEST_F(ApplicationTest, EventEntriesMakeTheManagerAndTheRequestObject) {
   destroy();
   EXPECT_EQ(cEventManager::_pInstance, nullptr);
   EXPECT_EQ(cEventDB::_pInstance, nullptr);
+}
+
+// The loading service's own entry: the storage manager and the resource factory live from
+// create to destroy, and the frame reaches both.
+TEST_F(ApplicationTest, ResourcesEntryMakesTheStorageManagerAndTheFactory) {
+  modules_.resources = cAppModules::get().resources;
+  ASSERT_NE(modules_.resources.create, nullptr);
+  create();
+  ASSERT_NE(cResourceStorageManager::_pResourceStorageManager, nullptr);
+  ASSERT_NE(cResourceFactory::getInstance(), nullptr);
+  EXPECT_NE(modules_.resources.pSeam, nullptr);
+  cResourceStorage storage;
+  cResourceList list;
+  storage.initialize(&list);
+  EXPECT_EQ(cResourceStorageManager::_pResourceStorageManager->getStorages().size(), 1u);
+  storage.destroy();
+  EXPECT_TRUE(frame());
+  destroy();
+  EXPECT_EQ(cResourceStorageManager::_pResourceStorageManager, nullptr);
+  EXPECT_EQ(cResourceFactory::getInstance(), nullptr);
+  EXPECT_EQ(modules_.resources.pSeam, nullptr);
 }
 
 TEST_F(ApplicationTest, WithNoEntriesOnlyTheApplicationsOwnStepsRun) {
