@@ -102,7 +102,7 @@ void applyMembership(uint32_t* flags, uint8_t kind, uint8_t mobile);
 }  // namespace playerdb
 
 // One car on the wire: the car record with its levels packed most significant first, in the
-// reverse field order of the car's tuning word. Messages that carry one car's specification
+// reverse field order of the car's tuning word. Messages that carry one car's record
 // alone send its first 88 bytes (without the event sticker ids).
 struct Vynt_DB_car {
   static constexpr int32_t kSize = 92;
