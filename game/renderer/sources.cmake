@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   renderer/AsyncResource.cpp
   renderer/ResourceStorage.cpp
   renderer/ResourceFactory.cpp
+  renderer/ResourceDuplicator.cpp
   renderer/ResourcesAppModule.cpp
   renderer/CourseShader.cpp
   renderer/CostCounter.cpp

@@ -6,9 +6,17 @@
 
 #include "engine/math/zirn_math.h"
 
+namespace _sSerial {
+class _sState;
+}
+
 class iRendererDebugger {
 public:
   virtual ~iRendererDebugger() = default;
   virtual void printf(const _sSerial::_sColor8& colour, const char* format, ...)
       __attribute__((format(printf, 3, 4))) = 0;
+  // The debugger's material list, where a developer edits materials live: a material shown
+  // under a group name, and taken off the list again (the caller keeps the material).
+  virtual void addMaterial(const char* groupName, _sSerial::_sState* material) = 0;
+  virtual void removeMaterial(_sSerial::_sState* material) = 0;
 };
