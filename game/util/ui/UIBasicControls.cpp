@@ -13,6 +13,20 @@ const _sSerial::_sColor8 kBoxFill{0x40000000u};
 const _sSerial::_sColor8 kShadow{0xff000000u};
 const _sSerial::_sColor8 kNoShadow{0x00000000u};
 
+// A control's absolute rectangle: left, top, width, height.
+struct sPlaced {
+  float x, y, w, h;
+};
+sPlaced placed(const _sSerial::_sVector2d& base, const _sSerial::_sVector2d& position,
+               const _sSerial::_sVector2d& size) {
+  return {base.x + position.x, base.y + position.y, size.x, size.y};
+}
+
+// Marks and labels are white on a control that reacts to the user, else grey.
+const _sSerial::_sColor8& markColour(bool react) {
+  return react ? _sSerial::_sColor8::white : iUIControl::s_cInvalid;
+}
+
 _sSerial::_sVector2d mousePosition() {
   return {static_cast<float>(_sInterface::getMousePosX()), static_cast<float>(_sInterface::getMousePosY())};
 }
@@ -94,10 +108,7 @@ void cButtonUI::onUpdate(const _sSerial::_sVector2d& base) {
 
 void cButtonUI::onDraw(const _sSerial::_sVector2d& base) {
   if (!bVisible) return;
-  const float x = base.x + v2Position.x;
-  const float y = base.y + v2Position.y;
-  const float w = v2Size.x;
-  const float h = v2Size.y;
+  const auto [x, y, w, h] = placed(base, v2Position, v2Size);
   fillCorners(x, y, x + w, y + h, bPressed ? kMid : kLight, false);
   fillCorners(x + 1.0f, y + 1.0f, x + w, y + h, bPressed ? kLight : kMid, false);
   fillCorners(x + 1.0f, y + 1.0f, x + w - 1.0f, y + h - 1.0f, kMid, false);
@@ -141,11 +152,8 @@ void cCheckBoxUI::onUpdate(const _sSerial::_sVector2d& base) {
 
 void cCheckBoxUI::onDraw(const _sSerial::_sVector2d& base) {
   if (!bVisible) return;
-  const _sSerial::_sColor8 mark = bReactUser ? _sSerial::_sColor8::white : s_cInvalid;
-  const float x = base.x + v2Position.x;
-  const float y = base.y + v2Position.y;
-  const float w = v2Size.x;
-  const float h = v2Size.y;
+  const _sSerial::_sColor8 mark = markColour(bReactUser);
+  const auto [x, y, w, h] = placed(base, v2Position, v2Size);
   outline(x, y, w, h, mark);
   fillCorners(x + 1.0f, y, x + w, y + h - 1.0f, kBoxFill, true);
   if (bChecked) fillCorners(x + 2.0f, y + 1.0f, x + w - 1.0f, y + h - 2.0f, mark, true);
@@ -219,10 +227,7 @@ void cRadioButtonUI::onUpdate(const _sSerial::_sVector2d& base) {
   bOnChanged = false;
   if (!bFocus || !_sInterface::checkTrgOn(_sInterface::kPORT_1, kMouseLeft) || !bReactUser) return;
   const uint32_t old = ulSelectedItemIndex;
-  const float x = base.x + v2Position.x;
-  const float y = base.y + v2Position.y;
-  const float w = v2Size.x;
-  const float h = v2Size.y;
+  const auto [x, y, w, h] = placed(base, v2Position, v2Size);
   const _sSerial::_sVector2d m = mousePosition();
   cUIFix* fix = cUIFix::getInstance();
   for (uint32_t i = 0; i < vecItem.size(); ++i) {
@@ -248,11 +253,8 @@ void cRadioButtonUI::onUpdate(const _sSerial::_sVector2d& base) {
 
 void cRadioButtonUI::onDraw(const _sSerial::_sVector2d& base) {
   if (!bVisible) return;
-  const _sSerial::_sColor8 enabled = bReactUser ? _sSerial::_sColor8::white : s_cInvalid;
-  const float x = base.x + v2Position.x;
-  const float y = base.y + v2Position.y;
-  const float w = v2Size.x;
-  const float h = v2Size.y;
+  const _sSerial::_sColor8 enabled = markColour(bReactUser);
+  const auto [x, y, w, h] = placed(base, v2Position, v2Size);
   cUIFix* fix = cUIFix::getInstance();
   for (uint32_t i = 0; i < vecItem.size(); ++i) {
     const float rowY = y + fItemPitch * static_cast<float>(i);
