@@ -3,6 +3,7 @@
 # deletes the printer and key table; so the folder builds into the game library with the
 # renderer, while game/util itself never reaches the renderer.
 list(APPEND GAME_SOURCES
+  util/ui/UIBasicControls.cpp
   util/ui/UIControl.cpp
   util/ui/UIFix.cpp
   util/ui/UIInterface.cpp

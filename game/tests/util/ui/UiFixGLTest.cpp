@@ -15,6 +15,8 @@
 #include "game/renderer/ShaderState.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/Strip.h"
+#include "engine/system/Interface.h"
+#include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIFix.h"
 
@@ -254,6 +256,173 @@ TEST_F(DebugUiFixOnMesa, FilledRectangleAndTwoColouredFrame) {
   // The fill lies left of the frame and is a solid block.
   EXPECT_LT(fill.x1, light.x0);
   EXPECT_GT(fill.x1 - fill.x0, 2 * (fill.y1 - fill.y0) - 4);
+}
+
+// The basic controls over the printer: measured labels, faces and marks read back by pixels.
+class DebugUiControlsOnMesa : public DebugUiFixOnMesa {
+protected:
+  // Without a current scene manager and with the whole window as viewport, the 2D screen matrix
+  // maps screen pixels one to one, so that one-pixel edges land on whole pixels.
+  void SetUp() override {
+    DebugUiFixOnMesa::SetUp();
+    savedManager_ = _sScene::pCurrentSceneManager;
+    _sScene::pCurrentSceneManager = nullptr;
+    glViewport(0, 0, kW, kH);
+  }
+  void TearDown() override {
+    _sScene::pCurrentSceneManager = savedManager_;
+    DebugUiFixOnMesa::TearDown();
+  }
+  _sSceneManager* savedManager_ = nullptr;
+  void clearScreen() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int top) const {
+    return &rgba[(static_cast<size_t>(kH - 1 - top) * kW + x) * 4];
+  }
+  // One frame of input with the left button held or not at (x, y), then the tree's update.
+  void mouseFrame(iUIControl* root, int x, int y, bool down) {
+    _sInterface::onMouseMove(x, y);
+    _sInterface::onMouseButton(1, down);
+    _sInterface::execute();
+    root->update();
+  }
+};
+
+TEST_F(DebugUiControlsOnMesa, LabelIsMeasuredAndScaleKeepsTheOldFontOffset) {
+  ASSERT_TRUE(fix_->isReady());
+  cTextUI text;
+  text.setText("AB");
+  _sSerial::_sVector2d size{}, off{};
+  float ascent = 0.0f;
+  fix_->getSize(size, ascent, {1, 1}, "%s", "AB");
+  fix_->getOffset(off, {1, 1}, "%s", "AB");
+  EXPECT_GT(text.getRectSize().x, 0.0f);
+  EXPECT_EQ(text.getRectSize().x, size.x);
+  EXPECT_EQ(text.getFontOffset().y, off.y);
+  text.setTextScale({2, 2});
+  EXPECT_FLOAT_EQ(text.getRectSize().x, 2.0f * size.x);
+  EXPECT_EQ(text.getFontOffset().y, off.y);  // still the offset at scale 1
+  text.setText("%d%s");                      // drawn and measured as plain text
+  EXPECT_GT(text.getRectSize().x, 0.0f);
+}
+
+TEST_F(DebugUiControlsOnMesa, HiddenLabelDrawsItsTextButNotItsChildren) {
+  ASSERT_TRUE(fix_->isReady());
+  clearScreen();
+  cTextUI text;
+  text.setPosition({100, 100});
+  text.setTextOffset({0, 20});
+  text.setTextScale({2, 2});
+  text.setText("A");
+  auto* child = new cButtonUI;
+  child->setPosition({200, 0});
+  child->setSize({40, 20});
+  text.addChild(child, iUIControl::kAPPEND);
+  text.setEnableVisible(false);
+  text.onDraw({0, 0});
+  glFinish();
+  std::vector<uint8_t> rgba = readAll();
+  EXPECT_FALSE(boxOf(rgba, 255, 255, 255).empty());
+  EXPECT_EQ(at(rgba, 320, 110)[0], 0);  // no button face
+  text.setEnableVisible(true);
+  text.onDraw({0, 0});
+  glFinish();
+  rgba = readAll();
+  EXPECT_EQ(at(rgba, 320, 110)[0], 0x80);
+}
+
+TEST_F(DebugUiControlsOnMesa, ButtonFaceSwapsItsEdgesWhilePressed) {
+  ASSERT_TRUE(fix_->isReady());
+  cNullUI root;
+  auto* button = new cButtonUI;
+  button->setPosition({100, 100});
+  button->setSize({80, 24});
+  button->setText("OK");
+  root.addChild(button, iUIControl::kAPPEND);
+  _sInterface::resetForTest();
+  struct State {
+    bool down;
+    uint8_t topLeft, bottomRight;
+  };
+  for (const State& s : {State{false, 0xd0, 0x80}, State{true, 0x80, 0xd0}}) {
+    SCOPED_TRACE(s.down);
+    mouseFrame(&root, 140, 112, s.down);
+    EXPECT_EQ(button->isPressed(), s.down);
+    clearScreen();
+    root.onDraw({0, 0});
+    glFinish();
+    const std::vector<uint8_t> rgba = readAll();
+    EXPECT_EQ(at(rgba, 100, 100)[0], s.topLeft);
+    EXPECT_EQ(at(rgba, 179, 123)[0], s.bottomRight);
+    EXPECT_EQ(at(rgba, 170, 104)[0], 0x80);  // the face's middle
+    // Black text on the face.
+    const Box ink = boxOf(rgba, 0, 0, 0);
+    EXPECT_FALSE(ink.empty());
+  }
+  mouseFrame(&root, 140, 112, false);
+  EXPECT_TRUE(button->isOnReleased());
+  _sInterface::resetForTest();
+}
+
+TEST_F(DebugUiControlsOnMesa, CheckBoxLabelClickTogglesAndMarkIsDrawn) {
+  ASSERT_TRUE(fix_->isReady());
+  cNullUI root;
+  auto* box = new cCheckBoxUI;
+  box->setPosition({100, 100});
+  box->setText("ABC");
+  root.addChild(box, iUIControl::kAPPEND);
+  ASSERT_GT(box->getRectSize().x, 4.0f);
+  _sInterface::resetForTest();
+  // The label lies right of the box, above the pen line 14 pixels down.
+  const int lx = 100 + 20 + static_cast<int>(box->getRectSize().x / 2);
+  const int ly = 100 + 14 - 1;
+  mouseFrame(&root, lx, ly, true);
+  mouseFrame(&root, lx, ly, false);
+  EXPECT_TRUE(box->isChecked());
+  clearScreen();
+  root.onDraw({0, 0});
+  glFinish();
+  std::vector<uint8_t> rgba = readAll();
+  EXPECT_EQ(at(rgba, 106, 106)[0], 255);  // white mark inside the box
+  box->setCheck(false);
+  clearScreen();
+  root.onDraw({0, 0});
+  glFinish();
+  rgba = readAll();
+  EXPECT_EQ(at(rgba, 106, 106)[0], 0);  // only the quarter-black fill over black
+  _sInterface::resetForTest();
+}
+
+TEST_F(DebugUiControlsOnMesa, RadioMarksTheSelectedRowInItsColour) {
+  ASSERT_TRUE(fix_->isReady());
+  cRadioButtonUI radio;
+  radio.setPosition({100, 100});
+  radio.addItem("on", 1, true);
+  radio.addItem("off", 2, false);
+  const struct {
+    uint32_t selected;
+    uint8_t row0, row1;
+  } cases[] = {{0, 255, 0}, {1, 0, 0x60}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    radio.setSelectedItemIndex(c.selected);
+    clearScreen();
+    radio.onDraw({0, 0});
+    glFinish();
+    const std::vector<uint8_t> rgba = readAll();
+    EXPECT_EQ(at(rgba, 106, 106)[0], c.row0);
+    EXPECT_EQ(at(rgba, 106, 121)[0], c.row1);
+    EXPECT_EQ(at(rgba, 100, 100)[0], 255);   // enabled outline
+    EXPECT_EQ(at(rgba, 100, 115)[0], 0x60);  // disabled outline
+  }
+  // Without choices only the children draw.
+  radio.removeAllItems();
+  clearScreen();
+  radio.onDraw({0, 0});
+  glFinish();
+  EXPECT_TRUE(boxOf(readAll(), 255, 255, 255).empty());
 }
 
 }  // namespace
