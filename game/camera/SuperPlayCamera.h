@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "game/camera/RinCamera.h"
+#include "game/util/Arith.h"
 #include "game/util/CornerSegment.h"
 
 class cActor;
@@ -101,6 +103,29 @@ public:
     bool bChanged;
   };
 
+  // An obstacle box round a filmed car: its bounds in the car's frame and, once placed, its six
+  // faces in world space (min z, max z, max y, min y, max x, min x), normals pointing in.
+  class cBB {
+  public:
+    struct sPlane {
+      _sSerial::_sVector3d v3Point;
+      _sSerial::_sVector3d v3Normal;
+    };
+    cBB();
+    cBB(const _sSerial::_sVector3d& min, const _sSerial::_sVector3d& max);
+    ~cBB() {}
+    // Places the box with a world matrix (rows applied to (x, y, z, 1)).
+    void calcPlanes(const _sSerial::_sMatrix34& world);
+    // True when a corner of the quadrangle lies inside or on the box.
+    bool isOverlapped(const cArith::cQuadrangle& quadrangle) const;
+    void dump() const {}
+
+    _sSerial::_sVector3d v3Min;
+    _sSerial::_sVector3d v3Max;
+    sPlane aPlane[6];
+  };
+  using BoxMap = std::map<unsigned long, cBB>;
+
   static const sCourseDef _courseDefTbl[];
   static const sForbidden _forbiddenTblCourse4[];
   // The entry of the current course, or null when its code name has none.
@@ -185,6 +210,25 @@ public:
   const std::set<int32_t>& getCornerSet() const { return cornerSet; }
   const std::set<int32_t>& getLongCornerSet() const { return longCornerSet; }
 
+  // The rectangle the near plane cuts out of a view (rows right, up, back), corners in the
+  // order +R+U, -R+U, -R-U, +R-U.
+  static void calcNearQuadrangle(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view,
+                                 float nearClip, float aspect, float fovY, cArith::cQuadrangle& out);
+  // True when that rectangle touches a box of the map (visited in key order).
+  bool isOverlapped(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view, float nearClip,
+                    float aspect, float fovY, const BoxMap& boxes) const;
+
+  // The boxes of each car slot with a car: loose (bounds widened 10 % of their size on every
+  // side), wide (100 %) and focus (loose for the car whose race index is the focus number, wide
+  // for the other). A car without a model gets the default box.
+  void buildBoxes();
+  // Places every car's three boxes with its current world matrix; a missing box is made with
+  // the default size first.
+  void moveBoxes();
+  const BoxMap& getLooseBoxes() const { return looseBoxes; }
+  const BoxMap& getWideBoxes() const { return wideBoxes; }
+  const BoxMap& getFocusBoxes() const { return focusBoxes; }
+
   int32_t getPathIndexToGo() const { return slPathIndexToGo; }
   const cCornerSegment::CORNER* getCurrentCorner() const { return pCurrentCorner; }
   bool isCornerChanged() const { return bCornerChanged; }
@@ -214,4 +258,7 @@ protected:
   std::set<int32_t> cornerSet;
   std::set<int32_t> longCornerSet;
   const std::set<int32_t>* pDrawnFromSet;
+  BoxMap looseBoxes;
+  BoxMap wideBoxes;
+  BoxMap focusBoxes;
 };
