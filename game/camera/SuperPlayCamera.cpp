@@ -81,7 +81,8 @@ cSuperPlayCamera::cSuperPlayCamera()
       afPathPos{0.0f, 0.0f},
       slPathIndexToGo(-1),
       slLastPathIndex(-1),
-      pDrawnFromSet(&openRoadSet) {
+      pDrawnFromSet(&openRoadSet),
+      apModeTbl{} {
   slKind = kKIND_SUPER_PLAY;
   fillCandidateSets();
 }
@@ -471,4 +472,57 @@ void cSuperPlayCamera::moveBoxes() {
     const _sSerial::_sMatrix34& world = (*appCarState[slot])->matrix;
     for (BoxMap* boxes : {&looseBoxes, &wideBoxes, &focusBoxes}) (*boxes)[slot].calcPlanes(world);
   }
+}
+
+void cSuperPlayCamera::setModeSlot(int32_t mode, cMode* object) {
+  if (mode >= 0 && mode < kMODE_MAX) apModeTbl[mode] = object;
+}
+
+cSuperPlayCamera::cMode* cSuperPlayCamera::getModeSlot(int32_t mode) const {
+  return mode >= 0 && mode < kMODE_MAX ? apModeTbl[mode] : nullptr;
+}
+
+bool cSuperPlayCamera::tryPlacement(const cMode& mode, unsigned long subMode, float aspect, const BoxMap& boxes,
+                                    bool& clear) const {
+  cRinCamera scratch;
+  scratch.slKind = kKIND_RIN;
+  scratch.fRoll = 0.0f;
+  bool nearSet = false;
+  if (!mode.createInitially(subMode, &scratch, nearSet)) return false;
+  scratch.update(false);
+  if (!nearSet) trimNearClip(&scratch);
+  clear = !isOverlapped(scratch.v3Position, scratch.mtxView, scratch.fNear, aspect, scratch.fFovY, boxes);
+  return true;
+}
+
+bool cSuperPlayCamera::getNonOverlapped(const std::set<int32_t>* modes, int32_t excluded, float aspect,
+                                        const BoxMap& boxes, int32_t first, int32_t last, int32_t& foundMode,
+                                        unsigned long& foundSubMode) const {
+  std::vector<int32_t> candidates;
+  if (modes != nullptr) {
+    for (const int32_t mode : *modes) {
+      if (mode != excluded && !isForbidden(mode, first, last)) candidates.push_back(mode);
+    }
+  }
+  if (candidates.empty()) return false;
+  shuffle(candidates);
+  foundMode = -1;
+  for (const int32_t mode : candidates) {
+    const cMode* object = getModeSlot(mode);
+    // A mode without an object cannot place a camera: it is passed over like a failed placement.
+    if (object == nullptr) continue;
+    bool found = false;
+    for (unsigned long sub = 0; sub < object->getSubModeNumber(); ++sub) {
+      bool clear = false;
+      if (!tryPlacement(*object, sub, aspect, boxes, clear)) break;
+      if (clear) {
+        foundMode = mode;
+        foundSubMode = sub;
+        found = true;
+        break;
+      }
+    }
+    if (found) break;
+  }
+  return foundMode > 0;
 }

@@ -218,6 +218,19 @@ public:
   bool isOverlapped(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view, float nearClip,
                     float aspect, float fovY, const BoxMap& boxes) const;
 
+  // The mode table, indexed by mode number (null for a mode not installed). The modes are
+  // not owned.
+  void setModeSlot(int32_t mode, cMode* object);
+  cMode* getModeSlot(int32_t mode) const;
+  // A trial placement of the mode's sub-mode on a scratch camera: false when the mode cannot
+  // place it; otherwise clear tells whether the near-plane rectangle misses the boxes.
+  bool tryPlacement(const cMode& mode, unsigned long subMode, float aspect, const BoxMap& boxes, bool& clear) const;
+  // A mode of the set (not excluded, not forbidden at first ... last) and its first sub-mode
+  // whose placement is clear of the boxes, the candidates in shuffled order. False, outputs
+  // untouched, without a candidate; true when the found mode is above 0.
+  bool getNonOverlapped(const std::set<int32_t>* modes, int32_t excluded, float aspect, const BoxMap& boxes,
+                        int32_t first, int32_t last, int32_t& foundMode, unsigned long& foundSubMode) const;
+
   // The boxes of each car slot with a car: loose (bounds widened 10 % of their size on every
   // side), wide (100 %) and focus (loose for the car whose race index is the focus number, wide
   // for the other). A car without a model gets the default box.
@@ -258,6 +271,7 @@ protected:
   std::set<int32_t> cornerSet;
   std::set<int32_t> longCornerSet;
   const std::set<int32_t>* pDrawnFromSet;
+  cMode* apModeTbl[kMODE_MAX];
   BoxMap looseBoxes;
   BoxMap wideBoxes;
   BoxMap focusBoxes;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "game/app/Actor.h"
+#include "game/camera/CourseCodeNames.h"
 #include "game/camera/SuperPlayCamera.h"
 #include "game/tests/fakes/RaceFakes.h"
 
@@ -222,6 +226,132 @@ TEST_F(DirectorBoxes, BoxesFollowTheCarsMatrices) {
   car1.carState.matrix = identity();
   director.moveBoxes();
   EXPECT_TRUE(director.getLooseBoxes().at(1).isOverlapped(pointQuad({-20, 0, 0})));
+}
+
+// A mode whose sub-modes place the camera on +Z looking at the origin, either 1.05 away (its
+// near plane inside a default box there) or 5 away (clear); a sub-mode at or past failFrom
+// cannot be placed.
+class ScriptedMode : public SP::cMode {
+public:
+  ScriptedMode(std::vector<bool> blocked, unsigned long failFrom = 99)
+      : SP::cMode(static_cast<unsigned long>(blocked.size())), blocked_(std::move(blocked)), failFrom_(failFrom) {}
+  void init(cRinCamera*) override {}
+  void term() override {}
+  void update(cRinCamera*, bool) override {}
+  bool createInitially(unsigned long sub, cRinCamera* camera, bool& nearSet) const override {
+    ++tries;
+    if (sub >= failFrom_) return false;
+    camera->v3Position = V{0, 0, blocked_[sub] ? 1.05f : 5.0f};
+    camera->v3Interest = V{0, 0, 0};
+    camera->fNear = 0.1f;
+    nearSet = true;
+    return true;
+  }
+  mutable int tries = 0;
+
+private:
+  std::vector<bool> blocked_;
+  unsigned long failFrom_;
+};
+
+struct DirectorCleanShot : ::testing::Test {
+  DirectorCleanShot() {
+    SP::cBB box;
+    box.calcPlanes(identity());
+    boxes[0] = box;
+  }
+  void TearDown() override { SP::_pCourseDef = nullptr; }
+  void install(int32_t mode, ScriptedMode* object) { director.setModeSlot(mode, object); }
+  SP director;
+  SP::BoxMap boxes;
+};
+
+TEST_F(DirectorCleanShot, FirstClearSubModeOfTheShuffledCandidates) {
+  struct Case {
+    const char* what;
+    std::vector<bool> front, rear;
+    unsigned long frontFailFrom;
+    bool found;
+    int32_t mode;
+    unsigned long sub;
+  };
+  const Case cases[] = {
+      {"front's second sub-mode", {true, false}, {true}, 99, true, SP::kPATH_FRONT_00, 1},
+      {"a failed placement ends the mode", {true, false, false}, {true}, 1, false, -1, 7},
+      {"everything blocked", {true, true}, {true}, 99, false, -1, 7},
+  };
+  for (const Case& c : cases) {
+    ScriptedMode front(c.front, c.frontFailFrom), rear(c.rear), linear({false});
+    install(SP::kPATH_FRONT_00, &front);
+    install(SP::kPATH_REAR_00, &rear);
+    install(SP::kFIX_LINEAR, &linear);
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      srand(seed);
+      int32_t mode = 42;
+      unsigned long sub = 7;
+      const bool found =
+          director.getNonOverlapped(&director.getOpenRoadSet(), SP::kFIX_LINEAR, 1.333f, boxes, 100, -1, mode, sub);
+      EXPECT_EQ(found, c.found) << c.what << " seed " << seed;
+      EXPECT_EQ(mode, c.mode) << c.what << " seed " << seed;
+      EXPECT_EQ(sub, c.sub) << c.what << " seed " << seed;
+    }
+    EXPECT_EQ(linear.tries, 0) << c.what << ": the excluded mode is never tried";
+    EXPECT_EQ(rear.tries, 6) << c.what << ": two candidates are swapped, the rear mode goes first";
+  }
+}
+
+TEST_F(DirectorCleanShot, ExcludedAndForbiddenModesAreNeverFound) {
+  // kCORNER_FIX_IN is forbidden on 1660 ... 1700 of course 4 and kCORNER_IN2OUT is excluded:
+  // the candidates are kCORNER_FIX_OUT and kCORNER_ONPATH, and a shuffle of two swaps them.
+  for (const bool onPathBlocked : {false, true}) {
+    ScriptedMode in({false}), out({false}), in2out({false}), onPath({onPathBlocked});
+    install(SP::kCORNER_FIX_IN, &in);
+    install(SP::kCORNER_FIX_OUT, &out);
+    install(SP::kCORNER_IN2OUT, &in2out);
+    install(SP::kCORNER_ONPATH, &onPath);
+    director.selectCourse(course_names::kCodeName[4], 1);
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      srand(seed);
+      int32_t mode = -5;
+      unsigned long sub = 9;
+      ASSERT_TRUE(director.getNonOverlapped(&director.getCornerSet(), SP::kCORNER_IN2OUT, 1.333f, boxes, 1660, 1700,
+                                            mode, sub));
+      EXPECT_EQ(sub, 0u);
+      EXPECT_EQ(mode, onPathBlocked ? SP::kCORNER_FIX_OUT : SP::kCORNER_ONPATH) << seed;
+    }
+    EXPECT_EQ(in.tries + in2out.tries, 0);
+    EXPECT_EQ(out.tries, onPathBlocked ? 10 : 0);
+    // Off the stretch kCORNER_FIX_IN is a candidate again.
+    srand(1);
+    int32_t mode = -5;
+    unsigned long sub = 9;
+    const std::set<int32_t> inOnly = {SP::kCORNER_FIX_IN};
+    EXPECT_FALSE(director.getNonOverlapped(&inOnly, -1, 1.333f, boxes, 1660, 1700, mode, sub));
+    EXPECT_TRUE(director.getNonOverlapped(&inOnly, -1, 1.333f, boxes, 1700, 1750, mode, sub));
+    EXPECT_EQ(mode, SP::kCORNER_FIX_IN);
+  }
+}
+
+TEST_F(DirectorCleanShot, NoCandidateOrOnlyModeZero) {
+  ScriptedMode fix({false});
+  install(SP::kFIX, &fix);
+  int32_t mode = 42;
+  unsigned long sub = 7;
+  const std::set<int32_t> onlyExcluded = {SP::kPATH_FRONT_00};
+  EXPECT_FALSE(director.getNonOverlapped(&onlyExcluded, SP::kPATH_FRONT_00, 1.333f, boxes, 0, -1, mode, sub));
+  EXPECT_EQ(mode, 42);
+  EXPECT_EQ(sub, 7u);
+  // A clear kFIX is stored but does not count as found.
+  const std::set<int32_t> onlyFix = {SP::kFIX};
+  EXPECT_FALSE(director.getNonOverlapped(&onlyFix, -1, 1.333f, boxes, 0, -1, mode, sub));
+  EXPECT_EQ(mode, SP::kFIX);
+  EXPECT_EQ(sub, 0u);
+  // Without boxes every placement is clear.
+  ScriptedMode front({true});
+  install(SP::kPATH_FRONT_00, &front);
+  const std::set<int32_t> onlyFront = {SP::kPATH_FRONT_00};
+  EXPECT_TRUE(director.getNonOverlapped(&onlyFront, -1, 1.333f, SP::BoxMap{}, 0, -1, mode, sub));
+  EXPECT_EQ(mode, SP::kPATH_FRONT_00);
 }
 
 }  // namespace
