@@ -82,6 +82,9 @@ cSuperPlayCamera::cSuperPlayCamera()
       slPathIndexToGo(-1),
       slLastPathIndex(-1),
       pDrawnFromSet(&openRoadSet),
+      slCurrentMode(kPATH_REAR_00),
+      slRequestedMode(kPATH_REAR_00),
+      bShotChanged(false),
       apModeTbl{} {
   slKind = kKIND_SUPER_PLAY;
   fillCandidateSets();
@@ -525,4 +528,56 @@ bool cSuperPlayCamera::getNonOverlapped(const std::set<int32_t>* modes, int32_t 
     if (found) break;
   }
   return foundMode > 0;
+}
+
+void cSuperPlayCamera::startShot(cMode& mode, unsigned long subMode, cRinCamera& scratch) {
+  mode.init(&scratch);
+  mode.setSubMode(subMode);
+  mode.update(this, true);
+  cRinCamera::update(false);
+  if (!mode.isNearFix()) trimNearClip(this);
+  bShotChanged = true;
+}
+
+bool cSuperPlayCamera::repairBlockedShot(float aspect) {
+  cMode* current = getModeSlot(slCurrentMode);
+  if (current == nullptr || slCurrentMode == kMANUAL) return false;
+  if (!isOverlapped(v3Position, mtxView, fNear, aspect, fFovY, looseBoxes)) return false;
+  cRinCamera scratch;
+  scratch.update(false);
+
+  const unsigned long count = current->getSubModeNumber();
+  if (count >= 2) {
+    unsigned long sub = current->getNextSubMode(current->getSubMode());
+    for (unsigned long i = 0; i < count; ++i) {
+      bool clear = false;
+      if (!tryPlacement(*current, sub, aspect, looseBoxes, clear)) break;
+      if (clear) {
+        startShot(*current, sub, scratch);
+        return true;
+      }
+      sub = current->getNextSubMode(sub);
+    }
+  }
+
+  int32_t first = 0;
+  int32_t last = -1;
+  if (pCurrentCorner != nullptr) {
+    first = pCurrentCorner->ssStart;
+    last = pCurrentCorner->ssEnd;
+  } else {
+    const int32_t focus = getFocusSlot();
+    first = static_cast<int32_t>(afPathPos[focus < 0 ? 0 : focus]);
+  }
+  int32_t found = -1;
+  unsigned long foundSub = 0;
+  bool ok = getNonOverlapped(pDrawnFromSet, slCurrentMode, aspect, wideBoxes, first, last, found, foundSub);
+  if (!ok && pDrawnFromSet != &openRoadSet)
+    ok = getNonOverlapped(&openRoadSet, slCurrentMode, aspect, wideBoxes, first, last, found, foundSub);
+  cMode* next = ok ? getModeSlot(found) : nullptr;
+  if (next == nullptr) return false;
+  bCornerChanged = true;
+  slRequestedMode = slCurrentMode = found;
+  startShot(*next, foundSub, scratch);
+  return true;
 }

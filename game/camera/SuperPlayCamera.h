@@ -231,6 +231,18 @@ public:
   bool getNonOverlapped(const std::set<int32_t>* modes, int32_t excluded, float aspect, const BoxMap& boxes,
                         int32_t first, int32_t last, int32_t& foundMode, unsigned long& foundSubMode) const;
 
+  // A running shot whose near plane meets a loose box (not in kMANUAL) moves: first to the
+  // next sub-modes of the same mode (wrapping, as getNextSubMode gives them), clear of the
+  // loose boxes; else to another mode of the drawn-from set (then of the open-road set) clear
+  // of the wide boxes, at the current corner or the focus car's place. True when it moved.
+  bool repairBlockedShot(float aspect);
+  int32_t getCurrentMode() const { return slCurrentMode; }
+  int32_t getRequestedMode() const { return slRequestedMode; }
+  void setCurrentMode(int32_t mode) { slCurrentMode = slRequestedMode = mode; }
+  void setDrawnFromSet(const std::set<int32_t>* modes) { pDrawnFromSet = modes; }
+  void setCurrentCorner(const cCornerSegment::CORNER* corner) { pCurrentCorner = corner; }
+  bool isShotChanged() const { return bShotChanged; }
+
   // The boxes of each car slot with a car: loose (bounds widened 10 % of their size on every
   // side), wide (100 %) and focus (loose for the car whose race index is the focus number, wide
   // for the other). A car without a model gets the default box.
@@ -271,6 +283,12 @@ protected:
   std::set<int32_t> cornerSet;
   std::set<int32_t> longCornerSet;
   const std::set<int32_t>* pDrawnFromSet;
+  // Places the director with the mode's sub-mode from the scratch camera: the shot changes.
+  void startShot(cMode& mode, unsigned long subMode, cRinCamera& scratch);
+
+  int32_t slCurrentMode;
+  int32_t slRequestedMode;
+  bool bShotChanged;
   cMode* apModeTbl[kMODE_MAX];
   BoxMap looseBoxes;
   BoxMap wideBoxes;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/app/Actor.h"
@@ -352,6 +353,127 @@ TEST_F(DirectorCleanShot, NoCandidateOrOnlyModeZero) {
   const std::set<int32_t> onlyFront = {SP::kPATH_FRONT_00};
   EXPECT_TRUE(director.getNonOverlapped(&onlyFront, -1, 1.333f, SP::BoxMap{}, 0, -1, mode, sub));
   EXPECT_EQ(mode, SP::kPATH_FRONT_00);
+}
+
+// Sub-modes as distances on +Z from the origin: 'n' 1.05 (inside the loose box of a default
+// model there), 'm' 2 (inside only its wide box), 'f' 5 (clear), 'x' cannot be placed. The
+// mode places the director the same way when started.
+class PlacedMode : public SP::cMode {
+public:
+  PlacedMode(const char* subs, std::vector<std::string>* log, int32_t id)
+      : SP::cMode(static_cast<unsigned long>(std::string(subs).size())), subs_(subs), log_(log), id_(id) {}
+  void init(cRinCamera*) override { note("init"); }
+  void term() override {}
+  void update(cRinCamera* camera, bool) override {
+    note("update " + std::to_string(ulSubMode));
+    place(ulSubMode, camera);
+  }
+  bool createInitially(unsigned long sub, cRinCamera* camera, bool& nearSet) const override {
+    note("try " + std::to_string(sub));
+    if (subs_[sub] == 'x') return false;
+    place(sub, camera);
+    nearSet = true;
+    return true;
+  }
+
+private:
+  void place(unsigned long sub, cRinCamera* camera) const {
+    const char c = subs_[sub];
+    camera->v3Position = V{0, 0, c == 'n' ? 1.05f : c == 'm' ? 2.0f : 5.0f};
+    camera->v3Interest = V{0, 0, 0};
+    camera->fNear = 0.1f;
+  }
+  void note(const std::string& what) const { log_->push_back(std::to_string(id_) + " " + what); }
+  std::string subs_;
+  std::vector<std::string>* log_;
+  int32_t id_;
+};
+
+TEST(DirectorRepair, OrderOfTheTriedShots) {
+  struct Case {
+    const char* what;
+    int32_t current;
+    const char* currentSubs;
+    unsigned long currentSub;
+    const char* other;  // the sub-modes of the open road's other two modes
+    bool cornerSet;     // drawn from the corner set (whose one mode is blocked)
+    bool repaired;
+    int32_t mode;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"next sub-modes, wrapping to 0", SP::kFIX_LINEAR, "fnnn", 2, "f", false, true, SP::kFIX_LINEAR,
+       {"1 try 3", "1 try 0", "1 init", "1 update 0"}},
+      {"the same mode is tested against the loose boxes", SP::kFIX_LINEAR, "nnmn", 1, "f", false, true,
+       SP::kFIX_LINEAR, {"1 try 2", "1 init", "1 update 2"}},
+      {"a failed placement ends the sub-modes", SP::kFIX_LINEAR, "nnxf", 1, "f", false, true, SP::kPATH_REAR_00,
+       {"1 try 2", "4 try 0", "4 init", "4 update 0"}},
+      {"one sub-mode goes straight to another mode", SP::kPATH_FRONT_00, "n", 0, "f", false, true,
+       SP::kPATH_REAR_00, {"4 try 0", "4 init", "4 update 0"}},
+      {"another mode is tested against the wide boxes", SP::kPATH_FRONT_00, "n", 0, "m", false, false,
+       SP::kPATH_FRONT_00, {"4 try 0", "1 try 0"}},
+      // Three open-road candidates: with srand(3) the shuffle puts kPATH_FRONT_00 first.
+      {"the corner set falls back to the open road", SP::kCORNER_FIX_IN, "n", 0, "f", true, true,
+       SP::kPATH_FRONT_00, {"7 try 0", "3 try 0", "3 init", "3 update 0"}},
+      {"kMANUAL is never repaired", SP::kMANUAL, "nn", 0, "f", false, false, SP::kMANUAL, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    SP director;
+    cActor car(nullptr, nullptr);
+    car.slSlot = 0;
+    car.pCurrentCarState = &car.carState;
+    car.carState.matrix = identity();
+    director.setCars(&car, nullptr);
+    director.buildBoxes();
+    director.moveBoxes();
+    PlacedMode current(c.currentSubs, &log, c.current);
+    PlacedMode front(c.other, &log, SP::kPATH_FRONT_00), rear(c.other, &log, SP::kPATH_REAR_00);
+    PlacedMode linear(c.other, &log, SP::kFIX_LINEAR), cornerOut("n", &log, SP::kCORNER_FIX_OUT);
+    director.setModeSlot(SP::kPATH_FRONT_00, &front);
+    director.setModeSlot(SP::kPATH_REAR_00, &rear);
+    director.setModeSlot(SP::kFIX_LINEAR, &linear);
+    director.setModeSlot(SP::kCORNER_FIX_OUT, &cornerOut);
+    director.setModeSlot(c.current, &current);
+    const std::set<int32_t> corners = {SP::kCORNER_FIX_IN, SP::kCORNER_FIX_OUT};
+    if (c.cornerSet) director.setDrawnFromSet(&corners);
+    director.setCurrentMode(c.current);
+    current.setSubMode(c.currentSub);
+    director.v3Position = V{0, 0, 1.05f};
+    director.v3Interest = V{0, 0, 0};
+    director.fNear = 0.1f;
+    director.update(false);
+    srand(3);
+    EXPECT_EQ(director.repairBlockedShot(4.0f / 3.0f), c.repaired) << c.what;
+    EXPECT_EQ(director.getCurrentMode(), c.mode) << c.what;
+    EXPECT_EQ(director.getRequestedMode(), c.mode) << c.what;
+    EXPECT_EQ(director.isShotChanged(), c.repaired) << c.what;
+    EXPECT_EQ(log, c.log) << c.what;
+    if (c.repaired) {
+      EXPECT_GT(director.v3Position.z, 1.5f) << c.what;
+    }
+  }
+}
+
+TEST(DirectorRepair, AClearShotIsLeftAlone) {
+  std::vector<std::string> log;
+  SP director;
+  cActor car(nullptr, nullptr);
+  car.pCurrentCarState = &car.carState;
+  car.carState.matrix = identity();
+  director.setCars(&car, nullptr);
+  director.buildBoxes();
+  director.moveBoxes();
+  PlacedMode front("nf", &log, SP::kPATH_FRONT_00);
+  director.setModeSlot(SP::kPATH_FRONT_00, &front);
+  director.setCurrentMode(SP::kPATH_FRONT_00);
+  director.v3Position = V{0, 0, 1.5f};  // the near plane at 1.4 is outside the loose box
+  director.v3Interest = V{0, 0, 0};
+  director.fNear = 0.1f;
+  director.update(false);
+  EXPECT_FALSE(director.repairBlockedShot(4.0f / 3.0f));
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(director.isShotChanged());
 }
 
 }  // namespace
