@@ -3,7 +3,8 @@
 // modes and their names, the per-course table (matched by course code name) with its
 // forbidden stretches, the random choice of the next mode, the shuffle of a mode list, the
 // position clamp along a path, the first car's distance to go and the corner search ahead of
-// the filmed car.
+// the filmed car, and the obstacle boxes round the filmed cars that keep shots from cutting
+// through a car.
 #pragma once
 
 #include <cstdint>
