@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "game/app/Actor.h"
+#include "game/app/seam/CarModel.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/camera/CameraMath.h"
+#include "game/carmodel/CarState.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/renderer/Renderer.h"
 #include "game/util/Arith.h"
@@ -78,7 +81,11 @@ cSuperPlayCamera::cSuperPlayCamera()
       afPathPos{0.0f, 0.0f},
       slPathIndexToGo(-1),
       slLastPathIndex(-1),
-      pDrawnFromSet(&openRoadSet) {
+      pDrawnFromSet(&openRoadSet),
+      slCurrentMode(kPATH_REAR_00),
+      slRequestedMode(kPATH_REAR_00),
+      bShotChanged(false),
+      apModeTbl{} {
   slKind = kKIND_SUPER_PLAY;
   fillCandidateSets();
 }
@@ -344,4 +351,233 @@ void cSuperPlayCamera::trimNearClip(cCamera* camera) const {
   // A degenerate view (no window size, a zero axis) gives no number: keep the floor then.
   camera->fNear = std::isfinite(reach) ? std::max(0.1f, reach) : 0.1f;
   camera->bUpdateProjection = true;
+}
+
+namespace {
+
+using BBVec = _sSerial::_sVector3d;
+
+BBVec transformPoint(const _sSerial::_sMatrix34& m, const BBVec& p) {
+  return BBVec{m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+               m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+               m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
+}
+
+void resetPlanes(cSuperPlayCamera::cBB& box) {
+  for (cSuperPlayCamera::cBB::sPlane& plane : box.aPlane) {
+    plane.v3Point = BBVec{0.0f, 0.0f, 0.0f};
+    plane.v3Normal = BBVec{0.0f, 1.0f, 0.0f};
+  }
+}
+
+}  // namespace
+
+cSuperPlayCamera::cBB::cBB() : v3Min{-1.0f, -1.0f, -1.0f}, v3Max{1.0f, 1.0f, 1.0f} { resetPlanes(*this); }
+
+cSuperPlayCamera::cBB::cBB(const _sSerial::_sVector3d& min, const _sSerial::_sVector3d& max) : v3Min(min), v3Max(max) {
+  resetPlanes(*this);
+}
+
+void cSuperPlayCamera::cBB::calcPlanes(const _sSerial::_sMatrix34& world) {
+  // Corner (ix, iy, iz), each 0 for the min side and 1 for the max side, at index ix + 2 iy + 4 iz.
+  BBVec corner[8];
+  for (int i = 0; i < 8; ++i) {
+    const BBVec local{(i & 1) != 0 ? v3Max.x : v3Min.x, (i & 2) != 0 ? v3Max.y : v3Min.y,
+                      (i & 4) != 0 ? v3Max.z : v3Min.z};
+    corner[i] = transformPoint(world, local);
+  }
+  const BBVec centre = arith::scale(arith::add(corner[0], corner[7]), 0.5f);
+  // Per face: the corner that is its plane point and the two corners its edges run to.
+  static constexpr int kFace[6][3] = {
+      {3, 2, 1},  // min z: (max x, max y, min z)
+      {6, 7, 4},  // max z: (min x, max y, max z)
+      {7, 6, 3},  // max y: (max x, max y, max z)
+      {1, 0, 5},  // min y: (max x, min y, min z)
+      {7, 5, 3},  // max x: (max x, max y, max z)
+      {2, 0, 6},  // min x: (min x, max y, min z)
+  };
+  for (int f = 0; f < 6; ++f) {
+    const BBVec& p = corner[kFace[f][0]];
+    BBVec n = arith::cross(arith::sub(corner[kFace[f][1]], p), arith::sub(corner[kFace[f][2]], p));
+    const float len = arith::length(n);
+    if (!(len > 0.0f)) {
+      n = BBVec{0.0f, 1.0f, 0.0f};
+    } else {
+      n = arith::scale(n, 1.0f / len);
+      if (arith::dot(arith::sub(centre, p), n) < 0.0f) n = arith::scale(n, -1.0f);
+    }
+    aPlane[f].v3Point = p;
+    aPlane[f].v3Normal = n;
+  }
+}
+
+bool cSuperPlayCamera::cBB::isOverlapped(const cArith::cQuadrangle& quadrangle) const {
+  for (const BBVec& q : quadrangle.vCorner) {
+    bool inside = true;
+    for (const sPlane& plane : aPlane) {
+      if (arith::dot(arith::sub(q, plane.v3Point), plane.v3Normal) < 0.0f) {
+        inside = false;
+        break;
+      }
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
+void cSuperPlayCamera::calcNearQuadrangle(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view,
+                                          float nearClip, float aspect, float fovY, cArith::cQuadrangle& out) {
+  const BBVec r = camera_math::row(view, 0);
+  const BBVec u = camera_math::row(view, 1);
+  const BBVec b = camera_math::row(view, 2);
+  const float t = std::tan(0.5f * fovY);
+  const float h = 0.5f * nearClip * t;
+  const float v = 0.5f * aspect * h;
+  const BBVec m = arith::madd(position, b, -nearClip);
+  const BBVec hr = arith::scale(r, h);
+  const BBVec vu = arith::scale(u, v);
+  out.set(arith::add(arith::add(m, hr), vu), arith::add(arith::sub(m, hr), vu), arith::sub(arith::sub(m, hr), vu),
+          arith::sub(arith::add(m, hr), vu));
+}
+
+bool cSuperPlayCamera::isOverlapped(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view,
+                                    float nearClip, float aspect, float fovY, const BoxMap& boxes) const {
+  cArith::cQuadrangle quadrangle;
+  calcNearQuadrangle(position, view, nearClip, aspect, fovY, quadrangle);
+  for (const auto& entry : boxes) {
+    if (entry.second.isOverlapped(quadrangle)) return true;
+  }
+  return false;
+}
+
+void cSuperPlayCamera::buildBoxes() {
+  looseBoxes.clear();
+  wideBoxes.clear();
+  focusBoxes.clear();
+  for (unsigned long slot = 0; slot < 2; ++slot) {
+    const cActor* car = apCar[slot];
+    if (car == nullptr) continue;
+    BBVec min{-1.0f, -1.0f, -1.0f};
+    BBVec max{1.0f, 1.0f, 1.0f};
+    if (car->pCarModel != nullptr) car->pCarModel->calcAABB(min, max);
+    const BBVec d = arith::sub(max, min);
+    const cBB loose(arith::madd(min, d, -0.1f), arith::madd(max, d, 0.1f));
+    const cBB wide(arith::sub(min, d), arith::add(max, d));
+    looseBoxes[slot] = loose;
+    wideBoxes[slot] = wide;
+    focusBoxes[slot] = car->slSlot == slFocus ? loose : wide;
+  }
+}
+
+void cSuperPlayCamera::moveBoxes() {
+  for (unsigned long slot = 0; slot < 2; ++slot) {
+    if (apCar[slot] == nullptr || appCarState[slot] == nullptr || *appCarState[slot] == nullptr) continue;
+    const _sSerial::_sMatrix34& world = (*appCarState[slot])->matrix;
+    for (BoxMap* boxes : {&looseBoxes, &wideBoxes, &focusBoxes}) (*boxes)[slot].calcPlanes(world);
+  }
+}
+
+void cSuperPlayCamera::setModeSlot(int32_t mode, cMode* object) {
+  if (mode >= 0 && mode < kMODE_MAX) apModeTbl[mode] = object;
+}
+
+cSuperPlayCamera::cMode* cSuperPlayCamera::getModeSlot(int32_t mode) const {
+  return mode >= 0 && mode < kMODE_MAX ? apModeTbl[mode] : nullptr;
+}
+
+bool cSuperPlayCamera::tryPlacement(const cMode& mode, unsigned long subMode, float aspect, const BoxMap& boxes,
+                                    bool& clear) const {
+  cRinCamera scratch;
+  scratch.slKind = kKIND_RIN;
+  scratch.fRoll = 0.0f;
+  bool nearSet = false;
+  if (!mode.createInitially(subMode, &scratch, nearSet)) return false;
+  scratch.update(false);
+  if (!nearSet) trimNearClip(&scratch);
+  clear = !isOverlapped(scratch.v3Position, scratch.mtxView, scratch.fNear, aspect, scratch.fFovY, boxes);
+  return true;
+}
+
+bool cSuperPlayCamera::getNonOverlapped(const std::set<int32_t>* modes, int32_t excluded, float aspect,
+                                        const BoxMap& boxes, int32_t first, int32_t last, int32_t& foundMode,
+                                        unsigned long& foundSubMode) const {
+  std::vector<int32_t> candidates;
+  if (modes != nullptr) {
+    for (const int32_t mode : *modes) {
+      if (mode != excluded && !isForbidden(mode, first, last)) candidates.push_back(mode);
+    }
+  }
+  if (candidates.empty()) return false;
+  shuffle(candidates);
+  foundMode = -1;
+  for (const int32_t mode : candidates) {
+    const cMode* object = getModeSlot(mode);
+    // A mode without an object cannot place a camera: it is passed over like a failed placement.
+    if (object == nullptr) continue;
+    bool found = false;
+    for (unsigned long sub = 0; sub < object->getSubModeNumber(); ++sub) {
+      bool clear = false;
+      if (!tryPlacement(*object, sub, aspect, boxes, clear)) break;
+      if (clear) {
+        foundMode = mode;
+        foundSubMode = sub;
+        found = true;
+        break;
+      }
+    }
+    if (found) break;
+  }
+  return foundMode > 0;
+}
+
+void cSuperPlayCamera::startShot(cMode& mode, unsigned long subMode, cRinCamera& scratch) {
+  mode.init(&scratch);
+  mode.setSubMode(subMode);
+  mode.update(this, true);
+  cRinCamera::update(false);
+  if (!mode.isNearFix()) trimNearClip(this);
+  bShotChanged = true;
+}
+
+bool cSuperPlayCamera::repairBlockedShot(float aspect) {
+  cMode* current = getModeSlot(slCurrentMode);
+  if (current == nullptr || slCurrentMode == kMANUAL) return false;
+  if (!isOverlapped(v3Position, mtxView, fNear, aspect, fFovY, looseBoxes)) return false;
+  cRinCamera scratch;
+  scratch.update(false);
+
+  const unsigned long count = current->getSubModeNumber();
+  if (count >= 2) {
+    unsigned long sub = current->getNextSubMode(current->getSubMode());
+    for (unsigned long i = 0; i < count; ++i) {
+      bool clear = false;
+      if (!tryPlacement(*current, sub, aspect, looseBoxes, clear)) break;
+      if (clear) {
+        startShot(*current, sub, scratch);
+        return true;
+      }
+      sub = current->getNextSubMode(sub);
+    }
+  }
+
+  int32_t first = 0;
+  int32_t last = -1;
+  if (pCurrentCorner != nullptr) {
+    first = pCurrentCorner->ssStart;
+    last = pCurrentCorner->ssEnd;
+  } else {
+    const int32_t focus = getFocusSlot();
+    first = static_cast<int32_t>(afPathPos[focus < 0 ? 0 : focus]);
+  }
+  int32_t found = -1;
+  unsigned long foundSub = 0;
+  bool ok = getNonOverlapped(pDrawnFromSet, slCurrentMode, aspect, wideBoxes, first, last, found, foundSub);
+  if (!ok && pDrawnFromSet != &openRoadSet)
+    ok = getNonOverlapped(&openRoadSet, slCurrentMode, aspect, wideBoxes, first, last, found, foundSub);
+  cMode* next = ok ? getModeSlot(found) : nullptr;
+  if (next == nullptr) return false;
+  bCornerChanged = true;
+  slRequestedMode = slCurrentMode = found;
+  startShot(*next, foundSub, scratch);
+  return true;
 }

@@ -3,14 +3,17 @@
 // modes and their names, the per-course table (matched by course code name) with its
 // forbidden stretches, the random choice of the next mode, the shuffle of a mode list, the
 // position clamp along a path, the first car's distance to go and the corner search ahead of
-// the filmed car.
+// the filmed car, and the obstacle boxes round the filmed cars that keep shots from cutting
+// through a car.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "game/camera/RinCamera.h"
+#include "game/util/Arith.h"
 #include "game/util/CornerSegment.h"
 
 class cActor;
@@ -101,6 +104,29 @@ public:
     bool bChanged;
   };
 
+  // An obstacle box round a filmed car: its bounds in the car's frame and, once placed, its six
+  // faces in world space (min z, max z, max y, min y, max x, min x), normals pointing in.
+  class cBB {
+  public:
+    struct sPlane {
+      _sSerial::_sVector3d v3Point;
+      _sSerial::_sVector3d v3Normal;
+    };
+    cBB();
+    cBB(const _sSerial::_sVector3d& min, const _sSerial::_sVector3d& max);
+    ~cBB() {}
+    // Places the box with a world matrix (rows applied to (x, y, z, 1)).
+    void calcPlanes(const _sSerial::_sMatrix34& world);
+    // True when a corner of the quadrangle lies inside or on the box.
+    bool isOverlapped(const cArith::cQuadrangle& quadrangle) const;
+    void dump() const {}
+
+    _sSerial::_sVector3d v3Min;
+    _sSerial::_sVector3d v3Max;
+    sPlane aPlane[6];
+  };
+  using BoxMap = std::map<unsigned long, cBB>;
+
   static const sCourseDef _courseDefTbl[];
   static const sForbidden _forbiddenTblCourse4[];
   // The entry of the current course, or null when its code name has none.
@@ -185,6 +211,50 @@ public:
   const std::set<int32_t>& getCornerSet() const { return cornerSet; }
   const std::set<int32_t>& getLongCornerSet() const { return longCornerSet; }
 
+  // The rectangle the near plane cuts out of a view (rows right, up, back), corners in the
+  // order +R+U, -R+U, -R-U, +R-U.
+  static void calcNearQuadrangle(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view,
+                                 float nearClip, float aspect, float fovY, cArith::cQuadrangle& out);
+  // True when that rectangle touches a box of the map (visited in key order).
+  bool isOverlapped(const _sSerial::_sVector3d& position, const _sSerial::_sMatrix34& view, float nearClip,
+                    float aspect, float fovY, const BoxMap& boxes) const;
+
+  // The mode table, indexed by mode number (null for a mode not installed). The modes are
+  // not owned.
+  void setModeSlot(int32_t mode, cMode* object);
+  cMode* getModeSlot(int32_t mode) const;
+  // A trial placement of the mode's sub-mode on a scratch camera: false when the mode cannot
+  // place it; otherwise clear tells whether the near-plane rectangle misses the boxes.
+  bool tryPlacement(const cMode& mode, unsigned long subMode, float aspect, const BoxMap& boxes, bool& clear) const;
+  // A mode of the set (not excluded, not forbidden at first ... last) and its first sub-mode
+  // whose placement is clear of the boxes, the candidates in shuffled order. False, outputs
+  // untouched, without a candidate; true when the found mode is above 0.
+  bool getNonOverlapped(const std::set<int32_t>* modes, int32_t excluded, float aspect, const BoxMap& boxes,
+                        int32_t first, int32_t last, int32_t& foundMode, unsigned long& foundSubMode) const;
+
+  // A running shot whose near plane meets a loose box (not in kMANUAL) moves: first to the
+  // next sub-modes of the same mode (wrapping, as getNextSubMode gives them), clear of the
+  // loose boxes; else to another mode of the drawn-from set (then of the open-road set) clear
+  // of the wide boxes, at the current corner or the focus car's place. True when it moved.
+  bool repairBlockedShot(float aspect);
+  int32_t getCurrentMode() const { return slCurrentMode; }
+  int32_t getRequestedMode() const { return slRequestedMode; }
+  void setCurrentMode(int32_t mode) { slCurrentMode = slRequestedMode = mode; }
+  void setDrawnFromSet(const std::set<int32_t>* modes) { pDrawnFromSet = modes; }
+  void setCurrentCorner(const cCornerSegment::CORNER* corner) { pCurrentCorner = corner; }
+  bool isShotChanged() const { return bShotChanged; }
+
+  // The boxes of each car slot with a car: loose (bounds widened 10 % of their size on every
+  // side), wide (100 %) and focus (loose for the car whose race index is the focus number, wide
+  // for the other). A car without a model gets the default box.
+  void buildBoxes();
+  // Places every car's three boxes with its current world matrix; a missing box is made with
+  // the default size first.
+  void moveBoxes();
+  const BoxMap& getLooseBoxes() const { return looseBoxes; }
+  const BoxMap& getWideBoxes() const { return wideBoxes; }
+  const BoxMap& getFocusBoxes() const { return focusBoxes; }
+
   int32_t getPathIndexToGo() const { return slPathIndexToGo; }
   const cCornerSegment::CORNER* getCurrentCorner() const { return pCurrentCorner; }
   bool isCornerChanged() const { return bCornerChanged; }
@@ -214,4 +284,14 @@ protected:
   std::set<int32_t> cornerSet;
   std::set<int32_t> longCornerSet;
   const std::set<int32_t>* pDrawnFromSet;
+  // Places the director with the mode's sub-mode from the scratch camera: the shot changes.
+  void startShot(cMode& mode, unsigned long subMode, cRinCamera& scratch);
+
+  int32_t slCurrentMode;
+  int32_t slRequestedMode;
+  bool bShotChanged;
+  cMode* apModeTbl[kMODE_MAX];
+  BoxMap looseBoxes;
+  BoxMap wideBoxes;
+  BoxMap focusBoxes;
 };

@@ -14,6 +14,7 @@ class cCarState;
 struct cCarSpec;
 class iTextureCombiner;
 namespace _sSerial {
+struct _sVector3d;
 class _sShape;
 class _sTexture;
 }  // namespace _sSerial
@@ -59,6 +60,9 @@ public:
 
   // True when the model carries a custom muffler part (the engine sound picks its variant).
   virtual bool isCustomMufflerEquipped() const = 0;
+
+  // The model's bounds in the car's own frame: min corner, then max corner.
+  virtual void calcAABB(_sSerial::_sVector3d& min, _sSerial::_sVector3d& max) const = 0;
 };
 
 class iTextureCombiner {

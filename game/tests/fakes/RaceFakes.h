@@ -255,6 +255,12 @@ public:
   void setUpdateFlag(uint8_t f) override { updateFlag = f; }
   bool isCustomMufflerEquipped() const override { return customMuffler; }
   bool customMuffler = false;
+  void calcAABB(_sSerial::_sVector3d& min, _sSerial::_sVector3d& max) const override {
+    min = aabbMin;
+    max = aabbMax;
+  }
+  _sSerial::_sVector3d aabbMin{-1.0f, -1.0f, -1.0f};
+  _sSerial::_sVector3d aabbMax{1.0f, 1.0f, 1.0f};
 
   long createdSlot = -1;
   _sSerial::_sTexture* createdSticker = nullptr;
