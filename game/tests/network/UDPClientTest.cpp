@@ -532,7 +532,11 @@ TEST_F(UDPClientNetTest, HolePunchingLeavesThroughTheBoundPortEverySixteenthSend
   sUDPTracePacket a;
   a.read(answer.data());
   EXPECT_FALSE(a.isRequest());
-  EXPECT_FALSE(w.bReplySeen);
+  // Read under the watcher table's lock: the receive job writes the flag.
+  pthread_mutex_lock(&client_->jobDesc.mutex);
+  const bool seenBeforeReply = w.bReplySeen;
+  pthread_mutex_unlock(&client_->jobDesc.mutex);
+  EXPECT_FALSE(seenBeforeReply);
   pair_->sendTo(answer, me_);
   EXPECT_TRUE(underTableLock(*client_, [&] { return w.bReplySeen; }));
   client_->removeWatcher(&w);
