@@ -11,19 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_checks.h"
 #include "game/app/EventInfo.h"
 #include "game/app/EventReply.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-template <size_t N>
-void checkEnded(const char (&text)[N]) {
-  check(std::memchr(text, '\0', N) != nullptr);
-}
+using fuzzcheck::check;
+using fuzzcheck::checkEnded;
 
 void checkTexts(const cEventInfoBase& info) {
   checkEnded(info.strTitle);

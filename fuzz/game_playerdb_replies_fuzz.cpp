@@ -10,20 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/fuzz_checks.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/util/Ranker.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-template <size_t N>
-void checkEnded(const char (&text)[N]) {
-  check(std::memchr(text, '\0', N) != nullptr);
-}
+using fuzzcheck::check;
+using fuzzcheck::checkEnded;
 
 void checkRecord(const cPlayerData& d) {
   checkEnded(d.driverName);
