@@ -85,9 +85,21 @@ cSuperPlayCamera::cSuperPlayCamera()
       slCurrentMode(kPATH_REAR_00),
       slRequestedMode(kPATH_REAR_00),
       bShotChanged(false),
-      apModeTbl{} {
+      apModeTbl{},
+      pLeftPath(nullptr),
+      pRightPath(nullptr),
+      pCornerAtCut(nullptr),
+      slFramesInShot(0),
+      bForceCut(false) {
   slKind = kKIND_SUPER_PLAY;
   fillCandidateSets();
+  cMode* const modes[kMODE_MAX] = {&fixMode,         &fixLinearMode,    &fixAroundCarMode, &pathFront00Mode,
+                                   &pathRear00Mode,  &pathEjectMode,    &cornerFixInMode,  &cornerFixOutMode,
+                                   &cornerIn2OutMode, &cornerOnPathMode, &manualMode};
+  for (int32_t m = 0; m < kMODE_MAX; ++m) {
+    apModeTbl[m] = modes[m];
+    modes[m]->setOwner(this);
+  }
 }
 
 void cSuperPlayCamera::fillCandidateSets() {
@@ -97,7 +109,10 @@ void cSuperPlayCamera::fillCandidateSets() {
   pDrawnFromSet = &openRoadSet;
 }
 
-cSuperPlayCamera::~cSuperPlayCamera() = default;
+cSuperPlayCamera::~cSuperPlayCamera() {
+  terminate();
+  manualMode.destroy();
+}
 
 void cSuperPlayCamera::setCourse(const iRaceCourse* course) {
   pCourse = course;

@@ -15,11 +15,15 @@
 #include "game/camera/RinCamera.h"
 #include "game/util/Arith.h"
 #include "game/util/CornerSegment.h"
+#include "game/util/PathUtil.h"
 
 class cActor;
 class cCarState;
 class iRaceCourse;
-class cPathUtil;
+
+namespace LibRepCam {
+class cExecutor;
+}
 
 class cSuperPlayCamera : public cRinCamera {
 public:
@@ -97,7 +101,18 @@ public:
     cSuperPlayCamera* getOwner() const { return pOwner; }
     bool isChanged() const { return bChanged; }
 
+    // The field of view that frames a sphere of radius r round c as the scene camera of
+    // manager 10 sees it now, within 1 and 170 degrees (30 degrees without a scene camera or
+    // window).
+    float getSphereFitFov(const _sSerial::_sVector3d& centre, float radius) const;
+
   protected:
+    // What the modes read of their director: the filmed car's state (null without one), its
+    // path position, the car point (x along its side, y up, z forward) of a state.
+    const cCarState* focusState() const;
+    float focusPathPosition() const;
+    static _sSerial::_sVector3d carPoint(const cCarState* state, const _sSerial::_sVector3d& offset);
+
     cSuperPlayCamera* pOwner;
     unsigned long ulSubModeNumber;
     unsigned long ulSubMode;
@@ -127,6 +142,227 @@ public:
   };
   using BoxMap = std::map<unsigned long, cBB>;
 
+  // kFIX: a camera bolted to the filmed car; each life of 480 frames draws one of four rows.
+  class cFixMode : public cMode {
+  public:
+    struct sDef {
+      _sSerial::_sVector3d v3Position;
+      _sSerial::_sVector3d v3Interest;
+      float fFovY;
+      float fRoll;
+    };
+    static const sDef defTbl[4];
+    static int32_t initialLife;
+
+    cFixMode();
+    void init(cRinCamera* camera) override;
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    void setSubMode(unsigned long subMode) override;
+    unsigned long getNextSubMode(unsigned long subMode) const override;
+
+    int32_t slLife;
+    _sSerial::_sVector3d v3PositionOffset;
+    _sSerial::_sVector3d v3InterestOffset;
+
+  protected:
+    template <class M>
+    static bool placeTrial(const M& mode, unsigned long subMode, cRinCamera* camera, bool& near);
+  };
+
+  // kFIX_LINEAR: as kFIX, the camera and its interest rising 0.0025 a frame over a life.
+  class cFixLinearMode : public cFixMode {
+  public:
+    void update(cRinCamera* camera, bool placed) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+  };
+
+  // kFIX_AROUNDCAR: a camera circling the car 0.2 degrees a frame; the angle carries on from
+  // shot to shot.
+  class cFixAroundCarMode : public cMode {
+  public:
+    cFixAroundCarMode();
+    void init(cRinCamera* camera) override;
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+
+    _sSerial::_sVector3d v3PositionOffset;
+    _sSerial::_sVector3d v3InterestOffset;
+    float fAngle;
+  };
+
+  // kPATH_FRONT_00 and kPATH_REAR_00 share their interest, roll and easing; they differ in
+  // the path point and the interest weight.
+  class cPathBaseMode : public cMode {
+  public:
+    void init(cRinCamera* camera) override;
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    void createInterest(_sSerial::_sVector3d& interest) const override;
+    float createFovY() const override { return kDefaultFovY; }
+    float createRoll(const cRinCamera* camera) const override;
+
+  protected:
+    // Path distance of the camera (points), the interest's forward offset on the car, and the
+    // distance of the two cars within which the interest leans to the other car.
+    cPathBaseMode(float distance, float ahead, bool front) : fDistance(distance), fAhead(ahead), bFront(front) {}
+    float interestWeight(float gap) const;
+    float fDistance;
+    float fAhead;
+    bool bFront;
+  };
+  class cPathFront00Mode : public cPathBaseMode {
+  public:
+    cPathFront00Mode() : cPathBaseMode(5.0f, 1.5f, true) {}
+    void createPosition(_sSerial::_sVector3d& position) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+  };
+  class cPathRear00Mode : public cPathBaseMode {
+  public:
+    cPathRear00Mode() : cPathBaseMode(-4.0f, 2.0f, false) {}
+    void createPosition(_sSerial::_sVector3d& position) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+  };
+
+  // kPATH_EJECT: a camera fired forward along the path, speeding up while far from its target.
+  class cPathEjectMode : public cMode {
+  public:
+    cPathEjectMode() : v3Target{0.0f, 0.0f, 0.0f}, fStep(0.0f) {}
+    void init(cRinCamera* camera) override;
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    void createInterest(_sSerial::_sVector3d& interest) const override;
+    float createFovY() const override;
+
+    _sSerial::_sVector3d v3Target;
+    float fStep;
+  };
+
+  // The corner modes' common part: interest ahead of the car on the corner's inside, the field
+  // of view fitted to the car, and a roll that follows the car's heading in the picture.
+  class cCornerBaseMode : public cMode {
+  public:
+    void init(cRinCamera* camera) override;
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    void createInterest(_sSerial::_sVector3d& interest) const override;
+    float createFovY() const override;
+    float createRoll(const cRinCamera* camera) const override;
+    virtual void updatePosition(cRinCamera* camera, bool snap) = 0;
+    virtual void updateInterest(cRinCamera* camera, bool snap);
+    virtual void updateFovY(cRinCamera* camera, bool snap);
+    virtual void updateRoll(cRinCamera* camera, bool snap);
+
+  protected:
+    // The trial of the fixed and in-to-out modes: false without a corner.
+    template <class M>
+    static bool placeCornerTrial(const M& mode, unsigned long subMode, cRinCamera* camera, bool& near);
+    // The course's a and b.
+    static float courseA();
+    static float courseB();
+  };
+
+  // kCORNER_FIX_IN and kCORNER_FIX_OUT: a camera standing at the road edge of the corner,
+  // jumping between the stands at its apex, start and end as the car goes through.
+  class cCornerFixBaseMode : public cCornerBaseMode {
+  public:
+    struct sParam {
+      int32_t slShort;
+      int32_t slLong;
+    };
+    static const sParam _paramTbl[8];
+    // The row of the current course; courses without an entry take the row of courses 5 to 7.
+    static const sParam& getParam();
+
+    cCornerFixBaseMode();
+    void createPosition(_sSerial::_sVector3d& position) override;
+    void updatePosition(cRinCamera* camera, bool snap) override;
+    virtual cPathUtil* getCameraPath(const cCornerSegment::CORNER* corner) const = 0;
+    virtual cPathUtil* getOtherPath(const cCornerSegment::CORNER* corner) const = 0;
+
+    _sSerial::_sVector3d v3ApexStand;
+    _sSerial::_sVector3d v3StartStand;
+    _sSerial::_sVector3d v3EndStand;
+    int32_t slStage;
+  };
+  class cCornerFixInMode : public cCornerFixBaseMode {
+  public:
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    cPathUtil* getCameraPath(const cCornerSegment::CORNER* corner) const override;
+    cPathUtil* getOtherPath(const cCornerSegment::CORNER* corner) const override;
+  };
+  class cCornerFixOutMode : public cCornerFixBaseMode {
+  public:
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    cPathUtil* getCameraPath(const cCornerSegment::CORNER* corner) const override;
+    cPathUtil* getOtherPath(const cCornerSegment::CORNER* corner) const override;
+  };
+
+  // kCORNER_IN2OUT: waits on the inside of the corner and moves to the outside over 120
+  // frames once the car has passed the apex.
+  class cCornerIn2OutMode : public cCornerBaseMode {
+  public:
+    cCornerIn2OutMode() : v3In{0.0f, 0.0f, 0.0f}, v3Out{0.0f, 0.0f, 0.0f}, fTravel(0.0f) {}
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    void createPosition(_sSerial::_sVector3d& position) override;
+    void updatePosition(cRinCamera* camera, bool snap) override;
+
+    _sSerial::_sVector3d v3In;
+    _sSerial::_sVector3d v3Out;
+    float fTravel;
+  };
+
+  // kCORNER_ONPATH: a camera running slowly along one edge path of the corner, overtaken by
+  // the car.
+  class cCornerOnPathMode : public cCornerBaseMode {
+  public:
+    cCornerOnPathMode() : pCameraPath(nullptr), pOtherPath(nullptr), fPathPosition(0.0f), bFresh(true) {}
+    void init(cRinCamera* camera) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    void createPosition(_sSerial::_sVector3d& position) override;
+    void updatePosition(cRinCamera* camera, bool snap) override;
+    // The side (one MT bit) and the start at the corner's entry; a null corner takes the left
+    // path from the car's place.
+    void initPath(const cCornerSegment::CORNER* corner);
+
+    cPathUtil* pCameraPath;
+    cPathUtil* pOtherPath;
+    float fPathPosition;
+    bool bFresh;
+  };
+
+  // kMANUAL: the course's hand-made camera set.
+  class cManualMode : public cMode {
+  public:
+    cManualMode() : pExecutor(nullptr) {}
+    ~cManualMode() override;
+    cManualMode(const cManualMode&) = delete;
+    cManualMode& operator=(const cManualMode&) = delete;
+
+    void init(cRinCamera* camera) override { (void)camera; }
+    void term() override {}
+    void update(cRinCamera* camera, bool placed) override;
+    bool createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const override;
+    bool isNearFix() const override;
+
+    // Releases the old set and reads the course's set of that use (an empty set when the
+    // file is missing or holds another class).
+    void initialize(const iRaceCourse* course, const char* useName);
+    // True when the set has a track whose window holds the filmed car.
+    bool execute();
+    // The start or end of a window nearest to the position (positions reduced while above
+    // count); -1 without tracks.
+    float getNearestEnd(float position, float count) const;
+    void destroy();
+    LibRepCam::cExecutor* getExecutor() const { return pExecutor; }
+
+  private:
+    LibRepCam::cExecutor* pExecutor;
+  };
+
   static const sCourseDef _courseDefTbl[];
   static const sForbidden _forbiddenTblCourse4[];
   // The entry of the current course, or null when its code name has none.
@@ -136,6 +372,27 @@ public:
   ~cSuperPlayCamera() override;
   cSuperPlayCamera(const cSuperPlayCamera&) = delete;
   cSuperPlayCamera& operator=(const cSuperPlayCamera&) = delete;
+
+  // Sets the director up for a course and up to two cars (either may be null): the course's
+  // edge paths, corners and rules, the cars' boxes, the hand-made set of the use name, and a
+  // first rear path shot. focus (0 or 1) picks the filmed car. May be called again.
+  void initialize(const iRaceCourse* course, cActor* car0, cActor* car1, const char* useName, int32_t focus);
+  // A frame: car positions, distance to go, corner ahead, the shot decision and cut, the shot
+  // itself, the ground near clip, the obstacle repair and the depth of field. Paused: only the
+  // near clip. Without any car state only the view is rebuilt.
+  void update(bool bPause) override;
+  // Unloads the edge paths and frees the corner list (the current corners go with it).
+  void terminate();
+
+  // The aspect of the scene camera of manager 10 (the window's when that camera has none,
+  // 4:3 without either).
+  static float getSceneAspect();
+  cManualMode& getManualMode() { return manualMode; }
+  const cPathUtil* getLeftPath() const { return pLeftPath; }
+  const cPathUtil* getRightPath() const { return pRightPath; }
+  int32_t getFramesInShot() const { return slFramesInShot; }
+  void requestCut() { bForceCut = true; }
+  bool isCutRequested() const { return bForceCut; }
 
   // The first entry whose name equals the code name; null for none (and for a null name).
   static const sCourseDef* findCourseDef(const char* codeName);
@@ -265,6 +522,11 @@ protected:
   static constexpr int32_t kShortCorner = 15;
 
   bool isClosedCourse() const;
+  // The race state of the session's current race; 0 without a session or race.
+  static int32_t getRaceState();
+  // Steps 5 and 7 of a frame: the shot decision during the race and the cut.
+  void decideShot();
+  void cutToRequested(float aspect);
 
   const iRaceCourse* pCourse;
   int32_t slCourseDirection;
@@ -294,4 +556,23 @@ protected:
   BoxMap looseBoxes;
   BoxMap wideBoxes;
   BoxMap focusBoxes;
+
+  cPathUtil* pLeftPath;
+  cPathUtil* pRightPath;
+  cPathUtil sidePathL;
+  cPathUtil sidePathR;
+  const cCornerSegment::CORNER* pCornerAtCut;
+  int32_t slFramesInShot;
+  bool bForceCut;
+  cFixMode fixMode;
+  cFixLinearMode fixLinearMode;
+  cFixAroundCarMode fixAroundCarMode;
+  cPathFront00Mode pathFront00Mode;
+  cPathRear00Mode pathRear00Mode;
+  cPathEjectMode pathEjectMode;
+  cCornerFixInMode cornerFixInMode;
+  cCornerFixOutMode cornerFixOutMode;
+  cCornerIn2OutMode cornerIn2OutMode;
+  cCornerOnPathMode cornerOnPathMode;
+  cManualMode manualMode;
 };

@@ -11,11 +11,14 @@ list(APPEND GAME_SOURCES
   camera/InterpolateCamera.cpp
   camera/LibRepCam.cpp
   camera/LibRepCamEval.cpp
+  camera/LiveCamera.cpp
   camera/PathCamera.cpp
   camera/RinCamera.cpp
   camera/SplineCalculator.cpp
   camera/StartCamera.cpp
   camera/SuperPlayCamera.cpp
+  camera/SuperPlayFrame.cpp
+  camera/SuperPlayModes.cpp
   camera/ViewerCamera.cpp
   camera/XsiCamera.cpp
 )

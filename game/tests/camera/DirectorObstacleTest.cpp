@@ -442,7 +442,7 @@ TEST(DirectorRepair, OrderOfTheTriedShots) {
     director.v3Position = V{0, 0, 1.05f};
     director.v3Interest = V{0, 0, 0};
     director.fNear = 0.1f;
-    director.update(false);
+    director.cRinCamera::update(false);
     srand(3);
     EXPECT_EQ(director.repairBlockedShot(4.0f / 3.0f), c.repaired) << c.what;
     EXPECT_EQ(director.getCurrentMode(), c.mode) << c.what;
@@ -470,7 +470,7 @@ TEST(DirectorRepair, AClearShotIsLeftAlone) {
   director.v3Position = V{0, 0, 1.5f};  // the near plane at 1.4 is outside the loose box
   director.v3Interest = V{0, 0, 0};
   director.fNear = 0.1f;
-  director.update(false);
+  director.cRinCamera::update(false);
   EXPECT_FALSE(director.repairBlockedShot(4.0f / 3.0f));
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(director.isShotChanged());
