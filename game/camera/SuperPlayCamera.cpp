@@ -480,7 +480,9 @@ void cSuperPlayCamera::buildBoxes() {
     const cBB wide(arith::sub(min, d), arith::add(max, d));
     looseBoxes[slot] = loose;
     wideBoxes[slot] = wide;
-    focusBoxes[slot] = car->slSlot == slFocus ? loose : wide;
+    // With no car in the focus slot the camera films slot 0's car: that car is the filmed one.
+    const bool filmed = car->slSlot == slFocus || (slot == 0 && apCar[slFocus == 1 ? 1 : 0] == nullptr);
+    focusBoxes[slot] = filmed ? loose : wide;
   }
 }
 

@@ -503,7 +503,8 @@ public:
 
   // The boxes of each car slot with a car: loose (bounds widened 10 % of their size on every
   // side), wide (100 %) and focus (loose for the car whose race index is the focus number, wide
-  // for the other). A car without a model gets the default box.
+  // for the other; the car filmed in place of a missing focus car counts as the focus car). A
+  // car without a model gets the default box.
   void buildBoxes();
   // Places every car's three boxes with its current world matrix; a missing box is made with
   // the default size first.
