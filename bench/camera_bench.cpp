@@ -6,15 +6,30 @@
 //   first that covers the car evaluated and loaded the same way;
 // in one run, with the ratio peer / ours as a counter (goal: at least 1, ours never slower)
 // and the frame's cost in nanoseconds.
+//
+// The race director's full frame with two cars moving round the same 3,000-point circuit
+// (with its edge paths and corners) during the race, beside the two searchPointByArc calls
+// that every frame must make to place the cars on the path (the peer), in one run, with the
+// ratio ours / peer (goal: at most 3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/app/seam/RaceCourse.h"
 #include "game/camera/Camera.h"
 #include "game/camera/LibRepCam.h"
+#include "game/camera/SuperPlayCamera.h"
+#include "game/renderer/Renderer.h"
+#include "game/util/PathUtil.h"
+#include "engine/math/zirn_random_core.h"
+#include "game/carmodel/CarState.h"
 #include "kormelin/System.h"
+#include "tools/coursewriter/CourseWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
 
@@ -105,6 +120,143 @@ void BM_ReplaySetFrame(benchmark::State& state) {
   kormelin::System::terminateSystem();
 }
 
+
+// The course as the director reads it: a lap course on the circuit's centre path.
+class BenchCourse : public iRaceCourse {
+public:
+  explicit BenchCourse(const std::vector<coursewriter::PathPoint>& center) {
+    const coursewriter::Bytes bytes = coursewriter::pointPath(center);
+    path.loadFromMemory(bytes.data(), bytes.size());
+  }
+  void create(unsigned long, bool) override {}
+  uint32_t getCourseKey() const override { return 0; }
+  int32_t getCourseType() const override { return kCOURSE_TYPE_LAP; }
+  int32_t getCheckpointCount() const override { return 2; }
+  int32_t getLapCount() const override { return 1000; }
+  int32_t getSongForDay() const override { return 0; }
+  int32_t getSongForNight() const override { return 0; }
+  const cPathUtil* getCenterPath() const override { return &path; }
+  int32_t getPathLength() const override { return path.getCount(); }
+  int32_t getStartPosition(long, Vec&, Vec&) const override { return 0; }
+  float getCheckpoint(long) const override { return 0.0f; }
+  bool isCheckPointPassed(cCourseProgress*) override { return false; }
+  bool isGoalPassed(cCourseProgress*) const override { return false; }
+  void tickModel() override {}
+  void updateModel() override {}
+  void drawModel() override {}
+  void resetModel() override {}
+  void initResult(cCrsColliResult&) const override {}
+  cPathUtil path;
+};
+
+// The director with the circuit's edge paths and corners given from memory (no course table).
+class BenchDirector : public cSuperPlayCamera {
+public:
+  void loadCircuit(const coursewriter::Circuit& circuit) {
+    const coursewriter::Bytes l = coursewriter::pointPath(circuit.sideL);
+    const coursewriter::Bytes r = coursewriter::pointPath(circuit.sideR);
+    const coursewriter::Bytes c = coursewriter::cornerFile(circuit.corners);
+    sidePathL.loadFromMemory(l.data(), l.size());
+    sidePathR.loadFromMemory(r.data(), r.size());
+    cornerSegment.loadFromMemory(c.data(), c.size());
+    pLeftPath = &sidePathL;
+    pRightPath = &sidePathR;
+  }
+};
+
+// A car's pose at a fractional path index, heading along the path.
+_sSerial::_sMatrix34 poseAt(const cPathUtil& path, float index) {
+  Vec p{}, q{};
+  path.getPointByLerp(index, true, p);
+  path.getPointByLerp(index + 0.5f, true, q);
+  Vec f{q.x - p.x, 0.0f, q.z - p.z};
+  const float l = std::sqrt(f.x * f.x + f.z * f.z);
+  f = l > 0.0f ? Vec{f.x / l, 0.0f, f.z / l} : Vec{0.0f, 0.0f, 1.0f};
+  _sSerial::_sMatrix34 m = _sSerial::_sMatrix34::unit;
+  m.m[0][0] = f.z;
+  m.m[2][0] = -f.x;
+  m.m[0][2] = f.x;
+  m.m[2][2] = f.z;
+  m.m[0][3] = p.x;
+  m.m[1][3] = p.y;
+  m.m[2][3] = p.z;
+  return m;
+}
+
+void BM_DirectorFrame(benchmark::State& state) {
+  kormelin::System::initializeSystem(0, nullptr);
+  coursewriter::CircuitSpec spec;
+  spec.points = kPoints;
+  spec.radius = 500.0f;
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit(spec);
+  BenchCourse course(circuit.center);
+  cGameSession session;
+  cRace race(0);
+  session.pRace = &race;
+  race.slState = cRace::kRACE_STATE_RACING;
+  cRenderer renderer;
+  cRenderer::_pInstance = &renderer;
+
+  // The poses of both cars for every frame, made before the clock runs.
+  const int frames = 2000;
+  std::vector<_sSerial::_sMatrix34> poses[2];
+  for (int f = 0; f < frames; ++f) {
+    poses[0].push_back(poseAt(course.path, std::fmod(20.0f + 1.5f * static_cast<float>(f), kPoints)));
+    poses[1].push_back(poseAt(course.path, std::fmod(10.0f + 1.4f * static_cast<float>(f), kPoints)));
+  }
+  cActor a(nullptr, nullptr), b(nullptr, nullptr);
+  a.slSlot = 0;
+  b.slSlot = 1;
+  a.pCurrentCarState = &a.carState;
+  b.pCurrentCarState = &b.carState;
+  const auto place = [&](int f) {
+    for (int i = 0; i < 2; ++i) {
+      cCarState& s = i == 0 ? a.carState : b.carState;
+      s.matrix = poses[i][static_cast<size_t>(f)];
+      s.position = Vec{s.matrix.m[0][3], s.matrix.m[1][3], s.matrix.m[2][3]};
+      s.speed = 200.0f;
+    }
+  };
+  BenchDirector director;
+  std::srand(1);
+  _sRandom::initRandMT(1);
+  double oursNs = 0.0, peerNs = 0.0;
+  float sink = 0.0f;
+  for (auto _ : state) {
+    director.initialize(&course, &a, &b, "replay_cam", 0);
+    director.loadCircuit(circuit);
+    Clock::time_point start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+      place(f);
+      director.update(false);
+    }
+    oursNs += nanosecondsSince(start);
+    benchmark::DoNotOptimize(director.mtxView);
+    start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+      place(f);
+      for (const cActor* car : {&a, &b}) {
+        const _sSerial::_sMatrix34& m = car->pCurrentCarState->matrix;
+        sink += course.path.searchPointByArc(Vec{m.m[0][3], m.m[1][3], m.m[2][3]}, true);
+      }
+    }
+    peerNs += nanosecondsSince(start);
+    benchmark::DoNotOptimize(sink);
+  }
+  const double total = static_cast<double>(state.iterations()) * frames;
+  state.counters["director_frame_ns"] = oursNs / total;
+  state.counters["two_searches_ns"] = peerNs / total;
+  state.counters["ratio"] = peerNs > 0 ? oursNs / peerNs : 0;
+  state.counters["goal_ratio_max"] = 3;
+  // The hand-made set is an object of the framework: it goes before the framework does.
+  director.getManualMode().destroy();
+  director.terminate();
+  session.pRace = nullptr;
+  cRenderer::_pInstance = nullptr;
+  kormelin::System::terminateSystem();
+}
+
 }  // namespace
 
+BENCHMARK(BM_DirectorFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySetFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
