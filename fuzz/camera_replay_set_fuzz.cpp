@@ -1,8 +1,9 @@
 // Fuzzes the replay-camera set reader: the bytes are read as an object stream; a set at its
 // root is then driven as the director and the editors drive it: chosen by window and by every
 // index for positions across and past a few path lengths, loaded into a game camera, window
-// tests, and every track's keys re-sorted and refitted. Nothing may crash or leak, a chosen
-// track belongs to the set, and a track whose keys hold finite values evaluates to finite ones.
+// tests, the nearest window end the race director holds its shots by, and every track's keys
+// re-sorted and refitted. Nothing may crash or leak, a chosen track belongs to the set, and a
+// track whose keys hold finite values evaluates to finite ones.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/camera/LibRepCam.h"
+#include "game/camera/SuperPlayCamera.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/Platform.h"
@@ -80,6 +82,19 @@ void drive(cExecutor& set) {
         check(set.update(length, car, position, false, count) == nullptr);
       }
     }
+  }
+  // The director's nearest window end: -1 only without tracks, whatever the positions and
+  // counts (far, negative, not finite).
+  {
+    cSuperPlayCamera::cManualMode manual;
+    manual.setExecutor(&set);
+    for (float n : {0.0f, 1.0f, 37.0f, 1000.0f, -5.0f, 1e30f, NAN, INFINITY}) {
+      for (float p : {-1.0f, 0.5f, 999.0f, 1e30f, NAN}) {
+        const float end = manual.getNearestEnd(p, n);
+        if (count == 0) check(end == -1.0f);
+      }
+    }
+    manual.destroy();
   }
   for (uint32_t i = 0; i < count; ++i) {
     cCam* c = set.getCamera(i);

@@ -358,6 +358,9 @@ public:
     float getNearestEnd(float position, float count) const;
     void destroy();
     LibRepCam::cExecutor* getExecutor() const { return pExecutor; }
+    // Takes a set already in memory in place of the loaded one (the mode holds a reference of
+    // its own); null leaves no set.
+    void setExecutor(LibRepCam::cExecutor* set);
 
   private:
     LibRepCam::cExecutor* pExecutor;

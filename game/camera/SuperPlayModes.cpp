@@ -669,6 +669,12 @@ void SP::cManualMode::destroy() {
   pExecutor = nullptr;
 }
 
+void SP::cManualMode::setExecutor(LibRepCam::cExecutor* set) {
+  if (set != nullptr) set->link();
+  destroy();
+  pExecutor = set;
+}
+
 void SP::cManualMode::initialize(const iRaceCourse* course, const char* useName) {
   destroy();
   const kormelin::ClassObject* type = LibRepCam::cExecutor::getClassObject();

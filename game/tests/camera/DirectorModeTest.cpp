@@ -470,6 +470,8 @@ TEST_F(DirectorMode, ManualNearestEndAndFlags) {
       {40.0f, 0.0f, 300.0f},       // no count: nothing reduced
       {40.0f, 500.0f, 50.0f},      // 950 reduced once (450), its end 550 to 50
       {1e30f, 1000.0f, 950.0f},    // far away: still one of the ends, no endless loop
+      {40.0f, NAN, 300.0f},        // a count that is not a number reduces nothing
+      {40.0f, INFINITY, 300.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(c.nearest, manual.getNearestEnd(c.position, c.count)) << c.position;
   bool nearSet = true;
@@ -481,10 +483,18 @@ TEST_F(DirectorMode, ManualNearestEndAndFlags) {
   EXPECT_TRUE(manual.isNearFix());  // that track brings its own near clip
   d.setPathPosition(0, 100.0f);
   EXPECT_FALSE(manual.execute());
+  // A set handed over from memory is shared: the mode's release leaves the giver's reference.
+  LibRepCam::cExecutor* given = manual.getExecutor();
+  given->link();
   manual.destroy();
   manual.destroy();
   EXPECT_EQ(-1.0f, manual.getNearestEnd(1.0f, 100.0f));
   EXPECT_FALSE(manual.execute());
+  manual.setExecutor(given);
+  given->unlink();
+  EXPECT_FLOAT_EQ(50.0f, manual.getNearestEnd(40.0f, 1000.0f));
+  manual.setExecutor(nullptr);
+  EXPECT_EQ(nullptr, manual.getExecutor());
 }
 
 }  // namespace
