@@ -300,7 +300,9 @@ void cSuperPlayCamera::setCars(cActor* car0, cActor* car1) {
 void cSuperPlayCamera::updateCarPositions() {
   if (pCoursePath == nullptr) return;
   const bool closed = isClosedCourse();
-  for (unsigned long i = 0; i < ulCarCount && i < 2; ++i) {
+  // Every slot with a car state, not only those below the number of cars: with only a second
+  // car given, that car is the one filmed and its place must follow it.
+  for (unsigned long i = 0; i < 2; ++i) {
     if (appCarState[i] == nullptr || *appCarState[i] == nullptr) continue;
     const _sSerial::_sMatrix34& m = (*appCarState[i])->matrix;
     const _sSerial::_sVector3d position{m.m[0][3], m.m[1][3], m.m[2][3]};

@@ -441,8 +441,8 @@ public:
   // The filmed cars (either may be null): each present car's current-state pointer is reached
   // through its address inside the actor; the number of cars counts the present ones.
   void setCars(cActor* car0, cActor* car1);
-  // Each car slot below the number of cars whose state is present: its world position
-  // projected on the course path (closed on a lap course).
+  // Each car slot whose state is present: its world position projected on the course path
+  // (closed on a lap course).
   void updateCarPositions();
   // The slot the camera films: the focus slot, or slot 0 when the focus slot has no car
   // state; -1 when neither has one.

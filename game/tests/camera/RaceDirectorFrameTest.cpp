@@ -236,6 +236,20 @@ TEST_F(RaceDirectorFrame, FocusSlotWithoutACarFilmsSlotZero) {
   EXPECT_NEAR(1.2f, box.v3Max.z, 1e-5f);
 }
 
+TEST_F(RaceDirectorFrame, OnlyASecondCarIsFollowed) {
+  b.placeAt(world.course.path, 60.0f);
+  director->initialize(&world.course, nullptr, &b.actor, "replay_cam", 1);
+  EXPECT_EQ(1u, director->getCarCount());
+  world.setState(0);
+  run(1);
+  EXPECT_NEAR(60.0f, director->getPathPosition(1), 0.05f);
+  b.placeAt(world.course.path, 75.5f);
+  run(1);
+  EXPECT_NEAR(75.5f, director->getPathPosition(1), 0.05f);
+  const Vec at = b.actor.carState.position;
+  EXPECT_LT(std::hypot(director->v3Position.x - at.x, director->v3Position.z - at.z), 5.0f);
+}
+
 TEST_F(RaceDirectorFrame, WithoutAnyCarOnlyTheViewIsRebuilt) {
   director->initialize(&world.course, nullptr, nullptr, "replay_cam", 0);
   world.setState(4);
