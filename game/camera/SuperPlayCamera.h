@@ -112,6 +112,10 @@ public:
     const cCarState* focusState() const;
     float focusPathPosition() const;
     static _sSerial::_sVector3d carPoint(const cCarState* state, const _sSerial::_sVector3d& offset);
+    // Position, interest, field of view and roll from the create operations.
+    void placeFromCreate(cRinCamera* camera);
+    // The lens that frames the filmed car (a sphere of 2.5), at most 30 degrees.
+    float fitFocusCar() const;
 
     cSuperPlayCamera* pOwner;
     unsigned long ulSubModeNumber;

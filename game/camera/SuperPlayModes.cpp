@@ -89,6 +89,20 @@ float SP::cMode::getSphereFitFov(const Vec& centre, float radius) const {
   return std::min(kMaxFov, std::max(kMinFov, fov));
 }
 
+void SP::cMode::placeFromCreate(cRinCamera* camera) {
+  createPosition(camera->v3Position);
+  createInterest(camera->v3Interest);
+  camera->fFovY = createFovY();
+  camera->bUpdateProjection = true;
+  camera->fRoll = createRoll(camera);
+}
+
+float SP::cMode::fitFocusCar() const {
+  const cCarState* state = focusState();
+  if (state == nullptr) return kDefaultFovY;
+  return std::min(kDefaultFovY, getSphereFitFov(translation(state->matrix), 2.5f));
+}
+
 // ---- kFIX and kFIX_LINEAR ----------------------------------------------------------------
 
 const SP::cFixMode::sDef SP::cFixMode::defTbl[4] = {
@@ -245,13 +259,7 @@ float SP::cPathBaseMode::createRoll(const cRinCamera* camera) const {
   return -kDeg20 * screenX;
 }
 
-void SP::cPathBaseMode::init(cRinCamera* camera) {
-  createPosition(camera->v3Position);
-  createInterest(camera->v3Interest);
-  camera->fFovY = createFovY();
-  camera->bUpdateProjection = true;
-  camera->fRoll = createRoll(camera);
-}
+void SP::cPathBaseMode::init(cRinCamera* camera) { placeFromCreate(camera); }
 
 void SP::cPathBaseMode::update(cRinCamera* camera, bool placed) {
   (void)placed;
@@ -336,11 +344,7 @@ void SP::cPathEjectMode::createInterest(Vec& interest) const {
   if (state != nullptr) interest = carPoint(state, Vec{0.0f, 0.3f, 0.0f});
 }
 
-float SP::cPathEjectMode::createFovY() const {
-  const cCarState* state = focusState();
-  if (state == nullptr) return kDefaultFovY;
-  return std::min(kDefaultFovY, getSphereFitFov(translation(state->matrix), 2.5f));
-}
+float SP::cPathEjectMode::createFovY() const { return fitFocusCar(); }
 
 bool SP::cPathEjectMode::createInitially(unsigned long subMode, cRinCamera* camera, bool& near) const {
   near = false;
@@ -357,13 +361,7 @@ bool SP::cPathEjectMode::createInitially(unsigned long subMode, cRinCamera* came
 float SP::cCornerBaseMode::courseA() { return getCourseDef().fA; }
 float SP::cCornerBaseMode::courseB() { return getCourseDef().fB; }
 
-void SP::cCornerBaseMode::init(cRinCamera* camera) {
-  createPosition(camera->v3Position);
-  createInterest(camera->v3Interest);
-  camera->fFovY = createFovY();
-  camera->bUpdateProjection = true;
-  camera->fRoll = createRoll(camera);
-}
+void SP::cCornerBaseMode::init(cRinCamera* camera) { placeFromCreate(camera); }
 
 void SP::cCornerBaseMode::update(cRinCamera* camera, bool placed) {
   bChanged = false;
@@ -395,11 +393,7 @@ void SP::cCornerBaseMode::updateInterest(cRinCamera* camera, bool snap) {
   }
 }
 
-float SP::cCornerBaseMode::createFovY() const {
-  const cCarState* state = focusState();
-  if (state == nullptr) return kDefaultFovY;
-  return std::min(kDefaultFovY, getSphereFitFov(translation(state->matrix), 2.5f));
-}
+float SP::cCornerBaseMode::createFovY() const { return fitFocusCar(); }
 
 void SP::cCornerBaseMode::updateFovY(cRinCamera* camera, bool snap) {
   const float target = createFovY();
