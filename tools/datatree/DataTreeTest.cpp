@@ -29,7 +29,13 @@
 #include "game/network/RSA512.h"
 #include "game/network/VLONG.h"
 #include "game/network/VyntCrypt.h"
+#include "engine/math/zirn_random_core.h"
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
 #include "game/camera/LibRepCam.h"
+#include "game/camera/SuperPlayCamera.h"
+#include "game/renderer/Renderer.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
@@ -732,6 +738,106 @@ TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
 // places stand on it, the centre path runs over the road's surfaces, a wall hit on a curve
 // lies at the guard rail's side mark, three laps end in the goal, and a player car stands at
 // its start with its reference path and car table read.
+// The race director on the circuit with its replay set: a scripted two-car race of 3,000
+// frames (grid, countdown, three laps, finish, after the race) with the random sources seeded.
+// On the grid it bolts the camera to the car, during the countdown it films from the path
+// ahead, and in the race the circuit's hand-made set, which covers the whole lap, holds the
+// picture. Each frame's mode, sub-mode and view go into a pinned hash; two runs agree.
+namespace {
+uint64_t directorTraceOnTheCircuit(int32_t ring, std::set<int32_t>& raceModes) {
+  cCourse course;
+  course.create(static_cast<uint32_t>(ring), false);
+  cGameSession session;
+  cRace race(0);
+  session.pRace = &race;
+  cRenderer renderer;
+  cRenderer::_pInstance = &renderer;
+  cActor a(nullptr, nullptr), b(nullptr, nullptr);
+  a.slSlot = 0;
+  b.slSlot = 1;
+  a.pCurrentCarState = &a.carState;
+  b.pCurrentCarState = &b.carState;
+  const cPathUtil& centre = *course.getCenterPath();
+  const float n = static_cast<float>(centre.getCount());
+  const auto place = [&centre, n](cActor& car, float index, float speed) {
+    _sSerial::_sVector3d p{}, q{};
+    centre.getPointByLerp(index, true, p);
+    centre.getPointByLerp(std::fmod(index + 0.5f, n), true, q);
+    const float dx = q.x - p.x, dz = q.z - p.z, l = std::sqrt(dx * dx + dz * dz);
+    const float fx = l > 0.0f ? dx / l : 0.0f, fz = l > 0.0f ? dz / l : 1.0f;
+    _sSerial::_sMatrix34& m = car.carState.matrix;
+    m = _sSerial::_sMatrix34::unit;
+    m.m[0][0] = fz;
+    m.m[2][0] = -fx;
+    m.m[0][2] = fx;
+    m.m[2][2] = fz;
+    m.m[0][3] = p.x;
+    m.m[1][3] = p.y;
+    m.m[2][3] = p.z;
+    car.carState.position = p;
+    car.carState.speed = speed;
+  };
+  std::srand(77);
+  _sRandom::initRandMT(78);
+  float pa = 3.0f, pb = 1.0f;
+  place(a, pa, 0.0f);
+  place(b, pb, 0.0f);
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  {
+    cSuperPlayCamera director;
+    director.initialize(&course, &a, &b, "replay_cam", 0);
+    for (int f = 0; f < 3000; ++f) {
+      const int32_t state = f < 60 ? 0 : f < 120 ? 2 : f < 240 ? 3 : f < 2700 ? 4 : f < 2800 ? 5 : f < 2900 ? 6 : 7;
+      race.slState = static_cast<cRace::RACE_STATE>(state);
+      if (state >= 4 && state <= 6) {
+        pa = std::fmod(pa + 0.2f, n);
+        pb = std::fmod(pb + 0.19f, n);
+      }
+      place(a, pa, state >= 4 ? 86.0f : 0.0f);
+      place(b, pb, state >= 4 ? 82.0f : 0.0f);
+      director.update(false);
+      const int32_t mode = director.getCurrentMode();
+      if (f == 59) {
+        EXPECT_EQ(mode, cSuperPlayCamera::kFIX);
+      }
+      if (f == 200) {
+        EXPECT_EQ(mode, cSuperPlayCamera::kPATH_FRONT_00);
+      }
+      if (state == 4) raceModes.insert(mode);
+      mix(mode);
+      mix(static_cast<int64_t>(director.getModeSlot(mode)->getSubMode()));
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) mix(std::lround(director.mtxView.m[r][c] * 1000.0f));
+    }
+    EXPECT_EQ(director.getCurrentMode(), cSuperPlayCamera::kFIX);
+  }
+  cSuperPlayCamera::_pCourseDef = nullptr;
+  cRenderer::_pInstance = nullptr;
+  session.pRace = nullptr;
+  return h;
+}
+}  // namespace
+
+TEST_F(DataTreeDatabases, TheRaceDirectorFilmsTheCircuitWithItsReplaySet) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_EQ(ring, 6);
+  kormelin::System::initializeSystem(0, nullptr);
+  std::set<int32_t> modes;
+  const uint64_t first = directorTraceOnTheCircuit(ring, modes);
+  std::set<int32_t> again;
+  EXPECT_EQ(directorTraceOnTheCircuit(ring, again), first);
+  EXPECT_EQ(modes, (std::set<int32_t>{cSuperPlayCamera::kMANUAL}));
+  EXPECT_EQ(first, 0xe92573d51c4730faull);
+  while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+}
+
 TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
   std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
   std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
