@@ -1,10 +1,14 @@
 // cSuperPlayCamera: the automatic race director, a steerable camera that films one or two cars
-// round a course by cutting between shots. This part holds the director's rules: the shot
-// modes and their names, the per-course table (matched by course code name) with its
-// forbidden stretches, the random choice of the next mode, the shuffle of a mode list, the
-// position clamp along a path, the first car's distance to go and the corner search ahead of
-// the filmed car, and the obstacle boxes round the filmed cars that keep shots from cutting
-// through a car.
+// round a course by cutting between shots. Each shot is one of eleven modes (a camera bolted
+// to the car, rising with it or circling it, cameras on the path ahead of or behind it, one
+// fired along the path, three kinds of corner cameras on the road edges, and the course's
+// hand-made set), held by value in the director. Every frame the director places the cars on
+// the course path, counts the first car's distance to go, looks for the corner ahead of the
+// filmed car, decides by race state, corners, per-course forbidden stretches and the hand-made
+// windows whether the shot ends and which mode follows (drawn with rand(); the modes draw
+// with the MT generator), tries the cut on a scratch camera against obstacle boxes round the
+// cars, repairs a running shot that a car blocks, keeps the near clip clear of the ground and
+// gives the renderer its depth-of-field focus.
 #pragma once
 
 #include <cstdint>
