@@ -333,3 +333,37 @@ TEST_F(RaceDirectorLive, SwapWithTwoCarsFilmsTheOtherAndCuts) {
 
 }  // namespace
 
+
+namespace {
+
+using namespace director_test;
+
+// A car parked where the running shot's camera stands blocks the picture: the frame replaces
+// the shot by a clear one of the open road, and the cut counts as a new shot.
+TEST_F(RaceDirectorFrame, DirectorShotBlockedByACarIsReplaced) {
+  a.placeAt(world.course.path, 20.0f);
+  b.placeAt(world.course.path, 150.0f);
+  director->initialize(&world.course, &a.actor, &b.actor, "replay_cam", 0);
+  world.setState(4);
+  run(20);
+  ASSERT_EQ(SP::kPATH_REAR_00, director->getCurrentMode());
+  ASSERT_FALSE(director->isShotChanged());
+  // The second car stands on the camera, facing as the first.
+  b.actor.carState = a.actor.carState;
+  b.actor.carState.matrix.m[0][3] = director->v3Position.x;
+  b.actor.carState.matrix.m[1][3] = director->v3Position.y;
+  b.actor.carState.matrix.m[2][3] = director->v3Position.z;
+  b.actor.carState.position = director->v3Position;
+  std::srand(8);
+  _sRandom::initRandMT(8);
+  run(1);
+  const int32_t now = director->getCurrentMode();
+  EXPECT_TRUE(now == SP::kFIX_LINEAR || now == SP::kPATH_FRONT_00) << now;
+  EXPECT_EQ(now, director->getRequestedMode());
+  EXPECT_TRUE(director->isShotChanged());
+  EXPECT_EQ(0, director->getFramesInShot());
+  EXPECT_FALSE(director->isOverlapped(director->v3Position, director->mtxView, director->fNear,
+                                      SP::getSceneAspect(), director->fFovY, director->getLooseBoxes()));
+}
+
+}  // namespace
