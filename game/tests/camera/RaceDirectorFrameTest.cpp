@@ -367,3 +367,38 @@ TEST_F(RaceDirectorFrame, DirectorShotBlockedByACarIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace director_test;
+
+// On course 4 the inside corner camera is forbidden on its stretches: a corner spanning 1660
+// to 1700 ahead of the car never gets it, in either direction, while the other corner modes
+// are drawn.
+TEST(RaceDirectorChoice, CourseFourNeverDrawsTheInsideCameraOnItsStretch) {
+  for (uint32_t direction : {0u, kReverse}) {
+    DirectorWorld world(2000, course_names::kCodeName[4], {{0, 1660, 1700, 1680}}, {}, direction);
+    const float place = direction == 0 ? 1650.0f : 1710.0f;
+    std::set<int32_t> drawn;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+      ScriptedDirector d;
+      ScriptedCar car(0);
+      car.placeAt(world.course.path, place, direction == 0 ? 1 : -1);
+      d.initialize(&world.course, &car.actor, nullptr, "replay_cam", 0);
+      world.setState(4);
+      d.setPathIndexToGo(50000);  // far from the finish (the first count subtracts the place)
+      d.requestCut();
+      std::srand(seed);
+      _sRandom::initRandMT(seed);
+      frame(d, world.scene);
+      ASSERT_NE(nullptr, d.getCurrentCorner());
+      EXPECT_EQ(&d.getLongCornerSet(), d.getDrawnFromSet()) << direction;
+      drawn.insert(d.getRequestedMode());
+    }
+    EXPECT_EQ(0u, drawn.count(SP::kCORNER_FIX_IN)) << direction;
+    EXPECT_EQ(1u, drawn.count(SP::kCORNER_FIX_OUT)) << direction;
+    SP::_pCourseDef = nullptr;
+  }
+}
+
+}  // namespace
