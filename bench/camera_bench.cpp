@@ -10,13 +10,15 @@
 // The race director's full frame with two cars moving round the same 3,000-point circuit
 // (with its edge paths and corners) during the race, beside the two searchPointByArc calls
 // that every frame must make to place the cars on the path (the peer), in one run, with the
-// ratio ours / peer (goal: at most 3).
+// ratio ours / peer (goal: at most 3), each the fastest of alternating rounds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchCompare.h"
+#include "engine/math/zirn_random_core.h"
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
@@ -24,10 +26,9 @@
 #include "game/camera/Camera.h"
 #include "game/camera/LibRepCam.h"
 #include "game/camera/SuperPlayCamera.h"
+#include "game/carmodel/CarState.h"
 #include "game/renderer/Renderer.h"
 #include "game/util/PathUtil.h"
-#include "engine/math/zirn_random_core.h"
-#include "game/carmodel/CarState.h"
 #include "kormelin/System.h"
 #include "tools/coursewriter/CourseWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -220,19 +221,22 @@ void BM_DirectorFrame(benchmark::State& state) {
   BenchDirector director;
   std::srand(1);
   _sRandom::initRandMT(1);
-  double oursNs = 0.0, peerNs = 0.0;
   float sink = 0.0f;
-  for (auto _ : state) {
+  // One measurement: a race of 2,000 frames from a fresh set-up; the fastest of alternating
+  // rounds counts (the machine is shared).
+  const auto ours = [&]() -> int64_t {
     director.initialize(&course, &a, &b, "replay_cam", 0);
     director.loadCircuit(circuit);
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     for (int f = 0; f < frames; ++f) {
       place(f);
       director.update(false);
     }
-    oursNs += nanosecondsSince(start);
     benchmark::DoNotOptimize(director.mtxView);
-    start = Clock::now();
+    return static_cast<int64_t>(nanosecondsSince(start));
+  };
+  const auto peer = [&]() -> int64_t {
+    const Clock::time_point start = Clock::now();
     for (int f = 0; f < frames; ++f) {
       place(f);
       for (const cActor* car : {&a, &b}) {
@@ -240,13 +244,10 @@ void BM_DirectorFrame(benchmark::State& state) {
         sink += course.path.searchPointByArc(Vec{m.m[0][3], m.m[1][3], m.m[2][3]}, true);
       }
     }
-    peerNs += nanosecondsSince(start);
     benchmark::DoNotOptimize(sink);
-  }
-  const double total = static_cast<double>(state.iterations()) * frames;
-  state.counters["director_frame_ns"] = oursNs / total;
-  state.counters["two_searches_ns"] = peerNs / total;
-  state.counters["ratio"] = peerNs > 0 ? oursNs / peerNs : 0;
+    return static_cast<int64_t>(nanosecondsSince(start));
+  };
+  for (auto _ : state) benchCompare(state, "director_frame_us", ours, "two_searches_us", peer, frames);
   state.counters["goal_ratio_max"] = 3;
   // The hand-made set is an object of the framework: it goes before the framework does.
   director.getManualMode().destroy();
@@ -258,5 +259,5 @@ void BM_DirectorFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DirectorFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectorFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySetFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
