@@ -342,7 +342,8 @@ public:
     bool bFresh;
   };
 
-  // kMANUAL: the course's hand-made camera set.
+  // kMANUAL: the course's hand-made camera set. The set is an object of the object framework:
+  // the mode (and so its director) must release it before the framework ends.
   class cManualMode : public cMode {
   public:
     cManualMode() : pExecutor(nullptr) {}
