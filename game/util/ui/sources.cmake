@@ -4,7 +4,10 @@
 # renderer, while game/util itself never reaches the renderer.
 list(APPEND GAME_SOURCES
   util/ui/UIBasicControls.cpp
+  util/ui/UIContainers.cpp
   util/ui/UIControl.cpp
+  util/ui/UIControl_local.cpp
   util/ui/UIFix.cpp
   util/ui/UIInterface.cpp
+  util/ui/UIScrollBar.cpp
 )

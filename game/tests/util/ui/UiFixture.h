@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/Interface.h"
+#include "engine/system/System.h"
 #include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIInterface.h"
 
@@ -13,6 +14,8 @@ namespace ui_test {
 class UiFrames : public ::testing::Test {
 protected:
   void SetUp() override {
+    now() = 10000;
+    _sSystem::setClock(&kClock);
     _sInterface::resetForTest();
     _sInterface::onMouseMove(0, 0);
     _sInterface::execute();
@@ -24,7 +27,16 @@ protected:
     cUIInterface::_pInstance = nullptr;
     delete keys;
     _sInterface::resetForTest();
+    _sSystem::setClock(nullptr);
   }
+  // The game clock the controls read, in milliseconds, moved by hand.
+  static uint32_t& now() {
+    static uint32_t ms = 0;
+    return ms;
+  }
+  static uint32_t clockTime() { return now(); }
+  static uint32_t clockTimeHighPrec() { return now() * 1000u; }
+  static constexpr _sSystem::Clock kClock{&UiFrames::clockTime, &UiFrames::clockTimeHighPrec};
   void key(unsigned long keysym, bool down) {
     const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
     if (down) {
