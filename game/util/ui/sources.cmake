@@ -10,4 +10,5 @@ list(APPEND GAME_SOURCES
   util/ui/UIFix.cpp
   util/ui/UIInterface.cpp
   util/ui/UIScrollBar.cpp
+  util/ui/UISlider.cpp
 )

@@ -11,11 +11,22 @@
 
 namespace ui_test {
 
+// The game clock the controls read, in milliseconds, moved by hand.
+struct TestClock {
+  static uint32_t& now() {
+    static uint32_t ms = 0;
+    return ms;
+  }
+  static uint32_t time() { return now(); }
+  static uint32_t timeHighPrec() { return now() * 1000u; }
+  static constexpr _sSystem::Clock kClock{&TestClock::time, &TestClock::timeHighPrec};
+};
+
 class UiFrames : public ::testing::Test {
 protected:
   void SetUp() override {
     now() = 10000;
-    _sSystem::setClock(&kClock);
+    _sSystem::setClock(&TestClock::kClock);
     _sInterface::resetForTest();
     _sInterface::onMouseMove(0, 0);
     _sInterface::execute();
@@ -29,14 +40,7 @@ protected:
     _sInterface::resetForTest();
     _sSystem::setClock(nullptr);
   }
-  // The game clock the controls read, in milliseconds, moved by hand.
-  static uint32_t& now() {
-    static uint32_t ms = 0;
-    return ms;
-  }
-  static uint32_t clockTime() { return now(); }
-  static uint32_t clockTimeHighPrec() { return now() * 1000u; }
-  static constexpr _sSystem::Clock kClock{&UiFrames::clockTime, &UiFrames::clockTimeHighPrec};
+  static uint32_t& now() { return TestClock::now(); }
   void key(unsigned long keysym, bool down) {
     const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
     if (down) {
