@@ -11,4 +11,5 @@ list(APPEND GAME_SOURCES
   util/ui/UIInterface.cpp
   util/ui/UIScrollBar.cpp
   util/ui/UISlider.cpp
+  util/ui/UITextBox.cpp
 )
