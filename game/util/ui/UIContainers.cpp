@@ -143,8 +143,12 @@ void cTabUI::onDraw(const _sSerial::_sVector2d& base) {
                    v2TabTextScale, kTitle, kTitleShadow, "%s", strName.c_str());
       fix->flush();
     }
-    ui_local::lineStrip({sLinePoint{X, Y, kEdgeLight}, {X + mw + 1.0f, Y, kEdgeLight}, {X + mw + 1.0f, Y, kEdgeDark},
-                         {X + mw, Y + mh, kEdgeDark}, {X, Y + mh, kEdgeDark}, {X, Y + mh, kEdgeLight},
+    ui_local::lineStrip({sLinePoint{X, Y, kEdgeLight},
+                         {X + mw + 1.0f, Y, kEdgeLight},
+                         {X + mw + 1.0f, Y, kEdgeDark},
+                         {X + mw, Y + mh, kEdgeDark},
+                         {X, Y + mh, kEdgeDark},
+                         {X, Y + mh, kEdgeLight},
                          {X, Y, kEdgeLight}});
     return;
   }
@@ -164,16 +168,25 @@ void cTabUI::onDraw(const _sSerial::_sVector2d& base) {
       fix->addText({x + v2TabTextOffset.x + v2TabMargin.x, Y + v2TabTextOffset.y - v2TabMargin.y}, v2TabTextScale,
                    shown ? _sSerial::_sColor8::white : kHiddenTitle, kTabShadow, "%s", page->getName().c_str());
     }
-    ui_local::lineStrip({sLinePoint{x - fTabSpace, Y, kEdgeLight}, {x, Y, kEdgeLight}, {x, Y - th, kEdgeLight},
-                         {x + tw, Y - th, kEdgeLight}, {x + tw, Y - th, kEdgeDark}, {x + tw, Y, kEdgeDark}});
+    ui_local::lineStrip({sLinePoint{x - fTabSpace, Y, kEdgeLight},
+                         {x, Y, kEdgeLight},
+                         {x, Y - th, kEdgeLight},
+                         {x + tw, Y - th, kEdgeLight},
+                         {x + tw, Y - th, kEdgeDark},
+                         {x + tw, Y, kEdgeDark}});
     e = x + tw + fTabSpace - 1.0f;
     tx += tw + fTabSpace;
   }
   // 3.
   if (fix != nullptr) fix->flush();
   // 4. The body's frame; the tabs drew the top edge under them.
-  ui_local::lineStrip({sLinePoint{e, Y, kEdgeLight}, {X + W, Y, kEdgeLight}, {X + W, Y, kEdgeDark},
-                       {X + W, Y + H, kEdgeDark}, {X, Y + H, kEdgeDark}, {X, Y + H, kEdgeLight}, {X, Y, kEdgeLight}});
+  ui_local::lineStrip({sLinePoint{e, Y, kEdgeLight},
+                       {X + W, Y, kEdgeLight},
+                       {X + W, Y, kEdgeDark},
+                       {X + W, Y + H, kEdgeDark},
+                       {X, Y + H, kEdgeDark},
+                       {X, Y + H, kEdgeLight},
+                       {X, Y, kEdgeLight}});
   // 5.
   iUIControl::onDraw(base);
 }

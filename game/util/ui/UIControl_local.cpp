@@ -31,11 +31,10 @@ void lineStrip(std::initializer_list<sLinePoint> points) {
 }
 
 void outline(float x, float y, float w, float h, const _sSerial::_sColor8& colour) {
-  const float v[5][3] = {{x, y, 0.0f}, {x + w + 0.5f, y, 0.0f}, {x + w + 0.5f, y + h, 0.0f}, {x, y + h, 0.0f},
-                         {x, y, 0.0f}};
-  iUIControl::drawPrimitive(v, 5, _sScene::kPRIMITIVETYPE_LINESTRIP, 1, colour, nullptr, true,
-                            _sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA,
-                            _sScene::kBLENDFACTOR_INVSRCALPHA);
+  const float v[5][3] = {
+      {x, y, 0.0f}, {x + w + 0.5f, y, 0.0f}, {x + w + 0.5f, y + h, 0.0f}, {x, y + h, 0.0f}, {x, y, 0.0f}};
+  iUIControl::drawPrimitive(v, 5, _sScene::kPRIMITIVETYPE_LINESTRIP, 1, colour, nullptr, true, _sScene::kBLENDMODE_ADD,
+                            _sScene::kBLENDFACTOR_SRCALPHA, _sScene::kBLENDFACTOR_INVSRCALPHA);
 }
 
 void fillCorners(float x0, float y0, float x1, float y1, const _sSerial::_sColor8& colour, bool blend) {

@@ -143,8 +143,12 @@ void cEditBoxUI::onDraw(const _sSerial::_sVector2d& base) {
   if (bShowFrame) {
     using ui_local::kDark;
     using ui_local::kLight;
-    ui_local::lineStrip({{X - 1.0f, Y + H, kDark}, {X, Y, kDark}, {X + W + 1.0f, Y, kDark}, {X + W + 1.0f, Y, kLight},
-                         {X + W + 1.0f, Y + H, kLight}, {X - 1.0f, Y + H, kLight}});
+    ui_local::lineStrip({{X - 1.0f, Y + H, kDark},
+                         {X, Y, kDark},
+                         {X + W + 1.0f, Y, kDark},
+                         {X + W + 1.0f, Y, kLight},
+                         {X + W + 1.0f, Y + H, kLight},
+                         {X - 1.0f, Y + H, kLight}});
   }
   {
     const ui_local::cScissorScope clip(X, Y, W, H, true);
@@ -152,8 +156,8 @@ void cEditBoxUI::onDraw(const _sSerial::_sVector2d& base) {
     cTextUI::onDraw({base.x + v2TextPos.x, base.y + v2TextPos.y});
   }
   if (bFocus && (_sSystem::getTime() - ulBlinkStart) % 1024u < 512u) {
-    const float cx = X + v2TextOffset.x + v2TextPos.x + v2CaretAdjust.x + ui_local::textOffset(strText, v2TextScale).x +
-                     fCaretX;
+    const float cx =
+        X + v2TextOffset.x + v2TextPos.x + v2CaretAdjust.x + ui_local::textOffset(strText, v2TextScale).x + fCaretX;
     const float cy = Y + v2TextOffset.y + v2TextPos.y + v2CaretAdjust.y;
     ui_local::lineStrip({{cx, cy, _sSerial::_sColor8::white}, {cx, cy - (H - 4.0f), _sSerial::_sColor8::white}});
   }

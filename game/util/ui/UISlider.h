@@ -31,10 +31,10 @@ protected:
   bool editByKeys(uint32_t length);
   void placeCaretAtMouse(const _sSerial::_sVector2d& base, uint32_t length);
 
-  uint32_t ulCaret = 0;                                // characters before the caret
-  float fCaretX = 0.0f;                                // width of the text before the caret
-  _sSerial::_sVector2d v2TextPos = {0.0f, 0.0f};       // the pen inside the box (x scrolls)
-  uint32_t ulBlinkStart = 0;                           // when the caret last moved, ms
+  uint32_t ulCaret = 0;                                 // characters before the caret
+  float fCaretX = 0.0f;                                 // width of the text before the caret
+  _sSerial::_sVector2d v2TextPos = {0.0f, 0.0f};        // the pen inside the box (x scrolls)
+  uint32_t ulBlinkStart = 0;                            // when the caret last moved, ms
   _sSerial::_sVector2d v2CaretAdjust = {-2.0f, -2.0f};  // the caret's offset from the text
   bool bShowFrame = true;
 };

@@ -55,9 +55,7 @@ void cTextBoxUI::destroy() {
 }
 
 float cTextBoxUI::visibleWidth() const { return v2Size.x - (shown(pVScrollBar) ? pVScrollBar->getSize().x : 0.0f); }
-float cTextBoxUI::visibleHeight() const {
-  return v2Size.y - (shown(pHScrollBar) ? pHScrollBar->getSize().y : 0.0f);
-}
+float cTextBoxUI::visibleHeight() const { return v2Size.y - (shown(pHScrollBar) ? pHScrollBar->getSize().y : 0.0f); }
 
 uint32_t cTextBoxUI::calcLastVisibleLineNumber() const {
   const float room = visibleHeight() - 2.0f * v2Margin.y;
@@ -76,8 +74,8 @@ uint32_t cTextBoxUI::calcLastVisibleLineNumber() const {
 void cTextBoxUI::addLine(const _sSerial::_sColor8& colour, const _sSerial::_sVector2d& scale, const char* text) {
   // A box that keeps no line has no oldest line to reuse either.
   if (ulLineNumberMax == 0) return;
-  const bool atBottom =
-      shown(pVScrollBar) && pVScrollBar->getTrackerPosition() >= pVScrollBar->getSize().y - pVScrollBar->getTrackerSize();
+  const bool atBottom = shown(pVScrollBar) &&
+                        pVScrollBar->getTrackerPosition() >= pVScrollBar->getSize().y - pVScrollBar->getTrackerSize();
   if (vecLine.size() < ulLineNumberMax) {
     auto* line = new cTextUI;
     fillLine(line, colour, scale, text);
@@ -328,8 +326,8 @@ void cListBoxUI::onUpdate(const _sSerial::_sVector2d& base) {
       const uint32_t hidden = n - std::min(n, ulVisibleLine);
       ulFirstLine = std::min(ulSelected, hidden);
       const float room = pVScrollBar->getSize().y - pVScrollBar->getTrackerSize();
-      pVScrollBar->setTrackerPosition(
-          hidden > 0 ? static_cast<float>(ulFirstLine) / static_cast<float>(hidden) * room : 0.0f);
+      pVScrollBar->setTrackerPosition(hidden > 0 ? static_cast<float>(ulFirstLine) / static_cast<float>(hidden) * room
+                                                 : 0.0f);
     }
     opening = true;
   } else {

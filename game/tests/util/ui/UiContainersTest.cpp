@@ -110,8 +110,9 @@ TEST_F(DebugUiContainers, TabClickShowsExactlyItsPage) {
   const struct {
     float x, y;
     uint32_t tab;
-  } hits[] = {{5, -1, 0},  {2.5f, -1, 0}, {2, -1, cTabUI::kNoTab}, {12, -1, 1}, {19, -2.5f, 2},
-              {19, -3, cTabUI::kNoTab}, {19, 0.5f, 2}, {19, 1, cTabUI::kNoTab}, {30, -1, cTabUI::kNoTab}};
+  } hits[] = {{5, -1, 0},    {2.5f, -1, 0},           {2, -1, cTabUI::kNoTab},
+              {12, -1, 1},   {19, -2.5f, 2},          {19, -3, cTabUI::kNoTab},
+              {19, 0.5f, 2}, {19, 1, cTabUI::kNoTab}, {30, -1, cTabUI::kNoTab}};
   for (const auto& h : hits) EXPECT_EQ(tab->getOverlappedTab({h.x, h.y}), h.tab) << h.x << "," << h.y;
   const struct {
     int x;
@@ -155,7 +156,7 @@ TEST_F(DebugUiContainers, FoldedWindowPassesNoClicksToItsPages) {
   page->addChild(btn, iUIControl::kAPPEND);
   EXPECT_EQ(root->getOverlapped({120, 112}), btn);
   tab->minimize(true);
-  EXPECT_EQ(root->getOverlapped({120, 112}), tab);  // inside the 58 x 16 title box
+  EXPECT_EQ(root->getOverlapped({120, 112}), tab);      // inside the 58 x 16 title box
   EXPECT_EQ(root->getOverlapped({120, 125}), nullptr);  // below it
   move(120, 112);
   button(true);
@@ -323,8 +324,8 @@ TEST_F(DebugUiPane, WheelScrollsOnlyInsideAFocusedTabWindowWithoutAlt) {
     bool alt;
     float pos;
   } steps[] = {
-      {"down two", 150, 150, -2, false, 4},   {"up one", 150, 150, 1, false, 2},
-      {"alt held", 150, 150, -3, true, 2},    {"mouse outside the pane", 300, 300, -3, false, 2},
+      {"down two", 150, 150, -2, false, 4},       {"up one", 150, 150, 1, false, 2},
+      {"alt held", 150, 150, -3, true, 2},        {"mouse outside the pane", 300, 300, -3, false, 2},
       {"past the end", 150, 150, -50, false, 40}, {"past the start", 150, 150, 50, false, 0},
   };
   for (const auto& s : steps) {

@@ -14,7 +14,9 @@ struct Point {
   float x, y, z;
   bool operator==(const Point&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << "," << p.y << "," << p.z << ")"; }
+std::ostream& operator<<(std::ostream& os, const Point& p) {
+  return os << "(" << p.x << "," << p.y << "," << p.z << ")";
+}
 
 class DebugUiSimpleButton : public ui_test::UiFrames {
 protected:
@@ -155,10 +157,8 @@ TEST_F(DebugUiSimpleButton, DragStartsInTheSecondHeldFrameAndEndsForOneEvaluatio
   const Step steps[] = {
       {10, 10, true, 0x1, 0, 0},   // pending
       {12, 11, true, 0x6, 12, 0},  // started: the start is where the mouse is now
-      {20, 15, true, 0x2, 12, 20},
-      {30, 16, true, 0x2, 12, 30},
-      {31, 17, false, 0x8, 12, 31},  // ended
-      {35, 17, false, 0x0, 12, 31},  // the end bit is gone
+      {20, 15, true, 0x2, 12, 20},  {30, 16, true, 0x2, 12, 30}, {31, 17, false, 0x8, 12, 31},  // ended
+      {35, 17, false, 0x0, 12, 31},                                                             // the end bit is gone
       {40, 40, true, 0x1, 12, 31},   // one-frame press: pending,
       {40, 40, false, 0x0, 12, 31},  // then nothing
       {45, 45, false, 0x0, 12, 31},

@@ -185,9 +185,9 @@ TEST_F(DebugUiSliderOnMesa, ClickPlacesTheCaretByCharacterMiddles) {
   const struct {
     int x;
     uint32_t caret;
-  } clicks[] = {{static_cast<int>(std::floor(x0)) - 1, 0}, {static_cast<int>(std::floor(midA)) - 1, 0},
-                {static_cast<int>(std::ceil(midA)) + 1, 1},  {static_cast<int>(std::floor(midC)) - 1, 2},
-                {static_cast<int>(std::ceil(midC)) + 1, 3},  {static_cast<int>(x0) + 200, 3}};
+  } clicks[] = {{static_cast<int>(std::floor(x0)) - 1, 0},  {static_cast<int>(std::floor(midA)) - 1, 0},
+                {static_cast<int>(std::ceil(midA)) + 1, 1}, {static_cast<int>(std::floor(midC)) - 1, 2},
+                {static_cast<int>(std::ceil(midC)) + 1, 3}, {static_cast<int>(x0) + 200, 3}};
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.x);
     box->setEnableFocus(true);

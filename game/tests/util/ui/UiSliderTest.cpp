@@ -224,9 +224,9 @@ TEST_F(DebugUiEditBox, CaretKeysAndDeletion) {
     const char* text;
     uint32_t caret;
   } steps[] = {
-      {XK_End, "abc", 3},       {XK_BackSpace, "ab", 2}, {XK_Delete, "ab", 2},   {XK_Left, "ab", 1},
-      {XK_Delete, "a", 1},      {XK_Home, "a", 0},       {XK_BackSpace, "a", 0}, {XK_Right, "a", 1},
-      {XK_Right, "a", 1},       {XK_Delete, "a", 1},     {XK_BackSpace, "", 0},  {XK_Delete, "", 0},
+      {XK_End, "abc", 3},  {XK_BackSpace, "ab", 2}, {XK_Delete, "ab", 2},   {XK_Left, "ab", 1},
+      {XK_Delete, "a", 1}, {XK_Home, "a", 0},       {XK_BackSpace, "a", 0}, {XK_Right, "a", 1},
+      {XK_Right, "a", 1},  {XK_Delete, "a", 1},     {XK_BackSpace, "", 0},  {XK_Delete, "", 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(testing::Message() << std::hex << s.keysym);
@@ -260,8 +260,9 @@ TEST_F(DebugUiEditBox, TypedCharactersAreInsertedAtTheCaret) {
     unsigned long keysym;
     bool shift;
     const char* text;
-  } steps[] = {{XK_a, false, "a"}, {XK_Q, true, "aQ"}, {XK_q, false, "aQq"}, {XK_7, false, "aQq7"},
-               {XK_minus, false, "aQq7-"}, {XK_period, false, "aQq7-."}, {XK_space, false, "aQq7-."}};
+  } steps[] = {{XK_a, false, "a"},         {XK_Q, true, "aQ"},         {XK_q, false, "aQq"},
+               {XK_7, false, "aQq7"},      {XK_minus, false, "aQq7-"}, {XK_period, false, "aQq7-."},
+               {XK_space, false, "aQq7-."}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.text);
     if (s.shift) key(XK_Shift_L, true);

@@ -258,9 +258,7 @@ TEST_F(DebugUiListOnMesa, OpeningScrollsSoThatTheSelectionOrTheEndIsShown) {
     ASSERT_EQ(list->getLine(static_cast<uint32_t>(i))->getRectSize().y, h_);
   }
   list->setOpenedHeight(6 + 6 * h_ + 1);  // six rows
-  const struct {
-    uint32_t selected, first;
-  } cases[] = {{18, 14}, {3, 3}, {0, 0}};
+  const struct { uint32_t selected, first; } cases[] = {{18, 14}, {3, 3}, {0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
     list->setSelectedItemByIndex(c.selected);

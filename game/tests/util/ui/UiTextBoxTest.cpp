@@ -45,7 +45,8 @@ TEST_F(DebugUiTextBox, StartsWithTwoBarsThatAreNotLines) {
 TEST_F(DebugUiTextBox, OldestLineIsRecycledAtTheLimit) {
   cTextBoxUI box;
   const _sSerial::_sColor8 red = _sSerial::_sColor8::fromARGB(255, 255, 0, 0);
-  for (int i = 0; i < 41; ++i) box.addLine(i == 40 ? red : _sSerial::_sColor8::white, {2, 3}, std::to_string(i).c_str());
+  for (int i = 0; i < 41; ++i)
+    box.addLine(i == 40 ? red : _sSerial::_sColor8::white, {2, 3}, std::to_string(i).c_str());
   ASSERT_EQ(box.getLineNumber(), 40u);
   EXPECT_EQ(box.getLine(0)->getText(), "1");
   EXPECT_EQ(box.getLine(39)->getText(), "40");
