@@ -24,24 +24,22 @@ void cSimpleButton::execute() {
   }
 }
 
-void cSimpleButton::drawFilled(_sSceneManager* sceneManager) const {
+void cSimpleButton::drawRectangle(_sSceneManager* sceneManager, const _sSerial::_sColor8& colour, float z) const {
   cPrimitive::begin(cPrimitive::kPRIM_POLY_2D);
-  cPrimitive::setColor(_sSerial::_sColor8::white);
-  cPrimitive::setVertex(fLeft, fTop, 0.0f);
-  cPrimitive::setVertex(fRight, fTop, 0.0f);
-  cPrimitive::setVertex(fLeft, fBottom, 0.0f);
-  cPrimitive::setVertex(fRight, fBottom, 0.0f);
+  cPrimitive::setColor(colour);
+  cPrimitive::setVertex(fLeft, fTop, z);
+  cPrimitive::setVertex(fRight, fTop, z);
+  cPrimitive::setVertex(fLeft, fBottom, z);
+  cPrimitive::setVertex(fRight, fBottom, z);
   cPrimitive::end(sceneManager);
 }
 
+void cSimpleButton::drawFilled(_sSceneManager* sceneManager) const {
+  drawRectangle(sceneManager, _sSerial::_sColor8::white, 0.0f);
+}
+
 void cSimpleButton::drawFrame(_sSceneManager* sceneManager) const {
-  cPrimitive::begin(cPrimitive::kPRIM_POLY_2D);
-  cPrimitive::setColor(_sSerial::_sColor8::black);
-  cPrimitive::setVertex(fLeft, fTop, 0.1f);
-  cPrimitive::setVertex(fRight, fTop, 0.1f);
-  cPrimitive::setVertex(fLeft, fBottom, 0.1f);
-  cPrimitive::setVertex(fRight, fBottom, 0.1f);
-  cPrimitive::end(sceneManager);
+  drawRectangle(sceneManager, _sSerial::_sColor8::black, 0.1f);
   cPrimitive::begin(cPrimitive::kPRIM_LINE_2D);
   cPrimitive::setColor(_sSerial::_sColor8::white);
   cPrimitive::setVertex(fLeft, fTop, 0.0f);

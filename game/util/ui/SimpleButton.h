@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/math/zirn_color.h"
 #include "engine/scene/zirn_scene.h"
 
 class _sSceneManager;
@@ -33,6 +34,7 @@ public:
   uint32_t ulFlags = 0;
 
 protected:
+  void drawRectangle(_sSceneManager* sceneManager, const _sSerial::_sColor8& colour, float z) const;
   void drawFilled(_sSceneManager* sceneManager) const;
   void drawFrame(_sSceneManager* sceneManager) const;
   static void drawWhite(_sSceneManager* sceneManager, const float (*points)[2], uint32_t count);

@@ -96,23 +96,24 @@ void cTextBoxUI::addLine(const _sSerial::_sColor8& colour, const _sSerial::_sVec
 }
 
 void cTextBoxUI::printf(cTextBoxUI* box, const _sSerial::_sColor8& colour, const char* format, ...) {
-  if (box == nullptr) return;
-  char text[kPrintfSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  addFormatted(box, colour, format, args);
   va_end(args);
-  box->addLine(colour, kPrintfScale, text);
 }
 
 void cTextBoxUI::printf(cTextBoxUI* box, const char* format, ...) {
-  if (box == nullptr) return;
-  char text[kPrintfSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  addFormatted(box, _sSerial::_sColor8::white, format, args);
   va_end(args);
-  box->addLine(_sSerial::_sColor8::white, kPrintfScale, text);
+}
+
+void cTextBoxUI::addFormatted(cTextBoxUI* box, const _sSerial::_sColor8& colour, const char* format, va_list args) {
+  if (box == nullptr) return;
+  char text[kPrintfSize];
+  std::vsnprintf(text, sizeof text, format, args);
+  box->addLine(colour, kPrintfScale, text);
 }
 
 void cTextBoxUI::removeLine(unsigned long index) {

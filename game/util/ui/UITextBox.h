@@ -5,6 +5,7 @@
 // a click opens it, and a click on an enabled item picks it and closes it again.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ protected:
   float visibleWidth() const;
   float visibleHeight() const;
   void deleteLines();
+  static void addFormatted(cTextBoxUI* box, const _sSerial::_sColor8& colour, const char* format, va_list args)
+      __attribute__((format(printf, 3, 0)));
 
   std::vector<sLine> vecLine;
   uint32_t ulFirstLine = 0;

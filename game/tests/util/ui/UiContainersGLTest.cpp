@@ -16,15 +16,6 @@ using ui_test::kW;
 
 class DebugUiContainersOnMesa : public DebugUiControlsOnMesa {
 protected:
-  void clearTo(float grey) {
-    glClearColor(grey, grey, grey, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  std::vector<uint8_t> drawn(iUIControl& control) {
-    control.onDraw({0, 0});
-    glFinish();
-    return readAll();
-  }
   // The most pixels of exactly one grey on one of three rows around y, between x0 and x1.
   int rowCount(const std::vector<uint8_t>& rgba, int y, int x0, int x1, uint8_t grey) const {
     int best = 0;
@@ -54,13 +45,11 @@ TEST_F(DebugUiContainersOnMesa, FoldedWindowDrawsOnlyItsTitleBox) {
   button->setSize({60, 30});
   page->addChild(button, iUIControl::kAPPEND);
   // Open: the body is darkened and the page's button drawn.
-  clearTo(1.0f);
-  std::vector<uint8_t> rgba = drawn(tab);
+  std::vector<uint8_t> rgba = drawn(tab, 1.0f);
   EXPECT_LT(at(rgba, 350, 150)[0], 40);
   EXPECT_EQ(at(rgba, 280, 215)[0], 0x80);  // the button's face
   tab.minimize(true);
-  clearTo(1.0f);
-  rgba = drawn(tab);
+  rgba = drawn(tab, 1.0f);
   EXPECT_EQ(at(rgba, 350, 150)[0], 255);  // no body
   EXPECT_EQ(at(rgba, 280, 215)[0], 255);  // no pages
   // The darkened title box and its dark lower edge fill the title box's size.
@@ -106,8 +95,7 @@ TEST_F(DebugUiContainersOnMesa, OpenWindowDrawsTabsOverItsTopEdge) {
   ASSERT_GT(t0.width, 4.0f);
   EXPECT_EQ(t0.x, 3.0f);
   EXPECT_EQ(t1.x, 3.0f + t0.width + 3.0f);
-  clearTo(1.0f);
-  const std::vector<uint8_t> rgba = drawn(tab);
+  const std::vector<uint8_t> rgba = drawn(tab, 1.0f);
   // The shown page's tab is as dark as the body, the hidden one's lighter; above the tabs the
   // background stays.
   const int y = 100 - static_cast<int>(t0.height) + 1;
@@ -148,8 +136,7 @@ TEST_F(DebugUiContainersOnMesa, ScrolledChildIsDrawnHigherAndClipped) {
     SCOPED_TRACE(c.share);
     bar->setTrackerPosition((bar->getSize().y - bar->getTrackerSize()) * c.share);
     mouseFrame(&root, 600, 400, false);
-    clearTo(0.0f);
-    const std::vector<uint8_t> rgba = drawn(root);
+    const std::vector<uint8_t> rgba = drawn(root, 0.0f);
     EXPECT_EQ(at(rgba, 120, 97)[0], c.at97);  // clipped above the pane
     EXPECT_EQ(at(rgba, 120, 118)[0], c.at118);
     EXPECT_EQ(at(rgba, 120, 125)[0], c.at125);
@@ -162,8 +149,7 @@ TEST_F(DebugUiContainersOnMesa, ScrolledChildIsDrawnHigherAndClipped) {
   button->setSize({120, 30});
   bar->setTrackerPosition(0);
   mouseFrame(&root, 600, 400, false);
-  clearTo(0.0f);
-  const std::vector<uint8_t> rgba = drawn(root);
+  const std::vector<uint8_t> rgba = drawn(root, 0.0f);
   EXPECT_EQ(at(rgba, 170, 115)[0], 0x80);
   EXPECT_NE(at(rgba, 190, 115)[0], 0x80);
   _sInterface::resetForTest();

@@ -97,9 +97,16 @@ protected:
     DebugUiFixOnMesa::TearDown();
   }
   _sSceneManager* savedManager_ = nullptr;
-  void clearScreen() {
-    glClearColor(0, 0, 0, 1);
+  void clearScreen(float grey = 0.0f) {
+    glClearColor(grey, grey, grey, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // A control drawn from the zero base over a cleared window, read back.
+  std::vector<uint8_t> drawn(iUIControl& control, float grey = 0.0f) {
+    clearScreen(grey);
+    control.onDraw({0, 0});
+    glFinish();
+    return readAll();
   }
   const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int top) const {
     return &rgba[(static_cast<size_t>(kH - 1 - top) * kW + x) * 4];

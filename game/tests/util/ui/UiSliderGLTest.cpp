@@ -44,12 +44,6 @@ protected:
     keys_->update();
     root->update();
   }
-  std::vector<uint8_t> drawn(iUIControl& control) {
-    clearScreen();
-    control.onDraw({0, 0});
-    glFinish();
-    return readAll();
-  }
   cUIInterface* keys_ = nullptr;
 };
 

@@ -91,15 +91,9 @@ TEST_F(DebugUiTextBoxOnMesa, VerticalBarAppearsForOneLineTooManyAndFollowsTheBot
   const uint32_t fitting = static_cast<uint32_t>(box->getSize().y / h_);
   EXPECT_FLOAT_EQ(bar->getWheelStep(), (bar->getSize().y - bar->getTrackerSize()) / static_cast<float>(10 - fitting));
   // Drawn: the last line's text is in the box, the first one's is not.
-  clearScreen();
-  root.onDraw({0, 0});
-  glFinish();
-  const std::vector<uint8_t> all = readAll();
-  clearScreen();
+  const std::vector<uint8_t> all = drawn(root);
   box->removeLine(9);
-  root.onDraw({0, 0});
-  glFinish();
-  EXPECT_FALSE(all == readAll());
+  EXPECT_FALSE(all == drawn(root));
 }
 
 TEST_F(DebugUiTextBoxOnMesa, WideLineShowsTheHorizontalBarAndScrollsToItsEnd) {
@@ -120,10 +114,7 @@ TEST_F(DebugUiTextBoxOnMesa, WideLineShowsTheHorizontalBarAndScrollsToItsEnd) {
   // The rightmost light ink of the line: the text lies 2 scaled pixels left of its shadow, so it
   // ends a few pixels before the measured right end.
   const auto rightEnd = [&]() {
-    clearScreen();
-    root.onDraw({0, 0});
-    glFinish();
-    const std::vector<uint8_t> rgba = readAll();
+    const std::vector<uint8_t> rgba = drawn(root);
     int right = -1;
     for (int y = 101; y < 140; ++y) {
       for (int x = 100; x < 230; ++x) {
@@ -148,10 +139,7 @@ TEST_F(DebugUiTextBoxOnMesa, PercentLineIsDrawnAsPlainText) {
   box.setSize({200, 40});
   cTextBoxUI::printf(&box, "%d%%", 50);
   box.onUpdate({0, 0});
-  clearScreen();
-  box.onDraw({0, 0});
-  glFinish();
-  const std::vector<uint8_t> shown = readAll();
+  const std::vector<uint8_t> shown = drawn(box);
   const cTextUI* line = box.getLine(0);
   clearScreen();
   iUIControl::drawFrame({100, 100}, {200, 40}, _sSerial::_sColor8{0xff202020u}, _sSerial::_sColor8{0x80808080u});
@@ -289,10 +277,7 @@ TEST_F(DebugUiListOnMesa, OpenListMarksSelectionAndHighlightAndReactOffDimsAndCl
   ASSERT_TRUE(list->isOpened());
   mouseFrame(&root, 215, rowY(1), false);
   ASSERT_EQ(list->getHighlightedItemIndex(), 1u);
-  clearScreen();
-  root.onDraw({0, 0});
-  glFinish();
-  std::vector<uint8_t> rgba = readAll();
+  const std::vector<uint8_t> rgba = drawn(root);
   // Blue rows at the right end (no text there): the selection 0xc0 blue, the highlight 0xc0 of
   // full blue; below the items only the darkened box.
   const uint8_t* selected = at(rgba, 215, rowY(0));
@@ -307,9 +292,7 @@ TEST_F(DebugUiListOnMesa, OpenListMarksSelectionAndHighlightAndReactOffDimsAndCl
   list->setEnableReactUser(false);
   mouseFrame(&root, 215, rowY(2), false);
   EXPECT_FALSE(list->isOpened());
-  clearScreen();
-  root.onDraw({0, 0});
-  glFinish();
+  drawn(root);
   cListBoxUI::sItem item;
   list->getItem(0, item);
   EXPECT_EQ(item.cColor.ulColor, 0x60ffffffu);
