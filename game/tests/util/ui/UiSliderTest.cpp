@@ -79,6 +79,7 @@ TEST_F(DebugUiSlider, DragMapsTheMouseOntoTheRange) {
       {"snapped down", 0, 1, true, 0.25f, 60, 0.5f},
       {"snapped towards zero", -1, 1, true, 0.25f, 35, -0.25f},
       {"wider range", 10, 20, false, 1, 25, 12.5f},
+      {"a zero step does not snap", 0, 1, true, 0, 30, 0.3f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
