@@ -149,6 +149,9 @@ public:
   // 0: no depth test; any other value (the engine uses 1 and 2): depth test on.
   enum DEPTHBUFFER_KIND : int32_t {};
 
+  // The attribute a tool's draw call is given with its scene manager; no value is read yet.
+  enum SCENE_CALLBACK_ATTR : int32_t {};
+
   // Fog modes (_sRender::fog_list).
   enum FOG_KIND : int32_t {
     kFOGKIND_NONE = 0,

@@ -2,60 +2,26 @@
 
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/system/Interface.h"
+#include "game/util/ui/UIControl_local.h"
 #include "game/util/ui/UIFix.h"
 
 namespace {
 
-constexpr uint32_t kMouseLeft = 0x20000000u;
+using ui_local::fillCorners;
+using ui_local::measure;
+using ui_local::mousePosition;
+using ui_local::outline;
+using ui_local::placed;
+constexpr uint32_t kMouseLeft = ui_local::kMouseLeft;
 const _sSerial::_sColor8 kLight{0xffd0d0d0u};
 const _sSerial::_sColor8 kMid{0xff808080u};
 const _sSerial::_sColor8 kBoxFill{0x40000000u};
 const _sSerial::_sColor8 kShadow{0xff000000u};
 const _sSerial::_sColor8 kNoShadow{0x00000000u};
 
-// A control's absolute rectangle: left, top, width, height.
-struct sPlaced {
-  float x, y, w, h;
-};
-sPlaced placed(const _sSerial::_sVector2d& base, const _sSerial::_sVector2d& position,
-               const _sSerial::_sVector2d& size) {
-  return {base.x + position.x, base.y + position.y, size.x, size.y};
-}
-
 // Marks and labels are white on a control that reacts to the user, else grey.
 const _sSerial::_sColor8& markColour(bool react) {
   return react ? _sSerial::_sColor8::white : iUIControl::s_cInvalid;
-}
-
-_sSerial::_sVector2d mousePosition() {
-  return {static_cast<float>(_sInterface::getMousePosX()), static_cast<float>(_sInterface::getMousePosY())};
-}
-
-// A closed outline through four corners, one pixel wide, as a five-vertex line strip.
-void outline(float x, float y, float w, float h, const _sSerial::_sColor8& colour) {
-  const float v[5][3] = {{x, y, 0.0f}, {x + w + 0.5f, y, 0.0f}, {x + w + 0.5f, y + h, 0.0f}, {x, y + h, 0.0f},
-                         {x, y, 0.0f}};
-  iUIControl::drawPrimitive(v, 5, _sScene::kPRIMITIVETYPE_LINESTRIP, 1, colour, nullptr, true,
-                            _sScene::kBLENDMODE_ADD, _sScene::kBLENDFACTOR_SRCALPHA,
-                            _sScene::kBLENDFACTOR_INVSRCALPHA);
-}
-
-// A filled rectangle given by its corners.
-void fillCorners(float x0, float y0, float x1, float y1, const _sSerial::_sColor8& colour, bool blend) {
-  iUIControl::fillRectangle({x0, y0}, {x1 - x0, y1 - y0}, colour, blend);
-}
-
-// Measures a text: its size and its ink offset; false (nothing changed) without the printer.
-bool measure(const std::string& text, const _sSerial::_sVector2d& scale, _sSerial::_sVector2d* size,
-             _sSerial::_sVector2d* offset) {
-  cUIFix* fix = cUIFix::getInstance();
-  if (fix == nullptr) return false;
-  if (size != nullptr) {
-    float ascent = 0.0f;
-    fix->getSize(*size, ascent, scale, "%s", text.c_str());
-  }
-  if (offset != nullptr) fix->getOffset(*offset, scale, "%s", text.c_str());
-  return true;
 }
 
 }  // namespace

@@ -5,14 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/Interface.h"
+#include "engine/system/System.h"
 #include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIInterface.h"
 
 namespace ui_test {
 
+// The game clock the controls read, in milliseconds, moved by hand.
+struct TestClock {
+  static uint32_t& now() {
+    static uint32_t ms = 0;
+    return ms;
+  }
+  static uint32_t time() { return now(); }
+  static uint32_t timeHighPrec() { return now() * 1000u; }
+  static constexpr _sSystem::Clock kClock{&TestClock::time, &TestClock::timeHighPrec};
+};
+
 class UiFrames : public ::testing::Test {
 protected:
   void SetUp() override {
+    now() = 10000;
+    _sSystem::setClock(&TestClock::kClock);
     _sInterface::resetForTest();
     _sInterface::onMouseMove(0, 0);
     _sInterface::execute();
@@ -24,7 +38,9 @@ protected:
     cUIInterface::_pInstance = nullptr;
     delete keys;
     _sInterface::resetForTest();
+    _sSystem::setClock(nullptr);
   }
+  static uint32_t& now() { return TestClock::now(); }
   void key(unsigned long keysym, bool down) {
     const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
     if (down) {
