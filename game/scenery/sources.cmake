@@ -3,4 +3,5 @@
 # blender (library SerialShaderConfig).
 list(APPEND GAME_SOURCES
   scenery/SerialPathEvent.cpp
+  scenery/SerialShaderConfig.cpp
 )
