@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/camera/CameraMath.h"
 #include "game/renderer/CarShader.h"
 #include "game/renderer/CourseShader.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ZorletaShader.h"
+#include "game/util/Arith_local.h"
 #include "platform/Platform.h"
 
 namespace SerialShaderConfig {
@@ -42,21 +44,6 @@ bool sameWithinEpsilon(const _sVector3d& a, const _sVector3d& b) {
          std::fabs(a.z - b.z) <= FLT_EPSILON;
 }
 
-_sVector3d cross(const _sVector3d& a, const _sVector3d& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float dot(const _sVector3d& a, const _sVector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// R(phi) v with R = cos phi I + sin phi [n]x + (1 - cos phi) n n^T, n as given (not unit).
-_sVector3d rotate(const _sVector3d& v, const _sVector3d& n, float phi) {
-  const float c = std::cos(phi);
-  const float s = std::sin(phi);
-  const _sVector3d nv = cross(n, v);
-  const float k = (1.0f - c) * dot(n, v);
-  return {c * v.x + s * nv.x + k * n.x, c * v.y + s * nv.y + k * n.y, c * v.z + s * nv.z + k * n.z};
-}
-
 _sVector3d mix3(const _sVector3d& a, const _sVector3d& b, float w) {
   return {b.x + (a.x - b.x) * w, b.y + (a.y - b.y) * w, b.z + (a.z - b.z) * w};
 }
@@ -66,25 +53,6 @@ _sVector4d mix4(const _sVector4d& a, const _sVector4d& b, float w) {
 }
 
 float mix(float a, float b, float w) { return w * a + (1.0f - w) * b; }
-
-// Appends p to the vector, which takes over the caller's reference; the elements already there
-// keep theirs. False (and the vector as it was) when the array cannot grow.
-template <class T>
-bool appendTaking(kormelin::ObjectVector<T, true>& v, T* p) {
-  const int32_t n = v._size > 0 ? v._size : 0;
-  if (n == INT32_MAX) return false;
-  const uint64_t bytes = static_cast<uint64_t>(n + 1) * sizeof(T*);
-  if (bytes > UINT32_MAX) return false;
-  void* block = kormelin::Platform::raw_malloc(static_cast<unsigned>(bytes));
-  if (block == nullptr) return false;
-  T** data = static_cast<T**>(block);
-  for (int32_t i = 0; i < n; ++i) data[i] = v._pData[i];
-  data[n] = p;
-  kormelin::Platform::raw_free(v._pData);
-  v._pData = data;
-  v._size = n + 1;
-  return true;
-}
 
 }  // namespace
 
@@ -315,7 +283,7 @@ void cShaderConfigBlender::createDefaultConfigs() {
 void cShaderConfigBlender::addConfig(cShaderConfig* config) {
   if (config == nullptr) return;
   if (getConfigIndexByName(config->sName.getText()) != kNoConfig) return;  // the caller keeps it
-  if (!appendTaking(_vpConfig, config)) config->unlink();                  // taken over, and dropped
+  if (!_vpConfig.append(config)) config->unlink();                  // taken over, and dropped
 }
 
 cShaderConfig* cShaderConfigBlender::getConfig(uint32_t n) const {
@@ -382,15 +350,16 @@ void cShaderConfigBlender::slerp(_sVector3d& out, const _sVector3d& a, const _sV
     out = a;
     return;
   }
-  float d = dot(a, b);
+  float d = arith::dot(a, b);
   d = d < -1.0f ? -1.0f : (d > 1.0f ? 1.0f : d);
   const float theta = std::acos(d);
-  const _sVector3d n = cross(a, b);
-  const _sVector3d fromB = rotate(b, n, -theta * t);
-  const _sVector3d fromA = rotate(a, n, theta * (1.0f - t));
-  const _sVector3d v = {(1.0f - t) * fromB.x + t * fromA.x, (1.0f - t) * fromB.y + t * fromA.y,
-                        (1.0f - t) * fromB.z + t * fromA.z};
-  const float length = std::sqrt(dot(v, v));
+  // The rotation-matrix form with the cross product itself as axis (not brought to unit
+  // length), as the blend has always turned its directions.
+  const _sVector3d n = arith::cross(a, b);
+  const _sVector3d fromB = camera_math::apply(camera_math::axisRotation(n, -theta * t), b);
+  const _sVector3d fromA = camera_math::apply(camera_math::axisRotation(n, theta * (1.0f - t)), a);
+  const _sVector3d v = camera_math::lerp(fromB, fromA, t);
+  const float length = arith::length(v);
   // Opposite directions (no plane to turn in) can cancel to nothing: the nearer end applies.
   if (!(length > 0.0f) || !std::isfinite(length)) {
     out = t >= 0.5f ? a : b;
