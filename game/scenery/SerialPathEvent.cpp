@@ -275,6 +275,7 @@ cToneAdjuster::~cToneAdjuster() = default;
 void cToneAdjuster::initialize(float pathIndexMax, bool loop) {
   destroy();
   _vPathEvent.setArraySize(2);
+  cPathEvent::registerClass();
   kormelin::ClassObject* trackClass = cPathEvent::__pClassObject;
   for (int32_t i = 0; i < _vPathEvent._size; ++i) {
     auto* track = kormelin::ClassObject::isUsable(trackClass) ? static_cast<cPathEvent*>(trackClass->_create())
