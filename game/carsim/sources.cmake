@@ -4,6 +4,9 @@
 list(APPEND GAME_SOURCES
   carsim/CarCollision.cpp
   carsim/CarProgram.cpp
+  carsim/GhostResource.cpp
+  carsim/GhostResource_analysis.cpp
+  carsim/GhostSelector.cpp
   carsim/KelmCar.cpp
   carsim/KelmCarTables.cpp
   carsim/KelmCar_condition.cpp
@@ -15,5 +18,6 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp
+  carsim/PlayerInfo.cpp
   carsim/SetGear.cpp
 )
