@@ -4,6 +4,7 @@
 list(APPEND GAME_SOURCES
   carsim/CarCollision.cpp
   carsim/CarProgram.cpp
+  carsim/GhostCar.cpp
   carsim/GhostResource.cpp
   carsim/GhostResource_analysis.cpp
   carsim/GhostSelector.cpp
