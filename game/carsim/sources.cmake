@@ -19,6 +19,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarPath.cpp
+  carsim/PathCars.cpp
   carsim/PlayerInfo.cpp
   carsim/SetGear.cpp
 )
