@@ -3,12 +3,12 @@
 #include "game/carsim/GhostResource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
@@ -53,12 +53,6 @@ constexpr uint32_t kHeaderPlayerInfo = 32;
 constexpr uint32_t kHeader20000PlayerInfo = 24;
 
 float dot(const _sVector3d& a, const _sVector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-void putFloat(uint8_t* p, float v) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  le::put32(p, bits);
-}
 
 // The driving-data soft parameters of a car; false for a car the table does not hold.
 const float* softParameters(uint16_t carID) {
@@ -200,32 +194,62 @@ void cGhostResource::setArmAngles(cCarState* state, uint16_t carID) {
 
 // ---- RECORD's stored form -------------------------------------------------------------------
 
+namespace {
+
+// A 32-bit field of a record: one copy on a little-endian host, the bytes in order otherwise.
+template <class T>
+void putField(uint8_t* at, T v) {
+  static_assert(sizeof(T) == 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, 4);
+  } else {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    le::put32(at, bits);
+  }
+}
+
+template <class T>
+T getField(const uint8_t* at) {
+  static_assert(sizeof(T) == 4);
+  T v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, at, 4);
+  } else {
+    const uint32_t bits = le::get32(at);
+    std::memcpy(&v, &bits, 4);
+  }
+  return v;
+}
+
+}  // namespace
+
 void cGhostResource::RECORD::encode(uint8_t b[kStoredSize]) const {
-  le::put32(b + 0, static_cast<uint32_t>(slTime));
-  putFloat(b + 4, v3Pos.x);
-  putFloat(b + 8, v3Pos.y);
-  putFloat(b + 12, v3Pos.z);
-  putFloat(b + 16, qRot.x);
-  putFloat(b + 20, qRot.y);
-  putFloat(b + 24, qRot.z);
-  putFloat(b + 28, qRot.w);
+  putField(b + 0, slTime);
+  putField(b + 4, v3Pos.x);
+  putField(b + 8, v3Pos.y);
+  putField(b + 12, v3Pos.z);
+  putField(b + 16, qRot.x);
+  putField(b + 20, qRot.y);
+  putField(b + 24, qRot.z);
+  putField(b + 28, qRot.w);
   for (int i = 0; i < 4; ++i) b[32 + i] = static_cast<uint8_t>(scSusStroke[i]);
   b[36] = static_cast<uint8_t>(scSteer);
   b[37] = static_cast<uint8_t>(scAccel);
   b[38] = static_cast<uint8_t>(scBrake);
   b[39] = 0;
-  le::put32(b + 40, ulFlags);
+  putField(b + 40, ulFlags);
 }
 
 void cGhostResource::RECORD::decode(const uint8_t b[kStoredSize]) {
-  slTime = static_cast<int32_t>(le::get32(b + 0));
-  v3Pos = {le::getFloat(b + 4), le::getFloat(b + 8), le::getFloat(b + 12)};
-  qRot = {le::getFloat(b + 16), le::getFloat(b + 20), le::getFloat(b + 24), le::getFloat(b + 28)};
+  slTime = getField<int32_t>(b + 0);
+  v3Pos = {getField<float>(b + 4), getField<float>(b + 8), getField<float>(b + 12)};
+  qRot = {getField<float>(b + 16), getField<float>(b + 20), getField<float>(b + 24), getField<float>(b + 28)};
   for (int i = 0; i < 4; ++i) scSusStroke[i] = static_cast<int8_t>(b[32 + i]);
   scSteer = static_cast<int8_t>(b[36]);
   scAccel = static_cast<int8_t>(b[37]);
   scBrake = static_cast<int8_t>(b[38]);
-  ulFlags = le::get32(b + 40);
+  ulFlags = getField<uint32_t>(b + 40);
 }
 
 // ---- construction and the header -----------------------------------------------------------
@@ -432,17 +456,16 @@ void cGhostResource::fillPlayerInfo(cActor* actor, PLAYERINFO& info) {
 
 namespace {
 
-bool writeRecords(FILE* file, const cGhostResource::RECORD* records, size_t count) {
-  constexpr size_t kChunk = 1024;
-  uint8_t buffer[kChunk * cGhostResource::RECORD::kStoredSize];
-  size_t done = 0;
-  while (done < count) {
-    const size_t n = std::min(kChunk, count - done);
-    for (size_t i = 0; i < n; ++i) records[done + i].encode(buffer + i * cGhostResource::RECORD::kStoredSize);
-    if (std::fwrite(buffer, cGhostResource::RECORD::kStoredSize, n, file) != n) return false;
-    done += n;
-  }
-  return true;
+// The header and the records encoded into one buffer and written with one call: the ghost is
+// written at the goal, between two frames.
+bool writeGhost(FILE* file, const uint8_t header[cGhostResource::kHeaderSize], const cGhostResource::RECORD* records,
+                size_t count) {
+  const size_t size = cGhostResource::kHeaderSize + count * cGhostResource::RECORD::kStoredSize;
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+  std::memcpy(buffer.get(), header, cGhostResource::kHeaderSize);
+  uint8_t* at = buffer.get() + cGhostResource::kHeaderSize;
+  for (size_t i = 0; i < count; ++i, at += cGhostResource::RECORD::kStoredSize) records[i].encode(at);
+  return std::fwrite(buffer.get(), 1, size, file) == size;
 }
 
 // The file name of a save: the path itself when it names a ghost file, else the path (or the
@@ -493,8 +516,7 @@ bool cGhostResource::save(const char* path, unsigned long courseID, cActor* acto
     header.encodeHeader(bytes);
     const size_t count = static_cast<size_t>(header.slFrameNum) * static_cast<size_t>(std::max(_nCar, 0));
     const size_t held = _pRecord != nullptr ? static_cast<size_t>(_nFrame) * static_cast<size_t>(_nCar) : 0;
-    written = std::fwrite(bytes, 1, kHeaderSize, file) == kHeaderSize && count <= held &&
-              writeRecords(file, _pRecord.get(), count);
+    written = count <= held && writeGhost(file, bytes, _pRecord.get(), count);
     written = std::fclose(file) == 0 && written;
   }
   if (nameOut != nullptr) {
@@ -513,7 +535,7 @@ void cGhostResource::rewrite(const char* path) const {
   if (file == nullptr) return;
   uint8_t bytes[kHeaderSize];
   encodeHeader(bytes);
-  if (std::fwrite(bytes, 1, kHeaderSize, file) == kHeaderSize) writeRecords(file, _pRecord.get(), count);
+  writeGhost(file, bytes, _pRecord.get(), count);
   std::fclose(file);
 }
 
@@ -523,16 +545,18 @@ bool cGhostResource::load(const char* path) {
     reset();
     return false;
   }
-  std::vector<uint8_t> bytes;
+  // The whole file at once (left uninitialised: fread fills what is used).
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t read = 0;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     const long size = std::ftell(file);
     if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      bytes.resize(static_cast<size_t>(size));
-      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+      bytes.reset(new uint8_t[static_cast<size_t>(size)]);
+      read = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
     }
   }
   std::fclose(file);
-  return loadFromMemory(bytes.data(), bytes.size());
+  return loadFromMemory(bytes.get(), read);
 }
 
 bool cGhostResource::loadFromMemory(const uint8_t* data, size_t size) {
@@ -597,7 +621,8 @@ bool cGhostResource::readRecords(const uint8_t* data, size_t size) {
   const size_t count = size / RECORD::kStoredSize;
   _pRecord.reset();
   if (count > 0) {
-    _pRecord = std::make_unique<RECORD[]>(count);
+    // Every record is decoded right after: no need to clear the array first.
+    _pRecord.reset(new RECORD[count]);
     for (size_t i = 0; i < count; ++i) _pRecord[i].decode(data + i * RECORD::kStoredSize);
   }
   _nFrame = slFrameNum;
