@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/app/Actor.h"
+#include "game/app/AppModules.h"
+#include "game/app/Application.h"
 #include "game/app/GameSession.h"
 #include "game/app/Rival.h"
 #include "game/app/TempDirectory.h"
@@ -109,6 +111,18 @@ TEST(GhostQuaternion, TheThreePathsOfTheInterpolation) {
   EXPECT_NEAR(p.y, quarter.x, 1e-5f);
   EXPECT_NEAR(p.z, -quarter.w, 1e-5f);
   EXPECT_NEAR(p.w, quarter.z, 1e-5f);
+}
+
+TEST(GhostEntry, TheApplicationsGhostRecordIsMadeEmptyAndDeleted) {
+  const tAppModule<iAppNoSeam>& entry = cAppModules::get().ghost;
+  ASSERT_NE(entry.create, nullptr);
+  ASSERT_NE(entry.destroy, nullptr);
+  cApplication app;
+  entry.create(app);
+  ASSERT_NE(dynamic_cast<cGhostResource*>(app.ghost), nullptr);
+  EXPECT_EQ(app.ghost->getState(), iGhostResource::kSTATE_EMPTY);
+  entry.destroy(app);
+  EXPECT_EQ(app.ghost, nullptr);
 }
 
 // ---- recording and the round trip -----------------------------------------------------------
