@@ -84,6 +84,28 @@ void cPathCarBase::speedAndWheels(const _sVector3d& prev, uint32_t dt) {
   for (float& spin : state->tireRotation) spin += state->speed * 3.6f * seconds / kWheelCircumference;
 }
 
+const cPathUtil* cPathCarBase::bindPath(float& pos, int32_t& count, bool fractional) const {
+  const cPathUtil* path = recordPath();
+  pos = path != nullptr ? nearest(*path, getCarState(), fractional) : 0.0f;
+  count = path != nullptr ? path->getCount() : 0;
+  return path;
+}
+
+uint32_t cPathCarBase::stepClock(uint32_t& last, unsigned long time) {
+  cCarProgram::tick(time);
+  const uint32_t now = static_cast<uint32_t>(time);
+  const uint32_t dt = now - last;
+  last = now;
+  return dt;
+}
+
+void cPathCarBase::speedButtons(float& speed) {
+  const uint32_t held = heldButtons();
+  if ((held & kBTN_FASTER) != 0) speed += 0.1f;
+  if ((held & kBTN_SLOWER) != 0) speed -= 0.1f;
+  if ((held & kBTN_HALT) != 0) speed = 0.0f;
+}
+
 float cPathCarBase::wrap(float pos, int32_t n, bool closed) {
   const float last = static_cast<float>(n - 3);
   if (closed) {
@@ -105,23 +127,15 @@ cPathTraceCar::cPathTraceCar() : _nLastTime(0), _nPointNum(0), _fPathPos(0.0f), 
 cPathTraceCar::~cPathTraceCar() = default;
 
 void cPathTraceCar::init(unsigned long time) {
-  _pPath = recordPath();
-  _fPathPos = _pPath != nullptr ? nearest(*_pPath, getCarState(), false) : 0.0f;
-  _nPointNum = _pPath != nullptr ? _pPath->getCount() : 0;
+  _pPath = bindPath(_fPathPos, _nPointNum, false);
   tick(time);
 }
 
 void cPathTraceCar::tick(unsigned long time) {
-  cCarProgram::tick(time);
-  const uint32_t now = static_cast<uint32_t>(time);
-  const uint32_t dt = now - _nLastTime;
-  _nLastTime = now;
+  const uint32_t dt = stepClock(_nLastTime, time);
   cCarState* state = getCarState();
   if (_pPath == nullptr || state == nullptr) return;
-  const uint32_t held = heldButtons();
-  if ((held & kBTN_FASTER) != 0) _fPathSpeed += 0.1f;
-  if ((held & kBTN_SLOWER) != 0) _fPathSpeed -= 0.1f;
-  if ((held & kBTN_HALT) != 0) _fPathSpeed = 0.0f;
+  speedButtons(_fPathSpeed);
   const bool reverse = isReverse();
   const float move = _fPathSpeed * static_cast<float>(dt) / 1000.0f;
   _fPathPos += reverse ? -move : move;
@@ -140,17 +154,12 @@ cPathPointCar::cPathPointCar() : _nLastTime(0), _nPointNum(0), _fPathPos(0.0f), 
 cPathPointCar::~cPathPointCar() = default;
 
 void cPathPointCar::init(unsigned long time) {
-  _pPath = recordPath();
-  _fPathPos = _pPath != nullptr ? nearest(*_pPath, getCarState(), false) : 0.0f;
-  _nPointNum = _pPath != nullptr ? _pPath->getCount() : 0;
+  _pPath = bindPath(_fPathPos, _nPointNum, false);
   tick(time);
 }
 
 void cPathPointCar::tick(unsigned long time) {
-  cCarProgram::tick(time);
-  const uint32_t now = static_cast<uint32_t>(time);
-  const uint32_t dt = now - _nLastTime;
-  _nLastTime = now;
+  const uint32_t dt = stepClock(_nLastTime, time);
   cCarState* state = getCarState();
   if (_pPath == nullptr || state == nullptr) return;
   const _sVector3d prev = state->position;
@@ -169,23 +178,16 @@ cPathTraceCarTest::cPathTraceCarTest()
 cPathTraceCarTest::~cPathTraceCarTest() = default;
 
 void cPathTraceCarTest::init(unsigned long time) {
-  _pPath = recordPath();
-  _fPathPos = _pPath != nullptr ? nearest(*_pPath, getCarState(), false) : 0.0f;
-  _nPointNum = _pPath != nullptr ? _pPath->getCount() : 0;
+  _pPath = bindPath(_fPathPos, _nPointNum, false);
   tick(time);
 }
 
 void cPathTraceCarTest::tick(unsigned long time) {
-  cCarProgram::tick(time);
-  const uint32_t now = static_cast<uint32_t>(time);
-  const uint32_t dt = now - _nLastTime;
-  _nLastTime = now;
+  const uint32_t dt = stepClock(_nLastTime, time);
   cCarState* state = getCarState();
   if (_pPath == nullptr || state == nullptr) return;
+  speedButtons(_fPathSpeed);
   const uint32_t held = heldButtons();
-  if ((held & kBTN_FASTER) != 0) _fPathSpeed += 0.1f;
-  if ((held & kBTN_SLOWER) != 0) _fPathSpeed -= 0.1f;
-  if ((held & kBTN_HALT) != 0) _fPathSpeed = 0.0f;
   const bool reverse = isReverse();
   const float move = _fPathSpeed * static_cast<float>(dt) / 1000.0f;
   _fPathPos = wrap(_fPathPos + (reverse ? -move : move), _nPointNum, _pPath->isClosed());
@@ -225,9 +227,7 @@ cPathOtherCar::cPathOtherCar()
 cPathOtherCar::~cPathOtherCar() { destroyDebugControls(); }
 
 void cPathOtherCar::init(unsigned long time) {
-  _pPath = recordPath();
-  _fPathPos = _pPath != nullptr ? nearest(*_pPath, getCarState(), true) : 0.0f;
-  _nPointNum = _pPath != nullptr ? _pPath->getCount() : 0;
+  _pPath = bindPath(_fPathPos, _nPointNum, true);
   if (_pPath != nullptr) {
     const int32_t at = static_cast<int32_t>(_fPathPos);
     _fStepLength = length(sub(_pPath->getPoint(at + 1), _pPath->getPoint(at)));
@@ -237,10 +237,8 @@ void cPathOtherCar::init(unsigned long time) {
 }
 
 void cPathOtherCar::tick(unsigned long time) {
-  cCarProgram::tick(time);
-  const uint32_t now = static_cast<uint32_t>(time);
-  const uint32_t dt = now - _nLastTime;
-  _nLastTime = now;
+  const uint32_t dt = stepClock(_nLastTime, time);
+  const uint32_t now = _nLastTime;
   cCarState* state = getCarState();
   if (_pPath == nullptr || state == nullptr) return;
   const bool started = _nFullSpeedTime >= 0;

@@ -53,6 +53,15 @@ public:
   // (at or beyond n - 3 less n, below -3 plus n); an open one starts again (at or beyond
   // n - 3 at 0, at or below 0 at n - 3).
   static float wrap(float pos, int32_t n, bool closed);
+
+protected:
+  // The record path with the car's nearest position on it (whole or fractional) and its point
+  // count; null, 0 and 0 without a usable path.
+  const cPathUtil* bindPath(float& pos, int32_t& count, bool fractional) const;
+  // The base tick, then the milliseconds since the previous tick (last becomes the time).
+  uint32_t stepClock(uint32_t& last, unsigned long time);
+  // The held debug buttons on a path speed: faster, slower, halt, tested in that order.
+  static void speedButtons(float& speed);
 };
 
 class cPathTraceCar : public cPathCarBase {
