@@ -26,9 +26,12 @@ void putText(uint8_t* at, const char (&text)[N]) {
   std::memcpy(at, text, N);
 }
 
+// A text of a file: its last byte is always 0 (a writer leaves the last two bytes of a field
+// zero), so that a reader of the field never runs past it.
 template <size_t N>
 void getText(const uint8_t* at, char (&text)[N]) {
   std::memcpy(text, at, N);
+  text[N - 1] = '\0';
 }
 
 }  // namespace

@@ -464,6 +464,14 @@ TEST(GhostLoad, Version20100KeepsItsVersionAndLosesItsMusic) {
   ASSERT_TRUE(loadBytes(g, c));
   EXPECT_EQ(g.scBGMIndex, 5);
   EXPECT_EQ(g.aucReserved[0], 0xAA);
+  // Texts that fill their fields end inside them all the same.
+  Bytes full = currentHeader(cGhostResource::kVersion, 2, 1);
+  std::memset(full.data() + 32 + 8, 'A', 160);  // every text field of the first driver
+  for (int f = 0; f < 2; ++f) appendRecord(full, Rec{});
+  ASSERT_TRUE(loadBytes(g, full));
+  EXPECT_EQ(std::string(g.aPlayerInfo[0].szName), std::string(15, 'A'));
+  EXPECT_EQ(std::string(g.aPlayerInfo[0].szBattleComment), std::string(31, 'A'));
+  EXPECT_EQ(std::string(g.aPlayerInfo[0].szPrefName), std::string(7, 'A'));
 }
 
 TEST(GhostLoad, HeadersThatClaimMoreThanTheFileHolds) {
