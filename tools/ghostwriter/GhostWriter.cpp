@@ -200,7 +200,7 @@ std::vector<NamedGhost> defaultGhosts(uint32_t course) {
       d.driverClass = k % 2 == 0 ? "B2" : "A1";
       d.comment = "see you at the goal";
       d.winning = k;
-      d.carId = static_cast<uint16_t>(0x0000 + (k % 3));
+      d.carId = static_cast<uint16_t>(k % 2);  // the data tree's cars 0x0000 and 0x0001
       d.color = static_cast<uint16_t>(k % 5);
     }
     out.push_back(g);
