@@ -285,8 +285,12 @@ void cPathOtherCar::changeCondition(long condition) {
   }
 }
 
-// The debug controls are the debug-control library's tab and slider, shown only when the
-// renderer has its debugger; until both exist the car runs at its target speed without them.
+// The debug controls are a tab (kTabTitle with the actor index, kTabWidth x kTabHeight at
+// (8, actor x 128 + 160)) holding a "NullUI" control (kNullUIName) with the speed slider
+// (kSliderText at (8, 32), the tab's width less 16 wide, 12 high, 0 to kSliderMax, at the target
+// speed), added to the renderer debugger's top control when there is a debugger. Neither the
+// tab and slider controls nor the debugger are part of the game yet: until they are, the car
+// runs at its target speed without controls.
 void cPathOtherCar::createDebugControls() {}
 
 void cPathOtherCar::destroyDebugControls() {
