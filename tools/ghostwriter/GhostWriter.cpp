@@ -8,6 +8,8 @@
 namespace ghostwriter {
 namespace {
 
+constexpr float kGridDistance = 6.0f;  // metres along the lap
+
 void put16(Bytes& b, size_t at, uint32_t v) {
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -81,7 +83,7 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   for (size_t k = 1; k < lap.size(); ++k) {
     at.push_back(at.back() + std::hypot(lap[k].x - lap[k - 1].x, lap[k].z - lap[k - 1].z));
   }
-  const float raceLength = at.back() * static_cast<float>(spec.laps);
+  const float raceLength = kGridDistance + at.back() * static_cast<float>(spec.laps);
   const int32_t cars = std::clamp(spec.cars, 1, 2);
 
   // The drive of each car: standing, then speeding up at 4 m/s^2 to its top speed, lapping;
@@ -92,6 +94,9 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   };
   Car car[2];
   for (int32_t c = 0; c < cars; ++c) {
+    // The grid stands a little past the path's first point, so that a search of the start
+    // finds it ahead of the point where a closed path meets itself.
+    car[c].distance = kGridDistance;
     car[c].top = spec.topSpeed * (c == 0 ? 1.0f : 0.97f);
     car[c].side = c == 0 ? 1.8f : -1.8f;
   }

@@ -18,6 +18,7 @@
 #include "game/carsim/GhostSelector.h"
 #include "game/tests/carsim/GhostFixture.h"
 #include "platform/tests/TempDir.h"
+#include "tools/ghostwriter/GhostWriter.h"
 
 namespace ghost_test {
 namespace {
@@ -131,6 +132,25 @@ TEST_F(GhostAnalysis, PassagesInCornerOrderOnePerStep) {
   }
   EXPECT_TRUE(g.continueAnalysis(nullptr));
   cGhostResource::endAnalysis(nullptr);
+}
+
+TEST_F(GhostAnalysis, AWriterGhostPassesBothCornersOfItsFirstLap) {
+  ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;  // forward, course 0
+  const ghostwriter::Bytes file = ghostwriter::ghostFile(circuit, spec);
+  ASSERT_TRUE(g.loadFromMemory(file.data(), file.size()));
+  cGhostResource::cAnalysisHandle* h = g.beginAnalysis();
+  ASSERT_NE(h, nullptr);
+  int steps = 0;
+  while (!g.continueAnalysis(h) && steps < 10) ++steps;
+  EXPECT_EQ(steps, 1) << "one step a corner";
+  ASSERT_EQ(h->nPassage, 2);
+  for (int c = 0; c < 2; ++c) {
+    // The car drives 1.8 m beside the record path: the nearest centre point is near the apex.
+    EXPECT_NEAR(h->pPassage[c].slPoint, apex(c), 2) << c;
+  }
+  EXPECT_GT(h->pPassage[0].slTime, g.searchStartRaceTime()) << "after the start";
+  EXPECT_GT(h->pPassage[1].slTime, h->pPassage[0].slTime);
+  cGhostResource::endAnalysis(h);
 }
 
 TEST_F(GhostAnalysis, NoHandleWithoutCourseOrCornerAhead) {
