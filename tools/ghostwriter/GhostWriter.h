@@ -46,7 +46,7 @@ constexpr uint32_t kRecordSize = 44;
 
 // The race time of frame f, ms.
 int32_t frameTime(int32_t frame);
-// The ghost of a race on the circuit in the spec's direction (bit 28 of the course word).
+// The ghost of a race on the circuit in the direction of the course word (bit 28).
 Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec);
 
 // The data tree's eight default replay ghosts: the file name of each (the race's replay table)
