@@ -57,6 +57,24 @@ public:
 
   int32_t getSize() const { return _size; }
 
+  // Grows the array by one and stores p at the end; the vector takes over the caller's
+  // reference (none is added). False, and the vector as it was, when the array cannot grow.
+  bool append(T* p) {
+    const int32_t n = _size;
+    if (n < 0 || n == INT32_MAX) return false;
+    const uint64_t bytes = static_cast<uint64_t>(n + 1) * sizeof(T*);
+    if (bytes > UINT32_MAX) return false;
+    void* block = Platform::raw_malloc(static_cast<unsigned>(bytes));
+    if (block == nullptr) return false;
+    T** data = static_cast<T**>(block);
+    for (int32_t i = 0; i < n; ++i) data[i] = _pData[i];
+    data[n] = p;
+    if (_pData != nullptr) Platform::raw_free(_pData);
+    _pData = data;
+    _size = n + 1;
+    return true;
+  }
+
   T* operator[](int32_t index) const {
     ZUVO_ASSERT(index>=0 && index<_size);
     return _pData[index];

@@ -40,6 +40,10 @@
 #                       course writer (mkgamedata)
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
+#   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
+#                       the eight default replay ghosts under the race's replay-table names, two
+#                       cars each driven on the circuit at 60 frames a second (mkgamedata, with
+#                       the ghost writer of tools/ghostwriter)
 #   GAME/RIVAL_DATA.ini, GAME/RIVALSPEC_DATA.ini and the twins  the rival tables (mkgamedata)
 #   GAME/GAME_SETTING_EXP.ini  the game setting table (mkgamedata)
 #   GAME/EVENT_NAME_TABLE.ini (Shift-JIS), GAME/utf8_jp_EVENT_NAME_TABLE.ini and
@@ -194,7 +198,7 @@ fi
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
-   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ]; then
+   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ]; then
   "$mkgamedata" "$data"
 fi
 for folder in CAR COURSE; do

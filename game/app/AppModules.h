@@ -3,7 +3,8 @@
 // the online-service wrapper, the event manager, the network status monitor, sound, the game
 // renderer's resources, the renderer, the cameras, the game databases' course and car tables,
 // the request objects of the player, event and screenshot databases, the rival table, the
-// rival scenes, the 2D layer, the demo database and the animation library. An entry holds its
+// rival scenes, the 2D layer, the demo database, the animation library and the application's
+// ghost record. An entry holds its
 // create and destroy steps and a pointer to the seam through which the frame (and later the
 // race) calls the provider.
 //
@@ -55,6 +56,7 @@ public:
   tAppModule<iApp2DLayer> layer2D;           // effect, 2D and pack managers
   tAppModule<iAppNoSeam> demoDatabase;       // cDemoDatabase
   tAppModule<iAppNoSeam> animation;          // its destroy: pelu::AnimDatabase::terminate
+  tAppModule<iAppNoSeam> ghost;              // the application's ghost record (cGhostResource)
   cRaceModules race;                         // the race's creators (game/app/RaceModules.h)
 
   // Every entry empty but the renderer's default.

@@ -173,9 +173,9 @@ public:
   // Written by the rival's spoken lines, read by the engine sound; 0 until first written.
   float fDuckGain = 0.0f;
 
-  // The application's own ghost record (the ghost service's cGhostResource behind its seam),
-  // used by ghost recording and replays; null until the ghost service gives the application
-  // one. The teardown empties it.
+  // The application's own ghost record (the car simulation's cGhostResource behind its seam),
+  // used by ghost recording and replays; made by the ghost module entry at start (null without
+  // one). The teardown empties it, then the entry deletes it.
   iGhostResource* ghost = nullptr;
 
 private:

@@ -101,6 +101,7 @@ void cApplication::create() {
   build(modules.requests, *this);
   build(modules.eventDB, *this);
   build(modules.rivals, *this);
+  build(modules.ghost, *this);
 
   cGameDB* settings = new cGameDB_Dynamic;
   settings->prepare();

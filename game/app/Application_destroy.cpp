@@ -33,6 +33,7 @@ void cApplication::destroy() {
   tearDown(modules.demoDatabase, *this);
   if (modules.resources.pSeam != nullptr) modules.resources.pSeam->terminateStorage();
   if (ghost != nullptr) ghost->reset();
+  tearDown(modules.ghost, *this);
   tearDown(modules.layer2D, *this);
 
   tearDown(modules.rivalScenes, *this);

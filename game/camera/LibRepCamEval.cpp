@@ -36,24 +36,6 @@ Vec cubic(const V4& x, const V4& y, const V4& z, float u) { return Vec{cubic(x, 
 
 float blend(float a, float b, float w) { return (1.0f - w) * a + w * b; }
 
-// Grows a vector by one and stores element at the end; the vector takes over the reference.
-template <class T>
-bool append(kormelin::ObjectVector<T, true>& v, T* element) {
-  const int32_t n = v._size;
-  if (n < 0 || n == INT32_MAX) return false;
-  const uint64_t bytes = static_cast<uint64_t>(n + 1) * sizeof(T*);
-  if (bytes > UINT32_MAX) return false;
-  void* block = kormelin::Platform::raw_malloc(static_cast<unsigned>(bytes));
-  if (block == nullptr) return false;
-  T** data = static_cast<T**>(block);
-  for (int32_t i = 0; i < n; ++i) data[i] = v._pData[i];
-  data[n] = element;
-  if (v._pData != nullptr) kormelin::Platform::raw_free(v._pData);
-  v._pData = data;
-  v._size = n + 1;
-  return true;
-}
-
 // Releases element i and closes the gap; an emptied vector frees its array.
 template <class T>
 void removeAt(kormelin::ObjectVector<T, true>& v, int32_t i) {
@@ -217,7 +199,7 @@ uint32_t cCam::updateKey(uint32_t index) {
 
 uint32_t cCam::addKey(sFrame* key) {
   if (key == nullptr) return static_cast<uint32_t>(_vpKey._size);
-  if (!append(_vpKey, key)) {
+  if (!_vpKey.append(key)) {
     key->unlink();  // the list took it over, and could not keep it
     return static_cast<uint32_t>(_vpKey._size);
   }
@@ -306,7 +288,7 @@ cCam* cExecutor::getCamera(uint32_t index) const {
 
 uint32_t cExecutor::addCamera(cCam* camera) {
   if (camera == nullptr) return getCameraCount();
-  if (!append(_vpCamera, camera)) {
+  if (!_vpCamera.append(camera)) {
     camera->unlink();
     return getCameraCount();
   }

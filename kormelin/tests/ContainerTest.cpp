@@ -916,6 +916,28 @@ TEST_F(ObjectVectorTest, StoringTheSameElementKeepsItAlive) {
   EXPECT_EQ(v._size, 0);
 }
 
+TEST_F(ObjectVectorTest, AppendTakesOverTheCallersReference) {
+  Ref* a = new Ref;
+  Ref* b = new Ref;
+  {
+    ObjectVector<Ref, true> v;
+    ASSERT_TRUE(v.append(a));  // onto an empty vector
+    ASSERT_TRUE(v.append(nullptr));
+    ASSERT_TRUE(v.append(b));
+    ASSERT_EQ(v._size, 3);
+    EXPECT_EQ(v[0], a);
+    EXPECT_EQ(v[1], nullptr);
+    EXPECT_EQ(v[2], b);
+    EXPECT_EQ(a->refs, 1);  // no reference added, none dropped
+    EXPECT_EQ(b->refs, 1);
+    EXPECT_EQ(Ref::unlinks, 0);
+    v._size = -1;  // a damaged count grows nothing
+    EXPECT_FALSE(v.append(nullptr));
+    v._size = 3;
+  }
+  EXPECT_EQ(Ref::alive, 0);  // the vector released both
+}
+
 TEST_F(ObjectVectorTest, CopiesTakeTheirOwnReferences) {
   Ref* a = new Ref;
   {

@@ -61,6 +61,8 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/scenery/SerialPathEvent.h"
+#include "game/scenery/SerialShaderConfig.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
@@ -730,6 +732,54 @@ TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
       root->unlink();
     }
   }
+  kormelin::System::terminateSystem();
+}
+
+// Every course record names its tone file ("peo") and shader-configuration file ("kbo"); each
+// reads back through the serializer as a tone adjuster with two tracks and six configurations,
+// or as a blender with the eight default sets and "rivalscene".
+TEST_F(DataTreeDatabases, EveryCourseRecordsToneAndShaderFilesRead) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  int32_t tone = -1;
+  int32_t shader = -1;
+  for (int32_t k = 0; k < cCourseData::kEnvironmentFiles; ++k) {
+    if (std::string(cCourseData::kEnvironmentKey[k]) == "Tone") tone = k;
+    if (std::string(cCourseData::kEnvironmentKey[k]) == "ShaderConfig") shader = k;
+  }
+  ASSERT_GE(tone, 0);
+  ASSERT_GE(shader, 0);
+  kormelin::System::initializeSystem(0, nullptr);
+  int files = 0;
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    const cCourseData* course = courses->getCourse(c);
+    ASSERT_NE(course, nullptr);
+    for (int32_t e = 0; e < cCourseData::kEnvironmentMax; ++e) {
+      const std::string tonePath = course->szEnvironment[e][tone];
+      const std::string shaderPath = course->szEnvironment[e][shader];
+      EXPECT_EQ(tonePath.substr(tonePath.size() - 4), ".peo") << course->szIdentifier << " " << e;
+      EXPECT_EQ(shaderPath.substr(shaderPath.size() - 4), ".kbo") << course->szIdentifier << " " << e;
+      kormelin::Serializer reader;
+      kormelin::Object* t = reader.deserialize(tonePath.c_str(), nullptr);
+      auto* adjuster = SerialPathEvent::cToneAdjuster::dynamicCast(t);
+      ASSERT_NE(adjuster, nullptr) << tonePath;
+      EXPECT_EQ(adjuster->_vPathEvent._size, 2) << tonePath;
+      EXPECT_EQ(adjuster->_vToneConfig._size, 6) << tonePath;
+      ASSERT_NE(adjuster->getPathEvent(0), nullptr);
+      EXPECT_GE(adjuster->getPathEvent(0)->getEventNumber(), 3u) << tonePath;
+      t->unlink();
+      kormelin::Serializer shaderReader;
+      kormelin::Object* s = shaderReader.deserialize(shaderPath.c_str(), nullptr);
+      auto* blender = SerialShaderConfig::cShaderConfigBlender::dynamicCast(s);
+      ASSERT_NE(blender, nullptr) << shaderPath;
+      EXPECT_EQ(blender->getConfigNumber(), 9u) << shaderPath;
+      EXPECT_EQ(blender->getConfigIndexByName("rivalscene"), 8u) << shaderPath;
+      ASSERT_NE(blender->getPathEvent(0), nullptr);
+      EXPECT_EQ(blender->getPathEvent(0)->getEventNumber(), 2u) << shaderPath;
+      s->unlink();
+      files += 2;
+    }
+  }
+  EXPECT_GE(files, 2 * 4 * 7);
   kormelin::System::terminateSystem();
 }
 

@@ -214,6 +214,18 @@ const Course kCourses[] = {
 
 std::string centerPath(const std::string& course) { return "./data/COURSE/" + course + "/path/center.path"; }
 
+std::vector<SceneryRecord> sceneryRecords() {
+  std::vector<SceneryRecord> records;
+  for (const Course& c : kCourses) {
+    const std::string dir = std::string("./data/COURSE/") + c.id + "/";
+    for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+      if (!c.nightRain && std::string(env) == "Night_Rain") continue;
+      records.push_back({c.id, env, dir + env + "/tone.peo", dir + env + "/shader.kbo", env[0] == 'N'});
+    }
+  }
+  return records;
+}
+
 std::vector<std::string> courseIdentifiers() {
   std::vector<std::string> ids;
   for (const Course& c : kCourses) ids.emplace_back(c.id);
@@ -246,11 +258,11 @@ std::string courseTable() {
          "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
     t += "TAResult_S_FD = 2:35\nTAResult_S_FW = 2:48\nTAResult_A_FD = 2:41\nTAResult_A_FW = 155\n";
     t += "GalleryPath0 = " + dir + "gallery0.path\nNaviLength = 280\nSelectModel = " + dir + "select.zfo\n";
-    for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
-      if (!c.nightRain && std::string(env) == "Night_Rain") continue;
-      t += "\n[ " + std::string(c.id) + "_" + env + " ]\n";
-      t += "ModelData = " + dir + env + "/model.zfo\nTreeModelData = " + dir + env + "/tree.zfo\nTone = " + dir + env +
-           "/tone.ini\nShaderConfig = " + dir + env + "/shader.ini\n";
+    for (const SceneryRecord& r : sceneryRecords()) {
+      if (r.course != c.id) continue;
+      t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";
+      t += "ModelData = " + dir + r.environment + "/model.zfo\nTreeModelData = " + dir + r.environment +
+           "/tree.zfo\nTone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
     }
   }
   return t;

@@ -21,6 +21,17 @@ std::vector<std::string> courseIdentifiers();
 // A course's "CenterPath" in the course table: below a "path" folder, so that the course's
 // replay-camera sets have a "camera" folder beside it.
 std::string centerPath(const std::string& course);
+// A course's record of one time of day and weather and its scenery files ("./data/..." paths
+// of the course table): the tone adjuster ("peo") and the shader-configuration blender ("kbo").
+struct SceneryRecord {
+  std::string course;
+  std::string environment;  // "Day_Dry", "Day_Rain", "Night_Dry" or "Night_Rain"
+  std::string tone;
+  std::string shader;
+  bool night;
+};
+// Every record of the course table, in its order.
+std::vector<SceneryRecord> sceneryRecords();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -1,13 +1,22 @@
 // mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
-// setting table, the event name tables, the circuit's replay-camera sets, and the run folder's vantor.ini beside the data folder
+// setting table, the event name tables, the circuit's replay-camera sets, every course record's
+// tone and shader-configuration files, the eight default replay ghosts (GHOST/*.gst, driven on
+// the circuit by the ghost writer), and the run folder's vantor.ini beside the data folder
 // when it has none.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/coursewriter/RoadWriter.h"
+#include "tools/ghostwriter/GhostWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
+#include "tools/scenerywriter/SceneryWriter.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -23,6 +32,36 @@ int main(int argc, char** argv) {
                                      coursewriter::makeCircuit().center)) {
     std::fprintf(stderr, "mkgamedata: cannot write the replay-camera sets below %s\n", argv[1]);
     return 1;
+  }
+  // Every course record's tone and shader-configuration files; the circuit's along its centre
+  // path, the others along a path of a nominal length (a loaded course wraps them into its own).
+  const float circuitPoints = static_cast<float>(coursewriter::makeCircuit().center.size());
+  for (const mkgamedata::SceneryRecord& r : mkgamedata::sceneryRecords()) {
+    const float points = r.course == mkgamedata::kCircuitCourse ? circuitPoints : 1000.0f;
+    if (!scenerywriter::writeCourseScenery(argv[1], r.tone, r.shader, points, r.night)) {
+      std::fprintf(stderr, "mkgamedata: cannot write the scenery files of %s %s below %s\n", r.course.c_str(),
+                   r.environment.c_str(), argv[1]);
+      return 1;
+    }
+  }
+  // The eight default replay ghosts, driven on the circuit.
+  {
+    const std::vector<std::string> ids = mkgamedata::courseIdentifiers();
+    const auto at = std::find(ids.begin(), ids.end(), std::string(mkgamedata::kCircuitCourse));
+    const uint32_t course = static_cast<uint32_t>(at - ids.begin());
+    const std::string folder = std::string(argv[1]) + "/GHOST/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+    for (const ghostwriter::NamedGhost& g : ghostwriter::defaultGhosts(course)) {
+      const ghostwriter::Bytes bytes = ghostwriter::ghostFile(circuit, g.spec);
+      std::ofstream out(folder + g.file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!out.good()) {
+        std::fprintf(stderr, "mkgamedata: cannot write %s%s\n", folder.c_str(), g.file.c_str());
+        return 1;
+      }
+    }
   }
   if (!mkgamedata::writeGameSettings(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the settings files below %s\n", argv[1]);

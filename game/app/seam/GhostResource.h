@@ -28,8 +28,8 @@ public:
   virtual int32_t getState() const = 0;
   // Arms a recording for cars cars.
   virtual void openRecording(long cars) = 0;
-  // One car's state of a frame; a car or frame outside the record is ignored.
-  virtual void set(long car, long frame, long raceTime, long raceState, const cCarState* state) = 0;
+  // One car's state of a frame; a car or frame outside the record is ignored (false).
+  virtual bool set(long car, long frame, long raceTime, long raceState, const cCarState* state) = 0;
   virtual void closeRecording(unsigned long courseKey, cActor* actor0, cActor* actor1, long localSlot, long music) = 0;
   // Writes the ghost file whose name begins with prefix; its full name (kNameSize bytes) in
   // nameOut. False when nothing was written.

@@ -480,8 +480,9 @@ public:
     state = kSTATE_RECORDING;
     calls.push_back("open");
   }
-  void set(long car, long frame, long raceTime, long raceState, const cCarState*) override {
+  bool set(long car, long frame, long raceTime, long raceState, const cCarState*) override {
     frames.push_back({car, frame, raceTime, raceState});
+    return true;
   }
   void closeRecording(unsigned long, cActor*, cActor*, long, long) override {
     state = kSTATE_READY;

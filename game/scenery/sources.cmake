@@ -1,0 +1,10 @@
+# game/scenery: course scenery along the course path: the path-event tracks and the tone
+# adjuster (library SerialPathEvent, "peo" files), and the shader-configuration sets with their
+# blender (library SerialShaderConfig).
+list(APPEND GAME_SOURCES
+  scenery/SerialPathEvent.cpp
+  scenery/SerialShaderConfig.cpp
+  scenery/ToneEditor_rules.cpp
+)
+# ToneEditor.cpp, the editor's page of debug controls, joins the list once the debug list box
+# and slider (cListBoxUI, cSliderUI) are in the tree; its rules above are built and tested.

@@ -1,0 +1,61 @@
+// The project's own ghost writer: a ghost file of the current form (version 0x20200, a
+// 2000-byte header of two 984-byte driver blocks, then 44-byte records per car per frame,
+// little-endian) of a race driven along a course's reference path at 60 frames a second: the
+// cars stand through the countdown, accelerate, lap the course and roll out after the goal,
+// with the racing bit set from the start signal to the goal. Positions come from the path,
+// headings from the path's direction turned into quaternions, steering from the path's steer
+// column, pedals from the speed profile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/coursewriter/RoadWriter.h"
+
+namespace ghostwriter {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Driver {
+  uint32_t flags = 0;  // bit 0 a story character, bit 1 an online battle
+  int32_t winning = 0;
+  std::string pref, store, name, team, driverClass, comment;  // Shift-JIS or ASCII bytes
+  uint16_t carId = 0xFFFF;
+  uint16_t color = 0;
+};
+
+struct GhostSpec {
+  uint32_t courseWord = 0;  // low byte the course index, bit 28 reverse, 24 wet, 20 night
+  int32_t playerIndex = 0;
+  uint32_t sessionWord = 2;
+  int8_t music = 1;
+  int32_t cars = 2;
+  int32_t laps = 3;
+  float topSpeed = 28.0f;    // m/s of car 0; car 1 runs at 97 % of it
+  int32_t maxFrames = 0;     // 0: the whole race
+  Driver drivers[2];
+};
+
+constexpr int32_t kFramesPerSecond = 60;
+constexpr int32_t kCountdownFrames = 3 * kFramesPerSecond;
+constexpr int32_t kRollOutFrames = 2 * kFramesPerSecond;
+constexpr uint32_t kRacingBit = 0x100;
+constexpr uint32_t kHeaderSize = 2000;
+constexpr uint32_t kRecordSize = 44;
+
+// The race time of frame f, ms.
+int32_t frameTime(int32_t frame);
+// The ghost of a race on the circuit in the direction of the course word (bit 28).
+Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec);
+
+// The data tree's eight default replay ghosts: the file name of each (the race's replay table)
+// with its spec, all driven on the circuit of course index course with the direction, weather
+// and time of day of the name's letters.
+struct NamedGhost {
+  std::string file;
+  GhostSpec spec;
+};
+std::vector<NamedGhost> defaultGhosts(uint32_t course);
+
+}  // namespace ghostwriter
