@@ -174,6 +174,9 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
 
 // Rows longer than this are ordered by a sort of their own rather than by insertion.
 constexpr uint32_t kInsertionRow = 24;
+// From this many cells a row on average, ordering by a column pass costs less than ordering
+// each row by insertion.
+constexpr uint32_t kColumnPassCells = 4;
 
 // Orders the cells of one row by column (signed). Short rows, nearly all of them, go by
 // straight insertion and keep equal columns in the order they came; long ones by a sort that
@@ -193,6 +196,51 @@ void orderRow(fgGrayCell* c, uint32_t n) {
   }
 }
 
+// The same placement as two stable counting passes when every cell's column is known to lie in
+// the tally's column range: by column into the scratch, then by row back into place. No row
+// needs ordering afterwards, which saves the insertion sorts of long rows (a stroke walked
+// right to left comes in descending columns) and the copy back. False, with no cell moved,
+// when the range is too wide or a cell lies outside the tally's rows or columns.
+bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 > kCountingRange) return false;
+  const auto columns = static_cast<uint32_t>(columns64);
+  const uint32_t rows = tally->rows;
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  uint32_t columnAt[kCountingRange];
+  std::memset(columnAt, 0, sizeof columnAt[0] * columns);
+  // Every cell is checked before any moves: a tally that does not describe the cells leaves
+  // the array as it was.
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t key = c[i].key;
+    const auto col = static_cast<uint32_t>(fgCellKeyX(key) - firstColumn);
+    const auto row = static_cast<uint32_t>((key >> 16) - firstRow);
+    if (col >= columns || row >= rows) [[unlikely]] {
+      tally->columnsKnown = false;
+      return false;
+    }
+    ++columnAt[col];
+  }
+  uint32_t next = 0;
+  for (uint32_t k = 0; k < columns; ++k) {
+    const uint32_t count = columnAt[k];
+    columnAt[k] = next;
+    next += count;
+  }
+  uint32_t* at = tally->counts;
+  next = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint32_t count = at[r];
+    at[r] = next;
+    next += count;
+  }
+  for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - firstColumn]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) c[at[(scratch[i].key >> 16) - firstRow]++] = scratch[i];
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // Sorts the n cells by row, then column, with the rows Render counted: each cell goes to its
 // row's place in a scratch block, each row is ordered by column, and the rows come back in
 // order. The keys end in the order of the other sorts. False, with no cell moved, when the
@@ -206,6 +254,7 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   const Scratch room(array, c, n);
   fgGrayCell* scratch = room.cells();
   if (scratch == nullptr) return false;
+  if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
   // Counts become the index of each row's next cell.
   uint32_t next = 0;
   for (uint32_t r = 0; r < rows; ++r) {
@@ -530,7 +579,8 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
       // counting by column and row gives the quicksort's key order in linear time.
       const bool placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
       if (!placed && (n < kCountingMinCells || !countingSort(array, data, n))) fgGrayLtSCelQSort(cells);
-      if (!placed && inside) inside = tally->columnsKnown;
+      // A placement that met a cell outside the tally's columns has said so.
+      if (inside) inside = tally->columnsKnown;
     } else {
       fgSgCellSort(cells);
     }
