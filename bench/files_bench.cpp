@@ -4,6 +4,7 @@
 // the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -137,6 +138,59 @@ void BM_LoadVersusPlainRead(benchmark::State& state) {
   state.counters["ratio"] = peerSeconds / oursSeconds;
 }
 BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same files read with the system calls the manager's load cannot do without: the open
+// that sizes the destination and its fstat (size, kind, identity), the stat by path when the
+// load starts (the path must still name that file, unchanged, or a stale descriptor would be
+// read), the read and the close. Plain reads need three of these five calls; this is the
+// floor of the load's own cost.
+void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
+  for (int i = 0; i < kFileCount; ++i) {
+    const char* path = files.paths[i].c_str();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat opened, now;
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || ::stat(path, &now) != 0 || now.st_ino != opened.st_ino) {
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    size_t got = 0;
+    while (got < kFileSize) {
+      const ssize_t n = ::pread(fd, buffers[i].data() + got, kFileSize - got, static_cast<off_t>(got));
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// Both in each iteration, as above: the manager's load against the five calls alone.
+void BM_LoadVersusCheckedRead(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  FileManager::create(nullptr, 1, nullptr);
+  std::vector<File> handles(kFileCount);
+  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, peer{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    loadAll(files, handles, buffers);
+    const auto t1 = Clock::now();
+    readWithChecks(files, buffers);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    peer += t2 - t1;
+  }
+  for (File& f : handles) f.close();
+  FileManager::destroy();
+  const double bytes = static_cast<double>(state.iterations()) * kFileCount * static_cast<double>(kFileSize);
+  const double oursSeconds = std::chrono::duration<double>(ours).count();
+  const double peerSeconds = std::chrono::duration<double>(peer).count();
+  state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
+  state.counters["checked_read_bytes_per_s"] = bytes / peerSeconds;
+  state.counters["ratio"] = peerSeconds / oursSeconds;
+}
+BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;
