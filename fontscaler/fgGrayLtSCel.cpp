@@ -471,15 +471,28 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
 // of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
 // alone and the write position left where the sink's operations would leave it. Inside: every
 // cell's row and column lie in the bitmap, so no write needs clipping.
-template <bool Inside>
-void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value) {
+// ByRow: the placement left where each row's cells end (ends[r] for row firstRow + r, the last
+// one n), so that no cell's row needs comparing.
+template <bool Inside, bool ByRow>
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value,
+                     const uint32_t* ends = nullptr, int32_t firstRow = 0) {
   const int64_t width = map->width;
   const int64_t origin = map->originX;
   int32_t lastX = 0, lastY = 0;
   bool moved = false;
   uint32_t i = 0;
+  uint32_t r = 0;
   while (i < n) {
-    const int32_t row = cell[i].key >> 16;
+    int32_t row;
+    uint32_t end = n;
+    if constexpr (ByRow) {
+      while (ends[r] == i) ++r;  // rows without cells
+      end = ends[r];
+      row = firstRow + static_cast<int32_t>(r);
+      ++r;
+    } else {
+      row = cell[i].key >> 16;
+    }
     uint8_t* line = fgSweptBitmapRow(map, row);
     // The bitmap pixel of column 0: columns index it directly.
     uint8_t* const base = line != nullptr ? line + origin : nullptr;
@@ -489,7 +502,7 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
       int64_t area = cell[i].area;
       cov += cell[i].cover;
       ++i;
-      while (i < n && cell[i].key == key) {
+      while (i < end && cell[i].key == key) {
         cov += cell[i].cover;
         area += cell[i].area;
         ++i;
@@ -509,9 +522,11 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
         lastY = row;
         moved = true;
       }
-      if (i >= n) break;
+      if (i >= end) break;
       const int32_t next = cell[i].key;
-      if ((next >> 16) != row) break;
+      if constexpr (!ByRow) {
+        if ((next >> 16) != row) break;
+      }
       if (cov == 0) continue;
       const int32_t gap = fgCellKeyX(next) - x - 1;
       if (gap <= 0) continue;
@@ -573,11 +588,12 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   fgSweptBitmap* map = fgSweptBitmapOf(sink);
   // Read before the placement spends the tally.
   bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
+  bool placed = false;
   if (n >= 2) {
     if (data != nullptr) {
       // The rows Render counted place the cells without a sort of the whole array; else
       // counting by column and row gives the quicksort's key order in linear time.
-      const bool placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
+      placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
       if (!placed && (n < kCountingMinCells || !countingSort(array, data, n))) fgGrayLtSCelQSort(cells);
       // A placement that met a cell outside the tally's columns has said so.
       if (inside) inside = tally->columnsKnown;
@@ -591,10 +607,13 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
     return;
   }
   if (map != nullptr) {
-    if (inside) {
-      sweepIntoBitmap<true>(data, n, map, valuesOf(map));
+    if (inside && placed) {
+      // The placement turned the tally's counts into the rows' ends.
+      sweepIntoBitmap<true, true>(data, n, map, valuesOf(map), tally->counts, tally->firstRow);
+    } else if (inside) {
+      sweepIntoBitmap<true, false>(data, n, map, valuesOf(map));
     } else {
-      sweepIntoBitmap<false>(data, n, map, valuesOf(map));
+      sweepIntoBitmap<false, false>(data, n, map, valuesOf(map));
     }
     return;
   }
