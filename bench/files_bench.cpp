@@ -111,8 +111,9 @@ void BM_PlainRead(benchmark::State& state) {
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both in each iteration, one after the other: the manager's load of all files (frames run on
-// the main thread) and the plain reads; bytes per second of each and ours over plain.
-void BM_LoadVersusPlainRead(benchmark::State& state) {
+// the main thread) and a peer's reads of the same files; bytes per second of each and ours over
+// the peer's.
+void loadVersus(benchmark::State& state, void (*peerRead)(PlainFiles&, std::vector<Bytes>&), const char* peerName) {
   PlainFiles& files = plainFiles();
   FileManager::create(nullptr, 1, nullptr);
   std::vector<File> handles(kFileCount);
@@ -123,7 +124,7 @@ void BM_LoadVersusPlainRead(benchmark::State& state) {
     const auto t0 = Clock::now();
     loadAll(files, handles, buffers);
     const auto t1 = Clock::now();
-    readPlainly(files, buffers);
+    peerRead(files, buffers);
     const auto t2 = Clock::now();
     ours += t1 - t0;
     peer += t2 - t1;
@@ -134,9 +135,11 @@ void BM_LoadVersusPlainRead(benchmark::State& state) {
   const double oursSeconds = std::chrono::duration<double>(ours).count();
   const double peerSeconds = std::chrono::duration<double>(peer).count();
   state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
-  state.counters["read_bytes_per_s"] = bytes / peerSeconds;
+  state.counters[peerName] = bytes / peerSeconds;
   state.counters["ratio"] = peerSeconds / oursSeconds;
 }
+
+void BM_LoadVersusPlainRead(benchmark::State& state) { loadVersus(state, &readPlainly, "read_bytes_per_s"); }
 BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same files read with the system calls the manager's load cannot do without: the open
@@ -164,31 +167,9 @@ void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
   benchmark::DoNotOptimize(buffers.back().data());
 }
 
-// Both in each iteration, as above: the manager's load against the five calls alone.
+// The manager's load against the five calls alone.
 void BM_LoadVersusCheckedRead(benchmark::State& state) {
-  PlainFiles& files = plainFiles();
-  FileManager::create(nullptr, 1, nullptr);
-  std::vector<File> handles(kFileCount);
-  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, peer{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    loadAll(files, handles, buffers);
-    const auto t1 = Clock::now();
-    readWithChecks(files, buffers);
-    const auto t2 = Clock::now();
-    ours += t1 - t0;
-    peer += t2 - t1;
-  }
-  for (File& f : handles) f.close();
-  FileManager::destroy();
-  const double bytes = static_cast<double>(state.iterations()) * kFileCount * static_cast<double>(kFileSize);
-  const double oursSeconds = std::chrono::duration<double>(ours).count();
-  const double peerSeconds = std::chrono::duration<double>(peer).count();
-  state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
-  state.counters["checked_read_bytes_per_s"] = bytes / peerSeconds;
-  state.counters["ratio"] = peerSeconds / oursSeconds;
+  loadVersus(state, &readWithChecks, "checked_read_bytes_per_s");
 }
 BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -121,6 +121,16 @@ constexpr int32_t kCountingRange = 1024;
 // Below this many cells the quicksort, mostly straight insertion, is as quick.
 constexpr uint32_t kCountingMinCells = 32;
 
+// Turns counts per bucket into the index of each bucket's first cell.
+void countsToPositions(uint32_t* counts, uint32_t buckets) {
+  uint32_t next = 0;
+  for (uint32_t k = 0; k < buckets; ++k) {
+    const uint32_t count = counts[k];
+    counts[k] = next;
+    next += count;
+  }
+}
+
 // Sorts n cells by row, then column, with two stable counting passes through a scratch block:
 // by column into the scratch, then by row back into place. The keys end in the order the
 // quicksort gives them (with the column bias, keys order by row and column as signed values);
@@ -155,18 +165,8 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
     ++rowAt[fgCellKeyY(c[i].key) - minY];
   }
   // Counts become the index of each bucket's next cell.
-  uint32_t at = 0;
-  for (int32_t k = 0; k < columns; ++k) {
-    const uint32_t count = columnAt[k];
-    columnAt[k] = at;
-    at += count;
-  }
-  at = 0;
-  for (int32_t k = 0; k < rows; ++k) {
-    const uint32_t count = rowAt[k];
-    rowAt[k] = at;
-    at += count;
-  }
+  countsToPositions(columnAt, static_cast<uint32_t>(columns));
+  countsToPositions(rowAt, static_cast<uint32_t>(rows));
   for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - minX]++] = c[i];
   for (uint32_t i = 0; i < n; ++i) c[rowAt[fgCellKeyY(scratch[i].key) - minY]++] = scratch[i];
   return true;
@@ -222,19 +222,9 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
     }
     ++columnAt[col];
   }
-  uint32_t next = 0;
-  for (uint32_t k = 0; k < columns; ++k) {
-    const uint32_t count = columnAt[k];
-    columnAt[k] = next;
-    next += count;
-  }
+  countsToPositions(columnAt, columns);
   uint32_t* at = tally->counts;
-  next = 0;
-  for (uint32_t r = 0; r < rows; ++r) {
-    const uint32_t count = at[r];
-    at[r] = next;
-    next += count;
-  }
+  countsToPositions(at, rows);
   for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - firstColumn]++] = c[i];
   for (uint32_t i = 0; i < n; ++i) c[at[(scratch[i].key >> 16) - firstRow]++] = scratch[i];
   tally->rows = 0;  // spent: the counts are positions now
@@ -256,12 +246,7 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   if (scratch == nullptr) return false;
   if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
   // Counts become the index of each row's next cell.
-  uint32_t next = 0;
-  for (uint32_t r = 0; r < rows; ++r) {
-    const uint32_t count = at[r];
-    at[r] = next;
-    next += count;
-  }
+  countsToPositions(at, rows);
   const int32_t first = tally->firstRow;
   for (uint32_t i = 0; i < n; ++i) {
     const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
