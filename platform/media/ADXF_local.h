@@ -48,8 +48,8 @@ struct Server {
   uint32_t execMainCount = 0;
   int32_t openHandles = 0;
   // Records of closed handles kept for the next opens, so that a load's open and close do not
-  // each go to the heap; at most kSpareHandles.
-  static constexpr size_t kSpareHandles = 16;
+  // each go to the heap; at most kSpareHandles (about a hundred bytes each).
+  static constexpr size_t kSpareHandles = 256;
   std::vector<AdxfHandle*> spare;
 
   // A server thread still running at exit is stopped, not left to abort the program.

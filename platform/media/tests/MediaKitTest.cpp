@@ -215,7 +215,7 @@ TEST_F(MediaKitTest, ReadsEndAtTheEndOfTheRange) {
 // Closed handles' records serve later opens: a handle opened after others were closed (more of
 // them than are kept, some left mid-read, stopped or sought) starts as a fresh one on its own file.
 TEST_F(MediaKitTest, AHandleOpenedAfterOthersClosedStartsFresh) {
-  constexpr int kCount = 20;
+  constexpr int kCount = 300;
   const auto big = pattern(6 * kSector);
   const std::string bigPath = write("big.bin", big);
   std::vector<unsigned char> scratch(6 * kSector);
