@@ -4,6 +4,7 @@
 // the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -110,8 +111,9 @@ void BM_PlainRead(benchmark::State& state) {
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both in each iteration, one after the other: the manager's load of all files (frames run on
-// the main thread) and the plain reads; bytes per second of each and ours over plain.
-void BM_LoadVersusPlainRead(benchmark::State& state) {
+// the main thread) and a peer's reads of the same files; bytes per second of each and ours over
+// the peer's.
+void loadVersus(benchmark::State& state, void (*peerRead)(PlainFiles&, std::vector<Bytes>&), const char* peerName) {
   PlainFiles& files = plainFiles();
   FileManager::create(nullptr, 1, nullptr);
   std::vector<File> handles(kFileCount);
@@ -122,7 +124,7 @@ void BM_LoadVersusPlainRead(benchmark::State& state) {
     const auto t0 = Clock::now();
     loadAll(files, handles, buffers);
     const auto t1 = Clock::now();
-    readPlainly(files, buffers);
+    peerRead(files, buffers);
     const auto t2 = Clock::now();
     ours += t1 - t0;
     peer += t2 - t1;
@@ -133,10 +135,43 @@ void BM_LoadVersusPlainRead(benchmark::State& state) {
   const double oursSeconds = std::chrono::duration<double>(ours).count();
   const double peerSeconds = std::chrono::duration<double>(peer).count();
   state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
-  state.counters["read_bytes_per_s"] = bytes / peerSeconds;
+  state.counters[peerName] = bytes / peerSeconds;
   state.counters["ratio"] = peerSeconds / oursSeconds;
 }
+
+void BM_LoadVersusPlainRead(benchmark::State& state) { loadVersus(state, &readPlainly, "read_bytes_per_s"); }
 BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same files read with the system calls the manager's load cannot do without: the open
+// that sizes the destination and its fstat (size, kind, identity), the stat by path when the
+// load starts (the path must still name that file, unchanged, or a stale descriptor would be
+// read), the read and the close. Plain reads need three of these five calls; this is the
+// floor of the load's own cost.
+void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
+  for (int i = 0; i < kFileCount; ++i) {
+    const char* path = files.paths[i].c_str();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat opened, now;
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || ::stat(path, &now) != 0 || now.st_ino != opened.st_ino) {
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    size_t got = 0;
+    while (got < kFileSize) {
+      const ssize_t n = ::pread(fd, buffers[i].data() + got, kFileSize - got, static_cast<off_t>(got));
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// The manager's load against the five calls alone.
+void BM_LoadVersusCheckedRead(benchmark::State& state) {
+  loadVersus(state, &readWithChecks, "checked_read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;

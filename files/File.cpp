@@ -39,6 +39,7 @@ File::File()
       _pfnCallback(nullptr),
       _pCallbackArg(nullptr),
       _pPath(nullptr),
+      _szInlinePath{},
       _pStreamInfo(nullptr),
       _pNext(nullptr),
       _pPrev(nullptr),
@@ -98,21 +99,30 @@ void File::freeAutoBuffer() {
   _pBuffer = nullptr;
 }
 
+bool File::keepPath(const char* path) {
+  if (path == nullptr) return false;
+  const size_t length = std::strlen(path);
+  _pPath = length < kInlinePathSize ? _szInlinePath : static_cast<char*>(allocate(length + 1));
+  if (_pPath == nullptr) return false;
+  std::memcpy(_pPath, path, length + 1);
+  return true;
+}
+
+void File::freePath() {
+  if (_pPath != _szInlinePath) zuvo::Platform::raw_free(_pPath);
+  _pPath = nullptr;
+}
+
 bool File::openPath(const char* path, uint32_t flags) {
   _nFlags = flags;
   FileManager* fm = FileManager::_pInstance;
-  const size_t length = path == nullptr ? 0 : std::strlen(path);
-  _pPath = path == nullptr ? nullptr : static_cast<char*>(allocate(length + 1));
-  if (_pPath == nullptr || fm == nullptr) {
-    zuvo::Platform::raw_free(_pPath);
-    _pPath = nullptr;
+  if (fm == nullptr || !keepPath(path)) {
+    freePath();
     _nFlags = kFLAG_REQUEST;
     return false;
   }
-  std::memcpy(_pPath, path, length + 1);
   if (!fm->open(this, _pPath, (flags & kFLAG_REQUEST) != 0)) {
-    zuvo::Platform::raw_free(_pPath);
-    _pPath = nullptr;
+    freePath();
     _nFlags = kFLAG_REQUEST;
     return false;
   }
@@ -155,8 +165,7 @@ void File::closeAndClear() {
   _pAccessor = nullptr;
   delete _pDecoder;
   _pDecoder = nullptr;
-  zuvo::Platform::raw_free(_pPath);
-  _pPath = nullptr;
+  freePath();
   freePool();
   releaseStreamInfo();
   _nFlags = kFLAG_REQUEST;

@@ -143,6 +143,9 @@ public:
   FileCallback _pfnCallback;
   void* _pCallbackArg;
   char* _pPath;
+  // _pPath points here for a path that fits (most do), else to a heap block.
+  static constexpr size_t kInlinePathSize = 96;
+  char _szInlinePath[kInlinePathSize];
   StreamInfo* _pStreamInfo;
   File* _pNext;
   File* _pPrev;
@@ -167,6 +170,9 @@ public:
   // Closes and deletes the kept accessor (what its volume's closeAsyncAccessor does, so that no
   // volume is needed); nothing without one.
   void releaseKeptAccessor();
+  // Copies path into the handle (_pPath); false for a null path or a failed allocation.
+  bool keepPath(const char* path);
+  void freePath();
   void setState(State s) { _nState.store(s, std::memory_order_release); }
   bool isBusy() const;
   bool isPacked() const { return _nEncryptKind != 0 || _nCompressKind != 0; }

@@ -1,9 +1,65 @@
 // The sector reader over the media kit's file system.
 #include "files/FileAccessorADX.h"
 
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "platform/media/ADXM.h"
 
 namespace gorlan {
+
+namespace {
+
+// Blocks of deleted accessors, all of sizeof(FileAccessorADX) (the class has no subclasses; a
+// block of another size is not kept).
+struct SpareAccessors {
+  std::mutex mutex;
+  std::vector<void*> blocks;
+  ~SpareAccessors() {
+    for (void* p : blocks) ::operator delete(p);
+  }
+};
+
+SpareAccessors& spareAccessors() {
+  static SpareAccessors spare;
+  return spare;
+}
+
+}  // namespace
+
+void* FileAccessorADX::operator new(size_t size) {
+  if (size == sizeof(FileAccessorADX)) {
+    SpareAccessors& s = spareAccessors();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.blocks.empty()) {
+      void* p = s.blocks.back();
+      s.blocks.pop_back();
+      return p;
+    }
+  }
+  return ::operator new(size);
+}
+
+void FileAccessorADX::operator delete(void* p, size_t size) {
+  if (p == nullptr) return;
+  if (size == sizeof(FileAccessorADX)) {
+    SpareAccessors& s = spareAccessors();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.blocks.size() < kSpareCount) {
+      if (s.blocks.capacity() < kSpareCount) s.blocks.reserve(kSpareCount);
+      s.blocks.push_back(p);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
+
+size_t FileAccessorADX::spareCount() {
+  SpareAccessors& s = spareAccessors();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.blocks.size();
+}
 
 // Kit status 0 (no handle) and 4 are errors, 1 idle, 2 reading, 3 complete.
 const int32_t sg_status_tbl[5] = {FileAccessor::kSTATUS_ERROR, FileAccessor::kSTATUS_IDLE, FileAccessor::kSTATUS_READING,

@@ -15,6 +15,14 @@ public:
   FileAccessorADX();
   ~FileAccessorADX() override;
 
+  // Accessors come and go with every load of a plain file: the memory of deleted ones is kept
+  // (up to kSpareCount of them) for the next ones instead of going back to the heap.
+  static constexpr size_t kSpareCount = 256;
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+  // Blocks kept for reuse now; for the tests.
+  static size_t spareCount();
+
   bool open(const char* path, OpenInfo* info, bool own) override;
   void close() override;
   int32_t getSize() override;

@@ -217,12 +217,14 @@ FileManager::Split FileManager::split(const char* path, char* volume, char* rest
     copyCut(rest, path + 1, restSize);
     return Split::kNamed;
   }
-  int32_t i = 0;
-  while (i < volumeSize && path[i] != '\0' && path[i] != ':') ++i;
-  if (path[i] != ':' || i >= volumeSize) {
+  // The volume's colon lies among the first volumeSize characters, or the path names none.
+  const auto* colon =
+      static_cast<const char*>(std::memchr(path, ':', std::min(length, static_cast<size_t>(volumeSize))));
+  if (colon == nullptr) {
     copyCut(rest, path, restSize);
     return Split::kPlain;
   }
+  const int32_t i = static_cast<int32_t>(colon - path);
   const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
   if (i == 1 && letter) {
     // A drive letter, not a volume. One too long for the rest buffer reaches nothing.

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "fontscaler/PI.h"
 #include "fontscaler/f_ar.h"
@@ -81,9 +82,15 @@ constexpr int32_t kCurveLines = 32;
 // 95, midpoints rounded down, at most 5 levels of splits): the end points of its lines in
 // curve order; returns their number. A split keeps its first half and leaves the second
 // (control and end point) pending.
+// Narrow: every point lies within the converters' range, so that sums and differences of two
+// coordinates fit in 32 bits; else they are worked out in 64.
+template <bool Narrow>
 int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx, int32_t cy,
                          int32_t (*ends)[2]) {
-  const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1); };
+  using Wide = std::conditional_t<Narrow, int32_t, int64_t>;
+  const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<Wide>(a) + b) >> 1); };
+  // |d| <= 95 as one unsigned comparison.
+  const auto near = [](Wide d) { return static_cast<std::make_unsigned_t<Wide>>(d + 95) <= 190; };
   struct Pending {
     int32_t bx, by, cx, cy, depth;
   } pending[5];
@@ -92,9 +99,9 @@ int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t
   int32_t count = 0;
   for (;;) {
     for (;;) {
-      const int64_t dx = static_cast<int64_t>(cx) - ax;
-      const int64_t dy = static_cast<int64_t>(cy) - ay;
-      if (depth == 5 || (dx <= 95 && dx >= -95 && dy <= 95 && dy >= -95)) break;
+      const Wide dx = static_cast<Wide>(cx) - ax;
+      const Wide dy = static_cast<Wide>(cy) - ay;
+      if (depth == 5 || (near(dx) && near(dy))) break;
       const int32_t abx = mid(ax, bx), aby = mid(ay, by);
       const int32_t bcx = mid(bx, cx), bcy = mid(by, cy);
       ++depth;
@@ -120,8 +127,11 @@ int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t
 }
 
 // The same for a cubic.
+template <bool Narrow>
 int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
-  const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1); };
+  using Wide = std::conditional_t<Narrow, int32_t, int64_t>;
+  const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<Wide>(a) + b) >> 1); };
+  const auto near = [](Wide d) { return static_cast<std::make_unsigned_t<Wide>>(d + 95) <= 190; };
   struct Pending {
     int32_t p[3][2];
     int32_t depth;
@@ -136,9 +146,9 @@ int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
   int32_t count = 0;
   for (;;) {
     for (;;) {
-      const int64_t dx = static_cast<int64_t>(cur[3][0]) - cur[0][0];
-      const int64_t dy = static_cast<int64_t>(cur[3][1]) - cur[0][1];
-      if (depth == 5 || (dx <= 95 && dx >= -95 && dy <= 95 && dy >= -95)) break;
+      const Wide dx = static_cast<Wide>(cur[3][0]) - cur[0][0];
+      const Wide dy = static_cast<Wide>(cur[3][1]) - cur[0][1];
+      if (depth == 5 || (near(dx) && near(dy))) break;
       ++depth;
       Pending& p = pending[waiting++];
       p.depth = depth;
@@ -323,13 +333,30 @@ template <bool Styled, bool Tallied>
       if (out.failed) [[unlikely]] stopAt(r0, x0, x1, fyStart, fyEnd, yStep);
       return;
     }
+    const int32_t fyLeaving = rising ? 64 : 0;
+    if (x1 == x0) {
+      // A vertical piece (a stem's edge): every row part lies in the piece's column and no
+      // crossing needs working out.
+      int32_t fyIn = fyStart;
+      for (int32_t row = r0; row != r1; row += yStep) {
+        subLine(row, x0, x0, fyIn, fyLeaving, true);
+        if (out.failed) [[unlikely]] {
+          stopAt(row, x0, x0, fyIn, fyLeaving, yStep);
+          return;
+        }
+        fyIn = 64 - fyLeaving;
+      }
+      subLine(r1, x0, x0, fyIn, fyEnd, false);
+      if (out.failed) [[unlikely]] stopAt(r1, x0, x0, fyIn, fyEnd, yStep);
+      return;
+    }
     // One row part per row; every row but the last is left through its boundary, which
     // records the cell open there.
     const int64_t absDy = rising ? static_cast<int64_t>(y1) - y0 : static_cast<int64_t>(y0) - y1;
     const int64_t absDx = x1 >= x0 ? static_cast<int64_t>(x1) - x0 : static_cast<int64_t>(x0) - x1;
     Crossing cross;
     cross.start(rising ? static_cast<int64_t>(r0 + 1) * 64 - y0 : fyStart, absDx, absDy);
-    const int32_t fyLeave = rising ? 64 : 0;
+    const int32_t fyLeave = fyLeaving;
     int32_t xa = x0;
     int32_t fya = fyStart;
     for (int32_t row = r0;;) {
@@ -396,10 +423,10 @@ template <bool Styled, bool Tallied>
         int32_t ends[kCurveLines][2];
         int32_t pieces;
         if (pt.type == kGlPtQuadratic) {
-          pieces = flattenQuadratic(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
+          pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
         } else {
           const int32_t cp[4][2] = {{x, y}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
-          pieces = flattenCubic(cp, ends);
+          pieces = flattenCubic<!Styled>(cp, ends);
         }
         // Each piece runs from the end of the one before.
         for (int32_t k = 0; k < pieces; ++k) {

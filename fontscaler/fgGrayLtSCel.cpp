@@ -121,6 +121,16 @@ constexpr int32_t kCountingRange = 1024;
 // Below this many cells the quicksort, mostly straight insertion, is as quick.
 constexpr uint32_t kCountingMinCells = 32;
 
+// Turns counts per bucket into the index of each bucket's first cell.
+void countsToPositions(uint32_t* counts, uint32_t buckets) {
+  uint32_t next = 0;
+  for (uint32_t k = 0; k < buckets; ++k) {
+    const uint32_t count = counts[k];
+    counts[k] = next;
+    next += count;
+  }
+}
+
 // Sorts n cells by row, then column, with two stable counting passes through a scratch block:
 // by column into the scratch, then by row back into place. The keys end in the order the
 // quicksort gives them (with the column bias, keys order by row and column as signed values);
@@ -155,18 +165,8 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
     ++rowAt[fgCellKeyY(c[i].key) - minY];
   }
   // Counts become the index of each bucket's next cell.
-  uint32_t at = 0;
-  for (int32_t k = 0; k < columns; ++k) {
-    const uint32_t count = columnAt[k];
-    columnAt[k] = at;
-    at += count;
-  }
-  at = 0;
-  for (int32_t k = 0; k < rows; ++k) {
-    const uint32_t count = rowAt[k];
-    rowAt[k] = at;
-    at += count;
-  }
+  countsToPositions(columnAt, static_cast<uint32_t>(columns));
+  countsToPositions(rowAt, static_cast<uint32_t>(rows));
   for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - minX]++] = c[i];
   for (uint32_t i = 0; i < n; ++i) c[rowAt[fgCellKeyY(scratch[i].key) - minY]++] = scratch[i];
   return true;
@@ -174,6 +174,9 @@ bool countingSort(f_ar* array, fgGrayCell* c, uint32_t n) {
 
 // Rows longer than this are ordered by a sort of their own rather than by insertion.
 constexpr uint32_t kInsertionRow = 24;
+// From this many cells a row on average, ordering by a column pass costs less than ordering
+// each row by insertion.
+constexpr uint32_t kColumnPassCells = 4;
 
 // Orders the cells of one row by column (signed). Short rows, nearly all of them, go by
 // straight insertion and keep equal columns in the order they came; long ones by a sort that
@@ -193,6 +196,41 @@ void orderRow(fgGrayCell* c, uint32_t n) {
   }
 }
 
+// The same placement as two stable counting passes when every cell's column is known to lie in
+// the tally's column range: by column into the scratch, then by row back into place. No row
+// needs ordering afterwards, which saves the insertion sorts of long rows (a stroke walked
+// right to left comes in descending columns) and the copy back. False, with no cell moved,
+// when the range is too wide or a cell lies outside the tally's rows or columns.
+bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 > kCountingRange) return false;
+  const auto columns = static_cast<uint32_t>(columns64);
+  const uint32_t rows = tally->rows;
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  uint32_t columnAt[kCountingRange];
+  std::memset(columnAt, 0, sizeof columnAt[0] * columns);
+  // Every cell is checked before any moves: a tally that does not describe the cells leaves
+  // the array as it was.
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t key = c[i].key;
+    const auto col = static_cast<uint32_t>(fgCellKeyX(key) - firstColumn);
+    const auto row = static_cast<uint32_t>((key >> 16) - firstRow);
+    if (col >= columns || row >= rows) [[unlikely]] {
+      tally->columnsKnown = false;
+      return false;
+    }
+    ++columnAt[col];
+  }
+  countsToPositions(columnAt, columns);
+  uint32_t* at = tally->counts;
+  countsToPositions(at, rows);
+  for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - firstColumn]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) c[at[(scratch[i].key >> 16) - firstRow]++] = scratch[i];
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // Sorts the n cells by row, then column, with the rows Render counted: each cell goes to its
 // row's place in a scratch block, each row is ordered by column, and the rows come back in
 // order. The keys end in the order of the other sorts. False, with no cell moved, when the
@@ -206,13 +244,9 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   const Scratch room(array, c, n);
   fgGrayCell* scratch = room.cells();
   if (scratch == nullptr) return false;
+  if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
   // Counts become the index of each row's next cell.
-  uint32_t next = 0;
-  for (uint32_t r = 0; r < rows; ++r) {
-    const uint32_t count = at[r];
-    at[r] = next;
-    next += count;
-  }
+  countsToPositions(at, rows);
   const int32_t first = tally->firstRow;
   for (uint32_t i = 0; i < n; ++i) {
     const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
@@ -422,15 +456,28 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
 // of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
 // alone and the write position left where the sink's operations would leave it. Inside: every
 // cell's row and column lie in the bitmap, so no write needs clipping.
-template <bool Inside>
-void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value) {
+// ByRow: the placement left where each row's cells end (ends[r] for row firstRow + r, the last
+// one n), so that no cell's row needs comparing.
+template <bool Inside, bool ByRow>
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value,
+                     const uint32_t* ends = nullptr, int32_t firstRow = 0) {
   const int64_t width = map->width;
   const int64_t origin = map->originX;
   int32_t lastX = 0, lastY = 0;
   bool moved = false;
   uint32_t i = 0;
+  uint32_t r = 0;
   while (i < n) {
-    const int32_t row = cell[i].key >> 16;
+    int32_t row;
+    uint32_t end = n;
+    if constexpr (ByRow) {
+      while (ends[r] == i) ++r;  // rows without cells
+      end = ends[r];
+      row = firstRow + static_cast<int32_t>(r);
+      ++r;
+    } else {
+      row = cell[i].key >> 16;
+    }
     uint8_t* line = fgSweptBitmapRow(map, row);
     // The bitmap pixel of column 0: columns index it directly.
     uint8_t* const base = line != nullptr ? line + origin : nullptr;
@@ -440,7 +487,7 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
       int64_t area = cell[i].area;
       cov += cell[i].cover;
       ++i;
-      while (i < n && cell[i].key == key) {
+      while (i < end && cell[i].key == key) {
         cov += cell[i].cover;
         area += cell[i].area;
         ++i;
@@ -460,9 +507,11 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
         lastY = row;
         moved = true;
       }
-      if (i >= n) break;
+      if (i >= end) break;
       const int32_t next = cell[i].key;
-      if ((next >> 16) != row) break;
+      if constexpr (!ByRow) {
+        if ((next >> 16) != row) break;
+      }
       if (cov == 0) continue;
       const int32_t gap = fgCellKeyX(next) - x - 1;
       if (gap <= 0) continue;
@@ -524,13 +573,15 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   fgSweptBitmap* map = fgSweptBitmapOf(sink);
   // Read before the placement spends the tally.
   bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
+  bool placed = false;
   if (n >= 2) {
     if (data != nullptr) {
       // The rows Render counted place the cells without a sort of the whole array; else
       // counting by column and row gives the quicksort's key order in linear time.
-      const bool placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
+      placed = tally != nullptr && tally->rows != 0 && tally->cells == n && placeByRows(array, data, n, tally);
       if (!placed && (n < kCountingMinCells || !countingSort(array, data, n))) fgGrayLtSCelQSort(cells);
-      if (!placed && inside) inside = tally->columnsKnown;
+      // A placement that met a cell outside the tally's columns has said so.
+      if (inside) inside = tally->columnsKnown;
     } else {
       fgSgCellSort(cells);
     }
@@ -541,10 +592,13 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
     return;
   }
   if (map != nullptr) {
-    if (inside) {
-      sweepIntoBitmap<true>(data, n, map, valuesOf(map));
+    if (inside && placed) {
+      // The placement turned the tally's counts into the rows' ends.
+      sweepIntoBitmap<true, true>(data, n, map, valuesOf(map), tally->counts, tally->firstRow);
+    } else if (inside) {
+      sweepIntoBitmap<true, false>(data, n, map, valuesOf(map));
     } else {
-      sweepIntoBitmap<false>(data, n, map, valuesOf(map));
+      sweepIntoBitmap<false, false>(data, n, map, valuesOf(map));
     }
     return;
   }

@@ -3,6 +3,7 @@
 // into writes, nor the expanded bytes on how the output is split into reads.
 #include "kormelin/StreamAdapterLZW.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace kormelin {
@@ -276,7 +277,20 @@ uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
   bool first = _bFirst;
   uint32_t inputPosition = _inputPosition;
   uint32_t inputCount = _inputCount;
+  // The mask of a code and the next free code at which codes widen, kept beside the width.
+  uint32_t codeMask = (1u << width) - 1;
+  int32_t widenAt = width < kMaxWidth ? (1 << width) - 1 : INT32_MAX;
   while (end - start < room && end <= limit) {
+    // A code is at most 12 bits and fewer than width are held: two bytes always complete it.
+    // With both in the block they are taken directly; near the block's end byte by byte.
+    if (count < width && inputCount - inputPosition >= 2) {
+      bits = (bits << 8) | scratch[inputPosition++];
+      count += 8;
+      if (count < width) {
+        bits = (bits << 8) | scratch[inputPosition++];
+        count += 8;
+      }
+    }
     while (count < width) {
       unsigned char byte;
       if (inputPosition < inputCount) {
@@ -297,7 +311,7 @@ uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
       break;
     }
     count -= width;
-    const int32_t code = static_cast<int32_t>((bits >> count) & ((1u << width) - 1));
+    const int32_t code = static_cast<int32_t>((bits >> count) & codeMask);
     bits &= (1u << count) - 1;
     unsigned char* const dst = arena + end;
 
@@ -352,6 +366,8 @@ uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
     if (next == kDecoderRestart) {
       next = kFirstCode;
       width = kBaseWidth;
+      codeMask = (1u << width) - 1;
+      widenAt = (1 << width) - 1;
       first = true;
     } else {
       DecodeEntry& entry = table[next];
@@ -363,7 +379,11 @@ uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
       // block as long as no restart of the block came between them.
       entryAt[next] = previousAt;
       ++next;
-      if (next + 1 == (1 << width) && width < kMaxWidth) ++width;
+      if (next == widenAt) {
+        ++width;
+        codeMask = (1u << width) - 1;
+        widenAt = width < kMaxWidth ? (1 << width) - 1 : INT32_MAX;
+      }
     }
     previous = code;
     previousFirst = firstByte;

@@ -107,6 +107,14 @@ TEST_F(FileManagerTest, SplittingPaths) {
       {"plain", 15, 3, false, nullptr, "pl"},
       {"MFS:data", 15, 255, true, "", ":data"},
       {"MFS:data", 15, 6, true, "MFS", ":dat"},
+      // The colon at the last place a volume name reaches, one past it, and paths shorter than
+      // the name's reach.
+      {"AB:c", 3, 255, true, "AB", "c"},
+      {"ABC:d", 3, 255, false, nullptr, "ABC:d"},
+      {"ABC", 3, 255, false, nullptr, "ABC"},
+      {"A:", 1, 255, false, nullptr, "A:"},
+      {"AB:", 15, 255, true, "AB", ""},
+      {"a/b:c:d", 15, 255, true, "a/b", "c:d"},
   };
   for (const Case& c : cases) {
     char volume[16] = "unset";

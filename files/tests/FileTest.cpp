@@ -2,7 +2,12 @@
 // loads of plain files and archive members (plain and packed).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "files/Decoder.h"
 #include "files/File.h"
@@ -99,6 +104,61 @@ TEST_F(FileTest, OpenAndClose) {
   EXPECT_EQ(f.getRawHandle(), nullptr);
   ASSERT_TRUE(f.open(path.c_str(), false)) << "an open handle is closed first";
   EXPECT_EQ(f._nFlags, 0u);
+}
+
+// Paths up to kInlinePathSize - 1 characters are kept in the handle, longer ones on the heap: at
+// the limit and on either side of it, the same handle opened on each in turn (short after long
+// and long after short) keeps the right path and loads the right file, synchronously and by
+// request.
+TEST_F(FileTest, PathsAtTheLimitOfTheHandlesOwnBufferOpenAndLoad) {
+  const size_t limit = File::kInlinePathSize;
+  const std::string base = dir_.path() + "/";
+  ASSERT_LT(base.size() + 8, limit - 2) << "the temporary folder's path is too long for this test";
+  struct Case {
+    size_t length;
+    bool inHandle;
+  };
+  const Case cases[] = {{limit - 2, true}, {limit - 1, true}, {limit, false}, {limit + 1, false},
+                        {static_cast<size_t>(FileManager::kRestSize) - 1, false},
+                        {base.size() + 5, true}};
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string name = std::string(cases[i].length - base.size() - 4, static_cast<char>('a' + i)) + ".bin";
+    if (name.size() > 200) {
+      // Past the longest file name: the path goes through a folder.
+      name[100] = '/';
+      ASSERT_EQ(::mkdir((base + name.substr(0, 100)).c_str(), 0700), 0);
+    }
+    const std::string p = base + name;
+    ASSERT_EQ(p.size(), cases[i].length);
+    paths.push_back(dir_.write(name, patternBytes(100 + i, static_cast<uint32_t>(i))));
+    ASSERT_EQ(paths.back(), p);
+  }
+  File f;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      const size_t i = round == 0 ? k : std::size(cases) - 1 - k;
+      const bool request = ((i + static_cast<size_t>(round)) % 2) != 0;
+      SCOPED_TRACE(testing::Message() << "length " << cases[i].length << (request ? " by request" : " synchronous"));
+      ASSERT_TRUE(f.open(paths[i].c_str(), request));
+      EXPECT_STREQ(f._pPath, paths[i].c_str());
+      EXPECT_EQ(f._pPath == f._szInlinePath, cases[i].inHandle);
+      Bytes buf(f.getSize(), 0xEE);
+      if (request) {
+        int calls = 0;
+        ASSERT_TRUE(f.loadRequest(buf.data(), [](void*, int32_t, void* arg) { ++*static_cast<int*>(arg); }, &calls, 50));
+        ASSERT_TRUE(pump([&] { return calls == 1; }));
+      } else {
+        ASSERT_TRUE(f.load(buf.data()));
+      }
+      const Bytes want = patternBytes(100 + i, static_cast<uint32_t>(i));
+      EXPECT_EQ(std::memcmp(buf.data(), want.data(), want.size()), 0);
+    }
+  }
+  f.close();
+  EXPECT_EQ(f._pPath, nullptr);
+  EXPECT_FALSE(f.open(nullptr, false));
+  EXPECT_EQ(f._pPath, nullptr);
 }
 
 TEST_F(FileTest, SynchronousLoadOfAPlainFile) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "files/FileAccessorADX.h"
 #include "files/VolumeISO.h"
@@ -56,6 +57,44 @@ TEST_F(AccessorTest, OpenCoversTheWholeFileOrARange) {
   EXPECT_FALSE(a.isOpened());
   EXPECT_FALSE(a.open((dir_.path() + "/missing").c_str(), nullptr, true));
   EXPECT_FALSE(a.isOpened());
+}
+
+// Deleted accessors' memory serves later ones, at most kSpareCount of them: more are deleted
+// than are kept, and the ones made after start closed and read their own files.
+TEST_F(AccessorTest, AccessorsMadeAfterOthersWereDeletedStartClosed) {
+  const size_t count = FileAccessorADX::kSpareCount + 10;
+  const auto first = patternBytes(3 * kSector, 1);
+  const auto second = patternBytes(kSector, 2);
+  const std::string firstPath = dir_.write("a.bin", first);
+  const std::string secondPath = dir_.write("b.bin", second);
+  std::vector<FileAccessorADX*> made;
+  std::vector<unsigned char> scratch(kSector);
+  for (size_t i = 0; i < count; ++i) {
+    auto* a = new FileAccessorADX;
+    ASSERT_TRUE(a->open(firstPath.c_str(), nullptr, true));
+    ASSERT_EQ(a->seek(2, FileAccessor::kSEEK_BEGIN), 2);
+    if (i % 2 == 0) a->readRequest(scratch.data(), 1);  // deleted while reading
+    made.push_back(a);
+  }
+  for (FileAccessorADX* a : made) delete a;
+  EXPECT_EQ(FileAccessorADX::spareCount(), FileAccessorADX::kSpareCount);
+  made.clear();
+  for (size_t i = 0; i < count; ++i) {
+    auto* a = new FileAccessorADX;
+    EXPECT_FALSE(a->isOpened());
+    EXPECT_EQ(a->getRawHandle(), nullptr);
+    EXPECT_EQ(a->_nRangeStart, 0);
+    EXPECT_EQ(a->_nRangeCount, 0);
+    EXPECT_TRUE(a->_bOwnHandle);
+    ASSERT_TRUE(a->open(secondPath.c_str(), nullptr, true));
+    EXPECT_EQ(a->tell(), 0);
+    std::vector<unsigned char> buf(kSector, 0xEE);
+    ASSERT_EQ(a->read(buf.data(), 1), 1);
+    EXPECT_EQ(buf, second);
+    made.push_back(a);
+  }
+  EXPECT_EQ(FileAccessorADX::spareCount(), 0u);
+  for (FileAccessorADX* a : made) delete a;
 }
 
 TEST_F(AccessorTest, SeekStaysInsideTheRange) {

@@ -364,6 +364,18 @@ const std::vector<Piece>& boundaryPieces() {
        {M(-2097152, -2097152), L(-2097152 + 300, -2097152), L(-2097152, -2097152 + 300), L(-2097152, -2097152)}},
       {"a control point one past the bottom", {M(0, 0), Q(-2097153, 100, 0, 200), L(0, 0)}},
       {"one cell entered 200 times, then a piece out of range", zigzagThenAway()},
+      {"vertical on column boundaries, up and down", {M(64, 0), L(64, 200), L(128, 200), L(128, 0), L(64, 0)}},
+      {"vertical from and to row boundaries", {M(30, 64), L(30, 192), L(100, 192), L(100, 64), L(30, 64)}},
+      {"vertical within one row", {M(30, 10), L(30, 50), L(90, 50), L(90, 10), L(30, 10)}},
+      {"vertical one unit into the next row", {M(30, 63), L(30, 65), L(31, 65), L(31, 63), L(30, 63)}},
+      {"vertical at negative columns", {M(-65, -130), L(-65, 130), L(-1, 130), L(-1, -130), L(-65, -130)}},
+      {"a long stem", {M(7, 0), L(7, 6400), L(71, 6400), L(71, 0), L(7, 0)}},
+      {"curves at the top of the range",
+       {M(kTop - 6400, kTop - 6400), Q(kTop, kTop - 3201, kTop - 6400, kTop),
+        C(kTop - 9999, kTop - 1, kTop - 7777, kTop - 6399, kTop - 6400, kTop - 6400)}},
+      {"curves at the bottom of the range",
+       {M(-2097152 + 6400, -2097152), Q(-2097152, -2097152 + 3201, -2097152 + 6400, -2097152 + 6400),
+        C(-2097152 + 1, -2097152 + 4001, -2097152 + 9, -2097152 + 3, -2097152 + 6400, -2097152)}},
   };
   return pieces;
 }
@@ -567,6 +579,53 @@ TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
       EXPECT_TRUE(ours == want) << "shape " << shape << ", frame " << f.width << "x" << f.height;
     }
     ++shape;
+  }
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// The sweep's two placements by the rows Render counted, by a column pass and a row pass (rows
+// of four cells or more on average, at most 1,024 columns) and by ordering each row: at both
+// limits and past them, with long rows that come in descending columns, the draw gives the
+// bytes, write position and cells of the plain Render and Sweep.
+TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
+  const auto polygon = [](tagCgOutline& o, std::vector<std::pair<int32_t, int32_t>> pts) {
+    const int32_t c = fgOutAddContour(&o);
+    for (size_t i = 0; i <= pts.size(); ++i) {
+      const auto& at = pts[i % pts.size()];
+      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
+      fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+    }
+  };
+  const struct {
+    const char* what;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> contours;
+  } cases[] = {
+      {"rows of 1,024 columns", {{{0, 10}, {1024 * 64 - 1, 20}, {1024 * 64 - 1, 200}, {0, 190}}}},
+      {"rows of 1,025 columns", {{{0, 10}, {1025 * 64 - 1, 20}, {1025 * 64 - 1, 200}, {0, 190}}}},
+      {"rows walked right to left", {{{0, 10}, {0, 250}, {3000, 260}, {3000, 5}}}},
+      {"a strip of two cells a row", {{{10, 0}, {10, 6400}, {50, 6400}, {50, 0}}}},
+      {"two strips, four cells a row", {{{10, 0}, {10, 6400}, {50, 6400}, {50, 0}}, {{210, 0}, {210, 6400}, {250, 6400}, {250, 0}}}},
+      {"three cells a row", {{{10, 0}, {10, 6400}, {50, 6400}, {50, 0}}, {{210, 0}, {230, 6400}, {250, 0}}}},
+      {"a single cell", {{{10, 10}, {20, 10}, {20, 20}}}},
+      {"negative columns and rows", {{{-3000, -700}, {-3000, 700}, {-40, 710}, {-40, -690}}}},
+  };
+  const Frame frames[] = {{1100, 120, 60, 20, false, 255}, {40, 30, 20, 15, true, 255}, {70, 30, 60, 15, false, 15}};
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  for (const auto& c : cases) {
+    tagCgOutline o;
+    fgOut_ct(&o, 1000, nullptr);
+    for (const auto& contour : c.contours) polygon(o, contour);
+    for (const Frame& f : frames) {
+      const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
+      const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
+      EXPECT_FALSE(want.cells.empty()) << c.what;
+      EXPECT_TRUE(ours.sorted) << c.what;
+      EXPECT_TRUE(ours == want) << c.what << ", frame " << f.width << "x" << f.height;
+    }
+    fgOut_dt(&o);
   }
   drawArray.funcs->dt(&drawArray);
   plainArray.funcs->dt(&plainArray);

@@ -5,6 +5,7 @@
 // damaged input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -688,6 +689,47 @@ TEST(CompressionFastPaths, LZWBlockCopiesMatchTheChain) {
     for (uint32_t limit : limits) {
       for (unsigned chunk : {1u, 15u, 16u, 17u, 4096u, 65536u}) {
         EXPECT_EQ(expandLZW(packed, chunk, limit), input) << name << " limit " << limit << " chunk " << chunk;
+      }
+    }
+  }
+}
+
+// A memory stream that hands out at most `step` bytes a read, so that the expander's input block
+// ends at every place in the codes.
+class TrickleStream : public MemoryStream {
+public:
+  explicit TrickleStream(unsigned step) : _step(step) {}
+
+protected:
+  unsigned _read(unsigned char* data, unsigned len) override { return MemoryStream::_read(data, std::min(len, _step)); }
+
+private:
+  unsigned _step;
+};
+
+TEST(CompressionFastPaths, LZWCodesTakenWholeMatchTheByteByByteRefill) {
+  // Inner reads of 1 byte keep every code on the byte-by-byte refill, 2 and 3 put the block's
+  // end one or two bytes into a code of 9 to 12 bits, 4096 leaves the refill to the block's
+  // ends; run, text and random data cover every width and a restart of the dictionary.
+  std::vector<std::pair<std::string, Bytes>> inputs;
+  inputs.push_back({"run", Bytes(20000, 'q')});
+  inputs.push_back({"text", textLike(40000, 21)});
+  inputs.push_back({"random", randomBytes(9000, 22)});
+  for (const auto& [name, input] : inputs) {
+    const Bytes packed = compress(Method::kLZW, input);
+    ASSERT_EQ(referenceLZW(packed), input) << name;
+    for (unsigned step : {1u, 2u, 3u, 5u, 4095u, 4096u}) {
+      for (unsigned chunk : {1u, 17u, 65536u}) {
+        auto* source = new TrickleStream(step);
+        source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+        StreamAdapterLZW a;
+        a.initialize(Stream::kSTREAM_MODE_NONE);
+        a.attach(source, true);
+        a.initializeRead();
+        Bytes out;
+        std::vector<unsigned char> buf(chunk);
+        for (unsigned n; (n = a.read(buf.data(), chunk)) != 0;) out.insert(out.end(), buf.begin(), buf.begin() + n);
+        EXPECT_EQ(out, input) << name << " step " << step << " chunk " << chunk;
       }
     }
   }

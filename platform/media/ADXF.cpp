@@ -121,11 +121,21 @@ ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sect
       return nullptr;
     }
   }
-  auto* h = new AdxfHandle;
+  auto& s = server();
+  AdxfHandle* h = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.spare.empty()) {
+      h = s.spare.back();
+      s.spare.pop_back();
+    }
+  }
+  if (h == nullptr) h = new AdxfHandle;
   if (h == nullptr) {
     ::close(fd);
     return nullptr;
   }
+  *h = AdxfHandle{};
   h->fd = fd;
   h->device = static_cast<uint64_t>(st.st_dev);
   h->inode = static_cast<uint64_t>(st.st_ino);
@@ -136,7 +146,6 @@ ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sect
   h->firstByte = first * ADXF_SECTOR_SIZE;
   h->sectorCount = static_cast<int32_t>(count);
   h->byteSize = static_cast<int32_t>(std::clamp<int64_t>(fileBytes - h->firstByte, 0, count * ADXF_SECTOR_SIZE));
-  auto& s = server();
   std::lock_guard<std::mutex> lock(s.mutex);
   ++s.openHandles;
   return h;
@@ -153,13 +162,22 @@ ADXF ADXF_OpenRange(const char* path, void*, int32_t firstSector, int32_t sector
 void ADXF_Close(ADXF handle) {
   if (handle == nullptr) return;
   auto& s = server();
+  const int fd = handle->fd;
+  bool kept = false;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     media::detail::unlinkPendingLocked(s, handle);
     --s.openHandles;
+    handle->fd = -1;
+    handle->buffer = nullptr;
+    if (s.spare.size() < media::detail::Server::kSpareHandles) {
+      if (s.spare.capacity() < media::detail::Server::kSpareHandles) s.spare.reserve(media::detail::Server::kSpareHandles);
+      s.spare.push_back(handle);
+      kept = true;
+    }
   }
-  ::close(handle->fd);
-  delete handle;
+  ::close(fd);
+  if (!kept) delete handle;
 }
 
 bool ADXF_IsSameFile(ADXF handle, const char* path) {

@@ -47,16 +47,22 @@ struct Server {
   int32_t injectedErrors = 0;
   uint32_t execMainCount = 0;
   int32_t openHandles = 0;
+  // Records of closed handles kept for the next opens, so that a load's open and close do not
+  // each go to the heap; at most kSpareHandles (about a hundred bytes each).
+  static constexpr size_t kSpareHandles = 256;
+  std::vector<AdxfHandle*> spare;
 
   // A server thread still running at exit is stopped, not left to abort the program.
   ~Server() {
-    if (!thread.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      quit = true;
+    if (thread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+      }
+      wake.notify_all();
+      thread.join();
     }
-    wake.notify_all();
-    thread.join();
+    for (AdxfHandle* h : spare) delete h;
   }
 };
 

@@ -22,11 +22,14 @@ bool archiveEntryLocked(SoundKitState& k, int32_t partition, int32_t entry, uint
 void stepSoundKitAdx() {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
-  for (Partition& p : k.partitions) {
-    if (k.holdPartitions || p.status != ADXF_STATUS_READING) continue;
-    p.status = p.pendingOk ? ADXF_STATUS_DONE : ADXF_STATUS_FAILED;
-    p.durations = std::move(p.pendingDurations);
-    p.pendingDurations.clear();
+  if (!k.holdPartitions && k.readingPartitions > 0) {
+    for (Partition& p : k.partitions) {
+      if (p.status != ADXF_STATUS_READING) continue;
+      p.status = p.pendingOk ? ADXF_STATUS_DONE : ADXF_STATUS_FAILED;
+      p.durations = std::move(p.pendingDurations);
+      p.pendingDurations.clear();
+    }
+    k.readingPartitions = 0;
   }
   for (_adx_talk* t : k.talks) {
     if (t->status == ADXT_STAT_PREP) {
@@ -104,6 +107,7 @@ void resetPartitions() {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   for (detail::Partition& p : k.partitions) p = detail::Partition{};
+  k.readingPartitions = 0;
   k.holdPartitions = false;
 }
 
@@ -225,6 +229,7 @@ int32_t ADXF_LoadPartitionNw(int32_t partition, const char* path, void* director
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   media::detail::Partition& p = k.partitions[partition];
+  if (p.status != ADXF_STATUS_READING) ++k.readingPartitions;
   p.status = ADXF_STATUS_READING;
   p.pendingOk = ok;
   p.pendingDurations = std::move(durations);

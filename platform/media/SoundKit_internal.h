@@ -53,6 +53,9 @@ struct SoundKitState {
   std::set<_adx_talk*> talks;
   std::set<AdxcsObj*> channels;
   Partition partitions[kPartitionCount];
+  // Partitions whose status is ADXF_STATUS_READING: the frame step looks at the partitions only
+  // while one is, instead of walking all of them every frame.
+  int32_t readingPartitions = 0;
   int32_t audioStepMs = 16;
   int32_t adxStepMs = 10;
   bool holdPartitions = false;

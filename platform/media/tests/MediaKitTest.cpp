@@ -212,6 +212,57 @@ TEST_F(MediaKitTest, ReadsEndAtTheEndOfTheRange) {
   ADXF_Close(h);
 }
 
+// Closed handles' records serve later opens: a handle opened after others were closed (more of
+// them than are kept, some left mid-read, stopped or sought) starts as a fresh one on its own file.
+TEST_F(MediaKitTest, AHandleOpenedAfterOthersClosedStartsFresh) {
+  constexpr int kCount = 300;
+  const auto big = pattern(6 * kSector);
+  const std::string bigPath = write("big.bin", big);
+  std::vector<unsigned char> scratch(6 * kSector);
+  std::vector<ADXF> old;
+  for (int i = 0; i < kCount; ++i) {
+    ADXF h = ADXF_OpenRange(bigPath.c_str(), nullptr, 1, 5);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(ADXF_Seek(h, 2, 0), 2);
+    if (i % 3 == 0) {
+      ASSERT_EQ(ADXF_ReadNw(h, 2, scratch.data()), 2);  // closed while pending
+    } else if (i % 3 == 1) {
+      ADXF_StopNw(h);
+    }
+    old.push_back(h);
+  }
+  for (ADXF h : old) ADXF_Close(h);
+  EXPECT_EQ(media::pendingReadCount(), 0);
+
+  const auto small = pattern(kSector + 3);
+  const std::string smallPath = write("small.bin", small);
+  std::vector<ADXF> now;
+  std::vector<std::vector<unsigned char>> bufs(kCount, std::vector<unsigned char>(2 * kSector, 0xEE));
+  for (int i = 0; i < kCount; ++i) {
+    ADXF h = ADXF_Open(smallPath.c_str(), nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_IDLE) << i;
+    EXPECT_EQ(ADXF_Tell(h), 0) << i;
+    EXPECT_EQ(ADXF_GetNumReadSct(h), 0) << i;
+    EXPECT_EQ(ADXF_GetFsizeSct(h), 2) << i;
+    EXPECT_EQ(ADXF_GetFsizeByte(h), kSector + 3) << i;
+    EXPECT_TRUE(ADXF_IsSameFile(h, smallPath.c_str())) << i;
+    EXPECT_FALSE(ADXF_IsSameFile(h, bigPath.c_str())) << i;
+    ASSERT_EQ(ADXF_ReadNw(h, 2, bufs[i].data()), 2);
+    now.push_back(h);
+  }
+  EXPECT_EQ(media::pendingReadCount(), kCount);
+  ADXM_ExecMain();
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(ADXF_GetStat(now[i]), ADXF_STATUS_DONE) << i;
+    EXPECT_EQ(ADXF_GetNumReadSct(now[i]), 2) << i;
+    EXPECT_EQ(std::memcmp(bufs[i].data(), small.data(), small.size()), 0) << i;
+    EXPECT_EQ(bufs[i][small.size()], 0) << i;
+    ADXF_Close(now[i]);
+  }
+  EXPECT_EQ(scratch[0], 0) << "a read closed while pending never ran";
+}
+
 TEST_F(MediaKitTest, SeekClampsToTheHandle) {
   const std::string path = write("a.bin", pattern(5 * kSector));
   ADXF h = ADXF_OpenRange(path.c_str(), nullptr, 1, 3);

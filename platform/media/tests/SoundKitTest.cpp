@@ -121,12 +121,32 @@ TEST_F(SoundKitTest, AHeldPartitionStaysReadingUntilLetGoOrReset) {
   EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
   EXPECT_EQ(ADXF_GetPtStat(2), ADXF_STATUS_FAILED);
 
-  // A reset lets loads finish again.
+  // Loaded again, twice while held, and once after the others ended: each load ends at the
+  // step after it, with the last load's result.
   media::holdPartitionLoads(true);
+  ASSERT_EQ(ADXF_LoadPartitionNw(1, bad.c_str(), nullptr, nullptr), 0);
+  ASSERT_EQ(ADXF_LoadPartitionNw(1, good.c_str(), nullptr, nullptr), 0);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_READING);
+  media::holdPartitionLoads(false);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
+  for (int i = 0; i < 3; ++i) ADXM_ExecMain();
+  ASSERT_EQ(ADXF_LoadPartitionNw(255, bad.c_str(), nullptr, nullptr), 0);
+  EXPECT_EQ(ADXF_GetPtStat(255), ADXF_STATUS_READING);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXF_GetPtStat(255), ADXF_STATUS_FAILED);
+  EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
+
+  // A reset lets loads finish again, also one reset away while it was reading.
+  media::holdPartitionLoads(true);
+  ASSERT_EQ(ADXF_LoadPartitionNw(7, good.c_str(), nullptr, nullptr), 0);
   media::resetPartitions();
+  EXPECT_EQ(ADXF_GetPtStat(7), ADXF_STATUS_UNUSED);
   ASSERT_EQ(ADXF_LoadPartitionNw(1, good.c_str(), nullptr, nullptr), 0);
   ADXM_ExecMain();
   EXPECT_EQ(ADXF_GetPtStat(1), ADXF_STATUS_DONE);
+  EXPECT_EQ(ADXF_GetPtStat(7), ADXF_STATUS_UNUSED);
 }
 
 TEST_F(SoundKitTest, TheInitialisationRecordNeedsAHeapAndAlignedMemory) {
