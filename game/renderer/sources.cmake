@@ -23,6 +23,7 @@ list(APPEND GAME_SOURCES
   renderer/PostEffect.cpp
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
+  renderer/ModelObject.cpp
   renderer/RenderNode.cpp
   renderer/RenderPass.cpp
   renderer/SceneRenderer.cpp

@@ -1,0 +1,155 @@
+// What the render-object tests share: a renderer published without graphics whose shader
+// driver manager holds drivers that know a fixed list of shader names and record the
+// materials they prepare; the main and shadow scene managers entered with packet lists, so
+// draws can be counted; and scene databases built in memory, header by header.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/shader/zirn_shader.h"
+#include "engine/tests/SceneDatabaseSupport.h"
+#include "game/renderer/Renderer.h"
+#include "game/renderer/ShaderDriverManager.h"
+#include "game/tests/renderer/TestDrivers.h"
+
+namespace renderer_test {
+
+// A driver that knows the given shader names (engine shaders of its own without programs)
+// and records every material it is asked to prepare.
+class NamedDriver : public PlainDriver {
+public:
+  NamedDriver(const char* name, const std::vector<std::string>& shaderNames) : PlainDriver(name) {
+    for (const std::string& shaderName : shaderNames) {
+      own_.push_back(std::make_unique<_sShader>(static_cast<uint32_t>(900 + own_.size()), shaderName.c_str(),
+                                                nullptr, nullptr));
+      shaders.push_back(own_.back().get());
+    }
+  }
+  void updateMaterial(_sSerial::_sState* state, const tShaderOptions*) override { prepared.push_back(state); }
+  std::vector<_sSerial::_sState*> prepared;
+
+private:
+  std::vector<std::unique_ptr<_sShader>> own_;
+};
+
+// One shape as the tests describe it: its material's name, fill type and shader name.
+struct ShapeSpec {
+  std::string material;
+  unsigned char fill = 0;
+  std::string shader = "carDSC1GF";
+};
+
+class RenderObjectFixture : public scenedb_test::SceneDatabaseFramework {
+protected:
+  // The shader names the fixture's one driver knows.
+  virtual std::vector<std::string> knownShaders() const {
+    return {"carDSC1GF", "carDSC1GFA", "carDSC1GFAg", "shadowMap", "crsDSC", "crsDepth"};
+  }
+
+  void SetUp() override {
+    SceneDatabaseFramework::SetUp();
+    cRenderer::_pInstance = &renderer_;
+    manager_ = new cShaderDriverManager;
+    driver_ = new NamedDriver("named", knownShaders());
+    manager_->addShaderDriver(driver_);
+    renderer_.pShaderDriverManager = manager_;
+    for (uint32_t id : {cRenderer::kSCENE_MANAGER_ID_MAIN, cRenderer::kSCENE_MANAGER_ID_SHADOW_0,
+                        cRenderer::kSCENE_MANAGER_ID_SHADOW_1}) {
+      auto scene = std::make_unique<_sSceneManager>();
+      scene->initialize(id);
+      scene->createPacketList(256);
+      scene->beginPacketList();
+      scenes_.push_back(std::move(scene));
+    }
+  }
+  void TearDown() override {
+    for (auto& scene : scenes_) scene->terminate();
+    scenes_.clear();
+    for (_sSerial::_sSceneDatabase* db : databases_) db->unlink();
+    databases_.clear();
+    renderer_.pShaderDriverManager = nullptr;
+    delete manager_;
+    cRenderer::_pInstance = nullptr;
+    SceneDatabaseFramework::TearDown();
+  }
+
+  // Packets queued on the scene manager of the number since the last clear.
+  uint32_t queued(uint32_t id) const { return _sSceneManager::get(id)->getPacketNumber(); }
+  std::vector<_sModel*> queuedModels(uint32_t id) const {
+    std::vector<_sModel*> out;
+    const _sSceneManager* scene = _sSceneManager::get(id);
+    for (uint32_t i = 0; i < scene->getPacketNumber(); ++i) {
+      _sModel* model = scene->getPacketList()[i]->pModel;
+      if (out.empty() || out.back() != model) out.push_back(model);
+    }
+    return out;
+  }
+  void clearQueues() {
+    for (auto& scene : scenes_) scene->beginPacketList();
+  }
+
+  // A database (kept by the fixture) with one header per entry of headers, named in turn;
+  // shapes whose material names are equal share one material.
+  _sSerial::_sSceneDatabase* build(const std::vector<std::string>& headerNames,
+                                   const std::vector<std::vector<ShapeSpec>>& headers) {
+    _sSerial::_sSceneDatabase* db = scenedb_test::database("objects");
+    databases_.push_back(db);
+    std::vector<ShapeSpec> materials;
+    for (const auto& shapes : headers) {
+      for (const ShapeSpec& s : shapes) {
+        bool seen = false;
+        for (const ShapeSpec& m : materials) seen = seen || m.material == s.material;
+        if (!seen) materials.push_back(s);
+      }
+    }
+    db->createState(materials.size());
+    for (size_t i = 0; i < materials.size(); ++i) {
+      _sSerial::_sState* state = db->getState(static_cast<int32_t>(i));
+      state->setName(materials[i].material.c_str());
+      state->setFullName(("objects/" + materials[i].material).c_str());
+      state->fillType = materials[i].fill;
+      state->shaderName.set(materials[i].shader.c_str());
+    }
+    db->createShapeHeader(headers.size());
+    for (size_t h = 0; h < headers.size(); ++h) {
+      _sSerial::_sShapeHeader* header = db->getShapeHeader(static_cast<int32_t>(h));
+      header->setName(headerNames[h].c_str());
+      header->createShape(headers[h].size());
+      for (size_t s = 0; s < headers[h].size(); ++s) {
+        _sSerial::_sShape* shape = header->getShape(s);
+        shape->setName((headerNames[h] + "_" + std::to_string(s)).c_str());
+        shape->state = db->getStateByName(headers[h][s].material.c_str());
+      }
+      header->initialize();
+    }
+    return db;
+  }
+
+  cRenderer renderer_;
+  cShaderDriverManager* manager_ = nullptr;
+  NamedDriver* driver_ = nullptr;
+  std::vector<std::unique_ptr<_sSceneManager>> scenes_;
+  std::vector<_sSerial::_sSceneDatabase*> databases_;
+};
+
+// Every shape of every model of the list, in order.
+template <class Models>
+std::vector<_sSerial::_sShape*> shapesOf(const Models& models) {
+  std::vector<_sSerial::_sShape*> out;
+  for (_sModel* model : models) {
+    _sSerial::_sShapeHeader* header = model->getShapeHeader();
+    for (int32_t i = 0; i < header->getShapeNumber(); ++i) out.push_back(header->getShape(i));
+  }
+  return out;
+}
+
+}  // namespace renderer_test
