@@ -19,6 +19,7 @@
 #include "engine/tests/SceneDatabaseSupport.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
+#include "game/renderer/ShadowLight.h"
 #include "game/tests/renderer/TestDrivers.h"
 
 namespace renderer_test {
@@ -43,9 +44,13 @@ private:
 
 // One shape as the tests describe it: its material's name, fill type and shader name.
 struct ShapeSpec {
+  ShapeSpec(const char* materialName, unsigned char fillType = 0, const char* shaderName = "carDSC1GF",
+            const char* shapeName = "")
+      : material(materialName), fill(fillType), shader(shaderName), name(shapeName) {}
   std::string material;
-  unsigned char fill = 0;
-  std::string shader = "carDSC1GF";
+  unsigned char fill;
+  std::string shader;
+  std::string name;  // empty: "<header>_<index>"
 };
 
 class RenderObjectFixture : public scenedb_test::SceneDatabaseFramework {
@@ -62,6 +67,10 @@ protected:
     driver_ = new NamedDriver("named", knownShaders());
     manager_->addShaderDriver(driver_);
     renderer_.pShaderDriverManager = manager_;
+    for (int32_t id = 0; id < cRenderer::kShadowClipperCount; ++id) {
+      lights_[id].initialize(8, 64);
+      renderer_.setShadowLight(static_cast<cRenderer::SHADOW_CLIPPER_ID>(id), &lights_[id]);
+    }
     for (uint32_t id : {cRenderer::kSCENE_MANAGER_ID_MAIN, cRenderer::kSCENE_MANAGER_ID_SHADOW_0,
                         cRenderer::kSCENE_MANAGER_ID_SHADOW_1}) {
       auto scene = std::make_unique<_sSceneManager>();
@@ -77,6 +86,9 @@ protected:
     for (_sSerial::_sSceneDatabase* db : databases_) db->unlink();
     databases_.clear();
     renderer_.pShaderDriverManager = nullptr;
+    for (int32_t id = 0; id < cRenderer::kShadowClipperCount; ++id) {
+      renderer_.setShadowLight(static_cast<cRenderer::SHADOW_CLIPPER_ID>(id), nullptr);
+    }
     delete manager_;
     cRenderer::_pInstance = nullptr;
     SceneDatabaseFramework::TearDown();
@@ -93,8 +105,15 @@ protected:
     }
     return out;
   }
+  // The clippers the renderer's shadow light of the id holds.
+  std::vector<cShadowClipper*> clippersOf(int32_t id) const {
+    std::vector<cShadowClipper*> out;
+    for (unsigned long i = 0; i < lights_[id].getAddedClipperNumber(); ++i) out.push_back(lights_[id].getAddedClipper(i));
+    return out;
+  }
   void clearQueues() {
     for (auto& scene : scenes_) scene->beginPacketList();
+    for (cShadowLight& light : lights_) light.removeClippers();
   }
 
   // A database (kept by the fixture) with one header per entry of headers, named in turn;
@@ -126,7 +145,8 @@ protected:
       header->createShape(headers[h].size());
       for (size_t s = 0; s < headers[h].size(); ++s) {
         _sSerial::_sShape* shape = header->getShape(s);
-        shape->setName((headerNames[h] + "_" + std::to_string(s)).c_str());
+        const std::string& name = headers[h][s].name;
+        shape->setName(name.empty() ? (headerNames[h] + "_" + std::to_string(s)).c_str() : name.c_str());
         shape->state = db->getStateByName(headers[h][s].material.c_str());
       }
       header->initialize();
@@ -135,6 +155,7 @@ protected:
   }
 
   cRenderer renderer_;
+  cShadowLight lights_[cRenderer::kShadowClipperCount];
   cShaderDriverManager* manager_ = nullptr;
   NamedDriver* driver_ = nullptr;
   std::vector<std::unique_ptr<_sSceneManager>> scenes_;
