@@ -14,6 +14,7 @@ list(APPEND GAME_SOURCES
   renderer/EdgeShader.cpp
   renderer/EffectShader.cpp
   renderer/DXTBlock.cpp
+  renderer/CarObject.cpp
   renderer/CarShader.cpp
   renderer/FrameBuffer.cpp
   renderer/GPUTimer.cpp

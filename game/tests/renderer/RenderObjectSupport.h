@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/database/opengl/zirn_geometry_gl.h"
+#include "engine/database/opengl/zirn_primitive_list_gl.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
@@ -71,7 +75,7 @@ protected:
       lights_[id].initialize(8, 64);
       renderer_.setShadowLight(static_cast<cRenderer::SHADOW_CLIPPER_ID>(id), &lights_[id]);
     }
-    for (uint32_t id : {cRenderer::kSCENE_MANAGER_ID_MAIN, cRenderer::kSCENE_MANAGER_ID_SHADOW_0,
+    for (uint32_t id : {cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR, cRenderer::kSCENE_MANAGER_ID_MAIN, cRenderer::kSCENE_MANAGER_ID_SHADOW_0,
                         cRenderer::kSCENE_MANAGER_ID_SHADOW_1}) {
       auto scene = std::make_unique<_sSceneManager>();
       scene->initialize(id);
@@ -84,6 +88,8 @@ protected:
     for (auto& scene : scenes_) scene->terminate();
     scenes_.clear();
     for (_sSerial::_sSceneDatabase* db : databases_) db->unlink();
+    for (kormelin::Object* o : loose_) o->unlink();
+    loose_.clear();
     databases_.clear();
     renderer_.pShaderDriverManager = nullptr;
     for (int32_t id = 0; id < cRenderer::kShadowClipperCount; ++id) {
@@ -154,7 +160,36 @@ protected:
     return db;
   }
 
+  // A display list (kept by the fixture) over a position-only geometry of the points, with
+  // one primitive list per run {first index, index count}.
+  _sSerial::_sDisplayList* geometry(const std::vector<_sSerial::_sVector3d>& points, const std::vector<uint16_t>& indices,
+                                    const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+    auto* g = schema_test::make<_sSerial::_sGeometry>();
+    auto* v = schema_test::make<_sSerial::_sVertexArrayP>();
+    v->setVertexNumber(points.size());
+    auto* e = static_cast<_sSerial::_sVertexP*>(v->getBuffer());
+    for (size_t i = 0; i < points.size(); ++i) e[i].position = {points[i].x, points[i].y, points[i].z};
+    g->vertexArray = v;
+    g->vertexDesc = _sSerial::_sGeometry::kDESC_POSITION;
+    g->vertexNumber = points.size();
+    g->strideSize = 12;
+    g->vertexSize = points.size() * 12;
+    auto* list = schema_test::make<_sSerial::_sDisplayList>();
+    list->geometry = g;
+    list->index.setArraySize(static_cast<int32_t>(indices.size()));
+    for (size_t i = 0; i < indices.size(); ++i) list->index._pData[i] = indices[i];
+    list->createPrimitiveList(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+      list->primitiveList[static_cast<int32_t>(r)]->indexStart = runs[r].first;
+      list->primitiveList[static_cast<int32_t>(r)]->indexNumber = runs[r].second;
+    }
+    loose_.push_back(list);
+    loose_.push_back(g);
+    return list;
+  }
+
   cRenderer renderer_;
+  std::vector<kormelin::Object*> loose_;
   cShadowLight lights_[cRenderer::kShadowClipperCount];
   cShaderDriverManager* manager_ = nullptr;
   NamedDriver* driver_ = nullptr;
