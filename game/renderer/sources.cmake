@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   renderer/ResourceDuplicator.cpp
   renderer/ResourcesAppModule.cpp
   renderer/CourseShader.cpp
+  renderer/CourseObject.cpp
   renderer/CostCounter.cpp
   renderer/DDSFile.cpp
   renderer/EdgeShader.cpp
