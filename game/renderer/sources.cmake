@@ -44,6 +44,7 @@ list(APPEND GAME_SOURCES
   renderer/ShaderDriverManager.cpp
   renderer/ShaderPreset.cpp
   renderer/ShaderState.cpp
+  renderer/ShadowCourseObject.cpp
   renderer/ShadowingObject.cpp
   renderer/ShaderUtility.cpp
   renderer/ShaderUtility_material.cpp
