@@ -25,6 +25,7 @@ list(APPEND GAME_SOURCES
   renderer/PostEffect.cpp
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
+  renderer/ModelObj.cpp
   renderer/ModelObject.cpp
   renderer/RenderNode.cpp
   renderer/RenderPass.cpp

@@ -18,6 +18,7 @@
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/zirn_shader.h"
 #include "engine/tests/SceneDatabaseSupport.h"
