@@ -69,8 +69,22 @@ void iRenderNode::destroy() {
   pNext = after;
 }
 
-void iRenderNode::updateChildren(_sSerial::_sMatrix34* matrix) {
-  for (iRenderNode* child : children) child->update(matrix);
+void iRenderNode::updateChildren(_sSerial::_sMatrix34*) {
+  // The subtree in pre-order along the next links: every node comes after its parent, whose
+  // world matrix is therefore already current. The two node kinds are the only ones
+  // (TYPE_ID), so this gives what updating each child in list order gives, without a call per
+  // node.
+  if (children.empty()) return;
+  const iRenderNode* end = getLast(this)->pNext;
+  for (iRenderNode* node = pNext; node != end && node != nullptr; node = node->pNext) {
+    _sSerial::_sMatrix34* parentWorld = node->pParent->pWorldMatrix;
+    if (node->type == kTYPE_ID_RENDER_NULL) {
+      auto* null = static_cast<cRenderNullNode*>(node);
+      if (parentWorld != nullptr) null->worldMatrix.setMul(*parentWorld, null->localMatrix);
+    } else {
+      node->pWorldMatrix = parentWorld;
+    }
+  }
 }
 
 void iRenderNode::update(_sSerial::_sMatrix34* parentWorld) {

@@ -71,7 +71,7 @@ public:
 protected:
   explicit iRenderNode(TYPE_ID type);
 
-  // Plain-node propagation, shared by both kinds.
+  // Places every node below this one from this node's world matrix.
   void updateChildren(_sSerial::_sMatrix34* matrix);
 
   TYPE_ID type;
@@ -103,6 +103,7 @@ public:
   const _sSerial::_sMatrix34& getLocalMatrix() const { return localMatrix; }
 
 private:
+  friend class iRenderNode;
   _sSerial::_sMatrix34 localMatrix;
   _sSerial::_sMatrix34 worldMatrix;
 };
