@@ -10,6 +10,7 @@
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/shader/zirn_shader.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceDuplicator.h"
 #include "game/renderer/ShaderDriverManager.h"
@@ -24,12 +25,9 @@ const char* const cCarObject::s_szShadowCaster = "shadow_";
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
-
-const char* textOf(const char* text) { return text != nullptr ? text : ""; }
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 bool isOneOf(const char* name, std::initializer_list<const char*> names) {
   for (const char* n : names) {

@@ -13,6 +13,7 @@
 #include "engine/node/zirn_tree.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ShaderState.h"
@@ -25,17 +26,9 @@ const char* const cCourseObject::s_szHillClimbHeader = "hillclimb_";
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
-
-const char* textOf(const char* text) { return text != nullptr ? text : ""; }
-
-bool shaderIs(const _sSerial::_sState* state, const char* name) {
-  const char* shader = state != nullptr ? state->shaderName.getText() : nullptr;
-  return shader != nullptr && std::string_view(shader) == std::string_view(name);
-}
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 _sSerial::_sShapeHeader* newHeader() {
   return static_cast<_sSerial::_sShapeHeader*>(_sSerial::_sShapeHeader::getClassObject()->_create());

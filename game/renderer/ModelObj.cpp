@@ -9,6 +9,7 @@
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/ShaderDriverManager.h"
@@ -18,10 +19,9 @@
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceDuplicator.h"
 #include "game/renderer/ShaderDriverManager.h"
@@ -14,12 +15,9 @@
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
-
-const char* textOf(const char* text) { return text != nullptr ? text : ""; }
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 }  // namespace
 

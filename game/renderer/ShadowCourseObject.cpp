@@ -3,21 +3,16 @@
 #include <string_view>
 
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "kormelin/ClassObject.h"
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
-
-bool shaderIs(const _sSerial::_sState* state, std::string_view name) {
-  const char* shader = state != nullptr ? state->shaderName.getText() : nullptr;
-  return shader != nullptr && std::string_view(shader) == name;
-}
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/renderer/RenderObject_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceDuplicator.h"
 #include "game/renderer/ShaderDriverManager.h"
@@ -10,10 +11,9 @@
 
 namespace {
 
-cShaderDriverManager* driverManager() {
-  const cRenderer* renderer = cRenderer::getInstance();
-  return renderer != nullptr ? renderer->getShaderDriverManager() : nullptr;
-}
+using render_object::driverManager;
+using render_object::shaderIs;
+using render_object::textOf;
 
 // The renderer keeps three clipper lists; an index beyond them registers nothing.
 void registerClippers(uint32_t index, const std::vector<cShadowClipper*>& clippers) {
