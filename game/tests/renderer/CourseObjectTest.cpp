@@ -264,6 +264,9 @@ TEST_F(CourseBlocks, DrawModesHideByMaterialPrefixAndTheSkyStopsWritingAlpha) {
     const _sSerial::_sShapeHeader* header = signs->getShapeHeader();
     for (int32_t i = 0; i < header->getShapeNumber(); ++i) shown.emplace_back(header->getShape(i)->state->getName());
     EXPECT_EQ(shown, c.shown);
+    // A mode's header is prepared for the shapes it keeps, not for those it was cloned from.
+    EXPECT_EQ(header->opaqueShapeNumber + header->alphaTestShapeNumber + header->transparentShapeNumber, shown.size());
+    EXPECT_EQ(static_cast<size_t>(header->stateNameList._size), shown.size());
     EXPECT_EQ(sky->getEnableWriteAlpha(), c.skyAlpha);
   }
   EXPECT_EQ(signs->getShapeHeader(), own);
