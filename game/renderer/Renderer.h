@@ -327,6 +327,8 @@ public:
   void addShadowClipper(SHADOW_CLIPPER_ID id, cShadowClipper* clipper);
   void removeShadowClipper(SHADOW_CLIPPER_ID id);
   cShadowLight* getShadowLight(SHADOW_CLIPPER_ID id) const { return apShadowClipperLight[id]; }
+  // The light whose list a clipper id enters (the set-up enters its own three).
+  void setShadowLight(SHADOW_CLIPPER_ID id, cShadowLight* light) { apShadowClipperLight[id] = light; }
   void setCharacterShadowDepthBias(float bias) { fCharacterShadowDepthBias = bias; }
   float getCharacterShadowDepthBias() const { return fCharacterShadowDepthBias; }
   void setEnableDrawCarSpecularMap(bool on) { bDrawCarSpecularMap = on; }

@@ -9,11 +9,13 @@ list(APPEND GAME_SOURCES
   renderer/ResourceDuplicator.cpp
   renderer/ResourcesAppModule.cpp
   renderer/CourseShader.cpp
+  renderer/CourseObject.cpp
   renderer/CostCounter.cpp
   renderer/DDSFile.cpp
   renderer/EdgeShader.cpp
   renderer/EffectShader.cpp
   renderer/DXTBlock.cpp
+  renderer/CarObject.cpp
   renderer/CarShader.cpp
   renderer/FrameBuffer.cpp
   renderer/GPUTimer.cpp
@@ -23,6 +25,9 @@ list(APPEND GAME_SOURCES
   renderer/PostEffect.cpp
   renderer/ProjectionLight.cpp
   renderer/QueryPacket.cpp
+  renderer/ModelObj.cpp
+  renderer/ModelObject.cpp
+  renderer/RenderNode.cpp
   renderer/RenderPass.cpp
   renderer/SceneRenderer.cpp
   renderer/Renderer.cpp
@@ -40,6 +45,8 @@ list(APPEND GAME_SOURCES
   renderer/ShaderDriverManager.cpp
   renderer/ShaderPreset.cpp
   renderer/ShaderState.cpp
+  renderer/ShadowCourseObject.cpp
+  renderer/ShadowingObject.cpp
   renderer/ShaderUtility.cpp
   renderer/ShaderUtility_material.cpp
   renderer/ZorletaShader.cpp
