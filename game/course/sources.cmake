@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   course/CourseCollision_draw.cpp
   course/CourseLight.cpp
   course/CourseProgress.cpp
+  course/CullingCamera.cpp
   course/RoadCollision.cpp
   course/RoadCollision_wall.cpp
 )
