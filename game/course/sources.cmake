@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   course/CourseLight.cpp
   course/CourseProgress.cpp
   course/CullingCamera.cpp
+  course/SceneDatabasePtr.cpp
   course/RoadCollision.cpp
   course/RoadCollision_wall.cpp
 )
