@@ -9,7 +9,12 @@ list(APPEND GAME_SOURCES
   course/CourseLight.cpp
   course/CourseProgress.cpp
   course/CullingCamera.cpp
+  course/FileEx.cpp
+  course/OcclusionRender.cpp
+  course/PathWall.cpp
   course/SceneDatabasePtr.cpp
+  course/VisibleManager.cpp
+  course/VisibleManager_build.cpp
   course/RoadCollision.cpp
   course/RoadCollision_wall.cpp
 )

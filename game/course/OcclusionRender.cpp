@@ -1,0 +1,175 @@
+// The occlusion renderer: the shared occlusion map, the occlusionCuller shader, the unit cube,
+// the query object and the depth-only drawing of the occluders of one view.
+#include "game/course/OcclusionRender.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
+#include "engine/shader/zirn_shader.h"
+#include "game/course/CullingCamera.h"
+#include "game/renderer/ShaderUtility.h"
+
+using _sSerial::_sMatrix34;
+using _sSerial::_sMatrix44;
+
+cOcclusionRender::cSceneFrameBuffer cOcclusionRender::sfbOcclusionMap;
+std::set<cOcclusionRender*>* cOcclusionRender::sfbOcclusionMapUsers = nullptr;
+
+namespace {
+
+const zirn::glh_helper& glh() { return zirn::g_glh_helper; }
+
+constexpr CGprofile kDefaultProfile = static_cast<CGprofile>(0);
+
+_sSerial::_sTexture* renderTexture(unsigned char format) {
+  auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
+  _sScene::createRenderTexture(t, cOcclusionRender::kMAP_WIDTH, cOcclusionRender::kMAP_HEIGHT, format);
+  return t;
+}
+
+void dropTexture(_sSerial::_sTexture*& t) {
+  if (t == nullptr) return;
+  _sScene::destroyRenderTexture(t);
+  t->unlink();
+  t = nullptr;
+}
+
+}  // namespace
+
+cOcclusionRender::cOccuQuery::cOccuQuery() {
+  if (glh().glGenQueries != nullptr) glh().glGenQueries(1, &ulQueryId);
+}
+
+cOcclusionRender::cOccuQuery::~cOccuQuery() {
+  if (ulQueryId != 0 && glh().glDeleteQueries != nullptr) glh().glDeleteQueries(1, &ulQueryId);
+  ulQueryId = 0;
+}
+
+void cOcclusionRender::cOccuQuery::begin() const {
+  if (ulQueryId != 0 && glh().glBeginQuery != nullptr) glh().glBeginQuery(GL_SAMPLES_PASSED, ulQueryId);
+}
+
+void cOcclusionRender::cOccuQuery::end() const {
+  if (ulQueryId != 0 && glh().glEndQuery != nullptr) glh().glEndQuery(GL_SAMPLES_PASSED);
+}
+
+uint32_t cOcclusionRender::cOccuQuery::result() const {
+  if (ulQueryId == 0 || glh().glGetQueryObjectuiv == nullptr) return 0;
+  GLuint samples = 0;
+  glh().glGetQueryObjectuiv(ulQueryId, GL_QUERY_RESULT, &samples);  // waits for the card
+  return samples;
+}
+
+cOcclusionRender::cSceneFrameBuffer::~cSceneFrameBuffer() { release(); }
+
+void cOcclusionRender::cSceneFrameBuffer::create() {
+  bCreated = true;
+  pColorTexture = renderTexture(_sScene::kTEXTUREFORMAT_RGBA8);
+  pDepthTexture = renderTexture(_sScene::kTEXTUREFORMAT_D24S8);
+  Param param;
+  param.ulWidth = kMAP_WIDTH;
+  param.ulHeight = kMAP_HEIGHT;
+  param.ulFormat = _sScene::kTEXTUREFORMAT_RGBA8;
+  param.ucDepthBits = 8;
+  param.ucStencilBits = 0;
+  param.bUseFBO = true;
+  param.pColorTexture = pColorTexture;
+  param.pDepthTexture = pDepthTexture;
+  initialize(&param);
+}
+
+void cOcclusionRender::cSceneFrameBuffer::release() {
+  // Only a created map touches GL: at exit without users (and without a context) nothing does.
+  if (!bCreated) return;
+  dropTexture(pColorTexture);
+  dropTexture(pDepthTexture);
+  terminate();
+  bCreated = false;
+}
+
+cOcclusionRender::~cOcclusionRender() {
+  if (pCubeDatabase != nullptr) {
+    pCubeDatabase->destroy();
+    pCubeDatabase = nullptr;
+    pCubeShapeHeader = nullptr;
+  }
+  if (sfbOcclusionMapUsers != nullptr && sfbOcclusionMapUsers->erase(this) != 0 && sfbOcclusionMapUsers->empty()) {
+    delete sfbOcclusionMapUsers;
+    sfbOcclusionMapUsers = nullptr;
+    sfbOcclusionMap.release();
+  }
+  vGeometry.clear();
+  vOcculder.clear();
+}
+
+void cOcclusionRender::prepareMap() {
+  if (sfbOcclusionMapUsers == nullptr) {
+    sfbOcclusionMapUsers = new std::set<cOcclusionRender*>();
+    sfbOcclusionMap.create();
+  }
+  sfbOcclusionMapUsers->insert(this);
+}
+
+void cOcclusionRender::prepareShader() {
+  if (pShader != nullptr) return;
+  pShader = cShaderUtility::createShader("occlusionCuller", "vd_P", "occlusionCuller_v",
+                                         "./data/V5SHADER/occlusionCuller_v.fx", "occlusionCuller_p",
+                                         "./data/V5SHADER/occlusionCuller_p.fx", kDefaultProfile, kDefaultProfile,
+                                         false);
+  _sVertexShader* vertex = pShader != nullptr ? pShader->getVertexShader() : nullptr;
+  pConstTable = vertex != nullptr ? vertex->getShaderConstTable() : nullptr;
+  if (pConstTable != nullptr) pConstTable->getParameter("g_mtxWorldViewProj", &paramWorldViewProj);
+}
+
+void cOcclusionRender::prepareCube() {
+  if (pCubeDatabase != nullptr) return;
+  pCubeDatabase = _sSerial::_sSceneDatabase::createFromFile("./data/RENDERER/cube.zfo", 0, 0);
+  pCubeShapeHeader =
+      pCubeDatabase != nullptr && pCubeDatabase->getShapeHeaderNumber() > 0 ? pCubeDatabase->getShapeHeader(0) : nullptr;
+}
+
+void cOcclusionRender::setWorld(const _sMatrix34& world) {
+  if (pConstTable == nullptr) return;
+  _sMatrix44 m;
+  m.setMul(mtxViewProj, world);
+  pConstTable->setMatrix44(&paramWorldViewProj, false, &m);
+}
+
+void cOcclusionRender::renderOcculder(const cCullingCamera* camera) {
+  if (camera == nullptr) return;
+  mtxViewProj.setMul(camera->mtxProjection, camera->mtxView);
+  _sRender::clear(false, true, false, _sSerial::_sColor8{0xFF000000u}, 1.0f, 0);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, true);
+  _sRender::setEnableWriteDepth(true);
+  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
+  for (const auto& occluder : vOcculder) {
+    const _sSerial::_sShapeHeader* h = occluder.first;
+    const _sMatrix34& w = occluder.second;
+    if (h == nullptr) continue;
+    // The sphere is placed by the translation alone.
+    const _sSerial::_sVector4d sphere{h->BSphere.x + w.m[0][3], h->BSphere.y + w.m[1][3], h->BSphere.z + w.m[2][3],
+                                      h->BSphere.w};
+    if (!camera->isVisible(&sphere)) continue;
+    setWorld(w);
+    for (int32_t k = 0; k < h->getShapeNumber(); ++k) {
+      const _sSerial::_sShape* shape = h->getShape(static_cast<unsigned long>(k));
+      if (shape == nullptr || shape->displayList == nullptr) continue;
+      const _sSerial::_sState* s = shape->state;
+      if (s != nullptr) {
+        const char* name = s->getName() != nullptr ? s->getName() : "";
+        if (std::strncmp(name, "makersign_", 10) == 0) continue;
+        if (s->fillType == 2) continue;
+        if (s->fillType != 0 && !bAllFillType) continue;
+      }
+      _sRender::loadDisplayList(shape->displayList, nullptr);
+    }
+  }
+}
