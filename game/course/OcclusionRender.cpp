@@ -136,6 +136,17 @@ void cOcclusionRender::prepareCube() {
       pCubeDatabase != nullptr && pCubeDatabase->getShapeHeaderNumber() > 0 ? pCubeDatabase->getShapeHeader(0) : nullptr;
 }
 
+void cOcclusionRender::syncDepthState(bool writeDepth) {
+  glDepthMask(writeDepth ? GL_TRUE : GL_FALSE);
+  _sRender::bk_isWriteDepth = writeDepth;
+  glEnable(GL_DEPTH_TEST);
+  _sRender::bk_isEnableDepthTest = true;
+  glDepthFunc(GL_LEQUAL);
+  _sRender::bk_DepthCompareKind = _sScene::kCMPKIND_LESSEQUAL;
+  glDisable(GL_CULL_FACE);
+  _sRender::bk_CullMode = static_cast<uint8_t>(_sScene::kCULLMODE_NONE);
+}
+
 void cOcclusionRender::setWorld(const _sMatrix34& world) {
   if (pConstTable == nullptr) return;
   _sMatrix44 m;
@@ -146,10 +157,11 @@ void cOcclusionRender::setWorld(const _sMatrix34& world) {
 void cOcclusionRender::renderOcculder(const cCullingCamera* camera) {
   if (camera == nullptr) return;
   mtxViewProj.setMul(camera->mtxProjection, camera->mtxView);
+  // Whatever drew before may have left GL and the GL layer's cache apart: the depth mask, the
+  // depth test and culling are set on both here, so that the clear and the draws do what the
+  // cache says.
+  syncDepthState(true);
   _sRender::clear(false, true, false, _sSerial::_sColor8{0xFF000000u}, 1.0f, 0);
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, true);
-  _sRender::setEnableWriteDepth(true);
-  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
   for (const auto& occluder : vOcculder) {
     const _sSerial::_sShapeHeader* h = occluder.first;
     const _sMatrix34& w = occluder.second;

@@ -96,6 +96,9 @@ public:
   void prepareCube();
   // Clears depth and draws the occluders of the camera's view depth-only; sets mtxViewProj.
   void renderOcculder(const cCullingCamera* camera);
+  // Depth test on (less or equal), culling off and the depth mask as asked, on GL and in the
+  // GL layer's cached states alike.
+  static void syncDepthState(bool writeDepth);
   // Sets g_mtxWorldViewProj to mtxViewProj × world.
   void setWorld(const _sSerial::_sMatrix34& world);
 };

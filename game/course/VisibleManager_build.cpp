@@ -14,6 +14,7 @@
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_screen_coord.h"
 #include "engine/shader/zirn_shader_manager_base.h"
 #include "game/course/CullingCamera.h"
 #include "game/course/PathWall.h"
@@ -64,10 +65,9 @@ void drawHeader(const _sSerial::_sShapeHeader* header) {
   }
 }
 
+// Depth writes off, depth test on, culling off, no current model.
 void queryState() {
-  _sRender::setEnableWriteDepth(false);
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, false);
-  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
+  cOcclusionRender::syncDepthState(false);
   _sRender::setCurrentModel(nullptr);
 }
 
@@ -148,12 +148,25 @@ bool cVisibleManager::updated() {
 void cVisibleManager::creating(uint32_t& progress) {
   cOcclusionRender& r = occlusionRender;
   _sRender::setRenderTarget(&cOcclusionRender::sfbOcclusionMap, false, false);
-  _sRender::setViewportNative(0, 0, cOcclusionRender::kMAP_WIDTH, cOcclusionRender::kMAP_HEIGHT);
+  // Through the layer's viewport, whose copy the depth clear tests against the target.
+  _sScreenCoord viewport;
+  viewport.slWidth = static_cast<int32_t>(cOcclusionRender::kMAP_WIDTH);
+  viewport.slHeight = static_cast<int32_t>(cOcclusionRender::kMAP_HEIGHT);
+  viewport.slFrameWidth = viewport.slWidth;
+  viewport.slFrameHeight = viewport.slHeight;
+  _sRender::setViewport(&viewport);
   if (r.pShader != nullptr && _sScene::pShaderManager != nullptr) _sScene::pShaderManager->loadShader(r.pShader);
-  _sRender::setEnablePunchThrough(false, 0);
+  // The GL layer only calls GL on a change of its cached state, and what drew before may have
+  // left GL elsewhere (a scissor box still on clips every query to it): each state is flipped
+  // in the cache first, so that the setter reaches GL.
+  _sRender::bk_isPunchThrough = true;
+  _sRender::setEnablePunchThrough(false, _sRender::bk_ulThresholdNumber);
+  _sRender::bk_isAlphaBlend = true;
   _sRender::setEnableAlphaBlend(false);
   _sRender::setColorMask(false, false, false, false);
+  _sRender::bk_isEnableMultiSample = true;
   _sRender::setEnableMultiSample(false);
+  _sRender::bk_isEnableScissorTest = true;
   _sRender::setEnableScissorTest(false);
 
   const uint32_t n = static_cast<uint32_t>(vPoint.size());
