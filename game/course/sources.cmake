@@ -7,6 +7,7 @@ list(APPEND GAME_SOURCES
   course/CourseCollision.cpp
   course/CourseCollision_draw.cpp
   course/CourseLight.cpp
+  course/CourseObjectEx.cpp
   course/CourseProgress.cpp
   course/CullingCamera.cpp
   course/FileEx.cpp
