@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cVisibleManager::tSortedIndex lists2;
     check(cVisibleManager::decodeTable(again.data(), again.size(), version, &points2, &lists2));
     check(lists2 == lists && points2.size() == points.size());
-    check(std::memcmp(points2.data(), points.data(), points.size() * sizeof points[0]) == 0);
+    if (!points.empty()) check(std::memcmp(points2.data(), points.data(), points.size() * sizeof points[0]) == 0);
     cVisibleManager m;
     m.vPoint = points;
     const uint32_t i = m.searchPointNew({data[size > 8 ? 8 : 0] * 1.0f, 0, 0});

@@ -18,6 +18,15 @@ X* make() {
 
 }  // namespace
 
+const unsigned short* boxTriangleIndices() {
+  // Two triangles per face; the visibility build draws without culling, so the winding does
+  // not matter.
+  static const unsigned short kIndices[kBoxTriangleIndexCount] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5,
+                                                                  0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6,
+                                                                  0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+  return kIndices;
+}
+
 _sSceneDatabase* makeCube() {
   _sSceneDatabase* db = makeDatabase("cube");
   db->createGeometry(1);
@@ -35,15 +44,12 @@ _sSceneDatabase* makeCube() {
   geometry->strideSize = 12;
   geometry->vertexSize = 96;
 
-  // Two triangles per face; the build draws without culling, so the winding does not matter.
-  static const unsigned short kIndices[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                              2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
   db->createDisplayList(1);
   _sDisplayList* list = db->getDisplayList(0);
   list->setName("cube");
   list->geometry = geometry;
   list->index.setArraySize(36);
-  for (int i = 0; i < 36; ++i) list->index._pData[i] = kIndices[i];
+  for (int i = 0; i < kBoxTriangleIndexCount; ++i) list->index._pData[i] = boxTriangleIndices()[i];
   list->polygonNumber = 12;
   list->createPrimitiveList(1);
   _sPrimitiveList* run = list->primitiveList[0];

@@ -11,6 +11,9 @@ class _sSceneDatabase;
 
 namespace mkscenedb {
 
+// The twelve triangles over the corners i (x from bit 0, y from bit 1, z from bit 2) of a box.
+const unsigned short* boxTriangleIndices();
+constexpr int kBoxTriangleIndexCount = 36;
 // The database, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeCube();
 // Writes it in the form the path's extension chooses; false when it cannot.

@@ -19,6 +19,7 @@
 #include "game/course/OcclusionRender.h"
 #include "game/course/PathWall.h"
 #include "game/course/VisibleManager.h"
+#include "game/tests/course/CourseObjectsSupport.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/PathUtil.h"
 #include "tools/coursewriter/CourseWriter.h"
@@ -30,73 +31,25 @@ namespace {
 
 using namespace _sSerial;
 
-template <class X>
-X* make() {
-  return static_cast<X*>(X::getClassObject()->_create());
-}
-
 // A closed box from lo to hi as one shape of twelve triangles, its state named and filled as
-// given, shown by one bone of the database's skeleton.
+// given, shown by one bone of the database's first skeleton.
 void addBox(_sSceneDatabase* db, const char* name, const _sVector3d& lo, const _sVector3d& hi, const char* stateName,
             unsigned char fillType) {
-  const int32_t g = db->getGeometryNumber();
-  db->changeGeometryNumber(static_cast<unsigned long>(g + 1));
-  _sGeometry* geometry = make<_sGeometry>();
-  db->setGeometry(g, geometry);
-  auto* vertices = make<_sVertexArrayP>();
-  vertices->setVertexNumber(8);
-  auto* v = static_cast<_sVertexP*>(vertices->getBuffer());
-  for (int i = 0; i < 8; ++i) v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-  geometry->vertexArray = vertices;
-  geometry->vertexDesc = _sGeometry::kDESC_POSITION;
-  geometry->vertexNumber = 8;
-  geometry->strideSize = 12;
-  geometry->vertexSize = 96;
-  static const unsigned short kIndices[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                              2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-  const int32_t d = db->getDisplayListNumber();
-  db->changeDisplayListNumber(static_cast<unsigned long>(d + 1));
-  _sDisplayList* list = make<_sDisplayList>();
-  db->setDisplayList(d, list);
-  list->geometry = geometry;
-  list->index.setArraySize(36);
-  for (int i = 0; i < 36; ++i) list->index._pData[i] = kIndices[i];
+  _sState* state = courseobjects_test::addState(db, stateName, "bgV", fillType);
+  _sShapeHeader* header = courseobjects_test::addModel(db, name, {{state, courseobjects_test::boxCorners(lo, hi)}});
+  _sDisplayList* list = header->shape[0]->displayList;
+  list->index.setArraySize(mkscenedb::kBoxTriangleIndexCount);
+  for (int i = 0; i < mkscenedb::kBoxTriangleIndexCount; ++i) list->index._pData[i] = mkscenedb::boxTriangleIndices()[i];
   list->polygonNumber = 12;
-  list->createPrimitiveList(1);
   _sPrimitiveList* run = list->primitiveList[0];
   run->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
   run->primitiveNumber = 12;
-  run->indexNumber = 36;
-  run->endNumber = 7;
-  run->vertexNumber = 8;
-  const int32_t s = db->getStateNumber();
-  db->changeStateNumber(static_cast<unsigned long>(s + 1));
-  _sState* state = make<_sState>();
-  db->setState(s, state);
-  state->setName(stateName);
-  state->shaderName.set("bgV");
-  state->fillType = fillType;
-  const int32_t h = db->getShapeHeaderNumber();
-  db->changeShapeHeaderNumber(static_cast<unsigned long>(h + 1));
-  _sShapeHeader* header = make<_sShapeHeader>();
-  db->setShapeHeader(h, header);
-  header->setName(name);
-  header->createShape(1);
-  header->shape[0]->state = state;
-  header->shape[0]->displayList = list;
+  run->indexNumber = mkscenedb::kBoxTriangleIndexCount;
   const _sVector3d c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
   const float dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
   header->BSphere = {c.x, c.y, c.z, 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz)};
-  if (db->getSkeletonNumber() == 0) db->createSkeleton(1);
-  _sSkeleton* skeleton = db->getSkeleton(0);
-  const int32_t b = skeleton->getBoneNumber();
-  kormelin::ObjectVector<_sBone, true> old;
-  old = skeleton->bone;
-  skeleton->bone.setArraySize(b + 1);
-  for (int32_t i = 0; i < b; ++i) skeleton->bone.set(i, old[i]);
-  _sBone* bone = make<_sBone>();
-  skeleton->bone.set(b, bone);
-  bone->unlink();
+  if (db->getSkeletonNumber() == 0) courseobjects_test::addSkeleton(db, "pieces", {});
+  _sBone* bone = courseobjects_test::appendTo(db->skeleton[0]->bone);
   bone->setName(name);
   bone->shapeHeader = header;
   bone->mtxLocal = _sMatrix34::unit;
