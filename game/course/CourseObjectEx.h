@@ -93,6 +93,14 @@ struct sShapeHeaderArray : public std::vector<_sSerial::_sShapeHeader*> {
 class cCourseObjectEx {
 public:
   static constexpr uint32_t kSLOTS = 3;
+
+  // Which materials a mode removes, by name prefix.
+  enum DRAW_MODE : uint32_t {
+    kALL_SHAPES = 0,
+    kDEMO = 1,
+    kHILL_CLIMB = 2,
+    kDOWNHILL = 3,
+  };
   static constexpr int32_t kMAX_RANK = 47;
 
   // A slot's database and base sort group, in memory only.
@@ -161,6 +169,13 @@ public:
   bool createPolling();
   void initialize(const Args& args);
   void load(unsigned long ulLOD, long slIndex);
+  // The material name prefixes the mode removes: none for 0 and for values above 3.
+  std::vector<std::string> getRemoveStateNames(DRAW_MODE mode) const;
+  // Every slot's shaders detached and attached again, then the mode's materials detached.
+  void setDrawMode(DRAW_MODE mode);
+  // Renames the shaders of slot ulLOD's attached materials by the map; with bAttach, and when a
+  // name changed, attaches the drivers again.
+  void replaceShader(unsigned long ulLOD, const std::map<std::string, std::string>& map, bool bAttach);
   // Registers every attached material with the renderer debugger, when there is one.
   void attachToDebugger();
   // Queues one request of tables (base names 1 and 2 may be null).
