@@ -21,6 +21,7 @@
 #include "game/renderer/Renderer.h"
 
 class cPathUtil;
+class _sSceneManager;
 namespace _sSerial {
 class _sSceneDatabase;
 class _sShapeHeader;
@@ -176,6 +177,10 @@ public:
   // Renames the shaders of slot ulLOD's attached materials by the map; with bAttach, and when a
   // name changed, attaches the drivers again.
   void replaceShader(unsigned long ulLOD, const std::map<std::string, std::string>& map, bool bAttach);
+  // Culls the objects and their models, chooses each object's slot, consults the visibility
+  // tables and queues what survives into the manager (which has an attached camera); the
+  // first draw after the build queues the warm-up models once.
+  void draw(_sSceneManager* manager, bool bUpdateCamera);
   // Registers every attached material with the renderer debugger, when there is one.
   void attachToDebugger();
   // Queues one request of tables (base names 1 and 2 may be null).

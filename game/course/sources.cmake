@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   course/CourseCollision_draw.cpp
   course/CourseLight.cpp
   course/CourseObjectEx.cpp
+  course/CourseObjectEx_draw.cpp
   course/CourseObjectEx_mode.cpp
   course/CourseProgress.cpp
   course/CullingCamera.cpp
