@@ -1,16 +1,13 @@
-// The occlusion renderer: the shared occlusion map, the occlusionCuller shader, the unit cube,
-// the query object and the depth-only drawing of the occluders of one view.
+// The occlusion renderer: the shared occlusion map, the occlusionCuller shader, the unit cube
+// and the depth-only drawing of the occluders of one view. The query object and the direct GL
+// state calls are in opengl/OcclusionRender_gl.cpp.
 #include "game/course/OcclusionRender.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstring>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
-#include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
 #include "engine/shader/zirn_shader.h"
@@ -24,8 +21,6 @@ cOcclusionRender::cSceneFrameBuffer cOcclusionRender::sfbOcclusionMap;
 std::set<cOcclusionRender*>* cOcclusionRender::sfbOcclusionMapUsers = nullptr;
 
 namespace {
-
-const zirn::glh_helper& glh() { return zirn::g_glh_helper; }
 
 constexpr CGprofile kDefaultProfile = static_cast<CGprofile>(0);
 
@@ -43,30 +38,6 @@ void dropTexture(_sSerial::_sTexture*& t) {
 }
 
 }  // namespace
-
-cOcclusionRender::cOccuQuery::cOccuQuery() {
-  if (glh().glGenQueries != nullptr) glh().glGenQueries(1, &ulQueryId);
-}
-
-cOcclusionRender::cOccuQuery::~cOccuQuery() {
-  if (ulQueryId != 0 && glh().glDeleteQueries != nullptr) glh().glDeleteQueries(1, &ulQueryId);
-  ulQueryId = 0;
-}
-
-void cOcclusionRender::cOccuQuery::begin() const {
-  if (ulQueryId != 0 && glh().glBeginQuery != nullptr) glh().glBeginQuery(GL_SAMPLES_PASSED, ulQueryId);
-}
-
-void cOcclusionRender::cOccuQuery::end() const {
-  if (ulQueryId != 0 && glh().glEndQuery != nullptr) glh().glEndQuery(GL_SAMPLES_PASSED);
-}
-
-uint32_t cOcclusionRender::cOccuQuery::result() const {
-  if (ulQueryId == 0 || glh().glGetQueryObjectuiv == nullptr) return 0;
-  GLuint samples = 0;
-  glh().glGetQueryObjectuiv(ulQueryId, GL_QUERY_RESULT, &samples);  // waits for the card
-  return samples;
-}
 
 cOcclusionRender::cSceneFrameBuffer::~cSceneFrameBuffer() { release(); }
 
@@ -134,17 +105,6 @@ void cOcclusionRender::prepareCube() {
   pCubeDatabase = _sSerial::_sSceneDatabase::createFromFile("./data/RENDERER/cube.zfo", 0, 0);
   pCubeShapeHeader =
       pCubeDatabase != nullptr && pCubeDatabase->getShapeHeaderNumber() > 0 ? pCubeDatabase->getShapeHeader(0) : nullptr;
-}
-
-void cOcclusionRender::syncDepthState(bool writeDepth) {
-  glDepthMask(writeDepth ? GL_TRUE : GL_FALSE);
-  _sRender::bk_isWriteDepth = writeDepth;
-  glEnable(GL_DEPTH_TEST);
-  _sRender::bk_isEnableDepthTest = true;
-  glDepthFunc(GL_LEQUAL);
-  _sRender::bk_DepthCompareKind = _sScene::kCMPKIND_LESSEQUAL;
-  glDisable(GL_CULL_FACE);
-  _sRender::bk_CullMode = static_cast<uint8_t>(_sScene::kCULLMODE_NONE);
 }
 
 void cOcclusionRender::setWorld(const _sMatrix34& world) {

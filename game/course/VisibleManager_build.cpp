@@ -1,16 +1,12 @@
 // The visibility build: the path sampled, the occluders gathered, and per loading poll up to
 // 16 sample points measured from six views each with occlusion queries; at the end the sets are
 // widened to the next point, sorted nearest first and written to the table file.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
-#include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene.h"

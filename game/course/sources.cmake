@@ -14,6 +14,7 @@ list(APPEND GAME_SOURCES
   course/CullingCamera.cpp
   course/FileEx.cpp
   course/OcclusionRender.cpp
+  course/opengl/OcclusionRender_gl.cpp
   course/PathWall.cpp
   course/SceneDatabasePtr.cpp
   course/VisibleManager.cpp
