@@ -27,6 +27,7 @@
 #   RENDERER/{morphmap,diffuse,dummyLight,UVOffset,drawline}.zfo  the game renderer's own
 #                       textures: the reflection warp table, the default diffuse map, the black
 #                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
+#   RENDERER/cube.zfo   the visibility build's cube of edge 1 on the origin (mkscenedb --cube)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -177,6 +178,12 @@ for name in morphmap diffuse dummyLight UVOffset drawline; do
     mv "$data/RENDERER/.$name.tmp.zfo" "$out"
   fi
 done
+
+out="$data/RENDERER/cube.zfo"
+if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+  "$mkscenedb" --cube "$data/RENDERER/.cube.tmp.zfo"
+  mv "$data/RENDERER/.cube.tmp.zfo" "$out"
+fi
 
 mkdir -p "$data/SPRITEBG"
 for sheet in Common_coin_credit_m:--credit C_Common_coin_credit_m_R8A:--credit-chinese; do

@@ -7,7 +7,18 @@ list(APPEND GAME_SOURCES
   course/CourseCollision.cpp
   course/CourseCollision_draw.cpp
   course/CourseLight.cpp
+  course/CourseObjectEx.cpp
+  course/CourseObjectEx_draw.cpp
+  course/CourseObjectEx_mode.cpp
   course/CourseProgress.cpp
+  course/CullingCamera.cpp
+  course/FileEx.cpp
+  course/OcclusionRender.cpp
+  course/opengl/OcclusionRender_gl.cpp
+  course/PathWall.cpp
+  course/SceneDatabasePtr.cpp
+  course/VisibleManager.cpp
+  course/VisibleManager_build.cpp
   course/RoadCollision.cpp
   course/RoadCollision_wall.cpp
 )

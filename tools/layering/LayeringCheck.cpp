@@ -41,6 +41,7 @@ const char* const kNotLibraries[] = {"bench", "cmake", "fuzz", "run", "tools"};
 const char* const kGlFolders[] = {
     "engine/window",        "engine/scene/GL",        "engine/scene/opengl",
     "engine/shader/opengl", "engine/database/opengl", "engine/font/fit/opengl", "game/renderer/opengl",
+    "game/course/opengl",
 };
 // The only folder that includes Xlib (and its extensions).
 const char* const kXlibFolders[] = {"engine/window"};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkgameshaders/OcclusionPrograms.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 
 namespace {
@@ -16,6 +17,10 @@ bool writeAlphaMask(const std::string& dataDir, std::string* error) {
   return mkgameshaders::writeAlphaMaskProgram(dataDir + "/V5SHADER", error);
 }
 
+bool writeOcclusionCuller(const std::string& dataDir, std::string* error) {
+  return mkgameshaders::writeOcclusionCullerPrograms(dataDir + "/V5SHADER", error);
+}
+
 struct Writer {
   const char* what;
   bool (*write)(const std::string& dataDir, std::string* error);
@@ -24,6 +29,7 @@ const Writer kWriters[] = {
     {"the shader drivers' programs", mkgameshaders::writeDriverPrograms},
     {"the post effects' programs", writePostEffects},
     {"the renderer's alpha-mask program", writeAlphaMask},
+    {"the visibility build's occlusion programs", writeOcclusionCuller},
 };
 
 }  // namespace

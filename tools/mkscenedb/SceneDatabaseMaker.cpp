@@ -102,6 +102,8 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->credit = true;
     } else if (a == "--credit-chinese") {
       options->creditChinese = true;
+    } else if (a == "--cube") {
+      options->cube = true;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -123,12 +125,13 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
     return false;
   }
   if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
-          static_cast<int>(!options->renderer.empty()) >
+          static_cast<int>(options->cube) + static_cast<int>(!options->renderer.empty()) >
       1) {
     *error = "one database at a time";
     return false;
   }
-  if (options->separate && (options->lit || options->credit || options->creditChinese || !options->renderer.empty())) {
+  if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube ||
+                             !options->renderer.empty())) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -140,7 +143,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

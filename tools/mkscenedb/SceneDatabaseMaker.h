@@ -51,6 +51,7 @@ struct Options {
   bool lit = false;
   bool credit = false;
   bool creditChinese = false;
+  bool cube = false;
   std::string renderer;
 };
 

@@ -36,6 +36,7 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"--lit", "quad_lit.zfz"}, true, false}, {{"--lit", "--separate", "quad_lit.zfo"}, false, false},
       {{"--credit", "c.zfo"}, true, false},     {{"--credit-chinese", "c.zfz"}, true, false},
       {{"--credit", "--lit", "c.zfo"}, false, false}, {{"--credit", "--separate", "c.zfo"}, false, false},
+      {{"--cube", "cube.zfo"}, true, false},    {{"--cube", "--lit", "cube.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;

@@ -1,0 +1,229 @@
+// The visibility build: the path sampled, the occluders gathered, and per loading poll up to
+// 16 sample points measured from six views each with occlusion queries; at the end the sets are
+// widened to the next point, sorted nearest first and written to the table file.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_screen_coord.h"
+#include "engine/shader/zirn_shader_manager_base.h"
+#include "game/course/CullingCamera.h"
+#include "game/course/PathWall.h"
+#include "game/course/VisibleManager.h"
+#include "game/renderer/Renderer.h"
+#include "game/util/PathUtil.h"
+
+using _sSerial::_sMatrix34;
+using _sSerial::_sVector3d;
+
+namespace {
+
+constexpr float kEyeHeight = 3.0f;
+constexpr float kSideOffset = 1.5f;
+constexpr float kViewAngle = 1.575f;
+constexpr float kNearCameraFar = 1.0f;
+
+// The measuring camera at the eye looking along the direction.
+void aim(cCullingCamera* camera, const _sVector3d& eye, const _sVector3d& direction, float near, float far) {
+  camera->vPosition = eye;
+  camera->vInterest = {eye.x + direction.x, eye.y + direction.y, eye.z + direction.z};
+  camera->vUp = {0.0f, 1.0f, 0.0f};
+  camera->vDirection = direction;
+  camera->setLookAt();
+  cCullingCamera::sParam unlimited;
+  _sCamera plain = *camera;
+  plain.setPerspective(kViewAngle, 1.0f, near, far);
+  camera->set(plain, unlimited);
+}
+
+// The box test of the build: outside when the farthest corner along one plane's normal is not
+// in front of it.
+bool boxInside(const cCullingCamera& camera, const _sVector3d& center, const _sVector3d& size) {
+  for (int i = 0; i < 6; ++i) {
+    const _sSerial::_sVector4d& n = camera.vFrustumPlane[i];
+    const _sVector3d& s = camera.vSelector[i];
+    const float kx = center.x + size.x * s.x, ky = center.y + size.y * s.y, kz = center.z + size.z * s.z;
+    if (n.x * kx + n.y * ky + n.z * kz + n.w <= 0.0f) return false;
+  }
+  return true;
+}
+
+void drawHeader(const _sSerial::_sShapeHeader* header) {
+  if (header == nullptr) return;
+  for (int32_t k = 0; k < header->getShapeNumber(); ++k) {
+    const _sSerial::_sShape* shape = header->getShape(static_cast<unsigned long>(k));
+    if (shape != nullptr && shape->displayList != nullptr) _sRender::loadDisplayList(shape->displayList, nullptr);
+  }
+}
+
+// Depth writes off, depth test on, culling off, no current model.
+void queryState() {
+  cOcclusionRender::syncDepthState(false);
+  _sRender::setCurrentModel(nullptr);
+}
+
+}  // namespace
+
+void cVisibleManager::create(const std::vector<cOcclusionRender::Geometry>& geometries, cPathUtil* path,
+                             const std::vector<cPathUtil*>& sidePaths, _sSerial::_sSceneDatabase* database0,
+                             _sSerial::_sSceneDatabase* database1, uint32_t step, float near, float far,
+                             bool allFillTypes) {
+  vPoint = samplePath(path, step);
+  const int32_t count = path != nullptr ? path->getCount() : 0;
+
+  occlusionRender.prepareMap();
+  occlusionRender.prepareShader();
+  occlusionRender.prepareCube();
+  occlusionRender.vGeometry = geometries;
+  occlusionRender.fNear = near;
+  occlusionRender.fFar = far;
+  occlusionRender.bAllFillType = allFillTypes;
+
+  _sSerial::_sSceneDatabase* databases[2] = {database0, database1};
+  for (int h = 0; h < 2; ++h) {
+    cSceneDatabasePtr& holder = occluderDatabase[h];
+    if (holder._pDatabase == nullptr) {
+      holder._pDatabase = databases[h];
+      if (databases[h] != nullptr) {
+        holder.createClones(databases[h]);
+        if (cRenderer* renderer = cRenderer::getInstance()) {
+          for (int32_t t = 0; t < databases[h]->texture._size; ++t) renderer->cacheTexture(databases[h]->texture[t]);
+        }
+      }
+    }
+    for (_sSerial::_sSkeleton* skeleton : holder._vpSkeleton) {
+      for (int32_t b = 0; b < skeleton->getBoneNumber(); ++b) {
+        const _sSerial::_sBone* bone = skeleton->getBone(b);
+        if (bone == nullptr || bone->shapeHeader == nullptr) continue;
+        occlusionRender.vOcculder.emplace_back(bone->shapeHeader, bone->mtxDefault.getInverse());
+      }
+    }
+  }
+
+  if (!sidePaths.empty()) {
+    if (pPathWall == nullptr) {
+      std::vector<_sVector3d> centre, side;
+      for (int32_t i = 0; i < count; ++i) centre.push_back(path->getPoint(i));
+      for (const cPathUtil* s : sidePaths) {
+        if (s == nullptr) continue;
+        for (int32_t i = 0; i < s->getCount(); ++i) side.push_back(s->getPoint(i));
+      }
+      pPathWall = new cPathWall();
+      pPathWall->create(side, centre);
+    }
+    if (!pPathWall->vVertex.empty() && pPathWall->pShapeHeader != nullptr) {
+      occlusionRender.vOcculder.emplace_back(pPathWall->pShapeHeader, _sMatrix34::unit);
+    }
+  }
+
+  ulCreatedNum = 0;
+  if (std::find(createReq.begin(), createReq.end(), this) == createReq.end()) createReq.push_back(this);
+}
+
+bool cVisibleManager::updated() {
+  const uint32_t n = static_cast<uint32_t>(vPoint.size());
+  if (ulCreatedNum == n) {
+    _dequeue();  // a path too short to sample has nothing to build
+    return true;
+  }
+  if (std::find(createReq.begin(), createReq.end(), this) == createReq.end()) return true;
+  creating(ulCreatedNum);
+  if (ulCreatedNum < n) return false;
+  widenVisibleSets();
+  for (uint32_t i = 0; i < n; ++i) createSortedIndexArray(occlusionRender.vGeometry, i);
+  writeFile();  // a table that cannot be written is built again at the next start
+  _dequeue();
+  return false;
+}
+
+void cVisibleManager::creating(uint32_t& progress) {
+  cOcclusionRender& r = occlusionRender;
+  _sRender::setRenderTarget(&cOcclusionRender::sfbOcclusionMap, false, false);
+  // Through the layer's viewport, whose copy the depth clear tests against the target.
+  _sScreenCoord viewport;
+  viewport.slWidth = static_cast<int32_t>(cOcclusionRender::kMAP_WIDTH);
+  viewport.slHeight = static_cast<int32_t>(cOcclusionRender::kMAP_HEIGHT);
+  viewport.slFrameWidth = viewport.slWidth;
+  viewport.slFrameHeight = viewport.slHeight;
+  _sRender::setViewport(&viewport);
+  if (r.pShader != nullptr && _sScene::pShaderManager != nullptr) _sScene::pShaderManager->loadShader(r.pShader);
+  // The GL layer only calls GL on a change of its cached state, and what drew before may have
+  // left GL elsewhere (a scissor box still on clips every query to it): each state is flipped
+  // in the cache first, so that the setter reaches GL.
+  _sRender::bk_isPunchThrough = true;
+  _sRender::setEnablePunchThrough(false, _sRender::bk_ulThresholdNumber);
+  _sRender::bk_isAlphaBlend = true;
+  _sRender::setEnableAlphaBlend(false);
+  _sRender::setColorMask(false, false, false, false);
+  _sRender::bk_isEnableMultiSample = true;
+  _sRender::setEnableMultiSample(false);
+  _sRender::bk_isEnableScissorTest = true;
+  _sRender::setEnableScissorTest(false);
+
+  const uint32_t n = static_cast<uint32_t>(vPoint.size());
+  const uint32_t last = std::min(progress + kPOINTS_PER_UPDATE, n);
+  for (uint32_t a = progress; a < last; ++a, ++progress) {
+    std::set<uint16_t>& found = mapVisible[a];
+    if (!found.empty()) continue;  // measured by an earlier build
+    const _sVector3d& p = vPoint[a];
+    const _sVector3d& q = vPoint[(a + 1) % n];
+    const _sVector3d e0{p.x, p.y + kEyeHeight, p.z};
+    _sVector3d d{q.x - p.x, 0.0f, q.z - p.z};
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    d = length > 0.0f ? _sVector3d{d.x / length, 0.0f, d.z / length} : _sVector3d{0.0f, 0.0f, 1.0f};
+    const _sVector3d s{d.z, 0.0f, -d.x};
+    const _sVector3d e1{e0.x + kSideOffset * s.x, e0.y, e0.z + kSideOffset * s.z};
+    const _sVector3d e2{e0.x - kSideOffset * s.x, e0.y, e0.z - kSideOffset * s.z};
+    const _sVector3d back{-d.x, 0.0f, -d.z}, right{-s.x, 0.0f, -s.z};
+    const struct {
+      const _sVector3d* eye;
+      const _sVector3d* along;
+    } views[6] = {{&e1, &d}, {&e2, &d}, {&e1, &back}, {&e2, &back}, {&e0, &s}, {&e0, &right}};
+    for (const auto& view : views) {
+      cCullingCamera camera;
+      aim(&camera, *view.eye, *view.along, r.fNear, r.fFar);
+      r.renderOcculder(&camera);
+      cCullingCamera nearCamera;
+      cCullingCamera::sParam nearLimit;
+      nearLimit.fFar = kNearCameraFar;
+      nearCamera.set(camera, nearLimit);
+      for (const cOcclusionRender::Geometry& g : r.vGeometry) {
+        const uint16_t id = static_cast<uint16_t>(g.ulId & 0xFFFF);
+        if (found.count(id) != 0) continue;
+        if (!boxInside(camera, g.vCenter, g.vSize)) continue;
+        if (g.vpModel.empty() && boxInside(nearCamera, g.vCenter, g.vSize)) {
+          found.insert(id);  // reaches into the first unit in front of the eye
+          continue;
+        }
+        r.query.begin();
+        if (!g.vpModel.empty()) {
+          for (_sModel* model : g.vpModel) {
+            if (model == nullptr) continue;
+            queryState();
+            r.setWorld(model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sMatrix34::unit);
+            const _sSerial::_sShapeHeader* header = model->getShapeHeader();
+            drawHeader(header);
+          }
+        } else if (r.pCubeShapeHeader != nullptr) {
+          _sMatrix34 world = _sMatrix34::unit;
+          world.m[0][0] = g.vSize.x;
+          world.m[1][1] = g.vSize.y;
+          world.m[2][2] = g.vSize.z;
+          world.m[0][3] = g.vCenter.x;
+          world.m[1][3] = g.vCenter.y;
+          world.m[2][3] = g.vCenter.z;
+          queryState();
+          r.setWorld(world);
+          drawHeader(r.pCubeShapeHeader);
+        }
+        r.query.end();
+        if (r.query.result() != 0) found.insert(id);
+      }
+    }
+  }
+}

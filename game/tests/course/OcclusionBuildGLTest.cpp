@@ -1,0 +1,228 @@
+// The visibility build on the tests' Mesa with the renderer set up on a scratch data tree (the
+// occlusionCuller programs and the unit cube included): a wall occluder hides a model geometry
+// and a box geometry in every view while their twins on the open side are found; a box around
+// an eye is listed without a query; the sign and fill-type rules of the occluders; two builders
+// share one occlusion map and the last frees it; the built table is written and loads back with
+// equal lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_vertex_array.h"
+#include "engine/scene/zirn_model.h"
+#include "game/course/OcclusionRender.h"
+#include "game/course/PathWall.h"
+#include "game/course/VisibleManager.h"
+#include "game/tests/course/CourseObjectsSupport.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "game/util/PathUtil.h"
+#include "tools/coursewriter/CourseWriter.h"
+#include "tools/mkgameshaders/OcclusionPrograms.h"
+#include "tools/mkscenedb/CubeDatabase.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+using namespace _sSerial;
+
+// A closed box from lo to hi as one shape of twelve triangles, its state named and filled as
+// given, shown by one bone of the database's first skeleton.
+void addBox(_sSceneDatabase* db, const char* name, const _sVector3d& lo, const _sVector3d& hi, const char* stateName,
+            unsigned char fillType) {
+  _sState* state = courseobjects_test::addState(db, stateName, "bgV", fillType);
+  _sShapeHeader* header = courseobjects_test::addModel(db, name, {{state, courseobjects_test::boxCorners(lo, hi)}});
+  _sDisplayList* list = header->shape[0]->displayList;
+  list->index.setArraySize(mkscenedb::kBoxTriangleIndexCount);
+  for (int i = 0; i < mkscenedb::kBoxTriangleIndexCount; ++i) list->index._pData[i] = mkscenedb::boxTriangleIndices()[i];
+  list->polygonNumber = 12;
+  _sPrimitiveList* run = list->primitiveList[0];
+  run->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
+  run->primitiveNumber = 12;
+  run->indexNumber = mkscenedb::kBoxTriangleIndexCount;
+  const _sVector3d c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+  const float dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+  header->BSphere = {c.x, c.y, c.z, 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz)};
+  if (db->getSkeletonNumber() == 0) courseobjects_test::addSkeleton(db, "pieces", {});
+  _sBone* bone = courseobjects_test::appendTo(db->skeleton[0]->bone);
+  bone->setName(name);
+  bone->shapeHeader = header;
+  bone->mtxLocal = _sMatrix34::unit;
+  bone->mtxDefault = _sMatrix34::unit;
+}
+
+class OcclusionBuildOnMesa : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(mkgameshaders::writeOcclusionCullerPrograms(temp_.file("data/V5SHADER"), &error)) << error;
+    ASSERT_TRUE(mkscenedb::writeCube(temp_.file("data/RENDERER/cube.zfo")));
+    // The course path along +z, a point every 10 units; step 1 samples points 1 to 3.
+    std::vector<coursewriter::PathPoint> points;
+    for (int i = 0; i < 5; ++i) points.push_back({0, 0, 10.0f * float(i), 0});
+    pathBytes_ = coursewriter::pointPath(points);
+    ASSERT_TRUE(path_.loadFromMemory(pathBytes_.data(), pathBytes_.size()));
+    // The candidates' models: boxes on both sides of the road.
+    models_ = load("models", [](_sSceneDatabase* db) {
+      addBox(db, "hidden", {98, -2, 18}, {102, 2, 22}, "m", 0);
+      addBox(db, "open", {-102, -2, 18}, {-98, 2, 22}, "m", 0);
+    });
+    ASSERT_NE(models_, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      auto model = std::make_unique<_sStandardModel>();
+      model->initialize(models_->getShapeHeader(i));
+      model->entryWorldMatrix(&world_);
+      modelList_.push_back(std::move(model));
+    }
+  }
+  void TearDown() override {
+    modelList_.clear();
+    for (_sSceneDatabase* db : {models_, walls_}) {
+      if (db != nullptr) db->destroy();
+    }
+    RendererFixture::TearDown();
+  }
+  template <class Fill>
+  _sSceneDatabase* load(const char* name, Fill fill) {
+    _sSceneDatabase* db = mkscenedb::makeDatabase(name);
+    fill(db);
+    const std::string file = temp_.file(std::string("data/TEST/") + name + ".zfo");
+    if (!mkscenedb::writeDatabase(db, file)) return nullptr;
+    return _sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+  }
+  // The wall between the road and the +x side, 60 high and 400 long.
+  _sSceneDatabase* wall(const char* stateName, unsigned char fillType) {
+    if (walls_ != nullptr) walls_->destroy();
+    walls_ = load("walls", [&](_sSceneDatabase* db) { addBox(db, "wall", {50, -30, -200}, {52, 30, 200}, stateName, fillType); });
+    return walls_;
+  }
+  std::vector<cOcclusionRender::Geometry> geometries() {
+    std::vector<cOcclusionRender::Geometry> g(5);
+    g[0].vpModel = {modelList_[0].get()};  // behind the wall
+    g[0].vCenter = {100, 0, 20};
+    g[0].vSize = {4, 4, 4};
+    g[1].vpModel = {modelList_[1].get()};  // on the open side
+    g[1].vCenter = {-100, 0, 20};
+    g[1].vSize = {4, 4, 4};
+    g[2].vCenter = {100, 0, 30};  // a box behind the wall
+    g[2].vSize = {4, 4, 4};
+    g[3].vCenter = {-100, 0, 30};  // a box on the open side
+    g[3].vSize = {4, 4, 4};
+    g[4].vCenter = {0, 3, 10.5f};  // around the first eye
+    g[4].vSize = {0.5f, 0.5f, 0.5f};
+    for (uint32_t i = 0; i < g.size(); ++i) g[i].ulId = i;
+    return g;
+  }
+  // Builds a table to the end, at most 100 polls.
+  void build(cVisibleManager& m, _sSceneDatabase* walls, bool allFillTypes, const std::string& stem) {
+    const cVisibleManager::sArgs args(stem.c_str(), nullptr, "_t", &path_, nullptr, walls, nullptr, false);
+    m.initialize(args, geometries(), ".tbl", 1, 0.001f, 3000.0f, allFillTypes, true);
+    ASSERT_EQ(m.vPoint.size(), 3u);
+    for (int poll = 0; poll < 100 && !m.updated(); ++poll) {
+    }
+    EXPECT_EQ(m.ulCreatedNum, 3u);
+  }
+  std::string stem() {
+    const std::string s = temp_.file("data/TEST/walls.zfo");
+    return s;
+  }
+
+  coursewriter::Bytes pathBytes_;
+  cPathUtil path_;
+  _sSceneDatabase* models_ = nullptr;
+  _sSceneDatabase* walls_ = nullptr;
+  _sMatrix34 world_ = _sMatrix34::unit;
+  std::vector<std::unique_ptr<_sStandardModel>> modelList_;
+};
+
+TEST_F(OcclusionBuildOnMesa, WallHidesModelAndBoxAndTheTableLoadsBack) {
+  cVisibleManager m;
+  build(m, wall("wall", 0), false, stem());
+  ASSERT_EQ(m.mapSortedIndex.size(), 3u);
+  // The open side's model and box and the small box on the road at every point, nearest first
+  // by horizontal distance; nothing behind the wall.
+  EXPECT_EQ(m.mapSortedIndex.at(0), (std::vector<uint16_t>{4, 1, 3}));
+  EXPECT_EQ(m.mapSortedIndex.at(1), (std::vector<uint16_t>{4, 1, 3}));
+  EXPECT_EQ(m.mapSortedIndex.at(2), (std::vector<uint16_t>{4, 3, 1}));
+  EXPECT_TRUE(cVisibleManager::createReq.empty());
+  // The table was written beside the base file and loads into a second manager.
+  cVisibleManager other;
+  ASSERT_TRUE(other.loadFile((stem() + "_t.tbl").c_str(), cVisibleManager::versionOf(1)));
+  EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
+  EXPECT_EQ(other.vPoint.size(), 3u);
+}
+
+TEST_F(OcclusionBuildOnMesa, SignsAndFillTypesOfTheOccluders) {
+  struct Case {
+    const char* state;
+    unsigned char fill;
+    bool all;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"makersign_wall", 0, false, false}, {"wall_makersign_", 0, false, true}, {"wall", 1, false, false},
+      {"wall", 1, true, true},             {"wall", 2, true, false},
+  };
+  for (const Case& c : cases) {
+    cVisibleManager m;
+    build(m, wall(c.state, c.fill), c.all, stem());
+    const std::vector<uint16_t>& list = m.mapSortedIndex[1];
+    const bool found = std::find(list.begin(), list.end(), uint16_t{0}) != list.end();
+    EXPECT_EQ(found, !c.hides) << c.state << " fill " << int(c.fill) << " all " << c.all;
+  }
+}
+
+TEST_F(OcclusionBuildOnMesa, BuildersShareTheOcclusionMapAndTheLastFreesIt) {
+  EXPECT_EQ(cOcclusionRender::sfbOcclusionMapUsers, nullptr);
+  EXPECT_FALSE(cOcclusionRender::sfbOcclusionMap.bCreated);
+  auto a = std::make_unique<cVisibleManager>();
+  auto b = std::make_unique<cVisibleManager>();
+  const cVisibleManager::sArgs args(stem().c_str(), nullptr, "_s", &path_, nullptr, wall("wall", 0), nullptr, false);
+  a->initialize(args, geometries(), ".tbl", 1, 0.001f, 3000.0f, false, true);
+  b->initialize(args, geometries(), ".wall.tbl", 1, 0.001f, 3000.0f, false, true);
+  ASSERT_NE(cOcclusionRender::sfbOcclusionMapUsers, nullptr);
+  EXPECT_EQ(cOcclusionRender::sfbOcclusionMapUsers->size(), 2u);
+  EXPECT_TRUE(cOcclusionRender::sfbOcclusionMap.bCreated);
+  EXPECT_NE(cOcclusionRender::sfbOcclusionMap.getFrameBufferObject(), 0u);
+  EXPECT_EQ(cVisibleManager::createReq.size(), 2u);
+  a.reset();
+  EXPECT_EQ(cVisibleManager::createReq.size(), 1u);
+  ASSERT_NE(cOcclusionRender::sfbOcclusionMapUsers, nullptr);
+  EXPECT_TRUE(cOcclusionRender::sfbOcclusionMap.bCreated);
+  b.reset();
+  EXPECT_EQ(cOcclusionRender::sfbOcclusionMapUsers, nullptr);
+  EXPECT_FALSE(cOcclusionRender::sfbOcclusionMap.bCreated);
+  EXPECT_EQ(cOcclusionRender::sfbOcclusionMap.pColorTexture, nullptr);
+  EXPECT_TRUE(cVisibleManager::createReq.empty());
+}
+
+TEST_F(OcclusionBuildOnMesa, UserResourceFromPositionsIsOneStrip) {
+  cUserResource r;
+  std::vector<_sVertexP> positions(5);
+  for (int i = 0; i < 5; ++i) positions[i].position = {float(i), float(i % 2), 0};
+  r.initialize(positions, nullptr);
+  ASSERT_NE(r.pShapeHeader, nullptr);
+  ASSERT_NE(r.pGeometry, nullptr);
+  EXPECT_NE(r.pGeometry->getVertexBufferObjectID(), 0u);
+  const _sPrimitiveList* run = r.pDisplayList->primitiveList[0];
+  EXPECT_EQ(run->primitiveType, _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP);
+  EXPECT_EQ(run->primitiveNumber, 3u);
+  ASSERT_EQ(r.pDisplayList->index._size, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.pDisplayList->index._pData[i], i);
+  EXPECT_FLOAT_EQ(r.pShapeHeader->BBoxCenter.x, 2.0f);
+  EXPECT_FLOAT_EQ(r.pShapeHeader->BBoxSize.y, 1.0f);
+  // A second initialize changes nothing.
+  _sGeometry* geometry = r.pGeometry;
+  r.initialize(std::vector<_sVertexP>(3), nullptr);
+  EXPECT_EQ(r.pGeometry, geometry);
+  EXPECT_EQ(r.pDisplayList->index._size, 5);
+}
+
+}  // namespace
