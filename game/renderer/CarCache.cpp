@@ -20,6 +20,18 @@ const char* carName(const cCarSpec* spec) {
   return code != nullptr ? code : "";
 }
 
+// One debug line per occupied slot: key, car name, and whether it is ready.
+template <class Object>
+void dumpSlots(const cCacheScheduler& cache, long x, long y, const char* busy) {
+  for (uint32_t i = 0; i < cache.getSlotNumber(); ++i) {
+    const cCacheScheduler::sSlot* s = cache.getSlot(i);
+    if (s == nullptr) continue;
+    const auto* object = static_cast<const Object*>(s->pUserObject);
+    screenDummyPut(x, y + static_cast<long>(i), "%u %s %s", static_cast<unsigned>(s->ulKey), carName(object->pSpec),
+                   cache.isAvailableSlot(i) ? "ready" : busy);
+  }
+}
+
 }  // namespace
 
 // cCarResourceLoader
@@ -65,15 +77,7 @@ const cCarSpec* cCarResourceLoader::getCarSpec(uint32_t key) const {
   return static_cast<const sUserObject*>(getSlot(index)->pUserObject)->pSpec;
 }
 
-void cCarResourceLoader::dump(long x, long y) const {
-  for (uint32_t i = 0; i < getSlotNumber(); ++i) {
-    const sSlot* s = getSlot(i);
-    if (s == nullptr) continue;
-    const auto* object = static_cast<const sUserObject*>(s->pUserObject);
-    screenDummyPut(x, y + static_cast<long>(i), "%u %s %s", static_cast<unsigned>(s->ulKey), carName(object->pSpec),
-                   isAvailableSlot(i) ? "ready" : "loading");
-  }
-}
+void cCarResourceLoader::dump(long x, long y) const { dumpSlots<sUserObject>(*this, x, y, "loading"); }
 
 void cCarResourceLoader::updateSlot(uint32_t index, unsigned long ms) {
   const sSlot* s = getSlot(index);
@@ -166,15 +170,7 @@ bool cCarModelFactory::isAvailable() const {
   return true;
 }
 
-void cCarModelFactory::dump(long x, long y) const {
-  for (uint32_t i = 0; i < getSlotNumber(); ++i) {
-    const sSlot* s = getSlot(i);
-    if (s == nullptr) continue;
-    const auto* object = static_cast<const sUserObject*>(s->pUserObject);
-    screenDummyPut(x, y + static_cast<long>(i), "%u %s %s", static_cast<unsigned>(s->ulKey), carName(object->pSpec),
-                   isAvailableSlot(i) ? "ready" : "building");
-  }
-}
+void cCarModelFactory::dump(long x, long y) const { dumpSlots<sUserObject>(*this, x, y, "building"); }
 
 void cCarModelFactory::updateSlot(uint32_t index, unsigned long) {
   const sSlot* s = getSlot(index);

@@ -21,6 +21,7 @@
 #include "game/renderer/CarCache.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/renderer/LoadingServices.h"
 #include "game/util/JobThread.h"
 #include "kormelin/System.h"
 #include "platform/ThreadPool.h"
@@ -225,9 +226,7 @@ protected:
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
     _sScene::initialize();
-    ASSERT_TRUE(_pool.initialize(1, 0));
-    ASSERT_NE(gorlan::FileManager::create(&_pool, 0, nullptr), nullptr);
-    cResourceStorageManager::initialize();
+    ASSERT_TRUE(_services.start());
     _savedCount = _sSystem::ulCount;
     _sSystem::ulCount = 100;
     _savedModules = cAppModules::get();
@@ -253,18 +252,9 @@ protected:
     cAppModules::get() = _savedModules;
     iCarTable::install(_savedCars);
     _sSystem::ulCount = _savedCount;
-    cResourceStorageManager::terminate();
-    cJobThread::_pInstance = nullptr;
-    _jobs.reset();
-    gorlan::FileManager::destroy();
-    _pool.terminate();
+    _services.stop();
     _sScene::terminate();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
-  }
-  void startJobs() {
-    _jobs = std::make_unique<cJobThread>();
-    _jobs->initialize(1);
-    cJobThread::_pInstance = _jobs.get();
   }
   static cCarSpec spec(uint16_t id) {
     cCarSpec s;
@@ -300,8 +290,7 @@ protected:
   }
 
   const vantortest::TempDir _dir{"carcache-"};
-  tavlo::ThreadPool _pool;
-  std::unique_ptr<cJobThread> _jobs;
+  renderer_test::LoadingServices _services;
   race_fakes::FakeWheels _wheels;
   CarWorld _world;
   cAppModules _savedModules;
@@ -429,6 +418,7 @@ TEST_F(CarCacheTest, UpdateBuildsTheLatestRequestAndGetModelWaitsForTheBuild) {
   ASSERT_TRUE(factory.getSlotIndex(1, index));
   EXPECT_EQ(factory.getSlot(index)->slReference, 1);
   EXPECT_FALSE(factory.isAvailable());  // key 2 still builds
+  factory.dump(0, 0);                   // debug text only: reads every entry, shows nothing
   modelOf(2)->completed = true;
   EXPECT_TRUE(factory.isAvailable());
   factory.update(10);  // nothing left to build
@@ -507,6 +497,7 @@ TEST_F(CarCacheTest, LoaderListsTheCarFilesAndHandsOutTheCompletedStorage) {
   cResourceStorage* storage = loader.getResource(5);
   ASSERT_NE(storage, nullptr);
   EXPECT_EQ(storage->getCompletedResourceNumber(), 2u);
+  loader.dump(0, 0);
   EXPECT_EQ(storage->getTGAImage(_dir.file("missing.tga").c_str()), nullptr);
   ASSERT_TRUE(loader.getSlotIndex(5, index));
   EXPECT_EQ(loader.getSlot(index)->slReference, 1);
@@ -524,7 +515,7 @@ TEST_F(CarCacheTest, LoaderListsTheCarFilesAndHandsOutTheCompletedStorage) {
 
 TEST_F(CarCacheTest, ResourceStaysNullUntilItsImportsResolve) {
   using namespace scenedb_test;
-  startJobs();
+  _services.startJobs(1);
   _sSceneDatabase* partner = database("partner");
   _sTexture* shared = texture("shared", "shared.dds");
   add(partner, shared);

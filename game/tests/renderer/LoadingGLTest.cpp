@@ -23,6 +23,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/JobDesc.h"
 #include "game/util/JobThread.h"
@@ -70,24 +71,13 @@ protected:
   void SetUp() override {
     RendererFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(_pool.initialize(1, 0));
-    ASSERT_NE(gorlan::FileManager::create(&_pool, 0, nullptr), nullptr);
-    cResourceStorageManager::initialize();
-    _jobs = std::make_unique<cJobThread>();
-    _jobs->initialize(1);
-    cJobThread::_pInstance = _jobs.get();
+    ASSERT_TRUE(_services.start());
+    _services.startJobs(1);
     _quad = temp_.file("quad.zfo");
     ASSERT_TRUE(mkscenedb::writeQuad(_quad, false));
-    _ready = true;
   }
   void TearDown() override {
-    if (_ready) {
-      cJobThread::_pInstance = nullptr;
-      _jobs.reset();
-      cResourceStorageManager::terminate();
-      gorlan::FileManager::destroy();
-      _pool.terminate();
-    }
+    _services.stop();
     RendererFixture::TearDown();
   }
   // Frames of 10 ms until the storage completes.
@@ -109,10 +99,8 @@ protected:
     ASSERT_GE(resource.getPhase(), static_cast<uint32_t>(cAsyncSceneDatabase::kPHASE_QUEUED));
   }
 
-  tavlo::ThreadPool _pool;
-  std::unique_ptr<cJobThread> _jobs;
+  renderer_test::LoadingServices _services;
   std::string _quad;
-  bool _ready = false;
 };
 
 TEST_F(LoadingOnMesa, StorageRunsTheStatesAndInstallsTheTexture) {
@@ -127,7 +115,7 @@ TEST_F(LoadingOnMesa, StorageRunsTheStatesAndInstallsTheTexture) {
 
   // The worker is held, so the placeholder can be seen while the job is queued.
   Gate gate;
-  gate.hold(*_jobs);
+  gate.hold(*_services.jobs());
   std::vector<cAsyncResource::STATE> seen = {resource->getState()};
   bool placeholderSeen = false;
   for (int i = 0; i < 20000 && !storage.isCompletedLoad(); ++i) {
@@ -230,7 +218,7 @@ TEST_F(LoadingOnMesa, DestroyWhileQueuedRunningOrComplete) {
   for (const When when : {kQueued, kJustQueued, kComplete}) {
     SCOPED_TRACE(static_cast<int>(when));
     Gate gate;
-    if (when == kQueued) gate.hold(*_jobs);
+    if (when == kQueued) gate.hold(*_services.jobs());
     cAsyncSceneDatabase resource;
     resource.initialize(_quad.c_str());
     ASSERT_TRUE(resource.load(false));
@@ -252,7 +240,7 @@ TEST_F(LoadingOnMesa, DestroyWhileQueuedRunningOrComplete) {
     resource.destroy();
     EXPECT_EQ(resource.getState(), cAsyncResource::kSTATE_UNKNOWN);
     EXPECT_EQ(_sSceneDatabase::get(slot), nullptr);
-    EXPECT_EQ(_jobs->getQueuedCount(), 0);
+    EXPECT_EQ(_services.jobs()->getQueuedCount(), 0);
     gate.release();
     _sSceneDatabase::checkKill();
     if (name != 0) {
