@@ -202,19 +202,26 @@ TEST_F(CacheSchedulerTest, RequestsRefreshAndDestroyFreesEveryObjectOnce) {
 // A recording model that logs its destruction, so an eviction can be seen.
 class LoggedModel : public race_fakes::FakeCarModel {
 public:
-  LoggedModel(const cCarSpec* spec, std::vector<std::string>* log) : spec(spec), log(log) {}
-  ~LoggedModel() override { log->push_back("delete " + std::to_string(spec->nCarID)); }
+  LoggedModel(const cCarSpec* spec, std::vector<std::string>* log, std::vector<LoggedModel*>* live)
+      : spec(spec), log(log), live(live) {
+    live->push_back(this);
+  }
+  ~LoggedModel() override {
+    log->push_back("delete " + std::to_string(spec->nCarID));
+    std::erase(*live, this);
+  }
   void destroy() override {
     FakeCarModel::destroy();
     log->push_back("destroy " + std::to_string(spec->nCarID));
   }
   const cCarSpec* spec;
   std::vector<std::string>* log;
+  std::vector<LoggedModel*>* live;
 };
 
 struct CarWorld {
   static inline CarWorld* current = nullptr;
-  std::vector<LoggedModel*> models;  // every model made, in order (owned by the factory)
+  std::vector<LoggedModel*> models;  // the models alive, in order of making (owned by the factory)
   std::vector<std::string> log;
   // createResourceList's flags per call; the files it lists
   std::vector<std::vector<bool>> listFlags;
@@ -235,9 +242,8 @@ protected:
     CarWorld::current = &_world;
     cRaceModules& race = cAppModules::get().race;
     race.newCarModel = [](const cCarSpec* spec) -> iCarModel* {
-      auto* model = new LoggedModel(spec, &CarWorld::current->log);
+      auto* model = new LoggedModel(spec, &CarWorld::current->log, &CarWorld::current->models);
       model->completed = false;
-      CarWorld::current->models.push_back(model);
       return model;
     };
     race.createCarResourceList = [](const cCarSpec*, bool paint, bool allColors, bool specParts, bool extraModels,
@@ -324,10 +330,10 @@ TEST_F(CarCacheTest, FourthKeyEvictsTheOldestAndARefreshChangesWhich) {
     EXPECT_TRUE(factory.isAlreadyExist(4));
     // The evicted model was destroyed, then deleted.
     EXPECT_EQ(_world.log, (std::vector<std::string>{"destroy " + std::to_string(gone), "delete " + std::to_string(gone)}));
-    std::erase_if(_world.models, [gone](LoggedModel* m) { return m->spec->nCarID == gone; });
+    EXPECT_EQ(_world.models.size(), 3u);
     factory.destroy();
     EXPECT_EQ(_world.log.size(), 2u + 2u * 3u);
-    _world.models.clear();
+    EXPECT_TRUE(_world.models.empty());
   }
 }
 
