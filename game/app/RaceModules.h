@@ -19,12 +19,16 @@ class iRaceCourse;
 class iRaceLighter;
 class iTextureCombiner;
 class iVostEffect;
+class cResourceList;
 struct cCarSpec;
 struct cLiveCharaInfo;
 
 struct cRaceModules {
   iRaceCourse* (*newCourse)() = nullptr;
   iCarModel* (*newCarModel)(const cCarSpec* spec) = nullptr;
+  // cCarModel::createResourceList: the files a car's model needs, into list.
+  void (*createCarResourceList)(const cCarSpec* spec, bool paintColor, bool allColors, bool specParts,
+                                bool extraModels, bool defaultParts, cResourceList* list) = nullptr;
   iTextureCombiner* (*newTextureCombiner)() = nullptr;
   iEffectManager* (*newEffectManager)() = nullptr;
   iRaceLighter* (*newRaceLighter)() = nullptr;

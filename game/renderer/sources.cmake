@@ -7,6 +7,8 @@ list(APPEND GAME_SOURCES
   renderer/ResourceStorage.cpp
   renderer/ResourceFactory.cpp
   renderer/ResourceDuplicator.cpp
+  renderer/CacheScheduler.cpp
+  renderer/CarCache.cpp
   renderer/ResourcesAppModule.cpp
   renderer/CourseShader.cpp
   renderer/CourseObject.cpp

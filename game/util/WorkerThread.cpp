@@ -2,7 +2,6 @@
 #include "game/util/WorkerThread.h"
 
 #include <pthread.h>
-#include <time.h>
 
 #include <cstddef>
 
@@ -15,13 +14,6 @@ pthread_mutex_t cWorkerThread::_queueMutex;
 pthread_cond_t cWorkerThread::_queueCondition;
 
 namespace {
-
-// A cancellation point (nanosleep), as the pool's shutdown expects.
-void sleepOneMillisecond() {
-  timespec pause{0, 1000000};
-  while (nanosleep(&pause, &pause) != 0) {
-  }
-}
 
 void unlockQueue(void*) { pthread_mutex_unlock(&cWorkerThread::_queueMutex); }
 
@@ -90,21 +82,17 @@ void* cWorkerThread::threadBaseFunc(void* worker) {
 
 void cWorkerThread::run() {
   cJobDesc* job = nullptr;
-  cJobDesc::JobFunc function = nullptr;
   while (_bAlive.load(std::memory_order_acquire)) {
-    sleepOneMillisecond();
-    if (job != nullptr && function != nullptr) {
-      function(job);
-      finishJob(pCurrentJob, job, cJobDesc::kSTATE_DONE);
-      job = nullptr;
-      function = nullptr;
-      continue;
-    }
     job = _pBossThread->pickJob();
     pCurrentJob.store(job, std::memory_order_release);
     if (job != nullptr) {
-      function = job->pJobFunc;
+      const cJobDesc::JobFunc function = job->pJobFunc;
       job->setState(cJobDesc::kSTATE_RUNNING);
+      // The pool stopped between the pick and the start: the job is cancelled below.
+      if (!_bAlive.load(std::memory_order_acquire)) break;
+      if (function != nullptr) function(job);
+      finishJob(pCurrentJob, job, cJobDesc::kSTATE_DONE);
+      job = nullptr;
       continue;
     }
     // Alive and empty are looked at under the queue mutex, so a signal from addJob or the
@@ -117,6 +105,6 @@ void cWorkerThread::run() {
     }
     pthread_cleanup_pop(1);
   }
-  // The pool stopped between taking a job and starting it: the function never ran.
+  // The function never ran.
   if (job != nullptr) finishJob(pCurrentJob, job, cJobDesc::kSTATE_CANCELLED);
 }

@@ -1,7 +1,8 @@
 // cWorkerThread: one POSIX thread of the job pool. It takes jobs from the front of the pool's
-// queue, marks each running, calls its function after a 1 ms pause, marks it done and pauses
-// 1 ms again; with no job queued it waits on the queue condition. The statics are shared by
-// all workers, so there is one pool per process; cJobThread::initialize sets them up.
+// queue, marks each running, calls its function and marks it done, and takes the next one at
+// once; with no job queued it waits on the queue condition, which addJob signals, so a job
+// starts as soon as a worker is free and no worker polls. The statics are shared by all
+// workers, so there is one pool per process; cJobThread::initialize sets them up.
 #pragma once
 
 #include <pthread.h>

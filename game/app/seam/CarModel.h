@@ -34,11 +34,17 @@ public:
                       _sSerial::_sTexture* teamSticker, unsigned short variant, bool d) = 0;
   virtual void setTimeOfDay(uint32_t timeOfDay) = 0;
   virtual void setWeather(uint32_t weather) = 0;
+  // The user team sticker image (not owned) the model's build fits; set before create.
   virtual _sSerial::_sTexture* getStickerTexture() const = 0;
   virtual void setStickerTexture(_sSerial::_sTexture* texture) = 0;
   virtual void postCommand(COMMAND_ID command, unsigned long value, long extra) = 0;
 
   virtual void update(const cCarState* state, bool flag) = 0;
+  // True once the last build command has run; the build commands still queued.
+  virtual bool isCompletedLoading() const = 0;
+  virtual unsigned long getUnprocessedCommandNumber() const = 0;
+  // Frees everything create and the build commands made; may run twice.
+  virtual void destroy() = 0;
   virtual void draw() = 0;
   virtual void drawSpecularObject(void* context) = 0;
   virtual void forceHeadLightOff() = 0;

@@ -214,12 +214,22 @@ public:
     COMMAND_ID id;
     unsigned long value;
   };
-  void create(long slot, unsigned long, bool, bool, bool, void*, _sSerial::_sTexture* sticker, unsigned short,
-              bool) override {
+  void create(long slot, unsigned long shadowMap, bool paint, bool allColors, bool loadNow, void* storage,
+              _sSerial::_sTexture* sticker, unsigned short sortGroup, bool cacheShapes) override {
     createdSlot = slot;
     createdSticker = sticker;
+    createdStorage = storage;
+    createdFlags = {shadowMap, paint, allColors, loadNow, sortGroup, cacheShapes};
     ++creates;
   }
+  struct CreateFlags {
+    unsigned long shadowMap = 99;
+    bool paint = false, allColors = false, loadNow = true;
+    unsigned short sortGroup = 99;
+    bool cacheShapes = true;
+  };
+  void* createdStorage = nullptr;
+  CreateFlags createdFlags;
   void setTimeOfDay(uint32_t t) override { timeOfDay = t; }
   void setWeather(uint32_t w) override { weather = w; }
   _sSerial::_sTexture* getStickerTexture() const override { return sticker; }
@@ -230,6 +240,12 @@ public:
     flagAtUpdate = updateFlag;
     ++updates;
   }
+  bool isCompletedLoading() const override { return completed; }
+  unsigned long getUnprocessedCommandNumber() const override { return unprocessed; }
+  void destroy() override { ++destroys; }
+  bool completed = true;
+  unsigned long unprocessed = 0;
+  int destroys = 0;
   void draw() override { ++draws; }
   void drawSpecularObject(void*) override { ++specularDraws; }
   void forceHeadLightOff() override {

@@ -13,6 +13,7 @@
 #include "files/FileManager.h"
 #include "game/renderer/AsyncResource.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "game/tests/renderer/LoadingServices.h"
 #include "game/util/JobThread.h"
 #include "game/util/TGAImage.h"
 #include "kormelin/System.h"
@@ -45,8 +46,7 @@ protected:
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
     _sScene::initialize();
-    ASSERT_TRUE(_pool.initialize(1, 0));
-    ASSERT_NE(gorlan::FileManager::create(&_pool, 0, nullptr), nullptr);
+    ASSERT_TRUE(_services.start(false));
     _sSceneDatabase* quad = mkscenedb::makeQuad(false);
     quad->setPlatform(2);
     _quadPath = _dir.file("quad.zfo");
@@ -54,22 +54,12 @@ protected:
     quad->unlink();
   }
   void TearDown() override {
-    stopJobs();
-    gorlan::FileManager::destroy();
-    _pool.terminate();
+    _services.stop();
     _sScene::terminate();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
   }
 
-  void startJobs(int32_t workers) {
-    _jobs = std::make_unique<cJobThread>();
-    _jobs->initialize(workers);
-    cJobThread::_pInstance = _jobs.get();
-  }
-  void stopJobs() {
-    cJobThread::_pInstance = nullptr;
-    _jobs.reset();
-  }
+  void startJobs(int32_t workers) { _services.startJobs(workers); }
 
   // Frames of the game: the file manager's pass, then one step of the resource. Bounded by a
   // count of frames, never by time.
@@ -82,8 +72,7 @@ protected:
   }
 
   const vantortest::TempDir _dir{"asyncres-"};
-  tavlo::ThreadPool _pool;
-  std::unique_ptr<cJobThread> _jobs;
+  renderer_test::LoadingServices _services;
   std::string _quadPath;
 };
 
@@ -209,7 +198,7 @@ TEST_F(AsyncResourceTest, SceneDatabaseHoldsThePlaceholderUntilTheJobRan) {
   resource.destroy();
   EXPECT_EQ(_sSceneDatabase::get(slot), nullptr);
   EXPECT_EQ(resource.getState(), cAsyncResource::kSTATE_UNKNOWN);
-  EXPECT_EQ(_jobs->getQueuedCount(), 0);
+  EXPECT_EQ(_services.jobs()->getQueuedCount(), 0);
 }
 
 TEST_F(AsyncResourceTest, SceneDatabaseInstallsAfterItsJob) {

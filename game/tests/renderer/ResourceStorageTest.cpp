@@ -15,6 +15,7 @@
 #include "files/FileManager.h"
 #include "game/renderer/AsyncResource.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/tests/renderer/LoadingServices.h"
 #include "game/util/JobThread.h"
 #include "game/util/TGAImage.h"
 #include "kormelin/System.h"
@@ -95,9 +96,7 @@ protected:
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
     _sScene::initialize();
-    ASSERT_TRUE(_pool.initialize(1, 0));
-    ASSERT_NE(gorlan::FileManager::create(&_pool, 0, nullptr), nullptr);
-    cResourceStorageManager::initialize();
+    ASSERT_TRUE(_services.start());
     g_now = 1000;
     g_step = 0;
     _sSystem::setClock(&kFakeClock);
@@ -111,19 +110,11 @@ protected:
   }
   void TearDown() override {
     _sSystem::setClock(nullptr);
-    cResourceStorageManager::terminate();
-    cJobThread::_pInstance = nullptr;
-    _jobs.reset();
-    gorlan::FileManager::destroy();
-    _pool.terminate();
+    _services.stop();
     _sScene::terminate();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
   }
-  void startJobs() {
-    _jobs = std::make_unique<cJobThread>();
-    _jobs->initialize(1);
-    cJobThread::_pInstance = _jobs.get();
-  }
+  void startJobs() { _services.startJobs(1); }
   // Frames until the storage completes; counts the most reads in flight at once.
   int run(cResourceStorage& storage, unsigned long ms = 10, int frames = 20000) {
     int mostReading = 0;
@@ -139,8 +130,7 @@ protected:
   }
 
   const vantortest::TempDir _dir{"storage-"};
-  tavlo::ThreadPool _pool;
-  std::unique_ptr<cJobThread> _jobs;
+  renderer_test::LoadingServices _services;
   std::string _quad, _tga, _raw;
 };
 
