@@ -55,23 +55,13 @@ class ToneEditorPage : public scenerytest::SceneryFixture {
 protected:
   void SetUp() override {
     SceneryFixture::SetUp();
-    ui_test::TestClock::now() = 10000;
-    _sSystem::setClock(&ui_test::TestClock::kClock);
-    _sInterface::resetForTest();
-    _sInterface::onMouseMove(0, 0);
-    _sInterface::execute();
-    keys_ = new cUIInterface;
-    cUIInterface::_pInstance = keys_;
-    keys_->initialize();
+    input_.start();
     model_.adjuster = adjusterWith({10.0f, 20.0f, 30.0f});
   }
   void TearDown() override {
     editor_.destroy();
     renderer_->pRendererDebugger = nullptr;
-    cUIInterface::_pInstance = nullptr;
-    delete keys_;
-    _sInterface::resetForTest();
-    _sSystem::setClock(nullptr);
+    input_.stop();
     SceneryFixture::TearDown();
   }
   // An adjuster of path length 100 whose track 0 holds events of value 0 at the positions and
@@ -91,8 +81,7 @@ protected:
   }
   // One host frame: input, the page's controls, the editor's update, then its draw.
   void frame() {
-    _sInterface::execute();
-    keys_->update();
+    input_.step();
     editor_.getPage()->update();
     editor_.update();
     editor_.draw(&manager_);
@@ -104,14 +93,7 @@ protected:
     _sInterface::onMouseButton(1, false);
     frame();
   }
-  void key(unsigned long keysym, bool down) {
-    const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
-    if (down) {
-      _sInterface::onKeyPress(code, keysym);
-    } else {
-      _sInterface::onKeyRelease(code, keysym);
-    }
-  }
+  static void key(unsigned long keysym, bool down) { ui_test::SyntheticInput::key(keysym, down); }
   void tap(unsigned long keysym) {
     key(keysym, true);
     frame();
@@ -155,7 +137,7 @@ protected:
   RecordingCourseModel model_;
   cToneEditor editor_;
   _sSceneManager manager_;
-  cUIInterface* keys_ = nullptr;
+  ui_test::SyntheticInput input_;
 };
 
 TEST_F(ToneEditorPage, OwnedWithoutADebuggerAndInItsTabPanelWithOne) {
