@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/app/seam/RaceCourse.h"
 #include "game/carmodel/CarState.h"
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
 #include "game/input/Ui.h"
+#include "game/renderer/Renderer.h"
+#include "game/renderer/seam/RendererDebugger.h"
 #include "game/util/PathUtil.h"
+#include "game/util/ui/UIContainers.h"
+#include "game/util/ui/UISlider.h"
 
 using _sSerial::_sVector3d;
 
@@ -285,17 +290,42 @@ void cPathOtherCar::changeCondition(long condition) {
   }
 }
 
-// The debug controls are a tab (kTabTitle with the actor index, kTabWidth x kTabHeight at
-// (8, actor x 128 + 160)) holding a "NullUI" control (kNullUIName) with the speed slider
-// (kSliderText at (8, 32), the tab's width less 16 wide, 12 high, 0 to kSliderMax, at the target
-// speed), added to the renderer debugger's top control when there is a debugger. Neither the
-// tab and slider controls nor the debugger are part of the game yet: until they are, the car
-// runs at its target speed without controls.
-void cPathOtherCar::createDebugControls() {}
+// The debug controls: a tab titled by the actor, 320 x 64 at (8, actor x 128 + 160), holding
+// a page with the speed slider (at (8, 32), the tab's width less 16 wide, 12 high, 0 to 256 km/h,
+// at the target speed). The car owns them whether or not a debugger shows them; the tab joins
+// the debugger's top control only when there is a debugger with one.
+void cPathOtherCar::createDebugControls() {
+  destroyDebugControls();  // init may run again
+  char title[64];
+  std::snprintf(title, sizeof title, kTabTitle, static_cast<int>(slActorIndex));
+  _pTab = new cTabUI();
+  _pTab->setName(title);
+  _pTab->setSize({static_cast<float>(kTabWidth), static_cast<float>(kTabHeight)});
+  _pTab->setPosition({8.0f, static_cast<float>(slActorIndex * 128 + 160)});
+  cNullUI* page = new cNullUI();
+  page->setName(kNullUIName);
+  _pTab->addChild(page, iUIControl::kAPPEND);
+  _pSlider = new cSliderUI();
+  _pSlider->setText(kSliderText);
+  _pSlider->setPosition({8.0f, 32.0f});
+  _pSlider->setSize({static_cast<float>(kTabWidth - 16), 12.0f});
+  _pSlider->setRange(0.0f, kSliderMax);
+  _pSlider->setValue(_fTargetSpeed);
+  page->addChild(_pSlider, iUIControl::kAPPEND);
+  if (iRendererDebugger* debugger = cRenderer::getDebugger()) {
+    if (iUIControl* top = debugger->getTopUI()) top->addChild(_pTab, iUIControl::kAPPEND);
+  }
+}
 
 void cPathOtherCar::destroyDebugControls() {
+  if (_pTab != nullptr) {
+    // Off whichever control it joined (the debugger's top control), then deleted with the
+    // page and the slider.
+    if (iUIControl* parent = _pTab->getParent()) parent->removeChild(_pTab);
+    delete _pTab;
+  }
   _pSlider = nullptr;
   _pTab = nullptr;
 }
 
-float cPathOtherCar::sliderValue() const { return _fTargetSpeed; }
+float cPathOtherCar::sliderValue() const { return _pSlider != nullptr ? _pSlider->getValue() : _fTargetSpeed; }

@@ -1,11 +1,10 @@
 // The tone editor's page of debug controls: building it, the per-frame handling of the event
 // list, the buttons and the O and L keys, and the drawing of the marks, the live tone control
-// and picking a mark with the mouse. It needs the debug list box and slider (cListBoxUI,
-// cSliderUI) and the renderer debugger's tab panel (getTabUI); it joins the build when they do.
+// and picking a mark with the mouse. The editor owns its page; a renderer debugger, when there
+// is one, shows it in its tab panel.
 #include "game/scenery/ToneEditor.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -19,8 +18,8 @@
 #include "game/util/Arith_local.h"
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UIControl.h"
-#include "game/util/ui/UIListBox.h"
 #include "game/util/ui/UISlider.h"
+#include "game/util/ui/UITextBox.h"
 
 using SerialPathEvent::cPathEvent;
 using SerialPathEvent::cToneAdjuster;
@@ -30,9 +29,9 @@ using Vec2 = _sSerial::_sVector2d;
 
 namespace {
 
-constexpr unsigned long kCtrlBit = 0x80;
-constexpr unsigned long kAltBit = 0x800;
-constexpr unsigned long kLeftButtonBit = 0x20000000;
+constexpr unsigned long kCtrlBit = _sInterface::kKEY_CTRL;
+constexpr unsigned long kAltBit = _sInterface::kKEY_ALT;
+constexpr unsigned long kLeftButtonBit = _sInterface::kMOUSE_LEFT;
 constexpr unsigned long kKeyO = 79;
 constexpr unsigned long kKeyL = 76;
 
@@ -48,6 +47,11 @@ T* place(cNullUI* page, T* control, const char* label, Vec2 position, Vec2 size)
 }  // namespace
 
 cToneEditor::~cToneEditor() { destroy(); }
+
+iUIControl* cToneEditor::debuggerTabs() {
+  iRendererDebugger* debugger = cRenderer::getDebugger();
+  return debugger != nullptr ? debugger->getTabUI() : nullptr;
+}
 
 cToneAdjuster* cToneEditor::adjuster() const {
   return pCourseModel != nullptr ? pCourseModel->getToneAdjuster() : nullptr;
@@ -111,13 +115,13 @@ void cToneEditor::initialize(iToneCourseModel* courseModel, const cPathUtil* pat
   pPage->addChild(pConfigSelector, iUIControl::kAPPEND);
   pControlTone = place(pPage, new cCheckBoxUI(), "control tone", {196, 142}, {0, 0});
   pControlTone->setCheck(false);
-  if (iRendererDebugger* debugger = cRenderer::getDebugger()) debugger->getTabUI()->addChild(pPage, iUIControl::kAPPEND);
+  if (iUIControl* tabs = debuggerTabs()) tabs->addChild(pPage, iUIControl::kAPPEND);
 }
 
 void cToneEditor::destroy() {
   if (pPage == nullptr) return;
-  if (iRendererDebugger* debugger = cRenderer::getDebugger()) {
-    iUIControl* tabs = debugger->getTabUI();
+  if (iUIControl* tabs = debuggerTabs()) {
+    // The shown page leaves: the panel shows its first page in its place.
     if (pPage->isEnableVisible() && tabs->getChildNumber() > 0) tabs->getChild(0)->setEnableVisible(true);
     tabs->removeChild(pPage);
   }
@@ -140,7 +144,7 @@ void cToneEditor::refleshEventList() {
     for (uint32_t i = 0; i < t->getEventNumber(); ++i) {
       char text[64];
       formatEventItem(text, sizeof text, *t->getEvent(i));
-      pEventList->addItem(std::string(text), i, true);
+      pEventList->addItem(text, i, true);
     }
   }
   a->_lEventIndex = -1;
@@ -256,9 +260,11 @@ void cToneEditor::draw(_sSceneManager* manager) {
       _sInterface::checkStsOn(_sInterface::kPORT_1, kAltBit) || _sInterface::checkStsOn(_sInterface::kPORT_1, kCtrlBit)) {
     return;
   }
-  iUIControl* tabs = debugger->getTabUI();
   const Vec2 mouse{static_cast<float>(_sInterface::getMousePosX()), static_cast<float>(_sInterface::getMousePosY())};
-  if (tabs->isEnableVisible() && tabs->isOverlapped(uiSub(mouse, tabs->getPosition()))) return;
+  // A click on the debugger's panel is the panel's, not a pick.
+  if (iUIControl* tabs = debugger->getTabUI()) {
+    if (debugger->isEnableVisible() && tabs->isOverlapped(uiSub(mouse, tabs->getPosition()))) return;
+  }
   if (_sSystem::ulWindowSizeX == 0 || _sSystem::ulWindowSizeY == 0) return;
   const float h = std::tan(camera->fFovY * 0.5f) * camera->fNear;
   const float y = -2.0f * (mouse.y / static_cast<float>(_sSystem::ulWindowSizeY) - 0.5f) * h;

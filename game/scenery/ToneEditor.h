@@ -5,8 +5,8 @@
 // view spinning triangles mark the next ten events in the direction of travel and a click on
 // one selects it. Every edit goes straight into the course's adjuster.
 //
-// The editor's rules (texts, moves, marks, picking) are static and stand on their own; the
-// page itself needs the debug list box and slider.
+// The editor's rules (texts, moves, marks, picking) are static and stand on their own. The
+// editor owns its page; when the renderer has a debugger, the page sits in its tab panel.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 
 class cButtonUI;
 class cCheckBoxUI;
+class iUIControl;
 class cListBoxUI;
 class cNullUI;
 class cPathUtil;
@@ -87,7 +88,12 @@ public:
   static bool isMarkHit(const _sSerial::_sVector3d& origin, const _sSerial::_sVector3d& direction,
                         const _sSerial::_sVector3d& point);
 
+  // The page, for the host and tests (null before initialize and after destroy).
+  cNullUI* getPage() const { return pPage; }
+
 private:
+  // The renderer debugger's tab panel, null without a debugger or panel.
+  static iUIControl* debuggerTabs();
   SerialPathEvent::cToneAdjuster* adjuster() const;
   SerialPathEvent::cPathEvent* shownTrack() const;
   // The event of the list's selected item, or kNoEvent without a valid selection.

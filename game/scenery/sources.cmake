@@ -4,7 +4,6 @@
 list(APPEND GAME_SOURCES
   scenery/SerialPathEvent.cpp
   scenery/SerialShaderConfig.cpp
+  scenery/ToneEditor.cpp
   scenery/ToneEditor_rules.cpp
 )
-# ToneEditor.cpp, the editor's page of debug controls, joins the list once the debug list box
-# and slider (cListBoxUI, cSliderUI) are in the tree; its rules above are built and tested.

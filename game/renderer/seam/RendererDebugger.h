@@ -9,6 +9,7 @@
 namespace _sSerial {
 class _sState;
 }
+class iUIControl;
 
 class iRendererDebugger {
 public:
@@ -19,4 +20,11 @@ public:
   // under a group name, and taken off the list again (the caller keeps the material).
   virtual void addMaterial(const char* groupName, _sSerial::_sState* material) = 0;
   virtual void removeMaterial(_sSerial::_sState* material) = 0;
+  // The debugger's own controls: the top control, to which tools add their windows, and the
+  // tab panel, into which tools add their pages (the debugger keeps both; callers add and remove
+  // only their own children). Null when the debugger shows no such control, so callers test
+  // them like the debugger itself; whether the debugger's user interface is shown.
+  virtual iUIControl* getTopUI() { return nullptr; }
+  virtual iUIControl* getTabUI() { return nullptr; }
+  virtual bool isEnableVisible() const { return false; }
 };

@@ -1,10 +1,12 @@
 // The path cars on the data tree's circuit and on small record paths of their own: standing on
 // a sloped road with its pitch, facing lower indices on a reverse course, the wrap on closed and
 // open paths, the debug buttons, the same race time twice, the other car's start, ramp, bend
-// and roll-out, and courses without a usable path.
+// and roll-out, its speed slider with and without a debugger, and courses without a usable
+// path.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "game/carmodel/CarState.h"
@@ -13,7 +15,10 @@
 #include "game/course/CourseCollision.h"
 #include "game/input/Ui.h"
 #include "game/tests/carsim/GhostFixture.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 #include "game/util/PathUtil.h"
+#include "game/util/ui/UIContainers.h"
+#include "game/util/ui/UISlider.h"
 
 namespace ghost_test {
 namespace {
@@ -229,7 +234,70 @@ TEST_F(PathCars, TheOtherCarStartsRampsAndRollsOut) {
   EXPECT_FLOAT_EQ(car._fSpeed, 0.0f) << "rolled to a stop";
   car._fTargetSpeed = 50.0f;
   car.customUpdate();
-  EXPECT_FLOAT_EQ(car._fTargetSpeed, 50.0f) << "no slider: the target stays";
+  EXPECT_FLOAT_EQ(car._fTargetSpeed, 100.0f) << "the slider holds the target";
+}
+
+// The other car's tab and slider: built either way, on the debugger's top control only when
+// there is a debugger; the slider sets the target speed the car runs at; the car frees both.
+TEST_F(PathCars, TheOtherCarsSpeedSlider) {
+  cCourse open;
+  usePath(open, line(400));
+  for (const bool debugged : {false, true}) {
+    SCOPED_TRACE(debugged ? "with a debugger" : "without a debugger");
+    std::unique_ptr<debugger_fake::DebuggedRenderer> published;
+    if (debugged) published = std::make_unique<debugger_fake::DebuggedRenderer>();
+    auto car = std::make_unique<cPathOtherCar>();
+    bind(*car, open);
+    car->slActorIndex = 2;
+    state_.position = {0.0f, 0.0f, 20.0f};
+    car->init(0);
+    ASSERT_NE(car->_pTab, nullptr);
+    ASSERT_NE(car->_pSlider, nullptr);
+    EXPECT_EQ(car->_pTab->getName(), "path other car 2");
+    EXPECT_FLOAT_EQ(car->_pTab->getPosition().x, 8.0f);
+    EXPECT_FLOAT_EQ(car->_pTab->getPosition().y, 2.0f * 128.0f + 160.0f);
+    EXPECT_FLOAT_EQ(car->_pTab->getSize().x, 320.0f);
+    EXPECT_FLOAT_EQ(car->_pTab->getSize().y, 64.0f);
+    ASSERT_EQ(car->_pTab->getChildNumber(), 1u);
+    iUIControl* page = car->_pTab->getChild(0);
+    EXPECT_EQ(page->getType(), "NullUI");
+    EXPECT_EQ(page->getName(), "path other car");
+    ASSERT_EQ(page->getChildNumber(), 1u);
+    EXPECT_EQ(page->getChild(0), car->_pSlider);
+    EXPECT_EQ(car->_pSlider->getText(), "OtherCar Speed(km/h)");
+    EXPECT_FLOAT_EQ(car->_pSlider->getPosition().x, 8.0f);
+    EXPECT_FLOAT_EQ(car->_pSlider->getPosition().y, 32.0f);
+    EXPECT_FLOAT_EQ(car->_pSlider->getSize().x, 304.0f);
+    EXPECT_FLOAT_EQ(car->_pSlider->getSize().y, 12.0f);
+    float lo = -1.0f, hi = -1.0f;
+    car->_pSlider->getRange(lo, hi);
+    EXPECT_FLOAT_EQ(lo, 0.0f);
+    EXPECT_FLOAT_EQ(hi, 256.0f);
+    EXPECT_FLOAT_EQ(car->_pSlider->getValue(), 100.0f) << "at the target speed";
+    if (debugged) {
+      iUIControl& top = published->debugger.top;
+      ASSERT_EQ(top.getChildNumber(), 2u);
+      EXPECT_EQ(top.getChild(1), car->_pTab);
+      EXPECT_EQ(car->_pTab->getParent(), &top);
+    } else {
+      EXPECT_EQ(car->_pTab->getParent(), nullptr) << "nowhere to show it";
+    }
+
+    car->_pSlider->setValue(180.0f);
+    car->customUpdate();
+    EXPECT_FLOAT_EQ(car->_fTargetSpeed, 180.0f);
+    car->changeCondition(4);
+    car->tick(6000);
+    car->customUpdate();
+    car->tick(6016);
+    EXPECT_NEAR(car->_fSpeed, 180.0f / 3.6f, 1e-3f) << "the car runs at the slider's speed";
+
+    car.reset();  // the tab, page and slider go with it (the sanitizer build checks the frees)
+    if (debugged) {
+      ASSERT_EQ(published->debugger.top.getChildNumber(), 1u) << "the tab left the top control";
+      EXPECT_EQ(published->debugger.top.getChild(0), &published->debugger.tabs);
+    }
+  }
 }
 
 TEST_F(PathCars, ANinetyDegreeBendQuartersTheSpeed) {

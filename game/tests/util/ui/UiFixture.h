@@ -22,10 +22,11 @@ struct TestClock {
   static constexpr _sSystem::Clock kClock{&TestClock::time, &TestClock::timeHighPrec};
 };
 
-class UiFrames : public ::testing::Test {
-protected:
-  void SetUp() override {
-    now() = 10000;
+// Synthetic input for any fixture: the hand-moved clock, the engine's input service and the
+// key table, started and stopped by the fixture.
+struct SyntheticInput {
+  void start() {
+    TestClock::now() = 10000;
     _sSystem::setClock(&TestClock::kClock);
     _sInterface::resetForTest();
     _sInterface::onMouseMove(0, 0);
@@ -34,14 +35,14 @@ protected:
     cUIInterface::_pInstance = keys;
     keys->initialize();
   }
-  void TearDown() override {
+  void stop() {
     cUIInterface::_pInstance = nullptr;
     delete keys;
+    keys = nullptr;
     _sInterface::resetForTest();
     _sSystem::setClock(nullptr);
   }
-  static uint32_t& now() { return TestClock::now(); }
-  void key(unsigned long keysym, bool down) {
+  static void key(unsigned long keysym, bool down) {
     const unsigned int code = static_cast<unsigned int>(keysym & 0xff) + 8;
     if (down) {
       _sInterface::onKeyPress(code, keysym);
@@ -49,12 +50,34 @@ protected:
       _sInterface::onKeyRelease(code, keysym);
     }
   }
-  void move(int x, int y) { _sInterface::onMouseMove(x, y); }
-  void button(bool down) { _sInterface::onMouseButton(1, down); }
-  // One engine frame: the input service, the key table, then the tree.
-  void frame(iUIControl* root = nullptr) {
+  static void move(int x, int y) { _sInterface::onMouseMove(x, y); }
+  static void button(bool down) { _sInterface::onMouseButton(1, down); }
+  // The input service and the key table of one engine frame.
+  void step() {
     _sInterface::execute();
     keys->update();
+  }
+
+  cUIInterface* keys = nullptr;
+};
+
+class UiFrames : public ::testing::Test {
+protected:
+  void SetUp() override {
+    input.start();
+    keys = input.keys;
+  }
+  void TearDown() override {
+    input.stop();
+    keys = nullptr;
+  }
+  static uint32_t& now() { return TestClock::now(); }
+  void key(unsigned long keysym, bool down) { SyntheticInput::key(keysym, down); }
+  void move(int x, int y) { SyntheticInput::move(x, y); }
+  void button(bool down) { SyntheticInput::button(down); }
+  // One engine frame: the input service, the key table, then the tree.
+  void frame(iUIControl* root = nullptr) {
+    input.step();
     if (root != nullptr) root->update();
   }
   // A click at (x, y): pressed in one frame, released in the next.
@@ -66,6 +89,7 @@ protected:
     frame(root);
   }
 
+  SyntheticInput input;
   cUIInterface* keys = nullptr;
 };
 
