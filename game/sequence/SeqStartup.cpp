@@ -59,21 +59,21 @@ bool seqStartup::finishTestModel() {
   return true;
 }
 
-bool seqStartup::updateTestModel(unsigned long ms) {
+bool seqStartup::stepTestModel(bool block, unsigned long ms) {
   if (pModel != nullptr) return true;
   requestTestModel();
   if (pStorage == nullptr) return false;
-  pStorage->updateLoadingState(ms);
+  if (block) {
+    pStorage->load(true);
+  } else {
+    pStorage->updateLoadingState(ms);
+  }
   return pStorage->isCompletedLoad() && finishTestModel();
 }
 
-bool seqStartup::loadTestModel() {
-  if (pModel != nullptr) return true;
-  requestTestModel();
-  if (pStorage == nullptr) return false;
-  pStorage->load(true);
-  return pStorage->isCompletedLoad() && finishTestModel();
-}
+bool seqStartup::updateTestModel(unsigned long ms) { return stepTestModel(false, ms); }
+
+bool seqStartup::loadTestModel() { return stepTestModel(true, kLoadBudgetMs); }
 
 bool seqStartup::queueTestModel() {
   _sSceneManager* pass = _sSceneManager::get(kTestModelPass);

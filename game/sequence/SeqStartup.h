@@ -57,6 +57,8 @@ private:
   void releaseTestModel();
   // Makes the model once the storage has finished: false when it holds no database.
   bool finishTestModel();
+  // A blocking load or one step within `ms`, then the model once the storage has finished.
+  bool stepTestModel(bool block, unsigned long ms);
 
   std::unique_ptr<cResourceStorage> pStorage;  // owns the database
   std::unique_ptr<_sStandardModel> pModel;
