@@ -12,8 +12,8 @@
 #include "engine/system/System.h"
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/util/Credit.h"
-#include "game/util/FileUtil.h"
 #include "game/util/System.h"
 
 namespace {
@@ -30,21 +30,50 @@ seqStartup::seqStartup() = default;
 seqStartup::~seqStartup() { releaseTestModel(); }
 
 void seqStartup::releaseTestModel() {
+  // The model draws from the storage's database: it goes first.
   pModel.reset();
-  if (pDatabase != nullptr) pDatabase->destroy();
-  pDatabase = nullptr;
+  if (pStorage != nullptr) pStorage->destroy();
+  pStorage.reset();
+  bFailed = false;
 }
 
-bool seqStartup::loadTestModel() {
-  if (pModel != nullptr) return true;
-  pDatabase = cFileUtil::createSceneDatabaseFromFile(kTestModelPath);
-  if (pDatabase == nullptr) return false;
-  pDatabase->deleteTextureFile();
+void seqStartup::requestTestModel() {
+  if (pModel != nullptr || pStorage != nullptr || bFailed) return;
+  cResourceList list;
+  list.addFile(kTestModelPath, cResourceList::kTYPE_SCENE_DATA_BASE);
+  pStorage = std::make_unique<cResourceStorage>();
+  pStorage->initialize(&list);
+}
+
+bool seqStartup::finishTestModel() {
+  _sSerial::_sSceneDatabase* database = pStorage->getSceneDatabase(kTestModelPath);
+  if (database == nullptr) {
+    pStorage->destroy();
+    pStorage.reset();
+    bFailed = true;
+    return false;
+  }
   pModel = std::make_unique<_sStandardModel>();
-  pModel->initialize(pDatabase, 0);
+  pModel->initialize(database, 0);
   pModel->entryWorldMatrix(&m3World);
   return true;
 }
+
+bool seqStartup::stepTestModel(bool block, unsigned long ms) {
+  if (pModel != nullptr) return true;
+  requestTestModel();
+  if (pStorage == nullptr) return false;
+  if (block) {
+    pStorage->load(true);
+  } else {
+    pStorage->updateLoadingState(ms);
+  }
+  return pStorage->isCompletedLoad() && finishTestModel();
+}
+
+bool seqStartup::updateTestModel(unsigned long ms) { return stepTestModel(false, ms); }
+
+bool seqStartup::loadTestModel() { return stepTestModel(true, kLoadBudgetMs); }
 
 bool seqStartup::queueTestModel() {
   _sSceneManager* pass = _sSceneManager::get(kTestModelPass);
@@ -65,7 +94,7 @@ bool seqStartup::queueTestModel() {
 
 void seqStartup::onCreate(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
-  loadTestModel();
+  requestTestModel();
 }
 
 void seqStartup::onExit(void*) {
@@ -76,6 +105,7 @@ void seqStartup::onExit(void*) {
 // In the update pass, which runs while the game is paused too: the exit then follows at the
 // next tick.
 void seqStartup::onUpdate(void*) {
+  updateTestModel();
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) kill();
 }
 

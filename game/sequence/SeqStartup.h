@@ -2,9 +2,11 @@
 // is a placeholder: it shows the game time, the pause state and the pending system error (with
 // the frame rate and the credit text) on the debug-text overlay, waits for the payment of a
 // game start, drawing the credit line and the coin prompt as the attract and entry screens do,
-// and Escape ends it, which empties the tree and ends the program. Each frame it queues the
-// test model "TEST/quad_lit.zfo" into the game renderer's main pass (10), a metre in front of
-// the pass's camera and facing it, so the renderer's passes have something to show.
+// and Escape ends it, which empties the tree and ends the program. It loads the test model
+// "TEST/quad_lit.zfo" through a resource storage stepped by 10 ms a frame, as the game's
+// screens load theirs, and once it is made queues it each frame into the game renderer's main
+// pass (10), a metre in front of the pass's camera and facing it, so the renderer's passes
+// have something to show.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "game/app/Sequence.h"
 
 class _sStandardModel;
+class cResourceStorage;
 namespace _sSerial {
 class _sSceneDatabase;
 }
@@ -21,14 +24,24 @@ class seqStartup : public cSequence {
 public:
   static constexpr const char* kTestModelPath = "./data/TEST/quad_lit.zfo";
   static constexpr unsigned long kTestModelPass = 10;
+  // The loading budget of one frame.
+  static constexpr unsigned long kLoadBudgetMs = 10;
 
   seqStartup();
   ~seqStartup() override;
   seqStartup(const seqStartup&) = delete;
   seqStartup& operator=(const seqStartup&) = delete;
 
-  // Loads the test model (once; false when its file is missing).
+  // Starts loading the test model through the storage (once; nothing while it loads or after
+  // it was made or failed).
+  void requestTestModel();
+  // One frame's loading step within `ms` milliseconds (requesting first when needed); true
+  // once the model is made. A missing or broken file ends the loading for good: false.
+  bool updateTestModel(unsigned long ms = kLoadBudgetMs);
+  // Loads it at once through the storage (a blocking read); false when its file is missing.
   bool loadTestModel();
+  bool isTestModelFailed() const { return bFailed; }
+  const cResourceStorage* getTestModelStorage() const { return pStorage.get(); }
   // Queues it into pass 10 when that pass's packet list is open this frame; false otherwise.
   bool queueTestModel();
   _sStandardModel* getTestModel() const { return pModel.get(); }
@@ -42,8 +55,13 @@ public:
 
 private:
   void releaseTestModel();
+  // Makes the model once the storage has finished: false when it holds no database.
+  bool finishTestModel();
+  // A blocking load or one step within `ms`, then the model once the storage has finished.
+  bool stepTestModel(bool block, unsigned long ms);
 
-  _sSerial::_sSceneDatabase* pDatabase = nullptr;
+  std::unique_ptr<cResourceStorage> pStorage;  // owns the database
   std::unique_ptr<_sStandardModel> pModel;
+  bool bFailed = false;
   _sSerial::_sMatrix34 m3World = _sSerial::_sMatrix34::unit;
 };

@@ -7,16 +7,21 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/scene/zirn_model.h"
+#include "game/renderer/AsyncResource.h"
 #include "game/renderer/FrameBuffer.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/sequence/SeqStartup.h"
+#include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
@@ -174,12 +179,38 @@ TEST_F(RendererFrameOnMesa, AQuadOnTheMainPassReachesTheWindowThroughTheFinalCom
   EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
 }
 
-// The placeholder root sequence shows the lit test quad through the renderer: queued into the
-// main pass while its list is open, a metre ahead of the camera.
+// The placeholder root sequence loads the lit test quad through a resource storage stepped by
+// 10 ms a frame, with the file library's pass once per frame and the scene database made on the
+// job pool, and then shows it through the renderer: queued into the main pass while its list is
+// open, a metre ahead of the camera.
 TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
+  renderer_test::LoadingServices services;
+  ASSERT_TRUE(services.start());
+  services.startJobs(1);
   seqStartup startup;
   EXPECT_FALSE(startup.queueTestModel()) << "nothing loaded yet";
-  ASSERT_TRUE(startup.loadTestModel());
+  EXPECT_EQ(startup.getTestModelStorage(), nullptr);
+  startup.requestTestModel();
+  const cResourceStorage* storage = startup.getTestModelStorage();
+  ASSERT_NE(storage, nullptr);
+  ASSERT_EQ(storage->getResources().size(), 1u);
+  EXPECT_EQ(storage->getResources()[0]->getType(), cAsyncResource::kTYPE_SCENE_DATABASE);
+  ASSERT_EQ(cResourceStorageManager::_pResourceStorageManager->getStorages().size(), 1u);
+  EXPECT_EQ(cResourceStorageManager::_pResourceStorageManager->getStorages()[0], storage);
+  // The read is queued in the first step; the bytes come with a later pass of the file library.
+  EXPECT_FALSE(startup.updateTestModel());
+  EXPECT_EQ(storage->getResources()[0]->getState(), cAsyncResource::kSTATE_READING);
+  EXPECT_EQ(startup.getTestModel(), nullptr);
+  int frames = 1;
+  for (; frames < 20000 && !startup.updateTestModel(); ++frames) {
+    renderer_test::LoadingServices::frame();
+    usleep(50);
+  }
+  ASSERT_NE(startup.getTestModel(), nullptr) << "not made after " << frames << " frames";
+  EXPECT_GT(frames, 1) << "made in the frame that asked for it";
+  EXPECT_FALSE(startup.isTestModelFailed());
+  EXPECT_TRUE(startup.updateTestModel()) << "made once, kept";
+  EXPECT_EQ(startup.getTestModelStorage(), storage) << "the storage keeps the database";
   EXPECT_FALSE(startup.queueTestModel()) << "the main pass is not open yet";
   _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
   main->setViewportClearMode(true, true, main->getBackgroundColor());
@@ -205,6 +236,38 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
   EXPECT_NEAR(world.m[0][3], 0.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][3], 1.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "its normal back to the camera";
+  startup.onExit(nullptr);
+  EXPECT_EQ(startup.getTestModelStorage(), nullptr);
+  EXPECT_TRUE(cResourceStorageManager::_pResourceStorageManager->getStorages().empty())
+      << "the storage left the manager";
+  services.stop();
+}
+
+// A missing test model ends the loading for good: the storage completes with nothing, the
+// sequence asks no more and queues nothing; the blocking load answers false as well.
+TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutItsTestModelStopsLoading) {
+  ASSERT_EQ(::unlink("./data/TEST/quad_lit.zfo"), 0);
+  renderer_test::LoadingServices services;
+  ASSERT_TRUE(services.start());
+  services.startJobs(1);
+  {
+    seqStartup startup;
+    EXPECT_FALSE(startup.updateTestModel());
+    for (int i = 0; i < 20000 && startup.getTestModelStorage() != nullptr; ++i) {
+      renderer_test::LoadingServices::frame();
+      EXPECT_FALSE(startup.updateTestModel());
+    }
+    EXPECT_TRUE(startup.isTestModelFailed());
+    EXPECT_EQ(startup.getTestModelStorage(), nullptr);
+    startup.requestTestModel();
+    EXPECT_EQ(startup.getTestModelStorage(), nullptr) << "a failed load is not retried";
+    EXPECT_FALSE(startup.queueTestModel());
+  }
+  seqStartup blocking;
+  EXPECT_FALSE(blocking.loadTestModel());
+  EXPECT_TRUE(blocking.isTestModelFailed());
+  blocking.onExit(nullptr);
+  services.stop();
 }
 
 // The blend pass's image is mixed into the main image by ucBlendAlpha: 0 leaves the main image,
