@@ -12,6 +12,7 @@
 #include "engine/system/System.h"
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
+#include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
@@ -53,9 +54,11 @@ bool seqStartup::finishTestModel() {
     bFailed = true;
     return false;
   }
-  pModel = std::make_unique<_sStandardModel>();
-  pModel->initialize(database, 0);
-  pModel->entryWorldMatrix(&m3World);
+  // The storage keeps the database; the object draws its own copies of it.
+  pModel = std::make_unique<cModelObject>();
+  pModel->ulSceneManagerID = static_cast<uint32_t>(kTestModelPass);
+  pModel->load(database, nullptr);
+  pModel->getOwnWorldMatrix() = m3World;
   return true;
 }
 
@@ -88,7 +91,8 @@ bool seqStartup::queueTestModel() {
     m3World.m[1][3] = camera->vPosition.y + ahead.y;
     m3World.m[2][3] = camera->vPosition.z + ahead.z;
   }
-  pass->addModel(pModel.get());
+  pModel->getOwnWorldMatrix() = m3World;
+  pModel->draw();
   return true;
 }
 

@@ -4,9 +4,10 @@
 // game start, drawing the credit line and the coin prompt as the attract and entry screens do,
 // and Escape ends it, which empties the tree and ends the program. It loads the test model
 // "TEST/quad_lit.zfo" through a resource storage stepped by 10 ms a frame, as the game's
-// screens load theirs, and once it is made queues it each frame into the game renderer's main
-// pass (10), a metre in front of the pass's camera and facing it, so the renderer's passes
-// have something to show.
+// screens load theirs, makes it a model object (private copies of its headers and materials,
+// shader drivers attached by the renderer's driver manager, textures made resident) and queues
+// it each frame into the game renderer's main pass (10), a metre in front of the pass's camera
+// and facing it, so the renderer's passes have something to show.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@
 #include "engine/math/zirn_math.h"
 #include "game/app/Sequence.h"
 
-class _sStandardModel;
+class cModelObject;
 class cResourceStorage;
 namespace _sSerial {
 class _sSceneDatabase;
@@ -44,7 +45,7 @@ public:
   const cResourceStorage* getTestModelStorage() const { return pStorage.get(); }
   // Queues it into pass 10 when that pass's packet list is open this frame; false otherwise.
   bool queueTestModel();
-  _sStandardModel* getTestModel() const { return pModel.get(); }
+  cModelObject* getTestModel() const { return pModel.get(); }
   const _sSerial::_sMatrix34& getTestModelWorld() const { return m3World; }
 
   // The credit handler waits for a game start while it runs.
@@ -61,7 +62,7 @@ private:
   bool stepTestModel(bool block, unsigned long ms);
 
   std::unique_ptr<cResourceStorage> pStorage;  // owns the database
-  std::unique_ptr<_sStandardModel> pModel;
+  std::unique_ptr<cModelObject> pModel;
   bool bFailed = false;
   _sSerial::_sMatrix34 m3World = _sSerial::_sMatrix34::unit;
 };

@@ -17,6 +17,7 @@
 #include "engine/scene/zirn_model.h"
 #include "game/renderer/AsyncResource.h"
 #include "game/renderer/FrameBuffer.h"
+#include "game/renderer/ModelObject.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
 #include "game/renderer/ResourceStorage.h"
@@ -207,6 +208,14 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
     usleep(50);
   }
   ASSERT_NE(startup.getTestModel(), nullptr) << "not made after " << frames << " frames";
+  // A model object on the storage's database: one model per header, drawn from the object's
+  // own copy of the header, with the driver manager's attachment on its materials.
+  const cModelObject* object = startup.getTestModel();
+  EXPECT_TRUE(object->isLoaded());
+  EXPECT_EQ(object->getSceneDatabase(), storage->getSceneDatabase(seqStartup::kTestModelPath));
+  ASSERT_EQ(object->getModels().size(), 1u);
+  EXPECT_NE(object->getModels()[0]->getShapeHeader(), object->getSceneDatabase()->getShapeHeader(0))
+      << "drawn from a private copy";
   EXPECT_GT(frames, 1) << "made in the frame that asked for it";
   EXPECT_FALSE(startup.isTestModelFailed());
   EXPECT_TRUE(startup.updateTestModel()) << "made once, kept";
