@@ -1,7 +1,8 @@
 // The visibility build on the tests' Mesa with the renderer set up on a scratch data tree (the
 // occlusionCuller programs and the unit cube included): a wall occluder hides a model geometry
 // and a box geometry in every view while their twins on the open side are found; a box around
-// an eye is listed without a query; the sign and fill-type rules of the occluders; two builders
+// an eye, and one reaching into the first unit ahead of an eye behind a cage, is listed
+// without a query; the sign and fill-type rules of the occluders; two builders
 // share one occlusion map and the last frees it; the built table is written and loads back with
 // equal lists.
 #include <gtest/gtest.h>
@@ -223,6 +224,48 @@ TEST_F(OcclusionBuildOnMesa, UserResourceFromPositionsIsOneStrip) {
   r.initialize(std::vector<_sVertexP>(3), nullptr);
   EXPECT_EQ(r.pGeometry, geometry);
   EXPECT_EQ(r.pDisplayList->index._size, 5);
+}
+
+// The eyes of a one-point build shut in a closed cage that hides everything outside it: a box
+// without models that reaches into the first unit ahead of an eye is listed all the same (no
+// query is asked for it), while a model at the same place and a box farther out are hidden.
+TEST_F(OcclusionBuildOnMesa, BoxReachingIntoTheFirstUnitIsListedWithoutAQuery) {
+  // Three path points: one sample point at z = 10, eyes at (0, 3, 10) and 1.5 to either side.
+  const coursewriter::Bytes bytes = coursewriter::pointPath({{0, 0, 0, 0}, {0, 0, 10, 0}, {0, 0, 20, 0}});
+  cPathUtil path;
+  ASSERT_TRUE(path.loadFromMemory(bytes.data(), bytes.size()));
+  _sSceneDatabase* cage =
+      load("cage", [](_sSceneDatabase* db) { addBox(db, "cage", {-1.7f, 2.8f, 9.8f}, {1.7f, 3.2f, 10.2f}, "cage", 0); });
+  ASSERT_NE(cage, nullptr);
+  _sSceneDatabase* near =
+      load("near", [](_sSceneDatabase* db) { addBox(db, "near", {1.25f, 2.75f, 10.35f}, {1.75f, 3.25f, 10.85f}, "m", 0); });
+  ASSERT_NE(near, nullptr);
+  {
+    _sStandardModel model;
+    model.initialize(near->getShapeHeader(0));
+    model.entryWorldMatrix(&world_);
+    std::vector<cOcclusionRender::Geometry> g(4);
+    g[0].vCenter = {1.5f, 3, 10.6f};  // ahead of the right eye, 0.35 to 0.85 away
+    g[0].vSize = {0.5f, 0.5f, 0.5f};
+    g[1].vpModel = {&model};  // the same box as a model
+    g[1].vCenter = g[0].vCenter;
+    g[1].vSize = g[0].vSize;
+    g[2].vCenter = {1.5f, 3, 12.0f};  // beyond the first unit
+    g[2].vSize = g[0].vSize;
+    g[3].vCenter = {1.5f, 3, 10.1f};  // inside the cage, found by its query
+    g[3].vSize = {0.1f, 0.1f, 0.1f};
+    for (uint32_t i = 0; i < g.size(); ++i) g[i].ulId = i;
+    cVisibleManager m;
+    const std::string base = temp_.file("data/TEST/cage.zfo");
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_n", &path, nullptr, cage, nullptr, false);
+    m.initialize(args, g, ".tbl", 1, 0.001f, 3000.0f, false, true);
+    ASSERT_EQ(m.vPoint.size(), 1u);
+    for (int poll = 0; poll < 10 && !m.updated(); ++poll) {
+    }
+    EXPECT_EQ(m.mapSortedIndex.at(0), (std::vector<uint16_t>{3, 0}));
+  }
+  cage->destroy();
+  near->destroy();
 }
 
 }  // namespace
