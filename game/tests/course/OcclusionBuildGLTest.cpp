@@ -268,4 +268,69 @@ TEST_F(OcclusionBuildOnMesa, BoxReachingIntoTheFirstUnitIsListedWithoutAQuery) {
   near->destroy();
 }
 
+// A wall table built with a side path: the ribbon raised along it is the only occluder (no
+// scene database's), hides the model and the box beyond it in every view, and the table is written
+// under the wall suffix; without side paths the same build finds them.
+TEST_F(OcclusionBuildOnMesa, WallTableWithASidePathHidesWhatLiesBeyondIt) {
+  // A longer centre path, so that the ribbon covers the geometries from every eye: side points
+  // near the last centre point are sorted by the turn back to the first one and make a run of
+  // their own, with a gap before it.
+  std::vector<coursewriter::PathPoint> centrePoints, sidePoints;
+  for (int i = 0; i <= 8; ++i) centrePoints.push_back({0, 0, 10.0f * float(i), 0});
+  for (int i = -1; i <= 10; ++i) sidePoints.push_back({20, 0, 10.0f * float(i), 0});
+  const coursewriter::Bytes centreBytes = coursewriter::pointPath(centrePoints);
+  const coursewriter::Bytes sideBytes = coursewriter::pointPath(sidePoints);
+  cPathUtil centre, side;
+  ASSERT_TRUE(centre.loadFromMemory(centreBytes.data(), centreBytes.size()));
+  ASSERT_TRUE(side.loadFromMemory(sideBytes.data(), sideBytes.size()));
+  // The course database holds no skeleton, so it adds no occluder; it is also the base file the
+  // table is dated against.
+  walls_ = load("walls", [](_sSceneDatabase*) {});
+  ASSERT_NE(walls_, nullptr);
+  const std::string base = stem();
+  struct Case {
+    std::vector<cPathUtil*> sides;
+    bool hides;
+  };
+  const Case cases[] = {{{&side}, true}, {{}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hides ? "side path" : "no side path");
+    std::remove((base + "_w.wall.tbl").c_str());
+    cVisibleManager m;
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_w", &centre, &c.sides, walls_, nullptr, false);
+    m.initialize(args, geometries(), ".wall.tbl", 1, 0.001f, 3000.0f, true, true);
+    ASSERT_EQ(m.vPoint.size(), 7u);
+    if (c.hides) {
+      // The ribbon's model shows its own one-shape header with its own identity world matrix,
+      // and it is the one occluder.
+      ASSERT_NE(m.pPathWall, nullptr);
+      EXPECT_FALSE(m.pPathWall->vVertex.empty());
+      ASSERT_NE(m.pPathWall->pShapeHeader, nullptr);
+      EXPECT_EQ(m.pPathWall->model.getShapeHeader(), m.pPathWall->pShapeHeader);
+      EXPECT_EQ(m.pPathWall->model.getWorldMatrix(), &m.pPathWall->mtxWorld);
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(m.pPathWall->mtxWorld.m[r][k], _sMatrix34::unit.m[r][k]);
+      }
+      ASSERT_EQ(m.occlusionRender.vOcculder.size(), 1u);
+      EXPECT_EQ(m.occlusionRender.vOcculder[0].first, m.pPathWall->pShapeHeader);
+    } else {
+      EXPECT_EQ(m.pPathWall, nullptr);
+      EXPECT_TRUE(m.occlusionRender.vOcculder.empty());
+    }
+    for (int poll = 0; poll < 100 && !m.updated(); ++poll) {
+    }
+    ASSERT_EQ(m.mapSortedIndex.size(), 7u);
+    for (const auto& entry : m.mapSortedIndex) {
+      const std::vector<uint16_t>& list = entry.second;
+      for (uint16_t id : {1, 3}) EXPECT_NE(std::find(list.begin(), list.end(), id), list.end()) << entry.first << " " << id;
+      for (uint16_t id : {0, 2}) {
+        EXPECT_EQ(std::find(list.begin(), list.end(), id) == list.end(), c.hides) << entry.first << " " << id;
+      }
+    }
+    cVisibleManager other;
+    ASSERT_TRUE(other.loadFile((base + "_w.wall.tbl").c_str(), cVisibleManager::versionOf(1)));
+    EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
+  }
+}
+
 }  // namespace
