@@ -4,7 +4,7 @@
 // an eye, and one reaching into the first unit ahead of an eye behind a cage, is listed
 // without a query; the sign and fill-type rules of the occluders; two builders
 // share one occlusion map and the last frees it; the built table is written and loads back with
-// equal lists.
+// equal lists, and a truncated copy is built again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +158,28 @@ TEST_F(OcclusionBuildOnMesa, WallHidesModelAndBoxAndTheTableLoadsBack) {
   ASSERT_TRUE(other.loadFile((stem() + "_t.tbl").c_str(), cVisibleManager::versionOf(1)));
   EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
   EXPECT_EQ(other.vPoint.size(), 3u);
+  // A truncated copy is built again without being asked to, to the same lists, and written whole.
+  const std::string table = stem() + "_t.tbl";
+  std::FILE* f = std::fopen(table.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<unsigned char> bytes(4096);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  ASSERT_GT(bytes.size(), 3u);
+  f = std::fopen(table.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size() - 3, f), bytes.size() - 3);
+  std::fclose(f);
+  cVisibleManager again;
+  const cVisibleManager::sArgs args(stem().c_str(), nullptr, "_t", &path_, nullptr, walls_, nullptr, false);
+  again.initialize(args, geometries(), ".tbl", 1, 0.001f, 3000.0f, false, false);
+  ASSERT_EQ(cVisibleManager::createReq.size(), 1u);
+  for (int poll = 0; poll < 100 && !again.updated(); ++poll) {
+  }
+  EXPECT_EQ(again.mapSortedIndex, m.mapSortedIndex);
+  cVisibleManager reread;
+  ASSERT_TRUE(reread.loadFile(table.c_str(), cVisibleManager::versionOf(1)));
+  EXPECT_EQ(reread.mapSortedIndex, m.mapSortedIndex);
 }
 
 TEST_F(OcclusionBuildOnMesa, SignsAndFillTypesOfTheOccluders) {
