@@ -1475,6 +1475,6 @@ TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
     for (int32_t i = 0; i < model->getStateNumber(); ++i) shaded += std::string(model->getState(i)->shaderName.getText()) == "bgV";
     EXPECT_EQ(shaded, 4);
   }
-  model->unlink();
-  lowest->unlink();
+  model->destroy();
+  lowest->destroy();
 }
