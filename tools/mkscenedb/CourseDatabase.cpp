@@ -16,11 +16,6 @@ using namespace _sSerial;
 
 namespace {
 
-template <class X>
-X* make() {
-  return static_cast<X*>(X::getClassObject()->_create());
-}
-
 struct Material {
   const char* name;
   const char* shader;
@@ -78,19 +73,7 @@ _sDisplayList* boxList(_sGeometry* geometry, _sDisplayList* list, const Box& box
   geometry->strideSize = 20;
   geometry->vertexSize = 160;
   list->setName(name);
-  list->geometry = geometry;
-  list->index.setArraySize(kBoxTriangleIndexCount);
-  for (int i = 0; i < kBoxTriangleIndexCount; ++i) list->index._pData[i] = boxTriangleIndices()[i];
-  list->polygonNumber = 12;
-  list->createPrimitiveList(1);
-  _sPrimitiveList* run = list->primitiveList[0];
-  run->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
-  run->primitiveNumber = 12;
-  run->indexStart = 0;
-  run->indexNumber = kBoxTriangleIndexCount;
-  run->startNumber = 0;
-  run->endNumber = 7;
-  run->vertexNumber = 8;
+  setBoxTriangles(list, geometry);
   return list;
 }
 

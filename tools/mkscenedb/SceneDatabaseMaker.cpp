@@ -17,11 +17,6 @@ using namespace _sSerial;
 
 namespace {
 
-template <class X>
-X* make() {
-  return static_cast<X*>(X::getClassObject()->_create());
-}
-
 // The stream of the database in the extension's form; empty on failure.
 Bytes streamOf(_sSceneDatabase* db, const char* extension) {
   kormelin::MemoryStream sink;

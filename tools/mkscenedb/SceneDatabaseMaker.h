@@ -83,6 +83,12 @@ bool writeQuad(const std::string& path, bool separate);
 // Writes the lit quad, in the form the extension chooses.
 bool writeQuadLit(const std::string& path);
 
+// A new object of the class through its class object, with its creation reference.
+template <class X>
+X* make() {
+  return static_cast<X*>(X::getClassObject()->_create());
+}
+
 // The pieces every database of the tool shares. An empty database of the name (full name the
 // same, platform 1, version 0x04112904), with one reference for the caller.
 _sSerial::_sSceneDatabase* makeDatabase(const char* name);
