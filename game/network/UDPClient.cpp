@@ -44,6 +44,12 @@ cUDPClient::cUDPClient() {
 
 cUDPClient::~cUDPClient() {
   destroy();
+  cLock lock(&jobDesc.mutex);
+  clearWatchers();
+}
+
+void cUDPClient::clearWatchers() {
+  for (auto& [tag, watcher] : watchers) watcher->pClient = nullptr;
   watchers.clear();
 }
 
@@ -56,7 +62,7 @@ bool cUDPClient::initialize() {
   slSleepMs = 5;
   {
     cLock lock(&jobDesc.mutex);
-    watchers.clear();
+    clearWatchers();
   }
   bSendPortConfirmed = false;
   bRecvPortConfirmed = false;
@@ -151,6 +157,7 @@ cUDPNotifier* cUDPClient::addWatcher(cUDPNotifier* watcher) {
   if (watchers.count(watcher->getTag()) != 0) return nullptr;
   watcher->init();
   watchers.emplace(watcher->getTag(), watcher);
+  watcher->pClient = this;
   return watcher;
 }
 
@@ -159,8 +166,17 @@ bool cUDPClient::removeWatcher(cUDPNotifier* watcher) {
   cLock lock(&jobDesc.mutex);
   const auto it = watchers.find(watcher->getTag());
   if (it == watchers.end()) return false;
+  it->second->pClient = nullptr;
   watchers.erase(it);
   return true;
+}
+
+void cUDPClient::forgetWatcher(const cUDPNotifier* watcher) {
+  cLock lock(&jobDesc.mutex);
+  const auto it = watchers.find(watcher->getTag());
+  if (it == watchers.end() || it->second != watcher) return;
+  it->second->pClient = nullptr;
+  watchers.erase(it);
 }
 
 // ---- dispatch --------------------------------------------------------------------------------

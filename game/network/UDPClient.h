@@ -45,6 +45,10 @@ public:
 
   cUDPNotifier* addWatcher(cUDPNotifier* watcher);
   bool removeWatcher(cUDPNotifier* watcher);
+  // Erases the entry only while it still holds that very object: a watcher going away while
+  // registered (its destructor) leaves no pointer to dead memory behind, and the receive job
+  // never writes into it once this returned.
+  void forgetWatcher(const cUDPNotifier* watcher);
 
   long send(void* data, long length, cHostEntry* destination);
   long receiverSend(const cHostEntry* destination, void* data, long length);
@@ -118,6 +122,8 @@ private:
   bool receiveOnce();
   void receivePingOnce();
   void waitForJob();
+  // Empties the table and unlinks every watcher from this client (table lock held).
+  void clearWatchers();
 
   bool bJobQueued = false;
   std::vector<uint32_t> acceptedSenders;  // network order, guarded by the job mutex

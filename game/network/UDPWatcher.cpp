@@ -68,7 +68,14 @@ cUDPNotifier::cUDPNotifier(uint16_t tag, int32_t recordLength)
                                                                  : recordLength),
       usTag(tag) {}
 
-cUDPNotifier::~cUDPNotifier() { delete[] pucBuffer; }
+cUDPNotifier::~cUDPNotifier() {
+  leaveClient();
+  delete[] pucBuffer;
+}
+
+void cUDPNotifier::leaveClient() {
+  if (pClient != nullptr) pClient->forgetWatcher(this);
+}
 
 void cUDPNotifier::init() {
   std::lock_guard<std::mutex> lock(bufferMutex);
@@ -113,7 +120,10 @@ bool cUDPNotifier::hasNewData() {
 cUDPWatcher::cUDPWatcher(uint16_t tag, int32_t recordLength, int32_t capacity)
     : cUDPNotifier(tag, recordLength), slCapacity(capacity) {}
 
-cUDPWatcher::~cUDPWatcher() { delete pRing; }
+cUDPWatcher::~cUDPWatcher() {
+  leaveClient();
+  delete pRing;
+}
 
 void cUDPWatcher::init() {
   if (pRing == nullptr) pRing = new cRingQueueBuffer(slRecordLength, slCapacity);

@@ -66,6 +66,15 @@ protected:
   uint32_t ulShortCount = 0;
   // The buffer and flag are written on the receive job and read on the game thread.
   std::mutex bufferMutex;
+
+  // Takes the entry out of the client's table, waiting for a dispatch into it to end. Each
+  // destructor calls it before it frees what notify writes.
+  void leaveClient();
+
+private:
+  friend class cUDPClient;
+  // The client whose table holds this object, set and cleared under that client's table lock.
+  cUDPClient* pClient = nullptr;
 };
 
 class cUDPWatcher : public cUDPNotifier {

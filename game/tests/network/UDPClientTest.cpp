@@ -159,6 +159,36 @@ TEST_F(UDPDispatchTest, RemoveWatcherErasesTheEntryOfTheTagWhoeverRegisteredIt) 
   ASSERT_TRUE(client_->getUnclaimed(out)) << "a tag without a watcher lands in the unclaimed ring";
 }
 
+TEST_F(UDPDispatchTest, AWatcherDestroyedWhileRegisteredLeavesTheTableAndAnotherKeepsItsTag) {
+  auto first = std::make_unique<cUDPWatcher>(0x4353, 33, 64);
+  client_->addWatcher(first.get());
+  first.reset();
+  // The tag is free again: a datagram of it is unclaimed instead of written into freed memory.
+  deliver(datagram(0x4353, 33), pair_);
+  uint8_t out[64];
+  EXPECT_TRUE(client_->getUnclaimed(out));
+
+  cUDPWatcher owner(0x4353, 33, 64);
+  auto stale = std::make_unique<cUDPWatcher>(0x4353, 33, 64);
+  ASSERT_EQ(client_->addWatcher(&owner), &owner);
+  EXPECT_EQ(client_->addWatcher(stale.get()), nullptr);
+  stale.reset();  // never registered: the owner's entry stays
+  deliver(datagram(0x4353, 33, 9), pair_);
+  ASSERT_TRUE(owner.getData(out));
+  EXPECT_EQ(get32(out + 8), 9u);
+}
+
+TEST_F(UDPDispatchTest, AWatcherOutlivingItsClientForgetsIt) {
+  auto watcher = std::make_unique<cUDPWatcher>(0x4353, 33, 64);
+  client_->addWatcher(watcher.get());
+  client_->terminate();
+  client_.reset();
+  cUDPClient::_pInstance = nullptr;
+  watcher.reset();  // would reach the freed client without the unlink
+  client_ = std::make_unique<cUDPClient>();
+  client_->initialize();
+}
+
 class DroppingNotifier : public cUDPNotifier {
 public:
   DroppingNotifier() : cUDPNotifier(0x474C, 32) {}
