@@ -82,7 +82,7 @@ void cPathGalleryObject::initializePathData(const std::vector<PATH_VERTEX>& vert
   for (size_t i = 0; i < vertices.size(); ++i) {
     const PATH_VERTEX& v = vertices[i];
     _sMatrix34 placement = _sMatrix34::unit;
-    if (std::fabs(v.v * v.rx * v.ry) <= kFLAT_LIMIT) {
+    if (std::fabs(v.rx * v.ry * v.rz) <= kFLAT_LIMIT) {
       placement.m[0][3] = v.x;
       placement.m[1][3] = v.y;
       placement.m[2][3] = v.z;
