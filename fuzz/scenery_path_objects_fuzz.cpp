@@ -59,7 +59,7 @@ void fuzzPlacement(const uint8_t* data, size_t size) {
   _sSerial::_sShapeHeader* small = header(0.5f);
   _sSerial::_sShapeHeader* big = header(2.0f);
   {
-    cPathGalleryObject gallery(10);
+    cPathGalleryObject gallery(cRenderer::kSCENE_MANAGER_ID_MAIN);
     for (unsigned long kind : {0ul, 1ul, 7ul}) {
       cStandardModel m;
       m.initialize(kind == 1 ? big : small);
@@ -68,7 +68,7 @@ void fuzzPlacement(const uint8_t* data, size_t size) {
     gallery.initializePathData(vertices);
     check(gallery.vInstance.size() == vertices.size());
     for (const auto& instance : gallery.vInstance) check(!(instance.sphere.w < 0.0f));
-    cPathTreeObjectEx trees(10);
+    cPathTreeObjectEx trees(cRenderer::kSCENE_MANAGER_ID_MAIN);
     for (unsigned long type : {0ul, 1ul, 2ul}) {
       for (unsigned level = 0; level < 3; ++level) {
         if (type == 2 && level == 0) continue;  // a template without full detail

@@ -75,7 +75,7 @@ protected:
     SceneDatabaseFramework::TearDown();
   }
   Gallery& make(const std::vector<std::string>& names = {}) {
-    gallery_ = std::make_unique<Gallery>(10);
+    gallery_ = std::make_unique<Gallery>(cRenderer::kSCENE_MANAGER_ID_MAIN);
     testing::internal::CaptureStderr();
     gallery_->initialize(db_, names, nullptr, 2148);
     log_ = testing::internal::GetCapturedStderr();

@@ -1,6 +1,7 @@
 // The path objects' shared rules without a display: the placement of a vertex (frame, scale,
 // the Rz, Rx, Ry order), the unsigned keys of vertex floats and bone names, the model copies'
-// carried state, and the model-block indexer over model-index texts and files.
+// carried state, the model-block indexer over model-index texts and files, and the fuzz
+// target's seeds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,10 @@
 
 #include "game/scenery/PathIndexer.h"
 #include "game/scenery/PathObject.h"
+#include "game/tests/CorpusSeeds.h"
 #include "platform/tests/TempDir.h"
+#include "tools/coursewriter/RoadWriter.h"
+#include "tools/coursewriter/SceneryPaths.h"
 
 namespace {
 
@@ -93,7 +97,7 @@ TEST(PathObjectKeys, FloatsTruncateTowardZeroToTheLowThirtyTwoBits) {
   const Case cases[] = {{7.9f, 7u},
                         {-0.5f, 0u},
                         {-3.0f, 0xFFFFFFFDu},
-                        {1e12f, static_cast<uint32_t>(1000000000000ull & 0xFFFFFFFFu)},
+                        {1e12f, static_cast<uint32_t>(999999995904ull & 0xFFFFFFFFu)},  // the float nearest 1e12
                         {4294967296.0f, 0u},
                         {std::nanf(""), 0xFFFFFFFFu},
                         {inf, 0xFFFFFFFFu},
@@ -125,9 +129,13 @@ TEST(PathObjectKeys, NameCodesAndLevels) {
   for (const Case& c : cases) {
     uint32_t code = 1234, level = 1234;
     EXPECT_EQ(cPathObject::nameCodeOf(c.name, &code), c.codeOk) << c.name;
-    if (c.codeOk) EXPECT_EQ(code, c.code) << c.name;
+    if (c.codeOk) {
+      EXPECT_EQ(code, c.code) << c.name;
+    }
     EXPECT_EQ(cPathObject::nameLevelOf(c.name, &level), c.levelOk) << c.name;
-    if (c.levelOk) EXPECT_EQ(level, c.level) << c.name;
+    if (c.levelOk) {
+      EXPECT_EQ(level, c.level) << c.name;
+    }
   }
 }
 
@@ -235,7 +243,9 @@ TEST(PathIndexerLines, DigitsOfALineFormOneNumber) {
     std::vector<int32_t> got;
     EXPECT_EQ(cPathIndexer::readNumbers(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), &got), c.ok)
         << c.what;
-    if (c.ok) EXPECT_EQ(got, c.numbers) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(got, c.numbers) << c.what;
+    }
   }
 }
 
@@ -283,6 +293,58 @@ TEST(PathIndexerFile, ReadsTheFileAndReportsAMissingOne) {
   missing.initialize(dir.file("absent.txt").c_str(), 400, false);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("absent.txt"), std::string::npos);
   EXPECT_TRUE(missing.vpBlock.empty());
+}
+
+}  // namespace
+
+// ---- Fuzz seeds ----
+
+namespace {
+
+std::vector<uint8_t> indexSeed(const std::string& text, uint16_t length, bool closed) {
+  std::vector<uint8_t> out = {0, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8),
+                              static_cast<uint8_t>(closed ? 1 : 0)};
+  for (char c : text) out.push_back(static_cast<uint8_t>(c));
+  return out;
+}
+
+std::vector<uint8_t> vertexSeed(const std::vector<coursewriter::PathVertex>& vertices) {
+  std::vector<uint8_t> out = {1};
+  for (const coursewriter::PathVertex& v : vertices) {
+    const auto* b = reinterpret_cast<const uint8_t*>(v.data());
+    out.insert(out.end(), b, b + 48);
+  }
+  return out;
+}
+
+// The seeds of scenery_path_objects_fuzz: the data tree's model-index files and vertex paths,
+// the indexer's line rules at their edges, and vertices of NaN and infinite floats. This test
+// rebuilds them and checks the committed seeds; VANTOR_WRITE_GAME_CORPUS=1 writes them.
+TEST(PathObjectCorpus, SeedsMatchTheWriters) {
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+  const uint16_t n = static_cast<uint16_t>(circuit.center.size());
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  coursewriter::PathVertex odd{};
+  odd[3] = nan;
+  odd[4] = inf;
+  odd[8] = nan;
+  odd[11] = -inf;
+  coursewriter::PathVertex huge{};
+  huge[3] = 1e12f;
+  huge[6] = 1.0f;
+  huge[10] = inf;
+  huge[11] = 3e38f;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
+      {"model_index_datatree", indexSeed(coursewriter::modelIndexText(n, false), n, true)},
+      {"model_index_datatree_reverse", indexSeed(coursewriter::modelIndexText(n, true), n, true)},
+      {"thirteen_digits", indexSeed("0\n1234567890123\n", 400, false)},
+      {"letters_only", indexSeed("abc\ndef\n", 400, false)},
+      {"blanks_then_twelve", indexSeed(std::string(63, ' ') + "12\n0\n", 400, true)},
+      {"tree_path_datatree", vertexSeed(coursewriter::treePath(circuit.center, 0))},
+      {"gallery_path_datatree", vertexSeed(coursewriter::galleryPath(circuit.center, 2))},
+      {"nan_and_infinite_floats", vertexSeed({odd, huge})},
+  };
+  corpus_seeds::checkOrWrite("scenery_path_objects_fuzz", seeds);
 }
 
 }  // namespace

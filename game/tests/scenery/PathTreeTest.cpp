@@ -98,7 +98,7 @@ protected:
     SceneDatabaseFramework::TearDown();
   }
   // Builds to completion (no tables); returns the number of polls that returned false.
-  int build(const std::vector<std::vector<PATH_VERTEX>>& paths, cRenderer::SCENE_MANAGER_ID id = 10) {
+  int build(const std::vector<std::vector<PATH_VERTEX>>& paths, cRenderer::SCENE_MANAGER_ID id = cRenderer::kSCENE_MANAGER_ID_MAIN) {
     tree_ = std::make_unique<Tree>(id);
     std::vector<cPathUtil*> list;
     for (const auto& p : paths) {
@@ -334,7 +334,7 @@ protected:
 };
 
 TEST_F(PathTreeDraw, FarDistanceFollowsTheThirdBias) {
-  Tree t(10);
+  Tree t(cRenderer::kSCENE_MANAGER_ID_MAIN);
   const std::pair<float, float> cases[] = {{400, 800}, {1000, 2000}, {1000.5f, 2000}, {1, 2}};
   for (const auto& c : cases) {
     t.fLODBias[2] = c.first;
@@ -343,7 +343,7 @@ TEST_F(PathTreeDraw, FarDistanceFollowsTheThirdBias) {
 }
 
 TEST_F(PathTreeDraw, SwayAdvancesOnTheFrameClockUnlessTheGapIsLong) {
-  buildRow(10);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
   Tree::sShaker& s = tree_->vShaker[0];
   s.fPhase = 1.0f;
   tree_->ulLastTickTime = 1000;
@@ -375,7 +375,7 @@ TEST_F(PathTreeDraw, SwayAdvancesOnTheFrameClockUnlessTheGapIsLong) {
 }
 
 TEST_F(PathTreeDraw, WallMarkedTreesTakeFullDetailFirstInTheMainView) {
-  buildRow(10);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
   giveTables({0, 1, 2, 3, 4, 5, 900}, {0, 1, 2, 3, 4, 5, 901});
   tree_->draw(true);
   EXPECT_EQ(levels(0), (std::vector<int>{0, 0, 0, 0, 0, 1}));
@@ -387,14 +387,14 @@ TEST_F(PathTreeDraw, WallMarkedTreesTakeFullDetailFirstInTheMainView) {
 }
 
 TEST_F(PathTreeDraw, TheMirrorStartsItsDetailCountAtFifty) {
-  buildRow(4);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR);
   giveTables({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5});
   tree_->draw(true);
   EXPECT_EQ(levels(1), (std::vector<int>{1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(PathTreeDraw, NearUnmarkedTreesTakeLevelOneThenBillboards) {
-  buildRow(10, 0.0f);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN, 0.0f);
   giveTables({0, 1, 2, 3, 4, 5}, {});
   tree_->draw(true);
   EXPECT_EQ(levels(0), (std::vector<int>{1, 1, 1, 1, 1, -1}));
@@ -408,7 +408,7 @@ TEST_F(PathTreeDraw, NearUnmarkedTreesTakeLevelOneThenBillboards) {
 }
 
 TEST_F(PathTreeDraw, ClearedDrawFlagsHideLevelsButStillCount) {
-  buildRow(10);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
   giveTables({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5});
   tree_->bDrawHigh = false;
   tree_->draw(true);
@@ -424,7 +424,7 @@ TEST_F(PathTreeDraw, ClearedDrawFlagsHideLevelsButStillCount) {
 }
 
 TEST_F(PathTreeDraw, WithoutTablesEveryTreeInViewShowsFullDetailUnswayed) {
-  buildRow(10);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
   tree_->bDrawHigh = false;  // not consulted here
   tree_->vTree[0].models.models[0][0].setUVOffset({0.5f, 0.5f}, 0);
   tree_->draw(true);
@@ -444,7 +444,7 @@ TEST_F(PathTreeDraw, WithoutTablesEveryTreeInViewShowsFullDetailUnswayed) {
 }
 
 TEST_F(PathTreeDraw, NothingIsQueuedBeforeTheBuildOrWithoutACamera) {
-  buildRow(10);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
   tree_->bCreated = false;
   tree_->draw(true);
   EXPECT_EQ(managers_->queued(0).size(), 0u);
@@ -457,7 +457,7 @@ TEST_F(PathTreeDraw, NothingIsQueuedBeforeTheBuildOrWithoutACamera) {
 }
 
 TEST_F(PathTreeDraw, DrawsTakeTheFourPacksInTurn) {
-  buildRow(10, 5.0f);
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN, 5.0f);
   giveTables({0, 1, 2, 3, 4, 5}, {});
   for (uint32_t i = 0; i < 5; ++i) {
     managers_->begin();
@@ -469,6 +469,35 @@ TEST_F(PathTreeDraw, DrawsTakeTheFourPacksInTurn) {
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0], &tree_->quardsPack[i & 3].mapQuards.begin()->second->model);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 600 frames of a scripted frame clock (16 or 17 ms, one gap of 600 ms at frame 300) after
+// srand(1): the FNV-1a hash of the 20 shakers' offsets after every tick.
+TEST_F(PathTreeFixture, GoldenSwayTrace) {
+  std::srand(1);
+  build({{treeVertex(0, 0, 1)}});
+  tree_->ulLastTickTime = 1000;
+  uint32_t now = 1000;
+  uint64_t hash = 1469598103934665603ull;
+  for (int frame = 0; frame < 600; ++frame) {
+    now += frame == 300 ? 600u : (frame % 3 == 2 ? 16u : 17u);
+    tree_->tick(now);
+    for (const Tree::sShaker& s : tree_->vShaker) {
+      for (float f : {s.fOffsetX, s.fOffsetY, s.fOffsetZ, s.fPhase}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int k = 0; k < 4; ++k) {
+          hash ^= (bits >> (8 * k)) & 0xFFu;
+          hash *= 1099511628211ull;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(hash, 4215165637650489565ull);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // batches that are not submitted.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/database/opengl/zirn_display_list_gl.h"
