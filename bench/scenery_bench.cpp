@@ -157,64 +157,68 @@ void BM_DrawTrees(benchmark::State& state) {
   }
   constexpr int kPositions = 60;
   uint64_t queued = 0, peerQueued = 0;
-  auto ours = [&] {
+  // One draw at each position along the road, timed draw by draw; the packets queued counted.
+  auto timed = [&](auto&& drawOnce, uint64_t& count) {
     int64_t ns = 0;
     for (int k = 0; k < kPositions; ++k) {
       moveTo(static_cast<float>(k) * kRoadPoints / kPositions);
       scenePacket::pPacketData = scenePacket::packet_list;
       manager.beginPacketList();
       const auto start = Clock::now();
-      trees.draw(true);
+      drawOnce();
       ns += nanosecondsSince(start);
-      queued += manager.getPacketNumber();
+      count += manager.getPacketNumber();
     }
     return ns;
   };
-  auto peer = [&] {
-    int64_t ns = 0;
-    for (int k = 0; k < kPositions; ++k) {
-      moveTo(static_cast<float>(k) * kRoadPoints / kPositions);
-      scenePacket::pPacketData = scenePacket::packet_list;
-      manager.beginPacketList();
-      const auto start = Clock::now();
-      cCullingCamera view;
-      cCullingCamera::sParam param;
-      param.fFar = trees.farDistance();
-      view.set(camera, param);
-      cQuardsPack& pack = trees.quardsPack[0];
-      for (auto& q : pack.mapQuards) q.second->reset(view.mtxView);
-      for (cPathTreeObjectEx::TreeObjectData& t : trees.vTree) {
-        if (!view._sCamera::isVisible(&t.sphere) || !view.isVisible(t.vBoxCenter, t.vBoxSize)) continue;
-        const float dx = t.vBoxCenter.x - camera.vPosition.x, dz = t.vBoxCenter.z - camera.vPosition.z;
-        const float d = std::sqrt(dx * dx + dz * dz);
-        if (d < 60.0f) {
-          for (cStandardModel& m : t.models.models[0]) manager.addModel(&m);
-        } else if (d < 150.0f) {
-          for (cStandardModel& m : t.models.models[1]) manager.addModel(&m);
-        } else {
-          const auto a = pack.mapShapeAttr.find(t.models.models[2][0].getShapeHeader());
-          cQuards* q = pack.mapQuards.at(a->second.pState);
-          const _sVector3d& c = t.vBoxCenter;
-          const _sVector3d& s = t.vBoxSize;
-          const float w = std::max(s.x, s.z) * 0.5f;
-          const _sSerial::_sVertexPCT quad[4] = {{{c.x - w * q->fHalfAxisX, c.y, c.z - w * q->fHalfAxisZ}, 0, {0, 1}},
-                                                 {{c.x - w * q->fHalfAxisX, c.y + s.y, c.z - w * q->fHalfAxisZ}, 0, {0, 0}},
-                                                 {{c.x + w * q->fHalfAxisX, c.y, c.z + w * q->fHalfAxisZ}, 0, {1, 1}},
-                                                 {{c.x + w * q->fHalfAxisX, c.y + s.y, c.z + w * q->fHalfAxisZ}, 0, {1, 0}}};
-          q->append(quad, c, c);
-        }
+  auto bruteForce = [&] {
+    cCullingCamera view;
+    cCullingCamera::sParam param;
+    param.fFar = trees.farDistance();
+    view.set(camera, param);
+    cQuardsPack& pack = trees.quardsPack[0];
+    for (auto& q : pack.mapQuards) q.second->reset(view.mtxView);
+    for (cPathTreeObjectEx::TreeObjectData& t : trees.vTree) {
+      if (!view._sCamera::isVisible(&t.sphere) || !view.isVisible(t.vBoxCenter, t.vBoxSize)) continue;
+      const float dx = t.vBoxCenter.x - camera.vPosition.x, dz = t.vBoxCenter.z - camera.vPosition.z;
+      const float d = std::sqrt(dx * dx + dz * dz);
+      if (d < 60.0f) {
+        for (cStandardModel& m : t.models.models[0]) manager.addModel(&m);
+      } else if (d < 150.0f) {
+        for (cStandardModel& m : t.models.models[1]) manager.addModel(&m);
+      } else {
+        const auto a = pack.mapShapeAttr.find(t.models.models[2][0].getShapeHeader());
+        cQuards* q = pack.mapQuards.at(a->second.pState);
+        const _sVector3d& c = t.vBoxCenter;
+        const _sVector3d& s = t.vBoxSize;
+        const float w = std::max(s.x, s.z) * 0.5f;
+        const _sSerial::_sVertexPCT quad[4] = {{{c.x - w * q->fHalfAxisX, c.y, c.z - w * q->fHalfAxisZ}, 0, {0, 1}},
+                                               {{c.x - w * q->fHalfAxisX, c.y + s.y, c.z - w * q->fHalfAxisZ}, 0, {0, 0}},
+                                               {{c.x + w * q->fHalfAxisX, c.y, c.z + w * q->fHalfAxisZ}, 0, {1, 1}},
+                                               {{c.x + w * q->fHalfAxisX, c.y + s.y, c.z + w * q->fHalfAxisZ}, 0, {1, 0}}};
+        q->append(quad, c, c);
       }
-      for (auto& q : pack.mapQuards) q.second->submit(&manager);
-      ns += nanosecondsSince(start);
-      peerQueued += manager.getPacketNumber();
     }
-    return ns;
+    for (auto& q : pack.mapQuards) q.second->submit(&manager);
   };
+  uint64_t billboards = 0;
+  auto ours = [&] {
+    return timed(
+        [&] {
+          trees.draw(true);
+          for (const auto& q : trees.quardsPack[(trees.ulPackCursor + 3) & 3].mapQuards) {
+            billboards += q.second->vVertex.size() / 4;
+          }
+        },
+        queued);
+  };
+  auto peer = [&] { return timed(bruteForce, peerQueued); };
   for (auto _ : state) {
     benchCompare(state, "draw_us", ours, "brute_force_us", peer, kPositions);
   }
   state.counters["trees"] = static_cast<double>(trees.vTree.size());
   state.counters["queued_per_draw"] = static_cast<double>(queued) / (5.0 * kPositions);
+  state.counters["billboards_per_draw"] = static_cast<double>(billboards) / (5.0 * kPositions);
   state.counters["peer_queued_per_draw"] = static_cast<double>(peerQueued) / (5.0 * kPositions);
   manager.terminate();
   db->unlink();

@@ -296,10 +296,14 @@ void cPathTreeObjectEx::initializeVisibleManager(const VisibleArgs& args) {
     entries.push_back(g);
   }
   visibleManager.initialize(args.first, entries, ".tbl", 6, 0.001f, 3000.0f, true, false);
+  wallVisibleManager.initialize(args.second, wallEntries(std::move(entries)), ".wall.tbl", 6, 0.001f, 3000.0f, true,
+                                false);
+}
+
+std::vector<cOcclusionRender::Geometry> cPathTreeObjectEx::wallEntries(std::vector<cOcclusionRender::Geometry> entries) {
   for (cOcclusionRender::Geometry& g : entries) {
-    // A tree without full-detail models keeps its starting limits; doubled they would overflow.
     if (g.vSize.x < 0.0f || g.vSize.y < 0.0f || g.vSize.z < 0.0f) continue;
     g.vSize = {g.vSize.x * 2.0f, g.vSize.y * 2.0f, g.vSize.z * 2.0f};
   }
-  wallVisibleManager.initialize(args.second, entries, ".wall.tbl", 6, 0.001f, 3000.0f, true, false);
+  return entries;
 }

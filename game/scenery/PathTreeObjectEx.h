@@ -99,12 +99,22 @@ public:
   // The box of a tree's level-0 models (centre, full size); with none the starting limits
   // stay (size −3.4028235e38, centre 0).
   static sCenterSizeBox levelZeroBox(const TreeObjectData& tree);
+  // The wall table's entries: every box doubled about its centre, but for the boxes of trees
+  // without full-detail models, whose negative starting sizes would overflow.
+  static std::vector<cOcclusionRender::Geometry> wallEntries(std::vector<cOcclusionRender::Geometry> entries);
   // The billboard attributes of a header: its best-covering 24-byte shape, first among the
   // alpha-tested ones.
   static void searchTextureRect(const _sSerial::_sShapeHeader* header, ShapeAttr* attr);
 
 private:
-  void drawBillboard(cQuardsPack& pack, const TreeObjectData& tree);
+  // The batch and attributes of the last billboard header a draw looked up: neighbouring trees
+  // mostly share their billboard.
+  struct sBillboardCache {
+    const _sSerial::_sShapeHeader* pHeader = nullptr;
+    const ShapeAttr* pAttr = nullptr;
+    cQuards* pBatch = nullptr;
+  };
+  void drawBillboard(cQuardsPack& pack, const TreeObjectData& tree, sBillboardCache& cache);
   void drawSwaying(uint32_t treeIndex, uint32_t level);
   bool inView(const cCullingCamera& view, const TreeObjectData& tree) const;
 };

@@ -50,15 +50,22 @@ void cPathTreeObjectEx::drawSwaying(uint32_t treeIndex, uint32_t level) {
   }
 }
 
-void cPathTreeObjectEx::drawBillboard(cQuardsPack& pack, const TreeObjectData& tree) {
+void cPathTreeObjectEx::drawBillboard(cQuardsPack& pack, const TreeObjectData& tree, sBillboardCache& cache) {
   const std::vector<cStandardModel>& billboard = tree.models.models[2];
   if (billboard.empty() || billboard.front().getShapeHeader() == nullptr) return;
-  const auto attr = pack.mapShapeAttr.find(billboard.front().getShapeHeader());
-  if (attr == pack.mapShapeAttr.end()) return;
-  const auto batch = pack.mapQuards.find(attr->second.pState);
-  if (batch == pack.mapQuards.end() || batch->second == nullptr) return;
-  cQuards& q = *batch->second;
-  const ShapeAttr& a = attr->second;
+  const _sSerial::_sShapeHeader* header = billboard.front().getShapeHeader();
+  if (header != cache.pHeader) {
+    cache = sBillboardCache{header, nullptr, nullptr};
+    const auto attr = pack.mapShapeAttr.find(header);
+    if (attr == pack.mapShapeAttr.end()) return;
+    const auto batch = pack.mapQuards.find(attr->second.pState);
+    if (batch == pack.mapQuards.end()) return;
+    cache.pAttr = &attr->second;
+    cache.pBatch = batch->second;
+  }
+  if (cache.pBatch == nullptr) return;
+  cQuards& q = *cache.pBatch;
+  const ShapeAttr& a = *cache.pAttr;
   const _sVector3d& c = tree.vBoxCenter;
   const _sVector3d& s = tree.vBoxSize;
   const float w = std::max(s.x, s.z) * 0.5f;
@@ -93,6 +100,7 @@ void cPathTreeObjectEx::draw(bool update) {
   for (auto& entry : pack.mapQuards) {
     if (entry.second != nullptr) entry.second->reset(view.mtxView);
   }
+  sBillboardCache cache;
   const bool tables = !visibleManager.vPoint.empty() && !wallVisibleManager.vPoint.empty() && bEnableVisibleTable;
   if (!tables) {
     for (TreeObjectData& tree : vTree) {
@@ -124,7 +132,7 @@ void cPathTreeObjectEx::draw(bool update) {
         if (bDrawMiddle) drawSwaying(id, 1);
         ++detail;
       } else if (bDrawLowest) {
-        drawBillboard(pack, tree);
+        drawBillboard(pack, tree, cache);
       }
     }
   }

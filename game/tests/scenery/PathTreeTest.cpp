@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -88,7 +89,8 @@ protected:
     addSkeleton(db_, "more", {{"a12", full_, _sMatrix34::unit},
                               {"b12", reduced_, _sMatrix34::unit},
                               {"c12", billboard2_, _sMatrix34::unit},
-                              {"d12", full_, _sMatrix34::unit}});
+                              {"d12", full_, _sMatrix34::unit},
+                              {"b05", reduced_, _sMatrix34::unit}});
   }
   void TearDown() override {
     tree_.reset();
@@ -130,7 +132,7 @@ protected:
 TEST_F(PathTreeFixture, TemplatesFollowTheBoneNames) {
   build({{treeVertex(0, 0, 1)}});
   auto& t = tree_->mapTemplate;
-  ASSERT_EQ(t.size(), 3u);  // types 1, 2 and 12
+  ASSERT_EQ(t.size(), 4u);  // types 1, 2, 5 and 12
   EXPECT_EQ(t[1].models.models[0].size(), 1u);
   EXPECT_EQ(t[1].models.models[1].size(), 1u);
   EXPECT_EQ(t[1].models.models[2].size(), 1u);
@@ -188,7 +190,7 @@ TEST_F(PathTreeFixture, PlacedTreesCarryWorldModelsSphereAndBox) {
 TEST_F(PathTreeFixture, TypesWithoutTemplateStayFreshWithTheirParameter) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   build({{treeVertex(0, 0, 7.9f, 0.3f), treeVertex(0, 0, -0.5f, 0.4f), treeVertex(0, 0, nan), treeVertex(0, 0, -3),
-          treeVertex(0, 0, 1e12f), treeVertex(0, 0, 1.9f)}});
+          treeVertex(0, 0, 1e12f), treeVertex(0, 0, 1.9f), treeVertex(0, 0, 5.0f)}});
   for (size_t i = 0; i < 5; ++i) {
     const Tree::TreeObjectData& t = tree_->vTree[i];
     for (const auto& level : t.models.models) EXPECT_TRUE(level.empty()) << i;
@@ -198,6 +200,45 @@ TEST_F(PathTreeFixture, TypesWithoutTemplateStayFreshWithTheirParameter) {
   EXPECT_EQ(tree_->vTree[0].fParam, 0.3f);
   EXPECT_EQ(tree_->vTree[1].fParam, 0.4f);
   EXPECT_EQ(tree_->vTree[5].models.models[0].size(), 1u);  // 1.9 is type 1
+  // Type 5 has only a reduced model: no sphere, and the box keeps its starting limits, which
+  // the wall table's entries do not double (they would overflow to −∞).
+  const Tree::TreeObjectData& reducedOnly = tree_->vTree[6];
+  EXPECT_EQ(reducedOnly.models.models[1].size(), 1u);
+  EXPECT_EQ(reducedOnly.sphere.w, 0.0f);
+  EXPECT_FLOAT_EQ(reducedOnly.vBoxSize.x, -3.4028235e38f);
+  EXPECT_EQ(reducedOnly.vBoxCenter.y, 0.0f);
+  cOcclusionRender::Geometry open, placed;
+  open.vSize = reducedOnly.vBoxSize;
+  placed.vSize = tree_->vTree[5].vBoxSize;
+  const std::vector<cOcclusionRender::Geometry> walls = Tree::wallEntries({open, placed});
+  EXPECT_FLOAT_EQ(walls[0].vSize.x, -3.4028235e38f);
+  EXPECT_TRUE(std::isfinite(walls[0].vSize.y));
+  EXPECT_EQ(walls[1].vSize.y, 2.0f * placed.vSize.y);
+}
+
+TEST_F(PathTreeFixture, VisibilityRequestsArePolledAndLabelsNameTheObject) {
+  tree_ = std::make_unique<Tree>(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  paths_.push_back(pathOf({treeVertex(0, 0, 1), treeVertex(5, 0, 1), treeVertex(9, 0, 2)}));
+  testing::internal::CaptureStderr();
+  tree_->initialize(db_, {paths_[0].get()}, nullptr, 2248);
+  // A request without point path: its tables have nothing to build and report done.
+  tree_->initializeVisibleManager("none", nullptr, "", nullptr, nullptr, nullptr, nullptr, false);
+  ASSERT_EQ(tree_->queueVisible.size(), 1u);
+  EXPECT_TRUE(tree_->queueVisible.front().first.vpSidePath.empty());
+  int polls = 0;
+  while (!tree_->createPolling() && polls < 100) ++polls;
+  testing::internal::GetCapturedStderr();
+  // 2 skeletons + 3 trees + the post step + 1 request.
+  EXPECT_EQ(polls, 2 + 3 + 1 + 1);
+  EXPECT_TRUE(tree_->createPolling());
+  // The debugger label: the name and the database's, or the class and a full address.
+  EXPECT_EQ(tree_->debuggerLabel("cPathTreeObjectEx"), std::string("cPathTreeObjectEx") + [&] {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%8p", static_cast<const void*>(tree_.get()));
+    return std::string(buffer);
+  }() + " (trees)");
+  tree_->strName = "course tree";
+  EXPECT_EQ(tree_->debuggerLabel("cPathTreeObjectEx"), "course tree (trees)");
 }
 
 TEST_F(PathTreeFixture, ShakersAreSeededByRandAndTheirPhasesDeranged) {
