@@ -76,6 +76,9 @@ bool cPathIndexer::initializeFromMemory(const uint8_t* data, size_t size, uint32
     tail->slLast = static_cast<int32_t>(length - 1);
     tail->ulModelIndex = bReversed ? 0u : static_cast<uint32_t>(v.size() - 1);
     vpBlock.push_back(tail);
+    // Boundaries out of order can leave an earlier block ending last; the lookup needs the
+    // blocks sorted (for ordered files the tail is last anyway).
+    sortWithPathIndex();
   }
   if (closed && vpBlock.size() >= 2 && vpBlock.back()->slLast < length) {
     sBlock* head = vpBlock.front();
@@ -85,6 +88,7 @@ bool cPathIndexer::initializeFromMemory(const uint8_t* data, size_t size, uint32
     head->slFirst = static_cast<int32_t>(std::max<int64_t>(headFirst, INT32_MIN));
     last->slLast = static_cast<int32_t>(std::min<int64_t>(lastLast, INT32_MAX));
     last->ulModelIndex = head->ulModelIndex;
+    sortWithPathIndex();  // unordered boundaries can move the first block's start past others
   }
   return true;
 }

@@ -348,3 +348,28 @@ TEST(PathObjectCorpus, SeedsMatchTheWriters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boundaries out of order (0, 53, 10, 6 and 3, 5, 10, 5306, 1 on a closed path of 160
+// points): the tail, or the join over the start, would leave a block out of place, yet the
+// blocks stay sorted and every lookup lands in a block with a fraction from 0 to 1.
+TEST(PathIndexerBlocks, UnorderedBoundariesKeepTheBlocksSorted) {
+  for (const char* text : {"0\n53\n10\n6\n", "3\n5\n10\n5306\n1\n"}) {
+    cPathIndexer x;
+    readText(x, text, 160, true);
+    for (size_t i = 1; i < x.vpBlock.size(); ++i) {
+      EXPECT_LE(x.vpBlock[i - 1]->slFirst, x.vpBlock[i]->slFirst) << text << i;
+    }
+    for (int32_t i = -2; i < 162; ++i) {
+      uint32_t model = 99;
+      float fraction = -1;
+      x.getModelIndex(i, model, fraction);
+      EXPECT_LT(model, 5u) << i;
+      EXPECT_GE(fraction, 0.0f) << i;
+      EXPECT_LE(fraction, 1.0f) << i;
+    }
+  }
+}
+
+}  // namespace
