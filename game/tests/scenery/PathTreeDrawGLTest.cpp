@@ -19,6 +19,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/renderer/Render.h"
+#include "game/renderer/seam/RendererDebugger.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/PathUtil.h"
@@ -26,6 +27,16 @@
 #include "tools/mkscenedb/SceneryDatabases.h"
 
 namespace {
+
+// Records the materials listed with the debugger, and those taken off again.
+class MaterialDebugger : public iRendererDebugger {
+public:
+  void printf(const _sSerial::_sColor8&, const char*, ...) override {}
+  void addMaterial(const char* group, _sSerial::_sState* material) override { added.emplace_back(group, material); }
+  void removeMaterial(_sSerial::_sState* material) override { removed.push_back(material); }
+  std::vector<std::pair<std::string, _sSerial::_sState*>> added;
+  std::vector<_sSerial::_sState*> removed;
+};
 
 class PathTreeBillboardGLTest : public renderer_test::RendererFixture {
 protected:
@@ -163,6 +174,29 @@ TEST_F(PathTreeBillboardGLTest, AFrameShowsTheBillboardWhereItProjects) {
   const std::vector<uint8_t> empty = frame();
   EXPECT_EQ(packets_, 0u);
   EXPECT_LT(at(empty, windowWidth() / 2, windowHeight() / 2)[1] + 40, centre[1]);
+}
+
+// With a renderer debugger the trees list every cloned material under their label while they
+// live, and take them off when they go.
+TEST_F(PathTreeBillboardGLTest, TheDebuggerListsTheClonedMaterialsWhileTheTreesLive) {
+  MaterialDebugger debugger;
+  renderer_->pRendererDebugger = &debugger;
+  std::vector<_sSerial::_sState*> listed;
+  {
+    cPathTreeObjectEx mirror(cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR);
+    mirror.strName = "course tree (backmirror)";
+    mirror.initialize(db_, {&path_}, nullptr, 2148);
+    ASSERT_EQ(debugger.added.size(), 2u);  // the leaf and the billboard states, cloned
+    for (const auto& entry : debugger.added) {
+      EXPECT_EQ(entry.first, "course tree (backmirror) (tree)");
+      EXPECT_NE(entry.second, db_->getState(0));
+      EXPECT_NE(entry.second, db_->getState(1));
+      listed.push_back(entry.second);
+    }
+    EXPECT_TRUE(debugger.removed.empty());
+  }
+  EXPECT_EQ(debugger.removed, listed);
+  renderer_->pRendererDebugger = nullptr;
 }
 
 }  // namespace
