@@ -542,3 +542,22 @@ TEST_F(PathTreeFixture, GoldenSwayTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// draw(false) keeps the culling camera of the last draw(true): turned away, the trees are still
+// chosen as seen from before; the next draw(true) sees the new view.
+TEST_F(PathTreeDraw, AnUnrefreshedDrawCullsWithTheEarlierCamera) {
+  buildRow(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  tree_->draw(true);
+  EXPECT_EQ(levels(0), (std::vector<int>(6, 0)));
+  managers_->look(0, {0, 5, -30}, {0, 5, -60});
+  managers_->begin();
+  tree_->draw(false);
+  EXPECT_EQ(levels(0), (std::vector<int>(6, 0)));
+  managers_->begin();
+  tree_->draw(true);
+  EXPECT_EQ(levels(0), (std::vector<int>(6, -1)));
+}
+
+}  // namespace
