@@ -42,6 +42,11 @@
 #   COURSE/Ringwood/<environment>/model.zfo, lowest.zfo  the circuit's scenery in two level-of-detail
 #                       pieces for every environment the course table names (mkscenedb --course);
 #                       no visibility tables are shipped: the first start builds them
+#   COURSE/Ringwood/<environment>/tree.zfo, gallery.zfo  the circuit's roadside trees and
+#                       spectators (mkscenedb --trees, --gallery)
+#   COURSE/Ringwood/{tree0,tree1,cull_tree,gallery0,gallery1,gallery2}.path, model_index.txt,
+#                       model_index_reverse.txt  their vertex paths and the model blocks along the
+#                       centre path, ascending and (reverse running) descending (mkgamedata)
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
@@ -220,6 +225,14 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     out="$dir/${piece#*:}.zfo"
     if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
       "$mkscenedb" --course "${piece%%:*}" "$dir/.${piece#*:}.tmp.zfo"
+      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+      pieces_written=1
+    fi
+  done
+  for piece in trees:tree gallery:gallery; do
+    out="$dir/${piece#*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      "$mkscenedb" "--${piece%%:*}" "$dir/.${piece#*:}.tmp.zfo"
       mv "$dir/.${piece#*:}.tmp.zfo" "$out"
       pieces_written=1
     fi

@@ -82,6 +82,10 @@
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
+#include "tools/mkscenedb/SceneryDatabases.h"
+#include "game/scenery/PathGalleryObject.h"
+#include "game/scenery/PathIndexer.h"
+#include "game/scenery/PathTreeObjectEx.h"
 
 namespace {
 
@@ -1477,4 +1481,85 @@ TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
   }
   model->destroy();
   lowest->destroy();
+}
+
+// The circuit's roadside scenery: the course table names the tree and gallery databases, their
+// vertex paths, the model-index file and real tree detail biases; the indexer covers the whole
+// centre path in three blocks, the tree object built from the files completes with templates
+// of both types and billboard batches, and the gallery stands spectators of the day's path.
+TEST_F(DataTreeDatabases, TheCircuitsTreesGalleriesAndModelBlocksBuild) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ring->fTreeLODBias[0], 40.0f);
+  EXPECT_EQ(ring->fTreeLODBias[1], 120.0f);
+  EXPECT_EQ(ring->fTreeLODBias[2], 400.0f);
+  ASSERT_EQ(ring->galleryPaths.size(), 3u);
+  EXPECT_FALSE(ring->strCullTreePath.empty());
+
+  cPathUtil centre;
+  ASSERT_TRUE(centre.load(ring->szCenterPath));
+  const uint32_t n = static_cast<uint32_t>(centre.getCount());
+  for (const char* file : {"model_index.txt", "model_index_reverse.txt"}) {
+    SCOPED_TRACE(file);
+    cPathIndexer indexer;
+    const std::string path = std::string(file) == "model_index.txt" ? std::string(ring->szModelIndexData)
+                                                                    : "./data/COURSE/Ringwood/model_index_reverse.txt";
+    indexer.initialize(path.c_str(), n, ring->slCourseType == 3);
+    ASSERT_EQ(indexer.vpBlock.size(), 3u);
+    EXPECT_EQ(indexer.bReversed, std::string(file) != "model_index.txt");
+    // Every point of the centre path lies in a block, fractions rising (falling when reversed).
+    for (uint32_t i = 0; i < n; ++i) {
+      bool inside = false;
+      for (const cPathIndexer::sBlock* b : indexer.vpBlock) {
+        inside = inside || (static_cast<int32_t>(i) >= b->slFirst && static_cast<int32_t>(i) <= b->slLast);
+      }
+      EXPECT_TRUE(inside) << i;
+    }
+    uint32_t model = 9;
+    float a = 0, b = 0;
+    indexer.getModelIndex(static_cast<int32_t>(n / 3 + 1), model, a);
+    indexer.getModelIndex(static_cast<int32_t>(n / 3 + 2), model, b);
+    EXPECT_EQ(model, indexer.bReversed ? 0u : 1u);
+    EXPECT_EQ(b > a, !indexer.bReversed);
+  }
+
+  _sSerial::_sSceneDatabase* trees =
+      _sSerial::_sSceneDatabase::createFromFile(ring->szEnvironment[cCourseData::kDAY_DRY][9], 0, 0);
+  _sSerial::_sSceneDatabase* gallery =
+      _sSerial::_sSceneDatabase::createFromFile(ring->szEnvironment[cCourseData::kDAY_DRY][10], 0, 0);
+  ASSERT_NE(trees, nullptr);
+  ASSERT_NE(gallery, nullptr);
+  {
+    cPathUtil p0, p1;
+    ASSERT_TRUE(p0.load(ring->szTreePath[0]));
+    ASSERT_TRUE(p1.load(ring->szTreePath[1]));
+    cPathTreeObjectEx object(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    object.strName = "course tree";
+    object.initialize(trees, {&p0, &p1}, nullptr, 2248);
+    object.fLODBias[2] = ring->fTreeLODBias[2];
+    int polls = 0;
+    while (!object.createPolling() && polls < 10000) ++polls;
+    ASSERT_TRUE(object.bCreated);
+    EXPECT_EQ(polls, 1 + p0.getCount() + p1.getCount() + 1);
+    ASSERT_EQ(object.mapTemplate.size(), 2u);
+    EXPECT_EQ(object.mapTemplate.at(1).models.models[2].size(), 1u);
+    EXPECT_EQ(object.farDistance(), 800.0f);
+    // The billboard's texture rectangle: one texel in from every side of the 64 x 32 texture.
+    ASSERT_EQ(object.quardsPack[0].mapShapeAttr.size(), 1u);
+    const ShapeAttr& attr = object.quardsPack[0].mapShapeAttr.begin()->second;
+    EXPECT_FLOAT_EQ(attr.fLeftU, 1.0f / mkscenedb::kTreeBillboardWidth);
+    EXPECT_FLOAT_EQ(attr.fBottomV, 1.0f - 1.0f / mkscenedb::kTreeBillboardHeight);
+    EXPECT_EQ(object.quardsPack[0].mapQuards.size(), 1u);
+  }
+  {
+    cPathGalleryObject object(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    object.strName = "course gallery";
+    object.initialize(gallery, ring->galleryPaths, nullptr, 2148);
+    EXPECT_EQ(object.mapPrototype.size(), 2u);
+    EXPECT_FALSE(object.vInstance.empty());
+    for (const auto& instance : object.vInstance) EXPECT_EQ(instance.models.models[0].size(), 1u);
+  }
+  trees->destroy();
+  gallery->destroy();
 }

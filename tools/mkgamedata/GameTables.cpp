@@ -8,6 +8,7 @@
 
 #include "game/camera/CourseCodeNames.h"
 #include "tools/coursewriter/RoadWriter.h"
+#include "tools/coursewriter/SceneryPaths.h"
 
 namespace mkgamedata {
 
@@ -250,6 +251,10 @@ std::string courseTable() {
       // The lap course of the data tree's circuit: the start line repeated as the last
       // checkpoint, the lights file beside its paths.
       t += "Checkpoint0 = 4.0\nCheckpoint1 = 4.0\nLightSetting = " + dir + "light.bin\n";
+      // Its scenery along the road: trees, galleries, their visibility path and the model blocks.
+      t += "TreePath1 = " + dir + "tree1.path\nCullTreePath = " + dir + "cull_tree.path\nGalleryPath1 = " + dir +
+           "gallery1.path\nGalleryPath2 = " + dir + "gallery2.path\nModelIndexData = " + dir +
+           "model_index.txt\nTreeLODBias0 = 40\nTreeLODBias1 = 120\nTreeLODBias2 = 400\n";
     } else {
       for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
@@ -265,6 +270,7 @@ std::string courseTable() {
            "/tree.zfo\nTone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
       // The circuit's scenery has its lowest level of detail beside it (mkscenedb --course).
       if (std::string(c.id) == kCircuitCourse) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
+      if (std::string(c.id) == kCircuitCourse) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";
     }
   }
   return t;
@@ -285,6 +291,15 @@ void circuitFiles(Files& files) {
   files.push_back({dir + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});
   files.push_back({dir + "corner.bin", text(coursewriter::cornerFile(circuit.corners))});
   files.push_back({dir + "light.bin", text(coursewriter::lightsFile(circuit.lights))});
+  files.push_back({dir + "tree0.path", text(coursewriter::vertexPath(coursewriter::treePath(circuit.center, 0)))});
+  files.push_back({dir + "tree1.path", text(coursewriter::vertexPath(coursewriter::treePath(circuit.center, 1)))});
+  files.push_back({dir + "cull_tree.path", text(coursewriter::vertexPath(coursewriter::cullTreePath(circuit.center)))});
+  for (int g = 0; g < 3; ++g) {
+    files.push_back({dir + "gallery" + std::to_string(g) + ".path",
+                     text(coursewriter::vertexPath(coursewriter::galleryPath(circuit.center, g)))});
+  }
+  files.push_back({dir + "model_index.txt", coursewriter::modelIndexText(circuit.center.size(), false)});
+  files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
 }

@@ -57,14 +57,16 @@ _sMatrix34 translation(const _sVector3d& t) {
   return m;
 }
 
-// A closed box of twelve triangles over its own position-and-UV geometry.
-_sDisplayList* boxList(_sGeometry* geometry, _sDisplayList* list, const Box& box, const char* name) {
+}  // namespace
+
+_sDisplayList* boxList(_sGeometry* geometry, _sDisplayList* list, const _sVector3d& lo, const _sVector3d& hi,
+                       const char* name) {
   geometry->setName(name);
   auto* vertices = make<_sVertexArrayPT>();
   vertices->setVertexNumber(8);
   auto* v = static_cast<_sVertexPT*>(vertices->getBuffer());
   for (int i = 0; i < 8; ++i) {
-    v[i].position = {i & 1 ? box.hi.x : box.lo.x, i & 2 ? box.hi.y : box.lo.y, i & 4 ? box.hi.z : box.lo.z};
+    v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
     v[i].uv0 = {i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f};
   }
   geometry->vertexArray = vertices;
@@ -83,8 +85,6 @@ void setVolumes(_sVector4d* sphere, _sVector3d* center, _sVector3d* size, const 
   const float r = 0.5f * std::sqrt(size->x * size->x + size->y * size->y + size->z * size->z);
   *sphere = {center->x, center->y, center->z, r};
 }
-
-}  // namespace
 
 const char* coursePieceName(int lod) {
   if (lod == 0) return "model";
@@ -145,7 +145,7 @@ _sSceneDatabase* makeCoursePieces(int lod) {
       _sShape* shape = header->shape[static_cast<int32_t>(s)];
       shape->setName(shapeName.c_str());
       shape->state = stateOf[b.material];
-      shape->displayList = boxList(db->getGeometry(next), db->getDisplayList(next), b, shapeName.c_str());
+      shape->displayList = boxList(db->getGeometry(next), db->getDisplayList(next), b.lo, b.hi, shapeName.c_str());
       ++next;
       setVolumes(&shape->BSphere, &shape->BBoxCenter, &shape->BBoxSize, b.lo, b.hi);
       lo = {std::fmin(lo.x, b.lo.x), std::fmin(lo.y, b.lo.y), std::fmin(lo.z, b.lo.z)};

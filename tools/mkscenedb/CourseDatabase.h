@@ -17,7 +17,11 @@
 
 #include <string>
 
+#include "engine/math/zirn_math.h"
+
 namespace _sSerial {
+class _sDisplayList;
+class _sGeometry;
 class _sSceneDatabase;
 }
 
@@ -32,5 +36,13 @@ const char* coursePieceName(int lod);
 _sSerial::_sSceneDatabase* makeCoursePieces(int lod);
 // Writes it in the form the path's extension chooses; false for another slot or when it cannot.
 bool writeCoursePieces(int lod, const std::string& path);
+
+// Shared with the other scenery databases: a closed box from lo to hi of twelve triangles over
+// its own position-and-UV geometry (both objects named), and the sphere, centre and size of a
+// box.
+_sSerial::_sDisplayList* boxList(_sSerial::_sGeometry* geometry, _sSerial::_sDisplayList* list,
+                                 const _sSerial::_sVector3d& lo, const _sSerial::_sVector3d& hi, const char* name);
+void setVolumes(_sSerial::_sVector4d* sphere, _sSerial::_sVector3d* center, _sSerial::_sVector3d* size,
+                const _sSerial::_sVector3d& lo, const _sSerial::_sVector3d& hi);
 
 }  // namespace mkscenedb

@@ -99,6 +99,10 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->creditChinese = true;
     } else if (a == "--cube") {
       options->cube = true;
+    } else if (a == "--trees") {
+      options->trees = true;
+    } else if (a == "--gallery") {
+      options->gallery = true;
     } else if (a == "--course") {
       if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1")) {
         *error = "--course needs a slot, 0 or 1";
@@ -127,13 +131,14 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   }
   if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
           static_cast<int>(options->cube) + static_cast<int>(options->course >= 0) +
-              static_cast<int>(!options->renderer.empty()) >
+              static_cast<int>(!options->renderer.empty()) + static_cast<int>(options->trees) +
+              static_cast<int>(options->gallery) >
       1) {
     *error = "one database at a time";
     return false;
   }
   if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
-                             !options->renderer.empty())) {
+                             !options->renderer.empty() || options->trees || options->gallery)) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -145,7 +150,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

@@ -2,7 +2,7 @@
 // scene database stream, as the loaders, the tests and the fuzz seeds use it.
 //
 //   mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD |
-//              --renderer NAME] OUTPUT
+//              --trees | --gallery | --renderer NAME] OUTPUT
 //     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
 //     --separate    the texture's pixels as a separate image after the stream (plain only)
 //     --lit         the lit quad "quad_lit" instead
@@ -11,6 +11,8 @@
 //     --cube        the visibility build's unit cube instead (tools/mkscenedb/CubeDatabase.h)
 //     --course LOD  the course scenery piece of slot LOD (0 or 1) instead
 //                   (tools/mkscenedb/CourseDatabase.h)
+//     --trees, --gallery  the course's tree or gallery database instead
+//                   (tools/mkscenedb/SceneryDatabases.h)
 //     --renderer NAME  the renderer's texture database NAME instead
 //                   (tools/mkscenedb/RendererDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
@@ -57,6 +59,8 @@ struct Options {
   bool creditChinese = false;
   bool cube = false;
   int course = -1;  // the slot of the course piece, -1 for none
+  bool trees = false;
+  bool gallery = false;
   std::string renderer;
 };
 

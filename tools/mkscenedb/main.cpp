@@ -11,6 +11,7 @@
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkscenedb/SceneryDatabases.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     written = mkscenedb::writeRendererDatabase(options.renderer, options.output);
   } else if (options.course >= 0) {
     written = mkscenedb::writeCoursePieces(options.course, options.output);
+  } else if (options.trees) {
+    written = mkscenedb::writeTreeDatabase(options.output);
+  } else if (options.gallery) {
+    written = mkscenedb::writeGalleryDatabase(options.output);
   } else if (options.cube) {
     written = mkscenedb::writeCube(options.output);
   } else if (options.credit || options.creditChinese) {

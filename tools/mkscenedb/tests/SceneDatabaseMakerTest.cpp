@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkscenedb/SceneryDatabases.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"--course", "0", "model.zfo"}, true, false}, {{"--course", "1", "lowest.zfz"}, true, false},
       {{"--course", "2", "model.zfo"}, false, false}, {{"--course", "model.zfo"}, false, false},
       {{"--course", "0", "--cube", "model.zfo"}, false, false},
+      {{"--trees", "tree.zfo"}, true, false},   {{"--gallery", "gallery.zfz"}, true, false},
+      {{"--trees", "--gallery", "x.zfo"}, false, false}, {{"--trees", "--separate", "tree.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;
@@ -154,6 +158,53 @@ TEST_F(MkSceneDb, TheSeparateFormPutsTheImageAfterTheStream) {
   EXPECT_EQ(db->getSeparateImageSize(), mkscenedb::kSeparateBlockSize);
   EXPECT_EQ(db->getTextureImage(0)->getFileSize(), 0u);
   db->kill();
+}
+
+// The tree database: five shaped bones named by level and type; the billboard alone on
+// 24-byte position-colour-uv vertices of an alpha-tested state with its 64 x 32 texture. The
+// gallery: two kinds, each a root and a shaped body bone.
+TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
+  _sSerial::_sSceneDatabase* trees = mkscenedb::makeTreeDatabase();
+  ASSERT_EQ(trees->skeleton._size, 1);
+  const _sSerial::_sSkeleton* k = trees->getSkeleton(0);
+  ASSERT_EQ(k->getBoneNumber(), 5);
+  const char* names[5] = {"a01", "b01", "c01", "a02", "b02"};
+  for (int b = 0; b < 5; ++b) {
+    const _sSerial::_sBone* bone = k->getBone(b);
+    EXPECT_STREQ(bone->getName(), names[b]);
+    ASSERT_NE(bone->shapeHeader, nullptr) << names[b];
+    const _sSerial::_sShape* shape = bone->shapeHeader->getShape(0);
+    const _sSerial::_sGeometry* g = shape->displayList->geometry;
+    EXPECT_EQ(shape->state->fillType, b == 2 ? 1 : 0) << names[b];
+    EXPECT_EQ(g->strideSize, b == 2 ? 24u : 20u) << names[b];
+    EXPECT_STREQ(shape->state->shaderName.getText(), "bgV");
+  }
+  const _sSerial::_sShape* billboard = k->getBone(2)->shapeHeader->getShape(0);
+  EXPECT_EQ(billboard->state->texture[0]->width, mkscenedb::kTreeBillboardWidth);
+  EXPECT_EQ(billboard->state->texture[0]->height, mkscenedb::kTreeBillboardHeight);
+  auto* array = dynamic_cast<_sSerial::_sVertexArrayPCT*>(billboard->displayList->geometry->vertexArray);
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->getVertexNumber(), 4u);
+  const auto* v = static_cast<const _sSerial::_sVertexPCT*>(array->getBuffer());
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 4; ++i) {
+    lo = std::min(lo, v[i].uv0.x);
+    hi = std::max(hi, v[i].uv0.y);
+  }
+  EXPECT_EQ(lo, 0.0f);
+  EXPECT_EQ(hi, 1.0f);
+  trees->unlink();
+
+  _sSerial::_sSceneDatabase* gallery = mkscenedb::makeGalleryDatabase();
+  ASSERT_EQ(gallery->skeleton._size, 2);
+  for (int i = 0; i < 2; ++i) {
+    const _sSerial::_sSkeleton* g = gallery->getSkeleton(i);
+    EXPECT_STREQ(g->getName(), i == 0 ? "g01" : "g02");
+    ASSERT_EQ(g->getBoneNumber(), 2);
+    EXPECT_EQ(g->getBone(0)->shapeHeader, nullptr);
+    EXPECT_NE(g->getBone(1)->shapeHeader, nullptr);
+  }
+  gallery->unlink();
 }
 
 }  // namespace
