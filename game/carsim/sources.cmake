@@ -20,6 +20,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_sound.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
+  carsim/OtherCarBase.cpp
   carsim/OtherCarPath.cpp
   carsim/PathCars.cpp
   carsim/PlayerInfo.cpp
