@@ -25,4 +25,8 @@ list(APPEND GAME_SOURCES
   carsim/PathCars.cpp
   carsim/PlayerInfo.cpp
   carsim/SetGear.cpp
+  carsim/VehicleMessage.cpp
+  carsim/VehicleSenders.cpp
+  carsim/NetKelmCarReceiver.cpp
+  carsim/NetKelmCarReceiver_contact.cpp
 )
