@@ -27,6 +27,7 @@ list(APPEND GAME_SOURCES
   carsim/SetGear.cpp
   carsim/VehicleMessage.cpp
   carsim/VehicleSenders.cpp
+  carsim/StreamCar.cpp
   carsim/NetKelmCarReceiver.cpp
   carsim/NetKelmCarReceiver_contact.cpp
 )
