@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/carsim/NetKelmCarReceiver.h"
 #include "game/carsim/VehicleMessage.h"
 #include "game/carsim/VehicleSenders.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/tests/carsim/VehicleFixture.h"
 
 namespace {
@@ -341,6 +344,76 @@ TEST_F(VehicleSender, OverLoopbackTheWatcherKeepsTheExpectedSendersNewestMessage
   EXPECT_EQ(times.back(), 69);
   EXPECT_EQ(watcher.nextFrameTime(), -1);
   watcher.detach();
+}
+
+// The fuzz target's seeds: the golden online message (race block and marker), the in-store
+// one without the marker, one of NaN and huge floats, a stream of three frames and a pair of
+// live-cast packets.
+TEST(VehicleMessageCorpus, SeedsAreTheProjectsOwnMessages) {
+  Bytes online = goldenBody(10, 10.0f);
+  putF(online, 80, 813.0f);
+  putF(online, 84, 0.15f);
+  vehicle_test::put32(online, 96, 0x3481);
+  vehicle_test::put32(online, 100, 4321);
+  const Bytes store = goldenBody(4000, 12.5f);
+  Bytes wild = goldenBody(-1, std::numeric_limits<float>::quiet_NaN());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = 3.0e38f;
+  for (size_t at : {20u, 28u, 32u, 36u, 40u, 48u, 52u, 56u, 88u}) putF(wild, at, nan);
+  for (size_t at : {64u, 68u, 72u, 76u, 80u, 84u, 92u}) putF(wild, at, at % 8 == 0 ? huge : -huge);
+  vehicle_test::put32(wild, 96, 0x3480);
+  vehicle_test::put32(wild, 100, 0x7FFFFFFF);
+  Bytes stream;
+  for (int k = 0; k < 3; ++k) {
+    pktVehicleKelm m;
+    m.slRaceTime = 16 * k;
+    m.v3Pos = {0.0f, 0.0f, 0.32f * static_cast<float>(k)};
+    m.fPathIndex = 100.0f + 5.0f * static_cast<float>(k);
+    m.ulMarker = 0x3480;
+    m.slFrameNo = k + 1;
+    uint8_t b[112];
+    m.encode(b);
+    stream.insert(stream.end(), b, b + 112);
+  }
+  Bytes live(320, 0);
+  for (int p = 0; p < 2; ++p) {
+    uint8_t* packet = live.data() + 160 * p;
+    le::put16(packet, 0x564C);
+    le::put16(packet + 2, 160);
+    le::put32(packet + 16, static_cast<uint32_t>(16 * p));
+    std::memcpy(packet + 20, online.data() + 20, 60);
+    std::memcpy(packet + 84, wild.data() + 20, 60);
+  }
+  const std::vector<std::pair<std::string, Bytes>> seeds = {
+      {"golden_online", online}, {"store_no_marker", store}, {"nan_huge", wild}, {"stream3", stream}, {"live2", live}};
+  corpus_seeds::checkOrWrite("carsim_vehicle_message_fuzz", seeds);
+}
+
+// The ring only ever holds whole messages: the client's table drops a shorter datagram before
+// the watcher sees it (no sockets: the client's dispatch alone).
+TEST(VehicleWatcher, AShortDatagramNeverReachesTheRing) {
+  cUDPClient client;
+  client.initialize();
+  cUDPClient::_pInstance = &client;
+  const cHostEntry from = vehicle_test::Loopback::entry(23567);
+  client.setDataPeer(from);
+  {
+    cUDPVehicleWatcher watcher(3);
+    ASSERT_TRUE(watcher.attach());
+    pktVehicleKelm m;
+    m.slSenderId = 3;
+    m.slRaceTime = 77;
+    uint8_t bytes[112];
+    m.encode(bytes);
+    EXPECT_FALSE(client.dispatch(from, bytes, 100, 0) && watcher.nextFrameTime() != -1);
+    EXPECT_EQ(watcher.nextFrameTime(), -1) << "100 bytes of 112";
+    EXPECT_EQ(watcher.getShortCount(), 1u);
+    client.dispatch(from, bytes, 112, 0);
+    EXPECT_EQ(watcher.nextFrameTime(), 77);
+  }
+  EXPECT_EQ(client.watchers.count(pktVehicleKelm::kTag), 0u) << "the watcher left the table when destroyed";
+  cUDPClient::_pInstance = nullptr;
+  client.terminate();
 }
 
 }  // namespace
