@@ -21,6 +21,7 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
   carsim/OtherCarBase.cpp
+  carsim/OtherCarContact.cpp
   carsim/OtherCarPath.cpp
   carsim/PathCars.cpp
   carsim/PlayerInfo.cpp
