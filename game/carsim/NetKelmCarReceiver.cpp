@@ -13,6 +13,7 @@
 #include "game/app/seam/RaceCourse.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCarTables.h"
+#include "game/carsim/OtherCarContact.h"
 #include "game/carsim/VehicleSenders.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/sound/EngineSoundOtherCar.h"
@@ -299,6 +300,18 @@ void cNetKelmCarReceiver::tick(unsigned long time) {
         ->execute(race->getSoundView(), actor->getSoundView()->getCurrentState());
   }
   tickSE();
+}
+
+void cNetKelmCarReceiver::execOtherCar() {
+  cOtherCarContact contact(cOtherCarContact::kOPPONENT);
+  contact.pWork = pWork;
+  contact.pState = getCarState();
+  contact.pRoad = road();
+  contact.pSoft = softOwn;
+  contact.fSusTravelMax = fSusTravelMax;
+  contact.bRaceStarted = bStarted;
+  contact.exec();
+  bSnap = contact.bSnap;
 }
 
 void cNetKelmCarReceiver::OtherCarTest(Yosoku* y) {

@@ -30,5 +30,4 @@ list(APPEND GAME_SOURCES
   carsim/VehicleSenders.cpp
   carsim/StreamCar.cpp
   carsim/NetKelmCarReceiver.cpp
-  carsim/NetKelmCarReceiver_contact.cpp
 )
