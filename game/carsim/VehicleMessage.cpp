@@ -24,6 +24,17 @@ void putHeader(uint8_t* out, uint16_t tag, uint16_t size, uint32_t stamp, int32_
   le::put32(out + 12, static_cast<uint32_t>(addressee));
 }
 
+// The head every peer-to-peer message shares, and the race time after it, into the record.
+template <class M>
+void getHeader(const uint8_t* in, M& m) {
+  m.usTag = le::get16(in);
+  m.usSize = le::get16(in + 2);
+  m.ulSendTime = le::get32(in + 4);
+  m.slSenderId = static_cast<int32_t>(le::get32(in + 8));
+  m.slAddresseeId = static_cast<int32_t>(le::get32(in + 12));
+  m.slRaceTime = static_cast<int32_t>(le::get32(in + 16));
+}
+
 }  // namespace
 
 namespace vehicle_message {
@@ -89,12 +100,7 @@ void pktVehicleKelm::decodeCarBlock(const uint8_t* in) {
 bool pktVehicleKelm::decode(const uint8_t* in, size_t size, pktVehicleKelm& out) {
   if (in == nullptr || size < static_cast<size_t>(kSize)) return false;
   pktVehicleKelm m;
-  m.usTag = le::get16(in);
-  m.usSize = le::get16(in + 2);
-  m.ulSendTime = le::get32(in + 4);
-  m.slSenderId = static_cast<int32_t>(le::get32(in + 8));
-  m.slAddresseeId = static_cast<int32_t>(le::get32(in + 12));
-  m.slRaceTime = static_cast<int32_t>(le::get32(in + 16));
+  getHeader(in, m);
   m.fScore = le::getFloat(in + 20);
   m.decodeCarBlock(in + kCarBlockOffset);
   m.fPathIndex = le::getFloat(in + 80);
@@ -130,12 +136,7 @@ void pktVehicleTest::encode(uint8_t* out) const {
 bool pktVehicleTest::decode(const uint8_t* in, size_t size, pktVehicleTest& out) {
   if (in == nullptr || size < static_cast<size_t>(kSize)) return false;
   pktVehicleTest m;
-  m.usTag = le::get16(in);
-  m.usSize = le::get16(in + 2);
-  m.ulSendTime = le::get32(in + 4);
-  m.slSenderId = static_cast<int32_t>(le::get32(in + 8));
-  m.slAddresseeId = static_cast<int32_t>(le::get32(in + 12));
-  m.slRaceTime = static_cast<int32_t>(le::get32(in + 16));
+  getHeader(in, m);
   m.ulFlags = le::get32(in + 24);
   m.v3Pos = getVector(in + 32);
   m.ucAccel = in[44];

@@ -10,11 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "game/app/Actor.h"
@@ -27,6 +25,7 @@
 #include "game/network/Socket.h"
 #include "game/network/UDPClient.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/network/StoreNetFixture.h"
 #include "game/util/JobThread.h"
 #include "game/util/LittleEndian.h"
 
@@ -170,14 +169,6 @@ public:
   std::unique_ptr<cUDPClient> client;
 };
 
-// Polls the condition, at most about ten seconds.
-template <class F>
-bool eventually(F condition) {
-  for (int i = 0; i < 20000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return condition();
-}
+using storenet_test::eventually;
 
 }  // namespace vehicle_test

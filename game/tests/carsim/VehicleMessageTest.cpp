@@ -295,7 +295,9 @@ TEST_F(VehicleSender, TheTestSenderSendsItsShortMessageEveryFrame) {
 
 // Over the loopback: what the sender sends arrives at the peer, stamped; the watcher keeps only
 // the expected sender's messages and the newest 64 of them.
-TEST_F(VehicleSender, OverLoopbackTheWatcherKeepsTheExpectedSendersNewestMessages) {
+class VehicleLoopback : public VehicleSender {};
+
+TEST_F(VehicleLoopback, TheWatcherKeepsTheExpectedSendersNewestMessages) {
   vehicle_test::Loopback link(23561);
   ASSERT_TRUE(link.ok);
   auto* other = new race_fakes::FakeProgram();
