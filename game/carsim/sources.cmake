@@ -20,8 +20,14 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_sound.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
+  carsim/OtherCarBase.cpp
+  carsim/OtherCarContact.cpp
   carsim/OtherCarPath.cpp
   carsim/PathCars.cpp
   carsim/PlayerInfo.cpp
   carsim/SetGear.cpp
+  carsim/VehicleMessage.cpp
+  carsim/VehicleSenders.cpp
+  carsim/StreamCar.cpp
+  carsim/NetKelmCarReceiver.cpp
 )

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "game/carsim/KelmCarTables.h"
+#include "game/carsim/OtherCarBase.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
@@ -90,6 +91,9 @@ const std::vector<std::string>& effectCueNames() {
       add(family.blowOff);
       add(family.revAlert);
     }
+    // The other cars' exhaust cues.
+    add(cOtherCarBase::kCueAfterfire);
+    add(cOtherCarBase::kCueMisfire);
     return n;
   }();
   return names;
