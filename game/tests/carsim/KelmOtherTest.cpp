@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameDB.h"
+#include "game/app/GameSession.h"
+#include "game/app/RivalChallengeInfo.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmOther.h"
 #include "game/carsim/KelmOtherPaths.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/tests/carsim/GoldenTrace.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -473,6 +477,40 @@ TEST_F(KelmOtherTest, SmokeByDriveLayoutAndTheStartSmoke) {
   EXPECT_NEAR(state_.tireSmoke[0], 0.08f, 1e-5f);
 }
 
+TEST_F(KelmOtherTest, ARivalChallengeSessionGivesTheRivalItsNumberPaceAndStrength) {
+  cGameSession session;
+  cGameConfig config;
+  config.ucData[1] = 0xC0;  // story round 12
+  session.pGameConfig = &config;
+  session.slStoryRetryCount = 20;
+  cRivalChallengeInfo info;
+  info.ulRivalID = 0xFF010C0Fu;  // rival 15
+  info.aslWord[cRivalChallengeInfo::kWordRacePace] = static_cast<int32_t>(bits(0.97f));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp] = static_cast<int32_t>(bits(-80.0f));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp + 1] = static_cast<int32_t>(bits(90.0f));
+  session.pRivalChallengeInfo = &info;
+  session.bRivalChallenge = true;
+  rival_.pWork->slRivalID = 3;
+  rival_.init(0);
+  EXPECT_EQ(rival_.pWork->slRivalID, 15);
+  EXPECT_FLOAT_EQ(rival_.fRacePace, 0.97f);
+  EXPECT_FLOAT_EQ(rival_.fKeepBehind, -80.0f);
+  EXPECT_FLOAT_EQ(rival_.fKeepAhead, 90.0f);
+  EXPECT_FLOAT_EQ(rival_.fStrength, 1.09f * 0.9655f);
+  EXPECT_EQ(rival_.fPointTime, 0.04f);
+  for (float s : rival_.fPaceSample) EXPECT_EQ(s, 1.0f);
+  EXPECT_EQ(rival_.slPrevTick, cKelmOther::kNoTick);
+  // Held until the race starts; condition 6 holds it again.
+  rival_.changeCondition(3);
+  EXPECT_FALSE(rival_.bStarted);
+  rival_.changeCondition(4);
+  EXPECT_TRUE(rival_.bStarted);
+  rival_.changeCondition(6);
+  EXPECT_FALSE(rival_.bStarted);
+  session.pRivalChallengeInfo = nullptr;
+  session.pGameConfig = nullptr;
+}
+
 // The data tree's rival on the circuit, in a scripted race without a race object: the gap runs
 // through the rubber band, the player pushes twice, the goal comes at frame 1500.
 class KelmOtherGolden : public ::testing::Test {
@@ -554,6 +592,48 @@ TEST_F(KelmOtherGolden, TheCircuitRivalInAScriptedRace) {
   } else {
     golden::compare("rival", a);
   }
+}
+
+// The rival path fuzzer's seeds: a 16-byte head (rival, layout and flags, frames, round and
+// retries, gap, start position, push) and a recording.
+TEST(KelmOtherCorpus, SeedsMatchTheWriters) {
+  using Bytes = std::vector<uint8_t>;
+  auto head = [](uint8_t rival, uint8_t flags, uint8_t frames, float gap, float start, float push) {
+    Bytes b(16, 0);
+    b[0] = rival;
+    b[1] = flags;
+    b[2] = frames;
+    b[3] = 0x2A;
+    std::memcpy(&b[4], &gap, 4);
+    std::memcpy(&b[8], &start, 4);
+    std::memcpy(&b[12], &push, 4);
+    return b;
+  };
+  auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+  const std::vector<coursewriter::RefRecord> run = coursewriter::rivalRun(circuit, true, 2);
+  const coursewriter::Bytes tree = coursewriter::referencePath(run);
+  const Bytes recording(tree.begin(), tree.end());
+  auto withTime = [&run](float t) {
+    std::vector<coursewriter::RefRecord> r = run;
+    for (size_t i = 60; i < r.size(); i += 3) std::memcpy(&r[i].word, &t, 4);
+    const coursewriter::Bytes b = coursewriter::referencePath(r);
+    return Bytes(b.begin(), b.end());
+  };
+  const std::vector<std::pair<std::string, Bytes>> seeds = {
+      {"tree.bin", join(head(4, 4, 100, 0.0f, 60.0f, 0.0f), recording)},
+      {"tree_ahead.bin", join(head(15, 5, 110, 200.0f, 70.5f, 0.4f), recording)},
+      {"tree_finished.bin", join(head(29, 12, 90, -200.0f, 29999.5f, -3.0f), recording)},
+      {"empty.bin", head(30, 4, 60, 10.0f, 30001.0f, 0.0f)},
+      {"cut.bin", join(head(43, 6, 60, 10.0f, 5.0f, 0.0f), Bytes(recording.begin(), recording.begin() + 28 * 70 + 13))},
+      {"zero_time.bin", join(head(17, 4, 100, 0.0f, 50.0f, 0.0f), withTime(0.0f))},
+      {"nan_time.bin", join(head(0, 7, 100, std::nanf(""), std::nanf(""), 0.0f), withTime(std::nanf("")))},
+      {"huge_time.bin", join(head(200, 4, 100, 1e30f, -1e30f, 1e30f), withTime(1e30f))},
+  };
+  corpus_seeds::checkOrWrite("carsim_rival_path_fuzz", seeds);
 }
 
 }  // namespace
