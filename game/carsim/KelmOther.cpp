@@ -85,6 +85,10 @@ float timeWord(const OtherCarPath& r) { return std::bit_cast<float>(r.ulRivalWor
 
 const OtherCarPath kPadding{};
 
+// A time word that can give a pace: the seconds to the next record. Zero (padding), negative
+// and not-a-number words of a broken file give none.
+bool usableTime(float t) { return t > 0.0f && std::isfinite(t); }
+
 }  // namespace
 
 cKelmOther::cKelmOther()
@@ -426,12 +430,14 @@ void cKelmOther::execOtherCar() {
   contact.pArmLimit = fArmLimit;
   contact.exec();
   // The recording's pace over the last 32 frames. A zero (padding) or broken time word keeps
-  // the previous sample, where the division would throw the rival to the end of its path.
-  if (fPointTime != 0.0f && std::isfinite(fPointTime)) {
+  // the previous sample, where the division would throw the rival to the end of its path; the
+  // mean is summed wide, so that no finite samples give an infinite one.
+  if (usableTime(fPointTime)) {
     const float sample = w.fDt / fPointTime;
     if (std::isfinite(sample)) fPaceSample[static_cast<uint32_t>(w.slFrameCount) % kPaceSamples] = sample;
   }
-  fPaceAverage = std::accumulate(std::begin(fPaceSample), std::end(fPaceSample), 0.0f) / kPaceSamples;
+  fPaceAverage =
+      static_cast<float>(std::accumulate(std::begin(fPaceSample), std::end(fPaceSample), 0.0) / kPaceSamples);
   if (bFinished) fPaceAverage = 1.0f;
 }
 
@@ -452,8 +458,7 @@ void cKelmOther::OtherCarTest() {
   } else {
     // 3. The target pace in records per frame.
     float target = kDefaultPace;
-    const bool timed = fPointTime != 0.0f && std::isfinite(fPointTime);
-    if (timed) {
+    if (usableTime(fPointTime)) {
       const float level = rivalLevel(rival, w.bWet != 0);
       if (w.fRaceGap > fKeepAhead) {
         target = w.fDt / fPointTime * kPullUp;

@@ -258,6 +258,28 @@ TEST_F(KelmOtherTest, ThePaceSampleKeepsItsValueOnAZeroTimeWord) {
   rival_.execOtherCar();
   EXPECT_EQ(rival_.fPaceAverage, 1.0f);
   EXPECT_EQ(w.slFrameCount, 42);
+
+  // Negative, tiny and not-a-number words of a broken file give no pace either: the default
+  // 0.98 records a frame, a finite mean, a position on the path.
+  for (float t : {-0.04f, 1e-41f, std::nanf("")}) {
+    straight(2000, t);
+    racing();
+    rival_.bFinished = false;
+    rival_.fPointTime = t;
+    std::fill(std::begin(rival_.fPaceSample), std::end(rival_.fPaceSample), 1.0f);
+    rival_.fPathSpeed = 0.9f;
+    for (int frame = 0; frame < 40; ++frame) {
+      rival_.OtherCarTest();
+      rival_.execOtherCar();
+    }
+    EXPECT_TRUE(std::isfinite(rival_.fPaceAverage)) << t;
+    EXPECT_TRUE(std::isfinite(rival_.fPathPos)) << t;
+    if (!(t > 0.0f)) {
+      EXPECT_NEAR(rival_.fPathSpeed, 0.98f + (0.9f - 0.98f) * std::pow(1.0f - 0.011f, 40.0f), 1e-4f) << t;
+    } else {
+      EXPECT_LE(rival_.fPathPos, rival_.fPathEnd - 20.0f) << "a tiny word runs the rival to its end, not beyond";
+    }
+  }
 }
 
 TEST_F(KelmOtherTest, AMissingOrUnknownRecordingHoldsTheCarOnTheZeroPath) {
