@@ -22,6 +22,7 @@
 #include "game/tests/CorpusSeeds.h"
 #include "game/tests/carsim/GoldenTrace.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/fakes/StoryFakes.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/mkgamedata/GameTables.h"
 
@@ -531,6 +532,30 @@ TEST_F(KelmOtherTest, ARivalChallengeSessionGivesTheRivalItsNumberPaceAndStrengt
   EXPECT_FALSE(rival_.bStarted);
   session.pRivalChallengeInfo = nullptr;
   session.pGameConfig = nullptr;
+}
+
+TEST_F(KelmOtherTest, InAStorySessionTheRivalTableGivesTheRubberBandAndPace) {
+  cGameSession session;
+  story_fakes::FakeRivalTable table;
+  for (int32_t i = 0; i < 3; ++i) {
+    cRivalData& r = table.add("R" + std::to_string(i), 6);
+    r.fKeepUpLength[0] = -100.0f - static_cast<float>(i);
+    r.fKeepUpLength[1] = 120.0f + static_cast<float>(i);
+    r.fRacePace = 0.9f + 0.01f * static_cast<float>(i);
+  }
+  iRivalTable* saved = iRivalTable::get();
+  iRivalTable::install(&table);
+  rival_.pWork->slRivalID = 2;
+  rival_.init(0);
+  EXPECT_FLOAT_EQ(rival_.fKeepBehind, -102.0f);
+  EXPECT_FLOAT_EQ(rival_.fKeepAhead, 122.0f);
+  EXPECT_FLOAT_EQ(rival_.fRacePace, 0.92f);
+  EXPECT_FLOAT_EQ(rival_.fStrength, 1.0f) << "round 0 without a game configuration, no retries";
+  // A number the table does not hold leaves them.
+  rival_.pWork->slRivalID = 7;
+  rival_.init(0);
+  EXPECT_FLOAT_EQ(rival_.fRacePace, 0.92f);
+  iRivalTable::install(saved);
 }
 
 // The data tree's rival on the circuit, in a scripted race without a race object: the gap runs
