@@ -38,7 +38,8 @@
 #   COURSE/Ringwood/{collision.bin,path/center.path,record.path,side_l.path,side_r.path,corner.bin,
 #                       light.bin}, PATH/Ringwood_B.dat, PATH/Ringwood_F.dat  the small lap circuit
 #                       (road collision, paths, corners, lights, both reference paths) of the
-#                       course writer (mkgamedata)
+#                       course writer (mkgamedata); PATH/Ringwood_B_04.dat  the recording of the
+#                       rival who races it (mkgamedata)
 #   COURSE/Ringwood/<environment>/model.zfo, lowest.zfo  the circuit's scenery in two level-of-detail
 #                       pieces for every environment the course table names (mkscenedb --course);
 #                       no visibility tables are shipped: the first start builds them

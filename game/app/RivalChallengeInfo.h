@@ -16,6 +16,10 @@ public:
   static constexpr float kDefaultMidRange = 40.0f;
   static constexpr float kDefaultFarRange = 100.0f;
   static constexpr char kNoTeamName[] = "--";
+  // The words: challenger type, the two face indexes, then the race pace and the two keep-up
+  // lengths (hold-back gap, pull-up gap) as the bits of 32-bit floats.
+  static constexpr int32_t kWordRacePace = 3;
+  static constexpr int32_t kWordKeepUp = 4;
 
   // No key, course key 0xFFFF00FF, the words 0, the distances 40 and 100, and a fresh player
   // record (through the player-record seam; none until the player data installs its maker).
@@ -35,5 +39,6 @@ public:
   int32_t aslWord[6];
   float fMidRange;
   float fFarRange;
+  uint32_t ulRivalID = 0xFFFFFFFFu;  // low byte: the rival number the computer rival races with
   iPlayerRecord* pPlayerData;  // owned; null without the player data's maker
 };

@@ -20,6 +20,8 @@ list(APPEND GAME_SOURCES
   carsim/KelmCar_sound.cpp
   carsim/KelmCar_speed.cpp
   carsim/KelmCar_steer.cpp
+  carsim/KelmOther.cpp
+  carsim/KelmOther_tables.cpp
   carsim/OtherCarBase.cpp
   carsim/OtherCarContact.cpp
   carsim/OtherCarPath.cpp

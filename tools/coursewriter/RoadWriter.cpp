@@ -319,4 +319,34 @@ Circuit makeCircuit(const CircuitSpec& spec) {
   return c;
 }
 
+std::vector<RefRecord> rivalRun(const Circuit& circuit, bool backward, int32_t laps) {
+  const std::vector<RefRecord>& ref = backward ? circuit.backward : circuit.forward;
+  std::vector<RefRecord> out(ref.begin(), ref.begin() + kCircuitPadding);
+  // The lap's records lie 2 m apart: two records a segment.
+  const size_t first = kCircuitPadding;
+  const size_t last = ref.size() - 2;  // the lap's closing record equals its first
+  for (int32_t lap = 0; lap < laps; ++lap) {
+    for (size_t k = first; k < last; ++k) {
+      const RefRecord& a = ref[k];
+      const RefRecord& b = ref[k + 1];
+      for (int32_t half = 0; half < 2; ++half) {
+        const float f = 0.5f * static_cast<float>(half);
+        RefRecord r = a;
+        r.x = a.x + f * (b.x - a.x);
+        r.y = a.y + f * (b.y - a.y);
+        r.z = a.z + f * (b.z - a.z);
+        const float t = a.steer != 0.0f ? kRivalRunCurveTime : kRivalRunStraightTime;
+        std::memcpy(&r.word, &t, sizeof t);
+        out.push_back(r);
+      }
+    }
+  }
+  RefRecord end = ref[last];
+  const float t = kRivalRunStraightTime;
+  std::memcpy(&end.word, &t, sizeof t);
+  out.push_back(end);
+  out.push_back(end);
+  return out;
+}
+
 }  // namespace coursewriter

@@ -103,6 +103,13 @@ struct Circuit {
 
 Circuit makeCircuit(const CircuitSpec& spec = {});
 
+// A recorded rival run on the circuit in one direction: the padding of the reference path, then
+// laps of its line at one record a metre, each record's time word the seconds to the next (about
+// 0.04: 0.038 on the straights, 0.045 in the curves), the last record repeated as the end.
+constexpr float kRivalRunStraightTime = 0.038f;
+constexpr float kRivalRunCurveTime = 0.045f;
+std::vector<RefRecord> rivalRun(const Circuit& circuit, bool backward, int32_t laps);
+
 // Surface codes and geometry of the circuit the tests look for.
 constexpr uint16_t kCircuitRoad = 16;
 constexpr uint16_t kCircuitShoulder = 2;

@@ -39,6 +39,7 @@
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
+#include "game/carsim/KelmOther.h"
 #include "game/carsim/OtherCarPath.h"
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
@@ -59,6 +60,7 @@
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
+#include "tools/mkgamedata/GameTables.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
@@ -695,6 +697,29 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(drifter->carSpec.plate.idArea, 38);
   EXPECT_EQ(drifter->carSpec.partsInfo[0], 0xFE02);
   EXPECT_STRNE(drifter->szLocalName, "");
+  // The circuit's rival: its rubber band and its recording along the circuit backwards, about
+  // 0.04 s a record.
+  const cRivalData* circuitRival = nullptr;
+  for (int32_t r = 0; r < rivals->getRivalCount(); ++r) {
+    const cRivalData* d = rivals->getRival(r);
+    if (static_cast<int32_t>(d->ulRivalID & 0xFFu) == mkgamedata::kCircuitRival) circuitRival = d;
+  }
+  ASSERT_NE(circuitRival, nullptr);
+  EXPECT_EQ(circuitRival->getCourseIndex(), courses->findCourse("Ringwood"));
+  EXPECT_FLOAT_EQ(circuitRival->fKeepUpLength[0], -150.0f);
+  EXPECT_FLOAT_EQ(circuitRival->fKeepUpLength[1], 150.0f);
+  EXPECT_GT(circuitRival->fRacePace, 0.9f);
+  cKelmOther rival;
+  rival.bSoundEnabled = false;
+  rival.pWork->slRivalID = mkgamedata::kCircuitRival;
+  rival.init(0);
+  EXPECT_EQ(rival.fPathPos, 50.0f);
+  EXPECT_GT(rival.fPathEnd, 50.0f + 320.0f * static_cast<float>(mkgamedata::kCircuitRivalLaps) - 2.0f);
+  for (int32_t i : {60, 200, 700}) {
+    float t = 0.0f;
+    std::memcpy(&t, &rival.pPath[i].ulRivalWord, sizeof t);
+    EXPECT_NEAR(t, 0.04f, 0.006f) << i;
+  }
 }
 
 // The circuit's replay-camera sets: the course record's centre path lies below a "path"

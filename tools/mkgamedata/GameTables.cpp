@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game/camera/CourseCodeNames.h"
+#include "game/carsim/KelmOtherPaths.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/coursewriter/SceneryPaths.h"
 
@@ -302,6 +303,9 @@ void circuitFiles(Files& files) {
   files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
+  // The recording of the rival that races the circuit backwards.
+  files.push_back({std::string(kelmother::kRivalPathFile[kCircuitRival]).substr(std::strlen("./data/")),
+                   text(coursewriter::referencePath(coursewriter::rivalRun(circuit, true, kCircuitRivalLaps)))});
 }
 
 std::string localCourseTable(bool chinese) {
@@ -344,7 +348,7 @@ std::string rivalTable() {
          r.course + "\nTime = " + std::to_string(n % 2) + "\nDir = " + std::to_string(n % 2) + "\nWeather = 0\n" +
          "Weather2 = 1\nCar = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
          "\nTimeTable = 95,92,90,88\nMlgStart = Let's go.\nMlgLeader = Catch me.\nMlgRangeMid = 45\n" +
-         "KeepUpLength = 20.0,60.0\nRacePace = 0.9" + std::to_string(n) + "\nStars = " + std::to_string(n + 1) +
+         "KeepUpLength = -150.0,150.0\nRacePace = 0.9" + std::to_string(n) + "\nStars = " + std::to_string(n + 1) +
          "\nCarAuraID = " + std::to_string(n) + "\n";
     ++n;
   }

@@ -16,6 +16,10 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 // The course whose files the data tree holds: the small lap circuit of the course writer.
 inline constexpr const char* kCircuitCourse = course_names::kCodeName[6];
+// The number of the rival table's rival who races the circuit (backwards), and the laps of its
+// recording.
+inline constexpr int kCircuitRival = 4;
+inline constexpr int kCircuitRivalLaps = 6;
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
 // A course's "CenterPath" in the course table: below a "path" folder, so that the course's
