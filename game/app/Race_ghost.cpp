@@ -26,6 +26,7 @@
 #include "game/network/Socket.h"
 #include "game/util/LittleEndian.h"
 #include "game/util/System.h"
+#include "game/util/VehicleBytes.h"
 
 namespace {
 
@@ -34,31 +35,11 @@ constexpr int32_t kCarBlockSize = 60;
 constexpr int32_t kCarBlockStride = 64;
 constexpr int32_t kCarBlockOffset = 20;
 constexpr int32_t kConditionOffset = 144;
-constexpr float kPi = 3.1415927f;
 
 void putFloat(uint8_t* p, float v) {
   uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   le::put32(p, bits);
-}
-
-// A pedal of 0..1 as a byte; whatever lies outside (or is not a number) is held to the ends.
-uint8_t pedalByte(float v) {
-  const float scaled = v * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  if (scaled >= 255.0f) return 255;
-  return static_cast<uint8_t>(scaled);
-}
-
-// One unit is pi/256 radians, kept modulo 256: the integer part of angle x 32768 / pi, shifted
-// right by 7. Only bits 7..14 of that integer reach the byte, so it is taken modulo 32768
-// first, which keeps the conversion defined for every angle.
-uint8_t wheelAngleByte(float angle) {
-  float v = angle * 32768.0f / kPi;
-  if (!std::isfinite(v)) v = 0.0f;
-  v = std::fmod(v, 32768.0f);
-  const int32_t n = static_cast<int32_t>(v);
-  return static_cast<uint8_t>((n >> 7) & 0xFF);
 }
 
 void writeCarBlock(uint8_t* b, const cCarState& s, const cCarSpec* spec) {
@@ -68,12 +49,12 @@ void writeCarBlock(uint8_t* b, const cCarState& s, const cCarSpec* spec) {
   putFloat(b + 12, s.position.x);
   putFloat(b + 16, s.position.y);
   putFloat(b + 20, s.position.z);
-  b[24] = pedalByte(s.accel);
-  b[25] = pedalByte(s.brake);
+  b[24] = vehicle_message::pedalByte(s.accel);
+  b[25] = vehicle_message::pedalByte(s.brake);
   putFloat(b + 28, s.rotation.x);
   putFloat(b + 32, s.rotation.y);
   putFloat(b + 36, s.rotation.z);
-  for (int32_t w = 0; w < cCarState::kWheels; ++w) b[40 + w] = wheelAngleByte(s.tireRotation[w]);
+  for (int32_t w = 0; w < cCarState::kWheels; ++w) b[40 + w] = vehicle_message::wheelByte(s.tireRotation[w]);
   for (int32_t w = 0; w < cCarState::kWheels; ++w) {
     putFloat(b + 44 + 4 * w, s.getSusStrokeCoefficient(static_cast<unsigned long>(w), spec));
   }

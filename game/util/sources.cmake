@@ -50,6 +50,7 @@ list(APPEND GAME_SOURCES
   util/Utility_text.cpp
   util/Utility_time.cpp
   util/Utility_value.cpp
+  util/VehicleBytes.cpp
   util/Wavelet.cpp
   util/WallClock.cpp
   util/WorkerThread.cpp
