@@ -1,6 +1,7 @@
-# game/carmodel: the car model's records and tables: the car state, the number plate and its
-# data.
+# game/carmodel: the car model's records and tables (the car state, the number plate and its
+# data) and the car's parts: the tyre model.
 list(APPEND GAME_SOURCES
   carmodel/CarState.cpp
+  carmodel/CarTireModel.cpp
   carmodel/NumberPlate.cpp
 )
