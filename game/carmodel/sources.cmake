@@ -1,8 +1,11 @@
 # game/carmodel: the car model's records and tables (the car state, the number plate and its
-# data) and the car's parts: the tyre model and the combiners' strip assembly.
+# data) and the car's parts: the tyre model, the combiners' base, their strip assembly
+# and the transparent order.
 list(APPEND GAME_SOURCES
   carmodel/CarState.cpp
+  carmodel/CarObjectCombiner.cpp
   carmodel/CarTireModel.cpp
   carmodel/CombinedStrip.cpp
   carmodel/NumberPlate.cpp
+  carmodel/TransparentShapeOrder.cpp
 )
