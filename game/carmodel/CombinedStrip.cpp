@@ -64,24 +64,29 @@ int32_t pickGeometry(const std::vector<uint32_t>& descriptions, const std::vecto
   return -1;
 }
 
-bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, std::vector<uint8_t>& vertexBytes,
-                  std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out) {
+namespace {
+
+// The chaining shared by both forms: with positionsOnly every vertex contributes its first
+// 12 bytes (shapes may differ in description and stride), else the whole vertex of the
+// group's one stride.
+bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, bool positionsOnly,
+              std::vector<uint8_t>& vertexBytes, std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out) {
   if (shapes.empty()) return false;
-  const uint32_t description = shapes[0]->vertexDesc;
-  const uint32_t stride = shapes[0]->strideSize;
+  const uint32_t description = shapes[0] != nullptr ? shapes[0]->vertexDesc : 0;
+  const uint32_t stride = shapes[0] != nullptr ? shapes[0]->strideSize : 0;
   for (const sShapeData* shape : shapes) {
-    if (shape == nullptr || shape->vertexDesc != description || shape->strideSize != stride) return false;
-    if (!isValidShape(*shape)) return false;
+    if (shape == nullptr || !isValidShape(*shape)) return false;
+    if (!positionsOnly && (shape->vertexDesc != description || shape->strideSize != stride)) return false;
   }
-  if (static_cast<uint64_t>(vertexBytes.size()) != static_cast<uint64_t>(baseVertex) * stride) return false;
+  const uint32_t outStride = positionsOnly ? 12u : stride;
+  if (static_cast<uint64_t>(vertexBytes.size()) != static_cast<uint64_t>(baseVertex) * outStride) return false;
   uint32_t vertexCount = 0;
   uint32_t indexCount = 0;
   countShapes(shapes, vertexCount, indexCount);
   if (static_cast<uint64_t>(baseVertex) + vertexCount > kMaxVertices) return false;
 
-  const bool normals = (description & kDESC_NORMAL) != 0;
   const size_t firstIndex = sharedIndices.size();
-  vertexBytes.reserve(vertexBytes.size() + static_cast<size_t>(vertexCount) * stride);
+  vertexBytes.reserve(vertexBytes.size() + static_cast<size_t>(vertexCount) * outStride);
   sharedIndices.reserve(firstIndex + indexCount);
   uint32_t base = baseVertex;
   uint32_t smallest = 0xFFFF;
@@ -95,17 +100,16 @@ bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVer
     largest = std::max(largest, value);
   };
   for (const sShapeData* shape : shapes) {
+    const bool normals = !positionsOnly && (shape->vertexDesc & kDESC_NORMAL) != 0;
     for (const sPrimitive& p : shape->primitives) {
       const uint32_t run = p.endNumber - p.startNumber + 1;
-      const size_t at = vertexBytes.size();
-      const uint8_t* from = shape->vertices + static_cast<size_t>(p.startNumber) * stride;
-      vertexBytes.insert(vertexBytes.end(), from, from + static_cast<size_t>(run) * stride);
-      if (shape->matrix != nullptr) {
-        for (uint32_t v = 0; v < run; ++v) {
-          uint8_t* vertex = vertexBytes.data() + at + static_cast<size_t>(v) * stride;
-          transform(*shape->matrix, vertex, true);
-          if (normals) transform(*shape->matrix, vertex + 12, false);
-        }
+      for (uint32_t v = 0; v < run; ++v) {
+        const uint8_t* from = shape->vertices + static_cast<size_t>(p.startNumber + v) * shape->strideSize;
+        const size_t at = vertexBytes.size();
+        vertexBytes.insert(vertexBytes.end(), from, from + outStride);
+        if (shape->matrix == nullptr) continue;
+        transform(*shape->matrix, vertexBytes.data() + at, true);
+        if (normals) transform(*shape->matrix, vertexBytes.data() + at + 12, false);
       }
       const uint16_t* indices = shape->indices + p.indexStart;
       auto mapped = [&](uint32_t i) { return base + indices[i] - p.startNumber; };
@@ -124,6 +128,20 @@ bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVer
   out.endNumber = largest;
   out.vertexNumber = static_cast<int32_t>(largest) - static_cast<int32_t>(smallest);
   return true;
+}
+
+}  // namespace
+
+bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, std::vector<uint8_t>& vertexBytes,
+                  std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out) {
+  return assemble(shapes, baseVertex, false, vertexBytes, sharedIndices, out);
+}
+
+bool appendPositions(const std::vector<const sShapeData*>& shapes, std::vector<uint8_t>& positions,
+                     std::vector<uint16_t>& indices, sCombinedPrimitive& out) {
+  positions.clear();
+  indices.clear();
+  return assemble(shapes, 0, true, positions, indices, out);
 }
 
 }  // namespace carcombine

@@ -75,4 +75,11 @@ int32_t pickGeometry(const std::vector<uint32_t>& descriptions, const std::vecto
 bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, std::vector<uint8_t>& vertexBytes,
                   std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out);
 
+// The shadow copy's form: every valid shape (any description and stride) gives its positions
+// only (12 bytes a vertex, moved by its matrix) into positions and its chained strip into
+// indices, both made anew. The strip's range is 0 .. vertices - 1: the highest index drawn,
+// never one past it. False (both empty) as appendShapes refuses.
+bool appendPositions(const std::vector<const sShapeData*>& shapes, std::vector<uint8_t>& positions,
+                     std::vector<uint16_t>& indices, sCombinedPrimitive& out);
+
 }  // namespace carcombine

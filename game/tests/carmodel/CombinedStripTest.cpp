@@ -1,6 +1,6 @@
-// The combiners' strip assembly over CPU data: index counts and the doubled indices between
-// pieces, vertices moved into car space, the 16-bit vertex limit, the choice of geometry and
-// the checks that leave hostile shapes out.
+// The combiners' strip assembly over CPU data, the combined object's and the shadow's: index
+// counts and the doubled indices between pieces, vertices moved into car space, the 16-bit
+// vertex limit, the choice of geometry and the checks that leave hostile shapes out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -216,6 +216,58 @@ TEST(CarObjectCombinerAssembly, GeometryIsTheLastOfTheDescriptionWithRoom) {
       {0x23, 0xFFFF - 99, -1}, {0x1, 0xFFFF, 1}, {0x1, 0x10000, -1}, {0x3, 1, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(carcombine::pickGeometry(descs, counts, c.desc, c.adding), c.picked) << c.adding;
+}
+
+TEST(ShadowCarObjectCombinerAssembly, PositionsOnlyInOneStrip) {
+  // A position-normal shape and a position-only one, each with its own matrix.
+  OwnedShape withNormals(0x3, 6, 4, {0, 1, 2, 3}, {prim(2, 0, 4, 0, 3)});
+  OwnedShape plain(0x1, 3, 6, {2, 3, 4, 5}, {prim(2, 0, 4, 2, 5)});
+  _sSerial::_sMatrix34 shift = _sSerial::_sMatrix34::unit;
+  shift.m[1][3] = 7.0f;
+  withNormals.data.matrix = &shift;
+  struct Case {
+    const char* what;
+    std::vector<const sShapeData*> shapes;
+    std::vector<uint16_t> indices;
+    uint32_t vertices;
+  };
+  const Case cases[] = {
+      {"one primitive of 4", {&plain.data}, {0, 1, 2, 3}, 4},
+      {"two primitives of 4", {&withNormals.data, &plain.data}, {0, 1, 2, 3, 3, 4, 4, 5, 6, 7}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> positions = {9};  // made anew
+    std::vector<uint16_t> indices = {9};
+    sCombinedPrimitive out;
+    ASSERT_TRUE(carcombine::appendPositions(c.shapes, positions, indices, out));
+    EXPECT_EQ(indices, c.indices);
+    ASSERT_EQ(positions.size(), static_cast<size_t>(c.vertices) * 12);
+    EXPECT_EQ(out.indexStart, 0u);
+    EXPECT_EQ(out.primitiveNumber, c.indices.size() - 2);
+    // The range ends at the highest vertex drawn.
+    EXPECT_EQ(out.startNumber, 0u);
+    EXPECT_EQ(out.endNumber, c.vertices - 1);
+  }
+  std::vector<uint8_t> positions;
+  std::vector<uint16_t> indices;
+  sCombinedPrimitive out;
+  ASSERT_TRUE(carcombine::appendPositions({&withNormals.data, &plain.data}, positions, indices, out));
+  for (size_t v = 0; v < 4; ++v) {
+    EXPECT_FLOAT_EQ(floatAt(positions, v, 12, 0), withNormals.floats[v * 6 + 0]);
+    EXPECT_FLOAT_EQ(floatAt(positions, v, 12, 1), withNormals.floats[v * 6 + 1] + 7.0f);
+    EXPECT_FLOAT_EQ(floatAt(positions, v, 12, 2), withNormals.floats[v * 6 + 2]);
+  }
+  for (size_t v = 0; v < 4; ++v) {
+    for (int f = 0; f < 3; ++f) EXPECT_FLOAT_EQ(floatAt(positions, 4 + v, 12, f), plain.floats[(2 + v) * 3 + f]);
+  }
+  // Past 0xFFFF vertices: refused, nothing left.
+  OwnedShape big(0x1, 3, 0x8000, {0, 0x7FFF}, {prim(0, 0, 2, 0, 0x7FFF)});
+  EXPECT_FALSE(carcombine::appendPositions({&big.data, &big.data}, positions, indices, out));
+  EXPECT_TRUE(positions.empty());
+  EXPECT_TRUE(indices.empty());
+  OwnedShape bad(0x1, 3, 4, {0, 1, 2, 3}, {prim(2, 0, 4, 0, 4)});
+  EXPECT_FALSE(carcombine::appendPositions({&plain.data, &bad.data}, positions, indices, out));
 }
 
 }  // namespace
