@@ -1,7 +1,8 @@
 # game/carmodel: the car model's records and tables (the car state, the number plate and its
 # data) and the car's parts: the tyre model, the combiners' base, their strip assembly
-# and the transparent order.
+# and the transparent order, the texture atlas layout.
 list(APPEND GAME_SOURCES
+  carmodel/AtlasLayout.cpp
   carmodel/CarState.cpp
   carmodel/CarObjectCombiner.cpp
   carmodel/CarTireModel.cpp
