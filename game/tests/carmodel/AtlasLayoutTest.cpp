@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/carmodel/AtlasLayout.h"
+#include "game/tests/carmodel/AtlasPieces.h"
 
 namespace {
 
@@ -179,6 +180,36 @@ TEST(TextureCombinerLayout, OverlapIsStrict) {
   // The range is half-open and clipped to the pieces.
   EXPECT_EQ(atlaslayout::getOverlapped(pieces, 0, 0, 5, 5, 1, 99, false), nullptr);
   EXPECT_EQ(atlaslayout::getOverlapped(pieces, 0, 0, 5, 5, 0, 0, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureCombinerLayout, RaceSetUpLayoutIsPinned) {
+  std::vector<sPiece> pieces = atlas_test::raceSetPieces();
+  atlaslayout::sortPieces(pieces);
+  atlaslayout::placePieces(pieces, 960, 728);
+  int placed = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const sPiece& a = pieces[i];
+    if (!a.placed) continue;
+    ++placed;
+    // One free column right of every piece and one row below it.
+    EXPECT_LT(a.x + a.width, 960) << i;
+    EXPECT_LT(a.y + a.height, 728) << i;
+    for (size_t j = 0; j < i; ++j) {
+      const sPiece& b = pieces[j];
+      if (!b.placed) continue;
+      // Base pieces share the base atlas; a specular-only piece shares the specular atlas
+      // with the earlier pieces that have a specular texture.
+      const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+      const bool shared = (a.hasBase && b.hasBase) || (!a.hasBase && b.hasSpecular);
+      EXPECT_FALSE(overlap && shared) << i << " over " << j;
+    }
+  }
+  EXPECT_EQ(placed, 95);  // some of the set do not fit
+  EXPECT_EQ(atlas_test::layoutHash(pieces), 0x0f7079ef36061192ull) << std::hex << atlas_test::layoutHash(pieces) << " placed " << std::dec << placed;
 }
 
 }  // namespace
