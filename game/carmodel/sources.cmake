@@ -1,6 +1,6 @@
 # game/carmodel: the car model's records and tables (the car state, the number plate and its
 # data) and the car's parts: the tyre model, the combiners' base, their strip assembly
-# and the transparent order, the texture atlas layout.
+# and the transparent order, the texture atlas layout, the parts textures' drawing.
 list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
   carmodel/CarState.cpp
@@ -8,5 +8,6 @@ list(APPEND GAME_SOURCES
   carmodel/CarTireModel.cpp
   carmodel/CombinedStrip.cpp
   carmodel/NumberPlate.cpp
+  carmodel/PartsTextureDraw.cpp
   carmodel/TransparentShapeOrder.cpp
 )
