@@ -16,17 +16,6 @@ namespace {
 
 constexpr uint32_t kClear = 0x00ABCDEFu;
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint32_t take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(at < size ? data[at++] : 0) << (8 * i);
-    return v;
-  }
-};
-
 uint32_t texel(const std::vector<uint8_t>& t, uint32_t width, int64_t x, int64_t y) {
   const uint8_t* p = &t[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
   return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -61,7 +50,7 @@ void drawInto(uint32_t width, uint32_t height, const partsdraw::sSheet& sheet, c
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader r{data, size};
+  fuzzcheck::ByteReader r{data, size};
   partsdraw::StorageInfo layout{};
   layout.ulGapX = r.take(1);
   layout.ulGapY = r.take(1);

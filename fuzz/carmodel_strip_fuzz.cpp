@@ -14,17 +14,6 @@ using fuzzcheck::check;
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint32_t take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(at < size ? data[at++] : 0) << (8 * i);
-    return v;
-  }
-};
-
 struct Shape {
   std::vector<uint8_t> vertices;
   std::vector<uint16_t> indices;
@@ -34,7 +23,7 @@ struct Shape {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader r{data, size};
+  fuzzcheck::ByteReader r{data, size};
   const uint32_t shapeCount = r.take(1) % 4 + 1;
   const uint32_t description = r.take(2);
   const uint32_t stride = r.take(1) % 64;
