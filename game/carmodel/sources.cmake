@@ -9,5 +9,6 @@ list(APPEND GAME_SOURCES
   carmodel/CombinedStrip.cpp
   carmodel/NumberPlate.cpp
   carmodel/PartsTextureDraw.cpp
+  carmodel/PlateDrawing.cpp
   carmodel/TransparentShapeOrder.cpp
 )
