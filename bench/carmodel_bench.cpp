@@ -27,7 +27,8 @@ void plainPlace(std::vector<atlaslayout::sPiece>& pieces) {
       if (!p.sized || p.width >= kW || p.height >= kH) continue;
       for (int32_t y = 0; y < kH - p.height && !p.placed; ++y) {
         for (int32_t x = 0; x < kW - p.width; ++x) {
-          if (atlaslayout::getOverlapped(pieces, x, y, p.width, p.height, 0, i, pass == 1) != nullptr) continue;
+          const size_t last = pass == 1 ? pieces.size() : i;
+          if (atlaslayout::getOverlapped(pieces, x, y, p.width, p.height, 0, last, pass == 1) != nullptr) continue;
           p.x = x;
           p.y = y;
           p.placed = true;

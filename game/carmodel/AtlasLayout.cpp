@@ -36,7 +36,10 @@ void placePass(std::vector<sPiece>& pieces, int32_t atlasWidth, int32_t atlasHei
     for (int32_t y = 0; y < atlasHeight - piece.height && !piece.placed; ++y) {
       int32_t x = 0;
       while (x < atlasWidth - piece.width) {
-        const sPiece* other = getOverlapped(pieces, x, y, piece.width, piece.height, 0, i, specularNeeded);
+        // The specular pass tests every placed piece with a specular texture, also those after
+        // it in the order (nets placed in the base pass): they share the specular atlas.
+        const sPiece* other =
+            getOverlapped(pieces, x, y, piece.width, piece.height, 0, specularNeeded ? pieces.size() : i, specularNeeded);
         if (other == nullptr) {
           piece.x = x;
           piece.y = y;

@@ -44,7 +44,9 @@ bool getPieceSize(double du, double dv, int32_t textureWidth, int32_t textureHei
 // Priority ascending, then area descending; the order among equals is kept.
 void sortPieces(std::vector<sPiece>& pieces);
 
-// The two passes over the sorted pieces into a width x height atlas.
+// The two passes over the sorted pieces into a width x height atlas: the pieces with a base
+// texture against the earlier placed ones, then the specular-only pieces against every placed
+// piece with a specular texture.
 void placePieces(std::vector<sPiece>& pieces, int32_t atlasWidth, int32_t atlasHeight);
 
 // The first piece of [first, last) that is placed (with a specular texture when asked) and

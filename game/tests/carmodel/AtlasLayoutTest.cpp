@@ -138,6 +138,10 @@ TEST(TextureCombinerLayout, Placement) {
        {piece(20, 20, 1, true, true), piece(20, 20, 2, false, true)},
        {{true, 0, 0}, {true, 20, 0}}},
       // The base pass ignores specular-only pieces whatever an earlier layout left.
+      // A net placed later in the base pass still holds its place in the specular atlas.
+      {"specular-only beside a later net with specular",
+       {piece(20, 20, 2, false, true), piece(20, 20, 3, true, true)},
+       {{true, 20, 0}, {true, 0, 0}}},
       {"stale flags", {piece(20, 20, 2, false, true), piece(20, 20, 3)}, {{true, 0, 0}, {true, 0, 0}}},
       {"unsized", {[] {
                      sPiece p = piece(5, 5, 1);
@@ -201,10 +205,9 @@ TEST(TextureCombinerLayout, RaceSetUpLayoutIsPinned) {
     for (size_t j = 0; j < i; ++j) {
       const sPiece& b = pieces[j];
       if (!b.placed) continue;
-      // Base pieces share the base atlas; a specular-only piece shares the specular atlas
-      // with the earlier pieces that have a specular texture.
+      // Base pieces share the base atlas, pieces with a specular texture the specular one.
       const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-      const bool shared = (a.hasBase && b.hasBase) || (!a.hasBase && b.hasSpecular);
+      const bool shared = (a.hasBase && b.hasBase) || (a.hasSpecular && b.hasSpecular);
       EXPECT_FALSE(overlap && shared) << i << " over " << j;
     }
   }
