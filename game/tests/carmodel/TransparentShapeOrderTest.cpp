@@ -19,7 +19,7 @@ using Shapes = std::vector<_sSerial::_sShape*>;
 class TransparentShapeOrderTest : public renderer_test::RenderObjectFixture {
 protected:
   // A header of shapes named by their letters; each letter's shader and fill is given by a
-  // spec: "x", "y", "z" transparent with that shader, "o" opaque, "p" punch-through.
+  // kind: "x", "y", "z" transparent with that shader, "o" opaque, "p" punch-through.
   _sSerial::_sShapeHeader* header(const std::string& name, const std::vector<std::pair<std::string, std::string>>& shapes) {
     std::vector<ShapeSpec> specs;
     for (const auto& [shapeName, kind] : shapes) {
