@@ -39,6 +39,9 @@
 #                       light.bin}, PATH/Ringwood_B.dat, PATH/Ringwood_F.dat  the small lap circuit
 #                       (road collision, paths, corners, lights, both reference paths) of the
 #                       course writer (mkgamedata)
+#   COURSE/Ringwood/<environment>/model.zfo, lowest.zfo  the circuit's scenery in two level-of-detail
+#                       pieces for every environment the course table names (mkscenedb --course);
+#                       no visibility tables are shipped: the first start builds them
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
@@ -208,9 +211,24 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ]; then
   "$mkgamedata" "$data"
 fi
+# The circuit's scenery pieces beside each of its environments' tone files.
+pieces_written=0
+for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
+  [ -f "$tone" ] || continue
+  dir=$(dirname "$tone")
+  for piece in 0:model 1:lowest; do
+    out="$dir/${piece#*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      "$mkscenedb" --course "${piece%%:*}" "$dir/.${piece#*:}.tmp.zfo"
+      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+      pieces_written=1
+    fi
+  done
+done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
-  if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ]; then
+  if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||
+     { [ "$folder" = COURSE ] && [ "$pieces_written" = 1 ]; }; then
     "$mkxaf" "$data/$folder" "$data/.$folder.tmp.xaf"
     mv "$data/.$folder.tmp.xaf" "$out"
   fi

@@ -43,6 +43,7 @@
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
+#include "game/course/CourseObjectEx.h"
 #include "game/course/CourseProgress.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
@@ -78,6 +79,7 @@
 #include "text/Database.h"
 #include "text/Glyph.h"
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 
@@ -1388,3 +1390,91 @@ TEST_F(DataTreeDatabases, SamplePlayerCardsReadThroughTheManager) {
 }
 
 }  // namespace
+
+// The circuit's scenery: both level-of-detail pieces stand beside every environment the course
+// table names for it, and build into one object set of six objects, each skeleton the same
+// object in both slots, its materials ranked by texture size and the road shadow never drawn.
+TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
+  std::ifstream table("data/COURSE/COURSE_DATA.ini");
+  const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  int environments = 0;
+  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+    const std::string dir = std::string("./data/COURSE/Ringwood/") + env + "/";
+    if (text.find("[ Ringwood_" + std::string(env) + " ]") == std::string::npos) continue;
+    ++environments;
+    EXPECT_NE(text.find("LowestModelData = " + dir + "lowest.zfo"), std::string::npos) << env;
+    for (const char* file : {"model.zfo", "lowest.zfo"}) {
+      struct stat st {};
+      EXPECT_EQ(::stat((dir + file).c_str(), &st), 0) << dir << file;
+    }
+  }
+  EXPECT_GE(environments, 3);
+
+  _sSerial::_sSceneDatabase* model = _sSerial::_sSceneDatabase::createFromFile("./data/COURSE/Ringwood/Day_Dry/model.zfo", 0, 0);
+  _sSerial::_sSceneDatabase* lowest = _sSerial::_sSceneDatabase::createFromFile("./data/COURSE/Ringwood/Day_Dry/lowest.zfo", 0, 0);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_STREQ(model->getName(), mkscenedb::coursePieceName(0));
+  EXPECT_STREQ(lowest->getName(), mkscenedb::coursePieceName(1));
+  {
+    cCourseObjectEx set(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    set.strName = "course normal";
+    set.vPendingArgs.push_back({model, 2048, 0});
+    set.vPendingArgs.push_back({lowest, 2448, 1});
+    set.ulMaxLOD = 1;
+    int polls = 0;
+    while (!set.createPolling() && polls < 100) ++polls;
+    ASSERT_TRUE(set.bCreated);
+    // Two databases and six skeletons in each, one poll apiece, and the completing poll.
+    EXPECT_EQ(polls, 2 + 2 * mkscenedb::kCourseObjectCount);
+    ASSERT_EQ(set.mapObject.size(), static_cast<size_t>(mkscenedb::kCourseObjectCount));
+    EXPECT_EQ(set.shapeHeaderArray[0].size(), 5u * mkscenedb::kCourseObjectCount);
+    EXPECT_EQ(set.shapeHeaderArray[1].size(), 2u * mkscenedb::kCourseObjectCount);
+    EXPECT_TRUE(set.bDrawLOD[0] && set.bDrawLOD[1] && !set.bDrawLOD[2]);
+    for (const auto& entry : set.mapObject) {
+      SCOPED_TRACE(entry.first);
+      const cCourseObjectEx::sObject& o = entry.second;
+      EXPECT_EQ(o.vModel[0].size(), 5u);
+      EXPECT_EQ(o.vModel[1].size(), 2u);
+      // The object's box: the ground patch and the block round its place, the sign 4 out.
+      const float turn = 6.2831853f * static_cast<float>(entry.first) / mkscenedb::kCourseObjectCount;
+      EXPECT_NEAR(o.vCenter.x, mkscenedb::kCourseRingRadius * std::cos(turn), 1e-3f);
+      EXPECT_NEAR(o.vCenter.z, mkscenedb::kCourseRingRadius * std::sin(turn) + 0.525f, 1e-3f);
+      EXPECT_NEAR(o.vSize.x, 6.0f, 1e-3f);
+      EXPECT_NEAR(o.vSize.y, 4.0f, 1e-3f);
+      EXPECT_NEAR(o.vSize.z, 7.05f, 1e-3f);
+    }
+    // Ranks by texture size: the shadow (4 x 4), the hill-climb arrow (8 x 4), the downhill
+    // arrow (8 x 8), the wall (16 x 16), the maker sign (32 x 16).
+    const std::map<std::string, int> rank = {{"course_shadow", 0},  {"hillclimb_arrow", 1}, {"downhill_arrow", 2},
+                                             {"course_wall", 3},    {"makersign_board", 4}};
+    EXPECT_EQ(set.shapeHeaderArray[0].setSortState.size(), rank.size());
+    for (const _sSerial::_sShapeHeader* h : set.shapeHeaderArray[0]) {
+      const std::string name = h->getShape(0)->state->getName();
+      ASSERT_EQ(rank.count(name), 1u) << name;
+      EXPECT_EQ(h->sortGroup, 2048 + rank.at(name)) << name;
+    }
+    // The lowest slot: the wall below the sign.
+    for (const _sSerial::_sShapeHeader* h : set.shapeHeaderArray[1]) {
+      const std::string name = h->getShape(0)->state->getName();
+      EXPECT_EQ(h->sortGroup, name == "course_wall" ? 2448 : 2449) << name;
+    }
+    // Every prefix the draw modes remove names one of the pieces' materials, and the road
+    // shadow is kept from every driver.
+    for (cCourseObjectEx::DRAW_MODE mode : {cCourseObjectEx::kDEMO, cCourseObjectEx::kHILL_CLIMB, cCourseObjectEx::kDOWNHILL}) {
+      for (const std::string& prefix : set.getRemoveStateNames(mode)) {
+        int found = 0;
+        for (int32_t i = 0; i < model->getStateNumber(); ++i) {
+          found += std::strncmp(model->getState(i)->getName(), prefix.c_str(), prefix.size()) == 0;
+        }
+        EXPECT_EQ(found, 1) << prefix;
+      }
+    }
+    EXPECT_EQ(set.pSceneDatabase[0]._setSkipShaderName.count("roadShadow"), 1u);
+    int shaded = 0;
+    for (int32_t i = 0; i < model->getStateNumber(); ++i) shaded += std::string(model->getState(i)->shaderName.getText()) == "bgV";
+    EXPECT_EQ(shaded, 4);
+  }
+  model->destroy();
+  lowest->destroy();
+}

@@ -263,6 +263,8 @@ std::string courseTable() {
       t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";
       t += "ModelData = " + dir + r.environment + "/model.zfo\nTreeModelData = " + dir + r.environment +
            "/tree.zfo\nTone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
+      // The circuit's scenery has its lowest level of detail beside it (mkscenedb --course).
+      if (std::string(c.id) == kCircuitCourse) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
     }
   }
   return t;

@@ -9,15 +9,6 @@ namespace mkscenedb {
 
 using namespace _sSerial;
 
-namespace {
-
-template <class X>
-X* make() {
-  return static_cast<X*>(X::getClassObject()->_create());
-}
-
-}  // namespace
-
 const unsigned short* boxTriangleIndices() {
   // Two triangles per face; the visibility build draws without culling, so the winding does
   // not matter.
@@ -25,6 +16,22 @@ const unsigned short* boxTriangleIndices() {
                                                                   0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6,
                                                                   0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
   return kIndices;
+}
+
+void setBoxTriangles(_sDisplayList* list, _sGeometry* geometry) {
+  list->geometry = geometry;
+  list->index.setArraySize(kBoxTriangleIndexCount);
+  for (int i = 0; i < kBoxTriangleIndexCount; ++i) list->index._pData[i] = boxTriangleIndices()[i];
+  list->polygonNumber = 12;
+  list->createPrimitiveList(1);
+  _sPrimitiveList* run = list->primitiveList[0];
+  run->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
+  run->primitiveNumber = 12;
+  run->indexStart = 0;
+  run->indexNumber = kBoxTriangleIndexCount;
+  run->startNumber = 0;
+  run->endNumber = 7;
+  run->vertexNumber = 8;
 }
 
 _sSceneDatabase* makeCube() {
@@ -47,19 +54,7 @@ _sSceneDatabase* makeCube() {
   db->createDisplayList(1);
   _sDisplayList* list = db->getDisplayList(0);
   list->setName("cube");
-  list->geometry = geometry;
-  list->index.setArraySize(36);
-  for (int i = 0; i < kBoxTriangleIndexCount; ++i) list->index._pData[i] = boxTriangleIndices()[i];
-  list->polygonNumber = 12;
-  list->createPrimitiveList(1);
-  _sPrimitiveList* run = list->primitiveList[0];
-  run->primitiveType = _sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
-  run->primitiveNumber = 12;
-  run->indexStart = 0;
-  run->indexNumber = 36;
-  run->startNumber = 0;
-  run->endNumber = 7;
-  run->vertexNumber = 8;
+  setBoxTriangles(list, geometry);
 
   db->createState(1);
   _sState* state = db->getState(0);

@@ -17,11 +17,6 @@ using namespace _sSerial;
 
 namespace {
 
-template <class X>
-X* make() {
-  return static_cast<X*>(X::getClassObject()->_create());
-}
-
 // The stream of the database in the extension's form; empty on failure.
 Bytes streamOf(_sSceneDatabase* db, const char* extension) {
   kormelin::MemoryStream sink;
@@ -104,6 +99,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->creditChinese = true;
     } else if (a == "--cube") {
       options->cube = true;
+    } else if (a == "--course") {
+      if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1")) {
+        *error = "--course needs a slot, 0 or 1";
+        return false;
+      }
+      options->course = args[++i][0] - '0';
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -125,12 +126,13 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
     return false;
   }
   if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
-          static_cast<int>(options->cube) + static_cast<int>(!options->renderer.empty()) >
+          static_cast<int>(options->cube) + static_cast<int>(options->course >= 0) +
+              static_cast<int>(!options->renderer.empty()) >
       1) {
     *error = "one database at a time";
     return false;
   }
-  if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube ||
+  if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
                              !options->renderer.empty())) {
     *error = "only the quad has a separate image";
     return false;
@@ -143,7 +145,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

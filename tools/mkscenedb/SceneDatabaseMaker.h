@@ -1,12 +1,16 @@
 // mkscenedb's work: the test scene database "quad" of the data tree, one textured square in a
 // scene database stream, as the loaders, the tests and the fuzz seeds use it.
 //
-//   mkscenedb [--separate | --lit | --credit | --credit-chinese | --renderer NAME] OUTPUT
+//   mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD |
+//              --renderer NAME] OUTPUT
 //     OUTPUT        the file to write: NAME.zfo (or .zfs) plain, NAME.zfz compressed
 //     --separate    the texture's pixels as a separate image after the stream (plain only)
 //     --lit         the lit quad "quad_lit" instead
 //     --credit, --credit-chinese  the credit display's texture sheet of either edition
 //                   instead (tools/mkscenedb/CreditSheet.h)
+//     --cube        the visibility build's unit cube instead (tools/mkscenedb/CubeDatabase.h)
+//     --course LOD  the course scenery piece of slot LOD (0 or 1) instead
+//                   (tools/mkscenedb/CourseDatabase.h)
 //     --renderer NAME  the renderer's texture database NAME instead
 //                   (tools/mkscenedb/RendererDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
@@ -52,6 +56,7 @@ struct Options {
   bool credit = false;
   bool creditChinese = false;
   bool cube = false;
+  int course = -1;  // the slot of the course piece, -1 for none
   std::string renderer;
 };
 
@@ -77,6 +82,12 @@ Bytes quadFile(const char* extension, bool separate);
 bool writeQuad(const std::string& path, bool separate);
 // Writes the lit quad, in the form the extension chooses.
 bool writeQuadLit(const std::string& path);
+
+// A new object of the class through its class object, with its creation reference.
+template <class X>
+X* make() {
+  return static_cast<X*>(X::getClassObject()->_create());
+}
 
 // The pieces every database of the tool shares. An empty database of the name (full name the
 // same, platform 1, version 0x04112904), with one reference for the caller.

@@ -7,6 +7,7 @@
 
 #include "kormelin/System.h"
 #include "tools/mkscenedb/CreditSheet.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     written = mkscenedb::writeRendererDatabase(options.renderer, options.output);
+  } else if (options.course >= 0) {
+    written = mkscenedb::writeCoursePieces(options.course, options.output);
   } else if (options.cube) {
     written = mkscenedb::writeCube(options.output);
   } else if (options.credit || options.creditChinese) {

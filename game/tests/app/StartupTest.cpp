@@ -32,7 +32,9 @@ protected:
     _sSystem::startUp(static_cast<int>(argv.size()), argv.data());
     app.checkCmdLine();
   }
-  const vantortest::TempDir temp_{"game-cmdline-"};
+  // No '-' before the random letters: a folder named "...-tXXXXX" would itself read as an
+  // option word inside the command lines below.
+  const vantortest::TempDir temp_{"game_cmdline_"};
 };
 
 TEST_F(CommandLineTest, TestFlagAndSettingsFileFollowTheirRules) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/camera/LibRepCam.h"
+#include "game/tests/CorpusSeeds.h"
 #include "kormelin/System.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
@@ -21,13 +22,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Vec = _sSerial::_sVector3d;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 Bytes rename(Bytes bytes, const std::string& from, const std::string& to) {
   const std::string s(bytes.begin(), bytes.end());
@@ -79,20 +73,8 @@ TEST(ReplayCameraCorpus, SeedsMatchTheWriters) {
   }
   kormelin::System::terminateSystem();
 
-  const char* write = std::getenv("VANTOR_WRITE_GAME_CORPUS");
-  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
-  for (const auto& [name, bytes] : seeds) {
-    ASSERT_FALSE(bytes.empty()) << name;
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/camera_replay_set_fuzz/" + name;
-    const std::string text(bytes.begin(), bytes.end());
-    if (writing) {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-      ASSERT_TRUE(out.good()) << path;
-      continue;
-    }
-    EXPECT_EQ(readFile(path), text) << "seed " << path << " is out of date";
-  }
+  for (const auto& seed : seeds) ASSERT_FALSE(seed.second.empty()) << seed.first;
+  corpus_seeds::checkOrWrite("camera_replay_set_fuzz", seeds);
 }
 
 }  // namespace

@@ -15,19 +15,13 @@
 
 #include "game/carmodel/CarState.h"
 #include "game/carsim/GhostResource.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/tests/carsim/GhostFixture.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/ghostwriter/GhostWriter.h"
 
 namespace ghost_test {
 namespace {
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(GhostWriter, TheDefaultGhostsReadAsRaces) {
   const coursewriter::Circuit circuit = coursewriter::makeCircuit();
@@ -122,20 +116,8 @@ TEST(GhostCorpus, SeedsMatchTheWriters) {
   seeds.emplace_back("cut_header", Bytes(whole.begin(), whole.begin() + 1500));
   seeds.emplace_back("cut_records", Bytes(whole.begin(), whole.end() - 30));
 
-  const char* write = std::getenv("VANTOR_WRITE_GAME_CORPUS");
-  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
-  for (const auto& [name, bytes] : seeds) {
-    ASSERT_FALSE(bytes.empty()) << name;
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/carsim_ghost_fuzz/" + name;
-    const std::string text(bytes.begin(), bytes.end());
-    if (writing) {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-      ASSERT_TRUE(out.good()) << path;
-      continue;
-    }
-    EXPECT_EQ(readText(path), text) << "seed " << path << " is out of date";
-  }
+  for (const auto& seed : seeds) ASSERT_FALSE(seed.second.empty()) << seed.first;
+  corpus_seeds::checkOrWrite("carsim_ghost_fuzz", seeds);
 }
 
 }  // namespace

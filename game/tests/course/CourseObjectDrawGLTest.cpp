@@ -1,7 +1,7 @@
 // The course object set's drawing with the renderer's drivers on the tests' Mesa, read back
 // from the scene manager's packets: nothing before the build, the warm-up models once, the
 // near range of maker signs, a sample point without a list, a slot switched off, and a frozen
-// view frustum.
+// view frustum; the LOD choice with the wall table for every highest slot.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,6 +120,81 @@ TEST_F(CourseObjectDrawOnMesa, TablesSlotsAndAFrozenFrustum) {
   camera_.setLookAt();
   EXPECT_EQ(drawn(false).count("road"), 1u);
   EXPECT_EQ(drawn(true).count("behind"), 1u);
+}
+
+// Four objects, one model each, in all three slots of one database: near (10 ahead) and far (400
+// ahead, beyond the near frustum's 300) ones, each listed by the wall table or not.
+class CourseObjectLODOnMesa : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    camera_.setPerspective(1.0f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 1000.0f);
+    db_ = scenedb_test::database("lod");
+    const struct {
+      const char* name;
+      float x, z;
+    } objects[] = {{"nearListed", -2, 10}, {"farListed", -2, 400}, {"nearUnlisted", 2, 10}, {"farUnlisted", 2, 400}};
+    for (const auto& o : objects) {
+      _sState* s = addState(db_, o.name, "bgV");
+      _sShapeHeader* h = addModel(db_, o.name, {{s, boxCorners({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f})}});
+      addSkeleton(db_, o.name, {{o.name, h, translation(o.x, 0, -(o.z - 2.0f)).getInverse()}});
+    }
+  }
+  void TearDown() override {
+    if (db_ != nullptr) db_->unlink();
+    RendererFixture::TearDown();
+  }
+  _sSceneDatabase* db_ = nullptr;
+};
+
+TEST_F(CourseObjectLODOnMesa, WallTableChoosesTheSlotForEveryHighestSlot) {
+  struct Case {
+    unsigned long maxLOD;
+    std::vector<unsigned long> states;  // nearListed, farListed, nearUnlisted, farUnlisted
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0, 0}},
+      {1, {0, 1, 1, 1}},
+      {2, {0, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    cCourseObjectEx set(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    for (unsigned long slot = 0; slot < 3; ++slot) set.vPendingArgs.push_back({db_, 0, static_cast<uint32_t>(slot)});
+    set.ulMaxLOD = c.maxLOD;
+    for (int poll = 0; poll < 40 && !set.createPolling(); ++poll) {
+    }
+    ASSERT_TRUE(set.bCreated);
+    ASSERT_EQ(set.shapeHeaderArray[0].size(), 4u);
+    // One sample point whose wall list names the listed objects' slot-0 headers.
+    set.visibleManager[3].vPoint = {{0, 0, 0}};
+    set.visibleManager[3].mapSortedIndex[0] = {0, 1};
+    set.ulWarmUpCount = set.vWarmUpModel.size();  // no warm-up models in the packets
+    manager_->beginPacketList();
+    set.draw(manager_.get(), true);
+    EXPECT_EQ(set.vLODState, c.states) << "ulMaxLOD " << c.maxLOD;
+    // Every object is queued once, with its model of the chosen slot.
+    ASSERT_EQ(manager_->getPacketNumber(), 4u) << "ulMaxLOD " << c.maxLOD;
+    for (uint32_t i = 0; i < manager_->getPacketNumber(); ++i) {
+      const _sModel* m = manager_->getPacketList()[i]->pModel;
+      unsigned long found = 3;
+      size_t object = 0;
+      for (const auto& entry : set.mapObject) {
+        for (unsigned long slot = 0; slot < 3; ++slot) {
+          if (&entry.second.vModel[slot][0].model == m) {
+            found = slot;
+            object = entry.first;
+          }
+        }
+      }
+      EXPECT_EQ(found, c.states[object]) << "ulMaxLOD " << c.maxLOD << " object " << object;
+    }
+    // Without the tables every visible object is drawn at slot 0.
+    set.bEnableCulling = false;
+    manager_->beginPacketList();
+    set.draw(manager_.get(), true);
+    EXPECT_EQ(set.vLODState, (std::vector<unsigned long>{0, 0, 0, 0}));
+  }
 }
 
 }  // namespace

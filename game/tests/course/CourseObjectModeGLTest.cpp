@@ -1,7 +1,8 @@
 // The course object set's draw modes and shader replacement with the renderer's drivers on the
 // tests' Mesa: the materials each mode leaves attached (by name prefix, values above 3 as 0),
 // switching back brings materials again, and renamed shaders reach the drivers with or without
-// attaching.
+// attaching; the data tree's scenery pieces draw through the course driver and lose their
+// arrows by mode.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 #include "game/course/CourseObjectEx.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/tests/course/CourseObjectsSupport.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "game/tests/renderer/RendererFixture.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 
 namespace {
 
@@ -104,6 +107,65 @@ TEST_F(CourseObjectModeOnMesa, ReplacedShadersReachTheDrivers) {
   EXPECT_EQ(road->shader, before);
   renderer_->getShaderDriverManager()->detachShaderDriver(reference);
   reference->unlink();
+}
+
+// The data tree's two scenery pieces, written and read back as the game reads them.
+class CourseSceneryPiecesOnMesa : public renderer_test::RendererFixture {
+protected:
+  void TearDown() override {
+    for (_sSceneDatabase* db : pieces_) {
+      if (db != nullptr) db->destroy();
+    }
+    RendererFixture::TearDown();
+  }
+  std::multiset<std::string> drawn(cCourseObjectEx& set) {
+    manager_->beginPacketList();
+    set.draw(manager_.get(), true);
+    std::multiset<std::string> names;
+    for (uint32_t i = 0; i < manager_->getPacketNumber(); ++i) {
+      names.insert(manager_->getPacketList()[i]->pModel->getShapeHeader()->getShape(0)->state->getName());
+    }
+    return names;
+  }
+  _sSceneDatabase* pieces_[2] = {nullptr, nullptr};
+};
+
+TEST_F(CourseSceneryPiecesOnMesa, DrawThroughTheCourseDriverAndLoseTheirArrowsByMode) {
+  for (int lod = 0; lod < 2; ++lod) {
+    const std::string file = temp_.file(std::string("data/TEST/") + mkscenedb::coursePieceName(lod) + ".zfo");
+    ASSERT_TRUE(mkscenedb::writeCoursePieces(lod, file));
+    pieces_[lod] = _sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+    ASSERT_NE(pieces_[lod], nullptr);
+  }
+  cCourseObjectEx set(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  set.vPendingArgs.push_back({pieces_[0], 2048, 0});
+  set.vPendingArgs.push_back({pieces_[1], 2448, 1});
+  set.ulMaxLOD = 1;
+  for (int poll = 0; poll < 40 && !set.createPolling(); ++poll) {
+  }
+  ASSERT_TRUE(set.bCreated);
+  // Every material but the road shadow has a course driver in both slots.
+  for (int slot = 0; slot < 2; ++slot) {
+    std::set<std::string> names;
+    for (const _sState* s : set.pSceneDatabase[slot]._vpAttachedState) names.insert(s->getName());
+    EXPECT_EQ(names, slot == 0 ? (std::set<std::string>{"course_wall", "downhill_arrow", "hillclimb_arrow", "makersign_board"})
+                               : (std::set<std::string>{"course_wall", "makersign_board"}))
+        << slot;
+  }
+  set.ulWarmUpCount = set.vWarmUpModel.size();
+  // From (0, 0, 2) looking down -z with a far plane of 100 the two objects of the ring ahead
+  // (40 either side, 69 out) are drawn at slot 0, everything but their shadows.
+  const std::multiset<std::string> all = {"course_wall",     "course_wall",     "downhill_arrow",  "downhill_arrow",
+                                          "hillclimb_arrow", "hillclimb_arrow", "makersign_board", "makersign_board"};
+  EXPECT_EQ(drawn(set), all);
+  set.setDrawMode(cCourseObjectEx::kHILL_CLIMB);
+  std::multiset<std::string> climb = all;
+  climb.erase("downhill_arrow");
+  EXPECT_EQ(drawn(set), climb);
+  set.setDrawMode(cCourseObjectEx::kDEMO);
+  EXPECT_EQ(drawn(set), (std::multiset<std::string>{"course_wall", "course_wall"}));
+  set.setDrawMode(cCourseObjectEx::kALL_SHAPES);
+  EXPECT_EQ(drawn(set), all);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The visibility build on the tests' Mesa with the renderer set up on a scratch data tree (the
 // occlusionCuller programs and the unit cube included): a wall occluder hides a model geometry
 // and a box geometry in every view while their twins on the open side are found; a box around
-// an eye is listed without a query; the sign and fill-type rules of the occluders; two builders
+// an eye, and one reaching into the first unit ahead of an eye behind a cage, is listed
+// without a query; the sign and fill-type rules of the occluders; two builders
 // share one occlusion map and the last frees it; the built table is written and loads back with
-// equal lists.
+// equal lists, and a truncated copy is built again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +158,28 @@ TEST_F(OcclusionBuildOnMesa, WallHidesModelAndBoxAndTheTableLoadsBack) {
   ASSERT_TRUE(other.loadFile((stem() + "_t.tbl").c_str(), cVisibleManager::versionOf(1)));
   EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
   EXPECT_EQ(other.vPoint.size(), 3u);
+  // A truncated copy is built again without being asked to, to the same lists, and written whole.
+  const std::string table = stem() + "_t.tbl";
+  std::FILE* f = std::fopen(table.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<unsigned char> bytes(4096);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  ASSERT_GT(bytes.size(), 3u);
+  f = std::fopen(table.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size() - 3, f), bytes.size() - 3);
+  std::fclose(f);
+  cVisibleManager again;
+  const cVisibleManager::sArgs args(stem().c_str(), nullptr, "_t", &path_, nullptr, walls_, nullptr, false);
+  again.initialize(args, geometries(), ".tbl", 1, 0.001f, 3000.0f, false, false);
+  ASSERT_EQ(cVisibleManager::createReq.size(), 1u);
+  for (int poll = 0; poll < 100 && !again.updated(); ++poll) {
+  }
+  EXPECT_EQ(again.mapSortedIndex, m.mapSortedIndex);
+  cVisibleManager reread;
+  ASSERT_TRUE(reread.loadFile(table.c_str(), cVisibleManager::versionOf(1)));
+  EXPECT_EQ(reread.mapSortedIndex, m.mapSortedIndex);
 }
 
 TEST_F(OcclusionBuildOnMesa, SignsAndFillTypesOfTheOccluders) {
@@ -223,6 +246,113 @@ TEST_F(OcclusionBuildOnMesa, UserResourceFromPositionsIsOneStrip) {
   r.initialize(std::vector<_sVertexP>(3), nullptr);
   EXPECT_EQ(r.pGeometry, geometry);
   EXPECT_EQ(r.pDisplayList->index._size, 5);
+}
+
+// The eyes of a one-point build shut in a closed cage that hides everything outside it: a box
+// without models that reaches into the first unit ahead of an eye is listed all the same (no
+// query is asked for it), while a model at the same place and a box farther out are hidden.
+TEST_F(OcclusionBuildOnMesa, BoxReachingIntoTheFirstUnitIsListedWithoutAQuery) {
+  // Three path points: one sample point at z = 10, eyes at (0, 3, 10) and 1.5 to either side.
+  const coursewriter::Bytes bytes = coursewriter::pointPath({{0, 0, 0, 0}, {0, 0, 10, 0}, {0, 0, 20, 0}});
+  cPathUtil path;
+  ASSERT_TRUE(path.loadFromMemory(bytes.data(), bytes.size()));
+  _sSceneDatabase* cage =
+      load("cage", [](_sSceneDatabase* db) { addBox(db, "cage", {-1.7f, 2.8f, 9.8f}, {1.7f, 3.2f, 10.2f}, "cage", 0); });
+  ASSERT_NE(cage, nullptr);
+  _sSceneDatabase* near =
+      load("near", [](_sSceneDatabase* db) { addBox(db, "near", {1.25f, 2.75f, 10.35f}, {1.75f, 3.25f, 10.85f}, "m", 0); });
+  ASSERT_NE(near, nullptr);
+  {
+    _sStandardModel model;
+    model.initialize(near->getShapeHeader(0));
+    model.entryWorldMatrix(&world_);
+    std::vector<cOcclusionRender::Geometry> g(4);
+    g[0].vCenter = {1.5f, 3, 10.6f};  // ahead of the right eye, 0.35 to 0.85 away
+    g[0].vSize = {0.5f, 0.5f, 0.5f};
+    g[1].vpModel = {&model};  // the same box as a model
+    g[1].vCenter = g[0].vCenter;
+    g[1].vSize = g[0].vSize;
+    g[2].vCenter = {1.5f, 3, 12.0f};  // beyond the first unit
+    g[2].vSize = g[0].vSize;
+    g[3].vCenter = {1.5f, 3, 10.1f};  // inside the cage, found by its query
+    g[3].vSize = {0.1f, 0.1f, 0.1f};
+    for (uint32_t i = 0; i < g.size(); ++i) g[i].ulId = i;
+    cVisibleManager m;
+    const std::string base = temp_.file("data/TEST/cage.zfo");
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_n", &path, nullptr, cage, nullptr, false);
+    m.initialize(args, g, ".tbl", 1, 0.001f, 3000.0f, false, true);
+    ASSERT_EQ(m.vPoint.size(), 1u);
+    for (int poll = 0; poll < 10 && !m.updated(); ++poll) {
+    }
+    EXPECT_EQ(m.mapSortedIndex.at(0), (std::vector<uint16_t>{3, 0}));
+  }
+  cage->destroy();
+  near->destroy();
+}
+
+// A wall table built with a side path: the ribbon raised along it is the only occluder (no
+// scene database's), hides the model and the box beyond it in every view, and the table is written
+// under the wall suffix; without side paths the same build finds them.
+TEST_F(OcclusionBuildOnMesa, WallTableWithASidePathHidesWhatLiesBeyondIt) {
+  // A longer centre path, so that the ribbon covers the geometries from every eye: side points
+  // near the last centre point are sorted by the turn back to the first one and make a run of
+  // their own, with a gap before it.
+  std::vector<coursewriter::PathPoint> centrePoints, sidePoints;
+  for (int i = 0; i <= 8; ++i) centrePoints.push_back({0, 0, 10.0f * float(i), 0});
+  for (int i = -1; i <= 10; ++i) sidePoints.push_back({20, 0, 10.0f * float(i), 0});
+  const coursewriter::Bytes centreBytes = coursewriter::pointPath(centrePoints);
+  const coursewriter::Bytes sideBytes = coursewriter::pointPath(sidePoints);
+  cPathUtil centre, side;
+  ASSERT_TRUE(centre.loadFromMemory(centreBytes.data(), centreBytes.size()));
+  ASSERT_TRUE(side.loadFromMemory(sideBytes.data(), sideBytes.size()));
+  // The course database holds no skeleton, so it adds no occluder; it is also the base file the
+  // table is dated against.
+  walls_ = load("walls", [](_sSceneDatabase*) {});
+  ASSERT_NE(walls_, nullptr);
+  const std::string base = stem();
+  struct Case {
+    std::vector<cPathUtil*> sides;
+    bool hides;
+  };
+  const Case cases[] = {{{&side}, true}, {{}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hides ? "side path" : "no side path");
+    std::remove((base + "_w.wall.tbl").c_str());
+    cVisibleManager m;
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_w", &centre, &c.sides, walls_, nullptr, false);
+    m.initialize(args, geometries(), ".wall.tbl", 1, 0.001f, 3000.0f, true, true);
+    ASSERT_EQ(m.vPoint.size(), 7u);
+    if (c.hides) {
+      // The ribbon's model shows its own one-shape header with its own identity world matrix,
+      // and it is the one occluder.
+      ASSERT_NE(m.pPathWall, nullptr);
+      EXPECT_FALSE(m.pPathWall->vVertex.empty());
+      ASSERT_NE(m.pPathWall->pShapeHeader, nullptr);
+      EXPECT_EQ(m.pPathWall->model.getShapeHeader(), m.pPathWall->pShapeHeader);
+      EXPECT_EQ(m.pPathWall->model.getWorldMatrix(), &m.pPathWall->mtxWorld);
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(m.pPathWall->mtxWorld.m[r][k], _sMatrix34::unit.m[r][k]);
+      }
+      ASSERT_EQ(m.occlusionRender.vOcculder.size(), 1u);
+      EXPECT_EQ(m.occlusionRender.vOcculder[0].first, m.pPathWall->pShapeHeader);
+    } else {
+      EXPECT_EQ(m.pPathWall, nullptr);
+      EXPECT_TRUE(m.occlusionRender.vOcculder.empty());
+    }
+    for (int poll = 0; poll < 100 && !m.updated(); ++poll) {
+    }
+    ASSERT_EQ(m.mapSortedIndex.size(), 7u);
+    for (const auto& entry : m.mapSortedIndex) {
+      const std::vector<uint16_t>& list = entry.second;
+      for (uint16_t id : {1, 3}) EXPECT_NE(std::find(list.begin(), list.end(), id), list.end()) << entry.first << " " << id;
+      for (uint16_t id : {0, 2}) {
+        EXPECT_EQ(std::find(list.begin(), list.end(), id) == list.end(), c.hides) << entry.first << " " << id;
+      }
+    }
+    cVisibleManager other;
+    ASSERT_TRUE(other.loadFile((base + "_w.wall.tbl").c_str(), cVisibleManager::versionOf(1)));
+    EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
+  }
 }
 
 }  // namespace

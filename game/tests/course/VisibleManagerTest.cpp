@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/course/VisibleManager.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/util/PathUtil.h"
 #include "platform/tests/TempDir.h"
 #include "tools/coursewriter/CourseWriter.h"
@@ -383,16 +384,7 @@ TEST(VisibleTableCorpus, SeedsMatchTheWriter) {
       {"written.tbl", written},   {"truncated.tbl", truncated}, {"huge_counts.tbl", huge},
       {"huge_ids.tbl", hugeIds},  {"repeated_index.tbl", repeated}, {"other_version.tbl", other},
       {"empty.tbl", {}}};
-  const char* write = std::getenv("VANTOR_WRITE_GAME_CORPUS");
-  const bool writing = write != nullptr && std::string(write) == "1";
-  for (const auto& [name, bytes] : seeds) {
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/course_visibility_table_fuzz/" + name;
-    if (writing) {
-      writeAll(path, bytes);
-      continue;
-    }
-    EXPECT_EQ(readAll(path), bytes) << "seed " << path << " is out of date";
-  }
+  corpus_seeds::checkOrWrite("course_visibility_table_fuzz", seeds);
   // What the seeds are meant to show.
   std::vector<_sVector3d> points;
   cVisibleManager::tSortedIndex lists;

@@ -15,19 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/tests/CorpusSeeds.h"
 #include "kormelin/System.h"
 #include "tools/scenerywriter/SceneryWriter.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 Bytes seed(uint8_t selector, const Bytes& stream) {
   Bytes out(stream.size() + 1);
@@ -64,20 +58,8 @@ TEST(SceneryCorpus, SeedsMatchTheWriters) {
   }
   kormelin::System::terminateSystem();
 
-  const char* write = std::getenv("VANTOR_WRITE_GAME_CORPUS");
-  const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
-  for (const auto& [name, bytes] : seeds) {
-    ASSERT_GT(bytes.size(), 1u) << name;
-    const std::string path = std::string(GAME_CORPUS_DIR) + "/scenery_tone_config_fuzz/" + name;
-    const std::string text(bytes.begin(), bytes.end());
-    if (writing) {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-      ASSERT_TRUE(out.good()) << path;
-      continue;
-    }
-    EXPECT_EQ(readFile(path), text) << "seed " << path << " is out of date";
-  }
+  for (const auto& seed : seeds) ASSERT_GT(seed.second.size(), 1u) << seed.first;
+  corpus_seeds::checkOrWrite("scenery_tone_config_fuzz", seeds);
 }
 
 }  // namespace

@@ -372,7 +372,11 @@ void cListBoxUI::onDraw(const _sSerial::_sVector2d& base) {
     bLastReactUser = bReactUser;
   }
   if (bOpened) {
-    const auto [X, Y, W, H] = ui_local::placed(base, v2Position, v2Size);
+    // Plain copies of the box: the row marker below captures them, which not every compiler
+    // of the project allows for structured bindings.
+    const auto [X0, Y0, W, H] = ui_local::placed(base, v2Position, v2Size);
+    const float X = X0;
+    const float Y = Y0;
     ui_local::fillCorners(X, Y, X + W, Y + H, kOpenedFill, true);
     const float vw = visibleWidth();
     const float vh = visibleHeight();

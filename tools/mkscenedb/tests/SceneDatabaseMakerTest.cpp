@@ -37,6 +37,9 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"--credit", "c.zfo"}, true, false},     {{"--credit-chinese", "c.zfz"}, true, false},
       {{"--credit", "--lit", "c.zfo"}, false, false}, {{"--credit", "--separate", "c.zfo"}, false, false},
       {{"--cube", "cube.zfo"}, true, false},    {{"--cube", "--lit", "cube.zfo"}, false, false},
+      {{"--course", "0", "model.zfo"}, true, false}, {{"--course", "1", "lowest.zfz"}, true, false},
+      {{"--course", "2", "model.zfo"}, false, false}, {{"--course", "model.zfo"}, false, false},
+      {{"--course", "0", "--cube", "model.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;
@@ -44,6 +47,9 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
     EXPECT_EQ(mkscenedb::parseArguments(c.args, &o, &error), c.ok) << (c.args.empty() ? "" : c.args.back());
     EXPECT_EQ(c.ok ? o.separate : c.separate, c.separate);
     EXPECT_EQ(error.empty(), c.ok);
+    if (c.ok && c.args.size() == 3 && c.args[0] == "--course") {
+      EXPECT_EQ(o.course, c.args[1][0] - '0');
+    }
   }
 }
 

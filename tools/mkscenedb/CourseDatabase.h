@@ -1,0 +1,36 @@
+// The data tree's course scenery in two level-of-detail pieces, written beside each of the lap
+// circuit's environments as "model.zfo" (slot 0, database "model") and "lowest.zfo" (slot 1,
+// database "lowest"). Each of kCourseObjectCount skeletons "object_N" is one course object on a
+// ring of radius kCourseRingRadius round the origin; its bones place models (shape headers)
+// through their default matrices, which are the inverses of the placements:
+//
+//   slot 0  "block"       a 4 x 3 x 4 box of "course_wall" and a flat 6 x 6 ground patch of
+//                         "course_shadow" (shader "roadShadow") under it
+//           "arrow_down"  a board of "downhill_arrow" on top of the block
+//           "arrow_up"    a board of "hillclimb_arrow" beside it
+//           "sign"        a 3 x 1.8 board of "makersign_board", 4 units out along +z
+//   slot 1  "block"       the box alone, "sign" the board alone
+//
+// Every material but the shadow draws with shader "bgV"; each has one BGRA8 texture of its own
+// size (the object set orders materials by texture size and name).
+#pragma once
+
+#include <string>
+
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
+namespace mkscenedb {
+
+constexpr int kCourseObjectCount = 6;
+constexpr float kCourseRingRadius = 80.0f;
+
+// "model" for slot 0, "lowest" for slot 1; null for another slot.
+const char* coursePieceName(int lod);
+// The slot's database, with one reference for the caller; null for another slot.
+_sSerial::_sSceneDatabase* makeCoursePieces(int lod);
+// Writes it in the form the path's extension chooses; false for another slot or when it cannot.
+bool writeCoursePieces(int lod, const std::string& path);
+
+}  // namespace mkscenedb
