@@ -3,6 +3,7 @@
 # and the transparent order, the texture atlas layout, the parts textures' drawing.
 list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
+  carmodel/CarModel.cpp
   carmodel/CarState.cpp
   carmodel/CarObjectCombiner.cpp
   carmodel/CarTireModel.cpp
