@@ -3,9 +3,11 @@
 # and the transparent order, the texture atlas layout, the parts textures' drawing.
 list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
+  carmodel/CarBuilder.cpp
   carmodel/CarModel.cpp
   carmodel/CarState.cpp
   carmodel/CarObjectCombiner.cpp
+  carmodel/CarRenderObj.cpp
   carmodel/CarTireModel.cpp
   carmodel/CombinedStrip.cpp
   carmodel/NumberPlate.cpp
