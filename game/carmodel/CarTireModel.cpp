@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/CarState.h"
+#include "game/carmodel/seam/CarPartsSeam.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/renderer/ShadowingObject.h"
 
 const char* const cCarTireModel::s_szBodySuffix[kWheels] = {"FL", "FR", "RL", "RR"};
 
@@ -123,14 +126,127 @@ void cCarTireModel::initialize(const std::vector<const cCarParts*>& parts, cReso
   }
 }
 
+void cCarTireModel::destroyCombiners(int32_t wheel) {
+  delete tireCombiners[wheel];
+  tireCombiners[wheel] = nullptr;
+  delete tireShadowCombiners[wheel];
+  tireShadowCombiners[wheel] = nullptr;
+  delete caliperCombiners[wheel];
+  caliperCombiners[wheel] = nullptr;
+}
+
 void cCarTireModel::destroy() {
   removeMaterialFromDebugger();
   for (int32_t i = 0; i < kWheels; ++i) {
     delete tireObjects[i];
     tireObjects[i] = nullptr;
+    destroyCombiners(i);
     delete caliperObjects[i];
     caliperObjects[i] = nullptr;
   }
+}
+
+cCarObject* cCarTireModel::getCombinedTireObject(int32_t wheel) const {
+  const iCarPartsSeam* seam = iCarPartsSeam::get();
+  if (seam == nullptr || wheel < 0 || wheel >= kWheels || tireCombiners[wheel] == nullptr) return nullptr;
+  return seam->getCombinedObject(tireCombiners[wheel]);
+}
+
+cCarObject* cCarTireModel::getCombinedCaliperObject(int32_t wheel) const {
+  const iCarPartsSeam* seam = iCarPartsSeam::get();
+  if (seam == nullptr || wheel < 0 || wheel >= kWheels || caliperCombiners[wheel] == nullptr) return nullptr;
+  return seam->getCombinedObject(caliperCombiners[wheel]);
+}
+
+cShadowModelObject* cCarTireModel::getCombinedShadowObject(int32_t wheel) const {
+  const iCarPartsSeam* seam = iCarPartsSeam::get();
+  if (seam == nullptr || wheel < 0 || wheel >= kWheels || tireShadowCombiners[wheel] == nullptr) return nullptr;
+  return seam->getCombinedShadowObject(tireShadowCombiners[wheel]);
+}
+
+namespace {
+
+// The headers an object draws now, in its model order, each once.
+std::vector<_sSerial::_sShapeHeader*> currentHeaders(const cCarObject* object) {
+  std::vector<_sSerial::_sShapeHeader*> out;
+  if (object == nullptr) return out;
+  for (const _sModel* model : object->getModels()) {
+    _sSerial::_sShapeHeader* header = model->getShapeHeader();
+    if ((model->getFlags() & _sModel::kFLAG_HIDE) != 0 || header == nullptr) continue;
+    if (std::find(out.begin(), out.end(), header) == out.end()) out.push_back(header);
+  }
+  return out;
+}
+
+// Empties the combiner (made through the seam when there is none) and lists the object's headers.
+iCarObjectCombiner* fill(iCarObjectCombiner*& combiner, iCarObjectCombiner* (iCarPartsSeam::*create)() const,
+                         const iCarPartsSeam* seam, cCarObject* object) {
+  if (combiner == nullptr) combiner = (seam->*create)();
+  if (combiner == nullptr) return nullptr;
+  combiner->initialize();
+  if (object == nullptr) return combiner;
+  for (_sSerial::_sShapeHeader* header : currentHeaders(object)) {
+    iCarObjectCombiner::sSource source;
+    source.pShapeHeader = header;
+    source.ulFirst = 0;
+    source.ulCount = static_cast<uint32_t>(header->shape._size < 0 ? 0 : header->shape._size);
+    source.pOwnerMatrix = object->getWorldMatrixPtr();
+    source.usSortGroup = object->getSortGroup();
+    combiner->sources.push_back(source);
+  }
+  return combiner;
+}
+
+}  // namespace
+
+bool cCarTireModel::combine(const tShaderOptions* options, iTextureCombiner* textures, unsigned long shadowMapIndex) {
+  const iCarPartsSeam* seam = iCarPartsSeam::get();
+  if (seam == nullptr) return false;
+  combineMatrix = _sSerial::_sMatrix34::unit;
+  forEachObject([this, options](cCarObject* object) {
+    object->updateAttachedMaterial(options);
+    object->entryWorldMatrix(&combineMatrix);
+  });
+  const auto shadowManager = static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + shadowMapIndex);
+  int32_t succeeded = 0;
+  for (int32_t i = 0; i < kWheels; ++i) {
+    iCarObjectCombiner* c = fill(tireCombiners[i], &iCarPartsSeam::createObjectCombiner, seam, tireObjects[i]);
+    if (c != nullptr && seam->combineObject(c, options, textures)) {
+      ++succeeded;
+      if (cCarObject* combined = seam->getCombinedObject(c)) {
+        if (tireObjects[i] != nullptr) combined->ulSceneManagerID = tireObjects[i]->ulSceneManagerID;
+        combined->entryWorldMatrix(&spinMatrix[i]);
+        combined->setEnableDrawShadow(false);
+      }
+    }
+  }
+  for (int32_t i = 0; i < kWheels; ++i) {
+    iCarObjectCombiner* c = fill(caliperCombiners[i], &iCarPartsSeam::createObjectCombiner, seam, caliperObjects[i]);
+    if (c != nullptr && seam->combineObject(c, options, textures)) {
+      ++succeeded;
+      if (cCarObject* combined = seam->getCombinedObject(c)) {
+        if (caliperObjects[i] != nullptr) combined->ulSceneManagerID = caliperObjects[i]->ulSceneManagerID;
+        combined->entryWorldMatrix(&hubMatrix[i]);
+        combined->setEnableDrawShadow(false);
+      }
+    }
+  }
+  for (int32_t i = 0; i < kWheels; ++i) {
+    iCarObjectCombiner* c = fill(tireShadowCombiners[i], &iCarPartsSeam::createShadowCombiner, seam, tireObjects[i]);
+    if (c != nullptr && seam->combineShadow(c, options)) {
+      ++succeeded;
+      if (cShadowModelObject* shadow = seam->getCombinedShadowObject(c)) {
+        shadow->setShadowMapIndex(shadowMapIndex);
+        shadow->ulSceneManagerID = shadowManager;
+        shadow->entryWorldMatrix(&spinMatrix[i]);
+      }
+    }
+  }
+  for (int32_t i = 0; i < kWheels; ++i) {
+    if (tireObjects[i] != nullptr) tireObjects[i]->entryWorldMatrix(&spinMatrix[i]);
+    if (caliperObjects[i] != nullptr) caliperObjects[i]->entryWorldMatrix(&hubMatrix[i]);
+  }
+  return succeeded == 3 * kWheels;
 }
 
 template <class F>
@@ -140,6 +256,25 @@ void cCarTireModel::forEachObject(F&& f) const {
   }
   for (cCarObject* object : caliperObjects) {
     if (object != nullptr) f(object);
+  }
+}
+
+template <class F>
+void cCarTireModel::forEachCombinedObject(F&& f) const {
+  for (int32_t i = 0; i < kWheels; ++i) {
+    if (cCarObject* object = getCombinedTireObject(i)) f(object);
+  }
+  for (int32_t i = 0; i < kWheels; ++i) {
+    if (cCarObject* object = getCombinedCaliperObject(i)) f(object);
+  }
+}
+
+template <class F>
+void cCarTireModel::forEachDrawnObject(F&& f) const {
+  if (enableCombinedObject) {
+    forEachCombinedObject(f);
+  } else {
+    forEachObject(f);
   }
 }
 
@@ -164,6 +299,21 @@ void cCarTireModel::update(const cCarState* state) {
     pushAlongX(spinMatrix[i], push);
     pushAlongX(hubMatrix[i], isRightWheel(i) ? -push : push);
   }
+  if (enableCombinedObject) {
+    for (int32_t i = 0; i < kWheels; ++i) {
+      if (cCarObject* tire = getCombinedTireObject(i)) {
+        tire->getDynamicMaterialGroup(cCarObject::kDYNAMIC_HEAT).fOpacity = std::clamp(state->brakeHeat[i], 0.0f, 1.0f);
+        tire->update();
+      }
+      if (cCarObject* caliper = getCombinedCaliperObject(i)) caliper->update();
+    }
+    if (enableDrawShadow) {
+      for (int32_t i = 0; i < kWheels; ++i) {
+        if (cShadowModelObject* shadow = getCombinedShadowObject(i)) shadow->update();
+      }
+    }
+    return;
+  }
   for (int32_t i = 0; i < kWheels; ++i) {
     if (tireObjects[i] != nullptr) {
       tireObjects[i]->getDynamicMaterialGroup(cCarObject::kDYNAMIC_HEAT).fOpacity =
@@ -177,6 +327,23 @@ void cCarTireModel::update(const cCarState* state) {
 }
 
 void cCarTireModel::draw() {
+  if (enableCombinedObject) {
+    for (int32_t i = 0; i < kWheels; ++i) {
+      if (cCarObject* tire = getCombinedTireObject(i)) tire->draw();
+      if (cCarObject* caliper = getCombinedCaliperObject(i)) caliper->draw();
+    }
+    for (int32_t i = 0; i < kWheels; ++i) {
+      cShadowModelObject* shadow = getCombinedShadowObject(i);
+      if (shadow == nullptr) continue;
+      if (enableDrawShadow) {
+        shadow->clip();
+        shadow->draw();
+      } else if (enableClipShadow) {
+        shadow->clip();
+      }
+    }
+    return;
+  }
   for (int32_t i = 0; i < kWheels; ++i) {
     if (tireObjects[i] != nullptr) tireObjects[i]->draw();
     if (caliperObjects[i] != nullptr) caliperObjects[i]->draw();
@@ -184,7 +351,8 @@ void cCarTireModel::draw() {
 }
 
 void cCarTireModel::drawBackMirrorModel() {
-  for (cCarObject* object : tireObjects) {
+  for (int32_t i = 0; i < kWheels; ++i) {
+    cCarObject* object = enableCombinedObject ? getCombinedTireObject(i) : tireObjects[i];
     if (object != nullptr) object->drawBackMirrorModel();
   }
 }
@@ -200,10 +368,16 @@ void cCarTireModel::setFenderOffset(unsigned long code) {
 }
 
 void cCarTireModel::setShadowMapIndex(unsigned long slot) {
-  for (cCarObject* object : tireObjects) {
-    if (object == nullptr) continue;
-    object->setShadowMapIndex(slot);
-    object->ulShadowSceneManagerID = static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + slot);
+  const auto manager = static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + slot);
+  for (int32_t i = 0; i < kWheels; ++i) {
+    if (cCarObject* object = tireObjects[i]) {
+      object->setShadowMapIndex(slot);
+      object->ulShadowSceneManagerID = manager;
+    }
+    if (cShadowModelObject* shadow = getCombinedShadowObject(i)) {
+      shadow->setShadowMapIndex(slot);
+      shadow->ulSceneManagerID = manager;
+    }
   }
 }
 
@@ -212,19 +386,20 @@ void cCarTireModel::setSceneManager(unsigned long id) {
 }
 
 void cCarTireModel::setEnableEffectColor(bool on) {
-  forEachObject([on](cCarObject* object) { object->setEnableEffectColor(on); });
+  forEachDrawnObject([on](cCarObject* object) { object->setEnableEffectColor(on); });
 }
 
 void cCarTireModel::setEffectColor(const _sSerial::_sColor8& colour) {
-  forEachObject([&colour](cCarObject* object) { object->setEffectColor(colour); });
+  forEachDrawnObject([&colour](cCarObject* object) { object->setEffectColor(colour); });
 }
 
 void cCarTireModel::setSortGroupOffset(unsigned short offset) {
-  forEachObject([offset](cCarObject* object) { object->setSortGroupOffset(offset); });
+  forEachDrawnObject([offset](cCarObject* object) { object->setSortGroupOffset(offset); });
 }
 
 void cCarTireModel::updateAttachedMaterial(const tShaderOptions* options) {
   forEachObject([options](cCarObject* object) { object->updateAttachedMaterial(options); });
+  forEachCombinedObject([options](cCarObject* object) { object->updateAttachedMaterial(options); });
 }
 
 unsigned long cCarTireModel::getCarObjectNumber() const {

@@ -15,6 +15,9 @@
 
 class cCarObject;
 class cCarState;
+class cShadowModelObject;
+class iCarObjectCombiner;
+class iTextureCombiner;
 class cResourceList;
 class cResourceStorage;
 struct cCarParts;
@@ -51,6 +54,16 @@ public:
   void draw();
   void drawBackMirrorModel();
 
+  // Merges each wheel's tyre and caliper shapes into combined objects and the tyre's shadow
+  // shapes into a combined shadow copy (merged in object space, then following the wheel's
+  // matrices again). True only when all twelve combines succeeded; the owner switches
+  // setEnableCombinedObject by the result. The combiners come through iCarPartsSeam.
+  bool combine(const tShaderOptions* options, iTextureCombiner* textures, unsigned long shadowMapIndex);
+  // The combined objects of a wheel; null before a successful combine of that wheel.
+  cCarObject* getCombinedTireObject(int32_t wheel) const;
+  cCarObject* getCombinedCaliperObject(int32_t wheel) const;
+  cShadowModelObject* getCombinedShadowObject(int32_t wheel) const;
+
   // Low four bits: 0 nothing, 1-3 the front offset, 4-15 the rear offset code - 3.
   void setFenderOffset(unsigned long code);
   void setShadowMapIndex(unsigned long slot);
@@ -86,9 +99,19 @@ private:
   // The eight objects that exist, tyres then calipers.
   template <class F>
   void forEachObject(F&& f) const;
+  // The eight combined objects that exist, tyres then calipers.
+  template <class F>
+  void forEachCombinedObject(F&& f) const;
+  // Switch-applied settings: the combined objects while they are drawn, else the objects.
+  template <class F>
+  void forEachDrawnObject(F&& f) const;
+  void destroyCombiners(int32_t wheel);
 
   cCarObject* tireObjects[kWheels] = {};
   cCarObject* caliperObjects[kWheels] = {};
+  iCarObjectCombiner* tireCombiners[kWheels] = {};
+  iCarObjectCombiner* caliperCombiners[kWheels] = {};
+  iCarObjectCombiner* tireShadowCombiners[kWheels] = {};
   uint8_t frontFenderOffset = 0;  // steps of 0.01
   uint8_t rearFenderOffset = 0;   // steps of 0.02
   bool enableCombinedObject = false;
@@ -97,5 +120,7 @@ private:
   bool visible = true;
   _sSerial::_sMatrix34 hubMatrix[kWheels];
   _sSerial::_sMatrix34 spinMatrix[kWheels];
+  // What the objects follow while their shapes are merged.
+  _sSerial::_sMatrix34 combineMatrix = _sSerial::_sMatrix34::unit;
   void* pMaterialDebugger = nullptr;  // never set in the cabinet build
 };

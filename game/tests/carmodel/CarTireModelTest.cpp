@@ -13,6 +13,8 @@
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/renderer/ShadowingObject.h"
+#include "game/tests/fakes/CarPartsFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RenderObjectSupport.h"
 #include "platform/tests/TempDir.h"
@@ -352,6 +354,83 @@ TEST_F(CarTireModelStorageTest, PartsBuildTheirObjectsFromTheStorage) {
       EXPECT_EQ(cal->getWorldMatrixPtr(), &tires.getHubMatrix(static_cast<int32_t>(i)));
     }
   }
+}
+
+// The combined branch: every wheel's tyre and caliper merged through the combiners of the seam
+// (in object space), the combined objects following the wheel's matrices, drawn, heated and
+// offset in place of the part objects while switched on.
+TEST_F(CarTireModelTest, CombineMergesEachWheelAndDrawsTheCombinedObjects) {
+  cCarTireModel tires;
+  tires.initialize();
+  for (unsigned long i = 0; i < 8; ++i) {
+    const std::string name = (i < 4 ? "tire" : "caliper") + std::to_string(i % 4);
+    tires.getCarObject(i)->load(build({name, name + "_b"}, {{{"disc_heat", 2, "add"}}, {{"rim"}, {"rim2"}}}), nullptr);
+  }
+  cCarState state;
+  for (int i = 0; i < 4; ++i) {
+    state.tireMatrix[i] = placement(0.2f * static_cast<float>(i), 1, 0, 0);
+    state.tireHubMatrix[i] = placement(0.0f, 2, 0, 0);
+    state.brakeHeat[i] = 0.25f * static_cast<float>(i);
+  }
+  tires.update(&state);
+  EXPECT_FALSE(tires.combine(nullptr, nullptr, 1)) << "no combiners without the seam";
+
+  carmodel_test::FakeCarPartsSeam seam;
+  seam.combinedModel = build({"combined"}, {{{"combined_heat", 2, "add"}}});
+  ASSERT_TRUE(tires.combine(nullptr, nullptr, 1));
+  ASSERT_EQ(seam.made.size(), 12u);
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    for (auto* c : {seam.made[static_cast<size_t>(i)], seam.made[static_cast<size_t>(4 + i)], seam.made[static_cast<size_t>(8 + i)]}) {
+      cCarObject* from = tires.getCarObject(static_cast<unsigned long>(c == seam.made[static_cast<size_t>(4 + i)] ? 4 + i : i));
+      ASSERT_EQ(c->combined.size(), 2u);
+      EXPECT_EQ(c->combined[0].pShapeHeader, from->getModels()[0]->getShapeHeader());
+      EXPECT_EQ(c->combined[0].ulFirst, 0u);
+      EXPECT_EQ(c->combined[0].ulCount, 1u);
+      EXPECT_EQ(c->combined[1].ulCount, 2u);
+      EXPECT_EQ(c->combined[1].usSortGroup, from->getSortGroup());
+      // Merged in object space: the owner matrix was the unit one.
+      expectNear(*c->combined[0].pOwnerMatrix, _sMatrix34::unit, "owner");
+    }
+    EXPECT_TRUE(seam.made[static_cast<size_t>(8 + i)]->shadow);
+    // The part objects follow the wheel again; the combined ones follow it too.
+    EXPECT_EQ(tires.getCarObject(static_cast<unsigned long>(i))->getWorldMatrixPtr(), &tires.getSpinMatrix(i));
+    EXPECT_EQ(tires.getCarObject(static_cast<unsigned long>(4 + i))->getWorldMatrixPtr(), &tires.getHubMatrix(i));
+    ASSERT_NE(tires.getCombinedTireObject(i), nullptr);
+    EXPECT_EQ(tires.getCombinedTireObject(i)->getWorldMatrixPtr(), &tires.getSpinMatrix(i));
+    EXPECT_FALSE(tires.getCombinedTireObject(i)->isEnableDrawShadow());
+    EXPECT_EQ(tires.getCombinedCaliperObject(i)->getWorldMatrixPtr(), &tires.getHubMatrix(i));
+    cShadowModelObject* shadow = tires.getCombinedShadowObject(i);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->getShadowMapIndex(), 1u);
+    EXPECT_EQ(shadow->ulSceneManagerID, static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + 1));
+  }
+
+  tires.setEnableCombinedObject(true);
+  tires.update(&state);
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(tires.getCombinedTireObject(i)->getDynamicMaterialGroup(cCarObject::kDYNAMIC_HEAT).fOpacity,
+                    0.25f * static_cast<float>(i));
+  }
+  clearQueues();
+  tires.draw();
+  std::vector<std::string> drawn;
+  for (_sModel* model : queuedModels(cRenderer::kSCENE_MANAGER_ID_MAIN)) drawn.push_back(model->getName());
+  EXPECT_EQ(drawn, std::vector<std::string>(8, "combined")) << "only the combined objects draw";
+  EXPECT_EQ(queued(cRenderer::kSCENE_MANAGER_ID_MAIN), 8u);
+  tires.setSortGroupOffset(9);
+  EXPECT_EQ(tires.getCombinedCaliperObject(2)->getSortGroupOffset(), 9);
+  EXPECT_EQ(tires.getCarObject(6)->getSortGroupOffset(), 0);
+  tires.setShadowMapIndex(0);
+  EXPECT_EQ(tires.getCombinedShadowObject(3)->getShadowMapIndex(), 0u);
+
+  // Combining again reuses the combiners; one failed combine of the twelve fails the whole.
+  seam.failFrom = seam.combines + 11;
+  EXPECT_FALSE(tires.combine(nullptr, nullptr, 1));
+  EXPECT_EQ(seam.made.size(), 12u);
+  EXPECT_EQ(tires.getCombinedShadowObject(3), nullptr);
+  tires.destroy();
+  EXPECT_EQ(tires.getCombinedTireObject(0), nullptr);
 }
 
 }  // namespace
