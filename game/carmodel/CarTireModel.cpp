@@ -108,6 +108,8 @@ void cCarTireModel::initialize(const std::vector<const cCarParts*>& parts, cReso
         tireObjects[i]->load(db, options);
         tireObjects[i]->createShadowModel(shadowMapIndex);
         tireObjects[i]->ulShadowSceneManagerID = cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + shadowMapIndex;
+        // The models and the shadow model made by the load follow the wheel too.
+        tireObjects[i]->entryWorldMatrix(&spinMatrix[i]);
       }
     } else if (isCaliperParts(id)) {
       std::snprintf(path, sizeof path, "%s/%s.zfo", directory, part->szName);
@@ -118,6 +120,7 @@ void cCarTireModel::initialize(const std::vector<const cCarParts*>& parts, cReso
         caliperObjects[i]->entryWorldMatrix(&hubMatrix[i]);
         if (db == nullptr) continue;
         caliperObjects[i]->load(db, options);
+        caliperObjects[i]->entryWorldMatrix(&hubMatrix[i]);
         // Each wheel shows the caliper of its own axle.
         caliperObjects[i]->hideModelByFooter(i < 2 ? "CALIPER_Rr_Shape" : "CALIPER_Fr_Shape", true);
       }

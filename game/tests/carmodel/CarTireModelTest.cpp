@@ -340,6 +340,8 @@ TEST_F(CarTireModelStorageTest, PartsBuildTheirObjectsFromTheStorage) {
         EXPECT_EQ(tire->getShadowMapIndex(), 1u);
         EXPECT_EQ(tire->ulShadowSceneManagerID, static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_SHADOW_0 + 1));
         EXPECT_EQ(tire->getWorldMatrixPtr(), &tires.getSpinMatrix(static_cast<int32_t>(i)));
+        // The models the load made follow the wheel, not the object's own matrix.
+        for (_sModel* model : tire->getModels()) EXPECT_EQ(model->getWorldMatrix(), &tires.getSpinMatrix(static_cast<int32_t>(i)));
       }
       cCarObject* cal = tires.getCarObject(4 + i);
       if (!c.calipers) {
@@ -352,6 +354,7 @@ TEST_F(CarTireModelStorageTest, PartsBuildTheirObjectsFromTheStorage) {
       ASSERT_NE(cal, nullptr);
       EXPECT_EQ(shownHeaders(cal), std::vector<std::string>{i < 2 ? "CALIPER_Fr_Shape" : "CALIPER_Rr_Shape"});
       EXPECT_EQ(cal->getWorldMatrixPtr(), &tires.getHubMatrix(static_cast<int32_t>(i)));
+      for (_sModel* model : cal->getModels()) EXPECT_EQ(model->getWorldMatrix(), &tires.getHubMatrix(static_cast<int32_t>(i)));
     }
   }
 }
