@@ -147,6 +147,8 @@ uint32_t unsignedValue(const SETTING_ENTRY* category, const char* key, uint32_t 
 
 }  // namespace
 
+cCarBuilder::cCarBuilder() = default;
+
 cCarBuilder::~cCarBuilder() { destroy(); }
 
 bool cCarBuilder::isObjectParts(const cCarParts& parts) {

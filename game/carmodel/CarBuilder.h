@@ -60,7 +60,7 @@ public:
   static constexpr size_t kSetCapacity = 32;
   static constexpr size_t kDisplayCapacity = 64;
 
-  cCarBuilder() = default;
+  cCarBuilder();
   ~cCarBuilder();
   cCarBuilder(const cCarBuilder&) = delete;
   cCarBuilder& operator=(const cCarBuilder&) = delete;

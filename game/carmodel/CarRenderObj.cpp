@@ -15,6 +15,8 @@ constexpr unsigned long kLoadStepMs = 10;
 
 }  // namespace
 
+cCarRenderObj::cCarRenderObj() = default;
+
 cCarRenderObj::~cCarRenderObj() { destroy(); }
 
 void cCarRenderObj::addResource(unsigned short carId, const unsigned short* parts, cResourceList* list,

@@ -19,7 +19,7 @@ struct cCarSpec;
 
 class cCarRenderObj {
 public:
-  cCarRenderObj() = default;
+  cCarRenderObj();
   ~cCarRenderObj();
   cCarRenderObj(const cCarRenderObj&) = delete;
   cCarRenderObj& operator=(const cCarRenderObj&) = delete;
