@@ -111,19 +111,7 @@ protected:
     return state;
   }
   std::vector<uint8_t> frame() {
-    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    car_->draw();
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    return mainPassFrame([this] { car_->draw(); });
   }
   // The window pixel (x, y from the bottom) a point of the car projects to.
   void project(const _sVector3d& p, int* x, int* y) const {
