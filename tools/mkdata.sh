@@ -62,6 +62,12 @@
 #                       window at frame interval 1 (mkgamedata, only when there is none)
 #   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
 #                       shader switch at its default (mkgamedata, only when there is none)
+#   CAR/ARV_KITE/, CAR/BRN_HOUND/  the first two cars' models: texture.zfo, one <part>.zfo per
+#                       tabled part with a model (tire_FL.zfo and tire_FR.zfo for the tyre), the
+#                       lamp anchors' body.ini and lamp_pod.ini; the second car 1.15 times as large
+#                       (mkscenedb --cars)
+#   CAR/LIGHT/LightCone{Yellow,Blue}{Dry,Rain}.zfo, CAR/NUMBER_PLATE/LicensePlateLight.zfo  the
+#                       head-lamp cones and the plate light every car shares (mkscenedb --cars)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images), the ADX archive, from mksound
@@ -239,10 +245,18 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     fi
   done
 done
+# The first two cars' models (the reference car and the second, larger one) and the light
+# models all cars share.
+cars_written=0
+if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
+  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND
+  cars_written=1
+fi
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||
-     { [ "$folder" = COURSE ] && [ "$pieces_written" = 1 ]; }; then
+     { [ "$folder" = COURSE ] && [ "$pieces_written" = 1 ]; } ||
+     { [ "$folder" = CAR ] && [ "$cars_written" = 1 ]; }; then
     "$mkxaf" "$data/$folder" "$data/.$folder.tmp.xaf"
     mv "$data/.$folder.tmp.xaf" "$out"
   fi

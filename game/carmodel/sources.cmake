@@ -1,6 +1,17 @@
-# game/carmodel: the car model's records and tables: the car state, the number plate and its
-# data.
+# game/carmodel: the car model's records and tables (the car state, the number plate and its
+# data) and the car's parts: the tyre model, the combiners' base, their strip assembly
+# and the transparent order, the texture atlas layout, the parts textures' drawing.
 list(APPEND GAME_SOURCES
+  carmodel/AtlasLayout.cpp
+  carmodel/CarBuilder.cpp
+  carmodel/CarModel.cpp
   carmodel/CarState.cpp
+  carmodel/CarObjectCombiner.cpp
+  carmodel/CarRenderObj.cpp
+  carmodel/CarTireModel.cpp
+  carmodel/CombinedStrip.cpp
   carmodel/NumberPlate.cpp
+  carmodel/PartsTextureDraw.cpp
+  carmodel/PlateDrawing.cpp
+  carmodel/TransparentShapeOrder.cpp
 )

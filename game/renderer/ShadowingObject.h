@@ -41,6 +41,8 @@ public:
   const std::map<_sSerial::_sState*, _sSerial::_sState*>& getShadowMaterials() const { return shadowMaterials; }
   const std::vector<cShadowClipper*>& getShadowClippers() const { return shadowClippers; }
   uint32_t getShadowMapIndex() const { return ulShadowMapIndex; }
+  // Another shadow map slot for the clippers (the shadow model is kept).
+  void setShadowMapIndex(unsigned long index) { ulShadowMapIndex = static_cast<uint32_t>(index); }
 
   // The scene manager the shadow model goes to; its owner writes it.
   uint32_t ulShadowSceneManagerID;  // kSCENE_MANAGER_ID_SHADOW_0 at first

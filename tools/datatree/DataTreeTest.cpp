@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@
 #include "game/camera/LibRepCam.h"
 #include "game/camera/SuperPlayCamera.h"
 #include "game/renderer/Renderer.h"
+#include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
@@ -81,6 +83,7 @@
 #include "text/Database.h"
 #include "text/Glyph.h"
 #include "tools/mkgameshaders/GameShaders.h"
+#include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
@@ -1587,4 +1590,89 @@ TEST_F(DataTreeDatabases, TheCircuitsTreesGalleriesAndModelBlocksBuild) {
   }
   trees->destroy();
   gallery->destroy();
+}
+
+// The first two cars' folders: every part of the car tables that has a model (object parts,
+// tyres with their right-hand model, calipers) has its file, which reads back as a scene
+// database of that name (the body once the car's texture database is there, which it
+// imports from); the lamp anchors' settings files hold their categories; the second car is
+// the reference car made larger; the light models every car shares read too, and the car
+// archive holds all of it.
+TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  ASSERT_TRUE(cars->isXafOpen());
+  auto read = [](const std::string& path, uint32_t expected) -> _sSerial::_sSceneDatabase* {
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    const uint32_t code = _sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0);
+    EXPECT_EQ(code, expected) << path;
+    if (code != 0 && code != 3) delete serializer;
+    return code == 0 || code == 3 ? db : nullptr;
+  };
+  std::map<std::string, float> bodyLength;
+  for (const char* code : {"ARV_KITE", "BRN_HOUND"}) {
+    SCOPED_TRACE(code);
+    const uint16_t id = cars->find(code);
+    const cCarData* car = cars->getCarByID(id);
+    ASSERT_NE(car, nullptr);
+    const std::string dir = std::string("data/CAR/") + code + "/";
+    EXPECT_TRUE(cars->isAvailable((std::string("CAR:CAR/") + code + "/texture.zfo").c_str()));
+    _sSerial::_sSceneDatabase* textures = _sSerial::_sSceneDatabase::createFromFile((dir + "texture.zfo").c_str(), 0, 0);
+    ASSERT_NE(textures, nullptr);
+    int models = 0;
+    for (const auto& part : car->parts) {
+      const uint16_t partId = part->getPartID();
+      std::vector<std::string> files;
+      if (partId < 0x4000) {
+        files.push_back(std::string(part->szName) + "_FL.zfo");
+        if ((part->ulAttribute & 0x100u) != 0) files.push_back(std::string(part->szName) + "_FR.zfo");
+      } else if (cCarBuilder::isObjectParts(*part) || (partId >> 8) == 0x94) {
+        files.push_back(std::string(part->szName) + ".zfo");
+      }
+      for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        ++models;
+        EXPECT_TRUE(cars->isAvailable((std::string("CAR:CAR/") + code + "/" + file).c_str())) << "in the archive";
+        bool imports = false;
+        for (const mkscenedb::CarPart& written : mkscenedb::carParts()) {
+          imports = imports || (written.name == part->szName && written.importsSpecular);
+        }
+        // Read alone, an importing model keeps its import open; the car's texture database
+        // (loaded into bank 0) completes it.
+        _sSerial::_sSceneDatabase* db = read(dir + file, imports ? 3 : 0);
+        ASSERT_NE(db, nullptr);
+        if (imports) {
+          EXPECT_EQ(_sSerial::_sSceneDatabase::resolveReference(db, 0), 0u);
+          EXPECT_TRUE(db->isDependencyComplete());
+        }
+        EXPECT_STREQ(db->getName(), part->szName);
+        EXPECT_GT(db->getShapeHeaderNumber(), 0);
+        if ((part->ulAttribute & cCarBuilder::kFLAG_HAS_LOCATOR) != 0) {
+          cCarBuilder builder;
+          std::vector<_sSerial::_sBone*> locators;
+          EXPECT_GE(builder.enumLocator(db, locators), 2) << "its locators";
+        }
+        if (partId == 0x4101) bodyLength[code] = db->getShapeHeaderByName("body")->BBoxSize.z;
+        db->kill();
+      }
+    }
+    EXPECT_EQ(models, 12);
+    cSettingFile pod;
+    ASSERT_TRUE(pod.load((dir + "lamp_pod.ini").c_str()));
+    EXPECT_STREQ(pod.getValue("irradiate_effect_Locator_HeadL_R", "color_type"), "1");
+    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_L", "color_type"), "0x2");
+    cSettingFile body;
+    ASSERT_TRUE(body.load((dir + "body.ini").c_str()));
+    EXPECT_STREQ(body.getValue("tail_lamp_effect_Locator_TailL", "thickness_type"), "2");
+    textures->kill();
+  }
+  EXPECT_NEAR(bodyLength["BRN_HOUND"], bodyLength["ARV_KITE"] * mkscenedb::kSecondCarScale, 1e-4f);
+  for (const std::string& file : mkscenedb::lightModelFiles()) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(cars->isAvailable(("CAR:CAR/" + file).c_str()));
+    _sSerial::_sSceneDatabase* db = read("data/CAR/" + file, 0);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x2Bu) << "position, normal, colour and UV";
+    db->kill();
+  }
 }

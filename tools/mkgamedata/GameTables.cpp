@@ -53,7 +53,11 @@ std::string hex(unsigned v) {
   return text;
 }
 
-// Each car's parts: the standard set first, then single parts of several categories.
+// Each car's parts: the standard set first, then single parts of several categories. A part's
+// name is its model's name: the car folders below data/CAR hold "<name>.zfo" for every part
+// with a model (tools/mkscenedb/CarDatabase.h), "<name>_FL.zfo" and "<name>_FR.zfo" for the
+// tyre. The attribute's bit 29 marks models with locators, bit 8 a tyre with its own right-hand
+// model, the low four bits a fender code.
 struct Part {
   unsigned id;
   const char* name;
@@ -65,13 +69,17 @@ struct Part {
 };
 const Part kParts[] = {
     {0xFE01, "Standard parts", "標準パーツ", "标准部件", 0, 0, 0},
-    {0x1001, "Stock bumper", "純正バンパー", "原厂保险杠", 0, 0, 0x00000001},
-    {0x1002, "Aero bumper", "エアロバンパー", "空力保险杠", 12000, 1, 0x20000002},
-    {0x1201, "Stock muffler", "純正マフラー", "原厂消声器", 0, 0, 0},
-    {0x1202, "Sport muffler", "スポーツマフラー", "运动消声器", 8000, 2, 0x00000100},
-    {0x2001, "Stock wheels", "純正ホイール", "原厂轮毂", 0, 0, 0},
-    {0x2002, "Light wheels", "軽量ホイール", "轻量轮毂", 15000, 3, 0x00000003},
-    {0x8801, "Side decal", "サイドデカール", "侧面贴纸", 3000, 1, 0},
+    {0x0101, "tire", "タイヤ", "轮胎", 0, 0, 0x00000100},
+    {0x4101, "body", "ボディ", "车身", 0, 0, 0x20000000},
+    {0x5001, "lamp_pod", "リトラクタブルライト", "隐藏式大灯", 0, 0, 0x20000000},
+    {0x7C01, "muffler", "スポーツマフラー", "运动消声器", 8000, 2, 0},
+    {0x8501, "glass", "ガラス", "玻璃", 0, 0, 0},
+    {0x8801, "sticker_side", "サイドデカール", "侧面贴纸", 3000, 1, 0},
+    {0x8880, "aero", "エアロセット", "空力套件", 12000, 1, 0},
+    {0x8A01, "decal", "デカール", "贴花", 2000, 1, 0},
+    {0x9401, "caliper", "キャリパー", "卡钳", 0, 0, 0},
+    {0x9B01, "event_sticker", "イベントステッカー", "活动贴纸", 0, 0, 0},
+    {0xA501, "driver", "ドライバー", "车手", 0, 0, 0},
     {0xF801, "Wide fender", "ワイドフェンダー", "宽翼子板", 20000, 2, 0x0000000A},
 };
 
@@ -88,8 +96,10 @@ std::string partsTable(int language) {  // 0 main, 1 jp, 2 cn
 std::string partsSetTable(int language) {
   const char* std = language == 0 ? "Standard parts" : language == 1 ? "標準パーツ" : "标准部件";
   const char* tuned = language == 0 ? "Street package" : language == 1 ? "ストリートパッケージ" : "街道套件";
-  return "2,\n0xFE01," + std::string(std) + ",3,0x1001,0x1201,0x2001,0,0,;\n0xFE02," + tuned +
-         ",2,0x1202,0x2002,\n30000,1,;\n";
+  const char* kit = language == 0 ? "Body kit" : language == 1 ? "ボディキット" : "车身套件";
+  // The standard set holds the body kit, a set in a set.
+  return "3,\n0xFE01," + std::string(std) + ",3,0x4101,0x0101,0xFE03,0,0,;\n0xFE02," + tuned +
+         ",2,0x7C01,0x8A01,\n30000,1,;\n0xFE03," + kit + ",6,0x9401,0x8501,0x5001,0xA501,0x8880,0x9B01,0,0,;\n";
 }
 
 std::string colorTable(int language) {
@@ -127,7 +137,7 @@ std::string tuningTable(int language) {
 std::string shopTable(int language) {
   const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
   std::string t = "4,\n";
-  for (unsigned id : {0x1002u, 0x1202u, 0x2002u, 0xFE02u}) {
+  for (unsigned id : {0x7C01u, 0x8A01u, 0x8801u, 0xFE02u}) {
     t += hex(id) + "," + std::to_string(id & 0xFF) + ",1," + label + ",0,shop,2,;\n";
   }
   return t;

@@ -53,19 +53,7 @@ protected:
     ASSERT_EQ(course_->getBlocks().size(), 2u);
   }
   std::vector<uint8_t> frame() {
-    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    course_->draw();
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    return mainPassFrame([this] { course_->draw(); });
   }
   int sum(const std::vector<uint8_t>& rgba, int x, int y) const {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * windowWidth() + x) * 4];

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_camera.h"
@@ -21,6 +22,7 @@
 #include "engine/tests/MesaFixture.h"
 #include "engine/tests/SceneDatabaseSupport.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/renderer/Render.h"
 #include "game/renderer/Renderer.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkgameshaders/GameShaders.h"
@@ -95,6 +97,26 @@ protected:
     renderer_ = nullptr;
   }
   static const char* cRendererConfig_fileName() { return "renderer.ini"; }
+
+  // One frame of the main pass without post effects, cleared to its background colour, with
+  // the caller's draw between the renderer's begin and end; the window's pixels read back as
+  // RGBA, bottom row first.
+  template <class Draw>
+  std::vector<uint8_t> mainPassFrame(Draw&& draw) {
+    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    main->setViewportClearMode(true, true, main->getBackgroundColor());
+    renderer_->bEnablePostEffect = false;
+    renderer_->beginUpdate(true);
+    renderer_->endUpdate();
+    renderer_->beginDraw();
+    draw();
+    renderer_->endDraw();
+    _sScene::execute();
+    cRender::setRenderTarget(nullptr, false);
+    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
 
   bool started_ = false;
   bool made_ = false;

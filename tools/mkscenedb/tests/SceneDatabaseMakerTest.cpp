@@ -16,6 +16,7 @@
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
+#include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
@@ -208,3 +209,33 @@ TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
 }
 
 }  // namespace
+
+// The cars: both folders with every part model, the tyre's two sides and the lamp settings,
+// the light models beside them; the second car's body larger by the scale; the body reads with
+// its specular import open and names that texture; wrong arguments and an unwritable folder
+// are refused.
+TEST_F(MkSceneDb, TheProgramWritesTheCarsAndTheirLights) {
+  EXPECT_EQ(run("--cars " + _dir.path() + " 2>/dev/null"), 1);
+  EXPECT_EQ(run("--cars /proc/none A B 2>/dev/null"), 3);
+  ASSERT_EQ(run("--cars " + _dir.path() + " KITE HOUND"), 0);
+  for (const char* file : {"KITE/body.zfo", "KITE/tire_FL.zfo", "KITE/tire_FR.zfo", "KITE/texture.zfo", "HOUND/lamp_pod.ini",
+                           "HOUND/caliper.zfo", "LIGHT/LightConeBlueRain.zfo", "NUMBER_PLATE/LicensePlateLight.zfo"}) {
+    EXPECT_FALSE(readAll(_dir.file(file)).empty()) << file;
+  }
+  float length[2] = {};
+  for (int car = 0; car < 2; ++car) {
+    const std::string path = _dir.file(car == 0 ? "KITE/body.zfo" : "HOUND/body.zfo");
+    kormelin::Serializer* serializer = new kormelin::Serializer;
+    _sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 3u) << "the import stays open";
+    ASSERT_NE(db->getShapeHeaderByName("body"), nullptr);
+    length[car] = db->getShapeHeaderByName("body")->BBoxSize.z;
+    const _sSerial::_sState* paint = db->getStateByName("body_paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_STREQ(paint->shaderName.getText(), "carDSC1GF");
+    ASSERT_EQ(paint->texture._size, 5);
+    EXPECT_NE(paint->texture._pData[0], nullptr) << "base";
+    db->kill();
+  }
+  EXPECT_NEAR(length[1], length[0] * mkscenedb::kSecondCarScale, 1e-4f);
+}

@@ -1,0 +1,8 @@
+# The car parts: the texture combiner's layout of a race set-up (120 pieces into 960 x 728)
+# against its 20 ms goal and against the plain scan that tries every column.
+if(TARGET game)
+  vantor_bench(carmodel_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/carmodel_bench.cpp
+    DEPENDS game
+  )
+endif()

@@ -1,0 +1,43 @@
+// What the number plate and the inspection sticker show, drawn over CPU buffers with the parts
+// textures' routines: the plate's serial, hyphen, class number, kana and area from the numeric
+// and home-city sheets in the plate's colours, and the sticker cell picked by the car's flags
+// and the class number. The cell layouts and places are fixed tables; the drawing is clipped
+// to the texture it is given, whatever its size.
+#pragma once
+
+#include <cstdint>
+
+#include "game/carmodel/PartsTextureDraw.h"
+
+class cNumberPlate;
+
+namespace platedraw {
+
+extern const partsdraw::StorageInfo kLargeNumber;   // numeric sheet
+extern const partsdraw::StorageInfo kSmallNumber2;  // numeric sheet
+extern const partsdraw::StorageInfo kSmallNumber3;  // numeric sheet
+extern const partsdraw::StorageInfo kHyphen;        // numeric sheet
+extern const partsdraw::StorageInfo kKana;          // home-city sheet
+extern const partsdraw::StorageInfo kPlace;         // home-city sheet
+
+constexpr uint32_t kNormalBG = 0xFFEFEFEFu;
+constexpr uint32_t kNormalFG = 0xFF425F49u;
+constexpr uint32_t kKeiBG = 0xFFE5D254u;
+constexpr uint32_t kKeiFG = 0xFF141414u;
+// Both bits: a light car's yellow plate.
+constexpr uint32_t kFLAG_LIGHT_CAR = 0xC000u;
+
+constexpr int32_t kStickerSize = 64;
+
+// The home-city sheet's glyph cell of the kana table entry; cell 0 for an index past the table
+// or a kana the sheet lacks.
+int32_t getKanaCell(int32_t kanaIndex);
+// The sticker sheet's (column, row) for the car's flags and class number.
+void getStickerCell(uint32_t carFlags, int32_t classNumber, int32_t& column, int32_t& row);
+
+void drawNumberPlate(uint8_t* dst, uint32_t width, uint32_t height, const partsdraw::sSheet& homeCity,
+                     const partsdraw::sSheet& numeric, const cNumberPlate& plate, uint32_t carFlags);
+void drawSticker(uint8_t* dst, uint32_t width, uint32_t height, const partsdraw::sSheet& sheet, const cNumberPlate& plate,
+                 uint32_t carFlags);
+
+}  // namespace platedraw

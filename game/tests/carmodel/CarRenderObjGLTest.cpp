@@ -1,0 +1,204 @@
+// The stand-alone car on the tests' Mesa with the renderer set up whole: the data tree's
+// reference car (tools/mkscenedb's car writer) built by cCarRenderObj from its own storage,
+// once from the data folder and once from the car archive, seen from the side. The body and
+// the wheels show where they project; steering moves the front wheels' pixels and no others.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/carmodel/CarBuilder.h"
+#include "game/carmodel/CarRenderObj.h"
+#include "game/carmodel/CarState.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarSpec.h"
+#include "game/renderer/CarObject.h"
+#include "game/renderer/Render.h"
+#include "game/tests/renderer/LoadingServices.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "tools/mkscenedb/CarDatabase.h"
+
+namespace {
+
+using _sSerial::_sMatrix34;
+using _sSerial::_sVector3d;
+
+class TreeCarDB : public cCarDB {
+public:
+  int32_t prepare() override { return 0; }
+};
+
+class CarRenderObjGLTest : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (!made_) return;
+    ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    camera_.vPosition = {7.0f, 0.7f, 0.0f};
+    camera_.vInterest = {0.0f, 0.6f, 0.0f};
+    camera_.vUp = {0, 1, 0};
+    camera_.vDirection = {-1, 0, 0};
+    camera_.setLookAt();
+    camera_.setPerspective(0.8f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 100.0f);
+  }
+  void TearDown() override {
+    car_.reset();
+    if (db_ != nullptr) db_->unpublish();
+    db_.reset();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+  int windowWidth() const override { return 320; }
+  int windowHeight() const override { return 240; }
+
+  // The car database of the data tree's reference car, its parts and its body-kit set.
+  void makeDatabase() {
+    db_ = std::make_unique<TreeCarDB>();
+    db_->nMakerCount = 1;
+    db_->carCounts = {1};
+    db_->carLists.emplace_back(new cCarData[1]);
+    cCarData& car = db_->carLists[0][0];
+    car.pszCode = tablevalue::copyText("ARV_KITE");
+    car.pDefaultSpec->nCarID = mkscenedb::kReferenceCar;
+    for (const mkscenedb::CarPart& p : mkscenedb::carParts()) {
+      auto parts = std::make_unique<cCarParts>();
+      parts->ulID = p.id;
+      parts->ulAttribute = p.attribute;
+      std::snprintf(parts->szName, sizeof parts->szName, "%s", p.name.c_str());
+      car.parts.push_back(std::move(parts));
+    }
+    auto set = std::make_unique<cCarParts>();
+    set->ulID = 0xFE03;
+    const uint16_t members[] = {0x9401, 0x8501, 0x5001, 0xA501, 0x8880, 0x9B01, 0xFF00};
+    for (size_t i = 0; i < std::size(members); ++i) set->tail.aMembers[i] = members[i];
+    car.partsSets.push_back(std::move(set));
+    db_->publish();
+  }
+  static cCarSpec spec() {
+    cCarSpec s;
+    s.nCarID = mkscenedb::kReferenceCar;
+    const uint16_t parts[] = {0x4101, 0x0101, 0xFE03, 0x7C01, 0x8A01, 0x8801, 0xFF00};
+    for (size_t i = 0; i < std::size(parts); ++i) s.partsInfo[i] = parts[i];
+    return s;
+  }
+  // The car at the origin, the wheels at their corners, the front ones steered.
+  static cCarState pose(float steer) {
+    cCarState state;
+    state.matrix = _sMatrix34::unit;
+    const float x[4] = {0.75f, -0.75f, 0.75f, -0.75f};
+    const float z[4] = {1.3f, 1.3f, -1.3f, -1.3f};
+    for (int i = 0; i < 4; ++i) {
+      const float a = i < 2 ? steer : 0.0f;
+      _sMatrix34 m = _sMatrix34::unit;
+      m.m[0][0] = std::cos(a);
+      m.m[0][2] = std::sin(a);
+      m.m[2][0] = -std::sin(a);
+      m.m[2][2] = std::cos(a);
+      m.m[0][3] = x[i];
+      m.m[1][3] = 0.32f;
+      m.m[2][3] = z[i];
+      state.tireMatrix[i] = m;
+      state.tireHubMatrix[i] = m;
+      state.brakeHeat[i] = 0.0f;
+    }
+    return state;
+  }
+  std::vector<uint8_t> frame() {
+    return mainPassFrame([this] { car_->draw(); });
+  }
+  // The window pixel (x, y from the bottom) a point of the car projects to.
+  void project(const _sVector3d& p, int* x, int* y) const {
+    const _sVector3d e = camera_.mtxView.transformPoint(p);
+    const float v[4] = {e.x, e.y, e.z, 1.0f};
+    float c[4] = {};
+    for (int r = 0; r < 4; ++r) {
+      for (int k = 0; k < 4; ++k) c[r] += camera_.mtxProjection.m[r][k] * v[k];
+    }
+    *x = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowWidth()));
+    *y = static_cast<int>((c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowHeight()));
+  }
+  // Whether the pixel differs from the frame's corner, which shows the background.
+  bool covered(const std::vector<uint8_t>& rgba, const _sVector3d& p) const {
+    int x = 0, y = 0;
+    project(p, &x, &y);
+    EXPECT_TRUE(x >= 0 && x < windowWidth() && y >= 0 && y < windowHeight()) << x << "," << y;
+    if (x < 0 || x >= windowWidth() || y < 0 || y >= windowHeight()) return false;
+    const size_t at = (static_cast<size_t>(y) * windowWidth() + x) * 4;
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(rgba[at + k] - rgba[k]) > 8) return true;
+    }
+    return false;
+  }
+  // Pixels that differ between two frames inside the window's columns of a car z range.
+  size_t changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float z0, float z1) const {
+    int xa = 0, xb = 0, y = 0;
+    project({0, 0, z0}, &xa, &y);
+    project({0, 0, z1}, &xb, &y);
+    if (xa > xb) std::swap(xa, xb);
+    size_t n = 0;
+    for (int row = 0; row < windowHeight(); ++row) {
+      for (int col = std::max(xa, 0); col <= std::min(xb, windowWidth() - 1); ++col) {
+        const size_t at = (static_cast<size_t>(row) * windowWidth() + col) * 4;
+        for (int k = 0; k < 3; ++k) {
+          if (a[at + k] != b[at + k]) {
+            ++n;
+            break;
+          }
+        }
+      }
+    }
+    return n;
+  }
+
+  renderer_test::LoadingServices services_;
+  std::unique_ptr<TreeCarDB> db_;
+  std::unique_ptr<cCarRenderObj> car_;
+};
+
+TEST_F(CarRenderObjGLTest, TheReferenceCarFromFolderAndArchive) {
+  for (bool archive : {false, true}) {
+    SCOPED_TRACE(archive ? "archive" : "folder");
+    if (archive) {
+      const std::string command = std::string(MKXAF_PATH) + " data/CAR data/CAR.xaf";
+      ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    car_.reset();
+    if (db_ != nullptr) db_->unpublish();
+    makeDatabase();
+    EXPECT_EQ(db_->isXafOpen(), archive);
+    EXPECT_STREQ(db_->getRoot(), archive ? "CAR:CAR" : "./data/CAR");
+    car_ = std::make_unique<cCarRenderObj>();
+    car_->initialize(spec(), nullptr);
+    // Body, lamp pod, glass, driver, stickers, decal, muffler; the tyres and calipers apart.
+    EXPECT_EQ(car_->getPartsObjects().size(), 9u);
+    EXPECT_EQ(car_->getLightConeObjects().size(), 2u);
+    for (cCarObject* object : car_->getPartsObjects()) EXPECT_TRUE(object->isLoaded()) << object->getName();
+
+    cCarState straight = pose(0.0f);
+    car_->update(&straight);
+    const std::vector<uint8_t> still = frame();
+    EXPECT_TRUE(covered(still, {0.86f, 0.65f, 0.0f})) << "the body's flank";
+    EXPECT_FALSE(covered(still, {0.86f, 2.2f, 0.0f})) << "above the roof";
+    for (float z : {1.3f, -1.3f}) {
+      EXPECT_TRUE(covered(still, {0.86f, 0.1f, z})) << "the wheel below the body at " << z;
+    }
+    EXPECT_FALSE(covered(still, {0.86f, 0.1f, 0.0f})) << "between the wheels, under the sill";
+
+    cCarState steered = pose(1.2f);
+    car_->update(&steered);
+    const std::vector<uint8_t> turned = frame();
+    EXPECT_GT(changed(still, turned, 0.8f, 1.8f), 20u) << "the front wheels turn";
+    EXPECT_EQ(changed(still, turned, -1.8f, -0.8f), 0u) << "the rear wheels stay";
+    car_.reset();
+    if (archive) db_->closeXaf();
+  }
+}
+
+}  // namespace
