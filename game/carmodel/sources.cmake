@@ -1,6 +1,7 @@
 # game/carmodel: the car model's records and tables (the car state, the number plate and its
 # data) and the car's parts: the tyre model, the combiners' base, their strip assembly
-# and the transparent order, the texture atlas layout, the parts textures' drawing.
+# and the transparent order, the texture atlas layout, the parts textures' drawing; the
+# object and shadow combiners and the texture combiner.
 list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
   carmodel/CarState.cpp
@@ -10,5 +11,7 @@ list(APPEND GAME_SOURCES
   carmodel/NumberPlate.cpp
   carmodel/PartsTextureDraw.cpp
   carmodel/PlateDrawing.cpp
+  carmodel/ShadowCarObjectCombiner.cpp
+  carmodel/TextureCombiner.cpp
   carmodel/TransparentShapeOrder.cpp
 )

@@ -1,0 +1,287 @@
+// The car combiners on the tests' Mesa with the renderer set up whole. An in-test car of three
+// parts made from the tool's quad (two opaque quads of one material placed by their own world
+// matrices, one transparent quad) is drawn part by part and then as its combined object: the
+// pictures agree inside the quads and differ on at most a sliver of edge pixels. The combined
+// database's shapes, buffers and strips are read back, and the shadow copy's strip too.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/database/opengl/zirn_geometry_gl.h"
+#include "engine/database/opengl/zirn_primitive_list_gl.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
+#include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/ShadowCarObjectCombiner.h"
+#include "game/renderer/CarObject.h"
+#include "game/renderer/Render.h"
+#include "game/renderer/ShadowingObject.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+struct PartSpec {
+  float x, y, scale, angle;
+  unsigned char fill;      // the material's fill type
+  const char* material;    // the material's name
+  const char* shapeName;
+};
+
+class CarObjectCombinerGLTest : public renderer_test::RendererFixture {
+protected:
+  int windowWidth() const override { return 320; }
+  int windowHeight() const override { return 240; }
+
+  void TearDown() override {
+    combiner_.reset();
+    shadow_.reset();
+    for (auto& part : parts_) part->destroy();
+    parts_.clear();
+    // The loaded databases go with the scene's termination.
+    databases_.clear();
+    RendererFixture::TearDown();
+  }
+
+  // One part object from the quad with its own material name, fill and shape name, placed by
+  // a world matrix the test keeps (as a render node's would be).
+  cCarObject* addPart(const PartSpec& spec) {
+    _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
+    made->getState(0)->setName(spec.material);
+    made->getState(0)->fillType = spec.fill;
+    made->getState(0)->cullMode = 0;
+    made->getShapeHeader(0)->getShape(0)->setName(spec.shapeName);
+    made->getShapeHeader(0)->BBoxCenter = {0, 0, 0};
+    made->getShapeHeader(0)->BBoxSize = {1, 1, 0};
+    images_.push_back(scenedb_test::image(made));
+    made->unlink();
+    _sSerial::_sSceneDatabase* db = scenedb_test::load(images_.back());
+    EXPECT_NE(db, nullptr);
+    databases_.push_back(db);
+    auto matrix = std::make_unique<_sSerial::_sMatrix34>(_sSerial::_sMatrix34::unit);
+    const float c = std::cos(spec.angle) * spec.scale, s = std::sin(spec.angle) * spec.scale;
+    matrix->m[0][0] = c;
+    matrix->m[0][1] = -s;
+    matrix->m[1][0] = s;
+    matrix->m[1][1] = c;
+    matrix->m[2][2] = spec.scale;
+    matrix->m[0][3] = spec.x;
+    matrix->m[1][3] = spec.y;
+    auto part = std::make_unique<cCarObject>();
+    EXPECT_TRUE(part->load(db, nullptr));
+    part->entryWorldMatrix(matrix.get());
+    matrices_.push_back(std::move(matrix));
+    parts_.push_back(std::move(part));
+    return parts_.back().get();
+  }
+
+  // One source per current header of every part, as the car model feeds its combiners.
+  void feed(iCarObjectCombiner& combiner) {
+    combiner.initialize();
+    for (auto& part : parts_) {
+      for (_sModel* model : part->getModels()) {
+        iCarObjectCombiner::sSource source;
+        source.pShapeHeader = model->getShapeHeader();
+        source.ulFirst = 0;
+        source.ulCount = static_cast<uint32_t>(source.pShapeHeader->getShapeNumber());
+        source.pOwnerMatrix = part->getWorldMatrixPtr();
+        source.usSortGroup = part->getSortGroup();
+        combiner.sources.push_back(source);
+      }
+    }
+  }
+
+  void buildCar() {
+    addPart({-0.45f, 0.1f, 0.7f, 0.3f, 0, "body", "body_left"});
+    addPart({0.45f, -0.1f, 0.6f, -0.2f, 0, "body", "body_right"});
+    addPart({0.0f, 0.35f, 0.4f, 0.0f, 2, "glass", "glass_top"});
+  }
+
+  template <class Draw>
+  std::vector<uint8_t> frame(Draw&& draw) {
+    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    main->setViewportClearMode(true, true, main->getBackgroundColor());
+    renderer_->bEnablePostEffect = false;
+    renderer_->beginUpdate(true);
+    renderer_->endUpdate();
+    renderer_->beginDraw();
+    draw();
+    renderer_->endDraw();
+    _sScene::execute();
+    cRender::setRenderTarget(nullptr, false);
+    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+  std::vector<uint8_t> partsFrame() {
+    return frame([&] {
+      for (auto& part : parts_) part->draw();
+    });
+  }
+
+  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > tolerance;
+      n += differs ? 1 : 0;
+    }
+    return n;
+  }
+
+  std::vector<scenedb_test::Bytes> images_;
+  std::vector<_sSerial::_sSceneDatabase*> databases_;
+  std::vector<std::unique_ptr<_sSerial::_sMatrix34>> matrices_;
+  std::vector<std::unique_ptr<cCarObject>> parts_;
+  std::unique_ptr<cCarObjectCombiner> combiner_ = std::make_unique<cCarObjectCombiner>();
+  std::unique_ptr<cShadowCarObjectCombiner> shadow_ = std::make_unique<cShadowCarObjectCombiner>();
+};
+
+TEST_F(CarObjectCombinerGLTest, CombinedCarDrawsLikeItsParts) {
+  buildCar();
+  const std::vector<uint8_t> empty = frame([] {});
+  const std::vector<uint8_t> byParts = partsFrame();
+  feed(*combiner_);
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  ASSERT_NE(combiner_->pCombinedObject, nullptr);
+  const std::vector<uint8_t> combined = frame([&] { combiner_->pCombinedObject->draw(); });
+  const size_t pixels = byParts.size() / 4;
+  const size_t covered = differing(empty, byParts, 8);
+  EXPECT_GT(covered, pixels / 20) << "the parts cover a good part of the view";
+  EXPECT_LT(differing(byParts, combined, 8), pixels / 100) << "only silhouette pixels may differ";
+  EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+}
+
+TEST_F(CarObjectCombinerGLTest, OneMaterialMergesIntoOneStripInCarSpace) {
+  buildCar();
+  feed(*combiner_);
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  ASSERT_EQ(combiner_->getOpaqueShapes().size(), 1u);
+  ASSERT_EQ(combiner_->getTransparentShapes().size(), 1u);
+  const _sSerial::_sShape* body = combiner_->getOpaqueShapes()[0];
+  EXPECT_STREQ(body->getName(), "combined_body");
+  EXPECT_STREQ(combiner_->getTransparentShapes()[0]->getName(), "glass_top");
+  // One geometry of the quads' format holds all 12 vertices; the shared list all indices:
+  // 4 + 2 + 4 for the two bodies' strips, then the glass's own 4.
+  ASSERT_EQ(combiner_->getGeometries().size(), 1u);
+  EXPECT_EQ(combiner_->getGeometries()[0]->vertexNumber, 12u);
+  EXPECT_EQ(combiner_->getGeometries()[0]->vertexDesc, 0x21u);
+  const _sSerial::_sDisplayList* shared = combiner_->getSharedIndexList();
+  ASSERT_NE(shared, nullptr);
+  const _sSerial::_sPrimitiveList* run = body->displayList->primitiveList[0];
+  EXPECT_EQ(body->displayList->displayListRef, shared);
+  EXPECT_EQ(run->indexStart, 0u);
+  EXPECT_EQ(run->indexNumber, 10u);
+  EXPECT_EQ(run->primitiveNumber, 8u);
+  EXPECT_EQ(run->startNumber, 0u);
+  EXPECT_EQ(run->endNumber, 7u);
+  const _sSerial::_sPrimitiveList* glass = combiner_->getTransparentShapes()[0]->displayList->primitiveList[0];
+  EXPECT_EQ(glass->indexStart, 10u);
+  EXPECT_EQ(glass->startNumber, 8u);
+  EXPECT_EQ(glass->endNumber, 11u);
+  // The database: both materials, one header over both shapes, opaque first.
+  const _sSerial::_sSceneDatabase* db = combiner_->getCombinedDatabase();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->getStateNumber(), 2);
+  ASSERT_EQ(db->getShapeHeaderNumber(), 1);
+  const _sSerial::_sShapeHeader* header = db->getShapeHeader(0);
+  ASSERT_EQ(header->getShapeNumber(), 2);
+  EXPECT_STREQ(header->getShape(0)->getName(), "combined_body");
+  EXPECT_STREQ(header->getShape(0)->state->getName(), "body");
+  EXPECT_STREQ(header->getShape(1)->getName(), "glass_top");
+  for (int32_t i = 0; i < db->getStateNumber(); ++i) EXPECT_EQ(db->getState(i)->cullMode, 0);
+  // The box holds every part's placed corners: the left quad reaches past x = -0.7.
+  EXPECT_LT(header->BBoxCenter.x - header->BBoxSize.x / 2, -0.7f);
+  EXPECT_GT(header->BBoxCenter.x + header->BBoxSize.x / 2, 0.7f);
+  // The vertex data is released once uploaded.
+  EXPECT_EQ(combiner_->getGeometries()[0]->vertexArray->getVertexNumber(), 0u);
+  EXPECT_NE(combiner_->getGeometries()[0]->getVertexBufferObjectID(), 0u);
+}
+
+TEST_F(CarObjectCombinerGLTest, CombiningAgainFreesTheFirstResultAndNothingLeftGivesFalse) {
+  buildCar();
+  feed(*combiner_);
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  EXPECT_EQ(combiner_->getOpaqueShapes().size(), 1u);
+  EXPECT_EQ(combiner_->getGeometries().size(), 1u);
+  // Sources without shapes: false, the earlier result gone.
+  combiner_->initialize();
+  EXPECT_FALSE(combiner_->combine(nullptr, nullptr));
+  EXPECT_EQ(combiner_->pCombinedObject, nullptr);
+  EXPECT_EQ(combiner_->getCombinedDatabase(), nullptr);
+  EXPECT_TRUE(combiner_->getGeometries().empty());
+  // A shape whose primitive names vertices its geometry lacks is left out: with it alone
+  // nothing is left, and combine builds nothing.
+  feed(*combiner_);
+  combiner_->sources.resize(1);
+  _sSerial::_sShape* shape = combiner_->sources[0].pShapeHeader->getShape(0);
+  shape->displayList->primitiveList[0]->endNumber = 400;
+  EXPECT_FALSE(combiner_->combine(nullptr, nullptr));
+  EXPECT_EQ(combiner_->pCombinedObject, nullptr);
+  EXPECT_TRUE(combiner_->getOpaqueShapes().empty());
+}
+
+TEST_F(CarObjectCombinerGLTest, VertexArraysComeFromTheDescribedFormats) {
+  size_t made = 0;
+  const _sSerial::_sVertexFormatInfo* table = _sSerial::getVertexFormatTable();
+  for (int32_t i = 0; i < _sSerial::kVERTEX_FORMAT_COUNT; ++i) {
+    _sSerial::_sVertexArray* array = cCarObjectCombiner::createVertexArray(table[i].description);
+    if (!table[i].hasDescription) continue;
+    ASSERT_NE(array, nullptr) << table[i].code;
+    EXPECT_NE(std::string(array->getRTTI()->getClassName()).find(std::string("_sVertexArray") + table[i].code),
+              std::string::npos);
+    EXPECT_EQ(array->getVertexNumber(), 0u);
+    array->unlink();
+    ++made;
+  }
+  EXPECT_EQ(made, 78u);
+  EXPECT_EQ(cCarObjectCombiner::createVertexArray(0x7), nullptr);
+  EXPECT_EQ(cCarObjectCombiner::createVertexArray(0), nullptr);
+}
+
+TEST_F(CarObjectCombinerGLTest, ShadowCopyMergesTheCastersOfEveryPart) {
+  addPart({-0.4f, 0.0f, 0.5f, 0.0f, 0, "body", "shadow_left"});
+  addPart({0.4f, 0.0f, 0.5f, 0.0f, 0, "body", "shadow_right"});
+  addPart({0.0f, 2.0f, 0.5f, 0.0f, 0, "body", "noshadow_far"});
+  feed(*shadow_);
+  ASSERT_TRUE(shadow_->combine(nullptr));
+  ASSERT_NE(shadow_->getCombinedObject(), nullptr);
+  const _sSerial::_sGeometry* g = shadow_->getGeometry();
+  EXPECT_EQ(g->vertexDesc, 0x1u);
+  EXPECT_EQ(g->strideSize, 12u);
+  EXPECT_EQ(g->vertexNumber, 8u);
+  EXPECT_EQ(g->vertexSize, 96u);
+  const _sSerial::_sPrimitiveList* run = shadow_->getDisplayList()->primitiveList[0];
+  EXPECT_EQ(run->primitiveType, 4u);
+  EXPECT_EQ(run->indexNumber, 10u);
+  EXPECT_EQ(run->primitiveNumber, 8u);
+  EXPECT_EQ(run->startNumber, 0u);
+  EXPECT_EQ(run->endNumber, 7u) << "the range ends at its highest index";
+  const _sSerial::_sShapeHeader* header = shadow_->getSceneDatabase()->getShapeHeader(0);
+  EXPECT_STREQ(header->getShape(0)->state->shaderName.getText(), "shadowMap");
+  // The non-casting part still widens the box up to y = 2.25.
+  EXPECT_GT(header->BBoxCenter.y + header->BBoxSize.y / 2, 2.2f);
+  shadow_->destroy();
+  EXPECT_EQ(shadow_->getCombinedObject(), nullptr);
+  shadow_->destroy();
+}
+
+TEST_F(CarObjectCombinerGLTest, ShadowCopyWithoutCastersBuildsNothing) {
+  addPart({0.0f, 0.0f, 0.5f, 0.0f, 0, "body", "noshadow_body"});
+  feed(*shadow_);
+  EXPECT_FALSE(shadow_->combine(nullptr));
+  EXPECT_EQ(shadow_->getCombinedObject(), nullptr);
+  EXPECT_EQ(shadow_->getGeometry(), nullptr);
+}
+
+}  // namespace
