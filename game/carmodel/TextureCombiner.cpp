@@ -343,7 +343,10 @@ void cTextureCombiner::convertUV(const TextureInfo* piece, _sSerial::_sDisplayLi
       float uv[2];
       std::memcpy(uv, run.data() + static_cast<size_t>(x) * stride + offset, sizeof uv);
       const float u = static_cast<float>((piece->slWidth - 2 * m) / W * (su * uv[0] - su * piece->uvMin.x) + (piece->slX + m) / W);
-      const float v = static_cast<float>((piece->slHeight - 2 * m) / H * (sv * uv[1] - sv * piece->uvMin.y) + (m + piece->slY) / H);
+      // GL counts the atlas's rows from the bottom: the piece drawn at H - y - height holds
+      // its lowest v there.
+      const float v = static_cast<float>((piece->slHeight - 2 * m) / H * (sv * uv[1] - sv * piece->uvMin.y) +
+                                         (H - piece->slY - piece->slHeight + m) / H);
       const float out[2] = {u, v};
       std::memcpy(run.data() + static_cast<size_t>(x) * stride + offset, out, sizeof out);
     }
