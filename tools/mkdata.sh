@@ -225,6 +225,12 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     fi
   done
 done
+# The number plate's and the inspection sticker's files of the car tree; the car archive is
+# made again after them.
+if [ ! -f "$data/CAR/MOT/mot_all_k.tga" ] || [ "$mkscenedb" -nt "$data/CAR/MOT/mot_all_k.tga" ]; then
+  "$mkscenedb" --plates "$data/CAR"
+  rm -f "$data/CAR.xaf"
+fi
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||

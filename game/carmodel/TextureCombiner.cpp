@@ -374,7 +374,7 @@ void cTextureCombiner::split() {
 void cTextureCombiner::releaseAtlases() {
   for (_sSerial::_sTexture** atlas : {&pBaseAtlas, &pSpecularAtlas}) {
     if (*atlas == nullptr) continue;
-    (*atlas)->terminate();
+    _sScene::destroyRenderTexture(*atlas);
     (*atlas)->unlink();
     *atlas = nullptr;
   }

@@ -9,11 +9,20 @@
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CubeDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // mkscenedb --plates CAR_DIRECTORY: the number plate's and the sticker's files.
+  if (args.size() == 2 && args[0] == "--plates") {
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool plates = mkscenedb::writePlateFiles(args[1]);
+    kormelin::System::terminateSystem();
+    if (!plates) std::fprintf(stderr, "mkscenedb: cannot write the plate files under %s\n", args[1].c_str());
+    return plates ? 0 : 3;
+  }
   mkscenedb::Options options;
   std::string error;
   if (!mkscenedb::parseArguments(args, &options, &error)) {
