@@ -19,6 +19,7 @@
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_model.h"
 #include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/ShadowCarObjectCombiner.h"
@@ -229,6 +230,84 @@ TEST_F(CarObjectCombinerGLTest, CombiningAgainFreesTheFirstResultAndNothingLeftG
   EXPECT_FALSE(combiner_->combine(nullptr, nullptr));
   EXPECT_EQ(combiner_->pCombinedObject, nullptr);
   EXPECT_TRUE(combiner_->getOpaqueShapes().empty());
+}
+
+// Sources over in-memory quads grown to n vertices in one strip, one material name each.
+class CarObjectCombinerLimitGLTest : public CarObjectCombinerGLTest {
+protected:
+  void TearDown() override {
+    combiner_.reset();
+    shadow_.reset();
+    for (_sSerial::_sSceneDatabase* db : made_) db->unlink();
+    made_.clear();
+    CarObjectCombinerGLTest::TearDown();
+  }
+  void addBig(uint32_t n, const char* material, const char* shapeName) {
+    _sSerial::_sSceneDatabase* db = mkscenedb::makeQuad(false);
+    made_.push_back(db);
+    db->getState(0)->setName(material);
+    _sSerial::_sShapeHeader* header = db->getShapeHeader(0);
+    header->getShape(0)->setName(shapeName);
+    _sSerial::_sGeometry* g = db->getGeometry(0);
+    auto* v = static_cast<_sSerial::_sVertexArrayPT*>(g->vertexArray);
+    v->setVertexNumber(n);
+    auto* e = static_cast<_sSerial::_sVertexPT*>(v->getBuffer());
+    for (uint32_t i = 0; i < n; ++i) e[i] = {{static_cast<float>(i % 2), static_cast<float>(i / 2) * 1e-4f, 0}, {0, 0}};
+    g->vertexNumber = n;
+    g->vertexSize = n * 20;
+    _sSerial::_sDisplayList* list = db->getDisplayList(0);
+    list->index.setArraySize(static_cast<int32_t>(n));
+    for (uint32_t i = 0; i < n; ++i) list->index._pData[i] = static_cast<uint16_t>(i);
+    _sSerial::_sPrimitiveList* run = list->primitiveList[0];
+    run->primitiveNumber = n - 2;
+    run->indexNumber = n;
+    run->endNumber = n - 1;
+    run->vertexNumber = n;
+    header->BBoxSize = {1, 1, 0};
+    iCarObjectCombiner::sSource source;
+    source.pShapeHeader = header;
+    source.ulCount = 1;
+    source.pOwnerMatrix = &_sSerial::_sMatrix34::unit;
+    combiner_->sources.push_back(source);
+    shadow_->sources.push_back(source);
+  }
+  std::vector<_sSerial::_sSceneDatabase*> made_;
+};
+
+TEST_F(CarObjectCombinerLimitGLTest, AGroupThatWouldPassTheLimitGoesToANewGeometry) {
+  addBig(40000, "a", "shadow_a");
+  addBig(30000, "b", "shadow_b");
+  addBig(20000, "c", "shadow_c");
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  // a fills geometry 0; b would pass 0xFFFF there and opens geometry 1; c fits geometry 1.
+  ASSERT_EQ(combiner_->getGeometries().size(), 2u);
+  EXPECT_EQ(combiner_->getGeometries()[0]->vertexNumber, 40000u);
+  EXPECT_EQ(combiner_->getGeometries()[1]->vertexNumber, 50000u);
+  ASSERT_EQ(combiner_->getOpaqueShapes().size(), 3u);
+  const _sSerial::_sPrimitiveList* c = combiner_->getOpaqueShapes()[2]->displayList->primitiveList[0];
+  EXPECT_STREQ(combiner_->getOpaqueShapes()[2]->getName(), "combined_c");
+  EXPECT_EQ(combiner_->getOpaqueShapes()[2]->displayList->geometry, combiner_->getGeometries()[1]);
+  EXPECT_EQ(c->startNumber, 30000u);
+  EXPECT_EQ(c->endNumber, 49999u);
+  // The shadow copy would need 90000 vertices in one 16-bit strip: refused, nothing built.
+  EXPECT_FALSE(shadow_->combine(nullptr));
+  EXPECT_EQ(shadow_->getCombinedObject(), nullptr);
+  EXPECT_EQ(shadow_->getGeometry(), nullptr);
+}
+
+TEST_F(CarObjectCombinerLimitGLTest, AGroupAboveTheLimitIsLeftOut) {
+  addBig(40000, "a", "a_left");
+  addBig(30000, "a", "a_right");  // the same material: one group of 70000 vertices
+  addBig(100, "b", "b");
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  ASSERT_EQ(combiner_->getOpaqueShapes().size(), 1u);
+  EXPECT_STREQ(combiner_->getOpaqueShapes()[0]->getName(), "combined_b");
+  // With the large group alone nothing is left: false, nothing built.
+  combiner_->sources.pop_back();
+  EXPECT_FALSE(combiner_->combine(nullptr, nullptr));
+  EXPECT_EQ(combiner_->pCombinedObject, nullptr);
+  EXPECT_TRUE(combiner_->getGeometries().empty());
+  EXPECT_EQ(combiner_->getSharedIndexList(), nullptr);
 }
 
 TEST_F(CarObjectCombinerGLTest, VertexArraysComeFromTheDescribedFormats) {
