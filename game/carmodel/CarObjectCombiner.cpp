@@ -70,22 +70,30 @@ bool byShaderName(const _sSerial::_sState* a, const _sSerial::_sState* b) {
 
 namespace carcombine {
 
+const uint8_t* cpuVerticesOf(const _sSerial::_sGeometry* geometry, uint32_t& count) {
+  count = 0;
+  if (geometry == nullptr || geometry->vertexArray == nullptr) return nullptr;
+  _sSerial::_sVertexArray* array = geometry->vertexArray;
+  const uint32_t stride = narrow(geometry->strideSize);
+  // The bytes the array holds come from its own format, whatever the geometry says.
+  const uint32_t element = elementSizeOf(array);
+  if (stride == 0 || element == 0 || array->getBuffer() == nullptr) return nullptr;
+  const uint64_t held = static_cast<uint64_t>(array->getVertexNumber()) * element / stride;
+  count = static_cast<uint32_t>(std::min<uint64_t>(std::min<uint64_t>(held, geometry->vertexNumber), 0xFFFFFFFFu));
+  return static_cast<const uint8_t*>(array->getBuffer());
+}
+
 bool shapeDataOf(const _sSerial::_sShape* shape, const _sSerial::_sMatrix34* matrix, sShapeData& out) {
   out = sShapeData{};
   if (shape == nullptr || shape->displayList == nullptr) return false;
   const _sSerial::_sDisplayList* list = shape->displayList;
   const _sSerial::_sGeometry* geometry = list->geometry;
-  if (geometry == nullptr || geometry->vertexArray == nullptr) return false;
-  _sSerial::_sVertexArray* array = geometry->vertexArray;
-  const uint32_t stride = narrow(geometry->strideSize);
-  const uint32_t element = elementSizeOf(array);
-  if (stride == 0 || element == 0 || array->getBuffer() == nullptr) return false;
-  // The vertices the array really holds: the stored count may say more than the CPU copy has.
-  const uint64_t bytes = static_cast<uint64_t>(array->getVertexNumber()) * element;
-  const uint64_t held = bytes / stride;
-  out.vertices = static_cast<const uint8_t*>(array->getBuffer());
-  out.vertexNumber = static_cast<uint32_t>(std::min<uint64_t>(std::min<uint64_t>(held, geometry->vertexNumber), 0xFFFFFFFFu));
-  out.strideSize = stride;
+  uint32_t count = 0;
+  const uint8_t* vertices = cpuVerticesOf(geometry, count);
+  if (vertices == nullptr) return false;
+  out.vertices = vertices;
+  out.vertexNumber = count;
+  out.strideSize = narrow(geometry->strideSize);
   out.vertexDesc = narrow(geometry->vertexDesc);
   const _sSerial::_sDisplayList* source = list->displayListRef != nullptr ? list->displayListRef : list;
   out.indices = source->index._pData;

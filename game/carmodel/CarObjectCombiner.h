@@ -127,6 +127,9 @@ private:
 // clipped to the bytes the vertex array holds), the index array its display list reads and its
 // primitives. False when the shape has no display list, geometry or vertex data.
 namespace carcombine {
+// The CPU vertices of the geometry and how many of them its vertex array really holds (the
+// array's own format decides its bytes); null (count 0) without any.
+const uint8_t* cpuVerticesOf(const _sSerial::_sGeometry* geometry, uint32_t& count);
 bool shapeDataOf(const _sSerial::_sShape* shape, const _sSerial::_sMatrix34* matrix, sShapeData& out);
 // The display lists' index buffers finished as a database does: lists drawing from an owner
 // that keeps its unconverted indices rolled back, then every owner's converted buffer put in.

@@ -18,6 +18,7 @@
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "game/app/AppModules.h"
 #include "game/carmodel/AtlasLayout.h"
+#include "game/carmodel/CarObjectCombiner.h"
 #include "game/renderer/PostEffect.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/Renderer.h"
@@ -36,17 +37,7 @@ bool isBaseType(const _sSerial::_sTexture* t) {
 }
 bool isSpecularType(const _sSerial::_sTexture* t) { return t != nullptr && t->textureType == _sScene::kTEXTURE_TYPE_SPECULAR; }
 
-// The CPU vertices a geometry still holds (count clipped to the array's bytes), or null.
-const uint8_t* cpuVertices(const _sSerial::_sGeometry* g, uint32_t& count) {
-  count = 0;
-  if (g == nullptr || g->vertexArray == nullptr || g->strideSize == 0) return nullptr;
-  _sSerial::_sVertexArray* array = g->vertexArray;
-  const _sSerial::_sVertexFormatInfo* format = _sSerial::findVertexFormatByDescription(static_cast<uint32_t>(g->vertexDesc));
-  if (format == nullptr || array->getBuffer() == nullptr) return nullptr;
-  const uint64_t bytes = static_cast<uint64_t>(array->getVertexNumber()) * format->size;
-  count = static_cast<uint32_t>(std::min<uint64_t>(std::min<uint64_t>(bytes / g->strideSize, g->vertexNumber), 0xFFFFFFFFu));
-  return static_cast<const uint8_t*>(array->getBuffer());
-}
+const uint8_t* cpuVertices(const _sSerial::_sGeometry* g, uint32_t& count) { return carcombine::cpuVerticesOf(g, count); }
 
 // Every texture slot of the material of the kind given the texture.
 void retarget(_sSerial::_sState* state, _sSerial::_sTexture* base, _sSerial::_sTexture* specular) {

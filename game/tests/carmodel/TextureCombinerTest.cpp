@@ -13,6 +13,7 @@
 #include "engine/database/zirn_state.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/tests/SceneDatabaseSupport.h"
+#include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/TextureCombiner.h"
 
 namespace {
@@ -147,6 +148,27 @@ TEST_F(TextureCombinerTest, UVRangeCoversTheDrawnVerticesOnly) {
   combiner_.getUVRange(none, lo, hi);
   EXPECT_FLOAT_EQ(lo.x, 99990.0f);
   EXPECT_FLOAT_EQ(hi.y, -99990.0f);
+}
+
+// A geometry that claims UVs and a wide stride over a position-only array: only the vertices
+// the array's bytes hold are read (under ASan a read past them fails the test).
+TEST_F(TextureCombinerTest, UVRangeReadsNoMoreThanTheVertexArrayHolds) {
+  _sSerial::_sShape* s = shape({texture("t", 1, image())}, {{0.5f, 0.5f}}, 0, 7);
+  _sSerial::_sGeometry* g = s->displayList->geometry;
+  g->vertexArray->unlink();
+  auto* positions = schema_test::make<_sSerial::_sVertexArrayP>();
+  positions->setVertexNumber(8);  // 96 bytes: four vertices of 20
+  auto* e = static_cast<_sSerial::_sVertexP*>(positions->getBuffer());
+  for (int i = 0; i < 8; ++i) e[i].position = {0.5f, 0.5f, 0.5f};
+  g->vertexArray = positions;
+  g->vertexNumber = 8;
+  _sSerial::_sVectorStruct2d lo{}, hi{};
+  combiner_.getUVRange({s}, lo, hi);
+  EXPECT_FLOAT_EQ(lo.x, 0.5f);
+  EXPECT_FLOAT_EQ(hi.y, 0.5f);
+  uint32_t held = 0;
+  EXPECT_NE(carcombine::cpuVerticesOf(g, held), nullptr);
+  EXPECT_EQ(held, 4u);
 }
 
 TEST_F(TextureCombinerTest, StoringScaleAndUVOffset) {
