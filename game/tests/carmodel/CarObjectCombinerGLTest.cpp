@@ -23,6 +23,7 @@
 #include "engine/scene/zirn_model.h"
 #include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/ShadowCarObjectCombiner.h"
+#include "game/carmodel/TextureCombiner.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/Render.h"
 #include "game/renderer/ShadowingObject.h"
@@ -160,6 +161,39 @@ TEST_F(CarObjectCombinerGLTest, CombinedCarDrawsLikeItsParts) {
   EXPECT_GT(covered, pixels / 20) << "the parts cover a good part of the view";
   EXPECT_LT(differing(byParts, combined, 8), pixels / 100) << "only silhouette pixels may differ";
   EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+}
+
+TEST_F(CarObjectCombinerGLTest, CombinedCarDrawsFromTheAtlasLikeItsParts) {
+  buildCar();
+  // The parts' shapes into one atlas (their textures share one image: one piece), the parts
+  // retargeted; the combined strips' UVs rewritten for the same piece.
+  cTextureCombiner atlas;
+  for (auto& part : parts_) {
+    for (_sModel* model : part->getModels()) {
+      _sSerial::_sShapeHeader* header = model->getShapeHeader();
+      for (int32_t i = 0; i < header->getShapeNumber(); ++i) atlas.appendShape(header->getShape(i));
+    }
+  }
+  atlas.combine(960, 728, 2);
+  ASSERT_FALSE(atlas.getPieces().empty());
+  ASSERT_TRUE(atlas.getPieces()[0]->bPlaced);
+  const std::vector<uint8_t> empty = frame([] {});
+  const std::vector<uint8_t> byParts = partsFrame();
+  feed(*combiner_);
+  ASSERT_TRUE(combiner_->combine(nullptr, &atlas));
+  const std::vector<uint8_t> combined = frame([&] { combiner_->pCombinedObject->draw(); });
+  const size_t pixels = byParts.size() / 4;
+  EXPECT_GT(differing(empty, byParts, 8), pixels / 20);
+  EXPECT_LT(differing(byParts, combined, 8), pixels / 100) << "both draw the piece of the atlas";
+  // Without the UV step the combined strips would sample the atlas's corner instead.
+  combiner_->destroy();
+  feed(*combiner_);
+  ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+  const std::vector<uint8_t> unconverted = frame([&] { combiner_->pCombinedObject->draw(); });
+  EXPECT_GT(differing(byParts, unconverted, 8), pixels / 100);
+  combiner_->destroy();
+  atlas.split();
+  atlas.destroy();
 }
 
 TEST_F(CarObjectCombinerGLTest, OneMaterialMergesIntoOneStripInCarSpace) {
