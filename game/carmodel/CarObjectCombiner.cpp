@@ -40,6 +40,26 @@ _sSerial::_sVector3d iCarObjectCombiner::getBBoxPosition(const _sSerial::_sShape
   return matrix.transformPoint(p);
 }
 
+void iCarObjectCombiner::getSourcesBox(_sSerial::_sVector3d& center, _sSerial::_sVector3d& size) const {
+  bool any = false;
+  _sSerial::_sVector3d lo{0, 0, 0}, hi{0, 0, 0};
+  for (const sSource& source : sources) {
+    if (source.pShapeHeader == nullptr) continue;
+    const _sSerial::_sMatrix34& m = source.pOwnerMatrix != nullptr ? *source.pOwnerMatrix : _sSerial::_sMatrix34::unit;
+    for (uint32_t corner = 0; corner < 8; ++corner) {
+      const _sSerial::_sVector3d p = getBBoxPosition(source.pShapeHeader, corner, m);
+      if (!any) {
+        lo = hi = p;
+        any = true;
+      }
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  }
+  center = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+  size = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+}
+
 namespace {
 
 template <class T>
@@ -147,18 +167,6 @@ size_t cCarObjectCombiner::insertWithShaderNameReversed(std::vector<_sSerial::_s
   return carcombine::insertWithShaderNameReversed(shapes, start, shape);
 }
 
-template <class F>
-void cCarObjectCombiner::forEachSourceShape(F&& f) const {
-  for (const sSource& source : sources) {
-    if (source.pShapeHeader == nullptr) continue;
-    const uint64_t n = static_cast<uint64_t>(std::max(source.pShapeHeader->getShapeNumber(), 0));
-    const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(source.ulFirst) + source.ulCount, n);
-    for (uint64_t i = source.ulFirst; i < end; ++i) {
-      _sSerial::_sShape* shape = source.pShapeHeader->getShape(static_cast<unsigned long>(i));
-      if (shape != nullptr && shape->state != nullptr && shape->displayList != nullptr) f(source, shape);
-    }
-  }
-}
 
 _sSerial::_sMatrix34* cCarObjectCombiner::getOwnerMatrix(const _sSerial::_sShape* shape) const {
   for (const sSource& source : sources) {
@@ -399,24 +407,7 @@ bool cCarObjectCombiner::combine(const tShaderOptions* options, cTextureCombiner
   }
 
   // The box over every source header's corners in car space (empty sources included).
-  bool any = false;
-  _sSerial::_sVector3d lo{0, 0, 0}, hi{0, 0, 0};
-  for (const sSource& source : sources) {
-    if (source.pShapeHeader == nullptr) continue;
-    const _sSerial::_sMatrix34& identity = _sSerial::_sMatrix34::unit;
-    const _sSerial::_sMatrix34& m = source.pOwnerMatrix != nullptr ? *source.pOwnerMatrix : identity;
-    for (uint32_t corner = 0; corner < 8; ++corner) {
-      const _sSerial::_sVector3d p = getBBoxPosition(source.pShapeHeader, corner, m);
-      if (!any) {
-        lo = hi = p;
-        any = true;
-      }
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-  }
-  header->BBoxCenter = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
-  header->BBoxSize = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+  getSourcesBox(header->BBoxCenter, header->BBoxSize);
 
   // Empty texture slots hold the padding texture while the header numbers its UV handlers.
   cRenderer* renderer = cRenderer::getInstance();

@@ -3,10 +3,12 @@
 // corners of a header in car space.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "engine/database/zirn_shapde_header.h"
 #include "engine/math/zirn_matrix34.h"
 #include "engine/math/zirn_vector3d.h"
 #include "game/carmodel/CombinedStrip.h"
@@ -37,9 +39,30 @@ public:
   // the matrix; a corner past 7 or a null header gives the matrix's translation.
   _sSerial::_sVector3d getBBoxPosition(const _sSerial::_sShapeHeader* header, uint32_t corner,
                                        const _sSerial::_sMatrix34& matrix) const;
+  // The box (centre and size) of every source header's eight corners through its owner matrix
+  // (the identity without one); a zero box without sources.
+  void getSourcesBox(_sSerial::_sVector3d& center, _sSerial::_sVector3d& size) const;
+
+  // Every shape with a material and a display list in every source's range (clipped to its
+  // header), sources in order: f(source, shape).
+  template <class F>
+  void forEachSourceShape(F&& f) const;
 
   std::vector<sSource> sources;
 };
+
+template <class F>
+void iCarObjectCombiner::forEachSourceShape(F&& f) const {
+  for (const sSource& source : sources) {
+    if (source.pShapeHeader == nullptr) continue;
+    const uint64_t n = static_cast<uint64_t>(std::max(source.pShapeHeader->getShapeNumber(), 0));
+    const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(source.ulFirst) + source.ulCount, n);
+    for (uint64_t i = source.ulFirst; i < end; ++i) {
+      _sSerial::_sShape* shape = source.pShapeHeader->getShape(static_cast<unsigned long>(i));
+      if (shape != nullptr && shape->state != nullptr && shape->displayList != nullptr) f(source, shape);
+    }
+  }
+}
 
 // cCarObjectCombiner: bakes a finished car (or the hinge's or the wheels' objects) into one
 // scene database and one car object: every opaque shape moved into car space, the shapes of
@@ -112,10 +135,6 @@ public:
   cCarObject* pCombinedObject = nullptr;
 
 private:
-  // Every shape of every source's range (clipped to its header), in order.
-  template <class F>
-  void forEachSourceShape(F&& f) const;
-
   _sSerial::_sSceneDatabase* pCombinedDatabase = nullptr;
   std::vector<_sSerial::_sGeometry*> geometries;
   std::vector<_sSerial::_sShape*> opaqueShapes;

@@ -36,19 +36,13 @@ cShadowCarObjectCombiner::~cShadowCarObjectCombiner() { destroy(); }
 bool cShadowCarObjectCombiner::combine(const tShaderOptions* options) {
   // The casters, grouped by the matrix that places them (in address order).
   std::map<const _sSerial::_sMatrix34*, std::vector<carcombine::sShapeData>> groups;
-  for (const sSource& source : sources) {
-    if (source.pShapeHeader == nullptr) continue;
-    const uint64_t n = static_cast<uint64_t>(std::max(source.pShapeHeader->getShapeNumber(), 0));
-    const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(source.ulFirst) + source.ulCount, n);
-    for (uint64_t i = source.ulFirst; i < end; ++i) {
-      const _sSerial::_sShape* shape = source.pShapeHeader->getShape(static_cast<unsigned long>(i));
-      if (shape == nullptr || !cCarObject::_isShadowShape(shape)) continue;
-      carcombine::sShapeData data;
-      // A shape that fails a check is left out of the shadow.
-      if (!carcombine::shapeDataOf(shape, source.pOwnerMatrix, data) || !carcombine::isValidShape(data)) continue;
-      groups[source.pOwnerMatrix].push_back(std::move(data));
-    }
-  }
+  forEachSourceShape([&](const sSource& source, const _sSerial::_sShape* shape) {
+    if (!cCarObject::_isShadowShape(shape)) return;
+    carcombine::sShapeData data;
+    // A shape that fails a check is left out of the shadow.
+    if (!carcombine::shapeDataOf(shape, source.pOwnerMatrix, data) || !carcombine::isValidShape(data)) return;
+    groups[source.pOwnerMatrix].push_back(std::move(data));
+  });
   std::vector<const carcombine::sShapeData*> shapes;
   for (const auto& entry : groups) {
     for (const carcombine::sShapeData& data : entry.second) shapes.push_back(&data);
@@ -113,23 +107,8 @@ bool cShadowCarObjectCombiner::combine(const tShaderOptions* options) {
   shape->state = pState;
   shape->displayList = pDisplayList;
 
-  bool any = false;
-  _sSerial::_sVector3d lo{0, 0, 0}, hi{0, 0, 0};
-  for (const sSource& source : sources) {
-    if (source.pShapeHeader == nullptr) continue;
-    const _sSerial::_sMatrix34& m = source.pOwnerMatrix != nullptr ? *source.pOwnerMatrix : _sSerial::_sMatrix34::unit;
-    for (uint32_t corner = 0; corner < 8; ++corner) {
-      const _sSerial::_sVector3d p = getBBoxPosition(source.pShapeHeader, corner, m);
-      if (!any) {
-        lo = hi = p;
-        any = true;
-      }
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-  }
-  header->BBoxCenter = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
-  header->BBoxSize = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+  // The box exactly as the combined object's: casting sources or not.
+  getSourcesBox(header->BBoxCenter, header->BBoxSize);
   header->initialize();
 
   pCombinedObject = new cShadowModelObject();

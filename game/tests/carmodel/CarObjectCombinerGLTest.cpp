@@ -25,9 +25,8 @@
 #include "game/carmodel/ShadowCarObjectCombiner.h"
 #include "game/carmodel/TextureCombiner.h"
 #include "game/renderer/CarObject.h"
-#include "game/renderer/Render.h"
 #include "game/renderer/ShadowingObject.h"
-#include "game/tests/renderer/RendererFixture.h"
+#include "game/tests/carmodel/CarFrameFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -39,10 +38,8 @@ struct PartSpec {
   const char* shapeName;
 };
 
-class CarObjectCombinerGLTest : public renderer_test::RendererFixture {
+class CarObjectCombinerGLTest : public carmodel_test::CarFrameFixture {
 protected:
-  int windowWidth() const override { return 320; }
-  int windowHeight() const override { return 240; }
 
   void TearDown() override {
     combiner_.reset();
@@ -108,36 +105,10 @@ protected:
     addPart({0.0f, 0.35f, 0.4f, 0.0f, 2, "glass", "glass_top"});
   }
 
-  template <class Draw>
-  std::vector<uint8_t> frame(Draw&& draw) {
-    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    draw();
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-  }
   std::vector<uint8_t> partsFrame() {
     return frame([&] {
       for (auto& part : parts_) part->draw();
     });
-  }
-
-  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); i += 4) {
-      bool differs = false;
-      for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > tolerance;
-      n += differs ? 1 : 0;
-    }
-    return n;
   }
 
   std::vector<scenedb_test::Bytes> images_;

@@ -18,16 +18,13 @@
 #include "game/app/AppModules.h"
 #include "game/carmodel/TextureCombiner.h"
 #include "game/renderer/CarObject.h"
-#include "game/renderer/Render.h"
-#include "game/tests/renderer/RendererFixture.h"
+#include "game/tests/carmodel/CarFrameFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
 
-class TextureCombinerGLTest : public renderer_test::RendererFixture {
+class TextureCombinerGLTest : public carmodel_test::CarFrameFixture {
 protected:
-  int windowWidth() const override { return 320; }
-  int windowHeight() const override { return 240; }
 
   void TearDown() override {
     combiner_.reset();
@@ -56,19 +53,7 @@ protected:
   }
 
   std::vector<uint8_t> frame() {
-    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    part_->draw();
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    return CarFrameFixture::frame([&] { part_->draw(); });
   }
   static std::vector<uint8_t> texels(const _sSerial::_sTexture* t, GLint& w, GLint& h) {
     glBindTexture(GL_TEXTURE_2D, t->glTexture);
@@ -79,15 +64,6 @@ protected:
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return rgba;
-  }
-  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); i += 4) {
-      bool differs = false;
-      for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > tolerance;
-      n += differs ? 1 : 0;
-    }
-    return n;
   }
 
   scenedb_test::Bytes image_;
