@@ -31,7 +31,7 @@
 
 namespace {
 
-struct PartSpec {
+struct PartPlacement {
   float x, y, scale, angle;
   unsigned char fill;      // the material's fill type
   const char* material;    // the material's name
@@ -53,12 +53,12 @@ protected:
 
   // One part object from the quad with its own material name, fill and shape name, placed by
   // a world matrix the test keeps (as a render node's would be).
-  cCarObject* addPart(const PartSpec& spec) {
+  cCarObject* addPart(const PartPlacement& placement) {
     _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
-    made->getState(0)->setName(spec.material);
-    made->getState(0)->fillType = spec.fill;
+    made->getState(0)->setName(placement.material);
+    made->getState(0)->fillType = placement.fill;
     made->getState(0)->cullMode = 0;
-    made->getShapeHeader(0)->getShape(0)->setName(spec.shapeName);
+    made->getShapeHeader(0)->getShape(0)->setName(placement.shapeName);
     made->getShapeHeader(0)->BBoxCenter = {0, 0, 0};
     made->getShapeHeader(0)->BBoxSize = {1, 1, 0};
     images_.push_back(scenedb_test::image(made));
@@ -67,14 +67,14 @@ protected:
     EXPECT_NE(db, nullptr);
     databases_.push_back(db);
     auto matrix = std::make_unique<_sSerial::_sMatrix34>(_sSerial::_sMatrix34::unit);
-    const float c = std::cos(spec.angle) * spec.scale, s = std::sin(spec.angle) * spec.scale;
+    const float c = std::cos(placement.angle) * placement.scale, s = std::sin(placement.angle) * placement.scale;
     matrix->m[0][0] = c;
     matrix->m[0][1] = -s;
     matrix->m[1][0] = s;
     matrix->m[1][1] = c;
-    matrix->m[2][2] = spec.scale;
-    matrix->m[0][3] = spec.x;
-    matrix->m[1][3] = spec.y;
+    matrix->m[2][2] = placement.scale;
+    matrix->m[0][3] = placement.x;
+    matrix->m[1][3] = placement.y;
     auto part = std::make_unique<cCarObject>();
     EXPECT_TRUE(part->load(db, nullptr));
     part->entryWorldMatrix(matrix.get());

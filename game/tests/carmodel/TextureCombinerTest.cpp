@@ -82,11 +82,11 @@ protected:
 
 TEST_F(TextureCombinerTest, ShapesJoinThePieceOfTheirSourceImages) {
   _sSerial::_sTextureImage* bodyImage = image();
-  _sSerial::_sTextureImage* specImage = image();
+  _sSerial::_sTextureImage* glossImage = image();
   _sSerial::_sTextureImage* otherImage = image();
   // Two cars' texture objects over the same images share one piece.
-  _sSerial::_sShape* a = shape({texture("base_a", 1, bodyImage), texture("spec_a", 5, specImage)});
-  _sSerial::_sShape* b = shape({texture("base_b", 1, bodyImage), texture("spec_b", 5, specImage)});
+  _sSerial::_sShape* a = shape({texture("base_a", 1, bodyImage), texture("gloss_a", 5, glossImage)});
+  _sSerial::_sShape* b = shape({texture("base_b", 1, bodyImage), texture("gloss_b", 5, glossImage)});
   // A base of another image: a piece of its own.
   _sSerial::_sShape* c = shape({texture("base_c", 1, otherImage)});
   // A base alone, with an image: the first piece whose base has that image (its specular aside).
@@ -97,7 +97,7 @@ TEST_F(TextureCombinerTest, ShapesJoinThePieceOfTheirSourceImages) {
   _sSerial::_sShape* f = shape({loose});
   _sSerial::_sShape* g = shape({texture("loose_copy", 1, nullptr)});
   // A specular alone: a piece without a base.
-  _sSerial::_sShape* h = shape({texture("spec_h", 5, otherImage)});
+  _sSerial::_sShape* h = shape({texture("gloss_h", 5, otherImage)});
   // No texture of those types, or none at all: ignored.
   _sSerial::_sShape* i = shape({texture("bump", 2, bodyImage)});
   _sSerial::_sShape* j = shape({});
@@ -117,7 +117,7 @@ TEST_F(TextureCombinerTest, ShapesJoinThePieceOfTheirSourceImages) {
   // The pair form follows the same rules.
   _sTexture* probe = texture("probe", 1, bodyImage);
   EXPECT_EQ(combiner_.getTextureInfo(probe, nullptr), combiner_.getTextureInfo(a));
-  EXPECT_EQ(combiner_.getTextureInfo(nullptr, texture("probe_spec", 5, otherImage)), combiner_.getTextureInfo(h));
+  EXPECT_EQ(combiner_.getTextureInfo(nullptr, texture("probe_gloss", 5, otherImage)), combiner_.getTextureInfo(h));
 }
 
 TEST_F(TextureCombinerTest, NamesGivePuttingPriorities) {
@@ -127,7 +127,7 @@ TEST_F(TextureCombinerTest, NamesGivePuttingPriorities) {
   } const cases[] = {{"tyre_tireside", 0}, {"seat_net_mesh", 3}, {"x_tireside_net_", 0}, {"body", 1}, {nullptr, 1}};
   for (const Case& c : cases) EXPECT_EQ(combiner_.getPuttingPriority(c.name), c.priority) << (c.name ? c.name : "null");
   // A piece takes the higher priority of its base's and specular's names.
-  combiner_.appendShape(shape({texture("plain", 1, image()), texture("spec_net_", 5, image())}));
+  combiner_.appendShape(shape({texture("plain", 1, image()), texture("gloss_net_", 5, image())}));
   ASSERT_EQ(combiner_.getPieces().size(), 1u);
   EXPECT_EQ(combiner_.getPieces()[0]->slPuttingPriority, 3);
 }
@@ -183,7 +183,7 @@ TEST_F(TextureCombinerTest, StoringScaleAndUVOffset) {
   EXPECT_FLOAT_EQ(combiner_.getStoringScale(&piece), 0.75f);
   piece.pBaseTexture = texture("seat_net_", 1, image(), 64, 64);
   EXPECT_FLOAT_EQ(combiner_.getStoringScale(&piece), 0.25f);
-  piece.pSpecularTexture = texture("spec", 5, image(), 256, 256);
+  piece.pSpecularTexture = texture("gloss", 5, image(), 256, 256);
   piece.pBaseTexture = nullptr;
   EXPECT_FLOAT_EQ(combiner_.getStoringScale(&piece), 1.0f);
   piece.uvMax = {0.75f, 0.5f};
