@@ -1,7 +1,5 @@
 #include "game/carmodel/TextureCombiner.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -287,7 +285,7 @@ void cTextureCombiner::drawAtlas(_sSerial::_sTexture* atlas, bool specular, uint
   _sRender::setEnablePunchThrough(false, 0);
   _sRender::setEnableAlphaBlend(false);
   _sRender::setColorMask(true, true, true, true);
-  glViewport(0, 0, width, height);
+  _sRender::setViewportNative(0, 0, width, height);
   if (post != nullptr) post->fillRenderTarget({1.0f, 1.0f, 1.0f, 0.0f});
   for (const TextureInfo* p : pieces) {
     _sSerial::_sTexture* t = specular ? p->pSpecularTexture : p->pBaseTexture;
@@ -297,7 +295,9 @@ void cTextureCombiner::drawAtlas(_sSerial::_sTexture* atlas, bool specular, uint
     t->magFilter = 0;
     t->mipFilter = 3;
     t->parameterChanged = true;
-    glViewport(p->slX, height - p->slY - p->slHeight, p->slWidth, p->slHeight);
+    // The GL origin is the bottom-left corner: the piece's rows counted from the bottom.
+    _sRender::setViewportNative(static_cast<uint32_t>(p->slX), static_cast<uint32_t>(height - p->slY - p->slHeight),
+                                static_cast<uint32_t>(p->slWidth), static_cast<uint32_t>(p->slHeight));
     const float mu = static_cast<float>(usMargin) / t->width;
     const float mv = static_cast<float>(usMargin) / t->height;
     post->drawTexture(t, 0.0f, 0.0f, {p->uvMin.x - mu, p->uvMin.y - mv}, {p->uvMax.x + mu, p->uvMax.y + mv});
