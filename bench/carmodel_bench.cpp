@@ -1,14 +1,35 @@
-// The texture combiner's atlas layout at race set-up: 120 pieces of mixed sizes sorted and
-// placed into 960 x 728. Ours jumps past each overlapping piece; the peer is the plain scan
-// that tries every column of every row, which finds the same positions. Counters: both times
-// in microseconds, their ratio, and the share of the 20 ms goal ours takes.
+// The car parts against their plain forms, in one run each:
+// - the texture combiner's atlas layout at race set-up: 120 pieces of mixed sizes sorted and
+//   placed into 960 x 728. Ours jumps past each overlapping piece; the peer is the plain scan
+//   that tries every column of every row, which finds the same positions. Counters: both times
+//   in microseconds, their ratio, and the share of the 20 ms goal ours takes.
+// - an in-bench car of 48 part objects (six materials, three shader names) drawn part by part
+//   against its combined object, small on screen, frames through _sScene::execute and glFinish
+//   (goal: the combined object at least 2x faster). Counters: both times, their ratio, the
+//   draws and shader switches of each. Needs DISPLAY.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchCompare.h"
+#include "bench/BenchShaderTree.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "game/carmodel/AtlasLayout.h"
+#include "game/carmodel/CarObjectCombiner.h"
+#include "game/renderer/CarObject.h"
+#include "game/renderer/Renderer.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "game/tests/carmodel/AtlasPieces.h"
 
 namespace {
@@ -78,5 +99,117 @@ void BM_AtlasLayoutRaceSet(benchmark::State& state) {
   state.counters["placed"] = placed;
 }
 BENCHMARK(BM_AtlasLayoutRaceSet)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kParts = 48;
+constexpr int kFrames = 100;
+const char* const kShaders[] = {"carDF", "carDSC1GF", "glass"};
+
+void BM_CombinedCarAgainstParts(benchmark::State& state) {
+  if (!benchGraphicsUp(state, "car combiner bench", true)) return;
+  {
+    _sCamera camera;
+    camera.vPosition = {0, 0, 2};
+    camera.vInterest = {0, 0, 0};
+    camera.vUp = {0, 1, 0};
+    camera.vDirection = {0, 0, -1};
+    camera.setLookAt();
+    camera.setPerspective(1.0f, 640.0f / 480.0f, 0.5f, 100.0f);
+    _sSceneManager manager;
+    manager.createPacketList(256);
+    manager.initialize(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    manager.attachCamera(&camera);
+    manager.setViewportClearMode(true, true, _sSerial::_sColor8::fromARGB(255, 32, 64, 128));
+
+    // The car: small quads in a 8 x 6 grid of about 100 x 75 pixels, each its own part.
+    std::vector<_sSerial::_sSceneDatabase*> databases;
+    std::vector<_sSerial::_sMatrix34> worlds(kParts, _sSerial::_sMatrix34::unit);
+    std::vector<std::unique_ptr<cCarObject>> parts;
+    for (int i = 0; i < kParts; ++i) {
+      _sSerial::_sSceneDatabase* db = mkscenedb::makeQuad(false);
+      const std::string material = "paint" + std::to_string(i % 6);
+      db->getState(0)->setName(material.c_str());
+      db->getState(0)->shaderName.set(kShaders[i % 3]);
+      db->getShapeHeader(0)->BBoxSize = {1, 1, 0};
+      db->updateDatabase(0, 0);  // its vertices and indices into GL buffers, as a loaded file's are
+      databases.push_back(db);
+      _sSerial::_sMatrix34& w = worlds[static_cast<size_t>(i)];
+      w.m[0][0] = w.m[1][1] = w.m[2][2] = 0.035f;
+      w.m[0][3] = -0.14f + 0.04f * static_cast<float>(i % 8);
+      w.m[1][3] = -0.1f + 0.04f * static_cast<float>(i / 8);
+      parts.push_back(std::make_unique<cCarObject>());
+      parts.back()->load(db, nullptr);
+      parts.back()->entryWorldMatrix(&w);
+    }
+    cCarObjectCombiner combiner;
+    std::vector<_sSerial::_sShape*> partShapes;
+    for (auto& part : parts) {
+      for (_sModel* model : part->getModels()) {
+        iCarObjectCombiner::sSource source;
+        source.pShapeHeader = model->getShapeHeader();
+        source.ulCount = static_cast<uint32_t>(source.pShapeHeader->getShapeNumber());
+        source.pOwnerMatrix = part->getWorldMatrixPtr();
+        combiner.sources.push_back(source);
+        for (int32_t k = 0; k < source.pShapeHeader->getShapeNumber(); ++k) partShapes.push_back(source.pShapeHeader->getShape(k));
+      }
+    }
+    if (!combiner.combine(nullptr, nullptr)) {
+      state.SkipWithError("the car did not combine");
+    } else {
+      auto frames = [&](bool combined, uint32_t* draws) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+          manager.beginPacketList();
+          if (combined) {
+            combiner.pCombinedObject->draw();
+          } else {
+            for (auto& part : parts) part->draw();
+          }
+          if (draws != nullptr) *draws = manager.getPacketNumber();
+          _sScene::execute();
+        }
+        glFinish();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      };
+      // The timed frames draw without clearing: what is measured is the car's draws.
+      manager.setViewportClearMode(false, false, _sSerial::_sColor8::fromARGB(255, 32, 64, 128));
+      uint32_t combinedDraws = 0, partDraws = 0;
+      for (auto _ : state) {
+        benchCompare(
+            state, "combined_us", [&] { return frames(true, &combinedDraws); }, "parts_us",
+            [&] { return frames(false, &partDraws); }, kFrames);
+      }
+      // Both pictures must show the car: the pixels off the clear colour, of each.
+      manager.setViewportClearMode(true, true, _sSerial::_sColor8::fromARGB(255, 32, 64, 128));
+      auto covered = [&](bool combined) {
+        frames(combined, nullptr);
+        std::vector<uint8_t> rgba(640u * 480u * 4u);
+        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        double n = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) n += (rgba[i] != 32 || rgba[i + 1] != 64 || rgba[i + 2] != 128) ? 1 : 0;
+        return n;
+      };
+      state.counters["combined_pixels"] = covered(true);
+      state.counters["parts_pixels"] = covered(false);
+      state.counters["goal_ratio"] = 0.5;
+      std::vector<_sSerial::_sShape*> combinedShapes;
+      const _sSerial::_sShapeHeader* header = combiner.getCombinedDatabase()->getShapeHeader(0);
+      for (int32_t k = 0; k < header->getShapeNumber(); ++k) combinedShapes.push_back(header->getShape(k));
+      // Draws: one per shape of every queued model (the packets are models).
+      state.counters["combined_models"] = combinedDraws;
+      state.counters["parts_models"] = partDraws;
+      state.counters["combined_draws"] = static_cast<double>(combinedShapes.size());
+      state.counters["parts_draws"] = static_cast<double>(partShapes.size());
+      state.counters["combined_shader_switches"] = combiner.getShaderSwitchNumber(combinedShapes);
+      state.counters["parts_shader_switches"] = combiner.getShaderSwitchNumber(partShapes);
+    }
+    combiner.destroy();
+    for (auto& part : parts) part->destroy();
+    parts.clear();
+    for (_sSerial::_sSceneDatabase* db : databases) db->unlink();
+    manager.terminate();
+  }
+  benchGraphicsDown(true);
+}
+BENCHMARK(BM_CombinedCarAgainstParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -252,6 +252,12 @@ if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/ARV_K
   "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND
   cars_written=1
 fi
+# The number plate's and the inspection sticker's files of the car tree; the car archive is
+# made again after them.
+if [ ! -f "$data/CAR/MOT/mot_all_k.tga" ] || [ "$mkscenedb" -nt "$data/CAR/MOT/mot_all_k.tga" ]; then
+  "$mkscenedb" --plates "$data/CAR"
+  cars_written=1
+fi
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||

@@ -13,6 +13,16 @@ const partsdraw::StorageInfo kHyphen = {0, 0, 200, 0, 21, 70, 1, 1};
 const partsdraw::StorageInfo kKana = {0, 0, 0, 0, 32, 32, 16, 0};
 const partsdraw::StorageInfo kPlace = {0, 0, 192, 0, 96, 32, 16, 0};
 
+const uint32_t kLargeX[5] = {41, 79, 138, 176, 214};
+const uint32_t kSmall2X[2] = {142, 172};
+const uint32_t kSmall3X[3] = {142, 164, 186};
+const int32_t kSticker[4][4][2] = {
+    {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+    {{2, 1}, {3, 1}, {0, 1}, {1, 1}},
+    {{0, 2}, {1, 2}, {2, 2}, {3, 2}},
+    {{0, 3}, {0, 3}, {0, 3}, {0, 3}},
+};
+
 namespace {
 
 // The home-city sheet's kana cells in order, two Shift-JIS bytes each; cells 46 and 47 are
@@ -26,23 +36,6 @@ const char kKanaOrder[] =
     "\x82\xBA\x82\xBC\x82\xBE\x82\xC0\x82\xC3\x82\xC5\x82\xC7\x82\xCE\x82\xD1\x82\xD4\x82\xD7\x82\xDA\x82\xCF\x82\xD2"
     "\x82\xD5\x82\xD8\x82\xDB";
 static_assert(sizeof(kKanaOrder) == 2 * kKanaCells + 1);
-
-const uint32_t kLargeX[5] = {41, 79, 138, 176, 214};
-constexpr int64_t kLargeY = 47;
-const uint32_t kSmall2X[2] = {142, 172};
-const uint32_t kSmall3X[3] = {142, 164, 186};
-constexpr int64_t kSmallY = 4;
-constexpr int64_t kKanaX = 6, kKanaY = 68;
-constexpr int64_t kPlaceX = 46, kPlaceY = 7;
-constexpr int64_t kHyphenX = 118, kHyphenY = 47;
-
-// (column, row) of each sticker, by row then column.
-const int32_t kSticker[4][4][2] = {
-    {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
-    {{2, 1}, {3, 1}, {0, 1}, {1, 1}},
-    {{0, 2}, {1, 2}, {2, 2}, {3, 2}},
-    {{0, 3}, {0, 3}, {0, 3}, {0, 3}},
-};
 
 }  // namespace
 

@@ -20,6 +20,18 @@ extern const partsdraw::StorageInfo kHyphen;        // numeric sheet
 extern const partsdraw::StorageInfo kKana;          // home-city sheet
 extern const partsdraw::StorageInfo kPlace;         // home-city sheet
 
+// Where the cells go on the plate (top-left corners).
+extern const uint32_t kLargeX[5];
+constexpr int64_t kLargeY = 47;
+extern const uint32_t kSmall2X[2];
+extern const uint32_t kSmall3X[3];
+constexpr int64_t kSmallY = 4;
+constexpr int64_t kKanaX = 6, kKanaY = 68;
+constexpr int64_t kPlaceX = 46, kPlaceY = 7;
+constexpr int64_t kHyphenX = 118, kHyphenY = 47;
+// (column, row) of each sticker on its sheet, by sticker row then column.
+extern const int32_t kSticker[4][4][2];
+
 constexpr uint32_t kNormalBG = 0xFFEFEFEFu;
 constexpr uint32_t kNormalFG = 0xFF425F49u;
 constexpr uint32_t kKeiBG = 0xFFE5D254u;

@@ -1,6 +1,7 @@
 # game/carmodel: the car model's records and tables (the car state, the number plate and its
 # data) and the car's parts: the tyre model, the combiners' base, their strip assembly
-# and the transparent order, the texture atlas layout, the parts textures' drawing.
+# and the transparent order, the texture atlas layout, the parts textures' drawing; the
+# object and shadow combiners, the texture combiner and the parts textures (plate, sticker).
 list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
   carmodel/CarBuilder.cpp
@@ -10,8 +11,13 @@ list(APPEND GAME_SOURCES
   carmodel/CarRenderObj.cpp
   carmodel/CarTireModel.cpp
   carmodel/CombinedStrip.cpp
+  carmodel/MOTTexture.cpp
   carmodel/NumberPlate.cpp
+  carmodel/NumberPlateTexture.cpp
+  carmodel/PartsTexture.cpp
   carmodel/PartsTextureDraw.cpp
   carmodel/PlateDrawing.cpp
+  carmodel/ShadowCarObjectCombiner.cpp
+  carmodel/TextureCombiner.cpp
   carmodel/TransparentShapeOrder.cpp
 )

@@ -10,6 +10,7 @@
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CubeDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
@@ -28,6 +29,14 @@ int main(int argc, char** argv) {
     kormelin::System::terminateSystem();
     if (!cars) std::fprintf(stderr, "mkscenedb: cannot write the cars below %s\n", args[1].c_str());
     return cars ? 0 : 3;
+  }
+  // mkscenedb --plates CAR_DIRECTORY: the number plate's and the sticker's files.
+  if (args.size() == 2 && args[0] == "--plates") {
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool plates = mkscenedb::writePlateFiles(args[1]);
+    kormelin::System::terminateSystem();
+    if (!plates) std::fprintf(stderr, "mkscenedb: cannot write the plate files under %s\n", args[1].c_str());
+    return plates ? 0 : 3;
   }
   mkscenedb::Options options;
   std::string error;
