@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   course/OcclusionRender.cpp
   course/opengl/OcclusionRender_gl.cpp
   course/PathWall.cpp
+  course/ResourceStorageCrs.cpp
   course/SceneDatabasePtr.cpp
   course/VisibleManager.cpp
   course/VisibleManager_build.cpp
