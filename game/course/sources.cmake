@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   course/Course.cpp
   course/CourseCollision.cpp
   course/CourseCollision_draw.cpp
+  course/CourseCondition.cpp
   course/CourseLight.cpp
   course/CourseObjectEx.cpp
   course/CourseObjectEx_draw.cpp
@@ -13,8 +14,11 @@ list(APPEND GAME_SOURCES
   course/CourseProgress.cpp
   course/CullingCamera.cpp
   course/FileEx.cpp
+  course/LuminanceMesh.cpp
+  course/LuminanceMesh_bake.cpp
   course/OcclusionRender.cpp
   course/opengl/OcclusionRender_gl.cpp
+  course/opengl/LuminanceMesh_gl.cpp
   course/PathWall.cpp
   course/ResourceStorageCrs.cpp
   course/SceneDatabasePtr.cpp
