@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   course/FileEx.cpp
   course/LuminanceMesh.cpp
   course/LuminanceMesh_bake.cpp
+  course/Navimap.cpp
   course/OcclusionRender.cpp
   course/opengl/OcclusionRender_gl.cpp
   course/opengl/LuminanceMesh_gl.cpp
