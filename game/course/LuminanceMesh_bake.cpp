@@ -44,6 +44,8 @@ void rebind(_sSceneDatabase* clone) {
       if (shape == nullptr || shape->state == nullptr) continue;
       if (_sSerial::_sState* own = clone->getStateByFullName(shape->state->getFullName())) shape->state = own;
     }
+    // A copy's run-time tables (its shape counts per fill type) are not copied: made again.
+    header->initialize();
   }
   for (int32_t i = 0; i < clone->skeleton._size; ++i) {
     _sSerial::_sSkeleton* skeleton = clone->skeleton[i];
@@ -139,6 +141,7 @@ bool cLuminanceMesh::cBaker::initialize(COURSE_TIME time, COURSE_WEATHER weather
   pCamera->vPosition = {0.0f, 1.0f, 0.0f};
   pCamera->vInterest = {0.0f, 0.0f, 0.0f};
   pCamera->vUp = {0.0f, 0.0f, 1.0f};
+  pCamera->vDirection = {0.0f, -1.0f, 0.0f};
   pCamera->setLookAt();
   pCamera->setPerspective(0.5235988f, 1.0f, 0.1f, 100.0f);
   pRenderPass = new cRenderPass();
@@ -177,6 +180,7 @@ void cLuminanceMesh::cBaker::update() {
   pCamera->vPosition = {v[0], v[1] + 1.0f, v[2]};
   pCamera->vInterest = {v[0], v[1], v[2]};
   pCamera->vUp = {0.0f, 0.0f, 1.0f};
+  pCamera->vDirection = {0.0f, -1.0f, 0.0f};
   pCamera->setLookAt();
   vVertex.push_back({renderAverage()});
 }

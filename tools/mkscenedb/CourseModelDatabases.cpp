@@ -1,0 +1,98 @@
+// The ground slab and the mini-map's icon sheet.
+#include "tools/mkscenedb/CourseModelDatabases.h"
+
+#include <cmath>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_vertex_array.h"
+#include "tools/ddswriter/DdsWriter.h"
+#include "tools/mkscenedb/CubeDatabase.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace mkscenedb {
+
+using namespace _sSerial;
+
+namespace {
+
+constexpr uint32_t kFormatPC = 0x9;  // position, colour
+
+}  // namespace
+
+_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader) {
+  _sSceneDatabase* db = makeDatabase(name);
+  db->createState(1);
+  _sState* state = db->getState(0);
+  state->setName("ground");
+  state->setFullName("ground");
+  state->shaderName.set(shader);
+  state->cullMode = 0;
+
+  db->createGeometry(1);
+  db->createDisplayList(1);
+  _sGeometry* geometry = db->getGeometry(0);
+  geometry->setName("ground");
+  auto* vertices = make<_sVertexArrayPC>();
+  vertices->setVertexNumber(8);
+  auto* v = static_cast<_sVertexPC*>(vertices->getBuffer());
+  const _sVector3d lo{-half, -0.2f, -half}, hi{half, 0.0f, half};
+  for (int i = 0; i < 8; ++i) {
+    v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    // A vertex colour is the bytes red, green, blue, alpha in memory.
+    v[i].color = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFFu) | (colour & 0xFFu) << 16;
+  }
+  geometry->vertexArray = vertices;
+  geometry->vertexDesc = kFormatPC;
+  geometry->vertexNumber = 8;
+  geometry->strideSize = 16;
+  geometry->vertexSize = 128;
+  _sDisplayList* list = db->getDisplayList(0);
+  list->setName("ground");
+  setBoxTriangles(list, geometry);
+
+  db->createShapeHeader(1);
+  _sShapeHeader* header = db->getShapeHeader(0);
+  header->setName("ground");
+  header->setFullName("ground");
+  header->createShape(1);
+  _sShape* shape = header->shape[0];
+  shape->setName("ground");
+  shape->state = state;
+  shape->displayList = list;
+  const _sVector3d center{0.0f, -0.1f, 0.0f}, size{2 * half, 0.2f, 2 * half};
+  const float r = std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z) / 2;
+  for (_sVector4d* sphere : {&shape->BSphere, &header->BSphere}) *sphere = {center.x, center.y, center.z, r};
+  shape->BBoxCenter = header->BBoxCenter = center;
+  shape->BBoxSize = header->BBoxSize = size;
+
+  db->createSkeleton(1);
+  _sSkeleton* skeleton = db->getSkeleton(0);
+  skeleton->setName("object_0");
+  skeleton->setFullName("object_0");
+  skeleton->createBone(1);
+  _sBone* bone = skeleton->getBone(0);
+  bone->setName("ground");
+  bone->parentIndex = -1;
+  bone->blendIndex = -1;
+  bone->shapeHeaderIndex = 0;
+  bone->shapeHeader = header;
+  bone->mtxDefault = _sMatrix34::unit;
+  bone->mtxLocal = bone->mtxDefault;
+  return db;
+}
+
+bool writeColourSlab(const std::string& path, const char* name, uint32_t colour, float half, const char* shader) {
+  return writeDatabase(makeColourSlab(name, colour, half, shader), path);
+}
+
+bool writeNaviIcon(const std::string& path) {
+  _sSceneDatabase* db = makeDatabase("NaviIcon");
+  const Bytes dds =
+      ddswriter::bgra8File(ddswriter::bgra8(kNaviIconSize, kNaviIconSize, 1), [](uint32_t, uint32_t, uint32_t, uint32_t y) {
+        return y < kNaviIconSize / 2 ? kNaviIconPlayer : kNaviIconOpponent;
+      });
+  addTexture(db, "NaviIcon", addTextureImage(db, "NaviIcon.dds", &dds), kNaviIconSize, kNaviIconSize, true);
+  return writeDatabase(db, path);
+}
+
+}  // namespace mkscenedb
