@@ -42,6 +42,9 @@
 #   COURSE/Ringwood/<environment>/model.zfo, lowest.zfo  the circuit's scenery in two level-of-detail
 #                       pieces for every environment the course table names (mkscenedb --course);
 #                       no visibility tables are shipped: the first start builds them
+#   COURSE/Ringwood/navi.zfo, select.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view, its
+#                       course-select model and the mini-map's icon sheet (mkscenedb --navimap,
+#                       --select, --navi-icon); no ".lm" is shipped: the first build bakes it
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
@@ -224,6 +227,17 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
       pieces_written=1
     fi
   done
+done
+# The circuit's mini-map top view and course-select model, and the mini-map's icon sheet of the
+# car data.
+for extra in "--navimap:COURSE/Ringwood/navi.zfo" "--select:COURSE/Ringwood/select.zfo" "--navi-icon:CAR/NaviIcon.zfo"; do
+  out="$data/${extra#*:}"
+  [ -d "$(dirname "$out")" ] || continue
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" "${extra%%:*}" "$(dirname "$out")/.extra.tmp.zfo"
+    mv "$(dirname "$out")/.extra.tmp.zfo" "$out"
+    pieces_written=1
+  fi
 done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"

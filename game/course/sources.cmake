@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   course/CourseCollision_draw.cpp
   course/CourseCondition.cpp
   course/CourseLight.cpp
+  course/CourseSelectModel.cpp
   course/CourseObjectEx.cpp
   course/CourseObjectEx_draw.cpp
   course/CourseObjectEx_mode.cpp

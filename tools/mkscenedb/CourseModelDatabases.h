@@ -18,12 +18,19 @@ class _sSceneDatabase;
 namespace mkscenedb {
 
 constexpr uint32_t kNaviIconSize = 16;
+// The data tree's mini-map top view: a grey slab of 300 x 300 round the circuit.
+constexpr uint32_t kNaviMapColour = 0xFFB0B0B0u;
 constexpr uint32_t kNaviIconPlayer = 0xFF20C020u;
 constexpr uint32_t kNaviIconOpponent = 0xFFE02020u;
 
 // The slab database of the name, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader);
 bool writeColourSlab(const std::string& path, const char* name, uint32_t colour, float half, const char* shader);
+// The course-select model "select": three boxes in one shape header, of materials
+// "select_road" (shader "scroll", its user parameter "zuvoSA_scroll" (0, 0.5, 0, 0)),
+// "select_lake_water" and "select_glass" (both "bgV", fill type 2, opacity 200 and 128).
+_sSerial::_sSceneDatabase* makeSelectModel();
+bool writeSelectModel(const std::string& path);
 // The icon sheet: one 16 x 16 texture, rows 0 to 7 the player's colour, 8 to 15 the opponent's.
 bool writeNaviIcon(const std::string& path);
 

@@ -105,6 +105,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
         return false;
       }
       options->course = args[++i][0] - '0';
+    } else if (a == "--navimap") {
+      options->navimap = true;
+    } else if (a == "--navi-icon") {
+      options->naviIcon = true;
+    } else if (a == "--select") {
+      options->select = true;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -127,13 +133,14 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   }
   if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
           static_cast<int>(options->cube) + static_cast<int>(options->course >= 0) +
-              static_cast<int>(!options->renderer.empty()) >
+              static_cast<int>(!options->renderer.empty()) + static_cast<int>(options->navimap) +
+              static_cast<int>(options->naviIcon) + static_cast<int>(options->select) >
       1) {
     *error = "one database at a time";
     return false;
   }
   if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
-                             !options->renderer.empty())) {
+                             !options->renderer.empty() || options->navimap || options->naviIcon || options->select)) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -145,7 +152,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --renderer NAME | --navimap | --navi-icon | --select] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {
