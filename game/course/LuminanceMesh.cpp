@@ -135,7 +135,9 @@ uint32_t cLuminanceMesh::blendColor(uint32_t a, uint32_t b, float t) const {
   uint32_t result = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
     const float ca = float((a >> shift) & 0xFFu), cb = float((b >> shift) & 0xFFu);
-    const float mixed = (1.0f - t) * ca + t * cb;
+    // (1 - t) a + t b, in the form that gives a channel equal at both ends back exactly: the
+    // other form can land just below it and truncate to one less (white would not stay white).
+    const float mixed = ca + t * (cb - ca);
     // A weight outside 0 to 1 (an edge point past its ends) is kept within the byte.
     const uint32_t channel = mixed <= 0.0f ? 0u : mixed >= 255.0f ? 255u : uint32_t(mixed);
     result |= channel << shift;

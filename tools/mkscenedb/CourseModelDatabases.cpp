@@ -114,25 +114,9 @@ _sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, c
 
   db->createGeometry(1);
   db->createDisplayList(1);
-  _sGeometry* geometry = db->getGeometry(0);
-  geometry->setName("ground");
-  auto* vertices = make<_sVertexArrayPC>();
-  vertices->setVertexNumber(8);
-  auto* v = static_cast<_sVertexPC*>(vertices->getBuffer());
   const _sVector3d lo{-half, -0.2f, -half}, hi{half, 0.0f, half};
-  for (int i = 0; i < 8; ++i) {
-    v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-    // A vertex colour is the bytes red, green, blue, alpha in memory.
-    v[i].color = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFFu) | (colour & 0xFFu) << 16;
-  }
-  geometry->vertexArray = vertices;
-  geometry->vertexDesc = kFormatPC;
-  geometry->vertexNumber = 8;
-  geometry->strideSize = 16;
-  geometry->vertexSize = 128;
+  colourBox(db->getGeometry(0), db->getDisplayList(0), "ground", lo, hi, colour);
   _sDisplayList* list = db->getDisplayList(0);
-  list->setName("ground");
-  setBoxTriangles(list, geometry);
 
   db->createShapeHeader(1);
   _sShapeHeader* header = db->getShapeHeader(0);
@@ -143,11 +127,10 @@ _sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, c
   shape->setName("ground");
   shape->state = state;
   shape->displayList = list;
-  const _sVector3d center{0.0f, -0.1f, 0.0f}, size{2 * half, 0.2f, 2 * half};
-  const float r = std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z) / 2;
-  for (_sVector4d* sphere : {&shape->BSphere, &header->BSphere}) *sphere = {center.x, center.y, center.z, r};
-  shape->BBoxCenter = header->BBoxCenter = center;
-  shape->BBoxSize = header->BBoxSize = size;
+  setBox(shape, lo, hi);
+  header->BSphere = shape->BSphere;
+  header->BBoxCenter = shape->BBoxCenter;
+  header->BBoxSize = shape->BBoxSize;
 
   db->createSkeleton(1);
   _sSkeleton* skeleton = db->getSkeleton(0);

@@ -156,6 +156,8 @@ TEST_F(LuminanceMeshTest, BadFilesGiveWhiteAndFalse) {
     EXPECT_FALSE(mesh.deserialize(c.bytes.data(), c.bytes.size())) << c.what;
     EXPECT_TRUE(allWhite()) << c.what;
   }
+  // A white mesh answers white everywhere, also between vertices.
+  for (float x : {1.3f, 7.7f, 13.1f}) EXPECT_EQ(mesh.getColor(at(x, 0.37f * x)), cLuminanceMesh::kWHITE) << x;
   // Missing, and a directory in place of the file (it opens but gives no bytes).
   EXPECT_FALSE(mesh.deserialize(temp_.file("missing.lm").c_str()));
   EXPECT_TRUE(allWhite());
@@ -232,6 +234,11 @@ TEST(LuminanceMesh, BlendTruncatesEachChannel) {
   EXPECT_EQ(mesh.blendColor(0xFF000000u, 0x00FF0000u, 0.25f), 0xBF3F0000u);
   EXPECT_EQ(mesh.blendColor(0x11223344u, 0x55667788u, 0.0f), 0x11223344u);
   EXPECT_EQ(mesh.blendColor(0x11223344u, 0x55667788u, 1.0f), 0x55667788u);
+  // Equal channels come back whatever the weight, even where (1 - t) a + t b rounds below.
+  for (float t : {0.1f, 0.3f, 0.7f, 0.9f, 0.123456f, 1.7f, -0.4f}) {
+    EXPECT_EQ(mesh.blendColor(0xFFFFFFFFu, 0xFFFFFFFFu, t), 0xFFFFFFFFu) << t;
+    EXPECT_EQ(mesh.blendColor(0xFF8040C0u, 0xFF8040C0u, t), 0xFF8040C0u) << t;
+  }
 }
 
 TEST(LuminanceMesh, ProgressTextCapitalisesOneLetter) {
