@@ -1415,7 +1415,9 @@ TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
       EXPECT_EQ(lake, 1);
       EXPECT_EQ(transparent, 1);
     }
-    if (std::strstr(file, "NaviIcon") != nullptr) EXPECT_EQ(db->getTextureNumber(), 1);
+    if (std::strstr(file, "NaviIcon") != nullptr) {
+      EXPECT_EQ(db->getTextureNumber(), 1);
+    }
     db->destroy();
   }
 }
