@@ -21,3 +21,9 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/carsim_refpath_fuzz)
 endif()
+if(TARGET game AND TARGET coursewriter)
+  vantor_fuzzer(course_luminance_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/course_luminance_fuzz.cpp
+    DEPENDS game coursewriter
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/course_luminance_fuzz)
+endif()

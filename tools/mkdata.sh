@@ -48,6 +48,9 @@
 #   COURSE/Ringwood/{tree0,tree1,cull_tree,gallery0,gallery1,gallery2}.path, model_index.txt,
 #                       model_index_reverse.txt  their vertex paths and the model blocks along the
 #                       centre path, ascending and (reverse running) descending (mkgamedata)
+#   COURSE/Ringwood/navi.zfo, select.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view, its
+#                       course-select model and the mini-map's icon sheet (mkscenedb --navimap,
+#                       --select, --navi-icon); no ".lm" is shipped: the first build bakes it
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
@@ -258,6 +261,18 @@ if [ ! -f "$data/CAR/MOT/mot_all_k.tga" ] || [ "$mkscenedb" -nt "$data/CAR/MOT/m
   "$mkscenedb" --plates "$data/CAR"
   cars_written=1
 fi
+# The circuit's mini-map top view and course-select model, and the mini-map's icon sheet of the
+# car data.
+for extra in "--navimap:COURSE/Ringwood/navi.zfo" "--select:COURSE/Ringwood/select.zfo" "--navi-icon:CAR/NaviIcon.zfo"; do
+  out="$data/${extra#*:}"
+  [ -d "$(dirname "$out")" ] || continue
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" "${extra%%:*}" "$(dirname "$out")/.extra.tmp.zfo"
+    mv "$(dirname "$out")/.extra.tmp.zfo" "$out"
+    pieces_written=1
+    cars_written=1
+  fi
+done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||

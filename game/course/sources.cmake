@@ -6,16 +6,23 @@ list(APPEND GAME_SOURCES
   course/Course.cpp
   course/CourseCollision.cpp
   course/CourseCollision_draw.cpp
+  course/CourseCondition.cpp
   course/CourseLight.cpp
+  course/CourseSelectModel.cpp
   course/CourseObjectEx.cpp
   course/CourseObjectEx_draw.cpp
   course/CourseObjectEx_mode.cpp
   course/CourseProgress.cpp
   course/CullingCamera.cpp
   course/FileEx.cpp
+  course/LuminanceMesh.cpp
+  course/LuminanceMesh_bake.cpp
+  course/Navimap.cpp
   course/OcclusionRender.cpp
   course/opengl/OcclusionRender_gl.cpp
+  course/opengl/LuminanceMesh_gl.cpp
   course/PathWall.cpp
+  course/ResourceStorageCrs.cpp
   course/SceneDatabasePtr.cpp
   course/VisibleManager.cpp
   course/VisibleManager_build.cpp

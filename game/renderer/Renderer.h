@@ -395,6 +395,8 @@ public:
   // Public switches and parameters other subsystems set directly.
   bool bDrawCarSpecularMap = true;
   bool bDrawBackMirror = false;
+  // Set while the course-select scene owns the sub-window manager.
+  bool bCourseSelect = false;
   bool bDrawNaviMap = false;
   bool bDrawSubWindow = false;
   bool bDrawBored = false;

@@ -1423,6 +1423,37 @@ TEST_F(DataTreeDatabases, SamplePlayerCardsReadThroughTheManager) {
 
 }  // namespace
 
+// The circuit's mini-map top view and course-select model named by the course table, and the
+// mini-map's icon sheet of the car data, are in the tree and load as scene databases; the
+// select model holds the scrolling, "_lake_" and transparent materials the select screen reads.
+TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
+  std::ifstream table("data/COURSE/COURSE_DATA.ini");
+  const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Navimap = ./data/COURSE/Ringwood/navi.zfo"), std::string::npos);
+  EXPECT_NE(text.find("SelectModel = ./data/COURSE/Ringwood/select.zfo"), std::string::npos);
+  for (const char* file : {"./data/COURSE/Ringwood/navi.zfo", "./data/COURSE/Ringwood/select.zfo", "./data/CAR/NaviIcon.zfo"}) {
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file, 0, 0);
+    ASSERT_NE(db, nullptr) << file;
+    EXPECT_GT(db->getShapeHeaderNumber() + db->getTextureNumber(), 0) << file;
+    if (std::strstr(file, "select") != nullptr) {
+      int scroll = 0, lake = 0, transparent = 0;
+      for (int32_t i = 0; i < db->getStateNumber(); ++i) {
+        const _sSerial::_sState* state = db->getState(i);
+        scroll += std::strcmp(state->shaderName.getText(), "scroll") == 0 && state->userParameter._size > 0;
+        lake += std::strstr(state->getName(), "_lake_") != nullptr;
+        transparent += state->fillType == 2 && std::strstr(state->getName(), "_lake_") == nullptr;
+      }
+      EXPECT_EQ(scroll, 1);
+      EXPECT_EQ(lake, 1);
+      EXPECT_EQ(transparent, 1);
+    }
+    if (std::strstr(file, "NaviIcon") != nullptr) {
+      EXPECT_EQ(db->getTextureNumber(), 1);
+    }
+    db->destroy();
+  }
+}
+
 // The circuit's scenery: both level-of-detail pieces stand beside every environment the course
 // table names for it, and build into one object set of six objects, each skeleton the same
 // object in both slots, its materials ranked by texture size and the road shadow never drawn.

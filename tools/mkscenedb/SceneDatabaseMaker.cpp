@@ -109,6 +109,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
         return false;
       }
       options->course = args[++i][0] - '0';
+    } else if (a == "--navimap") {
+      options->navimap = true;
+    } else if (a == "--navi-icon") {
+      options->naviIcon = true;
+    } else if (a == "--select") {
+      options->select = true;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -132,13 +138,15 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   if (static_cast<int>(options->lit) + static_cast<int>(options->credit) + static_cast<int>(options->creditChinese) +
           static_cast<int>(options->cube) + static_cast<int>(options->course >= 0) +
               static_cast<int>(!options->renderer.empty()) + static_cast<int>(options->trees) +
-              static_cast<int>(options->gallery) >
+              static_cast<int>(options->gallery) + static_cast<int>(options->navimap) +
+              static_cast<int>(options->naviIcon) + static_cast<int>(options->select) >
       1) {
     *error = "one database at a time";
     return false;
   }
   if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
-                             !options->renderer.empty() || options->trees || options->gallery)) {
+                             !options->renderer.empty() || options->trees || options->gallery ||
+                             options->navimap || options->naviIcon || options->select)) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -150,7 +158,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME | --navimap | --navi-icon | --select] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

@@ -15,6 +15,8 @@
 //                   (tools/mkscenedb/SceneryDatabases.h)
 //     --renderer NAME  the renderer's texture database NAME instead
 //                   (tools/mkscenedb/RendererDatabases.h)
+//     --navimap, --navi-icon, --select  the mini-map's top view, its icon sheet or the
+//                   course-select model instead (tools/mkscenedb/CourseModelDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
 //
 // The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"
@@ -62,6 +64,10 @@ struct Options {
   bool trees = false;
   bool gallery = false;
   std::string renderer;
+  // The course model's extra files (tools/mkscenedb/CourseModelDatabases.h).
+  bool navimap = false;
+  bool naviIcon = false;
+  bool select = false;
 };
 
 // The arguments after the program name; false with a message for bad ones.

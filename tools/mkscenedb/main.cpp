@@ -9,6 +9,7 @@
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     written = mkscenedb::writeRendererDatabase(options.renderer, options.output);
+  } else if (options.navimap) {
+    written = mkscenedb::writeColourSlab(options.output, "navi", mkscenedb::kNaviMapColour, 150.0f, "bgV");
+  } else if (options.naviIcon) {
+    written = mkscenedb::writeNaviIcon(options.output);
+  } else if (options.select) {
+    written = mkscenedb::writeSelectModel(options.output);
   } else if (options.course >= 0) {
     written = mkscenedb::writeCoursePieces(options.course, options.output);
   } else if (options.trees) {

@@ -8,6 +8,7 @@
 
 namespace _sSerial {
 class _sState;
+class _sTexture;
 }
 class iUIControl;
 
@@ -20,6 +21,9 @@ public:
   // under a group name, and taken off the list again (the caller keeps the material).
   virtual void addMaterial(const char* groupName, _sSerial::_sState* material) = 0;
   virtual void removeMaterial(_sSerial::_sState* material) = 0;
+  // The debugger's texture list (the caller keeps the texture).
+  virtual void addTexture(_sSerial::_sTexture* /*texture*/) {}
+  virtual void removeTexture(_sSerial::_sTexture* /*texture*/) {}
   // The debugger's own controls: the top control, to which tools add their windows, and the
   // tab panel, into which tools add their pages (the debugger keeps both; callers add and remove
   // only their own children). Null when the debugger shows no such control, so callers test

@@ -1,0 +1,144 @@
+// The road luminance bake on the tests' Mesa: over a ground slab of one vertex colour (drawn at
+// night as the plain reflection shader, which shows the vertex colour), every road vertex bakes
+// to that colour within 1 and the file is written; a fake clock shows the 14 ms budget of each
+// updateBake, and a storage without the model's database starts no bake.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/system/System.h"
+#include "files/FileManager.h"
+#include "game/course/LuminanceMesh.h"
+#include "game/course/RoadCollision.h"
+#include "game/playerdata/CourseDB.h"
+#include "game/renderer/ResourceStorage.h"
+#include "game/tests/renderer/LoadingServices.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "tools/coursewriter/RoadWriter.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
+
+namespace {
+
+constexpr uint32_t kGround = 0xFF4080C0u;
+
+// Each read of the clock moves it on by 5 ms.
+uint32_t g_now = 0;
+uint32_t steppingTime() { return g_now += 5; }
+uint32_t steppingTimeHighPrec() { return g_now * 1000u; }
+const _sSystem::Clock kSteppingClock = {&steppingTime, &steppingTimeHighPrec};
+
+class LuminanceMeshOnMesa : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    model_ = temp_.file("data/ground.zfo");
+    ASSERT_TRUE(mkscenedb::writeColourSlab(model_, "ground", kGround, 40.0f, "bgV"));
+    std::strcpy(record_.szIdentifier, "Ringwood");
+    for (auto& env : record_.szEnvironment) std::snprintf(env[0], cCourseData::kPathSize, "%s", model_.c_str());
+    record_.slCourseType = 3;
+    // A 3 x 3 grid of 5 m squares at height 0: 16 vertices.
+    coursewriter::RoadMesh m;
+    for (int r = 0; r <= 3; ++r) {
+      for (int c = 0; c <= 3; ++c) m.vertices.push_back({5.0f * float(c), 0.0f, 5.0f * float(r), 0.0f, 1.0f, 0.0f});
+    }
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        const int32_t a = r * 4 + c;
+        coursewriter::addTriangle(m, a, a + 1, a + 5, 1);
+        coursewriter::addTriangle(m, a, a + 5, a + 4, 1);
+      }
+    }
+    coursewriter::linkNeighbours(m);
+    m.areas.push_back(coursewriter::flatArea(-5.0f, -100.0f, -100.0f, 2000.0f, -100.0f, -100.0f, 2000.0f, 0));
+    road_ = coursewriter::roadFile(m);
+    ASSERT_EQ(cSetCurrentRoad(road_.data(), road_.size()), 1);
+    cResourceList list;
+    list.addFile(model_.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    storage_.initialize(&list);
+    storage_.load(true);
+    for (int i = 0; i < 20000 && !storage_.isCompletedLoad(); ++i) {
+      gorlan::FileManager::_pInstance->execute();
+      storage_.updateLoadingState(10);
+    }
+    ASSERT_TRUE(storage_.isCompletedLoad());
+    ASSERT_NE(storage_.getSceneDatabase(model_.c_str()), nullptr);
+  }
+  void TearDown() override {
+    _sSystem::setClock(nullptr);
+    mesh_.destroy();
+    storage_.destroy();
+    cClearCurrentRoad();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+
+  // One engine frame: the packet pool starts afresh, as the main loop starts it.
+  bool frameOfBake() {
+    _sScene::initializePacket();
+    ++_sSystem::ulCount;
+    return mesh_.updateBake();
+  }
+
+  renderer_test::LoadingServices services_;
+  std::string model_;
+  cCourseData record_;
+  coursewriter::Bytes road_;
+  cResourceStorage storage_;
+  cLuminanceMesh mesh_;
+};
+
+TEST_F(LuminanceMeshOnMesa, BakeOverAUniformPlaneGivesItsColourAndWritesTheFile) {
+  mesh_.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  ASSERT_FALSE(mesh_.deserialize(nullptr)) << "no file yet";
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  ASSERT_TRUE(mesh_.isBaking());
+  EXPECT_EQ(mesh_.getBaker()->getPixelNumber(), 256u);
+  bool done = false;
+  for (int frame = 0; frame < 1000 && !done; ++frame) done = frameOfBake();
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(mesh_.isBaking());
+  ASSERT_EQ(mesh_.getColorNumber(), 16u);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const uint32_t c = mesh_.getColors()[i];
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int got = int((c >> shift) & 0xFF), want = int((kGround >> shift) & 0xFF);
+      EXPECT_LE(std::abs(got - want), 1) << "vertex " << i << " channel " << shift << " colour " << std::hex << c;
+    }
+  }
+  // The file was written: a second mesh takes it without baking.
+  cLuminanceMesh again;
+  again.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  EXPECT_TRUE(again.deserialize(nullptr));
+  EXPECT_EQ(std::memcmp(again.getColors(), mesh_.getColors(), 16 * 4), 0);
+}
+
+TEST_F(LuminanceMeshOnMesa, EachUpdateBakesWithinTheBudget) {
+  mesh_.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  // Reads at 5, 10, 15 ms after the start: three vertices per call, the sixth call completes.
+  g_now = 0xFFFFFFF0u;  // the budget holds across the clock's wrap
+  _sSystem::setClock(&kSteppingClock);
+  for (int call = 1; call <= 5; ++call) {
+    EXPECT_FALSE(frameOfBake()) << call;
+    EXPECT_EQ(mesh_.getBaker()->getVertexArray().size(), size_t(3 * call)) << call;
+  }
+  EXPECT_TRUE(frameOfBake());
+  EXPECT_FALSE(mesh_.isBaking());
+  EXPECT_EQ(mesh_.getColorNumber(), 16u);
+  EXPECT_TRUE(mesh_.updateBake()) << "nothing left to bake";
+}
+
+TEST_F(LuminanceMeshOnMesa, NoBakeWithoutTheModelsDatabase) {
+  std::snprintf(record_.szEnvironment[2][0], cCourseData::kPathSize, "%s", temp_.file("other.zfo").c_str());
+  mesh_.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  EXPECT_FALSE(mesh_.beginBake(&storage_));
+  EXPECT_FALSE(mesh_.isBaking());
+  EXPECT_TRUE(mesh_.updateBake());
+}
+
+}  // namespace

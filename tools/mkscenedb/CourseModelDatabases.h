@@ -1,0 +1,37 @@
+// The data tree's extra course model files beside the lap circuit's scenery pieces: a ground
+// slab of one vertex colour (the mini-map's top view, and the plane the road luminance bake is
+// checked over), and the mini-map's icon sheet "NaviIcon.zfo" of the car data (its upper half
+// the player's icon, its lower half the opponent's).
+//
+// The slab: one skeleton "object_0" with one bone showing shape header 0, a box of PC vertices
+// from (-half, -0.2, -half) to (half, 0, half) in one colour, drawn with the given shader and
+// no culling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
+namespace mkscenedb {
+
+constexpr uint32_t kNaviIconSize = 16;
+// The data tree's mini-map top view: a grey slab of 300 x 300 round the circuit.
+constexpr uint32_t kNaviMapColour = 0xFFB0B0B0u;
+constexpr uint32_t kNaviIconPlayer = 0xFF20C020u;
+constexpr uint32_t kNaviIconOpponent = 0xFFE02020u;
+
+// The slab database of the name, with one reference for the caller.
+_sSerial::_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader);
+bool writeColourSlab(const std::string& path, const char* name, uint32_t colour, float half, const char* shader);
+// The course-select model "select": three boxes in one shape header, of materials
+// "select_road" (shader "scroll", its user parameter "zuvoSA_scroll" (0, 0.5, 0, 0)),
+// "select_lake_water" and "select_glass" (both "bgV", fill type 2, opacity 200 and 128).
+_sSerial::_sSceneDatabase* makeSelectModel();
+bool writeSelectModel(const std::string& path);
+// The icon sheet: one 16 x 16 texture, rows 0 to 7 the player's colour, 8 to 15 the opponent's.
+bool writeNaviIcon(const std::string& path);
+
+}  // namespace mkscenedb
