@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/math/zirn_matrix34.h"
-#include "game/carmodel/seam/CourseWeather.h"
+#include "game/course/CourseCondition.h"
 #include "game/renderer/ShaderOptions.h"
 
 class cCarObject;
