@@ -11,7 +11,8 @@ class cCourseData;
 
 enum COURSE_TIME : int32_t { kCOURSE_TIME_DAY = 0, kCOURSE_TIME_NIGHT = 1 };
 enum COURSE_WEATHER : int32_t { kCOURSE_WEATHER_DRY = 0, kCOURSE_WEATHER_RAIN = 1 };
-enum COURSE_DIRECTION_INDEX : int32_t { kCOURSE_DIRECTION_FORWARD = 0, kCOURSE_DIRECTION_REVERSE = 1 };
+// Named apart from the path's COURSE_DIRECTION (-1 and +1), which the same files may see.
+enum COURSE_DIRECTION_INDEX : int32_t { kCOURSE_DIRECTION_INDEX_FORWARD = 0, kCOURSE_DIRECTION_INDEX_REVERSE = 1 };
 
 namespace coursecondition {
 

@@ -179,7 +179,7 @@ void cCourseSelectModel::request(unsigned long index, COURSE_DIRECTION_INDEX dir
   if (k >= 0) {
     pSlot[k]->ulID = w;
     if (pSlot[k]->isInitialized()) {
-      pSlot[k]->setEnableFlipUV(direction == kCOURSE_DIRECTION_REVERSE);
+      pSlot[k]->setEnableFlipUV(direction == kCOURSE_DIRECTION_INDEX_REVERSE);
       slCurrent = k;
       pSlot[1 - k]->destroy();
     }
@@ -203,7 +203,7 @@ void cCourseSelectModel::update() {
     } else if (b->isInitialized()) {
       pSlot[slCurrent]->destroy();
       slCurrent = 1 - slCurrent;
-      b->setEnableFlipUV((b->ulID >> 28) == uint32_t(kCOURSE_DIRECTION_REVERSE));
+      b->setEnableFlipUV((b->ulID >> 28) == uint32_t(kCOURSE_DIRECTION_INDEX_REVERSE));
       bChanged = true;
     }
   }

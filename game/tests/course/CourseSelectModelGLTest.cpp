@@ -158,8 +158,8 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
   FileCourseSelectModel select;
   select.files = {{1, {model_, camera_}}, {2, {model_, camera_}}, {3, {model_, badCamera_}}};
   select.initialize();
-  select.request(1, kCOURSE_DIRECTION_FORWARD);
-  EXPECT_EQ(select.getHidden()->ulID, cCourseSelectModel::makeID(1, kCOURSE_DIRECTION_FORWARD));
+  select.request(1, kCOURSE_DIRECTION_INDEX_FORWARD);
+  EXPECT_EQ(select.getHidden()->ulID, cCourseSelectModel::makeID(1, kCOURSE_DIRECTION_INDEX_FORWARD));
   for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
     gorlan::FileManager::_pInstance->execute();
     select.update();
@@ -169,13 +169,13 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
   EXPECT_TRUE(select.bChanged || select.slCurrent == 1);
   // The shown course in the other direction: mirrored at once, no load.
   const int started = select.started;
-  select.request(1, kCOURSE_DIRECTION_REVERSE);
+  select.request(1, kCOURSE_DIRECTION_INDEX_REVERSE);
   EXPECT_EQ(select.started, started);
   EXPECT_TRUE(select.getCurrent()->bFlipUV);
   EXPECT_EQ(select.getCurrent()->ulID, 0x100F0001u);
   // A second course loads in the hidden slot while the first stays shown; then swaps.
   cCourseSelectModelObj* shown = select.getCurrent();
-  select.request(2, kCOURSE_DIRECTION_FORWARD);
+  select.request(2, kCOURSE_DIRECTION_INDEX_FORWARD);
   EXPECT_EQ(select.getCurrent(), shown);
   for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
     gorlan::FileManager::_pInstance->execute();
@@ -184,7 +184,7 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
   EXPECT_EQ(select.getCurrent()->ulID & 0xFFu, 2u);
   EXPECT_FALSE(select.getHidden()->isInitialized());
   // A course whose load fails empties both slots.
-  select.request(3, kCOURSE_DIRECTION_FORWARD);
+  select.request(3, kCOURSE_DIRECTION_INDEX_FORWARD);
   bool changed = false;
   for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
     gorlan::FileManager::_pInstance->execute();
@@ -197,8 +197,8 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
 }
 
 TEST(CourseSelectModel, IdAndPathParameter) {
-  EXPECT_EQ(cCourseSelectModel::makeID(0x1234, kCOURSE_DIRECTION_FORWARD), 0xF0034u);
-  EXPECT_EQ(cCourseSelectModel::makeID(5, kCOURSE_DIRECTION_REVERSE), 0x100F0005u);
+  EXPECT_EQ(cCourseSelectModel::makeID(0x1234, kCOURSE_DIRECTION_INDEX_FORWARD), 0xF0034u);
+  EXPECT_EQ(cCourseSelectModel::makeID(5, kCOURSE_DIRECTION_INDEX_REVERSE), 0x100F0005u);
   EXPECT_FLOAT_EQ(cEasyCourseSelectModel::pathParameter(0.0f), 0.0f);
   EXPECT_FLOAT_EQ(cEasyCourseSelectModel::pathParameter(1.0f), 0.0f);
   EXPECT_FLOAT_EQ(cEasyCourseSelectModel::pathParameter(0.5f), 1.0f);
