@@ -1,10 +1,10 @@
-// cCarBuilder: turns a car specification into a render tree and the part objects that hang on
-// it. The part models carry locator bones ("Locator_<kind>..." with user parameters) saying
-// where other parts sit; the builder makes one null node per locator, one plain node per part,
-// joins them, adds the functional nodes (number plates, the inspection sticker, lamp effect
-// anchors from a per-model settings file) and makes one cCarObject per part, following the
-// world matrix of its node. The create operations only read the builder: the nodes belong to
-// the root's subtree, the objects to the vectors handed in.
+// cCarBuilder: turns a car's record (cCarSpec) into a render tree and the part objects that
+// hang on it. The part models carry locator bones ("Locator_<kind>..." with user parameters)
+// saying where other parts sit; the builder makes one null node per locator, one plain node
+// per part, joins them, adds the functional nodes (number plates, the inspection sticker, lamp
+// effect anchors from a per-model settings file) and makes one cCarObject per part, following
+// the world matrix of its node. The create operations only read the builder: the nodes belong
+// to the root's subtree, the objects to the vectors handed in.
 #pragma once
 
 #include <cstdint>
