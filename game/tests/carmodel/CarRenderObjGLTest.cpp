@@ -62,28 +62,11 @@ protected:
   std::vector<uint8_t> frame() {
     return mainPassFrame([this] { car_->draw(); });
   }
-  // The window pixel (x, y from the bottom) a point of the car projects to.
   void project(const _sVector3d& p, int* x, int* y) const {
-    const _sVector3d e = camera_.mtxView.transformPoint(p);
-    const float v[4] = {e.x, e.y, e.z, 1.0f};
-    float c[4] = {};
-    for (int r = 0; r < 4; ++r) {
-      for (int k = 0; k < 4; ++k) c[r] += camera_.mtxProjection.m[r][k] * v[k];
-    }
-    *x = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowWidth()));
-    *y = static_cast<int>((c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowHeight()));
+    carmodel_test::projectToWindow(camera_, windowWidth(), windowHeight(), p, x, y);
   }
-  // Whether the pixel differs from the frame's corner, which shows the background.
   bool covered(const std::vector<uint8_t>& rgba, const _sVector3d& p) const {
-    int x = 0, y = 0;
-    project(p, &x, &y);
-    EXPECT_TRUE(x >= 0 && x < windowWidth() && y >= 0 && y < windowHeight()) << x << "," << y;
-    if (x < 0 || x >= windowWidth() || y < 0 || y >= windowHeight()) return false;
-    const size_t at = (static_cast<size_t>(y) * windowWidth() + x) * 4;
-    for (int k = 0; k < 3; ++k) {
-      if (std::abs(rgba[at + k] - rgba[k]) > 8) return true;
-    }
-    return false;
+    return carmodel_test::coveredAt(camera_, windowWidth(), windowHeight(), rgba, p);
   }
   // Pixels that differ between two frames inside the window's columns of a car z range.
   size_t changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float z0, float z1) const {

@@ -3,7 +3,11 @@
 // and a pose with the wheels at their corners, the front ones steered.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -74,6 +78,34 @@ inline cCarState referenceCarPose(float steer) {
     state.brakeHeat[i] = 0.0f;
   }
   return state;
+}
+
+// The window pixel (x, y from the bottom) a point of the car projects to through the camera.
+template <class Camera>
+void projectToWindow(const Camera& camera, int width, int height, const _sSerial::_sVector3d& p, int* x, int* y) {
+  const _sSerial::_sVector3d e = camera.mtxView.transformPoint(p);
+  const float v[4] = {e.x, e.y, e.z, 1.0f};
+  float c[4] = {};
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 4; ++k) c[r] += camera.mtxProjection.m[r][k] * v[k];
+  }
+  *x = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(width));
+  *y = static_cast<int>((c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(height));
+}
+
+// Whether the pixel the point projects to differs from the frame's corner (the background).
+template <class Camera>
+bool coveredAt(const Camera& camera, int width, int height, const std::vector<uint8_t>& rgba,
+               const _sSerial::_sVector3d& p) {
+  int x = 0, y = 0;
+  projectToWindow(camera, width, height, p, &x, &y);
+  EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << x << "," << y;
+  if (x < 0 || x >= width || y < 0 || y >= height) return false;
+  const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(rgba[at + k] - rgba[k]) > 8) return true;
+  }
+  return false;
 }
 
 }  // namespace carmodel_test
