@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   carmodel/CarModel.cpp
   carmodel/CarState.cpp
   carmodel/CarObjectCombiner.cpp
+  carmodel/CarPartsSeam.cpp
   carmodel/CarRenderObj.cpp
   carmodel/CarTireModel.cpp
   carmodel/CombinedStrip.cpp

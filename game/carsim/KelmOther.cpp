@@ -67,23 +67,11 @@ bool inside(const Window (&windows)[N], float pos) {
   return std::any_of(std::begin(windows), std::end(windows), [pos](const Window& w) { return pos > w.from && pos < w.to; });
 }
 
-float wrapPi(float a) {
-  // At most twice, as the path's headings never differ by more.
-  for (int k = 0; k < 2; ++k) {
-    if (a > kPi) {
-      a -= kTwoPi;
-    } else if (a < -kPi) {
-      a += kTwoPi;
-    }
-  }
-  return a;
-}
-
-bool isPadding(const OtherCarPath& r) { return r.x == r.y && r.z == r.fHeading; }
-bool sameGround(const OtherCarPath& a, const OtherCarPath& b) { return a.x == b.x && a.z == b.z; }
+using othercarpath::isPadding;
+using othercarpath::sameGround;
+float wrapPi(float a) { return othercarpath::wrapHeading(a); }
 float timeWord(const OtherCarPath& r) { return std::bit_cast<float>(r.ulRivalWord); }
 
-const OtherCarPath kPadding{};
 
 // A time word that can give a pace: the seconds to the next record. Zero (padding), negative
 // and not-a-number words of a broken file give none.
@@ -128,7 +116,7 @@ cKelmOther::~cKelmOther() {
 // ---- The path ----
 
 const OtherCarPath& cKelmOther::pathAt(int32_t i) const {
-  return i >= 0 && i < OtherCarPath::kRecords ? pPath[i] : kPadding;
+  return othercarpath::recordAt(pPath, i);
 }
 
 int32_t cKelmOther::recordIndex(float pos) {
@@ -226,7 +214,7 @@ void cKelmOther::init(unsigned long raceStart) {
   fPathEnd = static_cast<float>(findEnd(start));
 
   // 10.
-  createEngineSound();
+  createOtherCarEngineSound();
 
   // 11., 12.
   if (state != nullptr) std::fill(std::begin(state->tireSmoke), std::end(state->tireSmoke), 0.0f);
@@ -273,19 +261,6 @@ void cKelmOther::readRivalParameters() {
     fRacePace = r->fRacePace;
     return;
   }
-}
-
-void cKelmOther::createEngineSound() {
-  if (!bSoundEnabled) return;
-  delete pEngineSound;
-  pEngineSound = nullptr;
-  cApplication* app = cApplication::pInst;
-  if (app == nullptr || app->pSoundManager == nullptr) return;
-  const cGameSession* session = cGameSession::_pInstance;
-  const cRace* race = session != nullptr ? session->pRace : nullptr;
-  const cActor* actor = race != nullptr ? race->getActor(slActorIndex) : nullptr;
-  const bool muffler = actor != nullptr && actor->pCarModel != nullptr && actor->pCarModel->isCustomMufflerEquipped();
-  pEngineSound = new cEngineSoundOtherCar(*app->pSoundManager, slEngineID, muffler);
 }
 
 void cKelmOther::initOtherCar() {

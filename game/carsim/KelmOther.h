@@ -118,7 +118,6 @@ public:
 
 private:
   void readRivalParameters();
-  void createEngineSound();
   void stepLookAhead(cCarState& state);
   void stepExhaust(cCarState& state, float c);
   void stepScript(cCarState& state);

@@ -25,22 +25,9 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 const char kPathFolder[] = "./data/PATH/";
 
-const OtherCarPath kPadding{};
-
-float wrapPi(float a) {
-  for (int32_t n = 0; n < 2; ++n) {
-    if (a > kPi) {
-      a -= kTwoPi;
-    } else if (a < -kPi) {
-      a += kTwoPi;
-    }
-  }
-  return a;
-}
-
-bool isPadding(const OtherCarPath& r) { return r.x == r.y && r.z == r.fHeading; }
-
-bool sameGround(const OtherCarPath& a, const OtherCarPath& b) { return a.x == b.x && a.z == b.z; }
+using othercarpath::isPadding;
+using othercarpath::sameGround;
+float wrapPi(float a) { return othercarpath::wrapHeading(a); }
 
 // v held to [lo, hi]; NaN becomes fallback.
 float limit(float v, float lo, float hi, float fallback) {
@@ -71,7 +58,7 @@ cNetKelmCarReceiver::~cNetKelmCarReceiver() {
 }
 
 const OtherCarPath& cNetKelmCarReceiver::record(int32_t i) const {
-  return i >= 0 && i < OtherCarPath::kRecords ? pPath[i] : kPadding;
+  return othercarpath::recordAt(pPath, i);
 }
 
 float cNetKelmCarReceiver::heading(int32_t a, int32_t b) const {
@@ -173,19 +160,7 @@ void cNetKelmCarReceiver::init(unsigned long raceStart) {
   if (state != nullptr) std::fill(std::begin(state->brakeHeat), std::end(state->brakeHeat), w.fBrakeHeat[0] / 255.0f);
 
   // 7. The other-car engine sound.
-  if (bSoundEnabled) {
-    delete pEngineSound;
-    pEngineSound = nullptr;
-    cApplication* app = cApplication::pInst;
-    if (app != nullptr && app->pSoundManager != nullptr) {
-      const cGameSession* session = cGameSession::_pInstance;
-      const cRace* race = session != nullptr ? session->pRace : nullptr;
-      const cActor* actor = race != nullptr ? race->getActor(slActorIndex) : nullptr;
-      const bool muffler =
-          actor != nullptr && actor->pCarModel != nullptr && actor->pCarModel->isCustomMufflerEquipped();
-      pEngineSound = new cEngineSoundOtherCar(*app->pSoundManager, slEngineID, muffler);
-    }
-  }
+  createOtherCarEngineSound();
 
   // 8. The watcher of the peer's messages; one the client refuses leaves an empty source.
   delete pWatcher;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "game/app/Actor.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/app/seam/CarModel.h"
 #include "game/app/seam/AppSound.h"
 #include "game/carmodel/CarState.h"
 #include "game/course/Course.h"
@@ -141,4 +145,17 @@ void cOtherCarBase::tickSE() {
   if (voice->player != nullptr) {
     criAuPly_SetPan3dAngleOffset(voice->player, std::clamp(pan / kPanDivisor, -kPanLimit, kPanLimit));
   }
+}
+
+void cOtherCarBase::createOtherCarEngineSound() {
+  if (!bSoundEnabled) return;
+  delete pEngineSound;
+  pEngineSound = nullptr;
+  cApplication* app = cApplication::pInst;
+  if (app == nullptr || app->pSoundManager == nullptr) return;
+  const cGameSession* session = cGameSession::_pInstance;
+  const cRace* race = session != nullptr ? session->pRace : nullptr;
+  const cActor* actor = race != nullptr ? race->getActor(slActorIndex) : nullptr;
+  const bool muffler = actor != nullptr && actor->pCarModel != nullptr && actor->pCarModel->isCustomMufflerEquipped();
+  pEngineSound = new cEngineSoundOtherCar(*app->pSoundManager, slEngineID, muffler);
 }

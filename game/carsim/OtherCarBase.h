@@ -44,6 +44,9 @@ public:
   void tickCollyAndEffect();
   // The exhaust cue of this frame's flag word on the application's other-car player.
   void tickSE();
+  // With sound on, a new other-car engine sound in place of the earlier one, with the custom
+  // muffler when the actor's car model has one; none without the application's sound manager.
+  void createOtherCarEngineSound();
 
   // The road the queries run on: the one set here, else the course's; null: no queries.
   cCourseCollision* road() const;

@@ -27,7 +27,7 @@ float floatBits(uint32_t bits) {
   return f;
 }
 
-bool sameGround(const OtherCarPath& a, const OtherCarPath& b) { return a.x == b.x && a.z == b.z; }
+using othercarpath::sameGround;
 
 float heading(const OtherCarPath& from, const OtherCarPath& to) { return std::atan2(-(to.x - from.x), -(to.z - from.z)); }
 
@@ -105,3 +105,28 @@ float calcOtherCarPathCurveLimit(const OtherCarPath* path, int32_t count, int32_
   }
   return static_cast<float>(slot) / 100.0f;
 }
+
+namespace othercarpath {
+
+const OtherCarPath& recordAt(const OtherCarPath* path, int32_t i) {
+  static const OtherCarPath kPadding{};
+  return i >= 0 && i < OtherCarPath::kRecords ? path[i] : kPadding;
+}
+
+bool isPadding(const OtherCarPath& r) { return r.x == r.y && r.z == r.fHeading; }
+
+bool sameGround(const OtherCarPath& a, const OtherCarPath& b) { return a.x == b.x && a.z == b.z; }
+
+float wrapHeading(float a) {
+  constexpr float kTwoPi = 2.0f * kPi;
+  for (int32_t k = 0; k < 2; ++k) {
+    if (a > kPi) {
+      a -= kTwoPi;
+    } else if (a < -kPi) {
+      a += kTwoPi;
+    }
+  }
+  return a;
+}
+
+}  // namespace othercarpath

@@ -45,3 +45,16 @@ int32_t findOtherCarPathEnd(const OtherCarPath* path, int32_t count, int32_t sta
 // heading change over the next 220 records at each record from start to end, counted in 158
 // slots of 0.01 rad, against 0.4 x end.
 float calcOtherCarPathCurveLimit(const OtherCarPath* path, int32_t count, int32_t start, int32_t end);
+
+// What the rival and the network opponent share of a path of kRecords records.
+namespace othercarpath {
+
+// Record i, or a zero record outside the path.
+const OtherCarPath& recordAt(const OtherCarPath* path, int32_t i);
+// A record of the padding around the usable part.
+bool isPadding(const OtherCarPath& r);
+bool sameGround(const OtherCarPath& a, const OtherCarPath& b);
+// a brought within [-pi, pi] by at most two whole turns: two path headings never differ by more.
+float wrapHeading(float a);
+
+}  // namespace othercarpath

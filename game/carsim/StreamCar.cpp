@@ -49,16 +49,7 @@ cStreamCar::~cStreamCar() = default;
 void cStreamCar::init(unsigned long raceStart) {
   (void)raceStart;
   initCollyAndEffect();
-  if (!bSoundEnabled) return;
-  delete pEngineSound;
-  pEngineSound = nullptr;
-  cApplication* app = cApplication::pInst;
-  if (app == nullptr || app->pSoundManager == nullptr) return;
-  const cGameSession* session = cGameSession::_pInstance;
-  const cRace* race = session != nullptr ? session->pRace : nullptr;
-  const cActor* actor = race != nullptr ? race->getActor(slActorIndex) : nullptr;
-  const bool muffler = actor != nullptr && actor->pCarModel != nullptr && actor->pCarModel->isCustomMufflerEquipped();
-  pEngineSound = new cEngineSoundOtherCar(*app->pSoundManager, slEngineID, muffler);
+  createOtherCarEngineSound();
 }
 
 void cStreamCar::exit() {

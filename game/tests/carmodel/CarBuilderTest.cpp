@@ -442,7 +442,10 @@ TEST_F(CarBuilderObjectsTest, PartAndFunctionalObjectsFollowTheirNodes) {
 TEST_F(CarBuilderObjectsTest, WithoutTheirModelsNoPlateOrStickerObjects) {
   // No seam: the plate and sticker models are unknown.
   cRenderNullNode* root = buildTree({0x4101});
-  builder_.createPartsObj(&storage_, root, objects_, nullptr);
+  {
+    carmodel_test::NoCarPartsSeam none;
+    builder_.createPartsObj(&storage_, root, objects_, nullptr);
+  }
   ASSERT_EQ(objects_.size(), 1u);
   carmodel_test::FakeCarPartsSeam seam;
   seam.plateModel = "/NUMBER_PLATE/none.zfo";

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "game/renderer/Render.h"
@@ -21,19 +22,7 @@ protected:
   // The window's RGBA pixels after one frame whose main pass holds what draw queues.
   template <class Draw>
   std::vector<uint8_t> frame(Draw&& draw) {
-    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    draw();
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    return mainPassFrame(std::forward<Draw>(draw));
   }
 
   // Pixels whose colour differs in some channel by more than tolerance.

@@ -21,6 +21,7 @@
 #include "game/renderer/Render.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
+#include "game/tests/carmodel/ReferenceCar.h"
 #include "tools/mkscenedb/CarDatabase.h"
 
 namespace {
@@ -28,10 +29,7 @@ namespace {
 using _sSerial::_sMatrix34;
 using _sSerial::_sVector3d;
 
-class TreeCarDB : public cCarDB {
-public:
-  int32_t prepare() override { return 0; }
-};
+using carmodel_test::TreeCarDB;
 
 class CarRenderObjGLTest : public renderer_test::RendererFixture {
 protected:
@@ -58,83 +56,17 @@ protected:
   int windowWidth() const override { return 320; }
   int windowHeight() const override { return 240; }
 
-  // The car database of the data tree's reference car, its parts and its body-kit set.
-  void makeDatabase() {
-    db_ = std::make_unique<TreeCarDB>();
-    db_->nMakerCount = 1;
-    db_->carCounts = {1};
-    db_->carLists.emplace_back(new cCarData[1]);
-    cCarData& car = db_->carLists[0][0];
-    car.pszCode = tablevalue::copyText("ARV_KITE");
-    car.pDefaultSpec->nCarID = mkscenedb::kReferenceCar;
-    for (const mkscenedb::CarPart& p : mkscenedb::carParts()) {
-      auto parts = std::make_unique<cCarParts>();
-      parts->ulID = p.id;
-      parts->ulAttribute = p.attribute;
-      std::snprintf(parts->szName, sizeof parts->szName, "%s", p.name.c_str());
-      car.parts.push_back(std::move(parts));
-    }
-    auto set = std::make_unique<cCarParts>();
-    set->ulID = 0xFE03;
-    const uint16_t members[] = {0x9401, 0x8501, 0x5001, 0xA501, 0x8880, 0x9B01, 0xFF00};
-    for (size_t i = 0; i < std::size(members); ++i) set->tail.aMembers[i] = members[i];
-    car.partsSets.push_back(std::move(set));
-    db_->publish();
-  }
-  static cCarSpec spec() {
-    cCarSpec s;
-    s.nCarID = mkscenedb::kReferenceCar;
-    const uint16_t parts[] = {0x4101, 0x0101, 0xFE03, 0x7C01, 0x8A01, 0x8801, 0xFF00};
-    for (size_t i = 0; i < std::size(parts); ++i) s.partsInfo[i] = parts[i];
-    return s;
-  }
-  // The car at the origin, the wheels at their corners, the front ones steered.
-  static cCarState pose(float steer) {
-    cCarState state;
-    state.matrix = _sMatrix34::unit;
-    const float x[4] = {0.75f, -0.75f, 0.75f, -0.75f};
-    const float z[4] = {1.3f, 1.3f, -1.3f, -1.3f};
-    for (int i = 0; i < 4; ++i) {
-      const float a = i < 2 ? steer : 0.0f;
-      _sMatrix34 m = _sMatrix34::unit;
-      m.m[0][0] = std::cos(a);
-      m.m[0][2] = std::sin(a);
-      m.m[2][0] = -std::sin(a);
-      m.m[2][2] = std::cos(a);
-      m.m[0][3] = x[i];
-      m.m[1][3] = 0.32f;
-      m.m[2][3] = z[i];
-      state.tireMatrix[i] = m;
-      state.tireHubMatrix[i] = m;
-      state.brakeHeat[i] = 0.0f;
-    }
-    return state;
-  }
+  void makeDatabase() { db_ = carmodel_test::makeReferenceCarDB(); }
+  static cCarSpec spec() { return carmodel_test::referenceCarSpec(); }
+  static cCarState pose(float steer) { return carmodel_test::referenceCarPose(steer); }
   std::vector<uint8_t> frame() {
     return mainPassFrame([this] { car_->draw(); });
   }
-  // The window pixel (x, y from the bottom) a point of the car projects to.
   void project(const _sVector3d& p, int* x, int* y) const {
-    const _sVector3d e = camera_.mtxView.transformPoint(p);
-    const float v[4] = {e.x, e.y, e.z, 1.0f};
-    float c[4] = {};
-    for (int r = 0; r < 4; ++r) {
-      for (int k = 0; k < 4; ++k) c[r] += camera_.mtxProjection.m[r][k] * v[k];
-    }
-    *x = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowWidth()));
-    *y = static_cast<int>((c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(windowHeight()));
+    carmodel_test::projectToWindow(camera_, windowWidth(), windowHeight(), p, x, y);
   }
-  // Whether the pixel differs from the frame's corner, which shows the background.
   bool covered(const std::vector<uint8_t>& rgba, const _sVector3d& p) const {
-    int x = 0, y = 0;
-    project(p, &x, &y);
-    EXPECT_TRUE(x >= 0 && x < windowWidth() && y >= 0 && y < windowHeight()) << x << "," << y;
-    if (x < 0 || x >= windowWidth() || y < 0 || y >= windowHeight()) return false;
-    const size_t at = (static_cast<size_t>(y) * windowWidth() + x) * 4;
-    for (int k = 0; k < 3; ++k) {
-      if (std::abs(rgba[at + k] - rgba[k]) > 8) return true;
-    }
-    return false;
+    return carmodel_test::coveredAt(camera_, windowWidth(), windowHeight(), rgba, p);
   }
   // Pixels that differ between two frames inside the window's columns of a car z range.
   size_t changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float z0, float z1) const {

@@ -376,7 +376,10 @@ TEST_F(CarTireModelTest, CombineMergesEachWheelAndDrawsTheCombinedObjects) {
     state.brakeHeat[i] = 0.25f * static_cast<float>(i);
   }
   tires.update(&state);
-  EXPECT_FALSE(tires.combine(nullptr, nullptr, 1)) << "no combiners without the seam";
+  {
+    carmodel_test::NoCarPartsSeam none;
+    EXPECT_FALSE(tires.combine(nullptr, nullptr, 1)) << "no combiners without the seam";
+  }
 
   carmodel_test::FakeCarPartsSeam seam;
   seam.combinedModel = build({"combined"}, {{{"combined_heat", 2, "add"}}});

@@ -27,8 +27,9 @@ public:
     bool succeeded = false;
   };
 
-  FakeCarPartsSeam() { set(this); }
-  ~FakeCarPartsSeam() override { set(nullptr); }
+  // Stands in for the installed seam while it lives, then gives it back.
+  FakeCarPartsSeam() : previous_(get()) { set(this); }
+  ~FakeCarPartsSeam() override { set(previous_); }
 
   const char* getNumberPlateModelFileName() const override { return plateModel.c_str(); }
   const char* getMOTModelFileName() const override { return motModel.c_str(); }
@@ -65,6 +66,7 @@ public:
   mutable int32_t combines = 0;
 
 private:
+  iCarPartsSeam* previous_ = nullptr;
   Combiner* make(bool shadow) const {
     auto* c = new Combiner;
     c->shadow = shadow;
@@ -81,6 +83,19 @@ private:
     if (f->succeeded && combinedModel != nullptr && !shadow && !f->object.isLoaded()) f->object.load(combinedModel, nullptr);
     return f->succeeded;
   }
+};
+
+// Takes the installed seam away while it lives, for the branches without one, then gives it
+// back.
+class NoCarPartsSeam {
+public:
+  NoCarPartsSeam() : previous_(iCarPartsSeam::get()) { iCarPartsSeam::set(nullptr); }
+  ~NoCarPartsSeam() { iCarPartsSeam::set(previous_); }
+  NoCarPartsSeam(const NoCarPartsSeam&) = delete;
+  NoCarPartsSeam& operator=(const NoCarPartsSeam&) = delete;
+
+private:
+  iCarPartsSeam* previous_;
 };
 
 }  // namespace carmodel_test
