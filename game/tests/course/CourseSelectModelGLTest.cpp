@@ -81,11 +81,7 @@ protected:
   // Polls until the slot is no longer loading; the last poll's result.
   static bool load(cCourseSelectModelObj& slot) {
     bool ok = true;
-    for (int i = 0; i < 20000 && slot.isLoading(); ++i) {
-      gorlan::FileManager::_pInstance->execute();
-      ok = slot.pollLoading();
-      if (!ok) break;
-    }
+    renderer_test::pollUntil([&] { return !ok || !slot.isLoading(); }, [&] { ok = slot.pollLoading(); });
     return ok && slot.isInitialized();
   }
   static _sSerial::_sState* copyOf(cCourseSelectModelObj& slot, const char* name) {
@@ -160,10 +156,7 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
   select.initialize();
   select.request(1, kCOURSE_DIRECTION_INDEX_FORWARD);
   EXPECT_EQ(select.getHidden()->ulID, cCourseSelectModel::makeID(1, kCOURSE_DIRECTION_INDEX_FORWARD));
-  for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
-    gorlan::FileManager::_pInstance->execute();
-    select.update();
-  }
+  renderer_test::pollUntil([&] { return !select.getHidden()->isLoading(); }, [&] { select.update(); });
   ASSERT_TRUE(select.getCurrent()->isInitialized());
   EXPECT_EQ(select.getCurrent()->ulID, 0xF0001u);
   EXPECT_TRUE(select.bChanged || select.slCurrent == 1);
@@ -177,20 +170,16 @@ TEST_F(CourseSelectModelOnMesa, TwoSlotsSwapWhenTheNextHasLoaded) {
   cCourseSelectModelObj* shown = select.getCurrent();
   select.request(2, kCOURSE_DIRECTION_INDEX_FORWARD);
   EXPECT_EQ(select.getCurrent(), shown);
-  for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
-    gorlan::FileManager::_pInstance->execute();
-    select.update();
-  }
+  renderer_test::pollUntil([&] { return !select.getHidden()->isLoading(); }, [&] { select.update(); });
   EXPECT_EQ(select.getCurrent()->ulID & 0xFFu, 2u);
   EXPECT_FALSE(select.getHidden()->isInitialized());
   // A course whose load fails empties both slots.
   select.request(3, kCOURSE_DIRECTION_INDEX_FORWARD);
   bool changed = false;
-  for (int i = 0; i < 20000 && select.getHidden()->isLoading(); ++i) {
-    gorlan::FileManager::_pInstance->execute();
+  renderer_test::pollUntil([&] { return !select.getHidden()->isLoading(); }, [&] {
     select.update();
     changed = changed || select.bChanged;
-  }
+  });
   EXPECT_TRUE(changed);
   EXPECT_FALSE(select.pSlot[0]->isInitialized());
   EXPECT_FALSE(select.pSlot[1]->isInitialized());

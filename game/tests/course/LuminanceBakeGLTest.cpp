@@ -61,10 +61,7 @@ protected:
     list.addFile(model_.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
     storage_.initialize(&list);
     storage_.load(true);
-    for (int i = 0; i < 20000 && !storage_.isCompletedLoad(); ++i) {
-      gorlan::FileManager::_pInstance->execute();
-      storage_.updateLoadingState(10);
-    }
+    renderer_test::pollUntil([&] { return storage_.isCompletedLoad(); }, [&] { storage_.updateLoadingState(10); });
     ASSERT_TRUE(storage_.isCompletedLoad());
     ASSERT_NE(storage_.getSceneDatabase(model_.c_str()), nullptr);
   }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "files/FileManager.h"
 #include "game/renderer/ResourceStorage.h"
@@ -14,6 +16,21 @@
 #include "platform/ThreadPool.h"
 
 namespace renderer_test {
+
+// Runs a frame (the file library's pass and the caller's step) until done() holds, for a minute
+// at most: the reads finish on the library's own thread, which a loaded machine may hold back,
+// so a count of frames would be a time limit in disguise. done()'s last answer.
+template <class Done, class Step>
+bool pollUntil(Done done, Step step) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    gorlan::FileManager::_pInstance->execute();
+    step();
+    if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
 
 class LoadingServices {
 public:
