@@ -46,6 +46,7 @@ public:
   void update() override {}
   void draw() override {}
   void reset() override {}
+  void loadShaderConfig(bool) override {}
 
   const cCourseData* record = nullptr;
   const cPathUtil* centre = nullptr;
