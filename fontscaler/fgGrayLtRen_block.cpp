@@ -8,8 +8,9 @@
 //   - the crossings divide through a table of reciprocals when the operands are small, as they
 //     are for every piece of a flattened curve;
 //   - the renderer's row part is worked out once, for the last piece, when the walk ends;
-//   - with a row tally lent by the draw, every recorded cell is counted in its row, so that the
-//     sweep places the cells by row instead of sorting them.
+//   - with a row tally lent by the draw, the box of the outline's rows and columns is kept, so
+//     that the sweep places the cells by row and column instead of sorting them; the cells are
+//     counted there, in one pass over the array, rather than here as each is recorded.
 // Italic shear and emboldening move the ends of every piece, so a styled outline keeps the
 // range check of every moved piece, as the general walk does.
 #include <climits>
@@ -185,7 +186,7 @@ int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
 // The walk of every contour, all state in locals. Styled: pieces are sheared and emboldened
 // and each moved piece is checked against the range; otherwise the caller has checked the
 // whole outline.
-template <bool Styled, bool Tallied>
+template <bool Styled>
 [[gnu::hot]] int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set,
                           const fgiBlue* italic, const fgBBlue* bold, LastPiece& lastOut) {
   auto* st = static_cast<f_stat_ar*>(set->cells);
@@ -201,35 +202,13 @@ template <bool Styled, bool Tallied>
   // The last piece, as four plain values that can stay in registers.
   int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
   bool lastHave = lastOut.have, lastStopped = lastOut.stopped;
-  fgGrayRowTally* const tally = set->tally;
-  uint32_t* const rowCounts = Tallied ? tally->counts : nullptr;
-  const int32_t firstRow = Tallied ? tally->firstRow : 0;
-  const uint32_t rows = Tallied ? tally->rows : 0;
-  bool tallyLost = false;
 
   const auto record = [&]() __attribute__((always_inline)) {
     const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
     if (out.count < out.room) [[likely]] {
       out.data[out.count++] = cell;
-      if constexpr (Tallied) {
-        const auto r = static_cast<uint32_t>((key >> 16) - firstRow);
-        if (r < rows) [[likely]] {
-          ++rowCounts[r];
-        } else {
-          tallyLost = true;
-        }
-      }
     } else {
-      const uint32_t before = out.count;
       out = recordSlowly(set, out, cell);
-      if constexpr (Tallied) {
-        const auto r = static_cast<uint32_t>((key >> 16) - firstRow);
-        if (out.count == before + 1 && r < rows) {
-          ++rowCounts[r];
-        } else {
-          tallyLost = true;
-        }
-      }
     }
     cover = 0;
     area = 0;
@@ -405,7 +384,6 @@ template <bool Styled, bool Tallied>
 
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
-  const uint32_t startCount = out.count;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
     // Where the contour's first cell will go; no cell is open as it starts.
     const uint32_t first = out.count;
@@ -454,10 +432,6 @@ template <bool Styled, bool Tallied>
   }
   st->count = out.count;
   lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped};
-  if constexpr (Tallied) {
-    tally->cells += out.count - startCount;
-    if (tallyLost) tally->rows = 0;
-  }
   ren->cellKey = key;
   ren->cover = static_cast<int16_t>(cover);
   ren->area = static_cast<int16_t>(area);
@@ -554,22 +528,16 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
       if (span <= kGrayTallyRows) {
         tally->firstRow = static_cast<int32_t>(first);
         tally->rows = static_cast<uint32_t>(span);
-        std::memset(tally->counts, 0, sizeof tally->counts[0] * tally->rows);
       }
     }
   }
-  const bool tallied = tally != nullptr && tally->rows != 0;
 
   array->error = kFsOk;
   LastPiece last{};
-  int32_t err;
-  if (styled) {
-    err = tallied ? walk<true, true>(ren, outline, pts, cells, italic, bold, last)
-                  : walk<true, false>(ren, outline, pts, cells, italic, bold, last);
-  } else {
-    err = tallied ? walk<false, true>(ren, outline, pts, cells, italic, bold, last)
-                  : walk<false, false>(ren, outline, pts, cells, italic, bold, last);
-  }
+  const uint32_t before = array->count;
+  const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, last)
+                             : walk<false>(ren, outline, pts, cells, italic, bold, last);
+  if (tally != nullptr) tally->cells = array->count - before;
   if (last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);
   *result = err;
   return true;

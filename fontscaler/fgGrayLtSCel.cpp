@@ -199,8 +199,9 @@ void orderRow(fgGrayCell* c, uint32_t n) {
 // The same placement as two stable counting passes when every cell's column is known to lie in
 // the tally's column range: by column into the scratch, then by row back into place. No row
 // needs ordering afterwards, which saves the insertion sorts of long rows (a stroke walked
-// right to left comes in descending columns) and the copy back. False, with no cell moved,
-// when the range is too wide or a cell lies outside the tally's rows or columns.
+// right to left comes in descending columns) and the copy back. The pass that checks the cells
+// counts them by row and by column. False, with no cell moved, when the range is too wide or a
+// cell lies outside the tally's rows or columns.
 bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
   if (!tally->columnsKnown || columns64 <= 0 || columns64 > kCountingRange) return false;
@@ -210,6 +211,8 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   const int32_t firstColumn = tally->firstColumn;
   uint32_t columnAt[kCountingRange];
   std::memset(columnAt, 0, sizeof columnAt[0] * columns);
+  uint32_t* at = tally->counts;
+  std::memset(at, 0, sizeof at[0] * rows);
   // Every cell is checked before any moves: a tally that does not describe the cells leaves
   // the array as it was.
   for (uint32_t i = 0; i < n; ++i) {
@@ -221,9 +224,9 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
       return false;
     }
     ++columnAt[col];
+    ++at[row];
   }
   countsToPositions(columnAt, columns);
-  uint32_t* at = tally->counts;
   countsToPositions(at, rows);
   for (uint32_t i = 0; i < n; ++i) scratch[columnAt[fgCellKeyX(c[i].key) - firstColumn]++] = c[i];
   for (uint32_t i = 0; i < n; ++i) c[at[(scratch[i].key >> 16) - firstRow]++] = scratch[i];
@@ -231,23 +234,22 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   return true;
 }
 
-// Sorts the n cells by row, then column, with the rows Render counted: each cell goes to its
-// row's place in a scratch block, each row is ordered by column, and the rows come back in
-// order. The keys end in the order of the other sorts. False, with no cell moved, when the
-// tally does not account for the cells or no scratch can be had.
+// Sorts the n cells by row, then column, within the rows of the tally's box: each cell goes to
+// its row's place in a scratch block, each row is ordered by column, and the rows come back in
+// order. The keys end in the order of the other sorts. False, with no cell moved, when a cell
+// lies outside the box's rows or no scratch can be had.
 bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) {
   uint32_t* at = tally->counts;
   const uint32_t rows = tally->rows;
-  uint32_t total = 0;
-  for (uint32_t r = 0; r < rows; ++r) total += at[r];
-  if (total != n) return false;
   const Scratch room(array, c, n);
   fgGrayCell* scratch = room.cells();
   if (scratch == nullptr) return false;
+  const bool columnsKnown = tally->columnsKnown;
   if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
-  // Counts become the index of each row's next cell.
-  countsToPositions(at, rows);
+  // The column pass met a cell outside the box.
+  if (columnsKnown && !tally->columnsKnown) return false;
   const int32_t first = tally->firstRow;
+  std::memset(at, 0, sizeof at[0] * rows);
   for (uint32_t i = 0; i < n; ++i) {
     const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
     if (r >= rows) {
@@ -255,8 +257,11 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
       tally->columnsKnown = false;
       return false;
     }
-    scratch[at[r]++] = c[i];
+    ++at[r];
   }
+  // Counts become the index of each row's next cell.
+  countsToPositions(at, rows);
+  for (uint32_t i = 0; i < n; ++i) scratch[at[(c[i].key >> 16) - first]++] = c[i];
   // Each row now ends where the next begins.
   uint32_t begin = 0;
   for (uint32_t r = 0; r < rows; ++r) {
@@ -573,6 +578,12 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   fgSweptBitmap* map = fgSweptBitmapOf(sink);
   // Read before the placement spends the tally.
   bool inside = data != nullptr && map != nullptr && tallyInside(tally, n, map);
+  // A lone cell is not placed, which would check it against the box.
+  if (inside && n == 1) {
+    const auto col = static_cast<uint32_t>(fgCellKeyX(data[0].key) - tally->firstColumn);
+    const auto row = static_cast<uint32_t>((data[0].key >> 16) - tally->firstRow);
+    inside = col <= static_cast<uint32_t>(tally->lastColumn - tally->firstColumn) && row < tally->rows;
+  }
   bool placed = false;
   if (n >= 2) {
     if (data != nullptr) {

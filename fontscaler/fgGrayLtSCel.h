@@ -21,14 +21,15 @@ struct fgGrayCell {
 };
 static_assert(sizeof(fgGrayCell) == 8, "grey cells are 8 bytes");
 
-// The rows of a glyph's cells, counted as Render records them: the sweep then places the
-// cells row by row and orders each short row, instead of sorting the whole array. The draw
-// lends one to its cell set; a set without one sorts.
+// The box of a glyph's cells, as Render found it from the outline, and the cells it recorded:
+// the sweep then places the cells by row (and column) within the box, instead of sorting the
+// whole array; counts is its room for counting them. The draw lends one to its cell set; a set
+// without one sorts.
 constexpr uint32_t kGrayTallyRows = 1024;
 struct fgGrayRowTally {
   int32_t firstRow;  // the row of counts[0]
-  uint32_t rows;     // rows counted; 0 when Render counted nothing
-  uint32_t cells;    // cells counted
+  uint32_t rows;     // rows of the box; 0 when Render found none
+  uint32_t cells;    // cells recorded
   bool columnsKnown;  // every cell's column lies in firstColumn to lastColumn
   int32_t firstColumn, lastColumn;
   uint32_t counts[kGrayTallyRows];
