@@ -249,10 +249,14 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   // The column pass met a cell outside the box.
   if (columnsKnown && !tally->columnsKnown) return false;
   const int32_t first = tally->firstRow;
+  // With the columns known, a cell outside them is not believed either: the sweep would write
+  // it unclipped.
+  const auto columns = columnsKnown ? static_cast<uint32_t>(tally->lastColumn - tally->firstColumn) + 1 : 0;
   std::memset(at, 0, sizeof at[0] * rows);
   for (uint32_t i = 0; i < n; ++i) {
     const auto r = static_cast<uint32_t>((c[i].key >> 16) - first);
-    if (r >= rows) {
+    const auto col = static_cast<uint32_t>(fgCellKeyX(c[i].key) - tally->firstColumn);
+    if (r >= rows || (columnsKnown && col >= columns)) {
       // A cell the tally does not know: it describes other cells. The array is still intact.
       tally->columnsKnown = false;
       return false;
@@ -466,10 +470,15 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
 template <bool Inside, bool ByRow>
 void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value,
                      const uint32_t* ends = nullptr, int32_t firstRow = 0) {
+  static_assert(Inside || !ByRow, "rows placed by row lie inside the bitmap");
   const int64_t width = map->width;
   const int64_t origin = map->originX;
-  int32_t lastX = 0, lastY = 0;
-  bool moved = false;
+  // Rows by row: the first one's bitmap row, and how far each next one lies from it.
+  uint8_t* const firstLine = ByRow ? fgSweptBitmapRow(map, firstRow) : nullptr;
+  const int64_t rowStep = map->bottomUp != 0 ? map->pitch : -static_cast<int64_t>(map->pitch);
+  // The write position; no row is this low when nothing was written.
+  constexpr int32_t kNotMoved = INT32_MIN;
+  int32_t lastX = 0, lastY = kNotMoved;
   uint32_t i = 0;
   uint32_t r = 0;
   while (i < n) {
@@ -483,7 +492,12 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
     } else {
       row = cell[i].key >> 16;
     }
-    uint8_t* line = fgSweptBitmapRow(map, row);
+    uint8_t* line;
+    if constexpr (ByRow) {
+      line = firstLine + static_cast<int64_t>(r - 1) * rowStep;
+    } else {
+      line = fgSweptBitmapRow(map, row);
+    }
     // The bitmap pixel of column 0: columns index it directly.
     uint8_t* const base = line != nullptr ? line + origin : nullptr;
     int64_t cov = 0;
@@ -510,7 +524,6 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
         }
         lastX = x;
         lastY = row;
-        moved = true;
       }
       if (i >= end) break;
       const int32_t next = cell[i].key;
@@ -542,10 +555,9 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
       }
       lastX = x + 1 + gap;
       lastY = row;
-      moved = true;
     }
   }
-  if (moved) fgSweptBitmapMoveTo(map, lastX, lastY);
+  if (lastY != kNotMoved) fgSweptBitmapMoveTo(map, lastX, lastY);
 }
 
 // Whether every one of the n cells lies inside the bitmap: Render tallied them all, within

@@ -672,3 +672,72 @@ TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
   EXPECT_EQ(lent, plainly);
   fgOut_dt(&o);
 }
+
+// The same for each way the sweep places a glyph's cells within the box Render found: the
+// column and row passes (a square, four cells a row and more), the row pass alone (a thin
+// strip, one or two cells a row) and no placement at all (a lone cell). A cell moved out of
+// the box, to a row it lies beyond or a column far outside the bitmap, is never written
+// unclipped: the draw writes what the plain sweep of the same cells writes.
+TEST(GrayPathsTest, ACellMovedOutOfTheBoxIsClippedByEveryPlacement) {
+  using Points = std::vector<std::pair<int32_t, int32_t>>;
+  const struct {
+    const char* what;
+    Points points;
+    bool lone;  // its only cell is the one moved
+  } shapes[] = {
+      {"a square", {{64, 64}, {640, 64}, {640, 640}, {64, 640}}, false},
+      {"a thin strip", {{70, 0}, {90, 0}, {90, 900}, {70, 900}}, false},
+      {"a lone cell", {{70, 70}, {90, 70}, {90, 90}}, true},
+  };
+  const struct {
+    const char* what;
+    int32_t key;
+  } moves[] = {
+      {"a row above the box", fgCellKey(1, 15)},
+      {"a row below the box", fgCellKey(1, -1)},
+      {"a column far right", fgCellKey(900, 1)},
+      {"a column left of the bitmap", fgCellKey(-3, 1)},
+  };
+  for (const auto& s : shapes) {
+    tagCgOutline o;
+    fgOut_ct(&o, 1000, nullptr);
+    const int32_t c = fgOutAddContour(&o);
+    for (size_t i = 0; i <= s.points.size(); ++i) {
+      const auto& at = s.points[i % s.points.size()];
+      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
+      fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+    }
+    for (const auto& m : moves) {
+      const auto sweepMoved = [&](bool lend) {
+        std::vector<uint8_t> pixels(16 * 16, 0);
+        f_dy_ar array{};
+        f_dy_ar_ct(&array, 8, 4096, 4096, 1);
+        fgGrayLtSCel set;
+        array.funcs->format(&array, 8);
+        fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+        fgGrayRowTally tally;
+        if (lend) set.tally = &tally;
+        EXPECT_EQ(set.funcs->render(&set, &o, nullptr), 0);
+        EXPECT_EQ(array.count == 1, s.lone) << s.what;
+        if (lend) {
+          EXPECT_EQ(tally.cells, array.count) << s.what;
+        }
+        // The last cell: the lone cell, or one the placement meets last.
+        static_cast<fgGrayCell*>(array.data)[array.count - 1].key = m.key;
+        fgSweptBitmap map;
+        fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
+        set.funcs->sweep(&set, &map);
+        set.funcs->dt(&set);
+        EXPECT_TRUE(sortedByPixel(cellsOf(&array))) << s.what << ", " << m.what;
+        array.funcs->dt(&array);
+        return pixels;
+      };
+      const std::vector<uint8_t> lent = sweepMoved(true);
+      if (!s.lone) {
+        EXPECT_NE(lent, std::vector<uint8_t>(16 * 16, 0)) << s.what << ", " << m.what;
+      }
+      EXPECT_EQ(lent, sweepMoved(false)) << s.what << ", " << m.what;
+    }
+    fgOut_dt(&o);
+  }
+}
