@@ -443,6 +443,12 @@ struct Values {
   }
 };
 
+// Levels as pixel values from a table that is known to be there.
+struct TableValues {
+  const uint8_t* table;
+  uint8_t operator()(int64_t level) const { return table[level]; }
+};
+
 // Sets 1 to 16 bytes to v with two stores that may overlap, never past the last: the short
 // runs between a glyph's cells, without a call.
 inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
@@ -467,8 +473,8 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
 // cell's row and column lie in the bitmap, so no write needs clipping.
 // ByRow: the placement left where each row's cells end (ends[r] for row firstRow + r, the last
 // one n), so that no cell's row needs comparing.
-template <bool Inside, bool ByRow>
-void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Values value,
+template <bool Inside, bool ByRow, typename Value = Values>
+void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Value value,
                      const uint32_t* ends = nullptr, int32_t firstRow = 0) {
   static_assert(Inside || !ByRow, "rows placed by row lie inside the bitmap");
   const int64_t width = map->width;
@@ -546,7 +552,8 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
         to = to > width ? width : to;
         into = line;
       }
-      if (into != nullptr && from < to) {
+      // Inside, the gap lies in a row of the bitmap.
+      if (Inside || (into != nullptr && from < to)) {
         if (to - from <= 16) {
           fillShort(into + from, static_cast<uint32_t>(to - from), v);
         } else {
@@ -617,7 +624,12 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
   if (map != nullptr) {
     if (inside && placed) {
       // The placement turned the tally's counts into the rows' ends.
-      sweepIntoBitmap<true, true>(data, n, map, valuesOf(map), tally->counts, tally->firstRow);
+      const Values values = valuesOf(map);
+      if (values.table != nullptr) {
+        sweepIntoBitmap<true, true>(data, n, map, TableValues{values.table}, tally->counts, tally->firstRow);
+      } else {
+        sweepIntoBitmap<true, true>(data, n, map, values, tally->counts, tally->firstRow);
+      }
     } else if (inside) {
       sweepIntoBitmap<true, false>(data, n, map, valuesOf(map));
     } else {
