@@ -395,23 +395,25 @@ template <bool Styled>
     at += n;
     for (uint32_t i = 0; i < n; ++i) {
       const fGlPt& pt = p[i];
+      // A line is one piece, a curve the lines of its flattening, a move none: all pieces go
+      // through one place, so the walk is inlined once and its state stays in registers.
+      int32_t ends[kCurveLines][2];
+      int32_t pieces = 0;
       if (pt.type == kGlPtLine) {
-        piece(x, y, pt.x, pt.y);
-      } else if (pt.type == kGlPtQuadratic || pt.type == kGlPtCubic) {
-        int32_t ends[kCurveLines][2];
-        int32_t pieces;
-        if (pt.type == kGlPtQuadratic) {
-          pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
-        } else {
-          const int32_t cp[4][2] = {{x, y}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
-          pieces = flattenCubic<!Styled>(cp, ends);
-        }
-        // Each piece runs from the end of the one before.
-        for (int32_t k = 0; k < pieces; ++k) {
-          piece(x, y, ends[k][0], ends[k][1]);
-          x = ends[k][0];
-          y = ends[k][1];
-        }
+        ends[0][0] = pt.x;
+        ends[0][1] = pt.y;
+        pieces = 1;
+      } else if (pt.type == kGlPtQuadratic) {
+        pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
+      } else if (pt.type == kGlPtCubic) {
+        const int32_t cp[4][2] = {{x, y}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
+        pieces = flattenCubic<!Styled>(cp, ends);
+      }
+      // Each piece runs from the end of the one before.
+      for (int32_t k = 0; k < pieces; ++k) {
+        piece(x, y, ends[k][0], ends[k][1]);
+        x = ends[k][0];
+        y = ends[k][1];
       }
       // A move only moves; a curve's last line ends at its point already.
       x = pt.x;
