@@ -631,45 +631,70 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
   plainArray.funcs->dt(&plainArray);
 }
 
+namespace {
+
+// A closed polygon as one contour of o.
+void addPolygon(tagCgOutline* o, const std::vector<std::pair<int32_t, int32_t>>& points) {
+  const int32_t c = fgOutAddContour(o);
+  for (size_t i = 0; i <= points.size(); ++i) {
+    const auto& at = points[i % points.size()];
+    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
+    fgOutInsertPoint(o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+  }
+}
+
+// A cell of the array moved to another pixel between Render and Sweep: index, then key.
+using CellMove = std::pair<uint32_t (*)(uint32_t count), int32_t>;
+
+// Renders o, with a row tally when lend is set, moves cells, and sweeps into a cleared 16 x 16
+// bitmap, which comes back (and the number of cells, when asked). The cells end sorted
+// whichever way the sweep took.
+std::vector<uint8_t> sweptAfterMoving(tagCgOutline* o, bool lend, const std::vector<CellMove>& moves,
+                                      uint32_t* count = nullptr) {
+  std::vector<uint8_t> pixels(16 * 16, 0);
+  f_dy_ar array{};
+  f_dy_ar_ct(&array, 8, 4096, 4096, 1);
+  fgGrayLtSCel set;
+  array.funcs->format(&array, 8);
+  fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+  fgGrayRowTally tally;
+  if (lend) set.tally = &tally;
+  EXPECT_EQ(set.funcs->render(&set, o, nullptr), 0);
+  if (lend) {
+    EXPECT_NE(tally.rows, 0u);
+    EXPECT_EQ(tally.cells, array.count);
+  }
+  if (count != nullptr) *count = array.count;
+  auto* cells = static_cast<fgGrayCell*>(array.data);
+  for (const auto& [index, key] : moves) {
+    const uint32_t i = index(array.count);
+    if (i < array.count) cells[i].key = key;
+  }
+  fgSweptBitmap map;
+  fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
+  set.funcs->sweep(&set, &map);
+  set.funcs->dt(&set);
+  EXPECT_TRUE(sortedByPixel(cellsOf(&array)));
+  array.funcs->dt(&array);
+  return pixels;
+}
+
+uint32_t firstCell(uint32_t) { return 0; }
+uint32_t secondCell(uint32_t) { return 1; }
+uint32_t lastCell(uint32_t count) { return count - 1; }
+
+}  // namespace
+
 // A row tally that no longer describes the array's cells (one cell moved to a row it did not
 // count, another to a column far outside the bitmap) is not believed: the sweep sorts, clips
 // and writes what the plain sweep of the same cells writes.
 TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
   tagCgOutline o;
   fgOut_ct(&o, 1000, nullptr);
-  const int32_t c = fgOutAddContour(&o);
-  const std::pair<int32_t, int32_t> pts[] = {{64, 64}, {640, 64}, {640, 640}, {64, 640}, {64, 64}};
-  for (size_t i = 0; i < 5; ++i) {
-    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, pts[i].first, pts[i].second);
-    fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
-  }
-  const auto sweepAltered = [&](bool lend, std::vector<uint8_t>& pixels) {
-    f_dy_ar array{};
-    f_dy_ar_ct(&array, 8, 4096, 4096, 1);
-    fgGrayLtSCel set;
-    array.funcs->format(&array, 8);
-    fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
-    fgGrayRowTally tally;
-    if (lend) set.tally = &tally;
-    ASSERT_EQ(set.funcs->render(&set, &o, nullptr), 0);
-    if (lend) {
-      ASSERT_NE(tally.rows, 0u);
-      ASSERT_EQ(tally.cells, array.count);
-    }
-    auto* cells = static_cast<fgGrayCell*>(array.data);
-    cells[0].key = fgCellKey(3, 40);    // a row the tally did not count
-    cells[1].key = fgCellKey(900, 5);   // a column far outside the bitmap
-    fgSweptBitmap map;
-    fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
-    set.funcs->sweep(&set, &map);
-    set.funcs->dt(&set);
-    EXPECT_TRUE(sortedByPixel(cellsOf(&array)));
-    array.funcs->dt(&array);
-  };
-  std::vector<uint8_t> lent(16 * 16, 0), plainly(16 * 16, 0);
-  sweepAltered(true, lent);
-  sweepAltered(false, plainly);
-  EXPECT_EQ(lent, plainly);
+  addPolygon(&o, {{64, 64}, {640, 64}, {640, 640}, {64, 640}});
+  const std::vector<CellMove> moves = {{firstCell, fgCellKey(3, 40)},    // a row the tally did not count
+                                       {secondCell, fgCellKey(900, 5)}};  // a column far outside the bitmap
+  EXPECT_EQ(sweptAfterMoving(&o, true, moves), sweptAfterMoving(&o, false, moves));
   fgOut_dt(&o);
 }
 
@@ -679,10 +704,9 @@ TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
 // the box, to a row it lies beyond or a column far outside the bitmap, is never written
 // unclipped: the draw writes what the plain sweep of the same cells writes.
 TEST(GrayPathsTest, ACellMovedOutOfTheBoxIsClippedByEveryPlacement) {
-  using Points = std::vector<std::pair<int32_t, int32_t>>;
   const struct {
     const char* what;
-    Points points;
+    std::vector<std::pair<int32_t, int32_t>> points;
     bool lone;  // its only cell is the one moved
   } shapes[] = {
       {"a square", {{64, 64}, {640, 64}, {640, 640}, {64, 640}}, false},
@@ -701,42 +725,17 @@ TEST(GrayPathsTest, ACellMovedOutOfTheBoxIsClippedByEveryPlacement) {
   for (const auto& s : shapes) {
     tagCgOutline o;
     fgOut_ct(&o, 1000, nullptr);
-    const int32_t c = fgOutAddContour(&o);
-    for (size_t i = 0; i <= s.points.size(); ++i) {
-      const auto& at = s.points[i % s.points.size()];
-      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
-      fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
-    }
+    addPolygon(&o, s.points);
     for (const auto& m : moves) {
-      const auto sweepMoved = [&](bool lend) {
-        std::vector<uint8_t> pixels(16 * 16, 0);
-        f_dy_ar array{};
-        f_dy_ar_ct(&array, 8, 4096, 4096, 1);
-        fgGrayLtSCel set;
-        array.funcs->format(&array, 8);
-        fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
-        fgGrayRowTally tally;
-        if (lend) set.tally = &tally;
-        EXPECT_EQ(set.funcs->render(&set, &o, nullptr), 0);
-        EXPECT_EQ(array.count == 1, s.lone) << s.what;
-        if (lend) {
-          EXPECT_EQ(tally.cells, array.count) << s.what;
-        }
-        // The last cell: the lone cell, or one the placement meets last.
-        static_cast<fgGrayCell*>(array.data)[array.count - 1].key = m.key;
-        fgSweptBitmap map;
-        fgSweptBitmap_ct(&map, pixels.data(), 16, 16, 16, 0, 0, false, 255);
-        set.funcs->sweep(&set, &map);
-        set.funcs->dt(&set);
-        EXPECT_TRUE(sortedByPixel(cellsOf(&array))) << s.what << ", " << m.what;
-        array.funcs->dt(&array);
-        return pixels;
-      };
-      const std::vector<uint8_t> lent = sweepMoved(true);
+      // The last cell: the lone cell, or one the placement meets last.
+      const std::vector<CellMove> move = {{lastCell, m.key}};
+      uint32_t count = 0;
+      const std::vector<uint8_t> lent = sweptAfterMoving(&o, true, move, &count);
+      EXPECT_EQ(count == 1, s.lone) << s.what;
       if (!s.lone) {
         EXPECT_NE(lent, std::vector<uint8_t>(16 * 16, 0)) << s.what << ", " << m.what;
       }
-      EXPECT_EQ(lent, sweepMoved(false)) << s.what << ", " << m.what;
+      EXPECT_EQ(lent, sweptAfterMoving(&o, false, move)) << s.what << ", " << m.what;
     }
     fgOut_dt(&o);
   }
