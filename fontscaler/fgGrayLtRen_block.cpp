@@ -69,11 +69,14 @@ struct Cells {
 }
 
 // The last piece that reached the cells, and where the walk stopped in a piece whose cells
-// failed, for the renderer's row part.
+// failed, for the renderer's row part. The styled walk keeps the piece as it goes; the plain
+// walk only says how many points it went through, and the piece is found afterwards
+// (lastPlainPiece), which keeps four values out of the registers the walk needs.
 struct LastPiece {
   int32_t x0, y0, x1, y1;
   bool have;
   bool stopped;
+  uint32_t points;  // points walked
 };
 
 // A curve's straight pieces: at most 32 lines.
@@ -200,8 +203,9 @@ template <bool Styled>
   int64_t state = ren->cellState;
   // Held in registers; handed back when the walk ends.
   // The last piece, as four plain values that can stay in registers.
-  int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
-  bool lastHave = lastOut.have, lastStopped = lastOut.stopped;
+  [[maybe_unused]] int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
+  [[maybe_unused]] bool lastHave = lastOut.have;
+  bool lastStopped = lastOut.stopped;
 
   const auto record = [&]() __attribute__((always_inline)) {
     const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
@@ -293,12 +297,13 @@ template <bool Styled>
   // One straight piece within the range.
   const auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) __attribute__((always_inline)) {
     if (y0 == y1 || out.failed) return;
-    lastX0 = x0;
-    lastY0 = y0;
-    lastX1 = x1;
-    lastY1 = y1;
-    lastHave = true;
-    lastStopped = false;
+    if constexpr (Styled) {
+      lastX0 = x0;
+      lastY0 = y0;
+      lastX1 = x1;
+      lastY1 = y1;
+      lastHave = true;
+    }
     const bool rising = y1 > y0;
     // A falling piece that starts on a row boundary starts in the row below; a piece that ends
     // on a boundary puts nothing in the row beyond.
@@ -433,7 +438,7 @@ template <bool Styled>
     }
   }
   st->count = out.count;
-  lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped};
+  lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped, at};
   ren->cellKey = key;
   ren->cover = static_cast<int16_t>(cover);
   ren->area = static_cast<int16_t>(area);
@@ -469,6 +474,45 @@ Hull hullOf(const fGlPt* pts, uint32_t total) {
     }
   }
   return {xlo, xhi, ylo, yhi};
+}
+
+// The last piece of an unstyled walk through the first count points that is not horizontal
+// (those reach no cell): the walk's current point before point j is point j - 1, or (0, 0),
+// and a curve's pieces are those of the walk's flattening. False when there is none.
+bool lastPlainPiece(const fGlPt* pts, uint32_t count, LastPiece& last) {
+  for (uint32_t j = count; j-- > 0;) {
+    const fGlPt& pt = pts[j];
+    const int32_t px = j > 0 ? pts[j - 1].x : 0;
+    const int32_t py = j > 0 ? pts[j - 1].y : 0;
+    if (pt.type == kGlPtLine) {
+      if (py == pt.y) continue;
+      last.x0 = px;
+      last.y0 = py;
+      last.x1 = pt.x;
+      last.y1 = pt.y;
+      return true;
+    }
+    if (pt.type != kGlPtQuadratic && pt.type != kGlPtCubic) continue;
+    int32_t ends[kCurveLines][2];
+    int32_t pieces;
+    if (pt.type == kGlPtQuadratic) {
+      pieces = flattenQuadratic<true>(px, py, pt.x1, pt.y1, pt.x, pt.y, ends);
+    } else {
+      const int32_t cp[4][2] = {{px, py}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
+      pieces = flattenCubic<true>(cp, ends);
+    }
+    for (int32_t k = pieces; k-- > 0;) {
+      const int32_t sx = k > 0 ? ends[k - 1][0] : px;
+      const int32_t sy = k > 0 ? ends[k - 1][1] : py;
+      if (sy == ends[k][1]) continue;
+      last.x0 = sx;
+      last.y0 = sy;
+      last.x1 = ends[k][0];
+      last.y1 = ends[k][1];
+      return true;
+    }
+  }
+  return false;
 }
 
 // The renderer's row part for the last row of the piece, as the general walk leaves it.
@@ -540,6 +584,7 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
   const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, last)
                              : walk<false>(ren, outline, pts, cells, italic, bold, last);
   if (tally != nullptr) tally->cells = array->count - before;
+  if (!styled && !last.stopped) last.have = lastPlainPiece(pts, last.points, last);
   if (last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);
   *result = err;
   return true;
