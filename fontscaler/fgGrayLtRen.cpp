@@ -329,7 +329,7 @@ int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel*
                           const fgiBlue* italic, const fgBBlue* bold) {
   ren->cells = cells;
   int32_t result = kFsOk;
-  // Only the block walk counts rows; a tally left from another glyph must not be believed.
+  // Only the block walk sets the box; a tally left from another glyph must not be believed.
   if (cells->tally != nullptr) cells->tally->rows = 0;
   // Bounds are the general walk's alone.
   if (bounds == nullptr && fgGrayLtRenRenderBlock(ren, outline, cells, italic, bold, &result)) return result;
