@@ -173,6 +173,43 @@ void BM_LoadVersusCheckedRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same five calls in the order the manager's load makes them: every file opened and sized
+// first (all requests are queued before the first frame), then each one checked by path and
+// read, and closed when its handle is opened again. Holding a thousand descriptors between the
+// open and the read costs the kernel more than opening each one just before it is read, so
+// this, not the interleaved form above, is the floor of the load's pattern.
+void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
+  static std::vector<int> fds;
+  static std::vector<struct stat> opened;
+  fds.resize(kFileCount, -1);
+  opened.resize(kFileCount);
+  for (int i = 0; i < kFileCount; ++i) {
+    if (fds[i] >= 0) ::close(fds[i]);
+    fds[i] = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fds[i] >= 0 && ::fstat(fds[i], &opened[i]) != 0) {
+      ::close(fds[i]);
+      fds[i] = -1;
+    }
+  }
+  for (int i = 0; i < kFileCount; ++i) {
+    struct stat now;
+    if (fds[i] < 0 || ::stat(files.paths[i].c_str(), &now) != 0 || now.st_ino != opened[i].st_ino) continue;
+    size_t got = 0;
+    while (got < kFileSize) {
+      const ssize_t n = ::pread(fds[i], buffers[i].data() + got, kFileSize - got, static_cast<off_t>(got));
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// The manager's load against the five calls made in its own order.
+void BM_LoadVersusQueuedCheckedRead(benchmark::State& state) {
+  loadVersus(state, &readWithChecksQueued, "queued_checked_read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusQueuedCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;
 constexpr size_t kMemberSize = 256 * 1024;

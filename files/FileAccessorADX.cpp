@@ -85,7 +85,9 @@ bool FileAccessorADX::open(const char* path, OpenInfo* info, bool own) {
   if (handle == nullptr) return false;
   _hFile = handle;
   _bOwnHandle = own;
-  setRange(0, ADXF_GetFsizeSct(handle));
+  // The whole handle; a handle just opened already stands at its sector 0, so no seek.
+  _nRangeStart = 0;
+  _nRangeCount = ADXF_GetFsizeSct(handle);
   return true;
 }
 
