@@ -46,7 +46,8 @@ struct PlainFiles {
   // Descriptors a peer holds from one pass to the next, as the manager's handles do.
   std::vector<int> held;
   std::vector<struct stat> heldStats;
-  PlainFiles(int count, size_t bytes) : size(bytes), held(static_cast<size_t>(count), -1), heldStats(static_cast<size_t>(count)) {
+  PlainFiles(int count, size_t bytes)
+      : size(bytes), held(static_cast<size_t>(count), -1), heldStats(static_cast<size_t>(count)) {
     for (int i = 0; i < count; ++i) {
       paths.push_back(dir.write(name("f%d.bin", i), gorlan::test::patternBytes(size, static_cast<uint32_t>(i))));
     }
@@ -173,6 +174,16 @@ void BM_LoadVersusPlainReadLargeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVersusPlainReadLargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reads size bytes from the start of the file, or up to its end.
+void preadWhole(int fd, unsigned char* out, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+}
+
 // The same files read with the system calls the manager's load cannot do without: the open
 // that sizes the destination and its fstat (size, kind, identity), the stat by path when the
 // load starts (the path must still name that file, unchanged, or a stale descriptor would be
@@ -187,12 +198,7 @@ void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
       if (fd >= 0) ::close(fd);
       continue;
     }
-    size_t got = 0;
-    while (got < files.size) {
-      const ssize_t n = ::pread(fd, buffers[i].data() + got, files.size - got, static_cast<off_t>(got));
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
+    preadWhole(fd, buffers[i].data(), files.size);
     ::close(fd);
   }
   benchmark::DoNotOptimize(buffers.back().data());
@@ -223,15 +229,11 @@ void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
   for (int i = 0; i < count; ++i) {
     const int fd = files.held[static_cast<size_t>(i)];
     struct stat now;
-    if (fd < 0 || ::stat(files.paths[i].c_str(), &now) != 0 || now.st_ino != files.heldStats[static_cast<size_t>(i)].st_ino) {
+    if (fd < 0 || ::stat(files.paths[i].c_str(), &now) != 0 ||
+        now.st_ino != files.heldStats[static_cast<size_t>(i)].st_ino) {
       continue;
     }
-    size_t got = 0;
-    while (got < files.size) {
-      const ssize_t n = ::pread(fd, buffers[i].data() + got, files.size - got, static_cast<off_t>(got));
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
+    preadWhole(fd, buffers[i].data(), files.size);
   }
   benchmark::DoNotOptimize(buffers.back().data());
 }

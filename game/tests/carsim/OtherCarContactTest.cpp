@@ -14,15 +14,15 @@
 #include "game/carsim/OtherCarContact.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/RoadCollision.h"
-#include "game/tests/course/RoadMeshes.h"
+#include "game/tests/carsim/GridRoad.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
 
-constexpr uint16_t kRoad = 0x10;
-constexpr uint16_t kWall = 0x8000;
+using gridroad::flat;
+using gridroad::kRoad;
+using gridroad::kWall;
 
-float flat(float, float) { return 0.0f; }
 uint16_t allRoad(int, int) { return kRoad; }
 
 class OtherCarContactTest : public ::testing::TestWithParam<cOtherCarContact::KIND> {
@@ -40,14 +40,8 @@ protected:
   void road(int columns, int rows, const std::function<float(float, float)>& y,
             const std::function<uint16_t(int, int)>& code, float gx = 0.0f, float gz = 0.0f) {
     coursewriter::RoadMesh m;
-    const float n = 1.0f / std::sqrt(1.0f + gx * gx + gz * gz);
-    roadmeshes::grid(m, columns, rows, 1.0f, y, code, 0.0f, 0.0f, -gx * n, n, -gz * n);
-    coursewriter::linkNeighbours(m);
-    roadmeshes::wideArea(m, -20.0f, 0);
-    const coursewriter::Bytes bytes = coursewriter::roadFile(m);
-    const std::string file = dir_.write("road.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
-    collision_.setRoadDirection(2);
+    gridroad::planeGrid(m, columns, rows, y, code, gx, gz);
+    ASSERT_TRUE(gridroad::load(collision_, dir_, m));
     contact_.pRoad = &collision_;
   }
   void place(float x, float y, float z) {
