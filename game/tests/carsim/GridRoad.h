@@ -39,4 +39,19 @@ inline bool load(cCourseCollision& collision, const vantortest::TempDir& dir, co
   return true;
 }
 
+// A test's road: its folder and the collision loaded from the file written there.
+struct TestRoad {
+  explicit TestRoad(const char* folderPrefix) : dir(folderPrefix) {}
+  // A plane grid (planeGrid's arguments) written and loaded; false when it does not load.
+  bool make(int columns, int rows, const std::function<float(float, float)>& y,
+            const std::function<uint16_t(int, int)>& code, float gx = 0.0f, float gz = 0.0f) {
+    coursewriter::RoadMesh m;
+    planeGrid(m, columns, rows, y, code, gx, gz);
+    return load(collision, dir, m);
+  }
+
+  vantortest::TempDir dir;
+  cCourseCollision collision;
+};
+
 }  // namespace gridroad

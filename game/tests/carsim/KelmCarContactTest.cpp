@@ -33,7 +33,7 @@ using gridroad::kWall;
 class KelmCarContact : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.made());
+    ASSERT_TRUE(road_.dir.made());
     const float soft[cKelmCar::kSoftValues] = {0.8f, 0.8f, 1.3f, 1.3f, 0.9f, 0.9f, 2.2f, 2.2f, 0.3f, 0.3f, 0.1f};
     std::copy(std::begin(soft), std::end(soft), car_.softOwn);
     std::copy(std::begin(soft), std::end(soft), car_.softOpponent);
@@ -53,18 +53,15 @@ protected:
 
   void road(int columns, int rows, const std::function<float(float, float)>& y,
             const std::function<uint16_t(int, int)>& code, float gx = 0.0f, float gz = 0.0f) {
-    coursewriter::RoadMesh m;
-    gridroad::planeGrid(m, columns, rows, y, code, gx, gz);
-    ASSERT_TRUE(gridroad::load(collision_, dir_, m));
-    car_.pRoad = &collision_;
+    ASSERT_TRUE(road_.make(columns, rows, y, code, gx, gz));
+    car_.pRoad = &road_.collision;
   }
   void place(float x, float y, float z) {
     car_.pWork->v3Pos = {x, y, z};
     state_.position = {x, y, z};
   }
 
-  vantortest::TempDir dir_{"vantor-contact-"};
-  cCourseCollision collision_;
+  gridroad::TestRoad road_{"vantor-contact-"};
   cCarState state_;
   cCarState* slot_ = &state_;
   cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};
@@ -162,7 +159,7 @@ TEST_F(KelmCarContact, TheSafePoseComesBackWithTheThirdTyreOffAndOnlyFromACleanO
   // A car that never stood clean keeps going.
   cKelmCar fresh(kCAR_DRIVE_MODE_PLAYER, nullptr);
   std::copy(std::begin(car_.softOwn), std::end(car_.softOwn), fresh.softOwn);
-  fresh.pRoad = &collision_;
+  fresh.pRoad = &road_.collision;
   fresh.ppCarState = &slot_;
   fresh.pWork->v3Pos = {5.5f, 1.0f, 10.0f};
   fresh.execMCar();
