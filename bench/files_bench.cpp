@@ -1,7 +1,8 @@
 // The file library's throughput: many plain files through the request queue served once per
 // frame (with the media kit's processing step, or its server thread, moving the reads), plain
-// POSIX reads of the same files as the yardstick, and LZW-packed archive members expanded by
-// the decoder on pools of 1 and 4 workers.
+// POSIX reads of the same files as the yardstick (also for fewer, larger files), the system
+// calls the load cannot do without made alone (interleaved, and in the load's own order), and
+// LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
