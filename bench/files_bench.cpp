@@ -1,7 +1,8 @@
 // The file library's throughput: many plain files through the request queue served once per
 // frame (with the media kit's processing step, or its server thread, moving the reads), plain
-// POSIX reads of the same files as the yardstick, and LZW-packed archive members expanded by
-// the decoder on pools of 1 and 4 workers.
+// POSIX reads of the same files as the yardstick (also for fewer, larger files), the system
+// calls the load cannot do without made alone (interleaved, and in the load's own order), and
+// LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,26 +29,47 @@ using gorlan::FileManager;
 using gorlan::test::Bytes;
 
 constexpr int kFileCount = 1000;
+constexpr size_t kFileSize = 64 * 1024;
+// Fewer, larger files: the same bytes per load in a sixteenth of the files.
+constexpr int kLargeFileCount = 64;
+constexpr size_t kLargeFileSize = 1024 * 1024;
 
 std::string name(const char* format, int i) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, i);
   return buf;
 }
-constexpr size_t kFileSize = 64 * 1024;
 
 struct PlainFiles {
   gorlan::test::TempDir dir;
+  size_t size;
   std::vector<std::string> paths;
-  PlainFiles() {
-    for (int i = 0; i < kFileCount; ++i) {
-      paths.push_back(dir.write(name("f%d.bin", i), gorlan::test::patternBytes(kFileSize, static_cast<uint32_t>(i))));
+  // Descriptors a peer holds from one pass to the next, as the manager's handles do.
+  std::vector<int> held;
+  std::vector<struct stat> heldStats;
+  PlainFiles(int count, size_t bytes)
+      : size(bytes), held(static_cast<size_t>(count), -1), heldStats(static_cast<size_t>(count)) {
+    for (int i = 0; i < count; ++i) {
+      paths.push_back(dir.write(name("f%d.bin", i), gorlan::test::patternBytes(size, static_cast<uint32_t>(i))));
+    }
+  }
+  ~PlainFiles() { closeHeld(); }
+  int count() const { return static_cast<int>(paths.size()); }
+  void closeHeld() {
+    for (int& fd : held) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
     }
   }
 };
 
 PlainFiles& plainFiles() {
-  static PlainFiles files;
+  static PlainFiles files(kFileCount, kFileSize);
+  return files;
+}
+
+PlainFiles& largeFiles() {
+  static PlainFiles files(kLargeFileCount, kLargeFileSize);
   return files;
 }
 
@@ -57,12 +79,13 @@ void countDone(void*, int32_t, void* arg) { ++*static_cast<int*>(arg); }
 // frames it took.
 int64_t loadAll(PlainFiles& files, std::vector<File>& handles, std::vector<Bytes>& buffers) {
   int done = 0;
-  for (int i = 0; i < kFileCount; ++i) {
+  const int count = files.count();
+  for (int i = 0; i < count; ++i) {
     handles[i].open(files.paths[i].c_str(), true);
     handles[i].loadRequest(buffers[i].data(), &countDone, &done, 50);
   }
   int64_t frames = 0;
-  while (done < kFileCount) {
+  while (done < count) {
     FileManager::_pInstance->execute();
     ++frames;
   }
@@ -89,11 +112,11 @@ BENCHMARK(BM_FileManagerLoad)->ArgName("server_thread")->Arg(0)->Arg(1)->Unit(be
 
 // The same files with open, read and close.
 void readPlainly(PlainFiles& files, std::vector<Bytes>& buffers) {
-  for (int i = 0; i < kFileCount; ++i) {
+  for (int i = 0; i < files.count(); ++i) {
     const int fd = ::open(files.paths[i].c_str(), O_RDONLY);
     size_t got = 0;
-    while (got < kFileSize) {
-      const ssize_t n = ::read(fd, buffers[i].data() + got, kFileSize - got);
+    while (got < files.size) {
+      const ssize_t n = ::read(fd, buffers[i].data() + got, files.size - got);
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
@@ -113,11 +136,11 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Both in each iteration, one after the other: the manager's load of all files (frames run on
 // the main thread) and a peer's reads of the same files; bytes per second of each and ours over
 // the peer's.
-void loadVersus(benchmark::State& state, void (*peerRead)(PlainFiles&, std::vector<Bytes>&), const char* peerName) {
-  PlainFiles& files = plainFiles();
+void loadVersus(benchmark::State& state, PlainFiles& files, void (*peerRead)(PlainFiles&, std::vector<Bytes>&),
+                const char* peerName) {
   FileManager::create(nullptr, 1, nullptr);
-  std::vector<File> handles(kFileCount);
-  std::vector<Bytes> buffers(kFileCount, Bytes(kFileSize));
+  std::vector<File> handles(static_cast<size_t>(files.count()));
+  std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, peer{};
   for (auto _ : state) {
@@ -130,8 +153,9 @@ void loadVersus(benchmark::State& state, void (*peerRead)(PlainFiles&, std::vect
     peer += t2 - t1;
   }
   for (File& f : handles) f.close();
+  files.closeHeld();
   FileManager::destroy();
-  const double bytes = static_cast<double>(state.iterations()) * kFileCount * static_cast<double>(kFileSize);
+  const double bytes = static_cast<double>(state.iterations()) * files.count() * static_cast<double>(files.size);
   const double oursSeconds = std::chrono::duration<double>(ours).count();
   const double peerSeconds = std::chrono::duration<double>(peer).count();
   state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
@@ -139,8 +163,27 @@ void loadVersus(benchmark::State& state, void (*peerRead)(PlainFiles&, std::vect
   state.counters["ratio"] = peerSeconds / oursSeconds;
 }
 
-void BM_LoadVersusPlainRead(benchmark::State& state) { loadVersus(state, &readPlainly, "read_bytes_per_s"); }
+void BM_LoadVersusPlainRead(benchmark::State& state) {
+  loadVersus(state, plainFiles(), &readPlainly, "read_bytes_per_s");
+}
 BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes in 64 files of 1 MiB: the calls made per file weigh a sixteenth as much, so
+// this shows how close the per-byte path comes to a plain read.
+void BM_LoadVersusPlainReadLargeFiles(benchmark::State& state) {
+  loadVersus(state, largeFiles(), &readPlainly, "read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusPlainReadLargeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reads size bytes from the start of the file, or up to its end.
+void preadWhole(int fd, unsigned char* out, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+}
 
 // The same files read with the system calls the manager's load cannot do without: the open
 // that sizes the destination and its fstat (size, kind, identity), the stat by path when the
@@ -148,7 +191,7 @@ BENCHMARK(BM_LoadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 // read), the read and the close. Plain reads need three of these five calls; this is the
 // floor of the load's own cost.
 void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
-  for (int i = 0; i < kFileCount; ++i) {
+  for (int i = 0; i < files.count(); ++i) {
     const char* path = files.paths[i].c_str();
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat opened, now;
@@ -156,12 +199,7 @@ void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
       if (fd >= 0) ::close(fd);
       continue;
     }
-    size_t got = 0;
-    while (got < kFileSize) {
-      const ssize_t n = ::pread(fd, buffers[i].data() + got, kFileSize - got, static_cast<off_t>(got));
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
+    preadWhole(fd, buffers[i].data(), files.size);
     ::close(fd);
   }
   benchmark::DoNotOptimize(buffers.back().data());
@@ -169,9 +207,43 @@ void readWithChecks(PlainFiles& files, std::vector<Bytes>& buffers) {
 
 // The manager's load against the five calls alone.
 void BM_LoadVersusCheckedRead(benchmark::State& state) {
-  loadVersus(state, &readWithChecks, "checked_read_bytes_per_s");
+  loadVersus(state, plainFiles(), &readWithChecks, "checked_read_bytes_per_s");
 }
 BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same five calls in the order the manager's load makes them: every file opened and sized
+// first (all requests are queued before the first frame), then each one checked by path and
+// read, and closed when its handle is opened again. Holding a thousand descriptors between the
+// open and the read costs the kernel more than opening each one just before it is read, so
+// this, not the interleaved form above, is the floor of the load's pattern.
+void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
+  const int count = files.count();
+  for (int i = 0; i < count; ++i) {
+    int& fd = files.held[static_cast<size_t>(i)];
+    if (fd >= 0) ::close(fd);
+    fd = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &files.heldStats[static_cast<size_t>(i)]) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const int fd = files.held[static_cast<size_t>(i)];
+    struct stat now;
+    if (fd < 0 || ::stat(files.paths[i].c_str(), &now) != 0 ||
+        now.st_ino != files.heldStats[static_cast<size_t>(i)].st_ino) {
+      continue;
+    }
+    preadWhole(fd, buffers[i].data(), files.size);
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// The manager's load against the five calls made in its own order.
+void BM_LoadVersusQueuedCheckedRead(benchmark::State& state) {
+  loadVersus(state, plainFiles(), &readWithChecksQueued, "queued_checked_read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusQueuedCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;

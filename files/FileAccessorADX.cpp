@@ -85,7 +85,9 @@ bool FileAccessorADX::open(const char* path, OpenInfo* info, bool own) {
   if (handle == nullptr) return false;
   _hFile = handle;
   _bOwnHandle = own;
-  setRange(0, ADXF_GetFsizeSct(handle));
+  // The whole handle; a handle just opened already stands at its sector 0, so no seek.
+  _nRangeStart = 0;
+  _nRangeCount = ADXF_GetFsizeSct(handle);
   return true;
 }
 
@@ -123,14 +125,20 @@ int32_t FileAccessorADX::seek(int32_t offset, SeekMethod method) {
 
 int32_t FileAccessorADX::tell() { return ADXF_Tell(_hFile) - _nRangeStart; }
 
-int32_t FileAccessorADX::readRequest(void* buffer, int32_t sectors) {
-  ADXF_ReadNw(_hFile, sectors, buffer);
+int32_t FileAccessorADX::startRead(void* buffer, int32_t sectors) {
+  // A read the kit took was running when it returned, whether or not its server has moved it on
+  // since (the next poll sees that); one it refused leaves the status to the kit.
+  if (ADXF_ReadNw(_hFile, sectors, buffer) >= 0) {
+    _nStatus = kSTATUS_READING;
+    return _nStatus;
+  }
   return refreshStatus();
 }
 
+int32_t FileAccessorADX::readRequest(void* buffer, int32_t sectors) { return startRead(buffer, sectors); }
+
 int32_t FileAccessorADX::read(void* buffer, int32_t sectors) {
-  ADXF_ReadNw(_hFile, sectors, buffer);
-  refreshStatus();
+  startRead(buffer, sectors);
   while (_nStatus == kSTATUS_READING) execute();
   return _nStatus == kSTATUS_COMPLETE ? ADXF_GetNumReadSct(_hFile) : -1;
 }

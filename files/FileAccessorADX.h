@@ -51,6 +51,8 @@ public:
 
 private:
   int32_t refreshStatus();
+  // Starts a read and sets the status; returns it.
+  int32_t startRead(void* buffer, int32_t sectors);
 };
 
 }  // namespace gorlan

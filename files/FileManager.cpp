@@ -37,9 +37,10 @@ int32_t keptAccessorBudget() {
   return budget;
 }
 
-void copyCut(char* out, const char* in, int32_t size) {
+// Copies the inLength characters of in, cut to what fits in size bytes with its terminator.
+void copyCut(char* out, const char* in, size_t inLength, int32_t size) {
   if (size <= 0) return;
-  const size_t n = std::min(std::strlen(in), static_cast<size_t>(size - 1));
+  const size_t n = std::min(inLength, static_cast<size_t>(size - 1));
   std::memcpy(out, in, n);
   out[n] = '\0';
 }
@@ -209,19 +210,19 @@ FileManager::VolumeEntry* FileManager::searchVolume(const char* name) {
 FileManager::Split FileManager::split(const char* path, char* volume, char* rest, int32_t volumeSize, int32_t restSize) {
   const size_t length = std::strlen(path);
   if (volumeSize <= 0 || length == 0) {
-    copyCut(rest, path, restSize);
+    copyCut(rest, path, length, restSize);
     return Split::kPlain;
   }
   if (path[0] == ':') {
     volume[0] = '\0';
-    copyCut(rest, path + 1, restSize);
+    copyCut(rest, path + 1, length - 1, restSize);
     return Split::kNamed;
   }
   // The volume's colon lies among the first volumeSize characters, or the path names none.
   const auto* colon =
       static_cast<const char*>(std::memchr(path, ':', std::min(length, static_cast<size_t>(volumeSize))));
   if (colon == nullptr) {
-    copyCut(rest, path, restSize);
+    copyCut(rest, path, length, restSize);
     return Split::kPlain;
   }
   const int32_t i = static_cast<int32_t>(colon - path);
@@ -230,7 +231,7 @@ FileManager::Split FileManager::split(const char* path, char* volume, char* rest
     // A drive letter, not a volume. One too long for the rest buffer reaches nothing.
     if (length < static_cast<size_t>(restSize)) {
       volume[0] = '\0';
-      copyCut(rest, path, restSize);
+      copyCut(rest, path, length, restSize);
       return Split::kPlain;
     }
     volume[0] = '\0';
@@ -243,10 +244,10 @@ FileManager::Split FileManager::split(const char* path, char* volume, char* rest
     // Set apart: the name becomes empty for a path that fits, so no registered volume
     // answers it; the rest keeps the colon.
     if (length < static_cast<size_t>(restSize)) volume[0] = '\0';
-    copyCut(rest, path + i, restSize - 1);
+    copyCut(rest, path + i, length - static_cast<size_t>(i), restSize - 1);
     return Split::kNamed;
   }
-  copyCut(rest, path + i + 1, restSize);
+  copyCut(rest, path + i + 1, length - static_cast<size_t>(i) - 1, restSize);
   return Split::kNamed;
 }
 

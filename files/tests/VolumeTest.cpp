@@ -157,6 +157,26 @@ TEST_F(AccessorTest, AsynchronousReadIsPolled) {
   EXPECT_EQ(a.stop(), FileAccessor::kSTATUS_IDLE);
 }
 
+// A read the kit refuses (no handle, no destination, one already running) leaves the status
+// the kit has: the running read goes on untouched.
+TEST_F(AccessorTest, ARefusedReadLeavesTheStatusToTheKit) {
+  const auto bytes = patternBytes(3 * kSector, 6);
+  const std::string path = dir_.write("a.bin", bytes);
+  FileAccessorADX a;
+  std::vector<unsigned char> buf(3 * kSector), other(3 * kSector, 0xEE);
+  EXPECT_EQ(a.readRequest(buf.data(), 1), FileAccessor::kSTATUS_ERROR) << "no handle";
+  ASSERT_TRUE(a.open(path.c_str(), nullptr, true));
+  media::setSectorsPerStep(1);
+  EXPECT_EQ(a.readRequest(buf.data(), 3), FileAccessor::kSTATUS_READING);
+  EXPECT_EQ(a.readRequest(other.data(), 3), FileAccessor::kSTATUS_READING) << "the running read's";
+  while (a.getStatus() == FileAccessor::kSTATUS_READING) ADXM_ExecMain();
+  EXPECT_EQ(a._nStatus, FileAccessor::kSTATUS_COMPLETE);
+  EXPECT_EQ(buf, bytes);
+  EXPECT_EQ(other, std::vector<unsigned char>(3 * kSector, 0xEE));
+  EXPECT_EQ(a.readRequest(nullptr, 1), FileAccessor::kSTATUS_COMPLETE) << "no destination";
+  EXPECT_EQ(a.getReadSectorCount(), 3);
+}
+
 TEST_F(AccessorTest, SynchronousReadReportsFailure) {
   const std::string path = dir_.write("a.bin", patternBytes(2 * kSector, 4));
   FileAccessorADX a;

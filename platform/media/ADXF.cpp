@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/media/ADXF_local.h"
 
@@ -124,15 +125,19 @@ ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sect
   auto& s = server();
   AdxfHandle* h = nullptr;
   {
+    // One pass under the lock: a spare record, if any, and the count of open handles.
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.spare.empty()) {
       h = s.spare.back();
       s.spare.pop_back();
     }
+    ++s.openHandles;
   }
-  if (h == nullptr) h = new AdxfHandle;
+  if (h == nullptr) h = new (std::nothrow) AdxfHandle;
   if (h == nullptr) {
     ::close(fd);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    --s.openHandles;
     return nullptr;
   }
   *h = AdxfHandle{};
@@ -146,8 +151,6 @@ ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sect
   h->firstByte = first * ADXF_SECTOR_SIZE;
   h->sectorCount = static_cast<int32_t>(count);
   h->byteSize = static_cast<int32_t>(std::clamp<int64_t>(fileBytes - h->firstByte, 0, count * ADXF_SECTOR_SIZE));
-  std::lock_guard<std::mutex> lock(s.mutex);
-  ++s.openHandles;
   return h;
 }
 

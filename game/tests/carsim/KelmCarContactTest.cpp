@@ -18,21 +18,22 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/RoadCollision.h"
-#include "game/tests/course/RoadMeshes.h"
+#include "game/tests/carsim/GridRoad.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
 
 using _sSerial::_sVector3d;
 
-constexpr uint16_t kRoad = 0x10;
-constexpr uint16_t kWall = 0x8000;
+using gridroad::flat;
+using gridroad::kRoad;
+using gridroad::kWall;
 
 // A car of known size on a road of 1 m cells whose codes and heights the test chooses.
 class KelmCarContact : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.made());
+    ASSERT_TRUE(road_.dir.made());
     const float soft[cKelmCar::kSoftValues] = {0.8f, 0.8f, 1.3f, 1.3f, 0.9f, 0.9f, 2.2f, 2.2f, 0.3f, 0.3f, 0.1f};
     std::copy(std::begin(soft), std::end(soft), car_.softOwn);
     std::copy(std::begin(soft), std::end(soft), car_.softOpponent);
@@ -50,34 +51,21 @@ protected:
     g_pCarStateRef[0] = g_pCarStateRef[1] = nullptr;
   }
 
-  // A grid of columns x rows cells of 1 m from the origin, height y(x, z), code(column, row).
-  // The vertex normals are those of the plane (gx, gz the height's slopes).
   void road(int columns, int rows, const std::function<float(float, float)>& y,
             const std::function<uint16_t(int, int)>& code, float gx = 0.0f, float gz = 0.0f) {
-    coursewriter::RoadMesh m;
-    const float n = 1.0f / std::sqrt(1.0f + gx * gx + gz * gz);
-    roadmeshes::grid(m, columns, rows, 1.0f, y, code, 0.0f, 0.0f, -gx * n, n, -gz * n);
-    coursewriter::linkNeighbours(m);
-    roadmeshes::wideArea(m, -20.0f, 0);
-    const coursewriter::Bytes bytes = coursewriter::roadFile(m);
-    const std::string file = dir_.write("road.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
-    collision_.setRoadDirection(2);
-    car_.pRoad = &collision_;
+    ASSERT_TRUE(road_.make(columns, rows, y, code, gx, gz));
+    car_.pRoad = &road_.collision;
   }
   void place(float x, float y, float z) {
     car_.pWork->v3Pos = {x, y, z};
     state_.position = {x, y, z};
   }
 
-  vantortest::TempDir dir_{"vantor-contact-"};
-  cCourseCollision collision_;
+  gridroad::TestRoad road_{"vantor-contact-"};
   cCarState state_;
   cCarState* slot_ = &state_;
   cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};
 };
-
-float flat(float, float) { return 0.0f; }
 
 TEST_F(KelmCarContact, ATyreOverAWallTriangleKeepsItsRoadHeight) {
   road(20, 40, flat, [](int c, int) { return c < 5 ? kWall : kRoad; });
@@ -171,7 +159,7 @@ TEST_F(KelmCarContact, TheSafePoseComesBackWithTheThirdTyreOffAndOnlyFromACleanO
   // A car that never stood clean keeps going.
   cKelmCar fresh(kCAR_DRIVE_MODE_PLAYER, nullptr);
   std::copy(std::begin(car_.softOwn), std::end(car_.softOwn), fresh.softOwn);
-  fresh.pRoad = &collision_;
+  fresh.pRoad = &road_.collision;
   fresh.ppCarState = &slot_;
   fresh.pWork->v3Pos = {5.5f, 1.0f, 10.0f};
   fresh.execMCar();

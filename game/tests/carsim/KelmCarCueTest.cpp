@@ -4,8 +4,6 @@
 // start.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,26 +20,22 @@
 #include "game/sound/CueSheet.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
+#include "game/tests/carsim/CarCueFixture.h"
 #include "game/tests/sound/SoundFixture.h"
 
 namespace {
 
 constexpr uint32_t kWallAttr = 0x8000;
 
-class KelmCarCues : public soundtest::SoundFixture {
+class KelmCarCues : public carcue_test::CarCueFixture {
 protected:
   void SetUp() override {
-    SoundFixture::SetUp();
-    // The engine sound reads its banks below the working folder.
-    ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
-    ASSERT_EQ(chdir(temp_->path().c_str()), 0);
-    kit_ = cAppModules::get().sound.pSeam;
-    ASSERT_NE(kit_, nullptr) << "the sound installs its entry";
-    iAppSound::install(kit_);
+    CarCueFixture::SetUp();
+    if (HasFatalFailure()) return;
     app_.setDefAllVol();
     app_.ulGameMode = cApplication::kGAME_MODE_TIME_ATTACK;
-    app_.pCueSheetSE = kit_->newCueSheetAudio(&manager());
-    ASSERT_EQ(kit_->load(app_.pCueSheetSE, data("SOUND/kvz/se.kbo").c_str(), 24), 24);
+    loadCarCueSheet(24);
+    if (HasFatalFailure()) return;
     kit_->reserveHandles(app_.pCueSheetSE, 1, &app_.pAmbientSE);
     kit_->reserveHandles(app_.pCueSheetSE, 1, &app_.pOtherCarSE);
     kit_->reserveHandles(app_.pCueSheetSE, 2, app_.pCoinSE);
@@ -61,21 +55,9 @@ protected:
   void TearDown() override {
     delete car_.pEngineSound;
     car_.pEngineSound = nullptr;
-    kit_->deleteCueSheet(app_.pCueSheetSE);
-    app_.pCueSheetSE = nullptr;
-    iAppSound::install(nullptr);
-    EXPECT_EQ(chdir(cwd_), 0);
-    SoundFixture::TearDown();
+    CarCueFixture::TearDown();
   }
 
-  // The name of a cue id of the car cue sheet.
-  std::string cueName(int64_t id) const {
-    const auto& list = app_.pCueSheetSE->getSheet()->_cuelist;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-      if (list[i].id == id) return list[i].name.getText();
-    }
-    return "?";
-  }
   // One sound step; the cues it started by name, in order.
   std::vector<std::string> frame() {
     media::clearCallLog();
@@ -117,9 +99,6 @@ protected:
     car_.pEngineSound->start();
   }
 
-  char cwd_[4096] = {};
-  iAppSound* kit_ = nullptr;
-  cApplication app_;
   cCarState state_;
   cCarState* slot_ = &state_;
   cKelmCar car_{kCAR_DRIVE_MODE_PLAYER, nullptr};

@@ -4,8 +4,6 @@
 // volume floor and pan on the application's other-car player.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +23,8 @@
 #include "game/sound/EngineSoundOtherCar.h"
 #include "game/sound/Manager.h"
 #include "game/sound/inc/cuesheet.h"
+#include "game/tests/carsim/CarCueFixture.h"
+#include "game/tests/carsim/GridRoad.h"
 #include "game/tests/course/RoadMeshes.h"
 #include "game/tests/sound/SoundFixture.h"
 #include "platform/tests/TempDir.h"
@@ -178,13 +178,8 @@ TEST_F(OtherCarBaseTest, TheRoadAndWallResultsStayPerSlot) {
   roadmeshes::grid(
       m, 10, 10, 1.0f, [](float, float) { return 0.0f; },
       [](int column, int) { return static_cast<uint16_t>(column >= 5 ? 0x8000 : 0x10); });
-  coursewriter::linkNeighbours(m);
-  roadmeshes::wideArea(m, -20.0f, 0);
-  const coursewriter::Bytes bytes = coursewriter::roadFile(m);
-  const std::string file = dir.write("road.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
   cCourseCollision road;
-  ASSERT_TRUE(road.load(file.c_str(), "", ""));
-  road.setRoadDirection(2);
+  ASSERT_TRUE(gridroad::load(road, dir, m));
   car_.pRoad = &road;
 
   // The car at (2, 0.5, 3); wheel 0 off the square.
@@ -220,7 +215,7 @@ TEST_F(OtherCarBaseTest, TheRoadAndWallResultsStayPerSlot) {
 }
 
 // The cue step on the data tree's effect sheet.
-class OtherCarCues : public soundtest::SoundFixture {
+class OtherCarCues : public carcue_test::CarCueFixture {
 protected:
   // An engine sound whose pan the test sets.
   class PannedSound : public cEngineSoundOtherCar {
@@ -230,14 +225,10 @@ protected:
   };
 
   void SetUp() override {
-    SoundFixture::SetUp();
-    ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
-    ASSERT_EQ(chdir(temp_->path().c_str()), 0);
-    kit_ = cAppModules::get().sound.pSeam;
-    ASSERT_NE(kit_, nullptr);
-    iAppSound::install(kit_);
-    app_.pCueSheetSE = kit_->newCueSheetAudio(&manager());
-    ASSERT_EQ(kit_->load(app_.pCueSheetSE, data("SOUND/kvz/se.kbo").c_str(), 4), 4);
+    CarCueFixture::SetUp();
+    if (HasFatalFailure()) return;
+    loadCarCueSheet(4);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(kit_->reserveHandles(app_.pCueSheetSE, 1, &app_.pOtherCarSE), 1);
     stepAudio(1);
     state_.init();
@@ -246,18 +237,7 @@ protected:
   void TearDown() override {
     delete car_.pEngineSound;
     car_.pEngineSound = nullptr;
-    kit_->deleteCueSheet(app_.pCueSheetSE);
-    app_.pCueSheetSE = nullptr;
-    iAppSound::install(nullptr);
-    EXPECT_EQ(chdir(cwd_), 0);
-    SoundFixture::TearDown();
-  }
-  std::string cueName(int64_t id) const {
-    const auto& list = app_.pCueSheetSE->getSheet()->_cuelist;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-      if (list[i].id == id) return list[i].name.getText();
-    }
-    return "?";
+    CarCueFixture::TearDown();
   }
   struct Heard {
     std::vector<std::string> cues;
@@ -278,9 +258,6 @@ protected:
     return h;
   }
 
-  char cwd_[4096] = {};
-  iAppSound* kit_ = nullptr;
-  cApplication app_;
   cCarState state_;
   cCarState* slot_ = &state_;
   BaseCar car_;

@@ -14,21 +14,21 @@
 #include "game/carsim/OtherCarContact.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/RoadCollision.h"
-#include "game/tests/course/RoadMeshes.h"
+#include "game/tests/carsim/GridRoad.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
 
-constexpr uint16_t kRoad = 0x10;
-constexpr uint16_t kWall = 0x8000;
+using gridroad::flat;
+using gridroad::kRoad;
+using gridroad::kWall;
 
-float flat(float, float) { return 0.0f; }
 uint16_t allRoad(int, int) { return kRoad; }
 
 class OtherCarContactTest : public ::testing::TestWithParam<cOtherCarContact::KIND> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.made());
+    ASSERT_TRUE(road_.dir.made());
     state_.init();
     contact_.pWork = &work_;
     contact_.pState = &state_;
@@ -39,16 +39,8 @@ protected:
 
   void road(int columns, int rows, const std::function<float(float, float)>& y,
             const std::function<uint16_t(int, int)>& code, float gx = 0.0f, float gz = 0.0f) {
-    coursewriter::RoadMesh m;
-    const float n = 1.0f / std::sqrt(1.0f + gx * gx + gz * gz);
-    roadmeshes::grid(m, columns, rows, 1.0f, y, code, 0.0f, 0.0f, -gx * n, n, -gz * n);
-    coursewriter::linkNeighbours(m);
-    roadmeshes::wideArea(m, -20.0f, 0);
-    const coursewriter::Bytes bytes = coursewriter::roadFile(m);
-    const std::string file = dir_.write("road.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    ASSERT_TRUE(collision_.load(file.c_str(), "", ""));
-    collision_.setRoadDirection(2);
-    contact_.pRoad = &collision_;
+    ASSERT_TRUE(road_.make(columns, rows, y, code, gx, gz));
+    contact_.pRoad = &road_.collision;
   }
   void place(float x, float y, float z) {
     work_.v3Pos = {x, y, z};
@@ -58,8 +50,7 @@ protected:
   // Half tracks 0.8, axles 1.25 from the centre (g2 + g3 = 2.5), tyre radii 0.3.
   float soft_[cOtherCarContact::kSoftValues] = {0.8f, 0.8f, 1.25f, 1.25f, 0.9f, 0.9f, 2.2f, 2.2f, 0.3f, 0.3f, 0.1f};
   float arms_[8] = {0.1f, 0.1f, 0.12f, 0.12f, 0.2f, 0.2f, 0.25f, 0.25f};
-  vantortest::TempDir dir_{"vantor-othercontact-"};
-  cCourseCollision collision_;
+  gridroad::TestRoad road_{"vantor-othercontact-"};
   CAR_WORK work_{};
   cCarState state_;
   cOtherCarContact contact_{GetParam()};

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "game/scenery/PathGalleryObject.h"
-#include "game/tests/scenery/PathSceneSupport.h"
+#include "game/tests/scenery/PathObjectFixture.h"
 #include "game/util/System.h"
 #include "game/util/WallClock.h"
 #include "platform/tests/TempDir.h"
@@ -24,39 +23,24 @@ using namespace pathscene_test;
 using Gallery = cPathGalleryObject;
 
 PATH_VERTEX spectator(float x, float z, float kind, float turn = 0.0f) {
-  PATH_VERTEX v{};
-  v.x = x;
-  v.z = z;
-  v.u = kind;
-  v.dz = 1.0f;
+  PATH_VERTEX v = groundVertex(x, z, kind);
   v.rx = turn;  // floats 8 and 9 only switch the oriented placement on
   v.ry = 1.0f;
   v.rz = 1.0f;
-  v.scale = 1.0f;
   return v;
 }
 
 void writePath(const std::string& file, const std::vector<PATH_VERTEX>& vertices) {
-  std::vector<uint8_t> out(32, 0);
-  std::memcpy(out.data(), "Path", 4);
-  out[4] = 'V';
-  const uint32_t length = static_cast<uint32_t>(vertices.size() * 48), count = static_cast<uint32_t>(vertices.size());
-  std::memcpy(out.data() + 8, &length, 4);
-  std::memcpy(out.data() + 12, &count, 4);
-  for (const PATH_VERTEX& v : vertices) {
-    const float f[12] = {v.x, v.y, v.z, v.u, v.dx, v.dy, v.dz, v.v, v.rx, v.ry, v.rz, v.scale};
-    out.insert(out.end(), reinterpret_cast<const uint8_t*>(f), reinterpret_cast<const uint8_t*>(f) + 48);
-  }
+  const coursewriter::Bytes out = vertexPathBytes(vertices);
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
                                               static_cast<std::streamsize>(out.size()));
 }
 
-class PathGalleryFixture : public scenedb_test::SceneDatabaseFramework {
+class PathGalleryFixture : public PathObjectFixture {
 protected:
+  PathGalleryFixture() : PathObjectFixture("gallery") {}
   void SetUp() override {
-    SceneDatabaseFramework::SetUp();
-    managers_ = std::make_unique<SceneManagers>();
-    db_ = scenedb_test::database("gallery");
+    PathObjectFixture::SetUp();
     _sState* s = addState(db_, "people", "bgV");
     body_ = addHeader(db_, "body", s, addPositions(db_, boxCorners({-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f})),
                       {0, 1, 0, 0.5f}, {0, 1, 0}, {1, 2, 1});
@@ -70,9 +54,7 @@ protected:
   }
   void TearDown() override {
     gallery_.reset();
-    managers_.reset();
-    db_->unlink();
-    SceneDatabaseFramework::TearDown();
+    PathObjectFixture::TearDown();
   }
   Gallery& make(const std::vector<std::string>& names = {}) {
     gallery_ = std::make_unique<Gallery>(cRenderer::kSCENE_MANAGER_ID_MAIN);
@@ -83,8 +65,6 @@ protected:
   }
   std::vector<const _sModel*> queued() const { return managers_->queued(0); }
 
-  std::unique_ptr<SceneManagers> managers_;
-  _sSceneDatabase* db_ = nullptr;
   _sShapeHeader* body_ = nullptr;
   _sShapeHeader* big_ = nullptr;
   std::unique_ptr<Gallery> gallery_;

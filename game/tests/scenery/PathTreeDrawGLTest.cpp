@@ -16,9 +16,7 @@
 #include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
-#include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
-#include "game/renderer/Render.h"
 #include "game/renderer/seam/RendererDebugger.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/renderer/RendererFixture.h"
@@ -81,20 +79,13 @@ protected:
   }
   // One frame with the trees drawn into the main pass; the window read back, row 0 at the bottom.
   std::vector<uint8_t> frame() {
-    main_->setViewportClearMode(true, true, main_->getBackgroundColor());
-    renderer_->beginUpdate(true);
-    renderer_->endUpdate();
-    renderer_->beginDraw();
-    trees_->draw(true);
-    packets_ = 0;
-    for (uint32_t i = 0; i < main_->getPacketNumber(); ++i) {
-      if (main_->getPacketList()[i]->ulType == scenePacket::kTYPE_MODEL) ++packets_;
-    }
-    renderer_->endDraw();
-    _sScene::execute();
-    cRender::setRenderTarget(nullptr, false);
-    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
-    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint8_t> rgba = mainPassFrame([this] {
+      trees_->draw(true);
+      packets_ = 0;
+      for (uint32_t i = 0; i < main_->getPacketNumber(); ++i) {
+        if (main_->getPacketList()[i]->ulType == scenePacket::kTYPE_MODEL) ++packets_;
+      }
+    });
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return rgba;
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/scenery/PathTreeObjectEx.h"
-#include "game/tests/scenery/PathSceneSupport.h"
+#include "game/tests/scenery/PathObjectFixture.h"
 #include "game/util/PathUtil.h"
 
 namespace {
@@ -24,45 +24,23 @@ using namespace pathscene_test;
 using Tree = cPathTreeObjectEx;
 
 PATH_VERTEX treeVertex(float x, float z, float type, float param = 1.0f) {
-  PATH_VERTEX v{};
-  v.x = x;
-  v.z = z;
-  v.u = type;
-  v.dz = 1.0f;
+  PATH_VERTEX v = groundVertex(x, z, type);
   v.v = param;
-  v.scale = 1.0f;
   return v;
-}
-
-// A vertex path file's bytes.
-std::vector<uint8_t> pathBytes(const std::vector<PATH_VERTEX>& vertices) {
-  std::vector<uint8_t> out(32, 0);
-  std::memcpy(out.data(), "Path", 4);
-  out[4] = 'V';
-  const uint32_t length = static_cast<uint32_t>(vertices.size() * 48), count = static_cast<uint32_t>(vertices.size());
-  std::memcpy(out.data() + 8, &length, 4);
-  std::memcpy(out.data() + 12, &count, 4);
-  for (const PATH_VERTEX& v : vertices) {
-    const float f[12] = {v.x, v.y, v.z, v.u, v.dx, v.dy, v.dz, v.v, v.rx, v.ry, v.rz, v.scale};
-    const auto* b = reinterpret_cast<const uint8_t*>(f);
-    out.insert(out.end(), b, b + 48);
-  }
-  return out;
 }
 
 std::unique_ptr<cPathUtil> pathOf(const std::vector<PATH_VERTEX>& vertices) {
   auto p = std::make_unique<cPathUtil>();
-  const std::vector<uint8_t> bytes = pathBytes(vertices);
+  const coursewriter::Bytes bytes = vertexPathBytes(vertices);
   EXPECT_TRUE(p->loadFromMemory(bytes.data(), bytes.size()));
   return p;
 }
 
-class PathTreeFixture : public scenedb_test::SceneDatabaseFramework {
+class PathTreeFixture : public PathObjectFixture {
 protected:
+  PathTreeFixture() : PathObjectFixture("trees") {}
   void SetUp() override {
-    SceneDatabaseFramework::SetUp();
-    managers_ = std::make_unique<SceneManagers>();
-    db_ = scenedb_test::database("trees");
+    PathObjectFixture::SetUp();
     tex_ = addTexture(db_, "tree.dds", 64, 32);
     _sTexture* tex = tex_;
     leaf_ = addState(db_, "leaf", "bgV");
@@ -95,9 +73,7 @@ protected:
   void TearDown() override {
     tree_.reset();
     paths_.clear();
-    managers_.reset();
-    db_->unlink();
-    SceneDatabaseFramework::TearDown();
+    PathObjectFixture::TearDown();
   }
   // Builds to completion (no tables); returns the number of polls that returned false.
   int build(const std::vector<std::vector<PATH_VERTEX>>& paths, cRenderer::SCENE_MANAGER_ID id = cRenderer::kSCENE_MANAGER_ID_MAIN) {
@@ -114,8 +90,6 @@ protected:
     warnings_ = testing::internal::GetCapturedStderr();
     return polls;
   }
-  std::unique_ptr<SceneManagers> managers_;
-  _sSceneDatabase* db_ = nullptr;
   _sState* leaf_ = nullptr;
   _sState* bill_ = nullptr;
   _sState* bill2_ = nullptr;
