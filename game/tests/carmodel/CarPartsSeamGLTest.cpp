@@ -35,6 +35,7 @@
 #include "game/tests/carmodel/ReferenceCar.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
     if (!made_) return;
     ASSERT_NE(iCarPartsSeam::get(), nullptr) << "the game's parts seam is installed from the start";
     ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
-    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR", mkscenedb::plateTexts()));
     ASSERT_TRUE(services_.start());
     services_.startJobs(1);
     camera_.vPosition = {7.0f, 0.7f, 0.0f};
