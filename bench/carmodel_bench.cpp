@@ -6,11 +6,16 @@
 // - an in-bench car of 48 part objects (six materials, three shader names) drawn part by part
 //   against its combined object, small on screen, frames through _sScene::execute and glFinish
 //   (goal: the combined object at least 2x faster). Counters: both times, their ratio, the
-//   draws and shader switches of each. Needs DISPLAY.
+//   draws and shader switches of each. Needs DISPLAY. On Mesa's llvmpipe a frame that draws
+//   anything at all costs a fixed flush (the rasteriser threads binning and storing the whole
+//   target), about what the combined car's six draws cost together: "one_draw_us" is a frame of
+//   one part alone, and "draw_ratio" compares what the car adds to it, combined against parts.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,14 +160,17 @@ void BM_CombinedCarAgainstParts(benchmark::State& state) {
     if (!combiner.combine(nullptr, nullptr)) {
       state.SkipWithError("the car did not combine");
     } else {
-      auto frames = [&](bool combined, uint32_t* draws) {
+      enum Mode { kCombined, kParts, kOnePart };
+      auto frames = [&](Mode mode, uint32_t* draws) {
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < kFrames; ++f) {
           manager.beginPacketList();
-          if (combined) {
+          if (mode == kCombined) {
             combiner.pCombinedObject->draw();
-          } else {
+          } else if (mode == kParts) {
             for (auto& part : parts) part->draw();
+          } else {
+            parts.front()->draw();
           }
           if (draws != nullptr) *draws = manager.getPacketNumber();
           _sScene::execute();
@@ -175,13 +183,21 @@ void BM_CombinedCarAgainstParts(benchmark::State& state) {
       uint32_t combinedDraws = 0, partDraws = 0;
       for (auto _ : state) {
         benchCompare(
-            state, "combined_us", [&] { return frames(true, &combinedDraws); }, "parts_us",
-            [&] { return frames(false, &partDraws); }, kFrames);
+            state, "combined_us", [&] { return frames(kCombined, &combinedDraws); }, "parts_us",
+            [&] { return frames(kParts, &partDraws); }, kFrames);
       }
+      // The floor every frame that draws pays, the fastest of five rounds as the others.
+      int64_t floor = INT64_MAX;
+      for (int round = 0; round < 5; ++round) floor = std::min<int64_t>(floor, frames(kOnePart, nullptr));
+      const double oneDraw = static_cast<double>(floor) / kFrames / 1000.0;
+      state.counters["one_draw_us"] = oneDraw;
+      const double partsAdd = state.counters["parts_us"] - oneDraw;
+      const double combinedAdd = std::max(0.0, static_cast<double>(state.counters["combined_us"]) - oneDraw);
+      state.counters["draw_ratio"] = partsAdd > 0 ? combinedAdd / partsAdd : 0.0;
       // Both pictures must show the car: the pixels off the clear colour, of each.
       manager.setViewportClearMode(true, true, _sSerial::_sColor8::fromARGB(255, 32, 64, 128));
       auto covered = [&](bool combined) {
-        frames(combined, nullptr);
+        frames(combined ? kCombined : kParts, nullptr);
         std::vector<uint8_t> rgba(640u * 480u * 4u);
         glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         double n = 0;

@@ -1,6 +1,6 @@
 // Fuzzes the car combiners' strip assembly: the bytes describe a group of shapes (vertex
-// description, stride, vertex and index counts, primitives with their ranges and index runs,
-// the indices, a base vertex), which are checked and, when sound, chained into one strip.
+// description, stride, vertex and index counts, primitives with their ranges, index runs and
+// types, the indices, a base vertex), which are checked and, when sound, chained into one strip.
 // Checked: a shape is taken only when its checks pass, no read leaves the buffers (ASan),
 // every written index lies inside the appended vertices, and the counts agree.
 #include <cstdint>
@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       prim.indexNumber = r.take(2);
       prim.startNumber = r.take(2);
       prim.endNumber = r.take(2);
+      // A strip, a triangle list, or a fan (which the checks refuse).
+      const uint32_t types[3] = {carcombine::kPRIMITIVE_TRIANGLESTRIP, carcombine::kPRIMITIVE_TRIANGLES, 5};
+      prim.primitiveType = types[r.take(1) % 3];
       s.data.primitives.push_back(prim);
     }
     s.data.vertices = s.vertices.data();

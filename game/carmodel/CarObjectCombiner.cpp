@@ -122,6 +122,7 @@ bool shapeDataOf(const _sSerial::_sShape* shape, const _sSerial::_sMatrix34* mat
     const _sSerial::_sPrimitiveList* p = list->primitiveList._pData[i];
     if (p == nullptr) continue;
     sPrimitive q;
+    q.primitiveType = narrow(p->primitiveType);
     q.primitiveNumber = narrow(p->primitiveNumber);
     q.indexStart = narrow(p->indexStart);
     q.indexNumber = narrow(p->indexNumber);
@@ -293,9 +294,8 @@ _sSerial::_sShape* cCarObjectCombiner::combineShape(const std::vector<_sSerial::
   list->displayListRef = sharedIndexList;
   list->createPrimitiveList(1);
   _sSerial::_sPrimitiveList* run = list->primitiveList[0];
-  const _sSerial::_sPrimitiveList* firstRun =
-      first->displayList->primitiveList._size > 0 ? first->displayList->primitiveList._pData[0] : nullptr;
-  run->primitiveType = firstRun != nullptr ? firstRun->primitiveType : _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+  // The assembly chains every piece into one strip, whatever the sources drew.
+  run->primitiveType = _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
   run->primitiveNumber = primitive.primitiveNumber;
   run->indexStart = indexStart;
   run->indexNumber = primitive.indexNumber;

@@ -24,6 +24,8 @@ bool isValidShape(const sShapeData& shape) {
   if (shape.strideSize < minimumStride(shape.vertexDesc)) return false;
   if (shape.primitives.empty()) return false;
   for (const sPrimitive& p : shape.primitives) {
+    if (p.primitiveType != kPRIMITIVE_TRIANGLESTRIP && p.primitiveType != kPRIMITIVE_TRIANGLES) return false;
+    if (p.primitiveType == kPRIMITIVE_TRIANGLES && p.indexNumber % 3 != 0) return false;
     if (p.indexNumber == 0 || p.startNumber > p.endNumber || p.endNumber >= shape.vertexNumber) return false;
     if (p.endNumber - p.startNumber + 1 > kMaxVertices) return false;
     if (shape.indices == nullptr || p.indexStart > shape.indexNumber || p.indexNumber > shape.indexNumber - p.indexStart) {
@@ -44,6 +46,12 @@ void countShapes(const std::vector<const sShapeData*>& shapes, uint32_t& vertexC
   for (const sShapeData* shape : shapes) {
     for (const sPrimitive& p : shape->primitives) {
       vertices += static_cast<uint64_t>(p.endNumber) - p.startNumber + 1;
+      if (p.primitiveType == kPRIMITIVE_TRIANGLES) {
+        // Each triangle: its 3 indices, the 2 doubled ones and the one of its odd count.
+        indices += static_cast<uint64_t>(p.indexNumber / 3) * 6;
+        any = any || p.indexNumber >= 3;
+        continue;
+      }
       indices += static_cast<uint64_t>(p.indexNumber) + 2 + (p.primitiveNumber % 2);
       any = true;
     }
@@ -91,8 +99,11 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
   uint32_t base = baseVertex;
   uint32_t smallest = 0xFFFF;
   uint32_t largest = 0;
+  // The pieces chained: a strip whole, a list triangle by triangle.
   size_t total = 0;
-  for (const sShapeData* shape : shapes) total += shape->primitives.size();
+  for (const sShapeData* shape : shapes) {
+    for (const sPrimitive& p : shape->primitives) total += p.primitiveType == kPRIMITIVE_TRIANGLES ? p.indexNumber / 3 : 1;
+  }
   size_t k = 0;
   auto write = [&](uint32_t value) {
     sharedIndices.push_back(static_cast<uint16_t>(value));
@@ -112,13 +123,23 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
         if (normals) transform(*shape->matrix, vertexBytes.data() + at + 12, false);
       }
       const uint16_t* indices = shape->indices + p.indexStart;
-      auto mapped = [&](uint32_t i) { return base + indices[i] - p.startNumber; };
-      if (k != 0) write(mapped(0));
-      for (uint32_t i = 0; i < p.indexNumber; ++i) write(mapped(i));
-      if (k + 1 != total) write(mapped(p.indexNumber - 1));
-      if (p.primitiveNumber % 2 != 0) write(mapped(p.indexNumber - 1));
+      // One piece of n indices and primitive count m from indices[first]: doubled first and
+      // last indices join it to its neighbours, an odd m one more so that the next piece
+      // starts on an even place and keeps its facing.
+      auto piece = [&](uint32_t first, uint32_t n, uint32_t m) {
+        auto mapped = [&](uint32_t i) { return base + indices[first + i] - p.startNumber; };
+        if (k != 0) write(mapped(0));
+        for (uint32_t i = 0; i < n; ++i) write(mapped(i));
+        if (k + 1 != total) write(mapped(n - 1));
+        if (m % 2 != 0) write(mapped(n - 1));
+        ++k;
+      };
+      if (p.primitiveType == kPRIMITIVE_TRIANGLES) {
+        for (uint32_t t = 0; t + 3 <= p.indexNumber; t += 3) piece(t, 3, 1);
+      } else {
+        piece(0, p.indexNumber, p.primitiveNumber);
+      }
       base += run;
-      ++k;
     }
   }
   out.primitiveNumber = indexCount >= 2 ? indexCount - 2 : 0;

@@ -23,7 +23,15 @@ constexpr uint32_t kMaxVertices = 0xFFFF;
 constexpr uint32_t kDESC_POSITION = 0x1;
 constexpr uint32_t kDESC_NORMAL = 0x2;
 
+// The primitive types the assembly reads (the engine's primitive list numbers them so); the
+// result is always a strip.
+constexpr uint32_t kPRIMITIVE_TRIANGLES = 3;
+constexpr uint32_t kPRIMITIVE_TRIANGLESTRIP = 4;
+
 struct sPrimitive {
+  // A strip, or a list whose every triangle joins the result as a strip of its own (any
+  // other type leaves the shape out).
+  uint32_t primitiveType = kPRIMITIVE_TRIANGLESTRIP;
   uint32_t primitiveNumber = 0;  // odd: one more doubled index keeps the strip's facing
   uint32_t indexStart = 0;
   uint32_t indexNumber = 0;
@@ -60,7 +68,8 @@ struct sCombinedPrimitive {
 bool isValidShape(const sShapeData& shape);
 
 // The vertices (sum of endNumber - startNumber + 1) and indices (sum of indexNumber + 2, one
-// more for an odd primitiveNumber, less 2) that the shapes add.
+// more for an odd primitiveNumber, less 2; a list counts as one strip of 3 a triangle) that
+// the shapes add.
 void countShapes(const std::vector<const sShapeData*>& shapes, uint32_t& vertexCount, uint32_t& indexCount);
 
 // Among the geometries' descriptions and vertex counts, the last of the description that can

@@ -27,7 +27,6 @@ namespace {
 
 // The home-city sheet's kana cells in order, two Shift-JIS bytes each; cells 46 and 47 are
 // blank full-width spaces.
-constexpr int32_t kKanaCells = 73;
 const char kKanaOrder[] =
     "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9\x82\xAB\x82\xAD\x82\xAF\x82\xB1\x82\xB3\x82\xB5\x82\xB7\x82\xB9"
     "\x82\xBB\x82\xBD\x82\xBF\x82\xC2\x82\xC4\x82\xC6\x82\xC8\x82\xC9\x82\xCA\x82\xCB\x82\xCC\x82\xCD\x82\xD0\x82\xD3"
@@ -47,6 +46,11 @@ int32_t getKanaCell(int32_t kanaIndex) {
     if (kKanaOrder[2 * cell] == kana[0] && kKanaOrder[2 * cell + 1] == kana[1]) return cell;
   }
   return 0;
+}
+
+std::string getKanaCellText(int32_t cell) {
+  if (cell < 0 || cell >= kKanaCells) return std::string();
+  return std::string(kKanaOrder + 2 * cell, 2);
 }
 
 void getStickerCell(uint32_t carFlags, int32_t classNumber, int32_t& column, int32_t& row) {

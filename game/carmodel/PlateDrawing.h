@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/carmodel/PartsTextureDraw.h"
 
@@ -41,9 +42,13 @@ constexpr uint32_t kFLAG_LIGHT_CAR = 0xC000u;
 
 constexpr int32_t kStickerSize = 64;
 
+// The home-city sheet's kana cells (two of them blank full-width spaces).
+constexpr int32_t kKanaCells = 73;
 // The home-city sheet's glyph cell of the kana table entry; cell 0 for an index past the table
 // or a kana the sheet lacks.
 int32_t getKanaCell(int32_t kanaIndex);
+// The kana a cell shows, two Shift-JIS bytes; "" for a cell past the sheet's.
+std::string getKanaCellText(int32_t cell);
 // The sticker sheet's (column, row) for the car's flags and class number.
 void getStickerCell(uint32_t carFlags, int32_t classNumber, int32_t& column, int32_t& row);
 

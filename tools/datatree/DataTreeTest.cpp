@@ -39,6 +39,9 @@
 #include "game/renderer/Renderer.h"
 #include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarState.h"
+#include "game/carmodel/PartsTextureDraw.h"
+#include "game/carmodel/PlateDrawing.h"
+#include "game/util/TGAImage.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/KelmOther.h"
@@ -1704,6 +1707,77 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
     _sSerial::_sSceneDatabase* db = read("data/CAR/" + file, 0);
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x2Bu) << "position, normal, colour and UV";
+    db->kill();
+  }
+}
+
+// The plate's and the sticker's sheets read back through cTGAImage at the sizes their cell
+// tables need, 32-bit and bottom row first; every glyph cell of every table holds ink (the
+// font's glyph) and the two blank kana cells none; the plate model's texture is the plate's size.
+TEST_F(DataTreeDatabases, ThePlateAndStickerSheetsHoldAGlyphInEveryCell) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  ASSERT_TRUE(cars->isXafOpen());
+  struct Table {
+    partsdraw::StorageInfo layout;
+    int cells;
+  };
+  struct Sheet {
+    const char* file;
+    uint32_t minWidth, minHeight;
+    std::vector<Table> tables;
+  };
+  const partsdraw::StorageInfo stickers = {0, 0, 0, 0, platedraw::kStickerSize, platedraw::kStickerSize, 4, 1};
+  const Sheet sheets[] = {
+      {"NUMBER_PLATE/lp_numeric_k.tga", 300, 230,
+       {{platedraw::kLargeNumber, 10}, {platedraw::kSmallNumber2, 10}, {platedraw::kSmallNumber3, 10}, {platedraw::kHyphen, 1}}},
+      {"NUMBER_PLATE/lp_homecity_k.tga", 864, 512, {{platedraw::kKana, platedraw::kKanaCells}, {platedraw::kPlace, 107}}},
+      {"MOT/mot_all_k.tga", 256, 256, {{stickers, 16}}},
+  };
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.file);
+    EXPECT_TRUE(cars->isAvailable((std::string("CAR:CAR/") + sheet.file).c_str())) << "in the archive";
+    std::ifstream in(std::string("data/CAR/") + sheet.file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    cTGAImage image;
+    image.initialize(bytes.data(), bytes.size());
+    const cTGAImage::TGA_HEADER& h = image.getFileHeader();
+    EXPECT_EQ(h.ubPixelDepth, 32);
+    EXPECT_EQ(h.ubImageType, 2);
+    EXPECT_EQ(h.ubImageDescriptor & 0x20, 0) << "bottom row first";
+    EXPECT_GE(h.usWidth, sheet.minWidth);
+    EXPECT_GE(h.usHeight, sheet.minHeight);
+    const partsdraw::sSheet pixels = partsdraw::sheetOf(&image);
+    ASSERT_NE(pixels.pixels, nullptr);
+    for (const Table& table : sheet.tables) {
+      for (int n = 0; n < table.cells; ++n) {
+        int64_t x = 0, y = 0;
+        ASSERT_TRUE(partsdraw::getCellOrigin(table.layout, n, x, y)) << n;
+        const uint32_t w = table.layout.ulCellWidth, ht = table.layout.ulCellHeight;
+        std::vector<uint8_t> cell(static_cast<size_t>(w) * ht * 4, 0);
+        partsdraw::copyToTexture(cell.data(), w, ht, 0, 0, pixels, x, y, w, ht);
+        size_t ink = 0;
+        for (size_t i = 0; i < cell.size(); i += 4) ink += cell[i] < 0x80 && cell[i + 3] == 0xFF ? 1 : 0;
+        const bool blank = &table == &sheet.tables[0] && std::string(sheet.file).find("homecity") != std::string::npos &&
+                           (n == 46 || n == 47);
+        if (blank) {
+          EXPECT_EQ(ink, 0u) << "blank kana cell " << n;
+        } else {
+          EXPECT_GT(ink, static_cast<size_t>(w) * ht / 40) << "cell " << n;
+        }
+      }
+    }
+  }
+  for (const char* model : {"NUMBER_PLATE/LicensePlate.zfo", "MOT/MOT.zfo"}) {
+    SCOPED_TRACE(model);
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile((std::string("data/CAR/") + model).c_str(), 0, 0);
+    ASSERT_NE(db, nullptr);
+    ASSERT_GT(db->getTextureNumber(), 0);
+    const bool plate = std::string(model).find("License") != std::string::npos;
+    const _sSerial::_sTexture* texture = plate ? db->getTextureByName("Tx_plate_dummy") : db->getTexture(0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, plate ? 256 : 64);
+    EXPECT_EQ(texture->height, plate ? 128 : 64);
     db->kill();
   }
 }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
@@ -30,6 +32,8 @@ constexpr uint32_t kGlass = 0x8060A0C0u;
 constexpr uint32_t kRubber = 0xFF181818u;
 constexpr uint32_t kMetal = 0xFFA0A0A8u;
 constexpr const char kSpecularSymbol[] = "car_specular";
+constexpr unsigned char kBaseTexture = 1;
+constexpr unsigned char kGlossTexture = 5;
 
 CarBox box(const char* shape, const char* material, const char* shader, unsigned char fill, _sVector3d lo,
            _sVector3d hi, uint32_t colour, const char* texture = "", uint32_t size = 0) {
@@ -103,9 +107,9 @@ std::vector<CarPart> makeParts() {
                    {}, false});
   // The wheels: a tyre of its own side texture with a heated disc; separate right-hand model.
   parts.push_back({0x0101, kCarTyreRightModel, "tire",
-                   {{"tire", {box("tire_Shape", "tire_side", "carDSC1GF", 0, {-0.11f, -0.32f, -0.32f},
+                   {{"tire", {box("shadow_tire_Shape", "tire_side", "carDSC1GF", 0, {-0.11f, -0.32f, -0.32f},
                                   {0.11f, 0.32f, 0.32f}, kRubber, "tire_tireside", 8),
-                              box("disc_Shape", "disc_heat", "carDSC1GF", 0, {0.0f, -0.2f, -0.2f}, {0.12f, 0.2f, 0.2f},
+                              box("noshadow_disc_Shape", "disc_heat", "carDSGF", 0, {0.0f, -0.2f, -0.2f}, {0.12f, 0.2f, 0.2f},
                                   kMetal)}}},
                    {}, false});
   parts.push_back({0x9401, 0, "caliper",
@@ -132,12 +136,38 @@ void setBounds(_sVector4d* sphere, _sVector3d* centre, _sVector3d* size, const _
              0.5f * std::sqrt(size->x * size->x + size->y * size->y + size->z * size->z)};
 }
 
-// A texture of the database of one colour, size x size texels.
-_sTexture* ownTexture(_sSceneDatabase* db, const std::string& name, uint32_t size, uint32_t colour) {
+// A texture of the database of one colour, size x size texels, of the given use (the car
+// driver binds a material's textures to its samplers by it: 1 the colour map, 5 the gloss map).
+_sTexture* ownTexture(_sSceneDatabase* db, const std::string& name, uint32_t size, uint32_t colour,
+                      unsigned char type = kBaseTexture) {
   const Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(size, size, 1),
                                          [colour](uint32_t, uint32_t, uint32_t, uint32_t) { return colour; });
   const std::string file = name + ".dds";
-  return addTexture(db, name.c_str(), addTextureImage(db, file.c_str(), &dds), size, size, false);
+  _sTexture* texture = addTexture(db, name.c_str(), addTextureImage(db, file.c_str(), &dds), size, size, false);
+  texture->textureType = type;
+  return texture;
+}
+
+_sVector4d unitColour(uint32_t argb) {
+  auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; };
+  return {channel(16), channel(8), channel(0), channel(24)};
+}
+
+// The lit car materials' parameters: the paint (the box colour) as the base, the diffuse light,
+// the reflection, the fresnel rim and the colour in shadow.
+void setCarParameters(_sState* state, uint32_t colour) {
+  const std::pair<const char*, _sVector4d> parameters[] = {
+      {"zuvoSA_color", unitColour(colour)},
+      {"zuvoSA_dif", {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"zuvoSA_spec", {0.25f, 0.25f, 0.25f, 1.0f}},
+      {"zuvoSA_fresnel", {0.15f, 0.15f, 0.15f, 1.0f}},
+      {"zuvoSA_shadowColor", {0.5f, 0.5f, 0.5f, 1.0f}},
+  };
+  state->userParameter.setArraySize(static_cast<int32_t>(std::size(parameters)));
+  for (size_t i = 0; i < std::size(parameters); ++i) {
+    state->userParameter[static_cast<int32_t>(i)].setName(parameters[i].first);
+    state->userParameter[static_cast<int32_t>(i)].setValue(_sVariant(parameters[i].second));
+  }
 }
 
 // The eight corners of the box, position, outward normal, colour, corner UVs.
@@ -220,7 +250,7 @@ std::string carPartSettings(const std::string& partName) {
 
 _sSceneDatabase* makeCarTextures() {
   _sSceneDatabase* db = makeDatabase("texture");
-  ownTexture(db, kSpecularSymbol, kSpecularSize, 0xFFFFFFFFu);
+  ownTexture(db, kSpecularSymbol, kSpecularSize, 0xFFFFFFFFu, kGlossTexture);
   return db;
 }
 
@@ -255,9 +285,10 @@ _sSceneDatabase* makeCarPart(const CarPart& part, float scale, void* specular) {
     state->texture.setArraySize(opaqueCar ? 5 : (m.texture.empty() ? 0 : 1));
     if (!m.texture.empty()) state->texture.set(0, ownTexture(db, m.texture, m.textureSize, 0xFFFFFFFFu));
     if (opaqueCar) {
-      if (shared == nullptr && ownSpecular == nullptr) ownSpecular = ownTexture(db, kSpecularSymbol, kSpecularSize, 0xFFFFFFFFu);
+      if (shared == nullptr && ownSpecular == nullptr) ownSpecular = ownTexture(db, kSpecularSymbol, kSpecularSize, 0xFFFFFFFFu, kGlossTexture);
       state->texture.set(4, shared != nullptr ? shared : ownSpecular);
     }
+    if (m.shader != "lightCone") setCarParameters(state, m.colour);
     stateOf[m.material] = state;
   }
 

@@ -12,6 +12,7 @@
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   // mkscenedb --plates CAR_DIRECTORY: the number plate's and the sticker's files.
   if (args.size() == 2 && args[0] == "--plates") {
     kormelin::System::initializeSystem(0, nullptr);
-    const bool plates = mkscenedb::writePlateFiles(args[1]);
+    const bool plates = mkscenedb::writePlateFiles(args[1], mkscenedb::plateTexts());
     kormelin::System::terminateSystem();
     if (!plates) std::fprintf(stderr, "mkscenedb: cannot write the plate files under %s\n", args[1].c_str());
     return plates ? 0 : 3;

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/database/opengl/zirn_geometry_gl.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/scene/zirn_model.h"
 #include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarRenderObj.h"
 #include "game/carmodel/CarState.h"
@@ -30,6 +35,7 @@
 #include "game/tests/carmodel/ReferenceCar.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -46,8 +52,7 @@ protected:
     if (!made_) return;
     ASSERT_NE(iCarPartsSeam::get(), nullptr) << "the game's parts seam is installed from the start";
     ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
-    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
-    writeCastingTyres("data/CAR/ARV_KITE");
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR", mkscenedb::plateTexts()));
     ASSERT_TRUE(services_.start());
     services_.startJobs(1);
     camera_.vPosition = {7.0f, 0.7f, 0.0f};
@@ -66,20 +71,6 @@ protected:
     CarFrameFixture::TearDown();
   }
 
-  // The tree's tyre materials wait for the paint's maps and fall back to the error shader
-  // here, which casts no shadow; the test's tyres (same boxes) are named as casters, so the
-  // tyres' shadow copies have shapes to merge.
-  static void writeCastingTyres(const std::string& carFolder) {
-    for (mkscenedb::CarPart part : mkscenedb::carParts()) {
-      if (part.id >= 0x4000) continue;
-      for (mkscenedb::CarHeader& header : part.headers) {
-        for (mkscenedb::CarBox& box : header.boxes) box.shape = "shadow_" + box.shape;
-      }
-      ASSERT_TRUE(mkscenedb::writeDatabase(mkscenedb::makeCarPart(part, 1.0f), carFolder + "/" + part.name + "_FL.zfo"));
-      if ((part.attribute & mkscenedb::kCarTyreRightModel) == 0) continue;
-      ASSERT_TRUE(mkscenedb::writeDatabase(mkscenedb::makeCarPart(part, 1.0f), carFolder + "/" + part.name + "_FR.zfo"));
-    }
-  }
   void makeDatabase() { db_ = carmodel_test::makeReferenceCarDB(); }
   static cCarSpec spec() { return carmodel_test::referenceCarSpec(); }
   static cCarState pose(float steer) { return carmodel_test::referenceCarPose(steer); }
@@ -173,10 +164,13 @@ TEST_F(CarPartsSeamGLTest, CombinedWheelsDrawWhereThePartWheelsDrew) {
   tires->setEnableCombinedObject(true);
   EXPECT_EQ(drawn(wheels()), 0u);
   tires->setEnableCombinedObject(false);
-  const std::vector<uint8_t> parts = wheels();
-  ASSERT_GT(drawn(parts), 200u);
+  ASSERT_GT(drawn(wheels()), 200u);
 
+  // The combine attaches the wheels' materials anew; the parts are drawn after it, as the
+  // combined objects are.
   ASSERT_TRUE(tires->combine(nullptr, nullptr, 0));
+  car_->update(&straight);
+  const std::vector<uint8_t> parts = wheels();
   for (int32_t i = 0; i < cCarTireModel::kWheels; ++i) {
     SCOPED_TRACE(i);
     ASSERT_NE(tires->getCombinedTireObject(i), nullptr);
@@ -192,10 +186,20 @@ TEST_F(CarPartsSeamGLTest, CombinedWheelsDrawWhereThePartWheelsDrew) {
     EXPECT_TRUE(covered(combined, {0.86f, 0.32f, z})) << "the combined wheel at " << z;
   }
   EXPECT_FALSE(covered(combined, {0.86f, 0.32f, 0.0f})) << "between the wheels";
-  // The combined wheels draw nowhere the part wheels did not, and cover nearly all they did
-  // (the part calipers show a thin band more above the hubs than the combined ones).
-  EXPECT_LE(onlyIn(combined, parts), drawn(parts) / 50);
-  EXPECT_LE(onlyIn(parts, combined), drawn(parts) / 8);
+  // The combined wheels look like the part wheels: the calipers' two boxes (triangle lists of
+  // one material) join into one strip that keeps every triangle, so the calipers and the discs
+  // they pass behind agree but for a few edge pixels.
+  EXPECT_LE(differing(parts, combined, 8), drawn(parts) / 100);
+  EXPECT_LE(onlyIn(combined, parts) + onlyIn(parts, combined), drawn(parts) / 100);
+  // Each wheel's shadow copy holds its tyre, a caster by name (8 box corners); the disc inside
+  // it is named a non-caster.
+  for (int32_t i = 0; i < cCarTireModel::kWheels; ++i) {
+    const std::vector<_sModel*>& models = tires->getCombinedShadowObject(i)->getModels();
+    ASSERT_EQ(models.size(), 1u);
+    const _sSerial::_sShapeHeader* header = models[0]->getShapeHeader();
+    ASSERT_EQ(header->getShapeNumber(), 1);
+    EXPECT_EQ(header->getShape(0)->displayList->geometry->vertexNumber, 8u) << i;
+  }
 
   // Steered, the combined front wheels turn with the parts' and the rear ones stay.
   cCarState steered = pose(1.2f);
@@ -205,8 +209,7 @@ TEST_F(CarPartsSeamGLTest, CombinedWheelsDrawWhereThePartWheelsDrew) {
   tires->setEnableCombinedObject(false);
   car_->update(&steered);
   const std::vector<uint8_t> turnedParts = wheels();
-  EXPECT_LE(onlyIn(turnedCombined, turnedParts), drawn(turnedParts) / 50);
-  EXPECT_LE(onlyIn(turnedParts, turnedCombined), drawn(turnedParts) / 8);
+  EXPECT_LE(differing(turnedParts, turnedCombined, 8), drawn(turnedParts) / 100);
 
   // A second combine rebuilds every wheel from the same objects.
   ASSERT_TRUE(tires->combine(nullptr, nullptr, 0));

@@ -12,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/shader/zirn_shader.h"
 #include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarRenderObj.h"
 #include "game/carmodel/CarState.h"
+#include "game/carmodel/CarTireModel.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/CarObject.h"
@@ -130,6 +136,51 @@ TEST_F(CarRenderObjGLTest, TheReferenceCarFromFolderAndArchive) {
     EXPECT_EQ(changed(still, turned, -1.8f, -0.8f), 0u) << "the rear wheels stay";
     car_.reset();
     if (archive) db_->closeXaf();
+  }
+}
+
+// Every material of the car's parts and wheels draws with the program it names: none falls to
+// the driver's error look (opaque magenta) for a texture its program samples and the material
+// lacks, and the body shows its paint, red, where its flanks project.
+TEST_F(CarRenderObjGLTest, EveryMaterialDrawsItsOwnProgramAndTheBodyItsPaint) {
+  makeDatabase();
+  car_ = std::make_unique<cCarRenderObj>();
+  car_->initialize(spec(), nullptr);
+  cCarState straight = pose(0.0f);
+  car_->update(&straight);
+  const std::vector<uint8_t> still = frame();
+
+  std::vector<cCarObject*> objects = car_->getPartsObjects();
+  cCarTireModel* tires = car_->getTireModel();
+  ASSERT_NE(tires, nullptr);
+  for (unsigned long i = 0; i < tires->getCarObjectNumber(); ++i) {
+    if (tires->getCarObject(i) != nullptr) objects.push_back(tires->getCarObject(i));
+  }
+  size_t materials = 0;
+  for (cCarObject* object : objects) {
+    for (_sModel* model : object->getModels()) {
+      const _sSerial::_sShapeHeader* header = model->getShapeHeader();
+      for (int32_t i = 0; i < header->getShapeNumber(); ++i) {
+        const _sSerial::_sState* state = header->getShape(i)->state;
+        ASSERT_NE(state, nullptr);
+        ASSERT_NE(state->shader, nullptr) << state->getName();
+        EXPECT_STREQ(state->shader->getName(), state->shaderName.getText()) << object->getName() << " " << state->getName();
+        ++materials;
+      }
+    }
+  }
+  EXPECT_GE(materials, 16u) << "the parts' and wheels' shapes were all seen";
+
+  for (float z : {1.6f, -1.6f}) {
+    int x = 0, y = 0;
+    project({0.86f, 0.9f, z}, &x, &y);
+    ASSERT_TRUE(x >= 0 && x < windowWidth() && y >= 0 && y < windowHeight());
+    const uint8_t* rgb = &still[(static_cast<size_t>(y) * windowWidth() + x) * 4];
+    SCOPED_TRACE(::testing::Message() << "the flank at z " << z << ": " << int(rgb[0]) << "," << int(rgb[1]) << ","
+                                      << int(rgb[2]));
+    EXPECT_GT(rgb[0], 40) << "lit paint";
+    EXPECT_GT(rgb[0], 3 * rgb[1]);
+    EXPECT_GT(rgb[0], 3 * rgb[2]) << "red, not the error magenta";
   }
 }
 

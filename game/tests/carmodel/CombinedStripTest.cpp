@@ -3,7 +3,10 @@
 // vertex limit, the choice of geometry and the checks that leave hostile shapes out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +48,26 @@ sPrimitive prim(uint32_t number, uint32_t start, uint32_t count, uint32_t lo, ui
   p.startNumber = lo;
   p.endNumber = hi;
   return p;
+}
+
+sPrimitive list(uint32_t start, uint32_t count, uint32_t lo, uint32_t hi) {
+  sPrimitive p = prim(count / 3, start, count, lo, hi);
+  p.primitiveType = carcombine::kPRIMITIVE_TRIANGLES;
+  return p;
+}
+
+// The triangles a strip draws, each as GL faces it (odd places swap their first two corners),
+// turned to start at its smallest corner; doubled-index triangles draw nothing.
+std::multiset<std::array<uint16_t, 3>> stripTriangles(const std::vector<uint16_t>& strip) {
+  std::multiset<std::array<uint16_t, 3>> out;
+  for (size_t i = 0; i + 2 < strip.size(); ++i) {
+    std::array<uint16_t, 3> t = {strip[i], strip[i + 1], strip[i + 2]};
+    if (i % 2 != 0) std::swap(t[0], t[1]);
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+    while (t[0] > t[1] || t[0] > t[2]) t = {t[1], t[2], t[0]};
+    out.insert(t);
+  }
+  return out;
 }
 
 float floatAt(const std::vector<uint8_t>& bytes, size_t vertex, uint32_t stride, int f) {
@@ -92,6 +115,53 @@ TEST(CarObjectCombinerAssembly, StripsChainWithDoubledIndices) {
     EXPECT_EQ(out.endNumber, c.base + v - 1);
     EXPECT_EQ(out.vertexNumber, static_cast<int32_t>(v) - 1);
     EXPECT_EQ(bytes.size(), static_cast<size_t>(c.base + v) * 12);
+  }
+}
+
+// Lists (a box's twelve triangles, say) join the strip triangle by triangle: every triangle is
+// drawn once with its own facing, beside strips of the same group and in the shadow's form.
+TEST(CarObjectCombinerAssembly, TriangleListsJoinTriangleByTriangleKeepingTheirFacing) {
+  // Two lists of two triangles over vertices 0..3 and a strip of two over 4..7.
+  const std::vector<uint16_t> idx = {0, 1, 2, 2, 1, 3, 4, 5, 6, 7};
+  OwnedShape lists(0x1, 3, 8, idx, {list(0, 6, 0, 3)});
+  OwnedShape again(0x1, 3, 8, idx, {list(0, 3, 0, 2)});
+  OwnedShape strip(0x1, 3, 8, idx, {prim(2, 6, 4, 4, 7)});
+  struct Case {
+    const char* what;
+    std::vector<const sShapeData*> shapes;
+    std::multiset<std::array<uint16_t, 3>> triangles;  // in the combined vertex numbering
+    uint32_t indices;
+  };
+  const Case cases[] = {
+      {"a list alone", {&lists.data}, {{0, 1, 2}, {1, 3, 2}}, 6 + 6 - 2},
+      {"a list then a strip", {&lists.data, &strip.data}, {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {5, 7, 6}}, 12 + 6 - 2},
+      {"a strip then two lists", {&strip.data, &again.data, &lists.data},
+       {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {7, 8, 9}, {8, 10, 9}}, 6 + 6 + 12 - 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t v = 0, i = 0;
+    carcombine::countShapes(c.shapes, v, i);
+    EXPECT_EQ(i, c.indices);
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> shared;
+    sCombinedPrimitive out;
+    ASSERT_TRUE(carcombine::appendShapes(c.shapes, 0, bytes, shared, out));
+    EXPECT_EQ(shared.size(), c.indices);
+    EXPECT_EQ(out.indexNumber, c.indices);
+    EXPECT_EQ(stripTriangles(shared), c.triangles);
+    std::vector<uint8_t> positions;
+    std::vector<uint16_t> shadow;
+    ASSERT_TRUE(carcombine::appendPositions(c.shapes, positions, shadow, out));
+    EXPECT_EQ(stripTriangles(shadow), c.triangles);
+  }
+  // A list with a partial triangle, and types the assembly does not chain: left out.
+  OwnedShape partial(0x1, 3, 8, idx, {list(0, 4, 0, 3)});
+  EXPECT_FALSE(carcombine::isValidShape(partial.data));
+  for (uint32_t type : {0u, 1u, 5u, 6u, 8u}) {
+    OwnedShape other(0x1, 3, 8, idx, {prim(2, 0, 4, 0, 3)});
+    other.data.primitives[0].primitiveType = type;
+    EXPECT_FALSE(carcombine::isValidShape(other.data)) << type;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/TGAImage.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     RendererFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     dir_ = temp_.file("CARTREE");
-    ASSERT_TRUE(mkscenedb::writePlateFiles(dir_));
+    ASSERT_TRUE(mkscenedb::writePlateFiles(dir_, mkscenedb::plateTexts()));
     ASSERT_TRUE(services_.start());
     services_.startJobs(1);
   }
