@@ -7,6 +7,9 @@ list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
   carmodel/CarBuilder.cpp
   carmodel/CarModel.cpp
+  carmodel/CarModel_commands.cpp
+  carmodel/CarModel_draw.cpp
+  carmodel/CarModel_resources.cpp
   carmodel/CarState.cpp
   carmodel/CarObjectCombiner.cpp
   carmodel/CarPartsSeam.cpp
