@@ -13,6 +13,8 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
 #include "engine/system/System.h"
+#include "game/app/AppModules.h"
+#include "game/app/RaceModules.h"
 #include "game/carmodel/ApproximateShadow.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarObjectCombiner.h"
@@ -711,6 +713,25 @@ TEST_F(CarModelTest, EnumShapeHoldsBodyAndTyreShapes) {
   std::set<std::string> names;
   for (const _sSerial::_sShape* shape : shapes) names.insert(shape->getName());
   for (const char* n : {"body_Shape", "lamp_pod_Shape", "muffler_Shape", "tire_Shape"}) EXPECT_EQ(names.count(n), 1u) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarModelTest, TheRaceMakesCarsThroughTheModuleRegistry) {
+  const cRaceModules& race = cAppModules::get().race;
+  ASSERT_NE(race.newCarModel, nullptr);
+  ASSERT_NE(race.createCarResourceList, nullptr);
+  const cCarSpec s = fullSpec();
+  iCarModel* made = race.newCarModel(&s);
+  auto* model = dynamic_cast<cCarModel*>(made);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->spec, &s);
+  delete made;
+  cResourceList list;
+  race.createCarResourceList(&s, false, false, false, false, false, &list);
+  EXPECT_EQ(list.getResourceNumber(), listed(s, false, false, false, false, false).size());
 }
 
 }  // namespace
