@@ -56,6 +56,13 @@ cCarModel::~cCarModel() { destroy(); }
 void cCarModel::create(long projLight, unsigned long shadowMap, bool paint, bool allColors, bool loadNow,
                        void* externalResourceStorage, _sSerial::_sTexture* userTeamSticker,
                        unsigned short sortGroup, bool cacheShapes) {
+  // A second create starts from nothing: what the first one made is freed (its storage too,
+  // unless it was the caller's), so nothing leaks. The team sticker set before stays.
+  if (builder != nullptr) {
+    _sSerial::_sTexture* sticker = userTeamStickerTexture;
+    cCarModel::destroy();
+    userTeamStickerTexture = sticker;
+  }
   // 1. The tree's root, emptied when it survives from an earlier build.
   if (root != nullptr) {
     root->destroy();
@@ -120,6 +127,8 @@ void cCarModel::create(long projLight, unsigned long shadowMap, bool paint, bool
   cachedTextures.clear();
   cachedObjects.clear();
   cachedShapes.clear();
+  cachingTextures = false;
+  cachingShapes = false;
   if (cacheShapes) postCommand(kCOMMAND_ID_CACHE_ALL_RESOURCE_SHAPES, 10, 0);
   loadingState = kLOADING_STATE_ID_LOADING;
   postCommand(kCOMMAND_ID_SET_LOADING_STATE, kLOADING_STATE_ID_COMPLETED, 0);
@@ -197,6 +206,8 @@ void cCarModel::destroy() {
   cachedTextures.clear();
   cachedObjects.clear();
   cachedShapes.clear();
+  cachingTextures = false;
+  cachingShapes = false;
   commandQueue.reset();
   mufflerEffectNodes.clear();
   lightEffectNodes.clear();

@@ -305,6 +305,9 @@ public:
   std::set<cCarObject*> cachedObjects;
   std::set<_sSerial::_sShape*> cachedShapes;
   LOADING_STATE_ID loadingState = kLOADING_STATE_ID_NONE;
+  // The caching commands' first run (gathering) is behind them.
+  bool cachingTextures = false;
+  bool cachingShapes = false;
 
   // The car data root of the car database ("" without one).
   static const char* carDataRoot();

@@ -501,9 +501,9 @@ void cCarModel::updateNumberPlate() {
 // ---- caching ----
 
 bool cCarModel::onCacheAllResourceTextures(unsigned long budget) {
-  if (cachedTextures.empty() && cachedObjects.empty()) {
-    // The first run gathers; the mark in cachedObjects tells later runs apart from the end.
-    cachedObjects.insert(nullptr);
+  if (!cachingTextures) {
+    // The first run gathers; later runs hand the textures over within the budget.
+    cachingTextures = true;
     const unsigned long n = storage != nullptr ? storage->getSceneDatabaseNumber() : 0;
     for (unsigned long i = 0; i < n; ++i) {
       const _sSerial::_sSceneDatabase* scene = storage->getSceneDatabaseByIndex(i);
@@ -516,7 +516,7 @@ bool cCarModel::onCacheAllResourceTextures(unsigned long budget) {
     if (motTexture != nullptr && motTexture->hasTexture()) cachedTextures.insert(motTexture->getTexture());
     if (userTeamStickerTexture != nullptr) cachedTextures.insert(userTeamStickerTexture);
     if (!cachedTextures.empty()) return false;
-    cachedObjects.clear();
+    cachingTextures = false;
     return true;
   }
   const uint32_t start = _sSystem::getTime();
@@ -527,15 +527,19 @@ bool cCarModel::onCacheAllResourceTextures(unsigned long budget) {
     if (_sSystem::getTime() - start > static_cast<uint32_t>(budget)) break;
   }
   if (!cachedTextures.empty()) return false;
-  cachedObjects.clear();
+  cachingTextures = false;
   return true;
 }
 
 bool cCarModel::onCacheAllResourceShapes(unsigned long budget) {
-  if (cachedShapes.empty() && cachedObjects.empty()) {
-    cachedObjects.insert(nullptr);
-    for (const cCarObject* object : bodyObjects) collectShapes(object, cachedShapes);
+  if (!cachingShapes) {
+    cachingShapes = true;
+    for (cCarObject* object : bodyObjects) {
+      collectShapes(object, cachedShapes);
+      cachedObjects.insert(object);
+    }
     if (!cachedShapes.empty()) return false;
+    cachingShapes = false;
     cachedObjects.clear();
     return true;
   }
@@ -547,6 +551,7 @@ bool cCarModel::onCacheAllResourceShapes(unsigned long budget) {
     if (_sSystem::getTime() - start > static_cast<uint32_t>(budget)) break;
   }
   if (!cachedShapes.empty()) return false;
+  cachingShapes = false;
   cachedObjects.clear();
   return true;
 }

@@ -359,6 +359,22 @@ TEST_F(CarModelTest, WithoutAQueuePostsStoreNothingAndDestroyRunsTwice) {
   EXPECT_EQ(model.getUnprocessedCommandNumber(), 0u);
 }
 
+TEST_F(CarModelTest, ASecondCreateRebuildsFromNothing) {
+  writeCar();
+  const cCarSpec s = fullSpec();
+  _sSerial::_sTexture team;
+  cCarModel model(&s);
+  model.setStickerTexture(&team);
+  model.create(0, 0, true, true, true, nullptr, nullptr, 0, false);
+  const size_t objects = model.bodyObjects.size();
+  ASSERT_GT(objects, 0u);
+  model.create(0, 0, true, true, true, nullptr, nullptr, 0, false);
+  EXPECT_TRUE(model.isCompletedLoading());
+  EXPECT_EQ(model.bodyObjects.size(), objects);
+  EXPECT_EQ(model.colorMaterials.size(), 3u);
+  EXPECT_EQ(model.getStickerTexture(), &team);
+}
+
 TEST_F(CarModelTest, AnExternalStorageIsNeverFreed) {
   writeCar();
   loadStorage();
