@@ -328,20 +328,20 @@ void cCarModel::onCreateMOTTexture() {
 // ---- sub-objects ----
 
 void cCarModel::onCreateSubObject() {
-  const std::string root_ = carDataRoot();
+  const std::string dataRoot = carDataRoot();
   // 1. and 2.
-  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, root_ + s_szMirroredCarPath)) {
+  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, dataRoot + s_szMirroredCarPath)) {
     mirroredModel = new cCarObject;
     mirroredModel->load(scene, &optionMap);
     mirroredModel->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_ROAD_SPECULAR;
   }
-  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, root_ + s_szSpecularCarPath)) {
+  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, dataRoot + s_szSpecularCarPath)) {
     specularModel = new cCarObject;
     specularModel->load(scene, &optionMap);
     specularModel->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_CAR_SPECULAR;
   }
   // 3. The shadow under the car.
-  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, root_ + s_szCarShadowPath)) {
+  if (_sSerial::_sSceneDatabase* scene = sceneOf(storage, dataRoot + s_szCarShadowPath)) {
     approximateShadow = new cApproximateShadow;
     approximateShadow->setName("static shadow");
     approximateShadow->load(scene, &optionMap);
@@ -358,7 +358,7 @@ void cCarModel::onCreateSubObject() {
   }
   const uint32_t* colour = cone != nullptr ? cone->getUserParam(cCarBuilder::s_szParamColor) : nullptr;
   const bool yellow = cone != nullptr && (colour == nullptr || *colour != 2);
-  _sSerial::_sTexture* map = firstTexture(sceneOf(storage, root_ + (yellow ? s_szLightMapYellowPath : s_szLightMapBluePath)));
+  _sSerial::_sTexture* map = firstTexture(sceneOf(storage, dataRoot + (yellow ? s_szLightMapYellowPath : s_szLightMapBluePath)));
   if (map == nullptr) return;
   projectionLight = std::make_unique<cProjectionLight>();
   projectionLight->initialize(map);

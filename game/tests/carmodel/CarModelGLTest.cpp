@@ -134,7 +134,21 @@ TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
     EXPECT_NE(model.specularModel, nullptr);
     EXPECT_NE(model.approximateShadow, nullptr);
     ASSERT_NE(model.projectionLight, nullptr);
-    EXPECT_NE(model.projectionLight->getMap(), nullptr);
+    // The lamp pod's anchors: two glare effects, two cones of colour 1 (the yellow map); the
+    // body's tail effect; no muffler effect anchor.
+    EXPECT_EQ(model.lightEffectNodes.size(), 2u);
+    EXPECT_EQ(model.tailEffectNodes.size(), 1u);
+    EXPECT_TRUE(model.mufflerEffectNodes.empty());
+    _sSerial::_sSceneDatabase* yellow = model.storage->getSceneDatabase("./data/CAR/LIGHT/LightMapYellow.zfo");
+    ASSERT_NE(yellow, nullptr);
+    EXPECT_EQ(model.projectionLight->getMap(), yellow->texture[0]);
+    // The cone command: both cones and the plate light, made again (not added) when repeated.
+    for (int round = 0; round < 2; ++round) {
+      model.postCommand(cCarModel::kCOMMAND_ID_CREATE_CONE_LIGHT, kCOURSE_WEATHER_RAIN, 0);
+      model.update(nullptr, false);
+      EXPECT_EQ(model.coneLightObjects.size(), 2u);
+      EXPECT_EQ(model.plateLightObjects.size(), 1u);
+    }
 
     // The plate and the inspection sticker show their drawn textures.
     ASSERT_NE(model.numberPlateTexture, nullptr);
