@@ -111,7 +111,7 @@ TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
   if (!made_) GTEST_SKIP() << "no GL context";
   for (uint16_t carId : {mkscenedb::kReferenceCar, mkscenedb::kSecondCar}) {
     SCOPED_TRACE(carId);
-    const cCarSpec s = spec(carId);
+    cCarSpec s = spec(carId);
     // The team sticker: a texture of the shared light map.
     cResourceStorage teamStorage;
     cResourceList teamList;
@@ -164,6 +164,22 @@ TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
     ASSERT_NE(mot, nullptr);
     EXPECT_TRUE(holds(plate, model.numberPlateTexture->getTexture()));
     EXPECT_TRUE(holds(mot, model.motTexture->getTexture()));
+    // The model reads the owner's record: a plate written there shows after UPDATE_NUMBER_PLATE.
+    auto texels = [&model] {
+      _sSerial::_sTexture* t = model.numberPlateTexture->getTexture();
+      const auto* p = static_cast<const uint8_t*>(t->lockImage(nullptr, 0));
+      std::vector<uint8_t> out;
+      if (p != nullptr) out.assign(p, p + static_cast<size_t>(t->width) * t->height * 4);
+      t->unlockImage(0);
+      return out;
+    };
+    const std::vector<uint8_t> before = texels();
+    ASSERT_FALSE(before.empty());
+    s.plate.nLrgNumber = s.plate.nLrgNumber == 1234 ? 5678 : 1234;
+    model.postCommand(cCarModel::kCOMMAND_ID_UPDATE_NUMBER_PLATE, 0, 0);
+    model.update(nullptr, false);
+    EXPECT_EQ(model.getUnprocessedCommandNumber(), 0u);
+    EXPECT_NE(texels(), before);
 
     // The team sticker took the dummy's place in the aero scene.
     // (findByCategory matches the high byte only: the side sticker 0x8801 comes first.)
