@@ -21,10 +21,28 @@ class _sTexture;
 
 class iCarModel {
 public:
+  // The car model's build commands; a command record is three 32-bit words (id, argument,
+  // second argument).
   enum COMMAND_ID : int32_t {
     kCOMMAND_ID_UPDATE_ATTACHED_MATERIAL = 0,
     kCOMMAND_ID_CREATE_CONE_LIGHT = 1,
-    kCOMMAND_ID_SET_SHADOW_MAP_INDEX = 2,
+    kCOMMAND_ID_WAIT_FOR_LOADED_RESOURCE = 2,
+    kCOMMAND_ID_CREATE_NUMBER_PLATE_TEXTURE = 3,
+    kCOMMAND_ID_CREATE_MOT_TEXTURE = 4,
+    kCOMMAND_ID_CREATE_USER_TEAM_STICKER_RESOURCE = 5,
+    kCOMMAND_ID_CREATE_PARTS_OBJECT = 6,
+    kCOMMAND_ID_CREATE_SUB_OBJECT = 7,
+    kCOMMAND_ID_SET_SHADOW_MAP_INDEX = 8,
+    kCOMMAND_ID_SET_LOADING_STATE = 9,
+    kCOMMAND_ID_CREATE_COLOR_MATERIAL = 10,
+    kCOMMAND_ID_PAINT_COLOR = 11,
+    kCOMMAND_ID_SET_SCENE_MANAGER = 12,
+    kCOMMAND_ID_SET_BASE_SORT_GROUP = 13,
+    kCOMMAND_ID_CACHE_ALL_RESOURCE_TEXTURES = 14,
+    kCOMMAND_ID_CACHE_ALL_RESOURCE_SHAPES = 15,
+    kCOMMAND_ID_UPDATE_NUMBER_PLATE = 16,
+    kCOMMAND_ID_SET_ENABLE_DRAW_PERSON = 17,
+    kCOMMAND_ID_MAX = 18,
   };
 
   virtual ~iCarModel() = default;
@@ -51,7 +69,8 @@ public:
   virtual void updateAttachedMaterial() = 0;
 
   virtual void enumShape(std::set<_sSerial::_sShape*>& shapes) = 0;
-  virtual void combineCarObject(iTextureCombiner* combiner) = 0;
+  // False (nothing changed) while the model is still building.
+  virtual bool combineCarObject(iTextureCombiner* combiner) = 0;
   virtual void cacheCombinedShapes() = 0;
 
   virtual void setStaticShadowDepthBias(signed char bias, float scale, float offset) = 0;

@@ -256,7 +256,10 @@ public:
   void enumShape(std::set<_sSerial::_sShape*>& out) override {
     for (_sSerial::_sShape* s : shapes) out.insert(s);
   }
-  void combineCarObject(iTextureCombiner* c) override { combinedWith = c; }
+  bool combineCarObject(iTextureCombiner* c) override {
+    combinedWith = c;
+    return true;
+  }
   void cacheCombinedShapes() override { ++cached; }
   void setStaticShadowDepthBias(signed char b, float s, float o) override {
     bias = b;
