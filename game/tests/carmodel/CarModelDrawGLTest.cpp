@@ -1,0 +1,168 @@
+// The car model's draw on the tests' Mesa with the renderer set up whole: an in-test car of
+// quads (two body parts, a plate light, a headlight cone) held by a model that is never
+// built. Drawn through its combined object it shows what its body objects show, inside the
+// parts; with the headlights on the plate light and the cone show, with them off they do not.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
+#include "game/carmodel/CarModel.h"
+#include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/CarState.h"
+#include "game/playerdata/CarSpec.h"
+#include "game/renderer/CarObject.h"
+#include "game/tests/carmodel/CarFrameFixture.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+class CarModelDrawGLTest : public carmodel_test::CarFrameFixture {
+protected:
+  void SetUp() override {
+    CarFrameFixture::SetUp();
+    if (!made_) return;
+    model_ = std::make_unique<cCarModel>(&spec_);
+    // The car's parts left and right of the centre, the lamps above and below them.
+    model_->bodyObjects.push_back(quad(-0.45f, 0.0f, 0.6f, "body"));
+    model_->bodyObjects.push_back(quad(0.45f, 0.0f, 0.6f, "body"));
+    model_->plateLightObjects.push_back(quad(0.0f, -0.6f, 0.25f, "plate"));
+    model_->coneLightObjects.push_back(quad(0.0f, 0.6f, 0.25f, "cone"));
+  }
+  void TearDown() override {
+    if (model_ != nullptr) {
+      model_->bodyObjects.clear();
+      model_->plateLightObjects.clear();
+      model_->coneLightObjects.clear();
+      model_.reset();
+    }
+    for (auto& part : parts_) part->destroy();
+    parts_.clear();
+    RendererFixture::TearDown();
+  }
+
+  // A quad part of the tool's lit quad, placed by a matrix the test keeps.
+  cCarObject* quad(float x, float y, float scale, const char* material) {
+    _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
+    made->getState(0)->setName(material);
+    made->getState(0)->cullMode = 0;
+    made->getShapeHeader(0)->BBoxCenter = {0, 0, 0};
+    made->getShapeHeader(0)->BBoxSize = {1, 1, 0};
+    images_.push_back(scenedb_test::image(made));
+    made->unlink();
+    _sSerial::_sSceneDatabase* db = scenedb_test::load(images_.back());
+    EXPECT_NE(db, nullptr);
+    auto matrix = std::make_unique<_sSerial::_sMatrix34>(_sSerial::_sMatrix34::unit);
+    matrix->m[0][0] = matrix->m[1][1] = matrix->m[2][2] = scale;
+    matrix->m[0][3] = x;
+    matrix->m[1][3] = y;
+    auto part = std::make_unique<cCarObject>();
+    EXPECT_TRUE(part->load(db, nullptr));
+    part->entryWorldMatrix(matrix.get());
+    matrices_.push_back(std::move(matrix));
+    parts_.push_back(std::move(part));
+    return parts_.back().get();
+  }
+  void combine() {
+    model_->bodyCombiner = std::make_unique<cCarObjectCombiner>();
+    for (cCarObject* part : model_->bodyObjects) {
+      for (_sModel* model : part->getModels()) {
+        iCarObjectCombiner::sSource source;
+        source.pShapeHeader = model->getShapeHeader();
+        source.ulCount = static_cast<uint32_t>(source.pShapeHeader->getShapeNumber());
+        source.pOwnerMatrix = part->getWorldMatrixPtr();
+        source.usSortGroup = part->getSortGroup();
+        model_->bodyCombiner->sources.push_back(source);
+      }
+    }
+    ASSERT_TRUE(model_->bodyCombiner->combine(nullptr, nullptr));
+  }
+  std::vector<uint8_t> carFrame() {
+    return frame([&] { model_->draw(); });
+  }
+  // The headlights switched at once by the state's bit 0.
+  void lights(bool on) {
+    cCarState state;
+    state.matrix = _sSerial::_sMatrix34::unit;
+    state.flags = on ? cCarState::kFLAG_HEADLIGHT : 0u;
+    model_->update(&state, true);
+  }
+  // The window pixel of a point on the plane z = 0 seen by the fixture's camera (at z = 2,
+  // a vertical field of view of 1 radian).
+  void pixelOf(float x, float y, int& px, int& py) const {
+    const float halfH = 2.0f * std::tan(0.5f);
+    const float halfW = halfH * static_cast<float>(windowWidth()) / static_cast<float>(windowHeight());
+    px = static_cast<int>(std::lround((0.5f + 0.5f * x / halfW) * static_cast<float>(windowWidth())));
+    py = static_cast<int>(std::lround((0.5f + 0.5f * y / halfH) * static_cast<float>(windowHeight())));
+  }
+  // Pixels that differ in the 8 x 8 box around a point of the plane z = 0.
+  size_t differingAt(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float x, float y) const {
+    int px = 0, py = 0;
+    pixelOf(x, y, px, py);
+    return differingIn(a, b, px - 4, py - 4, px + 4, py + 4);
+  }
+  // Pixels that differ inside a window-space box (x0, y0)-(x1, y1), bottom row first.
+  size_t differingIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1,
+                     int y1) const {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const size_t i = (static_cast<size_t>(y) * windowWidth() + x) * 4;
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > 8;
+        n += differs ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  cCarSpec spec_;
+  std::unique_ptr<cCarModel> model_;
+  std::vector<scenedb_test::Bytes> images_;
+  std::vector<std::unique_ptr<_sSerial::_sMatrix34>> matrices_;
+  std::vector<std::unique_ptr<cCarObject>> parts_;
+};
+
+TEST_F(CarModelDrawGLTest, CombinedAndUncombinedAgreeInTheInteriors) {
+  const std::vector<uint8_t> empty = frame([] {});
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> byParts = carFrame();
+  combine();
+  model_->setEnableCombinedObject(true);
+  const std::vector<uint8_t> combined = carFrame();
+  const size_t pixels = byParts.size() / 4;
+  const size_t covered = differing(empty, byParts, 8);
+  EXPECT_GT(covered, pixels / 20) << "the parts cover a good part of the view";
+  EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+  EXPECT_LT(differing(byParts, combined, 8), pixels / 100) << "only silhouette pixels may differ";
+  // The inside of each part agrees exactly.
+  for (float x : {-0.45f, 0.45f}) {
+    EXPECT_EQ(differingAt(byParts, combined, x, 0.0f), 0u);
+    EXPECT_EQ(differingAt(empty, combined, x, 0.0f), 64u);
+  }
+}
+
+TEST_F(CarModelDrawGLTest, HeadlightsShowTheConeAndThePlateLight) {
+  lights(false);
+  const std::vector<uint8_t> dark = carFrame();
+  lights(true);
+  ASSERT_EQ(model_->getHeadLightOpacity(), 1.0f);
+  const std::vector<uint8_t> lit = carFrame();
+  // The plate light below the centre and the cone above it appear; the body stays.
+  EXPECT_EQ(differingAt(dark, lit, 0.0f, -0.6f), 64u) << "the plate light";
+  EXPECT_EQ(differingAt(dark, lit, 0.0f, 0.6f), 64u) << "the cone";
+  EXPECT_EQ(differingAt(dark, lit, -0.45f, 0.0f), 0u) << "the body";
+  // Off again: the picture of the dark car.
+  lights(false);
+  EXPECT_EQ(differing(dark, carFrame(), 8), 0u);
+}
+
+}  // namespace
