@@ -37,8 +37,6 @@ using Vec = _sSerial::_sVector3d;
 constexpr float kNearSq = 9.0f;
 constexpr float kConeSq = 36.0f;
 constexpr unsigned short kRaisedSortGroupOffset = 4;
-// The renderer keeps two projected lights; a slot past them is never touched.
-constexpr uint32_t kProjLightSlots = 2;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

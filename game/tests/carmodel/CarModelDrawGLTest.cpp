@@ -1,7 +1,8 @@
 // The car model's draw on the tests' Mesa with the renderer set up whole: an in-test car of
 // quads (two body parts, a plate light, a headlight cone) held by a model that is never
 // built. Drawn through its combined object it shows what its body objects show, inside the
-// parts; with the headlights on the plate light and the cone show, with them off they do not.
+// parts; with the headlights on the plate light and the cone show, with them off they do not;
+// a colour painted over the body changes its pixels and nothing else.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -20,6 +21,7 @@
 #include "game/carmodel/CarState.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/CarObject.h"
+#include "game/renderer/ModelObject.h"
 #include "game/tests/carmodel/CarFrameFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
@@ -163,6 +165,31 @@ TEST_F(CarModelDrawGLTest, HeadlightsShowTheConeAndThePlateLight) {
   // Off again: the picture of the dark car.
   lights(false);
   EXPECT_EQ(differing(dark, carFrame(), 8), 0u);
+}
+
+TEST_F(CarModelDrawGLTest, PaintingAColourChangesTheBodyPixels) {
+  // Colour 1: a material named like the body's with its own texture and lighting, as a car
+  // colour file holds it.
+  _sSerial::_sSceneDatabase* made = mkscenedb::makeQuadLit();
+  made->getState(0)->setName("body");
+  made->getState(0)->cullMode = 0;
+  images_.push_back(scenedb_test::image(made));
+  made->unlink();
+  _sSerial::_sSceneDatabase* colourScene = scenedb_test::load(images_.back());
+  ASSERT_NE(colourScene, nullptr);
+  auto* colour = new cMaterial;  // the model's from here on
+  colour->load(colourScene, &model_->optionMap);
+  model_->colorMaterials[1] = colour;
+
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> plain = carFrame();
+  model_->onPaintColor(1);
+  const std::vector<uint8_t> painted = carFrame();
+  for (float x : {-0.45f, 0.45f}) EXPECT_EQ(differingAt(plain, painted, x, 0.0f), 64u) << "the body";
+  EXPECT_EQ(differingAt(plain, painted, 0.0f, 0.9f), 0u) << "the background";
+  // Back to the car's own materials.
+  model_->resetMaterial();
+  EXPECT_EQ(differing(plain, carFrame(), 8), 0u);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(CarModelDrawTest, LampReflectionOnTheRoad) {
 
 TEST_F(CarModelDrawTest, NothingWhileCommandsAreQueued) {
   model_->create(0, 0, false, false, false, nullptr, nullptr, 0, false);
-  if (model_->getUnprocessedCommandNumber() == 0) GTEST_SKIP() << "the build queue is not there yet";
+  ASSERT_GT(model_->getUnprocessedCommandNumber(), 0u);
   EXPECT_EQ(drawMain(), Names{});
 }
 
