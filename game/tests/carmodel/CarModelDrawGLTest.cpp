@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,11 @@
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/ModelObject.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/CarFrameFixture.h"
+#include "game/tests/carmodel/ReferenceCar.h"
+#include "game/tests/renderer/LoadingServices.h"
+#include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -190,6 +195,83 @@ TEST_F(CarModelDrawGLTest, PaintingAColourChangesTheBodyPixels) {
   // Back to the car's own materials.
   model_->resetMaterial();
   EXPECT_EQ(differing(plain, carFrame(), 8), 0u);
+}
+
+// The data tree's reference car built by the model from a storage of the files the tree holds,
+// seen from the side.
+class CarModelTreeGLTest : public carmodel_test::CarFrameFixture {
+protected:
+  void SetUp() override {
+    CarFrameFixture::SetUp();
+    if (!made_) return;
+    ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    db_ = carmodel_test::makeReferenceCarDB();
+    camera_.vPosition = {7.0f, 0.7f, 0.0f};
+    camera_.vInterest = {0.0f, 0.6f, 0.0f};
+    camera_.vUp = {0, 1, 0};
+    camera_.vDirection = {-1, 0, 0};
+    camera_.setLookAt();
+    camera_.setPerspective(0.8f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 100.0f);
+    cResourceList wanted, present;
+    cCarModel::createResourceList(&spec_, true, false, true, true, false, &wanted);
+    for (unsigned long i = 0; i < wanted.getResourceNumber(); ++i) {
+      if (std::filesystem::exists(wanted.getResourceName(i))) {
+        present.addFile(wanted.getResourceName(i), wanted.getResourceType(i));
+      }
+    }
+    storage_.initialize(&present);
+    storage_.load(true);
+    ASSERT_TRUE(storage_.isCompletedLoad());
+    model_ = std::make_unique<cCarModel>(&spec_);
+    model_->create(0, 0, true, false, true, &storage_, nullptr, 0, false);
+    ASSERT_TRUE(model_->isCompletedLoading());
+    ASSERT_FALSE(model_->bodyObjects.empty());
+  }
+  void TearDown() override {
+    model_.reset();
+    storage_.destroy();
+    if (db_ != nullptr) db_->unpublish();
+    db_.reset();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+  std::vector<uint8_t> carFrame(bool lights) {
+    cCarState state = carmodel_test::referenceCarPose(0.0f);
+    state.flags = lights ? cCarState::kFLAG_HEADLIGHT : 0u;
+    model_->update(&state, true);
+    return frame([&] { model_->draw(); });
+  }
+
+  cCarSpec spec_ = carmodel_test::referenceCarSpec();
+  renderer_test::LoadingServices services_;
+  std::unique_ptr<carmodel_test::TreeCarDB> db_;
+  cResourceStorage storage_;
+  std::unique_ptr<cCarModel> model_;
+};
+
+TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
+  const std::vector<uint8_t> empty = frame([] {});
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> byParts = carFrame(false);
+  ASSERT_TRUE(model_->combineCarObject(nullptr));
+  model_->setEnableCombinedObject(true);
+  const std::vector<uint8_t> combined = carFrame(false);
+  const size_t pixels = byParts.size() / 4;
+  const size_t covered = differing(empty, byParts, 8);
+  EXPECT_GT(covered, pixels / 50) << "the car covers a part of the view";
+  EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+  EXPECT_LT(differing(byParts, combined, 8), covered / 10) << "only silhouette pixels may differ";
+
+  // Headlight bit 0: the cones and the plate light join the picture; clear, they go again.
+  model_->postCommand(iCarModel::kCOMMAND_ID_CREATE_CONE_LIGHT, 0, 0);  // a dry course
+  model_->update(nullptr, false);
+  ASSERT_FALSE(model_->coneLightObjects.empty());
+  ASSERT_FALSE(model_->plateLightObjects.empty());
+  const std::vector<uint8_t> lit = carFrame(true);
+  EXPECT_GT(differing(combined, lit, 8), 20u);
+  EXPECT_EQ(differing(combined, carFrame(false), 8), 0u);
 }
 
 }  // namespace

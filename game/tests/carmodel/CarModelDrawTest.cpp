@@ -11,6 +11,7 @@
 
 #include "engine/database/zirn_state.h"
 #include "game/carmodel/CarModel.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/CarModelSceneFixture.h"
 
 namespace {
@@ -296,11 +297,32 @@ TEST_F(CarModelDrawTest, BoundsOfTheVisibleBodyOrTheCombinedObject) {
   EXPECT_EQ(max.x, -3.4028235e38f);
 }
 
-TEST_F(CarModelDrawTest, SpecularObjectOnlyFromACompleteStorage) {
+TEST_F(CarModelDrawTest, SpecularObjectOnlyFromACompleteStorageWhileItsManagerCollects) {
   model_->specularModel = makeObject("SpecularCar");
+  model_->specularModel->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_SHADOW_1;  // a manager the test owns
   clearQueues();
   model_->drawSpecularObject(nullptr);
-  EXPECT_EQ(queued(cRenderer::kSCENE_MANAGER_ID_MAIN), 0u) << "no storage";
+  EXPECT_EQ(queued(cRenderer::kSCENE_MANAGER_ID_SHADOW_1), 0u) << "no storage";
+  // An empty storage is complete at once.
+  cResourceList none;
+  cResourceStorage storage;
+  storage.initialize(&none);
+  storage.load(true);
+  ASSERT_TRUE(storage.isCompletedLoad());
+  model_->storage = &storage;
+  model_->externalStorage = true;
+  model_->drawSpecularObject(nullptr);
+  EXPECT_EQ(queuedNames(cRenderer::kSCENE_MANAGER_ID_SHADOW_1), Names{"SpecularCar"});
+  // A manager that has not begun its list this frame gets nothing.
+  _sSceneManager* manager = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SHADOW_1);
+  manager->initializePacketList();
+  ASSERT_FALSE(manager->isBeginPacketList());
+  const uint32_t before = manager->getPacketNumber();
+  model_->drawSpecularObject(nullptr);
+  EXPECT_EQ(manager->getPacketNumber(), before);
+  model_->storage = nullptr;
+  model_->externalStorage = false;
+  storage.destroy();
 }
 
 }  // namespace
