@@ -224,6 +224,21 @@ TEST_F(CarModelDrawTest, NothingWhileCommandsAreQueued) {
   model_->create(0, 0, false, false, false, nullptr, nullptr, 0, false);
   ASSERT_GT(model_->getUnprocessedCommandNumber(), 0u);
   EXPECT_EQ(drawMain(), Names{});
+  EXPECT_FALSE(model_->combineCarObject(nullptr)) << "nothing to combine before completion";
+}
+
+TEST_F(CarModelDrawTest, AttachedMaterialsReachBodyCombinedAndShadow) {
+  cCarObject* combined = addCombined();
+  std::set<_sSerial::_sState*> expected;
+  for (cCarObject* object : model_->bodyObjects) object->enumCurrentMaterial(expected);
+  combined->enumCurrentMaterial(expected);
+  model_->approximateShadow->enumCurrentMaterial(expected);
+  driver_->prepared.clear();
+  model_->optionMap[259] = 1;
+  model_->updateAttachedMaterial();
+  const std::set<_sSerial::_sState*> prepared(driver_->prepared.begin(), driver_->prepared.end());
+  EXPECT_EQ(prepared, expected) << "not the reflection, the lamps or the cones";
+  EXPECT_EQ(driver_->prepared.size(), expected.size()) << "each once";
 }
 
 TEST_F(CarModelDrawTest, ShadowSlotReachesEveryObject) {
