@@ -71,6 +71,12 @@
 #                       (mkscenedb --cars)
 #   CAR/LIGHT/LightCone{Yellow,Blue}{Dry,Rain}.zfo, CAR/NUMBER_PLATE/LicensePlateLight.zfo  the
 #                       head-lamp cones and the plate light every car shares (mkscenedb --cars)
+#   CAR/{CarShadow,MirroredCar,SpecularCar,BoringCube}.zfo, CAR/LIGHT/LightMap{Blue,Yellow}.zfo,
+#                       CAR/COLOR/<colour>.zfo, CAR/EVENT_STICKER/cmn_eventST_<sticker>_{W,B}__tz.zfo
+#                       the car model's shared files: shadow, reflection, specular model, borer
+#                       cube, headlight maps, a paint database per colour and the stickers of the
+#                       parts makers in both shades (mkscenedb --car-extras; colours and stickers
+#                       as the car tables of mkgamedata name them)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images), the ADX archive, from mksound
@@ -259,6 +265,11 @@ fi
 # made again after them.
 if [ ! -f "$data/CAR/MOT/mot_all_k.tga" ] || [ "$mkscenedb" -nt "$data/CAR/MOT/mot_all_k.tga" ]; then
   "$mkscenedb" --plates "$data/CAR"
+  cars_written=1
+fi
+# The car model's shared files; the colours and stickers are those of the car tables.
+if [ ! -f "$data/CAR/BoringCube.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/BoringCube.zfo" ]; then
+  "$mkscenedb" --car-extras "$data/CAR" "Frost White=F0F0EC,Ember Red=B41418,Night Black=0C0C10" "VTW,KST"
   cars_written=1
 fi
 # The circuit's mini-map top view and course-select model, and the mini-map's icon sheet of the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/app/AppModules.h"
 #include "game/carmodel/ApproximateShadow.h"
 #include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarObjectCombiner.h"
@@ -31,6 +32,18 @@ const char cCarModel::s_szLightMapYellowPath[] = "/LIGHT/LightMapYellow.zfo";
 const char cCarModel::s_szRetracLightNodeName[] = "<opener>";
 const char cCarModel::s_szMufflerEffectPrefix[] = "Locator_Muffler_Effect";
 const char cCarModel::s_szTeamStickerDummyName[] = "Tx_cmn_teamST_dummy";
+
+namespace {
+
+// The race makes its cars through the race modules' creators.
+iCarModel* newCarModel(const cCarSpec* spec) { return new cCarModel(spec); }
+
+const cAppModuleInstaller kInstaller([](cAppModules& modules) {
+  modules.race.newCarModel = newCarModel;
+  modules.race.createCarResourceList = cCarModel::createResourceList;
+});
+
+}  // namespace
 
 cCarModel::cCarModel(const cCarSpec* carSpec)
     : spec(carSpec),

@@ -38,6 +38,7 @@
 #include "game/camera/SuperPlayCamera.h"
 #include "game/renderer/Renderer.h"
 #include "game/carmodel/CarBuilder.h"
+#include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
@@ -50,6 +51,7 @@
 #include "game/course/CourseProgress.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CarDB.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
@@ -1706,4 +1708,57 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
     EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x2Bu) << "position, normal, colour and UV";
     db->kill();
   }
+}
+
+// Every file the car model lists for the two built cars, with every colour, both sticker
+// shades, the record's and the default parts and the shared models, is in the car folder and
+// in the car archive; the stickers and the colours read as scene databases with a texture 0.
+TEST_F(DataTreeDatabases, TheCarModelFindsEveryFileItListsForTheBuiltCars) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  ASSERT_TRUE(cars->isXafOpen());
+  cars->publish();
+  const std::string archiveRoot = cars->getRoot();
+  int stickers = 0;
+  int colours = 0;
+  for (const char* code : {"ARV_KITE", "BRN_HOUND"}) {
+    SCOPED_TRACE(code);
+    const cCarData* car = cars->getCarByID(cars->find(code));
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->nColorCount, 3);
+    cCarSpec spec = *car->pDefaultSpec;
+    spec.OptionFlags = 0x00F7;
+    spec.EvStickerID[0] = 100;
+    spec.EvStickerID[1] = 101;
+    cResourceList list;
+    cCarModel::createResourceList(&spec, true, true, true, true, true, &list);
+    ASSERT_GT(list.getResourceNumber(), 20u);
+    for (unsigned long i = 0; i < list.getResourceNumber(); ++i) {
+      const std::string name = list.getResourceName(i);
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(cars->isAvailable(name.c_str())) << "in the archive";
+      ASSERT_EQ(name.rfind(archiveRoot, 0), 0u);
+      const std::string plain = std::string(cCarDB::kPlainRoot) + name.substr(archiveRoot.size());
+      EXPECT_TRUE(std::filesystem::exists(plain)) << "in the folder";
+      const bool sticker = name.find("/EVENT_STICKER/") != std::string::npos;
+      const bool colour = name.find("/COLOR/") != std::string::npos;
+      stickers += sticker ? 1 : 0;
+      colours += colour ? 1 : 0;
+      if (!sticker && !colour && name.find("/LIGHT/LightMap") == std::string::npos) continue;
+      _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(plain.c_str(), 0, 0);
+      ASSERT_NE(db, nullptr);
+      EXPECT_GT(db->texture._size, 0) << "a texture 0";
+      if (colour) {
+        EXPECT_NE(db->getStateByName("body_paint"), nullptr) << "the body's paint";
+      }
+      db->kill();
+    }
+  }
+  EXPECT_EQ(stickers, 8) << "two stickers in both shades, per car";
+  EXPECT_EQ(colours, 6);
+  EXPECT_TRUE(cars->isAvailable("CAR:CAR/BoringCube.zfo"));
+  _sSerial::_sSceneDatabase* cube = _sSerial::_sSceneDatabase::createFromFile("data/CAR/BoringCube.zfo", 0, 0);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->getGeometry(0)->vertexDesc, 0x0001u) << "position-only vertices";
+  cube->kill();
+  cars->unpublish();
 }

@@ -147,11 +147,14 @@ std::string partsMakerTable(int language) {
   static const char* const kNames[3][4] = {{"Vantor Works", "Kestrel Speed", "Northline", "Ardent Tune"},
                                            {"ヴァンターワークス", "ケストレルスピード", "ノースライン", "アーデントチューン"},
                                            {"万托工坊", "红隼速度", "北线", "热忱调校"}};
-  // value 3 unused, value 4 the sticker id, value 5 the display order
+  // The text is the maker's event-sticker name ("" for none; the car model's sticker files
+  // "EVENT_STICKER/cmn_eventST_<name>_W__tz.zfo" and "_B__tz.zfo" exist for these, see
+  // tools/mkdata.sh); value 3 unused, value 4 the sticker id, value 5 the display order.
+  static const char* const kStickers[4] = {"VTW", "KST", "", ""};
   std::string t = "4,\n";
   for (int i = 0; i < 4; ++i) {
-    t += std::to_string(i) + "," + kNames[language][i] + ",maker," + std::to_string(-1) + "," + std::to_string(100 + i) +
-         "," + std::to_string(3 - i) + ",;\n";
+    t += std::to_string(i) + "," + kNames[language][i] + "," + kStickers[i] + "," + std::to_string(-1) + "," +
+         std::to_string(100 + i) + "," + std::to_string(3 - i) + ",;\n";
   }
   return t;
 }

@@ -1,12 +1,14 @@
 // mkscenedb: writes the test scene database "quad" or "quad_lit", or a credit sheet (.zfo, .zfs or
 // .zfz). The command line is
 // described in SceneDatabaseMaker.h.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kormelin/System.h"
 #include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
@@ -30,6 +32,26 @@ int main(int argc, char** argv) {
     kormelin::System::terminateSystem();
     if (!cars) std::fprintf(stderr, "mkscenedb: cannot write the cars below %s\n", args[1].c_str());
     return cars ? 0 : 3;
+  }
+  // mkscenedb --car-extras DATA_CAR COLOURS STICKERS: the car model's shared files, the colour
+  // databases of "name=RRGGBB,..." and the event stickers of "name,..." (CarExtrasDatabase.h).
+  if (!args.empty() && args[0] == "--car-extras") {
+    std::vector<mkscenedb::CarColour> colours;
+    if (args.size() != 4 || !mkscenedb::parseCarColours(args[2], &colours)) {
+      std::fprintf(stderr, "mkscenedb: --car-extras needs the car folder, the colours and the stickers\n");
+      return 1;
+    }
+    std::vector<std::string> stickers;
+    for (size_t start = 0; start < args[3].size();) {
+      const size_t end = std::min(args[3].find(',', start), args[3].size());
+      if (end > start) stickers.push_back(args[3].substr(start, end - start));
+      start = end + 1;
+    }
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool extras = mkscenedb::writeCarExtras(args[1], colours, stickers);
+    kormelin::System::terminateSystem();
+    if (!extras) std::fprintf(stderr, "mkscenedb: cannot write the car extras below %s\n", args[1].c_str());
+    return extras ? 0 : 3;
   }
   // mkscenedb --plates CAR_DIRECTORY: the number plate's and the sticker's files.
   if (args.size() == 2 && args[0] == "--plates") {

@@ -1,0 +1,195 @@
+// The car model on the tests' Mesa with the renderer set up whole: both cars of the data tree
+// (tools/mkscenedb's car, plate and car-extras writers) built with loadNow from their own
+// storages to completion, with every colour, the plate and inspection-sticker textures on
+// their objects, the team sticker in the aero scene, the sub-objects and the projector, the
+// ratios of the larger car, the caching commands run against the GL driver and the body
+// combined.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_state.h"
+#include "game/carmodel/ApproximateShadow.h"
+#include "game/carmodel/CarModel.h"
+#include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/CarTireModel.h"
+#include "game/carmodel/MOTTexture.h"
+#include "game/carmodel/NumberPlateTexture.h"
+#include "game/carmodel/TextureCombiner.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarSpec.h"
+#include "game/renderer/CarObject.h"
+#include "game/renderer/ProjectionLight.h"
+#include "game/renderer/RenderNode.h"
+#include "game/renderer/ResourceStorage.h"
+#include "game/tests/carmodel/ReferenceCar.h"
+#include "game/tests/renderer/LoadingServices.h"
+#include "game/tests/renderer/RendererFixture.h"
+#include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
+
+namespace {
+
+const std::vector<mkscenedb::CarColour> kColours = {{"Frost White", 0xF0F0EC}, {"Ember Red", 0xB41418}, {"Night Black", 0x0C0C10}};
+
+class CarModelGLTest : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (!made_) return;
+    ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
+    ASSERT_TRUE(mkscenedb::writeCarExtras("data/CAR", kColours, {"VTW", "KST"}));
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    db_ = carmodel_test::makeReferenceCarDB();
+    // The second maker's car: the same parts, 1.15 times as large.
+    db_->nMakerCount = 2;
+    db_->carCounts = {1, 1};
+    db_->carLists.emplace_back(new cCarData[1]);
+    cCarData& hound = db_->carLists[1][0];
+    hound.pszCode = tablevalue::copyText("BRN_HOUND");
+    hound.pDefaultSpec->nCarID = mkscenedb::kSecondCar;
+    for (const auto& p : db_->carLists[0][0].parts) hound.parts.push_back(std::make_unique<cCarParts>(*p));
+    for (const auto& p : db_->carLists[0][0].partsSets) hound.partsSets.push_back(std::make_unique<cCarParts>(*p));
+    for (int c = 0; c < 2; ++c) {
+      cCarData& car = db_->carLists[static_cast<size_t>(c)][0];
+      const float k = c == 0 ? 1.0f : mkscenedb::kSecondCarScale;
+      car.pSoftParam.reset(new float[cCarData::kSoftParamCount]{0.74f * k, 0.73f * k, 1.22f * k, 1.28f * k, 0.86f * k,
+                                                                0.86f * k, 2.1f * k, 2.05f * k, 0.31f * k, 0.31f * k});
+      for (size_t i = 0; i < kColours.size(); ++i) {
+        auto colour = std::make_unique<cCarColor>();
+        colour->pszName = tablevalue::copyText(kColours[i].name.c_str());
+        colour->ulValue4 = static_cast<uint32_t>(i * 16);
+        car.colors.push_back(std::move(colour));
+      }
+      car.nColorCount = static_cast<int32_t>(kColours.size());
+    }
+    db_->nPartsMakerCount = 2;
+    db_->pPartsMakers.reset(new cPartsMaker[2]);
+    db_->pPartsMakers[0].pszText = tablevalue::copyText("VTW");
+    db_->pPartsMakers[0].slValue4 = 100;
+    db_->pPartsMakers[1].pszText = tablevalue::copyText("KST");
+    db_->pPartsMakers[1].slValue4 = 101;
+  }
+  void TearDown() override {
+    if (db_ != nullptr) db_->unpublish();
+    db_.reset();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+  static cCarSpec spec(uint16_t carId) {
+    cCarSpec s = carmodel_test::referenceCarSpec();
+    s.nCarID = carId;
+    s.nColorIdx = 1;
+    s.OptionFlags = 0x0017;
+    s.EvStickerID[0] = 100;
+    s.EvStickerID[1] = 101;
+    return s;
+  }
+  static bool holds(const cCarObject* object, const _sSerial::_sTexture* texture) {
+    std::set<_sSerial::_sState*> states;
+    object->enumCurrentMaterial(states);
+    for (const _sSerial::_sState* s : states) {
+      for (int32_t t = 0; t < s->texture._size; ++t) {
+        if (s->texture[t] == texture) return true;
+      }
+    }
+    return false;
+  }
+
+  renderer_test::LoadingServices services_;
+  std::unique_ptr<carmodel_test::TreeCarDB> db_;
+};
+
+TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
+  if (!made_) GTEST_SKIP() << "no GL context";
+  for (uint16_t carId : {mkscenedb::kReferenceCar, mkscenedb::kSecondCar}) {
+    SCOPED_TRACE(carId);
+    const cCarSpec s = spec(carId);
+    // The team sticker: a texture of the shared light map.
+    cResourceStorage teamStorage;
+    cResourceList teamList;
+    teamList.addFile("./data/CAR/LIGHT/LightMapBlue.zfo", cResourceList::kTYPE_UNKNOWN);
+    teamStorage.initialize(&teamList);
+    teamStorage.load(true);
+    _sSerial::_sSceneDatabase* teamScene = teamStorage.getSceneDatabase("./data/CAR/LIGHT/LightMapBlue.zfo");
+    ASSERT_NE(teamScene, nullptr);
+    _sSerial::_sTexture* team = teamScene->texture[0];
+
+    cCarModel model(&s);
+    model.create(0, 0, true, true, true, nullptr, team, 0, true);
+    ASSERT_TRUE(model.isCompletedLoading());
+    EXPECT_EQ(model.getUnprocessedCommandNumber(), 0u);
+    EXPECT_GE(model.bodyObjects.size(), 8u);
+    EXPECT_EQ(model.colorMaterials.size(), kColours.size());
+    ASSERT_NE(model.retracLightNode, nullptr);
+    EXPECT_NEAR(model.retracLightMaxAngle, 40.0f * 3.14159265f / 180.0f, 1e-5f);
+    EXPECT_NE(model.mirroredModel, nullptr);
+    EXPECT_NE(model.specularModel, nullptr);
+    EXPECT_NE(model.approximateShadow, nullptr);
+    ASSERT_NE(model.projectionLight, nullptr);
+    EXPECT_NE(model.projectionLight->getMap(), nullptr);
+
+    // The plate and the inspection sticker show their drawn textures.
+    ASSERT_NE(model.numberPlateTexture, nullptr);
+    ASSERT_TRUE(model.numberPlateTexture->hasTexture());
+    ASSERT_TRUE(model.motTexture->hasTexture());
+    const cCarObject* plate = nullptr;
+    const cCarObject* mot = nullptr;
+    for (const cCarObject* o : model.bodyObjects) {
+      if (o->usPartsID == cCarModel::kCATEGORY_NUMBER_PLATE || o->usPartsID == cCarModel::kCATEGORY_NUMBER_PLATE_REAR) plate = o;
+      if (o->usPartsID == cCarModel::kCATEGORY_MOT) mot = o;
+    }
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(mot, nullptr);
+    EXPECT_TRUE(holds(plate, model.numberPlateTexture->getTexture()));
+    EXPECT_TRUE(holds(mot, model.motTexture->getTexture()));
+
+    // The team sticker took the dummy's place in the aero scene.
+    // (findByCategory matches the high byte only: the side sticker 0x8801 comes first.)
+    EXPECT_EQ(model.findByCategory(0x8880)->usPartsID, 0x8801);
+    const cCarObject* aero = nullptr;
+    for (const cCarObject* o : model.bodyObjects) aero = o->usPartsID == 0x8880 ? o : aero;
+    ASSERT_NE(aero, nullptr);
+    EXPECT_TRUE(holds(aero, team));
+
+    // Painted in colour 1: the body's paint is that colour's material.
+    std::set<_sSerial::_sState*> states;
+    model.findByCategory(0x4100)->enumCurrentMaterial(states);
+    EXPECT_EQ(states.count(model.colorMaterials[1]->getState("body_paint")), 1u);
+
+    // The larger car against the reference.
+    const float k = carId == mkscenedb::kSecondCar ? mkscenedb::kSecondCarScale : 1.0f;
+    EXPECT_NEAR(model.widthRatio, k, 1e-5f);
+    EXPECT_NEAR(model.lengthRatio, k, 1e-5f);
+    EXPECT_NEAR(model.shadowHeight, 0.31f * k * 0.5f, 1e-5f);
+
+    // Caching against the driver, then combining.
+    model.postCommand(cCarModel::kCOMMAND_ID_CACHE_ALL_RESOURCE_TEXTURES, 1000, 0);
+    for (int i = 0; i < 100 && model.getUnprocessedCommandNumber() != 0; ++i) model.update(nullptr, false);
+    EXPECT_EQ(model.getUnprocessedCommandNumber(), 0u);
+    EXPECT_TRUE(model.cachedTextures.empty());
+    cTextureCombiner textures;
+    ASSERT_TRUE(model.combineCarObject(&textures));
+    ASSERT_NE(model.bodyCombiner->pCombinedObject, nullptr);
+    ASSERT_NE(model.extraCombiner->pCombinedObject, nullptr) << "the lamp pod on the hinge, apart";
+    EXPECT_EQ(model.extraCombiner->pCombinedObject->getWorldMatrixPtr(), model.retracLightNode->getWorldMatrix());
+    const cCarObject* pod = model.findByCategory(0x5000);
+    ASSERT_NE(pod, nullptr);
+    EXPECT_NE(const_cast<cCarObject*>(pod)->getWorldMatrixPtr(), &_sSerial::_sMatrix34::unit) << "it follows the hinge again";
+    model.cacheCombinedShapes();
+    std::set<_sSerial::_sShape*> shapes;
+    model.enumShape(shapes);
+    EXPECT_GT(shapes.size(), 10u);
+    model.destroy();
+    teamStorage.destroy();
+  }
+}
+
+}  // namespace
