@@ -7,7 +7,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -28,6 +30,8 @@
 #include "game/tests/carmodel/ReferenceCar.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -197,6 +201,8 @@ TEST_F(CarModelDrawGLTest, PaintingAColourChangesTheBodyPixels) {
   EXPECT_EQ(differing(plain, carFrame(), 8), 0u);
 }
 
+const std::vector<mkscenedb::CarColour> kColours = {{"Frost White", 0xF0F0EC}, {"Ember Red", 0xB41418}};
+
 // The data tree's reference car built by the model from a storage of the files the tree holds,
 // seen from the side.
 class CarModelTreeGLTest : public carmodel_test::CarFrameFixture {
@@ -205,9 +211,18 @@ protected:
     CarFrameFixture::SetUp();
     if (!made_) return;
     ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
+    ASSERT_TRUE(mkscenedb::writeCarExtras("data/CAR", kColours, {}));
     ASSERT_TRUE(services_.start());
     services_.startJobs(1);
     db_ = carmodel_test::makeReferenceCarDB();
+    cCarData& car = db_->carLists[0][0];
+    for (const mkscenedb::CarColour& c : kColours) {
+      auto colour = std::make_unique<cCarColor>();
+      colour->pszName = tablevalue::copyText(c.name.c_str());
+      car.colors.push_back(std::move(colour));
+    }
+    car.nColorCount = static_cast<int32_t>(kColours.size());
     camera_.vPosition = {7.0f, 0.7f, 0.0f};
     camera_.vInterest = {0.0f, 0.6f, 0.0f};
     camera_.vUp = {0, 1, 0};
@@ -215,7 +230,7 @@ protected:
     camera_.setLookAt();
     camera_.setPerspective(0.8f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 100.0f);
     cResourceList wanted, present;
-    cCarModel::createResourceList(&spec_, true, false, true, true, false, &wanted);
+    cCarModel::createResourceList(&spec_, true, true, true, true, false, &wanted);
     for (unsigned long i = 0; i < wanted.getResourceNumber(); ++i) {
       if (std::filesystem::exists(wanted.getResourceName(i))) {
         present.addFile(wanted.getResourceName(i), wanted.getResourceType(i));
@@ -272,6 +287,10 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   const std::vector<uint8_t> lit = carFrame(true);
   EXPECT_GT(differing(combined, lit, 8), 20u);
   EXPECT_EQ(differing(combined, carFrame(false), 8), 0u);
+
+  // The extras' models came with the build: the shadow under the car and the reflection.
+  EXPECT_NE(model_->approximateShadow, nullptr);
+  EXPECT_NE(model_->mirroredModel, nullptr);
 }
 
 }  // namespace
