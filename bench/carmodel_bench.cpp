@@ -8,7 +8,8 @@
 //   (goal: the combined object at least 2x faster). Counters: both times, their ratio, the
 //   draws and shader switches of each. Needs DISPLAY.
 // - the car model's frame on the data tree's reference car, built from a warm storage and
-//   combined: update (tree, lamps, reflection, shadow, tyres) and draw with the packets
+//   combined, with its plate, shadow, reflection and specular model: update (tree, lamps,
+//   reflection, shadow, tyres) and draw with the packets
 //   recorded into the main scene manager but not executed, against the plain loop of the same
 //   work: one matrix product per node of the car's tree and per wheel, and the same addModel
 //   calls (goal: within 2x). Counters: both times per frame, their ratio, the packets per
@@ -45,6 +46,8 @@
 #include "platform/ThreadPool.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/Renderer.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -231,7 +234,7 @@ void BM_CombinedCarAgainstParts(benchmark::State& state) {
 }
 BENCHMARK(BM_CombinedCarAgainstParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-constexpr int kCarFrames = 200;
+constexpr int kCarFrames = 5000;  // frames per measured round: long enough that a round is not noise
 
 void BM_CarModelFrameAgainstPlainLoop(benchmark::State& state) {
   if (!benchGraphicsUp(state, "car model bench", true)) return;
@@ -246,7 +249,8 @@ void BM_CarModelFrameAgainstPlainLoop(benchmark::State& state) {
     const vantortest::TempDir dir("carmodel-bench-");
     const std::string carRoot = dir.file("data/CAR");
     std::unique_ptr<carmodel_test::TreeCarDB> db;
-    if (!mkscenedb::writeCarTree(carRoot, "ARV_KITE", "BRN_HOUND")) {
+    if (!mkscenedb::writeCarTree(carRoot, "ARV_KITE", "BRN_HOUND") || !mkscenedb::writePlateFiles(carRoot) ||
+        !mkscenedb::writeCarExtras(carRoot, {}, {})) {
       state.SkipWithError("no data tree");
     } else {
       db = carmodel_test::makeReferenceCarDB();

@@ -253,13 +253,14 @@ void cCarModel::update(const cCarState* state, bool snap) {
     } else {
       mirroredMatrix.m[1][3] -= 2.0f * shadowHeight;
     }
-    mirroredModel->entryWorldMatrix(&mirroredMatrix);
+    // The models keep the pointer: handed over once, not every frame.
+    if (mirroredModel->getWorldMatrixPtr() != &mirroredMatrix) mirroredModel->entryWorldMatrix(&mirroredMatrix);
   }
   if (specularModel != nullptr) {
     setDynamicMaterialOpacity(specularModel, brakeLampOpacity, headLightOpacity, tailLampOpacity);
     specularModel->update();
     specularMatrix = scaled;
-    specularModel->entryWorldMatrix(&specularMatrix);
+    if (specularModel->getWorldMatrixPtr() != &specularMatrix) specularModel->entryWorldMatrix(&specularMatrix);
   }
 
   // 12. The renderer's car-specular camera at this car.
