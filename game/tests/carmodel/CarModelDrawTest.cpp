@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/database/zirn_state.h"
+#include "game/app/AppModules.h"
 #include "game/carmodel/CarModel.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/CarModelSceneFixture.h"
@@ -113,6 +114,32 @@ TEST_F(CarModelDrawTest, WhatEachSwitchAndModeQueues) {
     EXPECT_EQ(drawMain(), c.main);
     EXPECT_EQ(queuedNames(cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR), c.mirror);
   }
+}
+
+// The application's cameras entry: its active camera decides, the main manager's camera only
+// stands in without one.
+class AwayCameras : public iAppCameras {
+public:
+  void updateChannels(bool) override {}
+  int32_t attach(int32_t) override { return -1; }
+  void release(int32_t) override {}
+  bool getActiveView(_sSerial::_sVector3d& eye, _sSerial::_sVector3d& interest) const override {
+    if (!active) return false;
+    eye = {0, 0, 30};  // 20 behind the car, looking away
+    interest = {0, 0, 40};
+    return true;
+  }
+  bool active = true;
+};
+
+TEST_F(CarModelDrawTest, TheActiveCameraOfTheCamerasEntryDecides) {
+  AwayCameras cameras;
+  iAppCameras* saved = cAppModules::get().cameras.pSeam;
+  cAppModules::get().cameras.pSeam = &cameras;
+  EXPECT_EQ(drawMain(), Names{}) << "behind the active camera";
+  cameras.active = false;
+  EXPECT_EQ(drawMain(), (Names{"body", "window", "driver", "CarShadow"})) << "the main manager's camera";
+  cAppModules::get().cameras.pSeam = saved;
 }
 
 TEST_F(CarModelDrawTest, TyresFollowTheRenderMode) {
