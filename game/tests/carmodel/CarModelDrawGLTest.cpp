@@ -21,10 +21,12 @@
 #include "engine/scene/zirn_model.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/ShadowCarObjectCombiner.h"
 #include "game/carmodel/CarState.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/ModelObject.h"
+#include "game/renderer/ShadowLight.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/CarFrameFixture.h"
 #include "game/tests/carmodel/ReferenceCar.h"
@@ -287,6 +289,37 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   const std::vector<uint8_t> lit = carFrame(true);
   EXPECT_GT(differing(combined, lit, 8), 20u);
   EXPECT_EQ(differing(combined, carFrame(false), 8), 0u);
+
+  // The combined shadow caster: drawn (and clipped) into the shadow manager with the shadow on,
+  // only clipped with it off and the clip switch on.
+  ASSERT_NE(model_->shadowCombiner->getCombinedObject(), nullptr);
+  _sSceneManager* shadowScene = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SHADOW_0);
+  ASSERT_NE(shadowScene, nullptr);
+  cShadowLight* light = renderer_->getShadowLight(cRenderer::kSHADOW_CLIPPER_ID_0);
+  ASSERT_NE(light, nullptr);
+  auto shadowWork = [&](bool shadow, bool clip, uint32_t* packets, unsigned long* clippers) {
+    model_->setEnableDrawShadow(shadow);
+    model_->setEnableClipShadow(clip);
+    shadowScene->beginPacketList();
+    light->removeClippers();
+    model_->draw();
+    *packets = shadowScene->getPacketNumber();
+    *clippers = light->getAddedClipperNumber();
+  };
+  uint32_t drawn = 0, clipOnly = 0, none = 0;
+  unsigned long drawnClips = 0, clipOnlyClips = 0, noneClips = 0;
+  shadowWork(true, false, &drawn, &drawnClips);
+  shadowWork(false, true, &clipOnly, &clipOnlyClips);
+  shadowWork(false, false, &none, &noneClips);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_EQ(clipOnly, 0u);
+  EXPECT_EQ(none, 0u);
+  EXPECT_GT(drawnClips, 0u);
+  EXPECT_EQ(clipOnlyClips, drawnClips);
+  EXPECT_EQ(noneClips, 0u);
+  shadowScene->beginPacketList();
+  light->removeClippers();
+  model_->setEnableDrawShadow(true);
 
   // The extras' models came with the build: the shadow under the car and the reflection.
   EXPECT_NE(model_->approximateShadow, nullptr);

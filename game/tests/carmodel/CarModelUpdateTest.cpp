@@ -225,6 +225,10 @@ TEST_F(CarModelUpdateTest, ReflectionMirrorsAboutTheGroundAtTheCarsSize) {
   // The car-specular camera sits 0.26 above the car.
   EXPECT_FLOAT_EQ(renderer_.getCarSpecularCameraPosition().y, 0.5f + 0.26f);
   EXPECT_FLOAT_EQ(renderer_.getCarSpecularCameraPosition().z, 10.0f);
+  EXPECT_TRUE(renderer_.isEnableDrawCarSpecularMap());
+  model_->enableDrawCarSpecularMap = false;
+  frame(16, false, 0);
+  EXPECT_FALSE(renderer_.isEnableDrawCarSpecularMap()) << "the model's switch handed on";
   // Cleared, the camera is left where it was.
   model_->enableCarSpecularCamera = false;
   state_.matrix.m[1][3] = 3.0f;
