@@ -10,12 +10,20 @@
 //   anything at all costs a fixed flush (the rasteriser threads binning and storing the whole
 //   target), about what the combined car's six draws cost together: "one_draw_us" is a frame of
 //   one part alone, and "draw_ratio" compares what the car adds to it, combined against parts.
+// - the car model's frame on the data tree's reference car, built from a warm storage and
+//   combined, with its plate, shadow, reflection and specular model: update (tree, lamps,
+//   reflection, shadow, tyres) and draw with the packets
+//   recorded into the main scene manager but not executed, against the plain loop of the same
+//   work: one matrix product per node of the car's tree and per wheel, and the same addModel
+//   calls (goal: within 2x). Counters: both times per frame, their ratio, the packets per
+//   frame and the frames the build takes from the warm storage. Needs DISPLAY.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +38,26 @@
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "files/FileManager.h"
+#include "game/app/Timer.h"
 #include "game/carmodel/AtlasLayout.h"
+#include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/CarState.h"
+#include "game/carmodel/TextureCombiner.h"
+#include "game/renderer/RenderNode.h"
+#include "game/renderer/ResourceStorage.h"
+#include "game/util/JobThread.h"
+#include "platform/ThreadPool.h"
+#include "platform/tests/TempDir.h"
+#include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/Renderer.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "game/tests/carmodel/AtlasPieces.h"
+#include "game/tests/carmodel/ReferenceCar.h"
 
 namespace {
 
@@ -227,5 +249,142 @@ void BM_CombinedCarAgainstParts(benchmark::State& state) {
   benchGraphicsDown(true);
 }
 BENCHMARK(BM_CombinedCarAgainstParts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kCarFrames = 5000;  // frames per measured round: long enough that a round is not noise
+
+void BM_CarModelFrameAgainstPlainLoop(benchmark::State& state) {
+  if (!benchGraphicsUp(state, "car model bench", true)) return;
+  {
+    tavlo::ThreadPool pool;
+    pool.initialize(1, 0);
+    gorlan::FileManager::create(&pool, 0, nullptr);
+    cResourceStorageManager::initialize();
+    cJobThread jobs;
+    jobs.initialize(1);
+    cJobThread::_pInstance = &jobs;
+    const vantortest::TempDir dir("carmodel-bench-");
+    const std::string carRoot = dir.file("data/CAR");
+    std::unique_ptr<carmodel_test::TreeCarDB> db;
+    if (!mkscenedb::writeCarTree(carRoot, "ARV_KITE", "BRN_HOUND") || !mkscenedb::writePlateFiles(carRoot) ||
+        !mkscenedb::writeCarExtras(carRoot, {}, {})) {
+      state.SkipWithError("no data tree");
+    } else {
+      db = carmodel_test::makeReferenceCarDB();
+      db->strRoot = carRoot;
+    }
+
+    _sCamera camera;
+    camera.vPosition = {6, 1.5f, 6};
+    camera.vInterest = {0, 0.5f, 0};
+    camera.vUp = {0, 1, 0};
+    camera.vDirection = {-0.7f, -0.1f, -0.7f};
+    camera.setPerspective(0.8f, 640.0f / 480.0f, 0.5f, 100.0f);
+    camera.setLookAt();
+    _sSceneManager manager;
+    manager.createPacketList(1024);
+    manager.initialize(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    manager.attachCamera(&camera);
+
+    // The warm storage: every file of the car's list that the tree holds, loaded once.
+    const cCarSpec spec = carmodel_test::referenceCarSpec();
+    cResourceList wanted, present;
+    cResourceStorage storage;
+    if (db != nullptr) {
+      cCarModel::createResourceList(&spec, true, false, true, true, false, &wanted);
+      for (unsigned long i = 0; i < wanted.getResourceNumber(); ++i) {
+        if (std::filesystem::exists(wanted.getResourceName(i))) present.addFile(wanted.getResourceName(i), wanted.getResourceType(i));
+      }
+      storage.initialize(&present);
+      storage.load(true);
+      for (int i = 0; i < 100000 && !storage.isCompletedLoad(); ++i) {
+        gorlan::FileManager::_pInstance->execute();
+        storage.updateLoadingState(10);
+      }
+      if (!storage.isCompletedLoad()) state.SkipWithError("the storage did not load");
+    }
+
+    if (db != nullptr && storage.isCompletedLoad()) {
+      // The frames a build takes from the warm storage (one command a frame).
+      double buildFrames = 0;
+      {
+        cCarModel built(&spec);
+        built.create(0, 0, true, false, false, &storage, nullptr, 0, false);
+        while (!built.isCompletedLoading() && buildFrames < 10000) {
+          built.update(nullptr, false);
+          ++buildFrames;
+        }
+        built.destroy();
+      }
+
+      cCarModel model(&spec);
+      model.create(0, 0, true, false, true, &storage, nullptr, 0, false);
+      cTextureCombiner textures;
+      const bool combined = model.combineCarObject(&textures);
+      model.setEnableCombinedObject(combined);
+      cCarState pose = carmodel_test::referenceCarPose(0.1f);
+      pose.flags = cCarState::kFLAG_HEADLIGHT;
+      model.courseTime = 1;
+
+      // The plain loop's work: one product per null node of the tree (local by parent) and per
+      // wheel (hub and spin), and the models the model's draw queued in a frame.
+      std::vector<_sSerial::_sMatrix34> locals;
+      for (iRenderNode* n = model.root.get(); n != nullptr; n = n->getNext()) {
+        if (n->getType() == iRenderNode::kTYPE_ID_RENDER_NULL) locals.push_back(static_cast<cRenderNullNode*>(n)->getLocalMatrix());
+      }
+      locals.resize(locals.size() + 2 * cCarState::kWheels, _sSerial::_sMatrix34::unit);
+      std::vector<_sSerial::_sMatrix34> worlds(locals.size());
+      manager.beginPacketList();
+      model.update(&pose, true);
+      model.draw();
+      std::vector<_sModel*> queued;
+      for (uint32_t i = 0; i < manager.getPacketNumber(); ++i) {
+        _sModel* m = manager.getPacketList()[i]->pModel;
+        if (queued.empty() || queued.back() != m) queued.push_back(m);
+      }
+      const double packets = manager.getPacketNumber();
+
+      auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kCarFrames; ++f) {
+          cTimer::_nPrev = cTimer::_nFrameTime;
+          cTimer::_nFrameTime += 16;
+          pose.matrix.m[2][3] = 0.01f * static_cast<float>(f);
+          pose.brake = (f & 8) != 0 ? 1.0f : 0.0f;
+          manager.beginPacketList();
+          model.update(&pose, false);
+          model.draw();
+        }
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      };
+      auto plain = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kCarFrames; ++f) {
+          pose.matrix.m[2][3] = 0.01f * static_cast<float>(f);
+          manager.beginPacketList();
+          for (size_t i = 0; i < locals.size(); ++i) worlds[i].setMul(pose.matrix, locals[i]);
+          for (_sModel* m : queued) manager.addModel(m);
+          benchmark::DoNotOptimize(worlds.data());
+        }
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      };
+      for (auto _ : state) benchCompare(state, "model_frame_us", ours, "plain_frame_us", plain, kCarFrames);
+      state.counters["goal_ratio"] = 2.0;
+      state.counters["combined"] = combined ? 1 : 0;
+      state.counters["packets"] = packets;
+      state.counters["models"] = static_cast<double>(queued.size());
+      state.counters["build_frames"] = buildFrames;
+      model.destroy();
+    }
+    storage.destroy();
+    manager.terminate();
+    if (db != nullptr) db->unpublish();
+    cJobThread::_pInstance = nullptr;
+    cResourceStorageManager::terminate();
+    gorlan::FileManager::destroy();
+    pool.terminate();
+  }
+  benchGraphicsDown(true);
+}
+BENCHMARK(BM_CarModelFrameAgainstPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

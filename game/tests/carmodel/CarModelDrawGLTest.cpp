@@ -1,0 +1,329 @@
+// The car model's draw on the tests' Mesa with the renderer set up whole: an in-test car of
+// quads (two body parts, a plate light, a headlight cone) held by a model that is never
+// built. Drawn through its combined object it shows what its body objects show, inside the
+// parts; with the headlights on the plate light and the cone show, with them off they do not;
+// a colour painted over the body changes its pixels and nothing else.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
+#include "game/carmodel/CarModel.h"
+#include "game/carmodel/CarObjectCombiner.h"
+#include "game/carmodel/ShadowCarObjectCombiner.h"
+#include "game/carmodel/CarState.h"
+#include "game/playerdata/CarSpec.h"
+#include "game/renderer/CarObject.h"
+#include "game/renderer/ModelObject.h"
+#include "game/renderer/ShadowLight.h"
+#include "game/renderer/ResourceStorage.h"
+#include "game/tests/carmodel/CarFrameFixture.h"
+#include "game/tests/carmodel/ReferenceCar.h"
+#include "game/tests/renderer/LoadingServices.h"
+#include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CarExtrasDatabase.h"
+#include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace {
+
+class CarModelDrawGLTest : public carmodel_test::CarFrameFixture {
+protected:
+  void SetUp() override {
+    CarFrameFixture::SetUp();
+    if (!made_) return;
+    model_ = std::make_unique<cCarModel>(&spec_);
+    // The car's parts left and right of the centre, the lamps above and below them.
+    model_->bodyObjects.push_back(quad(-0.45f, 0.0f, 0.6f, "body"));
+    model_->bodyObjects.push_back(quad(0.45f, 0.0f, 0.6f, "body"));
+    model_->plateLightObjects.push_back(quad(0.0f, -0.6f, 0.25f, "plate"));
+    model_->coneLightObjects.push_back(quad(0.0f, 0.6f, 0.25f, "cone"));
+  }
+  void TearDown() override {
+    if (model_ != nullptr) {
+      model_->bodyObjects.clear();
+      model_->plateLightObjects.clear();
+      model_->coneLightObjects.clear();
+      model_.reset();
+    }
+    for (auto& part : parts_) part->destroy();
+    parts_.clear();
+    RendererFixture::TearDown();
+  }
+
+  // A quad part of the tool's lit quad, placed by a matrix the test keeps.
+  cCarObject* quad(float x, float y, float scale, const char* material) {
+    _sSerial::_sSceneDatabase* made = mkscenedb::makeQuad(false);
+    made->getState(0)->setName(material);
+    made->getState(0)->cullMode = 0;
+    made->getShapeHeader(0)->BBoxCenter = {0, 0, 0};
+    made->getShapeHeader(0)->BBoxSize = {1, 1, 0};
+    images_.push_back(scenedb_test::image(made));
+    made->unlink();
+    _sSerial::_sSceneDatabase* db = scenedb_test::load(images_.back());
+    EXPECT_NE(db, nullptr);
+    auto matrix = std::make_unique<_sSerial::_sMatrix34>(_sSerial::_sMatrix34::unit);
+    matrix->m[0][0] = matrix->m[1][1] = matrix->m[2][2] = scale;
+    matrix->m[0][3] = x;
+    matrix->m[1][3] = y;
+    auto part = std::make_unique<cCarObject>();
+    EXPECT_TRUE(part->load(db, nullptr));
+    part->entryWorldMatrix(matrix.get());
+    matrices_.push_back(std::move(matrix));
+    parts_.push_back(std::move(part));
+    return parts_.back().get();
+  }
+  void combine() {
+    model_->bodyCombiner = std::make_unique<cCarObjectCombiner>();
+    for (cCarObject* part : model_->bodyObjects) {
+      for (_sModel* model : part->getModels()) {
+        iCarObjectCombiner::sSource source;
+        source.pShapeHeader = model->getShapeHeader();
+        source.ulCount = static_cast<uint32_t>(source.pShapeHeader->getShapeNumber());
+        source.pOwnerMatrix = part->getWorldMatrixPtr();
+        source.usSortGroup = part->getSortGroup();
+        model_->bodyCombiner->sources.push_back(source);
+      }
+    }
+    ASSERT_TRUE(model_->bodyCombiner->combine(nullptr, nullptr));
+  }
+  std::vector<uint8_t> carFrame() {
+    return frame([&] { model_->draw(); });
+  }
+  // The headlights switched at once by the state's bit 0.
+  void lights(bool on) {
+    cCarState state;
+    state.matrix = _sSerial::_sMatrix34::unit;
+    state.flags = on ? cCarState::kFLAG_HEADLIGHT : 0u;
+    model_->update(&state, true);
+  }
+  // The window pixel of a point on the plane z = 0 seen by the fixture's camera (at z = 2,
+  // a vertical field of view of 1 radian).
+  void pixelOf(float x, float y, int& px, int& py) const {
+    const float halfH = 2.0f * std::tan(0.5f);
+    const float halfW = halfH * static_cast<float>(windowWidth()) / static_cast<float>(windowHeight());
+    px = static_cast<int>(std::lround((0.5f + 0.5f * x / halfW) * static_cast<float>(windowWidth())));
+    py = static_cast<int>(std::lround((0.5f + 0.5f * y / halfH) * static_cast<float>(windowHeight())));
+  }
+  // Pixels that differ in the 8 x 8 box around a point of the plane z = 0.
+  size_t differingAt(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float x, float y) const {
+    int px = 0, py = 0;
+    pixelOf(x, y, px, py);
+    return differingIn(a, b, px - 4, py - 4, px + 4, py + 4);
+  }
+  // Pixels that differ inside a window-space box (x0, y0)-(x1, y1), bottom row first.
+  size_t differingIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1,
+                     int y1) const {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const size_t i = (static_cast<size_t>(y) * windowWidth() + x) * 4;
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > 8;
+        n += differs ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  cCarSpec spec_;
+  std::unique_ptr<cCarModel> model_;
+  std::vector<scenedb_test::Bytes> images_;
+  std::vector<std::unique_ptr<_sSerial::_sMatrix34>> matrices_;
+  std::vector<std::unique_ptr<cCarObject>> parts_;
+};
+
+TEST_F(CarModelDrawGLTest, CombinedAndUncombinedAgreeInTheInteriors) {
+  const std::vector<uint8_t> empty = frame([] {});
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> byParts = carFrame();
+  combine();
+  model_->setEnableCombinedObject(true);
+  const std::vector<uint8_t> combined = carFrame();
+  const size_t pixels = byParts.size() / 4;
+  const size_t covered = differing(empty, byParts, 8);
+  EXPECT_GT(covered, pixels / 20) << "the parts cover a good part of the view";
+  EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+  EXPECT_LT(differing(byParts, combined, 8), pixels / 100) << "only silhouette pixels may differ";
+  // The inside of each part agrees exactly.
+  for (float x : {-0.45f, 0.45f}) {
+    EXPECT_EQ(differingAt(byParts, combined, x, 0.0f), 0u);
+    EXPECT_EQ(differingAt(empty, combined, x, 0.0f), 64u);
+  }
+}
+
+TEST_F(CarModelDrawGLTest, HeadlightsShowTheConeAndThePlateLight) {
+  lights(false);
+  const std::vector<uint8_t> dark = carFrame();
+  lights(true);
+  ASSERT_EQ(model_->getHeadLightOpacity(), 1.0f);
+  const std::vector<uint8_t> lit = carFrame();
+  // The plate light below the centre and the cone above it appear; the body stays.
+  EXPECT_EQ(differingAt(dark, lit, 0.0f, -0.6f), 64u) << "the plate light";
+  EXPECT_EQ(differingAt(dark, lit, 0.0f, 0.6f), 64u) << "the cone";
+  EXPECT_EQ(differingAt(dark, lit, -0.45f, 0.0f), 0u) << "the body";
+  // Off again: the picture of the dark car.
+  lights(false);
+  EXPECT_EQ(differing(dark, carFrame(), 8), 0u);
+}
+
+TEST_F(CarModelDrawGLTest, PaintingAColourChangesTheBodyPixels) {
+  // Colour 1: a material named like the body's with its own texture and lighting, as a car
+  // colour file holds it.
+  _sSerial::_sSceneDatabase* made = mkscenedb::makeQuadLit();
+  made->getState(0)->setName("body");
+  made->getState(0)->cullMode = 0;
+  images_.push_back(scenedb_test::image(made));
+  made->unlink();
+  _sSerial::_sSceneDatabase* colourScene = scenedb_test::load(images_.back());
+  ASSERT_NE(colourScene, nullptr);
+  auto* colour = new cMaterial;  // the model's from here on
+  colour->load(colourScene, &model_->optionMap);
+  model_->colorMaterials[1] = colour;
+
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> plain = carFrame();
+  model_->onPaintColor(1);
+  const std::vector<uint8_t> painted = carFrame();
+  for (float x : {-0.45f, 0.45f}) EXPECT_EQ(differingAt(plain, painted, x, 0.0f), 64u) << "the body";
+  EXPECT_EQ(differingAt(plain, painted, 0.0f, 0.9f), 0u) << "the background";
+  // Back to the car's own materials.
+  model_->resetMaterial();
+  EXPECT_EQ(differing(plain, carFrame(), 8), 0u);
+}
+
+const std::vector<mkscenedb::CarColour> kColours = {{"Frost White", 0xF0F0EC}, {"Ember Red", 0xB41418}};
+
+// The data tree's reference car built by the model from a storage of the files the tree holds,
+// seen from the side.
+class CarModelTreeGLTest : public carmodel_test::CarFrameFixture {
+protected:
+  void SetUp() override {
+    CarFrameFixture::SetUp();
+    if (!made_) return;
+    ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
+    ASSERT_TRUE(mkscenedb::writeCarExtras("data/CAR", kColours, {}));
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    db_ = carmodel_test::makeReferenceCarDB();
+    cCarData& car = db_->carLists[0][0];
+    for (const mkscenedb::CarColour& c : kColours) {
+      auto colour = std::make_unique<cCarColor>();
+      colour->pszName = tablevalue::copyText(c.name.c_str());
+      car.colors.push_back(std::move(colour));
+    }
+    car.nColorCount = static_cast<int32_t>(kColours.size());
+    camera_.vPosition = {7.0f, 0.7f, 0.0f};
+    camera_.vInterest = {0.0f, 0.6f, 0.0f};
+    camera_.vUp = {0, 1, 0};
+    camera_.vDirection = {-1, 0, 0};
+    camera_.setLookAt();
+    camera_.setPerspective(0.8f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 100.0f);
+    cResourceList wanted, present;
+    cCarModel::createResourceList(&spec_, true, true, true, true, false, &wanted);
+    for (unsigned long i = 0; i < wanted.getResourceNumber(); ++i) {
+      if (std::filesystem::exists(wanted.getResourceName(i))) {
+        present.addFile(wanted.getResourceName(i), wanted.getResourceType(i));
+      }
+    }
+    storage_.initialize(&present);
+    storage_.load(true);
+    ASSERT_TRUE(storage_.isCompletedLoad());
+    model_ = std::make_unique<cCarModel>(&spec_);
+    model_->create(0, 0, true, false, true, &storage_, nullptr, 0, false);
+    ASSERT_TRUE(model_->isCompletedLoading());
+    ASSERT_FALSE(model_->bodyObjects.empty());
+  }
+  void TearDown() override {
+    model_.reset();
+    storage_.destroy();
+    if (db_ != nullptr) db_->unpublish();
+    db_.reset();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+  std::vector<uint8_t> carFrame(bool lights) {
+    cCarState state = carmodel_test::referenceCarPose(0.0f);
+    state.flags = lights ? cCarState::kFLAG_HEADLIGHT : 0u;
+    model_->update(&state, true);
+    return frame([&] { model_->draw(); });
+  }
+
+  cCarSpec spec_ = carmodel_test::referenceCarSpec();
+  renderer_test::LoadingServices services_;
+  std::unique_ptr<carmodel_test::TreeCarDB> db_;
+  cResourceStorage storage_;
+  std::unique_ptr<cCarModel> model_;
+};
+
+TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
+  const std::vector<uint8_t> empty = frame([] {});
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> byParts = carFrame(false);
+  ASSERT_TRUE(model_->combineCarObject(nullptr));
+  model_->setEnableCombinedObject(true);
+  const std::vector<uint8_t> combined = carFrame(false);
+  const size_t pixels = byParts.size() / 4;
+  const size_t covered = differing(empty, byParts, 8);
+  EXPECT_GT(covered, pixels / 50) << "the car covers a part of the view";
+  EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
+  EXPECT_LT(differing(byParts, combined, 8), covered / 10) << "only silhouette pixels may differ";
+
+  // Headlight bit 0: the cones and the plate light join the picture; clear, they go again.
+  model_->postCommand(iCarModel::kCOMMAND_ID_CREATE_CONE_LIGHT, 0, 0);  // a dry course
+  model_->update(nullptr, false);
+  ASSERT_FALSE(model_->coneLightObjects.empty());
+  ASSERT_FALSE(model_->plateLightObjects.empty());
+  const std::vector<uint8_t> lit = carFrame(true);
+  EXPECT_GT(differing(combined, lit, 8), 20u);
+  EXPECT_EQ(differing(combined, carFrame(false), 8), 0u);
+
+  // The combined shadow caster: drawn (and clipped) into the shadow manager with the shadow on,
+  // only clipped with it off and the clip switch on.
+  ASSERT_NE(model_->shadowCombiner->getCombinedObject(), nullptr);
+  _sSceneManager* shadowScene = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SHADOW_0);
+  ASSERT_NE(shadowScene, nullptr);
+  cShadowLight* light = renderer_->getShadowLight(cRenderer::kSHADOW_CLIPPER_ID_0);
+  ASSERT_NE(light, nullptr);
+  auto shadowWork = [&](bool shadow, bool clip, uint32_t* packets, unsigned long* clippers) {
+    model_->setEnableDrawShadow(shadow);
+    model_->setEnableClipShadow(clip);
+    shadowScene->beginPacketList();
+    light->removeClippers();
+    model_->draw();
+    *packets = shadowScene->getPacketNumber();
+    *clippers = light->getAddedClipperNumber();
+  };
+  uint32_t drawn = 0, clipOnly = 0, none = 0;
+  unsigned long drawnClips = 0, clipOnlyClips = 0, noneClips = 0;
+  shadowWork(true, false, &drawn, &drawnClips);
+  shadowWork(false, true, &clipOnly, &clipOnlyClips);
+  shadowWork(false, false, &none, &noneClips);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_EQ(clipOnly, 0u);
+  EXPECT_EQ(none, 0u);
+  EXPECT_GT(drawnClips, 0u);
+  EXPECT_EQ(clipOnlyClips, drawnClips);
+  EXPECT_EQ(noneClips, 0u);
+  shadowScene->beginPacketList();
+  light->removeClippers();
+  model_->setEnableDrawShadow(true);
+
+  // The extras' models came with the build: the shadow under the car and the reflection.
+  EXPECT_NE(model_->approximateShadow, nullptr);
+  EXPECT_NE(model_->mirroredModel, nullptr);
+}
+
+}  // namespace
