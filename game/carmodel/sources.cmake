@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   carmodel/CarRenderObj.cpp
   carmodel/CarSelector.cpp
   carmodel/CarTireModel.cpp
+  carmodel/ClonedMaterialCarModel.cpp
   carmodel/CombinedStrip.cpp
   carmodel/MOTTexture.cpp
   carmodel/NumberPlate.cpp
