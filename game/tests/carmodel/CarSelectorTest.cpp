@@ -486,6 +486,38 @@ TEST_F(CarSelectorTest, UpdatePlacesTheCarsAboveThePlacementAndDrawQueuesBegunPa
   s.destroy();
 }
 
+// A car model (the class, not a stand-in) whose build is done and which records its commands.
+class RecordingCarModel : public cCarModel {
+public:
+  explicit RecordingCarModel(const cCarSpec* s) : cCarModel(s) {
+    loadingState = kLOADING_STATE_ID_COMPLETED;
+    shadowHeight = 0.25f;
+  }
+  void create(long, unsigned long, bool, bool, bool, void*, _sSerial::_sTexture*, unsigned short, bool) override {}
+  void postCommand(COMMAND_ID command, unsigned long value, long) override { posted.push_back({command, value}); }
+  void update(const cCarState* s, bool) override { lastState = s; }
+  std::vector<std::pair<COMMAND_ID, unsigned long>> posted;
+  const cCarState* lastState = nullptr;
+};
+
+TEST_F(CarSelectorTest, ACarModelStandsAtItsOwnGroundClearance) {
+  cAppModules::get().race.newCarModel = [](const cCarSpec* spec) -> iCarModel* { return new RecordingCarModel(spec); };
+  cCarSelector s;
+  s.initialize(2, 2, false, nullptr);
+  show(s, kCarA);
+  auto* car = dynamic_cast<RecordingCarModel*>(s.getCurrentSlot().pModel);
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->posted.size(), 3u);
+  _sSerial::_sMatrix34 placement = _sSerial::_sMatrix34::unit;
+  placement.m[1][3] = 1.0f;
+  s.update(placement, false);
+  ASSERT_EQ(car->lastState, s.getCurrentSlot().pState);
+  EXPECT_FLOAT_EQ(car->lastState->matrix.m[1][3], 1.25f);
+  ASSERT_TRUE(s.setColor(kCarA, 2));
+  EXPECT_EQ(car->posted.back(), (std::pair<iCarModel::COMMAND_ID, unsigned long>{Cmd::kCOMMAND_ID_PAINT_COLOR, 2}));
+  s.destroy();
+}
+
 TEST_F(CarSelectorTest, FadeoutSendsTheCarToTheBlendPass) {
   cCarSelector s;
   s.initialize(4, 4, false, nullptr);
