@@ -301,12 +301,21 @@ TEST_F(CarSelectorTest, PreviewSwapsInOnSetColorAndTheBorerRunsSixteenUpdates) {
   EXPECT_EQ(s.getBorerWipeCounter(), 255);
   EXPECT_EQ(s.getBlendWipeCounter(), 0);
 
+  // While the wipe runs, the BORED pass draws the box through the selector's callback.
+  cRenderPass* bored = _renderer.getRenderPass(cRenderer::kSCENE_MANAGER_ID_BORED);
+  ASSERT_NE(bored, nullptr);
   std::vector<int> borer;
   for (int i = 0; i < 16; ++i) {
     s.update(_sSerial::_sMatrix34::unit, false);
     borer.push_back(s.getBorerWipeCounter());
     EXPECT_TRUE(_renderer.bDrawBored) << i;
     EXPECT_FALSE(_renderer.bDrawBlend) << i;
+    s.draw();
+    EXPECT_EQ(bored->getExecutePacketListBeginCallback().first, &cCarSelector::_onDrawWipingBorer) << i;
+    EXPECT_EQ(bored->getExecutePacketListBeginCallback().second, &s) << i;
+    if (i == 0) {
+      EXPECT_FLOAT_EQ(s.getBorerWorldMatrix().m[2][2], 239.0f / 255.0f * 5.0f);
+    }
   }
   std::vector<int> expected;
   for (int v = 239; v > 0; v -= 16) expected.push_back(v);
@@ -317,6 +326,8 @@ TEST_F(CarSelectorTest, PreviewSwapsInOnSetColorAndTheBorerRunsSixteenUpdates) {
   s.update(_sSerial::_sMatrix34::unit, false);
   EXPECT_FALSE(_renderer.bDrawBored);
   EXPECT_EQ(s.getOtherSlot().pModel, a);
+  s.draw();
+  EXPECT_EQ(bored->getExecutePacketListBeginCallback().first, nullptr);
 
   // resetColor brings the plain car (colour 0) back in front and cross-fades the preview out.
   p->commands.clear();
