@@ -38,3 +38,12 @@ bool cCameraInterface::release(int32_t n) {
 void cCameraInterface::updateChannels(bool bPause) {
   for (size_t i = 0; i < vpChannel.size(); ++i) vpChannel[i]->update(bPause);
 }
+
+bool cCameraInterface::getActiveView(_sSerial::_sVector3d& eye, _sSerial::_sVector3d& interest) const {
+  const cCameraChannel* channel = getMainChannel();
+  const cCamera* camera = channel != nullptr ? channel->getCamera(channel->slActive) : nullptr;
+  if (camera == nullptr) return false;
+  eye = camera->v3Position;
+  interest = camera->v3Interest;
+  return true;
+}

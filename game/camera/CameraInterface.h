@@ -31,6 +31,8 @@ public:
   cCameraChannel* getMainChannel() const { return getChannel(slMainChannel); }
   // update(bPause) of every channel of the update list, in attach order.
   void updateChannels(bool bPause);
+  // The eye and interest point of the main channel's active camera; false without one.
+  bool getActiveView(_sSerial::_sVector3d& eye, _sSerial::_sVector3d& interest) const;
 
   // What the application and the sequence manager call.
   iAppCameras* getAppSeam() { return &seam_; }
@@ -45,6 +47,9 @@ private:
     void updateChannels(bool paused) override { owner_.updateChannels(paused); }
     int32_t attach(int32_t sceneManager) override { return owner_.attach(sceneManager); }
     void release(int32_t handle) override { owner_.release(handle); }
+    bool getActiveView(_sSerial::_sVector3d& eye, _sSerial::_sVector3d& interest) const override {
+      return owner_.getActiveView(eye, interest);
+    }
 
   private:
     cCameraInterface& owner_;

@@ -92,6 +92,10 @@ public:
   static constexpr uint32_t kCommandQueueSize = 96;
   static constexpr size_t kResourceNameSize = 256;
   static constexpr uint8_t kNoEventSticker = 255;
+  // The renderer's projected-light slots; a slot number past them reaches no light.
+  static constexpr uint32_t kProjLightSlots = 2;
+  // Bit 4 of a colour's kind word: the dark sticker shade.
+  static constexpr uint32_t kCOLOR_FLAG_DARK = 0x10;
 
   enum LOADING_STATE_ID : int32_t {
     kLOADING_STATE_ID_NONE = 0,
@@ -316,4 +320,6 @@ protected:
   void onSetSceneManager(unsigned long id);
   void onSetBaseSortGroup(unsigned long sortGroup);
   void onSetEnableDrawPerson(bool on);
+  void onCreateNumberPlateTexture();
+  void onCreateMOTTexture();
 };

@@ -3,6 +3,7 @@
 # and the transparent order, the texture atlas layout, the parts textures' drawing; the
 # object and shadow combiners, the texture combiner and the parts textures (plate, sticker).
 list(APPEND GAME_SOURCES
+  carmodel/ApproximateShadow.cpp
   carmodel/AtlasLayout.cpp
   carmodel/CarBuilder.cpp
   carmodel/CarModel.cpp

@@ -115,6 +115,16 @@ const cCarData* cCarDB::getCarByID(uint16_t carId) const {
   return nullptr;
 }
 
+const char* cCarDB::getEventStickerName(int32_t stickerId) const {
+  if (pPartsMakers == nullptr) return nullptr;
+  for (int32_t i = 0; i < nPartsMakerCount; ++i) {
+    const cPartsMaker& maker = pPartsMakers[static_cast<size_t>(i)];
+    if (maker.pszText == nullptr || maker.pszText[0] == '\0') continue;
+    if (maker.slValue4 == stickerId) return maker.pszText.get();
+  }
+  return nullptr;
+}
+
 bool cCarDB::getWheelGeometry(uint16_t carId, float out[4]) const {
   const cCarData* car = getCarByID(carId);
   if (car == nullptr || car->pSoftParam == nullptr) return false;

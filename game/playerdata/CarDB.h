@@ -61,6 +61,9 @@ public:
   const cCarParts* getPartsByID(uint16_t carId, uint16_t partId) const;
   // The car record of the id (the flags word not tested); null when there is none.
   const cCarData* getCarByID(uint16_t carId) const;
+  // The sticker table is the parts makers with a sticker name (their text), keyed by their
+  // sticker id (value 4); the first maker with the id wins. Null for an id not in the table.
+  const char* getEventStickerName(int32_t stickerId) const;
 
   // The root of the car's resources: "CAR:CAR" with the archive, else "./data/CAR".
   const char* getRoot() const { return strRoot.c_str(); }

@@ -353,12 +353,24 @@ TEST(CameraInterface, AttachReleaseAndUpdateInOrder) {
   CountingCamera::destroyed = 0;
   auto* a = new CountingCamera;
   auto* b = new CountingCamera;
-  cameras.getChannel(main)->addCamera(a);
+  const int32_t slotA = cameras.getChannel(main)->addCamera(a);
   cameras.getChannel(other)->addCamera(b);
   cameras.getAppSeam()->updateChannels(true);
   EXPECT_EQ(a->updates, 1);
   EXPECT_TRUE(a->paused);
   EXPECT_EQ(b->updates, 1);
+
+  // The car model's read: the main channel's active camera, none before one is active.
+  _sSerial::_sVector3d eye{9, 9, 9}, interest{9, 9, 9};
+  cameras.getChannel(main)->slActive = -1;
+  EXPECT_FALSE(cameras.getAppSeam()->getActiveView(eye, interest));
+  EXPECT_EQ(eye.x, 9.0f);
+  a->v3Position = {1, 2, 3};
+  a->v3Interest = {4, 5, 6};
+  cameras.getChannel(main)->setActive(slotA);
+  ASSERT_TRUE(cameras.getAppSeam()->getActiveView(eye, interest));
+  EXPECT_EQ(eye.y, 2.0f);
+  EXPECT_EQ(interest.z, 6.0f);
 
   EXPECT_FALSE(cameras.release(-1));
   EXPECT_FALSE(cameras.release(5));
