@@ -61,4 +61,43 @@ TEST_F(ClonedMaterialCarModelTest, ColourIsRememberedFromPaintingUntilTheMateria
   EXPECT_FALSE(model.getCurrentBodyColorIndex(colour));
 }
 
+TEST_F(ClonedMaterialCarModelTest, CloneSharesTheSourcesFilesAndWaitsOnlyWhileTheyLoad) {
+  struct Case {
+    const char* what;
+    bool complete;
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"complete storage: no wait", true, cCarModel::kCOMMAND_ID_CREATE_NUMBER_PLATE_TEXTURE},
+      {"loading storage: the wait first", false, cCarModel::kCOMMAND_ID_WAIT_FOR_LOADED_RESOURCE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cResourceStorage files;
+    files.initialize(nullptr);
+    if (c.complete) files.updateLoadingState(10);  // nothing listed: complete at once
+    ASSERT_EQ(files.isCompletedLoad(), c.complete);
+    _sSerial::_sTexture* sticker = reinterpret_cast<_sSerial::_sTexture*>(0x10);
+    cClonedMaterialCarModel source(&_spec);
+    source.create(0, 0, false, false, false, &files, nullptr, 0, false);
+    source.userTeamStickerTexture = sticker;
+    EXPECT_TRUE(source.isUseExternalResource());
+    std::unique_ptr<cClonedMaterialCarModel> clone(source.createClone(1, 1, false, false, false, 3));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->spec, &_spec);
+    EXPECT_EQ(clone->storage, &files);
+    EXPECT_TRUE(clone->isUseExternalResource());
+    EXPECT_EQ(clone->userTeamStickerTexture, sticker);
+    EXPECT_EQ(clone->getShadowMapIndex(), 1u);
+    EXPECT_EQ(firstCommand(*clone), c.first);
+    clone->userTeamStickerTexture = nullptr;
+    source.userTeamStickerTexture = nullptr;
+    clone->destroy();
+    source.destroy();
+    // The clone never freed the shared storage.
+    EXPECT_EQ(files.isCompletedLoad(), c.complete);
+    files.destroy();
+  }
+}
+
 }  // namespace
