@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/system/System.h"
 #include "files/FileManager.h"
 #include "game/carmodel/CarModel.h"
+#include "game/tests/carmodel/CarBuilderFixture.h"
 #include "game/tests/carmodel/CarModelFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "kormelin/System.h"
@@ -219,6 +222,65 @@ TEST_F(CarModelCacherTest, AtMostTwoLoadAndEightAreHeld) {
   EXPECT_FALSE(held.isCompleted());
   held.destroy();
   EXPECT_TRUE(_world.live.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The walk with the car model itself over a fixture car's files: a body, a tyre and two colours.
+class CarModelCacherOnCarTest : public carmodel_test::CarBuilderFixture {
+protected:
+  void SetUp() override {
+    CarBuilderFixture::SetUp();
+    addPart(0x4101, 0, "body");
+    addPart(0x0101, 0, "tire");
+    for (const char* name : {"white", "red"}) {
+      auto c = std::make_unique<cCarColor>();
+      c->pszName = tablevalue::copyText(name);
+      car().colors.push_back(std::move(c));
+    }
+    car().nColorCount = 2;
+    const uint16_t parts[] = {0x4101, 0x0101, cCarSpec::kPartsEnd};
+    std::copy(std::begin(parts), std::end(parts), car().pDefaultSpec->partsInfo);
+    writePart(part(0x4101, 0, "body"));
+    writePart(part(0x0101, 0, "tire"), "tire_FL.zfo");
+    for (const char* name : {"white", "red"}) {
+      mkscenedb::CarPart colour = part(0x4101, 0, name);
+      colour.headers[0].boxes[0].material = "body_mat";
+      _sSerial::_sSceneDatabase* db = mkscenedb::makeCarPart(colour, 1.0f);
+      writeDatabase(db, carDir() + "/COLOR/" + name + ".zfo");
+      db->unlink();
+    }
+    _saved = cAppModules::get();
+    cRaceModules& race = cAppModules::get().race;
+    race.newCarModel = [](const cCarSpec* s) -> iCarModel* { return new cCarModel(s); };
+    race.createCarResourceList = &cCarModel::createResourceList;
+  }
+  void TearDown() override {
+    cAppModules::get() = _saved;
+    CarBuilderFixture::TearDown();
+  }
+  cAppModules _saved;
+};
+
+TEST_F(CarModelCacherOnCarTest, TheCarIsBuiltAndEveryColourPaintedToTheEnd) {
+  cCarModelCacher cacher;
+  cacher.initialize();
+  EXPECT_EQ(cacher.getTotalWork(), 3u);
+  float last = 0.0f;
+  bool monotone = true;
+  ASSERT_TRUE(renderer_test::pollUntil([&] { return cacher.isCompleted(); },
+                                       [&] {
+                                         cacher.update();
+                                         monotone &= cacher.getCompletedRate() >= last;
+                                         last = cacher.getCompletedRate();
+                                       }));
+  EXPECT_TRUE(monotone);
+  EXPECT_EQ(cacher.getDoneWork(), 3u);
+  EXPECT_FLOAT_EQ(cacher.getCompletedRate(), 1.0f);
+  EXPECT_EQ(cacher.getResourceNumber(), 0u);
+  cacher.destroy();
 }
 
 }  // namespace
