@@ -393,6 +393,26 @@ TEST_F(CarSelectorTest, RefusedRequestGivesItsLoaderReferenceBack) {
   s.destroy();
 }
 
+TEST_F(CarSelectorTest, AnEvictedPreviewGivesBackThePlainCarsLoaderReference) {
+  cCarSelector s;
+  s.initialize(4, 1, false, nullptr);
+  load(s, kCarA);
+  s.requestCreateModel(kCarA | cCarSelector::kPreviewKeyBit, kCarA);
+  ASSERT_TRUE(s.getModelFactory()->isAlreadyExist(kCarA | cCarSelector::kPreviewKeyBit));
+  EXPECT_EQ(references(*s.getResourceLoader(), kCarA), 1);
+  // A spec-based request takes the only slot: the preview goes, and with it the reference it
+  // held on the car's files (its key's low 16 bits).
+  cResourceStorage storage;
+  s.pCarStorage = &storage;
+  cCarSpec spec;
+  spec.nCarID = kCarB;
+  s.requestCreateModel(kCarB, &spec, 0);
+  EXPECT_TRUE(s.getModelFactory()->isAlreadyExist(kCarB));
+  EXPECT_FALSE(s.getModelFactory()->isAlreadyExist(kCarA | cCarSelector::kPreviewKeyBit));
+  EXPECT_EQ(references(*s.getResourceLoader(), kCarA), 0);
+  s.destroy();
+}
+
 TEST_F(CarSelectorTest, SpecRequestsUseTheOwnersStorageOnly) {
   cCarSelector s;
   s.initialize(4, 4, false, nullptr);
