@@ -7,6 +7,7 @@ list(APPEND GAME_SOURCES
   carmodel/AtlasLayout.cpp
   carmodel/CarBuilder.cpp
   carmodel/CarModel.cpp
+  carmodel/CarModelCacher.cpp
   carmodel/CarModel_commands.cpp
   carmodel/CarModel_draw.cpp
   carmodel/CarModel_resources.cpp
@@ -14,7 +15,9 @@ list(APPEND GAME_SOURCES
   carmodel/CarObjectCombiner.cpp
   carmodel/CarPartsSeam.cpp
   carmodel/CarRenderObj.cpp
+  carmodel/CarSelector.cpp
   carmodel/CarTireModel.cpp
+  carmodel/ClonedMaterialCarModel.cpp
   carmodel/CombinedStrip.cpp
   carmodel/MOTTexture.cpp
   carmodel/NumberPlate.cpp
