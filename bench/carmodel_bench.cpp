@@ -53,6 +53,7 @@
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CarExtrasDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/Renderer.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -265,7 +266,7 @@ void BM_CarModelFrameAgainstPlainLoop(benchmark::State& state) {
     const vantortest::TempDir dir("carmodel-bench-");
     const std::string carRoot = dir.file("data/CAR");
     std::unique_ptr<carmodel_test::TreeCarDB> db;
-    if (!mkscenedb::writeCarTree(carRoot, "ARV_KITE", "BRN_HOUND") || !mkscenedb::writePlateFiles(carRoot) ||
+    if (!mkscenedb::writeCarTree(carRoot, "ARV_KITE", "BRN_HOUND") || !mkscenedb::writePlateFiles(carRoot, mkscenedb::plateTexts()) ||
         !mkscenedb::writeCarExtras(carRoot, {}, {})) {
       state.SkipWithError("no data tree");
     } else {

@@ -34,6 +34,7 @@
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CarExtrasDatabase.h"
 #include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -213,7 +214,7 @@ protected:
     CarFrameFixture::SetUp();
     if (!made_) return;
     ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
-    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR"));
+    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR", mkscenedb::plateTexts()));
     ASSERT_TRUE(mkscenedb::writeCarExtras("data/CAR", kColours, {}));
     ASSERT_TRUE(services_.start());
     services_.startJobs(1);
