@@ -73,6 +73,18 @@ bool writeObject(kormelin::Object* root, const char* path) {
   return writer.serialize(root, path, nullptr, nullptr);
 }
 
+// Tells the developer, in red, that the file of the name (or, without a name, the record) gave no
+// object; nothing without the renderer's debugger.
+void reportUnread(const char* name, const char* namedFormat, const char* unnamed) {
+  iRendererDebugger* debugger = cRenderer::getDebugger();
+  if (debugger == nullptr) return;
+  if (name[0] != '\0') {
+    debugger->printf(_sSerial::_sColor8::red, namedFormat, name);
+  } else {
+    debugger->printf(_sSerial::_sColor8::red, "%s", unnamed);
+  }
+}
+
 bool modifiedTime(const char* path, uint32_t* seconds) {
   struct stat st {};
   if (path == nullptr || ::stat(path, &st) != 0) return false;
@@ -192,22 +204,14 @@ void cCourseModel::initialize(const cCourseData* record, const cPathUtil* center
   }
 
   const float pathPoints = centerPath != nullptr ? static_cast<float>(centerPath->getCount()) : 0.0f;
-  iRendererDebugger* debugger = cRenderer::getDebugger();
   if (centerPath != nullptr && !deserializeToneAdjuster()) {
     const kormelin::ClassObject* type = runtimeClass<cToneAdjuster>();
     if (_pToneAdjuster == nullptr && type != nullptr) {
       _pToneAdjuster = static_cast<cToneAdjuster*>(type->_create());
       if (_pToneAdjuster != nullptr) _pToneAdjuster->initialize(pathPoints, true);
     }
-    if (debugger != nullptr) {
-      const char* tone = conditionFile(kFILE_TONE);
-      if (tone[0] != '\0') {
-        debugger->printf(_sSerial::_sColor8::red, "色調調整設定(%s)の読み込みに失敗しました。", tone);
-      } else {
-        debugger->printf(_sSerial::_sColor8::red,
-                         "色調調整設定の読み込みに失敗しました。COURSE_DATA.ini にファイル名の指定がありません。");
-      }
-    }
+    reportUnread(conditionFile(kFILE_TONE), "色調調整設定(%s)の読み込みに失敗しました。",
+                 "色調調整設定の読み込みに失敗しました。COURSE_DATA.ini にファイル名の指定がありません。");
   }
 
   if (!deserializeShaderConfigBlender()) {
@@ -219,15 +223,8 @@ void cCourseModel::initialize(const cCourseData* record, const cPathUtil* center
       _pShaderConfigBlender->initialize(pathPoints);
       _pShaderConfigBlender->createDefaultConfigs();
     }
-    if (debugger != nullptr) {
-      const char* config = conditionFile(kFILE_SHADER_CONFIG);
-      if (config[0] != '\0') {
-        debugger->printf(_sSerial::_sColor8::red, "シェーダ設定(%s)の読み込みに失敗しました。", config);
-      } else {
-        debugger->printf(_sSerial::_sColor8::red,
-                         "シェーダ設定の読み込みに失敗しました。COURSE_DATA.ini にファイル名の指定がありません。");
-      }
-    }
+    reportUnread(conditionFile(kFILE_SHADER_CONFIG), "シェーダ設定(%s)の読み込みに失敗しました。",
+                 "シェーダ設定の読み込みに失敗しました。COURSE_DATA.ini にファイル名の指定がありません。");
   }
   if (_pShaderConfigBlender != nullptr && _pShaderConfigBlender->getPathEventNumber() > 0) {
     const SerialPathEvent::cPathEvent* first = _pShaderConfigBlender->getPathEvent(0);

@@ -189,16 +189,27 @@ void cCourseModel::onEndLoad() {
     _pscoShadow->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_PROJ_SHADOW_0;
   }
 
-  if (_sSceneDatabase* sky = getSceneDatabase(conditionFile(kFILE_DETAILED_SKY_MODEL))) {
-    _pResourceStorage->attachShaderDriver(sky, &_mShaderConfig, nullptr);
-    _pSky = new cCourseObject(courseType);
-    _pSky->setName("course sky");
-    _pSky->load(sky, nullptr);
-    _pSky->setEnableTrackCamera(true);
+  // The sky, reflection and sky-reflection objects: each loaded database's states get their
+  // drivers from the storage, then the object is loaded onto its manager.
+  const auto courseObject = [&](FILE_SLOT slot, const char* name, cRenderer::SCENE_MANAGER_ID manager,
+                                const tShaderOptions* options, bool trackCamera) -> cCourseObject* {
+    _sSceneDatabase* database = getSceneDatabase(conditionFile(slot));
+    if (database == nullptr) return nullptr;
+    _pResourceStorage->attachShaderDriver(database, &_mShaderConfig, nullptr);
+    auto* object = new cCourseObject(courseType);
+    object->setName(name);
+    object->ulSceneManagerID = manager;
+    object->load(database, options);
+    object->setEnableTrackCamera(trackCamera);
+    return object;
+  };
+  if ((_pSky = courseObject(kFILE_DETAILED_SKY_MODEL, "course sky", cRenderer::kSCENE_MANAGER_ID_MAIN, nullptr,
+                            true)) != nullptr) {
     _pSky->setSortGroup(2648);
     _pSky->setDepthBias(0, 1.0f);
   }
 
+  // Always made: without its database it stays empty.
   _pSpecular = new cCourseObject(courseType);
   _pSpecular->setName("course specular");
   if (_sSceneDatabase* specular = getSceneDatabase(conditionFile(kFILE_SPECULAR_MODEL))) {
@@ -207,32 +218,16 @@ void cCourseModel::onEndLoad() {
     _pSpecular->setSortGroup(2051);
   }
 
-  if (_sSceneDatabase* specularSky = getSceneDatabase(conditionFile(kFILE_SPECULAR_SKY_MODEL))) {
-    _pResourceStorage->attachShaderDriver(specularSky, &_mShaderConfig, nullptr);
-    _pSpecularSky = new cCourseObject(courseType);
-    _pSpecularSky->setName("course specular sky");
-    _pSpecularSky->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_CAR_SPECULAR;
-    _pSpecularSky->load(specularSky, &_mShaderConfig);
-    _pSpecularSky->setEnableTrackCamera(true);
+  if ((_pSpecularSky = courseObject(kFILE_SPECULAR_SKY_MODEL, "course specular sky",
+                                    cRenderer::kSCENE_MANAGER_ID_CAR_SPECULAR, &_mShaderConfig, true)) != nullptr) {
     _pSpecularSky->setSortGroup(2052);
   }
-
-  if (_sSceneDatabase* mirrored = getSceneDatabase(conditionFile(kFILE_MIRRORED_MODEL))) {
-    _pResourceStorage->attachShaderDriver(mirrored, &_mShaderConfig, nullptr);
-    _pMirrored = new cCourseObject(courseType);
-    _pMirrored->setName("course mirrored");
-    _pMirrored->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_ROAD_SPECULAR;
-    _pMirrored->load(mirrored, nullptr);
+  if ((_pMirrored = courseObject(kFILE_MIRRORED_MODEL, "course mirrored", cRenderer::kSCENE_MANAGER_ID_ROAD_SPECULAR,
+                                 nullptr, false)) != nullptr) {
     _pMirrored->addSortGroup(2050);
   }
-
-  if (_sSceneDatabase* mirroredSky = getSceneDatabase(conditionFile(kFILE_MIRRORED_SKY_MODEL))) {
-    _pResourceStorage->attachShaderDriver(mirroredSky, &_mShaderConfig, nullptr);
-    _pMirroredSky = new cCourseObject(courseType);
-    _pMirroredSky->setName("course mirrored sky");
-    _pMirroredSky->ulSceneManagerID = cRenderer::kSCENE_MANAGER_ID_ROAD_SPECULAR;
-    _pMirroredSky->load(mirroredSky, &_mShaderConfig);
-    _pMirroredSky->setEnableTrackCamera(true);
+  if ((_pMirroredSky = courseObject(kFILE_MIRRORED_SKY_MODEL, "course mirrored sky",
+                                    cRenderer::kSCENE_MANAGER_ID_ROAD_SPECULAR, &_mShaderConfig, true)) != nullptr) {
     _pMirroredSky->setSortGroup(2049);
   }
 
