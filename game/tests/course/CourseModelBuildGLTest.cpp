@@ -331,6 +331,46 @@ TEST_F(CourseModelBuildOnMesa, CompletionReleasesMemoryCopiesAndShadesTheNightCi
   EXPECT_EQ(day._uAppliedDrawMode, uint32_t(cCourseObjectEx::kDOWNHILL)) << "the requested mode applied";
 }
 
+// The prefixes of the material names slot 0 of the object set draws.
+std::set<std::string> drawnKinds(const cCourseObjectEx* set) {
+  std::set<std::string> kinds;
+  for (const _sState* state : set->pSceneDatabase[0]._vpAttachedState) {
+    const std::string name = state->getName();
+    for (const char* prefix : {"downhill_", "hillclimb_", "makersign_"}) {
+      if (name.rfind(prefix, 0) == 0) kinds.insert(prefix);
+    }
+  }
+  return kinds;
+}
+
+TEST_F(CourseModelBuildOnMesa, UpdateAppliesANewDrawModeOnceAndSimplifiesTheMirror) {
+  record_.bSimplifyBM = true;
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilBuilt(model));
+  const std::set<std::string> all = {"downhill_", "hillclimb_", "makersign_"};
+  ASSERT_EQ(drawnKinds(model._pNormal), all) << "nothing applied before the first update";
+  model.update();
+  EXPECT_EQ(drawnKinds(model._pNormal), (std::set<std::string>{"downhill_", "makersign_"})) << "downhill";
+  EXPECT_TRUE(drawnKinds(model._pNormalBM).empty()) << "the simplified mirror draws as the demo";
+  // Applied once: a second update leaves the sets as they are.
+  model._pNormal->pSceneDatabase[0].detachShader("makersign_");
+  model.update();
+  EXPECT_EQ(drawnKinds(model._pNormal), std::set<std::string>{"downhill_"});
+  // A new request reaches the pieces at the next update; the mirror stays simplified.
+  model.setDrawMode(cCourseObjectEx::kALL_SHAPES);
+  model.update();
+  EXPECT_EQ(drawnKinds(model._pNormal), all);
+  EXPECT_TRUE(drawnKinds(model._pNormalBM).empty());
+
+  // Without the record's switch the mirror follows the request.
+  record_.bSimplifyBM = false;
+  cCourseModel& plain = make(kReverse);
+  ASSERT_TRUE(untilBuilt(plain));
+  plain.update();
+  EXPECT_EQ(drawnKinds(plain._pNormal), (std::set<std::string>{"hillclimb_", "makersign_"})) << "hill climb";
+  EXPECT_EQ(drawnKinds(plain._pNormalBM), drawnKinds(plain._pNormal));
+}
+
 TEST_F(CourseModelBuildOnMesa, DestroyKeepsTheSwitchesAndReleasesTheRest) {
   cCourseModel& model = make(0);
   ASSERT_TRUE(untilCreated(model));
