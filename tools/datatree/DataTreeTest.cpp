@@ -44,12 +44,15 @@
 #include "game/carsim/KelmOther.h"
 #include "game/carsim/OtherCarPath.h"
 #include "game/course/Course.h"
-#include "game/course/seam/CourseModel.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
+#include "game/course/CourseModel.h"
 #include "game/course/CourseObjectEx.h"
 #include "game/course/CourseProgress.h"
+#include "game/course/Navimap.h"
+#include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
+#include "game/course/seam/CourseModel.h"
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
@@ -67,6 +70,7 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/scenery/PathIndexer.h"
 #include "game/scenery/SerialPathEvent.h"
 #include "game/scenery/SerialShaderConfig.h"
 #include "game/sound/CueSheet.h"
@@ -1502,6 +1506,36 @@ TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
       EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV") << file;
     }
     db->destroy();
+  }
+}
+
+// The circuit's course model as the course starts it from the tree: its databases named inside
+// the course archive, its tone and shader sets read from their files as the record names them,
+// its model blocks, tree paths and mini-map there; the night record's set is its own.
+TEST_F(DataTreeDatabases, TheCircuitsCourseModelStartsFromTheTree) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_GE(ring, 0);
+  const cCourseData* record = courses->getCourse(ring);
+  cPathUtil centre;
+  ASSERT_TRUE(centre.load(record->szCenterPath));
+  for (uint32_t time : {0u, 1u}) {
+    cCourseModel model;
+    model.initialize(record, &centre, static_cast<uint32_t>(ring) | time << 20, 0, true, nullptr);
+    const std::vector<std::string>& names = model._pResourceStorage->_vResourceName;
+    EXPECT_EQ(names.size(), 10u) << "model, lowest, trees, gallery and the six shared models";
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("COURSE:COURSE/Ringwood/", 0), 0u) << name;
+    EXPECT_NE(std::find(names.begin(), names.end(),
+                        std::string("COURSE:COURSE/Ringwood/") + (time != 0 ? "Night_Dry" : "Day_Dry") + "/model.zfo"),
+              names.end());
+    EXPECT_TRUE(model.deserializeToneAdjuster()) << "the tone file is read under its own name";
+    EXPECT_TRUE(model.deserializeShaderConfigBlender());
+    ASSERT_NE(model._pIndexer, nullptr);
+    EXPECT_FALSE(model._pIndexer->vpBlock.empty());
+    EXPECT_EQ(model._vpTreePath.size(), 2u);
+    EXPECT_EQ(model._vpCullTreePath.size(), 1u);
+    EXPECT_NE(model._pNavimap, nullptr);
+    EXPECT_EQ(model._mShaderConfig.at(512), time);
   }
 }
 
