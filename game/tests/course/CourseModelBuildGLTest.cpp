@@ -28,6 +28,7 @@
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/course/CourseModelFixture.h"
 #include "game/tests/fakes/DebuggerFakes.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 
 namespace {
 
@@ -369,6 +370,24 @@ TEST_F(CourseModelBuildOnMesa, UpdateAppliesANewDrawModeOnceAndSimplifiesTheMirr
   plain.update();
   EXPECT_EQ(drawnKinds(plain._pNormal), (std::set<std::string>{"hillclimb_", "makersign_"})) << "hill climb";
   EXPECT_EQ(drawnKinds(plain._pNormalBM), drawnKinds(plain._pNormal));
+}
+
+TEST_F(CourseModelBuildOnMesa, TheBuildAndResetLoadTheConditionsDiffuseMap) {
+  ASSERT_TRUE(mkscenedb::writeRendererDatabase("diffuse", file("diffuse.zfo")));
+  env(0, cCourseModel::kFILE_DIFFUSE_MAP, "diffuse.zfo");
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilCreated(model));
+  ASSERT_NE(renderer_->pDiffuseMapDatabase, nullptr);
+  EXPECT_EQ(renderer_->pDiffuseMapTexture->width, 4u) << "the build loads the map";
+  // The file changes under the model: reset loads it again.
+  ASSERT_TRUE(mkscenedb::writeRendererDatabase("morphmap", file("diffuse.zfo")));
+  model.reset();
+  EXPECT_EQ(renderer_->pDiffuseMapTexture->width, 64u);
+  // A condition without a map leaves the renderer's as it is.
+  cCourseModel& rain = make(kRain);
+  ASSERT_TRUE(untilCreated(rain));
+  rain.reset();
+  EXPECT_EQ(renderer_->pDiffuseMapTexture->width, 64u);
 }
 
 TEST_F(CourseModelBuildOnMesa, DestroyKeepsTheSwitchesAndReleasesTheRest) {
