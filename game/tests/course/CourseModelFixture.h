@@ -70,10 +70,10 @@ protected:
     ASSERT_EQ(::mkdir(temp_.file("data/CAR").c_str(), 0700), 0);
     ASSERT_TRUE(mkscenedb::writeNaviIcon(temp_.file("data/CAR/NaviIcon.zfo")));
 
-    coursewriter::CircuitSpec spec;
-    spec.points = 40;
-    spec.radius = 8.0f;
-    circuit_ = coursewriter::makeCircuit(spec);
+    coursewriter::CircuitSpec small;
+    small.points = 40;
+    small.radius = 8.0f;
+    circuit_ = coursewriter::makeCircuit(small);
     bytes("collision.bin", coursewriter::roadFile(circuit_.mesh));
     bytes("side_l.path", coursewriter::pointPath(circuit_.sideL));
     bytes("side_r.path", coursewriter::pointPath(circuit_.sideR));
