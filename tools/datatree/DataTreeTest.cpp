@@ -50,9 +50,13 @@
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
+#include "game/course/CourseModel.h"
 #include "game/course/CourseObjectEx.h"
 #include "game/course/CourseProgress.h"
+#include "game/course/Navimap.h"
+#include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
+#include "game/course/seam/CourseModel.h"
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/RendererConfig.h"
@@ -71,6 +75,7 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
 #include "game/renderer/ShaderUtility.h"
+#include "game/scenery/PathIndexer.h"
 #include "game/scenery/SerialPathEvent.h"
 #include "game/scenery/SerialShaderConfig.h"
 #include "game/sound/CueSheet.h"
@@ -955,6 +960,12 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
     EXPECT_EQ(findOtherCarPathEnd(path.data(), OtherCarPath::kRecords, start, length), 210) << file;
   }
 
+  // The course's drawable model has no graphics here: the course is made without it.
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
   for (uint32_t dir : {0u, 1u}) {
     cCourse course;
     ::testing::internal::CaptureStderr();
@@ -1456,6 +1467,80 @@ TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
       EXPECT_EQ(db->getTextureNumber(), 1);
     }
     db->destroy();
+  }
+}
+
+// Every environment of the circuit names its sky, reflection and mountain models and its
+// diffuse map, each a scene database of the tree (the diffuse map one texture); the record
+// draws its back mirror simplified.
+TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
+  std::ifstream table("data/COURSE/COURSE_DATA.ini");
+  const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  const size_t record = text.find("[ Ringwood ]");
+  ASSERT_NE(record, std::string::npos);
+  const size_t end = text.find("\n[ ", record + 1);
+  EXPECT_NE(text.substr(record, end - record).find("SimplifyBM = 1\n"), std::string::npos);
+  const struct {
+    const char* key;
+    const char* file;
+  } models[] = {{"DetailedSkyModelData", "sky"},          {"SpecularModelData", "specular"},
+                {"SpecularSkyModelData", "specular_sky"}, {"MirroredModelData", "mirrored"},
+                {"MirroredSkyModelData", "mirrored_sky"}, {"MountainModelData", "mountain"},
+                {"DiffuseMap", "diffuse"}};
+  int environments = 0;
+  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+    const size_t at = text.find("[ Ringwood_" + std::string(env) + " ]");
+    if (at == std::string::npos) continue;
+    ++environments;
+    const std::string section = text.substr(at, text.find("\n[ ", at + 1) - at);
+    for (const auto& m : models) {
+      const std::string file = std::string("./data/COURSE/Ringwood/") + m.file + ".zfo";
+      EXPECT_NE(section.find(std::string(m.key) + " = " + file + "\n"), std::string::npos) << env << " " << m.key;
+    }
+  }
+  EXPECT_GE(environments, 3);
+  for (const auto& m : models) {
+    const std::string file = std::string("./data/COURSE/Ringwood/") + m.file + ".zfo";
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+    ASSERT_NE(db, nullptr) << file;
+    if (std::string(m.key) == "DiffuseMap") {
+      EXPECT_EQ(db->getTextureNumber(), 1) << file;
+    } else {
+      EXPECT_EQ(db->getSkeletonNumber(), 1) << file;
+      ASSERT_EQ(db->getStateNumber(), 1) << file;
+      EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV") << file;
+    }
+    db->destroy();
+  }
+}
+
+// The circuit's course model as the course starts it from the tree: its databases named inside
+// the course archive, its tone and shader sets read from their files as the record names them,
+// its model blocks, tree paths and mini-map there; the night record's set is its own.
+TEST_F(DataTreeDatabases, TheCircuitsCourseModelStartsFromTheTree) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_GE(ring, 0);
+  const cCourseData* record = courses->getCourse(ring);
+  cPathUtil centre;
+  ASSERT_TRUE(centre.load(record->szCenterPath));
+  for (uint32_t time : {0u, 1u}) {
+    cCourseModel model;
+    model.initialize(record, &centre, static_cast<uint32_t>(ring) | time << 20, 0, true, nullptr);
+    const std::vector<std::string>& names = model._pResourceStorage->_vResourceName;
+    EXPECT_EQ(names.size(), 10u) << "model, lowest, trees, gallery and the six shared models";
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("COURSE:COURSE/Ringwood/", 0), 0u) << name;
+    EXPECT_NE(std::find(names.begin(), names.end(),
+                        std::string("COURSE:COURSE/Ringwood/") + (time != 0 ? "Night_Dry" : "Day_Dry") + "/model.zfo"),
+              names.end());
+    EXPECT_TRUE(model.deserializeToneAdjuster()) << "the tone file is read under its own name";
+    EXPECT_TRUE(model.deserializeShaderConfigBlender());
+    ASSERT_NE(model._pIndexer, nullptr);
+    EXPECT_FALSE(model._pIndexer->vpBlock.empty());
+    EXPECT_EQ(model._vpTreePath.size(), 2u);
+    EXPECT_EQ(model._vpCullTreePath.size(), 1u);
+    EXPECT_NE(model._pNavimap, nullptr);
+    EXPECT_EQ(model._mShaderConfig.at(512), time);
   }
 }
 
