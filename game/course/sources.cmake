@@ -8,6 +8,9 @@ list(APPEND GAME_SOURCES
   course/CourseCollision_draw.cpp
   course/CourseCondition.cpp
   course/CourseLight.cpp
+  course/CourseModel.cpp
+  course/CourseModel_build.cpp
+  course/CourseModel_draw.cpp
   course/CourseSelectModel.cpp
   course/CourseObjectEx.cpp
   course/CourseObjectEx_draw.cpp
