@@ -172,15 +172,20 @@ void cCourseModel::draw() {
   if (backMirror && _pPathTreeObjectBM != nullptr) _pPathTreeObjectBM->draw(true);
 
   if (_abEnableDraw[MODEL_GALLERY] && _pPathGalleryObject != nullptr) {
-    // From the in-car view the galleries are placed around the car's reflection camera.
-    _sSerial::_sVector3d viewer = camera->vPosition;
-    if (mainChannelIsOnboard()) attachedCameraPosition(kCarSpecular, viewer);
-    _pPathGalleryObject->draw(viewer);
+    _pPathGalleryObject->draw(getGalleryViewer());
   }
 
   if (_abEnableDraw[MODEL_LUMINANCE] && _pLuminanceMesh != nullptr) {
     _pLuminanceMesh->draw(main, _sSerial::_sVector3d{0.0f, kLuminanceLift, 0.0f});
   }
+}
+
+_sSerial::_sVector3d cCourseModel::getGalleryViewer() const {
+  _sSerial::_sVector3d viewer = {0.0f, 0.0f, 0.0f};
+  attachedCameraPosition(kMain, viewer);
+  // From the in-car view the galleries are placed around the car's reflection camera.
+  if (mainChannelIsOnboard()) attachedCameraPosition(kCarSpecular, viewer);
+  return viewer;
 }
 
 void cCourseModel::setEnableDraw(MODEL_ID id, bool enable) {
