@@ -20,6 +20,7 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/camera/CameraInterface.h"
 #include "game/course/CourseModel.h"
+#include "game/course/CourseObjectEx.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/CourseObject.h"
 #include "game/renderer/ShadowCourseObject.h"
@@ -331,6 +332,121 @@ TEST_F(CourseModelDrawOnMesa, GalleryViewerFollowsTheInCarViewOfTheMainChannel) 
   EXPECT_FLOAT_EQ(model_.getGalleryViewer().z, 70.0f) << "blending to the in-car view";
   channel->bInterpolating = false;
   tSingletonSupport<cCameraInterface>::_pInstance = nullptr;
+}
+
+// The course pieces of the main view and the back mirror built from one database of a
+// material per draw-mode prefix, for the draw-mode application.
+class CourseModelDrawModeOnMesa : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    db_ = scenedb_test::database("course");
+    std::vector<ShapeSpec> shapes;
+    for (const char* name : {"downhill_road", "hillclimb_rail", "makersign_board", "road"}) {
+      shapes.push_back({addState(db_, name, "bgV"), boxCorners({0, 0, 0}, {1, 1, 1})});
+    }
+    _sShapeHeader* h = addModel(db_, "all", shapes);
+    addSkeleton(db_, "object", {{"all", h, _sMatrix34::unit}});
+    sky_ = scenedb_test::database("sky");
+    _sShapeHeader* sh = addModel(sky_, "cloud", {{addState(sky_, "downhill_cloud", "bgV"), boxCorners({0, 0, 0}, {1, 1, 1})},
+                                                 {addState(sky_, "sky", "bgV"), boxCorners({0, 0, 0}, {1, 1, 1})}});
+    addSkeleton(sky_, "cloud", {{"cloud", sh, _sMatrix34::unit}});
+    for (auto* set : {&normal_, &normalBM_}) {
+      *set = std::make_unique<cCourseObjectEx>(set == &normal_ ? cRenderer::kSCENE_MANAGER_ID_MAIN
+                                                               : cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR);
+      (*set)->vPendingArgs.push_back({db_, 0, 0});
+      (*set)->pShaderMap = &options_;
+      for (int poll = 0; poll < 10 && !(*set)->createPolling(); ++poll) {
+      }
+      ASSERT_TRUE((*set)->bCreated);
+    }
+    skyObject_ = std::make_unique<cCourseObject>(static_cast<cCourseObject::COURSE_TYPE>(0));
+    ASSERT_TRUE(skyObject_->load(sky_, nullptr));
+    // The sky's per-mode headers, which its draw modes switch between.
+    skyObject_->createRemovalTable();
+    model_._pCourseData = &record_;
+    model_._pNormal = normal_.get();
+    model_._pNormalBM = normalBM_.get();
+    model_._pSky = skyObject_.get();
+    model_._bCreatedObject = true;
+  }
+  void TearDown() override {
+    model_._pNormal = model_._pNormalBM = nullptr;
+    model_._pSky = nullptr;
+    model_._bCreatedObject = false;
+    normal_.reset();
+    normalBM_.reset();
+    skyObject_.reset();
+    for (_sSceneDatabase* db : {db_, sky_}) {
+      if (db != nullptr) db->unlink();
+    }
+    RendererFixture::TearDown();
+  }
+  static std::set<std::string> attached(const cCourseObjectEx& set) {
+    std::set<std::string> names;
+    for (const _sState* s : set.pSceneDatabase[0]._vpAttachedState) names.insert(s->getName());
+    return names;
+  }
+  // The materials the sky queues into the main view.
+  std::set<std::string> skyDrawn() {
+    _sScene::initializePacket();
+    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    main->beginPacketList();
+    skyObject_->draw();
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < main->getPacketNumber(); ++i) {
+      const _sModel* m = main->getPacketList()[i]->pModel;
+      for (int k = 0; m != nullptr && k < m->getShapeHeader()->getShapeNumber(); ++k) {
+        names.insert(m->getShapeHeader()->getShape(k)->state->getName());
+      }
+    }
+    return names;
+  }
+
+  cCourseData record_;
+  _sSceneDatabase* db_ = nullptr;
+  _sSceneDatabase* sky_ = nullptr;
+  std::unique_ptr<cCourseObjectEx> normal_, normalBM_;
+  std::unique_ptr<cCourseObject> skyObject_;
+  tShaderOptions options_;
+  cCourseModel model_;
+};
+
+TEST_F(CourseModelDrawModeOnMesa, TheRequestedModeDetachesPerNameOnceTheMirrorSimplified) {
+  const std::set<std::string> all = {"downhill_road", "hillclimb_rail", "makersign_board", "road"};
+  ASSERT_EQ(attached(*normal_), all);
+  const std::set<std::string> wholeSky = {"downhill_cloud", "sky"};
+  ASSERT_EQ(skyDrawn(), wholeSky);
+  // Downhill: the hill-climb pieces go, in both sets.
+  model_.setDrawMode(cCourseObjectEx::kDOWNHILL);
+  model_.updateDrawMode();
+  const std::set<std::string> downhill = {"downhill_road", "makersign_board", "road"};
+  EXPECT_EQ(attached(*normal_), downhill);
+  EXPECT_EQ(attached(*normalBM_), downhill);
+  EXPECT_EQ(model_._uAppliedDrawMode, 3u);
+  // Hill climb: the downhill pieces go, and the sky loses its downhill material.
+  model_.setDrawMode(cCourseObjectEx::kHILL_CLIMB);
+  model_.updateDrawMode();
+  EXPECT_EQ(attached(*normal_), (std::set<std::string>{"hillclimb_rail", "makersign_board", "road"}));
+  EXPECT_EQ(skyDrawn(), std::set<std::string>{"sky"});
+  // Applied once: a material attached by hand stays until the mode changes again.
+  normal_->pSceneDatabase[0].resetShader();
+  model_.updateDrawMode();
+  EXPECT_EQ(attached(*normal_), all) << "the same mode is not applied again";
+  // A record that simplifies the back mirror gives it the demo mode whatever is asked.
+  record_.bSimplifyBM = true;
+  model_.setDrawMode(cCourseObjectEx::kDOWNHILL);
+  model_.updateDrawMode();
+  EXPECT_EQ(attached(*normal_), downhill);
+  EXPECT_EQ(attached(*normalBM_), std::set<std::string>{"road"});
+  // All shapes again.
+  record_.bSimplifyBM = false;
+  model_.setDrawMode(cCourseObjectEx::kALL_SHAPES);
+  model_.updateDrawMode();
+  EXPECT_EQ(attached(*normal_), all);
+  EXPECT_EQ(attached(*normalBM_), all);
+  EXPECT_EQ(skyDrawn(), wholeSky);
 }
 
 }  // namespace
