@@ -70,6 +70,14 @@ bool mainChannelIsOnboard() {
   return camera != nullptr && camera->slKind == cCamera::kKIND_ONBOARD;
 }
 
+// The block holding a path point and the neighbour on the side its fraction leans to.
+void drawBlockOfPoint(cCourseObject& object, const cPathIndexer& indexer, int32_t point) {
+  uint32_t block = 0;
+  float fraction = 0.0f;
+  indexer.getModelIndex(point, block, fraction);
+  object.draw(block, fraction);
+}
+
 int32_t truncated(float position) { return static_cast<int32_t>(position); }
 
 }  // namespace
@@ -118,10 +126,7 @@ void cCourseModel::draw() {
     int32_t point = -1;
     if (onPath && renderer != nullptr) point = _pPath->searchPoint(renderer->getShadowCasterPos(0), truncated(_fPathPosition), 1);
     if (point >= 0) {
-      uint32_t shadowBlock = 0;
-      float shadowFraction = 0.0f;
-      _pIndexer->getModelIndex(point, shadowBlock, shadowFraction);
-      _pscoShadow->draw(shadowBlock, shadowFraction);
+      drawBlockOfPoint(*_pscoShadow, *_pIndexer, point);
     } else {
       _pscoShadow->draw();
     }
@@ -137,10 +142,7 @@ void cCourseModel::draw() {
       if (onPath && points > 0 && attachedCameraPosition(kCarSpecular, eye)) {
         _lSpecularPathIndex = _pPath->searchPoint(eye, _lSpecularPathIndex, _lDirection);
         _lSpecularPathIndex = rangePathIndex(_lSpecularPathIndex, points, isCircuit());
-        uint32_t specularBlock = 0;
-        float specularFraction = 0.0f;
-        _pIndexer->getModelIndex(_lSpecularPathIndex, specularBlock, specularFraction);
-        _pSpecular->draw(specularBlock, specularFraction);
+        drawBlockOfPoint(*_pSpecular, *_pIndexer, _lSpecularPathIndex);
       } else {
         _pSpecular->draw();
       }
