@@ -6,7 +6,8 @@
 // the other way under a reversed indexer; the car reflection's point is clamped on an open
 // course and wraps on a circuit; the shadow caster draws its block and the neighbour it leans
 // to; without an indexer all three draw whole; the back mirror only while its flag is set; the
-// enables each switch their part off; the galleries' viewer follows the in-car view of the
+// enables each switch their part off; the luminance overlay is queued only once turned on, a
+// tenth above the road; the galleries' viewer follows the in-car view of the
 // main channel, its blend target while blending.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,10 @@
 #include "game/camera/CameraInterface.h"
 #include "game/course/CourseModel.h"
 #include "game/course/CourseObjectEx.h"
+#include "game/course/LuminanceMesh.h"
+#include "game/course/RoadCollision.h"
+#include "game/util/Primitive.h"
+#include "tools/coursewriter/RoadWriter.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/CourseObject.h"
 #include "game/renderer/ShadowCourseObject.h"
@@ -302,6 +307,51 @@ TEST_F(CourseModelDrawOnMesa, EachEnableSwitchesItsPartOff) {
   for (int id = 0; id < cCourseModel::MODEL_MAX; ++id) model_.setEnableDraw(cCourseModel::MODEL_ID(id), false);
   drawFrame();
   EXPECT_EQ(blocksIn(kShadow, *shadow_), (std::vector<int>{1, 0}));
+}
+
+TEST_F(CourseModelDrawOnMesa, LuminanceOverlayOnlyOnceTurnedOnLiftedAboveTheRoad) {
+  // One road triangle under the camera and its three baked colours.
+  coursewriter::RoadMesh m;
+  for (const float x : {0.0f, 4.0f}) m.vertices.push_back({x, 0.0f, 100.0f, 0.0f, 1.0f, 0.0f});
+  m.vertices.push_back({0.0f, 0.0f, 104.0f, 0.0f, 1.0f, 0.0f});
+  coursewriter::addTriangle(m, 0, 1, 2, 1);
+  coursewriter::linkNeighbours(m);
+  m.areas.push_back(coursewriter::flatArea(-5.0f, -100.0f, -100.0f, 2000.0f, -100.0f, -100.0f, 2000.0f, 0));
+  const coursewriter::Bytes road = coursewriter::roadFile(m);
+  ASSERT_EQ(cSetCurrentRoad(road.data(), road.size()), 1);
+  cLuminanceMesh mesh;
+  mesh.initialize(kCOURSE_TIME_DAY, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  const uint8_t image[16] = {3, 0, 0, 0, 0x10, 0x20, 0x30, 0xFF, 0x10, 0x20, 0x30, 0xFF, 0x10, 0x20, 0x30, 0xFF};
+  ASSERT_TRUE(mesh.deserialize(image, sizeof image));
+  _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+  cPrimitive::initialize();
+  assemble(false);
+  model_._pLuminanceMesh = &mesh;
+  placeCamera(kMain, 101.0f);
+  auto overlay = [&] {
+    std::vector<const scenePacket*> list;
+    const _sSceneManager* main = _sSceneManager::get(kMain);
+    for (uint32_t i = 0; i < main->getPacketNumber(); ++i) {
+      if (main->getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE) list.push_back(main->getPacketList()[i]);
+    }
+    return list;
+  };
+  _sPrimitive::reset();
+  drawFrame();
+  EXPECT_TRUE(overlay().empty()) << "off until a caller turns it on";
+  model_.setEnableDraw(cCourseModel::MODEL_LUMINANCE, true);
+  _sPrimitive::reset();
+  drawFrame();
+  const std::vector<const scenePacket*> list = overlay();
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0]->usVertexNumber, 3u);
+  const float* v = static_cast<const float*>(list[0]->pVertexList);
+  EXPECT_FLOAT_EQ(v[1], 0.1f) << "a tenth above the road";
+  model_._pLuminanceMesh = nullptr;
+  cPrimitive::terminate();
+  _sPrimitive::terminateWorkBuffer();
+  mesh.destroy();
+  cClearCurrentRoad();
 }
 
 TEST_F(CourseModelDrawOnMesa, GalleryViewerFollowsTheInCarViewOfTheMainChannel) {
