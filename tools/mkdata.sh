@@ -51,6 +51,9 @@
 #   COURSE/Ringwood/navi.zfo, select.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view, its
 #                       course-select model and the mini-map's icon sheet (mkscenedb --navimap,
 #                       --select, --navi-icon); no ".lm" is shipped: the first build bakes it
+#   COURSE/Ringwood/{sky,specular,specular_sky,mirrored,mirrored_sky,mountain,diffuse}.zfo  the
+#                       circuit's sky, car- and road-reflection, mountain models and diffuse map,
+#                       named by every environment (mkscenedb --course-extra NAME, --renderer diffuse)
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
@@ -271,6 +274,19 @@ for extra in "--navimap:COURSE/Ringwood/navi.zfo" "--select:COURSE/Ringwood/sele
     mv "$(dirname "$out")/.extra.tmp.zfo" "$out"
     pieces_written=1
     cars_written=1
+  fi
+done
+# The circuit's sky, reflection and mountain models and its diffuse map.
+for extra in "--course-extra sky:sky" "--course-extra specular:specular" "--course-extra specular_sky:specular_sky" \
+             "--course-extra mirrored:mirrored" "--course-extra mirrored_sky:mirrored_sky" \
+             "--course-extra mountain:mountain" "--renderer diffuse:diffuse"; do
+  out="$data/COURSE/Ringwood/${extra#*:}.zfo"
+  [ -d "$(dirname "$out")" ] || continue
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    # shellcheck disable=SC2086  # the option and its name are two words
+    "$mkscenedb" ${extra%%:*} "$(dirname "$out")/.extra.tmp.zfo"
+    mv "$(dirname "$out")/.extra.tmp.zfo" "$out"
+    pieces_written=1
   fi
 done
 for folder in CAR COURSE; do

@@ -27,6 +27,7 @@
 #include "game/util/PathUtil.h"
 #include "kormelin/ClassObject.h"
 #include "kormelin/Serializer.h"
+#include "kormelin/System.h"
 
 using SerialPathEvent::cToneAdjuster;
 using SerialShaderConfig::cShaderConfigBlender;
@@ -40,6 +41,13 @@ template <class T>
 void deleteAndNull(T*& p) {
   delete p;
   p = nullptr;
+}
+
+// The run-time class of T; null while the object framework is not running (tools and tests
+// that make a course without it get no tone or shader sets).
+template <class T>
+const kormelin::ClassObject* runtimeClass() {
+  return kormelin::System::isRunning() ? T::getClassObject() : nullptr;
 }
 
 // Reads the object stream of the file; the root with one reference when it is of the class (or
@@ -186,7 +194,7 @@ void cCourseModel::initialize(const cCourseData* record, const cPathUtil* center
   const float pathPoints = centerPath != nullptr ? static_cast<float>(centerPath->getCount()) : 0.0f;
   iRendererDebugger* debugger = cRenderer::getDebugger();
   if (centerPath != nullptr && !deserializeToneAdjuster()) {
-    const kormelin::ClassObject* type = cToneAdjuster::getClassObject();
+    const kormelin::ClassObject* type = runtimeClass<cToneAdjuster>();
     if (_pToneAdjuster == nullptr && type != nullptr) {
       _pToneAdjuster = static_cast<cToneAdjuster*>(type->_create());
       if (_pToneAdjuster != nullptr) _pToneAdjuster->initialize(pathPoints, true);
@@ -203,7 +211,7 @@ void cCourseModel::initialize(const cCourseData* record, const cPathUtil* center
   }
 
   if (!deserializeShaderConfigBlender()) {
-    const kormelin::ClassObject* type = cShaderConfigBlender::getClassObject();
+    const kormelin::ClassObject* type = runtimeClass<cShaderConfigBlender>();
     if (_pShaderConfigBlender == nullptr && type != nullptr) {
       _pShaderConfigBlender = static_cast<cShaderConfigBlender*>(type->_create());
     }
@@ -394,7 +402,7 @@ void cCourseModel::setNaviLength(float length) {
 bool cCourseModel::serializeToneAdjuster() const { return writeObject(_pToneAdjuster, conditionFile(kFILE_TONE)); }
 
 bool cCourseModel::deserializeToneAdjuster() {
-  kormelin::Object* root = readObjectOf(conditionFile(kFILE_TONE), cToneAdjuster::getClassObject());
+  kormelin::Object* root = readObjectOf(conditionFile(kFILE_TONE), runtimeClass<cToneAdjuster>());
   if (root == nullptr) return false;
   if (_pToneAdjuster != nullptr) _pToneAdjuster->unlink();
   _pToneAdjuster = static_cast<cToneAdjuster*>(root);
@@ -407,7 +415,7 @@ bool cCourseModel::serializeShaderConfigBlender() const {
 }
 
 bool cCourseModel::deserializeShaderConfigBlender() {
-  kormelin::Object* root = readObjectOf(conditionFile(kFILE_SHADER_CONFIG), cShaderConfigBlender::getClassObject());
+  kormelin::Object* root = readObjectOf(conditionFile(kFILE_SHADER_CONFIG), runtimeClass<cShaderConfigBlender>());
   if (root == nullptr) return false;
   if (_pShaderConfigBlender != nullptr) _pShaderConfigBlender->unlink();
   _pShaderConfigBlender = static_cast<cShaderConfigBlender*>(root);

@@ -44,6 +44,7 @@
 #include "game/carsim/KelmOther.h"
 #include "game/carsim/OtherCarPath.h"
 #include "game/course/Course.h"
+#include "game/course/seam/CourseModel.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
 #include "game/course/CourseObjectEx.h"
@@ -950,6 +951,12 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
     EXPECT_EQ(findOtherCarPathEnd(path.data(), OtherCarPath::kRecords, start, length), 210) << file;
   }
 
+  // The course's drawable model has no graphics here: the course is made without it.
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
   for (uint32_t dir : {0u, 1u}) {
     cCourse course;
     ::testing::internal::CaptureStderr();
@@ -1449,6 +1456,50 @@ TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
     }
     if (std::strstr(file, "NaviIcon") != nullptr) {
       EXPECT_EQ(db->getTextureNumber(), 1);
+    }
+    db->destroy();
+  }
+}
+
+// Every environment of the circuit names its sky, reflection and mountain models and its
+// diffuse map, each a scene database of the tree (the diffuse map one texture); the record
+// draws its back mirror simplified.
+TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
+  std::ifstream table("data/COURSE/COURSE_DATA.ini");
+  const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  const size_t record = text.find("[ Ringwood ]");
+  ASSERT_NE(record, std::string::npos);
+  const size_t end = text.find("\n[ ", record + 1);
+  EXPECT_NE(text.substr(record, end - record).find("SimplifyBM = 1\n"), std::string::npos);
+  const struct {
+    const char* key;
+    const char* file;
+  } models[] = {{"DetailedSkyModelData", "sky"},          {"SpecularModelData", "specular"},
+                {"SpecularSkyModelData", "specular_sky"}, {"MirroredModelData", "mirrored"},
+                {"MirroredSkyModelData", "mirrored_sky"}, {"MountainModelData", "mountain"},
+                {"DiffuseMap", "diffuse"}};
+  int environments = 0;
+  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+    const size_t at = text.find("[ Ringwood_" + std::string(env) + " ]");
+    if (at == std::string::npos) continue;
+    ++environments;
+    const std::string section = text.substr(at, text.find("\n[ ", at + 1) - at);
+    for (const auto& m : models) {
+      const std::string file = std::string("./data/COURSE/Ringwood/") + m.file + ".zfo";
+      EXPECT_NE(section.find(std::string(m.key) + " = " + file + "\n"), std::string::npos) << env << " " << m.key;
+    }
+  }
+  EXPECT_GE(environments, 3);
+  for (const auto& m : models) {
+    const std::string file = std::string("./data/COURSE/Ringwood/") + m.file + ".zfo";
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+    ASSERT_NE(db, nullptr) << file;
+    if (std::string(m.key) == "DiffuseMap") {
+      EXPECT_EQ(db->getTextureNumber(), 1) << file;
+    } else {
+      EXPECT_EQ(db->getSkeletonNumber(), 1) << file;
+      ASSERT_EQ(db->getStateNumber(), 1) << file;
+      EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV") << file;
     }
     db->destroy();
   }

@@ -265,7 +265,7 @@ std::string courseTable() {
       // Its scenery along the road: trees, galleries, their visibility path and the model blocks.
       t += "TreePath1 = " + dir + "tree1.path\nCullTreePath = " + dir + "cull_tree.path\nGalleryPath1 = " + dir +
            "gallery1.path\nGalleryPath2 = " + dir + "gallery2.path\nModelIndexData = " + dir +
-           "model_index.txt\nTreeLODBias0 = 40\nTreeLODBias1 = 120\nTreeLODBias2 = 400\n";
+           "model_index.txt\nTreeLODBias0 = 40\nTreeLODBias1 = 120\nTreeLODBias2 = 400\nSimplifyBM = 1\n";
     } else {
       for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
@@ -282,6 +282,14 @@ std::string courseTable() {
       // The circuit's scenery has its lowest level of detail beside it (mkscenedb --course).
       if (std::string(c.id) == kCircuitCourse) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
       if (std::string(c.id) == kCircuitCourse) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";
+      // Its sky, reflection and mountain models and diffuse map, shared by every environment
+      // (mkscenedb --course-extra, --renderer diffuse).
+      if (std::string(c.id) == kCircuitCourse) {
+        t += "DetailedSkyModelData = " + dir + "sky.zfo\nSpecularModelData = " + dir +
+             "specular.zfo\nSpecularSkyModelData = " + dir + "specular_sky.zfo\nMirroredModelData = " + dir +
+             "mirrored.zfo\nMirroredSkyModelData = " + dir + "mirrored_sky.zfo\nMountainModelData = " + dir +
+             "mountain.zfo\nDiffuseMap = " + dir + "diffuse.zfo\n";
+      }
     }
   }
   return t;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_parameter.h"
@@ -104,6 +105,11 @@ _sSceneDatabase* makeSelectModel() {
 bool writeSelectModel(const std::string& path) { return writeDatabase(makeSelectModel(), path); }
 
 _sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader) {
+  return makeColourBox(name, colour, {-half, -0.2f, -half}, {half, 0.0f, half}, shader);
+}
+
+_sSceneDatabase* makeColourBox(const char* name, uint32_t colour, const _sVector3d& lo, const _sVector3d& hi,
+                               const char* shader) {
   _sSceneDatabase* db = makeDatabase(name);
   db->createState(1);
   _sState* state = db->getState(0);
@@ -114,7 +120,6 @@ _sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, c
 
   db->createGeometry(1);
   db->createDisplayList(1);
-  const _sVector3d lo{-half, -0.2f, -half}, hi{half, 0.0f, half};
   colourBox(db->getGeometry(0), db->getDisplayList(0), "ground", lo, hi, colour);
   _sDisplayList* list = db->getDisplayList(0);
 
@@ -150,6 +155,25 @@ _sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, c
 
 bool writeColourSlab(const std::string& path, const char* name, uint32_t colour, float half, const char* shader) {
   return writeDatabase(makeColourSlab(name, colour, half, shader), path);
+}
+
+const std::vector<CourseExtra>& courseExtras() {
+  static const std::vector<CourseExtra> extras = {
+      {"sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}},
+      {"specular", 0xFF707070u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}},
+      {"specular_sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}},
+      {"mirrored", 0xFF606060u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}},
+      {"mirrored_sky", kCourseSkyColour, {-1000.0f, -500.0f, -1000.0f}, {1000.0f, 100.0f, 1000.0f}},
+      {"mountain", kCourseMountainColour, {-900.0f, -10.0f, 700.0f}, {900.0f, 120.0f, 760.0f}},
+  };
+  return extras;
+}
+
+bool writeCourseExtra(const std::string& name, const std::string& path) {
+  for (const CourseExtra& e : courseExtras()) {
+    if (name == e.name) return writeDatabase(makeColourBox(e.name, e.colour, e.lo, e.hi, "bgV"), path);
+  }
+  return false;
 }
 
 bool writeNaviIcon(const std::string& path) {

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/math/zirn_math.h"
 
 namespace _sSerial {
 class _sSceneDatabase;
@@ -25,6 +28,25 @@ constexpr uint32_t kNaviIconOpponent = 0xFFE02020u;
 
 // The slab database of the name, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader);
+// The same over any box from lo to hi (the slab is the box from (-half, -0.2, -half) to
+// (half, 0, half)).
+_sSerial::_sSceneDatabase* makeColourBox(const char* name, uint32_t colour, const _sSerial::_sVector3d& lo,
+                                         const _sSerial::_sVector3d& hi, const char* shader);
+
+// The circuit's further course models, each one box of one colour drawn "bgV" without culling,
+// seen from inside where it surrounds the course: "sky" and "specular_sky" (a box of 2000 round
+// the course up to 500), "mirrored_sky" (the same box mirrored below the road), "specular" and
+// "mirrored" (a grey slab just below the road), "mountain" (a wall 700 to 760 along +z).
+constexpr uint32_t kCourseSkyColour = 0xFF6090E0u;
+constexpr uint32_t kCourseMountainColour = 0xFF507040u;
+struct CourseExtra {
+  const char* name;
+  uint32_t colour;
+  _sSerial::_sVector3d lo, hi;
+};
+const std::vector<CourseExtra>& courseExtras();
+// False for another name or when it cannot be written.
+bool writeCourseExtra(const std::string& name, const std::string& path);
 bool writeColourSlab(const std::string& path, const char* name, uint32_t colour, float half, const char* shader);
 // The course-select model "select": three boxes in one shape header, of materials
 // "select_road" (shader "scroll", its user parameter "zuvoSA_scroll" (0, 0.5, 0, 0)),

@@ -115,6 +115,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->naviIcon = true;
     } else if (a == "--select") {
       options->select = true;
+    } else if (a == "--course-extra") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        *error = "--course-extra needs a model name";
+        return false;
+      }
+      options->courseExtra = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -139,14 +145,16 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
           static_cast<int>(options->cube) + static_cast<int>(options->course >= 0) +
               static_cast<int>(!options->renderer.empty()) + static_cast<int>(options->trees) +
               static_cast<int>(options->gallery) + static_cast<int>(options->navimap) +
-              static_cast<int>(options->naviIcon) + static_cast<int>(options->select) >
+              static_cast<int>(options->naviIcon) + static_cast<int>(options->select) +
+              static_cast<int>(!options->courseExtra.empty()) >
       1) {
     *error = "one database at a time";
     return false;
   }
   if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
                              !options->renderer.empty() || options->trees || options->gallery ||
-                             options->navimap || options->naviIcon || options->select)) {
+                             options->navimap || options->naviIcon || options->select ||
+                             !options->courseExtra.empty())) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -158,7 +166,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME | --navimap | --navi-icon | --select] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME | --navimap | --navi-icon | --select | --course-extra NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

@@ -68,6 +68,7 @@ struct Options {
   bool navimap = false;
   bool naviIcon = false;
   bool select = false;
+  std::string courseExtra;  // a name of courseExtras()
 };
 
 // The arguments after the program name; false with a message for bad ones.

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     written = mkscenedb::writeNaviIcon(options.output);
   } else if (options.select) {
     written = mkscenedb::writeSelectModel(options.output);
+  } else if (!options.courseExtra.empty()) {
+    written = mkscenedb::writeCourseExtra(options.courseExtra, options.output);
   } else if (options.course >= 0) {
     written = mkscenedb::writeCoursePieces(options.course, options.output);
   } else if (options.trees) {

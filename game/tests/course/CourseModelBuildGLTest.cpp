@@ -27,6 +27,7 @@
 #include "game/scenery/PathGalleryObject.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/course/CourseModelFixture.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 
 namespace {
 
@@ -219,6 +220,36 @@ TEST_F(CourseModelBuildOnMesa, WithoutGalleryPathsOrFilesThoseModelsAreLeftOut) 
   EXPECT_TRUE(model._mTreeClone.empty());
 }
 
+TEST_F(CourseModelBuildOnMesa, TheDebuggerHearsOfUnknownShadersAndTextures) {
+  ASSERT_TRUE(mkscenedb::writeColourSlab(file("odd.zfo"), "odd", 0xFF808080u, 5.0f, "noSuchShader"));
+  env(0, cCourseModel::kFILE_MIRRORED_MODEL, "odd.zfo");
+  // Without a debugger nothing is listed and the storage's own fallback names the shader.
+  cCourseModel& quiet = make(0);
+  ASSERT_TRUE(untilCreated(quiet));
+  _sSceneDatabase* odd = quiet.getSceneDatabase(file("odd.zfo").c_str());
+  ASSERT_NE(odd, nullptr);
+  EXPECT_STREQ(odd->getState(0)->shaderName.getText(), "courseError");
+
+  debugger_fake::UiDebugger debugger;
+  renderer_->pRendererDebugger = &debugger;
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilCreated(model));
+  const std::vector<std::string>& lines = debugger.lines;
+  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("リソース(" + file("odd.zfo") + ")内のマテリアル(ground)に問題があります"));
+  EXPECT_TRUE(has("未知のシェーダ(noSuchShader)が指定されています"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("未知のシェーダ") != std::string::npos; }),
+            1)
+      << "every other state has a known shader";
+  EXPECT_TRUE(has("リソース(" + file("tree.zfo") + ")内のテクスチャ一覧"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("総テクスチャ容量 ", 0), 0u) << lines.back();
+  EXPECT_STREQ(model.getSceneDatabase(file("odd.zfo").c_str())->getState(0)->shaderName.getText(), "courseError");
+  model_.reset();
+  renderer_->pRendererDebugger = nullptr;
+}
+
 TEST_F(CourseModelBuildOnMesa, EachPollStopsOnce14MillisecondsHavePassed) {
   // A first build writes the visibility tables and the luminance file, so the builds below
   // take the same steps.
@@ -343,6 +374,7 @@ TEST_F(CourseModelBuildOnMesa, TheCourseMakesAndBuildsTheRealModel) {
   std::unique_ptr<cCourseDB> courses(cCourseDB_Dynamic::create());
   ASSERT_EQ(courses->getCourseCount(), 1);
 
+  EXPECT_EQ(iCourseModel::getMaker(), &cCourseModel::make) << "installed by the course module";
   iCourseModel::install(cCourseModel::make);
   cCourse course;
   testing::internal::CaptureStderr();

@@ -147,6 +147,10 @@ TEST_F(CourseModelInitOnMesa, APathlessBackdropHasNoIndexerToneMiniMapOrLuminanc
   ASSERT_TRUE(untilCreated(model));
   EXPECT_EQ(model.getLuminanceMesh(), nullptr);
   EXPECT_NE(model._pNormal, nullptr);
+  // Its build runs to the end without a path, as the menus' backdrops poll it.
+  ASSERT_TRUE(untilBuilt(model));
+  model.update();
+  model.tick();
 
   // The course's own model has all of them.
   cCourseModel& course = make(kNight);

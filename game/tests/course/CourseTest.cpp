@@ -266,6 +266,8 @@ TEST_F(Course, TheSectionRateRunsBetweenTheNextTwoBoundaries) {
 
 TEST_F(Course, TheModelIsMadeThroughItsSeamAndPolledUntilBuilt) {
   {
+    // The course module installs the real model's maker; without one there is no model.
+    iCourseModel::install(nullptr);
     const auto course = make(kLoop);
     EXPECT_EQ(course->pModel, nullptr) << "no model without a maker";
     EXPECT_TRUE(course->waitCreateAsyncModel());

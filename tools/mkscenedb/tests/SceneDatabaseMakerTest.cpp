@@ -17,6 +17,7 @@
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/CarDatabase.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
@@ -45,6 +46,8 @@ TEST(MkSceneDbArguments, AcceptedAndRefused) {
       {{"--course", "0", "--cube", "model.zfo"}, false, false},
       {{"--trees", "tree.zfo"}, true, false},   {{"--gallery", "gallery.zfz"}, true, false},
       {{"--trees", "--gallery", "x.zfo"}, false, false}, {{"--trees", "--separate", "tree.zfo"}, false, false},
+      {{"--course-extra", "sky", "sky.zfo"}, true, false}, {{"--course-extra", "sky.zfo"}, false, false},
+      {{"--course-extra", "sky", "--trees", "sky.zfo"}, false, false},
   };
   for (const Case& c : cases) {
     mkscenedb::Options o;
@@ -206,6 +209,42 @@ TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
     EXPECT_NE(g->getBone(1)->shapeHeader, nullptr);
   }
   gallery->unlink();
+}
+
+// The circuit's further course models: one box each, of its colour and bounds, drawn "bgV"
+// without culling by one skeleton; the program writes them by name and refuses another name.
+TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
+  ASSERT_EQ(mkscenedb::courseExtras().size(), 6u);
+  for (const mkscenedb::CourseExtra& e : mkscenedb::courseExtras()) {
+    _sSceneDatabase* db = mkscenedb::makeColourBox(e.name, e.colour, e.lo, e.hi, "bgV");
+    EXPECT_STREQ(db->getName(), e.name);
+    ASSERT_EQ(db->getSkeletonNumber(), 1) << e.name;
+    ASSERT_EQ(db->getStateNumber(), 1) << e.name;
+    EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV");
+    EXPECT_EQ(db->getState(0)->cullMode, 0u) << "seen from inside";
+    auto* array = dynamic_cast<_sSerial::_sVertexArrayPC*>(db->getGeometry(0)->vertexArray);
+    ASSERT_NE(array, nullptr) << e.name;
+    const auto* v = static_cast<const _sSerial::_sVertexPC*>(array->getBuffer());
+    _sSerial::_sVector3d lo{v[0].position.x, v[0].position.y, v[0].position.z}, hi = lo;
+    for (unsigned i = 0; i < array->getVertexNumber(); ++i) {
+      lo = {std::min(lo.x, v[i].position.x), std::min(lo.y, v[i].position.y), std::min(lo.z, v[i].position.z)};
+      hi = {std::max(hi.x, v[i].position.x), std::max(hi.y, v[i].position.y), std::max(hi.z, v[i].position.z)};
+      // Stored as the bytes red, green, blue, alpha.
+      EXPECT_EQ(v[i].color, (e.colour & 0xFF00FF00u) | (e.colour >> 16 & 0xFFu) | (e.colour & 0xFFu) << 16);
+    }
+    EXPECT_EQ(lo.x, e.lo.x);
+    EXPECT_EQ(lo.y, e.lo.y);
+    EXPECT_EQ(hi.z, e.hi.z);
+    EXPECT_EQ(hi.y, e.hi.y);
+    db->unlink();
+  }
+  const std::string sky = _dir.file("sky.zfo");
+  ASSERT_EQ(run("--course-extra sky " + sky), 0);
+  _sSceneDatabase* db = _sSceneDatabase::createFromFile(sky.c_str(), 0, 0);
+  ASSERT_NE(db, nullptr);
+  EXPECT_STREQ(db->getName(), "sky");
+  db->destroy();
+  EXPECT_EQ(run("--course-extra cloud " + _dir.file("cloud.zfo") + " 2>/dev/null"), 3);
 }
 
 }  // namespace
