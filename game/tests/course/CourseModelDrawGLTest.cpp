@@ -5,7 +5,7 @@
 // the last on a circuit when the camera looks into block 0, 2 from block 0 elsewhere, and runs
 // the other way under a reversed indexer; the car reflection's point is clamped on an open
 // course and wraps on a circuit; the shadow caster draws its block and the neighbour it leans
-// to; without an indexer all three draw whole; the back mirror only while its flag is set; the
+// to; without an indexer, or with the camera off the path, all three draw whole; the back mirror only while its flag is set; the
 // enables each switch their part off; the luminance overlay is queued only once turned on, a
 // tenth above the road; the galleries' viewer follows the in-car view of the
 // main channel, its blend target while blending.
@@ -269,6 +269,25 @@ TEST_F(CourseModelDrawOnMesa, WithoutAnIndexerEverythingIsDrawnWhole) {
   EXPECT_EQ(blocksIn(kCarSpecular, *specular_).size(), size_t(kBlocks));
   const std::vector<int> mirrored = blocksIn(kRoadSpecular, *mirrored_);
   EXPECT_EQ(std::set<int>(mirrored.begin(), mirrored.end()).size(), size_t(kBlocks));
+}
+
+TEST_F(CourseModelDrawOnMesa, ACameraOffThePathDrawsTheReflectionsWhole) {
+  // Beyond the reach of every path point: position -1, not on the path.
+  assemble(true);
+  placeCamera(kMain, -1500.0f);
+  placeCamera(kCarSpecular, 1.0f);
+  renderer_->setShadowCasterPos(0, {0.0f, 0.0f, 26.5f});
+  drawFrame();
+  EXPECT_EQ(model_._fPathPosition, -1.0f);
+  EXPECT_FALSE(model_.isOnPath());
+  const std::vector<int> mirrored = blocksIn(kRoadSpecular, *mirrored_);
+  EXPECT_EQ(std::set<int>(mirrored.begin(), mirrored.end()).size(), size_t(kBlocks));
+  EXPECT_EQ(blocksIn(kShadow, *shadow_).size(), size_t(kBlocks));
+  EXPECT_EQ(blocksIn(kCarSpecular, *specular_).size(), size_t(kBlocks));
+  // Back on the path the blocks are chosen again.
+  placeCamera(kMain, 1.0f);
+  drawFrame();
+  EXPECT_EQ(blocksIn(kRoadSpecular, *mirrored_), (std::vector<int>{39, 0, 1}));
 }
 
 TEST_F(CourseModelDrawOnMesa, BackMirrorOnlyWhileItsFlagIsSet) {
