@@ -162,6 +162,9 @@ public:
   bool isCircuit() const;
   // The index and covered fraction of the block at the path position; 0 and 0 off the path.
   void getBlock(float pathPosition, uint32_t& blockIndex, float& fraction) const;
+  // Where the galleries are seen from: the main view's camera, or the car reflection's camera
+  // while the main channel shows the in-car view (its blend target while blending).
+  _sSerial::_sVector3d getGalleryViewer() const;
 
   // The condition record's file name of a slot ("" without a record).
   const char* conditionFile(FILE_SLOT slot) const;

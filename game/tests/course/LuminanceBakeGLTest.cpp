@@ -1,7 +1,10 @@
 // The road luminance bake on the tests' Mesa: over a ground slab of one vertex colour (drawn at
 // night as the plain reflection shader, which shows the vertex colour), every road vertex bakes
 // to that colour within 1 and the file is written; a fake clock shows the 14 ms budget of each
-// updateBake, and a storage without the model's database starts no bake.
+// updateBake, and a storage without the model's database starts no bake. By day only the
+// road's shadow shapes are drawn, so a plain slab bakes to the clear colour; the bake's target
+// is listed on the renderer debugger while it runs; the debug drawing queues the triangles near
+// the camera in their baked colours, lifted by the offset.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,11 +12,15 @@
 #include <string>
 
 #include "engine/system/System.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "files/FileManager.h"
 #include "game/course/LuminanceMesh.h"
 #include "game/course/RoadCollision.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/renderer/FrameBuffer.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/tests/fakes/DebuggerFakes.h"
+#include "game/util/Primitive.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -72,6 +79,14 @@ protected:
     cClearCurrentRoad();
     services_.stop();
     RendererFixture::TearDown();
+  }
+
+  // Bakes to the end, one engine frame per update; false when it never ends.
+  bool bakeAll() {
+    for (int frame = 0; frame < 1000; ++frame) {
+      if (frameOfBake()) return true;
+    }
+    return false;
   }
 
   // One engine frame: the packet pool starts afresh, as the main loop starts it.
@@ -136,6 +151,124 @@ TEST_F(LuminanceMeshOnMesa, NoBakeWithoutTheModelsDatabase) {
   EXPECT_FALSE(mesh_.beginBake(&storage_));
   EXPECT_FALSE(mesh_.isBaking());
   EXPECT_TRUE(mesh_.updateBake());
+}
+
+// A queued vertex of the debug drawing: position and colour.
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
+// A debugger that records the textures put on and taken off its list.
+class TextureListDebugger : public debugger_fake::UiDebugger {
+public:
+  void addTexture(_sSerial::_sTexture* texture) override {
+    added.push_back(texture);
+    addedNames.emplace_back(texture != nullptr ? texture->getName() : "");
+  }
+  void removeTexture(_sSerial::_sTexture* texture) override { removed.push_back(texture); }
+  std::vector<_sSerial::_sTexture*> added;
+  std::vector<std::string> addedNames;
+  std::vector<_sSerial::_sTexture*> removed;
+};
+
+TEST_F(LuminanceMeshOnMesa, TheBakesTargetIsListedOnTheDebuggerWhileItRuns) {
+  TextureListDebugger debugger;
+  renderer_->pRendererDebugger = &debugger;
+  mesh_.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  ASSERT_EQ(debugger.added.size(), 1u);
+  _sSerial::_sTexture* target = mesh_.getBaker()->getFrameBuffer()->getColorTexture();
+  EXPECT_EQ(debugger.added[0], target);
+  EXPECT_EQ(debugger.addedNames[0], "baking result");
+  EXPECT_TRUE(debugger.removed.empty());
+  ASSERT_TRUE(bakeAll());
+  // The finished bake takes its target off the list again, once.
+  ASSERT_EQ(debugger.removed.size(), 1u);
+  EXPECT_EQ(debugger.removed[0], target);
+  // A bake dropped half-way does the same.
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  ASSERT_EQ(debugger.added.size(), 2u);
+  mesh_.destroy();
+  ASSERT_EQ(debugger.removed.size(), 2u);
+  EXPECT_EQ(debugger.removed[1], debugger.added[1]);
+  renderer_->pRendererDebugger = nullptr;
+}
+
+TEST_F(LuminanceMeshOnMesa, ByDayAPlainSlabCastsNoShadowAndBakesToTheClearColour) {
+  mesh_.initialize(kCOURSE_TIME_DAY, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  ASSERT_TRUE(bakeAll());
+  ASSERT_EQ(mesh_.getColorNumber(), 16u);
+  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(mesh_.getColors()[i], 0xFF000000u) << "vertex " << i;
+}
+
+TEST_F(LuminanceMeshOnMesa, DebugDrawingShowsTheTrianglesNearTheCamera) {
+  mesh_.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  ASSERT_TRUE(mesh_.beginBake(&storage_));
+  ASSERT_TRUE(bakeAll());
+  // Vertex i gets a colour of its own, so the queued vertices show where each came from.
+  const std::string file = temp_.file("colours.lm");
+  {
+    std::vector<uint8_t> image(4 + 16 * 4);
+    image[0] = 16;
+    for (uint32_t i = 0; i < 16; ++i) {
+      const uint32_t c = 0xFF000000u | (i * 16u) << 8 | 0xC0u;
+      for (int b = 0; b < 4; ++b) image[4 + i * 4 + b] = uint8_t(c >> (8 * b));
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+    std::fclose(f);
+  }
+  ASSERT_TRUE(mesh_.deserialize(file.c_str()));
+  _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+  cPrimitive::initialize();
+  _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  ASSERT_NE(main, nullptr);
+  _sCamera* camera = main->getAttachedCamera();
+  ASSERT_NE(camera, nullptr);
+  const _sSerial::_sVector3d up = {0.0f, 0.1f, 0.0f};
+  auto queued = [&] {
+    std::vector<const scenePacket*> list;
+    _sScene::initializePacket();
+    _sPrimitive::reset();
+    main->beginPacketList();
+    mesh_.draw(main, up);
+    for (uint32_t i = 0; i < main->getPacketNumber(); ++i) {
+      if (main->getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE) list.push_back(main->getPacketList()[i]);
+    }
+    return list;
+  };
+  // 25 before the grid's first row: only the triangles of that row start within 30.
+  camera->vPosition = {0.0f, 0.0f, -25.0f};
+  std::vector<const scenePacket*> list = queued();
+  ASSERT_EQ(list.size(), 6u);
+  for (const scenePacket* p : list) {
+    ASSERT_EQ(p->usVertexNumber, 3u);
+    const auto* v = static_cast<const ColourVertex*>(p->pVertexList);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(v[k].y, 0.1f) << "lifted by the offset";
+      // The vertex's grid place gives its index, whose colour it carries.
+      const uint32_t index = uint32_t(v[k].z / 5.0f + 0.5f) * 4u + uint32_t(v[k].x / 5.0f + 0.5f);
+      // Queued in the GL byte order: red and blue change places.
+      const uint32_t c = mesh_.getColors()[index];
+      EXPECT_EQ(v[k].colour, (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16);
+    }
+  }
+  // Far away: nothing.
+  camera->vPosition = {500.0f, 0.0f, 500.0f};
+  EXPECT_TRUE(queued().empty());
+  // Without colours: nothing either.
+  cLuminanceMesh empty;
+  empty.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+  _sScene::initializePacket();
+  main->beginPacketList();
+  empty.draw(main, up);
+  EXPECT_EQ(main->getPacketNumber(), 0u);
+
+  cPrimitive::terminate();
+  _sPrimitive::terminateWorkBuffer();
 }
 
 }  // namespace

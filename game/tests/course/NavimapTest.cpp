@@ -2,7 +2,9 @@
 // behind the player hidden at night unless its flag is set), the 4- and 10-vertex icon strips;
 // and, with the renderer on the tests' Mesa, what a draw queues on the navi-map manager: the map
 // model alone without a race, the background, the icons and the map around a racer, whose
-// camera looks down on the car with the car's heading up.
+// camera looks down on the car with the car's heading up; and the same from the game session's
+// race: the local racer's car under the camera, the opponent's icon beside it, the map alone
+// without a local racer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,13 @@
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
 #include "game/carmodel/CarState.h"
 #include "game/course/Navimap.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -230,6 +236,83 @@ TEST_F(NavimapOnMesa, AMissingMapFileLeavesNoModel) {
   map_.destroy();
   EXPECT_EQ(map_.getIconPrimitive(), nullptr);
   EXPECT_EQ(map_.getIconResources(), nullptr);
+}
+
+// A game session published for the test, with a race of the given course key whose actors
+// stand on the given places.
+struct SessionRace {
+  SessionRace() {
+    previous = cGameSession::_pInstance;
+    cGameSession::_pInstance = &session;
+    session.pRace = new cRace(0);
+  }
+  ~SessionRace() {
+    delete session.pRace;
+    session.pRace = nullptr;
+    cGameSession::_pInstance = previous;
+  }
+  void addActor(int32_t slot, float x, float z, float rate) {
+    auto* actor = new cActor(nullptr, nullptr);
+    ASSERT_EQ(session.pRace->addActor(slot, actor), slot);
+    actor->carState.matrix = _sSerial::_sMatrix34::unit;
+    actor->carState.matrix.m[0][3] = x;
+    actor->carState.matrix.m[1][3] = 2;
+    actor->carState.matrix.m[2][3] = z;
+    actor->carState.position = {x, 2, z};
+    session.pRace->aProgress[slot].fRaceRate = rate;
+  }
+  void setCourseKey(uint32_t key) {
+    auto* course = new race_fakes::FakeCourse();
+    course->key = key;
+    session.pRace->pCourse = course;
+  }
+  cGameSession session;
+  cGameSession* previous = nullptr;
+};
+
+TEST_F(NavimapOnMesa, TheSessionsRaceGivesTheRacersAndTheCourseKey) {
+  map_.initialize(temp_.file("data/TEST/quad_lit.zfo").c_str());
+  ASSERT_NE(map_.getModel(), nullptr);
+  const _sCamera* camera = navi_->getAttachedCamera();
+  {
+    // A race whose only actor is not the local one: the map alone, where the camera stands.
+    SessionRace race;
+    race.addActor(1, 50, 60, 0.5f);
+    race.session.pRace->slLocalSlot = 0;
+    race.setCourseKey(0);
+    const float x = camera->vPosition.x;
+    EXPECT_EQ(drawn(nullptr, 0, -1, 0), "map ");
+    EXPECT_FLOAT_EQ(camera->vPosition.x, x);
+  }
+  SessionRace race;
+  race.addActor(0, 10, 30, 0.5f);
+  race.addActor(1, 20, 40, 0.2f);
+  race.setCourseKey(0);
+  // The local racer of slot 0: the camera above its car, both icons.
+  EXPECT_EQ(drawn(nullptr, 0, -1, 0), "prim prim map ");
+  EXPECT_FLOAT_EQ(camera->vPosition.x, 10.0f);
+  EXPECT_FLOAT_EQ(camera->vPosition.z, 30.0f);
+  ASSERT_EQ(primitives_.size(), 2u);
+  EXPECT_EQ(primitives_[1]->usVertexNumber, 10u);
+  // The other slot as the local one.
+  race.session.pRace->slLocalSlot = 1;
+  EXPECT_EQ(drawn(nullptr, 0, -1, 0), "prim prim map ");
+  EXPECT_FLOAT_EQ(camera->vPosition.x, 20.0f);
+  EXPECT_FLOAT_EQ(camera->vPosition.z, 40.0f);
+  // At night the course key hides the opponent behind the local racer (slot 0 ahead again).
+  race.session.pRace->slLocalSlot = 0;
+  race.session.pRace->pCourse->create(1u << 20, false);
+  EXPECT_EQ(drawn(nullptr, 0, -1, 0), "prim prim map ");
+  ASSERT_EQ(primitives_.size(), 2u);
+  EXPECT_EQ(primitives_[1]->usVertexNumber, 4u);
+  // The car state a racer currently shows (a replay's) is the one drawn.
+  cCarState shown = race.session.pRace->getActor(0)->carState;
+  shown.matrix.m[0][3] = -70;
+  shown.position.x = -70;
+  race.session.pRace->getActor(0)->pCurrentCarState = &shown;
+  drawn(nullptr, 0, -1, 0);
+  EXPECT_FLOAT_EQ(camera->vPosition.x, -70.0f);
+  race.session.pRace->getActor(0)->pCurrentCarState = &race.session.pRace->getActor(0)->carState;
 }
 
 }  // namespace
