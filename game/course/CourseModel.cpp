@@ -304,16 +304,7 @@ void cCourseModel::update() {
     return;
   }
   if (!_bCreatedObject) return;
-  if (_uDrawMode != _uAppliedDrawMode) {
-    const auto mode = static_cast<cCourseObjectEx::DRAW_MODE>(_uDrawMode);
-    if (_pNormal != nullptr) _pNormal->setDrawMode(mode);
-    if (_pNormalBM != nullptr) {
-      const bool simplify = _pCourseData != nullptr && _pCourseData->bSimplifyBM;
-      _pNormalBM->setDrawMode(simplify ? cCourseObjectEx::kDEMO : mode);
-    }
-    if (_pSky != nullptr) _pSky->setDrawMode(static_cast<cCourseObject::DRAW_MODE>(_uDrawMode));
-    _uAppliedDrawMode = _uDrawMode;
-  }
+  updateDrawMode();
   if (_pscoShadow != nullptr) _pscoShadow->update();
   if (_pSky != nullptr) _pSky->update();
   if (_pSpecular != nullptr) _pSpecular->update();
