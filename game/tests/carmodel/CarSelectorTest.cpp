@@ -511,10 +511,12 @@ TEST_F(CarSelectorTest, UpdatePlacesTheCarsAboveThePlacementAndDrawQueuesBegunPa
   s.draw();
   EXPECT_EQ(a->draws, 0);
   _sSceneManager::get(10)->beginPacketList();
+  a->biasOffset = 9.0f;
   s.draw();
   EXPECT_EQ(a->draws, 1);
   EXPECT_EQ(a->bias, -80);
   EXPECT_FLOAT_EQ(a->biasScale, 100.0f);
+  EXPECT_FLOAT_EQ(a->biasOffset, 0.0f);
   // The reflection camera stands at the car and looks at the main camera.
   EXPECT_FLOAT_EQ(specular.vPosition.y, 2.0f + cCarSelector::kDefaultShadowHeight);
   EXPECT_FLOAT_EQ(specular.vInterest.z, 10.0f);
