@@ -135,20 +135,24 @@ bool cCarModelCacher::stepRecord(CachedResourceStorage* record) {
       record->slStep = kSTEP_BUILDING;
       return true;
     }
-    case kSTEP_BUILDING:
+    case kSTEP_BUILDING: {
       if (record->pModel->getUnprocessedCommandNumber() != 0) {
         record->pModel->update(nullptr, false);
         return true;
       }
+      // The colour just painted is done. A car without colours painted none: counting one
+      // would take the work past the total and the rate past 1.
+      const uint32_t colors = colorCount(record->spec.nCarID);
+      if (record->ulColor < colors) ++doneWork;
       ++record->ulColor;
-      ++doneWork;
-      if (record->ulColor < colorCount(record->spec.nCarID)) {
+      if (record->ulColor < colors) {
         record->pModel->postCommand(cCarModel::kCOMMAND_ID_PAINT_COLOR, record->ulColor, 0);
         record->pModel->postCommand(cCarModel::kCOMMAND_ID_CACHE_ALL_RESOURCE_SHAPES, 0, 0);
       } else {
         record->slStep = kSTEP_FINISHED;
       }
       return true;
+    }
     default:
       return false;
   }

@@ -98,6 +98,25 @@ TEST_F(CarModelCacherTest, ThreeColoursAreFourUnitsOfWorkAndEachColourIsPaintedO
   EXPECT_EQ(cacher.getTotalWork(), 0u);
 }
 
+TEST_F(CarModelCacherTest, ACarWithoutColoursCountsItsStartOnly) {
+  // A record without colours is still built once, but paints nothing: its one unit is the
+  // start of its loading, and the work never passes the total.
+  useCars({{0x0000, 0, 0}, {0x0001, 2, 0}});
+  cCarModelCacher cacher;
+  cacher.initialize();
+  ASSERT_EQ(cacher.getTotalWork(), 1u + 3u);
+  std::vector<uint32_t> done;
+  for (int frame = 0; frame < 10 && !cacher.isCompleted(); ++frame) {
+    cacher.update();
+    done.push_back(cacher.getDoneWork());
+    EXPECT_LE(cacher.getCompletedRate(), 1.0f) << frame;
+  }
+  EXPECT_EQ(done, (std::vector<uint32_t>{1, 4, 4}));
+  EXPECT_TRUE(cacher.isCompleted());
+  EXPECT_EQ(_world.made, 2);
+  cacher.destroy();
+}
+
 TEST_F(CarModelCacherTest, ModelIsBuiltWithShapeCachingAndPaintsTheOtherColours) {
   useCars({{0x0100, 3, 0}});
   // The models stay alive for inspection: nothing ever finishes its commands, and each step

@@ -123,8 +123,13 @@ TEST_F(CarSelectorGLTest, TheFreshWipeMarksTheMiddleAndTheSpentOneNothing) {
   ASSERT_EQ(s.getBorerWipeCounter(), 239);
   const double inside = 100.0 / 99.5 * (1.0 - 0.5 / 5.0);  // near 0.5, far 100
   EXPECT_EQ(stencilAfterBox(s, inside), 1);
-  // The box's world product was taken for the draw.
+  // The box's world product was taken for the draw: its centre lies in the middle of the view,
+  // 4.5 in front of the camera.
   EXPECT_EQ(cRenderer::s_pm3World, &s.getBorerWorldMatrix());
+  const _sSerial::_sMatrix44& wvp = cRenderer::s_m4WorldViewProj;
+  EXPECT_NEAR(wvp.m[3][3], 4.5f, 1e-4f);
+  EXPECT_NEAR(wvp.m[0][3], 0.0f, 1e-4f);
+  EXPECT_NEAR(wvp.m[1][3], 0.0f, 1e-4f);
   // Run down, the box has no depth: nothing lies inside it.
   for (int i = 0; i < 15; ++i) s.update(_sSerial::_sMatrix34::unit, false);
   ASSERT_EQ(s.getBorerWipeCounter(), 0);

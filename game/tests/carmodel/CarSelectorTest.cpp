@@ -495,6 +495,12 @@ TEST_F(CarSelectorTest, UpdatePlacesTheCarsAboveThePlacementAndDrawQueuesBegunPa
   EXPECT_FLOAT_EQ(state->matrix.m[1][3], 2.0f + cCarSelector::kDefaultShadowHeight);
   EXPECT_FLOAT_EQ(state->matrix.m[2][3], 3.0f);
   EXPECT_FLOAT_EQ(_renderer.getLightDirection(cRenderer::kLIGHT_2).z, 0.5f);
+  // The wheels follow the body (the fixture car's wheels sit at its origin).
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_FLOAT_EQ(state->tireMatrix[w].m[0][3], 1.0f) << w;
+    EXPECT_FLOAT_EQ(state->tireMatrix[w].m[1][3], 2.0f + cCarSelector::kDefaultShadowHeight) << w;
+    EXPECT_FLOAT_EQ(state->tireMatrix[w].m[2][3], 3.0f) << w;
+  }
 
   // Only the passes that began their packet list this frame get the car.
   _sCamera specular;
@@ -505,13 +511,18 @@ TEST_F(CarSelectorTest, UpdatePlacesTheCarsAboveThePlacementAndDrawQueuesBegunPa
   s.draw();
   EXPECT_EQ(a->draws, 0);
   _sSceneManager::get(10)->beginPacketList();
+  a->biasOffset = 9.0f;
   s.draw();
   EXPECT_EQ(a->draws, 1);
   EXPECT_EQ(a->bias, -80);
   EXPECT_FLOAT_EQ(a->biasScale, 100.0f);
+  EXPECT_FLOAT_EQ(a->biasOffset, 0.0f);
   // The reflection camera stands at the car and looks at the main camera.
   EXPECT_FLOAT_EQ(specular.vPosition.y, 2.0f + cCarSelector::kDefaultShadowHeight);
   EXPECT_FLOAT_EQ(specular.vInterest.z, 10.0f);
+  EXPECT_FLOAT_EQ(specular.vUp.x, 0.0f);
+  EXPECT_FLOAT_EQ(specular.vUp.y, 1.0f);
+  EXPECT_FLOAT_EQ(specular.vUp.z, 0.0f);
   _sSceneManager::get(12)->attachCamera(nullptr);
   _sSceneManager::get(10)->attachCamera(nullptr);
   s.destroy();
@@ -530,6 +541,120 @@ public:
   std::vector<std::pair<COMMAND_ID, unsigned long>> posted;
   const cCarState* lastState = nullptr;
 };
+
+TEST_F(CarSelectorTest, TheOutgoingCarIsPlacedAsWellAsTheOneInFront) {
+  cCarSelector s;
+  s.initialize(4, 4, false, nullptr);
+  show(s, kCarA);
+  show(s, kCarB);
+  QueuedModel* a = queued(s.getOtherSlot().pModel);
+  QueuedModel* b = queued(s.getCurrentSlot().pModel);
+  _sSerial::_sMatrix34 placement = _sSerial::_sMatrix34::unit;
+  placement.m[1][3] = 4.0f;
+  s.update(placement, false);
+  for (const cCarSelector::sSlot* slot : {&s.getCurrentSlot(), &s.getOtherSlot()}) {
+    ASSERT_NE(slot->pState, nullptr);
+    EXPECT_FLOAT_EQ(slot->pState->matrix.m[1][3], 4.0f + cCarSelector::kDefaultShadowHeight) << slot->ulKey;
+  }
+  EXPECT_EQ(b->lastState, s.getCurrentSlot().pState);
+  EXPECT_EQ(a->lastState, s.getOtherSlot().pState);
+  s.destroy();
+}
+
+TEST_F(CarSelectorTest, TheBoxStandsAheadOfThePlacementAndShrinksAlongItsThirdAxis) {
+  cCarSelector s;
+  s.initialize(4, 4, false, nullptr);
+  show(s, kCarA);
+  run(s, 8, true);
+  preview(s, kCarA);
+  ASSERT_TRUE(s.setColor(kCarA, 1));
+  // Any placement: the box is the placement scaled by (2.5, 3.5, depth) in its own axes, moved
+  // by (2.5, -2.5, -2.5) times the placement's third row in the world.
+  _sSerial::_sMatrix34 m = _sSerial::_sMatrix34::unit;
+  const float rows[3][4] = {{1.0f, 0.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.0f, 2.0f}, {0.5f, 0.25f, 1.0f, 3.0f}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) m.m[r][c] = rows[r][c];
+  }
+  s.update(m, false);
+  ASSERT_EQ(s.getBorerWipeCounter(), 239);
+  const float depth = 239.0f / 255.0f * 5.0f;
+  const float expected[3][4] = {
+      {2.5f, 0.0f, 0.5f * depth, 1.0f + 2.5f * 0.5f},
+      {0.0f, 3.5f, 0.0f, 2.0f - 2.5f * 0.25f},
+      {1.25f, 0.875f, depth, 3.0f - 2.5f * 1.0f},
+  };
+  const _sSerial::_sMatrix34& box = s.getBorerWorldMatrix();
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(box.m[r][c], expected[r][c], 1e-5f) << r << "," << c;
+  }
+  // Destroyed while the wipe runs: the BORED pass no longer calls the selector.
+  s.draw();
+  cRenderPass* bored = _renderer.getRenderPass(cRenderer::kSCENE_MANAGER_ID_BORED);
+  ASSERT_EQ(bored->getExecutePacketListBeginCallback().first, &cCarSelector::_onDrawWipingBorer);
+  s.destroy();
+  EXPECT_EQ(bored->getExecutePacketListBeginCallback().first, nullptr);
+  EXPECT_EQ(bored->getExecutePacketListBeginCallback().second, nullptr);
+}
+
+TEST_F(CarSelectorTest, ResetColorGivesThePreparedPreviewTheOldColourAndCrossFades) {
+  cCarSelector s;
+  s.initialize(4, 4, false, nullptr);
+  show(s, kCarA);
+  run(s, 8, true);
+  QueuedModel* a = queued(s.getCurrentSlot().pModel);
+  ASSERT_TRUE(s.setColor(kCarA, 5));  // no preview yet: repainted in place
+  preview(s, kCarA);
+  QueuedModel* p = queued(s.getOtherSlot().pModel);
+  ASSERT_EQ(s.getOtherSlot().ulColor, 0u);
+  a->commands.clear();
+  p->commands.clear();
+  // The plain car in front goes to colour 1; the preview (colour 0) takes the colour the car
+  // wore, 5, and fades out over it.
+  s.resetColorIndex(1);
+  EXPECT_EQ(s.getCurrentSlot().pModel, a);
+  EXPECT_EQ(s.getCurrentSlot().ulColor, 1u);
+  EXPECT_EQ(a->valuesOf(Cmd::kCOMMAND_ID_PAINT_COLOR), std::vector<unsigned long>{1});
+  EXPECT_EQ(s.getOtherSlot().pModel, p);
+  EXPECT_EQ(s.getOtherSlot().ulColor, 5u);
+  EXPECT_EQ(p->valuesOf(Cmd::kCOMMAND_ID_PAINT_COLOR), std::vector<unsigned long>{5});
+  EXPECT_EQ(s.getOtherSlot().ulSceneManagerID, 7u);
+  EXPECT_EQ(p->valuesOf(Cmd::kCOMMAND_ID_SET_SCENE_MANAGER), std::vector<unsigned long>{7});
+  EXPECT_EQ(s.getBlendWipeCounter(), 255);
+  EXPECT_EQ(s.getBorerWipeCounter(), 0);
+  // Asked again for the colour it already wears: nothing is repainted and nothing fades.
+  run(s, 8, false);
+  a->commands.clear();
+  p->commands.clear();
+  s.resetColorIndex(1);
+  EXPECT_TRUE(a->valuesOf(Cmd::kCOMMAND_ID_PAINT_COLOR).empty());
+  EXPECT_TRUE(p->valuesOf(Cmd::kCOMMAND_ID_PAINT_COLOR).empty());
+  EXPECT_EQ(s.getBlendWipeCounter(), 0);
+  s.destroy();
+}
+
+TEST_F(CarSelectorTest, EveryLoadCarriesTheRequestFlag) {
+  // The loader lists the car's files by the flag: the painted colour alone, or all colours.
+  struct Case {
+    bool flag;
+    std::vector<bool> listed;  // paint, all colours, spec parts, extra models, default parts
+  };
+  const Case cases[] = {
+      {false, {true, false, true, false, false}},
+      {true, {false, true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    _world.listFlags.clear();
+    cCarSelector s;
+    s.initialize(4, 4, c.flag, nullptr);
+    cCarSpec spec;
+    spec.nCarID = kCarA;
+    ASSERT_TRUE(s.requestLoadResource(kCarA, 0, &spec));
+    ASSERT_EQ(_world.listFlags.size(), 1u);
+    EXPECT_EQ(_world.listFlags[0], c.listed);
+    s.destroy();
+  }
+}
 
 TEST_F(CarSelectorTest, ACarModelStandsAtItsOwnGroundClearance) {
   cAppModules::get().race.newCarModel = [](const cCarSpec* spec) -> iCarModel* { return new RecordingCarModel(spec); };
@@ -557,8 +682,10 @@ TEST_F(CarSelectorTest, FadeoutSendsTheCarToTheBlendPass) {
   show(s, kCarA);
   run(s, 8, true);
   QueuedModel* a = queued(s.getCurrentSlot().pModel);
+  a->drawShadow = false;
   s.fadeout();
   EXPECT_EQ(s.getCurrentSlot().pModel, nullptr);
+  EXPECT_TRUE(a->drawShadow);
   EXPECT_EQ(s.getOtherSlot().pModel, a);
   EXPECT_EQ(s.getOtherSlot().ulSceneManagerID, 7u);
   EXPECT_EQ(a->valuesOf(Cmd::kCOMMAND_ID_SET_SCENE_MANAGER).back(), 7u);

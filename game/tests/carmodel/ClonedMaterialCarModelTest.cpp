@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/zirn_scene.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/util/CommandQueue.h"
 #include "kormelin/System.h"
@@ -30,6 +34,16 @@ protected:
     cCommandQueue::sCommand c{};
     if (model.commandQueue == nullptr || !model.commandQueue->getCommand(c)) return -1;
     return static_cast<int32_t>(c.ulType);
+  }
+  // Every queued command (id, value), oldest first; the queue is left empty.
+  static std::vector<std::pair<int32_t, uint32_t>> drain(cCarModel& model) {
+    std::vector<std::pair<int32_t, uint32_t>> out;
+    cCommandQueue::sCommand c{};
+    while (model.commandQueue != nullptr && model.commandQueue->getCommand(c)) {
+      out.emplace_back(static_cast<int32_t>(c.ulType), c.ulParam);
+      model.commandQueue->removeCommand();
+    }
+    return out;
   }
   cCarSpec _spec;
 };
@@ -61,6 +75,18 @@ TEST_F(ClonedMaterialCarModelTest, ColourIsRememberedFromPaintingUntilTheMateria
   EXPECT_FALSE(model.getCurrentBodyColorIndex(colour));
 }
 
+TEST_F(ClonedMaterialCarModelTest, PaintingAColourThatHasAMaterialStillRemembersIt) {
+  // The model's painting resets the materials before it puts the colour on: the colour must be
+  // remembered after that reset, not before it.
+  cClonedMaterialCarModel model(&_spec);
+  model.colorMaterials[2] = new cMaterial;  // the model frees it
+  model.onPaintColor(2);
+  unsigned long colour = 0;
+  ASSERT_TRUE(model.getCurrentBodyColorIndex(colour));
+  EXPECT_EQ(colour, 2u);
+  EXPECT_EQ(model.getBodyColorNumber(), 1u);
+}
+
 TEST_F(ClonedMaterialCarModelTest, CloneSharesTheSourcesFilesAndWaitsOnlyWhileTheyLoad) {
   struct Case {
     const char* what;
@@ -82,14 +108,25 @@ TEST_F(ClonedMaterialCarModelTest, CloneSharesTheSourcesFilesAndWaitsOnlyWhileTh
     source.create(0, 0, false, false, false, &files, nullptr, 0, false);
     source.userTeamStickerTexture = sticker;
     EXPECT_TRUE(source.isUseExternalResource());
-    std::unique_ptr<cClonedMaterialCarModel> clone(source.createClone(1, 1, false, false, false, 3));
+    std::unique_ptr<cClonedMaterialCarModel> clone(source.createClone(2, 1, true, false, false, 3));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->spec, &_spec);
     EXPECT_EQ(clone->storage, &files);
     EXPECT_TRUE(clone->isUseExternalResource());
     EXPECT_EQ(clone->userTeamStickerTexture, sticker);
+    EXPECT_EQ(clone->projLightIndex, 2u);
     EXPECT_EQ(clone->getShadowMapIndex(), 1u);
     EXPECT_EQ(firstCommand(*clone), c.first);
+    // The clone's build: painted, on the given sort group, and without shape caching.
+    const std::vector<std::pair<int32_t, uint32_t>> commands = drain(*clone);
+    const auto has = [&](int32_t id, uint32_t value) {
+      return std::find(commands.begin(), commands.end(), std::make_pair(id, value)) != commands.end();
+    };
+    EXPECT_TRUE(has(cCarModel::kCOMMAND_ID_PAINT_COLOR, 0));
+    EXPECT_TRUE(has(cCarModel::kCOMMAND_ID_SET_BASE_SORT_GROUP, 3));
+    EXPECT_TRUE(std::none_of(commands.begin(), commands.end(), [](const auto& command) {
+      return command.first == cCarModel::kCOMMAND_ID_CACHE_ALL_RESOURCE_SHAPES;
+    }));
     clone->userTeamStickerTexture = nullptr;
     source.userTeamStickerTexture = nullptr;
     clone->destroy();
