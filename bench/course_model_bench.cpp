@@ -4,10 +4,12 @@
 // - a frame of the built model, update then draw, seen from behind the start place along the
 //   road, its packets recorded into the scene managers and not executed, beside the peer: the
 //   course pieces' own object set drawn alone (_pNormal's draw into the main view), the part of
-//   the frame every other part is added to. Goal: at most 2.5 times the peer. Counters: both
+//   the frame every other part is added to, with culling on (argument 0) and off (1). Goal: at
+//   most 2.5 times the peer. Counters: both
 //   times per frame in microseconds, their ratio, and the packets each queues into the main view.
 // - a whole build on the real clock, every createPolling call timed: the longest call against
-//   the 15 ms budget of a frame's build step, with the number of calls.
+//   the 15 ms budget of a frame's build step, with the number of calls, which call it was and
+//   what it worked on (see stepOf).
 // Needs DISPLAY (run on Xvfb: tools/xvfb-fixture.sh start <dir>).
 // GoogleTest first: the engine's headers bring in X11, whose None clashes with its own.
 #include <gtest/gtest.h>
@@ -65,18 +67,39 @@ public:
 
   // A whole build on the real clock; the longest createPolling call in nanoseconds, or -1 when
   // the build did not finish within a minute.
-  int64_t build(cCourseModel& model, int* calls) {
+  // Which part a build poll works on: 0 loading and creating, then the object sets in their
+  // order (1 mountain, 2 course pieces, 3 back mirror pieces), 4 what follows them (the trees'
+  // builders and the luminance bake).
+  static int stepOf(const cCourseModel& model) {
+    if (!model._bCreatedObject) return 0;
+    if (model._pMountain != nullptr && !model._pMountain->bCreated) return 1;
+    if (model._pNormal != nullptr && !model._pNormal->bCreated) return 2;
+    if (model._pNormalBM != nullptr && !model._pNormalBM->bCreated) return 3;
+    return 4;
+  }
+  // The calls are counted from 1; longestCall is the longest one's, createdCall the one that
+  // created the sub-models (onEndLoad).
+  int64_t build(cCourseModel& model, int* calls, int* longestCall, int* createdCall, int* longestStep) {
     int64_t longest = 0;
     bool built = false;
     *calls = 0;
+    *createdCall = 0;
     const bool done = renderer_test::pollUntil([&] { return built; },
                                                [&] {
                                                  _sScene::initializePacket();
                                                  ++_sSystem::ulCount;
                                                  const auto start = Clock::now();
+                                                 const bool created = model._bCreatedObject;
+                                                 const int step = stepOf(model);
                                                  built = model.createPolling();
-                                                 longest = std::max(longest, nanosecondsSince(start));
+                                                 const int64_t took = nanosecondsSince(start);
                                                  ++*calls;
+                                                 if (!created && model._bCreatedObject) *createdCall = *calls;
+                                                 if (took > longest) {
+                                                   *longestCall = *calls;
+                                                   *longestStep = step;
+                                                 }
+                                                 longest = std::max(longest, took);
                                                });
     return done ? longest : -1;
   }
@@ -129,12 +152,15 @@ void BM_CourseModelFrameAgainstCoursePieces(benchmark::State& state) {
   }
   {
     cCourseModel& model = bench.make(0);
-    int calls = 0;
-    const int64_t longest = bench.build(model, &calls);
+    int calls = 0, longestCall = 0, createdCall = 0, longestStep = 0;
+    const int64_t longest = bench.build(model, &calls, &longestCall, &createdCall, &longestStep);
     if (longest < 0 || model._pNormal == nullptr) {
       state.SkipWithError("the course model did not build");
     } else {
       bench.chaseCamera();
+      // Argument 1: culling off, every piece of the set drawn by both (the visibility tables,
+      // built from occlusion queries, may keep few pieces of the small circuit).
+      if (state.range(0) == 1) model.setEnableCulling(false);
       _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
       uint32_t oursPackets = 0, peerPackets = 0;
       // One untimed frame of each: the warm-up models and the first draw mode are applied.
@@ -153,11 +179,14 @@ void BM_CourseModelFrameAgainstCoursePieces(benchmark::State& state) {
       state.counters["build_budget_ms"] = kBuildBudgetMs;
       state.counters["build_budget_share"] = static_cast<double>(longest) / 1e6 / kBuildBudgetMs;
       state.counters["build_polls"] = calls;
+      state.counters["build_longest_poll"] = longestCall;
+      state.counters["build_created_poll"] = createdCall;
+      state.counters["build_longest_step"] = longestStep;
       if (peerPackets == 0) state.SkipWithError("the course pieces queued nothing: the comparison is empty");
     }
   }
   bench.down();
 }
-BENCHMARK(BM_CourseModelFrameAgainstCoursePieces)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CourseModelFrameAgainstCoursePieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
