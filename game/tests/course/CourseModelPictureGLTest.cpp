@@ -1,25 +1,82 @@
 // The course model built whole on the tests' Mesa with the real renderer, drivers and loading
-// services (the circuit of the course model fixture with a sky box of its own round the
-// course), then updated and drawn a frame at a time into the main pass and read back: seen from
-// behind the start place along the road, the sky fills the view above the horizon where the
-// clear colour would show, and with its enable off the clear colour shows there again.
+// services (the circuit of the course model fixture, with a sky box round the course and a
+// course piece set of its own: a road slab under the circuit and a "downhill_" board on it
+// ahead of the start), then updated and drawn a frame at a time into the main pass and read
+// back. Seen from behind the start place along the road: the sky fills the view above the
+// horizon and the road below it, neither the clear colour and the road not the sky's colour;
+// the sky's enable takes the sky away; the demo mode takes exactly the downhill board's pixels
+// away, the road showing through where it stood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/course/CourseObjectEx.h"
 #include "game/renderer/CourseObject.h"
 #include "game/tests/course/CourseModelFixture.h"
+#include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace coursemodel_test {
 namespace {
 
 constexpr uint32_t kSky = 0xFFC03030u;
+constexpr uint32_t kRoad = 0xFF40B040u;
+constexpr uint32_t kBoard = 0xFF2050E0u;
 constexpr uint32_t kClear = 0xFFFF00FFu;  // magenta
+
+// Adds item (held by another database) as the last element of one of the database's kinds.
+template <class T>
+void append(kormelin::ObjectVector<T, true>& v, T* item) {
+  const int32_t n = v._size;
+  kormelin::ObjectVector<T, true> old;
+  old = v;
+  v.setArraySize(n + 1);
+  for (int32_t i = 0; i < n; ++i) v.set(i, old[i]);
+  v.set(n, item);
+}
+
+// The course pieces: the road slab and, as a second object, the board, each one box of one
+// material drawn "bgV"; both materials get a white colour map, so that the programs (colour
+// map times vertex colour) show the vertex colours.
+_sSerial::_sSceneDatabase* makeRoadAndBoard(const _sSerial::_sVector3d& boardAt) {
+  _sSerial::_sSceneDatabase* road =
+      mkscenedb::makeColourBox("course", kRoad, {-40.0f, -0.2f, -40.0f}, {40.0f, 0.0f, 40.0f}, "bgV");
+  _sSerial::_sSceneDatabase* board = mkscenedb::makeColourBox(
+      "board", kBoard, {boardAt.x - 1.0f, 0.0f, boardAt.z - 1.0f}, {boardAt.x + 1.0f, 1.5f, boardAt.z + 1.0f}, "bgV");
+  if (road == nullptr || board == nullptr) return nullptr;
+  road->getState(0)->setName("road");
+  road->getState(0)->setFullName("road");
+  _sSerial::_sState* boardState = board->getState(0);
+  boardState->setName("downhill_board");
+  boardState->setFullName("downhill_board");
+  board->getShapeHeader(0)->setName("board");
+  board->getShapeHeader(0)->setFullName("board");
+  board->getSkeleton(0)->setName("object_1");
+  board->getSkeleton(0)->setFullName("object_1");
+  board->getSkeleton(0)->getBone(0)->setName("board");
+  append(road->state, boardState);
+  append(road->geometry, board->getGeometry(0));
+  append(road->displayList, board->getDisplayList(0));
+  append(road->shapeHeader, board->getShapeHeader(0));
+  append(road->skeleton, board->getSkeleton(0));
+  board->unlink();
+  const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1),
+                                                    [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+  _sSerial::_sTexture* white = mkscenedb::addTexture(road, "white", mkscenedb::addTextureImage(road, "white.dds", &dds), 4, 4, false);
+  for (int32_t i = 0; i < road->getStateNumber(); ++i) {
+    road->getState(i)->texture.setArraySize(1);
+    road->getState(i)->texture.set(0, white);
+  }
+  return road;
+}
 
 class CourseModelPictureOnMesa : public CourseModelFixture {
 protected:
@@ -31,8 +88,29 @@ protected:
         mkscenedb::makeColourBox("sky", kSky, {-2000.0f, -300.0f, -2000.0f}, {2000.0f, 500.0f, 2000.0f}, "bgV");
     ASSERT_NE(sky, nullptr);
     ASSERT_TRUE(mkscenedb::writeDatabase(sky, file("box_sky.zfo")));
-    for (int e = 0; e < cCourseData::kEnvironmentMax; ++e) env(e, cCourseModel::kFILE_DETAILED_SKY_MODEL, "box_sky.zfo");
+    // The chase view: behind and above the start place (point 3), along the road to point 6.
+    const _sSerial::_sVector3d start = center_.getPoint(3), ahead = center_.getPoint(6);
+    const float dx = ahead.x - start.x, dz = ahead.z - start.z;
+    const float n = std::sqrt(dx * dx + dz * dz);
+    eye_ = {start.x - 6.0f * dx / n, start.y + 2.5f, start.z - 6.0f * dz / n};
+    at_ = {ahead.x, start.y + 2.5f, ahead.z};
+    // The board stands on the road 7 units ahead of the eye, in the middle of the view.
+    const _sSerial::_sVector3d board = {eye_.x + 7.0f * dx / n, start.y, eye_.z + 7.0f * dz / n};
+    ASSERT_TRUE(mkscenedb::writeDatabase(makeRoadAndBoard(board), file("road.zfo")));
+    for (int e = 0; e < cCourseData::kEnvironmentMax; ++e) {
+      env(e, cCourseModel::kFILE_DETAILED_SKY_MODEL, "box_sky.zfo");
+      env(e, cCourseModel::kFILE_MODEL, "road.zfo");
+    }
     _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN)->setBackgroundColor(_sSerial::_sColor8{kClear});
+  }
+
+  // Built, then culling off: the picture shows the drawing of every part, not which pieces the
+  // visibility tables (built by occlusion queries along the path, tested on their own) keep.
+  cCourseModel& built() {
+    cCourseModel& model = make(0);
+    EXPECT_TRUE(untilBuilt(model));
+    model.setEnableCulling(false);
+    return model;
   }
 
   // The main view's camera from eye towards at.
@@ -48,6 +126,7 @@ protected:
     camera->setLookAt();
     camera->setPerspective(1.0f, float(windowWidth()) / float(windowHeight()), 0.5f, 3000.0f);
   }
+  void chaseView() { look(eye_, at_); }
   std::vector<uint8_t> picture(cCourseModel& model) {
     return mainPassFrame([&] {
       model.update();
@@ -59,29 +138,100 @@ protected:
     const uint8_t* p = &rgba[(size_t(y) * size_t(windowWidth()) + size_t(x)) * 4];
     return p[0] > 240 && p[1] < 16 && p[2] > 240;
   }
+  static const uint8_t* at(const std::vector<uint8_t>& rgba, int w, int x, int y) {
+    return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+  }
+  std::string colourAt(const std::vector<uint8_t>& rgba, int x, int y) const {
+    const uint8_t* p = at(rgba, windowWidth(), x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  }
+  // The road's green (through the little in-scattering of the near road) or the board's blue.
+  bool isRoad(const std::vector<uint8_t>& rgba, int x, int y) const {
+    const uint8_t* p = at(rgba, windowWidth(), x, y);
+    return p[1] > p[0] + 60 && p[1] > p[2] + 60;
+  }
+  bool isBoard(const std::vector<uint8_t>& rgba, int x, int y) const {
+    const uint8_t* p = at(rgba, windowWidth(), x, y);
+    return p[2] > p[0] + 60 && p[2] > p[1] + 60;
+  }
+  // The largest channel difference between a pixel and another (of the same picture or of other).
+  int distance(const std::vector<uint8_t>& rgba, int x, int y, int x2, int y2,
+               const std::vector<uint8_t>* other = nullptr) const {
+    const uint8_t* p = at(rgba, windowWidth(), x, y);
+    const uint8_t* q = at(other != nullptr ? *other : rgba, windowWidth(), x2, y2);
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+    return d;
+  }
+  _sSerial::_sVector3d eye_, at_;
 };
 
-TEST_F(CourseModelPictureOnMesa, TheBuiltSkyFillsTheChaseViewAboveTheHorizon) {
-  cCourseModel& model = make(0);
-  ASSERT_TRUE(untilBuilt(model));
+TEST_F(CourseModelPictureOnMesa, TheSkyFillsTheChaseViewAboveTheHorizonAndTheRoadBelowIt) {
+  cCourseModel& model = built();
+  ASSERT_TRUE(model._bCompleted);
   ASSERT_NE(model._pSky, nullptr);
   ASSERT_FALSE(model._pSky->getBlocks().empty());
-  // Behind and above the start place (point 3), looking along the road to point 6.
-  const _sSerial::_sVector3d start = center_.getPoint(3), ahead = center_.getPoint(6);
-  const float dx = ahead.x - start.x, dz = ahead.z - start.z;
-  const float n = std::sqrt(dx * dx + dz * dz);
-  look({start.x - 6.0f * dx / n, start.y + 2.5f, start.z - 6.0f * dz / n}, {ahead.x, start.y + 2.5f, ahead.z});
+  chaseView();
   const int w = windowWidth(), h = windowHeight();
   const int columns[] = {w / 16, w / 8, w / 4};
-  const std::vector<uint8_t> sky = picture(model);
+  const int skyRows[] = {6 * h / 10, 8 * h / 10, 95 * h / 100};
+  const int roadRows[] = {h / 20, h / 10};
+  const std::vector<uint8_t> seen = picture(model);
   for (int x : columns) {
-    for (int y : {6 * h / 10, 8 * h / 10, 95 * h / 100}) EXPECT_FALSE(isClear(sky, x, y)) << x << ", " << y;
+    for (int y : skyRows) EXPECT_FALSE(isClear(seen, x, y)) << x << ", " << y;
+    for (int y : roadRows) {
+      EXPECT_FALSE(isClear(seen, x, y)) << x << ", " << y;
+      EXPECT_TRUE(isRoad(seen, x, y)) << x << ", " << y << ": " << colourAt(seen, x, y);
+      EXPECT_GT(distance(seen, x, y, x, 8 * h / 10), 60) << "the road's pixel is not the sky's: " << x << ", " << y;
+    }
   }
   model.setEnableDraw(cCourseModel::MODEL_SKY, false);
   const std::vector<uint8_t> bare = picture(model);
   for (int x : columns) {
-    for (int y : {6 * h / 10, 8 * h / 10, 95 * h / 100}) EXPECT_TRUE(isClear(bare, x, y)) << x << ", " << y;
+    for (int y : skyRows) EXPECT_TRUE(isClear(bare, x, y)) << x << ", " << y;
+    for (int y : roadRows) EXPECT_TRUE(isRoad(bare, x, y)) << "the road stays without the sky: " << x << ", " << y;
   }
+}
+
+TEST_F(CourseModelPictureOnMesa, TheDemoModeTakesTheDownhillBoardsPixelsAwayAndTheRoadShowsThrough) {
+  cCourseModel& model = built();
+  ASSERT_TRUE(model._bCompleted);
+  chaseView();
+  const int w = windowWidth(), h = windowHeight();
+  // The board's pixels of the whole set, and the lowest row of them (on the road).
+  const std::vector<uint8_t> all = picture(model);
+  std::vector<std::pair<int, int>> board;
+  int lowest = h;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!isBoard(all, x, y)) continue;
+      board.emplace_back(x, y);
+      lowest = std::min(lowest, y);
+    }
+  }
+  ASSERT_GT(board.size(), 1000u) << "the board is in the middle of the view";
+  model.setDrawMode(cCourseObjectEx::kDEMO);
+  const std::vector<uint8_t> demo = picture(model);
+  size_t stillBoard = 0, roadBelow = 0, lowRow = 0;
+  for (const auto& [x, y] : board) {
+    stillBoard += isBoard(demo, x, y) ? 1 : 0;
+    if (y > lowest + 2) continue;
+    ++lowRow;
+    roadBelow += isRoad(demo, x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(stillBoard, 0u);
+  EXPECT_EQ(roadBelow, lowRow) << "where the board stood on the road, the road shows";
+  // The road and the sky elsewhere stay as they were.
+  for (int x : {w / 16, w / 8}) {
+    EXPECT_TRUE(isRoad(demo, x, h / 20)) << x;
+    EXPECT_LE(distance(demo, x, 8 * h / 10, x, 8 * h / 10, &all), 2) << x;
+  }
+  // The whole set again: the board is back.
+  model.setDrawMode(cCourseObjectEx::kALL_SHAPES);
+  const std::vector<uint8_t> again = picture(model);
+  size_t back = 0;
+  for (const auto& [x, y] : board) back += isBoard(again, x, y) ? 1 : 0;
+  EXPECT_EQ(back, board.size());
 }
 
 }  // namespace
