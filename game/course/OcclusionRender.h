@@ -41,6 +41,8 @@ public:
   class cOccuQuery {
   public:
     uint32_t ulQueryId = 0;
+    // What the last result() read: the samples of the last query asked.
+    mutable uint32_t ulLastSamples = 0;
     cOccuQuery();
     cOccuQuery(const cOccuQuery&) = delete;
     cOccuQuery& operator=(const cOccuQuery&) = delete;

@@ -11,6 +11,7 @@
 #include "engine/scene/zirn_model.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_screen_coord.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/shader/zirn_shader_manager_base.h"
 #include "game/course/CullingCamera.h"
 #include "game/course/PathWall.h"
@@ -151,6 +152,13 @@ void cVisibleManager::creating(uint32_t& progress) {
   viewport.slFrameWidth = viewport.slWidth;
   viewport.slFrameHeight = viewport.slHeight;
   _sRender::setViewport(&viewport);
+  // Making a program binds it without the shader manager knowing, and programs are made between
+  // polls: left to the manager's record of what is bound, the bind (and the enable) of the
+  // occlusionCuller programs would be skipped, the queries drawn through a stranger program and
+  // the transform loaded into the wrong one. The record is dropped so that both reach GL.
+  _sShaderManager::clearShadowingShader();
+  _sRender::bk_vertexProgram = false;
+  _sRender::bk_fragmentProgram = false;
   if (r.pShader != nullptr && _sScene::pShaderManager != nullptr) _sScene::pShaderManager->loadShader(r.pShader);
   // The GL layer only calls GL on a change of its cached state, and what drew before may have
   // left GL elsewhere (a scissor box still on clips every query to it): each state is flipped
@@ -165,6 +173,11 @@ void cVisibleManager::creating(uint32_t& progress) {
   _sRender::bk_isEnableScissorTest = true;
   _sRender::setEnableScissorTest(false);
 
+  // Without the occlusionCuller programs (or their matrix) nothing would place a query's
+  // geometry: it would be drawn through whatever transform the bound program last had and count
+  // nothing or some fixed share of the map. Such a build cannot measure, so whatever lies in a
+  // view counts as seen; a table too full only draws more, one too empty loses pieces.
+  const bool measures = r.pConstTable != nullptr && r.paramWorldViewProj.index >= 0;
   const uint32_t n = static_cast<uint32_t>(vPoint.size());
   const uint32_t last = std::min(progress + kPOINTS_PER_UPDATE, n);
   for (uint32_t a = progress; a < last; ++a, ++progress) {
@@ -200,6 +213,10 @@ void cVisibleManager::creating(uint32_t& progress) {
           found.insert(id);  // reaches into the first unit in front of the eye
           continue;
         }
+        if (!measures || (g.vpModel.empty() && r.pCubeShapeHeader == nullptr)) {
+          found.insert(id);
+          continue;
+        }
         r.query.begin();
         if (!g.vpModel.empty()) {
           for (_sModel* model : g.vpModel) {
@@ -209,7 +226,7 @@ void cVisibleManager::creating(uint32_t& progress) {
             const _sSerial::_sShapeHeader* header = model->getShapeHeader();
             drawHeader(header);
           }
-        } else if (r.pCubeShapeHeader != nullptr) {
+        } else {
           _sMatrix34 world = _sMatrix34::unit;
           world.m[0][0] = g.vSize.x;
           world.m[1][1] = g.vSize.y;

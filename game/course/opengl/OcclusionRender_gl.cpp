@@ -31,9 +31,11 @@ void cOcclusionRender::cOccuQuery::end() const {
 }
 
 uint32_t cOcclusionRender::cOccuQuery::result() const {
+  ulLastSamples = 0;
   if (ulQueryId == 0 || glh().glGetQueryObjectuiv == nullptr) return 0;
   GLuint samples = 0;
   glh().glGetQueryObjectuiv(ulQueryId, GL_QUERY_RESULT, &samples);  // waits for the card
+  ulLastSamples = samples;
   return samples;
 }
 

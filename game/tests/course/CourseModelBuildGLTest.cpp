@@ -463,4 +463,24 @@ TEST_F(CourseModelBuildOnMesa, TheCourseMakesAndBuildsTheRealModel) {
   iCourseModel::install(cCourseModel::make);
 }
 
+// The mountain's table is measured over the course pieces and the mountain itself: the slab the
+// fixture stands in for the mountain lies around the circuit's start, so the eyes above the road
+// see it from the points near it, and it enters the table there (it never did while the queries
+// were drawn through whatever program had been made last).
+TEST_F(CourseModelBuildOnMesa, TheMountainSlabEntersItsTable) {
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilBuilt(model));
+  ASSERT_NE(model._pMountain, nullptr);
+  ASSERT_EQ(model._pMountain->mapObject.size(), 1u);
+  const uint16_t slab = static_cast<uint16_t>(model._pMountain->mapObject.begin()->first & 0xFFFF);
+  const cVisibleManager& table = model._pMountain->visibleManager[0];
+  ASSERT_FALSE(table.mapSortedIndex.empty());
+  size_t seen = 0;
+  for (const auto& [point, list] : table.mapSortedIndex) {
+    for (uint16_t id : list) EXPECT_EQ(id, slab) << "point " << point;
+    seen += std::find(list.begin(), list.end(), slab) != list.end();
+  }
+  EXPECT_GT(seen, 0u) << "of " << table.mapSortedIndex.size() << " points";
+}
+
 }  // namespace

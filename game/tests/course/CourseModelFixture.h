@@ -26,7 +26,9 @@
 #include "tools/coursewriter/CourseWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/coursewriter/SceneryPaths.h"
+#include "tools/mkgameshaders/OcclusionPrograms.h"
 #include "tools/mkscenedb/CourseDatabase.h"
+#include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
@@ -88,6 +90,10 @@ protected:
     text("model_index.txt", coursewriter::modelIndexText(circuit_.center.size(), false));
     ASSERT_TRUE(center_.load(file("center.path").c_str()));
 
+    // The visibility builds' programs and cube, so that their queries measure.
+    std::string error;
+    ASSERT_TRUE(mkgameshaders::writeOcclusionCullerPrograms(temp_.file("data/V5SHADER"), &error)) << error;
+    ASSERT_TRUE(mkscenedb::writeCube(temp_.file("data/RENDERER/cube.zfo")));
     ASSERT_TRUE(mkscenedb::writeCoursePieces(1, file("lowest.zfo")));
     ASSERT_TRUE(mkscenedb::writeTreeDatabase(file("tree.zfo")));
     ASSERT_TRUE(mkscenedb::writeGalleryDatabase(file("gallery.zfo")));

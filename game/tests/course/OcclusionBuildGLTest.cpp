@@ -17,6 +17,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_model.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
 #include "game/course/OcclusionRender.h"
 #include "game/course/PathWall.h"
 #include "game/course/VisibleManager.h"
@@ -353,6 +354,82 @@ TEST_F(OcclusionBuildOnMesa, WallTableWithASidePathHidesWhatLiesBeyondIt) {
     ASSERT_TRUE(other.loadFile((base + "_w.wall.tbl").c_str(), cVisibleManager::versionOf(1)));
     EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
   }
+}
+
+// The samples a query counts are the pixels its box covers in the 1280 × 768 map, twice over:
+// culling is off, so a closed box counts its front surface and its back one (the sides fill the
+// ring between the back face's smaller picture and the front face's). One sample point at
+// z = 10: the first view looks along +z from (1.5, 3, 10), so a box centred on that axis shows
+// its front face 10 ahead as a rectangle whose size follows from the projection alone (field of
+// view 1.575 vertically, aspect 1); the build's last query is the one that found it. Before most
+// builds another vertex program is made, as loading other shaders between polls does: making
+// one binds it behind the shader manager's back, and the box must still be drawn through the
+// build's own transform (it was drawn through the stray one, counting half the map).
+TEST_F(OcclusionBuildOnMesa, QueriesCountThePixelsTheirBoxCovers) {
+  const coursewriter::Bytes bytes = coursewriter::pointPath({{0, 0, 0, 0}, {0, 0, 10, 0}, {0, 0, 20, 0}});
+  cPathUtil path;
+  ASSERT_TRUE(path.loadFromMemory(bytes.data(), bytes.size()));
+  _sSceneDatabase* none = load("none", [](_sSceneDatabase*) {});
+  ASSERT_NE(none, nullptr);
+  // A screen 5 ahead of the eyes, hiding everything farther along +z in both forward views.
+  _sSceneDatabase* screen =
+      load("screen", [](_sSceneDatabase* db) { addBox(db, "screen", {-40, -40, 14.8f}, {40, 40, 15}, "screen", 0); });
+  ASSERT_NE(screen, nullptr);
+  const float c = 1.0f / std::tan(0.5f * 1.575f);
+  const float tenth = 2.0f * 10.0f * std::sqrt(0.1f) / c;  // the side of a square covering a tenth
+  constexpr uint32_t kNotAsked = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    _sVector3d centre;
+    float width, height;  // of the front face
+    bool strayProgram, behindScreen, found;
+    bool noPrograms = false;  // the occlusionCuller programs' matrix is missing
+  };
+  const Case cases[] = {
+      {"a tenth of the map", {1.5f, 3, 20.1f}, tenth, tenth, false, false, true},
+      {"a tenth after a stray program", {1.5f, 3, 20.1f}, tenth, tenth, true, false, true},
+      {"a wide low strip", {1.5f, 3, 20.1f}, 12, 1, true, false, true},
+      {"a small square", {1.5f, 3, 20.1f}, 1, 1, true, false, true},
+      {"hidden behind a nearer one", {1.5f, 3, 20.1f}, tenth, tenth, true, true, false},
+      {"far below every view", {1.5f, -5000, 20.1f}, 1, 1, true, false, false},
+      // Unable to measure, the build counts what lies in a view as seen, without asking.
+      {"hidden, but without the programs", {1.5f, 3, 20.1f}, tenth, tenth, true, true, true, true},
+  };
+  const char* stray = "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nEND\n";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.strayProgram) {
+      ASSERT_NE(zirn::loadArbProgram(0x8620 /* GL_VERTEX_PROGRAM_ARB */, stray), 0u);
+    }
+    std::vector<cOcclusionRender::Geometry> g(1);
+    g[0].vCenter = k.centre;
+    g[0].vSize = {k.width, k.height, 0.2f};
+    _sSceneDatabase* occluders = k.behindScreen ? screen : none;
+    const std::string base = temp_.file(k.behindScreen ? "data/TEST/screen.zfo" : "data/TEST/none.zfo");
+    std::remove((base.substr(0, base.size() - 4) + "_q.tbl").c_str());
+    cVisibleManager m;
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_q", &path, nullptr, occluders, nullptr, false);
+    m.initialize(args, g, ".tbl", 1, 0.001f, 3000.0f, false, true);
+    ASSERT_EQ(m.vPoint.size(), 1u);
+    m.occlusionRender.query.ulLastSamples = kNotAsked;
+    if (k.noPrograms) m.occlusionRender.pConstTable = nullptr;
+    for (int poll = 0; poll < 10 && !m.updated(); ++poll) {
+    }
+    ASSERT_EQ(m.mapSortedIndex.count(0), 1u);
+    EXPECT_EQ(m.mapSortedIndex.at(0).size(), k.found ? 1u : 0u);
+    const uint32_t counted = m.occlusionRender.query.ulLastSamples;
+    if (k.centre.y < -1000 || k.noPrograms) {
+      EXPECT_EQ(counted, kNotAsked);  // no query at all
+    } else if (!k.found) {
+      EXPECT_EQ(counted, 0u);
+    } else {
+      const double w = std::min(1.0, c * k.width / 20.0) * cOcclusionRender::kMAP_WIDTH;
+      const double h = std::min(1.0, c * k.height / 20.0) * cOcclusionRender::kMAP_HEIGHT;
+      EXPECT_NEAR(double(counted), 2.0 * w * h, 0.02 * w * h + 4.0 * (w + h));
+    }
+  }
+  none->destroy();
+  screen->destroy();
 }
 
 }  // namespace
