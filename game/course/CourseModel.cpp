@@ -282,6 +282,9 @@ bool cCourseModel::createPollingSub(uint32_t budgetMs) {
   if (_pPathTreeObject != nullptr && !_pPathTreeObject->createPolling()) return false;
   if (_pPathTreeObjectBM != nullptr && !_pPathTreeObjectBM->createPolling()) return false;
   if (_pLuminanceMesh != nullptr && !_pLuminanceMesh->updateBake()) return false;
+  // Initialising a course object's sets turns its culling on: the flag asked of the model
+  // while they were built is applied again now that they are.
+  setEnableCulling(_bEnableCulling);
 
   for (cPathUtil* path : _vpCullTreePath) delete path;
   _vpCullTreePath.clear();

@@ -117,6 +117,14 @@ _sSceneDatabase* makeColourBox(const char* name, uint32_t colour, const _sVector
   state->setFullName("ground");
   state->shaderName.set(shader);
   state->cullMode = 0;
+  // The "bgV" programs multiply the colour map by the vertex colour: a white map lets the
+  // vertex colour show, where none would sample whatever texture was bound last.
+  constexpr uint32_t kWhiteSize = 4;
+  const Bytes white = ddswriter::bgra8File(ddswriter::bgra8(kWhiteSize, kWhiteSize, 1),
+                                           [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+  _sTexture* map = addTexture(db, "white", addTextureImage(db, "white.dds", &white), kWhiteSize, kWhiteSize, false);
+  state->texture.setArraySize(1);
+  state->texture.set(0, map);
 
   db->createGeometry(1);
   db->createDisplayList(1);

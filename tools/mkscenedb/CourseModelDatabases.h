@@ -26,7 +26,8 @@ constexpr uint32_t kNaviMapColour = 0xFFB0B0B0u;
 constexpr uint32_t kNaviIconPlayer = 0xFF20C020u;
 constexpr uint32_t kNaviIconOpponent = 0xFFE02020u;
 
-// The slab database of the name, with one reference for the caller.
+// The slab database of the name, with one reference for the caller. Its one state has a white
+// colour map, so programs that multiply the map by the vertex colour show the colour.
 _sSerial::_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, float half, const char* shader);
 // The same over any box from lo to hi (the slab is the box from (-half, -0.2, -half) to
 // (half, 0, half)).

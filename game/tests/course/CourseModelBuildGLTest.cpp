@@ -483,4 +483,19 @@ TEST_F(CourseModelBuildOnMesa, TheMountainSlabEntersItsTable) {
   EXPECT_GT(seen, 0u) << "of " << table.mapSortedIndex.size() << " points";
 }
 
+// Culling turned off while the course pieces are still being built stays off once they are.
+TEST_F(CourseModelBuildOnMesa, CullingTurnedOffDuringTheBuildStaysOff) {
+  for (const bool enable : {false, true}) {
+    SCOPED_TRACE(enable ? "on" : "off");
+    cCourseModel& model = make(0);
+    ASSERT_TRUE(untilCreated(model));
+    ASSERT_NE(model._pNormal, nullptr);
+    ASSERT_FALSE(model._pNormal->vPendingArgs.empty()) << "the sets are not yet initialised";
+    model.setEnableCulling(enable);
+    ASSERT_TRUE(untilBuilt(model));
+    EXPECT_TRUE(model._pNormal->vPendingArgs.empty());
+    EXPECT_EQ(model._pNormal->bEnableCulling, enable);
+  }
+}
+
 }  // namespace

@@ -88,6 +88,13 @@ protected:
         mkscenedb::makeColourBox("sky", kSky, {-2000.0f, -300.0f, -2000.0f}, {2000.0f, 500.0f, 2000.0f}, "bgV");
     ASSERT_NE(sky, nullptr);
     ASSERT_TRUE(mkscenedb::writeDatabase(sky, file("box_sky.zfo")));
+    // The fixture's grey slabs lie level with the road and, measured into their tables and shown
+    // in their own colour, would cover it: here they lie below it, as the course's own do.
+    for (const char* slab : {"specular", "mirrored", "mountain"}) {
+      ASSERT_TRUE(mkscenedb::writeDatabase(
+          mkscenedb::makeColourBox(slab, 0xFF808080u, {-20.0f, -0.6f, -20.0f}, {20.0f, -0.4f, 20.0f}, "bgV"),
+          file(std::string(slab) + ".zfo")));
+    }
     // The chase view: behind and above the start place (point 3), along the road to point 6.
     const _sSerial::_sVector3d start = center_.getPoint(3), ahead = center_.getPoint(6);
     const float dx = ahead.x - start.x, dz = ahead.z - start.z;

@@ -222,6 +222,15 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
     ASSERT_EQ(db->getStateNumber(), 1) << e.name;
     EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV");
     EXPECT_EQ(db->getState(0)->cullMode, 0u) << "seen from inside";
+    // The colour map is white, so the program's map times vertex colour is the vertex colour.
+    ASSERT_EQ(db->getState(0)->texture._size, 1) << e.name;
+    ASSERT_NE(db->getState(0)->texture[0], nullptr) << e.name;
+    ASSERT_EQ(db->getTextureImageNumber(), 1) << e.name;
+    _sSerial::_sTextureImage* image = db->getTextureImage(0);
+    const auto* bytes = static_cast<const unsigned char*>(image->getFile()->getBuffer());
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_EQ(image->getFileSize(), 128u + 4u * 4u * 4u) << "a 4 x 4 BGRA file";
+    for (unsigned i = 128; i < image->getFileSize(); ++i) ASSERT_EQ(bytes[i], 0xFFu) << e.name << " byte " << i;
     auto* array = dynamic_cast<_sSerial::_sVertexArrayPC*>(db->getGeometry(0)->vertexArray);
     ASSERT_NE(array, nullptr) << e.name;
     const auto* v = static_cast<const _sSerial::_sVertexPC*>(array->getBuffer());
@@ -243,6 +252,8 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
   _sSceneDatabase* db = _sSceneDatabase::createFromFile(sky.c_str(), 0, 0);
   ASSERT_NE(db, nullptr);
   EXPECT_STREQ(db->getName(), "sky");
+  ASSERT_EQ(db->getState(0)->texture._size, 1);
+  EXPECT_NE(db->getState(0)->texture[0], nullptr) << "the written file keeps its map";
   db->destroy();
   EXPECT_EQ(run("--course-extra cloud " + _dir.file("cloud.zfo") + " 2>/dev/null"), 3);
 }
