@@ -1509,6 +1509,9 @@ TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
       EXPECT_EQ(db->getSkeletonNumber(), 1) << file;
       ASSERT_EQ(db->getStateNumber(), 1) << file;
       EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV") << file;
+      // A colour map of its own (white), so the vertex colour shows.
+      ASSERT_EQ(db->getState(0)->texture._size, 1) << file;
+      EXPECT_NE(db->getState(0)->texture[0], nullptr) << file;
     }
     db->destroy();
   }
