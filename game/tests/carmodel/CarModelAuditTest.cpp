@@ -1,0 +1,96 @@
+// Car model cases found missing on review: the commands that act on what is already built
+// reach exactly the objects they name (and no others), the base sort group moves by the
+// difference in 16 bits, and forcing the headlights off closes retractable lights only when
+// the car has them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "game/renderer/RenderNode.h"
+#include "game/tests/carmodel/CarModelSceneFixture.h"
+#include "game/util/CommandQueue.h"
+
+namespace {
+
+class CarModelAuditTest : public carmodel_test::CarModelSceneFixture {
+protected:
+  void SetUp() override {
+    CarModelSceneFixture::SetUp();
+    addCar();
+    // A built car: a queue of its own size, loading complete.
+    model_->commandQueue = std::make_unique<cCommandQueue>();
+    model_->commandQueue->initialize(cCarModel::kCommandQueueSize);
+    model_->loadingState = cCarModel::kLOADING_STATE_ID_COMPLETED;
+  }
+
+  // Posts one command and lets the next frame's command step run it.
+  void run(cCarModel::COMMAND_ID command, unsigned long param) {
+    model_->postCommand(command, param, 0);
+    model_->update(nullptr, false);
+    ASSERT_EQ(model_->getUnprocessedCommandNumber(), 0u);
+  }
+
+  // Every object the fixture car holds, by a name for the messages.
+  std::map<std::string, cCarObject*> objects() const {
+    std::map<std::string, cCarObject*> out;
+    for (cCarObject* o : model_->bodyObjects) out[o->getName()] = o;
+    out["plate"] = model_->plateLightObjects[0];
+    out["cone"] = model_->coneLightObjects[0];
+    out["shadow"] = model_->approximateShadow;
+    out["mirrored"] = model_->mirroredModel;
+    return out;
+  }
+  // Objects the scene-manager and sort-group commands must leave alone.
+  static bool untouched(const std::string& name) { return name == "cone" || name == "mirrored"; }
+
+  cRenderNullNode hinge_;
+};
+
+TEST_F(CarModelAuditTest, SceneManagerCommandReachesBodyPlateLightAndShadowOnly) {
+  std::map<std::string, uint32_t> before;
+  for (const auto& [name, o] : objects()) before[name] = o->ulSceneManagerID;
+  run(cCarModel::kCOMMAND_ID_SET_SCENE_MANAGER, cRenderer::kSCENE_MANAGER_ID_BORED);
+  for (const auto& [name, o] : objects()) {
+    SCOPED_TRACE(name);
+    const uint32_t expected = untouched(name) ? before[name] : static_cast<uint32_t>(cRenderer::kSCENE_MANAGER_ID_BORED);
+    EXPECT_EQ(o->ulSceneManagerID, expected);
+  }
+}
+
+TEST_F(CarModelAuditTest, BaseSortGroupMovesByTheDifferenceInSixteenBits) {
+  std::map<std::string, unsigned short> before;
+  for (const auto& [name, o] : objects()) before[name] = o->getSortGroup();
+  struct Step {
+    unsigned long group;
+    int moved;  // from the groups before the first step
+  };
+  // Up by 5, down to 2, then to 0xFFFF: a difference of -3 in 16 bits, so one below the start.
+  for (const Step step : {Step{5, 5}, Step{2, 2}, Step{0xFFFF, -1}}) {
+    SCOPED_TRACE(step.group);
+    run(cCarModel::kCOMMAND_ID_SET_BASE_SORT_GROUP, step.group);
+    EXPECT_EQ(model_->baseSortGroup, static_cast<uint16_t>(step.group));
+    for (const auto& [name, o] : objects()) {
+      SCOPED_TRACE(name);
+      const auto expected = static_cast<unsigned short>(before[name] + (untouched(name) ? 0 : step.moved));
+      EXPECT_EQ(o->getSortGroup(), expected);
+    }
+  }
+}
+
+TEST_F(CarModelAuditTest, ForcingTheHeadlightsOffClosesOnlyRetractableLights) {
+  model_->headLightOpacity = 0.8f;
+  model_->retracLightOpeningRate = 0.6f;
+  model_->forceHeadLightOff();
+  EXPECT_EQ(model_->getHeadLightOpacity(), 0.0f);
+  EXPECT_FALSE(model_->enableHeadLight);
+  EXPECT_FLOAT_EQ(model_->retracLightOpeningRate, 0.6f) << "no hinge: the rate is left alone";
+
+  model_->enableHeadLight = true;
+  model_->retracLightNode = &hinge_;
+  model_->forceHeadLightOff();
+  EXPECT_EQ(model_->retracLightOpeningRate, 0.0f);
+  model_->retracLightNode = nullptr;
+}
+
+}  // namespace
