@@ -1,13 +1,18 @@
 // Car model cases found missing on review: the commands that act on what is already built
 // reach exactly the objects they name (and no others), the base sort group moves by the
 // difference in 16 bits, and forcing the headlights off closes retractable lights only when
-// the car has them.
+// the car has them; create keeps the light slot's low byte and one shadow slot for any non-zero
+// argument; destroy lets go of the renderer's projected light of its slot; taking the bounds
+// puts the render tree back on the body.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "game/carmodel/CarBuilder.h"
 #include "game/renderer/RenderNode.h"
+#include "game/renderer/Renderer.h"
+#include "game/tests/carmodel/CarBuilderFixture.h"
 #include "game/tests/carmodel/CarModelSceneFixture.h"
 #include "game/util/CommandQueue.h"
 
@@ -43,6 +48,16 @@ protected:
   }
   // Objects the scene-manager and sort-group commands must leave alone.
   static bool untouched(const std::string& name) { return name == "cone" || name == "mirrored"; }
+
+  // The objects are the fixture's: the model lets go of them before its own destroy.
+  void release() {
+    model_->bodyObjects.clear();
+    model_->plateLightObjects.clear();
+    model_->coneLightObjects.clear();
+    model_->approximateShadow = nullptr;
+    model_->mirroredModel = nullptr;
+    model_->specularModel = nullptr;
+  }
 
   cRenderNullNode hinge_;
 };
@@ -91,6 +106,53 @@ TEST_F(CarModelAuditTest, ForcingTheHeadlightsOffClosesOnlyRetractableLights) {
   model_->forceHeadLightOff();
   EXPECT_EQ(model_->retracLightOpeningRate, 0.0f);
   model_->retracLightNode = nullptr;
+}
+
+TEST_F(CarModelAuditTest, DestroyResetsTheProjectedLightOfItsSlotOnly) {
+  cRenderer* renderer = cRenderer::getInstance();
+  ASSERT_NE(renderer, nullptr);
+  renderer->setEnableProjLight(0, true);
+  renderer->setEnableProjLight(1, true);
+  model_->builder = std::make_unique<cCarBuilder>();  // created
+  model_->projLightIndex = 1;
+  release();
+  model_->destroy();
+  EXPECT_FALSE(renderer->isEnableProjLight(1));
+  EXPECT_TRUE(renderer->isEnableProjLight(0)) << "another car's slot";
+  renderer->setEnableProjLight(0, false);
+}
+
+TEST_F(CarModelAuditTest, BoundsPutTheTreeBackOnTheBody) {
+  model_->root = std::make_unique<cRenderNullNode>();
+  model_->root->update(&model_->matrix);
+  _sSerial::_sVector3d min{}, max{};
+  model_->calcAABB(min, max);
+  // Back on the body (10 ahead), not left on the unit matrix used meanwhile.
+  ASSERT_NE(model_->root->getWorldMatrix(), nullptr);
+  EXPECT_FLOAT_EQ(model_->root->getWorldMatrix()->m[2][3], 10.0f);
+  EXPECT_FLOAT_EQ(max.y, 1.0f) << "the bounds are taken in the car's own frame";
+}
+
+// create on the fixture car database (no files: nothing is built, the settings are).
+class CarModelCreateAuditTest : public carmodel_test::CarBuilderFixture {};
+
+TEST_F(CarModelCreateAuditTest, CreateKeepsTheSlotsLowByteAndOneShadowSlot) {
+  struct Case {
+    long light;
+    unsigned long shadow;
+    uint32_t lightSlot, shadowSlot;
+  };
+  for (const Case c : {Case{0x0301, 7, 1, 1}, Case{0x0100, 0, 0, 0}, Case{0x0001, 0x100, 1, 1}}) {
+    SCOPED_TRACE(c.light);
+    const cCarSpec s = spec({});
+    cCarModel model(&s);
+    model.create(c.light, c.shadow, false, false, false, nullptr, nullptr, 0, false);
+    EXPECT_EQ(model.projLightIndex, c.lightSlot);
+    EXPECT_EQ(model.getShadowMapIndex(), c.shadowSlot);
+    EXPECT_EQ(model.optionMap, (tShaderOptions{{256, 0}, {257, 0}, {258, c.shadowSlot}, {259, 0}}));
+    EXPECT_FALSE(model.enableWet);
+    model.destroy();
+  }
 }
 
 }  // namespace
