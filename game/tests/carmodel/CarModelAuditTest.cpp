@@ -3,13 +3,18 @@
 // difference in 16 bits, and forcing the headlights off closes retractable lights only when
 // the car has them; create keeps the light slot's low byte and one shadow slot for any non-zero
 // argument; destroy lets go of the renderer's projected light of its slot; taking the bounds
-// puts the render tree back on the body.
+// puts the render tree back on the body; the shadow under a car standing on its nose keeps its
+// heading through the fallback side axis, and ground the vertical line through the car never
+// meets centres the shadow on the chosen triangle.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "engine/database/zirn_state.h"
+#include "game/carmodel/ApproximateShadow.h"
 #include "game/carmodel/CarBuilder.h"
+#include "game/carmodel/CarState.h"
 #include "game/renderer/RenderNode.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/carmodel/CarBuilderFixture.h"
@@ -153,6 +158,71 @@ TEST_F(CarModelCreateAuditTest, CreateKeepsTheSlotsLowByteAndOneShadowSlot) {
     EXPECT_FALSE(model.enableWet);
     model.destroy();
   }
+}
+
+// The shadow under the car on hand-placed ground points, without a camera (no lift).
+class ApproximateShadowAuditTest : public renderer_test::RenderObjectFixture {
+protected:
+  using V = _sSerial::_sVector3d;
+  void SetUp() override {
+    RenderObjectFixture::SetUp();
+    ASSERT_TRUE(shadow_.load(build({"CarShadow"}, {{{"shadow_mat", 2, "carDSC1GF"}}}), nullptr));
+  }
+  void TearDown() override {
+    shadow_.destroy();
+    RenderObjectFixture::TearDown();
+  }
+  // A car at position with body axes x, y, z, every wheel's ground point given.
+  static cCarState on(const V& position, const V& x, const V& y, const V& z, const V (&ground)[4]) {
+    cCarState s;
+    s.position = position;
+    const V axes[3] = {x, y, z};
+    for (int c = 0; c < 3; ++c) {
+      s.matrix.m[0][c] = axes[c].x;
+      s.matrix.m[1][c] = axes[c].y;
+      s.matrix.m[2][c] = axes[c].z;
+    }
+    s.matrix.m[0][3] = position.x;
+    s.matrix.m[1][3] = position.y;
+    s.matrix.m[2][3] = position.z;
+    for (int k = 0; k < 4; ++k) {
+      s.collision[k + 1].bHit = true;
+      s.collision[k + 1].v3Point = {ground[k].x, ground[k].y, ground[k].z};
+    }
+    return s;
+  }
+  static void expectColumn(const _sSerial::_sMatrix34& m, int c, const V& v) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(m.m[0][c], v.x, 1e-5f);
+    EXPECT_NEAR(m.m[1][c], v.y, 1e-5f);
+    EXPECT_NEAR(m.m[2][c], v.z, 1e-5f);
+  }
+  cApproximateShadow shadow_;
+};
+
+TEST_F(ApproximateShadowAuditTest, ACarOnItsNoseTakesTheSideAxisFromItsUpAxis) {
+  // Flat ground (the first triangle's normal is +y); the car's forward axis is straight up and
+  // its up axis points back (-z), so forward x normal has no direction.
+  const V ground[4] = {{1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {-1, 0, 1}};
+  const cCarState s = on({0, 2, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, ground);
+  shadow_.update(&s, _sSerial::_sVector2d{1.1f, 0.9f}, nullptr);
+  const _sSerial::_sMatrix34& w = *shadow_.getWorldMatrixPtr();
+  // Side = normal x up = -x, forward = normal x side = +z: the shadow lies as under a level car.
+  expectColumn(w, 0, {1.1f, 0, 0});
+  expectColumn(w, 1, {0, 1, 0});
+  expectColumn(w, 2, {0, 0, 0.9f});
+  expectColumn(w, 3, {0, 0, 0});
+}
+
+TEST_F(ApproximateShadowAuditTest, GroundTheVerticalNeverMeetsCentresOnTheTriangle) {
+  // A wall at x = 0 beside a level car: the line down from the car runs along the plane.
+  const V ground[4] = {{0, 0, 0}, {0, 2, 0}, {0, 2, 2}, {0, 0, 2}};
+  const cCarState s = on({3, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, ground);
+  shadow_.update(&s, _sSerial::_sVector2d{1.0f, 1.0f}, nullptr);
+  const _sSerial::_sMatrix34& w = *shadow_.getWorldMatrixPtr();
+  expectColumn(w, 1, {1, 0, 0});
+  // The centroid of the first triangle's three points.
+  expectColumn(w, 3, {0, 4.0f / 3.0f, 2.0f / 3.0f});
 }
 
 }  // namespace
