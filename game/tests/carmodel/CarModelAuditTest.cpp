@@ -138,6 +138,26 @@ TEST_F(CarModelAuditTest, BoundsPutTheTreeBackOnTheBody) {
   EXPECT_FLOAT_EQ(max.y, 1.0f) << "the bounds are taken in the car's own frame";
 }
 
+TEST_F(CarModelAuditTest, EachAssignedStickerStateIsReattachedToTheCarShader) {
+  // An event-sticker body with the states of slots A and B; only slot 0 holds a sticker.
+  auto* sticker = new cCarObject;
+  owned_.push_back(sticker);
+  ASSERT_TRUE(sticker->load(build({"ev"}, {{ShapeSpec("cmn_eventST_A", 0, "carDSC1GF", "ev_00_Shape"),
+                                            ShapeSpec("cmn_eventST_B", 0, "carDSC1GF", "ev_01_Shape")}}),
+                            nullptr));
+  sticker->usPartsID = cCarModel::kCATEGORY_EVENT_STICKER;
+  model_->bodyObjects.push_back(sticker);
+  spec_.OptionFlags = 0x10;
+  spec_.EvStickerID[0] = 100;
+  for (int k = 1; k < 4; ++k) spec_.EvStickerID[k] = cCarModel::kNoEventSticker;
+  model_->optionMap[259] = 1;
+  driver_->prepared.clear();
+  model_->onChangeEventStricker(0);
+  std::vector<std::string> names;
+  for (const _sSerial::_sState* state : driver_->prepared) names.push_back(state->getName());
+  EXPECT_EQ(names, std::vector<std::string>{"cmn_eventST_A"}) << "the filled slot's state, once";
+}
+
 // create on the fixture car database (no files: nothing is built, the settings are).
 class CarModelCreateAuditTest : public carmodel_test::CarBuilderFixture {};
 
