@@ -54,16 +54,6 @@ protected:
   // Objects the scene-manager and sort-group commands must leave alone.
   static bool untouched(const std::string& name) { return name == "cone" || name == "mirrored"; }
 
-  // The objects are the fixture's: the model lets go of them before its own destroy.
-  void release() {
-    model_->bodyObjects.clear();
-    model_->plateLightObjects.clear();
-    model_->coneLightObjects.clear();
-    model_->approximateShadow = nullptr;
-    model_->mirroredModel = nullptr;
-    model_->specularModel = nullptr;
-  }
-
   cRenderNullNode hinge_;
 };
 
