@@ -1,0 +1,128 @@
+// Course model cases on the tests' Mesa that the other suites leave open: the road reflection
+// follows the way the main camera looks along the path (a backward view runs its blocks
+// backward), and the built reflection and sky objects carry their own sort groups, the sky its
+// own depth bias whatever its database held.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_state.h"
+#include "engine/scene/zirn_model.h"
+#include "game/course/ResourceStorageCrs.h"
+#include "game/renderer/CourseObject.h"
+#include "game/renderer/ShadowCourseObject.h"
+#include "game/tests/course/CourseModelDrawFixture.h"
+#include "game/tests/course/CourseModelFixture.h"
+
+namespace {
+
+using _sSerial::_sSceneDatabase;
+using _sSerial::_sState;
+
+class CourseModelAuditDrawOnMesa : public coursemodeldraw_test::CourseModelDrawFixture {};
+
+TEST_F(CourseModelAuditDrawOnMesa, RoadReflectionRunsTheWayTheCameraLooks) {
+  using coursemodeldraw_test::kMain;
+  using coursemodeldraw_test::kRoadSpecular;
+  struct Case {
+    bool circuit;
+    bool reversed;
+    float z;
+    bool forward;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      // The middle of block 5: the current block and the one the view runs into.
+      {false, false, 110.0f, true, {5, 6}},
+      {false, false, 110.0f, false, {5, 4}},
+      // A reversed indexer turns the backward view forward again.
+      {false, true, 110.0f, false, {5, 6}},
+      // Looking back from the start of block 0 of a circuit: block 0 and the last one.
+      {true, false, 1.0f, false, {0, 39}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "circuit " << c.circuit << " reversed " << c.reversed << " z " << c.z
+                                    << " forward " << c.forward);
+    assemble(c.circuit);
+    indexer_->bReversed = c.reversed;
+    placeCamera(kMain, c.z, c.forward);
+    drawFrame();
+    EXPECT_EQ(blocksIn(kRoadSpecular, *mirrored_), c.want);
+    indexer_->bReversed = false;
+  }
+}
+
+class CourseModelAuditBuildOnMesa : public coursemodel_test::CourseModelFixture {};
+
+std::set<unsigned short> sortGroups(const cModelObject* object) {
+  std::set<unsigned short> groups;
+  for (const _sModel* model : object->getModels()) groups.insert(model->getSortGroup());
+  return groups;
+}
+
+TEST_F(CourseModelAuditBuildOnMesa, ReflectionAndSkyObjectsTakeTheirSortGroupsAndTheSkyItsDepthBias) {
+  cCourseModel& model = make(0);
+  // Once the files are in, give the sky's materials a bias of their own: the build replaces it.
+  ASSERT_TRUE(renderer_test::pollUntil([&] { return model._pResourceStorage->isCompletedLoad(); },
+                                       [&] { model.createPollingSub(cCourseModel::kStepBudgetMs); }));
+  ASSERT_FALSE(model._bCreatedObject);
+  _sSceneDatabase* sky = model.getSceneDatabase(file("sky.zfo").c_str());
+  ASSERT_NE(sky, nullptr);
+  ASSERT_GT(sky->getStateNumber(), 0);
+  for (int32_t i = 0; i < sky->getStateNumber(); ++i) {
+    sky->getState(i)->depthBias = 5;
+    sky->getState(i)->depthBiasRate = 0.25f;
+  }
+  ASSERT_TRUE(untilCreated(model));
+
+  struct Case {
+    const cModelObject* object;
+    const char* name;
+    unsigned short group;
+  };
+  const Case cases[] = {
+      {model._pscoShadow, "shadow", 2048},        {model._pSky, "sky", 2648},
+      {model._pSpecular, "specular", 2051},       {model._pSpecularSky, "specular sky", 2052},
+      {model._pMirroredSky, "mirrored sky", 2049},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.object, nullptr) << c.name;
+    ASSERT_FALSE(c.object->getModels().empty()) << c.name;
+    EXPECT_EQ(sortGroups(c.object), std::set<unsigned short>{c.group}) << c.name;
+  }
+
+  // The road reflection's groups are moved on by 2050 from what its database gives.
+  ASSERT_NE(model._pMirrored, nullptr);
+  _sSceneDatabase* mirroredDb = model.getSceneDatabase(file("mirrored.zfo").c_str());
+  ASSERT_NE(mirroredDb, nullptr);
+  cCourseObject plain(static_cast<cCourseObject::COURSE_TYPE>(record_.slCourseType));
+  ASSERT_TRUE(plain.load(mirroredDb, nullptr));
+  std::set<unsigned short> moved;
+  for (unsigned short g : sortGroups(&plain)) moved.insert(static_cast<unsigned short>(g + 2050));
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(sortGroups(model._pMirrored), moved);
+  plain.destroy();
+
+  // Every sky shape draws with bias 0 at the full rate.
+  int shapes = 0;
+  for (const _sModel* m : model._pSky->getModels()) {
+    const _sSerial::_sShapeHeader* header = m->getShapeHeader();
+    ASSERT_NE(header, nullptr);
+    for (int32_t s = 0; s < header->getShapeNumber(); ++s) {
+      const _sState* state = header->getShape(static_cast<unsigned long>(s))->state;
+      ASSERT_NE(state, nullptr);
+      EXPECT_EQ(state->depthBias, 0);
+      EXPECT_FLOAT_EQ(state->depthBiasRate, 1.0f);
+      ++shapes;
+    }
+  }
+  EXPECT_GT(shapes, 0);
+}
+
+}  // namespace
