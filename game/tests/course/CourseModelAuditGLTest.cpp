@@ -1,10 +1,14 @@
 // Course model cases on the tests' Mesa that the other suites leave open: the road reflection
 // follows the way the main camera looks along the path (a backward view runs its blocks
 // backward), and the built reflection and sky objects carry their own sort groups, the sky its
-// own depth bias whatever its database held.
+// own depth bias whatever its database held; the developer's debugger hears nothing of the
+// shadow's "roadShadow" materials, lists the trees' "bgTree" copies as "tree shaker" (not the
+// night copies of the billboards) and loses them again when the model goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@
 #include "game/renderer/ShadowCourseObject.h"
 #include "game/tests/course/CourseModelDrawFixture.h"
 #include "game/tests/course/CourseModelFixture.h"
+#include "game/tests/fakes/DebuggerFakes.h"
+#include "tools/mkscenedb/RendererDatabases.h"
 
 namespace {
 
@@ -123,6 +129,46 @@ TEST_F(CourseModelAuditBuildOnMesa, ReflectionAndSkyObjectsTakeTheirSortGroupsAn
     }
   }
   EXPECT_GT(shapes, 0);
+}
+
+// The debugger's material lists as the model fills and empties them.
+class MaterialDebugger : public debugger_fake::UiDebugger {
+public:
+  void addMaterial(const char* group, _sState* state) override { added.emplace_back(group, state); }
+  void removeMaterial(_sState* state) override { removed.push_back(state); }
+  std::vector<std::pair<std::string, _sState*>> added;
+  std::vector<_sState*> removed;
+};
+
+TEST_F(CourseModelAuditBuildOnMesa, TheDebuggerListsTreeCopiesAndSkipsRoadShadowMaterials) {
+  ASSERT_TRUE(mkscenedb::writeColourSlab(file("shadowed.zfo"), "shadowed", 0xFF808080u, 5.0f, "roadShadow"));
+  env(2, cCourseModel::kFILE_MIRRORED_MODEL, "shadowed.zfo");
+  MaterialDebugger debugger;
+  renderer_->pRendererDebugger = &debugger;
+  cCourseModel& model = make(coursemodel_test::kNight);
+  ASSERT_TRUE(untilCreated(model));
+
+  for (const std::string& line : debugger.lines) EXPECT_EQ(line.find("roadShadow"), std::string::npos) << line;
+  EXPECT_TRUE(std::any_of(debugger.lines.begin(), debugger.lines.end(), [&](const std::string& l) {
+    return l == "リソース(" + file("shadowed.zfo") + ")内のテクスチャ一覧";
+  })) << "the database was looked at";
+
+  std::set<_sState*> shaker;
+  for (const auto& [group, state] : debugger.added) {
+    if (group == "tree shaker") shaker.insert(state);
+  }
+  std::set<_sState*> copies;
+  for (const auto& [source, copy] : model._mTreeClone) copies.insert(copy);
+  ASSERT_FALSE(copies.empty());
+  EXPECT_EQ(shaker, copies);
+  ASSERT_FALSE(model._mNightTreeClone.empty());
+  for (const auto& [source, copy] : model._mNightTreeClone) EXPECT_EQ(shaker.count(copy), 0u) << "a night copy";
+
+  model_.reset();
+  for (_sState* copy : copies) {
+    EXPECT_EQ(std::count(debugger.removed.begin(), debugger.removed.end(), copy), 1) << "taken off once";
+  }
+  renderer_->pRendererDebugger = nullptr;
 }
 
 }  // namespace
