@@ -3,7 +3,8 @@
 // backward), and the built reflection and sky objects carry their own sort groups, the sky its
 // own depth bias whatever its database held; the developer's debugger hears nothing of the
 // shadow's "roadShadow" materials, lists the trees' "bgTree" copies as "tree shaker" (not the
-// night copies of the billboards) and loses them again when the model goes.
+// night copies of the billboards) and loses them again when the model goes; the trees, the
+// mirror trees and the galleries sort in their own groups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +17,14 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_skeleton.h"
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_model.h"
 #include "game/course/ResourceStorageCrs.h"
 #include "game/renderer/CourseObject.h"
 #include "game/renderer/ShadowCourseObject.h"
+#include "game/scenery/PathGalleryObject.h"
+#include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/course/CourseModelDrawFixture.h"
 #include "game/tests/course/CourseModelFixture.h"
 #include "game/tests/fakes/DebuggerFakes.h"
@@ -129,6 +133,35 @@ TEST_F(CourseModelAuditBuildOnMesa, ReflectionAndSkyObjectsTakeTheirSortGroupsAn
     }
   }
   EXPECT_GT(shapes, 0);
+}
+
+// The sort groups of every bone's shape in the path object's own copy of its database.
+std::set<unsigned short> boneSortGroups(const cPathObject* object) {
+  std::set<unsigned short> groups;
+  for (const _sSerial::_sSkeleton* skeleton : object->sceneDatabase._vpSkeleton) {
+    for (int32_t b = 0; skeleton != nullptr && b < skeleton->getBoneNumber(); ++b) {
+      const _sSerial::_sBone* bone = skeleton->getBone(b);
+      if (bone != nullptr && bone->shapeHeader != nullptr) groups.insert(bone->shapeHeader->sortGroup);
+    }
+  }
+  return groups;
+}
+
+TEST_F(CourseModelAuditBuildOnMesa, TreesAndGalleriesTakeTheirSortGroups) {
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilCreated(model));
+  struct Case {
+    const cPathObject* object;
+    const char* name;
+    unsigned short group;
+  };
+  const Case cases[] = {{model._pPathTreeObject, "trees", 2248},
+                        {model._pPathTreeObjectBM, "mirror trees", 2148},
+                        {model._pPathGalleryObject, "galleries", 2148}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.object, nullptr) << c.name;
+    EXPECT_EQ(boneSortGroups(c.object), std::set<unsigned short>{c.group}) << c.name;
+  }
 }
 
 // The debugger's material lists as the model fills and empties them.
