@@ -4,7 +4,7 @@
 // own depth bias whatever its database held; the developer's debugger hears nothing of the
 // shadow's "roadShadow" materials, lists the trees' "bgTree" copies as "tree shaker" (not the
 // night copies of the billboards) and loses them again when the model goes; the trees, the
-// mirror trees and the galleries sort in their own groups.
+// mirror trees and the galleries sort in their own groups; a circuit's path indexer is a loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "game/renderer/CourseObject.h"
 #include "game/renderer/ShadowCourseObject.h"
 #include "game/scenery/PathGalleryObject.h"
+#include "game/scenery/PathIndexer.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/course/CourseModelDrawFixture.h"
 #include "game/tests/course/CourseModelFixture.h"
@@ -161,6 +162,26 @@ TEST_F(CourseModelAuditBuildOnMesa, TreesAndGalleriesTakeTheirSortGroups) {
   for (const Case& c : cases) {
     ASSERT_NE(c.object, nullptr) << c.name;
     EXPECT_EQ(boneSortGroups(c.object), std::set<unsigned short>{c.group}) << c.name;
+  }
+}
+
+TEST_F(CourseModelAuditBuildOnMesa, ACircuitsIndexerJoinsItsLastBlockToTheFirst) {
+  // On a loop the last block runs on into the first, which then starts before point 0.
+  for (const int32_t type : {3, 1}) {
+    SCOPED_TRACE(type);
+    record_.slCourseType = type;
+    cCourseModel& model = make(0);
+    ASSERT_NE(model._pIndexer, nullptr);
+    ASSERT_GE(model._pIndexer->vpBlock.size(), 2u);
+    const cPathIndexer::sBlock* first = model._pIndexer->vpBlock.front();
+    const cPathIndexer::sBlock* last = model._pIndexer->vpBlock.back();
+    if (type == 3) {
+      EXPECT_LT(first->slFirst, 0);
+      EXPECT_GE(last->slLast, center_.getCount());
+    } else {
+      EXPECT_EQ(first->slFirst, 0);
+      EXPECT_LT(last->slLast, center_.getCount());
+    }
   }
 }
 
