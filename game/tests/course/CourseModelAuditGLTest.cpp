@@ -4,7 +4,8 @@
 // own depth bias whatever its database held; the developer's debugger hears nothing of the
 // shadow's "roadShadow" materials, lists the trees' "bgTree" copies as "tree shaker" (not the
 // night copies of the billboards) and loses them again when the model goes; the trees, the
-// mirror trees and the galleries sort in their own groups; a circuit's path indexer is a loop.
+// mirror trees and the galleries sort in their own groups; a circuit's path indexer is a loop;
+// the trees sway only once the build has finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/database/zirn_skeleton.h"
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_model.h"
+#include "engine/system/System.h"
 #include "game/course/ResourceStorageCrs.h"
 #include "game/renderer/CourseObject.h"
 #include "game/renderer/ShadowCourseObject.h"
@@ -183,6 +185,24 @@ TEST_F(CourseModelAuditBuildOnMesa, ACircuitsIndexerJoinsItsLastBlockToTheFirst)
       EXPECT_LT(last->slLast, center_.getCount());
     }
   }
+}
+
+TEST_F(CourseModelAuditBuildOnMesa, TreesAreTickedOnlyOnceTheBuildHasFinished) {
+  constexpr uint32_t kUntouched = 0x12345u;
+  cCourseModel& model = make(0);
+  ASSERT_TRUE(untilCreated(model));
+  ASSERT_FALSE(model._bCompleted);
+  for (cPathTreeObjectEx* trees : {model._pPathTreeObject, model._pPathTreeObjectBM}) {
+    ASSERT_NE(trees, nullptr);
+    trees->ulLastTickTime = kUntouched;
+  }
+  model.tick();
+  EXPECT_EQ(model._pPathTreeObject->ulLastTickTime, kUntouched);
+  EXPECT_EQ(model._pPathTreeObjectBM->ulLastTickTime, kUntouched);
+  ASSERT_TRUE(untilBuilt(model));
+  model.tick();
+  EXPECT_EQ(model._pPathTreeObject->ulLastTickTime, _sSystem::getFrameTime());
+  EXPECT_EQ(model._pPathTreeObjectBM->ulLastTickTime, _sSystem::getFrameTime());
 }
 
 // The debugger's material lists as the model fills and empties them.
