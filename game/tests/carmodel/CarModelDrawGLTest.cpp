@@ -282,6 +282,11 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   EXPECT_GT(covered, pixels / 50) << "the car covers a part of the view";
   EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
   EXPECT_LT(differing(byParts, combined, 8), covered / 10) << "only silhouette pixels may differ";
+  // Combining shares the parts' materials and leaves them as they were: the parts drawn again
+  // give the first picture (a culling forced onto the shared states showed them inside out).
+  model_->setEnableCombinedObject(false);
+  EXPECT_EQ(differing(byParts, carFrame(false), 8), 0u);
+  model_->setEnableCombinedObject(true);
 
   // Headlight bit 0: the cones and the plate light join the picture; clear, they go again.
   model_->postCommand(iCarModel::kCOMMAND_ID_CREATE_CONE_LIGHT, 0, 0);  // a dry course
