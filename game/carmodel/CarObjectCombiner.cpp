@@ -415,9 +415,9 @@ bool cCarObjectCombiner::combine(const tShaderOptions* options, cTextureCombiner
   if (padding != nullptr) cShaderUtility::replaceTexture(header, nullptr, padding);
   header->initialize();
   if (padding != nullptr) cShaderUtility::replaceTexture(header, padding, nullptr);
-  for (int32_t i = 0; i < pCombinedDatabase->getStateNumber(); ++i) {
-    if (_sSerial::_sState* state = pCombinedDatabase->getState(i)) state->cullMode = 0;
-  }
+  // The materials keep their own culling. The assembled strips keep every source triangle's
+  // facing, and the states are the sources' own: forcing kCULLMODE_CW (which culls the front
+  // faces here) turned the combined car, and the parts drawn after it, inside out.
 
   pCombinedObject = new cCarObject();
   pCombinedObject->load(pCombinedDatabase, options);

@@ -1777,6 +1777,21 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
           EXPECT_GE(builder.enumLocator(db, locators), 2) << "its locators";
         }
         if (partId == 0x4101) bodyLength[code] = db->getShapeHeaderByName("body")->BBoxSize.z;
+        // The aero set: a header per piece, named by the footer the car model shows it by.
+        if (partId == 0x8880) {
+          for (const char* piece : {"teamST_Fr_Shape", "teamST_Si_Shape", "teamST_Rr_Shape"}) {
+            EXPECT_NE(db->getShapeHeaderByName(piece), nullptr) << piece;
+          }
+        }
+        // The event stickers: four slots, each its own header and sticker material.
+        if (partId == 0x9B01) {
+          for (int k = 0; k < 4; ++k) {
+            const std::string header = "event_0" + std::to_string(k) + "_Shape";
+            const std::string material = std::string("cmn_eventST_") + static_cast<char>('A' + k);
+            EXPECT_NE(db->getShapeHeaderByName(header.c_str()), nullptr) << header;
+            EXPECT_NE(db->getStateByName(material.c_str()), nullptr) << material;
+          }
+        }
         db->kill();
       }
     }
@@ -1910,7 +1925,16 @@ TEST_F(DataTreeDatabases, TheCarModelFindsEveryFileItListsForTheBuiltCars) {
       ASSERT_NE(db, nullptr);
       EXPECT_GT(db->texture._size, 0) << "a texture 0";
       if (colour) {
-        EXPECT_NE(db->getStateByName("body_paint"), nullptr) << "the body's paint";
+        // The paint program reads the colour from "zuvoSA_color" times the colour map.
+        _sSerial::_sState* paint = db->getStateByName("body_paint");
+        ASSERT_NE(paint, nullptr) << "the body's paint";
+        bool colourParameter = false;
+        for (int32_t p = 0; p < paint->userParameter.getSize(); ++p) {
+          colourParameter = colourParameter || std::string(paint->userParameter[p].getName()) == "zuvoSA_color";
+        }
+        EXPECT_TRUE(colourParameter);
+        ASSERT_GE(paint->texture._size, 1);
+        EXPECT_NE(paint->texture[0], nullptr) << "its colour map";
       }
       db->kill();
     }

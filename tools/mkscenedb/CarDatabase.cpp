@@ -84,23 +84,37 @@ std::vector<CarPart> makeParts() {
                    {{"sticker_side", {box("side_Shape", "side_sticker", "carDSC1GF", 0, {0.85f, 0.5f, -0.5f},
                                           {0.86f, 0.7f, 0.5f}, 0xFFFFFFFFu, "side_sticker", 8)}}},
                    {}, false});
-  // The team sticker set: one sheet placeholder on front, side and rear.
+  // The aero set: a piece each on the front, the side and the rear, each its own header named
+  // with the footer the car model shows or hides it by ("_Fr_Shape", "_Si_Shape", "_Rr_Shape"),
+  // each carrying the team sticker's placeholder sheet.
   parts.push_back({0x8880, 0, "aero",
-                   {{"aero", {box("teamST_Fr_Shape", "teamST", "carDSC1GF", 0, {-0.3f, 0.9f, 2.1f}, {0.3f, 1.0f, 2.11f},
-                                  0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8),
-                              box("teamST_Si_Shape", "teamST", "carDSC1GF", 0, {0.85f, 0.8f, -0.4f}, {0.86f, 0.95f, 0.4f},
-                                  0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8),
-                              box("teamST_Rr_Shape", "teamST", "carDSC1GF", 0, {-0.3f, 0.9f, -2.11f},
-                                  {0.3f, 1.0f, -2.1f}, 0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8)}}},
+                   {{"teamST_Fr_Shape", {box("teamST_Fr_Shape", "teamST", "carDSC1GF", 0, {-0.3f, 0.9f, 2.1f},
+                                             {0.3f, 1.0f, 2.11f}, 0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8)}},
+                    {"teamST_Si_Shape", {box("teamST_Si_Shape", "teamST", "carDSC1GF", 0, {0.85f, 0.8f, -0.4f},
+                                             {0.86f, 0.95f, 0.4f}, 0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8)}},
+                    {"teamST_Rr_Shape", {box("teamST_Rr_Shape", "teamST", "carDSC1GF", 0, {-0.3f, 0.9f, -2.11f},
+                                             {0.3f, 1.0f, -2.1f}, 0xFFFFFFFFu, "Tx_cmn_teamST_dummy", 8)}}},
                    {}, false});
   parts.push_back({0x8A01, 0, "decal",
                    {{"decal", {box("decal_Shape", "decal_art", "carDSC1GF", 0, {-0.86f, 0.5f, -0.5f}, {-0.85f, 0.7f, 0.5f},
                                    0xFFFFFFFFu, "decal_art", 4)}}},
                    {}, false});
-  parts.push_back({0x9B01, 0, "event_sticker",
-                   {{"event_sticker", {box("event_Shape", "event_sticker", "carDSC1GF", 0, {-0.2f, 1.35f, -0.3f},
-                                           {0.2f, 1.36f, 0.1f}, 0xFFFFFFFFu, "event_sticker", 8)}}},
-                   {}, false});
+  // The event stickers: four slots along the roof, each its own header ("_00_Shape" to
+  // "_03_Shape") whose material ("cmn_eventST_A" to "D") takes the slot's sticker sheet.
+  {
+    CarPart stickers{0x9B01, 0, "event_sticker", {}, {}, false};
+    for (int k = 0; k < 4; ++k) {
+      char header[32];
+      std::snprintf(header, sizeof header, "event_%02d_Shape", k);
+      const std::string material = std::string("cmn_eventST_") + static_cast<char>('A' + k);
+      const float z0 = -0.4f + 0.2f * static_cast<float>(k);
+      stickers.headers.push_back({header, {box(header, "", "carDSC1GF", 0, {-0.2f, 1.35f, z0}, {0.2f, 1.36f, z0 + 0.18f},
+                                               0xFFFFFFFFu, "", 8)}});
+      stickers.headers.back().boxes[0].material = material;
+      stickers.headers.back().boxes[0].texture = material + "_dummy";
+    }
+    parts.push_back(stickers);
+  }
   parts.push_back({0xA501, 0, "driver",
                    {{"driver", {box("driver_Shape", "driver_suit", "carDF", 0, {-0.2f, 0.0f, -0.2f}, {0.2f, 0.7f, 0.2f},
                                     0xFF2040A0u)}}},

@@ -53,9 +53,12 @@ const std::vector<std::string>& carPaintMaterials() {
 
 _sSceneDatabase* makeCarColour(const CarColour& colour) {
   CarPart p{0x4101, 0, "colour", {}, {}, false};
+  // The paint program reads the colour from "zuvoSA_color" (the car writer sets it from the
+  // box colour) times a colour map: without the map the material draws as the error.
   for (const std::string& material : carPaintMaterials()) {
+    const std::string base = material.substr(0, material.rfind('_')) + "_base";
     p.headers.push_back({material, {{material + "_Shape", material, "carDSC1GF", 0, {0, 0, 0}, {0.1f, 0.1f, 0.1f},
-                                     0xFF000000u | colour.argb, "", 0}}});
+                                     0xFF000000u | colour.argb, base, 8}}});
   }
   _sSceneDatabase* db = makeCarPart(p, 1.0f);
   for (int32_t i = 0; i < db->state._size; ++i) {

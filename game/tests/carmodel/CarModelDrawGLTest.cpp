@@ -23,6 +23,7 @@
 #include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/ShadowCarObjectCombiner.h"
 #include "game/carmodel/CarState.h"
+#include "game/carmodel/CarTireModel.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/CarObject.h"
 #include "game/renderer/ModelObject.h"
@@ -281,6 +282,11 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   EXPECT_GT(covered, pixels / 50) << "the car covers a part of the view";
   EXPECT_GT(differing(empty, combined, 8), covered * 9 / 10);
   EXPECT_LT(differing(byParts, combined, 8), covered / 10) << "only silhouette pixels may differ";
+  // Combining shares the parts' materials and leaves them as they were: the parts drawn again
+  // give the first picture (a culling forced onto the shared states showed them inside out).
+  model_->setEnableCombinedObject(false);
+  EXPECT_EQ(differing(byParts, carFrame(false), 8), 0u);
+  model_->setEnableCombinedObject(true);
 
   // Headlight bit 0: the cones and the plate light join the picture; clear, they go again.
   model_->postCommand(iCarModel::kCOMMAND_ID_CREATE_CONE_LIGHT, 0, 0);  // a dry course
@@ -315,9 +321,26 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   EXPECT_GT(drawn, 0u);
   EXPECT_EQ(clipOnly, 0u);
   EXPECT_EQ(none, 0u);
-  EXPECT_GT(drawnClips, 0u);
-  EXPECT_EQ(clipOnlyClips, drawnClips);
+  // The tyres cast too (their boxes are named shadow casters): the four combined tyre shadows
+  // are clipped with the shadow drawn, but the car's clip switch is its own and leaves the tyre
+  // model's off, so with the shadow off only the car's own casters are clipped: the body's and
+  // the lamp pod's on its hinge.
+  ASSERT_NE(model_->extraShadowCombiner->getCombinedObject(), nullptr);
+  ASSERT_NE(model_->tireModel, nullptr);
+  unsigned long tyreCasters = 0;
+  for (int32_t i = 0; i < 4; ++i) tyreCasters += model_->tireModel->getCombinedShadowObject(i) != nullptr ? 1 : 0;
+  EXPECT_EQ(tyreCasters, 4u);
+  EXPECT_EQ(clipOnlyClips, 2u) << "the body's and the lamp pod's combined casters";
+  EXPECT_EQ(drawnClips, clipOnlyClips + tyreCasters);
   EXPECT_EQ(noneClips, 0u);
+  // The tyre model's own clip switch on: the clip-only frame clips the tyres as well.
+  model_->tireModel->setEnableClipShadow(true);
+  uint32_t tyreClipOnly = 0;
+  unsigned long tyreClipOnlyClips = 0;
+  shadowWork(false, true, &tyreClipOnly, &tyreClipOnlyClips);
+  EXPECT_EQ(tyreClipOnly, 0u);
+  EXPECT_EQ(tyreClipOnlyClips, drawnClips);
+  model_->tireModel->setEnableClipShadow(false);
   shadowScene->beginPacketList();
   light->removeClippers();
   model_->setEnableDrawShadow(true);
@@ -325,6 +348,40 @@ TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
   // The extras' models came with the build: the shadow under the car and the reflection.
   EXPECT_NE(model_->approximateShadow, nullptr);
   EXPECT_NE(model_->mirroredModel, nullptr);
+}
+
+// Colour 1 of the tree ("Ember Red") painted over the car: its paint materials carry the colour
+// where the car programs read it, so the body's pixels change and the rest of the view does not;
+// the car's own materials again give back the first picture.
+TEST_F(CarModelTreeGLTest, PaintingColourOneChangesTheBodyPixels) {
+  model_->postCommand(iCarModel::kCOMMAND_ID_CREATE_COLOR_MATERIAL, 1, 0);
+  model_->update(nullptr, false);
+  ASSERT_EQ(model_->colorMaterials.count(1), 1u);
+  model_->setEnableCombinedObject(false);
+  const std::vector<uint8_t> plain = carFrame(false);
+  model_->onPaintColor(1);
+  const std::vector<uint8_t> painted = carFrame(false);
+  // Points on the body's side (x = 0.85) clear of the wheels, the stickers and the cabin.
+  for (float z : {-1.7f, 1.7f}) {
+    int px = 0, py = 0;
+    carmodel_test::projectToWindow(camera_, windowWidth(), windowHeight(), {0.86f, 0.9f, z}, &px, &py);
+    const size_t at = (static_cast<size_t>(py) * windowWidth() + px) * 4;
+    ASSERT_LT(at + 3, plain.size());
+    int change = 0;
+    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(plain[at + c] - painted[at + c]));
+    EXPECT_GT(change, 24) << "the body at z " << z;
+    // The paint's red is the strongest channel of the painted body.
+    EXPECT_GT(painted[at], painted[at + 1]) << "z " << z;
+    EXPECT_GT(painted[at], painted[at + 2]) << "z " << z;
+  }
+  // The background above the car stays.
+  int bx = 0, by = 0;
+  carmodel_test::projectToWindow(camera_, windowWidth(), windowHeight(), {0.0f, 2.5f, 0.0f}, &bx, &by);
+  const size_t background = (static_cast<size_t>(by) * windowWidth() + bx) * 4;
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(plain[background + c], painted[background + c]);
+  // The car was built painted in its record's colour: painting that again gives the first picture.
+  model_->onPaintColor(static_cast<unsigned long>(spec_.nColorIdx));
+  EXPECT_EQ(differing(plain, carFrame(false), 8), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // combined.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +27,7 @@
 #include "game/renderer/CarObject.h"
 #include "game/renderer/ProjectionLight.h"
 #include "game/renderer/RenderNode.h"
+#include "engine/scene/zirn_model.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/ReferenceCar.h"
 #include "game/tests/renderer/LoadingServices.h"
@@ -220,6 +223,82 @@ TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
     EXPECT_GT(shapes.size(), 10u);
     model.destroy();
     teamStorage.destroy();
+  }
+}
+
+// The data tree's aero set and event stickers follow the record: bits 0 to 2 of the option
+// flags show the front, side and rear aero pieces (the others hidden), and with bit 4 each
+// occupied sticker slot shows; every occupied slot takes its sticker's sheet in the colour's
+// shade, the empty slots stay hidden with their placeholder.
+TEST_F(CarModelGLTest, AeroPiecesAndEventStickersFollowTheRecord) {
+  if (!made_) GTEST_SKIP() << "no GL context";
+  auto hidden = [](const cCarObject* object, const char* footer) {
+    int found = 0;
+    bool hide = false;
+    for (const _sModel* m : object->getModels()) {
+      const std::string name = m->getName() != nullptr ? m->getName() : "";
+      if (name.size() < std::strlen(footer) || name.compare(name.size() - std::strlen(footer), std::string::npos, footer) != 0) continue;
+      ++found;
+      hide = (m->getFlags() & _sModel::kFLAG_HIDE) != 0;
+    }
+    EXPECT_EQ(found, 1) << footer;
+    return hide;
+  };
+  auto partOf = [](const cCarModel& model, uint16_t id) {
+    const cCarObject* found = nullptr;
+    for (const cCarObject* o : model.bodyObjects) found = o->usPartsID == id ? o : found;
+    return found;
+  };
+  struct Case {
+    uint16_t flags;
+    uint8_t stickers[4];
+    bool aeroHidden[3];     // front, side, rear
+    bool stickerHidden[4];
+  };
+  const uint8_t none = cCarModel::kNoEventSticker;
+  const Case cases[] = {
+      {0x0015, {100, none, 101, none}, {false, true, false}, {false, true, false, true}},
+      {0x0012, {none, 101, none, 100}, {true, false, true}, {true, false, true, false}},
+      // No sticker bit: every slot hidden whatever the ids.
+      {0x0004, {100, 101, 100, 101}, {true, true, false}, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    cCarSpec s = spec(mkscenedb::kReferenceCar);
+    s.OptionFlags = c.flags;
+    for (int k = 0; k < 4; ++k) s.EvStickerID[k] = c.stickers[k];
+    cCarModel model(&s);
+    model.create(0, 0, true, true, true, nullptr, nullptr, 0, true);
+    ASSERT_TRUE(model.isCompletedLoading());
+    const cCarObject* aero = partOf(model, cCarModel::kCATEGORY_AERO_SET);
+    const cCarObject* stickers = partOf(model, cCarModel::kCATEGORY_EVENT_STICKER);
+    ASSERT_NE(aero, nullptr);
+    ASSERT_NE(stickers, nullptr);
+    const char* aeroFooters[3] = {"_Fr_Shape", "_Si_Shape", "_Rr_Shape"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hidden(aero, aeroFooters[i]), c.aeroHidden[i]) << aeroFooters[i];
+    std::set<_sSerial::_sState*> states;
+    stickers->enumCurrentMaterial(states);
+    for (int k = 0; k < 4; ++k) {
+      char footer[16];
+      std::snprintf(footer, sizeof footer, "_%02d_Shape", k);
+      EXPECT_EQ(hidden(stickers, footer), c.stickerHidden[k]) << footer;
+      const std::string material = std::string("cmn_eventST_") + static_cast<char>('A' + k);
+      const _sSerial::_sState* state = nullptr;
+      for (const _sSerial::_sState* st : states) state = st->getName() == material ? st : state;
+      ASSERT_NE(state, nullptr) << material;
+      ASSERT_GE(state->texture._size, 1);
+      const std::string sheet = state->texture[0] != nullptr && state->texture[0]->getName() != nullptr
+                                    ? state->texture[0]->getName() : "";
+      if (c.stickers[k] == none) {
+        EXPECT_EQ(sheet, material + "_dummy") << "an empty slot keeps its placeholder";
+      } else {
+        // An occupied slot takes its sheet even while the missing sticker bit hides it.
+        // Colour 1 is dark (bit 4 of its flags): the dark shade's sheet.
+        const std::string maker = c.stickers[k] == 100 ? "VTW" : "KST";
+        EXPECT_EQ(sheet, "cmn_eventST_" + maker + "_B__tz") << material;
+      }
+    }
+    model.destroy();
   }
 }
 

@@ -51,13 +51,7 @@ protected:
     _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_MIRROR)->attachCamera(&mirrorCamera_);
   }
   void TearDown() override {
-    // The objects are the fixture's: the model lets go of them before it is destroyed.
-    model_->bodyObjects.clear();
-    model_->plateLightObjects.clear();
-    model_->coneLightObjects.clear();
-    model_->approximateShadow = nullptr;
-    model_->mirroredModel = nullptr;
-    model_->specularModel = nullptr;
+    release();
     model_.reset();
     for (cCarObject* object : owned_) {
       object->destroy();
@@ -71,6 +65,16 @@ protected:
     cTimer::_nPrev = savedPrev_;
     cTimer::_bIsPaused = savedPaused_;
     RenderObjectFixture::TearDown();
+  }
+
+  // The objects are the fixture's: the model lets go of them before it is destroyed.
+  void release() {
+    model_->bodyObjects.clear();
+    model_->plateLightObjects.clear();
+    model_->coneLightObjects.clear();
+    model_->approximateShadow = nullptr;
+    model_->mirroredModel = nullptr;
+    model_->specularModel = nullptr;
   }
 
 public:

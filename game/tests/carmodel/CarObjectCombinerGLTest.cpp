@@ -204,6 +204,8 @@ TEST_F(CarObjectCombinerGLTest, OneMaterialMergesIntoOneStripInCarSpace) {
   EXPECT_STREQ(header->getShape(0)->getName(), "combined_body");
   EXPECT_STREQ(header->getShape(0)->state->getName(), "body");
   EXPECT_STREQ(header->getShape(1)->getName(), "glass_top");
+  // The sources' materials keep their culling (the quads' own 0; the strips keep each
+  // triangle's facing).
   for (int32_t i = 0; i < db->getStateNumber(); ++i) EXPECT_EQ(db->getState(i)->cullMode, 0);
   // The box holds every part's placed corners: the left quad reaches past x = -0.7.
   EXPECT_LT(header->BBoxCenter.x - header->BBoxSize.x / 2, -0.7f);
