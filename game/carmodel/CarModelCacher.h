@@ -63,7 +63,7 @@ public:
   uint32_t getResourceNumber() const { return static_cast<uint32_t>(cachedStorages.size()); }
 
   void beginLoadResource(unsigned short carId);
-  // The car's files: the record's default specification with paint, all colours, spec parts
+  // The car's files: the car's default record (cCarSpec) with paint, all colours, spec parts
   // and extra models, without default parts. Nothing for a car the database does not hold.
   void createResourceList(unsigned short carId, cResourceList* list) const;
   void updateLoading();
