@@ -48,26 +48,6 @@ namespace {
 
 using fgGray::Crossing;
 
-// Where the walk's cells go and the open cell, kept in locals of one function so that they
-// stay in registers; handed out and back by value around the rare calls.
-struct Cells {
-  fgGrayCell* data;
-  uint32_t count, room;
-  bool failed;  // a cell could not be recorded or a piece lay out of range: the walk ends
-};
-
-// The way of a cell that does not fit: the array grows (or refuses and sets its error word).
-[[gnu::noinline]] Cells recordSlowly(fgGrayLtSCel* set, Cells c, fgGrayCell cell) {
-  auto* st = static_cast<f_stat_ar*>(set->cells);
-  st->count = c.count;
-  fgGrayLtSCelRecordSegmentCell(set, &cell);
-  c.data = static_cast<fgGrayCell*>(st->data);
-  c.count = st->count;
-  c.room = st->capacity < kSgCellLimit ? st->capacity : kSgCellLimit;
-  if (st->error != 0) c.failed = true;
-  return c;
-}
-
 // The last piece that reached the cells, and where the walk stopped in a piece whose cells
 // failed, for the renderer's row part. The styled walk keeps the piece as it goes; the plain
 // walk only says how many points it went through, and the piece is found afterwards
@@ -186,181 +166,268 @@ int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
   }
 }
 
-// The walk of every contour, all state in locals. Styled: pieces are sheared and emboldened
-// and each moved piece is checked against the range; otherwise the caller has checked the
-// whole outline.
+// The walk of every contour. The cells and the open cell live in the walker, a local of one
+// function whose members stay in registers. A piece is walked without a check per cell when
+// the block has room for every cell it can make (its rows plus its columns, and a little);
+// else the general walk renders it (growing the array, or recording its failure, cell by
+// cell) and the walker takes its state back. Styled: pieces are sheared and emboldened and
+// each moved piece is checked against the range; otherwise the caller has checked the whole
+// outline.
 template <bool Styled>
-[[gnu::hot]] int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set,
-                          const fgiBlue* italic, const fgBBlue* bold, LastPiece& lastOut) {
-  auto* st = static_cast<f_stat_ar*>(set->cells);
-  Cells out{static_cast<fgGrayCell*>(st->data), st->count, st->capacity < kSgCellLimit ? st->capacity : kSgCellLimit,
-            false};
-  int32_t key = ren->cellKey;
-  int32_t cover = ren->cover;
-  int32_t area = ren->area;
+struct Walker {
+  fgGrayLtRen* ren;
+  f_stat_ar* st;
+  fgGrayCell* data;   // the array's block
+  fgGrayCell* wp;     // where the next cell goes
+  fgGrayCell* limit;  // the end of the room
+  int32_t key, cover, area;
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
-  int64_t state = ren->cellState;
-  // Held in registers; handed back when the walk ends.
-  // The last piece, as four plain values that can stay in registers.
-  [[maybe_unused]] int32_t lastX0 = lastOut.x0, lastY0 = lastOut.y0, lastX1 = lastOut.x1, lastY1 = lastOut.y1;
-  [[maybe_unused]] bool lastHave = lastOut.have;
-  bool lastStopped = lastOut.stopped;
+  int64_t state;
+  bool failed;  // a cell could not be recorded or a piece lay out of range: the walk ends
+  LastPiece last;
 
-  const auto record = [&]() __attribute__((always_inline)) {
-    const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
-    if (out.count < out.room) [[likely]] {
-      out.data[out.count++] = cell;
-    } else {
-      out = recordSlowly(set, out, cell);
-    }
+  void takeBlock() {
+    data = static_cast<fgGrayCell*>(st->data);
+    wp = data + st->count;
+    limit = data + (st->capacity < kSgCellLimit ? st->capacity : kSgCellLimit);
+  }
+
+  // The open cell to and from the renderer, where the general walk keeps it.
+  void toRenderer() const {
+    st->count = static_cast<uint32_t>(wp - data);
+    ren->cellKey = key;
+    ren->cover = static_cast<int16_t>(cover);
+    ren->area = static_cast<int16_t>(area);
+    ren->cellState = static_cast<int8_t>(state > 127 ? 127 : state);
+  }
+  void fromRenderer() {
+    takeBlock();
+    key = ren->cellKey;
+    cover = ren->cover;
+    area = ren->area;
+    state = ren->cellState;
+  }
+
+  // Records the open cell; cover and area restart at 0. Cover and area add up in 32 bits and
+  // are kept as their low 16 bits, which is what 16-bit sums give.
+  [[gnu::always_inline]] void record() {
+    *wp++ = fgGrayCell{key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
     cover = 0;
     area = 0;
-  };
+  }
   // Enters the pixel with key k: a different open cell is recorded first.
-  const auto enter = [&](int32_t k) __attribute__((always_inline)) {
+  [[gnu::always_inline]] void enter(int32_t k) {
     if (state >= 0 && key != k) {
       record();
       state = -1;
     }
     key = k;
     ++state;
-  };
-  const auto add = [&](int32_t fxIn, int32_t fxOut, int32_t d) __attribute__((always_inline)) {
+  }
+  // A cell part with fx at entry plus fx at exit fxSum and vertical extent d.
+  [[gnu::always_inline]] void add(int32_t fxSum, int32_t d) {
     cover += d;
-    area += ((fxIn + fxOut) * d) >> 1;
-  };
-  // A row part crossing several columns, to the right (step 1) or to the left (-1).
-  const auto acrossColumns = [&](int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb, int32_t c0,
-                                 int32_t c1, int32_t fxa, int32_t fxb, int32_t step) __attribute__((always_inline)) {
-    const int32_t d = fyb - fya;
-    const int64_t absDx = step > 0 ? static_cast<int64_t>(xb) - xa : static_cast<int64_t>(xa) - xb;
-    const int64_t dist = step > 0 ? static_cast<int64_t>(c0 + 1) * 64 - xa : fxa;
-    Crossing cross;
-    cross.start(dist, d < 0 ? -d : d, absDx);
-    const int32_t rowKey = fgCellKey(0, row);
-    const int32_t fxLeave = step > 0 ? 64 : 0;
-    int32_t fyIn = fya;
-    int32_t fxIn = fxa;
-    // Every column but the last is left through its boundary.
-    for (int32_t c = c0;;) {
-      const int32_t fyOut = d < 0 ? fya - static_cast<int32_t>(cross.q) : fya + static_cast<int32_t>(cross.q);
-      const int32_t part = fyOut - fyIn;
-      enter(rowKey | (c & 0xFFFF));
-      add(fxIn, fxLeave, part);
-      // A cell left within the row is recorded, unless this part was its only visit and gave
-      // it nothing.
-      if (part != 0 || state != 0) record();
-      cover = 0;
-      area = 0;
-      state = -1;
-      fyIn = fyOut;
-      fxIn = 64 - fxLeave;
-      c += step;
-      if (c == c1) break;
-      cross.advance();
+    area += (fxSum * d) >> 1;
+  }
+
+  // A row part crossing several columns, rightwards or leftwards: the first column may add to
+  // the open cell, the others are new; every column but the last is left through its
+  // boundary and recorded, unless this part was its only visit and gave it nothing.
+  template <bool Up, bool Right>
+  [[gnu::always_inline]] void acrossColumns(int32_t rowKey, int32_t xa, int32_t xb, int32_t fya, int32_t fyb,
+                                            int32_t c0, int32_t c1, int32_t fxa, int32_t fxb) {
+    constexpr int32_t step = Right ? 1 : -1;
+    const int64_t absDx = Right ? xb - xa : xa - xb;
+    const int64_t absD = Up ? fyb - fya : fya - fyb;
+    const int64_t twoDen = 2 * absDx;
+    int64_t q, r;
+    fgGrayDivide(2 * (Right ? 64 - fxa : fxa) * absD + absDx, twoDen, &q, &r);
+    int32_t fyOut = Up ? fya + static_cast<int32_t>(q) : fya - static_cast<int32_t>(q);
+    enter(rowKey | (c0 & 0xFFFF));
+    add(fxa + (Right ? 64 : 0), fyOut - fya);
+    if (fyOut != fya || state != 0) record();
+    state = -1;
+    int32_t fyIn = fyOut;
+    int32_t c = c0 + step;
+    if (c != c1) {
+      // Columns crossed whole: each adds 32 x its extent.
+      int64_t stepQ, stepR;
+      fgGrayDivide(128 * absD, twoDen, &stepQ, &stepR);
+      do {
+        q += stepQ;
+        r += stepR;
+        if (r >= twoDen) {
+          ++q;
+          r -= twoDen;
+        }
+        fyOut = Up ? fya + static_cast<int32_t>(q) : fya - static_cast<int32_t>(q);
+        key = rowKey | (c & 0xFFFF);
+        const int32_t part = fyOut - fyIn;
+        cover = part;
+        area = 32 * part;
+        if (part != 0) record();
+        fyIn = fyOut;
+        c += step;
+      } while (c != c1);
     }
-    enter(rowKey | (c1 & 0xFFFF));
-    add(fxIn, fxb, fyb - fyIn);
-  };
-  // The row part from (xa, fya) to (xb, fyb) in one row; with flush its last cell is recorded.
-  const auto subLine = [&](int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb, bool flush) __attribute__((always_inline)) {
-    if (xa == xb) {
-      enter(fgCellKey(xa >> 6, row));
-      add(xa & 63, xa & 63, fyb - fya);
+    key = rowKey | (c1 & 0xFFFF);
+    state = 0;
+    add((Right ? 0 : 64) + fxb, fyb - fyIn);
+  }
+
+  // The row part from (xa, fya) to (xb, fyb) in the row of rowKey; its last cell stays open.
+  // A part that starts on a column boundary and runs left starts in the column to its left;
+  // one that ends on a boundary puts nothing in the column beyond; a vertical part lies in
+  // its one column.
+  template <bool Up, bool Right>
+  [[gnu::always_inline]] void rowPart(int32_t rowKey, int32_t xa, int32_t xb, int32_t fya, int32_t fyb) {
+    int32_t c0, c1;
+    if constexpr (Right) {
+      c0 = xa >> 6;
+      c1 = (xb - 1) >> 6;
+      c1 = c1 < c0 ? c0 : c1;
     } else {
-      // A part that starts on a column boundary and runs left starts in the column to its
-      // left; one that ends on a boundary puts nothing in the column beyond.
-      const bool right = xb > xa;
-      const int32_t c0 = right ? xa >> 6 : (xa - 1) >> 6;
-      const int32_t c1 = right ? (xb - 1) >> 6 : xb >> 6;
-      const int32_t fxa = xa - c0 * 64;
-      const int32_t fxb = xb - c1 * 64;
-      if (c0 == c1) {
-        enter(fgCellKey(c0, row));
-        add(fxa, fxb, fyb - fya);
-      } else {
-        acrossColumns(row, xa, xb, fya, fyb, c0, c1, fxa, fxb, right ? 1 : -1);
-      }
+      c1 = xb >> 6;
+      c0 = (xa - 1) >> 6;
+      c0 = c0 < c1 ? c1 : c0;
     }
-    if (flush && state >= 0) {
-      record();
-      state = -1;
+    const int32_t fxa = xa - c0 * 64;
+    const int32_t fxb = xb - c1 * 64;
+    if (c0 == c1) {
+      enter(rowKey | (c0 & 0xFFFF));
+      add(fxa + fxb, fyb - fya);
+      return;
     }
-  };
-  // Sets the renderer's row part to where the walk stopped in a piece whose cells failed.
-  const auto stopAt = [&](int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb, int32_t yStep) __attribute__((always_inline)) {
-    fgGrayHoldRowPart(ren, row, xa, xb, fya, fyb);
-    ren->yStep = yStep;
-    lastStopped = true;
-  };
-  // One straight piece within the range.
-  const auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) __attribute__((always_inline)) {
-    if (y0 == y1 || out.failed) return;
-    if constexpr (Styled) {
-      lastX0 = x0;
-      lastY0 = y0;
-      lastX1 = x1;
-      lastY1 = y1;
-      lastHave = true;
-    }
-    const bool rising = y1 > y0;
-    // A falling piece that starts on a row boundary starts in the row below; a piece that ends
-    // on a boundary puts nothing in the row beyond.
-    const int32_t r0 = rising ? y0 >> 6 : (y0 - 1) >> 6;
-    const int32_t r1 = rising ? (y1 - 1) >> 6 : y1 >> 6;
+    acrossColumns<Up, Right>(rowKey, xa, xb, fya, fyb, c0, c1, fxa, fxb);
+  }
+
+  // A piece that is neither horizontal nor vertical, cut at every row boundary it crosses;
+  // every row but the last is left through its boundary, which records the cell open there.
+  // A falling piece that starts on a row boundary starts in the row below; a piece that ends
+  // on a boundary puts nothing in the row beyond.
+  template <bool Up, bool Right>
+  [[gnu::always_inline]] void slanted(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t r0 = Up ? y0 >> 6 : (y0 - 1) >> 6;
+    const int32_t r1 = Up ? (y1 - 1) >> 6 : y1 >> 6;
     const int32_t fyStart = y0 - r0 * 64;
     const int32_t fyEnd = y1 - r1 * 64;
-    const int32_t yStep = rising ? 1 : -1;
+    auto rowKey = static_cast<uint32_t>(r0) << 16;
     if (r0 == r1) {
-      subLine(r0, x0, x1, fyStart, fyEnd, false);
-      if (out.failed) [[unlikely]] stopAt(r0, x0, x1, fyStart, fyEnd, yStep);
+      rowPart<Up, Right>(static_cast<int32_t>(rowKey), x0, x1, fyStart, fyEnd);
       return;
     }
-    const int32_t fyLeaving = rising ? 64 : 0;
-    if (x1 == x0) {
-      // A vertical piece (a stem's edge): every row part lies in the piece's column and no
-      // crossing needs working out.
-      int32_t fyIn = fyStart;
-      for (int32_t row = r0; row != r1; row += yStep) {
-        subLine(row, x0, x0, fyIn, fyLeaving, true);
-        if (out.failed) [[unlikely]] {
-          stopAt(row, x0, x0, fyIn, fyLeaving, yStep);
-          return;
-        }
-        fyIn = 64 - fyLeaving;
-      }
-      subLine(r1, x0, x0, fyIn, fyEnd, false);
-      if (out.failed) [[unlikely]] stopAt(r1, x0, x0, fyIn, fyEnd, yStep);
-      return;
-    }
-    // One row part per row; every row but the last is left through its boundary, which
-    // records the cell open there.
-    const int64_t absDy = rising ? static_cast<int64_t>(y1) - y0 : static_cast<int64_t>(y0) - y1;
-    const int64_t absDx = x1 >= x0 ? static_cast<int64_t>(x1) - x0 : static_cast<int64_t>(x0) - x1;
-    Crossing cross;
-    cross.start(rising ? static_cast<int64_t>(r0 + 1) * 64 - y0 : fyStart, absDx, absDy);
-    const int32_t fyLeave = fyLeaving;
+    const int64_t absDy = Up ? y1 - y0 : y0 - y1;
+    const int64_t absDx = Right ? x1 - x0 : x0 - x1;
+    const int64_t twoDen = 2 * absDy;
+    int64_t q, r;
+    fgGrayDivide(2 * (Up ? 64 - fyStart : fyStart) * absDx + absDy, twoDen, &q, &r);
+    int64_t stepQ = -1, stepR = 0;
+    constexpr int32_t fyLeave = Up ? 64 : 0;
+    const auto lastKey = static_cast<uint32_t>(r1) << 16;
     int32_t xa = x0;
     int32_t fya = fyStart;
-    for (int32_t row = r0;;) {
-      const int32_t xb = x1 >= x0 ? x0 + static_cast<int32_t>(cross.q) : x0 - static_cast<int32_t>(cross.q);
-      subLine(row, xa, xb, fya, fyLeave, true);
-      if (out.failed) [[unlikely]] {
-        stopAt(row, xa, xb, fya, fyLeave, yStep);
-        return;
-      }
+    for (;;) {
+      const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
+      rowPart<Up, Right>(static_cast<int32_t>(rowKey), xa, xb, fya, fyLeave);
+      record();
+      state = -1;
       xa = xb;
       fya = 64 - fyLeave;
-      row += yStep;
-      if (row == r1) break;
-      cross.advance();
+      rowKey += Up ? 0x10000u : 0xFFFF0000u;
+      if (rowKey == lastKey) break;
+      if (stepQ < 0) fgGrayDivide(128 * absDx, twoDen, &stepQ, &stepR);
+      q += stepQ;
+      r += stepR;
+      if (r >= twoDen) {
+        ++q;
+        r -= twoDen;
+      }
     }
-    subLine(r1, xa, x1, fya, fyEnd, false);
-    if (out.failed) [[unlikely]] stopAt(r1, xa, x1, fya, fyEnd, yStep);
-  };
+    rowPart<Up, Right>(static_cast<int32_t>(lastKey), xa, x1, fya, fyEnd);
+  }
+
+  // A vertical piece (a stem's edge): every row part lies in the piece's column, so the rows
+  // between its first and last are whole cells of their own.
+  template <bool Up>
+  [[gnu::always_inline]] void vertical(int32_t x, int32_t y0, int32_t y1) {
+    const int32_t r0 = Up ? y0 >> 6 : (y0 - 1) >> 6;
+    const int32_t r1 = Up ? (y1 - 1) >> 6 : y1 >> 6;
+    const int32_t fyStart = y0 - r0 * 64;
+    const int32_t fyEnd = y1 - r1 * 64;
+    const int32_t fx = x & 63;
+    const auto column = static_cast<uint32_t>(x >> 6) & 0xFFFFu;
+    auto k = (static_cast<uint32_t>(r0) << 16) | column;
+    if (r0 == r1) {
+      enter(static_cast<int32_t>(k));
+      add(2 * fx, fyEnd - fyStart);
+      return;
+    }
+    constexpr int32_t fyLeave = Up ? 64 : 0;
+    enter(static_cast<int32_t>(k));
+    add(2 * fx, fyLeave - fyStart);
+    record();
+    constexpr uint32_t keyStep = Up ? 0x10000u : 0xFFFF0000u;
+    const auto lastKey = (static_cast<uint32_t>(r1) << 16) | column;
+    constexpr int32_t whole = Up ? 64 : -64;
+    const fgGrayCell middle = {0, static_cast<int16_t>(whole), static_cast<int16_t>(whole * fx)};
+    for (k += keyStep; k != lastKey; k += keyStep) {
+      *wp = middle;
+      wp->key = static_cast<int32_t>(k);
+      ++wp;
+    }
+    key = static_cast<int32_t>(lastKey);
+    state = 0;
+    add(2 * fx, fyEnd - (64 - fyLeave));
+  }
+
+  // The general walk renders the piece into the array, the walker's state handed over and
+  // taken back.
+  [[gnu::noinline]] void slowly(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    toRenderer();
+    fgGrayLtRenRenderLine(ren, x0, y0, x1, y1);
+    fromRenderer();
+    if (st->error != kFsOk) {
+      // The general walk left the renderer's row part where it stopped.
+      failed = true;
+      last.stopped = true;
+    }
+  }
+
+  // One straight piece within the range.
+  [[gnu::always_inline]] void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (y0 == y1) return;
+    if constexpr (Styled) last = {x0, y0, x1, y1, true, last.stopped, last.points};
+    const uint32_t dy = y1 > y0 ? static_cast<uint32_t>(y1 - y0) : static_cast<uint32_t>(y0 - y1);
+    const uint32_t dx = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : static_cast<uint32_t>(x0 - x1);
+    // A piece makes at most a cell per row part and per column boundary crossed.
+    if (static_cast<uint64_t>(limit - wp) < (dy >> 6) + (dx >> 6) + 8u) [[unlikely]] {
+      slowly(x0, y0, x1, y1);
+      return;
+    }
+    if (x0 == x1) {
+      if (y1 > y0) {
+        vertical<true>(x0, y0, y1);
+      } else {
+        vertical<false>(x0, y0, y1);
+      }
+    } else if (y1 > y0) {
+      if (x1 > x0) {
+        slanted<true, true>(x0, y0, x1, y1);
+      } else {
+        slanted<true, false>(x0, y0, x1, y1);
+      }
+    } else if (x1 > x0) {
+      slanted<false, true>(x0, y0, x1, y1);
+    } else {
+      slanted<false, false>(x0, y0, x1, y1);
+    }
+  }
+
   // A piece as the walk meets it: moved and checked when styled.
-  const auto piece = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) __attribute__((always_inline)) {
+  [[gnu::always_inline]] void piece(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                    const fgiBlue* italic, const fgBBlue* bold) {
+    if (failed) return;
     if constexpr (Styled) {
       int64_t ax = x0;
       int64_t bx = x1;
@@ -372,29 +439,50 @@ template <bool Styled>
         ax += bold->amount;
         bx += bold->amount;
       }
-      if (y0 == y1 || out.failed) return;
+      if (y0 == y1) return;
       if (ax < kRasterMin || ax > kRasterMax || bx < kRasterMin || bx > kRasterMax || y0 < kRasterMin ||
           y0 > kRasterMax || y1 < kRasterMin || y1 > kRasterMax) {
         // Beyond 16-bit rows and columns a cell would stand for another pixel. The renderer's
         // row part stays that of the last piece rendered.
         st->error = -1;
-        out.failed = true;
+        failed = true;
         return;
       }
       line(static_cast<int32_t>(ax), y0, static_cast<int32_t>(bx), y1);
     } else {
       line(x0, y0, x1, y1);
     }
-  };
+  }
 
+  // Records the open cell where there may be no room left: through the general recording.
+  [[gnu::noinline]] void recordSlowly() {
+    const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
+    st->count = static_cast<uint32_t>(wp - data);
+    fgGrayLtSCelRecordSegmentCell(ren->cells, &cell);
+    takeBlock();
+    cover = 0;
+    area = 0;
+    if (st->error != kFsOk) failed = true;
+  }
+};
+
+template <bool Styled>
+[[gnu::hot]] int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set,
+                          const fgiBlue* italic, const fgBBlue* bold, LastPiece& lastOut) {
+  Walker<Styled> w;
+  w.ren = ren;
+  w.st = static_cast<f_stat_ar*>(set->cells);
+  w.failed = false;
+  w.last = lastOut;
+  w.fromRenderer();
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
     // Where the contour's first cell will go; no cell is open as it starts.
-    const uint32_t first = out.count;
-    cover = 0;
-    area = 0;
-    state = -1;
+    const auto first = static_cast<uint32_t>(w.wp - w.data);
+    w.cover = 0;
+    w.area = 0;
+    w.state = -1;
     const uint32_t n = outline->contourSizes[c];
     const fGlPt* p = pts + at;
     at += n;
@@ -402,48 +490,47 @@ template <bool Styled>
       const fGlPt& pt = p[i];
       // A line is one piece, a curve the lines of its flattening, a move none: all pieces go
       // through one place, so the walk is inlined once and its state stays in registers.
-      int32_t ends[kCurveLines][2];
-      int32_t pieces = 0;
       if (pt.type == kGlPtLine) {
-        ends[0][0] = pt.x;
-        ends[0][1] = pt.y;
-        pieces = 1;
-      } else if (pt.type == kGlPtQuadratic) {
-        pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
-      } else if (pt.type == kGlPtCubic) {
-        const int32_t cp[4][2] = {{x, y}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
-        pieces = flattenCubic<!Styled>(cp, ends);
-      }
-      // Each piece runs from the end of the one before.
-      for (int32_t k = 0; k < pieces; ++k) {
-        piece(x, y, ends[k][0], ends[k][1]);
-        x = ends[k][0];
-        y = ends[k][1];
+        w.piece(x, y, pt.x, pt.y, italic, bold);
+      } else if (pt.type == kGlPtQuadratic || pt.type == kGlPtCubic) {
+        int32_t ends[kCurveLines][2];
+        int32_t pieces;
+        if (pt.type == kGlPtQuadratic) {
+          pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
+        } else {
+          const int32_t cp[4][2] = {{x, y}, {pt.x1, pt.y1}, {pt.x2, pt.y2}, {pt.x, pt.y}};
+          pieces = flattenCubic<!Styled>(cp, ends);
+        }
+        // Each piece runs from the end of the one before.
+        for (int32_t k = 0; k < pieces; ++k) {
+          w.piece(x, y, ends[k][0], ends[k][1], italic, bold);
+          x = ends[k][0];
+          y = ends[k][1];
+        }
       }
       // A move only moves; a curve's last line ends at its point already.
       x = pt.x;
       y = pt.y;
     }
-    if (st->error != kFsOk) break;
-    if (state >= 0) {
+    if (w.st->error != kFsOk) break;
+    if (w.state >= 0) {
       // The contour closes where it began: its last cell may be its first one.
-      if (out.count > first && out.data[first].key == key) {
-        out.data[first].cover = static_cast<int16_t>(out.data[first].cover + cover);
-        out.data[first].area = static_cast<int16_t>(out.data[first].area + area);
+      if (static_cast<uint32_t>(w.wp - w.data) > first && w.data[first].key == w.key) {
+        w.data[first].cover = static_cast<int16_t>(w.data[first].cover + w.cover);
+        w.data[first].area = static_cast<int16_t>(w.data[first].area + w.area);
+      } else if (w.wp < w.limit) {
+        w.record();
       } else {
-        record();
+        w.recordSlowly();
       }
-      state = -1;
-      if (st->error != kFsOk) break;
+      w.state = -1;
+      if (w.st->error != kFsOk) break;
     }
   }
-  st->count = out.count;
-  lastOut = {lastX0, lastY0, lastX1, lastY1, lastHave, lastStopped, at};
-  ren->cellKey = key;
-  ren->cover = static_cast<int16_t>(cover);
-  ren->area = static_cast<int16_t>(area);
-  ren->cellState = static_cast<int8_t>(state > 127 ? 127 : state);
-  return st->error;
+  w.toRenderer();
+  lastOut = w.last;
+  lastOut.points = at;
+  return w.st->error;
 }
 
 bool inRange(int64_t v) { return v >= kRasterMin && v <= kRasterMax; }

@@ -276,11 +276,21 @@ struct Walked {
   bool operator==(const Walked&) const = default;
 };
 
+// How the walked array is held: growing 4 cells at a time, so that the block walk meets the end
+// of its room on nearly every piece and hands those pieces to the general walk, or with room
+// for every cell, so that it walks every piece itself.
+enum class Room { Tight, Ample };
+
 // Renders with the block walk (a dynamic array) or with the general walk (the same array seen
 // through the iterator only). failAfter >= 0 refuses every growth of the array after that many.
-Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBBlue* bold, int failAfter) {
+Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBBlue* bold, int failAfter,
+            Room room = Room::Tight) {
   f_dy_ar array{};
-  f_dy_ar_ct(&array, 8, 4, 4, 0);
+  if (room == Room::Ample) {
+    f_dy_ar_ct(&array, 8, 1 << 16, 1 << 16, 1);
+  } else {
+    f_dy_ar_ct(&array, 8, 4, 4, 0);
+  }
   if (!block) array.funcs = &kChunked;
   array.funcs->format(&array, 8);
   fgGrayLtSCel set;
@@ -407,6 +417,8 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
         const Walked block = walk(&o, true, i, b, failAfter);
         EXPECT_EQ(block, general) << p.what << " style " << style << " fail after " << failAfter;
       }
+      EXPECT_EQ(walk(&o, true, i, b, -1, Room::Ample), walk(&o, false, i, b, -1, Room::Ample))
+          << p.what << " style " << style << " with ample room";
     }
     fgOut_dt(&o);
   }
@@ -423,9 +435,48 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
       const fgiBlue* i = style == 1 ? &italic : nullptr;
       const fgBBlue* b = style == 2 ? &bold : nullptr;
       EXPECT_EQ(walk(o.get(), true, i, b, -1), walk(o.get(), false, i, b, -1)) << shape << " style " << style;
+      EXPECT_EQ(walk(o.get(), true, i, b, -1, Room::Ample), walk(o.get(), false, i, b, -1, Room::Ample))
+          << shape << " style " << style << " with ample room";
     }
     ++shape;
   }
+}
+
+// Every printable glyph of two faces from 5 to 200 pixels, upright, slanted and emboldened: the
+// block walk with room for every piece makes the general walk's cells in its order and leaves
+// the renderer as the general walk leaves it.
+TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnFontGlyphs) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 0);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 0);
+  bold.amount = 50;
+  int glyphs = 0;
+  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}) {
+    for (int px : {5, 11, 16, 24, 37, 64, 90, 200}) {
+      fonttest::FreeTypeFace face(path, px);
+      if (!face.ok()) continue;
+      for (uint32_t ch = 33; ch < 127; ++ch) {
+        FT_Outline* src = face.load(ch);
+        if (src == nullptr) continue;
+        tagCgOutline o;
+        fgOut_ct(&o, 1000, nullptr);
+        fonttest::toScalerOutline(src, &o);
+        ++glyphs;
+        for (int style = 0; style < 3; ++style) {
+          const fgiBlue* i = style == 1 ? &italic : nullptr;
+          const fgBBlue* b = style == 2 ? &bold : nullptr;
+          const Walked block = walk(&o, true, i, b, -1, Room::Ample);
+          ASSERT_FALSE(block.cells.empty()) << path << " " << px << " " << ch;
+          ASSERT_EQ(block, walk(&o, false, i, b, -1, Room::Ample)) << path << " at " << px << " px, glyph " << ch
+                                                                    << ", style " << style;
+        }
+        fgOut_dt(&o);
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 1000);
 }
 
 // The reciprocal division against plain division over every operand it takes, and at the
