@@ -237,32 +237,44 @@ struct Walker {
     add(fxa + (Right ? 64 : 0), fyOut - fya);
     if (fyOut != fya || state != 0) record();
     state = -1;
-    int32_t fyIn = fyOut;
-    int32_t c = c0 + step;
-    if (c != c1) {
-      // Columns crossed whole: each adds 32 x its extent.
-      int64_t stepQ, stepR;
-      fgGrayDivide(128 * absD, twoDen, &stepQ, &stepR);
-      do {
-        q += stepQ;
-        r += stepR;
-        if (r >= twoDen) {
-          ++q;
-          r -= twoDen;
-        }
-        fyOut = Up ? fya + static_cast<int32_t>(q) : fya - static_cast<int32_t>(q);
-        key = rowKey | (c & 0xFFFF);
-        const int32_t part = fyOut - fyIn;
-        cover = part;
-        area = 32 * part;
-        if (part != 0) record();
-        fyIn = fyOut;
-        c += step;
-      } while (c != c1);
+    if (c0 + step != c1) [[unlikely]] {
+      *this = acrossMany<Up, Right>(*this, rowKey, fya, fyb, c0, c1, fxb, q, r, fyOut, twoDen, absD);
+      return;
     }
     key = rowKey | (c1 & 0xFFFF);
     state = 0;
-    add((Right ? 0 : 64) + fxb, fyb - fyIn);
+    add((Right ? 0 : 64) + fxb, fyb - fyOut);
+  }
+
+  // The rest of a row part crossing more than one column boundary: the columns crossed whole,
+  // each adding 32 x its extent, then the last. Out of line, so that the usual parts keep
+  // their registers; the walker goes in and out by value.
+  template <bool Up, bool Right>
+  [[gnu::noinline]] static Walker acrossMany(Walker w, int32_t rowKey, int32_t fya, int32_t fyb, int32_t c0,
+                                             int32_t c1, int32_t fxb, int64_t q, int64_t r, int32_t fyIn,
+                                             int64_t twoDen, int64_t absD) {
+    constexpr int32_t step = Right ? 1 : -1;
+    int64_t stepQ, stepR;
+    fgGrayDivide(128 * absD, twoDen, &stepQ, &stepR);
+    for (int32_t c = c0 + step; c != c1; c += step) {
+      q += stepQ;
+      r += stepR;
+      if (r >= twoDen) {
+        ++q;
+        r -= twoDen;
+      }
+      const int32_t fyOut = Up ? fya + static_cast<int32_t>(q) : fya - static_cast<int32_t>(q);
+      w.key = rowKey | (c & 0xFFFF);
+      const int32_t part = fyOut - fyIn;
+      w.cover = part;
+      w.area = 32 * part;
+      if (part != 0) w.record();
+      fyIn = fyOut;
+    }
+    w.key = rowKey | (c1 & 0xFFFF);
+    w.state = 0;
+    w.add((Right ? 0 : 64) + fxb, fyb - fyIn);
+    return w;
   }
 
   // The row part from (xa, fya) to (xb, fyb) in the row of rowKey; its last cell stays open.
@@ -311,29 +323,46 @@ struct Walker {
     const int64_t twoDen = 2 * absDy;
     int64_t q, r;
     fgGrayDivide(2 * (Up ? 64 - fyStart : fyStart) * absDx + absDy, twoDen, &q, &r);
-    int64_t stepQ = -1, stepR = 0;
     constexpr int32_t fyLeave = Up ? 64 : 0;
+    const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
+    rowPart<Up, Right>(static_cast<int32_t>(rowKey), x0, xb, fyStart, fyLeave);
+    record();
+    state = -1;
+    rowKey += Up ? 0x10000u : 0xFFFF0000u;
     const auto lastKey = static_cast<uint32_t>(r1) << 16;
-    int32_t xa = x0;
-    int32_t fya = fyStart;
-    for (;;) {
-      const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
-      rowPart<Up, Right>(static_cast<int32_t>(rowKey), xa, xb, fya, fyLeave);
-      record();
-      state = -1;
-      xa = xb;
-      fya = 64 - fyLeave;
-      rowKey += Up ? 0x10000u : 0xFFFF0000u;
-      if (rowKey == lastKey) break;
-      if (stepQ < 0) fgGrayDivide(128 * absDx, twoDen, &stepQ, &stepR);
+    if (rowKey != lastKey) [[unlikely]] {
+      *this = manyRows<Up, Right>(*this, x0, x1, fyEnd, rowKey, lastKey, xb, q, r, twoDen, absDx);
+      return;
+    }
+    rowPart<Up, Right>(static_cast<int32_t>(lastKey), xb, x1, 64 - fyLeave, fyEnd);
+  }
+
+  // The rest of a piece crossing more than one row boundary, from the second row: the rows
+  // crossed whole, then the last. Out of line, so that the usual pieces keep their registers;
+  // the walker goes in and out by value.
+  template <bool Up, bool Right>
+  [[gnu::noinline]] static Walker manyRows(Walker w, int32_t x0, int32_t x1, int32_t fyEnd, uint32_t rowKey,
+                                           uint32_t lastKey, int32_t xa, int64_t q, int64_t r, int64_t twoDen,
+                                           int64_t absDx) {
+    constexpr int32_t fyLeave = Up ? 64 : 0;
+    int64_t stepQ, stepR;
+    fgGrayDivide(128 * absDx, twoDen, &stepQ, &stepR);
+    do {
       q += stepQ;
       r += stepR;
       if (r >= twoDen) {
         ++q;
         r -= twoDen;
       }
-    }
-    rowPart<Up, Right>(static_cast<int32_t>(lastKey), xa, x1, fya, fyEnd);
+      const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
+      w.template rowPart<Up, Right>(static_cast<int32_t>(rowKey), xa, xb, 64 - fyLeave, fyLeave);
+      w.record();
+      w.state = -1;
+      xa = xb;
+      rowKey += Up ? 0x10000u : 0xFFFF0000u;
+    } while (rowKey != lastKey);
+    w.template rowPart<Up, Right>(static_cast<int32_t>(lastKey), xa, x1, 64 - fyLeave, fyEnd);
+    return w;
   }
 
   // A vertical piece (a stem's edge): every row part lies in the piece's column, so the rows
