@@ -51,7 +51,7 @@ int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLt
   w.failed = false;
   w.last = lastOut;
   w.fromRenderer();
-  fgGrayWalk::walkContours(w, outline, pts, italic, bold, w.out.st->error);
+  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold, w.out.st->error);
   w.toRenderer();
   lastOut = w.last;
   return w.out.st->error;

@@ -397,16 +397,17 @@ struct Walker {
   }
 
   // The general walk renders the piece into the array, the walker's state handed over and
-  // taken back.
-  [[gnu::noinline]] void slowly(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    toRenderer();
-    fgGrayLtRenRenderLine(ren, x0, y0, x1, y1);
-    fromRenderer();
-    if (out.st->error != kFsOk) {
+  // taken back. The walker goes in and out by value, so that it stays in registers elsewhere.
+  [[gnu::noinline]] static Walker slowly(Walker w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    w.toRenderer();
+    fgGrayLtRenRenderLine(w.ren, x0, y0, x1, y1);
+    w.fromRenderer();
+    if (w.out.st->error != kFsOk) {
       // The general walk left the renderer's row part where it stopped.
-      failed = true;
-      last.stopped = true;
+      w.failed = true;
+      w.last.stopped = true;
     }
+    return w;
   }
 
   // One straight piece within the range.
@@ -418,7 +419,7 @@ struct Walker {
     // A piece makes at most a cell per row part and per column boundary crossed.
     if constexpr (Out::kGrows) {
       if (!out.fits(static_cast<uint64_t>(dy >> 6) + (dx >> 6) + 8u)) [[unlikely]] {
-        slowly(x0, y0, x1, y1);
+        *this = slowly(*this, x0, y0, x1, y1);
         return;
       }
     }
@@ -472,18 +473,19 @@ struct Walker {
   }
 
   // Records the open cell where there may be no room left: through the general recording.
-  [[gnu::noinline]] void recordSlowly() {
-    const fgGrayCell cell = {key, static_cast<int16_t>(cover), static_cast<int16_t>(area)};
-    out.hand();
-    fgGrayLtSCelRecordSegmentCell(ren->cells, &cell);
-    out.take();
-    cover = 0;
-    area = 0;
-    if (out.st->error != kFsOk) failed = true;
+  [[gnu::noinline]] static Walker recordSlowly(Walker w) {
+    const fgGrayCell cell = {w.key, static_cast<int16_t>(w.cover), static_cast<int16_t>(w.area)};
+    w.out.hand();
+    fgGrayLtSCelRecordSegmentCell(w.ren->cells, &cell);
+    w.out.take();
+    w.cover = 0;
+    w.area = 0;
+    if (w.out.st->error != kFsOk) w.failed = true;
+    return w;
   }
 
   // The contour closes where it began: its last cell may be its first one.
-  void closeContour() {
+  [[gnu::always_inline]] void closeContour() {
     if (state < 0) return;
     fgGrayCell* first = out.contourFirst();
     if (first != nullptr && first->key == key) {
@@ -492,7 +494,7 @@ struct Walker {
     } else if (!Out::kGrows || out.hasRoom()) {
       record();
     } else if constexpr (Out::kGrows) {
-      recordSlowly();
+      *this = recordSlowly(*this);
     }
     state = -1;
   }
@@ -501,10 +503,10 @@ struct Walker {
 // Walks every contour of the outline, whose points pts holds in one block, into w's output:
 // the cells and the error of the general walk's Render. error is the word that tells a failed
 // recording or a piece out of range (the array's), and the count of points walked goes to
-// w.last.points.
+// w.last.points. The walker goes in and comes back by value, so that it lives in registers.
 template <bool Styled, typename Out>
-[[gnu::hot]] void walkContours(Walker<Styled, Out>& w, const tagCgOutline* outline, const fGlPt* pts,
-                               const fgiBlue* italic, const fgBBlue* bold, const int32_t& error) {
+[[gnu::hot]] Walker<Styled, Out> walkContours(Walker<Styled, Out> w, const tagCgOutline* outline, const fGlPt* pts,
+                                              const fgiBlue* italic, const fgBBlue* bold, const int32_t& error) {
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
@@ -547,6 +549,7 @@ template <bool Styled, typename Out>
     if (error != kFsOk) break;
   }
   w.last.points = at;
+  return w;
 }
 
 inline bool inRange(int64_t v) { return v >= kRasterMin && v <= kRasterMax; }

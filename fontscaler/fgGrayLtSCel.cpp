@@ -567,6 +567,63 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
   if (lastY != kNotMoved) fgSweptBitmapMoveTo(map, lastX, lastY);
 }
 
+// The sweep of the usual glyph: its cells placed by row (ends[r] ends row firstRow + r, the last
+// n), every cell inside the bitmap, 8-bit or 4-bit levels from a table. The walk of
+// sweepIntoBitmap, written for it alone: the same bytes and the same write position.
+void sweepPlacedInside(const fgGrayCell* cell, uint32_t n, const uint32_t* ends, int32_t firstRow, fgSweptBitmap* map,
+                       const uint8_t* table) {
+  const ptrdiff_t rowStep = map->bottomUp != 0 ? map->pitch : -static_cast<ptrdiff_t>(map->pitch);
+  uint8_t* base = fgSweptBitmapRow(map, firstRow) + map->originX;  // column 0 of the row
+  const fgGrayCell* p = cell;
+  const fgGrayCell* const last = cell + n;
+  // The last pixel written: its column, and its row's index; -1 when nothing was written.
+  int32_t lastX = 0;
+  int32_t lastRow = -1;
+  for (int32_t r = 0; p != last; ++r, base += rowStep) {
+    const fgGrayCell* const end = cell + ends[r];
+    if (p == end) continue;
+    int64_t cov = 0;
+    int32_t key = p->key;
+    for (;;) {
+      cov += p->cover;
+      int64_t area = p->area;
+      ++p;
+      int32_t next = p != end ? p->key : 0;
+      while (p != end && next == key) [[unlikely]] {
+        cov += p->cover;
+        area += p->area;
+        ++p;
+        next = p != end ? p->key : 0;
+      }
+      int64_t level = 64 * cov - area;
+      level = level < 0 ? -level : level;
+      level = level > kGrayFull ? kGrayFull : level;
+      const int32_t x = fgCellKeyX(key);
+      if (level != 0) {
+        base[x] = table[level];
+        lastX = x;
+        lastRow = r;
+      }
+      if (p == end) break;
+      const int32_t gap = fgCellKeyX(next) - x - 1;
+      if (cov != 0 && gap > 0) {
+        // The pixels strictly between the two cells.
+        const int64_t inside = (cov < 0 ? -cov : cov) * 64;
+        const uint8_t v = table[inside > kGrayFull ? kGrayFull : inside];
+        if (gap <= 16) {
+          fillShort(base + x + 1, static_cast<uint32_t>(gap), v);
+        } else {
+          std::memset(base + x + 1, v, static_cast<size_t>(gap));
+        }
+        lastX = x + 1 + gap;
+        lastRow = r;
+      }
+      key = next;
+    }
+  }
+  if (lastRow >= 0) fgSweptBitmapMoveTo(map, lastX, firstRow + lastRow);
+}
+
 // Whether every one of the n cells lies inside the bitmap: Render tallied them all, within
 // rows and columns that the bitmap holds.
 bool tallyInside(const fgGrayRowTally* tally, uint32_t n, const fgSweptBitmap* map) {
@@ -626,7 +683,7 @@ void fgGrayLtSCelSweep(fgSgCell* base, SweptPixelMap* sink) {
       // The placement turned the tally's counts into the rows' ends.
       const Values values = valuesOf(map);
       if (values.table != nullptr) {
-        sweepIntoBitmap<true, true>(data, n, map, TableValues{values.table}, tally->counts, tally->firstRow);
+        sweepPlacedInside(data, n, tally->counts, tally->firstRow, map, values.table);
       } else {
         sweepIntoBitmap<true, true>(data, n, map, values, tally->counts, tally->firstRow);
       }
