@@ -159,6 +159,8 @@ struct ArrayOut {
   void hand() const { st->count = static_cast<uint32_t>(wp - data); }
   bool fits(uint64_t cells) const { return static_cast<uint64_t>(limit - wp) >= cells; }
   bool hasRoom() const { return wp < limit; }
+  // After a failure no piece has room: each goes to the slow way, which skips it.
+  void close() { limit = wp; }
   [[gnu::always_inline]] void put(const fgGrayCell& cell) { *wp++ = cell; }
   void beginContour() { firstIndex = static_cast<uint32_t>(wp - data); }
   fgGrayCell* contourFirst() const { return static_cast<uint32_t>(wp - data) > firstIndex ? data + firstIndex : nullptr; }
@@ -179,7 +181,9 @@ struct Walker {
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
   int64_t state;
-  bool failed;  // a cell could not be recorded or a piece lay out of range: the walk ends
+  // A cell could not be recorded or a piece lay out of range: the walk ends. The output then
+  // has no room, so that the unstyled walk needs no test of its own for it.
+  bool failed;
   LastPiece last;
 
   // The open cell to and from the renderer, where the general walk keeps it.
@@ -399,6 +403,7 @@ struct Walker {
   // The general walk renders the piece into the array, the walker's state handed over and
   // taken back. The walker goes in and out by value, so that it stays in registers elsewhere.
   [[gnu::noinline]] static Walker slowly(Walker w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (w.failed) return w;
     w.toRenderer();
     fgGrayLtRenRenderLine(w.ren, x0, y0, x1, y1);
     w.fromRenderer();
@@ -406,6 +411,7 @@ struct Walker {
       // The general walk left the renderer's row part where it stopped.
       w.failed = true;
       w.last.stopped = true;
+      w.out.close();
     }
     return w;
   }
@@ -445,7 +451,8 @@ struct Walker {
   // A piece as the walk meets it: moved and checked when styled.
   [[gnu::always_inline]] void piece(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                                     const fgiBlue* italic, const fgBBlue* bold) {
-    if (failed || out.overflowed()) return;
+    if (Styled && failed) return;
+    if (out.overflowed()) return;
     if constexpr (Styled) {
       int64_t ax = x0;
       int64_t bx = x1;
@@ -464,6 +471,7 @@ struct Walker {
         // row part stays that of the last piece rendered.
         out.st->error = -1;
         failed = true;
+        out.close();
         return;
       }
       line(static_cast<int32_t>(ax), y0, static_cast<int32_t>(bx), y1);
@@ -480,7 +488,10 @@ struct Walker {
     w.out.take();
     w.cover = 0;
     w.area = 0;
-    if (w.out.st->error != kFsOk) w.failed = true;
+    if (w.out.st->error != kFsOk) {
+      w.failed = true;
+      w.out.close();
+    }
     return w;
   }
 
