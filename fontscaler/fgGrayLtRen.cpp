@@ -330,7 +330,10 @@ int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel*
   ren->cells = cells;
   int32_t result = kFsOk;
   // Only the block walk sets the box; a tally left from another glyph must not be believed.
-  if (cells->tally != nullptr) cells->tally->rows = 0;
+  if (cells->tally != nullptr) {
+    cells->tally->rows = 0;
+    cells->tally->fresh = false;
+  }
   // Bounds are the general walk's alone.
   if (bounds == nullptr && fgGrayLtRenRenderBlock(ren, outline, cells, italic, bold, &result)) return result;
   f_ar* array = cells->cells;

@@ -145,6 +145,7 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
   if (tally != nullptr) {
     tally->rows = 0;
     tally->cells = 0;
+    tally->fresh = false;
     // A piece's columns run between its ends' columns; styled pieces are moved off the hull.
     tally->columnsKnown = !styled;
     tally->firstColumn = static_cast<int32_t>(hull.xlo >> 6);

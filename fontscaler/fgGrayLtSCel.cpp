@@ -213,18 +213,27 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   std::memset(columnAt, 0, sizeof columnAt[0] * columns);
   uint32_t* at = tally->counts;
   std::memset(at, 0, sizeof at[0] * rows);
-  // Every cell is checked before any moves: a tally that does not describe the cells leaves
-  // the array as it was.
-  for (uint32_t i = 0; i < n; ++i) {
-    const int32_t key = c[i].key;
-    const auto col = static_cast<uint32_t>(fgCellKeyX(key) - firstColumn);
-    const auto row = static_cast<uint32_t>((key >> 16) - firstRow);
-    if (col >= columns || row >= rows) [[unlikely]] {
-      tally->columnsKnown = false;
-      return false;
+  if (tally->fresh) {
+    // The cells Render recorded lie in its box.
+    for (uint32_t i = 0; i < n; ++i) {
+      const int32_t key = c[i].key;
+      ++columnAt[static_cast<uint32_t>(fgCellKeyX(key) - firstColumn)];
+      ++at[static_cast<uint32_t>((key >> 16) - firstRow)];
     }
-    ++columnAt[col];
-    ++at[row];
+  } else {
+    // Every cell is checked before any moves: a tally that does not describe the cells
+    // leaves the array as it was.
+    for (uint32_t i = 0; i < n; ++i) {
+      const int32_t key = c[i].key;
+      const auto col = static_cast<uint32_t>(fgCellKeyX(key) - firstColumn);
+      const auto row = static_cast<uint32_t>((key >> 16) - firstRow);
+      if (col >= columns || row >= rows) [[unlikely]] {
+        tally->columnsKnown = false;
+        return false;
+      }
+      ++columnAt[col];
+      ++at[row];
+    }
   }
   countsToPositions(columnAt, columns);
   countsToPositions(at, rows);

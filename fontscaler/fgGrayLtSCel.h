@@ -31,6 +31,10 @@ struct fgGrayRowTally {
   uint32_t rows;     // rows of the box; 0 when Render found none
   uint32_t cells;    // cells recorded
   bool columnsKnown;  // every cell's column lies in firstColumn to lastColumn
+  // The cells are those Render recorded, untouched since: the sweep need not check each one
+  // against the box. Render clears it; only the draw, which runs the sweep right after Render,
+  // sets it.
+  bool fresh;
   int32_t firstColumn, lastColumn;
   uint32_t counts[kGrayTallyRows];
 };

@@ -18,12 +18,15 @@ int32_t dropOutMode(uint32_t flags) {
   }
 }
 
-int32_t run(fgSgCell* cells, tagCgOutline* outline, SweptPixelMap* sink) {
+// tally: the grey set's row tally, which the sweep may believe without checking each cell when
+// nothing ran between Render and it.
+int32_t run(fgSgCell* cells, tagCgOutline* outline, SweptPixelMap* sink, fgGrayRowTally* tally = nullptr) {
   const int32_t err = cells->funcs->render(cells, outline, nullptr);
   if (err != kFsOk) {
     cells->funcs->dt(cells);
     return err;
   }
+  if (tally != nullptr) tally->fresh = true;
   cells->funcs->sweep(cells, sink);
   cells->funcs->dt(cells);
   return kFsOk;
@@ -43,8 +46,9 @@ int32_t fgRasterizerDraw(tagCgOutline* outline, f_ar* cellArray, SweptPixelMap* 
     tally.rows = 0;
     tally.cells = 0;
     tally.columnsKnown = false;
+    tally.fresh = false;
     cells.tally = &tally;
-    return run(&cells, outline, sink);
+    return run(&cells, outline, sink, &tally);
   }
   fgMonSCel cells;
   fgMonSCel_ct(&cells, cellArray, dropOutMode(flags), italic, bold);
