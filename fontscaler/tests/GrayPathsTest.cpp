@@ -709,6 +709,9 @@ std::vector<uint8_t> sweptAfterMoving(tagCgOutline* o, bool lend, const std::vec
   array.funcs->format(&array, 8);
   fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
   fgGrayRowTally tally;
+  // Left believed by an earlier draw: Render must take that back, or the moved cells would be
+  // swept unchecked.
+  tally.fresh = true;
   if (lend) set.tally = &tally;
   EXPECT_EQ(set.funcs->render(&set, o, nullptr), 0);
   if (lend) {
@@ -750,8 +753,8 @@ TEST(GrayPathsTest, ATallyThatDoesNotDescribeTheCellsIsNotBelieved) {
 }
 
 // The same for each way the sweep places a glyph's cells within the box Render found: the
-// column and row passes (a square, four cells a row and more), the row pass alone (a thin
-// strip, one or two cells a row) and no placement at all (a lone cell). A cell moved out of
+// column and row passes (a flat bar, four cells a row and more), the row pass alone (a square
+// and a thin strip, fewer) and no placement at all (a lone cell). A cell moved out of
 // the box, to a row it lies beyond or a column far outside the bitmap, is never written
 // unclipped: the draw writes what the plain sweep of the same cells writes.
 TEST(GrayPathsTest, ACellMovedOutOfTheBoxIsClippedByEveryPlacement) {
@@ -761,6 +764,7 @@ TEST(GrayPathsTest, ACellMovedOutOfTheBoxIsClippedByEveryPlacement) {
     bool lone;  // its only cell is the one moved
   } shapes[] = {
       {"a square", {{64, 64}, {640, 64}, {640, 640}, {64, 640}}, false},
+      {"a flat bar, many cells a row", {{64, 70}, {900, 75}, {900, 120}, {64, 115}}, false},
       {"a thin strip", {{70, 0}, {90, 0}, {90, 900}, {70, 900}}, false},
       {"a lone cell", {{70, 70}, {90, 70}, {90, 90}}, true},
   };
