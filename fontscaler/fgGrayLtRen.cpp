@@ -325,8 +325,10 @@ void fgGrayLtRenRenderLine(fgGrayLtRen* ren, int32_t x0, int32_t y0, int32_t x1,
   w.store(ren);
 }
 
-int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int16_t* bounds,
-                          const fgiBlue* italic, const fgBBlue* bold) {
+namespace {
+
+int32_t render(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int16_t* bounds, const fgiBlue* italic,
+               const fgBBlue* bold, bool rowPart) {
   ren->cells = cells;
   int32_t result = kFsOk;
   // Only the block walk sets the box; a tally left from another glyph must not be believed.
@@ -335,7 +337,7 @@ int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel*
     cells->tally->fresh = false;
   }
   // Bounds are the general walk's alone.
-  if (bounds == nullptr && fgGrayLtRenRenderBlock(ren, outline, cells, italic, bold, &result)) return result;
+  if (bounds == nullptr && fgGrayLtRenRenderBlock(ren, outline, cells, italic, bold, rowPart, &result)) return result;
   f_ar* array = cells->cells;
   array->error = kFsOk;
   Walker walker;
@@ -389,4 +391,16 @@ int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel*
     bounds[3] = ren->right;
   }
   return kFsOk;
+}
+
+}  // namespace
+
+int32_t fgGrayLtRenRender(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int16_t* bounds,
+                          const fgiBlue* italic, const fgBBlue* bold) {
+  return render(ren, outline, cells, bounds, italic, bold, true);
+}
+
+int32_t fgGrayLtRenRenderOwn(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, const fgiBlue* italic,
+                             const fgBBlue* bold) {
+  return render(ren, outline, cells, nullptr, italic, bold, false);
 }

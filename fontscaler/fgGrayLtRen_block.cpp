@@ -123,7 +123,7 @@ void holdLastRowPart(fgGrayLtRen* ren, int32_t x0, int32_t y0, int32_t x1, int32
 }  // namespace
 
 bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, const fgiBlue* italic,
-                            const fgBBlue* bold, int32_t* result) {
+                            const fgBBlue* bold, bool rowPart, int32_t* result) {
   f_ar* array = cells->cells;
   if (array->funcs != &s_stat_array) return false;
   uint32_t total = 0;
@@ -166,8 +166,8 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
   const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, last)
                              : walk<false>(ren, outline, pts, cells, italic, bold, last);
   if (tally != nullptr) tally->cells = array->count - before;
-  if (!styled && !last.stopped) last.have = lastPlainPiece(pts, last.points, last);
-  if (last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);
+  if (rowPart && !styled && !last.stopped) last.have = lastPlainPiece(pts, last.points, last);
+  if (rowPart && last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);
   *result = err;
   return true;
 }

@@ -84,7 +84,13 @@ struct Crossing {
 void fgGrayHoldRowPart(fgGrayLtRen* ren, int32_t row, int32_t xa, int32_t xb, int32_t fya, int32_t fyb);
 
 // Render's walk when the outline's points and the cell array are contiguous blocks: the same
-// cells, the same error word and the same renderer state as the general walk. False, with
+// cells, the same error word and the same renderer state as the general walk (the row part
+// only when rowPart is set: a renderer nobody reads afterwards need not have it). False, with
 // nothing done, for outlines and arrays it does not take; else *result is Render's result.
 bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, const fgiBlue* italic,
-                            const fgBBlue* bold, int32_t* result);
+                            const fgBBlue* bold, bool rowPart, int32_t* result);
+
+// fgGrayLtRenRender for a renderer of the cell set's own, which nobody reads after Render: the
+// renderer's row part may be left as the walk leaves it.
+int32_t fgGrayLtRenRenderOwn(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, const fgiBlue* italic,
+                             const fgBBlue* bold);

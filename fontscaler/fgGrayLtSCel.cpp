@@ -11,6 +11,7 @@
 #include "fontscaler/SweptPixelMap.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
+#include "fontscaler/fgGrayLtRen_local.h"
 #include "fontscaler/fgOutline.h"
 #include "fontscaler/fgSweptBitmap.h"
 
@@ -331,6 +332,8 @@ int32_t fgGrayLtSCelRender(fgSgCell* base, tagCgOutline* outline, int16_t* bound
   fgGrayLtRen ren;
   fgGrayLtRen_ct(&ren);
   ren.cells = cells;
+  // The renderer is this call's own: its row part is read by nobody.
+  if (bounds == nullptr) return fgGrayLtRenRenderOwn(&ren, outline, cells, cells->italic, cells->bold);
   return fgGrayLtRenRender(&ren, outline, cells, bounds, cells->italic, cells->bold);
 }
 
