@@ -45,16 +45,16 @@ using fgGrayWalk::inRange;
 template <bool Styled>
 int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set, const fgiBlue* italic,
              const fgBBlue* bold, LastPiece& lastOut) {
+  fgGrayWalk::WalkCold cold{ren, false, lastOut};
+  ArrayOut::Block block{static_cast<f_stat_ar*>(set->cells), nullptr, 0};
   fgGrayWalk::Walker<Styled, ArrayOut> w;
-  w.ren = ren;
-  w.out.st = static_cast<f_stat_ar*>(set->cells);
-  w.failed = false;
-  w.last = lastOut;
+  w.cold = &cold;
+  w.out.block = &block;
   w.fromRenderer();
-  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold, w.out.st->error);
+  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold, block.st->error);
   w.toRenderer();
-  lastOut = w.last;
-  return w.out.st->error;
+  lastOut = cold.last;
+  return block.st->error;
 }
 
 // The last piece of an unstyled walk through the first count points that is not horizontal

@@ -145,25 +145,33 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
 // which grows the array (or records its failure) cell by cell.
 struct ArrayOut {
   static constexpr bool kGrows = true;
-  f_stat_ar* st;
-  fgGrayCell* data;   // the array's block
+  // The array and its block, and where the contour's first cell went: reached on rare ways.
+  struct Block {
+    f_stat_ar* st;
+    fgGrayCell* data;
+    uint32_t firstIndex;
+  };
+  Block* block;
   fgGrayCell* wp;     // where the next cell goes
   fgGrayCell* limit;  // the end of the room
-  uint32_t firstIndex;  // where the contour's first cell went
 
+  f_stat_ar* array() const { return block->st; }
   void take() {
-    data = static_cast<fgGrayCell*>(st->data);
-    wp = data + st->count;
-    limit = data + (st->capacity < kSgCellLimit ? st->capacity : kSgCellLimit);
+    block->data = static_cast<fgGrayCell*>(block->st->data);
+    wp = block->data + block->st->count;
+    const uint32_t capacity = block->st->capacity;
+    limit = block->data + (capacity < kSgCellLimit ? capacity : kSgCellLimit);
   }
-  void hand() const { st->count = static_cast<uint32_t>(wp - data); }
+  void hand() const { block->st->count = static_cast<uint32_t>(wp - block->data); }
   bool fits(uint64_t cells) const { return static_cast<uint64_t>(limit - wp) >= cells; }
   bool hasRoom() const { return wp < limit; }
   // After a failure no piece has room: each goes to the slow way, which skips it.
   void close() { limit = wp; }
   [[gnu::always_inline]] void put(const fgGrayCell& cell) { *wp++ = cell; }
-  void beginContour() { firstIndex = static_cast<uint32_t>(wp - data); }
-  fgGrayCell* contourFirst() const { return static_cast<uint32_t>(wp - data) > firstIndex ? data + firstIndex : nullptr; }
+  void beginContour() { block->firstIndex = static_cast<uint32_t>(wp - block->data); }
+  fgGrayCell* contourFirst() const {
+    return static_cast<uint32_t>(wp - block->data) > block->firstIndex ? block->data + block->firstIndex : nullptr;
+  }
   bool overflowed() const { return false; }
 };
 
@@ -173,22 +181,29 @@ struct ArrayOut {
 // columns, and a little); else, for an array, the general walk renders it and the walker
 // takes its state back. Styled: pieces are sheared and emboldened and each moved piece is
 // checked against the range; otherwise the caller has checked the whole outline.
+// What the walk reaches only on its rare ways, kept apart behind a pointer so that the
+// walker's own members are few.
+struct WalkCold {
+  fgGrayLtRen* ren;
+  // A cell could not be recorded or a piece lay out of range: the walk ends. The output then
+  // has no room, so that the unstyled walk needs no test of its own for it.
+  bool failed;
+  LastPiece last;
+};
+
 template <bool Styled, typename Out>
 struct Walker {
-  fgGrayLtRen* ren;
+  WalkCold* cold;
   Out out;
   int32_t key, cover, area;
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
   int64_t state;
-  // A cell could not be recorded or a piece lay out of range: the walk ends. The output then
-  // has no room, so that the unstyled walk needs no test of its own for it.
-  bool failed;
-  LastPiece last;
 
   // The open cell to and from the renderer, where the general walk keeps it.
   void toRenderer() const {
     if constexpr (Out::kGrows) out.hand();
+    fgGrayLtRen* ren = cold->ren;
     ren->cellKey = key;
     ren->cover = static_cast<int16_t>(cover);
     ren->area = static_cast<int16_t>(area);
@@ -196,6 +211,7 @@ struct Walker {
   }
   void fromRenderer() {
     if constexpr (Out::kGrows) out.take();
+    const fgGrayLtRen* ren = cold->ren;
     key = ren->cellKey;
     cover = ren->cover;
     area = ren->area;
@@ -403,14 +419,14 @@ struct Walker {
   // The general walk renders the piece into the array, the walker's state handed over and
   // taken back. The walker goes in and out by value, so that it stays in registers elsewhere.
   [[gnu::noinline]] static Walker slowly(Walker w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (w.failed) return w;
+    if (w.cold->failed) return w;
     w.toRenderer();
-    fgGrayLtRenRenderLine(w.ren, x0, y0, x1, y1);
+    fgGrayLtRenRenderLine(w.cold->ren, x0, y0, x1, y1);
     w.fromRenderer();
-    if (w.out.st->error != kFsOk) {
+    if (w.out.array()->error != kFsOk) {
       // The general walk left the renderer's row part where it stopped.
-      w.failed = true;
-      w.last.stopped = true;
+      w.cold->failed = true;
+      w.cold->last.stopped = true;
       w.out.close();
     }
     return w;
@@ -419,7 +435,7 @@ struct Walker {
   // One straight piece within the range.
   [[gnu::always_inline]] void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (y0 == y1) return;
-    if constexpr (Styled) last = {x0, y0, x1, y1, true, last.stopped, last.points};
+    if constexpr (Styled) cold->last = {x0, y0, x1, y1, true, cold->last.stopped, cold->last.points};
     const uint32_t dy = y1 > y0 ? static_cast<uint32_t>(y1 - y0) : static_cast<uint32_t>(y0 - y1);
     const uint32_t dx = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : static_cast<uint32_t>(x0 - x1);
     // A piece makes at most a cell per row part and per column boundary crossed.
@@ -451,7 +467,7 @@ struct Walker {
   // A piece as the walk meets it: moved and checked when styled.
   [[gnu::always_inline]] void piece(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                                     const fgiBlue* italic, const fgBBlue* bold) {
-    if (Styled && failed) return;
+    if (Styled && cold->failed) return;
     if (out.overflowed()) return;
     if constexpr (Styled) {
       int64_t ax = x0;
@@ -469,8 +485,8 @@ struct Walker {
           y0 > kRasterMax || y1 < kRasterMin || y1 > kRasterMax) {
         // Beyond 16-bit rows and columns a cell would stand for another pixel. The renderer's
         // row part stays that of the last piece rendered.
-        out.st->error = -1;
-        failed = true;
+        out.array()->error = -1;
+        cold->failed = true;
         out.close();
         return;
       }
@@ -484,12 +500,12 @@ struct Walker {
   [[gnu::noinline]] static Walker recordSlowly(Walker w) {
     const fgGrayCell cell = {w.key, static_cast<int16_t>(w.cover), static_cast<int16_t>(w.area)};
     w.out.hand();
-    fgGrayLtSCelRecordSegmentCell(w.ren->cells, &cell);
+    fgGrayLtSCelRecordSegmentCell(w.cold->ren->cells, &cell);
     w.out.take();
     w.cover = 0;
     w.area = 0;
-    if (w.out.st->error != kFsOk) {
-      w.failed = true;
+    if (w.out.array()->error != kFsOk) {
+      w.cold->failed = true;
       w.out.close();
     }
     return w;
@@ -514,7 +530,7 @@ struct Walker {
 // Walks every contour of the outline, whose points pts holds in one block, into w's output:
 // the cells and the error of the general walk's Render. error is the word that tells a failed
 // recording or a piece out of range (the array's), and the count of points walked goes to
-// w.last.points. The walker goes in and comes back by value, so that it lives in registers.
+// w.cold->last.points. The walker goes in and comes back by value, so that it lives in registers.
 template <bool Styled, typename Out>
 [[gnu::hot]] Walker<Styled, Out> walkContours(Walker<Styled, Out> w, const tagCgOutline* outline, const fGlPt* pts,
                                               const fgiBlue* italic, const fgBBlue* bold, const int32_t& error) {
@@ -559,7 +575,7 @@ template <bool Styled, typename Out>
     w.closeContour();
     if (error != kFsOk) break;
   }
-  w.last.points = at;
+  w.cold->last.points = at;
   return w;
 }
 
