@@ -47,7 +47,7 @@ int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLt
              const fgBBlue* bold, LastPiece& lastOut) {
   fgGrayWalk::WalkCold cold{ren, false, lastOut};
   ArrayOut::Block block{static_cast<f_stat_ar*>(set->cells), nullptr, 0};
-  fgGrayWalk::Walker<Styled, ArrayOut> w;
+  fgGrayWalk::Walker<Styled> w;
   w.cold = &cold;
   w.out.block = &block;
   w.fromRenderer();

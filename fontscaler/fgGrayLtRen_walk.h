@@ -1,8 +1,7 @@
-// The grey renderer's fast walk of an outline whose points lie in one contiguous block: the
-// walker of fgGrayLtRen_block.cpp (cells in the order they are recorded, into the cell array)
-// and of fgGrayLtSCel_rows.cpp (the same cells, straight into rows), with the greyscale
-// flattening and the box the walk can reach. It makes the very cells of the general walk
-// (fgGrayLtRen.cpp) in the same order with the same arithmetic, and is only organised for
+// The grey renderer's fast walk (fgGrayLtRen_block.cpp) of an outline whose points lie in one
+// contiguous block, into the block of a static or dynamic cell array: the walker, the
+// greyscale flattening and the box the walk can reach. It makes the very cells of the general
+// walk (fgGrayLtRen.cpp) in the same order with the same arithmetic, and is only organised for
 // speed.
 #pragma once
 
@@ -144,7 +143,6 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
 // array, up to the room it has. A piece that might not fit is handed to the general walk,
 // which grows the array (or records its failure) cell by cell.
 struct ArrayOut {
-  static constexpr bool kGrows = true;
   // The array and its block, and where the contour's first cell went: reached on rare ways.
   struct Block {
     f_stat_ar* st;
@@ -172,14 +170,12 @@ struct ArrayOut {
   fgGrayCell* contourFirst() const {
     return static_cast<uint32_t>(wp - block->data) > block->firstIndex ? block->data + block->firstIndex : nullptr;
   }
-  bool overflowed() const { return false; }
 };
 
 // The walk of every contour. The cells and the open cell live in the walker, a local of one
-// function whose members stay in registers; Out receives the recorded cells. A piece is walked
-// without a check per cell when Out has room for every cell it can make (its rows plus its
-// columns, and a little); else, for an array, the general walk renders it and the walker
-// takes its state back. Styled: pieces are sheared and emboldened and each moved piece is
+// function; out receives the recorded cells. A piece is walked without a check per cell when
+// out has room for every cell it can make (its rows plus its columns, and a little); else the
+// general walk renders it and the walker takes its state back. Styled: pieces are sheared and emboldened and each moved piece is
 // checked against the range; otherwise the caller has checked the whole outline.
 // What the walk reaches only on its rare ways, kept apart behind a pointer so that the
 // walker's own members are few.
@@ -191,10 +187,10 @@ struct WalkCold {
   LastPiece last;
 };
 
-template <bool Styled, typename Out>
+template <bool Styled>
 struct Walker {
   WalkCold* cold;
-  Out out;
+  ArrayOut out;
   int32_t key, cover, area;
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
@@ -202,7 +198,7 @@ struct Walker {
 
   // The open cell to and from the renderer, where the general walk keeps it.
   void toRenderer() const {
-    if constexpr (Out::kGrows) out.hand();
+    out.hand();
     fgGrayLtRen* ren = cold->ren;
     ren->cellKey = key;
     ren->cover = static_cast<int16_t>(cover);
@@ -210,7 +206,7 @@ struct Walker {
     ren->cellState = static_cast<int8_t>(state > 127 ? 127 : state);
   }
   void fromRenderer() {
-    if constexpr (Out::kGrows) out.take();
+    out.take();
     const fgGrayLtRen* ren = cold->ren;
     key = ren->cellKey;
     cover = ren->cover;
@@ -439,11 +435,9 @@ struct Walker {
     const uint32_t dy = y1 > y0 ? static_cast<uint32_t>(y1 - y0) : static_cast<uint32_t>(y0 - y1);
     const uint32_t dx = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : static_cast<uint32_t>(x0 - x1);
     // A piece makes at most a cell per row part and per column boundary crossed.
-    if constexpr (Out::kGrows) {
-      if (!out.fits(static_cast<uint64_t>(dy >> 6) + (dx >> 6) + 8u)) [[unlikely]] {
-        *this = slowly(*this, x0, y0, x1, y1);
-        return;
-      }
+    if (!out.fits(static_cast<uint64_t>(dy >> 6) + (dx >> 6) + 8u)) [[unlikely]] {
+      *this = slowly(*this, x0, y0, x1, y1);
+      return;
     }
     if (x0 == x1) {
       if (y1 > y0) {
@@ -468,7 +462,6 @@ struct Walker {
   [[gnu::always_inline]] void piece(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                                     const fgiBlue* italic, const fgBBlue* bold) {
     if (Styled && cold->failed) return;
-    if (out.overflowed()) return;
     if constexpr (Styled) {
       int64_t ax = x0;
       int64_t bx = x1;
@@ -518,9 +511,9 @@ struct Walker {
     if (first != nullptr && first->key == key) {
       first->cover = static_cast<int16_t>(first->cover + cover);
       first->area = static_cast<int16_t>(first->area + area);
-    } else if (!Out::kGrows || out.hasRoom()) {
+    } else if (out.hasRoom()) {
       record();
-    } else if constexpr (Out::kGrows) {
+    } else {
       *this = recordSlowly(*this);
     }
     state = -1;
@@ -531,8 +524,8 @@ struct Walker {
 // the cells and the error of the general walk's Render. error is the word that tells a failed
 // recording or a piece out of range (the array's), and the count of points walked goes to
 // w.cold->last.points. The walker goes in and comes back by value, so that it lives in registers.
-template <bool Styled, typename Out>
-[[gnu::hot]] Walker<Styled, Out> walkContours(Walker<Styled, Out> w, const tagCgOutline* outline, const fGlPt* pts,
+template <bool Styled>
+[[gnu::hot]] Walker<Styled> walkContours(Walker<Styled> w, const tagCgOutline* outline, const fGlPt* pts,
                                               const fgiBlue* italic, const fgBBlue* bold, const int32_t& error) {
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
