@@ -172,11 +172,6 @@ struct ArrayOut {
   }
 };
 
-// The walk of every contour. The cells and the open cell live in the walker, a local of one
-// function; out receives the recorded cells. A piece is walked without a check per cell when
-// out has room for every cell it can make (its rows plus its columns, and a little); else the
-// general walk renders it and the walker takes its state back. Styled: pieces are sheared and emboldened and each moved piece is
-// checked against the range; otherwise the caller has checked the whole outline.
 // What the walk reaches only on its rare ways, kept apart behind a pointer so that the
 // walker's own members are few.
 struct WalkCold {
@@ -187,6 +182,12 @@ struct WalkCold {
   LastPiece last;
 };
 
+// The walk of every contour. The cells and the open cell live in the walker, a local of one
+// function; out receives the recorded cells. A piece is walked without a check per cell when
+// out has room for every cell it can make (its rows plus its columns, and a little); else the
+// general walk renders it and the walker takes its state back. Styled: pieces are sheared and
+// emboldened and each moved piece is checked against the range; otherwise the caller has
+// checked the whole outline.
 template <bool Styled>
 struct Walker {
   WalkCold* cold;
@@ -413,7 +414,7 @@ struct Walker {
   }
 
   // The general walk renders the piece into the array, the walker's state handed over and
-  // taken back. The walker goes in and out by value, so that it stays in registers elsewhere.
+  // taken back. The walker goes in and out by value, so that the walk keeps its own copy.
   [[gnu::noinline]] static Walker slowly(Walker w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (w.cold->failed) return w;
     w.toRenderer();
