@@ -2,6 +2,7 @@
 // processing step or on the server thread, stopping, failures and the player records.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/media/ADXF.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/Players.h"
+#include "platform/tests/PermissionsHold.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
@@ -75,6 +77,16 @@ TEST_F(MediaKitTest, OpenRefusesWhatIsNoReadableFile) {
   const std::string path = write("a.bin", pattern(3 * kSector));
   EXPECT_EQ(ADXF_Open((dir_ + "/missing").c_str(), nullptr), nullptr);
   EXPECT_EQ(ADXF_Open(dir_.c_str(), nullptr), nullptr);  // a directory
+  {
+    // A file that exists, but that this program may not read.
+    const vantortest::PermissionsHold hold;
+    const std::string locked = write("locked.bin", pattern(kSector));
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_LT(fd, 0) << "the file can still be read";
+    EXPECT_EQ(ADXF_Open(locked.c_str(), nullptr), nullptr);
+    EXPECT_EQ(ADXF_OpenRange(locked.c_str(), nullptr, 0, 1), nullptr);
+  }
   EXPECT_EQ(ADXF_Open("", nullptr), nullptr);
   EXPECT_EQ(ADXF_Open(nullptr, nullptr), nullptr);
   struct Range {
@@ -121,6 +133,12 @@ TEST_F(MediaKitTest, IsSameFileHoldsOnlyWhileThePathNamesTheUnchangedFile) {
        },
        false},
       {"moved away", [](const std::string& p, const std::string& dir) { std::rename(p.c_str(), (dir + "/moved.bin").c_str()); },
+       false},
+      {"replaced by a directory",
+       [](const std::string& p, const std::string&) {
+         std::remove(p.c_str());
+         ::mkdir(p.c_str(), 0700);
+       },
        false},
   };
   for (const auto& c : cases) {
