@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -18,6 +19,47 @@ namespace media::detail {
 Server& server() {
   static Server s;
   return s;
+}
+
+Server::~Server() {
+  if (thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  for (AdxfHandle* h : spare) delete h;
+  CloseBatch batch;
+  takeClosingLocked(*this, &batch);
+  closeBatch(&batch);
+}
+
+void takeClosingLocked(Server& s, CloseBatch* out) {
+  out->count = s.closingCount;
+  std::copy_n(s.closing.begin(), s.closingCount, out->fds.begin());
+  s.closingCount = 0;
+}
+
+void closeBatch(CloseBatch* batch) {
+  if (batch->count == 0) return;
+  int* const first = batch->fds.data();
+  int* const last = first + batch->count;
+  std::sort(first, last);
+  // Each run of consecutive numbers is ours alone, so one call releases the whole run.
+  static std::atomic<bool> noCloseRange{false};
+  for (int* run = first; run != last;) {
+    int* end = run + 1;
+    while (end != last && *end == end[-1] + 1) ++end;
+    if (noCloseRange.load(std::memory_order_relaxed) ||
+        ::close_range(static_cast<unsigned>(*run), static_cast<unsigned>(end[-1]), 0) != 0) {
+      noCloseRange.store(true, std::memory_order_relaxed);
+      for (int* fd = run; fd != end; ++fd) ::close(*fd);
+    }
+    run = end;
+  }
+  batch->count = 0;
 }
 
 void unlinkPendingLocked(Server& s, AdxfHandle* h) {
@@ -97,9 +139,26 @@ using media::detail::server;
 
 namespace {
 
+// Opens path for reading. Descriptors of closed handles still waiting for their release hold
+// places in the process's table: when the table is full they are released and the open tried
+// again, so that waiting never makes an open fail.
+int openForReading(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) return fd;
+  media::detail::CloseBatch waiting;
+  {
+    auto& s = server();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    media::detail::takeClosingLocked(s, &waiting);
+  }
+  if (waiting.count == 0) return fd;
+  media::detail::closeBatch(&waiting);
+  return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
 ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sectorCount) {
   if (path == nullptr || path[0] == '\0') return nullptr;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = openForReading(path);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -165,12 +224,14 @@ ADXF ADXF_OpenRange(const char* path, void*, int32_t firstSector, int32_t sector
 void ADXF_Close(ADXF handle) {
   if (handle == nullptr) return;
   auto& s = server();
-  const int fd = handle->fd;
   bool kept = false;
+  media::detail::CloseBatch full;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     media::detail::unlinkPendingLocked(s, handle);
     --s.openHandles;
+    s.closing[s.closingCount++] = handle->fd;
+    if (s.closingCount == s.closing.size()) media::detail::takeClosingLocked(s, &full);
     handle->fd = -1;
     handle->buffer = nullptr;
     if (s.spare.size() < media::detail::Server::kSpareHandles) {
@@ -179,7 +240,7 @@ void ADXF_Close(ADXF handle) {
       kept = true;
     }
   }
-  ::close(fd);
+  media::detail::closeBatch(&full);
   if (!kept) delete handle;
 }
 
