@@ -279,6 +279,7 @@ int32_t ADXF_Tell(ADXF handle) {
 int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
   if (handle == nullptr || buffer == nullptr || sectors < 0) return -1;
   auto& s = server();
+  bool serverWaits = false;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (handle->pending) return -1;
@@ -290,8 +291,10 @@ int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
     handle->status = ADXF_STATUS_READING;
     handle->pending = true;
     s.pending.push_back(handle);
+    // A server thread started later finds the read pending before it first waits.
+    serverWaits = s.threadRunning;
   }
-  s.wake.notify_all();
+  if (serverWaits) s.wake.notify_all();
   return sectors;
 }
 
