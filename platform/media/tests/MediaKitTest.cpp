@@ -481,6 +481,27 @@ TEST_F(MediaKitTest, ServerThreadServesReadsWithoutTheProcessingStep) {
   EXPECT_FALSE(media::isServerThreadRunning());
 }
 
+// A read issued before the server thread starts is served by it all the same.
+TEST_F(MediaKitTest, ServerThreadStartedLaterServesAPendingRead) {
+  const auto content = pattern(3 * kSector);
+  const std::string path = write("a.bin", content);
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  std::vector<unsigned char> buf(3 * kSector);
+  const uint32_t steps = media::execMainCount();
+  ASSERT_EQ(ADXF_ReadNw(h, 3, buf.data()), 3);
+  media::startServerThread();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ADXF_GetStat(h) == ADXF_STATUS_READING && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(media::execMainCount(), steps);
+  EXPECT_EQ(buf, content);
+  ADXF_Close(h);
+  media::stopServerThread();
+}
+
 TEST(MediaPlayers, StartFunctionsRecordTheRequest) {
   _adx_talk talk;
   ADXT_StartFname(&talk, "bgm/a.adx");
