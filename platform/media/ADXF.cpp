@@ -47,7 +47,8 @@ void closeBatch(CloseBatch* batch) {
   int* const first = batch->fds.data();
   int* const last = first + batch->count;
   std::sort(first, last);
-  // Each run of consecutive numbers is ours alone, so one call releases the whole run.
+  // Every number in a run of consecutive ones is a closed handle's descriptor, so one call
+  // releases the run and nothing else. A system without the call closes them one by one.
   static std::atomic<bool> noCloseRange{false};
   for (int* run = first; run != last;) {
     int* end = run + 1;
