@@ -1,13 +1,15 @@
 // The file library's throughput: many plain files through the request queue served once per
 // frame (with the media kit's processing step, or its server thread, moving the reads), plain
 // POSIX reads of the same files as the yardstick (also for fewer, larger files), the system
-// calls the load cannot do without made alone (interleaved, and in the load's own order), and
-// LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
+// calls the load cannot do without made alone (interleaved, in the load's own order, and in that
+// order with the closes given back together as the load gives them back, also against the plain
+// read), and LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -215,7 +217,8 @@ BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime(
 // first (all requests are queued before the first frame), then each one checked by path and
 // read, and closed when its handle is opened again. Holding a thousand descriptors between the
 // open and the read costs the kernel more than opening each one just before it is read, so
-// this, not the interleaved form above, is the floor of the load's pattern.
+// this, not the interleaved form above, is the floor of the load's pattern while each close is
+// a call of its own.
 void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
   const int count = files.count();
   for (int i = 0; i < count; ++i) {
@@ -244,6 +247,86 @@ void BM_LoadVersusQueuedCheckedRead(benchmark::State& state) {
   loadVersus(state, plainFiles(), &readWithChecksQueued, "queued_checked_read_bytes_per_s");
 }
 BENCHMARK(BM_LoadVersusQueuedCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Descriptors closed together, as the media kit gives back the files of closed handles: each run
+// of consecutive numbers in one call.
+struct BatchedCloses {
+  static constexpr size_t kBatch = 64;
+  int fds[kBatch];
+  size_t count = 0;
+  void add(int fd) {
+    fds[count++] = fd;
+    if (count == kBatch) release();
+  }
+  void release() {
+    std::sort(fds, fds + count);
+    for (size_t run = 0; run < count;) {
+      size_t end = run + 1;
+      while (end < count && fds[end] == fds[end - 1] + 1) ++end;
+      if (::close_range(static_cast<unsigned>(fds[run]), static_cast<unsigned>(fds[end - 1]), 0) != 0) {
+        for (size_t i = run; i < end; ++i) ::close(fds[i]);
+      }
+      run = end;
+    }
+    count = 0;
+  }
+};
+
+// The calls of the load's own order with the closes given back in batches, as the load gives
+// them back: open and fstat per file at the queueing, the stat by path and the read per file in
+// the frames, and a call per run of closed descriptors. This is the floor of the load as it now
+// calls the system.
+void readWithChecksQueuedBatchedCloses(PlainFiles& files, std::vector<Bytes>& buffers) {
+  const int count = files.count();
+  BatchedCloses closes;
+  for (int i = 0; i < count; ++i) {
+    int& fd = files.held[static_cast<size_t>(i)];
+    if (fd >= 0) closes.add(fd);
+    fd = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &files.heldStats[static_cast<size_t>(i)]) != 0) {
+      closes.add(fd);
+      fd = -1;
+    }
+  }
+  closes.release();
+  for (int i = 0; i < count; ++i) {
+    const int fd = files.held[static_cast<size_t>(i)];
+    struct stat now;
+    if (fd < 0 || ::stat(files.paths[i].c_str(), &now) != 0 ||
+        now.st_ino != files.heldStats[static_cast<size_t>(i)].st_ino) {
+      continue;
+    }
+    preadWhole(fd, buffers[i].data(), files.size);
+  }
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// The manager's load against its floor: the same calls, closes given back together.
+void BM_LoadVersusQueuedCheckedReadBatchedCloses(benchmark::State& state) {
+  loadVersus(state, plainFiles(), &readWithChecksQueuedBatchedCloses, "batched_checked_read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusQueuedCheckedReadBatchedCloses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor against the plain read, both as peers of one run: how close the load could come to
+// the plain read with the calls it cannot do without.
+void BM_BatchedCheckedReadVersusPlainRead(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration floor{}, plain{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    readWithChecksQueuedBatchedCloses(files, buffers);
+    const auto t1 = Clock::now();
+    readPlainly(files, buffers);
+    const auto t2 = Clock::now();
+    floor += t1 - t0;
+    plain += t2 - t1;
+  }
+  files.closeHeld();
+  state.counters["ratio"] = std::chrono::duration<double>(plain).count() / std::chrono::duration<double>(floor).count();
+}
+BENCHMARK(BM_BatchedCheckedReadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;

@@ -2,7 +2,9 @@
 // loads of plain files and archive members (plain and packed).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <iterator>
@@ -12,8 +14,11 @@
 #include "files/Decoder.h"
 #include "files/File.h"
 #include "files/FileAccessorADX.h"
+#include "files/RequestQueue.h"
 #include "files/VolumeXAF.h"
 #include "files/tests/FileFixture.h"
+#include "platform/media/ADXM.h"
+#include "platform/tests/PermissionsHold.h"
 
 namespace gorlan {
 namespace {
@@ -104,6 +109,44 @@ TEST_F(FileTest, OpenAndClose) {
   EXPECT_EQ(f.getRawHandle(), nullptr);
   ASSERT_TRUE(f.open(path.c_str(), false)) << "an open handle is closed first";
   EXPECT_EQ(f._nFlags, 0u);
+}
+
+// A path that names no file, a directory, or a file this program may not read: every way of
+// opening it fails, leaves the handle closed and holds no kit handle.
+TEST_F(FileTest, OpeningWhatIsNoReadableFileFails) {
+  const vantortest::PermissionsHold hold;
+  const std::string locked = dir_.write("locked.bin", patternBytes(3000, 1));
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const int fd = ::open(locked.c_str(), O_RDONLY);
+  if (fd >= 0) ::close(fd);
+  ASSERT_LT(fd, 0) << "the file can still be read";
+  const std::string sub = dir_.path() + "/sub";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"missing", dir_.path() + "/none.bin"},
+      {"a directory", sub},
+      {"unreadable", locked},
+  };
+  const int32_t handles = media::openHandleCount();
+  for (const auto& c : cases) {
+    for (const bool forRequest : {true, false}) {
+      File f;
+      EXPECT_FALSE(f.open(c.path.c_str(), forRequest)) << c.what << " " << forRequest;
+      EXPECT_EQ(f.getState(), File::kSTATE_CLOSED) << c.what;
+      EXPECT_EQ(f._pPath, nullptr) << c.what;
+      EXPECT_EQ(f._pAccessor, nullptr) << c.what;
+      EXPECT_EQ(f._pKeptAccessor, nullptr) << c.what;
+    }
+    File g;
+    EXPECT_FALSE(g.loadAuto(c.path.c_str())) << c.what;
+    EXPECT_FALSE(g.loadAutoRequest(c.path.c_str(), nullptr, nullptr, 50)) << c.what;
+    EXPECT_EQ(g.getState(), File::kSTATE_CLOSED) << c.what;
+    EXPECT_EQ(media::openHandleCount(), handles) << c.what;
+  }
+  EXPECT_TRUE(fm_->_pRequestQueue->isEmpty());
 }
 
 // Paths up to kInlinePathSize - 1 characters are kept in the handle, longer ones on the heap: at

@@ -18,6 +18,7 @@
 #include "files/VolumeXAF.h"
 #include "files/tests/FileFixture.h"
 #include "files/tests/Lzw.h"
+#include "platform/tests/PermissionsHold.h"
 
 namespace gorlan {
 namespace {
@@ -384,8 +385,11 @@ TEST_F(RequestTest, AFileThatGrewAfterItsRequestFails) {
 
 // A request handle's open makes the accessor its request reads through, unless the path no
 // longer names that file, unchanged, when the request starts: then the request opens it anew.
-// Either way it delivers what opening the path at the start gives (read here synchronously).
+// Either way it delivers what opening the path at the start gives (read here synchronously);
+// a path that then names nothing readable holds the request back.
 TEST_F(RequestTest, ARequestReadsWhatItsPathNamesWhenItStarts) {
+  // So that a file without read permission cannot be read, also by root.
+  const vantortest::PermissionsHold hold;
   const struct {
     const char* what;
     void (*change)(const test::TempDir& dir);
@@ -402,10 +406,16 @@ TEST_F(RequestTest, ARequestReadsWhatItsPathNamesWhenItStarts) {
          std::rename(d.file("b.bin").c_str(), d.file("a.bin").c_str());
        }, false},
       {"mode changed", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0400); }, false},
+      {"made unreadable", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0); }, false},
       {"removed", [](const test::TempDir& d) { d.remove("a.bin"); }, false},
+      {"replaced by a directory", [](const test::TempDir& d) {
+         d.remove("a.bin");
+         ::mkdir(d.file("a.bin").c_str(), 0700);
+       }, false},
   };
   for (const auto& c : cases) {
     rec_.calls.clear();
+    dir_.remove("a.bin");
     const std::string path = dir_.write("a.bin", patternBytes(5000, 1));
     File f;
     ASSERT_TRUE(f.open(path.c_str(), true)) << c.what;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -18,6 +19,48 @@ namespace media::detail {
 Server& server() {
   static Server s;
   return s;
+}
+
+Server::~Server() {
+  if (thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  for (AdxfHandle* h : spare) delete h;
+  CloseBatch batch;
+  takeClosingLocked(*this, &batch);
+  closeBatch(&batch);
+}
+
+void takeClosingLocked(Server& s, CloseBatch* out) {
+  out->count = s.closingCount;
+  std::copy_n(s.closing.begin(), s.closingCount, out->fds.begin());
+  s.closingCount = 0;
+}
+
+void closeBatch(CloseBatch* batch) {
+  if (batch->count == 0) return;
+  int* const first = batch->fds.data();
+  int* const last = first + batch->count;
+  std::sort(first, last);
+  // Every number in a run of consecutive ones is a closed handle's descriptor, so one call
+  // releases the run and nothing else. A system without the call closes them one by one.
+  static std::atomic<bool> noCloseRange{false};
+  for (int* run = first; run != last;) {
+    int* end = run + 1;
+    while (end != last && *end == end[-1] + 1) ++end;
+    if (noCloseRange.load(std::memory_order_relaxed) ||
+        ::close_range(static_cast<unsigned>(*run), static_cast<unsigned>(end[-1]), 0) != 0) {
+      noCloseRange.store(true, std::memory_order_relaxed);
+      for (int* fd = run; fd != end; ++fd) ::close(*fd);
+    }
+    run = end;
+  }
+  batch->count = 0;
 }
 
 void unlinkPendingLocked(Server& s, AdxfHandle* h) {
@@ -97,9 +140,26 @@ using media::detail::server;
 
 namespace {
 
+// Opens path for reading. Descriptors of closed handles still waiting for their release hold
+// places in the process's table: when the table is full they are released and the open tried
+// again, so that waiting never makes an open fail.
+int openForReading(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) return fd;
+  media::detail::CloseBatch waiting;
+  {
+    auto& s = server();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    media::detail::takeClosingLocked(s, &waiting);
+  }
+  if (waiting.count == 0) return fd;
+  media::detail::closeBatch(&waiting);
+  return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
 ADXF openHandle(const char* path, bool ranged, int32_t firstSector, int32_t sectorCount) {
   if (path == nullptr || path[0] == '\0') return nullptr;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = openForReading(path);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -165,12 +225,14 @@ ADXF ADXF_OpenRange(const char* path, void*, int32_t firstSector, int32_t sector
 void ADXF_Close(ADXF handle) {
   if (handle == nullptr) return;
   auto& s = server();
-  const int fd = handle->fd;
   bool kept = false;
+  media::detail::CloseBatch full;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     media::detail::unlinkPendingLocked(s, handle);
     --s.openHandles;
+    s.closing[s.closingCount++] = handle->fd;
+    if (s.closingCount == s.closing.size()) media::detail::takeClosingLocked(s, &full);
     handle->fd = -1;
     handle->buffer = nullptr;
     if (s.spare.size() < media::detail::Server::kSpareHandles) {
@@ -179,7 +241,7 @@ void ADXF_Close(ADXF handle) {
       kept = true;
     }
   }
-  ::close(fd);
+  media::detail::closeBatch(&full);
   if (!kept) delete handle;
 }
 
@@ -218,6 +280,7 @@ int32_t ADXF_Tell(ADXF handle) {
 int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
   if (handle == nullptr || buffer == nullptr || sectors < 0) return -1;
   auto& s = server();
+  bool serverWaits = false;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (handle->pending) return -1;
@@ -229,8 +292,10 @@ int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
     handle->status = ADXF_STATUS_READING;
     handle->pending = true;
     s.pending.push_back(handle);
+    // A server thread started later finds the read pending before it first waits.
+    serverWaits = s.threadRunning;
   }
-  s.wake.notify_all();
+  if (serverWaits) s.wake.notify_all();
   return sectors;
 }
 

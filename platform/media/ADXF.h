@@ -30,7 +30,9 @@ ADXF ADXF_Open(const char* path, void* directory);
 // Opens sectors [firstSector, firstSector + sectorCount) of a file; null when the file cannot
 // be opened or the range does not lie inside it.
 ADXF ADXF_OpenRange(const char* path, void* directory, int32_t firstSector, int32_t sectorCount);
-// Stops a running read and releases the handle. Null is ignored.
+// Stops a running read and releases the handle. Null is ignored. Its file goes back to the
+// system together with those of other closed handles, by the next processing step at the
+// latest (ADXM.h); an open that finds the process's descriptors used up releases them first.
 void ADXF_Close(ADXF handle);
 
 // Whether `path` still names the very file the handle was opened on, with the size, mode and

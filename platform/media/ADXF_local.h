@@ -1,13 +1,16 @@
 // Private to the media kit: the handle record and the server that carries reads forward.
 #pragma once
 
+#include <array>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/media/ADXF.h"
+#include "platform/media/ADXM.h"
 
 struct AdxfHandle {
   int fd = -1;
@@ -51,20 +54,28 @@ struct Server {
   // each go to the heap; at most kSpareHandles (about a hundred bytes each).
   static constexpr size_t kSpareHandles = 256;
   std::vector<AdxfHandle*> spare;
+  // Descriptors of closed handles not yet given back to the system: released together, a
+  // batch at a time or at the latest by the next processing step, so that a load does not pay
+  // a system call of its own for its close.
+  static constexpr size_t kCloseBatch = static_cast<size_t>(media::kUnreleasedDescriptorLimit);
+  std::array<int, kCloseBatch> closing{};
+  size_t closingCount = 0;
 
-  // A server thread still running at exit is stopped, not left to abort the program.
-  ~Server() {
-    if (thread.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        quit = true;
-      }
-      wake.notify_all();
-      thread.join();
-    }
-    for (AdxfHandle* h : spare) delete h;
-  }
+  // A server thread still running at exit is stopped, not left to abort the program; the
+  // descriptors still waiting are released.
+  ~Server();
 };
+
+// A batch of descriptors taken out of the server to be closed outside its lock.
+struct CloseBatch {
+  std::array<int, Server::kCloseBatch> fds;
+  size_t count = 0;
+};
+
+// Moves the descriptors waiting to be closed into `out`; called with the mutex held.
+void takeClosingLocked(Server& s, CloseBatch* out);
+// Closes every descriptor of the batch.
+void closeBatch(CloseBatch* batch);
 
 Server& server();
 

@@ -10,12 +10,15 @@ using media::detail::server;
 using media::detail::Server;
 
 void ADXM_ExecMain() {
+  media::detail::CloseBatch closed;
   {
     Server& s = server();
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.execMainCount;
     media::detail::serveLocked(s);
+    media::detail::takeClosingLocked(s, &closed);
   }
+  media::detail::closeBatch(&closed);
   // The sound kit's streams and partitions take their step outside the file server's lock.
   media::detail::stepSoundKitAdx();
 }
@@ -29,6 +32,16 @@ void serverLoop() {
   std::unique_lock<std::mutex> lock(s.mutex);
   while (!s.quit) {
     if (s.pending.empty()) {
+      // Idle: the files of closed handles go back before the wait, as a processing step would
+      // give them back, for a program that serves its reads on this thread alone.
+      if (s.closingCount != 0) {
+        detail::CloseBatch closed;
+        detail::takeClosingLocked(s, &closed);
+        lock.unlock();
+        detail::closeBatch(&closed);
+        lock.lock();
+        continue;
+      }
       s.wake.wait(lock, [&s] { return s.quit || !s.pending.empty(); });
       continue;
     }
@@ -99,6 +112,12 @@ int32_t openHandleCount() {
   Server& s = server();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.openHandles;
+}
+
+int32_t unreleasedDescriptorCount() {
+  Server& s = server();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return static_cast<int32_t>(s.closingCount);
 }
 
 int32_t pendingReadCount() {

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// One step of the kit's processing: pending reads make progress.
+// One step of the kit's processing: pending reads make progress, and the files of handles
+// closed since the last step are given back to the system.
 void ADXM_ExecMain();
 
 namespace media {
@@ -30,5 +31,10 @@ void injectReadErrors(int32_t count);
 uint32_t execMainCount();
 int32_t openHandleCount();
 int32_t pendingReadCount();
+
+// Descriptors of closed handles are given back to the system together: never more than
+// kUnreleasedDescriptorLimit wait at a time, and each processing step releases those waiting.
+constexpr int32_t kUnreleasedDescriptorLimit = 64;
+int32_t unreleasedDescriptorCount();
 
 }  // namespace media

@@ -2,12 +2,15 @@
 // processing step or on the server thread, stopping, failures and the player records.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/media/ADXF.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/Players.h"
+#include "platform/tests/PermissionsHold.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
@@ -26,6 +30,17 @@ std::vector<unsigned char> pattern(size_t n) {
   std::vector<unsigned char> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>((i * 7 + i / kSector) & 0xFF);
   return v;
+}
+
+// Descriptors the process holds now.
+int openDescriptorCount() {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    ++n;
+  }
+  return n;
 }
 
 class MediaKitTest : public ::testing::Test {
@@ -75,6 +90,16 @@ TEST_F(MediaKitTest, OpenRefusesWhatIsNoReadableFile) {
   const std::string path = write("a.bin", pattern(3 * kSector));
   EXPECT_EQ(ADXF_Open((dir_ + "/missing").c_str(), nullptr), nullptr);
   EXPECT_EQ(ADXF_Open(dir_.c_str(), nullptr), nullptr);  // a directory
+  {
+    // A file that exists, but that this program may not read.
+    const vantortest::PermissionsHold hold;
+    const std::string locked = write("locked.bin", pattern(kSector));
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_LT(fd, 0) << "the file can still be read";
+    EXPECT_EQ(ADXF_Open(locked.c_str(), nullptr), nullptr);
+    EXPECT_EQ(ADXF_OpenRange(locked.c_str(), nullptr, 0, 1), nullptr);
+  }
   EXPECT_EQ(ADXF_Open("", nullptr), nullptr);
   EXPECT_EQ(ADXF_Open(nullptr, nullptr), nullptr);
   struct Range {
@@ -121,6 +146,12 @@ TEST_F(MediaKitTest, IsSameFileHoldsOnlyWhileThePathNamesTheUnchangedFile) {
        },
        false},
       {"moved away", [](const std::string& p, const std::string& dir) { std::rename(p.c_str(), (dir + "/moved.bin").c_str()); },
+       false},
+      {"replaced by a directory",
+       [](const std::string& p, const std::string&) {
+         std::remove(p.c_str());
+         ::mkdir(p.c_str(), 0700);
+       },
        false},
   };
   for (const auto& c : cases) {
@@ -263,6 +294,66 @@ TEST_F(MediaKitTest, AHandleOpenedAfterOthersClosedStartsFresh) {
   EXPECT_EQ(scratch[0], 0) << "a read closed while pending never ran";
 }
 
+// A closed handle's file is given back to the system with those of other closed handles:
+// never more than the kit's limit wait, and the next processing step releases them all.
+TEST_F(MediaKitTest, ClosedHandlesReleaseTheirFilesByTheNextStep) {
+  const std::string path = write("a.bin", pattern(kSector));
+  ADXM_ExecMain();
+  const int base = openDescriptorCount();
+  EXPECT_EQ(media::unreleasedDescriptorCount(), 0);
+  for (const int count : {1, 3, media::kUnreleasedDescriptorLimit - 1, media::kUnreleasedDescriptorLimit, 300}) {
+    std::vector<ADXF> handles;
+    for (int i = 0; i < count; ++i) {
+      handles.push_back(ADXF_Open(path.c_str(), nullptr));
+      ASSERT_NE(handles.back(), nullptr) << count;
+    }
+    EXPECT_EQ(openDescriptorCount(), base + count) << count;
+    for (ADXF h : handles) ADXF_Close(h);
+    const int waiting = media::unreleasedDescriptorCount();
+    EXPECT_LT(waiting, media::kUnreleasedDescriptorLimit) << count;
+    EXPECT_LE(waiting, count) << count;
+    EXPECT_EQ(openDescriptorCount(), base + waiting) << count << ": only the waiting ones are still held";
+    ADXM_ExecMain();
+    EXPECT_EQ(media::unreleasedDescriptorCount(), 0) << count;
+    EXPECT_EQ(openDescriptorCount(), base) << count;
+  }
+}
+
+// With the process's table of descriptors full, an open still succeeds when closed handles'
+// files wait for their release: they make room first.
+TEST_F(MediaKitTest, AFullDescriptorTableMakesRoomFromClosedHandles) {
+  const std::string path = write("a.bin", pattern(kSector));
+  ADXM_ExecMain();
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  struct rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowestFree + 4);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::vector<ADXF> handles;
+  for (int i = 0; i < 16; ++i) {
+    ADXF h = ADXF_Open(path.c_str(), nullptr);
+    if (h == nullptr) break;
+    handles.push_back(h);
+  }
+  const bool filled = !handles.empty() && handles.size() < 16;
+  if (filled) {
+    ADXF_Close(handles.back());
+    handles.pop_back();
+    EXPECT_EQ(media::unreleasedDescriptorCount(), 1);
+    ADXF h = ADXF_Open(path.c_str(), nullptr);
+    EXPECT_NE(h, nullptr) << "the closed handle's file makes room";
+    if (h != nullptr) handles.push_back(h);
+    EXPECT_EQ(ADXF_Open(path.c_str(), nullptr), nullptr) << "a table full of open handles stays full";
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  for (ADXF h : handles) ADXF_Close(h);
+  ADXM_ExecMain();
+  EXPECT_TRUE(filled) << "the table never filled";
+}
+
 TEST_F(MediaKitTest, SeekClampsToTheHandle) {
   const std::string path = write("a.bin", pattern(5 * kSector));
   ADXF h = ADXF_OpenRange(path.c_str(), nullptr, 1, 3);
@@ -368,12 +459,47 @@ TEST_F(MediaKitTest, ServerThreadServesReadsWithoutTheProcessingStep) {
     EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
   }
   EXPECT_EQ(media::execMainCount(), steps);
-  for (size_t i = 0; i < handles.size(); ++i) {
+  for (size_t i = 0; i + 1 < handles.size(); ++i) {
     EXPECT_EQ(std::memcmp(bufs[i].data(), contents[i].data(), contents[i].size()), 0) << i;
     ADXF_Close(handles[i]);
   }
+  // The files of the closed handles go back once the thread has served the next read, without
+  // a processing step.
+  ASSERT_EQ(ADXF_Seek(handles.back(), 0, 0), 0);
+  ASSERT_GT(ADXF_ReadNw(handles.back(), 1, bufs.back().data()), 0);
+  while (media::unreleasedDescriptorCount() != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(media::unreleasedDescriptorCount(), 0);
+  EXPECT_EQ(media::execMainCount(), steps);
+  while (ADXF_GetStat(handles.back()) == ADXF_STATUS_READING && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(std::memcmp(bufs.back().data(), contents.back().data(), contents.back().size()), 0);
+  ADXF_Close(handles.back());
   media::stopServerThread();
   EXPECT_FALSE(media::isServerThreadRunning());
+}
+
+// A read issued before the server thread starts is served by it all the same.
+TEST_F(MediaKitTest, ServerThreadStartedLaterServesAPendingRead) {
+  const auto content = pattern(3 * kSector);
+  const std::string path = write("a.bin", content);
+  ADXF h = ADXF_Open(path.c_str(), nullptr);
+  ASSERT_NE(h, nullptr);
+  std::vector<unsigned char> buf(3 * kSector);
+  const uint32_t steps = media::execMainCount();
+  ASSERT_EQ(ADXF_ReadNw(h, 3, buf.data()), 3);
+  media::startServerThread();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ADXF_GetStat(h) == ADXF_STATUS_READING && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(ADXF_GetStat(h), ADXF_STATUS_DONE);
+  EXPECT_EQ(media::execMainCount(), steps);
+  EXPECT_EQ(buf, content);
+  ADXF_Close(h);
+  media::stopServerThread();
 }
 
 TEST(MediaPlayers, StartFunctionsRecordTheRequest) {
