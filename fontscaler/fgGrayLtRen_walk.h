@@ -364,6 +364,10 @@ struct Walker {
     constexpr int32_t fyLeave = Up ? 64 : 0;
     int64_t stepQ, stepR;
     fgGrayDivide(128 * absDx, twoDen, &stepQ, &stepR);
+    // A row crossed whole starts with no cell open and ends recorded, so the parts of the usual
+    // row, in one column or across one boundary, go straight in as cells; wider ones take the
+    // row part's own way.
+    constexpr int32_t whole = Up ? 64 : -64;
     do {
       q += stepQ;
       r += stepR;
@@ -372,9 +376,40 @@ struct Walker {
         r -= twoDen;
       }
       const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
-      w.template rowPart<Up, Right>(static_cast<int32_t>(rowKey), xa, xb, 64 - fyLeave, fyLeave);
-      w.record();
-      w.state = -1;
+      int32_t c0, c1;
+      if constexpr (Right) {
+        c0 = xa >> 6;
+        c1 = (xb - 1) >> 6;
+        c1 = c1 < c0 ? c0 : c1;
+      } else {
+        c1 = xb >> 6;
+        c0 = (xa - 1) >> 6;
+        c0 = c0 < c1 ? c1 : c0;
+      }
+      const int32_t fxa = xa - c0 * 64;
+      const int32_t fxb = xb - c1 * 64;
+      const auto rk = static_cast<int32_t>(rowKey);
+      const int32_t partDx = Right ? xb - xa : xa - xb;
+      if (c0 == c1) {
+        w.out.put(fgGrayCell{rk | (c0 & 0xFFFF), static_cast<int16_t>(whole),
+                             static_cast<int16_t>(((fxa + fxb) * whole) >> 1)});
+      } else if (c0 + (Right ? 1 : -1) == c1) {
+        int64_t cq, cr;
+        fgGrayDivide(2 * (Right ? 64 - fxa : fxa) * 64 + partDx, 2 * partDx, &cq, &cr);
+        const int32_t first = Up ? static_cast<int32_t>(cq) : -static_cast<int32_t>(cq);
+        // The first column is recorded unless this part gave it nothing.
+        if (first != 0) {
+          w.out.put(fgGrayCell{rk | (c0 & 0xFFFF), static_cast<int16_t>(first),
+                               static_cast<int16_t>(((fxa + (Right ? 64 : 0)) * first) >> 1)});
+        }
+        const int32_t rest = whole - first;
+        w.out.put(fgGrayCell{rk | (c1 & 0xFFFF), static_cast<int16_t>(rest),
+                             static_cast<int16_t>((((Right ? 0 : 64) + fxb) * rest) >> 1)});
+      } else {
+        w.template rowPart<Up, Right>(rk, xa, xb, 64 - fyLeave, fyLeave);
+        w.record();
+        w.state = -1;
+      }
       xa = xb;
       rowKey += Up ? 0x10000u : 0xFFFF0000u;
     } while (rowKey != lastKey);
