@@ -6,6 +6,7 @@
 #include "fontscaler/PI.h"
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
+#include "fontscaler/fsStemHintScaler_local.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ tagCfStemHintScaler* shr(tagCfScaler* s) { return static_cast<tagCfStemHintScale
 int64_t absolute(int64_t v) { return v < 0 ? -v : v; }
 
 // v * ppem / upem, rounded half away from zero.
-int64_t scaleValue(int64_t v, int32_t ppem, int32_t upem) {
+int64_t scaleValue(int64_t v, int32_t ppem, const fsDivider& upem) {
   const int64_t n = v * ppem;
-  return n >= 0 ? (n + upem / 2) / upem : -((-n + upem / 2) / upem);
+  const uint64_t half = upem.divisor() / 2;
+  if (n >= 0) return static_cast<int64_t>(upem.divide(static_cast<uint64_t>(n) + half));
+  return -static_cast<int64_t>(upem.divide(static_cast<uint64_t>(-n) + half));
 }
 
 // The nearest whole pixel (halves upward).
@@ -42,12 +45,16 @@ struct Edge {
 struct EdgeMap {
   Edge edges[2 * kStemHintMaxStems];
   int32_t count;
+  // spans[i] divides by the distance from edge i to edge i + 1 once a point between them has
+  // needed it (no divisor before).
+  fsDivider spans[2 * kStemHintMaxStems];
 };
 
 struct Context {
   const tagCfStemHintScaler* scaler;
   const tagCgStemHint* hint;
   int32_t ppem[2];  // [0] for y (horizontal stems), [1] for x (vertical stems)
+  fsDivider upem;
 };
 
 int64_t snapEdge(const Context& ctx, int64_t e) {
@@ -72,7 +79,7 @@ void prepareEdges(const Context& ctx, int32_t dim, EdgeMap* all) {
   all->count = 0;
   const tagCgStemHint* sh = ctx.hint;
   const tagCfStemHintScaler* s = ctx.scaler;
-  const int32_t upem = s->unitsPerEm;
+  const fsDivider& upem = ctx.upem;
   const int32_t ppem = ctx.ppem[dim];
   const int32_t first = dim == 0 ? 0 : sh->stemCount[0];
   const int32_t end = first + sh->stemCount[dim];
@@ -116,12 +123,13 @@ void selectEdges(const EdgeMap& all, const uint8_t* mask, EdgeMap* map) {
     if (mask != nullptr && (mask[e.stem / 8] & (0x80 >> (e.stem % 8))) == 0) continue;
     if (n > 0 && e.from == map->edges[n - 1].from) continue;
     if (n > 0 && e.to < map->edges[n - 1].to) e.to = map->edges[n - 1].to;
+    map->spans[n] = fsDivider();
     map->edges[n++] = e;
   }
   map->count = n;
 }
 
-int64_t mapValue(const EdgeMap& map, int64_t c) {
+int64_t mapValue(EdgeMap& map, int64_t c) {
   if (map.count == 0) return c;
   const Edge& lo = map.edges[0];
   const Edge& hi = map.edges[map.count - 1];
@@ -139,7 +147,11 @@ int64_t mapValue(const EdgeMap& map, int64_t c) {
   }
   const Edge& e0 = map.edges[a];
   const Edge& e1 = map.edges[b];
-  return e0.to + (c - e0.from) * (e1.to - e0.to) / (e1.from - e0.from);
+  // c lies at or past e0 and before e1, and the snapped places never decrease: the share of
+  // the span is a quotient of non-negative numbers.
+  fsDivider& span = map.spans[a];
+  if (span.divisor() == 0) span = fsDivider(static_cast<uint64_t>(e1.from - e0.from));
+  return e0.to + static_cast<int64_t>(span.divide(static_cast<uint64_t>((c - e0.from) * (e1.to - e0.to))));
 }
 
 // Follows the mask groups along the outline's points, which are visited in drawing order.
@@ -227,7 +239,7 @@ int32_t fsSHrSetPixelSize(tagCfScaler* scaler, int32_t ppemX, int32_t ppemY) {
 int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hint) {
   const tagCfStemHintScaler* s = shr(scaler);
   if (s->ppemX <= 0 || s->ppemY <= 0 || s->unitsPerEm <= 0) return kFsRefused;
-  Context ctx{s, nullptr, {s->ppemY, s->ppemX}};
+  Context ctx{s, nullptr, {s->ppemY, s->ppemX}, fsDivider(static_cast<uint64_t>(s->unitsPerEm))};
   if (hint != nullptr && hint->descriptor == kStemHintDescriptor) {
     const auto* sh = static_cast<const tagCgStemHint*>(hint);
     if (sh->stemCount[0] + sh->stemCount[1] > 0) ctx.hint = sh;
@@ -252,7 +264,7 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
 
   bool inside = true;
   auto place = [&](int32_t* v, int32_t dim) {
-    int64_t p = scaleValue(*v, ctx.ppem[dim], s->unitsPerEm);
+    int64_t p = scaleValue(*v, ctx.ppem[dim], ctx.upem);
     p = mapValue(maps[dim], p);
     if (p < -window || p > window) inside = false;
     *v = static_cast<int32_t>(p < -window ? -window : (p > window ? window : p));

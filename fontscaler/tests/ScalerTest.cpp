@@ -1,9 +1,12 @@
 // The stem-hint scaler: scaling to a pixel size and snapping stems to the grid.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
 #include "fontscaler/fsStemHintScaler.h"
+#include "fontscaler/fsStemHintScaler_local.h"
 #include "fontscaler/tests/TestSupport.h"
 
 namespace {
@@ -78,7 +81,7 @@ TEST_F(ScalerTest, EdgesFarFromTheGridStayUnderTheDefaults) {
   vstem(120, 100);  // 2.4 .. 4.4 pixels
   shape({{120, 0}, {220, 0}, {220, 100}});
   ASSERT_EQ(fit(), 0);
-  EXPECT_EQ(out_.contour(0)[0].x, 154);  // 2.4 pixels
+  EXPECT_EQ(out_.contour(0)[0].x, 154);        // 2.4 pixels
   EXPECT_EQ(out_.contour(0)[1].x, 154 + 128);  // the width still rounds to 2 pixels
 }
 
@@ -119,6 +122,55 @@ TEST_F(ScalerTest, OutlinesBeyondTheWindowAreRefused) {
   ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 32, 32), 0);
   shape({{0, 0}, {100000, 0}, {0, 100}});  // 100 ems to the right
   EXPECT_EQ(fit(false), -1);
+}
+
+// The scaler's divisions by a reciprocal against the plain division: numerators around the
+// multiples of the divisor (remainders 0, 1 and divisor - 1) and around 2^32, where the
+// reciprocal stops being used, divisors from 1 to past 2^32, and a sweep of pseudo-random pairs.
+TEST(ScalerDivider, QuotientsEqualTheDivision) {
+  const uint64_t divisors[] = {1,          2,          3,          5,           7,           64,        1000,
+                               1024,       2048,       2049,       65535,       65536,       1000003,   0x7FFFFFFF,
+                               0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0x100000000, 0x100000001, 1ull << 40};
+  for (const uint64_t d : divisors) {
+    const fsDivider divider(d);
+    EXPECT_EQ(divider.divisor(), d);
+    const uint64_t k = 0xFFFFFFFFull / d;  // the last multiple below 2^32
+    std::vector<uint64_t> numerators = {0,
+                                        1,
+                                        d - 1,
+                                        d,
+                                        d + 1,
+                                        2 * d - 1,
+                                        2 * d,
+                                        2 * d + 1,
+                                        k * d - 1,
+                                        k * d,
+                                        k * d + 1,
+                                        k * d + d - 1,
+                                        (k + 1) * d,
+                                        0xFFFFFFFEull,
+                                        0xFFFFFFFFull,
+                                        0x100000000ull,
+                                        0x100000001ull,
+                                        1ull << 40,
+                                        UINT64_MAX - 1,
+                                        UINT64_MAX};
+    for (const uint64_t n : numerators) {
+      EXPECT_EQ(divider.divide(n), n / d) << n << " / " << d;
+    }
+  }
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t d = (next() >> (32 + next() % 32)) | 1;  // 1 to 2^32 - 1, every length
+    const uint64_t n = next() >> (next() % 64 < 48 ? 32 : next() % 64);
+    ASSERT_EQ(fsDivider(d).divide(n), n / d) << n << " / " << d;
+  }
 }
 
 }  // namespace
