@@ -45,9 +45,14 @@ struct Edge {
 struct EdgeMap {
   Edge edges[2 * kStemHintMaxStems];
   int32_t count;
-  // spans[i] divides by the distance from edge i to edge i + 1 once a point between them has
-  // needed it (no divisor before).
+};
+
+// The map of the stems in force. spans[i] divides by the distance from edge i to edge i + 1;
+// it is made when the first point between them needs it, and bit i of made tells.
+struct ActiveMap : EdgeMap {
   fsDivider spans[2 * kStemHintMaxStems];
+  uint64_t made[2 * kStemHintMaxStems / 64];
+  int32_t last;  // the span the last mapped point between two edges lay in
 };
 
 struct Context {
@@ -116,42 +121,52 @@ void prepareEdges(const Context& ctx, int32_t dim, EdgeMap* all) {
 // The map of the stems selected by mask (all when mask is null): repeated positions are
 // dropped and the snapped places kept monotonic, so that overlapping stems cannot fold the
 // outline.
-void selectEdges(const EdgeMap& all, const uint8_t* mask, EdgeMap* map) {
+void selectEdges(const EdgeMap& all, const uint8_t* mask, ActiveMap* map) {
   int32_t n = 0;
   for (int32_t i = 0; i < all.count; ++i) {
     Edge e = all.edges[i];
     if (mask != nullptr && (mask[e.stem / 8] & (0x80 >> (e.stem % 8))) == 0) continue;
     if (n > 0 && e.from == map->edges[n - 1].from) continue;
     if (n > 0 && e.to < map->edges[n - 1].to) e.to = map->edges[n - 1].to;
-    map->spans[n] = fsDivider();
     map->edges[n++] = e;
   }
   map->count = n;
+  for (uint64_t& bits : map->made) bits = 0;
+  map->last = 0;
 }
 
-int64_t mapValue(EdgeMap& map, int64_t c) {
+int64_t mapValue(ActiveMap& map, int64_t c) {
   if (map.count == 0) return c;
   const Edge& lo = map.edges[0];
   const Edge& hi = map.edges[map.count - 1];
   if (c <= lo.from) return c + (lo.to - lo.from);
   if (c >= hi.from) return c + (hi.to - hi.from);
-  int32_t a = 0;
-  int32_t b = map.count - 1;
-  while (b - a > 1) {
-    const int32_t m = (a + b) / 2;
-    if (map.edges[m].from <= c) {
-      a = m;
-    } else {
-      b = m;
+  // The edges' scaled places rise strictly, so one span holds c. Points along a contour mostly
+  // stay in the span of the point before.
+  int32_t a = map.last;
+  if (!(map.edges[a].from <= c && c < map.edges[a + 1].from)) {
+    a = 0;
+    int32_t b = map.count - 1;
+    while (b - a > 1) {
+      const int32_t m = (a + b) / 2;
+      if (map.edges[m].from <= c) {
+        a = m;
+      } else {
+        b = m;
+      }
     }
+    map.last = a;
   }
   const Edge& e0 = map.edges[a];
-  const Edge& e1 = map.edges[b];
+  const Edge& e1 = map.edges[a + 1];
   // c lies at or past e0 and before e1, and the snapped places never decrease: the share of
   // the span is a quotient of non-negative numbers.
-  fsDivider& span = map.spans[a];
-  if (span.divisor() == 0) span = fsDivider(static_cast<uint64_t>(e1.from - e0.from));
-  return e0.to + static_cast<int64_t>(span.divide(static_cast<uint64_t>((c - e0.from) * (e1.to - e0.to))));
+  const uint64_t bit = uint64_t{1} << (a % 64);
+  if ((map.made[a / 64] & bit) == 0) {
+    map.spans[a] = fsDivider(static_cast<uint64_t>(e1.from - e0.from));
+    map.made[a / 64] |= bit;
+  }
+  return e0.to + static_cast<int64_t>(map.spans[a].divide(static_cast<uint64_t>((c - e0.from) * (e1.to - e0.to))));
 }
 
 // Follows the mask groups along the outline's points, which are visited in drawing order.
@@ -249,7 +264,7 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
   if (window > kRasterLimit) window = kRasterLimit;
 
   EdgeMap all[2];
-  EdgeMap maps[2];
+  ActiveMap maps[2];
   all[0].count = all[1].count = 0;
   maps[0].count = maps[1].count = 0;
   GroupWalk walk;
@@ -270,12 +285,15 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
     *v = static_cast<int32_t>(p < -window ? -window : (p > window ? window : p));
   };
 
+  // The points straight from a block of glyph points, else through the outline's iterator.
+  const bool block = outline->store->elemSize == sizeof(fGlPt);
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
     const uint32_t n = fgOutSize(outline, c);
     if (n == 0) continue;
-    tagCgOutlineIt it;
-    fgOutBegin(outline, c, &it);
-    for (uint32_t i = 0; i < n; ++i, fgOutSeek(outline, &it, 1)) {
+    fGlPt* pts = block ? fgOutGetArray(outline, c) : nullptr;
+    tagCgOutlineIt it{};
+    if (pts == nullptr) fgOutBegin(outline, c, &it);
+    for (uint32_t i = 0; i < n; ++i) {
       if (ctx.hint != nullptr) {
         const tagSStemGroup* g = walk.at(c, i);
         if (!builtOnce || g != built) {
@@ -285,7 +303,8 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
           builtOnce = true;
         }
       }
-      fGlPt* pt = fgOutAt(outline, &it);
+      fGlPt* pt = pts != nullptr ? &pts[i] : fgOutAt(outline, &it);
+      if (pts == nullptr) fgOutSeek(outline, &it, 1);
       place(&pt->x, 1);
       place(&pt->y, 0);
       if (pt->type == kGlPtCubic || pt->type == kGlPtQuadratic) {
