@@ -36,11 +36,7 @@ int64_t roundToPixel(int64_t v) {
   return ((v + 32) % 64 < 0 ? q - 1 : q) * 64;
 }
 
-struct Edge {
-  int64_t from;  // scaled position
-  int64_t to;    // snapped position
-  int32_t stem;  // hint index of the stem the edge belongs to
-};
+using Edge = fsStemEdge;
 
 struct EdgeMap {
   Edge edges[2 * kStemHintMaxStems];
@@ -52,7 +48,6 @@ struct EdgeMap {
 struct ActiveMap : EdgeMap {
   fsDivider spans[2 * kStemHintMaxStems];
   uint64_t made[2 * kStemHintMaxStems / 64];
-  int32_t last;  // the span the last mapped point between two edges lay in
 };
 
 struct Context {
@@ -132,7 +127,6 @@ void selectEdges(const EdgeMap& all, const uint8_t* mask, ActiveMap* map) {
   }
   map->count = n;
   for (uint64_t& bits : map->made) bits = 0;
-  map->last = 0;
 }
 
 int64_t mapValue(ActiveMap& map, int64_t c) {
@@ -141,22 +135,8 @@ int64_t mapValue(ActiveMap& map, int64_t c) {
   const Edge& hi = map.edges[map.count - 1];
   if (c <= lo.from) return c + (lo.to - lo.from);
   if (c >= hi.from) return c + (hi.to - hi.from);
-  // The edges' scaled places rise strictly, so one span holds c. Points along a contour mostly
-  // stay in the span of the point before.
-  int32_t a = map.last;
-  if (!(map.edges[a].from <= c && c < map.edges[a + 1].from)) {
-    a = 0;
-    int32_t b = map.count - 1;
-    while (b - a > 1) {
-      const int32_t m = (a + b) / 2;
-      if (map.edges[m].from <= c) {
-        a = m;
-      } else {
-        b = m;
-      }
-    }
-    map.last = a;
-  }
+  const int32_t a = map.count <= kStemSpanCountedEdges ? fsStemSpanByCount(map.edges, map.count, c)
+                                                       : fsStemSpanBySearch(map.edges, map.count, c);
   const Edge& e0 = map.edges[a];
   const Edge& e1 = map.edges[a + 1];
   // c lies at or past e0 and before e1, and the snapped places never decrease: the share of

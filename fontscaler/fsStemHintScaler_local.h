@@ -1,7 +1,8 @@
-// The stem-hint scaler's division by a divisor that stays the same for many numerators (the
-// units per em for every coordinate of a glyph, the span between two stem edges for every
-// coordinate between them). Fitting divides each coordinate once or twice, and a 64-bit
-// division costs tens of cycles where a multiplication costs a few.
+// The stem-hint scaler's private parts shared with its tests: the search for the span between
+// two stem edges that holds a point, and the division by a divisor that stays the same for
+// many numerators (the units per em for every coordinate of a glyph, the span between two stem
+// edges for every coordinate between them). Fitting divides each coordinate once or twice, and
+// a 64-bit division costs tens of cycles where a multiplication costs a few.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@
 // numerators and divisors are divided as they are.
 class fsDivider {
 public:
-  // No divisor yet: divisor() is 0 until one is assigned, and nothing may be divided.
+  // Left undefined (tables of dividers are filled as they are needed); assign one before use.
   fsDivider() = default;
-  explicit fsDivider(uint64_t divisor) : divisor_(divisor) {
+  explicit fsDivider(uint64_t divisor) : divisor_(divisor), reciprocal_(0) {
 #if defined(__SIZEOF_INT128__)
     if (divisor >= 2 && divisor <= UINT32_MAX) reciprocal_ = UINT64_MAX / divisor + 1;
 #endif
@@ -33,6 +34,38 @@ public:
   }
 
 private:
-  uint64_t divisor_ = 0;
-  uint64_t reciprocal_ = 0;  // 0: the numerators are divided as they are
+  uint64_t divisor_;
+  uint64_t reciprocal_;  // 0: the numerators are divided as they are
 };
+
+// A stem edge of the scaler's map of one dimension: where it lies scaled, where it is snapped.
+struct fsStemEdge {
+  int64_t from;  // scaled position
+  int64_t to;    // snapped position
+  int32_t stem;  // hint index of the stem the edge belongs to
+};
+
+// The span holding c of count edges whose places rise strictly, with edges[0].from < c <
+// edges[count - 1].from: the index of the last edge at or before c. Maps of few edges count
+// the edges before c without a branch; larger ones are searched by halves.
+constexpr int32_t kStemSpanCountedEdges = 16;
+
+inline int32_t fsStemSpanByCount(const fsStemEdge* edges, int32_t count, int64_t c) {
+  int32_t a = 0;
+  for (int32_t i = 1; i < count - 1; ++i) a += edges[i].from <= c ? 1 : 0;
+  return a;
+}
+
+inline int32_t fsStemSpanBySearch(const fsStemEdge* edges, int32_t count, int64_t c) {
+  int32_t a = 0;
+  int32_t b = count - 1;
+  while (b - a > 1) {
+    const int32_t m = (a + b) / 2;
+    if (edges[m].from <= c) {
+      a = m;
+    } else {
+      b = m;
+    }
+  }
+  return a;
+}

@@ -173,4 +173,30 @@ TEST(ScalerDivider, QuotientsEqualTheDivision) {
   }
 }
 
+// The span holding a point, counted and searched, against its definition (the last edge at or
+// before the point): maps of 3 to 128 edges (the scaler's most) around the count where it
+// stops counting, placed at uneven steps, and points on every edge and one unit either side.
+TEST(ScalerSpans, CountingAndSearchingAgree) {
+  for (const int32_t count : {3, 4, 15, 16, 17, 18, 31, 64, 128}) {
+    std::vector<fsStemEdge> edges;
+    int64_t place = -5000;
+    for (int32_t i = 0; i < count; ++i) {
+      edges.push_back({place, 0, i});
+      place += 1 + (i * 37) % 100;
+    }
+    for (const fsStemEdge& e : edges) {
+      for (const int64_t c : {e.from - 1, e.from, e.from + 1}) {
+        if (c <= edges.front().from || c >= edges.back().from) continue;
+        const int32_t counted = fsStemSpanByCount(edges.data(), count, c);
+        const int32_t searched = fsStemSpanBySearch(edges.data(), count, c);
+        EXPECT_EQ(counted, searched) << count << " edges, " << c;
+        ASSERT_GE(searched, 0);
+        ASSERT_LT(searched, count - 1);
+        EXPECT_LE(edges[searched].from, c) << count << " edges, " << c;
+        EXPECT_GT(edges[searched + 1].from, c) << count << " edges, " << c;
+      }
+    }
+  }
+}
+
 }  // namespace
