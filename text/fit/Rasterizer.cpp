@@ -51,10 +51,14 @@ uint64_t wordAt(const uint8_t* p) {
   return w;
 }
 
-// The index of the first non-zero byte of p[0, n), n when there is none.
+// The index of the first non-zero byte of p[0, n), n when there is none. Long runs of zeros
+// are passed over 32 bytes at a time.
 int32_t firstInk(const uint8_t* p, int32_t n) {
   int32_t i = 0;
   if constexpr (kWordScan) {
+    for (; i + 32 <= n; i += 32) {
+      if ((wordAt(p + i) | wordAt(p + i + 8) | wordAt(p + i + 16) | wordAt(p + i + 24)) != 0) break;
+    }
     for (; i + 8 <= n; i += 8) {
       const uint64_t w = wordAt(p + i);
       if (w != 0) return i + std::countr_zero(w) / 8;
@@ -70,6 +74,9 @@ int32_t firstInk(const uint8_t* p, int32_t n) {
 int32_t lastInk(const uint8_t* p, int32_t n) {
   int32_t i = n;
   if constexpr (kWordScan) {
+    for (; i >= 32; i -= 32) {
+      if ((wordAt(p + i - 32) | wordAt(p + i - 24) | wordAt(p + i - 16) | wordAt(p + i - 8)) != 0) break;
+    }
     for (; i >= 8; i -= 8) {
       const uint64_t w = wordAt(p + i - 8);
       if (w != 0) return i - 1 - std::countl_zero(w) / 8;
@@ -227,18 +234,20 @@ bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int
   return true;
 }
 
-// The bitmap was all 0 before the draw. Bitmap rows are searched from either end for the first
-// and last that hold ink; the rows between them can only widen the box, so only their bytes
-// left and right of the box found so far are searched.
+// The bitmap was all 0 before the draw. Its rows lie one after the other, so the first and
+// last non-zero bytes of the whole bitmap lie in the first and last rows with ink; the rows
+// between them can only widen the box, so only their bytes left and right of the box found so
+// far are searched.
 void Rasterizer::measure() {
   const int32_t w = _bitmapWidth;
+  const int32_t size = _bitmapWidth * _bitmapHeight;
+  const int32_t firstByte = firstInk(_pBitmap, size);
+  if (firstByte == size) return;  // nothing visible: the results stay 0
+  const int32_t lastByte = lastInk(_pBitmap, size);
+  const int32_t first = firstByte / w;
+  const int32_t last = lastByte / w;
   auto row = [&](int32_t s) { return _pBitmap + static_cast<int64_t>(s) * w; };
-  int32_t first = 0;
-  while (first < _bitmapHeight && firstInk(row(first), w) == w) ++first;
-  if (first == _bitmapHeight) return;  // nothing visible: the results stay 0
-  int32_t last = _bitmapHeight - 1;
-  while (lastInk(row(last), w) < 0) --last;
-  int32_t left = firstInk(row(first), w);
+  int32_t left = firstByte - first * w;
   int32_t right = lastInk(row(first), w);
   for (int32_t s = first + 1; s <= last; ++s) {
     const uint8_t* p = row(s);

@@ -62,7 +62,7 @@ public:
     spec.glyphs[kCorners] =
         glyph({{0, 0, 0, 0}, {w_ - 1, 0, w_ - 1, 0}, {0, h_ - 1, 0, h_ - 1}, {w_ - 1, h_ - 1, w_ - 1, h_ - 1}});
     std::vector<PixelBox> words;
-    std::vector<int> columns = {7, 8, 15, 16, 23, 24, w_ - 9, w_ - 8, w_ - 2};
+    std::vector<int> columns = {7, 8, 15, 16, 23, 24, 31, 32, 33, 39, 40, w_ - 9, w_ - 8, w_ - 2};
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     for (int c : columns) {
@@ -120,13 +120,14 @@ private:
   Font font_;
 };
 
-// Points of the pixel fonts' ems: bitmaps of 2, 10, 24, 26 and 32 bytes a row (the search's
-// tail alone, one word and a tail, whole words, words and a tail).
+// Points of the pixel fonts' ems: bitmaps of 2, 10, 24, 26, 32 and 48 bytes a row (the
+// search's tail alone, one word and a tail, whole words, words and a tail, one and one and a
+// half of the 32-byte blocks it passes zeros in).
 struct EmCase {
   uint32_t points;
   int em;
 };
-constexpr EmCase kEms[] = {{1, 1}, {4, 5}, {9, 12}, {10, 13}, {12, 16}};
+constexpr EmCase kEms[] = {{1, 1}, {4, 5}, {9, 12}, {10, 13}, {12, 16}, {18, 24}};
 
 // What a rasterisation leaves to be read.
 struct Result {
