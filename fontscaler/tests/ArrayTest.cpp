@@ -304,7 +304,8 @@ struct ArrayUnderTest {
 
 // The quick insert against the table's insert on twin arrays in every state, at positions
 // before, inside, at and past the count, with an element, without one, and with an element
-// that lies in the array itself; also when the growth it needs is refused.
+// that lies in the array itself (in an array with room); also when the growth it needs is
+// refused.
 TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
   const ArrayState states[] = {ArrayState::kDynamicUnallocated, ArrayState::kDynamicWithRoom,
                                ArrayState::kDynamicFull,        ArrayState::kStaticWithRoom,
@@ -316,7 +317,11 @@ TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
       for (const Source source : {kOwn, kNone, kInside}) {
         for (const bool refuse : {false, true}) {
           ArrayUnderTest table(state), quick(state);
-          if (source == kInside && (!table.isStatic() || table.ar.count == 0)) continue;
+          // An element inside an array that must grow would be read from the block the growth
+          // released: neither insert takes one.
+          if (source == kInside && (!table.isStatic() || table.ar.count == 0 || table.ar.count == table.ar.capacity)) {
+            continue;
+          }
           const Elem own = {77, 88};
           auto element = [&](ArrayUnderTest& a) -> const void* {
             if (source == kNone) return nullptr;
