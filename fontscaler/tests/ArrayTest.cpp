@@ -291,7 +291,9 @@ struct ArrayUnderTest {
     std::vector<int32_t> v;
     if (!isStatic()) return v;
     const auto* e = static_cast<const Elem*>(ar.data);
-    for (uint32_t i = 0; i < ar.count; ++i) {
+    // The caller's block starts zeroed: its slots past the count must stay as they were.
+    const uint32_t n = ar.data == block ? ar.capacity : ar.count;
+    for (uint32_t i = 0; i < n; ++i) {
       v.push_back(e[i].a);
       v.push_back(e[i].b);
     }
@@ -304,17 +306,21 @@ struct ArrayUnderTest {
 
 // The quick insert against the table's insert on twin arrays in every state, at positions
 // before, inside, at and past the count, with an element, without one, and with an element
-// that lies in the array itself (in an array with room); also when the growth it needs is
-// refused.
+// that lies in the array itself (in an array with room), and with an object of a larger type
+// whose first bytes are the element; also when the growth it needs is refused.
 TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
   const ArrayState states[] = {ArrayState::kDynamicUnallocated, ArrayState::kDynamicWithRoom,
                                ArrayState::kDynamicFull,        ArrayState::kStaticWithRoom,
                                ArrayState::kStaticFull,         ArrayState::kCallersBlockWithRoom,
                                ArrayState::kCallersBlockFull,   ArrayState::kBase};
-  enum Source { kOwn, kNone, kInside };
+  enum Source { kOwn, kNone, kInside, kWide };
+  struct Wide {
+    Elem e;
+    int32_t more[2];
+  };
   for (const ArrayState state : states) {
     for (const uint32_t position : {0u, 1u, 2u, 3u, 4u, 5u, UINT32_MAX}) {
-      for (const Source source : {kOwn, kNone, kInside}) {
+      for (const Source source : {kOwn, kNone, kInside, kWide}) {
         for (const bool refuse : {false, true}) {
           ArrayUnderTest table(state), quick(state);
           // An element inside an array that must grow would be read from the block the growth
@@ -323,7 +329,8 @@ TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
             continue;
           }
           const Elem own = {77, 88};
-          auto element = [&](ArrayUnderTest& a) -> const void* {
+          const Wide wide = {{55, 66}, {1, 2}};  // a larger type: its first bytes are the element
+          auto element = [&](ArrayUnderTest& a) -> const Elem* {
             if (source == kNone) return nullptr;
             if (source == kInside) return static_cast<const Elem*>(a.ar.data) + 1 % a.ar.count;
             return &own;
@@ -331,8 +338,13 @@ TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
           int32_t a = 0, b = 0;
           {
             fonttest::FailingMemory memory([refuse](uint32_t, int) { return refuse; });
-            a = table.ar.funcs->insert(&table.ar, position, element(table), nullptr);
-            b = f_ar_insert_quick(&quick.ar, position, element(quick));
+            if (source == kWide) {
+              a = table.ar.funcs->insert(&table.ar, position, &wide, nullptr);
+              b = f_ar_insert_quick(&quick.ar, position, &wide);
+            } else {
+              a = table.ar.funcs->insert(&table.ar, position, element(table), nullptr);
+              b = f_ar_insert_quick(&quick.ar, position, element(quick));
+            }
           }
           const std::string where = std::to_string(static_cast<int>(state)) + " at " + std::to_string(position) +
                                     " source " + std::to_string(source) + (refuse ? " refused" : "");
