@@ -235,9 +235,9 @@ bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int
 }
 
 // The bitmap was all 0 before the draw. Its rows lie one after the other, so the first and
-// last non-zero bytes of the whole bitmap lie in the first and last rows with ink; the rows
-// between them can only widen the box, so only their bytes left and right of the box found so
-// far are searched.
+// last non-zero bytes of the whole bitmap lie in the first and last rows with ink; the columns
+// with ink are those of the OR of the rows from the first to the last, taken eight bytes at a
+// time without a branch.
 void Rasterizer::measure() {
   const int32_t w = _bitmapWidth;
   const int32_t size = _bitmapWidth * _bitmapHeight;
@@ -246,15 +246,19 @@ void Rasterizer::measure() {
   const int32_t lastByte = lastInk(_pBitmap, size);
   const int32_t first = firstByte / w;
   const int32_t last = lastByte / w;
-  auto row = [&](int32_t s) { return _pBitmap + static_cast<int64_t>(s) * w; };
-  int32_t left = firstByte - first * w;
-  int32_t right = lastInk(row(first), w);
+  uint8_t columns[2 * kMaxEmPixels];
+  std::memcpy(columns, _pBitmap + static_cast<int64_t>(first) * w, static_cast<size_t>(w));
   for (int32_t s = first + 1; s <= last; ++s) {
-    const uint8_t* p = row(s);
-    left = firstInk(p, left);
-    const int32_t beyond = lastInk(p + right + 1, w - right - 1);
-    if (beyond >= 0) right += 1 + beyond;
+    const uint8_t* p = _pBitmap + static_cast<int64_t>(s) * w;
+    int32_t i = 0;
+    for (; i + 8 <= w; i += 8) {
+      const uint64_t v = wordAt(columns + i) | wordAt(p + i);
+      std::memcpy(columns + i, &v, sizeof v);
+    }
+    for (; i < w; ++i) columns[i] |= p[i];
   }
+  const int32_t left = firstInk(columns, w);
+  const int32_t right = lastInk(columns, w);
   _inkFirstRow = first;
   _inkRows = last - first + 1;
   _inkLeft = left;
