@@ -124,6 +124,86 @@ TEST_F(ScalerTest, OutlinesBeyondTheWindowAreRefused) {
   EXPECT_EQ(fit(false), -1);
 }
 
+// Fitting reads an outline's points straight from their block, or through the iterator when
+// the array hands out none: the same points either way, at three sizes, unhinted and hinted
+// (stems in both dimensions, a mask switching stems in the middle of a contour), over contours
+// of cubic and quadratic curves and lines with an empty contour between them.
+TEST_F(ScalerTest, PointsInABlockAndThroughTheIteratorFitAlike) {
+  // The static kind's table, but no block is handed out.
+  static const f_ar_funcs kIteratorOnly = [] {
+    f_ar_funcs f = s_stat_array;
+    f.get_array = [](f_ar*) -> void* { return nullptr; };
+    return f;
+  }();
+  auto point = [](uint32_t type, int32_t x, int32_t y, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0) {
+    fGlPt p;
+    fGlPt_ct(&p);
+    p.type = type;
+    p.x = x * 64;
+    p.y = y * 64;
+    p.x1 = x1 * 64;
+    p.y1 = y1 * 64;
+    p.x2 = x2 * 64;
+    p.y2 = y2 * 64;
+    return p;
+  };
+  const std::vector<std::vector<fGlPt>> contours = {
+      {point(kGlPtMove, 100, 0), point(kGlPtCubic, 300, 200, 150, 0, 300, 90),
+       point(kGlPtQuadratic, 100, 400, 300, 400), point(kGlPtLine, 100, 0)},
+      {},
+      {point(kGlPtMove, 400, 50), point(kGlPtLine, 470, 50), point(kGlPtLine, 470, 700),
+       point(kGlPtCubic, 420, 650, 455, 720, 430, 690), point(kGlPtLine, 400, 50)},
+  };
+  auto build = [&](tagCgOutline* out) {
+    for (const std::vector<fGlPt>& c : contours) {
+      const int32_t k = fgOutAddContour(out);
+      for (const fGlPt& p : c) fgOutInsertPoint(out, static_cast<uint32_t>(k), UINT32_MAX, &p, nullptr);
+    }
+  };
+  for (const bool hinted : {false, true}) {
+    for (const int32_t ppem : {7, 20, 33}) {
+      hint_.funcs->clear(&hint_);
+      if (hinted) {
+        vstem(100, 80);  // hint index 1 once the horizontal stem is in
+        vstem(400, 70);
+        const tagSStem bar = {350 * 64, 60 * 64};
+        ffSHAppendStem(&hint_, &bar, 0);
+        const uint8_t all[8] = {0xE0};
+        const uint8_t some[8] = {0x60};
+        ffSHRecordMask(&hint_, 0, 0, all);
+        ffSHRecordMask(&hint_, 2, 2, some);
+      }
+      ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, ppem, ppem), 0);
+      Outline block;
+      f_dy_ar points{};
+      ASSERT_EQ(f_dy_ar_ct(&points, sizeof(fGlPt), 4, 4, 0), 0);
+      points.funcs = &kIteratorOnly;
+      tagCgOutline iterated{};
+      ASSERT_EQ(fgOut_ct(&iterated, 1000, &points), 0);
+      build(&block.out);
+      build(&iterated);
+      const tagCfHint* h = hinted ? &hint_ : nullptr;
+      const int32_t a = scaler_.funcs->fit(&scaler_, &block.out, h);
+      const int32_t b = scaler_.funcs->fit(&scaler_, &iterated, h);
+      EXPECT_EQ(a, b) << ppem;
+      const auto* got = static_cast<const fGlPt*>(points.data);
+      uint32_t at = 0;
+      for (uint32_t c = 0; c < contours.size(); ++c) {
+        const std::vector<fGlPt> want = block.contour(c);
+        ASSERT_EQ(fgOutSize(&iterated, c), want.size());
+        for (const fGlPt& p : want) {
+          const fGlPt& q = got[at++];
+          EXPECT_TRUE(p.type == q.type && p.x == q.x && p.y == q.y && p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 &&
+                      p.y2 == q.y2)
+              << (hinted ? "hinted " : "") << ppem << " ppem, contour " << c;
+        }
+      }
+      fgOut_dt(&iterated);
+      points.funcs->dt(&points);
+    }
+  }
+}
+
 // The scaler's divisions by a reciprocal against the plain division: numerators around the
 // multiples of the divisor (remainders 0, 1 and divisor - 1) and around 2^32, where the
 // reciprocal stops being used, divisors from 1 to past 2^32, and a sweep of pseudo-random pairs.
