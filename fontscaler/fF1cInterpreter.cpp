@@ -3,6 +3,7 @@
 
 #include "fontscaler/PI.h"
 #include "fontscaler/fF1cChar.h"
+#include "fontscaler/fF1cInterpreter_local.h"
 #include "fontscaler/fFiTFamily_local.h"
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
@@ -12,49 +13,6 @@ namespace {
 constexpr int32_t kEdgeOnly = -21;
 constexpr int32_t kEdgeOnly26 = -1344;
 constexpr int32_t kMaskBytes = 8;
-
-// Reads nibbles, high nibble of each byte first. A read past the end gives 0 and marks the
-// stream as overrun; the interpreter reports it at its next check.
-struct NibbleStream {
-  const uint8_t* bytes;
-  int64_t limit;  // nibbles in the program
-  int64_t pos = 0;
-  bool overrun = false;
-
-  int32_t nibble() {
-    if (pos >= limit) {
-      overrun = true;
-      ++pos;
-      return 0;
-    }
-    const uint8_t b = bytes[pos / 2];
-    const int32_t v = (pos & 1) == 0 ? b >> 4 : b & 15;
-    ++pos;
-    return v;
-  }
-
-  // Two nibbles, unsigned.
-  int32_t count() {
-    const int32_t hi = nibble();
-    return hi << 4 | nibble();
-  }
-
-  // Two nibbles holding a 7-bit two's-complement number, or three holding an 11-bit one
-  // (the top bit of the first nibble tells). A number that runs past the end reads as 0.
-  int32_t number() {
-    const int32_t first = nibble();
-    if ((first & 8) == 0) {
-      const int32_t field = (first << 4 | nibble()) & 0x7F;
-      if (pos > limit) return 0;
-      return (field & 0x40) != 0 ? field - 0x80 : field;
-    }
-    const int32_t a = nibble();
-    const int32_t b = nibble();
-    const int32_t field = (first << 8 | a << 4 | b) & 0x7FF;
-    if (pos > limit) return 0;
-    return (field & 0x400) != 0 ? field - 0x800 : field;
-  }
-};
 
 int64_t clampCoordinate(tagCfF1cPort* port, int64_t v) {
   if (v > kPortCoordinateLimit || v < -kPortCoordinateLimit) {
@@ -90,7 +48,8 @@ namespace fitpen {
 
 void close(tagCfF1cPort* port) {
   if (!port->contourOpen) return;
-  if (port->x != port->startX || port->y != port->startY) appendPoint(port, pointOf(kGlPtLine, port->startX, port->startY));
+  if (port->x != port->startX || port->y != port->startY)
+    appendPoint(port, pointOf(kGlPtLine, port->startX, port->startY));
   port->contourIndex += 1;
 }
 
@@ -132,7 +91,8 @@ void stem(tagCfF1cPort* port, int32_t edge, int32_t width, int32_t dimension) {
   tagSStem s;
   s.edge = static_cast<int32_t>(static_cast<uint32_t>(edge) * 64u);
   s.width = static_cast<int32_t>(static_cast<uint32_t>(width) * 64u);
-  if (width == kEdgeOnly) s.edge = static_cast<int32_t>(static_cast<uint32_t>(s.edge) + static_cast<uint32_t>(kEdgeOnly26));
+  if (width == kEdgeOnly)
+    s.edge = static_cast<int32_t>(static_cast<uint32_t>(s.edge) + static_cast<uint32_t>(kEdgeOnly26));
   ffSHAppendStem(port->hint, &s, dimension);
 }
 
@@ -202,7 +162,7 @@ int32_t fF1cInterpreterShowChar(const uint8_t* program, int32_t length, tagCfF1c
   if ((w & 0x400) != 0) w |= 0xF800;
   fF1cPort_width(port, static_cast<int16_t>(w));
 
-  NibbleStream in{program, static_cast<int64_t>(length) * 2};
+  F1cNibbleStream in{program, static_cast<int64_t>(length) * 2};
   in.pos = 6;
   int32_t command = program[2] & 15;
   int32_t stems = 0;
@@ -233,10 +193,18 @@ int32_t fF1cInterpreterShowChar(const uint8_t* program, int32_t length, tagCfF1c
       case 2:
         fF1cPort_closepath(port);
         return kFsOk;
-      case 3: fF1cPort_rmoveto(port, in.number(), 0); break;
-      case 4: fF1cPort_rmoveto(port, 0, in.number()); break;
-      case 5: fF1cPort_rlineto(port, in.number(), 0); break;
-      case 6: fF1cPort_rlineto(port, 0, in.number()); break;
+      case 3:
+        fF1cPort_rmoveto(port, in.number(), 0);
+        break;
+      case 4:
+        fF1cPort_rmoveto(port, 0, in.number());
+        break;
+      case 5:
+        fF1cPort_rlineto(port, in.number(), 0);
+        break;
+      case 6:
+        fF1cPort_rlineto(port, 0, in.number());
+        break;
       case 7: {
         const int32_t dx = in.number();
         fF1cPort_rmoveto(port, dx, in.number());
@@ -272,13 +240,16 @@ int32_t fF1cInterpreterShowChar(const uint8_t* program, int32_t length, tagCfF1c
       case 12: {
         for (int32_t i = 0; i < maskNibbles; ++i) {
           const int32_t nib = in.nibble();
-          mask[i / 2] = static_cast<uint8_t>((i & 1) == 0 ? (mask[i / 2] & 0x0F) | nib << 4 : (mask[i / 2] & 0xF0) | nib);
+          mask[i / 2] =
+              static_cast<uint8_t>((i & 1) == 0 ? (mask[i / 2] & 0x0F) | nib << 4 : (mask[i / 2] & 0xF0) | nib);
         }
         if (in.overrun) return kFsRefused;
         fF1cPort_hintmask(port, mask);
         break;
       }
-      default: fF1cPort_noOp(port); break;
+      default:
+        fF1cPort_noOp(port);
+        break;
     }
     command = in.nibble();
     if (in.overrun) return kFsRefused;

@@ -73,7 +73,7 @@ int32_t advanceOf(const tagCfTtChar* s, uint32_t glyphIndex) {
   return glyphIndex < s->numGlyphs && s->advances != nullptr ? s->advances[glyphIndex] : 0;
 }
 
-int32_t appendPoint(tagCfTtChar* s, const tagSfTtPoint& p) { return s->points.funcs->insert(&s->points, ~0u, &p, nullptr); }
+int32_t appendPoint(tagCfTtChar* s, const tagSfTtPoint& p) { return f_ar_insert_quick(&s->points, ~0u, &p); }
 
 int32_t decodeGlyph(tagCfTtChar* s, uint32_t glyphIndex, const Bytes& bytes, Chain* chain, int32_t* advance);
 
@@ -135,7 +135,7 @@ int32_t decodeSimple(tagCfTtChar* s, const Bytes& g, int32_t contours) {
   for (uint32_t k = 0; k < nPoints; ++k) pts[k].onCurve &= kOnCurve;
   for (uint32_t c = 0; c < n; ++c) {
     const uint32_t end = base + static_cast<uint32_t>(g.u16(kGlyphHeaderSize + 2 * c)) + 1;
-    const int32_t err = s->contourEnds.funcs->insert(&s->contourEnds, ~0u, &end, nullptr);
+    const int32_t err = f_ar_insert_quick(&s->contourEnds, ~0u, &end);
     if (err != kFsOk) return err;
   }
   return kFsOk;
@@ -391,8 +391,8 @@ const tagCfGlyphDataFuncs sTtCharGlyphData = {fTtChar_dt, ffGlDatStartRecord, ff
                                               fTtCharLoad};
 
 const tagCfOutlineGlyphDataFuncs sTtCharOutlineGlyphData = {
-    fTtCharTranslate,          ffOutGlDat_new_Outline, fTtChar_new_Hint, fTtChar_new_Scaler,
-    fTtCharGetHintDescriptor,  fTtCharGet,
+    fTtCharTranslate,   ffOutGlDat_new_Outline,   fTtChar_new_Hint,
+    fTtChar_new_Scaler, fTtCharGetHintDescriptor, fTtCharGet,
 };
 
 int32_t fTtChar_ct(tagCfTtChar* store, tagCfAccessor* ac) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct f_ar;
 
@@ -61,8 +62,8 @@ struct f_dy_ar : f_stat_ar {
   uint32_t step;     // growth step in elements, at least 1
 };
 
-extern const f_ar_funcs s_array;         // the base kind
-extern const f_ar_funcs s_stat_array;    // the static and dynamic kinds
+extern const f_ar_funcs s_array;       // the base kind
+extern const f_ar_funcs s_stat_array;  // the static and dynamic kinds
 extern const f_ar_glow_funcs s_static_array;
 extern const f_ar_glow_funcs s_dynamic_array;
 
@@ -94,3 +95,23 @@ int32_t f_stat_ar_glow(f_ar* ar, uint32_t needed);
 // Dynamic kind.
 int32_t f_dy_ar_ct(f_dy_ar* ar, uint32_t elemSize, uint32_t initial, uint32_t step, uint8_t allocateNow);
 int32_t f_dy_ar_glow(f_ar* ar, uint32_t needed);
+
+// Inserts as ar->funcs->insert(ar, position, element, nullptr) does. Readers that append point
+// after point to arrays of the static and dynamic kinds do it here without a call: an append
+// (a position at or past the count) of an element to such an array of elements of its type with
+// room is a copy of the element's bytes.
+template <class T>
+inline int32_t f_ar_insert_quick(f_ar* ar, uint32_t position, const T* element) {
+  if (ar->funcs == &s_stat_array && element != nullptr && ar->elemSize == sizeof(T)) {
+    auto* st = static_cast<f_stat_ar*>(ar);
+    if (position >= st->count && st->count < st->capacity) {
+      // Through a copy, as a move would: the element may lie anywhere, the array's block too.
+      uint8_t bytes[sizeof(T)];
+      std::memcpy(bytes, element, sizeof(T));
+      std::memcpy(static_cast<uint8_t*>(st->data) + static_cast<size_t>(st->count) * sizeof(T), bytes, sizeof(T));
+      st->count += 1;
+      return 0;  // kFsOk
+    }
+  }
+  return ar->funcs->insert(ar, position, element, nullptr);
+}

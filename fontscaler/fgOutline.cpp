@@ -80,8 +80,9 @@ int32_t fgOutInsertPoint(tagCgOutline* out, uint32_t contour, uint32_t position,
   const uint32_t size = out->contourSizes[contour];
   const uint32_t p = position < size ? position : size;
   f_ar* store = out->store;
+  const uint32_t at = firstPointOf(out, contour) + p;
   const int32_t err =
-      store->funcs->insert(store, firstPointOf(out, contour) + p, point, itOut != nullptr ? &itOut->point : nullptr);
+      itOut != nullptr ? store->funcs->insert(store, at, point, &itOut->point) : f_ar_insert_quick(store, at, point);
   if (err != kFsOk) return err;
   if (itOut != nullptr) {
     itOut->contour = contour;

@@ -6,6 +6,7 @@
 #include "fontscaler/PI.h"
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
+#include "fontscaler/fsStemHintScaler_local.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ tagCfStemHintScaler* shr(tagCfScaler* s) { return static_cast<tagCfStemHintScale
 int64_t absolute(int64_t v) { return v < 0 ? -v : v; }
 
 // v * ppem / upem, rounded half away from zero.
-int64_t scaleValue(int64_t v, int32_t ppem, int32_t upem) {
+int64_t scaleValue(int64_t v, int32_t ppem, const fsDivider& upem) {
   const int64_t n = v * ppem;
-  return n >= 0 ? (n + upem / 2) / upem : -((-n + upem / 2) / upem);
+  const uint64_t half = upem.divisor() / 2;
+  if (n >= 0) return static_cast<int64_t>(upem.divide(static_cast<uint64_t>(n) + half));
+  return -static_cast<int64_t>(upem.divide(static_cast<uint64_t>(-n) + half));
 }
 
 // The nearest whole pixel (halves upward).
@@ -33,21 +36,25 @@ int64_t roundToPixel(int64_t v) {
   return ((v + 32) % 64 < 0 ? q - 1 : q) * 64;
 }
 
-struct Edge {
-  int64_t from;  // scaled position
-  int64_t to;    // snapped position
-  int32_t stem;  // hint index of the stem the edge belongs to
-};
+using Edge = fsStemEdge;
 
 struct EdgeMap {
   Edge edges[2 * kStemHintMaxStems];
   int32_t count;
 };
 
+// The map of the stems in force. spans[i] divides by the distance from edge i to edge i + 1;
+// it is made when the first point between them needs it, and bit i of made tells.
+struct ActiveMap : EdgeMap {
+  fsDivider spans[2 * kStemHintMaxStems];
+  uint64_t made[2 * kStemHintMaxStems / 64];
+};
+
 struct Context {
   const tagCfStemHintScaler* scaler;
   const tagCgStemHint* hint;
   int32_t ppem[2];  // [0] for y (horizontal stems), [1] for x (vertical stems)
+  fsDivider upem;
 };
 
 int64_t snapEdge(const Context& ctx, int64_t e) {
@@ -72,7 +79,7 @@ void prepareEdges(const Context& ctx, int32_t dim, EdgeMap* all) {
   all->count = 0;
   const tagCgStemHint* sh = ctx.hint;
   const tagCfStemHintScaler* s = ctx.scaler;
-  const int32_t upem = s->unitsPerEm;
+  const fsDivider& upem = ctx.upem;
   const int32_t ppem = ctx.ppem[dim];
   const int32_t first = dim == 0 ? 0 : sh->stemCount[0];
   const int32_t end = first + sh->stemCount[dim];
@@ -109,7 +116,7 @@ void prepareEdges(const Context& ctx, int32_t dim, EdgeMap* all) {
 // The map of the stems selected by mask (all when mask is null): repeated positions are
 // dropped and the snapped places kept monotonic, so that overlapping stems cannot fold the
 // outline.
-void selectEdges(const EdgeMap& all, const uint8_t* mask, EdgeMap* map) {
+void selectEdges(const EdgeMap& all, const uint8_t* mask, ActiveMap* map) {
   int32_t n = 0;
   for (int32_t i = 0; i < all.count; ++i) {
     Edge e = all.edges[i];
@@ -119,27 +126,27 @@ void selectEdges(const EdgeMap& all, const uint8_t* mask, EdgeMap* map) {
     map->edges[n++] = e;
   }
   map->count = n;
+  for (uint64_t& bits : map->made) bits = 0;
 }
 
-int64_t mapValue(const EdgeMap& map, int64_t c) {
+int64_t mapValue(ActiveMap& map, int64_t c) {
   if (map.count == 0) return c;
   const Edge& lo = map.edges[0];
   const Edge& hi = map.edges[map.count - 1];
   if (c <= lo.from) return c + (lo.to - lo.from);
   if (c >= hi.from) return c + (hi.to - hi.from);
-  int32_t a = 0;
-  int32_t b = map.count - 1;
-  while (b - a > 1) {
-    const int32_t m = (a + b) / 2;
-    if (map.edges[m].from <= c) {
-      a = m;
-    } else {
-      b = m;
-    }
-  }
+  const int32_t a = map.count <= kStemSpanCountedEdges ? fsStemSpanByCount(map.edges, map.count, c)
+                                                       : fsStemSpanBySearch(map.edges, map.count, c);
   const Edge& e0 = map.edges[a];
-  const Edge& e1 = map.edges[b];
-  return e0.to + (c - e0.from) * (e1.to - e0.to) / (e1.from - e0.from);
+  const Edge& e1 = map.edges[a + 1];
+  // c lies at or past e0 and before e1, and the snapped places never decrease: the share of
+  // the span is a quotient of non-negative numbers.
+  const uint64_t bit = uint64_t{1} << (a % 64);
+  if ((map.made[a / 64] & bit) == 0) {
+    map.spans[a] = fsDivider(static_cast<uint64_t>(e1.from - e0.from));
+    map.made[a / 64] |= bit;
+  }
+  return e0.to + static_cast<int64_t>(map.spans[a].divide(static_cast<uint64_t>((c - e0.from) * (e1.to - e0.to))));
 }
 
 // Follows the mask groups along the outline's points, which are visited in drawing order.
@@ -227,7 +234,7 @@ int32_t fsSHrSetPixelSize(tagCfScaler* scaler, int32_t ppemX, int32_t ppemY) {
 int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hint) {
   const tagCfStemHintScaler* s = shr(scaler);
   if (s->ppemX <= 0 || s->ppemY <= 0 || s->unitsPerEm <= 0) return kFsRefused;
-  Context ctx{s, nullptr, {s->ppemY, s->ppemX}};
+  Context ctx{s, nullptr, {s->ppemY, s->ppemX}, fsDivider(static_cast<uint64_t>(s->unitsPerEm))};
   if (hint != nullptr && hint->descriptor == kStemHintDescriptor) {
     const auto* sh = static_cast<const tagCgStemHint*>(hint);
     if (sh->stemCount[0] + sh->stemCount[1] > 0) ctx.hint = sh;
@@ -237,7 +244,7 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
   if (window > kRasterLimit) window = kRasterLimit;
 
   EdgeMap all[2];
-  EdgeMap maps[2];
+  ActiveMap maps[2];
   all[0].count = all[1].count = 0;
   maps[0].count = maps[1].count = 0;
   GroupWalk walk;
@@ -252,18 +259,21 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
 
   bool inside = true;
   auto place = [&](int32_t* v, int32_t dim) {
-    int64_t p = scaleValue(*v, ctx.ppem[dim], s->unitsPerEm);
+    int64_t p = scaleValue(*v, ctx.ppem[dim], ctx.upem);
     p = mapValue(maps[dim], p);
     if (p < -window || p > window) inside = false;
     *v = static_cast<int32_t>(p < -window ? -window : (p > window ? window : p));
   };
 
+  // The points straight from a block of glyph points, else through the outline's iterator.
+  const bool block = outline->store->elemSize == sizeof(fGlPt);
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
     const uint32_t n = fgOutSize(outline, c);
     if (n == 0) continue;
-    tagCgOutlineIt it;
-    fgOutBegin(outline, c, &it);
-    for (uint32_t i = 0; i < n; ++i, fgOutSeek(outline, &it, 1)) {
+    fGlPt* pts = block ? fgOutGetArray(outline, c) : nullptr;
+    tagCgOutlineIt it{};
+    if (pts == nullptr) fgOutBegin(outline, c, &it);
+    for (uint32_t i = 0; i < n; ++i) {
       if (ctx.hint != nullptr) {
         const tagSStemGroup* g = walk.at(c, i);
         if (!builtOnce || g != built) {
@@ -273,7 +283,8 @@ int32_t fsSHrFit(tagCfScaler* scaler, tagCgOutline* outline, const tagCfHint* hi
           builtOnce = true;
         }
       }
-      fGlPt* pt = fgOutAt(outline, &it);
+      fGlPt* pt = pts != nullptr ? &pts[i] : fgOutAt(outline, &it);
+      if (pts == nullptr) fgOutSeek(outline, &it, 1);
       place(&pt->x, 1);
       place(&pt->y, 0);
       if (pt->type == kGlPtCubic || pt->type == kGlPtQuadratic) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fontscaler/PI.h"
@@ -235,6 +236,132 @@ TEST(BaseArrayTest, OperationsRefuseOrDoNothing) {
   EXPECT_EQ(it.index, 7u);  // the base kind binds without setting the index
   ar.funcs->dt(&ar);
   EXPECT_EQ(ar.scratch, nullptr);
+}
+
+// An array in one of the states the quick insert must treat as the table's insert does.
+enum class ArrayState {
+  kDynamicUnallocated,  // no block yet: the insert makes the first
+  kDynamicWithRoom,
+  kDynamicFull,  // the insert grows the block
+  kStaticWithRoom,
+  kStaticFull,  // the insert is refused
+  kCallersBlockWithRoom,
+  kCallersBlockFull,
+  kBase,  // refuses every insert
+};
+
+struct ArrayUnderTest {
+  explicit ArrayUnderTest(ArrayState state) {
+    switch (state) {
+      case ArrayState::kDynamicUnallocated:
+        f_dy_ar_ct(&ar, sizeof(Elem), 4, 2, 0);
+        break;
+      case ArrayState::kDynamicWithRoom:
+      case ArrayState::kDynamicFull:
+        f_dy_ar_ct(&ar, sizeof(Elem), 4, 2, 0);
+        break;
+      case ArrayState::kStaticWithRoom:
+      case ArrayState::kStaticFull:
+        f_stat_ar_ct(&ar, sizeof(Elem), 4);
+        break;
+      case ArrayState::kCallersBlockWithRoom:
+      case ArrayState::kCallersBlockFull:
+        f_stat_ar_ct_2(&ar, sizeof(Elem), 4, block);
+        break;
+      case ArrayState::kBase:
+        f_ar_ct(&ar, sizeof(Elem));
+        break;
+    }
+    const bool full =
+        state == ArrayState::kDynamicFull || state == ArrayState::kStaticFull || state == ArrayState::kCallersBlockFull;
+    const bool some = state == ArrayState::kDynamicWithRoom || state == ArrayState::kStaticWithRoom ||
+                      state == ArrayState::kCallersBlockWithRoom;
+    for (int32_t i = 0; i < (full ? 4 : some ? 2 : 0); ++i) {
+      const Elem e = {10 + i, 20 + i};
+      ar.funcs->insert(&ar, UINT32_MAX, &e, nullptr);
+    }
+    ar.error = 0;
+  }
+  ~ArrayUnderTest() { ar.funcs->dt(&ar); }
+  ArrayUnderTest(const ArrayUnderTest&) = delete;
+  ArrayUnderTest& operator=(const ArrayUnderTest&) = delete;
+
+  bool isStatic() const { return ar.funcs == &s_stat_array; }
+  std::vector<int32_t> contents() const {
+    std::vector<int32_t> v;
+    if (!isStatic()) return v;
+    const auto* e = static_cast<const Elem*>(ar.data);
+    // The caller's block starts zeroed: its slots past the count must stay as they were.
+    const uint32_t n = ar.data == block ? ar.capacity : ar.count;
+    for (uint32_t i = 0; i < n; ++i) {
+      v.push_back(e[i].a);
+      v.push_back(e[i].b);
+    }
+    return v;
+  }
+
+  f_dy_ar ar{};
+  Elem block[4] = {};
+};
+
+// The quick insert against the table's insert on twin arrays in every state, at positions
+// before, inside, at and past the count, with an element, without one, and with an element
+// that lies in the array itself (in an array with room), and with an object of a larger type
+// whose first bytes are the element; also when the growth it needs is refused.
+TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
+  const ArrayState states[] = {ArrayState::kDynamicUnallocated, ArrayState::kDynamicWithRoom,
+                               ArrayState::kDynamicFull,        ArrayState::kStaticWithRoom,
+                               ArrayState::kStaticFull,         ArrayState::kCallersBlockWithRoom,
+                               ArrayState::kCallersBlockFull,   ArrayState::kBase};
+  enum Source { kOwn, kNone, kInside, kWide };
+  struct Wide {
+    Elem e;
+    int32_t more[2];
+  };
+  for (const ArrayState state : states) {
+    for (const uint32_t position : {0u, 1u, 2u, 3u, 4u, 5u, UINT32_MAX}) {
+      for (const Source source : {kOwn, kNone, kInside, kWide}) {
+        for (const bool refuse : {false, true}) {
+          ArrayUnderTest table(state), quick(state);
+          // An element inside an array that must grow would be read from the block the growth
+          // released: neither insert takes one.
+          if (source == kInside && (!table.isStatic() || table.ar.count == 0 || table.ar.count == table.ar.capacity)) {
+            continue;
+          }
+          const Elem own = {77, 88};
+          const Wide wide = {{55, 66}, {1, 2}};  // a larger type: its first bytes are the element
+          auto element = [&](ArrayUnderTest& a) -> const Elem* {
+            if (source == kNone) return nullptr;
+            if (source == kInside) return static_cast<const Elem*>(a.ar.data) + 1 % a.ar.count;
+            return &own;
+          };
+          int32_t a = 0, b = 0;
+          {
+            fonttest::FailingMemory memory([refuse](uint32_t, int) { return refuse; });
+            if (source == kWide) {
+              a = table.ar.funcs->insert(&table.ar, position, &wide, nullptr);
+              b = f_ar_insert_quick(&quick.ar, position, &wide);
+            } else {
+              a = table.ar.funcs->insert(&table.ar, position, element(table), nullptr);
+              b = f_ar_insert_quick(&quick.ar, position, element(quick));
+            }
+          }
+          const std::string where = std::to_string(static_cast<int>(state)) + " at " + std::to_string(position) +
+                                    " source " + std::to_string(source) + (refuse ? " refused" : "");
+          EXPECT_EQ(b, a) << where;
+          EXPECT_EQ(quick.ar.count, table.ar.count) << where;
+          EXPECT_EQ(quick.ar.error, table.ar.error) << where;
+          if (table.isStatic()) {
+            EXPECT_EQ(quick.ar.capacity, table.ar.capacity) << where;
+            // Without an element the new slot holds whatever the block held.
+            if (source != kNone) {
+              EXPECT_EQ(quick.contents(), table.contents()) << where;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

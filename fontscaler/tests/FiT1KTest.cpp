@@ -8,6 +8,7 @@
 
 #include "fontscaler/fF1cChar.h"
 #include "fontscaler/fF1cInterpreter.h"
+#include "fontscaler/fF1cInterpreter_local.h"
 #include "fontscaler/fFiT1KFont.h"
 #include "fontscaler/ffGlyphData.h"
 #include "fontscaler/ffScaler.h"
@@ -66,7 +67,7 @@ TEST_F(FiT1KFontTest, CodesAndGlyphIndices) {
   const struct {
     uint16_t code;
     uint16_t index;
-  } cases[] = {{0x41, 0}, {0x42, 1}, {0x44, 2}, {0x48, 3}, {0x8140, 4},
+  } cases[] = {{0x41, 0},      {0x42, 1},        {0x44, 2},        {0x48, 3},     {0x8140, 4},
                {0x43, 0xFFFF}, {0x0141, 0xFFFF}, {0xFFFF, 0xFFFF}, {0x40, 0xFFFF}};
   for (const auto& c : cases) EXPECT_EQ(f()->funcs->getGlyphIndex(f(), c.code, 2), c.index) << std::hex << c.code;
   EXPECT_EQ(f()->funcs->getGlyphIndex(f(), 0x41, 3), 0xFFFF);
@@ -355,6 +356,36 @@ TEST(F1cInterpreterTest, NumbersDecodeFromTwoOrThreeNibbles) {
   }
 }
 
+// Numbers away from the program's end are read without checking each nibble: against the
+// checked reading, from every start (high and low nibbles, two- and three-nibble numbers) in
+// programs of every length up to 24 nibbles, and through runs of numbers past the end.
+TEST(F1cInterpreterTest, NumbersAwayFromTheEndReadAsChecked) {
+  uint8_t bytes[12];
+  uint32_t x = 0x2545F491u;
+  for (uint8_t& b : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<uint8_t>(x >> 24);
+  }
+  bytes[0] = 0x8F;  // both sizes at the start, whatever the generator gave
+  bytes[1] = 0x7C;
+  for (int64_t limit = 0; limit <= 24; ++limit) {
+    for (int64_t start = 0; start <= limit + 1; ++start) {
+      F1cNibbleStream fast{bytes, limit};
+      fast.pos = start;
+      F1cNibbleStream checked = fast;
+      for (int i = 0; i < 10; ++i) {
+        const int32_t a = fast.number();
+        const int32_t b = checked.numberNearTheEnd();
+        ASSERT_EQ(a, b) << "limit " << limit << " start " << start << " number " << i;
+        ASSERT_EQ(fast.pos, checked.pos) << "limit " << limit << " start " << start << " number " << i;
+        ASSERT_EQ(fast.overrun, checked.overrun) << "limit " << limit << " start " << start << " number " << i;
+      }
+    }
+  }
+}
+
 TEST(F1cInterpreterTest, AdvanceWidthComesFromByteOneAndANibble) {
   EXPECT_EQ(Interpret(F1kProgram(0, 62).end().bytes()).width, 62);
   // Byte 1 = 127 with nibble 15 has bit 10 set: the width is -1.
@@ -427,7 +458,8 @@ TEST(F1cInterpreterTest, SpareCommandsChangeNothing) {
 }
 
 TEST(F1cInterpreterTest, BrokenProgramsFail) {
-  const F1kProgram good = F1kProgram(0, 100).hstems({{10, 15, 30}}).move(200, 3).line(-500, 0).mask({0}).curve(1, 2, 3, 4, 5, 6).end();
+  const F1kProgram good =
+      F1kProgram(0, 100).hstems({{10, 15, 30}}).move(200, 3).line(-500, 0).mask({0}).curve(1, 2, 3, 4, 5, 6).end();
   const std::vector<uint8_t> full = good.bytes();
   ASSERT_EQ(Interpret(full).result, 0);
   // Every cut of the program loses its end command or an operand.

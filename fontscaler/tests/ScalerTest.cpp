@@ -1,9 +1,12 @@
 // The stem-hint scaler: scaling to a pixel size and snapping stems to the grid.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fontscaler/ffStemHint.h"
 #include "fontscaler/fgOutline.h"
 #include "fontscaler/fsStemHintScaler.h"
+#include "fontscaler/fsStemHintScaler_local.h"
 #include "fontscaler/tests/TestSupport.h"
 
 namespace {
@@ -78,7 +81,7 @@ TEST_F(ScalerTest, EdgesFarFromTheGridStayUnderTheDefaults) {
   vstem(120, 100);  // 2.4 .. 4.4 pixels
   shape({{120, 0}, {220, 0}, {220, 100}});
   ASSERT_EQ(fit(), 0);
-  EXPECT_EQ(out_.contour(0)[0].x, 154);  // 2.4 pixels
+  EXPECT_EQ(out_.contour(0)[0].x, 154);        // 2.4 pixels
   EXPECT_EQ(out_.contour(0)[1].x, 154 + 128);  // the width still rounds to 2 pixels
 }
 
@@ -119,6 +122,161 @@ TEST_F(ScalerTest, OutlinesBeyondTheWindowAreRefused) {
   ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, 32, 32), 0);
   shape({{0, 0}, {100000, 0}, {0, 100}});  // 100 ems to the right
   EXPECT_EQ(fit(false), -1);
+}
+
+// Fitting reads an outline's points straight from their block, or through the iterator when
+// the array hands out none: the same points either way, at three sizes, unhinted and hinted
+// (stems in both dimensions, a mask switching stems in the middle of a contour), over contours
+// of cubic and quadratic curves and lines with an empty contour between them.
+TEST_F(ScalerTest, PointsInABlockAndThroughTheIteratorFitAlike) {
+  // The static kind's table, but no block is handed out.
+  static const f_ar_funcs kIteratorOnly = [] {
+    f_ar_funcs f = s_stat_array;
+    f.get_array = [](f_ar*) -> void* { return nullptr; };
+    return f;
+  }();
+  auto point = [](uint32_t type, int32_t x, int32_t y, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0) {
+    fGlPt p;
+    fGlPt_ct(&p);
+    p.type = type;
+    p.x = x * 64;
+    p.y = y * 64;
+    p.x1 = x1 * 64;
+    p.y1 = y1 * 64;
+    p.x2 = x2 * 64;
+    p.y2 = y2 * 64;
+    return p;
+  };
+  const std::vector<std::vector<fGlPt>> contours = {
+      {point(kGlPtMove, 100, 0), point(kGlPtCubic, 300, 200, 150, 0, 300, 90),
+       point(kGlPtQuadratic, 100, 400, 300, 400), point(kGlPtLine, 100, 0)},
+      {},
+      {point(kGlPtMove, 400, 50), point(kGlPtLine, 470, 50), point(kGlPtLine, 470, 700),
+       point(kGlPtCubic, 420, 650, 455, 720, 430, 690), point(kGlPtLine, 400, 50)},
+  };
+  auto build = [&](tagCgOutline* out) {
+    for (const std::vector<fGlPt>& c : contours) {
+      const int32_t k = fgOutAddContour(out);
+      for (const fGlPt& p : c) fgOutInsertPoint(out, static_cast<uint32_t>(k), UINT32_MAX, &p, nullptr);
+    }
+  };
+  for (const bool hinted : {false, true}) {
+    for (const int32_t ppem : {7, 20, 33}) {
+      hint_.funcs->clear(&hint_);
+      if (hinted) {
+        vstem(100, 80);  // hint index 1 once the horizontal stem is in
+        vstem(400, 70);
+        const tagSStem bar = {350 * 64, 60 * 64};
+        ffSHAppendStem(&hint_, &bar, 0);
+        const uint8_t all[8] = {0xE0};
+        const uint8_t some[8] = {0x60};
+        ffSHRecordMask(&hint_, 0, 0, all);
+        ffSHRecordMask(&hint_, 2, 2, some);
+      }
+      ASSERT_EQ(scaler_.funcs->setPixelSize(&scaler_, ppem, ppem), 0);
+      Outline block;
+      f_dy_ar points{};
+      ASSERT_EQ(f_dy_ar_ct(&points, sizeof(fGlPt), 4, 4, 0), 0);
+      points.funcs = &kIteratorOnly;
+      tagCgOutline iterated{};
+      ASSERT_EQ(fgOut_ct(&iterated, 1000, &points), 0);
+      build(&block.out);
+      build(&iterated);
+      const tagCfHint* h = hinted ? &hint_ : nullptr;
+      const int32_t a = scaler_.funcs->fit(&scaler_, &block.out, h);
+      const int32_t b = scaler_.funcs->fit(&scaler_, &iterated, h);
+      EXPECT_EQ(a, b) << ppem;
+      const auto* got = static_cast<const fGlPt*>(points.data);
+      uint32_t at = 0;
+      for (uint32_t c = 0; c < contours.size(); ++c) {
+        const std::vector<fGlPt> want = block.contour(c);
+        ASSERT_EQ(fgOutSize(&iterated, c), want.size());
+        for (const fGlPt& p : want) {
+          const fGlPt& q = got[at++];
+          EXPECT_TRUE(p.type == q.type && p.x == q.x && p.y == q.y && p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 &&
+                      p.y2 == q.y2)
+              << (hinted ? "hinted " : "") << ppem << " ppem, contour " << c;
+        }
+      }
+      fgOut_dt(&iterated);
+      points.funcs->dt(&points);
+    }
+  }
+}
+
+// The scaler's divisions by a reciprocal against the plain division: numerators around the
+// multiples of the divisor (remainders 0, 1 and divisor - 1) and around 2^32, where the
+// reciprocal stops being used, divisors from 1 to past 2^32, and a sweep of pseudo-random pairs.
+TEST(ScalerDivider, QuotientsEqualTheDivision) {
+  const uint64_t divisors[] = {1,          2,          3,          5,           7,           64,        1000,
+                               1024,       2048,       2049,       65535,       65536,       1000003,   0x7FFFFFFF,
+                               0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0x100000000, 0x100000001, 1ull << 40};
+  for (const uint64_t d : divisors) {
+    const fsDivider divider(d);
+    EXPECT_EQ(divider.divisor(), d);
+    const uint64_t k = 0xFFFFFFFFull / d;  // the last multiple below 2^32
+    std::vector<uint64_t> numerators = {0,
+                                        1,
+                                        d - 1,
+                                        d,
+                                        d + 1,
+                                        2 * d - 1,
+                                        2 * d,
+                                        2 * d + 1,
+                                        k * d - 1,
+                                        k * d,
+                                        k * d + 1,
+                                        k * d + d - 1,
+                                        (k + 1) * d,
+                                        0xFFFFFFFEull,
+                                        0xFFFFFFFFull,
+                                        0x100000000ull,
+                                        0x100000001ull,
+                                        1ull << 40,
+                                        UINT64_MAX - 1,
+                                        UINT64_MAX};
+    for (const uint64_t n : numerators) {
+      EXPECT_EQ(divider.divide(n), n / d) << n << " / " << d;
+    }
+  }
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t d = (next() >> (32 + next() % 32)) | 1;  // 1 to 2^32 - 1, every length
+    const uint64_t n = next() >> (next() % 64 < 48 ? 32 : next() % 64);
+    ASSERT_EQ(fsDivider(d).divide(n), n / d) << n << " / " << d;
+  }
+}
+
+// The span holding a point, counted and searched, against its definition (the last edge at or
+// before the point): maps of 3 to 128 edges (the scaler's most) around the count where it
+// stops counting, placed at uneven steps, and points on every edge and one unit either side.
+TEST(ScalerSpans, CountingAndSearchingAgree) {
+  for (const int32_t count : {3, 4, 15, 16, 17, 18, 31, 64, 128}) {
+    std::vector<fsStemEdge> edges;
+    int64_t place = -5000;
+    for (int32_t i = 0; i < count; ++i) {
+      edges.push_back({place, 0, i});
+      place += 1 + (i * 37) % 100;
+    }
+    for (const fsStemEdge& e : edges) {
+      for (const int64_t c : {e.from - 1, e.from, e.from + 1}) {
+        if (c <= edges.front().from || c >= edges.back().from) continue;
+        const int32_t counted = fsStemSpanByCount(edges.data(), count, c);
+        const int32_t searched = fsStemSpanBySearch(edges.data(), count, c);
+        EXPECT_EQ(counted, searched) << count << " edges, " << c;
+        ASSERT_GE(searched, 0);
+        ASSERT_LT(searched, count - 1);
+        EXPECT_LE(edges[searched].from, c) << count << " edges, " << c;
+        EXPECT_GT(edges[searched + 1].from, c) << count << " edges, " << c;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // outline to bitmap.
 #include "text/fit/Rasterizer.h"
 
+#include <bit>
+#include <cstring>
+
 #include "fontscaler/PI.h"
 #include "fontscaler/fgBlues.h"
 #include "fontscaler/fgOutline.h"
@@ -37,6 +40,54 @@ int32_t scaleRounded(int64_t a, int64_t b, int64_t c) {
   return static_cast<int32_t>(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
 }
 
+// The bitmap is searched for ink eight bytes at a time: on a little-endian machine the first
+// byte in memory is a word's lowest, so a word's trailing zero bits count the zero bytes before
+// its first non-zero one and its leading zero bits those after its last.
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+
+uint64_t wordAt(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The index of the first non-zero byte of p[0, n), n when there is none. Long runs of zeros
+// are passed over 32 bytes at a time.
+int32_t firstInk(const uint8_t* p, int32_t n) {
+  int32_t i = 0;
+  if constexpr (kWordScan) {
+    for (; i + 32 <= n; i += 32) {
+      if ((wordAt(p + i) | wordAt(p + i + 8) | wordAt(p + i + 16) | wordAt(p + i + 24)) != 0) break;
+    }
+    for (; i + 8 <= n; i += 8) {
+      const uint64_t w = wordAt(p + i);
+      if (w != 0) return i + std::countr_zero(w) / 8;
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] != 0) return i;
+  }
+  return n;
+}
+
+// The index of the last non-zero byte of p[0, n), -1 when there is none.
+int32_t lastInk(const uint8_t* p, int32_t n) {
+  int32_t i = n;
+  if constexpr (kWordScan) {
+    for (; i >= 32; i -= 32) {
+      if ((wordAt(p + i - 32) | wordAt(p + i - 24) | wordAt(p + i - 16) | wordAt(p + i - 8)) != 0) break;
+    }
+    for (; i >= 8; i -= 8) {
+      const uint64_t w = wordAt(p + i - 8);
+      if (w != 0) return i - 1 - std::countl_zero(w) / 8;
+    }
+  }
+  while (--i >= 0) {
+    if (p[i] != 0) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer() = default;
@@ -65,6 +116,7 @@ void Rasterizer::release() {
   }
   PIFree(_pBitmap);
   _pBitmap = nullptr;
+  _inkRows = 0;
   _pFont = nullptr;
   _flags = 0;
   _emWidth = _emHeight = _ascent = 0;
@@ -127,10 +179,17 @@ const uint8_t* Rasterizer::getImageRow(int32_t r) const {
   return _pBitmap + static_cast<int64_t>(m) * _bitmapWidth;
 }
 
+void Rasterizer::clearInk() {
+  for (int32_t s = _inkFirstRow; s < _inkFirstRow + _inkRows; ++s) {
+    PIBlockSet(_pBitmap + static_cast<int64_t>(s) * _bitmapWidth + _inkLeft, 0, static_cast<uint32_t>(_inkWidth));
+  }
+  _inkRows = 0;
+}
+
 bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int italic) {
   clearResults();
   if (_pFont == nullptr) return false;
-  PIBlockSet(_pBitmap, 0, static_cast<uint32_t>(_bitmapWidth * _bitmapHeight));
+  clearInk();
   fgOutClear(_pOutline);
   if (_pHint != nullptr) _pHint->funcs->clear(_pHint);
   tagSfOutGlDatGlyphInfo info{};
@@ -165,6 +224,7 @@ bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int
   const int32_t advance = _pOutline->advance;
   fgOutClear(_pOutline);
   if (err != kFsOk) {
+    // Where a failed draw may have written is not known: all of the bitmap is cleared.
     PIBlockSet(_pBitmap, 0, static_cast<uint32_t>(_bitmapWidth * _bitmapHeight));
     return false;
   }
@@ -174,29 +234,42 @@ bool Rasterizer::rasterizeByGlyphIndex(unsigned short glyphIndex, bool bold, int
   return true;
 }
 
+// The bitmap was all 0 before the draw. Its rows lie one after the other, so the first and
+// last non-zero bytes of the whole bitmap lie in the first and last rows with ink; the columns
+// with ink are those of the OR of the rows from the first to the last, taken eight bytes at a
+// time without a branch.
 void Rasterizer::measure() {
-  int32_t left = _bitmapWidth, right = -1, top = _bitmapHeight, bottom = -1;
-  for (int32_t r = 0; r < _bitmapHeight; ++r) {
-    const uint8_t* row = getImageRow(r);
-    int32_t first = -1, last = -1;
-    for (int32_t x = 0; x < _bitmapWidth; ++x) {
-      if (row[x] == 0) continue;
-      if (first < 0) first = x;
-      last = x;
+  const int32_t w = _bitmapWidth;
+  const int32_t size = _bitmapWidth * _bitmapHeight;
+  const int32_t firstByte = firstInk(_pBitmap, size);
+  if (firstByte == size) return;  // nothing visible: the results stay 0
+  const int32_t lastByte = lastInk(_pBitmap, size);
+  const int32_t first = firstByte / w;
+  const int32_t last = lastByte / w;
+  uint8_t columns[2 * kMaxEmPixels];
+  std::memcpy(columns, _pBitmap + static_cast<int64_t>(first) * w, static_cast<size_t>(w));
+  for (int32_t s = first + 1; s <= last; ++s) {
+    const uint8_t* p = _pBitmap + static_cast<int64_t>(s) * w;
+    int32_t i = 0;
+    for (; i + 8 <= w; i += 8) {
+      const uint64_t v = wordAt(columns + i) | wordAt(p + i);
+      std::memcpy(columns + i, &v, sizeof v);
     }
-    if (first < 0) continue;
-    if (first < left) left = first;
-    if (last > right) right = last;
-    if (r < top) top = r;
-    bottom = r;
+    for (; i < w; ++i) columns[i] |= p[i];
   }
-  if (right < 0) return;  // nothing visible: the results stay 0
+  const int32_t left = firstInk(columns, w);
+  const int32_t right = lastInk(columns, w);
+  _inkFirstRow = first;
+  _inkRows = last - first + 1;
+  _inkLeft = left;
+  _inkWidth = right - left + 1;
+
   _boxLeft = left;
-  _boxTop = top;
+  _boxTop = (_flags & kFlagBottomUp) ? _bitmapHeight - 1 - last : first;
   _boxWidth = right - left + 1;
-  _boxHeight = bottom - top + 1;
+  _boxHeight = last - first + 1;
   _offsetX = left - getOriginX();
-  _offsetY = top - getOriginY();
+  _offsetY = _boxTop - getOriginY();
 }
 
 }  // namespace dastel::fit

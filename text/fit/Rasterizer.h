@@ -98,6 +98,9 @@ public:
 private:
   void release();
   void clearResults();
+  // Zeroes the bytes of the last glyph's black box, outside which the bitmap is all 0.
+  void clearInk();
+  // Finds the black box of the bitmap's non-zero bytes, and remembers it for clearInk.
   void measure();
 
   Font* _pFont = nullptr;
@@ -114,6 +117,8 @@ private:
   int32_t _boxLeft = 0, _boxTop = 0, _boxWidth = 0, _boxHeight = 0;
   int32_t _offsetX = 0, _offsetY = 0;
   int32_t _advance = 0;
+  // The last black box in bitmap rows (storage order); no rows when the bitmap is all 0.
+  int32_t _inkFirstRow = 0, _inkRows = 0, _inkLeft = 0, _inkWidth = 0;
 };
 
 }  // namespace dastel::fit
