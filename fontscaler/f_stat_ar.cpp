@@ -74,6 +74,16 @@ int32_t f_stat_ar_ct_3(f_stat_ar* ar, uint32_t elemSize, void* block, uint32_t n
 
 int32_t f_stat_ar_insert(f_ar* base, uint32_t position, const void* element, f_ar_it* itOut) {
   f_stat_ar* ar = stat(base);
+  // An element of this very array would move with the shift, or go with the block a growth
+  // gives back: it is taken into the scratch element first.
+  const auto* bytes = static_cast<const uint8_t*>(element);
+  const auto* block = static_cast<const uint8_t*>(ar->data);
+  if (bytes != nullptr && block != nullptr && bytes >= block &&
+      bytes < block + static_cast<size_t>(ar->count) * ar->elemSize) {
+    if (ar->scratch == nullptr) return kFsNoMemory;
+    PIBlockMove(element, ar->scratch, ar->elemSize);
+    element = ar->scratch;
+  }
   const int64_t p = openSlot(ar, position);
   if (p < 0) return static_cast<int32_t>(p);
   if (element != nullptr) PIBlockMove(element, elementAt(ar, static_cast<uint32_t>(p)), ar->elemSize);

@@ -304,9 +304,37 @@ struct ArrayUnderTest {
   Elem block[4] = {};
 };
 
+// An element taken from the array itself goes in with the value it had before the insert,
+// whether the slots after the position shift over it or the block grows away from under it.
+TEST(ArrayTest, InsertTakesAnElementOfItsOwnArrayAsItWas) {
+  const struct {
+    const char* what;
+    uint32_t room;  // the array's first block
+    uint32_t from, at;
+  } cases[] = {
+      {"before it, with room", 8, 2, 0},
+      {"at it, with room", 8, 2, 2},
+      {"after it, with room", 8, 1, 3},
+      {"before it, growing", 4, 3, 1},
+      {"at the end, growing", 4, 0, UINT32_MAX},
+  };
+  for (const auto& c : cases) {
+    f_dy_ar ar{};
+    f_dy_ar_ct(&ar, sizeof(int32_t), c.room, 4, 1);
+    for (int32_t v = 10; v < 14; ++v) ar.funcs->insert(&ar, UINT32_MAX, &v, nullptr);
+    const auto* data = static_cast<const int32_t*>(ar.data);
+    const int32_t want = data[c.from];
+    ASSERT_EQ(ar.funcs->insert(&ar, c.at, data + c.from, nullptr), 0) << c.what;
+    const uint32_t placed = c.at < 4 ? c.at : 4;
+    EXPECT_EQ(static_cast<const int32_t*>(ar.data)[placed], want) << c.what;
+    EXPECT_EQ(ar.count, 5u) << c.what;
+    ar.funcs->dt(&ar);
+  }
+}
+
 // The quick insert against the table's insert on twin arrays in every state, at positions
 // before, inside, at and past the count, with an element, without one, and with an element
-// that lies in the array itself (in an array with room), and with an object of a larger type
+// that lies in the array itself, and with an object of a larger type
 // whose first bytes are the element; also when the growth it needs is refused.
 TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
   const ArrayState states[] = {ArrayState::kDynamicUnallocated, ArrayState::kDynamicWithRoom,
@@ -323,11 +351,7 @@ TEST(ArrayQuickInsertTest, InsertsAsTheTableDoes) {
       for (const Source source : {kOwn, kNone, kInside, kWide}) {
         for (const bool refuse : {false, true}) {
           ArrayUnderTest table(state), quick(state);
-          // An element inside an array that must grow would be read from the block the growth
-          // released: neither insert takes one.
-          if (source == kInside && (!table.isStatic() || table.ar.count == 0 || table.ar.count == table.ar.capacity)) {
-            continue;
-          }
+          if (source == kInside && (!table.isStatic() || table.ar.count == 0)) continue;
           const Elem own = {77, 88};
           const Wide wide = {{55, 66}, {1, 2}};  // a larger type: its first bytes are the element
           auto element = [&](ArrayUnderTest& a) -> const Elem* {
