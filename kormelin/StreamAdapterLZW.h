@@ -28,16 +28,6 @@ public:
     int32_t sibling;  // next sibling, kNone for none
   };
 
-  // An entry of the decoder's dictionary: the last byte of its string, the entry of the
-  // string without that byte, and (to place the bytes without a second pass) the length
-  // and first byte of the whole string.
-  struct DecodeEntry {
-    unsigned char value;
-    unsigned char first;
-    uint16_t length;
-    int32_t prefix;  // kNone for the single bytes
-  };
-
   StreamAdapterLZW() = default;
   ~StreamAdapterLZW() override;
 
@@ -62,23 +52,26 @@ public:
 
   EncodeNode* _pEncodeTable = nullptr;  // write mode, kDictionarySize nodes
   int32_t _current = kNone;             // current encoder node
-  DecodeEntry* _pDecodeTable = nullptr; // read mode, kDictionarySize entries
-  unsigned char* _pDecodeBuffer = nullptr;  // read mode: compressed input read ahead
+  // Read mode: the dictionary, the compressed input read ahead and the decoded strings (see
+  // the unit).
+  struct DecodeTables;
+  DecodeTables* _pDecode = nullptr;
   int32_t _decodePosition = 0;  // in the block of decoded strings
   int32_t _decodeCount = 0;     // decoded bytes not yet handed out
-  // Read mode: the decoded strings, one after another, in a block that starts again (once
-  // all it holds has been handed out) when it has passed _arenaLimit bytes. An entry whose
-  // bytes still lie in the block is copied from there; the others are spelled from the
-  // dictionary's prefix chain. _arenaLimit may be lowered (the tests do) to take the second
-  // way more often; the bytes decoded are the same.
+  // The decoded strings lie one after another in a block that starts again (once all it holds
+  // has been handed out) when it has passed _arenaLimit bytes. An entry whose bytes still lie
+  // in the block is copied from there; the others are spelled from the dictionary's prefix
+  // chain. _arenaLimit may be lowered (the tests do) to take the second way more often; the
+  // bytes decoded are the same.
   static constexpr uint32_t kArenaCapacity = 64u << 10;
-  static constexpr uint32_t kCopyStep = 16;
-  unsigned char* _pArena = nullptr;
-  uint64_t* _pEntryAt = nullptr;  // per entry: where its bytes lie, counted over all blocks
-  uint64_t _arenaBase = 0;        // that count at the start of the block
+  uint32_t _arenaBase = 0;  // the position of the block's first byte
   uint32_t _arenaEnd = 0;
   uint32_t _arenaLimit = kArenaCapacity;
-  uint64_t _previousAt = 0;       // where the previous code's string lies
+  uint32_t _previousAt = 0;  // where the previous code's string lies
+  // Codes are taken straight from the input block, a word at a time, while it holds the
+  // widest code; off, every code takes the byte-by-byte refill. The two give the same codes
+  // and leave the same state.
+  bool _directCodes = true;
   bool _bFirst = true;
   int32_t _byteWidth = kByteBits;
   int32_t _baseWidth = kBaseWidth;
@@ -93,19 +86,22 @@ public:
   int32_t _highestByteCode = kHighestByteCode;
 
 private:
-  static constexpr unsigned kScratch = 4096;  // compressed input read ahead
-
   void _emit(int32_t code);
   void _putByte(unsigned char byte);
   void _drainOutput();
   void _restartEncoder();
   bool _fetch(unsigned char& byte);
-  // Places the string of code at dst (room for its length is checked by the caller).
-  void _spell(int32_t code, unsigned char* dst) const;
+  // Points the entries of the single bytes at their copies before the block.
+  void _placeSingleBytes();
   // Decodes codes onto the end of the block until their strings reach room bytes or the block
   // its limit; answers the bytes decoded, with ended set when the input ran out or held an
   // invalid code.
   uint32_t _decodeRun(uint32_t room, bool& ended);
+  // The common case of _decodeRun, codes taken straight from the input block: decodes codes
+  // while they lie in it, their strings are short of the stop, and none of them ends the
+  // decoding, restarts the dictionary or widens the codes (those are left to _decodeRun).
+  struct DirectRun;
+  void _decodeDirect(DirectRun& run);
   uint32_t _blockLimit() const { return _arenaLimit < kArenaCapacity ? _arenaLimit : kArenaCapacity; }
 
   // Compressed output of one _write or _flush, handed on in blocks.
@@ -114,7 +110,7 @@ private:
   unsigned _written = 0;
   bool _finished = false;  // the compressed data has been ended by a flush
   bool _bEnded = false;    // the decoder met an invalid code
-  // Compressed input read ahead from the inner stream (the scratch half of the buffer).
+  // Compressed input read ahead from the inner stream.
   uint32_t _inputPosition = 0;
   uint32_t _inputCount = 0;
 };

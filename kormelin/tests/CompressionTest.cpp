@@ -735,4 +735,139 @@ TEST(CompressionFastPaths, LZWCodesTakenWholeMatchTheByteByByteRefill) {
   }
 }
 
+// What an LZW expansion shows after each read: what the read gave, whether the adapter reports
+// the end, and where the decoder stands in the codes and in the inner stream.
+struct LZWReadStep {
+  unsigned count;
+  bool terminated;
+  uint32_t bits;
+  int32_t bitCount;
+  int32_t next;
+  int32_t width;
+  int32_t previous;
+  bool first;
+  uint32_t innerPosition;
+  bool operator==(const LZWReadStep&) const = default;
+};
+
+struct LZWTrace {
+  Bytes out;
+  std::vector<LZWReadStep> steps;
+};
+
+// Expands packed over an inner stream that hands out at most step bytes a read, reading chunk
+// bytes at a time; with direct off every code takes the byte-by-byte refill. The decoder is
+// prepared again before read number reinitializeAt (-1: never).
+LZWTrace traceLZW(const Bytes& packed, unsigned step, unsigned chunk, bool direct, int reinitializeAt = -1) {
+  auto* source = new TrickleStream(step);
+  source->initializeReadBuffer(packed.data(), static_cast<unsigned>(packed.size()));
+  StreamAdapterLZW a;
+  a.initialize(Stream::kSTREAM_MODE_NONE);
+  a.attach(source, true);
+  a.initializeRead();
+  a._directCodes = direct;
+  LZWTrace trace;
+  std::vector<unsigned char> buf(chunk + 1, 0xCC);
+  for (int i = 0;; ++i) {
+    if (i == reinitializeAt) a.initializeRead();
+    const unsigned n = a.read(buf.data(), chunk);
+    EXPECT_EQ(buf[chunk], 0xCC) << "written past the requested length";
+    trace.out.insert(trace.out.end(), buf.begin(), buf.begin() + n);
+    trace.steps.push_back({n, a.isTerminated(), a._bitBuffer, a._bitCount, a._next, a._width, a._previousCode,
+                           a._bFirst, source->getReadPosition()});
+    if (n == 0) break;
+  }
+  return trace;
+}
+
+TEST(CompressionFastPaths, LZWCodesTakenFromTheBlockMatchTheByteRefill) {
+  // Codes are read straight from the input block (4096 bytes) while it holds the widest code;
+  // the byte-by-byte refill takes the rest. Bodies of 0, 1, 2 bytes and around one and two
+  // blocks end the direct reading at every place in a code; random data crosses every width
+  // change and restarts the dictionary; a run makes strings that refer to the code being
+  // defined; all-ones codes (past the next free code) end decoding inside a block, across its
+  // end and after a restart; trailing bytes decode as further codes.
+  const Bytes text = compress(Method::kLZW, textLike(40000, 41));
+  ASSERT_GT(text.size(), 4u + 8193u);
+  std::vector<std::pair<std::string, Bytes>> streams;
+  streams.push_back({"text", text});
+  streams.push_back({"run", compress(Method::kLZW, Bytes(20000, 'q'))});
+  streams.push_back({"random", compress(Method::kLZW, randomBytes(12000, 42))});
+  for (size_t body : {0u, 1u, 2u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u}) {
+    streams.push_back({"text cut to " + std::to_string(body), Bytes(text.begin(), text.begin() + 4 + body)});
+  }
+  for (size_t at : {1000u, 4094u, 4095u, 4096u, 4097u}) {
+    Bytes damaged = text;
+    for (size_t k = 0; k < 3; ++k) damaged[4 + at + k] = 0xFF;
+    streams.push_back({"all ones at " + std::to_string(at), damaged});
+  }
+  {
+    // Random data restarts the dictionary after 3840 codes: a damaged code a little later.
+    Bytes damaged = streams[2].second;
+    const size_t at = 4 + 3840 * 12 / 8 + 40;
+    ASSERT_LT(at + 3, damaged.size());
+    for (size_t k = 0; k < 3; ++k) damaged[at + k] = 0xFF;
+    streams.push_back({"all ones after a restart", damaged});
+  }
+  Bytes padded = text;
+  padded.insert(padded.end(), 5, 0xA5);
+  streams.push_back({"trailing bytes", padded});
+
+  for (const auto& [name, packed] : streams) {
+    const Bytes expected = referenceLZW(packed);
+    for (unsigned step : {1u, 2u, 3u, 4095u, 4096u, 4097u}) {
+      for (unsigned chunk : {1u, 3u, 17u, 4096u, 65536u}) {
+        // Small reads over small inner reads of long outputs add nothing here but time.
+        if (expected.size() > 10000 && chunk < 17 && step < 4) continue;
+        SCOPED_TRACE(name + " step " + std::to_string(step) + " chunk " + std::to_string(chunk));
+        const LZWTrace direct = traceLZW(packed, step, chunk, true);
+        const LZWTrace refill = traceLZW(packed, step, chunk, false);
+        EXPECT_EQ(direct.out, expected);
+        EXPECT_EQ(refill.out, expected);
+        EXPECT_TRUE(direct.steps == refill.steps);
+      }
+    }
+    // Prepared again half way through a code: the rest of the input is a fresh dictionary,
+    // from the same bits either way.
+    for (int at : {1, 3, 7}) {
+      SCOPED_TRACE(name + " prepared again before read " + std::to_string(at));
+      const LZWTrace direct = traceLZW(packed, 4096, 17, true, at);
+      const LZWTrace refill = traceLZW(packed, 4096, 17, false, at);
+      EXPECT_EQ(direct.out, refill.out);
+      EXPECT_TRUE(direct.steps == refill.steps);
+    }
+  }
+}
+
+TEST(CompressionFastPaths, LZWCopiesAroundTheWordMatchTheChain) {
+  // Strings are copied a word (16 bytes) at a time from where they were decoded before, byte
+  // by byte when they lie less than a word behind. Patterns repeated with periods around the
+  // word make strings of 15 to 17 bytes and more at distances around it; each is checked
+  // against the reference and against the prefix chain (a block limit of 0 spells nearly
+  // every string).
+  std::vector<std::pair<std::string, Bytes>> inputs;
+  for (size_t period : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u}) {
+    const Bytes pattern = randomBytes(period, static_cast<uint32_t>(period));
+    Bytes b;
+    while (b.size() < 20000) b.insert(b.end(), pattern.begin(), pattern.end());
+    inputs.push_back({"period " + std::to_string(period), b});
+  }
+  // Every byte value once, then again: the single bytes are copied from before the block,
+  // 255 last, whose word reaches past them.
+  Bytes all;
+  for (int round = 0; round < 3; ++round) {
+    for (int c = 255; c >= 0; --c) all.push_back(static_cast<unsigned char>(c));
+  }
+  inputs.push_back({"every byte", all});
+  for (const auto& [name, input] : inputs) {
+    const Bytes packed = compress(Method::kLZW, input);
+    ASSERT_EQ(referenceLZW(packed), input) << name;
+    for (uint32_t limit : {0u, 16u, StreamAdapterLZW::kArenaCapacity}) {
+      for (unsigned chunk : {1u, 15u, 16u, 17u, 65536u}) {
+        EXPECT_EQ(expandLZW(packed, chunk, limit), input) << name << " limit " << limit << " chunk " << chunk;
+      }
+    }
+  }
+}
+
 }  // namespace
