@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fontscaler/PI.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
 #include "fontscaler/fgGrayLtRen_local.h"
@@ -422,6 +423,68 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
     }
     fgOut_dt(&o);
   }
+}
+
+// A renderer's caller may render into an array it has not emptied. One that already holds as
+// many cells as one glyph may make, or more, takes no further cell: the block walk refuses each
+// as the general walk does and writes nothing past what the array holds, with room in its block
+// or none.
+TEST(GrayPathsTest, AnArrayHoldingTheCellLimitTakesNoFurtherCell) {
+  tagCgOutline o;
+  fgOut_ct(&o, 1000, nullptr);
+  const int32_t contour = fgOutAddContour(&o);
+  for (const fGlPt& pt : {M(10, 10), L(300, 40), L(300, 700), L(10, 650), L(10, 10)}) {
+    fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+  }
+  constexpr uint32_t kRoom = 16;   // cells of room past the limit in the roomier blocks
+  constexpr uint32_t kSlack = 64;  // cells past every block, to see writes beyond it
+  const struct {
+    const char* what;
+    uint32_t held, capacity;
+    uint32_t count;  // what the array holds after the walk
+  } cases[] = {
+      {"one below the limit", kSgCellLimit - 1, kSgCellLimit + kRoom, kSgCellLimit},
+      {"at the limit", kSgCellLimit, kSgCellLimit + kRoom, kSgCellLimit},
+      {"one past the limit, with room", kSgCellLimit + 1, kSgCellLimit + kRoom, kSgCellLimit + 1},
+      {"one past the limit, full", kSgCellLimit + 1, kSgCellLimit + 1, kSgCellLimit + 1},
+  };
+  std::vector<fgGrayCell> block(kSgCellLimit + kRoom + kSlack);
+  const fgGrayCell mark = {fgCellKey(0x2A2A, 0x2A2A), 0x2A2A, 0x2A2A};
+  for (const auto& c : cases) {
+    Walked runs[2];
+    for (int general = 0; general < 2; ++general) {
+      std::fill(block.begin() + (c.held - 1), block.end(), mark);
+      f_stat_ar array{};
+      f_stat_ar_ct_2(&array, 8, c.capacity, block.data());
+      array.count = c.held;
+      if (general != 0) array.funcs = &kChunked;
+      fgGrayLtSCel set;
+      fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+      fgGrayLtRen ren;
+      fgGrayLtRen_ct(&ren);
+      ren.cells = &set;
+      Walked& w = runs[general];
+      w.result = fgGrayLtRenRender(&ren, &o, &set, nullptr, nullptr, nullptr);
+      w.error = array.error;
+      // The last cell held before the walk, what follows it in the block, and past the block.
+      for (size_t i = c.held - 1; i < block.size(); ++i) {
+        w.cells.push_back({fgCellKeyY(block[i].key), fgCellKeyX(block[i].key), block[i].cover, block[i].area});
+      }
+      w.renderer = {static_cast<int32_t>(array.count), ren.cellKey, ren.cover, ren.area, ren.cellState};
+      array.funcs->dt(&array);
+    }
+    EXPECT_EQ(runs[0], runs[1]) << c.what;
+    for (const Walked& w : runs) {
+      EXPECT_EQ(w.result, kFsRefused) << c.what;
+      EXPECT_EQ(w.error, kFsRefused) << c.what;
+      EXPECT_EQ(static_cast<uint32_t>(w.renderer[0]), c.count) << c.what;
+      // Nothing was written after the cells the array holds.
+      const auto untouched = w.cells.begin() + (c.count - (c.held - 1));
+      EXPECT_EQ(std::count(untouched, w.cells.end(), Cell(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A)), w.cells.end() - untouched)
+          << c.what;
+    }
+  }
+  fgOut_dt(&o);
 }
 
 TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
