@@ -278,17 +278,21 @@ struct Walked {
 };
 
 // How the walked array is held: growing 4 cells at a time, so that the block walk meets the end
-// of its room on nearly every piece and hands those pieces to the general walk, or with room
-// for every cell, so that it walks every piece itself.
-enum class Room { Tight, Ample };
+// of its room on nearly every piece and hands those pieces to the general walk; with room for
+// every cell, so that it walks every piece itself; or growing 64 cells at a time, so that a
+// growth leaves room for whole pieces.
+enum class Room { Tight, Ample, Steps };
 
 // Renders with the block walk (a dynamic array) or with the general walk (the same array seen
-// through the iterator only). failAfter >= 0 refuses every growth of the array after that many.
+// through the iterator only). failAfter >= 0 refuses every growth of the array after that many,
+// or with refuseOnce that growth alone: the growths after it are granted again.
 Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBBlue* bold, int failAfter,
-            Room room = Room::Tight) {
+            Room room = Room::Tight, bool refuseOnce = false) {
   f_dy_ar array{};
   if (room == Room::Ample) {
     f_dy_ar_ct(&array, 8, 1 << 16, 1 << 16, 1);
+  } else if (room == Room::Steps) {
+    f_dy_ar_ct(&array, 8, 64, 64, 0);
   } else {
     f_dy_ar_ct(&array, 8, 4, 4, 0);
   }
@@ -303,7 +307,8 @@ Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBB
   {
     std::unique_ptr<fonttest::FailingMemory> starve;
     if (failAfter >= 0) {
-      starve = std::make_unique<fonttest::FailingMemory>([failAfter](uint32_t, int nth) { return nth >= failAfter; });
+      starve = std::make_unique<fonttest::FailingMemory>(
+          [failAfter, refuseOnce](uint32_t, int nth) { return refuseOnce ? nth == failAfter : nth >= failAfter; });
     }
     w.result = fgGrayLtRenRender(&ren, outline, &set, nullptr, italic, bold);
   }
@@ -387,8 +392,33 @@ const std::vector<Piece>& boundaryPieces() {
       {"curves at the bottom of the range",
        {M(-2097152 + 6400, -2097152), Q(-2097152, -2097152 + 3201, -2097152 + 6400, -2097152 + 6400),
         C(-2097152 + 1, -2097152 + 4001, -2097152 + 9, -2097152 + 3, -2097152 + 6400, -2097152)}},
+      // A styled walk that stops at a piece beyond the range leaves the open cell of the piece
+      // before it, with its count of entries, in the renderer: that piece ending across one
+      // column boundary, across several, in a stem over several rows, or leftwards and down.
+      {"across one column, then a piece beyond the top", {M(10, 10), L(100, 20), L(100, kTop + 1)}},
+      {"across many columns, then a piece beyond the top", {M(10, 10), L(400, 20), L(400, kTop + 1)}},
+      {"across many rows, then a piece beyond the top", {M(10, 10), L(300, 400), L(300, kTop + 1)}},
+      {"a stem over many rows, then a piece beyond the top", {M(30, 10), L(30, 300), L(30, kTop + 1)}},
+      {"left and down across columns, then a piece beyond the bottom",
+       {M(400, 300), L(10, 290), L(10, -2097153)}},
+      {"left and down across rows, then a piece beyond the bottom", {M(400, 300), L(100, 10), L(100, -2097153)}},
+      // Level pieces reach no cell, also when they lie beyond the range.
+      {"a level piece beyond the range, then pieces inside",
+       {M(10, 10), L(kTop + 5000, 10), M(10, 10), L(200, 300), L(10, 300), L(10, 10)}},
   };
   return pieces;
+}
+
+// The piece's contour, then a second contour of the same shape moved aside: the current point
+// and the open cell carry over.
+void addPieceTwice(tagCgOutline* o, const Piece& p) {
+  const int32_t contour = fgOutAddContour(o);
+  for (const fGlPt& pt : p.points) fgOutInsertPoint(o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+  const int32_t again = fgOutAddContour(o);
+  for (fGlPt pt : p.points) {
+    pt.x = pt.x / 2 + 640;
+    fgOutInsertPoint(o, static_cast<uint32_t>(again), UINT32_MAX, &pt, nullptr);
+  }
 }
 
 }  // namespace
@@ -401,14 +431,7 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
   for (const Piece& p : boundaryPieces()) {
     tagCgOutline o;
     fgOut_ct(&o, 1000, nullptr);
-    const int32_t contour = fgOutAddContour(&o);
-    for (const fGlPt& pt : p.points) fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
-    // A second contour of the same shape moved aside: the current point and the open cell carry over.
-    const int32_t again = fgOutAddContour(&o);
-    for (fGlPt pt : p.points) {
-      pt.x = pt.x / 2 + 640;
-      fgOutInsertPoint(&o, static_cast<uint32_t>(again), UINT32_MAX, &pt, nullptr);
-    }
+    addPieceTwice(&o, p);
     for (int style = 0; style < 3; ++style) {
       const fgiBlue* i = style == 1 ? &italic : nullptr;
       const fgBBlue* b = style == 2 ? &bold : nullptr;
@@ -423,6 +446,45 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
     }
     fgOut_dt(&o);
   }
+}
+
+// One growth of the array refused and the later ones granted, with the array growing 64 cells at
+// a time (the next growth makes room for whole pieces) or 4: the cell is dropped, the walk ends
+// with that piece as the general walk ends, and no later piece is walked into the room that the
+// next growth made.
+TEST(GrayPathsTest, AGrowthRefusedOnceEndsTheWalkAsTheGeneralWalkEnds) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 40);
+  std::vector<std::unique_ptr<tagCgOutline>> outlines;
+  for (const Piece& p : boundaryPieces()) {
+    outlines.push_back(std::make_unique<tagCgOutline>());
+    fgOut_ct(outlines.back().get(), 1000, nullptr);
+    addPieceTwice(outlines.back().get(), p);
+  }
+  std::vector<tagCgOutline*> all;
+  for (const auto& o : outlines) all.push_back(o.get());
+  for (const auto& o : shapes().all()) all.push_back(o.get());
+  int stopped = 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    for (int style = 0; style < 3; ++style) {
+      const fgiBlue* i = style == 1 ? &italic : nullptr;
+      const fgBBlue* b = style == 2 ? &bold : nullptr;
+      for (Room room : {Room::Steps, Room::Tight}) {
+        for (int refused : {0, 1, 2, 3}) {
+          const Walked general = walk(all[k], false, i, b, refused, room, true);
+          const Walked block = walk(all[k], true, i, b, refused, room, true);
+          EXPECT_EQ(block, general) << "outline " << k << " style " << style << " room " << static_cast<int>(room)
+                                    << " growth " << refused << " refused";
+          stopped += general.error == -108 ? 1 : 0;
+        }
+      }
+    }
+  }
+  // Many of the walks reach the refused growth.
+  EXPECT_GT(stopped, 200);
+  for (auto& o : outlines) fgOut_dt(o.get());
 }
 
 // A renderer's caller may render into an array it has not emptied. One that already holds as
