@@ -659,9 +659,11 @@ Picture finish(std::vector<uint8_t> pixels, const fgSweptBitmap& map, f_dy_ar* a
   return p;
 }
 
-// The draw as the text library and the card face make it: fgRasterizerDraw into the bitmap.
-Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+// The draw as the text library and the card face make it: fgRasterizerDraw into the bitmap,
+// which holds background in every byte before.
+Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold,
+              uint8_t background = 0) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, background);
   fgSweptBitmap map;
   fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
   EXPECT_EQ(fgRasterizerDraw(o, array, &map, 8, italic, bold), 0);
@@ -670,8 +672,9 @@ Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* it
 
 // The plain way: the cell set's Render and Sweep through its table, with no row tally, the
 // whole-array sort, and every pixel written through the bitmap's operations.
-Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold,
+              uint8_t background = 0) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, background);
   fgSweptBitmap map;
   fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
   Forwarding fw;
@@ -785,6 +788,15 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       {"three cells a row", {{{10, 0}, {10, 6400}, {50, 6400}, {50, 0}}, {{210, 0}, {230, 6400}, {250, 0}}}},
       {"a single cell", {{{10, 10}, {20, 10}, {20, 20}}}},
       {"negative columns and rows", {{{-3000, -700}, {-3000, 700}, {-40, 710}, {-40, -690}}}},
+      // Pixel (0, 0) gets cover 1 and area 64, level 0, and pixel (5, 0) cover -1 and area 0,
+      // level 0: the row's only writes are the run between them, which the write position
+      // ends after; alone, and above a row written before it.
+      {"a row written only between its cells", {{{64, 0}, {63, 2}, {62, 1}, {320, 1}, {320, 0}}}},
+      {"a row written only between its cells, above another",
+       {{{64, 0}, {63, 2}, {62, 1}, {320, 1}, {320, 0}}, {{0, -64}, {64, -64}, {64, -32}, {0, -32}}}},
+      // The most rows the box counts, and one more: then the cells are sorted.
+      {"1,024 rows", {{{10, 0}, {10, 1024 * 64 - 1}, {50, 1024 * 64 - 1}, {300, 0}}}},
+      {"1,025 rows", {{{10, 0}, {10, 1025 * 64 - 1}, {50, 1025 * 64 - 1}, {300, 0}}}},
   };
   const Frame frames[] = {{1100, 120, 60, 20, false, 255}, {40, 30, 20, 15, true, 255}, {70, 30, 60, 15, false, 15}};
   f_dy_ar drawArray{}, plainArray{};
@@ -798,6 +810,97 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
       const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
       EXPECT_FALSE(want.cells.empty()) << c.what;
+      EXPECT_TRUE(ours.sorted) << c.what;
+      EXPECT_TRUE(ours == want) << c.what << ", frame " << f.width << "x" << f.height;
+    }
+    fgOut_dt(&o);
+  }
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// The caller's bitmap may hold pixels already, of glyphs drawn before into the same bitmap:
+// the draw writes only pixels with coverage and runs of inside pixels, and leaves every other
+// byte as it was, between cells with no cover (a counter, the space between two stems) and at
+// cells of level 0, as the plain Render and Sweep do.
+TEST(GrayPathsTest, TheDrawLeavesEveryPixelWithNothingToWriteAsItWas) {
+  const char* const faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"};
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  int kept = 0;
+  int glyphs = 0;
+  for (const char* path : faces) {
+    for (int px : {9, 16, 37, 90}) {
+      fonttest::FreeTypeFace face(path, px);
+      if (!face.ok()) continue;
+      for (uint32_t ch = 33; ch < 127; ++ch) {
+        FT_Outline* src = face.load(ch);
+        if (src == nullptr) continue;
+        tagCgOutline o;
+        fgOut_ct(&o, 1000, nullptr);
+        fonttest::toScalerOutline(src, &o);
+        int left, bottom, width, height;
+        fonttest::boxOf(src, &left, &bottom, &width, &height);
+        ++glyphs;
+        // Frames that hold the glyph, at 8-bit and 4-bit depth, and one that cuts it.
+        const Frame frames[] = {{width, height, -left, -bottom, false, 255},
+                                {width + 2, height + 2, 1 - left, 1 - bottom, true, 15},
+                                {(width + 1) / 2, height - 2, -left - 1, -bottom - 1, false, 255}};
+        for (const Frame& f : frames) {
+          for (uint8_t background : {uint8_t{0xA5}, uint8_t{0x07}}) {
+            const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr, background);
+            const Picture want = plain(&o, &plainArray, f, nullptr, nullptr, background);
+            ASSERT_TRUE(ours == want) << path << " at " << px << " px, glyph " << ch << ", frame " << f.width << "x"
+                                      << f.height << ", background " << int{background};
+            kept += static_cast<int>(std::count(ours.pixels.begin(), ours.pixels.end(), background));
+          }
+        }
+        fgOut_dt(&o);
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 500);
+  EXPECT_GT(kept, 10000);
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// Outlines the usual glyph is not: a first contour that draws from the current point the walk
+// starts at, the origin, rather than moving away from it, far from the rest of the outline;
+// and contours left open, whose covers do not add up to nothing along a row. The draw gives
+// the bytes, write position and cells of the plain Render and Sweep.
+TEST(GrayPathsTest, OutlinesDrawnFromTheOriginOrLeftOpenMatchThePlainSweep) {
+  const struct {
+    const char* what;
+    std::vector<std::vector<fGlPt>> contours;
+  } cases[] = {
+      {"a line from the origin, then a slanted bar",
+       {{L(640, 640), L(3840, 700), L(3840, 768), L(640, 768), L(640, 640)}}},
+      {"a curve from the origin, then a slanted bar",
+       {{Q(-300, 900, 640, 640), L(3840, 700), L(3840, 768), L(640, 768), L(640, 640)}}},
+      {"an open stroke", {{M(100, 100), L(2000, 300), L(2000, 1500)}}},
+      {"an open stroke over a closed square",
+       {{M(100, 100), L(2000, 300), L(1000, 1500)}, {M(64, 640), L(640, 640), L(640, 1216), L(64, 1216), L(64, 640)}}},
+      {"open strokes both ways", {{M(3000, 100), L(200, 1400)}, {M(100, 1400), L(2900, 90)}}},
+  };
+  const Frame frames[] = {{80, 40, 15, 5, false, 255}, {80, 40, 15, 5, true, 15}, {30, 12, 3, -4, false, 255}};
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  for (const auto& c : cases) {
+    tagCgOutline o;
+    fgOut_ct(&o, 1000, nullptr);
+    for (const auto& points : c.contours) {
+      const int32_t contour = fgOutAddContour(&o);
+      for (const fGlPt& pt : points) fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+    }
+    for (const Frame& f : frames) {
+      const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
+      const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
+      EXPECT_FALSE(want.cells.empty()) << c.what;
+      EXPECT_NE(want.pixels, std::vector<uint8_t>(want.pixels.size(), 0)) << c.what;
       EXPECT_TRUE(ours.sorted) << c.what;
       EXPECT_TRUE(ours == want) << c.what << ", frame " << f.width << "x" << f.height;
     }
