@@ -549,6 +549,71 @@ TEST(GrayPathsTest, AnArrayHoldingTheCellLimitTakesNoFurtherCell) {
   fgOut_dt(&o);
 }
 
+// A static array over a block of the caller's, which cannot grow, with room for 0 to 47 cells:
+// whatever room is left when a piece comes, the block walk records what the general walk
+// records, stops where it stops, and writes nothing past the block, also for the pieces that
+// make the most cells for their length (a piece may record one cell per row and per column it
+// enters, and the cell open when it starts).
+TEST(GrayPathsTest, AStaticBlockIsNeverWrittenPastItsEnd) {
+  std::vector<std::unique_ptr<tagCgOutline>> outlines;
+  const auto add = [&](const std::vector<fGlPt>& points) {
+    outlines.push_back(std::make_unique<tagCgOutline>());
+    fgOut_ct(outlines.back().get(), 1000, nullptr);
+    addPieceTwice(outlines.back().get(), Piece{"", points});
+  };
+  for (const Piece& p : boundaryPieces()) add(p.points);
+  // Diagonals from just below and left of a corner to just past the far one, so that every
+  // row and column they enter holds a part of them, both ways and in all four directions.
+  for (int32_t n : {1, 2, 3, 5}) {
+    const int32_t far = 64 * n + 1;
+    add({M(63, 63), L(far, far), L(far, 63), L(63, 63)});
+    add({M(far, far), L(63, 63), L(63, far), L(far, far)});
+    add({M(63, far), L(far, 63), L(far, far), L(63, far)});
+    add({M(far, 63), L(63, far), L(63, 63), L(far, 63)});
+    add({M(63, 63), L(far, 63 + n), L(far, far), L(63, 63)});
+  }
+  constexpr uint32_t kMost = 47;
+  constexpr uint32_t kSlack = 16;
+  const fgGrayCell mark = {fgCellKey(0x2A2A, 0x2A2A), 0x2A2A, 0x2A2A};
+  std::vector<fgGrayCell> block(kMost + kSlack);
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  const fgiBlue* styles[] = {nullptr, &italic};
+  int refused = 0;
+  for (size_t k = 0; k < outlines.size(); ++k) {
+    for (const fgiBlue* i : styles) {
+      for (uint32_t room = 0; room <= kMost; ++room) {
+        Walked runs[2];
+        for (int general = 0; general < 2; ++general) {
+          std::fill(block.begin(), block.end(), mark);
+          f_stat_ar array{};
+          f_stat_ar_ct_2(&array, 8, room, block.data());
+          if (general != 0) array.funcs = &kChunked;
+          fgGrayLtSCel set;
+          fgGrayLtSCel_ct(&set, &array, i, nullptr);
+          fgGrayLtRen ren;
+          fgGrayLtRen_ct(&ren);
+          ren.cells = &set;
+          Walked& w = runs[general];
+          w.result = fgGrayLtRenRender(&ren, outlines[k].get(), &set, nullptr, i, nullptr);
+          w.error = array.error;
+          for (const fgGrayCell& c : block) w.cells.push_back({fgCellKeyY(c.key), fgCellKeyX(c.key), c.cover, c.area});
+          w.renderer = {static_cast<int32_t>(array.count), ren.cellKey, ren.cover, ren.area, ren.cellState,
+                        static_cast<int32_t>(ren.targetKey), ren.x1, ren.x2, ren.fy1, ren.fy2, ren.yStep};
+          array.funcs->dt(&array);
+        }
+        EXPECT_EQ(runs[0], runs[1]) << "outline " << k << ", room " << room << (i != nullptr ? ", slanted" : "");
+        const auto past = runs[0].cells.begin() + room;
+        EXPECT_EQ(std::count(past, runs[0].cells.end(), Cell(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A)), runs[0].cells.end() - past)
+            << "outline " << k << ", room " << room;
+        refused += runs[1].result == kFsRefused ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(refused, 1000);
+  for (auto& o : outlines) fgOut_dt(o.get());
+}
+
 TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
   fgiBlue italic;
   fgiBlue_ct(&italic, 2);
