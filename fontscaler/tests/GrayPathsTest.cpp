@@ -399,8 +399,7 @@ const std::vector<Piece>& boundaryPieces() {
       {"across many columns, then a piece beyond the top", {M(10, 10), L(400, 20), L(400, kTop + 1)}},
       {"across many rows, then a piece beyond the top", {M(10, 10), L(300, 400), L(300, kTop + 1)}},
       {"a stem over many rows, then a piece beyond the top", {M(30, 10), L(30, 300), L(30, kTop + 1)}},
-      {"left and down across columns, then a piece beyond the bottom",
-       {M(400, 300), L(10, 290), L(10, -2097153)}},
+      {"left and down across columns, then a piece beyond the bottom", {M(400, 300), L(10, 290), L(10, -2097153)}},
       {"left and down across rows, then a piece beyond the bottom", {M(400, 300), L(100, 10), L(100, -2097153)}},
       // Level pieces reach no cell, also when they lie beyond the range.
       {"a level piece beyond the range, then pieces inside",
@@ -604,7 +603,8 @@ TEST(GrayPathsTest, AStaticBlockIsNeverWrittenPastItsEnd) {
         }
         EXPECT_EQ(runs[0], runs[1]) << "outline " << k << ", room " << room << (i != nullptr ? ", slanted" : "");
         const auto past = runs[0].cells.begin() + room;
-        EXPECT_EQ(std::count(past, runs[0].cells.end(), Cell(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A)), runs[0].cells.end() - past)
+        const Cell marked(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A);
+        EXPECT_EQ(std::count(past, runs[0].cells.end(), marked), runs[0].cells.end() - past)
             << "outline " << k << ", room " << room;
         refused += runs[1].result == kFsRefused ? 1 : 0;
       }
