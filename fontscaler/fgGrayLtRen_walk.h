@@ -5,6 +5,7 @@
 // speed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -161,7 +162,8 @@ struct ArrayOut {
     limit = block->data + (capacity < kSgCellLimit ? capacity : kSgCellLimit);
   }
   void hand() const { block->st->count = static_cast<uint32_t>(wp - block->data); }
-  bool fits(uint64_t cells) const { return static_cast<uint64_t>(limit - wp) >= cells; }
+  // Signed: an array handed over already past the cell limit starts beyond the end of the room.
+  bool fits(uint64_t cells) const { return limit - wp >= static_cast<std::ptrdiff_t>(cells); }
   bool hasRoom() const { return wp < limit; }
   // After a failure no piece has room: each goes to the slow way, which skips it.
   void close() { limit = wp; }

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fontscaler/PI.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgBlues.h"
 #include "fontscaler/fgGrayLtRen_local.h"
@@ -277,17 +278,21 @@ struct Walked {
 };
 
 // How the walked array is held: growing 4 cells at a time, so that the block walk meets the end
-// of its room on nearly every piece and hands those pieces to the general walk, or with room
-// for every cell, so that it walks every piece itself.
-enum class Room { Tight, Ample };
+// of its room on nearly every piece and hands those pieces to the general walk; with room for
+// every cell, so that it walks every piece itself; or growing 64 cells at a time, so that a
+// growth leaves room for whole pieces.
+enum class Room { Tight, Ample, Steps };
 
 // Renders with the block walk (a dynamic array) or with the general walk (the same array seen
-// through the iterator only). failAfter >= 0 refuses every growth of the array after that many.
+// through the iterator only). failAfter >= 0 refuses every growth of the array after that many,
+// or with refuseOnce that growth alone: the growths after it are granted again.
 Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBBlue* bold, int failAfter,
-            Room room = Room::Tight) {
+            Room room = Room::Tight, bool refuseOnce = false) {
   f_dy_ar array{};
   if (room == Room::Ample) {
     f_dy_ar_ct(&array, 8, 1 << 16, 1 << 16, 1);
+  } else if (room == Room::Steps) {
+    f_dy_ar_ct(&array, 8, 64, 64, 0);
   } else {
     f_dy_ar_ct(&array, 8, 4, 4, 0);
   }
@@ -302,7 +307,8 @@ Walked walk(tagCgOutline* outline, bool block, const fgiBlue* italic, const fgBB
   {
     std::unique_ptr<fonttest::FailingMemory> starve;
     if (failAfter >= 0) {
-      starve = std::make_unique<fonttest::FailingMemory>([failAfter](uint32_t, int nth) { return nth >= failAfter; });
+      starve = std::make_unique<fonttest::FailingMemory>(
+          [failAfter, refuseOnce](uint32_t, int nth) { return refuseOnce ? nth == failAfter : nth >= failAfter; });
     }
     w.result = fgGrayLtRenRender(&ren, outline, &set, nullptr, italic, bold);
   }
@@ -386,8 +392,32 @@ const std::vector<Piece>& boundaryPieces() {
       {"curves at the bottom of the range",
        {M(-2097152 + 6400, -2097152), Q(-2097152, -2097152 + 3201, -2097152 + 6400, -2097152 + 6400),
         C(-2097152 + 1, -2097152 + 4001, -2097152 + 9, -2097152 + 3, -2097152 + 6400, -2097152)}},
+      // A styled walk that stops at a piece beyond the range leaves the open cell of the piece
+      // before it, with its count of entries, in the renderer: that piece ending across one
+      // column boundary, across several, in a stem over several rows, or leftwards and down.
+      {"across one column, then a piece beyond the top", {M(10, 10), L(100, 20), L(100, kTop + 1)}},
+      {"across many columns, then a piece beyond the top", {M(10, 10), L(400, 20), L(400, kTop + 1)}},
+      {"across many rows, then a piece beyond the top", {M(10, 10), L(300, 400), L(300, kTop + 1)}},
+      {"a stem over many rows, then a piece beyond the top", {M(30, 10), L(30, 300), L(30, kTop + 1)}},
+      {"left and down across columns, then a piece beyond the bottom", {M(400, 300), L(10, 290), L(10, -2097153)}},
+      {"left and down across rows, then a piece beyond the bottom", {M(400, 300), L(100, 10), L(100, -2097153)}},
+      // Level pieces reach no cell, also when they lie beyond the range.
+      {"a level piece beyond the range, then pieces inside",
+       {M(10, 10), L(kTop + 5000, 10), M(10, 10), L(200, 300), L(10, 300), L(10, 10)}},
   };
   return pieces;
+}
+
+// The piece's contour, then a second contour of the same shape moved aside: the current point
+// and the open cell carry over.
+void addPieceTwice(tagCgOutline* o, const Piece& p) {
+  const int32_t contour = fgOutAddContour(o);
+  for (const fGlPt& pt : p.points) fgOutInsertPoint(o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+  const int32_t again = fgOutAddContour(o);
+  for (fGlPt pt : p.points) {
+    pt.x = pt.x / 2 + 640;
+    fgOutInsertPoint(o, static_cast<uint32_t>(again), UINT32_MAX, &pt, nullptr);
+  }
 }
 
 }  // namespace
@@ -400,14 +430,7 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
   for (const Piece& p : boundaryPieces()) {
     tagCgOutline o;
     fgOut_ct(&o, 1000, nullptr);
-    const int32_t contour = fgOutAddContour(&o);
-    for (const fGlPt& pt : p.points) fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
-    // A second contour of the same shape moved aside: the current point and the open cell carry over.
-    const int32_t again = fgOutAddContour(&o);
-    for (fGlPt pt : p.points) {
-      pt.x = pt.x / 2 + 640;
-      fgOutInsertPoint(&o, static_cast<uint32_t>(again), UINT32_MAX, &pt, nullptr);
-    }
+    addPieceTwice(&o, p);
     for (int style = 0; style < 3; ++style) {
       const fgiBlue* i = style == 1 ? &italic : nullptr;
       const fgBBlue* b = style == 2 ? &bold : nullptr;
@@ -422,6 +445,173 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkAtEveryBoundary) {
     }
     fgOut_dt(&o);
   }
+}
+
+// One growth of the array refused and the later ones granted, with the array growing 64 cells at
+// a time (the next growth makes room for whole pieces) or 4: the cell is dropped, the walk ends
+// with that piece as the general walk ends, and no later piece is walked into the room that the
+// next growth made.
+TEST(GrayPathsTest, AGrowthRefusedOnceEndsTheWalkAsTheGeneralWalkEnds) {
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  fgBBlue bold;
+  fgBBlue_ct(&bold, 40);
+  std::vector<std::unique_ptr<tagCgOutline>> outlines;
+  for (const Piece& p : boundaryPieces()) {
+    outlines.push_back(std::make_unique<tagCgOutline>());
+    fgOut_ct(outlines.back().get(), 1000, nullptr);
+    addPieceTwice(outlines.back().get(), p);
+  }
+  std::vector<tagCgOutline*> all;
+  for (const auto& o : outlines) all.push_back(o.get());
+  for (const auto& o : shapes().all()) all.push_back(o.get());
+  int stopped = 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    for (int style = 0; style < 3; ++style) {
+      const fgiBlue* i = style == 1 ? &italic : nullptr;
+      const fgBBlue* b = style == 2 ? &bold : nullptr;
+      for (Room room : {Room::Steps, Room::Tight}) {
+        for (int refused : {0, 1, 2, 3}) {
+          const Walked general = walk(all[k], false, i, b, refused, room, true);
+          const Walked block = walk(all[k], true, i, b, refused, room, true);
+          EXPECT_EQ(block, general) << "outline " << k << " style " << style << " room " << static_cast<int>(room)
+                                    << " growth " << refused << " refused";
+          stopped += general.error == -108 ? 1 : 0;
+        }
+      }
+    }
+  }
+  // Many of the walks reach the refused growth.
+  EXPECT_GT(stopped, 200);
+  for (auto& o : outlines) fgOut_dt(o.get());
+}
+
+// A renderer's caller may render into an array it has not emptied. One that already holds as
+// many cells as one glyph may make, or more, takes no further cell: the block walk refuses each
+// as the general walk does and writes nothing past what the array holds, with room in its block
+// or none.
+TEST(GrayPathsTest, AnArrayHoldingTheCellLimitTakesNoFurtherCell) {
+  tagCgOutline o;
+  fgOut_ct(&o, 1000, nullptr);
+  const int32_t contour = fgOutAddContour(&o);
+  for (const fGlPt& pt : {M(10, 10), L(300, 40), L(300, 700), L(10, 650), L(10, 10)}) {
+    fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+  }
+  constexpr uint32_t kRoom = 16;   // cells of room past the limit in the roomier blocks
+  constexpr uint32_t kSlack = 64;  // cells past every block, to see writes beyond it
+  const struct {
+    const char* what;
+    uint32_t held, capacity;
+    uint32_t count;  // what the array holds after the walk
+  } cases[] = {
+      {"one below the limit", kSgCellLimit - 1, kSgCellLimit + kRoom, kSgCellLimit},
+      {"at the limit", kSgCellLimit, kSgCellLimit + kRoom, kSgCellLimit},
+      {"one past the limit, with room", kSgCellLimit + 1, kSgCellLimit + kRoom, kSgCellLimit + 1},
+      {"one past the limit, full", kSgCellLimit + 1, kSgCellLimit + 1, kSgCellLimit + 1},
+  };
+  std::vector<fgGrayCell> block(kSgCellLimit + kRoom + kSlack);
+  const fgGrayCell mark = {fgCellKey(0x2A2A, 0x2A2A), 0x2A2A, 0x2A2A};
+  for (const auto& c : cases) {
+    Walked runs[2];
+    for (int general = 0; general < 2; ++general) {
+      std::fill(block.begin() + (c.held - 1), block.end(), mark);
+      f_stat_ar array{};
+      f_stat_ar_ct_2(&array, 8, c.capacity, block.data());
+      array.count = c.held;
+      if (general != 0) array.funcs = &kChunked;
+      fgGrayLtSCel set;
+      fgGrayLtSCel_ct(&set, &array, nullptr, nullptr);
+      fgGrayLtRen ren;
+      fgGrayLtRen_ct(&ren);
+      ren.cells = &set;
+      Walked& w = runs[general];
+      w.result = fgGrayLtRenRender(&ren, &o, &set, nullptr, nullptr, nullptr);
+      w.error = array.error;
+      // The last cell held before the walk, what follows it in the block, and past the block.
+      for (size_t i = c.held - 1; i < block.size(); ++i) {
+        w.cells.push_back({fgCellKeyY(block[i].key), fgCellKeyX(block[i].key), block[i].cover, block[i].area});
+      }
+      w.renderer = {static_cast<int32_t>(array.count), ren.cellKey, ren.cover, ren.area, ren.cellState};
+      array.funcs->dt(&array);
+    }
+    EXPECT_EQ(runs[0], runs[1]) << c.what;
+    for (const Walked& w : runs) {
+      EXPECT_EQ(w.result, kFsRefused) << c.what;
+      EXPECT_EQ(w.error, kFsRefused) << c.what;
+      EXPECT_EQ(static_cast<uint32_t>(w.renderer[0]), c.count) << c.what;
+      // Nothing was written after the cells the array holds.
+      const auto untouched = w.cells.begin() + (c.count - (c.held - 1));
+      EXPECT_EQ(std::count(untouched, w.cells.end(), Cell(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A)), w.cells.end() - untouched)
+          << c.what;
+    }
+  }
+  fgOut_dt(&o);
+}
+
+// A static array over a block of the caller's, which cannot grow, with room for 0 to 47 cells:
+// whatever room is left when a piece comes, the block walk records what the general walk
+// records, stops where it stops, and writes nothing past the block, also for the pieces that
+// make the most cells for their length (a piece may record one cell per row and per column it
+// enters, and the cell open when it starts).
+TEST(GrayPathsTest, AStaticBlockIsNeverWrittenPastItsEnd) {
+  std::vector<std::unique_ptr<tagCgOutline>> outlines;
+  const auto add = [&](const std::vector<fGlPt>& points) {
+    outlines.push_back(std::make_unique<tagCgOutline>());
+    fgOut_ct(outlines.back().get(), 1000, nullptr);
+    addPieceTwice(outlines.back().get(), Piece{"", points});
+  };
+  for (const Piece& p : boundaryPieces()) add(p.points);
+  // Diagonals from just below and left of a corner to just past the far one, so that every
+  // row and column they enter holds a part of them, both ways and in all four directions.
+  for (int32_t n : {1, 2, 3, 5}) {
+    const int32_t far = 64 * n + 1;
+    add({M(63, 63), L(far, far), L(far, 63), L(63, 63)});
+    add({M(far, far), L(63, 63), L(63, far), L(far, far)});
+    add({M(63, far), L(far, 63), L(far, far), L(63, far)});
+    add({M(far, 63), L(63, far), L(63, 63), L(far, 63)});
+    add({M(63, 63), L(far, 63 + n), L(far, far), L(63, 63)});
+  }
+  constexpr uint32_t kMost = 47;
+  constexpr uint32_t kSlack = 16;
+  const fgGrayCell mark = {fgCellKey(0x2A2A, 0x2A2A), 0x2A2A, 0x2A2A};
+  std::vector<fgGrayCell> block(kMost + kSlack);
+  fgiBlue italic;
+  fgiBlue_ct(&italic, 1);
+  const fgiBlue* styles[] = {nullptr, &italic};
+  int refused = 0;
+  for (size_t k = 0; k < outlines.size(); ++k) {
+    for (const fgiBlue* i : styles) {
+      for (uint32_t room = 0; room <= kMost; ++room) {
+        Walked runs[2];
+        for (int general = 0; general < 2; ++general) {
+          std::fill(block.begin(), block.end(), mark);
+          f_stat_ar array{};
+          f_stat_ar_ct_2(&array, 8, room, block.data());
+          if (general != 0) array.funcs = &kChunked;
+          fgGrayLtSCel set;
+          fgGrayLtSCel_ct(&set, &array, i, nullptr);
+          fgGrayLtRen ren;
+          fgGrayLtRen_ct(&ren);
+          ren.cells = &set;
+          Walked& w = runs[general];
+          w.result = fgGrayLtRenRender(&ren, outlines[k].get(), &set, nullptr, i, nullptr);
+          w.error = array.error;
+          for (const fgGrayCell& c : block) w.cells.push_back({fgCellKeyY(c.key), fgCellKeyX(c.key), c.cover, c.area});
+          w.renderer = {static_cast<int32_t>(array.count), ren.cellKey, ren.cover, ren.area, ren.cellState,
+                        static_cast<int32_t>(ren.targetKey), ren.x1, ren.x2, ren.fy1, ren.fy2, ren.yStep};
+          array.funcs->dt(&array);
+        }
+        EXPECT_EQ(runs[0], runs[1]) << "outline " << k << ", room " << room << (i != nullptr ? ", slanted" : "");
+        const auto past = runs[0].cells.begin() + room;
+        const Cell marked(0x2A2A, 0x2A2A, 0x2A2A, 0x2A2A);
+        EXPECT_EQ(std::count(past, runs[0].cells.end(), marked), runs[0].cells.end() - past)
+            << "outline " << k << ", room " << room;
+        refused += runs[1].result == kFsRefused ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(refused, 1000);
+  for (auto& o : outlines) fgOut_dt(o.get());
 }
 
 TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
@@ -534,9 +724,11 @@ Picture finish(std::vector<uint8_t> pixels, const fgSweptBitmap& map, f_dy_ar* a
   return p;
 }
 
-// The draw as the text library and the card face make it: fgRasterizerDraw into the bitmap.
-Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+// The draw as the text library and the card face make it: fgRasterizerDraw into the bitmap,
+// which holds background in every byte before.
+Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold,
+              uint8_t background = 0) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, background);
   fgSweptBitmap map;
   fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
   EXPECT_EQ(fgRasterizerDraw(o, array, &map, 8, italic, bold), 0);
@@ -545,8 +737,9 @@ Picture drawn(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* it
 
 // The plain way: the cell set's Render and Sweep through its table, with no row tally, the
 // whole-array sort, and every pixel written through the bitmap's operations.
-Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold) {
-  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, 0);
+Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* italic, const fgBBlue* bold,
+              uint8_t background = 0) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height, background);
   fgSweptBitmap map;
   fgSweptBitmap_ct(&map, pixels.data(), f.width, f.height, f.width, f.originX, f.originY, f.bottomUp, f.max);
   Forwarding fw;
@@ -660,6 +853,15 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       {"three cells a row", {{{10, 0}, {10, 6400}, {50, 6400}, {50, 0}}, {{210, 0}, {230, 6400}, {250, 0}}}},
       {"a single cell", {{{10, 10}, {20, 10}, {20, 20}}}},
       {"negative columns and rows", {{{-3000, -700}, {-3000, 700}, {-40, 710}, {-40, -690}}}},
+      // Pixel (0, 0) gets cover 1 and area 64, level 0, and pixel (5, 0) cover -1 and area 0,
+      // level 0: the row's only writes are the run between them, which the write position
+      // ends after; alone, and above a row written before it.
+      {"a row written only between its cells", {{{64, 0}, {63, 2}, {62, 1}, {320, 1}, {320, 0}}}},
+      {"a row written only between its cells, above another",
+       {{{64, 0}, {63, 2}, {62, 1}, {320, 1}, {320, 0}}, {{0, -64}, {64, -64}, {64, -32}, {0, -32}}}},
+      // The most rows the box counts, and one more: then the cells are sorted.
+      {"1,024 rows", {{{10, 0}, {10, 1024 * 64 - 1}, {50, 1024 * 64 - 1}, {300, 0}}}},
+      {"1,025 rows", {{{10, 0}, {10, 1025 * 64 - 1}, {50, 1025 * 64 - 1}, {300, 0}}}},
   };
   const Frame frames[] = {{1100, 120, 60, 20, false, 255}, {40, 30, 20, 15, true, 255}, {70, 30, 60, 15, false, 15}};
   f_dy_ar drawArray{}, plainArray{};
@@ -673,6 +875,97 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
       const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
       EXPECT_FALSE(want.cells.empty()) << c.what;
+      EXPECT_TRUE(ours.sorted) << c.what;
+      EXPECT_TRUE(ours == want) << c.what << ", frame " << f.width << "x" << f.height;
+    }
+    fgOut_dt(&o);
+  }
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// The caller's bitmap may hold pixels already, of glyphs drawn before into the same bitmap:
+// the draw writes only pixels with coverage and runs of inside pixels, and leaves every other
+// byte as it was, between cells with no cover (a counter, the space between two stems) and at
+// cells of level 0, as the plain Render and Sweep do.
+TEST(GrayPathsTest, TheDrawLeavesEveryPixelWithNothingToWriteAsItWas) {
+  const char* const faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"};
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  int kept = 0;
+  int glyphs = 0;
+  for (const char* path : faces) {
+    for (int px : {9, 16, 37, 90}) {
+      fonttest::FreeTypeFace face(path, px);
+      if (!face.ok()) continue;
+      for (uint32_t ch = 33; ch < 127; ++ch) {
+        FT_Outline* src = face.load(ch);
+        if (src == nullptr) continue;
+        tagCgOutline o;
+        fgOut_ct(&o, 1000, nullptr);
+        fonttest::toScalerOutline(src, &o);
+        int left, bottom, width, height;
+        fonttest::boxOf(src, &left, &bottom, &width, &height);
+        ++glyphs;
+        // Frames that hold the glyph, at 8-bit and 4-bit depth, and one that cuts it.
+        const Frame frames[] = {{width, height, -left, -bottom, false, 255},
+                                {width + 2, height + 2, 1 - left, 1 - bottom, true, 15},
+                                {(width + 1) / 2, height - 2, -left - 1, -bottom - 1, false, 255}};
+        for (const Frame& f : frames) {
+          for (uint8_t background : {uint8_t{0xA5}, uint8_t{0x07}}) {
+            const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr, background);
+            const Picture want = plain(&o, &plainArray, f, nullptr, nullptr, background);
+            ASSERT_TRUE(ours == want) << path << " at " << px << " px, glyph " << ch << ", frame " << f.width << "x"
+                                      << f.height << ", background " << int{background};
+            kept += static_cast<int>(std::count(ours.pixels.begin(), ours.pixels.end(), background));
+          }
+        }
+        fgOut_dt(&o);
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 500);
+  EXPECT_GT(kept, 10000);
+  drawArray.funcs->dt(&drawArray);
+  plainArray.funcs->dt(&plainArray);
+}
+
+// Outlines the usual glyph is not: a first contour that draws from the current point the walk
+// starts at, the origin, rather than moving away from it, far from the rest of the outline;
+// and contours left open, whose covers do not add up to nothing along a row. The draw gives
+// the bytes, write position and cells of the plain Render and Sweep.
+TEST(GrayPathsTest, OutlinesDrawnFromTheOriginOrLeftOpenMatchThePlainSweep) {
+  const struct {
+    const char* what;
+    std::vector<std::vector<fGlPt>> contours;
+  } cases[] = {
+      {"a line from the origin, then a slanted bar",
+       {{L(640, 640), L(3840, 700), L(3840, 768), L(640, 768), L(640, 640)}}},
+      {"a curve from the origin, then a slanted bar",
+       {{Q(-300, 900, 640, 640), L(3840, 700), L(3840, 768), L(640, 768), L(640, 640)}}},
+      {"an open stroke", {{M(100, 100), L(2000, 300), L(2000, 1500)}}},
+      {"an open stroke over a closed square",
+       {{M(100, 100), L(2000, 300), L(1000, 1500)}, {M(64, 640), L(640, 640), L(640, 1216), L(64, 1216), L(64, 640)}}},
+      {"open strokes both ways", {{M(3000, 100), L(200, 1400)}, {M(100, 1400), L(2900, 90)}}},
+  };
+  const Frame frames[] = {{80, 40, 15, 5, false, 255}, {80, 40, 15, 5, true, 15}, {30, 12, 3, -4, false, 255}};
+  f_dy_ar drawArray{}, plainArray{};
+  f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
+  f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
+  for (const auto& c : cases) {
+    tagCgOutline o;
+    fgOut_ct(&o, 1000, nullptr);
+    for (const auto& points : c.contours) {
+      const int32_t contour = fgOutAddContour(&o);
+      for (const fGlPt& pt : points) fgOutInsertPoint(&o, static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+    }
+    for (const Frame& f : frames) {
+      const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
+      const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
+      EXPECT_FALSE(want.cells.empty()) << c.what;
+      EXPECT_NE(want.pixels, std::vector<uint8_t>(want.pixels.size(), 0)) << c.what;
       EXPECT_TRUE(ours.sorted) << c.what;
       EXPECT_TRUE(ours == want) << c.what << ", frame " << f.width << "x" << f.height;
     }
