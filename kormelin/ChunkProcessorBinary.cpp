@@ -115,7 +115,10 @@ void ChunkProcessorBinary::addFieldToClassTag(int index, const FieldObject* fiel
   // A value of today's size is read like any other; one framed by a length word, or of
   // another size, or of a field today's class lacks, is held to its stored bytes.
   const bool bounded = storedSize == 0 || field == nullptr || field->getStorageSize() != static_cast<int>(storedSize);
-  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), _kindOf(field), bounded});
+  const int32_t kind = _kindOf(field);
+  const int32_t plainForm = kind == kKIND_PRIMITIVE ? static_cast<const PrimitiveFieldAbstract*>(field)->getPlainForm()
+                                                    : PrimitiveOperator::kPLAIN_NONE;
+  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), kind, bounded, plainForm});
   ++_classTags[static_cast<uint32_t>(index)].fieldCount;
 }
 
@@ -576,11 +579,11 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
   // is the end of the loan, which shrinks to a bounded value's bytes while it is read, and
   // passing over the rest of a value read is moving the loan past it. Both lengths of the loan
   // shrink together, so that the bytes the window counts as taken stay right throughout.
-  PrimitiveOperator& in = *_pOperator;
+  PrimitiveOperatorBinary& in = binary(_pOperator);
   while (tag != nullptr && tag->cls != nullptr) {
-    for (int32_t k = 0; k < tag->fieldCount; ++k) {
-      const FieldTag& fieldTag = _fieldTags._pData[tag->firstField + k];
-      uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
+    const FieldTag* const last = _fieldTags._pData + tag->firstField + tag->fieldCount;
+    for (const FieldTag* fieldTag = _fieldTags._pData + tag->firstField; fieldTag != last; ++fieldTag) {
+      uint32_t size = static_cast<uint32_t>(fieldTag->storedSize);
       if (size == 0) {
         size = _readWordLent(in);
         if (_readFailed("object record")) return false;
@@ -590,27 +593,45 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
                             nameOf(tag->cls), size);
         return false;
       }
-      if (!fieldTag.bounded) {
+      if (!fieldTag->bounded) {
         // The two commonest kinds here, as _readValue reads them.
-        if (fieldTag.kind == kKIND_PRIMITIVE) {
-          if (static_cast<const PrimitiveFieldAbstract*>(fieldTag.field)->restore(object, in)) continue;
+        if (fieldTag->kind == kKIND_PRIMITIVE) {
+          const auto* pf = static_cast<const PrimitiveFieldAbstract*>(fieldTag->field);
+          if (fieldTag->plainForm != PrimitiveOperator::kPLAIN_NONE &&
+              in.takePlain(fieldTag->plainForm, pf->getPlainValue(object))) {
+            continue;
+          }
+          if (pf->restore(object, in)) continue;
           Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
           return false;
         }
-        if (fieldTag.kind == kKIND_OBJECT) {
+        if (fieldTag->kind == kKIND_OBJECT) {
           const short value = _readShortLent(in);
           if (_readFailed("object record")) return false;
-          if (!resolveObjectField(object, static_cast<const ObjectFieldAbstract*>(fieldTag.field), value)) return false;
+          const auto* of = static_cast<const ObjectFieldAbstract*>(fieldTag->field);
+          // A null reference is stored at once, as resolveObjectField stores it.
+          if (value == 0) {
+            of->set(object, nullptr);
+            continue;
+          }
+          if (!resolveObjectField(object, of, value)) return false;
           continue;
         }
-        if (!_readValue(object, fieldTag, true)) return false;
+        if (!_readValue(object, *fieldTag, true)) return false;
         continue;
       }
       const unsigned char* const valueEnd = in._pInput + size;
       const uint32_t after = in._inputLeft - size;
       in._inputLeft -= after;
       in._inputLent -= after;
-      const bool ok = fieldTag.kind == kKIND_NONE || _readValue(object, fieldTag, true);
+      bool ok = true;
+      if (fieldTag->kind == kKIND_PRIMITIVE && fieldTag->plainForm != PrimitiveOperator::kPLAIN_NONE &&
+          in.takePlain(fieldTag->plainForm,
+                       static_cast<const PrimitiveFieldAbstract*>(fieldTag->field)->getPlainValue(object))) {
+        // Taken in place; what it did not take is passed over below.
+      } else if (fieldTag->kind != kKIND_NONE) {
+        ok = _readValue(object, *fieldTag, true);
+      }
       in._inputLent += after;
       if (!ok) {
         // The rest of a value that failed is not passed over: the read stops where it failed.

@@ -13,7 +13,7 @@
 #include "kormelin/ChunkProcessor.h"
 #include "kormelin/Crc.h"
 #include "kormelin/Extensible.h"
-#include "kormelin/PrimitiveOperator.h"
+#include "kormelin/PrimitiveOperatorBinary.h"
 #include "kormelin/Stream.h"
 
 namespace kormelin {
@@ -61,6 +61,9 @@ public:
     int32_t storedSize;        // 0: each value is preceded by its length
     int32_t kind;              // the field's FIELD_KIND, found once in the header
     bool bounded;              // read within its stored bytes, the rest passed over
+    // A value field's PrimitiveOperator::PLAIN_FORM, found once in the header: a value of a
+    // plain form whose bytes are lent is taken from them without the calls of restore.
+    int32_t plainForm;
   };
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
@@ -234,7 +237,11 @@ private:
   void _checkReferenceTypes();
   void _releaseReader();
   void _writeReference(const Object* target);
-  void _patch32(int32_t position, uint32_t value);
+  // Overwrites the length word at position in the buffer being written, in the stream's order.
+  void _patch32(int32_t position, uint32_t value) {
+    unsigned char* p = _pOperator->_output._pData + position;
+    for (unsigned i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * (_bBigEndian ? 3 - i : i)));
+  }
   // Gives the finished stream to the stream being written by handing it the block, where
   // that stream is an empty memory stream; false where the bytes must be written.
   bool _handOver(Extensible<unsigned char, 64>& output);

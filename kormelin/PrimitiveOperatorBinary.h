@@ -28,7 +28,102 @@ public:
   // Reads a raw string into text; answers the length read.
   int readRawString(String& text, bool shortLength);
 
+  // 16- and 32-bit numbers in the operator's order, as << writes shorts and ints, without
+  // the call through the operator's table.
+  void put16(uint16_t value) { _putNumber(value, 2, _bBigEndian); }
+  void put32(uint32_t value) { _putNumber(value, 4, _bBigEndian); }
+
+  // A value of a plain form (PLAIN_FORM) into the member at value, taken from the lent
+  // input as the operators read it; false, with nothing taken and nothing changed, where the
+  // loan does not hold the whole value or an error is recorded (the value is then read the
+  // general way, which reports what is wrong).
+  bool takePlain(int32_t form, void* value) {
+    if (_error != kERROR_NONE || _pInput == nullptr) return false;
+    const unsigned char* p = _pInput;
+    switch (form) {
+      case kPLAIN_BOOL:
+        if (_inputLeft < 1) return false;
+        *static_cast<bool*>(value) = p[0] != 0;
+        _take(1);
+        return true;
+      case kPLAIN_8:
+        if (_inputLeft < 1) return false;
+        *static_cast<unsigned char*>(value) = p[0];
+        _take(1);
+        return true;
+      case kPLAIN_16: {
+        if (_inputLeft < 2) return false;
+        const uint16_t v = static_cast<uint16_t>(_bBigEndian ? p[0] << 8 | p[1] : p[1] << 8 | p[0]);
+        std::memcpy(value, &v, 2);
+        _take(2);
+        return true;
+      }
+      case kPLAIN_32:
+      case kPLAIN_LONG:
+      case kPLAIN_ULONG: {
+        if (_inputLeft < 4) return false;
+        const uint32_t v = _bBigEndian ? static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]
+                                       : static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+        if (form == kPLAIN_32) {
+          std::memcpy(value, &v, 4);
+        } else if (form == kPLAIN_LONG) {
+          *static_cast<long*>(value) = static_cast<int32_t>(v);
+        } else {
+          *static_cast<unsigned long*>(value) = v;
+        }
+        _take(4);
+        return true;
+      }
+      case kPLAIN_STRING:
+        return _takePlainString(*static_cast<String*>(value));
+      default:
+        return false;
+    }
+  }
+  // A value of a plain form from the member at value, appended to the output as the
+  // operators write it; false, with nothing written, where the general way must write it
+  // (a String too long for its count, which that way cuts and reports).
+  bool putPlain(int32_t form, const void* value) {
+    switch (form) {
+      case kPLAIN_BOOL:
+        _putNumber(*static_cast<const bool*>(value) ? 0xFFu : 0x00u, 1, _bBigEndian);
+        return true;
+      case kPLAIN_8:
+        _putNumber(*static_cast<const unsigned char*>(value), 1, _bBigEndian);
+        return true;
+      case kPLAIN_16: {
+        uint16_t v = 0;
+        std::memcpy(&v, value, 2);
+        _putNumber(v, 2, _bBigEndian);
+        return true;
+      }
+      case kPLAIN_32: {
+        uint32_t v = 0;
+        std::memcpy(&v, value, 4);
+        _putNumber(v, 4, _bBigEndian);
+        return true;
+      }
+      case kPLAIN_LONG:
+        _putNumber(static_cast<uint32_t>(static_cast<int32_t>(*static_cast<const long*>(value))), 4, _bBigEndian);
+        return true;
+      case kPLAIN_ULONG:
+        _putNumber(static_cast<uint32_t>(*static_cast<const unsigned long*>(value)), 4, _bBigEndian);
+        return true;
+      case kPLAIN_STRING:
+        return _putPlainString(*static_cast<const String*>(value));
+      default:
+        return false;
+    }
+  }
+
 protected:
+  void _take(uint32_t n) {
+    _pInput += n;
+    _inputLeft -= n;
+  }
+  bool _takePlainString(String& value);
+  bool _putPlainString(const String& value);
+
   // The byte-order work shared by the two concrete operators: numbers of 1, 2 or 4 bytes
   // (bits in the low bytes of value), most significant byte first when bigEndian.
   void _putNumber(uint32_t value, unsigned width, bool bigEndian) {
