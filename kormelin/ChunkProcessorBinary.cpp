@@ -574,6 +574,94 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
   return true;
 }
 
+// Inlined into the loop of _processFieldLent: a call per value costs more than most values.
+[[gnu::always_inline]] inline int32_t ChunkProcessorBinary::_takeInPlace(Object* object, const FieldTag& tag,
+                                                                         PrimitiveOperatorBinary& in) {
+  // The steps of _processFieldLent and _readValue for these values, where none of their
+  // checks can fail: every length, count and value lies within the loan. A failure already
+  // recorded is left to the general steps, which report it.
+  if (in._error != PrimitiveOperator::kERROR_NONE) return kIN_PLACE_DECLINED;
+  const bool big = in._bBigEndian;
+  const unsigned char* const start = in._pInput;
+  const uint32_t left = in._inputLeft;
+  uint32_t frame = 0;
+  uint32_t size = static_cast<uint32_t>(tag.storedSize);
+  if (size == 0) {
+    if (left < 4) return kIN_PLACE_DECLINED;
+    size = PrimitiveOperatorBinary::read32(start, big);
+    frame = 4;
+  }
+  if (size > left - frame) return kIN_PLACE_DECLINED;
+  const unsigned char* const value = start + frame;
+  // Where the loan stands after the value: a bounded value is passed over whole, another one
+  // ends where its reading ended.
+  uint32_t taken = size;
+  // Moves the loan to n bytes after the length word.
+  auto standAt = [&in, value, left, frame](uint32_t n) {
+    in._pInput = value + n;
+    in._inputLeft = left - frame - n;
+  };
+  switch (tag.kind) {
+    case kKIND_PRIMITIVE: {
+      if (tag.plainForm == PrimitiveOperator::kPLAIN_NONE) return kIN_PLACE_DECLINED;
+      void* member = static_cast<const PrimitiveFieldAbstract*>(tag.field)->getPlainValue(object);
+      const uint32_t n = PrimitiveOperatorBinary::decodePlain(tag.plainForm, value, size, big, member);
+      if (n == PrimitiveOperatorBinary::kDeclined) return kIN_PLACE_DECLINED;
+      if (!tag.bounded) taken = n;
+      break;
+    }
+    case kKIND_OBJECT: {
+      if (size < 2) return kIN_PLACE_DECLINED;
+      const auto* of = static_cast<const ObjectFieldAbstract*>(tag.field);
+      const short reference = static_cast<short>(PrimitiveOperatorBinary::read16(value, big));
+      if (!tag.bounded) taken = 2;
+      if (reference == 0) {
+        // Null is stored at once, as resolveObjectField stores it.
+        of->set(object, nullptr);
+        break;
+      }
+      if (!resolveObjectField(object, of, reference)) {
+        standAt(2);
+        return kIN_PLACE_REFUSED;
+      }
+      break;
+    }
+    case kKIND_OBJECT_ARRAY: {
+      if (!tag.bounded || size < 4) return kIN_PLACE_DECLINED;
+      const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(tag.field);
+      const int32_t count = static_cast<int32_t>(PrimitiveOperatorBinary::read32(value, big));
+      // A count beyond the value's bytes is reported by the general steps.
+      if (count < 0 || uint64_t(count) * 2 > size - 4) return kIN_PLACE_DECLINED;
+      oaf->setArraySize(object, count);
+      if (oaf->getArraySize(object) != count) {
+        standAt(4);
+        return kIN_PLACE_REFUSED;
+      }
+      const unsigned char* r = value + 4;
+      for (int32_t k = 0; k < count; ++k, r += 2) {
+        const short reference = static_cast<short>(PrimitiveOperatorBinary::read16(r, big));
+        if (reference == 0) {
+          oaf->setByIndex(object, k, nullptr);
+          continue;
+        }
+        if (!resolveObjectField(object, oaf, k, reference)) {
+          standAt(4 + 2 * static_cast<uint32_t>(k + 1));
+          return kIN_PLACE_REFUSED;
+        }
+      }
+      break;
+    }
+    case kKIND_NONE:
+      // A field of the stream that today's class lacks: its bytes are passed over.
+      if (!tag.bounded) return kIN_PLACE_DECLINED;
+      break;
+    default:
+      return kIN_PLACE_DECLINED;
+  }
+  standAt(taken);
+  return kIN_PLACE_TAKEN;
+}
+
 bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag) {
   // processField's steps over a loan of the whole record: the window's limit at each step
   // is the end of the loan, which shrinks to a bounded value's bytes while it is read, and
@@ -583,6 +671,10 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
   while (tag != nullptr && tag->cls != nullptr) {
     const FieldTag* const last = _fieldTags._pData + tag->firstField + tag->fieldCount;
     for (const FieldTag* fieldTag = _fieldTags._pData + tag->firstField; fieldTag != last; ++fieldTag) {
+      // The common values straight from the loan; the steps below read every other one.
+      const int32_t inPlace = _takeInPlace(object, *fieldTag, in);
+      if (inPlace == kIN_PLACE_TAKEN) continue;
+      if (inPlace == kIN_PLACE_REFUSED) return false;
       uint32_t size = static_cast<uint32_t>(fieldTag->storedSize);
       if (size == 0) {
         size = _readWordLent(in);
@@ -594,29 +686,6 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
         return false;
       }
       if (!fieldTag->bounded) {
-        // The two commonest kinds here, as _readValue reads them.
-        if (fieldTag->kind == kKIND_PRIMITIVE) {
-          const auto* pf = static_cast<const PrimitiveFieldAbstract*>(fieldTag->field);
-          if (fieldTag->plainForm != PrimitiveOperator::kPLAIN_NONE &&
-              in.takePlain(fieldTag->plainForm, pf->getPlainValue(object))) {
-            continue;
-          }
-          if (pf->restore(object, in)) continue;
-          Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
-          return false;
-        }
-        if (fieldTag->kind == kKIND_OBJECT) {
-          const short value = _readShortLent(in);
-          if (_readFailed("object record")) return false;
-          const auto* of = static_cast<const ObjectFieldAbstract*>(fieldTag->field);
-          // A null reference is stored at once, as resolveObjectField stores it.
-          if (value == 0) {
-            of->set(object, nullptr);
-            continue;
-          }
-          if (!resolveObjectField(object, of, value)) return false;
-          continue;
-        }
         if (!_readValue(object, *fieldTag, true)) return false;
         continue;
       }
@@ -624,14 +693,7 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
       const uint32_t after = in._inputLeft - size;
       in._inputLeft -= after;
       in._inputLent -= after;
-      bool ok = true;
-      if (fieldTag->kind == kKIND_PRIMITIVE && fieldTag->plainForm != PrimitiveOperator::kPLAIN_NONE &&
-          in.takePlain(fieldTag->plainForm,
-                       static_cast<const PrimitiveFieldAbstract*>(fieldTag->field)->getPlainValue(object))) {
-        // Taken in place; what it did not take is passed over below.
-      } else if (fieldTag->kind != kKIND_NONE) {
-        ok = _readValue(object, *fieldTag, true);
-      }
+      const bool ok = fieldTag->kind == kKIND_NONE || _readValue(object, *fieldTag, true);
       in._inputLent += after;
       if (!ok) {
         // The rest of a value that failed is not passed over: the read stops where it failed.

@@ -232,6 +232,17 @@ private:
   // the limit (processFieldLent), not the window's.
   bool _readValue(Object* object, const FieldTag& tag, bool lent);
   bool _processFieldLent(Object* object, const ClassTag* tag);
+  // How one value of a record read in place went in _takeInPlace.
+  enum IN_PLACE : int32_t {
+    kIN_PLACE_DECLINED = 0,  // not taken, nothing changed: the general steps read it
+    kIN_PLACE_TAKEN,         // read, and the loan stands after it
+    kIN_PLACE_REFUSED,       // its reference or count was refused (reported), the read fails
+  };
+  // Reads one value of a record whose bytes are lent (its length word too, where it has one)
+  // straight from the loan: a value of a plain form, a reference, a reference array, or the
+  // bytes of a field that today's class lacks. Declines, with nothing changed, whatever is
+  // damaged, cut or of another kind, which the general steps then read and report.
+  int32_t _takeInPlace(Object* object, const FieldTag& tag, PrimitiveOperatorBinary& in);
   static int32_t _kindOf(const FieldObject* field);
   // Drops forward references whose target is not of the class the field expects.
   void _checkReferenceTypes();

@@ -31,7 +31,6 @@ PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<Pri
 
 }  // namespace
 
-
 bool ChunkProcessorBinary::_handOver(Extensible<unsigned char, 64>& output) {
   // Only a plain memory stream, whose write appends and answers the bytes it took, and only
   // one that holds nothing yet: then its bytes after taking the block are what the copy

@@ -21,11 +21,6 @@ ObjectDatabase::ObjectDatabase() = default;
 
 ObjectDatabase::~ObjectDatabase() { clear(); }
 
-Object* ObjectDatabase::getObject(int32_t i) const {
-  const auto* node = _objectTable.getNode(i);
-  return node != nullptr ? node->_key : nullptr;
-}
-
 void ObjectDatabase::_indexObjects() const {
   if (!_bUnindexed.load(std::memory_order_acquire)) return;
   const std::lock_guard<std::mutex> hold(_indexLock);

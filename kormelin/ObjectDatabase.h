@@ -62,7 +62,10 @@ public:
 
   // Objects, classes, libraries.
   int32_t getNumObjects() const { return _objectTable.getCount(); }
-  Object* getObject(int32_t i) const;
+  Object* getObject(int32_t i) const {
+    const auto* node = _objectTable.getNode(i);
+    return node != nullptr ? node->_key : nullptr;
+  }
   int32_t getObjectId(const Object* object) const;
   int32_t getNumClasses() const { return _classTable.getCount(); }
   const ClassObject* getClassObject(int32_t i) const;

@@ -28,7 +28,7 @@ public:
   };
 
   // The stored forms of the framework's number types and String, which a reader or writer
-  // of bytes in memory can take and give itself (PrimitiveOperatorBinary::takePlain and
+  // of bytes in memory can take and give itself (PrimitiveOperatorBinary::decodePlain and
   // putPlain) for a field that names its member's form (PrimitiveFieldAbstract::getPlainForm).
   enum PLAIN_FORM : int32_t {
     kPLAIN_NONE = 0,  // only the field's restore and dump know the form

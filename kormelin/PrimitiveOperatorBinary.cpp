@@ -152,21 +152,6 @@ void PrimitiveOperatorBinary::_getString(String& value, bool bigEndian) {
   _readStringBytes(value, count);
 }
 
-bool PrimitiveOperatorBinary::_takePlainString(String& value) {
-  // As _getString reads it, where the loan holds the count and every byte it counts.
-  if (_inputLeft < 2) return false;
-  const unsigned char* p = _pInput;
-  const int32_t count = static_cast<int16_t>(_bBigEndian ? p[0] << 8 | p[1] : p[1] << 8 | p[0]);
-  if (count < 0 || static_cast<uint32_t>(count) > _inputLeft - 2) return false;
-  value.setSize(static_cast<uint32_t>(count));
-  if (count != 0) {
-    std::memcpy(value._pData, p + 2, static_cast<size_t>(count));
-    value._pData[count - 1] = 0;
-  }
-  _take(2 + static_cast<uint32_t>(count));
-  return true;
-}
-
 bool PrimitiveOperatorBinary::_putPlainString(const String& value) {
   // As _putString writes it, where the count fits its field.
   const uint32_t count = value.getSize();

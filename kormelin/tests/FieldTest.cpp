@@ -691,12 +691,12 @@ TEST_F(Framework, PlainFormsAreTheFormsRestoreAndDumpUse) {
   o->unlink();
 }
 
-// The plain forms beside restore, at their edges: whole values, a loan one byte short of a
-// value and an empty one, counts that fit their loan exactly and by one byte too many,
-// negative and zero counts, texts whose stored terminator is not a zero, an error already
-// recorded. Where takePlain takes a value, the member and the loan end as restore leaves
-// them; where it declines, nothing has changed, and restore then reports the damage.
-TEST_F(Framework, TakingPlainValuesMatchesRestoreAtTheEdges) {
+// The plain forms beside restore, at their edges: whole values, bytes one short of a value
+// and none at all, counts that fit their bytes exactly and by one byte too many, negative
+// and zero counts, texts whose stored terminator is not a zero. Where decodePlain takes a
+// value, the member ends as restore leaves it from a loan of the same bytes, and both take
+// as many; where it declines, nothing has changed, and restore fails on those bytes.
+TEST_F(Framework, DecodingPlainValuesMatchesRestoreAtTheEdges) {
   struct Case {
     const char* field;
     Bytes le;  // little-endian bytes; the big-endian case reverses numbers of 2 and 4 bytes
@@ -716,12 +716,12 @@ TEST_F(Framework, TakingPlainValuesMatchesRestoreAtTheEdges) {
       {"ul", {0xFF, 0xFF, 0xFF, 0xFF}},
       {"sl", {0x00, 0x00, 0x00, 0x80}},
       {"sl", {0xFE, 0xFF, 0xFF, 0xFF}},
-      {"str", {0x00, 0x00}},                      // an empty text
-      {"str", {0x01, 0x00, 0x00}},                // "" written with its terminator
+      {"str", {0x00, 0x00}},        // an empty text
+      {"str", {0x01, 0x00, 0x00}},  // "" written with its terminator
       {"str", {0x06, 0x00, 'h', 'e', 'l', 'l', 'o', 0x00}},
-      {"str", {0x03, 0x00, 'a', 'b', 'c'}},       // the terminator's place holds a letter
-      {"str", {0xFF, 0xFF, 'x'}},                 // a negative count
-      {"str", {0xFF, 0x7F, 'x', 'y'}},            // a count far past the bytes
+      {"str", {0x03, 0x00, 'a', 'b', 'c'}},  // the terminator's place holds a letter
+      {"str", {0xFF, 0xFF, 'x'}},            // a negative count
+      {"str", {0xFF, 0x7F, 'x', 'y'}},       // a count far past the bytes
   };
   const ClassObject* all = cAllKinds::__pClassObject;
   for (const bool big : {false, true}) {
@@ -733,43 +733,32 @@ TEST_F(Framework, TakingPlainValuesMatchesRestoreAtTheEdges) {
       } else if (big && bytes.size() >= 2) {
         std::swap(bytes[0], bytes[1]);
       }
-      // The loan holds the value and one byte more, exactly the value, one byte less, nothing.
+      // The value and one byte more, exactly the value, one byte less, nothing.
       Bytes lent = bytes;
       lent.push_back(0x5A);
       for (const size_t size : {lent.size(), bytes.size(), bytes.size() - 1, size_t(0)}) {
-        for (const bool failedBefore : {false, true}) {
-          SCOPED_TRACE(std::string(c.field) + (big ? " BE" : " LE") + " loan " + std::to_string(size) +
-                       (failedBefore ? " after an error" : ""));
-          cAllKinds* plain = make<cAllKinds>();
-          cAllKinds* general = make<cAllKinds>();
-          fill(plain);
-          fill(general);
-          Reader a(big, {});
-          Reader b(big, {});
-          a.op->lendInput(lent.data(), static_cast<uint32_t>(size));
-          b.op->lendInput(lent.data(), static_cast<uint32_t>(size));
-          if (failedBefore) {
-            a.op->_error = PrimitiveOperator::kERROR_SHORT_READ;
-            b.op->_error = PrimitiveOperator::kERROR_SHORT_READ;
-          }
-          const Bytes before = stored(f, plain);
-          const bool took = a.op->takePlain(f->getPlainForm(), f->getPlainValue(plain));
-          if (!took) {
-            EXPECT_EQ(stored(f, plain), before);
-            EXPECT_EQ(a.op->_inputLeft, size);
-            EXPECT_EQ(a.op->getError(), failedBefore ? PrimitiveOperator::kERROR_SHORT_READ : 0);
-            // Declined values are read the general way, on both sides.
-            f->restore(plain, *a.op);
-          }
-          const bool restored = f->restore(general, *b.op);
-          EXPECT_EQ(took, restored) << "a value restore reads whole is a value takePlain takes";
+        SCOPED_TRACE(std::string(c.field) + (big ? " BE" : " LE") + " bytes " + std::to_string(size));
+        cAllKinds* plain = make<cAllKinds>();
+        cAllKinds* general = make<cAllKinds>();
+        fill(plain);
+        fill(general);
+        const Bytes before = stored(f, plain);
+        const uint32_t taken = PrimitiveOperatorBinary::decodePlain(
+            f->getPlainForm(), lent.data(), static_cast<uint32_t>(size), big, f->getPlainValue(plain));
+        Reader b(big, {});
+        b.op->lendInput(lent.data(), static_cast<uint32_t>(size));
+        const bool restored = f->restore(general, *b.op);
+        if (taken == PrimitiveOperatorBinary::kDeclined) {
+          EXPECT_EQ(stored(f, plain), before);
+          EXPECT_FALSE(restored) << "a value restore reads whole is a value decodePlain takes";
+        } else {
+          EXPECT_TRUE(restored);
+          EXPECT_EQ(taken, size - b.op->_inputLeft);
           EXPECT_EQ(stored(f, plain), stored(f, general));
           EXPECT_EQ(plain->str.getSize(), general->str.getSize());
-          EXPECT_EQ(a.op->_inputLeft, b.op->_inputLeft);
-          EXPECT_EQ(a.op->getError(), b.op->getError());
-          plain->unlink();
-          general->unlink();
         }
+        plain->unlink();
+        general->unlink();
       }
     }
   }
