@@ -823,9 +823,15 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
           const auto* af = static_cast<const ObjectArrayFieldAbstract*>(f);
           if (!ClassObject::isUsable(af->getArgClass())) continue;
           const int n = af->getArraySize(object);
+          // The elements of an array are mostly of one class: one found safe is not tested again.
+          const ClassObject* safe = nullptr;
           for (int k = 0; k < n; ++k) {
             const Object* target = af->getByIndex(static_cast<const Object*>(object), k);
-            if (target == nullptr || af->isTypeSafe(target)) continue;
+            if (target == nullptr || (safe != nullptr && target->_pRTTI == safe)) continue;
+            if (af->isTypeSafe(target)) {
+              safe = target->_pRTTI;
+              continue;
+            }
             Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n", fieldNameOf(f),
                                 nameOf(target->_pRTTI));
             af->setByIndex(object, k, nullptr);

@@ -245,7 +245,8 @@ void ObjectDatabase::addObjectRecursive(Object* object) {
       stack.setSize(stack.getSize() - 1);
       continue;
     }
-    if (!addObjectOne(target)) continue;
+    // A null reference adds nothing: addObjectOne would refuse it.
+    if (target == nullptr || !addObjectOne(target)) continue;
     const ClassObject* tc = target->_pRTTI;
     stack.append(Visit{target, tc, tc != nullptr ? tc->_pFieldList : nullptr, 0});
   }

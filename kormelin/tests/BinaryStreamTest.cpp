@@ -619,6 +619,30 @@ std::vector<HandCase> handCases() {
          EXPECT_EQ(n->children[0], nullptr);
          EXPECT_EQ(db.getObject(1)->getRefCount(), 1);
        }},
+      {"forward array elements of the wrong class among right ones are refused one by one",
+       [](bool big) {
+         return objectStream(big, 4, [](StreamBuilder& b) {
+           nodeRecord(b, 1, 0, {10002, 10003, 10002, 10004, 10003});
+           nodeRecord(b, 2, 0, {});
+           otherRecord(b, 3);
+           nodeRecord(b, 4, 0, {});
+         });
+       },
+       true, WARNING, "field [children] : object of class [StreamTest::cOther] refused\n",
+       [](ObjectDatabase& db) {
+         const cNode* n = cNode::dynamicCast(db.getObject(0));
+         ASSERT_EQ(n->children.getSize(), 5);
+         EXPECT_EQ(n->children[0], db.getObject(1));
+         EXPECT_EQ(n->children[1], nullptr);
+         EXPECT_EQ(n->children[2], db.getObject(1));
+         EXPECT_EQ(n->children[3], db.getObject(3));
+         EXPECT_EQ(n->children[4], nullptr);
+         EXPECT_EQ(db.getObject(1)->getRefCount(), 3);
+         EXPECT_EQ(db.getObject(2)->getRefCount(), 1);
+         int refusals = 0;
+         for (const auto& entry : DiagnosisLog::entries) refusals += entry.text.find("refused") != std::string::npos;
+         EXPECT_EQ(refusals, 2);
+       }},
       {"backward reference of the wrong class is refused",
        [](bool big) {
          return objectStream(big, 2, [](StreamBuilder& b) {
