@@ -12,6 +12,7 @@
 #include "kormelin/LibraryBase.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Object.h"
+#include "kormelin/ObjectAddressSet.h"
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/ObjectField.h"
@@ -47,38 +48,6 @@ bool countFits(const FieldObject* field, int count, uint64_t elementBytes, uint6
 }
 
 PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
-
-// The objects made during one parse, by address: a class that hands out an object it made
-// before (the database lists it already) is told from one that makes a new object without a
-// search of the database's address index. Open addressing over at least twice the slots.
-class NewObjects {
-public:
-  explicit NewObjects(int32_t count) {
-    uint32_t capacity = 16;
-    while (capacity < static_cast<uint32_t>(count) * 2u) capacity *= 2;
-    _slots.setSize(capacity);
-    std::memset(_slots._pData, 0, capacity * sizeof(Object*));
-    _mask = capacity - 1;
-  }
-  // False when the object is there already.
-  bool add(Object* object) {
-    // Objects made one after another lie near each other: by their addresses they take
-    // neighbouring slots, which keeps the lookups in few cache lines.
-    const uintptr_t h = reinterpret_cast<uintptr_t>(object) >> 4;
-    for (uint32_t slot = static_cast<uint32_t>(h) & _mask;; slot = (slot + 1) & _mask) {
-      Object*& entry = _slots._pData[slot];
-      if (entry == object) return false;
-      if (entry == nullptr) {
-        entry = object;
-        return true;
-      }
-    }
-  }
-
-private:
-  Extensible<Object*, 64> _slots;
-  uint32_t _mask = 0;
-};
 
 }  // namespace
 
@@ -411,7 +380,9 @@ bool ChunkProcessorBinary::buildObjects() {
   // A database that starts empty and imports nothing holds, during the parse, only the
   // objects the parse made: those are told apart by the set, and added without a search.
   const bool fresh = _pDatabase->getNumObjects() == 0 && _pDatabase->getNumImportSymbols() == 0;
-  NewObjects made(fresh ? getNumLocalObjects() : 0);
+  // The objects made during the parse: a class that hands out an object it made before (the
+  // database lists it already) is told from one that makes a new object without a search.
+  ObjectAddressSet made(fresh ? static_cast<uint32_t>(getNumLocalObjects()) : 0);
   if (fresh) _pDatabase->reserveObjects(getNumLocalObjects());
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     char where[48];

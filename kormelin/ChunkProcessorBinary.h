@@ -188,6 +188,10 @@ public:
   // The object id the last reference written went to: references often go to the next one
   // (an array of the objects written after its owner), found then without a search.
   int32_t _lastReferenced = -1;
+  // The object id of the record being written: where a graph was numbered depth first (as
+  // ObjectDatabase::addObjectRecursive numbers it), an object's first reference to an object
+  // not met before goes to the one after it.
+  int32_t _writingId = -1;
   // The class of the object written last and its number on the stream.
   const ClassObject* _pLastWrittenClass = nullptr;
   short _lastWrittenClassNumber = 0;

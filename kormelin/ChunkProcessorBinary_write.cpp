@@ -55,6 +55,7 @@ void ChunkProcessorBinary::preWriting() {
   PrimitiveOperator& out = *_pOperator;
   const ObjectDatabase& db = *_pDatabase;
   _lastReferenced = -1;
+  _writingId = -1;
   _pLastWrittenClass = nullptr;
   _lastWrittenClassNumber = 0;
 
@@ -139,8 +140,9 @@ void ChunkProcessorBinary::postWriting() {
   _pOperator = nullptr;
 }
 
-void ChunkProcessorBinary::writeObjectBegin(int) {
+void ChunkProcessorBinary::writeObjectBegin(int id) {
   PrimitiveOperatorBinary& out = binary(_pOperator);
+  _writingId = id - kLocalIdBase;
   // Objects come in runs of one class: its number is looked up once for the run.
   const ClassObject* c = _pCurrentObject->_pRTTI;
   if (c != _pLastWrittenClass || _pLastWrittenClass == nullptr) {
@@ -192,15 +194,15 @@ void ChunkProcessorBinary::_writeReference(const Object* target) {
     out.put16(static_cast<uint16_t>(-1 - import));
     return;
   }
-  if (target != nullptr) {
-    const int32_t guess = _lastReferenced + 1;
-    if (_pDatabase->getObject(guess) == target) {
-      _lastReferenced = guess;
-      const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(guess + kLocalIdBase));
-      if (value < 0) _overflow();
-      out.put16(static_cast<uint16_t>(value));
-      return;
-    }
+  // The object after the last one referenced, then the one after the record's own: found
+  // there, the target's id needs no search by address.
+  for (const int32_t guess : {_lastReferenced + 1, _writingId + 1}) {
+    if (_pDatabase->getObject(guess) != target) continue;
+    _lastReferenced = guess;
+    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(guess + kLocalIdBase));
+    if (value < 0) _overflow();
+    out.put16(static_cast<uint16_t>(value));
+    return;
   }
   const int id = getGlobalId(target);
   if (target != nullptr) _lastReferenced = id - kLocalIdBase;
