@@ -362,6 +362,7 @@ TEST_F(BinaryStream, ReferencesFoundByNumberAreWrittenAsTheSearchFindsThem) {
     root->children.set(3, b);
     b->pPeer = root;
     a->pAny = b;
+    b->link();
     return root;
   };
   struct Graph {

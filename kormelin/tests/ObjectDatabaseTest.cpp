@@ -191,9 +191,8 @@ TEST_F(Database, AWalkIntoAnEmptyDatabaseNumbersAndIndexesAsInserts) {
     }
     deferred.clear();
     inserted.clear();
-    for (Object* o : g.objects) {
-      if (auto* n = cNode::dynamicCast(o)) n->children.setArraySize(0);
-    }
+    // The cycles go with the arrays of the objects the test holds; the rest go with those.
+    for (Object* o : g.owned) cNode::dynamicCast(o)->children.setArraySize(0);
     for (Object* o : g.owned) o->unlink();
   }
 }
