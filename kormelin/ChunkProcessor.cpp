@@ -64,12 +64,17 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
   _pDatabase = database;
   _bWriteFailed = false;
   preWriting();
-  // The kind of each field, found once for a run of objects of one class rather than by up to
-  // four class-chain walks per field and object.
+  // The fields of a class with their kinds and storage sizes, in writing order (the class
+  // first, then each ancestor), found once for a run of objects of one class rather than by
+  // up to four class-chain walks per field and object.
   enum : uint8_t { kPrimitive, kObject, kArray, kObjectArray, kOther };
-  const ClassObject* kindsOf = nullptr;
-  Extensible<uint8_t, 16> kinds;
-  Extensible<int32_t, 16> sizes;
+  struct Step {
+    FieldObject* field;
+    int32_t storageSize;
+    uint8_t kind;
+  };
+  const ClassObject* stepsOf = nullptr;
+  Extensible<Step, 16> steps;
   for (int32_t i = 0; i < database->getNumObjects(); ++i) {
     Object* object = database->getObject(i);
     _pCurrentObject = object;
@@ -77,12 +82,11 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     const int32_t id = i + kLocalIdBase;
     if ((id & 0x8000) != 0) _overflow();
     writeObjectBegin(id);
-    if (kinds.getSize() == 0 || object->_pRTTI != kindsOf) {
-      kinds.trunc();
-      sizes.trunc();
-      kindsOf = object->_pRTTI;
-      for (const ClassObject* c = kindsOf; c != nullptr; c = c->_pSuperClass) {
-        for (const FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
+    if (stepsOf == nullptr || object->_pRTTI != stepsOf) {
+      steps.trunc();
+      stepsOf = object->_pRTTI;
+      for (const ClassObject* c = stepsOf; c != nullptr; c = c->_pSuperClass) {
+        for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
           // Tested in this order: a field class may descend from more than one kind.
           uint8_t kind = kOther;
           if (PrimitiveFieldAbstract::dynamicCast(f) != nullptr) {
@@ -94,35 +98,32 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
           } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
             kind = kObjectArray;
           }
-          kinds.append(kind);
-          sizes.append(f->getStorageSize());
+          steps.append(Step{f, f->getStorageSize(), kind});
         }
       }
     }
-    uint32_t k = 0;
-    for (const ClassObject* c = object->_pRTTI; c != nullptr; c = c->_pSuperClass) {
-      for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
-        _pCurrentField = f;
-        _currentStorageSize = sizes._pData[k];
-        writeFieldBegin();
-        switch (kinds._pData[k++]) {
-          case kPrimitive:
-            writePrimitiveValue();
-            break;
-          case kObject:
-            writeObjectValue();
-            break;
-          case kArray:
-            writePrimitiveArray();
-            break;
-          case kObjectArray:
-            writeObjectArray();
-            break;
-          default:
-            break;
-        }
-        writeFieldEnd();
+    const Step* const last = steps._pData + steps.getSize();
+    for (const Step* step = steps._pData; step != last; ++step) {
+      _pCurrentField = step->field;
+      _currentStorageSize = step->storageSize;
+      writeFieldBegin();
+      switch (step->kind) {
+        case kPrimitive:
+          writePrimitiveValue();
+          break;
+        case kObject:
+          writeObjectValue();
+          break;
+        case kArray:
+          writePrimitiveArray();
+          break;
+        case kObjectArray:
+          writeObjectArray();
+          break;
+        default:
+          break;
       }
+      writeFieldEnd();
     }
     writeObjectEnd();
   }
@@ -225,13 +226,18 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   slot.set(owner, nullptr);
   Object** pointer = slot.pointer(owner);
   if (pointer == nullptr) return false;
-  const uint32_t chains = p._nChains;
-  p.chainUnresolvedLocalObject(local, reinterpret_cast<void**>(pointer), slot.isStrong());
-  if (p._nChains != chains) {
-    ++p._nOwnedChains;
-    const uint32_t owners = p._forwardOwners.getSize();
-    if (owners == 0 || p._forwardOwners._pData[owners - 1] != owner) p._forwardOwners.append(owner);
-  }
+  // chainUnresolvedLocalObject's work, its checks made above: the local index lies in the
+  // table and the slot exists.
+  const bool strong = slot.isStrong();
+  ChunkProcessor::LocalObject& entry = p._pLocalObjects[local];
+  *reinterpret_cast<void**>(pointer) = entry.chain;
+  entry.chain = pointer;
+  if (strong) ++entry.strongCount;
+  p._bChained = true;
+  ++p._nChains;
+  ++p._nOwnedChains;
+  const uint32_t owners = p._forwardOwners.getSize();
+  if (owners == 0 || p._forwardOwners._pData[owners - 1] != owner) p._forwardOwners.append(owner);
   return true;
 }
 

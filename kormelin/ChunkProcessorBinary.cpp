@@ -12,6 +12,7 @@
 #include "kormelin/LibraryBase.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Object.h"
+#include "kormelin/ObjectAddressSet.h"
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/ObjectField.h"
@@ -48,38 +49,6 @@ bool countFits(const FieldObject* field, int count, uint64_t elementBytes, uint6
 
 PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<PrimitiveOperatorBinary*>(op); }
 
-// The objects made during one parse, by address: a class that hands out an object it made
-// before (the database lists it already) is told from one that makes a new object without a
-// search of the database's address index. Open addressing over at least twice the slots.
-class NewObjects {
-public:
-  explicit NewObjects(int32_t count) {
-    uint32_t capacity = 16;
-    while (capacity < static_cast<uint32_t>(count) * 2u) capacity *= 2;
-    _slots.setSize(capacity);
-    std::memset(_slots._pData, 0, capacity * sizeof(Object*));
-    _mask = capacity - 1;
-  }
-  // False when the object is there already.
-  bool add(Object* object) {
-    // Objects made one after another lie near each other: by their addresses they take
-    // neighbouring slots, which keeps the lookups in few cache lines.
-    const uintptr_t h = reinterpret_cast<uintptr_t>(object) >> 4;
-    for (uint32_t slot = static_cast<uint32_t>(h) & _mask;; slot = (slot + 1) & _mask) {
-      Object*& entry = _slots._pData[slot];
-      if (entry == object) return false;
-      if (entry == nullptr) {
-        entry = object;
-        return true;
-      }
-    }
-  }
-
-private:
-  Extensible<Object*, 64> _slots;
-  uint32_t _mask = 0;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -115,7 +84,10 @@ void ChunkProcessorBinary::addFieldToClassTag(int index, const FieldObject* fiel
   // A value of today's size is read like any other; one framed by a length word, or of
   // another size, or of a field today's class lacks, is held to its stored bytes.
   const bool bounded = storedSize == 0 || field == nullptr || field->getStorageSize() != static_cast<int>(storedSize);
-  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), _kindOf(field), bounded});
+  const int32_t kind = _kindOf(field);
+  const int32_t plainForm = kind == kKIND_PRIMITIVE ? static_cast<const PrimitiveFieldAbstract*>(field)->getPlainForm()
+                                                    : PrimitiveOperator::kPLAIN_NONE;
+  _fieldTags.append(FieldTag{field, static_cast<int32_t>(storedSize), kind, bounded, plainForm});
   ++_classTags[static_cast<uint32_t>(index)].fieldCount;
 }
 
@@ -408,7 +380,9 @@ bool ChunkProcessorBinary::buildObjects() {
   // A database that starts empty and imports nothing holds, during the parse, only the
   // objects the parse made: those are told apart by the set, and added without a search.
   const bool fresh = _pDatabase->getNumObjects() == 0 && _pDatabase->getNumImportSymbols() == 0;
-  NewObjects made(fresh ? getNumLocalObjects() : 0);
+  // The objects made during the parse: a class that hands out an object it made before (the
+  // database lists it already) is told from one that makes a new object without a search.
+  ObjectAddressSet made(fresh ? static_cast<uint32_t>(getNumLocalObjects()) : 0);
   if (fresh) _pDatabase->reserveObjects(getNumLocalObjects());
   for (int32_t i = 0; i < getNumLocalObjects(); ++i) {
     char where[48];
@@ -571,16 +545,108 @@ bool ChunkProcessorBinary::processField(Object* object, const ClassTag* tag) {
   return true;
 }
 
+// Inlined into the loop of _processFieldLent: a call per value costs more than most values.
+[[gnu::always_inline]] inline int32_t ChunkProcessorBinary::_takeInPlace(Object* object, const FieldTag& tag,
+                                                                         PrimitiveOperatorBinary& in) {
+  // The steps of _processFieldLent and _readValue for these values, where none of their
+  // checks can fail: every length, count and value lies within the loan. A failure already
+  // recorded is left to the general steps, which report it.
+  if (in._error != PrimitiveOperator::kERROR_NONE) return kIN_PLACE_DECLINED;
+  const bool big = in._bBigEndian;
+  const unsigned char* const start = in._pInput;
+  const uint32_t left = in._inputLeft;
+  uint32_t frame = 0;
+  uint32_t size = static_cast<uint32_t>(tag.storedSize);
+  if (size == 0) {
+    if (left < 4) return kIN_PLACE_DECLINED;
+    size = PrimitiveOperatorBinary::read32(start, big);
+    frame = 4;
+  }
+  if (size > left - frame) return kIN_PLACE_DECLINED;
+  const unsigned char* const value = start + frame;
+  // Where the loan stands after the value: a bounded value is passed over whole, another one
+  // ends where its reading ended.
+  uint32_t taken = size;
+  // Moves the loan to n bytes after the length word.
+  auto standAt = [&in, value, left, frame](uint32_t n) {
+    in._pInput = value + n;
+    in._inputLeft = left - frame - n;
+  };
+  switch (tag.kind) {
+    case kKIND_PRIMITIVE: {
+      if (tag.plainForm == PrimitiveOperator::kPLAIN_NONE) return kIN_PLACE_DECLINED;
+      void* member = static_cast<const PrimitiveFieldAbstract*>(tag.field)->getPlainValue(object);
+      const uint32_t n = PrimitiveOperatorBinary::decodePlain(tag.plainForm, value, size, big, member);
+      if (n == PrimitiveOperatorBinary::kDeclined) return kIN_PLACE_DECLINED;
+      if (!tag.bounded) taken = n;
+      break;
+    }
+    case kKIND_OBJECT: {
+      if (size < 2) return kIN_PLACE_DECLINED;
+      const auto* of = static_cast<const ObjectFieldAbstract*>(tag.field);
+      const short reference = static_cast<short>(PrimitiveOperatorBinary::read16(value, big));
+      if (!tag.bounded) taken = 2;
+      if (reference == 0) {
+        // Null is stored at once, as resolveObjectField stores it.
+        of->set(object, nullptr);
+        break;
+      }
+      if (!resolveObjectField(object, of, reference)) {
+        standAt(2);
+        return kIN_PLACE_REFUSED;
+      }
+      break;
+    }
+    case kKIND_OBJECT_ARRAY: {
+      if (!tag.bounded || size < 4) return kIN_PLACE_DECLINED;
+      const auto* oaf = static_cast<const ObjectArrayFieldAbstract*>(tag.field);
+      const int32_t count = static_cast<int32_t>(PrimitiveOperatorBinary::read32(value, big));
+      // A count beyond the value's bytes is reported by the general steps.
+      if (count < 0 || uint64_t(count) * 2 > size - 4) return kIN_PLACE_DECLINED;
+      oaf->setArraySize(object, count);
+      if (oaf->getArraySize(object) != count) {
+        standAt(4);
+        return kIN_PLACE_REFUSED;
+      }
+      const unsigned char* r = value + 4;
+      for (int32_t k = 0; k < count; ++k, r += 2) {
+        const short reference = static_cast<short>(PrimitiveOperatorBinary::read16(r, big));
+        if (reference == 0) {
+          oaf->setByIndex(object, k, nullptr);
+          continue;
+        }
+        if (!resolveObjectField(object, oaf, k, reference)) {
+          standAt(4 + 2 * static_cast<uint32_t>(k + 1));
+          return kIN_PLACE_REFUSED;
+        }
+      }
+      break;
+    }
+    case kKIND_NONE:
+      // A field of the stream that today's class lacks: its bytes are passed over.
+      if (!tag.bounded) return kIN_PLACE_DECLINED;
+      break;
+    default:
+      return kIN_PLACE_DECLINED;
+  }
+  standAt(taken);
+  return kIN_PLACE_TAKEN;
+}
+
 bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag) {
   // processField's steps over a loan of the whole record: the window's limit at each step
   // is the end of the loan, which shrinks to a bounded value's bytes while it is read, and
   // passing over the rest of a value read is moving the loan past it. Both lengths of the loan
   // shrink together, so that the bytes the window counts as taken stay right throughout.
-  PrimitiveOperator& in = *_pOperator;
+  PrimitiveOperatorBinary& in = binary(_pOperator);
   while (tag != nullptr && tag->cls != nullptr) {
-    for (int32_t k = 0; k < tag->fieldCount; ++k) {
-      const FieldTag& fieldTag = _fieldTags._pData[tag->firstField + k];
-      uint32_t size = static_cast<uint32_t>(fieldTag.storedSize);
+    const FieldTag* const last = _fieldTags._pData + tag->firstField + tag->fieldCount;
+    for (const FieldTag* fieldTag = _fieldTags._pData + tag->firstField; fieldTag != last; ++fieldTag) {
+      // The common values straight from the loan; the steps below read every other one.
+      const int32_t inPlace = _takeInPlace(object, *fieldTag, in);
+      if (inPlace == kIN_PLACE_TAKEN) continue;
+      if (inPlace == kIN_PLACE_REFUSED) return false;
+      uint32_t size = static_cast<uint32_t>(fieldTag->storedSize);
       if (size == 0) {
         size = _readWordLent(in);
         if (_readFailed("object record")) return false;
@@ -590,27 +656,15 @@ bool ChunkProcessorBinary::_processFieldLent(Object* object, const ClassTag* tag
                             nameOf(tag->cls), size);
         return false;
       }
-      if (!fieldTag.bounded) {
-        // The two commonest kinds here, as _readValue reads them.
-        if (fieldTag.kind == kKIND_PRIMITIVE) {
-          if (static_cast<const PrimitiveFieldAbstract*>(fieldTag.field)->restore(object, in)) continue;
-          Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
-          return false;
-        }
-        if (fieldTag.kind == kKIND_OBJECT) {
-          const short value = _readShortLent(in);
-          if (_readFailed("object record")) return false;
-          if (!resolveObjectField(object, static_cast<const ObjectFieldAbstract*>(fieldTag.field), value)) return false;
-          continue;
-        }
-        if (!_readValue(object, fieldTag, true)) return false;
+      if (!fieldTag->bounded) {
+        if (!_readValue(object, *fieldTag, true)) return false;
         continue;
       }
       const unsigned char* const valueEnd = in._pInput + size;
       const uint32_t after = in._inputLeft - size;
       in._inputLeft -= after;
       in._inputLent -= after;
-      const bool ok = fieldTag.kind == kKIND_NONE || _readValue(object, fieldTag, true);
+      const bool ok = fieldTag->kind == kKIND_NONE || _readValue(object, *fieldTag, true);
       in._inputLent += after;
       if (!ok) {
         // The rest of a value that failed is not passed over: the read stops where it failed.
@@ -740,9 +794,15 @@ void ChunkProcessorBinary::_checkReferenceTypes() {
           const auto* af = static_cast<const ObjectArrayFieldAbstract*>(f);
           if (!ClassObject::isUsable(af->getArgClass())) continue;
           const int n = af->getArraySize(object);
+          // The elements of an array are mostly of one class: one found safe is not tested again.
+          const ClassObject* safe = nullptr;
           for (int k = 0; k < n; ++k) {
             const Object* target = af->getByIndex(static_cast<const Object*>(object), k);
-            if (target == nullptr || af->isTypeSafe(target)) continue;
+            if (target == nullptr || (safe != nullptr && target->_pRTTI == safe)) continue;
+            if (af->isTypeSafe(target)) {
+              safe = target->_pRTTI;
+              continue;
+            }
             Platform::diagnosis(zuvo::WARNING, "field [%s] : object of class [%s] refused\n", fieldNameOf(f),
                                 nameOf(target->_pRTTI));
             af->setByIndex(object, k, nullptr);

@@ -13,7 +13,7 @@
 #include "kormelin/ChunkProcessor.h"
 #include "kormelin/Crc.h"
 #include "kormelin/Extensible.h"
-#include "kormelin/PrimitiveOperator.h"
+#include "kormelin/PrimitiveOperatorBinary.h"
 #include "kormelin/Stream.h"
 
 namespace kormelin {
@@ -61,6 +61,9 @@ public:
     int32_t storedSize;        // 0: each value is preceded by its length
     int32_t kind;              // the field's FIELD_KIND, found once in the header
     bool bounded;              // read within its stored bytes, the rest passed over
+    // A value field's PrimitiveOperator::PLAIN_FORM, found once in the header: a value of a
+    // plain form whose bytes are lent is taken from them without the calls of restore.
+    int32_t plainForm;
   };
 
   // The reader's view of the stream: it counts the bytes it hands out and stops at a limit
@@ -185,6 +188,10 @@ public:
   // The object id the last reference written went to: references often go to the next one
   // (an array of the objects written after its owner), found then without a search.
   int32_t _lastReferenced = -1;
+  // The object id of the record being written: where a graph was numbered depth first (as
+  // ObjectDatabase::addObjectRecursive numbers it), an object's first reference to an object
+  // not met before goes to the one after it.
+  int32_t _writingId = -1;
   // The class of the object written last and its number on the stream.
   const ClassObject* _pLastWrittenClass = nullptr;
   short _lastWrittenClassNumber = 0;
@@ -229,12 +236,27 @@ private:
   // the limit (processFieldLent), not the window's.
   bool _readValue(Object* object, const FieldTag& tag, bool lent);
   bool _processFieldLent(Object* object, const ClassTag* tag);
+  // How one value of a record read in place went in _takeInPlace.
+  enum IN_PLACE : int32_t {
+    kIN_PLACE_DECLINED = 0,  // not taken, nothing changed: the general steps read it
+    kIN_PLACE_TAKEN,         // read, and the loan stands after it
+    kIN_PLACE_REFUSED,       // its reference or count was refused (reported), the read fails
+  };
+  // Reads one value of a record whose bytes are lent (its length word too, where it has one)
+  // straight from the loan: a value of a plain form, a reference, a reference array, or the
+  // bytes of a field that today's class lacks. Declines, with nothing changed, whatever is
+  // damaged, cut or of another kind, which the general steps then read and report.
+  int32_t _takeInPlace(Object* object, const FieldTag& tag, PrimitiveOperatorBinary& in);
   static int32_t _kindOf(const FieldObject* field);
   // Drops forward references whose target is not of the class the field expects.
   void _checkReferenceTypes();
   void _releaseReader();
   void _writeReference(const Object* target);
-  void _patch32(int32_t position, uint32_t value);
+  // Overwrites the length word at position in the buffer being written, in the stream's order.
+  void _patch32(int32_t position, uint32_t value) {
+    unsigned char* p = _pOperator->_output._pData + position;
+    for (unsigned i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * (_bBigEndian ? 3 - i : i)));
+  }
   // Gives the finished stream to the stream being written by handing it the block, where
   // that stream is an empty memory stream; false where the bytes must be written.
   bool _handOver(Extensible<unsigned char, 64>& output);

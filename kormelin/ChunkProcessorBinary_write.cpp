@@ -31,21 +31,6 @@ PrimitiveOperatorBinary& binary(PrimitiveOperator* op) { return *static_cast<Pri
 
 }  // namespace
 
-void ChunkProcessorBinary::_patch32(int32_t position, uint32_t value) {
-  unsigned char* p = _pOperator->_output._pData + position;
-  if (_bBigEndian) {
-    p[0] = static_cast<unsigned char>(value >> 24);
-    p[1] = static_cast<unsigned char>(value >> 16);
-    p[2] = static_cast<unsigned char>(value >> 8);
-    p[3] = static_cast<unsigned char>(value);
-  } else {
-    p[0] = static_cast<unsigned char>(value);
-    p[1] = static_cast<unsigned char>(value >> 8);
-    p[2] = static_cast<unsigned char>(value >> 16);
-    p[3] = static_cast<unsigned char>(value >> 24);
-  }
-}
-
 bool ChunkProcessorBinary::_handOver(Extensible<unsigned char, 64>& output) {
   // Only a plain memory stream, whose write appends and answers the bytes it took, and only
   // one that holds nothing yet: then its bytes after taking the block are what the copy
@@ -70,6 +55,7 @@ void ChunkProcessorBinary::preWriting() {
   PrimitiveOperator& out = *_pOperator;
   const ObjectDatabase& db = *_pDatabase;
   _lastReferenced = -1;
+  _writingId = -1;
   _pLastWrittenClass = nullptr;
   _lastWrittenClassNumber = 0;
 
@@ -154,17 +140,18 @@ void ChunkProcessorBinary::postWriting() {
   _pOperator = nullptr;
 }
 
-void ChunkProcessorBinary::writeObjectBegin(int) {
-  PrimitiveOperator& out = *_pOperator;
+void ChunkProcessorBinary::writeObjectBegin(int id) {
+  PrimitiveOperatorBinary& out = binary(_pOperator);
+  _writingId = id - kLocalIdBase;
   // Objects come in runs of one class: its number is looked up once for the run.
   const ClassObject* c = _pCurrentObject->_pRTTI;
   if (c != _pLastWrittenClass || _pLastWrittenClass == nullptr) {
     _pLastWrittenClass = c;
     _lastWrittenClassNumber = static_cast<short>(_pDatabase->getClassId(c) + 1);
   }
-  out << _lastWrittenClassNumber;
+  out.put16(static_cast<uint16_t>(_lastWrittenClassNumber));
   _recordPosition = static_cast<int32_t>(out.getOutputSize());
-  out << 0u;
+  out.put32(0);
 }
 
 void ChunkProcessorBinary::writeObjectEnd() {
@@ -175,7 +162,7 @@ void ChunkProcessorBinary::writeObjectEnd() {
 void ChunkProcessorBinary::writeFieldBegin() {
   if (_currentStorageSize != 0) return;
   _fieldPosition = static_cast<int32_t>(_pOperator->getOutputSize());
-  *_pOperator << 0u;
+  binary(_pOperator).put32(0);
 }
 
 void ChunkProcessorBinary::writeFieldEnd() {
@@ -186,34 +173,40 @@ void ChunkProcessorBinary::writeFieldEnd() {
 
 // ChunkProcessor::write calls each value writer only for a field of its kind.
 void ChunkProcessorBinary::writePrimitiveValue() {
-  static_cast<const PrimitiveFieldAbstract*>(_pCurrentField)->dump(_pCurrentObject, *_pOperator);
+  // A member of a plain form goes into the buffer as dump would put it there.
+  const auto* field = static_cast<const PrimitiveFieldAbstract*>(_pCurrentField);
+  const Object* object = _pCurrentObject;
+  const int32_t form = field->getPlainForm();
+  if (form != PrimitiveOperator::kPLAIN_NONE && binary(_pOperator).putPlain(form, field->getPlainValue(object))) return;
+  field->dump(object, *_pOperator);
 }
 
 void ChunkProcessorBinary::_writeReference(const Object* target) {
   // No import is null: a null reference is 0 without a search.
+  PrimitiveOperatorBinary& out = binary(_pOperator);
   if (target == nullptr) {
-    *_pOperator << static_cast<short>(0);
+    out.put16(0);
     return;
   }
   const int32_t import = _pDatabase->getNumImportSymbols() != 0 ? _pDatabase->getImportObjectId(target) : -1;
   if (import >= 0) {
     if (import > 32767) _overflow();
-    *_pOperator << static_cast<short>(-1 - import);
+    out.put16(static_cast<uint16_t>(-1 - import));
     return;
   }
-  if (target != nullptr) {
-    const int32_t guess = _lastReferenced + 1;
-    if (_pDatabase->getObject(guess) == target) {
-      _lastReferenced = guess;
-      const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(guess + kLocalIdBase));
-      if (value < 0) _overflow();
-      *_pOperator << static_cast<short>(value);
-      return;
-    }
+  // The object after the last one referenced, then the one after the record's own: found
+  // there, the target's id needs no search by address.
+  for (const int32_t guess : {_lastReferenced + 1, _writingId + 1}) {
+    if (_pDatabase->getObject(guess) != target) continue;
+    _lastReferenced = guess;
+    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(guess + kLocalIdBase));
+    if (value < 0) _overflow();
+    out.put16(static_cast<uint16_t>(value));
+    return;
   }
   const int id = getGlobalId(target);
   if (target != nullptr) _lastReferenced = id - kLocalIdBase;
-  *_pOperator << static_cast<short>(id);
+  out.put16(static_cast<uint16_t>(id));
 }
 
 void ChunkProcessorBinary::writeObjectValue() {
@@ -230,7 +223,7 @@ void ChunkProcessorBinary::writePrimitiveArray() {
 void ChunkProcessorBinary::writeObjectArray() {
   const auto* field = static_cast<const ObjectArrayFieldAbstract*>(_pCurrentField);
   const int n = field->getArraySize(_pCurrentObject);
-  *_pOperator << n;
+  binary(_pOperator).put32(static_cast<uint32_t>(n));
   for (int k = 0; k < n; ++k) _writeReference(field->getByIndex(_pCurrentObject, k));
 }
 

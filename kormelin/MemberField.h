@@ -133,8 +133,30 @@ public:
 
   void deepCopy(Object* dst, const Object* src) const override { shallowCopy(dst, src); }
 
-  const T& get(const Object* obj) const override { return member(obj); }
-  T& get(Object* obj) const override { return member(obj); }
+  // The member is read and written as FieldType<T> does, and so is its plain form: neither
+  // may change below, or the two ways to the member would part.
+  bool dump(const Object* obj, PrimitiveOperator& op) const final { return PrimitiveField<T>::dump(obj, op); }
+  bool restore(Object* obj, PrimitiveOperator& op) const final { return PrimitiveField<T>::restore(obj, op); }
+  int32_t getPlainForm() const final { return PrimitiveFieldAbstract::plainFormOf<T>(); }
+  void* getPlainValue(Object* obj) const final {
+    if constexpr (PrimitiveFieldAbstract::plainFormOf<T>() == PrimitiveOperator::kPLAIN_NONE) {
+      (void)obj;
+      return nullptr;
+    } else {
+      return &member(obj);
+    }
+  }
+  const void* getPlainValue(const Object* obj) const final {
+    if constexpr (PrimitiveFieldAbstract::plainFormOf<T>() == PrimitiveOperator::kPLAIN_NONE) {
+      (void)obj;
+      return nullptr;
+    } else {
+      return &member(obj);
+    }
+  }
+
+  const T& get(const Object* obj) const final { return member(obj); }
+  T& get(Object* obj) const final { return member(obj); }
   void set(Object* obj, const T& value) const override { member(obj) = value; }
 
 private:

@@ -8,6 +8,7 @@
 #include "kormelin/FieldObject.h"
 #include "kormelin/LibraryBase.h"
 #include "kormelin/Object.h"
+#include "kormelin/ObjectAddressSet.h"
 #include "kormelin/ObjectArrayField.h"
 #include "kormelin/ObjectField.h"
 
@@ -20,11 +21,6 @@ const char* const ObjectDatabase::_metaStringTable[kMETA_COUNT] = {
 ObjectDatabase::ObjectDatabase() = default;
 
 ObjectDatabase::~ObjectDatabase() { clear(); }
-
-Object* ObjectDatabase::getObject(int32_t i) const {
-  const auto* node = _objectTable.getNode(i);
-  return node != nullptr ? node->_key : nullptr;
-}
 
 void ObjectDatabase::_indexObjects() const {
   if (!_bUnindexed.load(std::memory_order_acquire)) return;
@@ -237,8 +233,21 @@ bool nextReference(Visit& v, Object*& target, FieldKinds& kinds) {
 }  // namespace
 
 void ObjectDatabase::addObjectRecursive(Object* object) {
+  // A database that holds nothing and imports nothing gets only the walk's own objects:
+  // whether one is listed already is told by the set of them, and the new ones are appended
+  // unindexed (appendNewObject), the address index completed on the first search by object
+  // as the inserts would have built it. A writer that finds its references by number never
+  // searches.
+  const bool fresh = _bDeferIndex && getNumObjects() == 0 && _importTable.getCount() == 0;
+  ObjectAddressSet listed(fresh ? 1024 : 0);
+  auto add = [this, fresh, &listed](Object* o) {
+    // A full table is addObjectOne's to refuse: it reports each object it cannot take.
+    if (!fresh || getNumObjects() >= kMaxObjects) return addObjectOne(o);
+    if (o == nullptr || !listed.add(o)) return false;
+    return appendNewObject(o);
+  };
   // The walk keeps its own stack: a long chain of references must not exhaust the thread's.
-  if (!addObjectOne(object)) return;
+  if (!add(object)) return;
   Extensible<Visit, 64> stack;
   FieldKinds kinds;
   const ClassObject* c = object->_pRTTI;
@@ -250,7 +259,8 @@ void ObjectDatabase::addObjectRecursive(Object* object) {
       stack.setSize(stack.getSize() - 1);
       continue;
     }
-    if (!addObjectOne(target)) continue;
+    // A null reference adds nothing: addObjectOne would refuse it.
+    if (target == nullptr || !add(target)) continue;
     const ClassObject* tc = target->_pRTTI;
     stack.append(Visit{target, tc, tc != nullptr ? tc->_pFieldList : nullptr, 0});
   }

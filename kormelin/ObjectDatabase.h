@@ -62,7 +62,10 @@ public:
 
   // Objects, classes, libraries.
   int32_t getNumObjects() const { return _objectTable.getCount(); }
-  Object* getObject(int32_t i) const;
+  Object* getObject(int32_t i) const {
+    const auto* node = _objectTable.getNode(i);
+    return node != nullptr ? node->_key : nullptr;
+  }
   int32_t getObjectId(const Object* object) const;
   int32_t getNumClasses() const { return _classTable.getCount(); }
   const ClassObject* getClassObject(int32_t i) const;
@@ -146,6 +149,10 @@ public:
   mutable std::atomic<bool> _bUnindexed{false};
   mutable std::mutex _indexLock;
   void _indexObjects() const;
+  // Off, addObjectRecursive inserts every object into the address index at once rather than
+  // appending the objects of a walk into an empty database unindexed (the tests compare the
+  // two ways; the tables are the same).
+  bool _bDeferIndex = true;
   // The class of the object added last (listed in the class table with its ancestors).
   const ClassObject* _pLastNewClass = nullptr;
   _Tree<const ClassObject*, int32_t> _classTable;

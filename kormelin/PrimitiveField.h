@@ -5,6 +5,9 @@
 // supplies the accessors.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "kormelin/ClassObject.h"
 #include "kormelin/FieldObject.h"
 #include "kormelin/FieldType.h"
@@ -28,6 +31,43 @@ public:
   virtual bool dump(const Object* obj, PrimitiveOperator& op) const = 0;
   // Reads the member of obj; false when reading failed.
   virtual bool restore(Object* obj, PrimitiveOperator& op) const = 0;
+  // The member's plain form (PrimitiveOperator::PLAIN_FORM): a member of a plain form may be
+  // read and written straight from and into the bytes of a stream in memory, without the
+  // calls of restore and dump, to the same values and the same bytes. kPLAIN_NONE where
+  // restore and dump are the only way.
+  virtual int32_t getPlainForm() const { return PrimitiveOperator::kPLAIN_NONE; }
+  // The member of obj itself, of the type its plain form names; null for kPLAIN_NONE.
+  virtual void* getPlainValue(Object* obj) const {
+    (void)obj;
+    return nullptr;
+  }
+  virtual const void* getPlainValue(const Object* obj) const {
+    (void)obj;
+    return nullptr;
+  }
+
+  // The plain form of a member of type T, as FieldType<T> stores it.
+  template <class T>
+  static constexpr int32_t plainFormOf() {
+    using P = PrimitiveOperator;
+    if constexpr (std::is_same_v<T, bool>) {
+      return P::kPLAIN_BOOL;
+    } else if constexpr (std::is_same_v<T, unsigned char> || std::is_same_v<T, signed char>) {
+      return P::kPLAIN_8;
+    } else if constexpr (std::is_same_v<T, unsigned short> || std::is_same_v<T, short>) {
+      return P::kPLAIN_16;
+    } else if constexpr (std::is_same_v<T, unsigned int> || std::is_same_v<T, int> || std::is_same_v<T, float>) {
+      return P::kPLAIN_32;
+    } else if constexpr (std::is_same_v<T, long>) {
+      return P::kPLAIN_LONG;
+    } else if constexpr (std::is_same_v<T, unsigned long>) {
+      return P::kPLAIN_ULONG;
+    } else if constexpr (std::is_same_v<T, String>) {
+      return P::kPLAIN_STRING;
+    } else {
+      return P::kPLAIN_NONE;
+    }
+  }
 };
 
 // The holder of the class object of PrimitiveField<T>.

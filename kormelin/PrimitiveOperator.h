@@ -27,6 +27,20 @@ public:
     kERROR_TOO_LONG = 3,
   };
 
+  // The stored forms of the framework's number types and String, which a reader or writer
+  // of bytes in memory can take and give itself (PrimitiveOperatorBinary::decodePlain and
+  // putPlain) for a field that names its member's form (PrimitiveFieldAbstract::getPlainForm).
+  enum PLAIN_FORM : int32_t {
+    kPLAIN_NONE = 0,  // only the field's restore and dump know the form
+    kPLAIN_BOOL,      // one byte, 0xFF for true; any other non-zero byte reads as true
+    kPLAIN_8,         // u8, s8
+    kPLAIN_16,        // u16, s16
+    kPLAIN_32,        // u32, s32, the bit pattern of a float
+    kPLAIN_LONG,      // a long, stored as s32
+    kPLAIN_ULONG,     // an unsigned long, stored as u32
+    kPLAIN_STRING,    // a String: a 16-bit count with the terminator, then the bytes
+  };
+
   PrimitiveOperator() = default;
 
   virtual PrimitiveOperator& writeEnum(const EnumTag* tag, int value) = 0;

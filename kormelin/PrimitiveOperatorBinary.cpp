@@ -152,6 +152,21 @@ void PrimitiveOperatorBinary::_getString(String& value, bool bigEndian) {
   _readStringBytes(value, count);
 }
 
+bool PrimitiveOperatorBinary::_putPlainString(const String& value) {
+  // As _putString writes it, where the count fits its field.
+  const uint32_t count = value.getSize();
+  if (count > static_cast<uint32_t>(kMaxLongLength)) return false;
+  _putNumber(count, 2, _bBigEndian);
+  if (count == 0) return true;
+  // A text's few bytes straight into the output, without the copy calls of append.
+  const uint32_t at = _output._used;
+  _output._grow(uint64_t(at) + count);
+  if (_output._reserve < at + count) return true;  // the heap failed, and said so
+  std::memcpy(_output._pData + at, value._pData, count);
+  _output._used = at + count;
+  return true;
+}
+
 void PrimitiveOperatorBinary::_readStringBytes(String& text, int32_t count) {
   if (count < 0) {
     _error = kERROR_BAD_LENGTH;

@@ -312,6 +312,90 @@ TEST_F(BinaryStream, GraphWithSharedForwardAndCircularReferences) {
   EXPECT_TRUE(DiagnosisLog::entries.empty()) << DiagnosisLog::all();
 }
 
+TEST_F(BinaryStream, ReferencesFoundByNumberAreWrittenAsTheSearchFindsThem) {
+  // The writer finds a reference's id by number where it can (the object after the last one
+  // referenced, the one after the record's own) and by the address index otherwise. A root
+  // whose children are leaves, the last one heading a chain, is written with no search at
+  // all; that database written once its index is complete, and graphs where the guesses miss
+  // (a tree of two levels, shared, backward and circular references), give the same bytes
+  // either way.
+  auto leaves = [] {
+    cNode* root = node(1);
+    root->children.setArraySize(3);
+    for (int i = 0; i < 3; ++i) {
+      cNode* leaf = node(static_cast<unsigned>(10 + i));
+      root->children.set(i, leaf);
+      leaf->unlink();
+    }
+    cNode* tail = root->children[2];
+    for (unsigned i = 0; i < 3; ++i) {
+      tail->pNext = node(20 + i);  // takes the creation reference
+      tail = tail->pNext;
+    }
+    return root;
+  };
+  auto levels = [] {
+    cNode* root = node(1);
+    root->children.setArraySize(3);
+    for (int i = 0; i < 3; ++i) {
+      cNode* child = node(static_cast<unsigned>(10 + i));
+      child->children.setArraySize(2);
+      for (int k = 0; k < 2; ++k) {
+        cNode* leaf = node(static_cast<unsigned>(100 + 10 * i + k));
+        child->children.set(k, leaf);
+        leaf->unlink();
+      }
+      root->children.set(i, child);
+      child->unlink();
+    }
+    return root;
+  };
+  auto shared = [] {
+    cNode* root = node(1);
+    cNode* a = node(2);
+    cNode* b = node(3);
+    root->pNext = a;  // takes the creation reference
+    a->pNext = b;
+    root->children.setArraySize(4);
+    root->children.set(0, b);
+    root->children.set(1, a);
+    root->children.set(3, b);
+    b->pPeer = root;
+    a->pAny = b;
+    b->link();
+    return root;
+  };
+  struct Graph {
+    const char* what;
+    std::function<cNode*()> make;
+    bool searchFree;
+  };
+  const Graph graphs[] = {{"leaves and a chain", leaves, true},
+                          {"a tree of two levels", levels, false},
+                          {"shared references", shared, false}};
+  for (const Graph& g : graphs) {
+    SCOPED_TRACE(g.what);
+    cNode* root = g.make();
+    ObjectDatabase byNumber;
+    byNumber.addObjectRecursive(root);
+    ObjectDatabase indexed;
+    indexed.addObjectRecursive(root);
+    for (int32_t i = 0; i < indexed.getNumObjects(); ++i) ASSERT_EQ(indexed.getObjectId(indexed.getObject(i)), i);
+    EXPECT_FALSE(indexed._bUnindexed.load());
+    const Bytes written = writeDatabase(byNumber);
+    EXPECT_EQ(byNumber._bUnindexed.load(), g.searchFree);
+    EXPECT_EQ(written, writeDatabase(indexed));
+    DatabasePtr back = readDatabase(written);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(writeDatabase(*back), written);
+    cutReferences(*back);
+    byNumber.clear();
+    indexed.clear();
+    root->children.setArraySize(0);
+    root->unlink();
+  }
+}
+
 TEST_F(BinaryStream, ForwardTargetTakesOneReferencePerStrongLink) {
   cNode* root = node(1);
   cNode* target = node(2);
@@ -618,6 +702,30 @@ std::vector<HandCase> handCases() {
          EXPECT_EQ(n->pNext, nullptr);
          EXPECT_EQ(n->children[0], nullptr);
          EXPECT_EQ(db.getObject(1)->getRefCount(), 1);
+       }},
+      {"forward array elements of the wrong class among right ones are refused one by one",
+       [](bool big) {
+         return objectStream(big, 4, [](StreamBuilder& b) {
+           nodeRecord(b, 1, 0, {10002, 10003, 10002, 10004, 10003});
+           nodeRecord(b, 2, 0, {});
+           otherRecord(b, 3);
+           nodeRecord(b, 4, 0, {});
+         });
+       },
+       true, WARNING, "field [children] : object of class [StreamTest::cOther] refused\n",
+       [](ObjectDatabase& db) {
+         const cNode* n = cNode::dynamicCast(db.getObject(0));
+         ASSERT_EQ(n->children.getSize(), 5);
+         EXPECT_EQ(n->children[0], db.getObject(1));
+         EXPECT_EQ(n->children[1], nullptr);
+         EXPECT_EQ(n->children[2], db.getObject(1));
+         EXPECT_EQ(n->children[3], db.getObject(3));
+         EXPECT_EQ(n->children[4], nullptr);
+         EXPECT_EQ(db.getObject(1)->getRefCount(), 3);
+         EXPECT_EQ(db.getObject(2)->getRefCount(), 1);
+         int refusals = 0;
+         for (const auto& entry : DiagnosisLog::entries) refusals += entry.text.find("refused") != std::string::npos;
+         EXPECT_EQ(refusals, 2);
        }},
       {"backward reference of the wrong class is refused",
        [](bool big) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kormelin/Extensible.h"
+#include "kormelin/ObjectAddressSet.h"
 #include "kormelin/ObjectVector.h"
 #include "kormelin/String.h"
 #include "kormelin/Tree.h"
@@ -963,6 +964,41 @@ TEST(ObjectVectorDeathTest, IndexOutsideTheCountStops) {
         v.setArraySize(1);
         (void)v[1];
       });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The address set of one pass
+
+TEST(ObjectAddressSet, TellsObjectsMetBeforeAcrossEveryGrowth) {
+  // Addresses as objects lie (neighbours 16 bytes apart, a run far away, some that share a
+  // home slot), added into sets sized for none, for some and for all of them: each is new
+  // once and met before afterwards, null never enters, and nothing else is ever found.
+  auto object = [](uintptr_t n) { return reinterpret_cast<kormelin::Object*>(n); };
+  std::vector<uintptr_t> addresses;
+  for (uintptr_t i = 0; i < 3000; ++i) addresses.push_back(0x10000 + i * 16);
+  for (uintptr_t i = 0; i < 500; ++i) addresses.push_back(0x7F000000 + i * 48);
+  for (uintptr_t i = 0; i < 64; ++i) addresses.push_back(0x20000000 + i * 16 * 4096);  // one home slot
+  std::mt19937 shuffle(11);
+  std::shuffle(addresses.begin(), addresses.end(), shuffle);
+  for (const uint32_t expected : {0u, 100u, static_cast<uint32_t>(addresses.size())}) {
+    SCOPED_TRACE("sized for " + std::to_string(expected));
+    kormelin::ObjectAddressSet set(expected);
+    EXPECT_FALSE(set.add(nullptr));
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      ASSERT_FALSE(set.contains(object(addresses[i])));
+      ASSERT_TRUE(set.add(object(addresses[i])));
+      ASSERT_FALSE(set.add(object(addresses[i])));
+      ASSERT_EQ(set.getCount(), i + 1);
+      // Every earlier one is still found after the growth this add may have made.
+      if ((i & (i + 1)) == 0) {
+        for (size_t k = 0; k <= i; ++k) ASSERT_TRUE(set.contains(object(addresses[k]))) << k;
+      }
+    }
+    for (uintptr_t a : addresses) EXPECT_TRUE(set.contains(object(a)));
+    EXPECT_FALSE(set.contains(object(0x10000 + 8)));
+    EXPECT_FALSE(set.contains(object(0x30000000)));
+    EXPECT_FALSE(set.contains(nullptr));
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // copies of each kind, and writing and reading every kind through both byte orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -646,6 +649,172 @@ TEST_F(Framework, FailedReadsAndWritesAnswerFalse) {
   EXPECT_EQ(failed.getOutputSize(), 4u);
   EXPECT_FALSE(static_cast<const ArrayFieldAbstract*>(field(all, "af"))->dumpByIndex(o, 0, failed));
   o->unlink();
+}
+
+// The member a value field of cAllKinds names as its plain value.
+const void* plainValueOf(cAllKinds* o, const char* name) {
+  const FieldObject* f = cAllKinds::__pClassObject->getFieldByName(name);
+  return f != nullptr ? static_cast<const PrimitiveFieldAbstract*>(f)->getPlainValue(static_cast<Object*>(o)) : nullptr;
+}
+
+// What a value field's member holds, as the general writer stores it.
+Bytes stored(const PrimitiveFieldAbstract* f, const Object* o) {
+  PrimitiveOperatorLE w;
+  f->dump(o, w);
+  return output(w);
+}
+
+TEST_F(Framework, PlainFormsAreTheFormsRestoreAndDumpUse) {
+  // Every value member of the framework's types names its plain form; an image has none.
+  struct Expected {
+    const char* field;
+    int32_t form;
+  };
+  const Expected table[] = {
+      {"b", PrimitiveOperator::kPLAIN_BOOL},     {"f", PrimitiveOperator::kPLAIN_32},
+      {"u8v", PrimitiveOperator::kPLAIN_8},      {"s8v", PrimitiveOperator::kPLAIN_8},
+      {"u16v", PrimitiveOperator::kPLAIN_16},    {"s16v", PrimitiveOperator::kPLAIN_16},
+      {"u32v", PrimitiveOperator::kPLAIN_32},    {"s32v", PrimitiveOperator::kPLAIN_32},
+      {"ul", PrimitiveOperator::kPLAIN_ULONG},   {"sl", PrimitiveOperator::kPLAIN_LONG},
+      {"str", PrimitiveOperator::kPLAIN_STRING}, {"img", PrimitiveOperator::kPLAIN_NONE},
+  };
+  const ClassObject* all = cAllKinds::__pClassObject;
+  cAllKinds* o = make<cAllKinds>();
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.field);
+    const auto* f = static_cast<const PrimitiveFieldAbstract*>(field(all, e.field));
+    EXPECT_EQ(f->getPlainForm(), e.form);
+    EXPECT_EQ(f->getPlainValue(o) != nullptr, e.form != PrimitiveOperator::kPLAIN_NONE);
+  }
+  EXPECT_EQ(plainValueOf(o, "u32v"), static_cast<const void*>(&o->u32v));
+  EXPECT_EQ(plainValueOf(o, "str"), static_cast<const void*>(&o->str));
+  o->unlink();
+}
+
+// The plain forms beside restore, at their edges: whole values, bytes one short of a value
+// and none at all, counts that fit their bytes exactly and by one byte too many, negative
+// and zero counts, texts whose stored terminator is not a zero. Where decodePlain takes a
+// value, the member ends as restore leaves it from a loan of the same bytes, and both take
+// as many; where it declines, nothing has changed, and restore fails on those bytes.
+TEST_F(Framework, DecodingPlainValuesMatchesRestoreAtTheEdges) {
+  struct Case {
+    const char* field;
+    Bytes le;  // little-endian bytes; the big-endian case reverses numbers of 2 and 4 bytes
+  };
+  const Case table[] = {
+      {"b", {0x00}},
+      {"b", {0x01}},
+      {"b", {0xFF}},
+      {"u8v", {0xC8}},
+      {"s8v", {0x80}},
+      {"u16v", {0xEF, 0xBE}},
+      {"s16v", {0x00, 0x80}},
+      {"u32v", {0xEF, 0xBE, 0xAD, 0xDE}},
+      {"s32v", {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"f", {0x00, 0x00, 0xC0, 0x7F}},  // a quiet NaN's pattern
+      {"f", {0x00, 0x00, 0x30, 0xC0}},
+      {"ul", {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"sl", {0x00, 0x00, 0x00, 0x80}},
+      {"sl", {0xFE, 0xFF, 0xFF, 0xFF}},
+      {"str", {0x00, 0x00}},        // an empty text
+      {"str", {0x01, 0x00, 0x00}},  // "" written with its terminator
+      {"str", {0x06, 0x00, 'h', 'e', 'l', 'l', 'o', 0x00}},
+      {"str", {0x03, 0x00, 'a', 'b', 'c'}},  // the terminator's place holds a letter
+      {"str", {0xFF, 0xFF, 'x'}},            // a negative count
+      {"str", {0xFF, 0x7F, 'x', 'y'}},       // a count far past the bytes
+  };
+  const ClassObject* all = cAllKinds::__pClassObject;
+  for (const bool big : {false, true}) {
+    for (const Case& c : table) {
+      const auto* f = static_cast<const PrimitiveFieldAbstract*>(field(all, c.field));
+      Bytes bytes = c.le;
+      if (big && f->getPlainForm() != PrimitiveOperator::kPLAIN_STRING && bytes.size() > 1) {
+        std::reverse(bytes.begin(), bytes.end());
+      } else if (big && bytes.size() >= 2) {
+        std::swap(bytes[0], bytes[1]);
+      }
+      // The value and one byte more, exactly the value, one byte less, nothing.
+      Bytes lent = bytes;
+      lent.push_back(0x5A);
+      for (const size_t size : {lent.size(), bytes.size(), bytes.size() - 1, size_t(0)}) {
+        SCOPED_TRACE(std::string(c.field) + (big ? " BE" : " LE") + " bytes " + std::to_string(size));
+        cAllKinds* plain = make<cAllKinds>();
+        cAllKinds* general = make<cAllKinds>();
+        fill(plain);
+        fill(general);
+        const Bytes before = stored(f, plain);
+        const uint32_t taken = PrimitiveOperatorBinary::decodePlain(
+            f->getPlainForm(), lent.data(), static_cast<uint32_t>(size), big, f->getPlainValue(plain));
+        Reader b(big, {});
+        b.op->lendInput(lent.data(), static_cast<uint32_t>(size));
+        const bool restored = f->restore(general, *b.op);
+        if (taken == PrimitiveOperatorBinary::kDeclined) {
+          EXPECT_EQ(stored(f, plain), before);
+          EXPECT_FALSE(restored) << "a value restore reads whole is a value decodePlain takes";
+        } else {
+          EXPECT_TRUE(restored);
+          EXPECT_EQ(taken, size - b.op->_inputLeft);
+          EXPECT_EQ(stored(f, plain), stored(f, general));
+          EXPECT_EQ(plain->str.getSize(), general->str.getSize());
+        }
+        plain->unlink();
+        general->unlink();
+      }
+    }
+  }
+}
+
+// putPlain beside dump: the same bytes for every plain member at its extremes, and for texts
+// up to the longest that the count holds; a longer text is left to dump, which cuts it.
+TEST_F(Framework, PuttingPlainValuesMatchesDumpAtTheEdges) {
+  const ClassObject* all = cAllKinds::__pClassObject;
+  const std::function<void(cAllKinds*)> setters[] = {
+      [](cAllKinds* o) { fill(o); },
+      [](cAllKinds* o) {
+        o->b = false;
+        o->f = -0.0f;
+        o->u8v = 0;
+        o->s8v = -128;
+        o->u16v = 0xFFFF;
+        o->s16v = -32768;
+        o->u32v = 0;
+        o->s32v = INT32_MIN;
+        o->ul = 0x1'2345'6789ul;
+        o->sl = static_cast<long>(INT32_MIN) - 1;
+        o->str.set("");
+      },
+      [](cAllKinds* o) { o->str.set(std::string(32766, 'x').c_str()); },  // count 32767, the most
+      [](cAllKinds* o) { o->str.set(std::string(32767, 'y').c_str()); },  // one more
+  };
+  for (const bool big : {false, true}) {
+    for (size_t k = 0; k < std::size(setters); ++k) {
+      cAllKinds* o = make<cAllKinds>();
+      setters[k](o);
+      for (const FieldObject* fo = all->_pFieldList; fo != nullptr; fo = fo->_pNextField) {
+        const auto* f = PrimitiveFieldAbstract::dynamicCast(static_cast<const Object*>(fo));
+        if (f == nullptr || f->getPlainForm() == PrimitiveOperator::kPLAIN_NONE) continue;
+        SCOPED_TRACE(std::string(fo->_pFieldName) + (big ? " BE" : " LE") + " values " + std::to_string(k));
+        PrimitiveOperatorBinary* a = newBinaryOperator(big);
+        PrimitiveOperatorBinary* b = newBinaryOperator(big);
+        // Behind bytes already written, as in a stream.
+        *a << 7u;
+        *b << 7u;
+        const bool put = a->putPlain(f->getPlainForm(), f->getPlainValue(static_cast<const Object*>(o)));
+        const bool tooLong = fo == field(all, "str") && o->str.getSize() > 32767;
+        EXPECT_EQ(put, !tooLong);
+        if (!put) {
+          EXPECT_EQ(a->getOutputSize(), 4u);
+          f->dump(o, *a);
+        }
+        f->dump(o, *b);
+        EXPECT_EQ(output(*a), output(*b));
+        EXPECT_EQ(a->getError(), b->getError());
+        delete a;
+        delete b;
+      }
+      o->unlink();
+    }
+  }
 }
 
 TEST_F(Framework, HandWrittenFieldsTakePartLikeGeneratedOnes) {

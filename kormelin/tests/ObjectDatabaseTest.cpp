@@ -82,6 +82,121 @@ TEST_F(Database, NumbersObjectsDepthFirstInFieldOrderOnFirstEncounter) {
   root->unlink();
 }
 
+// A walk into an empty database appends its objects unindexed and completes the address
+// index on the first search; with the deferral off every object is inserted at once. Both
+// ways give the same table, the same references and reports, and the same tree, for a graph
+// with shared, circular and weak references, a long chain, a walk that starts in a database
+// that already lists an object, and a walk that overfills the table (each object it cannot
+// take reported, objects met again not).
+TEST_F(Database, AWalkIntoAnEmptyDatabaseNumbersAndIndexesAsInserts) {
+  struct Graph {
+    const char* what;
+    std::vector<Object*> objects;  // every object made, the walk's start first
+    std::vector<Object*> owned;    // the objects whose reference the test holds
+    bool listFirst;                // the database lists the last object before the walk
+  };
+  auto shared = [] {
+    cNode* root = node(0);
+    cNode* x = node(1);
+    cNode* y = node(2);
+    cValues* v = make<cValues>();
+    // Raw stores hand the creation references to the fields.
+    root->pNext = x;
+    x->pNext = y;
+    root->pAny = v;
+    root->children.setArraySize(4);
+    root->children.set(0, y);
+    root->children.set(1, x);
+    root->children.set(3, root);  // a strong cycle, cut before the objects go
+    y->pPeer = root;
+    return Graph{"shared and circular", {root, x, y, v}, {root}, false};
+  };
+  auto chain = [](unsigned n, bool listFirst) {
+    Graph g{listFirst ? "chain into a database that lists its end" : "chain", {}, {}, listFirst};
+    cNode* tail = nullptr;
+    for (unsigned i = 0; i < n; ++i) {
+      cNode* next = node(i);
+      if (tail != nullptr) {
+        tail->pNext = next;
+        next->link();
+      }
+      tail = next;
+      g.objects.push_back(next);
+    }
+    g.owned = g.objects;
+    return g;
+  };
+  auto overfull = [] {
+    // More children than the table takes, each pointing at the one after it: the children
+    // past the table's end are met twice, from the array and from the child before.
+    Graph g{"more objects than the table takes", {}, {}, false};
+    cNode* root = node(0);
+    g.objects.push_back(root);
+    g.owned.push_back(root);
+    const int n = ObjectDatabase::kMaxObjects + 3;
+    root->children.setArraySize(n);
+    for (int i = 0; i < n; ++i) {
+      cNode* child = node(static_cast<unsigned>(i + 1));
+      root->children.set(i, child);
+      child->unlink();
+      g.objects.push_back(child);
+    }
+    for (int i = 1; i < n; ++i) static_cast<cNode*>(g.objects[i])->pPeer = static_cast<cNode*>(g.objects[i + 1]);
+    return g;
+  };
+  std::vector<Graph> graphs;
+  graphs.push_back(shared());
+  graphs.push_back(chain(300, false));
+  graphs.push_back(chain(300, true));
+  graphs.push_back(overfull());
+  for (Graph& g : graphs) {
+    SCOPED_TRACE(g.what);
+    std::vector<int32_t> counts[3];
+    std::vector<std::string> reports[2];
+    ObjectDatabase deferred;
+    ObjectDatabase inserted;
+    inserted._bDeferIndex = false;
+    ObjectDatabase* both[2] = {&deferred, &inserted};
+    for (Object* o : g.objects) counts[0].push_back(o->getRefCount());
+    for (int way = 0; way < 2; ++way) {
+      ObjectDatabase& db = *both[way];
+      DiagnosisLog::entries.clear();
+      if (g.listFirst) db.addObjectOne(g.objects.back());
+      db.addObjectRecursive(g.objects.front());
+      for (const auto& d : DiagnosisLog::entries) reports[way].push_back(d.text);
+      for (Object* o : g.objects) counts[way + 1].push_back(o->getRefCount());
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    ASSERT_EQ(deferred.getNumObjects(), inserted.getNumObjects());
+    for (int32_t i = 0; i < deferred.getNumObjects(); ++i) ASSERT_EQ(deferred.getObject(i), inserted.getObject(i));
+    EXPECT_EQ(deferred.getNumClasses(), inserted.getNumClasses());
+    // Each way takes one reference on each object it lists, and none on any other.
+    for (size_t k = 0; k < g.objects.size(); ++k) {
+      const int32_t listed = inserted.getObjectId(g.objects[k]) >= 0 ? 1 : 0;
+      ASSERT_EQ(counts[1][k] - counts[0][k], listed) << "object " << k;
+      ASSERT_EQ(counts[2][k] - counts[1][k], listed) << "object " << k;
+    }
+    for (Object* o : g.objects) ASSERT_EQ(deferred.getObjectId(o), inserted.getObjectId(o));
+    const auto& a = deferred._objectTable;
+    const auto& b = inserted._objectTable;
+    EXPECT_EQ(a._root, b._root);
+    EXPECT_EQ(a._greatest, b._greatest);
+    EXPECT_EQ(a._linked, b._linked);
+    for (int32_t i = 0; i < a.getCount(); ++i) {
+      const auto* na = a.getNode(i);
+      const auto* nb = b.getNode(i);
+      ASSERT_TRUE(na->_left == nb->_left && na->_right == nb->_right && na->_parent == nb->_parent &&
+                  na->_color == nb->_color && na->_key == nb->_key && na->_value == nb->_value)
+          << "node " << i;
+    }
+    deferred.clear();
+    inserted.clear();
+    // The cycles go with the arrays of the objects the test holds; the rest go with those.
+    for (Object* o : g.owned) cNode::dynamicCast(o)->children.setArraySize(0);
+    for (Object* o : g.owned) o->unlink();
+  }
+}
+
 TEST_F(Database, CycleIsNumberedOnceAndAddingStopsThere) {
   cNode* a = node(10);
   cNode* b = node(11);

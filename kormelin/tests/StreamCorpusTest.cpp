@@ -238,12 +238,16 @@ TEST_F(StreamCorpus, LentReadsMatchReadsThroughTheStream) {
 }
 
 TEST_F(StreamCorpus, RecordsReadInPlaceMatchReadsThroughTheStreamAtEveryByte) {
-  // A record whose bytes lie in memory is read from them field by field; through a stream
-  // that cannot lend, the window moves for every value. Every byte of two seeds, one more
-  // and one less (record and value lengths, counts and references each past and short of
-  // their bounds by one), reads alike both ways and leaves the source at the same place.
+  // A record whose bytes lie in memory is read from them field by field, its common values
+  // straight from the loan; through a stream that cannot lend, the window moves for every
+  // value. Every byte of four seeds (every value kind, a graph with forward references, an
+  // older form of a class with fields that are gone, imports), one more and one less (record
+  // and value lengths, counts and references each past and short of their bounds by one),
+  // reads alike both ways and leaves the source at the same place.
   for (const Seed& seed : makeSeeds()) {
-    if (seed.name != "graph-le" && seed.name != "values-be") continue;
+    if (seed.name != "graph-le" && seed.name != "values-be" && seed.name != "evolved-le" && seed.name != "imports-be") {
+      continue;
+    }
     for (size_t at = ChunkProcessorBinary::kHeaderSize; at < seed.bytes.size(); ++at) {
       for (int step : {1, -1}) {
         Bytes bytes = seed.bytes;
