@@ -10,6 +10,30 @@ endif()
 
 include(Xvfb)  # vantor_display_tests: the private X server of the tests that need a display
 
+# The linker. Every test program links whole library archives of a few hundred megabytes with
+# their debug information; lld links game_tests in about a second, gold in 7, the default bfd
+# in 19. VANTOR_LINKER=auto takes lld when it is installed, else gold; "default" leaves the
+# compiler's own choice.
+set(VANTOR_LINKER auto CACHE STRING "Linker passed as -fuse-ld= (auto: lld, else gold; default: the compiler's)")
+set(_vantor_linker "${VANTOR_LINKER}")
+if(_vantor_linker STREQUAL "auto")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VANTOR_HAVE_LLD)
+  if(VANTOR_HAVE_LLD)
+    set(_vantor_linker lld)
+  else()
+    check_linker_flag(CXX -fuse-ld=gold VANTOR_HAVE_GOLD)
+    if(VANTOR_HAVE_GOLD)
+      set(_vantor_linker gold)
+    else()
+      set(_vantor_linker default)
+    endif()
+  endif()
+endif()
+if(NOT _vantor_linker STREQUAL "default")
+  add_link_options(-fuse-ld=${_vantor_linker})
+endif()
+
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
