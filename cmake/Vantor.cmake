@@ -125,6 +125,26 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# vantor_long_tests(<test target> <regex> <cost>)
+# The discovered cases of <test target> whose names match <regex> run far longer than the others
+# (<cost>: about their seconds under the sanitizers). ctest -j starts the costliest cases first
+# once it has timed a run (Testing/Temporary/CTestCostData.txt); before that, in a fresh build
+# tree, it goes by this COST, so that such a case does not start late and run on alone.
+function(vantor_long_tests target regex cost)
+  if(NOT VANTOR_TESTS)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_long.cmake)
+  file(WRITE ${script}
+"foreach(t IN LISTS ${target}_TESTS)
+  if(t MATCHES \"${regex}\")
+    set_tests_properties(\"\${t}\" PROPERTIES COST ${cost})
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # vantor_test_support(<name> SOURCES ... DEPENDS ...)
 # Sources that several test, benchmark or fuzz programs share (builders of test inputs, test
 # schemas), compiled once into an object library that those programs link: each object then
