@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
+# The sanitizer build's test units use a precompiled header (vantor_test_pch): ccache caches
+# them only so (no unit of the project uses __DATE__ or __TIME__).
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 
 jobs=${VANTOR_JOBS:-$(nproc)}
 # Each stage's start is stamped and its length kept; the list is printed at the end.
@@ -52,10 +55,23 @@ stage "sanitizer tests"
   ctest -j"$jobs" --output-on-failure --timeout 600)
 
 # Only the libraries that run threads, and only their tests: the build makes thread_tests and
-# ctest runs the cases labelled "threads".
+# ctest runs the cases labelled "threads". That build compiles only the test sources that can
+# hold such cases (vantor_thread_tests in cmake/Vantor.cmake), so first the cases it labels are
+# checked against the release build's: the same list, case for case.
 stage "thread sanitizer build"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target thread_tests
+# (A parameter printed into a name as its bytes may differ between builds: it counts as "object".)
+thread_cases() {
+  (cd "$1" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p' |
+    sed 's/  # GetParam() = .*//; s/[0-9]*-byte object <[^>]*>/object/' | sort)
+}
+if ! diff <(thread_cases build/release) <(thread_cases build/tsan) >build/tsan/thread-cases.diff; then
+  echo "the ThreadSanitizer build does not have the release build's thread cases (< release, > tsan):"
+  cat build/tsan/thread-cases.diff
+  exit 1
+fi
+echo "$(thread_cases build/tsan | wc -l) thread cases, the same as the release build's"
 stage "thread sanitizer tests"
 (cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
