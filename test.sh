@@ -8,49 +8,82 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
+# The sanitizer build's test units use a precompiled header (vantor_test_pch): ccache caches
+# them only so (no unit of the project uses __DATE__ or __TIME__).
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 
 jobs=${VANTOR_JOBS:-$(nproc)}
+# Each stage's start is stamped and its length kept; the list is printed at the end.
+stage_name=
+stage_start=$SECONDS
+stage_times=()
+stage() { # <name>: ends the stage before, starts <name>
+  local now=$SECONDS
+  [ -n "$stage_name" ] && stage_times+=("$(printf '%5ds  %s' $((now - stage_start)) "$stage_name")")
+  stage_name=$1
+  stage_start=$now
+  [ -n "$stage_name" ] && echo "== $stage_name ($(date +%T), ${now}s in)"
+  return 0
+}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 
+# Every build has line tables only (-g1): sanitizer reports keep their files, lines and inlined
+# frames, and the compile is a quarter shorter (see VANTOR_DEBUG_INFO in cmake/Vantor.cmake).
 configure() { # <dir> <extra cmake args...>
   local dir=$1; shift
   if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" "${launcher[@]}" "$@" >/dev/null
+    cmake -S . -B "$dir" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
   else
-    cmake -S . -B "$dir" "${gen[@]}" "${launcher[@]}" "$@" >/dev/null
+    cmake -S . -B "$dir" "${gen[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
   fi
 }
 
-echo "== release build"
+stage "release build"
 configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
-echo "== release tests"
+stage "release tests"
 (cd build/release && ctest -j"$jobs" --output-on-failure --timeout 300)
 
-echo "== sanitizer build"
+stage "sanitizer build"
 configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-echo "== sanitizer tests"
+stage "sanitizer tests"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest -j"$jobs" --output-on-failure --timeout 600)
 
 # Only the libraries that run threads, and only their tests: the build makes thread_tests and
-# ctest runs the cases labelled "threads".
-echo "== thread sanitizer build"
+# ctest runs the cases labelled "threads". That build compiles only the test sources that can
+# hold such cases (vantor_thread_tests in cmake/Vantor.cmake), so first the cases it labels are
+# checked against the release build's: the same list, case for case.
+stage "thread sanitizer build"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target thread_tests
-echo "== thread sanitizer tests"
+# (A parameter printed into a name as its bytes may differ between builds: it counts as "object".)
+thread_cases() {
+  (cd "$1" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p' |
+    sed 's/  # GetParam() = .*//; s/[0-9]*-byte object <[^>]*>/object/' | sort)
+}
+if ! diff <(thread_cases build/release) <(thread_cases build/tsan) >build/tsan/thread-cases.diff; then
+  echo "the ThreadSanitizer build does not have the release build's thread cases (< release, > tsan):"
+  cat build/tsan/thread-cases.diff
+  exit 1
+fi
+echo "$(thread_cases build/tsan | wc -l) thread cases, the same as the release build's"
+stage "thread sanitizer tests"
 (cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
 
 if command -v clang++ >/dev/null; then
-  echo "== fuzz regression"
+  stage "fuzz build"
   configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
   cmake --build build/fuzz -j"$jobs" --target fuzzers
+  stage "fuzz regression"
   tools/run-fuzzers.sh build/fuzz regress
 fi
-echo "== all tests passed"
+stage ""
+printf '%s\n' "${stage_times[@]}"
+echo "== all tests passed in ${SECONDS}s"

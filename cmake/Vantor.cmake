@@ -10,6 +10,43 @@ endif()
 
 include(Xvfb)  # vantor_display_tests: the private X server of the tests that need a display
 
+# The linker. Every test program links whole library archives of a few hundred megabytes with
+# their debug information; lld links game_tests in about a second, gold in 7, the default bfd
+# in 19. VANTOR_LINKER=auto takes lld when it is installed, else gold; "default" leaves the
+# compiler's own choice.
+set(VANTOR_LINKER auto CACHE STRING "Linker passed as -fuse-ld= (auto: lld, else gold; default: the compiler's)")
+set(_vantor_linker "${VANTOR_LINKER}")
+if(_vantor_linker STREQUAL "auto")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VANTOR_HAVE_LLD)
+  if(VANTOR_HAVE_LLD)
+    set(_vantor_linker lld)
+  else()
+    check_linker_flag(CXX -fuse-ld=gold VANTOR_HAVE_GOLD)
+    if(VANTOR_HAVE_GOLD)
+      set(_vantor_linker gold)
+    else()
+      set(_vantor_linker default)
+    endif()
+  endif()
+endif()
+if(NOT _vantor_linker STREQUAL "default")
+  add_link_options(-fuse-ld=${_vantor_linker})
+endif()
+
+# VANTOR_DEBUG_INFO=lines gives the Debug and RelWithDebInfo builds line tables only (-g1):
+# functions, files, lines and inlined frames, as sanitizer reports and backtraces print them,
+# without the variables and types that a debugger shows. It takes a quarter off the compile
+# of the heavier units; ./test.sh builds so. "full" (the default) keeps the build type's -g.
+set(VANTOR_DEBUG_INFO full CACHE STRING "Debug information of Debug and RelWithDebInfo builds: full (-g) or lines (-g1)")
+set_property(CACHE VANTOR_DEBUG_INFO PROPERTY STRINGS full lines)
+if(VANTOR_DEBUG_INFO STREQUAL "lines")
+  # After the build type's -g on the command line: the last -g option is the one that counts.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+elseif(NOT VANTOR_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VANTOR_DEBUG_INFO is full or lines, not ${VANTOR_DEBUG_INFO}")
+endif()
+
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -61,13 +98,52 @@ function(vantor_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${VANTOR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  _vantor_test_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+endfunction()
+
+# The test programs' precompiled header: GoogleTest and the C++ library headers that most test
+# units include, parsed once per build tree instead of once per unit (a quarter of a test
+# unit's compile in the sanitizer build). One target, vantor_test_pch, makes it; every test
+# program reuses it, so all of them must be compiled with the same flags, as they are.
+#
+# GCC before 13 leaves the C++ library's own "#pragma GCC diagnostic" lines out of a
+# precompiled header; optimising, it then warns (-Warray-bounds) inside std::string in units
+# that are clean without it. With GCC before 13 only the Debug build, which does not optimise,
+# uses the header. The release build compiles every unit without it, so a unit that leans on
+# the header for an include of its own still fails there.
+option(VANTOR_PCH "Precompile GoogleTest and C++ library headers for the test programs" ON)
+function(_vantor_test_pch target)
+  if(NOT VANTOR_PCH)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+     AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  if(NOT TARGET vantor_test_pch)
+    add_executable(vantor_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_compile_options(vantor_test_pch PRIVATE ${VANTOR_WARNINGS})
+    target_link_libraries(vantor_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(vantor_test_pch PRIVATE
+      <gtest/gtest.h>
+      <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+      <filesystem> <fstream> <functional> <iterator> <limits> <map> <memory> <mutex> <random>
+      <set> <sstream> <string> <thread> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vantor_test_pch)
 endfunction()
 
 # vantor_thread_tests(<test target> [<regex>])
 # The discovered cases of <test target> (all of them, or those whose names match <regex>) run
 # again in the ThreadSanitizer build of ./test.sh: they get the label "threads", and the
 # target joins `thread_tests`, the only target that build makes.
+#
+# With a <regex>, the ThreadSanitizer build (VANTOR_TSAN) compiles only the sources of the
+# target that can hold such a case (see _vantor_thread_sources): a unit that defines cases and
+# none whose name can match is left out. Support units (fixtures, fakes: no cases of their own)
+# always stay, so a helper that cases of another unit use belongs in one of them. ./test.sh
+# checks that the ThreadSanitizer build labels exactly the cases that the release build does.
 function(vantor_thread_tests target)
   if(NOT VANTOR_TESTS)
     return()
@@ -77,11 +153,95 @@ function(vantor_thread_tests target)
     set(regex "${ARGV1}")
   endif()
   set_property(GLOBAL APPEND PROPERTY VANTOR_THREAD_TEST_TARGETS ${target})
+  if(VANTOR_TSAN AND ARGC GREATER 1)
+    _vantor_thread_sources(${target} "${regex}")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake)
   file(WRITE ${script}
 "foreach(t IN LISTS ${target}_TESTS)
   if(t MATCHES \"${regex}\")
     set_tests_properties(\"\${t}\" PROPERTIES LABELS threads)
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# _vantor_thread_sources(<test target> <regex>)
+# Drops from <test target> each source that defines GoogleTest cases (TEST, TEST_F, TEST_P,
+# TYPED_TEST, TYPED_TEST_P) of which none could be named so that <regex> matches: "Suite.Name",
+# and for value- and type-parameterised cases also "Suite.Name/0", "Suite/0.Name" and the same
+# behind each "Prefix/" that the target's INSTANTIATE_... lines give. Sources without cases stay.
+function(_vantor_thread_sources target regex)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(ws "[ \t\r\n]*")
+  set(id "[A-Za-z0-9_]+")
+  set(prefixes "")
+  foreach(src IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+    file(READ ${path} text)
+    string(REGEX MATCHALL "INSTANTIATE_(TYPED_)?TEST_(SUITE|CASE)_P\\(${ws}${id}" found "${text}")
+    foreach(f IN LISTS found)
+      string(REGEX REPLACE ".*\\(${ws}" "" f "${f}")
+      list(APPEND prefixes "${f}/")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES prefixes)
+  set(kept "")
+  set(dropped "")
+  foreach(src IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+    file(READ ${path} text)
+    string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(${ws}${id}${ws},${ws}${id}" cases "${text}")
+    set(keep FALSE)
+    if(NOT cases)
+      set(keep TRUE)
+    endif()
+    foreach(c IN LISTS cases)
+      if(keep)
+        break()
+      endif()
+      string(REGEX REPLACE "^[A-Z_]+\\(${ws}(${id})${ws},${ws}(${id})$" "\\1" suite "${c}")
+      string(REGEX REPLACE "^[A-Z_]+\\(${ws}(${id})${ws},${ws}(${id})$" "\\2" name "${c}")
+      foreach(p IN ITEMS "" ${prefixes})
+        foreach(n IN ITEMS "${p}${suite}.${name}" "${p}${suite}.${name}/0" "${p}${suite}/0.${name}")
+          if(n MATCHES "${regex}")
+            set(keep TRUE)
+            break()
+          endif()
+        endforeach()
+        if(keep)
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(keep)
+      list(APPEND kept ${src})
+    else()
+      list(APPEND dropped ${src})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+  list(LENGTH kept nk)
+  list(LENGTH dropped nd)
+  message(STATUS "${target}: the ThreadSanitizer build compiles ${nk} sources, leaves out ${nd} without thread cases")
+endfunction()
+
+# vantor_long_tests(<test target> <regex> <cost>)
+# The discovered cases of <test target> whose names match <regex> run far longer than the others
+# (<cost>: about their seconds under the sanitizers). ctest -j starts the costliest cases first
+# once it has timed a run (Testing/Temporary/CTestCostData.txt); before that, in a fresh build
+# tree, it goes by this COST, so that such a case does not start late and run on alone.
+function(vantor_long_tests target regex cost)
+  if(NOT VANTOR_TESTS)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_long.cmake)
+  file(WRITE ${script}
+"foreach(t IN LISTS ${target}_TESTS)
+  if(t MATCHES \"${regex}\")
+    set_tests_properties(\"\${t}\" PROPERTIES COST ${cost})
   endif()
 endforeach()
 ")
