@@ -727,6 +727,33 @@ std::vector<HandCase> handCases() {
          for (const auto& entry : DiagnosisLog::entries) refusals += entry.text.find("refused") != std::string::npos;
          EXPECT_EQ(refusals, 2);
        }},
+      {"forward references of the wrong class held by several objects are refused in each",
+       [](bool big) {
+         return objectStream(big, 4, [](StreamBuilder& b) {
+           nodeRecord(b, 1, 10004, {});
+           nodeRecord(b, 2, 10003, {10004});
+           nodeRecord(b, 3, 0, {10004, 10004});
+           otherRecord(b, 4);
+         });
+       },
+       true, WARNING, "field [pNext] : object of class [StreamTest::cOther] refused\n",
+       [](ObjectDatabase& db) {
+         const cNode* first = cNode::dynamicCast(db.getObject(0));
+         const cNode* second = cNode::dynamicCast(db.getObject(1));
+         const cNode* third = cNode::dynamicCast(db.getObject(2));
+         ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+         EXPECT_EQ(first->pNext, nullptr);
+         EXPECT_EQ(second->pNext, third);
+         ASSERT_EQ(second->children.getSize(), 1);
+         EXPECT_EQ(second->children[0], nullptr);
+         ASSERT_EQ(third->children.getSize(), 2);
+         EXPECT_EQ(third->children[0], nullptr);
+         EXPECT_EQ(third->children[1], nullptr);
+         EXPECT_EQ(db.getObject(3)->getRefCount(), 1);
+         int refusals = 0;
+         for (const auto& entry : DiagnosisLog::entries) refusals += entry.text.find("refused") != std::string::npos;
+         EXPECT_EQ(refusals, 4);
+       }},
       {"backward reference of the wrong class is refused",
        [](bool big) {
          return objectStream(big, 2, [](StreamBuilder& b) {
