@@ -267,6 +267,65 @@ TEST_F(StreamCorpus, RecordsReadInPlaceMatchReadsThroughTheStreamAtEveryByte) {
   }
 }
 
+// A stream of two cNode records whose reference pNext is stored in `stored` bytes, or (0)
+// framed by a length word over `length` bytes: the reference's two bytes as far as they go,
+// then filler. The first record refers forward to the second, the second back to the first;
+// the children after pNext show where the read of pNext left the record.
+Bytes nodesWithStoredReference(bool big, int stored, uint32_t length) {
+  kormelin_test::StreamBuilder b(big);
+  b.u8(0).name("db").name(nullptr);
+  b.name("kormelin::Object").u8(1).s16(0).name(nullptr);
+  b.name("StreamTest::cNode").u8(1).s16(1);
+  b.name("id").u8(1).s16(4).name("pNext").u8(0).s16(stored).name("children").u8(0).s16(0).name(nullptr);
+  b.name(nullptr);
+  b.name(nullptr).name(nullptr);
+  b.s16(2);
+  const auto record = [&](uint32_t id, int reference, const std::vector<int>& children) {
+    const uint32_t value = stored == 0 ? 4 + length : length;
+    b.s16(2).u32(static_cast<uint32_t>(4 + value + 4 + 4 + 2 * children.size())).u32(id);
+    if (stored == 0) b.u32(length);
+    const auto bits = static_cast<uint16_t>(reference);
+    const unsigned char pair[2] = {static_cast<unsigned char>(big ? bits >> 8 : bits & 0xFF),
+                                   static_cast<unsigned char>(big ? bits & 0xFF : bits >> 8)};
+    for (uint32_t k = 0; k < length; ++k) b.u8(k < 2 ? pair[k] : 0xEE);
+    b.u32(static_cast<uint32_t>(4 + 2 * children.size())).s32(static_cast<int32_t>(children.size()));
+    for (int c : children) b.s16(c);
+  };
+  record(1, 10002, {10002, 10001});
+  record(2, 10001, {});
+  return b.finish();
+}
+
+TEST_F(StreamCorpus, ReferencesOfAnotherStoredSizeReadInPlaceAsThroughTheStream) {
+  // Without the strict size check a reference may be stored in other than its own two bytes,
+  // or framed by a length word: it is held to its stored bytes (refused where they are too
+  // few, the rest passed over where they are more), so that the fields after it are read
+  // from where they lie, the same from a loan of the record as through the stream.
+  struct Case {
+    int stored;       // the class table's stored size; 0: a length word frames the value
+    uint32_t length;  // the value's bytes
+  };
+  const Case cases[] = {{1, 1}, {3, 3}, {4, 4}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
+  ChunkProcessorBinary::_strictFieldSize = false;
+  for (const Case& c : cases) {
+    for (bool big : {false, true}) {
+      SCOPED_TRACE("stored " + std::to_string(c.stored) + " length " + std::to_string(c.length) +
+                   (big ? " big-endian" : " little-endian"));
+      const Bytes bytes = nodesWithStoredReference(big, c.stored, c.length);
+      kormelin::MemoryStream memory;
+      memory.initializeReadBuffer(bytes.data(), static_cast<unsigned>(bytes.size()));
+      const ReadResult lent = readThrough(memory, [&memory] { return size_t(memory.getReadPosition()); });
+      UnlentStream plain(bytes);
+      const ReadResult unlent = readThrough(plain, [&plain] { return plain._at; });
+      EXPECT_EQ(lent.read, c.length >= 2) << lent.diagnoses;
+      EXPECT_EQ(lent.read, unlent.read);
+      EXPECT_EQ(lent.rewritten, unlent.rewritten);
+      EXPECT_EQ(lent.position, unlent.position);
+      EXPECT_EQ(lent.diagnoses, unlent.diagnoses);
+    }
+  }
+}
+
 TEST_F(StreamCorpus, SeedsReadBack) {
   const std::vector<Seed> seeds = makeSeeds();
   // The reference database of the serializer fuzz target.
