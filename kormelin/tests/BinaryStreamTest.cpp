@@ -754,6 +754,20 @@ std::vector<HandCase> handCases() {
          for (const auto& entry : DiagnosisLog::entries) refusals += entry.text.find("refused") != std::string::npos;
          EXPECT_EQ(refusals, 4);
        }},
+      {"a null reference replaces the part an object gave itself when it was made",
+       [](bool big) {
+         return objectStream(
+             big, 1, [](StreamBuilder& b) { b.s16(4).u32(2).s16(0); },
+             [](StreamBuilder& b) {
+               b.name("StreamTest::cPrimed").u8(1).s16(1).name("pPart").u8(0).s16(2).name(nullptr);
+             });
+       },
+       true, ERROR, nullptr,
+       [](ObjectDatabase& db) {
+         const auto* primed = StreamTest::cPrimed::dynamicCast(db.getObject(0));
+         ASSERT_NE(primed, nullptr);
+         EXPECT_EQ(primed->pPart, nullptr);
+       }},
       {"backward reference of the wrong class is refused",
        [](bool big) {
          return objectStream(big, 2, [](StreamBuilder& b) {

@@ -93,6 +93,17 @@ public:
   KORMELIN_FIELDS((VALUE, tag, "u32", 0))
 };
 
+// Gives itself a part when it is made (postCreate), as a class may that starts with parts of
+// its own: a stream's null reference replaces it.
+class cPrimed : public kormelin::Object {
+  KORMELIN_CLASS(cPrimed, kormelin::Object)
+
+public:
+  cOther* pPart = nullptr;
+  void postCreate() override { pPart = static_cast<cOther*>(cOther::getClassObject()->_create()); }
+  KORMELIN_FIELDS((REF, pPart, 0))
+};
+
 // postDeserialize answers the stored flag and records the version it was given.
 class cPicky : public kormelin::Object {
   KORMELIN_CLASS(cPicky, kormelin::Object)
