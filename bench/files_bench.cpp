@@ -213,40 +213,11 @@ void BM_LoadVersusCheckedRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVersusCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same five calls in the order the manager's load makes them: every file opened and sized
-// first (all requests are queued before the first frame), then each one checked by path and
-// read, and closed when its handle is opened again. Holding a thousand descriptors between the
-// open and the read costs the kernel more than opening each one just before it is read, so
-// this, not the interleaved form above, is the floor of the load's pattern while each close is
-// a call of its own.
-void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
-  const int count = files.count();
-  for (int i = 0; i < count; ++i) {
-    int& fd = files.held[static_cast<size_t>(i)];
-    if (fd >= 0) ::close(fd);
-    fd = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && ::fstat(fd, &files.heldStats[static_cast<size_t>(i)]) != 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  for (int i = 0; i < count; ++i) {
-    const int fd = files.held[static_cast<size_t>(i)];
-    struct stat now;
-    if (fd < 0 || ::stat(files.paths[i].c_str(), &now) != 0 ||
-        now.st_ino != files.heldStats[static_cast<size_t>(i)].st_ino) {
-      continue;
-    }
-    preadWhole(fd, buffers[i].data(), files.size);
-  }
-  benchmark::DoNotOptimize(buffers.back().data());
-}
-
-// The manager's load against the five calls made in its own order.
-void BM_LoadVersusQueuedCheckedRead(benchmark::State& state) {
-  loadVersus(state, plainFiles(), &readWithChecksQueued, "queued_checked_read_bytes_per_s");
-}
-BENCHMARK(BM_LoadVersusQueuedCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Descriptors closed one call each.
+struct SingleCloses {
+  void add(int fd) { ::close(fd); }
+  void release() {}
+};
 
 // Descriptors closed together, as the media kit gives back the files of closed handles: each run
 // of consecutive numbers in one call.
@@ -272,13 +243,16 @@ struct BatchedCloses {
   }
 };
 
-// The calls of the load's own order with the closes given back in batches, as the load gives
-// them back: open and fstat per file at the queueing, the stat by path and the read per file in
-// the frames, and a call per run of closed descriptors. This is the floor of the load as it now
-// calls the system.
-void readWithChecksQueuedBatchedCloses(PlainFiles& files, std::vector<Bytes>& buffers) {
+// The same five calls in the order the manager's load makes them: every file opened and sized
+// first (all requests are queued before the first frame), then each one checked by path and
+// read, and closed (through Closes) when its handle is opened again. Holding a thousand
+// descriptors between the open and the read costs the kernel more than opening each one just
+// before it is read, so this, not the interleaved form above, is the floor of the load's
+// pattern.
+template <class Closes>
+void readWithChecksQueuedBy(PlainFiles& files, std::vector<Bytes>& buffers) {
   const int count = files.count();
-  BatchedCloses closes;
+  Closes closes;
   for (int i = 0; i < count; ++i) {
     int& fd = files.held[static_cast<size_t>(i)];
     if (fd >= 0) closes.add(fd);
@@ -299,6 +273,25 @@ void readWithChecksQueuedBatchedCloses(PlainFiles& files, std::vector<Bytes>& bu
     preadWhole(fd, buffers[i].data(), files.size);
   }
   benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// Each close a call of its own.
+void readWithChecksQueued(PlainFiles& files, std::vector<Bytes>& buffers) {
+  readWithChecksQueuedBy<SingleCloses>(files, buffers);
+}
+
+// The manager's load against the five calls made in its own order.
+void BM_LoadVersusQueuedCheckedRead(benchmark::State& state) {
+  loadVersus(state, plainFiles(), &readWithChecksQueued, "queued_checked_read_bytes_per_s");
+}
+BENCHMARK(BM_LoadVersusQueuedCheckedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The calls of the load's own order with the closes given back in batches, as the load gives
+// them back: open and fstat per file at the queueing, the stat by path and the read per file in
+// the frames, and a call per run of closed descriptors. This is the floor of the load as it now
+// calls the system.
+void readWithChecksQueuedBatchedCloses(PlainFiles& files, std::vector<Bytes>& buffers) {
+  readWithChecksQueuedBy<BatchedCloses>(files, buffers);
 }
 
 // The manager's load against its floor: the same calls, closes given back together.

@@ -296,13 +296,11 @@ struct Walker {
     return w;
   }
 
-  // The row part from (xa, fya) to (xb, fyb) in the row of rowKey; its last cell stays open.
-  // A part that starts on a column boundary and runs left starts in the column to its left;
-  // one that ends on a boundary puts nothing in the column beyond; a vertical part lies in
-  // its one column.
-  template <bool Up, bool Right>
-  [[gnu::always_inline]] void rowPart(int32_t rowKey, int32_t xa, int32_t xb, int32_t fya, int32_t fyb) {
-    int32_t c0, c1;
+  // The first and last columns of a row part from xa to xb: one that starts on a column
+  // boundary and runs left starts in the column to its left; one that ends on a boundary puts
+  // nothing in the column beyond; a vertical part lies in its one column.
+  template <bool Right>
+  [[gnu::always_inline]] static void columnsOf(int32_t xa, int32_t xb, int32_t& c0, int32_t& c1) {
     if constexpr (Right) {
       c0 = xa >> 6;
       c1 = (xb - 1) >> 6;
@@ -312,6 +310,14 @@ struct Walker {
       c0 = (xa - 1) >> 6;
       c0 = c0 < c1 ? c1 : c0;
     }
+  }
+
+  // The row part from (xa, fya) to (xb, fyb) in the row of rowKey, in the columns columnsOf
+  // gives; its last cell stays open.
+  template <bool Up, bool Right>
+  [[gnu::always_inline]] void rowPart(int32_t rowKey, int32_t xa, int32_t xb, int32_t fya, int32_t fyb) {
+    int32_t c0, c1;
+    columnsOf<Right>(xa, xb, c0, c1);
     const int32_t fxa = xa - c0 * 64;
     const int32_t fxb = xb - c1 * 64;
     if (c0 == c1) {
@@ -379,15 +385,7 @@ struct Walker {
       }
       const int32_t xb = Right ? x0 + static_cast<int32_t>(q) : x0 - static_cast<int32_t>(q);
       int32_t c0, c1;
-      if constexpr (Right) {
-        c0 = xa >> 6;
-        c1 = (xb - 1) >> 6;
-        c1 = c1 < c0 ? c0 : c1;
-      } else {
-        c1 = xb >> 6;
-        c0 = (xa - 1) >> 6;
-        c0 = c0 < c1 ? c1 : c0;
-      }
+      columnsOf<Right>(xa, xb, c0, c1);
       const int32_t fxa = xa - c0 * 64;
       const int32_t fxb = xb - c1 * 64;
       const auto rk = static_cast<int32_t>(rowKey);

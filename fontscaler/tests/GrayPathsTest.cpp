@@ -632,6 +632,56 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnEveryShape) {
   }
 }
 
+namespace {
+
+// A closed polygon as one contour of o.
+void addPolygon(tagCgOutline* o, const std::vector<std::pair<int32_t, int32_t>>& points) {
+  const int32_t c = fgOutAddContour(o);
+  for (size_t i = 0; i <= points.size(); ++i) {
+    const auto& at = points[i % points.size()];
+    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
+    fgOutInsertPoint(o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
+  }
+}
+
+// A printable glyph of a test face as a scaler outline, with the box of its pixels.
+struct FontGlyph {
+  const char* path;
+  int px;
+  uint32_t ch;
+  tagCgOutline* outline;
+  int left, bottom, width, height;
+};
+
+// Calls fn with every printable glyph of each face at each size (faces not installed are
+// skipped); stops after a fatal failure. Returns the number of glyphs given.
+template <class Fn>
+int forEachFontGlyph(std::initializer_list<const char*> faces, std::initializer_list<int> sizes, Fn fn) {
+  int glyphs = 0;
+  for (const char* path : faces) {
+    for (int px : sizes) {
+      fonttest::FreeTypeFace face(path, px);
+      if (!face.ok()) continue;
+      for (uint32_t ch = 33; ch < 127; ++ch) {
+        FT_Outline* src = face.load(ch);
+        if (src == nullptr) continue;
+        tagCgOutline o;
+        fgOut_ct(&o, 1000, nullptr);
+        fonttest::toScalerOutline(src, &o);
+        FontGlyph g{path, px, ch, &o, 0, 0, 0, 0};
+        fonttest::boxOf(src, &g.left, &g.bottom, &g.width, &g.height);
+        ++glyphs;
+        fn(g);
+        fgOut_dt(&o);
+        if (::testing::Test::HasFatalFailure()) return glyphs;
+      }
+    }
+  }
+  return glyphs;
+}
+
+}  // namespace
+
 // Every printable glyph of two faces from 5 to 200 pixels, upright, slanted and emboldened: the
 // block walk with room for every piece makes the general walk's cells in its order and leaves
 // the renderer as the general walk leaves it.
@@ -641,31 +691,18 @@ TEST(GrayPathsTest, BlockWalkMatchesTheGeneralWalkOnFontGlyphs) {
   fgBBlue bold;
   fgBBlue_ct(&bold, 0);
   bold.amount = 50;
-  int glyphs = 0;
-  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}) {
-    for (int px : {5, 11, 16, 24, 37, 64, 90, 200}) {
-      fonttest::FreeTypeFace face(path, px);
-      if (!face.ok()) continue;
-      for (uint32_t ch = 33; ch < 127; ++ch) {
-        FT_Outline* src = face.load(ch);
-        if (src == nullptr) continue;
-        tagCgOutline o;
-        fgOut_ct(&o, 1000, nullptr);
-        fonttest::toScalerOutline(src, &o);
-        ++glyphs;
+  const int glyphs = forEachFontGlyph(
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"},
+      {5, 11, 16, 24, 37, 64, 90, 200}, [&](const FontGlyph& g) {
         for (int style = 0; style < 3; ++style) {
           const fgiBlue* i = style == 1 ? &italic : nullptr;
           const fgBBlue* b = style == 2 ? &bold : nullptr;
-          const Walked block = walk(&o, true, i, b, -1, Room::Ample);
-          ASSERT_FALSE(block.cells.empty()) << path << " " << px << " " << ch;
-          ASSERT_EQ(block, walk(&o, false, i, b, -1, Room::Ample)) << path << " at " << px << " px, glyph " << ch
-                                                                    << ", style " << style;
+          const Walked block = walk(g.outline, true, i, b, -1, Room::Ample);
+          ASSERT_FALSE(block.cells.empty()) << g.path << " " << g.px << " " << g.ch;
+          ASSERT_EQ(block, walk(g.outline, false, i, b, -1, Room::Ample))
+              << g.path << " at " << g.px << " px, glyph " << g.ch << ", style " << style;
         }
-        fgOut_dt(&o);
-      }
-    }
-  }
+      });
   EXPECT_GT(glyphs, 1000);
 }
 
@@ -761,10 +798,6 @@ Picture plain(tagCgOutline* o, f_dy_ar* array, const Frame& f, const fgiBlue* it
 // side (clipped rows), at 8-bit, 4-bit and 1-bit depth: the draw with its row tally gives the
 // very bytes, write position and cells of the plain Render and Sweep.
 TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
-  const char* const faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"};
   fgiBlue italic;
   fgiBlue_ct(&italic, 1);
   fgBBlue bold;
@@ -773,43 +806,33 @@ TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
   f_dy_ar drawArray{}, plainArray{};
   f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
   f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
-  int glyphs = 0;
-  for (const char* path : faces) {
-    for (int px : {6, 9, 12, 16, 23, 32, 47, 64, 100, 150}) {
-      fonttest::FreeTypeFace face(path, px);
-      if (!face.ok()) continue;
-      for (uint32_t ch = 33; ch < 127; ++ch) {
-        FT_Outline* src = face.load(ch);
-        if (src == nullptr) continue;
-        tagCgOutline o;
-        fgOut_ct(&o, 1000, nullptr);
-        fonttest::toScalerOutline(src, &o);
-        int left, bottom, width, height;
-        fonttest::boxOf(src, &left, &bottom, &width, &height);
-        const int k = glyphs++;
+  int k = 0;
+  const int glyphs = forEachFontGlyph(
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"},
+      {6, 9, 12, 16, 23, 32, 47, 64, 100, 150}, [&](const FontGlyph& g) {
         // Styled glyphs lean and widen past the box: widen it for them.
-        const int wide = width + height / 2 + 3;
+        const int wide = g.width + g.height / 2 + 3;
         const Frame frames[] = {
-            {width, height, -left, -bottom, k % 2 == 0, 255},
-            {wide, height, -left, -bottom, true, 15},
-            {(width + 1) / 2, height - 2, -left - 1, -bottom - 1, false, static_cast<uint8_t>(1 + k % 200)},
+            {g.width, g.height, -g.left, -g.bottom, k % 2 == 0, 255},
+            {wide, g.height, -g.left, -g.bottom, true, 15},
+            {(g.width + 1) / 2, g.height - 2, -g.left - 1, -g.bottom - 1, false, static_cast<uint8_t>(1 + k % 200)},
         };
+        ++k;
         for (const Frame& f : frames) {
           for (int style = 0; style < 3; ++style) {
             const fgiBlue* i = style == 1 ? &italic : nullptr;
             const fgBBlue* b = style == 2 ? &bold : nullptr;
-            const Picture ours = drawn(&o, &drawArray, f, i, b);
-            const Picture want = plain(&o, &plainArray, f, i, b);
-            ASSERT_TRUE(ours.sorted) << path << " " << px << " " << ch;
-            ASSERT_TRUE(want.sorted) << path << " " << px << " " << ch;
-            ASSERT_TRUE(ours == want) << path << " at " << px << " px, glyph " << ch << ", style " << style
+            const Picture ours = drawn(g.outline, &drawArray, f, i, b);
+            const Picture want = plain(g.outline, &plainArray, f, i, b);
+            ASSERT_TRUE(ours.sorted) << g.path << " " << g.px << " " << g.ch;
+            ASSERT_TRUE(want.sorted) << g.path << " " << g.px << " " << g.ch;
+            ASSERT_TRUE(ours == want) << g.path << " at " << g.px << " px, glyph " << g.ch << ", style " << style
                                       << ", frame " << f.width << "x" << f.height;
           }
         }
-        fgOut_dt(&o);
-      }
-    }
-  }
+      });
   EXPECT_GT(glyphs, 3000);
   // Random polygons and curves around the origin, rows of more than a thousand cells and
   // shapes of a few cells, into a bitmap that holds them all and one that cuts them.
@@ -833,14 +856,6 @@ TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
 // limits and past them, with long rows that come in descending columns, the draw gives the
 // bytes, write position and cells of the plain Render and Sweep.
 TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
-  const auto polygon = [](tagCgOutline& o, std::vector<std::pair<int32_t, int32_t>> pts) {
-    const int32_t c = fgOutAddContour(&o);
-    for (size_t i = 0; i <= pts.size(); ++i) {
-      const auto& at = pts[i % pts.size()];
-      const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
-      fgOutInsertPoint(&o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
-    }
-  };
   const struct {
     const char* what;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> contours;
@@ -870,7 +885,7 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
   for (const auto& c : cases) {
     tagCgOutline o;
     fgOut_ct(&o, 1000, nullptr);
-    for (const auto& contour : c.contours) polygon(o, contour);
+    for (const auto& contour : c.contours) addPolygon(&o, contour);
     for (const Frame& f : frames) {
       const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr);
       const Picture want = plain(&o, &plainArray, f, nullptr, nullptr);
@@ -889,43 +904,27 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
 // byte as it was, between cells with no cover (a counter, the space between two stems) and at
 // cells of level 0, as the plain Render and Sweep do.
 TEST(GrayPathsTest, TheDrawLeavesEveryPixelWithNothingToWriteAsItWas) {
-  const char* const faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"};
   f_dy_ar drawArray{}, plainArray{};
   f_dy_ar_ct(&drawArray, 8, 4096, 4096, 1);
   f_dy_ar_ct(&plainArray, 8, 4096, 4096, 1);
   int kept = 0;
-  int glyphs = 0;
-  for (const char* path : faces) {
-    for (int px : {9, 16, 37, 90}) {
-      fonttest::FreeTypeFace face(path, px);
-      if (!face.ok()) continue;
-      for (uint32_t ch = 33; ch < 127; ++ch) {
-        FT_Outline* src = face.load(ch);
-        if (src == nullptr) continue;
-        tagCgOutline o;
-        fgOut_ct(&o, 1000, nullptr);
-        fonttest::toScalerOutline(src, &o);
-        int left, bottom, width, height;
-        fonttest::boxOf(src, &left, &bottom, &width, &height);
-        ++glyphs;
+  const int glyphs = forEachFontGlyph(
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"},
+      {9, 16, 37, 90}, [&](const FontGlyph& g) {
         // Frames that hold the glyph, at 8-bit and 4-bit depth, and one that cuts it.
-        const Frame frames[] = {{width, height, -left, -bottom, false, 255},
-                                {width + 2, height + 2, 1 - left, 1 - bottom, true, 15},
-                                {(width + 1) / 2, height - 2, -left - 1, -bottom - 1, false, 255}};
+        const Frame frames[] = {{g.width, g.height, -g.left, -g.bottom, false, 255},
+                                {g.width + 2, g.height + 2, 1 - g.left, 1 - g.bottom, true, 15},
+                                {(g.width + 1) / 2, g.height - 2, -g.left - 1, -g.bottom - 1, false, 255}};
         for (const Frame& f : frames) {
           for (uint8_t background : {uint8_t{0xA5}, uint8_t{0x07}}) {
-            const Picture ours = drawn(&o, &drawArray, f, nullptr, nullptr, background);
-            const Picture want = plain(&o, &plainArray, f, nullptr, nullptr, background);
-            ASSERT_TRUE(ours == want) << path << " at " << px << " px, glyph " << ch << ", frame " << f.width << "x"
-                                      << f.height << ", background " << int{background};
+            const Picture ours = drawn(g.outline, &drawArray, f, nullptr, nullptr, background);
+            const Picture want = plain(g.outline, &plainArray, f, nullptr, nullptr, background);
+            ASSERT_TRUE(ours == want) << g.path << " at " << g.px << " px, glyph " << g.ch << ", frame " << f.width
+                                      << "x" << f.height << ", background " << int{background};
             kept += static_cast<int>(std::count(ours.pixels.begin(), ours.pixels.end(), background));
           }
         }
-        fgOut_dt(&o);
-      }
-    }
-  }
+      });
   EXPECT_GT(glyphs, 500);
   EXPECT_GT(kept, 10000);
   drawArray.funcs->dt(&drawArray);
@@ -976,16 +975,6 @@ TEST(GrayPathsTest, OutlinesDrawnFromTheOriginOrLeftOpenMatchThePlainSweep) {
 }
 
 namespace {
-
-// A closed polygon as one contour of o.
-void addPolygon(tagCgOutline* o, const std::vector<std::pair<int32_t, int32_t>>& points) {
-  const int32_t c = fgOutAddContour(o);
-  for (size_t i = 0; i <= points.size(); ++i) {
-    const auto& at = points[i % points.size()];
-    const fGlPt p = fonttest::point(i == 0 ? kGlPtMove : kGlPtLine, at.first, at.second);
-    fgOutInsertPoint(o, static_cast<uint32_t>(c), UINT32_MAX, &p, nullptr);
-  }
-}
 
 // A cell of the array moved to another pixel between Render and Sweep: index, then key.
 using CellMove = std::pair<uint32_t (*)(uint32_t count), int32_t>;
