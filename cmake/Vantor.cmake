@@ -156,11 +156,19 @@ function(vantor_thread_tests target)
   if(VANTOR_TSAN AND ARGC GREATER 1)
     _vantor_thread_sources(${target} "${regex}")
   endif()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_threads.cmake)
+  _vantor_matching_tests(${target} threads "${regex}" "LABELS threads")
+endfunction()
+
+# _vantor_matching_tests(<test target> <tag> <regex> <properties>)
+# Gives the discovered cases of <test target> (made by vantor_test) whose names match <regex>
+# the <properties> (the text after PROPERTIES in set_tests_properties). The script that does it
+# runs after the discovery script vantor_test added, which defines ${target}_TESTS.
+function(_vantor_matching_tests target tag regex properties)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${tag}.cmake)
   file(WRITE ${script}
 "foreach(t IN LISTS ${target}_TESTS)
   if(t MATCHES \"${regex}\")
-    set_tests_properties(\"\${t}\" PROPERTIES LABELS threads)
+    set_tests_properties(\"\${t}\" PROPERTIES ${properties})
   endif()
 endforeach()
 ")
@@ -237,15 +245,7 @@ function(vantor_long_tests target regex cost)
   if(NOT VANTOR_TESTS)
     return()
   endif()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_long.cmake)
-  file(WRITE ${script}
-"foreach(t IN LISTS ${target}_TESTS)
-  if(t MATCHES \"${regex}\")
-    set_tests_properties(\"\${t}\" PROPERTIES COST ${cost})
-  endif()
-endforeach()
-")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  _vantor_matching_tests(${target} long "${regex}" "COST ${cost}")
 endfunction()
 
 # vantor_test_support(<name> SOURCES ... DEPENDS ...)

@@ -27,16 +27,6 @@ function(vantor_display_tests target regex)
     return()
   endif()
   _vantor_xvfb_fixture()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_display.cmake)
-  file(WRITE ${script}
-"foreach(t IN LISTS ${target}_TESTS)
-  if(t MATCHES \"${regex}\")
-    set_tests_properties(\"\${t}\" PROPERTIES
-      FIXTURES_REQUIRED vantor_xvfb
-      ENVIRONMENT \"VANTOR_XVFB_DISPLAY_FILE=${VANTOR_XVFB_DISPLAY_FILE};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\")
-  endif()
-endforeach()
-")
-  # Runs after the discovery script that vantor_test added, which defines ${target}_TESTS.
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  _vantor_matching_tests(${target} display "${regex}"
+    "FIXTURES_REQUIRED vantor_xvfb ENVIRONMENT \"VANTOR_XVFB_DISPLAY_FILE=${VANTOR_XVFB_DISPLAY_FILE};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1\"")
 endfunction()
