@@ -22,6 +22,7 @@
 #include "files/tests/Lzw.h"
 #include "files/tests/TempDir.h"
 #include "files/tests/XafBuilder.h"
+#include "platform/media/ADXF_local.h"
 #include "platform/media/ADXM.h"
 
 namespace {
@@ -135,34 +136,42 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both in each iteration, one after the other: the manager's load of all files (frames run on
-// the main thread) and a peer's reads of the same files; bytes per second of each and ours over
-// the peer's.
-void loadVersus(benchmark::State& state, PlainFiles& files, void (*peerRead)(PlainFiles&, std::vector<Bytes>&),
-                const char* peerName) {
-  FileManager::create(nullptr, 1, nullptr);
-  std::vector<File> handles(static_cast<size_t>(files.count()));
-  std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
+using PeerRead = void (*)(PlainFiles&, std::vector<Bytes>&);
+
+// Both in each iteration, one after the other: our read of all files and a peer's reads of the
+// same files; bytes per second of each (as oursName and peerName) and ours over the peer's.
+template <class OursRead>
+void timeVersus(benchmark::State& state, PlainFiles& files, std::vector<Bytes>& buffers, OursRead oursRead,
+                const char* oursName, PeerRead peerRead, const char* peerName) {
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, peer{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    loadAll(files, handles, buffers);
+    oursRead();
     const auto t1 = Clock::now();
     peerRead(files, buffers);
     const auto t2 = Clock::now();
     ours += t1 - t0;
     peer += t2 - t1;
   }
-  for (File& f : handles) f.close();
-  files.closeHeld();
-  FileManager::destroy();
   const double bytes = static_cast<double>(state.iterations()) * files.count() * static_cast<double>(files.size);
   const double oursSeconds = std::chrono::duration<double>(ours).count();
   const double peerSeconds = std::chrono::duration<double>(peer).count();
-  state.counters["ours_bytes_per_s"] = bytes / oursSeconds;
+  state.counters[oursName] = bytes / oursSeconds;
   state.counters[peerName] = bytes / peerSeconds;
   state.counters["ratio"] = peerSeconds / oursSeconds;
+}
+
+// The manager's load of all files (frames run on the main thread) against a peer's reads.
+void loadVersus(benchmark::State& state, PlainFiles& files, PeerRead peerRead, const char* peerName) {
+  FileManager::create(nullptr, 1, nullptr);
+  std::vector<File> handles(static_cast<size_t>(files.count()));
+  std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
+  timeVersus(
+      state, files, buffers, [&] { loadAll(files, handles, buffers); }, "ours_bytes_per_s", peerRead, peerName);
+  for (File& f : handles) f.close();
+  files.closeHeld();
+  FileManager::destroy();
 }
 
 void BM_LoadVersusPlainRead(benchmark::State& state) {
@@ -219,28 +228,15 @@ struct SingleCloses {
   void release() {}
 };
 
-// Descriptors closed together, as the media kit gives back the files of closed handles: each run
-// of consecutive numbers in one call.
+// Descriptors closed together by the media kit's own batch: each run of consecutive numbers in
+// one call.
 struct BatchedCloses {
-  static constexpr size_t kBatch = 64;
-  int fds[kBatch];
-  size_t count = 0;
+  media::detail::CloseBatch batch;
   void add(int fd) {
-    fds[count++] = fd;
-    if (count == kBatch) release();
+    batch.fds[batch.count++] = fd;
+    if (batch.full()) release();
   }
-  void release() {
-    std::sort(fds, fds + count);
-    for (size_t run = 0; run < count;) {
-      size_t end = run + 1;
-      while (end < count && fds[end] == fds[end - 1] + 1) ++end;
-      if (::close_range(static_cast<unsigned>(fds[run]), static_cast<unsigned>(fds[end - 1]), 0) != 0) {
-        for (size_t i = run; i < end; ++i) ::close(fds[i]);
-      }
-      run = end;
-    }
-    count = 0;
-  }
+  void release() { media::detail::closeBatch(&batch); }
 };
 
 // The same five calls in the order the manager's load makes them: every file opened and sized
@@ -305,19 +301,10 @@ BENCHMARK(BM_LoadVersusQueuedCheckedReadBatchedCloses)->Unit(benchmark::kMillise
 void BM_BatchedCheckedReadVersusPlainRead(benchmark::State& state) {
   PlainFiles& files = plainFiles();
   std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
-  using Clock = std::chrono::steady_clock;
-  Clock::duration floor{}, plain{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    readWithChecksQueuedBatchedCloses(files, buffers);
-    const auto t1 = Clock::now();
-    readPlainly(files, buffers);
-    const auto t2 = Clock::now();
-    floor += t1 - t0;
-    plain += t2 - t1;
-  }
+  timeVersus(
+      state, files, buffers, [&] { readWithChecksQueuedBatchedCloses(files, buffers); },
+      "batched_checked_read_bytes_per_s", &readPlainly, "read_bytes_per_s");
   files.closeHeld();
-  state.counters["ratio"] = std::chrono::duration<double>(plain).count() / std::chrono::duration<double>(floor).count();
 }
 BENCHMARK(BM_BatchedCheckedReadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -117,9 +117,7 @@ TEST_F(FileTest, OpeningWhatIsNoReadableFileFails) {
   const vantortest::PermissionsHold hold;
   const std::string locked = dir_.write("locked.bin", patternBytes(3000, 1));
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-  const int fd = ::open(locked.c_str(), O_RDONLY);
-  if (fd >= 0) ::close(fd);
-  ASSERT_LT(fd, 0) << "the file can still be read";
+  ASSERT_TRUE(vantortest::cannotOpenForReading(locked.c_str())) << "the file can still be read";
   const std::string sub = dir_.path() + "/sub";
   ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
   const struct {

@@ -394,24 +394,25 @@ TEST_F(RequestTest, ARequestReadsWhatItsPathNamesWhenItStarts) {
     const char* what;
     void (*change)(const test::TempDir& dir);
     bool keeps;  // the open's accessor serves the read
+    bool opens;  // the path can be opened when the request starts
   } cases[] = {
-      {"unchanged", [](const test::TempDir&) {}, true},
-      {"rewritten, same size", [](const test::TempDir& d) { d.write("a.bin", patternBytes(5000, 2)); }, true},
-      {"shrunk", [](const test::TempDir& d) { d.write("a.bin", patternBytes(3000, 3)); }, false},
-      {"shrunk within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(4999, 4)); }, false},
-      {"grown within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(6000, 5)); }, false},
-      {"grown past its sectors", [](const test::TempDir& d) { d.write("a.bin", patternBytes(7000, 6)); }, false},
+      {"unchanged", [](const test::TempDir&) {}, true, true},
+      {"rewritten, same size", [](const test::TempDir& d) { d.write("a.bin", patternBytes(5000, 2)); }, true, true},
+      {"shrunk", [](const test::TempDir& d) { d.write("a.bin", patternBytes(3000, 3)); }, false, true},
+      {"shrunk within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(4999, 4)); }, false, true},
+      {"grown within its last sector", [](const test::TempDir& d) { d.write("a.bin", patternBytes(6000, 5)); }, false, true},
+      {"grown past its sectors", [](const test::TempDir& d) { d.write("a.bin", patternBytes(7000, 6)); }, false, true},
       {"replaced", [](const test::TempDir& d) {
          d.write("b.bin", patternBytes(5000, 7));
          std::rename(d.file("b.bin").c_str(), d.file("a.bin").c_str());
-       }, false},
-      {"mode changed", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0400); }, false},
-      {"made unreadable", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0); }, false},
-      {"removed", [](const test::TempDir& d) { d.remove("a.bin"); }, false},
+       }, false, true},
+      {"mode changed", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0400); }, false, true},
+      {"made unreadable", [](const test::TempDir& d) { ::chmod(d.file("a.bin").c_str(), 0); }, false, false},
+      {"removed", [](const test::TempDir& d) { d.remove("a.bin"); }, false, false},
       {"replaced by a directory", [](const test::TempDir& d) {
          d.remove("a.bin");
          ::mkdir(d.file("a.bin").c_str(), 0700);
-       }, false},
+       }, false, false},
   };
   for (const auto& c : cases) {
     rec_.calls.clear();
@@ -428,6 +429,7 @@ TEST_F(RequestTest, ARequestReadsWhatItsPathNamesWhenItStarts) {
     // What opening the path now gives.
     File fresh;
     const bool opens = fresh.loadAuto(path.c_str());
+    ASSERT_EQ(opens, c.opens) << c.what;
     frame();
     if (!opens) {
       for (int i = 0; i < 4; ++i) frame();

@@ -31,15 +31,12 @@ Server::~Server() {
     thread.join();
   }
   for (AdxfHandle* h : spare) delete h;
-  CloseBatch batch;
-  takeClosingLocked(*this, &batch);
-  closeBatch(&batch);
+  closeBatch(&closing);
 }
 
 void takeClosingLocked(Server& s, CloseBatch* out) {
-  out->count = s.closingCount;
-  std::copy_n(s.closing.begin(), s.closingCount, out->fds.begin());
-  s.closingCount = 0;
+  *out = s.closing;
+  s.closing.count = 0;
 }
 
 void closeBatch(CloseBatch* batch) {
@@ -231,8 +228,8 @@ void ADXF_Close(ADXF handle) {
     std::lock_guard<std::mutex> lock(s.mutex);
     media::detail::unlinkPendingLocked(s, handle);
     --s.openHandles;
-    s.closing[s.closingCount++] = handle->fd;
-    if (s.closingCount == s.closing.size()) media::detail::takeClosingLocked(s, &full);
+    s.closing.fds[s.closing.count++] = handle->fd;
+    if (s.closing.full()) media::detail::takeClosingLocked(s, &full);
     handle->fd = -1;
     handle->buffer = nullptr;
     if (s.spare.size() < media::detail::Server::kSpareHandles) {
@@ -280,7 +277,6 @@ int32_t ADXF_Tell(ADXF handle) {
 int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
   if (handle == nullptr || buffer == nullptr || sectors < 0) return -1;
   auto& s = server();
-  bool serverWaits = false;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (handle->pending) return -1;
@@ -292,10 +288,9 @@ int32_t ADXF_ReadNw(ADXF handle, int32_t sectors, void* buffer) {
     handle->status = ADXF_STATUS_READING;
     handle->pending = true;
     s.pending.push_back(handle);
-    // A server thread started later finds the read pending before it first waits.
-    serverWaits = s.threadRunning;
   }
-  if (serverWaits) s.wake.notify_all();
+  // A server thread started later finds the read pending before it first waits.
+  s.wake.notify_all();
   return sectors;
 }
 

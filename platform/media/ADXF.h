@@ -31,8 +31,10 @@ ADXF ADXF_Open(const char* path, void* directory);
 // be opened or the range does not lie inside it.
 ADXF ADXF_OpenRange(const char* path, void* directory, int32_t firstSector, int32_t sectorCount);
 // Stops a running read and releases the handle. Null is ignored. Its file goes back to the
-// system together with those of other closed handles, by the next processing step at the
-// latest (ADXM.h); an open that finds the process's descriptors used up releases them first.
+// system together with those of other closed handles (ADXM.h): when the batch is full, at the
+// next processing step, or when the server thread next finds no read to serve (a program that
+// never takes a processing step gets them back only so); an open that finds the process's
+// descriptors used up releases them first.
 void ADXF_Close(ADXF handle);
 
 // Whether `path` still names the very file the handle was opened on, with the size, mode and

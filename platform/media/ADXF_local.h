@@ -37,6 +37,18 @@ struct AdxfHandle {
 
 namespace media::detail {
 
+// Descriptors of closed handles waiting to go back to the system, at most
+// kUnreleasedDescriptorLimit.
+struct CloseBatch {
+  std::array<int, static_cast<size_t>(kUnreleasedDescriptorLimit)> fds;
+  size_t count = 0;
+  bool full() const { return count == fds.size(); }
+};
+
+// Closes every descriptor of the batch, a call per run of consecutive numbers, and empties it.
+// Each descriptor is one this kit still owns: the system cannot have given its number out again.
+void closeBatch(CloseBatch* batch);
+
 // The kit's one server: every handle operation and every transfer happens under its mutex, so a
 // caller that holds it knows no transfer is touching a buffer.
 struct Server {
@@ -57,25 +69,15 @@ struct Server {
   // Descriptors of closed handles not yet given back to the system: released together, a
   // batch at a time or at the latest by the next processing step, so that a load does not pay
   // a system call of its own for its close.
-  static constexpr size_t kCloseBatch = static_cast<size_t>(media::kUnreleasedDescriptorLimit);
-  std::array<int, kCloseBatch> closing{};
-  size_t closingCount = 0;
+  CloseBatch closing;
 
   // A server thread still running at exit is stopped, not left to abort the program; the
   // descriptors still waiting are released.
   ~Server();
 };
 
-// A batch of descriptors taken out of the server to be closed outside its lock.
-struct CloseBatch {
-  std::array<int, Server::kCloseBatch> fds;
-  size_t count = 0;
-};
-
 // Moves the descriptors waiting to be closed into `out`; called with the mutex held.
 void takeClosingLocked(Server& s, CloseBatch* out);
-// Closes every descriptor of the batch.
-void closeBatch(CloseBatch* batch);
 
 Server& server();
 

@@ -34,7 +34,7 @@ void serverLoop() {
     if (s.pending.empty()) {
       // Idle: the files of closed handles go back before the wait, as a processing step would
       // give them back, for a program that serves its reads on this thread alone.
-      if (s.closingCount != 0) {
+      if (s.closing.count != 0) {
         detail::CloseBatch closed;
         detail::takeClosingLocked(s, &closed);
         lock.unlock();
@@ -117,7 +117,7 @@ int32_t openHandleCount() {
 int32_t unreleasedDescriptorCount() {
   Server& s = server();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return static_cast<int32_t>(s.closingCount);
+  return static_cast<int32_t>(s.closing.count);
 }
 
 int32_t pendingReadCount() {

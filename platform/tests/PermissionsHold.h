@@ -4,6 +4,7 @@
 // cannot be read need it when they run as root; for any other user it changes nothing.
 #pragma once
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,5 +39,14 @@ private:
   __user_cap_data_struct data_[2]{};
   bool lowered_ = false;
 };
+
+// Whether this thread cannot open path for reading (what it opens it closes again): the check
+// that a test's file really is unreadable before it tests what follows from that.
+inline bool cannotOpenForReading(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
+}
 
 }  // namespace vantortest

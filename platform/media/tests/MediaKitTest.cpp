@@ -95,8 +95,7 @@ TEST_F(MediaKitTest, OpenRefusesWhatIsNoReadableFile) {
     const vantortest::PermissionsHold hold;
     const std::string locked = write("locked.bin", pattern(kSector));
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-    const int fd = ::open(locked.c_str(), O_RDONLY);
-    ASSERT_LT(fd, 0) << "the file can still be read";
+    ASSERT_TRUE(vantortest::cannotOpenForReading(locked.c_str())) << "the file can still be read";
     EXPECT_EQ(ADXF_Open(locked.c_str(), nullptr), nullptr);
     EXPECT_EQ(ADXF_OpenRange(locked.c_str(), nullptr, 0, 1), nullptr);
   }
