@@ -96,20 +96,26 @@ int32_t f_stat_ar_glow(f_ar* ar, uint32_t needed);
 int32_t f_dy_ar_ct(f_dy_ar* ar, uint32_t elemSize, uint32_t initial, uint32_t step, uint8_t allocateNow);
 int32_t f_dy_ar_glow(f_ar* ar, uint32_t needed);
 
+// The slot an append to an array of the static or dynamic kind with room takes, counted
+// already; null for an array of another kind or one without room. What ensure(ar, UINT32_MAX)
+// gives such an array, without the call through its table.
+inline void* f_ar_append_slot(f_ar* ar) {
+  if (ar->funcs != &s_stat_array) return nullptr;
+  auto* st = static_cast<f_stat_ar*>(ar);
+  if (st->count >= st->capacity) return nullptr;
+  return static_cast<uint8_t*>(st->data) + static_cast<size_t>(st->count++) * st->elemSize;
+}
+
 // Inserts as ar->funcs->insert(ar, position, element, nullptr) does. Readers that append point
 // after point to arrays of the static and dynamic kinds do it here without a call: an append
 // (a position at or past the count) of an element to such an array of elements of its type with
 // room is a copy of the element's bytes.
 template <class T>
 inline int32_t f_ar_insert_quick(f_ar* ar, uint32_t position, const T* element) {
-  if (ar->funcs == &s_stat_array && element != nullptr && ar->elemSize == sizeof(T)) {
-    auto* st = static_cast<f_stat_ar*>(ar);
-    if (position >= st->count && st->count < st->capacity) {
-      // Through a copy, as a move would: the element may lie anywhere, the array's block too.
-      uint8_t bytes[sizeof(T)];
-      std::memcpy(bytes, element, sizeof(T));
-      std::memcpy(static_cast<uint8_t*>(st->data) + static_cast<size_t>(st->count) * sizeof(T), bytes, sizeof(T));
-      st->count += 1;
+  if (element != nullptr && ar->elemSize == sizeof(T) && position >= ar->count) {
+    // A move: the element may lie anywhere, the array's block too.
+    if (void* slot = f_ar_append_slot(ar)) {
+      std::memmove(slot, element, sizeof(T));
       return 0;  // kFsOk
     }
   }

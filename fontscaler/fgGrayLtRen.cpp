@@ -251,15 +251,12 @@ struct Walk {
   renderLine(w.ren, walker, clamp(ax), y0, clamp(bx), y1);
 }
 
-// A flattened curve has at most 2^5 lines.
-constexpr int32_t kCurveLines = 32;
-
 // The end points of the straight pieces of one outline point, in drawing order: a line's own,
 // a curve's lines (flattened by the greyscale rule), none for a move. Returns their number.
 int32_t piecesOf(const Walk& w, const fGlPt* pt, int32_t (*ends)[2]) {
   int32_t count = 0;
   const auto emit = [ends, &count](int32_t x, int32_t y) {
-    if (count >= kCurveLines) return;
+    if (count >= fgGray::kCurveLines) return;
     ends[count][0] = x;
     ends[count][1] = y;
     ++count;
@@ -356,7 +353,7 @@ int32_t render(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCel* cells, int
     if (n > 0 && pts == nullptr) fgOutBegin(outline, c, &it);
     for (uint32_t i = 0; i < n; ++i) {
       const fGlPt* pt = pts != nullptr ? &pts[i] : fgOutAt(outline, &it);
-      int32_t ends[kCurveLines][2];
+      int32_t ends[fgGray::kCurveLines][2];
       const int32_t pieces = piecesOf(w, pt, ends);
       // Each piece runs from the end of the one before.
       for (int32_t k = 0; k < pieces; ++k) {

@@ -45,13 +45,13 @@ using fgGrayWalk::inRange;
 template <bool Styled>
 int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set, const fgiBlue* italic,
              const fgBBlue* bold, LastPiece& lastOut) {
-  fgGrayWalk::WalkCold cold{ren, false, lastOut};
+  fgGrayWalk::WalkCold cold{ren, lastOut};
   ArrayOut::Block block{static_cast<f_stat_ar*>(set->cells), nullptr, 0};
   fgGrayWalk::Walker<Styled> w;
   w.cold = &cold;
   w.out.block = &block;
   w.fromRenderer();
-  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold, block.st->error);
+  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold);
   w.toRenderer();
   lastOut = cold.last;
   return block.st->error;
@@ -74,7 +74,7 @@ bool lastPlainPiece(const fGlPt* pts, uint32_t count, LastPiece& last) {
       return true;
     }
     if (pt.type != kGlPtQuadratic && pt.type != kGlPtCubic) continue;
-    int32_t ends[fgGrayWalk::kCurveLines][2];
+    int32_t ends[fgGray::kCurveLines][2];
     int32_t pieces;
     if (pt.type == kGlPtQuadratic) {
       pieces = fgGrayWalk::flattenQuadratic<true>(px, py, pt.x1, pt.y1, pt.x, pt.y, ends);
@@ -145,7 +145,6 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
   if (tally != nullptr) {
     tally->rows = 0;
     tally->cells = 0;
-    tally->fresh = false;
     // A piece's columns run between its ends' columns; styled pieces are moved off the hull.
     tally->columnsKnown = !styled;
     tally->firstColumn = static_cast<int32_t>(hull.xlo >> 6);

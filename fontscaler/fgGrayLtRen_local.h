@@ -47,6 +47,9 @@ inline void fgGrayDivide(int64_t a, int64_t b, int64_t* q, int64_t* r) {
 
 namespace fgGray {
 
+// A flattened curve has at most 2^5 lines: the room for one curve's straight pieces.
+constexpr int32_t kCurveLines = 32;
+
 // floor(first * step / den + 1/2) for first = dist, dist + 64, dist + 128, ..., kept as a
 // quotient and a remainder held at twice its value. What each further 64 units add is worked
 // out on the first advance: most pieces of a flattened curve cross one boundary only.

@@ -33,9 +33,6 @@ struct LastPiece {
   uint32_t points;  // points walked
 };
 
-// A curve's straight pieces: at most 32 lines.
-constexpr int32_t kCurveLines = 32;
-
 // The greyscale flattening of a quadratic (flat when both distances of the ends are at most
 // 95, midpoints rounded down, at most 5 levels of splits): the end points of its lines in
 // curve order; returns their number. A split keeps its first half and leaves the second
@@ -178,9 +175,6 @@ struct ArrayOut {
 // walker's own members are few.
 struct WalkCold {
   fgGrayLtRen* ren;
-  // A cell could not be recorded or a piece lay out of range: the walk ends. The output then
-  // has no room, so that the unstyled walk needs no test of its own for it.
-  bool failed;
   LastPiece last;
 };
 
@@ -198,6 +192,11 @@ struct Walker {
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
   int64_t state;
+
+  // A cell could not be recorded or a piece lay out of range (the array's error word is set):
+  // the walk ends. The output then has no room, so that the unstyled walk needs no test of its
+  // own for it.
+  bool failed() const { return out.array()->error != kFsOk; }
 
   // The open cell to and from the renderer, where the general walk keeps it.
   void toRenderer() const {
@@ -451,13 +450,12 @@ struct Walker {
   // The general walk renders the piece into the array, the walker's state handed over and
   // taken back. The walker goes in and out by value, so that the walk keeps its own copy.
   [[gnu::noinline]] static Walker slowly(Walker w, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (w.cold->failed) return w;
+    if (w.failed()) return w;
     w.toRenderer();
     fgGrayLtRenRenderLine(w.cold->ren, x0, y0, x1, y1);
     w.fromRenderer();
-    if (w.out.array()->error != kFsOk) {
+    if (w.failed()) {
       // The general walk left the renderer's row part where it stopped.
-      w.cold->failed = true;
       w.cold->last.stopped = true;
       w.out.close();
     }
@@ -497,7 +495,7 @@ struct Walker {
   // A piece as the walk meets it: moved and checked when styled.
   [[gnu::always_inline]] void piece(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                                     const fgiBlue* italic, const fgBBlue* bold) {
-    if (Styled && cold->failed) return;
+    if (Styled && failed()) return;
     if constexpr (Styled) {
       int64_t ax = x0;
       int64_t bx = x1;
@@ -515,7 +513,6 @@ struct Walker {
         // Beyond 16-bit rows and columns a cell would stand for another pixel. The renderer's
         // row part stays that of the last piece rendered.
         out.array()->error = -1;
-        cold->failed = true;
         out.close();
         return;
       }
@@ -533,10 +530,7 @@ struct Walker {
     w.out.take();
     w.cover = 0;
     w.area = 0;
-    if (w.out.array()->error != kFsOk) {
-      w.cold->failed = true;
-      w.out.close();
-    }
+    if (w.failed()) w.out.close();
     return w;
   }
 
@@ -557,12 +551,12 @@ struct Walker {
 };
 
 // Walks every contour of the outline, whose points pts holds in one block, into w's output:
-// the cells and the error of the general walk's Render. error is the word that tells a failed
-// recording or a piece out of range (the array's), and the count of points walked goes to
+// the cells and the error of the general walk's Render (the array's error word tells a failed
+// recording or a piece out of range), and the count of points walked goes to
 // w.cold->last.points. The walker goes in and comes back by value, so that it lives in registers.
 template <bool Styled>
 [[gnu::hot]] Walker<Styled> walkContours(Walker<Styled> w, const tagCgOutline* outline, const fGlPt* pts,
-                                              const fgiBlue* italic, const fgBBlue* bold, const int32_t& error) {
+                                              const fgiBlue* italic, const fgBBlue* bold) {
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
@@ -581,7 +575,7 @@ template <bool Styled>
       if (pt.type == kGlPtLine) {
         w.piece(x, y, pt.x, pt.y, italic, bold);
       } else if (pt.type == kGlPtQuadratic || pt.type == kGlPtCubic) {
-        int32_t ends[kCurveLines][2];
+        int32_t ends[fgGray::kCurveLines][2];
         int32_t pieces;
         if (pt.type == kGlPtQuadratic) {
           pieces = flattenQuadratic<!Styled>(x, y, pt.x1, pt.y1, pt.x, pt.y, ends);
@@ -600,9 +594,9 @@ template <bool Styled>
       x = pt.x;
       y = pt.y;
     }
-    if (error != kFsOk) break;
+    if (w.failed()) break;
     w.closeContour();
-    if (error != kFsOk) break;
+    if (w.failed()) break;
   }
   w.cold->last.points = at;
   return w;

@@ -308,13 +308,9 @@ fgGrayCell* fgGrayLtSCelRecordSegmentCell(fgGrayLtSCel* cells, const fgGrayCell*
     if (array->error == 0) array->error = kFsRefused;
     return nullptr;
   }
-  fgGrayCell* slot = nullptr;
-  if (array->funcs == &s_stat_array) {
-    // Appending to a static or dynamic array with room: what ensure(-1) does, without the
-    // call through the table for every cell.
-    auto* st = static_cast<f_stat_ar*>(array);
-    if (st->count < st->capacity) slot = static_cast<fgGrayCell*>(st->data) + st->count++;
-  }
+  // Appending to a static or dynamic array with room without the call through the table for
+  // every cell.
+  auto* slot = static_cast<fgGrayCell*>(f_ar_append_slot(array));
   if (slot == nullptr) slot = static_cast<fgGrayCell*>(array->funcs->ensure(array, UINT32_MAX));
   if (slot == nullptr) {
     // A dynamic array has set -108; a full static array sets nothing, but a dropped cell is
@@ -453,12 +449,6 @@ struct Values {
     if (table != nullptr) return table[level];
     return static_cast<uint8_t>((static_cast<uint32_t>(level) * max + 2047u) / 4095u);
   }
-};
-
-// Levels as pixel values from a table that is known to be there.
-struct TableValues {
-  const uint8_t* table;
-  uint8_t operator()(int64_t level) const { return table[level]; }
 };
 
 // Sets 1 to 16 bytes to v with two stores that may overlap, never past the last: the short
