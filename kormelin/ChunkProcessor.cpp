@@ -226,15 +226,8 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   slot.set(owner, nullptr);
   Object** pointer = slot.pointer(owner);
   if (pointer == nullptr) return false;
-  // chainUnresolvedLocalObject's work, its checks made above: the local index lies in the
-  // table and the slot exists.
-  const bool strong = slot.isStrong();
-  ChunkProcessor::LocalObject& entry = p._pLocalObjects[local];
-  *reinterpret_cast<void**>(pointer) = entry.chain;
-  entry.chain = pointer;
-  if (strong) ++entry.strongCount;
-  p._bChained = true;
-  ++p._nChains;
+  // The local index lies in the table and the slot exists (both checked above): it is chained.
+  p.chainUnresolvedLocalObject(local, reinterpret_cast<void**>(pointer), slot.isStrong());
   ++p._nOwnedChains;
   const uint32_t owners = p._forwardOwners.getSize();
   if (owners == 0 || p._forwardOwners._pData[owners - 1] != owner) p._forwardOwners.append(owner);

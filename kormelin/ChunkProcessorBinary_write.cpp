@@ -205,7 +205,7 @@ void ChunkProcessorBinary::_writeReference(const Object* target) {
     return;
   }
   const int id = getGlobalId(target);
-  if (target != nullptr) _lastReferenced = id - kLocalIdBase;
+  _lastReferenced = id - kLocalIdBase;
   out.put16(static_cast<uint16_t>(id));
 }
 

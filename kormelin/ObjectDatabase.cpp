@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "kormelin/ClassObject.h"
 #include "kormelin/FieldObject.h"
@@ -239,11 +240,12 @@ void ObjectDatabase::addObjectRecursive(Object* object) {
   // as the inserts would have built it. A writer that finds its references by number never
   // searches.
   const bool fresh = _bDeferIndex && getNumObjects() == 0 && _importTable.getCount() == 0;
-  ObjectAddressSet listed(fresh ? 1024 : 0);
+  std::optional<ObjectAddressSet> listed;
+  if (fresh) listed.emplace(1024);
   auto add = [this, fresh, &listed](Object* o) {
     // A full table is addObjectOne's to refuse: it reports each object it cannot take.
     if (!fresh || getNumObjects() >= kMaxObjects) return addObjectOne(o);
-    if (o == nullptr || !listed.add(o)) return false;
+    if (o == nullptr || !listed->add(o)) return false;
     return appendNewObject(o);
   };
   // The walk keeps its own stack: a long chain of references must not exhaust the thread's.

@@ -112,7 +112,6 @@ void StreamAdapterLZW::initializeRead() {
   _bitCount = 0;
   _bitBuffer = 0;
   _previousCode = 0;
-  _previousFirst = 0;
   _bFirst = true;
   _bEnded = false;
 }
@@ -522,8 +521,6 @@ uint32_t StreamAdapterLZW::_decodeRun(uint32_t room, bool& ended) {
     end += length;
   }
   if (direct) leaveDirect();
-  // The first byte of the last string decoded, kept with the previous code.
-  if (end != start) _previousFirst = block[previous.at - base];
   _arenaEnd = end;
   _bitBuffer = bits;
   _bitCount = count;

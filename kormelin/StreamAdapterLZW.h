@@ -79,7 +79,6 @@ public:
   int32_t _bitCount = 0;
   uint32_t _bitBuffer = 0;
   int32_t _previousCode = 0;
-  int32_t _previousFirst = 0;
   int32_t _next = kFirstCode;
   int32_t _dictionarySize = kDictionarySize;
   int32_t _firstCode = kFirstCode;
