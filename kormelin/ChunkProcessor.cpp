@@ -71,6 +71,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
   struct Step {
     FieldObject* field;
     int32_t storageSize;
+    int32_t plainForm;
     uint8_t kind;
   };
   const ClassObject* stepsOf = nullptr;
@@ -89,8 +90,10 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
         for (FieldObject* f = c->_pFieldList; f != nullptr; f = f->_pNextField) {
           // Tested in this order: a field class may descend from more than one kind.
           uint8_t kind = kOther;
-          if (PrimitiveFieldAbstract::dynamicCast(f) != nullptr) {
+          int32_t plainForm = PrimitiveOperator::kPLAIN_NONE;
+          if (const auto* primitive = PrimitiveFieldAbstract::dynamicCast(f)) {
             kind = kPrimitive;
+            plainForm = primitive->getPlainForm();
           } else if (ObjectFieldAbstract::dynamicCast(f) != nullptr) {
             kind = kObject;
           } else if (ArrayFieldAbstract::dynamicCast(f) != nullptr) {
@@ -98,7 +101,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
           } else if (ObjectArrayFieldAbstract::dynamicCast(f) != nullptr) {
             kind = kObjectArray;
           }
-          steps.append(Step{f, f->getStorageSize(), kind});
+          steps.append(Step{f, f->getStorageSize(), plainForm, kind});
         }
       }
     }
@@ -106,6 +109,7 @@ bool ChunkProcessor::write(Stream* stream, ObjectDatabase* database) {
     for (const Step* step = steps._pData; step != last; ++step) {
       _pCurrentField = step->field;
       _currentStorageSize = step->storageSize;
+      _currentPlainForm = step->plainForm;
       writeFieldBegin();
       switch (step->kind) {
         case kPrimitive:

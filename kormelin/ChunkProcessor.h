@@ -108,6 +108,9 @@ public:
   FieldObject* _pCurrentField = nullptr;
   // The storage size of the field being written (its getStorageSize), found once per class.
   int32_t _currentStorageSize = 0;
+  // The plain form of the current field's member when it is a value field (kPLAIN_NONE
+  // otherwise), found once for a run of objects of one class.
+  int32_t _currentPlainForm = 0;
   bool _bHeaderOnly = false;
   bool _bContinuation = false;
   LocalObject* _pLocalObjects = nullptr;

@@ -171,12 +171,13 @@ void ChunkProcessorBinary::writeFieldEnd() {
   _patch32(_fieldPosition, size - static_cast<uint32_t>(_fieldPosition) - 4);
 }
 
-// ChunkProcessor::write calls each value writer only for a field of its kind.
+// ChunkProcessor::write calls each value writer only for a field of its kind, the field's plain
+// form in _currentPlainForm.
 void ChunkProcessorBinary::writePrimitiveValue() {
   // A member of a plain form goes into the buffer as dump would put it there.
   const auto* field = static_cast<const PrimitiveFieldAbstract*>(_pCurrentField);
   const Object* object = _pCurrentObject;
-  const int32_t form = field->getPlainForm();
+  const int32_t form = _currentPlainForm;
   if (form != PrimitiveOperator::kPLAIN_NONE && binary(_pOperator).putPlain(form, field->getPlainValue(object))) return;
   field->dump(object, *_pOperator);
 }
