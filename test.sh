@@ -8,8 +8,9 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
-# The sanitizer build's test units use a precompiled header (vantor_test_pch): ccache caches
-# them only so (no unit of the project uses __DATE__ or __TIME__).
+# Test units compiled with the precompiled header (vantor_test_pch: the sanitizer build here,
+# every build with GCC 13 or later) are cached by ccache only so (no unit of the project uses
+# __DATE__ or __TIME__).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 
 jobs=${VANTOR_JOBS:-$(nproc)}
@@ -34,11 +35,10 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 # frames, and the compile is a quarter shorter (see VANTOR_DEBUG_INFO in cmake/Vantor.cmake).
 configure() { # <dir> <extra cmake args...>
   local dir=$1; shift
-  if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
-  else
-    cmake -S . -B "$dir" "${gen[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
-  fi
+  # The generator is chosen once, when the tree is made.
+  local g=()
+  [ -f "$dir/CMakeCache.txt" ] || g=("${gen[@]}")
+  cmake -S . -B "$dir" "${g[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
 }
 
 stage "release build"
