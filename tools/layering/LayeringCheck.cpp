@@ -12,9 +12,8 @@ namespace {
 
 // ---- The tables ------------------------------------------------------------------------
 
-// Library folders, lowest level first. Folders of one level are peers. service/, kit2d/ and
-// animation/ take the places the build gives them (CMakeLists.txt, VANTOR_FOLDERS) until
-// they land.
+// Library folders, lowest level first. Folders of one level are peers. animation/ and kit2d/
+// take the places the build gives them (CMakeLists.txt, VANTOR_FOLDERS) until they land.
 struct Level {
   int level;
   const char* folder;
@@ -28,8 +27,8 @@ const Level kLevels[] = {
     {4, "engine"},      // engine system, window, value types, scene, renderer
     {5, "cabinet"},     // cabinet platform library, its ports and transports
     {6, "service"},     // online-service client library
-    {7, "kit2d"},       // 2D screens
-    {8, "animation"},   // animation players
+    {7, "animation"},   // animation library (the 2D kit calls it)
+    {8, "kit2d"},       // 2D kit
     {9, "game"},        // the game
 };
 
