@@ -5,7 +5,8 @@
 # on a private Xvfb of the tests' fixture script: it must configure, build, write the data tree
 # and open the 1360 x 768 window with the credit line and the coin prompt in it (<probe>,
 # vantor_window_probe, reads them back). Then SIGTERM, which run.sh hands on: the program and
-# run.sh must end with status 0. Compiles come from ccache when the tree was built before.
+# run.sh must end with status 0, and the program must not have reported a data file it could
+# not read. Compiles come from ccache when the tree was built before.
 # On success the copy is removed; the log stays in <work dir>/run.log.
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -67,6 +68,12 @@ pid=
 if [ "$status" != 0 ]; then
   echo "fresh-run: ./run.sh ended with status $status after SIGTERM; its log ($log) ends:" >&2
   tail -n 30 "$log" >&2
+  exit 1
+fi
+# The program says so when a data file it reads is missing or unreadable.
+if grep -E "can not load|cannot be read|cannot be opened" "$log" >"$work/missing.txt"; then
+  echo "fresh-run: the program missed data files of the tree ./run.sh wrote:" >&2
+  cat "$work/missing.txt" >&2
   exit 1
 fi
 echo "fresh-run: the window showed the coin prompt ${shown}s after ./run.sh started; ended with status 0 in $((SECONDS - start))s"
