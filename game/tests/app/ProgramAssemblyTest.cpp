@@ -85,7 +85,6 @@
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkgamedata/GameSettings.h"
-#include "tools/mkgameshaders/GameShaders.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/RendererDatabases.h"
@@ -387,14 +386,13 @@ int inkIn(Display* display, Window window, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(ProgramAssemblyOnMesa, TheCreditLineAndTheCoinPromptLieInsideTheCabinetsWindow) {
-  // The data tree's files the frame draws from: the renderer's programs and textures and the
-  // credit sheet.
+  // The data tree's files the frame draws from: the post effects' programs, the renderer's
+  // textures and the credit sheet.
   const std::string data = temp_.file("data");
   for (const char* folder : {"SPRITEBG", "RENDERER", "V5SHADER"}) {
     ASSERT_TRUE(std::filesystem::create_directories(data + "/" + folder));
   }
   std::string error;
-  ASSERT_TRUE(mkgameshaders::writeDriverPrograms(data, &error)) << error;
   ASSERT_TRUE(mkgameshaders::writePostEffectPrograms(data + "/V5SHADER", &error)) << error;
   ASSERT_TRUE(mkgameshaders::writeAlphaMaskProgram(data + "/V5SHADER", &error)) << error;
   bool written = true;
