@@ -30,12 +30,12 @@
 #include "game/sound/Manager.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/seam/SoundLevels.h"
+#include "game/tests/sound/SoundFixture.h"
 #include "game/tests/util/CabinetFixture.h"
 #include "game/util/System.h"
 #include "kormelin/System.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/SoundKit.h"
-#include "tools/mksound/SoundDataMaker.h"
 
 namespace {
 
@@ -518,7 +518,7 @@ protected:
     ApplicationTest::SetUp();
     kormelin::System::initializeSystem(0, nullptr);
     ASSERT_TRUE(std::filesystem::create_directory(temp_.file("data")));
-    ASSERT_TRUE(mksound::writeSoundTree(temp_.file("data")));
+    ASSERT_TRUE(soundtest::writeSoundTree(temp_.file("data")));
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
