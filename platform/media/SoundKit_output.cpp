@@ -336,21 +336,14 @@ int32_t mixerVoices() {
 
 }  // namespace media
 
-void ADXLINUX_SetupSound(void* parameters) {
-  logCall("ADXLINUX_SetupSound", parameters);
-  Renderer& r = renderer();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  if (r.output != nullptr) return;
-  if (r.memoryWanted) {
-    r.memoryLeft.clear();
-    auto memory = std::make_unique<media::detail::MemoryOutput>();
-    r.memory = memory.get();
-    r.output = std::move(memory);
-  } else {
-    r.output = media::detail::openConfigured();
-  }
-  if (r.output == nullptr) return;
-  r.mixer = std::make_unique<media::Mixer>();
+namespace media::detail {
+
+namespace {
+
+bool installLocked(Renderer& r, std::unique_ptr<SoundOutput> output) {
+  if (r.output != nullptr || output == nullptr) return false;
+  r.output = std::move(output);
+  r.mixer = std::make_unique<Mixer>();
   r.setupThread = std::this_thread::get_id();
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> kitLock(k.mutex);
@@ -361,22 +354,50 @@ void ADXLINUX_SetupSound(void* parameters) {
   k.dropping = false;
   // The mixer starts from what the kit holds: the players' settings and the room.
   for (const _criauply_obj* p : k.players) {
-    const media::PlayerState& s = p->state;
-    media::detail::pushLocked(k, media::MixOp::kVolume, p->slot, s.volume);
-    media::detail::pushLocked(k, media::MixOp::kPitch, p->slot, s.pitch);
-    media::detail::pushLocked(k, media::MixOp::kPan, p->slot, s.pan);
-    media::detail::pushLocked(k, media::MixOp::kControl, p->slot, static_cast<float>(media::clampControl(s.control)));
-    for (int32_t i = 0; i < media::kMixParts; ++i) {
-      media::detail::pushLocked(k, media::MixOp::kPartVolume, p->slot, s.partVolume[i], i);
-      media::detail::pushLocked(k, media::MixOp::kPartPitch, p->slot, s.partPitch[i], i);
-      media::detail::pushLocked(k, media::MixOp::kPartPan, p->slot, s.partPan[i], i);
+    const PlayerState& s = p->state;
+    pushLocked(k, MixOp::kVolume, p->slot, s.volume);
+    pushLocked(k, MixOp::kPitch, p->slot, s.pitch);
+    pushLocked(k, MixOp::kPan, p->slot, s.pan);
+    pushLocked(k, MixOp::kControl, p->slot, static_cast<float>(clampControl(s.control)));
+    for (int32_t i = 0; i < kMixParts; ++i) {
+      pushLocked(k, MixOp::kPartVolume, p->slot, s.partVolume[i], i);
+      pushLocked(k, MixOp::kPartPitch, p->slot, s.partPitch[i], i);
+      pushLocked(k, MixOp::kPartPan, p->slot, s.partPan[i], i);
     }
     for (int32_t i = 0; i < 2; ++i) {
-      media::detail::pushLocked(k, media::MixOp::kDry, p->slot, s.dry[i], i);
-      media::detail::pushLocked(k, media::MixOp::kWet, p->slot, s.wet[i], i);
+      pushLocked(k, MixOp::kDry, p->slot, s.dry[i], i);
+      pushLocked(k, MixOp::kWet, p->slot, s.wet[i], i);
     }
   }
-  media::detail::pushLocked(k, media::MixOp::kReverb, -1, 0.0f, k.reverbPreset);
+  pushLocked(k, MixOp::kReverb, -1, 0.0f, k.reverbPreset);
+  return true;
+}
+
+}  // namespace
+
+bool installOutput(std::unique_ptr<SoundOutput> output) {
+  Renderer& r = renderer();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return installLocked(r, std::move(output));
+}
+
+}  // namespace media::detail
+
+void ADXLINUX_SetupSound(void* parameters) {
+  logCall("ADXLINUX_SetupSound", parameters);
+  Renderer& r = renderer();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (r.output != nullptr) return;
+  std::unique_ptr<media::detail::SoundOutput> output;
+  if (r.memoryWanted) {
+    r.memoryLeft.clear();
+    auto memory = std::make_unique<media::detail::MemoryOutput>();
+    r.memory = memory.get();
+    output = std::move(memory);
+  } else {
+    output = media::detail::openConfigured();
+  }
+  media::detail::installLocked(r, std::move(output));
 }
 
 void ADXLINUX_ShutdownSound() {

@@ -51,6 +51,10 @@ private:
   std::vector<int16_t> frames_;
 };
 
+// Opens the kit's output on the given one (ADXLINUX_SetupSound does with the one VANTOR_AUDIO
+// asks for; tests with theirs); false when one is open already.
+bool installOutput(std::unique_ptr<SoundOutput> output);
+
 // The WAV header of frames stereo 16-bit frames at rate.
 void wavHeader(uint8_t* header, uint32_t frames, uint32_t rate);
 constexpr uint32_t kWavHeaderSize = 44;
