@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace media {
 
@@ -11,7 +16,8 @@ namespace {
 
 constexpr uint64_t kOne = 1ull << 32;
 constexpr uint64_t kMaxIncrement = 64ull << 32;
-constexpr float kFraction = 1.0f / 4294967296.0f;
+// The interpolation's fraction: the top 24 bits of a position's 32, what a float holds exactly.
+constexpr float kFraction24 = 1.0f / 16777216.0f;
 
 }  // namespace
 
@@ -21,9 +27,15 @@ MixSample makeMixSample(const SampleBlock& block) {
   m.frames = static_cast<uint32_t>(block.pcm.size());
   m.loops = block.loops && block.loopStart < m.frames;
   m.loopStart = m.loops ? block.loopStart : 0;
-  m.data.resize(static_cast<size_t>(m.frames) + 1);
-  for (uint32_t i = 0; i < m.frames; ++i) m.data[i] = static_cast<float>(block.pcm[i]) * (1.0f / 32768.0f);
-  m.data[m.frames] = m.loops ? m.data[m.loopStart] : 0.0f;
+  const auto value = [&](uint32_t i) {
+    if (i >= m.frames) i = m.loops ? m.loopStart : m.frames;
+    return i < m.frames ? static_cast<float>(block.pcm[i]) * (1.0f / 32768.0f) : 0.0f;
+  };
+  m.data.resize(2 * static_cast<size_t>(m.frames));
+  for (uint32_t i = 0; i < m.frames; ++i) {
+    m.data[2 * i] = value(i);
+    m.data[2 * i + 1] = (value(i + 1) - value(i)) * kFraction24;
+  }
   return m;
 }
 
@@ -111,21 +123,29 @@ void panGains(float degrees, float* left, float* right) {
 
 namespace {
 
-// One layer into the buses: n frames from its cursor, the gains moving by their steps each
-// frame. Stops early when a one-shot passes its last frame.
-template <bool kRamp, bool kWet>
-void mixLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t inc, int32_t n, float* g,
-              const float* dg, float* dl, float* dr, float* wl, float* wr) {
-  const float* d = s.data.data();
+// Where a layer's resampled block goes: into a block of its own (kInto false), or straight onto
+// the dry buses at fixed gains (kInto true: the usual case of a voice whose settings hold).
+struct Into {
+  float* __restrict left = nullptr;
+  float* __restrict right = nullptr;
+  float gainLeft = 0.0f, gainRight = 0.0f;
+};
+
+// One layer's block, resampled: kMixBlockFrames values from the cursor on (0 past the end of a
+// one-shot), and the cursor moves on.
+template <bool kInto>
+void resampleLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t inc, float* __restrict v,
+                   const Into& into) {
+  const float* __restrict d = s.data.data();
   const uint64_t end = static_cast<uint64_t>(s.frames) << 32;
   const uint64_t loopLength = end - (static_cast<uint64_t>(layerLoopStart(s)) << 32);
   uint64_t pos = cursor.pos;
-  float g0 = g[0], g1 = g[1], g2 = g[2], g3 = g[3];
   int32_t o = 0;
-  while (o < n) {
+  while (o < kMixBlockFrames) {
     if (pos >= end) {
       if (!loops) {
         cursor.ended = true;
+        if (!kInto) std::fill(v + o, v + kMixBlockFrames, 0.0f);
         break;
       }
       do {
@@ -134,32 +154,60 @@ void mixLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t inc,
     }
     // Frames until the cursor passes the last frame: no test inside the run.
     const uint64_t left = (end - pos + inc - 1) / inc;
-    const int32_t m = static_cast<int32_t>(std::min<uint64_t>(left, static_cast<uint64_t>(n - o)));
-    for (int32_t j = o; j < o + m; ++j) {
-      const size_t i = static_cast<size_t>(pos >> 32);
-      const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFraction;
-      const float a = d[i];
-      const float v = a + (d[i + 1] - a) * f;
+    const int32_t m = static_cast<int32_t>(std::min<uint64_t>(left, static_cast<uint64_t>(kMixBlockFrames - o)));
+    int32_t j = o;
+#if defined(__SSE2__)
+    // Four frames at a time: each frame's value and step in one 8-byte read, the four fractions
+    // side by side (their low 32 bits wrap as the positions' do).
+    const uint64_t inc2 = 2 * inc, inc3 = 3 * inc, inc4 = 4 * inc;
+    const uint32_t low = static_cast<uint32_t>(pos);
+    const uint32_t step = static_cast<uint32_t>(inc);
+    __m128i fractions = _mm_set_epi32(static_cast<int32_t>(low + 3 * step), static_cast<int32_t>(low + 2 * step),
+                                      static_cast<int32_t>(low + step), static_cast<int32_t>(low));
+    const __m128i advance = _mm_set1_epi32(static_cast<int32_t>(4 * step));
+    const __m128 gl = _mm_set1_ps(into.gainLeft), gr = _mm_set1_ps(into.gainRight);
+    for (; j + 4 <= o + m; j += 4) {
+      const double* q = reinterpret_cast<const double*>(d);
+      const __m128d q01 = _mm_loadh_pd(_mm_load_sd(q + (pos >> 32)), q + ((pos + inc) >> 32));
+      const __m128d q23 = _mm_loadh_pd(_mm_load_sd(q + ((pos + inc2) >> 32)), q + ((pos + inc3) >> 32));
+      const __m128 values = _mm_shuffle_ps(_mm_castpd_ps(q01), _mm_castpd_ps(q23), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 steps = _mm_shuffle_ps(_mm_castpd_ps(q01), _mm_castpd_ps(q23), _MM_SHUFFLE(3, 1, 3, 1));
+      const __m128 f = _mm_cvtepi32_ps(_mm_srli_epi32(fractions, 8));
+      const __m128 out = _mm_add_ps(values, _mm_mul_ps(steps, f));
+      if (kInto) {
+        _mm_storeu_ps(into.left + j, _mm_add_ps(_mm_loadu_ps(into.left + j), _mm_mul_ps(out, gl)));
+        _mm_storeu_ps(into.right + j, _mm_add_ps(_mm_loadu_ps(into.right + j), _mm_mul_ps(out, gr)));
+      } else {
+        _mm_storeu_ps(v + j, out);
+      }
+      fractions = _mm_add_epi32(fractions, advance);
+      pos += inc4;
+    }
+#endif
+    for (; j < o + m; ++j) {
+      const float* q = d + 2 * (pos >> 32);
+      const float out = q[0] + q[1] * static_cast<float>(static_cast<uint32_t>(pos) >> 8);
+      if (kInto) {
+        into.left[j] += out * into.gainLeft;
+        into.right[j] += out * into.gainRight;
+      } else {
+        v[j] = out;
+      }
       pos += inc;
-      if (kRamp) {
-        g0 += dg[0];
-        g1 += dg[1];
-      }
-      dl[j] += v * g0;
-      dr[j] += v * g1;
-      if (kWet) {
-        if (kRamp) {
-          g2 += dg[2];
-          g3 += dg[3];
-        }
-        wl[j] += v * g2;
-        wr[j] += v * g3;
-      }
     }
     o += m;
   }
-  cursor.pos = pos;
-  if (cursor.ended) cursor.pos = end;
+  cursor.pos = cursor.ended ? end : pos;
+}
+
+// A bus takes a block scaled by a gain that moves from g by dg a frame (the block ends on
+// g + kMixBlockFrames x dg). The whole block, so that it runs on vectors.
+void addScaled(const float* __restrict v, float* __restrict bus, float g, float dg) {
+  if (dg == 0.0f) {
+    for (int32_t j = 0; j < kMixBlockFrames; ++j) bus[j] += v[j] * g;
+    return;
+  }
+  for (int32_t j = 0; j < kMixBlockFrames; ++j) bus[j] += v[j] * (g + dg * static_cast<float>(j + 1));
 }
 
 }  // namespace
@@ -169,7 +217,8 @@ Mixer::Mixer()
       dryL_(kMixBlockFrames),
       dryR_(kMixBlockFrames),
       wetL_(kMixBlockFrames),
-      wetR_(kMixBlockFrames) {
+      wetR_(kMixBlockFrames),
+      block_(kMixBlockFrames) {
   active_.reserve(kMixerSlots);
 }
 
@@ -179,6 +228,7 @@ void Mixer::start(Slot& s, const MixCue* cue, MixLoop loop) {
   s.cue = cue;
   s.loop = loop;
   s.fresh = true;
+  s.dirty = true;
   for (auto& part : s.cursor) {
     for (LayerCursor& c : part) c = LayerCursor{};
   }
@@ -200,6 +250,7 @@ void Mixer::apply(const MixCommand& c) {
   if (c.slot < 0 || c.slot >= kMixerSlots) return;
   Slot& s = slots_[c.slot];
   MixSettings& m = s.settings;
+  s.dirty = true;
   const int32_t part = c.index < kMixParts ? c.index : -1;
   const int32_t side = c.index < 2 ? c.index : -1;
   switch (c.op) {
@@ -253,11 +304,9 @@ void Mixer::apply(const MixCommand& c) {
   }
 }
 
-bool Mixer::renderVoice(Slot& s) {
+void Mixer::prepare(Slot& s) {
   const MixCue& cue = *s.cue;
   const MixSettings& m = s.settings;
-  bool sounding = false;
-  const float step = 1.0f / kMixBlockFrames;
   for (int32_t p = 0; p < cue.partCount; ++p) {
     const MixPart& part = cue.parts[p];
     float panL = 0.0f, panR = 0.0f;
@@ -268,40 +317,56 @@ bool Mixer::renderVoice(Slot& s) {
     layerWeights(part, m.control, weights);
     for (int32_t l = 0; l < part.layerCount; ++l) {
       const MixLayer& layer = part.layers[l];
+      const float a = level * weights[l] * layer.gain;
+      float* t = s.target[p][l];
+      t[0] = a * panL * m.dry[0];
+      t[1] = a * panR * m.dry[1];
+      t[2] = a * panL * m.wet[0];
+      t[3] = a * panR * m.wet[1];
+      s.increment[p][l] = layerIncrement(part, layer, cents, m.control);
+    }
+  }
+  s.dirty = false;
+}
+
+bool Mixer::renderVoice(Slot& s) {
+  if (s.dirty) prepare(s);
+  const MixCue& cue = *s.cue;
+  bool sounding = false;
+  const float step = 1.0f / kMixBlockFrames;
+  float* buses[4] = {dryL_.data(), dryR_.data(), wetL_.data(), wetR_.data()};
+  for (int32_t p = 0; p < cue.partCount; ++p) {
+    const MixPart& part = cue.parts[p];
+    for (int32_t l = 0; l < part.layerCount; ++l) {
+      const MixLayer& layer = part.layers[l];
       LayerCursor& cursor = s.cursor[p][l];
       if (cursor.ended || layer.sample == nullptr) continue;
       const MixSample& sample = *layer.sample;
       const bool loops = layerLoops(sample, s.loop);
-      const uint64_t inc = layerIncrement(part, layer, cents, m.control);
-      const float a = level * weights[l] * layer.gain;
-      const float target[4] = {a * panL * m.dry[0], a * panR * m.dry[1], a * panL * m.wet[0], a * panR * m.wet[1]};
+      const uint64_t inc = s.increment[p][l];
+      const float* target = s.target[p][l];
       float* g = s.gain[p][l];
       if (s.fresh) std::copy(target, target + 4, g);
-      const bool ramp = g[0] != target[0] || g[1] != target[1] || g[2] != target[2] || g[3] != target[3];
-      const bool wet = target[2] != 0.0f || target[3] != 0.0f || g[2] != 0.0f || g[3] != 0.0f;
-      const bool silent = !ramp && g[0] == 0.0f && g[1] == 0.0f && !wet;
-      if (silent) {
+      bool any = false;
+      for (int32_t b = 0; b < 4; ++b) any = any || g[b] != 0.0f || target[b] != 0.0f;
+      if (!any) {
         // A silent layer keeps its place, as the kit's clock moves it.
         advanceCursor(cursor, sample, loops, inc, kMixBlockFrames);
       } else {
-        const float dg[4] = {(target[0] - g[0]) * step, (target[1] - g[1]) * step, (target[2] - g[2]) * step,
-                             (target[3] - g[3]) * step};
-        float* dl = dryL_.data();
-        float* dr = dryR_.data();
-        float* wl = wetL_.data();
-        float* wr = wetR_.data();
-        if (ramp && wet) {
-          mixLayer<true, true>(sample, loops, cursor, inc, kMixBlockFrames, g, dg, dl, dr, wl, wr);
-        } else if (ramp) {
-          mixLayer<true, false>(sample, loops, cursor, inc, kMixBlockFrames, g, dg, dl, dr, wl, wr);
-        } else if (wet) {
-          mixLayer<false, true>(sample, loops, cursor, inc, kMixBlockFrames, g, dg, dl, dr, wl, wr);
+        const bool held = g[0] == target[0] && g[1] == target[1];
+        const bool dry = g[2] == 0.0f && g[3] == 0.0f && target[2] == 0.0f && target[3] == 0.0f;
+        if (held && dry) {
+          resampleLayer<true>(sample, loops, cursor, inc, nullptr, Into{buses[0], buses[1], g[0], g[1]});
         } else {
-          mixLayer<false, false>(sample, loops, cursor, inc, kMixBlockFrames, g, dg, dl, dr, wl, wr);
+          resampleLayer<false>(sample, loops, cursor, inc, block_.data(), Into{});
+          for (int32_t b = 0; b < 4; ++b) {
+            if (g[b] == 0.0f && target[b] == 0.0f) continue;
+            addScaled(block_.data(), buses[b], g[b], (target[b] - g[b]) * step);
+            if (b >= 2) wetIdleBlocks_ = 0;
+          }
         }
         // The block ends on the targets exactly, whatever the rounding of the steps.
         std::copy(target, target + 4, g);
-        if (wet) wetIdleBlocks_ = 0;
       }
       if (!cursor.ended) sounding = true;
     }

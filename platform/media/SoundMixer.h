@@ -35,8 +35,10 @@ constexpr int32_t kMixLayers = 8;  // layers of one part
 constexpr float kMaxPitchCents = 4800.0f;
 constexpr float kMaxVolume = 16.0f;
 
-// Samples ready to mix: frames + 1 values, the last a guard for the interpolation (the loop
-// start's value for a looping block, else 0).
+// Samples ready to mix: for each frame i its value and the step to the next, data[2i] and
+// data[2i + 1] (the step per 1 / 2^24 of a frame, as the interpolation's fraction counts), so
+// that one read gives the interpolation both; past the last frame comes the loop start's value
+// for a looping block, else 0.
 struct MixSample {
   std::vector<float> data;
   uint32_t rate = 0;
@@ -160,18 +162,24 @@ private:
     MixLoop loop = MixLoop::kAsRecorded;
     bool active = false;
     bool fresh = false;
+    bool dirty = true;  // the settings changed since the targets were worked out
     LayerCursor cursor[kMixParts][kMixLayers];
-    float gain[kMixParts][kMixLayers][4] = {};  // dry left, dry right, wet left, wet right
+    float gain[kMixParts][kMixLayers][4] = {};    // dry left, dry right, wet left, wet right
+    float target[kMixParts][kMixLayers][4] = {};  // what the gains move to
+    uint64_t increment[kMixParts][kMixLayers] = {};
   };
 
   void start(Slot& s, const MixCue* cue, MixLoop loop);
   void deactivate(int32_t slot);
+  // Works out the targets and steps of a voice's layers from its settings.
+  void prepare(Slot& s);
   // Renders one voice into the dry and wet buses; false once every layer has ended.
   bool renderVoice(Slot& s);
 
   std::vector<Slot> slots_;
   std::vector<int16_t> active_;  // the slots with a voice, in the order they started
   std::vector<float> dryL_, dryR_, wetL_, wetR_;
+  std::vector<float> block_;  // one layer's block, resampled
   Reverb reverb_;
   int32_t wetIdleBlocks_ = 1 << 20;  // blocks since the last one with a wet send (at most 1 << 20)
 };

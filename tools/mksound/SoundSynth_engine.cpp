@@ -78,6 +78,9 @@ media::SampleBlock engineLayer(const EngineKind& kind, int part, float target, b
   std::vector<float> table(kTable + 1);
   std::vector<double> phases(orders.size());
   for (double& p : phases) p = rng.unit();
+  // The firing frequency starts in phase in every layer and part: they sound together at one
+  // pitch, and their note adds up rather than cancels.
+  phases[0] = 0.0;
   for (int i = 0; i <= kTable; ++i) {
     const double x = static_cast<double>(i) / kTable;
     float v = 0.0f;

@@ -29,29 +29,37 @@ inline double rms(const std::vector<double>& x) {
   return x.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(x.size()));
 }
 
-// The magnitude of one frequency in a windowed stretch.
-inline double magnitude(const std::vector<double>& x, double hz) {
-  const double w = 2.0 * M_PI * hz / kRate;
-  const double coefficient = 2.0 * std::cos(w);
-  double s1 = 0, s2 = 0;
+// A stretch under a Hann window.
+inline std::vector<double> windowed(const std::vector<double>& x) {
+  std::vector<double> out(x.size());
   const double n = static_cast<double>(x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / (n - 1));
-    const double s = x[i] * hann + coefficient * s1 - s2;
+  for (size_t i = 0; i < x.size(); ++i) out[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / (n - 1)));
+  return out;
+}
+
+// The magnitude of one frequency in a stretch already windowed (Goertzel).
+inline double goertzel(const std::vector<double>& w, double hz) {
+  const double coefficient = 2.0 * std::cos(2.0 * M_PI * hz / kRate);
+  double s1 = 0, s2 = 0;
+  for (double v : w) {
+    const double s = v + coefficient * s1 - s2;
     s2 = s1;
     s1 = s;
   }
-  return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / n;
+  return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / static_cast<double>(w.size());
 }
+
+// The magnitude of one frequency in a stretch.
+inline double magnitude(const std::vector<double>& x, double hz) { return goertzel(windowed(x), hz); }
 
 // The strongest frequency between lo and hi hertz, in the last 0.2 s of the stretch.
 inline double peakHz(const std::vector<double>& all, double lo, double hi) {
   const size_t keep = std::min<size_t>(all.size(), 9600);
-  const std::vector<double> x(all.end() - static_cast<std::ptrdiff_t>(keep), all.end());
+  const std::vector<double> x = windowed(std::vector<double>(all.end() - static_cast<std::ptrdiff_t>(keep), all.end()));
   double best = lo, top = -1;
   const double coarse = std::max(0.5, kRate / static_cast<double>(x.size()) / 4.0);
   for (double f = lo; f <= hi; f += coarse) {
-    const double m = magnitude(x, f);
+    const double m = goertzel(x, f);
     if (m > top) {
       top = m;
       best = f;
@@ -59,7 +67,7 @@ inline double peakHz(const std::vector<double>& all, double lo, double hi) {
   }
   const double centre = best;
   for (double f = centre - coarse; f <= centre + coarse; f += coarse / 40.0) {
-    const double m = magnitude(x, f);
+    const double m = goertzel(x, f);
     if (m > top) {
       top = m;
       best = f;
