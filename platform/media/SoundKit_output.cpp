@@ -352,7 +352,8 @@ bool installLocked(Renderer& r, std::unique_ptr<SoundOutput> output) {
   k.queueHead = k.queueCount = 0;
   k.pushed = k.taken = 0;
   k.dropping = false;
-  // The mixer starts from what the kit holds: the players' settings and the room.
+  // The mixer starts from what the kit holds: the players' settings, the streams' and movies'
+  // volumes, and the room.
   for (const _criauply_obj* p : k.players) {
     const PlayerState& s = p->state;
     pushLocked(k, MixOp::kVolume, p->slot, s.volume);
@@ -369,6 +370,8 @@ bool installLocked(Renderer& r, std::unique_ptr<SoundOutput> output) {
       pushLocked(k, MixOp::kWet, p->slot, s.wet[i], i);
     }
   }
+  for (const _adx_talk* t : k.talks) pushLocked(k, MixOp::kVolume, t->slot, adxGain(t->outVol));
+  for (const MoviePlayer* m : k.movies) pushLocked(k, MixOp::kVolume, m->slot, adxGain(m->outVol));
   pushLocked(k, MixOp::kReverb, -1, 0.0f, k.reverbPreset);
   return true;
 }
