@@ -85,8 +85,10 @@
 #                       as the car tables of mkgamedata name them)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
-#                       and the sound kit's images), the ADX archive, from mksound
-#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form)
+#                       and the sound kit's images with their sounds), the ADX archive of tunes
+#                       and voices, from mksound, every sound made by code (about 3 MB in all)
+#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form,
+#                       with the attract tune as their sound track)
 #   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
 #                       viderozeruz the first time (the cabinet state folder is
 #                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
