@@ -1,4 +1,4 @@
-// The compact sampled curve, one float per frame (sample i at frame i), blended between whole frames, the last sample toward the first: evaluation, building, stored form and field kinds.
+// The compact sampled float curve: evaluation, building, stored form and field kinds.
 #include "animation/AnimCurveFloatPlotPrimitive.h"
 
 #include "animation/CompactBody.h"
@@ -8,11 +8,17 @@ namespace pelu {
 
 AnimCurveFloatPlotPrimitive::~AnimCurveFloatPlotPrimitive() { body::freeArray(_valCount, _vals); }
 
-float AnimCurveFloatPlotPrimitive::calcValue(float frame) const { return curve::sampled(_vals, _valCount, frame, [](float v) { return v; }); }
+float AnimCurveFloatPlotPrimitive::calcValue(float frame) const {
+  return curve::sampled(_vals, _valCount, frame, [](float v) { return v; });
+}
 
-void AnimCurveFloatPlotPrimitive::calcValue(float frame, void* out) const { *static_cast<float*>(out) = calcValue(frame); }
+void AnimCurveFloatPlotPrimitive::calcValue(float frame, void* out) const {
+  *static_cast<float*>(out) = calcValue(frame);
+}
 
-bool AnimCurveFloatPlotPrimitive::set(const float* values, uint32_t n) { return body::copyArray(_valCount, _vals, values, n); }
+bool AnimCurveFloatPlotPrimitive::set(const float* values, uint32_t n) {
+  return body::copyArray(_valCount, _vals, values, n);
+}
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveFloatPlotPrimitive& curve) {
   body::write(op, curve._valCount, curve._vals);

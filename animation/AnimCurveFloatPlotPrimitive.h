@@ -1,4 +1,5 @@
-// pelu::AnimCurveFloatPlotPrimitive (type identifier 2): Sampled curve, one float per frame (sample i at frame i), blended between whole frames, the last sample toward the first.
+// pelu::AnimCurveFloatPlotPrimitive (type identifier 2): a sampled curve, one float per frame
+// (sample i at frame i), blended between whole frames, the last sample toward the first.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveFloatPlotPrimitive, "pelu::AnimCurveFloatPlotPrimitive", 0, static_cast<int>(sizeof(pelu::AnimCurveFloatPlotPrimitive)), pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveFloatPlotPrimitive, "pelu::AnimCurveFloatPlotPrimitive", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveFloatPlotPrimitive)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveFloatPlotPrimitive)

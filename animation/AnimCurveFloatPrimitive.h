@@ -1,4 +1,6 @@
-// pelu::AnimCurveFloatPrimitive (type identifier 1): Keyed curve of float values. The keys (ascending frames) are searched for the segment that holds the frame.
+// pelu::AnimCurveFloatPrimitive (type identifier 1): a keyed curve of float values. The keys (in
+// ascending frame order) are searched for the segment that holds the frame, as the full-form
+// keyed curves are.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +38,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveFloatPrimitive, "pelu::AnimCurveFloatPrimitive", 0, static_cast<int>(sizeof(pelu::AnimCurveFloatPrimitive)), pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveFloatPrimitive, "pelu::AnimCurveFloatPrimitive", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveFloatPrimitive)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveFloatPrimitive)

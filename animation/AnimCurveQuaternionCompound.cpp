@@ -33,7 +33,8 @@ bool AnimCurveQuaternionCompound::setComponent(int c, AnimCurvePrimitive* compon
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveQuaternionCompound& curve) {
-  body::writeComponents<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(op, curve._components, AnimCurveQuaternionCompound::kComponentCount);
+  body::writeComponents<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(
+      op, curve._components, AnimCurveQuaternionCompound::kComponentCount);
   return op;
 }
 
@@ -43,7 +44,8 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
     if (component != nullptr) component->release();
     component = nullptr;
   }
-  body::readComponents<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(op, curve._components, AnimCurveQuaternionCompound::kComponentCount);
+  body::readComponents<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(
+      op, curve._components, AnimCurveQuaternionCompound::kComponentCount);
   return op;
 }
 

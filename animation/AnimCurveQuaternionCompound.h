@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "animation/AnimCurveShortPrimitive.h"
-#include "animation/AnimCurveShortPlotPrimitive.h"
 #include "animation/AnimCurvePrimitive.h"
+#include "animation/AnimCurveShortPlotPrimitive.h"
+#include "animation/AnimCurveShortPrimitive.h"
 #include "animation/Libpelu.h"
 #include "kormelin/FieldKinds.h"
 #include "kormelin/FieldType.h"
@@ -39,6 +39,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveQuaternionCompound, "pelu::AnimCurveQuaternionCompound", 0, static_cast<int>(sizeof(pelu::AnimCurveQuaternionCompound)),
-                    pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveQuaternionCompound, "pelu::AnimCurveQuaternionCompound", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveQuaternionCompound)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveQuaternionCompound)

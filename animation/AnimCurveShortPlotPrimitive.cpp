@@ -1,4 +1,4 @@
-// The compact sampled curve of signed 16-bit samples, each standing for s / 32767, blended as the float samples are: evaluation, building, stored form and field kinds.
+// The compact sampled 16-bit curve: evaluation, building, stored form and field kinds.
 #include "animation/AnimCurveShortPlotPrimitive.h"
 
 #include "animation/CompactBody.h"
@@ -8,11 +8,17 @@ namespace pelu {
 
 AnimCurveShortPlotPrimitive::~AnimCurveShortPlotPrimitive() { body::freeArray(_valCount, _vals); }
 
-float AnimCurveShortPlotPrimitive::calcValue(float frame) const { return curve::sampled(_vals, _valCount, frame, [](int16_t v) { return static_cast<float>(v) / 32767.0f; }); }
+float AnimCurveShortPlotPrimitive::calcValue(float frame) const {
+  return curve::sampled(_vals, _valCount, frame, [](int16_t v) { return static_cast<float>(v) / 32767.0f; });
+}
 
-void AnimCurveShortPlotPrimitive::calcValue(float frame, void* out) const { *static_cast<float*>(out) = calcValue(frame); }
+void AnimCurveShortPlotPrimitive::calcValue(float frame, void* out) const {
+  *static_cast<float*>(out) = calcValue(frame);
+}
 
-bool AnimCurveShortPlotPrimitive::set(const int16_t* values, uint32_t n) { return body::copyArray(_valCount, _vals, values, n); }
+bool AnimCurveShortPlotPrimitive::set(const int16_t* values, uint32_t n) {
+  return body::copyArray(_valCount, _vals, values, n);
+}
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveShortPlotPrimitive& curve) {
   body::write(op, curve._valCount, curve._vals);

@@ -1,4 +1,5 @@
-// pelu::AnimCurveShortPlotPrimitive (type identifier 4): Sampled curve of signed 16-bit samples, each standing for s / 32767, blended as the float samples are.
+// pelu::AnimCurveShortPlotPrimitive (type identifier 4): a sampled curve of signed 16-bit samples,
+// each standing for s / 32767, blended as the float samples are.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveShortPlotPrimitive, "pelu::AnimCurveShortPlotPrimitive", 0, static_cast<int>(sizeof(pelu::AnimCurveShortPlotPrimitive)), pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveShortPlotPrimitive, "pelu::AnimCurveShortPlotPrimitive", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveShortPlotPrimitive)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveShortPlotPrimitive)

@@ -1,4 +1,5 @@
-// pelu::AnimCurveShortPrimitive (type identifier 3): Keyed curve of 16-bit values, each standing for v / 32767, evaluated on decoded values.
+// pelu::AnimCurveShortPrimitive (type identifier 3): a keyed curve of 16-bit values, each standing
+// for v / 32767, evaluated on decoded values.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +37,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveShortPrimitive, "pelu::AnimCurveShortPrimitive", 0, static_cast<int>(sizeof(pelu::AnimCurveShortPrimitive)), pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveShortPrimitive, "pelu::AnimCurveShortPrimitive", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveShortPrimitive)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveShortPrimitive)

@@ -33,7 +33,8 @@ bool AnimCurveVec3Compound::setComponent(int c, AnimCurvePrimitive* component) {
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveVec3Compound& curve) {
-  body::writeComponents<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(op, curve._components, AnimCurveVec3Compound::kComponentCount);
+  body::writeComponents<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(op, curve._components,
+                                                                              AnimCurveVec3Compound::kComponentCount);
   return op;
 }
 
@@ -43,7 +44,8 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
     if (component != nullptr) component->release();
     component = nullptr;
   }
-  body::readComponents<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(op, curve._components, AnimCurveVec3Compound::kComponentCount);
+  body::readComponents<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(op, curve._components,
+                                                                             AnimCurveVec3Compound::kComponentCount);
   return op;
 }
 

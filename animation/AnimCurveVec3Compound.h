@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "animation/AnimCurveFloatPrimitive.h"
 #include "animation/AnimCurveFloatPlotPrimitive.h"
+#include "animation/AnimCurveFloatPrimitive.h"
 #include "animation/AnimCurvePrimitive.h"
 #include "animation/Libpelu.h"
 #include "kormelin/FieldKinds.h"
@@ -39,6 +39,6 @@ kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCur
 
 }  // namespace pelu
 
-KORMELIN_FIELD_TYPE(pelu::AnimCurveVec3Compound, "pelu::AnimCurveVec3Compound", 0, static_cast<int>(sizeof(pelu::AnimCurveVec3Compound)),
-                    pelu::Libpelu)
+KORMELIN_FIELD_TYPE(pelu::AnimCurveVec3Compound, "pelu::AnimCurveVec3Compound", 0,
+                    static_cast<int>(sizeof(pelu::AnimCurveVec3Compound)), pelu::Libpelu)
 KORMELIN_EXTERN_FIELD_KINDS(pelu::AnimCurveVec3Compound)

@@ -7,9 +7,12 @@
 namespace pelu {
 
 const kormelin::EnumTag __enumAnimSplineKey__KEY_ATTRIBUTE[6] = {
-    {AnimSplineKey::kSPLINE, "kSPLINE"},   {AnimSplineKey::kDEFAULT, "kDEFAULT"},
-    {AnimSplineKey::kREVERSE_SLOPE, "kREVERSE_SLOPE"}, {AnimSplineKey::kCONSTANT, "kCONSTANT"},
-    {AnimSplineKey::kPOINT, "kPOINT"},     {0, nullptr},
+    {AnimSplineKey::kSPLINE, "kSPLINE"},
+    {AnimSplineKey::kDEFAULT, "kDEFAULT"},
+    {AnimSplineKey::kREVERSE_SLOPE, "kREVERSE_SLOPE"},
+    {AnimSplineKey::kCONSTANT, "kCONSTANT"},
+    {AnimSplineKey::kPOINT, "kPOINT"},
+    {0, nullptr},
 };
 
 AnimSplineKey::AnimSplineKey(uint16_t keyFrame, float keyValue, float tangent, KEY_ATTRIBUTE keyAttribute)

@@ -11,12 +11,12 @@
 #include "animation/AnimCurveVec3Compound.h"
 #include "animation/AnimCurveVec3Primitive.h"
 
-#define PELU_COMPACT_CURVE_KINDS(X)         \
-  X(1, pelu::AnimCurveFloatPrimitive)       \
-  X(2, pelu::AnimCurveFloatPlotPrimitive)   \
-  X(3, pelu::AnimCurveShortPrimitive)       \
-  X(4, pelu::AnimCurveShortPlotPrimitive)   \
-  X(5, pelu::AnimCurveVec3Primitive)        \
-  X(6, pelu::AnimCurveVec3Compound)         \
-  X(7, pelu::AnimCurveQuaternionPrimitive)  \
+#define PELU_COMPACT_CURVE_KINDS(X)        \
+  X(1, pelu::AnimCurveFloatPrimitive)      \
+  X(2, pelu::AnimCurveFloatPlotPrimitive)  \
+  X(3, pelu::AnimCurveShortPrimitive)      \
+  X(4, pelu::AnimCurveShortPlotPrimitive)  \
+  X(5, pelu::AnimCurveVec3Primitive)       \
+  X(6, pelu::AnimCurveVec3Compound)        \
+  X(7, pelu::AnimCurveQuaternionPrimitive) \
   X(8, pelu::AnimCurveQuaternionCompound)

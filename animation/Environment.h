@@ -10,9 +10,9 @@ namespace pelu {
 
 class Environment {
 public:
-  static int32_t _updateMode;        // 0 frame-stepped, 1 time-based
-  static uint16_t _framePerSecond;   // frames per second of time-based playback
-  static float _invSlerpEpsilon;     // a public setting; the library never changes it
+  static int32_t _updateMode;       // 0 frame-stepped, 1 time-based
+  static uint16_t _framePerSecond;  // frames per second of time-based playback
+  static float _invSlerpEpsilon;    // a public setting; the library never changes it
 
   // Switches to time-based playback at fps frames per second. 0 takes the engine's rate: 60
   // divided by its frame interval, or 60 when the interval is 0 (no wait). There is no way

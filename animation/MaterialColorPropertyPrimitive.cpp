@@ -73,8 +73,8 @@ void MaterialColorPropertyPrimitive::calcEmissionColor(_sVector3d& out, float fr
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const MaterialColorPropertyPrimitive& record) {
   record.writeHead(op);
   record.writeCurveVector(op);
-  op << record._alpha << record._diffuseColor << record._ambientColor << record._specularColor
-     << record._constantColor << record._emissionColor;
+  op << record._alpha << record._diffuseColor << record._ambientColor << record._specularColor << record._constantColor
+     << record._emissionColor;
   return op;
 }
 

@@ -39,7 +39,9 @@ void SceneElementPropertyPrimitive::writeHead(kormelin::PrimitiveOperator& op) c
   op << _name << _flags << _sameNameIndex;
 }
 
-void SceneElementPropertyPrimitive::readHead(kormelin::PrimitiveOperator& op) { op >> _name >> _flags >> _sameNameIndex; }
+void SceneElementPropertyPrimitive::readHead(kormelin::PrimitiveOperator& op) {
+  op >> _name >> _flags >> _sameNameIndex;
+}
 
 void SceneElementPropertyPrimitive::writeCurveVector(kormelin::PrimitiveOperator& op) const {
   const uint32_t count = static_cast<uint32_t>(_curveVector._size > 0 ? _curveVector._size : 0);

@@ -42,8 +42,8 @@ public:
   void calcTranslation(_sSerial::_sVector3d& out, float frame, bool mirror) const;
   // The same plus the filter's offset for the node, whose z is negated too when mirrored. A null
   // filter adds nothing.
-  void calcTranslation(_sSerial::_sVector3d& out, float frame, const SkeletonFilter* filter,
-                       unsigned long nodeIndex, bool mirror) const;
+  void calcTranslation(_sSerial::_sVector3d& out, float frame, const SkeletonFilter* filter, unsigned long nodeIndex,
+                       bool mirror) const;
   void calcScale(_sSerial::_sVector3d& out, float frame) const;
   // At a whole frame the four curve values, not normalised; between whole frames the
   // shortest-arc interpolation of the values at the frames on either side.

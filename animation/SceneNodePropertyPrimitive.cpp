@@ -48,8 +48,9 @@ void SceneNodePropertyPrimitive::setQuaternion(const _sQuaternion& q) {
 }
 
 _sQuaternion SceneNodePropertyPrimitive::getQuaternion() const {
-  return {static_cast<float>(_quaternion.x) / spline::kCodeScale, static_cast<float>(_quaternion.y) / spline::kCodeScale,
-          static_cast<float>(_quaternion.z) / spline::kCodeScale, static_cast<float>(_quaternion.w) / spline::kCodeScale};
+  return {
+      static_cast<float>(_quaternion.x) / spline::kCodeScale, static_cast<float>(_quaternion.y) / spline::kCodeScale,
+      static_cast<float>(_quaternion.z) / spline::kCodeScale, static_cast<float>(_quaternion.w) / spline::kCodeScale};
 }
 
 bool SceneNodePropertyPrimitive::_vectorAt(unsigned int slot, float frame, _sVector3d& out) const {

@@ -89,8 +89,7 @@ private:
   bool _vectorAt(unsigned int slot, float frame, _sSerial::_sVector3d& out) const;
 
   friend kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, SceneNodePropertyPrimitive& r);
-  friend kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op,
-                                                 const SceneNodePropertyPrimitive& r);
+  friend kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const SceneNodePropertyPrimitive& r);
 };
 
 // The stored form above. A stored curve count above 3 is refused (the record fails to read).

@@ -68,10 +68,10 @@ std::vector<KeyedCase> keyedCases() {
         {20.0f, -0.5f},
         {20.5f, hermite(-0.5f, 0.25f, 1.0f, 0.5f, tangent(1000), tangent(3000))},
         {25.0f, hermite(-0.5f, 0.25f, 1.0f, 5.0f, tangent(1000), tangent(3000))}}},
-      {"keys at 0 and 30",
-       {{0, 0.0f}, {30, 1.0f}},
-       {{30.0f, 1.0f}, {31.0f, 0.0f}, {30.5f, 0.5f}, {15.0f, 0.5f}}},
-      {"one key gives its value everywhere", {{7, 0.75f}}, {{0.0f, 0.75f}, {7.0f, 0.75f}, {100.0f, 0.75f}, {kNaN, 0.75f}}},
+      {"keys at 0 and 30", {{0, 0.0f}, {30, 1.0f}}, {{30.0f, 1.0f}, {31.0f, 0.0f}, {30.5f, 0.5f}, {15.0f, 0.5f}}},
+      {"one key gives its value everywhere",
+       {{7, 0.75f}},
+       {{0.0f, 0.75f}, {7.0f, 0.75f}, {100.0f, 0.75f}, {kNaN, 0.75f}}},
       {"no key gives 0", {}, {{0.0f, 0.0f}, {3.0f, 0.0f}, {kNaN, 0.0f}}},
       // The float nearest pi/2 lies above it: slope words of +-32767 give tangents of -+2.29e7.
       {"vertical slopes come out with the opposite sign",
@@ -139,8 +139,16 @@ TEST_F(AnimCurve, SampledCurvesInBothForms) {
   } cases[] = {
       {"0, 10, 20",
        {0.0f, 10.0f, 20.0f},
-       {{0.5f, 5.0f}, {2.0f, 20.0f}, {2.5f, 10.0f}, {3.0f, 0.0f}, {1.0f, 10.0f}, {-0.5f, 0.0f}, {-7.0f, 0.0f},
-        {3.5f, 0.0f}, {1000.0f, 0.0f}, {kNaN, 0.0f}}},
+       {{0.5f, 5.0f},
+        {2.0f, 20.0f},
+        {2.5f, 10.0f},
+        {3.0f, 0.0f},
+        {1.0f, 10.0f},
+        {-0.5f, 0.0f},
+        {-7.0f, 0.0f},
+        {3.5f, 0.0f},
+        {1000.0f, 0.0f},
+        {kNaN, 0.0f}}},
       {"a, b, c, d",
        {2.0f, 3.0f, 5.0f, 7.0f},
        {{1.0f, 3.0f}, {1.25f, 0.75f * 3.0f + 0.25f * 5.0f}, {3.5f, 0.5f * 7.0f + 0.5f * 2.0f}, {4.0f, 2.0f}}},
@@ -164,8 +172,11 @@ TEST_F(AnimCurve, SampledCurvesInBothForms) {
     std::vector<short> samples;
     float frame;
     float want;
-  } shorts[] = {{{0, 32767}, 0.5f, 0.5f},   {{-32768}, 0.0f, -32768.0f / 32767.0f}, {{32767, -32767}, 0.5f, 0.0f},
-                {{32767, -32767}, 1.0f, -1.0f}, {{32767, -32767}, 2.0f, 1.0f}};
+  } shorts[] = {{{0, 32767}, 0.5f, 0.5f},
+                {{-32768}, 0.0f, -32768.0f / 32767.0f},
+                {{32767, -32767}, 0.5f, 0.0f},
+                {{32767, -32767}, 1.0f, -1.0f},
+                {{32767, -32767}, 2.0f, 1.0f}};
   for (const auto& c : shorts) {
     pelu::AnimCurveShortPlot* full = fullShortPlot(c.samples);
     pelu::AnimCurveShortPlotPrimitive* compact =

@@ -183,12 +183,8 @@ TEST_F(AnimProperty, SlerpEndsAtItsThresholdsAndIgnoresTheReferenceAtEpsilonZero
   const struct {
     float t;
     int end;  // 0 start, 1 target, -1 in between
-  } cases[] = {{0.0f, 0},
-               {1.0f / 16777216.0f, 0},
-               {1.0f / 8388608.0f, -1},
-               {0.5f, -1},
-               {1.0f - 1.0f / 8388608.0f, -1},
-               {1.0f - 1.0f / 16777216.0f, 1},
+  } cases[] = {{0.0f, 0},  {1.0f / 16777216.0f, 0},        {1.0f / 8388608.0f, -1},
+               {0.5f, -1}, {1.0f - 1.0f / 8388608.0f, -1}, {1.0f - 1.0f / 16777216.0f, 1},
                {1.0f, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);

@@ -18,12 +18,17 @@ using pelu::AnimCurvePrimitive;
 
 // One curve of each kind, with keys of every attribute and a fractional slope.
 std::vector<std::function<AnimCurvePrimitive*()>> oneOfEachKind() {
-  const std::vector<KeyWords> keys = {{0, 0.25f, 1200, 1}, {4, -0.5f, -900, 4}, {9, 0.75f, 0, 8}, {20, 1.0f, 32767, 16}};
+  const std::vector<KeyWords> keys = {
+      {0, 0.25f, 1200, 1}, {4, -0.5f, -900, 4}, {9, 0.75f, 0, 8}, {20, 1.0f, 32767, 16}};
   return {
       [=] { return compactFloatCurve(keys); },
-      [] { return compactFloatPlot({0.5f, -1.5f, 3.25f}); },
+      [] {
+        return compactFloatPlot({0.5f, -1.5f, 3.25f});
+      },
       [=] { return compactShortCurve(keys); },
-      [] { return compactShortPlot({-32768, 0, 32767, 100}); },
+      [] {
+        return compactShortPlot({-32768, 0, 32767, 100});
+      },
       [=] {
         auto* c = new pelu::AnimCurveVec3Primitive;
         const auto k = floatKeys(keys);
@@ -100,7 +105,8 @@ TEST(CompactCurve, BodiesAreLaidOutAsStored) {
     const auto k = floatKeys({{1, 2.0f}, {3, 4.0f}});
     ASSERT_TRUE(c->set(k.data(), 1, nullptr, 0, k.data() + 1, 1));
     AnimCurveDelegater holder(c);
-    EXPECT_EQ(writeValue(holder), LE().u8(5).u16(1).u16(1).u16(2).u16(1).f32(2.0f).s16(0).u8(1).u16(3).f32(4.0f).s16(0).u8(1).b);
+    EXPECT_EQ(writeValue(holder),
+              LE().u8(5).u16(1).u16(1).u16(2).u16(1).f32(2.0f).s16(0).u8(1).u16(3).f32(4.0f).s16(0).u8(1).b);
   }
   {
     auto* c = new pelu::AnimCurveQuaternionPrimitive;
@@ -108,8 +114,22 @@ TEST(CompactCurve, BodiesAreLaidOutAsStored) {
     ASSERT_TRUE(c->set(k.data(), 1, k.data(), 1, nullptr, 0, k.data(), 1));
     AnimCurveDelegater holder(c);
     const uint32_t counts = 1 | 1 << 10;
-    EXPECT_EQ(writeValue(holder), LE().u8(7).u32(counts).u16(3).u16(1).s16(16383).s16(0).u8(1)
-                                      .u16(1).s16(16383).s16(0).u8(1).u16(1).s16(16383).s16(0).u8(1).b);
+    EXPECT_EQ(writeValue(holder), LE().u8(7)
+                                      .u32(counts)
+                                      .u16(3)
+                                      .u16(1)
+                                      .s16(16383)
+                                      .s16(0)
+                                      .u8(1)
+                                      .u16(1)
+                                      .s16(16383)
+                                      .s16(0)
+                                      .u8(1)
+                                      .u16(1)
+                                      .s16(16383)
+                                      .s16(0)
+                                      .u8(1)
+                                      .b);
   }
   {
     auto* c = new pelu::AnimCurveVec3Compound;
@@ -174,8 +194,8 @@ TEST(CompactCurve, KeyedSearchAndTheWrapAfterTheLastKey) {
 TEST(CompactCurve, PackedRangesAreSearchedAsCurvesOfTheirOwn) {
   std::vector<KeyWords> words;
   for (int i = 0; i < 10; ++i) {
-    words.push_back({static_cast<uint16_t>(i * 4), static_cast<float>(i) / 10.0f - 0.4f,
-                     static_cast<int16_t>(i * 1000 - 4000)});
+    words.push_back(
+        {static_cast<uint16_t>(i * 4), static_cast<float>(i) / 10.0f - 0.4f, static_cast<int16_t>(i * 1000 - 4000)});
   }
   const std::vector<pelu::AnimSplineKey> f = floatKeys(words);
   auto* vec3 = new pelu::AnimCurveVec3Primitive;
@@ -237,7 +257,8 @@ TEST(CompactCurve, SampledBlendWithinTheCount) {
 // A compound's component kinds come from the stream: 1 keyed, anything else sampled (for a
 // quaternion: 3 keyed, anything else sampled).
 TEST(CompactCurve, CompoundComponentsTakeTheirKindFromTheStream) {
-  const Bytes vec = LE().u8(6).u8(1).u16(1).u16(0).f32(4.0f).s16(0).u8(1).u8(2).u16(1).f32(5.0f).u8(7).u16(1).f32(6.0f).b;
+  const Bytes vec =
+      LE().u8(6).u8(1).u16(1).u16(0).f32(4.0f).s16(0).u8(1).u8(2).u16(1).f32(5.0f).u8(7).u16(1).f32(6.0f).b;
   AnimCurveDelegater holder;
   const ReadResult r = readValue(vec, holder);
   EXPECT_EQ(r.error, 0);
@@ -252,8 +273,22 @@ TEST(CompactCurve, CompoundComponentsTakeTheirKindFromTheStream) {
   // Written back, the third component says what it is.
   EXPECT_EQ(writeValue(holder)[1 + 1 + 2 + 9 + 1 + 2 + 4], 2);
 
-  const Bytes quat = LE().u8(8).u8(3).u16(1).u16(0).s16(32767).s16(0).u8(1).u8(4).u16(1).s16(-32767)
-                         .u8(0).u16(0).u8(9).u16(1).s16(16383).b;
+  const Bytes quat = LE().u8(8)
+                         .u8(3)
+                         .u16(1)
+                         .u16(0)
+                         .s16(32767)
+                         .s16(0)
+                         .u8(1)
+                         .u8(4)
+                         .u16(1)
+                         .s16(-32767)
+                         .u8(0)
+                         .u16(0)
+                         .u8(9)
+                         .u16(1)
+                         .s16(16383)
+                         .b;
   AnimCurveDelegater q;
   EXPECT_EQ(readValue(quat, q).error, 0);
   ASSERT_NE(q.get(), nullptr);
@@ -292,8 +327,9 @@ TEST(CompactCurve, PackedRangesPastTheKeysAreRefused) {
     const char* name;
     unsigned yStart, zStart, count;
     bool refused;
-  } vec3[] = {{"3/5/9", 3, 5, 9, false}, {"y after z", 6, 5, 9, true}, {"z past the count", 3, 10, 9, true},
-              {"all empty but z", 0, 0, 2, false}, {"nothing", 0, 0, 0, false}, {"starts without keys", 1, 1, 0, true}};
+  } vec3[] = {
+      {"3/5/9", 3, 5, 9, false},           {"y after z", 6, 5, 9, true}, {"z past the count", 3, 10, 9, true},
+      {"all empty but z", 0, 0, 2, false}, {"nothing", 0, 0, 0, false},  {"starts without keys", 1, 1, 0, true}};
   for (const auto& c : vec3) {
     SCOPED_TRACE(c.name);
     LE le;

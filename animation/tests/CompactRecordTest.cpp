@@ -243,8 +243,23 @@ TEST(CompactRecord, SceneNodeRecordStreamsInItsStoredOrder) {
   r.setPrimitiveCurve(1, constantVec3(1, 1, 1));
   const Bytes holder0 = writeValue(r._curves[0]);
   const Bytes holder1 = writeValue(r._curves[1]);
-  const Bytes want = LE().text("node").u16(5).u8(2).u32(2).raw(holder0).raw(holder1).f32(1).f32(2).f32(3)
-                         .f32(0.0f).f32(0.0f).f32(19660.0f / 32767.0f).f32(26213.0f / 32767.0f).f32(4).f32(5).f32(6).b;
+  const Bytes want = LE().text("node")
+                         .u16(5)
+                         .u8(2)
+                         .u32(2)
+                         .raw(holder0)
+                         .raw(holder1)
+                         .f32(1)
+                         .f32(2)
+                         .f32(3)
+                         .f32(0.0f)
+                         .f32(0.0f)
+                         .f32(19660.0f / 32767.0f)
+                         .f32(26213.0f / 32767.0f)
+                         .f32(4)
+                         .f32(5)
+                         .f32(6)
+                         .b;
   for (const bool big : {false, true}) {
     const Bytes bytes = writeValue(r, big);
     if (!big) {
@@ -265,9 +280,23 @@ TEST(CompactRecord, SceneNodeRecordStreamsInItsStoredOrder) {
   }
   // A rotation read from floats is quantised.
   SceneNodePropertyPrimitive read;
-  EXPECT_EQ(readValue(LE().text("").u16(0).u8(0).u32(0).f32(0).f32(0).f32(0).f32(0.70710678f).f32(0).f32(-0.5f)
-                          .f32(1.0f).f32(1).f32(1).f32(1).b,
-                      read).error,
+  EXPECT_EQ(readValue(LE().text("")
+                          .u16(0)
+                          .u8(0)
+                          .u32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(0.70710678f)
+                          .f32(0)
+                          .f32(-0.5f)
+                          .f32(1.0f)
+                          .f32(1)
+                          .f32(1)
+                          .f32(1)
+                          .b,
+                      read)
+                .error,
             0);
   EXPECT_EQ(read._quaternion.x, 23169);
   EXPECT_EQ(read._quaternion.z, -16383);
@@ -291,9 +320,24 @@ TEST(CompactRecord, ACurveCountAboveThreeIsRefused) {
   AnimCurvePrimitive* old = constantVec3(0, 0, 0);
   old->addReference();
   r.setPrimitiveCurve(2, old);
-  EXPECT_EQ(readValue(LE().text("n").u16(1).u8(0).u32(1).raw(writeValue(pelu::AnimCurveDelegater(constantVec3(1, 2, 3))))
-                          .f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).f32(1).f32(1).f32(1).f32(1).b,
-                      r).error,
+  EXPECT_EQ(readValue(LE().text("n")
+                          .u16(1)
+                          .u8(0)
+                          .u32(1)
+                          .raw(writeValue(pelu::AnimCurveDelegater(constantVec3(1, 2, 3))))
+                          .f32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(0)
+                          .f32(1)
+                          .f32(1)
+                          .f32(1)
+                          .f32(1)
+                          .b,
+                      r)
+                .error,
             0);
   EXPECT_EQ(r._curveCount, 1);
   EXPECT_TRUE(r._curves[2].isEmpty());
@@ -363,7 +407,9 @@ TEST(CompactRecord, MaterialChannelsTakeTheirCurvesInChannelOrder) {
   const struct {
     uint16_t flags;
     std::vector<int> curveOf;  // per channel alpha .. emission: curve index, -1 stored
-  } cases[] = {{0x00, {-1, -1, -1, -1, -1, -1}}, {0x30, {-1, -1, -1, -1, 0, 1}}, {0x3F, {0, 1, 2, 3, 4, 5}},
+  } cases[] = {{0x00, {-1, -1, -1, -1, -1, -1}},
+               {0x30, {-1, -1, -1, -1, 0, 1}},
+               {0x3F, {0, 1, 2, 3, 4, 5}},
                {0x12, {-1, 0, -1, -1, 1, -1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -380,16 +426,17 @@ TEST(CompactRecord, MaterialChannelsTakeTheirCurvesInChannelOrder) {
     m.setCurveVectorSize(static_cast<unsigned>(curves));
     for (int i = 0; i < curves; ++i) {
       const float v = 10.0f + static_cast<float>(i);
-      m.setPrimitiveCurve(static_cast<unsigned>(i), i == 0 && (c.flags & 1) != 0 ? static_cast<AnimCurvePrimitive*>(compactFloatPlot({v}))
-                                                                                 : constantVec3(v, v, v));
+      m.setPrimitiveCurve(static_cast<unsigned>(i), i == 0 && (c.flags & 1) != 0
+                                                        ? static_cast<AnimCurvePrimitive*>(compactFloatPlot({v}))
+                                                        : constantVec3(v, v, v));
     }
     float alpha = 0.0f;
     m.calcAlpha(alpha, 1.0f);
     EXPECT_EQ(alpha, c.curveOf[0] < 0 ? 0.5f : 10.0f + static_cast<float>(c.curveOf[0]));
-    void (MaterialColorPropertyPrimitive::*colours[])(_sVector3d&, float) const = {
-        &MaterialColorPropertyPrimitive::calcDiffuseColor, &MaterialColorPropertyPrimitive::calcAmbientColor,
-        &MaterialColorPropertyPrimitive::calcSpecularColor, &MaterialColorPropertyPrimitive::calcConstantColor,
-        &MaterialColorPropertyPrimitive::calcEmissionColor};
+    void (MaterialColorPropertyPrimitive::*colours[])(_sVector3d&, float)
+        const = {&MaterialColorPropertyPrimitive::calcDiffuseColor, &MaterialColorPropertyPrimitive::calcAmbientColor,
+                 &MaterialColorPropertyPrimitive::calcSpecularColor, &MaterialColorPropertyPrimitive::calcConstantColor,
+                 &MaterialColorPropertyPrimitive::calcEmissionColor};
     for (int ch = 1; ch < 6; ++ch) {
       _sVector3d colour;
       (m.*colours[ch - 1])(colour, 1.0f);
@@ -459,8 +506,27 @@ MaterialColorPropertyPrimitive sampleMaterial() {
 TEST(CompactRecord, MaterialAndTextureRecordsRoundTrip) {
   const MaterialColorPropertyPrimitive m = sampleMaterial();
   const Bytes curves = LE().u32(2).raw(writeValue(m._curveVector[0])).raw(writeValue(m._curveVector[1])).b;
-  EXPECT_EQ(writeValue(m), LE().text("paint").u16(9).u8(1).raw(curves).f32(0.5f).f32(1).f32(2).f32(3).f32(4).f32(5)
-                               .f32(6).f32(7).f32(8).f32(9).f32(10).f32(11).f32(12).f32(13).f32(14).f32(15).b);
+  EXPECT_EQ(writeValue(m), LE().text("paint")
+                               .u16(9)
+                               .u8(1)
+                               .raw(curves)
+                               .f32(0.5f)
+                               .f32(1)
+                               .f32(2)
+                               .f32(3)
+                               .f32(4)
+                               .f32(5)
+                               .f32(6)
+                               .f32(7)
+                               .f32(8)
+                               .f32(9)
+                               .f32(10)
+                               .f32(11)
+                               .f32(12)
+                               .f32(13)
+                               .f32(14)
+                               .f32(15)
+                               .b);
   for (const bool big : {false, true}) {
     const Bytes bytes = writeValue(m, big);
     MaterialColorPropertyPrimitive back;
@@ -482,8 +548,8 @@ TEST(CompactRecord, MaterialAndTextureRecordsRoundTrip) {
   t.setPrimitiveCurve(0, compactFloatPlot({0.0f, 1.0f}));
   t._offsetU = 0.25f;
   t._offsetV = -1.0f;
-  EXPECT_EQ(writeValue(t), LE().text("scroll").u16(2).u8(0).u32(1).raw(writeValue(t._curveVector[0])).f32(0.25f)
-                               .f32(-1.0f).b);
+  EXPECT_EQ(writeValue(t),
+            LE().text("scroll").u16(2).u8(0).u32(1).raw(writeValue(t._curveVector[0])).f32(0.25f).f32(-1.0f).b);
   TexturePropertyPrimitive back;
   EXPECT_EQ(readValue(writeValue(t, true), back, true).error, 0);
   _sVector2d uv;

@@ -48,8 +48,9 @@ protected:
   // A two-key curve from `from` at frame 0 to `to` at 60 whose slopes follow the line: the
   // 16-bit slope code makes it a little off the line between.
   static pelu::AnimCurve* ramp(float from, float to) {
-    return fullFloatCurve({{0, from, pelu::AnimSplineKey(0, 0, (to - from) / 60.0f, pelu::AnimSplineKey::kSPLINE).slope},
-                           {60, to, pelu::AnimSplineKey(0, 0, (to - from) / 60.0f, pelu::AnimSplineKey::kSPLINE).slope}});
+    return fullFloatCurve(
+        {{0, from, pelu::AnimSplineKey(0, 0, (to - from) / 60.0f, pelu::AnimSplineKey::kSPLINE).slope},
+         {60, to, pelu::AnimSplineKey(0, 0, (to - from) / 60.0f, pelu::AnimSplineKey::kSPLINE).slope}});
   }
 };
 
@@ -83,13 +84,13 @@ TEST_F(CustomParameterValue, DefaultUnlessAnimatedAndThenTheFirstCurveOnly) {
 
 TEST_F(CustomParameterSetQueries, ByIndexAndByNameAtAFrameOrAtTheStampedOne) {
   CustomParameterSetProperty* property =
-      set("spin", {parameter("angle", -1.0f, {ramp(0.0f, 360.0f)}), parameter("dup", 5.0f),
-                   parameter("dup", 6.0f), parameter("", 7.0f), nullptr, parameter("late", 8.0f)});
+      set("spin", {parameter("angle", -1.0f, {ramp(0.0f, 360.0f)}), parameter("dup", 5.0f), parameter("dup", 6.0f),
+                   parameter("", 7.0f), nullptr, parameter("late", 8.0f)});
   CustomParameterSet s(property);
   EXPECT_EQ(s._pProperty, property);
   EXPECT_EQ(s._frame, 0.0f);
   ASSERT_NE(s._pIndexMap, nullptr);
-  EXPECT_EQ(s._pIndexMap->size(), 4u);  // angle, dup, "", late
+  EXPECT_EQ(s._pIndexMap->size(), 4u);                    // angle, dup, "", late
   EXPECT_EQ(s.getValue(static_cast<uint16_t>(0)), 0.0f);  // frame 0 until stamped
   EXPECT_NEAR(s.getValue(static_cast<uint16_t>(0), 15.0f), 90.0f, kSlopeStep);
   EXPECT_NEAR(s.getValue("angle", 30.0f), 180.0f, kSlopeStep);
@@ -155,8 +156,8 @@ TEST_F(CustomParameterTest, SetPropertiesStreamAndCopyAsTheFrameworkDoes) {
   EXPECT_EQ(names, (std::vector<std::string>{"_name", "_customParameterVector"}));
   EXPECT_EQ(kormelin_test::fieldNames(byName("pelu::CustomParameter")), std::vector<std::string>{"_defaultValue"});
 
-  CustomParameterSetProperty* property = set("spin", {parameter("angle", 0.5f, {ramp(0.0f, 360.0f)}),
-                                                      parameter("flat", 3.0f)});
+  CustomParameterSetProperty* property =
+      set("spin", {parameter("angle", 0.5f, {ramp(0.0f, 360.0f)}), parameter("flat", 3.0f)});
   for (const char* extension : {"kbo", "kbb"}) {
     SCOPED_TRACE(extension);
     kormelin::Object* root = rootOf(streamOf(property, extension));

@@ -99,8 +99,8 @@ TEST_F(PeluLibrary, StreamsRecordVersion1003AndCheckedReadersRefuseOthers) {
   EXPECT_EQ(kormelin_test::word32(s, at + 6), 1003u);
 
   kormelin::ChunkProcessorBinary::_verifyClass = true;
-  for (const auto& [version, taken] : {std::pair{1000u, false}, {1001u, true}, {1002u, true}, {1003u, true},
-                                       {1004u, false}}) {
+  for (const auto& [version, taken] :
+       {std::pair{1000u, false}, {1001u, true}, {1002u, true}, {1003u, true}, {1004u, false}}) {
     SCOPED_TRACE(version);
     kormelin::Object* root = rootOf(withPeluVersion(s, version));
     EXPECT_EQ(root != nullptr, taken) << DiagnosisLog::all();
