@@ -12,7 +12,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target vantor viderozeruz mkfontdb mkfon mkfit mkavatar mkshaders mkscenedb mkngword mkgamedata mkxaf mksound mkgamekeys mkcards
+cmake --build build/release -j"$(nproc)" --target vantor viderozeruz mkfontdb mkfon mkfit mkavatar mkshaders mkscenedb mkngword mkgamedata mkxaf mksound mkgamekeys mkcards mkanimation
 mkdir -p run
 tools/mkdata.sh build/release run/data
 # The engine finds its shader sources (run/shader/Cg) below ZUVO_DIR.

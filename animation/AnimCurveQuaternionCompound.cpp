@@ -5,31 +5,15 @@
 
 namespace pelu {
 
-AnimCurveQuaternionCompound::~AnimCurveQuaternionCompound() {
-  for (AnimCurvePrimitive*& component : _components) {
-    if (component != nullptr) component->release();
-    component = nullptr;
-  }
-}
+AnimCurveQuaternionCompound::~AnimCurveQuaternionCompound() { body::releaseComponents(_components, kComponentCount); }
 
 void AnimCurveQuaternionCompound::calcValue(float frame, void* out) const {
-  float* v = static_cast<float*>(out);
-  for (int c = 0; c < kComponentCount; ++c) {
-    if (_components[c] != nullptr) {
-      _components[c]->calcValue(frame, v + c);
-    } else {
-      v[c] = 0.0f;
-    }
-  }
+  body::componentValues(_components, kComponentCount, frame, static_cast<float*>(out));
 }
 
 bool AnimCurveQuaternionCompound::setComponent(int c, AnimCurvePrimitive* component) {
-  if (c < 0 || c >= kComponentCount || component == nullptr) return false;
-  const int kind = component->getTypeID();
-  if (kind != AnimCurveShortPrimitive::kTypeID && kind != AnimCurveShortPlotPrimitive::kTypeID) return false;
-  if (_components[c] != nullptr) _components[c]->release();
-  _components[c] = component;
-  return true;
+  return body::takeComponent<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(_components, kComponentCount, c,
+                                                                                   component);
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveQuaternionCompound& curve) {
@@ -40,10 +24,7 @@ kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const A
 
 kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCurveQuaternionCompound& curve) {
   // A compound is read fresh; one read again lets go of what it held first.
-  for (AnimCurvePrimitive*& component : curve._components) {
-    if (component != nullptr) component->release();
-    component = nullptr;
-  }
+  body::releaseComponents(curve._components, AnimCurveQuaternionCompound::kComponentCount);
   body::readComponents<AnimCurveShortPrimitive, AnimCurveShortPlotPrimitive>(
       op, curve._components, AnimCurveQuaternionCompound::kComponentCount);
   return op;

@@ -5,31 +5,15 @@
 
 namespace pelu {
 
-AnimCurveVec3Compound::~AnimCurveVec3Compound() {
-  for (AnimCurvePrimitive*& component : _components) {
-    if (component != nullptr) component->release();
-    component = nullptr;
-  }
-}
+AnimCurveVec3Compound::~AnimCurveVec3Compound() { body::releaseComponents(_components, kComponentCount); }
 
 void AnimCurveVec3Compound::calcValue(float frame, void* out) const {
-  float* v = static_cast<float*>(out);
-  for (int c = 0; c < kComponentCount; ++c) {
-    if (_components[c] != nullptr) {
-      _components[c]->calcValue(frame, v + c);
-    } else {
-      v[c] = 0.0f;
-    }
-  }
+  body::componentValues(_components, kComponentCount, frame, static_cast<float*>(out));
 }
 
 bool AnimCurveVec3Compound::setComponent(int c, AnimCurvePrimitive* component) {
-  if (c < 0 || c >= kComponentCount || component == nullptr) return false;
-  const int kind = component->getTypeID();
-  if (kind != AnimCurveFloatPrimitive::kTypeID && kind != AnimCurveFloatPlotPrimitive::kTypeID) return false;
-  if (_components[c] != nullptr) _components[c]->release();
-  _components[c] = component;
-  return true;
+  return body::takeComponent<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(_components, kComponentCount, c,
+                                                                                   component);
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const AnimCurveVec3Compound& curve) {
@@ -40,10 +24,7 @@ kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const A
 
 kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, AnimCurveVec3Compound& curve) {
   // A compound is read fresh; one read again lets go of what it held first.
-  for (AnimCurvePrimitive*& component : curve._components) {
-    if (component != nullptr) component->release();
-    component = nullptr;
-  }
+  body::releaseComponents(curve._components, AnimCurveVec3Compound::kComponentCount);
   body::readComponents<AnimCurveFloatPrimitive, AnimCurveFloatPlotPrimitive>(op, curve._components,
                                                                              AnimCurveVec3Compound::kComponentCount);
   return op;

@@ -30,10 +30,8 @@ public:
                   (VALUE, _target, "_sVector3d", 1), (VALUE, _fovY, "f32", 1))
 
 public:
-  // A vector channel of three slots from first (position, up vector or target) at the frame,
-  // each empty slot its static component; the static vector when the camera is not animated.
-  void calcVector(_sSerial::_sVector3d& out, uint32_t first, const _sSerial::_sVector3d& staticValue,
-                  float frame) const;
+  // The position, up vector and target come from calcVector with their first slot and static
+  // vector.
   // The field of view at the frame.
   float calcFovY(float frame) const { return _bHasAnim ? calcChannel(kSLOT_FOV_Y, frame, _fovY) : _fovY; }
 };

@@ -74,6 +74,38 @@ void write(kormelin::PrimitiveOperator& op, int32_t count, const T* array) {
 
 namespace pelu::body {
 
+// What the two compound kinds do alike with their owned components.
+template <class BASE>
+void releaseComponents(BASE** components, int n) {
+  for (int c = 0; c < n; ++c) {
+    if (components[c] != nullptr) components[c]->release();
+    components[c] = nullptr;
+  }
+}
+
+// Each component writes its float; a missing one gives 0.
+template <class BASE>
+void componentValues(const BASE* const* components, int n, float frame, float* out) {
+  for (int c = 0; c < n; ++c) {
+    if (components[c] != nullptr) {
+      components[c]->calcValue(frame, out + c);
+    } else {
+      out[c] = 0.0f;
+    }
+  }
+}
+
+// Component c takes the curve when c is in range and the curve is of KEYED's or PLOTTED's kind.
+template <class KEYED, class PLOTTED, class BASE>
+bool takeComponent(BASE** components, int n, int c, BASE* component) {
+  if (c < 0 || c >= n || component == nullptr) return false;
+  const int kind = component->getTypeID();
+  if (kind != KEYED::kTypeID && kind != PLOTTED::kTypeID) return false;
+  if (components[c] != nullptr) components[c]->release();
+  components[c] = component;
+  return true;
+}
+
 // Reads the component entries of a compound curve into components (which must hold none): per
 // component a u8 kind, then a keyed body when the kind is KEYED's identifier and a sampled one
 // for any other value. Stops at the first failure.

@@ -27,27 +27,14 @@ MaterialColorPropertyPrimitive& MaterialColorPropertyPrimitive::operator=(const 
 MaterialColorPropertyPrimitive::~MaterialColorPropertyPrimitive() = default;
 
 void MaterialColorPropertyPrimitive::calcAlpha(float& out, float frame) const {
-  const AnimCurvePrimitive* curve = (_flags & kFLAG_ALPHA) != 0 ? channelCurve(kFLAG_ALPHA) : nullptr;
-  if (curve == nullptr) {
-    out = _alpha;
-    return;
-  }
-  // Read into the widest value any kind writes: the stream chose the kind, not the channel.
-  float v[AnimCurvePrimitive::kMaxValueCount] = {0.0f, 0.0f, 0.0f, 0.0f};
-  curve->calcValue(frame, v);
-  out = v[0];
+  float v[AnimCurvePrimitive::kMaxValueCount];
+  out = channelValue(kFLAG_ALPHA, frame, v) ? v[0] : _alpha;
 }
 
 void MaterialColorPropertyPrimitive::_colorOf(uint16_t bit, const _sVector3d& stored, _sVector3d& out,
                                               float frame) const {
-  const AnimCurvePrimitive* curve = (_flags & bit) != 0 ? channelCurve(bit) : nullptr;
-  if (curve == nullptr) {
-    out = stored;
-    return;
-  }
-  float v[AnimCurvePrimitive::kMaxValueCount] = {0.0f, 0.0f, 0.0f, 0.0f};
-  curve->calcValue(frame, v);
-  out = {v[0], v[1], v[2]};
+  float v[AnimCurvePrimitive::kMaxValueCount];
+  out = channelValue(bit, frame, v) ? _sVector3d{v[0], v[1], v[2]} : stored;
 }
 
 void MaterialColorPropertyPrimitive::calcDiffuseColor(_sVector3d& out, float frame) const {

@@ -40,6 +40,19 @@ public:
     const AnimCurve* curve = getCurve(slot);
     return curve != nullptr ? curve->calcValue(frame) : staticValue;
   }
+  // A three-component channel from slot first on (a translation, scale, camera position, up
+  // vector or target) at the frame, each empty slot its static component; the static vector
+  // when the element is not animated.
+  void calcVector(_sSerial::_sVector3d& out, uint32_t first, const _sSerial::_sVector3d& staticValue,
+                  float frame) const {
+    if (!_bHasAnim) {
+      out = staticValue;
+      return;
+    }
+    out.x = calcChannel(first + 0, frame, staticValue.x);
+    out.y = calcChannel(first + 1, frame, staticValue.y);
+    out.z = calcChannel(first + 2, frame, staticValue.z);
+  }
 
   // The shortest-arc interpolation from q0 (t = 0) toward q1 (t = 1): toward -q1 when the two
   // lie more than a quarter turn apart, linear when 1 - |q0.q1| < _sQuaternion::fEpsilon. Not

@@ -35,6 +35,15 @@ const AnimCurvePrimitive* SceneElementPropertyPrimitive::channelCurve(uint16_t b
   return getCurve(static_cast<unsigned int>(std::popcount(static_cast<unsigned>(_flags & (bit - 1u)))));
 }
 
+bool SceneElementPropertyPrimitive::channelValue(uint16_t bit, float frame,
+                                                 float (&v)[AnimCurvePrimitive::kMaxValueCount]) const {
+  const AnimCurvePrimitive* curve = (_flags & bit) != 0 ? channelCurve(bit) : nullptr;
+  if (curve == nullptr) return false;
+  for (float& component : v) component = 0.0f;
+  curve->calcValue(frame, v);
+  return true;
+}
+
 void SceneElementPropertyPrimitive::writeHead(kormelin::PrimitiveOperator& op) const {
   op << _name << _flags << _sameNameIndex;
 }

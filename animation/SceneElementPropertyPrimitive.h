@@ -54,6 +54,10 @@ protected:
   // The curve of a channel's bit, which sits at the number of animated channels before it;
   // null when the vector has none there.
   const AnimCurvePrimitive* channelCurve(uint16_t bit) const;
+  // The value at the frame of the curve of an animated channel into v, which has room for the
+  // widest value any kind writes (the stream chose the kind, not the channel); false when the
+  // channel's bit is clear or its curve is missing.
+  bool channelValue(uint16_t bit, float frame, float (&v)[AnimCurvePrimitive::kMaxValueCount]) const;
 };
 
 }  // namespace pelu

@@ -13,13 +13,7 @@ using _sSerial::_sQuaternion;
 using _sSerial::_sVector3d;
 
 void SceneNodeProperty::calcTranslation(_sVector3d& out, float frame, bool mirror) const {
-  if (!_bHasAnim) {
-    out = _translation;
-  } else {
-    out.x = calcChannel(kSLOT_TRANSLATION + 0, frame, _translation.x);
-    out.y = calcChannel(kSLOT_TRANSLATION + 1, frame, _translation.y);
-    out.z = calcChannel(kSLOT_TRANSLATION + 2, frame, _translation.z);
-  }
+  calcVector(out, kSLOT_TRANSLATION, _translation, frame);
   if (mirror) out.z = -out.z;
 }
 
@@ -33,15 +27,7 @@ void SceneNodeProperty::calcTranslation(_sVector3d& out, float frame, const Skel
   out.z += mirror ? -offset.z : offset.z;
 }
 
-void SceneNodeProperty::calcScale(_sVector3d& out, float frame) const {
-  if (!_bHasAnim) {
-    out = _scale;
-    return;
-  }
-  out.x = calcChannel(kSLOT_SCALE + 0, frame, _scale.x);
-  out.y = calcChannel(kSLOT_SCALE + 1, frame, _scale.y);
-  out.z = calcChannel(kSLOT_SCALE + 2, frame, _scale.z);
-}
+void SceneNodeProperty::calcScale(_sVector3d& out, float frame) const { calcVector(out, kSLOT_SCALE, _scale, frame); }
 
 _sQuaternion SceneNodeProperty::_rotationAt(float frame) const {
   return {calcChannel(kSLOT_ROTATION + 0, frame, _quaternion.x), calcChannel(kSLOT_ROTATION + 1, frame, _quaternion.y),

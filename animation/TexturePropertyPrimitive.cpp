@@ -18,18 +18,10 @@ TexturePropertyPrimitive& TexturePropertyPrimitive::operator=(const TexturePrope
 
 TexturePropertyPrimitive::~TexturePropertyPrimitive() = default;
 
-float TexturePropertyPrimitive::_offsetOf(uint16_t bit, float stored, float frame) const {
-  const AnimCurvePrimitive* curve = (_flags & bit) != 0 ? channelCurve(bit) : nullptr;
-  if (curve == nullptr) return stored;
-  // Read into the widest value any kind writes: the stream chose the kind, not the channel.
-  float v[AnimCurvePrimitive::kMaxValueCount] = {0.0f, 0.0f, 0.0f, 0.0f};
-  curve->calcValue(frame, v);
-  return v[0];
-}
-
 void TexturePropertyPrimitive::calcUVOffset(_sSerial::_sVector2d& out, float frame) const {
-  out.x = _offsetOf(kFLAG_OFFSET_U, _offsetU, frame);
-  out.y = _offsetOf(kFLAG_OFFSET_V, _offsetV, frame);
+  float v[AnimCurvePrimitive::kMaxValueCount];
+  out.x = channelValue(kFLAG_OFFSET_U, frame, v) ? v[0] : _offsetU;
+  out.y = channelValue(kFLAG_OFFSET_V, frame, v) ? v[0] : _offsetV;
 }
 
 kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const TexturePropertyPrimitive& record) {

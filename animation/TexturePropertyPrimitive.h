@@ -43,7 +43,6 @@ private:
     _flags = static_cast<uint16_t>(on ? _flags | bit : _flags & ~bit);
     return *this;
   }
-  float _offsetOf(uint16_t bit, float stored, float frame) const;
 
   friend kormelin::PrimitiveOperator& operator>>(kormelin::PrimitiveOperator& op, TexturePropertyPrimitive& r);
   friend kormelin::PrimitiveOperator& operator<<(kormelin::PrimitiveOperator& op, const TexturePropertyPrimitive& r);

@@ -426,7 +426,9 @@ TEST_F(AnimSchema, ResizingReleasesAndSettingAnElementTakesIt) {
 TEST_F(AnimSchema, StreamsWithDamagedRecordsAreRefused) {
   AnimDatabase* db = sampleDatabase();
   const Bytes good = streamOf(db);
-  EXPECT_NE(rootOf(good), nullptr);
+  kormelin::Object* read = rootOf(good);
+  ASSERT_NE(read, nullptr);
+  read->unlink();
   // The scene-node record's curve count 2 (after "quad", flags 3, index 0) made 4.
   const Bytes count = LE().text("quad").u16(3).u8(0).u32(2).b;
   const size_t at = find(good, std::string(count.begin(), count.end()));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <type_traits>
 
 #include "animation/AnimCurveFloat.h"
 #include "animation/AnimCurveFloatPlot.h"
@@ -212,77 +213,75 @@ AnimCurvePrimitive* compactComponent(Channel c, bool shortValues) {
   return compactScalar(c);
 }
 
-// The curve of a three-component group (null for a group that is not animated, or on
-// failure, with ok cleared).
-AnimCurvePrimitive* compactVector(const std::array<Channel, 3>& channels, const _sVector3d& staticValue,
-                                  Packing packing, bool& ok) {
-  if (channels[0].empty() && channels[1].empty() && channels[2].empty()) return nullptr;
-  const float statics[3] = {staticValue.x, staticValue.y, staticValue.z};
-  std::array<Channel, 3> full;
-  for (int i = 0; i < 3; ++i) full[i] = orStatic(channels[i], statics[i]);
-  if (packing == Packing::kPACKED) {
-    // One key array: every component keyed.
-    if (!full[0].isKeyed() || !full[1].isKeyed() || !full[2].isKeyed()) {
-      ok = false;
-      return nullptr;
-    }
-    auto* curve = new (std::nothrow) pelu::AnimCurveVec3Primitive;
-    const auto x = floatKeys(full[0]), y = floatKeys(full[1]), z = floatKeys(full[2]);
-    if (curve == nullptr || !curve->set(x.data(), static_cast<uint32_t>(x.size()), y.data(),
-                                        static_cast<uint32_t>(y.size()), z.data(), static_cast<uint32_t>(z.size()))) {
-      if (curve != nullptr) curve->release();
-      ok = false;
-      return nullptr;
-    }
+// The packed curve of a group whose components are all keyed: float keys for three
+// components, 16-bit keys for a rotation. Null when the keys do not fit or memory runs out.
+AnimCurvePrimitive* packedCurve(const std::array<Channel, 3>& c) {
+  auto* curve = new (std::nothrow) pelu::AnimCurveVec3Primitive;
+  const auto x = floatKeys(c[0]), y = floatKeys(c[1]), z = floatKeys(c[2]);
+  if (curve != nullptr && curve->set(x.data(), static_cast<uint32_t>(x.size()), y.data(),
+                                     static_cast<uint32_t>(y.size()), z.data(), static_cast<uint32_t>(z.size()))) {
     return curve;
   }
-  auto* curve = new (std::nothrow) pelu::AnimCurveVec3Compound;
+  if (curve != nullptr) curve->release();
+  return nullptr;
+}
+
+AnimCurvePrimitive* packedCurve(const std::array<Channel, 4>& c) {
+  auto* curve = new (std::nothrow) pelu::AnimCurveQuaternionPrimitive;
+  const auto x = shortKeys(c[0]), y = shortKeys(c[1]), z = shortKeys(c[2]), w = shortKeys(c[3]);
+  if (curve != nullptr &&
+      curve->set(x.data(), static_cast<uint32_t>(x.size()), y.data(), static_cast<uint32_t>(y.size()), z.data(),
+                 static_cast<uint32_t>(z.size()), w.data(), static_cast<uint32_t>(w.size()))) {
+    return curve;
+  }
+  if (curve != nullptr) curve->release();
+  return nullptr;
+}
+
+// The compound of a group: float components for three, 16-bit ones for a rotation.
+template <size_t N>
+using CompoundOf = std::conditional_t<N == 3, pelu::AnimCurveVec3Compound, pelu::AnimCurveQuaternionCompound>;
+
+// The curve of a group of N channels (null for a group that is not animated; on failure null
+// or a curve short of a component, with ok cleared).
+template <size_t N>
+AnimCurvePrimitive* compactGroup(const std::array<Channel, N>& channels, const std::array<float, N>& statics,
+                                 Packing packing, bool& ok) {
+  bool animated = false;
+  for (const Channel& c : channels) animated = animated || !c.empty();
+  if (!animated) return nullptr;
+  std::array<Channel, N> full;
+  bool keyed = true;
+  for (size_t i = 0; i < N; ++i) {
+    full[i] = orStatic(channels[i], statics[i]);
+    keyed = keyed && full[i].isKeyed();
+  }
+  if (packing == Packing::kPACKED) {
+    // One key array: every component keyed.
+    AnimCurvePrimitive* curve = keyed ? packedCurve(full) : nullptr;
+    if (curve == nullptr) ok = false;
+    return curve;
+  }
+  auto* curve = new (std::nothrow) CompoundOf<N>;
   if (curve == nullptr) {
     ok = false;
     return nullptr;
   }
-  for (int i = 0; i < 3; ++i) {
-    AnimCurvePrimitive* component = compactComponent(full[i], false);
-    if (component == nullptr || !curve->setComponent(i, component)) ok = false;
+  for (size_t i = 0; i < N; ++i) {
+    AnimCurvePrimitive* component = compactComponent(full[i], N == 4);
+    if (component == nullptr || !curve->setComponent(static_cast<int>(i), component)) ok = false;
   }
   return curve;
 }
 
-AnimCurvePrimitive* compactRotation(const std::array<Channel, 4>& channels, const _sSerial::_sQuaternion& staticValue,
+AnimCurvePrimitive* compactVector(const std::array<Channel, 3>& channels, const _sVector3d& v, Packing packing,
+                                  bool& ok) {
+  return compactGroup<3>(channels, {v.x, v.y, v.z}, packing, ok);
+}
+
+AnimCurvePrimitive* compactRotation(const std::array<Channel, 4>& channels, const _sSerial::_sQuaternion& q,
                                     Packing packing, bool& ok) {
-  bool animated = false;
-  for (const Channel& c : channels) animated = animated || !c.empty();
-  if (!animated) return nullptr;
-  const float statics[4] = {staticValue.x, staticValue.y, staticValue.z, staticValue.w};
-  std::array<Channel, 4> full;
-  for (int i = 0; i < 4; ++i) full[i] = orStatic(channels[i], statics[i]);
-  if (packing == Packing::kPACKED) {
-    for (const Channel& c : full) {
-      if (c.isKeyed()) continue;
-      ok = false;
-      return nullptr;
-    }
-    auto* curve = new (std::nothrow) pelu::AnimCurveQuaternionPrimitive;
-    const auto x = shortKeys(full[0]), y = shortKeys(full[1]), z = shortKeys(full[2]), w = shortKeys(full[3]);
-    if (curve == nullptr ||
-        !curve->set(x.data(), static_cast<uint32_t>(x.size()), y.data(), static_cast<uint32_t>(y.size()), z.data(),
-                    static_cast<uint32_t>(z.size()), w.data(), static_cast<uint32_t>(w.size()))) {
-      if (curve != nullptr) curve->release();
-      ok = false;
-      return nullptr;
-    }
-    return curve;
-  }
-  auto* curve = new (std::nothrow) pelu::AnimCurveQuaternionCompound;
-  if (curve == nullptr) {
-    ok = false;
-    return nullptr;
-  }
-  for (int i = 0; i < 4; ++i) {
-    AnimCurvePrimitive* component = compactComponent(full[i], true);
-    if (component == nullptr || !curve->setComponent(i, component)) ok = false;
-  }
-  return curve;
+  return compactGroup<4>(channels, {q.x, q.y, q.z, q.w}, packing, ok);
 }
 
 // Fills a record's holders with the curves of its animated groups, in group order; false on
