@@ -99,6 +99,8 @@
 #   ../cabinet-state/gameserver.keys  the game servers' key file: ten fresh RSA-512 key sets and
 #                       hash constants, owner-only, written by mkgamekeys the first time (the
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
+#   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
+#                       animation database, in the compact and the full form (mkanimation)
 set -euo pipefail
 build=$1
 data=$2
@@ -331,4 +333,10 @@ mkdir -p "$state/cardunit/cards"
 if [ ! -f "$state/gameserver.keys" ]; then
   mkdir -p "$state"
   "$mkgamekeys" "$state/gameserver.keys"
+fi
+# The lit square's spin animations.
+mkanimation=$(writer mkanimation)
+if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
+   [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
+  "$mkanimation" "$data"
 fi

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "animation/AnimDatabase.h"
+#include "animation/CustomParameterSet.h"
 #include "cabinet/cardunit/CardFile.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
@@ -632,6 +634,51 @@ TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
     EXPECT_EQ(skeleton->getBone(1)->parent, skeleton->getBone(0));
     EXPECT_EQ(skeleton->getBone(0)->child, skeleton->getBone(1));
     db->kill();
+  }
+}
+
+// The lit square's spin in both forms: "quad_lit" of TEST/quad_lit.zfo has turned a quarter turn
+// about Z at frame 15, "root" not at all.
+TEST_F(DataTreeTest, SpinAnimationsTurnTheLitSquareAQuarterTurnAtFrame15) {
+  for (const char* name : {"quad_lit_spin", "quad_lit_spin_full"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(temp_->file(std::string("data/TEST/") + name + ".plu"), std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kormelin::Serializer reader;
+    kormelin::Object* root =
+        reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), kormelin::Serializer::kBUFFER_TYPE_AUTO);
+    const pelu::AnimDatabase* db = pelu::AnimDatabase::dynamicCast(root);
+    ASSERT_NE(db, nullptr);
+    EXPECT_STREQ(db->getAnimationName(), name);
+    EXPECT_EQ(db->getFrameNumber(), 60);
+    const bool full = std::string(name) == "quad_lit_spin_full";
+    _sSerial::_sQuaternion q{}, rest{};
+    if (full) {
+      ASSERT_EQ(db->_sceneNodePropertyVector._size, 2);
+      EXPECT_STREQ(db->_sceneNodePropertyVector[0]->_name.getText(), "root");
+      EXPECT_STREQ(db->_sceneNodePropertyVector[1]->_name.getText(), "quad_lit");
+      db->_sceneNodePropertyVector[1]->calcQuaternion(q, 15.0f, false);
+      db->_sceneNodePropertyVector[0]->calcQuaternion(rest, 15.0f, false);
+      ASSERT_EQ(db->_cameraPropertyVector._size, 1);
+      ASSERT_EQ(db->_customParameterSetVector._size, 1);
+      pelu::CustomParameterSet spin(db->_customParameterSetVector[0]);
+      EXPECT_STREQ(db->_customParameterSetVector[0]->_name.getText(), "spin");
+      EXPECT_NEAR(spin.getValue("angle", 15.0f), 90.0f, 0.1f);
+      EXPECT_NEAR(spin.getValue("angle", 60.0f), 360.0f, 1e-3f);
+    } else {
+      ASSERT_EQ(db->_sceneNodePrimitiveVector._size, 2);
+      EXPECT_STREQ(db->_sceneNodePrimitiveVector[1]._name.getText(), "quad_lit");
+      EXPECT_EQ(db->_sceneNodePrimitiveVector[0]._flags, 0);
+      db->_sceneNodePrimitiveVector[1].calcQuaternion(q, 15.0f, false);
+      db->_sceneNodePrimitiveVector[0].calcQuaternion(rest, 15.0f, false);
+    }
+    EXPECT_NEAR(q.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(2.0f * std::atan2(q.z, q.w), 3.14159265f / 2.0f, 1e-3f);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-3f);
+    EXPECT_EQ(rest.w, 1.0f);
+    if (root != nullptr) root->unlink();
   }
 }
 

@@ -1,0 +1,16 @@
+// The animation library object and its registration record.
+#include "animation/Libpelu.h"
+
+namespace pelu {
+
+const char* Libpelu::getLibraryName() const { return "pelu"; }
+
+int Libpelu::getVersion() const { return kVersion; }
+
+bool Libpelu::testVersion(int version) const { return version >= kOldestVersion && version <= kVersion; }
+
+Libpelu::~Libpelu() = default;
+
+LibpeluRegister __gLibpeluRegister;
+
+}  // namespace pelu
