@@ -4,6 +4,7 @@
 // function of each module record while it builds its module chain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
 
   // Bucket b holds the ids whose remainder by 5 is b, in increasing order, without duplicates.
   std::vector<Entry*> _bucket[kBuckets];
+
+private:
+  // The ids of each bucket's entries in the same order, which the search halves over without
+  // reaching into the entries, followed by UINT32_MAX up to _span entries: every bucket is
+  // searched in the same number of steps, so a look-up costs no mispredicted loop end whichever
+  // bucket it falls in.
+  std::vector<uint32_t> _ids[kBuckets];
+  // A power of two above the largest bucket's count.
+  std::size_t _span = 1;
 };
 
 // The process-wide default server.

@@ -22,25 +22,61 @@ bool tableSpan(const QetChunk* base, const QetChunk* table, uint32_t bytes, uint
   return true;
 }
 
-// Walks the entries, calling visit(position) for each listed word; false when an entry runs
-// past the table or a word lies outside the image.
-template <class Visit>
-bool walk(const uint8_t* entries, uint32_t remaining, uint32_t bytes, Visit visit) {
-  uint64_t position = 0;
+// The table's own bytes, [lo, hi) from the chunk's start: no listed word may touch them, or
+// turning it round would change entries that the walk has still to read.
+struct Span {
+  uint64_t lo;
+  uint64_t hi;
+  bool touches(uint64_t first, uint64_t last) const { return last + 4 > lo && first < hi; }
+};
+
+// The listed words, as byte offsets from the chunk's start, each passed to visit when VISIT is
+// set; false when an entry runs past the table's length or (checking, without VISIT) a word
+// touches the table. *last is the offset of the last word listed (the largest: distances never
+// go back), or -1 when none is.
+template <bool VISIT, class Visit>
+bool walk(const uint8_t* entries, uint32_t remaining, Span table, int64_t* last, Visit visit) {
+  uint64_t words = 0;
+  bool any = false;
   while (remaining > 0) {
+    if constexpr (!VISIT) {
+      // Eight one-byte entries at a time (the common entry: a distance below 64 words), when
+      // no word needs visiting and none of the eight can reach the table: only their sum
+      // counts.
+      constexpr uint64_t kTop = 0xC0C0C0C0C0C0C0C0ull;
+      constexpr uint64_t kOneByte = 0x4040404040404040ull;
+      uint64_t eight = 0;
+      while (remaining >= 8 && (std::memcpy(&eight, entries, 8), (eight & kTop) == kOneByte)) {
+        uint64_t d = eight & ~kTop;
+        d = (d & 0x00FF00FF00FF00FFull) + (d >> 8 & 0x00FF00FF00FF00FFull);
+        const uint64_t next = words + ((d * 0x0001000100010001ull) >> 48);
+        if (table.touches(words * 4, next * 4)) break;
+        words = next;
+        any = true;
+        entries += 8;
+        remaining -= 8;
+      }
+      if (remaining == 0) break;
+    }
     const uint8_t first = entries[0];
     // A zero byte ends the list; 0x01 to 0x3F is no entry, and ends it too.
-    if ((first & 0xC0) == 0) return true;
-    const uint32_t size = (first & 0xC0) == 0x40 ? 1 : (first & 0xC0) == 0x80 ? 2 : 4;
+    const uint8_t kind = first & 0xC0;
+    if (kind == 0) break;
+    const uint32_t size = kind == 0x40 ? 1 : kind == 0x80 ? 2 : 4;
     if (size > remaining) return false;
     uint32_t distance = first & 0x3F;
     for (uint32_t i = 1; i < size; ++i) distance = distance << 8 | entries[i];
+    words += distance;
     entries += size;
     remaining -= size;
-    position += static_cast<uint64_t>(distance) * 4;
-    if (position > bytes || bytes - position < 4) return false;
-    visit(static_cast<uint32_t>(position));
+    any = true;
+    if constexpr (VISIT) {
+      visit(words * 4);
+    } else if (table.touches(words * 4, words * 4)) {
+      return false;
+    }
   }
+  *last = any ? static_cast<int64_t>(words * 4) : -1;
   return true;
 }
 
@@ -49,11 +85,15 @@ int relocationWalk(QetChunk* base, QetChunk* table, int swap, uint32_t bytes, bo
   uint32_t length = 0;
   if (!tableSpan(base, table, bytes, &at, &length)) return 0;
   const uint8_t* entries = QetChunkBytes(table) + 4;
-  // Checked whole before a byte changes, so a refused table leaves the image as it was.
-  if (!walk(entries, length - 4, bytes, [](uint32_t) {})) return 0;
+  const Span span{at, at + length};
+  // Checked whole before a byte changes, so a refused table leaves the image as it was. The
+  // words listed only ever move on, so the last one is the one that must lie inside.
+  int64_t last = -1;
+  if (!walk<false>(entries, length - 4, span, &last, [](uint64_t) {})) return 0;
+  if (last >= 0 && (static_cast<uint64_t>(last) > bytes || bytes - static_cast<uint64_t>(last) < 4)) return 0;
   if (apply && swap != 0) {
     uint8_t* image = QetChunkBytes(base);
-    walk(entries, length - 4, bytes, [image](uint32_t position) {
+    walk<true>(entries, length - 4, span, &last, [image](uint64_t position) {
       uint8_t* w = image + position;
       std::swap(w[0], w[3]);
       std::swap(w[1], w[2]);

@@ -59,8 +59,9 @@ bool QetChunkFindPOF0(QetChunk* chunk, uint32_t bytes, QetChunk** table);
 
 // The relocation walk over an image of `bytes` bytes starting at base. It refuses (0), having
 // changed nothing, a null base or table, a table or table length outside the image, an entry
-// that runs past the table's length and a listed word that does not lie wholly inside the
-// image; a first entry byte of 0x01 to 0x3F ends the list as a zero does. With swap set every
+// that runs past the table's length, a listed word that does not lie wholly inside the image
+// and one that overlaps the table itself (turning it round would rewrite entries still to be
+// read); a first entry byte of 0x01 to 0x3F ends the list as a zero does. With swap set every
 // listed word has its four bytes turned round; no other byte is written. 1 when done, also for
 // an empty table.
 int QetPOF0_ManualInitialize(QetChunk* base, QetChunk* table, int swap, uint32_t bytes);

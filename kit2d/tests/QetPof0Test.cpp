@@ -232,6 +232,8 @@ TEST(QetPof0Walk, RefusesTablesAndPositionsOutsideTheImageChangingNothing) {
       {"length past the image", {0x10, 0, 0, 0, 0x41, 0, 0, 0}, 64},
       {"a two-byte entry cut by the length", {0x05, 0, 0, 0, 0x80, 0x01, 0, 0}, 64},
       {"a four-byte entry cut by the length", {0x07, 0, 0, 0, 0xC0, 0x00, 0x01, 0}, 64},
+      {"a word of the table itself", {0x0C, 0, 0, 0, 0x41, 0xC0, 0x00, 0x00, 0x0F, 0, 0, 0}, 64},
+      {"a word across the table's start", {0x08, 0, 0, 0, 0x4F, 0x7F, 0, 0}, 62},
   };
   for (const Case& c : cases) {
     Image image = imageWith(c.table, c.imageSize);

@@ -92,6 +92,16 @@ TEST(VelkMomServer, PutsASmallerIdFirstAndFindsEveryId) {
   for (uint32_t n : {0u, 2u, 156u, 161u, 1000001u}) EXPECT_EQ(v._GetMomentumSetup(n), nullptr) << n;
   // Only the low 32 bits of an id count.
   EXPECT_EQ(v._GetMomentumSetup(0x100000001ul), &setUp<9>);
+  // The largest id (bucket 0): missing, then the last of its bucket, then amid others.
+  EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFFul), nullptr);
+  g_nextId = 0xFFFFFFFFul;
+  ASSERT_EQ(t.AttachMomentum(setUp<1>, nextId), 1);
+  EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFFul), &setUp<1>);
+  g_nextId = 0xFFFFFFFAul;
+  ASSERT_EQ(t.AttachMomentum(setUp<2>, nextId), 1);
+  EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFAul), &setUp<2>);
+  EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFF5ul), nullptr);
+  EXPECT_EQ(ids(t, 0), (std::vector<uint32_t>{5, 55, 105, 255, 0xFFFFFFFAu, 0xFFFFFFFFu}));
 }
 
 TEST_F(VelkMomServerDefault, KeepsTheFirstUntilErased) {
