@@ -71,7 +71,7 @@ struct Visit {
     if (!first(2, l)) return;
     sink += l.leafFlags() + static_cast<uint32_t>(l.leafControlId()) + l.inheritRotation() + l.blendMode() +
             l.childCoordMode() + l.childKeepRotation() + static_cast<uint32_t>(l.childNode()) + l.drawKind() +
-            l.resourceType() + l.attributeFlags() + static_cast<uint32_t>(l.noticeA() ^ l.noticeB());
+            l.resourceType() + l.attributeFlags() + (static_cast<uint32_t>(l.noticeA()) ^ static_cast<uint32_t>(l.noticeB()));
     const float reals[] = {l.lifeMin(),     l.lifeMax(),     l.startTime(),  l.interval(),   l.emitTime(),
                            l.chance(),      l.makeMin(),     l.makeMax(),    l.nearDistance(), l.farDistance(),
                            l.farChance(),   l.farMakeMin(),  l.farMakeMax(), l.sphereRadius(), l.clipNear(),
@@ -96,7 +96,7 @@ struct Visit {
     if (b.coordMode() == 2) check(b.coordBranch() < branchNum);
     if (!first(1, b)) return;
     sink += b.branchFlags() + static_cast<uint32_t>(b.branchId()) + static_cast<uint32_t>(b.coordNode()) +
-            b.coordKeepRotation() + static_cast<uint32_t>(b.noticeA() + b.noticeB()) +
+            b.coordKeepRotation() + static_cast<uint32_t>(b.noticeA()) + static_cast<uint32_t>(b.noticeB()) +
             static_cast<uint32_t>(b.sortGroup()) + static_cast<uint32_t>(b.repeatNum());
     sink += static_cast<uint64_t>(b.sphereRadius() + b.farDistance() + b.startDelay() + b.endTime() > 0.0f);
     for (uint32_t i = 0; i < b.leafControlNum(); ++i) leafControl(b.leafControl(i), b.leafControlNum());
@@ -110,7 +110,7 @@ struct Visit {
     for (uint32_t i = 0; i < t.noticeNum(); ++i) {
       const _velqTrunkNotice n = t.notice(i);
       check(static_cast<bool>(n));
-      sink += static_cast<uint32_t>(n.valueA() + n.valueB()) + static_cast<uint64_t>(n.time() > 0.0f);
+      sink += static_cast<uint32_t>(n.valueA()) + static_cast<uint32_t>(n.valueB()) + static_cast<uint64_t>(n.time() > 0.0f);
     }
     check(!t.notice(t.noticeNum()));
     for (uint32_t i = 0; i < t.branchNum(); ++i) branch(t.branch(i), t.branchNum());

@@ -223,10 +223,17 @@ _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes) {
   // which changes nothing.
   const bool solved = (p[13] & 1) != 0;
   if (!solved && !checkHeader(chunk, bytes, p)) return _velqHeader();
-  if (!GraphWalk(p, bytes).walk()) return _velqHeader();
+  // The flag is set before the walk, so that the walk sees the bytes the readers will see
+  // (a table may lie over the flags word), and taken back when the walk refuses.
+  const uint8_t flags[2] = {p[12], p[13]};
   if (!solved) {
     p[12] = 0x00;
     p[13] = 0x01;
+  }
+  if (!GraphWalk(p, bytes).walk()) {
+    p[12] = flags[0];
+    p[13] = flags[1];
+    return _velqHeader();
   }
   return _velqHeader(p, bytes);
 }

@@ -224,6 +224,25 @@ TEST(VldaFormatGraph, RefusesTablesRecordsAndIndicesOutsideTheGraph) {
   EXPECT_TRUE(solve(unused).header);
 }
 
+TEST(VldaFormatGraph, ATableOverTheFlagsWordIsCheckedAsItWillBeRead) {
+  const Bytes good = sampleWriter().write().bytes;
+  const Places p = placesOf(good);
+  // List 0's module table moves onto the header's flags word, which names a sound record
+  // before solving; solved, the word is 0x100, and the record there names a block far past the
+  // end: the image is refused, and left as it was.
+  Bytes bytes = good;
+  setWord(bytes, p.list0 + 20, 1);
+  setWord(bytes, p.list0 + 24, 12);
+  setWord(bytes, 12, p.mom0);
+  setWord(bytes, 0x100 + 20, 0x00100000);
+  EXPECT_EQ(refusal(bytes), "[Velk][Err]VLDA parameter block lies outside the data.\n");
+  // With a sound record at 0x100 the list reads it there.
+  setWord(bytes, 0x100 + 20, 0);
+  const Solved s = solve(bytes);
+  ASSERT_TRUE(s.header) << s.out;
+  EXPECT_EQ(VelkGetTrunkData(&s.header, 0).branch(0).leafControl(0).momList(0).mom(0).offset(), 0x100u);
+}
+
 TEST(VldaFormatGraph, SharedRecordsAreWalkedOnceAndCheckedInEveryTable) {
   const Bytes good = sampleWriter().write().bytes;
   const Places p = placesOf(good);
