@@ -4,6 +4,7 @@
 
 #include "engine/database/zirn_state.h"
 #include "engine/scene/zirn_attribute.h"
+#include "engine/scene/zirn_screen_coord.h"
 #include "game/particles/ParticleMath.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
@@ -64,6 +65,21 @@ void iParticles::getScreenPosition(const _sSerial::_sVector3d& point, float bias
   const float y = 0.5f * (height - row(viewProj, 1, point) * q * height);
   const float z = (row(viewProj, 2, point) - 0.5f * projection.m[2][3]) * q;
   *result = {x, y, z + (1.0f - z) * bias};
+}
+
+_sSerial::_sVector3d iParticles::getViewportPosition(const _sSerial::_sVector3d& point,
+                                                     const _sSerial::_sMatrix44& viewProj,
+                                                     const _sSerial::_sMatrix44& projection,
+                                                     const _sScreenCoord& viewport) {
+  _sSerial::_sVector3d out;
+  getScreenPosition(point, 0.0f, viewProj, projection, static_cast<float>(viewport.slWidth),
+                    static_cast<float>(viewport.slHeight), &out);
+  return out;
+}
+
+float iParticles::getScreenSize(float size, const _sSerial::_sMatrix34& view, const _sSerial::_sVector3d& point,
+                                float t) {
+  return size / (-row(view, 2, point) * t);
 }
 
 uint32_t iParticles::blendColor(uint32_t a, uint32_t b, uint32_t weight) {

@@ -15,7 +15,9 @@
 // chain, reflush and the draws do nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/math/zirn_math.h"
 
@@ -77,10 +79,35 @@ public:
   static unsigned long getVertexRoom(uint32_t capacity);
 
 protected:
+  // getScreenPosition without bias in the viewport's width and height, as the kinds project.
+  static _sSerial::_sVector3d getViewportPosition(const _sSerial::_sVector3d& point,
+                                                  const _sSerial::_sMatrix44& viewProj,
+                                                  const _sSerial::_sMatrix44& projection,
+                                                  const _sScreenCoord& viewport);
+  // The screen size of a world size at the point: size / (-zv x t), zv the point's view depth
+  // (negative in front), t = tan(0.5 x the field of view).
+  static float getScreenSize(float size, const _sSerial::_sMatrix34& view, const _sSerial::_sVector3d& point, float t);
+
   // The render state cloned from preset id (null without a renderer or its presets) and, when
   // the capacity gives vertex room, a strip of the format whose attribute draws with it. The
   // strip's attribute, or null when there is no strip.
   _sAttribute* setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture);
+
+  // The seed and particle arrays of a kind: made for the capacity (stored) and cleared; and
+  // zeroed with the counters.
+  template <class Seed, class Particle>
+  void allocate(uint32_t capacity, std::unique_ptr<Seed[]>& seeds, std::unique_ptr<Particle[]>& particles) {
+    ulCapacity = capacity;
+    seeds = std::make_unique<Seed[]>(capacity);
+    particles = std::make_unique<Particle[]>(capacity);
+    clearArrays(seeds.get(), particles.get());
+  }
+  template <class Seed, class Particle>
+  void clearArrays(Seed* seeds, Particle* particles) {
+    if (seeds != nullptr) std::fill_n(seeds, ulCapacity, Seed{});
+    if (particles != nullptr) std::fill_n(particles, ulCapacity, Particle{});
+    iParticles::clear();
+  }
 
   // The streaming that every kind shares: each slot whose alive flag is clear, from the one
   // after the cursor round to the cursor itself, takes the next seed (init fills it and sets

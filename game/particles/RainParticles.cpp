@@ -36,10 +36,7 @@ bool isVisible(const _sCamera& camera, const _sVector3d& p) {
 
 void cRainParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture, const _sCamera* view, bool night) {
   (void)night;
-  ulCapacity = capacity;
-  pParticles = std::make_unique<sParticle[]>(capacity);
-  pSeeds = std::make_unique<sSeed[]>(capacity);
-  clear();
+  allocate(capacity, pSeeds, pParticles);
   _sAttribute* a = setUpDrawing(cShaderPreset::kSHADER_ID_EF_A, kVertexFormat, texture);
   if (pState != nullptr) {
     pState->name.set(kStateName);
@@ -64,11 +61,7 @@ void cRainParticles::destroy() {
   iParticles::destroy();
 }
 
-void cRainParticles::clear() {
-  std::fill_n(pParticles.get(), pParticles ? ulCapacity : 0, sParticle{});
-  std::fill_n(pSeeds.get(), pSeeds ? ulCapacity : 0, sSeed{});
-  iParticles::clear();
-}
+void cRainParticles::clear() { clearArrays(pSeeds.get(), pParticles.get()); }
 
 bool cRainParticles::store(const _sSerial::_sVector3d& position, const _sSerial::_sVector3d& velocity, float size) {
   if (ulSeedNumber >= ulCapacity) return false;
@@ -83,13 +76,8 @@ void cRainParticles::initializeParticle(sParticle& p, const sSeed& seed, const _
   p.seed = seed;
   p.vPosition = seed.vPosition;
   p.vVelocity = seed.vVelocity;
-  _sVector3d screen;
-  getScreenPosition(seed.vPosition, 0.0f, viewProj, projection, static_cast<float>(viewport.slWidth),
-                    static_cast<float>(viewport.slHeight), &screen);
-  p.fScreenX = screen.x;
-  p.fScreenY = screen.y;
-  p.fScreenZ = screen.z;
-  p.fHalfWidth = seed.fSize / (-row(view, 2, seed.vPosition) * t);
+  p.vScreen = getViewportPosition(seed.vPosition, viewProj, projection, viewport);
+  p.fHalfWidth = getScreenSize(seed.fSize, view, seed.vPosition, t);
 }
 
 bool cRainParticles::stream(const _sScreenCoord& viewport, const _sSerial::_sMatrix34& view,
@@ -118,8 +106,6 @@ void cRainParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& lig
   _sSerial::_sMatrix44 viewProj;
   viewProj.setMul(view.mtxProjection, view.mtxView);
   const float t = std::tan(0.5f * view.fFovY);
-  const float w = static_cast<float>(viewport.slWidth);
-  const float h = static_cast<float>(viewport.slHeight);
   const float aspect = view.fAspect;
   const auto behindEye = [&](float z) { return z > view.fNear && z < view.fFar; };
   // 2.
@@ -131,7 +117,7 @@ void cRainParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& lig
     if (!p.bAlive) continue;
     // a. and b.
     const float z = row(view.mtxView, 2, p.vPosition);
-    const float b = std::max(p.seed.fSize / (-z * t), kMinHalfWidth);
+    const float b = std::max(getScreenSize(p.seed.fSize, view.mtxView, p.vPosition, t), kMinHalfWidth);
     if (behindEye(z)) {
       kill(p);
       continue;
@@ -139,21 +125,17 @@ void cRainParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& lig
     // c. A reset frame starts the streak one emission velocity behind the drop.
     if (reset) {
       const _sVector3d back = sub(p.vPosition, p.seed.vVelocity);
-      _sVector3d previous;
-      getScreenPosition(back, 0.0f, viewProj, view.mtxProjection, w, h, &previous);
-      p.fScreenX = previous.x;
-      p.fScreenY = previous.y;
-      p.fScreenZ = previous.z;
+      p.vScreen = getViewportPosition(back, viewProj, view.mtxProjection, viewport);
       if (behindEye(row(view.mtxView, 2, back))) {
         kill(p);
         continue;
       }
     }
     // d. and e. A drop that stands still on screen writes nothing and keeps its tail.
-    _sVector3d head;
-    getScreenPosition(p.vPosition, 0.0f, viewProj, view.mtxProjection, w, h, &head);
-    const float dx = head.x - p.fScreenX;
-    const float dy = head.y - p.fScreenY;
+    const _sVector3d head = getViewportPosition(p.vPosition, viewProj, view.mtxProjection, viewport);
+    const _sVector3d& tail = p.vScreen;
+    const float dx = head.x - tail.x;
+    const float dy = head.y - tail.y;
     const float l2 = dx * dx + dy * dy;
     if (l2 == 0.0f) continue;
     // f. to h.
@@ -163,13 +145,11 @@ void cRainParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& lig
     const _sSerial::_sVertexPCT quad[4] = {
         vertex(head.x - k * dy, head.y + k * aspect * dx, head.z, 0.0f, 0.0f),
         vertex(head.x + k * dy, head.y - k * aspect * dx, head.z, 0.0f, 1.0f),
-        vertex(p.fScreenX - kt * dy, p.fScreenY + kt * aspect * dx, p.fScreenZ, 1.0f, 0.0f),
-        vertex(p.fScreenX + kt * dy, p.fScreenY - kt * aspect * dx, p.fScreenZ, 1.0f, 1.0f),
+        vertex(tail.x - kt * dy, tail.y + kt * aspect * dx, tail.z, 1.0f, 0.0f),
+        vertex(tail.x + kt * dy, tail.y - kt * aspect * dx, tail.z, 1.0f, 1.0f),
     };
     count = appendQuad(strip, count, quad);
-    p.fScreenX = head.x;
-    p.fScreenY = head.y;
-    p.fScreenZ = head.z;
+    p.vScreen = head;
     p.fHalfWidth = b;
   }
   // 3.

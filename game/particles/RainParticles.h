@@ -25,10 +25,8 @@ public:
     sSeed seed;
     _sSerial::_sVector3d vPosition;
     _sSerial::_sVector3d vVelocity;
-    // Where the drop was on screen last frame (pixels, depth), and its half width there.
-    float fScreenX;
-    float fScreenY;
-    float fScreenZ;
+    // Where the drop was on screen last frame (x, y in pixels, depth), and its half width there.
+    _sSerial::_sVector3d vScreen;
     float fHalfWidth;
   };
 

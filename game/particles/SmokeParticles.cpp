@@ -43,9 +43,7 @@ void cSmokeParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture
     a->bEnableAlphaBlend = true;
     a->uColor = 0xFFFFFFFFu;
   }
-  pParticles = std::make_unique<sParticle[]>(capacity);
-  pSeeds = std::make_unique<sSeed[]>(capacity);
-  clear();
+  allocate(capacity, pSeeds, pParticles);
   packets.reserve(capacity);
 }
 
@@ -56,11 +54,7 @@ void cSmokeParticles::destroy() {
   iParticles::destroy();
 }
 
-void cSmokeParticles::clear() {
-  std::fill_n(pParticles.get(), pParticles ? ulCapacity : 0, sParticle{});
-  std::fill_n(pSeeds.get(), pSeeds ? ulCapacity : 0, sSeed{});
-  iParticles::clear();
-}
+void cSmokeParticles::clear() { clearArrays(pSeeds.get(), pParticles.get()); }
 
 bool cSmokeParticles::store(const sEmitInfo& e) {
   if (ulSeedNumber >= ulCapacity) return false;
@@ -151,8 +145,7 @@ void cSmokeParticles::chain(const _sCamera& camera, const _sSerial::_sVector3d& 
       alpha = static_cast<uint32_t>(a);
     }
     // c. to g.
-    _sVector3d centre;
-    getScreenPosition(p.vPosition, 0.0f, viewProj, camera.mtxProjection, w, h, &centre);
+    const _sVector3d centre = getViewportPosition(p.vPosition, viewProj, camera.mtxProjection, viewport);
     const float sn = std::sin(p.fAngle);
     const float cs = std::cos(p.fAngle);
     const float u[2] = {p.fU0, p.fU1};

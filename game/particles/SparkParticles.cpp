@@ -31,10 +31,7 @@ _sSerial::_sVertexPCT vertex(float x, float y, float z, uint32_t colour, float u
 
 void cSparkParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture, const _sCamera* view, bool night) {
   (void)night;
-  ulCapacity = capacity;
-  pParticles = std::make_unique<sParticle[]>(capacity);
-  pSeeds = std::make_unique<sSeed[]>(capacity);
-  clear();
+  allocate(capacity, pSeeds, pParticles);
   if (_sAttribute* a = setUpDrawing(cShaderPreset::kSHADER_ID_EF_GG_ADD, kVertexFormat, texture)) {
     a->ulMatrixMode = 1;
     a->bEnableAlphaBlend = true;
@@ -51,11 +48,7 @@ void cSparkParticles::destroy() {
   iParticles::destroy();
 }
 
-void cSparkParticles::clear() {
-  std::fill_n(pParticles.get(), pParticles ? ulCapacity : 0, sParticle{});
-  std::fill_n(pSeeds.get(), pSeeds ? ulCapacity : 0, sSeed{});
-  iParticles::clear();
-}
+void cSparkParticles::clear() { clearArrays(pSeeds.get(), pParticles.get()); }
 
 bool cSparkParticles::store(uint32_t planeSet, const _sSerial::_sVector3d& position,
                             const _sSerial::_sVector3d& velocity, const _sSerial::_sVector3d& acceleration,
@@ -78,13 +71,8 @@ void cSparkParticles::initializeParticle(sParticle& p, const sSeed& seed, const 
   p.fBrightness = 1.0f;
   p.fSize = seed.fThickness;
   p.fPrevBrightness = 1.0f;
-  _sSerial::_sVector3d screen;
-  getScreenPosition(p.vPosition, 0.0f, viewProj, projection, static_cast<float>(viewport.slWidth),
-                    static_cast<float>(viewport.slHeight), &screen);
-  p.fScreenX = screen.x;
-  p.fScreenY = screen.y;
-  p.fScreenZ = screen.z;
-  p.fScreenSize = seed.fThickness / (-row(view, 2, p.vPosition) * t);
+  p.vScreen = getViewportPosition(p.vPosition, viewProj, projection, viewport);
+  p.fScreenSize = getScreenSize(seed.fThickness, view, p.vPosition, t);
 }
 
 bool cSparkParticles::stream(const _sScreenCoord& viewport, const _sSerial::_sMatrix34& view,
@@ -152,8 +140,6 @@ void cSparkParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& li
   viewProj.setMul(view.mtxProjection, view.mtxView);
   const float t = std::tan(0.5f * view.fFovY);
   const float aspect = view.fAspect;
-  const float w = static_cast<float>(viewport.slWidth);
-  const float h = static_cast<float>(viewport.slHeight);
   // 2.
   ulValidVertexNumber = 0;
   if (pStrip == nullptr) return;
@@ -164,23 +150,21 @@ void cSparkParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& li
     if (!p.bAlive) continue;
     // a. and b. Behind the eye and thin: gone.
     const float zv = row(view.mtxView, 2, p.vPosition);
-    const float r = p.fSize / (-zv * t);
+    const float r = getScreenSize(p.fSize, view.mtxView, p.vPosition, t);
     if (zv > view.fNear && zv < view.fFar && r < kThinLimit) {
       kill(p);
       continue;
     }
     // c. and d.
-    _sVector3d head;
-    getScreenPosition(p.vPosition, 0.0f, viewProj, view.mtxProjection, w, h, &head);
+    const _sVector3d head = getViewportPosition(p.vPosition, viewProj, view.mtxProjection, viewport);
     if (cut) {
-      p.fScreenX = head.x;
-      p.fScreenY = head.y + 1.0f;
-      p.fScreenZ = head.z;
+      p.vScreen = {head.x, head.y + 1.0f, head.z};
       p.fScreenSize = r;
     }
     // e. A head that did not move on screen draws nothing and keeps its tail.
-    const float dx = head.x - p.fScreenX;
-    const float dy = head.y - p.fScreenY;
+    const _sVector3d& tail = p.vScreen;
+    const float dx = head.x - tail.x;
+    const float dy = head.y - tail.y;
     const float l2 = dx * dx + dy * dy;
     if (!(l2 > 0.0f)) continue;
     // f. to h.
@@ -196,14 +180,12 @@ void cSparkParticles::chain(const _sCamera& view, const _sSerial::_sVector3d& li
     const _sSerial::_sVertexPCT quad[4] = {
         vertex(head.x + ox, head.y + oy, head.z, headColour, 0.0f, 0.0f),
         vertex(head.x - ox, head.y - oy, head.z, headColour, 0.0f, kTextureV),
-        vertex(p.fScreenX + tx, p.fScreenY + ty, p.fScreenZ, tailColour, kTextureU, 0.0f),
-        vertex(p.fScreenX - tx, p.fScreenY - ty, p.fScreenZ, tailColour, kTextureU, kTextureV),
+        vertex(tail.x + tx, tail.y + ty, tail.z, tailColour, kTextureU, 0.0f),
+        vertex(tail.x - tx, tail.y - ty, tail.z, tailColour, kTextureU, kTextureV),
     };
     // i. and j.
     count = appendQuad(strip, count, quad);
-    p.fScreenX = head.x;
-    p.fScreenY = head.y;
-    p.fScreenZ = head.z;
+    p.vScreen = head;
     p.fScreenSize = r;
   }
   // 3.

@@ -36,10 +36,8 @@ public:
     _sSerial::_sVector3d vVelocity;
     float fBrightness;
     float fSize;
-    // Where the head was drawn last: the next streak's tail.
-    float fScreenX;
-    float fScreenY;
-    float fScreenZ;
+    // Where the head was drawn last (screen x, y and depth): the next streak's tail.
+    _sSerial::_sVector3d vScreen;
     float fPrevBrightness;
     float fScreenSize;  // the last head's half width, the next tail's
   };

@@ -60,10 +60,7 @@ _sSerial::_sVertexPNC vertex(const _sVector3d& p, float u, float v, float bright
 
 void cWaysideParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture, const _sCamera* view, bool night) {
   (void)night;
-  ulCapacity = capacity;
-  pParticles = std::make_unique<sParticle[]>(capacity);
-  pSeeds = std::make_unique<sSeed[]>(capacity);
-  clear();
+  allocate(capacity, pSeeds, pParticles);
   if (_sAttribute* a = setUpDrawing(cShaderPreset::kSHADER_ID_EF_A_L2, kVertexFormat, texture)) {
     a->uBlendMode = _sAttribute::kBLENDMODE_ADDITIVE;
     a->ulMatrixMode = 0;
@@ -80,11 +77,7 @@ void cWaysideParticles::destroy() {
   iParticles::destroy();
 }
 
-void cWaysideParticles::clear() {
-  std::fill_n(pParticles.get(), pParticles ? ulCapacity : 0, sParticle{});
-  std::fill_n(pSeeds.get(), pSeeds ? ulCapacity : 0, sSeed{});
-  iParticles::clear();
-}
+void cWaysideParticles::clear() { clearArrays(pSeeds.get(), pParticles.get()); }
 
 bool cWaysideParticles::store(const sEmitInfo& e) {
   if (ulSeedNumber >= ulCapacity) return false;

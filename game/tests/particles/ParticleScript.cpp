@@ -209,7 +209,7 @@ uint64_t ScriptedParticles::hash() const {
     h.u(p.seed.ulPlaneSet);
     h.v3(p.vPosition);
     h.v3(p.vVelocity);
-    for (float x : {p.fBrightness, p.fSize, p.fScreenX, p.fScreenY, p.fScreenZ, p.fPrevBrightness, p.fScreenSize}) {
+    for (float x : {p.fBrightness, p.fSize, p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fPrevBrightness, p.fScreenSize}) {
       h.f(x);
     }
   }
@@ -243,7 +243,7 @@ uint64_t ScriptedParticles::hash() const {
     h.u(p.bAlive);
     if (!p.bAlive) continue;
     h.v3(p.vPosition);
-    for (float x : {p.fScreenX, p.fScreenY, p.fScreenZ, p.fHalfWidth}) h.f(x);
+    for (float x : {p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fHalfWidth}) h.f(x);
   }
   h.strip(rain, sizeof(_sSerial::_sVertexPCT));
   return h.value();

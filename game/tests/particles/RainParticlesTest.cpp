@@ -68,17 +68,17 @@ TEST_F(RainParticles, ANewDropDrawsNothingUntilItMovesThenStartsAtItsEmissionPoi
     EXPECT_EQ(vertices()[i].uv0.x, uv[i][0]) << i;
     EXPECT_EQ(vertices()[i].uv0.y, uv[i][1]) << i;
   }
-  EXPECT_FLOAT_EQ(drop().fScreenY, now.y) << "the head is the next tail";
+  EXPECT_FLOAT_EQ(drop().vScreen.y, now.y) << "the head is the next tail";
 }
 
 TEST_F(RainParticles, ADropStandingStillOnScreenKeepsItsTail) {
   emit({0, 1, 0}, {0, 0, 0});
-  const float x = drop().fScreenX;
+  const float x = drop().vScreen.x;
   const float width = drop().fHalfWidth;
   rain_.update(nullptr);
   chain();
   EXPECT_EQ(rain_.getValidVertexNumber(), 0u);
-  EXPECT_EQ(drop().fScreenX, x);
+  EXPECT_EQ(drop().vScreen.x, x);
   EXPECT_EQ(drop().fHalfWidth, width);
   EXPECT_TRUE(drop().bAlive);
 }

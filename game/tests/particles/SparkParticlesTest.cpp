@@ -176,21 +176,21 @@ TEST_F(SparkParticles, AHeadThatDidNotMoveOnScreenDrawsNothing) {
   const cSparkParticles::sParticle before = spark();
   sparks_.chain(camera_, light_, viewport_, false);
   EXPECT_EQ(sparks_.getValidVertexNumber(), 0u);
-  EXPECT_EQ(spark().fScreenX, before.fScreenX);
-  EXPECT_EQ(spark().fScreenY, before.fScreenY);
-  EXPECT_EQ(spark().fScreenZ, before.fScreenZ);
+  EXPECT_EQ(spark().vScreen.x, before.vScreen.x);
+  EXPECT_EQ(spark().vScreen.y, before.vScreen.y);
+  EXPECT_EQ(spark().vScreen.z, before.vScreen.z);
   EXPECT_TRUE(spark().bAlive);
   // Moved: the streak runs from the stored tail to the new head, which is stored.
   SparkSeed moving;
   moving.velocity = {0.2f, 0.0f, 0.0f};
   sparks_.clear();
   emit(moving);
-  const float tailX = spark().fScreenX;
+  const float tailX = spark().vScreen.x;
   sparks_.update(nullptr);
   sparks_.chain(camera_, light_, viewport_, false);
   ASSERT_EQ(sparks_.getValidVertexNumber(), 4u);
   const _sVector3d head = screenOf(spark().vPosition);
-  EXPECT_FLOAT_EQ(spark().fScreenX, head.x);
+  EXPECT_FLOAT_EQ(spark().vScreen.x, head.x);
   const _sSerial::_sVertexPCT* v = vertices();
   EXPECT_NEAR((v[0].position.x + v[1].position.x) / 2, head.x, 1e-3f);
   EXPECT_NEAR((v[2].position.x + v[3].position.x) / 2, tailX, 1e-3f);
@@ -232,7 +232,7 @@ TEST_F(SparkParticles, CutStreakRunsFromOnePixelBelowTheHead) {
   EXPECT_EQ(v[2].color, iParticles::blendColor(0xFFFFC080u, 0xFF402000u, 127));
   EXPECT_EQ(v[3].color, v[2].color);
   // The new head is stored with its half width.
-  EXPECT_FLOAT_EQ(spark().fScreenY, head.y);
+  EXPECT_FLOAT_EQ(spark().vScreen.y, head.y);
   EXPECT_FLOAT_EQ(spark().fScreenSize, r);
 }
 
