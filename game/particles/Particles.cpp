@@ -92,6 +92,8 @@ unsigned long iParticles::getVertexRoom(uint32_t capacity) {
 }
 
 _sAttribute* iParticles::setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture) {
+  // A kind initialised again lets its old strip and state go first.
+  iParticles::destroy();
   const cRenderer* renderer = cRenderer::getInstance();
   cShaderPreset* presets = renderer != nullptr ? renderer->getShaderPreset() : nullptr;
   pState = presets != nullptr ? presets->createClonedState(presetId) : nullptr;

@@ -218,6 +218,24 @@ TEST_F(ParticleKind, EachKindDrawsWithAClonedPresetAndGivesItBack) {
   }
 }
 
+TEST_F(ParticleKind, InitialisedAgainAKindLetsItsOldStripAndStateGo) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<iParticles> kind = c.make();
+    kind->initialize(4, nullptr, &camera_, false);
+    _sSerial::_sState* old = kind->getState();
+    ASSERT_NE(old, nullptr);
+    old->link();
+    kind->initialize(8, nullptr, &camera_, false);
+    EXPECT_EQ(old->getRefCount(), 1) << "the first clone was given back";
+    EXPECT_NE(kind->getState(), old);
+    EXPECT_EQ(kind->getParticleNumberMax(), 8u);
+    EXPECT_EQ(kind->getStrip()->getVertexArray()->getVertexNumber(), 46u);
+    old->unlink();
+    kind->destroy();
+  }
+}
+
 TEST_F(ParticleKind, RainNamesItsStateSmokeAndListsItOnlyWithADebugger) {
   {
     cRainParticles rain;
