@@ -92,12 +92,16 @@ unsigned long iParticles::getVertexRoom(uint32_t capacity) {
 }
 
 _sAttribute* iParticles::setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture) {
+  return setUpDrawing(presetId, format, texture, getVertexRoom(ulCapacity));
+}
+
+_sAttribute* iParticles::setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture,
+                                      unsigned long room) {
   // A kind initialised again lets its old strip and state go first.
   iParticles::destroy();
   const cRenderer* renderer = cRenderer::getInstance();
   cShaderPreset* presets = renderer != nullptr ? renderer->getShaderPreset() : nullptr;
   pState = presets != nullptr ? presets->createClonedState(presetId) : nullptr;
-  const unsigned long room = getVertexRoom(ulCapacity);
   if (room == 0) return nullptr;
   pStrip = new cStrip;
   if (!pStrip->intialize(format, texture, room)) {
