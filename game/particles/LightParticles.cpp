@@ -2,6 +2,7 @@
 #include "game/particles/LightParticles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_attribute.h"
@@ -35,6 +36,12 @@ void cLightParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture
     a->bEnableAlphaBlend = true;
     a->uColor = 0xFFFFFFFFu;
     a->ulCullMode = _sScene::kCULLMODE_NONE;
+  }
+  // A join's second vertex takes only a position: the rest of it is what the buffer held,
+  // which starts cleared so that every strip is the same from run to run.
+  if (pStrip != nullptr) {
+    _sSerial::_sVertexArray* vertices = pStrip->getVertexArray();
+    std::memset(vertices->getBuffer(), 0, sizeof(_sSerial::_sVertexPCT) * vertices->getVertexNumber());
   }
   ulValidVertexNumber = 0;
 }

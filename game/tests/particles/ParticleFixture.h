@@ -19,6 +19,7 @@
 #include "game/particles/Planes.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
+#include "game/util/JobThread.h"
 #include "kormelin/System.h"
 
 namespace particle_test {
@@ -81,6 +82,26 @@ inline void fillField(cForceField& field, const std::vector<std::vector<Triangle
 inline std::vector<Triangle> groundOf(float r, float y = 0.0f) {
   return {{{-r, y, -r}, {-r, y, r}, {r, y, -r}}, {{r, y, r}, {r, y, -r}, {-r, y, r}}};
 }
+
+// A pool of n workers published as the game's pool for the holder's life (0 workers: a started
+// job stays queued).
+class Pool {
+public:
+  explicit Pool(int32_t workers) : pool_(std::make_unique<cJobThread>()) {
+    pool_->initialize(workers);
+    tSingletonSupport<cJobThread>::_pInstance = pool_.get();
+  }
+  ~Pool() {
+    pool_.reset();
+    tSingletonSupport<cJobThread>::_pInstance = nullptr;
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  cJobThread* get() const { return pool_.get(); }
+
+private:
+  std::unique_ptr<cJobThread> pool_;
+};
 
 class ParticleWorld : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "game/particles/Planes.h"
 #include "game/particles/TaskExecutor.h"
 #include "game/tests/particles/ParticleFixture.h"
+#include "game/tests/particles/ParticleHash.h"
 #include "game/util/JobThread.h"
 #include "game/util/Strip.h"
 
@@ -27,48 +28,6 @@ constexpr uint32_t kSparks = 96;
 constexpr uint32_t kSmoke = 48;
 constexpr uint32_t kWayside = 48;
 constexpr uint32_t kRain = 48;
-
-// FNV-1a over the values' bits.
-class Hasher {
-public:
-  void bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h_ ^= p[i];
-      h_ *= 1099511628211ull;
-    }
-  }
-  void u(uint32_t v) { bytes(&v, sizeof v); }
-  void f(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    u(bits);
-  }
-  void v3(const _sVector3d& v) {
-    f(v.x);
-    f(v.y);
-    f(v.z);
-  }
-  void m34(const _sMatrix34& m) {
-    for (const auto& row : m.m) {
-      for (float e : row) f(e);
-    }
-  }
-  void counters(const iParticles& k) {
-    u(k.getParticleNumber());
-    u(k.getSeedNumber());
-    u(k.getCursor());
-    u(k.getValidVertexNumber());
-  }
-  void strip(const iParticles& k, size_t stride) {
-    if (k.getStrip() == nullptr) return;
-    bytes(k.getStrip()->getVertexArray()->getBuffer(), stride * k.getValidVertexNumber());
-  }
-  uint64_t value() const { return h_; }
-
-private:
-  uint64_t h_ = 14695981039346656037ull;
-};
 
 // A rotation by angle about y (columns), at a position.
 _sMatrix34 turnedY(float angle, const _sVector3d& at) {
