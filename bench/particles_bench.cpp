@@ -681,15 +681,9 @@ struct Peer {
   }
 };
 
-uint32_t validVertices(const cParticleExecutor& e) {
-  uint32_t n = 0;
-  for (const iParticles* k : {static_cast<const iParticles*>(e.getSpark()), static_cast<const iParticles*>(e.getSmoke()),
-                              static_cast<const iParticles*>(e.getWayside()), static_cast<const iParticles*>(e.getRain()),
-                              static_cast<const iParticles*>(e.getLight()), static_cast<const iParticles*>(e.getShimmer()),
-                              static_cast<const iParticles*>(e.getLensFlare()), static_cast<const iParticles*>(e.getInsect())}) {
-    n += k->getValidVertexNumber();
-  }
-  return n;
+std::vector<const iParticles*> kindsOf(const cParticleExecutor& e) {
+  return {e.getSpark(), e.getSmoke(), e.getWayside(), e.getRain(),
+          e.getLight(), e.getShimmer(), e.getLensFlare(), e.getInsect()};
 }
 
 cParticleExecutor* makeExecutor(cParticleExecutor& e) {
@@ -731,10 +725,13 @@ void BM_ParticleRaceFrame(benchmark::State& state) {
     const int64_t c = since(start);
     update = std::min(update, u);
     chain = std::min(chain, c);
-    vertices = validVertices(executor);
-    live = executor.getSpark()->getParticleNumber() + executor.getSmoke()->getParticleNumber() +
-           executor.getWayside()->getParticleNumber() + executor.getRain()->getParticleNumber() +
-           executor.getShimmer()->getParticleNumber() + executor.getInsect()->getParticleNumber();
+    vertices = 0;
+    live = 0;
+    for (const iParticles* kind : kindsOf(executor)) {
+      vertices += kind->getValidVertexNumber();
+      // The light trails and the flare keep no particles of their own.
+      if (kind != executor.getLight() && kind != executor.getLensFlare()) live += kind->getParticleNumber();
+    }
     return u + c;
   };
   const auto plain = [&]() -> int64_t {

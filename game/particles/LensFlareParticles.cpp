@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/database/zirn_vertex_array.h"
-#include "engine/scene/zirn_attribute.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_screen_coord.h"
 #include "engine/scene/zirn_vertex.h"
@@ -17,7 +16,6 @@ using namespace particle_math;
 namespace {
 
 constexpr unsigned long kVertexFormat = 41;  // position, colour, texture
-constexpr int8_t kDepthBias = 15;
 // The plane of the discs, in front of the eye.
 constexpr float kPlaneDistance = 5.0f;
 constexpr float kFullStrength = 0.8f;
@@ -59,14 +57,7 @@ void cLensFlareParticles::initialize(uint32_t count, _sSerial::_sTexture* textur
   destroy();
   ulCapacity = kCapacity;
   pElements = std::make_unique<sElement[]>(kCapacity);
-  if (_sAttribute* a = setUpDrawing(cShaderPreset::kSHADER_ID_EF_A, kVertexFormat, texture)) {
-    a->uBlendMode = _sAttribute::kBLENDMODE_ADDITIVE;
-    a->scDepthBias = kDepthBias;
-    a->ulMatrixMode = 1;
-    a->bEnableAlphaBlend = true;
-    a->uColor = 0xFFFFFFFFu;
-    a->ulCullMode = _sScene::kCULLMODE_NONE;
-  }
+  setAdditiveScreen(setUpDrawing(cShaderPreset::kSHADER_ID_EF_A, kVertexFormat, texture));
   ulValidVertexNumber = 0;
   for (uint32_t i = 0; i < kElementNumber; ++i) {
     const Authored& e = kChain[i];

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/database/zirn_vertex_array.h"
-#include "engine/scene/zirn_attribute.h"
 #include "engine/scene/zirn_vertex.h"
 #include "game/renderer/ShaderPreset.h"
 #include "game/util/Strip.h"
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr unsigned long kVertexFormat = 41;  // position, colour, texture
-constexpr int8_t kDepthBias = 15;
 
 }  // namespace
 
@@ -28,15 +26,8 @@ void cLightParticles::initialize(uint32_t capacity, _sSerial::_sTexture* texture
   clear();
   pCutRequests = std::make_unique<uint8_t[]>(capacity);
   const int64_t room = static_cast<int64_t>(kVerticesPerLocus) * capacity - 2;
-  if (_sAttribute* a = setUpDrawing(cShaderPreset::kSHADER_ID_EF_GG_BLEND, kVertexFormat, texture,
-                                    room > 0 ? static_cast<unsigned long>(room) : 0ul)) {
-    a->uBlendMode = _sAttribute::kBLENDMODE_ADDITIVE;
-    a->scDepthBias = kDepthBias;
-    a->ulMatrixMode = 1;
-    a->bEnableAlphaBlend = true;
-    a->uColor = 0xFFFFFFFFu;
-    a->ulCullMode = _sScene::kCULLMODE_NONE;
-  }
+  setAdditiveScreen(setUpDrawing(cShaderPreset::kSHADER_ID_EF_GG_BLEND, kVertexFormat, texture,
+                                 room > 0 ? static_cast<unsigned long>(room) : 0ul));
   // A join's second vertex takes only a position: the rest of it is what the buffer held,
   // which starts cleared so that every strip is the same from run to run.
   if (pStrip != nullptr) {

@@ -97,6 +97,10 @@ protected:
   _sAttribute* setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture,
                             unsigned long room);
 
+  // The drawing of the screen-space kinds added onto the picture: additive, with alpha
+  // blending, depth bias 15, the 2D screen matrix, white, no culling.
+  static void setAdditiveScreen(_sAttribute* attribute);
+
   // The seed and particle arrays of a kind: made for the capacity (stored) and cleared; and
   // zeroed with the counters.
   template <class Seed, class Particle>

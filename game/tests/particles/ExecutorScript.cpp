@@ -135,115 +135,15 @@ void emit(cParticleExecutor& e, int frame) {
 
 uint64_t hashOf(const cParticleExecutor& e) {
   Hasher h;
-  const cSparkParticles& spark = *e.getSpark();
-  h.counters(spark);
-  for (uint32_t i = 0; i < spark.getParticleNumberMax(); ++i) {
-    const cSparkParticles::sParticle& p = spark.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    h.v3(p.vScreen);
-    for (float x : {p.fBrightness, p.fSize, p.fPrevBrightness, p.fScreenSize}) h.f(x);
-  }
-  h.strip(spark, sizeof(_sSerial::_sVertexPCT));
-  const cSmokeParticles& smoke = *e.getSmoke();
-  h.counters(smoke);
-  for (uint32_t i = 0; i < smoke.getParticleNumberMax(); ++i) {
-    const cSmokeParticles::sParticle& p = smoke.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.fAngle, p.fSize, p.fDensity}) h.f(x);
-  }
-  h.strip(smoke, sizeof(_sSerial::_sVertexPNC));
-  const cWaysideParticles& wayside = *e.getWayside();
-  h.counters(wayside);
-  for (uint32_t i = 0; i < wayside.getParticleNumberMax(); ++i) {
-    const cWaysideParticles::sParticle& p = wayside.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.m34(p.mOrientation);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    h.f(p.fHalfWidth);
-    h.f(p.fHalfHeight);
-  }
-  h.strip(wayside, sizeof(_sSerial::_sVertexPNC));
-  const cRainParticles& rain = *e.getRain();
-  h.counters(rain);
-  for (uint32_t i = 0; i < rain.getParticleNumberMax(); ++i) {
-    const cRainParticles::sParticle& p = rain.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    h.v3(p.vScreen);
-    h.f(p.fHalfWidth);
-  }
-  h.strip(rain, sizeof(_sSerial::_sVertexPCT));
-  const cLightParticles& light = *e.getLight();
-  h.counters(light);
-  for (uint32_t l = 0; l < light.getParticleNumberMax(); ++l) {
-    const cLightLocus::cDynamicPoints& ring = *light.getLocus(l).getDynamicPoints();
-    h.u(ring.getPointNumber());
-    for (uint32_t i = 0; i < ring.getPointNumber(); ++i) {
-      const cLightLocus::cDynamicPoints::sPoint& p = ring.getPoint(i);
-      h.u(p.ulColor);
-      h.v3(p.vA);
-      h.v3(p.vB);
-      h.f(p.fU);
-    }
-    const cLightLocus::cStaticPoints& runs = *light.getLocus(l).getStaticPoints();
-    h.u(runs.getPointNumber());
-    for (uint32_t i = 0; i < runs.getPointNumber(); ++i) {
-      const cLightLocus::cStaticPoints::sPoint& p = runs.getPoint(i);
-      h.u(p.ulColor);
-      h.v3(p.vA);
-      h.v3(p.vB);
-      h.f(p.fU);
-      h.u(static_cast<uint32_t>(p.slRunPosition));
-    }
-  }
-  h.strip(light, sizeof(_sSerial::_sVertexPCT));
-  const cShimmerParticles& shimmer = *e.getShimmer();
-  h.counters(shimmer);
-  for (uint32_t i = 0; i < shimmer.getParticleNumberMax(); ++i) {
-    const cShimmerParticles::sParticle& p = shimmer.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.fAngle, p.fSize, p.fIntensity}) h.f(x);
-  }
-  h.strip(shimmer, sizeof(_sSerial::_sVertexPCT));
-  const cLensFlareParticles& flare = *e.getLensFlare();
-  h.counters(flare);
-  h.f(flare.getIntensity());
-  h.strip(flare, sizeof(_sSerial::_sVertexPCT));
-  const cInsectParticles& insects = *e.getInsect();
-  h.counters(insects);
-  for (uint32_t i = 0; i < insects.getParticleNumberMax(); ++i) {
-    const cInsectParticles::sParticle& p = insects.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vCenter);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    h.u(p.ulLife);
-    h.u(p.ulColor);
-    h.f(p.fCurrentSize);
-    h.f(p.fV0);
-  }
-  h.strip(insects, sizeof(_sSerial::_sVertexPCT));
+  hashKind(h, *e.getSpark());
+  hashKind(h, *e.getSmoke());
+  hashKind(h, *e.getWayside());
+  hashKind(h, *e.getRain());
+  hashKind(h, *e.getLight());
+  hashKind(h, *e.getShimmer());
+  hashKind(h, *e.getLensFlare());
+  hashKind(h, *e.getInsect());
   return h.value();
-}
-
-bool spinUntilFinished(const cTaskExecutor& tasks, uint32_t id) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!tasks.isTaskFinished(id)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::yield();
-  }
-  return true;
 }
 
 }  // namespace

@@ -12,28 +12,21 @@
 
 #include <cmath>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
-#include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/scene/zirn_vertex.h"
-#include "game/app/AppModules.h"
 #include "game/particles/LensFlareParticles.h"
 #include "game/particles/LightParticles.h"
 #include "game/particles/ParticleExecutor.h"
 #include "game/particles/ShimmerParticles.h"
 #include "game/particles/SparkParticles.h"
-#include "game/renderer/RendererSeam.h"
 #include "game/tests/particles/ParticleFixture.h"
-#include "game/tests/renderer/RendererFixture.h"
+#include "game/tests/particles/ParticleMesaFixture.h"
 #include "game/util/Strip.h"
-#include "tools/ddswriter/DdsWriter.h"
-#include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
 
@@ -47,25 +40,11 @@ struct Rgb {
   int r, g, b;
 };
 
-class ParticleExecutorOnMesa : public renderer_test::RendererFixture {
+class ParticleExecutorOnMesa : public particle_test::ParticleMesa {
 protected:
   void SetUp() override {
-    RendererFixture::SetUp();
+    ParticleMesa::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    _sPrimitive::initializeWorkBuffer(1 << 20, 256);
-    cAppModules::get().renderer.pSeam = sRendererAppModule_seam();
-    _sSerial::_sSceneDatabase* made = mkscenedb::makeDatabase("white");
-    const ddswriter::Bytes dds = ddswriter::bgra8File(
-        ddswriter::bgra8(8, 8, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; });
-    _sSerial::_sTextureImage* image = mkscenedb::addTextureImage(made, "white.dds", &dds);
-    mkscenedb::addTexture(made, "white", image, 8, 8, true);
-    const std::string file = temp_.file("data/TEST/white.zfo");
-    ASSERT_TRUE(mkscenedb::writeDatabase(made, file));
-    db_ = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
-    ASSERT_NE(db_, nullptr);
-    white_ = db_->getTexture(0);
-    main_ = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    ASSERT_NE(main_, nullptr);
     view_ = main_->getAttachedCamera();
     ASSERT_NE(view_, nullptr);
     view_->vPosition = {0, 0, 10};
@@ -78,10 +57,7 @@ protected:
   }
   void TearDown() override {
     executor_.reset();
-    cAppModules::get().renderer.pSeam = nullptr;
-    if (db_ != nullptr) db_->destroy();
-    if (started_) _sPrimitive::terminateWorkBuffer();
-    RendererFixture::TearDown();
+    ParticleMesa::TearDown();
   }
   cParticleExecutor& make(uint32_t light = 0) {
     executor_ = std::make_unique<cParticleExecutor>();
@@ -135,9 +111,6 @@ protected:
     t.rgba.resize(static_cast<size_t>(kW) * kH * 4);
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
   }
-  _sSerial::_sSceneDatabase* db_ = nullptr;
-  _sSerial::_sTexture* white_ = nullptr;
-  _sSceneManager* main_ = nullptr;
   _sCamera* view_ = nullptr;
   Target afterMain_;
   std::unique_ptr<cParticleExecutor> executor_;

@@ -30,6 +30,11 @@ using particle_test::TickingClock;
 
 constexpr uint32_t kGenerous = 1000000;
 
+// The kinds whose seeds become particles.
+std::vector<const iParticles*> seededKinds(const cParticleExecutor& e) {
+  return {e.getSpark(), e.getSmoke(), e.getWayside(), e.getRain(), e.getShimmer(), e.getInsect()};
+}
+
 struct Counts {
   uint32_t spark = 8, smoke = 8, wayside = 8, rain = 8, light = 2, shimmer = 8, insect = 8, flare = 24, planes = 2;
 };
@@ -470,12 +475,7 @@ TEST_F(ParticleExecutor, ForceToStreamStreamsEveryKindForTheCaptureCamera) {
   ASSERT_TRUE(e.forceToStream(capture, viewport_));
   EXPECT_EQ(e.getSeedNumber(), 0u);
   EXPECT_EQ(e.getInsect()->getSeedNumber(), 0u);
-  for (const iParticles* kind : {static_cast<const iParticles*>(e.getSpark()),
-                                 static_cast<const iParticles*>(e.getSmoke()),
-                                 static_cast<const iParticles*>(e.getWayside()),
-                                 static_cast<const iParticles*>(e.getRain()),
-                                 static_cast<const iParticles*>(e.getShimmer()),
-                                 static_cast<const iParticles*>(e.getInsect())}) {
+  for (const iParticles* kind : seededKinds(e)) {
     EXPECT_EQ(kind->getParticleNumber(), 1u);
   }
   EXPECT_EQ(e.getLightPointNumber(1), 1u);
@@ -496,12 +496,7 @@ TEST_F(ParticleExecutor, ClearIsRefusedWhileTheJobRuns) {
   EXPECT_EQ(e.getInsect()->getParticleNumber(), 1u);
   ASSERT_TRUE(e.stop());
   EXPECT_TRUE(e.clear());
-  for (const iParticles* kind : {static_cast<const iParticles*>(e.getSpark()),
-                                 static_cast<const iParticles*>(e.getSmoke()),
-                                 static_cast<const iParticles*>(e.getWayside()),
-                                 static_cast<const iParticles*>(e.getRain()),
-                                 static_cast<const iParticles*>(e.getShimmer()),
-                                 static_cast<const iParticles*>(e.getInsect())}) {
+  for (const iParticles* kind : seededKinds(e)) {
     EXPECT_EQ(kind->getParticleNumber(), 0u);
   }
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/math/zirn_math.h"
@@ -17,6 +19,7 @@
 #include "game/particles/ForceField.h"
 #include "game/particles/Particles.h"
 #include "game/particles/Planes.h"
+#include "game/particles/TaskExecutor.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
 #include "game/util/JobThread.h"
@@ -81,6 +84,16 @@ inline void fillField(cForceField& field, const std::vector<std::vector<Triangle
 // The square x, z in [-r, r] at height y as two triangles facing up.
 inline std::vector<Triangle> groundOf(float r, float y = 0.0f) {
   return {{{-r, y, -r}, {-r, y, r}, {r, y, -r}}, {{r, y, r}, {r, y, -r}, {-r, y, r}}};
+}
+
+// Spins until the task has finished, at most 10 s; false when it never did.
+inline bool spinUntilFinished(const cTaskExecutor& tasks, uint32_t id) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!tasks.isTaskFinished(id)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 // A pool of n workers published as the game's pool for the holder's life (0 workers: a started

@@ -42,15 +42,6 @@ _sMatrix34 turnedX(float angle) {
   return {{{1, 0, 0, 0}, {0, c, -s, 0}, {0, s, c, 0}}};
 }
 
-bool spinUntilFinished(const cTaskExecutor& executor, uint32_t task) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!executor.isTaskFinished(task)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 }  // namespace
 
 ScriptedParticles::ScriptedParticles() {
@@ -160,51 +151,10 @@ void ScriptedParticles::onChain(void* p) {
 
 uint64_t ScriptedParticles::hash() const {
   Hasher h;
-  h.counters(spark);
-  for (uint32_t i = 0; i < kSparks; ++i) {
-    const cSparkParticles::sParticle& p = spark.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.u(p.seed.ulPlaneSet);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    for (float x : {p.fBrightness, p.fSize, p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fPrevBrightness, p.fScreenSize}) {
-      h.f(x);
-    }
-  }
-  h.strip(spark, sizeof(_sSerial::_sVertexPCT));
-  h.counters(smoke);
-  for (uint32_t i = 0; i < kSmoke; ++i) {
-    const cSmokeParticles::sParticle& p = smoke.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.fAngle, p.fSize, p.fDensity, p.fAngleRate, p.fBrightness}) h.f(x);
-    h.u(p.bSingleFrame);
-  }
-  h.strip(smoke, sizeof(_sSerial::_sVertexPNC));
-  h.counters(wayside);
-  for (uint32_t i = 0; i < kWayside; ++i) {
-    const cWaysideParticles::sParticle& p = wayside.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.m34(p.mOrientation);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    h.f(p.fHalfWidth);
-    h.f(p.fHalfHeight);
-    h.u(p.ulPlaneSet);
-  }
-  h.strip(wayside, sizeof(_sSerial::_sVertexPNC));
-  h.counters(rain);
-  for (uint32_t i = 0; i < kRain; ++i) {
-    const cRainParticles::sParticle& p = rain.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fHalfWidth}) h.f(x);
-  }
-  h.strip(rain, sizeof(_sSerial::_sVertexPCT));
+  hashKind(h, spark);
+  hashKind(h, smoke);
+  hashKind(h, wayside);
+  hashKind(h, rain);
   return h.value();
 }
 
