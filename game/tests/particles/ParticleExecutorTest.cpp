@@ -527,6 +527,24 @@ TEST_F(ParticleExecutor, APacketThatOutlivesItsExecutorDoesNothing) {
   sceneDraw();
 }
 
+TEST_F(ParticleExecutor, ASynchronisationPointAfterTheJobStoppedRunsTheChainItself) {
+  // A draw with the job started leaves the chain to the job; stopped before the scene draw,
+  // no worker will run it, so the synchronisation point does rather than wait for ever.
+  cParticleExecutor& e = make();
+  gameFrame([&] { emitAll(); });
+  sceneDraw();
+  e.forceToUpdate();
+  startHeld();
+  managers_->begin();
+  e.draw(10, 10, 6, light_, kGenerous);
+  ASSERT_EQ(taskState(cParticleExecutor::kTASK_CHAIN), cTaskExecutor::kTASK_STATE_SIGNALLED);
+  ASSERT_TRUE(e.stop());
+  sceneDraw();
+  EXPECT_TRUE(taskFinished(cParticleExecutor::kTASK_CHAIN));
+  EXPECT_GT(e.getSpark()->getValidVertexNumber(), 0u) << "the chain ran";
+  EXPECT_EQ(taskState(cParticleExecutor::kTASK_UPDATE), cTaskExecutor::kTASK_STATE_SIGNALLED);
+}
+
 TEST_F(ParticleExecutor, TheFlareLightReachesTheKindAtTheNextDraw) {
   cParticleExecutor& e = make();
   e.setFlareLight({0, 0, -1}, 0.5f, 1.5f);
