@@ -91,13 +91,27 @@ unsigned long iParticles::getVertexRoom(uint32_t capacity) {
   return room > 0 ? static_cast<unsigned long>(room) : 0ul;
 }
 
+void iParticles::setAdditiveScreen(_sAttribute* a) {
+  if (a == nullptr) return;
+  a->uBlendMode = _sAttribute::kBLENDMODE_ADDITIVE;
+  a->scDepthBias = 15;
+  a->ulMatrixMode = 1;
+  a->bEnableAlphaBlend = true;
+  a->uColor = 0xFFFFFFFFu;
+  a->ulCullMode = _sScene::kCULLMODE_NONE;
+}
+
 _sAttribute* iParticles::setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture) {
+  return setUpDrawing(presetId, format, texture, getVertexRoom(ulCapacity));
+}
+
+_sAttribute* iParticles::setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture,
+                                      unsigned long room) {
   // A kind initialised again lets its old strip and state go first.
   iParticles::destroy();
   const cRenderer* renderer = cRenderer::getInstance();
   cShaderPreset* presets = renderer != nullptr ? renderer->getShaderPreset() : nullptr;
   pState = presets != nullptr ? presets->createClonedState(presetId) : nullptr;
-  const unsigned long room = getVertexRoom(ulCapacity);
   if (room == 0) return nullptr;
   pStrip = new cStrip;
   if (!pStrip->intialize(format, texture, room)) {

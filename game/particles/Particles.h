@@ -92,6 +92,14 @@ protected:
   // the capacity gives vertex room, a strip of the format whose attribute draws with it. The
   // strip's attribute, or null when there is no strip.
   _sAttribute* setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture);
+  // The same with a strip of room vertices (none for 0), for kinds whose strip is not one quad
+  // per slot.
+  _sAttribute* setUpDrawing(int32_t presetId, unsigned long format, _sSerial::_sTexture* texture,
+                            unsigned long room);
+
+  // The drawing of the screen-space kinds added onto the picture: additive, with alpha
+  // blending, depth bias 15, the 2D screen matrix, white, no culling.
+  static void setAdditiveScreen(_sAttribute* attribute);
 
   // The seed and particle arrays of a kind: made for the capacity (stored) and cleared; and
   // zeroed with the counters.

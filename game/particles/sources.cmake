@@ -1,11 +1,20 @@
 # game/particles: the particles of a race: the task executor that runs their update and chain
 # on one pool worker, the force field with its per-car plane sets and vortices, the kinds' base,
-# and the sparks, smoke, roadside debris and rain.
+# the sparks, smoke, roadside debris and rain, the night kinds (light trails with their loci,
+# heat shimmer, lens flare, insects), and the particle executor that owns them all.
 list(APPEND GAME_SOURCES
   particles/ForceField.cpp
+  particles/InsectParticles.cpp
+  particles/LensFlareParticles.cpp
+  particles/LightLocus.cpp
+  particles/LightLocusPoints.cpp
+  particles/LightParticles.cpp
+  particles/ParticleExecutor.cpp
+  particles/ParticleExecutor_frame.cpp
   particles/Particles.cpp
   particles/Planes.cpp
   particles/RainParticles.cpp
+  particles/ShimmerParticles.cpp
   particles/SmokeParticles.cpp
   particles/SparkParticles.cpp
   particles/TaskExecutor.cpp

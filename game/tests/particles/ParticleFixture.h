@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/math/zirn_math.h"
@@ -17,8 +19,10 @@
 #include "game/particles/ForceField.h"
 #include "game/particles/Particles.h"
 #include "game/particles/Planes.h"
+#include "game/particles/TaskExecutor.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
+#include "game/util/JobThread.h"
 #include "kormelin/System.h"
 
 namespace particle_test {
@@ -81,6 +85,36 @@ inline void fillField(cForceField& field, const std::vector<std::vector<Triangle
 inline std::vector<Triangle> groundOf(float r, float y = 0.0f) {
   return {{{-r, y, -r}, {-r, y, r}, {r, y, -r}}, {{r, y, r}, {r, y, -r}, {-r, y, r}}};
 }
+
+// Spins until the task has finished, at most 10 s; false when it never did.
+inline bool spinUntilFinished(const cTaskExecutor& tasks, uint32_t id) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!tasks.isTaskFinished(id)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// A pool of n workers published as the game's pool for the holder's life (0 workers: a started
+// job stays queued).
+class Pool {
+public:
+  explicit Pool(int32_t workers) : pool_(std::make_unique<cJobThread>()) {
+    pool_->initialize(workers);
+    tSingletonSupport<cJobThread>::_pInstance = pool_.get();
+  }
+  ~Pool() {
+    pool_.reset();
+    tSingletonSupport<cJobThread>::_pInstance = nullptr;
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  cJobThread* get() const { return pool_.get(); }
+
+private:
+  std::unique_ptr<cJobThread> pool_;
+};
 
 class ParticleWorld : public ::testing::Test {
 protected:

@@ -5,15 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
+#include "game/tests/particles/GoldenTrace.h"
 #include "game/tests/particles/ParticleScript.h"
 #include "kormelin/System.h"
 
@@ -24,36 +18,6 @@
 namespace {
 
 constexpr int kFrames = 300;
-
-bool rewrite() {
-  const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
-  return v != nullptr && std::strcmp(v, "1") == 0;
-}
-
-std::vector<uint64_t> readGolden() {
-  std::vector<uint64_t> out;
-  std::ifstream in(PARTICLE_GOLDEN_FILE);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    int frame = 0;
-    uint64_t hash = 0;
-    if (std::sscanf(line.c_str(), "%d %" SCNx64, &frame, &hash) == 2 && frame == static_cast<int>(out.size())) {
-      out.push_back(hash);
-    }
-  }
-  return out;
-}
-
-void writeGolden(const std::vector<uint64_t>& hashes) {
-  std::ofstream out(PARTICLE_GOLDEN_FILE);
-  out << "# frame hash: the particle kinds' golden trace (game/tests/particles/ParticleGoldenTest.cpp)\n";
-  for (size_t f = 0; f < hashes.size(); ++f) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%zu %016" PRIx64 "\n", f, hashes[f]);
-    out << line;
-  }
-}
 
 // What the run went through, so that the trace is known to cover every path that matters.
 struct Coverage {
@@ -97,11 +61,12 @@ TEST(ParticleGolden, ScriptedEmissionOfTheFourKinds) {
   EXPECT_GT(c.rainVertices, 4u);
   EXPECT_TRUE(c.restingChip) << "some debris comes to rest";
   EXPECT_TRUE(c.sparkFull) << "the sparks fill their array, so seeds are dropped";
-  if (rewrite()) {
-    writeGolden(first);
+  if (particle_test::rewriteGolden()) {
+    particle_test::writeGolden(PARTICLE_GOLDEN_FILE,
+                               "the particle kinds' golden trace (game/tests/particles/ParticleGoldenTest.cpp)", first);
     GTEST_SKIP() << "wrote " << PARTICLE_GOLDEN_FILE;
   }
-  const std::vector<uint64_t> golden = readGolden();
+  const std::vector<uint64_t> golden = particle_test::readGolden(PARTICLE_GOLDEN_FILE);
   ASSERT_EQ(golden.size(), first.size()) << PARTICLE_GOLDEN_FILE << " (VANTOR_REWRITE_GOLDEN=1 writes it)";
   for (int f = 0; f < kFrames; ++f) ASSERT_EQ(first[f], golden[f]) << "frame " << f;
 }

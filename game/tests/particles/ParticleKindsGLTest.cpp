@@ -10,23 +10,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "engine/database/common/zirn_Scene_database.h"
-#include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
-#include "game/app/AppModules.h"
 #include "game/particles/Planes.h"
 #include "game/particles/RainParticles.h"
 #include "game/particles/SmokeParticles.h"
 #include "game/particles/SparkParticles.h"
 #include "game/particles/WaysideParticles.h"
-#include "game/renderer/RendererSeam.h"
 #include "game/tests/particles/ParticleFixture.h"
-#include "game/tests/renderer/RendererFixture.h"
-#include "tools/ddswriter/DdsWriter.h"
-#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "game/tests/particles/ParticleMesaFixture.h"
 
 namespace {
 
@@ -40,37 +33,13 @@ struct Rgb {
   int r, g, b;
 };
 
-class ParticleKindsOnMesa : public renderer_test::RendererFixture {
+class ParticleKindsOnMesa : public particle_test::ParticleMesa {
 protected:
   void SetUp() override {
-    RendererFixture::SetUp();
+    ParticleMesa::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The frame's work buffer, which the engine's start-up makes, receives the flushed strips;
-    // the strips draw through the application's renderer seam, as the renderer's entry sets it.
-    _sPrimitive::initializeWorkBuffer(1 << 16, 64);
-    cAppModules::get().renderer.pSeam = sRendererAppModule_seam();
-    // A white 8 x 8 texture in a scene database of its own.
-    _sSerial::_sSceneDatabase* made = mkscenedb::makeDatabase("white");
-    const ddswriter::Bytes dds = ddswriter::bgra8File(
-        ddswriter::bgra8(8, 8, 1), [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; });
-    _sSerial::_sTextureImage* image = mkscenedb::addTextureImage(made, "white.dds", &dds);
-    mkscenedb::addTexture(made, "white", image, 8, 8, true);
-    const std::string file = temp_.file("data/TEST/white.zfo");
-    ASSERT_TRUE(mkscenedb::writeDatabase(made, file));
-    db_ = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
-    ASSERT_NE(db_, nullptr);
-    ASSERT_GT(db_->getTextureNumber(), 0);
-    white_ = db_->getTexture(0);
-    main_ = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
-    ASSERT_NE(main_, nullptr);
     camera_ = particle_test::makeCamera({0, 0, 10}, {0, 0, 0}, 1.0f, static_cast<float>(kW) / kH, 0.5f, 100.0f);
     main_->getViewport(&viewport_);
-  }
-  void TearDown() override {
-    cAppModules::get().renderer.pSeam = nullptr;
-    if (db_ != nullptr) db_->destroy();
-    if (started_) _sPrimitive::terminateWorkBuffer();
-    RendererFixture::TearDown();
   }
   static void drawKind(void* kind) {
     auto* k = static_cast<iParticles*>(kind);
@@ -110,9 +79,6 @@ protected:
     s.clearSeeds();
   }
 
-  _sSerial::_sSceneDatabase* db_ = nullptr;
-  _sSerial::_sTexture* white_ = nullptr;
-  _sSceneManager* main_ = nullptr;
   _sScreenCoord viewport_;
   const _sVector3d light_ = {0, -1, 0};
 };

@@ -13,6 +13,7 @@
 #include "game/particles/Planes.h"
 #include "game/particles/TaskExecutor.h"
 #include "game/tests/particles/ParticleFixture.h"
+#include "game/tests/particles/ParticleHash.h"
 #include "game/util/JobThread.h"
 #include "game/util/Strip.h"
 
@@ -28,48 +29,6 @@ constexpr uint32_t kSmoke = 48;
 constexpr uint32_t kWayside = 48;
 constexpr uint32_t kRain = 48;
 
-// FNV-1a over the values' bits.
-class Hasher {
-public:
-  void bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h_ ^= p[i];
-      h_ *= 1099511628211ull;
-    }
-  }
-  void u(uint32_t v) { bytes(&v, sizeof v); }
-  void f(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    u(bits);
-  }
-  void v3(const _sVector3d& v) {
-    f(v.x);
-    f(v.y);
-    f(v.z);
-  }
-  void m34(const _sMatrix34& m) {
-    for (const auto& row : m.m) {
-      for (float e : row) f(e);
-    }
-  }
-  void counters(const iParticles& k) {
-    u(k.getParticleNumber());
-    u(k.getSeedNumber());
-    u(k.getCursor());
-    u(k.getValidVertexNumber());
-  }
-  void strip(const iParticles& k, size_t stride) {
-    if (k.getStrip() == nullptr) return;
-    bytes(k.getStrip()->getVertexArray()->getBuffer(), stride * k.getValidVertexNumber());
-  }
-  uint64_t value() const { return h_; }
-
-private:
-  uint64_t h_ = 14695981039346656037ull;
-};
-
 // A rotation by angle about y (columns), at a position.
 _sMatrix34 turnedY(float angle, const _sVector3d& at) {
   const float c = std::cos(angle);
@@ -81,15 +40,6 @@ _sMatrix34 turnedX(float angle) {
   const float c = std::cos(angle);
   const float s = std::sin(angle);
   return {{{1, 0, 0, 0}, {0, c, -s, 0}, {0, s, c, 0}}};
-}
-
-bool spinUntilFinished(const cTaskExecutor& executor, uint32_t task) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!executor.isTaskFinished(task)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::yield();
-  }
-  return true;
 }
 
 }  // namespace
@@ -201,51 +151,10 @@ void ScriptedParticles::onChain(void* p) {
 
 uint64_t ScriptedParticles::hash() const {
   Hasher h;
-  h.counters(spark);
-  for (uint32_t i = 0; i < kSparks; ++i) {
-    const cSparkParticles::sParticle& p = spark.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.u(p.seed.ulPlaneSet);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    for (float x : {p.fBrightness, p.fSize, p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fPrevBrightness, p.fScreenSize}) {
-      h.f(x);
-    }
-  }
-  h.strip(spark, sizeof(_sSerial::_sVertexPCT));
-  h.counters(smoke);
-  for (uint32_t i = 0; i < kSmoke; ++i) {
-    const cSmokeParticles::sParticle& p = smoke.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.fAngle, p.fSize, p.fDensity, p.fAngleRate, p.fBrightness}) h.f(x);
-    h.u(p.bSingleFrame);
-  }
-  h.strip(smoke, sizeof(_sSerial::_sVertexPNC));
-  h.counters(wayside);
-  for (uint32_t i = 0; i < kWayside; ++i) {
-    const cWaysideParticles::sParticle& p = wayside.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.m34(p.mOrientation);
-    h.v3(p.vPosition);
-    h.v3(p.vVelocity);
-    h.f(p.fHalfWidth);
-    h.f(p.fHalfHeight);
-    h.u(p.ulPlaneSet);
-  }
-  h.strip(wayside, sizeof(_sSerial::_sVertexPNC));
-  h.counters(rain);
-  for (uint32_t i = 0; i < kRain; ++i) {
-    const cRainParticles::sParticle& p = rain.getParticles()[i];
-    h.u(p.bAlive);
-    if (!p.bAlive) continue;
-    h.v3(p.vPosition);
-    for (float x : {p.vScreen.x, p.vScreen.y, p.vScreen.z, p.fHalfWidth}) h.f(x);
-  }
-  h.strip(rain, sizeof(_sSerial::_sVertexPCT));
+  hashKind(h, spark);
+  hashKind(h, smoke);
+  hashKind(h, wayside);
+  hashKind(h, rain);
   return h.value();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/particles/TaskExecutor.h"
+#include "game/tests/particles/ParticleFixture.h"
 #include "game/util/JobThread.h"
 
 namespace {
@@ -28,22 +29,7 @@ struct Log {
 void taskA(void* log) { static_cast<Log*>(log)->text += 'a'; }
 void taskB(void* log) { static_cast<Log*>(log)->text += 'b'; }
 
-// A pool of n workers published as the game's pool for the harness's life.
-class Pool {
-public:
-  explicit Pool(int32_t workers) : pool_(std::make_unique<cJobThread>()) {
-    pool_->initialize(workers);
-    tSingletonSupport<cJobThread>::_pInstance = pool_.get();
-  }
-  ~Pool() {
-    pool_.reset();
-    tSingletonSupport<cJobThread>::_pInstance = nullptr;
-  }
-  cJobThread* get() const { return pool_.get(); }
-
-private:
-  std::unique_ptr<cJobThread> pool_;
-};
+using particle_test::Pool;
 
 struct Harness {
   Pool pool{0};  // no worker: a started job stays queued
