@@ -1,8 +1,14 @@
 # game/particles: the particles of a race: the task executor that runs their update and chain
 # on one pool worker, the force field with its per-car plane sets and vortices, the kinds' base,
-# and the sparks, smoke, roadside debris and rain.
+# the sparks, smoke, roadside debris and rain, and the particle configuration (schema library
+# LibParticle) with its developer editor.
 list(APPEND GAME_SOURCES
   particles/ForceField.cpp
+  particles/LibParticle.cpp
+  particles/LibParticleDefaults.cpp
+  particles/LibParticleRepair.cpp
+  particles/ParticleConfigEditor.cpp
+  particles/ParticleConfigEditor_build.cpp
   particles/Particles.cpp
   particles/Planes.cpp
   particles/RainParticles.cpp
