@@ -9,6 +9,7 @@
 
 #include "game/tests/particles/ParticleConfigSupport.h"
 #include "kormelin/ObjectSystem.h"
+#include "kormelin/SystemHookInterface.h"
 
 namespace {
 
@@ -311,6 +312,40 @@ TEST_F(ParticleConfigSchema, SetArraySizeReleasesEveryElementAndKeepsNone) {
   EXPECT_EQ(c->_vpAura._size, 0);
   EXPECT_EQ(c->_vpAura._pData, nullptr) << "no block";
   EXPECT_EQ(watched[0]->getRefCount(), 1);
+}
+
+// The classes of the objects let go, in order.
+class ReleaseLog : public kormelin::SystemHookInterface {
+public:
+  void onSystemHook(const Object* obj, kormelin::ObjectSystem::OpeType op) override {
+    if (op == kormelin::ObjectSystem::kOPE_UNLINK && obj->getRTTI() != nullptr) {
+      released.push_back(FieldObject::shortName(obj->getRTTI()->getClassName()));
+    }
+  }
+  std::vector<std::string> released;
+};
+
+TEST_F(ParticleConfigSchema, ARootReleasesItsListsLastFirstAndAnEntryItsRangesInFieldOrder) {
+  cConfig* c = particlewriter::makeDefaults();
+  ReleaseLog log;
+  ASSERT_TRUE(Object::getObjectSystem()->addSystemHook(&log));
+  c->unlink();
+  Object::getObjectSystem()->removeSystemHook(&log);
+  std::vector<std::string> entries;
+  for (const std::string& name : log.released) {
+    if (name.rfind("sRange", 0) != 0) entries.push_back(name);
+  }
+  std::vector<std::string> want = {"cConfig"};
+  for (const auto& [name, count] : {std::pair{"sSparkConfig", 4}, std::pair{"sSmokeConfig", 6},
+                                    std::pair{"sAuraConfig", 8}, std::pair{"sWaysideConfig", 8}}) {
+    want.insert(want.end(), count, name);
+  }
+  EXPECT_EQ(entries, want);
+  ASSERT_GE(log.released.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(log.released.begin() + 1, log.released.begin() + 12),
+            (std::vector<std::string>{"sSparkConfig", "sRangeF32", "sRangeF32", "sRangeVec3", "sRangeU32", "sRangeU32",
+                                      "sRangeF32", "sRangeF32", "sRangeF32", "sRangeF32", "sRangeF32"}));
+  EXPECT_EQ(log.released.size(), 1u + 4 * 11 + 6 * 11 + 8 + 8 * 12);
 }
 
 // "pBrightColor" and the other member names that several entry classes use give one class
