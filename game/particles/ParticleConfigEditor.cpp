@@ -31,26 +31,19 @@ namespace {
 // slider at id + 1; component c of a vector row at id has them at id + 2c and id + 2c + 1; a
 // colour row at id has the red, green and blue sliders of ulMin at id to id + 2 and of ulMax at
 // id + 3 to id + 5.
-template <class E>
-struct F32Row {
-  sRangeF32* E::*field;
+template <class Entry, class Range>
+struct Row {
+  Range* Entry::*field;
   SLIDER id;
 };
-template <class E>
-struct Vec2Row {
-  sRangeVec2* E::*field;
-  SLIDER id;
-};
-template <class E>
-struct Vec3Row {
-  sRangeVec3* E::*field;
-  SLIDER id;
-};
-template <class E>
-struct ColorRow {
-  sRangeU32* E::*field;
-  SLIDER id;
-};
+template <class Entry>
+using F32Row = Row<Entry, sRangeF32>;
+template <class Entry>
+using Vec2Row = Row<Entry, sRangeVec2>;
+template <class Entry>
+using Vec3Row = Row<Entry, sRangeVec3>;
+template <class Entry>
+using ColorRow = Row<Entry, sRangeU32>;
 
 using Ed = cParticleConfigEditor;
 

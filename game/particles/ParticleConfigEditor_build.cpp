@@ -78,6 +78,33 @@ Section section(cTabUI* root, const char* name, const char* const* labels, int32
   return Section{page, list, sliders};
 }
 
+// One float row of the smoke or spark pane: its label, its Ref slider (the Range slider is the
+// next id) and the Ref slider's range; every Range slider runs from 0 to 1.
+struct SlidersRow {
+  const char* label;
+  cParticleConfigEditor::SLIDER_ID id;
+  float min, max;
+};
+
+// The smoke or spark pane: the float rows, 32 apart from the first row on, then 16 lower the
+// two bright colour rows and another 16 lower the two dark ones, their slider ids in a run from
+// brightMinRed (min red, green, blue, then max; bright, then dark).
+template <size_t N>
+void fillPane(cParticleConfigEditor& editor, cPaneUI* pane, const SlidersRow (&rows)[N],
+              cParticleConfigEditor::SLIDER_ID brightMinRed) {
+  using Id = cParticleConfigEditor::SLIDER_ID;
+  Vec2 p{8.0f, kFirstRow};
+  for (const SlidersRow& r : rows) {
+    editor.addF32Slider(pane, r.label, p, r.id, static_cast<Id>(r.id + 1), r.min, r.max, 0.0f, 1.0f);
+  }
+  const char* labels[4] = {"bright color min", "bright color max", "dark color min", "dark color max"};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (i % 2 == 0) p.y += kLabelStep;
+    const int32_t red = brightMinRed + 3 * i;
+    editor.addColorSlider(pane, labels[i], p, static_cast<Id>(red), static_cast<Id>(red + 1), static_cast<Id>(red + 2));
+  }
+}
+
 }  // namespace
 
 void cParticleConfigEditor::initialize(bool sprayTire) {
@@ -215,64 +242,31 @@ void cParticleConfigEditor::buildSmoke(bool sprayTire) {
   toggle->setTextOffset({toggle->getTextOffset().x, toggle->getTextOffset().y * 0.75f});
   apButton[BUTTON_TOGGLE_EMIT] = toggle;
 
-  Vec2 p{8.0f, kFirstRow};
-  const struct {
-    const char* label;
-    SLIDER_ID id;
-    float min, max;
-  } rows[] = {{"init density", SLIDER_SMOKE_INIT_DENSITY_REF, 0.0f, 10.0f},
-              {"init size scale", SLIDER_SMOKE_INIT_SIZE_SCALE_REF, 0.5f, 40.0f},
-              {"init size bias", SLIDER_SMOKE_INIT_SIZE_BIAS_REF, 0.5f, 40.0f},
-              {"init move scale", SLIDER_SMOKE_INIT_MOVE_SCALE_REF, 0.0f, 1.0f},
-              {"init angle var", SLIDER_SMOKE_INIT_ANGLE_VAR_REF, 0.0f, 1.0f},
-              {"exp velocity", SLIDER_SMOKE_EXP_VELOCITY_REF, 0.0f, 10.0f},
-              {"density scale", SLIDER_SMOKE_DENSITY_SCALE_REF, 0.0f, 1.0f},
-              {"angle rate", SLIDER_SMOKE_ANGLE_RATE_REF, 0.0f, 1.0f}};
-  for (const auto& r : rows) {
-    addF32Slider(s.sliders, r.label, p, r.id, static_cast<SLIDER_ID>(r.id + 1), r.min, r.max, 0.0f, 1.0f);
-  }
-  p.y += kLabelStep;
-  addColorSlider(s.sliders, "bright color min", p, SLIDER_SMOKE_BRIGHT_MIN_R, SLIDER_SMOKE_BRIGHT_MIN_G,
-                 SLIDER_SMOKE_BRIGHT_MIN_B);
-  addColorSlider(s.sliders, "bright color max", p, SLIDER_SMOKE_BRIGHT_MAX_R, SLIDER_SMOKE_BRIGHT_MAX_G,
-                 SLIDER_SMOKE_BRIGHT_MAX_B);
-  p.y += kLabelStep;
-  addColorSlider(s.sliders, "dark color min", p, SLIDER_SMOKE_DARK_MIN_R, SLIDER_SMOKE_DARK_MIN_G,
-                 SLIDER_SMOKE_DARK_MIN_B);
-  addColorSlider(s.sliders, "dark color max", p, SLIDER_SMOKE_DARK_MAX_R, SLIDER_SMOKE_DARK_MAX_G,
-                 SLIDER_SMOKE_DARK_MAX_B);
+  const SlidersRow rows[] = {{"init density", SLIDER_SMOKE_INIT_DENSITY_REF, 0.0f, 10.0f},
+                             {"init size scale", SLIDER_SMOKE_INIT_SIZE_SCALE_REF, 0.5f, 40.0f},
+                             {"init size bias", SLIDER_SMOKE_INIT_SIZE_BIAS_REF, 0.5f, 40.0f},
+                             {"init move scale", SLIDER_SMOKE_INIT_MOVE_SCALE_REF, 0.0f, 1.0f},
+                             {"init angle var", SLIDER_SMOKE_INIT_ANGLE_VAR_REF, 0.0f, 1.0f},
+                             {"exp velocity", SLIDER_SMOKE_EXP_VELOCITY_REF, 0.0f, 10.0f},
+                             {"density scale", SLIDER_SMOKE_DENSITY_SCALE_REF, 0.0f, 1.0f},
+                             {"angle rate", SLIDER_SMOKE_ANGLE_RATE_REF, 0.0f, 1.0f}};
+  fillPane(*this, s.sliders, rows, SLIDER_SMOKE_BRIGHT_MIN_R);
 }
 
 void cParticleConfigEditor::buildSpark() {
   const Section s = section(pRoot, "spark", kSparkLabels, cConfig::SPARK_CONFIG_MAX, 128.0f);
   apList[LIST_SPARK] = s.list;
-  Vec2 p{8.0f, kFirstRow};
-  const struct {
-    const char* label;
-    SLIDER_ID id;
-  } rows[] = {{"init thickness", SLIDER_SPARK_INIT_THICKNESS_REF},
-              {"init movement", SLIDER_SPARK_INIT_MOVEMENT_REF},
-              {"init velocity x", SLIDER_SPARK_INIT_VELOCITY_X_REF},
-              {"init velocity y", SLIDER_SPARK_INIT_VELOCITY_Y_REF},
-              {"init velocity z", SLIDER_SPARK_INIT_VELOCITY_Z_REF},
-              {"fric coefficient", SLIDER_SPARK_FRIC_COEFFICIENT_REF},
-              {"fric scaler", SLIDER_SPARK_FRIC_SCALER_REF},
-              {"fric density scaler", SLIDER_SPARK_FRIC_DENSITY_SCALER_REF},
-              {"const scaler", SLIDER_SPARK_CONST_SCALER_REF},
-              {"const density scaler", SLIDER_SPARK_CONST_DENSITY_SCALER_REF}};
-  for (const auto& r : rows) {
-    addF32Slider(s.sliders, r.label, p, r.id, static_cast<SLIDER_ID>(r.id + 1), 0.0f, 1.0f, 0.0f, 1.0f);
-  }
-  p.y += kLabelStep;
-  addColorSlider(s.sliders, "bright color min", p, SLIDER_SPARK_BRIGHT_MIN_R, SLIDER_SPARK_BRIGHT_MIN_G,
-                 SLIDER_SPARK_BRIGHT_MIN_B);
-  addColorSlider(s.sliders, "bright color max", p, SLIDER_SPARK_BRIGHT_MAX_R, SLIDER_SPARK_BRIGHT_MAX_G,
-                 SLIDER_SPARK_BRIGHT_MAX_B);
-  p.y += kLabelStep;
-  addColorSlider(s.sliders, "dark color min", p, SLIDER_SPARK_DARK_MIN_R, SLIDER_SPARK_DARK_MIN_G,
-                 SLIDER_SPARK_DARK_MIN_B);
-  addColorSlider(s.sliders, "dark color max", p, SLIDER_SPARK_DARK_MAX_R, SLIDER_SPARK_DARK_MAX_G,
-                 SLIDER_SPARK_DARK_MAX_B);
+  const SlidersRow rows[] = {{"init thickness", SLIDER_SPARK_INIT_THICKNESS_REF, 0.0f, 1.0f},
+                             {"init movement", SLIDER_SPARK_INIT_MOVEMENT_REF, 0.0f, 1.0f},
+                             {"init velocity x", SLIDER_SPARK_INIT_VELOCITY_X_REF, 0.0f, 1.0f},
+                             {"init velocity y", SLIDER_SPARK_INIT_VELOCITY_Y_REF, 0.0f, 1.0f},
+                             {"init velocity z", SLIDER_SPARK_INIT_VELOCITY_Z_REF, 0.0f, 1.0f},
+                             {"fric coefficient", SLIDER_SPARK_FRIC_COEFFICIENT_REF, 0.0f, 1.0f},
+                             {"fric scaler", SLIDER_SPARK_FRIC_SCALER_REF, 0.0f, 1.0f},
+                             {"fric density scaler", SLIDER_SPARK_FRIC_DENSITY_SCALER_REF, 0.0f, 1.0f},
+                             {"const scaler", SLIDER_SPARK_CONST_SCALER_REF, 0.0f, 1.0f},
+                             {"const density scaler", SLIDER_SPARK_CONST_DENSITY_SCALER_REF, 0.0f, 1.0f}};
+  fillPane(*this, s.sliders, rows, SLIDER_SPARK_BRIGHT_MIN_R);
 }
 
 void cParticleConfigEditor::addRangeRow(cPaneUI* pane, const char* refLabel, const char* rangeLabel, float y,
