@@ -57,6 +57,8 @@
 #                       named by every environment (mkscenedb --course-extra NAME, --renderer diffuse)
 #   COURSE/Ringwood/camera/ringwood_{replay,ending,goal,ss,select}_cam_{f,r}.kbo  the circuit's
 #                       replay-camera sets of both directions along its centre path (mkgamedata)
+#   EFFECT/ParticleConfig.kbo, EFFECT/ParticleConfigSS.kbo  the particle configuration of the race
+#                       effects and of the photo captor: the built-in defaults (mkgamedata)
 #   GHOST/{Harrow_FDD,Lindmoor_BDN,Cobalt_FWD,Sable_FDN,Tallow_BWN,Vesper_FDD,Ringwood_FDN,Harrow_BWD}.gst
 #                       the eight default replay ghosts under the race's replay-table names, two
 #                       cars each driven on the circuit at 60 frames a second (mkgamedata, with
@@ -239,7 +241,8 @@ fi
 # whenever the tables were, or a writer is newer than an archive.
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
-   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ]; then
+   [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
+   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.

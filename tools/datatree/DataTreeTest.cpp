@@ -36,8 +36,10 @@
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/seam/RaceEffects.h"
 #include "game/camera/LibRepCam.h"
 #include "game/camera/SuperPlayCamera.h"
+#include "game/particles/LibParticle.h"
 #include "game/renderer/Renderer.h"
 #include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarModel.h"
@@ -89,6 +91,7 @@
 #include "game/util/PathUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
+#include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
@@ -1994,4 +1997,38 @@ TEST_F(DataTreeDatabases, TheCarModelFindsEveryFileItListsForTheBuiltCars) {
   EXPECT_EQ(cube->getGeometry(0)->vertexDesc, 0x0001u) << "position-only vertices";
   cube->kill();
   cars->unpublish();
+}
+
+// The particle configuration files of the race effects and of the photo captor read through
+// the object framework as whole configurations with the built-in defaults.
+TEST_F(DataTreeDatabases, TheParticleConfigurationFilesHoldTheDefaults) {
+  kormelin::System::initializeSystem(0, nullptr);
+  auto bytesOf = [](kormelin::Object* root) {
+    kormelin::MemoryStream sink;
+    sink.initializeWriteBuffer(0);
+    kormelin::Serializer writer;
+    EXPECT_TRUE(writer.serialize(root, "config.kbo", "ParticleConfig", &sink));
+    return std::vector<uint8_t>(sink.getWriteData(), sink.getWriteData() + sink.getWriteSize());
+  };
+  LibParticle::cConfig::registerClass();
+  auto* defaults = static_cast<LibParticle::cConfig*>(LibParticle::cConfig::getClassObject()->_create());
+  defaults->initialize();
+  const std::vector<uint8_t> want = bytesOf(defaults);
+  defaults->unlink();
+  for (const char* path : {iEffectManager::s_szConfigFileName, "./data/EFFECT/ParticleConfigSS.kbo"}) {
+    SCOPED_TRACE(path);
+    kormelin::Serializer reader;
+    kormelin::Object* root = reader.deserialize(path, nullptr);
+    LibParticle::cConfig* config = LibParticle::cConfig::dynamicCast(root);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->_vpWayside._size, 8);
+    EXPECT_EQ(config->_vpSpark._size, 4);
+    EXPECT_EQ(config->getSpark(LibParticle::cConfig::SPARK_CAR_BASE_VS_ROAD)->pInitVelocity->v3Range.y, 0.014925f);
+    EXPECT_EQ(config->getSmoke(LibParticle::cConfig::SMOKE_SPRAY_TIRE)->pInitDensityScale->fRef, 0.225664f);
+    EXPECT_EQ(config->getAura(CAR_AURA_ID_7)->fSize, 0.75f);
+    EXPECT_TRUE(config->isEnableEmitSmoke(LibParticle::cConfig::SMOKE_DIRT_CAR));
+    EXPECT_EQ(bytesOf(config), want) << "every value the default";
+    root->unlink();
+  }
+  kormelin::System::terminateSystem();
 }

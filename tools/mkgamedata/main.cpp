@@ -15,6 +15,7 @@
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/ghostwriter/GhostWriter.h"
+#include "tools/particlewriter/ParticleConfigWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
 #include "tools/scenerywriter/SceneryWriter.h"
 
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+  }
+  // The particle configuration files of the race effects and the photo captor.
+  if (!particlewriter::writeParticleConfigs(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write the particle configuration files below %s\n", argv[1]);
+    return 1;
   }
   if (!mkgamedata::writeGameSettings(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the settings files below %s\n", argv[1]);
