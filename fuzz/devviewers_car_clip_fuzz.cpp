@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clip.update(std::nanf(""), &state);
   check(sameBody(state, before));
   for (float frame : {0.0f, 2.0f, static_cast<float>(n - 1) + 0.5f}) {
+    const cCarState prior = state;
     clip.update(frame, &state);
-    if (!taken || frame >= static_cast<float>(n)) check(sameBody(state, before));
+    if (!taken || frame >= static_cast<float>(n)) check(sameBody(state, prior));
   }
   clip.update(n, &state);
   clip.updateSub(&state);
