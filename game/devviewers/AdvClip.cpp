@@ -1,18 +1,19 @@
 #include "game/devviewers/AdvClip.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "game/carmodel/CarState.h"
+#include "game/devviewers/ClipFile.h"
 #include "game/util/Arith.h"
 #include "game/util/Arith_local.h"
-#include "game/util/FileUtil.h"
 #include "game/util/LittleEndian.h"
 
 using Vec = _sSerial::_sVector3d;
 
 namespace {
+
+const clip_file::Layout kLayout = {cAdvClip::kHeaderBytes, cAdvClip::kFrameBytes, "car clip"};
 
 Vec column(const _sSerial::_sMatrix34& m, int c) { return Vec{m.m[0][c], m.m[1][c], m.m[2][c]}; }
 
@@ -20,62 +21,27 @@ Vec column(const _sSerial::_sMatrix34& m, int c) { return Vec{m.m[0][c], m.m[1][
 
 cAdvClip::cAdvClip() : mtxPrevious(_sSerial::_sMatrix34::unit) {}
 
-int32_t cAdvClip::check(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < kHeaderBytes) {
-    std::fprintf(stderr, "ERROR: car clip of %zu bytes has no header\n", size);
-    return -1;
-  }
-  const int32_t frames = static_cast<int32_t>(le::get32(data));
-  if (frames < 0) {
-    std::fprintf(stderr, "ERROR: car clip claims %d frames\n", frames);
-    return -1;
-  }
-  const uint64_t needed = uint64_t{kHeaderBytes} + uint64_t{kFrameBytes} * static_cast<uint64_t>(frames);
-  if (static_cast<uint64_t>(size) < needed) {
-    std::fprintf(stderr, "ERROR: car clip of %zu bytes is shorter than its %d frames\n", size, frames);
-    return -1;
-  }
-  return frames;  // 0: nothing to play
-}
-
-void cAdvClip::adopt(std::unique_ptr<uint8_t[]> data, int32_t frames) {
-  pData = std::move(data);
-  pHeader = pData.get();
-  pFrames = pData.get() + kHeaderBytes;
-  slFrames = frames;
-}
-
 bool cAdvClip::initialize(const char* path) {
   terminate();
-  FILE* file = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
-    std::fprintf(stderr, "ERROR: car clip %s cannot be opened\n", path != nullptr ? path : "(null)");
-    return false;
-  }
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    std::fprintf(stderr, "ERROR: car clip %s cannot be measured\n", path);
-    return false;
-  }
-  auto data = std::make_unique<uint8_t[]>(size > 0 ? static_cast<size_t>(size) : 1u);
-  const size_t got = std::fread(data.get(), 1, static_cast<size_t>(size), file);
-  std::fclose(file);
-  const int32_t frames = check(data.get(), got);
-  if (frames <= 0) return false;
-  adopt(std::move(data), frames);
+  clip_file::Image image;
+  if (!clip_file::load(path, kLayout, image)) return false;
+  adopt(std::move(image));
   return true;
 }
 
 bool cAdvClip::initializeFromMemory(const uint8_t* data, size_t size) {
   terminate();
-  const int32_t frames = check(data, size);
-  if (frames <= 0) return false;
-  auto copy = std::make_unique<uint8_t[]>(size);
-  std::memcpy(copy.get(), data, size);
-  adopt(std::move(copy), frames);
+  clip_file::Image image;
+  if (!clip_file::copy(data, size, kLayout, image)) return false;
+  adopt(std::move(image));
   return true;
+}
+
+void cAdvClip::adopt(clip_file::Image image) {
+  pData = std::move(image.data);
+  pHeader = pData.get();
+  pFrames = pData.get() + kHeaderBytes;
+  slFrames = image.frames;
 }
 
 void cAdvClip::terminate() {

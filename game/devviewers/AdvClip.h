@@ -18,6 +18,9 @@
 #include "engine/math/zirn_matrix34.h"
 
 class cCarState;
+namespace clip_file {
+struct Image;
+}  // namespace clip_file
 
 class cAdvClip {
 public:
@@ -69,9 +72,7 @@ public:
   int32_t slFrames = 0;
 
 private:
-  // The frame count of a whole file, or -1 (with an ERROR) when it holds no clip.
-  static int32_t check(const uint8_t* data, size_t size);
-  void adopt(std::unique_ptr<uint8_t[]> data, int32_t frames);
+  void adopt(clip_file::Image image);
   // Matrix k of frame i (0 the body, 1 to 4 the wheels), decoded field by field.
   _sSerial::_sMatrix34 matrixAt(int32_t i, int k) const;
   // The body of frame i, an empty frame made upright at its fixed place.

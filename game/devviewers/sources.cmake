@@ -11,4 +11,5 @@ list(APPEND GAME_SOURCES
   devviewers/AdvClip.cpp
   devviewers/AdvEntity.cpp
   devviewers/AdvEntity_operators.cpp
+  devviewers/ClipFile.cpp
 )

@@ -32,11 +32,16 @@ std::unique_ptr<T> parse(Kind kind, const std::string& line, int32_t* used = nul
   return std::unique_ptr<T>(t);
 }
 
-TEST(DevviewersOperators, WordsUsedByEachOperator) {
-  cCarState car;
-  cCarState* cars[cAdvEntity::kCarSlots] = {&car, &car, &car, &car, &car, &car};
-  const std::unique_ptr<cCourse> course = pathCourse(straightPoints(10));
-  ContextScope scope(course.get(), cars);
+// Every car slot on one car state, the course's paths along +x.
+class DevviewersOperatorsInContext : public ::testing::Test {
+protected:
+  cCarState car_;
+  cCarState* cars_[cAdvEntity::kCarSlots] = {&car_, &car_, &car_, &car_, &car_, &car_};
+  const std::unique_ptr<cCourse> course_ = pathCourse(straightPoints(10));
+  ContextScope scope_{course_.get(), cars_};
+};
+
+TEST_F(DevviewersOperatorsInContext, WordsUsedByEachOperator) {
   const struct {
     Kind kind;
     const char* line;
@@ -80,11 +85,7 @@ TEST(DevviewersOperators, WordsUsedByEachOperator) {
   EXPECT_EQ(blend->fWeight, 0.5f);
 }
 
-TEST(DevviewersOperators, WordsThatBuildNothing) {
-  cCarState car;
-  cCarState* cars[cAdvEntity::kCarSlots] = {&car, &car, &car, &car, &car, &car};
-  const std::unique_ptr<cCourse> course = pathCourse(straightPoints(10));
-  ContextScope scope(course.get(), cars);
+TEST_F(DevviewersOperatorsInContext, WordsThatBuildNothing) {
   const struct {
     Kind kind;
     const char* line;
