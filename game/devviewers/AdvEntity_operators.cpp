@@ -1,8 +1,9 @@
 // The parsers of cAdvEntity: script words into value operators. Each works on the whole word
 // array with the index of its operator word, so that an operand's words are found behind the
 // words of the operand before it without a pointer ever leaving the array; a word at or past
-// the count is the empty word. An operand that is not built leaves its count of words at 1. Composites read their operands through the same parser, so the
-// nesting is as deep as the words allow (every level takes at least two of them).
+// the count is the empty word. An operand that is not built leaves its count of words at 1.
+// Composites read their operands through the same parser, so the nesting is as deep as the
+// words allow (every level takes at least two of them).
 #include <strings.h>
 
 #include <cstdint>
@@ -192,10 +193,10 @@ cActFloat* floatAt(const Words& w, int32_t k, cAdvEntity::FLOATCONVMODE mode, in
   }
   if (is(op, "STRIP")) {
     // No more nodes than words are left after the count: a claim allocates nothing.
-    const int32_t left = w.count - k - 2;
+    const int64_t left = int64_t{w.count} - k - 2;
     int32_t n = integer(arg(1));
     if (n < 0) n = 0;
-    if (n > left) n = left > 0 ? left : 0;
+    if (n > left) n = left > 0 ? static_cast<int32_t>(left) : 0;
     auto* v = new cActFloatStrip;
     v->create(n);
     for (int32_t i = 0; i < n; ++i) {
