@@ -1,9 +1,22 @@
-# Fuzz target of the developer viewers' readers: the recorded camera clip, taken from the bytes
-# and sampled into a camera before, at, inside and past its frames. Its seeds (a clip of 100
-# frames, a header claiming more frames than follow, a negative count) are in the corpus.
+# Fuzz targets of the developer viewers' readers: the recorded camera clip, taken from the bytes
+# and sampled into a camera before, at, inside and past its frames; the recorded car clip, taken
+# from the bytes and sampled into a car state before, at, between and past its frames; and the
+# operator parsers over a script line of up to 32 words, built in both modes, updated and
+# deleted. Their seeds (clips of tools/clipwriter, the operators' example lines) are written by
+# the demo-clip tests (DevviewersSeeds, with VANTOR_WRITE_GAME_CORPUS=1); the camera clip's first
+# three seeds (a clip of 100 frames, a header claiming more frames than follow, a negative
+# count) are kept as they were.
 if(TARGET game)
   vantor_fuzzer(devviewers_camera_clip_fuzz
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_camera_clip_fuzz.cpp
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_camera_clip_fuzz)
+  vantor_fuzzer(devviewers_car_clip_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_car_clip_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_car_clip_fuzz)
+  vantor_fuzzer(devviewers_operators_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_operators_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_operators_fuzz)
 endif()

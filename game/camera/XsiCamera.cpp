@@ -229,20 +229,20 @@ void cMultiViewCamera::updateGameOnboard(bool bPause) {
 void cMultiViewCamera::updateCustom(bool bPause) {
   if (pPositionOperator != nullptr) {
     pPositionOperator->update();
-    v3Position = pPositionOperator->value;
+    v3Position = pPositionOperator->vecValue;
   }
   if (pInterestOperator != nullptr) {
     pInterestOperator->update();
-    v3Interest = pInterestOperator->value;
+    v3Interest = pInterestOperator->vecValue;
   }
   if (pFovOperator != nullptr) {
     pFovOperator->update();
-    fFovY = pFovOperator->value;
+    fFovY = pFovOperator->fValue;
     bUpdateProjection = true;
   }
   if (pRollOperator != nullptr) {
     pRollOperator->update();
-    fRoll = pRollOperator->value;
+    fRoll = pRollOperator->fValue;
   } else {
     fRoll = 0.0f;
   }

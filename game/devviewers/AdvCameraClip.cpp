@@ -1,23 +1,17 @@
 #include "game/devviewers/AdvCameraClip.h"
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "game/camera/Camera.h"
-#include "game/util/FileUtil.h"
+#include "game/devviewers/ClipFile.h"
 #include "game/util/LittleEndian.h"
 
 namespace {
 
 using Vec = _sSerial::_sVector3d;
+using le::getFloat;
 
-float floatAt(const uint8_t* p) {
-  const uint32_t bits = le::get32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
+const clip_file::Layout kLayout = {cAdvCameraClip::kHeaderBytes, cAdvCameraClip::kFrameBytes, "camera clip"};
 
 struct Frame {
   Vec position, interest, up;
@@ -27,10 +21,10 @@ struct Frame {
 Frame frameAt(const uint8_t* frames, int32_t i) {
   const uint8_t* p = frames + static_cast<size_t>(i) * cAdvCameraClip::kFrameBytes;
   Frame f;
-  f.position = {floatAt(p), floatAt(p + 4), floatAt(p + 8)};
-  f.interest = {floatAt(p + 12), floatAt(p + 16), floatAt(p + 20)};
-  f.up = {floatAt(p + 24), floatAt(p + 28), floatAt(p + 32)};
-  f.fovY = floatAt(p + 36);
+  f.position = {getFloat(p), getFloat(p + 4), getFloat(p + 8)};
+  f.interest = {getFloat(p + 12), getFloat(p + 16), getFloat(p + 20)};
+  f.up = {getFloat(p + 24), getFloat(p + 28), getFloat(p + 32)};
+  f.fovY = getFloat(p + 36);
   return f;
 }
 
@@ -42,42 +36,25 @@ Vec mix(const Vec& a, const Vec& b, float t) {
 
 bool cAdvCameraClip::initialize(const char* path) {
   terminate();
-  FILE* file = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
-    std::fprintf(stderr, "ERROR: camera clip %s cannot be opened\n", path != nullptr ? path : "(null)");
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  std::fclose(file);
-  return initializeFromMemory(bytes.data(), bytes.size());
+  clip_file::Image image;
+  if (!clip_file::load(path, kLayout, image)) return false;
+  adopt(std::move(image));
+  return true;
 }
 
 bool cAdvCameraClip::initializeFromMemory(const uint8_t* data, size_t size) {
   terminate();
-  if (data == nullptr || size < kHeaderBytes) {
-    std::fprintf(stderr, "ERROR: camera clip of %zu bytes has no header\n", size);
-    return false;
-  }
-  const int32_t frames = static_cast<int32_t>(le::get32(data));
-  if (frames < 0) {
-    std::fprintf(stderr, "ERROR: camera clip claims %d frames\n", frames);
-    return false;
-  }
-  const uint64_t needed = uint64_t{kHeaderBytes} + uint64_t{kFrameBytes} * static_cast<uint64_t>(frames);
-  if (static_cast<uint64_t>(size) < needed) {
-    std::fprintf(stderr, "ERROR: camera clip of %zu bytes is shorter than its %d frames\n", size, frames);
-    return false;
-  }
-  if (frames == 0) return false;  // nothing to play: no clip
-  pData = std::make_unique<uint8_t[]>(size);
-  std::memcpy(pData.get(), data, size);
+  clip_file::Image image;
+  if (!clip_file::copy(data, size, kLayout, image)) return false;
+  adopt(std::move(image));
+  return true;
+}
+
+void cAdvCameraClip::adopt(clip_file::Image image) {
+  pData = std::move(image.data);
   pHeader = pData.get();
   pFrames = pData.get() + kHeaderBytes;
-  slFrames = frames;
-  return true;
+  slFrames = image.frames;
 }
 
 void cAdvCameraClip::terminate() {

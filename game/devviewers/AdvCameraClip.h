@@ -10,6 +10,9 @@
 #include <memory>
 
 class cCamera;
+namespace clip_file {
+struct Image;
+}  // namespace clip_file
 
 class cAdvCameraClip {
 public:
@@ -21,7 +24,7 @@ public:
   cAdvCameraClip(const cAdvCameraClip&) = delete;
   cAdvCameraClip& operator=(const cAdvCameraClip&) = delete;
 
-  // Reads the whole file (cFileUtil::fopen, "rb"); any earlier clip is freed first. False,
+  // Reads the whole file (cFileUtil::fopen, "rb") in one read; any earlier clip is freed first. False,
   // with no clip, for a missing or malformed file.
   bool initialize(const char* path);
   // The same over the bytes of a whole file.
@@ -37,6 +40,8 @@ public:
   int32_t getFrameCount() const { return slFrames; }
 
 private:
+  void adopt(clip_file::Image image);
+
   std::unique_ptr<uint8_t[]> pData;
   const uint8_t* pHeader = nullptr;
   const uint8_t* pFrames = nullptr;

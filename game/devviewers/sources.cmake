@@ -1,5 +1,15 @@
-# game/devviewers: the developer viewers and the demo-clip engine; so far the recorded camera
-# clip that the multi-view camera plays.
+# game/devviewers: the developer viewers and the demo-clip engine: the value animators and the
+# parsers that build them from script words, the entity tree, the recorded car and camera clips
+# (the camera clip is played by the multi-view camera) and the car clip player.
 list(APPEND GAME_SOURCES
+  devviewers/ActColor8.cpp
+  devviewers/ActFloat.cpp
+  devviewers/ActFloatZoomCarFov.cpp
+  devviewers/ActVector.cpp
   devviewers/AdvCameraClip.cpp
+  devviewers/AdvCarPlayer.cpp
+  devviewers/AdvClip.cpp
+  devviewers/AdvEntity.cpp
+  devviewers/AdvEntity_operators.cpp
+  devviewers/ClipFile.cpp
 )

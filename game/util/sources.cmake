@@ -4,7 +4,6 @@
 # bookkeeping, card copies, credits, the cabinet system), geometry, course paths and corners,
 # the wavelet transform, GIF and TGA images, the bad-word checker and the outline-text printer.
 list(APPEND GAME_SOURCES
-  util/ActionParam.cpp
   util/Arcade.cpp
   util/Arith.cpp
   util/Arith_shapes.cpp

@@ -399,24 +399,24 @@ TEST_F(DevCameraMultiView, GameChaseAndInCarModes) {
 
 TEST_F(DevCameraMultiView, OperatorsAndTheirOwnership) {
   auto* position = new cActVectorFix;
-  position->value = {1, 2, 3};
+  position->vecValue = {1, 2, 3};
   auto* interest = new cActVectorFix;
-  interest->value = {0, 2, 0};
+  interest->vecValue = {0, 2, 0};
   auto* roll = new cActFloatFix;
-  roll->value = 1.5707964f;
+  roll->fValue = 1.5707964f;
   EXPECT_EQ(cam_.attachPositionOperator(position, true), nullptr);
   EXPECT_EQ(cam_.attachInterestOperator(interest, true), nullptr);
   EXPECT_EQ(cam_.attachRollOperator(roll, true), nullptr);
   CountingFloat::destroyed = 0;
   auto* fov1 = new CountingFloat;
-  fov1->value = 0.6f;
+  fov1->fValue = 0.6f;
   cam_.attachFovOperator(fov1, true);
   auto* fov2 = new CountingFloat;
-  fov2->value = 0.9f;
+  fov2->fValue = 0.9f;
   EXPECT_EQ(cam_.attachFovOperator(fov2, true), nullptr) << "destroyed: null";
   EXPECT_EQ(CountingFloat::destroyed, 1);
   auto* fov3 = new CountingFloat;
-  fov3->value = 0.9f;
+  fov3->fValue = 0.9f;
   cActFloat* previous = cam_.attachFovOperator(fov3, false);
   EXPECT_EQ(previous, fov2) << "handed back to the caller";
   delete previous;

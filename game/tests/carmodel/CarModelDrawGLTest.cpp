@@ -31,6 +31,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/tests/carmodel/CarFrameFixture.h"
 #include "game/tests/carmodel/ReferenceCar.h"
+#include "game/tests/carmodel/TreeCarFixture.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CarExtrasDatabase.h"
@@ -205,69 +206,16 @@ TEST_F(CarModelDrawGLTest, PaintingAColourChangesTheBodyPixels) {
   EXPECT_EQ(differing(plain, carFrame(), 8), 0u);
 }
 
-const std::vector<mkscenedb::CarColour> kColours = {{"Frost White", 0xF0F0EC}, {"Ember Red", 0xB41418}};
-
 // The data tree's reference car built by the model from a storage of the files the tree holds,
 // seen from the side.
-class CarModelTreeGLTest : public carmodel_test::CarFrameFixture {
+class CarModelTreeGLTest : public carmodel_test::TreeCarFixture {
 protected:
-  void SetUp() override {
-    CarFrameFixture::SetUp();
-    if (!made_) return;
-    ASSERT_TRUE(mkscenedb::writeCarTree("data/CAR", "ARV_KITE", "BRN_HOUND"));
-    ASSERT_TRUE(mkscenedb::writePlateFiles("data/CAR", mkscenedb::plateTexts()));
-    ASSERT_TRUE(mkscenedb::writeCarExtras("data/CAR", kColours, {}));
-    ASSERT_TRUE(services_.start());
-    services_.startJobs(1);
-    db_ = carmodel_test::makeReferenceCarDB();
-    cCarData& car = db_->carLists[0][0];
-    for (const mkscenedb::CarColour& c : kColours) {
-      auto colour = std::make_unique<cCarColor>();
-      colour->pszName = tablevalue::copyText(c.name.c_str());
-      car.colors.push_back(std::move(colour));
-    }
-    car.nColorCount = static_cast<int32_t>(kColours.size());
-    camera_.vPosition = {7.0f, 0.7f, 0.0f};
-    camera_.vInterest = {0.0f, 0.6f, 0.0f};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {-1, 0, 0};
-    camera_.setLookAt();
-    camera_.setPerspective(0.8f, static_cast<float>(windowWidth()) / windowHeight(), 0.5f, 100.0f);
-    cResourceList wanted, present;
-    cCarModel::createResourceList(&spec_, true, true, true, true, false, &wanted);
-    for (unsigned long i = 0; i < wanted.getResourceNumber(); ++i) {
-      if (std::filesystem::exists(wanted.getResourceName(i))) {
-        present.addFile(wanted.getResourceName(i), wanted.getResourceType(i));
-      }
-    }
-    storage_.initialize(&present);
-    storage_.load(true);
-    ASSERT_TRUE(storage_.isCompletedLoad());
-    model_ = std::make_unique<cCarModel>(&spec_);
-    model_->create(0, 0, true, false, true, &storage_, nullptr, 0, false);
-    ASSERT_TRUE(model_->isCompletedLoading());
-    ASSERT_FALSE(model_->bodyObjects.empty());
-  }
-  void TearDown() override {
-    model_.reset();
-    storage_.destroy();
-    if (db_ != nullptr) db_->unpublish();
-    db_.reset();
-    services_.stop();
-    RendererFixture::TearDown();
-  }
   std::vector<uint8_t> carFrame(bool lights) {
     cCarState state = carmodel_test::referenceCarPose(0.0f);
     state.flags = lights ? cCarState::kFLAG_HEADLIGHT : 0u;
     model_->update(&state, true);
     return frame([&] { model_->draw(); });
   }
-
-  cCarSpec spec_ = carmodel_test::referenceCarSpec();
-  renderer_test::LoadingServices services_;
-  std::unique_ptr<carmodel_test::TreeCarDB> db_;
-  cResourceStorage storage_;
-  std::unique_ptr<cCarModel> model_;
 };
 
 TEST_F(CarModelTreeGLTest, CombinedAndUncombinedAgreeAndTheHeadlightsShow) {
