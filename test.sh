@@ -73,7 +73,9 @@ if ! diff <(thread_cases build/release) <(thread_cases build/tsan) >build/tsan/t
 fi
 echo "$(thread_cases build/tsan | wc -l) thread cases, the same as the release build's"
 stage "thread sanitizer tests"
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+# Races inside libraries built without ThreadSanitizer are not ours (tools/tsan-suppressions.txt).
+tsan_suppressions="$PWD/tools/tsan-suppressions.txt"
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$tsan_suppressions \
   ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
 
 if command -v clang++ >/dev/null; then
