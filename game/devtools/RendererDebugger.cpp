@@ -3,10 +3,12 @@
 #include "game/devtools/RendererDebugger.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/database/zirn_state.h"
+#include "engine/font/zirn_fix_draw.h"
 #include "engine/scene/zirn_scene.h"
 #include "game/devtools/TextureSelectorUI.h"
 #include "game/devtools/TextureUI.h"
@@ -37,6 +39,14 @@ const _sSerial::_sVector2d kPrintScale = {1.0f, 0.75f};
 
 // The width the output box keeps of the text printer; a 1023-character line fits.
 constexpr unsigned long kPrinterChars = 2048;
+// The folder the program's engine hooks give the debug overlay for its font: the printer's
+// metrics must come from the same file as the overlay's glyph pages.
+constexpr const char* kOverlayFontDir = "./data/FONT/";
+
+std::string overlayFontFolder() {
+  const std::string path = zirn::fixdraw::fontPath(kOverlayFontDir);
+  return path.substr(0, path.size() - std::strlen(zirn::fixdraw::kFontFileName));
+}
 
 // The developer build's debugger: made with the GUI's key table and text printer when nobody
 // made them yet (the renderer's terminate deletes both after the debugger).
@@ -49,7 +59,7 @@ iRendererDebugger* createRendererDebugger() {
   if (cUIFix::getInstance() == nullptr) {
     auto* fix = new cUIFix;
     cUIFix::_pInstance = fix;
-    fix->initialize(kPrinterChars, nullptr);
+    fix->initialize(kPrinterChars, overlayFontFolder().c_str());
   }
   return new cRendererDebugger;
 }
