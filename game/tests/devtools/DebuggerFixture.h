@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/tests/SceneDatabaseSupport.h"
@@ -34,6 +35,9 @@ protected:
     debugger->initialize();
   }
   void TearDown() override {
+    // The lists only point at what they list: it goes before the object system does.
+    for (kormelin::Object* o : objects_) o->unlink();
+    objects_.clear();
     renderer->pRendererDebugger = nullptr;
     delete debugger;
     debugger = nullptr;
@@ -70,6 +74,14 @@ protected:
     const _sSerial::_sVector2d s = control->getSize();
     click(p.x + s.x / 2.0f, p.y + s.y / 2.0f);
   }
+  // A schema object of the test's, named, released at the end.
+  template <class T>
+  T* make(const char* name) {
+    T* object = schema_test::make<T>();
+    object->setName(name);
+    objects_.push_back(object);
+    return object;
+  }
   static std::string pageOf(const iUIControl* control) {
     return control != nullptr && control->getParent() != nullptr ? control->getParent()->getName() : "";
   }
@@ -82,6 +94,7 @@ protected:
 
 private:
   cRenderer* previous_ = nullptr;
+  std::vector<kormelin::Object*> objects_;
 };
 
 }  // namespace devtools_test

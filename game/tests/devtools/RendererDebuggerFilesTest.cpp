@@ -45,16 +45,8 @@ protected:
   }
   void TearDown() override {
     for (uint32_t slot : slots_) _sSerial::_sSceneDatabase::eraseSceneDatabase(slot);
-    for (kormelin::Object* o : objects_) o->unlink();
     DebuggerFrames::TearDown();
     ASSERT_EQ(chdir(cwd_.c_str()), 0);
-  }
-  template <class T>
-  T* make(const char* name) {
-    T* object = schema_test::make<T>();
-    object->setName(name);
-    objects_.push_back(object);
-    return object;
   }
   _sSerial::_sTexture* texture(_sSerial::_sSceneDatabase* db, const char* name, uint16_t w, uint16_t h,
                                _sSerial::_sTextureImage* image) {
@@ -87,7 +79,6 @@ protected:
 
   vantortest::TempDir dir_{"vantor-devtools-"};
   std::string cwd_;
-  std::vector<kormelin::Object*> objects_;
   std::vector<uint32_t> slots_;
 };
 

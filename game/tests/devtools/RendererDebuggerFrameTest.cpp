@@ -30,21 +30,7 @@ using devtools_test::kXK_F2;
 using ui_test::SyntheticInput;
 using D = cRendererDebugger;
 
-class RendererDebuggerFrame : public DebuggerFrames {
-protected:
-  void TearDown() override {
-    for (kormelin::Object* o : objects_) o->unlink();
-    DebuggerFrames::TearDown();
-  }
-  template <class T>
-  T* make(const char* name) {
-    T* object = schema_test::make<T>();
-    object->setName(name);
-    objects_.push_back(object);
-    return object;
-  }
-  std::vector<kormelin::Object*> objects_;
-};
+class RendererDebuggerFrame : public DebuggerFrames {};
 
 // ---- Hot keys ----
 

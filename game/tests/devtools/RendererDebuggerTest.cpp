@@ -275,32 +275,14 @@ TEST_F(RendererDebuggerLayout, TheTabShowsOnlyTheTexturePageAndASecondInitialize
 
 class RendererDebuggerLists : public DebuggerFrames {
 protected:
-  _sSerial::_sState* state(const char* name) {
-    auto* s = schema_test::make<_sSerial::_sState>();
-    s->setName(name);
-    states_.push_back(s);
-    return s;
-  }
-  _sSerial::_sTexture* texture(const char* name) {
-    auto* t = schema_test::make<_sSerial::_sTexture>();
-    t->setName(name);
-    textures_.push_back(t);
-    return t;
-  }
-  // The lists only point at them: they go before the object system does.
-  void TearDown() override {
-    for (auto* s : states_) s->unlink();
-    for (auto* t : textures_) t->unlink();
-    DebuggerFrames::TearDown();
-  }
+  _sSerial::_sState* state(const char* name) { return make<_sSerial::_sState>(name); }
+  _sSerial::_sTexture* texture(const char* name) { return make<_sSerial::_sTexture>(name); }
   std::vector<std::string> groupNames() const {
     std::vector<std::string> names;
     for (const auto& g : debugger->getMaterialGroups()) names.push_back(g.strName);
     return names;
   }
   std::vector<_sSerial::_sState*> groupStates(size_t g) const { return debugger->getMaterialGroups()[g].vecState; }
-  std::vector<_sSerial::_sState*> states_;
-  std::vector<_sSerial::_sTexture*> textures_;
 };
 
 TEST_F(RendererDebuggerLists, MaterialGroupsKeepTheirOrderAndRemovalTakesEveryEntry) {
