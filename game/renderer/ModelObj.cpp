@@ -46,7 +46,8 @@ void cClonedResource::destroy() {
 void cClonedResource::attachToDebugger(const char* groupName) {
   iRendererDebugger* debugger = cRenderer::getDebugger();
   if (debugger == nullptr) return;
-  for (const auto& entry : materials) debugger->addMaterial(groupName, entry.second);
+  const std::string name = groupName != nullptr ? groupName : "";
+  for (const auto& entry : materials) debugger->addMaterial(name, entry.second);
 }
 
 void cClonedResource::detachFromDebugger() {

@@ -1,11 +1,15 @@
-// cRenderer's class-wide matrices, its debug output and the state services the shader
-// drivers read.
+// cRenderer's class-wide matrices, its debug output, the developer switch that makes its
+// debugger, and the state services the shader drivers read.
 #include "game/renderer/Renderer.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "engine/system/Interface.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/renderer/PostEffect.h"
+#include "game/renderer/seam/RendererDebugger.h"
 
 _sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
     {{0.5f, 0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
@@ -20,6 +24,26 @@ void cRenderer::outputDebugString(const char* /*format*/, ...) {}
 iRendererDebugger* cRenderer::getDebugger() {
   const cRenderer* renderer = getInstance();
   return renderer != nullptr ? renderer->pRendererDebugger : nullptr;
+}
+
+bool cRenderer::isDebuggerRequested() {
+  const char* value = std::getenv(kDebuggerSwitch);
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+bool cRenderer::createDebugger() {
+  if (pRendererDebugger == nullptr) {
+    pRendererDebugger = iRendererDebugger::create();
+    if (pRendererDebugger == nullptr) return false;
+    pRendererDebugger->initialize();
+    _sInterface::setMousePolling(true);
+  }
+  return true;
+}
+
+void cRenderer::destroyDebugger() {
+  delete pRendererDebugger;
+  pRendererDebugger = nullptr;
 }
 
 bool cRenderer::isEnableConfig(int32_t boolId) {

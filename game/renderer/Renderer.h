@@ -260,6 +260,16 @@ public:
 
   // The renderer debugger of the installed renderer; null in the cabinet build.
   static iRendererDebugger* getDebugger();
+  // The developer switch: the environment variable VANTOR_RENDERER_DEBUGGER set to "1".
+  static constexpr const char* kDebuggerSwitch = "VANTOR_RENDERER_DEBUGGER";
+  static bool isDebuggerRequested();
+  // Makes the debugger through the developer tools' creator, initialises it and switches the
+  // engine's mouse polling on (nothing when the renderer has one, or when no creator is linked
+  // in); true when the renderer then has a debugger. initialize calls it when the switch is on;
+  // the developer menu may call it too.
+  bool createDebugger();
+  // Deletes the debugger (terminate's first step).
+  void destroyDebugger();
 
   // ---- Settings ----
   // The settings read at set-up (owned), null before.
@@ -428,7 +438,7 @@ public:
   _sSerial::_sTexture* pToneTexture[kToneTextureCount] = {};
   _sSerial::_sTextureImage* pToneImage[kToneTextureCount] = {};
   uint32_t ulFrameTime = 0;
-  iRendererDebugger* pRendererDebugger = nullptr;  // never made in the cabinet build
+  iRendererDebugger* pRendererDebugger = nullptr;  // owned; made only by the developer switch
 
   // Frame buffers.
   cFrameBuffer* pMainFrameBuffer = nullptr;

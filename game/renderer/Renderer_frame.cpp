@@ -29,6 +29,8 @@
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ShadowLight.h"
 #include "game/renderer/ZorletaShader.h"
+#include "game/renderer/seam/RendererDebugger.h"
+#include "game/util/ui/UIInterface.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ void cRenderer::beginUpdate(bool refreshFrameTime) {
 }
 
 void cRenderer::endUpdate() {
+  // The debugger's frame, after every sequence has updated, on the 2D pass, whose screen
+  // matrix maps window pixels as the mouse reports them; the key table its edit boxes read
+  // first.
+  if (pRendererDebugger != nullptr) {
+    if (cUIInterface* keys = cUIInterface::getInstance()) keys->update();
+    pRendererDebugger->update(getRenderPass(kSCENE_MANAGER_ID_2D));
+  }
   cRenderPass* mainPass = getRenderPass(kSCENE_MANAGER_ID_MAIN);
   _sCamera* main = mainPass != nullptr ? mainPass->getAttachedCamera() : nullptr;
   if (main == nullptr) return;
@@ -348,6 +357,8 @@ void cRenderer::endDraw() {
     bHideDebugOverlay = !bHideDebugOverlay;
   }
   if (bHideDebugOverlay) _sFix::clear();
+  // The debugger's tree over the 2D pass, its light gizmo into the line art.
+  if (pRendererDebugger != nullptr) pRendererDebugger->draw(getRenderPass(kSCENE_MANAGER_ID_2D));
   // 8.
   if (pLineArt != nullptr) pLineArt->draw();
 }
@@ -516,8 +527,32 @@ void cRenderer::onBegin2D() {
   }
   cRenderPass* pass2D = getRenderPass(kSCENE_MANAGER_ID_2D);
   const _sCamera* main = pMainCamera;
+  // The debugger's composite page overrides the tone and the depth of field and adds sepia and
+  // blur to the combine.
+  float tone[3] = {fToneComposite, fToneLuminance, fToneChroma};
+  bool dof = bEnableDOF;
+  float dofScale = fDOFFocus;
+  float dofBias = fDOFFactor;
+  float dofBlur = fDOFBlur;
+  uint32_t combineFlag = ulStretchCombinerFlag;
+  if (const iRendererDebugger* debugger = pRendererDebugger) {
+    using D = iRendererDebugger;
+    if (debugger->isChecked(D::kCOMPOSITE_FORCED_TONE)) {
+      tone[0] = debugger->getSliderValue(D::kCOMPOSITE_CONTRAST);
+      tone[1] = debugger->getSliderValue(D::kCOMPOSITE_BRIGHTNESS);
+      tone[2] = debugger->getSliderValue(D::kCOMPOSITE_SATURATION);
+    }
+    if (debugger->isChecked(D::kCOMPOSITE_ENABLE_DOF)) {
+      dof = true;
+      dofScale = debugger->getSliderValue(D::kCOMPOSITE_DOF_DEPTH_SCALE);
+      dofBias = debugger->getSliderValue(D::kCOMPOSITE_DOF_DEPTH_BIAS);
+      dofBlur = debugger->getSliderValue(D::kCOMPOSITE_DOF_BLUR_OFFSET);
+    }
+    if (debugger->isChecked(D::kCOMPOSITE_SEPIA_FILTER)) combineFlag |= cPostEffect::kCOMBINER_SEPIA;
+    if (debugger->isChecked(D::kCOMPOSITE_BLUR)) combineFlag |= cPostEffect::kCOMBINER_BLUR;
+  }
   // 2.
-  if (bEnableDOF && pShadowFrameBuffer[0] != nullptr && pShadowFrameBuffer[1] != nullptr) {
+  if (dof && pShadowFrameBuffer[0] != nullptr && pShadowFrameBuffer[1] != nullptr) {
     _sScreenCoord viewport;
     _sRender::getViewport(&viewport);
     _sSerial::_sTexture* work[2] = {colourOf(pShadowFrameBuffer[0]), colourOf(pShadowFrameBuffer[1])};
@@ -529,9 +564,9 @@ void cRenderer::onBegin2D() {
       work[k]->parameterChanged = true;
     }
     const _sSerial::_sVector2d scale = postProjScale();
-    const _sSerial::_sVector2d offset = {fDOFBlur * scale.x, fDOFBlur * scale.y};
+    const _sSerial::_sVector2d offset = {dofBlur * scale.x, dofBlur * scale.y};
     pPostEffect->processDOF(const_cast<cFrameBuffer*>(glareTarget), pShadowFrameBuffer[0], pShadowFrameBuffer[1],
-                            fDOFFocus, fDOFFocus * fDOFFactor, offset, main != nullptr ? main->fNear : 1.0f,
+                            dofScale, dofScale * dofBias, offset, main != nullptr ? main->fNear : 1.0f,
                             main != nullptr ? main->fFar : 1000.0f);
     for (int k = 0; k < 2; ++k) {
       work[k]->minFilter = filters[k][0];
@@ -550,9 +585,9 @@ void cRenderer::onBegin2D() {
   _sRender::getViewport(&viewport);
   _sRender::setViewport(&stretchViewport);
   // 5.
-  pPostEffect->combine(ulStretchCombinerFlag, mainColour, colourOf(pGlareFrameBuffer[1]),
+  pPostEffect->combine(combineFlag, mainColour, colourOf(pGlareFrameBuffer[1]),
                        pMainFrameBuffer != nullptr ? pMainFrameBuffer->getDepthTexture() : nullptr, &vScreenOffset,
-                       vScreenMargin, fToneComposite, fToneLuminance, fToneChroma, main, &prevFrameCamera);
+                       vScreenMargin, tone[0], tone[1], tone[2], main, &prevFrameCamera);
   // 6.
   _sRender::setViewport(&viewport);
   _sRender::setEnableAlphaBlend(false);

@@ -154,6 +154,8 @@ void cRenderer::initialize(_sSceneManager* root, _sCamera* camera) {
   pGPUTimer = new cGPUTimer();
   pGPUTimer->initialize();
   bEnableGPUTimer = false;
+  // 16. Only a developer run asks for the debugger; the cabinet build never makes one.
+  if (isDebuggerRequested()) createDebugger();
 }
 
 cRenderPass* cRenderer::createPass(int32_t number, unsigned long packets, _sSceneFrameBuffer* target,
@@ -284,8 +286,11 @@ void cRenderer::createSceneManagers() {
 }
 
 void cRenderer::terminate() {
-  // 1. The 3D debug node, the renderer debugger and the debug overlays are never made here.
-  // The debug GUI's printer gives its cloned state back to the presets, so it goes before them.
+  // 1. The debugger first: its controls draw with the debug GUI's printer and key table, and
+  // it takes the scene-database hooks back before any database goes. The 3D debug node is never
+  // made here. The debug GUI's printer gives its cloned state back to the presets, so it goes
+  // before them.
+  destroyDebugger();
   if (cUIInterface::_pInstance != nullptr) deleteAndNull(cUIInterface::_pInstance);
   if (cUIFix::_pInstance != nullptr) deleteAndNull(cUIFix::_pInstance);
   deleteAndNull(pGPUTimer);

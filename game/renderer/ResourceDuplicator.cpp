@@ -63,7 +63,8 @@ void cResourceDuplicator::resetTexture() {
 void cResourceDuplicator::attachToDebugger(const char* groupName) {
   iRendererDebugger* debugger = cRenderer::getDebugger();
   if (debugger == nullptr) return;
-  for (const auto& entry : materialMap) debugger->addMaterial(groupName, entry.second);
+  const std::string name = groupName != nullptr ? groupName : "";
+  for (const auto& entry : materialMap) debugger->addMaterial(name, entry.second);
 }
 
 void cResourceDuplicator::detachFromDebugger() {

@@ -12,7 +12,8 @@
 //   lit     vertex colour x material colour under the two lights: each lights by its intensity
 //           where its direction points from it to the vertex ("g_m4InvProj" takes the vertex
 //           back to view space, where the lights are);
-//   normal  the view of a normal as a colour; error: opaque magenta.
+//   cube    a cube map sampled along the direction the normal slot carries (the developer
+//           tools' unfolded cube map); error: opaque magenta.
 #include "tools/mkgameshaders/ArbProgram.h"
 #include "tools/mkgameshaders/Families.h"
 
@@ -20,7 +21,7 @@ namespace mkgameshaders {
 
 namespace {
 
-enum Kind { kSprite, kGloss, kEnv, kYuv, kScroll, kCstm, kLit, kNormalView, kErrorKind };
+enum Kind { kSprite, kGloss, kEnv, kYuv, kScroll, kCstm, kLit, kCubeView, kErrorKind };
 
 constexpr const char* kKindName = "EF_KIND";
 constexpr const char* kColourIn = "EF_VERTEX_COLOR";
@@ -41,7 +42,7 @@ const EffectEntry kEntries[] = {
     {"anisotropyTrans", kEnv, true, false, true, "the anisotropy highlight, alpha-scaled"},
     {"YUVComposer", kYuv, false, true, false, "luminance and chroma maps composed to colour"},
     {"lightCone", kSprite, true, true, false, "a sprite of the colour map drawn as a light cone"},
-    {"cubeDev", kNormalView, false, false, false, "the normal as a colour"},
+    {"cubeDev", kCubeView, false, false, false, "a cube map sampled along the normal"},
     {"add", kSprite, true, true, false, "a sprite of the colour map"},
     {"addGg", kGloss, true, true, false, "a sprite with the gloss map added"},
     {"addGgA", kGloss, true, true, true, "an alpha-scaled sprite with the gloss map added"},
@@ -79,9 +80,9 @@ std::string vertexProgram(const EffectEntry& e) {
   transformRows(p, "pos", "g_m4WorldViewProj", 4, position);
   p << "MOV result.position, pos";
   if (e.kind == kErrorKind) return p.text();
-  if (e.kind == kNormalView) {
-    p << "MAD result.color.xyz, " + p.in("Normal", kNormal) + ", k.z, k.z";
-    p << "MOV result.color.w, k.x";
+  if (e.kind == kCubeView) {
+    p << "MOV result.texcoord[0], " + p.in("Normal", kNormal);
+    p << "MOV result.color, k.x";
     return p.text();
   }
   p.constant("float4", "g_f4MaterialColor");
@@ -154,6 +155,10 @@ std::string pixelProgram(const EffectEntry& e) {
     return p.text();
   }
   p << "TEMP t, g";
+  if (e.kind == kCubeView) {
+    p << "TEX result.color, fragment.texcoord[0], " + p.texture("sColorMap", "samplerCUBE") + ", CUBE";
+    return p.text();
+  }
   if (e.kind == kYuv) {
     p << "PARAM half = { 0.5, 0.5, 0.5, 0.0 }";
     p << "PARAM r = { 1.0, 0.0, 1.402, 0.0 }";

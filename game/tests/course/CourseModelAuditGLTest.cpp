@@ -208,7 +208,7 @@ TEST_F(CourseModelAuditBuildOnMesa, TreesAreTickedOnlyOnceTheBuildHasFinished) {
 // The debugger's material lists as the model fills and empties them.
 class MaterialDebugger : public debugger_fake::UiDebugger {
 public:
-  void addMaterial(const char* group, _sState* state) override { added.emplace_back(group, state); }
+  void addMaterial(const std::string& group, _sState* state) override { added.emplace_back(group, state); }
   void removeMaterial(_sState* state) override { removed.push_back(state); }
   std::vector<std::pair<std::string, _sState*>> added;
   std::vector<_sState*> removed;

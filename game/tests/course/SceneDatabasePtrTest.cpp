@@ -12,6 +12,7 @@
 #include "game/course/SceneDatabasePtr.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 #include "game/tests/course/CourseObjectsSupport.h"
 #include "game/tests/renderer/RendererFixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(SceneDatabaseHolder, TwoHoldersOwnSeparateCopies) {
   g.db->unlink();
 }
 
-class RecordingDebugger : public iRendererDebugger {
+class RecordingDebugger : public debugger_fake::QuietDebugger {
 public:
   void printf(const _sSerial::_sColor8&, const char* format, ...) override {
     char line[512];
@@ -117,8 +118,6 @@ public:
     va_end(args);
     lines.push_back(line);
   }
-  void addMaterial(const char*, _sSerial::_sState*) override {}
-  void removeMaterial(_sSerial::_sState*) override {}
   std::vector<std::string> lines;
 };
 

@@ -16,7 +16,26 @@
 
 namespace debugger_fake {
 
-class UiDebugger : public iRendererDebugger {
+// A renderer debugger that answers every call with nothing: no controls, no output, nothing
+// checked. Tests derive their recording debuggers from it.
+class QuietDebugger : public iRendererDebugger {
+public:
+  void initialize() override {}
+  void update(_sSceneManager*) override {}
+  void draw(_sSceneManager*) override {}
+  void printf(const _sSerial::_sColor8&, const char*, ...) override {}
+  void addMaterial(const std::string&, _sSerial::_sState*) override {}
+  void removeMaterial(_sSerial::_sState*) override {}
+  void addTexture(_sSerial::_sTexture*) override {}
+  void removeTexture(_sSerial::_sTexture*) override {}
+  iUIControl* getTopUI() override { return nullptr; }
+  iUIControl* getTabUI() override { return nullptr; }
+  bool isEnableVisible() const override { return false; }
+  bool isChecked(COMPOSITE_CHECK_BOX) const override { return false; }
+  float getSliderValue(COMPOSITE_SLIDER) const override { return 0.0f; }
+};
+
+class UiDebugger : public QuietDebugger {
 public:
   UiDebugger() {
     top.addChild(&tabs, iUIControl::kAPPEND);
@@ -35,8 +54,6 @@ public:
     va_end(args);
     lines.emplace_back(line);
   }
-  void addMaterial(const char*, _sSerial::_sState*) override {}
-  void removeMaterial(_sSerial::_sState*) override {}
   iUIControl* getTopUI() override { return &top; }
   iUIControl* getTabUI() override { return &tabs; }
   bool isEnableVisible() const override { return visible; }

@@ -13,14 +13,14 @@
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceDuplicator.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 #include "kormelin/System.h"
 
 namespace {
 
-class RecordingDebugger : public iRendererDebugger {
+class RecordingDebugger : public debugger_fake::QuietDebugger {
 public:
-  void printf(const _sSerial::_sColor8&, const char*, ...) override {}
-  void addMaterial(const char* groupName, _sSerial::_sState* material) override {
+  void addMaterial(const std::string& groupName, _sSerial::_sState* material) override {
     added.emplace_back(groupName, material);
   }
   void removeMaterial(_sSerial::_sState* material) override { removed.push_back(material); }

@@ -18,6 +18,7 @@
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/PathUtil.h"
@@ -27,10 +28,9 @@
 namespace {
 
 // Records the materials listed with the debugger, and those taken off again.
-class MaterialDebugger : public iRendererDebugger {
+class MaterialDebugger : public debugger_fake::QuietDebugger {
 public:
-  void printf(const _sSerial::_sColor8&, const char*, ...) override {}
-  void addMaterial(const char* group, _sSerial::_sState* material) override { added.emplace_back(group, material); }
+  void addMaterial(const std::string& group, _sSerial::_sState* material) override { added.emplace_back(group, material); }
   void removeMaterial(_sSerial::_sState* material) override { removed.push_back(material); }
   std::vector<std::pair<std::string, _sSerial::_sState*>> added;
   std::vector<_sSerial::_sState*> removed;

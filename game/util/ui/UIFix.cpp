@@ -167,9 +167,23 @@ void cUIFix::addText(const _sSerial::_sVector2d& pen, const _sSerial::_sVector2d
   const float margin = static_cast<float>(pFontDatabase->pDatabase->glyph_margin);
   _sFontGlyph glyph;
   glyph.pFontDatabase = pFontDatabase;
+  _sAttribute* attribute = pStrip->getAttribute();
   float x = pen.x;
   for (uint32_t i = 0; i < n; ++i) {
     if (!resolve(glyph, pwText[i])) continue;
+    // A glyph without ink (a blank) has no page: it only advances the pen.
+    if (glyph.pTexture == nullptr) {
+      x += static_cast<float>(glyph.pGlyph->cell_inc_x) * scale.x;
+      continue;
+    }
+    // Each glyph is drawn from its own glyph page: what was collected on another page is drawn
+    // first. The first page is drawn through the printer's own texture object.
+    _sSerial::_sTexture* page =
+        glyph.pTexture->getTextureImage() == pTexture->getTextureImage() ? pTexture : glyph.pTexture;
+    if (page != attribute->pTexture) {
+      flush();
+      attribute->pTexture = page;
+    }
     const uint32_t adds = ulVertexCount == 0 ? 11 : 12;
     if (ulVertexCount + adds > room) break;
     const float w = static_cast<float>(glyph.usWidth) * scale.x;

@@ -1,6 +1,7 @@
 // The debug GUI's text printer on the tests' Mesa, over the renderer set up on a scratch data
 // tree (its presets and the effect driver's text programs) and the overlay's glyph pages.
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIFix.h"
+#include "text/DatabaseWriter.h"
 
 namespace {
 
@@ -124,6 +126,53 @@ TEST_F(DebugUiFixOnMesa, ShadowLiesTwoScaledPixelsRightAndBelow) {
   EXPECT_GT(shadow.x1, text.x1);
   EXPECT_GT(shadow.y1, text.y1);
   EXPECT_EQ(shadow.x1 - text.x1, shadow.y1 - text.y1);
+}
+
+// A full font's glyphs fill several pages (tallest first): each glyph is drawn from its own
+// page, and a blank only moves the pen.
+TEST_F(DebugUiControlsOnMesa, GlyphsOfLaterPagesDrawFromTheirPageAndBlanksDrawNothing) {
+  // 16 x 16 pages: the tall "T" (no ink) fills page 0, the square "a" goes onto page 1.
+  dastel::DatabaseWriter writer(16, 16, 1);
+  writer.setMetrics(12, 12);
+  writer.setPageName("fix_pc_k");
+  const std::vector<uint8_t> empty(10 * 12, 0), ink(6 * 6, 255);
+  ASSERT_TRUE(writer.addGlyph('T', 8, 12, 0, 12, 10, 12, empty.data(), 10));
+  ASSERT_TRUE(writer.addGlyph('a', 8, 12, 0, 6, 6, 6, ink.data(), 6));
+  ASSERT_TRUE(writer.addGlyph(' ', 8, 12, 0, 0, 0, 0, nullptr, 0));
+  ASSERT_TRUE(writer.addGlyph('?', 8, 12, 0, 6, 6, 6, ink.data(), 6));
+  ASSERT_EQ(::mkdir(temp_.file("fonts").c_str(), 0700), 0);
+  ASSERT_TRUE(writer.write(temp_.file("fonts/fix_pc_k.dfz").c_str()));
+  mesa_test::ZuvoDir zuvo;
+  zuvo.point(temp_.path());
+  ASSERT_TRUE(_sFix::initialize(true, "fonts/"));
+  zuvo.restore();
+  fix_->initialize(16, (temp_.path() + "/fonts/").c_str());
+  ASSERT_TRUE(fix_->isReady());
+  ASSERT_TRUE(fix_->isKanji());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // "a", a blank and "a" again, 4 times the size: two squares one advance apart, none between.
+  fix_->addText({100, 200}, {4, 4}, _sSerial::_sColor8::fromARGB(255, 255, 0, 0),
+                _sSerial::_sColor8::fromARGB(0, 0, 0, 0), "%s", "a a");
+  fix_->flush();
+  glFinish();
+  const std::vector<uint8_t> rgba = readAll();
+  std::vector<int> columns;
+  for (int x = 0; x < kW; ++x) {
+    int red = 0;
+    for (int y = 0; y < kH; ++y) red += rgba[(static_cast<size_t>(y) * kW + x) * 4] > 128;
+    if (red > 4) columns.push_back(x);
+  }
+  ASSERT_FALSE(columns.empty()) << "the glyph of page 1 drew nothing";
+  // Two runs of red columns about 24 pixels wide, 64 apart (two advances of 8 at scale 4).
+  std::vector<std::pair<int, int>> runs;
+  for (int x : columns) {
+    if (runs.empty() || x != runs.back().second + 1) runs.push_back({x, x});
+    runs.back().second = x;
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NEAR(runs[1].first - runs[0].first, 64, 1);
+  EXPECT_NEAR(runs[0].second - runs[0].first, 24, 5);
 }
 
 // A control that counts its draws.
