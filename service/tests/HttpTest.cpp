@@ -5,9 +5,14 @@
 #include "service/tests/NetNamespace.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
@@ -208,6 +213,46 @@ TEST_F(HttpTest, SilentPeerTimesOutWith110) {
   EXPECT_EQ(drive(http2ReadResponseNb, 50), -100);
   EXPECT_EQ(http2GetError(handle_), 110);
   ovAbExSysSetClock(nullptr, nullptr);
+  server_->release();
+}
+
+// Moves fd to a descriptor number select cannot take (FD_SETSIZE or above); -1 when the
+// process may not hold one that high.
+int beyondSelect(int fd) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur <= FD_SETSIZE + 1 && limit.rlim_max > FD_SETSIZE + 1) {
+    limit.rlim_cur = FD_SETSIZE + 2;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  const int high = fcntl(fd, F_DUPFD, FD_SETSIZE);
+  if (high < 0) return -1;
+  close(fd);
+  return high;
+}
+
+TEST_F(HttpTest, AWaitThatCannotTakeTheSocketFailsTheReadAtOnceWithItsError) {
+  // The peer reads the request and stays silent: a receive would only ever find nothing.
+  serve([](const std::string&) { return FakeReply{{}, false, true}; });
+  handle_ = http2CreateHandle();
+  http2SetServerAddr(handle_, address("10.0.0.2"));
+  http2SetTimeOut(handle_, 5000, 5000, 5000);
+  http2SetRequest(handle_, &header_, "hello");
+  ASSERT_EQ(drive(http2ConnectServerNb), 0);
+  ASSERT_EQ(drive(http2SendRequestNb), 0);
+  http2SetResponseWork(handle_, &status_, &body_);
+  ASSERT_EQ(http2ReadResponseNb(handle_), 1);  // the buffer; the next call waits for the socket
+  ASSERT_EQ(handle_->recv.nPhase, 2);
+  const int high = beyondSelect(handle_->nSock);
+  if (high < 0) {
+    server_->release();
+    GTEST_SKIP() << "no descriptor at or above FD_SETSIZE";
+  }
+  handle_->nSock = high;
+  // The wait itself fails: that very call reports the socket's error, and the buffer goes back.
+  EXPECT_EQ(http2ReadResponseNb(handle_), -100);
+  EXPECT_EQ(http2GetError(handle_), EBADF);
+  EXPECT_EQ(handle_->recv.pBuf, nullptr);
+  EXPECT_EQ(handle_->recv.nPhase, 0);
   server_->release();
 }
 

@@ -251,6 +251,16 @@ TEST(ReplayCameraFileName, ResultsThatWouldNotFitGiveNoName) {
   const std::string folder = "./" + std::string(240, 'd') + "/path/x";
   cExecutor::createFileName("q7", folder.c_str(), false, "replay_cam", out);
   EXPECT_STREQ(out, "");
+  // The 256 bytes callers pass by default: a path of 255 characters is kept whole, one more
+  // gives no name. Written into a wider buffer, so only the limit decides.
+  const std::string file = "q7_replay_cam_f.kbo";
+  for (const size_t length : {size_t{255}, size_t{256}}) {
+    const std::string dir(length - std::strlen("/camera/") - file.size(), 'd');
+    char wide[300];
+    std::strcpy(wide, "stale");
+    cExecutor::createFileName("Q7", (dir + "/path/center.dat").c_str(), false, "replay_cam", wide);
+    EXPECT_STREQ(wide, length <= 255 ? (dir + "/camera/" + file).c_str() : "") << length;
+  }
   char small[20];
   cExecutor::createFileName("q7", "./a/path/b", false, "replay_cam", small, sizeof small);
   EXPECT_STREQ(small, "");

@@ -150,6 +150,43 @@ TEST_F(KelmCarSteer, TheNoseTurnsWithTheWheelAndTheTravelFollows) {
   EXPECT_FLOAT_EQ(car_.fRaceFrames, 40.0f * 60.0f / 120.0f) << "every frame at the shortest step";
 }
 
+TEST_F(KelmCarSteer, BrakingWhileSteeringRaisesTheAskedYawUntilTheSpeedTermIsFull) {
+  CAR_WORK& w = *car_.pWork;
+  // The yaw the wheel asks for at a pedal state, the car otherwise the same each time.
+  auto askedYaw = [&](float accel, float speed, float brake) {
+    w.fSteerDelayed = 0.5f;
+    w.fSteerSmooth = 0.5f;
+    w.fKick = w.fKickSmooth = 0.0f;  // no kick: the brake's own small term c applies too
+    w.fYawRate = 0.0f;
+    w.fHeading = 0.0f;
+    w.fAccel = w.fAccelSmooth = accel;
+    w.fSpeedRatio = speed;
+    w.fBrake = brake;
+    car_.stepYaw();
+    return w.fYawAccel;
+  };
+  struct Case {
+    float accel, speed, brake;
+    float ratio;  // with the brake to without
+  } const cases[] = {
+      // Low speed: the lift-and-speed term stays below 1 with the brake, which raises it by half
+      // its amount.
+      {0.0f, 0.1f, 0.5f, 1.25f * 1.005f},
+      {0.0f, 0.1f, 1.0f, 1.5f * 1.01f},
+      {0.5f, 0.15f, 0.5f, 1.25f * 1.005f},
+      // The brake lifts the term to its limit of 1 (1.6 x 0.51 = 0.816 without).
+      {0.0f, 0.2f, 1.0f, 1.01f / 0.816f},
+      // Already at the limit without the brake: only the small term remains.
+      {0.0f, 0.3f, 0.5f, 1.005f},
+  };
+  for (const Case& c : cases) {
+    const float free = askedYaw(c.accel, c.speed, 0.0f);
+    const float braked = askedYaw(c.accel, c.speed, c.brake);
+    ASSERT_GT(free, 0.0f) << c.speed;
+    EXPECT_NEAR(braked / free, c.ratio, 1e-4f) << "accel " << c.accel << " speed " << c.speed << " brake " << c.brake;
+  }
+}
+
 TEST_F(KelmCarSteer, TwoRunsGiveTheSameWork) {
   auto run = [](cKelmCar& car, TraceUi& ui) {
     CAR_WORK& w = *car.pWork;
@@ -171,6 +208,25 @@ TEST_F(KelmCarSteer, TwoRunsGiveTheSameWork) {
   run(other, ui_);
   EXPECT_EQ(std::memcmp(other.pWork, car_.pWork, sizeof(CAR_WORK)), 0);
   EXPECT_NE(car_.pWork->fHeading, 0.0f);
+}
+
+TEST_F(KelmCarSteer, AResetAfterDrivingStartsFromAClearedWorkRecord) {
+  CAR_WORK& w = *car_.pWork;
+  w.fSpeed = 0.5f * w.fVmax;
+  w.fSpeedRatio = 0.5f;
+  ui_.set(255, 0, -100);
+  for (int frame = 0; frame < 40; ++frame) car_.execKelmCar();
+  ASSERT_NE(w.fHeading, 0.0f);
+  ASSERT_NE(w.fSpeed, 0.0f);
+  car_.reset();
+  const cKelmCar fresh(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  EXPECT_EQ(std::memcmp(car_.pWork, fresh.pWork, sizeof(CAR_WORK)), 0) << "the work of a car just made";
+  EXPECT_EQ(w.fHeading, 0.0f);
+  EXPECT_EQ(w.fYawRate, 0.0f);
+  EXPECT_EQ(w.fSpeed, 0.0f);
+  EXPECT_EQ(std::memcmp(&car_.workSafe, &fresh.workSafe, sizeof(CAR_WORK)), 0) << "and its copy";
+  EXPECT_EQ(car_.slFrame, 0);
+  EXPECT_EQ(car_.slLastTick, cKelmCar::kNoTick);
 }
 
 TEST_F(KelmCarSteer, TheFirstTickStepsTheShortestTimeAndAnEarlierTimeOneSecond) {

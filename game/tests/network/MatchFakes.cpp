@@ -186,7 +186,9 @@ void FakeMatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort)
   }
   if (!answer) return;
   std::vector<uint8_t> reply = d;
-  le::put16(reply.data() + 18, static_cast<uint16_t>((sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0)));
+  const int fixed = answerFlags.load();
+  le::put16(reply.data() + 18,
+            static_cast<uint16_t>(fixed >= 0 ? fixed : (sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0)));
   (receivePort ? recv_ : send_).sendTo(reply, cabinet_.c_str(), cabinetPort_);
 }
 

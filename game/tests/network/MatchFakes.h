@@ -77,14 +77,15 @@ private:
 // The match server's UDP side. Registrations (tag 0x5052) come to the send port (kinds 1 and
 // 2) and hole-punching requests to the receive port; each is answered to the cabinet's address
 // and port with the flags of what has been confirmed (bit 0 the send port: a kind 1 came; bit 1
-// the receive port: a kind 2 came), the request's clock word echoed. Keep-alives and first
-// packets are counted.
+// the receive port: a kind 2 came), the request's clock word echoed, or with answerFlags when
+// that is set (0 and above). Keep-alives and first packets are counted.
 class FakeMatchUdpServer {
 public:
   bool start(const char* address, uint16_t sendPort, uint16_t recvPort, const char* cabinet, uint16_t cabinetPort);
   void stop();
 
   std::atomic<bool> answer{true};
+  std::atomic<int> answerFlags{-1};
   std::atomic<int> kind1{0};
   std::atomic<int> kind2{0};
   std::atomic<int> punchRequests{0};

@@ -620,6 +620,52 @@ const RestartCase kRestartCases[] = {{"registration", false, 4, 8000}, {"entry_a
 INSTANTIATE_TEST_SUITE_P(Cases, MatchInterfaceOstravRestarts, testing::ValuesIn(kRestartCases),
                          [](const testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
+// Registration answers that confirm some of the two ports, every answer the same: the flags,
+// what the cabinet then holds confirmed and the progress it is at once the answers were taken.
+struct RegistrationCase {
+  const char* name;
+  int flags;
+  bool receiveConfirmed;
+  bool sendConfirmed;
+  int32_t progress;
+};
+
+class MatchInterfaceOstravRegistration : public MatchInterfaceOstravTest,
+                                         public testing::WithParamInterface<RegistrationCase> {};
+
+TEST_P(MatchInterfaceOstravRegistration, EndsOnlyWhenBothPortsAreConfirmed) {
+  const RegistrationCase& c = GetParam();
+  udp_.answerFlags = c.flags;
+  // The passes run on the test's thread: the answers are taken and judged in one pass, seen
+  // right after it.
+  Online* match = begin({{-1, {login()}}});
+  match->getTCP()->init();
+  match->setProgressForPass(cMatchInterface::kPROGRESS_CONNECT);
+  ASSERT_TRUE(eventually([&] { return match->runPass() == cMatchInterface::kPROGRESS_REGISTER; }));
+  const cUDPClient* client = match->getUDPClient();
+  // Two answers at least: the hole punch's to the receive port and a registration's.
+  ASSERT_TRUE(eventually([&] {
+    return match->runPass() != cMatchInterface::kPROGRESS_REGISTER || client->slReplyCount >= 2;
+  }));
+  EXPECT_GE(client->slReplyCount, 1);
+  EXPECT_EQ(client->bRecvPortConfirmed, c.receiveConfirmed);
+  EXPECT_EQ(client->bSendPortConfirmed, c.sendConfirmed);
+  EXPECT_EQ(match->getProgress(), c.progress);
+  EXPECT_EQ(match->getAttempt(), 0) << "no deadline passed";
+}
+
+const RegistrationCase kRegistrationCases[] = {
+    {"nothing", 0, false, false, cMatchInterface::kPROGRESS_REGISTER},
+    {"send_port_only", cMatchInterfaceOstrav::kREG_SEND, false, true, cMatchInterface::kPROGRESS_REGISTER},
+    {"receive_port_only", cMatchInterfaceOstrav::kREG_RECV, true, false, cMatchInterface::kPROGRESS_REGISTER},
+    {"both_ports", cMatchInterfaceOstrav::kREG_SEND | cMatchInterfaceOstrav::kREG_RECV, true, true,
+     cMatchInterface::kPROGRESS_ENTRY},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MatchInterfaceOstravRegistration, testing::ValuesIn(kRegistrationCases),
+                         [](const testing::TestParamInfo<RegistrationCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(MatchInterfaceOstravTest, RegistrationTimeOutsWithoutTheFixedPortRebindTheReceiveSocket) {
   system_.Config.bOwnUdpPortFromHost = false;
   udp_.answer = false;

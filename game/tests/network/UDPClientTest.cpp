@@ -572,6 +572,91 @@ TEST_F(UDPClientNetTest, HolePunchingLeavesThroughTheBoundPortEverySixteenthSend
   client_->removeWatcher(&w);
 }
 
+// Jobs that hold the pool's workers until released: the first takes the worker the receive job
+// leaves free, the second waits in the queue. Released (and waited for) when it goes, so no
+// descriptor dies in the pool's hands.
+class HeldJobs {
+public:
+  explicit HeldJobs(cJobThread& pool) : pool_(pool) {
+    for (cJobDesc& job : jobs_) {
+      job.pJobFunc = &HeldJobs::hold;
+      job.pArg = &open_;
+    }
+  }
+  ~HeldJobs() {
+    release();
+    for (cJobDesc& job : jobs_) {
+      if (job.getState() == cJobDesc::kSTATE_QUEUED) pool_.cancelJob(&job);
+      eventually([&] { return job.isFinished(); });
+    }
+  }
+  HeldJobs(const HeldJobs&) = delete;
+  HeldJobs& operator=(const HeldJobs&) = delete;
+
+  // True once the first runs and the second is queued behind it.
+  bool take() {
+    pool_.addJob(&jobs_[0]);
+    if (!eventually([&] { return jobs_[0].getState() == cJobDesc::kSTATE_RUNNING; })) return false;
+    pool_.addJob(&jobs_[1]);
+    return jobs_[1].getState() == cJobDesc::kSTATE_QUEUED;
+  }
+  void release() { open_ = true; }
+
+private:
+  static int32_t hold(cJobDesc* job) {
+    const auto* open = static_cast<const std::atomic<bool>*>(job->pArg);
+    while (!open->load() && !job->isStopRequested()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 0;
+  }
+  cJobThread& pool_;
+  std::atomic<bool> open_{false};
+  cJobDesc jobs_[2];
+};
+
+// True when nothing holds the UDP port any more (a bind without address reuse succeeds).
+bool portIsFree(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  const cHostEntry any = entry("0.0.0.0", port);
+  const bool free = bind(fd, reinterpret_cast<const sockaddr*>(&any._addr), sizeof(any._addr)) == 0;
+  close(fd);
+  return free;
+}
+
+TEST_F(UDPClientNetTest, ARebindStopsTheReceiveJobForTheChangeAndRunsItAgainOnTheNewPort) {
+  constexpr uint16_t kNewPort = 13350;
+  ASSERT_TRUE(eventually([&] { return client_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
+  HeldJobs held(*pool_);
+  ASSERT_TRUE(held.take());
+  ASSERT_TRUE(client_->replaceReceiveSocket(kNewPort));
+  EXPECT_EQ(client_->getBoundPort(), kNewPort);
+  EXPECT_TRUE(portIsFree(kPort)) << "the old socket is closed";
+  // The receive job left its worker for the change (the queued job took it) and was queued
+  // again: it never reads a socket while it is replaced.
+  EXPECT_EQ(client_->jobDesc.getState(), cJobDesc::kSTATE_QUEUED);
+  EXPECT_TRUE(client_->isRunning());
+  held.release();
+  ASSERT_TRUE(eventually([&] { return client_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
+  cUDPWatcher w(0x4353, 33, 64);
+  client_->addWatcher(&w);
+  pair_->sendTo(datagram(0x4353, 33, 77), entry("192.168.66.49", kNewPort));
+  uint8_t out[33];
+  ASSERT_TRUE(eventually([&] { return w.getData(out); })) << "the job reads the new socket";
+  EXPECT_EQ(get32(out + 8), 77u);
+  client_->removeWatcher(&w);
+}
+
+TEST_F(UDPClientNetTest, ARebindOfAStoppedClientLeavesItsReceiveJobStopped) {
+  constexpr uint16_t kNewPort = 13351;
+  ASSERT_TRUE(eventually([&] { return client_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
+  client_->terminate();
+  ASSERT_EQ(client_->jobDesc.getState(), cJobDesc::kSTATE_DONE);
+  ASSERT_TRUE(client_->replaceReceiveSocket(kNewPort));
+  EXPECT_EQ(client_->getBoundPort(), kNewPort);
+  EXPECT_FALSE(client_->isRunning());
+  EXPECT_EQ(client_->jobDesc.getState(), cJobDesc::kSTATE_DONE) << "no job was started";
+  EXPECT_EQ(pool_->getQueuedCount(), 0);
+}
+
 TEST_F(UDPClientNetTest, TerminateReturnsOnlyOnceTheReceiveJobHasEnded) {
   EXPECT_TRUE(eventually([&] { return client_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
   client_->terminate();

@@ -173,6 +173,7 @@ TEST_F(CarTablesTest, ColoursTuningAndShopWithTheirTwins) {
   loadCars();
   const cCarData& car = car0();
   ASSERT_EQ(car.nColorCount, 1);
+  EXPECT_EQ(car.colors.size(), 1u);
   const cCarColor& red = *car.colors[0];
   EXPECT_EQ(red.ulNumber, 7u);
   EXPECT_STREQ(red.pszText5.get(), "t5");
@@ -182,7 +183,10 @@ TEST_F(CarTablesTest, ColoursTuningAndShopWithTheirTwins) {
   EXPECT_FLOAT_EQ(red.afChannel[3], 0.2f);
   EXPECT_STREQ(red.pszLocalName.get(), "LRed");
   EXPECT_STREQ(red.pszLocalText5.get(), "L5");
-  for (int g = 0; g < 5; ++g) EXPECT_EQ(car.anTuningCount[g], g == 2 ? 2 : 0) << g;
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_EQ(car.anTuningCount[g], g == 2 ? 2 : 0) << g;
+    EXPECT_EQ(car.tuning[g].size(), g == 2 ? 2u : 0u) << g;
+  }
   const cCarTuning& t = *car.tuning[2][0];
   EXPECT_EQ(t.ulValue[2], 3u);
   EXPECT_STREQ(t.pszText6.get(), "d");
@@ -195,6 +199,7 @@ TEST_F(CarTablesTest, ColoursTuningAndShopWithTheirTwins) {
   EXPECT_STREQ(t.pszLocalText11.get(), "LK");
   EXPECT_EQ(car.tuning[2][1]->pszLocalText3, nullptr);
   ASSERT_EQ(car.nShopCount, 2);
+  EXPECT_EQ(car.shop.size(), 2u) << "the shop holds the table's rows, no more";
   EXPECT_EQ(car.shop[0]->nPartID, 0x0305);
   EXPECT_EQ(car.shop[0]->slValue6, 6);
   EXPECT_STREQ(car.shop[0]->pszLocalText5.get(), "L5");
