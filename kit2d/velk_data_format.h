@@ -215,6 +215,8 @@ public:
   uint32_t keepRotation() const { return u32(12); }
   int32_t nodeIndex() const { return i32(16); }
   uint32_t momNum() const { return u32(20); }
+  // The stored offset of the table of module records (0 = none); mom(i) reads through it.
+  uint32_t ppMom() const { return u32(24); }
   _velqMom mom(uint32_t i) const { return entry<_velqMom>(20, 24, i); }
 };
 
@@ -267,6 +269,12 @@ public:
   // 9 resources only.
   uint32_t resourceType() const { return u32(128); }
   uint32_t resourceNum() const { return u32(132); }
+  // The stored offsets of the four lists' tables and of the momentum-list table (0 = none).
+  uint32_t ppResource() const { return u32(136); }
+  uint32_t ppMotion() const { return u32(144); }
+  uint32_t ppMorphMotion() const { return u32(152); }
+  uint32_t ppTexture() const { return u32(160); }
+  uint32_t ppMomList() const { return u32(184); }
   _velqResourceRef resource(uint32_t i) const { return entry<_velqResourceRef>(132, 136, i); }
   uint32_t motionNum() const { return u32(140); }
   _velqResourceRef motion(uint32_t i) const { return entry<_velqResourceRef>(140, 144, i); }
@@ -304,6 +312,9 @@ public:
   int32_t noticeA() const { return i32(40); }
   int32_t noticeB() const { return i32(44); }
   uint32_t chainNum() const { return u32(48); }
+  // The stored offsets of the chain and leaf-control tables (0 = none).
+  uint32_t ppChain() const { return u32(52); }
+  uint32_t ppLeafControl() const { return u32(68); }
   _velqBranchChain chain(uint32_t i) const { return entry<_velqBranchChain>(48, 52, i); }
   int32_t sortGroup() const { return i32(56); }
   int32_t repeatNum() const { return i32(60); }
@@ -327,6 +338,9 @@ public:
   float endTime() const { return f32(24); }
   uint32_t noticeNum() const { return u32(28); }
   // Ordered by time.
+  // The stored offsets of the notice and branch tables (0 = none).
+  uint32_t ppNotice() const { return u32(32); }
+  uint32_t ppBranch() const { return u32(40); }
   _velqTrunkNotice notice(uint32_t i) const { return entry<_velqTrunkNotice>(28, 32, i); }
   uint32_t branchNum() const { return u32(36); }
   _velqBranchControl branch(uint32_t i) const { return entry<_velqBranchControl>(36, 40, i); }

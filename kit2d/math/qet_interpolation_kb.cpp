@@ -141,7 +141,9 @@ float QetInterpolationKBSpline::Ease(float u, float a, float b) {
   }
   const float k = 1.0f / (2.0f - a - b);
   if (u < a) return (k / a) * u * u;
-  if (u < 1.0f - b) return k * (2.0f * u - a);
+  // At u = 1 - b both pieces give 1 - k b; taking the straight one there keeps an end without
+  // easing (b = 0, reached at u = 1) from dividing by zero.
+  if (u <= 1.0f - b) return k * (2.0f * u - a);
   const float v = 1.0f - u;
   return 1.0f - (k / b) * v * v;
 }

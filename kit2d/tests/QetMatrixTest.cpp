@@ -174,19 +174,21 @@ TEST(QetMatrixTranslate, MovesInTheMatrixOwnFrameInAllFourRows) {
   QetMatrix t{};
   EXPECT_EQ(QetMatrixTranslate(&t, &v, &a), &t);
   EXPECT_EQ(t.m[15], 4.0f + 1.0f + 2.0f + 3.0f);
-  // One component at a time is the same as all three.
-  QetMatrix x = sample(), y = sample(), z = sample(), xyz = sample();
-  QetMatrixTranslateX(&x, 2.0f);
-  QetMatrixTranslateY(&y, -1.0f);
-  QetMatrixTranslateZ(&z, 0.5f);
-  QetMatrixTranslateXYZ(&xyz, 2.0f, 0.0f, 0.0f);
-  expectSame(x, xyz);
-  xyz = sample();
-  QetMatrixTranslateXYZ(&xyz, 0.0f, -1.0f, 0.0f);
-  expectSame(y, xyz);
-  xyz = sample();
-  QetMatrixTranslateXYZ(&xyz, 0.0f, 0.0f, 0.5f);
-  expectSame(z, xyz);
+  // One component at a time is the same as all three, the bottom row included.
+  for (const QetMatrix& from : {sample(), of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}) {
+    QetMatrix x = from, y = from, z = from, xyz = from;
+    QetMatrixTranslateX(&x, 2.0f);
+    QetMatrixTranslateY(&y, -1.0f);
+    QetMatrixTranslateZ(&z, 0.5f);
+    QetMatrixTranslateXYZ(&xyz, 2.0f, 0.0f, 0.0f);
+    expectSame(x, xyz);
+    xyz = from;
+    QetMatrixTranslateXYZ(&xyz, 0.0f, -1.0f, 0.0f);
+    expectSame(y, xyz);
+    xyz = from;
+    QetMatrixTranslateXYZ(&xyz, 0.0f, 0.0f, 0.5f);
+    expectSame(z, xyz);
+  }
 }
 
 TEST(QetMatrixScale, ScalesTheLocalAxesInAllFourRows) {

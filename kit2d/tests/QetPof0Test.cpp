@@ -253,6 +253,49 @@ TEST(QetPof0Walk, RefusesTablesAndPositionsOutsideTheImageChangingNothing) {
   EXPECT_EQ(QetPOF0_ManualClrAdrInfo(nullptr, nullptr, 0, 0), 0);
 }
 
+TEST(QetPof0Walk, CountsLongRunsOfOneByteEntriesWordForWord) {
+  // A table at 16 (before the words it lists): a two-byte entry to the word at 64, then eight
+  // one-byte entries of 63 words each, so that the last word lies at 64 + 8 x 252 = 2080.
+  Bytes table(16, 0);
+  table[0] = 0x10, table[4] = 0x80, table[5] = 0x10;
+  std::fill(table.begin() + 6, table.begin() + 14, 0x7F);
+  for (uint32_t size : {2080u, 2083u, 2084u, 2200u}) {
+    Bytes image(size, 0);
+    std::copy(table.begin(), table.end(), image.begin() + 16);
+    for (uint32_t at = 64; at + 4 <= size; at += 4) QetStoreU32(image.data() + at, 0x01020304u + at);
+    const Bytes before = image;
+    const int expected = size >= 2084 ? 1 : 0;
+    EXPECT_EQ(QetPOF0_ManualClrAdrInfo(QetChunkOf(image.data()), QetChunkOf(image.data() + 16), 0, size), expected)
+        << size;
+    EXPECT_EQ(QetPOF0_ManualInitialize(QetChunkOf(image.data()), QetChunkOf(image.data() + 16), 1, size), expected)
+        << size;
+    std::vector<uint32_t> words;
+    if (expected == 1) {
+      for (uint32_t w = 64; w <= 2080; w += 252) words.push_back(w);
+    }
+    EXPECT_EQ(swappedWords(before, image), words) << size;
+  }
+  // Sixty one-byte entries of one word each from the start: words 4 to 240, the table behind
+  // them at 244; a sixty-first entry reaches the table itself.
+  for (uint32_t n : {60u, 61u}) {
+    Bytes t((4 + n + 3) & ~3u, 0);
+    std::fill(t.begin() + 4, t.begin() + 4 + n, 0x41);
+    QetStoreU32(t.data(), static_cast<uint32_t>(t.size()));
+    int result = -1;
+    const std::vector<uint32_t> words = listed(imageWith(t, 244), &result);
+    EXPECT_EQ(result, n == 60 ? 1 : 0) << n;
+    EXPECT_EQ(words.size(), n == 60 ? 60u : 0u) << n;
+  }
+  // A run of eight that reaches into a table lying between the words: refused.
+  Bytes image(64, 0);
+  QetStoreU32(image.data() + 20, 16);
+  std::fill(image.begin() + 24, image.begin() + 32, 0x41);
+  const Bytes before = image;
+  EXPECT_EQ(QetPOF0_ManualInitialize(QetChunkOf(image.data()), QetChunkOf(image.data() + 20), 1, 64), 0);
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(QetPOF0_ManualClrAdrInfo(QetChunkOf(image.data()), QetChunkOf(image.data() + 20), 0, 64), 0);
+}
+
 TEST(QetPof0Walk, TheReverseWalkNeverWrites) {
   Image image = imageWith(packed({0, 8, 60}, 64), 64);
   const Bytes before = image.bytes;

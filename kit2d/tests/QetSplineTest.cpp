@@ -88,6 +88,28 @@ TEST(QetSplineTangents, TensionOneStopsTheCurveAtItsKey) {
   EXPECT_FLOAT_EQ(t._pKeys[0].tangentOut[0], 1.5f * 10.0f);
   EXPECT_FLOAT_EQ(t._pKeys[0].tangentOut[1], 1.5f * (5.0f - 5.0f) + 5.0f);
   EXPECT_FLOAT_EQ(t._pKeys[2].tangentIn[0], 1.5f * (0.0f - 10.0f));
+  // Each open end takes its own key's tension.
+  Key tense[3] = {loose[0], loose[1], loose[2]};
+  tense[0].tension = 0.5f;
+  tense[2].tension = 0.75f;
+  QetInterpolationKBSpline e(tense, 3);
+  EXPECT_FLOAT_EQ(e._pKeys[0].tangentOut[0], 0.5f * 1.5f * 10.0f);
+  EXPECT_FLOAT_EQ(e._pKeys[2].tangentIn[0], 0.25f * 1.5f * (0.0f - 10.0f));
+  EXPECT_FLOAT_EQ(e._pKeys[1].tangentIn[1], 5.0f);
+}
+
+TEST(QetSplineTangents, InteriorKeysWeighTheirIntervalsContinuityAndBias) {
+  // Intervals of 10 and 20: the incoming tangent takes 10 / 30 of the sum, the outgoing 20 / 30.
+  Key keys[3] = {key(0.0f, 0.0f, 0.0f, 0.0f), key(10.0f, 6.0f, 0.0f, 0.0f), key(30.0f, 9.0f, 0.0f, 0.0f)};
+  keys[1].tension = 0.5f;
+  keys[1].continuity = 0.5f;
+  keys[1].bias = 0.25f;
+  QetInterpolationKBSpline s(keys, 3);
+  const float din = 6.0f, dout = 3.0f, ten = 0.5f, con = 0.5f, bia = 0.25f;
+  EXPECT_FLOAT_EQ(s._pKeys[1].tangentIn[0],
+                  10.0f / 30.0f * (ten * (1 - con) * (1 + bia) * din + ten * (1 + con) * (1 - bia) * dout));
+  EXPECT_FLOAT_EQ(s._pKeys[1].tangentOut[0],
+                  20.0f / 30.0f * (ten * (1 + con) * (1 + bia) * din + ten * (1 - con) * (1 - bia) * dout));
 }
 
 TEST(QetSplineTangents, ClosedEndsTakeTheirNeighboursAcrossTheSeam) {
@@ -120,6 +142,16 @@ TEST(QetSplineEase, SlowsBothEndsAndScalesLargeEases) {
       {0.9f, 0.0f, 0.25f, 1.0f - (1.0f / 1.75f / 0.25f) * 0.01f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(QetInterpolationKBSpline::Ease(c.u, c.a, c.b), c.out) << c.u;
+  // Easing at one end only reaches that end's value exactly, not 1 - (k / 0) x 0.
+  EXPECT_EQ(QetInterpolationKBSpline::Ease(1.0f, 0.5f, 0.0f), 1.0f);
+  EXPECT_EQ(QetInterpolationKBSpline::Ease(0.0f, 0.0f, 0.5f), 0.0f);
+  // So a curve eased out of one key and not into the next passes that key at its time.
+  const Key one[3] = {key(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f), key(10.0f, 4.0f, 2.0f, 0.0f),
+                      key(20.0f, 8.0f, 0.0f, 0.0f)};
+  QetInterpolationKBSpline oneSided(one, 3);
+  const KfVector atKey = at(oneSided, 10.0f);
+  EXPECT_FLOAT_EQ(atKey.x, 4.0f);
+  EXPECT_FLOAT_EQ(atKey.y, 2.0f);
   // Eased keys slow the segment between them: at u = 0.25 the eased parameter is 0.125.
   const Key keys[2] = {key(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f), key(8.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f)};
   QetInterpolationKBSpline s(keys, 2);
@@ -141,6 +173,18 @@ TEST(QetSplineRefusal, NeedsTwoKeysAndGivesTheOriginWithout) {
   QetInterpolationKBSpline s;
   EXPECT_EQ(s.GetState(), 0);
   EXPECT_EQ(at(s, 1.0f).x, 0.0f);
+  // The origin is written, whatever the target held.
+  KfVector held{5.0f, 6.0f, 7.0f, 8.0f};
+  s.GetPosition(held, 1.0f);
+  EXPECT_EQ(held.x, 0.0f);
+  EXPECT_EQ(held.y, 0.0f);
+  EXPECT_EQ(held.z, 0.0f);
+  EXPECT_EQ(held.w, 8.0f);
+  float hx = 1.0f, hy = 2.0f, hz = 3.0f;
+  s.GetPosition(hx, hy, hz, 1.0f);
+  EXPECT_EQ(hx, 0.0f);
+  EXPECT_EQ(hy, 0.0f);
+  EXPECT_EQ(hz, 0.0f);
   ASSERT_EQ(s.Create(keys, 2), 1);
   // One key (or none) replaces the curve by none: state 0, no keys, the origin.
   EXPECT_EQ(s.Create(keys, 1), 0);

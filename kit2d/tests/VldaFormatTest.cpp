@@ -98,6 +98,10 @@ TEST(VldaFormatSolve, RefusesHeadersWithTheirExactLines) {
        "[Velk][Err]VLDA(Velostra Native Data) Version is incorrect.\n"
        "[Velk][Err] -> Morvine : Ver20040831 R2.\n"
        "[Velk][Err] -> VLDA    : Ver20040831 R1.\n"},
+      {"revision 15", [](Bytes& b) { setWord(b, 16, 2004083115); },
+       "[Velk][Err]VLDA(Velostra Native Data) Version is incorrect.\n"
+       "[Velk][Err] -> Morvine : Ver20040831 R2.\n"
+       "[Velk][Err] -> VLDA    : Ver20040831 R15.\n"},
       {"version 0", [](Bytes& b) { setWord(b, 16, 0); },
        "[Velk][Err]VLDA(Velostra Native Data) Version is incorrect.\n"
        "[Velk][Err] -> Morvine : Ver20040831 R2.\n"
@@ -208,6 +212,9 @@ TEST(VldaFormatGraph, RefusesTablesRecordsAndIndicesOutsideTheGraph) {
        "[Velk][Err]VLDA module record lies outside the data.\n"},
       {"parameter block longer than the data", [p](Bytes& b) { setWord(b, p.mom0 + 20, 0x00100000); },
        "[Velk][Err]VLDA parameter block lies outside the data.\n"},
+      {"parameter block of paramNum words past the end",
+       [p, size](Bytes& b) { setWord(b, p.mom0 + 20, (size - word(b, p.mom0 + 24)) / 4 + 1); },
+       "[Velk][Err]VLDA parameter block lies outside the data.\n"},
       {"parameter block missing", [p](Bytes& b) { setWord(b, p.mom0 + 24, 0); },
        "[Velk][Err]VLDA parameter block is missing.\n"},
   };
@@ -276,8 +283,12 @@ TEST(VldaFormatGetters, AnswerNothingOutOfRangeOrForNoImage) {
   EXPECT_EQ(VelkGetTrunkParam(&s.header, 2), 0xA2u);
   EXPECT_EQ(VelkGetTrunkParam(&s.header, 3), 0u);
   EXPECT_TRUE(VelkGetTrunkData(&s.header, 0));
-  // A null block: no trunk record although 1 < trunkNum.
+  // A null block: no trunk record although 1 < trunkNum, whatever the header's word 8 (where
+  // a block at offset 0 would keep its record's offset) holds.
   EXPECT_FALSE(VelkGetTrunkData(&s.header, 1));
+  setWord(bytes, 8, VelkGetTrunkData(&s.header, 0).offset());
+  EXPECT_FALSE(VelkGetTrunkData(&s.header, 1));
+  setWord(bytes, 8, 0);
   EXPECT_TRUE(VelkGetTrunkData(&s.header, 2));
   EXPECT_FALSE(VelkGetTrunkData(&s.header, 3));
   EXPECT_FALSE(VelkGetTrunkData(&s.header, 0xFFFFFFFF));
@@ -303,6 +314,17 @@ TEST(VldaFormatGetters, AnswerNothingOutOfRangeOrForNoImage) {
   EXPECT_FALSE(t.branch(0).leafControl(2));
   EXPECT_FALSE(_velqMom().param());
   EXPECT_FALSE(t.branch(0).leafControl(0).momList(1).mom(0).param());  // no block
+  // A reference in the image's last word has no default pattern to read.
+  Bytes last = sampleWriter().write().bytes;
+  const uint32_t size = static_cast<uint32_t>(last.size());
+  const uint32_t refs = word(last, t.branch(0).leafControl(0).offset() + 136);
+  setWord(last, refs, size - 4);
+  const Solved e = solve(last);
+  ASSERT_TRUE(e.header) << e.out;
+  const _velqResourceRef end = VelkGetTrunkData(&e.header, 0).branch(0).leafControl(0).resource(0);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end.offset(), size - 4);
+  EXPECT_EQ(end.defaultPattern(), -1);
   EXPECT_EQ(_velqBranchControl().offset(), 0u);
   EXPECT_EQ(_velqBranchControl().bytes(), nullptr);
 
@@ -408,13 +430,26 @@ TEST(VldaFormatRecords, ReadEveryFieldAtItsOffset) {
       {"mom startTime", p.mom1, 12, [&] { return bits(m.startTime()); }},
       {"mom endTime", p.mom1, 16, [&] { return bits(m.endTime()); }},
       {"paramNum", p.mom1, 20, [&] { return m.paramNum(); }},
+      {"ppNotice", p.trunk0, 32, [&] { return t.ppNotice(); }},
+      {"ppBranch", p.trunk0, 40, [&] { return t.ppBranch(); }},
+      {"ppChain", p.branch0, 52, [&] { return b.ppChain(); }},
+      {"ppLeafControl", p.branch0, 68, [&] { return b.ppLeafControl(); }},
+      {"ppResource", p.leaf0, 136, [&] { return l.ppResource(); }},
+      {"ppMotion", p.leaf0, 144, [&] { return l.ppMotion(); }},
+      {"ppMorphMotion", p.leaf0, 152, [&] { return l.ppMorphMotion(); }},
+      {"ppTexture", p.leaf0, 160, [&] { return l.ppTexture(); }},
+      {"ppMomList", p.leaf0, 184, [&] { return l.ppMomList(); }},
+      {"ppMom", p.list1, 24, [&] { return ml.ppMom(); }},
+      {"pParam", p.mom1, 24, [&] { return m.pParam(); }},
       {"resource index", p.ref0, 0, [&] { return static_cast<uint32_t>(l.resource(0).index()); }},
       {"resource default pattern", p.ref0, 4, [&] { return static_cast<uint32_t>(l.resource(0).defaultPattern()); }},
   };
   // Each word gets a value of its own; count and index fields keep theirs, so that navigation
   // still finds the records.
   const std::string keep = "noticeNum branchNum chainNum leafControlNum resourceNum motionNum morphMotionNum "
-                           "textureNum momListNum momNum chainTarget coordBranch attachIndex paramNum leafFlags";
+                           "textureNum momListNum momNum chainTarget coordBranch attachIndex paramNum leafFlags "
+                           "ppNotice ppBranch ppChain ppLeafControl ppResource ppMotion ppMorphMotion ppTexture "
+                           "ppMomList ppMom pParam";
   uint32_t value = 0x11000000;
   for (const Field& f : fields) {
     if (keep.find(f.name) == std::string::npos) setWord(bytes, f.record + f.at, value += 0x010203);
