@@ -57,6 +57,7 @@
 #include "game/app/seam/RaceScreens.h"
 #include "game/app/seam/RivalTable.h"
 #include "game/app/seam/StoreMonitor.h"
+#include "game/devtools/seam/NetIconDisplay.h"
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/seam/CarPartsSeam.h"
@@ -248,9 +249,17 @@ const Seam kSeams[] = {
     {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
     {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, nullptr, "the 2D layer's race screens", false},
     {"iCommIcon", [] { return classOf(iCommIcon::get()); }, nullptr, "the 2D screens' network status icon (cVost2DCommunicate)", false},
-    {"iRendererDebugger",
+    // The developer tools link their creator into every build; the cabinet's run makes no
+    // debugger (only VANTOR_RENDERER_DEBUGGER=1 asks the renderer for one), so its pointer stays
+    // empty here.
+    {"iRendererDebugger::creator",
+     [] { return iRendererDebugger::getCreator() != nullptr ? classMade(iRendererDebugger::create()) : ""; },
+     "cRendererDebugger", "the developer tools' renderer debugger", false},
+    {"cRenderer::pRendererDebugger",
      [] { return cRenderer::getInstance() != nullptr ? classOf(cRenderer::getInstance()->pRendererDebugger) : ""; }, nullptr,
-     "the developer tools' renderer debugger", false},
+     "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
+    {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
+     "the 2D layer's network icons, which the renderer debugger's switch shows", false},
     {"g_VelkDataInstTable",
      [] { return g_VelkDataInstTable.isComplete() ? std::string("a complete table") : ""; }, nullptr,
      "the 2D kit's data instance (VelkDataInst)", false},

@@ -21,6 +21,7 @@
 #include "game/particles/SparkParticles.h"
 #include "game/particles/WaysideParticles.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/tests/fakes/DebuggerFakes.h"
 #include "game/tests/particles/ParticleFixture.h"
 #include "game/util/Strip.h"
 
@@ -151,11 +152,10 @@ TEST_F(ParticleKind, ScreenPositionOfTheInterestIsTheViewCentre) {
 }
 
 // A debugger that records the materials listed with it.
-class MaterialDebugger : public iRendererDebugger {
+class MaterialDebugger : public debugger_fake::QuietDebugger {
 public:
-  void printf(const _sSerial::_sColor8&, const char*, ...) override {}
-  void addMaterial(const char* group, _sSerial::_sState* material) override {
-    log.push_back(std::string("add ") + group + " " + material->getName());
+  void addMaterial(const std::string& group, _sSerial::_sState* material) override {
+    log.push_back("add " + group + " " + material->getName());
     listed = material;
   }
   void removeMaterial(_sSerial::_sState* material) override {
