@@ -275,8 +275,13 @@ TEST_F(AnimRegistryThreads, ABackgroundLoadIsPolledToCompletion) {
   const Bytes image = named("walk");
   AnimDatabase::LoadObj request;
   request.set(const_cast<unsigned char*>(image.data()), image.size(), 0);
-  ASSERT_TRUE(request.create());
-  EXPECT_FALSE(request.create()) << "not twice while pending";
+  {
+    WorkerBlocker busy(pool_);
+    ASSERT_TRUE(request.create());
+    EXPECT_FALSE(request.create()) << "not twice while pending";
+    request.set(nullptr, 0, 7);
+    EXPECT_EQ(request._pBuffer, image.data()) << "nor set up again";
+  }
   waitFor(request);
   AnimDatabase* db = request._pAnimDatabase;
   ASSERT_NE(db, nullptr);
@@ -325,18 +330,11 @@ TEST_F(AnimRegistryThreads, TheWorkerRegistersWhileTheMainThreadLoadsAndLooksUp)
 
 TEST_F(AnimRegistryThreads, ARequestDestroyedWhileQueuedWaitsForItsJob) {
   const Bytes image = named("walk");
-  // The worker is kept busy, so the request is still queued when it goes.
-  std::atomic<bool> release{false};
-  tavlo::ThreadPool::Job blocker = {[](void* flag, tavlo::WorkerThread*) {
-                                      auto* f = static_cast<std::atomic<bool>*>(flag);
-                                      while (!f->load()) std::this_thread::yield();
-                                    },
-                                    &release, nullptr};
-  ASSERT_TRUE(pool_->addJob(&blocker));
+  auto busy = std::make_unique<WorkerBlocker>(pool_);
   auto request = std::make_unique<AnimDatabase::LoadObj>();
   request->set(const_cast<unsigned char*>(image.data()), image.size(), 0);
   ASSERT_TRUE(request->create());
-  std::thread releaser([&] { release.store(true); });
+  std::thread releaser([&] { busy->release(); });
   request.reset();
   releaser.join();
   EXPECT_NE(AnimDatabase::get("walk"), nullptr) << "the job ran before the request went";

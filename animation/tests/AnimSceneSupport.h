@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "engine/database/zirn_state.h"
 #include "engine/node/zirn_tree.h"
 #include "engine/system/System.h"
+#include "platform/ThreadPool.h"
 #include "tools/peluwriter/PeluWriter.h"
 
 // The engine's frame step that takes the frame time from its clock.
@@ -84,7 +88,7 @@ private:
       b->parentIndex = spec.parent;
       b->mtxLocal = _sMatrix34::unit;
       b->mtxDefault = _sMatrix34::unit;
-      b->mtxDefault.m[0][3] = static_cast<float>(i);  // a default pose that shows
+      b->mtxDefault.m[0][3] = static_cast<float>(i + 1);  // a default pose that shows
       if (spec.model || !spec.states.empty() || !spec.textures.empty()) b->shapeHeader = header(spec);
       if (spec.parent >= 0 && spec.parent < static_cast<long>(i)) {
         _sSerial::_sBone* p = s->getBone(static_cast<int32_t>(spec.parent));
@@ -174,6 +178,30 @@ struct ManualClock {
     now = ms;
     sSystem_recordFrameTime();
   }
+};
+
+// Keeps the worker of a one-worker pool busy from construction until release(), so that jobs
+// queued meanwhile are still pending; the destructor releases it and waits until it has let go.
+class WorkerBlocker {
+public:
+  explicit WorkerBlocker(tavlo::ThreadPool* pool) { pool->addJob(&job_); }
+  ~WorkerBlocker() {
+    release();
+    while (!done_.load()) std::this_thread::yield();
+  }
+  WorkerBlocker(const WorkerBlocker&) = delete;
+  WorkerBlocker& operator=(const WorkerBlocker&) = delete;
+  void release() { released_.store(true); }
+
+private:
+  static void hold(void* self, tavlo::WorkerThread*) {
+    auto* b = static_cast<WorkerBlocker*>(self);
+    while (!b->released_.load()) std::this_thread::yield();
+    b->done_.store(true);
+  }
+  std::atomic<bool> released_{false};
+  std::atomic<bool> done_{false};
+  tavlo::ThreadPool::Job job_ = {hold, this, nullptr};
 };
 
 // Releases the registry, the databases the test built and the scene databases before the
