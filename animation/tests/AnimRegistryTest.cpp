@@ -203,7 +203,11 @@ TEST_F(AnimRegistry, EmptyNamesAndDatabasesWithoutHeaderGoUnderTheEmptyKey) {
   AnimDatabase::registAnimDatabase(intruder, 2);
   EXPECT_EQ(slot(2), headless);
   intruder->unlink();
-  // terminate releases the headless one with the rest (the leak checker sees the rest).
+  headless->destroy();
+  EXPECT_EQ(slot(2), nullptr);
+  EXPECT_EQ(AnimDatabase::get(""), nullptr);
+  // terminate releases another with the rest (the leak checker sees what it would leave).
+  AnimDatabase::registAnimDatabase(make<AnimDatabase>(), 3);
 }
 
 TEST_F(AnimRegistry, PropertiesOfOneNameAreNumberedInStoredOrder) {
