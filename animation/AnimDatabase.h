@@ -34,6 +34,7 @@
 #include "kormelin/MemberField.h"
 #include "kormelin/ObjectVector.h"
 #include "kormelin/Vector.h"
+#include "engine/system/WorkerPool.h"
 #include "platform/ThreadPool.h"
 
 namespace kormelin {
@@ -139,8 +140,7 @@ public:
   private:
     void _waitJob();
 
-    const tavlo::ThreadPool* _pPool = nullptr;
-    bool _bQueued = false;  // create queued the job (owner's thread only)
+    sWorkerPoolTicket _ticket;
   };
 
   // The header's frame count and animation name; 0 and "" without a header.

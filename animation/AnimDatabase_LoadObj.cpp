@@ -13,10 +13,7 @@ AnimDatabase::LoadObj::LoadObj(void*, unsigned long, unsigned long) {}
 AnimDatabase::LoadObj::~LoadObj() { initialize(); }
 
 void AnimDatabase::LoadObj::_waitJob() {
-  if (!_bQueued) return;
-  sWorkerPool_waitForJob(
-      _pPool, [](const void* request) { return static_cast<const LoadObj*>(request)->isFinished(); }, this);
-  _bQueued = false;
+  _ticket.wait([](const void* request) { return static_cast<const LoadObj*>(request)->isFinished(); }, this);
 }
 
 void AnimDatabase::LoadObj::initialize() {
@@ -29,8 +26,8 @@ void AnimDatabase::LoadObj::initialize() {
 }
 
 void AnimDatabase::LoadObj::set(void* buffer, unsigned long size, unsigned long id) {
-  if (_bQueued && !isFinished()) return;
-  _bQueued = false;
+  if (_ticket.bQueued && !isFinished()) return;
+  _ticket.bQueued = false;
   if (!_initializeFlag) AnimDatabase::initialize(kDEFAULT_MAX_NUM);
   // An image the framework cannot take (its sizes are 32 bits) is no image.
   _pBuffer = size <= UINT32_MAX ? buffer : nullptr;
@@ -46,18 +43,10 @@ void AnimDatabase::LoadObj::set(void* buffer, unsigned long size, unsigned long 
 }
 
 bool AnimDatabase::LoadObj::create() {
-  tavlo::ThreadPool* pool = _sSystem::pThreadPool;
-  if (pool == nullptr) return false;
-  if (_bQueued && !isFinished()) return false;
+  if (_sSystem::pThreadPool == nullptr || (_ticket.bQueued && !isFinished())) return false;
   _bFinished.store(false, std::memory_order_relaxed);
   _pAnimDatabase = nullptr;
-  _job.callback = procDeserialize;
-  _job.argument = this;
-  _job.pNext = nullptr;
-  _pPool = pool;
-  _bQueued = true;
-  pool->addJob(&_job);
-  return true;
+  return _ticket.queue(&_job, procDeserialize, this);
 }
 
 void AnimDatabase::LoadObj::procDeserialize(void* request, tavlo::WorkerThread*) {

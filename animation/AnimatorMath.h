@@ -71,6 +71,26 @@ inline void writeLocal(_sSceneNode* node, const _sSerial::_sVector3d& t, const _
   node->setLocalMatrix(&m);
 }
 
+// The blends of the property's translation, scale and rotation at the frame into a running
+// value with weight w (1: the property's value, 0: the value as it was); the rotation along
+// the shorter arc.
+template <class P>
+void blendTranslation(const P& property, const _sSceneNode* node, _sSerial::_sVector3d& value, float frame, float w,
+                      bool mirror, const SkeletonFilter* filter) {
+  blendToward(value, nodeTranslation(property, node, frame, mirror, filter), w);
+}
+template <class P>
+void blendScale(const P& property, _sSerial::_sVector3d& value, float frame, float w) {
+  _sSerial::_sVector3d s;
+  property.calcScale(s, frame);
+  blendToward(value, s, w);
+}
+template <class P>
+void blendRotation(const P& property, const _sSceneNode* node, _sSerial::_sQuaternion& value, float frame, float w,
+                   bool mirror) {
+  SceneElementProperty::shortestArc(value, value, nodeRotation(property, node, frame, mirror), w);
+}
+
 // The property's pose at the frame written into the node.
 template <class P>
 void writePose(const P& property, _sSceneNode* node, float frame, bool mirror, const SkeletonFilter* filter) {

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "animation/Animation.h"
+#include "engine/system/WorkerPool.h"
 #include "platform/ThreadPool.h"
 
 class _sSceneManager;
@@ -81,8 +82,7 @@ public:
   private:
     void _waitJob();
 
-    const tavlo::ThreadPool* _pPool = nullptr;
-    bool _bQueued = false;  // executeClone queued the job (owner's thread only)
+    sWorkerPoolTicket _ticket;
   };
 
   // An empty scene object that owns nothing (a clone's destination).

@@ -71,11 +71,8 @@ SceneObject::BackgroundCloneUtil::~BackgroundCloneUtil() {
 }
 
 void SceneObject::BackgroundCloneUtil::_waitJob() {
-  if (!_bQueued) return;
-  sWorkerPool_waitForJob(
-      _pPool, [](const void* request) { return static_cast<const BackgroundCloneUtil*>(request)->isFinished(); },
-      this);
-  _bQueued = false;
+  _ticket.wait([](const void* request) { return static_cast<const BackgroundCloneUtil*>(request)->isFinished(); },
+               this);
 }
 
 void SceneObject::BackgroundCloneUtil::init(const SceneObject* source, SceneObject* destination) {
@@ -86,17 +83,10 @@ void SceneObject::BackgroundCloneUtil::init(const SceneObject* source, SceneObje
 }
 
 bool SceneObject::BackgroundCloneUtil::executeClone() {
-  tavlo::ThreadPool* pool = _sSystem::pThreadPool;
-  if (pool == nullptr || _pSource == nullptr || _pDestination == nullptr) return false;
-  if (_bQueued && !isFinished()) return false;
+  if (_sSystem::pThreadPool == nullptr || _pSource == nullptr || _pDestination == nullptr) return false;
+  if (_ticket.bQueued && !isFinished()) return false;
   _bFinished.store(false, std::memory_order_relaxed);
-  _job.callback = proc;
-  _job.argument = this;
-  _job.pNext = nullptr;
-  _pPool = pool;
-  _bQueued = true;
-  pool->addJob(&_job);
-  return true;
+  return _ticket.queue(&_job, proc, this);
 }
 
 void SceneObject::BackgroundCloneUtil::proc(void* request, tavlo::WorkerThread*) {

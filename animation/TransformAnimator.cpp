@@ -30,18 +30,15 @@ void TransformAnimator::calcQuaternion(_sQuaternion& out, float frame, bool mirr
 
 void TransformAnimator::calcTranslation(_sVector3d& out, float frame, float w, bool mirror,
                                         const SkeletonFilter* filter) const {
-  animator::blendToward(out, animator::nodeTranslation(*_pProperty, _pNode, frame, mirror, filter), w);
+  animator::blendTranslation(*_pProperty, _pNode, out, frame, w, mirror, filter);
 }
 
 void TransformAnimator::calcScale(_sVector3d& out, float frame, float w) const {
-  _sVector3d s;
-  _pProperty->calcScale(s, frame);
-  animator::blendToward(out, s, w);
+  animator::blendScale(*_pProperty, out, frame, w);
 }
 
 void TransformAnimator::calcQuaternion(_sQuaternion& out, float frame, float w, bool mirror) const {
-  const _sQuaternion q = animator::nodeRotation(*_pProperty, _pNode, frame, mirror);
-  SceneElementProperty::shortestArc(out, out, q, w);
+  animator::blendRotation(*_pProperty, _pNode, out, frame, w, mirror);
 }
 
 void TransformAnimator::update(const _sVector3d& translation, _sQuaternion& rotation, const _sVector3d& scale,

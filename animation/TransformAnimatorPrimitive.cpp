@@ -76,21 +76,20 @@ void TransformAnimatorPrimitive::clone(TransformAnimatorPrimitive* target, _sSce
 
 void TransformAnimatorPrimitive::calcTranslation(_sVector3d& value, float frame, float w, bool swap,
                                                  const SkeletonFilter* filter) const {
-  animator::blendToward(value, animator::nodeTranslation(*_pProperty, _pNode, frame, swap, filter), w);
+  animator::blendTranslation(*_pProperty, _pNode, value, frame, w, swap, filter);
 }
 
 void TransformAnimatorPrimitive::calcScale(_sVector3d& value, float frame, float w) const {
-  _sVector3d s;
-  _pProperty->calcScale(s, frame);
-  animator::blendToward(value, s, w);
+  animator::blendScale(*_pProperty, value, frame, w);
 }
 
 void TransformAnimatorPrimitive::calcQuaternion(_sQuaternion& value, float frame, float w, bool swap) const {
-  const _sQuaternion a = animator::nodeRotation(*_pProperty, _pNode, frame, swap);
   if (Environment::_invSlerpEpsilon == 0.0f) {
-    SceneElementProperty::shortestArc(value, value, a, w);
+    animator::blendRotation(*_pProperty, _pNode, value, frame, w, swap);
     return;
   }
+  // The arc whose result lies nearer the node's present rotation.
+  const _sQuaternion a = animator::nodeRotation(*_pProperty, _pNode, frame, swap);
   const _sQuaternion reference = rotationOf(_pNode->mtxLocal);
   SceneElementProperty::slerp(value, a, value, w, &reference);
 }

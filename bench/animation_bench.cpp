@@ -22,6 +22,7 @@
 
 #include "animation/AnimCurveQuaternionCompound.h"
 #include "animation/AnimDatabase.h"
+#include "animation/AnimatorMath.h"
 #include "animation/SceneObject.h"
 #include "animation/AnimCurveVec3Primitive.h"
 #include "animation/SceneElementProperty.h"
@@ -199,14 +200,7 @@ struct Stage {
       b->setName(("n" + std::to_string(i)).c_str());
       b->mtxLocal = _sSerial::_sMatrix34::unit;
       b->mtxDefault = _sSerial::_sMatrix34::unit;
-      b->parentIndex = i == 0 ? -1 : 0;
-      if (i == 0) continue;
-      b->parent = skeleton->getBone(0);
-      if (i == 1) {
-        skeleton->getBone(0)->child = b;
-      } else {
-        skeleton->getBone(i - 1)->sibling = b;
-      }
+      b->parentIndex = i == 0 ? -1 : 0;  // trees follow the indices, not the bones' links
     }
     database->skeleton.setArraySize(1);
     database->skeleton.set(0, skeleton);
@@ -230,7 +224,8 @@ struct Stage {
   }
 };
 
-// What a transform animator writes: T * R * S of the record at the frame, w kept >= 0.
+// What a transform animator writes: T * R * S of the record at the frame, w kept >= 0 (the
+// matrix composed as the library composes it).
 void writeByHand(const pelu::SceneNodePropertyPrimitive& r, _sSceneNode* node, float frame) {
   _sVector3d t, s;
   _sQuaternion q;
@@ -239,20 +234,7 @@ void writeByHand(const pelu::SceneNodePropertyPrimitive& r, _sSceneNode* node, f
   r.calcScale(s, frame);
   if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
   _sSerial::_sMatrix34 m;
-  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  const float xw = q.x * q.w, yw = q.y * q.w, zw = q.z * q.w;
-  m.m[0][0] = (1.0f - 2.0f * (yy + zz)) * s.x;
-  m.m[0][1] = 2.0f * (xy - zw) * s.y;
-  m.m[0][2] = 2.0f * (xz + yw) * s.z;
-  m.m[0][3] = t.x;
-  m.m[1][0] = 2.0f * (xy + zw) * s.x;
-  m.m[1][1] = (1.0f - 2.0f * (zz + xx)) * s.y;
-  m.m[1][2] = 2.0f * (yz - xw) * s.z;
-  m.m[1][3] = t.y;
-  m.m[2][0] = 2.0f * (xz - yw) * s.x;
-  m.m[2][1] = 2.0f * (yz + xw) * s.y;
-  m.m[2][2] = (1.0f - 2.0f * (xx + yy)) * s.z;
-  m.m[2][3] = t.z;
+  pelu::animator::composeLocal(m, t, q, s);
   node->setLocalMatrix(&m);
 }
 
@@ -367,20 +349,7 @@ void BM_BlendRowAgainstHandMix(benchmark::State& state) {
         pelu::SceneElementProperty::shortestArc(q, q, pq, w);
       }
       _sSerial::_sMatrix34 m;
-      const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-      const float xw = q.x * q.w, yw = q.y * q.w, zw = q.z * q.w;
-      m.m[0][0] = (1.0f - 2.0f * (yy + zz)) * s.x;
-      m.m[0][1] = 2.0f * (xy - zw) * s.y;
-      m.m[0][2] = 2.0f * (xz + yw) * s.z;
-      m.m[0][3] = t.x;
-      m.m[1][0] = 2.0f * (xy + zw) * s.x;
-      m.m[1][1] = (1.0f - 2.0f * (zz + xx)) * s.y;
-      m.m[1][2] = 2.0f * (yz - xw) * s.z;
-      m.m[1][3] = t.y;
-      m.m[2][0] = 2.0f * (xz - yw) * s.x;
-      m.m[2][1] = 2.0f * (yz + xw) * s.y;
-      m.m[2][2] = (1.0f - 2.0f * (xx + yy)) * s.z;
-      m.m[2][3] = t.z;
+      pelu::animator::composeLocal(m, t, q, s);
       nodes[static_cast<size_t>(n)]->setLocalMatrix(&m);
     }
   };

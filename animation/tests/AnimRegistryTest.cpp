@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "animation/tests/AnimSceneSupport.h"
-#include "engine/system/WorkerPool.h"
 #include "kormelin/Serializer.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkanimation/QuadLitSpin.h"
@@ -254,26 +253,7 @@ TEST_F(AnimRegistry, TerminateReleasesEverythingAndTheNextLoadStartsAtOneAgain) 
 
 // ---- On a real worker ----
 
-class AnimRegistryThreads : public AnimRegistry {
-protected:
-  void SetUp() override {
-    AnimRegistry::SetUp();
-    pool_ = sWorkerPool_create(1);
-    ASSERT_NE(pool_, nullptr);
-    _sSystem::pThreadPool = pool_;
-  }
-  void TearDown() override {
-    if (pool_ != nullptr) {
-      pool_->waitIdle(-1);
-      sWorkerPool_destroy(pool_);
-    }
-    AnimRegistry::TearDown();
-  }
-  static void waitFor(const AnimDatabase::LoadObj& request) {
-    while (!request.isFinished()) std::this_thread::yield();
-  }
-  tavlo::ThreadPool* pool_ = nullptr;
-};
+using AnimRegistryThreads = OnAWorker<AnimRegistry>;
 
 TEST_F(AnimRegistryThreads, ABackgroundLoadIsPolledToCompletion) {
   const Bytes image = named("walk");

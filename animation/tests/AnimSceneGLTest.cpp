@@ -50,13 +50,7 @@ protected:
     manager_->initialize(kManager);
     manager_->attachCamera(&camera_);
     manager_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kClear.r, kClear.g, kClear.b));
-    light_.initialize(_sLight::kKIND_DIRECTIONAL, 1);
-    light_.vDirection = {0, 0, -1};
-    for (int i = 0; i < 3; ++i) {
-      light_.vAmbient[i] = 1.0f;
-      light_.vDiffuse[i] = 0.5f;
-    }
-    light_.enable(true);
+    mesa_test::lightFromTheFront(light_);
   }
   void TearDown() override {
     pelu::AnimDatabase::terminate();

@@ -1,6 +1,7 @@
 // Helpers of the tests of the registry, the animators, the scene object and playback: scene
 // databases built in memory from tables of bones (one table per skeleton; a bone may carry a
-// model with named material states and textures), animation databases from descriptions,
+// model with named material states and textures; trees follow the parent indices, so the
+// bones' own links are left out), animation databases from descriptions,
 // node matrices read back, the engine's frame clock driven by hand, and a fixture that
 // releases the registry before the framework stops.
 #pragma once
@@ -26,6 +27,7 @@
 #include "engine/database/zirn_state.h"
 #include "engine/node/zirn_tree.h"
 #include "engine/system/System.h"
+#include "engine/system/WorkerPool.h"
 #include "platform/ThreadPool.h"
 #include "tools/peluwriter/PeluWriter.h"
 
@@ -90,17 +92,6 @@ private:
       b->mtxDefault = _sMatrix34::unit;
       b->mtxDefault.m[0][3] = static_cast<float>(i + 1);  // a default pose that shows
       if (spec.model || !spec.states.empty() || !spec.textures.empty()) b->shapeHeader = header(spec);
-      if (spec.parent >= 0 && spec.parent < static_cast<long>(i)) {
-        _sSerial::_sBone* p = s->getBone(static_cast<int32_t>(spec.parent));
-        b->parent = p;
-        if (p->child == nullptr) {
-          p->child = b;
-        } else {
-          _sSerial::_sBone* c = p->child;
-          while (c->sibling != nullptr) c = c->sibling;
-          c->sibling = b;
-        }
-      }
     }
     return s;
   }
@@ -252,6 +243,32 @@ protected:
   SceneMaker scenes_;
   std::vector<pelu::AnimDatabase*> built_;
   std::vector<std::unique_ptr<pelu::SceneObject>> objects_;
+};
+
+// The fixture F with the engine's pool of one worker for the test's length.
+template <class F>
+class OnAWorker : public F {
+protected:
+  void SetUp() override {
+    F::SetUp();
+    pool_ = sWorkerPool_create(1);
+    ASSERT_NE(pool_, nullptr);
+    _sSystem::pThreadPool = pool_;
+  }
+  void TearDown() override {
+    if (pool_ != nullptr) {
+      pool_->waitIdle(-1);
+      sWorkerPool_destroy(pool_);
+    }
+    F::TearDown();
+  }
+  // Polls a request's flag until the worker raises it.
+  template <class R>
+  static void waitFor(const R& request) {
+    while (!request.isFinished()) std::this_thread::yield();
+  }
+
+  tavlo::ThreadPool* pool_ = nullptr;
 };
 
 }  // namespace anim_scene_test

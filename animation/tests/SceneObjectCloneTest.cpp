@@ -10,7 +10,6 @@
 #include "animation/ModelAnimatorPrimitive.h"
 #include "animation/TransformAnimatorPrimitive.h"
 #include "animation/tests/AnimSceneSupport.h"
-#include "engine/system/WorkerPool.h"
 
 namespace {
 
@@ -179,26 +178,7 @@ TEST_F(SceneObjectClone, WithoutAWorkerPoolNothingIsQueued) {
 
 // ---- On a real worker ----
 
-class SceneObjectCloneThreads : public SceneObjectClone {
-protected:
-  void SetUp() override {
-    SceneObjectClone::SetUp();
-    pool_ = sWorkerPool_create(1);
-    ASSERT_NE(pool_, nullptr);
-    _sSystem::pThreadPool = pool_;
-  }
-  void TearDown() override {
-    if (pool_ != nullptr) {
-      pool_->waitIdle(-1);
-      sWorkerPool_destroy(pool_);
-    }
-    SceneObjectClone::TearDown();
-  }
-  static void waitFor(const SceneObject::BackgroundCloneUtil& request) {
-    while (!request.isFinished()) std::this_thread::yield();
-  }
-  tavlo::ThreadPool* pool_ = nullptr;
-};
+using SceneObjectCloneThreads = OnAWorker<SceneObjectClone>;
 
 TEST_F(SceneObjectCloneThreads, ACopyOnTheWorkerIsReadyWhenTheFlagRises) {
   SceneObject* s = source(true);

@@ -30,3 +30,22 @@ void sWorkerPool_waitForJob(const tavlo::ThreadPool* queuedOn, bool (*finished)(
     if (pool->waitIdle(10) && !finished(request)) return;
   }
 }
+
+bool sWorkerPoolTicket::queue(tavlo::ThreadPool::Job* job, void (*callback)(void*, tavlo::WorkerThread*),
+                              void* argument) {
+  tavlo::ThreadPool* pool = _sSystem::pThreadPool;
+  if (pool == nullptr) return false;
+  job->callback = callback;
+  job->argument = argument;
+  job->pNext = nullptr;
+  pPool = pool;
+  bQueued = true;
+  pool->addJob(job);
+  return true;
+}
+
+void sWorkerPoolTicket::wait(bool (*finished)(const void*), const void* request) {
+  if (!bQueued) return;
+  sWorkerPool_waitForJob(pPool, finished, request);
+  bQueued = false;
+}
