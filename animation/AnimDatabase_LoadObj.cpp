@@ -28,7 +28,8 @@ void AnimDatabase::LoadObj::initialize() {
 void AnimDatabase::LoadObj::set(void* buffer, unsigned long size, unsigned long id) {
   if (_ticket.bQueued && !isFinished()) return;
   _ticket.bQueued = false;
-  if (!_initializeFlag) AnimDatabase::initialize(kDEFAULT_MAX_NUM);
+  // Makes the table when there is none (the flag is read under the registry's lock).
+  AnimDatabase::initialize(kDEFAULT_MAX_NUM);
   // An image the framework cannot take (its sizes are 32 bits) is no image.
   _pBuffer = size <= UINT32_MAX ? buffer : nullptr;
   _bufferSize = size <= UINT32_MAX ? static_cast<uint32_t>(size) : 0;
