@@ -2,17 +2,22 @@
 # ./run.sh [arguments]: installs what is missing, builds, and starts the program `vantor`
 # from the project's run directory. Without a DISPLAY it runs on a private Xvfb, started on a
 # free display number and stopped when the program ends. Escape, the window's close button,
-# Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits).
+# Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits). VANTOR_JOBS limits
+# the build's parallel jobs, as for ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
-cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target vantor viderozeruz mkfontdb mkfon mkfit mkavatar mkshaders mkscenedb mkngword mkgamedata mkxaf mksound mkgamekeys mkcards mkanimation
+# Configured as ./test.sh configures its release build (line tables only), so that either
+# reuses what the other compiled.
+cmake -S . -B build/release "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_DEBUG_INFO=lines >/dev/null
+# The program, the card unit's service and every writer of the data tree (vantor-data).
+cmake --build build/release -j"${VANTOR_JOBS:-$(nproc)}" --target vantor viderozeruz vantor-data
 mkdir -p run
 tools/mkdata.sh build/release run/data
 # The engine finds its shader sources (run/shader/Cg) below ZUVO_DIR.

@@ -265,6 +265,18 @@ function(vantor_test_support name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# vantor_data_writer(<program target>)
+# The data tree's writers: every program tools/mkdata.sh runs joins the target `vantor-data`
+# with this one line beside its add_executable, and nowhere else. ./run.sh builds vantor-data;
+# mkdata.sh finds each writer by its target name in <build dir>/vantor-data-writers.txt (written
+# at the end of tools/CMakeLists.txt), so a writer mkdata.sh runs but vantor-data lacks is
+# named as such instead of missing on a fresh clone.
+add_custom_target(vantor-data)
+function(vantor_data_writer target)
+  add_dependencies(vantor-data ${target})
+  set_property(GLOBAL APPEND PROPERTY VANTOR_DATA_WRITERS ${target})
+endfunction()
+
 # vantor_bench(<name> SOURCES ... DEPENDS ...)
 function(vantor_bench name)
   if(NOT VANTOR_BENCH)

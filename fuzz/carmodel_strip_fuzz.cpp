@@ -1,8 +1,9 @@
 // Fuzzes the car combiners' strip assembly: the bytes describe a group of shapes (vertex
 // description, stride, vertex and index counts, primitives with their ranges, index runs and
-// types, the indices, a base vertex), which are checked and, when sound, chained into one strip.
-// Checked: a shape is taken only when its checks pass, no read leaves the buffers (ASan),
-// every written index lies inside the appended vertices, and the counts agree.
+// types, the indices, a base vertex), which are checked and, when sound, joined into one
+// primitive of the type of the first one (and, in the shadow's form, one strip). Checked: a
+// shape is taken only when its checks pass, no read leaves the buffers (ASan), every written
+// index lies inside the appended vertices, the counts agree and a list holds whole triangles.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sound.empty()) return 0;
   uint32_t vertexCount = 0;
   uint32_t indexCount = 0;
-  carcombine::countShapes(sound, vertexCount, indexCount);
+  const uint32_t type = carcombine::combinedType(sound);
+  carcombine::countShapes(sound, vertexCount, indexCount, type);
   std::vector<uint8_t> bytes(static_cast<size_t>(base) * stride, 0);
   std::vector<uint16_t> shared = {0xABCD};
   carcombine::sCombinedPrimitive out;
@@ -78,14 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   check(shared[0] == 0xABCD && shared.size() == 1u + indexCount && out.indexNumber == indexCount);
+  check(out.primitiveType == type);
+  if (type == carcombine::kPRIMITIVE_TRIANGLES) check(indexCount % 3 == 0 && out.primitiveNumber == indexCount / 3);
   check(bytes.size() == (static_cast<size_t>(base) + vertexCount) * stride);
   for (size_t i = 1; i < shared.size(); ++i) check(shared[i] >= base && shared[i] < base + vertexCount);
   check(out.startNumber >= base && out.endNumber < base + vertexCount);
   // The shadow form over the same shapes: positions only, one strip from vertex 0.
+  uint32_t stripIndices = 0;
+  carcombine::countShapes(sound, vertexCount, stripIndices);
   std::vector<uint8_t> positions;
   std::vector<uint16_t> indices;
   if (carcombine::appendPositions(sound, positions, indices, out)) {
-    check(positions.size() == static_cast<size_t>(vertexCount) * 12 && indices.size() == indexCount);
+    check(out.primitiveType == carcombine::kPRIMITIVE_TRIANGLESTRIP);
+    check(positions.size() == static_cast<size_t>(vertexCount) * 12 && indices.size() == stripIndices);
     check(out.endNumber < vertexCount);
   }
   return 0;

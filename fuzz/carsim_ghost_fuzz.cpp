@@ -2,8 +2,10 @@
 // then a car is replayed at a few race times, the race start, end and first-move searches run
 // and single records are turned into states. Checked: a ghost is taken only when its header's
 // counts describe records the bytes hold, a refused file leaves the resource empty, the
-// drivers' texts end inside their fields, and no replay reads outside the records.
+// drivers' texts end inside their fields, a current-form file's header and records encode back
+// to the very bytes read, and no replay reads outside the records.
 #include <cstdint>
+#include <cstring>
 
 #include "fuzz/fuzz_checks.h"
 #include "game/carmodel/CarState.h"
@@ -21,6 +23,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(ghost.getState() == iGhostResource::kSTATE_READY);
     check(ghost.slCarNum >= 1 && ghost.slCarNum <= 2 && ghost.slFrameNum >= 0);
     check(static_cast<uint64_t>(ghost.slFrameNum) * static_cast<uint64_t>(ghost.slCarNum) * 44u <= size);
+  }
+  // A current form (neither an older one nor the form that loses its music) is held as read.
+  const uint32_t version = size >= 4 ? static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
+                                           static_cast<uint32_t>(data[3]) << 24
+                                     : 0;
+  if (loaded && version > cGhostResource::kVersionNoAvatar && version != cGhostResource::kVersionMusicUnset) {
+    uint8_t header[cGhostResource::kHeaderSize];
+    ghost.encodeHeader(header);
+    check(std::memcmp(header, data, cGhostResource::kHeaderSize) == 0);
+    constexpr size_t kRecord = cGhostResource::RECORD::kStoredSize;
+    uint8_t record[kRecord];
+    for (int32_t f = 0; f < ghost.slFrameNum; ++f) {
+      for (int32_t c = 0; c < ghost.slCarNum; ++c) {
+        ghost.record(c, f)->encode(record);
+        const size_t at = cGhostResource::kHeaderSize +
+                          (static_cast<size_t>(f) * static_cast<size_t>(ghost.slCarNum) + static_cast<size_t>(c)) * kRecord;
+        check(std::memcmp(record, data + at, kRecord) == 0);
+      }
+    }
   }
   for (const PLAYERINFO& info : ghost.aPlayerInfo) {
     checkEnded(info.szPrefName);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/mkdata.sh <build dir> <data dir>: writes the project's own default data tree, every file
-# the program reads, with the project's own writers from <build dir>. Files already there are
-# kept unless they are older than the writer that makes them.
+# the program reads, with the project's own writers from <build dir> (the programs of the target
+# vantor-data, which ./run.sh builds). Files already there are kept unless they are older than
+# the writer that makes them.
 #
 #   FONT/fix_pc_k.dfz   the debug-text overlay font: every Shift-JIS character at 16-pixel cells,
 #                       from IPA Gothic (fonts-ipafont-gothic)
@@ -64,8 +65,10 @@
 #   GAME/GAME_SETTING_EXP.ini  the game setting table (mkgamedata)
 #   GAME/EVENT_NAME_TABLE.ini (Shift-JIS), GAME/utf8_jp_EVENT_NAME_TABLE.ini and
 #                       GAME/utf8_cn_EVENT_NAME_TABLE.ini (UTF-8)  the event name tables (mkgamedata)
-#   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: an 800 x 600
-#                       window at frame interval 1 (mkgamedata, only when there is none)
+#   ../vantor.ini       the cabinet's settings file of the run folder beside <data dir>: the
+#                       cabinet's 1360 x 768 window at frame interval 1 (mkgamedata, only when
+#                       there is none or it is the 800 x 600 file earlier writers left; one the
+#                       operator edited is kept)
 #   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
 #                       shader switch at its default (mkgamedata, only when there is none)
 #   CAR/ARV_KITE/, CAR/BRN_HOUND/  the first two cars' models: texture.zfo, one <part>.zfo per
@@ -82,8 +85,10 @@
 #                       as the car tables of mkgamedata name them)
 #   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
-#                       and the sound kit's images), the ADX archive, from mksound
-#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form)
+#                       and the sound kit's images with their sounds), the ADX archive of tunes
+#                       and voices, from mksound, every sound made by code (about 3 MB in all)
+#   ADVERTISE/movie50_c.sfd, ADVERTISE/movie50_j.sfd  the attract movies (sound kit's movie form,
+#                       with the attract tune as their sound track)
 #   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
 #                       viderozeruz the first time (the cabinet state folder is
 #                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
@@ -99,34 +104,34 @@
 set -euo pipefail
 build=$1
 data=$2
-mkfontdb="$build/tools/mkfontdb/mkfontdb"
-mkngword="$build/tools/mkngword/mkngword"
-[ -x "$mkfontdb" ] || { echo "mkdata: $mkfontdb is missing: build the target mkfontdb first" >&2; exit 1; }
-mkshaders="$build/tools/mkshaders/mkshaders"
-[ -x "$mkshaders" ] || { echo "mkdata: $mkshaders is missing: build the target mkshaders first" >&2; exit 1; }
-mkgameshaders="$build/tools/mkgameshaders/mkgameshaders"
-[ -x "$mkgameshaders" ] || { echo "mkdata: $mkgameshaders is missing: build the target mkgameshaders first" >&2; exit 1; }
-mkscenedb="$build/tools/mkscenedb/mkscenedb"
-[ -x "$mkscenedb" ] || { echo "mkdata: $mkscenedb is missing: build the target mkscenedb first" >&2; exit 1; }
-[ -x "$mkngword" ] || { echo "mkdata: $mkngword is missing: build the target mkngword first" >&2; exit 1; }
-mkgamedata="$build/tools/mkgamedata/mkgamedata"
-[ -x "$mkgamedata" ] || { echo "mkdata: $mkgamedata is missing: build the target mkgamedata first" >&2; exit 1; }
-mkfon="$build/tools/mkfon/mkfon"
-[ -x "$mkfon" ] || { echo "mkdata: $mkfon is missing: build the target mkfon first" >&2; exit 1; }
-mkfit="$build/tools/mkfit/mkfit"
-[ -x "$mkfit" ] || { echo "mkdata: $mkfit is missing: build the target mkfit first" >&2; exit 1; }
-mkavatar="$build/tools/mkavatar/mkavatar"
-[ -x "$mkavatar" ] || { echo "mkdata: $mkavatar is missing: build the target mkavatar first" >&2; exit 1; }
-mkxaf="$build/tools/mkxaf/mkxaf"
-[ -x "$mkxaf" ] || { echo "mkdata: $mkxaf is missing: build the target mkxaf first" >&2; exit 1; }
-mksound="$build/tools/mksound/mksound"
-[ -x "$mksound" ] || { echo "mkdata: $mksound is missing: build the target mksound first" >&2; exit 1; }
-viderozeruz="$build/cabinet/cardunit/viderozeruz"
-mkgamekeys="$build/tools/mkgamekeys/mkgamekeys"
-[ -x "$mkgamekeys" ] || { echo "mkdata: $mkgamekeys is missing: build the target mkgamekeys first" >&2; exit 1; }
-[ -x "$viderozeruz" ] || { echo "mkdata: $viderozeruz is missing: build the target viderozeruz first" >&2; exit 1; }
-mkcards="$build/tools/mkcards/mkcards"
-[ -x "$mkcards" ] || { echo "mkdata: $mkcards is missing: build the target mkcards first" >&2; exit 1; }
+# The writers are the target vantor-data's (a writer joins it with vantor_data_writer(<name>)
+# beside its add_executable); the build lists their files in vantor-data-writers.txt.
+writers="$build/vantor-data-writers.txt"
+[ -f "$writers" ] || { echo "mkdata: $writers is missing: configure $build and build the target vantor-data first" >&2; exit 1; }
+writer() { # <target name>: the built writer's path
+  local path
+  path=$(awk -F '\t' -v name="$1" '$1 == name { print $2 }' "$writers")
+  if [ -z "$path" ]; then
+    echo "mkdata: $1 is not a writer of the target vantor-data: add vantor_data_writer($1) beside its add_executable" >&2
+    exit 1
+  fi
+  [ -x "$path" ] || { echo "mkdata: $path is missing: build the target vantor-data first" >&2; exit 1; }
+  printf '%s\n' "$path"
+}
+mkfontdb=$(writer mkfontdb)
+mkngword=$(writer mkngword)
+mkshaders=$(writer mkshaders)
+mkgameshaders=$(writer mkgameshaders)
+mkscenedb=$(writer mkscenedb)
+mkgamedata=$(writer mkgamedata)
+mkfon=$(writer mkfon)
+mkfit=$(writer mkfit)
+mkavatar=$(writer mkavatar)
+mkxaf=$(writer mkxaf)
+mksound=$(writer mksound)
+viderozeruz=$(writer viderozeruz)
+mkgamekeys=$(writer mkgamekeys)
+mkcards=$(writer mkcards)
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -330,8 +335,7 @@ if [ ! -f "$state/gameserver.keys" ]; then
   "$mkgamekeys" "$state/gameserver.keys"
 fi
 # The lit square's spin animations.
-mkanimation="$build/tools/mkanimation/mkanimation"
-[ -x "$mkanimation" ] || { echo "mkdata: $mkanimation is missing: build the target mkanimation first" >&2; exit 1; }
+mkanimation=$(writer mkanimation)
 if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"

@@ -176,7 +176,10 @@ TEST_F(DecoderTest, ExpandsOnAWorkerInChunks) {
     Bytes dest;
     prepare(f, c.path, dest);
     ASSERT_TRUE(f._pDecoder->decodeRequest());
-    EXPECT_EQ(Decoder::_nDecodingCount.load(), 1);
+    // The request counts one decode until its job ends; on a busy machine the worker may
+    // have finished it already, and then the count is back to 0.
+    const int32_t counted = Decoder::_nDecodingCount.load();
+    EXPECT_TRUE(counted == 1 || (counted == 0 && f._pDecoder->getState() == Decoder::kSTATE_DONE)) << counted;
     waitIdle(f._pDecoder);
     EXPECT_EQ(f._pDecoder->getState(), Decoder::kSTATE_DONE) << c.path << " " << c.limit;
     EXPECT_EQ(f.getState(), File::kSTATE_COMPLETE);

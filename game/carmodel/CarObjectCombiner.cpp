@@ -294,8 +294,11 @@ _sSerial::_sShape* cCarObjectCombiner::combineShape(const std::vector<_sSerial::
   list->displayListRef = sharedIndexList;
   list->createPrimitiveList(1);
   _sSerial::_sPrimitiveList* run = list->primitiveList[0];
-  // The assembly chains every piece into one strip, whatever the sources drew.
-  run->primitiveType = _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+  // The type of the group's first primitive: a strip chains the pieces, a list holds their
+  // triangles.
+  run->primitiveType = primitive.primitiveType == carcombine::kPRIMITIVE_TRIANGLES
+                           ? _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLES
+                           : _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
   run->primitiveNumber = primitive.primitiveNumber;
   run->indexStart = indexStart;
   run->indexNumber = primitive.indexNumber;

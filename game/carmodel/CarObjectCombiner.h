@@ -66,7 +66,8 @@ void iCarObjectCombiner::forEachSourceShape(F&& f) const {
 
 // cCarObjectCombiner: bakes a finished car (or the hinge's or the wheels' objects) into one
 // scene database and one car object: every opaque shape moved into car space, the shapes of
-// one material merged into one strip, all strips in one 16-bit index buffer and as few vertex
+// one material merged into one primitive (a strip, or a list when the material's first shape
+// draws a list), all in one 16-bit index buffer and as few vertex
 // buffers as the 0xFFFF vertex limit allows, materials ordered by shader name; transparent
 // shapes stay single in the order that keeps each part's own back-to-front rules.
 
@@ -106,8 +107,9 @@ public:
   void dump() const;
   void destroyCombinedResource();
 
-  // One merged shape of the group, its vertices appended to a geometry of the group's
-  // description with room left (or a new one) and its indices to the shared list; null when
+  // One merged shape of the group, of the primitive type of its first shape's first primitive,
+  // its vertices appended to a geometry of the group's description with room left (or a new
+  // one) and its indices to the shared list; null when
   // the shapes do not share one description, when none passes the checks or when the group
   // alone holds more than 0xFFFF vertices. Shapes that fail a check are left out.
   _sSerial::_sShape* combineShape(const std::vector<_sSerial::_sShape*>& shapes,

@@ -39,13 +39,44 @@ bool isValidShape(const sShapeData& shape) {
   return true;
 }
 
-void countShapes(const std::vector<const sShapeData*>& shapes, uint32_t& vertexCount, uint32_t& indexCount) {
+uint32_t combinedType(const std::vector<const sShapeData*>& shapes) {
+  if (shapes.empty() || shapes.front() == nullptr || shapes.front()->primitives.empty()) return kPRIMITIVE_TRIANGLESTRIP;
+  return shapes.front()->primitives.front().primitiveType == kPRIMITIVE_TRIANGLES ? kPRIMITIVE_TRIANGLES
+                                                                                  : kPRIMITIVE_TRIANGLESTRIP;
+}
+
+namespace {
+
+// Triangle t of a strip as GL faces it (odd places swap their first two corners); false for
+// a doubled-index one, which draws nothing.
+bool stripTriangle(const uint16_t* strip, uint32_t t, uint16_t out[3]) {
+  out[0] = strip[t + (t % 2)];
+  out[1] = strip[t + 1 - (t % 2)];
+  out[2] = strip[t + 2];
+  return out[0] != out[1] && out[1] != out[2] && out[0] != out[2];
+}
+
+uint64_t stripTriangles(const sShapeData& shape, const sPrimitive& p) {
+  uint64_t n = 0;
+  uint16_t t[3];
+  for (uint32_t i = 0; i + 2 < p.indexNumber; ++i) n += stripTriangle(shape.indices + p.indexStart, i, t) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+void countShapes(const std::vector<const sShapeData*>& shapes, uint32_t& vertexCount, uint32_t& indexCount,
+                 uint32_t type) {
   uint64_t vertices = 0;
   uint64_t indices = 0;
   bool any = false;
   for (const sShapeData* shape : shapes) {
     for (const sPrimitive& p : shape->primitives) {
       vertices += static_cast<uint64_t>(p.endNumber) - p.startNumber + 1;
+      if (type == kPRIMITIVE_TRIANGLES) {
+        indices += p.primitiveType == kPRIMITIVE_TRIANGLES ? p.indexNumber : 3 * stripTriangles(*shape, p);
+        continue;
+      }
       if (p.primitiveType == kPRIMITIVE_TRIANGLES) {
         // Each triangle: its 3 indices, the 2 doubled ones and the one of its odd count.
         indices += static_cast<uint64_t>(p.indexNumber / 3) * 6;
@@ -77,7 +108,7 @@ namespace {
 // The chaining shared by both forms: with positionsOnly every vertex contributes its first
 // 12 bytes (shapes may differ in description and stride), else the whole vertex of the
 // group's one stride.
-bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, bool positionsOnly,
+bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, bool positionsOnly, uint32_t type,
               std::vector<uint8_t>& vertexBytes, std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out) {
   if (shapes.empty()) return false;
   const uint32_t description = shapes[0] != nullptr ? shapes[0]->vertexDesc : 0;
@@ -90,7 +121,7 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
   if (static_cast<uint64_t>(vertexBytes.size()) != static_cast<uint64_t>(baseVertex) * outStride) return false;
   uint32_t vertexCount = 0;
   uint32_t indexCount = 0;
-  countShapes(shapes, vertexCount, indexCount);
+  countShapes(shapes, vertexCount, indexCount, type);
   if (static_cast<uint64_t>(baseVertex) + vertexCount > kMaxVertices) return false;
 
   const size_t firstIndex = sharedIndices.size();
@@ -99,7 +130,7 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
   uint32_t base = baseVertex;
   uint32_t smallest = 0xFFFF;
   uint32_t largest = 0;
-  // The pieces chained: a strip whole, a list triangle by triangle.
+  // A strip result chains the pieces: a strip whole, a list triangle by triangle.
   size_t total = 0;
   for (const sShapeData* shape : shapes) {
     for (const sPrimitive& p : shape->primitives) total += p.primitiveType == kPRIMITIVE_TRIANGLES ? p.indexNumber / 3 : 1;
@@ -134,7 +165,17 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
         if (m % 2 != 0) write(mapped(n - 1));
         ++k;
       };
-      if (p.primitiveType == kPRIMITIVE_TRIANGLES) {
+      // A list result: the piece's triangles, each as it was faced.
+      auto moved = [&](uint16_t x) { return base + x - p.startNumber; };
+      if (type == kPRIMITIVE_TRIANGLES && p.primitiveType == kPRIMITIVE_TRIANGLES) {
+        for (uint32_t i = 0; i < p.indexNumber; ++i) write(moved(indices[i]));
+      } else if (type == kPRIMITIVE_TRIANGLES) {
+        uint16_t t[3];
+        for (uint32_t i = 0; i + 2 < p.indexNumber; ++i) {
+          if (!stripTriangle(indices, i, t)) continue;
+          for (uint16_t x : t) write(moved(x));
+        }
+      } else if (p.primitiveType == kPRIMITIVE_TRIANGLES) {
         for (uint32_t t = 0; t + 3 <= p.indexNumber; t += 3) piece(t, 3, 1);
       } else {
         piece(0, p.indexNumber, p.primitiveNumber);
@@ -142,7 +183,12 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
       base += run;
     }
   }
-  out.primitiveNumber = indexCount >= 2 ? indexCount - 2 : 0;
+  out.primitiveType = type;
+  if (type == kPRIMITIVE_TRIANGLES) {
+    out.primitiveNumber = indexCount / 3;
+  } else {
+    out.primitiveNumber = indexCount >= 2 ? indexCount - 2 : 0;
+  }
   out.indexStart = static_cast<uint32_t>(firstIndex);
   out.indexNumber = indexCount;
   out.startNumber = smallest;
@@ -155,14 +201,14 @@ bool assemble(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex,
 
 bool appendShapes(const std::vector<const sShapeData*>& shapes, uint32_t baseVertex, std::vector<uint8_t>& vertexBytes,
                   std::vector<uint16_t>& sharedIndices, sCombinedPrimitive& out) {
-  return assemble(shapes, baseVertex, false, vertexBytes, sharedIndices, out);
+  return assemble(shapes, baseVertex, false, combinedType(shapes), vertexBytes, sharedIndices, out);
 }
 
 bool appendPositions(const std::vector<const sShapeData*>& shapes, std::vector<uint8_t>& positions,
                      std::vector<uint16_t>& indices, sCombinedPrimitive& out) {
   positions.clear();
   indices.clear();
-  return assemble(shapes, 0, true, positions, indices, out);
+  return assemble(shapes, 0, true, kPRIMITIVE_TRIANGLESTRIP, positions, indices, out);
 }
 
 }  // namespace carcombine

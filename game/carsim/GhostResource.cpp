@@ -237,7 +237,7 @@ void cGhostResource::RECORD::encode(uint8_t b[kStoredSize]) const {
   b[36] = static_cast<uint8_t>(scSteer);
   b[37] = static_cast<uint8_t>(scAccel);
   b[38] = static_cast<uint8_t>(scBrake);
-  b[39] = 0;
+  b[39] = ucPadding;
   putField(b + 40, ulFlags);
 }
 
@@ -249,6 +249,7 @@ void cGhostResource::RECORD::decode(const uint8_t b[kStoredSize]) {
   scSteer = static_cast<int8_t>(b[36]);
   scAccel = static_cast<int8_t>(b[37]);
   scBrake = static_cast<int8_t>(b[38]);
+  ucPadding = b[39];
   ulFlags = getField<uint32_t>(b + 40);
 }
 

@@ -52,7 +52,7 @@ public:
 
   // One car in one frame. Stored form: i32 time at 0, 3 f32 position at 4, 4 f32 quaternion
   // (x, y, z, w) at 16, 4 i8 strokes at 32, i8 steering, accelerator, brake at 36 to 38, a
-  // padding byte at 39 written 0, u32 flags at 40.
+  // padding byte at 39 (kept as read), u32 flags at 40.
   struct RECORD {
     static constexpr uint32_t kStoredSize = kRecordSize;
     int32_t slTime;
@@ -62,6 +62,7 @@ public:
     int8_t scSteer;
     int8_t scAccel;
     int8_t scBrake;
+    uint8_t ucPadding;  // byte 39, no field: kept as read and written back (0 in a recording)
     uint32_t ulFlags;
 
     void encode(uint8_t bytes[kStoredSize]) const;

@@ -67,12 +67,9 @@ cVector cOtherCarContact::calcTireColli(unsigned char tyre, cVector position, cV
     return {0.0f, 0.0f, 0.0f};
   }
   w.ucSurface[t] = static_cast<uint8_t>(r.ulAttribute & 0xFFu);
-  float h = r.fHeight;
-  if (static_cast<int16_t>(r.ulAttribute & 0xFFFFu) < 0) {
-    // A wall triangle under the tyre: it keeps the height it had, this frame and while it stays.
-    h = previous;
-    r.fHeight = previous;
-  }
+  // A wall triangle under the tyre: it keeps the height of the last frame's result; the result
+  // keeps this frame's own height, which the next frame takes.
+  const float h = static_cast<int16_t>(r.ulAttribute & 0xFFFFu) < 0 ? previous : r.fHeight;
   return {r.v3Normal.x, h, r.v3Normal.z};
 }
 

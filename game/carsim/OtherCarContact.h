@@ -48,8 +48,8 @@ public:
   explicit cOtherCarContact(KIND kind) : slKind(kind) {}
 
   // The road under one tyre at position (the car's position is not queried): surface code and
-  // the height of the query above the road, kept on a wall triangle; (normal x, height, normal
-  // z) when the road was hit, else (0, 0, 0).
+  // the height of the query above the road, on a wall triangle the height the tyre's result
+  // held from the last frame; (normal x, height, normal z) when the road was hit, else (0, 0, 0).
   cVector calcTireColli(unsigned char tyre, cVector position, cVector carPosition);
   // One frame of contact on the bound work record and car state.
   void exec();

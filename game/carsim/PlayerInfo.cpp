@@ -15,23 +15,28 @@ constexpr uint32_t kDriverClassName = 128;
 constexpr uint32_t kBattleComment = 136;
 constexpr uint32_t kAvatarItems = PLAYERINFO::kAvatarOffset + 4;
 constexpr uint32_t kAvatarRest = kAvatarItems + 4 * kAVATAR_ITEMS;
-constexpr uint32_t kStickerPointer = PLAYERINFO::kTeamStickerOffset + cUserTeamStickerData::kStoredSize;
+constexpr uint32_t kReserved = PLAYERINFO::kTeamStickerOffset + cUserTeamStickerData::kStoredSize;
 
 static_assert(kAvatarRest + sizeof(PLAYERINFO::sAvatar::aucRest) == PLAYERINFO::kTeamStickerOffset);
-static_assert(kStickerPointer + 4 == PLAYERINFO::kStoredSize);
+static_assert(kReserved + sizeof(PLAYERINFO::aucReserved) == PLAYERINFO::kStoredSize);
 static_assert(PLAYERINFO::kCarSpecOffset + cCarSpec::kStoredSize == PLAYERINFO::kAvatarOffset);
 
+// A text and the byte after its last place: the text (which ends before it) and that byte as
+// it was read.
 template <size_t N>
-void putText(uint8_t* at, const char (&text)[N]) {
-  std::memcpy(at, text, N);
+void putText(uint8_t* at, const char (&text)[N], uint8_t end) {
+  std::memcpy(at, text, N - 1);
+  at[N - 1] = end;
 }
 
-// A text of a file: its last byte is always 0 (a writer leaves the last two bytes of a field
-// zero), so that a reader of the field never runs past it.
+// A text of a file ends at its field's last byte at the latest (a writer leaves the last two
+// bytes of a field zero), so that a reader of the field never runs past it; the byte itself is
+// kept in end.
 template <size_t N>
-void getText(const uint8_t* at, char (&text)[N]) {
-  std::memcpy(text, at, N);
+void getText(const uint8_t* at, char (&text)[N], uint8_t& end) {
+  std::memcpy(text, at, N - 1);
   text[N - 1] = '\0';
+  end = at[N - 1];
 }
 
 }  // namespace
@@ -49,18 +54,20 @@ void PLAYERINFO::clear() {
   carSpec.read(kZero, sizeof kZero);
   avatar = sAvatar();
   teamSticker.clear();
+  std::memset(aucTextEnd, 0, sizeof aucTextEnd);
+  std::memset(aucReserved, 0, sizeof aucReserved);
 }
 
 void PLAYERINFO::encode(uint8_t bytes[kStoredSize]) const {
   std::memset(bytes, 0, kStoredSize);
   le::put32(bytes + 0, ulFlags);
   le::put32(bytes + 4, static_cast<uint32_t>(slWinningCount));
-  putText(bytes + kPrefName, szPrefName);
-  putText(bytes + kStoreName, szStoreName);
-  putText(bytes + kName, szName);
-  putText(bytes + kTeamName, szTeamName);
-  putText(bytes + kDriverClassName, szDriverClassName);
-  putText(bytes + kBattleComment, szBattleComment);
+  putText(bytes + kPrefName, szPrefName, aucTextEnd[0]);
+  putText(bytes + kStoreName, szStoreName, aucTextEnd[1]);
+  putText(bytes + kName, szName, aucTextEnd[2]);
+  putText(bytes + kTeamName, szTeamName, aucTextEnd[3]);
+  putText(bytes + kDriverClassName, szDriverClassName, aucTextEnd[4]);
+  putText(bytes + kBattleComment, szBattleComment, aucTextEnd[5]);
   carSpec.write(bytes + kCarSpecOffset);
   le::put16(bytes + kAvatarOffset, avatar.usBodyType);
   bytes[kAvatarOffset + 2] = avatar.ucFrameId;
@@ -70,18 +77,18 @@ void PLAYERINFO::encode(uint8_t bytes[kStoredSize]) const {
   }
   std::memcpy(bytes + kAvatarRest, avatar.aucRest, sizeof avatar.aucRest);
   teamSticker.encode(bytes + kTeamStickerOffset);
-  // kStickerPointer stays 0: a pointer has no meaning in a file.
+  std::memcpy(bytes + kReserved, aucReserved, sizeof aucReserved);
 }
 
 void PLAYERINFO::decode(const uint8_t bytes[kStoredSize]) {
   ulFlags = le::get32(bytes + 0);
   slWinningCount = static_cast<int32_t>(le::get32(bytes + 4));
-  getText(bytes + kPrefName, szPrefName);
-  getText(bytes + kStoreName, szStoreName);
-  getText(bytes + kName, szName);
-  getText(bytes + kTeamName, szTeamName);
-  getText(bytes + kDriverClassName, szDriverClassName);
-  getText(bytes + kBattleComment, szBattleComment);
+  getText(bytes + kPrefName, szPrefName, aucTextEnd[0]);
+  getText(bytes + kStoreName, szStoreName, aucTextEnd[1]);
+  getText(bytes + kName, szName, aucTextEnd[2]);
+  getText(bytes + kTeamName, szTeamName, aucTextEnd[3]);
+  getText(bytes + kDriverClassName, szDriverClassName, aucTextEnd[4]);
+  getText(bytes + kBattleComment, szBattleComment, aucTextEnd[5]);
   carSpec.read(bytes + kCarSpecOffset, cCarSpec::kStoredSize);
   avatar.usBodyType = le::get16(bytes + kAvatarOffset);
   avatar.ucFrameId = bytes[kAvatarOffset + 2];
@@ -91,4 +98,5 @@ void PLAYERINFO::decode(const uint8_t bytes[kStoredSize]) {
   }
   std::memcpy(avatar.aucRest, bytes + kAvatarRest, sizeof avatar.aucRest);
   teamSticker.decode(bytes + kTeamStickerOffset);
+  std::memcpy(aucReserved, bytes + kReserved, sizeof aucReserved);
 }

@@ -9,8 +9,10 @@
 // bytes), 16 (64), 80 (16), 96 (32), 128 (8), 136 (32), the car at 168 (96 bytes, cCarSpec's
 // stored form), the avatar at 264 (564 bytes: u16 body type, u8 frame, u8 has-avatar, seven
 // i32 items, the rest of the block kept as read), the team sticker's description at 828 (152
-// bytes) and 4 bytes at 980 where the cabinet kept the sticker's texture pointer: always
-// written 0 and never read.
+// bytes) and 4 reserved bytes at 980. Bytes that are no field's value (the reserved word, and
+// the last byte of each text field, where every text has ended) are kept as read and written
+// back unchanged, so that a ghost loaded and rewritten keeps every byte; a block the game fills
+// has them 0.
 #pragma once
 
 #include <cstddef>
@@ -57,4 +59,8 @@ struct PLAYERINFO {
   cCarSpec carSpec;
   sAvatar avatar;
   cUserTeamStickerData teamSticker;
+  // The last byte of each text field, in field order (prefecture, store, name, team, driver
+  // class, battle comment), and the reserved word's bytes, as read.
+  uint8_t aucTextEnd[6] = {};
+  uint8_t aucReserved[4] = {};
 };

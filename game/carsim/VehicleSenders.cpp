@@ -135,18 +135,32 @@ iMatchInterface* matchInterface() {
 
 int32_t cUDPVehicleWatcher::nextFrameTime() {
   uint8_t copy[pktVehicleKelm::kSize];
-  if (!peek(copy)) return -1;
-  if (iMatchInterface* match = matchInterface()) match->decodePacket(copy, 32);
-  int32_t time = -1;
-  pktVehicleKelm::peekRaceTime(copy, sizeof copy, time);
-  return time;
+  while (peek(copy)) {
+    if (iMatchInterface* match = matchInterface()) match->decodePacket(copy, 32);
+    int32_t time = -1;
+    pktVehicleKelm::peekRaceTime(copy, sizeof copy, time);
+    if (time != kNoFrame) return time;
+    // Stamped with the "no frame" answer: no frame of the stream, dropped.
+    uint8_t dropped[pktVehicleKelm::kSize];
+    getData(dropped);
+    ++ulNoFrameCount;
+  }
+  return kNoFrame;
 }
 
 bool cUDPVehicleWatcher::takeMessage(pktVehicleKelm& out) {
   uint8_t bytes[pktVehicleKelm::kSize];
-  if (!getData(bytes)) return false;
-  if (iMatchInterface* match = matchInterface()) match->decodePacket(bytes, pktVehicleKelm::kSize);
-  return pktVehicleKelm::decode(bytes, sizeof bytes, out);
+  while (getData(bytes)) {
+    if (iMatchInterface* match = matchInterface()) match->decodePacket(bytes, pktVehicleKelm::kSize);
+    pktVehicleKelm m;
+    if (!pktVehicleKelm::decode(bytes, sizeof bytes, m)) return false;
+    if (m.slRaceTime != kNoFrame) {
+      out = m;
+      return true;
+    }
+    ++ulNoFrameCount;
+  }
+  return false;
 }
 
 // ---- cNetPathTraceCar ------------------------------------------------------------------------

@@ -64,17 +64,24 @@ public:
   void detach();
   bool isAttached() const { return bAttached; }
 
+  // The race time the stream cars answer for "no frame".
+  static constexpr int32_t kNoFrame = -1;
+
   // A copy of the oldest message, left queued; false when none.
   bool peek(uint8_t* out);
   // The race time of the oldest message, -1 when none: the match interface restores the head of
-  // a copy only (the online one deciphers in place).
+  // a copy only (the online one deciphers in place). A message stamped -1 cannot be told from
+  // no frame: it is dropped (counted) and the next one answers, so that the queue never holds
+  // a frame its cars would wait behind, and -1 always means an empty queue.
   int32_t nextFrameTime();
   // Takes the oldest message, lets the match interface restore all of it and decodes it; false
-  // when none.
+  // when none. Messages stamped -1 are dropped on the way, as nextFrameTime drops them.
   bool takeMessage(pktVehicleKelm& out);
+  uint32_t getNoFrameCount() const { return ulNoFrameCount; }
 
 private:
   bool bAttached = false;
+  uint32_t ulNoFrameCount = 0;
 };
 
 class cNetPathTraceCar : public cPathTraceCar {

@@ -6,7 +6,8 @@
 // at once only in test mode (otherwise the start-up sequences start it) and is stepped every
 // frame; the network status monitor, made after the event manager and stepped every frame; and
 // the writer of the live-cast driver records the race fills. The two monitors answer the
-// race's seams.
+// race's seams; the network status monitor also the event code's and the player data's
+// (iNetworkStatus), from its creation to its teardown.
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/network/LiveRaceInfo.h"
@@ -65,6 +66,7 @@ void createNetworkStatus(cApplication& app) {
   auto* monitor = new cNetStatMonitor();
   cNetStatMonitor::_pInstance = monitor;
   iNetStatMonitor::install(monitor);
+  iNetworkStatus::install(monitor);
   monitor->initialize();
   app.getModules()->networkStatus.pSeam = &g_statusStep;
 }
@@ -74,6 +76,7 @@ void destroyNetworkStatus(cApplication& app) {
   cNetStatMonitor* monitor = cNetStatMonitor::_pInstance;
   if (monitor == nullptr) return;
   iNetStatMonitor::install(nullptr);
+  iNetworkStatus::install(nullptr);
   monitor->terminate();
   cNetStatMonitor::_pInstance = nullptr;
   delete monitor;

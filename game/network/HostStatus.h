@@ -1,6 +1,8 @@
 // sHostStatus: the 1024-byte in-store status datagram the store monitors exchange, with its one
 // reader and one writer (little-endian, field by field; the address at offset 36 in host
-// order). A datagram shorter than 1024 bytes is not a record.
+// order). The reader takes a whole record; a shorter datagram is laid over the previous one
+// by the monitor that receives it (cStoreMonitor::takeDatagram), and one that does not reach
+// past the flags word (kMinSize) is no record.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,9 @@ struct sHostStatus {
   static constexpr uint32_t kPayloadOffset = 48;
   static constexpr uint32_t kPayloadSize = kSize - kPayloadOffset;  // 976
   static constexpr uint32_t kSerialSize = 16;
+  // The least a datagram must carry: the header through the flags word, by which (with the
+  // message type) every record is judged, so that those are always the sender's own.
+  static constexpr uint32_t kMinSize = 36;
 
   enum TYPE : uint32_t {
     kTYPE_KEEPALIVE = 2,

@@ -21,6 +21,7 @@ cNetStatMonitor::cNetStatMonitor(iNetStatHost* host) : pHost(host != nullptr ? h
 cNetStatMonitor::~cNetStatMonitor() {
   terminate();
   if (iNetStatMonitor::get() == this) iNetStatMonitor::install(nullptr);
+  if (iNetworkStatus::get() == this) iNetworkStatus::install(nullptr);
 }
 
 void cNetStatMonitor::initialize() {

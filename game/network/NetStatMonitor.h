@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/app/seam/OnlineService.h"
 #include "game/app/seam/StoreMonitor.h"
 #include "game/network/SVAliveChecker.h"
 #include "game/util/SingletonSupport.h"
@@ -43,7 +44,10 @@ public:
 
 iNetStatHost* defaultNetStatHost();
 
-class cNetStatMonitor : public tSingletonSupport<cNetStatMonitor>, public iNetStatMonitor {
+// It answers both of the game's seams on the network's state: the race's iNetStatMonitor and
+// the event code's and player data's iNetworkStatus (the application's network-status entry
+// installs it for both).
+class cNetStatMonitor : public tSingletonSupport<cNetStatMonitor>, public iNetStatMonitor, public iNetworkStatus {
 public:
   static constexpr int32_t kServers = 4;
   static constexpr uint32_t kCheckLimitMs = 10000;
@@ -58,7 +62,7 @@ public:
   void initialize();
   void terminate();
   void execute();
-  bool isOstravAuthorized() const;
+  bool isOstravAuthorized() const override;
   void checkStoreNetwork();
   void checkEth0Carrier();
   void checkGameServers();
@@ -71,6 +75,15 @@ public:
   // iNetStatMonitor: the network is ready (carrier, store network confirmed and linked).
   bool isReady() const override;
   bool hasEthernetCarrier() const override { return bEth0Carrier; }
+
+  // iNetworkStatus: the carrier; the network error pending while the store network is not
+  // confirmed; the store network linked; the database, match and event servers' alive flags.
+  bool isEthernetLinkUp() const override { return bEth0Carrier; }
+  bool isNetworkErrorPending() const override { return bStoreUnconfirmed; }
+  bool isStoreNetworkLinked() const override { return bStoreLinked; }
+  bool isDBServerAlive() const override { return abServerAlive[iNetStatHost::kSERVER_DB]; }
+  bool isMatchServerAlive() const override { return abServerAlive[iNetStatHost::kSERVER_MATCH]; }
+  bool isEventServerAlive() const override { return abServerAlive[iNetStatHost::kSERVER_EVENT]; }
 
   std::atomic<bool> bStoreUnconfirmed{true};
   std::atomic<bool> bStoreLinked{false};

@@ -91,6 +91,19 @@ void cStoreMonitor::drainSocket() {
   }
 }
 
+bool cStoreMonitor::takeDatagram(const cHostEntry& from, const uint8_t* bytes, size_t size, sHostStatus& r) {
+  const uint32_t sender = from._addr.sin_addr.s_addr;
+  const bool whole = size >= sHostStatus::kSize;
+  if (bytes == nullptr || size < sHostStatus::kMinSize || (!whole && (!bLastDatagram || sender != ulLastSender))) {
+    ++ulShortCount;
+    return false;
+  }
+  std::memcpy(aucLastDatagram, bytes, whole ? sHostStatus::kSize : size);
+  ulLastSender = sender;
+  bLastDatagram = true;
+  return r.read(aucLastDatagram, sizeof aucLastDatagram);
+}
+
 void cStoreMonitor::sleepPeriod() const {
   if (slPeriodMs > 0)
     network::networkSleep(static_cast<uint32_t>(slPeriodMs));

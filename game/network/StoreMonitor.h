@@ -96,8 +96,8 @@ public:
   virtual void requestLiveCasting(const cNetLiveRaceInfo& info);
   virtual void sendLiveCastingCtrl(CMD_LIVECAST_CTRL code);
 
-  // One received datagram through the record processing, as the job does it (short ones are
-  // dropped and counted).
+  // One received datagram through the record processing, as the job does it (a short one as
+  // takeDatagram reads it; dropped ones are counted).
   virtual void processDatagram(const cHostEntry& from, const uint8_t* bytes, size_t size) = 0;
   uint32_t getShortCount() const { return ulShortCount; }
   uint32_t getForeignCount() const { return ulForeignCount; }
@@ -150,6 +150,12 @@ protected:
   void setRequest(int32_t bit, bool on);
   void onLiveCastRequest(const cHostEntry& from, const sHostStatus& r);
   void onLiveCastCtrl(const sHostStatus& r);
+  // The record a datagram gives: a whole one as it is; a shorter one carries its bytes over the
+  // previous datagram's, which the fields beyond its end keep, but only when that came from the
+  // same sender (another sender's bytes are never mixed into a record) and only when it holds
+  // at least the header through the flags word (sHostStatus::kMinSize). False (counted as
+  // short) for a datagram that gives no record.
+  bool takeDatagram(const cHostEntry& from, const uint8_t* bytes, size_t size, sHostStatus& r);
   // Sleeps the period (a yield for 0).
   void sleepPeriod() const;
   // Waits for the queued job: tries up to limit times (0: no limit), 500 ms apart.
@@ -160,6 +166,10 @@ protected:
   bool bJobQueued = false;
   uint32_t ulShortCount = 0;
   uint32_t ulForeignCount = 0;
+  // The last datagram taken, whole, and its sender's address (network order).
+  uint8_t aucLastDatagram[sHostStatus::kSize] = {};
+  uint32_t ulLastSender = 0;
+  bool bLastDatagram = false;
   int32_t slPassCount = 0;
   std::mutex sendMutex;
   std::recursive_mutex serverMutex;

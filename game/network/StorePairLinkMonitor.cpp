@@ -126,10 +126,7 @@ void cStorePairLinkMonitor::pass() {
 
 void cStorePairLinkMonitor::processDatagram(const cHostEntry& from, const uint8_t* bytes, size_t size) {
   sHostStatus r;
-  if (!r.read(bytes, size)) {
-    ++ulShortCount;
-    return;
-  }
+  if (!takeDatagram(from, bytes, size, r)) return;
   // Only the pair's address speaks to a pair link.
   if (from._addr.sin_addr.s_addr != pairEntry._addr.sin_addr.s_addr) {
     ++ulForeignCount;

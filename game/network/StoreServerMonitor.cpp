@@ -153,15 +153,18 @@ void cStoreServerMonitor::pass() {
 
 void cStoreServerMonitor::checkHosts() {
   const int32_t now = pHost->nowSeconds();
-  if (slLinkState != kLINK_STOPPED && slLinkState != kLINK_STARTING &&
-      distance(now - slBoxClockOffset - box.slTime) > kSilenceLimitS) {
+  // Also while the box is searched for: its record is cleared then, so a grouped cabinet
+  // searches for its pair (pair state 1) from the time the clock is past the limit.
+  if (slLinkState != kLINK_STOPPED && distance(now - slBoxClockOffset - box.slTime) > kSilenceLimitS) {
+    const bool lost = slLinkState == kLINK_RUNNING;
     slLinkState = kLINK_STARTING;
     slPairState = own.cGroup != 'Z' ? kPAIR_SEARCHING : kPAIR_ALONE;
     box.reset();
     pair.reset();
     if ((own.ucSeat & 1) != 0) stopServer();
     bPrimarySeat = false;
-    slLastBoxContact = now;
+    // A box lost starts the search again; a search going on keeps its start for the 30 s limit.
+    if (lost) slLastBoxContact = now;
   }
   if (slPairState != kPAIR_ALONE && own.cGroup != 'Z' && pair.ulAddress != 0 && pair.ulAddress != 0xFFFFFFFFu &&
       distance(now - slPairClockOffset - pair.slTime) > kSilenceLimitS) {
@@ -172,10 +175,7 @@ void cStoreServerMonitor::checkHosts() {
 
 void cStoreServerMonitor::processDatagram(const cHostEntry& from, const uint8_t* bytes, size_t size) {
   sHostStatus r;
-  if (!r.read(bytes, size)) {
-    ++ulShortCount;
-    return;
-  }
+  if (!takeDatagram(from, bytes, size, r)) return;
   if ((r.ulFlags & sHostStatus::kFLAG_SERVER_BOX) == 0) return;
   const uint32_t source = ntohl(from._addr.sin_addr.s_addr);
   const int32_t now = pHost->nowSeconds();

@@ -19,8 +19,10 @@ void ADXM_ExecMain() {
     media::detail::takeClosingLocked(s, &closed);
   }
   media::detail::closeBatch(&closed);
-  // The sound kit's streams and partitions take their step outside the file server's lock.
+  // The sound kit's streams and partitions take their step outside the file server's lock,
+  // and the sound thread renders what the output takes.
   media::detail::stepSoundKitAdx();
+  media::detail::serveSoundOutput();
 }
 
 namespace media {

@@ -1,14 +1,19 @@
 // The media kit's movie player and ADX stream player, as far as the file library starts them.
 //
-// On this machine the players play nothing: each start function records the request in the
-// player, as the kit would accept it, and returns. The sound library gives them their body.
+// Each start function records the request in the player, as the kit would accept it, and
+// returns; the sound kit (SoundKit.h) gives the players their body and their sound.
 // A movie player is handed around as `void*` and points at a MoviePlayer; an ADX stream player
 // is an `_adx_talk`.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace media {
+
+namespace detail {
+struct CueBank;
+}
 
 enum class PlaySource : int32_t {
   kNone = 0,
@@ -39,6 +44,8 @@ struct MoviePlayer {
   bool lent = false;           // a frame is out (mwPlyGetCurFrm without mwPlyRelCurFrm)
   uint8_t* frameBuffer = nullptr;  // on the work area: Y, Cb, Cr planes of the largest frame
   int32_t maxWidth = 0, maxHeight = 0;
+  int32_t slot = -1;  // the sound track's mixer slot
+  std::shared_ptr<const detail::CueBank> track;  // the sound track playing
 };
 
 }  // namespace media
@@ -57,6 +64,9 @@ struct _adx_talk {
   int32_t elapsedMs = 0;
   int32_t durationMs = 0;
   int32_t outVol = 0;  // tenths of a decibel
+  int32_t slot = -1;   // the mixer slot
+  bool sounding = false;  // the mixer has been told to start the entry
+  std::shared_ptr<const media::detail::CueBank> bank;  // the samples it plays
 };
 
 // Movie player (ply points at a media::MoviePlayer; null is ignored).

@@ -1,6 +1,7 @@
 // The sound kit's audio player, cue sheets, kit heap, start-up calls and call log.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/media/SoundKit_internal.h"
 
@@ -148,8 +149,6 @@ void criHeap_Finalize() { logCall("criHeap_Finalize", nullptr); }
 
 void ADXLINUX_SetupFileSystem(void* parameters) { logCall("ADXLINUX_SetupFileSystem", parameters); }
 void ADXLINUX_ShutdownFileSystem() { logCall("ADXLINUX_ShutdownFileSystem", nullptr); }
-void ADXLINUX_SetupSound(void* parameters) { logCall("ADXLINUX_SetupSound", parameters); }
-void ADXLINUX_ShutdownSound() { logCall("ADXLINUX_ShutdownSound", nullptr); }
 
 void ADXM_SetCbErr(void (*callback)(void*, char*), void* object) {
   logCall("ADXM_SetCbErr", object, callback != nullptr);
@@ -188,12 +187,21 @@ void criAu_SetupWarningCallback(void (*callback)(int)) {
 
 void criAu_SetupVoiceCancelCallback(void (*callback)(_criauply_obj*)) {
   logCall("criAu_SetupVoiceCancelCallback", nullptr, callback != nullptr);
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.voiceCancel = callback;
 }
 
 void criAu_SetEffectParameter_KESTRAVON(int32_t channel, int32_t property, const void* value, int32_t size) {
   int32_t word = 0;
   if (value != nullptr && size >= 4) std::memcpy(&word, value, 4);
   logCall("criAu_SetEffectParameter_KESTRAVON", nullptr, channel, property, word, size);
+  // Channel 10 is the effect slot 0, the reverb; its property 2 chooses the room.
+  if (channel != media::kReverbChannel || property != 2 || value == nullptr || size < 4) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.reverbPreset = std::clamp<int32_t>(word, 0, media::Reverb::kPresets - 1);
+  media::detail::pushLocked(k, media::MixOp::kReverb, -1, 0.0f, k.reverbPreset);
 }
 
 void criAu_Finalize() {
@@ -202,36 +210,93 @@ void criAu_Finalize() {
   std::lock_guard<std::mutex> lock(k.mutex);
   k.audioInitialized = false;
   k.lastInit = CriAuInitializeParameter_KESTRAVON{};
+  k.voiceCancel = nullptr;
 }
 
 namespace {
 
-const media::KitCue* findCue(const CriAuCueSheetObj* sheet, int32_t cueId) {
-  if (sheet == nullptr) return nullptr;
-  for (const media::KitCue& c : sheet->cues) {
-    if (static_cast<int64_t>(c.id) == cueId) return &c;
+using media::detail::pushLocked;
+
+// The cue's index in its sheet; -1 for none.
+int32_t findCue(const CriAuCueSheetObj* sheet, int32_t cueId) {
+  if (sheet == nullptr) return -1;
+  for (size_t i = 0; i < sheet->cues.size(); ++i) {
+    if (static_cast<int64_t>(sheet->cues[i].id) == cueId) return static_cast<int32_t>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+// The player lets go of the samples it played; the mixer has been told to stop first.
+void releaseCueLocked(SoundKitState& k, _criauply_obj* p) {
+  p->cue = nullptr;
+  if (p->bank != nullptr) media::detail::retireLocked(k, std::move(p->bank));
+  p->bank = nullptr;
+}
+
+void stopVoiceLocked(SoundKitState& k, _criauply_obj* p) {
+  pushLocked(k, media::MixOp::kStop, p->slot);
+  releaseCueLocked(k, p);
 }
 
 // Starts the player's cue once its sheet has loaded; an error when the sheet failed or does not
-// hold the cue.
-void resolveLocked(_criauply_obj* p) {
+// hold the cue. A cue of samples starts in the mixer at the kit's time now.
+void resolveLocked(SoundKitState& k, _criauply_obj* p) {
   if (p->state.status != CRIAUPLY_STATUS_PREP) return;
   if (p->sheet == nullptr || p->sheet->status == CRIAU_LOAD_ERROR || p->sheet->status == CRIAU_LOAD_NONE) {
     p->state.status = CRIAUPLY_STATUS_ERROR;
     return;
   }
   if (p->sheet->status != CRIAU_LOAD_COMPLETE) return;
-  const media::KitCue* cue = findCue(p->sheet, p->state.cueId);
-  if (cue == nullptr) {
+  const int32_t index = findCue(p->sheet, p->state.cueId);
+  if (index < 0) {
     p->state.status = CRIAUPLY_STATUS_ERROR;
     return;
   }
-  p->state.parts = static_cast<int32_t>(cue->parts);
-  p->durationMs = cue->durationMs;
+  const media::KitCue& cue = p->sheet->cues[static_cast<size_t>(index)];
+  p->state.parts = static_cast<int32_t>(cue.parts);
+  p->durationMs = cue.durationMs;
   p->state.elapsedMs = 0;
   p->state.status = CRIAUPLY_STATUS_PLAYING;
+  releaseCueLocked(k, p);
+  const media::MixCue* mix = p->sheet->bank != nullptr ? &p->sheet->bank->cues[static_cast<size_t>(index)] : nullptr;
+  if (mix != nullptr && mix->sampled) {
+    p->bank = p->sheet->bank;
+    p->cue = mix;
+    for (auto& part : p->cursor) {
+      for (media::LayerCursor& c : part) c = media::LayerCursor{};
+    }
+    pushLocked(k, media::MixOp::kStart, p->slot, 0.0f, 0, mix);
+  }
+}
+
+// A cue of samples over one audio step: every layer moves as the mixer moves it; the cue ends
+// when its last layer does.
+bool advanceSampledLocked(_criauply_obj* p, uint64_t frames) {
+  const media::MixCue& cue = *p->cue;
+  const media::PlayerState& s = p->state;
+  bool sounding = false;
+  for (int32_t part = 0; part < cue.partCount; ++part) {
+    const media::MixPart& mp = cue.parts[part];
+    const float cents = media::sanitizePitch(s.pitch) + media::sanitizePitch(s.partPitch[part]);
+    for (int32_t l = 0; l < mp.layerCount; ++l) {
+      const media::MixLayer& layer = mp.layers[l];
+      media::LayerCursor& c = p->cursor[part][l];
+      if (layer.sample == nullptr || c.ended) continue;
+      const bool loops = media::layerLoops(*layer.sample, media::MixLoop::kAsRecorded);
+      media::advanceCursor(c, *layer.sample, loops, media::layerIncrement(mp, layer, cents, s.control), frames);
+      sounding = sounding || !c.ended;
+    }
+  }
+  return sounding;
+}
+
+// The audio-kit players now sounding or about to.
+int32_t soundingPlayersLocked(const SoundKitState& k) {
+  int32_t n = 0;
+  for (const _criauply_obj* p : k.players) {
+    n += p->state.status == CRIAUPLY_STATUS_PREP || p->state.status == CRIAUPLY_STATUS_PLAYING;
+  }
+  return n;
 }
 
 }  // namespace
@@ -245,16 +310,23 @@ void criAu_ExecuteMain() {
     s->pending = false;
     s->status = CRIAU_LOAD_COMPLETE;
   }
+  const uint64_t frames = static_cast<uint64_t>(k.audioStepMs) * media::kOutputRate / 1000;
+  k.audioClock += static_cast<int64_t>(frames);
   for (_criauply_obj* p : k.players) {
     if (p->state.status == CRIAUPLY_STATUS_PLAYING) {
       p->state.elapsedMs += k.audioStepMs;
-      if (p->durationMs > 0 && static_cast<uint32_t>(p->state.elapsedMs) >= p->durationMs) {
+      if (p->cue != nullptr) {
+        // Ended: the mixer's voice ends by itself at the same time (the samples stay with the
+        // player until its next cue, for a mixer that lags the clock).
+        if (!advanceSampledLocked(p, frames)) p->state.status = CRIAUPLY_STATUS_PLAYEND;
+      } else if (p->durationMs > 0 && static_cast<uint32_t>(p->state.elapsedMs) >= p->durationMs) {
         p->state.status = CRIAUPLY_STATUS_PLAYEND;
       }
     } else {
-      resolveLocked(p);
+      resolveLocked(k, p);
     }
   }
+  media::detail::collectRetiredLocked(k);
 }
 
 // ---- Cue sheets ------------------------------------------------------------------------------------
@@ -274,9 +346,13 @@ int32_t criAuCueSheet_StartLoadMemory(CriAuCueSheet sheet, const void* image, in
   std::vector<media::KitCue> cues;
   const bool ok = image != nullptr && size > 0 &&
                   media::parseCueSheetImage(static_cast<const uint8_t*>(image), static_cast<size_t>(size), &cues);
+  // The samples are made ready to mix here, on the loading thread.
+  media::detail::BankRef bank = ok ? media::detail::makeCueBank(cues) : nullptr;
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   sheet->pending = false;
+  if (sheet->bank != nullptr) media::detail::retireLocked(k, std::move(sheet->bank));
+  sheet->bank = nullptr;
   if (!ok) {
     sheet->image.clear();
     sheet->cues.clear();
@@ -286,6 +362,7 @@ int32_t criAuCueSheet_StartLoadMemory(CriAuCueSheet sheet, const void* image, in
   const auto* bytes = static_cast<const uint8_t*>(image);
   sheet->image.assign(bytes, bytes + size);
   sheet->cues = std::move(cues);
+  sheet->bank = std::move(bank);
   sheet->status = CRIAU_LOAD_LOADING;
   sheet->pending = true;
   return 1;
@@ -321,7 +398,9 @@ void criAuCueSheet_Destroy(CriAuCueSheet sheet) {
     if (p->state.status == CRIAUPLY_STATUS_PREP || p->state.status == CRIAUPLY_STATUS_PLAYING) {
       p->state.status = CRIAUPLY_STATUS_STOP;
     }
+    stopVoiceLocked(k, p);
   }
+  if (sheet->bank != nullptr) media::detail::retireLocked(k, std::move(sheet->bank));
   delete sheet;
 }
 
@@ -333,6 +412,8 @@ CriAuPlayer criAuPly_Create(CriHeap heap) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   k.players.insert(player);
+  player->slot = media::detail::takeSlotLocked(k);
+  pushLocked(k, media::MixOp::kReset, player->slot);
   return player;
 }
 
@@ -342,24 +423,42 @@ void criAuPly_Destroy(CriAuPlayer player) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   k.players.erase(player);
+  pushLocked(k, media::MixOp::kReset, player->slot);
+  media::detail::giveSlotLocked(k, player->slot);
+  releaseCueLocked(k, player);
   delete player;
 }
 
 void criAuPly_PlayCue(CriAuPlayer player, CriAuCueSheet sheet, int32_t cueId) {
   logCall("criAuPly_PlayCue", player, cueId, 0, 0);
   if (player == nullptr) return;
-  SoundKitState& k = kit();
-  std::lock_guard<std::mutex> lock(k.mutex);
-  player->sheet = sheet;
-  player->state.cueId = cueId;
-  player->state.elapsedMs = 0;
-  player->state.status = CRIAUPLY_STATUS_PREP;
-  const media::KitCue* cue = (sheet != nullptr && sheet->status == CRIAU_LOAD_COMPLETE) ? findCue(sheet, cueId) : nullptr;
-  player->state.parts = cue != nullptr ? static_cast<int32_t>(cue->parts) : 0;
-  if (sheet == nullptr || sheet->status == CRIAU_LOAD_ERROR || sheet->status == CRIAU_LOAD_NONE ||
-      (sheet->status == CRIAU_LOAD_COMPLETE && cue == nullptr)) {
-    player->state.status = CRIAUPLY_STATUS_ERROR;
+  void (*cancel)(_criauply_obj*) = nullptr;
+  {
+    SoundKitState& k = kit();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    // What the player sounded ends now; the new cue sounds from the next audio step.
+    stopVoiceLocked(k, player);
+    player->sheet = sheet;
+    player->state.cueId = cueId;
+    player->state.elapsedMs = 0;
+    player->state.status = CRIAUPLY_STATUS_PREP;
+    const int32_t index = (sheet != nullptr && sheet->status == CRIAU_LOAD_COMPLETE) ? findCue(sheet, cueId) : -1;
+    player->state.parts = index >= 0 ? static_cast<int32_t>(sheet->cues[static_cast<size_t>(index)].parts) : 0;
+    if (sheet == nullptr || sheet->status == CRIAU_LOAD_ERROR || sheet->status == CRIAU_LOAD_NONE ||
+        (sheet->status == CRIAU_LOAD_COMPLETE && index < 0)) {
+      player->state.status = CRIAUPLY_STATUS_ERROR;
+      return;
+    }
+    // The kit's voices are as many as its initialisation record says: a cue beyond them is
+    // refused, and the voice-cancel callback hears of it.
+    const int32_t limit = k.lastInit.voiceCount > 0 ? static_cast<int32_t>(k.lastInit.voiceCount)
+                                                    : media::detail::kDefaultVoiceLimit;
+    if (soundingPlayersLocked(k) > limit) {
+      player->state.status = CRIAUPLY_STATUS_ERROR;
+      cancel = k.voiceCancel;
+    }
   }
+  if (cancel != nullptr) cancel(player);
 }
 
 void criAuPly_Stop(CriAuPlayer player) {
@@ -368,6 +467,7 @@ void criAuPly_Stop(CriAuPlayer player) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   player->state.status = CRIAUPLY_STATUS_STOP;
+  stopVoiceLocked(k, player);
 }
 
 int32_t criAuPly_GetStatus(CriAuPlayer player) {
@@ -380,13 +480,13 @@ int32_t criAuPly_GetStatus(CriAuPlayer player) {
 
 namespace {
 
-// Runs a setter on the player under the kit's lock.
+// Runs a setter on the player under the kit's lock; the mixer hears of the change.
 template <class F>
 void withPlayer(CriAuPlayer player, F&& f) {
   if (player == nullptr) return;
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
-  f(player->state);
+  f(k, player->state, player->slot);
 }
 
 bool partIndex(int32_t part) { return part >= 0 && part < static_cast<int32_t>(media::kMaxIcsParts); }
@@ -395,44 +495,57 @@ bool partIndex(int32_t part) { return part >= 0 && part < static_cast<int32_t>(m
 
 void criAuPly_SetVolume(CriAuPlayer player, float volume) {
   logCall("criAuPly_SetVolume", player, 0, 0, 0, volume);
-  withPlayer(player, [&](media::PlayerState& s) { s.volume = volume; });
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    s.volume = volume;
+    pushLocked(k, media::MixOp::kVolume, slot, volume);
+  });
 }
 
 void criAuPly_SetPitch(CriAuPlayer player, float pitch) {
   logCall("criAuPly_SetPitch", player, 0, 0, 0, pitch);
-  withPlayer(player, [&](media::PlayerState& s) { s.pitch = pitch; });
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    s.pitch = pitch;
+    pushLocked(k, media::MixOp::kPitch, slot, pitch);
+  });
 }
 
 void criAuPly_SetControlIcs(CriAuPlayer player, int32_t control) {
   logCall("criAuPly_SetControlIcs", player, control);
-  withPlayer(player, [&](media::PlayerState& s) { s.control = control; });
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    s.control = control;
+    pushLocked(k, media::MixOp::kControl, slot, static_cast<float>(media::clampControl(control)));
+  });
 }
 
 int32_t criAuPly_GetNumIcsPart(CriAuPlayer player) {
   logCall("criAuPly_GetNumIcsPart", player);
   int32_t parts = 0;
-  withPlayer(player, [&](media::PlayerState& s) { parts = s.parts; });
+  withPlayer(player, [&](SoundKitState&, media::PlayerState& s, int32_t) { parts = s.parts; });
   return parts;
 }
 
 void criAuPly_SetVolumeIcsPart(CriAuPlayer player, int32_t part, float volume) {
   logCall("criAuPly_SetVolumeIcsPart", player, part, 0, 0, volume);
-  withPlayer(player, [&](media::PlayerState& s) {
-    if (partIndex(part)) s.partVolume[part] = volume;
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    if (!partIndex(part)) return;
+    s.partVolume[part] = volume;
+    pushLocked(k, media::MixOp::kPartVolume, slot, volume, part);
   });
 }
 
 void criAuPly_SetPitchIcsPart(CriAuPlayer player, int32_t part, float pitch) {
   logCall("criAuPly_SetPitchIcsPart", player, part, 0, 0, pitch);
-  withPlayer(player, [&](media::PlayerState& s) {
-    if (partIndex(part)) s.partPitch[part] = pitch;
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    if (!partIndex(part)) return;
+    s.partPitch[part] = pitch;
+    pushLocked(k, media::MixOp::kPartPitch, slot, pitch, part);
   });
 }
 
 float criAuPly_GetVolumeIcsPart(CriAuPlayer player, int32_t part) {
   logCall("criAuPly_GetVolumeIcsPart", player, part);
   float v = 0.0f;
-  withPlayer(player, [&](media::PlayerState& s) {
+  withPlayer(player, [&](SoundKitState&, media::PlayerState& s, int32_t) {
     if (partIndex(part)) v = s.partVolume[part];
   });
   return v;
@@ -441,7 +554,7 @@ float criAuPly_GetVolumeIcsPart(CriAuPlayer player, int32_t part) {
 float criAuPly_GetPitchIcsPart(CriAuPlayer player, int32_t part) {
   logCall("criAuPly_GetPitchIcsPart", player, part);
   float v = 0.0f;
-  withPlayer(player, [&](media::PlayerState& s) {
+  withPlayer(player, [&](SoundKitState&, media::PlayerState& s, int32_t) {
     if (partIndex(part)) v = s.partPitch[part];
   });
   return v;
@@ -449,13 +562,18 @@ float criAuPly_GetPitchIcsPart(CriAuPlayer player, int32_t part) {
 
 void criAuPly_SetPan3dAngleOffset(CriAuPlayer player, float degrees) {
   logCall("criAuPly_SetPan3dAngleOffset", player, 0, 0, 0, degrees);
-  withPlayer(player, [&](media::PlayerState& s) { s.pan = degrees; });
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    s.pan = degrees;
+    pushLocked(k, media::MixOp::kPan, slot, degrees);
+  });
 }
 
 void criAuPly_SetPan3dAngleOffsetIcsPart(CriAuPlayer player, int32_t part, float degrees) {
   logCall("criAuPly_SetPan3dAngleOffsetIcsPart", player, part, 0, 0, degrees);
-  withPlayer(player, [&](media::PlayerState& s) {
-    if (partIndex(part)) s.partPan[part] = degrees;
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
+    if (!partIndex(part)) return;
+    s.partPan[part] = degrees;
+    pushLocked(k, media::MixOp::kPartPan, slot, degrees, part);
   });
 }
 
@@ -466,9 +584,13 @@ void sendLevels(const char* name, CriAuPlayer player, int32_t channels, const fl
   for (int32_t i = 0; i < std::min(channels, 4); ++i) f[i] = levels != nullptr ? levels[i] : 0.0;
   logCall(name, player, channels, 0, 0, f[0], f[1], f[2], f[3]);
   if (levels == nullptr) return;
-  withPlayer(player, [&](media::PlayerState& s) {
+  withPlayer(player, [&](SoundKitState& k, media::PlayerState& s, int32_t slot) {
     float* out = wet ? s.wet : s.dry;
-    for (int32_t i = 0; i < std::min(channels, media::kMaxSendChannels); ++i) out[i] = levels[i];
+    for (int32_t i = 0; i < std::min(channels, media::kMaxSendChannels); ++i) {
+      out[i] = levels[i];
+      // The mix is stereo: the front pair's levels are what it hears.
+      if (i < 2) pushLocked(k, wet ? media::MixOp::kWet : media::MixOp::kDry, slot, levels[i], i);
+    }
   });
 }
 

@@ -1,35 +1,60 @@
 // This machine's sound kit: the audio player with cue sheets and interactive cues, ADX streams
 // and AHX channel streams on archive partitions, the kit heap, the start-up and shut-down
-// calls, and the movie player. The cabinet has no sound output here, so the kit is silent: it
-// keeps what it is told, advances its players by its own clock and answers with statuses as a
-// sounding kit would.
+// calls, and the movie player. What its players play is mixed (SoundMixer.h) on the kit's sound
+// thread and goes to the output that ADXLINUX_SetupSound opens: the sound device through
+// OpenAL Soft, a WAV file, or none (VANTOR_AUDIO, below).
 //
-// Clock. Time advances only in criAu_ExecuteMain for the audio player (one frame step each,
-// media::setAudioFrameStep, 16 ms at start) and in ADXM_ExecMain for ADX streams, AHX channels
-// and partitions (media::setAdxStep, 10 ms at start). A cue-sheet load completes at the next
-// audio step; a partition load at the next ADX step, or fails there. A cue or stream ends after
-// its data's duration, or sounds until stopped when that duration is 0 (a looping cue).
+// Clock. The statuses follow the kit's own clock, whatever the output: time advances only in
+// criAu_ExecuteMain for the audio player (one frame step each, media::setAudioFrameStep, 16 ms
+// at start) and in ADXM_ExecMain for ADX streams, AHX channels and partitions (media::setAdxStep,
+// 10 ms at start). A cue-sheet load completes at the next audio step; a partition load at the
+// next ADX step, or fails there. A cue of samples starts at the audio step after its play and
+// ends at the step in which its samples end (as fast as its pitch plays them); a cue without
+// samples ends after its duration, or sounds until stopped when that duration is 0. A stream
+// ends after its entry's duration.
+//
+// Output. The kit hands the mixer every change with the audio clock's time. A sound device
+// plays as it plays, the changes taking effect at the next block; a WAV file (and the tests'
+// memory) gets exactly what the audio clock has passed, each change at its time, so that a
+// recording follows the game's frames. The mixer runs in ADXM_ExecMain on any thread but the
+// one that set the sound up (the sound manager's thread, every 10 ms), never on the game's.
+//   VANTOR_AUDIO unset or empty: the sound device; without one the program runs silent after
+//                one line on the standard error stream
+//   VANTOR_AUDIO=off: no output
+//   VANTOR_AUDIO=wav:PATH: a 16-bit stereo 48 kHz WAV file at PATH
+//
+// The kit's voices: as many audio-kit players sound at once as the initialisation record's
+// voice count says (kDefaultVoiceLimit without one); a cue played beyond that is refused (its
+// player's status is an error) and the voice-cancel callback is called with the player.
 //
 // Every operation enters the call log (media::callLog), a bounded, thread-safe record of the
 // calls with their object and values, that tests read and clear.
 //
-// The kit's own formats (all little-endian, checked whole before use):
+// The kit's own formats (all little-endian, checked whole before use; the sample blocks are
+// SoundSamples.h's):
 //
 //   Cue-sheet image (criAuCueSheet_StartLoadMemory):
 //     0  4  magic "NACS"
 //     4  4  version, u32, kCueSheetVersion
-//     8  4  length of the image in bytes, u32 (= 16 + 12 x cue count)
+//     8  4  length of the image in bytes, u32: the header to the end of the last part
 //     12 4  cue count, u32 (at most kMaxCues)
 //     16    per cue, 12 bytes: cue id u32, interactive-cue part count u32 (at most
-//           kMaxIcsParts), duration in milliseconds u32 (0: sounds until stopped)
+//           kMaxIcsParts), duration in milliseconds u32 (0: sounds until stopped; for a cue of
+//           samples their length, 0 when one loops)
+//     then per cue in order, per part: 12 bytes: layer count u32 (at most kMaxLayers), flags
+//           u32 (bit 0: the pitch follows the control), the follow offset f32 (at least 0);
+//           then per layer: its control value f32 (0 to 1000), its gain f32 (0 to
+//           kMaxLayerGain, finite), a sample block. A cue whose parts have no layers is silent.
 //   The bytes handed over may run past the length (padding); fewer are an error.
 //
 //   AFS archive (ADXF_LoadPartitionNw), a file:
 //     0  4  magic "NAFS"
 //     4  4  version, u32, kArchiveVersion
 //     8  4  entry count, u32 (at most kMaxArchiveEntries)
-//     12    per entry 4 bytes: duration in milliseconds u32
-//   The file is exactly 12 + 4 x count bytes.
+//     12 4  length of the file in bytes, u32
+//     16    per entry 8 bytes: duration in milliseconds u32 (of a sampled entry, its samples'
+//           length rounded up), flags u32 (bit 0: the entry has samples)
+//     then a sample block for each entry with samples, in entry order, to the end of the file.
 //
 //   Movie ".sfd" (mwPlyStartFname), a file:
 //     0  4  magic "NSFD"
@@ -38,7 +63,8 @@
 //     12 4  frame height, u32 (even, 2 to kMaxMovieSide)
 //     16 4  frame count, u32 (at least 1)
 //     20 4  frame rate in frames per 100 seconds, u32 (at least 1; 2997 for 29.97 Hz)
-//   The file is at least 24 bytes. Frames are a generated pattern (media::moviePattern).
+//     24    nothing, or the sound track: magic "NSTK" and a sample block, to the end of the file
+//   Frames are a generated pattern (media::moviePattern).
 #pragma once
 
 #include <cstddef>
@@ -48,6 +74,7 @@
 
 #include "platform/media/ADXF.h"
 #include "platform/media/Players.h"
+#include "platform/media/SoundSamples.h"
 
 // ---- Kit heap -------------------------------------------------------------------------------
 
@@ -267,37 +294,70 @@ void mwPlyFxCnvFrmBgra8888(void* player, MwsfdFrmObj* frame, void* destination);
 
 namespace media {
 
-constexpr uint32_t kCueSheetVersion = 1;
-constexpr uint32_t kArchiveVersion = 1;
+constexpr uint32_t kCueSheetVersion = 2;
+constexpr uint32_t kArchiveVersion = 2;
 constexpr uint32_t kMovieVersion = 1;
 constexpr uint32_t kMaxCues = 65536;
 constexpr uint32_t kMaxIcsParts = 8;
+constexpr uint32_t kMaxLayers = 8;
+constexpr float kMaxLayerGain = 16.0f;
 constexpr uint32_t kMaxArchiveEntries = 65536;
 constexpr uint32_t kMaxMovieSide = 4096;
 constexpr int32_t kMaxSendChannels = 8;
 constexpr uint32_t kCueSheetHeaderSize = 16;
 constexpr uint32_t kCueRecordSize = 12;
-constexpr uint32_t kArchiveHeaderSize = 12;
+constexpr uint32_t kPartRecordSize = 12;
+constexpr uint32_t kLayerRecordSize = 8;
+constexpr uint32_t kArchiveHeaderSize = 16;
+constexpr uint32_t kArchiveEntrySize = 8;
+// The largest archive or movie file the kit reads.
+constexpr size_t kMaxSoundFileBytes = size_t{64} << 20;
+// The effect channel of the reverb (the kit's effect slot 0).
+constexpr int32_t kReverbChannel = 10;
 constexpr uint32_t kMovieHeaderSize = 24;
 constexpr int32_t kPartitionCount = 256;
 
 // One cue of a sheet image, one entry of an archive, a movie header: what the writers of the
 // data tree write and the kit reads.
+struct KitLayer {
+  float control = 0.0f;  // the control value it was recorded at
+  float gain = 1.0f;
+  SampleBlock sample{};
+};
+struct KitPart {
+  bool follow = false;  // the pitch follows the control: (control + offset) / (layer's + offset)
+  float followOffset = 0.0f;
+  std::vector<KitLayer> layers{};
+};
+// A cue without part data has parts silent parts and lasts durationMs; with part data, it has
+// those parts and their samples (the writer derives the duration).
 struct KitCue {
   uint32_t id = 0;
   uint32_t parts = 1;
   uint32_t durationMs = 0;
+  std::vector<KitPart> partData{};
 };
+struct ArchiveEntry {
+  uint32_t durationMs = 0;  // of an entry without samples
+  bool sampled = false;
+  SampleBlock sample{};
+};
+// The writers: empty for a cue or entry the reader would refuse.
 std::vector<uint8_t> makeCueSheetImage(const std::vector<KitCue>& cues);
 std::vector<uint8_t> makeArchive(const std::vector<uint32_t>& durationsMs);
-std::vector<uint8_t> makeMovie(uint32_t width, uint32_t height, uint32_t frames, uint32_t ratePer100s);
+std::vector<uint8_t> makeArchiveOf(const std::vector<ArchiveEntry>& entries);
+std::vector<uint8_t> makeMovie(uint32_t width, uint32_t height, uint32_t frames, uint32_t ratePer100s,
+                               const SampleBlock* track = nullptr);
 // The readers: false for anything short, long where exactness is asked, or out of range.
 bool parseCueSheetImage(const uint8_t* bytes, size_t size, std::vector<KitCue>* cues);
 bool parseArchive(const uint8_t* bytes, size_t size, std::vector<uint32_t>* durationsMs);
+bool parseArchiveOf(const uint8_t* bytes, size_t size, std::vector<ArchiveEntry>* entries);
 struct MovieHeader {
   uint32_t width = 0, height = 0, frames = 0, ratePer100s = 0;
 };
 bool parseMovieHeader(const uint8_t* bytes, size_t size, MovieHeader* header);
+// A whole movie file's sound track: *present false and true for a file of the header alone.
+bool parseMovieTrack(const uint8_t* bytes, size_t size, SampleBlock* track, bool* present);
 // The generated pixel of frame f: Y, Cb and Cr bytes.
 uint8_t moviePatternY(int32_t frame, int32_t x, int32_t y);
 uint8_t moviePatternCb(int32_t frame, int32_t x, int32_t y);
@@ -331,11 +391,11 @@ struct PlayerState {
   float volume = 1.0f;
   float pitch = 0.0f;
   float pan = 0.0f;
-  float partVolume[kMaxIcsParts] = {};
+  float partVolume[kMaxIcsParts] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   float partPitch[kMaxIcsParts] = {};
   float partPan[kMaxIcsParts] = {};
   float wet[kMaxSendChannels] = {};
-  float dry[kMaxSendChannels] = {};
+  float dry[kMaxSendChannels] = {1.0f, 1.0f};  // a new player sounds dry in the front pair
   int32_t elapsedMs = 0;
 };
 bool playerState(CriAuPlayer player, PlayerState* out);
@@ -356,5 +416,21 @@ void resetPartitions();
 void holdPartitionLoads(bool hold);
 // The volume last set on a movie player.
 int32_t movieOutVol(void* player);
+
+// The output. Tests choose a memory output (before ADXLINUX_SetupSound, which then opens it
+// instead of what VANTOR_AUDIO says); it is clocked like a WAV file.
+void setMemoryOutput(bool on);
+// What is open: "OpenAL", "WAV file", "memory", or "" for none.
+std::string outputName();
+// Renders on the calling thread what the output can take now (a clocked output: what the audio
+// clock has passed); the frames rendered.
+int64_t renderDue();
+// The memory output's frames so far (interleaved stereo), which it gives up.
+std::vector<int16_t> takeMemoryOutput();
+// The kit's audio clock in output frames, and the frames the mixer has rendered.
+int64_t audioClock();
+int64_t renderedFrames();
+// Mixer voices sounding now (a voice that ended leaves at the next block).
+int32_t mixerVoices();
 
 }  // namespace media

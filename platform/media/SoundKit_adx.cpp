@@ -7,9 +7,63 @@
 
 using media::detail::kit;
 using media::detail::logCall;
+using media::detail::pushLocked;
 using media::detail::SoundKitState;
 
 namespace media::detail {
+
+bool archiveCueLocked(SoundKitState& k, int32_t partition, int32_t entry, BankRef* bank, const MixCue** cue) {
+  if (partition < 0 || partition >= kPartitionCount) return false;
+  const Partition& p = k.partitions[partition];
+  if (p.status != ADXF_STATUS_DONE || entry < 0 || static_cast<size_t>(entry) >= p.durations.size()) return false;
+  *bank = p.bank;
+  *cue = p.bank != nullptr && p.bank->cues[static_cast<size_t>(entry)].sampled ? &p.bank->cues[static_cast<size_t>(entry)]
+                                                                              : nullptr;
+  return true;
+}
+
+bool readSoundFile(const char* path, std::vector<uint8_t>* bytes) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  bytes->clear();
+  uint8_t chunk[65536];
+  size_t n = 0;
+  bool ok = true;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (bytes->size() + n > kMaxSoundFileBytes) {
+      ok = false;
+      break;
+    }
+    bytes->insert(bytes->end(), chunk, chunk + n);
+  }
+  std::fclose(f);
+  return ok;
+}
+
+namespace {
+
+// A stream lets go of the samples it plays; the mixer is told to stop first.
+template <class Stream>
+void stopStreamLocked(SoundKitState& k, Stream* s) {
+  pushLocked(k, MixOp::kStop, s->slot);
+  if (s->bank != nullptr) retireLocked(k, std::move(s->bank));
+  s->bank = nullptr;
+}
+
+// A stream's entry starts in the mixer now; false when its partition is not there yet.
+template <class Stream>
+bool soundStreamLocked(SoundKitState& k, Stream* s, int32_t partition, int32_t entry, MixLoop loop) {
+  BankRef bank;
+  const MixCue* cue = nullptr;
+  if (!archiveCueLocked(k, partition, entry, &bank, &cue)) return false;
+  if (cue != nullptr) {
+    s->bank = std::move(bank);
+    pushLocked(k, MixOp::kStart, s->slot, 0.0f, 0, cue, loop);
+  }
+  return true;
+}
+
+}  // namespace
 
 bool archiveEntryLocked(SoundKitState& k, int32_t partition, int32_t entry, uint32_t* durationMs) {
   if (partition < 0 || partition >= kPartitionCount) return false;
@@ -28,6 +82,9 @@ void stepSoundKitAdx() {
       p.status = p.pendingOk ? ADXF_STATUS_DONE : ADXF_STATUS_FAILED;
       p.durations = std::move(p.pendingDurations);
       p.pendingDurations.clear();
+      if (p.bank != nullptr) retireLocked(k, std::move(p.bank));
+      p.bank = std::move(p.pendingBank);
+      p.pendingBank = nullptr;
     }
     k.readingPartitions = 0;
   }
@@ -41,6 +98,11 @@ void stepSoundKitAdx() {
       t->durationMs = static_cast<int32_t>(d);
       t->elapsedMs = 0;
       t->status = ADXT_STAT_PLAYING;
+      // A stream started before its partition had loaded sounds from now.
+      if (!t->sounding) {
+        t->sounding = true;
+        soundStreamLocked(k, t, t->partition, t->entry, t->loop ? MixLoop::kLoop : MixLoop::kOnce);
+      }
       continue;
     }
     if (t->status != ADXT_STAT_PLAYING) continue;
@@ -62,6 +124,7 @@ void stepSoundKitAdx() {
       c->durationMs = static_cast<int32_t>(d);
       c->elapsedMs = 0;
       c->status = ADXCS_STAT_PLAYING;
+      if (c->bank == nullptr) soundStreamLocked(k, c, c->partition, c->entry, MixLoop::kOnce);
       continue;
     }
     if (c->status != ADXCS_STAT_PLAYING) continue;
@@ -106,7 +169,10 @@ int32_t adxcsFadeOutTime(ADXCS stream) {
 void resetPartitions() {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
-  for (detail::Partition& p : k.partitions) p = detail::Partition{};
+  for (detail::Partition& p : k.partitions) {
+    if (p.bank != nullptr) detail::retireLocked(k, std::move(p.bank));
+    p = detail::Partition{};
+  }
   k.readingPartitions = 0;
   k.holdPartitions = false;
 }
@@ -123,8 +189,14 @@ void ADXM_ShutdownFramework() {
   logCall("ADXM_ShutdownFramework", nullptr);
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
-  for (_adx_talk* t : k.talks) t->status = ADXT_STAT_STOP;
-  for (AdxcsObj* c : k.channels) c->status = ADXCS_STAT_STOP;
+  for (_adx_talk* t : k.talks) {
+    t->status = ADXT_STAT_STOP;
+    media::detail::stopStreamLocked(k, t);
+  }
+  for (AdxcsObj* c : k.channels) {
+    c->status = ADXCS_STAT_STOP;
+    media::detail::stopStreamLocked(k, c);
+  }
 }
 
 // ---- ADX streams --------------------------------------------------------------------------------
@@ -145,6 +217,8 @@ _adx_talk* ADXT_Create(int32_t maxChannels, void* work, int32_t workSize) {
   t->sjoOutput = k.nextJointId++;
   t->rna = k.nextJointId++;
   k.talks.insert(t);
+  t->slot = media::detail::takeSlotLocked(k);
+  pushLocked(k, media::MixOp::kReset, t->slot);
   return t;
 }
 
@@ -154,6 +228,9 @@ void ADXT_Destroy(_adx_talk* adxt) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   k.talks.erase(adxt);
+  pushLocked(k, media::MixOp::kReset, adxt->slot);
+  media::detail::giveSlotLocked(k, adxt->slot);
+  if (adxt->bank != nullptr) media::detail::retireLocked(k, std::move(adxt->bank));
   delete adxt;
 }
 
@@ -169,6 +246,11 @@ void startAfs(const char* name, _adx_talk* adxt, int32_t partition, int32_t entr
   adxt->loop = loop;
   adxt->elapsedMs = 0;
   adxt->status = ADXT_STAT_PREP;
+  media::detail::stopStreamLocked(k, adxt);
+  // The entry sounds from the kit's time now when its partition is there (the status follows
+  // at the next ADX step), else once the partition has loaded.
+  adxt->sounding =
+      media::detail::soundStreamLocked(k, adxt, partition, entry, loop ? media::MixLoop::kLoop : media::MixLoop::kOnce);
 }
 
 }  // namespace
@@ -187,6 +269,7 @@ void ADXT_Stop(_adx_talk* adxt) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   adxt->status = ADXT_STAT_STOP;
+  media::detail::stopStreamLocked(k, adxt);
 }
 
 void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume) {
@@ -195,6 +278,7 @@ void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   adxt->outVol = volume;
+  pushLocked(k, media::MixOp::kVolume, adxt->slot, media::detail::adxGain(volume));
 }
 
 int32_t ADXT_GetStat(_adx_talk* adxt) {
@@ -212,18 +296,15 @@ int32_t ADXF_LoadPartitionNw(int32_t partition, const char* path, void* director
   if (partition < 0 || partition >= media::kPartitionCount) return -1;
   // The archive is read here and checked whole; the step that follows publishes the result.
   std::vector<uint32_t> durations;
+  media::detail::BankRef bank;
   bool ok = false;
   if (path != nullptr) {
-    if (FILE* f = std::fopen(path, "rb")) {
-      std::vector<uint8_t> bytes;
-      uint8_t chunk[4096];
-      size_t n = 0;
-      const size_t limit = media::kArchiveHeaderSize + 4ull * media::kMaxArchiveEntries;
-      while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= limit) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-      }
-      std::fclose(f);
-      ok = media::parseArchive(bytes.data(), bytes.size(), &durations);
+    std::vector<uint8_t> bytes;
+    std::vector<media::ArchiveEntry> entries;
+    if (media::detail::readSoundFile(path, &bytes) && media::parseArchiveOf(bytes.data(), bytes.size(), &entries)) {
+      ok = true;
+      for (const media::ArchiveEntry& e : entries) durations.push_back(e.durationMs);
+      bank = media::detail::makeArchiveBank(entries);
     }
   }
   SoundKitState& k = kit();
@@ -233,6 +314,7 @@ int32_t ADXF_LoadPartitionNw(int32_t partition, const char* path, void* director
   p.status = ADXF_STATUS_READING;
   p.pendingOk = ok;
   p.pendingDurations = std::move(durations);
+  p.pendingBank = std::move(bank);
   p.durations.clear();
   return 0;
 }
@@ -277,6 +359,8 @@ ADXCS ADXCS_Create(const AdxcsCprm* parameters, void* work, int32_t workSize) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   k.channels.insert(c);
+  c->slot = media::detail::takeSlotLocked(k);
+  pushLocked(k, media::MixOp::kReset, c->slot);
   return c;
 }
 
@@ -313,6 +397,8 @@ void ADXCS_StartAfs(ADXCS stream, int32_t partition, int32_t entry) {
   stream->entry = entry;
   stream->elapsedMs = 0;
   stream->status = ADXCS_STAT_PREP;
+  media::detail::stopStreamLocked(k, stream);
+  media::detail::soundStreamLocked(k, stream, partition, entry, media::MixLoop::kOnce);
 }
 
 int32_t ADXCS_GetStat(ADXCS stream) {
@@ -329,5 +415,8 @@ void ADXCS_Destroy(ADXCS stream) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   k.channels.erase(stream);
+  pushLocked(k, media::MixOp::kReset, stream->slot);
+  media::detail::giveSlotLocked(k, stream->slot);
+  if (stream->bank != nullptr) media::detail::retireLocked(k, std::move(stream->bank));
   delete stream;
 }

@@ -1,10 +1,13 @@
-// Private to the media kit: the sound kit's step that ADXM_ExecMain runs.
+// Private to the media kit: the sound kit's steps that ADXM_ExecMain runs.
 #pragma once
 
 namespace media::detail {
 
 // One ADX step: partitions finish loading, streams and channels advance by the ADX step.
 void stepSoundKitAdx();
+// The mixer's rendering for the output, when the calling thread is not the one that set the
+// sound up.
+void serveSoundOutput();
 
 }  // namespace media::detail
 

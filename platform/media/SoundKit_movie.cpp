@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/media/SoundKit_internal.h"
 
 using media::detail::kit;
 using media::detail::logCall;
+using media::detail::pushLocked;
 using media::detail::SoundKitState;
 
 namespace {
@@ -25,6 +28,20 @@ int32_t currentFrame(const media::MoviePlayer* m, float vhz) {
 
 uint8_t clampByte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
 
+// The movie's sound track stops; its samples go.
+void stopTrackLocked(SoundKitState& k, media::MoviePlayer* m) {
+  pushLocked(k, media::MixOp::kStop, m->slot);
+  if (m->track != nullptr) media::detail::retireLocked(k, std::move(m->track));
+  m->track = nullptr;
+}
+
+// The track starts with the movie, at the kit's time now.
+void startTrackLocked(SoundKitState& k, media::MoviePlayer* m, media::detail::BankRef track, const media::MixCue* cue) {
+  if (track == nullptr || cue == nullptr) return;
+  m->track = std::move(track);
+  pushLocked(k, media::MixOp::kStart, m->slot, 0.0f, 0, cue);
+}
+
 }  // namespace
 
 namespace media {
@@ -41,19 +58,20 @@ int32_t movieOutVol(void* player) {
 void media::detail::startMovieFile(void* player, const char* path) {
   if (player == nullptr) return;
   media::MovieHeader header;
+  media::SampleBlock track;
+  bool hasTrack = false;
   bool ok = false;
-  if (path != nullptr) {
-    if (FILE* f = std::fopen(path, "rb")) {
-      uint8_t bytes[media::kMovieHeaderSize];
-      const size_t n = std::fread(bytes, 1, sizeof bytes, f);
-      std::fclose(f);
-      ok = media::parseMovieHeader(bytes, n, &header);
-    }
+  std::vector<uint8_t> bytes;
+  if (path != nullptr && media::detail::readSoundFile(path, &bytes)) {
+    ok = media::parseMovieHeader(bytes.data(), bytes.size(), &header) &&
+         media::parseMovieTrack(bytes.data(), bytes.size(), &track, &hasTrack);
   }
+  media::detail::BankRef bank = ok && hasTrack ? media::detail::makeTrackBank(track) : nullptr;
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   media::MoviePlayer* m = movie(player);
   m->displayFrames = 0;
+  stopTrackLocked(k, m);
   if (!ok || static_cast<int32_t>(header.width) > m->maxWidth || static_cast<int32_t>(header.height) > m->maxHeight) {
     m->status = MWSFD_STAT_ERROR;
     return;
@@ -63,6 +81,10 @@ void media::detail::startMovieFile(void* player, const char* path) {
   m->frames = static_cast<int32_t>(header.frames);
   m->ratePer100s = static_cast<int32_t>(header.ratePer100s);
   m->status = MWSFD_STAT_PLAYING;
+  if (bank != nullptr) {
+    const media::MixCue* cue = &bank->cues[0];
+    startTrackLocked(k, m, std::move(bank), cue);
+  }
 }
 
 void mwPlyInitSfdFx(const MwsfdInitPrm* parameters) {
@@ -94,12 +116,25 @@ void* mwPlyCreateSofdec(const MwsfdCrePrm* p) {
   m->maxWidth = static_cast<int32_t>(p->maxWidth);
   m->maxHeight = static_cast<int32_t>(p->maxHeight);
   logCall("mwPlyCreateSofdec", m, p->maxWidth, p->maxHeight);
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  k.movies.insert(m);
+  m->slot = media::detail::takeSlotLocked(k);
+  pushLocked(k, media::MixOp::kReset, m->slot);
   return m;
 }
 
 void mwPlyDestroy(void* player) {
   logCall("mwPlyDestroy", player);
-  delete movie(player);
+  if (player == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  media::MoviePlayer* m = movie(player);
+  pushLocked(k, media::MixOp::kReset, m->slot);
+  media::detail::giveSlotLocked(k, m->slot);
+  if (m->track != nullptr) media::detail::retireLocked(k, std::move(m->track));
+  k.movies.erase(m);
+  delete m;
 }
 
 void mwPlySetUpdateTimeAuto(void* player, int32_t on) {
@@ -117,12 +152,17 @@ void mwPlyStartAfs(void* player, int32_t partition, int32_t entry) {
   std::lock_guard<std::mutex> lock(k.mutex);
   media::MoviePlayer* m = movie(player);
   m->displayFrames = 0;
+  stopTrackLocked(k, m);
   uint32_t durationMs = 0;
   if (!media::detail::archiveEntryLocked(k, partition, entry, &durationMs)) {
     m->status = MWSFD_STAT_ERROR;
     return;
   }
-  // An archive entry gives its length only: a pattern movie of the largest frame, 29.97 Hz.
+  media::detail::BankRef bank;
+  const media::MixCue* cue = nullptr;
+  if (media::detail::archiveCueLocked(k, partition, entry, &bank, &cue)) startTrackLocked(k, m, std::move(bank), cue);
+  // An archive entry gives its length and its sound: a pattern movie of the largest frame at
+  // 29.97 Hz, with the entry as its sound track.
   m->width = m->maxWidth & ~1;
   m->height = m->maxHeight & ~1;
   m->ratePer100s = 2997;
@@ -136,6 +176,7 @@ void mwPlyStop(void* player) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   movie(player)->status = MWSFD_STAT_STOP;
+  stopTrackLocked(k, movie(player));
 }
 
 int32_t mwPlyGetStat(void* player) {
@@ -152,6 +193,7 @@ void mwPlySetOutVol(void* player, int32_t volume) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   movie(player)->outVol = volume;
+  pushLocked(k, media::MixOp::kVolume, movie(player)->slot, media::detail::adxGain(volume));
 }
 
 void mwPlyUpdateTime(void* player) {
@@ -162,7 +204,10 @@ void mwPlyUpdateTime(void* player) {
   media::MoviePlayer* m = movie(player);
   if (m->status != MWSFD_STAT_PLAYING) return;
   ++m->displayFrames;
-  if (currentFrame(m, k.movieVhz) >= m->frames) m->status = MWSFD_STAT_PLAYEND;
+  if (currentFrame(m, k.movieVhz) >= m->frames) {
+    m->status = MWSFD_STAT_PLAYEND;
+    stopTrackLocked(k, m);
+  }
 }
 
 void mwPlyGetCurFrm(void* player, MwsfdFrmObj* frame) {

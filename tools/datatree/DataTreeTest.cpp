@@ -1180,15 +1180,15 @@ TEST_F(DataTreeDatabases, RendererSettingsFileHoldsEveryKeyAtItsDefault) {
   EXPECT_FALSE(config.isEnable(cRendererConfig::ENABLE_CUBE_SPECULAR));
 }
 
-// The run folder's settings file gives the hooks an 800 x 600 window paced at interval 1, and
-// the game setting table reads with the tree's course table: every course variant has its
-// category, the recover chain is whole.
+// The run folder's settings file gives the hooks the cabinet's 1360 x 768 window paced at
+// interval 1, and the game setting table reads with the tree's course table: every course
+// variant has its category, the recover chain is whole.
 TEST_F(DataTreeDatabases, SettingsFileAndGameSettingTableLoad) {
   cSettingFile cabinet;
   ASSERT_TRUE(cabinet.load("vantor.ini"));
   const sStartupSettings startup = readStartupSettings(&cabinet);
-  EXPECT_EQ(startup.width, 800u);
-  EXPECT_EQ(startup.height, 600u);
+  EXPECT_EQ(startup.width, 1360u);
+  EXPECT_EQ(startup.height, 768u);
   EXPECT_EQ(startup.frameInterval, 1);
   EXPECT_TRUE(startup.fullScreen);
 

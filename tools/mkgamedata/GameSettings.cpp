@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/renderer/RendererConfig.h"
@@ -23,6 +25,11 @@ void put(cSettingFile& file, const char* category, std::initializer_list<Entry> 
 }
 
 const char* const kVariants[] = {"Dry_Forward", "Rain_Forward", "Dry_Backward", "Rain_Backward"};
+
+std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -95,9 +102,29 @@ void fillGameSettingTable(cSettingFile& file, const std::vector<std::string>& co
 }
 
 void fillCabinetSettings(cSettingFile& file) {
+  file.setValue("Graphics", "Width", "1360");
+  file.setValue("Graphics", "Height", "768");
+  file.setValue("DebugSetting", "SYNCMODE", "1");
+}
+
+void fillEarlierCabinetSettings(cSettingFile& file) {
   file.setValue("Graphics", "Width", "800");
   file.setValue("Graphics", "Height", "600");
   file.setValue("DebugSetting", "SYNCMODE", "1");
+}
+
+bool isEarlierCabinetSettings(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > 4096) return false;
+  cSettingFile earlier;
+  fillEarlierCabinetSettings(earlier);
+  const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".earlier.tmp");
+  const bool saved = earlier.save(temp.c_str());
+  const std::string written = saved ? readAll(temp) : std::string();
+  fs::remove(temp, ec);
+  return saved && !written.empty() && readAll(path) == written;
 }
 
 void fillRendererSettings(cSettingFile& file) {
@@ -126,7 +153,7 @@ bool writeGameSettings(const std::string& dataDir) {
   if (!saveThroughTemporary(table, fs::path(dataDir) / "GAME" / "GAME_SETTING_EXP.ini")) return false;
   const fs::path cabinet = fs::absolute(fs::path(dataDir)).parent_path() / "vantor.ini";
   std::error_code ec;
-  if (!fs::exists(cabinet, ec)) {
+  if (!fs::exists(cabinet, ec) || isEarlierCabinetSettings(cabinet)) {
     cSettingFile settings;
     fillCabinetSettings(settings);
     if (!saveThroughTemporary(settings, cabinet)) return false;

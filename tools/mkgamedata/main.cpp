@@ -2,7 +2,7 @@
 // setting table, the event name tables, the circuit's replay-camera sets, every course record's
 // tone and shader-configuration files, the eight default replay ghosts (GHOST/*.gst, driven on
 // the circuit by the ghost writer), and the run folder's vantor.ini beside the data folder
-// when it has none.
+// when it has none (or still the one an earlier writer left).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

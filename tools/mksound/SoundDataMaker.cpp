@@ -14,6 +14,7 @@
 #include "game/sound/inc/cuesheet.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
+#include "tools/mksound/SoundSynth.h"
 
 namespace mksound {
 
@@ -36,16 +37,50 @@ CAudio::CACueSheet* makeRoot(const Sheet& sheet) {
 
 bool makeDir(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
 
-// An audio sheet of cues 0..n-1 named in order, each of the given parts and duration.
-Sheet audioSheet(const std::vector<std::string>& names, uint32_t parts, uint32_t durationMs) {
+// An audio sheet of the given cues, named in order.
+Sheet audioSheet(const std::vector<std::string>& names, std::vector<media::KitCue> cues) {
   Sheet s;
-  std::vector<media::KitCue> kitCues;
-  for (size_t i = 0; i < names.size(); ++i) {
-    kitCues.push_back({static_cast<uint32_t>(i), parts, durationMs});
-    s.cues.push_back({static_cast<uint32_t>(i), names[i]});
-  }
-  s.image = media::makeCueSheetImage(kitCues);
+  for (size_t i = 0; i < names.size(); ++i) s.cues.push_back({cues[i].id, names[i]});
+  s.image = media::makeCueSheetImage(cues);
   return s;
+}
+
+std::vector<std::pair<std::string, Sheet>> makeSheets() {
+  std::vector<std::pair<std::string, Sheet>> out;
+  // Effects: a cue of one part each, a loop or a one-shot as the game plays it.
+  {
+    const auto& names = effectCueNames();
+    std::vector<media::KitCue> cues;
+    for (size_t i = 0; i < names.size(); ++i) {
+      cues.push_back(effectCue(static_cast<uint32_t>(i), names[i], isLoopingEffect(names[i])));
+    }
+    out.emplace_back("SOUND/kvz/se.kbo", audioSheet(names, std::move(cues)));
+  }
+  // Music and voices: the entries of the archive beside the sheet.
+  {
+    Sheet music;
+    music.afsname = "vynt5.afs";
+    const auto& names = musicCueNames();
+    for (size_t i = 0; i < names.size(); ++i) music.cues.push_back({static_cast<uint32_t>(i), names[i]});
+    out.emplace_back("SOUND/vynt5.kbo", music);
+  }
+  // Engines: the three-part engine cue of each engine, with and without the sports muffler,
+  // for the player's car and for the others.
+  for (const char* stem : EngineSound::kEngineStems) {
+    const std::string s(stem);
+    out.emplace_back("SOUND/kvz/" + s + ".kbo", audioSheet({"engine"}, {engineCue(s, false, false)}));
+    out.emplace_back("SOUND/kvz/" + s + "_muf.kbo", audioSheet({"engine"}, {engineCue(s, true, false)}));
+    out.emplace_back("SOUND/kvz/rivcar_" + s + ".kbo", audioSheet({"engine"}, {engineCue(s, false, true)}));
+    out.emplace_back("SOUND/kvz/rivcar_" + s + "_muf.kbo", audioSheet({"engine"}, {engineCue(s, true, true)}));
+  }
+  for (const bool wet : {true, false}) {
+    out.emplace_back(wet ? "SOUND/kvz/squeal_wet.kbo" : "SOUND/kvz/squeal_dry.kbo",
+                     audioSheet({"squeal_l", "squeal_r"}, {squealCue(0, wet, false), squealCue(1, wet, true)}));
+  }
+  out.emplace_back("SOUND/kvz/turbo.kbo", audioSheet({"turbo"}, {turboCue()}));
+  out.emplace_back("SOUND/kvz/supercharger.kbo", audioSheet({"supercharger"}, {superchargerCue()}));
+  out.emplace_back("SOUND/kvz/roadnoise.kbo", audioSheet({"roadnoise"}, {roadNoiseCue()}));
+  return out;
 }
 
 }  // namespace
@@ -81,6 +116,8 @@ const std::vector<std::string>& effectCueNames() {
     std::vector<std::string> n = {
         "start_signal_3_2_1", "start_signal_go",     "check_point",         "time_extend_counter", "time_aleat",
         "miss",               "laptime_newrecord",   "credit_cell_sound_1", "credit_cell_sound_2",
+        // The rain of a wet course, and the menus' cursor, decide and cancel.
+        "rain",               "cursol_move",         "decide",              "cancel",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -100,6 +137,7 @@ const std::vector<std::string>& effectCueNames() {
 }
 
 bool isLoopingEffect(const std::string& name) {
+  if (name == "rain") return true;
   for (const KelmCueName& cue : KelmCarCue) {
     if (name == cue.name) return cue.bLoop;
   }
@@ -124,43 +162,27 @@ const std::vector<std::string>& musicCueNames() {
   return names;
 }
 
-std::vector<std::pair<std::string, Sheet>> soundSheets() {
-  std::vector<std::pair<std::string, Sheet>> out;
-  // Effects: cues of one part; one-shots last half a second to two seconds, loops sound until
-  // stopped.
-  {
-    Sheet se;
-    std::vector<media::KitCue> kitCues;
-    const auto& names = effectCueNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-      const uint32_t duration = isLoopingEffect(names[i]) ? 0 : 500 + 200 * static_cast<uint32_t>(i % 9);
-      kitCues.push_back({static_cast<uint32_t>(i), 1, duration});
-      se.cues.push_back({static_cast<uint32_t>(i), names[i]});
-    }
-    se.image = media::makeCueSheetImage(kitCues);
-    out.emplace_back("SOUND/kvz/se.kbo", se);
+const std::vector<std::pair<std::string, Sheet>>& soundSheets() {
+  // Made once: the sounds take a moment to make.
+  static const std::vector<std::pair<std::string, Sheet>> sheets = makeSheets();
+  return sheets;
+}
+
+std::vector<uint8_t> musicArchive() {
+  std::vector<media::ArchiveEntry> entries;
+  for (const std::string& name : musicCueNames()) {
+    media::ArchiveEntry e;
+    e.sampled = true;
+    e.sample = name.rfind("SONG:", 0) == 0 ? tune(name) : voice(name);
+    entries.push_back(std::move(e));
   }
-  // Music and voices: the entries of the archive beside the sheet.
-  {
-    Sheet music;
-    music.afsname = "vynt5.afs";
-    const auto& names = musicCueNames();
-    for (size_t i = 0; i < names.size(); ++i) music.cues.push_back({static_cast<uint32_t>(i), names[i]});
-    out.emplace_back("SOUND/vynt5.kbo", music);
-  }
-  // Engines: a looping three-part interactive cue per bank.
-  for (const char* stem : EngineSound::kEngineStems) {
-    const std::string s(stem);
-    for (const std::string& file : {s + ".kbo", s + "_muf.kbo", "rivcar_" + s + ".kbo", "rivcar_" + s + "_muf.kbo"}) {
-      out.emplace_back("SOUND/kvz/" + file, audioSheet({"engine"}, 3, 0));
-    }
-  }
-  out.emplace_back("SOUND/kvz/squeal_wet.kbo", audioSheet({"squeal_l", "squeal_r"}, 2, 0));
-  out.emplace_back("SOUND/kvz/squeal_dry.kbo", audioSheet({"squeal_l", "squeal_r"}, 2, 0));
-  out.emplace_back("SOUND/kvz/turbo.kbo", audioSheet({"turbo"}, 1, 0));
-  out.emplace_back("SOUND/kvz/supercharger.kbo", audioSheet({"supercharger"}, 1, 0));
-  out.emplace_back("SOUND/kvz/roadnoise.kbo", audioSheet({"roadnoise"}, 1, 0));
-  return out;
+  return media::makeArchiveOf(entries);
+}
+
+std::vector<uint8_t> attractMovie() {
+  // 640 x 360 at 29.97 Hz, 30 seconds, with the attract tune as its sound track.
+  const media::SampleBlock track = tune("ATTRACT");
+  return media::makeMovie(640, 360, 899, 2997, &track);
 }
 
 bool writeSoundTree(const std::string& dataDir) {
@@ -170,12 +192,9 @@ bool writeSoundTree(const std::string& dataDir) {
   for (const auto& [path, sheet] : soundSheets()) {
     if (!writeSheet(dataDir + "/" + path, sheet)) return false;
   }
-  std::vector<uint32_t> durations;
-  // Songs play a minute and a half, voices a moment.
-  for (const std::string& name : musicCueNames()) durations.push_back(name.rfind("SONG:", 0) == 0 ? 90000 : 1500);
-  if (!writeBytes(dataDir + "/SOUND/vynt5.afs", media::makeArchive(durations))) return false;
-  // The attract movies: 640 x 360 at 29.97 Hz, 30 seconds.
-  const std::vector<uint8_t> movie = media::makeMovie(640, 360, 899, 2997);
+  static const std::vector<uint8_t> archive = musicArchive();
+  if (!writeBytes(dataDir + "/SOUND/vynt5.afs", archive)) return false;
+  static const std::vector<uint8_t> movie = attractMovie();
   return writeBytes(dataDir + "/ADVERTISE/movie50_c.sfd", movie) &&
          writeBytes(dataDir + "/ADVERTISE/movie50_j.sfd", movie);
 }

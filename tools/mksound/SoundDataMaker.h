@@ -1,5 +1,6 @@
 // The sound part of the default data tree: cue-sheet object files (CAudio::CACueSheet roots),
-// the sound kit's sheet images, the ADX archive and the attract movies.
+// the sound kit's sheet images with their sounds (SoundSynth.h), the ADX archive of tunes and
+// voices, and the attract movies with their tune.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,13 @@ bool isLoopingEffect(const std::string& name);
 // The music and voice entries of the ADX sheet, in entry order.
 const std::vector<std::string>& musicCueNames();
 
-// The sheets of the tree, by path below the data folder (the ADX sheet's archive beside it).
-std::vector<std::pair<std::string, Sheet>> soundSheets();
+// The sheets of the tree, by path below the data folder (the ADX sheet's archive beside it);
+// made once in a process.
+const std::vector<std::pair<std::string, Sheet>>& soundSheets();
+// The streamed-sound archive: a tune for each song, a call for each voice.
+std::vector<uint8_t> musicArchive();
+// The attract movie, with the attract tune as its sound track.
+std::vector<uint8_t> attractMovie();
 
 // Writes SOUND/ and ADVERTISE/ below dataDir (which must exist). False on any failure.
 bool writeSoundTree(const std::string& dataDir);

@@ -7,8 +7,9 @@
 // And what the event code reads of the network side:
 // - iOnlineValues, the values the wrapper took from the service's authentication (the network
 //   installs it over cOstravWrapper);
-// - iNetworkStatus, the flags of the network status monitor (cNetStatMonitor installs it when
-//   it lands; without one the network never counts as ready for events).
+// - iNetworkStatus, the flags of the network status monitor (the network's status entry of
+//   cAppModules installs cNetStatMonitor; without one the network never counts as ready for
+//   events).
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,12 +32,14 @@
 #include "game/sound/Manager.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/seam/SoundLevels.h"
+#include "game/tests/sound/SoundFixture.h"
 #include "game/tests/util/CabinetFixture.h"
+#include "game/util/Credit.h"
 #include "game/util/System.h"
 #include "kormelin/System.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/SoundKit.h"
-#include "tools/mksound/SoundDataMaker.h"
+#include "platform/media/tests/SoundAnalysis.h"
 
 namespace {
 
@@ -518,7 +522,7 @@ protected:
     ApplicationTest::SetUp();
     kormelin::System::initializeSystem(0, nullptr);
     ASSERT_TRUE(std::filesystem::create_directory(temp_.file("data")));
-    ASSERT_TRUE(mksound::writeSoundTree(temp_.file("data")));
+    ASSERT_TRUE(soundtest::writeSoundTree(temp_.file("data")));
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
@@ -590,6 +594,42 @@ TEST_F(ApplicationSoundTest, TestModeStartsOnlyTheManager) {
   EXPECT_TRUE(frame());  // the manager's step with no banks
   destroy();
   EXPECT_FALSE(media::isAudioInitialized());
+}
+
+// A start of the program that records its sound (VANTOR_AUDIO=wav:PATH) and takes a coin: the
+// file is silent until the frame after the coin, and from there holds the coin sound, a short
+// B5 and a ringing E6.
+// The coin sound as the credit handlers play it when a coin drops.
+struct CoinDrop : cCredit {
+  using cCredit::playCoinSound;
+};
+
+TEST_F(ApplicationSoundTest, ARecordingHoldsTheCoinAtItsFrame) {
+  const std::string wav = temp_.file("run.wav");
+  setenv("VANTOR_AUDIO", ("wav:" + wav).c_str(), 1);
+  create();
+  unsetenv("VANTOR_AUDIO");
+  ASSERT_EQ(media::outputName(), "WAV file");
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(frame());
+  const int64_t coin = media::audioClock();
+  CoinDrop::playCoinSound("credit_cell_sound_1");
+  for (int i = 0; i < 45; ++i) ASSERT_TRUE(frame());
+  const int64_t end = media::audioClock();
+  destroy();
+  std::ifstream in(wav, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  std::vector<int16_t> frames((bytes.size() - 44) / 2);
+  for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int16_t>(bytes[44 + 2 * i] | bytes[45 + 2 * i] << 8);
+  // The file's first frame is the kit's time when the sound started; its last, the time now.
+  const size_t start = static_cast<size_t>(coin + 768 - (end - static_cast<int64_t>(frames.size() / 2)));
+  ASSERT_LT(start + 24000, frames.size() / 2);
+  EXPECT_TRUE(std::all_of(frames.begin(), frames.begin() + 2 * static_cast<std::ptrdiff_t>(start),
+                          [](int16_t v) { return v == 0; }))
+      << "nothing sounds before the coin";
+  EXPECT_GT(soundcheck::rms(soundcheck::channel(frames, 0, start, 2400)), 0.01) << "the coin from its frame on";
+  EXPECT_NEAR(soundcheck::peakHz(soundcheck::channel(frames, 0, start + 240, 3360), 300, 4000), 987.77, 10.0);
+  EXPECT_NEAR(soundcheck::peakHz(soundcheck::channel(frames, 0, start + 6000, 9600), 300, 4000), 1318.5, 13.0);
 }
 
 TEST_F(ApplicationSoundTest, SharedPlayersPlayOnTheKitAtTheirLevels) {

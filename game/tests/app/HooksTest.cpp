@@ -29,6 +29,7 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/app/Application.h"
 #include "game/app/Sequence.h"
+#include "game/tests/app/PrivateDisplay.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 
@@ -47,40 +48,7 @@ std::string lineText(const _sFix::Line& line) {
   return text;
 }
 
-// The program's window is titled "Vantor", which the engine's own program test looks for on
-// the shared test display: these tests run on an X server of their own.
-class PrivateDisplay {
-public:
-  explicit PrivateDisplay(const std::string& dir) : dir_(dir) {
-    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " start " + dir_ + " >/dev/null";
-    if (std::system(command.c_str()) != 0) return;
-    std::ifstream in(dir_ + "/display");
-    std::string number;
-    if (!(in >> number)) return;
-    const char* before = std::getenv("DISPLAY");
-    if (before != nullptr) saved_ = before;
-    hadDisplay_ = before != nullptr;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    up_ = true;
-  }
-  ~PrivateDisplay() {
-    if (!up_) return;
-    if (hadDisplay_) {
-      setenv("DISPLAY", saved_.c_str(), 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " stop " + dir_ + " >/dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the private X server did not stop\n");
-  }
-  bool up() const { return up_; }
-
-private:
-  std::string dir_;
-  std::string saved_;
-  bool hadDisplay_ = false;
-  bool up_ = false;
-};
+using gametest::PrivateDisplay;
 
 class HooksOnMesa : public ::testing::Test {
 protected:

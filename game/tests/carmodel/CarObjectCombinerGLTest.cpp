@@ -61,6 +61,17 @@ protected:
     made->getShapeHeader(0)->getShape(0)->setName(placement.shapeName);
     made->getShapeHeader(0)->BBoxCenter = {0, 0, 0};
     made->getShapeHeader(0)->BBoxSize = {1, 1, 0};
+    if (lists_) {
+      // The quad's strip 0 1 2 3 as the list of its two triangles, each faced as in the strip.
+      _sSerial::_sDisplayList* list = made->getDisplayList(0);
+      const uint16_t triangles[] = {0, 1, 2, 2, 1, 3};
+      list->index.setArraySize(6);
+      for (int i = 0; i < 6; ++i) list->index._pData[i] = triangles[i];
+      _sSerial::_sPrimitiveList* run = list->primitiveList[0];
+      run->primitiveType = _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLES;
+      run->primitiveNumber = 2;
+      run->indexNumber = 6;
+    }
     images_.push_back(scenedb_test::image(made));
     made->unlink();
     _sSerial::_sSceneDatabase* db = scenedb_test::load(images_.back());
@@ -117,6 +128,7 @@ protected:
   std::vector<std::unique_ptr<cCarObject>> parts_;
   std::unique_ptr<cCarObjectCombiner> combiner_ = std::make_unique<cCarObjectCombiner>();
   std::unique_ptr<cShadowCarObjectCombiner> shadow_ = std::make_unique<cShadowCarObjectCombiner>();
+  bool lists_ = false;  // addPart makes its quad a triangle list
 };
 
 TEST_F(CarObjectCombinerGLTest, CombinedCarDrawsLikeItsParts) {
@@ -165,6 +177,36 @@ TEST_F(CarObjectCombinerGLTest, CombinedCarDrawsFromTheAtlasLikeItsParts) {
   combiner_->destroy();
   atlas.split();
   atlas.destroy();
+}
+
+// The combined primitive is of the type the group's first source draws: the car of strip parts
+// combines into strips, the same car of list parts into lists, and both draw the same pixels.
+TEST_F(CarObjectCombinerGLTest, ListPartsCombineIntoListsThatDrawLikeTheStrips) {
+  std::vector<uint8_t> frames[2];
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "strips" : "lists");
+    lists_ = k == 1;
+    combiner_->destroy();
+    for (auto& part : parts_) part->destroy();
+    parts_.clear();
+    buildCar();
+    feed(*combiner_);
+    ASSERT_TRUE(combiner_->combine(nullptr, nullptr));
+    ASSERT_EQ(combiner_->getOpaqueShapes().size(), 1u);
+    ASSERT_EQ(combiner_->getTransparentShapes().size(), 1u);
+    const unsigned long type = lists_ ? _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLES
+                                      : _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+    const _sSerial::_sPrimitiveList* body = combiner_->getOpaqueShapes()[0]->displayList->primitiveList[0];
+    EXPECT_EQ(body->primitiveType, type);
+    EXPECT_EQ(body->indexNumber, lists_ ? 12u : 10u) << "two quads' triangles, or their chained strip";
+    EXPECT_EQ(body->primitiveNumber, lists_ ? 4u : 8u);
+    EXPECT_EQ(combiner_->getTransparentShapes()[0]->displayList->primitiveList[0]->primitiveType, type);
+    frames[k] = frame([&] { combiner_->pCombinedObject->draw(); });
+  }
+  const std::vector<uint8_t> empty = frame([] {});
+  const size_t pixels = frames[0].size() / 4;
+  EXPECT_GT(differing(empty, frames[0], 8), pixels / 20) << "the car covers a good part of the view";
+  EXPECT_EQ(differing(frames[0], frames[1], 8), 0u) << "the lists draw the strips' triangles";
 }
 
 TEST_F(CarObjectCombinerGLTest, OneMaterialMergesIntoOneStripInCarSpace) {

@@ -70,6 +70,17 @@ std::multiset<std::array<uint16_t, 3>> stripTriangles(const std::vector<uint16_t
   return out;
 }
 
+// The triangles of a list, each turned to start at its smallest corner.
+std::multiset<std::array<uint16_t, 3>> listTriangles(const std::vector<uint16_t>& list) {
+  std::multiset<std::array<uint16_t, 3>> out;
+  for (size_t i = 0; i + 2 < list.size(); i += 3) {
+    std::array<uint16_t, 3> t = {list[i], list[i + 1], list[i + 2]};
+    while (t[0] > t[1] || t[0] > t[2]) t = {t[1], t[2], t[0]};
+    out.insert(t);
+  }
+  return out;
+}
+
 float floatAt(const std::vector<uint8_t>& bytes, size_t vertex, uint32_t stride, int f) {
   float v;
   std::memcpy(&v, bytes.data() + vertex * stride + static_cast<size_t>(f) * 4, 4);
@@ -118,41 +129,54 @@ TEST(CarObjectCombinerAssembly, StripsChainWithDoubledIndices) {
   }
 }
 
-// Lists (a box's twelve triangles, say) join the strip triangle by triangle: every triangle is
-// drawn once with its own facing, beside strips of the same group and in the shadow's form.
-TEST(CarObjectCombinerAssembly, TriangleListsJoinTriangleByTriangleKeepingTheirFacing) {
-  // Two lists of two triangles over vertices 0..3 and a strip of two over 4..7.
-  const std::vector<uint16_t> idx = {0, 1, 2, 2, 1, 3, 4, 5, 6, 7};
-  OwnedShape lists(0x1, 3, 8, idx, {list(0, 6, 0, 3)});
-  OwnedShape again(0x1, 3, 8, idx, {list(0, 3, 0, 2)});
-  OwnedShape strip(0x1, 3, 8, idx, {prim(2, 6, 4, 4, 7)});
+// The combined primitive takes the type of the group's first primitive. Into a strip, lists (a
+// box's twelve triangles, say) join triangle by triangle; into a list, a strip gives its
+// triangles and none of its doubled-index ones. Either way every triangle is drawn once with
+// its own facing, and the shadow's form always chains one strip.
+TEST(CarObjectCombinerAssembly, TheFirstPrimitivesTypeAndEveryTriangleWithItsFacing) {
+  // Two lists of two triangles over vertices 0..3, a strip of two over 4..7 and a strip over
+  // 4..8 with a doubled join (its triangles 4 5 6 and 7 6 8).
+  const std::vector<uint16_t> idx = {0, 1, 2, 2, 1, 3, 4, 5, 6, 7, 4, 5, 6, 6, 7, 8};
+  OwnedShape lists(0x1, 3, 9, idx, {list(0, 6, 0, 3)});
+  OwnedShape again(0x1, 3, 9, idx, {list(0, 3, 0, 2)});
+  OwnedShape strip(0x1, 3, 9, idx, {prim(2, 6, 4, 4, 7)});
+  OwnedShape joined(0x1, 3, 9, idx, {prim(4, 10, 6, 4, 8)});
+  constexpr uint32_t kList = carcombine::kPRIMITIVE_TRIANGLES;
+  constexpr uint32_t kStrip = carcombine::kPRIMITIVE_TRIANGLESTRIP;
   struct Case {
     const char* what;
     std::vector<const sShapeData*> shapes;
     std::multiset<std::array<uint16_t, 3>> triangles;  // in the combined vertex numbering
+    uint32_t type;
     uint32_t indices;
   };
   const Case cases[] = {
-      {"a list alone", {&lists.data}, {{0, 1, 2}, {1, 3, 2}}, 6 + 6 - 2},
-      {"a list then a strip", {&lists.data, &strip.data}, {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {5, 7, 6}}, 12 + 6 - 2},
+      {"a list alone", {&lists.data}, {{0, 1, 2}, {1, 3, 2}}, kList, 6},
+      {"a list then a strip", {&lists.data, &strip.data}, {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {5, 7, 6}}, kList, 12},
+      {"a list then a strip with a doubled join", {&lists.data, &joined.data},
+       {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {6, 8, 7}}, kList, 12},
       {"a strip then two lists", {&strip.data, &again.data, &lists.data},
-       {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {7, 8, 9}, {8, 10, 9}}, 6 + 6 + 12 - 2},
+       {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {7, 8, 9}, {8, 10, 9}}, kStrip, 6 + 6 + 12 - 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    EXPECT_EQ(carcombine::combinedType(c.shapes), c.type);
     uint32_t v = 0, i = 0;
-    carcombine::countShapes(c.shapes, v, i);
+    carcombine::countShapes(c.shapes, v, i, c.type);
     EXPECT_EQ(i, c.indices);
     std::vector<uint8_t> bytes;
     std::vector<uint16_t> shared;
     sCombinedPrimitive out;
     ASSERT_TRUE(carcombine::appendShapes(c.shapes, 0, bytes, shared, out));
+    EXPECT_EQ(out.primitiveType, c.type);
     EXPECT_EQ(shared.size(), c.indices);
     EXPECT_EQ(out.indexNumber, c.indices);
-    EXPECT_EQ(stripTriangles(shared), c.triangles);
+    EXPECT_EQ(out.primitiveNumber, c.type == kList ? c.indices / 3 : c.indices - 2);
+    EXPECT_EQ(c.type == kList ? listTriangles(shared) : stripTriangles(shared), c.triangles);
     std::vector<uint8_t> positions;
     std::vector<uint16_t> shadow;
     ASSERT_TRUE(carcombine::appendPositions(c.shapes, positions, shadow, out));
+    EXPECT_EQ(out.primitiveType, kStrip);
     EXPECT_EQ(stripTriangles(shadow), c.triangles);
   }
   // A list with a partial triangle, and types the assembly does not chain: left out.

@@ -278,7 +278,7 @@ TEST_F(GhostRecording, TwoCarsSurviveSaveLoadAndRewrite) {
   EXPECT_STREQ(rival.szStoreName, "Vantor");
   EXPECT_STREQ(rival.szDriverClassName, "??");
   EXPECT_EQ(rival.carSpec.nCarID, 0x0203);
-  // The old texture pointer's word in both blocks is 0.
+  // The reserved word in both blocks is 0 in a save.
   for (size_t at : {32u + 980u, 1016u + 980u}) EXPECT_EQ(le::get32(saved.data() + at), 0u);
 }
 
@@ -472,6 +472,44 @@ TEST(GhostLoad, Version20100KeepsItsVersionAndLosesItsMusic) {
   EXPECT_EQ(std::string(g.aPlayerInfo[0].szName), std::string(15, 'A'));
   EXPECT_EQ(std::string(g.aPlayerInfo[0].szBattleComment), std::string(31, 'A'));
   EXPECT_EQ(std::string(g.aPlayerInfo[0].szPrefName), std::string(7, 'A'));
+}
+
+// A current-form file is held as read: loaded and rewritten, it keeps every byte, those that
+// are no field's value too (the header's reserved words, each driver block's reserved word at
+// 980 and the last byte of its text fields, each record's padding byte 39).
+TEST(GhostLoad, ACurrentFileKeepsEveryByteThroughLoadAndRewrite) {
+  Bytes b = currentHeader(cGhostResource::kVersion, 3, 2);
+  put32(b, 16, 0x01020304);  // slReserved
+  b[22] = 0x33;
+  b[23] = 0x44;
+  for (size_t block : {32u, 1016u}) {
+    put32(b, block + 980, 0xCAFEF00D ^ static_cast<uint32_t>(block));
+    // The last byte of each text field: prefecture, store, name, team, class, comment.
+    for (size_t end : {8u + 7u, 16u + 63u, 80u + 15u, 96u + 31u, 128u + 7u, 136u + 31u}) b[block + end] = 0xE0 | (end & 0xF);
+  }
+  for (int i = 0; i < 6; ++i) {
+    Rec r;
+    r.time = 16 * (i / 2);
+    r.pos[2] = static_cast<float>(i);
+    appendRecord(b, r);
+    b[b.size() - 44 + 39] = static_cast<uint8_t>(0x50 + i);
+  }
+  cGhostResource g;
+  ASSERT_TRUE(loadBytes(g, b));
+  EXPECT_STREQ(g.aPlayerInfo[0].szName, "First") << "a text still ends inside its field";
+  EXPECT_EQ(g.aPlayerInfo[1].szPrefName[7], '\0');
+  vantortest::TempDir dir("vantor-ghost-bytes-");
+  ASSERT_TRUE(dir.made());
+  const std::string path = dir.file("kept.gst");
+  g.rewrite(path.c_str());
+  const Bytes again = readFile(path);
+  ASSERT_EQ(again.size(), b.size());
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (again[i] != b[i]) {
+      ADD_FAILURE() << "byte " << i << " is " << int{again[i]} << ", was " << int{b[i]};
+      break;
+    }
+  }
 }
 
 TEST(GhostLoad, HeadersThatClaimMoreThanTheFileHolds) {

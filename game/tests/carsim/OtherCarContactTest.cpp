@@ -111,14 +111,15 @@ TEST_P(OtherCarContactTest, ATyreOverAGapKeepsItsHeightAndOneOverAWallKeepsThePr
   EXPECT_EQ(gap.z, 0.0f);
   cClearCurrentRoad();
 
-  // The strip x < 4.5 is a wall triangle: the tyre keeps the height above the road of its last hit.
+  // The strip x < 4.5 is a wall triangle: the tyre takes the height above the road of the last
+  // frame's result.
   road(10, 20, flat, [](int c, int) { return c < 4 ? kWall : kRoad; });
   for (cCrsColliResult& r : state_.collision) r = cCrsColliResult{};
   EXPECT_NEAR(contact_.calcTireColli(0, {4.5f, 0.7f, 8.75f}, {}).y, 0.7f, 1e-4f);
   const cVector wall = contact_.calcTireColli(0, {3.5f, 0.2f, 8.75f}, {});
   EXPECT_EQ(work_.ucSurface[0], kWall & 0xFF);
   EXPECT_NEAR(wall.y, 0.7f, 1e-4f);
-  EXPECT_NEAR(contact_.calcTireColli(0, {3.4f, 0.1f, 8.75f}, {}).y, 0.7f, 1e-4f) << "and while it stays there";
+  EXPECT_NEAR(contact_.calcTireColli(0, {3.4f, 0.1f, 8.75f}, {}).y, 0.2f, 1e-4f) << "the wall frame's own height";
 
   // A car with a tyre off the road: the opponent snaps back, the rival does not know the flag.
   road(10, 20, flat, [](int c, int) { return c < 4 ? uint16_t{3} : kRoad; });
@@ -127,6 +128,29 @@ TEST_P(OtherCarContactTest, ATyreOverAGapKeepsItsHeightAndOneOverAWallKeepsThePr
   contact_.exec();
   EXPECT_EQ(work_.ucSurface[0], 3);
   EXPECT_EQ(contact_.bSnap, GetParam() == cOtherCarContact::kOPPONENT);
+}
+
+// Three frames over a wall triangle while the road below it rises and falls: each frame the
+// tyre has the height above the road that the last frame's result stored, not the one of the
+// frame before the wall.
+TEST_P(OtherCarContactTest, OverAWallTheTyreFollowsTheLastFramesHeight) {
+  for (cCrsColliResult& r : state_.collision) r = cCrsColliResult{};
+  struct Frame {
+    float x, ground;  // the tyre at height 1 over x; the road's height there
+    float expected;   // the height above the road the tyre is given
+  } frames[] = {
+      {5.5f, 0.0f, 1.0f},  // on the road: its own height above it
+      {3.5f, 0.2f, 1.0f},  // over the wall: the road frame's 1.0
+      {3.5f, 0.5f, 0.8f},  // the first wall frame's 1 - 0.2
+      {3.5f, 0.3f, 0.5f},  // the second's 1 - 0.5
+  };
+  for (const Frame& f : frames) {
+    road(10, 20, [&](float, float) { return f.ground; }, [](int c, int) { return c < 4 ? kWall : kRoad; });
+    const cVector contact = contact_.calcTireColli(1, {f.x, 1.0f, 8.75f}, {});
+    EXPECT_NEAR(contact.y, f.expected, 1e-4f) << "at x " << f.x << " over a road at " << f.ground;
+    EXPECT_NEAR(state_.collision[cOtherCarContact::kSlotTyre + 1].fHeight, 1.0f - f.ground, 1e-4f)
+        << "the result keeps this frame's height";
+  }
 }
 
 TEST_P(OtherCarContactTest, WallsPushTheCarOutAndTheOpponentSnapsOnADeepHit) {

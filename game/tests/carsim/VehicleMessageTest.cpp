@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/carmodel/CarState.h"
 #include "game/carsim/NetKelmCarReceiver.h"
+#include "game/carsim/StreamCar.h"
 #include "game/carsim/VehicleMessage.h"
 #include "game/carsim/VehicleSenders.h"
 #include "game/tests/CorpusSeeds.h"
@@ -414,6 +416,61 @@ TEST(VehicleWatcher, AShortDatagramNeverReachesTheRing) {
     EXPECT_EQ(watcher.nextFrameTime(), 77);
   }
   EXPECT_EQ(client.watchers.count(pktVehicleKelm::kTag), 0u) << "the watcher left the table when destroyed";
+  cUDPClient::_pInstance = nullptr;
+  client.terminate();
+}
+
+// A message stamped -1, the time the stream cars answer for "no frame", is no frame: the queue
+// drops it, so the frames behind it are taken, and once the car answers -1 for the next frame
+// it answers -1 for the next frame's time too (an empty queue).
+TEST(VehicleWatcher, AMessageStampedWithTheNoFrameTimeIsDroppedNotWaitedBehind) {
+  cUDPClient client;
+  client.initialize();
+  cUDPClient::_pInstance = &client;
+  const cHostEntry from = vehicle_test::Loopback::entry(23569);
+  client.setDataPeer(from);
+  {
+    cNetworkCar car(0);
+    cCarState state;
+    cCarState* slot = &state;
+    car.ppCarState = &slot;
+    car.bSoundEnabled = false;
+    car.init(0);
+    ASSERT_TRUE(car.pWatcher->isAttached());
+    auto deliver = [&](std::initializer_list<int32_t> times) {
+      for (int32_t t : times) {
+        pktVehicleKelm m;
+        m.slSenderId = 0;
+        m.slRaceTime = t;
+        m.v3Pos = {static_cast<float>(t), 0.0f, 0.0f};
+        uint8_t bytes[112];
+        m.encode(bytes);
+        client.dispatch(from, bytes, 112, 0);
+      }
+    };
+    // Through the time first, as the car's tick asks.
+    deliver({10, -1, 20});
+    EXPECT_EQ(car.getNextFrameTime(), 10);
+    EXPECT_EQ(car.getNextFrame(&state), 10);
+    EXPECT_EQ(car.getNextFrameTime(), 20) << "the -1 message is gone";
+    EXPECT_EQ(car.getNextFrame(&state), 20);
+    EXPECT_EQ(state.position.x, 20.0f);
+    EXPECT_EQ(car.getNextFrame(&state), -1);
+    EXPECT_EQ(car.getNextFrameTime(), -1);
+    // Taken without asking the time: the frame behind the -1 ones is the next.
+    deliver({30, -1, -1, 40});
+    EXPECT_EQ(car.getNextFrame(&state), 30);
+    EXPECT_EQ(car.getNextFrame(&state), 40);
+    EXPECT_EQ(car.getNextFrame(&state), -1);
+    EXPECT_EQ(car.getNextFrameTime(), -1);
+    EXPECT_EQ(car.pWatcher->getNoFrameCount(), 3u);
+    // The car's tick takes every frame before its time, past a -1 one.
+    deliver({50, -1, 60});
+    car.tick(45);
+    car.tick(100);
+    EXPECT_EQ(car.slFrameTime[2], 60);
+    EXPECT_EQ(car.getNextFrameTime(), -1);
+  }
   cUDPClient::_pInstance = nullptr;
   client.terminate();
 }

@@ -103,6 +103,53 @@ TEST_F(NetStatTest, AuthorisationNeedsTheCarrierAndAConfirmedStoreNetwork) {
   EXPECT_FALSE(monitor.hasEthernetCarrier());
 }
 
+// What the event code and the player data read of the network (iNetworkStatus) is the
+// monitor's own state: ready for events only with every flag, fully online without the match
+// and event servers; the error stays pending while the store network is unconfirmed.
+TEST_F(NetStatTest, TheEventCodesViewOfTheNetworkIsTheMonitorsState) {
+  struct Case {
+    const char* what;
+    bool carrier, confirmed, linked, authorised, db, match, event;
+    bool ready, fullyOnline;
+  } cases[] = {
+      {"everything", true, true, true, true, true, true, true, true, true},
+      {"no carrier", false, true, true, true, true, true, true, false, false},
+      {"store unconfirmed", true, false, true, true, true, true, true, false, false},
+      {"store not linked", true, true, false, true, true, true, true, false, false},
+      {"not authorised", true, true, true, false, true, true, true, false, false},
+      {"database silent", true, true, true, true, false, true, true, false, false},
+      {"match server silent", true, true, true, true, true, false, true, false, true},
+      {"event server silent", true, true, true, true, true, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host;
+    host.carrier = c.carrier;
+    host.authorised = c.authorised;
+    cNetStatMonitor monitor(&host);
+    monitor.initialize();
+    monitor.bStoreUnconfirmed = !c.confirmed;
+    monitor.bStoreLinked = c.linked;
+    monitor.abServerAlive[iNetStatHost::kSERVER_DB] = c.db;
+    monitor.abServerAlive[iNetStatHost::kSERVER_MATCH] = c.match;
+    monitor.abServerAlive[iNetStatHost::kSERVER_EVENT] = c.event;
+    const iNetworkStatus& status = monitor;
+    EXPECT_EQ(status.isEthernetLinkUp(), c.carrier);
+    EXPECT_EQ(status.isNetworkErrorPending(), !c.confirmed);
+    EXPECT_EQ(status.isStoreNetworkLinked(), c.linked);
+    EXPECT_EQ(status.isOstravAuthorized(), c.carrier && c.confirmed && c.authorised);
+    EXPECT_EQ(status.isReadyForEvents(), c.ready);
+    EXPECT_EQ(status.isFullyOnline(), c.fullyOnline);
+  }
+  // A monitor taken down leaves no status behind it.
+  {
+    auto* monitor = new cNetStatMonitor(&host_);
+    iNetworkStatus::install(monitor);
+    delete monitor;
+    EXPECT_EQ(iNetworkStatus::get(), nullptr);
+  }
+}
+
 TEST_F(NetStatTest, ACarrierLossIsCountedOnceAndTheCarrierReadAtMostEveryTwoSeconds) {
   cNetStatMonitor monitor(&host_);
   monitor.initialize();

@@ -523,12 +523,100 @@ TEST_F(ServerBoxTest, StrangersAreHeardOnlyForStatusQueries) {
   const sHostStatus answer = parse(stranger.receive());
   EXPECT_EQ(answer.ulType, 16u);
   EXPECT_EQ(answer.ulAddress, kOwn);
+  // A shorter datagram is the query again (its first 600 bytes over the last one's), and one
+  // that does not even carry the flags word is none.
   auto shortOne = bytes(query);
   shortOne.resize(600);
   stranger.sendTo(shortOne, me_);
   passAfterArrival(*monitor_);
+  EXPECT_EQ(parse(stranger.receive()).ulType, 16u);
+  shortOne.resize(sHostStatus::kMinSize - 1);
+  stranger.sendTo(shortOne, me_);
+  passAfterArrival(*monitor_);
   EXPECT_EQ(monitor_->getShortCount(), 1u);
   EXPECT_TRUE(stranger.receive(100).empty());
+}
+
+// A datagram shorter than the record, after a whole one of the same sender, gives the bytes it
+// carries and keeps the rest of the whole one: the box's 40 bytes renew its time and flags and
+// keep its seat (0xFF, so it is still the box's alive), place id and parameter. Shorter than
+// the header through the flags word, it is dropped; so is a short one whose sender sent no
+// record before.
+TEST_F(ServerBoxTest, AShortDatagramKeepsTheRestOfTheSendersLastOne) {
+  start(1);
+  findBox();
+  sHostStatus alive = boxRecord(16);
+  alive.slTime = 5000;
+  alive.usPlaceId = 0x0777;
+  alive.ulParam = 4242;
+  says(*box_, alive);
+  ASSERT_EQ(monitor_->getBoxHost()->ulParam, 4242u);
+  sHostStatus renewed = alive;
+  renewed.slTime = 5003;
+  renewed.ulModeWord = 0x02000000u;
+  renewed.usPlaceId = 0x0111;  // beyond the 40 bytes: not sent
+  renewed.ulParam = 1;
+  auto head = bytes(renewed);
+  head.resize(40);
+  box_->sendTo(head, me_);
+  passAfterArrival(*monitor_);
+  const sHostStatus& box = *monitor_->getBoxHost();
+  EXPECT_EQ(box.slTime, 5003) << "bytes 0 to 39 are the new datagram's";
+  EXPECT_EQ(box.ulModeWord, 0x02000000u);
+  EXPECT_EQ(box.usPlaceId, 0x0777) << "the rest the last one's";
+  EXPECT_EQ(box.ulParam, 4242u);
+  EXPECT_EQ(box.ulAddress, kBox);
+  EXPECT_EQ(monitor_->getShortCount(), 0u);
+
+  renewed.slTime = 5009;
+  head = bytes(renewed);
+  head.resize(sHostStatus::kMinSize - 1);
+  box_->sendTo(head, me_);
+  passAfterArrival(*monitor_);
+  EXPECT_EQ(monitor_->getShortCount(), 1u);
+  EXPECT_EQ(monitor_->getBoxHost()->slTime, 5003);
+  // The pair has sent nothing yet: its short datagram is not laid over the box's.
+  sHostStatus request = record(4, 2, 'A', sHostStatus::kFLAG_SERVER_BOX);
+  head = bytes(request);
+  head.resize(40);
+  pair_->sendTo(head, me_);
+  passAfterArrival(*monitor_);
+  EXPECT_EQ(monitor_->getShortCount(), 2u);
+  EXPECT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_SEARCHING);
+}
+
+// No box answers: its record stays cleared (time 0), so once the wall clock is more than 20 s
+// past it the box counts as lost on every pass, and a grouped cabinet searches for its pair
+// (pair state 1) while an ungrouped one stays alone. The search's own 30 s limit still runs
+// from its start.
+TEST_F(ServerBoxTest, WithoutABoxAnswerAGroupedCabinetSearchesForItsPair) {
+  struct Step {
+    int32_t seconds;
+    int32_t grouped, alone;
+  } steps[] = {
+      {10, cStoreMonitor::kPAIR_ALONE, cStoreMonitor::kPAIR_ALONE},
+      {20, cStoreMonitor::kPAIR_ALONE, cStoreMonitor::kPAIR_ALONE},
+      {21, cStoreMonitor::kPAIR_SEARCHING, cStoreMonitor::kPAIR_ALONE},
+      {40, cStoreMonitor::kPAIR_SEARCHING, cStoreMonitor::kPAIR_ALONE},
+  };
+  for (int32_t seat : {1, 0}) {
+    SCOPED_TRACE(seat);
+    host_.seconds = steps[0].seconds;
+    host_.modeWord = 0;  // the start-up still runs
+    start(seat);
+    for (const Step& step : steps) {
+      host_.seconds = step.seconds;
+      monitor_->pass();
+      EXPECT_EQ(monitor_->slPairState, seat == 1 ? step.grouped : step.alone) << step.seconds;
+      EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING) << step.seconds;
+      EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE) << step.seconds;
+    }
+    host_.seconds = 41;
+    monitor_->pass();
+    EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NO_BOX) << "30 s after the search began";
+    while (!broadcast_->receive(50).empty()) {
+    }
+  }
 }
 
 TEST_F(ServerBoxTest, ABoxSilentForTwentySecondsIsSearchedAgainAndThePairWithIt) {

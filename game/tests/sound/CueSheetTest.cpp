@@ -68,7 +68,11 @@ TEST_F(CueSheetTest, TheKitGetsAZeroPaddedCopyRoundedTo64) {
   int32_t size = 0;
   const auto* image = static_cast<const uint8_t*>(criAuCueSheet_GetImage(sheet.getKitSheet(), &size));
   ASSERT_NE(image, nullptr);
-  const uint32_t stored = 16 + 12 * static_cast<uint32_t>(mksound::effectCueNames().size());
+  // The image's own length is its header's third word.
+  ASSERT_GE(size, 16);
+  const uint32_t stored = static_cast<uint32_t>(image[8]) | static_cast<uint32_t>(image[9]) << 8 |
+                          static_cast<uint32_t>(image[10]) << 16 | static_cast<uint32_t>(image[11]) << 24;
+  EXPECT_GT(stored, 16 + 12 * static_cast<uint32_t>(mksound::effectCueNames().size())) << "the cues and their parts";
   EXPECT_EQ(static_cast<uint32_t>(size), (stored + 63) & ~63u);
   for (int32_t i = static_cast<int32_t>(stored); i < size; ++i) EXPECT_EQ(image[i], 0) << i;
 }

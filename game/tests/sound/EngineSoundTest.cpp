@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "game/sound/EngineSound.h"
 #include "game/tests/fakes/SoundFakes.h"
 #include "game/tests/sound/SoundFixture.h"
+#include "platform/media/tests/SoundAnalysis.h"
+#include "tools/mksound/SoundSynth.h"
 
 namespace soundtest {
 namespace {
@@ -272,6 +276,48 @@ TEST_F(EngineSoundTest, AnEmptyPoolGivesNoVoicesAndSilentUpdates) {
   s.roadnoise(10, 10);
   s.dispdebuginfo();
   EXPECT_TRUE(media::callLog().empty());
+}
+
+// The engine heard: driven through a scripted ramp of engine speeds, the note of the data tree's
+// engine (its firing frequency, raised by the rev pitch) follows the speed within 2 %, rising
+// at every step.
+TEST_F(EngineSoundTest, TheEngineNoteFollowsTheSpeed) {
+  media::setMemoryOutput(true);
+  manager();
+  media::setMemoryOutput(false);
+  ASSERT_EQ(media::outputName(), "memory");
+  const int64_t origin = media::audioClock();
+  media::takeMemoryOutput();
+  auto s = std::make_unique<EngineSound>(manager(), 0, false, false, false, 0, false);  // eng_i4_na
+  s->start();
+  constexpr int kHold = 40;  // frames at each speed
+  std::vector<int32_t> controls;
+  std::vector<int64_t> ends;
+  for (int32_t control = 150; control <= 950; control += 100) {
+    for (int f = 0; f < kHold; ++f) {
+      s->accel_player(1, control, 0.9f, 0.9f, 0.5f);
+      stepAudio(1);
+    }
+    controls.push_back(control);
+    ends.push_back(media::audioClock() - origin);
+  }
+  media::renderDue();
+  const std::vector<int16_t> out = media::takeMemoryOutput();
+  media::PlayerState state;
+  ASSERT_TRUE(media::playerState(s->getEngineVoice()->player, &state));
+  EXPECT_FLOAT_EQ(state.partPitch[0], 200.0f) << "the rev pitch 0.5 x 400";
+  double previous = 0.0;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    ASSERT_LE(static_cast<size_t>(ends[i]) * 2, out.size());
+    // The last 12 frames at the speed: its control has reached the kit.
+    const std::vector<double> left = soundcheck::channel(out, 0, static_cast<size_t>(ends[i]) - 12 * 768, 12 * 768);
+    const double expected = mksound::engineRpm(static_cast<float>(controls[i])) / 60.0 * 2.0 * std::exp2(200.0 / 1200.0);
+    const double heard = soundcheck::peakHz(left, 30.0, 1000.0);
+    EXPECT_NEAR(heard, expected, 0.02 * expected) << "control " << controls[i];
+    EXPECT_GT(heard, previous) << "control " << controls[i];
+    previous = heard;
+  }
+  s.reset();
 }
 
 }  // namespace

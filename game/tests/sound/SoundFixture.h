@@ -1,5 +1,4 @@
-// The sound tests' fixture: the object system, the sound data tree written into a temporary
-// folder by the data tree's writer, a fresh kit (partitions unused, call log cleared) and a
+// The sound tests' fixture: the object system, the sound data tree in a temporary folder, a fresh kit (partitions unused, call log cleared) and a
 // manager made on demand.
 #pragma once
 
@@ -14,6 +13,13 @@
 #include "platform/tests/TempDir.h"
 
 namespace soundtest {
+
+// The sound data tree below dataDir: a copy of the one ctest's fixture made once for the run
+// (VANTOR_SOUND_TREE; making it takes seconds under the sanitizers), or, without one, written
+// by the data tree's writer.
+bool writeSoundTree(const std::string& dataDir);
+// The bytes of a file of that tree (relative to the data folder), the same either way.
+std::vector<uint8_t> soundTreeFile(const std::string& relative);
 
 class SoundFixture : public ::testing::Test {
 protected:

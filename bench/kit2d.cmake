@@ -1,0 +1,10 @@
+# The 2D kit beside its peers in one run: the module server's look-up of the 154 kit and game
+# module ids in a random order against std::unordered_map::find of the same ids, and solving
+# a writer image of 50,000 pointer fields (header checks, POF0 walk, record-graph walk)
+# against a plain pass that bounds-checks the same 50,000 stored offsets.
+if(TARGET kit2d)
+  vantor_bench(kit2d_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_bench.cpp
+    DEPENDS kit2d velkwriter
+  )
+endif()

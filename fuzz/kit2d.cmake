@@ -1,0 +1,15 @@
+# Fuzz targets of the 2D kit's readers: trunk data (VLDA images solved with their length, then
+# every getter and every record reached through the views) and text tables (any bytes read
+# as a "dtd" object stream, every text and default read, both resizes). Their seed corpora
+# are written by the kit's tests (Kit2dCorpus, with VANTOR_WRITE_KIT2D_CORPUS=1) from
+# tools/velkwriter's images and edge images.
+if(TARGET kit2d)
+  vantor_fuzzer(kit2d_trunk_data
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_data_fuzz.cpp
+    DEPENDS kit2d
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_trunk_data)
+  vantor_fuzzer(kit2d_text_table
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_text_table_fuzz.cpp
+    DEPENDS kit2d
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_text_table)
+endif()

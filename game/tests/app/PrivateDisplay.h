@@ -1,0 +1,49 @@
+// An X server of a test's own (tools/xvfb-fixture.sh in a folder of the test's), with DISPLAY
+// pointed at it while the object lives. The program's window is titled "Vantor", which the
+// engine's own program test looks for on the shared test display: tests that open that window
+// run on a server of their own.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace gametest {
+
+class PrivateDisplay {
+public:
+  explicit PrivateDisplay(const std::string& dir) : dir_(dir) {
+    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " start " + dir_ + " >/dev/null";
+    if (std::system(command.c_str()) != 0) return;
+    std::ifstream in(dir_ + "/display");
+    std::string number;
+    if (!(in >> number)) return;
+    const char* before = std::getenv("DISPLAY");
+    if (before != nullptr) saved_ = before;
+    hadDisplay_ = before != nullptr;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    up_ = true;
+  }
+  ~PrivateDisplay() {
+    if (!up_) return;
+    if (hadDisplay_) {
+      setenv("DISPLAY", saved_.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    const std::string command = std::string(VANTOR_XVFB_FIXTURE) + " stop " + dir_ + " >/dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the private X server did not stop\n");
+  }
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  bool up() const { return up_; }
+
+private:
+  std::string dir_;
+  std::string saved_;
+  bool hadDisplay_ = false;
+  bool up_ = false;
+};
+
+}  // namespace gametest

@@ -1,0 +1,455 @@
+// The program as `vantor` assembles it: the engine's hooks of game/util/GameHooks.cpp bring up
+// the application with the installed module set (every provider's own installer, no fakes) on
+// a private Xvfb.
+//
+// The seam ledger below lists every seam through which a lower part of the program reaches a
+// later one, with the class that fills it in the assembled program, or, for a seam whose
+// implementer has not landed yet, what it waits for. Each seam's probe names the class of the
+// object that fills it (found by its dynamic type) or "" when it is empty. The test fails when
+// a filled seam is empty or filled by another class (an implementer that installs itself only in
+// tests fails here), when a waiting seam is filled (move it: write its class in its row), and
+// when a seam marked so is still filled after the teardown.
+//
+// And the cabinet's screen: with the run folder's settings as the data tree's writer leaves
+// them, the window is 1360 x 768 and the installed renderer's 2D pass draws the credit line and
+// the coin prompt inside it.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cxxabi.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "animation/AnimDatabase.h"
+#include "engine/database/seam/zirn_shader_seam.h"
+#include "engine/font/seam/zirn_font_scene_seam.h"
+#include "engine/system/System.h"
+#include "engine/tests/ShaderTree.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/app/AppModules.h"
+#include "game/app/Application.h"
+#include "game/app/EventDB.h"
+#include "game/app/EventManager.h"
+#include "game/app/GameSession.h"
+#include "game/app/seam/CardIF.h"
+#include "game/app/seam/CarTable.h"
+#include "game/app/seam/CourseTable.h"
+#include "game/app/seam/EventServerClient.h"
+#include "game/app/seam/GhostResource.h"
+#include "game/app/seam/LiveCastSocket.h"
+#include "game/app/seam/OnlineService.h"
+#include "game/app/seam/PlayerRecord.h"
+#include "game/app/seam/PrefectureTable.h"
+#include "game/app/seam/RaceCourse.h"
+#include "game/app/seam/RaceEffects.h"
+#include "game/app/seam/RaceScreens.h"
+#include "game/app/seam/RivalTable.h"
+#include "game/app/seam/StoreMonitor.h"
+#include "game/camera/CameraInterface.h"
+#include "game/carmodel/CarModel.h"
+#include "game/carmodel/seam/CarPartsSeam.h"
+#include "game/course/seam/CourseModel.h"
+#include "game/network/LiveRaceInfo.h"
+#include "game/network/NetStatMonitor.h"
+#include "game/network/OstravWrapper.h"
+#include "game/network/Socket.h"
+#include "game/network/StoreMonitor.h"
+#include "game/network/VyntNetClient.h"
+#include "game/network/VyntScreenShot.h"
+#include "game/network/seam/CommIcon.h"
+#include "game/playerdata/CardIF.h"
+#include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PlayerDB.h"
+#include "game/playerdata/RivalDB.h"
+#include "game/renderer/Renderer.h"
+#include "game/renderer/ResourceFactory.h"
+#include "game/renderer/seam/RendererDebugger.h"
+#include "game/renderer/seam/VelkDataInstSeam.h"
+#include "game/sound/seam/SoundLevels.h"
+#include "game/app/seam/AppSound.h"
+#include "game/tests/app/PrivateDisplay.h"
+#include "game/util/SettingFile.h"
+#include "kormelin/System.h"
+#include "platform/tests/TempDir.h"
+#include "tools/mkgamedata/GameSettings.h"
+#include "tools/mkgameshaders/PostEffectPrograms.h"
+#include "tools/mkscenedb/CreditSheet.h"
+#include "tools/mkscenedb/RendererDatabases.h"
+
+namespace {
+
+// ---- naming what fills a seam -----------------------------------------------------------------
+
+std::string demangled(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  std::string out = status == 0 && text != nullptr ? text.get() : name;
+  const std::string anonymous = "(anonymous namespace)::";
+  for (size_t at = out.find(anonymous); at != std::string::npos; at = out.find(anonymous)) out.erase(at, anonymous.size());
+  return out;
+}
+
+// The class of the object behind p ("" for null).
+template <class T>
+std::string classOf(const T* p) {
+  return p != nullptr ? demangled(typeid(*p).name()) : std::string();
+}
+
+// The class of an object a creator makes, which is deleted again.
+template <class T>
+std::string classMade(T* p) {
+  const std::string name = classOf(p);
+  delete p;
+  return name;
+}
+
+std::string joined(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return std::string();
+  return a + " + " + b;
+}
+
+cAppModules& modules() { return cAppModules::get(); }
+
+// An entry no provider fills yet: what its seam is, or that functions were put in it.
+template <class Seam>
+std::string entryOf(const tAppModule<Seam>& entry) {
+  if (entry.isEmpty()) return std::string();
+  return entry.pSeam != nullptr ? classOf(entry.pSeam) : std::string("functions of its own");
+}
+
+// ---- the ledger -------------------------------------------------------------------------------
+
+struct Seam {
+  const char* name;
+  std::string (*probe)();
+  // The class that fills it in the program; null: it still waits.
+  const char* filledBy;
+  // What it waits for (waiting seams), or when it is filled (filled ones).
+  const char* note;
+  // The teardown empties it.
+  bool goes;
+};
+
+// The seams, one row each. A later issue that fills a waiting seam writes its class in the
+// row's third column (and, for an entry whose probe only says "functions of its own", gives the
+// probe the object the entry makes).
+const Seam kSeams[] = {
+    // The application's module entries (cAppModules).
+    {"cAppModules::socket",
+     [] { return modules().socket.create != nullptr && cSocket::_localHostEntry._addr.sin_family == AF_INET ? std::string("cSocket") : ""; },
+     "cSocket", "the socket layer's own address", false},
+    {"cAppModules::card",
+     [] { return modules().card.pSeam != nullptr ? classOf(cCardIF::pInstance) : ""; }, "cRealCardIF", "", true},
+    {"cAppModules::gameServerClients",
+     [] { return joined(classOf(pVynt_db_client), classOf(pVynt_sst_client)); },
+     "Vynt_Net_Client_Base + Vynt_ScreenShot_Client", "the database, store, event and screenshot clients", true},
+    {"cAppModules::storeMonitor", [] { return classOf(cStoreMonitor::_pInstance); }, "cStoreServerMonitor",
+     "the cabinet's default settings join the shop's network through its server box", true},
+    {"cAppModules::onlineService",
+     [] { return modules().onlineService.pSeam != nullptr ? classOf(cOstravWrapper::_pInstance) : ""; },
+     "cOstravWrapper", "", true},
+    {"cAppModules::events", [] { return classOf(cEventManager::_pInstance); }, "cEventManager", "", true},
+    {"cAppModules::networkStatus",
+     [] { return modules().networkStatus.pSeam != nullptr ? classOf(cNetStatMonitor::_pInstance) : ""; },
+     "cNetStatMonitor", "", true},
+    {"cAppModules::sound", [] { return classOf(modules().sound.pSeam); }, "cAppSoundKit", "", false},
+    {"cAppModules::resources",
+     [] { return modules().resources.pSeam != nullptr ? classOf(cResourceFactory::getInstance()) : ""; },
+     "cResourceFactory", "", true},
+    {"cAppModules::renderer",
+     [] {
+       const iAppRenderer* seam = modules().renderer.pSeam;
+       if (seam == nullptr) return std::string();
+       return cRenderer::getInstance() != nullptr ? classOf(cRenderer::getInstance()) : classOf(seam);
+     },
+     "cRenderer", "", true},
+    {"cAppModules::cameras",
+     [] { return modules().cameras.pSeam != nullptr ? classOf(cCameraInterface::_pInstance) : ""; },
+     "cCameraInterface", "", true},
+    {"cAppModules::tables", [] { return joined(classOf(iCourseTable::get()), classOf(iCarTable::get())); },
+     "cCourseDB_Dynamic + cCarDB_CSV", "", true},
+    {"cAppModules::requests", [] { return classOf(cPlayerDB::_pInstance); }, "cPlayerDB_C", "", true},
+    {"cAppModules::eventDB", [] { return classOf(cEventDB::_pInstance); }, "cEventDB_C", "", true},
+    {"cAppModules::rivals", [] { return classOf(cRivalDB::_pInstance); }, "cRivalDB_Dynamic", "", true},
+    {"cAppModules::rivalScenes", [] { return entryOf(modules().rivalScenes); }, nullptr, "the rival scene database (cRivalSceneDB)", false},
+    {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
+    {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
+    {"cAppModules::animation",
+     [] {
+       // Its destroy releases the animation database registry: a table made now is gone after it.
+       auto destroy = modules().animation.destroy;
+       if (destroy == nullptr) return std::string();
+       pelu::AnimDatabase::initialize(8);
+       destroy(*cApplication::pInst);
+       return pelu::AnimDatabase::_initializeFlag ? std::string("another function")
+                                                  : std::string("pelu::AnimDatabase::terminate");
+     },
+     "pelu::AnimDatabase::terminate", "", false},
+    {"cAppModules::ghost", [] { return classOf(cApplication::pInst->ghost); }, "cGhostResource", "", true},
+
+    // The race's creators (cRaceModules).
+    {"cRaceModules::newCourse", [] { auto f = modules().race.newCourse; return f != nullptr ? classMade(f()) : ""; }, "cCourse", "", false},
+    {"cRaceModules::newCarModel", [] { auto f = modules().race.newCarModel; return f != nullptr ? classMade(f(nullptr)) : ""; }, "cCarModel", "", false},
+    {"cRaceModules::createCarResourceList",
+     [] {
+       auto f = modules().race.createCarResourceList;
+       return f == nullptr ? "" : f == &cCarModel::createResourceList ? std::string("cCarModel") : std::string("another function");
+     },
+     "cCarModel", "cCarModel::createResourceList", false},
+    {"cRaceModules::newTextureCombiner", [] { auto f = modules().race.newTextureCombiner; return f != nullptr ? classMade(f()) : ""; }, "cTextureCombiner", "", false},
+    {"cRaceModules::newEffectManager", [] { auto f = modules().race.newEffectManager; return f != nullptr ? classMade(f()) : ""; }, nullptr, "the race effects (cEffectManager)", false},
+    {"cRaceModules::newRaceLighter", [] { auto f = modules().race.newRaceLighter; return f != nullptr ? classMade(f()) : ""; }, nullptr, "the race lighting", false},
+    {"cRaceModules::newVostEffect",
+     [] { return modules().race.newVostEffect != nullptr ? std::string("a creator") : ""; }, nullptr, "the 2D kit's screen objects (cVostEffect)", false},
+    {"cRaceModules::newLiveCastSocket", [] { auto f = modules().race.newLiveCastSocket; return f != nullptr ? classMade(f()) : ""; }, "cLiveCastUdpSocket", "the default, over the game's socket layer", false},
+    {"cRaceModules::newRival", [] { auto f = modules().race.newRival; return f != nullptr ? classMade(f()) : ""; }, "cRival", "", false},
+    {"cRaceModules::newPlayer", [] { auto f = modules().race.newPlayer; return f != nullptr ? classMade(f()) : ""; }, "cPlayer", "", false},
+    {"cRaceModules::getCarAuraID",
+     [] { return modules().race.getCarAuraID != nullptr ? std::string("a function") : ""; }, nullptr, "the race effects (cEffectManager::getCarAuraID)", false},
+    {"cRaceModules::setLiveCharaInfo",
+     [] {
+       auto f = modules().race.setLiveCharaInfo;
+       return f == nullptr ? "" : f == &network::setLiveCharaInfo ? std::string("cLiveCharaInfo") : std::string("another function");
+     },
+     "cLiveCharaInfo", "network::setLiveCharaInfo", false},
+
+    // The seams a provider installs in place.
+    {"iCardIF", [] { return classOf(iCardIF::get()); }, "cRealCardIF", "", true},
+    {"iCourseTable", [] { return classOf(iCourseTable::get()); }, "cCourseDB_Dynamic", "", true},
+    {"iCarTable", [] { return classOf(iCarTable::get()); }, "cCarDB_CSV", "", true},
+    {"iRivalTable", [] { return classOf(iRivalTable::get()); }, "cRivalDB_Dynamic", "", true},
+    {"iPrefectureTable", [] { return classOf(iPrefectureTable::get()); }, "cPrefNameDB", "", false},
+    {"iEventServerClient", [] { return classOf(iEventServerClient::get()); }, "cEventServerClient", "", false},
+    {"iOnlineValues", [] { return classOf(iOnlineValues::get()); }, "cOstravOnlineValues", "", false},
+    {"iNetworkStatus", [] { return classOf(iNetworkStatus::get()); }, "cNetStatMonitor", "", true},
+    {"iNetStatMonitor", [] { return classOf(iNetStatMonitor::get()); }, "cNetStatMonitor", "", true},
+    {"iStoreMonitor", [] { return classOf(iStoreMonitor::get()); }, "cStoreMonitor::cSeam", "the store monitor's", true},
+    {"iAppSound", [] { return classOf(iAppSound::get()); }, "cAppSoundKit", "", true},
+    {"iSoundLevels", [] { return classOf(iSoundLevels::get()); }, "cAppSoundLevels", "", true},
+    {"iGameSessionInfo",
+     [] {
+       if (iGameSessionInfo::get() != nullptr) return classOf(iGameSessionInfo::get());
+       // The session installs itself while it exists.
+       cGameSession session;
+       return iGameSessionInfo::get() == &session ? classOf(iGameSessionInfo::get()) : "";
+     },
+     "cGameSession", "by every game session while it exists", false},
+    {"iPlayerRecord::makers", [] { return classMade(iPlayerRecord::create()); }, "cPlayerData", "", false},
+    {"iPlayerRecord::of",
+     [] {
+       cPlayer player;
+       return classOf(iPlayerRecord::of(&player));
+     },
+     "cPlayerData", "", false},
+    {"iCourseModel", [] { auto f = iCourseModel::getMaker(); return f != nullptr ? classMade(f()) : ""; }, "cCourseModel", "", false},
+    {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
+    {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, nullptr, "the 2D layer's race screens", false},
+    {"iCommIcon", [] { return classOf(iCommIcon::get()); }, nullptr, "the 2D screens' network status icon (cVost2DCommunicate)", false},
+    {"iRendererDebugger",
+     [] { return cRenderer::getInstance() != nullptr ? classOf(cRenderer::getInstance()->pRendererDebugger) : ""; }, nullptr,
+     "the developer tools' renderer debugger", false},
+    {"g_VelkDataInstTable",
+     [] { return g_VelkDataInstTable.isComplete() ? std::string("a complete table") : ""; }, nullptr,
+     "the 2D kit's data instance (VelkDataInst)", false},
+    {"_sShaderSeam",
+     [] { return sShaderSeam_get() != nullptr ? std::string("_sShaderManager") : ""; }, "_sShaderManager",
+     "the scene's shader manager, while the scene is up", true},
+    {"_sFontSceneSeam",
+     [] { return sFontSceneSeam_get() == &kFontSceneSeamDefault ? std::string("_sSceneManager") : classOf(sFontSceneSeam_get()); },
+     "_sSceneManager", "the scene managers' addPrimitive, the default", false},
+};
+
+// ---- the program in a run folder ---------------------------------------------------------------
+
+class ProgramAssemblyOnMesa : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    ASSERT_TRUE(temp_.made());
+    display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
+    ASSERT_TRUE(display_->up()) << "no private X server";
+    const std::string& tree = shader_test::useTestShaderTree();
+    ASSERT_FALSE(tree.empty());
+    // The run folder's settings as the data tree's writer leaves them.
+    cSettingFile settings;
+    mkgamedata::fillCabinetSettings(settings);
+    ASSERT_TRUE(settings.save(temp_.file("vantor.ini").c_str()));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    cwd_ = cwd;
+    ASSERT_EQ(chdir(temp_.path().c_str()), 0);
+  }
+  void TearDown() override {
+    if (started_) stop();
+    if (!cwd_.empty()) {
+      EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    }
+    display_.reset();
+  }
+
+  // The engine's start as the program's main makes it, with the run folder's settings file;
+  // data files that are written through the object system come after its start.
+  void start(const std::function<void()>& writeData = {}) {
+    kormelin::System::initializeSystem(0, nullptr);
+    if (writeData) writeData();
+    ini_ = temp_.file("vantor.ini");
+    const char* argv[] = {"vantor", "-i", ini_.c_str()};
+    _sSystem::startUp(3, argv);
+    _sSystem::userInitialize();
+    started_ = true;
+  }
+  void stop() {
+    _sSystem::terminate();
+    kormelin::System::terminateSystem();
+    started_ = false;
+  }
+
+  const vantortest::TempDir temp_{"game-program-"};
+  std::unique_ptr<gametest::PrivateDisplay> display_;
+  std::string cwd_;
+  std::string ini_;
+  bool started_ = false;
+};
+
+TEST_F(ProgramAssemblyOnMesa, EverySeamIsFilledByItsClassOrNamedAsWaiting) {
+  start();
+  ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no window";
+  ASSERT_NE(cApplication::pInst, nullptr);
+  ASSERT_EQ(cApplication::pInst->getModules(), &cAppModules::get()) << "the program runs the installed module set";
+  _sSystem::execute();
+
+  std::string filled, waiting;
+  for (const Seam& seam : kSeams) {
+    const std::string by = seam.probe();
+    if (seam.filledBy != nullptr) {
+      filled += std::string("\n  ") + seam.name + ": " + seam.filledBy;
+      if (by.empty()) {
+        ADD_FAILURE() << seam.name << " is empty in the program, but " << seam.filledBy
+                      << " has landed: its installer must run where the program assembles its modules (a seam filled "
+                         "only in tests fails here)";
+      } else if (by != seam.filledBy) {
+        ADD_FAILURE() << seam.name << " is filled by " << by << ", not by " << seam.filledBy;
+      }
+    } else {
+      waiting += std::string("\n  ") + seam.name + ": " + seam.note;
+      EXPECT_TRUE(by.empty()) << seam.name << " moved: it is filled now, by " << by
+                              << "; move it to the filled seams: write \"" << by << "\" in its row of kSeams";
+    }
+  }
+  std::printf("filled seams:%s\nseams still waiting:%s\n", filled.c_str(), waiting.c_str());
+
+  stop();
+  for (const Seam& seam : kSeams) {
+    if (!seam.goes) continue;
+    const std::string by = seam.probe();
+    EXPECT_TRUE(by.empty()) << seam.name << " is still filled (by " << by << ") after the teardown";
+  }
+}
+
+// ---- the cabinet's screen ----------------------------------------------------------------------
+
+Window findWindow(Display* display, Window window, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    const bool same = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (same) return window;
+  }
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = findWindow(display, children[i], title);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The near-white pixels of a rectangle of the window (the sprites' ink; the clear colour and
+// the sheet's paper stay below it).
+int inkIn(Display* display, Window window, int x0, int y0, int x1, int y1) {
+  XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  int ink = 0;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      if (((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200) ++ink;
+    }
+  }
+  XDestroyImage(image);
+  return ink;
+}
+
+TEST_F(ProgramAssemblyOnMesa, TheCreditLineAndTheCoinPromptLieInsideTheCabinetsWindow) {
+  // The data tree's files the frame draws from: the post effects' programs, the renderer's
+  // textures and the credit sheet.
+  const std::string data = temp_.file("data");
+  for (const char* folder : {"SPRITEBG", "RENDERER", "V5SHADER"}) {
+    ASSERT_TRUE(std::filesystem::create_directories(data + "/" + folder));
+  }
+  std::string error;
+  ASSERT_TRUE(mkgameshaders::writePostEffectPrograms(data + "/V5SHADER", &error)) << error;
+  ASSERT_TRUE(mkgameshaders::writeAlphaMaskProgram(data + "/V5SHADER", &error)) << error;
+  bool written = true;
+  start([&] {
+    for (const mkscenedb::RendererTexture& t : mkscenedb::rendererTextures()) {
+      written = written && mkscenedb::writeRendererDatabase(t.name, data + "/RENDERER/" + t.name + ".zfo");
+    }
+    written = written && mkscenedb::writeCreditSheet(data + "/SPRITEBG/Common_coin_credit_m.zfo", false);
+  });
+  ASSERT_TRUE(written);
+  ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no window";
+  EXPECT_EQ(_sSystem::ulWindowSizeX, 1360u);
+  EXPECT_EQ(_sSystem::ulWindowSizeY, 768u);
+  ASSERT_NE(cRenderer::getInstance(), nullptr) << "the program draws through the game renderer";
+
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window window = findWindow(display, DefaultRootWindow(display), "Vantor");
+  ASSERT_NE(window, 0u);
+  XWindowAttributes a{};
+  ASSERT_NE(XGetWindowAttributes(display, window, &a), 0);
+  EXPECT_EQ(a.width, 1360);
+  EXPECT_EQ(a.height, 768);
+  // The coin prompt (336 x 24 centred on x 680 at y 652) and the credit label (144 x 24 at 48,
+  // 708) of the design screen, where the window-sized 2D pass draws them; the prompt fades in
+  // half-second steps, so frames are drawn until both have shown.
+  struct Band {
+    const char* what;
+    int x0, y0, x1, y1;
+    int best = 0;
+  } bands[] = {{"the coin prompt", 512, 652, 848, 676}, {"the credit line", 48, 708, 192, 732}};
+  bool seen[2] = {false, false};
+  for (int frame = 0; frame < 240 && !(seen[0] && seen[1]); ++frame) {
+    _sSystem::execute();
+    XSync(display, False);
+    for (int b = 0; b < 2; ++b) {
+      if (seen[b]) continue;
+      const int ink = inkIn(display, window, bands[b].x0, bands[b].y0, bands[b].x1, bands[b].y1);
+      bands[b].best = std::max(bands[b].best, ink);
+      seen[b] = ink >= 40;
+    }
+  }
+  for (int b = 0; b < 2; ++b) EXPECT_TRUE(seen[b]) << bands[b].what << " never showed (at most " << bands[b].best << " ink pixels)";
+  // Nothing of them lies below the window's foot: the last rows stay the clear colour.
+  EXPECT_EQ(inkIn(display, window, 0, 740, 1360, 768), 0);
+  XCloseDisplay(display);
+}
+
+}  // namespace
