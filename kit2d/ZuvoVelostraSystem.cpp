@@ -3,6 +3,8 @@
 
 #include "kit2d/velk_data_instance.h"
 
+ZuvoVelostraSystem* ZuvoVelostraSystem::_pInstance = nullptr;
+uint32_t g_heapID = 0;
 bool ZuvoVelostraSystem::_bEnableDelayRelease = true;
 bool ZuvoVelostraSystem::_bZirnPacketOverFlow = false;
 bool ZuvoVelostraSystem::_bXolPrimOverFlow = false;

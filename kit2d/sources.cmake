@@ -11,4 +11,5 @@ list(APPEND KIT2D_SOURCES
   DastelTextTable.cpp
   ZuvoVelostraSystem.cpp
   velk_data_instance.cpp
+  velk_light_server.cpp
 )
