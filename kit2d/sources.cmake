@@ -13,3 +13,19 @@ list(APPEND KIT2D_SOURCES
   velk_data_instance.cpp
   velk_light_server.cpp
 )
+
+# The trunk, its branches and leaves, the module base and the module services.
+list(APPEND KIT2D_SOURCES
+  velk_std_def.cpp
+  velk_record_list.cpp
+  velk_mom_lib_services.cpp
+  velk_mom_base.cpp
+  velk_trunk.cpp
+  velk_trunk_branch.cpp
+  velk_branch.cpp
+  velk_branch_emit.cpp
+  velk_branch_walk.cpp
+  velk_branch_draw.cpp
+  velk_leaf.cpp
+  velk_leaf_draw.cpp
+)
