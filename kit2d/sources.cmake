@@ -1,6 +1,6 @@
 # kit2d: the kit core's units (runtime and base object, trunk data format, sprites and draw
-# attributes, camera resource, text table, module server; the engine binding's and the data
-# instance's switches).
+# attributes, camera resource, text table, module server, the engine binding, the resource pack,
+# the data instance, the light server).
 list(APPEND KIT2D_SOURCES
   velk_base.cpp
   velk_data_format.cpp
@@ -10,7 +10,12 @@ list(APPEND KIT2D_SOURCES
   VelostraCameraResource.cpp
   DastelTextTable.cpp
   ZuvoVelostraSystem.cpp
+  ZuvoVelostraSystem_text.cpp
+  ZuvoVelostraSystem_performance.cpp
+  velk_resource.cpp
   velk_data_instance.cpp
+  velk_data_instance_load.cpp
+  velk_data_instance_resource.cpp
   velk_light_server.cpp
 )
 

@@ -80,6 +80,7 @@
 #include "game/renderer/ResourceFactory.h"
 #include "game/renderer/seam/RendererDebugger.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "kit2d/velk_data_instance.h"
 #include "game/sound/seam/SoundLevels.h"
 #include "game/app/seam/AppSound.h"
 #include "game/tests/app/PrivateDisplay.h"
@@ -272,8 +273,14 @@ const Seam kSeams[] = {
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
     {"g_VelkDataInstTable",
-     [] { return g_VelkDataInstTable.isComplete() ? std::string("a complete table") : ""; }, nullptr,
-     "the 2D kit's data instance (VelkDataInst)", false},
+     [] {
+       if (!g_VelkDataInstTable.isComplete()) return std::string();
+       VelkDataInst* inst = g_VelkDataInstTable.pfnCreate(nullptr, 0, true);
+       const std::string name = classOf(inst);
+       if (inst != nullptr) g_VelkDataInstTable.pfnDelete(inst);
+       return name;
+     },
+     "VelkDataInst", "the renderer's kit-data resources, from start-up", false},
     {"_sShaderSeam",
      [] { return sShaderSeam_get() != nullptr ? std::string("_sShaderManager") : ""; }, "_sShaderManager",
      "the scene's shader manager, while the scene is up", true},
