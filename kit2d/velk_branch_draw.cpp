@@ -73,7 +73,8 @@ void _velkBranch::_drawQuads() {
   XolEnv::SetCurrentMatrix(&identity);
   XolPrimitiveBegin();
   XolPrimitiveSetBlendMode(kXolBlendAlpha);
-  bool first = true;
+  // Before the first entry the batch stands at no texture, index 0: a first entry without
+  // texture is drawn untextured, as one that follows its like.
   XolTexture* previous = nullptr;
   int32_t previousIndex = 0;
   for (uint32_t k = 0; k < status.quadCount; ++k) {
@@ -82,8 +83,7 @@ void _velkBranch::_drawQuads() {
     const _velkLeafStatus& s = leaf->status;
     XolTexture* texture = s.pTexture;
     const int32_t index = s.textureIndex;
-    const bool changed = first || texture != previous || index != previousIndex;
-    first = false;
+    const bool changed = texture != previous || index != previousIndex;
     previous = texture;
     previousIndex = index;
     if (changed) {
