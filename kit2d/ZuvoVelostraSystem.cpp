@@ -13,7 +13,6 @@
 #include "kit2d/velk_base.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
-#include "kormelin/SerializeHandler.h"
 #include "kormelin/Serializer.h"
 
 ZuvoVelostraSystem* ZuvoVelostraSystem::_pInstance = nullptr;
@@ -41,13 +40,6 @@ constexpr FactorPair kFactors[9] = {
     {_sScene::kBLENDFACTOR_DSTALPHA, _sScene::kBLENDFACTOR_INVDSTALPHA},
     {_sScene::kBLENDFACTOR_DSTALPHA, _sScene::kBLENDFACTOR_ONE},
 };
-
-// The text tables' file handler: one object for the whole run, registered by every binding
-// (the framework keeps each registration; the first one of the extension is the one found).
-kormelin::SerializeHandlerBinary& textTableHandler() {
-  static kormelin::SerializeHandlerBinary handler;
-  return handler;
-}
 
 }  // namespace
 
@@ -87,7 +79,10 @@ ZuvoVelostraSystem* ZuvoVelostraSystem::initialize(unsigned long heapId, _sScene
 ZuvoVelostraSystem::ZuvoVelostraSystem(unsigned long heapId, _sSceneManager* defaultManager,
                                        unsigned long deleteListSize, _sFontManager* fontManager) {
   XolContainer::Init(deleteListSize);
-  kormelin::Serializer::registerHandler(&textTableHandler(), "dtd");
+  // One handler object for the whole run, registered by every binding (the framework keeps each
+  // registration; the first of the extension is the one found).
+  kormelin::Serializer::registerHandler(dastel_text_table_kormelin::Libdastel_text_table_kormelin::getFileHandler(),
+                                        "dtd");
   dastel_text_table_kormelin::Libdastel_text_table_kormelin::registerLibrary();
   _pQetHeap = new QetHeap(static_cast<uint32_t>(heapId));
   VelkInitVelostraSystem(_pQetHeap);

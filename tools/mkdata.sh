@@ -103,6 +103,9 @@
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 #   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
 #                       animation database, in the compact and the full form (mkanimation)
+#   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
+#                       resource pack (the four-colour sheet, the lit square, its spin, a text
+#                       table and a camera) and its trunk data of three squares (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -342,4 +345,10 @@ mkanimation=$(writer mkanimation)
 if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"
+fi
+# The 2D kit's demo screen.
+mkvelostra=$(writer mkvelostra)
+if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
+  "$mkvelostra" "$data"
 fi
