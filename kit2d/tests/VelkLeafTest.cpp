@@ -1,13 +1,16 @@
 // Leaves on writer-made trunks with the recording module: lifetimes, the clip tests that wait
 // for the first post-exec, hiding, detaching, time rates and a step of 0, the shared record
-// flags, own-matrix lists, the draw attribute a leaf hands over, failed module chains and the
-// resources of kinds without them.
+// flags, own-matrix lists, the draw attribute a leaf hands over, failed module chains, the
+// resources of kinds without them, and the resources each kind takes from a pack's slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kit2d/VelostraCameraResource.h"
+#include "kit2d/render/xol_object3d.h"
+#include "kit2d/tests/KitPackSupport.h"
 #include "kit2d/tests/TrunkSupport.h"
 #include "kit2d/velk_std_def.h"
 
@@ -264,4 +267,80 @@ TEST_F(VelkLeafTest, TheStateResetKeepsTheFirstChildMarkAndRedrawsTheLifetime) {
   EXPECT_EQ(leafOf->status.color3.r, 1.0f);
   EXPECT_EQ(leafOf->status.color2.r, 0.0f);
   EXPECT_EQ(leafOf->status.lifetime, 10.0f);
+}
+
+// ---- Resources from a pack ----
+
+namespace {
+
+// Slots: 0 a texture, 1 a text table, 2 a camera of camera id 1 (the default manager's own
+// number, so its environment), 3 a model.
+Bytes resourcePack() {
+  return kitpack_test::pack({{kitpack_test::textureStream("sheet"), 1},
+                             {kitpack_test::textStream("texts"), 2},
+                             {kitpack_test::cameraStream(1, "cam"), 3},
+                             {kitpack_test::modelStream("model"), 4}});
+}
+
+LeafControl showing(uint32_t kind, int32_t slot) {
+  LeafControl l = leaf(kind, {rec(1)});
+  l.resources = {{slot, false, 0}};
+  return l;
+}
+
+class VelkLeafResourceTest : public VelkLeafTest {
+public:
+  VelkTrunk* startWithPack(std::vector<LeafControl> leaves) {
+    VelkDataInst* inst = load(oneTrunk({branch(std::move(leaves))}));
+    pack_ = resourcePack();
+    EXPECT_NE(inst->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 0u);
+    EXPECT_EQ(inst->_flags & kVelkFlagError, 0u);
+    trunks_.push_back(std::make_unique<VelkTrunk>(1.0f));
+    VelkTrunk* t = trunks_.back().get();
+    EXPECT_EQ(t->Start(inst, 0, nullptr, &server_, nullptr), 1);
+    return t;
+  }
+  Bytes pack_;
+};
+
+}  // namespace
+
+TEST_F(VelkLeafResourceTest, EachKindTakesTheResourceOfItsListFromASlotOfItsKind) {
+  VelkTrunk* t = startWithPack({showing(8, 0), showing(8, 1), showing(4, 1), showing(4, 0), showing(0, 3),
+                                showing(0, 0)});
+  frame(t);
+  VelkDataInst* inst = instance_.get();
+  EXPECT_EQ(first(t, 0)->status.pTexture, inst->GetResourcePtr(0));
+  EXPECT_EQ(first(t, 0)->status.GetTexturePtr(), inst->GetResourcePtr(0));
+  EXPECT_EQ(first(t, 1)->status.pTexture, nullptr) << "a text table is no texture";
+  EXPECT_EQ(first(t, 2)->status.resourceKind, kVelkTextTableKind);
+  EXPECT_EQ(first(t, 2)->status.pResource, inst->GetResourcePtr(1));
+  EXPECT_EQ(first(t, 2)->status.GetTexturePtr(), nullptr);
+  EXPECT_EQ(first(t, 3)->status.resourceKind, kVelkLeafSprite) << "a texture is no text table";
+  EXPECT_EQ(first(t, 3)->status.pResource, nullptr);
+  ASSERT_NE(first(t, 4)->status.pObject, nullptr);
+  EXPECT_EQ(first(t, 4)->status.pObject->_pModel, inst->GetResourcePtr(3));
+  ASSERT_NE(first(t, 5)->status.pObject, nullptr);
+  EXPECT_EQ(first(t, 5)->status.pObject->_pModel, nullptr) << "a texture is no model";
+}
+
+TEST_F(VelkLeafResourceTest, ACameraLeafSelectsItsCamerasEnvironmentAndAnIdPastTheTableNothing) {
+  VelkTrunk* t = startWithPack({showing(5, 2)});
+  frame(t);
+  EXPECT_EQ(t->_status.cameraId, 1);
+  EXPECT_EQ(g_pEnv, XolEnv::get(kDefaultManager));
+  reset();
+
+  // A camera of id 60 placed into the camera slot by the game: no environment is named.
+  t = startWithPack({showing(5, 2)});
+  velostra_zuvo::VelostraCameraResource* resource = this->resource(60);
+  XolCamera* far = new XolCamera(resource);
+  ASSERT_EQ(instance_->OverwriteResourceInstance(far, kVelkResourceCamera, 3, 0, 0), 1);
+  const XolEnv* before = g_pEnv;
+  frame(t);
+  EXPECT_EQ(t->_status.cameraId, 0);
+  EXPECT_EQ(g_pEnv, before);
+  trunks_.clear();
+  instance_.reset();
+  far->Destroy();
 }
