@@ -433,6 +433,8 @@ void cRenderer::onBeginReduced() {
   _sRender::setColorMask(true, true, true, false);
   _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, true);
   _sRender::setEnableWriteDepth(true);
+  // The reduced buffer starts as a scaled copy of the scene with its depth, so that what this
+  // pass draws is hidden only where the scene lies in front of it.
   if (pPostEffect != nullptr && pMainFrameBuffer != nullptr) {
     pPostEffect->stretchFrameBuffer(pMainFrameBuffer->getColorTexture(), pMainFrameBuffer->getDepthTexture());
   }
