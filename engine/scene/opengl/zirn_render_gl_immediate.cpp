@@ -66,7 +66,8 @@ void sendVertices(const _sRenderImmediateGL& gl, const uint8_t* p, uint32_t coun
         uint32_t word;
         std::memcpy(&word, c, sizeof word);
         gl.vertexAttrib4Nub(static_cast<uint32_t>(a.colour), static_cast<uint8_t>(word >> 16),
-                            static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 24));
+                            static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word),
+                            static_cast<uint8_t>(word >> 24));
       }
       c += 4;
     }

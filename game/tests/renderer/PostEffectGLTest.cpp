@@ -77,6 +77,17 @@ Image single(int w, int h, int x, int y, Texel t = kWhite) {
   return out;
 }
 
+// A texture's compare mode, the binding of the active unit left as it was.
+GLint compareModeOf(const _sSerial::_sTexture* texture) {
+  GLint before = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+  glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+  GLint compare = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(before));
+  return compare;
+}
+
 int32_t slotIndex(const _sShaderConstantTable* table, uint32_t id) {
   const _sShaderConstantTable::ShaderParam* p = table != nullptr ? table->getSlot(id) : nullptr;
   return p != nullptr ? p->index : -2;
@@ -226,13 +237,7 @@ TEST_F(PostEffectOnMesa, StretchCopiesTheColourAndTheDepthOfTheScene) {
   EXPECT_TRUE(near(out.at(8, 16), kRed)) << "the near scene hides it";
   EXPECT_TRUE(near(out.at(24, 16), kGreen)) << "it shows over the far scene";
   // The scene's depth texture compares again as its flags ask.
-  GLint before = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
-  glBindTexture(GL_TEXTURE_2D, scene->getDepthTexture()->glTexture);
-  GLint compare = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(before));
-  EXPECT_EQ(compare, GL_COMPARE_R_TO_TEXTURE);
+  EXPECT_EQ(compareModeOf(scene->getDepthTexture()), GL_COMPARE_R_TO_TEXTURE);
 }
 
 TEST_F(PostEffectOnMesa, CombinerVariantsByTable) {
@@ -429,13 +434,7 @@ TEST_F(PostEffectOnMesa, DepthOfFieldBlendsTheBlurredCopyByDepth) {
   EXPECT_TRUE(near(out.at(40, 32), {128, 128, 128, 255}, 3)) << "far: blurred";
   EXPECT_TRUE(near(out.at(41, 32), {128, 128, 128, 255}, 3)) << "far: blurred";
   // The depth texture compares again, as its flags ask, for the shadow passes that sample it.
-  GLint before = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
-  glBindTexture(GL_TEXTURE_2D, scene->getDepthTexture()->glTexture);
-  GLint compare = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(before));
-  EXPECT_EQ(compare, GL_COMPARE_R_TO_TEXTURE);
+  EXPECT_EQ(compareModeOf(scene->getDepthTexture()), GL_COMPARE_R_TO_TEXTURE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
