@@ -153,14 +153,7 @@ TEST(Kit2dCorpus, ParticleBillboardSeedsMatchTheDescriptors) {
   cells.patternTable = 2;
   cells.patternCount = 32;
   seeds.emplace_back("pattern_interval_zero.desc", bytes(cells));
-  KfParticleBillboardDesc keys = desc(1);
-  const float k0[4] = {1, 0, 0, 1}, k1[4] = {0, 1, 0, 1}, k3[4] = {0, 0, 1, 0};
-  std::memcpy(keys.color0, k0, sizeof k0);
-  std::memcpy(keys.color1, k1, sizeof k1);
-  std::memcpy(keys.color3, k3, sizeof k3);
-  keys.fadeIn = 10.0f;
-  keys.fadeOut = 10.0f;
-  keys.lifetime = 40.0f;
+  KfParticleBillboardDesc keys = particle_test::colourKeys();
   seeds.emplace_back("colour_keys.desc", bytes(keys));
   keys.fadeIn = keys.fadeOut = 20.0f;  // no middle segment
   seeds.emplace_back("colour_no_middle.desc", bytes(keys));

@@ -264,15 +264,7 @@ TEST_F(ParticleBillboardTest, PatternCellsByRateOrOverTheLife) {
 }
 
 TEST_F(ParticleBillboardTest, ColourKeysAcrossTheLife) {
-  KfParticleBillboardDesc d = desc(1);
-  const float k0[4] = {1, 0, 0, 1}, k1[4] = {0, 1, 0, 1}, k3[4] = {0, 0, 1, 0};
-  std::memcpy(d.color0, k0, sizeof k0);
-  std::memcpy(d.color1, k1, sizeof k1);
-  std::memcpy(d.color3, k3, sizeof k3);
-  d.fadeIn = 10.0f;
-  d.fadeOut = 10.0f;
-  d.lifetime = 40.0f;
-  System s(d);
+  System s(particle_test::colourKeys());
   struct Case {
     float u;
     uint32_t argb;

@@ -25,6 +25,20 @@ inline KfParticleBillboardDesc desc(int32_t count = 1) {
   return d;
 }
 
+// One particle living 40 frames whose colour runs red, green, transparent blue, with fade-in and
+// fade-out times of 10.
+inline KfParticleBillboardDesc colourKeys() {
+  KfParticleBillboardDesc d = desc(1);
+  const float k0[4] = {1, 0, 0, 1}, k1[4] = {0, 1, 0, 1}, k3[4] = {0, 0, 1, 0};
+  std::memcpy(d.color0, k0, sizeof k0);
+  std::memcpy(d.color1, k1, sizeof k1);
+  std::memcpy(d.color3, k3, sizeof k3);
+  d.fadeIn = 10.0f;
+  d.fadeOut = 10.0f;
+  d.lifetime = 40.0f;
+  return d;
+}
+
 // 64 particles born on a ring with radial velocities, drag, spin about the emitter's axis,
 // cells by rate, growth, sprite spin and fading colour, with an end of emission.
 inline KfParticleBillboardDesc golden() {
