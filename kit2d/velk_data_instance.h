@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "animation/AnimDatabase.h"
@@ -214,6 +215,8 @@ protected:
   void _placeResource(unsigned long slot, void* object, uint32_t type);
 
 private:
+  // deserializeAnonymous for a stream whose header names `root` as its root class (empty: none).
+  void _deserializeAnonymous(QetChunk* image, uint32_t bytes, unsigned long slot, const std::string& root);
   // The first list of the current leaf control whose id is listId's low 32 bits (all bits set:
   // the first list's id); a null view when none.
   _velqMomList _findMomList(unsigned long listId) const;

@@ -13,6 +13,7 @@
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/velk_data_instance.h"
 #include "kormelin/ObjectDatabase.h"
+#include "kormelin/ObjectSystem.h"
 #include "kormelin/Serializer.h"
 
 using _sSerial::_sSceneDatabase;
@@ -35,6 +36,15 @@ std::string rootClassOf(const uint8_t* image, uint32_t length) {
   if (header == nullptr) return std::string();
   const char* text = header->getMetaInfo(kormelin::ObjectDatabase::kMETA_ROOTCLASS).getText();
   return text != nullptr ? std::string(text) : std::string();
+}
+
+// Whether a stream whose header names `root` (empty: names none) can hold a root of the class
+// `base` or a subclass: a named class that the object system knows and that is not one cannot.
+bool mayHoldRoot(const std::string& root, const kormelin::ClassObject* base) {
+  if (root.empty()) return true;
+  const kormelin::ObjectSystem* system = kormelin::Object::getObjectSystem();
+  const kormelin::ClassObject* named = system != nullptr ? system->getClassByName(root.c_str()) : nullptr;
+  return named == nullptr || base == nullptr || named->isSubClassOf(base);
 }
 
 // A model when the database has shapes, else a texture, owning the database as asked.
@@ -187,7 +197,7 @@ void VelkDataInst::_attachResource(QetChunk* image, uint32_t bytes, unsigned lon
     pelu::AnimDatabase* database = pelu::AnimDatabase::createFromMemory(QetChunkBytes(image), length, 0);
     if (database != nullptr) _placeResource(s, new XolMotion(database), kVelkResourceMotion);
   } else {
-    deserializeAnonymous(image, length, s);
+    _deserializeAnonymous(image, length, s, root);
   }
   _pResourceFlag[s] = 0;
   _checkResourceError(s);
@@ -215,16 +225,27 @@ void VelkDataInst::_placeResource(unsigned long slot, void* object, uint32_t typ
 }
 
 void VelkDataInst::deserializeAnonymous(QetChunk* image, uint32_t bytes, unsigned long slot) {
+  _deserializeAnonymous(image, bytes, slot, std::string());
+}
+
+void VelkDataInst::_deserializeAnonymous(QetChunk* image, uint32_t bytes, unsigned long slot,
+                                         const std::string& rootClass) {
   if (image == nullptr || _slotOf(slot) >= _resourceNum) return;
   const uint32_t length = VelkGetStreamLength(QetChunkBytes(image), bytes);
   if (length == 0) return;
-  if (_sSceneDatabase* database = _sSceneDatabase::createFromMemory(image, length, 0, 0)) {
-    registSceneDatabase(database, slot);
-    return;
+  // The kinds are tried in turn; a kind the header's root class rules out is passed over, as
+  // its reading would find another root.
+  if (mayHoldRoot(rootClass, _sSceneDatabase::getClassObject())) {
+    if (_sSceneDatabase* database = _sSceneDatabase::createFromMemory(image, length, 0, 0)) {
+      registSceneDatabase(database, slot);
+      return;
+    }
   }
-  if (pelu::AnimDatabase* database = pelu::AnimDatabase::createFromMemory(QetChunkBytes(image), length, 0)) {
-    _placeResource(slot, new XolMotion(database), kVelkResourceMotion);
-    return;
+  if (mayHoldRoot(rootClass, pelu::AnimDatabase::getClassObject())) {
+    if (pelu::AnimDatabase* database = pelu::AnimDatabase::createFromMemory(QetChunkBytes(image), length, 0)) {
+      _placeResource(slot, new XolMotion(database), kVelkResourceMotion);
+      return;
+    }
   }
   kormelin::Serializer serializer;
   kormelin::Object* root =

@@ -54,55 +54,100 @@ uint32_t colourByte(float base, float k0, float k1, float f) {
   return static_cast<uint32_t>(QetTruncToInt32(base * 255.0f * (k0 + (k1 - k0) * f))) & 0xFF;
 }
 
-// The colour word of a particle u into its life.
-uint32_t colourAt(const KfParticleBillboard* sys, float u, float lifetime) {
-  int first;
-  float f;
-  if (u < sys->fadeIn) {
-    first = 0;
-    f = u / sys->fadeIn;
-  } else if (u < lifetime - sys->fadeOut) {
-    first = 1;
-    f = (u - sys->fadeIn) / (lifetime - sys->fadeIn - sys->fadeOut);
-  } else {
-    first = 2;
-    f = (u - (lifetime - sys->fadeOut)) / sys->fadeOut;
-  }
-  const float* a = sys->color[first];
-  const float* b = sys->color[first + 1];
-  const uint32_t r = colourByte(sys->baseColor[0], a[0], b[0], f);
-  const uint32_t g = colourByte(sys->baseColor[1], a[1], b[1], f);
-  const uint32_t bl = colourByte(sys->baseColor[2], a[2], b[2], f);
-  const uint32_t al = colourByte(sys->baseColor[3], a[3], b[3], f);
-  return al << 24 | r << 16 | g << 8 | bl;
-}
+// What a step reads of the header, copied once: the vertices it writes are floats too, so
+// read through the header every value would be fetched again for every particle.
+struct StepLaw {
+  float endEmission;
+  float drag;
+  bool converge;
+  float sizeGrowth;
+  float scaleRatioY;
+  float rotationPatternRate;
+  int32_t rotationPatternStep;
+  float spriteSpin;
+  float patternRate;
+  uint32_t patternCount;
+  uint32_t cellCount;  // the pattern count, 0 counting as one cell
+  const KfParticleBillboardCell* cells;
+  float fadeIn;
+  float fadeOut;
+  float color[4][4];
+  float baseColor[4];
 
-// The cell of a particle u into its life.
-const KfParticleBillboardCell& cellAt(const KfParticleBillboard* sys, float u, float lifetime) {
-  const uint32_t count = sys->patternCount != 0 ? sys->patternCount : 1;  // a count of 0 is one cell
-  uint32_t index;
-  if (sys->patternRate > 0.0f) {
-    index = static_cast<uint32_t>(QetTruncToInt32(sys->patternRate * u)) % count;
-  } else {
-    const int32_t i = QetTruncToInt32(static_cast<float>(sys->patternCount) * u / lifetime);
-    // u stays below the lifetime, but rounding can reach the count.
-    index = i < 0 ? 0 : static_cast<uint32_t>(i) < count ? static_cast<uint32_t>(i) : count - 1;
+  explicit StepLaw(const KfParticleBillboard* sys)
+      : endEmission(sys->endEmission),
+        drag(sys->drag),
+        converge(sys->converge != 0),
+        sizeGrowth(sys->sizeGrowth),
+        scaleRatioY(sys->scaleRatioY),
+        rotationPatternRate(sys->rotationPatternRate),
+        rotationPatternStep(sys->rotationPatternStep),
+        spriteSpin(sys->spriteSpin),
+        patternRate(sys->patternRate),
+        patternCount(sys->patternCount),
+        cellCount(sys->patternCount != 0 ? sys->patternCount : 1),
+        cells(sys->patternCells),
+        fadeIn(sys->fadeIn),
+        fadeOut(sys->fadeOut) {
+    std::memcpy(color, sys->color, sizeof color);
+    std::memcpy(baseColor, sys->baseColor, sizeof baseColor);
   }
-  return sys->patternCells[index];
-}
+
+  // The colour word u into a life of the given length.
+  uint32_t colourAt(float u, float lifetime) const {
+    int first;
+    float f;
+    if (u < fadeIn) {
+      first = 0;
+      f = u / fadeIn;
+    } else if (u < lifetime - fadeOut) {
+      first = 1;
+      f = (u - fadeIn) / (lifetime - fadeIn - fadeOut);
+    } else {
+      first = 2;
+      f = (u - (lifetime - fadeOut)) / fadeOut;
+    }
+    const float* a = color[first];
+    const float* b = color[first + 1];
+    const uint32_t r = colourByte(baseColor[0], a[0], b[0], f);
+    const uint32_t g = colourByte(baseColor[1], a[1], b[1], f);
+    const uint32_t bl = colourByte(baseColor[2], a[2], b[2], f);
+    const uint32_t al = colourByte(baseColor[3], a[3], b[3], f);
+    return al << 24 | r << 16 | g << 8 | bl;
+  }
+
+  // The texture cell u into a life of the given length.
+  const KfParticleBillboardCell& cellAt(float u, float lifetime) const {
+    // One cell (the whole texture, or a count of 0 or 1) needs no index.
+    if (cellCount == 1) return cells[0];
+    uint32_t index;
+    if (patternRate > 0.0f) {
+      index = static_cast<uint32_t>(QetTruncToInt32(patternRate * u)) % cellCount;
+    } else {
+      const int32_t i = QetTruncToInt32(static_cast<float>(patternCount) * u / lifetime);
+      // u stays below the lifetime, but rounding can reach the count.
+      index = i < 0 ? 0 : static_cast<uint32_t>(i) < cellCount ? static_cast<uint32_t>(i) : cellCount - 1;
+    }
+    return cells[index];
+  }
+};
 
 void step(KfParticleBillboard* sys, float time, const float* wind, const QetMatrix* emitter) {
   _sSerial::_sMatrix44 engineEmitter;
   if (emitter != nullptr) QetMatrixToEngine(&engineEmitter, *emitter);
   const _sSerial::_sMatrix44* m = emitter != nullptr ? &engineEmitter : nullptr;
-  sys->liveCount = 0;
-  for (int32_t i = 0; i < sys->count; ++i) {
-    KfParticleBillboardSub* p = &sys->particles[i];
+  const StepLaw law(sys);
+  const int32_t count = sys->count;
+  KfParticleBillboardSub* const particles = sys->particles;
+  XolParticleVertex* const vertices = sys->vertices;
+  int32_t live = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    KfParticleBillboardSub* p = &particles[i];
     const float lifetime = p->lifetime;
     const float age = time - p->birthOffset;
     if (!(lifetime > 0.0f) || !(age >= 0.0f)) continue;  // never shown / not yet born
     const int32_t cycle = QetTruncToInt32(age / lifetime);
-    const float end = sys->endEmission;
+    const float end = law.endEmission;
     if (end > 0.0f && age >= end && static_cast<float>(cycle) * lifetime >= end) continue;
     double ud = std::fmod(static_cast<double>(age), static_cast<double>(lifetime));
     if (ud < 0.0) ud += lifetime;
@@ -116,52 +161,73 @@ void step(KfParticleBillboard* sys, float time, const float* wind, const QetMatr
       p->cycle = cycle;
       p->born = 1;
     }
-    // The displacement from the birth position at u.
+    // The displacement from the birth position at u (in scalars: an array here would be
+    // stored element by element and read back in pairs, which the processor cannot forward).
     const float* v = p->velocity;
     const float* g = p->acceleration;
-    float d[3];
-    const float drag = sys->drag;
+    float dx, dy, dz;
+    const float drag = law.drag;
     if (drag == 0.0f) {
-      for (int k = 0; k < 3; ++k) d[k] = u * v[k] + 0.5f * g[k] * u * u;
+      dx = u * v[0] + 0.5f * g[0] * u * u;
+      dy = u * v[1] + 0.5f * g[1] * u * u;
+      dz = u * v[2] + 0.5f * g[2] * u * u;
     } else {
       const float x = KfPaticleBillboardExp(-drag * u);
-      for (int k = 0; k < 3; ++k) d[k] = (u / drag) * g[k] + (drag * v[k] - g[k]) * (1.0f - x) / (drag * drag);
+      const auto dragged = [&](int k) { return (u / drag) * g[k] + (drag * v[k] - g[k]) * (1.0f - x) / (drag * drag); };
+      dx = dragged(0);
+      dy = dragged(1);
+      dz = dragged(2);
     }
     // The turn about the spin axis, shrinking towards the axis with the remaining life when
     // the path converges.
-    if (p->axisSpin != 0 || sys->converge != 0) {
+    if (p->axisSpin != 0 || law.converge) {
       const int32_t b = p->axisSpin != 0 ? QetTruncToInt32(static_cast<float>(p->axisSpin) * u) : 0;
       float c = std::cos(radians(b));
       float s = std::sin(radians(b));
-      if (sys->converge != 0) {
+      if (law.converge) {
         const float left = (lifetime - u) / lifetime;
         c *= left;
         s *= left;
       }
       const float* k = p->spinAxis;
-      const float kd = k[0] * d[0] + k[1] * d[1] + k[2] * d[2];
-      const float cross[3] = {k[1] * d[2] - k[2] * d[1], k[2] * d[0] - k[0] * d[2], k[0] * d[1] - k[1] * d[0]};
-      for (int j = 0; j < 3; ++j) d[j] = c * d[j] + s * cross[j] + (1.0f - c) * kd * k[j];
+      const float kd = k[0] * dx + k[1] * dy + k[2] * dz;
+      const float cx = k[1] * dz - k[2] * dy;
+      const float cy = k[2] * dx - k[0] * dz;
+      const float cz = k[0] * dy - k[1] * dx;
+      const float rest = (1.0f - c) * kd;
+      dx = c * dx + s * cx + rest * k[0];
+      dy = c * dy + s * cy + rest * k[1];
+      dz = c * dz + s * cz + rest * k[2];
     }
-    XolParticleVertex& out = sys->vertices[sys->liveCount];
-    out.x = p->birthPosition[0] + d[0];
-    out.y = p->birthPosition[1] + d[1];
-    out.z = p->birthPosition[2] + d[2];
-    const KfParticleBillboardCell& cell = cellAt(sys, u, lifetime);
+    // Everything is read before the vertex is written: its floats could be the particle's.
+    const float x = p->birthPosition[0] + dx;
+    const float y = p->birthPosition[1] + dy;
+    const float z = p->birthPosition[2] + dz;
+    const uint32_t colour = law.colourAt(u, lifetime);
+    const float size = u * law.sizeGrowth + p->startSize;
+    const float height = size * law.scaleRatioY;
+    const KfParticleBillboardCell cell = law.cellAt(u, lifetime);
+    // Without a rotation pattern step its term is 0 whatever u is.
+    const int32_t turned = law.rotationPatternStep != 0
+                               ? wrapMul(QetTruncToInt32(u * law.rotationPatternRate), law.rotationPatternStep)
+                               : 0;
+    const int32_t rotation = wrapAdd(turned, QetTruncToInt32(u * law.spriteSpin + p->startAngle));
+    XolParticleVertex& out = vertices[live];
+    out.x = x;
+    out.y = y;
+    out.z = z;
+    out.colour.ulColor = colour;
+    out.width = size < 0.0f ? 0.0f : size;
+    out.height = height < 0.0f ? 0.0f : height;
     out.u0 = cell.u0;
     out.v0 = cell.v0;
     out.u1 = cell.u1;
     out.v1 = cell.v1;
-    const float size = u * sys->sizeGrowth + p->startSize;
-    const float height = size * sys->scaleRatioY;
-    out.width = size < 0.0f ? 0.0f : size;
-    out.height = height < 0.0f ? 0.0f : height;
-    out.rotation = wrapAdd(wrapMul(QetTruncToInt32(u * sys->rotationPatternRate), sys->rotationPatternStep),
-                           QetTruncToInt32(u * sys->spriteSpin + p->startAngle));
-    out.colour.ulColor = colourAt(sys, u, lifetime);
+    out.rotation = rotation;
     out.last = 0;
-    ++sys->liveCount;
+    ++live;
   }
+  sys->liveCount = live;
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ void destroyDatabase(_sSceneDatabase*& db) {
   db = nullptr;
 }
 
+// What models and textures share: the database replaced (the old one destroyed, owned or
+// not), and the owned one destroyed at Destroy when release is not delayed.
+void replaceDatabase(_sSceneDatabase*& held, _sSceneDatabase* db) {
+  destroyDatabase(held);
+  held = db;
+}
+
+void releaseAtDestroy(_sSceneDatabase*& held, bool owner) {
+  if (!ZuvoVelostraSystem::_bEnableDelayRelease && owner) destroyDatabase(held);
+}
+
 // An attribute colour channel as a byte: 255 above 1, else truncated (below 0, and NaN, 0).
 uint32_t channel(float f) {
   if (f > 1.0f) return 255;
@@ -53,13 +64,10 @@ XolModel::~XolModel() {
   if (_bOwner) destroyDatabase(_pDatabase);
 }
 
-void XolModel::replaceResource(_sSceneDatabase* db) {
-  destroyDatabase(_pDatabase);
-  _pDatabase = db;
-}
+void XolModel::replaceResource(_sSceneDatabase* db) { replaceDatabase(_pDatabase, db); }
 
 int XolModel::Destroy() {
-  if (!ZuvoVelostraSystem::_bEnableDelayRelease && _bOwner) destroyDatabase(_pDatabase);
+  releaseAtDestroy(_pDatabase, _bOwner);
   _deleteDelay = 1;
   return XolContainer::Destroy();
 }
@@ -71,13 +79,10 @@ XolTexture::~XolTexture() {
   if (_bOwner) destroyDatabase(_pDatabase);
 }
 
-void XolTexture::replaceResource(_sSceneDatabase* db) {
-  destroyDatabase(_pDatabase);
-  _pDatabase = db;
-}
+void XolTexture::replaceResource(_sSceneDatabase* db) { replaceDatabase(_pDatabase, db); }
 
 int XolTexture::Destroy() {
-  if (!ZuvoVelostraSystem::_bEnableDelayRelease && _bOwner) destroyDatabase(_pDatabase);
+  releaseAtDestroy(_pDatabase, _bOwner);
   _deleteDelay = 1;
   return XolContainer::Destroy();
 }

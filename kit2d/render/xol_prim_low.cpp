@@ -84,19 +84,26 @@ int queue(XolEnv* env, _sPrimitive* packet) {
   return 1;
 }
 
+// Field by field into the engine's buffer: a vertex built aside and copied as a block would be
+// read back in wide loads from narrow stores, which the processor cannot forward.
 void putVertex(EngineVertex* out, const Affine& m, const XolTextureVertex& in) {
-  EngineVertex e;
-  m.apply(in.x, in.y, in.z, &e.x);
-  e.colour = in.colour.ulColor;
-  e.u = in.u;
-  e.v = in.v;
-  std::memcpy(out, &e, sizeof e);
+  float p[3];
+  m.apply(in.x, in.y, in.z, p);
+  out->x = p[0];
+  out->y = p[1];
+  out->z = p[2];
+  out->colour = in.colour.ulColor;
+  out->u = in.u;
+  out->v = in.v;
 }
 
 // Steps 2 to 5 of the texture-vertex call: fill with the vertices under m and queue. With
 // the strip kind, groups of n vertices are joined by a copy of each group's last vertex and
 // of the next group's first.
-int fillTextureVertices(const XolTextureVertex* v, int32_t count, int32_t n, const Affine& m) {
+int fillTextureVertices(const XolTextureVertex* v, int32_t count, int32_t n, const Affine& matrix) {
+  // A copy of the caller's: the vertices written are floats, and through a reference every
+  // write could be one of the matrix's, read again for every vertex.
+  const Affine m = matrix;
   _sPrimitive* packet = freePacket();
   if (packet == nullptr || v == nullptr || count < 1) return 0;
   XolEnv* env = g_pEnv;
@@ -121,7 +128,7 @@ int fillTextureVertices(const XolTextureVertex* v, int32_t count, int32_t n, con
     for (int32_t i = 0; i < n; ++i) putVertex(out + i, m, group[i]);
     out += n;
     if (g + 1 == groups) break;
-    std::memcpy(out, out - 1, sizeof *out);  // the last of this group
+    *out = out[-1];                          // the last of this group
     putVertex(out + 1, m, group[n]);         // the first of the next
     out += 2;
   }
@@ -246,14 +253,22 @@ int XolPrimitiveSetParticleVertex(const XolParticleVertex* p, int32_t count) {
       ax[k] = (c * right[k] + s * up[k]) * hw;
       ay[k] = (c * up[k] - s * right[k]) * hh;
     }
-    const auto corner = [&](float sx, float sy, float u, float v) {
-      return EngineVertex{centre[0] + sx * ax[0] + sy * ay[0], centre[1] + sx * ax[1] + sy * ay[1],
-                          centre[2] + sx * ax[2] + sy * ay[2], q.colour.ulColor, u, v};
+    const uint32_t colour = q.colour.ulColor;
+    // Field by field, as putVertex writes.
+    const auto corner = [&](EngineVertex* to, float sx, float sy, float u, float v) {
+      to->x = centre[0] + sx * ax[0] + sy * ay[0];
+      to->y = centre[1] + sx * ax[1] + sy * ay[1];
+      to->z = centre[2] + sx * ax[2] + sy * ay[2];
+      to->colour = colour;
+      to->u = u;
+      to->v = v;
     };
-    const EngineVertex v1 = corner(1.0f, 1.0f, q.u1, q.v0);
-    const EngineVertex v3 = corner(-1.0f, -1.0f, q.u0, q.v1);
-    const EngineVertex quad[6] = {v1, corner(-1.0f, 1.0f, q.u0, q.v0), v3, v3, corner(1.0f, -1.0f, q.u1, q.v1), v1};
-    std::memcpy(out, quad, sizeof quad);
+    corner(out + 0, 1.0f, 1.0f, q.u1, q.v0);
+    corner(out + 1, -1.0f, 1.0f, q.u0, q.v0);
+    corner(out + 2, -1.0f, -1.0f, q.u0, q.v1);
+    corner(out + 3, -1.0f, -1.0f, q.u0, q.v1);
+    corner(out + 4, 1.0f, -1.0f, q.u1, q.v1);
+    corner(out + 5, 1.0f, 1.0f, q.u1, q.v0);
   }
   blendFromAttribute(packet);
   packet->attribute.bEnableAlphaBlend = XolPrimitive::bCurrentTransparent == 1;

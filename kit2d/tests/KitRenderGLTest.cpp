@@ -310,3 +310,29 @@ TEST_F(KitRenderOnMesa, ACameraResourceOfIdOneFramesAQuadOnManagerThree) {
   EXPECT_TRUE(isGrey(readPixel(kSize / 2 - 16, kSize / 2 + 16)));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(KitRenderOnMesa, ExecBlendModeSetsTheEngineBlendStateAtOnce) {
+  struct Case {
+    unsigned long code;
+    GLint source, destination;
+  };
+  const Case cases[] = {{4, GL_SRC_ALPHA, GL_ONE},          {3, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+                        {7, GL_ONE_MINUS_DST_COLOR, GL_ZERO}, {2, GL_ZERO, GL_DST_COLOR},
+                        {9, GL_DST_ALPHA, GL_ONE},          {1, GL_SRC_COLOR, GL_ZERO}};
+  for (const Case& c : cases) {
+    g_pEnv->ExecBlendMode(c.code);
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    EXPECT_EQ(source, c.source) << c.code;
+    EXPECT_EQ(destination, c.destination) << c.code;
+  }
+  // Codes without an entry leave the state as it was (code 1's).
+  for (unsigned long code : {0ul, 10ul, 0x104ul}) {
+    g_pEnv->ExecBlendMode(code);
+    GLint source = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    EXPECT_EQ(source, GL_SRC_COLOR) << code;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
