@@ -24,4 +24,10 @@ if(TARGET kit2d)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_resource_pack_fuzz.cpp
     DEPENDS kit2d velkwriter
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_resource_pack)
+  # Trunks run on any bytes as trunk data, with a writer-made pack and the recording module
+  # under every id the data names.
+  vantor_fuzzer(kit2d_trunk
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_fuzz.cpp ${PROJECT_SOURCE_DIR}/kit2d/tests/fakes/RecordingMomentum.cpp
+    DEPENDS kit2d velkwriter mkscenedb_maker peluwriter
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_trunk)
 endif()

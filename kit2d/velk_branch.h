@@ -101,7 +101,7 @@ class _velkBranch : public _velkBase {
 public:
   // At most this many leaves live in one branch; an emission beyond it makes no leaf (counts
   // come from data, and hierarchy layouts multiply them per depth).
-  static constexpr uint32_t kMaxLeaves = 16384;
+  static constexpr uint32_t kMaxLeaves = 4096;
 
   // From the data cursor's branch record; matrix (may be null) is the starting matrix. A failed
   // allocation sets kVelkFlagError.
