@@ -7,10 +7,13 @@
 # loop; one step of 4,096 particles against a plain loop evaluating the same closed-form
 # position, size and colour; and attaching the data tree's demo pack to a data instance at once
 # against loading its entries directly (the two databases' createFromMemory, a plain serializer
-# for the text table and the camera; on a window: needs DISPLAY).
+# for the text table and the camera; on a window: needs DISPLAY); and 100 frames of a trunk of
+# 4 branches of 128 kind-8 leaves with three modules each that do nothing (exec and post-exec)
+# against a plain loop doing the same matrix rebuilds, resets and virtual calls.
 if(TARGET kit2d)
   vantor_bench(kit2d_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_bench.cpp
     DEPENDS kit2d velkwriter mkvelostra_maker mkscenedb_maker mkanimation_maker shadergen
   )
 endif()

@@ -158,11 +158,14 @@ void _velkBranch::ServerPostExec() {
     return;
   }
   const uint32_t n = status.leafControlNum;
-  for (uint32_t i = 0; i < n; ++i) _execLeafServerPostExec(i);
+  bool ended = false;
+  for (uint32_t i = 0; i < n; ++i) ended = _execLeafServerPostExec(i) || ended;
   if (n > 0 && status.ppLeafList[0] != nullptr && (status.ppLeafList[0]->_flags & kVelkFlagEnded) != 0) {
     QetMatrixCopy(&originMatrix, &status.ppLeafList[0]->matrix);
   }
-  for (uint32_t i = 0; i < n; ++i) _deleteFinishedLeafs(i);
+  if (ended) {
+    for (uint32_t i = 0; i < n; ++i) _deleteFinishedLeafs(i);
+  }
 
   const float step = status.pTrunkStatus != nullptr ? status.pTrunkStatus->frameStep : 0.0f;
   if (step < kMinClockStep) return;
@@ -190,7 +193,7 @@ void _velkBranch::initializeState(float time) {
   // Children before their parent, each with the cursor on its own record.
   for (uint32_t i = 0; i < status.leafControlNum; ++i) {
     velk_branch_local::postOrder(status.ppLeafList[i], [&](_velkLeaf* leaf) {
-      _selectLeafRecord(leaf->status.depth);
+      _selectLeaf(leaf);
       leaf->initializeState(time);
     });
   }
@@ -206,7 +209,7 @@ void _velkBranch::_setMomentumControlId(int32_t controlId, int32_t a, int32_t b)
   if (status.ppLeafList == nullptr) return;
   for (uint32_t i = 0; i < status.leafControlNum; ++i) {
     velk_branch_local::postOrder(status.ppLeafList[i], [&](_velkLeaf* leaf) {
-      _selectLeafRecord(leaf->status.depth);
+      _selectLeaf(leaf);
       leaf->_setMomentumControlId(controlId, a, b);
     });
   }

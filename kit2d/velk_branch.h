@@ -169,8 +169,11 @@ private:
   // own record.
   void _execLeafServerExec(uint32_t list);
   void _execLeafServerDraw(uint32_t list);
-  void _execLeafServerPostExec(uint32_t list);
-  // Removes the ended leaves that have no children left (children first).
+  // True when a leaf reached its end in this post-exec.
+  bool _execLeafServerPostExec(uint32_t list);
+  // Removes the ended leaves that have no children left (children first). A leaf ends only in
+  // its post-exec, and a parent that ended goes only once its last child has ended: without a
+  // new end in the frame there is nothing to remove.
   void _deleteFinishedLeafs(uint32_t list);
   // Every leaf of every list, children before their parent.
   void _deleteAllLeafs();
@@ -180,7 +183,10 @@ private:
   // parent's object, deleted.
   void _deleteLeaf(_velkLeaf* leaf, uint32_t list);
   void _drawQuads();
+  // The leaf cursor on record `depth` / on the leaf's own record (the branch cursor put back on
+  // this branch's record first when it moved).
   void _selectLeafRecord(uint32_t depth) const;
+  void _selectLeaf(const _velkLeaf* leaf) const;
 
   uint32_t _leafCount = 0;
 };

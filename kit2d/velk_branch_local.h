@@ -1,8 +1,10 @@
-// The walks over a branch's leaf tree, shared by the branch's units. Leaves are linked to
+// The walks over a branch's leaf tree and the leaf cursor's move, shared by the branch's units. Leaves are linked to
 // their siblings, their parent and their first child; the walks follow these links without
 // recursion or a stack, since the depth of a hierarchy is set by data.
 #pragma once
 
+#include "kit2d/velk_branch.h"
+#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_leaf.h"
 
 namespace velk_branch_local {
@@ -51,3 +53,13 @@ void postOrder(_velkLeaf* head, Visit visit) {
 }
 
 }  // namespace velk_branch_local
+
+inline void _velkBranch::_selectLeaf(const _velkLeaf* leaf) const {
+  VelkDataInst* inst = status.pDataInst;
+  if (inst == nullptr) return;
+  if (!(inst->_pBranchData == status.pBranchControl)) inst->_pBranchData = status.pBranchControl;
+  // The leaf's own record, which it took from this cursor when it was made (record `depth` of
+  // this branch's record), as SetCurrentLeafData selects it, without the look-up.
+  inst->_pLeafControl = leaf->status.pLeafControl;
+  inst->_pMomData = _velqMom();
+}

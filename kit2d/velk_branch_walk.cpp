@@ -45,7 +45,7 @@ void _velkBranch::_execLeafServerExec(uint32_t list) {
   preOrder(
       status.ppLeafList[list],
       [&](_velkLeaf* leaf) {
-        _selectLeafRecord(leaf->status.depth);
+        _selectLeaf(leaf);
         leaf->ServerExec(_parentMatrixOf(leaf));
       },
       [&](_velkLeaf* parent) { _childParentMatrix(parent, true); });
@@ -55,20 +55,23 @@ void _velkBranch::_execLeafServerDraw(uint32_t list) {
   preOrder(
       status.ppLeafList[list],
       [&](_velkLeaf* leaf) {
-        _selectLeafRecord(leaf->status.depth);
+        _selectLeaf(leaf);
         leaf->ServerDraw();
       },
       [](_velkLeaf*) {});
 }
 
-void _velkBranch::_execLeafServerPostExec(uint32_t list) {
+bool _velkBranch::_execLeafServerPostExec(uint32_t list) {
+  bool ended = false;
   preOrder(
       status.ppLeafList[list],
       [&](_velkLeaf* leaf) {
-        _selectLeafRecord(leaf->status.depth);
+        _selectLeaf(leaf);
         leaf->ServerPostExec();
+        ended = ended || (leaf->_flags & kVelkFlagEnded) != 0;
       },
       [](_velkLeaf*) {});
+  return ended;
 }
 
 void _velkBranch::_deleteFinishedLeafs(uint32_t list) {
@@ -88,7 +91,7 @@ void _velkBranch::_deleteAllLeafs() {
 
 void _velkBranch::_rsetCurrentMomlistId(uint32_t list) {
   postOrder(status.ppLeafList[list], [&](_velkLeaf* leaf) {
-    _selectLeafRecord(leaf->status.depth);
+    _selectLeaf(leaf);
     if (leaf->status.pLeafControl && leaf->status.pLeafControl.leafControlId() == status.momlistTarget) {
       leaf->_setCurrentMomlistId(status.momlistId);
     }

@@ -1,6 +1,7 @@
 // Leaves: construction and its resources, destruction, the exec and post-exec steps, the state
 // reset, momentum-list switches and the module chain.
 #include "kit2d/velk_leaf.h"
+#include "kit2d/velk_leaf_local.h"
 
 #include <cmath>
 #include <new>
@@ -88,6 +89,7 @@ _velkLeaf::_velkLeaf(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLe
   }
   s.lifetime = drawLifetime(s.pLeafControl.lifeMin(), s.pLeafControl.lifeMax());
   if (setup != nullptr) _setupResource(*setup);
+  _momList = s.pDataInst->GetMomlist(-1);
   _makeMomentumList(static_cast<uint32_t>(-1), s.pDataInst->GetMomNum(static_cast<unsigned long>(-1)));
 }
 
@@ -183,10 +185,6 @@ void _velkLeaf::_releaseSpriteResource() {
 
 // ---- The module chain ----
 
-void _velkLeaf::_selectMom(uint32_t i) const {
-  if (status.pDataInst != nullptr) status.pDataInst->SetCurrentMomData(static_cast<unsigned long>(static_cast<long>(status.momlistId)), i);
-}
-
 bool _velkLeaf::_makeMomentumList(uint32_t listId, uint32_t count) {
   VelkDataInst* inst = status.pDataInst;
   VelkMomServer* server = status.pTrunkStatus != nullptr ? status.pTrunkStatus->pMomServer : nullptr;
@@ -229,9 +227,8 @@ void _velkLeaf::_setMomentumListParam(uint32_t value) {
 }
 
 void _velkLeaf::_setMomentumControlId(int32_t controlId, int32_t a, int32_t b) {
-  uint32_t i = 0;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext, ++i) {
-    _selectMom(i);
+  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
+    _selectMom(m);
     m->_setMomentumControlId(controlId, a, b);
   }
 }
@@ -243,6 +240,7 @@ int _velkLeaf::_setCurrentMomlistId(uint32_t id) {
   const _velqMomList list = inst->GetMomlist(listId);
   if (!list) return 0;
   status.momlistId = static_cast<int32_t>(id);
+  _momList = list;
   _eraseMomentumList();
   if (list.matrixMode() != 0) {
     QetMatrix* own = _getMlsMatrixPtr();
@@ -260,17 +258,9 @@ int _velkLeaf::_setCurrentMomlistId(uint32_t id) {
 
 // ---- Steps and matrices ----
 
-float _velkLeaf::_getTimeRate() const {
-  const float step = status.pTrunkStatus != nullptr ? status.pTrunkStatus->frameStep : 0.0f;
-  return (status.flags & kVelkLeafTimeRate) != 0 ? step * status.localTimeRate : step;
-}
+float _velkLeaf::_getTimeRate() const { return _leafStep(); }
 
-float _velkLeaf::_getTimeRateForMomCall(const _velqMom& record) const {
-  if (record && (record.momFlags() & kVelkMomRecordBaseStep) != 0 && status.pTrunkStatus != nullptr) {
-    return status.pTrunkStatus->baseStep;
-  }
-  return _getTimeRate();
-}
+float _velkLeaf::_getTimeRateForMomCall(const _velqMom& record) const { return _moduleStep(record, _leafStep()); }
 
 QetMatrix* _velkLeaf::_getMlsMatrixPtr() {
   if (status.pMlsMatrix == nullptr) status.pMlsMatrix = newIdentity();
@@ -297,7 +287,9 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
   const _velqLeafControl& r = status.pLeafControl;
   const uint32_t recordFlags = r.leafFlags();
   // The tests use last frame's position: the first frame has none.
-  if ((status.clipFlags & kVelkLeafClipInvalid) == 0) {
+  const uint32_t tests = recordFlags & (kVelkLeafRecordXYSkipExec | kVelkLeafRecordXYSkipDraw |
+                                        kVelkLeafRecordZSkipExec | kVelkLeafRecordZSkipDraw);
+  if ((status.clipFlags & kVelkLeafClipInvalid) == 0 && tests != 0) {
     QetMatrix34 view;
     KfVector eye;
     const bool camera = VelkCurrentCameraView(&view, &eye);
@@ -321,6 +313,8 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
       }
     }
     if ((recordFlags & kVelkLeafRecordZSkipExec) != 0 && (status.clipFlags & kVelkLeafClipZ) != 0) return;
+  } else if ((status.clipFlags & kVelkLeafClipInvalid) == 0) {
+    status.clipFlags &= static_cast<uint16_t>(~(kVelkLeafClipXY | kVelkLeafClipZ));
   }
 
   if ((status.flags & kVelkLeafDetached) == 0) {
@@ -336,15 +330,12 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
   }
   if (r.inheritRotation() == 0) QetMatrixUnitRotate(&matrix);
 
-  if (status.pDataInst != nullptr) {
-    const _velqMomList list = status.pDataInst->GetMomlist(static_cast<long>(status.momlistId));
-    if (list && list.matrixMode() != 0) {
-      KfVector position;
-      QetMatrixGetTranslate(&position, &matrix);
-      if (const QetMatrix* own = _getMlsMatrixPtr()) {
-        QetMatrixCopy(&matrix, own);
-        QetMatrixTranslate(&matrix, &position);
-      }
+  if (_momList && _momList.matrixMode() != 0) {
+    KfVector position;
+    QetMatrixGetTranslate(&position, &matrix);
+    if (const QetMatrix* own = _getMlsMatrixPtr()) {
+      QetMatrixCopy(&matrix, own);
+      QetMatrixTranslate(&matrix, &position);
     }
   }
 
@@ -362,10 +353,10 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
   status.work = 0;
   status.flags &= static_cast<uint16_t>(~(kVelkLeafExtraDraw | kVelkLeafColorSet));
 
-  uint32_t i = 0;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext, ++i) {
-    _selectMom(i);
-    m->_serverExec(&matrix, _getTimeRateForMomCall(m->_pMomRecord));
+  const float leafStep = _leafStep();
+  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
+    _selectMom(m);
+    m->_serverExec(&matrix, _moduleStep(m->_pMomRecord, leafStep));
     if (m->_isVisible() == 0) break;
   }
 
@@ -386,13 +377,12 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
 
 void _velkLeaf::ServerPostExec() {
   if ((_flags & (kVelkFlagEnded | kVelkFlagError)) != 0 || !status.pLeafControl) return;
-  uint32_t i = 0;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext, ++i) {
-    _selectMom(i);
+  const float step = _leafStep();
+  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
+    _selectMom(m);
     m->ClearExternControlParam();
-    m->_localTime += _getTimeRateForMomCall(m->_pMomRecord);
+    m->_localTime += _moduleStep(m->_pMomRecord, step);
   }
-  const float step = _getTimeRate();
   if (status.counter >= status.pLeafControl.startTime()) status.childAcc += step;
   status.counter += step;
   status.clipFlags &= static_cast<uint16_t>(~kVelkLeafClipInvalid);
@@ -415,9 +405,8 @@ void _velkLeaf::initializeState(float time) {
   status.clipFlags = static_cast<uint16_t>((status.clipFlags & kVelkLeafFirstChildDone) | kVelkLeafClipInvalid);
   status.counter = 0.0f;
   status.childAcc = 0.0f;
-  uint32_t i = 0;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext, ++i) {
-    _selectMom(i);
+  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
+    _selectMom(m);
     m->initializeState(time);
   }
   if (status.pLeafControl) status.lifetime = drawLifetime(status.pLeafControl.lifeMin(), status.pLeafControl.lifeMax());

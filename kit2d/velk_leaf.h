@@ -146,6 +146,13 @@ private:
   // The object of the slot the reference names, when the slot holds an object of that tag;
   // else null.
   void* _resource(const _velqResourceRef& ref, uint32_t tag) const;
-  // The momentum cursor on record i of the current list.
-  void _selectMom(uint32_t i) const;
+  // (velk_leaf_local.h) The leaf's step; the step of a module of that record when the leaf's
+  // step is leafStep.
+  float _leafStep() const;
+  float _moduleStep(const _velqMom& record, float leafStep) const;
+  // The momentum cursor on the module's record.
+  void _selectMom(const _velkMomBase* module) const;
+
+  // The current momentum list (its fields are read at each use).
+  _velqMomList _momList;
 };

@@ -6,6 +6,7 @@
 #include "kit2d/render/xol_prim_low.h"
 #include "kit2d/velk_branch.h"
 #include "kit2d/velk_leaf.h"
+#include "kit2d/velk_leaf_local.h"
 #include "kit2d/velk_mom_base.h"
 #include "kit2d/velk_std_def.h"
 #include "kit2d/velk_trunk.h"
@@ -47,11 +48,11 @@ void _velkLeaf::ServerDraw() {
   }
 
   bool visible = true;
-  uint32_t i = 0;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext, ++i) {
-    _selectMom(i);
+  const float leafStep = _leafStep();
+  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
+    _selectMom(m);
     if ((m->_callState & kVelkMomDraws) != 0) {
-      m->_serverDraw(XolEnv::GetCurrentMatrix(), _getTimeRateForMomCall(m->_pMomRecord));
+      m->_serverDraw(XolEnv::GetCurrentMatrix(), _moduleStep(m->_pMomRecord, leafStep));
     }
     if (m->_isVisible() == 0) {
       visible = false;

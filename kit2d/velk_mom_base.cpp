@@ -44,36 +44,8 @@ void _velkMomBase::ClearExternControlParam() {}
 
 // ---- The window ----
 
-bool _velkMomBase::_inside() const {
-  if (!_pMomRecord) return false;
-  const float start = _pMomRecord.startTime();
-  const float end = _pMomRecord.endTime();
-  // An end that is not a number fails both tests: outside.
-  return start <= _localTime && (end < 0.0f || _localTime <= end);
-}
-
-void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
-  if (_inside()) {
-    _callState |= kVelkMomInside;
-    if ((_callState & kVelkMomExecOpened) == 0) {
-      ExecCalling1st(matrix, step);
-      _callState |= kVelkMomExecOpened;
-    }
-    ExecCallingNow(matrix, step);
-  } else {
-    _callState &= ~kVelkMomInside;
-    if ((_callState & kVelkMomExecOpened) != 0) {
-      if ((_callState & kVelkMomExecFinished) == 0) {
-        ExecCallingFinished(matrix, step);
-        _callState |= kVelkMomExecFinished;
-      }
-      if (_keepsRunning()) ExecCallingAfter(matrix, step);
-    }
-  }
-  if ((_callState & kVelkMomInside) != 0 || _keepsRunning()) Exec(matrix, step);
-}
-
 void _velkMomBase::_serverDraw(QetMatrix* matrix, float step) {
+  const bool keepRunning = _keepsRunning();
   if ((_callState & kVelkMomInside) != 0) {
     if ((_callState & kVelkMomDrawOpened) == 0) {
       DrawCalling1st(matrix, step);
@@ -85,9 +57,9 @@ void _velkMomBase::_serverDraw(QetMatrix* matrix, float step) {
       DrawCallingFinished(matrix, step);
       _callState |= kVelkMomDrawFinished;
     }
-    if (_keepsRunning()) DrawCallingAfter(matrix, step);
+    if (keepRunning) DrawCallingAfter(matrix, step);
   }
-  if ((_callState & kVelkMomInside) != 0 || _keepsRunning()) Draw(matrix, step);
+  if ((_callState & kVelkMomInside) != 0 || keepRunning) Draw(matrix, step);
 }
 
 int _velkMomBase::_isInCallingTime() {

@@ -181,5 +181,37 @@ public:
 private:
   // Whether the local time lies inside the record's window.
   bool _inside() const;
-  bool _keepsRunning() const { return (_pMomRecord.momFlags() & kVelkMomRecordKeepRunning) != 0; }
+  bool _keepsRunning() const { return _pMomRecord && (_pMomRecord.momFlags() & kVelkMomRecordKeepRunning) != 0; }
 };
+
+// The exec side runs for every module of every leaf every frame: inline.
+
+inline bool _velkMomBase::_inside() const {
+  if (!_pMomRecord) return false;
+  const float start = _pMomRecord.startTime();
+  const float end = _pMomRecord.endTime();
+  // An end that is not a number fails both tests: outside.
+  return start <= _localTime && (end < 0.0f || _localTime <= end);
+}
+
+inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
+  const bool keepRunning = _keepsRunning();
+  if (_inside()) {
+    _callState |= kVelkMomInside;
+    if ((_callState & kVelkMomExecOpened) == 0) {
+      ExecCalling1st(matrix, step);
+      _callState |= kVelkMomExecOpened;
+    }
+    ExecCallingNow(matrix, step);
+  } else {
+    _callState &= ~kVelkMomInside;
+    if ((_callState & kVelkMomExecOpened) != 0) {
+      if ((_callState & kVelkMomExecFinished) == 0) {
+        ExecCallingFinished(matrix, step);
+        _callState |= kVelkMomExecFinished;
+      }
+      if (keepRunning) ExecCallingAfter(matrix, step);
+    }
+  }
+  if ((_callState & kVelkMomInside) != 0 || keepRunning) Exec(matrix, step);
+}
