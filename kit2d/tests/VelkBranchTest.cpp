@@ -371,3 +371,18 @@ TEST_F(VelkBranchTest, CountsFromTheDataAreTruncatedAndCapped) {
     reset();
   }
 }
+
+TEST_F(VelkBranchTest, AHierarchyWhoseLeavesAllEndedLetsTheTrunkEnd) {
+  // The deeper records emit from their parents' clocks; the trunk still learns that they did.
+  std::vector<LeafControl> leaves = {emitter(0.0f, 1.0f), emitter(-1.0f, 1.0f)};
+  leaves[0].lifeMin = 3.0f;
+  leaves[1].lifeMin = 1.0f;
+  VelkTrunk* t = start(oneTrunk({branch(leaves, 0x101)}));
+  int endedAt = -1;
+  for (int i = 0; i < 10 && endedAt < 0; ++i) {
+    frame(t);
+    if (t->IsEnd() != 0) endedAt = i;
+  }
+  EXPECT_EQ(endedAt, 2);
+  EXPECT_EQ(slot(t, 0)->status.pFirstDone[1], 1);
+}

@@ -421,6 +421,8 @@ TEST_F(VelkMomBaseTest, SplineDebugDrawSamplesEvenlyUnderTheMatrix) {
   QetInterpolationKBSpline spline(keys, 2);
   _velkDebugDrawKBSpline(&spline, 10.0f, nullptr, 1, _sSerial::_sColor8{0});
   EXPECT_TRUE(primitives(defaultManager_).empty()) << "fewer than two points draw nothing";
+  _velkDebugDrawKBSpline(&spline, 10.0f, nullptr, 1ul << 40, _sSerial::_sColor8{0});
+  EXPECT_TRUE(primitives(defaultManager_).empty()) << "a count from a block past any strip draws nothing";
   QetMatrix moved;
   QetMatrixInit(&moved);
   moved.m[7] = 5.0f;

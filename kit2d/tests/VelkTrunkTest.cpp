@@ -273,6 +273,15 @@ TEST_F(VelkTrunkTest, EdgeCasesOfTheFrameSteps) {
   }
 }
 
+TEST_F(VelkTrunkTest, ACameraIdPastTheCameraTableSelectsTheDefaultEnvironment) {
+  VelkTrunk* t = start(oneTrunk({plain()}));
+  // A module may write any byte there.
+  t->_status.cameraId = 200;
+  frame(t);
+  EXPECT_EQ(g_pEnv, env());
+  EXPECT_EQ(calls("Exec"), 1);
+}
+
 TEST_F(VelkTrunkTest, RestartAndSetFrameOnATrunkNeverStarted) {
   VelkTrunk never(1.0f);
   EXPECT_EQ(never.Restart(), 0);
