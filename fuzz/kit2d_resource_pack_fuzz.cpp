@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
-#include "engine/scene/zirn_scene.h"
-#include "engine/scene/zirn_scene_manager.h"
 #include "fuzz/animation_database_fuzz.h"
 #include "fuzz/fuzz_checks.h"
-#include "fuzz/kormelin_stream_fuzz.h"
+#include "fuzz/kit2d_fuzz_kit.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_object3d.h"
@@ -31,11 +29,8 @@ using fuzzcheck::check;
 using _sSerial::_sSceneDatabase;
 
 constexpr size_t kMaxInput = 1 << 20;
-constexpr unsigned kDefaultManager = 10;
-constexpr unsigned kCameraManager = 3;
 
-_sSceneManager* g_default = nullptr;
-_sSceneManager* g_camera = nullptr;
+kit2d_fuzz::Kit g_kit;
 std::vector<uint8_t> g_trunk;
 
 // Reads a scene database as the engine's fuzz target does, and lets it go.
@@ -114,14 +109,7 @@ std::vector<uint8_t> trunkImage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kormelin_fuzz::start();
-  _sScene::initialize();
-  g_default = new _sSceneManager;
-  g_default->initialize(kDefaultManager);
-  g_camera = new _sSceneManager;
-  g_camera->initialize(kCameraManager);
-  ZuvoVelostraSystem::initialize(1, g_default, nullptr, 512);
-  ZuvoVelostraSystem::_pInstance->addSceneManager(g_camera, nullptr, false, 1);
+  g_kit = kit2d_fuzz::startKit(512);
   g_trunk = trunkImage();
   return 0;
 }
@@ -175,10 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < inst->_resourceNum; ++i) check(inst->_ppResource[i] == nullptr);
   delete inst;
 
-  // Back to the state before the input: the deletion list emptied, fresh environments.
-  XolContainer::DeleteAll();
-  XolEnv::TerminateXolEnv();
-  XolEnv::createXolEnv(g_default, true, 0);
-  XolEnv::createXolEnv(g_camera, false, 1);
+  kit2d_fuzz::resetKit(g_kit);
   return 0;
 }

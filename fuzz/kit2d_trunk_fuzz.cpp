@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
-#include "engine/scene/zirn_scene.h"
-#include "engine/scene/zirn_scene_manager.h"
 #include "fuzz/fuzz_checks.h"
-#include "fuzz/kormelin_stream_fuzz.h"
-#include "kit2d/ZuvoVelostraSystem.h"
-#include "kit2d/render/xol_env.h"
+#include "fuzz/kit2d_fuzz_kit.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/tests/fakes/RecordingMomentum.h"
 #include "kit2d/velk_branch.h"
@@ -34,14 +30,11 @@ namespace {
 using fuzzcheck::check;
 
 constexpr size_t kMaxInput = 1 << 20;
-constexpr unsigned kDefaultManager = 10;
-constexpr unsigned kCameraManager = 3;
 constexpr int kFrames = 30;
 // More distinct module ids than this are not filed (every id costs a registration).
 constexpr size_t kMaxIds = 4096;
 
-_sSceneManager* g_default = nullptr;
-_sSceneManager* g_camera = nullptr;
+kit2d_fuzz::Kit g_kit;
 std::vector<uint8_t> g_pack;
 uint64_t g_messages = 0;
 
@@ -151,14 +144,7 @@ void checkBranches(const VelkTrunk& trunk) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kormelin_fuzz::start();
-  _sScene::initialize();
-  g_default = new _sSceneManager;
-  g_default->initialize(kDefaultManager);
-  g_camera = new _sSceneManager;
-  g_camera->initialize(kCameraManager);
-  ZuvoVelostraSystem::initialize(1, g_default, nullptr, 4096);
-  ZuvoVelostraSystem::_pInstance->addSceneManager(g_camera, nullptr, false, 1);
+  g_kit = kit2d_fuzz::startKit(4096);
   g_pack = packImage();
   return 0;
 }
@@ -227,10 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   delete server;
   delete inst;
 
-  // Back to the state before the input: the deletion list emptied, fresh environments.
-  XolContainer::DeleteAll();
-  XolEnv::TerminateXolEnv();
-  XolEnv::createXolEnv(g_default, true, 0);
-  XolEnv::createXolEnv(g_camera, false, 1);
+  kit2d_fuzz::resetKit(g_kit);
   return 0;
 }

@@ -191,4 +191,12 @@ private:
   void _selectEnvironment() const;
   // Whether record n matches branchId (-1 matches every record when `all` is allowed).
   bool _matches(uint32_t n, long branchId, bool all) const;
+  // fn(n, branch) for every record matching branchId (-1 all) with its record as the branch
+  // cursor; withBranch: only slots that hold a branch. 1 when any was visited.
+  template <class Fn>
+  int _eachMatch(long branchId, bool withBranch, Fn fn);
+  // fn(branch, j) for every leaf control j of that id in the branches of that data id (exact).
+  // 0 without a data instance, else 1.
+  template <class Fn>
+  int _eachLeafControl(long branchId, long leafControlId, Fn fn);
 };

@@ -38,67 +38,47 @@ int VelkTrunk::StartBranch(long branchId, unsigned long restart) {
   return created;
 }
 
+template <class Fn>
+int VelkTrunk::_eachMatch(long branchId, bool withBranch, Fn fn) {
+  _selectTrunk();
+  int found = 0;
+  for (uint32_t n = 0; n < _branchNum; ++n) {
+    if (!_matches(n, branchId, true) || (withBranch && _ppBranch[n] == nullptr)) continue;
+    _status.pDataInst->SetCurrentBranchData(n);
+    found = 1;
+    fn(n, _ppBranch[n]);
+  }
+  return found;
+}
+
 int VelkTrunk::StopCreation(long branchId) {
   if (_ppBranch == nullptr || _branchNum == 0) return 0;
-  _selectTrunk();
-  int matched = 0;
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true)) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    matched = 1;
-    if (_ppBranch[n] != nullptr) _ppBranch[n]->status.state &= ~kVelkBranchStateCreate;
-  }
-  return matched;
+  return _eachMatch(branchId, false, [](uint32_t, _velkBranch* b) {
+    if (b != nullptr) b->status.state &= ~kVelkBranchStateCreate;
+  });
 }
 
 int VelkTrunk::ResumeCreation(long branchId) {
   if (_ppBranch == nullptr || _branchNum == 0) return 0;
-  _selectTrunk();
-  int matched = isAll(branchId) ? 1 : 0;
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true)) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    matched = 1;
-    if (_ppBranch[n] != nullptr) _ppBranch[n]->status.state |= kVelkBranchStateCreate;
-  }
-  return matched;
+  const int matched = _eachMatch(branchId, false, [](uint32_t, _velkBranch* b) {
+    if (b != nullptr) b->status.state |= kVelkBranchStateCreate;
+  });
+  return isAll(branchId) ? 1 : matched;
 }
 
 int VelkTrunk::SleepBranch(long branchId) {
   if ((_flags & kVelkFlagError) != 0 || _ppBranch == nullptr || _branchNum == 0) return 0;
-  _selectTrunk();
-  int found = 0;
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true) || _ppBranch[n] == nullptr) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    _ppBranch[n]->_flags |= kVelkFlagSleeping;
-    found = 1;
-  }
-  return found;
+  return _eachMatch(branchId, true, [](uint32_t, _velkBranch* b) { b->_flags |= kVelkFlagSleeping; });
 }
 
 int VelkTrunk::ResumeBranch(long branchId) {
   if ((_flags & kVelkFlagError) != 0 || _ppBranch == nullptr || _branchNum == 0) return 0;
-  _selectTrunk();
-  int found = 0;
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true) || _ppBranch[n] == nullptr) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    _ppBranch[n]->_flags &= ~kVelkFlagSleeping;
-    found = 1;
-  }
-  return found;
+  return _eachMatch(branchId, true, [](uint32_t, _velkBranch* b) { b->_flags &= ~kVelkFlagSleeping; });
 }
 
 int VelkTrunk::FinishBranch(long branchId) {
   if ((_flags & kVelkFlagError) != 0 || _ppBranch == nullptr || _branchNum == 0) return 0;
-  _selectTrunk();
-  int visited = 0;
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    _velkBranch* branch = _ppBranch[n];
-    if (!_matches(n, branchId, true) || branch == nullptr) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    visited = 1;
+  return _eachMatch(branchId, true, [](uint32_t, _velkBranch* branch) {
     // A camera leaf among the first leaves of list 0 keeps the branch running.
     bool camera = false;
     const _velkLeaf* leaf = branch->status.ppLeafList != nullptr && branch->status.leafControlNum > 0
@@ -109,8 +89,7 @@ int VelkTrunk::FinishBranch(long branchId) {
       leaf = leaf->status.pNext;
     }
     if (!camera) branch->_endForBranchChain();
-  }
-  return visited;
+  });
 }
 
 void VelkTrunk::SetCurrentMomlistId(long branchId, unsigned long leafControlId, unsigned long momlistId) {
@@ -120,60 +99,46 @@ void VelkTrunk::SetCurrentMomlistId(long branchId, unsigned long leafControlId, 
     g_pEnv->_stackAttribute();
     g_pEnv->_pAttribute->color = XolColorReal{1.0f, 1.0f, 1.0f, 1.0f};
   }
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true)) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    if (_ppBranch[n] != nullptr) {
-      _ppBranch[n]->_setCurrentMomlistId(static_cast<uint32_t>(leafControlId), static_cast<uint32_t>(momlistId));
-    }
-  }
+  _eachMatch(branchId, true, [&](uint32_t, _velkBranch* b) {
+    b->_setCurrentMomlistId(static_cast<uint32_t>(leafControlId), static_cast<uint32_t>(momlistId));
+  });
 }
 
 void VelkTrunk::SetMomentumControlId(long branchId, long controlId, long a, long b) {
   if ((_flags & kVelkFlagError) != 0 || _ppBranch == nullptr) return;
+  _eachMatch(branchId, true, [&](uint32_t, _velkBranch* branch) {
+    branch->_setMomentumControlId(static_cast<int32_t>(controlId), static_cast<int32_t>(a), static_cast<int32_t>(b));
+  });
+}
+
+template <class Fn>
+int VelkTrunk::_eachLeafControl(long branchId, long leafControlId, Fn fn) {
+  if (_status.pDataInst == nullptr) return 0;
   _selectTrunk();
-  for (uint32_t n = 0; n < _branchNum; ++n) {
-    if (!_matches(n, branchId, true) || _ppBranch[n] == nullptr) continue;
+  for (uint32_t n = 0; n < _branchNum && _ppBranch != nullptr; ++n) {
+    if (_ppBranch[n] == nullptr || !_matches(n, branchId, false)) continue;
     _status.pDataInst->SetCurrentBranchData(n);
-    _ppBranch[n]->_setMomentumControlId(static_cast<int32_t>(controlId), static_cast<int32_t>(a),
-                                         static_cast<int32_t>(b));
+    const _velqBranchControl record = _pTrunkControl.branch(n);
+    if (!record) continue;
+    for (uint32_t j = 0; j < record.leafControlNum(); ++j) {
+      const _velqLeafControl leafControl = record.leafControl(j);
+      if (leafControl && leafControl.leafControlId() == static_cast<int32_t>(leafControlId)) {
+        fn(_ppBranch[n], static_cast<int32_t>(j));
+      }
+    }
   }
+  return 1;
 }
 
 int VelkTrunk::ChangeCurrertModel(long branchId, long leafControlId, signed char modelIndex) {
-  if (_status.pDataInst == nullptr) return 0;
-  _selectTrunk();
-  for (uint32_t n = 0; n < _branchNum && _ppBranch != nullptr; ++n) {
-    if (_ppBranch[n] == nullptr || !_matches(n, branchId, false)) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    const _velqBranchControl record = _pTrunkControl.branch(n);
-    if (!record) continue;
-    for (uint32_t j = 0; j < record.leafControlNum(); ++j) {
-      const _velqLeafControl leafControl = record.leafControl(j);
-      if (leafControl && leafControl.leafControlId() == static_cast<int32_t>(leafControlId)) {
-        _ppBranch[n]->_changeCurrertModel(static_cast<int32_t>(j), modelIndex);
-      }
-    }
-  }
-  return 1;
+  return _eachLeafControl(branchId, leafControlId,
+                          [&](_velkBranch* b, int32_t j) { b->_changeCurrertModel(j, modelIndex); });
 }
 
 int VelkTrunk::ChangeCurrertTexture(long branchId, long leafControlId, long textureIndex) {
-  if (_status.pDataInst == nullptr) return 0;
-  _selectTrunk();
-  for (uint32_t n = 0; n < _branchNum && _ppBranch != nullptr; ++n) {
-    if (_ppBranch[n] == nullptr || !_matches(n, branchId, false)) continue;
-    _status.pDataInst->SetCurrentBranchData(n);
-    const _velqBranchControl record = _pTrunkControl.branch(n);
-    if (!record) continue;
-    for (uint32_t j = 0; j < record.leafControlNum(); ++j) {
-      const _velqLeafControl leafControl = record.leafControl(j);
-      if (leafControl && leafControl.leafControlId() == static_cast<int32_t>(leafControlId)) {
-        _ppBranch[n]->_changeCurrertTexture(static_cast<int32_t>(j), static_cast<int8_t>(textureIndex));
-      }
-    }
-  }
-  return 1;
+  return _eachLeafControl(branchId, leafControlId, [&](_velkBranch* b, int32_t j) {
+    b->_changeCurrertTexture(j, static_cast<int8_t>(textureIndex));
+  });
 }
 
 int VelkTrunk::IsBranchRunning(long branchId) {

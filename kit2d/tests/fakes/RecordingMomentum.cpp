@@ -46,6 +46,11 @@ void RecordingMomentum::record(const char* hook, const QetMatrix* m, float step,
                          m != nullptr ? m->m[3] : 0.0f, a, b});
 }
 
+void RecordingMomentum::hook(const char* name, const QetMatrix* m, float step, bool draw) {
+  inDraw_ = draw;
+  record(name, m, step);
+}
+
 void RecordingMomentum::initializeState(float time) {
   _velkMomBase::initializeState(time);
   record("Init", nullptr, time);
@@ -61,30 +66,19 @@ int RecordingMomentum::_isVisible() {
 }
 
 void RecordingMomentum::ExecCalling1st(QetMatrix* m, float step) {
-  inDraw_ = false;
-  record("ExecCalling1st", m, step);
+  hook("ExecCalling1st", m, step, false);
   if ((behaviour() & kDetach) != 0) DetachCoordinate();
   if ((behaviour() & kTimeRate) != 0) SetLocalTimeRate(_pMomParam.wordF32(32));
 }
 
-void RecordingMomentum::ExecCallingNow(QetMatrix* m, float step) {
-  inDraw_ = false;
-  record("ExecCallingNow", m, step);
-}
+void RecordingMomentum::ExecCallingNow(QetMatrix* m, float step) { hook("ExecCallingNow", m, step, false); }
 
-void RecordingMomentum::ExecCallingFinished(QetMatrix* m, float step) {
-  inDraw_ = false;
-  record("ExecCallingFinished", m, step);
-}
+void RecordingMomentum::ExecCallingFinished(QetMatrix* m, float step) { hook("ExecCallingFinished", m, step, false); }
 
-void RecordingMomentum::ExecCallingAfter(QetMatrix* m, float step) {
-  inDraw_ = false;
-  record("ExecCallingAfter", m, step);
-}
+void RecordingMomentum::ExecCallingAfter(QetMatrix* m, float step) { hook("ExecCallingAfter", m, step, false); }
 
 void RecordingMomentum::Exec(QetMatrix* m, float step) {
-  inDraw_ = false;
-  record("Exec", m, step);
+  hook("Exec", m, step, false);
   const uint32_t bits = behaviour();
   if ((bits & kMove) != 0 && m != nullptr) {
     const KfVector v = {_pMomParam.wordF32(4), _pMomParam.wordF32(8), _pMomParam.wordF32(12), 0.0f};
@@ -109,30 +103,15 @@ void RecordingMomentum::Exec(QetMatrix* m, float step) {
   }
 }
 
-void RecordingMomentum::DrawCalling1st(QetMatrix* m, float step) {
-  inDraw_ = true;
-  record("DrawCalling1st", m, step);
-}
+void RecordingMomentum::DrawCalling1st(QetMatrix* m, float step) { hook("DrawCalling1st", m, step, true); }
 
-void RecordingMomentum::DrawCallingNow(QetMatrix* m, float step) {
-  inDraw_ = true;
-  record("DrawCallingNow", m, step);
-}
+void RecordingMomentum::DrawCallingNow(QetMatrix* m, float step) { hook("DrawCallingNow", m, step, true); }
 
-void RecordingMomentum::DrawCallingFinished(QetMatrix* m, float step) {
-  inDraw_ = true;
-  record("DrawCallingFinished", m, step);
-}
+void RecordingMomentum::DrawCallingFinished(QetMatrix* m, float step) { hook("DrawCallingFinished", m, step, true); }
 
-void RecordingMomentum::DrawCallingAfter(QetMatrix* m, float step) {
-  inDraw_ = true;
-  record("DrawCallingAfter", m, step);
-}
+void RecordingMomentum::DrawCallingAfter(QetMatrix* m, float step) { hook("DrawCallingAfter", m, step, true); }
 
-void RecordingMomentum::Draw(QetMatrix* m, float step) {
-  inDraw_ = true;
-  record("Draw", m, step);
-}
+void RecordingMomentum::Draw(QetMatrix* m, float step) { hook("Draw", m, step, true); }
 
 void RecordingMomentum::ControlCallback(long a, long b) { record("Control", nullptr, 0.0f, a, b); }
 

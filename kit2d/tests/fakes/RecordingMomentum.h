@@ -81,6 +81,8 @@ public:
 
 private:
   void record(const char* hook, const QetMatrix* m, float step, long a = 0, long b = 0);
+  // A window hook: recorded, and whether the draw side ran last.
+  void hook(const char* name, const QetMatrix* m, float step, bool draw);
   bool inDraw_ = false;
 };
 
