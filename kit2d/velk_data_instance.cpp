@@ -25,6 +25,10 @@ VelkDataInst::~VelkDataInst() {
   // which would leave them behind for good.
   _flags &= ~kVelkFlagError;
   for (uint32_t i = 0; i < _resourceNum; ++i) _detachResource(i);
+  _freeTables();
+}
+
+void VelkDataInst::_freeTables() {
   std::free(_ppResource);
   std::free(_pResourceType);
   std::free(_pAttachNo);

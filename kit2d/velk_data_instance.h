@@ -224,6 +224,8 @@ private:
   void _releaseObject(void* object, uint32_t type);
   // Whether a slot other than `slot` holds the same object.
   bool _sharedElsewhere(unsigned long slot) const;
+  // Frees the five slot tables (what they hold is not released); no slots afterwards.
+  void _freeTables();
   // The slot number when it names a slot of the table; else _resourceNum.
   uint32_t _slotOf(unsigned long slot) const;
 };

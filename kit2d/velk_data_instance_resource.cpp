@@ -116,16 +116,7 @@ unsigned long VelkDataInst::AttachResource(QetChunk* pack, uint32_t bytes, unsig
     _pResourceFlag = static_cast<uint8_t*>(std::calloc(count, 1));
     if (_ppResource == nullptr || _pResourceType == nullptr || _pAttachNo == nullptr || _pVirtualId == nullptr ||
         _pResourceFlag == nullptr) {
-      std::free(_ppResource);
-      std::free(_pResourceType);
-      std::free(_pAttachNo);
-      std::free(_pVirtualId);
-      std::free(_pResourceFlag);
-      _ppResource = nullptr;
-      _pResourceType = nullptr;
-      _pAttachNo = nullptr;
-      _pVirtualId = nullptr;
-      _pResourceFlag = nullptr;
+      _freeTables();
       _flags |= kVelkFlagError;
       _state = kStateNoMemory;
     } else {
