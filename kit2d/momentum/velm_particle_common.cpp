@@ -1,0 +1,251 @@
+// The particle modules' shared pieces: keys, colours, cells, flight angles, camera data.
+#include "kit2d/momentum/velm_particle_common.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/scene/zirn_camera.h"
+#include "kit2d/math/qet_interpolation.h"
+#include "kit2d/render/xol_env.h"
+#include "kit2d/velk_record_list.h"
+
+namespace {
+
+constexpr uint32_t kColourKeyBytes = 20;
+constexpr uint32_t kScaleKeyBytes = 32;
+
+uint32_t channel(float v, bool clamp) {
+  const int32_t i = QetTruncToInt32(v * 255.0f);
+  if (!clamp) return static_cast<uint32_t>(i) & 0xFFu;
+  if (i < 0) return 0;
+  return i > 255 ? 255u : static_cast<uint32_t>(i);
+}
+
+}  // namespace
+
+void velmReadColourKeys(const VelkRecordList& list, VelmColourKey* out, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const _velqMomParam k = list.record(i, kColourKeyBytes);
+    out[i] = VelmColourKey{k.wordF32(0x00), k.wordF32(0x04), k.wordF32(0x08), k.wordF32(0x0C), k.wordF32(0x10)};
+  }
+}
+
+void velmReadScaleKeys(const VelkRecordList& list, VelmScaleKey* out, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const _velqMomParam k = list.record(i, kScaleKeyBytes);
+    out[i] = VelmScaleKey{k.wordF32(0x00), k.wordF32(0x04), k.wordF32(0x08), k.wordF32(0x0C),
+                          k.wordF32(0x10), k.wordF32(0x14), k.wordF32(0x18), k.wordF32(0x1C)};
+  }
+}
+
+uint32_t velmPackColour(float r, float g, float b, float a, bool clamp) {
+  return channel(a, clamp) << 24 | channel(r, clamp) << 16 | channel(g, clamp) << 8 | channel(b, clamp);
+}
+
+uint32_t velmKeyColour(const VelmColourKey* keys, uint32_t n, float total, float t, bool clamp) {
+  if (n == 0) return 0;
+  if (n == 1 || total < kVelmTinyTime) return velmPackColour(keys[0].r, keys[0].g, keys[0].b, keys[0].a, clamp);
+  float x = t;
+  for (uint32_t i = 1; i < n; ++i) {
+    const VelmColourKey& k = keys[i];
+    if (k.time > x) {
+      const VelmColourKey& p = keys[i - 1];
+      const float f = x / k.time;
+      return velmPackColour(p.r + (k.r - p.r) * f, p.g + (k.g - p.g) * f, p.b + (k.b - p.b) * f,
+                            p.a + (k.a - p.a) * f, clamp);
+    }
+    x -= k.time;
+  }
+  const VelmColourKey& last = keys[n - 1];
+  return velmPackColour(last.r, last.g, last.b, last.a, clamp);
+}
+
+bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, float* slopeX, float* slopeY,
+                         QetInterpolationKBSpline** spline) {
+  *spline = nullptr;
+  *slopeX = 0.0f;
+  *slopeY = 0.0f;
+  if (n == 2) {
+    *total = keys[0].time + keys[1].time;
+    *slopeX = (keys[1].x - keys[0].x) / keys[1].time;
+    *slopeY = (keys[1].y - keys[0].y) / keys[1].time;
+    return true;
+  }
+  auto* splineKeys = new (std::nothrow) QetInterpolationKBSpline::Key[n == 0 ? 1 : n]();
+  if (splineKeys == nullptr) return false;
+  float sum = 0.0f;
+  for (uint32_t i = 0; i < n; ++i) {
+    const VelmScaleKey& k = keys[i];
+    sum += k.time;
+    QetInterpolationKBSpline::SetKey(splineKeys[i], sum, k.x, k.y, 0.0f, k.tension, k.continuity, k.bias, k.easeIn,
+                                     k.easeOut);
+  }
+  *total = sum;
+  auto* made = new (std::nothrow) QetInterpolationKBSpline(splineKeys, n);
+  delete[] splineKeys;
+  if (made == nullptr) return false;
+  if (made->GetState() != 1) {
+    delete made;
+    return false;
+  }
+  *spline = made;
+  return true;
+}
+
+int32_t velmPatternMode(int32_t direction, int32_t first, int32_t last) {
+  if (direction == 0) return last <= first ? 1 : 0;
+  if (direction == 1) return last <= first ? 3 : 2;
+  return -1;
+}
+
+int32_t velmPatternStep(int32_t mode, int32_t cell, int32_t first, int32_t last, int32_t count, bool loop) {
+  switch (mode) {
+    case 0: {
+      const int32_t next = cell + 1;
+      if (next > last || next >= count) return loop ? first : cell;
+      return next;
+    }
+    case 1: {
+      int32_t next = cell + 1;
+      if (next >= count) next = 0;
+      if (next == last + 1) return loop ? first : last;
+      return next;
+    }
+    case 2: {
+      int32_t next = cell - 1;
+      if (next < 0) next = count - 1;
+      if (next == last - 1) return loop ? first : last;
+      return next;
+    }
+    case 3: {
+      const int32_t next = cell - 1;
+      if (next < last) return loop ? first : cell;
+      return next;
+    }
+    default:
+      return cell;
+  }
+}
+
+int32_t velmRandomPattern(int32_t mode, int32_t first, int32_t last, int32_t count, uint32_t u) {
+  const auto f = static_cast<uint32_t>(first);
+  const auto l = static_cast<uint32_t>(last);
+  const auto n = static_cast<uint32_t>(count);
+  uint32_t base = 0;
+  uint32_t span = 0;
+  switch (mode) {
+    case 0:
+      base = f;
+      span = l - f + 1;
+      break;
+    case 1:
+      base = f;
+      span = n - f + l + 1;
+      break;
+    case 2:
+      base = l;
+      span = n - l + f + 1;
+      break;
+    case 3:
+      base = l;
+      span = f - l + 1;
+      break;
+    default:
+      return 0;
+  }
+  // The start checks keep every span at 1 or more; a span of 0 would divide by zero.
+  uint32_t cell = base + (span != 0 ? u % span : 0);
+  if ((mode == 1 || mode == 2) && cell >= n) cell -= n;
+  return static_cast<int32_t>(cell);
+}
+
+int32_t velmFlightAngle(const KfVector& v, const KfVector& right, const KfVector& up, bool exact) {
+  const float sx = velmDot(v, right);
+  const float sy = velmDot(v, up);
+  const float len2 = sx * sx + sy * sy;
+  float ny = 1.0f;
+  if (len2 > kVelmTinySquared) ny = sy / std::sqrt(len2);
+  float c = sx <= 0.0f ? ny : -ny;
+  // A normalised component may round just past 1, where the arc cosine has no value.
+  if (c > 1.0f) c = 1.0f;
+  if (c < -1.0f) c = -1.0f;
+  if (exact) return QetTruncToInt32(std::acos(c) * kQetRadianToAngle);
+  const float a = std::fabs(c);
+  const bool same = sx * sy > 0.0f;
+  float f = 16384.0f;
+  if (a > 0.9f) {
+    f = 16384.0f;
+  } else if (a > 0.8f) {
+    f = same ? 15000.0f : 21500.0f;
+  } else if (a > 0.6f) {
+    f = same ? 14200.0f : 27000.0f;
+  } else if (a > 0.4f) {
+    f = same ? 15000.0f : 23500.0f;
+  } else if (a > 0.2f) {
+    f = same ? 15600.0f : 20000.0f;
+  }
+  return QetTruncToInt32((1.0f - c) * f);
+}
+
+bool velmCameraEyeTarget(KfVector* eye, KfVector* target) {
+  if (g_pEnv == nullptr || g_pEnv->_pCurrentCamera == nullptr || g_pEnv->_pCurrentCamera->_pCamera == nullptr) {
+    return false;
+  }
+  const XolCamera* camera = g_pEnv->_pCurrentCamera;
+  camera->GetPosition(eye);
+  camera->GetTarget(target);
+  return true;
+}
+
+void velmScreenAxes(KfVector* right, KfVector* up) {
+  KfVector eye;
+  KfVector target;
+  if (!velmCameraEyeTarget(&eye, &target)) {
+    *right = KfVector{1.0f, 0.0f, 0.0f, 0.0f};
+    *up = KfVector{0.0f, 1.0f, 0.0f, 0.0f};
+    return;
+  }
+  const KfVector f = {target.x - eye.x, target.y - eye.y, target.z - eye.z, 0.0f};
+  const KfVector r = velmCross(f, KfVector{0.0f, 1.0f, 0.0f, 0.0f});
+  KfVector u = velmCross(r, f);
+  *right = r;
+  velmUnitOrUp(right);
+  velmUnitOrUp(&u);
+  *up = u;
+}
+
+void velmUnitOrUp(KfVector* v) {
+  const float len2 = v->x * v->x + v->y * v->y + v->z * v->z;
+  if (!(len2 > kVelmTinySquared)) {
+    *v = KfVector{0.0f, 1.0f, 0.0f, 0.0f};
+    return;
+  }
+  const float inv = 1.0f / std::sqrt(len2);
+  *v = KfVector{v->x * inv, v->y * inv, v->z * inv, 0.0f};
+}
+
+KfVector velmCross(const KfVector& a, const KfVector& b) {
+  return KfVector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+
+float velmWrapTime(float t, float total) {
+  if (!(t >= total)) return t;
+  t -= total;
+  if (t >= total) t = std::fmod(t, total);
+  return t;
+}
+
+namespace {
+uint64_t g_allocationLimit = UINT64_MAX;
+}
+
+void* velmAllocate(uint64_t bytes) {
+  if (bytes > g_allocationLimit || bytes > SIZE_MAX) return nullptr;
+  return new (std::nothrow) uint8_t[bytes == 0 ? 1 : static_cast<size_t>(bytes)]();
+}
+
+void velmFree(void* block) { delete[] static_cast<uint8_t*>(block); }
+
+void velmSetAllocationLimit(uint64_t bytes) { g_allocationLimit = bytes; }
+
+uint64_t velmAllocationLimit() { return g_allocationLimit; }

@@ -1,0 +1,106 @@
+// What the kit's own particle modules share (the extended, PV and sparkling-tail particle
+// billboards): colour keys and their lookup, scale keys and the scale curve, pattern cells and
+// their stepping, the flight angle of a velocity on the screen, the current camera's eye and
+// target, and the vector and time helpers their steps are written with.
+//
+// Keys are decoded from the parameter block's record lists once per start into arrays the
+// module owns, so the per-particle step reads plain memory. A list entry that does not lie
+// inside the image reads as a key of zeros.
+#pragma once
+
+#include <cstdint>
+
+#include "kit2d/math/qet_matrix.h"
+
+class QetInterpolationKBSpline;
+class VelkRecordList;
+
+// 2^-23: a squared length at or below it names no direction.
+constexpr float kVelmTinySquared = 1.1920929e-7f;
+// Times and totals at or below this are treated as none.
+constexpr float kVelmTinyTime = 0.0001f;
+
+// A colour key: its duration from the previous key and its colour.
+struct VelmColourKey {
+  float time;
+  float r, g, b, a;
+};
+
+// A scale key: its duration from the previous key, the horizontal and vertical scale and the
+// five shaping values of the spline key.
+struct VelmScaleKey {
+  float time;
+  float x, y;
+  float tension, continuity, bias, easeIn, easeOut;
+};
+
+// The colour keys of a 20-byte-key list; the scale keys of a 32-byte-key list. Entry i of out
+// is element i of the list (zeros when it does not lie inside the image); n at most count().
+void velmReadColourKeys(const VelkRecordList& list, VelmColourKey* out, uint32_t n);
+void velmReadScaleKeys(const VelkRecordList& list, VelmScaleKey* out, uint32_t n);
+
+// The packed colour word A << 24 | R << 16 | G << 8 | B of four channels in 0..1: each channel
+// x 255 truncated toward zero, keeping its low 8 bits (wrapped) or clamped into 0..255.
+uint32_t velmPackColour(float r, float g, float b, float a, bool clamp);
+// The colour on the keys at time t: key 0 for a single key or a total below kVelmTinyTime;
+// otherwise the walk over the keys' durations from key 1 on (key 0's duration counts in the
+// total only), past the last key the last key's colour.
+uint32_t velmKeyColour(const VelmColourKey* keys, uint32_t n, float total, float t, bool clamp);
+
+// The scale curve of n >= 2 keys: total := the sum of the durations. Two keys: the slopes of
+// the line from key 0 over key 1's duration (infinite for a duration of 0) and no spline.
+// More: a spline whose key i lies at the running sum of the durations of keys 0 to i, with
+// (x, y, 0) and the key's shaping values; false (nothing made) when the spline cannot be had.
+bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, float* slopeX, float* slopeY,
+                         QetInterpolationKBSpline** spline);
+
+// The pattern mode of a direction: 0 forward (1 when wrapping through the grid's end, that is
+// when last <= first), 1 backward (2, or 3 when last <= first); -1 for any other direction.
+int32_t velmPatternMode(int32_t direction, int32_t first, int32_t last);
+// The cell after `cell` in the mode (cells 0 .. count - 1, running from first toward last);
+// a mode outside 0 to 3 keeps the cell.
+int32_t velmPatternStep(int32_t mode, int32_t cell, int32_t first, int32_t last, int32_t count, bool loop);
+// A random cell of the range from first toward last in the mode's direction, from the integer
+// draw u (unsigned arithmetic); 0 for a mode outside 0 to 3.
+int32_t velmRandomPattern(int32_t mode, int32_t first, int32_t last, int32_t count, uint32_t u);
+
+// The turn of a quad that flies along v on the screen (65536 units per turn; 0 up, 32768
+// down, 16384 sideways): the arc cosine when exact, else the kit's piecewise table. R and U
+// are the screen's right and up axes.
+int32_t velmFlightAngle(const KfVector& v, const KfVector& right, const KfVector& up, bool exact);
+
+// The current environment's camera: eye and target (w 0). False, writing nothing, without an
+// environment, a camera or its engine camera.
+bool velmCameraEyeTarget(KfVector* eye, KfVector* target);
+// The screen axes seen from the current camera: F = target - eye, R = F x (0, 1, 0), U = R x F
+// (from the unnormalised R), each normalised with the (0, 1, 0) fallback. Without a camera
+// R = (1, 0, 0) and U = (0, 1, 0).
+void velmScreenAxes(KfVector* right, KfVector* up);
+
+// v normalised; (0, 1, 0) when its squared length is at or below kVelmTinySquared. w := 0.
+void velmUnitOrUp(KfVector* v);
+// a x b (w 0).
+KfVector velmCross(const KfVector& a, const KfVector& b);
+inline float velmDot(const KfVector& a, const KfVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// t with the total taken off while it is at least the total (total above 0): a repeated
+// subtraction, which a time far past the total (or a total below its precision) would never
+// end, finished by the remainder.
+float velmWrapTime(float t, float total);
+// Degrees as kit angle units, truncated.
+inline int32_t velmDegreesToAngle(float degrees) { return QetTruncToInt32(degrees * kQetDegreeToAngle); }
+
+// The particle modules' memory: zero-filled blocks of `bytes` (counted in 64 bits, from sizes
+// that parameter blocks set), or null when the block is larger than the limit or cannot be
+// had. Nothing throws. The limit (none at start) lets tests and fuzzers stand for a heap that
+// runs out.
+void* velmAllocate(uint64_t bytes);
+void velmFree(void* block);
+void velmSetAllocationLimit(uint64_t bytes);
+uint64_t velmAllocationLimit();
+// n zero-filled records of a trivial type, or null (n x the record size counted in 64 bits).
+template <class T>
+T* velmAllocateArray(uint64_t n) {
+  constexpr uint64_t kMax = UINT64_MAX / sizeof(T);
+  return n <= kMax ? static_cast<T*>(velmAllocate(n * sizeof(T))) : nullptr;
+}
