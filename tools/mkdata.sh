@@ -106,6 +106,9 @@
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
+#   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
+#                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
+#                       particle modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -349,6 +352,7 @@ fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
