@@ -26,10 +26,8 @@ size_t quads(const scenePacket* p) { return (p->usVertexNumber + 2) / 6; }
 
 class VelmKitParticleEx : public VelmParticleFramework {
 protected:
-  _velmParticleBillboardEx* begin(const ParticleBillboardExParam& p) {
-    trunk_ = start(oneModule(module(101, particleBillboardExBlock(p))));
-    return moduleOf<_velmParticleBillboardEx>(trunk_);
-  }
+  // The trunk; its leaf and module are made by the first frame.
+  void begin(const ParticleBillboardExParam& p) { trunk_ = start(oneModule(module(101, particleBillboardExBlock(p)))); }
   _velmParticleBillboardEx* run(const ParticleBillboardExParam& p, int n = 1) {
     begin(p);
     frames(trunk_, n);
