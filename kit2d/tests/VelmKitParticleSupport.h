@@ -13,6 +13,7 @@
 
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/System.h"
 #include "kit2d/ZuvoVelostraSystem.h"
@@ -191,6 +192,8 @@ protected:
     for (int i = 0; i < n; ++i) frame(t, step);
   }
   void beginFrame() {
+    // The frame's packet pool and every manager's list begun afresh, as the engine's frame does.
+    _sScene::initializePacket();
     for (_sSceneManager* m : managers_) m->beginPacketList();
     // The environment's end-of-frame callback hands the packet table back.
     XolEnv::DrawAllPrimitive(env_);
