@@ -14,13 +14,6 @@ namespace {
 constexpr uint32_t kColourKeyBytes = 20;
 constexpr uint32_t kScaleKeyBytes = 32;
 
-uint32_t channel(float v, bool clamp) {
-  const int32_t i = QetTruncToInt32(v * 255.0f);
-  if (!clamp) return static_cast<uint32_t>(i) & 0xFFu;
-  if (i < 0) return 0;
-  return i > 255 ? 255u : static_cast<uint32_t>(i);
-}
-
 }  // namespace
 
 void velmReadColourKeys(const VelkRecordList& list, VelmColourKey* out, uint32_t n) {
@@ -36,28 +29,6 @@ void velmReadScaleKeys(const VelkRecordList& list, VelmScaleKey* out, uint32_t n
     out[i] = VelmScaleKey{k.wordF32(0x00), k.wordF32(0x04), k.wordF32(0x08), k.wordF32(0x0C),
                           k.wordF32(0x10), k.wordF32(0x14), k.wordF32(0x18), k.wordF32(0x1C)};
   }
-}
-
-uint32_t velmPackColour(float r, float g, float b, float a, bool clamp) {
-  return channel(a, clamp) << 24 | channel(r, clamp) << 16 | channel(g, clamp) << 8 | channel(b, clamp);
-}
-
-uint32_t velmKeyColour(const VelmColourKey* keys, uint32_t n, float total, float t, bool clamp) {
-  if (n == 0) return 0;
-  if (n == 1 || total < kVelmTinyTime) return velmPackColour(keys[0].r, keys[0].g, keys[0].b, keys[0].a, clamp);
-  float x = t;
-  for (uint32_t i = 1; i < n; ++i) {
-    const VelmColourKey& k = keys[i];
-    if (k.time > x) {
-      const VelmColourKey& p = keys[i - 1];
-      const float f = x / k.time;
-      return velmPackColour(p.r + (k.r - p.r) * f, p.g + (k.g - p.g) * f, p.b + (k.b - p.b) * f,
-                            p.a + (k.a - p.a) * f, clamp);
-    }
-    x -= k.time;
-  }
-  const VelmColourKey& last = keys[n - 1];
-  return velmPackColour(last.r, last.g, last.b, last.a, clamp);
 }
 
 bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, float* slopeX, float* slopeY,
@@ -157,34 +128,6 @@ int32_t velmRandomPattern(int32_t mode, int32_t first, int32_t last, int32_t cou
   uint32_t cell = base + (span != 0 ? u % span : 0);
   if ((mode == 1 || mode == 2) && cell >= n) cell -= n;
   return static_cast<int32_t>(cell);
-}
-
-int32_t velmFlightAngle(const KfVector& v, const KfVector& right, const KfVector& up, bool exact) {
-  const float sx = velmDot(v, right);
-  const float sy = velmDot(v, up);
-  const float len2 = sx * sx + sy * sy;
-  float ny = 1.0f;
-  if (len2 > kVelmTinySquared) ny = sy / std::sqrt(len2);
-  float c = sx <= 0.0f ? ny : -ny;
-  // A normalised component may round just past 1, where the arc cosine has no value.
-  if (c > 1.0f) c = 1.0f;
-  if (c < -1.0f) c = -1.0f;
-  if (exact) return QetTruncToInt32(std::acos(c) * kQetRadianToAngle);
-  const float a = std::fabs(c);
-  const bool same = sx * sy > 0.0f;
-  float f = 16384.0f;
-  if (a > 0.9f) {
-    f = 16384.0f;
-  } else if (a > 0.8f) {
-    f = same ? 15000.0f : 21500.0f;
-  } else if (a > 0.6f) {
-    f = same ? 14200.0f : 27000.0f;
-  } else if (a > 0.4f) {
-    f = same ? 15000.0f : 23500.0f;
-  } else if (a > 0.2f) {
-    f = same ? 15600.0f : 20000.0f;
-  }
-  return QetTruncToInt32((1.0f - c) * f);
 }
 
 bool velmCameraEyeTarget(KfVector* eye, KfVector* target) {

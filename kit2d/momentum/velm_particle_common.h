@@ -8,6 +8,7 @@
 // inside the image reads as a key of zeros.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kit2d/math/qet_matrix.h"
@@ -103,4 +104,57 @@ template <class T>
 T* velmAllocateArray(uint64_t n) {
   constexpr uint64_t kMax = UINT64_MAX / sizeof(T);
   return n <= kMax ? static_cast<T*>(velmAllocate(n * sizeof(T))) : nullptr;
+}
+
+// ---- The per-particle pieces, inline: every live particle runs them every frame ----
+
+inline uint32_t velmColourChannel(float v, bool clamp) {
+  const int32_t i = QetTruncToInt32(v * 255.0f);
+  if (!clamp) return static_cast<uint32_t>(i) & 0xFFu;
+  if (i < 0) return 0;
+  return i > 255 ? 255u : static_cast<uint32_t>(i);
+}
+
+inline uint32_t velmPackColour(float r, float g, float b, float a, bool clamp) {
+  return velmColourChannel(a, clamp) << 24 | velmColourChannel(r, clamp) << 16 | velmColourChannel(g, clamp) << 8 |
+         velmColourChannel(b, clamp);
+}
+
+inline uint32_t velmKeyColour(const VelmColourKey* keys, uint32_t n, float total, float t, bool clamp) {
+  if (n == 0) return 0;
+  if (n == 1 || total < kVelmTinyTime) return velmPackColour(keys[0].r, keys[0].g, keys[0].b, keys[0].a, clamp);
+  float x = t;
+  for (uint32_t i = 1; i < n; ++i) {
+    const VelmColourKey& k = keys[i];
+    if (k.time > x) {
+      const VelmColourKey& p = keys[i - 1];
+      const float f = x / k.time;
+      return velmPackColour(p.r + (k.r - p.r) * f, p.g + (k.g - p.g) * f, p.b + (k.b - p.b) * f,
+                            p.a + (k.a - p.a) * f, clamp);
+    }
+    x -= k.time;
+  }
+  const VelmColourKey& last = keys[n - 1];
+  return velmPackColour(last.r, last.g, last.b, last.a, clamp);
+}
+
+inline int32_t velmFlightAngle(const KfVector& v, const KfVector& right, const KfVector& up, bool exact) {
+  const float sx = velmDot(v, right);
+  const float sy = velmDot(v, up);
+  const float len2 = sx * sx + sy * sy;
+  float ny = 1.0f;
+  if (len2 > kVelmTinySquared) ny = sy / std::sqrt(len2);
+  float c = sx <= 0.0f ? ny : -ny;
+  // A normalised component may round just past 1, where the arc cosine has no value.
+  c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
+  if (exact) return QetTruncToInt32(std::acos(c) * kQetRadianToAngle);
+  const float a = std::fabs(c);
+  const bool same = sx * sy > 0.0f;
+  const float f = a > 0.9f   ? 16384.0f
+                  : a > 0.8f ? (same ? 15000.0f : 21500.0f)
+                  : a > 0.6f ? (same ? 14200.0f : 27000.0f)
+                  : a > 0.4f ? (same ? 15000.0f : 23500.0f)
+                  : a > 0.2f ? (same ? 15600.0f : 20000.0f)
+                             : 16384.0f;
+  return QetTruncToInt32((1.0f - c) * f);
 }

@@ -312,23 +312,64 @@ int32_t VelmParticlePVCore::_Vector2Angle(const KfVector& v) const {
   return velmFlightAngle(v, _right, _up, _params.alignMode == 1);
 }
 
-void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float s) {
+// What the step of every particle of a draw reads, gathered once for the draw.
+struct VelmParticlePVCore::Frame {
+  float s;
+  bool pattern;
+  bool scale;
+  bool scaleLoop;
+  bool align;
+  bool exactAngle;
+  bool keyColour;
+  bool colourLoop;
+  bool clamp;
+  int32_t removal;
+  float scaleTotal;
+  float colourTotal;
+  uint32_t leafColour;
+};
+
+VelmParticlePVCore::Frame VelmParticlePVCore::_frame(float s) const {
   const VelmPVParams& c = _params;
+  Frame f;
+  f.s = s;
+  f.pattern = c.patternFlag == 1;
+  f.scale = c.scaleFlag != 0;
+  f.scaleLoop = c.scaleLoop == 1;
+  f.align = c.alignMode > 0;
+  f.exactAngle = c.alignMode == 1;
+  f.keyColour = c.colourSource == 0;
+  f.colourLoop = c.colourLoop != 0 && _colourTotal > kVelmTinyTime;
+  f.clamp = _clampColour;
+  f.removal = c.removal;
+  f.scaleTotal = _scaleTotal;
+  f.colourTotal = _colourTotal;
+  f.leafColour = 0;
+  if (!f.keyColour && _pLeafStatus != nullptr) {
+    const XolColorReal& leaf = _pLeafStatus->color;
+    f.leafColour = velmPackColour(leaf.r, leaf.g, leaf.b, leaf.a, true);
+  }
+  return f;
+}
+
+inline void VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
+  const float s = f.s;
   float u[2] = {0.0f, 1.0f};
   float v[2] = {0.0f, 1.0f};
-  if (c.patternFlag == 1) _SetPatternAnimation(p, s, u, v);
+  if (f.pattern) _SetPatternAnimation(p, s, u, v);
 
   float scale[2] = {1.0f, 1.0f};
-  if (c.scaleFlag != 0) {
+  if (f.scale) {
     p->scaleTime += s;
-    if (p->scaleTime > _scaleTotal) p->scaleTime = c.scaleLoop == 1 ? 0.0f : _scaleTotal;
+    if (p->scaleTime > f.scaleTotal) p->scaleTime = f.scaleLoop ? 0.0f : f.scaleTotal;
     if (_pScaleSpline != nullptr) {
       KfVector at = {0.0f, 0.0f, 0.0f, 0.0f};
       _pScaleSpline->GetPosition(at, p->scaleTime);
       scale[0] = at.x;
       scale[1] = at.y;
     } else {
-      _GetLinearScale(scale, p->scaleTime);
+      scale[0] = _scaleBase[0] + p->scaleTime * _scaleSlope[0];
+      scale[1] = _scaleBase[1] + p->scaleTime * _scaleSlope[1];
     }
   }
 
@@ -339,22 +380,35 @@ void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float 
   p->position.y += s * p->velocity.y;
   p->position.z += s * p->velocity.z;
 
-  if (c.alignMode > 0) p->angle = _Vector2Angle(p->velocity);
+  if (f.align) p->angle = velmFlightAngle(p->velocity, _right, _up, f.exactAngle);
 
-  _CheckDelete(p, s);
+  switch (f.removal) {
+    case 0:
+      p->life -= s;
+      if (p->life <= 0.0f) p->remove = 1;
+      break;
+    case 1:
+    case 2: {
+      const KfVector& w = p->velocity;
+      const float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+      if (f.removal == 1 ? speed >= p->life : speed <= p->life) p->remove = 1;
+      break;
+    }
+    default:
+      break;
+  }
   uint32_t colour = 0;
   if (p->remove == 0) {
-    if (c.colourSource == 0) {
+    if (f.keyColour) {
       p->age += s;
-      if (c.colourLoop != 0 && _colourTotal > kVelmTinyTime) {
-        p->age = velmWrapTime(p->age, _colourTotal);
-      } else if (p->age > _colourTotal) {
-        p->age = _colourTotal;
+      if (f.colourLoop) {
+        p->age = velmWrapTime(p->age, f.colourTotal);
+      } else if (p->age > f.colourTotal) {
+        p->age = f.colourTotal;
       }
-      colour = _getParticleColor(p->age);
+      colour = velmKeyColour(_pColourKeys, _colourKeyNum, f.colourTotal, p->age, f.clamp);
     } else {
-      const XolColorReal& leaf = _pLeafStatus->color;
-      colour = velmPackColour(leaf.r, leaf.g, leaf.b, leaf.a, true);
+      colour = f.leafColour;
     }
   }
   XolPrimitiveStoreParticleVertex(p->position.x, p->position.y, p->position.z, p->widthFactor * scale[0],
@@ -362,7 +416,9 @@ void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float 
                                   p->angle, _drawSurface);
 }
 
-void VelmParticlePVCore::_drawParticles(QetMatrix* m, int32_t surface) {
+void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float s) { _step(_frame(s), p); }
+
+void VelmParticlePVCore::_drawParticles(QetMatrix*, int32_t surface) {
   if ((_flags & kVelkFlagError) != 0 || _pActive == nullptr) return;
   _drawSurface = surface;
   XolPrimitiveBegin();
@@ -370,8 +426,8 @@ void VelmParticlePVCore::_drawParticles(QetMatrix* m, int32_t surface) {
   XolPrimitiveSetTexture(_pTexture, surface);
   XolPrimitiveSetBlendMode(static_cast<XolBlendMode>(static_cast<uint32_t>(_blendMode)));
   XolPrimitiveBeginParticleVertex();
-  const float s = _frameStep;
-  for (VelmParticlePV* p = _pActive; p != nullptr; p = p->next) _ParticleMainExec(p, m, s);
+  const Frame f = _frame(_frameStep);
+  for (VelmParticlePV* p = _pActive; p != nullptr; p = p->next) _step(f, p);
   XolPrimitiveEndParticleVertex();
   XolPrimitiveEnd();
   _frameStep = 0.0f;

@@ -181,4 +181,10 @@ protected:
 
   const VelmPVLayout& _layout;
   bool _clampColour;
+
+private:
+  struct Frame;
+  Frame _frame(float step) const;
+  // _ParticleMainExec's steps with the draw's values.
+  void _step(const Frame& f, VelmParticlePV* p);
 };
