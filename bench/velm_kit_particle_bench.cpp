@@ -86,6 +86,16 @@ struct PlainParticle {
 };
 
 struct PlainCloud {
+  // The block's curves as data: the scale line and the colour keys (duration, RGBA).
+  struct Key {
+    float time, r, g, b, a;
+  };
+  Key keys[3] = {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {20.0f, 1.0f, 1.0f, 0.2f, 1.0f}, {20.0f, 1.0f, 1.0f, 1.0f, 0.0f}};
+  int keyNum = 3;
+  float colourTotal = 40.0f;
+  float scaleBase = 0.5f;
+  float scaleSlope = 1.5f / kLife;
+  float scaleTotal = kLife;
   std::vector<PlainParticle> live;
   std::vector<XolParticleVertex> out;
   float right[3] = {1.0f, 0.0f, 0.0f};
@@ -128,8 +138,9 @@ struct PlainCloud {
     for (size_t i = 0; i < live.size(); ++i) {
       PlainParticle& p = live[i];
       p.scaleTime += s;
-      if (p.scaleTime > kLife) p.scaleTime = kLife;
-      const float scale = 0.5f + p.scaleTime * (1.5f / kLife);
+      if (p.scaleTime > scaleTotal) p.scaleTime = scaleTotal;
+      const float scaleX = scaleBase + p.scaleTime * scaleSlope;
+      const float scaleY = scaleBase + p.scaleTime * scaleSlope;
       for (int a = 0; a < 3; ++a) {
         p.vel[a] += s * p.acc[a];
         p.pos[a] += s * p.vel[a];
@@ -152,19 +163,26 @@ struct PlainCloud {
       uint32_t colour = 0;
       if (p.life > 0.0f) {
         p.age += s;
-        if (p.age > 40.0f) p.age = 40.0f;
-        float r = 1.0f, g = 1.0f, b = 1.0f, al = 1.0f;
-        if (p.age < 20.0f) {
-          b = 1.0f - 0.8f * (p.age / 20.0f);
-        } else {
-          const float t = (p.age - 20.0f) / 20.0f;
-          b = 0.2f + 0.8f * t;
-          al = 1.0f - t;
+        if (p.age > colourTotal) p.age = colourTotal;
+        // The walk over the keys' durations from key 1 on, as the colour keys are authored.
+        const Key* k = keys;
+        float x = p.age;
+        float rgba[4] = {keys[keyNum - 1].r, keys[keyNum - 1].g, keys[keyNum - 1].b, keys[keyNum - 1].a};
+        for (int j = 1; j < keyNum; ++j) {
+          if (k[j].time > x) {
+            const float t = x / k[j].time;
+            rgba[0] = k[j - 1].r + (k[j].r - k[j - 1].r) * t;
+            rgba[1] = k[j - 1].g + (k[j].g - k[j - 1].g) * t;
+            rgba[2] = k[j - 1].b + (k[j].b - k[j - 1].b) * t;
+            rgba[3] = k[j - 1].a + (k[j].a - k[j - 1].a) * t;
+            break;
+          }
+          x -= k[j].time;
         }
-        colour = channel(al) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+        colour = channel(rgba[3]) << 24 | channel(rgba[0]) << 16 | channel(rgba[1]) << 8 | channel(rgba[2]);
       }
       out[i] = XolParticleVertex{p.pos[0], p.pos[1], p.pos[2], _sSerial::_sColor8{colour},
-                                 p.width * scale,  p.height * scale, 0.0f, 0.0f, 1.0f, 1.0f, p.angle, 0};
+                                 p.width * scaleX, p.height * scaleY, 0.0f, 0.0f, 1.0f, 1.0f, p.angle, 0};
     }
     benchmark::DoNotOptimize(out.data());
   }

@@ -84,6 +84,8 @@ void VelmParticlePVCore::_releaseAll() {
   _poolNum = 0;
   _pActive = nullptr;
   _pIdle = nullptr;
+  _pTail = nullptr;
+  _markedNum = 0;
   velmFree(_pColourKeys);
   _pColourKeys = nullptr;
   _colourKeyNum = 0;
@@ -170,6 +172,8 @@ void VelmParticlePVCore::_InitParticleList() {
   }
   _pIdle = _poolNum != 0 ? _pPool : nullptr;
   _pActive = nullptr;
+  _pTail = nullptr;
+  _markedNum = 0;
 }
 
 VelmParticlePV* VelmParticlePVCore::_GetIdlingParticle() {
@@ -182,7 +186,14 @@ VelmParticlePV* VelmParticlePVCore::_GetIdlingParticle() {
 }
 
 void VelmParticlePVCore::_DeleteParticle() {
-  VelmParticlePV* p = _pActive;
+  if (_markedNum == 0) return;
+  // The walk runs from the head; it starts at the marked particle nearest the head, found from
+  // the tail, where the oldest (and so mostly the marked) particles are.
+  VelmParticlePV* p = _pTail;
+  for (uint32_t found = 0; p != nullptr; p = p->prev) {
+    if (p->remove != 0 && ++found == _markedNum) break;
+  }
+  if (p == nullptr) p = _pActive;
   while (p != nullptr) {
     VelmParticlePV* next = p->next;
     if (p->remove != 0) {
@@ -191,13 +202,18 @@ void VelmParticlePVCore::_DeleteParticle() {
       } else {
         _pActive = next;
       }
-      if (next != nullptr) next->prev = p->prev;
+      if (next != nullptr) {
+        next->prev = p->prev;
+      } else {
+        _pTail = p->prev;
+      }
       p->prev = nullptr;
       p->next = _pIdle;
       _pIdle = p;
     }
     p = next;
   }
+  _markedNum = 0;
 }
 
 // ---- Making a particle ----
@@ -244,7 +260,11 @@ void VelmParticlePVCore::_finishParticle(VelmParticlePV* p) {
   p->life = s.life;
   p->prev = nullptr;
   p->next = _pActive;
-  if (_pActive != nullptr) _pActive->prev = p;
+  if (_pActive != nullptr) {
+    _pActive->prev = p;
+  } else {
+    _pTail = p;
+  }
   _pActive = p;
   ++_madeNum;
 }
@@ -266,13 +286,13 @@ void VelmParticlePVCore::_CheckDelete(VelmParticlePV* p, float step) {
   switch (_params.removal) {
     case 0:
       p->life -= step;
-      if (p->life <= 0.0f) p->remove = 1;
+      if (p->life <= 0.0f) _mark(p);
       break;
     case 1:
     case 2: {
       const KfVector& v = p->velocity;
       const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-      if (_params.removal == 1 ? speed >= p->life : speed <= p->life) p->remove = 1;
+      if (_params.removal == 1 ? speed >= p->life : speed <= p->life) _mark(p);
       break;
     }
     default:
@@ -385,13 +405,13 @@ inline void VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
   switch (f.removal) {
     case 0:
       p->life -= s;
-      if (p->life <= 0.0f) p->remove = 1;
+      if (p->life <= 0.0f) _mark(p);
       break;
     case 1:
     case 2: {
       const KfVector& w = p->velocity;
       const float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
-      if (f.removal == 1 ? speed >= p->life : speed <= p->life) p->remove = 1;
+      if (f.removal == 1 ? speed >= p->life : speed <= p->life) _mark(p);
       break;
     }
     default:

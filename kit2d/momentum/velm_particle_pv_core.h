@@ -98,8 +98,14 @@ public:
   // The removal rule with the step: 0 life -= step, marked at 0 or below; 1 marked when the
   // speed reaches the threshold; 2 when it falls to it; any other rule never.
   void _CheckDelete(VelmParticlePV* p, float step);
-  // Every marked particle of the active list pushed on the idle head.
+  // Every marked particle of the active list pushed on the idle head (in list order).
   void _DeleteParticle();
+  // Marks the particle for removal (counted once).
+  void _mark(VelmParticlePV* p) {
+    if (p->remove != 0) return;
+    p->remove = 1;
+    ++_markedNum;
+  }
   // The colour on the colour keys at the age.
   uint32_t _getParticleColor(float age) const;
   // Key 0's scale plus the two-key slopes times the time.
@@ -126,6 +132,9 @@ public:
   uint32_t _poolNum = 0;
   VelmParticlePV* _pActive = nullptr;
   VelmParticlePV* _pIdle = nullptr;
+  // The active list's last (oldest) particle, and how many active particles are marked.
+  VelmParticlePV* _pTail = nullptr;
+  uint32_t _markedNum = 0;
   XolTexture* _pTexture = nullptr;
   int32_t _blendMode = 0;
   QetInterpolationKBSpline* _pScaleSpline = nullptr;
