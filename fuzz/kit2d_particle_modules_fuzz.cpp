@@ -169,6 +169,8 @@ void frames(VelkTrunk* trunk, int n) {
     trunk->ServerExec(kSteps[i % (sizeof kSteps / sizeof kSteps[0])]);
     trunk->ServerDraw();
     trunk->ServerPostExec();
+    // The kit's deletion pass after the frame's drawing, as the game runs it.
+    XolContainer::DeleteCheck();
     checkModules(*trunk);
   }
 }
@@ -176,7 +178,9 @@ void frames(VelkTrunk* trunk, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_kit = kit2d_fuzz::startKit(4096);
+  // A deletion list far longer than the game's: an input may end thousands of object leaves in
+  // one frame, and a full list keeps what it cannot file for ever (as the kit specifies).
+  g_kit = kit2d_fuzz::startKit(1u << 16);
   _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
   g_kit.main->createPacketList(4096);
   g_camera.vPosition = {0.0f, 60.0f, 300.0f};
@@ -221,6 +225,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         frames(trunk, 3);
       }
       delete trunk;
+      // Two passes: what was filed during the trunk's end goes before the next trunk runs.
+      XolContainer::DeleteCheck();
+      XolContainer::DeleteCheck();
       if (g_pEnv != nullptr) g_pEnv->_pCurrentCamera = camera;
     }
   }
