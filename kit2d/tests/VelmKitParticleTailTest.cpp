@@ -277,6 +277,23 @@ TEST_F(VelmKitParticleTail, AFollowedObjectWithoutANodeTreeLeavesTheHeadOnTheBas
   expectAt(activeOf(mod(1))[0], KfVector{16.0f, 0.0f, 0.0f, 0.0f});
 }
 
+TEST_F(VelmKitParticleTail, WhenTheFollowedLeafEndsTheHeadFallsBackToTheLeaf) {
+  SparklingTailParam p = tail(0, 1);
+  p.node = 1;
+  p.offset[0] = 2.0f;
+  LeafControl shortLived = modelLeaf();
+  shortLived.lifeMin = shortLived.lifeMax = 3.0f;
+  trunk_ = start(trunkOf({branchOf({shortLived}), following(p)}));
+  trunk_->_status.matrix = translation(50.0f, 0.0f, 0.0f);
+  frames(trunk_, 2);
+  EXPECT_NE(trunk_->_ppBranch[1]->status.pTopObject, nullptr);
+  frames(trunk_, 6);
+  ASSERT_EQ(leafOf(trunk_, 0, 0), nullptr) << "the model's leaf has ended";
+  EXPECT_EQ(trunk_->_ppBranch[1]->status.pTopObject, nullptr) << "and left nothing to follow";
+  // The head stands on the tail's own leaf (the trunk's coordinate) plus the unturned offset.
+  expectAt(activeOf(mod(1))[0], KfVector{52.0f, 0.0f, 0.0f, 0.0f});
+}
+
 TEST_F(VelmKitParticleTail, TheTimeLimitStopsMakingAndTheParticlesLiveOn) {
   SparklingTailParam p = tail(0, 1);
   p.common.limitKind = 2;
