@@ -20,6 +20,7 @@
 #include "engine/system/MatrixStack.h"
 #include "kit2d/math/qet_matrix.h"
 #include "kit2d/momentum/velm_particle_billboard_pv.h"
+#include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/render/xol_prim_low.h"
@@ -98,8 +99,8 @@ struct PlainCloud {
   float scaleTotal = kLife;
   std::vector<PlainParticle> live;
   std::vector<XolParticleVertex> out;
-  float right[3] = {1.0f, 0.0f, 0.0f};
-  float up[3] = {0.0f, 1.0f, 0.0f};
+  KfVector right = {1.0f, 0.0f, 0.0f, 0.0f};
+  KfVector up = {0.0f, 1.0f, 0.0f, 0.0f};
 
   static float between(float a, float b) { return a + (b - a) * _velkGetEasyRndFloatAuto(); }
 
@@ -145,20 +146,7 @@ struct PlainCloud {
         p.vel[a] += s * p.acc[a];
         p.pos[a] += s * p.vel[a];
       }
-      const float sx = p.vel[0] * right[0] + p.vel[1] * right[1] + p.vel[2] * right[2];
-      const float sy = p.vel[0] * up[0] + p.vel[1] * up[1] + p.vel[2] * up[2];
-      const float l2 = sx * sx + sy * sy;
-      float c = l2 > 1.1920929e-7f ? sy / std::sqrt(l2) : 1.0f;
-      if (sx > 0.0f) c = -c;
-      const float a = std::fabs(c);
-      const bool same = sx * sy > 0.0f;
-      const float f = a > 0.9f   ? 16384.0f
-                      : a > 0.8f ? (same ? 15000.0f : 21500.0f)
-                      : a > 0.6f ? (same ? 14200.0f : 27000.0f)
-                      : a > 0.4f ? (same ? 15000.0f : 23500.0f)
-                      : a > 0.2f ? (same ? 15600.0f : 20000.0f)
-                                 : 16384.0f;
-      p.angle = QetTruncToInt32((1.0f - c) * f);
+      p.angle = velmFlightAngle(KfVector{p.vel[0], p.vel[1], p.vel[2], 0.0f}, right, up, false);
       p.life -= s;
       uint32_t colour = 0;
       if (p.life > 0.0f) {

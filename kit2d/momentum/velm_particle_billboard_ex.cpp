@@ -109,8 +109,7 @@ void _velmParticleBillboardEx::_releaseAll() {
   _pIdle = nullptr;
   velmFree(_pDirection);
   _pDirection = nullptr;
-  delete _pSpline;
-  _pSpline = nullptr;
+  _scale.release();
   velmFree(_pColourKeys);
   _pColourKeys = nullptr;
   _colourKeyNum = 0;
@@ -130,8 +129,6 @@ void _velmParticleBillboardEx::ExecCalling1st(QetMatrix* m, float) {
 
 bool _velmParticleBillboardEx::_start(QetMatrix* m) {
   _releaseAll();
-  _scaleTotal = 0.0f;
-  _scaleSlope[0] = _scaleSlope[1] = 0.0f;
   _colourTotal = 0.0f;
   _patternMode = -1;
   if (!_decode()) return false;
@@ -193,26 +190,14 @@ bool _velmParticleBillboardEx::_start(QetMatrix* m) {
   return true;
 }
 
-int _velmParticleBillboardEx::_CreateSplineObject() {
-  const VelkRecordList list(_pMomParam, kScaleList);
-  const uint32_t n = list.count();
-  if (n < 2) return 0;
-  VelmScaleKey* keys = velmAllocateArray<VelmScaleKey>(n);
-  if (keys == nullptr) return 0;
-  velmReadScaleKeys(list, keys, n);
-  const bool made = velmBuildScaleCurve(keys, n, &_scaleTotal, &_scaleSlope[0], &_scaleSlope[1], &_pSpline);
-  _scaleBase[0] = keys[0].x;
-  _scaleBase[1] = keys[0].y;
-  velmFree(keys);
-  return made ? 1 : 0;
-}
+int _velmParticleBillboardEx::_CreateSplineObject() { return _scale.build(VelkRecordList(_pMomParam, kScaleList)); }
 
 void _velmParticleBillboardEx::_ParticlePreExec(_stParticle* p, float step) {
   _CheckDelete(p, step);
   if (p->deleteFlag != 0) return;
   p->colourTime += step;
   p->scaleTime += step;
-  if (p->scaleTime >= _scaleTotal) p->scaleTime = _params.scaleLoop == 1 ? p->scaleTime - _scaleTotal : _scaleTotal;
+  if (p->scaleTime >= _scale.total) p->scaleTime = _params.scaleLoop == 1 ? p->scaleTime - _scale.total : _scale.total;
   for (int i = 0; i < 3; ++i) {
     p->velocity[i] += step * p->acceleration[i];
     p->position[i] += step * p->velocity[i];

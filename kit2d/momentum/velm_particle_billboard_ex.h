@@ -133,9 +133,7 @@ public:
   float _frameStep = 0.0f;
   float _emissionTimer = 0.0f;
   float _emissionTime = 0.0f;  // never decreased
-  float _scaleTotal = 0.0f;
-  float _scaleSlope[2] = {0.0f, 0.0f};
-  float _scaleBase[2] = {0.0f, 0.0f};
+  VelmScaleCurve _scale;
   float _colourTotal = 0.0f;
   float _cellSize = 1.0f;
   uint32_t _constantColour = 0;
@@ -145,7 +143,6 @@ public:
   _stParticle* _pActive = nullptr;
   _stParticle* _pIdle = nullptr;
   QetMatrix* _pDirection = nullptr;
-  QetInterpolationKBSpline* _pSpline = nullptr;
   VelmColourKey* _pColourKeys = nullptr;
   uint32_t _colourKeyNum = 0;
 

@@ -94,10 +94,7 @@ void _velmParticleBillboardEx::_SetPatternAnimation(_stParticle* q, float u[4], 
   _SetUVParam(q->cell, u, v);
 }
 
-void _velmParticleBillboardEx::_GetLinearScale(float out[2], float time) const {
-  out[0] = _scaleBase[0] + _scaleSlope[0] * time;
-  out[1] = _scaleBase[1] + _scaleSlope[1] * time;
-}
+void _velmParticleBillboardEx::_GetLinearScale(float out[2], float time) const { _scale.line(out, time); }
 
 void _velmParticleBillboardEx::_CheckDelete(_stParticle* q, float dt) {
   switch (_params.deletion) {
@@ -145,15 +142,8 @@ void _velmParticleBillboardEx::_ParticleMainExec(_stParticle* q, float dt) {
   float scale[2] = {1.0f, 1.0f};
   if (p.scaleFlag == 1) {
     q->scaleTime += dt;
-    if (q->scaleTime > _scaleTotal) q->scaleTime = p.scaleLoop == 1 ? 0.0f : _scaleTotal;
-    if (_pSpline != nullptr) {
-      KfVector at = {0.0f, 0.0f, 0.0f, 0.0f};
-      _pSpline->GetPosition(at, q->scaleTime);
-      scale[0] = at.x;
-      scale[1] = at.y;
-    } else {
-      _GetLinearScale(scale, q->scaleTime);
-    }
+    if (q->scaleTime > _scale.total) q->scaleTime = p.scaleLoop == 1 ? 0.0f : _scale.total;
+    _scale.at(scale, q->scaleTime);
   }
 
   float corner[4][3];

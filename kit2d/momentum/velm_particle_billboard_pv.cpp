@@ -87,16 +87,11 @@ void _velmParticleBillboardPV::_ParticlePreExec(VelmParticlePV* p, float s) {
   p->age += s;
   p->scaleTime += s;
   if (_params.scaleLoop == 1) {
-    if (p->scaleTime >= _scaleTotal) p->scaleTime -= _scaleTotal;
-  } else if (p->scaleTime > _scaleTotal) {
-    p->scaleTime = _scaleTotal;
+    if (p->scaleTime >= _scale.total) p->scaleTime -= _scale.total;
+  } else if (p->scaleTime > _scale.total) {
+    p->scaleTime = _scale.total;
   }
-  p->velocity.x += s * p->acceleration.x;
-  p->velocity.y += s * p->acceleration.y;
-  p->velocity.z += s * p->acceleration.z;
-  p->position.x += s * p->velocity.x;
-  p->position.y += s * p->velocity.y;
-  p->position.z += s * p->velocity.z;
+  _move(p, s);
 }
 
 void _velmParticleBillboardPV::ExecCallingNow(QetMatrix* m, float step) {

@@ -31,19 +31,27 @@ void velmReadScaleKeys(const VelkRecordList& list, VelmScaleKey* out, uint32_t n
   }
 }
 
-bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, float* slopeX, float* slopeY,
-                         QetInterpolationKBSpline** spline) {
-  *spline = nullptr;
-  *slopeX = 0.0f;
-  *slopeY = 0.0f;
+int VelmScaleCurve::build(const VelkRecordList& list) {
+  release();
+  const uint32_t n = list.count();
+  if (n < 2) return 0;
+  VelmScaleKey* keys = velmAllocateArray<VelmScaleKey>(n);
+  if (keys == nullptr) return 0;
+  velmReadScaleKeys(list, keys, n);
+  base[0] = keys[0].x;
+  base[1] = keys[0].y;
   if (n == 2) {
-    *total = keys[0].time + keys[1].time;
-    *slopeX = (keys[1].x - keys[0].x) / keys[1].time;
-    *slopeY = (keys[1].y - keys[0].y) / keys[1].time;
-    return true;
+    total = keys[0].time + keys[1].time;
+    slope[0] = (keys[1].x - keys[0].x) / keys[1].time;
+    slope[1] = (keys[1].y - keys[0].y) / keys[1].time;
+    velmFree(keys);
+    return 1;
   }
-  auto* splineKeys = new (std::nothrow) QetInterpolationKBSpline::Key[n == 0 ? 1 : n]();
-  if (splineKeys == nullptr) return false;
+  auto* splineKeys = velmAllocateArray<QetInterpolationKBSpline::Key>(n);
+  if (splineKeys == nullptr) {
+    velmFree(keys);
+    return 0;
+  }
   float sum = 0.0f;
   for (uint32_t i = 0; i < n; ++i) {
     const VelmScaleKey& k = keys[i];
@@ -51,16 +59,32 @@ bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, flo
     QetInterpolationKBSpline::SetKey(splineKeys[i], sum, k.x, k.y, 0.0f, k.tension, k.continuity, k.bias, k.easeIn,
                                      k.easeOut);
   }
-  *total = sum;
+  total = sum;
+  velmFree(keys);
   auto* made = new (std::nothrow) QetInterpolationKBSpline(splineKeys, n);
-  delete[] splineKeys;
-  if (made == nullptr) return false;
+  velmFree(splineKeys);
+  if (made == nullptr) return 0;
   if (made->GetState() != 1) {
     delete made;
-    return false;
+    return 0;
   }
-  *spline = made;
-  return true;
+  spline = made;
+  return 1;
+}
+
+void VelmScaleCurve::release() {
+  delete spline;
+  spline = nullptr;
+  total = 0.0f;
+  slope[0] = slope[1] = 0.0f;
+  base[0] = base[1] = 0.0f;
+}
+
+void VelmScaleCurve::onSpline(float out[2], float time) const {
+  KfVector p = {0.0f, 0.0f, 0.0f, 0.0f};
+  spline->GetPosition(p, time);
+  out[0] = p.x;
+  out[1] = p.y;
 }
 
 int32_t velmPatternMode(int32_t direction, int32_t first, int32_t last) {

@@ -48,12 +48,41 @@ uint32_t velmPackColour(float r, float g, float b, float a, bool clamp);
 // total only), past the last key the last key's colour.
 uint32_t velmKeyColour(const VelmColourKey* keys, uint32_t n, float total, float t, bool clamp);
 
-// The scale curve of n >= 2 keys: total := the sum of the durations. Two keys: the slopes of
-// the line from key 0 over key 1's duration (infinite for a duration of 0) and no spline.
-// More: a spline whose key i lies at the running sum of the durations of keys 0 to i, with
-// (x, y, 0) and the key's shaping values; false (nothing made) when the spline cannot be had.
-bool velmBuildScaleCurve(const VelmScaleKey* keys, uint32_t n, float* total, float* slopeX, float* slopeY,
-                         QetInterpolationKBSpline** spline);
+// A particle module's scale curve, from a list of scale keys. Its total is the sum of the
+// keys' durations. Two keys make a line from key 0's scale with the slopes over key 1's
+// duration (infinite for a duration of 0); more make a spline whose key i lies at the running
+// sum of the durations of keys 0 to i, with (x, y, 0) and the key's shaping values.
+struct VelmScaleCurve {
+  float total = 0.0f;
+  float slope[2] = {0.0f, 0.0f};
+  float base[2] = {0.0f, 0.0f};  // key 0's scale, where the line starts
+  QetInterpolationKBSpline* spline = nullptr;
+
+  VelmScaleCurve() = default;
+  VelmScaleCurve(const VelmScaleCurve&) = delete;
+  VelmScaleCurve& operator=(const VelmScaleCurve&) = delete;
+  ~VelmScaleCurve() { release(); }
+
+  // The curve of the list's keys (released first): 1, or 0 for fewer than two keys and when
+  // the keys or the spline cannot be had.
+  int build(const VelkRecordList& list);
+  // The spline destroyed, everything 0.
+  void release();
+  // The line's scale at the time.
+  void line(float out[2], float time) const {
+    out[0] = base[0] + time * slope[0];
+    out[1] = base[1] + time * slope[1];
+  }
+  // The scale at the time: the spline's position, or the line.
+  void at(float out[2], float time) const {
+    if (spline == nullptr) {
+      line(out, time);
+    } else {
+      onSpline(out, time);
+    }
+  }
+  void onSpline(float out[2], float time) const;
+};
 
 // The pattern mode of a direction: 0 forward (1 when wrapping through the grid's end, that is
 // when last <= first), 1 backward (2, or 3 when last <= first); -1 for any other direction.

@@ -77,8 +77,7 @@ bool VelmParticlePVCore::_scaleKeysMissing() const {
 }
 
 void VelmParticlePVCore::_releaseAll() {
-  delete _pScaleSpline;
-  _pScaleSpline = nullptr;
+  _scale.release();
   velmFree(_pPool);
   _pPool = nullptr;
   _poolNum = 0;
@@ -93,10 +92,6 @@ void VelmParticlePVCore::_releaseAll() {
 
 bool VelmParticlePVCore::_startCommon() {
   _releaseAll();
-  _scaleTotal = 0.0f;
-  _scaleSlope[0] = _scaleSlope[1] = 0.0f;
-  _scaleBase[0] = _scaleBase[1] = 0.0f;
-  _scaleKeyNum = 0;
   _colourTotal = 0.0f;
   _patternMode = -1;
   if (!_decode()) return false;
@@ -147,21 +142,7 @@ bool VelmParticlePVCore::_startCommon() {
   return true;
 }
 
-int VelmParticlePVCore::_CreateSplineObject() {
-  const VelkRecordList list(_pMomParam, _layout.scaleList);
-  const uint32_t n = list.count();
-  if (n < 2) return 0;
-  VelmScaleKey* keys = velmAllocateArray<VelmScaleKey>(n);
-  if (keys == nullptr) return 0;
-  velmReadScaleKeys(list, keys, n);
-  const bool made = velmBuildScaleCurve(keys, n, &_scaleTotal, &_scaleSlope[0], &_scaleSlope[1], &_pScaleSpline);
-  _scaleBase[0] = keys[0].x;
-  _scaleBase[1] = keys[0].y;
-  velmFree(keys);
-  if (!made) return 0;
-  _scaleKeyNum = n;
-  return 1;
-}
+int VelmParticlePVCore::_CreateSplineObject() { return _scale.build(VelkRecordList(_pMomParam, _layout.scaleList)); }
 
 // ---- Lists ----
 
@@ -304,10 +285,7 @@ uint32_t VelmParticlePVCore::_getParticleColor(float age) const {
   return velmKeyColour(_pColourKeys, _colourKeyNum, _colourTotal, age, _clampColour);
 }
 
-void VelmParticlePVCore::_GetLinearScale(float out[2], float time) const {
-  out[0] = _scaleBase[0] + time * _scaleSlope[0];
-  out[1] = _scaleBase[1] + time * _scaleSlope[1];
-}
+void VelmParticlePVCore::_GetLinearScale(float out[2], float time) const { _scale.line(out, time); }
 
 void VelmParticlePVCore::_setUVParam(int32_t cell, float u[2], float v[2]) const {
   const int32_t grid = _patternGrid != 0 ? _patternGrid : 1;
@@ -362,7 +340,7 @@ VelmParticlePVCore::Frame VelmParticlePVCore::_frame(float s) const {
   f.colourLoop = c.colourLoop != 0 && _colourTotal > kVelmTinyTime;
   f.clamp = _clampColour;
   f.removal = c.removal;
-  f.scaleTotal = _scaleTotal;
+  f.scaleTotal = _scale.total;
   f.colourTotal = _colourTotal;
   f.leafColour = 0;
   if (!f.keyColour && _pLeafStatus != nullptr) {
@@ -382,41 +360,14 @@ inline void VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
   if (f.scale) {
     p->scaleTime += s;
     if (p->scaleTime > f.scaleTotal) p->scaleTime = f.scaleLoop ? 0.0f : f.scaleTotal;
-    if (_pScaleSpline != nullptr) {
-      KfVector at = {0.0f, 0.0f, 0.0f, 0.0f};
-      _pScaleSpline->GetPosition(at, p->scaleTime);
-      scale[0] = at.x;
-      scale[1] = at.y;
-    } else {
-      scale[0] = _scaleBase[0] + p->scaleTime * _scaleSlope[0];
-      scale[1] = _scaleBase[1] + p->scaleTime * _scaleSlope[1];
-    }
+    _scale.at(scale, p->scaleTime);
   }
 
-  p->velocity.x += s * p->acceleration.x;
-  p->velocity.y += s * p->acceleration.y;
-  p->velocity.z += s * p->acceleration.z;
-  p->position.x += s * p->velocity.x;
-  p->position.y += s * p->velocity.y;
-  p->position.z += s * p->velocity.z;
+  _move(p, s);
 
   if (f.align) p->angle = velmFlightAngle(p->velocity, _right, _up, f.exactAngle);
 
-  switch (f.removal) {
-    case 0:
-      p->life -= s;
-      if (p->life <= 0.0f) _mark(p);
-      break;
-    case 1:
-    case 2: {
-      const KfVector& w = p->velocity;
-      const float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
-      if (f.removal == 1 ? speed >= p->life : speed <= p->life) _mark(p);
-      break;
-    }
-    default:
-      break;
-  }
+  _CheckDelete(p, s);
   uint32_t colour = 0;
   if (p->remove == 0) {
     if (f.keyColour) {

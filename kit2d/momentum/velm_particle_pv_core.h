@@ -108,7 +108,7 @@ public:
   }
   // The colour on the colour keys at the age.
   uint32_t _getParticleColor(float age) const;
-  // Key 0's scale plus the two-key slopes times the time.
+  // The two-key line's scale at the time.
   void _GetLinearScale(float out[2], float time) const;
   // The scale curve of the keys: 1, or 0 when it cannot be made.
   int _CreateSplineObject();
@@ -137,11 +137,7 @@ public:
   uint32_t _markedNum = 0;
   XolTexture* _pTexture = nullptr;
   int32_t _blendMode = 0;
-  QetInterpolationKBSpline* _pScaleSpline = nullptr;
-  float _scaleTotal = 0.0f;
-  float _scaleSlope[2] = {0.0f, 0.0f};
-  float _scaleBase[2] = {0.0f, 0.0f};  // key 0's scale (the line's start)
-  uint32_t _scaleKeyNum = 0;
+  VelmScaleCurve _scale;
   VelmColourKey* _pColourKeys = nullptr;
   uint32_t _colourKeyNum = 0;
   float _colourTotal = 0.0f;
@@ -182,6 +178,15 @@ protected:
   // Every active particle stepped by the stored step and drawn as one particle packet of the
   // surface; the stored step is 0 afterwards. Nothing without active particles.
   void _drawParticles(QetMatrix* m, int32_t surface);
+  // Velocity += step x acceleration, then position += step x velocity.
+  static void _move(VelmParticlePV* p, float s) {
+    p->velocity.x += s * p->acceleration.x;
+    p->velocity.y += s * p->acceleration.y;
+    p->velocity.z += s * p->acceleration.z;
+    p->position.x += s * p->velocity.x;
+    p->position.y += s * p->velocity.y;
+    p->position.z += s * p->velocity.z;
+  }
   // A velocity (or direction) drawn per axis from the kit table, Z first.
   static KfVector _rangeVector(const float range[3][2]);
   // A direction of three engine-generator draws (2r - 1 each, Z first), made unit length with

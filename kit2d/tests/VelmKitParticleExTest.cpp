@@ -461,7 +461,7 @@ TEST_F(VelmKitParticleEx, ScaleCurvesRunTheirLineOrSplineAndDurationsOfZeroStayF
   p.width[0] = p.width[1] = 2.0f;
   _velmParticleBillboardEx* m = run(p, 10);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->_scaleTotal, 20.0f);
+  EXPECT_EQ(m->_scale.total, 20.0f);
   float left = 1e9f, right = -1e9f;
   for (const Vertex& q : vertices(packets()[0])) {
     left = std::min(left, q.x);
@@ -475,8 +475,8 @@ TEST_F(VelmKitParticleEx, ScaleCurvesRunTheirLineOrSplineAndDurationsOfZeroStayF
   k2.x = k2.y = 1.0f;
   p.scaleKeys = {k0, k1, k2};
   m = run(p, 1);
-  ASSERT_NE(m->_pSpline, nullptr);
-  EXPECT_EQ(m->_scaleTotal, 30.0f);
+  ASSERT_NE(m->_scale.spline, nullptr);
+  EXPECT_EQ(m->_scale.total, 30.0f);
   reset();
   // A second key of duration 0: infinite slopes, and nothing worse.
   k1.time = 0.0f;
@@ -484,7 +484,7 @@ TEST_F(VelmKitParticleEx, ScaleCurvesRunTheirLineOrSplineAndDurationsOfZeroStayF
   m = run(p, 3);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->_flags & kVelkFlagError, 0u);
-  EXPECT_TRUE(std::isinf(m->_scaleSlope[0]));
+  EXPECT_TRUE(std::isinf(m->_scale.slope[0]));
   EXPECT_EQ(packets().size(), 1u);
 }
 

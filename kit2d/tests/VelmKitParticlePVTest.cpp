@@ -143,7 +143,7 @@ TEST_F(VelmKitParticlePV, TwoScaleKeysDrawALineThatRunsOnForTheFirstKeysDuration
     }
     widths.push_back(right - left);
   }
-  EXPECT_EQ(mod()->_scaleTotal, 15.0f);
+  EXPECT_EQ(mod()->_scale.total, 15.0f);
   EXPECT_NEAR(widths[9], 8.0f * 3.0f, 1e-3f) << "key 1's scale after its duration";
   EXPECT_NEAR(widths[14], 8.0f * 4.0f, 1e-3f) << "the line runs on to the total";
   EXPECT_NEAR(widths[15], 8.0f * 4.0f, 1e-3f) << "then holds at the total without the loop";
