@@ -309,6 +309,25 @@ TEST_F(VelmKitParticleBillboard, KitTableSeedsRepeatForTheSameLeafAndModuleTime)
   EXPECT_NE(later->_target.x, first.x);
 }
 
+TEST_F(VelmKitParticleBillboard, KitTableSeedsDifferFromLeafToLeaf) {
+  ParticleWindKey k = key(0.0f, 10.0f, 0, 0, 0);
+  k.target[0][0] = -1.0f;
+  k.target[0][1] = 1.0f;
+  LeafControl two = sheetLeaf({module(100, particleBillboardBlock(windy({k})))});
+  two.makeMin = 2.0f;  // one emission of two leaves: leaf numbers 0 and 1
+  trunk_ = start(trunkOf({branchOf({two})}));
+  frame(trunk_);
+  std::vector<float> targets;
+  for (_velkLeaf* l = leafOf(trunk_); l != nullptr; l = l->status.pNext) {
+    const auto* m = dynamic_cast<const _velmParticleBillboard*>(l->status.pMomentum);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->_target.x, -1.0f + 2.0f * _velkGetEasyRndFloat(l->status.madeIndex + 1u));
+    targets.push_back(m->_target.x);
+  }
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_NE(targets[0], targets[1]);
+}
+
 TEST_F(VelmKitParticleBillboard, KeysOfNoDurationWithTheLoopFlagFinishAfterOnePass) {
   _velmParticleBillboard* m = run(windy({key(1.0f, 0.0f), key(2.0f, 0.0f), key(3.0f, 0.0f)}, 1));
   ASSERT_NE(m, nullptr);

@@ -341,6 +341,26 @@ TEST_F(VelmKitParticleEx, CameraFacingQuadsTurnWithTheCamera) {
   for (const Vertex& q : vertices(packets()[0])) EXPECT_NEAR(q.z, 0.0f, 1e-4f);
 }
 
+TEST_F(VelmKitParticleEx, WithoutACameraUprightQuadsAndFlightAnglesUseTheWorldsAxes) {
+  dropCamera();
+  ParticleBillboardExParam p = burst(1, 1);
+  p.facing = 1;
+  p.rotationMode = 3;
+  p.width[0] = p.width[1] = 10.0f;
+  p.velocity[1][0] = p.velocity[1][1] = 1.0f;  // straight up
+  run(p, 2);
+  const auto active = activeOf(moduleOf<_velmParticleBillboardEx>(trunk_));
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_EQ(active[0]->angle, 0) << "up on a screen whose up is world Y";
+  float left = 1e9f, right = -1e9f;
+  for (const Vertex& q : vertices(packets()[0])) {
+    EXPECT_NEAR(q.z, 0.0f, 1e-4f);
+    left = std::min(left, q.x);
+    right = std::max(right, q.x);
+  }
+  EXPECT_NEAR(right - left, 10.0f, 1e-4f) << "the upright quad spans world X";
+}
+
 TEST_F(VelmKitParticleEx, FixedDirectionsTurnZOntoTheDrawnDirectionEvenAlongZ) {
   struct Case {
     float d[3];
