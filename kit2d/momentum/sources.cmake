@@ -11,4 +11,15 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_particle_billboard_pv.cpp
   momentum/velm_sparkling_tail.cpp
   momentum/velm_element_ctrl.cpp
+  momentum/velm_trail_common.cpp
+  momentum/velm_billboard_tail.cpp
+  momentum/velm_blur_belt.cpp
+  momentum/velm_node_belt.cpp
+  momentum/velm_line_ex.cpp
+  momentum/velm_thunder.cpp
+  momentum/velm_tex_screen.cpp
+  momentum/velm_text_common.cpp
+  momentum/velm_font_set.cpp
+  momentum/velm_text_box_core.cpp
+  momentum/velm_text_box_easy.cpp
 )
