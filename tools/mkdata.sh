@@ -109,6 +109,9 @@
 #   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
 #                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
 #                       particle modules (mkvelostra)
+#   TEST/VELOSTRA/velm_kit_effects.velx, .velq  the kit's effect modules' screen: a ribbon
+#                       sheet, a small model, a text table and a 3D camera, and a trunk of the
+#                       tail, belts, lines, lightning, texture screen and text modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -353,6 +356,7 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

@@ -1,34 +1,13 @@
 // The kit's particle modules' parameter blocks, field by field at their byte offsets.
 #include "tools/velkwriter/VelmParticleBlocks.h"
 
+#include "tools/velkwriter/BlockFields.h"
+
 #include <utility>
 
 namespace velkwriter {
 
 namespace {
-
-// A block of `bytes` bytes filled by byte offset.
-class Fields {
-public:
-  explicit Fields(uint32_t bytes) { block_.words.assign(bytes / 4, 0); }
-
-  void u32(uint32_t at, uint32_t v) { block_.words[at / 4] = v; }
-  void s32(uint32_t at, int32_t v) { u32(at, static_cast<uint32_t>(v)); }
-  void f32(uint32_t at, float v) { u32(at, floatWord(v)); }
-  void f32s(uint32_t at, const float* v, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) f32(at + 4 * i, v[i]);
-  }
-  // Three (minimum, maximum) pairs, X first.
-  void ranges(uint32_t at, const float (&v)[3][2]) {
-    for (uint32_t axis = 0; axis < 3; ++axis) f32s(at + 8 * axis, v[axis], 2);
-  }
-  void list(uint32_t at, Block list) { block_.link(at / 4, std::move(list)); }
-
-  Block take() { return std::move(block_); }
-
-private:
-  Block block_;
-};
 
 Block windKey(const ParticleWindKey& k) {
   Fields f(56);
@@ -61,16 +40,6 @@ Block scaleKeys(const std::vector<ParticleScaleKey>& keys) {
   return recordList(std::move(records));
 }
 
-Block colourKeys(const std::vector<ParticleColourKey>& keys) {
-  std::vector<Block> records;
-  for (const ParticleColourKey& k : keys) {
-    Fields f(20);
-    const float v[5] = {k.time, k.r, k.g, k.b, k.a};
-    f.f32s(0, v, 5);
-    records.push_back(f.take());
-  }
-  return recordList(std::move(records));
-}
 
 // Where the shared fields of modules 103 and 105 lie: the first group (sizes to capacity), the
 // second (limit to life), the third (colour list to random start).
@@ -253,6 +222,17 @@ Block sparklingTailBlock(const SparklingTailParam& p) {
   f.f32s(0x014, p.offset, 3);
   common(f, p.common, PVOffsets{0x020, 0x04C, 0x0A4});
   return f.take();
+}
+
+Block colourKeys(const std::vector<ParticleColourKey>& keys) {
+  std::vector<Block> records;
+  for (const ParticleColourKey& k : keys) {
+    Fields f(20);
+    const float v[5] = {k.time, k.r, k.g, k.b, k.a};
+    f.f32s(0, v, 5);
+    records.push_back(f.take());
+  }
+  return recordList(std::move(records));
 }
 
 }  // namespace velkwriter
