@@ -266,10 +266,11 @@ void _velmThunder::_RefreshPolyLine() {
   const XolColorReal& c0 = _style[0].current;
   const XolColorReal& c1 = _style[1].current;
   const XolColorReal& c2 = _style[2].current;
-  const XolColorReal step1 = {(c1.r - c0.r) / _ramp1, (c1.g - c0.g) / _ramp1, (c1.b - c0.b) / _ramp1,
-                              (c1.a - c0.a) / _ramp1};
-  const XolColorReal step2 = {(c2.r - c1.r) / _ramp2, (c2.g - c1.g) / _ramp2, (c2.b - c1.b) / _ramp2,
-                              (c2.a - c1.a) / _ramp2};
+  // A ramp of no points is never walked (no point selects it before the last has its colour).
+  const float k1 = _ramp1 != 0.0f ? 1.0f / _ramp1 : 0.0f;
+  const float k2 = _ramp2 != 0.0f ? 1.0f / _ramp2 : 0.0f;
+  const XolColorReal step1 = {(c1.r - c0.r) * k1, (c1.g - c0.g) * k1, (c1.b - c0.b) * k1, (c1.a - c0.a) * k1};
+  const XolColorReal step2 = {(c2.r - c1.r) * k2, (c2.g - c1.g) * k2, (c2.b - c1.b) * k2, (c2.a - c1.a) * k2};
   XolColorReal run = c0;
   for (uint32_t k = 0; k < _pointNum; ++k) {
     Point& p = _pPoints[k];
