@@ -399,10 +399,15 @@ TEST_F(VelmKitLine, AFrameBufferCopyScalesTheCoordinatesToTheDisplay) {
   _sSystem::ulWindowSizeX = 800;
   _sSystem::ulWindowSizeY = 600;
   VelkTrunk* t = run(611, texScreenBlock(TexScreenParam{}));
-  leafOf(t)->status.flags |= kVelmLeafFrameBufferCopy;
   frame(t);
-  const _velmTexScreen* m = first<_velmTexScreen>(t);
+  _velmTexScreen* m = first<_velmTexScreen>(t);
   ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->_pVertex[3].u, 1.0f) << "a plain leaf keeps the authored coordinates";
+  // The leaf marked as holding the copy: the next start scales them.
+  leafOf(t)->status.flags |= kVelmLeafFrameBufferCopy;
+  QetMatrix unit;
+  QetMatrixInit(&unit);
+  m->ExecCalling1st(&unit, 1.0f);
   EXPECT_FLOAT_EQ(m->_pVertex[3].u, 0.78125f);
   EXPECT_FLOAT_EQ(m->_pVertex[3].v, 0.5859375f);
   EXPECT_EQ(m->_pVertex[0].u, 0.0f);

@@ -121,9 +121,9 @@ TEST_F(VelmKitText, APaletteLimitPast16TouchesOnlyTheSixteenEntries) {
   drawWith(t, 0.5f, 0.5f, 0.5f, 0.5f);
   const _velmTextBox* m = first<_velmTextBox>(t);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->_box.ulColorPalette[2][0], 0xFE7E0000u) << "entry 2 authored and blended: (255 x 127) >> 8";
+  EXPECT_EQ(m->_box.ulColorPalette[2][0], 0x7E7E0000u) << "entry 2 authored and blended: (255 x 127) >> 8";
   // Entries without a reference read as black; what lies past the 16 is never written.
-  EXPECT_EQ(m->_box.ulColorPalette[15][0], 0xFE000000u);
+  EXPECT_EQ(m->_box.ulColorPalette[15][0], 0x7E000000u);
 }
 
 TEST_F(VelmKitText, TheRefreshRunsOnlyWhenTheSecondColourChangesAndModeZeroScalesEveryByte) {
