@@ -39,4 +39,10 @@ if(TARGET kit2d)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_particle_modules_fuzz.cpp
     DEPENDS kit2d velkwriter mkscenedb_maker mkanimation_maker peluwriter
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_particle_modules)
+  # The kit's effect modules in trunks on any bytes as trunk data, with a writer-made pack
+  # (a texture, the lit square, a text table, a camera), drawn without GL.
+  vantor_fuzzer(kit2d_trail_modules
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trail_modules_fuzz.cpp
+    DEPENDS kit2d velkwriter mkscenedb_maker
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_trail_modules)
 endif()

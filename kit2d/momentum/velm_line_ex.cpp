@@ -138,7 +138,8 @@ void _velmLineEx::ExecCalling1st(QetMatrix*, float) {
     const double lines = groups < 1.0 ? 0.0 : groups * perEmission;
     const int32_t m = _perLine();
     const int32_t n = b.wordS32(0x00) == 0 ? m : m / 2;
-    if (!(lines >= 1.0) || lines * m > 16777216.0) {
+    // A store past a million vertices (24 MB) is no effect any screen draws.
+    if (!(lines >= 1.0) || lines * m > 1048576.0) {
       _flags |= kVelkFlagError;
       return;
     }
