@@ -2,6 +2,7 @@
 #include "kit2d/momentum/velm_billboard_tail.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "kit2d/render/xol_env.h"
@@ -234,13 +235,14 @@ void _velmBillboardTail::_UpdateVertex(float step, QetMatrix* m) {
     spacing = static_cast<float>(_newest) / static_cast<float>(_pointNum);
   } else {
     if (std::fabs(step) > 0.0001f && _historyNum >= 2) {
-      for (int32_t j = 0; j + 1 < _historyNum; ++j) {
-        _pHistory[j] = _pHistory[j + 1];
-        if (_spline != 0) {
-          _pKeyTime[j] = _pKeyTime[j + 1];
-          const KfVector& h = _pHistory[j];
-          QetInterpolationKBSpline::SetKey(_pKeys[j], _pKeyTime[j], h.x, h.y, h.z, 0, 0, 0, 0, 0);
-        }
+      // Every slot takes the next one's contents. A moved key is the key SetKey would make
+      // from the moved time and position: its shaping values are 0 and Create makes its
+      // tangents anew.
+      const size_t moved = static_cast<size_t>(_historyNum - 1);
+      std::memmove(_pHistory, _pHistory + 1, moved * sizeof(KfVector));
+      if (_spline != 0) {
+        std::memmove(_pKeyTime, _pKeyTime + 1, moved * sizeof(float));
+        std::memmove(_pKeys, _pKeys + 1, moved * sizeof(QetInterpolationKBSpline::Key));
       }
     }
     _newest = _historyNum - 1;
@@ -284,8 +286,7 @@ void _velmBillboardTail::_UpdateVertex(float step, QetMatrix* m) {
       side = velmCross(a, KfVector{q.x - eye.x, q.y - eye.y, q.z - eye.z, 0.0f});
     }
     w -= _halfWidthStep;
-    KfVector s = side;
-    velmUnitOrUp(&s);
+    KfVector s = velmUnitOrUpInline(side);
     s = KfVector{s.x * w, s.y * w, s.z * w, 0.0f};
     const KfVector q1 = {q.x - s.x, q.y - s.y, q.z - s.z, 0.0f};
     const KfVector q2 = {q.x + s.x, q.y + s.y, q.z + s.z, 0.0f};

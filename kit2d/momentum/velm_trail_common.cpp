@@ -31,19 +31,6 @@ KfVector velmNodePoint(const XolObject3D* object, const QetMatrix& base, int32_t
   return KfVector{n.m[3] + turned.x, n.m[7] + turned.y, n.m[11] + turned.z, 0.0f};
 }
 
-void velmApproach(KfVector* p, const KfVector& target, float shift) {
-  const KfVector d = {target.x - p->x, target.y - p->y, target.z - p->z, 0.0f};
-  const float len2 = velmDot(d, d);
-  if (len2 > kVelmTinySquared) {
-    const float f = shift / std::sqrt(len2);
-    p->x += d.x * f;
-    p->y += d.y * f;
-    p->z += d.z * f;
-  } else {
-    p->y += shift;
-  }
-}
-
 float velmGateTime(const _velkMomBase* module, int32_t source) {
   const _velkBranchStatus* b = module->_pBranchStatus;
   if (source != 0 && b != nullptr && b->pTopObject != nullptr) return b->pTopObject->_frame;

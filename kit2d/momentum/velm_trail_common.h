@@ -5,6 +5,7 @@
 // the strip draw of the tail and the belt.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kit2d/math/qet_matrix.h"
@@ -33,8 +34,26 @@ void velmUseMatrix(const _velkMomBase* module, QetMatrix* out, const QetMatrix* 
 // node matrix the base itself.
 KfVector velmNodePoint(const XolObject3D* object, const QetMatrix& base, int32_t node, const KfVector& offset);
 // The point moved by `shift` towards the target, or by (0, shift, 0) when the two are within a
-// squared distance of 2^-23.
-void velmApproach(KfVector* p, const KfVector& target, float shift);
+// squared distance of 2^-23. Inline: the ribbons run it for every point every frame.
+inline void velmApproach(KfVector* p, const KfVector& target, float shift) {
+  const KfVector d = {target.x - p->x, target.y - p->y, target.z - p->z, 0.0f};
+  const float len2 = velmDot(d, d);
+  if (len2 > kVelmTinySquared) {
+    const float f = shift / std::sqrt(len2);
+    p->x += d.x * f;
+    p->y += d.y * f;
+    p->z += d.z * f;
+  } else {
+    p->y += shift;
+  }
+}
+// v normalised, or (0, 1, 0) at or below a squared length of 2^-23 (velmUnitOrUp, inline).
+inline KfVector velmUnitOrUpInline(const KfVector& v) {
+  const float len2 = velmDot(v, v);
+  if (!(len2 > kVelmTinySquared)) return KfVector{0.0f, 1.0f, 0.0f, 0.0f};
+  const float f = 1.0f / std::sqrt(len2);
+  return KfVector{v.x * f, v.y * f, v.z * f, 0.0f};
+}
 // The gate time: the followed object's current frame when the source is not 0 and the branch
 // follows one, else the module time since its start.
 float velmGateTime(const _velkMomBase* module, int32_t source);
