@@ -17,6 +17,7 @@ _velmFontSet::_velmFontSet(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < kParamSize || !velmLeafText(leaf, b.wordS32(0x00), &_text)) {
     _flags |= kVelkFlagError;
+    _refused = true;
   } else {
     _font.pManager = g_pEnv != nullptr ? g_pEnv->_pFontManager : nullptr;
   }
@@ -33,6 +34,7 @@ _velmFontSet::_velmFontSet(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _
 _velmFontSet::~_velmFontSet() { _flags |= kVelkFlagEnded; }
 
 void _velmFontSet::ExecCalling1st(QetMatrix*, float) {
+  if (_refused) _flags |= kVelkFlagError;
   _flags |= kVelkFlagStarted;
   _callState |= kVelkMomDraws;
 }
@@ -40,7 +42,7 @@ void _velmFontSet::ExecCalling1st(QetMatrix*, float) {
 void _velmFontSet::ExecCallingFinished(QetMatrix*, float) { _flags |= kVelkFlagEnded; }
 
 void _velmFontSet::DrawCallingNow(QetMatrix* m, float) {
-  if ((_flags & kVelkFlagError) != 0 || m == nullptr) return;
+  if ((_flags & kVelkFlagError) != 0 || _refused || m == nullptr) return;
   const _velqMomParam& b = _pMomParam;
   float sx = 1.0f;
   float sy = 1.0f;

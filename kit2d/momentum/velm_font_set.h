@@ -28,4 +28,6 @@ public:
 
   dastel_text_table_kormelin::DastelText _text;
   _sFont _font;
+  // Refused at construction: a re-initialisation, which clears the error flag, draws nothing.
+  bool _refused = false;
 };

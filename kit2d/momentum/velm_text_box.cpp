@@ -26,7 +26,7 @@ void _velmTextBox::_authoredColours(uint32_t i, uint32_t out[4]) const {
 }
 
 void _velmTextBox::DrawCallingNow(QetMatrix* m, float) {
-  if ((_flags & kVelkFlagError) != 0 || m == nullptr) return;
+  if ((_flags & kVelkFlagError) != 0 || _refused || m == nullptr) return;
   _refreshPalette();
   const _velqMomParam& b = _pMomParam;
   float sx = 1.0f;

@@ -13,6 +13,7 @@ VelmTextBoxCore::VelmTextBoxCore(_velkTrunkStatus* trunk, _velkBranchStatus* bra
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < paramSize || !velmLeafText(leaf, b.wordS32(0x00), &_text)) {
     _flags |= kVelkFlagError;
+    _refused = true;
   } else {
     _box.pManager = g_pEnv != nullptr ? g_pEnv->_pFontManager : nullptr;
   }
@@ -75,6 +76,7 @@ VelmTextBoxCore::~VelmTextBoxCore() {
 }
 
 void VelmTextBoxCore::ExecCalling1st(QetMatrix*, float) {
+  if (_refused) _flags |= kVelkFlagError;
   _flags |= kVelkFlagStarted;
   _callState |= kVelkMomDraws;
 }

@@ -39,6 +39,8 @@ public:
   _sFontDef::Variant* _pArguments = nullptr;
   bool _ownArguments = false;
   uint32_t _lastLeafColour = 0xFFFFFFFFu;
+  // Refused at construction: a re-initialisation, which clears the error flag, draws nothing.
+  bool _refused = false;
 
 protected:
   const char* _textBytes() const { return _text.strText.getLength() != 0 ? _text.strText.getText() : ""; }

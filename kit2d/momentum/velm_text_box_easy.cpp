@@ -93,7 +93,7 @@ void _velmTextBoxEasy::DrawCallingNow(QetMatrix* m, float) {
   const _velqMomParam& b = _pMomParam;
   const float gx = b.wordF32(0x24);
   const float gy = b.wordF32(0x28);
-  if ((_flags & kVelkFlagError) != 0 || m == nullptr || gx * gx < 1.1920929e-07f || gy * gy < 1.1920929e-07f ||
+  if ((_flags & kVelkFlagError) != 0 || _refused || m == nullptr || gx * gx < 1.1920929e-07f || gy * gy < 1.1920929e-07f ||
       b.wordS32(0x14) == 0 || b.wordS32(0x18) == 0) {
     return;
   }

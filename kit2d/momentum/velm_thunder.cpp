@@ -36,6 +36,7 @@ _velmThunder::_velmThunder(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < kParamSize) {
     _flags |= kVelkFlagError;
+    _refused = true;
     return;
   }
   const uint32_t segments = b.word(0x00);
@@ -46,6 +47,7 @@ _velmThunder::_velmThunder(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _
   // No strips have no layout; the point count is kept within what one packet can hold.
   if (_pointNum < 2 || segments >= (1u << 20) || _nodeNum < 2 || b.word(0x08) == 0) {
     _flags |= kVelkFlagError;
+    _refused = true;
     return;
   }
   _nodeTimer = 0.0f;
@@ -105,6 +107,7 @@ void _velmThunder::_release() {
 }
 
 void _velmThunder::ExecCalling1st(QetMatrix* m, float) {
+  if (_refused) _flags |= kVelkFlagError;
   if ((_flags & kVelkFlagError) != 0) return;
   velmFree(_pVertex);
   velmFree(_pPoints);

@@ -88,6 +88,8 @@ public:
   float _ramp2 = 0.0f;
   float _textureLength = 0.0f;
   uint32_t _rampLength[2] = {0, 0};
+  // Refused at construction: a re-initialisation, which clears the error flag, starts nothing.
+  bool _refused = false;
 
 private:
   _velqMomParam _item(uint32_t at, uint32_t bytes) const;

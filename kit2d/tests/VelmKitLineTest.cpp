@@ -304,6 +304,11 @@ TEST_F(VelmKitLine, ABoltWithoutStripsOrNodesIsRefusedAtConstruction) {
     EXPECT_NE(first<_velmThunder>(t)->_flags & kVelkFlagError, 0u);
     EXPECT_EQ(first<_velmThunder>(t)->_pVertex, nullptr);
     EXPECT_TRUE(packets().empty());
+    // The kit's re-initialisation clears the error flag: the next start refuses again.
+    first<_velmThunder>(t)->initializeState(0.0f);
+    frames(t, 2);
+    EXPECT_NE(first<_velmThunder>(t)->_flags & kVelkFlagError, 0u);
+    EXPECT_EQ(first<_velmThunder>(t)->_pVertex, nullptr);
     reset();
   }
 }
