@@ -24,6 +24,8 @@
 #include "cabinet/cardunit/CardFile.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
+#include "engine/font/zirn_font_database.h"
+#include "engine/font/zirn_font_manager.h"
 #include "engine/font/zirn_font_pages.h"
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
@@ -2107,6 +2109,94 @@ TEST_F(DataTreeTest, KitParticlePackRunsEveryParticleModule) {
   }
   delete kit;
   ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sPrimitive::resetCurrentState();
+  _sScene::terminate();
+}
+
+// The kit's effect screen: its pack's four slots by their tags, and its trunk run on scene
+// manager 3 (the pack camera's id) with the tree's test font on the environment's font
+// manager: every effect module starts, none refuses its block, the trail branch follows the
+// model's leaf, the frame queues their strips and the text modules put their characters.
+TEST_F(DataTreeTest, KitEffectPackRunsEveryEffectModule) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_effects.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_effects.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 1024);
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  three.createPacketList(1024);
+  _sCamera camera;
+  camera.vPosition = {0.0f, 60.0f, 300.0f};
+  camera.vInterest = {0.0f, 0.0f, 0.0f};
+  camera.vUp = {0.0f, 1.0f, 0.0f};
+  camera.setLookAt();
+  three.attachCamera(&camera);
+  // The test font's glyphs without its GL pages: the text modules queue characters only.
+  _sFontDatabase font;
+  font.pDatabase = dastel::Database::createFromFile(temp_->file("data/TEST/vyntFont_dummy.dfo").c_str());
+  ASSERT_NE(font.pDatabase, nullptr);
+  _sFontManager fonts;
+  fonts.initialize(1, 256);
+  fonts.setDatabase(0, &font, &three);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, &fonts, false, 1);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const uint32_t tags[] = {kVelkResourceTexture, kVelkResourceModel, kVelkResourceFont, kVelkResourceCamera};
+    ASSERT_EQ(inst._resourceNum, 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(inst.GetResourceType(i), tags[i]) << i;
+    VelkTrunk t(1.0f);
+    t._sceneManagerId = 3;
+    ASSERT_EQ(t.Start(&inst, 0, nullptr, nullptr, nullptr), 1);
+    size_t strips = 0;
+    for (int f = 0; f < 20; ++f) {
+      _sScene::initializePacket();
+      three.beginPacketList();
+      if (XolEnv* env = XolEnv::get(3)) XolEnv::DrawAllPrimitive(env);
+      _sPrimitive::reset();
+      t.ServerExec(1.0f);
+      t.ServerDraw();
+      t.ServerPostExec();
+      XolContainer::DeleteCheck();
+    }
+    for (uint32_t i = 0; i < three.getPacketNumber(); ++i) {
+      if (three.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE) ++strips;
+    }
+    EXPECT_GE(strips, 7u) << "the tail, the belts, three bolt strips, the lines and the screen";
+    EXPECT_GT(fonts.ulCharacterNumber, 0u) << "the texts' characters";
+    std::set<uint32_t> running;
+    for (uint32_t b = 1; b < 4; ++b) {
+      const _velkBranch* branch = t._ppBranch[b];
+      ASSERT_NE(branch, nullptr);
+      for (uint32_t l = 0; l < branch->status.leafControlNum; ++l) {
+        const _velkLeaf* leaf = branch->status.ppLeafList[l];
+        ASSERT_NE(leaf, nullptr);
+        const _velkMomBase* m = leaf->status.pMomentum;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->_flags & kVelkFlagError, 0u) << m->_pMomRecord.momId();
+        running.insert(m->_pMomRecord.momId());
+      }
+    }
+    EXPECT_EQ(running, (std::set<uint32_t>{102, 120, 121, 122, 600, 611, 1000, 1001, 1002}));
+    EXPECT_EQ(t._ppBranch[1]->status.pTopObject, t._ppBranch[0]->status.ppLeafList[0]->status.pObject)
+        << "the trail branch follows the model's leaf";
+  }
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  fonts.terminate();
+  font.pDatabase->destroy();
+  font.pDatabase = nullptr;
   main.terminate();
   three.terminate();
   _sPrimitive::terminateWorkBuffer();
