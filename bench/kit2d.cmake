@@ -1,7 +1,11 @@
 # The 2D kit beside its peers in one run: the module server's look-up of the 154 kit and game
 # module ids in a random order against std::unordered_map::find of the same ids, and solving
 # a writer image of 50,000 pointer fields (header checks, POF0 walk, record-graph walk)
-# against a plain pass that bounds-checks the same 50,000 stored offsets.
+# against a plain pass that bounds-checks the same 50,000 stored offsets; 2,000 quads through
+# the render layer's texture-vertex call (groups of 4 joined into one strip) against the same
+# vertices transformed and written into a packet reserved with _sPrimitive::setup by a plain
+# loop; and one step of 4,096 particles against a plain loop evaluating the same closed-form
+# position, size and colour.
 if(TARGET kit2d)
   vantor_bench(kit2d_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_bench.cpp

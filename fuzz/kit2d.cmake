@@ -1,8 +1,10 @@
 # Fuzz targets of the 2D kit's readers: trunk data (VLDA images solved with their length, then
 # every getter and every record reached through the views) and text tables (any bytes read
-# as a "dtd" object stream, every text and default read, both resizes). Their seed corpora
-# are written by the kit's tests (Kit2dCorpus, with VANTOR_WRITE_KIT2D_CORPUS=1) from
-# tools/velkwriter's images and edge images.
+# as a "dtd" object stream, every text and default read, both resizes), and particle
+# descriptors as module parameter blocks give them (set-up in both spread modes, every setter,
+# both step forms with and without emitter and wind). Their seed corpora are written by the
+# kit's tests (Kit2dCorpus, with VANTOR_WRITE_KIT2D_CORPUS=1) from tools/velkwriter's images
+# and edge images and from the particle system's test descriptors.
 if(TARGET kit2d)
   vantor_fuzzer(kit2d_trunk_data
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_data_fuzz.cpp
@@ -12,4 +14,8 @@ if(TARGET kit2d)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_text_table_fuzz.cpp
     DEPENDS kit2d
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_text_table)
+  vantor_fuzzer(kit2d_particle_billboard
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_particle_billboard_fuzz.cpp
+    DEPENDS kit2d
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_particle_billboard)
 endif()
