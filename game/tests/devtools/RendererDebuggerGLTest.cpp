@@ -21,6 +21,7 @@
 #include "game/devtools/TextureSelectorUI.h"
 #include "game/devtools/TextureUI.h"
 #include "game/renderer/RendererSeam.h"
+#include "game/tests/devtools/DebuggerSwitch.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/tests/util/ui/UiMesaFixture.h"
 #include "game/util/ui/UIBasicControls.h"
@@ -33,34 +34,7 @@
 namespace {
 
 using D = cRendererDebugger;
-
-// VANTOR_RENDERER_DEBUGGER set (or unset) for the fixture's life.
-class DebuggerSwitch {
-public:
-  explicit DebuggerSwitch(const char* value) {
-    const char* before = std::getenv(cRenderer::kDebuggerSwitch);
-    had_ = before != nullptr;
-    if (had_) before_ = before;
-    if (value != nullptr) {
-      setenv(cRenderer::kDebuggerSwitch, value, 1);
-    } else {
-      unsetenv(cRenderer::kDebuggerSwitch);
-    }
-  }
-  ~DebuggerSwitch() {
-    if (had_) {
-      setenv(cRenderer::kDebuggerSwitch, before_.c_str(), 1);
-    } else {
-      unsetenv(cRenderer::kDebuggerSwitch);
-    }
-  }
-  DebuggerSwitch(const DebuggerSwitch&) = delete;
-  DebuggerSwitch& operator=(const DebuggerSwitch&) = delete;
-
-private:
-  bool had_ = false;
-  std::string before_;
-};
+using devtools_test::DebuggerSwitch;
 
 TEST(RendererDebuggerSwitch, OnlyTheValueOneAsksForTheDebugger) {
   const struct {
