@@ -3,6 +3,7 @@
 // ground shadow and the character data file.
 #include "tools/mkcharacter/CharacterMaker.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -75,11 +76,12 @@ Mesh ellipsoid(_sVector3d c, _sVector3d r, int stacks = 6, int slices = 8) {
   return m;
 }
 
-// Blend target k of the face: the front of the lower half drops by k steps.
+// Blend target k of the face: the front of the lower half, down to the chin's pole, drops by
+// k steps.
 Mesh faceTarget(const Mesh& base, uint32_t k) {
   Mesh m = base;
   for (_sVector3d& p : m.position) {
-    if (p.y < kHeadHeight && p.z > 0.0f) p.y -= kChinStep * static_cast<float>(k) * (kHeadHeight - p.y) / kFaceRadius;
+    if (p.y < kHeadHeight && p.z > -0.01f) p.y -= kChinStep * static_cast<float>(k) * (kHeadHeight - p.y) / kFaceRadius;
   }
   return m;
 }
@@ -267,7 +269,6 @@ void outline(const Mesh& m, uint32_t blendWord, std::vector<EdgeVertex>* quads, 
 // The meshes of a character, in character space.
 struct Body {
   Mesh body = ellipsoid({0, 0.95f, 0}, {0.25f, 0.4f, 0.15f});
-  Mesh face = ellipsoid({0, kHeadHeight, 0}, {kFaceRadius, 0.24f, kFaceRadius});
   Mesh hair = ellipsoid({0, kHeadHeight + 0.07f, -0.05f}, {0.215f, 0.2f, 0.2f});
   Mesh eyeOpen = ellipsoid({0, 0, 0}, {0.025f, 0.035f, 0.012f}, 4, 6);
   Mesh eyeClosed = ellipsoid({0, 0, 0}, {0.03f, 0.006f, 0.012f}, 4, 6);
@@ -279,6 +280,10 @@ struct Body {
 const Body& body() {
   static const Body b;
   return b;
+}
+
+Mesh faceMesh(const CharacterDesc& desc) {
+  return ellipsoid({0, kHeadHeight, 0}, {kFaceRadius, 0.24f, kFaceRadius}, desc.faceStacks, desc.faceSlices);
 }
 
 uint32_t headBlendWord() { return 0xFFu | static_cast<uint32_t>(kHeadBlend) << 16; }
@@ -315,10 +320,17 @@ Bytes textureTable(const std::vector<std::string>& names) {
 _sSceneDatabase* makeCharacter(const CharacterDesc& desc) {
   const Body& b = body();
   _sSceneDatabase* db = mkscenedb::makeDatabase(desc.name.c_str());
-  _sTexture* face0 = ownTexture(db, "chr_face_tex0", kSkinColour, _sScene::kTEXTURE_TYPE_BASE);
-  _sTexture* cheek0 = ownTexture(db, "chr_cheek_tex0", kSkinColour, _sScene::kTEXTURE_TYPE_SPECULAR);
-  ownTexture(db, "chr_face_tex1", kBlushColour, _sScene::kTEXTURE_TYPE_BASE);
-  ownTexture(db, "chr_cheek_tex1", kBlushColour, _sScene::kTEXTURE_TYPE_SPECULAR);
+  const Mesh face = faceMesh(desc);
+  std::vector<std::string> pairs;
+  for (uint32_t g = 0; g < std::max(desc.texturePairs, 1u); ++g) {
+    const uint32_t colour = g == 0 ? kSkinColour : kBlushColour;
+    pairs.push_back("chr_face_tex" + std::to_string(g));
+    pairs.push_back("chr_cheek_tex" + std::to_string(g));
+    ownTexture(db, pairs[2 * g], colour, _sScene::kTEXTURE_TYPE_BASE);
+    ownTexture(db, pairs[2 * g + 1], colour, _sScene::kTEXTURE_TYPE_SPECULAR);
+  }
+  _sTexture* face0 = db->getTextureByName("chr_face_tex0");
+  _sTexture* cheek0 = db->getTextureByName("chr_cheek_tex0");
   _sTexture* suit = ownTexture(db, "chr_body_tex", 0xFF3050A0u, _sScene::kTEXTURE_TYPE_BASE);
   _sTexture* hair = ownTexture(db, "chr_hair_tex", desc.hairColour, _sScene::kTEXTURE_TYPE_BASE);
   _sTexture* eye = ownTexture(db, "chr_eye_tex", 0xFF202030u, _sScene::kTEXTURE_TYPE_BASE);
@@ -336,13 +348,13 @@ _sSceneDatabase* makeCharacter(const CharacterDesc& desc) {
 
   const unsigned long skinned = _sShapeHeader::kFLAG_SKINNED;
   std::vector<Mesh> targets;
-  for (uint32_t k = 1; k <= desc.blendGeometries; ++k) targets.push_back(faceTarget(b.face, k));
+  for (uint32_t k = 1; k <= desc.blendGeometries; ++k) targets.push_back(faceTarget(face, k));
   std::vector<Bone> bones = {
       {"root", -1, {0, 0, 0}, nullptr, kRootBlend},
       {"Head", 0, {0, kHeadHeight, 0}, nullptr, kHeadBlend},
       {"chr_body", 0, {0, 0, 0}, addMesh(db, "chr_body", b.body, suitState, kRootBlend, skinned), -1},
       {"chr_face", 0, {0, 0, 0},
-       addMesh(db, "chr_face", b.face, faceState, kHeadBlend,
+       addMesh(db, "chr_face", face, faceState, kHeadBlend,
                skinned | (desc.blendGeometries > 0 ? static_cast<unsigned long>(_sShapeHeader::kFLAG_BLEND_GEOMETRY) : 0ul), targets),
        -1},
       {"chr_hair", 0, {0, 0, 0}, addMesh(db, "chr_hair", b.hair, hairState, kHeadBlend, skinned), -1},
@@ -371,7 +383,7 @@ _sSceneDatabase* makeCharacter(const CharacterDesc& desc) {
   bones.push_back({"Shadow", 0, {0, 0.005f, 0}, nullptr, -1});
 
   if (desc.textureTable) {
-    const Bytes table = textureTable({"chr_face_tex0", "chr_cheek_tex0", "chr_face_tex1", "chr_cheek_tex1"});
+    const Bytes table = textureTable(desc.texturePairs > 0 ? pairs : std::vector<std::string>{});
     db->createUserFile(1);
     db->setUserFileName(0, "chr_textbl");
     db->getUserFile(0)->setFileName("chr_textbl");
@@ -415,8 +427,8 @@ _sSceneDatabase* makeShadowModel() {
     return a << 24;
   });
   _sTexture* t = mkscenedb::addTexture(db, "chr_shadow_tex", mkscenedb::addTextureImage(db, "chr_shadow_tex.dds", &dds), 16, 16, false);
-  _sState* state = addState(db, "chr_shadow_mat", {t}, 0, _sScene::kFILL_TRANSPARENT);
-  state->shaderName.set("cstmPT_A");
+  // The character scene gives the shadow's materials their shader.
+  addState(db, "chr_shadow_mat", {t}, 0, _sScene::kFILL_TRANSPARENT);
   auto* g = make<_sGeometry>();
   g->setName("chr_shadow");
   auto* a = make<_sVertexArrayPT>();
@@ -450,7 +462,7 @@ _sSceneDatabase* makeShadowModel() {
   auto* header = make<_sShapeHeader>();
   header->setName("chr_shadow");
   header->createShape(1);
-  header->shape[0]->state = state;
+  header->shape[0]->state = db->getState(0);
   header->shape[0]->displayList = list;
   header->BBoxSize = {0.7f, 0.0f, 0.5f};
   header->BSphere = {0, 0, 0, 0.43f};
@@ -459,15 +471,18 @@ _sSceneDatabase* makeShadowModel() {
   return db;
 }
 
-Bytes characterEdgeFile(const CharacterDesc&) {
+Bytes characterEdgeFile(const CharacterDesc& desc) {
   const Body& b = body();
+  const Mesh face = faceMesh(desc);
   EdgeFileDesc file;
-  EdgeTableDesc bodyTable, faceTable;
-  file.arrays.resize(2);
+  EdgeTableDesc bodyTable, faceTable, hairTable;
+  file.arrays.resize(3);
   outline(b.body, rootBlendWord(), &file.arrays[0], &bodyTable);
-  outline(b.face, headBlendWord(), &file.arrays[1], &faceTable);
+  outline(face, headBlendWord(), &file.arrays[1], &faceTable);
+  outline(b.hair, headBlendWord(), &file.arrays[2], &hairTable);
   file.records = {{"chr_body", 0, 0, static_cast<uint32_t>(file.arrays[0].size())},
-                  {"chr_face", 1, 0, static_cast<uint32_t>(file.arrays[1].size())}};
+                  {"chr_face", 1, 0, static_cast<uint32_t>(file.arrays[1].size())},
+                  {"chr_hair", 2, 0, static_cast<uint32_t>(file.arrays[2].size())}};
   faceTable.name = "chr_face";
   file.tables = {faceTable};
   return edgeFileBytes(file);

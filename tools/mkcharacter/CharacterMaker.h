@@ -15,10 +15,11 @@
 // "chr_osage_0_tail", the glasses "chr_glasses" with the transparent state "chr_glasses_lens",
 // and the node "Shadow" on the ground. The face is a blend-shape mesh: its base and six blend
 // geometries drop the chin a step further each (target k by k x kChinStep). The user file
-// "chr_textbl" names two texture pairs: face 0 ("chr_face_tex0", "chr_cheek_tex0"), the
+// "chr_textbl" names the texture pairs: face 0 ("chr_face_tex0", "chr_cheek_tex0"), the
 // textures the face material draws with, and face 1 ("chr_face_tex1", "chr_cheek_tex1"),
-// blushing. The edge file holds a quad on every edge of the body and of the face (the face's
-// display list, geometry and vertex index table named "chr_face", the body's "chr_body").
+// blushing (the data tree's characters have these two). The edge file holds a quad on every
+// edge of the body, the face and the hair (each named like the mesh's display list); only the
+// face, which changes shape, has a vertex index table ("chr_face").
 //
 // The character stands on the origin facing +z, the head's centre at kHeadHeight.
 #pragma once
@@ -57,6 +58,12 @@ struct CharacterDesc {
   std::vector<uint32_t> eyeSets = {0, 1};
   std::vector<uint32_t> tails = {0};
   uint32_t blendGeometries = kFaceBlendGeometries;
+  // The face's facets: rings from pole to pole and facets around a ring.
+  int faceStacks = 6;
+  int faceSlices = 8;
+  // Texture pairs of the replacement table: face g draws with "chr_face_tex<g>" and
+  // "chr_cheek_tex<g>", the skin colour for g = 0 and a blush for the others.
+  uint32_t texturePairs = 2;
   bool lens = true;
   bool textureTable = true;
 };
