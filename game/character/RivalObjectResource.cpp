@@ -104,7 +104,7 @@ void cRivalObject::cResource::initialize(const char* entityPath, const char* edg
   if (edgePath != nullptr) {
     pEdgeResource = new cEdgeResource;
     pEdgeResource->initialize();
-    auto* edge = drivers != nullptr ? static_cast<cEdgeShader*>(drivers->getShaderDriverByName("edge")) : nullptr;
+    auto* edge = drivers != nullptr ? dynamic_cast<cEdgeShader*>(drivers->getShaderDriverByName("edge")) : nullptr;
     pEdgeResource->deserialize(edgePath, edge != nullptr ? edge->getVertexDeclaration() : nullptr, drivers);
   }
 

@@ -10,6 +10,7 @@
 #include "engine/database/opengl/zirn_display_list_gl.h"
 #include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/database/zirn_state.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "game/character/EdgeResource.h"
 #include "game/character/VertexArrayEdge.h"
 #include "game/tests/character/CharacterFixture.h"
@@ -184,6 +185,22 @@ TEST_F(EdgeResource, AnArrayThroughAnObjectStreamKeepsEveryVectorAndWord) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->getPrimitiveSize(), 88);
   EXPECT_STREQ(field->getArgTypeName(), "cVertexEdge");
+  // Entered in the object system as one of the _sSerial library's classes; the field's class
+  // below the element's array kind.
+  EXPECT_EQ(kormelin::Object::getObjectSystem()->getClassByName("_sSerial::cVertexArrayEdge"), c);
+  EXPECT_EQ(c->_pOwnerLibrary, _sSerial::Lib_sSerial::getLibrary());
+  const kormelin::ClassObject* kind = kormelin::ArrayField<_sSerial::cVertexEdge>::getClassObject();
+  ASSERT_NE(kind, nullptr);
+  EXPECT_STREQ(kind->_pName, "kormelin::ArrayField<_sSerial::cVertexEdge>");
+  EXPECT_STREQ(field->_pRTTI->_pName, "_sSerial::arrayField");
+  EXPECT_EQ(field->_pRTTI->_pSuperClass, kind);
+  kormelin::PrimitiveField<_sSerial::cVertexEdge>::registerClass();
+  EXPECT_STREQ(kormelin::PrimitiveField<_sSerial::cVertexEdge>::getClassObject()->_pName,
+               "kormelin::PrimitiveField<_sSerial::cVertexEdge>");
+  // Another format's array is no outline array.
+  kormelin::Object* other = _sSerial::_sVertexArrayPNT::getClassObject()->_create();
+  EXPECT_EQ(c->dynamicCast(other), nullptr);
+  other->unlink();
   array->setVertexNumber(5);
   auto* v = static_cast<_sSerial::cVertexEdge*>(array->getBuffer());
   for (uint32_t i = 0; i < 5; ++i) {
