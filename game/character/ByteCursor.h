@@ -1,8 +1,8 @@
 // cByteCursor: a reading position in a block of little-endian bytes from outside the program
 // (the characters' edge files, replacement-texture tables and edge-transparency files). Every
-// read checks the bytes that are left first: a read that
-// does not fit takes nothing, leaves the position where it was and answers false, so a reader
-// refuses a truncated or lying file at the first field that does not fit.
+// read checks the bytes that are left first: a read that does not fit takes nothing, leaves
+// the position where it was and answers false, so a reader refuses a truncated or lying file
+// at the first field that does not fit.
 #pragma once
 
 #include <cstddef>
