@@ -93,8 +93,10 @@ protected:
     camera_.setPerspective(fovY, 4.0f / 3.0f, 0.1f, 100.0f);
   }
 
-  // The characters written and published, and a scene initialised over them.
+  // The characters written and published, and a scene initialised over them (the scene made
+  // before goes first).
   cRivalScene* makeScene(const std::vector<mkcharacter::CharacterDesc>& characters = mkcharacter::dataTreeCharacters()) {
+    scene_.reset();
     writeCharacters(characters);
     publishDatabase();
     scene_ = std::make_unique<cRivalScene>();
