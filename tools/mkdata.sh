@@ -103,6 +103,11 @@
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 #   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
 #                       animation database, in the compact and the full form (mkanimation)
+#   CHARACTER/CHARACTER_DATA.ini, CHARACTER/<rival>/{<rival>.zfo,<rival>.edg,<rival>_idle.plu},
+#                       CHARACTER/chr_shadow.zfo, CHARACTER/EdgeTransparency.dat  the driver
+#                       characters, one per rival of the rival table: body, outline and idle nod,
+#                       the shared ground shadow and the outline transparency (mkcharacter);
+#                       CHARACTER.xaf  the folder packed as an archive (mkxaf)
 set -euo pipefail
 build=$1
 data=$2
@@ -342,4 +347,12 @@ mkanimation=$(writer mkanimation)
 if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"
+fi
+# The driver characters, then their archive.
+mkcharacter=$(writer mkcharacter)
+if [ ! -f "$data/CHARACTER/CHARACTER_DATA.ini" ] || [ "$mkcharacter" -nt "$data/CHARACTER/CHARACTER_DATA.ini" ] ||
+   [ ! -f "$data/CHARACTER.xaf" ] || [ "$mkxaf" -nt "$data/CHARACTER.xaf" ]; then
+  "$mkcharacter" "$data"
+  "$mkxaf" "$data/CHARACTER" "$data/.CHARACTER.tmp.xaf"
+  mv "$data/.CHARACTER.tmp.xaf" "$data/CHARACTER.xaf"
 fi

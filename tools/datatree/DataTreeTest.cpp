@@ -25,6 +25,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "files/VolumeXAF.h"
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
 #include "engine/shader/cg/cg.h"
@@ -2028,4 +2029,63 @@ TEST_F(DataTreeDatabases, TheParticleConfigurationFilesHoldTheDefaults) {
     root->unlink();
   }
   kormelin::System::terminateSystem();
+}
+
+// The driver characters: one per rival of the rival table, in its order, each with a body
+// whose face is a blend-shape mesh and an outline file, loose below CHARACTER/ and, at the
+// same paths, in CHARACTER.xaf; the shared shadow and the outline transparency file beside.
+TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
+  auto values = [](cSettingFile& file, const char* section) {
+    std::vector<std::string> out;
+    if (SETTING_ENTRY* list = file.openList(section)) {
+      for (const settingKeyData* e = list->first; e != list->end; ++e) out.emplace_back(e->value);
+      delete list;
+    }
+    return out;
+  };
+  cSettingFile rivals, characters;
+  ASSERT_TRUE(rivals.load(temp_->file("data/GAME/RIVAL_DATA.ini").c_str()));
+  ASSERT_TRUE(characters.load(temp_->file("data/CHARACTER/CHARACTER_DATA.ini").c_str()));
+  const std::vector<std::string> names = values(characters, "CharacterOrder");
+  EXPECT_EQ(names, values(rivals, "RivalOrder"));
+  ASSERT_FALSE(names.empty());
+  gorlan::VolumeXAF archive;
+  ASSERT_TRUE(archive.open(temp_->file("data/CHARACTER.xaf").c_str(), 2048));
+  std::vector<std::string> paths = {characters.getValue("SHADOW", "Model")};
+  for (const std::string& name : names) {
+    for (const char* key : {"Entity", "Edge"}) {
+      const char* path = characters.getValue(name.c_str(), key);
+      ASSERT_NE(path, nullptr) << name << " " << key;
+      paths.emplace_back(path);
+    }
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(path.rfind("./data/", 0), 0u);
+    const std::string rest = path.substr(7);
+    struct stat loose {};
+    ASSERT_EQ(::stat(temp_->file("data/" + rest).c_str(), &loose), 0);
+    gorlan::File::ATTR_INFO member{};
+    ASSERT_TRUE(archive.getFileAttribute(rest.c_str(), &member));
+    EXPECT_EQ(member.nRealSize, static_cast<uint32_t>(loose.st_size));
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(
+                  &db, serializer, temp_->file("data/CHARACTER/" + name + "/" + name + ".zfo").c_str(), 0, 0),
+              0u);
+    const _sSerial::_sShapeHeader* face = db->getShapeHeaderByName("chr_face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(face->flag & _sSerial::_sShapeHeader::kFLAG_BLEND_GEOMETRY, 0u);
+    EXPECT_EQ(face->getShape(0)->displayList->blendGeometry._size, 6);
+    EXPECT_NE(db->getBoneByName("Head"), nullptr);
+    EXPECT_NE(db->getBoneByName("Shadow"), nullptr);
+    db->kill();
+  }
+  std::ifstream transparency(temp_->file("data/CHARACTER/EdgeTransparency.dat"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(transparency)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 4), "ETMF");
 }

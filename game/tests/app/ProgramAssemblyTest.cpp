@@ -62,6 +62,7 @@
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/seam/CarPartsSeam.h"
+#include "game/character/RivalSceneDB.h"
 #include "game/course/seam/CourseModel.h"
 #include "game/network/LiveRaceInfo.h"
 #include "game/network/NetStatMonitor.h"
@@ -186,7 +187,7 @@ const Seam kSeams[] = {
     {"cAppModules::requests", [] { return classOf(cPlayerDB::_pInstance); }, "cPlayerDB_C", "", true},
     {"cAppModules::eventDB", [] { return classOf(cEventDB::_pInstance); }, "cEventDB_C", "", true},
     {"cAppModules::rivals", [] { return classOf(cRivalDB::_pInstance); }, "cRivalDB_Dynamic", "", true},
-    {"cAppModules::rivalScenes", [] { return entryOf(modules().rivalScenes); }, nullptr, "the rival scene database (cRivalSceneDB)", false},
+    {"cAppModules::rivalScenes", [] { return classOf(cRivalSceneDB::_pInstance); }, "cRivalSceneDB", "", true},
     {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
     {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
     {"cAppModules::animation",
