@@ -25,6 +25,11 @@
 #                       never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
+#   TEST/VIEWER/COURSE/{day,ngt}_{dry,ran}/{course,sky,carRefCourse,carRefCourseSky,roadRefCourse,
+#                       roadRefCourseSky,diffuse}.zfo, default_shader_config.kbo  the developer course
+#                       viewer's test scene for each time of day and weather: the circuit's
+#                       scenery, sky and reflection models and diffuse map (mkscenedb), its shader
+#                       configurations (mkgamedata)
 #   RENDERER/{morphmap,diffuse,dummyLight,UVOffset,drawline}.zfo  the game renderer's own
 #                       textures: the reflection warp table, the default diffuse map, the black
 #                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
@@ -247,7 +252,7 @@ fi
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
-   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ]; then
+   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -314,6 +319,22 @@ for extra in "--course-extra sky:sky" "--course-extra specular:specular" "--cour
     mv "$(dirname "$out")/.extra.tmp.zfo" "$out"
     pieces_written=1
   fi
+done
+# The developer course viewer's test scene: the circuit's scenery, sky, reflection models and
+# diffuse map for every time of day and weather (its shader configurations are mkgamedata's).
+for env in day_dry day_ran ngt_dry ngt_ran; do
+  dir="$data/TEST/VIEWER/COURSE/$env"
+  mkdir -p "$dir"
+  for piece in "--course 0:course" "--course-extra sky:sky" "--course-extra specular:carRefCourse" \
+               "--course-extra specular_sky:carRefCourseSky" "--course-extra mirrored:roadRefCourse" \
+               "--course-extra mirrored_sky:roadRefCourseSky" "--renderer diffuse:diffuse"; do
+    out="$dir/${piece#*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      # shellcheck disable=SC2086  # the option and its argument are two words
+      "$mkscenedb" ${piece%%:*} "$dir/.${piece#*:}.tmp.zfo"
+      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+    fi
+  done
 done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
