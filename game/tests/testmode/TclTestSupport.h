@@ -1,0 +1,102 @@
+// Helpers of the test-menu tests: a drawer that records what it is given, the key bits of the
+// host's mapping, and a menu that owns plain items and logs its enter, exit and co-exit.
+#pragma once
+
+#include "game/testmode/tcl/TclDraw.h"
+#include "game/testmode/tcl/TclItem.h"
+#include "game/testmode/tcl/TclMenu.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testmode_test {
+
+// The six keys as the root numbers them (the cabinet's mapping in brackets).
+constexpr uint32_t kKey0 = 0x01;  // (RIGHT)
+constexpr uint32_t kKey1 = 0x02;  // (LEFT)
+constexpr uint32_t kKey2 = 0x04;  // next (DOWN, lever up)
+constexpr uint32_t kKey3 = 0x08;  // previous (UP, lever down)
+constexpr uint32_t kKey4 = 0x10;  // next (SERVICE, START)
+constexpr uint32_t kKey5 = 0x20;  // decide (TEST, VIEW CHANGE)
+
+class RecordingDraw : public TCL_DRAW {
+public:
+  struct Text {
+    int x;
+    int y;
+    std::string text;
+    uint32_t colour;
+    TCL_TEXT_ALIGN align;
+    uint32_t option;
+  };
+
+  void DrawText(const TCL_LOCATOR& at, const char* text, uint32_t colour, TCL_TEXT_ALIGN align,
+                uint32_t option) override {
+    texts.push_back({at.x, at.y, text != nullptr ? text : "", colour, align, option});
+  }
+  void setVertical(int vertical) { m_vertical = vertical; }
+
+  // The first text drawn at the row, or null.
+  const Text* atRow(int row) const {
+    for (const Text& t : texts) {
+      if (t.y == row) return &t;
+    }
+    return nullptr;
+  }
+  // The first text that starts with the prefix, or null.
+  const Text* find(const std::string& prefix) const {
+    for (const Text& t : texts) {
+      if (t.text.compare(0, prefix.size(), prefix) == 0) return &t;
+    }
+    return nullptr;
+  }
+
+  std::vector<Text> texts;
+};
+
+// A menu of items it owns, with the log of its enter, exit and co-exit calls.
+class LoggingMenu : public TCL_MENU {
+public:
+  explicit LoggingMenu(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+  ~LoggingMenu() override {
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->reset();
+  }
+  template <class Item, class... Args>
+  Item* add(Args&&... args) {
+    owned_.push_back(std::make_unique<Item>(std::forward<Args>(args)...));
+    AddItem(owned_.back().get());
+    return static_cast<Item*>(owned_.back().get());
+  }
+  void OnEnter() override { log("enter"); }
+  void OnExit() override { log("exit"); }
+  void OnCoExit() override { log("coexit"); }
+
+private:
+  void log(const char* what) {
+    if (log_ != nullptr) log_->push_back(name_ + " " + what);
+  }
+  std::string name_;
+  std::vector<std::string>* log_;
+  std::vector<std::unique_ptr<TCL_ITEM>> owned_;
+};
+
+// An item that records the flag words it is ticked with.
+class FlagItem : public TCL_ITEM {
+public:
+  FlagItem() : TCL_ITEM("flags") {}
+  void OnTick(uint32_t flags) override { seen.push_back(flags); }
+  std::vector<uint32_t> seen;
+};
+
+// A selectable item whose availability the test sets.
+class SelectableItem : public TCL_ITEM {
+public:
+  explicit SelectableItem(bool available) : TCL_ITEM("selectable"), available_(available) {}
+  int IsCursorAvailable() override { return available_ ? 1 : 0; }
+
+private:
+  bool available_;
+};
+
+}  // namespace testmode_test
