@@ -6,6 +6,7 @@
 #include "game/testmode/tcl/TclItem.h"
 #include "game/testmode/tcl/TclMenu.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,22 @@ public:
       if (t.text.compare(0, prefix.size(), prefix) == 0) return &t;
     }
     return nullptr;
+  }
+
+  // The texts as the cabinet's drawer lays them out: a text with line breaks on consecutive
+  // rows, one row a line, empty lines skipped.
+  std::vector<Text> rows() const {
+    std::vector<Text> out;
+    for (const Text& t : texts) {
+      int row = t.y;
+      size_t from = 0;
+      while (from <= t.text.size()) {
+        const size_t end = std::min(t.text.find('\n', from), t.text.size());
+        if (end > from) out.push_back({t.x, row++, t.text.substr(from, end - from), t.colour, t.align, t.option});
+        from = end + 1;
+      }
+    }
+    return out;
   }
 
   std::vector<Text> texts;
