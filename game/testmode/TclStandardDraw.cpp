@@ -19,8 +19,9 @@ void TclStandardDraw::DrawText(int x, int y, uint32_t colour, const char* text) 
 
 void TclStandardDraw::DrawTextFunc(int x, int y, const char* text, uint32_t colour) {
   char buffer[kTextBufferSize];
-  std::strncpy(buffer, text != nullptr ? text : "", sizeof buffer);
-  buffer[sizeof buffer - 1] = '\0';
+  const size_t length = text != nullptr ? strnlen(text, sizeof buffer - 1) : 0;
+  std::memcpy(buffer, text != nullptr ? text : "", length);
+  buffer[length] = '\0';
   const _sFix::FIX_COLOR_TYPE overlay = colour == kColorDisabled ? _sFix::kFIX_COLOR_GREY : _sFix::kFIX_COLOR_WHITE;
   // A text of nothing but line breaks goes out as it is.
   if (buffer[std::strspn(buffer, "\n")] == '\0') {
