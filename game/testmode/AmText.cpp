@@ -22,8 +22,7 @@ void put(uint32_t* output, uint32_t value) {
 }
 
 // The common end of the text functions: empty the buffer, then "OVERFLOW" or the text.
-int32_t text(char* buffer, size_t size, uint32_t value, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+int32_t text(char* buffer, size_t size, uint32_t value, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 int32_t text(char* buffer, size_t size, uint32_t value, const char* format, ...) {
   if (buffer == nullptr) return -1;

@@ -14,7 +14,15 @@
 
 namespace {
 
-enum ROW : int { kRowRange = 1, kRowReading = 2, kRowMax = 4, kRowMaxMark = 5, kRowReadingMark = 6, kRowMinMark = 7, kRowMin = 8 };
+enum ROW : int {
+  kRowRange = 1,
+  kRowReading = 2,
+  kRowMax = 4,
+  kRowMaxMark = 5,
+  kRowReadingMark = 6,
+  kRowMinMark = 7,
+  kRowMin = 8
+};
 constexpr int kScale = 6;  // readings per column of the scale
 
 }  // namespace

@@ -23,8 +23,8 @@ public:
     const char* readingFormat;  // "<NAME> = %02XH"
     const char* noData;         // "<NAME> = NO DATA"
     const char* hint;
-    int channel;            // the node's analog channel
-    uint32_t minimumByte;   // of the EEPROM record; the maximum follows
+    int channel;           // the node's analog channel
+    uint32_t minimumByte;  // of the EEPROM record; the maximum follows
     uint8_t* driverMinimum;
     uint8_t* driverMaximum;
     // An unusable stored range (maximum not above minimum) starts both ends from the reading,

@@ -140,7 +140,8 @@ void TCL_MENU_FORCE_FEEDBACK_ORVO::OnTick(uint32_t flags) {
   TCL_MENU::OnTick(flags);
 
   ++s_nCount;
-  const sTimerData* timer = _hTimer >= 0 && cTimer::_pInstance != nullptr ? cTimer::_pInstance->getTimer(_hTimer) : nullptr;
+  const sTimerData* timer =
+      _hTimer >= 0 && cTimer::_pInstance != nullptr ? cTimer::_pInstance->getTimer(_hTimer) : nullptr;
   _nTimer = cTimer::getGameTime() - (timer != nullptr ? timer->start : s_nEntryTime);
 
   char line[TCL_ITEM::kCaptionSize];

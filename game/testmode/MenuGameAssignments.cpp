@@ -81,7 +81,8 @@ TCL_MENU_GAME_ASSIGNMENTS_ORVO::TCL_MENU_GAME_ASSIGNMENTS_ORVO() {
                           cardAlive ? kCardAlive : kCardDead));
   add(new TCL_TOGGLE_ITEM("CONTINUE                     ", &game_assign_orvo[kContinue], kOffOn));
   add(new TCL_ITEM(" "));
-  g_nItemIndexInShopVS = add(new TCL_TOGGLE_ITEM("IN-SHOP VS LIMIT OF WIN      ", &game_assign_orvo[kInShopVS], kWinLimit));
+  g_nItemIndexInShopVS =
+      add(new TCL_TOGGLE_ITEM("IN-SHOP VS LIMIT OF WIN      ", &game_assign_orvo[kInShopVS], kWinLimit));
   add(new TCL_ITEM(" "));
   add(new TCL_LINK_ITEM("EXIT", nullptr));
   add(new TCL_GUIDE_ITEM("SELECT WITH SERVICE BUTTON\n          AND\n     PRESS TEST BUTTON", 0));

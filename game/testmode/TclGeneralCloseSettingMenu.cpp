@@ -4,7 +4,8 @@
 const char* const tclTemplateTable_ScheduleType[] = {"OFF       ", "EVERY DAY", "WEEK     ", nullptr};
 
 // Every time row: default 23:45, from 19:00 to 31:45, 15 minutes a step.
-#define CLOSE_TIME_ITEM(caption) {caption, 23, 45, 19, 0, 31, 45, 15}
+#define CLOSE_TIME_ITEM(caption) \
+  { caption, 23, 45, 19, 0, 31, 45, 15 }
 
 TCL_GENERAL_CLOSE_SETTING_MENU::TCL_GENERAL_CLOSE_SETTING_MENU()
     : m_title("CLOSE SETTING"),

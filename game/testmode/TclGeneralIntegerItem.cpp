@@ -28,10 +28,5 @@ void TCL_GENERAL_INTEGER_ITEM::AddValue() {
 }
 
 const char* TCL_GENERAL_INTEGER_ITEM::GetCaption() {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  // The caption is the format: a program constant with at most one integer conversion.
-  std::snprintf(m_integerCaption, sizeof m_integerCaption, TCL_CURSOR_ITEM::GetCaption(), GetValue());
-#pragma GCC diagnostic pop
-  return m_integerCaption;
+  return formatValue(m_integerCaption, sizeof m_integerCaption, GetValue());
 }

@@ -42,7 +42,9 @@ TclSystem::MicrosecondClock g_clock = timeOfDayMicroseconds;
 
 }  // namespace
 
-void TclSystem::setMicrosecondClock(MicrosecondClock clock) { g_clock = clock != nullptr ? clock : timeOfDayMicroseconds; }
+void TclSystem::setMicrosecondClock(MicrosecondClock clock) {
+  g_clock = clock != nullptr ? clock : timeOfDayMicroseconds;
+}
 
 uint32_t TclSystem::keysOf(uint32_t pressed, uint32_t held, bool inputTest) {
   uint32_t keys = 0;

@@ -38,5 +38,13 @@ void TCL_CURSOR_ITEM::OnNext() {
   if (GetParentMenu() != nullptr) GetParentMenu()->MoveCursor(1);
 }
 
+const char* TCL_CURSOR_ITEM::formatValue(char* buffer, size_t size, int value) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::snprintf(buffer, size, TCL_CURSOR_ITEM::GetCaption(), value);
+#pragma GCC diagnostic pop
+  return buffer;
+}
+
 int32_t TCL_CURSOR_ITEM::GetChanged() { return m_changed; }
 void TCL_CURSOR_ITEM::SetChanged(int32_t changed) { m_changed = changed; }

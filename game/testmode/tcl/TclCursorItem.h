@@ -6,6 +6,8 @@
 
 #include "game/testmode/tcl/TclItem.h"
 
+#include <cstddef>
+
 class TCL_CURSOR_ITEM : public TCL_ITEM {
 public:
   explicit TCL_CURSOR_ITEM(const char* caption);
@@ -26,6 +28,10 @@ public:
   bool HasCursor() const { return m_hasCursor != 0; }
 
 protected:
+  // The integer kinds' line: the cursor caption used as the printf format of the value. Only
+  // program constants with at most one integer conversion may be such captions.
+  const char* formatValue(char* buffer, size_t size, int value);
+
   uint32_t m_hasCursor = 0;  // the cursor bit of the latest tick
   char m_cursorCaption[kCaptionSize] = {};
   int32_t m_changed = 0;

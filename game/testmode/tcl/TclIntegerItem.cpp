@@ -20,10 +20,5 @@ void TCL_INTEGER_ITEM::IncrementValue() {
 }
 
 const char* TCL_INTEGER_ITEM::GetCaption() {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  // The caption is the format: a program constant with at most one integer conversion.
-  std::snprintf(m_integerCaption, sizeof m_integerCaption, TCL_CURSOR_ITEM::GetCaption(), GetValue());
-#pragma GCC diagnostic pop
-  return m_integerCaption;
+  return formatValue(m_integerCaption, sizeof m_integerCaption, GetValue());
 }

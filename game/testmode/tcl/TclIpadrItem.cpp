@@ -22,7 +22,11 @@ struct Digits {
 }  // namespace
 
 TCL_IPADR_ITEM::TCL_IPADR_ITEM(const char* label, const uint8_t* lock, const int* mode, uint32_t* target)
-    : TCL_CURSOR_ITEM(label), m_pLock(lock), m_pMode(mode), m_pTarget(target), m_working(target != nullptr ? *target : 0) {}
+    : TCL_CURSOR_ITEM(label),
+      m_pLock(lock),
+      m_pMode(mode),
+      m_pTarget(target),
+      m_working(target != nullptr ? *target : 0) {}
 
 uint8_t TCL_IPADR_ITEM::octet(int index) const {
   uint8_t bytes[4];

@@ -5,10 +5,10 @@
 
 typedef int TCL_TEXT_ALIGN;
 enum : TCL_TEXT_ALIGN {
-  TCL_TEXT_ALIGN_LEFT = 0,            // starts at the locator: every item's default
-  TCL_TEXT_ALIGN_SCREEN_CENTER = 1,   // centred on the screen width
-  TCL_TEXT_ALIGN_RIGHT = 2,           // ends just before the locator's column
-  TCL_TEXT_ALIGN_CENTER = 3,          // centred (titles, guides, output lines)
+  TCL_TEXT_ALIGN_LEFT = 0,           // starts at the locator: every item's default
+  TCL_TEXT_ALIGN_SCREEN_CENTER = 1,  // centred on the screen width
+  TCL_TEXT_ALIGN_RIGHT = 2,          // ends just before the locator's column
+  TCL_TEXT_ALIGN_CENTER = 3,         // centred (titles, guides, output lines)
 };
 
 class TCL_LOCATOR {

@@ -22,9 +22,7 @@ class AdjustmentPages : public PagesFixture {
 protected:
   void SetUp() override {
     PagesFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main_.AddItem(&exit_);
-    open(main_);
+    if (!HasFatalFailure()) openMain(&exit_);
   }
   // The page pushed and entered with the node's channel at a reading.
   void enter(TCL_MENU& page, int channel, uint8_t reading) {
@@ -52,7 +50,6 @@ protected:
     return -1;
   }
 
-  TCL_MENU main_;
   TCL_LINK_ITEM exit_{"EXIT", nullptr};
 };
 
@@ -167,8 +164,8 @@ TEST_F(AdjustmentPages, SteeringOffsetWrapsTheMarkerFollowsAndAChangeIsStored) {
     int offset;
     int column;
   };
-  const Case cases[] = {{200, 0, 45}, {90, 10, 11}, {128, 0, 25}, {0, 0, 5}, {255, 40, 45}, {130, -40, 6}, {129, 0, 25},
-                        {127, 0, 25}, {126, 0, 24}};
+  const Case cases[] = {{200, 0, 45},  {90, 10, 11}, {128, 0, 25}, {0, 0, 5},   {255, 40, 45},
+                        {130, -40, 6}, {129, 0, 25}, {127, 0, 25}, {126, 0, 24}};
   for (const Case& c : cases) {
     EXPECT_EQ(TCL_MENU_ADJUSTMENT_STEERING_ORVO::markerColumn(c.reading, c.offset), c.column)
         << c.reading << " " << c.offset;

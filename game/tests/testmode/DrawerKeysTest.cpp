@@ -60,8 +60,8 @@ TEST_F(StandardDraw, GreyForTheDisabledWordWhiteOtherwiseAndLinesOnRowsOfTheirOw
   draw_.DrawText(TCL_LOCATOR(74, 3), "GREY", 0x808080FFu, TCL_TEXT_ALIGN_CENTER, 1);
   draw_.DrawText(TCL_LOCATOR(74, 4), "WHITE", 0xFFFFFFFFu, TCL_TEXT_ALIGN_RIGHT, 0);
   draw_.DrawText(TCL_LOCATOR(74, 5), "OTHER", 0x12345678u, TCL_TEXT_ALIGN_LEFT, 0);
-  draw_.DrawText(TCL_LOCATOR(74, 6), "SELECT WITH SERVICE BUTTON\n          AND\n     PRESS TEST BUTTON",
-                 0xFFFFFFFFu, TCL_TEXT_ALIGN_CENTER, 0);
+  draw_.DrawText(TCL_LOCATOR(74, 6), "SELECT WITH SERVICE BUTTON\n          AND\n     PRESS TEST BUTTON", 0xFFFFFFFFu,
+                 TCL_TEXT_ALIGN_CENTER, 0);
   draw_.DrawText(TCL_LOCATOR(10, 20), "A\n\nB\n", 0xFFFFFFFFu, 0, 0);
   draw_.DrawText(TCL_LOCATOR(10, 30), "\n\n", 0x808080FFu, 0, 0);
   draw_.DrawText(10, 31, 0xFFFFFFFFu, "PLAIN");
@@ -142,15 +142,6 @@ TEST(TclKeys, InputTestModeTakesTestAndServiceAsLevels) {
 }
 
 namespace {
-
-class FakeUi : public cUi {
-protected:
-  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
-    buttons = 0;
-    accel = brake = 0;
-    steer = 0;
-  }
-};
 
 int32_t g_microseconds = 0;
 int32_t testClock() { return g_microseconds; }

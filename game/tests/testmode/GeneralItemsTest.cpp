@@ -23,20 +23,7 @@ using namespace testmode_test;
 
 namespace {
 
-class TclGeneral : public ::testing::Test {
-protected:
-  void start(TCL_MENU& menu, int cursor) {
-    menu.SetCursor(cursor);
-    root_.AddMenu(&menu);
-    root_.OnTick(0);
-  }
-  void press(uint32_t key) {
-    root_.OnTick(key);
-    root_.OnTick(0);
-  }
-  TCL_TEST root_;
-  LoggingMenu menu_{"m", nullptr};
-};
+using TclGeneral = TclRootFixture;
 
 }  // namespace
 
@@ -95,7 +82,7 @@ TEST(TclGeneralOutput, Bit14TogglesBit6OfByte1AndTracesEveryByteUpToIt) {
   EXPECT_EQ(outputs[1], 0x00);
   TCL_GENERAL_OUTPUT_ITEM plain("X", 0, nullptr);
   plain.SetGeneralOutPointer(outputs);
-  EXPECT_STREQ(plain.GetCaption(), "  X     ON ") << "the default format" ;
+  EXPECT_STREQ(plain.GetCaption(), "  X     ON ") << "the default format";
 }
 
 TEST_F(TclGeneral, ADisabledCustomLinkShowsNoMarkerAndIgnoresDecide) {
@@ -159,7 +146,8 @@ TEST_F(TclGeneral, AContinuousMenuShowsItsPagesInTurnAndReturns) {
   std::vector<std::string> log;
   TCL_GENERAL_CONTINUOUS_MENU series;
   struct Page : TCL_GENERAL_CONTINUOUS_MENU_SUB {
-    Page(TCL_GENERAL_CONTINUOUS_MENU* owner, int number) : TCL_GENERAL_CONTINUOUS_MENU_SUB(owner), exit("EXIT", nullptr) {
+    Page(TCL_GENERAL_CONTINUOUS_MENU* owner, int number)
+        : TCL_GENERAL_CONTINUOUS_MENU_SUB(owner), exit("EXIT", nullptr) {
       SetPageNumber(number);
       AddItem(&exit);
       SetCursor(0);

@@ -27,11 +27,7 @@ class InputPages : public PagesFixture {
 protected:
   void SetUp() override {
     PagesFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main_.AddItem(&toTest_);
-    main_.AddItem(&toAssignments_);
-    main_.SetCursor(0);
-    open(main_);
+    if (!HasFatalFailure()) openMain(&toTest_, &toAssignments_);
   }
   void enterInputTest() {
     press(cUi::kBTN_TEST);
@@ -51,7 +47,6 @@ protected:
 
   TCL_MENU_INPUT_TEST_ORVO inputTest_;
   TCL_MENU_INPUT_ASSIGNMENTS_ORVO assignments_;
-  TCL_MENU main_;
   TCL_LINK_ITEM toTest_{"INPUT TEST", &inputTest_};
   TCL_LINK_ITEM toAssignments_{"INPUT ASSIGNMENTS", &assignments_};
 };

@@ -25,17 +25,13 @@ class OutputPage : public PagesFixture {
 protected:
   void SetUp() override {
     PagesFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main_.AddItem(&link_);
-    main_.SetCursor(0);
-    open(main_);
+    if (!HasFatalFailure()) openMain(&link_);
   }
   std::vector<uint8_t> lamps() {
     const uint8_t* out = node().generalOutput();
     return {out[0], out[1]};
   }
   TCL_MENU_OUTPUT_TEST_ORVO page_;
-  TCL_MENU main_;
   TCL_LINK_ITEM link_{"OUTPUT TEST", &page_};
 };
 
@@ -113,10 +109,7 @@ class FeedbackPage : public PagesFixture {
 protected:
   void SetUp() override {
     PagesFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main_.AddItem(&link_);
-    main_.SetCursor(0);
-    open(main_);
+    if (!HasFatalFailure()) openMain(&link_);
   }
   void TearDown() override {
     cFeedbackSCI::setDevicePath(nullptr);
@@ -138,7 +131,6 @@ protected:
   }
 
   TCL_MENU_FORCE_FEEDBACK_ORVO page_;
-  TCL_MENU main_;
   TCL_LINK_ITEM link_{"FORCE FEEDBACK", &page_};
 };
 

@@ -105,6 +105,13 @@ void PagesFixture::open(TCL_MENU& menu) {
   frame();
 }
 
+void PagesFixture::openMain(TCL_ITEM* first, TCL_ITEM* second) {
+  main_.AddItem(first);
+  main_.AddItem(second);
+  main_.SetCursor(0);
+  open(main_);
+}
+
 std::vector<RecordingDraw::Text> PagesFixture::screen() {
   draw_.texts.clear();
   TclSystem::OnDisplay();

@@ -16,19 +16,7 @@
 #include <string>
 #include <vector>
 
-
-
 namespace testmode_test {
-
-// The input driver without a device: the test writes its words.
-class FakeUi : public cUi {
-protected:
-  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
-    buttons = 0;
-    accel = brake = 0;
-    steer = 0;
-  }
-};
 
 class PagesFixture : public cabinet_services_test::CabinetServicesFixture {
 protected:
@@ -45,6 +33,8 @@ protected:
   void press(uint32_t button);
   // The menu pushed on the root and entered.
   void open(TCL_MENU& menu);
+  // The main menu's place under the page under test: main_ with the entries given, opened.
+  void openMain(TCL_ITEM* first, TCL_ITEM* second = nullptr);
   // The frame's drawing: the root drawn from column 74, row 3 into the recording drawer, its
   // texts split into rows as the cabinet's drawer does.
   std::vector<RecordingDraw::Text> screen();
@@ -61,6 +51,7 @@ protected:
 
   FakeUi ui_;
   RecordingDraw draw_;
+  TCL_MENU main_;
   TCL_TEST root_;
   std::unique_ptr<cTimer> timer_;
 

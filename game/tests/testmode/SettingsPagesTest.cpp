@@ -4,9 +4,9 @@
 #include "cabinet/SysData.h"
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/board/SimulatedNetwork.h"
+#include "game/testmode/MenuAdjustmentSteering.h"
 #include "game/testmode/MenuCloseSetting.h"
 #include "game/testmode/MenuForceFeedback.h"
-#include "game/testmode/MenuAdjustmentSteering.h"
 #include "game/testmode/MenuGameAssignments.h"
 #include "game/testmode/tcl/TclLinkItem.h"
 #include "game/tests/testmode/PagesFixture.h"
@@ -29,9 +29,7 @@ class SettingsPages : public PagesFixture {
 protected:
   void SetUp() override {
     PagesFixture::SetUp();
-    if (HasFatalFailure()) return;
-    main_.AddItem(&exit_);
-    open(main_);
+    if (!HasFatalFailure()) openMain(&exit_);
   }
   void leave() {
     moveTo("EXIT");
@@ -51,7 +49,6 @@ protected:
     return std::vector<uint8_t>(record() + from, record() + from + count);
   }
 
-  TCL_MENU main_;
   TCL_LINK_ITEM exit_{"EXIT", nullptr};
 };
 
@@ -143,7 +140,9 @@ namespace {
 
 class GameAssignments : public SettingsPages {
 protected:
-  std::string seat() { return line("  SEAT NUMBER").empty() ? line("->SEAT NUMBER").substr(31) : line("  SEAT NUMBER").substr(31); }
+  std::string seat() {
+    return line("  SEAT NUMBER").empty() ? line("->SEAT NUMBER").substr(31) : line("  SEAT NUMBER").substr(31);
+  }
   std::string serverBox() {
     const std::string shown = line("  SERVER BOX").empty() ? line("->SERVER BOX") : line("  SERVER BOX");
     return shown.substr(31);
@@ -156,10 +155,10 @@ protected:
 };
 
 // Moves onto the row whose caption starts with the text (the page rewrites these captions).
-#define MOVE_TO_ROW(prefix)                                                                     \
-  do {                                                                                          \
-    for (int i = 0; i < 20 && line("->" prefix).empty(); ++i) press(cUi::kBTN_SERVICE);       \
-    ASSERT_FALSE(line("->" prefix).empty()) << prefix;                                         \
+#define MOVE_TO_ROW(prefix)                                                             \
+  do {                                                                                  \
+    for (int i = 0; i < 20 && line("->" prefix).empty(); ++i) press(cUi::kBTN_SERVICE); \
+    ASSERT_FALSE(line("->" prefix).empty()) << prefix;                                  \
   } while (0)
 
 }  // namespace
@@ -215,10 +214,8 @@ TEST_F(GameAssignments, SeatSteppingWithAndWithoutTheServerBox) {
     uint8_t byte;
     uint32_t address;
   } withoutBox[] = {
-      {"2P", 0x82, orvo::ipv4(192, 168, 66, 50)},
-      {"SINGLE", 0x80, orvo::ipv4(192, 168, 66, 48)},
-      {"1P", 0x81, orvo::ipv4(192, 168, 66, 49)},
-      {"2P", 0x82, orvo::ipv4(192, 168, 66, 50)},
+      {"2P", 0x82, orvo::ipv4(192, 168, 66, 50)},     {"SINGLE", 0x80, orvo::ipv4(192, 168, 66, 48)},
+      {"1P", 0x81, orvo::ipv4(192, 168, 66, 49)},     {"2P", 0x82, orvo::ipv4(192, 168, 66, 50)},
       {"SINGLE", 0x80, orvo::ipv4(192, 168, 66, 48)},
   };
   MOVE_TO_ROW("SEAT NUMBER");

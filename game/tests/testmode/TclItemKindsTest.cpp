@@ -22,21 +22,7 @@ using namespace testmode_test;
 
 namespace {
 
-// A root with one menu, past its enter tick; press() gives a key for one tick.
-class TclKinds : public ::testing::Test {
-protected:
-  void start(int cursor = 0) {
-    menu_.SetCursor(cursor);
-    root_.AddMenu(&menu_);
-    root_.OnTick(0);
-  }
-  void press(uint32_t key) {
-    root_.OnTick(key);
-    root_.OnTick(0);
-  }
-  TCL_TEST root_;
-  LoggingMenu menu_{"m", nullptr};
-};
+using TclKinds = TclRootFixture;
 
 const char* const kThree[] = {"ZERO", "ONE", "TWO", nullptr};
 
@@ -222,8 +208,8 @@ TEST(TclIpadr, DigitSteps) {
       {false, 100, 0, 0},  {true, 1, 2, 2},     {false, 0, 0, 200}, {true, 255, 2, 250}, {false, 0, 2, 9},
   };
   for (const Case& c : cases) {
-    const uint8_t got = c.up ? TCL_IPADR_ITEM::IncrementIpAdr(c.octet, c.digit)
-                             : TCL_IPADR_ITEM::DecrementIpAdr(c.octet, c.digit);
+    const uint8_t got =
+        c.up ? TCL_IPADR_ITEM::IncrementIpAdr(c.octet, c.digit) : TCL_IPADR_ITEM::DecrementIpAdr(c.octet, c.digit);
     EXPECT_EQ(got, c.expected) << (c.up ? "up " : "down ") << c.octet << " digit " << c.digit;
   }
 }

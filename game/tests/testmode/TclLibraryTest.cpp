@@ -19,7 +19,6 @@ using namespace testmode_test;
 
 namespace {
 
-
 // Ticks of a key held from a given tick on: which ticks carry the repeat bit.
 std::vector<int> repeatTicks(int holdFrom, int ticks, uint32_t key, bool primed) {
   TCL_TEST root;
@@ -302,20 +301,13 @@ TEST(TclMenuCursor, SetAndMoveOverAvailableItems) {
   };
   const Case cases[] = {
       // Four items, the second unavailable and holding the cursor.
-      {{true, false, true, true}, 1, -1, true, 0},
-      {{true, false, true, true}, 1, 1, true, 3},
-      {{true, false, true, true}, 0, 1, true, 2},
-      {{true, false, true, true}, 3, 1, true, 0},  // wraps
-      {{true, false, true, true}, 0, -1, true, 3},
-      {{true, false, true, true}, 2, 3, true, 2},  // a whole turn
-      {{true, false, true, true}, -1, 0, false, 0},
-      {{true, false, true, true}, -1, -1, false, 3},
-      {{true, false, true, true}, -1, 1, false, 2},
-      {{true, false, true, true}, -1, 5, false, 3},  // 5 mod 3
-      {{false, false, false, true}, -1, -1, false, 3},
-      {{false, true, false, true}, -1, 0, false, 1},
-      {{false, false, false}, -1, -1, false, -1},
-      {{false, false, false}, -1, 1, true, -1},
+      {{true, false, true, true}, 1, -1, true, 0},     {{true, false, true, true}, 1, 1, true, 3},
+      {{true, false, true, true}, 0, 1, true, 2},      {{true, false, true, true}, 3, 1, true, 0},  // wraps
+      {{true, false, true, true}, 0, -1, true, 3},     {{true, false, true, true}, 2, 3, true, 2},  // a whole turn
+      {{true, false, true, true}, -1, 0, false, 0},    {{true, false, true, true}, -1, -1, false, 3},
+      {{true, false, true, true}, -1, 1, false, 2},    {{true, false, true, true}, -1, 5, false, 3},  // 5 mod 3
+      {{false, false, false, true}, -1, -1, false, 3}, {{false, true, false, true}, -1, 0, false, 1},
+      {{false, false, false}, -1, -1, false, -1},      {{false, false, false}, -1, 1, true, -1},
   };
   for (const Case& c : cases) {
     LoggingMenu menu("m", nullptr);
@@ -428,9 +420,14 @@ TEST(TclDraw, TheBlinkFilterDropsTabsAndBlanksWhatStandsBetweenThem) {
     const char* expected;
   };
   const Case cases[] = {
-      {"A\tBC\tD", 0, 64, "ABCD"},   {"A\tBC\tD", 1, 64, "A  D"},        {"\tCLEARED\t", 1, 64, "       "},
-      {"AB\tC", 1, 64, "AB "},        {"ABCDEF", 0, 4, "ABC"},            {"A\tBCDEF\t", 1, 4, "A  "},
-      {"", 1, 64, ""},                {"ABC", 0, 1, ""},
+      {"A\tBC\tD", 0, 64, "ABCD"},
+      {"A\tBC\tD", 1, 64, "A  D"},
+      {"\tCLEARED\t", 1, 64, "       "},
+      {"AB\tC", 1, 64, "AB "},
+      {"ABCDEF", 0, 4, "ABC"},
+      {"A\tBCDEF\t", 1, 4, "A  "},
+      {"", 1, 64, ""},
+      {"ABC", 0, 1, ""},
   };
   for (const Case& c : cases) {
     draw.SetBlink(c.blink);

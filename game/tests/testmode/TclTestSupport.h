@@ -1,10 +1,15 @@
 // Helpers of the test-menu tests: a drawer that records what it is given, the key bits of the
-// host's mapping, and a menu that owns plain items and logs its enter, exit and co-exit.
+// host's mapping, a menu that owns plain items and logs its enter, exit and co-exit, a root
+// with such a menu, and an input driver whose words the test sets.
 #pragma once
 
+#include "game/input/Ui.h"
 #include "game/testmode/tcl/TclDraw.h"
 #include "game/testmode/tcl/TclItem.h"
 #include "game/testmode/tcl/TclMenu.h"
+#include "game/testmode/tcl/TclTest.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -114,6 +119,34 @@ public:
 
 private:
   bool available_;
+};
+
+// A root with one logging menu: start() pushes a menu (the logging one by default) with its
+// cursor and runs its enter tick; press() gives a key for one tick, then a tick without it.
+class TclRootFixture : public ::testing::Test {
+protected:
+  void start(int cursor = 0) { start(menu_, cursor); }
+  void start(TCL_MENU& menu, int cursor) {
+    menu.SetCursor(cursor);
+    root_.AddMenu(&menu);
+    root_.OnTick(0);
+  }
+  void press(uint32_t key) {
+    root_.OnTick(key);
+    root_.OnTick(0);
+  }
+  TCL_TEST root_;
+  LoggingMenu menu_{"m", nullptr};
+};
+
+// The input driver without a device: the test writes its words.
+class FakeUi : public cUi {
+protected:
+  void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override {
+    buttons = 0;
+    accel = brake = 0;
+    steer = 0;
+  }
 };
 
 }  // namespace testmode_test
