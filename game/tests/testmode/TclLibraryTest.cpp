@@ -309,16 +309,16 @@ TEST(TclMenuCursor, SetAndMoveOverAvailableItems) {
       {{false, false, false, true}, -1, -1, false, 3}, {{false, true, false, true}, -1, 0, false, 1},
       {{false, false, false}, -1, -1, false, -1},      {{false, false, false}, -1, 1, true, -1},
   };
+  // A menu whose cursor the test can put on any item (SetCursor reaches available ones only).
+  class PlacedMenu : public LoggingMenu {
+  public:
+    PlacedMenu() : LoggingMenu("m", nullptr) {}
+    void place(int k) { m_cursor = k; }
+  };
   for (const Case& c : cases) {
-    LoggingMenu menu("m", nullptr);
+    PlacedMenu menu;
     for (bool a : c.available) menu.add<SelectableItem>(a);
-    if (c.start >= 0) {
-      // Put the cursor on the start item: SetCursor only reaches available ones.
-      struct Peek : TCL_MENU {
-        static void set(TCL_MENU& m, int k) { static_cast<Peek&>(m).m_cursor = k; }
-      };
-      Peek::set(menu, c.start);
-    }
+    if (c.start >= 0) menu.place(c.start);
     const int got = c.move ? menu.MoveCursor(c.setK) : menu.SetCursor(c.setK);
     EXPECT_EQ(got, c.expected) << "start " << c.start << (c.move ? " move " : " set ") << c.setK;
     EXPECT_EQ(menu.GetCursor(), c.expected);
