@@ -1,0 +1,24 @@
+# game/testmode: the operator test mode on the menu library of testmode/tcl: the general items
+# and menus, the counter and time texts, the cabinet's drawer and key mapping, and the pages
+# (input test and assignments, output test, force feedback, adjustments, closing time, game
+# assignments).
+include(${CMAKE_CURRENT_LIST_DIR}/tcl/sources.cmake)
+list(APPEND GAME_SOURCES
+  testmode/AmText.cpp
+  testmode/MenuAdjustmentPedal.cpp
+  testmode/MenuAdjustmentSteering.cpp
+  testmode/MenuCloseSetting.cpp
+  testmode/MenuForceFeedback.cpp
+  testmode/MenuGameAssignments.cpp
+  testmode/MenuInputAssignments.cpp
+  testmode/MenuInputTest.cpp
+  testmode/MenuOutputTest.cpp
+  testmode/TclGeneralBackupClearItem.cpp
+  testmode/TclGeneralCloseSettingMenu.cpp
+  testmode/TclGeneralContinuousMenu.cpp
+  testmode/TclGeneralIntegerItem.cpp
+  testmode/TclGeneralOutputItem.cpp
+  testmode/TclLinkItemCustom.cpp
+  testmode/TclStandardDraw.cpp
+  testmode/TclSystem.cpp
+)
