@@ -17,6 +17,7 @@
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/font/fit/zirn_fit_font_cache.h"
 #include "engine/font/fit/zirn_fit_font_manager.h"
+#include "engine/tests/OutlineTextSupport.h"
 #include "files/FileManager.h"
 #include "game/devtools/DeveloperFile.h"
 #include "game/devtools/TextureSelectorUI.h"
@@ -258,14 +259,16 @@ TEST_F(RendererDebuggerFiles, ClearNetIconsAndFontPagesOnTheirPages) {
 }
 
 TEST_F(RendererDebuggerFiles, TheOutlineFontsPagesAreNamedListedAndDroppedWithTheirCache) {
-  // A manager of two slots; slot 1's glyph cache holds two pages (the cache owns them).
+  // A manager of two slots; slot 1 set up, its glyph cache given a second page (the cache
+  // owns its pages).
   _sFiTFontManager fonts(nullptr, 2);
-  auto* cache = new _sFiTFontCache;
-  cache->textureItemList.resize(2);
-  for (auto& item : cache->textureItemList) item.pTexture = schema_test::make<_sSerial::_sTexture>();
+  ASSERT_TRUE(fonts.setupSlotFromFile(1, 8, outline_test::kDejaVuSans, nullptr, nullptr, nullptr, 8));
+  _sFiTFontCache* cache = fonts.getCache(1);
+  ASSERT_EQ(cache->textureItemList.size(), 1u);
+  cache->textureItemList.emplace_back();
+  cache->textureItemList[1].pTexture = schema_test::make<_sSerial::_sTexture>();
   _sSerial::_sTexture* first = cache->textureItemList[0].pTexture;
   _sSerial::_sTexture* second = cache->textureItemList[1].pTexture;
-  fonts.replaceCache(1, cache);
   _sFiTFontManager* const before = _sFiTFontManager::_pInstance;
   _sFiTFontManager::_pInstance = &fonts;
   // Only while the tab is open.
