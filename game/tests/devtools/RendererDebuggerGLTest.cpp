@@ -176,7 +176,7 @@ TEST_F(DeveloperRendererOnMesa, AClickLandsOnTheCheckBoxDrawnUnderThePointer) {
 }
 
 // The composite page's forced tone reaches the final combine: saturation 0 turns the picture
-// grey; unchecked, the renderer's own tone stands.
+// grey; unchecked, the renderer's own tone stands. The sepia switch tints it.
 TEST_F(DeveloperRendererOnMesa, TheForcedToneOfTheCompositePageReachesTheFinalPicture) {
   cRendererDebugger* d = debugger();
   ASSERT_NE(d, nullptr);
@@ -209,6 +209,14 @@ TEST_F(DeveloperRendererOnMesa, TheForcedToneOfTheCompositePageReachesTheFinalPi
   const std::vector<int> again = combined();
   EXPECT_NEAR(again[0], plain[0], 3);
   EXPECT_NEAR(again[2], plain[2], 3);
+  // The sepia switch adds its combine: the picture's brightness tinted 1.2 : 1 : 0.8.
+  d->setCheck(D::kCHECK_BOX_ID_SEPIA_FILTER, true);
+  const std::vector<int> sepia = combined();
+  EXPECT_LT(sepia[0], plain[0] - 30) << sepia[0] << " " << sepia[1] << " " << sepia[2];
+  EXPECT_NEAR(sepia[0] * 10, sepia[1] * 12, 40);
+  EXPECT_NEAR(sepia[2] * 10, sepia[1] * 8, 40);
+  d->setCheck(D::kCHECK_BOX_ID_SEPIA_FILTER, false);
+  EXPECT_NEAR(combined()[0], plain[0], 3);
 }
 
 // ---- The texture controls read back ----
