@@ -256,6 +256,10 @@ TEST_F(ParticleExecutor, DrawTakesTheSnapshotTheCameraAndTheLight) {
   cParticleExecutor& e = make();
   particle_test::fillField(*e.getField(), {particle_test::groundOf(4), particle_test::groundOf(2, 1)});
   camera_ = particle_test::makeCamera({1, 4, 10}, {0, 0, 0});
+  // The scene camera's planes are stale: the executor's copy gets them made again.
+  _sCamera fresh = camera_;
+  fresh.updateViewFrustum();
+  for (_sSerial::_sVector4d& plane : camera_.vFrustumPlane) plane = {0, 0, 0, 0};
   const _sVector3d light = {0.3f, -0.9f, 0.1f};
   managers_->begin();
   e.update();
@@ -263,7 +267,12 @@ TEST_F(ParticleExecutor, DrawTakesTheSnapshotTheCameraAndTheLight) {
   EXPECT_EQ(e.getSnapshotField()->getPlanes(1)->getPlaneNumber(), 2u);
   EXPECT_EQ(e.getSnapshotField()->getPlanes(1)->getPoint(0, 0).y, 1.0f);
   EXPECT_EQ(e.getCamera().vPosition.x, 1.0f);
-  EXPECT_EQ(e.getCamera().vFrustumPlane[0].x, camera_.vFrustumPlane[0].x);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].x, fresh.vFrustumPlane[k].x) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].y, fresh.vFrustumPlane[k].y) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].z, fresh.vFrustumPlane[k].z) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].w, fresh.vFrustumPlane[k].w) << k;
+  }
   EXPECT_EQ(e.getLightDirection().x, 0.3f);
 }
 
