@@ -3,24 +3,33 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
+#include "animation/AnimDatabase.h"
 #include "bench/BenchCompare.h"
+#include "bench/BenchShaderTree.h"
+#include "engine/database/common/zirn_Scene_database.h"
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/MatrixStack.h"
+#include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/render/kf_particle_billboard.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_matrix.h"
 #include "kit2d/render/xol_prim_low.h"
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
+#include "kit2d/velk_resource.h"
+#include "kormelin/Serializer.h"
+#include "tools/mkvelostra/KitDemo.h"
 #include "tools/velkwriter/VelkWriter.h"
 
 namespace {
@@ -29,6 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 int64_t nanosecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+// The calling thread's processor time in nanoseconds: on a shared machine a round is not charged
+// for the time other processes held the processor.
+int64_t threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // The kit's 90 module ids and the game's 64.
@@ -351,5 +368,98 @@ void BM_ParticleStep(benchmark::State& state) {
   for (auto _ : state) benchCompare(state, "step_us", ours, "plain_loop_us", peer, kSteps);
 }
 BENCHMARK(BM_ParticleStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The data tree's demo pack attached to a data instance without background loading, 50 times a
+// round (the instance and its objects released outside the timing), against the same pack's
+// entries loaded directly: the scene and animation databases with _sSceneDatabase::
+// createFromMemory and pelu::AnimDatabase::createFromMemory, the text table and the camera
+// resource with a plain kormelin::Serializer (all released the same way). Ours also solves the
+// pack, reads each entry's header for its root class, and builds the kit's objects. On a window
+// (DISPLAY), as the program loads them: the databases' GL set-up is part of both. Timed in the
+// thread's processor time.
+void BM_AttachDemoPack(benchmark::State& state) {
+  constexpr int kAttaches = 50;
+  if (!benchGraphicsUp(state, "kit pack bench", true)) return;
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, 1);
+  std::vector<uint8_t> trunk = mkvelostra::kitDemoTrunk();
+  const std::vector<uint8_t> pack = mkvelostra::kitDemoPack();
+  std::vector<std::vector<uint8_t>> packs(kAttaches, pack);
+  // The peer's entries: the streams of the pack's scene and animation databases.
+  std::vector<uint8_t> solved = pack;
+  const _velxHeader header = VelkSolveChunkVLRS(QetChunkOf(solved.data()), static_cast<uint32_t>(solved.size()));
+  enum Kind { kScene, kAnim, kObject };
+  struct Entry {
+    uint8_t* data;
+    uint32_t length;
+    Kind kind;
+  };
+  std::vector<Entry> entries;
+  const Kind kinds[] = {kScene, kScene, kAnim, kObject, kObject};
+  for (uint32_t i = 0; i < 5; ++i) {
+    entries.push_back({QetChunkBytes(VelkGetResourceData(&header, i)), VelkGetResourceDataSize(&header, i), kinds[i]});
+  }
+  const auto ours = [&]() -> int64_t {
+    std::vector<VelkDataInst*> made;
+    const int64_t start = threadNanoseconds();
+    for (int k = 0; k < kAttaches; ++k) {
+      auto* inst = new VelkDataInst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+      inst->AttachResource(QetChunkOf(packs[k].data()), static_cast<uint32_t>(packs[k].size()), 0);
+      made.push_back(inst);
+    }
+    const int64_t ns = threadNanoseconds() - start;
+    for (VelkDataInst* inst : made) {
+      if (inst->GetResourceType(1) != kVelkResourceModel || inst->GetResourceType(2) != kVelkResourceMotion) {
+        state.SkipWithError("the pack did not attach");
+      }
+      delete inst;
+    }
+    XolContainer::DeleteAll();
+    for (std::vector<uint8_t>& p : packs) p = pack;  // unsolved again
+    return ns;
+  };
+  const auto peer = [&]() -> int64_t {
+    std::vector<_sSerial::_sSceneDatabase*> scenes;
+    std::vector<pelu::AnimDatabase*> anims;
+    std::vector<kormelin::Object*> objects;
+    const int64_t start = threadNanoseconds();
+    for (int k = 0; k < kAttaches; ++k) {
+      for (const Entry& e : entries) {
+        if (e.kind == kAnim) {
+          anims.push_back(pelu::AnimDatabase::createFromMemory(e.data, e.length, 0));
+        } else if (e.kind == kScene) {
+          scenes.push_back(_sSerial::_sSceneDatabase::createFromMemory(e.data, e.length, 0, 0));
+        } else {
+          kormelin::Serializer reader;
+          objects.push_back(reader.deserializeFromMemory(e.data, e.length, kormelin::Serializer::kBUFFER_TYPE_AUTO));
+        }
+      }
+    }
+    const int64_t ns = threadNanoseconds() - start;
+    for (_sSerial::_sSceneDatabase* db : scenes) {
+      if (db == nullptr) state.SkipWithError("a scene database did not load");
+      if (db != nullptr) db->destroy();
+    }
+    for (pelu::AnimDatabase* db : anims) {
+      if (db == nullptr) state.SkipWithError("an animation database did not load");
+      if (db != nullptr) db->destroy();
+    }
+    for (kormelin::Object* o : objects) {
+      if (o == nullptr) state.SkipWithError("a text table or camera did not load");
+      if (o != nullptr) o->unlink();
+    }
+    return ns;
+  };
+  for (auto _ : state) benchCompare(state, "attach_us", ours, "create_us", peer, kAttaches);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  benchGraphicsDown(true);
+}
+BENCHMARK(BM_AttachDemoPack)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

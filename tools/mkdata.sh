@@ -113,6 +113,9 @@
 #                       characters, one per rival of the rival table: body, outline and idle nod,
 #                       the shared ground shadow and the outline transparency (mkcharacter);
 #                       CHARACTER.xaf  the folder packed as an archive (mkxaf)
+#   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
+#                       resource pack (the four-colour sheet, the lit square, its spin, a text
+#                       table and a camera) and its trunk data of three squares (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -376,4 +379,10 @@ if [ ! -f "$data/CHARACTER/CHARACTER_DATA.ini" ] || [ "$mkcharacter" -nt "$data/
   "$mkcharacter" "$data"
   "$mkxaf" "$data/CHARACTER" "$data/.CHARACTER.tmp.xaf"
   mv "$data/.CHARACTER.tmp.xaf" "$data/CHARACTER.xaf"
+fi
+# The 2D kit's demo screen.
+mkvelostra=$(writer mkvelostra)
+if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
+  "$mkvelostra" "$data"
 fi

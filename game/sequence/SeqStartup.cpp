@@ -16,6 +16,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
+#include "kit2d/velk_trunk.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ cCredit* credit() {
 
 seqStartup::seqStartup() = default;
 
-seqStartup::~seqStartup() { releaseTestModel(); }
+seqStartup::~seqStartup() {
+  releaseKitDemo();
+  releaseTestModel();
+}
 
 void seqStartup::releaseTestModel() {
   // The model draws from the storage's database: it goes first.
@@ -99,10 +103,12 @@ bool seqStartup::queueTestModel() {
 void seqStartup::onCreate(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
   requestTestModel();
+  requestKitDemo();
 }
 
 void seqStartup::onExit(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_NONE;
+  releaseKitDemo();
   releaseTestModel();
 }
 
@@ -110,11 +116,13 @@ void seqStartup::onExit(void*) {
 // next tick.
 void seqStartup::onUpdate(void*) {
   updateTestModel();
+  if (updateKitDemo()) execKitDemo();
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) kill();
 }
 
 void seqStartup::onDraw(void*) {
   queueTestModel();
+  drawKitDemo();
   const cApplication* app = cApplication::pInst;
   const int32_t time = cTimer::_pInstance != nullptr ? cTimer::getGameTime() : 0;
   _sFix::put(0, 0, _sFix::kFIX_COLOR_WHITE, "game time %d.%03d s", time / 1000, time % 1000);

@@ -13,4 +13,5 @@ list(APPEND KIT2D_SOURCES
   render/xol_matrix.cpp
   render/kf_particle_billboard.cpp
   render/kf_particle_billboard_draw.cpp
+  render/xol_light.cpp
 )

@@ -1,21 +1,25 @@
 // The seed inputs of the kit's fuzz targets, from tools/velkwriter: trunk data images and the
-// edge images the solver must refuse or pass, and text-table streams; and the particle
-// system's descriptors, from its tests' cases and with NaN, negative and huge fields. This test rebuilds them
-// and checks that the committed seeds still match; with VANTOR_WRITE_KIT2D_CORPUS=1 it writes
-// them instead.
+// edge images the solver must refuse or pass, text-table streams, and resource packs (the data
+// tree's demo pack and edge packs); and the particle system's descriptors, from its tests'
+// cases and with NaN, negative and huge fields. This test rebuilds them and checks that the
+// committed seeds still match; with VANTOR_WRITE_KIT2D_CORPUS=1 it writes them instead.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "animation/AnimDatabase.h"
+#include "kit2d/tests/KitPackSupport.h"
 #include "kit2d/tests/ParticleSupport.h"
 #include "kit2d/tests/VldaSupport.h"
 #include "kormelin/System.h"
 #include "service/tests/CorpusSeeds.h"
+#include "tools/mkvelostra/KitDemo.h"
 
 namespace {
 
@@ -201,4 +205,39 @@ TEST(Kit2dCorpus, ParticleBillboardSeedsMatchTheDescriptors) {
     std::filesystem::create_directories(dir);
   }
   servicetest::checkOrWriteSeeds(dir, seeds, "VANTOR_WRITE_KIT2D_CORPUS");
+}
+
+TEST(Kit2dCorpus, ResourcePackSeedsMatchTheWriter) {
+  kormelin::System::initializeSystem(0, nullptr);
+  const Bytes demo = mkvelostra::kitDemoPack();
+  const Bytes text1 = kitpack_test::textStream("texts");
+  const Bytes camera200 = kitpack_test::cameraStream(200, "far");
+  const Bytes camera1 = kitpack_test::cameraStream(1, "near");
+  const Bytes anim = kitpack_test::animStream("spin", 10);
+  const Bytes texture = kitpack_test::textureStream("tex");
+  pelu::AnimDatabase::terminate();
+  kormelin::System::terminateSystem();
+  ASSERT_FALSE(demo.empty());
+  const auto packOf = [](std::vector<velkwriter::VlrsEntry> entries) { return kitpack_test::pack(entries); };
+  Bytes flagged = demo;
+  setWord(flagged, 12, 0x100);
+  setWord(flagged, 16, 7);
+  Bytes pastEnd = packOf({{text1, 1}, {text1, 2}});
+  setWord(pastEnd, 28 + 8, static_cast<uint32_t>(pastEnd.size()));
+  // A stream of the byte-swapped form, whose length is its swapped word at 8.
+  Bytes swapped(48, 0);
+  std::memcpy(swapped.data(), "XROK", 4);
+  swapped[11] = 48 - 16;
+  servicetest::Seeds seeds = {
+      {"kit_demo.velx", text(demo)},
+      {"relocated_flag_wrong_version.velx", text(flagged)},
+      {"no_entries.velx", text(packOf({}))},
+      {"entry_past_end.velx", text(pastEnd)},
+      {"xrok_length.velx", text(packOf({{swapped, 1}, {text1, 2}}))},
+      {"camera_id_200.velx", text(packOf({{camera200, 1}, {camera1, 2}}))},
+      {"one_virtual_id_twice.velx", text(packOf({{text1, 4}, {texture, 4}, {anim, 5}}))},
+      {"cut_in_half.velx", text(Bytes(demo.begin(), demo.begin() + demo.size() / 2))},
+  };
+  servicetest::checkOrWriteSeeds(std::string(KIT2D_CORPUS_DIR) + "/kit2d_resource_pack", seeds,
+                                 "VANTOR_WRITE_KIT2D_CORPUS");
 }

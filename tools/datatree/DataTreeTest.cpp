@@ -92,6 +92,13 @@
 #include "game/util/PathUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/WorkerPool.h"
+#include "kit2d/ZuvoVelostraSystem.h"
+#include "kit2d/render/xol_env.h"
+#include "kit2d/render/xol_object3d.h"
+#include "engine/system/System.h"
+#include "kit2d/velk_data_instance.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -2088,4 +2095,62 @@ TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
   const std::string bytes((std::istreambuf_iterator<char>(transparency)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(0, 4), "ETMF");
+}
+
+// The 2D kit's demo screen: its trunk data and its pack attached to a data instance at once and
+// in the background (on a one-worker pool), filling its five slots by their tags; the demo's
+// three leaf controls find their texture.
+TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/kit_demo.velq"));
+  const std::vector<uint8_t> stored = readAll(temp_->file("data/TEST/VELOSTRA/kit_demo.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(stored.empty());
+  _sScene::initialize();
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 64);
+  kit->addSceneManager(&three, nullptr, false, 1);
+  _sSystem::pThreadPool = sWorkerPool_create(1);
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "in the background" : "at once");
+    std::vector<uint8_t> data = trunk;
+    std::vector<uint8_t> pack = stored;
+    auto* inst = new VelkDataInst(QetChunkOf(data.data()), static_cast<uint32_t>(data.size()), background);
+    ASSERT_EQ(inst->GetTrunkDataNum(), 1u);
+    ASSERT_EQ(inst->AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    while (!inst->_loadObj.isFinished()) usleep(1000);
+    inst->registResources();
+    const uint32_t tags[] = {kVelkResourceTexture, kVelkResourceModel, kVelkResourceMotion, kVelkResourceFont,
+                             kVelkResourceCamera};
+    ASSERT_EQ(inst->_resourceNum, 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(inst->GetResourceType(i), tags[i]) << i;
+      EXPECT_EQ(inst->_pVirtualId[i], static_cast<int32_t>(i + 1)) << i;
+    }
+    EXPECT_STREQ(static_cast<XolTexture*>(inst->GetResourcePtr(0))->_pDatabase->getName(), "kit_demo_tex");
+    EXPECT_EQ(static_cast<XolMotion*>(inst->GetResourcePtr(2))->GetMaxMotionFrame(), 60.0f);
+    ASSERT_EQ(inst->SetCurrentBranchData(0), 1);
+    ASSERT_EQ(inst->_pBranchData.leafControlNum(), 3u);
+    for (uint32_t l = 0; l < 3; ++l) {
+      ASSERT_EQ(inst->SetCurrentLeafData(l), 1);
+      EXPECT_EQ(inst->_pLeafControl.resourceType(), 8u);
+      EXPECT_EQ(inst->CheckVirtualResourceAttached(inst->_pLeafControl), 1) << l;
+      EXPECT_EQ(inst->GetMomNum(0), 0u);
+      EXPECT_EQ(inst->_pLeafControl.momListNum(), 1u);
+    }
+    delete inst;
+  }
+  _sSystem::pThreadPool->waitIdle(-1);
+  sWorkerPool_destroy(_sSystem::pThreadPool);
+  _sSystem::pThreadPool = nullptr;
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sScene::terminate();
 }

@@ -1,0 +1,21 @@
+// mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h)
+// below DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be written.
+#include <cstdio>
+
+#include "kormelin/System.h"
+#include "tools/mkvelostra/KitDemo.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkvelostra DATA_DIR\n");
+    return 1;
+  }
+  kormelin::System::initializeSystem(0, nullptr);
+  const bool written = mkvelostra::writeKitDemo(argv[1]);
+  kormelin::System::terminateSystem();
+  if (!written) {
+    std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);
+    return 3;
+  }
+  return 0;
+}
