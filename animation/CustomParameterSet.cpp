@@ -16,9 +16,11 @@ CustomParameterSet::CustomParameterSet(CustomParameterSetProperty* property)
   const int32_t count = _pProperty->_customParameterVector._size;
   for (int32_t i = 0; i < count && i < kNoIndex; ++i) {
     const CustomParameter* p = _pProperty->_customParameterVector._pData[i];
-    const char* name = p != nullptr ? p->_name.getText() : "";
+    // An empty slot (a null reference in the stream) has no name: it must not take the empty
+    // name from a parameter after it.
+    if (p == nullptr) continue;
     // emplace keeps an entry already there: the first parameter of a name is the one it names.
-    _pIndexMap->emplace(name, static_cast<uint16_t>(i));
+    _pIndexMap->emplace(p->_name.getText(), static_cast<uint16_t>(i));
   }
 }
 

@@ -87,11 +87,13 @@ void SceneNodePropertyPrimitive::calcQuaternion(_sQuaternion& out, float frame, 
   if (curve == nullptr) {
     out = getQuaternion();
   } else {
-    // No kind writes more than a quaternion, so the curves write straight into one. The whole
-    // frame is found as a float: a frame beyond the integers (or NaN) must not reach an
-    // integer conversion.
+    // No kind writes more than a quaternion, so the curves write straight into one; a kind
+    // that writes fewer values (the stream chose it, not the channel) leaves the rest 0, at
+    // whole frames as between them. The whole frame is found as a float: a frame beyond the
+    // integers (or NaN) must not reach an integer conversion.
     const float whole = std::trunc(frame);
     if (frame == whole) {
+      out = {0.0f, 0.0f, 0.0f, 0.0f};
       curve->calcValue(frame, &out);
     } else {
       _sQuaternion a = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -40,4 +40,21 @@ list(APPEND ANIMATION_SOURCES
   # The database and its header.
   SceneProperty.cpp
   AnimDatabase.cpp
+  # The database registry and its background loads.
+  AnimDatabase_registry.cpp
+  AnimDatabase_LoadObj.cpp
+  # Animators of the full form and of the compact form.
+  Animator.cpp
+  TransformAnimator.cpp
+  ModelAnimator.cpp
+  CameraAnimator.cpp
+  TransformAnimatorPrimitive.cpp
+  ModelAnimatorPrimitive.cpp
+  # Animations and the scene object that plays them.
+  Animation.cpp
+  Animation_play.cpp
+  Animation_clone.cpp
+  SceneObject.cpp
+  SceneObject_update.cpp
+  SceneObject_clone.cpp
 )

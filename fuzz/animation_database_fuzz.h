@@ -3,6 +3,11 @@
 // database evaluated at the frames where faults hide (before the start, the start, between
 // frames, the last frame, past it, NaN), the database copied deep and shallow and the copies
 // evaluated too. Anything that reads past its data, does not end or frees twice shows here.
+//
+// playOnScene takes the image through the registry (createFromMemory) and plays what loads on a
+// scene object over a scene database's trees: bound by name, by order, mirrored and through a
+// matching table, played 8 frames in each play mode with a blend row, copied with clone and the
+// copy played too; then the registry is terminated.
 #pragma once
 
 #include <cmath>
@@ -11,9 +16,13 @@
 #include <vector>
 
 #include "animation/AnimDatabase.h"
+#include "animation/SceneObject.h"
 #include "animation/CustomParameterSet.h"
 #include "animation/ModelNodeProperty.h"
 #include "animation/SkeletonFilter.h"
+#include "engine/node/zirn_tree.h"
+#include "engine/scene/zirn_camera.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "kormelin/ClassObject.h"
 
 namespace animation_fuzz {
@@ -132,6 +141,65 @@ inline double exercise(kormelin::Object* root) {
     if (const auto* c = pelu::AnimDatabase::dynamicCast(copy)) sum += evaluateEverywhere(*c);
     if (copy != nullptr) copy->unlink();
   }
+  return sum;
+}
+
+// Node matrices of every tree, summed.
+inline double poseOf(const pelu::SceneObject& object) {
+  double sum = 0.0;
+  for (uint32_t t = 0; t < object._treeNum; ++t) {
+    for (const _sNode* n = object._ppTree[t]->pRoot; n != nullptr; n = n->getNext()) {
+      if ((n->ulType & _sNode::kSCENE_NODE) == 0) continue;
+      for (const auto& row : static_cast<const _sSceneNode*>(n)->mtxLocal.m) sum += double(row[0]) + row[1] + row[2] + row[3];
+    }
+  }
+  return sum;
+}
+
+inline double play(pelu::SceneObject& object) {
+  double sum = 0.0;
+  for (const auto mode : {pelu::Animation::kPLAY_MODE_ONCE, pelu::Animation::kPLAY_MODE_LOOP}) {
+    object.startAnimation(mode, 0.0f);
+    for (int frame = 0; frame < 8; ++frame) {
+      if (object._ppAnimation != nullptr && object._ppAnimation[0] != nullptr) {
+        object.addAnimBlend(object._ppAnimation[0], 1.0f);
+        for (uint32_t i = 1; i < object._maxAnimationNum; ++i) {
+          if (object._ppAnimation[i] != nullptr) object.addAnimBlend(object._ppAnimation[i], 0.5f, 2.5f, 0);
+        }
+      }
+      object.update();
+      sum += poseOf(object);
+    }
+    object.setAnimationSpeed(-0.75f);
+  }
+  return sum;
+}
+
+inline double playOnScene(const unsigned char* image, size_t size, _sSerial::_sSceneDatabase* scene) {
+  double sum = 0.0;
+  pelu::AnimDatabase* db = pelu::AnimDatabase::createFromMemory(image, size, 0);
+  if (db != nullptr) {
+    _sCamera camera;
+    camera.setPerspective(1.0f, 1.0f, 0.5f, 100.0f);
+    _sSceneManager manager;
+    manager.attachCamera(&camera);
+    pelu::SceneObject object(&manager, scene, false, ~0ul, 8, 1, 4);
+    object.addResource(db, 0, true, false);
+    object.addResource(db, 0, false, false);
+    object.addResource(db, 0, true, true);
+    const int32_t records = db->_sceneNodePrimitiveVector._size;
+    std::vector<pelu::Animation::MatchingTableElement> table(static_cast<size_t>(records > 0 ? records : 0));
+    object.createMatchingTableSwapLR(db, table.data());
+    object.addResourceWithTable(db, table.data(), 0, true);
+    sum += play(object);
+    pelu::SceneObject copy;
+    object.clone(&copy);
+    sum += play(copy);
+    copy.destroy();
+    object.destroyAllAnimation();
+    db->destroy();
+  }
+  pelu::AnimDatabase::terminate();
   return sum;
 }
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "animation/tests/AnimTestSupport.h"
+#include "engine/database/common/zirn_Scene_database.h"
 #include "fuzz/animation_database_fuzz.h"
 #include "tools/mkanimation/QuadLitSpin.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/peluwriter/PeluWriter.h"
 
 namespace {
@@ -182,6 +184,51 @@ std::vector<Seed> seeds() {
     d.materials = {m};
     out.push_back({"material_version_1002.plu", withPeluVersion(streamOfDescription(d), 1002), true});
   }
+  // Databases that disagree with the lit square's trees ("root", "quad_lit"), in both node
+  // forms: names the trees lack, one name twice, the other side's names, an empty name and one
+  // too long to swap; same-name indexes past the nodes of a name; more elements than nodes,
+  // model properties on nodes without a model, a header whose counts and frame count (past 16
+  // bits) say otherwise.
+  for (const bool compact : {true, false}) {
+    peluwriter::AnimationDesc d;
+    d.name = compact ? "disagree_compact" : "disagree_full";
+    d.frames = 70001;
+    d.compactNodes = compact;
+    const std::vector<std::string> names = {"quad_lit", "quad_lit", "root_L", "quad_lit_R", "", std::string(200, 'w') + "_L",
+                                            "missing", "root", "quad_lit", "root", "quad_lit", "root"};
+    for (const std::string& name : names) {
+      peluwriter::NodeDesc n;
+      n.name = name;
+      n.translationChannels[1] = Channel::sampled({0.0f, 0.5f, 1.0f});
+      n.rotationChannels[3] = Channel::keyed({{0, 1.0f}, {5, -1.0f}}, Channel::kSHORT_KEYS);
+      n.model = !compact && (name == "root" || name == "quad_lit");
+      if (n.model) n.shaderNames = {"quad_lit"};
+      d.nodes.push_back(n);
+    }
+    for (const char* material : {"quad_lit", "quad_lit", "nothing"}) {
+      d.materials.emplace_back();
+      d.materials.back().name = material;
+      d.materials.back().alphaChannel = Channel::sampled({0.25f, 2.0f});
+    }
+    d.textures.resize(1);
+    d.textures[0].name = "quad_lit";
+    d.textures[0].u = Channel::keyed({{0, 0.0f}, {4, 1.0f}});
+    peluwriter::CameraDesc camera;
+    camera.name = "eye";
+    camera.channels[9] = Channel::sampled({0.5f, 1.0f});
+    d.cameras = {camera, camera};
+    pelu::AnimDatabase* db = peluwriter::build(d);
+    EXPECT_NE(db, nullptr);
+    if (db == nullptr) continue;
+    db->_pSceneProperty->_sceneNodeNumber = 3;
+    db->_pSceneProperty->_transformAnimationNumber = 1000;
+    db->_pSceneProperty->_cameraNumber = -4;
+    for (int32_t i = 0; i < db->_sceneNodePrimitiveVector._size; ++i) {
+      db->_sceneNodePrimitiveVector[i]._sameNameIndex = static_cast<uint8_t>(i % 3 == 2 ? 255 : i % 3);
+    }
+    out.push_back({d.name + ".plu", streamOf(db), true});
+    db->unlink();
+  }
   return out;
 }
 
@@ -190,6 +237,8 @@ TEST_F(AnimSchemaCorpus, Seeds) {
   const char* write = std::getenv("VANTOR_WRITE_ANIMATION_CORPUS");
   const bool writing = write != nullptr && std::strcmp(write, "1") == 0;
   if (writing) mkdir(dir.c_str(), 0755);
+  _sSerial::_sSceneDatabase* scene = mkscenedb::makeQuadLit();
+  ASSERT_NE(scene, nullptr);
   for (const Seed& seed : seeds()) {
     SCOPED_TRACE(seed.name);
     ASSERT_FALSE(seed.bytes.empty());
@@ -197,6 +246,8 @@ TEST_F(AnimSchemaCorpus, Seeds) {
     EXPECT_EQ(pelu::AnimDatabase::dynamicCast(root) != nullptr, seed.reads) << DiagnosisLog::all();
     (void)animation_fuzz::exercise(root);
     if (root != nullptr) root->unlink();
+    // What the fuzz target does with a database: the registry, the lit square's trees.
+    if (seed.reads) (void)animation_fuzz::playOnScene(seed.bytes.data(), seed.bytes.size(), scene);
     const std::string path = dir + "/" + seed.name;
     if (writing) {
       std::ofstream(path, std::ios::binary)
@@ -208,6 +259,7 @@ TEST_F(AnimSchemaCorpus, Seeds) {
     const Bytes stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(stored, seed.bytes) << "seed " << path << " is out of date";
   }
+  scene->unlink();
 }
 
 // The writer's databases evaluate as their descriptions say, in both node forms alike.

@@ -54,6 +54,10 @@ std::vector<KeyedCase> keyedCases() {
       {"reverse slope starts its segment reversed",
        {{0, 0.0f, 16384, AnimSplineKey::kREVERSE_SLOPE}, {10, 1.0f}},
        {{5.0f, hermite(0.0f, 1.0f, 10.0f, 0.5f, -m, 0.0f)}}},
+      {"reverse slope of a segment's start leaves its end's tangent as it is",
+       {{0, 0.0f, 16384, AnimSplineKey::kREVERSE_SLOPE}, {10, 1.0f, 8000}},
+       {{5.0f, hermite(0.0f, 1.0f, 10.0f, 0.5f, -m, tangent(8000))},
+        {2.5f, hermite(0.0f, 1.0f, 10.0f, 0.25f, -m, tangent(8000))}}},
       {"reverse slope ends the previous segment unreversed",
        {{0, 0.0f}, {10, 1.0f, 16384, AnimSplineKey::kREVERSE_SLOPE}},
        {{5.0f, hermite(0.0f, 1.0f, 10.0f, 0.5f, 0.0f, m)}, {7.5f, hermite(0.0f, 1.0f, 10.0f, 0.75f, 0.0f, m)}}},
@@ -148,6 +152,9 @@ TEST_F(AnimCurve, SampledCurvesInBothForms) {
         {-7.0f, 0.0f},
         {3.5f, 0.0f},
         {1000.0f, 0.0f},
+        {1e30f, 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f},
         {kNaN, 0.0f}}},
       {"a, b, c, d",
        {2.0f, 3.0f, 5.0f, 7.0f},
@@ -301,15 +308,21 @@ TEST_F(AnimCurve, SearchFindsTheSegmentAPlainLookUpFinds) {
 }
 
 // The full-form search takes the key count as 16 bits: 65537 keys are searched as one.
-TEST_F(AnimCurve, KeyCountIsTakenAs16Bits) {
-  pelu::AnimCurveFloat* curve = make<pelu::AnimCurveFloat>();
+template <class CURVE>
+void expectKeyCountTakenAs16Bits() {
+  CURVE* curve = make<CURVE>();
   curve->_vecKeys.setArraySize(65537);
   for (int32_t i = 0; i < curve->_vecKeys._size; ++i) {
     curve->_vecKeys[i].frame = static_cast<uint16_t>(i);
-    curve->_vecKeys[i].value = static_cast<float>(i);
+    curve->_vecKeys[i].value = static_cast<decltype(curve->_vecKeys[i].value)>(i % 2 == 0 ? 100 : 200);
   }
-  EXPECT_EQ(curve->calcValue(40.0f), 0.0f);  // one key: key 0's value
+  EXPECT_EQ(curve->calcValue(41.0f), curve->_vecKeys[0].decoded());  // one key: key 0's value
   curve->unlink();
+}
+
+TEST_F(AnimCurve, KeyCountIsTakenAs16Bits) {
+  expectKeyCountTakenAs16Bits<pelu::AnimCurveFloat>();
+  expectKeyCountTakenAs16Bits<pelu::AnimCurveShort>();
 }
 
 }  // namespace

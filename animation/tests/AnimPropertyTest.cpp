@@ -231,6 +231,27 @@ TEST_F(AnimProperty, SlerpWithAReferencePicksTheArcNearerIt) {
   expectQuaternion(out, slerpOracle(start, target, 0.25), 1e-6f);
   SceneElementProperty::slerp(out, target, start, 0.5f, &b);
   expectQuaternion(out, b, 1e-6f);
+  // A reference as near the one arc as the other (here orthogonal to both): B.
+  pelu::Environment::_invSlerpEpsilon = 2.0f;
+  const _sQuaternion aside = {1.0f, 0.0f, 0.0f, 0.0f};
+  SceneElementProperty::slerp(out, target, start, 0.5f, &aside);
+  expectQuaternion(out, b, 1e-6f);
+}
+
+// Start and target a half turn apart (dot 0): with a reference the arc rule takes B, toward the
+// negated target, when the arcs are too far from orthogonal; without one, the shortest arc goes
+// toward the target itself.
+TEST_F(AnimProperty, SlerpWithAReferenceTakesBWhenTheDotIsZero) {
+  const _sQuaternion start = {0.0f, 0.0f, 0.0f, 1.0f};
+  const _sQuaternion target = {0.0f, 0.0f, 1.0f, 0.0f};
+  const float t = 0.25f;
+  const float k0 = std::sin((1.0f - t) * 1.5707964f), k1 = std::sin(t * 1.5707964f);
+  const _sQuaternion reference = {0.0f, 0.0f, 0.0f, 1.0f};
+  _sQuaternion out;
+  SceneElementProperty::slerp(out, target, start, t, &reference);
+  expectQuaternion(out, {0.0f, 0.0f, -k1, k0}, 1e-6f);
+  SceneElementProperty::slerp(out, target, start, t, nullptr);
+  expectQuaternion(out, {0.0f, 0.0f, k1, k0}, 1e-6f);
 }
 
 TEST_F(AnimProperty, MirroringReflectsThroughZAndTheFilterAddsItsOffset) {

@@ -298,6 +298,16 @@ TEST(CompactCurve, CompoundComponentsTakeTheirKindFromTheStream) {
   EXPECT_EQ(qc->_components[2]->getTypeID(), 4);
   EXPECT_EQ(qc->_components[3]->getTypeID(), 4);
   EXPECT_EQ(valuesAt(*qc, 0.0f), (std::vector<float>{1.0f, -1.0f, 0.0f, 16383.0f / 32767.0f}));
+  // A compound read again lets go of the components it held.
+  auto* reread = new pelu::AnimCurveVec3Compound;
+  AnimCurvePrimitive* held = compactFloatPlot({1.0f});
+  held->addReference();  // the test's own
+  ASSERT_TRUE(reread->setComponent(1, held));
+  EXPECT_EQ(readValue(Bytes(vec.begin() + 1, vec.end()), *reread).error, 0);
+  EXPECT_EQ(held->getReferenceCount(), 1);
+  EXPECT_EQ(valuesAt(*reread, 0.0f), (std::vector<float>{4.0f, 5.0f, 6.0f}));
+  held->release();
+  reread->release();
   // Only the component kinds of their own sort are taken by a compound built in memory.
   pelu::AnimCurveVec3Compound built;
   AnimCurvePrimitive* wrong = compactShortPlot({1});
@@ -391,6 +401,13 @@ TEST(CompactCurve, HoldersShareTheirCurve) {
   }
   EXPECT_EQ(curve->getReferenceCount(), 1);
   curve->release();
+  // A sole holder assigned to itself keeps its curve alive (ASan sees any use after a delete).
+  AnimCurveDelegater only(compactFloatPlot({4.0f}));
+  AnimCurveDelegater& same = only;
+  only = same;
+  ASSERT_NE(only.get(), nullptr);
+  EXPECT_EQ(only.get()->getReferenceCount(), 1);
+  EXPECT_EQ(valuesAt(*only.get(), 0.0f), std::vector<float>{4.0f});
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST(CompactRecord, AFlagWithoutItsCurveTakesTheDefault) {
   expectVector(s, 4, 5, 6);
 }
 
+// A rotation holder whose curve writes three values (a damaged stream's choice) leaves w 0, at
+// a whole frame as between two, whatever the caller's quaternion held.
+TEST(CompactRecord, ARotationCurveOfThreeValuesLeavesWZero) {
+  SceneNodePropertyPrimitive r = recordWithDefaults();
+  r._flags = SceneNodePropertyPrimitive::kFLAG_ROTATION;
+  r.setCurveVectorSize(1);
+  r.setPrimitiveCurve(0, constantVec3(0.25f, 0.5f, 0.75f));
+  _sQuaternion q = {9.0f, 9.0f, 9.0f, 9.0f};
+  r.calcQuaternion(q, 2.0f, false);
+  EXPECT_EQ(q.x, 0.25f);
+  EXPECT_EQ(q.z, 0.75f);
+  EXPECT_EQ(q.w, 0.0f);
+  q = {9.0f, 9.0f, 9.0f, 9.0f};
+  r.calcQuaternion(q, 2.5f, false);
+  EXPECT_EQ(q.w, 0.0f);
+}
+
 TEST(CompactRecord, DefaultRotationIsHeldAsSixteenBitCodes) {
   SceneNodePropertyPrimitive r;
   r.setQuaternion({0.70710678f, 0.0f, -0.5f, 0.70710678f});
@@ -591,6 +608,12 @@ TEST(CompactRecord, Version1002MaterialLayoutReadsAndIsWrittenInToday) {
     EXPECT_EQ(readValue(today, again).error, 0);
     expectVector(again._specularColor, 7, 8, 9);
     expectVector(again._emissionColor, 0, 0, 0);
+    // Read over a record that held colours, the older layout still leaves constant and
+    // emission 0.
+    MaterialColorPropertyPrimitive over = sampleMaterial();
+    EXPECT_EQ(readValue(old, over, false, &db).left, 0u);
+    expectVector(over._constantColor, 0, 0, 0);
+    expectVector(over._emissionColor, 0, 0, 0);
     // Version 1003 streams, and operators outside a database, read today's layout.
     db.setLocalLibraryVersion(pelu::Libpelu::getLibrary(), 1003);
     MaterialColorPropertyPrimitive current;

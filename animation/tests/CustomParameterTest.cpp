@@ -112,6 +112,13 @@ TEST_F(CustomParameterSetQueries, ByIndexAndByNameAtAFrameOrAtTheStampedOne) {
   EXPECT_EQ(s.getValue(static_cast<const char*>(nullptr)), 0.0f);
   EXPECT_EQ(s.getIndex("nothing"), CustomParameterSet::kNoIndex);
   property->unlink();
+  // An empty slot names nothing, not even the empty name of a parameter after it.
+  CustomParameterSetProperty* gap = set("gap", {nullptr, parameter("", 9.0f)});
+  CustomParameterSet g(gap);
+  EXPECT_EQ(g._pIndexMap->size(), 1u);
+  EXPECT_EQ(g.getIndex(""), 1);
+  EXPECT_EQ(g.getValue(""), 9.0f);
+  gap->unlink();
 }
 
 TEST_F(CustomParameterSetQueries, AnEmptySetAndAnEvaluatorOfNone) {

@@ -18,6 +18,7 @@
 
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/scene/zirn_light.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/System.h"
 #include "engine/tests/ShaderTree.h"
@@ -35,6 +36,18 @@ inline Rgba readPixel(int x, int y) {
   unsigned char p[4] = {};
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
   return {p[0], p[1], p[2], p[3]};
+}
+
+// A directional light shining along -z (onto a quad facing the camera on the z axis), full
+// ambient and half diffuse, enabled.
+inline void lightFromTheFront(_sLight& light) {
+  light.initialize(_sLight::kKIND_DIRECTIONAL, 1);
+  light.vDirection = {0, 0, -1};
+  for (int i = 0; i < 3; ++i) {
+    light.vAmbient[i] = 1.0f;
+    light.vDiffuse[i] = 0.5f;
+  }
+  light.enable(true);
 }
 
 // A size x size RGBA8 framebuffer object to draw into: make() binds it with its viewport, no

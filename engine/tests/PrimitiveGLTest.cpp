@@ -253,13 +253,7 @@ TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
 TEST_F(PrimitiveOnMesa, TheLitQuadDrawnThroughItsTree) {
   _sSceneDatabase* db = loadLit();
   ASSERT_NE(db, nullptr);
-  light_.initialize(_sLight::kKIND_DIRECTIONAL, 1);
-  light_.vDirection = {0, 0, -1};
-  for (int i = 0; i < 3; ++i) {
-    light_.vAmbient[i] = 1.0f;
-    light_.vDiffuse[i] = 0.5f;
-  }
-  light_.enable(true);
+  mesa_test::lightFromTheFront(light_);
   tree_ = new _sTree;
   tree_->initialize(manager_, db);
   ASSERT_NE(tree_->getNodeByName("quad_lit"), nullptr);

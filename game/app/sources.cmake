@@ -8,6 +8,7 @@
 list(APPEND GAME_SOURCES
   app/Actor.cpp
   app/AppDefaultRenderer.cpp
+  app/AppModule_animation.cpp
   app/AppModules.cpp
   app/AppSound.cpp
   app/AppUiHost.cpp

@@ -645,14 +645,11 @@ TEST_F(DataTreeTest, LitSceneDatabaseReadsInBothForms) {
 TEST_F(DataTreeTest, SpinAnimationsTurnTheLitSquareAQuarterTurnAtFrame15) {
   for (const char* name : {"quad_lit_spin", "quad_lit_spin_full"}) {
     SCOPED_TRACE(name);
-    std::ifstream in(temp_->file(std::string("data/TEST/") + name + ".plu"), std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    kormelin::Serializer reader;
-    kormelin::Object* root =
-        reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), kormelin::Serializer::kBUFFER_TYPE_AUTO);
-    const pelu::AnimDatabase* db = pelu::AnimDatabase::dynamicCast(root);
+    // Read by the registry's "plu" handler, as the program reads animation files.
+    const std::string path = temp_->file(std::string("data/TEST/") + name + ".plu");
+    const pelu::AnimDatabase* db = pelu::AnimDatabase::createFromFile(path.c_str(), 0);
     ASSERT_NE(db, nullptr);
+    EXPECT_EQ(pelu::AnimDatabase::get(name), db);
     EXPECT_STREQ(db->getAnimationName(), name);
     EXPECT_EQ(db->getFrameNumber(), 60);
     const bool full = std::string(name) == "quad_lit_spin_full";
@@ -681,8 +678,8 @@ TEST_F(DataTreeTest, SpinAnimationsTurnTheLitSquareAQuarterTurnAtFrame15) {
     EXPECT_NEAR(2.0f * std::atan2(q.z, q.w), 3.14159265f / 2.0f, 1e-3f);
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-3f);
     EXPECT_EQ(rest.w, 1.0f);
-    if (root != nullptr) root->unlink();
   }
+  pelu::AnimDatabase::terminate();
 }
 
 TEST_F(DataTreeTest, BadWordListsRefuseTheirWordsInAnyForm) {

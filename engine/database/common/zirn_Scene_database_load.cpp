@@ -7,6 +7,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/system/System.h"
+#include "engine/system/WorkerPool.h"
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/Serializer.h"
 
@@ -267,15 +268,8 @@ void _sSceneDatabase::LoadObj::_dropPlaceholder() {
 
 void _sSceneDatabase::LoadObj::_waitJob() {
   if (!_bQueued) return;
-  while (!isFinished()) {
-    tavlo::ThreadPool* pool = _sSystem::pThreadPool;
-    // The pool the job was queued on is gone: it never runs.
-    if (pool == nullptr || pool != _pPool) return;
-    // Idle with the flag still clear: the pool dropped the job (cancel).
-    if (pool->waitIdle(10)) {
-      if (!isFinished()) return;
-    }
-  }
+  sWorkerPool_waitForJob(
+      _pPool, [](const void* request) { return static_cast<const LoadObj*>(request)->isFinished(); }, this);
 }
 
 }  // namespace _sSerial

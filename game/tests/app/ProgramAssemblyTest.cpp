@@ -33,6 +33,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "animation/AnimDatabase.h"
 #include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/font/seam/zirn_font_scene_seam.h"
 #include "engine/system/System.h"
@@ -188,7 +189,17 @@ const Seam kSeams[] = {
     {"cAppModules::rivalScenes", [] { return entryOf(modules().rivalScenes); }, nullptr, "the rival scene database (cRivalSceneDB)", false},
     {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
     {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
-    {"cAppModules::animation", [] { return entryOf(modules().animation); }, nullptr, "the animation library (pelu::AnimDatabase)", false},
+    {"cAppModules::animation",
+     [] {
+       // Its destroy releases the animation database registry: a table made now is gone after it.
+       auto destroy = modules().animation.destroy;
+       if (destroy == nullptr) return std::string();
+       pelu::AnimDatabase::initialize(8);
+       destroy(*cApplication::pInst);
+       return pelu::AnimDatabase::_initializeFlag ? std::string("another function")
+                                                  : std::string("pelu::AnimDatabase::terminate");
+     },
+     "pelu::AnimDatabase::terminate", "", false},
     {"cAppModules::ghost", [] { return classOf(cApplication::pInst->ghost); }, "cGhostResource", "", true},
 
     // The race's creators (cRaceModules).

@@ -1,0 +1,8 @@
+// The animator base.
+#include "animation/Animator.h"
+
+namespace pelu {
+
+Animator::~Animator() = default;
+
+}  // namespace pelu
