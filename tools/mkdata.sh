@@ -103,6 +103,12 @@
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 #   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
 #                       animation database, in the compact and the full form (mkanimation)
+#   EFFECT/RaceLight.kbo  the race lighter's spot-light configuration: its defaults (mkgamedata)
+#   COURSE/Ringwood/bird.path  the circuit's bird points, a crow group and a kite group (mkgamedata)
+#   EFFECT/{Particle,Wayside,LightGlare,crow,kite}.zfo, DEMO/{char_rain_drop_m,eff_raindrop_ripple_m}.zfo,
+#                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
+#                       models: particle, debris and glare sheets, the flapping crow and kite, the
+#                       rain streak, the road ripple and the tyre trail (mkscenedb --effects)
 set -euo pipefail
 build=$1
 data=$2
@@ -242,7 +248,8 @@ fi
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
-   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ]; then
+   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/EFFECT/RaceLight.kbo" ] ||
+   [ ! -f "$data/COURSE/Ringwood/bird.path" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -342,4 +349,9 @@ mkanimation=$(writer mkanimation)
 if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"
+fi
+# The race effects' textures and models.
+if [ ! -f "$data/EFFECT/Particle.zfo" ] || [ ! -f "$data/TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo" ] ||
+   [ "$mkscenedb" -nt "$data/EFFECT/Particle.zfo" ]; then
+  "$mkscenedb" --effects "$data"
 fi

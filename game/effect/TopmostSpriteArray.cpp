@@ -36,10 +36,12 @@ void cTopmostSpriteArray::draw(_sSceneManager* manager, bool clearAfter) {
     manager->getViewport(&viewport);
     const auto w = static_cast<float>(viewport.slWidth);
     const auto h = static_cast<float>(viewport.slHeight);
-    const auto e = static_cast<float>(viewport.slFrameWidth);
-    const auto f = static_cast<float>(viewport.slFrameHeight);
     const auto windowX = static_cast<float>(_sSystem::ulWindowSizeX);
     const auto windowY = static_cast<float>(_sSystem::ulWindowSizeY);
+    // A frame size of -1 is the window's (a manager without a frame buffer of its own); taken
+    // as the number it would shrink every sprite to a speck and mirror it.
+    const float e = viewport.slFrameWidth < 0 ? windowX : static_cast<float>(viewport.slFrameWidth);
+    const float f = viewport.slFrameHeight < 0 ? windowY : static_cast<float>(viewport.slFrameHeight);
     const float sx = (w - e) * (w - e) + (h - f) * (h - f) < 1.0f ? windowY * camera->fAspect : windowX;
     const float kx = e / sx;
     const float ky = f / windowY;
