@@ -156,12 +156,12 @@ void cRaceLighter::destroy() {
   config->unlink();
 }
 
-void cRaceLighter::loadConfig() {
+void cRaceLighter::loadConfig(kormelin::Stream* source) {
   destroy();
   LibRaceLighter::sConfig::registerClass();
   {
     kormelin::Serializer reader;
-    kormelin::Object* root = reader.deserialize(strConfigFile.c_str(), nullptr);
+    kormelin::Object* root = reader.deserialize(strConfigFile.c_str(), source);
     if (LibRaceLighter::sConfig* config = LibRaceLighter::sConfig::dynamicCast(root)) {
       pConfig = config;
     } else if (root != nullptr) {

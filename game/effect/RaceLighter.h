@@ -35,6 +35,9 @@
 
 class cCarModel;
 class cCourse;
+namespace kormelin {
+class Stream;
+}
 namespace LibRaceLighter {
 class sConfig;
 }
@@ -76,7 +79,9 @@ public:
   // configuration reloaded, the next tone and light set at once.
   void initialize(const iRaceCourse* course) override;
   // The configuration file's root when it is a LibRaceLighter::sConfig, else the defaults.
-  void loadConfig();
+  void loadConfig() { loadConfig(nullptr); }
+  // The same over the bytes of a stream read as the configuration file (null: the file).
+  void loadConfig(kormelin::Stream* source);
   void destroy();
 
   void updateShadowCaster(const sScene* scene) override;
