@@ -29,6 +29,7 @@ inline uint32_t models(const _sSceneManager* manager) {
 inline void beginFrame(_sSceneManager& manager) {
   _sPrimitive::reset();
   _sScene::initializePacket();
+  manager.initializePacketList();
   manager.beginPacketList();
 }
 
