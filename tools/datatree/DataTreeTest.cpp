@@ -2072,7 +2072,7 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
   ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
   for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);
   // The shared resources' six files are the first six, in their order.
-  for (int i = 0; i < cEffectResource::SCENE_DB_MAX; ++i) {
+  for (uint32_t i = 0; i < cEffectResource::SCENE_DB_MAX; ++i) {
     EXPECT_EQ(std::string("./data/") + wants[i].file, cEffectResource::s_aszSceneDatabaseFile[i]) << i;
   }
   for (const Want& w : wants) {

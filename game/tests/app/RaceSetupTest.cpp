@@ -158,6 +158,10 @@ TEST_F(RaceSetup, EveryFrameLightsTheSceneInTheLightersOrder) {
   frame(race);
   EXPECT_EQ(world_.lighter->calls,
             (std::vector<std::string>{"shadow", "camera", "car", "tone+", "effect", "course+"}));
+  // The race draws (and arranges the mirror lighting) from the start wait on.
+  EXPECT_EQ(world_.lighter->beginDraws, 0);
+  race.slState = cRace::kRACE_STATE_START_WAIT;
+  race.draw();
   EXPECT_EQ(world_.lighter->beginDraws, 1);
   world_.lighter->calls.clear();
   race.lightOnEndUpdate(true);
