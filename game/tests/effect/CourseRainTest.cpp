@@ -59,7 +59,6 @@ protected:
     main_.attachCamera(nullptr);
     main_.terminate();
     _sScene::pCurrentSceneManager = nullptr;
-    course_.pCenterPath = nullptr;
     kormelin::System::terminateSystem();
     ASSERT_EQ(chdir(cwd_.c_str()), 0);
   }
