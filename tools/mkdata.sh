@@ -116,6 +116,12 @@
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
+#   EFFECT/RaceLight.kbo  the race lighter's spot-light configuration: its defaults (mkgamedata)
+#   COURSE/Ringwood/bird.path  the circuit's bird points, a crow group and a kite group (mkgamedata)
+#   EFFECT/{Particle,Wayside,LightGlare,crow,kite}.zfo, DEMO/{char_rain_drop_m,eff_raindrop_ripple_m}.zfo,
+#                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
+#                       models: particle, debris and glare sheets, the flapping crow and kite, the
+#                       rain streak, the road ripple and the tyre trail (mkscenedb --effects)
 set -euo pipefail
 build=$1
 data=$2
@@ -255,7 +261,8 @@ fi
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
-   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ]; then
+   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ] ||
+   [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -385,4 +392,9 @@ mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
+fi
+# The race effects' textures and models.
+if [ ! -f "$data/EFFECT/Particle.zfo" ] || [ ! -f "$data/TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo" ] ||
+   [ "$mkscenedb" -nt "$data/EFFECT/Particle.zfo" ]; then
+  "$mkscenedb" --effects "$data"
 fi

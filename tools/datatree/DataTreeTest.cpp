@@ -62,6 +62,9 @@
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/effect/EffectResource.h"
+#include "game/effect/LibRaceLighter.h"
+#include "game/effect/RaceLighter.h"
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/RendererConfig.h"
@@ -108,6 +111,7 @@
 #include "tools/mkgameshaders/GameShaders.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CourseDatabase.h"
+#include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
@@ -2153,4 +2157,93 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
   main.terminate();
   three.terminate();
   _sScene::terminate();
+}
+
+// The race lighter's configuration file is read, not replaced by its fallback: its root is the
+// configuration class with every default, and the lighter keeps the object read.
+TEST_F(DataTreeDatabases, TheRaceLightFileHoldsTheDefaults) {
+  kormelin::System::initializeSystem(0, nullptr);
+  LibRaceLighter::sConfig::registerClass();
+  {
+    kormelin::Serializer reader;
+    kormelin::Object* root = reader.deserialize(cRaceLighter::kConfigFile, nullptr);
+    const LibRaceLighter::sConfig* config = LibRaceLighter::sConfig::dynamicCast(root);
+    ASSERT_NE(config, nullptr);
+    const float want[] = {15, 500, 30, 1000, 0.5f, 15, 500, 30, 1000, 0.5f};
+    const float got[] = {config->fCamAngleIn,  config->fCamLengthIn, config->fCamAngleEx, config->fCamLengthEx,
+                         config->fCamLuminance, config->fCarAngleIn, config->fCarLengthIn, config->fCarAngleEx,
+                         config->fCarLengthEx, config->fCarLuminance};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], want[i]) << i;
+    root->unlink();
+  }
+  kormelin::System::terminateSystem();
+}
+
+// The effect databases the shared effect resources, the course rain, the birds and the trail
+// store load: each under its file name with the textures, shapes and states its users ask for.
+TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
+  struct Want {
+    const char* file;
+    int textures;
+    int headers;
+    uint32_t width, height;  // of texture 0
+  };
+  const Want wants[] = {
+      {"EFFECT/Particle.zfo", 3, 0, 512, 256},     {"EFFECT/Wayside.zfo", 1, 0, 32, 160},
+      {"DEMO/char_rain_drop_m.zfo", 1, 1, 8, 32},  {"EFFECT/LightGlare.zfo", 1, 0, 512, 512},
+      {"EFFECT/crow.zfo", 1, 7, 8, 8},             {"EFFECT/kite.zfo", 1, 19, 8, 8},
+      {"DEMO/eff_raindrop_ripple_m.zfo", 1, 1, 8, 8}, {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", 1, 0, 32, 32},
+  };
+  ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
+  for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);
+  // The shared resources' six files are the first six, in their order.
+  for (uint32_t i = 0; i < cEffectResource::SCENE_DB_MAX; ++i) {
+    EXPECT_EQ(std::string("./data/") + wants[i].file, cEffectResource::s_aszSceneDatabaseFile[i]) << i;
+  }
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.file);
+    const std::string path = temp_->file(std::string("data/") + w.file);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    ASSERT_EQ(db->getTextureNumber(), w.textures);
+    EXPECT_EQ(db->getTexture(0)->width, w.width);
+    EXPECT_EQ(db->getTexture(0)->height, w.height);
+    EXPECT_EQ(db->getShapeHeaderNumber(), w.headers);
+    for (int32_t s = 0; s < db->getStateNumber(); ++s) {
+      const char* shader = db->getState(s)->shaderName.getText();
+      ASSERT_NE(shader, nullptr);
+      EXPECT_TRUE(std::strcmp(shader, "efA") == 0 || std::strcmp(shader, "bgV") == 0) << shader;
+    }
+    db->kill();
+  }
+  // The particle database's three textures by the names the effects look up.
+  auto* serializer = new kormelin::Serializer;
+  _sSerial::_sSceneDatabase* db = nullptr;
+  ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, temp_->file("data/EFFECT/Particle.zfo").c_str(), 0, 0), 0u);
+  for (const char* name : {"Particle", "LensFlare", "TireMark"}) EXPECT_NE(db->getTextureByName(name), nullptr) << name;
+  EXPECT_EQ(db->getTextureByName("Particle"), db->getTexture(0));
+  db->kill();
+}
+
+// The circuit's bird path: one crow point and one kite point, each with its extents in red and
+// green and its bird count in blue.
+TEST_F(DataTreeDatabases, TheCircuitsBirdPathHoldsACrowAndAKitePoint) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  ASSERT_FALSE(ring->strBirdPath.empty());
+  cPathUtil path;
+  ASSERT_TRUE(path.load(ring->strBirdPath.c_str()));
+  ASSERT_EQ(path.getCount(), 2);
+  const PATH_VERTEX c = path.getVertex(0);
+  const PATH_VERTEX k = path.getVertex(1);
+  EXPECT_EQ(static_cast<int>(c.scale), 1) << "alpha 1: crows";
+  EXPECT_EQ(static_cast<int>(k.scale), 2) << "alpha 2: kites";
+  EXPECT_GT(c.rx, 0.0f);
+  EXPECT_GT(c.ry, 0.0f);
+  EXPECT_GT(static_cast<int>(c.rz), 0);
+  EXPECT_LE(static_cast<int>(c.rz), 32);
+  EXPECT_GT(static_cast<int>(k.rz), 0);
+  EXPECT_GT(c.y, 10.0f) << "above the road";
 }

@@ -2,8 +2,8 @@
 // setting table, the event name tables, the circuit's replay-camera sets, every course record's
 // tone and shader-configuration files, the developer course viewer's test-scene shader
 // configurations, the eight default replay ghosts (GHOST/*.gst, driven on the circuit by the
-// ghost writer), and the run folder's vantor.ini beside the data folder when it has none (or
-// still the one an earlier writer left).
+// ghost writer), the particle and race-light configurations (EFFECT/), and the run folder's
+// vantor.ini beside the data folder when it has none (or still the one an earlier writer left).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/ghostwriter/GhostWriter.h"
 #include "tools/particlewriter/ParticleConfigWriter.h"
+#include "tools/particlewriter/RaceLightWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
 #include "tools/scenerywriter/SceneryWriter.h"
 
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
   // The particle configuration files of the race effects and the photo captor.
   if (!particlewriter::writeParticleConfigs(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the particle configuration files below %s\n", argv[1]);
+    return 1;
+  }
+  // The race-light configuration of the race lighter.
+  if (!particlewriter::writeRaceLightConfig(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write %s below %s\n", particlewriter::kRaceLightFile, argv[1]);
     return 1;
   }
   if (!mkgamedata::writeGameSettings(argv[1])) {
