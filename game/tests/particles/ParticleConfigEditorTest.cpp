@@ -194,6 +194,32 @@ TEST_F(ParticleConfigEditor, RowsStandWhereThePanelPutsThem) {
     EXPECT_EQ(s->getSize().y, 10.0f) << c.id;
     EXPECT_NE(s->getEditBox(), nullptr) << c.id;
   }
+  // Each section's list pane and slider pane, with their scrolled content heights.
+  const auto paneOf = [](iUIControl* c) {
+    cPaneUI* pane = nullptr;
+    for (; c != nullptr && pane == nullptr; c = c->getParent()) pane = dynamic_cast<cPaneUI*>(c);
+    return pane;
+  };
+  for (const auto& [section, first, listHeight] :
+       {std::tuple{"wayside", Editor::SLIDER_WAYSIDE_VELOCITY_REF_X, 160.0f},
+        std::tuple{"smoke", Editor::SLIDER_SMOKE_INIT_DENSITY_REF, 128.0f},
+        std::tuple{"spark", Editor::SLIDER_SPARK_INIT_THICKNESS_REF, 128.0f}}) {
+    SCOPED_TRACE(section);
+    const cPaneUI* choice = paneOf(list(section));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getPosition().x, 8.0f);
+    EXPECT_EQ(choice->getPosition().y, 8.0f);
+    EXPECT_EQ(choice->getSize().x, 272.0f);
+    EXPECT_EQ(choice->getSize().y, 64.0f);
+    EXPECT_EQ(choice->getRealSize().y, listHeight);
+    const cPaneUI* sliders = paneOf(slider(first));
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders->getPosition().x, 8.0f);
+    EXPECT_EQ(sliders->getPosition().y, 80.0f);
+    EXPECT_EQ(sliders->getSize().x, 544.0f);
+    EXPECT_EQ(sliders->getSize().y, 232.0f);
+    EXPECT_EQ(sliders->getRealSize().y, 736.0f);
+  }
   float min = 0.0f, max = 0.0f;
   slider(Editor::SLIDER_WAYSIDE_VELOCITY_REF_X)->getRange(min, max);
   EXPECT_EQ(min, -0.1f);
