@@ -3,7 +3,7 @@
 // members (sets within sets, expanded in member order); a rival set replaces everything; the
 // car's default parts (the members of the first parts set of its record) can be taken out of a
 // list and filled back into the categories nothing else covers. It has no user interface: the
-// developer car selector drives it from its check boxes, and tests turn a specification's parts
+// developer car selector drives it from its check boxes, and tests turn a car record's parts
 // list into its compact form and back.
 //
 // Part ids and the car code are 16-bit; every list it hands out ends with exactly one 0xFF00.
@@ -31,7 +31,7 @@ public:
 
   // The list emptied, the car code taken.
   void initialize(unsigned short carCode);
-  // The specification's car, and its parts list added part by part.
+  // The car record's car, and its parts list added part by part.
   void initialize(const cCarSpec* spec);
   // No car, an empty list.
   void destroy();

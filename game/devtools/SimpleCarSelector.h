@@ -60,7 +60,7 @@ public:
   uint32_t getSelectedSticker(int32_t slot) const;
   // The builder's list: the caller keeps it.
   std::unique_ptr<uint16_t[]> getSelectedPartsList() const;
-  // The specification's car, parts, colour and stickers shown.
+  // The car record's car, parts, colour and stickers shown.
   void initializePartsList(const cCarSpec* spec);
   // Whether every resource file of the listed parts (sets through their members) exists.
   bool isAvailableParts(unsigned short carCode, const unsigned short* list,

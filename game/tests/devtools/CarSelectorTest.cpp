@@ -164,7 +164,7 @@ TEST_F(CarSelector, StickersNeedBothFilesAndComeInDisplayOrderAfterNoSticker) {
   EXPECT_EQ(pane->getRealSize().y, 18.0f + 15.0f * 2.0f);
 }
 
-TEST_F(CarSelector, ASpecificationShowsItsPartsColourAndStickers) {
+TEST_F(CarSelector, ACarRecordShowsItsPartsColourAndStickers) {
   selector_.initialize(true);
   const cCarSpec spec = kite();
   selector_.initializePartsList(&spec);

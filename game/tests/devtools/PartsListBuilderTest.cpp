@@ -160,7 +160,7 @@ TEST_F(PartsListBuilder, TheSelectedListEndsWithOneTerminatorAndNeverHoldsTheTem
   EXPECT_EQ(selected(), Ids{});
 }
 
-TEST_F(PartsListBuilder, ASpecificationIsFittedPartByPartUpToItsTerminator) {
+TEST_F(PartsListBuilder, ACarRecordIsFittedPartByPartUpToItsTerminator) {
   cCarSpec spec;
   spec.nCarID = kCar;
   const uint16_t list[] = {0x1203, 0x0101, 0x1201, 0xFF00, 0x2001};
