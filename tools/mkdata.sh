@@ -122,6 +122,9 @@
 #                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
 #                       models: particle, debris and glare sheets, the flapping crow and kite, the
 #                       rain streak, the road ripple and the tyre trail (mkscenedb --effects)
+#   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
+#                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
+#                       particle modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -390,6 +393,7 @@ fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

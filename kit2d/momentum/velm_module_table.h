@@ -5,6 +5,10 @@
 // the walk.
 #pragma once
 
+#include "kit2d/momentum/velm_particle_billboard.h"
+#include "kit2d/momentum/velm_particle_billboard_ex.h"
+#include "kit2d/momentum/velm_particle_billboard_pv.h"
+#include "kit2d/momentum/velm_sparkling_tail.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VelmModuleRow {
@@ -13,5 +17,9 @@ struct VelmModuleRow {
 };
 
 inline constexpr VelmModuleRow kVelmModuleTable[] = {
+    {&_velmParticleBillboard::SetUp, &_velmParticleBillboard::GetId},
+    {&_velmParticleBillboardEx::SetUp, &_velmParticleBillboardEx::GetId},
+    {&_velmParticleBillboardPV::SetUp, &_velmParticleBillboardPV::GetId},
+    {&_velmSparklingTail::SetUp, &_velmSparklingTail::GetId},
     {nullptr, nullptr},
 };

@@ -95,13 +95,19 @@
 #include "game/util/PathUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/WorkerPool.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_object3d.h"
 #include "engine/system/System.h"
+#include "kit2d/velk_branch.h"
 #include "kit2d/velk_data_instance.h"
+#include "kit2d/velk_leaf.h"
+#include "kit2d/velk_mom_base.h"
+#include "kit2d/velk_trunk.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -2099,6 +2105,77 @@ TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
   const std::string bytes((std::istreambuf_iterator<char>(transparency)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(0, 4), "ETMF");
+}
+
+// The kit's particle screen: its pack's four slots by their tags, and its trunk run on scene
+// manager 3 (the pack camera's id): every particle module starts, none refuses its block, the
+// tail follows the model's leaf, and the frame queues their particles.
+TEST_F(DataTreeTest, KitParticlePackRunsEveryParticleModule) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_particles.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_particles.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 1024);
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  three.createPacketList(1024);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, 1);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const uint32_t tags[] = {kVelkResourceTexture, kVelkResourceModel, kVelkResourceMotion, kVelkResourceCamera};
+    ASSERT_EQ(inst._resourceNum, 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(inst.GetResourceType(i), tags[i]) << i;
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase->getTextureNumber(), 1);
+    VelkTrunk t(1.0f);
+    t._sceneManagerId = 3;
+    ASSERT_EQ(t.Start(&inst, 0, nullptr, nullptr, nullptr), 1);
+    size_t particles = 0;
+    for (int f = 0; f < 20; ++f) {
+      _sScene::initializePacket();
+      three.beginPacketList();
+      if (XolEnv* env = XolEnv::get(3)) XolEnv::DrawAllPrimitive(env);
+      _sPrimitive::reset();
+      t.ServerExec(1.0f);
+      t.ServerDraw();
+      t.ServerPostExec();
+      XolContainer::DeleteCheck();
+    }
+    for (uint32_t i = 0; i < three.getPacketNumber(); ++i) {
+      if (three.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE) ++particles;
+    }
+    EXPECT_GE(particles, 6u) << "three emitters of module 100, one packet each of 101, 103 and 105";
+    std::set<uint32_t> running;
+    for (uint32_t b = 1; b < 3; ++b) {
+      const _velkBranch* branch = t._ppBranch[b];
+      ASSERT_NE(branch, nullptr);
+      for (uint32_t l = 0; l < branch->status.leafControlNum; ++l) {
+        const _velkLeaf* leaf = branch->status.ppLeafList[l];
+        ASSERT_NE(leaf, nullptr);
+        const _velkMomBase* m = leaf->status.pMomentum;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->_flags & kVelkFlagError, 0u) << m->_pMomRecord.momId();
+        running.insert(m->_pMomRecord.momId());
+      }
+    }
+    EXPECT_EQ(running, (std::set<uint32_t>{100, 101, 103, 105}));
+    EXPECT_EQ(t._ppBranch[2]->status.pTopObject, t._ppBranch[0]->status.ppLeafList[0]->status.pObject)
+        << "the tail's branch follows the model's leaf";
+  }
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sPrimitive::resetCurrentState();
+  _sScene::terminate();
 }
 
 // The 2D kit's demo screen: its trunk data and its pack attached to a data instance at once and
