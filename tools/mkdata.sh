@@ -106,6 +106,10 @@
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_basic.velx, .velq  the game draw modules' screen: a pack of numbered
+#                       cells, three shapes and three solid textures, and five trunks of the
+#                       primitive, mask, shadow, align, blend, model, switch and parameter
+#                       modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -349,6 +353,7 @@ fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
