@@ -10,7 +10,6 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
-#include "game/util/Utility.h"
 #include "game/vostmodules/VostDrawHelper.h"
 #include "game/vostmodules/seam/GlobalSpace.h"
 #include "kit2d/render/xol_object3d.h"
@@ -150,71 +149,46 @@ void cMomPrimitive::calcPivot(int32_t pivotType, _sSerial::_sVectorStruct3d* out
   out->z = 0.0f;
 }
 
-bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 colour, int32_t cell,
-                                 const _sSerial::_sMatrix34& m) const {
-  if (pPrimitive == nullptr) return false;
-  auto* base = static_cast<uint8_t*>(pPrimitive->getVertexList());
-  const int64_t reserved = base != nullptr ? int64_t{pPrimitive->getVertexNumber()} : 0;
-  if (firstVertex < 0 || int64_t{firstVertex} + 4 > reserved) return false;
-  const bool textured = pPrimitive->ulPrimitiveType == kTexturedType;
-  const uint32_t stride = _sPrimitive::getVertexSize(pPrimitive->attribute.ulVertexFormat);
-  if (stride != (textured ? sizeof(_sPolyVertexPCT) : sizeof(_sPolyVertexPC))) return false;
-  uint8_t* out = base + static_cast<size_t>(firstVertex) * stride;
-
-  float u0 = 0.0f, u1 = 0.0f, v0 = 0.0f, v1 = 0.0f;
-  const bool cellFound = !textured || (!_bNoTexture && calcUV(&u0, &u1, &v0, &v1, cell));
-  if (!cellFound) {
-    // The slot stays part of the strip: its four vertices collapse onto the vertex before it
-    // (onto the transform's origin, transparent, at the start), so it adds no area.
-    uint8_t point[sizeof(_sPolyVertexPCT)] = {};
-    if (firstVertex > 0) {
-      std::memcpy(point, out - stride, stride);
-    } else {
-      const float origin[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
-      std::memcpy(point, origin, sizeof origin);
-    }
-    for (int k = 0; k < 4; ++k) std::memcpy(out + k * stride, point, stride);
-    return false;
-  }
-  if (textured && FloatValueIsEPSILON(u1) && FloatValueIsEPSILON(u0) && FloatValueIsEPSILON(v1) &&
-      FloatValueIsEPSILON(v0)) {
-    u0 = 0.0f;
-    u1 = 1.0f;
-    v0 = 0.0f;
-    v1 = 1.0f;
-  }
-
+void cMomPrimitive::_refreshShape() const {
+  Shape& c = _shape;
+  c.cellWidth = slCellWidth;
+  c.cellHeight = slCellHeight;
+  c.pivotType = slPivotType;
+  c.textureWidth = slTextureWidth;
+  c.textureHeight = slTextureHeight;
+  c.columnOrder = bColumnOrder;
+  c.valid = true;
   const float hw = static_cast<float>(slCellWidth) * 0.5f;
   const float hh = static_cast<float>(slCellHeight) * 0.5f;
-  _sSerial::_sVectorStruct3d c;
-  calcPivot(slPivotType, &c);
-  const float xs[4] = {c.x - hw, c.x + hw, c.x - hw, c.x + hw};
-  const float ys[4] = {c.y + hh, c.y + hh, c.y - hh, c.y - hh};
-  const float us[4] = {u0, u1, u0, u1};
-  const float vs[4] = {v0, v0, v1, v1};
-  for (int k = 0; k < 4; ++k) {
-    const float x = xs[k];
-    const float y = ys[k];
-    // The z term is multiplied out: a matrix that is not finite there reaches the position.
-    const float z = 0.0f;
-    if (textured) {
-      auto* v = reinterpret_cast<_sPolyVertexPCT*>(out) + k;
-      v->x = m.m[0][0] * x + m.m[0][1] * y + m.m[0][2] * z + m.m[0][3];
-      v->y = m.m[1][0] * x + m.m[1][1] * y + m.m[1][2] * z + m.m[1][3];
-      v->z = m.m[2][0] * x + m.m[2][1] * y + m.m[2][2] * z + m.m[2][3];
-      v->color = colour.ulColor;
-      v->u = us[k];
-      v->v = vs[k];
-    } else {
-      auto* v = reinterpret_cast<_sPolyVertexPC*>(out) + k;
-      v->x = m.m[0][0] * x + m.m[0][1] * y + m.m[0][2] * z + m.m[0][3];
-      v->y = m.m[1][0] * x + m.m[1][1] * y + m.m[1][2] * z + m.m[1][3];
-      v->z = m.m[2][0] * x + m.m[2][1] * y + m.m[2][2] * z + m.m[2][3];
-      v->color = colour.ulColor;
-    }
+  _sSerial::_sVectorStruct3d centre;
+  calcPivot(slPivotType, &centre);
+  c.xs[0] = c.xs[2] = centre.x - hw;
+  c.xs[1] = c.xs[3] = centre.x + hw;
+  c.ys[0] = c.ys[1] = centre.y + hh;
+  c.ys[2] = c.ys[3] = centre.y - hh;
+  c.grid = slCellWidth > 0 && slCellHeight > 0 && slTextureWidth > 0 && slTextureHeight > 0;
+  c.cols = c.grid ? slTextureWidth / slCellWidth : 0;
+  c.rows = c.grid ? slTextureHeight / slCellHeight : 0;
+  c.grid = c.grid && c.cols > 0 && c.rows > 0;
+  if (!c.grid) return;
+  c.su = static_cast<float>(slCellWidth * c.cols) / static_cast<float>(slTextureWidth);
+  c.sv = static_cast<float>(slCellHeight * c.rows) / static_cast<float>(slTextureHeight);
+  c.cu = 1.0f / static_cast<float>(c.cols);
+  c.cv = 1.0f / static_cast<float>(c.rows);
+}
+
+bool cMomPrimitive::_skip(uint8_t* out, uint32_t stride, int32_t firstVertex, const _sSerial::_sMatrix34& m) const {
+  // The slot stays part of the strip: its four vertices collapse onto the vertex before it
+  // (onto the transform's origin, transparent, at the start), so it adds no area.
+  uint8_t point[sizeof(_sPolyVertexPCT)] = {};
+  if (firstVertex > 0) {
+    std::memcpy(point, out - stride, stride);
+  } else {
+    const float origin[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
+    std::memcpy(point, origin, sizeof origin);
   }
-  ++_written;
-  return true;
+  for (int k = 0; k < 4; ++k) std::memcpy(out + k * stride, point, stride);
+  return false;
 }
 
 void cMomPrimitive::endPrimitive(_sSceneManager* manager) {

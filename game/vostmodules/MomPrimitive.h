@@ -26,12 +26,14 @@
 // where the texture holds no whole cell (cell size 0 or larger than the texture).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/zirn_math.h"
+#include "engine/scene/opengl/zirn_poly_vertex.h"
+#include "engine/scene/zirn_primitive.h"
 #include "kit2d/render/xol_env.h"
 
-class _sPrimitive;
 class _sSceneManager;
 class XolTexture;
 namespace _sSerial {
@@ -114,4 +116,115 @@ private:
   bool _bNoTexture = false;
   // Quads written since the batch was opened.
   mutable int32_t _written = 0;
+
+  // What the quads of the current settings share (corners before the transform, the cell
+  // grid), made again when a setting it depends on changed.
+  struct Shape {
+    bool valid = false;
+    int32_t cellWidth = 0, cellHeight = 0, pivotType = 0, textureWidth = 0, textureHeight = 0, columnOrder = 0;
+    float xs[4] = {}, ys[4] = {};
+    bool grid = false;
+    int32_t cols = 0, rows = 0;
+    float su = 0.0f, sv = 0.0f, cu = 0.0f, cv = 0.0f;
+  };
+  void _refreshShape() const;
+  // A quad that cannot be written: its slot collapsed (below); false.
+  bool _skip(uint8_t* out, uint32_t stride, int32_t firstVertex, const _sSerial::_sMatrix34& m) const;
+  mutable Shape _shape;
 };
+
+// Inline: a batch's owner writes its quads in a loop, and this is the whole per-quad cost.
+inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 colour, int32_t cell,
+                                        const _sSerial::_sMatrix34& m) const {
+  if (pPrimitive == nullptr) return false;
+  auto* base = static_cast<uint8_t*>(pPrimitive->getVertexList());
+  const int64_t reserved = base != nullptr ? int64_t{pPrimitive->getVertexNumber()} : 0;
+  if (firstVertex < 0 || int64_t{firstVertex} + 4 > reserved) return false;
+  const bool textured = pPrimitive->ulPrimitiveType == kTexturedType;
+  // The layout the type names must be the one reserved.
+  const uint32_t format = pPrimitive->attribute.ulVertexFormat;
+  if (format != (textured ? kTexturedFormat : kPlainFormat) &&
+      _sPrimitive::getVertexSize(format) != (textured ? sizeof(_sPolyVertexPCT) : sizeof(_sPolyVertexPC))) {
+    return false;
+  }
+  const uint32_t stride = textured ? sizeof(_sPolyVertexPCT) : sizeof(_sPolyVertexPC);
+  uint8_t* out = base + static_cast<size_t>(firstVertex) * stride;
+
+  const Shape& c = _shape;
+  if (!c.valid || c.cellWidth != slCellWidth || c.cellHeight != slCellHeight || c.pivotType != slPivotType ||
+      c.textureWidth != slTextureWidth || c.textureHeight != slTextureHeight || c.columnOrder != bColumnOrder) {
+    _refreshShape();
+  }
+
+  float u0 = 0.0f, u1 = 0.0f, v0 = 0.0f, v1 = 0.0f;
+  if (textured) {
+    if (_bNoTexture) return _skip(out, stride, firstVertex, m);
+    if (cell < 0) {
+      u0 = fDefaultU0;
+      u1 = fDefaultU1;
+      v0 = fDefaultV0;
+      v1 = fDefaultV1;
+    } else if (c.grid) {
+      // One division gives both: along the rows col = cell mod cols, row = cell / cols; down
+      // the columns col = cell / rows, row = cell mod rows.
+      const int32_t d = bColumnOrder == 0 ? c.cols : c.rows;
+      const int32_t q = cell / d;
+      const int32_t r = cell - q * d;
+      const int32_t col = bColumnOrder == 0 ? r : q;
+      const int32_t row = bColumnOrder == 0 ? q : r;
+      u0 = static_cast<float>(col) * c.cu * c.su;
+      u1 = static_cast<float>(col + 1) * c.cu * c.su;
+      v0 = static_cast<float>(row) * c.cv * c.sv;
+      v1 = static_cast<float>(row + 1) * c.cv * c.sv;
+    } else {
+      return _skip(out, stride, firstVertex, m);
+    }
+    // An all-zero rectangle (each within 2^-23 of 0) means the whole texture.
+    constexpr float kEpsilon = 1.1920929e-7f;
+    if (std::fabs(u1) < kEpsilon && std::fabs(u0) < kEpsilon && std::fabs(v1) < kEpsilon && std::fabs(v0) < kEpsilon) {
+      u0 = 0.0f;
+      u1 = 1.0f;
+      v0 = 0.0f;
+      v1 = 1.0f;
+    }
+  }
+
+  // Locals, so that the stores into the work buffer cannot be taken to change them. The z term
+  // is multiplied out: a matrix that is not finite there reaches the position.
+  const float z = 0.0f;
+  const float a0 = m.m[0][0], a1 = m.m[0][1], a2 = m.m[0][2] * z + m.m[0][3];
+  const float b0 = m.m[1][0], b1 = m.m[1][1], b2 = m.m[1][2] * z + m.m[1][3];
+  const float c0 = m.m[2][0], c1 = m.m[2][1], c2 = m.m[2][2] * z + m.m[2][3];
+  const float xs[4] = {c.xs[0], c.xs[1], c.xs[2], c.xs[3]};
+  const float ys[4] = {c.ys[0], c.ys[1], c.ys[2], c.ys[3]};
+  const uint32_t word = colour.ulColor;
+  if (textured) {
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v0, v0, v1, v1};
+    auto* v = reinterpret_cast<_sPolyVertexPCT*>(out);
+    for (int k = 0; k < 4; ++k) {
+      const float x = a0 * xs[k] + a1 * ys[k] + a2;
+      const float y = b0 * xs[k] + b1 * ys[k] + b2;
+      const float w = c0 * xs[k] + c1 * ys[k] + c2;
+      v[k].x = x;
+      v[k].y = y;
+      v[k].z = w;
+      v[k].color = word;
+      v[k].u = us[k];
+      v[k].v = vs[k];
+    }
+  } else {
+    auto* v = reinterpret_cast<_sPolyVertexPC*>(out);
+    for (int k = 0; k < 4; ++k) {
+      const float x = a0 * xs[k] + a1 * ys[k] + a2;
+      const float y = b0 * xs[k] + b1 * ys[k] + b2;
+      const float w = c0 * xs[k] + c1 * ys[k] + c2;
+      v[k].x = x;
+      v[k].y = y;
+      v[k].z = w;
+      v[k].color = word;
+    }
+  }
+  ++_written;
+  return true;
+}

@@ -224,10 +224,7 @@ bool PrimitiveDrawCallbackTable::fileMask(_sPrimitive* primitive, const Primitiv
   return true;
 }
 
-uint32_t PrimitiveDrawCallbackTable::getUsed() {
-  const Table& t = table();
-  return t.begun && t.frame == _sSystem::ulCount ? t.used : 0;
-}
+uint32_t PrimitiveDrawCallbackTable::getUsed() { return table().used; }
 
 const PrimitiveDrawCallbackDataTex1* PrimitiveDrawCallbackTable::getNormal(uint32_t index) {
   Table& t = table();

@@ -93,7 +93,7 @@ public:
   // changing nothing, when the table is full.
   static bool fileNormal(_sPrimitive* primitive, const PrimitiveDrawCallbackDataTex1& record);
   static bool fileMask(_sPrimitive* primitive, const PrimitiveDrawCallbackDataTex2& record);
-  // The records filed in the table's current frame.
+  // The records the table holds (filed in the frame of its last use).
   static uint32_t getUsed();
   // The record under a number, or null (past the records, or of the other kind).
   static const PrimitiveDrawCallbackDataTex1* getNormal(uint32_t index);

@@ -55,16 +55,17 @@ _sSerial::_sSceneDatabase* textureDatabase(const char* name, uint32_t size,
   return db;
 }
 
-// A quad leaf of the cells of size x size centred at (x, y), drawing nothing of its own.
-LeafControl quadLeaf(float x, float y, float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
+// A quad leaf whose authored rectangle is size x size about its origin, drawing nothing of its
+// own.
+LeafControl quadLeaf(float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
   LeafControl leaf;
   leaf.leafFlags = 0x2;
   leaf.resourceType = 8;
   leaf.inheritRotation = 1;
-  leaf.quadLeft = x - size / 2;
-  leaf.quadRight = x + size / 2;
-  leaf.quadBottom = y - size / 2;
-  leaf.quadTop = y + size / 2;
+  leaf.quadLeft = -size / 2;
+  leaf.quadRight = size / 2;
+  leaf.quadBottom = -size / 2;
+  leaf.quadTop = size / 2;
   leaf.resources = std::move(resources);
   MomList list;
   list.moms = std::move(moms);
@@ -174,10 +175,10 @@ VldaWriter velmDrawTrunkWriter() {
     plain.height = 48.0f;
     plain.pivotType = 0;
     writer.trunks.push_back(trunkOf({
-        quadLeaf(-200.0f, 0.0f, 96.0f, {cells},
+        quadLeaf(96.0f, {cells},
                  {vostMom(2042, primitiveShaderBlock(3)), vostMom(2060, primitiveDrawMaskBlock(mask)),
                   vostMom(2061, primitiveDraw2Block(masked), 10)}),
-        quadLeaf(200.0f, 0.0f, 48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
+        quadLeaf(48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
     }));
   }
   // 1: shadow and align.
@@ -197,9 +198,9 @@ VldaWriter velmDrawTrunkWriter() {
     align.alignment = 1;
     PrimitiveDrawParam plain;
     writer.trunks.push_back(trunkOf({
-        quadLeaf(0.0f, 100.0f, 48.0f, {cells},
+        quadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2040, alignDrawBlock(align), 20)}),
-        quadLeaf(0.0f, -100.0f, 48.0f, {cells},
+        quadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -227,7 +228,7 @@ VldaWriter velmDrawTrunkWriter() {
     plain.width = 64.0f;
     plain.height = 64.0f;
     writer.trunks.push_back(trunkOf({
-        quadLeaf(0.0f, 0.0f, 64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
+        quadLeaf(64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
                  {vostMom(2003, resourceSwitchBlock(change)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -240,10 +241,10 @@ VldaWriter velmDrawTrunkWriter() {
     VynttestParam spin;
     spin.speedZ = 90.0f;
     writer.trunks.push_back(trunkOf({
-        quadLeaf(-200.0f, 0.0f, 48.0f, {cells},
+        quadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{0, 5}), 40),
                   vostMom(2045, primitiveDrawBlock(PrimitiveDrawParam{}))}),
-        quadLeaf(200.0f, 0.0f, 48.0f, {cells},
+        quadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{1, 7}), 41), vostMom(2040, alignDrawBlock(align))}),
         objectLeaf({vostMom(2000, vynttestBlock(spin)), vostMom(2047, dbAccessBlock(DBAccessParam{3, 4}), 42),
                     vostMom(2028, Block{})}),

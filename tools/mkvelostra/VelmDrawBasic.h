@@ -14,11 +14,12 @@
 //                        16 x 16 texture each
 //
 // The trunk data, every branch created at the trunk's start and endless, every leaf emitted
-// once without lifetime; quad leaves (kind 8) draw nothing of their own (the modules draw):
-//   trunk 0  primitive draw with mask and preset: leaf 0 at (-200, 0) runs the primitive
-//            shader (preset 3, "ef"), the mask (the leaf's 96 x 96 rectangle, clamped to the
-//            border) and a masked second primitive draw (96 x 48, sort group 2, key 10); leaf 1
-//            at (200, 0) a primitive draw of 48 x 48 with pivot 0 (key 11)
+// once without lifetime at the trunk's origin, its authored rectangle about it; quad leaves
+// (kind 8, the cells) draw nothing of their own (the modules draw):
+//   trunk 0  primitive draw with mask and preset: leaf 0 runs the primitive shader (preset 3,
+//            "ef"), the mask (the leaf's 96 x 96 rectangle, clamped to the border) and a masked
+//            second primitive draw (96 x 48, sort group 2, key 10); leaf 1 a primitive draw of
+//            48 x 48 with pivot 0 (key 11)
 //   trunk 1  shadow and align: leaf 0 a shadow (offset (4, -4), black at half alpha) linked by
 //            an align draw of cells 0 to 4 (48 x 48, gap 4, centred, key 20); leaf 1 a shadow
 //            drawing itself under a primitive draw
