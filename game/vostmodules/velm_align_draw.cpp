@@ -58,6 +58,11 @@ void _velmAlignDraw::ExecCalling1st(QetMatrix*, float) {
   pBatch->slQuadNum = b.s32(16);
   pBatch->slTextureNo = 0;
   pBatch->bColumnOrder = b.s32(20);
+  // More elements than one packet holds: the data is out of range, nothing is drawn.
+  if (int64_t{pBatch->slQuadNum} * 4 > cMomPrimitive::kMaxVertices) {
+    _flags |= kVelkFlagError;
+    return;
+  }
   setStarted();
 }
 

@@ -225,6 +225,7 @@ TEST_F(VelmDrawShadow, CountsNoPacketTakesDrawNothing) {
                                             vostMom(2040, alignDrawBlock(stepped(n, 8, INT32_MAX, 1)))})}));
     frame(t);
     EXPECT_TRUE(quads().empty()) << n;
+    EXPECT_EQ((moduleOf<_velmAlignDraw>(t, 0, 1)->_flags & kVelkFlagError) != 0, n > 0) << "out of range: " << n;
   }
 }
 
