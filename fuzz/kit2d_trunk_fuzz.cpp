@@ -1,11 +1,12 @@
 // Fuzzes the trunk, its branches and leaves and the module base on trunk data: the bytes, with
 // their length, are a VLDA image on a data instance with a writer-made pack attached (a
 // texture, a model, a motion, a text table and a camera of camera id 1, in the demo pack's
-// slot order), background loading off, without GL. The recording module (kit2d/tests/fakes)
-// is filed under every module id the data names. Every trunk of the image is started and run
-// 30 frames (exec and post-exec), jumped with setFrame, restarted, steered with every branch
-// operation with -1 (and with the ids its records carry), run again and destroyed. The module
-// issues register their modules into the server beside the recording module.
+// slot order), background loading off, without GL. The server holds every module of the kit's
+// module table (kit2d/momentum/velm_module_table.h, as the binding registers them) and the
+// recording module (kit2d/tests/fakes) under every other module id the data names. Every
+// trunk of the image is started and run 30 frames (exec and post-exec), jumped with setFrame,
+// restarted, steered with every branch operation with -1 (and with the ids its records
+// carry), run again and destroyed.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -162,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::set<int32_t> leaves;
   collectIds(*inst, &moms, &branches, &leaves);
   auto* server = new VelkMomServer;
+  ZuvoVelostraSystem::initializeMomentums(server);
+  // An id filed already keeps its module.
   kit2dtest::RecordingMomentum::Attach(server, std::vector<uint32_t>(moms.begin(), moms.end()));
 
   const uint32_t trunks = inst->GetTrunkDataNum();
