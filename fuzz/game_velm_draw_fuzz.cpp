@@ -6,7 +6,8 @@
 // queued on scene managers that record them, the kit's deletion pass, the engine's frame count
 // advanced, the mask cleared as the screens' updates clear it), jumped back with setFrame and run
 // again, then destroyed. Afterwards no module is left filed or in a map and, once the deletion
-// list is emptied, no quad batch or model set is left alive.
+// list is emptied, no quad batch or model set is left alive (unless the list was full at some
+// point: the kit never deletes what it could not file).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,15 @@ std::vector<uint8_t> g_pack;
 vosttest::RecordingGlobalSpace* g_space = nullptr;
 VelkMomServer* g_server = nullptr;
 uint64_t g_packets = 0;
+// The kit's deletion list was full at some point of this input: what it then refused is never
+// deleted (the kit's rule), so the count of live batches and sets may stay above 0.
+bool g_listFull = false;
+
+void noteFullList() {
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < XolContainer::_deleteListSize; ++i) used += XolContainer::_ppDestroyList[i] != nullptr ? 1 : 0;
+  g_listFull = g_listFull || used == XolContainer::_deleteListSize;
+}
 
 void frames(VelkTrunk* trunk, int n) {
   for (int i = 0; i < n; ++i) {
@@ -44,6 +54,7 @@ void frames(VelkTrunk* trunk, int n) {
     trunk->ServerDraw();
     trunk->ServerPostExec();
     g_packets += g_kit.main->getPacketNumber() + g_kit.camera->getPacketNumber();
+    noteFullList();
     XolContainer::DeleteCheck();
     ++_sSystem::ulCount;
   }
@@ -81,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       frames(trunk, 2);
     }
     delete trunk;
+    noteFullList();
     check(g_space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(g_kit);
-  check(g_space->drawObjects == 0);
+  check(g_space->drawObjects == 0 || g_listFull);
+  g_space->drawObjects = 0;
+  g_listFull = false;
   // Every module took out what it filed in the three maps.
   check(g_space->shaders.empty() && g_space->drawParams.empty() && g_space->shadows.empty());
   g_space->calls.clear();

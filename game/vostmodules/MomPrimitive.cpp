@@ -122,9 +122,9 @@ bool cMomPrimitive::calcUV(float* u0, float* u1, float* v0, float* v1, int32_t c
   const float cu = 1.0f / static_cast<float>(cols);
   const float cv = 1.0f / static_cast<float>(rows);
   *u0 = static_cast<float>(col) * cu * su;
-  *u1 = static_cast<float>(col + 1) * cu * su;
+  *u1 = static_cast<float>(int64_t{col} + 1) * cu * su;
   *v0 = static_cast<float>(row) * cv * sv;
-  *v1 = static_cast<float>(row + 1) * cv * sv;
+  *v1 = static_cast<float>(int64_t{row} + 1) * cv * sv;
   return true;
 }
 

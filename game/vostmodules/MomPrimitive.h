@@ -173,9 +173,9 @@ inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 
       const int32_t col = bColumnOrder == 0 ? r : q;
       const int32_t row = bColumnOrder == 0 ? q : r;
       u0 = static_cast<float>(col) * c.cu * c.su;
-      u1 = static_cast<float>(col + 1) * c.cu * c.su;
+      u1 = static_cast<float>(int64_t{col} + 1) * c.cu * c.su;
       v0 = static_cast<float>(row) * c.cv * c.sv;
-      v1 = static_cast<float>(row + 1) * c.cv * c.sv;
+      v1 = static_cast<float>(int64_t{row} + 1) * c.cv * c.sv;
     } else {
       return _skip(out, stride, firstVertex, m);
     }

@@ -12,6 +12,11 @@ namespace {
 
 int32_t angle(float frames, float speed) { return QetTruncToInt32(frames * speed * kQetDegreeToAngle); }
 
+// Angles are never reduced: they wrap as 32-bit words do.
+void turn(int32_t* angle, int32_t by) {
+  *angle = static_cast<int32_t>(static_cast<uint32_t>(*angle) + static_cast<uint32_t>(by));
+}
+
 }  // namespace
 
 _velmVynttest::_velmVynttest(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
@@ -39,9 +44,9 @@ void _velmVynttest::ExecCallingNow(QetMatrix*, float step) {
   if (isInert()) return;
   if ((_flags & kRunning) != 0) {
     const cVostBlock b = block();
-    rotation.x += angle(step, b.f32(0));
-    rotation.y += angle(step, b.f32(4));
-    rotation.z += angle(step, b.f32(8));
+    turn(&rotation.x, angle(step, b.f32(0)));
+    turn(&rotation.y, angle(step, b.f32(4)));
+    turn(&rotation.z, angle(step, b.f32(8)));
   }
   _flags |= kRunning;
 }

@@ -79,7 +79,6 @@ public:
   void setShadow(_velkLeafStatus* leaf, _velkMomBase* module) override { shadows[leaf] = module; }
   void eraseShadow(const _velkLeafStatus* leaf) override { shadows.erase(leaf); }
   void addDrawObject(int32_t delta) override { drawObjects += delta; }
-  int32_t getDrawObjectCount() const override { return drawObjects; }
 
   // The first module filed under the trunk with the key, or null (the screen objects' lookup).
   _velkMomBase* find(const _velkTrunkStatus* trunk, int32_t key) const {

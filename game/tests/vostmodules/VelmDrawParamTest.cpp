@@ -102,6 +102,18 @@ TEST_F(VelmDrawParam, TheTestModuleTurnsAQuarterAFrameFromItsSecondCall) {
   EXPECT_NEAR(leaf.m[4], -1.0f, 1e-5);
 }
 
+TEST_F(VelmDrawParam, TheTestModulesAnglesWrapAsWords) {
+  VynttestParam p;
+  p.speedX = 1.0e6f;  // 182,044,448 units a frame: past 2^31 within 12 frames
+  VelkTrunk* t = start(trunkOf({objectLeaf({vostMom(2000, vynttestBlock(p))})}));
+  for (int f = 0; f < 14; ++f) frame(t);
+  auto* m = moduleOf<_velmVynttest>(t, 0, 0);
+  ASSERT_NE(m, nullptr);
+  const uint32_t step = static_cast<uint32_t>(static_cast<int32_t>(1.0e6f * 182.04445f));
+  EXPECT_EQ(m->rotation.x, static_cast<int32_t>(13u * step)) << "13 turns after the first call, wrapped";
+  EXPECT_LT(m->rotation.x, 0);
+}
+
 TEST_F(VelmDrawParam, TheTestModuleStartsAtTheAngleItsCounterGives) {
   VynttestParam p;
   p.speedX = 1.0f;
@@ -196,7 +208,6 @@ TEST_F(VelmDrawParam, SeamTheNullDefaultFilesNothingAndFindsNothing) {
   EXPECT_EQ(none.findShadow(nullptr), nullptr);
   EXPECT_EQ(none.callbackMakeMomentum(nullptr, nullptr), 0);
   none.addDrawObject(5);
-  EXPECT_EQ(none.getDrawObjectCount(), 0);
   // Modules run on it: nothing is linked or overridden, everything still draws.
   _sSerial::_sTexture* before = nullptr;
   {

@@ -19,7 +19,6 @@ public:
   void setShadow(_velkLeafStatus*, _velkMomBase*) override {}
   void eraseShadow(const _velkLeafStatus*) override {}
   void addDrawObject(int32_t) override {}
-  int32_t getDrawObjectCount() const override { return 0; }
 
 private:
   sDrawParam _default;

@@ -61,9 +61,8 @@ public:
   virtual void setShadow(_velkLeafStatus* leaf, _velkMomBase* module) = 0;
   virtual void eraseShadow(const _velkLeafStatus* leaf) = 0;
 
-  // ---- The draw-object counter (live quad batches and model sets) ----
+  // ---- The draw-object counter (live quad batches and model sets; nothing reads it) ----
   virtual void addDrawObject(int32_t delta) = 0;
-  virtual int32_t getDrawObjectCount() const = 0;
 
   // The installed space, or null.
   static iVostGlobalSpace* get() { return _pInstalled; }
