@@ -2067,10 +2067,11 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
     ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
     const char* names[] = {"velm_cells", "velm_shapes", "velm_red", "velm_green", "velm_blue"};
     for (uint32_t i = 0; i < 5; ++i) {
-      EXPECT_EQ(inst.GetResourceType(i), i == 1 ? kVelkResourceModel : kVelkResourceTexture) << i;
-      const auto* texture = static_cast<XolTexture*>(inst.GetResourcePtr(i));
-      ASSERT_NE(texture, nullptr);
-      EXPECT_STREQ(texture->_pDatabase->getName(), names[i]);
+      ASSERT_EQ(inst.GetResourceType(i), i == 1 ? kVelkResourceModel : kVelkResourceTexture) << i;
+      ASSERT_NE(inst.GetResourcePtr(i), nullptr);
+      const _sSerial::_sSceneDatabase* db = i == 1 ? static_cast<XolModel*>(inst.GetResourcePtr(i))->_pDatabase
+                                                   : static_cast<XolTexture*>(inst.GetResourcePtr(i))->_pDatabase;
+      EXPECT_STREQ(db->getName(), names[i]);
     }
     EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase->getTexture(0)->width, 256);
     EXPECT_EQ(static_cast<XolModel*>(inst.GetResourcePtr(1))->_pDatabase->getShapeHeaderNumber(), 3);
