@@ -125,6 +125,10 @@
 #   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
 #                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
 #                       particle modules (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_basic.velx, .velq  the game draw modules' screen: a pack of numbered
+#                       cells, three shapes and three solid textures, and five trunks of the
+#                       primitive, mask, shadow, align, blend, model, switch and parameter
+#                       modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -394,6 +398,7 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

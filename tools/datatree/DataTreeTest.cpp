@@ -108,6 +108,8 @@
 #include "kit2d/velk_leaf.h"
 #include "kit2d/velk_mom_base.h"
 #include "kit2d/velk_trunk.h"
+#include "game/tests/fakes/GlobalSpaceFakes.h"
+#include "game/vostmodules/VostModuleTable.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -2175,6 +2177,84 @@ TEST_F(DataTreeTest, KitParticlePackRunsEveryParticleModule) {
   three.terminate();
   _sPrimitive::terminateWorkBuffer();
   _sPrimitive::resetCurrentState();
+  _sScene::terminate();
+}
+
+
+// The game draw modules' screen: its pack's five slots by their tags and names, and each of its
+// five trunks run three frames with the game's draw modules, queuing what its modules draw.
+TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_basic.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_basic.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), 13);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 5u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const char* names[] = {"velm_cells", "velm_shapes", "velm_red", "velm_green", "velm_blue"};
+    for (uint32_t i = 0; i < 5; ++i) {
+      ASSERT_EQ(inst.GetResourceType(i), i == 1 ? kVelkResourceModel : kVelkResourceTexture) << i;
+      ASSERT_NE(inst.GetResourcePtr(i), nullptr);
+      const _sSerial::_sSceneDatabase* db = i == 1 ? static_cast<XolModel*>(inst.GetResourcePtr(i))->_pDatabase
+                                                   : static_cast<XolTexture*>(inst.GetResourcePtr(i))->_pDatabase;
+      EXPECT_STREQ(db->getName(), names[i]);
+    }
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase->getTexture(0)->width, 256);
+    EXPECT_EQ(static_cast<XolModel*>(inst.GetResourcePtr(1))->_pDatabase->getShapeHeaderNumber(), 3);
+    // Per trunk: the quads its modules queue in a frame.
+    const uint32_t quads[] = {2, 4, 0, 1, 1};
+    for (uint32_t n = 0; n < 5; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t primitives = 0;
+      uint32_t models = 0;
+      for (int f = 0; f < 3; ++f) {
+        main.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        primitives = models = 0;
+        for (uint32_t i = 0; i < main.getPacketNumber(); ++i) {
+          const scenePacket* p = main.getPacketList()[i];
+          primitives += p->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+          models += p->ulType == scenePacket::kTYPE_MODEL ? 1 : 0;
+          if (n == 4 && p->ulType == scenePacket::kTYPE_PRIMITIVE) {
+            EXPECT_EQ(p->pAttribute->usSortGroup, 7) << "the draw parameter's group";
+          }
+        }
+      }
+      EXPECT_EQ(primitives, quads[n]);
+      if (n == 2) {
+        EXPECT_GE(models, 4u) << "the blended shape and the model module's three";
+      }
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  _sPrimitive::terminateWorkBuffer();
   _sScene::terminate();
 }
 

@@ -87,6 +87,7 @@
 #include "game/tests/app/PrivateDisplay.h"
 #include "game/tests/app/WindowPixels.h"
 #include "game/util/SettingFile.h"
+#include "game/vostmodules/seam/GlobalSpace.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkgamedata/GameSettings.h"
@@ -277,6 +278,8 @@ const Seam kSeams[] = {
      "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
+    {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, nullptr,
+     "the 2D layer's global space (cGlobalSpace), where the game's draw modules file themselves", false},
     {"g_VelkDataInstTable",
      [] {
        if (!g_VelkDataInstTable.isComplete()) return std::string();
