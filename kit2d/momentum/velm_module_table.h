@@ -6,6 +6,18 @@
 #pragma once
 
 #include "kit2d/velk_mom_lib.h"
+#include "kit2d/momentum/velm_translate_normal.h"
+#include "kit2d/momentum/velm_translate_add.h"
+#include "kit2d/momentum/velm_translate_accel.h"
+#include "kit2d/momentum/velm_translate_random_normal.h"
+#include "kit2d/momentum/velm_translate_random_add.h"
+#include "kit2d/momentum/velm_translate_random_accel.h"
+#include "kit2d/momentum/velm_translate_sin.h"
+#include "kit2d/momentum/velm_translate_random_sin.h"
+#include "kit2d/momentum/velm_translate_goal.h"
+#include "kit2d/momentum/velm_translate_spline.h"
+#include "kit2d/momentum/velm_translate_add_goal.h"
+#include "kit2d/momentum/velm_translate_random_goal.h"
 
 struct VelmModuleRow {
   VelkMomSetUp setUp;
@@ -13,5 +25,17 @@ struct VelmModuleRow {
 };
 
 inline constexpr VelmModuleRow kVelmModuleTable[] = {
+    {&_velmTranslateNormal::SetUp, &_velmTranslateNormal::GetId},
+    {&_velmTranslateAdd::SetUp, &_velmTranslateAdd::GetId},
+    {&_velmTranslateAccel::SetUp, &_velmTranslateAccel::GetId},
+    {&_velmTranslateRandomNormal::SetUp, &_velmTranslateRandomNormal::GetId},
+    {&_velmTranslateRandomAdd::SetUp, &_velmTranslateRandomAdd::GetId},
+    {&_velmTranslateRandomAccel::SetUp, &_velmTranslateRandomAccel::GetId},
+    {&_velmTranslateSin::SetUp, &_velmTranslateSin::GetId},
+    {&_velmTranslateRandomSin::SetUp, &_velmTranslateRandomSin::GetId},
+    {&_velmTranslateGoal::SetUp, &_velmTranslateGoal::GetId},
+    {&_velmTranslateSpline::SetUp, &_velmTranslateSpline::GetId},
+    {&_velmTranslateAddGoal::SetUp, &_velmTranslateAddGoal::GetId},
+    {&_velmTranslateRandomGoal::SetUp, &_velmTranslateRandomGoal::GetId},
     {nullptr, nullptr},
 };
