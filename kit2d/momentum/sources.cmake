@@ -15,4 +15,15 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_translate_spline.cpp
   momentum/velm_translate_add_goal.cpp
   momentum/velm_translate_random_goal.cpp
+  momentum/velm_rotate_normal.cpp
+  momentum/velm_rotate_add.cpp
+  momentum/velm_rotate_accel.cpp
+  momentum/velm_rotate_random_normal.cpp
+  momentum/velm_rotate_random_add.cpp
+  momentum/velm_rotate_random_accel.cpp
+  momentum/velm_rotate_sin.cpp
+  momentum/velm_rotate_random_sin.cpp
+  momentum/velm_rotate_goal.cpp
+  momentum/velm_rotate_random_goal.cpp
+  momentum/velm_rotate_add_goal.cpp
 )

@@ -25,6 +25,16 @@ void VelmTranslateDraw(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, ui
                             static_cast<long>(m._pMomParam.word(typeAt + 4)));
 }
 
+void VelmRotateExec(_velkMomBase& m, QetMatrix* matrix, const QetRotation& r) {
+  if (matrix == nullptr || !VelmActive(m) || VelmBadData(m)) return;
+  QetMatrixRotate(matrix, &r);
+}
+
+void VelmScaleExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& s) {
+  if (matrix == nullptr || !VelmActive(m) || VelmBadData(m)) return;
+  QetMatrixScale(matrix, &s);
+}
+
 VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector& second) {
   VelmSinShape s;
   s.speed = 360.0f / period;

@@ -99,6 +99,26 @@ inline float VelmAngleCos(int32_t angle) { return std::cos(static_cast<float>(an
 // The sine of a degree value through the integer angle.
 inline float VelmDegreeSin(float degrees) { return VelmAngleSin(VelmDegreeToAngle(degrees)); }
 
+// ---- Rotations ----
+
+// Angle sums wrap in 32 bits, as the cabinet's words do.
+inline int32_t VelmAngleAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline void VelmRotationAdd(QetRotation* r, const QetRotation& d) {
+  r->x = VelmAngleAdd(r->x, d.x);
+  r->y = VelmAngleAdd(r->y, d.y);
+  r->z = VelmAngleAdd(r->z, d.z);
+}
+// Each axis of a degree vector into the integer angle.
+inline QetRotation VelmRotationOf(const KfVector& degrees) {
+  return QetRotation{VelmDegreeToAngle(degrees.x), VelmDegreeToAngle(degrees.y), VelmDegreeToAngle(degrees.z)};
+}
+// The rotate family's Exec: when active and usable, M := M Rz Ry Rx.
+void VelmRotateExec(_velkMomBase& m, QetMatrix* matrix, const QetRotation& r);
+// The scale family's Exec: when active and usable, M := M diag(x, y, z, 1).
+void VelmScaleExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& s);
+
 // ---- The sine law ----
 
 // A sine between two extremes per axis: the speed in degrees per counter unit (360 / period),

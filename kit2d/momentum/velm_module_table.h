@@ -18,6 +18,17 @@
 #include "kit2d/momentum/velm_translate_spline.h"
 #include "kit2d/momentum/velm_translate_add_goal.h"
 #include "kit2d/momentum/velm_translate_random_goal.h"
+#include "kit2d/momentum/velm_rotate_normal.h"
+#include "kit2d/momentum/velm_rotate_add.h"
+#include "kit2d/momentum/velm_rotate_accel.h"
+#include "kit2d/momentum/velm_rotate_random_normal.h"
+#include "kit2d/momentum/velm_rotate_random_add.h"
+#include "kit2d/momentum/velm_rotate_random_accel.h"
+#include "kit2d/momentum/velm_rotate_sin.h"
+#include "kit2d/momentum/velm_rotate_random_sin.h"
+#include "kit2d/momentum/velm_rotate_goal.h"
+#include "kit2d/momentum/velm_rotate_random_goal.h"
+#include "kit2d/momentum/velm_rotate_add_goal.h"
 
 struct VelmModuleRow {
   VelkMomSetUp setUp;
@@ -37,5 +48,16 @@ inline constexpr VelmModuleRow kVelmModuleTable[] = {
     {&_velmTranslateSpline::SetUp, &_velmTranslateSpline::GetId},
     {&_velmTranslateAddGoal::SetUp, &_velmTranslateAddGoal::GetId},
     {&_velmTranslateRandomGoal::SetUp, &_velmTranslateRandomGoal::GetId},
+    {&_velmRotateNormal::SetUp, &_velmRotateNormal::GetId},
+    {&_velmRotateAdd::SetUp, &_velmRotateAdd::GetId},
+    {&_velmRotateAccel::SetUp, &_velmRotateAccel::GetId},
+    {&_velmRotateRandomNormal::SetUp, &_velmRotateRandomNormal::GetId},
+    {&_velmRotateRandomAdd::SetUp, &_velmRotateRandomAdd::GetId},
+    {&_velmRotateRandomAccel::SetUp, &_velmRotateRandomAccel::GetId},
+    {&_velmRotateSin::SetUp, &_velmRotateSin::GetId},
+    {&_velmRotateRandomSin::SetUp, &_velmRotateRandomSin::GetId},
+    {&_velmRotateGoal::SetUp, &_velmRotateGoal::GetId},
+    {&_velmRotateRandomGoal::SetUp, &_velmRotateRandomGoal::GetId},
+    {&_velmRotateAddGoal::SetUp, &_velmRotateAddGoal::GetId},
     {nullptr, nullptr},
 };
