@@ -26,4 +26,15 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_rotate_goal.cpp
   momentum/velm_rotate_random_goal.cpp
   momentum/velm_rotate_add_goal.cpp
+  momentum/velm_scale_normal.cpp
+  momentum/velm_scale_add.cpp
+  momentum/velm_scale_accel.cpp
+  momentum/velm_scale_random_normal.cpp
+  momentum/velm_scale_random_add.cpp
+  momentum/velm_scale_random_accel.cpp
+  momentum/velm_scale_sin.cpp
+  momentum/velm_scale_random_sin.cpp
+  momentum/velm_scale_goal.cpp
+  momentum/velm_scale_random_goal.cpp
+  momentum/velm_scale_add_goal.cpp
 )

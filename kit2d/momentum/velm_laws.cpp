@@ -76,7 +76,11 @@ float VelmRandom::draw(uint32_t k, float lo, float hi) const {
   return lo + (hi - lo) * r;
 }
 
-KfVector VelmRandom::drawVector(const _velqMomParam& block, uint32_t lowAt, uint32_t highAt) const {
+KfVector VelmRandom::drawVector(const _velqMomParam& block, uint32_t lowAt, uint32_t highAt, bool uniform) const {
+  if (uniform) {
+    const float u = draw(0, block.wordF32(lowAt), block.wordF32(highAt));
+    return KfVector{u, u, u, 0.0f};
+  }
   KfVector v;
   v.z = draw(2, block.wordF32(lowAt + 8), block.wordF32(highAt + 8));
   v.y = draw(1, block.wordF32(lowAt + 4), block.wordF32(highAt + 4));

@@ -149,8 +149,9 @@ public:
   float draw(uint32_t k, const _velqMomParam& block, uint32_t at) const {
     return draw(k, block.wordF32(at), block.wordF32(at + 4));
   }
-  // A vector from the bounds x, y, z at lowAt and highAt: drawn z (k 2), y (1), x (0).
-  KfVector drawVector(const _velqMomParam& block, uint32_t lowAt, uint32_t highAt) const;
+  // A vector from the bounds x, y, z at lowAt and highAt: drawn z (k 2), y (1), x (0);
+  // uniform (the scale family): one value from the x bounds (0) for all three axes.
+  KfVector drawVector(const _velqMomParam& block, uint32_t lowAt, uint32_t highAt, bool uniform = false) const;
 
 private:
   int32_t _mode;

@@ -29,6 +29,17 @@
 #include "kit2d/momentum/velm_rotate_goal.h"
 #include "kit2d/momentum/velm_rotate_random_goal.h"
 #include "kit2d/momentum/velm_rotate_add_goal.h"
+#include "kit2d/momentum/velm_scale_normal.h"
+#include "kit2d/momentum/velm_scale_add.h"
+#include "kit2d/momentum/velm_scale_accel.h"
+#include "kit2d/momentum/velm_scale_random_normal.h"
+#include "kit2d/momentum/velm_scale_random_add.h"
+#include "kit2d/momentum/velm_scale_random_accel.h"
+#include "kit2d/momentum/velm_scale_sin.h"
+#include "kit2d/momentum/velm_scale_random_sin.h"
+#include "kit2d/momentum/velm_scale_goal.h"
+#include "kit2d/momentum/velm_scale_random_goal.h"
+#include "kit2d/momentum/velm_scale_add_goal.h"
 
 struct VelmModuleRow {
   VelkMomSetUp setUp;
@@ -59,5 +70,16 @@ inline constexpr VelmModuleRow kVelmModuleTable[] = {
     {&_velmRotateGoal::SetUp, &_velmRotateGoal::GetId},
     {&_velmRotateRandomGoal::SetUp, &_velmRotateRandomGoal::GetId},
     {&_velmRotateAddGoal::SetUp, &_velmRotateAddGoal::GetId},
+    {&_velmScaleNormal::SetUp, &_velmScaleNormal::GetId},
+    {&_velmScaleAdd::SetUp, &_velmScaleAdd::GetId},
+    {&_velmScaleAccel::SetUp, &_velmScaleAccel::GetId},
+    {&_velmScaleRandomNormal::SetUp, &_velmScaleRandomNormal::GetId},
+    {&_velmScaleRandomAdd::SetUp, &_velmScaleRandomAdd::GetId},
+    {&_velmScaleRandomAccel::SetUp, &_velmScaleRandomAccel::GetId},
+    {&_velmScaleSin::SetUp, &_velmScaleSin::GetId},
+    {&_velmScaleRandomSin::SetUp, &_velmScaleRandomSin::GetId},
+    {&_velmScaleGoal::SetUp, &_velmScaleGoal::GetId},
+    {&_velmScaleRandomGoal::SetUp, &_velmScaleRandomGoal::GetId},
+    {&_velmScaleAddGoal::SetUp, &_velmScaleAddGoal::GetId},
     {nullptr, nullptr},
 };
