@@ -37,4 +37,8 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_scale_goal.cpp
   momentum/velm_scale_random_goal.cpp
   momentum/velm_scale_add_goal.cpp
+  momentum/velm_place_fan_shaped.cpp
+  momentum/velm_place_line_shaped.cpp
+  momentum/velm_place_select_location.cpp
+  momentum/velm_place_polygon_shaped.cpp
 )

@@ -4,9 +4,9 @@
 #include "engine/math/zirn_random_core.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/velk_branch.h"
-#include "kit2d/velk_trunk.h"
 #include "kit2d/velk_leaf.h"
 #include "kit2d/velk_mom_lib.h"
+#include "kit2d/velk_trunk.h"
 
 bool VelmCheckBlock(_velkMomBase& m, uint32_t bytes) {
   if (m.GetParamSize() >= bytes) return false;
@@ -159,8 +159,8 @@ KfVector VelmGoalEnd(const _velkMomBase& m, const QetMatrix* matrix, int32_t mod
   const bool followsTrunk = m._pBranchStatus->pBranchControl && m._pBranchStatus->pBranchControl.coordMode() == 1 &&
                             m._pTrunkStatus != nullptr;
   QetMatrix nodeMatrix;
-  if (m._pBranchStatus->pTopObject->GetNodeConverted(&nodeMatrix, followsTrunk ? &m._pTrunkStatus->matrix : matrix, node) ==
-      0) {
+  if (m._pBranchStatus->pTopObject->GetNodeConverted(&nodeMatrix, followsTrunk ? &m._pTrunkStatus->matrix : matrix,
+                                                     node) == 0) {
     return e;
   }
   QetMatrixCalcPoint(&e, &nodeMatrix, &goal);

@@ -5,41 +5,45 @@
 // the walk.
 #pragma once
 
-#include "kit2d/velk_mom_lib.h"
-#include "kit2d/momentum/velm_translate_normal.h"
-#include "kit2d/momentum/velm_translate_add.h"
-#include "kit2d/momentum/velm_translate_accel.h"
-#include "kit2d/momentum/velm_translate_random_normal.h"
-#include "kit2d/momentum/velm_translate_random_add.h"
-#include "kit2d/momentum/velm_translate_random_accel.h"
-#include "kit2d/momentum/velm_translate_sin.h"
-#include "kit2d/momentum/velm_translate_random_sin.h"
-#include "kit2d/momentum/velm_translate_goal.h"
-#include "kit2d/momentum/velm_translate_spline.h"
-#include "kit2d/momentum/velm_translate_add_goal.h"
-#include "kit2d/momentum/velm_translate_random_goal.h"
-#include "kit2d/momentum/velm_rotate_normal.h"
-#include "kit2d/momentum/velm_rotate_add.h"
+#include "kit2d/momentum/velm_place_fan_shaped.h"
+#include "kit2d/momentum/velm_place_line_shaped.h"
+#include "kit2d/momentum/velm_place_polygon_shaped.h"
+#include "kit2d/momentum/velm_place_select_location.h"
 #include "kit2d/momentum/velm_rotate_accel.h"
-#include "kit2d/momentum/velm_rotate_random_normal.h"
-#include "kit2d/momentum/velm_rotate_random_add.h"
-#include "kit2d/momentum/velm_rotate_random_accel.h"
-#include "kit2d/momentum/velm_rotate_sin.h"
-#include "kit2d/momentum/velm_rotate_random_sin.h"
-#include "kit2d/momentum/velm_rotate_goal.h"
-#include "kit2d/momentum/velm_rotate_random_goal.h"
+#include "kit2d/momentum/velm_rotate_add.h"
 #include "kit2d/momentum/velm_rotate_add_goal.h"
-#include "kit2d/momentum/velm_scale_normal.h"
-#include "kit2d/momentum/velm_scale_add.h"
+#include "kit2d/momentum/velm_rotate_goal.h"
+#include "kit2d/momentum/velm_rotate_normal.h"
+#include "kit2d/momentum/velm_rotate_random_accel.h"
+#include "kit2d/momentum/velm_rotate_random_add.h"
+#include "kit2d/momentum/velm_rotate_random_goal.h"
+#include "kit2d/momentum/velm_rotate_random_normal.h"
+#include "kit2d/momentum/velm_rotate_random_sin.h"
+#include "kit2d/momentum/velm_rotate_sin.h"
 #include "kit2d/momentum/velm_scale_accel.h"
-#include "kit2d/momentum/velm_scale_random_normal.h"
-#include "kit2d/momentum/velm_scale_random_add.h"
-#include "kit2d/momentum/velm_scale_random_accel.h"
-#include "kit2d/momentum/velm_scale_sin.h"
-#include "kit2d/momentum/velm_scale_random_sin.h"
-#include "kit2d/momentum/velm_scale_goal.h"
-#include "kit2d/momentum/velm_scale_random_goal.h"
+#include "kit2d/momentum/velm_scale_add.h"
 #include "kit2d/momentum/velm_scale_add_goal.h"
+#include "kit2d/momentum/velm_scale_goal.h"
+#include "kit2d/momentum/velm_scale_normal.h"
+#include "kit2d/momentum/velm_scale_random_accel.h"
+#include "kit2d/momentum/velm_scale_random_add.h"
+#include "kit2d/momentum/velm_scale_random_goal.h"
+#include "kit2d/momentum/velm_scale_random_normal.h"
+#include "kit2d/momentum/velm_scale_random_sin.h"
+#include "kit2d/momentum/velm_scale_sin.h"
+#include "kit2d/momentum/velm_translate_accel.h"
+#include "kit2d/momentum/velm_translate_add.h"
+#include "kit2d/momentum/velm_translate_add_goal.h"
+#include "kit2d/momentum/velm_translate_goal.h"
+#include "kit2d/momentum/velm_translate_normal.h"
+#include "kit2d/momentum/velm_translate_random_accel.h"
+#include "kit2d/momentum/velm_translate_random_add.h"
+#include "kit2d/momentum/velm_translate_random_goal.h"
+#include "kit2d/momentum/velm_translate_random_normal.h"
+#include "kit2d/momentum/velm_translate_random_sin.h"
+#include "kit2d/momentum/velm_translate_sin.h"
+#include "kit2d/momentum/velm_translate_spline.h"
+#include "kit2d/velk_mom_lib.h"
 
 struct VelmModuleRow {
   VelkMomSetUp setUp;
@@ -81,5 +85,9 @@ inline constexpr VelmModuleRow kVelmModuleTable[] = {
     {&_velmScaleGoal::SetUp, &_velmScaleGoal::GetId},
     {&_velmScaleRandomGoal::SetUp, &_velmScaleRandomGoal::GetId},
     {&_velmScaleAddGoal::SetUp, &_velmScaleAddGoal::GetId},
+    {&_velmPlaceFanShaped::SetUp, &_velmPlaceFanShaped::GetId},
+    {&_velmPlaceLineShaped::SetUp, &_velmPlaceLineShaped::GetId},
+    {&_velmPlaceSelectLocation::SetUp, &_velmPlaceSelectLocation::GetId},
+    {&_velmPlacePolygonShaped::SetUp, &_velmPlacePolygonShaped::GetId},
     {nullptr, nullptr},
 };

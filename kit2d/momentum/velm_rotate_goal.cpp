@@ -15,7 +15,8 @@ _velkMomBase* _velmRotateGoal::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, 
   return new (std::nothrow) _velmRotateGoal(t, b, l);
 }
 
-_velmRotateGoal::_velmRotateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmRotateGoal::_velmRotateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   if (walkCount() == 0) VelmMarkBadData(*this);
 }

@@ -29,7 +29,8 @@ void _velmRotateRandomNormal::ExecCalling1st(QetMatrix*, float) {
 void _velmRotateRandomNormal::ExecCallingNow(QetMatrix*, float step) {
   if (VelmBadData(*this)) return;
   const int32_t mode = _pMomParam.wordS32(kModeAt);
-  if (VelmRedraws(mode, (_flags & kVelmFlagBit0) != 0, step)) _vDrawn = VelmRandom(*this, mode).drawVector(_pMomParam, 0, 12);
+  if (VelmRedraws(mode, (_flags & kVelmFlagBit0) != 0, step))
+    _vDrawn = VelmRandom(*this, mode).drawVector(_pMomParam, 0, 12);
   _rotation = VelmRotationOf(VelmScaled(_vDrawn, step));
   _rotationSpare = 0;
   _flags |= kVelmFlagBit0;

@@ -32,8 +32,8 @@ void _velmRotateRandomSin::draw() {
 
 void _velmRotateRandomSin::compute() {
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, _fPhase);
-  _rotation = VelmRotationOf(KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y,
-                                      s * _vHalfRange.z + _vCentre.z, 0.0f});
+  _rotation = VelmRotationOf(
+      KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f});
   _rotationSpare = 0;
 }
 

@@ -22,8 +22,8 @@ _velmRotateSin::_velmRotateSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkL
 
 void _velmRotateSin::compute(float phase) {
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, phase);
-  _rotation = VelmRotationOf(KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y,
-                                      s * _vHalfRange.z + _vCentre.z, 0.0f});
+  _rotation = VelmRotationOf(
+      KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f});
   _rotationSpare = 0;
 }
 

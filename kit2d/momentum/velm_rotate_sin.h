@@ -26,7 +26,7 @@ public:
 
   QetRotation _rotation = {0, 0, 0};
   uint32_t _rotationSpare = 0;
-  float _fSpeed = 0.0f;  // degrees per counter unit
+  float _fSpeed = 0.0f;                          // degrees per counter unit
   KfVector _vCentre = {0.0f, 0.0f, 0.0f, 0.0f};  // degrees
   KfVector _vHalfRange = {0.0f, 0.0f, 0.0f, 0.0f};
 

@@ -15,7 +15,8 @@ _velkMomBase* _velmScaleAccel::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, 
   return new (std::nothrow) _velmScaleAccel(t, b, l);
 }
 
-_velmScaleAccel::_velmScaleAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleAccel::_velmScaleAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -1,4 +1,5 @@
-// _velmScaleAdd (module 41): scales its leaf by 1 + counter x the block's vector per axis, the counter of the block's counter kind.
+// _velmScaleAdd (module 41): scales its leaf by 1 + counter x the block's vector per axis, the counter of the block's
+// counter kind.
 //
 // Block (16 bytes): x, y, z (f32), counter kind.
 #pragma once

@@ -35,7 +35,7 @@ int32_t _velmScaleGoal::walkNext() const { return _pGoal.wordS32(kVelmGoal36.nex
 
 void _velmScaleGoal::walkBlend(float t) {
   _vScale = VelmBlend(_vStart, _vGoal,
-                     VelmGoalCurve(VelmGoalCurveOf(_pGoal), VelmGoalEaseOf(_pGoal), VelmGoalExponentOf(_pGoal), t));
+                      VelmGoalCurve(VelmGoalCurveOf(_pGoal), VelmGoalEaseOf(_pGoal), VelmGoalExponentOf(_pGoal), t));
 }
 
 void _velmScaleGoal::ExecCalling1st(QetMatrix*, float) {

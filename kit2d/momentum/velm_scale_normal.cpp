@@ -9,7 +9,8 @@ _velkMomBase* _velmScaleNormal::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b,
   return new (std::nothrow) _velmScaleNormal(t, b, l);
 }
 
-_velmScaleNormal::_velmScaleNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleNormal::_velmScaleNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

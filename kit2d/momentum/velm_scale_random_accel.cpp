@@ -17,13 +17,15 @@ _velkMomBase* _velmScaleRandomAccel::SetUp(_velkTrunkStatus* t, _velkBranchStatu
   return new (std::nothrow) _velmScaleRandomAccel(t, b, l);
 }
 
-_velmScaleRandomAccel::_velmScaleRandomAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleRandomAccel::_velmScaleRandomAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 
 void _velmScaleRandomAccel::ExecCalling1st(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
-  _vDrawn = VelmRandom(*this, _pMomParam.wordS32(kModeAt)).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
+  _vDrawn =
+      VelmRandom(*this, _pMomParam.wordS32(kModeAt)).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
   if (_pMomParam.word(kCounterAt) != 0) {
     const float c = VelmBlockCounter(*this, kCounterAt);
     const KfVector d = VelmScaled(_vDrawn, 0.5f * (c * c));
@@ -35,7 +37,8 @@ void _velmScaleRandomAccel::ExecCalling1st(QetMatrix*, float) {
 void _velmScaleRandomAccel::ExecCallingNow(QetMatrix*, float step) {
   if (VelmBadData(*this)) return;
   if ((_flags & kVelmFlagBit0) != 0) {
-    if (VelmRedraws(_pMomParam.wordS32(kModeAt), true, step)) _vDrawn = VelmRandom(*this, 3).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
+    if (VelmRedraws(_pMomParam.wordS32(kModeAt), true, step))
+      _vDrawn = VelmRandom(*this, 3).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
     _vScale.x += _vIncrement.x;
     _vScale.y += _vIncrement.y;
     _vScale.z += _vIncrement.z;

@@ -17,7 +17,8 @@ _velkMomBase* _velmScaleRandomGoal::SetUp(_velkTrunkStatus* t, _velkBranchStatus
   return new (std::nothrow) _velmScaleRandomGoal(t, b, l);
 }
 
-_velmScaleRandomGoal::_velmScaleRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleRandomGoal::_velmScaleRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   if (walkCount() == 0) {
     VelmMarkBadData(*this);

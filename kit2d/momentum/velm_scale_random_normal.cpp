@@ -16,13 +16,15 @@ _velkMomBase* _velmScaleRandomNormal::SetUp(_velkTrunkStatus* t, _velkBranchStat
   return new (std::nothrow) _velmScaleRandomNormal(t, b, l);
 }
 
-_velmScaleRandomNormal::_velmScaleRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleRandomNormal::_velmScaleRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 
 void _velmScaleRandomNormal::ExecCalling1st(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
-  _vDrawn = VelmRandom(*this, _pMomParam.wordS32(kModeAt)).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
+  _vDrawn =
+      VelmRandom(*this, _pMomParam.wordS32(kModeAt)).drawVector(_pMomParam, 0, 12, _pMomParam.word(kUniformAt) != 0);
   VelmSetActive(*this);
 }
 

@@ -17,7 +17,8 @@ _velkMomBase* _velmScaleRandomSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus*
   return new (std::nothrow) _velmScaleRandomSin(t, b, l);
 }
 
-_velmScaleRandomSin::_velmScaleRandomSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleRandomSin::_velmScaleRandomSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
+    : _velkMomBase(t, b, l) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 
@@ -33,7 +34,8 @@ void _velmScaleRandomSin::draw() {
 
 void _velmScaleRandomSin::compute() {
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, _fPhase);
-  _vScale = KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f};
+  _vScale =
+      KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f};
 }
 
 void _velmScaleRandomSin::ExecCalling1st(QetMatrix*, float) {

@@ -34,7 +34,8 @@ void _velmScaleSin::ExecCalling1st(QetMatrix*, float) {
 void _velmScaleSin::ExecCallingNow(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, _pMomParam.wordF32(kPhaseAt));
-  _vScale = KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f};
+  _vScale =
+      KfVector{s * _vHalfRange.x + _vCentre.x, s * _vHalfRange.y + _vCentre.y, s * _vHalfRange.z + _vCentre.z, 0.0f};
 }
 
 void _velmScaleSin::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }

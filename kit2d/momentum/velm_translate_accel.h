@@ -1,6 +1,6 @@
-// _velmTranslateAccel (module 2): moves its leaf by half the block's vector times the counter squared, by the block's translate type;
-// the counter is the block's counter kind, so the offset grows from where the counter stands
-// when the window opens.
+// _velmTranslateAccel (module 2): moves its leaf by half the block's vector times the counter squared, by the block's
+// translate type; the counter is the block's counter kind, so the offset grows from where the counter stands when the
+// window opens.
 //
 // Block (24 bytes): x, y, z (f32), counter kind, translate type, a word only the draw side
 // receives.

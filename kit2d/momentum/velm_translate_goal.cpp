@@ -49,7 +49,9 @@ float _velmTranslateGoal::walkDuration() const { return VelmGoalDurationOf(_pGoa
 bool _velmTranslateGoal::walkContinues() const { return _pGoal.wordS32(36) != 0; }
 int32_t _velmTranslateGoal::walkNext() const { return _pGoal.wordS32(40); }
 
-void _velmTranslateGoal::walkOnGoal(const QetMatrix* m) { _vOutput = VelmGoalEnd(*this, m, mode(), _pGoal.wordS32(32), _vGoal); }
+void _velmTranslateGoal::walkOnGoal(const QetMatrix* m) {
+  _vOutput = VelmGoalEnd(*this, m, mode(), _pGoal.wordS32(32), _vGoal);
+}
 
 void _velmTranslateGoal::walkBlend(float t, const QetMatrix* m) {
   const float f = VelmGoalCurve(VelmGoalCurveOf(_pGoal), VelmGoalEaseOf(_pGoal), VelmGoalExponentOf(_pGoal), t);

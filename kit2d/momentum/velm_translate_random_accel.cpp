@@ -50,6 +50,8 @@ void _velmTranslateRandomAccel::ExecCallingNow(QetMatrix*, float step) {
 
 void _velmTranslateRandomAccel::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
 
-void _velmTranslateRandomAccel::Exec(QetMatrix* m, float) { VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1); }
+void _velmTranslateRandomAccel::Exec(QetMatrix* m, float) {
+  VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1);
+}
 
 void _velmTranslateRandomAccel::Draw(QetMatrix* m, float) { VelmTranslateDraw(*this, m, _vValue, kTypeAt); }

@@ -44,6 +44,8 @@ void _velmTranslateRandomAdd::ExecCallingNow(QetMatrix*, float step) {
 
 void _velmTranslateRandomAdd::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
 
-void _velmTranslateRandomAdd::Exec(QetMatrix* m, float) { VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1); }
+void _velmTranslateRandomAdd::Exec(QetMatrix* m, float) {
+  VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1);
+}
 
 void _velmTranslateRandomAdd::Draw(QetMatrix* m, float) { VelmTranslateDraw(*this, m, _vValue, kTypeAt); }

@@ -31,13 +31,16 @@ void _velmTranslateRandomNormal::ExecCalling1st(QetMatrix*, float) {
 void _velmTranslateRandomNormal::ExecCallingNow(QetMatrix*, float step) {
   if (VelmBadData(*this)) return;
   const int32_t mode = _pMomParam.wordS32(kModeAt);
-  if (VelmRedraws(mode, (_flags & kVelmFlagBit0) != 0, step)) _vDrawn = VelmRandom(*this, mode).drawVector(_pMomParam, 0, 12);
+  if (VelmRedraws(mode, (_flags & kVelmFlagBit0) != 0, step))
+    _vDrawn = VelmRandom(*this, mode).drawVector(_pMomParam, 0, 12);
   _vValue = VelmScaled(_vDrawn, step);
   _flags |= kVelmFlagBit0;
 }
 
 void _velmTranslateRandomNormal::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
 
-void _velmTranslateRandomNormal::Exec(QetMatrix* m, float) { VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1); }
+void _velmTranslateRandomNormal::Exec(QetMatrix* m, float) {
+  VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1);
+}
 
 void _velmTranslateRandomNormal::Draw(QetMatrix* m, float) { VelmTranslateDraw(*this, m, _vValue, kTypeAt); }

@@ -34,7 +34,8 @@ void _velmTranslateRandomSin::draw() {
 
 void _velmTranslateRandomSin::compute() {
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, _fPhase);
-  _vValue = KfVector{_vCentre.x + s * _vAmplitude.x, _vCentre.y + s * _vAmplitude.y, _vCentre.z + s * _vAmplitude.z, 0.0f};
+  _vValue =
+      KfVector{_vCentre.x + s * _vAmplitude.x, _vCentre.y + s * _vAmplitude.y, _vCentre.z + s * _vAmplitude.z, 0.0f};
 }
 
 void _velmTranslateRandomSin::ExecCalling1st(QetMatrix*, float) {
@@ -55,6 +56,8 @@ void _velmTranslateRandomSin::ExecCallingNow(QetMatrix*, float step) {
 
 void _velmTranslateRandomSin::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
 
-void _velmTranslateRandomSin::Exec(QetMatrix* m, float) { VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1); }
+void _velmTranslateRandomSin::Exec(QetMatrix* m, float) {
+  VelmTranslateExec(*this, m, _vValue, kTypeAt, kVelmFlagBit1);
+}
 
 void _velmTranslateRandomSin::Draw(QetMatrix* m, float) { VelmTranslateDraw(*this, m, _vValue, kTypeAt); }

@@ -38,7 +38,8 @@ void _velmTranslateSin::ExecCalling1st(QetMatrix*, float) {
 void _velmTranslateSin::ExecCallingNow(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
   const float s = VelmSinAt(VelmBlockCounter(*this, kCounterAt), _fSpeed, _pMomParam.wordF32(kPhaseAt));
-  _vValue = KfVector{_vCentre.x + s * _vAmplitude.x, _vCentre.y + s * _vAmplitude.y, _vCentre.z + s * _vAmplitude.z, 0.0f};
+  _vValue =
+      KfVector{_vCentre.x + s * _vAmplitude.x, _vCentre.y + s * _vAmplitude.y, _vCentre.z + s * _vAmplitude.z, 0.0f};
 }
 
 void _velmTranslateSin::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
