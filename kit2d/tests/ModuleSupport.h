@@ -79,7 +79,9 @@ public:
     return t;
   }
   // One leaf running the modules.
-  VelkTrunk* start(std::vector<Mom> moms, float step = 1.0f) { return start(moduleTrunk({moduleLeaf(std::move(moms))}), step); }
+  VelkTrunk* start(std::vector<Mom> moms, float step = 1.0f) {
+    return start(moduleTrunk({moduleLeaf(std::move(moms))}), step);
+  }
 
   static void frame(VelkTrunk* t, float step = 1.0f) {
     t->ServerExec(step);
@@ -142,7 +144,8 @@ inline QetMatrix rotated(int32_t x, int32_t y, int32_t z) {
   return m;
 }
 
-inline void expectMatrixNear(const QetMatrix& a, const QetMatrix& b, float tolerance = 1e-5f, const std::string& what = "") {
+inline void expectMatrixNear(const QetMatrix& a, const QetMatrix& b, float tolerance = 1e-5f,
+                             const std::string& what = "") {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], tolerance) << what << " element " << i;
 }
 

@@ -69,8 +69,7 @@ TEST_F(PlaceModule, FanAngles) {
       {"an arc puts its first and last leaves on its ends", 0, 16384, 3, {0, 8192, 16384}},
       {"span x i / 3 truncated toward zero", -16384, 16384, 4, {-16384, -5462, 5461, 16384}},
       {"a single leaf stays at 0 whatever the start", 9000, 12000, 1, {0}},
-      {"products beyond 32 bits keep their low word", 0, 0x40000000, 4,
-       {0, 357913941, -715827882, -357913941}},
+      {"products beyond 32 bits keep their low word", 0, 0x40000000, 4, {0, 357913941, -715827882, -357913941}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,17 +184,35 @@ TEST_F(PlaceModule, PolygonSpacings) {
   const float h = 10.0f * std::sqrt(3.0f) / 2.0f;
   const std::vector<Case> cases = {
       {"open, three edges of 10, by length: 0.1 along, then the edges' ends",
-       path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}), false, 0, 4,
+       path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}),
+       false,
+       0,
+       4,
        {{0.1f, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {0, 10, 0, 0}}},
-      {"a closed equilateral triangle of 3 leaves", path({{0, 0, 0}, {10, 0, 0}, {5, h, 0}}), true, 0, 3,
+      {"a closed equilateral triangle of 3 leaves",
+       path({{0, 0, 0}, {10, 0, 0}, {5, h, 0}}),
+       true,
+       0,
+       3,
        {{0.1f, 0, 0, 0}, {10, 0, 0, 0}, {5, h, 0, 0}}},
-      {"by counts (2, 1)", path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0, {2, 1}), false, 1, 3,
+      {"by counts (2, 1)",
+       path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0, {2, 1}),
+       false,
+       1,
+       3,
        {{0.1f, 0, 0, 0}, {5, 0, 0, 0}, {10, 0.1f, 0, 0}}},
-      {"too few vertices for a closed polygon", path({{0, 0, 0}, {10, 0, 0}}), true, 0, 3,
+      {"too few vertices for a closed polygon",
+       path({{0, 0, 0}, {10, 0, 0}}),
+       true,
+       0,
+       3,
        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
       {"a single leaf", path({{0, 0, 0}, {10, 0, 0}}), false, 0, 1, {{0, 0, 0, 0}}},
       {"counts of 0, or a leaf past all counts, leave the leaf unmoved",
-       path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0, {1, 0}), false, 1, 3,
+       path({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0, {1, 0}),
+       false,
+       1,
+       3,
        {{0.1f, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
       {"no counts at all", path({{0, 0, 0}, {10, 0, 0}}, 1, {0, 0}), false, 1, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
   };
@@ -204,13 +221,16 @@ TEST_F(PlaceModule, PolygonSpacings) {
     VelkTrunk* t = emit({moduleOf(63, placePolygonBlock(c.vertices, c.closed, c.spacing, 4))}, c.leaves);
     for (uint32_t i = 0; i < c.at.size(); ++i) {
       expectAt(position(t, i), c.at[i], 1e-4f, "leaf " + std::to_string(i));
-      expectMatrixNear(leafOf(t, i)->matrix, [&] {
-        QetMatrix m = rotated(0, 0, 0);
-        m.m[3] = c.at[i].x;
-        m.m[7] = c.at[i].y;
-        m.m[11] = c.at[i].z;
-        return m;
-      }(), 1e-4f, "orientation mode 0 only moves");
+      expectMatrixNear(
+          leafOf(t, i)->matrix,
+          [&] {
+            QetMatrix m = rotated(0, 0, 0);
+            m.m[3] = c.at[i].x;
+            m.m[7] = c.at[i].y;
+            m.m[11] = c.at[i].z;
+            return m;
+          }(),
+          1e-4f, "orientation mode 0 only moves");
     }
   }
 }

@@ -25,8 +25,7 @@ public:
       const QetRotation r = rotationOf(mod);
       out.push_back(r);
       const bool applied = (mod->_flags & kVelmFlagActive) != 0;
-      expectMatrixNear(m, applied ? rotated(r.x, r.y, r.z) : rotated(0, 0, 0), 1e-6f,
-                       "frame " + std::to_string(i + 1));
+      expectMatrixNear(m, applied ? rotated(r.x, r.y, r.z) : rotated(0, 0, 0), 1e-6f, "frame " + std::to_string(i + 1));
     }
     return out;
   }
@@ -91,7 +90,9 @@ TEST_F(RotateModule, DegreesBecomeTruncatedUnits) {
 
 TEST_F(RotateModule, ValueLawsFrameByFrame) {
   const std::vector<LawCase> cases = {
-      {"Normal: 1, -1 and 90 degrees", moduleOf(20, rotateNormalBlock({1, -1, 90})), 1.0f,
+      {"Normal: 1, -1 and 90 degrees",
+       moduleOf(20, rotateNormalBlock({1, -1, 90})),
+       1.0f,
        {{182, -182, 16384}, {182, -182, 16384}}},
       {"Normal: 90 degrees at a step of 0.5", moduleOf(20, rotateNormalBlock({90, 0, 0})), 0.5f, {{8192, 0, 0}}},
       {"Add: rate x counter, then one truncated step a frame", moduleOf(21, rotateAddBlock({0, 0, 10}, 0)), 1.0f,
@@ -125,7 +126,9 @@ TEST_F(RotateModule, AfterTheWindowOnlyALastingRecordKeepsTurning) {
     const char* name;
     uint32_t flags;
     int32_t after;
-  } cases[] = {{"run after and keep the effect", 3, 1820}, {"run after only", 1, 0}, {"neither", 0, 0},
+  } cases[] = {{"run after and keep the effect", 3, 1820},
+               {"run after only", 1, 0},
+               {"neither", 0, 0},
                {"keep the effect only", 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,36 +55,77 @@ TranslateGoal goalAt(float x, float duration, int32_t mode = 0, int32_t keepOn =
 
 TEST_F(TranslateModule, ValueLawsFrameByFrame) {
   const std::vector<LawCase> cases = {
-      {"Normal: step x the block vector, every frame the same", {moduleOf(0, translateNormalBlock({2, 4, 6}, 2))},
-       0.5f, {{1, 2, 3, 0}, {1, 2, 3, 0}, {1, 2, 3, 0}}, 0.0f},
-      {"Add from counter 0 along the local x", {moduleOf(1, translateAddBlock({1, 0, 0}, 0, 0))}, 1.0f,
-       xs({0, 1, 2, 3}), 0.0f},
-      {"Accel: 0.5 c^2 v, (0, 16, 0) at counter 4", {moduleOf(2, translateAccelBlock({0, 2, 0}, 0, 0))}, 1.0f,
-       {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 4, 0, 0}, {0, 9, 0, 0}, {0, 16, 0, 0}}, 0.0f},
+      {"Normal: step x the block vector, every frame the same",
+       {moduleOf(0, translateNormalBlock({2, 4, 6}, 2))},
+       0.5f,
+       {{1, 2, 3, 0}, {1, 2, 3, 0}, {1, 2, 3, 0}},
+       0.0f},
+      {"Add from counter 0 along the local x",
+       {moduleOf(1, translateAddBlock({1, 0, 0}, 0, 0))},
+       1.0f,
+       xs({0, 1, 2, 3}),
+       0.0f},
+      {"Accel: 0.5 c^2 v, (0, 16, 0) at counter 4",
+       {moduleOf(2, translateAccelBlock({0, 2, 0}, 0, 0))},
+       1.0f,
+       {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 4, 0, 0}, {0, 9, 0, 0}, {0, 16, 0, 0}},
+       0.0f},
       {"Sin: period 4 between 1 and 3 at counters 0 to 3",
-       {moduleOf(6, translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2))}, 1.0f, xs({2, 3, 2, 1, 2}), 2e-4f},
+       {moduleOf(6, translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2))},
+       1.0f,
+       xs({2, 3, 2, 1, 2}),
+       2e-4f},
       {"Sin: the extremes swapped give the same curve",
-       {moduleOf(6, translateSinBlock(Sine{4, {3, 0, 0}, {1, 0, 0}, 0}, 0, 2))}, 1.0f, xs({2, 3, 2, 1, 2}), 2e-4f},
+       {moduleOf(6, translateSinBlock(Sine{4, {3, 0, 0}, {1, 0, 0}, 0}, 0, 2))},
+       1.0f,
+       xs({2, 3, 2, 1, 2}),
+       2e-4f},
       {"Sin: a phase of 90 starts on the larger extreme",
-       {moduleOf(6, translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 90}, 0, 2))}, 1.0f, xs({3, 2, 1, 2}), 2e-4f},
+       {moduleOf(6, translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 90}, 0, 2))},
+       1.0f,
+       xs({3, 2, 1, 2}),
+       2e-4f},
       {"RandomNormal with a constant range: step x the drawn vector",
-       {moduleOf(3, translateRandomNormalBlock({1, 2, 3}, {1, 2, 3}, 2, 2))}, 0.5f,
-       {{0.5f, 1, 1.5f, 0}, {0.5f, 1, 1.5f, 0}}, 0.0f},
+       {moduleOf(3, translateRandomNormalBlock({1, 2, 3}, {1, 2, 3}, 2, 2))},
+       0.5f,
+       {{0.5f, 1, 1.5f, 0}, {0.5f, 1, 1.5f, 0}},
+       0.0f},
       {"RandomAdd accumulates the Add curve: drawn x (counter at the first frame + n)",
-       {moduleOf(4, translateRandomAddBlock({2, 0, 0}, {2, 0, 0}, 2, 0, 2))}, 1.0f, xs({0, 2, 4, 6}), 0.0f},
+       {moduleOf(4, translateRandomAddBlock({2, 0, 0}, {2, 0, 0}, 2, 0, 2))},
+       1.0f,
+       xs({0, 2, 4, 6}),
+       0.0f},
       {"RandomAccel with counter kind 0 accumulates 0.5 c^2 a from 0",
-       {moduleOf(5, translateRandomAccelBlock({2, 0, 0}, {2, 0, 0}, 2, 0, 2))}, 1.0f, xs({0, 1, 4, 9, 16}), 0.0f},
+       {moduleOf(5, translateRandomAccelBlock({2, 0, 0}, {2, 0, 0}, 2, 0, 2))},
+       1.0f,
+       xs({0, 1, 4, 9, 16}),
+       0.0f},
       {"a random mode of 4 draws 0, not the lower bound",
-       {moduleOf(3, translateRandomNormalBlock({5, 5, 5}, {6, 6, 6}, 4, 2))}, 1.0f, {{0, 0, 0, 0}}, 0.0f},
-      {"a random mode of -1 draws 0 too", {moduleOf(4, translateRandomAddBlock({5, 5, 5}, {6, 6, 6}, -1, 1, 2))},
-       1.0f, {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0.0f},
-      {"types 5 and 6 never move the leaf", {moduleOf(0, translateNormalBlock({2, 4, 6}, 5)),
-                                              moduleOf(6, translateSinBlock(Sine{4, {1, 1, 1}, {3, 3, 3}, 0}, 0, 6))},
-       1.0f, {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0.0f},
-      {"a type outside 0 to 6 leaves the matrix", {moduleOf(1, translateAddBlock({1, 1, 1}, 0, 7))}, 1.0f,
-       {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0.0f},
-      {"a block one word short is inert", {moduleOf(6, truncated(translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2)))},
-       1.0f, {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0.0f},
+       {moduleOf(3, translateRandomNormalBlock({5, 5, 5}, {6, 6, 6}, 4, 2))},
+       1.0f,
+       {{0, 0, 0, 0}},
+       0.0f},
+      {"a random mode of -1 draws 0 too",
+       {moduleOf(4, translateRandomAddBlock({5, 5, 5}, {6, 6, 6}, -1, 1, 2))},
+       1.0f,
+       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+       0.0f},
+      {"types 5 and 6 never move the leaf",
+       {moduleOf(0, translateNormalBlock({2, 4, 6}, 5)),
+        moduleOf(6, translateSinBlock(Sine{4, {1, 1, 1}, {3, 3, 3}, 0}, 0, 6))},
+       1.0f,
+       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+       0.0f},
+      {"a type outside 0 to 6 leaves the matrix",
+       {moduleOf(1, translateAddBlock({1, 1, 1}, 0, 7))},
+       1.0f,
+       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+       0.0f},
+      {"a block one word short is inert",
+       {moduleOf(6, truncated(translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2)))},
+       1.0f,
+       {{0, 0, 0, 0}, {0, 0, 0, 0}},
+       0.0f},
   };
   for (const LawCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,8 +137,8 @@ TEST_F(TranslateModule, ValueLawsFrameByFrame) {
 TEST_F(TranslateModule, RandomAccelOnTheBranchCounterStartsFromItsValue) {
   // The leaf control emits at branch counter 10: the offset starts at 0.5 x 10^2 x a and grows
   // by 0.5 x ((c + 1)^2 - c^2) x a a frame.
-  VelkTrunk* t = start(moduleTrunk({moduleLeaf({moduleOf(5, translateRandomAccelBlock({1, 0, 0}, {1, 0, 0}, 2, 1, 2))},
-                                               1.0f, 10.0f)}));
+  VelkTrunk* t = start(
+      moduleTrunk({moduleLeaf({moduleOf(5, translateRandomAccelBlock({1, 0, 0}, {1, 0, 0}, 2, 1, 2))}, 1.0f, 10.0f)}));
   for (int i = 0; i < 10; ++i) frame(t);
   EXPECT_EQ(leafOf(t), nullptr) << "the branch counter is 10 in the eleventh frame";
   expectTrace(translations(t, 3), xs({50.0f, 60.5f, 72.0f}), 1e-4f);
@@ -139,8 +180,9 @@ TEST_F(TranslateModule, CameraSpaceTypesTurnTheVectorIntoWorldAxes) {
 }
 
 TEST_F(TranslateModule, DrawSideTypesMarkTheModuleDrawPhase) {
-  VelkTrunk* t = start({moduleOf(0, translateNormalBlock({1, 1, 1}, 5)), moduleOf(3, translateRandomNormalBlock({}, {}, 0, 6)),
-                        moduleOf(0, translateNormalBlock({1, 1, 1}, 2))});
+  VelkTrunk* t =
+      start({moduleOf(0, translateNormalBlock({1, 1, 1}, 5)), moduleOf(3, translateRandomNormalBlock({}, {}, 0, 6)),
+             moduleOf(0, translateNormalBlock({1, 1, 1}, 2))});
   frame(t);
   EXPECT_NE(chainModule(t, 0)->_callState & kVelkMomDraws, 0u);
   EXPECT_NE(chainModule(t, 0)->_flags & kVelmFlagBit0, 0u) << "fixed kinds: bit 0";

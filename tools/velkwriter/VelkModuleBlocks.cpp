@@ -75,25 +75,11 @@ std::vector<Block> randomGoals(const std::vector<RandomGoal>& goals, bool positi
 
 // Period, then per axis the two extremes, then the phase.
 Words& sine(Words& w, const Sine& s) {
-  return w.f(s.period)
-      .f(s.first.x)
-      .f(s.second.x)
-      .f(s.first.y)
-      .f(s.second.y)
-      .f(s.first.z)
-      .f(s.second.z)
-      .f(s.phase);
+  return w.f(s.period).f(s.first.x).f(s.second.x).f(s.first.y).f(s.second.y).f(s.first.z).f(s.second.z).f(s.phase);
 }
 
 Words& randomSine(Words& w, const RandomSine& s) {
-  return w.r(s.period)
-      .r(s.first.x)
-      .r(s.second.x)
-      .r(s.first.y)
-      .r(s.second.y)
-      .r(s.first.z)
-      .r(s.second.z)
-      .r(s.phase);
+  return w.r(s.period).r(s.first.x).r(s.second.x).r(s.first.y).r(s.second.y).r(s.first.z).r(s.second.z).r(s.phase);
 }
 
 Block bounds(Vec3 lo, Vec3 hi, int32_t mode) { return Words().v3(lo).v3(hi).i(mode).block; }

@@ -81,8 +81,8 @@ struct SplineKey {
 // A sine between two extremes per axis.
 struct Sine {
   float period = 0.0f;
-  Vec3 first;   // extreme A
-  Vec3 second;  // extreme B
+  Vec3 first;          // extreme A
+  Vec3 second;         // extreme B
   float phase = 0.0f;  // degrees
 };
 
@@ -158,7 +158,8 @@ Block placeSelectLocationBlock(const std::vector<Location>& locations, uint32_t 
 Block placePolygonBlock(const std::vector<Vertex>& vertices, bool closed, uint32_t spacing, int32_t upAxis);
 
 // A module record of the id with the block (window open from 0, no flags by default).
-Mom moduleOf(uint32_t id, Block block, float start = 0.0f, float end = -1.0f, uint32_t flags = 0, int32_t controlId = 0);
+Mom moduleOf(uint32_t id, Block block, float start = 0.0f, float end = -1.0f, uint32_t flags = 0,
+             int32_t controlId = 0);
 
 // The block with its last `words` words cut off (its links to further blocks that lay in them
 // go too): a block shorter than its layout.
