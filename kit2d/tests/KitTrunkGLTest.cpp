@@ -185,8 +185,7 @@ TEST_F(KitTrunkOnMesa, ALeafColourOfHalfShowsAs128) {
   velkwriter::VldaWriter w = mkvelostra::kitDemoTrunkWriter();
   velkwriter::Mom colour;
   colour.momId = 1;
-  colour.param.words = {kit2dtest::RecordingMomentum::kColour,
-                        0,
+  colour.param.words = {kit2dtest::RecordingMomentum::kColour,   0,
                         0,
                         0,
                         velkwriter::floatWord(0.5f),
@@ -195,8 +194,8 @@ TEST_F(KitTrunkOnMesa, ALeafColourOfHalfShowsAs128) {
                         velkwriter::floatWord(1.0f)};
   for (velkwriter::LeafControl& l : w.trunks[0].branches[0].leafControls) l.momLists[0].moms = {colour};
   trunkImage_ = w.write().bytes;
-  auto inst =
-      std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()), false);
+  auto inst = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
+                                             false);
   pack_ = mkvelostra::kitDemoPack();
   ASSERT_EQ(inst->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
   VelkMomServer server;

@@ -39,9 +39,8 @@ TEST(Kit2dCorpus, TrunkSeedsMatchTheWriters) {
 
   // Flat emission of every kind over the pack's slots (0 texture, 1 model, 2 motion, 3 text,
   // 4 camera), with modules that draw, move, colour and set the texture rectangle.
-  const Mom drawing =
-      rec(1, 0.0f, -1.0f, 1,
-          {RecordingMomentum::kDraws | RecordingMomentum::kMove | RecordingMomentum::kColour | RecordingMomentum::kUv});
+  const Mom drawing = rec(1, 0.0f, -1.0f, 1, {RecordingMomentum::kDraws | RecordingMomentum::kMove | RecordingMomentum::kColour |
+                                                  RecordingMomentum::kUv});
   std::vector<LeafControl> kinds;
   const int32_t slots[] = {1, 3, 4, 0, 0, 0, 0, 0, 0, 0};
   for (uint32_t kind = 0; kind <= 9; ++kind) {
@@ -79,11 +78,10 @@ TEST(Kit2dCorpus, TrunkSeedsMatchTheWriters) {
 
   // Momentum lists: a switch target of id 7 with an own-matrix list, senders and a receiver,
   // a module that detaches and one that slows its leaf.
-  LeafControl lists = emitting(
-      8, 1.0f, 1.0f,
-      {rec(7, 0.0f, -1.0f, 0, {RecordingMomentum::kSender}), rec(8),
-       rec(9, 1.0f, -1.0f, 4,
-           {RecordingMomentum::kDetach | RecordingMomentum::kTimeRate, 0, 0, 0, 0, 0, 0, 0, floatWord(0.5f)})});
+  LeafControl lists = emitting(8, 1.0f, 1.0f,
+                               {rec(7, 0.0f, -1.0f, 0, {RecordingMomentum::kSender}), rec(8),
+                                rec(9, 1.0f, -1.0f, 4, {RecordingMomentum::kDetach | RecordingMomentum::kTimeRate, 0, 0, 0, 0, 0, 0, 0,
+                                                       floatWord(0.5f)})});
   lists.leafControlId = 7;
   MomList own;
   own.momListId = 1;
@@ -91,8 +89,7 @@ TEST(Kit2dCorpus, TrunkSeedsMatchTheWriters) {
   own.nodeIndex = 0;
   own.moms = {rec(1, 0.0f, -1.0f, 0, {RecordingMomentum::kHideDraw | RecordingMomentum::kDraws})};
   lists.momLists.push_back(own);
-  seeds.emplace_back("lists_and_modules.velq",
-                     image(oneTrunk({branch({lists, emitting(5, 0.0f, 1.0f, {rec(2)})}, 0x201, 3)})));
+  seeds.emplace_back("lists_and_modules.velq", image(oneTrunk({branch({lists, emitting(5, 0.0f, 1.0f, {rec(2)})}, 0x201, 3)})));
 
   // Distance bands and clip tests, a huge count and a count of not a number.
   LeafControl band = emitting(9, 1.0f, 1.0f, {rec(1)});

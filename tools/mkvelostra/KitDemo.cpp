@@ -41,9 +41,8 @@ bool writeFile(const std::filesystem::path& path, const velkwriter::Bytes& bytes
 
 _sSerial::_sSceneDatabase* makeKitDemoTexture() {
   _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase("kit_demo_tex");
-  const mkscenedb::Bytes dds =
-      ddswriter::bgra8File(ddswriter::bgra8(kSheetSize, kSheetSize, 1),
-                           [](uint32_t, uint32_t, uint32_t x, uint32_t y) { return sheetTexel(x, y); });
+  const mkscenedb::Bytes dds = ddswriter::bgra8File(
+      ddswriter::bgra8(kSheetSize, kSheetSize, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) { return sheetTexel(x, y); });
   mkscenedb::addTexture(db, "kit_demo_tex", mkscenedb::addTextureImage(db, "kit_demo_tex.dds", &dds), kSheetSize,
                         kSheetSize, true);
   return db;
