@@ -14,25 +14,10 @@ bool VelmCheckBlock(_velkMomBase& m, uint32_t bytes) {
   return true;
 }
 
-void VelmTranslateExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, uint32_t typeAt, uint32_t drawOnlyBit) {
-  if (!VelmActive(m) || VelmBadData(m) || (m._flags & drawOnlyBit) != 0) return;
-  m.CalcTranslateVectorMain(matrix, VelmTransType(m._pMomParam.wordS32(typeAt)), &v, 0);
-}
-
 void VelmTranslateDraw(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, uint32_t typeAt) {
   if (!VelmActive(m) || VelmBadData(m)) return;
   m.CalcTranslateVectorDraw(matrix, VelmTransType(m._pMomParam.wordS32(typeAt)), &v,
                             static_cast<long>(m._pMomParam.word(typeAt + 4)));
-}
-
-void VelmRotateExec(_velkMomBase& m, QetMatrix* matrix, const QetRotation& r) {
-  if (matrix == nullptr || !VelmActive(m) || VelmBadData(m)) return;
-  QetMatrixRotate(matrix, &r);
-}
-
-void VelmScaleExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& s) {
-  if (matrix == nullptr || !VelmActive(m) || VelmBadData(m)) return;
-  QetMatrixScale(matrix, &s);
 }
 
 VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector& second) {
@@ -42,11 +27,6 @@ VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector&
   s.amplitude = KfVector{std::fabs(first.x - second.x) * 0.5f, std::fabs(first.y - second.y) * 0.5f,
                          std::fabs(first.z - second.z) * 0.5f, 0.0f};
   return s;
-}
-
-float VelmSinAt(float counter, float speed, float phaseDegrees) {
-  if (!std::isfinite(speed)) return 0.0f;
-  return VelmDegreeSin(counter * speed + phaseDegrees);
 }
 
 // ---- Random modes ----

@@ -63,9 +63,16 @@ inline void VelmCommonAfter(_velkMomBase& m) {
 inline KfVector VelmBlockVector(const _velqMomParam& block, uint32_t at) {
   return KfVector{block.wordF32(at), block.wordF32(at + 4), block.wordF32(at + 8), 0.0f};
 }
-// The counter of the kind stored at `at`.
+// The counter of the kind stored at `at`. Kind 0, the module's own time since its window
+// opened, which most blocks name, is read here without the getter table: the value modules of
+// every leaf read it every frame.
 inline float VelmBlockCounter(const _velkMomBase& m, uint32_t at) {
-  return m.GetGTCounter(static_cast<_velkMomBase::GT_COUNTER>(m._pMomParam.wordS32(at)));
+  const int32_t kind = m._pMomParam.wordS32(at);
+  if (kind == _velkMomBase::GT_COUNTER_MY && m._pMomRecord) {
+    const float start = m._pMomRecord.startTime();
+    return m._localTime - (start > 0.0f ? start : 0.0f);
+  }
+  return m.GetGTCounter(static_cast<_velkMomBase::GT_COUNTER>(kind));
 }
 inline KfVector VelmScaled(const KfVector& v, float s) { return KfVector{v.x * s, v.y * s, v.z * s, 0.0f}; }
 
@@ -84,7 +91,11 @@ inline void VelmMarkDrawType(_velkMomBase& m, int32_t type, uint32_t drawOnlyBit
 
 // The translate family's Exec: when active and usable and not draw-only (drawOnlyBit), v
 // applied to the matrix by the type at typeAt of the block.
-void VelmTranslateExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, uint32_t typeAt, uint32_t drawOnlyBit);
+inline void VelmTranslateExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, uint32_t typeAt,
+                              uint32_t drawOnlyBit) {
+  if (!VelmActive(m) || VelmBadData(m) || (m._flags & drawOnlyBit) != 0) return;
+  m.CalcTranslateVectorMain(matrix, VelmTransType(m._pMomParam.wordS32(typeAt)), &v, 0);
+}
 // Its Draw: when active and usable, v handed to the draw side with the type at typeAt and the
 // word after it.
 void VelmTranslateDraw(_velkMomBase& m, QetMatrix* matrix, const KfVector& v, uint32_t typeAt);
@@ -115,9 +126,13 @@ inline QetRotation VelmRotationOf(const KfVector& degrees) {
   return QetRotation{VelmDegreeToAngle(degrees.x), VelmDegreeToAngle(degrees.y), VelmDegreeToAngle(degrees.z)};
 }
 // The rotate family's Exec: when active and usable, M := M Rz Ry Rx.
-void VelmRotateExec(_velkMomBase& m, QetMatrix* matrix, const QetRotation& r);
+inline void VelmRotateExec(_velkMomBase& m, QetMatrix* matrix, const QetRotation& r) {
+  if (matrix != nullptr && VelmActive(m) && !VelmBadData(m)) QetMatrixRotate(matrix, &r);
+}
 // The scale family's Exec: when active and usable, M := M diag(x, y, z, 1).
-void VelmScaleExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& s);
+inline void VelmScaleExec(_velkMomBase& m, QetMatrix* matrix, const KfVector& s) {
+  if (matrix != nullptr && VelmActive(m) && !VelmBadData(m)) QetMatrixScale(matrix, &s);
+}
 
 // ---- The sine law ----
 
@@ -132,7 +147,10 @@ struct VelmSinShape {
 VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector& second);
 // sin(counter x speed + phase) through the integer angle. A speed that is not finite (a period
 // of 0, which names no angle) gives 0, leaving the value on its centre.
-float VelmSinAt(float counter, float speed, float phaseDegrees);
+inline float VelmSinAt(float counter, float speed, float phaseDegrees) {
+  if (!std::isfinite(speed)) return 0.0f;
+  return VelmDegreeSin(counter * speed + phaseDegrees);
+}
 
 // ---- Random modes ----
 
