@@ -29,6 +29,11 @@ VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector&
   return s;
 }
 
+VelmSinShape VelmBlockSinShape(const _velqMomParam& b) {
+  return VelmSinShapeOf(b.wordF32(0), KfVector{b.wordF32(4), b.wordF32(12), b.wordF32(20), 0.0f},
+                        KfVector{b.wordF32(8), b.wordF32(16), b.wordF32(24), 0.0f});
+}
+
 // ---- Random modes ----
 
 VelmRandom::VelmRandom(const _velkMomBase& m, int32_t mode) : _mode(mode), _base(0) {
@@ -107,6 +112,13 @@ float VelmGoalCurve(int32_t curve, int32_t ease, float exponent, float t) {
     default:
       return 0.0f;
   }
+}
+
+bool VelmCheckGoalBlock(_velkMomBase& m, uint32_t blockBytes) {
+  if (VelmCheckBlock(m, blockBytes)) return false;
+  if (VelkRecordList(m._pMomParam, 0).count() != 0) return true;
+  VelmMarkBadData(m);
+  return false;
 }
 
 // ---- Translate goal positions ----

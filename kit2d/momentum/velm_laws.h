@@ -145,6 +145,9 @@ struct VelmSinShape {
   KfVector amplitude;
 };
 VelmSinShape VelmSinShapeOf(float period, const KfVector& first, const KfVector& second);
+// The same from a block that holds the period at 0, then per axis the first and the second
+// extreme (x 4 and 8, y 12 and 16, z 20 and 24).
+VelmSinShape VelmBlockSinShape(const _velqMomParam& block);
 // sin(counter x speed + phase) through the integer angle. A speed that is not finite (a period
 // of 0, which names no angle) gives 0, leaving the value on its centre.
 inline float VelmSinAt(float counter, float speed, float phaseDegrees) {
@@ -311,7 +314,9 @@ struct VelmGoalLayout {
   uint32_t nextAt;
 };
 inline constexpr VelmGoalLayout kVelmGoal36 = {36, 28, 32};
+inline constexpr VelmGoalLayout kVelmGoal44 = {44, 36, 40};
 inline constexpr VelmGoalLayout kVelmRandomGoal56 = {56, 48, 52};
+inline constexpr VelmGoalLayout kVelmRandomGoal64 = {64, 56, 60};
 
 // What a walk reads of its current goal record.
 inline int32_t VelmGoalCurveOf(const _velqMomParam& g) { return g.wordS32(12); }
@@ -332,6 +337,91 @@ struct VelmGoalDraw {
 };
 VelmGoalDraw VelmDrawGoal(const VelmRandom& r, const _velqMomParam& goal, bool uniform = false);
 void VelmRedrawGoal(const VelmRandom& r, const _velqMomParam& goal, VelmGoalDraw* out, bool uniform = false);
+
+// A goal kind's block check at construction: a block shorter than blockBytes or a goal list
+// (at word 0) without entries makes it inert for good; true when it is usable.
+bool VelmCheckGoalBlock(_velkMomBase& m, uint32_t blockBytes);
+
+// The window's first frame of a goal kind: the time to consume := the counter of the kind at
+// counterAt (a window that opens late catches up), and the active bit.
+template <class W>
+void VelmWalkOpen(W& w, uint32_t counterAt) {
+  w._consume = VelmBlockCounter(w, counterAt);
+  VelmSetActive(w);
+}
+
+// How a goal module reads the goal list at word 0 of its block, for VelmWalkStep: D (the module)
+// holds _pGoal (the current record), _vGoal (the goal value) and _remaining. L is the record's
+// layout.
+template <class D, VelmGoalLayout L>
+class VelmFixedGoals {
+public:
+  uint32_t walkCount() const { return VelkRecordList(self()._pMomParam, 0).count(); }
+  void walkLoad(uint32_t index) {
+    D& d = self();
+    d._pGoal = VelkRecordList(d._pMomParam, 0).record(index, L.bytes);
+    d._vGoal = VelmBlockVector(d._pGoal, 0);
+    d._remaining = VelmGoalDurationOf(d._pGoal);
+  }
+  bool walkInstant() const { return walkDuration() == 0.0f; }
+  float walkDuration() const { return VelmGoalDurationOf(self()._pGoal); }
+  bool walkContinues() const { return self()._pGoal.wordS32(L.continueAt) != 0; }
+  int32_t walkNext() const { return self()._pGoal.wordS32(L.nextAt); }
+  // The weight of the goal at progress t by the current goal's curve.
+  float walkWeight(float t) const {
+    const _velqMomParam& g = self()._pGoal;
+    return VelmGoalCurve(VelmGoalCurveOf(g), VelmGoalEaseOf(g), VelmGoalExponentOf(g), t);
+  }
+
+private:
+  D& self() { return static_cast<D&>(*this); }
+  const D& self() const { return static_cast<const D&>(*this); }
+};
+
+// The same for a list of drawn goals (random mode at word 1 of the block): D also holds
+// _fDrawnDuration and _fDrawnExponent, and may answer walkUniform() (one value from the x
+// range for all axes; none by default). A goal counts as instant when its duration range ends
+// at 0 (a module may answer otherwise).
+template <class D, VelmGoalLayout L>
+class VelmRandomGoals {
+public:
+  uint32_t walkCount() const { return VelkRecordList(self()._pMomParam, 0).count(); }
+  void walkLoad(uint32_t index) {
+    D& d = self();
+    d._pGoal = VelkRecordList(d._pMomParam, 0).record(index, L.bytes);
+    const VelmGoalDraw draw = VelmDrawGoal(VelmRandom(d, d._pMomParam.wordS32(4)), d._pGoal, d.walkUniform());
+    d._fDrawnDuration = draw.duration;
+    d._remaining = draw.duration;
+    d._vGoal = draw.value;
+    d._fDrawnExponent = draw.exponent;
+  }
+  bool walkInstant() const { return VelmRandomGoalDurationMax(self()._pGoal) == 0.0f; }
+  float walkDuration() const { return self()._fDrawnDuration; }
+  bool walkContinues() const { return self()._pGoal.wordS32(L.continueAt) != 0; }
+  int32_t walkNext() const { return self()._pGoal.wordS32(L.nextAt); }
+  bool walkUniform() const { return false; }
+  float walkWeight(float t) const {
+    const _velqMomParam& g = self()._pGoal;
+    return VelmGoalCurve(VelmRandomGoalCurveOf(g), VelmRandomGoalEaseOf(g), self()._fDrawnExponent, t);
+  }
+  // Mode 3's redraw before a frame's walk, from the second ExecCallingNow on in frames with a
+  // step: the walk starts again from the goal value, which is drawn again with the exponent
+  // (the duration and the remaining time stay). True when it drew.
+  bool walkRedraw(float step) {
+    D& d = self();
+    if (!VelmRedraws(d._pMomParam.wordS32(4), (d._flags & kVelmFlagBit0) != 0, step)) return false;
+    d._vStart = d._vGoal;
+    VelmGoalDraw draw = {d._fDrawnDuration, d._vGoal, d._fDrawnExponent};
+    VelmRedrawGoal(VelmRandom(d, 3), d._pGoal, &draw, d.walkUniform());
+    d._vGoal = draw.value;
+    d._fDrawnExponent = draw.exponent;
+    return true;
+  }
+
+private:
+  D& self() { return static_cast<D&>(*this); }
+  const D& self() const { return static_cast<const D&>(*this); }
+};
 
 // The position modes of the translate goal walks (m the current goal's mode, P the
 // previous-goal-relative flag: whether the goal left last had mode 0). The start: m != 0 with

@@ -9,13 +9,13 @@
 // continue flag, next-goal index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmRotateAddGoal : public _velkMomBase {
+class _velmRotateAddGoal : public _velkMomBase, public VelmFixedGoals<_velmRotateAddGoal, kVelmGoal36> {
 public:
   static constexpr unsigned long kId = 30;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 36;
 
   _velmRotateAddGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -28,17 +28,11 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vCurrent; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
-  void walkOnGoal();
-  void walkBlend(float t);
+  void walkOnGoal() { _vCurrent = _vGoal; }
+  void walkBlend(float t) { _vCurrent = VelmLerp(_vStart, _vGoal, walkWeight(t)); }
 
   QetRotation _rotation = {0, 0, 0};
   uint32_t _rotationSpare = 0;

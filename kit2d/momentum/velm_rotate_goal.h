@@ -9,13 +9,13 @@
 // index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmRotateGoal : public _velkMomBase {
+class _velmRotateGoal : public _velkMomBase, public VelmFixedGoals<_velmRotateGoal, kVelmGoal36> {
 public:
   static constexpr unsigned long kId = 28;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 36;
 
   _velmRotateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -28,17 +28,12 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does. The
+  // rotation follows every output.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vCurrent; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
-  void walkOnGoal();
-  void walkBlend(float t);
+  void walkOnGoal() { setOutput(_vGoal); }
+  void walkBlend(float t) { setOutput(VelmLerp(_vStart, _vGoal, walkWeight(t))); }
 
   QetRotation _rotation = {0, 0, 0};
   uint32_t _rotationSpare = 0;
@@ -49,4 +44,10 @@ public:
   _velqMomParam _pGoal;
   float _remaining = 0.0f;
   float _consume = 0.0f;
+
+private:
+  void setOutput(const KfVector& v) {
+    _vCurrent = v;
+    _rotation = VelmRotationOf(v);
+  }
 };

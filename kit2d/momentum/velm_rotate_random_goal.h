@@ -10,13 +10,13 @@
 // (3, 2, 1), exponent (4).
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmRotateRandomGoal : public _velkMomBase {
+class _velmRotateRandomGoal : public _velkMomBase, public VelmRandomGoals<_velmRotateRandomGoal, kVelmRandomGoal56> {
 public:
   static constexpr unsigned long kId = 29;
   static constexpr uint32_t kBlockBytes = 12;
-  static constexpr uint32_t kGoalBytes = 56;
 
   _velmRotateRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -29,17 +29,12 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmRandomGoals does. The
+  // rotation follows every output.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vCurrent; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
-  void walkOnGoal();
-  void walkBlend(float t);
+  void walkOnGoal() { setOutput(_vGoal); }
+  void walkBlend(float t) { setOutput(VelmLerp(_vStart, _vGoal, walkWeight(t))); }
 
   QetRotation _rotation = {0, 0, 0};
   uint32_t _rotationSpare = 0;
@@ -52,4 +47,10 @@ public:
   float _remaining = 0.0f;
   float _consume = 0.0f;
   float _fDrawnExponent = 0.0f;
+
+private:
+  void setOutput(const KfVector& v) {
+    _vCurrent = v;
+    _rotation = VelmRotationOf(v);
+  }
 };

@@ -29,9 +29,7 @@ void _velmRotateSin::compute(float phase) {
 
 void _velmRotateSin::ExecCalling1st(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
-  const _velqMomParam& p = _pMomParam;
-  const VelmSinShape shape = VelmSinShapeOf(p.wordF32(0), KfVector{p.wordF32(4), p.wordF32(12), p.wordF32(20), 0.0f},
-                                            KfVector{p.wordF32(8), p.wordF32(16), p.wordF32(24), 0.0f});
+  const VelmSinShape shape = VelmBlockSinShape(_pMomParam);
   _fSpeed = shape.speed;
   _vCentre = shape.centre;
   _vHalfRange = shape.amplitude;

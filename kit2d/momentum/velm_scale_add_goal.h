@@ -8,13 +8,13 @@
 // curve, duration (calls, f32), exponent (f32), ease flag, continue flag, next-goal index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmScaleAddGoal : public _velkMomBase {
+class _velmScaleAddGoal : public _velkMomBase, public VelmFixedGoals<_velmScaleAddGoal, kVelmGoal36> {
 public:
   static constexpr unsigned long kId = 50;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 36;
 
   _velmScaleAddGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -27,17 +27,11 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vRate; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
   void walkOnGoal() { _vRate = _vGoal; }
-  void walkBlend(float t);
+  void walkBlend(float t) { _vRate = VelmBlend(_vStart, _vGoal, walkWeight(t)); }
 
   KfVector _vScale = {0.0f, 0.0f, 0.0f, 0.0f};  // the sum
   KfVector _vRate = {0.0f, 0.0f, 0.0f, 0.0f};   // the walk's output

@@ -7,13 +7,13 @@
 // curve, duration (f32), exponent (f32), ease flag, continue flag, next-goal index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmScaleGoal : public _velkMomBase {
+class _velmScaleGoal : public _velkMomBase, public VelmFixedGoals<_velmScaleGoal, kVelmGoal36> {
 public:
   static constexpr unsigned long kId = 48;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 36;
 
   _velmScaleGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -26,17 +26,11 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vScale; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
   void walkOnGoal() { _vScale = _vGoal; }
-  void walkBlend(float t);
+  void walkBlend(float t) { _vScale = VelmBlend(_vStart, _vGoal, walkWeight(t)); }
 
   KfVector _vScale = {1.0f, 1.0f, 1.0f, 0.0f};  // the walk's output
   KfVector _vStart = {1.0f, 1.0f, 1.0f, 0.0f};

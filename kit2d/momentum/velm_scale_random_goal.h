@@ -11,13 +11,13 @@
 // duration, x (1), exponent.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmScaleRandomGoal : public _velkMomBase {
+class _velmScaleRandomGoal : public _velkMomBase, public VelmRandomGoals<_velmScaleRandomGoal, kVelmRandomGoal56> {
 public:
   static constexpr unsigned long kId = 49;
   static constexpr uint32_t kBlockBytes = 16;
-  static constexpr uint32_t kGoalBytes = 56;
 
   _velmScaleRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -30,17 +30,13 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmRandomGoals does.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vScale; }
-  bool walkInstant() const;
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
   void walkOnGoal() { _vScale = _vGoal; }
-  void walkBlend(float t);
+  void walkBlend(float t) { _vScale = VelmBlend(_vStart, _vGoal, walkWeight(t)); }
+  bool walkInstant() const { return _fDrawnDuration == 0.0f; }
+  bool walkUniform() const { return _pMomParam.word(12) != 0; }
 
   KfVector _vScale = {1.0f, 1.0f, 1.0f, 0.0f};  // the walk's output
   KfVector _vStart = {1.0f, 1.0f, 1.0f, 0.0f};

@@ -3,8 +3,6 @@
 
 #include <new>
 
-#include "kit2d/momentum/velm_laws.h"
-
 namespace {
 
 constexpr uint32_t kCounterAt = 4;
@@ -13,35 +11,15 @@ constexpr uint32_t kCounterAt = 4;
 
 _velmTranslateAddGoal::_velmTranslateAddGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
     : _velkMomBase(t, b, l) {
-  if (VelmCheckBlock(*this, kBlockBytes)) return;
-  if (walkCount() == 0) {
-    VelmMarkBadData(*this);
-    return;
-  }
-  VelmWalkEnter(*this, 0);
+  if (VelmCheckGoalBlock(*this, kBlockBytes)) VelmWalkEnter(*this, 0);
 }
 
 _velkMomBase* _velmTranslateAddGoal::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) {
   return new (std::nothrow) _velmTranslateAddGoal(t, b, l);
 }
 
-uint32_t _velmTranslateAddGoal::walkCount() const { return VelkRecordList(_pMomParam, 0).count(); }
-
-void _velmTranslateAddGoal::walkLoad(uint32_t index) {
-  _pGoal = VelkRecordList(_pMomParam, 0).record(index, kGoalBytes);
-  _vGoal = VelmBlockVector(_pGoal, 0);
-  _remaining = walkDuration();
-}
-
-void _velmTranslateAddGoal::walkBlend(float t) {
-  _vVelocity = VelmBlend(_vStart, _vGoal,
-                         VelmGoalCurve(VelmGoalCurveOf(_pGoal), VelmGoalEaseOf(_pGoal), VelmGoalExponentOf(_pGoal), t));
-}
-
 void _velmTranslateAddGoal::ExecCalling1st(QetMatrix*, float) {
-  if (VelmBadData(*this)) return;
-  _consume = VelmBlockCounter(*this, kCounterAt);
-  VelmSetActive(*this);
+  if (!VelmBadData(*this)) VelmWalkOpen(*this, kCounterAt);
 }
 
 void _velmTranslateAddGoal::ExecCallingNow(QetMatrix*, float step) {
@@ -58,8 +36,7 @@ void _velmTranslateAddGoal::ExecCallingNow(QetMatrix*, float step) {
 void _velmTranslateAddGoal::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
 
 void _velmTranslateAddGoal::Exec(QetMatrix* m, float) {
-  if (!VelmActive(*this) || VelmInert(*this)) return;
-  QetMatrixTranslate(m, &_vOffset);
+  if (VelmActive(*this) && !VelmInert(*this)) QetMatrixTranslate(m, &_vOffset);
 }
 
 void _velmTranslateAddGoal::ControlCallback(long code, long value) {

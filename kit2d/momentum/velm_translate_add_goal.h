@@ -8,13 +8,13 @@
 // index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmTranslateAddGoal : public _velkMomBase {
+class _velmTranslateAddGoal : public _velkMomBase, public VelmFixedGoals<_velmTranslateAddGoal, kVelmGoal36> {
 public:
   static constexpr unsigned long kId = 10;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 36;
 
   _velmTranslateAddGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -27,17 +27,11 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does.
   void walkLeave() { _vStart = _vGoal; }
   void walkJumpFrom() { _vStart = _vGoal = _vVelocity; }
-  bool walkInstant() const { return walkDuration() == 0.0f; }
-  float walkDuration() const { return _pGoal.wordF32(16); }
-  bool walkContinues() const { return _pGoal.wordS32(28) != 0; }
-  int32_t walkNext() const { return _pGoal.wordS32(32); }
   void walkOnGoal() { _vVelocity = _vGoal; }
-  void walkBlend(float t);
+  void walkBlend(float t) { _vVelocity = VelmBlend(_vStart, _vGoal, walkWeight(t)); }
 
   KfVector _vOffset = {0.0f, 0.0f, 0.0f, 0.0f};
   KfVector _vVelocity = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -9,13 +9,13 @@
 // ease flag, position mode, node index, continue flag, next-goal index.
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmTranslateGoal : public _velkMomBase {
+class _velmTranslateGoal : public _velkMomBase, public VelmFixedGoals<_velmTranslateGoal, kVelmGoal44> {
 public:
   static constexpr unsigned long kId = 8;
   static constexpr uint32_t kBlockBytes = 8;
-  static constexpr uint32_t kGoalBytes = 44;
 
   _velmTranslateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -28,15 +28,9 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmFixedGoals does.
   void walkLeave();
   void walkJumpFrom();
-  bool walkInstant() const { return walkDuration() == 0.0f; }
-  float walkDuration() const;
-  bool walkContinues() const;
-  int32_t walkNext() const;
   void walkOnGoal(const QetMatrix* m);
   void walkBlend(float t, const QetMatrix* m);
 
@@ -51,4 +45,5 @@ public:
 
 private:
   int32_t mode() const { return _pGoal.wordS32(28); }
+  int32_t node() const { return _pGoal.wordS32(32); }
 };

@@ -9,13 +9,14 @@
 // duration (0), z, y, x (3, 2, 1), exponent (4).
 #pragma once
 
+#include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_mom_base.h"
 
-class _velmTranslateRandomGoal : public _velkMomBase {
+class _velmTranslateRandomGoal : public _velkMomBase,
+                                 public VelmRandomGoals<_velmTranslateRandomGoal, kVelmRandomGoal64> {
 public:
   static constexpr unsigned long kId = 11;
   static constexpr uint32_t kBlockBytes = 12;
-  static constexpr uint32_t kGoalBytes = 64;
 
   _velmTranslateRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l);
 
@@ -28,15 +29,9 @@ public:
   void Exec(QetMatrix* m, float step) override;
   void ControlCallback(long code, long value) override;
 
-  // The walk (kit2d/momentum/velm_laws.h).
-  uint32_t walkCount() const;
-  void walkLoad(uint32_t index);
+  // The walk (kit2d/momentum/velm_laws.h); it reads the goals as VelmRandomGoals does.
   void walkLeave();
   void walkJumpFrom();
-  bool walkInstant() const;
-  float walkDuration() const { return _fDrawnDuration; }
-  bool walkContinues() const { return _pGoal.wordS32(56) != 0; }
-  int32_t walkNext() const { return _pGoal.wordS32(60); }
   void walkOnGoal(const QetMatrix* m);
   void walkBlend(float t, const QetMatrix* m);
 
@@ -53,4 +48,5 @@ public:
 
 private:
   int32_t mode() const { return _pGoal.wordS32(48); }
+  int32_t node() const { return _pGoal.wordS32(52); }
 };

@@ -25,10 +25,7 @@ _velkMomBase* _velmTranslateSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b
 
 void _velmTranslateSin::ExecCalling1st(QetMatrix*, float) {
   if (VelmBadData(*this)) return;
-  const _velqMomParam& p = _pMomParam;
-  const KfVector a = {p.wordF32(4), p.wordF32(12), p.wordF32(20), 0.0f};
-  const KfVector b = {p.wordF32(8), p.wordF32(16), p.wordF32(24), 0.0f};
-  const VelmSinShape shape = VelmSinShapeOf(p.wordF32(0), a, b);
+  const VelmSinShape shape = VelmBlockSinShape(_pMomParam);
   _fSpeed = shape.speed;
   _vCentre = shape.centre;
   _vAmplitude = shape.amplitude;
