@@ -2296,13 +2296,19 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
     EXPECT_STREQ(static_cast<XolTexture*>(inst->GetResourcePtr(0))->_pDatabase->getName(), "kit_demo_tex");
     EXPECT_EQ(static_cast<XolMotion*>(inst->GetResourcePtr(2))->GetMaxMotionFrame(), 60.0f);
     ASSERT_EQ(inst->SetCurrentBranchData(0), 1);
-    ASSERT_EQ(inst->_pBranchData.leafControlNum(), 3u);
-    for (uint32_t l = 0; l < 3; ++l) {
+    ASSERT_EQ(inst->_pBranchData.leafControlNum(), 4u);
+    // The swinging, pulsing and rising squares, each placed first, and the turning ring.
+    const uint32_t modules[4][2] = {{62, 26}, {62, 46}, {62, 8}, {21, 60}};
+    for (uint32_t l = 0; l < 4; ++l) {
       ASSERT_EQ(inst->SetCurrentLeafData(l), 1);
       EXPECT_EQ(inst->_pLeafControl.resourceType(), 8u);
       EXPECT_EQ(inst->CheckVirtualResourceAttached(inst->_pLeafControl), 1) << l;
-      EXPECT_EQ(inst->GetMomNum(0), 0u);
       EXPECT_EQ(inst->_pLeafControl.momListNum(), 1u);
+      ASSERT_EQ(inst->GetMomNum(0), 2u) << l;
+      for (uint32_t m = 0; m < 2; ++m) {
+        ASSERT_EQ(inst->SetCurrentMomData(0, m), 1);
+        EXPECT_EQ(inst->_pMomData.momId(), modules[l][m]) << l << ", " << m;
+      }
     }
     delete inst;
   }
