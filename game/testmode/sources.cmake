@@ -5,6 +5,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/tcl/sources.cmake)
 list(APPEND GAME_SOURCES
   testmode/AmText.cpp
+  testmode/MenuBackupDataClear.cpp
+  testmode/MenuBookkeeping.cpp
+  testmode/MenuBookkeepingUnlinked.cpp
+  testmode/MenuCardRestoration.cpp
+  testmode/MenuCardTest.cpp
   testmode/MenuAdjustmentPedal.cpp
   testmode/MenuAdjustmentSteering.cpp
   testmode/MenuCloseSetting.cpp
@@ -13,6 +18,8 @@ list(APPEND GAME_SOURCES
   testmode/MenuInputAssignments.cpp
   testmode/MenuInputTest.cpp
   testmode/MenuOutputTest.cpp
+  testmode/TclBookkeepingPage.cpp
+  testmode/TclCardImage.cpp
   testmode/TclGeneralBackupClearItem.cpp
   testmode/TclGeneralCloseSettingMenu.cpp
   testmode/TclGeneralContinuousMenu.cpp
