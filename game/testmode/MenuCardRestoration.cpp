@@ -178,7 +178,8 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::commonSteps() {
         }
         return false;
       }
-      if (card->_status == cCardIF::kSTATUS_FAILED) {
+      // A load that took no card in has ended without failing, but holds no card either.
+      if (card->_status == cCardIF::kSTATUS_FAILED || jobDescCard.slResult != kCARD_JOB_OK) {
         fail(card->_error_code == 423 || card->_error_code == 417 ? kERR_NO_RESPONSE : kERR_LOAD);
         return false;
       }
@@ -210,8 +211,12 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::commonSteps() {
 
 void TCL_MENU_CARD_RESTORATION_ORVO::showError(bool rewrite) {
   cCardIF* card = Card();
-  // A load that was cancelled or gave up may still be ending: the error waits for it.
-  if (!jobDescCard.isFinished()) return;
+  // A load that was cancelled or gave up may still be ending: the error waits for it, and
+  // cancels again (a cancel that reached the unit before the load itself is dropped there).
+  if (!jobDescCard.isFinished()) {
+    if (restoreError == kERR_CANCELLED || restoreError == kERR_LOAD) card->reqCancel();
+    return;
+  }
   switch (restoreError) {
     case kERR_DIFFERENT:
       result("DIFFERENT ACCESS CODE");
