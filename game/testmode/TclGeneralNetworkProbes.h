@@ -94,10 +94,12 @@ public:
   const char* GetReply() const { return reply; }
   const sockaddr_in& GetTarget() const { return target; }
 
+  // Connects the open socket to the target within the seconds: 0, or -1 with errno set.
+  int ConnectWithTimeout(int seconds);
+
 private:
   static void* thread(void* self);
   void probe();
-  int ConnectWithTimeout(int seconds);
 
   uint16_t targetPort = kDefaultPort;
   int timeout = kDefaultTimeout;
