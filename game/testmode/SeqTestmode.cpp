@@ -47,9 +47,10 @@ void seqTestmode::onUpdate(void*) {
     if (card == nullptr || card->initPolling(now)) bCardInitialising = false;
     return;
   }
-  if (slState != kSTATE_RUNNING && slState != kSTATE_NEW) return;
+  if (bEnded) return;
   if (TclSystem::onTickInTestMode()) {
     bMarkerWritten = arcade::_sArcadeManager::prepareJumpToTestMode();
+    bEnded = true;
     kill();
   }
 }

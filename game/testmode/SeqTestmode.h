@@ -30,4 +30,5 @@ public:
 private:
   bool bCardInitialising = false;
   bool bMarkerWritten = false;
+  bool bEnded = false;  // killed: the frames until the exit tick only draw
 };
