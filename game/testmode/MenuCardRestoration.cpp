@@ -129,8 +129,12 @@ void TCL_MENU_CARD_RESTORATION_ORVO::store_accesscode(int renew, uint32_t cardID
     // The caption is its item's format: a '%' from the code would be taken as a conversion.
     grouped[n++] = code[i] == '%' ? '?' : code[i];
   }
-  char counter[32] = {};
-  if (count > 0) std::snprintf(counter, sizeof counter, "(%2d/%2d)", index + 1, count);
+  // At most ten records: two digits each.
+  char counter[8] = {};
+  if (count > 0) {
+    std::snprintf(counter, sizeof counter, "(%2u/%2u)", static_cast<unsigned>(index + 1) % 100u,
+                  static_cast<unsigned>(count) % 100u);
+  }
   std::snprintf(accessCodeCaption, sizeof accessCodeCaption, "SELECT ACCESS CODE : %s %s%s", grouped, counter,
                 renew != 0 ? " [*]" : "");
 }

@@ -268,6 +268,26 @@ TEST_F(CardPages, TheUnitGoneFreezesTheOperationAndItGoesOnWhenTheUnitIsBack) {
   EXPECT_EQ(commands().back(), 139);
 }
 
+TEST_F(CardPages, ACommandTheUnitNeverEndsEndsTheOperationAfterThirtySeconds) {
+  TCL_MENU_CARD_TEST_ORVO page;
+  open(page);
+  TCL_ITEM* exitItem = nullptr;
+  for (int i = 0; i < page.GetItemCount(); ++i) {
+    if (std::string(page.GetItem(i)->TCL_ITEM::GetCaption()) == "EXIT") exitItem = page.GetItem(i);
+  }
+  ASSERT_NE(exitItem, nullptr);
+  service_->answerNothing();
+  startTest("CLEAN ROLLER");
+  ASSERT_TRUE(until([&] { return !service_->seen().empty(); }));
+  EXPECT_NE(exitItem->GetDisabled(), 0);
+  for (int i = 0; i < TCL_MENU_CARD_TEST_ORVO::kPendingLimitTicks - 10; ++i) frame();
+  EXPECT_FALSE(idle()) << "still waiting";
+  for (int i = 0; i < 20 && !idle(); ++i) frame();
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(line("UNIT STATUS"), "UNIT STATUS : ERROR");
+  EXPECT_EQ(exitItem->GetDisabled(), 0);
+}
+
 // ---- Restoration ----
 
 class Restoration : public CardPages {
@@ -351,6 +371,9 @@ TEST_F(Restoration, ARewriteRestoresTheCardPrintsItAndErasesTheRecord) {
   const std::vector<uint8_t> seen = commands();
   EXPECT_NE(std::find(seen.begin(), seen.end(), 134), seen.end()) << "rewrite";
   EXPECT_NE(std::find(seen.begin(), seen.end(), 138), seen.end()) << "eject";
+  EXPECT_TRUE(std::find(seen.begin(), seen.end(), 21) != seen.end() ||
+              std::find(seen.begin(), seen.end(), 22) != seen.end())
+      << "the face printed anew";
   // The card holds the image with the generation's bits 14 and 15 set to 1 and 0.
   // The rewrite carries the record's stamp and its flag word (with the rewrite bit).
   bool rewritten = false;
