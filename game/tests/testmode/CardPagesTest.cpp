@@ -438,4 +438,26 @@ TEST_F(Restoration, AnotherCardIsRefusedAndNoCardIsCancelledAfterTenSeconds) {
   EXPECT_EQ(residents(), 1);
 }
 
+TEST_F(Restoration, AnEjectFailingFiveTimesGivesUpWithErrorAndTheMenuIsUsableAgain) {
+  record(false);
+  const uint32_t stranger = makeCard(arcade::cardunit::kCARD_DATA, 0x0100, 0x9, 20);
+  ASSERT_TRUE(service_->insertCard(stranger));
+  for (int i = 0; i < 5; ++i) service_->scriptAnswer(0x81, 0, 138);
+  TCL_MENU_CARD_RESTORATION_ORVO page;
+  open(page);
+  service_->clearSeen();
+  restore();
+  // Each failed eject is tried again 4 seconds later.
+  ASSERT_TRUE(until([&] {
+    g_seconds += 1;
+    return !running();
+  }));
+  const std::vector<uint8_t> seen = commands();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 138), 5);
+  EXPECT_EQ(line("RESULT"), "RESULT : ERROR");
+  EXPECT_EQ(residents(), 1) << "the record stays";
+  frame();
+  EXPECT_GT(page.GetCursorAvailableItemCount(), 1) << "selection, RESTORE and EXIT usable";
+}
+
 }  // namespace
