@@ -153,6 +153,9 @@ public:
   uint32_t tStartTime = 0;  // seconds since the epoch, 32 bits
   char strSettingFile[kSettingFileSize] = "vantor.ini";
   uint32_t ulGameMode = 0;
+  // What the cabinet is doing, for the store network and the race log (0x03FF0000 in the test
+  // mode).
+  uint32_t ulCabinetStatus = 0;
   int32_t slErrorCode = kERROR_NONE;
 
   // Sound (all null in test mode but the manager).

@@ -3,6 +3,8 @@
 
 #include "cabinet/Timer.h"
 #include "game/input/Ui.h"
+#include "game/testmode/MenuCustomMain.h"
+#include "game/testmode/TclStandardDraw.h"
 #include "game/testmode/tcl/TclDraw.h"
 #include "game/testmode/tcl/TclTest.h"
 
@@ -41,6 +43,23 @@ int32_t timeOfDayMicroseconds() {
 TclSystem::MicrosecondClock g_clock = timeOfDayMicroseconds;
 
 }  // namespace
+
+int TclSystem::userInitialize() {
+  g_pTclDrawEngine = new TclStandardDraw();
+  g_pTclDrawEngine->Init(0);
+  g_pTclTest = new TCL_TEST();
+  g_pTclMenu_CustomMain = new TCL_MENU_CustomMAIN();
+  return g_pTclTest->AddMenu(g_pTclMenu_CustomMain);
+}
+
+void TclSystem::userTerminate() {
+  delete g_pTclMenu_CustomMain;
+  g_pTclMenu_CustomMain = nullptr;
+  delete g_pTclTest;
+  g_pTclTest = nullptr;
+  delete g_pTclDrawEngine;
+  g_pTclDrawEngine = nullptr;
+}
 
 void TclSystem::setMicrosecondClock(MicrosecondClock clock) {
   g_clock = clock != nullptr ? clock : timeOfDayMicroseconds;

@@ -35,6 +35,14 @@ public:
 
   static bool m_isInputTest;
 
+  // The drawer (registered as TCL_DRAW::m_this), the root and the main menu with every page;
+  // the main menu pushed. The push's result (the stack index, -1 on failure).
+  static int initialize() { return userInitialize(); }
+  static int userInitialize();
+  // The main menu (and with it every page), the root and the drawer deleted, each set to null.
+  static void terminate() { userTerminate(); }
+  static void userTerminate();
+
   // The key bits of this frame, then userTickIn; true once the last menu has closed.
   static bool onTickInTestMode();
   // The blink phase, then one root tick; false without a root, true when no menu is left.
