@@ -11,6 +11,45 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_particle_billboard_pv.cpp
   momentum/velm_sparkling_tail.cpp
   momentum/velm_element_ctrl.cpp
+  momentum/velm_laws.cpp
+  momentum/velm_translate_normal.cpp
+  momentum/velm_translate_add.cpp
+  momentum/velm_translate_accel.cpp
+  momentum/velm_translate_random_normal.cpp
+  momentum/velm_translate_random_add.cpp
+  momentum/velm_translate_random_accel.cpp
+  momentum/velm_translate_sin.cpp
+  momentum/velm_translate_random_sin.cpp
+  momentum/velm_translate_goal.cpp
+  momentum/velm_translate_spline.cpp
+  momentum/velm_translate_add_goal.cpp
+  momentum/velm_translate_random_goal.cpp
+  momentum/velm_rotate_normal.cpp
+  momentum/velm_rotate_add.cpp
+  momentum/velm_rotate_accel.cpp
+  momentum/velm_rotate_random_normal.cpp
+  momentum/velm_rotate_random_add.cpp
+  momentum/velm_rotate_random_accel.cpp
+  momentum/velm_rotate_sin.cpp
+  momentum/velm_rotate_random_sin.cpp
+  momentum/velm_rotate_goal.cpp
+  momentum/velm_rotate_random_goal.cpp
+  momentum/velm_rotate_add_goal.cpp
+  momentum/velm_scale_normal.cpp
+  momentum/velm_scale_add.cpp
+  momentum/velm_scale_accel.cpp
+  momentum/velm_scale_random_normal.cpp
+  momentum/velm_scale_random_add.cpp
+  momentum/velm_scale_random_accel.cpp
+  momentum/velm_scale_sin.cpp
+  momentum/velm_scale_random_sin.cpp
+  momentum/velm_scale_goal.cpp
+  momentum/velm_scale_random_goal.cpp
+  momentum/velm_scale_add_goal.cpp
+  momentum/velm_place_fan_shaped.cpp
+  momentum/velm_place_line_shaped.cpp
+  momentum/velm_place_select_location.cpp
+  momentum/velm_place_polygon_shaped.cpp
   momentum/velm_trail_common.cpp
   momentum/velm_billboard_tail.cpp
   momentum/velm_blur_belt.cpp
