@@ -322,6 +322,31 @@ TEST_F(VelmKitLine, UnknownNodeKindsStayInTheLeafsFrame) {
   EXPECT_NEAR(first<_velmThunder>(t)->_pPoints[2].spline.x, 100.0f, 0.05f) << "not moved to the leaf at 500";
 }
 
+TEST_F(VelmKitLine, TheLeafColourCombinesByItsModeAndUnknownModesKeepThePointColour) {
+  struct Case {
+    int32_t mode;
+    uint32_t red;  // the red byte of the vertices: point 0.8, leaf 0.5
+  };
+  const Case cases[] = {{0, 102}, {1, 255}, {2, 0}, {9, 204}};
+  for (const Case& c : cases) {
+    ThunderParam p = bolt(2, 1);
+    p.leafColourMode = c.mode;
+    for (ThunderStyle& st : p.style) st.colour[0] = 0.8f;
+    VelkTrunk* t = run(600, thunderBlock(p));
+    frame(t);
+    _velmThunder* m = first<_velmThunder>(t);
+    ASSERT_NE(m, nullptr);
+    _velkLeafStatus& leaf = leafOf(t)->status;
+    leaf.flags |= kVelkLeafColorSet;
+    leaf.color = XolColorReal{0.5f, 1.0f, 1.0f, 1.0f};
+    QetMatrix unit;
+    QetMatrixInit(&unit);
+    m->_Refresh(&unit);
+    EXPECT_EQ((m->_pVertex[0].colour.ulColor >> 16) & 0xFFu, c.red) << "mode " << c.mode;
+    reset();
+  }
+}
+
 TEST_F(VelmKitLine, TheLightningTraceOverTwoHundredFramesIsPinned) {
   seedRandom(600);
   VelkTrunk* t = run(600, thunderBlock(mkvelostra::velmKitThunder()));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "kit2d/render/xol_object3d.h"
 #include "kit2d/tests/VelmKitEffectSupport.h"
 
 namespace {
@@ -318,6 +319,26 @@ TEST_F(VelmKitTrail, ABeltWithoutAFollowedObjectChangesNothing) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->_pFilled[0], 0);
   EXPECT_TRUE(packets().empty());
+}
+
+TEST_F(VelmKitTrail, AFollowedObjectWithoutANodeTreeStandsOnTheBaseMatrix) {
+  // The trunk's coordinate object over no model: GetNodeConverted writes nothing.
+  XolObject3D bare(nullptr, nullptr);
+  BlurBeltParam p;
+  p.edge[0].node = 1;
+  p.edge[0].offset[0] = 5.0f;
+  p.edge[1].node = 1;
+  p.edge[1].offset[0] = 15.0f;
+  Branch b = branchOf({sheetLeaf({module(120, blurBeltBlock(p))})});
+  b.coordMode = 1;  // following the trunk's coordinate object; the base is the trunk's matrix
+  VelkTrunk* t = start(trunkOf({b}), &bare);
+  moveTo(t, 100.0f, 0.0f);
+  frames(t, 3);
+  const _velmBlurBelt* m = moduleOf<_velmBlurBelt>(t);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->_pFilled[0], 1);
+  EXPECT_FLOAT_EQ(m->_pHistory[0][0].x, 105.0f) << "the base's translation and the offset";
+  EXPECT_FLOAT_EQ(m->_pHistory[1][0].x, 115.0f);
 }
 
 // ---- Node belt ----
