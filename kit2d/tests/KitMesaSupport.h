@@ -1,8 +1,9 @@
 // What the kit's tests on the tests' Mesa under Xvfb share: a fixture with the framework, the
 // window and the engine's work buffer up and the kit's switches put back before and after;
-// scene managers cleared to the fixture's background; the kit binding over a main manager
-// (with the fixture's camera) and manager 3, which a camera id names; a data instance with its
-// pack attached at once; a trunk on manager 3 and the frames the game's 2D layer draws.
+// scene managers cleared to the fixture's background; the fixture's camera orthographic or in
+// perspective; the kit binding over a main manager (with the fixture's camera) and manager 3,
+// which a camera id names; a data instance with its pack attached at once; a trunk on manager
+// 3 and the frames the game's 2D layer draws.
 // Include gtest (and this) before anything that brings in Xlib, whose macros collide with it.
 #pragma once
 
@@ -86,6 +87,27 @@ protected:
                                                        window_.background.b));
     managers_.push_back(m);
     return m;
+  }
+
+  // One world unit a pixel, the origin at the window's centre, the eye on +z.
+  void ortho() {
+    camera_.vPosition = {0, 0, 10};
+    camera_.vInterest = {0, 0, 0};
+    camera_.vUp = {0, 1, 0};
+    camera_.vDirection = {0, 0, -1};
+    camera_.setLookAt();
+    camera_.setOrtho(-window_.width / 2.0f, window_.width / 2.0f, -window_.height / 2.0f, window_.height / 2.0f, 1.0f,
+                     100.0f);
+  }
+  // The eye on the z axis at distance 2, a field of view of 1 radian (on a 64-pixel window the
+  // lit square spans about 14 pixels each way).
+  void perspective() {
+    camera_.vPosition = {0, 0, 2};
+    camera_.vInterest = {0, 0, 0};
+    camera_.vUp = {0, 1, 0};
+    camera_.vDirection = {0, 0, -1};
+    camera_.setPerspective(1.0f, static_cast<float>(window_.width) / window_.height, 0.5f, 100.0f);
+    camera_.setLookAt();
   }
 
   // The kit binding over main_ (slot mainId, the fixture's camera) and three_ (slot 3, framed

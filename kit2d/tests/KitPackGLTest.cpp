@@ -70,12 +70,7 @@ TEST_F(KitPackOnMesa, TheDemoPackFillsItsFiveSlots) {
 }
 
 TEST_F(KitPackOnMesa, SlotOnesSquareTurnedBySlotTwosMotion) {
-  camera_.vPosition = {0, 0, 2};
-  camera_.vInterest = {0, 0, 0};
-  camera_.vUp = {0, 1, 0};
-  camera_.vDirection = {0, 0, -1};
-  camera_.setPerspective(1.0f, 1.0f, 0.5f, 100.0f);
-  camera_.setLookAt();
+  perspective();
   mesa_test::lightFromTheFront(light_);
   auto* model = static_cast<XolModel*>(inst_->GetResourcePtr(1));
   auto* motion = static_cast<XolMotion*>(inst_->GetResourcePtr(2));
@@ -101,12 +96,7 @@ TEST_F(KitPackOnMesa, SlotOnesSquareTurnedBySlotTwosMotion) {
 }
 
 TEST_F(KitPackOnMesa, SlotZerosSheetShowsItsFourColours) {
-  camera_.vPosition = {0, 0, 10};
-  camera_.vInterest = {0, 0, 0};
-  camera_.vUp = {0, 1, 0};
-  camera_.vDirection = {0, 0, -1};
-  camera_.setLookAt();
-  camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 100.0f);
+  ortho();
   auto* sheet = static_cast<XolTexture*>(inst_->GetResourcePtr(0));
   ASSERT_NE(sheet, nullptr);
   frame([&] {

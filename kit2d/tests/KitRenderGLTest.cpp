@@ -56,25 +56,6 @@ protected:
     databases_.clear();  // released with the scene
   }
 
-  // One world unit a pixel, the origin at the window's centre, the eye on +z.
-  void ortho() {
-    camera_.vPosition = {0, 0, 10};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
-    camera_.setLookAt();
-    camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 100.0f);
-  }
-  // The eye on the z axis at distance 2, a field of view of 1 radian (the lit square spans
-  // about 14 pixels each way).
-  void perspective() {
-    camera_.vPosition = {0, 0, 2};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
-    camera_.setPerspective(1.0f, 1.0f, 0.5f, 100.0f);
-    camera_.setLookAt();
-  }
   // A frame: every manager's list begun, the kit's environment selected with its callback,
   // draw() queues, the scene executes.
   template <class Draw>
