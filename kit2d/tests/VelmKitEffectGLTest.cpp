@@ -7,21 +7,21 @@
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
+#include "kit2d/tests/KitMesaSupport.h"
+
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/font/zirn_font_database.h"
 #include "engine/font/zirn_font_manager.h"
 #include "engine/math/zirn_random_core.h"
 #include "engine/tests/FontSupport.h"
-#include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/momentum/velm_text_box.h"
 #include "kit2d/velk_branch.h"
 #include "kit2d/velk_leaf.h"
-#include <algorithm>
-#include "kit2d/tests/KitRenderSupport.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
 #include "kit2d/velk_trunk.h"
@@ -73,18 +73,13 @@ velkwriter::VldaWriter oneLeaf(uint32_t id, velkwriter::Block block, int32_t typ
   return w;
 }
 
-class VelmKitEffectOnMesa : public scenedb_test::SceneDatabaseFramework {
+class VelmKitEffectOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kWidth, kHeight, "kit effect test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 20, 1024);
+  VelmKitEffectOnMesa() : KitMesaFramework({kWidth, kHeight, "kit effect test", 1u << 20, 1024, kGrey}) {}
+  void SetUpOnWindow() override {
     main_ = newManager(10, &camera_);
     three_ = newManager(3, nullptr);
-    // Solid glyphs for the letters of the table's first text.
+    // Solid glyphs for the letters of the table's first text, on manager 3's font manager.
     font_test::FontSpec spec;
     spec.pageWidth = 128;
     spec.pageHeight = 64;
@@ -99,41 +94,23 @@ protected:
     pack_ = mkvelostra::velmKitEffectsPack();
     _sRandom::initRandMT(2024);
   }
+  // The kit and its font manager go while the window still holds the font's pages.
   void TearDown() override {
     trunk_.reset();
     inst_.reset();
     delete kit_;
+    kit_ = nullptr;
     ZuvoVelostraSystem::_pInstance = nullptr;
     fonts_.terminate();
     font_.destroy();
-    for (_sSceneManager* m : managers_) {
-      m->terminate();
-      delete m;
-    }
-    managers_.clear();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
-  }
-  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
-    auto* m = new _sSceneManager;
-    m->initialize(id);
-    m->attachCamera(camera);
-    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    managers_.push_back(m);
-    return m;
+    KitMesaFramework::TearDown();
   }
   void start(const velkwriter::VldaWriter& w) {
     image_ = w.write().bytes;
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(image_.data()), static_cast<uint32_t>(image_.size()), false);
-    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
-    trunk_ = std::make_unique<VelkTrunk>(1.0f);
-    trunk_->_sceneManagerId = 3;
-    ASSERT_EQ(trunk_->Start(inst_.get(), 0, nullptr, nullptr, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(attach(inst_, image_, pack_));
+    startOnThree(inst_.get(), nullptr);
   }
+  // One frame with the font manager's characters queued before the scene runs.
   void frame() {
     kit_->preTrunkDraw();
     trunk_->ServerExec(1.0f);
@@ -143,18 +120,8 @@ protected:
     _sScene::execute();
   }
 
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sSceneManager* main_ = nullptr;
-  _sSceneManager* three_ = nullptr;
-  std::vector<_sSceneManager*> managers_;
   _sFontDatabase font_;
   _sFontManager fonts_;
-  ZuvoVelostraSystem* kit_ = nullptr;
-  velkwriter::Bytes image_;
-  velkwriter::Bytes pack_;
-  std::unique_ptr<VelkDataInst> inst_;
-  std::unique_ptr<VelkTrunk> trunk_;
 };
 
 }  // namespace
