@@ -105,6 +105,9 @@
 #                       animation database, in the compact and the full form (mkanimation)
 #   EFFECT/RaceLight.kbo  the race lighter's spot-light configuration: its defaults (mkgamedata)
 #   COURSE/Ringwood/bird.path  the circuit's bird points, a crow group and a kite group (mkgamedata)
+#   COURSE/Ringwood/{side_l,side_r}_ptcl.pa4, COURSE/Ringwood/lamps.path  the road edges the
+#                       roadside particles keep to, and the roadside lamps of the night
+#                       environments (glare colour and size) (mkgamedata)
 #   EFFECT/{Particle,Wayside,LightGlare,crow,kite}.zfo, DEMO/{char_rain_drop_m,eff_raindrop_ripple_m}.zfo,
 #                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
 #                       models: particle, debris and glare sheets, the flapping crow and kite, the
@@ -249,7 +252,8 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
    [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/EFFECT/RaceLight.kbo" ] ||
-   [ ! -f "$data/COURSE/Ringwood/bird.path" ]; then
+   [ ! -f "$data/COURSE/Ringwood/bird.path" ] || [ ! -f "$data/COURSE/Ringwood/side_l_ptcl.pa4" ] ||
+   [ ! -f "$data/COURSE/Ringwood/lamps.path" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.

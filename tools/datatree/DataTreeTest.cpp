@@ -61,6 +61,7 @@
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/effect/EffectManager.h"
 #include "game/effect/EffectResource.h"
 #include "game/effect/LibRaceLighter.h"
 #include "game/effect/RaceLighter.h"
@@ -89,6 +90,7 @@
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
 #include "game/util/CornerSegment.h"
+#include "game/util/FileUtil.h"
 #include "game/util/Credit.h"
 #include "game/util/NGWordChecker.h"
 #include "game/util/PathUtil.h"
@@ -1850,7 +1852,8 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
     cSettingFile pod;
     ASSERT_TRUE(pod.load((dir + "lamp_pod.ini").c_str()));
     EXPECT_STREQ(pod.getValue("irradiate_effect_Locator_HeadL_R", "color_type"), "1");
-    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_L", "color_type"), "0x2");
+    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_L", "color_type"), "1");
+    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_R", "color_type"), "0x2");
     cSettingFile body;
     ASSERT_TRUE(body.load((dir + "body.ini").c_str()));
     EXPECT_STREQ(body.getValue("tail_lamp_effect_Locator_TailL", "thickness_type"), "2");
@@ -2121,4 +2124,81 @@ TEST_F(DataTreeDatabases, TheCircuitsBirdPathHoldsACrowAndAKitePoint) {
   EXPECT_LE(static_cast<int>(c.rz), 32);
   EXPECT_GT(static_cast<int>(k.rz), 0);
   EXPECT_GT(c.y, 10.0f) << "above the road";
+}
+
+// The circuit's particle side paths: one road-edge point per centre point, 5 to the left and to
+// the right of the road's middle, in the particle layout the effect manager finds by the side
+// path's name.
+TEST_F(DataTreeDatabases, TheCircuitsParticleSidePathsAreItsRoadEdges) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  cPathUtil center;
+  ASSERT_TRUE(center.load(ring->szCenterPath));
+  ASSERT_GT(center.getCount(), 8);
+  for (unsigned long side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    char name[cCourseData::kPathSize + 16];
+    ASSERT_TRUE(cEffectManager::getSidePathFileName(ring, side, name, sizeof name));
+    std::string bytes;
+    if (FILE* f = cFileUtil::fopen(name, "rb")) {
+      char chunk[4096];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+      std::fclose(f);
+    }
+    ASSERT_GE(bytes.size(), 32u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("PathP\0\1\1", 8));
+    EXPECT_EQ(bytes.substr(16, 12), std::string("ForParticle\0", 12));
+    cPathUtil path;
+    ASSERT_TRUE(path.load(name));
+    ASSERT_EQ(path.getCount(), center.getCount());
+    EXPECT_TRUE(path.isClosed());
+    for (int32_t i = 0; i < path.getCount(); ++i) {
+      const _sSerial::_sVector3d p = path.getPoint(i), c = center.getPoint(i);
+      const _sSerial::_sVector3d d = {p.x - c.x, p.y - c.y, p.z - c.z};
+      ASSERT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 5.0f, 1e-3f) << i;
+      ASSERT_FLOAT_EQ(d.y, 0.0f) << i;
+      // Left of the road's run for side 0, right for side 1 (+x is left, +z forward).
+      const _sSerial::_sVector3d n = center.getPoint((i + 1) % center.getCount());
+      const float cross = (n.x - c.x) * d.z - (n.z - c.z) * d.x;
+      ASSERT_TRUE(side == 0 ? cross < 0.0f : cross > 0.0f) << i;
+      ASSERT_FLOAT_EQ(path.getVertex(i).u, 0.0f) << i;
+    }
+  }
+}
+
+// The circuit's lamps by night: a glare path in the night environments only, its lamps beside
+// the road and above it, each with a glare colour and size.
+TEST_F(DataTreeDatabases, TheCircuitsNightEnvironmentsHaveARoadsideLampPath) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  const int32_t slot = cCourseData::kEnvironmentFiles - 1;
+  ASSERT_STREQ(cCourseData::kEnvironmentKey[slot], "EffectPath");
+  EXPECT_STREQ(ring->szEnvironment[cCourseData::kDAY_DRY][slot], "");
+  EXPECT_STREQ(ring->szEnvironment[cCourseData::kDAY_RAIN][slot], "");
+  cPathUtil center;
+  ASSERT_TRUE(center.load(ring->szCenterPath));
+  for (int32_t env : {cCourseData::kNIGHT_DRY, cCourseData::kNIGHT_RAIN}) {
+    SCOPED_TRACE(env);
+    const char* name = ring->szEnvironment[env][slot];
+    ASSERT_STRNE(name, "");
+    cPathUtil lamps;
+    ASSERT_TRUE(lamps.load(name));
+    ASSERT_GE(lamps.getCount(), 4);
+    for (int32_t i = 0; i < lamps.getCount(); ++i) {
+      const PATH_VERTEX v = lamps.getVertex(i);
+      const _sSerial::_sVector3d c = center.getPointEx(center.searchPointEx({v.x, v.y, v.z}, 0));
+      const float across = std::sqrt((v.x - c.x) * (v.x - c.x) + (v.z - c.z) * (v.z - c.z));
+      EXPECT_GT(across, 5.0f) << "beside the road, lamp " << i;
+      EXPECT_LT(across, 8.0f) << i;
+      EXPECT_GT(v.y - c.y, 3.0f) << "above it, lamp " << i;
+      for (float channel : {v.rx, v.ry, v.rz}) {
+        EXPECT_GE(channel, 0.0f) << i;
+        EXPECT_LE(channel, 1.0f) << i;
+      }
+      EXPECT_GT(v.rx + v.ry + v.rz, 1.0f) << "a bright colour, lamp " << i;
+      EXPECT_GE(v.scale, 1.5f) << "the glare's size, lamp " << i;
+    }
+  }
 }

@@ -141,7 +141,11 @@ TEST(GameCorpus, UtilFileSeeds) {
   coursewriter::Bytes wraps = coursewriter::pathHeader(wrapping);
   wraps.insert(wraps.end(), 16, 0);
   const coursewriter::Bytes open = coursewriter::pointPath({{0, 0, 0, 0}, {10, 0, 0, 1}, {20, 0, 5, 2}});
+  // The data tree's circuit: its particle side paths (road edges).
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
   const Seeds seeds = {
+      {"path_side_l_ptcl.bin", pathSeed(coursewriter::particleSidePath(circuit.sideL))},
+      {"path_side_r_ptcl.bin", pathSeed(coursewriter::particleSidePath(circuit.sideR))},
       {"path_loop.bin", pathSeed(coursewriter::pointPath(loop))},
       {"path_open.bin", pathSeed(open)},
       {"path_short.bin", pathSeed(coursewriter::Bytes(open.begin(), open.end() - 3))},
