@@ -77,12 +77,12 @@ void BM_OverlayAgainstRawQuads(benchmark::State& state) {
       const float y1 = y0 + g.usHeight;
       const float u1 = g.fU + g.fUWidth;
       const float v1 = g.fV + g.fVHeight;
-      quads.insert(quads.end(), {{x0, y0, 0, 255, 255, 255, 255, g.fU, g.fV},
-                                 {x0, y1, 0, 255, 255, 255, 255, g.fU, v1},
-                                 {x1, y0, 0, 255, 255, 255, 255, u1, g.fV},
-                                 {x1, y0, 0, 255, 255, 255, 255, u1, g.fV},
-                                 {x0, y1, 0, 255, 255, 255, 255, g.fU, v1},
-                                 {x1, y1, 0, 255, 255, 255, 255, u1, v1}});
+      quads.insert(quads.end(), {{x0, y0, 0, 0xFFFFFFFFu, g.fU, g.fV},
+                                 {x0, y1, 0, 0xFFFFFFFFu, g.fU, v1},
+                                 {x1, y0, 0, 0xFFFFFFFFu, u1, g.fV},
+                                 {x1, y0, 0, 0xFFFFFFFFu, u1, g.fV},
+                                 {x0, y1, 0, 0xFFFFFFFFu, g.fU, v1},
+                                 {x1, y1, 0, 0xFFFFFFFFu, u1, v1}});
       x += static_cast<float>(g.pGlyph->cell_inc_x);
     }
   }

@@ -58,8 +58,8 @@ void BM_PrimitivesAgainstRawGL(benchmark::State& state) {
     const float corners[kVertices][2] = {{0, 0}, {6, 0}, {6, 6}, {6, 6}, {0, 6}, {0, 0}};
     for (int k = 0; k < kVertices; ++k) {
       _sPolyVertexPCT& v = vertices[static_cast<size_t>(i * kVertices + k)];
-      v = {x + corners[k][0], y + corners[k][1], 0.5f, 200, static_cast<uint8_t>(i), 100, 255,
-           corners[k][0] / 6.0f, corners[k][1] / 6.0f};
+      const uint32_t colour = _sSerial::_sColor8::fromARGB(255, 200, static_cast<uint8_t>(i), 100).ulColor;
+      v = {x + corners[k][0], y + corners[k][1], 0.5f, colour, corners[k][0] / 6.0f, corners[k][1] / 6.0f};
     }
   }
 
@@ -118,7 +118,8 @@ void BM_PrimitivesAgainstRawGL(benchmark::State& state) {
       glBegin(GL_TRIANGLES);
       for (int k = 0; k < kVertices; ++k) {
         const _sPolyVertexPCT& v = vertices[static_cast<size_t>(i * kVertices + k)];
-        attrib4Nub(colour, v.r, v.g, v.b, v.a);
+        attrib4Nub(colour, static_cast<uint8_t>(v.color >> 16), static_cast<uint8_t>(v.color >> 8),
+                   static_cast<uint8_t>(v.color), static_cast<uint8_t>(v.color >> 24));
         attrib2f(uv, v.u, v.v);
         attrib3f(0, v.x, v.y, v.z);
       }

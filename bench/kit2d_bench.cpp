@@ -2,14 +2,34 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
+#include "animation/AnimDatabase.h"
 #include "bench/BenchCompare.h"
+#include "bench/BenchShaderTree.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/math/zirn_random_core.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/MatrixStack.h"
+#include "kit2d/ZuvoVelostraSystem.h"
+#include "kit2d/render/kf_particle_billboard.h"
+#include "kit2d/render/xol_env.h"
+#include "kit2d/render/xol_matrix.h"
+#include "kit2d/render/xol_prim_low.h"
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
+#include "kit2d/velk_resource.h"
+#include "kormelin/Serializer.h"
+#include "tools/mkvelostra/KitDemo.h"
 #include "tools/velkwriter/VelkWriter.h"
 
 namespace {
@@ -18,6 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 int64_t nanosecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+// The calling thread's processor time in nanoseconds: on a shared machine a round is not charged
+// for the time other processes held the processor.
+int64_t threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // The kit's 90 module ids and the game's 64.
@@ -122,5 +150,316 @@ void BM_SolveTrunkData(benchmark::State& state) {
   for (auto _ : state) benchCompare(state, "solve_us", ours, "bounds_pass_us", peer);
 }
 BENCHMARK(BM_SolveTrunkData)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The render layer ----
+
+constexpr int kQuads = 2000;
+constexpr int kParticles = 4096;
+
+// A scene manager with its packet list and the kit's environment for it, as the kit has them
+// while a trunk draws; the current matrix turned and moved.
+class KitScene {
+public:
+  KitScene() {
+    _sScene::initialize();
+    _sPrimitive::initializeWorkBuffer(4u << 20, 4096);
+    XolContainer::Init(16);
+    manager_.initialize(5);
+    manager_.createPacketList(4096);
+    manager_.attachCamera(&camera_);
+    manager_.beginPacketList();
+    env_ = XolEnv::createXolEnv(&manager_, true, 0);
+    XolMatrixTranslateXYZ(320.0f, 240.0f, 0.0f);
+    XolMatrixRotateZ(3000);
+    XolMatrixScaleXYZ(1.5f, 1.5f, 1.0f);
+  }
+  ~KitScene() {
+    XolEnv::TerminateXolEnv();
+    XolContainer::DeleteAll();
+    XolContainer::Init(0);
+    manager_.terminate();
+    _sPrimitive::terminateWorkBuffer();
+    _sPrimitive::resetCurrentState();
+    _sMatrixStack::reset();
+    _sScene::terminate();
+  }
+  KitScene(const KitScene&) = delete;
+  KitScene& operator=(const KitScene&) = delete;
+
+  // A new frame: the packets retired, the work buffer and the packet list emptied.
+  void newFrame() {
+    XolEnv::DrawAllPrimitive(env_);
+    _sPrimitive::reset();
+    manager_.beginPacketList();
+  }
+  bool valid() const { return env_ != nullptr; }
+  _sSceneManager& manager() { return manager_; }
+
+private:
+  _sCamera camera_;
+  _sSceneManager manager_;
+  XolEnv* env_ = nullptr;
+};
+
+// 2,000 quads of four vertices (8,000) through XolPrimitiveSetTextureVertex as one strip of
+// groups of 4 joined by repeated vertices, against the same vertices transformed by the same
+// matrix and written with the same joins into a packet reserved with _sPrimitive::setup and
+// queued, by a plain loop. 50 frames a measurement.
+void BM_QuadsThroughTheKit(benchmark::State& state) {
+  KitScene scene;
+  if (!scene.valid()) {
+    state.SkipWithError("no environment");
+    return;
+  }
+  std::vector<XolTextureVertex> quads;
+  for (int i = 0; i < kQuads; ++i) {
+    const float x = static_cast<float>(i % 50) * 12.0f;
+    const float y = static_cast<float>(i / 50) * 12.0f;
+    const _sSerial::_sColor8 c = {0xFF000000u | static_cast<uint32_t>(i)};
+    quads.push_back({x, y, 0.0f, 0.0f, 1.0f, c});
+    quads.push_back({x + 10.0f, y, 0.0f, 1.0f, 1.0f, c});
+    quads.push_back({x, y + 10.0f, 0.0f, 0.0f, 0.0f, c});
+    quads.push_back({x + 10.0f, y + 10.0f, 0.0f, 1.0f, 0.0f, c});
+  }
+  constexpr int kFrames = 50;
+  constexpr uint32_t kTotal = kQuads * 6 - 2;
+  const auto ours = [&]() -> int64_t {
+    XolPrimitiveSetType(kXolPrimitiveStrip2D, 1);
+    const Clock::time_point start = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      scene.newFrame();
+      XolPrimitiveSetTextureVertex(quads.data(), static_cast<int32_t>(quads.size()), 4, nullptr);
+    }
+    const int64_t ns = nanosecondsSince(start);
+    if (scene.manager().getPacketNumber() != 1) state.SkipWithError("the kit queued no packet");
+    return ns;
+  };
+  _sPrimitive packet;
+  struct Out {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+  };
+  const auto peer = [&]() -> int64_t {
+    const Clock::time_point start = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      scene.newFrame();
+      float m[12];
+      std::memcpy(m, XolMatrixGetCurrent()->m, sizeof m);
+      if (!packet.setup(_sScene::kPRIMITIVETYPE_TRIANGLESTRIP, 0x29, kTotal)) break;
+      auto* out = static_cast<Out*>(packet.getVertexList());
+      for (int q = 0; q < kQuads; ++q) {
+        for (int k = 0; k < 4; ++k) {
+          const XolTextureVertex& in = quads[static_cast<size_t>(q * 4 + k)];
+          *out++ = {m[0] * in.x + m[1] * in.y + m[2] * in.z + m[3], m[4] * in.x + m[5] * in.y + m[6] * in.z + m[7],
+                    m[8] * in.x + m[9] * in.y + m[10] * in.z + m[11], in.colour.ulColor, in.u, in.v};
+        }
+        if (q + 1 == kQuads) break;
+        const XolTextureVertex& next = quads[static_cast<size_t>(q * 4 + 4)];
+        out[0] = out[-1];
+        out[1] = {m[0] * next.x + m[1] * next.y + m[2] * next.z + m[3],
+                  m[4] * next.x + m[5] * next.y + m[6] * next.z + m[7],
+                  m[8] * next.x + m[9] * next.y + m[10] * next.z + m[11], next.colour.ulColor, next.u, next.v};
+        out += 2;
+      }
+      scene.manager().addPrimitive(&packet);
+    }
+    const int64_t ns = nanosecondsSince(start);
+    if (scene.manager().getPacketNumber() != 1) state.SkipWithError("the plain loop queued no packet");
+    return ns;
+  };
+  for (auto _ : state) benchCompare(state, "kit_us", ours, "plain_setup_us", peer, kFrames);
+}
+BENCHMARK(BM_QuadsThroughTheKit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One step of 4,096 live particles (point births, velocity and gravity, no drag or spin, cells
+// over the life, growth, three colour keys) against a plain loop that evaluates the same
+// closed-form position, size and colour from the same particle records. The peer's vertices
+// must equal the system's; 20 steps a measurement, all at a time when every particle is
+// alive in a cycle it was born in (no births are timed).
+void BM_ParticleStep(benchmark::State& state) {
+  KfParticleBillboardDesc d;
+  std::memset(&d, 0, sizeof d);
+  d.count = kParticles;
+  d.emissionPeriod = 30.0f;
+  d.lifetime = 90.0f;
+  d.lifetimeRange = 20.0f;
+  d.birthType = 2;
+  d.v0[1] = 2.0f;
+  d.v0Range[0] = d.v0Range[1] = d.v0Range[2] = 1.0f;
+  d.acceleration[1] = -0.05f;
+  d.patternInterval = -1.0f;
+  d.startSize = 4.0f;
+  d.startSizeRange = 1.0f;
+  d.sizeGrowth = 0.05f;
+  const float k0[4] = {1, 1, 1, 0}, k1[4] = {1, 0.5f, 0, 1}, k3[4] = {0.2f, 0.2f, 0.2f, 0};
+  std::memcpy(d.color0, k0, sizeof k0);
+  std::memcpy(d.color1, k1, sizeof k1);
+  std::memcpy(d.color3, k3, sizeof k3);
+  d.fadeIn = 5.0f;
+  d.fadeOut = 20.0f;
+  std::vector<uint64_t> block(KfParticleBillboardCalcSize(&d) / sizeof(uint64_t) + 1);
+  auto* sys = reinterpret_cast<KfParticleBillboard*>(block.data());
+  _sRandom::initRandMT(7);
+  KfParticleBillboardInit(sys, &d, 0);
+  // At 60 every particle is past its offset (below 30) and inside its first life (above 70).
+  constexpr float kTime = 60.0f;
+  KfParticleBillboardCalculateOrbit(sys, kTime, nullptr);
+  if (sys->liveCount != kParticles) {
+    state.SkipWithError("not every particle is alive");
+    return;
+  }
+  std::vector<XolParticleVertex> plain(kParticles);
+  const auto byte = [](float base, float a, float b, float f) {
+    return static_cast<uint32_t>(static_cast<int32_t>(base * 255.0f * (a + (b - a) * f))) & 0xFF;
+  };
+  const auto evaluate = [&](float time) {
+    for (int i = 0; i < kParticles; ++i) {
+      const KfParticleBillboardSub& p = sys->particles[i];
+      const float life = p.lifetime;
+      const float u = static_cast<float>(std::fmod(static_cast<double>(time - p.birthOffset), static_cast<double>(life)));
+      XolParticleVertex& v = plain[static_cast<size_t>(i)];
+      v.x = p.birthPosition[0] + (u * p.velocity[0] + 0.5f * p.acceleration[0] * u * u);
+      v.y = p.birthPosition[1] + (u * p.velocity[1] + 0.5f * p.acceleration[1] * u * u);
+      v.z = p.birthPosition[2] + (u * p.velocity[2] + 0.5f * p.acceleration[2] * u * u);
+      const float size = u * sys->sizeGrowth + p.startSize;
+      v.width = size < 0.0f ? 0.0f : size;
+      v.height = size * sys->scaleRatioY < 0.0f ? 0.0f : size * sys->scaleRatioY;
+      int first;
+      float f;
+      if (u < sys->fadeIn) {
+        first = 0;
+        f = u / sys->fadeIn;
+      } else if (u < life - sys->fadeOut) {
+        first = 1;
+        f = (u - sys->fadeIn) / (life - sys->fadeIn - sys->fadeOut);
+      } else {
+        first = 2;
+        f = (u - (life - sys->fadeOut)) / sys->fadeOut;
+      }
+      const float* a = sys->color[first];
+      const float* b = sys->color[first + 1];
+      v.colour.ulColor = byte(sys->baseColor[3], a[3], b[3], f) << 24 | byte(sys->baseColor[0], a[0], b[0], f) << 16 |
+                         byte(sys->baseColor[1], a[1], b[1], f) << 8 | byte(sys->baseColor[2], a[2], b[2], f);
+    }
+  };
+  evaluate(kTime);
+  for (int i = 0; i < kParticles; ++i) {
+    const XolParticleVertex& a = sys->vertices[i];
+    const XolParticleVertex& b = plain[static_cast<size_t>(i)];
+    if (a.x != b.x || a.y != b.y || a.z != b.z || a.width != b.width || a.colour.ulColor != b.colour.ulColor) {
+      state.SkipWithError("the plain loop does not compute what the system does");
+      return;
+    }
+  }
+  constexpr int kSteps = 20;
+  const auto ours = [&]() -> int64_t {
+    const Clock::time_point start = Clock::now();
+    for (int s = 0; s < kSteps; ++s) KfParticleBillboardCalculateOrbit(sys, kTime, nullptr);
+    benchmark::DoNotOptimize(sys->vertices[kParticles - 1]);
+    return nanosecondsSince(start);
+  };
+  const auto peer = [&]() -> int64_t {
+    const Clock::time_point start = Clock::now();
+    for (int s = 0; s < kSteps; ++s) evaluate(kTime);
+    benchmark::DoNotOptimize(plain.back());
+    return nanosecondsSince(start);
+  };
+  for (auto _ : state) benchCompare(state, "step_us", ours, "plain_loop_us", peer, kSteps);
+}
+BENCHMARK(BM_ParticleStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The data tree's demo pack attached to a data instance without background loading, 50 times a
+// round (the instance and its objects released outside the timing), against the same pack's
+// entries loaded directly: the scene and animation databases with _sSceneDatabase::
+// createFromMemory and pelu::AnimDatabase::createFromMemory, the text table and the camera
+// resource with a plain kormelin::Serializer (all released the same way). Ours also solves the
+// pack, reads each entry's header for its root class, and builds the kit's objects. On a window
+// (DISPLAY), as the program loads them: the databases' GL set-up is part of both. Timed in the
+// thread's processor time.
+void BM_AttachDemoPack(benchmark::State& state) {
+  constexpr int kAttaches = 50;
+  if (!benchGraphicsUp(state, "kit pack bench", true)) return;
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, 1);
+  std::vector<uint8_t> trunk = mkvelostra::kitDemoTrunk();
+  const std::vector<uint8_t> pack = mkvelostra::kitDemoPack();
+  std::vector<std::vector<uint8_t>> packs(kAttaches, pack);
+  // The peer's entries: the streams of the pack's scene and animation databases.
+  std::vector<uint8_t> solved = pack;
+  const _velxHeader header = VelkSolveChunkVLRS(QetChunkOf(solved.data()), static_cast<uint32_t>(solved.size()));
+  enum Kind { kScene, kAnim, kObject };
+  struct Entry {
+    uint8_t* data;
+    uint32_t length;
+    Kind kind;
+  };
+  std::vector<Entry> entries;
+  const Kind kinds[] = {kScene, kScene, kAnim, kObject, kObject};
+  for (uint32_t i = 0; i < 5; ++i) {
+    entries.push_back({QetChunkBytes(VelkGetResourceData(&header, i)), VelkGetResourceDataSize(&header, i), kinds[i]});
+  }
+  const auto ours = [&]() -> int64_t {
+    std::vector<VelkDataInst*> made;
+    const int64_t start = threadNanoseconds();
+    for (int k = 0; k < kAttaches; ++k) {
+      auto* inst = new VelkDataInst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+      inst->AttachResource(QetChunkOf(packs[k].data()), static_cast<uint32_t>(packs[k].size()), 0);
+      made.push_back(inst);
+    }
+    const int64_t ns = threadNanoseconds() - start;
+    for (VelkDataInst* inst : made) {
+      if (inst->GetResourceType(1) != kVelkResourceModel || inst->GetResourceType(2) != kVelkResourceMotion) {
+        state.SkipWithError("the pack did not attach");
+      }
+      delete inst;
+    }
+    XolContainer::DeleteAll();
+    for (std::vector<uint8_t>& p : packs) p = pack;  // unsolved again
+    return ns;
+  };
+  const auto peer = [&]() -> int64_t {
+    std::vector<_sSerial::_sSceneDatabase*> scenes;
+    std::vector<pelu::AnimDatabase*> anims;
+    std::vector<kormelin::Object*> objects;
+    const int64_t start = threadNanoseconds();
+    for (int k = 0; k < kAttaches; ++k) {
+      for (const Entry& e : entries) {
+        if (e.kind == kAnim) {
+          anims.push_back(pelu::AnimDatabase::createFromMemory(e.data, e.length, 0));
+        } else if (e.kind == kScene) {
+          scenes.push_back(_sSerial::_sSceneDatabase::createFromMemory(e.data, e.length, 0, 0));
+        } else {
+          kormelin::Serializer reader;
+          objects.push_back(reader.deserializeFromMemory(e.data, e.length, kormelin::Serializer::kBUFFER_TYPE_AUTO));
+        }
+      }
+    }
+    const int64_t ns = threadNanoseconds() - start;
+    for (_sSerial::_sSceneDatabase* db : scenes) {
+      if (db == nullptr) state.SkipWithError("a scene database did not load");
+      if (db != nullptr) db->destroy();
+    }
+    for (pelu::AnimDatabase* db : anims) {
+      if (db == nullptr) state.SkipWithError("an animation database did not load");
+      if (db != nullptr) db->destroy();
+    }
+    for (kormelin::Object* o : objects) {
+      if (o == nullptr) state.SkipWithError("a text table or camera did not load");
+      if (o != nullptr) o->unlink();
+    }
+    return ns;
+  };
+  for (auto _ : state) benchCompare(state, "attach_us", ours, "create_us", peer, kAttaches);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  benchGraphicsDown(true);
+}
+BENCHMARK(BM_AttachDemoPack)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

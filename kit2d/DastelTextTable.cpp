@@ -9,6 +9,8 @@
 
 #include "kormelin/EnumTag.h"
 #include "kormelin/PrimitiveOperator.h"
+#include "kormelin/SerializeHandler.h"
+#include "kormelin/Serializer.h"
 
 namespace _sFontDef {
 
@@ -90,6 +92,15 @@ int Libdastel_text_table_kormelin::getVersion() const { return kVersion; }
 bool Libdastel_text_table_kormelin::testVersion(int version) const { return version == kVersion; }
 
 Libdastel_text_table_kormelin::~Libdastel_text_table_kormelin() = default;
+
+const kormelin::SerializeHandler* Libdastel_text_table_kormelin::getFileHandler() {
+  static kormelin::SerializeHandlerBinary handler;
+  return &handler;
+}
+
+void Libdastel_text_table_kormelin::registerExtensions(bool unregister) {
+  if (unregister) kormelin::Serializer::unregisterHandler(getFileHandler());
+}
 
 static Libdastel_text_table_kormelinRegister __gLibdastel_text_table_kormelinRegister;
 

@@ -24,6 +24,7 @@
 #include "kormelin/FieldKinds.h"
 #include "kormelin/FieldType.h"
 #include "kormelin/Reflection.h"
+#include "kormelin/SerializeHandler.h"
 #include "kormelin/Vector.h"
 
 struct _velkTrunkStatus;
@@ -54,6 +55,11 @@ public:
   int getVersion() const override;              // 1000
   bool testVersion(int version) const override;  // 1000 only
   ~Libdastel_text_table_kormelin() override;
+
+  // The binary handler of the text tables' files ("dtd"): one object for the whole run, which
+  // the engine binding registers; withdrawn (never deleted) when the library goes.
+  static const kormelin::SerializeHandler* getFileHandler();
+  static void registerExtensions(bool unregister);
 };
 
 using Libdastel_text_table_kormelinRegister = kormelin::LibraryRegister<Libdastel_text_table_kormelin>;

@@ -16,13 +16,6 @@ _velqRecord::_velqRecord(const _velqHeader& image, uint32_t offset, uint32_t siz
   _uAt = offset;
 }
 
-float _velqRecord::f32(uint32_t at) const {
-  const uint32_t bits = u32(at);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 uint32_t _velqRecord::entryOffset(uint32_t countAt, uint32_t tableAt, uint32_t i) const {
   if (_pBase == nullptr || i >= u32(countAt)) return 0;
   const uint32_t table = u32(tableAt);

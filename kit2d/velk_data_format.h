@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kit2d/math/qet_chunk_adr.h"
 
@@ -98,7 +99,12 @@ protected:
   // Field words of the record (its extent was checked when the view was made).
   uint32_t u32(uint32_t at) const { return QetLoadU32(_pBase + _uAt + at); }
   int32_t i32(uint32_t at) const { return static_cast<int32_t>(u32(at)); }
-  float f32(uint32_t at) const;
+  float f32(uint32_t at) const {
+    const uint32_t bits = u32(at);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
 
   // Entry i of the table of offsets that the field at tableAt names, with the count in the
   // field at countAt, as a view of kind V; null when i is not below the count or the table

@@ -122,10 +122,6 @@ void _sFix::execute() {
       y = static_cast<float>(line.y);
     }
     const uint32_t argb = getColor(line.color);
-    const auto r = static_cast<uint8_t>(argb >> 16);
-    const auto g = static_cast<uint8_t>(argb >> 8);
-    const auto b = static_cast<uint8_t>(argb);
-    const auto a = static_cast<uint8_t>(argb >> 24);
     for (uint32_t i = 0; i < line.length; ++i) {
       // A code the font lacks draws nothing and takes one cell.
       if (text[i] == 0 || !glyph.setCharByUNICODE(text[i])) {
@@ -145,10 +141,10 @@ void _sFix::execute() {
         const float v0 = glyph.fV;
         const float u1 = glyph.fU + glyph.fUWidth;
         const float v1 = glyph.fV + glyph.fVHeight;
-        const _sPolyVertexPCT tl{x0, y0, 0.0f, r, g, b, a, u0, v0};
-        const _sPolyVertexPCT bl{x0, y1, 0.0f, r, g, b, a, u0, v1};
-        const _sPolyVertexPCT tr{x1, y0, 0.0f, r, g, b, a, u1, v0};
-        const _sPolyVertexPCT br{x1, y1, 0.0f, r, g, b, a, u1, v1};
+        const _sPolyVertexPCT tl{x0, y0, 0.0f, argb, u0, v0};
+        const _sPolyVertexPCT bl{x0, y1, 0.0f, argb, u0, v1};
+        const _sPolyVertexPCT tr{x1, y0, 0.0f, argb, u1, v0};
+        const _sPolyVertexPCT br{x1, y1, 0.0f, argb, u1, v1};
         g_vertices.insert(g_vertices.end(), {tl, bl, tr, tr, bl, br});
       }
       x += static_cast<float>(glyph.pGlyph->cell_inc_x) * s;

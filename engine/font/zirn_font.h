@@ -47,7 +47,7 @@ public:
   bool bShadow = false;
   bool bVertical = false;
   _sSerial::_sVector3d position = {0.0f, 0.0f, 0.0f};
-  uint32_t uCornerColor[4];  // top left, top right, bottom left, bottom right
+  uint32_t uCornerColor[4];  // colour words 0xAARRGGBB: top left, top right, bottom left, bottom right
   float fScaleX = 1.0f;
   float fScaleY = 1.0f;
   _sFontManager::DrawItem drawItem;

@@ -13,7 +13,7 @@ namespace {
 void putVertex(uint8_t* p, float x, float y, float z, uint32_t colour, float u, float v) {
   const float position[3] = {x, y, z};
   std::memcpy(p, position, 12);
-  std::memcpy(p + 12, &colour, 4);  // the word as it is: its bytes are read red, green, blue, alpha
+  std::memcpy(p + 12, &colour, 4);  // the colour word as it is
   const float uv[2] = {u, v};
   std::memcpy(p + 16, uv, 8);
 }

@@ -48,6 +48,8 @@ public:
 
   uint32_t getSlot() const { return ulSlot; }
   uint32_t getKind() const { return ulKind; }
+  // The kind alone, without the table slot initialize takes.
+  void setKind(unsigned long kind) { ulKind = static_cast<uint32_t>(kind); }
   bool isEnable() const { return bEnable; }
 
   float vAmbient[4] = {0, 0, 0, 0};

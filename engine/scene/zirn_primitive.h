@@ -9,7 +9,7 @@
 // assigns directly.
 //
 // Immediate vertex-format word: position (0x1, 12 bytes, always present and first), normal
-// (0x2, 12), nothing (0x4), colour (0x8, 4 bytes r, g, b, a), a 4-byte value (0x10), texture
+// (0x2, 12), nothing (0x4), colour (0x8, a colour word 0xAARRGGBB), a 4-byte value (0x10), texture
 // sets 0 to 3 (0x20, 0x40, 0x80, 0x100, 8 bytes each), packed in bit order without gaps.
 #pragma once
 

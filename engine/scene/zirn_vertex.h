@@ -12,7 +12,7 @@
 //   B       normal, tangent      _sVectorStruct3d, _sVectorStruct4d             28
 //   b       normal, tangent      _sShortVectorStruct3d, _sShortVectorStruct4d   16
 //   _b      normal, tangent      packed 32-bit words                            8
-//   C       color                32-bit word (not a _sColor8)                   4
+//   C       color                32-bit colour word 0xAARRGGBB (not a _sColor8)  4
 //   T       uv0                  _sVectorStruct2d                               8
 //   T2      uv0, uv1             _sVectorStruct2d                               16
 //   W2      blend0               32-bit word                                    4

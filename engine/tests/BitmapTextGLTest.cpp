@@ -143,8 +143,8 @@ TEST_F(BitmapTextGL, GlyphAndShadowReadBack) {
   _sFont text;
   text.pManager = &fonts;
   text.bShadow = true;
-  // Bytes in memory red, green, blue, alpha: opaque yellow.
-  for (uint32_t& c : text.uCornerColor) c = 0xFF00FFFFu;
+  // Colour words 0xAARRGGBB: opaque red.
+  for (uint32_t& c : text.uCornerColor) c = 0xFFFF0000u;
 
   scene.beginPacketList();
   // The quad: x from 20 + (1 - 1) = 20, y from 20 + (12 - (1 + 11)) = 20, 12 x 12 with the
@@ -158,8 +158,8 @@ TEST_F(BitmapTextGL, GlyphAndShadowReadBack) {
     glReadPixels(x, 63 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
   };
-  EXPECT_EQ(pixel(26, 26), 0xFFFF00u) << "ink inside the quad";
-  EXPECT_EQ(pixel(22, 22), 0xFFFF00u);
+  EXPECT_EQ(pixel(26, 26), 0xFF0000u) << "red ink inside the quad";
+  EXPECT_EQ(pixel(22, 22), 0xFF0000u);
   EXPECT_EQ(pixel(32, 32), 0x000000u) << "the shadow alone, 2 right and 2 down";
   EXPECT_EQ(pixel(32, 25), 0x000000u);
   EXPECT_EQ(pixel(5, 5), 0x204060u) << "the clear colour elsewhere";

@@ -330,6 +330,27 @@ TEST_F(FixDrawGL, WhiteAndGreyLinesOverTheSceneAndNothingElseChanges) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A line's colour is the table's colour word 0xAARRGGBB: red lines draw red, blue ones blue.
+TEST_F(FixDrawGL, ColouredLinesDrawInTheirOwnColours) {
+  ASSERT_TRUE(_sFix::initialize(false, nullptr));
+  _sFix::clear();
+  _sFix::put(0, 0, _sFix::kFIX_COLOR_RED, "HHHH");
+  _sFix::put(0, 1, _sFix::kFIX_COLOR_BLUE, "HHHH");
+  const std::vector<uint32_t> picture = frame();
+  const auto count = [&](int top, uint32_t rgb) {
+    int n = 0;
+    for (int y = top; y < top + 16; ++y) {
+      for (int x = 0; x < 32; ++x) n += picture[static_cast<size_t>(y) * kWidth + x] == rgb;
+    }
+    return n;
+  };
+  EXPECT_GT(count(0, 0xFF0000u), 0) << "solid red ink in the red line";
+  EXPECT_EQ(count(0, 0x0000FFu), 0);
+  EXPECT_GT(count(16, 0x0000FFu), 0) << "solid blue ink in the blue line";
+  EXPECT_EQ(count(16, 0xFF0000u), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(FixDrawGL, WithTheOverlayOffTheFrameIsOneWithNoLines) {
   ASSERT_TRUE(_sFix::initialize(false, nullptr));
   const std::vector<uint32_t> none = frame();

@@ -16,6 +16,10 @@
 #include "engine/database/opengl/zirn_display_list_gl.h"
 #include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/scene/opengl/zirn_render_gl.h"
+#include "engine/shader/opengl/zirn_vertex_declaration_gl.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
 #include "engine/tests/GLSchemaFixture.h"
 #include "tools/ddswriter/DdsWriter.h"
 
@@ -284,6 +288,85 @@ TEST_F(GLGeometry, ATexturedStripDrawnFromItsVertexAndIndexBuffers) {
   d->unlink();
   g->unlink();
   image->unlink();
+}
+
+// A vertex colour is a colour word 0xAARRGGBB: drawn by the renderer from a display list, by
+// the geometry's description bits and by a vertex declaration, pure red is red and the bytes
+// of 0x80FF4020 are red 0xFF, green 0x40, blue 0x20, alpha 0x80.
+TEST_F(GLGeometry, VertexColourWordsDrawnThroughTheRenderersBinding) {
+  const GLuint program = zirn::loadArbProgram(
+      GL_VERTEX_PROGRAM_ARB,
+      "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, vertex.attrib[3];\nEND\n");
+  ASSERT_NE(program, 0u);
+  _sVertexAttribute attributes{};
+  for (auto& e : attributes.entry) e.index = -1;
+  attributes.entry[_sVertexAttribute::kPosition].index = 0;
+  attributes.entry[_sVertexAttribute::kColor].index = 3;
+  const ZIRNVERTEXDECL elements[] = {{0, 2, 0, 0}, {12, 4, 0, 10}, ZIRNDECL_END()};
+  _sVertexDeclarationBase base("pc", elements, 16);
+  _sVertexDeclaration declaration(&base);
+  struct Case {
+    const char* what;
+    bool declared;
+    uint32_t word;
+    unsigned char r, g, b, a;
+  };
+  const Case cases[] = {
+      {"description, pure red", false, 0xFFFF0000u, 255, 0, 0, 255},
+      {"description, every channel its own", false, 0x80FF4020u, 255, 0x40, 0x20, 0x80},
+      {"declaration, pure red", true, 0xFFFF0000u, 255, 0, 0, 255},
+      {"declaration, every channel its own", true, 0x80FF4020u, 255, 0x40, 0x20, 0x80},
+  };
+  for (const Case& c : cases) {
+    auto* g = make<_sGeometry>();
+    auto* v = static_cast<_sSerial::_sVertexArrayPC*>(_sSerial::_sVertexArrayPC::getClassObject()->_create());
+    v->setVertexNumber(4);
+    auto* e = static_cast<_sSerial::_sVertexPC*>(v->getBuffer());
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+      e[i].position = {corners[i][0], corners[i][1], 0.0f};
+      e[i].color = c.word;
+    }
+    g->vertexArray = v;
+    g->vertexDesc = _sGeometry::kDESC_POSITION | _sGeometry::kDESC_COLOR;
+    g->vertexNumber = 4;
+    g->strideSize = 16;
+    g->vertexSize = 64;
+    if (c.declared) g->vertexDeclaration = &declaration;
+    ASSERT_TRUE(g->initialize());
+    _sDisplayList* d = displayList(g, {0, 1, 2, 3}, {list(_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 4)});
+    restart(false);
+    ASSERT_TRUE(d->initialize());
+
+    glViewport(0, 0, 64, 64);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_VERTEX_PROGRAM_ARB);
+    zirn::g_glh_helper.glBindProgram(GL_VERTEX_PROGRAM_ARB, program);
+    _sRender::loadDisplayList(d, &attributes);
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+    unsigned char centre[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    EXPECT_EQ(centre[0], c.r) << c.what;
+    EXPECT_EQ(centre[1], c.g) << c.what;
+    EXPECT_EQ(centre[2], c.b) << c.what;
+    EXPECT_NEAR(centre[3], c.a, 1) << c.what;
+    unsigned char corner[4] = {};
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    EXPECT_EQ(corner[0], 0) << c.what << ": only where the quad lies";
+
+    g->vertexDeclaration = nullptr;
+    d->terminate();
+    g->terminate();
+    d->unlink();
+    g->unlink();
+  }
+  zirn::g_glh_helper.glDeletePrograms(1, &program);
 }
 
 TEST_F(GLGeometry, BufferSizesUsagesAndLifetimes) {

@@ -61,21 +61,31 @@ protected:
 TEST_F(ImmediateDrawOnMesa, ColouredQuadReachesTheProgramsGenericInputs) {
   manager_->getShaderConstant()->vConstantColor = {1, 1, 1, 1};
   manager_->loadShader(manager_->getShaderByName("s_C"));
-  // Left half red-ish, right half: the quad covers only x > 0.
-  const _sPolyVertexPC quad[4] = {{0, -1, 0, 0xFF, 0x00, 0x00, 0x80},
-                                  {1, -1, 0, 0xFF, 0x00, 0x00, 0x80},
-                                  {1, 1, 0, 0xFF, 0x00, 0x00, 0x80},
-                                  {0, 1, 0, 0xFF, 0x00, 0x00, 0x80}};
-  _sRender::drawVerticesUP(_sScene::kPRIMITIVETYPE_QUADS, 4, quad, 0x9);
-  unsigned char in[4] = {}, out[4] = {};
-  pixel(12, 8, in);
-  pixel(3, 8, out);
-  EXPECT_EQ(in[0], 255);
-  EXPECT_EQ(in[1], 0);
-  EXPECT_EQ(in[2], 0);
-  EXPECT_NEAR(in[3], 128, 1);
-  EXPECT_EQ(out[0], 0) << "outside the quad stays clear";
-  // Format 3 draws nothing and raises no error.
-  _sRender::drawVerticesUP(_sScene::kPRIMITIVETYPE_QUADS, 4, quad, 0x3);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // A vertex colour is a colour word 0xAARRGGBB: pure red draws red, pure blue blue.
+  struct Case {
+    uint32_t word;
+    int r, g, b, a;
+  };
+  const Case cases[] = {
+      {0xFFFF0000u, 255, 0, 0, 255},
+      {0xFF0000FFu, 0, 0, 255, 255},
+      {0x80FF2010u, 255, 32, 16, 128},
+  };
+  for (const Case& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The quad covers only x > 0.
+    const _sPolyVertexPC quad[4] = {{0, -1, 0, c.word}, {1, -1, 0, c.word}, {1, 1, 0, c.word}, {0, 1, 0, c.word}};
+    _sRender::drawVerticesUP(_sScene::kPRIMITIVETYPE_QUADS, 4, quad, 0x9);
+    unsigned char in[4] = {}, out[4] = {};
+    pixel(12, 8, in);
+    pixel(3, 8, out);
+    EXPECT_EQ(in[0], c.r) << std::hex << c.word;
+    EXPECT_EQ(in[1], c.g) << std::hex << c.word;
+    EXPECT_EQ(in[2], c.b) << std::hex << c.word;
+    EXPECT_NEAR(in[3], c.a, 1) << std::hex << c.word;
+    EXPECT_EQ(out[0], 0) << "outside the quad stays clear";
+    // Format 3 draws nothing and raises no error.
+    _sRender::drawVerticesUP(_sScene::kPRIMITIVETYPE_QUADS, 4, quad, 0x3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
 }

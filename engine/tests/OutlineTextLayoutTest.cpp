@@ -452,7 +452,8 @@ TEST_F(OutlineTextLayoutOnMesa, PerCharacterPath) {
 }
 
 // A line of two full blocks, the second with a drop shadow, drawn through the manager on the
-// 2D scene manager: ink, shadow and the clear colour where the layout put them.
+// 2D scene manager: ink in the text's colour (the colour word 0xFFFF0000: red), shadow and the
+// clear colour where the layout put them.
 TEST_F(OutlineTextLayoutOnMesa, ShadowedWordReadsBackOnMesa) {
   ASSERT_FALSE(shader_test::useTestShaderTree().empty());
   _sScene::initializeShader();
@@ -467,6 +468,7 @@ TEST_F(OutlineTextLayoutOnMesa, ShadowedWordReadsBackOnMesa) {
   t.ulWidth = t.ulHeight = 9;
   t.fPosX = 4;
   t.fPosY = 4;
+  for (_sSerial::_sColor8& c : t.uColor) c = _sSerial::_sColor8{0xFFFF0000u};
   const std::vector<unsigned short> s = {0x2588, ' ', '$', 'S', 0x2588, 0};
   t.putByWideString(s.data(), -1, nullptr);
   const auto cmds = commands(t);
@@ -487,7 +489,7 @@ TEST_F(OutlineTextLayoutOnMesa, ShadowedWordReadsBackOnMesa) {
   for (int i = 0; i < 2; ++i) {
     const float x = cmds[i]->fX + g->slOffsetX - 1, y = cmds[i]->fY + g->slOffsetY - 1;
     const float w = static_cast<float>(g->slImageWidth), h = static_cast<float>(g->slImageHeight);
-    EXPECT_EQ(pixel(x + w / 2, y + h / 2), 0xFFFFFFu) << "ink inside block " << i;
+    EXPECT_EQ(pixel(x + w / 2, y + h / 2), 0xFF0000u) << "red ink inside block " << i;
     const uint32_t below = pixel(x + w / 2, y + h + 0.5f);
     const uint32_t right = pixel(x + w + 0.5f, y + h / 2);
     if (i == 0) {

@@ -101,7 +101,7 @@ protected:
   mesa_test::SceneGraphics graphics_;
 };
 
-// A screen-space quad over the middle of the window in one format: white vertex colour, UVs
+// A screen-space quad over the middle of the window in one format: an orange vertex colour, UVs
 // 0 to 1 in both sets.
 void queueQuad(uint32_t format, _sSerial::_sTexture* texture, uint8_t alpha = 255, bool blend = false,
                _sAttribute::BlendModeType preset = _sAttribute::kBLENDMODE_ALPHA) {
@@ -116,8 +116,9 @@ void queueQuad(uint32_t format, _sSerial::_sTexture* texture, uint8_t alpha = 25
     std::memcpy(out, xyz, 12);
     out += 12;
     if (format & 0x8) {
-      const uint8_t c[4] = {static_cast<uint8_t>(i == 0 ? 255 : 200), 160, 80, alpha};
-      std::memcpy(out, c, 4);
+      // Orange: red 255 or 200, green 160, blue 80.
+      const uint32_t c = _sSerial::_sColor8::fromARGB(alpha, static_cast<uint8_t>(i == 0 ? 255 : 200), 160, 80).ulColor;
+      std::memcpy(out, &c, 4);
       out += 4;
     }
     for (uint32_t set : {0x20u, 0x40u}) {
@@ -151,6 +152,11 @@ TEST_F(PrimitiveOnMesa, EachDrawnFormatThroughAManager) {
     const uint32_t hash = frameHash();
     EXPECT_EQ(corner.b, 0x80) << "the background around it";
     EXPECT_NE(centre.b, 0x80) << std::hex << c.format;
+    if (c.format == 0x9) {
+      EXPECT_GT(centre.r, 190) << "the vertex colour's red";
+      EXPECT_NEAR(centre.g, 160, 2);
+      EXPECT_NEAR(centre.b, 80, 2);
+    }
     if (pinnedMesa() && c.hash != 0) {
       EXPECT_EQ(hash, c.hash) << std::hex << c.format;
     }
@@ -218,15 +224,16 @@ TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
   _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  const _sPolyVertexPCT quad[4] = {{16, 16, 0.5f, 255, 0, 0, 255, 0, 0},
-                                   {48, 16, 0.5f, 255, 0, 0, 255, 1, 0},
-                                   {48, 48, 0.5f, 255, 0, 0, 255, 1, 1},
-                                   {16, 48, 0.5f, 255, 0, 0, 255, 0, 1}};
+  const _sPolyVertexPCT quad[4] = {{16, 16, 0.5f, 0xFFFF0000u, 0, 0},
+                                   {48, 16, 0.5f, 0xFFFF0000u, 1, 0},
+                                   {48, 48, 0.5f, 0xFFFF0000u, 1, 1},
+                                   {16, 48, 0.5f, 0xFFFF0000u, 0, 1}};
   _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, quad, nullptr);
   EXPECT_EQ(_sRender::bk_texture[0], 0u) << "a null texture disables unit 0";
   const Rgba drawn = readPixel(kWidth / 2, kHeight / 2);
-  EXPECT_GT(drawn.r, 128) << "the red quad is there";
+  EXPECT_GT(drawn.r, 128) << "the red quad (0xFFFF0000) is there";
   EXPECT_EQ(drawn.g, 0);
+  EXPECT_EQ(drawn.b, 0) << "red, not blue";
   EXPECT_EQ(readPixel(1, 1).r, 0) << "and only where it lies";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "and still draws";
   // Two textures: sets 0 and 1 while drawing, the textures' own sets afterwards.
@@ -235,9 +242,9 @@ TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
   second->glTarget = texture->glTarget;
   texture->uvSetIndex = 3;
   second->uvSetIndex = 2;
-  const _sPolyVertexPCT2 two[3] = {{16, 16, 0.5f, 255, 255, 255, 255, 0, 0, 0, 0},
-                                   {48, 16, 0.5f, 255, 255, 255, 255, 1, 0, 1, 0},
-                                   {48, 48, 0.5f, 255, 255, 255, 255, 1, 1, 1, 1}};
+  const _sPolyVertexPCT2 two[3] = {{16, 16, 0.5f, 0xFFFFFFFFu, 0, 0, 0, 0},
+                                   {48, 16, 0.5f, 0xFFFFFFFFu, 1, 0, 1, 0},
+                                   {48, 48, 0.5f, 0xFFFFFFFFu, 1, 1, 1, 1}};
   _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_TRIANGLES, 3, two, texture, second);
   EXPECT_EQ(texture->uvSetIndex, 3);
   EXPECT_EQ(second->uvSetIndex, 2);

@@ -55,8 +55,8 @@ protected:
   // A quad of 0x29 vertices at depth z, through setup.
   static bool quad(_sPrimitive& p, float z) {
     if (!p.setup(_sScene::kPRIMITIVETYPE_QUADS, 0x29, 4)) return false;
-    const _sPolyVertexPCT v[4] = {{-1, -1, z, 255, 255, 255, 255, 0, 0}, {1, -1, z, 255, 255, 255, 255, 1, 0},
-                                  {1, 1, z, 255, 255, 255, 255, 1, 1}, {-1, 1, z, 255, 255, 255, 255, 0, 1}};
+    const _sPolyVertexPCT v[4] = {{-1, -1, z, 0xFFFFFFFFu, 0, 0}, {1, -1, z, 0xFFFFFFFFu, 1, 0},
+                                  {1, 1, z, 0xFFFFFFFFu, 1, 1}, {-1, 1, z, 0xFFFFFFFFu, 0, 1}};
     std::memcpy(p.getVertexList(), v, sizeof v);
     return true;
   }

@@ -259,8 +259,8 @@ TEST_F(PrimitiveBuffer, FullAttributeArrayRefusesAndSetsTheFlag) {
 }
 
 TEST_F(PrimitiveBuffer, MulMatrixMovesPositionsOnly) {
-  _sPolyVertexPCT2 v[2] = {{1, 2, 3, 10, 20, 30, 40, 0.25f, 0.5f, 0.75f, 1.0f},
-                           {-1, 0, 4, 50, 60, 70, 80, 1.5f, 2.5f, 3.5f, 4.5f}};
+  _sPolyVertexPCT2 v[2] = {{1, 2, 3, 0x281E140Au, 0.25f, 0.5f, 0.75f, 1.0f},
+                           {-1, 0, 4, 0x50463C32u, 1.5f, 2.5f, 3.5f, 4.5f}};
   _sPrimitive p;
   ASSERT_TRUE(p.setup(3, 0x69, 2));
   std::memcpy(p.getVertexList(), v, sizeof v);
@@ -276,7 +276,7 @@ TEST_F(PrimitiveBuffer, MulMatrixMovesPositionsOnly) {
   EXPECT_EQ(got[1].y, 19);
   EXPECT_EQ(got[1].z, 38);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(std::memcmp(&got[i].r, &v[i].r, sizeof v[i] - 12), 0) << "colour and UVs untouched, vertex " << i;
+    EXPECT_EQ(std::memcmp(&got[i].color, &v[i].color, sizeof v[i] - 12), 0) << "colour and UVs untouched, vertex " << i;
   }
   // The constructor copies and transforms in one go; a primitive without vertices ignores it.
   _sPrimitive q(3, 0x29, 1, &v[0], &m);
@@ -391,19 +391,20 @@ protected:
 };
 
 TEST_F(ImmediateDraw, EachLayoutSendsColourThenUVsThenThePosition) {
-  const _sPolyVertexPCT2 v = {1, 2, 3, 0xFF, 0x00, 0x00, 0x80, 0.25f, 0.5f, 0.75f, 1};
+  // A colour word 0xAARRGGBB goes out as red, green, blue, alpha.
+  const _sPolyVertexPCT2 v = {1, 2, 3, 0x80FF2010u, 0.25f, 0.5f, 0.75f, 1};
   uint8_t bytes[32];
   const struct {
     uint32_t format;
     Calls calls;
   } cases[] = {
       {0x1, {"begin 0x4", "attrib3 0 1 2 3", "end"}},
-      {0x9, {"begin 0x4", "attrib4Nub 3 255 0 0 128", "attrib3 0 1 2 3", "end"}},
+      {0x9, {"begin 0x4", "attrib4Nub 3 255 32 16 128", "attrib3 0 1 2 3", "end"}},
       {0x21, {"begin 0x4", "attrib2 8 0.25 0.5", "attrib3 0 1 2 3", "end"}},
-      {0x29, {"begin 0x4", "attrib4Nub 3 255 0 0 128", "attrib2 8 0.25 0.5", "attrib3 0 1 2 3", "end"}},
+      {0x29, {"begin 0x4", "attrib4Nub 3 255 32 16 128", "attrib2 8 0.25 0.5", "attrib3 0 1 2 3", "end"}},
       {0x61, {"begin 0x4", "attrib2 8 0.25 0.5", "attrib2 9 0.75 1", "attrib3 0 1 2 3", "end"}},
       {0x69,
-       {"begin 0x4", "attrib4Nub 3 255 0 0 128", "attrib2 8 0.25 0.5", "attrib2 9 0.75 1", "attrib3 0 1 2 3", "end"}},
+       {"begin 0x4", "attrib4Nub 3 255 32 16 128", "attrib2 8 0.25 0.5", "attrib2 9 0.75 1", "attrib3 0 1 2 3", "end"}},
       {0x3, {}},
       {0x0, {}},
       {0x2B, {}},
@@ -414,7 +415,7 @@ TEST_F(ImmediateDraw, EachLayoutSendsColourThenUVsThenThePosition) {
     std::memcpy(bytes, &v.x, 12);
     n = 12;
     if (c.format & 0x8) {
-      std::memcpy(bytes + n, &v.r, 4);
+      std::memcpy(bytes + n, &v.color, 4);
       n += 4;
     }
     if (c.format & 0x20) {
@@ -433,7 +434,8 @@ TEST_F(ImmediateDraw, EachLayoutSendsColourThenUVsThenThePosition) {
 
 TEST_F(ImmediateDraw, MissingInputsAreNotSentAndCountsAreExact) {
   attr_.entry[_sVertexAttribute::kColor].index = -1;
-  const _sPolyVertexPCT v[3] = {{0, 0, 0, 1, 2, 3, 4, 0, 0}, {1, 0, 0, 1, 2, 3, 4, 1, 0}, {0, 1, 0, 1, 2, 3, 4, 0, 1}};
+  const _sPolyVertexPCT v[3] = {
+      {0, 0, 0, 0x04010203u, 0, 0}, {1, 0, 0, 0x04010203u, 1, 0}, {0, 1, 0, 0x04010203u, 0, 1}};
   primfake::g_immediate.clear();
   _sRender::drawVerticesUP(_sScene::kPRIMITIVETYPE_LINESTRIP, 3, v, 0x29);
   const Calls want = {"begin 0x3",       "attrib2 8 0 0", "attrib3 0 0 0 0", "attrib2 8 1 0", "attrib3 0 1 0 0",

@@ -192,7 +192,8 @@ TEST_F(RenderBinding, StatesTexturesAndGeometryAsOneTable) {
        [](BindingFixture&) {
          EXPECT_EQ(recgl::callsTo("vertexAttribPointer"),
                    (std::vector<std::string>{"vertexAttribPointer 0 3 0x1406 0 24 0",
-                                             "vertexAttribPointer 3 4 0x1401 1 24 12",
+                                             // a colour word: GL_BGRA in place of the count
+                                             "vertexAttribPointer 3 32993 0x1401 1 24 12",
                                              "vertexAttribPointer 8 2 0x1406 0 24 16"}));
          EXPECT_EQ(_sRender::bk_index_mask, (1u << 0) | (1u << 3) | (1u << 8));
        }},

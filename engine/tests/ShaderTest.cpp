@@ -494,7 +494,7 @@ TEST(VertexDeclarationTest, SlotsFromUsageAndType) {
                        {2, 24, 3, GL_FLOAT, false},         {3, 36, 3, GL_FLOAT, false},
                        {4, 48, 3, GL_FLOAT, false},         {5, 60, 3, GL_FLOAT, false},
                        {6, 72, 4, GL_UNSIGNED_BYTE, false}, {7, 76, 4, GL_UNSIGNED_BYTE, false},
-                       {9, 80, 4, GL_UNSIGNED_BYTE, false}, {8, 84, 4, GL_UNSIGNED_BYTE, true}};
+                       {9, 80, 4, GL_UNSIGNED_BYTE, false}, {8, 84, GL_BGRA, GL_UNSIGNED_BYTE, true}};
   for (const Want& w : want) {
     const auto& s = g.getDeclArray()[w.slot];
     EXPECT_EQ(s.offset, w.offset) << w.slot;

@@ -536,7 +536,10 @@ void cPostEffect::stretchFrameBuffer(_sTexture* texture0, _sTexture* texture1) {
   loadShader(kSHADER_ID_STRETCH_FRAME_BUFFER);
   _sRender::loadTexture(0, texture0);
   _sRender::loadTexture(1, texture1);
+  // The program writes the depth it reads from texture 1: read raw, not compared.
+  setDepthComparison(texture1, true);
   drawQuad(kEntireQuad);
+  setDepthComparison(texture1, false);
 }
 
 void cPostEffect::fillRenderTarget(const _sSerial::_sVector4d& colour) {

@@ -151,6 +151,8 @@ public:
                         _sSerial::_sTexture* morphTable);
 
   // ---- Plain passes into the current target ----
+  // A scaled copy of texture 0 with the depth of depth texture 1 (written where the depth
+  // test and writes let it).
   void stretchFrameBuffer(_sSerial::_sTexture* texture0, _sSerial::_sTexture* texture1);
   void fillRenderTarget(const _sSerial::_sVector4d& colour);
   void blurTexture(_sSerial::_sTexture* texture, const _sSerial::_sVector2d& offset);
@@ -208,8 +210,9 @@ private:
   const _sShaderConstantTable* currentPixelTable() const;
   const _sShaderConstantTable* currentVertexTable() const;
   static void drawQuad(const sVertexPT* quad);
-  // The depth texture's comparison off (the depth of field reads the depth itself, which a
-  // comparing texture does not give) or back as the texture's flags ask (opengl/).
+  // The depth texture's comparison off (the depth of field and the stretch read the depth
+  // itself, which a comparing texture does not give) or back as the texture's flags ask
+  // (opengl/).
   static void setDepthComparison(const _sSerial::_sTexture* texture, bool raw);
 
   _sShader* pShaderList[kSHADER_ID_NUM];

@@ -29,7 +29,9 @@
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ShadowLight.h"
 #include "game/renderer/ZorletaShader.h"
+#include "game/renderer/seam/GizmoRoot.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIInterface.h"
 
 namespace {
@@ -345,6 +347,14 @@ void cRenderer::endDraw() {
   if (cRenderPass* reduced = getRenderPass(kSCENE_MANAGER_ID_REDUCED); isOpen(reduced)) {
     reduced->addCallBack(kAtBegin, &cRenderer::_onBeginReduced, this);
   }
+  // The developer tools' gizmos, placed at the origin and walked on the main pass before the
+  // debug vectors their arrows queue are drawn; a press that the debugger's controls took (they
+  // hold the focus) is not a press on a gizmo.
+  if (p3DUIRoot != nullptr && g_GizmoRootTable.pfnWalk != nullptr) {
+    const iUIControl* top = pRendererDebugger != nullptr ? pRendererDebugger->getTopUI() : nullptr;
+    const bool picking = top == nullptr || top->getFocused() == nullptr;
+    g_GizmoRootTable.pfnWalk(p3DUIRoot, mainPass, picking);
+  }
   // 6.
   for (uint32_t i = 0; i < ulDebugVectorNumber; ++i) {
     const sDebugVector& v = pDebugVector[i];
@@ -444,6 +454,8 @@ void cRenderer::onBeginReduced() {
   _sRender::setColorMask(true, true, true, false);
   _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, true);
   _sRender::setEnableWriteDepth(true);
+  // The reduced buffer starts as a scaled copy of the scene with its depth, so that what this
+  // pass draws is hidden only where the scene lies in front of it.
   if (pPostEffect != nullptr && pMainFrameBuffer != nullptr) {
     pPostEffect->stretchFrameBuffer(pMainFrameBuffer->getColorTexture(), pMainFrameBuffer->getDepthTexture());
   }
@@ -635,7 +647,8 @@ void cRenderer::_drawCursor(void* /*renderer*/) {
     float x, y;
   };
   auto vertex = [&](Point p, uint8_t c) {
-    return _sPolyVertexPC{(mx + p.x) * sx - 1.0f, 1.0f - (my + p.y) * sy, 0.0f, c, c, c, 255};
+    return _sPolyVertexPC{(mx + p.x) * sx - 1.0f, 1.0f - (my + p.y) * sy, 0.0f,
+                          _sSerial::_sColor8::fromARGB(255, c, c, c).ulColor};
   };
   const Point outline[9] = {{-1, -2}, {-1, 19}, {14, 14}, {3, 12}, {8, 23}, {12, 21}, {3, 12}, {12, 21}, {8, 11}};
   const Point fill[12] = {{0, 0},  {0, 16},  {11, 12}, {4, 12}, {8, 21}, {10, 20},

@@ -4,6 +4,7 @@
 # projection light; its direct GL calls live in opengl/.
 list(APPEND GAME_SOURCES
   renderer/AsyncResource.cpp
+  renderer/VelkDataInstKit.cpp
   renderer/ResourceStorage.cpp
   renderer/ResourceFactory.cpp
   renderer/ResourceDuplicator.cpp

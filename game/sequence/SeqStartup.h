@@ -8,6 +8,13 @@
 // shader drivers attached by the renderer's driver manager, textures made resident) and queues
 // it each frame into the game renderer's main pass (10), a metre in front of the pass's camera
 // and facing it, so the renderer's passes have something to show.
+//
+// It also plays the 2D kit's demo screen, as the 2D screens will: it makes the kit's binding
+// when none exists (scene manager 10 the default, the 2D pass 3 under camera id 1), loads
+// "TEST/VELOSTRA/kit_demo" through a resource storage stepped the same way, and runs trunk 0
+// of its data instance on manager 3 (exec in the update pass, draw and post-exec in the draw
+// pass): three squares of the demo's four-colour sheet across the screen. The demo's camera
+// takes the 2D pass while it runs; the pass gets its own camera back when the demo goes.
 #pragma once
 
 #include <memory>
@@ -15,6 +22,9 @@
 #include "engine/math/zirn_math.h"
 #include "game/app/Sequence.h"
 
+class VelkTrunk;
+class ZuvoVelostraSystem;
+class _sCamera;
 class cModelObject;
 class cResourceStorage;
 namespace _sSerial {
@@ -48,14 +58,46 @@ public:
   cModelObject* getTestModel() const { return pModel.get(); }
   const _sSerial::_sMatrix34& getTestModelWorld() const { return m3World; }
 
-  // The credit handler waits for a game start while it runs.
+  static constexpr const char* kKitDemoPath = "./data/TEST/VELOSTRA/kit_demo";
+  static constexpr unsigned long kKitDefaultManager = 10;
+  static constexpr unsigned long kKitManager = 3;
+  static constexpr unsigned long kKitCameraId = 1;
+
+  // Makes the binding when none exists and starts loading the demo (once; nothing without the
+  // two scene managers, while it loads, after it started or failed).
+  void requestKitDemo();
+  // One frame's loading step within `ms` milliseconds (requesting first when needed); true
+  // once the demo's trunk runs. Missing or broken files end the loading for good: false.
+  bool updateKitDemo(unsigned long ms = kLoadBudgetMs);
+  // Loads it at once (a blocking read); false when it cannot run.
+  bool loadKitDemo();
+  bool isKitDemoFailed() const { return bKitFailed; }
+  VelkTrunk* getKitDemoTrunk() const { return pKitTrunk.get(); }
+  ZuvoVelostraSystem* getKit() const;
+  // The frame steps of the running demo: exec; and draw, then post-exec. False when no trunk
+  // runs.
+  bool execKitDemo();
+  bool drawKitDemo();
+
+  // Holding the test switch this long hands the cabinet over to its own test mode.
+  static constexpr uint32_t kTestSwitchHoldMs = 60;
+
+  // Under "-t" the test mode (seqTestmode) is the first and only child; when it ends this
+  // sequence ends too and the program exits. The credit handler waits for a game start while
+  // the placeholder runs.
   void onCreate(void* arg) override;
+  void childTerminationHandler(long child, long result) override;
+  // True once the test switch handed the cabinet over (the marker written, the tree ending).
+  bool isEnteringTestMode() const { return bEnteringTestMode; }
   void onExit(void* arg) override;
   void onUpdate(void* arg) override;
   void onDraw(void* arg) override;
 
 private:
   void releaseTestModel();
+  void releaseKitDemo();
+  bool stepKitDemo(bool block, unsigned long ms);
+  bool startKitDemo();
   // Makes the model once the storage has finished: false when it holds no database.
   bool finishTestModel();
   // A blocking load or one step within `ms`, then the model once the storage has finished.
@@ -64,5 +106,16 @@ private:
   std::unique_ptr<cResourceStorage> pStorage;  // owns the database
   std::unique_ptr<cModelObject> pModel;
   bool bFailed = false;
+  bool bTestMode = false;
+  bool bEnteringTestMode = false;
+  bool bTestSwitchDown = false;
+  uint32_t ulTestSwitchDownAt = 0;
   _sSerial::_sMatrix34 m3World = _sSerial::_sMatrix34::unit;
+
+  std::unique_ptr<cResourceStorage> pKitStorage;  // owns the data instance
+  std::unique_ptr<VelkTrunk> pKitTrunk;
+  ZuvoVelostraSystem* pOwnKit = nullptr;  // the binding this sequence made
+  _sCamera* p2DCamera = nullptr;          // the 2D pass's camera before the demo's came
+  bool bKitRequested = false;
+  bool bKitFailed = false;
 };

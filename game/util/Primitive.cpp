@@ -32,10 +32,10 @@ struct VertexP {
 struct VertexPT {
   float x, y, z, u, v;
 };
-// The engine's colour element: the bytes red, green, blue, alpha.
+// The engine's colour element: one colour word 0xAARRGGBB.
 struct VertexPC {
   float x, y, z;
-  uint8_t rgba[4];
+  uint32_t color;
 };
 static_assert(sizeof(VertexP) == 12 && sizeof(VertexPT) == 20 && sizeof(VertexPC) == 16);
 
@@ -132,9 +132,7 @@ void cPrimitive::setDepthBias(signed char bias) {
 
 void cPrimitive::setVertex(float x, float y, float z, unsigned long colour) {
   if (pInstance == nullptr) return;
-  const uint32_t c = static_cast<uint32_t>(colour);
-  const VertexPC v = {x, y, z, {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
-                                static_cast<uint8_t>(c >> 24)}};
+  const VertexPC v = {x, y, z, static_cast<uint32_t>(colour)};
   pInstance->append(&v, sizeof v, 1);
 }
 

@@ -21,12 +21,6 @@ QetMatrix* start(QetMatrix* dst, const QetMatrix* src) {
 
 }  // namespace
 
-int32_t QetTruncToInt32(float f) {
-  // Every float in this range truncates to a representable value; NaN fails both tests.
-  if (f > -2147483904.0f && f < 2147483648.0f) return static_cast<int32_t>(f);
-  return INT32_MIN;
-}
-
 void QetMatrixFromEngine(QetMatrix* dst, const _sSerial::_sMatrix44& src) { std::memcpy(dst->m, src.m, sizeof dst->m); }
 
 void QetMatrixToEngine(_sSerial::_sMatrix44* dst, const QetMatrix& src) { std::memcpy(dst->m, src.m, sizeof src.m); }

@@ -18,6 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/math/zirn_matrix44.h"
 
@@ -55,8 +58,18 @@ constexpr float kQetRadianToAngle = 10430.378f;
 
 // f truncated toward zero. NaN and values outside the 32-bit range give 0x80000000, as the
 // cabinet's processor does: converting such a float is undefined in C++, and data (lifetimes,
-// counts, angles from blocks) reaches every such conversion of the kit.
-int32_t QetTruncToInt32(float f);
+// counts, angles from blocks) reaches every such conversion of the kit. Inline and, where the
+// processor's own conversion gives exactly that, branch-free: the particle step converts
+// several times per particle.
+inline int32_t QetTruncToInt32(float f) {
+#if defined(__SSE__)
+  return _mm_cvtt_ss2si(_mm_set_ss(f));
+#else
+  // Every float in this range truncates to a representable value; NaN fails both tests.
+  if (f > -2147483904.0f && f < 2147483648.0f) return static_cast<int32_t>(f);
+  return INT32_MIN;
+#endif
+}
 
 // The engine's matrix of the same layout, copied in or out.
 void QetMatrixFromEngine(QetMatrix* dst, const _sSerial::_sMatrix44& src);

@@ -367,6 +367,16 @@ const Rival kRivals[] = {
     {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce"},
 };
 
+}  // namespace
+
+std::vector<std::string> rivalNames() {
+  std::vector<std::string> names;
+  for (const Rival& r : kRivals) names.emplace_back(r.name);
+  return names;
+}
+
+namespace {
+
 std::string rivalTable() {
   std::string t = "[ RivalOrder ]\n";
   int n = 1;

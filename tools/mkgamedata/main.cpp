@@ -1,9 +1,9 @@
 // mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
 // setting table, the event name tables, the circuit's replay-camera sets, every course record's
-// tone and shader-configuration files, the eight default replay ghosts (GHOST/*.gst, driven on
-// the circuit by the ghost writer), the particle and race-light configurations (EFFECT/), and
-// the run folder's vantor.ini beside the data folder when it has none (or still the one an
-// earlier writer left).
+// tone and shader-configuration files, the developer course viewer's test-scene shader
+// configurations, the eight default replay ghosts (GHOST/*.gst, driven on the circuit by the
+// ghost writer), the particle and race-light configurations (EFFECT/), and the run folder's
+// vantor.ini beside the data folder when it has none (or still the one an earlier writer left).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +44,15 @@ int main(int argc, char** argv) {
     if (!scenerywriter::writeCourseScenery(argv[1], r.tone, r.shader, points, r.night)) {
       std::fprintf(stderr, "mkgamedata: cannot write the scenery files of %s %s below %s\n", r.course.c_str(),
                    r.environment.c_str(), argv[1]);
+      return 1;
+    }
+  }
+  // The shader configurations of the developer course viewer's test scene, one per time of day
+  // and weather.
+  for (const char* environment : {"day_dry", "day_ran", "ngt_dry", "ngt_ran"}) {
+    const std::string path = std::string("./data/TEST/VIEWER/COURSE/") + environment + "/default_shader_config.kbo";
+    if (!scenerywriter::writeShaderConfig(argv[1], path, circuitPoints)) {
+      std::fprintf(stderr, "mkgamedata: cannot write %s below %s\n", path.c_str(), argv[1]);
       return 1;
     }
   }

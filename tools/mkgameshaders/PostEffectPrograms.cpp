@@ -223,15 +223,18 @@ std::string dofPixel() {
          "END\n";
 }
 
-// The second texture over the first by its own alpha.
+// A scaled copy of a picture with its depth: the colour from the first texture, the window
+// depth from the second (a depth texture read raw), so that what is drawn over the copy is
+// hidden where the picture's scene lies in front of it.
 std::string stretchFrameBufferPixel() {
   return "!!ARBfp1.0\n"
          "#var sampler2D s2Source0 :  : texunit 0 : -1 : 1\n"
          "#var sampler2D s2Source1 :  : texunit 1 : -1 : 1\n"
-         "TEMP a, b;\n"
+         "TEMP a, d;\n"
          "TEX a, fragment.texcoord[0], texture[0], 2D;\n"
-         "TEX b, fragment.texcoord[0], texture[1], 2D;\n"
-         "LRP result.color, b.w, b, a;\n"
+         "TEX d, fragment.texcoord[0], texture[1], 2D;\n"
+         "MOV result.color, a;\n"
+         "MOV result.depth.z, d.x;\n"
          "END\n";
 }
 

@@ -30,8 +30,7 @@ void colourBox(_sGeometry* geometry, _sDisplayList* list, const char* name, cons
   auto* v = static_cast<_sVertexPC*>(vertices->getBuffer());
   for (int i = 0; i < 8; ++i) {
     v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-    // A vertex colour is the bytes red, green, blue, alpha in memory.
-    v[i].color = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFFu) | (colour & 0xFFu) << 16;
+    v[i].color = colour;  // a vertex colour is a colour word itself
   }
   geometry->vertexArray = vertices;
   geometry->vertexDesc = kFormatPC;

@@ -341,6 +341,8 @@ Bytes quadFile(const char* extension, bool separate) {
   return file;
 }
 
+Bytes databaseFile(_sSceneDatabase* db, const char* extension) { return db != nullptr ? streamOf(db, extension) : Bytes(); }
+
 bool writeQuad(const std::string& path, bool separate) {
   if (!separate) {
     return writeDatabase(makeQuad(false), path);

@@ -90,6 +90,9 @@ Bytes quadLitDds();
 // stream and, for a separate image, its block (the offset recorded is the stream's length).
 // Empty on failure.
 Bytes quadFile(const char* extension, bool separate);
+// The stream of any database in the form of the extension ("zfo" plain, "zfz" compressed), as a
+// memory image is; the caller keeps its reference. Empty on failure.
+Bytes databaseFile(_sSerial::_sSceneDatabase* db, const char* extension);
 // Writes the quad to the path, in the form its extension chooses (a separate image: plain,
 // with its block); false when it cannot.
 bool writeQuad(const std::string& path, bool separate);

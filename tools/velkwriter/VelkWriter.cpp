@@ -7,6 +7,7 @@
 
 #include "kit2d/math/qet_chunk_adr.h"
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_resource.h"
 
 namespace velkwriter {
 
@@ -243,6 +244,44 @@ VldaImage VldaWriter::write() const {
   h[29] = static_cast<uint8_t>(endian[0]);
   h[30] = static_cast<uint8_t>(endian[1]);
   return VldaImage{std::move(e.out), std::move(e.fields), pof0};
+}
+
+VlrsImage VlrsWriter::write() const {
+  VlrsImage image;
+  const uint32_t n = static_cast<uint32_t>(entries.size());
+  Bytes& out = image.bytes;
+  out.assign(_velxHeader::kSize + _velxHeader::kEntrySize * n, 0);
+  for (uint32_t i = 0; i < n; ++i) {
+    const VlrsEntry& e = entries[i];
+    const uint32_t entry = _velxHeader::kSize + _velxHeader::kEntrySize * i;
+    QetStoreU32(out.data() + entry + 4, static_cast<uint32_t>(e.virtualId));
+    if (e.noData) {
+      image.entryOffsets.push_back(0);
+      continue;
+    }
+    out.resize((out.size() + 31) / 32 * 32, 0);
+    const auto at = static_cast<uint32_t>(out.size());
+    out.insert(out.end(), e.stream.begin(), e.stream.end());
+    QetStoreU32(out.data() + entry, at);
+    image.entryOffsets.push_back(at);
+    image.pointerFields.push_back(entry);
+  }
+  out.resize((out.size() + 3) / 4 * 4, 0);
+  const auto pof0 = static_cast<uint32_t>(out.size());
+  out.resize(out.size() + kQetPOF0BlockSize, 0);
+  QetStoreU32(out.data() + pof0, kQetPOF0Tag);
+  QetStoreU32(out.data() + pof0 + 8, kQetPOF0BlockSize);
+  const Bytes table = packedTable(out, image.pointerFields);
+  out.insert(out.end(), table.begin(), table.end());
+
+  uint8_t* h = out.data();
+  QetStoreU32(h + 0, _velxHeader::kTag);
+  QetStoreU32(h + 12, flags);
+  QetStoreU32(h + 16, version);
+  QetStoreU32(h + 20, n);
+  QetStoreU32(h + 24, pof0);
+  image.pof0Offset = pof0;
+  return image;
 }
 
 }  // namespace velkwriter

@@ -9,6 +9,12 @@
 // with QetChunkAddress. Every description field is written as given, so a test can describe
 // an image the reader must refuse.
 //
+// VlrsWriter builds a resource pack (VLRS): entries of object-stream images with their virtual
+// ids, each stream placed on a 32-byte boundary after the entry table, then the POF0 block
+// with the table of the entry words. The streams come from the makers of their kinds (scene
+// databases from tools/mkscenedb, animation databases from tools/peluwriter, text tables and
+// camera resources from the two helpers below).
+//
 // textTableStream and cameraResourceStream write the object streams of a text table ("dtd")
 // and of a camera resource; the framework must be running.
 #pragma once
@@ -169,6 +175,31 @@ public:
   char endian[2] = {'L', 'E'};
 
   VldaImage write() const;
+};
+
+// One pack entry: its stream (written as given) and virtual id; noData writes the data word 0.
+struct VlrsEntry {
+  Bytes stream;
+  int32_t virtualId = 0;
+  bool noData = false;
+};
+
+// A written pack with where its entry streams and pointer fields lie.
+struct VlrsImage {
+  Bytes bytes;
+  std::vector<uint32_t> entryOffsets;  // 0 for an entry without data
+  std::vector<uint32_t> pointerFields;
+  uint32_t pof0Offset = 0;
+};
+
+class VlrsWriter {
+public:
+  std::vector<VlrsEntry> entries;
+  // The header as written; a test may change them.
+  uint32_t version = 2004083102;
+  uint16_t flags = 0;
+
+  VlrsImage write() const;
 };
 
 // A text table: name, texts, typed defaults.

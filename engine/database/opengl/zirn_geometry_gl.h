@@ -14,6 +14,8 @@
 //   0x4000 tangent, packed 4 x s16 norm   8      0x0600 blend 0    4 x u8     4 (both bits)
 //   0x0008 colour          4 x u8 norm    4      0x1800 blend 1    4 x u8     4 (both bits)
 //
+// The colour is one colour word 0xAARRGGBB (in memory blue, green, red, alpha).
+//
 // The GL side runs on the main thread; the destructor makes no GL call (terminate first).
 #pragma once
 

@@ -23,7 +23,7 @@ void putVertex(_sSerial::_sVertexPCT* v, const _sSerial::_sMatrix34& m, float x,
                _sSerial::_sColor8 colour, float u, float t) {
   const _sSerial::_sVector3d p = m.transformPoint(_sSerial::_sVector3d{x, y, z});
   v->position = {p.x, p.y, p.z};
-  v->color = colour.ulColor;  // the word as it is, as the bitmap fonts write theirs
+  v->color = colour.ulColor;  // a vertex colour is a colour word itself
   v->uv0 = {u, t};
 }
 

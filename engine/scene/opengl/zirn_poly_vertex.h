@@ -1,7 +1,9 @@
 // The vertex records of the immediate drawing path (_sRender::drawPrimitive and
 // drawVerticesUP): packed, one after another in an array; positions and texture coordinates
-// are 32-bit floats, the colour four bytes in the memory order red, green, blue, alpha. The
-// immediate vertex-format words 0x1, 0x9, 0x21, 0x29, 0x61 and 0x69 name them in this order.
+// are 32-bit floats, the colour one 32-bit colour word 0xAARRGGBB (a _sSerial::_sColor8's
+// word: in memory the bytes blue, green, red, alpha), as every vertex colour of the engine.
+// The immediate vertex-format words 0x1, 0x9, 0x21, 0x29, 0x61 and 0x69 name them in this
+// order.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@ struct _sPolyVertexP {
 };
 struct _sPolyVertexPC {
   float x, y, z;
-  uint8_t r, g, b, a;
+  uint32_t color;  // 0xAARRGGBB
 };
 struct _sPolyVertexPT {
   float x, y, z;
@@ -20,7 +22,7 @@ struct _sPolyVertexPT {
 };
 struct _sPolyVertexPCT {
   float x, y, z;
-  uint8_t r, g, b, a;
+  uint32_t color;  // 0xAARRGGBB
   float u, v;
 };
 struct _sPolyVertexPT2 {
@@ -30,7 +32,7 @@ struct _sPolyVertexPT2 {
 };
 struct _sPolyVertexPCT2 {
   float x, y, z;
-  uint8_t r, g, b, a;
+  uint32_t color;  // 0xAARRGGBB
   float u0, v0;
   float u1, v1;
 };

@@ -39,9 +39,11 @@ constexpr int32_t kMaxBoundTextures = _sRender::kTextureUnits;
 constexpr float kStateDepthBiasBase = 128.0f;
 
 // One layout bit (or bit pair) of a geometry's vertex description and the data it lays out.
+// The colour is a colour word 0xAARRGGBB, whose bytes lie blue, green, red, alpha in memory:
+// GL reads them so with GL_BGRA in place of the component count.
 struct VertexElement {
   uint32_t bits;
-  int32_t components;
+  int32_t components;  // or GL_BGRA
   uint32_t type;
   bool normalized;
   uint32_t bytes;
@@ -55,7 +57,7 @@ constexpr VertexElement kVertexElements[] = {
     {0x2000, 3, GL_SHORT, true, 8, _sVertexAttribute::kNormal},
     {0x0004, 4, GL_FLOAT, false, 16, _sVertexAttribute::kTangent},
     {0x4000, 4, GL_SHORT, true, 8, _sVertexAttribute::kTangent},
-    {0x0008, 4, GL_UNSIGNED_BYTE, true, 4, _sVertexAttribute::kColor},
+    {0x0008, GL_BGRA, GL_UNSIGNED_BYTE, true, 4, _sVertexAttribute::kColor},
     {0x0020, 2, GL_FLOAT, false, 8, _sVertexAttribute::kTexCoord0},
     {0x0040, 2, GL_FLOAT, false, 8, _sVertexAttribute::kTexCoord0 + 1},
     {0x0080, 2, GL_FLOAT, false, 8, _sVertexAttribute::kTexCoord0 + 2},

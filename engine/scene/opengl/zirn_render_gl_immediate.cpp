@@ -61,7 +61,14 @@ void sendVertices(const _sRenderImmediateGL& gl, const uint8_t* p, uint32_t coun
   for (uint32_t i = 0; i < count; ++i, p += stride) {
     const uint8_t* c = p + 12;
     if constexpr (kColour) {
-      if (a.colour >= 0) gl.vertexAttrib4Nub(static_cast<uint32_t>(a.colour), c[0], c[1], c[2], c[3]);
+      // The colour word 0xAARRGGBB, read as one word.
+      if (a.colour >= 0) {
+        uint32_t word;
+        std::memcpy(&word, c, sizeof word);
+        gl.vertexAttrib4Nub(static_cast<uint32_t>(a.colour), static_cast<uint8_t>(word >> 16),
+                            static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word),
+                            static_cast<uint8_t>(word >> 24));
+      }
       c += 4;
     }
     if constexpr (kSets >= 1) {

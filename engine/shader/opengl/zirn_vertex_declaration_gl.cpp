@@ -14,14 +14,15 @@ struct TypeForm {
   bool normalized;
 };
 
-// By type code 0 to 17.
+// By type code 0 to 17. Code 4 is a colour word 0xAARRGGBB (in memory blue, green, red,
+// alpha), which GL reads so with GL_BGRA in place of the count; code 8 is four plain bytes.
 const TypeForm kTypes[18] = {
-    {1, GL_FLOAT, false},          {2, GL_FLOAT, false},          {3, GL_FLOAT, false},
-    {4, GL_FLOAT, false},          {4, GL_UNSIGNED_BYTE, true},   {4, GL_UNSIGNED_BYTE, false},
-    {2, GL_SHORT, false},          {4, GL_SHORT, false},          {4, GL_UNSIGNED_BYTE, true},
-    {2, GL_SHORT, true},           {4, GL_SHORT, true},           {2, GL_UNSIGNED_SHORT, true},
-    {4, GL_UNSIGNED_SHORT, true},  {0, 0, false},                 {0, 0, false},
-    {2, 0x140B, false},            {4, 0x140B, false},            {0, 0, false},
+    {1, GL_FLOAT, false},          {2, GL_FLOAT, false},              {3, GL_FLOAT, false},
+    {4, GL_FLOAT, false},          {GL_BGRA, GL_UNSIGNED_BYTE, true}, {4, GL_UNSIGNED_BYTE, false},
+    {2, GL_SHORT, false},          {4, GL_SHORT, false},              {4, GL_UNSIGNED_BYTE, true},
+    {2, GL_SHORT, true},           {4, GL_SHORT, true},               {2, GL_UNSIGNED_SHORT, true},
+    {4, GL_UNSIGNED_SHORT, true},  {0, 0, false},                     {0, 0, false},
+    {2, 0x140B, false},            {4, 0x140B, false},                {0, 0, false},
 };
 
 }  // namespace

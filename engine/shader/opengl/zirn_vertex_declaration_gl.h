@@ -13,7 +13,7 @@ public:
   static constexpr int32_t kSlots = 16;
   struct Slot {
     int32_t offset;  // -1: empty
-    int32_t components;
+    int32_t components;  // GL_BGRA for a colour word
     uint32_t type;  // GL component type, 0 when empty
     bool normalized;
   };

@@ -59,10 +59,10 @@ void cRendererUtility::drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t cou
     glNormal3f(p[3], p[4], p[5]);
     if (attrib3f != nullptr) attrib3f(kNormalAttribute, p[3], p[4], p[5]);
     if (format == kFormatPNC) {
-      // The colour word's bytes from the lowest: red, green, blue, alpha.
+      // The colour word 0xAARRGGBB, as every vertex colour.
       uint32_t c = 0;
       std::memcpy(&c, v + 24, sizeof c);
-      const GLubyte rgba[4] = {static_cast<GLubyte>(c), static_cast<GLubyte>(c >> 8), static_cast<GLubyte>(c >> 16),
+      const GLubyte rgba[4] = {static_cast<GLubyte>(c >> 16), static_cast<GLubyte>(c >> 8), static_cast<GLubyte>(c),
                                static_cast<GLubyte>(c >> 24)};
       glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
       if (attrib4Nubv != nullptr) attrib4Nubv(kColorAttribute, rgba);

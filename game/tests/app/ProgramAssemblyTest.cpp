@@ -62,6 +62,7 @@
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/seam/CarPartsSeam.h"
+#include "game/character/RivalSceneDB.h"
 #include "game/course/seam/CourseModel.h"
 #include "game/effect/EffectManager.h"
 #include "game/network/LiveRaceInfo.h"
@@ -81,10 +82,13 @@
 #include "game/renderer/ResourceFactory.h"
 #include "game/renderer/seam/RendererDebugger.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "kit2d/velk_data_instance.h"
 #include "game/sound/seam/SoundLevels.h"
 #include "game/app/seam/AppSound.h"
 #include "game/tests/app/PrivateDisplay.h"
+#include "game/tests/app/WindowPixels.h"
 #include "game/util/SettingFile.h"
+#include "game/vostmodules/seam/GlobalSpace.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkgamedata/GameSettings.h"
@@ -187,7 +191,7 @@ const Seam kSeams[] = {
     {"cAppModules::requests", [] { return classOf(cPlayerDB::_pInstance); }, "cPlayerDB_C", "", true},
     {"cAppModules::eventDB", [] { return classOf(cEventDB::_pInstance); }, "cEventDB_C", "", true},
     {"cAppModules::rivals", [] { return classOf(cRivalDB::_pInstance); }, "cRivalDB_Dynamic", "", true},
-    {"cAppModules::rivalScenes", [] { return entryOf(modules().rivalScenes); }, nullptr, "the rival scene database (cRivalSceneDB)", false},
+    {"cAppModules::rivalScenes", [] { return classOf(cRivalSceneDB::_pInstance); }, "cRivalSceneDB", "", true},
     {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
     {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
     {"cAppModules::animation",
@@ -279,9 +283,17 @@ const Seam kSeams[] = {
      "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
+    {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, nullptr,
+     "the 2D layer's global space (cGlobalSpace), where the game's draw modules file themselves", false},
     {"g_VelkDataInstTable",
-     [] { return g_VelkDataInstTable.isComplete() ? std::string("a complete table") : ""; }, nullptr,
-     "the 2D kit's data instance (VelkDataInst)", false},
+     [] {
+       if (!g_VelkDataInstTable.isComplete()) return std::string();
+       VelkDataInst* inst = g_VelkDataInstTable.pfnCreate(nullptr, 0, true);
+       const std::string name = classOf(inst);
+       if (inst != nullptr) g_VelkDataInstTable.pfnDelete(inst);
+       return name;
+     },
+     "VelkDataInst", "the renderer's kit-data resources, from start-up", false},
     {"_sShaderSeam",
      [] { return sShaderSeam_get() != nullptr ? std::string("_sShaderManager") : ""; }, "_sShaderManager",
      "the scene's shader manager, while the scene is up", true},
@@ -379,39 +391,8 @@ TEST_F(ProgramAssemblyOnMesa, EverySeamIsFilledByItsClassOrNamedAsWaiting) {
 
 // ---- the cabinet's screen ----------------------------------------------------------------------
 
-Window findWindow(Display* display, Window window, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (same) return window;
-  }
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = findWindow(display, children[i], title);
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// The near-white pixels of a rectangle of the window (the sprites' ink; the clear colour and
-// the sheet's paper stay below it).
-int inkIn(Display* display, Window window, int x0, int y0, int x1, int y1) {
-  XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) return -1;
-  int ink = 0;
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
-      if (((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200) ++ink;
-    }
-  }
-  XDestroyImage(image);
-  return ink;
-}
+using gametest::findWindow;
+using gametest::inkIn;
 
 TEST_F(ProgramAssemblyOnMesa, TheCreditLineAndTheCoinPromptLieInsideTheCabinetsWindow) {
   // The data tree's files the frame draws from: the post effects' programs, the renderer's

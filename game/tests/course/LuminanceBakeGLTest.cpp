@@ -251,9 +251,8 @@ TEST_F(LuminanceMeshOnMesa, DebugDrawingShowsTheTrianglesNearTheCamera) {
       EXPECT_FLOAT_EQ(v[k].y, 0.1f) << "lifted by the offset";
       // The vertex's grid place gives its index, whose colour it carries.
       const uint32_t index = uint32_t(v[k].z / 5.0f + 0.5f) * 4u + uint32_t(v[k].x / 5.0f + 0.5f);
-      // Queued in the GL byte order: red and blue change places.
-      const uint32_t c = mesh_.getColors()[index];
-      EXPECT_EQ(v[k].colour, (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16);
+      // Queued as the colour word itself.
+      EXPECT_EQ(v[k].colour, mesh_.getColors()[index]);
     }
   }
   // Far away: nothing.

@@ -119,8 +119,9 @@ protected:
 TEST_F(ParticleExecutorOnMesa, EachKindShowsInTheSceneManagerThatDrawsIt) {
   renderer_->setEnableUseReducedPass(true, false);
   cParticleExecutor& e = make();
-  // The main pass: a spark streak, an insect, a roadside chip.
-  ASSERT_TRUE(e.emitSpark(0, {-6, 2, 0}, {1.0f, 0, 0}, {0, 0, 0}, 40, 1, 1, 1, 1, 1, 0xFFFFFFFFu, 0xFF808080u));
+  // The main pass: a spark streak, an insect, a roadside chip. Their colours are colour words
+  // 0xAARRGGBB: the spark and the chip red.
+  ASSERT_TRUE(e.emitSpark(0, {-6, 2, 0}, {1.0f, 0, 0}, {0, 0, 0}, 40, 1, 1, 1, 1, 1, 0xFFFF0000u, 0xFF800000u));
   cInsectParticles::sEmitInfo bug{};
   bug.vStart = {-5.5f, -0.5f, 0};
   bug.vCenter = {-4.5f, -0.5f, 0};
@@ -139,18 +140,18 @@ TEST_F(ParticleExecutorOnMesa, EachKindShowsInTheSceneManagerThatDrawsIt) {
   chip.fHalfWidth = chip.fHalfHeight = 0.6f;
   chip.fBrightness = 1;
   chip.fU1 = chip.fV1 = 1;
-  chip.ulBrightColor = 0xFFFFFFFFu;
-  chip.ulDarkColor = 0xFFFFFFFFu;
+  chip.ulBrightColor = 0xFFFF0000u;
+  chip.ulDarkColor = 0xFFFF0000u;
   ASSERT_TRUE(e.emitWayside(chip));
-  // The reduced pass: a dark puff. Close to the eye: the reduced pass's target starts as the
-  // main picture stretched by a quad that leaves the depth at one half, which hides smoke
-  // farther than about a unit.
+  // The reduced pass: a blue puff ten units from the eye, as far as the others. The reduced
+  // pass's target starts as the main picture stretched with the main picture's depth, which
+  // here is the far end everywhere: nothing of the scene hides the puff.
   cSmokeParticles::sEmitInfo puff{};
-  puff.vPosition = {0, -0.1f, 9.2f};
-  puff.fSize = 5;
+  puff.vPosition = {0, -0.1f, 0};
+  puff.fSize = 100;
   puff.fDensity = 1;
   puff.fDensityFactor = 1;
-  puff.ulBrightColor = puff.ulDarkColor = 0xFF000000u;
+  puff.ulBrightColor = puff.ulDarkColor = 0xFF0000FFu;
   puff.fBrightness = 1;
   puff.fU1 = puff.fV1 = 1;
   ASSERT_TRUE(e.emitSmoke(puff));
@@ -184,15 +185,26 @@ TEST_F(ParticleExecutorOnMesa, EachKindShowsInTheSceneManagerThatDrawsIt) {
   // In the main pass: the streak, the insect and the chip (drawn in the synchronisation
   // callback) over the grey; nothing of the glare pass yet.
   const _sVector3d spark = screenOf({-5.5f, 2, 0});
-  EXPECT_GT(afterMain_.at(spark.x, spark.y).g, 32 + 60) << "spark";
+  const Rgb sparkAt = afterMain_.at(spark.x, spark.y);
+  EXPECT_GT(sparkAt.r, 32 + 60) << "spark";
+  EXPECT_LT(sparkAt.b, sparkAt.r - 40) << "a red spark, not a blue one";
+  // The insect's colour: more red than blue (0x80 and more against 0x40 and more), green 0xAF.
   const _sVector3d insect = screenOf(quadCentre(*e.getInsect(), 0));
-  EXPECT_GT(afterMain_.at(insect.x, insect.y).g, 32 + 60) << "insect";
+  const Rgb insectAt = afterMain_.at(insect.x, insect.y);
+  EXPECT_GT(insectAt.g, 32 + 60) << "insect";
+  EXPECT_GT(insectAt.r, insectAt.b + 10) << "insect";
   const _sVector3d chipAt = screenOf({-6, -3, 0});
-  EXPECT_GT(afterMain_.at(chipAt.x, chipAt.y).g, 32 + 60) << "chip";
+  const Rgb chipPixel = afterMain_.at(chipAt.x, chipAt.y);
+  EXPECT_GT(chipPixel.r, 32 + 60) << "chip";
+  EXPECT_LT(chipPixel.b, chipPixel.r - 40) << "a red chip, not a blue one";
   const _sVector3d shimmer = quadCentre(*e.getShimmer(), 0);
   EXPECT_EQ(afterMain_.at(shimmer.x, shimmer.y).g, 32);
-  // After the glare pass: the shimmer and at least one flare disc.
-  EXPECT_GT(glared.at(shimmer.x, shimmer.y).g, 32 + 30) << "shimmer";
+  // After the glare pass: the shimmer and at least one flare disc. The shimmer's corners are
+  // black, red, green and yellow: at its centre red and green, never blue.
+  const Rgb shimmerAt = glared.at(shimmer.x, shimmer.y);
+  EXPECT_GT(shimmerAt.g, 32 + 30) << "shimmer";
+  EXPECT_GT(shimmerAt.r, 32 + 30) << "shimmer";
+  EXPECT_LT(shimmerAt.b, 32 + 8) << "shimmer";
   bool flareSeen = false;
   const uint32_t discs = (e.getLensFlare()->getValidVertexNumber() + 2) / 6;
   for (uint32_t i = 0; i < discs; ++i) {
@@ -210,8 +222,10 @@ TEST_F(ParticleExecutorOnMesa, EachKindShowsInTheSceneManagerThatDrawsIt) {
   ASSERT_LT(sy, static_cast<float>(reduced.h));
   const Rgb puffAt = reduced.at(sx, sy);
   const Rgb corner = reduced.at(static_cast<float>(reduced.w - 2), 1);
-  EXPECT_GT(std::abs(puffAt.g - corner.g), 8) << "smoke";
-  EXPECT_EQ(glared.at(sx, sy).g, 32) << "no smoke in the main buffer";
+  EXPECT_EQ(corner.b, 32) << "the stretched main picture";
+  EXPECT_GT(puffAt.b, corner.b + 40) << "blue smoke";
+  EXPECT_LT(puffAt.r, corner.r + 8) << "blue smoke";
+  EXPECT_EQ(glared.at(sx, sy).b, 32) << "no smoke in the main buffer";
 }
 
 TEST_F(ParticleExecutorOnMesa, TheShimmerReadsTheFrameOfSceneManager6) {

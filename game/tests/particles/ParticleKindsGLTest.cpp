@@ -91,9 +91,9 @@ TEST_F(ParticleKindsOnMesa, TheMainManagersViewportIsTheWindow) {
 TEST_F(ParticleKindsOnMesa, SparkStreakBrightensAdditivelyFromTailToHead) {
   cSparkParticles sparks;
   sparks.initialize(4, white_, &camera_, false);
-  // Grey at the head, black at the tail end; two updates of decay 0.5 give the tail the weight
-  // of the previous brightness 0.5.
-  ASSERT_TRUE(sparks.store(0, {-2, 0, 0}, {2, 0, 0}, {0, 0, 0}, 30.0f, 1, 1, 1, 1, 0.5f, 0xFF808080u, 0xFF000000u));
+  // Red 128 (the colour word 0xFF800000) at the head, black at the tail end; two updates of
+  // decay 0.5 give the tail the weight of the previous brightness 0.5.
+  ASSERT_TRUE(sparks.store(0, {-2, 0, 0}, {2, 0, 0}, {0, 0, 0}, 30.0f, 1, 1, 1, 1, 0.5f, 0xFF800000u, 0xFF000000u));
   streamSparks(sparks);
   sparks.update(nullptr);
   sparks.update(nullptr);
@@ -102,14 +102,15 @@ TEST_F(ParticleKindsOnMesa, SparkStreakBrightensAdditivelyFromTailToHead) {
   const std::vector<uint8_t> rgba = drawn(sparks, _sSerial::_sColor8::fromARGB(255, 32, 32, 32));
   const _sVector3d tail = screenOf({-2, 0, 0});
   const _sVector3d head = screenOf({2, 0, 0});
-  // Along the streak from tail to head the added light grows; the head adds the grey.
+  // Along the streak from tail to head the added red grows; green and blue get nothing.
   int previous = -1;
   for (int step = 1; step <= 9; ++step) {
     const float x = tail.x + (head.x - tail.x) * step / 10.0f;
     const Rgb p = at(rgba, x, head.y);
     EXPECT_GT(p.r, 32) << step;
     EXPECT_GE(p.r, previous) << step;
-    EXPECT_NEAR(p.r, p.b, 2) << step;
+    EXPECT_EQ(p.g, 32) << step;
+    EXPECT_EQ(p.b, 32) << step;
     previous = p.r;
   }
   const Rgb nearHead = at(rgba, head.x - 2, head.y);
@@ -131,8 +132,8 @@ TEST_F(ParticleKindsOnMesa, SmokeBlendsOverTheClearColourByItsAlpha) {
     e.fSize = 100.0f;  // about 50 pixels across
     e.fDensity = x < 0 ? 0.5f : 1.0f;
     e.fDensityFactor = 1.0f;
-    e.ulBrightColor = 0xFFC0C0C0u;
-    e.ulDarkColor = 0xFFC0C0C0u;
+    e.ulBrightColor = 0xFFFF0000u;  // red
+    e.ulDarkColor = 0xFFFF0000u;
     e.fBrightness = 1.0f;
     e.fU1 = 1.0f;
     e.fV1 = 1.0f;
@@ -147,10 +148,12 @@ TEST_F(ParticleKindsOnMesa, SmokeBlendsOverTheClearColourByItsAlpha) {
   const _sVector3d full = screenOf({2, 0, 0});
   const Rgb h = at(rgba, half.x, half.y);
   const Rgb f = at(rgba, full.x, full.y);
-  // The opaque puff covers the clear colour with its own grey; the half one lies halfway.
+  // The opaque puff covers the clear blue with its own red; the half one lies halfway.
   ASSERT_GT(f.r, 40);
-  EXPECT_NEAR(f.r, f.b, 2);
+  EXPECT_EQ(f.g, 0);
+  EXPECT_EQ(f.b, 0);
   EXPECT_NEAR(h.r, f.r / 2.0, 3);
+  EXPECT_EQ(h.g, 0);
   EXPECT_NEAR(h.b, (200 + f.b) / 2.0, 3);
   EXPECT_EQ(at(rgba, kW / 2, 20).b, 200) << "the clear colour elsewhere";
   EXPECT_EQ(at(rgba, kW / 2, 20).r, 0);
@@ -171,8 +174,8 @@ TEST_F(ParticleKindsOnMesa, RoadsideChipShowsALitAndADarkSide) {
     e.fHalfWidth = 2.0f;
     e.fHalfHeight = 1.5f;
     e.fBrightness = 1.0f;
-    e.ulBrightColor = 0xFFFFFFFFu;
-    e.ulDarkColor = 0xFF202020u;
+    e.ulBrightColor = 0xFFFF0000u;  // red, dark red on the far side
+    e.ulDarkColor = 0xFF200000u;
     ASSERT_TRUE(wayside.store(e));
     wayside.stream();
     wayside.clearSeeds();
@@ -191,7 +194,8 @@ TEST_F(ParticleKindsOnMesa, RoadsideChipShowsALitAndADarkSide) {
   EXPECT_GT(darkRight.r, 0);
   EXPECT_GT(litRight.r, darkRight.r + 30);
   EXPECT_GT(litLeft.r, darkLeft.r + 30);
-  EXPECT_NEAR(litRight.r, litRight.b, 2);
+  EXPECT_EQ(litRight.g, 0) << "red, not white or blue";
+  EXPECT_EQ(litRight.b, 0);
   EXPECT_EQ(at(frames[0], screenOf({2.5f, 0, 0}).x, right.y).r, 0) << "nothing beyond the chip";
 }
 

@@ -308,16 +308,19 @@ protected:
   void SetUp() override {
     AsyncResourceTest::SetUp();
     FakeKit::current = &_kit;
+    _installed = g_VelkDataInstTable;
     g_VelkDataInstTable = {FakeKit::create,   FakeKit::attach, FakeKit::hasLoad,  FakeKit::isFinished,
                            FakeKit::regist,   FakeKit::count,  FakeKit::kind,     FakeKit::database,
                            FakeKit::remove};
   }
   void TearDown() override {
-    g_VelkDataInstTable = {};
+    // The kit's own table goes back in for the cases after these.
+    g_VelkDataInstTable = _installed;
     FakeKit::current = nullptr;
     AsyncResourceTest::TearDown();
   }
   FakeKit _kit;
+  sVelkDataInstTable _installed = {};
 };
 
 TEST_F(AsyncResourceKitTest, BothReadsAttachWaitAndRegister) {

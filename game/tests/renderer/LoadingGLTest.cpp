@@ -279,6 +279,7 @@ TEST_F(LoadingOnMesa, KitPostLoadCachesTexturesAndNamesTheShaders) {
   const int32_t materialTextures = material->getTextureNumber();
   PostLoadKit::textures = textures;
   PostLoadKit::model = model;
+  const sVelkDataInstTable installed = g_VelkDataInstTable;
   g_VelkDataInstTable = {PostLoadKit::create,  PostLoadKit::attach, PostLoadKit::hasLoad,
                          PostLoadKit::isFinished, PostLoadKit::regist, PostLoadKit::count,
                          PostLoadKit::kind,    PostLoadKit::database, PostLoadKit::remove};
@@ -310,7 +311,7 @@ TEST_F(LoadingOnMesa, KitPostLoadCachesTexturesAndNamesTheShaders) {
   EXPECT_STRNE(untouched != nullptr ? untouched : "", "cstmPCT_A");
   EXPECT_STRNE(untouched != nullptr ? untouched : "", "cstmPC_A");
 
-  g_VelkDataInstTable = {};
+  g_VelkDataInstTable = installed;
   PostLoadKit::textures = nullptr;
   PostLoadKit::model = nullptr;
   renderer_->getShaderDriverManager()->detachShaderDriver(model);

@@ -77,6 +77,17 @@ Image single(int w, int h, int x, int y, Texel t = kWhite) {
   return out;
 }
 
+// A texture's compare mode, the binding of the active unit left as it was.
+GLint compareModeOf(const _sSerial::_sTexture* texture) {
+  GLint before = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+  glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+  GLint compare = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(before));
+  return compare;
+}
+
 int32_t slotIndex(const _sShaderConstantTable* table, uint32_t id) {
   const _sShaderConstantTable::ShaderParam* p = table != nullptr ? table->getSlot(id) : nullptr;
   return p != nullptr ? p->index : -2;
@@ -193,20 +204,40 @@ TEST_F(PostEffectOnMesa, FillAndThePlainCopies) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(PostEffectOnMesa, StretchLaysTheSecondOverTheFirstByItsAlpha) {
-  Image second(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) second.set(x, y, x < 32 ? Texel{0, 255, 0, y < 32 ? 0 : 128} : kBlue);
-  const cFrameBuffer* t0 = holding(Image(64, 64, kRed));
-  const cFrameBuffer* t1 = holding(second);
-  cFrameBuffer* target = buffer(64, 64);
-  post_.setRenderTarget(target);
-  post_.stretchFrameBuffer(t0->getParam().pColorTexture, t1->getParam().pColorTexture);
+// The stretch copies the first texture's colour and the second's depth: what is drawn over
+// the copy afterwards with the depth test is hidden where the copied scene lies in front.
+TEST_F(PostEffectOnMesa, StretchCopiesTheColourAndTheDepthOfTheScene) {
+  cFrameBuffer* scene = holding(halves(64, 64, kRed, kBlue), 24, 8);
+  // The scene's depth: 0.25 on the left half, 0.75 on the right.
+  post_.setRenderTarget(scene, true, false);
+  _sRender::setEnableWriteDepth(true);
+  glEnable(GL_SCISSOR_TEST);
+  for (const int half : {0, 1}) {
+    glScissor(32 * half, 0, 32, 64);
+    glClearDepth(half == 0 ? 0.25 : 0.75);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glClearDepth(1.0);
+  // A target of half the size, its depth cleared to the far end, depth test and writes on.
+  cFrameBuffer* target = buffer(32, 32, 24, 8);
+  post_.setRenderTarget(target, true, true);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(1), _sScene::kCMPKIND_LESSEQUAL, true);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  post_.stretchFrameBuffer(scene->getColorTexture(), scene->getDepthTexture());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  float depth[2] = {};
+  glReadPixels(8, 16, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth[0]);
+  glReadPixels(24, 16, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth[1]);
+  EXPECT_NEAR(depth[0], 0.25f, 1e-3f) << "the scene's near half";
+  EXPECT_NEAR(depth[1], 0.75f, 1e-3f) << "the scene's far half";
+  // A quad at window depth 0.5 over the copy: behind the near half, in front of the far one.
+  post_.fillRenderTarget({0, 1, 0, 1});
   const Image out = image(target);
-  EXPECT_TRUE(near(out.at(8, 8), kRed)) << "transparent: the first";
-  EXPECT_TRUE(near(out.at(40, 8), kBlue)) << "opaque: the second";
-  // Alpha goes the same way: half of 128 and half of 255.
-  EXPECT_TRUE(near(out.at(8, 40), {127, 128, 0, 191})) << "half way";
+  EXPECT_TRUE(near(out.at(8, 16), kRed)) << "the near scene hides it";
+  EXPECT_TRUE(near(out.at(24, 16), kGreen)) << "it shows over the far scene";
+  // The scene's depth texture compares again as its flags ask.
+  EXPECT_EQ(compareModeOf(scene->getDepthTexture()), GL_COMPARE_R_TO_TEXTURE);
 }
 
 TEST_F(PostEffectOnMesa, CombinerVariantsByTable) {
@@ -403,13 +434,7 @@ TEST_F(PostEffectOnMesa, DepthOfFieldBlendsTheBlurredCopyByDepth) {
   EXPECT_TRUE(near(out.at(40, 32), {128, 128, 128, 255}, 3)) << "far: blurred";
   EXPECT_TRUE(near(out.at(41, 32), {128, 128, 128, 255}, 3)) << "far: blurred";
   // The depth texture compares again, as its flags ask, for the shadow passes that sample it.
-  GLint before = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
-  glBindTexture(GL_TEXTURE_2D, scene->getDepthTexture()->glTexture);
-  GLint compare = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(before));
-  EXPECT_EQ(compare, GL_COMPARE_R_TO_TEXTURE);
+  EXPECT_EQ(compareModeOf(scene->getDepthTexture()), GL_COMPARE_R_TO_TEXTURE);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

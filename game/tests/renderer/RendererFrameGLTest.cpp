@@ -24,6 +24,10 @@
 #include "game/sequence/SeqStartup.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
+#include "engine/scene/zirn_primitive.h"
+#include "kit2d/ZuvoVelostraSystem.h"
+#include "kit2d/velk_trunk.h"
+#include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -276,6 +280,97 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutItsTestModelStopsLoading) {
   EXPECT_FALSE(blocking.loadTestModel());
   EXPECT_TRUE(blocking.isTestModelFailed());
   blocking.onExit(nullptr);
+  services.stop();
+}
+
+// The 2D kit's demo screen: the start sequence makes the binding (none was there), loads the
+// demo through its storage, runs its trunk on the 2D pass, where the demo's camera frames the
+// three squares, and on exit deletes the binding and gives the 2D pass its camera back.
+TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
+  ASSERT_TRUE(mkvelostra::writeKitDemo("./data"));
+  // The immediate primitives' buffer, which the program's engine start makes.
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  renderer_test::LoadingServices services;
+  ASSERT_TRUE(services.start());
+  services.startJobs(1);
+  _sSceneManager* pass2D = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+  ASSERT_NE(pass2D, nullptr);
+  _sCamera* own = pass2D->getAttachedCamera();
+  ASSERT_EQ(ZuvoVelostraSystem::_pInstance, nullptr);
+  {
+    seqStartup startup;
+    EXPECT_FALSE(startup.drawKitDemo()) << "nothing runs yet";
+    startup.requestKitDemo();
+    ASSERT_NE(startup.getKit(), nullptr) << "the binding is made when none exists";
+    int frames = 0;
+    for (; frames < 20000 && !startup.updateKitDemo(); ++frames) {
+      renderer_test::LoadingServices::frame();
+      usleep(50);
+    }
+    VelkTrunk* trunk = startup.getKitDemoTrunk();
+    ASSERT_NE(trunk, nullptr) << "not running after " << frames << " frames";
+    EXPECT_EQ(trunk->_sceneManagerId, static_cast<int32_t>(cRenderer::kSCENE_MANAGER_ID_2D));
+    EXPECT_NE(pass2D->getAttachedCamera(), own) << "the demo's camera frames the 2D pass";
+    renderer_->beginUpdate(true);
+    renderer_->endUpdate();
+    EXPECT_TRUE(startup.execKitDemo());
+    renderer_->beginDraw();
+    EXPECT_TRUE(startup.drawKitDemo());
+    renderer_->endDraw();
+    _sScene::execute();
+    cRender::setRenderTarget(nullptr, false);
+    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The left square's top-left quarter is red, its bottom-right white (row 0 at the bottom).
+    const int cx = windowWidth() / 2 - 400;
+    const int cy = windowHeight() / 2;
+    const uint8_t* red = at(rgba, cx - 32, cy + 32);
+    const uint8_t* white = at(rgba, cx + 32, cy - 32);
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[1], 50);
+    EXPECT_LT(red[2], 50);
+    EXPECT_GT(white[0] + white[1] + white[2], 600);
+    startup.onExit(nullptr);
+    EXPECT_EQ(startup.getKitDemoTrunk(), nullptr);
+    EXPECT_EQ(ZuvoVelostraSystem::_pInstance, nullptr) << "the binding it made goes with it";
+    EXPECT_EQ(pass2D->getAttachedCamera(), own);
+  }
+  // A binding made before is used and kept.
+  ZuvoVelostraSystem* kit =
+      ZuvoVelostraSystem::initialize(1, _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN), nullptr, 64);
+  ASSERT_EQ(kit->addSceneManager(pass2D, nullptr, false, 1), 1);
+  {
+    seqStartup startup;
+    EXPECT_TRUE(startup.loadKitDemo());
+    EXPECT_EQ(startup.getKit(), kit);
+    startup.onExit(nullptr);
+    EXPECT_EQ(ZuvoVelostraSystem::_pInstance, kit);
+  }
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  pass2D->attachCamera(own);
+  services.stop();
+  _sPrimitive::terminateWorkBuffer();
+  _sPrimitive::resetCurrentState();
+}
+
+// Without the demo's files the demo fails for good and draws nothing.
+TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutTheKitDemoRunsNoTrunk) {
+  renderer_test::LoadingServices services;
+  ASSERT_TRUE(services.start());
+  services.startJobs(1);
+  {
+    seqStartup startup;
+    for (int i = 0; i < 20000 && !startup.isKitDemoFailed(); ++i) {
+      renderer_test::LoadingServices::frame();
+      EXPECT_FALSE(startup.updateKitDemo());
+    }
+    EXPECT_TRUE(startup.isKitDemoFailed());
+    EXPECT_EQ(startup.getKitDemoTrunk(), nullptr);
+    EXPECT_FALSE(startup.execKitDemo());
+    EXPECT_FALSE(startup.drawKitDemo());
+  }
+  EXPECT_EQ(ZuvoVelostraSystem::_pInstance, nullptr);
   services.stop();
 }
 

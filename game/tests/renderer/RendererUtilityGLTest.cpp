@@ -260,18 +260,20 @@ TEST_F(RendererUtilityOnMesa, LitVerticesReachBothTheFixedAndTheGenericInputs) {
   ASSERT_NE(fromNormal, 0u);
   const zirn::glh_helper& gl = zirn::g_glh_helper;
   const float normal[3] = {0.25f, 0.5f, 1.0f};
-  // The colour word's lowest byte is red: 0x80FF4020 is red 0x20, green 0x40, blue 0xFF.
-  const uint32_t colourWord = 0x80FF4020u;
+  // A colour word 0xAARRGGBB: 0x80FF4020 is red 0xFF, green 0x40, blue 0x20; 0xFFFF0000 pure red.
   struct Case {
     const char* name;
     uint32_t format;
     GLuint program;  // 0: fixed function
+    uint32_t colourWord;
     mesa_test::Rgba expected;
   };
   const Case cases[] = {
-      {"format 11, fixed function: glColor", 11, 0, {0x20, 0x40, 0xFF, 0x80}},
-      {"format 11, a program reading attribute 3", 11, fromColour, {0x20, 0x40, 0xFF, 0x80}},
-      {"format 3, a program reading attribute 2", 3, fromNormal, {64, 128, 255, 255}},
+      {"format 11, fixed function: glColor", 11, 0, 0x80FF4020u, {0xFF, 0x40, 0x20, 0x80}},
+      {"format 11, fixed function: pure red", 11, 0, 0xFFFF0000u, {0xFF, 0, 0, 0xFF}},
+      {"format 11, a program reading attribute 3", 11, fromColour, 0x80FF4020u, {0xFF, 0x40, 0x20, 0x80}},
+      {"format 11, a program: pure red", 11, fromColour, 0xFFFF0000u, {0xFF, 0, 0, 0xFF}},
+      {"format 3, a program reading attribute 2", 3, fromNormal, 0, {64, 128, 255, 255}},
   };
   for (const Case& c : cases) {
     glClearColor(0, 0, 0, 0);
@@ -288,7 +290,7 @@ TEST_F(RendererUtilityOnMesa, LitVerticesReachBothTheFixedAndTheGenericInputs) {
     glScalef(0, 0, 0);
     glEnable(GL_NORMALIZE);
     glColor4ub(1, 2, 3, 4);
-    const Bytes vertices = quad(c.format == 11, normal, colourWord);
+    const Bytes vertices = quad(c.format == 11, normal, c.colourWord);
     cRendererUtility::drawVerticesUP(_sScene::kPRIMITIVETYPE_QUADS, 4, vertices.data(), c.format);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
     const mesa_test::Rgba got = mesa_test::readPixel(kSide / 2, kSide / 2);

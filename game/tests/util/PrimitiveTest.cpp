@@ -58,11 +58,10 @@ TEST_F(PrimitiveBuilderTest, BeginSetsTheTypesAttributeAndEndHandsTheVerticesOve
   EXPECT_EQ(p->attribute.ulCullMode, _sScene::kCULLMODE_NONE);
   EXPECT_EQ(p->ulPrimitiveType, _sScene::kPRIMITIVETYPE_TRIANGLESTRIP);
   const uint8_t* v = static_cast<const uint8_t*>(p->getVertexList());
-  // The colour element as the engine draws it: red, green, blue, alpha.
-  EXPECT_EQ(v[12], 0xFF);
-  EXPECT_EQ(v[13], 0x40);
-  EXPECT_EQ(v[14], 0x20);
-  EXPECT_EQ(v[15], 0x80);
+  // The colour element as the engine draws it: the colour word itself.
+  uint32_t colour = 0;
+  std::memcpy(&colour, v + 12, 4);
+  EXPECT_EQ(colour, 0x80FF4020u);
   cPrimitive::end(nullptr);  // transformed, then dropped without a manager
   EXPECT_FLOAT_EQ(reinterpret_cast<const float*>(v)[1], 12.0f);
   EXPECT_EQ(p->getVertexList(), nullptr);
@@ -129,7 +128,7 @@ TEST(PrimitiveBulkAppend, GivesWhatOneCallPerVertexGives) {
       if (bulk == 0) {
         for (uint32_t i = 0; i < c.count; ++i) one(c.first + i);
       } else {
-        // The packed form setVertex stores: positions, u and v, or the colour's bytes.
+        // The packed form setVertex stores: positions, u and v, or the colour word.
         std::vector<uint8_t> packed(static_cast<size_t>(c.count) * floats * 4);
         for (uint32_t i = 0; i < c.count; ++i) {
           uint8_t* out = packed.data() + static_cast<size_t>(i) * floats * 4;
@@ -137,9 +136,7 @@ TEST(PrimitiveBulkAppend, GivesWhatOneCallPerVertexGives) {
           if (floats == 5) std::memcpy(out + 12, source + (c.first + i) * floats + 3, 8);
           if (floats == 4) {
             const uint32_t colour = 0xFF000000u | (c.first + i);
-            const uint8_t rgba[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                                     static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 24)};
-            std::memcpy(out + 12, rgba, 4);
+            std::memcpy(out + 12, &colour, 4);
           }
         }
         cPrimitive::setVertices(packed.data(), c.count);

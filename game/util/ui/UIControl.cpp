@@ -267,7 +267,7 @@ void iUIControl::fillRectangle(const _sSerial::_sVector2d& position, const _sSer
 void iUIControl::drawFrame(const _sSerial::_sVector2d& position, const _sSerial::_sVector2d& size,
                            const _sSerial::_sColor8& a, const _sSerial::_sColor8& b, bool, _sScene::BLEND_MODE) {
   const auto pc = [](float x, float y, const _sSerial::_sColor8& c) {
-    return _sPolyVertexPC{x, y, 0.0f, c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()};
+    return _sPolyVertexPC{x, y, 0.0f, c.ulColor};
   };
   const float x = position.x;
   const float y = position.y;

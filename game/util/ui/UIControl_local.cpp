@@ -22,8 +22,7 @@ void lineStrip(std::initializer_list<sLinePoint> points) {
   std::vector<_sPolyVertexPC> v;
   v.reserve(points.size());
   for (const sLinePoint& p : points) {
-    v.push_back(_sPolyVertexPC{p.x, p.y, 0.0f, p.colour.getRed(), p.colour.getGreen(), p.colour.getBlue(),
-                               p.colour.getAlpha()});
+    v.push_back(_sPolyVertexPC{p.x, p.y, 0.0f, p.colour.ulColor});
   }
   iUIControl::drawPrimitive(v.data(), static_cast<uint32_t>(v.size()), _sScene::kPRIMITIVETYPE_LINESTRIP, 9,
                             _sSerial::_sColor8::white, nullptr, false, _sScene::kBLENDMODE_ADD,

@@ -195,11 +195,10 @@ void cUIFix::addText(const _sSerial::_sVector2d& pen, const _sSerial::_sVector2d
     const float sx = x + originX(glyph, margin) * scale.x;
     const float sy = pen.y + topOf(glyph, margin) * scale.y;
     const auto quad = [&](float x0, float y0, const _sSerial::_sColor8& c, _sPolyVertexPCT out[4]) {
-      const uint8_t r = c.getRed(), g = c.getGreen(), b = c.getBlue(), a = c.getAlpha();
-      out[0] = {x0, y0, 1.0f, r, g, b, a, u0, v0};
-      out[1] = {x0, y0 + h, 1.0f, r, g, b, a, u0, v1};
-      out[2] = {x0 + w, y0, 1.0f, r, g, b, a, u1, v0};
-      out[3] = {x0 + w, y0 + h, 1.0f, r, g, b, a, u1, v1};
+      out[0] = {x0, y0, 1.0f, c.ulColor, u0, v0};
+      out[1] = {x0, y0 + h, 1.0f, c.ulColor, u0, v1};
+      out[2] = {x0 + w, y0, 1.0f, c.ulColor, u1, v0};
+      out[3] = {x0 + w, y0 + h, 1.0f, c.ulColor, u1, v1};
     };
     _sPolyVertexPCT s[4];
     _sPolyVertexPCT t[4];

@@ -238,8 +238,8 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
     for (unsigned i = 0; i < array->getVertexNumber(); ++i) {
       lo = {std::min(lo.x, v[i].position.x), std::min(lo.y, v[i].position.y), std::min(lo.z, v[i].position.z)};
       hi = {std::max(hi.x, v[i].position.x), std::max(hi.y, v[i].position.y), std::max(hi.z, v[i].position.z)};
-      // Stored as the bytes red, green, blue, alpha.
-      EXPECT_EQ(v[i].color, (e.colour & 0xFF00FF00u) | (e.colour >> 16 & 0xFFu) | (e.colour & 0xFFu) << 16);
+      // Stored as the colour word itself.
+      EXPECT_EQ(v[i].color, e.colour);
     }
     EXPECT_EQ(lo.x, e.lo.x);
     EXPECT_EQ(lo.y, e.lo.y);

@@ -1,0 +1,4 @@
+// The kit's light.
+#include "kit2d/render/xol_light.h"
+
+XolLight::~XolLight() = default;

@@ -1,0 +1,211 @@
+// Trunks drawn on the tests' Mesa under Xvfb, read back before the swap: the data tree's demo
+// screen (batched quads of the four-colour sheet on scene manager 3, framed by the demo camera
+// scaled from 1360 x 768 onto a quarter-size window) at rest and moving by its modules, a
+// sleeping branch drawing nothing, and a leaf colour of 0.5 reaching the pixels as 128.
+// gtest before Xlib, whose macros (None, Bool) collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/tests/MesaFixture.h"
+#include "engine/tests/TestDisplay.h"
+#include "kit2d/ZuvoVelostraSystem.h"
+#include "kit2d/tests/KitRenderSupport.h"
+#include "kit2d/tests/fakes/RecordingMomentum.h"
+#include "kit2d/velk_data_instance.h"
+#include "kit2d/velk_mom_lib.h"
+#include "kit2d/velk_trunk.h"
+#include "tools/mkvelostra/KitDemo.h"
+
+namespace {
+
+using mesa_test::readPixel;
+using mesa_test::Rgba;
+
+// A quarter of the design screen: 1360 x 768 design units become 340 x 192 pixels.
+constexpr int kWidth = 340;
+constexpr int kHeight = 192;
+constexpr float kScale = 0.25f;
+const Rgba kGrey = {0x80, 0x80, 0x80, 0xFF};
+
+bool isGrey(const Rgba& p) { return p.r == kGrey.r && p.g == kGrey.g && p.b == kGrey.b; }
+
+// The window pixel of a design-screen point (origin at the centre, y up).
+Rgba at(float x, float y) {
+  return readPixel(kWidth / 2 + static_cast<int>(x * kScale), kHeight / 2 + static_cast<int>(y * kScale));
+}
+
+class KitTrunkOnMesa : public scenedb_test::SceneDatabaseFramework {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    SceneDatabaseFramework::SetUp();
+    ASSERT_TRUE(graphics_.prepare(kWidth, kHeight, "kit trunk test"));
+    ASSERT_TRUE(graphics_.up());
+    kitrender_test::resetKitSwitches();
+    _sPrimitive::initializeWorkBuffer(1u << 18, 256);
+    main_ = newManager(10, &camera_);
+    three_ = newManager(3, nullptr);
+    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 64);
+    ASSERT_NE(kit_, nullptr);
+    ASSERT_EQ(kit_->addSceneManager(three_, nullptr, false, mkvelostra::kDemoCameraId), 1);
+    trunkImage_ = mkvelostra::kitDemoTrunk();
+    pack_ = mkvelostra::kitDemoPack();
+    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
+                                           false);
+    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+  }
+  void TearDown() override {
+    trunk_.reset();
+    inst_.reset();
+    kit2dtest::RecordingMomentum::log = nullptr;
+    delete kit_;
+    ZuvoVelostraSystem::_pInstance = nullptr;
+    for (_sSceneManager* m : managers_) {
+      m->terminate();
+      delete m;
+    }
+    managers_.clear();
+    _sPrimitive::terminateWorkBuffer();
+    _sPrimitive::resetCurrentState();
+    _sMatrixStack::reset();
+    kitrender_test::resetKitSwitches();
+    SceneDatabaseFramework::TearDown();
+    graphics_.down();
+  }
+  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
+    auto* m = new _sSceneManager;
+    m->initialize(id);
+    m->attachCamera(camera);
+    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
+    managers_.push_back(m);
+    return m;
+  }
+  // The trunk on manager 3, as the start sequence runs it.
+  VelkTrunk* start(VelkDataInst* inst, VelkMomServer* server) {
+    trunk_ = std::make_unique<VelkTrunk>(1.0f);
+    trunk_->_sceneManagerId = 3;
+    EXPECT_EQ(trunk_->Start(inst, 0, nullptr, server, nullptr), 1);
+    return trunk_.get();
+  }
+  // One frame as the game's 2D layer draws it.
+  void frame() {
+    kit_->preTrunkDraw();
+    trunk_->ServerExec(1.0f);
+    trunk_->ServerDraw();
+    trunk_->ServerPostExec();
+    _sScene::execute();
+    kit_->postTrunkDraw();
+  }
+
+  mesa_test::SceneGraphics graphics_;
+  _sCamera camera_;
+  _sSceneManager* main_ = nullptr;
+  _sSceneManager* three_ = nullptr;
+  std::vector<_sSceneManager*> managers_;
+  ZuvoVelostraSystem* kit_ = nullptr;
+  velkwriter::Bytes trunkImage_;
+  velkwriter::Bytes pack_;
+  std::unique_ptr<VelkDataInst> inst_;
+  std::unique_ptr<VelkTrunk> trunk_;
+};
+
+}  // namespace
+
+TEST_F(KitTrunkOnMesa, TheDemoTrunksThreeQuadsStandAtTheirPlacesInTheSheetsColours) {
+  start(inst_.get(), nullptr);
+  frame();
+  const float q = mkvelostra::kQuadSize / 4;  // a quarter of the quad: inside each quadrant
+  for (float x : mkvelostra::kQuadX) {
+    struct Quarter {
+      float dx, dy;
+      uint8_t r, g, b;
+      const char* what;
+    } quarters[] = {{-q, q, 255, 0, 0, "top left red"},
+                    {q, q, 0, 255, 0, "top right green"},
+                    {-q, -q, 0, 0, 255, "bottom left blue"},
+                    {q, -q, 255, 255, 255, "bottom right white"}};
+    for (const Quarter& c : quarters) {
+      const Rgba p = at(x + c.dx, c.dy);
+      EXPECT_EQ(p.r, c.r) << c.what << " of the quad at " << x;
+      EXPECT_EQ(p.g, c.g) << c.what << " of the quad at " << x;
+      EXPECT_EQ(p.b, c.b) << c.what << " of the quad at " << x;
+    }
+    EXPECT_TRUE(isGrey(at(x, 100.0f))) << "above the quad at " << x;
+    EXPECT_TRUE(isGrey(at(x + 90.0f, 0.0f))) << "right of the quad at " << x;
+  }
+  EXPECT_TRUE(isGrey(at(-600.0f, 0.0f)));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(KitTrunkOnMesa, TheDemoSquaresSwingPulseRiseAndTheRingTurns) {
+  start(inst_.get(), nullptr);
+  frame();
+  // At rest: the left square's top-right corner, nothing right of the middle one at 72, the
+  // right square's bottom quarters, the ring's square on the +x ray.
+  EXPECT_FALSE(isGrey(at(-400.0f + 58.0f, 58.0f)));
+  EXPECT_TRUE(isGrey(at(72.0f, 10.0f)));
+  EXPECT_FALSE(isGrey(at(400.0f - 32.0f, -32.0f)));
+  EXPECT_FALSE(isGrey(at(204.0f, 4.0f)));
+  // Counter 15: the ring has turned by 15 steps of 1.5 degrees, its squares now between the rays.
+  for (int f = 1; f < 16; ++f) frame();
+  EXPECT_TRUE(isGrey(at(204.0f, 4.0f)));
+  EXPECT_FALSE(isGrey(at(185.0f, 76.0f)));
+  // Counter 30: the left square has swung by 30 degrees (its corner at 45 degrees is out), the
+  // middle one grown by 1 + 0.25 sin 120 degrees, the right one risen by 50.
+  for (int f = 16; f < 31; ++f) frame();
+  EXPECT_TRUE(isGrey(at(-400.0f + 58.0f, 58.0f)));
+  const Rgba grown = at(72.0f, 10.0f);
+  EXPECT_EQ(grown.g, 255) << "the middle square's green quarter reaches 72";
+  EXPECT_EQ(grown.r, 0);
+  EXPECT_TRUE(isGrey(at(400.0f - 32.0f, -32.0f)));
+  const Rgba risen = at(400.0f - 32.0f, 50.0f + 32.0f);
+  EXPECT_EQ(risen.r, 255) << "the right square's red quarter 50 higher";
+  EXPECT_EQ(risen.g, 0);
+}
+
+TEST_F(KitTrunkOnMesa, ASleepingBranchDrawsNothing) {
+  VelkTrunk* t = start(inst_.get(), nullptr);
+  frame();
+  ASSERT_FALSE(isGrey(at(0.0f, 0.0f + mkvelostra::kQuadSize / 4)));
+  ASSERT_EQ(t->SleepBranch(-1), 1);
+  frame();
+  for (float x : mkvelostra::kQuadX) EXPECT_TRUE(isGrey(at(x + 10.0f, 10.0f))) << "the quad at " << x;
+  ASSERT_EQ(t->ResumeBranch(-1), 1);
+  frame();
+  EXPECT_FALSE(isGrey(at(10.0f, 10.0f))) << "awake again";
+}
+
+TEST_F(KitTrunkOnMesa, ALeafColourOfHalfShowsAs128) {
+  // The demo's leaves with a module that sets the colour (0.5, 0.25, 1, 1) over the sheet's
+  // white quarter.
+  velkwriter::VldaWriter w = mkvelostra::kitDemoTrunkWriter();
+  velkwriter::Mom colour;
+  colour.momId = 1;
+  colour.param.words = {kit2dtest::RecordingMomentum::kColour,   0,
+                        0,
+                        0,
+                        velkwriter::floatWord(0.5f),
+                        velkwriter::floatWord(0.25f),
+                        velkwriter::floatWord(1.0f),
+                        velkwriter::floatWord(1.0f)};
+  for (velkwriter::LeafControl& l : w.trunks[0].branches[0].leafControls) l.momLists[0].moms = {colour};
+  trunkImage_ = w.write().bytes;
+  auto inst = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
+                                             false);
+  pack_ = mkvelostra::kitDemoPack();
+  ASSERT_EQ(inst->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+  VelkMomServer server;
+  kit2dtest::RecordingMomentum::Attach(&server, {1});
+  start(inst.get(), &server);
+  frame();
+  const float q = mkvelostra::kQuadSize / 4;
+  const Rgba p = at(q, -q);
+  EXPECT_NEAR(p.r, 128, 1) << "0.5 packs as 128";
+  EXPECT_NEAR(p.g, 64, 1) << "0.25 packs as 64";
+  EXPECT_EQ(p.b, 255);
+  trunk_.reset();
+}
