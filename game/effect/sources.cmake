@@ -1,7 +1,9 @@
 # game/effect: the race effects and lighting: the race lighter and its configuration (schema
 # library LibRaceLighter), the sprite arrays and texture-rectangle tables, the shared effect
 # resources, the tyre marks, the birds and the course rain; the effect manager with its per-car
-# emitters, lamps, shimmer emitter and side paths, the after-fire and the car aura.
+# emitters, lamps, shimmer emitter and side paths, the after-fire and the car aura; the photo
+# captor and the automatic race photos (the texture read in opengl/), the photo compressor, the
+# course time records, the countdown and time-extended effects.
 list(APPEND GAME_SOURCES
   effect/ActorEmitter.cpp
   effect/ActorEmitter_lamps.cpp
@@ -12,6 +14,9 @@ list(APPEND GAME_SOURCES
   effect/BlackMark_draw.cpp
   effect/CarAura.cpp
   effect/CourseRain.cpp
+  effect/EasySSCaptor.cpp
+  effect/EffStartCount.cpp
+  effect/EffTimeExtended.cpp
   effect/Crow.cpp
   effect/EffectManager.cpp
   effect/EffectManager_draw.cpp
@@ -23,11 +28,16 @@ list(APPEND GAME_SOURCES
   effect/RaceLighter.cpp
   effect/RaceLighter_light.cpp
   effect/RaceLighter_mirror.cpp
+  effect/SSCaptor.cpp
+  effect/SSCaptor_scene.cpp
+  effect/SSCompressor.cpp
   effect/ShimmerEmitter.cpp
   effect/SpriteArray.cpp
   effect/SwitchModel.cpp
+  effect/TimeRecord.cpp
   effect/TireMarkManager.cpp
   effect/TopmostSpriteArray.cpp
   effect/UVTable.cpp
   effect/VostAfterFire.cpp
+  effect/opengl/SSCaptor_gl.cpp
 )

@@ -829,15 +829,31 @@ TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
       LibRepCam::cExecutor* set = LibRepCam::cExecutor::dynamicCast(root);
       ASSERT_NE(set, nullptr) << path;
       const bool photo = std::string(use) == "ss_cam";
-      ASSERT_EQ(set->getCameraCount(), photo ? 1u : 4u) << path;
+      ASSERT_EQ(set->getCameraCount(), 4u) << path;
+      uint32_t vertical = 0;
       for (uint32_t i = 0; i < set->getCameraCount(); ++i) {
         EXPECT_GE(set->getCamera(i)->getKeyCount(), 3) << path;
-        EXPECT_EQ((set->getCamera(i)->_ulFlags & LibRepCam::cCam::kFLAG_VERTICAL) != 0, photo) << path;
+        if ((set->getCamera(i)->_ulFlags & LibRepCam::cCam::kFLAG_VERTICAL) != 0) ++vertical;
       }
-      for (uint32_t p = 0; p < (photo ? points / 4 : points); ++p) {
+      // The photo set: two landscape and two portrait cameras, each evaluated at its section's
+      // beginning (as the automatic photos do) looking at that path point from beside it.
+      EXPECT_EQ(vertical, photo ? 2u : 0u) << path;
+      for (uint32_t i = 0; photo && i < set->getCameraCount(); ++i) {
+        LibRepCam::cCam* c = set->getCamera(i);
+        const _sSerial::_sVector3d at = center.getPointEx(c->_fBegin);
+        c->update(at, c->_fBegin);
+        const _sSerial::_sVector3d& eye = c->_pCurrentFrame->v3Pos;
+        const _sSerial::_sVector3d& target = c->_pCurrentFrame->v3Target;
+        const float dx = eye.x - at.x, dz = eye.z - at.z;
+        EXPECT_LT(std::sqrt(dx * dx + dz * dz), 40.0f) << path << " camera " << i;
+        EXPECT_GT(std::sqrt(dx * dx + dz * dz), 4.0f) << path << " camera " << i;
+        EXPECT_LT(std::fabs(target.x - at.x) + std::fabs(target.z - at.z), 2.0f) << path << " camera " << i;
+      }
+      for (uint32_t p = 0; p < points; ++p) {
         const _sSerial::_sVector3d at = center.getPoint(static_cast<int32_t>(p));
         LibRepCam::cCam* c = set->update(&center, at, static_cast<float>(p) + 0.5f, dir != 0, LibRepCam::cExecutor::kAUTO);
         ASSERT_NE(c, nullptr) << path << " at " << p;
+        if (photo) continue;  // a photo camera stands still at its section's beginning
         const _sSerial::_sVector3d& eye = c->_pCurrentFrame->v3Pos;
         const float dx = eye.x - at.x, dz = eye.z - at.z;
         EXPECT_LT(std::sqrt(dx * dx + dz * dz), 40.0f) << path << " at " << p;
@@ -2345,8 +2361,9 @@ TEST_F(DataTreeDatabases, TheRaceLightFileHoldsTheDefaults) {
   kormelin::System::terminateSystem();
 }
 
-// The effect databases the shared effect resources, the course rain, the birds and the trail
-// store load: each under its file name with the textures, shapes and states its users ask for.
+// The effect databases the shared effect resources, the course rain, the birds, the trail store
+// and the countdown and notice effects load: each under its file name with the textures, shapes
+// and states its users ask for.
 TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
   struct Want {
     const char* file;
@@ -2359,6 +2376,8 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
       {"DEMO/char_rain_drop_m.zfo", 1, 1, 8, 32},  {"EFFECT/LightGlare.zfo", 1, 0, 512, 512},
       {"EFFECT/crow.zfo", 1, 7, 8, 8},             {"EFFECT/kite.zfo", 1, 19, 8, 8},
       {"DEMO/eff_raindrop_ripple_m.zfo", 1, 1, 8, 8}, {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", 1, 0, 32, 32},
+      {"EFFECT/RAC020_start_countdown_lm.zfo", 1, 0, 256, 256},
+      {"EFFECT/RAC000_notice_time_extended_m.zfo", 1, 0, 512, 64},
   };
   ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
   for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);
@@ -2390,6 +2409,33 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
   for (const char* name : {"Particle", "LensFlare", "TireMark"}) EXPECT_NE(db->getTextureByName(name), nullptr) << name;
   EXPECT_EQ(db->getTextureByName("Particle"), db->getTexture(0));
   db->kill();
+}
+
+// The screenshot caption overlays: 32-bit uncompressed images of the photo sizes, read the way
+// the photo compressor reads them, transparent over most of the picture and opaque in places.
+TEST_F(DataTreeTest, TheScreenshotOverlaysCoverThePhotoSizes) {
+  const struct {
+    const char* file;
+    uint32_t w, h;
+  } files[] = {{"data/SCREENSHOT/ScreenShotText_V04.tga", 240, 320}, {"data/SCREENSHOT/ScreenShotText_H04.tga", 320, 240}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    cTGAImage image;
+    ASSERT_TRUE(image.initialize(temp_->file(f.file).c_str()));
+    EXPECT_EQ(image.getFileHeader().ubImageType, 2);
+    EXPECT_EQ(image.getFileHeader().ubPixelDepth, 32);
+    EXPECT_EQ(image.getFileHeader().usWidth, f.w);
+    EXPECT_EQ(image.getFileHeader().usHeight, f.h);
+    ASSERT_EQ(image.getImageDataBufferBytes(), f.w * f.h * 4);
+    uint32_t clear = 0, opaque = 0;
+    for (uint32_t k = 0; k < f.w * f.h; ++k) {
+      const uint8_t a = image.getImageDataBuffer()[k * 4 + 3];
+      clear += a == 0 ? 1 : 0;
+      opaque += a >= 160 ? 1 : 0;
+    }
+    EXPECT_GT(clear, f.w * f.h / 2);
+    EXPECT_GT(opaque, f.w * 20);
+  }
 }
 
 // The circuit's bird path: one crow point and one kite point, each with its extents in red and

@@ -29,6 +29,7 @@
 #include "game/particles/SparkParticles.h"
 #include "game/renderer/QueryPacket.h"
 #include "game/renderer/ResourceFactory.h"
+#include "game/tests/effect/EffectMesaWorld.h"
 #include "game/tests/effect/LighterWorld.h"
 #include "game/tests/particles/ParticleFixture.h"
 #include "game/tests/particles/ParticleMesaFixture.h"
@@ -59,42 +60,11 @@ public:
   }
 };
 
-class EffectManagerOnMesa : public particle_test::ParticleMesa, public lighter_test::LighterParts {
+class EffectManagerOnMesa : public effect_test::EffectMesaWorld {
 protected:
-  void SetUp() override {
-    ParticleMesa::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    // The data tree's effect databases for this renderer, and its particle configuration.
-    for (const mkscenedb::EffectDatabase& e : mkscenedb::effectDatabases()) {
-      _sSerial::_sSceneDatabase* db = e.make();
-      const std::string file = temp_.file(std::string("data/") + e.file);
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-      ASSERT_TRUE(mkscenedb::writeDatabase(db, file)) << e.file;
-    }
-    LibParticle::cConfig* defaults = particlewriter::makeDefaults();
-    ASSERT_TRUE(coursewriter::writeFile(temp_.file("data/EFFECT/ParticleConfig.kbo"),
-                                        particlewriter::configBytes(defaults, "kbo", "ParticleConfig")));
-    defaults->unlink();
-    // The shared resources loaded now, the pool stopped again.
-    ASSERT_TRUE(services_.start());
-    services_.startJobs(1);
-    tSingletonSupport<cResourceFactory>::_pInstance = &factory_;
-    held_ = factory_.create(cResourceFactory::kRESOURCE_TYPE_EFFECT, true);
-    services_.stopJobs();
-    ASSERT_NE(held_, nullptr);
-    ASSERT_NE(static_cast<cEffectResource*>(held_)->getSceneDB(cEffectResource::SCENE_DB_PARTICLE), nullptr);
-    setUpParts();
-    partsUp_ = true;
-  }
   void TearDown() override {
     manager_.destroy();
-    if (partsUp_) tearDownParts();
-    if (held_ != nullptr) factory_.release(held_);
-    factory_.destroy();
-    tSingletonSupport<cResourceFactory>::_pInstance = nullptr;
-    services_.stop();
-    ParticleMesa::TearDown();
+    EffectMesaWorld::TearDown();
   }
 
   // A scene manager's target read back, bottom row first.
@@ -146,10 +116,6 @@ protected:
     return out;
   }
 
-  renderer_test::LoadingServices services_;
-  cResourceFactory factory_;
-  iResource* held_ = nullptr;
-  bool partsUp_ = false;
   cEffectManager manager_;
   Target afterMain_;
 };
