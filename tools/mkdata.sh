@@ -118,10 +118,18 @@
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
 #   EFFECT/RaceLight.kbo  the race lighter's spot-light configuration: its defaults (mkgamedata)
 #   COURSE/Ringwood/bird.path  the circuit's bird points, a crow group and a kite group (mkgamedata)
+#   COURSE/Ringwood/{side_l,side_r}_ptcl.pa4, COURSE/Ringwood/lamps.path  the road edges the
+#                       roadside particles keep to, and the roadside lamps of the night
+#                       environments (glare colour and size) (mkgamedata)
 #   EFFECT/{Particle,Wayside,LightGlare,crow,kite}.zfo, DEMO/{char_rain_drop_m,eff_raindrop_ripple_m}.zfo,
 #                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
 #                       models: particle, debris and glare sheets, the flapping crow and kite, the
 #                       rain streak, the road ripple and the tyre trail (mkscenedb --effects)
+#   EFFECT/RAC020_start_countdown_lm.zfo, EFFECT/RAC000_notice_time_extended_m.zfo  the
+#                       countdown's four count images and the time-extended notice with its
+#                       flash (mkscenedb --effects)
+#   SCREENSHOT/ScreenShotText_{V04,H04}.tga  the screenshot caption overlays, portrait and
+#                       landscape (mkgamedata)
 #   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
 #                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
 #                       particle modules (mkvelostra)
@@ -272,7 +280,9 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
    [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ] ||
-   [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ]; then
+   [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ] ||
+   [ ! -f "$data/COURSE/Ringwood/side_l_ptcl.pa4" ] || [ ! -f "$data/COURSE/Ringwood/lamps.path" ] ||
+   [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -408,6 +418,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
 fi
 # The race effects' textures and models.
 if [ ! -f "$data/EFFECT/Particle.zfo" ] || [ ! -f "$data/TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo" ] ||
+   [ ! -f "$data/EFFECT/RAC000_notice_time_extended_m.zfo" ] ||
    [ "$mkscenedb" -nt "$data/EFFECT/Particle.zfo" ]; then
   "$mkscenedb" --effects "$data"
 fi

@@ -80,6 +80,7 @@ void cCarState::copyFrom(const cCarState& o) {
   simOutput = &simOutputRecord;
   simValue = o.simValue;
   for (int32_t i = 0; i < 3; ++i) simAux[i] = o.simAux[i];
+  bAura = o.bAura;
 }
 
 void cCarState::init() {
@@ -110,6 +111,7 @@ void cCarState::init() {
     tireSmoke[w] = 0.0f;
   }
   simOutput = &simOutputRecord;
+  bAura = false;
 }
 
 void cCarState::updateMatrix(const cCarSpec* spec) {

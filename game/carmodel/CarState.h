@@ -48,7 +48,7 @@ public:
   cCarState(const cCarState& other);
   cCarState& operator=(const cCarState& other);
 
-  // Back to the defaults: inputs, speeds and flags 0, zero vectors, unit matrices, the default
+  // Back to the defaults: inputs, speeds and flags 0 (the aura off), zero vectors, unit matrices, the default
   // stroke factors, simOutput to the own record. Leaves the collision results and simAux.
   void init();
   void updateMatrix(const cCarSpec* spec);
@@ -89,6 +89,7 @@ public:
   float simValue;            // carried to network peers and in the live-cast packet
   uint32_t simAux[3];        // further values of the simulations and receivers
   float tireSmoke[kWheels];  // 0..1
+  bool bAura;                // the car's aura shown (the owner's choice)
 
 private:
   void copyFrom(const cCarState& other);

@@ -46,6 +46,8 @@ public:
   void clear() { ulCount = 0; }
   unsigned long getSpriteNumberMax() const { return ulCapacity; }
   unsigned long getSpriteNumber() const { return ulCount; }
+  // The sprites added since the last clear, getSpriteNumber() of them.
+  const sSprite* getSprites() const { return pSprite; }
   // The strip's draw attribute (null before initialize), for callers that adjust it.
   _sAttribute* getAttribute();
   cStrip* getStrip() const { return pStrip; }

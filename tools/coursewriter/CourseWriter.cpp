@@ -44,6 +44,23 @@ Bytes pointPath(const std::vector<PathPoint>& points) {
   return out;
 }
 
+Bytes particleSidePath(const std::vector<PathPoint>& points) {
+  Bytes out = {'P', 'a', 't', 'h', 'P', 0, 1, 1};
+  const auto count = static_cast<uint32_t>(points.size());
+  putU32(out, 16u * count);
+  putU32(out, count);
+  const char tag[12] = {'F', 'o', 'r', 'P', 'a', 'r', 't', 'i', 'c', 'l', 'e', 0};
+  out.insert(out.end(), tag, tag + 12);
+  putU32(out, 0);
+  for (const PathPoint& p : points) {
+    putF32(out, p.x);
+    putF32(out, p.y);
+    putF32(out, p.z);
+    putF32(out, 0.0f);
+  }
+  return out;
+}
+
 Bytes vertexPath(const std::vector<PathVertex>& vertices) {
   PathHeader header;
   header.recordType = 'V';

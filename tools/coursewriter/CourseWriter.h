@@ -44,6 +44,9 @@ Bytes pathHeader(const PathHeader& header);
 Bytes pointPath(const std::vector<PathPoint>& points);
 // A whole vertex path.
 Bytes vertexPath(const std::vector<PathVertex>& vertices);
+// A road-edge path of the particles ("_ptcl.pa4"): "Path", 'P', the bytes 0, 1, 1, u32 data
+// length, u32 count, "ForParticle" with a 0 byte, u32 0, then x, y, z and a 0 per point.
+Bytes particleSidePath(const std::vector<PathPoint>& points);
 // A corner file; count defaults to the number of records.
 Bytes cornerFile(const std::vector<Corner>& corners, uint32_t version = 0x10000);
 Bytes cornerFile(const std::vector<Corner>& corners, uint32_t version, uint32_t count);

@@ -65,6 +65,21 @@ std::vector<PathVertex> birdPath(const std::vector<PathPoint>& center) {
   return {point(18.0f, 20.0f, 4.0f, 6.0f, 1.0f), point(35.0f, 35.0f, 5.0f, 2.0f, 2.0f)};
 }
 
+std::vector<PathVertex> lampPath(const std::vector<PathPoint>& center) {
+  std::vector<PathVertex> out;
+  for (size_t i = 8, n = 0; i < center.size(); i += 16, ++n) {
+    PathVertex v = beside(center, i, n % 2 == 0 ? kLampOffset : -kLampOffset);
+    v[1] += kLampHeight;
+    const bool sodium = n % 3 == 2;
+    v[8] = 1.0f;
+    v[9] = sodium ? 0.6f : 0.95f;
+    v[10] = sodium ? 0.2f : 0.85f;
+    v[11] = sodium ? 2.0f : kLampGlareSize;
+    out.push_back(v);
+  }
+  return out;
+}
+
 std::vector<PathVertex> cullTreePath(const std::vector<PathPoint>& center) {
   std::vector<PathVertex> out;
   for (size_t i = 0; i < center.size(); ++i) out.push_back(beside(center, i, 0.0f));

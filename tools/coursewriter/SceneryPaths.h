@@ -13,6 +13,11 @@
 //                       kite group 35 above it (35 across, 5 up, two kites); the colour floats
 //                       8 to 11 hold red = the extent across, green = the extent up, blue = the
 //                       bird count, alpha = the kind (1 crows, 2 kites)
+//   lamp path           the roadside lamps of the night environments: one at every sixteenth
+//                       centre point from point 8, kLampHeight up and kLampOffset to the left,
+//                       then to the right in turn; floats 8 to 10 the glare colour (warm
+//                       white, every third lamp sodium orange), float 11 the glare size
+//                       (kLampGlareSize, every third lamp 2.0)
 //   model index         the boundaries 0, n / 3 and 2n / 3 of a path of n points, one a line,
 //                       ascending, or descending for the reverse running direction
 #pragma once
@@ -26,11 +31,15 @@ namespace coursewriter {
 
 constexpr float kTreeOffset = 14.0f;
 constexpr float kGalleryOffset = 9.0f;
+constexpr float kLampOffset = 6.5f;
+constexpr float kLampHeight = 6.0f;
+constexpr float kLampGlareSize = 1.5f;
 
 std::vector<PathVertex> treePath(const std::vector<PathPoint>& center, int side);
 std::vector<PathVertex> cullTreePath(const std::vector<PathPoint>& center);
 std::vector<PathVertex> galleryPath(const std::vector<PathPoint>& center, int which);
 std::vector<PathVertex> birdPath(const std::vector<PathPoint>& center);
+std::vector<PathVertex> lampPath(const std::vector<PathPoint>& center);
 std::string modelIndexText(size_t points, bool reversed);
 
 }  // namespace coursewriter

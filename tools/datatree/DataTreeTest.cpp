@@ -64,6 +64,7 @@
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/effect/EffectManager.h"
 #include "game/effect/EffectResource.h"
 #include "game/effect/LibRaceLighter.h"
 #include "game/effect/RaceLighter.h"
@@ -92,6 +93,7 @@
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
 #include "game/util/CornerSegment.h"
+#include "game/util/FileUtil.h"
 #include "game/util/Credit.h"
 #include "game/util/NGWordChecker.h"
 #include "game/util/PathUtil.h"
@@ -829,15 +831,31 @@ TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
       LibRepCam::cExecutor* set = LibRepCam::cExecutor::dynamicCast(root);
       ASSERT_NE(set, nullptr) << path;
       const bool photo = std::string(use) == "ss_cam";
-      ASSERT_EQ(set->getCameraCount(), photo ? 1u : 4u) << path;
+      ASSERT_EQ(set->getCameraCount(), 4u) << path;
+      uint32_t vertical = 0;
       for (uint32_t i = 0; i < set->getCameraCount(); ++i) {
         EXPECT_GE(set->getCamera(i)->getKeyCount(), 3) << path;
-        EXPECT_EQ((set->getCamera(i)->_ulFlags & LibRepCam::cCam::kFLAG_VERTICAL) != 0, photo) << path;
+        if ((set->getCamera(i)->_ulFlags & LibRepCam::cCam::kFLAG_VERTICAL) != 0) ++vertical;
       }
-      for (uint32_t p = 0; p < (photo ? points / 4 : points); ++p) {
+      // The photo set: two landscape and two portrait cameras, each evaluated at its section's
+      // beginning (as the automatic photos do) looking at that path point from beside it.
+      EXPECT_EQ(vertical, photo ? 2u : 0u) << path;
+      for (uint32_t i = 0; photo && i < set->getCameraCount(); ++i) {
+        LibRepCam::cCam* c = set->getCamera(i);
+        const _sSerial::_sVector3d at = center.getPointEx(c->_fBegin);
+        c->update(at, c->_fBegin);
+        const _sSerial::_sVector3d& eye = c->_pCurrentFrame->v3Pos;
+        const _sSerial::_sVector3d& target = c->_pCurrentFrame->v3Target;
+        const float dx = eye.x - at.x, dz = eye.z - at.z;
+        EXPECT_LT(std::sqrt(dx * dx + dz * dz), 40.0f) << path << " camera " << i;
+        EXPECT_GT(std::sqrt(dx * dx + dz * dz), 4.0f) << path << " camera " << i;
+        EXPECT_LT(std::fabs(target.x - at.x) + std::fabs(target.z - at.z), 2.0f) << path << " camera " << i;
+      }
+      for (uint32_t p = 0; p < points; ++p) {
         const _sSerial::_sVector3d at = center.getPoint(static_cast<int32_t>(p));
         LibRepCam::cCam* c = set->update(&center, at, static_cast<float>(p) + 0.5f, dir != 0, LibRepCam::cExecutor::kAUTO);
         ASSERT_NE(c, nullptr) << path << " at " << p;
+        if (photo) continue;  // a photo camera stands still at its section's beginning
         const _sSerial::_sVector3d& eye = c->_pCurrentFrame->v3Pos;
         const float dx = eye.x - at.x, dz = eye.z - at.z;
         EXPECT_LT(std::sqrt(dx * dx + dz * dz), 40.0f) << path << " at " << p;
@@ -1868,7 +1886,8 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
     cSettingFile pod;
     ASSERT_TRUE(pod.load((dir + "lamp_pod.ini").c_str()));
     EXPECT_STREQ(pod.getValue("irradiate_effect_Locator_HeadL_R", "color_type"), "1");
-    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_L", "color_type"), "0x2");
+    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_L", "color_type"), "1");
+    EXPECT_STREQ(pod.getValue("glare_effect_Locator_HeadL_R", "color_type"), "0x2");
     cSettingFile body;
     ASSERT_TRUE(body.load((dir + "body.ini").c_str()));
     EXPECT_STREQ(body.getValue("tail_lamp_effect_Locator_TailL", "thickness_type"), "2");
@@ -2432,8 +2451,9 @@ TEST_F(DataTreeDatabases, TheRaceLightFileHoldsTheDefaults) {
   kormelin::System::terminateSystem();
 }
 
-// The effect databases the shared effect resources, the course rain, the birds and the trail
-// store load: each under its file name with the textures, shapes and states its users ask for.
+// The effect databases the shared effect resources, the course rain, the birds, the trail store
+// and the countdown and notice effects load: each under its file name with the textures, shapes
+// and states its users ask for.
 TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
   struct Want {
     const char* file;
@@ -2446,6 +2466,8 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
       {"DEMO/char_rain_drop_m.zfo", 1, 1, 8, 32},  {"EFFECT/LightGlare.zfo", 1, 0, 512, 512},
       {"EFFECT/crow.zfo", 1, 7, 8, 8},             {"EFFECT/kite.zfo", 1, 19, 8, 8},
       {"DEMO/eff_raindrop_ripple_m.zfo", 1, 1, 8, 8}, {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", 1, 0, 32, 32},
+      {"EFFECT/RAC020_start_countdown_lm.zfo", 1, 0, 256, 256},
+      {"EFFECT/RAC000_notice_time_extended_m.zfo", 1, 0, 512, 64},
   };
   ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
   for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);
@@ -2479,6 +2501,33 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
   db->kill();
 }
 
+// The screenshot caption overlays: 32-bit uncompressed images of the photo sizes, read the way
+// the photo compressor reads them, transparent over most of the picture and opaque in places.
+TEST_F(DataTreeTest, TheScreenshotOverlaysCoverThePhotoSizes) {
+  const struct {
+    const char* file;
+    uint32_t w, h;
+  } files[] = {{"data/SCREENSHOT/ScreenShotText_V04.tga", 240, 320}, {"data/SCREENSHOT/ScreenShotText_H04.tga", 320, 240}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    cTGAImage image;
+    ASSERT_TRUE(image.initialize(temp_->file(f.file).c_str()));
+    EXPECT_EQ(image.getFileHeader().ubImageType, 2);
+    EXPECT_EQ(image.getFileHeader().ubPixelDepth, 32);
+    EXPECT_EQ(image.getFileHeader().usWidth, f.w);
+    EXPECT_EQ(image.getFileHeader().usHeight, f.h);
+    ASSERT_EQ(image.getImageDataBufferBytes(), f.w * f.h * 4);
+    uint32_t clear = 0, opaque = 0;
+    for (uint32_t k = 0; k < f.w * f.h; ++k) {
+      const uint8_t a = image.getImageDataBuffer()[k * 4 + 3];
+      clear += a == 0 ? 1 : 0;
+      opaque += a >= 160 ? 1 : 0;
+    }
+    EXPECT_GT(clear, f.w * f.h / 2);
+    EXPECT_GT(opaque, f.w * 20);
+  }
+}
+
 // The circuit's bird path: one crow point and one kite point, each with its extents in red and
 // green and its bird count in blue.
 TEST_F(DataTreeDatabases, TheCircuitsBirdPathHoldsACrowAndAKitePoint) {
@@ -2499,4 +2548,81 @@ TEST_F(DataTreeDatabases, TheCircuitsBirdPathHoldsACrowAndAKitePoint) {
   EXPECT_LE(static_cast<int>(c.rz), 32);
   EXPECT_GT(static_cast<int>(k.rz), 0);
   EXPECT_GT(c.y, 10.0f) << "above the road";
+}
+
+// The circuit's particle side paths: one road-edge point per centre point, 5 to the left and to
+// the right of the road's middle, in the particle layout the effect manager finds by the side
+// path's name.
+TEST_F(DataTreeDatabases, TheCircuitsParticleSidePathsAreItsRoadEdges) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  cPathUtil center;
+  ASSERT_TRUE(center.load(ring->szCenterPath));
+  ASSERT_GT(center.getCount(), 8);
+  for (unsigned long side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    char name[cCourseData::kPathSize + 16];
+    ASSERT_TRUE(cEffectManager::getSidePathFileName(ring, side, name, sizeof name));
+    std::string bytes;
+    if (FILE* f = cFileUtil::fopen(name, "rb")) {
+      char chunk[4096];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+      std::fclose(f);
+    }
+    ASSERT_GE(bytes.size(), 32u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("PathP\0\1\1", 8));
+    EXPECT_EQ(bytes.substr(16, 12), std::string("ForParticle\0", 12));
+    cPathUtil path;
+    ASSERT_TRUE(path.load(name));
+    ASSERT_EQ(path.getCount(), center.getCount());
+    EXPECT_TRUE(path.isClosed());
+    for (int32_t i = 0; i < path.getCount(); ++i) {
+      const _sSerial::_sVector3d p = path.getPoint(i), c = center.getPoint(i);
+      const _sSerial::_sVector3d d = {p.x - c.x, p.y - c.y, p.z - c.z};
+      ASSERT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 5.0f, 1e-3f) << i;
+      ASSERT_FLOAT_EQ(d.y, 0.0f) << i;
+      // Left of the road's run for side 0, right for side 1 (+x is left, +z forward).
+      const _sSerial::_sVector3d n = center.getPoint((i + 1) % center.getCount());
+      const float cross = (n.x - c.x) * d.z - (n.z - c.z) * d.x;
+      ASSERT_TRUE(side == 0 ? cross < 0.0f : cross > 0.0f) << i;
+      ASSERT_FLOAT_EQ(path.getVertex(i).u, 0.0f) << i;
+    }
+  }
+}
+
+// The circuit's lamps by night: a glare path in the night environments only, its lamps beside
+// the road and above it, each with a glare colour and size.
+TEST_F(DataTreeDatabases, TheCircuitsNightEnvironmentsHaveARoadsideLampPath) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  const int32_t slot = cCourseData::kEnvironmentFiles - 1;
+  ASSERT_STREQ(cCourseData::kEnvironmentKey[slot], "EffectPath");
+  EXPECT_STREQ(ring->szEnvironment[cCourseData::kDAY_DRY][slot], "");
+  EXPECT_STREQ(ring->szEnvironment[cCourseData::kDAY_RAIN][slot], "");
+  cPathUtil center;
+  ASSERT_TRUE(center.load(ring->szCenterPath));
+  for (int32_t env : {cCourseData::kNIGHT_DRY, cCourseData::kNIGHT_RAIN}) {
+    SCOPED_TRACE(env);
+    const char* name = ring->szEnvironment[env][slot];
+    ASSERT_STRNE(name, "");
+    cPathUtil lamps;
+    ASSERT_TRUE(lamps.load(name));
+    ASSERT_GE(lamps.getCount(), 4);
+    for (int32_t i = 0; i < lamps.getCount(); ++i) {
+      const PATH_VERTEX v = lamps.getVertex(i);
+      const _sSerial::_sVector3d c = center.getPointEx(center.searchPointEx({v.x, v.y, v.z}, 0));
+      const float across = std::sqrt((v.x - c.x) * (v.x - c.x) + (v.z - c.z) * (v.z - c.z));
+      EXPECT_GT(across, 5.0f) << "beside the road, lamp " << i;
+      EXPECT_LT(across, 8.0f) << i;
+      EXPECT_GT(v.y - c.y, 3.0f) << "above it, lamp " << i;
+      for (float channel : {v.rx, v.ry, v.rz}) {
+        EXPECT_GE(channel, 0.0f) << i;
+        EXPECT_LE(channel, 1.0f) << i;
+      }
+      EXPECT_GT(v.rx + v.ry + v.rz, 1.0f) << "a bright colour, lamp " << i;
+      EXPECT_GE(v.scale, 1.5f) << "the glare's size, lamp " << i;
+    }
+  }
 }

@@ -41,6 +41,8 @@ const char* const kGlFolders[] = {
     "engine/window",        "engine/scene/GL",        "engine/scene/opengl",
     "engine/shader/opengl", "engine/database/opengl", "engine/font/fit/opengl", "game/renderer/opengl",
     "game/course/opengl",
+    // The photo captor reads its finished picture back from its colour texture.
+    "game/effect/opengl",
 };
 // The only folder that includes Xlib (and its extensions).
 const char* const kXlibFolders[] = {"engine/window"};

@@ -287,6 +287,8 @@ std::string courseTable() {
       // The circuit's scenery has its lowest level of detail beside it (mkscenedb --course).
       if (std::string(c.id) == kCircuitCourse) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
       if (std::string(c.id) == kCircuitCourse) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";
+      // Its roadside lamps by night: glare, insects and their light.
+      if (std::string(c.id) == kCircuitCourse && r.night) t += "EffectPath = " + dir + "lamps.path\n";
       // Its sky, reflection and mountain models and diffuse map, shared by every environment
       // (mkscenedb --course-extra, --renderer diffuse).
       if (std::string(c.id) == kCircuitCourse) {
@@ -313,6 +315,9 @@ void circuitFiles(Files& files) {
   files.push_back({dir + "record.path", text(coursewriter::pointPath(circuit.record))});
   files.push_back({dir + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
   files.push_back({dir + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});
+  // The road edges the roadside particles keep to.
+  files.push_back({dir + "side_l_ptcl.pa4", text(coursewriter::particleSidePath(circuit.sideL))});
+  files.push_back({dir + "side_r_ptcl.pa4", text(coursewriter::particleSidePath(circuit.sideR))});
   files.push_back({dir + "corner.bin", text(coursewriter::cornerFile(circuit.corners))});
   files.push_back({dir + "light.bin", text(coursewriter::lightsFile(circuit.lights))});
   files.push_back({dir + "tree0.path", text(coursewriter::vertexPath(coursewriter::treePath(circuit.center, 0)))});
@@ -323,6 +328,7 @@ void circuitFiles(Files& files) {
                      text(coursewriter::vertexPath(coursewriter::galleryPath(circuit.center, g)))});
   }
   files.push_back({dir + "bird.path", text(coursewriter::vertexPath(coursewriter::birdPath(circuit.center)))});
+  files.push_back({dir + "lamps.path", text(coursewriter::vertexPath(coursewriter::lampPath(circuit.center)))});
   files.push_back({dir + "model_index.txt", coursewriter::modelIndexText(circuit.center.size(), false)});
   files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});

@@ -2,8 +2,9 @@
 // setting table, the event name tables, the circuit's replay-camera sets, every course record's
 // tone and shader-configuration files, the developer course viewer's test-scene shader
 // configurations, the eight default replay ghosts (GHOST/*.gst, driven on the circuit by the
-// ghost writer), the particle and race-light configurations (EFFECT/), and the run folder's
-// vantor.ini beside the data folder when it has none (or still the one an earlier writer left).
+// ghost writer), the particle and race-light configurations (EFFECT/), the screenshot caption
+// overlays (SCREENSHOT/), and the run folder's vantor.ini beside the data folder when it has
+// none (or still the one an earlier writer left).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
+#include "tools/mkgamedata/ScreenshotOverlays.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/ghostwriter/GhostWriter.h"
 #include "tools/particlewriter/ParticleConfigWriter.h"
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
   }
   if (!mkgamedata::writeGameTables(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the tables below %s\n", argv[1]);
+    return 1;
+  }
+  // The screenshot caption overlays.
+  if (!mkgamedata::writeScreenshotOverlays(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write the screenshot overlays below %s\n", argv[1]);
     return 1;
   }
   // The circuit's replay-camera sets, beside its centre path.

@@ -43,7 +43,7 @@ CarBox box(const char* shape, const char* material, const char* shader, unsigned
 std::vector<CarPart> makeParts() {
   std::vector<CarPart> parts;
   // The body: paint, head and tail lamps; locators for the plate, the sticker, the lamps, the
-  // retractable lamp pod.
+  // retractable lamp pod, the exhaust and its two after-fire anchors.
   parts.push_back(
       {0x4101,
        kCarPartLocators,
@@ -61,6 +61,9 @@ std::vector<CarPart> makeParts() {
         {"Locator_TailL", {0x4101, 0xF8FF, 0, 0}, {0.0f, 0.78f, -2.12f}},
         {"Locator_RetracL_hinge", {0x4101, 0x50FF, 0, 40}, {0.0f, 1.0f, 1.7f}},
         {"Locator_Muffler", {0x4101, 0x7C01, 0, 0}, {0.5f, 0.3f, -2.1f}},
+        // The exhaust's after-fire anchors, at the pipe's mouth.
+        {"Locator_Muffler_Effect_L", {0x4101, 0xF8FF, 0, 0}, {0.5f, 0.3f, -2.3f}},
+        {"Locator_Muffler_Effect_R", {0x4101, 0xF8FF, 0, 0}, {0.35f, 0.3f, -2.3f}},
         {"Locator_Driver", {0x4101, 0xA501, 0, 0}, {0.35f, 0.5f, 0.0f}}},
        true});
   // The retractable lamp pod carries the head lamps' locators.
@@ -254,7 +257,9 @@ std::string carPartSettings(const std::string& partName) {
     std::string t;
     for (const char* side : {"L", "R"}) {
       const std::string loc = std::string("Locator_HeadL_") + side;
-      t += "[ glare_effect_" + loc + " ]\ncolor_type = 0x2\ntrs_x = 0.0\ntrs_y = 0.0\ntrs_z = 0.05\n\n";
+      // The left lamp's glare is warm (colour 1), the right one's cool (colour 2).
+      t += "[ glare_effect_" + loc + " ]\ncolor_type = " + (side[0] == 'L' ? "1" : "0x2") +
+           "\ntrs_x = 0.0\ntrs_y = 0.0\ntrs_z = 0.05\n\n";
       t += "[ irradiate_effect_" + loc + " ]\ncolor_type = 1\ntrs_x = 0.0\ntrs_y = -0.02\ntrs_z = 0.1\n\n";
     }
     return t;

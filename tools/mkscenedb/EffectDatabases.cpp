@@ -299,6 +299,60 @@ _sSceneDatabase* makeSlipMarkDatabase() {
   return db;
 }
 
+namespace {
+
+// Seven-segment digits in a cell of 128 x 128 (x across, y down): segments a (top) to g
+// (middle) as bits 0 to 6.
+bool segmentLit(uint32_t digit, uint32_t x, uint32_t y) {
+  static const uint8_t kDigits[4] = {0x00, 0x06, 0x5B, 0x4F};  // none, 1, 2, 3
+  const uint8_t bits = kDigits[digit & 3];
+  const bool across = x >= 36 && x < 92;
+  const bool left = x >= 28 && x < 40, right = x >= 88 && x < 100;
+  const bool upper = y >= 20 && y < 64, lower = y >= 64 && y < 108;
+  const bool seg[7] = {across && y >= 16 && y < 28, right && upper, right && lower, across && y >= 100 && y < 112,
+                       left && lower, left && upper, across && y >= 58 && y < 70};
+  for (int k = 0; k < 7; ++k) {
+    if ((bits >> k & 1) != 0 && seg[k]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+_sSceneDatabase* makeStartCountDatabase() {
+  _sSceneDatabase* db = makeDatabase("RAC020_start_countdown_lm");
+  texture(db, "RAC020_start_countdown", kStartCountTextureSize, kStartCountTextureSize, [](uint32_t x, uint32_t y) {
+    // The quarters by count index: 3 top left, 2 top right, 1 bottom left, 0 (the start) bottom
+    // right, a bright ring.
+    const uint32_t cx = x % 128, cy = y % 128;
+    const uint32_t index = (y < 128 ? 2u : 0u) + (x < 128 ? 1u : 0u);
+    if (index == 0) return argb(ring(cx, cy, 0, 0, 128), 0xFFE040);
+    return segmentLit(index, cx, cy) ? 0xFFFFF0C0u : 0x00000000u;
+  });
+  return db;
+}
+
+_sSceneDatabase* makeTimeExtendedDatabase() {
+  _sSceneDatabase* db = makeDatabase("RAC000_notice_time_extended_m");
+  texture(db, "RAC000_notice_time_extended", kNoticeTextureWidth, kNoticeTextureHeight, [](uint32_t x, uint32_t y) {
+    // The notice in u 0 to 0.875 and v 0 to 0.4375: a gold plate with a row of letter blocks;
+    // the flash below it in v 0.5 to 1: a white streak fading to its ends.
+    const float u = (static_cast<float>(x) + 0.5f) / kNoticeTextureWidth;
+    const float v = (static_cast<float>(y) + 0.5f) / kNoticeTextureHeight;
+    if (u < 0.875f && v < 0.4375f) {
+      const bool letter = y >= 8 && y < 20 && x >= 24 && x < 424 && (x - 24) % 20 < 14;
+      return letter ? 0xFF302010u : 0xF0F0C040u;
+    }
+    if (u < 0.875f && v >= 0.5f) {
+      const float along = 1.0f - std::fabs(u / 0.875f * 2.0f - 1.0f);
+      const float across = 1.0f - std::fabs((v - 0.5f) * 4.0f - 1.0f);
+      return argb(along * across, 0xFFFFFF);
+    }
+    return 0x00000000u;
+  });
+  return db;
+}
+
 const std::vector<EffectDatabase>& effectDatabases() {
   static const std::vector<EffectDatabase> list = {
       {"EFFECT/Particle.zfo", &makeParticleDatabase},
@@ -309,6 +363,8 @@ const std::vector<EffectDatabase>& effectDatabases() {
       {"EFFECT/kite.zfo", &makeKiteDatabase},
       {"DEMO/eff_raindrop_ripple_m.zfo", &makeRippleDatabase},
       {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", &makeSlipMarkDatabase},
+      {"EFFECT/RAC020_start_countdown_lm.zfo", &makeStartCountDatabase},
+      {"EFFECT/RAC000_notice_time_extended_m.zfo", &makeTimeExtendedDatabase},
   };
   return list;
 }

@@ -20,6 +20,12 @@
 //                            transparent, a white texture)
 //   TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  "Tx_eff_road_slipmark_m": texture 0, 32 x 32,
 //                            the tyre trail of the single-trail mark store
+//   EFFECT/RAC020_start_countdown_lm.zfo  "RAC020_start_countdown_lm": texture 0, 256 x 256,
+//                            the countdown's four count images, one a quarter (3 top left, 2 top
+//                            right, 1 bottom left, the start ring bottom right)
+//   EFFECT/RAC000_notice_time_extended_m.zfo  "RAC000_notice_time_extended_m": texture 0,
+//                            512 x 64, the time-extended notice in u 0 to 0.875, v 0 to 0.4375
+//                            and its flash in u 0 to 0.875, v 0.5 to 1
 //
 // The birds draw with shader "bgV" on position-and-UV boxes; every texture is BGRA8.
 #pragma once
@@ -44,6 +50,9 @@ constexpr uint32_t kKiteFrames = 19;
 // The ripple ring's radii.
 constexpr float kRippleInner = 0.8f;
 constexpr float kRippleOuter = 1.0f;
+constexpr uint32_t kStartCountTextureSize = 256;
+constexpr uint32_t kNoticeTextureWidth = 512;
+constexpr uint32_t kNoticeTextureHeight = 64;
 // The colour of the tyre-mark textures' middle.
 constexpr uint32_t kTireMarkTexel = 0xFF101010u;
 
@@ -52,12 +61,14 @@ struct EffectDatabase {
   _sSerial::_sSceneDatabase* (*make)();
 };
 
-// The eight databases in the order above.
+// The ten databases in the order above.
 const std::vector<EffectDatabase>& effectDatabases();
 
 // Each database, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeParticleDatabase();
 _sSerial::_sSceneDatabase* makeWaysideDatabase();
+_sSerial::_sSceneDatabase* makeStartCountDatabase();
+_sSerial::_sSceneDatabase* makeTimeExtendedDatabase();
 _sSerial::_sSceneDatabase* makeRainDropDatabase();
 _sSerial::_sSceneDatabase* makeLightGlareDatabase();
 _sSerial::_sSceneDatabase* makeCrowDatabase();

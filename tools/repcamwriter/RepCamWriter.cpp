@@ -1,6 +1,7 @@
 #include "tools/repcamwriter/RepCamWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -73,6 +74,28 @@ std::vector<KeySpec> windowKeys(const std::vector<coursewriter::PathPoint>& cent
   return keys;
 }
 
+// A photo camera standing still beside the path point where its section begins, looking at
+// it: three keys (times 0, 1/2, 1) of the same view, so that the camera shows that point
+// wherever along its window it is evaluated. The eye stands ahead of the point, so that the
+// car comes toward it.
+std::vector<KeySpec> photoKeys(const std::vector<coursewriter::PathPoint>& center, float begin, bool reverse,
+                               bool portrait) {
+  const Vec p = at(center, begin);
+  const Vec q = at(center, begin + (reverse ? -6.0f : 6.0f) + static_cast<float>(center.size()));
+  const Vec ahead{q.x - p.x, 0.0f, q.z - p.z};
+  const float len = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+  const Vec f = len > 0.0f ? Vec{ahead.x / len, 0.0f, ahead.z / len} : Vec{0.0f, 0.0f, 1.0f};
+  const Vec side{f.z, 0.0f, -f.x};
+  const float across = portrait ? 6.0f : 9.0f;
+  const Vec eye{p.x + f.x * 10.0f + side.x * across, p.y + 2.5f, p.z + f.z * 10.0f + side.z * across};
+  const Vec target{p.x, p.y + 0.5f, p.z};
+  std::vector<KeySpec> keys;
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    keys.push_back({t, eye, target, Vec{eye.x, eye.y + 1.0f, eye.z}, portrait ? 0.9f : 0.6f, 0.0f, 0.5f});
+  }
+  return keys;
+}
+
 }  // namespace
 
 LibRepCam::cExecutor* makeSet(const std::vector<coursewriter::PathPoint>& center, const std::string& use,
@@ -82,9 +105,17 @@ LibRepCam::cExecutor* makeSet(const std::vector<coursewriter::PathPoint>& center
   if (set == nullptr) return nullptr;
   const float n = static_cast<float>(center.size());
   if (use == "ss_cam") {
+    // The photo cameras: four quarters of the path, landscape and portrait in turn, the second
+    // of each kind with its own near distance.
     const float length = n / 4.0f;
-    set->addCamera(makeTrack("portrait", 0.0f, length, LibRepCam::cCam::kFLAG_VERTICAL,
-                             windowKeys(center, 0.0f, length, reverse, true)));
+    const char* names[4] = {"photo_landscape_0", "photo_portrait_0", "photo_landscape_1", "photo_portrait_1"};
+    for (int i = 0; i < 4; ++i) {
+      const bool portrait = (i % 2) != 0;
+      const uint32_t flags = (portrait ? LibRepCam::cCam::kFLAG_VERTICAL : 0u) |
+                             (i >= 2 ? LibRepCam::cCam::kFLAG_FIX_NEAR : 0u);
+      const float begin = length * static_cast<float>(i);
+      set->addCamera(makeTrack(names[i], begin, length, flags, photoKeys(center, begin, reverse, portrait)));
+    }
     return set;
   }
   // Four stretches, each a little longer than a quarter so that neighbours overlap; the last

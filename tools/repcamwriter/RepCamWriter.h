@@ -34,7 +34,9 @@ LibRepCam::cCam* makeTrack(const char* name, float begin, float length, uint32_t
                            const std::vector<KeySpec>& keys);
 
 // The set of a use along the centre path (driven in reverse when reverse is set): "ss_cam" has
-// one track, flagged vertical; every other use tracks covering the whole path, four keys each.
+// four photo tracks over the path's quarters, landscape and portrait in turn (the last two with
+// their own near distance), each a still view of the point where its section begins; every
+// other use tracks covering the whole path, four keys each.
 // Null for a path of fewer than 8 points.
 LibRepCam::cExecutor* makeSet(const std::vector<coursewriter::PathPoint>& center, const std::string& use,
                               bool reverse);

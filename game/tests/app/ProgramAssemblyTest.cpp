@@ -64,6 +64,7 @@
 #include "game/carmodel/seam/CarPartsSeam.h"
 #include "game/character/RivalSceneDB.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/effect/EffectManager.h"
 #include "game/network/LiveRaceInfo.h"
 #include "game/network/NetStatMonitor.h"
 #include "game/network/OstravWrapper.h"
@@ -216,7 +217,7 @@ const Seam kSeams[] = {
      },
      "cCarModel", "cCarModel::createResourceList", false},
     {"cRaceModules::newTextureCombiner", [] { auto f = modules().race.newTextureCombiner; return f != nullptr ? classMade(f()) : ""; }, "cTextureCombiner", "", false},
-    {"cRaceModules::newEffectManager", [] { auto f = modules().race.newEffectManager; return f != nullptr ? classMade(f()) : ""; }, nullptr, "the race effects (cEffectManager)", false},
+    {"cRaceModules::newEffectManager", [] { auto f = modules().race.newEffectManager; return f != nullptr ? classMade(f()) : ""; }, "cEffectManager", "", false},
     {"cRaceModules::newRaceLighter", [] { auto f = modules().race.newRaceLighter; return f != nullptr ? classMade(f()) : ""; }, "cRaceLighter", "", false},
     {"cRaceModules::newVostEffect",
      [] { return modules().race.newVostEffect != nullptr ? std::string("a creator") : ""; }, nullptr, "the 2D kit's screen objects (cVostEffect)", false},
@@ -224,7 +225,11 @@ const Seam kSeams[] = {
     {"cRaceModules::newRival", [] { auto f = modules().race.newRival; return f != nullptr ? classMade(f()) : ""; }, "cRival", "", false},
     {"cRaceModules::newPlayer", [] { auto f = modules().race.newPlayer; return f != nullptr ? classMade(f()) : ""; }, "cPlayer", "", false},
     {"cRaceModules::getCarAuraID",
-     [] { return modules().race.getCarAuraID != nullptr ? std::string("a function") : ""; }, nullptr, "the race effects (cEffectManager::getCarAuraID)", false},
+     [] {
+       auto f = modules().race.getCarAuraID;
+       return f == nullptr ? "" : f == &cEffectManager::getCarAuraID ? std::string("cEffectManager") : std::string("another function");
+     },
+     "cEffectManager", "cEffectManager::getCarAuraID", false},
     {"cRaceModules::setLiveCharaInfo",
      [] {
        auto f = modules().race.setLiveCharaInfo;

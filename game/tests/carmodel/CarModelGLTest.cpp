@@ -6,6 +6,7 @@
 // combined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
 #include "game/carmodel/ApproximateShadow.h"
+#include "game/carmodel/CarBuilder.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/CarTireModel.h"
@@ -138,11 +140,22 @@ TEST_F(CarModelGLTest, BothCarsBuildToCompletionWithLoadNow) {
     EXPECT_NE(model.specularModel, nullptr);
     EXPECT_NE(model.approximateShadow, nullptr);
     ASSERT_NE(model.projectionLight, nullptr);
-    // The lamp pod's anchors: two glare effects, two cones of colour 1 (the yellow map); the
-    // body's tail effect; no muffler effect anchor.
-    EXPECT_EQ(model.lightEffectNodes.size(), 2u);
+    // The lamp pod's anchors: two glare effects (the left one warm, colour 1; the right one
+    // cool, 2), two cones of colour 1 (the yellow map); the body's tail effect; the exhaust's
+    // two after-fire anchors.
+    ASSERT_EQ(model.lightEffectNodes.size(), 2u);
+    std::vector<uint32_t> glareColours;
+    for (iRenderNode* node : model.lightEffectNodes) {
+      const uint32_t* colour = node->getUserParam(cCarBuilder::s_szParamColor);
+      ASSERT_NE(colour, nullptr);
+      glareColours.push_back(*colour);
+    }
+    std::sort(glareColours.begin(), glareColours.end());
+    EXPECT_EQ(glareColours, (std::vector<uint32_t>{1u, 2u}));
     EXPECT_EQ(model.tailEffectNodes.size(), 1u);
-    EXPECT_TRUE(model.mufflerEffectNodes.empty());
+    ASSERT_EQ(model.mufflerEffectNodes.size(), 2u);
+    EXPECT_STREQ(model.mufflerEffectNodes[0]->getName(), "Locator_Muffler_Effect_L");
+    EXPECT_STREQ(model.mufflerEffectNodes[1]->getName(), "Locator_Muffler_Effect_R");
     _sSerial::_sSceneDatabase* yellow = model.storage->getSceneDatabase("./data/CAR/LIGHT/LightMapYellow.zfo");
     ASSERT_NE(yellow, nullptr);
     EXPECT_EQ(model.projectionLight->getMap(), yellow->texture[0]);

@@ -98,14 +98,14 @@ protected:
   }
   static const char* cRendererConfig_fileName() { return "renderer.ini"; }
 
-  // One frame of the main pass without post effects, cleared to its background colour, with
-  // the caller's draw between the renderer's begin and end; the window's pixels read back as
-  // RGBA, bottom row first.
+  // One frame of the main pass without post effects (or with them, as the game runs), cleared
+  // to its background colour, with the caller's draw between the renderer's begin and end; the
+  // window's pixels read back as RGBA, bottom row first.
   template <class Draw>
-  std::vector<uint8_t> mainPassFrame(Draw&& draw) {
+  std::vector<uint8_t> mainPassFrame(Draw&& draw, bool postEffects = false) {
     _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
     main->setViewportClearMode(true, true, main->getBackgroundColor());
-    renderer_->bEnablePostEffect = false;
+    renderer_->bEnablePostEffect = postEffects;
     renderer_->beginUpdate(true);
     renderer_->endUpdate();
     renderer_->beginDraw();

@@ -25,6 +25,7 @@
 #include "tools/mkgamedata/EventNames.h"
 #include "tools/mkgamedata/GameSettings.h"
 #include "tools/mkgamedata/GameTables.h"
+#include "tools/mkgamedata/ScreenshotOverlays.h"
 
 namespace {
 
@@ -141,7 +142,11 @@ TEST(GameCorpus, UtilFileSeeds) {
   coursewriter::Bytes wraps = coursewriter::pathHeader(wrapping);
   wraps.insert(wraps.end(), 16, 0);
   const coursewriter::Bytes open = coursewriter::pointPath({{0, 0, 0, 0}, {10, 0, 0, 1}, {20, 0, 5, 2}});
+  // The data tree's circuit: its particle side paths (road edges).
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
   const Seeds seeds = {
+      {"path_side_l_ptcl.bin", pathSeed(coursewriter::particleSidePath(circuit.sideL))},
+      {"path_side_r_ptcl.bin", pathSeed(coursewriter::particleSidePath(circuit.sideR))},
       {"path_loop.bin", pathSeed(coursewriter::pointPath(loop))},
       {"path_open.bin", pathSeed(open)},
       {"path_short.bin", pathSeed(coursewriter::Bytes(open.begin(), open.end() - 3))},
@@ -207,6 +212,8 @@ TEST(GameCorpus, CourseSeeds) {
                 {"empty.bin", ""}});
 }
 
+std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 // A TGA file: the 18 header bytes (16-bit values little-endian), then the parts, filled with
 // counting bytes.
 std::string tgaFile(uint8_t idLength, uint8_t mapType, uint16_t mapLength, uint8_t entryBits, uint16_t width,
@@ -228,6 +235,10 @@ TEST(GameCorpus, UtilTgaSeeds) {
       {"short_pixels.tga", tgaFile(0, 0, 0, 0, 4, 4, 32, 40)},
       {"header_only.tga", tgaFile(0, 0, 0, 0, 0, 0, 0, 0)},
       {"huge_header.tga", tgaFile(0, 0, 0, 0, 65535, 65535, 255, 8)},
+      // The data tree's screenshot overlays, and one cut short in its pixels.
+      {"overlay_portrait.tga", bytesOf(mkgamedata::screenshotOverlay(240, 320))},
+      {"overlay_landscape.tga", bytesOf(mkgamedata::screenshotOverlay(320, 240))},
+      {"overlay_short.tga", bytesOf(mkgamedata::screenshotOverlay(240, 320)).substr(0, 18 + 240 * 4 * 100)},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_util_tga", seeds);
 }

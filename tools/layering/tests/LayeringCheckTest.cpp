@@ -38,14 +38,14 @@ TEST(LayeringCheck, ThePlantedTreeFailsWithFileAndLineOfEachBrokenRule) {
       {"engine/system/Input.cpp", 3,
        "includes <GL/gl.h>: only the window and GL folders (engine/window, engine/scene/GL, engine/scene/opengl, "
        "engine/shader/opengl, engine/database/opengl, engine/font/fit/opengl, game/renderer/opengl, "
-       "game/course/opengl) include GL or GLX headers"},
+       "game/course/opengl, game/effect/opengl) include GL or GLX headers"},
       {"engine/system/Input.cpp", 6, "includes \"nowhere/Thing.h\": nowhere/ is no folder of the layering table"},
       {"files/Archive.cpp", 3,
        "includes \"fontscaler/Font.h\": fontscaler/ and files/ are peers of one level, which use neither each other"},
       {"game/app/Default.cpp", 3,
        "includes <GL/gl.h>: only the window and GL folders (engine/window, engine/scene/GL, engine/scene/opengl, "
        "engine/shader/opengl, engine/database/opengl, engine/font/fit/opengl, game/renderer/opengl, "
-       "game/course/opengl) include GL or GLX headers"},
+       "game/course/opengl, game/effect/opengl) include GL or GLX headers"},
       {"game/input/Wheel.cpp", 3, noStandIn("cabinet/wheel/WheelBoardSimulator.h")},
       {"game/input/Wheel.cpp", 5, noStandIn("cabinet/jvs/InProcessTransport.h")},
       {"game/input/Wheel.cpp", 6, noStandIn("cabinet/jvs/SimulatedNode.h")},
