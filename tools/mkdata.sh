@@ -110,6 +110,10 @@
 #                       cells, three shapes and three solid textures, and five trunks of the
 #                       primitive, mask, shadow, align, blend, model, switch and parameter
 #                       modules (mkvelostra)
+#   TEST/VELOSTRA/velm_motion.velx, .velq  the game motion modules' screen: the draw pack with the
+#                       kit's four-rectangle sheet and a camera, and nine trunks of cursors, fades,
+#                       soft moves, a UV track, a shadowed grid, saved and loaded matrices,
+#                       billboards and fixed values (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -354,6 +358,7 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_motion.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_motion.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
