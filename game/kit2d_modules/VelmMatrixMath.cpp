@@ -33,6 +33,18 @@ void velmPostScale(QetMatrix* m, float x, float y, float z) {
   }
 }
 
+void velmPostShear(QetMatrix* m, float xy, float yx, float xz, float yz, float zx, float zy) {
+  for (int r = 0; r < 4; ++r) {
+    float* row = m->m + r * 4;
+    const float x = row[0];
+    const float y = row[1];
+    const float z = row[2];
+    row[0] = x + y * yx + z * zx;
+    row[1] = x * xy + y + z * zy;
+    row[2] = x * xz + y * yz + z;
+  }
+}
+
 void velmPostTranslate(QetMatrix* m, float x, float y, float z) {
   for (int r = 0; r < 4; ++r) {
     float* row = m->m + r * 4;

@@ -11,5 +11,8 @@ void velmPostRotateY(QetMatrix* m, float radians);
 void velmPostRotateZ(QetMatrix* m, float radians);
 // M := M x diag(x, y, z, 1): columns 0 to 2 scaled.
 void velmPostScale(QetMatrix* m, float x, float y, float z);
+// M := M x H for a shear H (the identity with xy at row 0 column 1, yx at row 1 column 0, xz
+// at 0, 2, yz at 1, 2, zx at 2, 0 and zy at 2, 1), without the products by H's zeros.
+void velmPostShear(QetMatrix* m, float xy, float yx, float xz, float yz, float zx, float zy);
 // M := M x T(x, y, z): every row's translation gains x M(i, 0) + y M(i, 1) + z M(i, 2).
 void velmPostTranslate(QetMatrix* m, float x, float y, float z);

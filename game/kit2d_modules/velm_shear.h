@@ -22,6 +22,8 @@ struct sVelmShear {
 };
 // Writes the six values into H's shear elements (the others stay).
 void velmSetShear(QetMatrix* h, const sVelmShear& s);
+// M := M x H of the six values.
+void velmApplyShear(QetMatrix* m, const sVelmShear& s);
 
 class _velmShearNormal : public _velmMotionModule {
 public:

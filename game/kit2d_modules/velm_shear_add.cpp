@@ -10,7 +10,7 @@ void _velmShearAdd::Exec(QetMatrix* m, float) {
   if (!isApplying() || m == nullptr) return;
   const cVostBlock b = block();
   const float t = GetGTCounter(static_cast<GT_COUNTER>(b.s32(0)));
-  velmSetShear(&shear, sVelmShear{t * b.f32(4), t * b.f32(8), t * b.f32(12), t * b.f32(16), t * b.f32(20),
-                                  t * b.f32(24)});
-  QetMatrixMul(m, &shear);
+  const sVelmShear s{t * b.f32(4), t * b.f32(8), t * b.f32(12), t * b.f32(16), t * b.f32(20), t * b.f32(24)};
+  velmSetShear(&shear, s);
+  velmApplyShear(m, s);
 }

@@ -30,5 +30,5 @@ void _velmShearSin::Exec(QetMatrix* m, float) {
   sVelmShear s;
   if (!valuesAt(GetGTCounter(static_cast<GT_COUNTER>(block().s32(8))), &s)) return;
   velmSetShear(&shear, s);
-  QetMatrixMul(m, &shear);
+  velmApplyShear(m, s);
 }

@@ -129,10 +129,16 @@ void _velmTransMatrixSoft::ExecCallingNow(QetMatrix* m, float step) {
   if (column < 0) column = columns - 1;
   if (row > rows - 1) row = 0;
   if (row < 0) row = rows - 1;
-  const float x1 = static_cast<float>(cellX(column));
-  const float y1 = static_cast<float>(cellY(row));
-  const float x0 = static_cast<float>(cellX(slPrevColumn));
-  const float y0 = static_cast<float>(cellY(slPrevRow));
+  const int32_t pitchX = b.s32(8);
+  const int32_t pitchY = b.s32(12);
+  const int32_t pageColumns = b.s32(16);
+  const int32_t pageRows = b.s32(20);
+  const int32_t pageX = b.s32(24);
+  const int32_t pageY = b.s32(28);
+  const float x1 = static_cast<float>(cellPosition(column, pitchX, pageColumns, pageX));
+  const float y1 = static_cast<float>(cellPosition(row, pitchY, pageRows, pageY));
+  const float x0 = static_cast<float>(cellPosition(slPrevColumn, pitchX, pageColumns, pageX));
+  const float y0 = static_cast<float>(cellPosition(slPrevRow, pitchY, pageRows, pageY));
 
   _sSerial::_sVector3d d;
   if (b.u32(52) != 0) {
