@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/tests/CorpusSeeds.h"
+#include "game/tests/vostmodules/VelmDrawSupport.h"
 #include "tools/mkvelostra/VelmMotion.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -22,19 +23,10 @@ namespace {
 
 using namespace velkwriter;
 
+// A quad leaf of the numbered cells with the kit's sheet as its second entry.
 LeafControl leafOf(std::vector<Mom> moms) {
-  LeafControl l;
-  l.leafFlags = 0x2;
-  l.resourceType = 8;
-  l.inheritRotation = 1;
-  l.quadLeft = -24.0f;
-  l.quadBottom = -16.0f;
-  l.quadRight = 24.0f;
-  l.quadTop = 16.0f;
+  LeafControl l = velmdraw_test::quadLeaf(std::move(moms), -24.0f, -16.0f, 24.0f, 16.0f);
   l.resources = {ResourceRef{0}, ResourceRef{5}};
-  MomList list;
-  list.moms = std::move(moms);
-  l.momLists = {list};
   return l;
 }
 
@@ -45,17 +37,7 @@ Bytes seed(uint8_t control, const Bytes& image) {
   return out;
 }
 
-Bytes trunkOf(std::vector<LeafControl> leaves) {
-  Branch b;
-  b.branchFlags = 1;
-  b.sortGroup = 2;
-  b.leafControls = std::move(leaves);
-  Trunk t;
-  t.branches = {b};
-  VldaWriter w;
-  w.trunks = {t};
-  return w.write().bytes;
-}
+Bytes trunkOf(std::vector<LeafControl> leaves) { return velmdraw_test::trunkOf(std::move(leaves), 2).write().bytes; }
 
 struct ModuleBlock {
   const char* name;

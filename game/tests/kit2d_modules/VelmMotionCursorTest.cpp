@@ -226,8 +226,11 @@ TEST_F(VelmMotionCursor, AnEmptyGridDrawsNothingAndAnUnstartedOneHasNoBatch) {
   reset();
   VelkTrunk* later = chain({windowed(2039, placeDrawSoftBlock(grid(0)), 0, 100.0f, -1.0f, 9)});
   frames(later, 2);
-  EXPECT_EQ(mom<_velmPlaceDrawSoft>(later)->pBatch, nullptr);
-  EXPECT_NE(mom<_velmPlaceDrawSoft>(later)->_callState & kVelkMomDraws, 0u);
+  _velmPlaceDrawSoft* m = mom<_velmPlaceDrawSoft>(later);
+  EXPECT_EQ(m->pBatch, nullptr);
+  EXPECT_NE(m->_callState & kVelkMomDraws, 0u);
+  m->initializeState(0.0f);
+  EXPECT_NE(m->_callState & kVelkMomDraws, 0u) << "a state reset keeps the draw flag";
 }
 
 TEST_F(VelmMotionCursor, TheSortGroupOffsetShiftsWhatIsDrawnAfterIt) {
