@@ -140,6 +140,10 @@
 #   TEST/VELOSTRA/velm_kit_effects.velx, .velq  the kit's effect modules' screen: a ribbon
 #                       sheet, a small model, a text table and a 3D camera, and a trunk of the
 #                       tail, belts, lines, lightning, texture screen and text modules (mkvelostra)
+#   TEST/VELOSTRA/velm_motion.velx, .velq  the game motion modules' screen: the draw pack with the
+#                       kit's four-rectangle sheet and a camera, and nine trunks of cursors, fades,
+#                       soft moves, a UV track, a shadowed grid, saved and loaded matrices,
+#                       billboards and fixed values (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -413,6 +417,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_motion.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_motion.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

@@ -16,6 +16,17 @@
 #include "game/vostmodules/velm_shadow_draw.h"
 #include "game/vostmodules/velm_vynt_draw.h"
 #include "game/vostmodules/velm_vynttest.h"
+#include "game/kit2d_modules/velm_billboard.h"
+#include "game/kit2d_modules/velm_fade_soft.h"
+#include "game/kit2d_modules/velm_matrix.h"
+#include "game/kit2d_modules/velm_place_draw_soft.h"
+#include "game/kit2d_modules/velm_rotate_soft.h"
+#include "game/kit2d_modules/velm_screen_perspective2.h"
+#include "game/kit2d_modules/velm_shear.h"
+#include "game/kit2d_modules/velm_trans_matrix_soft.h"
+#include "game/kit2d_modules/velm_transform_normal2.h"
+#include "game/kit2d_modules/velm_translate_soft.h"
+#include "game/kit2d_modules/velm_uv_set.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -37,6 +48,29 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmDrawParam::SetUp, &_velmDrawParam::GetId},
     {&_velmPrimitiveDrawMask::SetUp, &_velmPrimitiveDrawMask::GetId},
     {&_velmPrimitiveDraw2::SetUp, &_velmPrimitiveDraw2::GetId},
+    // The motion modules (game/kit2d_modules), in id order; the sort-group offset (2026) is
+    // not registered.
+    {&_velmRotateStep::SetUp, &_velmRotateStep::GetId},
+    {&_velmRotateSoft::SetUp, &_velmRotateSoft::GetId},
+    {&_velmUVSet::SetUp, &_velmUVSet::GetId},
+    {&_velmFadeSoft::SetUp, &_velmFadeSoft::GetId},
+    {&_velmPositionSoft::SetUp, &_velmPositionSoft::GetId},
+    {&_velmTranslateSoft::SetUp, &_velmTranslateSoft::GetId},
+    {&_velmTransMatrixSoft::SetUp, &_velmTransMatrixSoft::GetId},
+    {&_velmPlaceDrawSoft::SetUp, &_velmPlaceDrawSoft::GetId},
+    {&_velmRotateBillboard::SetUp, &_velmRotateBillboard::GetId},
+    {&_velmShearNormal::SetUp, &_velmShearNormal::GetId},
+    {&_velmShearAdd::SetUp, &_velmShearAdd::GetId},
+    {&_velmShearSin::SetUp, &_velmShearSin::GetId},
+    {&_velmScreenPerspective2::SetUp, &_velmScreenPerspective2::GetId},
+    {&_velmMatrix::SetUp, &_velmMatrix::GetId},
+    {&_velmTranslateSoft2::SetUp, &_velmTranslateSoft2::GetId},
+    {&_velmScaleNormal2::SetUp, &_velmScaleNormal2::GetId},
+    {&_velmTranslateNormal2::SetUp, &_velmTranslateNormal2::GetId},
+    {&_velmRotateNormal2::SetUp, &_velmRotateNormal2::GetId},
+    {&_velmSaveMatrix::SetUp, &_velmSaveMatrix::GetId},
+    {&_velmLoadMatrix::SetUp, &_velmLoadMatrix::GetId},
+    {&_velmBillBoardMatrix::SetUp, &_velmBillBoardMatrix::GetId},
     {nullptr, nullptr},
 };
 

@@ -114,6 +114,9 @@
 #include "kit2d/velk_trunk.h"
 #include "game/tests/fakes/GlobalSpaceFakes.h"
 #include "game/vostmodules/VostModuleTable.h"
+#include "game/kit2d_modules/velm_matrix.h"
+#include "kit2d/velk_branch.h"
+#include "kit2d/velk_leaf.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -2222,7 +2225,7 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
   vosttest::RecordingGlobalSpace space;
   iVostGlobalSpace::install(&space);
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 13);
+  ASSERT_EQ(vostAttachModules(&server), 34);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 5u);
@@ -2428,6 +2431,92 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
   ZuvoVelostraSystem::_pInstance = nullptr;
   main.terminate();
   three.terminate();
+  _sScene::terminate();
+}
+
+// The camera id of the motion screen's camera resource.
+constexpr unsigned long kMotionCameraIdForTest = 1;
+
+// The game motion modules' screen: its pack (the draw pack, the kit's sheet, a camera) and each
+// of its nine trunks run with the game's modules: the quads they queue, the UV track's
+// rectangle, and a matrix saved by trunk 5 and loaded by trunk 6.
+TEST_F(DataTreeTest, VelmMotionRunsItsNineTrunks) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_motion.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_motion.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  _sSceneManager three;  // the scene of the camera's id
+  three.initialize(3);
+  three.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, kMotionCameraIdForTest);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  _velmSaveMatrix::resetSlots();
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), 34);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 9u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    ASSERT_EQ(inst.GetResourceType(5), kVelkResourceTexture);
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(5))->_pDatabase->getTexture(0)->width, 64);
+    ASSERT_NE(inst.GetResourcePtr(6), nullptr) << "the camera";
+    const uint32_t quads[] = {2, 2, 3, 1, 2, 1, 1, 2, 3};
+    for (uint32_t n = 0; n < 9; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t primitives = 0;
+      for (int f = 0; f < 20; ++f) {
+        main.beginPacketList();
+        three.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        primitives = 0;
+        for (const _sSceneManager* m : {&main, &three}) {
+          for (uint32_t i = 0; i < m->getPacketNumber(); ++i) {
+            primitives += m->getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+          }
+        }
+      }
+      EXPECT_EQ(primitives, quads[n]);
+      EXPECT_FALSE(space.entries.empty()) << "its modules are filed under their keys";
+      const _velkLeaf* leaf = t._ppBranch[0]->status.ppLeafList[0];
+      if (n == 3) {
+        // Frame 20 of the track: a third of the way from the red rectangle to the green one.
+        EXPECT_NEAR(leaf->status.uvLeft, (32.0f * 5.0f / 15.0f) / 64.0f, 1e-5f);
+        EXPECT_NEAR(leaf->status.uvRight, (32.0f + 32.0f * 5.0f / 15.0f) / 64.0f, 1e-5f);
+      }
+      if (n == 6) {
+        EXPECT_FLOAT_EQ(leaf->matrix.m[3], 150.0f) << "slot 1 from trunk 5";
+        EXPECT_FLOAT_EQ(leaf->matrix.m[7], 80.0f);
+        EXPECT_FLOAT_EQ(leaf->matrix.m[0], 1.0f) << "its own rotation";
+      }
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  _velmSaveMatrix::resetSlots();
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
   _sScene::terminate();
 }
 

@@ -1,0 +1,33 @@
+# game/kit2d_modules: the game's own module types for the 2D kit beside its draw modules: the
+# module frame (filing, the started flag, the keep-affection rule, SetUp), the motion modules
+# (fixed and soft transforms, shear, fade, the cursor grid, the grid draw, matrices saved and
+# loaded, the sort-group offset), the UV set with its key-frame track, the billboards and the
+# field-of-view module, and the camera-facing turns the particle modules share.
+list(APPEND GAME_SOURCES
+  kit2d_modules/VelmModule.cpp
+  kit2d_modules/VelmMatrixMath.cpp
+  kit2d_modules/VelmCameraTurn.cpp
+  kit2d_modules/MomKeyFrame.cpp
+  kit2d_modules/velm_translate_normal2.cpp
+  kit2d_modules/velm_rotate_normal2.cpp
+  kit2d_modules/velm_scale_normal2.cpp
+  kit2d_modules/velm_shear_normal.cpp
+  kit2d_modules/velm_shear_add.cpp
+  kit2d_modules/velm_shear_sin.cpp
+  kit2d_modules/velm_translate_soft.cpp
+  kit2d_modules/velm_translate_soft2.cpp
+  kit2d_modules/velm_position_soft.cpp
+  kit2d_modules/velm_rotate_soft.cpp
+  kit2d_modules/velm_rotate_step.cpp
+  kit2d_modules/velm_fade_soft.cpp
+  kit2d_modules/velm_trans_matrix_soft.cpp
+  kit2d_modules/velm_place_draw_soft.cpp
+  kit2d_modules/velm_matrix.cpp
+  kit2d_modules/velm_save_matrix.cpp
+  kit2d_modules/velm_load_matrix.cpp
+  kit2d_modules/velm_sort_group_offset.cpp
+  kit2d_modules/velm_uv_set.cpp
+  kit2d_modules/velm_billboard_matrix.cpp
+  kit2d_modules/velm_rotate_billboard.cpp
+  kit2d_modules/velm_screen_perspective2.cpp
+)
