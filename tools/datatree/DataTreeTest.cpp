@@ -2204,7 +2204,7 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
   vosttest::RecordingGlobalSpace space;
   iVostGlobalSpace::install(&space);
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 34);
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 5u);
@@ -2354,7 +2354,7 @@ TEST_F(DataTreeTest, VelmMotionRunsItsNineTrunks) {
   iVostGlobalSpace::install(&space);
   _velmSaveMatrix::resetSlots();
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 34);
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 9u);

@@ -1,5 +1,5 @@
 // mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h and
-// VelmKitParticles.h, VelmDrawBasic.h, VelmMotion.h) below DATA_DIR. Exit status: 0 written, 1
+// VelmKitParticles.h, VelmDrawBasic.h, VelmMotion.h, VelmMaterial.h) below DATA_DIR. Exit status: 0 written, 1
 // bad arguments, 3 a file cannot be written.
 #include <cstdio>
 
@@ -8,6 +8,7 @@
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VelmKitParticles.h"
 #include "tools/mkvelostra/VelmMotion.h"
+#include "tools/mkvelostra/VelmMaterial.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   const bool particles = mkvelostra::writeVelmKitParticles(argv[1]);
   const bool draw = mkvelostra::writeVelmDrawBasic(argv[1]);
   const bool motion = mkvelostra::writeVelmMotion(argv[1]);
-  const bool written = demo && particles && draw && motion;
+  const bool material = mkvelostra::writeVelmMaterial(argv[1]);
+  const bool written = demo && particles && draw && motion && material;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);
