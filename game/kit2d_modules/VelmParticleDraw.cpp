@@ -36,14 +36,6 @@ QetMatrix toQet(const _sSerial::_sMatrix34& m) {
   return q;
 }
 
-_sSerial::_sMatrix34 fromQet(const QetMatrix& q) {
-  _sSerial::_sMatrix34 m;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 4; ++c) m.m[r][c] = q.m[r * 4 + c];
-  }
-  return m;
-}
-
 }  // namespace
 
 float velmParticleBetween(float a, float b) { return a + (b - a) * _velkGetEasyRndFloatAuto(); }
@@ -61,19 +53,40 @@ KfVector velmParticleOrigin(float x, float y, float z, bool cameraRelative) {
                   camera.position.z + r[2] * x - f[2] * z, 0.0f};
 }
 
+void VelmCameraFacing::prepare(const _sSerial::_sMatrix34& m) {
+  sVelmCamera c;
+  camera = velmCurrentCamera(&c);
+  if (!camera) return;
+  eye[0] = c.position.x, eye[1] = c.position.y, eye[2] = c.position.z;
+  QetMatrix q = toQet(m);
+  QetMatrix inv;
+  QetMatrixInvert(&inv, &q);
+  for (int r = 0; r < 3; ++r) {
+    for (int k = 0; k < 3; ++k) inverse[r][k] = inv.m[r * 4 + k];
+  }
+}
+
+_sSerial::_sMatrix34 VelmCameraFacing::turn(const _sSerial::_sMatrix34& w) const {
+  if (!camera) return w;
+  const float tx = eye[0] - w.m[0][3], ty = eye[1] - w.m[1][3], tz = eye[2] - w.m[2][3];
+  const float cx = inverse[0][0] * tx + inverse[0][1] * ty + inverse[0][2] * tz;
+  const float cz = inverse[2][0] * tx + inverse[2][1] * ty + inverse[2][2] * tz;
+  const int32_t a = QetTruncToInt32(std::atan2(cx, cz) * kQetRadianToAngle);
+  // The kit's turn about Y (QetMatrixRotateY): columns 0 and 2 become (c a - s b, s a + c b).
+  const float radians = static_cast<float>(a) * kQetAngleToRadian;
+  const float s = std::sin(radians), c = std::cos(radians);
+  _sSerial::_sMatrix34 out = w;
+  for (int r = 0; r < 3; ++r) {
+    out.m[r][0] = c * w.m[r][0] - s * w.m[r][2];
+    out.m[r][2] = s * w.m[r][0] + c * w.m[r][2];
+  }
+  return out;
+}
+
 _sSerial::_sMatrix34 velmTurnFixAxisY(const _sSerial::_sMatrix34& w) {
-  sVelmCamera camera;
-  if (!velmCurrentCamera(&camera)) return w;
-  QetMatrix q = toQet(w);
-  QetMatrix inverse;
-  QetMatrixInvert(&inverse, &q);
-  const KfVector toEye{camera.position.x - w.m[0][3], camera.position.y - w.m[1][3], camera.position.z - w.m[2][3],
-                       0.0f};
-  KfVector c;
-  QetMatrixCalcVector(&c, &inverse, &toEye);
-  const int32_t a = QetTruncToInt32(std::atan2(c.x, c.z) * kQetRadianToAngle);
-  QetMatrixRotateY(&q, a);
-  return fromQet(q);
+  VelmCameraFacing facing;
+  facing.prepare(w);
+  return facing.turn(w);
 }
 
 _sSerial::_sMatrix34 velmTranslated(const _sSerial::_sMatrix34& m, float x, float y, float z) {

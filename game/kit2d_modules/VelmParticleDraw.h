@@ -29,8 +29,22 @@ float velmParticleBetween(float a, float b);
 // + R x, + (0, y, 0), - F z. Without a camera the values as given.
 KfVector velmParticleOrigin(float x, float y, float z, bool cameraRelative);
 
-// W turned about its own Y axis so that its Z axis faces the camera eye (the eye taken into
-// W's frame by W's inverse; atan2(x, z) in kit angle units); W itself without a camera.
+// The turn of a matrix W about its own Y axis so that its Z axis faces the camera eye: the eye
+// taken into W's frame by the rotation part of W's inverse, atan2(x, z) in kit angle units
+// truncated, W post-multiplied by the kit's turn about Y by that angle; W itself without a
+// camera. The particles of one draw share their matrices' rotation part, so its inverse and
+// the camera are taken once per draw (prepare) and each particle pays one turn.
+struct VelmCameraFacing {
+  bool camera = false;
+  float eye[3] = {0.0f, 0.0f, 0.0f};
+  float inverse[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+
+  // The current camera and the inverse of m's rotation part (the kit's affine inverse).
+  void prepare(const _sSerial::_sMatrix34& m);
+  // W (whose rotation part is the prepared one's) turned toward the eye.
+  _sSerial::_sMatrix34 turn(const _sSerial::_sMatrix34& w) const;
+};
+// One matrix turned so (prepare and turn).
 _sSerial::_sMatrix34 velmTurnFixAxisY(const _sSerial::_sMatrix34& w);
 
 // The translation's matrix product m x T(x, y, z).

@@ -115,13 +115,27 @@ bool _velmDropParticle::beginParticle() {
 
 void _velmDropParticle::endParticle() { velmEndParticles(pBatch); }
 
+void _velmDropParticle::_prepareDraw(DrawContext* c, const QetMatrix* m) const {
+  const cVostBlock b = block();
+  c->m = matrix34Of(m);
+  c->tilt.setMul(rotationY(b.f32(104) * kVelmDegreeToRadian), rotationX(b.f32(100) * kVelmDegreeToRadian));
+  _sSerial::_sMatrix34 rotation;
+  rotation.setMul(c->m, c->tilt);
+  c->facing.prepare(rotation);
+  c->colour = _sSerial::_sColor8{alphaByte(b.f32(64)) << 24 | 0x00FFFFFFu};
+  c->widthScale = b.f32(84) + (b.f32(88) - b.f32(84)) * calcParticleScale();
+  c->band = b.f32(20) * 0.5f + b.f32(4);
+}
+
 void _velmDropParticle::DrawCallingNow(QetMatrix* m, float) {
   if (isDisabled() || pool.empty()) return;
   // A refused reservation writes and queues nothing; the drops do not move either.
   if (!beginParticle()) return;
+  DrawContext c;
+  _prepareDraw(&c, m);
   long vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    _ParticleMainExec(p, m, fLastStep, vertex);
+    _drawParticle(p, c, fLastStep, vertex);
     vertex += kVelmParticleVertices;
   }
   endParticle();
@@ -129,22 +143,22 @@ void _velmDropParticle::DrawCallingNow(QetMatrix* m, float) {
 }
 
 void _velmDropParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix* m, float step, long vertex) {
-  const cVostBlock b = block();
-  if (std::fabs(p->position[1]) > std::fabs(b.f32(20) * 0.5f + b.f32(4) + p->speed)) _ResetParticle(p);
+  DrawContext c;
+  _prepareDraw(&c, m);
+  _drawParticle(p, c, step, vertex);
+}
+
+void _velmDropParticle::_drawParticle(_stParticlePV* p, const DrawContext& c, float step, long vertex) {
+  if (std::fabs(p->position[1]) > std::fabs(c.band + p->speed)) _ResetParticle(p);
   p->position[1] += step * p->speed;
-  const _sSerial::_sColor8 colour{alphaByte(b.f32(64)) << 24 | 0x00FFFFFFu};
-  const float s = calcParticleScale();
-  const float w = (b.f32(84) + (b.f32(88) - b.f32(84)) * s) * p->width;
+  const float w = c.widthScale * p->width;
   const float h = p->length;
-  _sSerial::_sMatrix34 t;
-  t.setMul(rotationX(b.f32(100) * kVelmDegreeToRadian),
-           velmTranslated(_sSerial::_sMatrix34::unit, p->position[0], p->position[1], p->position[2]));
-  t.setMul(rotationY(b.f32(104) * kVelmDegreeToRadian), t);
+  // W = M x Ry x Rx x T(position).
+  const _sSerial::_sMatrix34 t = velmTranslated(c.tilt, p->position[0], p->position[1], p->position[2]);
   _sSerial::_sMatrix34 world;
-  world.setMul(matrix34Of(m), t);
-  const _sSerial::_sMatrix34 facing = _TurnFixAxis(world);
-  addParticle(pBatch->pPrimitive, vertex, w, h, _sSerial::_sVector3d{0.0f, h * 0.5f, 0.0f}, colour, 0.0f, 1.0f, 0.0f,
-              1.0f, facing);
+  world.setMul(c.m, t);
+  addParticle(pBatch->pPrimitive, vertex, w, h, _sSerial::_sVector3d{0.0f, h * 0.5f, 0.0f}, c.colour, 0.0f, 1.0f, 0.0f,
+              1.0f, c.facing.turn(world));
 }
 
 _sSerial::_sMatrix34 _velmDropParticle::_TurnFixAxis(const _sSerial::_sMatrix34& w) const {

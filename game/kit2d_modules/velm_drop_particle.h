@@ -19,6 +19,7 @@
 
 #include "engine/math/zirn_math.h"
 #include "game/kit2d_modules/VelmModule.h"
+#include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
 
 class cMomPrimitive;
@@ -79,6 +80,19 @@ public:
   void endParticle();
   // The alpha byte of the block's alpha (clamped to 0 .. 255).
   static uint32_t alphaByte(float alpha);
+
+  // What every drop of one draw shares: the leaf matrix, the tilt, the camera turn of the
+  // drops' matrices, the colour, the width scale and the band.
+  struct DrawContext {
+    _sSerial::_sMatrix34 m;
+    _sSerial::_sMatrix34 tilt;  // Ry x Rx
+    VelmCameraFacing facing;
+    _sSerial::_sColor8 colour{0};
+    float widthScale = 1.0f;
+    float band = 0.0f;  // |size y| x 0.5 + origin y, before the drop's speed
+  };
+  void _prepareDraw(DrawContext* c, const QetMatrix* m) const;
+  void _drawParticle(_stParticlePV* p, const DrawContext& c, float step, long vertex);
 
   float fLastStep = 0.0f;
   uint32_t uBlendMode = 0;

@@ -7,7 +7,6 @@
 
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_primitive.h"
-#include "game/kit2d_modules/VelmMatrixMath.h"
 #include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/vostmodules/MomPrimitive.h"
 #include "game/vostmodules/VostDrawHelper.h"
@@ -272,10 +271,10 @@ void _velmRippleParticle::_CreateParticle(_stParticlePV* p, QetMatrix* emitter) 
   pool.makeLive(p);
 }
 
-bool _velmRippleParticle::_CheckDelete(_stParticlePV* p, float step) const {
+bool _velmRippleParticle::_ends(_stParticlePV* p, int32_t rule, float step) {
   // Ripples never move: their speed is 0.
   constexpr float kSpeed = 0.0f;
-  switch (block().s32(100)) {
+  switch (rule) {
     case 0:
       p->life -= step;
       return p->life <= 0.0f;
@@ -288,8 +287,10 @@ bool _velmRippleParticle::_CheckDelete(_stParticlePV* p, float step) const {
   }
 }
 
+bool _velmRippleParticle::_CheckDelete(_stParticlePV* p, float step) const { return _ends(p, block().s32(100), step); }
+
 void _velmRippleParticle::_ParticlePreExec(_stParticlePV* p, float t) {
-  if (_CheckDelete(p, t)) {
+  if (_ends(p, block().s32(100), t)) {
     p->dead = 1;
     return;
   }
@@ -306,39 +307,68 @@ void _velmRippleParticle::_setUVParam(int32_t cell, float* u0, float* u1, float*
   *v1 = *v0 + fCellSize;
 }
 
-void _velmRippleParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float* v, float step) {
-  const cVostBlock b = block();
+void _velmRippleParticle::_advanceCell(_stParticlePV* p, const DrawContext& c, float step, float* u,
+                                       float* v) const {
   if (p->patternTime > step) {
     p->patternTime -= step;
   } else {
-    p->patternTime = b.f32(128);
-    p->cell = velmPatternStep(lFrameRule, p->cell, b.s32(140), b.s32(144), lCellCount, b.s32(132) != 0);
+    p->patternTime = c.frameTime;
+    p->cell = velmPatternStep(lFrameRule, p->cell, c.first, c.last, lCellCount, c.loop);
   }
-  _setUVParam(p->cell, &u[0], &u[1], &v[0], &v[1]);
+  const int32_t col = c.grid > 0 ? p->cell % c.grid : 0;
+  const int32_t row = c.grid > 0 ? p->cell / c.grid : 0;
+  u[0] = static_cast<float>(col) * fCellSize;
+  v[0] = static_cast<float>(row) * fCellSize;
+  u[1] = u[0] + fCellSize;
+  v[1] = v[0] + fCellSize;
 }
 
-uint32_t _velmRippleParticle::_getParticleColor(float time, long which) const {
-  if (ulColourKeys == 0) return 0;
+void _velmRippleParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float* v, float step) {
+  DrawContext c;
+  _prepareDraw(&c, nullptr);
+  _advanceCell(p, c, step, u, v);
+}
+
+void _velmRippleParticle::colourWords(float time, uint32_t* first, uint32_t* second) const {
+  *first = *second = 0;
+  if (ulColourKeys == 0) return;
   const ColourKey* k = pColourKeys;
-  const auto pick = [which](const ColourKey& key) { return which == 2 ? key.second : key.first; };
-  const float* c = pick(k[0]);
-  float mixed[4];
+  // The segment from key i - 1 to key i that holds the time, and how far into it; key 0 alone
+  // for one key or a curve of no length; past the last segment, the last key.
+  const ColourKey* from = &k[0];
+  const ColourKey* to = nullptr;
+  float u = 0.0f;
   if (ulColourKeys > 1 && !(fColourLength < 0.0001f)) {
-    c = pick(k[ulColourKeys - 1]);
+    from = &k[ulColourKeys - 1];
     float left = time;
     for (uint32_t i = 1; i < ulColourKeys; ++i) {
       if (k[i].time > left) {
-        const float u = left / k[i].time;
-        const float* a = pick(k[i - 1]);
-        const float* z = pick(k[i]);
-        for (int j = 0; j < 4; ++j) mixed[j] = a[j] + (z[j] - a[j]) * u;
-        c = mixed;
+        from = &k[i - 1];
+        to = &k[i];
+        u = left / k[i].time;
         break;
       }
       left -= k[i].time;
     }
   }
-  return velmPackColour(c[0], c[1], c[2], c[3], false);
+  if (to == nullptr) {
+    *first = velmPackColour(from->first[0], from->first[1], from->first[2], from->first[3], false);
+    *second = velmPackColour(from->second[0], from->second[1], from->second[2], from->second[3], false);
+    return;
+  }
+  float a[4], b[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = from->first[j] + (to->first[j] - from->first[j]) * u;
+    b[j] = from->second[j] + (to->second[j] - from->second[j]) * u;
+  }
+  *first = velmPackColour(a[0], a[1], a[2], a[3], false);
+  *second = velmPackColour(b[0], b[1], b[2], b[3], false);
+}
+
+uint32_t _velmRippleParticle::_getParticleColor(float time, long which) const {
+  uint32_t first = 0, second = 0;
+  colourWords(time, &first, &second);
+  return which == 2 ? second : first;
 }
 
 bool _velmRippleParticle::beginParticle() {
@@ -355,13 +385,29 @@ void _velmRippleParticle::endParticle() {
   if (pSecondTexture != nullptr) velmEndParticles(pSecondBatch);
 }
 
+void _velmRippleParticle::_prepareDraw(DrawContext* c, const QetMatrix* m) const {
+  const cVostBlock b = block();
+  c->m = matrix34Of(m);
+  c->facing.prepare(c->m);
+  c->pattern = b.s32(116) == 1;
+  c->sizeCurve = b.s32(68) != 0;
+  c->loop = b.s32(132) != 0;
+  c->lifeRule = b.s32(100);
+  c->grid = b.s32(136);
+  c->first = b.s32(140);
+  c->last = b.s32(144);
+  c->frameTime = b.f32(128);
+}
+
 void _velmRippleParticle::DrawCallingNow(QetMatrix* m, float) {
   if (isDisabled() || pool.empty()) return;
   if (block().s32(4) == 1 && m != nullptr) QetMatrixInit(m);
   if (!beginParticle()) return;
+  DrawContext c;
+  _prepareDraw(&c, m);
   long vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    _ParticleMainExec(p, m, fLastStep, vertex);
+    _drawParticle(p, c, fLastStep, vertex);
     vertex += kVelmParticleVertices;
   }
   endParticle();
@@ -369,41 +415,41 @@ void _velmRippleParticle::DrawCallingNow(QetMatrix* m, float) {
 }
 
 void _velmRippleParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix* m, float s, long vertex) {
-  const cVostBlock b = block();
+  DrawContext c;
+  _prepareDraw(&c, m);
+  _drawParticle(p, c, s, vertex);
+}
+
+void _velmRippleParticle::_drawParticle(_stParticlePV* p, const DrawContext& c, float s, long vertex) {
   uint32_t c1 = 0;
   uint32_t c2 = 0;
   float u[2] = {0.0f, 1.0f};
   float v[2] = {0.0f, 1.0f};
-  if (b.s32(116) == 1) _SetPatternAnimation(p, u, v, s);
+  if (c.pattern) _advanceCell(p, c, s, u, v);
   float scale[2] = {1.0f, 1.0f};
-  if (_sizeCurveOn()) {
+  if (c.sizeCurve) {
     p->scaleTime = std::min(p->scaleTime + s, sizeCurve.total);
     sizeCurve.at(scale, p->scaleTime);
   }
-  if (_CheckDelete(p, s)) {
+  if (_ends(p, c.lifeRule, s)) {
     p->dead = 1;
   } else {
     p->colourTime = std::min(p->colourTime + s, fColourLength);
-    c1 = _getParticleColor(p->colourTime, 1);
-    c2 = _getParticleColor(p->colourTime, 2);
+    colourWords(p->colourTime, &c1, &c2);
   }
-  const _sSerial::_sMatrix34 w = velmTranslated(matrix34Of(m), p->position[0], p->position[1], p->position[2]);
-  const _sSerial::_sMatrix34 facing = _TurnFixAxis(w);
+  const _sSerial::_sMatrix34 w = velmTranslated(c.m, p->position[0], p->position[1], p->position[2]);
   const float width = p->width * scale[0];
   const float height = p->height * scale[1];
   addParticle(pBatch->pPrimitive, vertex, width, height, _sSerial::_sVector3d{0.0f, height * 0.5f, 0.0f},
-              _sSerial::_sColor8{c1}, u[0], u[1], v[0], v[1], facing);
+              _sSerial::_sColor8{c1}, u[0], u[1], v[0], v[1], c.facing.turn(w));
   if (pSecondTexture == nullptr || pSecondBatch == nullptr) return;
-  QetMatrix flat;
+  // W x Rx(a quarter turn): columns 1 and 2 become (c y + s z, -s y + c z).
+  static const float kCos = std::cos(1.5707964f);
+  static const float kSin = std::sin(1.5707964f);
+  _sSerial::_sMatrix34 w2 = w;
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 4; ++c) flat.m[r * 4 + c] = w.m[r][c];
-  }
-  flat.m[12] = flat.m[13] = flat.m[14] = 0.0f;
-  flat.m[15] = 1.0f;
-  velmPostRotateX(&flat, 1.5707964f);
-  _sSerial::_sMatrix34 w2;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 4; ++c) w2.m[r][c] = flat.m[r * 4 + c];
+    w2.m[r][1] = kCos * w.m[r][1] + kSin * w.m[r][2];
+    w2.m[r][2] = -kSin * w.m[r][1] + kCos * w.m[r][2];
   }
   addParticle(pSecondBatch->pPrimitive, vertex, p->secondSize * scale[0], p->secondSize * scale[1],
               _sSerial::_sVector3d{0.0f, 0.0f, 0.0f}, _sSerial::_sColor8{c2}, u[0], u[1], v[0], v[1], w2);

@@ -24,6 +24,7 @@
 
 #include "engine/math/zirn_math.h"
 #include "game/kit2d_modules/VelmModule.h"
+#include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
 #include "game/kit2d_modules/velm_drop_particle.h"
 #include "kit2d/momentum/velm_particle_common.h"
@@ -81,6 +82,8 @@ public:
   bool _CreateSplineObject();
   // The colour word of curve 1 (main quad) or 2 (second quad) at the time.
   uint32_t _getParticleColor(float time, long which) const;
+  // Both at once (one walk over the keys).
+  void colourWords(float time, uint32_t* first, uint32_t* second) const;
   // The pattern cell advanced (or kept while its time lasts) by the step, its rectangle out.
   void _SetPatternAnimation(_stParticlePV* p, float* u, float* v, float step);
   // A random start cell of the range by the frame direction rule.
@@ -127,7 +130,27 @@ public:
   cMomPrimitive* pBatch = nullptr;
   cMomPrimitive* pSecondBatch = nullptr;
 
+  // What every particle of one draw shares: the leaf matrix, the camera turn, and the block's
+  // fields the per-particle step reads.
+  struct DrawContext {
+    _sSerial::_sMatrix34 m;
+    VelmCameraFacing facing;
+    bool pattern = false;
+    bool sizeCurve = false;
+    bool loop = false;
+    int32_t lifeRule = 0;
+    int32_t grid = 1;
+    int32_t first = 0;
+    int32_t last = 0;
+    float frameTime = 0.0f;
+  };
+  void _prepareDraw(DrawContext* c, const QetMatrix* m) const;
+  // _ParticleMainExec with the draw's shared part taken once.
+  void _drawParticle(_stParticlePV* p, const DrawContext& c, float step, long vertex);
+
 private:
+  static bool _ends(_stParticlePV* p, int32_t rule, float step);
+  void _advanceCell(_stParticlePV* p, const DrawContext& c, float step, float* u, float* v) const;
   bool _sizeCurveOn() const;
   void _releaseKeys();
 };

@@ -151,7 +151,7 @@ struct RippleParam {
   int32_t lifeRule = 0;
   float life = 20.0f;
   float preRun = 0.0f;
-  std::vector<RippleColourKey> colourKeys{RippleColourKey{}};
+  std::vector<RippleColourKey> colourKeys = std::vector<RippleColourKey>(1);
   int32_t pattern = 0;
   int32_t patternResource = 0;
   float frameTime = 1.0f;
