@@ -1,8 +1,10 @@
 // The material and ripple modules on the tests' Mesa under Xvfb, read back before the swap: a
 // white quad darkened by a brightness goal walk at three frames, and ripple quads standing on
 // their emission points. One design unit is one pixel.
-// gtest before Xlib, whose macros (None, Bool) collide with its names.
+// gtest and the kit's Mesa fixture before Xlib, whose macros (None, Bool) collide with their names.
 #include <gtest/gtest.h>
+
+#include "kit2d/tests/KitMesaSupport.h"
 
 #include <GL/gl.h>
 
@@ -10,12 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
+#include "engine/system/System.h"
 #include "game/tests/fakes/GlobalSpaceFakes.h"
 #include "game/vostmodules/VostModuleTable.h"
-#include "kit2d/ZuvoVelostraSystem.h"
-#include "kit2d/tests/KitRenderSupport.h"
 #include "kit2d/velk_branch.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_leaf.h"
@@ -56,27 +55,16 @@ LeafControl leafAt(int32_t slot, float x, float y, std::vector<Mom> moms) {
   return leaf;
 }
 
-class VelmMaterialOnMesa : public scenedb_test::SceneDatabaseFramework {
+class VelmMaterialOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kSize, kSize, "material modules test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 18, 1024);
+  VelmMaterialOnMesa() : KitMesaFramework({kSize, kSize, "material modules test", 1u << 18, 1024, kGrey}) {}
+  void SetUpOnWindow() override {
+    // Orthographic, the eye far enough that a quad turned toward it stays square.
+    ortho();
     camera_.vPosition = {0, 0, 500};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
     camera_.setLookAt();
     camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 1000.0f);
-    main_ = new _sSceneManager;
-    main_->initialize(1);
-    main_->attachCamera(&camera_);
-    main_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 4096);
-    ASSERT_NE(kit_, nullptr);
+    bindKit(1, 4096, 1);
     iVostGlobalSpace::install(&space_);
     ASSERT_EQ(vostAttachModules(&server_), kVostModuleRows);
   }
@@ -84,19 +72,11 @@ protected:
     trunk_.reset();
     inst_.reset();
     delete kit_;
+    kit_ = nullptr;
     ZuvoVelostraSystem::_pInstance = nullptr;
     EXPECT_EQ(space_.drawObjects, 0);
     iVostGlobalSpace::install(nullptr);
-    if (main_ != nullptr) {
-      main_->terminate();
-      delete main_;
-    }
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
+    KitMesaFramework::TearDown();
   }
   void start(std::vector<LeafControl> leaves) {
     Branch b;
@@ -107,31 +87,18 @@ protected:
     VldaWriter w;
     w.trunks = {t};
     image_ = w.write().bytes;
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(image_.data()), static_cast<uint32_t>(image_.size()), false);
-    Bytes pack = mkvelostra::velmMaterialPack();
-    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    pack_ = mkvelostra::velmMaterialPack();
+    attach(inst_, image_, pack_);
     trunk_ = std::make_unique<VelkTrunk>(1.0f);
     ASSERT_EQ(trunk_->Start(inst_.get(), 0, nullptr, &server_, nullptr), 1);
   }
   void frame() {
-    kit_->preTrunkDraw();
-    trunk_->ServerExec(1.0f);
-    trunk_->ServerDraw();
-    trunk_->ServerPostExec();
-    _sScene::execute();
-    kit_->postTrunkDraw();
+    trunkFrame();
     ++_sSystem::ulCount;
   }
 
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sSceneManager* main_ = nullptr;
-  ZuvoVelostraSystem* kit_ = nullptr;
   vosttest::RecordingGlobalSpace space_;
   VelkMomServer server_;
-  Bytes image_;
-  std::unique_ptr<VelkDataInst> inst_;
-  std::unique_ptr<VelkTrunk> trunk_;
 };
 
 TEST_F(VelmMaterialOnMesa, ABrightnessGoalDarkensTheQuadFrameByFrame) {
