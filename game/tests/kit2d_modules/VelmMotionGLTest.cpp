@@ -4,6 +4,8 @@
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
+#include "kit2d/tests/KitMesaSupport.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,12 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
 #include "game/tests/fakes/GlobalSpaceFakes.h"
 #include "game/vostmodules/VostModuleTable.h"
-#include "kit2d/ZuvoVelostraSystem.h"
-#include "kit2d/tests/KitRenderSupport.h"
 #include "kit2d/tests/fakes/RecordingMomentum.h"
 #include "kit2d/velk_branch.h"
 #include "kit2d/velk_data_instance.h"
@@ -42,27 +40,13 @@ Rgba at(float x, float y) { return readPixel(kSize / 2 + static_cast<int>(x), kS
 bool isRed(const Rgba& p) { return p.r > 0xF0 && p.g < 0x10 && p.b < 0x10; }
 bool isGrey(const Rgba& p) { return p.r == kGrey.r && p.g == kGrey.g && p.b == kGrey.b; }
 
-class VelmMotionOnMesa : public scenedb_test::SceneDatabaseFramework {
+class VelmMotionOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kSize, kSize, "motion modules test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 18, 1024);
-    camera_.vPosition = {0, 0, 10};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
-    camera_.setLookAt();
-    camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 100.0f);
-    main_ = new _sSceneManager;
-    main_->initialize(1);
-    main_->attachCamera(&camera_);
-    main_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 4096);
-    ASSERT_NE(kit_, nullptr);
+  VelmMotionOnMesa() : KitMesaFramework({kSize, kSize, "motion modules test", 1u << 18, 1024, kGrey}) {}
+
+  void SetUpOnWindow() override {
+    ortho();
+    bindKit(1, 4096, 1);
     iVostGlobalSpace::install(&space_);
     ASSERT_EQ(vostAttachModules(&server_), kVostModuleRows);
     kit2dtest::RecordingMomentum::log = nullptr;
@@ -70,52 +54,24 @@ protected:
     pack_ = mkvelostra::velmDrawPack();
   }
   void TearDown() override {
-    trunk_.reset();
-    inst_.reset();
-    delete kit_;
-    ZuvoVelostraSystem::_pInstance = nullptr;
+    // The kit goes with the base's tear-down and deletes the batches its list still holds.
+    KitMesaFramework::TearDown();
     EXPECT_EQ(space_.drawObjects, 0);
     iVostGlobalSpace::install(nullptr);
-    if (main_ != nullptr) {
-      main_->terminate();
-      delete main_;
-    }
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
   }
-  VelkTrunk* start(const VldaWriter& w) {
+  void start(const VldaWriter& w) {
     image_ = w.write().bytes;
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(image_.data()), static_cast<uint32_t>(image_.size()), false);
-    Bytes pack = pack_;
-    EXPECT_EQ(inst_->AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    attach(inst_, image_, pack_);
     trunk_ = std::make_unique<VelkTrunk>(1.0f);
-    EXPECT_EQ(trunk_->Start(inst_.get(), 0, nullptr, &server_, nullptr), 1);
-    return trunk_.get();
+    ASSERT_EQ(trunk_->Start(inst_.get(), 0, nullptr, &server_, nullptr), 1);
   }
   void frame() {
-    kit_->preTrunkDraw();
-    trunk_->ServerExec(1.0f);
-    trunk_->ServerDraw();
-    trunk_->ServerPostExec();
-    _sScene::execute();
-    kit_->postTrunkDraw();
+    trunkFrame();
     ++_sSystem::ulCount;
   }
 
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sSceneManager* main_ = nullptr;
-  ZuvoVelostraSystem* kit_ = nullptr;
   vosttest::RecordingGlobalSpace space_;
   VelkMomServer server_;
-  Bytes pack_;
-  Bytes image_;
-  std::unique_ptr<VelkDataInst> inst_;
-  std::unique_ptr<VelkTrunk> trunk_;
 };
 
 }  // namespace
