@@ -19,7 +19,11 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "kit2d/momentum/velm_particle_common.h"
+
+// The particle modules' memory of the 2D kit (kit2d/momentum/velm_particle_common.h, not
+// included here: its helpers share names with the game modules' own).
+void* velmAllocate(uint64_t bytes);
+void velmFree(void* block);
 
 // The most records a pool holds: six vertices per record must fit one engine primitive,
 // which counts its vertices in 16 bits.
@@ -40,7 +44,7 @@ public:
   bool allocate(int32_t n) {
     release();
     if (n < 1 || n > kVelmMaxParticles) return false;
-    _records = velmAllocateArray<P>(static_cast<uint64_t>(n));
+    _records = static_cast<P*>(velmAllocate(static_cast<uint64_t>(n) * sizeof(P)));
     if (_records == nullptr) return false;
     _size = n;
     initLists();

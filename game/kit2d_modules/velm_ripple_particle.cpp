@@ -12,6 +12,7 @@
 #include "game/vostmodules/VostDrawHelper.h"
 #include "kit2d/velk_data_format.h"
 #include "kit2d/velk_data_instance.h"
+#include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/velk_leaf.h"
 
 namespace {
@@ -47,9 +48,18 @@ _velmRippleParticle::~_velmRippleParticle() {
   if (pBatch != nullptr) pBatch->destroy();
   if (pSecondBatch != nullptr) pSecondBatch->destroy();
   pBatch = pSecondBatch = nullptr;
-  sizeCurve.release();
+  delete pSizeCurve;
+  pSizeCurve = nullptr;
   pool.release();
   _releaseKeys();
+}
+
+void _velmRippleParticle::_GetLinearScale(float out[2], float time) const {
+  if (pSizeCurve == nullptr) {
+    out[0] = out[1] = 1.0f;
+    return;
+  }
+  pSizeCurve->line(out, time);
 }
 
 void _velmRippleParticle::_releaseKeys() {
@@ -62,7 +72,10 @@ bool _velmRippleParticle::_sizeCurveOn() const { return block().s32(68) != 0; }
 
 float _velmRippleParticle::_getBetweenValue(float a, float b) const { return velmParticleBetween(a, b); }
 
-bool _velmRippleParticle::_CreateSplineObject() { return sizeCurve.build(block().list(72)) != 0; }
+bool _velmRippleParticle::_CreateSplineObject() {
+  if (pSizeCurve == nullptr) pSizeCurve = new (std::nothrow) VelmScaleCurve();
+  return pSizeCurve != nullptr && pSizeCurve->build(block().list(72)) != 0;
+}
 
 void _velmRippleParticle::ExecCalling1st(QetMatrix* m, float step) {
   _velmMotionModule::ExecCalling1st(m, step);
@@ -105,7 +118,7 @@ void _velmRippleParticle::ExecCalling1st(QetMatrix* m, float step) {
   // 4. The blend mode.
   lBlendMode = b.s32(76);
   // 5. The size curve.
-  sizeCurve.release();
+  if (pSizeCurve != nullptr) pSizeCurve->release();
   if (_sizeCurveOn()) {
     if ((b.s32(68) == 1 && b.list(72).count() < 2) || !_CreateSplineObject()) {
       disable();
@@ -427,9 +440,9 @@ void _velmRippleParticle::_drawParticle(_stParticlePV* p, const DrawContext& c, 
   float v[2] = {0.0f, 1.0f};
   if (c.pattern) _advanceCell(p, c, s, u, v);
   float scale[2] = {1.0f, 1.0f};
-  if (c.sizeCurve) {
-    p->scaleTime = std::min(p->scaleTime + s, sizeCurve.total);
-    sizeCurve.at(scale, p->scaleTime);
+  if (c.sizeCurve && pSizeCurve != nullptr) {
+    p->scaleTime = std::min(p->scaleTime + s, pSizeCurve->total);
+    pSizeCurve->at(scale, p->scaleTime);
   }
   if (_ends(p, c.lifeRule, s)) {
     p->dead = 1;

@@ -27,11 +27,11 @@
 #include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
 #include "game/kit2d_modules/velm_drop_particle.h"
-#include "kit2d/momentum/velm_particle_common.h"
 
 class cMomPrimitive;
 class XolTexture;
 class _sPrimitive;
+struct VelmScaleCurve;
 
 class _velmRippleParticle : public _velmMotionModule {
 public:
@@ -100,7 +100,7 @@ public:
   // One pre-run step of t frames.
   void _ParticlePreExec(_stParticlePV* p, float t);
   // The two-key size curve at the time.
-  void _GetLinearScale(float out[2], float time) const { sizeCurve.line(out, time); }
+  void _GetLinearScale(float out[2], float time) const;
   // Cell c's rectangle: (c mod n, c div n) x 1/n.
   void _setUVParam(int32_t cell, float* u0, float* u1, float* v0, float* v1) const;
   float _getBetweenValue(float a, float b) const;
@@ -123,8 +123,9 @@ public:
   XolTexture* pTexture = nullptr;
   XolTexture* pSecondTexture = nullptr;
   VelmParticlePool<_stParticlePV> pool;
-  // The size curve: its length, the two slopes of two keys, or the spline.
-  VelmScaleCurve sizeCurve;
+  // The size curve: its length, the two slopes of two keys, or the spline (made at the first
+  // start that switches it on).
+  VelmScaleCurve* pSizeCurve = nullptr;
   ColourKey* pColourKeys = nullptr;
   uint32_t ulColourKeys = 0;
   cMomPrimitive* pBatch = nullptr;
