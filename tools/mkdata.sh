@@ -144,6 +144,10 @@
 #                       kit's four-rectangle sheet and a camera, and nine trunks of cursors, fades,
 #                       soft moves, a UV track, a shadowed grid, saved and loaded matrices,
 #                       billboards and fixed values (mkvelostra)
+#   TEST/VELOSTRA/velm_material.velx, .velq  the game material modules' screen: the motion pack
+#                       with a white texture, a streak and a 4 x 4 cell sheet, and three trunks of
+#                       brightness, alpha and colour modules, colour by direction, drops and
+#                       ripples under a camera (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -418,6 +422,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_motion.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_motion.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_material.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_material.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

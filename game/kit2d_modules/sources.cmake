@@ -30,4 +30,12 @@ list(APPEND GAME_SOURCES
   kit2d_modules/velm_billboard_matrix.cpp
   kit2d_modules/velm_rotate_billboard.cpp
   kit2d_modules/velm_screen_perspective2.cpp
+  kit2d_modules/VelmMaterial.cpp
+  kit2d_modules/velm_material_value.cpp
+  kit2d_modules/velm_material_goal.cpp
+  kit2d_modules/velm_material_color_goal2.cpp
+  kit2d_modules/velm_material_color_dir.cpp
+  kit2d_modules/VelmParticleDraw.cpp
+  kit2d_modules/velm_drop_particle.cpp
+  kit2d_modules/velm_ripple_particle.cpp
 )

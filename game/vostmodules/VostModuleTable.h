@@ -27,6 +27,12 @@
 #include "game/kit2d_modules/velm_transform_normal2.h"
 #include "game/kit2d_modules/velm_translate_soft.h"
 #include "game/kit2d_modules/velm_uv_set.h"
+#include "game/kit2d_modules/velm_material_color_dir.h"
+#include "game/kit2d_modules/velm_material_color_goal2.h"
+#include "game/kit2d_modules/velm_material_goal.h"
+#include "game/kit2d_modules/velm_material_value.h"
+#include "game/kit2d_modules/velm_ripple_particle.h"
+#include "game/kit2d_modules/velm_drop_particle.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -71,8 +77,25 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmSaveMatrix::SetUp, &_velmSaveMatrix::GetId},
     {&_velmLoadMatrix::SetUp, &_velmLoadMatrix::GetId},
     {&_velmBillBoardMatrix::SetUp, &_velmBillBoardMatrix::GetId},
+    // The material and the drop and ripple particle modules (game/kit2d_modules), in id order.
+    {&_velmMaterialAlphaGoal::SetUp, &_velmMaterialAlphaGoal::GetId},
+    {&_velmMaterialAlphaRandomGoal::SetUp, &_velmMaterialAlphaRandomGoal::GetId},
+    {&_velmMaterialValueNormal::SetUp, &_velmMaterialValueNormal::GetId},
+    {&_velmMaterialValueRandomNormal::SetUp, &_velmMaterialValueRandomNormal::GetId},
+    {&_velmMaterialValueSin::SetUp, &_velmMaterialValueSin::GetId},
+    {&_velmMaterialValueRandomSin::SetUp, &_velmMaterialValueRandomSin::GetId},
+    {&_velmMaterialValueGoal::SetUp, &_velmMaterialValueGoal::GetId},
+    {&_velmMaterialValueRandomGoal::SetUp, &_velmMaterialValueRandomGoal::GetId},
+    {&_velmMaterialColorDir::SetUp, &_velmMaterialColorDir::GetId},
+    {&_velmRippleParticle::SetUp, &_velmRippleParticle::GetId},
+    {&_velmDropParticle::SetUp, &_velmDropParticle::GetId},
+    {&_velmMaterialColorGoal2::SetUp, &_velmMaterialColorGoal2::GetId},
+    {&_velmMaterialColorRandomGoal2::SetUp, &_velmMaterialColorRandomGoal2::GetId},
     {nullptr, nullptr},
 };
+
+// The number of module rows (the closing row not counted).
+inline constexpr int kVostModuleRows = static_cast<int>(sizeof(kVostModuleTable) / sizeof(kVostModuleTable[0])) - 1;
 
 // Every row's module into the server; the number of rows registered.
 inline int vostAttachModules(VelkMomServer* server) {

@@ -2225,7 +2225,7 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
   vosttest::RecordingGlobalSpace space;
   iVostGlobalSpace::install(&space);
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 34);
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 5u);
@@ -2463,7 +2463,7 @@ TEST_F(DataTreeTest, VelmMotionRunsItsNineTrunks) {
   iVostGlobalSpace::install(&space);
   _velmSaveMatrix::resetSlots();
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 34);
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 9u);
@@ -2511,6 +2511,81 @@ TEST_F(DataTreeTest, VelmMotionRunsItsNineTrunks) {
   XolContainer::DeleteAll();
   EXPECT_EQ(space.drawObjects, 0);
   _velmSaveMatrix::resetSlots();
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}
+
+// The game material modules' screen: its pack (the motion pack, a white texture, a streak, a
+// cell sheet) and its three trunks run with the game's modules: the quads of the material
+// leaves, and under the camera the colour by direction, the drops' one primitive and the
+// ripples' two (the leaf names a second texture).
+TEST_F(DataTreeTest, VelmMaterialRunsItsThreeTrunks) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_material.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_material.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  _sSceneManager three;  // the scene of the camera's id
+  three.initialize(3);
+  three.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, kMotionCameraIdForTest);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 3u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    for (unsigned long slot : {7ul, 8ul, 9ul}) ASSERT_EQ(inst.GetResourceType(slot), kVelkResourceTexture) << slot;
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(9))->_pDatabase->getTexture(0)->width, 64);
+    const uint32_t primitives[] = {6, 4, 4};
+    for (uint32_t n = 0; n < 3; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t queued = 0;
+      for (int f = 0; f < 20; ++f) {
+        main.beginPacketList();
+        three.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        queued = 0;
+        for (const _sSceneManager* m : {&main, &three}) {
+          for (uint32_t i = 0; i < m->getPacketNumber(); ++i) {
+            queued += m->getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+          }
+        }
+      }
+      EXPECT_EQ(queued, primitives[n]);
+      EXPECT_FALSE(space.entries.empty()) << "the keyed modules are filed";
+      if (n == 0) {
+        // The fixed brightness 0.5 on the white quad.
+        const _velkLeaf* leaf = t._ppBranch[0]->status.ppLeafList[0];
+        EXPECT_FLOAT_EQ(leaf->status.color.g, 0.5f);
+      }
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
   iVostGlobalSpace::install(nullptr);
   delete kit;
   ZuvoVelostraSystem::_pInstance = nullptr;

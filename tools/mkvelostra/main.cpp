@@ -1,6 +1,6 @@
 // mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h,
-// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h and VelmMotion.h) below DATA_DIR. Exit
-// status: 0 written, 1 bad arguments, 3 a file cannot be written.
+// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h and VelmMaterial.h) below
+// DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be written.
 #include <cstdio>
 
 #include "kormelin/System.h"
@@ -9,6 +9,7 @@
 #include "tools/mkvelostra/VelmKitEffects.h"
 #include "tools/mkvelostra/VelmKitParticles.h"
 #include "tools/mkvelostra/VelmMotion.h"
+#include "tools/mkvelostra/VelmMaterial.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   const bool draw = mkvelostra::writeVelmDrawBasic(argv[1]);
   const bool effects = mkvelostra::writeVelmKitEffects(argv[1]);
   const bool motion = mkvelostra::writeVelmMotion(argv[1]);
-  const bool written = demo && particles && draw && effects && motion;
+  const bool material = mkvelostra::writeVelmMaterial(argv[1]);
+  const bool written = demo && particles && draw && effects && motion && material;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);

@@ -48,7 +48,7 @@ protected:
     ortho();
     bindKit(1, 4096, 1);
     iVostGlobalSpace::install(&space_);
-    ASSERT_EQ(vostAttachModules(&server_), 34);
+    ASSERT_EQ(vostAttachModules(&server_), kVostModuleRows);
     kit2dtest::RecordingMomentum::log = nullptr;
     kit2dtest::RecordingMomentum::Attach(&server_, {kMoverId});
     pack_ = mkvelostra::velmDrawPack();

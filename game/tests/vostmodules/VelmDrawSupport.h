@@ -101,7 +101,7 @@ protected:
     KitRenderFramework::SetUp();
     XolContainer::Init(kDeleteSlots);
     iVostGlobalSpace::install(&space_);
-    ASSERT_EQ(vostAttachModules(&server_), 34);
+    ASSERT_EQ(vostAttachModules(&server_), kVostModuleRows);
     RecordingMomentum::log = nullptr;
     RecordingMomentum::Attach(&server_, {kMoverId});
     PrimitiveDrawCallbackTable::reset();
