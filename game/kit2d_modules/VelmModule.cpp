@@ -17,4 +17,3 @@ void _velmMotionModule::ExecCalling1st(QetMatrix*, float) { setStarted(); }
 
 void _velmMotionModule::ExecCallingAfter(QetMatrix*, float) { applyKeepAffection(); }
 
-int32_t velmDegreesToAngle(float degrees) { return QetTruncToInt32(degrees * kQetDegreeToAngle); }

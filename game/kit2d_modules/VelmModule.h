@@ -27,6 +27,7 @@
 #include <new>
 
 #include "game/vostmodules/VostModule.h"
+#include "kit2d/momentum/velm_particle_common.h"  // velmDegreesToAngle
 
 // The game module ids that never file themselves in the global space.
 inline constexpr uint32_t kVelmUnfiledIds[] = {2002, 2003, 2004, 2006, 2008, 2009, 2010, 2012,
@@ -76,5 +77,3 @@ _velkMomBase* velmSetUp(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _vel
   return new (std::nothrow) M(trunk, branch, leaf);
 }
 
-// Authored degrees as integer kit angles (x 65536 / 360, truncated toward zero; out of range 0x80000000).
-int32_t velmDegreesToAngle(float degrees);

@@ -16,6 +16,8 @@ constexpr uint32_t kScaleKeyBytes = 32;
 
 }  // namespace
 
+int32_t velmDegreesToAngle(float degrees) { return QetTruncToInt32(degrees * kQetDegreeToAngle); }
+
 void velmReadColourKeys(const VelkRecordList& list, VelmColourKey* out, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     const _velqMomParam k = list.record(i, kColourKeyBytes);

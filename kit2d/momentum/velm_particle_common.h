@@ -117,8 +117,9 @@ inline float velmDot(const KfVector& a, const KfVector& b) { return a.x * b.x + 
 // subtraction, which a time far past the total (or a total below its precision) would never
 // end, finished by the remainder.
 float velmWrapTime(float t, float total);
-// Degrees as kit angle units, truncated.
-inline int32_t velmDegreesToAngle(float degrees) { return QetTruncToInt32(degrees * kQetDegreeToAngle); }
+// Degrees as kit angle units (x 65536 / 360, truncated toward zero; out of range 0x80000000). Out
+// of line so that the compiler cannot fold a constant argument's conversion to another result.
+int32_t velmDegreesToAngle(float degrees);
 
 // The particle modules' memory: zero-filled blocks of `bytes` (counted in 64 bits, from sizes
 // that parameter blocks set), or null when the block is larger than the limit or cannot be
