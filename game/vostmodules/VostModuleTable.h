@@ -16,6 +16,15 @@
 #include "game/vostmodules/velm_shadow_draw.h"
 #include "game/vostmodules/velm_vynt_draw.h"
 #include "game/vostmodules/velm_vynttest.h"
+#include "game/vostmodules/velm_counter_draw.h"
+#include "game/vostmodules/velm_counter_draw2.h"
+#include "game/vostmodules/velm_counter_draw_ex.h"
+#include "game/vostmodules/velm_fit_array_text.h"
+#include "game/vostmodules/velm_fit_array_text2.h"
+#include "game/vostmodules/velm_fit_array_text_ex.h"
+#include "game/vostmodules/velm_fit_draw.h"
+#include "game/vostmodules/velm_fit_draw2.h"
+#include "game/vostmodules/velm_fit_draw_ex.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -37,6 +46,15 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmDrawParam::SetUp, &_velmDrawParam::GetId},
     {&_velmPrimitiveDrawMask::SetUp, &_velmPrimitiveDrawMask::GetId},
     {&_velmPrimitiveDraw2::SetUp, &_velmPrimitiveDraw2::GetId},
+    {&_velmCounterDraw::SetUp, &_velmCounterDraw::GetId},
+    {&_velmFiTDraw::SetUp, &_velmFiTDraw::GetId},
+    {&_velmCounterDrawEx::SetUp, &_velmCounterDrawEx::GetId},
+    {&_velmFiTArrayText::SetUp, &_velmFiTArrayText::GetId},
+    {&_velmFiTDrawEx::SetUp, &_velmFiTDrawEx::GetId},
+    {&_velmFiTArrayTextEx::SetUp, &_velmFiTArrayTextEx::GetId},
+    {&_velmFiTDraw2::SetUp, &_velmFiTDraw2::GetId},
+    {&_velmCounterDraw2::SetUp, &_velmCounterDraw2::GetId},
+    {&_velmFiTArrayText2::SetUp, &_velmFiTArrayText2::GetId},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,133 @@
+// The counter draw modules' shared base: digit records, batches, anchor and quads.
+#include "game/vostmodules/VostCounter.h"
+
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "game/vostmodules/MomPrimitive.h"
+#include "game/vostmodules/VostDrawHelper.h"
+#include "game/vostmodules/seam/GlobalSpace.h"
+#include "kit2d/render/xol_env.h"
+
+sVostDigitRecord vostReadDigitRecord(const cVostBlock& r) {
+  sVostDigitRecord d;
+  d.fGap = r.f32(0);
+  d.fDrop = r.f32(4);
+  d.fScaleW = r.f32(8);
+  d.fScaleH = r.f32(12);
+  d.fRed = r.f32(16);
+  d.fGreen = r.f32(20);
+  d.fBlue = r.f32(24);
+  d.fAlpha = r.f32(28);
+  d.slCellOffset = r.s32(32);
+  d.slFixedCell = r.s32(36);
+  d.slKeep = r.s32(40);
+  return d;
+}
+
+void vostCounterAnchor(int32_t type, float rowWidth, float cellHeight, float* x, float* y) {
+  *x = 0.0f;
+  *y = 0.0f;
+  if (type < 0 || type > 8) return;
+  const int32_t h = type / 3;
+  const int32_t v = type % 3;
+  if (h == 1) *x = -rowWidth / 2.0f;
+  if (h == 2) *x = -rowWidth;
+  if (v == 1) *y = cellHeight / 2.0f;
+  if (v == 2) *y = cellHeight;
+}
+
+void vostTranslateLocal(QetMatrix* m, float x, float y) {
+  // M := M x T(x, y, 0): the fourth column of every row moves by the first two columns.
+  for (int r = 0; r < 4; ++r) {
+    float* row = &m->m[r * 4];
+    row[3] = row[0] * x + row[1] * y + row[2] * 0.0f + row[3];
+  }
+}
+
+_velmCounterBase::_velmCounterBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
+                                   uint32_t layoutBytes, uint32_t tableAt)
+    : _velmVostModule(trunk, branch, leaf, layoutBytes), _tableAt(tableAt) {
+  if (isShortBlock()) return;
+  iVostGlobalSpace::current().Insert(trunk, this);
+  uint32_t n = block().list(tableAt).count();
+  if (n > kVostCounterPositions) n = kVostCounterPositions;
+  const int32_t shader = vostBranchShaderId(branch);
+  vecDigitPrimitive.reserve(n);
+  vecShadowPrimitive.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    auto* digitBatch = new cMomPrimitive();
+    digitBatch->initialize(shader);
+    vecDigitPrimitive.push_back(digitBatch);
+    auto* shadowBatch = new cMomPrimitive();
+    shadowBatch->initialize(shader);
+    vecShadowPrimitive.push_back(shadowBatch);
+  }
+  joinDrawPass();
+}
+
+_velmCounterBase::~_velmCounterBase() {
+  iVostGlobalSpace::current().Remove(_pTrunkStatus, this);
+  for (cMomPrimitive* p : vecDigitPrimitive) p->destroy();
+  for (cMomPrimitive* p : vecShadowPrimitive) p->destroy();
+  vecDigitPrimitive.clear();
+  vecShadowPrimitive.clear();
+}
+
+void _velmCounterBase::ExecCalling1st(QetMatrix*, float) {}
+void _velmCounterBase::ExecCallingNow(QetMatrix*, float) {}
+void _velmCounterBase::ExecCallingAfter(QetMatrix*, float) {}
+
+uint32_t _velmCounterBase::positions() const {
+  const uint32_t n = block().list(_tableAt).count();
+  const auto made = static_cast<uint32_t>(vecDigitPrimitive.size());
+  return n < made ? n : made;
+}
+
+sVostDigitRecord _velmCounterBase::digit(uint32_t i) const {
+  return vostReadDigitRecord(block().item(_tableAt, i, kVostDigitRecordBytes));
+}
+
+_sPolyVertexPCT* _velmCounterBase::openQuad(cMomPrimitive* batch, _sSerial::_sTexture* texture, uint16_t sortGroup) {
+  _sPrimitive* p = batch != nullptr ? batch->pPrimitive : nullptr;
+  if (p == nullptr) return nullptr;
+  p->terminate();
+  if (!p->setup(kQuadType, kQuadFormat, 4)) return nullptr;
+  _sAttribute& a = p->attribute;
+  a.bEnableAlphaBlend = true;
+  a.uBlendMode = static_cast<_sAttribute::BlendModeType>(0);
+  a.pTexture = texture;
+  a.usSortGroup = sortGroup;
+  a.pCallback = nullptr;
+  a.pUserData = 0;
+  return static_cast<_sPolyVertexPCT*>(p->getVertexList());
+}
+
+void _velmCounterBase::writeQuad(_sPolyVertexPCT* out, const QetMatrix& m, float w, float h, float u0, float u1,
+                                 float v0, float v1, uint32_t colour, float shadowX, float shadowY) {
+  const float xs[4] = {0.0f, 0.0f, w, w};
+  const float ys[4] = {h, 0.0f, h, 0.0f};
+  const float us[4] = {u0, u0, u1, u1};
+  const float vs[4] = {v0, v1, v0, v1};
+  const float* r = m.m;
+  for (int k = 0; k < 4; ++k) {
+    const float x = xs[k];
+    const float y = ys[k];
+    float px = r[0] * x + r[1] * y + r[2] * 0.0f + r[3];
+    float py = r[4] * x + r[5] * y + r[6] * 0.0f + r[7];
+    const float pz = r[8] * x + r[9] * y + r[10] * 0.0f + r[11];
+    if (shadowX != 0.0f || shadowY != 0.0f) {
+      // The first two rows raised by the offset times the fourth: the offset after m.
+      const float pw = r[12] * x + r[13] * y + r[14] * 0.0f + r[15];
+      px += shadowX * pw;
+      py += shadowY * pw;
+    }
+    out[k] = _sPolyVertexPCT{px, py, pz, colour, us[k], vs[k]};
+  }
+}
+
+void _velmCounterBase::queueQuad(cMomPrimitive* batch) {
+  _sPrimitive* p = batch->pPrimitive;
+  if (p == nullptr || p->getVertexList() == nullptr) return;
+  if (g_pEnv != nullptr && g_pEnv->_pSceneManager != nullptr) g_pEnv->_pSceneManager->addPrimitive(p);
+  p->terminate();
+}
