@@ -110,6 +110,9 @@
 #                       cells, three shapes and three solid textures, and five trunks of the
 #                       primitive, mask, shadow, align, blend, model, switch and parameter
 #                       modules (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_text.velx, .velq  the counter and text modules' screen: the cell
+#                       sheet as a digit sheet and a text table of ASCII, Japanese and Chinese
+#                       texts, and two trunks of counters and texts (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -354,6 +357,7 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
