@@ -54,7 +54,9 @@ _velmCounterBase::_velmCounterBase(_velkTrunkStatus* trunk, _velkBranchStatus* b
   const int32_t shader = vostBranchShaderId(branch);
   vecDigitPrimitive.reserve(n);
   vecShadowPrimitive.reserve(n);
+  _digitRecords.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
+    _digitRecords.push_back(block().item(tableAt, i, kVostDigitRecordBytes));
     auto* digitBatch = new cMomPrimitive();
     digitBatch->initialize(shader);
     vecDigitPrimitive.push_back(digitBatch);
@@ -77,16 +79,6 @@ void _velmCounterBase::ExecCalling1st(QetMatrix*, float) {}
 void _velmCounterBase::ExecCallingNow(QetMatrix*, float) {}
 void _velmCounterBase::ExecCallingAfter(QetMatrix*, float) {}
 
-uint32_t _velmCounterBase::positions() const {
-  const uint32_t n = block().list(_tableAt).count();
-  const auto made = static_cast<uint32_t>(vecDigitPrimitive.size());
-  return n < made ? n : made;
-}
-
-sVostDigitRecord _velmCounterBase::digit(uint32_t i) const {
-  return vostReadDigitRecord(block().item(_tableAt, i, kVostDigitRecordBytes));
-}
-
 _sPolyVertexPCT* _velmCounterBase::openQuad(cMomPrimitive* batch, _sSerial::_sTexture* texture, uint16_t sortGroup) {
   _sPrimitive* p = batch != nullptr ? batch->pPrimitive : nullptr;
   if (p == nullptr) return nullptr;
@@ -104,25 +96,26 @@ _sPolyVertexPCT* _velmCounterBase::openQuad(cMomPrimitive* batch, _sSerial::_sTe
 
 void _velmCounterBase::writeQuad(_sPolyVertexPCT* out, const QetMatrix& m, float w, float h, float u0, float u1,
                                  float v0, float v1, uint32_t colour, float shadowX, float shadowY) {
-  const float xs[4] = {0.0f, 0.0f, w, w};
-  const float ys[4] = {h, 0.0f, h, 0.0f};
-  const float us[4] = {u0, u0, u1, u1};
-  const float vs[4] = {v0, v1, v0, v1};
   const float* r = m.m;
-  for (int k = 0; k < 4; ++k) {
-    const float x = xs[k];
-    const float y = ys[k];
-    float px = r[0] * x + r[1] * y + r[2] * 0.0f + r[3];
-    float py = r[4] * x + r[5] * y + r[6] * 0.0f + r[7];
-    const float pz = r[8] * x + r[9] * y + r[10] * 0.0f + r[11];
-    if (shadowX != 0.0f || shadowY != 0.0f) {
-      // The first two rows raised by the offset times the fourth: the offset after m.
-      const float pw = r[12] * x + r[13] * y + r[14] * 0.0f + r[15];
-      px += shadowX * pw;
-      py += shadowY * pw;
+  // The corners (0, h), (0, 0), (w, h), (w, 0) under the first three rows (z 0).
+  const float x0 = r[1] * h + r[3], y0 = r[5] * h + r[7], z0 = r[9] * h + r[11];
+  const float x1 = r[3], y1 = r[7], z1 = r[11];
+  float xs[4] = {x0, x1, r[0] * w + x0, r[0] * w + x1};
+  float ys[4] = {y0, y1, r[4] * w + y0, r[4] * w + y1};
+  const float zs[4] = {z0, z1, r[8] * w + z0, r[8] * w + z1};
+  if (shadowX != 0.0f || shadowY != 0.0f) {
+    // The first two rows raised by the offset times the fourth: the offset after m.
+    const float w0 = r[13] * h + r[15], w1 = r[15];
+    const float ws[4] = {w0, w1, r[12] * w + w0, r[12] * w + w1};
+    for (int k = 0; k < 4; ++k) {
+      xs[k] += shadowX * ws[k];
+      ys[k] += shadowY * ws[k];
     }
-    out[k] = _sPolyVertexPCT{px, py, pz, colour, us[k], vs[k]};
   }
+  out[0] = _sPolyVertexPCT{xs[0], ys[0], zs[0], colour, u0, v0};
+  out[1] = _sPolyVertexPCT{xs[1], ys[1], zs[1], colour, u0, v1};
+  out[2] = _sPolyVertexPCT{xs[2], ys[2], zs[2], colour, u1, v0};
+  out[3] = _sPolyVertexPCT{xs[3], ys[3], zs[3], colour, u1, v1};
 }
 
 void _velmCounterBase::queueQuad(cMomPrimitive* batch) {

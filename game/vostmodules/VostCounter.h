@@ -10,7 +10,9 @@
 // more, the position always shows it and takes no digit), 40 keep (s32: nonzero, nothing from
 // here on counts as a leading zero). A record that lies outside the image reads as zeros.
 //
-// The cell tables hold 20 positions: a longer digit table shows its first 20.
+// The cell tables hold 20 positions: a longer digit table shows its first 20. The table's
+// count and the places of its records are taken at construction (the data is authored so);
+// the records' fields are read afresh every frame.
 //
 // A quad is one engine primitive of four vertices (a triangle strip, format 0x29) with its
 // corners (0, h), (0, 0), (w, h), (w, 0) in the position's frame, alpha blended in blend mode
@@ -76,10 +78,12 @@ public:
   void ExecCallingNow(QetMatrix* m, float step) override;
   void ExecCallingAfter(QetMatrix* m, float step) override;
 
-  // The positions drawn now: the digit table's count, at most the positions made.
-  uint32_t positions() const;
-  // The digit record of position i (zeros past the table).
-  sVostDigitRecord digit(uint32_t i) const;
+  // The positions: the digit table's count at construction, at most 20.
+  uint32_t positions() const { return static_cast<uint32_t>(_digitRecords.size()); }
+  // The digit record of position i as it reads now (zeros past the table).
+  sVostDigitRecord digit(uint32_t i) const {
+    return i < _digitRecords.size() ? vostReadDigitRecord(_digitRecords[i]) : sVostDigitRecord{};
+  }
 
   // One batch per position made at construction (owned, destroyed by deferred deletion).
   std::vector<cMomPrimitive*> vecDigitPrimitive;
@@ -103,4 +107,6 @@ protected:
   static void queueQuad(cMomPrimitive* batch);
 
   uint32_t _tableAt;
+  // Where the digit records lie (their fields are read at each use: the game writes them).
+  std::vector<cVostBlock> _digitRecords;
 };

@@ -68,10 +68,16 @@ _velkMomBase* _velmCounterDraw2::SetUp(_velkTrunkStatus* trunk, _velkBranchStatu
 }
 
 void _velmCounterDraw2::calcCounter() {
-  const cVostBlock b = block();
+  sVostDigitRecord digits[kVostCounterPositions];
   const uint32_t n = positions();
+  for (uint32_t i = 0; i < n; ++i) digits[i] = digit(i);
+  _count(digits, n);
+}
+
+void _velmCounterDraw2::_count(const sVostDigitRecord* digits, uint32_t n) {
+  const cVostBlock b = block();
   uint32_t k = 0;
-  for (uint32_t i = 0; i < n; ++i) k += digit(i).slFixedCell < 0 ? 1 : 0;
+  for (uint32_t i = 0; i < n; ++i) k += digits[i].slFixedCell < 0 ? 1 : 0;
   const int32_t value = b.s32(kValue);
   const bool sign = b.s32(kSign) != 0;
   const int8_t signCell = static_cast<int8_t>(value < 0 ? b.s32(kMinusCell) : b.s32(kPlusCell));
@@ -84,7 +90,7 @@ void _velmCounterDraw2::calcCounter() {
   const bool special = b.s32(kSpecialState) != 0;
   const auto specialCell = static_cast<int8_t>(b.s32(kSpecialCell));
   for (uint32_t j = n; j-- > 0;) {
-    const sVostDigitRecord d = digit(j);
+    const sVostDigitRecord& d = digits[j];
     if (d.slFixedCell >= 0) {
       scCell[j] = static_cast<int8_t>(d.slFixedCell);
       scDigit[j] = kVostNoDigit;
@@ -104,7 +110,7 @@ void _velmCounterDraw2::calcCounter() {
   }
   if (scDigit[0] > 0) return;
   for (uint32_t i = 0; i < n; ++i) {
-    if (scDigit[i] > 0 || digit(i).slKeep != 0) {
+    if (scDigit[i] > 0 || digits[i].slKeep != 0) {
       if (i >= 1) {
         scCell[i - 1] = signCell;
         scDigit[i - 1] = kVostNoDigit;
@@ -126,35 +132,45 @@ _sSerial::_sTexture* _velmCounterDraw2::textureOf(int32_t cell) const {
   return db->getTexture(static_cast<int32_t>(number));
 }
 
-bool _velmCounterDraw2::calcUV(long cell) {
+bool _velmCounterDraw2::calcUV(long cell) { return _calcUV(static_cast<int32_t>(cell), _grid(textureOf(0))); }
+
+_velmCounterDraw2::Grid _velmCounterDraw2::_grid(const _sSerial::_sTexture* t) const {
   const cVostBlock b = block();
-  const int32_t mode = b.s32(kTextureMode);
-  if (mode == 2) {
+  Grid g;
+  g.mode = b.s32(kTextureMode);
+  if (g.mode != 0 && g.mode != 1) return g;
+  if (t == nullptr || t->width == 0 || t->height == 0) return g;
+  const float cw = b.f32(kCellWidth);
+  const float ch = b.f32(kCellHeight);
+  const int32_t word = b.s32(g.mode == 0 ? kCellsPerRow : kCellsPerColumn);
+  g.rowLength = word != 0 ? word
+                          : (g.mode == 0 ? derivedCells(static_cast<int32_t>(t->width), cw)
+                                         : derivedCells(static_cast<int32_t>(t->height), ch));
+  g.cw = cw;
+  g.ch = ch;
+  g.invW = 1.0f / static_cast<float>(t->width);
+  g.invH = 1.0f / static_cast<float>(t->height);
+  return g;
+}
+
+bool _velmCounterDraw2::_calcUV(int32_t c, const Grid& g) {
+  if (g.mode == 2) {
     fU0 = 0.0f;
     fU1 = 1.0f;
     fV0 = 0.0f;
     fV1 = 1.0f;
     return true;
   }
-  if (mode != 0 && mode != 1) return true;
-  const _sSerial::_sTexture* t = textureOf(0);
-  if (t == nullptr || t->width == 0 || t->height == 0) return false;
-  const float cw = b.f32(kCellWidth);
-  const float ch = b.f32(kCellHeight);
-  const int32_t word = b.s32(mode == 0 ? kCellsPerRow : kCellsPerColumn);
-  const int32_t rowLength =
-      word != 0 ? word : (mode == 0 ? derivedCells(static_cast<int32_t>(t->width), cw)
-                                    : derivedCells(static_cast<int32_t>(t->height), ch));
-  if (rowLength < 1) return false;
-  const auto c = static_cast<int32_t>(cell);
-  const int32_t column = c % rowLength;
-  const int32_t row = c / rowLength;
-  const auto texW = static_cast<float>(t->width);
-  const auto texH = static_cast<float>(t->height);
-  fU0 = static_cast<float>(column) * cw / texW;
-  fU1 = (static_cast<float>(column) * cw + cw) / texW;
-  fV0 = static_cast<float>(row) * ch / texH;
-  fV1 = (static_cast<float>(row) * ch + ch) / texH;
+  if (g.mode != 0 && g.mode != 1) return true;
+  if (g.rowLength < 1) return false;
+  const int32_t row = c / g.rowLength;
+  const int32_t column = c - row * g.rowLength;
+  const float x = static_cast<float>(column) * g.cw;
+  const float y = static_cast<float>(row) * g.ch;
+  fU0 = x * g.invW;
+  fU1 = (x + g.cw) * g.invW;
+  fV0 = y * g.invH;
+  fV1 = (y + g.ch) * g.invH;
   return true;
 }
 
@@ -208,8 +224,10 @@ bool _velmCounterDraw2::_buildQuad(cMomPrimitive* batch, PrimitiveDrawCallbackDa
 
 void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
   if (isInert() || _pLeafStatus == nullptr || leafMatrix == nullptr) return;
-  calcCounter();
   const uint32_t n = positions();
+  sVostDigitRecord digits[kVostCounterPositions];
+  for (uint32_t i = 0; i < n; ++i) digits[i] = digit(i);
+  _count(digits, n);
   if (n == 0) return;
   const cVostBlock b = block();
   const float cw = b.f32(kCellWidth);
@@ -218,11 +236,10 @@ void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
   const int32_t textureMode = b.s32(kTextureMode);
 
   float rowWidth = 0.0f;
-  sVostDigitRecord digits[kVostCounterPositions];
-  for (uint32_t i = 0; i < n; ++i) {
-    digits[i] = digit(i);
-    rowWidth += cw + digits[i].fGap;
-  }
+  for (uint32_t i = 0; i < n; ++i) rowWidth += cw + digits[i].fGap;
+  // The grid's texture, once a frame (texture mode 2 looks up each cell's).
+  _sSerial::_sTexture* sheet = textureOf(0);
+  const Grid grid = _grid(sheet);
   float ax = 0.0f, ay = 0.0f;
   vostCounterAnchor(b.s32(kAnchor), rowWidth, ch, &ax, &ay);
   const uint16_t group = vostLeafSortGroup(_pLeafStatus);
@@ -242,6 +259,7 @@ void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
   bool shadowDrawn[kVostCounterPositions] = {};
   float pen = 0.0f;
   bool started = false;
+  uint32_t colour = 0;
   for (uint32_t i = 0; i < n; ++i) {
     const sVostDigitRecord& d = digits[i];
     if (!started) {
@@ -251,19 +269,23 @@ void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
         continue;
       }
     }
-    QetMatrix m = *leafMatrix;
     pen += d.fGap;
-    vostTranslateLocal(&m, pen, -ch - d.fDrop);
+    // The position's place, then the row's anchor, in the leaf's frame: one move by both.
+    const float px = pen + ax;
+    const float py = -ch - d.fDrop + ay;
     pen += cw;
-    vostTranslateLocal(&m, ax, ay);
     if (!started && zeroMode == 1) continue;
-    if (!calcUV(scCell[i])) continue;
-    _sSerial::_sTexture* texture = textureOf(textureMode == 2 ? scCell[i] : 0);
+    QetMatrix m = *leafMatrix;
+    vostTranslateLocal(&m, px, py);
+    if (!_calcUV(scCell[i], grid)) continue;
+    _sSerial::_sTexture* texture = textureMode == 2 ? textureOf(scCell[i]) : sheet;
     if (texture == nullptr) continue;
     const float w = cw * d.fScaleW;
     const float h = ch * d.fScaleH;
-    const uint32_t colour =
-        vostColorClamped(leaf.r * d.fRed, leaf.g * d.fGreen, leaf.b * d.fBlue, leaf.a * d.fAlpha).ulColor;
+    if (i == 0 || d.fRed != digits[i - 1].fRed || d.fGreen != digits[i - 1].fGreen || d.fBlue != digits[i - 1].fBlue ||
+        d.fAlpha != digits[i - 1].fAlpha) {
+      colour = vostColorClamped(leaf.r * d.fRed, leaf.g * d.fGreen, leaf.b * d.fBlue, leaf.a * d.fAlpha).ulColor;
+    }
     drawn[i] = _buildQuad(vecDigitPrimitive[i], vecDigitMask[i], m, w, h, texture, colour, group, masked, 0.0f, 0.0f);
     if (shadow) {
       shadowDrawn[i] =

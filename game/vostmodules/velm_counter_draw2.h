@@ -63,6 +63,17 @@ public:
   std::vector<PrimitiveDrawCallbackDataTex2*> vecShadowMask;
 
 private:
+  // Counting over the records as read this frame.
+  void _count(const sVostDigitRecord* digits, uint32_t n);
+  // The grid of this frame: the texture mode, the row length (below 1: no cells), the cell
+  // size and the texture's texel size as reciprocals.
+  struct Grid {
+    int32_t mode = -1;
+    int32_t rowLength = 0;
+    float cw = 0.0f, ch = 0.0f, invW = 0.0f, invH = 0.0f;
+  };
+  Grid _grid(const _sSerial::_sTexture* sheet) const;
+  bool _calcUV(int32_t cell, const Grid& grid);
   // A position's quad written into its batch (masked when asked); false when skipped.
   bool _buildQuad(cMomPrimitive* batch, PrimitiveDrawCallbackDataTex2* mask, const QetMatrix& m, float w, float h,
                   _sSerial::_sTexture* texture, uint32_t colour, uint16_t group, bool masked, float sx, float sy);
