@@ -36,6 +36,17 @@ void vostCounterAnchor(int32_t type, float rowWidth, float cellHeight, float* x,
   if (v == 2) *y = cellHeight;
 }
 
+void vostCounterVertex(float x, float y, float z, float u, float v, const _sSerial::_sColor8& colour,
+                       const QetMatrix* m, _sSerial::_sVertexPCT& out) {
+  const float* r = m->m;
+  out.position.x = r[0] * x + r[1] * y + r[2] * z + r[3];
+  out.position.y = r[4] * x + r[5] * y + r[6] * z + r[7];
+  out.position.z = r[8] * x + r[9] * y + r[10] * z + r[11];
+  out.color = colour.ulColor;
+  out.uv0.x = u;
+  out.uv0.y = v;
+}
+
 void vostTranslateLocal(QetMatrix* m, float x, float y) {
   // M := M x T(x, y, 0): the fourth column of every row moves by the first two columns.
   for (int r = 0; r < 4; ++r) {

@@ -62,6 +62,11 @@ inline uint32_t vostMagnitude(int32_t value) {
 // cellHeight / 2, cellHeight); (0, 0) for a type outside 0 to 8.
 void vostCounterAnchor(int32_t type, float rowWidth, float cellHeight, float* x, float* y);
 
+// One vertex of a counter's quad: the first three rows of m applied to (x, y, z, 1), the colour
+// word and (u, v).
+void vostCounterVertex(float x, float y, float z, float u, float v, const _sSerial::_sColor8& colour,
+                       const QetMatrix* m, _sSerial::_sVertexPCT& out);
+
 // The 4 x 4 kit matrix moved in its own frame by (x, y, 0).
 void vostTranslateLocal(QetMatrix* m, float x, float y);
 
@@ -109,4 +114,6 @@ protected:
   uint32_t _tableAt;
   // Where the digit records lie (their fields are read at each use: the game writes them).
   std::vector<cVostBlock> _digitRecords;
+  // The records as a frame reads them (kept here so that a frame fills only what it reads).
+  sVostDigitRecord _aDigit[kVostCounterPositions];
 };

@@ -71,6 +71,18 @@ int32_t vostFitAdvance(int32_t code, int32_t mode, int32_t w) {
 
 float vostSnap(float v) { return static_cast<float>(QetTruncToInt32(v)); }
 
+void vostFitOffset(int32_t code, int32_t w, int32_t h, int32_t ascent, float addX, float addY, bool snap, float* x,
+                   float* y) {
+  vostFitAlign(code, w, h, x, y);
+  if (ascent != 0) *y = static_cast<float>(ascent);
+  *x += addX;
+  *y += addY;
+  if (snap) {
+    *x = vostSnap(*x);
+    *y = vostSnap(*y);
+  }
+}
+
 void vostCopyText(char* dst, uint32_t capacity, const char* src) {
   if (dst == nullptr || capacity == 0) return;
   if (src == nullptr) src = "";
@@ -222,17 +234,7 @@ void sVostFitLine::place(QetMatrix* working, const XolColorReal& leaf, const cVo
   vostFitColors(pFont, vostFitFill(*this, leaf), vostFitShadow(b));
   if (bRelayout) {
     vostFitMeasure(pFont, usText, &slWidth, &slHeight, &slTop, &slLeft);
-    float x, y;
-    vostFitAlign(a.slAlign, slWidth, slHeight, &x, &y);
-    if (slAscent != 0) y = static_cast<float>(slAscent);
-    x += px;
-    y += py;
-    if (snap) {
-      x = vostSnap(x);
-      y = vostSnap(y);
-    }
-    fOffsetX = x;
-    fOffsetY = y;
+    vostFitOffset(a.slAlign, slWidth, slHeight, slAscent, px, py, snap, &fOffsetX, &fOffsetY);
     fOffsetZ = 0.0f;
     bRelayout = false;
   }

@@ -41,6 +41,10 @@ uint32_t vostFitStyle(int32_t bold, int32_t italic, int32_t outline, int32_t sha
 void vostFitAlign(int32_t code, int32_t w, int32_t h, float* x, float* y);
 // The horizontal cursor advance for a code and a nonzero advance mode (1, 2 backward, other).
 int32_t vostFitAdvance(int32_t code, int32_t mode, int32_t w);
+// A text's placement offset: the alignment's for the box w x h, its y replaced by the ascent
+// when that is not 0, plus (addX, addY), truncated toward zero when snapping.
+void vostFitOffset(int32_t code, int32_t w, int32_t h, int32_t ascent, float addX, float addY, bool snap, float* x,
+                   float* y);
 // Truncated toward zero (the snap to whole pixels).
 float vostSnap(float v);
 

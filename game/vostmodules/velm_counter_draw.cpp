@@ -131,13 +131,7 @@ bool _velmCounterDraw::calcUV(long cell) {
 
 void _velmCounterDraw::_setVertex(float x, float y, float z, float u, float v, const _sSerial::_sColor8& colour,
                                   const QetMatrix* m, _sSerial::_sVertexPCT& out) {
-  const float* r = m->m;
-  out.position.x = r[0] * x + r[1] * y + r[2] * z + r[3];
-  out.position.y = r[4] * x + r[5] * y + r[6] * z + r[7];
-  out.position.z = r[8] * x + r[9] * y + r[10] * z + r[11];
-  out.color = colour.ulColor;
-  out.uv0.x = u;
-  out.uv0.y = v;
+  vostCounterVertex(x, y, z, u, v, colour, m, out);
 }
 
 void _velmCounterDraw::DrawCallingNow(QetMatrix* m, float) {
@@ -156,7 +150,7 @@ void _velmCounterDraw::_drawRow(const QetMatrix& leafMatrix, bool shadowOn, bool
   const float cw = b.f32(kCellWidth);
   const float ch = b.f32(kCellHeight);
   const int32_t zeroMode = b.s32(kZeroMode);
-  sVostDigitRecord digits[kVostCounterPositions];
+  sVostDigitRecord* digits = _aDigit;
   float rowWidth = 0.0f;
   for (uint32_t i = 0; i < n; ++i) {
     digits[i] = digit(i);

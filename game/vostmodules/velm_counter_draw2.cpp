@@ -68,7 +68,7 @@ _velkMomBase* _velmCounterDraw2::SetUp(_velkTrunkStatus* trunk, _velkBranchStatu
 }
 
 void _velmCounterDraw2::calcCounter() {
-  sVostDigitRecord digits[kVostCounterPositions];
+  sVostDigitRecord* digits = _aDigit;
   const uint32_t n = positions();
   for (uint32_t i = 0; i < n; ++i) digits[i] = digit(i);
   _count(digits, n);
@@ -176,13 +176,7 @@ bool _velmCounterDraw2::_calcUV(int32_t c, const Grid& g) {
 
 void _velmCounterDraw2::_setVertex(float x, float y, float z, float u, float v, const _sSerial::_sColor8& colour,
                                    const QetMatrix* m, _sSerial::_sVertexPCT& out) {
-  const float* r = m->m;
-  out.position.x = r[0] * x + r[1] * y + r[2] * z + r[3];
-  out.position.y = r[4] * x + r[5] * y + r[6] * z + r[7];
-  out.position.z = r[8] * x + r[9] * y + r[10] * z + r[11];
-  out.color = colour.ulColor;
-  out.uv0.x = u;
-  out.uv0.y = v;
+  vostCounterVertex(x, y, z, u, v, colour, m, out);
 }
 
 bool _velmCounterDraw2::_buildQuad(cMomPrimitive* batch, PrimitiveDrawCallbackDataTex2* mask, const QetMatrix& m,
@@ -225,7 +219,7 @@ bool _velmCounterDraw2::_buildQuad(cMomPrimitive* batch, PrimitiveDrawCallbackDa
 void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
   if (isInert() || _pLeafStatus == nullptr || leafMatrix == nullptr) return;
   const uint32_t n = positions();
-  sVostDigitRecord digits[kVostCounterPositions];
+  sVostDigitRecord* digits = _aDigit;
   for (uint32_t i = 0; i < n; ++i) digits[i] = digit(i);
   _count(digits, n);
   if (n == 0) return;

@@ -84,7 +84,7 @@ bool _velmCounterDrawEx::calcUV(long cell) { return _velmCounterDraw::calcUV(cel
 _sSerial::_sVertexPCT _velmCounterDrawEx::_setVertex(float x, float y, float z, float u, float v,
                                                      const _sSerial::_sColor8& colour, const QetMatrix* m) {
   _sSerial::_sVertexPCT out;
-  _velmCounterDraw::_setVertex(x, y, z, u, v, colour, m, out);
+  vostCounterVertex(x, y, z, u, v, colour, m, out);
   return out;
 }
 

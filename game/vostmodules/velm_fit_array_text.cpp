@@ -73,13 +73,8 @@ void _velmFiTArrayText::ExecCallingNow(QetMatrix* m, float) {
     int32_t w, h, top, left;
     vostFitMeasure(font, vecLine[i].usText, &w, &h, &top, &left);
     float x, y;
-    vostFitAlign(align, w, h, &x, &y);
-    x += static_cast<float>(int64_t{r.s32(0x08)} + int64_t{i} * step);
-    y += static_cast<float>(int64_t{r.s32(0x0C)} + int64_t{offset} - int64_t{i} * pitch);
-    if (bSnap) {
-      x = vostSnap(x);
-      y = vostSnap(y);
-    }
+    vostFitOffset(align, w, h, 0, static_cast<float>(int64_t{r.s32(0x08)} + int64_t{i} * step),
+                  static_cast<float>(int64_t{r.s32(0x0C)} + int64_t{offset} - int64_t{i} * pitch), bSnap, &x, &y);
     font->mtxTransform = vostFitMatrix(m, _sSerial::_sMatrix34::unit, x, y);
     font->drawItem.pSceneManager = g_pEnv != nullptr ? g_pEnv->_pSceneManager : nullptr;
   }

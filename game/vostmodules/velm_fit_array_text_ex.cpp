@@ -87,13 +87,8 @@ void _velmFiTArrayTextEx::ExecCallingNow(QetMatrix* m, float) {
       vostFitMeasure(font, l.usText, &l.slWidth, &l.slHeight, &l.slTop, &l.slLeft);
     }
     float x, y;
-    vostFitAlign(align, l.slWidth, l.slHeight, &x, &y);
-    x += static_cast<float>(int64_t{r.s32(0x08)} + int64_t{i} * step);
-    y += static_cast<float>(int64_t{r.s32(0x0C)} - int64_t{i} * pitch);
-    if (bSnap) {
-      x = vostSnap(x);
-      y = vostSnap(y);
-    }
+    vostFitOffset(align, l.slWidth, l.slHeight, 0, static_cast<float>(int64_t{r.s32(0x08)} + int64_t{i} * step),
+                  static_cast<float>(int64_t{r.s32(0x0C)} - int64_t{i} * pitch), bSnap, &x, &y);
     font->mtxTransform = vostFitMatrix(m, _sSerial::_sMatrix34::unit, x, y);
     font->drawItem.pSceneManager = g_pEnv != nullptr ? g_pEnv->_pSceneManager : nullptr;
   }

@@ -52,12 +52,7 @@ void _velmFiTDraw::ExecCallingNow(QetMatrix* m, float) {
   _sFiTFont::_nEncodingID = encoding;
   if (!pFont->getBoundingInfoByString(strText, w, h, top, left)) w = h = 0;
   float x, y;
-  vostFitAlign(b.s32(0x1C), w, h, &x, &y);
-  y += static_cast<float>(b.s32(0x2C));
-  if (bSnap) {
-    x = vostSnap(x);
-    y = vostSnap(y);
-  }
+  vostFitOffset(b.s32(0x1C), w, h, 0, 0.0f, static_cast<float>(b.s32(0x2C)), bSnap, &x, &y);
   pFont->mtxTransform = vostFitMatrix(m, _sSerial::_sMatrix34::unit, x, y);
   pFont->drawItem.pSceneManager = g_pEnv != nullptr ? g_pEnv->_pSceneManager : nullptr;
 }

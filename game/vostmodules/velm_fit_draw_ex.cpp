@@ -76,14 +76,7 @@ void _velmFiTDrawEx::ExecCallingNow(QetMatrix* m, float) {
       pFont->usSlot = usSlot;
       vostFitMeasure(pFont, usText, &slWidth, &slHeight, &slTop, &slLeft);
     }
-    float x, y;
-    vostFitAlign(b.s32(0x1C), slWidth, slHeight, &x, &y);
-    if (bSnap) {
-      x = vostSnap(x);
-      y = vostSnap(y);
-    }
-    fOffsetX = x;
-    fOffsetY = y;
+    vostFitOffset(b.s32(0x1C), slWidth, slHeight, 0, 0.0f, 0.0f, bSnap, &fOffsetX, &fOffsetY);
     fOffsetZ = 0.0f;
     bRelayout = false;
   }

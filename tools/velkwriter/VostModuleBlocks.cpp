@@ -226,7 +226,10 @@ Block fitDraw2Block(const FitTextParam& p) {
   return b;
 }
 
-Block fitArrayTextBlock(const FitArrayParam& a) {
+namespace {
+
+// The words 0x04 to 0x1B every array block starts with.
+Block arrayHead(const FitArrayParam& a) {
   const FitTextParam& p = a.shared;
   Block b;
   put(b, 0x04, w(p.slot));
@@ -235,6 +238,26 @@ Block fitArrayTextBlock(const FitArrayParam& a) {
   put(b, 0x10, w(a.yStep));
   put(b, 0x14, p.width);
   put(b, 0x18, p.height);
+  return b;
+}
+
+// The words 0x00 to 0x23 every line record starts with.
+Block lineHead(const FitLine& l) {
+  Block r;
+  put(r, 0x00, w(l.staticText));
+  put(r, 0x08, w(l.x));
+  put(r, 0x0C, w(l.y));
+  put(r, 0x10, w(l.useShared));
+  put(r, 0x1C, l.own.width);
+  put(r, 0x20, l.own.height);
+  return r;
+}
+
+}  // namespace
+
+Block fitArrayTextBlock(const FitArrayParam& a) {
+  const FitTextParam& p = a.shared;
+  Block b = arrayHead(a);
   put(b, 0x20, w(p.align));
   put(b, 0x24, w(p.bold));
   put(b, 0x28, w(p.italic));
@@ -247,13 +270,7 @@ Block fitArrayTextBlock(const FitArrayParam& a) {
   put(b, 0x4C, f(p.shadowColor[4]));
   std::vector<Block> lines;
   for (const FitLine& l : a.lines) {
-    Block r;
-    put(r, 0x00, w(l.staticText));
-    put(r, 0x08, w(l.x));
-    put(r, 0x0C, w(l.y));
-    put(r, 0x10, w(l.useShared));
-    put(r, 0x1C, l.own.width);
-    put(r, 0x20, l.own.height);
+    Block r = lineHead(l);
     put(r, 0x28, w(l.own.align));
     put(r, 0x2C, w(l.own.bold));
     put(r, 0x30, w(l.own.italic));
@@ -268,13 +285,7 @@ Block fitArrayTextBlock(const FitArrayParam& a) {
 
 Block fitArrayTextExBlock(const FitArrayParam& a) {
   const FitTextParam& p = a.shared;
-  Block b;
-  put(b, 0x04, w(p.slot));
-  put(b, 0x08, w(p.sortGroup));
-  put(b, 0x0C, w(a.xStep));
-  put(b, 0x10, w(a.yStep));
-  put(b, 0x14, p.width);
-  put(b, 0x18, p.height);
+  Block b = arrayHead(a);
   put(b, 0x20, w(p.align));
   put(b, 0x24, w(p.bold));
   put(b, 0x28, w(p.boldStrength));
@@ -290,13 +301,7 @@ Block fitArrayTextExBlock(const FitArrayParam& a) {
   put(b, 0x64, f(p.shadowColor[4]));
   std::vector<Block> lines;
   for (const FitLine& l : a.lines) {
-    Block r;
-    put(r, 0x00, w(l.staticText));
-    put(r, 0x08, w(l.x));
-    put(r, 0x0C, w(l.y));
-    put(r, 0x10, w(l.useShared));
-    put(r, 0x1C, l.own.width);
-    put(r, 0x20, l.own.height);
+    Block r = lineHead(l);
     put(r, 0x28, w(l.own.align));
     put(r, 0x2C, w(l.own.bold));
     put(r, 0x30, w(l.own.boldStrength));
@@ -313,26 +318,14 @@ Block fitArrayTextExBlock(const FitArrayParam& a) {
 
 Block fitArrayText2Block(const FitArrayParam& a) {
   const FitTextParam& p = a.shared;
-  Block b;
-  put(b, 0x04, w(p.slot));
-  put(b, 0x08, w(p.sortGroup));
-  put(b, 0x0C, w(a.xStep));
-  put(b, 0x10, w(a.yStep));
-  put(b, 0x14, p.width);
-  put(b, 0x18, p.height);
+  Block b = arrayHead(a);
   put(b, 0x1C, w(p.spacing));
   putRelaid(b, p);
   put(b, 0x78, 0);
   std::vector<Block> lines;
   for (const FitLine& l : a.lines) {
-    Block r;
-    put(r, 0x00, w(l.staticText));
+    Block r = lineHead(l);
     put(r, 0x04, w(l.sortStep));
-    put(r, 0x08, w(l.x));
-    put(r, 0x0C, w(l.y));
-    put(r, 0x10, w(l.useShared));
-    put(r, 0x1C, l.own.width);
-    put(r, 0x20, l.own.height);
     put(r, 0x24, w(l.own.spacing));
     put(r, 0x2C, w(l.own.align));
     put(r, 0x30, w(l.own.vertical));
