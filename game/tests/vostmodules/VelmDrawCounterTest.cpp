@@ -11,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/database/common/zirn_Scene_database.h"
 #include "game/tests/vostmodules/VelmDrawSupport.h"
+#include "kit2d/render/xol_object3d.h"
+#include "tools/ddswriter/DdsWriter.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "game/vostmodules/velm_counter_draw.h"
 #include "game/vostmodules/velm_counter_draw2.h"
 #include "game/vostmodules/velm_counter_draw_ex.h"
@@ -252,6 +256,42 @@ TEST_F(VelmDrawCounter, InputsThatDrawNothing) {
   reset();
   frame(start(trunkOf({objectLeaf({vostMom(2025, counterDrawBlock(counter(1, 1))),
                                    vostMom(2049, counterDrawExBlock(counterEx(0, 1, 1)))})})));
+  EXPECT_TRUE(quads().empty());
+}
+
+TEST_F(VelmDrawCounter, TextureModeTwoDrawsEachCellAsATextureOfItsOwn) {
+  // A sixth slot: a database of five whole textures, one per cell.
+  VlrsWriter pack = mkvelostra::velmDrawPackWriter();
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase("velm_faces");
+  for (uint32_t k = 0; k < 5; ++k) {
+    const std::string name = "velm_face_" + std::to_string(k);
+    const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(8, 8, 1),
+                                                      [k](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFF000000u + k; });
+    mkscenedb::addTexture(db, name.c_str(), mkscenedb::addTextureImage(db, (name + ".dds").c_str(), &dds), 8, 8, true);
+  }
+  pack.entries.push_back({mkscenedb::databaseFile(db, "zfo"), 9});
+  db->unlink();
+  pack_ = pack.write().bytes;
+  CounterDraw2Param p = counter2(3, 1);
+  p.textureMode = 2;
+  p.textureNo = 1;
+  VelkDataInst* inst = load(trunkOf({quadLeaf({vostMom(2067, counterDraw2Block(p))}, -24, -24, 24, 24, 5)}));
+  VelkTrunk* t = start(inst);
+  frame(t);
+  const std::vector<const scenePacket*> q = quads();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0]->pAttribute->pTexture, static_cast<XolTexture*>(inst->GetResourcePtr(5))->_pDatabase->getTexture(4))
+      << "texture number 1 plus cell 3";
+  const std::vector<Vertex> v = vertices(q[0]);
+  EXPECT_FLOAT_EQ(v[0].u, 0.0f);
+  EXPECT_FLOAT_EQ(v[0].v, 0.0f);
+  EXPECT_FLOAT_EQ(v[3].u, 1.0f);
+  EXPECT_FLOAT_EQ(v[3].v, 1.0f);
+  // Cell 4 names texture 5, past the database: nothing.
+  auto* m = moduleOf<_velmCounterDraw2>(t, 0, 0);
+  ASSERT_NE(m, nullptr);
+  m->block().setS32(0x58, 4);
+  frame(t);
   EXPECT_TRUE(quads().empty());
 }
 

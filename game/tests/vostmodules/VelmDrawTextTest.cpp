@@ -270,6 +270,35 @@ TEST_F(VelmDrawText, ArrayLinesSortGroupsAndPositions) {
   EXPECT_EQ(_sFiTFont::_nEncodingID, _sFontDef::kENCODING_SJIS);
 }
 
+TEST_F(VelmDrawText, LongTextsInEachEncodingStayInsideEveryLine) {
+  std::string utf8, sjis;
+  for (int i = 0; i < 700; ++i) utf8 += "\xE3\x81\x82";
+  for (int i = 0; i < 750; ++i) sjis += "\x82\xA0";
+  const std::string ascii(1500, 'z');
+  FitArrayParam a;
+  a.lines = {FitLine{0, 0, 0, 0, 1, {}}, FitLine{1, 0, 0, 0, 1, {}}};
+  auto* t2 = made<_velmFiTArrayText2>({vostMom(2071, fitArrayText2Block(a)), vostMom(2050, fitArrayTextBlock(a)),
+                                       vostMom(2052, fitArrayTextExBlock(a))});
+  auto* t1 = moduleOf<_velmFiTArrayText>(trunk_, 0, 1);
+  auto* tx = moduleOf<_velmFiTArrayTextEx>(trunk_, 0, 2);
+  ASSERT_TRUE(t2 != nullptr && t1 != nullptr && tx != nullptr);
+  for (const std::string* s : std::initializer_list<const std::string*>{&utf8, &ascii}) {
+    EXPECT_EQ(t2->setTextArrayUTF8(0, s->c_str()), 1);
+    EXPECT_EQ(units(t2->line(0)->usText).size(), 639u);
+    EXPECT_EQ(t1->setTextArray(1, s->c_str()), 1);
+    EXPECT_EQ(units(t1->vecLine[1].usText).size(), 639u);
+  }
+  for (const std::string* s : std::initializer_list<const std::string*>{&sjis, &ascii}) {
+    EXPECT_EQ(t2->setTextArray(1, s->c_str()), 1);
+    EXPECT_EQ(units(t2->line(1)->usText).size(), 639u);
+    EXPECT_EQ(tx->setTextArray(0, s->c_str()), 1);
+    EXPECT_EQ(std::string(tx->vecSlot[0].strText).size(), 639u);
+    frame(trunk_);
+    EXPECT_LE(units(tx->vecLine[0].usText).size(), 639u);
+    EXPECT_FALSE(units(tx->vecLine[0].usText).empty());
+  }
+}
+
 TEST_F(VelmDrawText, UseSharedKeepsTheLinesPositionAndStaticText) {
   FitArrayParam a;
   a.shared.width = 20;
