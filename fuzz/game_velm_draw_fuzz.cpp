@@ -16,6 +16,7 @@
 #include "engine/system/System.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/kit2d_fuzz_kit.h"
+#include "fuzz/velm_fuzz_frames.h"
 #include "game/tests/fakes/GlobalSpaceFakes.h"
 #include "game/vostmodules/VostModuleTable.h"
 #include "kit2d/velk_data_instance.h"
@@ -38,27 +39,9 @@ uint64_t g_packets = 0;
 // deleted (the kit's rule), so the count of live batches and sets may stay above 0.
 bool g_listFull = false;
 
-void noteFullList() {
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < XolContainer::_deleteListSize; ++i) used += XolContainer::_ppDestroyList[i] != nullptr ? 1 : 0;
-  g_listFull = g_listFull || used == XolContainer::_deleteListSize;
-}
+void noteFullList() { g_listFull = g_listFull || velm_fuzz::deletionListFull(); }
 
-void frames(VelkTrunk* trunk, int n) {
-  for (int i = 0; i < n; ++i) {
-    g_kit.main->beginPacketList();
-    g_kit.camera->beginPacketList();
-    _sPrimitive::reset();
-    _velmPrimitiveDrawMask::_sMaskInfo.bEnable = false;
-    trunk->ServerExec(1.0f);
-    trunk->ServerDraw();
-    trunk->ServerPostExec();
-    g_packets += g_kit.main->getPacketNumber() + g_kit.camera->getPacketNumber();
-    noteFullList();
-    XolContainer::DeleteCheck();
-    ++_sSystem::ulCount;
-  }
-}
+void frames(VelkTrunk* trunk, int n) { velm_fuzz::frames(g_kit, trunk, n, &g_listFull, &g_packets); }
 
 }  // namespace
 

@@ -148,6 +148,9 @@
 #                       with a white texture, a streak and a 4 x 4 cell sheet, and three trunks of
 #                       brightness, alpha and colour modules, colour by direction, drops and
 #                       ripples under a camera (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_text.velx, .velq  the counter and text modules' screen: the cell
+#                       sheet as a digit sheet and a text table of ASCII, Japanese and Chinese
+#                       texts, and two trunks of counters and texts (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -423,6 +426,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_effects.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_motion.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_motion.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_material.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_material.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

@@ -33,6 +33,15 @@
 #include "game/kit2d_modules/velm_material_value.h"
 #include "game/kit2d_modules/velm_ripple_particle.h"
 #include "game/kit2d_modules/velm_drop_particle.h"
+#include "game/vostmodules/velm_counter_draw.h"
+#include "game/vostmodules/velm_counter_draw2.h"
+#include "game/vostmodules/velm_counter_draw_ex.h"
+#include "game/vostmodules/velm_fit_array_text.h"
+#include "game/vostmodules/velm_fit_array_text2.h"
+#include "game/vostmodules/velm_fit_array_text_ex.h"
+#include "game/vostmodules/velm_fit_draw.h"
+#include "game/vostmodules/velm_fit_draw2.h"
+#include "game/vostmodules/velm_fit_draw_ex.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -91,6 +100,15 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmDropParticle::SetUp, &_velmDropParticle::GetId},
     {&_velmMaterialColorGoal2::SetUp, &_velmMaterialColorGoal2::GetId},
     {&_velmMaterialColorRandomGoal2::SetUp, &_velmMaterialColorRandomGoal2::GetId},
+    {&_velmCounterDraw::SetUp, &_velmCounterDraw::GetId},
+    {&_velmFiTDraw::SetUp, &_velmFiTDraw::GetId},
+    {&_velmCounterDrawEx::SetUp, &_velmCounterDrawEx::GetId},
+    {&_velmFiTArrayText::SetUp, &_velmFiTArrayText::GetId},
+    {&_velmFiTDrawEx::SetUp, &_velmFiTDrawEx::GetId},
+    {&_velmFiTArrayTextEx::SetUp, &_velmFiTArrayTextEx::GetId},
+    {&_velmFiTDraw2::SetUp, &_velmFiTDraw2::GetId},
+    {&_velmCounterDraw2::SetUp, &_velmCounterDraw2::GetId},
+    {&_velmFiTArrayText2::SetUp, &_velmFiTArrayText2::GetId},
     {nullptr, nullptr},
 };
 

@@ -25,4 +25,15 @@ list(APPEND GAME_SOURCES
   vostmodules/velm_db_access.cpp
   vostmodules/velm_background_color.cpp
   vostmodules/velm_vynttest.cpp
+  vostmodules/VostCounter.cpp
+  vostmodules/velm_counter_draw.cpp
+  vostmodules/velm_counter_draw_ex.cpp
+  vostmodules/velm_counter_draw2.cpp
+  vostmodules/VostFitText.cpp
+  vostmodules/velm_fit_draw.cpp
+  vostmodules/velm_fit_draw2.cpp
+  vostmodules/velm_fit_draw_ex.cpp
+  vostmodules/velm_fit_array_text.cpp
+  vostmodules/velm_fit_array_text2.cpp
+  vostmodules/velm_fit_array_text_ex.cpp
 )

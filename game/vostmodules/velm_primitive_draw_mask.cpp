@@ -117,7 +117,12 @@ void calc_uv_primitive_draw_mask(const cMomPrimitive& batch, const _sSerial::_sM
       p->attribute.ulVertexFormat != cMomPrimitive::kTexturedFormat) {
     return;
   }
-  const auto* v = static_cast<const _sPolyVertexPCT*>(p->getVertexList());
+  calc_uv_primitive_draw_mask(static_cast<const _sPolyVertexPCT*>(p->getVertexList()), m, mask, record);
+}
+
+void calc_uv_primitive_draw_mask(const _sPolyVertexPCT* v, const _sSerial::_sMatrix34& m,
+                                 const PrimitiveDrawMaskInfo& mask, PrimitiveDrawCallbackDataTex2* record) {
+  if (record == nullptr || v == nullptr) return;
   // 2. The inverse of the transform (the identity with the translation negated when singular).
   const _sSerial::_sMatrix34 inverse = m.getInverse();
   // 3. The drawing quad's corners in its own frame.

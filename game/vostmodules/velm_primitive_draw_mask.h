@@ -73,6 +73,10 @@ struct PrimitiveDrawCallbackDataTex2 {
 // m: the caller has filled the type, the textures, the attribute and the wrap bytes.
 void calc_uv_primitive_draw_mask(const cMomPrimitive& batch, const _sSerial::_sMatrix34& m,
                                  const PrimitiveDrawMaskInfo& mask, PrimitiveDrawCallbackDataTex2* record);
+// The same for a quad given by its corners in the batch's order: top-left, top-right,
+// bottom-left, bottom-right (for quads that keep their vertices in another order).
+void calc_uv_primitive_draw_mask(const _sPolyVertexPCT* corners, const _sSerial::_sMatrix34& m,
+                                 const PrimitiveDrawMaskInfo& mask, PrimitiveDrawCallbackDataTex2* record);
 // The packet callbacks, given a record (PrimitiveDrawCallbackDataTex1, PrimitiveDrawCallbackDataTex2):
 // material colour from the attribute's filter colour, the attribute applied, the textures'
 // sampling settings set for the draw and put back afterwards. The masked one draws nothing

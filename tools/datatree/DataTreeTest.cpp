@@ -2790,3 +2790,77 @@ TEST_F(DataTreeDatabases, TheCircuitsNightEnvironmentsHaveARoadsideLampPath) {
     }
   }
 }
+
+// The counter and text modules' screen: its digit sheet and text table, its counters' quads
+// (the sign, blank leading zeros, shadows and a fixed cell as authored) and its text modules
+// filed under their keys with their table texts (no font slots here, so nothing is put).
+TEST_F(DataTreeTest, VelmDrawTextRunsItsCountersAndTexts) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_text.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_text.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), static_cast<int>(std::size(kVostModuleTable)) - 1);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 2u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    ASSERT_EQ(inst.GetResourceType(0), kVelkResourceTexture);
+    ASSERT_EQ(inst.GetResourceType(1), kVelkResourceFont);
+    const auto* table = static_cast<XolDastelFont*>(inst.GetResourcePtr(1))->_pTextTable;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->_vecText.getSize(), 5);
+    EXPECT_STREQ(table->_vecText._pData[1].strText.getText(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    // Trunk 0: 2067 (+1234 and five shadows: 10), 2025 (-5 with shadows: 4), 2049 (9), the
+    // masked 2067 without a mask shader (3).
+    for (uint32_t n = 0; n < 2; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t primitives = 0;
+      for (int f = 0; f < 3; ++f) {
+        main.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        primitives = 0;
+        for (uint32_t i = 0; i < main.getPacketNumber(); ++i) {
+          primitives += main.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(primitives, n == 0 ? 26u : 0u);
+      const std::vector<int32_t> keys = n == 0 ? std::vector<int32_t>{50, 51, 52, 53}
+                                               : std::vector<int32_t>{60, 61, 62, 63, 64, 65, 66};
+      for (int32_t key : keys) EXPECT_NE(space.find(&t._status, key), nullptr) << key;
+      if (n == 1) {
+        auto* chinese = dynamic_cast<_velmFiTDraw2*>(space.find(&t._status, 62));
+        ASSERT_NE(chinese, nullptr);
+        EXPECT_EQ(chinese->line.usText[0], 0x4E2D);
+        EXPECT_EQ(chinese->_flags & kVelkFlagError, 0u);
+      }
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}

@@ -1,11 +1,13 @@
 // mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h,
-// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h and VelmMaterial.h) below
-// DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be written.
+// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h, VelmMaterial.h and
+// VelmDrawText.h) below DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be
+// written.
 #include <cstdio>
 
 #include "kormelin/System.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VelmDrawText.h"
 #include "tools/mkvelostra/VelmKitEffects.h"
 #include "tools/mkvelostra/VelmKitParticles.h"
 #include "tools/mkvelostra/VelmMotion.h"
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
   const bool effects = mkvelostra::writeVelmKitEffects(argv[1]);
   const bool motion = mkvelostra::writeVelmMotion(argv[1]);
   const bool material = mkvelostra::writeVelmMaterial(argv[1]);
-  const bool written = demo && particles && draw && effects && motion && material;
+  const bool text = mkvelostra::writeVelmDrawText(argv[1]);
+  const bool written = demo && particles && draw && effects && motion && material && text;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);

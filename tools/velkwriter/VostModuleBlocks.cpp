@@ -91,6 +91,258 @@ Block vynttestBlock(const VynttestParam& p) {
   return b;
 }
 
+namespace {
+
+uint32_t f(float v) { return floatWord(v); }
+
+void put(Block& b, uint32_t at, uint32_t word) {
+  if (b.words.size() < at / 4 + 1) b.words.resize(at / 4 + 1, 0);
+  b.words[at / 4] = word;
+}
+
+}  // namespace
+
+Block counterDigitTable(const std::vector<CounterDigit>& digits) {
+  std::vector<Block> records;
+  for (const CounterDigit& d : digits) {
+    Block r;
+    r.words = {f(d.gap),      f(d.drop),     f(d.scaleW),        f(d.scaleH),       f(d.color[0]), f(d.color[1]),
+               f(d.color[2]), f(d.color[3]), w(d.cellOffset), w(d.fixedCell), w(d.keep)};
+    records.push_back(std::move(r));
+  }
+  return recordList(std::move(records));
+}
+
+Block counterDraw2Block(const CounterDraw2Param& p) {
+  Block b;
+  b.words = {w(p.resource),       w(p.textureNo),     w(p.textureMode),    w(p.queueOrder),     f(p.cellWidth),
+             f(p.cellHeight),     w(p.cellsPerRow),   w(p.cellsPerColumn), w(p.zeroMode),       w(p.sign),
+             w(p.plusCell),       w(p.minusCell),     w(p.specialState),   w(p.specialCell),    w(p.shadow),
+             f(p.shadowX),        f(p.shadowY),       f(p.shadowColor[0]), f(p.shadowColor[1]), f(p.shadowColor[2]),
+             f(p.shadowColor[3]), w(p.anchor),        w(p.value),          w(p.mask),           0};
+  b.link(0x60 / 4, counterDigitTable(p.digits));
+  return b;
+}
+
+namespace {
+
+Block counterCommon(const CounterDrawParam& p) {
+  Block b;
+  b.words = {f(p.cellWidth),      f(p.cellHeight),     w(p.cellsPerRow),    w(p.cellsPerColumn), w(p.zeroMode),
+             w(p.sign),           w(p.plusCell),       w(p.minusCell),      w(p.fill),           w(p.fillCell),
+             w(p.shadowMode),     f(p.shadowX),        f(p.shadowY),        f(p.shadowColor[0]), f(p.shadowColor[1]),
+             f(p.shadowColor[2]), f(p.shadowColor[3]), w(p.anchor)};
+  return b;
+}
+
+}  // namespace
+
+Block counterDrawBlock(const CounterDrawParam& p) {
+  Block b = counterCommon(p);
+  b.words.push_back(w(p.value));
+  b.link(0x4C / 4, counterDigitTable(p.digits));
+  return b;
+}
+
+Block counterDrawExBlock(const CounterDrawParam& p) {
+  Block b = counterCommon(p);
+  b.words.push_back(w(p.high));
+  b.words.push_back(w(p.low));
+  b.link(0x50 / 4, counterDigitTable(p.digits));
+  return b;
+}
+
+namespace {
+
+// The fields at 0x24 to 0x77 of 2062 and 2071.
+void putRelaid(Block& b, const FitTextParam& p) {
+  put(b, 0x24, w(p.align));
+  put(b, 0x28, w(p.vertical));
+  put(b, 0x2C, w(p.bold));
+  put(b, 0x30, w(p.boldStrength));
+  put(b, 0x34, w(p.italic));
+  put(b, 0x38, w(p.outline));
+  put(b, 0x3C, p.outlineWidth);
+  for (int k = 0; k < 4; ++k) put(b, 0x40 + 4 * k, f(p.outlineColor[k]));
+  put(b, 0x50, w(p.shadow));
+  put(b, 0x54, w(p.shadowX));
+  put(b, 0x58, w(p.shadowY));
+  for (int k = 0; k < 5; ++k) put(b, 0x5C + 4 * k, f(p.shadowColor[k]));
+  put(b, 0x70, w(p.advanceH));
+  put(b, 0x74, w(p.advanceV));
+}
+
+void putHead(Block& b, const FitTextParam& p) {
+  put(b, 0x04, w(p.slot));
+  put(b, 0x08, w(p.staticText));
+  put(b, 0x0C, w(p.sortGroup));
+  put(b, 0x10, p.width);
+  put(b, 0x14, p.height);
+}
+
+}  // namespace
+
+Block fitDrawBlock(const FitTextParam& p) {
+  Block b;
+  putHead(b, p);
+  put(b, 0x1C, w(p.align));
+  put(b, 0x20, w(p.bold));
+  put(b, 0x24, w(p.italic));
+  put(b, 0x28, w(p.outline));
+  put(b, 0x2C, w(p.verticalOffset));
+  put(b, 0x30, w(p.shadow));
+  put(b, 0x34, w(p.shadowX));
+  put(b, 0x38, w(p.shadowY));
+  for (int k = 0; k < 3; ++k) put(b, 0x3C + 4 * k, f(p.shadowColor[k]));
+  put(b, 0x48, f(p.shadowColor[4]));
+  return b;
+}
+
+Block fitDrawExBlock(const FitTextParam& p) {
+  Block b;
+  putHead(b, p);
+  put(b, 0x1C, w(p.align));
+  put(b, 0x20, w(p.bold));
+  put(b, 0x24, w(p.boldStrength));
+  put(b, 0x28, w(p.italic));
+  put(b, 0x2C, w(p.verticalOffset));
+  put(b, 0x30, w(p.outline));
+  put(b, 0x34, p.outlineWidth);
+  for (int k = 0; k < 4; ++k) put(b, 0x38 + 4 * k, f(p.outlineColor[k]));
+  put(b, 0x48, w(p.shadow));
+  put(b, 0x4C, w(p.shadowX));
+  put(b, 0x50, w(p.shadowY));
+  for (int k = 0; k < 3; ++k) put(b, 0x54 + 4 * k, f(p.shadowColor[k]));
+  put(b, 0x60, f(p.shadowColor[4]));
+  return b;
+}
+
+Block fitDraw2Block(const FitTextParam& p) {
+  Block b;
+  putHead(b, p);
+  put(b, 0x18, w(p.spacing));
+  put(b, 0x1C, w(p.linePitch));
+  putRelaid(b, p);
+  return b;
+}
+
+namespace {
+
+// The words 0x04 to 0x1B every array block starts with.
+Block arrayHead(const FitArrayParam& a) {
+  const FitTextParam& p = a.shared;
+  Block b;
+  put(b, 0x04, w(p.slot));
+  put(b, 0x08, w(p.sortGroup));
+  put(b, 0x0C, w(a.xStep));
+  put(b, 0x10, w(a.yStep));
+  put(b, 0x14, p.width);
+  put(b, 0x18, p.height);
+  return b;
+}
+
+// The words 0x00 to 0x23 every line record starts with.
+Block lineHead(const FitLine& l) {
+  Block r;
+  put(r, 0x00, w(l.staticText));
+  put(r, 0x08, w(l.x));
+  put(r, 0x0C, w(l.y));
+  put(r, 0x10, w(l.useShared));
+  put(r, 0x1C, l.own.width);
+  put(r, 0x20, l.own.height);
+  return r;
+}
+
+}  // namespace
+
+Block fitArrayTextBlock(const FitArrayParam& a) {
+  const FitTextParam& p = a.shared;
+  Block b = arrayHead(a);
+  put(b, 0x20, w(p.align));
+  put(b, 0x24, w(p.bold));
+  put(b, 0x28, w(p.italic));
+  put(b, 0x2C, w(p.outline));
+  put(b, 0x30, w(p.verticalOffset));
+  put(b, 0x34, w(p.shadow));
+  put(b, 0x38, w(p.shadowX));
+  put(b, 0x3C, w(p.shadowY));
+  for (int k = 0; k < 3; ++k) put(b, 0x40 + 4 * k, f(p.shadowColor[k]));
+  put(b, 0x4C, f(p.shadowColor[4]));
+  std::vector<Block> lines;
+  for (const FitLine& l : a.lines) {
+    Block r = lineHead(l);
+    put(r, 0x28, w(l.own.align));
+    put(r, 0x2C, w(l.own.bold));
+    put(r, 0x30, w(l.own.italic));
+    put(r, 0x34, w(l.own.outline));
+    put(r, 0x38, w(l.own.verticalOffset));
+    put(r, 0x3C, w(l.own.shadow));
+    lines.push_back(std::move(r));
+  }
+  b.link(0x50 / 4, recordList(std::move(lines)));
+  return b;
+}
+
+Block fitArrayTextExBlock(const FitArrayParam& a) {
+  const FitTextParam& p = a.shared;
+  Block b = arrayHead(a);
+  put(b, 0x20, w(p.align));
+  put(b, 0x24, w(p.bold));
+  put(b, 0x28, w(p.boldStrength));
+  put(b, 0x2C, w(p.italic));
+  put(b, 0x30, w(p.verticalOffset));
+  put(b, 0x34, w(p.outline));
+  put(b, 0x38, p.outlineWidth);
+  for (int k = 0; k < 4; ++k) put(b, 0x3C + 4 * k, f(p.outlineColor[k]));
+  put(b, 0x4C, w(p.shadow));
+  put(b, 0x50, w(p.shadowX));
+  put(b, 0x54, w(p.shadowY));
+  for (int k = 0; k < 3; ++k) put(b, 0x58 + 4 * k, f(p.shadowColor[k]));
+  put(b, 0x64, f(p.shadowColor[4]));
+  std::vector<Block> lines;
+  for (const FitLine& l : a.lines) {
+    Block r = lineHead(l);
+    put(r, 0x28, w(l.own.align));
+    put(r, 0x2C, w(l.own.bold));
+    put(r, 0x30, w(l.own.boldStrength));
+    put(r, 0x34, w(l.own.italic));
+    put(r, 0x38, w(l.own.verticalOffset));
+    put(r, 0x3C, w(l.own.outline));
+    put(r, 0x40, l.own.outlineWidth);
+    put(r, 0x44, w(l.own.shadow));
+    lines.push_back(std::move(r));
+  }
+  b.link(0x68 / 4, recordList(std::move(lines)));
+  return b;
+}
+
+Block fitArrayText2Block(const FitArrayParam& a) {
+  const FitTextParam& p = a.shared;
+  Block b = arrayHead(a);
+  put(b, 0x1C, w(p.spacing));
+  putRelaid(b, p);
+  put(b, 0x78, 0);
+  std::vector<Block> lines;
+  for (const FitLine& l : a.lines) {
+    Block r = lineHead(l);
+    put(r, 0x04, w(l.sortStep));
+    put(r, 0x24, w(l.own.spacing));
+    put(r, 0x2C, w(l.own.align));
+    put(r, 0x30, w(l.own.vertical));
+    put(r, 0x34, w(l.own.bold));
+    put(r, 0x38, w(l.own.boldStrength));
+    put(r, 0x3C, w(l.own.italic));
+    put(r, 0x40, w(l.own.outline));
+    put(r, 0x44, l.own.outlineWidth);
+    put(r, 0x48, w(l.own.shadow));
+    put(r, 0x4C, w(l.own.advanceH));
+    put(r, 0x50, w(l.own.advanceV));
+    lines.push_back(std::move(r));
+  }
+  b.link(0x7C / 4, recordList(std::move(lines)));
+  return b;
+}
+
 Mom vostMom(uint32_t id, Block param, int32_t key) {
   Mom m;
   m.momId = id;

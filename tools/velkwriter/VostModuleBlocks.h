@@ -117,6 +117,120 @@ struct VynttestParam {
 };
 Block vynttestBlock(const VynttestParam& p);
 
+// The counters' digit table: one record per position (position 0 the leftmost).
+struct CounterDigit {
+  float gap = 0.0f;
+  float drop = 0.0f;
+  float scaleW = 1.0f;
+  float scaleH = 1.0f;
+  float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t cellOffset = 0;
+  int32_t fixedCell = -1;
+  int32_t keep = 0;
+};
+Block counterDigitTable(const std::vector<CounterDigit>& digits);
+
+// 2067.
+struct CounterDraw2Param {
+  int32_t resource = 0;
+  int32_t textureNo = 0;
+  int32_t textureMode = 0;
+  int32_t queueOrder = 1;
+  float cellWidth = 0.0f;
+  float cellHeight = 0.0f;
+  int32_t cellsPerRow = 0;
+  int32_t cellsPerColumn = 0;
+  int32_t zeroMode = 0;
+  int32_t sign = 0;
+  int32_t plusCell = 0;
+  int32_t minusCell = 0;
+  int32_t specialState = 0;
+  int32_t specialCell = 0;
+  int32_t shadow = 0;
+  float shadowX = 0.0f;
+  float shadowY = 0.0f;
+  float shadowColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  int32_t anchor = 0;
+  int32_t value = 0;
+  int32_t mask = 0;
+  std::vector<CounterDigit> digits;
+};
+Block counterDraw2Block(const CounterDraw2Param& p);
+
+// 2025 and 2049 (high and low parts at 72 and 76 for 2049).
+struct CounterDrawParam {
+  float cellWidth = 0.0f;
+  float cellHeight = 0.0f;
+  int32_t cellsPerRow = 0;
+  int32_t cellsPerColumn = 0;
+  int32_t zeroMode = 0;
+  int32_t sign = 0;
+  int32_t plusCell = 0;
+  int32_t minusCell = 0;
+  int32_t fill = 0;
+  int32_t fillCell = 0;
+  int32_t shadowMode = 0;
+  float shadowX = 0.0f;
+  float shadowY = 0.0f;
+  float shadowColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  int32_t anchor = 0;
+  int32_t value = 0;  // 2025
+  int32_t high = 0;   // 2049
+  int32_t low = 0;    // 2049
+  std::vector<CounterDigit> digits;
+};
+Block counterDrawBlock(const CounterDrawParam& p);
+Block counterDrawExBlock(const CounterDrawParam& p);
+
+// The shared fields of the outline-font texts (2046, 2051, 2062, 2050, 2052, 2071), each
+// module's builder placing those its block holds at its own offsets.
+struct FitTextParam {
+  int32_t slot = 0;
+  int32_t staticText = -1;
+  int32_t sortGroup = 0;
+  uint32_t width = 24;
+  uint32_t height = 0;
+  int32_t spacing = 0;
+  int32_t linePitch = 32;
+  int32_t align = 0;
+  int32_t vertical = 1;
+  int32_t bold = 0;
+  int32_t boldStrength = 0;
+  int32_t italic = 0;
+  int32_t outline = 0;
+  uint32_t outlineWidth = 2;
+  float outlineColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};  // R, G, B, brightness
+  int32_t verticalOffset = 0;
+  int32_t shadow = 0;
+  int32_t shadowX = 2;
+  int32_t shadowY = -2;
+  float shadowColor[5] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f};  // R, G, B, alpha, brightness
+  int32_t advanceH = 0;
+  int32_t advanceV = 0;
+};
+Block fitDrawBlock(const FitTextParam& p);    // 2046
+Block fitDrawExBlock(const FitTextParam& p);  // 2051
+Block fitDraw2Block(const FitTextParam& p);   // 2062
+
+// A line of the text arrays.
+struct FitLine {
+  int32_t staticText = -1;
+  int32_t sortStep = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t useShared = 1;
+  FitTextParam own;  // the line's own size, alignment and style
+};
+struct FitArrayParam {
+  FitTextParam shared;
+  int32_t xStep = 0;
+  int32_t yStep = 0;  // the line pitch of 2071
+  std::vector<FitLine> lines;
+};
+Block fitArrayTextBlock(const FitArrayParam& p);    // 2050
+Block fitArrayTextExBlock(const FitArrayParam& p);  // 2052
+Block fitArrayText2Block(const FitArrayParam& p);   // 2071
+
 // A module record of the id with the block (none for an empty one, as 2028 has), the
 // authored key (-1: none) and an open window from frame 0.
 Mom vostMom(uint32_t id, Block param, int32_t key = -1);
