@@ -1,6 +1,6 @@
 // The race's 2D display as the race core reaches it (the 2D layer and the race screens):
 // - iVostEffect, one screen object (cVostEffect) made from a path of the 2D kit's data: its
-//   visible and running flags, the start-up call made right after creation, restart, a step,
+//   visible and updating flags, the start-up call made right after creation, restart, a step,
 //   a draw, switching its animation lists, setting a text, and the stop before deletion;
 // - iGamePack, the in-race display pack: its right block (race time, time left in seconds,
 //   four section times, scores and score signs, a restart byte per section, and the new-record
@@ -30,7 +30,7 @@ public:
   virtual void stop() = 0;
 
   bool bVisible = false;
-  bool bRunning = false;
+  bool bUpdating = false;
 };
 
 class iGamePack {
