@@ -110,6 +110,12 @@
 #                       cells, three shapes and three solid textures, and five trunks of the
 #                       primitive, mask, shadow, align, blend, model, switch and parameter
 #                       modules (mkvelostra)
+#   VELOSTRA/INI/{init_velostra_okd,Common_global_fade_m}.velx, .velq, VELOSTRA/JP/*.velx, .velq,
+#                       VELOSTRA/CH/C_*.velx, .velq  the 2D layer's screens, one declarative
+#                       table each (mkvelostra); VELOSTRA.xaf the same folder as an archive (mkxaf)
+#   FONT/FiT_FONT/ipagp.ttf, ipag.ttf, FONT/DroidSansFallbackFull.ttf  the 2D layer's outline
+#                       fonts: links to IPA Gothic (fonts-ipafont-gothic) and the simplified
+#                       Chinese face of fonts-droid-fallback
 set -euo pipefail
 build=$1
 data=$2
@@ -354,6 +360,20 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
+   [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
+# The 2D layer's screens as an archive too; mkvelostra rewrites them all, so the archive follows
+# the init resource's time.
+if [ ! -f "$data/VELOSTRA.xaf" ] || [ "$mkxaf" -nt "$data/VELOSTRA.xaf" ] ||
+   [ "$data/VELOSTRA/INI/init_velostra_okd.velq" -nt "$data/VELOSTRA.xaf" ]; then
+  "$mkxaf" "$data/VELOSTRA" "$data/.VELOSTRA.tmp.xaf"
+  mv "$data/.VELOSTRA.tmp.xaf" "$data/VELOSTRA.xaf"
+fi
+# The 2D layer's outline fonts: IPA Gothic proportional and fixed for the Japanese slots, a
+# simplified Chinese face for the Chinese one (links to the installed fonts).
+mkdir -p "$data/FONT/FiT_FONT"
+ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$data/FONT/FiT_FONT/ipagp.ttf"
+ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$data/FONT/FiT_FONT/ipag.ttf"
+ln -sfn /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf "$data/FONT/DroidSansFallbackFull.ttf"

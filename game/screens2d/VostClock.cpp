@@ -17,5 +17,6 @@ float vostClockStep(int32_t handle) {
   const int32_t prev = record->bStopped   ? record->stopTime
                        : cTimer::_bIsPaused ? cTimer::_nPauseTime
                                             : diff(cTimer::_nPrev, cTimer::_nBaseOffset);
-  return static_cast<float>(diff(record->elapsed, diff(prev, record->start))) * 0.001f * 60.0f;
+  // In double: 250 ms must give exactly 15 frames, which single-precision factors miss.
+  return static_cast<float>(static_cast<double>(diff(record->elapsed, diff(prev, record->start))) * 0.001 * 60.0);
 }

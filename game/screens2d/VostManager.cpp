@@ -212,7 +212,6 @@ void cVostManager::setUpFonts() {
     const std::string second = row.second != nullptr ? fontPath(dir, row.second) : std::string();
     if (!fonts->setupSlotFromFile(slot, kGlyphCapacity, main.c_str(), row.second != nullptr ? second.c_str() : nullptr,
                                   nullptr, nullptr, kGlyphCapacity)) {
-      std::fprintf(stderr, "[Vost] font slot %u: %s not loaded\n", slot, main.c_str());
       continue;
     }
     // The slot's own cache gives way to one of the slot's page size.

@@ -104,7 +104,8 @@ void cVostObject::onUpdate(float step) {
 }
 
 bool cVostObject::drawTrunk(long target) {
-  if (pTrunk == nullptr) return false;
+  // A trunk the kit refused to start (no data instance) draws nothing and needs no post step.
+  if (pTrunk == nullptr || (pTrunk->_flags & kVelkFlagStarted) == 0) return false;
   if (target == 0 || target == 1) {
     pTrunk->ServerDraw();
     return true;
