@@ -120,6 +120,9 @@ void cVostManager::destroy() {
 
 cVostManager::cVostManager() {
   if (cTimer* clock = cTimer::getInstance()) slClockHandle = clock->createTimer();
+  if (const _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)) {
+    p2DCamera = pass->getAttachedCamera();
+  }
   kormelin::Core::initialize(nullptr);
   openXaf();
   setUpFonts();
@@ -136,6 +139,7 @@ cVostManager::~cVostManager() {
     if (cTimer* clock = cTimer::getInstance()) clock->deleteTimer(slClockHandle);
   }
   _sFiTFontManager::destroy();
+  if (_sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)) pass->attachCamera(p2DCamera);
   if (pDatabase != nullptr) pDatabase->destroy();
   delete pDatabase;
   pDatabase = nullptr;

@@ -29,6 +29,7 @@ class cVostEffect;
 class cVostFade;
 class _sFontDatabase;
 class _sFontManager;
+class _sCamera;
 
 class cVostManager {
 public:
@@ -115,6 +116,9 @@ public:
   int32_t slClockHandle = -1;
   gorlan::VolumeXAF xafVolume;
   std::string strXafName;
+  // The 2D pass's own camera: the screens' camera takes the pass while they are loaded, and
+  // the pass gets this one back before their resources go.
+  _sCamera* p2DCamera = nullptr;
 
   static _sFontDatabase _FontDB;
   static _sFontManager* _pFontManager;

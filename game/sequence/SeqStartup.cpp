@@ -14,6 +14,7 @@
 #include "game/app/Timer.h"
 #include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/screens2d/VostManager.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
 #include "kit2d/velk_trunk.h"
@@ -115,6 +116,10 @@ void seqStartup::onExit(void*) {
 // In the update pass, which runs while the game is paused too: the exit then follows at the
 // next tick.
 void seqStartup::onUpdate(void*) {
+  if (!bFadeStarted && cVostManager::g_pVostManager != nullptr) {
+    cVostManager::g_pVostManager->FadeIn(kOpeningFadeFrames);
+    bFadeStarted = true;
+  }
   updateTestModel();
   if (updateKitDemo()) execKitDemo();
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) kill();

@@ -110,6 +110,27 @@ TEST_F(VostEffectTest, ADefaultCameraIsDrawnDirectlyAndAClosedPacketListDrawsNot
   EXPECT_TRUE(e->bDrawn) << "the back buffer: drawn directly";
 }
 
+TEST_F(VostEffectTest, QuadsGoIntoTheSceneManagerOfTheCameraOrTheOneGiven) {
+  const auto primitives = [](const _sSceneManager& m) {
+    int n = 0;
+    for (uint32_t i = 0; i < m.getPacketNumber(); ++i) n += m.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE;
+    return n;
+  };
+  cVostEffect* e = effect(writeBranchScreen());
+  e->initialize(0L);
+  frame();
+  const int pass2D = primitives(*managers_[1]);
+  EXPECT_GT(pass2D, 0) << "kit camera id 1: the 2D pass";
+  EXPECT_EQ(primitives(*managers_[0]), 0);
+  e->setSceneManager(10);
+  frame();
+  EXPECT_GT(primitives(*managers_[0]), 0) << "the scene manager given";
+  EXPECT_EQ(primitives(*managers_[1]), 0);
+  e->bVisible = false;
+  frame();
+  EXPECT_EQ(primitives(*managers_[0]), 0) << "hidden";
+}
+
 TEST_F(VostEffectTest, RawEffectsRunOnTheOwnersInstanceAndRefuseWithoutOne) {
   cVostData data;
   data.initialize(writeBranchScreen().c_str());

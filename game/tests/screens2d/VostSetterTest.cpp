@@ -10,67 +10,11 @@
 namespace vostlayer_test {
 namespace {
 
-// The keys of the setter screen's modules, one leaf each.
-enum Key : int32_t {
-  kLayer = 1, kLayer2, kList, kList2, kCounter, kCounterEx, kCounter2, kCopy, kCopy2, kPrimitive, kPrimitive2,
-  kDrawParam, kTranslate, kRotate, kScale, kShear, kGoal, kMatrixSoft, kUV, kBillboard, kAny, kShortCounter,
-  kAbsent = 99,
-};
-
-Block sized(uint32_t n) { return words(std::vector<uint32_t>(n, 0)); }
-Block withList(uint32_t n, uint32_t listWord, uint32_t recordWords) {
-  Block b = sized(n);
-  b.link(listWord, numberedList(2, recordWords));
-  return b;
-}
-
-std::vector<Mom> setterModules() {
-  Block layer = sized(13);
-  layer.link(9, numberedList(2, 6));
-  layer.link(12, numberedList(2, 13));
-  Block counter2 = withList(25, 24, 8);
-  Block matrixSoft = sized(10);
-  matrixSoft.words[8] = 5;  // columns
-  matrixSoft.words[9] = 6;  // rows
-  Block uv = sized(8);
-  uv.link(7, numberedList(1, 6));
-  PrimitiveDrawParam primitive;
-  primitive.width = 16.0f;
-  primitive.height = 16.0f;
-  return {
-      mom(2044, layer, kLayer),
-      mom(2063, withList(15, 14, 13), kLayer2),
-      mom(2029, withList(18, 17, 9), kList),
-      mom(2066, withList(18, 17, 9), kList2),
-      mom(2025, withList(20, 19, 8), kCounter),
-      mom(2049, sized(20), kCounterEx),
-      mom(2067, counter2, kCounter2),
-      mom(2036, sized(1), kCopy),
-      mom(2068, sized(1), kCopy2),
-      mom(2045, primitiveDrawBlock(primitive), kPrimitive),
-      mom(2061, primitiveDraw2Block(primitive), kPrimitive2),
-      mom(2053, drawParamBlock({1, 0}), kDrawParam),
-      mom(2078, sized(5), kTranslate),
-      mom(2079, sized(3), kRotate),
-      mom(2077, sized(3), kScale),
-      mom(2065, sized(6), kShear),
-      mom(2037, sized(4), kGoal),
-      mom(2038, matrixSoft, kMatrixSoft),
-      mom(2027, uv, kUV),
-      mom(2082, sized(1), kBillboard),
-      mom(2081, sized(9), kAny),
-      mom(2025, sized(4), kShortCounter),
-  };
-}
-
 class VostSetterTest : public VostLayerFixture {
 protected:
   void SetUp() override {
     VostLayerFixture::SetUp();
-    ScreenBranch branch;
-    int32_t n = 0;
-    for (Mom& m : setterModules()) branch.leaves.push_back(leafOf(n++, {m}));
-    e_ = effect(writeScreen({"JP", "setters", {ScreenTrunk{{branch}}}}));
+    e_ = effect(writeScreen(setterScreen()));
     e_->initialize(0L);
     ASSERT_NE(e_->getStatus(), nullptr);
   }
