@@ -3,7 +3,7 @@
 // so that the manager updates and draws it each frame as its marks allow; destroying it gives
 // all of that back, and it may be started again. It is the race core's screen object too
 // (iVostEffect: start, update, draw, stop forward to initialize(0), onUpdate, onDraw,
-// destroy; the seam's two flags are bVisible and bUpdating).
+// destroy; its marks and life are the seam's members).
 //
 // The setter facade reaches the modules inside the running trunk by control id through the
 // global space (VostEffect_find.cpp): a module is found when the object is initialised, a
@@ -66,6 +66,7 @@ public:
   using cVostObject::swapMomlist;
   void setFitTextArray2SJIS(long controlId, long line, const char* text) override;
   void stop() override { destroy(); }
+  bool CheckFinish() const override { return cVostObject::CheckFinish(); }
 
   // The manager's rule: finished, the trunk ended, or timed with its life run out.
   bool isDone() const;
@@ -185,13 +186,11 @@ public:
   // ---- Fields, in order ----
   char szPath[kPathSize] = {};
   bool bPinned = false;
-  bool bTimed = false;
   bool bInitialized = false;
-  bool bFinished = false;
   int32_t slEffectTrunkNo = 0;
   int32_t slHandle = -1;
-  float fLife = 0.0f;
-  // bVisible and bUpdating are the seam's two flags (iVostEffect).
+  // The finished and timed marks, the life, and the visible and updating flags are the seam's
+  // (iVostEffect): the race core reads them as the manager does.
 
 protected:
   // For the derived classes that pass their path later.
