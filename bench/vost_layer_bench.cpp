@@ -17,6 +17,7 @@
 #include "game/screens2d/GlobalSpace.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostEffectManager.h"
+#include "game/screens2d/VostFade.h"
 #include "game/screens2d/VostManager.h"
 #include "kit2d/velk_mom_base.h"
 #include "kit2d/velk_mom_lib.h"
