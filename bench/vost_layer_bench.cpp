@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -31,11 +31,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace velkwriter;
 
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+// The calling thread's processor time: on a shared machine a round is not charged for the time
+// other processes held the processor.
+int64_t threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // A filed module of the second counter's id (its block: the value at 88), as the layer files
@@ -115,24 +118,24 @@ void BM_LayerUpdate(benchmark::State& state) {
   cVostManager* manager = cVostManager::g_pVostManager;
   constexpr int kFrames = 200;
   auto ours = [&] {
-    const Clock::time_point start = Clock::now();
+    const int64_t start = threadNanoseconds();
     for (int f = 0; f < kFrames; ++f) {
       cTimer::_nPrev = cTimer::_nFrameTime;
       cTimer::_nFrameTime += 17;
       manager->update();
     }
-    return nanosecondsSince(start);
+    return threadNanoseconds() - start;
   };
   std::vector<VelkTrunk*> trunks;
   for (auto& e : layer.effects()) trunks.push_back(e->getTrunk());
   trunks.push_back(manager->pInitEffect->getTrunk());
   trunks.push_back(manager->getFade()->getTrunk());
   auto peer = [&] {
-    const Clock::time_point start = Clock::now();
+    const int64_t start = threadNanoseconds();
     for (int f = 0; f < kFrames; ++f) {
       for (VelkTrunk* t : trunks) t->ServerExec(1.02f);
     }
-    return nanosecondsSince(start);
+    return threadNanoseconds() - start;
   };
   for (auto _ : state) benchCompare(state, "layer_us", ours, "plain_us", peer, kFrames);
 }
@@ -159,16 +162,16 @@ void BM_CounterSetter(benchmark::State& state) {
   constexpr int kCalls = 10000;
   int64_t sink = 0;
   auto ours = [&] {
-    const Clock::time_point start = Clock::now();
+    const int64_t start = threadNanoseconds();
     for (int i = 0; i < kCalls; ++i) sink += effects[static_cast<size_t>(i % 100)]->setCounterDraw2(i / 100 % 10, i);
-    return nanosecondsSince(start);
+    return threadNanoseconds() - start;
   };
   auto peer = [&] {
-    const Clock::time_point start = Clock::now();
+    const int64_t start = threadNanoseconds();
     for (int i = 0; i < kCalls; ++i) {
       sink += blocks[static_cast<size_t>(i % 100 * 10 + i / 100 % 10)].setS32(88, i);
     }
-    return nanosecondsSince(start);
+    return threadNanoseconds() - start;
   };
   for (auto _ : state) benchCompare(state, "setter_us", ours, "direct_us", peer, kCalls);
   benchmark::DoNotOptimize(sink);

@@ -27,6 +27,10 @@ cGlobalSpace* cGlobalSpace::create(unsigned long packets) {
   if (s_pGlobalSpace != nullptr) return s_pGlobalSpace;
   cGlobalSpace* space = new cGlobalSpace;
   space->slFiledCount = 0;
+  // A new space never repeats an earlier one's count: lookups cached in another space's time
+  // stay stale.
+  static uint32_t spaces = 0;
+  space->ulGeneration = ++spaces << 20;
   space->pSoftCtrlStack = new cVostSoftCtrlStack;
   space->pSoftCtrlStack->initialize(packets);
   s_pGlobalSpace = space;
@@ -62,6 +66,7 @@ void cGlobalSpace::Insert(_velkTrunkStatus* trunk, _velkMomBase* module) {
   if (id < 0) return;
   globalMap.emplace(trunk, _MomentumStruct{module, id});
   ++slFiledCount;
+  ++ulGeneration;
 }
 
 void cGlobalSpace::Remove(_velkTrunkStatus* trunk, _velkMomBase* module) {
@@ -70,6 +75,7 @@ void cGlobalSpace::Remove(_velkTrunkStatus* trunk, _velkMomBase* module) {
     if (it->second.pMomentum == module) {
       it = globalMap.erase(it);
       --slFiledCount;
+      ++ulGeneration;
     } else {
       ++it;
     }

@@ -80,6 +80,9 @@ public:
   int32_t slFiledCount = 0;
   cVostSoftCtrlStack* pSoftCtrlStack = nullptr;
   int32_t slDrawObjectCount = 0;
+  // Counts every change of the global multimap: lookups cached against an older count are
+  // stale.
+  uint32_t ulGeneration = 0;
   // Held with the record and released by Finalize; nothing uses them.
   std::map<const _velkLeafStatus*, int32_t, std::less<const _velkLeafStatus*>> leafValueMap;
   std::list<std::string> nameListA;
@@ -101,4 +104,8 @@ public:
   static int32_t callbackMakeMomentum(_velkTrunkStatus* trunk, _velkMomBase* module);
   static _velkMomBase* find(const _velkTrunkStatus* trunk, int32_t controlId);
   static cVostSoftCtrlStack* getSoftCtrlStack();
+  // The multimap's change count (0 without a space).
+  static uint32_t getGeneration() {
+    return cGlobalSpace::s_pGlobalSpace != nullptr ? cGlobalSpace::s_pGlobalSpace->ulGeneration : 0;
+  }
 };

@@ -193,6 +193,17 @@ public:
   // (iVostEffect): the race core reads them as the manager does.
 
 protected:
+  // Screens address the same few ids every frame: the last lookups, by id, valid while the
+  // global multimap has not changed and the trunk is the same.
+  struct sLookup {
+    int32_t slControlId = -1;
+    _velkMomBase* pMomentum = nullptr;
+  };
+  static constexpr uint32_t kLookups = 16;
+  mutable sLookup _lookup[kLookups];
+  mutable uint32_t _ulLookupGeneration = 0;
+  mutable const _velkTrunkStatus* _pLookupTrunk = nullptr;
+
   // For the derived classes that pass their path later.
   cVostEffect();
   // Keeping: the packet for (trunk, index, id) when keep is set and the object has a trunk.

@@ -8,7 +8,19 @@ using Packet = cVostSoftCtrlStack::sSoftCtrlPacket;
 
 _velkMomBase* cVostEffect::getMom(int32_t controlId) const {
   if (!bInitialized) return nullptr;
-  return cVostGlobalSpace::find(getStatus(), controlId);
+  const _velkTrunkStatus* trunk = getStatus();
+  if (trunk == nullptr) return nullptr;
+  const uint32_t generation = cVostGlobalSpace::getGeneration();
+  if (generation != _ulLookupGeneration || trunk != _pLookupTrunk) {
+    for (sLookup& l : _lookup) l = sLookup{};
+    _ulLookupGeneration = generation;
+    _pLookupTrunk = trunk;
+  }
+  sLookup& slot = _lookup[static_cast<uint32_t>(controlId) % kLookups];
+  if (slot.slControlId == controlId && controlId >= 0) return slot.pMomentum;
+  _velkMomBase* module = cVostGlobalSpace::find(trunk, controlId);
+  slot = sLookup{controlId, module};
+  return module;
 }
 
 const _velqMomParam* cVostEffect::getMomParam(int32_t controlId) const {
