@@ -141,7 +141,7 @@ TEST_F(VostManagerTest, DoneEffectsLeaveTheListWithoutAnUpdateAndLifeCountsFrame
   forever->fLife = -1.0f;
   pinned->bFinished = true;
   pinned->bPinned = true;
-  ended->pTrunk->_flags |= kVelkFlagEnded;
+  ended->pTrunk->_end();  // the animation over: its branches gone, its ended bit set
   // Steps of 3 frames (50 ms): 420 frames are 140 updates.
   for (int i = 0; i < 140; ++i) frame(50);
   EXPECT_EQ(finished->ticks, 0) << "dropped in its first frame without an update";
