@@ -2333,6 +2333,10 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
 // data both ways; the layer's outline fonts stand where its slots read them.
 TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
   _sScene::initialize();
+  // The kit's binding: the instances' objects go through its deletion list.
+  _sSceneManager main;
+  main.initialize(10);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
   tavlo::ThreadPool pool;
   ASSERT_TRUE(pool.initialize(1, 0));
   ASSERT_NE(gorlan::FileManager::create(&pool, 0, nullptr), nullptr);
@@ -2369,6 +2373,9 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
   xaf.close();
   gorlan::FileManager::destroy();
   pool.terminate();
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
   _sScene::terminate();
 }
 
