@@ -151,6 +151,12 @@
 #   TEST/VELOSTRA/velm_draw_text.velx, .velq  the counter and text modules' screen: the cell
 #                       sheet as a digit sheet and a text table of ASCII, Japanese and Chinese
 #                       texts, and two trunks of counters and texts (mkvelostra)
+#   VELOSTRA/INI/{init_velostra_okd,Common_global_fade_m}.velx, .velq, VELOSTRA/JP/*.velx, .velq,
+#                       VELOSTRA/CH/C_*.velx, .velq  the 2D layer's screens, one declarative
+#                       table each (mkvelostra); VELOSTRA.xaf the same folder as an archive (mkxaf)
+#   FONT/FiT_FONT/ipagp.ttf, ipag.ttf, FONT/DroidSansFallbackFull.ttf  the 2D layer's outline
+#                       fonts: links to IPA Gothic (fonts-ipafont-gothic) and the simplified
+#                       Chinese face of fonts-droid-fallback
 set -euo pipefail
 build=$1
 data=$2
@@ -427,6 +433,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_motion.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_motion.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_material.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_material.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velq" ] ||
+   [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi
@@ -436,3 +443,16 @@ if [ ! -f "$data/EFFECT/Particle.zfo" ] || [ ! -f "$data/TEST/SoftEffect/Tx_eff_
    [ "$mkscenedb" -nt "$data/EFFECT/Particle.zfo" ]; then
   "$mkscenedb" --effects "$data"
 fi
+# The 2D layer's screens as an archive too; mkvelostra rewrites them all, so the archive follows
+# the init resource's time.
+if [ ! -f "$data/VELOSTRA.xaf" ] || [ "$mkxaf" -nt "$data/VELOSTRA.xaf" ] ||
+   [ "$data/VELOSTRA/INI/init_velostra_okd.velq" -nt "$data/VELOSTRA.xaf" ]; then
+  "$mkxaf" "$data/VELOSTRA" "$data/.VELOSTRA.tmp.xaf"
+  mv "$data/.VELOSTRA.tmp.xaf" "$data/VELOSTRA.xaf"
+fi
+# The 2D layer's outline fonts: IPA Gothic proportional and fixed for the Japanese slots, a
+# simplified Chinese face for the Chinese one (links to the installed fonts).
+mkdir -p "$data/FONT/FiT_FONT"
+ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$data/FONT/FiT_FONT/ipagp.ttf"
+ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$data/FONT/FiT_FONT/ipag.ttf"
+ln -sfn /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf "$data/FONT/DroidSansFallbackFull.ttf"

@@ -53,7 +53,7 @@ iVostEffect* makeScreenObject(const char* name) {
   if (effect == nullptr) return nullptr;
   effect->start();
   effect->bVisible = false;
-  effect->bRunning = false;
+  effect->bUpdating = false;
   return effect;
 }
 

@@ -384,7 +384,7 @@ void cRace::onStartWait() {
   }
   if (slCountdownStart == -1 && e > -3250 && mode >= 2 && mode <= 5 && pCountdown != nullptr) {
     pCountdown->bVisible = true;
-    pCountdown->bRunning = true;
+    pCountdown->bUpdating = true;
     slCountdownStart = gameTime();
   }
   if (pCourse != nullptr && pCourse->isWet() && e >= -4000 && e <= -1) fadeRain(e);
@@ -712,14 +712,14 @@ void cRace::lightOnEndUpdate(bool force) {
 void cRace::show(iVostEffect* effect) {
   if (effect == nullptr) return;
   effect->bVisible = true;
-  effect->bRunning = true;
+  effect->bUpdating = true;
   effect->swapMomlist(0, 0, 0, 1);
 }
 
 void cRace::hide(iVostEffect* effect) {
   if (effect == nullptr) return;
   effect->bVisible = false;
-  effect->bRunning = false;
+  effect->bUpdating = false;
 }
 
 // ---- Update and draw ------------------------------------------------------------------------

@@ -187,8 +187,8 @@ bool cRaceLighter::isStartCameraPlaying() {
   iGamePack* pack = screens != nullptr ? screens->getGamePack() : nullptr;
   const iVostEffect* object = pack != nullptr ? pack->pStartCamera : nullptr;
   if (object == nullptr) return false;
-  return object->bRunning && !object->bStopped && !object->CheckFinish() &&
-         !(FloatValueIsEPSILON(object->fAutoReleaseLevel) && object->bAutoRelease);
+  return object->bUpdating && !object->bFinished && !object->CheckFinish() &&
+         !(FloatValueIsEPSILON(object->fLife) && object->bTimed);
 }
 
 // ---- Shadow casters, camera and cars ---------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "game/util/Backup.h"
 #include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/screens2d/VostManager.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
 #include "kit2d/velk_trunk.h"
@@ -153,6 +154,10 @@ void seqStartup::onUpdate(void*) {
     arcade::_sArcadeManager::prepareJumpToTestMode();
     kill();
     return;
+  }
+  if (!bFadeStarted && cVostManager::g_pVostManager != nullptr) {
+    cVostManager::g_pVostManager->FadeIn(kOpeningFadeFrames);
+    bFadeStarted = true;
   }
   updateTestModel();
   if (updateKitDemo()) execKitDemo();

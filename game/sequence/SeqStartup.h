@@ -15,6 +15,8 @@
 // of its data instance on manager 3 (exec in the update pass, draw and post-exec in the draw
 // pass): three squares of the demo's four-colour sheet across the screen. The demo's camera
 // takes the 2D pass while it runs; the pass gets its own camera back when the demo goes.
+//
+// It opens with a half-second fade from black (the 2D layer's global fade, 30 frames).
 #pragma once
 
 #include <memory>
@@ -37,6 +39,7 @@ public:
   static constexpr unsigned long kTestModelPass = 10;
   // The loading budget of one frame.
   static constexpr unsigned long kLoadBudgetMs = 10;
+  static constexpr float kOpeningFadeFrames = 30.0f;
 
   seqStartup();
   ~seqStartup() override;
@@ -118,4 +121,6 @@ private:
   _sCamera* p2DCamera = nullptr;          // the 2D pass's camera before the demo's came
   bool bKitRequested = false;
   bool bKitFailed = false;
+  // The opening fade from black was started (at the first update that finds the 2D layer).
+  bool bFadeStarted = false;
 };

@@ -133,6 +133,11 @@
 #include "game/scenery/PathGalleryObject.h"
 #include "game/scenery/PathIndexer.h"
 #include "game/scenery/PathTreeObjectEx.h"
+#include "game/screens2d/VostData.h"
+#include "game/renderer/AsyncResource.h"
+#include "files/FileManager.h"
+#include "platform/ThreadPool.h"
+#include "tools/mkvelostra/VostScreens.h"
 
 namespace {
 
@@ -2862,5 +2867,56 @@ TEST_F(DataTreeTest, VelmDrawTextRunsItsCountersAndTexts) {
   ZuvoVelostraSystem::_pInstance = nullptr;
   main.terminate();
   _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}
+
+// The 2D layer's screens: every resource of its tables loads through the layer's database
+// from the folders and, with the 2D archive mounted, from the archive, with the same trunk
+// data both ways; the layer's outline fonts stand where its slots read them.
+TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
+  _sScene::initialize();
+  // The kit's binding: the instances' objects go through its deletion list.
+  _sSceneManager main;
+  main.initialize(10);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  tavlo::ThreadPool pool;
+  ASSERT_TRUE(pool.initialize(1, 0));
+  ASSERT_NE(gorlan::FileManager::create(&pool, 0, nullptr), nullptr);
+  gorlan::VolumeXAF xaf;
+  ASSERT_TRUE(xaf.open(temp_->file("data/VELOSTRA.xaf").c_str(), 2048));
+  ASSERT_TRUE(gorlan::FileManager::_pInstance->registerVolume(&xaf, "VELOSTRA"));
+  int loaded = 0;
+  for (const mkvelostra::ScreenTable& table : mkvelostra::vostScreenTables()) {
+    for (const char* language : {"JP", "CH"}) {
+      const std::string stem = mkvelostra::screenFileStem(table, language);
+      SCOPED_TRACE(stem);
+      cVostData plain;
+      plain.initialize(temp_->file("data/" + stem).c_str());
+      cVostData archived;
+      archived.initialize(("VELOSTRA:" + stem).c_str());
+      ASSERT_NE(plain.getDataInst(), nullptr);
+      ASSERT_NE(archived.getDataInst(), nullptr);
+      EXPECT_EQ(plain.getTrunkCount(), static_cast<int32_t>(table.trunks.size()));
+      EXPECT_EQ(archived.getTrunkCount(), plain.getTrunkCount());
+      EXPECT_EQ(plain.getDataInst()->_resourceNum, 3u) << "panel, black, camera";
+      const int32_t bytes = plain.pLoad->getDataBinary()->getBufferBytes();
+      ASSERT_EQ(archived.pLoad->getDataBinary()->getBufferBytes(), bytes);
+      EXPECT_EQ(std::memcmp(plain.getNativeData(), archived.getNativeData(), static_cast<size_t>(bytes)), 0);
+      ++loaded;
+    }
+  }
+  EXPECT_EQ(loaded, 6);
+  for (const char* font : {"data/FONT/FiT_FONT/ipagp.ttf", "data/FONT/FiT_FONT/ipag.ttf",
+                           "data/FONT/DroidSansFallbackFull.ttf"}) {
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(temp_->file(font), ec), 1000000u) << font;
+  }
+  gorlan::FileManager::_pInstance->unregisterVolume("VELOSTRA");
+  xaf.close();
+  gorlan::FileManager::destroy();
+  pool.terminate();
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
   _sScene::terminate();
 }

@@ -1,7 +1,7 @@
 // mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h,
 // VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h, VelmMaterial.h and
-// VelmDrawText.h) below DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be
-// written.
+// VelmDrawText.h) and the 2D layer's screen resources (VostScreens.h) below DATA_DIR. Exit
+// status: 0 written, 1 bad arguments, 3 a file cannot be written.
 #include <cstdio>
 
 #include "kormelin/System.h"
@@ -12,6 +12,7 @@
 #include "tools/mkvelostra/VelmKitParticles.h"
 #include "tools/mkvelostra/VelmMotion.h"
 #include "tools/mkvelostra/VelmMaterial.h"
+#include "tools/mkvelostra/VostScreens.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   const bool motion = mkvelostra::writeVelmMotion(argv[1]);
   const bool material = mkvelostra::writeVelmMaterial(argv[1]);
   const bool text = mkvelostra::writeVelmDrawText(argv[1]);
-  const bool written = demo && particles && draw && effects && motion && material && text;
+  const bool screens = mkvelostra::writeVostScreens(argv[1]);
+  const bool written = demo && particles && draw && effects && motion && material && text && screens;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);

@@ -1,9 +1,9 @@
 // The race's 2D display as the race core reaches it (the 2D layer and the race screens):
 // - iVostEffect, one screen object (cVostEffect) made from a path of the 2D kit's data: its
-//   visible and running flags, the start-up call made right after creation, restart, a step,
+//   visible and updating flags, the start-up call made right after creation, restart, a step,
 //   a draw, switching its animation lists, setting a text, and the stop before deletion; and
-//   what tells whether it still plays: its stopped flag, whether its animation finished, and
-//   its auto-release level with the auto-release flag;
+//   what tells whether it still plays: its finished mark, whether its animation finished, and
+//   its life with the timed mark;
 // - iGamePack, the in-race display pack: its right block (race time, time left in seconds,
 //   four section times, scores and score signs, a restart byte per section, and the new-record
 //   test of updateSectionTime), its meter block (speed, the two car-state values beside it,
@@ -35,11 +35,12 @@ public:
   virtual bool CheckFinish() const = 0;
 
   bool bVisible = false;
-  bool bRunning = false;
-  bool bStopped = false;
-  // The object ends itself once the level has run down, while bAutoRelease is set.
-  float fAutoReleaseLevel = 0.0f;
-  bool bAutoRelease = false;
+  bool bUpdating = false;
+  // The owner's mark that the object is done.
+  bool bFinished = false;
+  // Frames of life left; while bTimed is set the object is done once it has run down.
+  float fLife = 0.0f;
+  bool bTimed = false;
 };
 
 class iGamePack {

@@ -59,6 +59,7 @@
 #include "game/app/seam/RivalTable.h"
 #include "game/app/seam/StoreMonitor.h"
 #include "game/devtools/seam/NetIconDisplay.h"
+#include "game/screens2d/VostManager.h"
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/seam/CarPartsSeam.h"
@@ -192,7 +193,9 @@ const Seam kSeams[] = {
     {"cAppModules::eventDB", [] { return classOf(cEventDB::_pInstance); }, "cEventDB_C", "", true},
     {"cAppModules::rivals", [] { return classOf(cRivalDB::_pInstance); }, "cRivalDB_Dynamic", "", true},
     {"cAppModules::rivalScenes", [] { return classOf(cRivalSceneDB::_pInstance); }, "cRivalSceneDB", "", true},
-    {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
+    {"cAppModules::layer2D",
+     [] { return modules().layer2D.pSeam != nullptr ? classOf(cVostManager::g_pVostManager) : ""; }, "cVostManager",
+     "with the effect table and the pack manager", true},
     {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
     {"cAppModules::animation",
      [] {
@@ -220,7 +223,7 @@ const Seam kSeams[] = {
     {"cRaceModules::newEffectManager", [] { auto f = modules().race.newEffectManager; return f != nullptr ? classMade(f()) : ""; }, "cEffectManager", "", false},
     {"cRaceModules::newRaceLighter", [] { auto f = modules().race.newRaceLighter; return f != nullptr ? classMade(f()) : ""; }, "cRaceLighter", "", false},
     {"cRaceModules::newVostEffect",
-     [] { return modules().race.newVostEffect != nullptr ? std::string("a creator") : ""; }, nullptr, "the 2D kit's screen objects (cVostEffect)", false},
+     [] { auto f = modules().race.newVostEffect; return f != nullptr ? classMade(f("")) : ""; }, "cVostEffect", "", false},
     {"cRaceModules::newLiveCastSocket", [] { auto f = modules().race.newLiveCastSocket; return f != nullptr ? classMade(f()) : ""; }, "cLiveCastUdpSocket", "the default, over the game's socket layer", false},
     {"cRaceModules::newRival", [] { auto f = modules().race.newRival; return f != nullptr ? classMade(f()) : ""; }, "cRival", "", false},
     {"cRaceModules::newPlayer", [] { auto f = modules().race.newPlayer; return f != nullptr ? classMade(f()) : ""; }, "cPlayer", "", false},
@@ -283,8 +286,8 @@ const Seam kSeams[] = {
      "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
-    {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, nullptr,
-     "the 2D layer's global space (cGlobalSpace), where the game's draw modules file themselves", false},
+    {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, "cGlobalSpace",
+     "the 2D layer's, while the layer is up", true},
     {"g_VelkDataInstTable",
      [] {
        if (!g_VelkDataInstTable.isComplete()) return std::string();

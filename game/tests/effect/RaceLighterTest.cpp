@@ -37,7 +37,7 @@ protected:
   // The race pack's start-camera presentation, playing.
   void playStartCamera() {
     screens_.pack.pStartCamera = &startCamera_;
-    startCamera_.bRunning = true;
+    startCamera_.bUpdating = true;
     iRaceScreens::install(&screens_);
   }
 
@@ -643,11 +643,11 @@ TEST_F(RaceLighter, TheStartCameraIsThePacksPlayingPresentation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    startCamera_.bRunning = c.running;
-    startCamera_.bStopped = c.stopped;
+    startCamera_.bUpdating = c.running;
+    startCamera_.bFinished = c.stopped;
     startCamera_.finished = c.finished;
-    startCamera_.bAutoRelease = c.autoRelease;
-    startCamera_.fAutoReleaseLevel = c.level;
+    startCamera_.bTimed = c.autoRelease;
+    startCamera_.fLife = c.level;
     EXPECT_EQ(cRaceLighter::isStartCameraPlaying(), c.playing);
     lighter_.updateCamera(&scene_);
     EXPECT_EQ(lighter_.bStartCamera, c.playing);

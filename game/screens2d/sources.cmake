@@ -1,0 +1,24 @@
+# game/screens2d: the game's 2D layer: the layer manager and its frame, the effect table, the
+# screen objects with their setter facade, the 2D resource database and paths, the global
+# space and its soft-control stack, the global fade, the effect packs and the application
+# entry that makes them.
+list(APPEND GAME_SOURCES
+  screens2d/App2DLayer.cpp
+  screens2d/GlobalSpace.cpp
+  screens2d/VostClock.cpp
+  screens2d/VostData.cpp
+  screens2d/VostEffect.cpp
+  screens2d/VostEffect_counter.cpp
+  screens2d/VostEffect_find.cpp
+  screens2d/VostEffect_layer.cpp
+  screens2d/VostEffect_motion.cpp
+  screens2d/VostEffectManager.cpp
+  screens2d/VostFade.cpp
+  screens2d/VostManager.cpp
+  screens2d/VostManager_frame.cpp
+  screens2d/VostObject.cpp
+  screens2d/VostPack.cpp
+  screens2d/VostPath.cpp
+  screens2d/VostSoftCtrlStack.cpp
+  screens2d/VostUtility.cpp
+)

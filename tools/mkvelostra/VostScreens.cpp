@@ -1,0 +1,195 @@
+#include "tools/mkvelostra/VostScreens.h"
+
+#include <filesystem>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr uint32_t kLeafKindQuad = 8;
+constexpr uint32_t kLeafKindCamera = 5;
+constexpr int32_t kFadeInList = 0;
+constexpr int32_t kFadeOutList = 9;
+constexpr float kCommonFadeFrames = 10.0f;
+constexpr float kGlobalFadeFrames = 60.0f;
+constexpr int32_t kGlobalFadeKey = 1;
+
+LeafControl cameraLeaf() {
+  LeafControl l;
+  l.leafControlId = -1;
+  l.resourceType = kLeafKindCamera;
+  l.resources = {ResourceRef{kScreenSlotCamera}};
+  l.momLists = {MomList{}};
+  return l;
+}
+
+LeafControl quadLeaf(const ScreenLeaf& s) {
+  LeafControl l;
+  l.leafControlId = s.leafControlId;
+  l.resourceType = kLeafKindQuad;
+  l.inheritRotation = 1;
+  l.quadLeft = s.x - s.width / 2;
+  l.quadRight = s.x + s.width / 2;
+  l.quadBottom = s.y - s.height / 2;
+  l.quadTop = s.y + s.height / 2;
+  ResourceRef ref{s.slot};
+  if (s.pattern != 0) {
+    ref.hasPattern = true;
+    ref.defaultPattern = s.pattern;
+  }
+  l.resources = {ref};
+  l.momLists = s.lists.empty() ? std::vector<MomList>{MomList{}} : s.lists;
+  return l;
+}
+
+}  // namespace
+
+Block fadeSoftBlock(uint32_t direction, float inFrames, float outFrames, bool restart) {
+  Block b;
+  b.words.assign(33, 0);
+  b.words[0] = direction;
+  b.words[1] = floatWord(inFrames);
+  b.words[2] = floatWord(outFrames);
+  // Scales of both transforms at 1 (the transforms are off).
+  for (uint32_t at : {7u, 8u, 9u, 10u, 11u, 12u, 20u, 21u, 22u, 23u, 24u, 25u}) b.words[at] = floatWord(1.0f);
+  b.words[32] = restart ? 1 : 0;
+  return b;
+}
+
+MomList screenList(int32_t listId, std::vector<Mom> chain) {
+  MomList list;
+  list.momListId = listId;
+  list.moms = std::move(chain);
+  return list;
+}
+
+MomList fadeInList(std::vector<Mom> chain) {
+  chain.insert(chain.begin(), vostMom(kFadeSoftId, fadeSoftBlock(0, kCommonFadeFrames, kCommonFadeFrames, false)));
+  return screenList(kFadeInList, std::move(chain));
+}
+
+MomList fadeOutList(std::vector<Mom> chain) {
+  chain.insert(chain.begin(), vostMom(kFadeSoftId, fadeSoftBlock(1, kCommonFadeFrames, kCommonFadeFrames, false)));
+  return screenList(kFadeOutList, std::move(chain));
+}
+
+VlrsWriter screenPackWriter() {
+  VlrsWriter pack;
+  _sSerial::_sSceneDatabase* panel = makeVelmCells();
+  pack.entries.push_back({mkscenedb::databaseFile(panel, "zfo"), kScreenVirtualPanel});
+  panel->unlink();
+  _sSerial::_sSceneDatabase* black = makeVelmSolid("vost_black", 0xFF000000u);
+  pack.entries.push_back({mkscenedb::databaseFile(black, "zfo"), kScreenVirtualBlack});
+  black->unlink();
+  CameraResource camera;
+  camera.cameraId = kScreenCameraId;
+  camera.position[2] = 100.0f;
+  camera.upVector[1] = 1.0f;
+  camera.perspective = false;
+  camera.width = static_cast<uint32_t>(kScreenWidth);
+  camera.height = static_cast<uint32_t>(kScreenHeight);
+  camera.aspect = kScreenWidth / kScreenHeight;
+  camera.nearClip = 1.0f;
+  camera.farClip = 1000.0f;
+  pack.entries.push_back({cameraResourceStream(camera, "vost_camera"), kScreenVirtualCamera});
+  return pack;
+}
+
+Bytes screenPack() { return screenPackWriter().write().bytes; }
+
+VldaWriter screenTrunkWriter(const ScreenTable& table) {
+  VldaWriter writer;
+  for (const ScreenTrunk& t : table.trunks) {
+    Trunk trunk;
+    trunk.endTime = -1.0f;
+    for (const ScreenBranch& b : t.branches) {
+      Branch branch;
+      branch.branchFlags = 1;  // created at the trunk's start
+      branch.branchId = b.branchId;
+      branch.endTime = -1.0f;
+      branch.leafControls.push_back(cameraLeaf());
+      for (const ScreenLeaf& leaf : b.leaves) branch.leafControls.push_back(quadLeaf(leaf));
+      trunk.branches.push_back(branch);
+    }
+    writer.trunks.push_back(trunk);
+  }
+  return writer;
+}
+
+std::vector<ScreenTable> vostScreenTables() {
+  std::vector<ScreenTable> tables;
+
+  // The standing init resource: one empty branch.
+  tables.push_back({"INI", "init_velostra_okd", {ScreenTrunk{{ScreenBranch{}}}}});
+
+  // The global fade: a full-screen black quad whose fade module (key 1) the layer drives:
+  // direction 0 covers, 1 uncovers, 60 frames each way, restarted on every change.
+  {
+    ScreenLeaf black;
+    black.width = kScreenWidth;
+    black.height = kScreenHeight;
+    black.slot = kScreenSlotBlack;
+    black.lists = {screenList(
+        0, {vostMom(kFadeSoftId, fadeSoftBlock(0, kGlobalFadeFrames, kGlobalFadeFrames, true), kGlobalFadeKey)})};
+    tables.push_back({"INI", "Common_global_fade_m", {ScreenTrunk{{ScreenBranch{0, {black}}}}}});
+  }
+
+  // The loading items: trunk 0 the items (cells 0 to 2 in a row), trunk 1 one item whose leaf
+  // control 0 has lists 0 to 2 (cells 0 to 2), switched by the race's flags.
+  {
+    ScreenBranch items;
+    for (int32_t i = 0; i < 3; ++i) {
+      ScreenLeaf leaf;
+      leaf.leafControlId = i;
+      leaf.x = 540.0f + 52.0f * static_cast<float>(i);
+      leaf.y = -300.0f;
+      leaf.pattern = 0;
+      leaf.lists = {fadeInList(), fadeOutList()};
+      items.leaves.push_back(leaf);
+    }
+    ScreenBranch switched;
+    ScreenLeaf leaf;
+    leaf.x = 600.0f;
+    leaf.y = -300.0f;
+    for (int32_t k = 0; k < 3; ++k) {
+      leaf.lists.push_back(screenList(k, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f + 10.0f * static_cast<float>(k),
+                                                                              kCommonFadeFrames, false))}));
+    }
+    switched.leaves.push_back(leaf);
+    tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
+  }
+  return tables;
+}
+
+std::string screenFileStem(const ScreenTable& table, const std::string& language) {
+  if (table.folder != "JP") return "VELOSTRA/" + table.folder + "/" + table.name;
+  return language == "CH" ? "VELOSTRA/CH/C_" + table.name : "VELOSTRA/JP/" + table.name;
+}
+
+bool writeVostScreens(const std::string& dataDir) {
+  const Bytes pack = screenPack();
+  bool ok = true;
+  for (const ScreenTable& table : vostScreenTables()) {
+    const Bytes trunk = screenTrunkWriter(table).write().bytes;
+    const std::vector<std::string> languages =
+        table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
+    for (const std::string& language : languages) {
+      const std::filesystem::path stem = std::filesystem::path(dataDir) / screenFileStem(table, language);
+      std::error_code ec;
+      std::filesystem::create_directories(stem.parent_path(), ec);
+      ok = writeDataFile(stem.string() + ".velx", pack) && ok;
+      ok = writeDataFile(stem.string() + ".velq", trunk) && ok;
+    }
+  }
+  return ok;
+}
+
+}  // namespace mkvelostra

@@ -1,0 +1,87 @@
+// The 2D layer's screen resources, written from one declarative table each: trunk records,
+// their branches (data ids), leaf controls (ids: the first selectors of a list swap) and the
+// module lists of each (ids: the second selectors), each list a chain of module records (module
+// id, key, parameter block). Every resource shares one pack:
+//   0 "vost_panel" (1)   the panel sheet: the draw modules' numbered colour cells
+//                        (VelmDrawBasic.h's "velm_cells": 25 numbered 48 x 48 cells)
+//   1 "vost_black" (2)   a solid black 16 x 16 texture
+//   2 "vost_camera" (3)  the 2D camera, kit camera id 1: orthographic 1360 x 768, the eye at
+//                        (0, 0, 100) looking at the origin, up (0, 1, 0)
+// Each branch opens with a camera leaf on slot 2, so the trunks draw into the scene manager of
+// kit camera 1 (the 2D pass). Quad leaves (kind 8) draw their slot themselves, tinted by the
+// leaf colour that the modules set.
+//
+// Resources of a game folder are written into VELOSTRA/JP/ and, named "C_" + name, into
+// VELOSTRA/CH/; the others into VELOSTRA/<folder>/. Later screens add their tables to
+// vostScreenTables() (or rows to a table already there).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/velkwriter/VelkWriter.h"
+
+namespace mkvelostra {
+
+inline constexpr int32_t kScreenVirtualPanel = 1;
+inline constexpr int32_t kScreenVirtualBlack = 2;
+inline constexpr int32_t kScreenVirtualCamera = 3;
+inline constexpr int32_t kScreenSlotPanel = 0;
+inline constexpr int32_t kScreenSlotBlack = 1;
+inline constexpr int32_t kScreenSlotCamera = 2;
+inline constexpr uint8_t kScreenCameraId = 1;
+inline constexpr float kScreenWidth = 1360.0f;
+inline constexpr float kScreenHeight = 768.0f;
+
+// The soft fade module (2033): direction 0 fades the leaf in, 1 out; the durations in frames;
+// restart: a change of direction starts the fade again.
+inline constexpr uint32_t kFadeSoftId = 2033;
+velkwriter::Block fadeSoftBlock(uint32_t direction, float inFrames, float outFrames, bool restart);
+
+struct ScreenLeaf {
+  int32_t leafControlId = 0;
+  float x = 0.0f;  // centre
+  float y = 0.0f;
+  float width = 48.0f;
+  float height = 48.0f;
+  int32_t slot = kScreenSlotPanel;
+  int32_t pattern = 0;  // the texture number of the slot's database (0: its first)
+  std::vector<velkwriter::MomList> lists;
+};
+
+struct ScreenBranch {
+  int32_t branchId = 0;
+  std::vector<ScreenLeaf> leaves;
+};
+
+struct ScreenTrunk {
+  std::vector<ScreenBranch> branches;
+};
+
+struct ScreenTable {
+  std::string folder;  // "JP" for a game resource (written for both languages)
+  std::string name;
+  std::vector<ScreenTrunk> trunks;
+};
+
+// A module list of that id holding the chain.
+velkwriter::MomList screenList(int32_t listId, std::vector<velkwriter::Mom> chain);
+// The common look's lists: 0 fades in over 10 frames, 9 out.
+velkwriter::MomList fadeInList(std::vector<velkwriter::Mom> chain = {});
+velkwriter::MomList fadeOutList(std::vector<velkwriter::Mom> chain = {});
+
+velkwriter::VlrsWriter screenPackWriter();
+velkwriter::Bytes screenPack();
+velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
+
+// The 2D layer's own resources: "init_velostra_okd" and "Common_global_fade_m" (INI), and
+// "RAC005_loading_items_m_R8" (game).
+std::vector<ScreenTable> vostScreenTables();
+// The path of a table's files below the data dir without extension, for a language (game
+// folders: "JP" or "CH").
+std::string screenFileStem(const ScreenTable& table, const std::string& language);
+// Writes every table's pair; false when a file cannot be written.
+bool writeVostScreens(const std::string& dataDir);
+
+}  // namespace mkvelostra
