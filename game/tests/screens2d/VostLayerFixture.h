@@ -129,7 +129,7 @@ inline std::vector<Mom> setterModules() {
       mom(2029, withList(18, 17, 9), kList),
       mom(2066, withList(18, 17, 9), kList2),
       mom(2025, withList(20, 19, 8), kCounter),
-      mom(2049, sized(20), kCounterEx),
+      mom(2049, counterDrawExBlock(CounterDrawParam{}), kCounterEx),  // the real layout: its class files only a whole block
       mom(2067, counter2, kCounter2),
       mom(2036, sized(1), kCopy),
       mom(2068, sized(1), kCopy2),

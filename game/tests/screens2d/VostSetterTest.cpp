@@ -226,7 +226,8 @@ TEST_F(VostSetterTest, CounterExSplitsTowardZeroAndShortBlocksAndCellsAreRefused
   ASSERT_TRUE(e_->setCounterDrawEx(kCounterEx, 9999999));
   EXPECT_EQ(block(kCounterEx).s32(72), 0);
   EXPECT_FALSE(e_->setCounterDraw(kShortCounter, 5)) << "a block shorter than the field";
-  EXPECT_EQ(block(kShortCounter).size(), 16u);
+  // The counter class files only a whole block, so the short one is not even found.
+  EXPECT_EQ(block(kShortCounter).size(), 0u);
   // Cells: 5 columns and 6 rows; a value not below the count, or negative, becomes 0.
   struct Cell {
     int32_t value;
