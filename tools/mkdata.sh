@@ -110,6 +110,9 @@
 #                       cells, three shapes and three solid textures, and five trunks of the
 #                       primitive, mask, shadow, align, blend, model, switch and parameter
 #                       modules (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_layer.velx, .velq  the list, copy and layer draw modules' screen: a
+#                       pack of a 256 x 64 sheet of numbered cells and four solid textures, and
+#                       three trunks of lists, copies and layer stacks (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -354,6 +357,7 @@ fi
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

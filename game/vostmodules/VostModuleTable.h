@@ -16,6 +16,9 @@
 #include "game/vostmodules/velm_shadow_draw.h"
 #include "game/vostmodules/velm_vynt_draw.h"
 #include "game/vostmodules/velm_vynttest.h"
+#include "game/vostmodules/velm_list_draw.h"
+#include "game/vostmodules/velm_copy_draw.h"
+#include "game/vostmodules/velm_layer_draw.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -37,6 +40,12 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmDrawParam::SetUp, &_velmDrawParam::GetId},
     {&_velmPrimitiveDrawMask::SetUp, &_velmPrimitiveDrawMask::GetId},
     {&_velmPrimitiveDraw2::SetUp, &_velmPrimitiveDraw2::GetId},
+    {&_velmListDraw::SetUp, &_velmListDraw::GetId},
+    {&_velmCopyDraw::SetUp, &_velmCopyDraw::GetId},
+    {&_velmLayerDraw::SetUp, &_velmLayerDraw::GetId},
+    {&_velmLayerDraw2::SetUp, &_velmLayerDraw2::GetId},
+    {&_velmListDraw2::SetUp, &_velmListDraw2::GetId},
+    {&_velmCopyDraw2::SetUp, &_velmCopyDraw2::GetId},
     {nullptr, nullptr},
 };
 

@@ -25,4 +25,11 @@ list(APPEND GAME_SOURCES
   vostmodules/velm_db_access.cpp
   vostmodules/velm_background_color.cpp
   vostmodules/velm_vynttest.cpp
+  vostmodules/VostQuad.cpp
+  vostmodules/velm_list_draw.cpp
+  vostmodules/velm_list_draw2.cpp
+  vostmodules/velm_copy_draw.cpp
+  vostmodules/velm_layer_motion.cpp
+  vostmodules/velm_layer_draw.cpp
+  vostmodules/velm_layer_draw2.cpp
 )

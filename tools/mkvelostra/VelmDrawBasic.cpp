@@ -28,32 +28,21 @@ constexpr uint8_t kDigits[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
-// Whether texel (x, y) of a cell lies on a stroke of the cell's number.
-bool onDigit(uint32_t n, uint32_t x, uint32_t y) {
-  const uint32_t digits = n >= 10 ? 2 : 1;
-  const uint32_t width = digits * 3 * kDigitScale + (digits - 1) * kDigitScale;
-  const uint32_t height = 5 * kDigitScale;
-  const uint32_t left = (kCellSize - width) / 2;
-  const uint32_t top = (kCellSize - height) / 2;
-  if (x < left || y < top || x >= left + width || y >= top + height) return false;
-  const uint32_t dx = (x - left) / kDigitScale;
-  const uint32_t dy = (y - top) / kDigitScale;
-  const uint32_t which = dx / 4;
-  const uint32_t column = dx % 4;
-  if (column == 3) return false;  // the space between the digits
-  const uint32_t digit = digits == 2 ? (which == 0 ? n / 10 : n % 10) : n;
-  return ((kDigits[digit][dy] >> (2 - column)) & 1u) != 0;
-}
+bool onDigit(uint32_t n, uint32_t x, uint32_t y) { return velmDigitTexel(n, x, y, kCellSize, kDigitScale); }
 
-_sSerial::_sSceneDatabase* textureDatabase(const char* name, uint32_t size,
-                                           const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
+}  // namespace
+
+_sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
+                                               const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
   _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(name);
-  const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(size, size, 1),
+  const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(width, height, 1),
                                                     [&](uint32_t, uint32_t, uint32_t x, uint32_t y) { return texel(x, y); });
   const std::string file = std::string(name) + ".dds";
-  mkscenedb::addTexture(db, name, mkscenedb::addTextureImage(db, file.c_str(), &dds), size, size, true);
+  mkscenedb::addTexture(db, name, mkscenedb::addTextureImage(db, file.c_str(), &dds), width, height, true);
   return db;
 }
+
+namespace {
 
 // A quad leaf whose authored rectangle is size x size about its origin, drawing nothing of its
 // own.
@@ -96,6 +85,22 @@ Trunk trunkOf(std::vector<LeafControl> leaves) {
 
 }  // namespace
 
+bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint32_t scale) {
+  const uint32_t digits = n >= 10 ? 2 : 1;
+  const uint32_t width = digits * 3 * scale + (digits - 1) * scale;
+  const uint32_t height = 5 * scale;
+  const uint32_t left = (cellSize - width) / 2;
+  const uint32_t top = (cellSize - height) / 2;
+  if (x < left || y < top || x >= left + width || y >= top + height) return false;
+  const uint32_t dx = (x - left) / scale;
+  const uint32_t dy = (y - top) / scale;
+  const uint32_t which = dx / 4;
+  const uint32_t column = dx % 4;
+  if (column == 3) return false;  // the space between the digits
+  const uint32_t digit = digits == 2 ? (which == 0 ? n / 10 % 10 : n % 10) : n;
+  return ((kDigits[digit][dy] >> (2 - column)) & 1u) != 0;
+}
+
 uint32_t velmCellColour(uint32_t n) {
   const uint32_t r = 40 + (n % 5) * 50;
   const uint32_t g = 40 + (n / 5) * 50;
@@ -110,10 +115,10 @@ uint32_t velmCellTexel(uint32_t x, uint32_t y) {
   return onDigit(n, x % kCellSize, y % kCellSize) ? kWhite : velmCellColour(n);
 }
 
-_sSerial::_sSceneDatabase* makeVelmCells() { return textureDatabase("velm_cells", kCellsSize, velmCellTexel); }
+_sSerial::_sSceneDatabase* makeVelmCells() { return velmTextureDatabase("velm_cells", kCellsSize, kCellsSize, velmCellTexel); }
 
 _sSerial::_sSceneDatabase* makeVelmSolid(const char* name, uint32_t argb) {
-  return textureDatabase(name, 16, [argb](uint32_t, uint32_t) { return argb; });
+  return velmTextureDatabase(name, 16, 16, [argb](uint32_t, uint32_t) { return argb; });
 }
 
 _sSerial::_sSceneDatabase* makeVelmShapes() {

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tools/velkwriter/VelkWriter.h"
@@ -55,6 +56,14 @@ inline constexpr int32_t kVirtualGreen = 4;
 inline constexpr int32_t kVirtualBlue = 5;
 inline constexpr uint32_t kShapeCount = 3;
 inline constexpr int32_t kVelmDrawTrunks = 5;
+
+// Whether texel (x, y) of a cell of cellSize texels lies on a stroke of its number n (0 to 99),
+// drawn in 3 x 5 digits of scale x scale texels at the cell's centre.
+bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint32_t scale);
+// A texture database of one width x height texture, named after the database, whose texel
+// (x, y) (y from the top) is texel(x, y) as 0xAARRGGBB; one reference for the caller.
+_sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
+                                               const std::function<uint32_t(uint32_t, uint32_t)>& texel);
 
 // The colour of cell n (0 to 24) as 0xAARRGGBB, opaque; the digits are white.
 uint32_t velmCellColour(uint32_t n);
