@@ -167,6 +167,8 @@ void _velmListDrawBase::setUserTexture(_sSerial::_sTexture* texture) {
 void _velmListDrawBase::setSceneDatabaseTex(_sSerial::_sSceneDatabase* database) {
   if (database == nullptr) return;
   pSceneDatabase = database;
+  // A user texture stays the source of both the cells and the drawn texture.
+  if (pUserTexture != nullptr) return;
   const _sSerial::_sTexture* t = vostDatabaseTexture(database, textureNumber());
   if (t != nullptr) {
     setGrid(t->width, t->height);

@@ -66,7 +66,8 @@ public:
   // The texture (not owned; null is ignored) as the source, the grid made from it.
   void setUserTexture(_sSerial::_sTexture* texture);
   // The database (not owned; null is ignored) as the source, the grid made from its texture
-  // at the texture number.
+  // at the texture number; after a user texture it is kept but the user texture stays the
+  // source (and its grid the grid).
   void setSceneDatabaseTex(_sSerial::_sSceneDatabase* database);
   // One vertex: m applied to (x, y, z), the colour word, (u, v).
   void _setVertex(float x, float y, float z, float u, float v, _sSerial::_sColor8 colour, const _sSerial::_sMatrix34* m,

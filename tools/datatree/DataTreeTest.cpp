@@ -2060,7 +2060,7 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
   vosttest::RecordingGlobalSpace space;
   iVostGlobalSpace::install(&space);
   VelkMomServer server;
-  ASSERT_EQ(vostAttachModules(&server), 13);
+  ASSERT_EQ(vostAttachModules(&server), static_cast<int>(std::size(kVostModuleTable)) - 1);
   {
     VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
     ASSERT_EQ(inst.GetTrunkDataNum(), 5u);

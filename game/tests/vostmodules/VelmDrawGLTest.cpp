@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -121,7 +122,7 @@ protected:
     kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 4096);
     ASSERT_NE(kit_, nullptr);
     iVostGlobalSpace::install(&space_);
-    ASSERT_EQ(vostAttachModules(&server_), 13);
+    ASSERT_EQ(vostAttachModules(&server_), static_cast<int>(std::size(kVostModuleTable)) - 1);
     kit2dtest::RecordingMomentum::log = nullptr;
     kit2dtest::RecordingMomentum::Attach(&server_, {kMoverId});
     PrimitiveDrawCallbackTable::reset();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -101,7 +102,7 @@ protected:
     KitRenderFramework::SetUp();
     XolContainer::Init(kDeleteSlots);
     iVostGlobalSpace::install(&space_);
-    ASSERT_EQ(vostAttachModules(&server_), 13);
+    ASSERT_EQ(vostAttachModules(&server_), static_cast<int>(std::size(kVostModuleTable)) - 1);
     RecordingMomentum::log = nullptr;
     RecordingMomentum::Attach(&server_, {kMoverId});
     PrimitiveDrawCallbackTable::reset();
