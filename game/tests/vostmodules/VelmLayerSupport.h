@@ -1,6 +1,6 @@
 // What the list, copy and layer modules' tests share: the draw modules' fixture over the data
 // tree's layer pack (the 256 x 64 sheet of numbered 32 x 32 cells, the four solids) with a
-// third database of sixteen 4 x 4 textures ("velm_many"), leaves of the sheet, and the extent
+// third database of sixteen textures ("velm_many", 4 x 4 but the last, 256 x 256), leaves of the sheet, and the extent
 // of a queued quad.
 #pragma once
 
@@ -55,11 +55,13 @@ protected:
     VlrsWriter pack = mkvelostra::velmLayerPackWriter();
     _sSerial::_sSceneDatabase* many = mkscenedb::makeDatabase("velm_many");
     for (uint32_t i = 0; i < 16; ++i) {
+      // The last one 256 x 256, the others 4 x 4.
+      const uint32_t size = i == 15 ? 256 : 4;
       const mkscenedb::Bytes dds = ddswriter::bgra8File(
-          ddswriter::bgra8(4, 4, 1), [i](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFF000000u | i * 16; });
+          ddswriter::bgra8(size, size, 1), [i](uint32_t, uint32_t, uint32_t, uint32_t) { return 0xFF000000u | i * 16; });
       const std::string name = "velm_many_" + std::to_string(i);
-      mkscenedb::addTexture(many, name.c_str(), mkscenedb::addTextureImage(many, (name + ".dds").c_str(), &dds), 4, 4,
-                            true);
+      mkscenedb::addTexture(many, name.c_str(), mkscenedb::addTextureImage(many, (name + ".dds").c_str(), &dds), size,
+                            size, true);
     }
     pack.entries.push_back({mkscenedb::databaseFile(many, "zfo"), 23});
     many->unlink();
