@@ -12,6 +12,7 @@
 #include "game/vostmodules/VostDrawHelper.h"
 #include "game/vostmodules/VostQuad.h"
 #include "game/vostmodules/seam/GlobalSpace.h"
+#include "game/vostmodules/velm_layer_motion.h"
 #include "kit2d/math/qet_matrix.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/velk_leaf.h"
@@ -47,6 +48,16 @@ int32_t wholeCells(float texels, float cell) {
 
 float lerp(float a, float b, float f) { return a + (b - a) * f; }
 
+// The clamped colour word of four channels (1.0 full), as vostColorClamped makes it; inline,
+// since every layer of every frame makes one.
+uint32_t clampedWord(float r, float g, float b, float a) {
+  const auto byte = [](float v) -> uint32_t {
+    const int32_t t = QetTruncToInt32(v * 255.0f);
+    return t > 254 ? 255u : (t < 1 ? 0u : static_cast<uint32_t>(t));
+  };
+  return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
 }  // namespace
 
 _velmLayerDrawBase::_velmLayerDrawBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
@@ -70,11 +81,15 @@ void _velmLayerDrawBase::build() {
     _bBroken = true;
     return;
   }
+  _layerRecords.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
-    if (!b.item(_layout.layerTable, i, _layout.layerBytes)) {
+    const cVostBlock r = b.item(_layout.layerTable, i, _layout.layerBytes);
+    if (!r) {
       _bBroken = true;
+      _layerRecords.clear();
       return;
     }
+    _layerRecords.push_back(r);
   }
   const uint32_t motions = b.list(_layout.motionTable).count();
   for (uint32_t i = 0; i < motions; ++i) {
@@ -114,7 +129,7 @@ void _velmLayerDrawBase::ExecCallingNow(QetMatrix*, float step) {
 
 cVostBlock _velmLayerDrawBase::layer(int32_t i) const {
   if (i < 0 || i >= getLayerNum()) return cVostBlock();
-  return block().item(_layout.layerTable, static_cast<uint32_t>(i), _layout.layerBytes);
+  return _layerRecords[static_cast<size_t>(i)];
 }
 
 bool _velmLayerDrawBase::setPattern(int32_t i, int32_t pattern) { return layer(i).setS32(kPattern, pattern); }
@@ -140,41 +155,59 @@ bool _velmLayerDrawBase::setColor(float r, float g, float b, float a) {
 bool _velmLayerDrawBase::setEnable(bool enable) { return !isShortBlock() && block().setS32(0, enable ? 0 : 1); }
 
 bool _velmLayerDrawBase::calcUV(int32_t p) {
+  return cellOf(p, gridOf(block().u32(_layout.cellMode) != 0 ? gridTexture() : nullptr));
+}
+
+_velmLayerDrawBase::Grid _velmLayerDrawBase::gridOf(const _sSerial::_sTexture* t) const {
+  Grid g;
   const cVostBlock b = block();
+  g.gridMode = b.u32(_layout.cellMode) != 0;
+  if (t == nullptr || t->width == 0 || t->height == 0) return g;
+  g.w = static_cast<float>(t->width);
+  g.h = static_cast<float>(t->height);
+  g.cw = b.f32(_layout.cellWidth);
+  g.ch = b.f32(_layout.cellHeight);
+  if (_bSecond && FloatValueIsEPSILON(g.cw)) g.cw = g.w;
+  if (_bSecond && FloatValueIsEPSILON(g.ch)) g.ch = g.h;
+  g.cols = wholeCells(g.w, g.cw);
+  g.rows = wholeCells(g.h, g.ch);
+  if (g.cols == 0 || g.rows == 0) return g;
+  const int32_t order = b.s32(_layout.gridOrder);
+  g.rowOrder = order == 0;
+  g.columnOrder = _bSecond ? order == 1 : order != 0;
+  g.su = g.cw * static_cast<float>(g.cols) / g.w;
+  g.sv = g.ch * static_cast<float>(g.rows) / g.h;
+  g.flipU = b.u32(_layout.flipU) != 0;
+  g.flipV = b.u32(_layout.flipV) != 0;
+  g.valid = true;
+  return g;
+}
+
+bool _velmLayerDrawBase::cellOf(int32_t p, const Grid& g) {
   if (p < 0) return false;
   float u0, u1, v0, v1, cw, ch;
   bool flipU, flipV;
-  if (b.u32(_layout.cellMode) != 0) {
-    const _sSerial::_sTexture* t = gridTexture();
-    if (t == nullptr || t->width == 0 || t->height == 0) return false;
-    const auto w = static_cast<float>(t->width);
-    const auto h = static_cast<float>(t->height);
-    cw = b.f32(_layout.cellWidth);
-    ch = b.f32(_layout.cellHeight);
-    if (_bSecond && FloatValueIsEPSILON(cw)) cw = w;
-    if (_bSecond && FloatValueIsEPSILON(ch)) ch = h;
-    const int32_t cols = wholeCells(w, cw);
-    const int32_t rows = wholeCells(h, ch);
-    if (cols == 0 || rows == 0) return false;
-    const int32_t order = b.s32(_layout.gridOrder);
-    const bool rowOrder = _bSecond ? order == 0 : order == 0;
-    const bool columnOrder = _bSecond ? order == 1 : order != 0;
-    if (rowOrder || columnOrder) {
-      const int32_t c = rowOrder ? p % cols : p / rows;
-      const int32_t r = rowOrder ? p / cols : p % rows;
-      u0 = static_cast<float>(c) / static_cast<float>(cols);
-      u1 = static_cast<float>(int64_t{c} + 1) / static_cast<float>(cols);
-      v0 = static_cast<float>(r) / static_cast<float>(rows);
-      v1 = static_cast<float>(int64_t{r} + 1) / static_cast<float>(rows);
+  if (g.gridMode) {
+    if (!g.valid) return false;
+    if (g.rowOrder || g.columnOrder) {
+      const int32_t c = g.rowOrder ? p % g.cols : p / g.rows;
+      const int32_t r = g.rowOrder ? p / g.cols : p % g.rows;
+      const auto cols = static_cast<float>(g.cols);
+      const auto rows = static_cast<float>(g.rows);
+      u0 = static_cast<float>(c) / cols;
+      u1 = static_cast<float>(int64_t{c} + 1) / cols;
+      v0 = static_cast<float>(r) / rows;
+      v1 = static_cast<float>(int64_t{r} + 1) / rows;
     } else {
       u0 = 0.0f, u1 = 1.0f, v0 = 0.0f, v1 = 1.0f;
     }
-    const float su = cw * static_cast<float>(cols) / w;
-    const float sv = ch * static_cast<float>(rows) / h;
-    u0 *= su, u1 *= su, v0 *= sv, v1 *= sv;
-    flipU = b.u32(_layout.flipU) != 0;
-    flipV = b.u32(_layout.flipV) != 0;
+    u0 *= g.su, u1 *= g.su, v0 *= g.sv, v1 *= g.sv;
+    cw = g.cw;
+    ch = g.ch;
+    flipU = g.flipU;
+    flipV = g.flipV;
   } else {
+    const cVostBlock b = block();
     const uint32_t count = b.list(_layout.uvTable).count();
     // A pattern past the table keeps the previous cell.
     if (static_cast<uint32_t>(p) >= count) return true;
@@ -229,8 +262,11 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
     if (param == nullptr) param = &space.getDefaultDrawParam();
     if (param->bEnable && param->slSortGroup != 0) g0 = param->slSortGroup;
   }
+  // The grid texture of this frame.
+  _sSerial::_sTexture* grid = table ? nullptr : gridTexture();
+  const Grid cells = gridOf(grid);
   // 3. The pre-step: the last layer's cell sizes the first layer's pivot.
-  calcUV(clampPattern(layer(n - 1).s32(kPattern)));
+  cellOf(clampPattern(layer(n - 1).s32(kPattern)), cells);
 
   const _sSerial::_sMatrix34 l = matrix34Of(matrix);
   const XolColorReal& leaf = _pLeafStatus->color;
@@ -239,52 +275,60 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
   // position (2044).
   double ox = _bSecond ? 0.0 : l.m[0][3];
   double oy = _bSecond ? 0.0 : l.m[1][3];
+  const int32_t gridOrder = b.s32(_layout.gridOrder);
   for (int32_t i = 0; i < n; ++i) {
-    const cVostBlock r = layer(i);
+    // The layer record's words, read at once.
+    uint32_t w[14];
+    vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, _bSecond ? 14 : 13, w);
+    const auto ws = [&w](uint32_t at) { return static_cast<int32_t>(w[at / 4]); };
+    const auto wf = [&w](uint32_t at) { return vostWordFloat(w[at / 4]); };
     cMomPrimitive* batch = vpBatch[static_cast<size_t>(i)];
     _sPrimitive* p = batch->pPrimitive;
     // The pivot from the cell before this layer's.
-    batch->slPivotType = r.s32(kPivot);
+    batch->slPivotType = ws(kPivot);
     batch->slCellWidth = QetTruncToInt32(fCellWidth);
     batch->slCellHeight = QetTruncToInt32(fCellHeight);
     int64_t g;
     const double baseX = _bSecond ? 0.0 : l.m[0][3];
     const double baseY = _bSecond ? 0.0 : l.m[1][3];
-    if (r.s32(kPlacement) == 1) {
-      g = prev + r.s32(kSortOffset);
-      ox += r.s32(kOffsetX);
-      oy += r.s32(kOffsetY);
+    if (ws(kPlacement) == 1) {
+      g = prev + ws(kSortOffset);
+      ox += ws(kOffsetX);
+      oy += ws(kOffsetY);
     } else {
-      g = g0 + r.s32(kSortOffset);
-      ox = baseX + r.s32(kOffsetX);
-      oy = baseY + r.s32(kOffsetY);
+      g = g0 + ws(kSortOffset);
+      ox = baseX + ws(kOffsetX);
+      oy = baseY + ws(kOffsetY);
     }
     g = g < 0 ? 0 : (g > INT32_MAX ? INT32_MAX : g);
     prev = g;
-    const int32_t pattern = clampPattern(r.s32(kPattern));
-    if (!calcUV(pattern) || p == nullptr) continue;
+    const int32_t pattern = clampPattern(ws(kPattern));
+    if (!cellOf(pattern, cells) || p == nullptr) continue;
 
     // The colour.
-    const int32_t k = r.s32(kColourIndex);
+    const int32_t k = ws(kColourIndex);
     _sSerial::_sColor8 colour;
     if (k < 0) {
-      colour = vostColorClamped(leaf.r * r.f32(kOwnColour), leaf.g * r.f32(kOwnColour + 4),
-                                leaf.b * r.f32(kOwnColour + 8), leaf.a * r.f32(kOwnColour + 12));
+      colour.ulColor = clampedWord(leaf.r * wf(kOwnColour), leaf.g * wf(kOwnColour + 4),
+                                leaf.b * wf(kOwnColour + 8), leaf.a * wf(kOwnColour + 12));
     } else if (static_cast<size_t>(k) < colourCount()) {
-      const cVostBlock c = b.item(_layout.colourTable, static_cast<uint32_t>(k), kColourBytes);
+      // Red, green, blue, alpha and brightness, start and end each.
+      uint32_t cw[10];
+      vostReadWords(colourRecord(static_cast<size_t>(k)), 0x10, 10, cw);
+      const auto c = [&cw](int j) { return vostWordFloat(cw[j]); };
       const float f = colourFactor(static_cast<size_t>(k));
-      const float bright = lerp(c.f32(0x30), c.f32(0x34), f);
-      colour = vostColorClamped(lerp(c.f32(0x10), c.f32(0x14), f) * leaf.r * bright,
-                                leaf.g * lerp(c.f32(0x18), c.f32(0x1C), f) * bright,
-                                lerp(c.f32(0x20), c.f32(0x24), f) * leaf.b * bright,
-                                leaf.a * lerp(c.f32(0x28), c.f32(0x2C), f));
+      const float bright = lerp(c(8), c(9), f);
+      colour.ulColor = clampedWord(lerp(c(0), c(1), f) * leaf.r * bright, leaf.g * lerp(c(2), c(3), f) * bright,
+                                lerp(c(4), c(5), f) * leaf.b * bright, leaf.a * lerp(c(6), c(7), f));
     } else {
       continue;
     }
-    const int32_t motion = r.s32(kMotion);
+    const int32_t motion = ws(kMotion);
     if (motion < 0 || static_cast<size_t>(motion) >= motionCount()) continue;
     bool keep = false;
-    _sSerial::_sTexture* texture = layerTexture(pattern, &keep);
+    _sSerial::_sTexture* texture = !table && (!_bSecond || gridOrder == 0 || gridOrder == 1)
+                                       ? grid
+                                       : layerTexture(pattern, &keep);
     if (texture == nullptr && !keep) continue;
 
     p->terminate();
@@ -304,7 +348,7 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
     for (int q = 0; q < 4; ++q) v[q] = _sPolyVertexPCT{c.x + sx[q], c.y + sy[q], c.z, colour.ulColor, su[q], sv[q]};
     a.usSortGroup = static_cast<uint16_t>(g);
     if (!keep) a.pTexture = texture;
-    a.uBlendMode = r.s32(kBlend) == 1 ? _sAttribute::kBLENDMODE_ADDITIVE : _sAttribute::kBLENDMODE_ALPHA;
+    a.uBlendMode = ws(kBlend) == 1 ? _sAttribute::kBLENDMODE_ADDITIVE : _sAttribute::kBLENDMODE_ALPHA;
 
     _sSerial::_sMatrix34 m = l;
     if (_bSecond) {
@@ -319,6 +363,6 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
     motionMatrix(static_cast<size_t>(motion), &move);
     m.setMul(m, move);
     p->mulMatrix(&m);
-    vostQueueQuad(*batch, m, _bSecond && vostMaskApplies(r.u32(kMask) != 0), maskRecord(static_cast<size_t>(i)));
+    vostQueueQuad(*batch, m, _bSecond && w[kMask / 4] != 0 && vostMaskApplies(true), maskRecord(static_cast<size_t>(i)));
   }
 }

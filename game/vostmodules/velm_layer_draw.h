@@ -95,6 +95,20 @@ protected:
   // Steps of the construction both share: the batches, and the tables checked.
   void build();
 
+  // The grid of a texture as the block cuts it (not valid without a texture or a whole cell).
+  struct Grid {
+    bool gridMode = false;
+    bool valid = false;
+    float w = 0.0f, h = 0.0f, cw = 0.0f, ch = 0.0f, su = 0.0f, sv = 0.0f;
+    int32_t cols = 0, rows = 0;
+    bool rowOrder = false, columnOrder = false, flipU = false, flipV = false;
+  };
+  Grid gridOf(const _sSerial::_sTexture* texture) const;
+  // calcUV with the grid of this frame given.
+  bool cellOf(int32_t pattern, const Grid& grid);
+  // The record of colour timer k.
+  virtual cVostBlock colourRecord(size_t k) const = 0;
+
   virtual size_t motionCount() const = 0;
   virtual size_t colourCount() const = 0;
   virtual void updateTimers(float step) = 0;
@@ -112,6 +126,8 @@ protected:
   Layout _layout;
   bool _bSecond;
   bool _bBroken = false;
+  // Where each layer record lies (its words are read at each use).
+  std::vector<cVostBlock> _layerRecords;
 };
 
 class _velmLayerDraw2 : public _velmLayerDrawBase {
@@ -137,6 +153,7 @@ protected:
   size_t colourCount() const override { return vpColor.size(); }
   void updateTimers(float step) override;
   float colourFactor(size_t k) const override;
+  cVostBlock colourRecord(size_t k) const override;
   void motionMatrix(size_t k, _sSerial::_sMatrix34* out) const override;
   _sSerial::_sTexture* gridTexture() const override;
   _sSerial::_sTexture* uvTexture(int32_t p) const override;
@@ -164,6 +181,7 @@ protected:
   size_t colourCount() const override { return vpColor.size(); }
   void updateTimers(float step) override;
   float colourFactor(size_t k) const override;
+  cVostBlock colourRecord(size_t k) const override;
   void motionMatrix(size_t k, _sSerial::_sMatrix34* out) const override;
   _sSerial::_sTexture* gridTexture() const override;
   _sSerial::_sTexture* uvTexture(int32_t p) const override;

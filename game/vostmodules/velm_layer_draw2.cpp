@@ -83,6 +83,8 @@ void _velmLayerDraw2::updateTimers(float step) {
 
 float _velmLayerDraw2::colourFactor(size_t k) const { return vpColor[k]->getFactor(); }
 
+cVostBlock _velmLayerDraw2::colourRecord(size_t k) const { return vpColor[k]->pRecord; }
+
 void _velmLayerDraw2::motionMatrix(size_t k, _sSerial::_sMatrix34* out) const { vpMotion[k]->getMatrix(out); }
 
 _sSerial::_sTexture* _velmLayerDraw2::gridTexture() const {
@@ -136,6 +138,8 @@ void _velmLayerDraw::updateTimers(float step) {
 }
 
 float _velmLayerDraw::colourFactor(size_t k) const { return vpColor[k]->getFactor(); }
+
+cVostBlock _velmLayerDraw::colourRecord(size_t k) const { return vpColor[k]->pRecord; }
 
 void _velmLayerDraw::motionMatrix(size_t k, _sSerial::_sMatrix34* out) const { vpMotion[k]->getMatrix(out); }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "kit2d/math/qet_chunk_adr.h"
+
 namespace {
 
 constexpr uint32_t kDuration = 0x00;
@@ -82,31 +84,40 @@ void cLayerTimer::destroy() {
   fTime = 0.0f;
 }
 
+void vostReadWords(const cVostBlock& record, uint32_t at, uint32_t n, uint32_t* out) {
+  const uint8_t* base = record.param().bytes();
+  if (base != nullptr && at <= record.size() && n <= (record.size() - at) / 4) {
+    for (uint32_t i = 0; i < n; ++i) out[i] = QetLoadU32(base + at + 4 * i);
+    return;
+  }
+  for (uint32_t i = 0; i < n; ++i) out[i] = record.u32(at + 4 * i);
+}
+
 void vostLayerMotionMatrix(const cVostBlock& r, float f, bool scaled, _sSerial::_sMatrix34* out) {
-  const float p = lerp(r.f32(0x20), r.f32(0x24), f) * kRadiansPerDegree;
-  const float q = lerp(r.f32(0x28), r.f32(0x2C), f) * kRadiansPerDegree;
-  const float s = lerp(r.f32(0x30), r.f32(0x34), f) * kRadiansPerDegree;
+  // Offsets x, y (start, end), angles X, Y, Z and, scaled, scales X, Y, Z (start, end).
+  uint32_t w[16];
+  vostReadWords(r, 0x10, scaled ? 16 : 10, w);
+  const auto wf = [&w](int i) { return vostWordFloat(w[i]); };
+  const float p = lerp(wf(4), wf(5), f) * kRadiansPerDegree;
+  const float q = lerp(wf(6), wf(7), f) * kRadiansPerDegree;
+  const float s = lerp(wf(8), wf(9), f) * kRadiansPerDegree;
   const float cp = std::cos(p), sp = std::sin(p), cq = std::cos(q), sq = std::sin(q), cs = std::cos(s),
               ss = std::sin(s);
   // Rx(p) x Ry(q) x Rz(s).
   const float rxy[3][3] = {{cq, 0.0f, sq}, {sp * sq, cp, -sp * cq}, {-cp * sq, sp, cp * cq}};
-  float rot[3][3];
-  for (int i = 0; i < 3; ++i) {
-    rot[i][0] = rxy[i][0] * cs + rxy[i][1] * ss;
-    rot[i][1] = -rxy[i][0] * ss + rxy[i][1] * cs;
-    rot[i][2] = rxy[i][2];
-  }
   float scale[3] = {1.0f, 1.0f, 1.0f};
   if (scaled) {
-    scale[0] = lerp(r.f32(0x38), r.f32(0x3C), f);
-    scale[1] = lerp(r.f32(0x40), r.f32(0x44), f);
-    scale[2] = lerp(r.f32(0x48), r.f32(0x4C), f);
+    scale[0] = lerp(wf(10), wf(11), f);
+    scale[1] = lerp(wf(12), wf(13), f);
+    scale[2] = lerp(wf(14), wf(15), f);
   }
   for (int i = 0; i < 3; ++i) {
-    for (int k = 0; k < 3; ++k) out->m[i][k] = rot[i][k] * scale[k];
+    out->m[i][0] = (rxy[i][0] * cs + rxy[i][1] * ss) * scale[0];
+    out->m[i][1] = (-rxy[i][0] * ss + rxy[i][1] * cs) * scale[1];
+    out->m[i][2] = rxy[i][2] * scale[2];
   }
-  out->m[0][3] = lerpInt(r.s32(0x10), r.s32(0x14), f);
-  out->m[1][3] = lerpInt(r.s32(0x18), r.s32(0x1C), f);
+  out->m[0][3] = lerpInt(static_cast<int32_t>(w[0]), static_cast<int32_t>(w[1]), f);
+  out->m[1][3] = lerpInt(static_cast<int32_t>(w[2]), static_cast<int32_t>(w[3]), f);
   out->m[2][3] = 0.0f;
 }
 

@@ -53,5 +53,13 @@ public:
   _sSerial::_sMatrix34* getMatrix(_sSerial::_sMatrix34* out) const;
 };
 
+// The n words from byte `at` of a record in one go (what the record does not hold reads 0).
+void vostReadWords(const cVostBlock& record, uint32_t at, uint32_t n, uint32_t* out);
+inline float vostWordFloat(uint32_t bits) {
+  float f;
+  __builtin_memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 // The motion matrix of a record at factor f (the scale columns only when `scaled`).
 void vostLayerMotionMatrix(const cVostBlock& record, float f, bool scaled, _sSerial::_sMatrix34* out);
