@@ -9,11 +9,13 @@
 # against loading its entries directly (the two databases' createFromMemory, a plain serializer
 # for the text table and the camera; on a window: needs DISPLAY); and 100 frames of a trunk of
 # 4 branches of 128 kind-8 leaves with three modules each that do nothing (exec and post-exec)
-# against a plain loop doing the same matrix rebuilds, resets and virtual calls.
+# against a plain loop doing the same matrix rebuilds, resets and virtual calls; and one frame of
+# 10,000 leaves each running a translate, a rotate and a scale sine module against a plain loop
+# applying the same three sines from the same parameters.
 if(TARGET kit2d)
   vantor_bench(kit2d_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_bench.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_module_bench.cpp
     DEPENDS kit2d velkwriter mkvelostra_maker mkscenedb_maker mkanimation_maker shadergen
   )
 endif()

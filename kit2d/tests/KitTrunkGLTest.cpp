@@ -1,7 +1,7 @@
 // Trunks drawn on the tests' Mesa under Xvfb, read back before the swap: the data tree's demo
-// screen (three batched quads of the four-colour sheet on scene manager 3, framed by the demo
-// camera scaled from 1360 x 768 onto a quarter-size window), a sleeping branch drawing nothing,
-// and a leaf colour of 0.5 reaching the pixels as 128.
+// screen (batched quads of the four-colour sheet on scene manager 3, framed by the demo camera
+// scaled from 1360 x 768 onto a quarter-size window) at rest and moving by its modules, a
+// sleeping branch drawing nothing, and a leaf colour of 0.5 reaching the pixels as 128.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -139,6 +139,32 @@ TEST_F(KitTrunkOnMesa, TheDemoTrunksThreeQuadsStandAtTheirPlacesInTheSheetsColou
   }
   EXPECT_TRUE(isGrey(at(-600.0f, 0.0f)));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(KitTrunkOnMesa, TheDemoSquaresSwingPulseRiseAndTheRingTurns) {
+  start(inst_.get(), nullptr);
+  frame();
+  // At rest: the left square's top-right corner, nothing right of the middle one at 72, the
+  // right square's bottom quarters, the ring's square on the +x ray.
+  EXPECT_FALSE(isGrey(at(-400.0f + 58.0f, 58.0f)));
+  EXPECT_TRUE(isGrey(at(72.0f, 10.0f)));
+  EXPECT_FALSE(isGrey(at(400.0f - 32.0f, -32.0f)));
+  EXPECT_FALSE(isGrey(at(204.0f, 4.0f)));
+  // Counter 15: the ring has turned by 15 steps of 1.5 degrees, its squares now between the rays.
+  for (int f = 1; f < 16; ++f) frame();
+  EXPECT_TRUE(isGrey(at(204.0f, 4.0f)));
+  EXPECT_FALSE(isGrey(at(185.0f, 76.0f)));
+  // Counter 30: the left square has swung by 30 degrees (its corner at 45 degrees is out), the
+  // middle one grown by 1 + 0.25 sin 120 degrees, the right one risen by 50.
+  for (int f = 16; f < 31; ++f) frame();
+  EXPECT_TRUE(isGrey(at(-400.0f + 58.0f, 58.0f)));
+  const Rgba grown = at(72.0f, 10.0f);
+  EXPECT_EQ(grown.g, 255) << "the middle square's green quarter reaches 72";
+  EXPECT_EQ(grown.r, 0);
+  EXPECT_TRUE(isGrey(at(400.0f - 32.0f, -32.0f)));
+  const Rgba risen = at(400.0f - 32.0f, 50.0f + 32.0f);
+  EXPECT_EQ(risen.r, 255) << "the right square's red quarter 50 higher";
+  EXPECT_EQ(risen.g, 0);
 }
 
 TEST_F(KitTrunkOnMesa, ASleepingBranchDrawsNothing) {

@@ -14,6 +14,7 @@
 #include "kormelin/System.h"
 #include "service/tests/CorpusSeeds.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/velkwriter/VelkModuleBlocks.h"
 
 namespace {
 
@@ -100,5 +101,182 @@ TEST(Kit2dCorpus, TrunkSeedsMatchTheWriters) {
   LeafControl huge = emitting(9, 0.0f, 1e9f, {});
   LeafControl nan = emitting(9, 0.0f, std::nanf(""), {rec(1)});
   seeds.emplace_back("bands_and_counts.velq", image(oneTrunk({branch({band, huge, nan}, 0xD9)})));
+  servicetest::checkOrWriteSeeds(std::string(KIT2D_CORPUS_DIR) + "/kit2d_trunk", seeds, "VANTOR_WRITE_KIT2D_CORPUS");
+}
+
+namespace {
+
+// The seed variants of one module id: its block at exact size and the variants its data can
+// take that the module must survive (periods of 0, counter kinds 4 and -1, random modes 4 and
+// -1, lists empty or beyond the image); every exact block is also written one word short.
+std::vector<Block> moduleVariants(uint32_t id) {
+  const Vec3 a{1, 2, 3};
+  const Vec3 b{4, 5, 6};
+  const Sine sine{30, {-10, 0, 5}, {10, 20, 5}, 45};
+  const Sine flat{0, {-10, 0, 5}, {10, 20, 5}, 45};
+  RandomSine drawn;
+  drawn.period = {10, 40};
+  drawn.first = {{-5, 5}, {0, 1}, {2, 3}};
+  drawn.second = {{5, 15}, {1, 2}, {3, 4}};
+  drawn.phase = {0, 180};
+  TranslateGoal tg;
+  tg.value = a;
+  tg.duration = 5;
+  tg.keepOn = 1;
+  TranslateGoal held = tg;
+  held.duration = 0;
+  held.positionMode = -1;
+  held.keepOn = 0;
+  Goal g;
+  g.value = b;
+  g.duration = 4;
+  g.curve = 2;
+  g.exponent = 2;
+  g.keepOn = 1;
+  g.next = 1;
+  Goal instant = g;
+  instant.duration = 0;
+  RandomGoal rg;
+  rg.value = {{0, 1}, {1, 2}, {2, 3}};
+  rg.duration = {2, 6};
+  rg.curve = 1;
+  rg.keepOn = 1;
+  rg.positionMode = 2;
+  RandomGoal zero = rg;
+  zero.duration = {0, 0};
+  const std::vector<SplineKey> keys = {{0, {0, 0, 0}}, {5, {5, 0, 0}, 0.5f}, {5, {5, 5, 0}, 0, 0.5f}};
+  Location spot;
+  spot.translation = a;
+  spot.rotation = {0, 0, 45};
+  const std::vector<Vertex> square = {{{0, 0, 0}, 2, 1}, {{10, 0, 0}, 1, 2}, {{10, 10, 0}, 0, 3}, {{0, 10, 0}, 1, 0}};
+  Block outside;
+  outside.words = {0xFFFFFF00u, 0, 0, 0};
+  switch (id) {
+    case 0:
+      return {translateNormalBlock(a, 0), translateNormalBlock(a, 3), translateNormalBlock(a, 5),
+              translateNormalBlock(a, -1)};
+    case 1:
+      return {translateAddBlock(a, 0, 1), translateAddBlock(a, 4, 4), translateAddBlock(a, -1, 6)};
+    case 2:
+      return {translateAccelBlock(a, 1, 2), translateAccelBlock(a, 4, 0), translateAccelBlock(a, -1, 7)};
+    case 3:
+      return {translateRandomNormalBlock(a, b, 3, 0), translateRandomNormalBlock(a, b, 4, 1),
+              translateRandomNormalBlock(a, b, -1, 5)};
+    case 4:
+      return {translateRandomAddBlock(a, b, 0, 1, 1), translateRandomAddBlock(a, b, 4, 4, 2),
+              translateRandomAddBlock(a, b, -1, -1, 6)};
+    case 5:
+      return {translateRandomAccelBlock(a, b, 3, 2, 0), translateRandomAccelBlock(a, b, 4, 4, 3),
+              translateRandomAccelBlock(a, b, -1, -1, 1)};
+    case 6:
+      return {translateSinBlock(sine, 0, 1), translateSinBlock(flat, 4, 2), translateSinBlock(sine, -1, 5)};
+    case 7:
+      return {translateRandomSinBlock(drawn, 3, 0, 1), translateRandomSinBlock(drawn, 4, 4, 2),
+              translateRandomSinBlock(drawn, -1, -1, 6)};
+    case 8:
+      return {translateGoalBlock({tg, held}, 0), translateGoalBlock({held, held}, 4), translateGoalBlock({}, -1),
+              outside};
+    case 9:
+      return {translateSplineBlock(keys, 0, 0), translateSplineBlock(keys, 4, -1),
+              translateSplineBlock({keys[0]}, -1, 1), outside};
+    case 10:
+      return {translateAddGoalBlock({g, instant}, 0), translateAddGoalBlock({instant}, 4),
+              translateAddGoalBlock({}, -1), outside};
+    case 11:
+      return {translateRandomGoalBlock({rg, zero}, 0, 1), translateRandomGoalBlock({zero, zero}, 4, 4),
+              translateRandomGoalBlock({rg}, -1, -1), translateRandomGoalBlock({}, 3, 0), outside};
+    case 20:
+      return {rotateNormalBlock(a)};
+    case 21:
+      return {rotateAddBlock(a, 0), rotateAddBlock(a, 4), rotateAddBlock(a, -1)};
+    case 22:
+      return {rotateAccelBlock(a, 1), rotateAccelBlock(a, 4), rotateAccelBlock(a, -1)};
+    case 23:
+      return {rotateRandomNormalBlock(a, b, 3), rotateRandomNormalBlock(a, b, 4), rotateRandomNormalBlock(a, b, -1)};
+    case 24:
+      return {rotateRandomAddBlock(a, b, 1, 2), rotateRandomAddBlock(a, b, 4, 4), rotateRandomAddBlock(a, b, -1, -1)};
+    case 25:
+      return {rotateRandomAccelBlock(a, b, 3, 1), rotateRandomAccelBlock(a, b, 4, 4),
+              rotateRandomAccelBlock(a, b, -1, -1)};
+    case 26:
+      return {rotateSinBlock(sine, 0), rotateSinBlock(flat, 4), rotateSinBlock(sine, -1)};
+    case 27:
+      return {rotateRandomSinBlock(drawn, 2, 1), rotateRandomSinBlock(drawn, 4, 4),
+              rotateRandomSinBlock(drawn, -1, -1)};
+    case 28:
+      return {rotateGoalBlock({g, instant}, 0), rotateGoalBlock({instant, instant}, 4), rotateGoalBlock({}, -1),
+              outside};
+    case 29:
+      return {rotateRandomGoalBlock({rg, zero}, 3, 0), rotateRandomGoalBlock({zero}, 4, 4),
+              rotateRandomGoalBlock({}, -1, -1), outside};
+    case 30:
+      return {rotateAddGoalBlock({g}, 0), rotateAddGoalBlock({instant, g}, 4), rotateAddGoalBlock({}, -1), outside};
+    case 40:
+      return {scaleNormalBlock(a)};
+    case 41:
+      return {scaleAddBlock(a, 2), scaleAddBlock(a, 4), scaleAddBlock(a, -1)};
+    case 42:
+      return {scaleAccelBlock(a, 3), scaleAccelBlock(a, 4), scaleAccelBlock(a, -1)};
+    case 43:
+      return {scaleRandomNormalBlock(a, b, 3, false), scaleRandomNormalBlock(a, b, 4, true),
+              scaleRandomNormalBlock(a, b, -1, false)};
+    case 44:
+      return {scaleRandomAddBlock(a, b, 0, 1, true), scaleRandomAddBlock(a, b, 4, 4, false),
+              scaleRandomAddBlock(a, b, -1, -1, true)};
+    case 45:
+      return {scaleRandomAccelBlock(a, b, 3, 2, false), scaleRandomAccelBlock(a, b, 4, 4, true),
+              scaleRandomAccelBlock(a, b, -1, -1, false)};
+    case 46:
+      return {scaleSinBlock(sine, 1), scaleSinBlock(flat, 4), scaleSinBlock(sine, -1)};
+    case 47:
+      return {scaleRandomSinBlock(drawn, 3, 0, false), scaleRandomSinBlock(drawn, 4, 4, true),
+              scaleRandomSinBlock(drawn, -1, -1, false)};
+    case 48:
+      return {scaleGoalBlock({g, instant}, 0), scaleGoalBlock({instant, instant}, 4), scaleGoalBlock({}, -1), outside};
+    case 49:
+      return {scaleRandomGoalBlock({rg, zero}, 3, 0, true), scaleRandomGoalBlock({zero, zero}, 4, 4, false),
+              scaleRandomGoalBlock({}, -1, -1, false), outside};
+    case 50:
+      return {scaleAddGoalBlock({g}, 0), scaleAddGoalBlock({instant}, 4), scaleAddGoalBlock({}, -1), outside};
+    case 60:
+      return {placeFanBlock(2, 0, 0, 50, true), placeFanBlock(0, -16384, 0x40000000, 20, false),
+              placeFanBlock(5, 1, 2, 3, true)};
+    case 61:
+      return {placeLineBlock(a, b)};
+    case 62:
+      return {placeSelectLocationBlock({spot, spot}, 0), placeSelectLocationBlock({spot}, 4),
+              placeSelectLocationBlock({spot}, 0xFFFFFFFFu), placeSelectLocationBlock({}, 1), outside};
+    case 63:
+      return {placePolygonBlock(square, true, 0, 2),  placePolygonBlock(square, false, 1, 4),
+              placePolygonBlock(square, false, 1, 9), placePolygonBlock({square[0]}, false, 0, 0),
+              placePolygonBlock({}, true, 1, -1),     outside};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+TEST(Kit2dCorpus, ModuleSeedsMatchTheWriters) {
+  servicetest::Seeds seeds;
+  const uint32_t ids[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 20, 21, 22, 23, 24, 25, 26,
+                          27, 28, 29, 30, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 60, 61, 62, 63};
+  for (uint32_t id : ids) {
+    const std::vector<Block> variants = moduleVariants(id);
+    ASSERT_FALSE(variants.empty()) << id;
+    std::vector<LeafControl> leaves;
+    auto add = [&](Block block, uint32_t flags, float end) {
+      Mom m = moduleOf(id, std::move(block), 0.0f, end, flags, static_cast<int32_t>(id));
+      LeafControl l = leaf(9, {moduleOf(0, translateNormalBlock({1, 0, 0}, 1)), m});
+      l.makeMin = 3.0f;
+      l.interval = 7.0f;
+      l.lifeMin = 12.0f;
+      leaves.push_back(l);
+    };
+    add(variants[0], 0x3, 20.0f);
+    add(truncated(variants[0]), 0x1, -1.0f);
+    for (size_t v = 1; v < variants.size(); ++v) add(variants[v], v % 2 == 0 ? 0x3 : 0x0, -1.0f);
+    seeds.emplace_back("module_" + std::to_string(id) + ".velq", image(oneTrunk({branch(leaves)})));
+  }
   servicetest::checkOrWriteSeeds(std::string(KIT2D_CORPUS_DIR) + "/kit2d_trunk", seeds, "VANTOR_WRITE_KIT2D_CORPUS");
 }

@@ -1,4 +1,5 @@
-// The kit's demo screen: its pack of five resources and its trunk of three batched quads.
+// The kit's demo screen: its pack of five resources and its trunk of batched quads that swing,
+// pulse, rise and fall, and turn in a ring.
 #include "tools/mkvelostra/KitDemo.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "tools/mkanimation/QuadLitSpin.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/peluwriter/PeluWriter.h"
+#include "tools/velkwriter/VelkModuleBlocks.h"
 
 namespace mkvelostra {
 
@@ -93,24 +95,66 @@ velkwriter::VlrsWriter kitDemoPackWriter() {
 velkwriter::Bytes kitDemoPack() { return kitDemoPackWriter().write().bytes; }
 
 velkwriter::VldaWriter kitDemoTrunkWriter() {
+  using velkwriter::moduleOf;
   velkwriter::Branch branch;
   branch.branchFlags = 1;  // created at the trunk's start
   branch.endTime = -1.0f;
-  for (float x : kQuadX) {
+  // A square centred on its leaf's origin, so that the leaf turns and grows it in place.
+  auto square = [](float size, float count, std::vector<velkwriter::Mom> moms) {
     velkwriter::LeafControl leaf;
     leaf.resourceType = 8;
     leaf.lifeMin = -1.0f;
     leaf.lifeMax = -1.0f;
-    leaf.makeMin = 1.0f;
+    leaf.makeMin = count;
     leaf.makeMax = -1.0f;
-    leaf.quadLeft = x - kQuadSize / 2;
-    leaf.quadRight = x + kQuadSize / 2;
-    leaf.quadBottom = -kQuadSize / 2;
-    leaf.quadTop = kQuadSize / 2;
+    leaf.quadLeft = -size / 2;
+    leaf.quadRight = size / 2;
+    leaf.quadBottom = -size / 2;
+    leaf.quadTop = size / 2;
     leaf.resources = {velkwriter::ResourceRef{0}};
-    leaf.momLists = {velkwriter::MomList{}};
-    branch.leafControls.push_back(leaf);
-  }
+    velkwriter::MomList list;
+    list.moms = std::move(moms);
+    leaf.momLists = {list};
+    return leaf;
+  };
+  auto at = [](float x) {
+    velkwriter::Location spot;
+    spot.translation = {x, 0.0f, 0.0f};
+    return moduleOf(62, velkwriter::placeSelectLocationBlock({spot}, 0));
+  };
+
+  // Left: swings between -30 and 30 degrees about z.
+  velkwriter::Sine swing;
+  swing.period = kSwingPeriod;
+  swing.first = {0.0f, 0.0f, kSwingDegrees};
+  swing.second = {0.0f, 0.0f, -kSwingDegrees};
+  branch.leafControls.push_back(
+      square(kQuadSize, 1, {at(kQuadX[0]), moduleOf(26, velkwriter::rotateSinBlock(swing, 0))}));
+
+  // Middle: pulses between 0.75 and 1.25 of its size.
+  velkwriter::Sine pulse;
+  pulse.period = kPulsePeriod;
+  pulse.first = {kPulseLow, kPulseLow, 1.0f};
+  pulse.second = {kPulseHigh, kPulseHigh, 1.0f};
+  branch.leafControls.push_back(
+      square(kQuadSize, 1, {at(kQuadX[1]), moduleOf(46, velkwriter::scaleSinBlock(pulse, 0))}));
+
+  // Right: rises by 100 and falls back, 60 frames each way.
+  velkwriter::TranslateGoal up;
+  up.value = {0.0f, kRise, 0.0f};
+  up.duration = kRiseFrames;
+  up.keepOn = 1;
+  velkwriter::TranslateGoal down = up;
+  down.value = {0.0f, 0.0f, 0.0f};
+  branch.leafControls.push_back(
+      square(kQuadSize, 1, {at(kQuadX[2]), moduleOf(8, velkwriter::translateGoalBlock({up, down}, 0))}));
+
+  // A ring of small squares around the middle, made at once: each one turned by the same
+  // running angle, then placed on its ray of a full-turn fan.
+  branch.leafControls.push_back(square(kRingSquare, kRingCount,
+                                       {moduleOf(21, velkwriter::rotateAddBlock({0.0f, 0.0f, kRingDegreesPerFrame}, 0)),
+                                        moduleOf(60, velkwriter::placeFanBlock(2, 0, 0, kRingRadius, true))}));
+
   velkwriter::Trunk trunk;
   trunk.endTime = -1.0f;
   trunk.branches.push_back(branch);

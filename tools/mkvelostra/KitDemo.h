@@ -13,9 +13,18 @@
 //   4 "kit_demo_camera" (5) a camera resource of camera id 1: orthographic, 1360 x 768, the eye
 //                          at (0, 0, 100) looking at the origin, up (0, 1, 0)
 //
-// The trunk data: trunk 0 with branch 0 (created at the trunk's start, endless) holding three
-// leaf controls of kind 8 (batched quads) of 128 x 128 centred at x -400, 0 and 400, each
-// emitting one leaf without lifetime that shows slot 0 and runs the empty momentum list of id 0.
+// The trunk data: trunk 0 with branch 0 (created at the trunk's start, endless) holding four
+// leaf controls of kind 8 (batched quads centred on their leaves) that show slot 0 and emit
+// leaves without lifetime at the start:
+//   0  a 128 x 128 square placed at x -400 (module 62) swinging between -30 and 30 degrees
+//      about z (26, period 120)
+//   1  a 128 x 128 square at x 0 pulsing between 0.75 and 1.25 of its size (46, period 90)
+//   2  a 128 x 128 square placed at x 400 rising by 100 and falling back (8: two goals of 60
+//      frames, continue flags set)
+//   3  a ring of 8 squares of 32 x 32 around the middle, all made at once, each turned by the
+//      same running angle (21) and then placed on its ray of a full-turn fan of radius 200
+//      (60), so that the ring turns as a whole
+// At the trunk's first frame every square stands at rest: unturned, at its size, unmoved.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +53,17 @@ inline constexpr int32_t kVirtualCamera = 5;
 inline constexpr uint8_t kDemoCameraId = 1;
 inline constexpr float kQuadSize = 128.0f;
 inline constexpr float kQuadX[3] = {-400.0f, 0.0f, 400.0f};
+inline constexpr float kSwingPeriod = 120.0f;
+inline constexpr float kSwingDegrees = 30.0f;
+inline constexpr float kPulsePeriod = 90.0f;
+inline constexpr float kPulseLow = 0.75f;
+inline constexpr float kPulseHigh = 1.25f;
+inline constexpr float kRise = 100.0f;
+inline constexpr float kRiseFrames = 60.0f;
+inline constexpr float kRingSquare = 32.0f;
+inline constexpr float kRingCount = 8.0f;
+inline constexpr float kRingRadius = 200.0f;
+inline constexpr float kRingDegreesPerFrame = 1.5f;
 
 // The texture database, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeKitDemoTexture();

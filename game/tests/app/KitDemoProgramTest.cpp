@@ -1,7 +1,9 @@
 // The program `vantor` in a run folder of its own on a private Xvfb, with the cabinet's
 // settings and the data files its start screen draws from: the 2D kit's demo screen (three
-// 128-pixel squares of the four-colour sheet at x -400, 0 and 400 of the 1360 x 768 screen)
-// stands beside the credit line, read back from the program's window.
+// 128-pixel squares of the four-colour sheet at x -400, 0 and 400 of the 1360 x 768 screen,
+// which swing, pulse and rise without leaving the quarters' centres, except the rising one,
+// which the test catches near its rest) stands beside the credit line, read back from the
+// program's window.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -166,7 +168,8 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
     }
   }
   EXPECT_TRUE(credit) << "the credit line never showed";
-  // Between the squares the sheet shows nowhere.
-  EXPECT_FALSE(near(gametest::pixelAt(display, window, 480, 384), 0xFF0000));
+  // Between the left square and the ring that turns around the middle one the sheet shows
+  // nowhere.
+  EXPECT_FALSE(near(gametest::pixelAt(display, window, 380, 384), 0xFF0000));
   XCloseDisplay(display);
 }
