@@ -51,6 +51,20 @@ void mulScale(_sSerial::_sMatrix34* m, float x, float y, float z) {
   }
 }
 
+// n vertices at the corners (px, py) through m, each with the colour word and (pu, pv).
+void writeCorners(_sPolyVertexPCT* v, int n, const float* px, const float* py, const float* pu, const float* pv,
+                  const _sSerial::_sMatrix34& m, uint32_t colour) {
+  const float z = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    v[k].x = m.m[0][0] * px[k] + m.m[0][1] * py[k] + m.m[0][2] * z + m.m[0][3];
+    v[k].y = m.m[1][0] * px[k] + m.m[1][1] * py[k] + m.m[1][2] * z + m.m[1][3];
+    v[k].z = m.m[2][0] * px[k] + m.m[2][1] * py[k] + m.m[2][2] * z + m.m[2][3];
+    v[k].color = colour;
+    v[k].u = pu[k];
+    v[k].v = pv[k];
+  }
+}
+
 // The sort group of the leaf's draw parameters when they apply; else `otherwise`.
 int64_t groupOf(const _velkLeafStatus* leaf, int64_t otherwise) {
   const iVostGlobalSpace& space = iVostGlobalSpace::current();
@@ -192,16 +206,7 @@ bool _velmCopyDraw::addPrimitive(_sPrimitive* primitive, int32_t first, const _s
   const float py[6] = {s.y1, s.y0, s.y1, s.y0, s.y1, s.y0};
   const float pu[6] = {s.u0, s.u0, s.u1, s.u0, s.u1, s.u1};
   const float pv[6] = {s.v0, s.v1, s.v0, s.v1, s.v0, s.v1};
-  auto* v = static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + first;
-  const float z = 0.0f;
-  for (int k = 0; k < 6; ++k) {
-    v[k].x = m.m[0][0] * px[k] + m.m[0][1] * py[k] + m.m[0][2] * z + m.m[0][3];
-    v[k].y = m.m[1][0] * px[k] + m.m[1][1] * py[k] + m.m[1][2] * z + m.m[1][3];
-    v[k].z = m.m[2][0] * px[k] + m.m[2][1] * py[k] + m.m[2][2] * z + m.m[2][3];
-    v[k].color = s.colour;
-    v[k].u = pu[k];
-    v[k].v = pv[k];
-  }
+  writeCorners(static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + first, 6, px, py, pu, pv, m, s.colour);
   return true;
 }
 
@@ -327,16 +332,7 @@ bool _velmCopyDraw2::addPrimitiveStrip(_sPrimitive* primitive, const _sSerial::_
   const float py[4] = {s.y1, s.y1, s.y0, s.y0};
   const float pu[4] = {s.u0, s.u1, s.u0, s.u1};
   const float pv[4] = {s.v0, s.v0, s.v1, s.v1};
-  auto* v = static_cast<_sPolyVertexPCT*>(primitive->getVertexList());
-  const float z = 0.0f;
-  for (int k = 0; k < 4; ++k) {
-    v[k].x = m.m[0][0] * px[k] + m.m[0][1] * py[k] + m.m[0][2] * z + m.m[0][3];
-    v[k].y = m.m[1][0] * px[k] + m.m[1][1] * py[k] + m.m[1][2] * z + m.m[1][3];
-    v[k].z = m.m[2][0] * px[k] + m.m[2][1] * py[k] + m.m[2][2] * z + m.m[2][3];
-    v[k].color = s.colour;
-    v[k].u = pu[k];
-    v[k].v = pv[k];
-  }
+  writeCorners(static_cast<_sPolyVertexPCT*>(primitive->getVertexList()), 4, px, py, pu, pv, m, s.colour);
   return true;
 }
 

@@ -44,23 +44,6 @@ _sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width,
 
 namespace {
 
-// A quad leaf whose authored rectangle is size x size about its origin, drawing nothing of its
-// own.
-LeafControl quadLeaf(float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
-  LeafControl leaf;
-  leaf.leafFlags = 0x2;
-  leaf.resourceType = 8;
-  leaf.inheritRotation = 1;
-  leaf.quadLeft = -size / 2;
-  leaf.quadRight = size / 2;
-  leaf.quadBottom = -size / 2;
-  leaf.quadTop = size / 2;
-  leaf.resources = std::move(resources);
-  MomList list;
-  list.moms = std::move(moms);
-  leaf.momLists = {list};
-  return leaf;
-}
 
 // An object leaf of the shapes.
 LeafControl objectLeaf(std::vector<Mom> moms) {
@@ -74,14 +57,6 @@ LeafControl objectLeaf(std::vector<Mom> moms) {
   return leaf;
 }
 
-Trunk trunkOf(std::vector<LeafControl> leaves) {
-  Branch branch;
-  branch.branchFlags = 1;
-  branch.leafControls = std::move(leaves);
-  Trunk trunk;
-  trunk.branches = {branch};
-  return trunk;
-}
 
 }  // namespace
 
@@ -99,6 +74,42 @@ bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint3
   if (column == 3) return false;  // the space between the digits
   const uint32_t digit = digits == 2 ? (which == 0 ? n / 10 % 10 : n % 10) : n;
   return ((kDigits[digit][dy] >> (2 - column)) & 1u) != 0;
+}
+
+// A quad leaf whose authored rectangle is size x size about its origin, drawing nothing of its
+// own.
+LeafControl velmQuadLeaf(float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
+  LeafControl leaf;
+  leaf.leafFlags = 0x2;
+  leaf.resourceType = 8;
+  leaf.inheritRotation = 1;
+  leaf.quadLeft = -size / 2;
+  leaf.quadRight = size / 2;
+  leaf.quadBottom = -size / 2;
+  leaf.quadTop = size / 2;
+  leaf.resources = std::move(resources);
+  MomList list;
+  list.moms = std::move(moms);
+  leaf.momLists = {list};
+  return leaf;
+}
+
+Trunk velmTrunkOf(std::vector<LeafControl> leaves) {
+  Branch branch;
+  branch.branchFlags = 1;
+  branch.leafControls = std::move(leaves);
+  Trunk trunk;
+  trunk.branches = {branch};
+  return trunk;
+}
+
+bool writeVelmScreen(const std::string& dataDir, const std::string& name, const Bytes& pack, const Bytes& trunk) {
+  const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const bool packWritten = writeDataFile(dir / (name + ".velx"), pack);
+  const bool trunkWritten = writeDataFile(dir / (name + ".velq"), trunk);
+  return packWritten && trunkWritten;
 }
 
 uint32_t velmCellColour(uint32_t n) {
@@ -179,11 +190,11 @@ VldaWriter velmDrawTrunkWriter() {
     plain.width = 48.0f;
     plain.height = 48.0f;
     plain.pivotType = 0;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(96.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(96.0f, {cells},
                  {vostMom(2042, primitiveShaderBlock(3)), vostMom(2060, primitiveDrawMaskBlock(mask)),
                   vostMom(2061, primitiveDraw2Block(masked), 10)}),
-        quadLeaf(48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
+        velmQuadLeaf(48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
     }));
   }
   // 1: shadow and align.
@@ -202,10 +213,10 @@ VldaWriter velmDrawTrunkWriter() {
     align.count = 5;
     align.alignment = 1;
     PrimitiveDrawParam plain;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(48.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2040, alignDrawBlock(align), 20)}),
-        quadLeaf(48.0f, {cells},
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -213,7 +224,7 @@ VldaWriter velmDrawTrunkWriter() {
   {
     BlendDrawParam blend;
     blend.transparency = 30.0f;
-    writer.trunks.push_back(trunkOf({
+    writer.trunks.push_back(velmTrunkOf({
         objectLeaf({vostMom(2043, blendDrawBlock(blend), 30)}),
         objectLeaf({vostMom(2015, vyntDrawBlock(VyntDrawParam{}))}),
     }));
@@ -232,8 +243,8 @@ VldaWriter velmDrawTrunkWriter() {
     PrimitiveDrawParam plain;
     plain.width = 64.0f;
     plain.height = 64.0f;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
                  {vostMom(2003, resourceSwitchBlock(change)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -245,11 +256,11 @@ VldaWriter velmDrawTrunkWriter() {
     align.count = 3;
     VynttestParam spin;
     spin.speedZ = 90.0f;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(48.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{0, 5}), 40),
                   vostMom(2045, primitiveDrawBlock(PrimitiveDrawParam{}))}),
-        quadLeaf(48.0f, {cells},
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{1, 7}), 41), vostMom(2040, alignDrawBlock(align))}),
         objectLeaf({vostMom(2000, vynttestBlock(spin)), vostMom(2047, dbAccessBlock(DBAccessParam{3, 4}), 42),
                     vostMom(2028, Block{})}),
@@ -261,12 +272,7 @@ VldaWriter velmDrawTrunkWriter() {
 Bytes velmDrawTrunk() { return velmDrawTrunkWriter().write().bytes; }
 
 bool writeVelmDrawBasic(const std::string& dataDir) {
-  const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  const bool pack = writeDataFile(dir / "velm_draw_basic.velx", velmDrawPack());
-  const bool trunk = writeDataFile(dir / "velm_draw_basic.velq", velmDrawTrunk());
-  return pack && trunk;
+  return writeVelmScreen(dataDir, "velm_draw_basic", velmDrawPack(), velmDrawTrunk());
 }
 
 }  // namespace mkvelostra

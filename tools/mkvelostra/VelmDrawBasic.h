@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/velkwriter/VelkWriter.h"
 
@@ -64,6 +65,17 @@ bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint3
 // (x, y) (y from the top) is texel(x, y) as 0xAARRGGBB; one reference for the caller.
 _sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
                                                const std::function<uint32_t(uint32_t, uint32_t)>& texel);
+
+// A quad leaf (kind 8) whose authored rectangle is size x size about its origin, drawing
+// nothing of its own, with the resource list and the modules.
+velkwriter::LeafControl velmQuadLeaf(float size, std::vector<velkwriter::ResourceRef> resources,
+                                     std::vector<velkwriter::Mom> moms);
+// A trunk of one branch, made at the trunk's start and endless, of the leaves.
+velkwriter::Trunk velmTrunkOf(std::vector<velkwriter::LeafControl> leaves);
+// Writes a screen's pack and trunk data as dataDir/TEST/VELOSTRA/name.velx and .velq; false
+// when one cannot be written.
+bool writeVelmScreen(const std::string& dataDir, const std::string& name, const velkwriter::Bytes& pack,
+                     const velkwriter::Bytes& trunk);
 
 // The colour of cell n (0 to 24) as 0xAARRGGBB, opaque; the digits are white.
 uint32_t velmCellColour(uint32_t n);

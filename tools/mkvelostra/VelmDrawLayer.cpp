@@ -1,12 +1,9 @@
 // The list, copy and layer modules' screen: its pack of two databases and its three trunks.
 #include "tools/mkvelostra/VelmDrawLayer.h"
 
-#include <filesystem>
-
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
-#include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -19,28 +16,7 @@ using namespace velkwriter;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 LeafControl cellsLeaf(std::vector<Mom> moms) {
-  LeafControl leaf;
-  leaf.leafFlags = 0x2;
-  leaf.resourceType = 8;
-  leaf.inheritRotation = 1;
-  leaf.quadLeft = -16.0f;
-  leaf.quadRight = 16.0f;
-  leaf.quadBottom = -16.0f;
-  leaf.quadTop = 16.0f;
-  leaf.resources = {ResourceRef{0}, ResourceRef{1}};
-  MomList list;
-  list.moms = std::move(moms);
-  leaf.momLists = {list};
-  return leaf;
-}
-
-Trunk trunkOf(std::vector<LeafControl> leaves) {
-  Branch branch;
-  branch.branchFlags = 1;
-  branch.leafControls = std::move(leaves);
-  Trunk trunk;
-  trunk.branches = {branch};
-  return trunk;
+  return velmQuadLeaf(32.0f, {ResourceRef{0}, ResourceRef{1}}, std::move(moms));
 }
 
 ListDrawParam list(int32_t direction, int32_t anchor, std::vector<int32_t> patterns) {
@@ -131,7 +107,7 @@ VldaWriter velmLayerTrunkWriter() {
     down.gapY = 2.0f;
     ListDrawParam up = list(2, 0, {5, 6});
     up.textureMode = 1;
-    writer.trunks.push_back(trunkOf({
+    writer.trunks.push_back(velmTrunkOf({
         cellsLeaf({vostMom(2066, listDraw2Block(right), 50)}),
         cellsLeaf({vostMom(2066, listDraw2Block(left), 51)}),
         cellsLeaf({vostMom(2029, listDrawBlock(down), 52)}),
@@ -159,7 +135,7 @@ VldaWriter velmLayerTrunkWriter() {
     mask.width = 32.0f;
     mask.height = 96.0f;
     mask.pivotType = 3;
-    writer.trunks.push_back(trunkOf({
+    writer.trunks.push_back(velmTrunkOf({
         cellsLeaf({vostMom(2004, shadowDrawBlock(shadow)), vostMom(2036, copyDrawBlock(batch), 60)}),
         cellsLeaf({vostMom(2060, primitiveDrawMaskBlock(mask)), vostMom(2068, copyDraw2Block(division), 61)}),
     }));
@@ -224,7 +200,7 @@ VldaWriter velmLayerTrunkWriter() {
     square.sortOffset = 1;
     square.color[1] = 0.5f;
     table.layers = {cell, square};
-    writer.trunks.push_back(trunkOf({
+    writer.trunks.push_back(velmTrunkOf({
         cellsLeaf({vostMom(2063, layerDraw2Block(grid), 70)}),
         cellsLeaf({vostMom(2044, layerDrawBlock(table), 71)}),
     }));
@@ -235,12 +211,7 @@ VldaWriter velmLayerTrunkWriter() {
 Bytes velmLayerTrunk() { return velmLayerTrunkWriter().write().bytes; }
 
 bool writeVelmDrawLayer(const std::string& dataDir) {
-  const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  const bool pack = writeDataFile(dir / "velm_draw_layer.velx", velmLayerPack());
-  const bool trunk = writeDataFile(dir / "velm_draw_layer.velq", velmLayerTrunk());
-  return pack && trunk;
+  return writeVelmScreen(dataDir, "velm_draw_layer", velmLayerPack(), velmLayerTrunk());
 }
 
 }  // namespace mkvelostra
