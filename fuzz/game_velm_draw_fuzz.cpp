@@ -18,7 +18,7 @@ velm_fuzz::Run g_run;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  velm_fuzz::start(&g_run, mkvelostra::velmDrawPack());
+  velm_fuzz::start(&g_run, &mkvelostra::velmDrawPack);
   return 0;
 }
 

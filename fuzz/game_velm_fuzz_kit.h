@@ -36,12 +36,13 @@ struct Run {
   bool listFull = false;
 };
 
-inline void start(Run* run, std::vector<uint8_t> pack) {
+// makePack runs once the framework is up (its writers need the registered classes).
+inline void start(Run* run, std::vector<uint8_t> (*makePack)()) {
   run->kit = kit2d_fuzz::startKit(4096);
   run->kit.main->createPacketList(2048);
   run->kit.camera->createPacketList(2048);
   _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
-  run->pack = std::move(pack);
+  run->pack = makePack();
   run->space = new vosttest::RecordingGlobalSpace;
   iVostGlobalSpace::install(run->space);
   run->server = new VelkMomServer;

@@ -58,7 +58,7 @@ void apply(uint8_t op, int8_t value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  velm_fuzz::start(&g_run, mkvelostra::velmLayerPack());
+  velm_fuzz::start(&g_run, &mkvelostra::velmLayerPack);
   return 0;
 }
 
