@@ -157,6 +157,9 @@
 #   FONT/FiT_FONT/ipagp.ttf, ipag.ttf, FONT/DroidSansFallbackFull.ttf  the 2D layer's outline
 #                       fonts: links to IPA Gothic (fonts-ipafont-gothic) and the simplified
 #                       Chinese face of fonts-droid-fallback
+#   TEST/VELOSTRA/velm_draw_layer.velx, .velq  the list, copy and layer draw modules' screen: a
+#                       pack of a 256 x 64 sheet of numbered cells and four solid textures, and
+#                       three trunks of lists, copies and layer stacks (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -434,6 +437,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_material.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_material.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velq" ] ||
    [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

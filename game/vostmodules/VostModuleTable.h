@@ -42,6 +42,9 @@
 #include "game/vostmodules/velm_fit_draw.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "game/vostmodules/velm_fit_draw_ex.h"
+#include "game/vostmodules/velm_list_draw.h"
+#include "game/vostmodules/velm_copy_draw.h"
+#include "game/vostmodules/velm_layer_draw.h"
 #include "kit2d/velk_mom_lib.h"
 
 struct VostModuleRow {
@@ -109,6 +112,12 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmFiTDraw2::SetUp, &_velmFiTDraw2::GetId},
     {&_velmCounterDraw2::SetUp, &_velmCounterDraw2::GetId},
     {&_velmFiTArrayText2::SetUp, &_velmFiTArrayText2::GetId},
+    {&_velmListDraw::SetUp, &_velmListDraw::GetId},
+    {&_velmCopyDraw::SetUp, &_velmCopyDraw::GetId},
+    {&_velmLayerDraw::SetUp, &_velmLayerDraw::GetId},
+    {&_velmLayerDraw2::SetUp, &_velmLayerDraw2::GetId},
+    {&_velmListDraw2::SetUp, &_velmListDraw2::GetId},
+    {&_velmCopyDraw2::SetUp, &_velmCopyDraw2::GetId},
     {nullptr, nullptr},
 };
 

@@ -36,4 +36,11 @@ list(APPEND GAME_SOURCES
   vostmodules/velm_fit_array_text.cpp
   vostmodules/velm_fit_array_text2.cpp
   vostmodules/velm_fit_array_text_ex.cpp
+  vostmodules/VostQuad.cpp
+  vostmodules/velm_list_draw.cpp
+  vostmodules/velm_list_draw2.cpp
+  vostmodules/velm_copy_draw.cpp
+  vostmodules/velm_layer_motion.cpp
+  vostmodules/velm_layer_draw.cpp
+  vostmodules/velm_layer_draw2.cpp
 )

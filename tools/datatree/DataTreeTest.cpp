@@ -2920,3 +2920,73 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
   main.terminate();
   _sScene::terminate();
 }
+
+// The list, copy and layer modules' screen: its pack's two slots, and each of its three trunks
+// run three frames with the game's draw modules, queuing what its modules draw.
+TEST_F(DataTreeTest, VelmDrawLayerRunsItsThreeTrunks) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_layer.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_layer.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), static_cast<int>(std::size(kVostModuleTable)) - 1);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 3u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const char* names[] = {"velm_layer_cells", "velm_layer_solids"};
+    for (uint32_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(inst.GetResourceType(i), kVelkResourceTexture) << i;
+      const _sSerial::_sSceneDatabase* db = static_cast<XolTexture*>(inst.GetResourcePtr(i))->_pDatabase;
+      ASSERT_NE(db, nullptr);
+      EXPECT_STREQ(db->getName(), names[i]);
+    }
+    const _sSerial::_sSceneDatabase* cells = static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase;
+    EXPECT_EQ(cells->getTexture(0)->width, 256);
+    EXPECT_EQ(cells->getTexture(0)->height, 64);
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(1))->_pDatabase->getTextureNumber(), 4);
+    // Per trunk: the quads its modules queue in a frame (lists with their shadows; a batch of
+    // copies with its shadow batch and three divided copies; two stacks of layers).
+    const uint32_t quads[] = {13, 5, 5};
+    for (uint32_t n = 0; n < 3; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t primitives = 0;
+      for (int f = 0; f < 3; ++f) {
+        main.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        primitives = 0;
+        for (uint32_t i = 0; i < main.getPacketNumber(); ++i) {
+          primitives += main.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(primitives, quads[n]);
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}

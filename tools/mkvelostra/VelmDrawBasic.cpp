@@ -28,36 +28,57 @@ constexpr uint8_t kDigits[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
-// Whether texel (x, y) of a cell lies on a stroke of the cell's number.
-bool onDigit(uint32_t n, uint32_t x, uint32_t y) {
+bool onDigit(uint32_t n, uint32_t x, uint32_t y) { return velmDigitTexel(n, x, y, kCellSize, kDigitScale); }
+
+}  // namespace
+
+_sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
+                                               const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(name);
+  const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(width, height, 1),
+                                                    [&](uint32_t, uint32_t, uint32_t x, uint32_t y) { return texel(x, y); });
+  const std::string file = std::string(name) + ".dds";
+  mkscenedb::addTexture(db, name, mkscenedb::addTextureImage(db, file.c_str(), &dds), width, height, true);
+  return db;
+}
+
+namespace {
+
+
+// An object leaf of the shapes.
+LeafControl objectLeaf(std::vector<Mom> moms) {
+  LeafControl leaf;
+  leaf.resourceType = 0;
+  leaf.inheritRotation = 1;
+  leaf.resources = {ResourceRef{1}};
+  MomList list;
+  list.moms = std::move(moms);
+  leaf.momLists = {list};
+  return leaf;
+}
+
+
+}  // namespace
+
+bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint32_t scale) {
   const uint32_t digits = n >= 10 ? 2 : 1;
-  const uint32_t width = digits * 3 * kDigitScale + (digits - 1) * kDigitScale;
-  const uint32_t height = 5 * kDigitScale;
-  const uint32_t left = (kCellSize - width) / 2;
-  const uint32_t top = (kCellSize - height) / 2;
+  const uint32_t width = digits * 3 * scale + (digits - 1) * scale;
+  const uint32_t height = 5 * scale;
+  const uint32_t left = (cellSize - width) / 2;
+  const uint32_t top = (cellSize - height) / 2;
   if (x < left || y < top || x >= left + width || y >= top + height) return false;
-  const uint32_t dx = (x - left) / kDigitScale;
-  const uint32_t dy = (y - top) / kDigitScale;
+  const uint32_t dx = (x - left) / scale;
+  const uint32_t dy = (y - top) / scale;
   const uint32_t which = dx / 4;
   const uint32_t column = dx % 4;
   if (column == 3) return false;  // the space between the digits
-  const uint32_t digit = digits == 2 ? (which == 0 ? n / 10 : n % 10) : n;
+  const uint32_t digit = digits == 2 ? (which == 0 ? n / 10 % 10 : n % 10) : n;
   return ((kDigits[digit][dy] >> (2 - column)) & 1u) != 0;
-}
-
-_sSerial::_sSceneDatabase* textureDatabase(const char* name, uint32_t size,
-                                           const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
-  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(name);
-  const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(size, size, 1),
-                                                    [&](uint32_t, uint32_t, uint32_t x, uint32_t y) { return texel(x, y); });
-  const std::string file = std::string(name) + ".dds";
-  mkscenedb::addTexture(db, name, mkscenedb::addTextureImage(db, file.c_str(), &dds), size, size, true);
-  return db;
 }
 
 // A quad leaf whose authored rectangle is size x size about its origin, drawing nothing of its
 // own.
-LeafControl quadLeaf(float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
+LeafControl velmQuadLeaf(float size, std::vector<ResourceRef> resources, std::vector<Mom> moms) {
   LeafControl leaf;
   leaf.leafFlags = 0x2;
   leaf.resourceType = 8;
@@ -73,19 +94,7 @@ LeafControl quadLeaf(float size, std::vector<ResourceRef> resources, std::vector
   return leaf;
 }
 
-// An object leaf of the shapes.
-LeafControl objectLeaf(std::vector<Mom> moms) {
-  LeafControl leaf;
-  leaf.resourceType = 0;
-  leaf.inheritRotation = 1;
-  leaf.resources = {ResourceRef{1}};
-  MomList list;
-  list.moms = std::move(moms);
-  leaf.momLists = {list};
-  return leaf;
-}
-
-Trunk trunkOf(std::vector<LeafControl> leaves) {
+Trunk velmTrunkOf(std::vector<LeafControl> leaves) {
   Branch branch;
   branch.branchFlags = 1;
   branch.leafControls = std::move(leaves);
@@ -94,7 +103,14 @@ Trunk trunkOf(std::vector<LeafControl> leaves) {
   return trunk;
 }
 
-}  // namespace
+bool writeVelmScreen(const std::string& dataDir, const std::string& name, const Bytes& pack, const Bytes& trunk) {
+  const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const bool packWritten = writeDataFile(dir / (name + ".velx"), pack);
+  const bool trunkWritten = writeDataFile(dir / (name + ".velq"), trunk);
+  return packWritten && trunkWritten;
+}
 
 uint32_t velmCellColour(uint32_t n) {
   const uint32_t r = 40 + (n % 5) * 50;
@@ -110,10 +126,10 @@ uint32_t velmCellTexel(uint32_t x, uint32_t y) {
   return onDigit(n, x % kCellSize, y % kCellSize) ? kWhite : velmCellColour(n);
 }
 
-_sSerial::_sSceneDatabase* makeVelmCells() { return textureDatabase("velm_cells", kCellsSize, velmCellTexel); }
+_sSerial::_sSceneDatabase* makeVelmCells() { return velmTextureDatabase("velm_cells", kCellsSize, kCellsSize, velmCellTexel); }
 
 _sSerial::_sSceneDatabase* makeVelmSolid(const char* name, uint32_t argb) {
-  return textureDatabase(name, 16, [argb](uint32_t, uint32_t) { return argb; });
+  return velmTextureDatabase(name, 16, 16, [argb](uint32_t, uint32_t) { return argb; });
 }
 
 _sSerial::_sSceneDatabase* makeVelmShapes() {
@@ -174,11 +190,11 @@ VldaWriter velmDrawTrunkWriter() {
     plain.width = 48.0f;
     plain.height = 48.0f;
     plain.pivotType = 0;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(96.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(96.0f, {cells},
                  {vostMom(2042, primitiveShaderBlock(3)), vostMom(2060, primitiveDrawMaskBlock(mask)),
                   vostMom(2061, primitiveDraw2Block(masked), 10)}),
-        quadLeaf(48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
+        velmQuadLeaf(48.0f, {cells}, {vostMom(2045, primitiveDrawBlock(plain), 11)}),
     }));
   }
   // 1: shadow and align.
@@ -197,10 +213,10 @@ VldaWriter velmDrawTrunkWriter() {
     align.count = 5;
     align.alignment = 1;
     PrimitiveDrawParam plain;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(48.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2040, alignDrawBlock(align), 20)}),
-        quadLeaf(48.0f, {cells},
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2004, shadowDrawBlock(shadow)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -208,7 +224,7 @@ VldaWriter velmDrawTrunkWriter() {
   {
     BlendDrawParam blend;
     blend.transparency = 30.0f;
-    writer.trunks.push_back(trunkOf({
+    writer.trunks.push_back(velmTrunkOf({
         objectLeaf({vostMom(2043, blendDrawBlock(blend), 30)}),
         objectLeaf({vostMom(2015, vyntDrawBlock(VyntDrawParam{}))}),
     }));
@@ -227,8 +243,8 @@ VldaWriter velmDrawTrunkWriter() {
     PrimitiveDrawParam plain;
     plain.width = 64.0f;
     plain.height = 64.0f;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(64.0f, {ResourceRef{2}, ResourceRef{3}, ResourceRef{4}},
                  {vostMom(2003, resourceSwitchBlock(change)), vostMom(2045, primitiveDrawBlock(plain))}),
     }));
   }
@@ -240,11 +256,11 @@ VldaWriter velmDrawTrunkWriter() {
     align.count = 3;
     VynttestParam spin;
     spin.speedZ = 90.0f;
-    writer.trunks.push_back(trunkOf({
-        quadLeaf(48.0f, {cells},
+    writer.trunks.push_back(velmTrunkOf({
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{0, 5}), 40),
                   vostMom(2045, primitiveDrawBlock(PrimitiveDrawParam{}))}),
-        quadLeaf(48.0f, {cells},
+        velmQuadLeaf(48.0f, {cells},
                  {vostMom(2053, drawParamBlock(DrawParamParam{1, 7}), 41), vostMom(2040, alignDrawBlock(align))}),
         objectLeaf({vostMom(2000, vynttestBlock(spin)), vostMom(2047, dbAccessBlock(DBAccessParam{3, 4}), 42),
                     vostMom(2028, Block{})}),
@@ -256,12 +272,7 @@ VldaWriter velmDrawTrunkWriter() {
 Bytes velmDrawTrunk() { return velmDrawTrunkWriter().write().bytes; }
 
 bool writeVelmDrawBasic(const std::string& dataDir) {
-  const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  const bool pack = writeDataFile(dir / "velm_draw_basic.velx", velmDrawPack());
-  const bool trunk = writeDataFile(dir / "velm_draw_basic.velq", velmDrawTrunk());
-  return pack && trunk;
+  return writeVelmScreen(dataDir, "velm_draw_basic", velmDrawPack(), velmDrawTrunk());
 }
 
 }  // namespace mkvelostra

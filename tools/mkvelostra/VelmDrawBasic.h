@@ -35,7 +35,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/velkwriter/VelkWriter.h"
 
@@ -55,6 +57,25 @@ inline constexpr int32_t kVirtualGreen = 4;
 inline constexpr int32_t kVirtualBlue = 5;
 inline constexpr uint32_t kShapeCount = 3;
 inline constexpr int32_t kVelmDrawTrunks = 5;
+
+// Whether texel (x, y) of a cell of cellSize texels lies on a stroke of its number n (0 to 99),
+// drawn in 3 x 5 digits of scale x scale texels at the cell's centre.
+bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint32_t scale);
+// A texture database of one width x height texture, named after the database, whose texel
+// (x, y) (y from the top) is texel(x, y) as 0xAARRGGBB; one reference for the caller.
+_sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
+                                               const std::function<uint32_t(uint32_t, uint32_t)>& texel);
+
+// A quad leaf (kind 8) whose authored rectangle is size x size about its origin, drawing
+// nothing of its own, with the resource list and the modules.
+velkwriter::LeafControl velmQuadLeaf(float size, std::vector<velkwriter::ResourceRef> resources,
+                                     std::vector<velkwriter::Mom> moms);
+// A trunk of one branch, made at the trunk's start and endless, of the leaves.
+velkwriter::Trunk velmTrunkOf(std::vector<velkwriter::LeafControl> leaves);
+// Writes a screen's pack and trunk data as dataDir/TEST/VELOSTRA/name.velx and .velq; false
+// when one cannot be written.
+bool writeVelmScreen(const std::string& dataDir, const std::string& name, const velkwriter::Bytes& pack,
+                     const velkwriter::Bytes& trunk);
 
 // The colour of cell n (0 to 24) as 0xAARRGGBB, opaque; the digits are white.
 uint32_t velmCellColour(uint32_t n);

@@ -1,12 +1,13 @@
 // mkvelostra DATA_DIR: writes the data tree's 2D kit screens (tools/mkvelostra/KitDemo.h,
-// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h, VelmMaterial.h and
-// VelmDrawText.h) and the 2D layer's screen resources (VostScreens.h) below DATA_DIR. Exit
-// status: 0 written, 1 bad arguments, 3 a file cannot be written.
+// VelmKitParticles.h, VelmDrawBasic.h, VelmKitEffects.h, VelmMotion.h, VelmMaterial.h,
+// VelmDrawText.h and VelmDrawLayer.h) and the 2D layer's screen resources (VostScreens.h) below
+// DATA_DIR. Exit status: 0 written, 1 bad arguments, 3 a file cannot be written.
 #include <cstdio>
 
 #include "kormelin/System.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VelmDrawLayer.h"
 #include "tools/mkvelostra/VelmDrawText.h"
 #include "tools/mkvelostra/VelmKitEffects.h"
 #include "tools/mkvelostra/VelmKitParticles.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   const bool material = mkvelostra::writeVelmMaterial(argv[1]);
   const bool text = mkvelostra::writeVelmDrawText(argv[1]);
   const bool screens = mkvelostra::writeVostScreens(argv[1]);
-  const bool written = demo && particles && draw && effects && motion && material && text && screens;
+  const bool layer = mkvelostra::writeVelmDrawLayer(argv[1]);
+  const bool written = demo && particles && draw && effects && motion && material && text && screens && layer;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);

@@ -231,6 +231,118 @@ Block fitArrayTextBlock(const FitArrayParam& p);    // 2050
 Block fitArrayTextExBlock(const FitArrayParam& p);  // 2052
 Block fitArrayText2Block(const FitArrayParam& p);   // 2071
 
+// 2029 (entry records of 36 bytes) and 2066 (40, with the mask word).
+struct ListEntry {
+  float offsetX = 0.0f;
+  float offsetY = 0.0f;
+  float scaleW = 1.0f;
+  float scaleH = 1.0f;
+  float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t pattern = 0;
+  int32_t mask = 0;
+};
+struct ListDrawParam {
+  int32_t resource = 0;
+  int32_t texture = 0;
+  int32_t blendMode = 0;
+  float cellWidth = 32.0f;
+  float cellHeight = 32.0f;
+  float gapX = 0.0f;
+  float gapY = 0.0f;
+  int32_t textureMode = 0;
+  int32_t direction = 1;
+  int32_t shadow = 0;
+  float shadowX = 0.0f;
+  float shadowY = 0.0f;
+  float shadowColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t anchor = 0;
+  std::vector<ListEntry> entries;
+};
+Block listDrawBlock(const ListDrawParam& p);
+Block listDraw2Block(const ListDrawParam& p);
+
+// 2036 (52 bytes) and 2068 (56, with the mask word).
+struct CopyDrawParam {
+  int32_t count = 1;
+  int32_t stepMode = 0;
+  int32_t stepOrder = 0;
+  float translate[3] = {0.0f, 0.0f, 0.0f};
+  float scale[3] = {1.0f, 1.0f, 1.0f};
+  float rotate[3] = {0.0f, 0.0f, 0.0f};
+  int32_t groupStep = 0;
+  uint32_t mask = 0;
+};
+Block copyDrawBlock(const CopyDrawParam& p);
+Block copyDraw2Block(const CopyDrawParam& p);
+
+// 2044 and 2063: the timing header of colour and motion records, the records and the block
+// (2044's layer records end before the mask word, its motion records before the scales).
+struct LayerTiming {
+  float duration = 60.0f;
+  int32_t curve = 1;
+  int32_t repeat = 1;
+  int32_t direction = 0;
+};
+struct LayerColour {
+  LayerTiming timing;
+  float red[2] = {1.0f, 1.0f};
+  float green[2] = {1.0f, 1.0f};
+  float blue[2] = {1.0f, 1.0f};
+  float alpha[2] = {1.0f, 1.0f};
+  float brightness[2] = {1.0f, 1.0f};
+};
+struct LayerMotion {
+  LayerTiming timing;
+  int32_t x[2] = {0, 0};
+  int32_t y[2] = {0, 0};
+  float angleX[2] = {0.0f, 0.0f};
+  float angleY[2] = {0.0f, 0.0f};
+  float angleZ[2] = {0.0f, 0.0f};
+  float scaleX[2] = {1.0f, 1.0f};
+  float scaleY[2] = {1.0f, 1.0f};
+  float scaleZ[2] = {1.0f, 1.0f};
+};
+struct LayerUV {
+  int32_t resource = 0;
+  int32_t texture = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  uint32_t flipU = 0;
+  uint32_t flipV = 0;
+};
+struct LayerRecord {
+  int32_t pattern = 0;
+  int32_t motion = 0;
+  int32_t colour = -1;
+  int32_t blend = 0;
+  int32_t pivot = 4;
+  int32_t placement = 0;
+  int32_t sortOffset = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  uint32_t mask = 0;
+};
+struct LayerDrawParam {
+  int32_t hidden = 0;
+  uint32_t cellMode = 1;
+  int32_t gridOrder = 0;
+  int32_t gridResource = 0;
+  int32_t gridTexture = 0;
+  float cellWidth = 0.0f;
+  float cellHeight = 0.0f;
+  uint32_t flipU = 0;
+  uint32_t flipV = 0;
+  std::vector<LayerUV> uvs;
+  std::vector<LayerColour> colours;
+  std::vector<LayerMotion> motions;
+  std::vector<LayerRecord> layers;
+};
+Block layerDrawBlock(const LayerDrawParam& p);
+Block layerDraw2Block(const LayerDrawParam& p);
+
 // A module record of the id with the block (none for an empty one, as 2028 has), the
 // authored key (-1: none) and an open window from frame 0.
 Mom vostMom(uint32_t id, Block param, int32_t key = -1);

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VelmDrawLayer.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace {
@@ -351,4 +353,141 @@ TEST_F(VelmDrawOnMesa, TheResourceSwitchFlickersBetweenItsTextures) {
   EXPECT_EQ(seen[1], 0xFF00FF00u);
   EXPECT_EQ(seen[2], 0xFF0000FFu);
   EXPECT_EQ(seen[3], 0xFFFF0000u);
+}
+
+// ---- The list, copy and layer modules on the data tree's layer pack ----
+
+namespace {
+
+// The layer pack (the 256 x 64 sheet of 32 x 32 cells in slot 0, the solids in slot 1) with
+// the mask in slot 2.
+class VelmDrawLayerOnMesa : public VelmDrawOnMesa {
+protected:
+  static constexpr int32_t kLayerMaskSlot = 2;
+  void SetUp() override {
+    VelmDrawOnMesa::SetUp();
+    if (IsSkipped()) return;
+    VlrsWriter pack = mkvelostra::velmLayerPackWriter();
+    _sSerial::_sSceneDatabase* mask = mkscenedb::makeDatabase("velm_mask");
+    const mkscenedb::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(4, 4, 1),
+                                                      [](uint32_t, uint32_t, uint32_t x, uint32_t y) { return maskTexel(x, y); });
+    mkscenedb::addTexture(mask, "velm_mask", mkscenedb::addTextureImage(mask, "velm_mask.dds", &dds), 4, 4, true);
+    pack.entries.push_back({mkscenedb::databaseFile(mask, "zfo"), 24});
+    mask->unlink();
+    pack_ = pack.write().bytes;
+  }
+  static LeafControl sheetLeaf(std::vector<Mom> moms) {
+    LeafControl l = quadLeaf(std::move(moms), 16, 0);
+    l.resources = {ResourceRef{0}, ResourceRef{1}};
+    return l;
+  }
+  static Mom mask64() {
+    PrimitiveDrawMaskParam mask;
+    mask.width = 64.0f;
+    mask.height = 64.0f;
+    mask.wrapU = 2;
+    mask.wrapV = 2;
+    return vostMom(2060, primitiveDrawMaskBlock(mask));
+  }
+};
+
+}  // namespace
+
+TEST_F(VelmDrawLayerOnMesa, AListRowShowsEachEntrysCell) {
+  // Three 32 x 32 cells 36 apart about the row's middle: x from -54 to 50, y from -32 to 0.
+  ListDrawParam p;
+  p.direction = 1;
+  p.anchor = 3;
+  p.gapX = 4.0f;
+  for (int32_t pattern : {0, 9, 5}) {
+    ListEntry e;
+    e.pattern = pattern;
+    p.entries.push_back(e);
+  }
+  start(trunkOf({sheetLeaf({vostMom(2066, listDraw2Block(p), 5)})}));
+  frame();
+  ASSERT_EQ(quads().size(), 3u);
+  const int32_t patterns[] = {0, 9, 5};
+  for (int i = 0; i < 3; ++i) {
+    // Off the cell's centre, where its number is drawn.
+    const float x = -54.0f + 36.0f * static_cast<float>(i) + 6.0f;
+    expectColour(at(x, -6.0f), mkvelostra::velmLayerCellColour(static_cast<uint32_t>(patterns[i])),
+                 ("entry " + std::to_string(i)).c_str());
+  }
+  EXPECT_TRUE(isGrey(at(-20.0f, -16.0f))) << "the gap between the first two";
+  EXPECT_TRUE(isGrey(at(0.0f, 8.0f))) << "above the row";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(VelmDrawLayerOnMesa, ThreeLayersStackByTheirSortGroups) {
+  // Queued top first: the layer with the highest sort group shows over the others.
+  LayerDrawParam p;
+  p.cellWidth = 32.0f;
+  p.cellHeight = 32.0f;
+  p.motions = {LayerMotion{}};
+  LayerRecord top;
+  top.pattern = 14;
+  top.sortOffset = 2;
+  top.x = 16;
+  top.y = -8;
+  LayerRecord middle;
+  middle.pattern = 9;
+  middle.sortOffset = 1;
+  middle.x = 8;
+  LayerRecord bottom;
+  bottom.pattern = 0;
+  p.layers = {top, middle, bottom};
+  start(trunkOf({sheetLeaf({vostMom(2063, layerDraw2Block(p), 8)})}));
+  frame();
+  ASSERT_EQ(quads().size(), 3u);
+  expectColour(at(4.0f, 4.0f), mkvelostra::velmLayerCellColour(14), "where all three lie: the top one");
+  expectColour(at(20.0f, 12.0f), mkvelostra::velmLayerCellColour(9), "the middle one above the top one's edge");
+  expectColour(at(-12.0f, 12.0f), mkvelostra::velmLayerCellColour(0), "the bottom one alone");
+  EXPECT_TRUE(isGrey(at(-24.0f, 0.0f)));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(VelmDrawLayerOnMesa, MaskedListsCopiesAndLayersShowOnlyInsideTheMask) {
+  // Each draws over the mask, a 64 x 64 square about the origin: opaque at its top left, half
+  // alpha at its bottom left, clear on the right. The list's 64 x 64 cell (sheet cells 0 and
+  // 1) ends at the origin, so that the mask's opaque quarter shows its cell 1.
+  ListDrawParam list;
+  list.cellWidth = 64.0f;
+  list.cellHeight = 64.0f;
+  list.anchor = 7;
+  ListEntry e;
+  e.mask = 1;
+  list.entries = {e};
+  CopyDrawParam copy;
+  copy.mask = 1;
+  LayerDrawParam layer;
+  layer.cellMode = 0;
+  LayerUV red;
+  red.resource = 1;
+  red.width = 64;
+  red.height = 64;
+  layer.uvs = {red};
+  layer.motions = {LayerMotion{}};
+  LayerRecord masked;
+  masked.mask = 1;
+  layer.layers = {masked};
+  struct Case {
+    LeafControl leaf;
+    uint32_t colour;
+    const char* what;
+  } cases[] = {
+      {sheetLeaf({vostMom(2066, listDraw2Block(list), 5)}), mkvelostra::velmLayerCellColour(1), "a list entry"},
+      {quadLeaf({vostMom(2068, copyDraw2Block(copy), 6)}, 32, 0), mkvelostra::velmLayerCellColour(0), "a copy"},
+      {sheetLeaf({vostMom(2063, layerDraw2Block(layer), 7)}), 0xFFFF0000u, "a layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(trunkOf({quadLeaf({mask64()}, 32, kLayerMaskSlot), c.leaf}));
+    frame();
+    ASSERT_EQ(quads().size(), 1u);
+    EXPECT_EQ(quads()[0].pCallback, &PrimitiveDrawCallbackTable::runMask);
+    expectColour(at(-28.0f, 24.0f), c.colour, "inside the mask's opaque quarter");
+    EXPECT_TRUE(isGrey(at(16.0f, 16.0f))) << "the mask's clear half";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
 }
