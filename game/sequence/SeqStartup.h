@@ -17,6 +17,7 @@
 // takes the 2D pass while it runs; the pass gets its own camera back when the demo goes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/zirn_math.h"
@@ -73,6 +74,9 @@ public:
   bool loadKitDemo();
   bool isKitDemoFailed() const { return bKitFailed; }
   VelkTrunk* getKitDemoTrunk() const { return pKitTrunk.get(); }
+  // The demo's notices (its modules' message-callback calls of code 3) since its trunk started;
+  // the debug overlay shows them as "kit notices: N".
+  static uint32_t getKitNotices() { return ulKitNotices; }
   ZuvoVelostraSystem* getKit() const;
   // The frame steps of the running demo: exec; and draw, then post-exec. False when no trunk
   // runs.
@@ -106,4 +110,8 @@ private:
   _sCamera* p2DCamera = nullptr;          // the 2D pass's camera before the demo's came
   bool bKitRequested = false;
   bool bKitFailed = false;
+  // The trunk's message callback has no context word: the count is the sequence's, and one
+  // start sequence runs at a time.
+  static void countKitNotice(unsigned long code, float value, long a, long b);
+  static uint32_t ulKitNotices;
 };
