@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # ./run.sh [arguments]: installs what is missing, builds, and starts the program `vantor`
+# (again in its test mode after the test switch, and back from it after the menu's EXIT)
 # from the project's run directory. Without a DISPLAY it runs on a private Xvfb, started on a
 # free display number and stopped when the program ends. Escape, the window's close button,
 # Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits). VANTOR_JOBS limits
@@ -50,13 +51,28 @@ for _ in $(seq 50); do
   kill -0 "$card_pid" 2>/dev/null || break
   sleep 0.1
 done
-../build/release/vantor "$@" &
-pid=$!
-# Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.
-trap 'kill -TERM "$pid" 2>/dev/null || true' TERM INT
+# The platform's boot program: a program that ends leaving the test-mode marker hands the
+# cabinet over, so the game starts again in its test mode ("-t"), and leaving the test mode
+# (which writes the marker too) starts the game again. The marker lives below the run
+# directory unless VANTOR_TESTMODE_ROOT says otherwise.
+export VANTOR_TESTMODE_ROOT=${VANTOR_TESTMODE_ROOT:-$PWD/boot}
+mkdir -p "$VANTOR_TESTMODE_ROOT"
+marker="$VANTOR_TESTMODE_ROOT/torvboot/test"
+rm -f "$marker"
+args=("$@")
+stopped=0
 status=0
 while :; do
-  if wait "$pid"; then status=0; else status=$?; fi
-  kill -0 "$pid" 2>/dev/null || break  # a trapped signal interrupts wait; the program still runs
+  ../build/release/vantor "${args[@]}" &
+  pid=$!
+  # Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.
+  trap 'stopped=1; kill -TERM "$pid" 2>/dev/null || true' TERM INT
+  while :; do
+    if wait "$pid"; then status=0; else status=$?; fi
+    kill -0 "$pid" 2>/dev/null || break  # a trapped signal interrupts wait; the program still runs
+  done
+  [ "$stopped" = 0 ] && [ -f "$marker" ] || break
+  rm -f "$marker"
+  if [ "${args[0]:-}" = "-t" ]; then args=("${args[@]:1}"); else args=(-t "${args[@]}"); fi
 done
 exit "$status"

@@ -157,8 +157,10 @@ private:
   // database the slot then holds, or null when the stream holds none (a root of another class
   // is released) or the slot is outside the table.
   static AnimDatabase* _load(const unsigned char* data, uint32_t size, const char* path, uint32_t id);
-  // A background load's slot work. Reserves a free slot of the table.
-  static void _reserveSlot(uint32_t id);
+  // A background load's slot: id, or the first free one when id is 0 (0 when none is free);
+  // a free slot of the table is reserved. The search and the reservation are one step under
+  // the registry's lock, so that a worker choosing a slot meanwhile cannot take the same one.
+  static uint32_t _reserveSlot(uint32_t id);
   // On the worker: *id (0: the first free slot, reserved for the job) as the slot to load into;
   // the database the slot holds (found) or null; *id becomes 0 when there is no slot to load.
   static AnimDatabase* _claimSlot(uint32_t* id, bool* found);

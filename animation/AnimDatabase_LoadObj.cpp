@@ -33,14 +33,11 @@ void AnimDatabase::LoadObj::set(void* buffer, unsigned long size, unsigned long 
   // An image the framework cannot take (its sizes are 32 bits) is no image.
   _pBuffer = size <= UINT32_MAX ? buffer : nullptr;
   _bufferSize = size <= UINT32_MAX ? static_cast<uint32_t>(size) : 0;
-  uint32_t slot = id > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(id);
-  if (slot == 0) slot = static_cast<uint32_t>(searchEmptyID());
-  _id = slot;
-  _pAnimDatabase = nullptr;
-  _bFinished.store(false, std::memory_order_relaxed);
   // The reservation: later searches, and later requests, pass the slot by. A slot that holds
   // a database keeps it (the worker then hands that one back).
-  _reserveSlot(slot);
+  _id = _reserveSlot(id > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(id));
+  _pAnimDatabase = nullptr;
+  _bFinished.store(false, std::memory_order_relaxed);
 }
 
 bool AnimDatabase::LoadObj::create() {

@@ -167,19 +167,18 @@ AnimDatabase* AnimDatabase::createFromFile(const char* path, unsigned long id) {
   return held;
 }
 
-void AnimDatabase::_reserveSlot(uint32_t id) {
+uint32_t AnimDatabase::_reserveSlot(uint32_t id) {
   tavlo::CriticalLock lock(&registryLock());
+  if (id == 0) id = static_cast<uint32_t>(searchEmptyID());
   if (inTable(id) && _pAnimDatabaseArray[id - 1] == nullptr) _pAnimDatabaseArray[id - 1] = kDUMMY_ANIM_DATABASE;
+  return id;
 }
 
 AnimDatabase* AnimDatabase::_claimSlot(uint32_t* id, bool* found) {
   tavlo::CriticalLock lock(&registryLock());
   ensureTable();
   *found = false;
-  if (*id == 0) {
-    *id = static_cast<uint32_t>(searchEmptyID());
-    _reserveSlot(*id);
-  }
+  if (*id == 0) *id = _reserveSlot(0);
   if (!inTable(*id)) {
     *id = 0;
     return nullptr;
@@ -215,7 +214,7 @@ void AnimDatabase::terminate() {
     delete _pName2ObjMap;
     _pName2ObjMap = nullptr;
     _pAnimDatabaseArray = nullptr;
-    _maxNum = kDEFAULT_MAX_NUM;
+    // _maxNum keeps its value; the next load makes a table of the default size.
     _initializeFlag = false;
   }
   for (uint32_t i = 0; table != nullptr && i < count; ++i) {

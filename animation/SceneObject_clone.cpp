@@ -39,8 +39,11 @@ void SceneObject::clone(SceneObject* destination) const {
     return a != nullptr && a->_id != 0 && a->_id <= d._maxAnimationNum ? d._ppAnimation[a->_id - 1] : nullptr;
   };
   d._pPlayingMap = new Id2AnimationMap;
-  for (const auto& entry : *_pPlayingMap) {
-    if (Animation* a = copyOf(entry.second)) (*d._pPlayingMap)[entry.first] = a;
+  // A scene object that owns nothing (never built, or destroyed) has no playing set.
+  if (_pPlayingMap != nullptr) {
+    for (const auto& entry : *_pPlayingMap) {
+      if (Animation* a = copyOf(entry.second)) (*d._pPlayingMap)[entry.first] = a;
+    }
   }
   d._bBlendPerBone = _bBlendPerBone;
   d._createBlendRows(_blendRowNum, _blendEntryNum, _blendRateNum);

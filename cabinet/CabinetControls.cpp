@@ -3,7 +3,9 @@
 
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
+#include "cabinet/jvs/JvsProtocol.h"
 #include "cabinet/jvs/JvsTransport.h"
+#include "cabinet/jvs/SimulatedNode.h"
 
 namespace arcade {
 
@@ -12,7 +14,53 @@ namespace {
 // The node whose coin mechanism a hand coin stands for: the far end of the chain.
 constexpr uint8_t kHandCoinAddress = 1;
 
+// The node the hand panel stands for: the one the game reads its controls from.
+constexpr uint8_t kHandPanelAddress = 1;
+
+struct PanelSwitch {
+  uint32_t button;
+  int player;
+  uint8_t mask;  // of the player's first switch byte
+};
+const PanelSwitch kPanelSwitches[] = {
+    {kHAND_START, 0, jvs::kPLAYER_START},     {kHAND_VIEW_CHANGE, 0, jvs::kPLAYER_PUSH1},
+    {kHAND_UP, 0, jvs::kPLAYER_UP},           {kHAND_DOWN, 0, jvs::kPLAYER_DOWN},
+    {kHAND_LEFT, 0, jvs::kPLAYER_LEFT},       {kHAND_RIGHT, 0, jvs::kPLAYER_RIGHT},
+    {kHAND_LEVER_UP, 1, jvs::kPLAYER_UP},     {kHAND_LEVER_DOWN, 1, jvs::kPLAYER_DOWN},
+};
+
+// What the panel last gave, and to which node (a new bus starts with nothing held).
+struct PanelState {
+  const jvs::SimulatedNode* node = nullptr;
+  uint32_t held = 0;
+};
+PanelState g_panel;
+
+jvs::SimulatedNode* handPanelNode() {
+  for (int32_t i = 0; i < _sInterfaceJvsManager::kMaxNodes; ++i) {
+    jvs::SimulatedNode* node = _sInterfaceJvsManager::getSimulatedNode(i);
+    if (node == nullptr) return nullptr;
+    if (node->address() == kHandPanelAddress) return node;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool setHandPanelButtons(uint32_t held) {
+  jvs::SimulatedNode* node = handPanelNode();
+  if (node == nullptr) {
+    g_panel = PanelState();
+    return false;
+  }
+  if (node != g_panel.node) g_panel = PanelState{node, 0};
+  const uint32_t changed = held ^ g_panel.held;
+  for (const PanelSwitch& s : kPanelSwitches) {
+    if ((changed & s.button) != 0) node->setSwitch(s.player, 0, s.mask, (held & s.button) != 0);
+  }
+  g_panel.held = held;
+  return true;
+}
 
 uint8_t getPushSwitches() { return board::BaseBoard::instance().pushSwitches(); }
 

@@ -13,6 +13,25 @@ uint8_t getPushSwitches();
 // DIP switches 1 to 4 as bits 0 to 3 (1 = on).
 uint8_t getDipSwitches();
 
+// The hand panel: the development machine's keys for the driving cabinet's push buttons and
+// shift lever, as bits of the held word given to setHandPanelButtons.
+enum HAND_PANEL_BUTTON : uint32_t {
+  kHAND_START = 0x01,
+  kHAND_VIEW_CHANGE = 0x02,  // push button 1
+  kHAND_UP = 0x04,
+  kHAND_DOWN = 0x08,
+  kHAND_LEFT = 0x10,
+  kHAND_RIGHT = 0x20,
+  kHAND_LEVER_UP = 0x40,    // player 2's UP switch
+  kHAND_LEVER_DOWN = 0x80,  // player 2's DOWN switch
+};
+
+// The panel's buttons held now go to the switches of the simulated JVS node with bus address 1,
+// when the bus's nodes are simulated; a switch follows its button when the button changes, so a
+// switch set otherwise stays as it is while its button rests. False (nothing changes) without
+// simulated nodes or without such a node.
+bool setHandPanelButtons(uint32_t held);
+
 // One coin by hand into slot 0 to 3: at the JVS node with bus address 1 when the bus's nodes
 // are simulated and take coins by hand, else at the base board's coin input. False when
 // neither takes it (no such slot, or the board is not open).

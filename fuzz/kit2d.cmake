@@ -4,9 +4,12 @@
 # as module parameter blocks give them (set-up in both spread modes, every setter, both step
 # forms with and without emitter and wind) and resource packs (any bytes attached as a VLRS
 # pack to a data instance over a writer-made trunk image, background loading off, no GL; every
-# slot then queried, overwritten and detached). Their seed corpora are written by the kit's
+# slot then queried, overwritten and detached), and the kit's particle modules run in trunks
+# (any bytes as trunk data with a writer-made pack, with and without a camera and a followed
+# object, drawn without GL). Their seed corpora are written by the kit's
 # tests (Kit2dCorpus, with VANTOR_WRITE_KIT2D_CORPUS=1) from tools/velkwriter's images and edge
-# images and from the particle system's test descriptors.
+# images, from the particle system's test descriptors and from the particle modules' test
+# blocks (VelmKitParticleCorpus).
 if(TARGET kit2d)
   vantor_fuzzer(kit2d_trunk_data
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_data_fuzz.cpp
@@ -30,4 +33,10 @@ if(TARGET kit2d)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_fuzz.cpp ${PROJECT_SOURCE_DIR}/kit2d/tests/fakes/RecordingMomentum.cpp
     DEPENDS kit2d velkwriter mkscenedb_maker peluwriter
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_trunk)
+  # The kit's particle modules in trunks on any bytes as trunk data, with a writer-made pack,
+  # drawn without GL.
+  vantor_fuzzer(kit2d_particle_modules
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_particle_modules_fuzz.cpp
+    DEPENDS kit2d velkwriter mkscenedb_maker mkanimation_maker peluwriter
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/kit2d_particle_modules)
 endif()

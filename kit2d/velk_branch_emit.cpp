@@ -48,6 +48,10 @@ void _velkBranch::_coordinate() {
   const bool keepRotation = r.coordKeepRotation() != 0;
   const int32_t node = r.coordNode();
   if (mode == kCoordBranch) {
+    // What the branch follows is what it finds this frame: a leaf that has ended leaves no
+    // object or sprite behind (its object is deleted after the frame).
+    status.pTopObject = nullptr;
+    status.pTopSprite = nullptr;
     // The index is checked against the trunk's branch count: the image was solved, but the
     // table is the trunk's.
     const uint32_t source = r.coordBranch();

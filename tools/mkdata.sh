@@ -25,6 +25,11 @@
 #                       never finds one stale
 #   TEST/quad.zfo, TEST/quad.zfz  the test scene database "quad": one textured square
 #   TEST/quad_lit.zfo, TEST/quad_lit.zfz  "quad_lit": the square with normals, lit and textured
+#   TEST/VIEWER/COURSE/{day,ngt}_{dry,ran}/{course,sky,carRefCourse,carRefCourseSky,roadRefCourse,
+#                       roadRefCourseSky,diffuse}.zfo, default_shader_config.kbo  the developer course
+#                       viewer's test scene for each time of day and weather: the circuit's
+#                       scenery, sky and reflection models and diffuse map (mkscenedb), its shader
+#                       configurations (mkgamedata)
 #   RENDERER/{morphmap,diffuse,dummyLight,UVOffset,drawline}.zfo  the game renderer's own
 #                       textures: the reflection warp table, the default diffuse map, the black
 #                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
@@ -103,9 +108,27 @@
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 #   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
 #                       animation database, in the compact and the full form (mkanimation)
+#   CHARACTER/CHARACTER_DATA.ini, CHARACTER/<rival>/{<rival>.zfo,<rival>.edg,<rival>_idle.plu},
+#                       CHARACTER/chr_shadow.zfo, CHARACTER/EdgeTransparency.dat  the driver
+#                       characters, one per rival of the rival table: body, outline and idle nod,
+#                       the shared ground shadow and the outline transparency (mkcharacter);
+#                       CHARACTER.xaf  the folder packed as an archive (mkxaf)
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
+#   EFFECT/RaceLight.kbo  the race lighter's spot-light configuration: its defaults (mkgamedata)
+#   COURSE/Ringwood/bird.path  the circuit's bird points, a crow group and a kite group (mkgamedata)
+#   EFFECT/{Particle,Wayside,LightGlare,crow,kite}.zfo, DEMO/{char_rain_drop_m,eff_raindrop_ripple_m}.zfo,
+#                       TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo  the race effects' textures and
+#                       models: particle, debris and glare sheets, the flapping crow and kite, the
+#                       rain streak, the road ripple and the tyre trail (mkscenedb --effects)
+#   TEST/VELOSTRA/velm_kit_particles.velx, .velq  the kit's particle modules' screen: a spark
+#                       sheet, a small model, its turn and a 3D camera, and a trunk of the four
+#                       particle modules (mkvelostra)
+#   TEST/VELOSTRA/velm_draw_basic.velx, .velq  the game draw modules' screen: a pack of numbered
+#                       cells, three shapes and three solid textures, and five trunks of the
+#                       primitive, mask, shadow, align, blend, model, switch and parameter
+#                       modules (mkvelostra)
 set -euo pipefail
 build=$1
 data=$2
@@ -245,7 +268,8 @@ fi
 if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL_DATA.ini" ] ||
    [ ! -f "$data/GAME/GAME_SETTING_EXP.ini" ] || [ ! -f "$data/GAME/EVENT_NAME_TABLE.ini" ] ||
    [ ! -f "$base/vantor.ini" ] || [ ! -f "$base/renderer.ini" ] || [ ! -f "$data/GHOST/Harrow_BWD.gst" ] ||
-   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ]; then
+   [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ] ||
+   [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -313,6 +337,22 @@ for extra in "--course-extra sky:sky" "--course-extra specular:specular" "--cour
     pieces_written=1
   fi
 done
+# The developer course viewer's test scene: the circuit's scenery, sky, reflection models and
+# diffuse map for every time of day and weather (its shader configurations are mkgamedata's).
+for env in day_dry day_ran ngt_dry ngt_ran; do
+  dir="$data/TEST/VIEWER/COURSE/$env"
+  mkdir -p "$dir"
+  for piece in "--course 0:course" "--course-extra sky:sky" "--course-extra specular:carRefCourse" \
+               "--course-extra specular_sky:carRefCourseSky" "--course-extra mirrored:roadRefCourse" \
+               "--course-extra mirrored_sky:roadRefCourseSky" "--renderer diffuse:diffuse"; do
+    out="$dir/${piece#*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      # shellcheck disable=SC2086  # the option and its argument are two words
+      "$mkscenedb" ${piece%%:*} "$dir/.${piece#*:}.tmp.zfo"
+      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+    fi
+  done
+done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||
@@ -346,9 +386,24 @@ if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_f
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"
 fi
+# The driver characters, then their archive.
+mkcharacter=$(writer mkcharacter)
+if [ ! -f "$data/CHARACTER/CHARACTER_DATA.ini" ] || [ "$mkcharacter" -nt "$data/CHARACTER/CHARACTER_DATA.ini" ] ||
+   [ ! -f "$data/CHARACTER.xaf" ] || [ "$mkxaf" -nt "$data/CHARACTER.xaf" ]; then
+  "$mkcharacter" "$data"
+  "$mkxaf" "$data/CHARACTER" "$data/.CHARACTER.tmp.xaf"
+  mv "$data/.CHARACTER.tmp.xaf" "$data/CHARACTER.xaf"
+fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)
 if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/kit_demo.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_kit_particles.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_basic.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
+fi
+# The race effects' textures and models.
+if [ ! -f "$data/EFFECT/Particle.zfo" ] || [ ! -f "$data/TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo" ] ||
+   [ "$mkscenedb" -nt "$data/EFFECT/Particle.zfo" ]; then
+  "$mkscenedb" --effects "$data"
 fi

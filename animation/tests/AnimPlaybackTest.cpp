@@ -91,6 +91,13 @@ TEST_F(AnimPlayback, PlayingOnceShowsEveryFrameUpToTheLastThenStops) {
 
 TEST_F(AnimPlayback, StartFramesRestartsAndTheFirstUpdateShowsTheStart) {
   Animation* a = moving(30);
+  // start puts the nodes into the default pose (frame 0) before anything is evaluated.
+  _sMatrix34 moved = _sMatrix34::unit;
+  moved.m[0][3] = 40.0f;
+  static_cast<_sSceneNode*>(object_->_ppTree[0]->getNode(0))->setLocalMatrix(&moved);
+  a->start(Animation::kPLAY_MODE_LOOP, 6.0f);
+  EXPECT_EQ(shown(), 0.0f);
+  EXPECT_EQ(object_->_pPlayingMap->at(a->_id), a);
   a->setCurrentFrame(10.0f);
   a->start(Animation::kPLAY_MODE_KEEP, 0.0f);
   EXPECT_EQ(a->_currentFrame, 0.0f) << "frame 0 is the start frame";
@@ -268,8 +275,20 @@ TEST_F(AnimPlayback, AModelPropertyDrivesAModelNodeAsAModelAnimatorAndAnyOtherAs
     object_->destroyAllAnimation();
   }
   // The compact form: a model animator for the model node, bound by name.
-  Animation* c = object_->_ppAnimation[object_->addResource(built(animation("c", 5, {fixedNode("body", 1)})), 0, true, false) - 1];
+  pelu::AnimDatabase* compact = built(animation("c", 5, {fixedNode("body", 1)}));
+  Animation* c = object_->_ppAnimation[object_->addResource(compact, 0, true, false) - 1];
   EXPECT_NE(dynamic_cast<pelu::ModelAnimatorPrimitive*>(c->_ppPrimitiveAnimator[0]), nullptr);
+  // A matching table, and the full form's swap, make transform animators only.
+  Animation::MatchingTableElement table[1];
+  object_->createMatchingTableByName(compact, table);
+  Animation* t = object_->_ppAnimation[object_->addResourceWithTable(compact, table, 0, false) - 1];
+  ASSERT_EQ(t->_transformAnimatorNum, 1u);
+  EXPECT_EQ(t->_ppPrimitiveAnimator[0]->_pNode, object_->_ppTree[0]->getNode(0));
+  EXPECT_EQ(dynamic_cast<pelu::ModelAnimatorPrimitive*>(t->_ppPrimitiveAnimator[0]), nullptr);
+  Animation* s = object_->_ppAnimation[object_->addResource(built(animation("s", 5, {body}, false)), 0, true, true) - 1];
+  ASSERT_EQ(s->_transformAnimatorNum, 1u);
+  EXPECT_EQ(s->_ppTransformAnimator[0]->_pNode, object_->_ppTree[0]->getNode(0));
+  EXPECT_EQ(dynamic_cast<pelu::ModelAnimator*>(s->_ppTransformAnimator[0]), nullptr);
 }
 
 TEST_F(AnimPlayback, CamerasAndCustomParametersFollowTheFrame) {
@@ -283,12 +302,19 @@ TEST_F(AnimPlayback, CamerasAndCustomParametersFollowTheFrame) {
   cam.position = {0, 0, 5};
   cam.fovY = 0.5f;
   cam.channels[1] = peluwriter::Channel::sampled({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  d.cameras = {cam};
+  // A still camera after it drives the same camera only at the default pose: an update
+  // evaluates animated cameras alone.
+  peluwriter::CameraDesc still;
+  still.name = "still";
+  still.position = {0, -7, 5};
+  still.fovY = 0.5f;
+  d.cameras = {cam, still};
   d.parameterSets = {{"set", {{"p", 0.0f, peluwriter::Channel::sampled({0, 10, 20, 30})}}}, {"set", {}}};
   object_ = sceneObject(scenes_.database({SceneMaker::chain(2)}), false, ~0ul, 8, 2, 4, &manager);
   Animation* a = object_->_ppAnimation[object_->addResource(built(d), 0, true, false) - 1];
-  ASSERT_EQ(a->_cameraAnimatorNum, 1u);
+  ASSERT_EQ(a->_cameraAnimatorNum, 2u);
   EXPECT_EQ(a->_ppCameraAnimator[0]->_pCamera, &camera);
+  EXPECT_EQ(camera.vPosition.y, -7.0f) << "the default pose runs every camera animator";
   EXPECT_EQ(camera.fFovY, 0.5f) << "bound at frame 0";
   ASSERT_NE(a->_pCustomParameterSetMap, nullptr);
   EXPECT_EQ(a->_pCustomParameterSetMap->size(), 1u) << "the first set of a name is kept";

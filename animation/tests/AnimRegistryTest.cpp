@@ -241,6 +241,8 @@ TEST_F(AnimRegistry, TerminateReleasesEverythingAndTheNextLoadStartsAtOneAgain) 
   ASSERT_NE(load(image), nullptr);
   AnimDatabase::terminate();
   EXPECT_FALSE(AnimDatabase::_initializeFlag);
+  EXPECT_EQ(AnimDatabase::_maxNum, 3u) << "the size stays, the table goes";
+  EXPECT_EQ(AnimDatabase::_pAnimDatabaseArray, nullptr);
   EXPECT_EQ(AnimDatabase::get("walk"), nullptr);
   EXPECT_EQ(AnimDatabase::searchEmptyID(), 0u) << "no table";
   AnimDatabase* again = load(image);

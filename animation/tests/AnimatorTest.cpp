@@ -62,19 +62,32 @@ protected:
 
 TEST_F(Animator, TheLocalMatrixIsTranslationTimesRotationTimesScale) {
   tree();
-  peluwriter::NodeDesc n;
-  n.name = "n";
-  n.translation = {1, 2, 3};
-  n.scale = {2, 1, 1};
-  bothForms(n, node(1), [&](auto& a, bool) {
-    a.update(0.0f);
-    const _sMatrix34& m = local(tree_.get(), 1);
-    const float rows[3][4] = {{2, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 3}};
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 4; ++c) EXPECT_EQ(m.m[r][c], rows[r][c]) << r << c;
-    }
-    EXPECT_NE(node(1)->ulState & _sNode::kSTATE_MATRIX_SET, 0u);
-  });
+  const float h = std::sqrt(0.5f);
+  const struct {
+    const char* what;
+    _sQuaternion rotation;
+    _sVector3d scale;
+    float rows[3][4];
+  } cases[] = {
+      {"unturned", {0, 0, 0, 1}, {2, 1, 1}, {{2, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 3}}},
+      // A quarter turn about Z: each column keeps its own scale factor (the compact record
+      // keeps the rotation to about 1e-4).
+      {"turned", {0, 0, h, h}, {2, 3, 4}, {{0, -3, 0, 1}, {2, 0, 0, 2}, {0, 0, 4, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peluwriter::NodeDesc n = rotated(c.rotation);
+    n.translation = {1, 2, 3};
+    n.scale = c.scale;
+    bothForms(n, node(1), [&](auto& a, bool) {
+      a.update(0.0f);
+      const _sMatrix34& m = local(tree_.get(), 1);
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(m.m[r][k], c.rows[r][k], 1e-3f) << r << k;
+      }
+      EXPECT_NE(node(1)->ulState & _sNode::kSTATE_MATRIX_SET, 0u);
+    });
+  }
 }
 
 TEST_F(Animator, AMirroredRootTurnsHalfATurnAboutYAndAChildDoesNot) {
@@ -91,6 +104,21 @@ TEST_F(Animator, AMirroredRootTurnsHalfATurnAboutYAndAChildDoesNot) {
       EXPECT_EQ(m.m[2][2], d);
       EXPECT_EQ(m.m[0][2], 0.0f);
       EXPECT_EQ(m.m[2][0], 0.0f);
+    });
+  }
+  // A quarter turn about X, mirrored through z = 0, is a quarter turn back; the root then
+  // turns half about Y on top of it (its X and Z columns negated).
+  const float h = std::sqrt(0.5f);
+  for (const uint32_t number : {0u, 1u}) {
+    SCOPED_TRACE(number);
+    bothForms(rotated({h, 0, 0, h}), node(number), [&](auto& a, bool) {
+      a.update(0.0f, true, nullptr);
+      const _sMatrix34& m = local(tree_.get(), number);
+      const float d = number == 0 ? -1.0f : 1.0f;
+      const float rows[3][3] = {{d, 0, 0}, {0, 0, d}, {0, -1, 0}};
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.m[r][k], rows[r][k], 1e-3f) << r << k;
+      }
     });
   }
 }

@@ -105,6 +105,23 @@ TEST_F(SceneObjectClone, WithTwoTreesEachAnimatorBindsInTheTreeOfItsNode) {
   EXPECT_EQ(run->_ppPrimitiveAnimator[2]->_pNode, d->_ppTree[1]->getNode(0));
 }
 
+TEST_F(SceneObjectClone, OnOneTreeTheWalkWrapsToNodesBeforeThePreviousOne) {
+  SceneObject* s = sceneObject(scenes_.database({SceneMaker::chain(5)}));
+  // Bound by name out of the tree's order: each search starts at the node found last.
+  s->addResource(built(animation("back", 10, {movingNode("n3", 10), movingNode("n1", 10), movingNode("n4", 10),
+                                              movingNode("n0", 10), movingNode("n2", 10)})),
+                 0, true, false);
+  SceneObject* d = empty();
+  s->clone(d);
+  const Animation* from = s->_ppAnimation[0];
+  const Animation* to = d->_ppAnimation[0];
+  ASSERT_EQ(to->_transformAnimatorNum, 5u);
+  for (uint16_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(to->_ppPrimitiveAnimator[i]->_pNode, d->_ppTree[0]->getNode(from->_ppPrimitiveAnimator[i]->_pNode->ulID));
+  }
+}
+
 TEST_F(SceneObjectClone, BlendRowsPointAtTheCopysAnimations) {
   SceneObject* s = source();
   s->addAnimBlend(s->_ppAnimation[0], 1.0f, 4.0f, 1);
@@ -159,6 +176,14 @@ TEST_F(SceneObjectClone, SourceAndCopyMoveIndependently) {
   EXPECT_EQ(d->_ppAnimation[1]->_currentFrame, 5.0f);
   s->clone(s);
   EXPECT_EQ(s->_treeNum, 1u);
+  // A scene object that owns nothing (destroyed) copies into one that owns nothing either.
+  s->destroy();
+  s->clone(d);
+  EXPECT_EQ(d->_treeNum, 0u);
+  EXPECT_EQ(d->_maxAnimationNum, 0u);
+  ASSERT_NE(d->_pPlayingMap, nullptr);
+  EXPECT_TRUE(d->_pPlayingMap->empty());
+  d->update();
 }
 
 TEST_F(SceneObjectClone, WithoutAWorkerPoolNothingIsQueued) {

@@ -147,6 +147,19 @@ TEST_F(SceneObjectTest, APartnerAtAQuarterMixesIntoTheBaseOnTheNodesBothAnimate)
   marked(tree, 1, -2.0f);
   object->update();
   EXPECT_EQ(tx(tree, 1), -2.0f);
+  // Each entry evaluates with its own animation's swap flag: a mirrored partner at rate 1
+  // gives its mirrored translation (z negated), the plain base its own.
+  pelu::AnimDatabase* deepDb = built(animation("deep", 10, {fixedNode("n1", 16.0f, 0.0f, 4.0f)}));
+  Animation* mirrored = object->_ppAnimation[object->addResource(deepDb, 0, true, true) - 1];
+  Animation* plain = object->_ppAnimation[object->addResource(deepDb, 0, true, false) - 1];
+  object->addAnimBlend(base, 1.0f);
+  object->addAnimBlend(mirrored, 1.0f);
+  object->update();
+  EXPECT_EQ(local(tree, 1).m[2][3], -4.0f);
+  object->addAnimBlend(mirrored, 1.0f);
+  object->addAnimBlend(plain, 1.0f);
+  object->update();
+  EXPECT_EQ(local(tree, 1).m[2][3], 4.0f) << "the partner's flag, not the base's";
 }
 
 TEST_F(SceneObjectTest, PerNodeRatesAddressTheBlockOfTheirTree) {
@@ -197,6 +210,42 @@ TEST_F(SceneObjectTest, EveryMemberOfTheUpdateFamilyEmptiesTheRows) {
   }
 }
 
+TEST_F(SceneObjectTest, EachMemberOfTheUpdateFamilyEvaluatesAdvancesAndComputesWorldMatricesAsItsOwn) {
+  SceneObject* object = sceneObject(chains({2}));
+  Animation* a = object->_ppAnimation[object->addResource(built(animation("a", 30, {movingNode("n1", 30)})), 0, true, false) - 1];
+  Animation* held = object->_ppAnimation[object->addResource(at("n0", 1.0f), 0, true, false) - 1];
+  _sTree* tree = object->_ppTree[0];
+  const struct {
+    const char* what;
+    void (*member)(SceneObject*);
+    float shown;         // the frame the playing animation was evaluated at
+    float next;          // its current frame afterwards
+    bool heldAdvances;   // the blend entry's animation takes its frame step
+    bool worldMatrices;  // the trees' world matrices follow
+  } cases[] = {
+      {"update()", [](SceneObject* o) { o->update(); }, 5, 6, true, true},
+      {"update(3)", [](SceneObject* o) { o->update(3.0f); }, 3, 3, false, true},
+      {"updateLocalMatrix()", [](SceneObject* o) { o->updateLocalMatrix(); }, 5, 6, true, false},
+      {"updateLocalMatrix(3)", [](SceneObject* o) { o->updateLocalMatrix(3.0f); }, 3, 3, false, false},
+      {"updateLocalMatrixOnly()", [](SceneObject* o) { o->updateLocalMatrixOnly(); }, 5, 5, false, false},
+      {"updateLocalMatrixOnly(3)", [](SceneObject* o) { o->updateLocalMatrixOnly(3.0f); }, 3, 3, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    a->start(Animation::kPLAY_MODE_LOOP, 5.0f);
+    held->_currentFrame = 2.0f;
+    object->addAnimBlend(held, 1.0f);
+    object->toWorldMatrix();
+    marked(tree, 1, -1.0f);
+    c.member(object);
+    EXPECT_EQ(tx(tree, 1), c.shown);
+    EXPECT_EQ(a->_currentFrame, c.next);
+    EXPECT_EQ(held->_currentFrame, c.heldAdvances ? 3.0f : 2.0f);
+    const _sMatrix34* world = tree->getNodeWorldMatrix(1);
+    EXPECT_EQ(world->m[0][3] == 1.0f + c.shown, c.worldMatrices) << world->m[0][3];
+  }
+}
+
 TEST_F(SceneObjectTest, BlendingThatDoesNotFitIsIgnored) {
   SceneObject* object = sceneObject(chains({2}), false, ~0ul, 4, 1, 2);
   Animation* a = object->_ppAnimation[object->addResource(at("n0", 1.0f), 0, true, false) - 1];
@@ -243,6 +292,12 @@ TEST_F(SceneObjectTest, OperationsOnEveryAnimationGoInIdOrder) {
   object->setAnimationSpeed(0.5f);
   object->updateAnimationState();
   EXPECT_EQ(object->_ppAnimation[0]->_currentFrame, 3.5f);
+  // The advance comes before the end handling: a step onto the last frame stops at once.
+  object->_ppAnimation[1]->_currentFrame = 8.5f;
+  object->updateAnimationState();
+  EXPECT_EQ(object->_ppAnimation[1]->_currentFrame, 9.0f);
+  EXPECT_EQ(object->_ppAnimation[1]->_state, Animation::kSTATE_STOP);
+  object->_ppAnimation[1]->start(Animation::kPLAY_MODE_KEEP, 3.5f);
   object->suspendAnimation();
   EXPECT_TRUE(object->_pPlayingMap->empty());
   object->restartAnimation();

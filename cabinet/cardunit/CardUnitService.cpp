@@ -512,6 +512,11 @@ void CardUnitService::run(const std::atomic<bool>& stopRequested) {
 
 void CardUnitService::start() {
   if (m_Thread.joinable()) return;
+  {
+    // Started again after stop: the unit is back and answers.
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Stopped = false;
+  }
   m_ThreadStop.store(false);
   m_Thread = std::thread([this] { run(m_ThreadStop); });
 }

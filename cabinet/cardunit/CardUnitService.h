@@ -64,7 +64,7 @@ public:
   bool poll();
   // poll every millisecond (and the control FIFO, when opened) until stopped.
   void run(const std::atomic<bool>& stopRequested);
-  // run on a thread of its own (tests).
+  // run on a thread of its own (tests); a start after stop brings the unit back.
   void start();
   void stop();
 

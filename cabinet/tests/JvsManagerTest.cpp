@@ -487,3 +487,51 @@ TEST_F(JvsManagerTest, TheCabinetControlsReadTheBoardAndPutAHandCoinWhereTheCoin
   }
   board.close();
 }
+
+// The hand panel: the keyboard's buttons on the switches of the simulated node with address 1,
+// each switch following its button when the button changes, and nothing on another bus.
+TEST_F(JvsManagerTest, TheHandPanelSetsTheSimulatedNodesSwitchesOnChangesOnly) {
+  _sInterfaceJvsManager::setTransport(nullptr);
+  _sInterfaceJvsManager::setSimulatedNodeCount(2);
+  ASSERT_EQ(_sInterfaceJvsManager::initialize(), 2);
+  SimulatedNode* far = _sInterfaceJvsManager::getSimulatedNode(1);
+  ASSERT_EQ(far->address(), 1);
+  struct Row {
+    uint32_t button;
+    int player;
+    uint8_t mask;
+  };
+  const Row rows[] = {
+      {arcade::kHAND_START, 0, kPLAYER_START},   {arcade::kHAND_VIEW_CHANGE, 0, kPLAYER_PUSH1},
+      {arcade::kHAND_UP, 0, kPLAYER_UP},         {arcade::kHAND_DOWN, 0, kPLAYER_DOWN},
+      {arcade::kHAND_LEFT, 0, kPLAYER_LEFT},     {arcade::kHAND_RIGHT, 0, kPLAYER_RIGHT},
+      {arcade::kHAND_LEVER_UP, 1, kPLAYER_UP},   {arcade::kHAND_LEVER_DOWN, 1, kPLAYER_DOWN},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button);
+    EXPECT_TRUE(arcade::setHandPanelButtons(r.button));
+    EXPECT_EQ(far->playerSwitches(r.player, 0), r.mask);
+    EXPECT_EQ(far->playerSwitches(1 - r.player, 0), 0);
+    cycle();
+    EXPECT_EQ(node0().ucPlayerSw[r.player * _sJvsNodeInfo::kPlayerBytes], r.mask) << "the game reads it from the node";
+    EXPECT_TRUE(arcade::setHandPanelButtons(0));
+    EXPECT_EQ(far->playerSwitches(r.player, 0), 0);
+  }
+  // A switch set otherwise stays while its button rests, and a held button sets it only once.
+  far->setSwitch(0, 0, kPLAYER_SERVICE | kPLAYER_START, true);
+  arcade::setHandPanelButtons(arcade::kHAND_RIGHT);
+  EXPECT_EQ(far->playerSwitches(0, 0), kPLAYER_SERVICE | kPLAYER_START | kPLAYER_RIGHT);
+  far->setSwitch(0, 0, kPLAYER_RIGHT, false);
+  arcade::setHandPanelButtons(arcade::kHAND_RIGHT);
+  EXPECT_EQ(far->playerSwitches(0, 0), kPLAYER_SERVICE | kPLAYER_START);
+  arcade::setHandPanelButtons(0);
+  EXPECT_EQ(far->playerSwitches(0, 0), kPLAYER_SERVICE | kPLAYER_START);
+  EXPECT_EQ(_sInterfaceJvsManager::getSimulatedNode(0)->playerSwitches(0, 0), 0) << "the near node is not the panel";
+
+  // A bus of its own (or real nodes): nothing changes.
+  SimulatedNode& own = addNode();
+  _sInterfaceJvsManager::setTransport(&bus_);
+  ASSERT_EQ(_sInterfaceJvsManager::initialize(), 1);
+  EXPECT_FALSE(arcade::setHandPanelButtons(arcade::kHAND_START));
+  EXPECT_EQ(own.playerSwitches(0, 0), 0);
+}

@@ -94,15 +94,16 @@ TEST_F(FramePacerTest, WithoutSleepItSpinsToTheBoundary) {
 }
 
 TEST_F(FramePacerTest, RealClockHoldsTheInterval) {
-  sFramePacer pacer;
-  pacer.wait(1, true);
-  const int64_t start = sFramePacer::monotonicNow();
-  pacer.wait(1, true);
-  pacer.wait(1, true);
-  const int64_t elapsed = sFramePacer::monotonicNow() - start;
-  // Two boundaries later: the first may be closer than a whole interval, the second lies one
-  // whole interval after it (the sleep never returns early).
-  EXPECT_GE(elapsed, sFramePacer::refreshTime(1));
+  // A fresh pacer takes its base when it is first asked, so its first boundary lies a whole
+  // interval after anything read before the call, and a sleep never returns early. Later
+  // boundaries may come sooner than an interval apart when the thread is held off past one
+  // (the pacer catches up instead of drifting), so only the first is timed on the real clock.
+  for (int i = 0; i < 3; ++i) {
+    sFramePacer pacer;
+    const int64_t start = sFramePacer::monotonicNow();
+    pacer.wait(1, true);
+    EXPECT_GE(sFramePacer::monotonicNow() - start, sFramePacer::refreshTime(1)) << i;
+  }
 }
 
 TEST(GlxSync, ExtensionsAreWholeWordsOfTheScreenString) {

@@ -35,6 +35,13 @@ cApplication::cApplication()
 }
 
 cApplication::~cApplication() {
+  // A driver still held (replaced by the force-feedback test in an application that was never
+  // torn down) goes with its owner.
+  if (pFeedback != nullptr) {
+    if (cFeedback::pInstance == pFeedback) cFeedback::pInstance = nullptr;
+    delete pFeedback;
+    pFeedback = nullptr;
+  }
   if (iSoundLevels::get() == pSoundLevels) iSoundLevels::install(nullptr);
   delete pSoundLevels;
   if (pInst == this) pInst = nullptr;

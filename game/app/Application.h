@@ -138,6 +138,12 @@ public:
   // The root sequence's maker (seqStartup by default).
   void setStartupFactory(cSequence* (*makeStartup)()) { pfnMakeStartup = makeStartup; }
   cUi* getUi() const { return pUi; }
+  // Replaces the force-feedback driver (the force-feedback test restarts the wheel board so):
+  // the application's driver is ended and deleted, a new one is made by the driver maker,
+  // published as cFeedback::pInstance and initialised. The application owns it as it owned the
+  // first and deletes it at the end. Returns the new driver.
+  cFeedback* replaceFeedback();
+  cFeedback* getFeedback() const { return pFeedback; }
 
   bool bTestFlag = false;  // the command-line option "-t"
   bool bPause = false;     // developer pause: the sequence tree is not ticked
@@ -147,6 +153,9 @@ public:
   uint32_t tStartTime = 0;  // seconds since the epoch, 32 bits
   char strSettingFile[kSettingFileSize] = "vantor.ini";
   uint32_t ulGameMode = 0;
+  // What the cabinet is doing, for the store network and the race log (0x03FF0000 in the test
+  // mode).
+  uint32_t ulCabinetStatus = 0;
   int32_t slErrorCode = kERROR_NONE;
 
   // Sound (all null in test mode but the manager).

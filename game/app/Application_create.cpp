@@ -119,6 +119,16 @@ void cApplication::create() {
   system->Backup.create();
 }
 
+cFeedback* cApplication::replaceFeedback() {
+  if (pFeedback != nullptr) pFeedback->terminate();
+  if (cFeedback::pInstance == pFeedback) cFeedback::pInstance = nullptr;
+  delete pFeedback;
+  pFeedback = pfnMakeFeedback != nullptr ? pfnMakeFeedback() : nullptr;
+  cFeedback::pInstance = pFeedback;
+  if (pFeedback != nullptr) pFeedback->initialize();
+  return pFeedback;
+}
+
 void cApplication::initScene() {
   cPrimitive::initialize();
   _sPrimitive::initializeWorkBuffer(kPrimitiveWorkBytes, kPrimitiveAttributes);

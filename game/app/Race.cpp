@@ -304,25 +304,30 @@ void cRace::splitTexture() {
 void cRace::buildScene(iRaceLighter::sScene* scene) {
   if (scene == nullptr) return;
   scene->pCourse = pCourse;
-  scene->cars.resize(static_cast<size_t>(slActorCount));
+  scene->vCar.resize(static_cast<size_t>(slActorCount));
   auto* aura = cAppModules::get().race.getCarAuraID;
   size_t n = 0;
-  for (int32_t slot = 0; slot < kSlots && n < scene->cars.size(); ++slot) {
+  // The focus index counts in the car list, which skips empty slots: the local slot's entry,
+  // or the first car when the local slot holds none.
+  scene->ulFocusCar = 0;
+  for (int32_t slot = 0; slot < kSlots && n < scene->vCar.size(); ++slot) {
     const cActor* actor = apActor[slot];
     if (actor == nullptr) continue;
-    iRaceLighter::sScene::sCar& car = scene->cars[n++];
+    iRaceLighter::sScene::sCar& car = scene->vCar[n];
     car.pModel = actor->pCarModel;
     car.pState = actor->pCurrentCarState;
     car.pPrevState = actor->getPreviousState();
-    car.fCoursePosition = actor->fCoursePosition;
-    car.bVisible = actor->slDrawMode != cActor::kDRAW_MODE_HIDDEN;
-    car.slSlot = slot;
+    car.fPathIndex = actor->fCoursePosition;
+    car.bExterior = actor->slDrawMode != cActor::kDRAW_MODE_HIDDEN;
+    car.slIndex = slot;
     car.slAuraID = aura != nullptr ? aura(actor->pCharacter) : 0;
-    car.bLocal = slot == slLocalSlot;
+    car.bFocus = slot == slLocalSlot;
+    if (car.bFocus) scene->ulFocusCar = static_cast<uint32_t>(n);
+    ++n;
   }
-  scene->slLocalSlot = slLocalSlot;
+  scene->vCar.resize(n);
   const int32_t mode = sessionMode();
-  scene->bLive = cGameSession::_pInstance == nullptr || mode < 7 || mode > 12;
+  scene->bPlayerRace = cGameSession::_pInstance == nullptr || mode < 7 || mode > 12;
 }
 
 void cRace::ensureLightingScene() {

@@ -333,7 +333,7 @@ void cRace::onStartReady() {
 void cRace::onStartWait() {
   if (bMirrorWarmUpPending) {
     iAppRenderer* renderer = iAppRenderer::get();
-    if (pRaceLighter != nullptr && bUseLighting) pRaceLighter->bRelight = true;
+    if (pRaceLighter != nullptr && bUseLighting) pRaceLighter->bResetLight = true;
     if (!bMirrorWarmUpDone) {
       // One frame of the mirror pass drawn off screen, so its first real frame is ready.
       renderer->setEnableBackMirror(true);
@@ -701,7 +701,7 @@ void cRace::onSwitchCamera() {
 void cRace::lightOnEndUpdate(bool force) {
   if (pLightingScene == nullptr || pRaceLighter == nullptr) return;
   pRaceLighter->updateShadowCaster(pLightingScene);
-  if (force) pRaceLighter->bRelight = true;
+  if (force) pRaceLighter->bResetLight = true;
   pRaceLighter->updateCamera(pLightingScene);
   pRaceLighter->lightCar(pLightingScene);
   pRaceLighter->updateTone(pLightingScene, true);

@@ -160,6 +160,29 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
 void cUiJVS::handleStandInKeys() {
   // The coin goes where the cabinet's coins come from (the cabinet library knows which).
   if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::insertCoinByHand(0);
+  // The panel's buttons reach the simulated node's switches (the cabinet library applies them
+  // only to a simulated bus), so that what reads the node sees them as the cabinet's.
+  arcade::setHandPanelButtons(handPanelButtons(_sInterface::getStatus(0)));
+}
+
+uint32_t cUiJVS::handPanelButtons(uint32_t keyboard) {
+  struct PanelKey {
+    uint32_t keys;
+    uint32_t buttons;
+  };
+  static const PanelKey kPanelKeys[] = {
+      {_sInterface::kKEY_SPACE | _sInterface::kKEY_RETURN, arcade::kHAND_START},
+      {_sInterface::kKEY_SHIFT, arcade::kHAND_VIEW_CHANGE},
+      {_sInterface::kKEY_PAGE_UP, arcade::kHAND_UP},
+      {_sInterface::kKEY_PAGE_DOWN, arcade::kHAND_DOWN},
+      {_sInterface::kKEY_Z, arcade::kHAND_LEFT | arcade::kHAND_LEVER_DOWN},
+      {_sInterface::kKEY_X, arcade::kHAND_RIGHT | arcade::kHAND_LEVER_UP},
+  };
+  uint32_t buttons = 0;
+  for (const PanelKey& k : kPanelKeys) {
+    if ((keyboard & k.keys) != 0) buttons |= k.buttons;
+  }
+  return buttons;
 }
 
 void cUiJVS::initialize() {

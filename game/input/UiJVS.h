@@ -29,7 +29,9 @@
 //
 // For the stand-in of this machine, the coin key (F12) drops a coin into slot 1 of the
 // simulated node (or of the base board with another JVS transport); F9 and F10 hold TEST
-// and SERVICE.
+// and SERVICE. The keyboard's buttons also reach the simulated node's switches (the cabinet's
+// hand panel): Space or Return START, Shift VIEW CHANGE, Page Up and Page Down the UP and DOWN
+// buttons, z and x the LEFT and RIGHT buttons with the lever down and up.
 #pragma once
 
 #include "game/input/Ui.h"
@@ -72,6 +74,8 @@ public:
   static int8_t steeringPosition(uint8_t raw, int8_t adjust);
   // Frames between two steering ticks at a position beyond the threshold.
   static int32_t stepInterval(int32_t position);
+  // The hand panel's buttons (arcade::HAND_PANEL_BUTTON) held on the keyboard port's word.
+  static uint32_t handPanelButtons(uint32_t keyboard);
 
 protected:
   void getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& steer) override;

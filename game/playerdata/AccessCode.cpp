@@ -27,6 +27,7 @@ bool isDigits(const char* text, int n) {
 }  // namespace
 
 const char ACKEY_DefaultPermutation[17] = "B3E805D1A7F294C6";
+const char ACKEY_DefaultPrefix[6] = "30817";
 
 const ACKEY_SCHEME& ACKEY_DefaultScheme() { return kDefaultScheme; }
 const ACKEY_SCHEME& ACKEY_GetScheme() { return g_scheme; }

@@ -28,6 +28,9 @@ const ACKEY_SCHEME& ACKEY_GetScheme();
 bool ACKEY_SetScheme(const ACKEY_SCHEME& scheme);
 // The digest permutation the restoration menu passes (16 hexadecimal digits).
 extern const char ACKEY_DefaultPermutation[17];
+// The five-digit prefix of the codes the operator's card restoration shows and the developer's
+// restoration reads; both must use the same one.
+extern const char ACKEY_DefaultPrefix[6];
 
 // 0, or 1 when the permutation holds a non-hexadecimal character (output untouched). output
 // takes 21 bytes.

@@ -1,5 +1,5 @@
 // cRenderer's class-wide matrices, its debug output, the developer switch that makes its
-// debugger, and the state services the shader drivers read.
+// debugger and gizmo root, and the state services the shader drivers read.
 #include "game/renderer/Renderer.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/system/Interface.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/renderer/PostEffect.h"
+#include "game/renderer/seam/GizmoRoot.h"
 #include "game/renderer/seam/RendererDebugger.h"
 
 _sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
@@ -38,6 +39,7 @@ bool cRenderer::createDebugger() {
     pRendererDebugger->initialize();
     _sInterface::setMousePolling(true);
   }
+  if (p3DUIRoot == nullptr && g_GizmoRootTable.isComplete()) p3DUIRoot = g_GizmoRootTable.pfnCreate();
   return true;
 }
 
@@ -45,6 +47,19 @@ void cRenderer::destroyDebugger() {
   delete pRendererDebugger;
   pRendererDebugger = nullptr;
 }
+
+i3DUINode* cRenderer::get3DUIRoot() {
+  const cRenderer* renderer = getInstance();
+  return renderer != nullptr ? renderer->p3DUIRoot : nullptr;
+}
+
+void cRenderer::destroy3DUIRoot() {
+  // Only the table makes a root, so a root has the table's delete.
+  if (p3DUIRoot != nullptr && g_GizmoRootTable.pfnDelete != nullptr) g_GizmoRootTable.pfnDelete(p3DUIRoot);
+  p3DUIRoot = nullptr;
+}
+
+sGizmoRootTable g_GizmoRootTable = {nullptr, nullptr, nullptr};
 
 bool cRenderer::isEnableConfig(int32_t boolId) {
   const cRenderer* renderer = getInstance();

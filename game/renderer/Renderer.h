@@ -37,6 +37,7 @@ class cShadowClipper;
 class cShadowLight;
 class cSunQueryPacket;
 class cZorletaShader;
+class i3DUINode;
 class iRendererDebugger;
 class _sSceneFrameBuffer;
 class _sSceneManager;
@@ -265,11 +266,17 @@ public:
   static bool isDebuggerRequested();
   // Makes the debugger through the developer tools' creator, initialises it and switches the
   // engine's mouse polling on (nothing when the renderer has one, or when no creator is linked
-  // in); true when the renderer then has a debugger. initialize calls it when the switch is on;
-  // the developer menu may call it too.
+  // in); true when the renderer then has a debugger. With it comes the gizmo root, when the
+  // developer tools installed its table. initialize calls it when the switch is on; the
+  // developer menu may call it too.
   bool createDebugger();
   // Deletes the debugger (terminate's first step).
   void destroyDebugger();
+  // The root of the developer tools' 3D gizmos of the installed renderer; null in the cabinet
+  // build (createDebugger makes it beside the debugger).
+  static i3DUINode* get3DUIRoot();
+  // The gizmo root deleted with its tree (terminate's first step, beside the debugger).
+  void destroy3DUIRoot();
 
   // ---- Settings ----
   // The settings read at set-up (owned), null before.
@@ -439,6 +446,7 @@ public:
   _sSerial::_sTextureImage* pToneImage[kToneTextureCount] = {};
   uint32_t ulFrameTime = 0;
   iRendererDebugger* pRendererDebugger = nullptr;  // owned; made only by the developer switch
+  i3DUINode* p3DUIRoot = nullptr;                  // owned; made only with the debugger
 
   // Frame buffers.
   cFrameBuffer* pMainFrameBuffer = nullptr;

@@ -29,7 +29,9 @@
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/ShadowLight.h"
 #include "game/renderer/ZorletaShader.h"
+#include "game/renderer/seam/GizmoRoot.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/util/ui/UIControl.h"
 #include "game/util/ui/UIInterface.h"
 
 namespace {
@@ -344,6 +346,14 @@ void cRenderer::endDraw() {
   }
   if (cRenderPass* reduced = getRenderPass(kSCENE_MANAGER_ID_REDUCED); isOpen(reduced)) {
     reduced->addCallBack(kAtBegin, &cRenderer::_onBeginReduced, this);
+  }
+  // The developer tools' gizmos, placed at the origin and walked on the main pass before the
+  // debug vectors their arrows queue are drawn; a press that the debugger's controls took (they
+  // hold the focus) is not a press on a gizmo.
+  if (p3DUIRoot != nullptr && g_GizmoRootTable.pfnWalk != nullptr) {
+    const iUIControl* top = pRendererDebugger != nullptr ? pRendererDebugger->getTopUI() : nullptr;
+    const bool picking = top == nullptr || top->getFocused() == nullptr;
+    g_GizmoRootTable.pfnWalk(p3DUIRoot, mainPass, picking);
   }
   // 6.
   for (uint32_t i = 0; i < ulDebugVectorNumber; ++i) {

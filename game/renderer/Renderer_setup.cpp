@@ -286,10 +286,10 @@ void cRenderer::createSceneManagers() {
 }
 
 void cRenderer::terminate() {
-  // 1. The debugger first: its controls draw with the debug GUI's printer and key table, and
-  // it takes the scene-database hooks back before any database goes. The 3D debug node is never
-  // made here. The debug GUI's printer gives its cloned state back to the presets, so it goes
-  // before them.
+  // 1. The gizmo root and the debugger first: the debugger's controls draw with the debug GUI's
+  // printer and key table, and it takes the scene-database hooks back before any database goes.
+  // The debug GUI's printer gives its cloned state back to the presets, so it goes before them.
+  destroy3DUIRoot();
   destroyDebugger();
   if (cUIInterface::_pInstance != nullptr) deleteAndNull(cUIInterface::_pInstance);
   if (cUIFix::_pInstance != nullptr) deleteAndNull(cUIFix::_pInstance);

@@ -12,6 +12,11 @@
 #include "engine/system/System.h"
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
+#include "game/input/Ui.h"
+#include "game/testmode/SeqTestmode.h"
+#include "cabinet/ArcadeManager.h"
+#include "game/app/Sequence.h"
+#include "game/util/Backup.h"
 #include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/util/Credit.h"
@@ -101,26 +106,61 @@ bool seqStartup::queueTestModel() {
 }
 
 void seqStartup::onCreate(void*) {
+  const cApplication* app = cApplication::pInst;
+  if (app != nullptr && app->bTestFlag) {
+    bTestMode = true;
+    if (cSequenceManager* sequences = cSequenceManager::_pInstance) sequences->regist(new seqTestmode, slHandle, false);
+    return;
+  }
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
   requestTestModel();
   requestKitDemo();
+}
+
+void seqStartup::childTerminationHandler(long, long) {
+  if (!bTestMode) return;
+  slResult = 1;
+  kill();
 }
 
 void seqStartup::onExit(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_NONE;
   releaseKitDemo();
   releaseTestModel();
+  if (bEnteringTestMode) {
+    const int32_t w = static_cast<int32_t>(_sSystem::ulWindowSizeX / 16);
+    const int32_t h = static_cast<int32_t>(_sSystem::ulWindowSizeY / 32);
+    _sFix::put(w - 8, h, "Entering Testmode");
+    _sFix::put(w - 7, h + 2, "Please Wait...");
+  }
 }
 
 // In the update pass, which runs while the game is paused too: the exit then follows at the
 // next tick.
 void seqStartup::onUpdate(void*) {
+  if (bTestMode) return;
+  // The test switch held for more than 60 ms hands the cabinet over to its own test mode.
+  const cUi* ui = cUi::pInstance;
+  const uint32_t now = cTimer::_pInstance != nullptr ? static_cast<uint32_t>(cTimer::getGameTime()) : 0;
+  if (ui == nullptr || (ui->ulSts & cUi::kBTN_TEST) == 0) {
+    bTestSwitchDown = false;
+  } else if (!bTestSwitchDown) {
+    bTestSwitchDown = true;
+    ulTestSwitchDownAt = now;
+  } else if (!bEnteringTestMode && now - ulTestSwitchDownAt > kTestSwitchHoldMs) {
+    bEnteringTestMode = true;
+    if (cSystem* system = cSystem::_pInstance) system->Backup.update();
+    arcade::_sArcadeManager::prepareJumpToTestMode();
+    kill();
+    return;
+  }
   updateTestModel();
   if (updateKitDemo()) execKitDemo();
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) kill();
 }
 
 void seqStartup::onDraw(void*) {
+  if (bTestMode) return;
   queueTestModel();
   drawKitDemo();
   const cApplication* app = cApplication::pInst;

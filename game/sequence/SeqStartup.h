@@ -83,8 +83,16 @@ public:
   bool execKitDemo();
   bool drawKitDemo();
 
-  // The credit handler waits for a game start while it runs.
+  // Holding the test switch this long hands the cabinet over to its own test mode.
+  static constexpr uint32_t kTestSwitchHoldMs = 60;
+
+  // Under "-t" the test mode (seqTestmode) is the first and only child; when it ends this
+  // sequence ends too and the program exits. The credit handler waits for a game start while
+  // the placeholder runs.
   void onCreate(void* arg) override;
+  void childTerminationHandler(long child, long result) override;
+  // True once the test switch handed the cabinet over (the marker written, the tree ending).
+  bool isEnteringTestMode() const { return bEnteringTestMode; }
   void onExit(void* arg) override;
   void onUpdate(void* arg) override;
   void onDraw(void* arg) override;
@@ -102,6 +110,10 @@ private:
   std::unique_ptr<cResourceStorage> pStorage;  // owns the database
   std::unique_ptr<cModelObject> pModel;
   bool bFailed = false;
+  bool bTestMode = false;
+  bool bEnteringTestMode = false;
+  bool bTestSwitchDown = false;
+  uint32_t ulTestSwitchDownAt = 0;
   _sSerial::_sMatrix34 m3World = _sSerial::_sMatrix34::unit;
 
   std::unique_ptr<cResourceStorage> pKitStorage;  // owns the data instance

@@ -515,6 +515,10 @@ uint32_t cBookKeeping::getBillingCount() const { return get32(kBillingCount); }
 uint32_t cBookKeeping::getBillingHistroy(int32_t entry) const {
   return entry >= 0 && entry < 5 ? get16(kBillingHistory + 2 * static_cast<uint32_t>(entry)) : 0;
 }
+void cBookKeeping::setBillingStoredMonth(int32_t entry, uint32_t word) {
+  if (entry >= 0 && entry < 5) set16(kBillingMonth + 2 * static_cast<uint32_t>(entry), word & 0xFFFFu);
+}
+
 uint32_t cBookKeeping::getBillingStoredMonth(int32_t entry) const {
   return entry >= 0 && entry < 5 ? get16(kBillingMonth + 2 * static_cast<uint32_t>(entry)) : 0;
 }

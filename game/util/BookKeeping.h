@@ -139,6 +139,9 @@ public:
   uint32_t getBillingCount() const;
   uint32_t getBillingHistroy(int32_t entry) const;
   uint32_t getBillingStoredMonth(int32_t entry) const;
+  // The month word of billing history entry 0 to 4 (high byte years since 1970, low byte the
+  // month 1 to 12); nothing for another entry.
+  void setBillingStoredMonth(int32_t entry, uint32_t word);
   uint32_t getTotalCoins() const;
   uint32_t getTotalCredit() const;
   uint32_t getServiceCredit() const;

@@ -158,7 +158,7 @@ float cPathUtil::wrapFraction(float x) const {
   if (slCount <= 0 || !std::isfinite(x)) return 0.0f;
   const float n = static_cast<float>(slCount);
   if (x >= 0.0f && x < n) return x;
-  // Within a turn the Part's adding or subtracting of the count; fmod gives the same there and
+  // Within a turn this is adding or subtracting the count once; fmod gives the same there and
   // stays quick for any value.
   float r = std::fmod(x, n);
   if (r < 0.0f) r += n;

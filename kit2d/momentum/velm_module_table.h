@@ -17,6 +17,10 @@
 #include "kit2d/momentum/velm_material_color_set_by_cam_dist.h"
 #include "kit2d/momentum/velm_material_color_sin.h"
 #include "kit2d/momentum/velm_motion_set.h"
+#include "kit2d/momentum/velm_particle_billboard.h"
+#include "kit2d/momentum/velm_particle_billboard_ex.h"
+#include "kit2d/momentum/velm_particle_billboard_pv.h"
+#include "kit2d/momentum/velm_sparkling_tail.h"
 #include "kit2d/momentum/velm_place_fan_shaped.h"
 #include "kit2d/momentum/velm_place_line_shaped.h"
 #include "kit2d/momentum/velm_place_polygon_shaped.h"
@@ -90,6 +94,10 @@ struct VelmModuleRow {
 };
 
 inline constexpr VelmModuleRow kVelmModuleTable[] = {
+    {&_velmParticleBillboard::SetUp, &_velmParticleBillboard::GetId},
+    {&_velmParticleBillboardEx::SetUp, &_velmParticleBillboardEx::GetId},
+    {&_velmParticleBillboardPV::SetUp, &_velmParticleBillboardPV::GetId},
+    {&_velmSparklingTail::SetUp, &_velmSparklingTail::GetId},
     {&_velmTranslateNormal::SetUp, &_velmTranslateNormal::GetId},
     {&_velmTranslateAdd::SetUp, &_velmTranslateAdd::GetId},
     {&_velmTranslateAccel::SetUp, &_velmTranslateAccel::GetId},

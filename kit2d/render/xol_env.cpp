@@ -202,13 +202,24 @@ void XolEnv::ExecBlendMode(unsigned long mode) {
 
 // ---- The staging store ----
 
+namespace {
+
+// One record of N bytes appended to the store: a copy of a size the compiler knows, since
+// modules store every particle of every frame one by one.
+template <size_t N>
+int storeOne(unsigned char* store, uint32_t* count, const void* v) {
+  if ((static_cast<uint64_t>(*count) + 1) * N > XolEnv::kStoreBytes) return 0;
+  std::memcpy(store + static_cast<size_t>(*count) * N, v, N);
+  ++*count;
+  return 1;
+}
+
+}  // namespace
+
 int XolEnv::AddPrimitiveStoreVertex(const void* v) {
   if (v == nullptr) return 0;
-  const uint32_t size = _storeType != 0 ? sizeof(XolParticleVertex) : sizeof(XolTextureVertex);
-  if (static_cast<uint64_t>(_storeCount + 1) * size > kStoreBytes) return 0;
-  std::memcpy(_primitiveStore + static_cast<size_t>(_storeCount) * size, v, size);
-  ++_storeCount;
-  return 1;
+  if (_storeType != 0) return storeOne<sizeof(XolParticleVertex)>(_primitiveStore, &_storeCount, v);
+  return storeOne<sizeof(XolTextureVertex)>(_primitiveStore, &_storeCount, v);
 }
 
 int XolEnv::EntryPrimitiveStore() {

@@ -161,7 +161,7 @@ TEST(FitTrueType, MapsNameAndShiftJisRun) {
   }
 }
 
-// What a Part of the image says, and the load or glyph result that must follow.
+// What a damaged table of the font file says, and the load or glyph result that must follow.
 class DamagedTrueType : public ::testing::Test {
 protected:
   // Refusals are reported; the fixture keeps the reports instead of printing them.

@@ -43,6 +43,28 @@ std::vector<PathVertex> treePath(const std::vector<PathPoint>& center, int side)
   return out;
 }
 
+std::vector<PathVertex> birdPath(const std::vector<PathPoint>& center) {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  for (const PathPoint& p : center) {
+    x += p.x;
+    y += p.y;
+    z += p.z;
+  }
+  const float n = center.empty() ? 1.0f : static_cast<float>(center.size());
+  auto point = [&](float up, float across, float high, float count, float kind) {
+    PathVertex v{};
+    v[0] = x / n;
+    v[1] = y / n + up;
+    v[2] = z / n;
+    v[8] = across;
+    v[9] = high;
+    v[10] = count;
+    v[11] = kind;
+    return v;
+  };
+  return {point(18.0f, 20.0f, 4.0f, 6.0f, 1.0f), point(35.0f, 35.0f, 5.0f, 2.0f, 2.0f)};
+}
+
 std::vector<PathVertex> cullTreePath(const std::vector<PathPoint>& center) {
   std::vector<PathVertex> out;
   for (size_t i = 0; i < center.size(); ++i) out.push_back(beside(center, i, 0.0f));

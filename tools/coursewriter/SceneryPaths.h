@@ -8,6 +8,11 @@
 //   cull tree path      every centre point, as a vertex path
 //   gallery paths 0-2   a spectator at every eighth centre point, kGalleryOffset out, kinds 1
 //                       and 2 in turn, upright (float 8 zero) in path 2
+//   bird path           two bird points over the middle of the circuit: a crow group 18 above
+//                       the centre path's mean point (extent 20 across, 4 up, six crows) and a
+//                       kite group 35 above it (35 across, 5 up, two kites); the colour floats
+//                       8 to 11 hold red = the extent across, green = the extent up, blue = the
+//                       bird count, alpha = the kind (1 crows, 2 kites)
 //   model index         the boundaries 0, n / 3 and 2n / 3 of a path of n points, one a line,
 //                       ascending, or descending for the reverse running direction
 #pragma once
@@ -25,6 +30,7 @@ constexpr float kGalleryOffset = 9.0f;
 std::vector<PathVertex> treePath(const std::vector<PathPoint>& center, int side);
 std::vector<PathVertex> cullTreePath(const std::vector<PathPoint>& center);
 std::vector<PathVertex> galleryPath(const std::vector<PathPoint>& center, int which);
+std::vector<PathVertex> birdPath(const std::vector<PathPoint>& center);
 std::string modelIndexText(size_t points, bool reversed);
 
 }  // namespace coursewriter

@@ -25,6 +25,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/font/zirn_font_pages.h"
+#include "files/VolumeXAF.h"
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
 #include "engine/shader/cg/cg.h"
@@ -61,6 +62,9 @@
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/effect/EffectResource.h"
+#include "game/effect/LibRaceLighter.h"
+#include "game/effect/RaceLighter.h"
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/RendererConfig.h"
@@ -91,13 +95,21 @@
 #include "game/util/PathUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
+#include "engine/scene/zirn_primitive.h"
+#include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/WorkerPool.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_object3d.h"
 #include "engine/system/System.h"
+#include "kit2d/velk_branch.h"
 #include "kit2d/velk_data_instance.h"
+#include "kit2d/velk_leaf.h"
+#include "kit2d/velk_mom_base.h"
+#include "kit2d/velk_trunk.h"
+#include "game/tests/fakes/GlobalSpaceFakes.h"
+#include "game/vostmodules/VostModuleTable.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -107,6 +119,7 @@
 #include "tools/mkgameshaders/GameShaders.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CourseDatabase.h"
+#include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
@@ -2037,6 +2050,214 @@ TEST_F(DataTreeDatabases, TheParticleConfigurationFilesHoldTheDefaults) {
   kormelin::System::terminateSystem();
 }
 
+// The driver characters: one per rival of the rival table, in its order, each with a body
+// whose face is a blend-shape mesh and an outline file, loose below CHARACTER/ and, at the
+// same paths, in CHARACTER.xaf; the shared shadow and the outline transparency file beside.
+TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
+  auto values = [](cSettingFile& file, const char* section) {
+    std::vector<std::string> out;
+    if (SETTING_ENTRY* list = file.openList(section)) {
+      for (const settingKeyData* e = list->first; e != list->end; ++e) out.emplace_back(e->value);
+      delete list;
+    }
+    return out;
+  };
+  cSettingFile rivals, characters;
+  ASSERT_TRUE(rivals.load(temp_->file("data/GAME/RIVAL_DATA.ini").c_str()));
+  ASSERT_TRUE(characters.load(temp_->file("data/CHARACTER/CHARACTER_DATA.ini").c_str()));
+  const std::vector<std::string> names = values(characters, "CharacterOrder");
+  EXPECT_EQ(names, values(rivals, "RivalOrder"));
+  ASSERT_FALSE(names.empty());
+  gorlan::VolumeXAF archive;
+  ASSERT_TRUE(archive.open(temp_->file("data/CHARACTER.xaf").c_str(), 2048));
+  std::vector<std::string> paths = {characters.getValue("SHADOW", "Model")};
+  for (const std::string& name : names) {
+    for (const char* key : {"Entity", "Edge"}) {
+      const char* path = characters.getValue(name.c_str(), key);
+      ASSERT_NE(path, nullptr) << name << " " << key;
+      paths.emplace_back(path);
+    }
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(path.rfind("./data/", 0), 0u);
+    const std::string rest = path.substr(7);
+    struct stat loose {};
+    ASSERT_EQ(::stat(temp_->file("data/" + rest).c_str(), &loose), 0);
+    gorlan::File::ATTR_INFO member{};
+    ASSERT_TRUE(archive.getFileAttribute(rest.c_str(), &member));
+    EXPECT_EQ(member.nRealSize, static_cast<uint32_t>(loose.st_size));
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(
+                  &db, serializer, temp_->file("data/CHARACTER/" + name + "/" + name + ".zfo").c_str(), 0, 0),
+              0u);
+    const _sSerial::_sShapeHeader* face = db->getShapeHeaderByName("chr_face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(face->flag & _sSerial::_sShapeHeader::kFLAG_BLEND_GEOMETRY, 0u);
+    EXPECT_EQ(face->getShape(0)->displayList->blendGeometry._size, 6);
+    EXPECT_NE(db->getBoneByName("Head"), nullptr);
+    EXPECT_NE(db->getBoneByName("Shadow"), nullptr);
+    db->kill();
+  }
+  std::ifstream transparency(temp_->file("data/CHARACTER/EdgeTransparency.dat"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(transparency)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 4), "ETMF");
+}
+
+// The kit's particle screen: its pack's four slots by their tags, and its trunk run on scene
+// manager 3 (the pack camera's id): every particle module starts, none refuses its block, the
+// tail follows the model's leaf, and the frame queues their particles.
+TEST_F(DataTreeTest, KitParticlePackRunsEveryParticleModule) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_particles.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_kit_particles.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 1024);
+  _sSceneManager main, three;
+  main.initialize(10);
+  three.initialize(3);
+  three.createPacketList(1024);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, 1);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const uint32_t tags[] = {kVelkResourceTexture, kVelkResourceModel, kVelkResourceMotion, kVelkResourceCamera};
+    ASSERT_EQ(inst._resourceNum, 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(inst.GetResourceType(i), tags[i]) << i;
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase->getTextureNumber(), 1);
+    VelkTrunk t(1.0f);
+    t._sceneManagerId = 3;
+    ASSERT_EQ(t.Start(&inst, 0, nullptr, nullptr, nullptr), 1);
+    size_t particles = 0;
+    for (int f = 0; f < 20; ++f) {
+      _sScene::initializePacket();
+      three.beginPacketList();
+      if (XolEnv* env = XolEnv::get(3)) XolEnv::DrawAllPrimitive(env);
+      _sPrimitive::reset();
+      t.ServerExec(1.0f);
+      t.ServerDraw();
+      t.ServerPostExec();
+      XolContainer::DeleteCheck();
+    }
+    for (uint32_t i = 0; i < three.getPacketNumber(); ++i) {
+      if (three.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE) ++particles;
+    }
+    EXPECT_GE(particles, 6u) << "three emitters of module 100, one packet each of 101, 103 and 105";
+    std::set<uint32_t> running;
+    for (uint32_t b = 1; b < 3; ++b) {
+      const _velkBranch* branch = t._ppBranch[b];
+      ASSERT_NE(branch, nullptr);
+      for (uint32_t l = 0; l < branch->status.leafControlNum; ++l) {
+        const _velkLeaf* leaf = branch->status.ppLeafList[l];
+        ASSERT_NE(leaf, nullptr);
+        const _velkMomBase* m = leaf->status.pMomentum;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->_flags & kVelkFlagError, 0u) << m->_pMomRecord.momId();
+        running.insert(m->_pMomRecord.momId());
+      }
+    }
+    EXPECT_EQ(running, (std::set<uint32_t>{100, 101, 103, 105}));
+    EXPECT_EQ(t._ppBranch[2]->status.pTopObject, t._ppBranch[0]->status.ppLeafList[0]->status.pObject)
+        << "the tail's branch follows the model's leaf";
+  }
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sPrimitive::resetCurrentState();
+  _sScene::terminate();
+}
+
+
+// The game draw modules' screen: its pack's five slots by their tags and names, and each of its
+// five trunks run three frames with the game's draw modules, queuing what its modules draw.
+TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_basic.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_draw_basic.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), 13);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 5u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    const char* names[] = {"velm_cells", "velm_shapes", "velm_red", "velm_green", "velm_blue"};
+    for (uint32_t i = 0; i < 5; ++i) {
+      ASSERT_EQ(inst.GetResourceType(i), i == 1 ? kVelkResourceModel : kVelkResourceTexture) << i;
+      ASSERT_NE(inst.GetResourcePtr(i), nullptr);
+      const _sSerial::_sSceneDatabase* db = i == 1 ? static_cast<XolModel*>(inst.GetResourcePtr(i))->_pDatabase
+                                                   : static_cast<XolTexture*>(inst.GetResourcePtr(i))->_pDatabase;
+      EXPECT_STREQ(db->getName(), names[i]);
+    }
+    EXPECT_EQ(static_cast<XolTexture*>(inst.GetResourcePtr(0))->_pDatabase->getTexture(0)->width, 256);
+    EXPECT_EQ(static_cast<XolModel*>(inst.GetResourcePtr(1))->_pDatabase->getShapeHeaderNumber(), 3);
+    // Per trunk: the quads its modules queue in a frame.
+    const uint32_t quads[] = {2, 4, 0, 1, 1};
+    for (uint32_t n = 0; n < 5; ++n) {
+      SCOPED_TRACE("trunk " + std::to_string(n));
+      VelkTrunk t(1.0f);
+      ASSERT_EQ(t.Start(&inst, n, nullptr, &server, nullptr), 1);
+      uint32_t primitives = 0;
+      uint32_t models = 0;
+      for (int f = 0; f < 3; ++f) {
+        main.beginPacketList();
+        _sPrimitive::reset();
+        t.ServerExec(1.0f);
+        t.ServerDraw();
+        t.ServerPostExec();
+        kit->postTrunkDraw();
+        primitives = models = 0;
+        for (uint32_t i = 0; i < main.getPacketNumber(); ++i) {
+          const scenePacket* p = main.getPacketList()[i];
+          primitives += p->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+          models += p->ulType == scenePacket::kTYPE_MODEL ? 1 : 0;
+          if (n == 4 && p->ulType == scenePacket::kTYPE_PRIMITIVE) {
+            EXPECT_EQ(p->pAttribute->usSortGroup, 7) << "the draw parameter's group";
+          }
+        }
+      }
+      EXPECT_EQ(primitives, quads[n]);
+      if (n == 2) {
+        EXPECT_GE(models, 4u) << "the blended shape and the model module's three";
+      }
+    }
+    EXPECT_TRUE(space.entries.empty());
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}
+
 // The 2D kit's demo screen: its trunk data and its pack attached to a data instance at once and
 // in the background (on a one-worker pool), filling its five slots by their tags; the demo's
 // three leaf controls find their texture.
@@ -2101,4 +2322,93 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
   main.terminate();
   three.terminate();
   _sScene::terminate();
+}
+
+// The race lighter's configuration file is read, not replaced by its fallback: its root is the
+// configuration class with every default, and the lighter keeps the object read.
+TEST_F(DataTreeDatabases, TheRaceLightFileHoldsTheDefaults) {
+  kormelin::System::initializeSystem(0, nullptr);
+  LibRaceLighter::sConfig::registerClass();
+  {
+    kormelin::Serializer reader;
+    kormelin::Object* root = reader.deserialize(cRaceLighter::kConfigFile, nullptr);
+    const LibRaceLighter::sConfig* config = LibRaceLighter::sConfig::dynamicCast(root);
+    ASSERT_NE(config, nullptr);
+    const float want[] = {15, 500, 30, 1000, 0.5f, 15, 500, 30, 1000, 0.5f};
+    const float got[] = {config->fCamAngleIn,  config->fCamLengthIn, config->fCamAngleEx, config->fCamLengthEx,
+                         config->fCamLuminance, config->fCarAngleIn, config->fCarLengthIn, config->fCarAngleEx,
+                         config->fCarLengthEx, config->fCarLuminance};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], want[i]) << i;
+    root->unlink();
+  }
+  kormelin::System::terminateSystem();
+}
+
+// The effect databases the shared effect resources, the course rain, the birds and the trail
+// store load: each under its file name with the textures, shapes and states its users ask for.
+TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
+  struct Want {
+    const char* file;
+    int textures;
+    int headers;
+    uint32_t width, height;  // of texture 0
+  };
+  const Want wants[] = {
+      {"EFFECT/Particle.zfo", 3, 0, 512, 256},     {"EFFECT/Wayside.zfo", 1, 0, 32, 160},
+      {"DEMO/char_rain_drop_m.zfo", 1, 1, 8, 32},  {"EFFECT/LightGlare.zfo", 1, 0, 512, 512},
+      {"EFFECT/crow.zfo", 1, 7, 8, 8},             {"EFFECT/kite.zfo", 1, 19, 8, 8},
+      {"DEMO/eff_raindrop_ripple_m.zfo", 1, 1, 8, 8}, {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", 1, 0, 32, 32},
+  };
+  ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
+  for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);
+  // The shared resources' six files are the first six, in their order.
+  for (uint32_t i = 0; i < cEffectResource::SCENE_DB_MAX; ++i) {
+    EXPECT_EQ(std::string("./data/") + wants[i].file, cEffectResource::s_aszSceneDatabaseFile[i]) << i;
+  }
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.file);
+    const std::string path = temp_->file(std::string("data/") + w.file);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    ASSERT_EQ(db->getTextureNumber(), w.textures);
+    EXPECT_EQ(db->getTexture(0)->width, w.width);
+    EXPECT_EQ(db->getTexture(0)->height, w.height);
+    EXPECT_EQ(db->getShapeHeaderNumber(), w.headers);
+    for (int32_t s = 0; s < db->getStateNumber(); ++s) {
+      const char* shader = db->getState(s)->shaderName.getText();
+      ASSERT_NE(shader, nullptr);
+      EXPECT_TRUE(std::strcmp(shader, "efA") == 0 || std::strcmp(shader, "bgV") == 0) << shader;
+    }
+    db->kill();
+  }
+  // The particle database's three textures by the names the effects look up.
+  auto* serializer = new kormelin::Serializer;
+  _sSerial::_sSceneDatabase* db = nullptr;
+  ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, temp_->file("data/EFFECT/Particle.zfo").c_str(), 0, 0), 0u);
+  for (const char* name : {"Particle", "LensFlare", "TireMark"}) EXPECT_NE(db->getTextureByName(name), nullptr) << name;
+  EXPECT_EQ(db->getTextureByName("Particle"), db->getTexture(0));
+  db->kill();
+}
+
+// The circuit's bird path: one crow point and one kite point, each with its extents in red and
+// green and its bird count in blue.
+TEST_F(DataTreeDatabases, TheCircuitsBirdPathHoldsACrowAndAKitePoint) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  ASSERT_FALSE(ring->strBirdPath.empty());
+  cPathUtil path;
+  ASSERT_TRUE(path.load(ring->strBirdPath.c_str()));
+  ASSERT_EQ(path.getCount(), 2);
+  const PATH_VERTEX c = path.getVertex(0);
+  const PATH_VERTEX k = path.getVertex(1);
+  EXPECT_EQ(static_cast<int>(c.scale), 1) << "alpha 1: crows";
+  EXPECT_EQ(static_cast<int>(k.scale), 2) << "alpha 2: kites";
+  EXPECT_GT(c.rx, 0.0f);
+  EXPECT_GT(c.ry, 0.0f);
+  EXPECT_GT(static_cast<int>(c.rz), 0);
+  EXPECT_LE(static_cast<int>(c.rz), 32);
+  EXPECT_GT(static_cast<int>(k.rz), 0);
+  EXPECT_GT(c.y, 10.0f) << "above the road";
 }

@@ -269,6 +269,8 @@ std::string courseTable() {
       t += "TreePath1 = " + dir + "tree1.path\nCullTreePath = " + dir + "cull_tree.path\nGalleryPath1 = " + dir +
            "gallery1.path\nGalleryPath2 = " + dir + "gallery2.path\nModelIndexData = " + dir +
            "model_index.txt\nTreeLODBias0 = 40\nTreeLODBias1 = 120\nTreeLODBias2 = 400\nSimplifyBM = 1\n";
+      // Its birds: a crow group and a kite group over the middle.
+      t += "BirdPath = " + dir + "bird.path\n";
     } else {
       for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
@@ -320,6 +322,7 @@ void circuitFiles(Files& files) {
     files.push_back({dir + "gallery" + std::to_string(g) + ".path",
                      text(coursewriter::vertexPath(coursewriter::galleryPath(circuit.center, g)))});
   }
+  files.push_back({dir + "bird.path", text(coursewriter::vertexPath(coursewriter::birdPath(circuit.center)))});
   files.push_back({dir + "model_index.txt", coursewriter::modelIndexText(circuit.center.size(), false)});
   files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
@@ -357,6 +360,16 @@ const Rival kRivals[] = {
     {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran"},
     {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce"},
 };
+
+}  // namespace
+
+std::vector<std::string> rivalNames() {
+  std::vector<std::string> names;
+  for (const Rival& r : kRivals) names.emplace_back(r.name);
+  return names;
+}
+
+namespace {
 
 std::string rivalTable() {
   std::string t = "[ RivalOrder ]\n";

@@ -36,6 +36,8 @@ struct SceneryRecord {
 };
 // Every record of the course table, in its order.
 std::vector<SceneryRecord> sceneryRecords();
+// The rival table's rivals (their section names), in its order.
+std::vector<std::string> rivalNames();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -1,8 +1,9 @@
 // mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
 // setting table, the event name tables, the circuit's replay-camera sets, every course record's
-// tone and shader-configuration files, the eight default replay ghosts (GHOST/*.gst, driven on
-// the circuit by the ghost writer), and the run folder's vantor.ini beside the data folder
-// when it has none (or still the one an earlier writer left).
+// tone and shader-configuration files, the developer course viewer's test-scene shader
+// configurations, the eight default replay ghosts (GHOST/*.gst, driven on the circuit by the
+// ghost writer), the particle and race-light configurations (EFFECT/), and the run folder's
+// vantor.ini beside the data folder when it has none (or still the one an earlier writer left).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/ghostwriter/GhostWriter.h"
 #include "tools/particlewriter/ParticleConfigWriter.h"
+#include "tools/particlewriter/RaceLightWriter.h"
 #include "tools/repcamwriter/RepCamWriter.h"
 #include "tools/scenerywriter/SceneryWriter.h"
 
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The shader configurations of the developer course viewer's test scene, one per time of day
+  // and weather.
+  for (const char* environment : {"day_dry", "day_ran", "ngt_dry", "ngt_ran"}) {
+    const std::string path = std::string("./data/TEST/VIEWER/COURSE/") + environment + "/default_shader_config.kbo";
+    if (!scenerywriter::writeShaderConfig(argv[1], path, circuitPoints)) {
+      std::fprintf(stderr, "mkgamedata: cannot write %s below %s\n", path.c_str(), argv[1]);
+      return 1;
+    }
+  }
   // The eight default replay ghosts, driven on the circuit.
   {
     const std::vector<std::string> ids = mkgamedata::courseIdentifiers();
@@ -67,6 +78,11 @@ int main(int argc, char** argv) {
   // The particle configuration files of the race effects and the photo captor.
   if (!particlewriter::writeParticleConfigs(argv[1])) {
     std::fprintf(stderr, "mkgamedata: cannot write the particle configuration files below %s\n", argv[1]);
+    return 1;
+  }
+  // The race-light configuration of the race lighter.
+  if (!particlewriter::writeRaceLightConfig(argv[1])) {
+    std::fprintf(stderr, "mkgamedata: cannot write %s below %s\n", particlewriter::kRaceLightFile, argv[1]);
     return 1;
   }
   if (!mkgamedata::writeGameSettings(argv[1])) {

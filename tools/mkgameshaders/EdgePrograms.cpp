@@ -1,9 +1,11 @@
-// The outline family ("edge_v.fx", "edge_p.fx"): outlines drawn from the models' own vertices,
-// moved outwards on the screen by the thickness the driver puts in "f4ObjectCenter" (z along
-// x, w along y, both in clip units, so the outline keeps its width in pixels at any depth).
-// The letters: E moves a vertex away from the object's projected centre (blobs), the default
-// along its projected normal; S draws the line through the stroke texture the driver binds to
-// unit 0; F fades the line where the surface faces the eye; W2 skins by two of 32 matrices.
+// The outline family ("edge_v.fx", "edge_p.fx"): the ink lines of the characters' outline
+// quads (the layout of their vertices is the character code's, game/character/VertexEdge.h),
+// drawn where a mesh edge lies on the silhouette and pushed outwards on the screen by the
+// thickness the driver puts in "f4ObjectCenter" (z along x, w along y, both in clip units).
+// The letters: E pushes away from the object's projected centre (blobs), the default along the
+// edge end's projected normal; S draws the line through the stroke texture the driver binds to
+// unit 0 (texture coordinates in the vertex's word 1); F fades the line where the surface
+// faces the eye; W2 skins by two of 32 matrices. The line colour is the vertex's word 3.
 #include "tools/mkgameshaders/ArbProgram.h"
 #include "tools/mkgameshaders/Families.h"
 
@@ -45,15 +47,98 @@ std::vector<Define> definesOf(const EdgeEntry& e) {
   return out;
 }
 
+// The skinned (or plain) form of src into dst: a point takes the blend matrices' translation,
+// a vector not. Weights and bone registers come from the outline vertex's blend word, four
+// bytes not normalised (weight 0, weight 1, bone 0, bone 1), prepared in "bw".
+void skinned(cArbProgram& p, int weights, const std::string& dst, const std::string& src, bool point) {
+  if (weights == 0) {
+    p << "MOV " + dst + ", " + src;
+    p << "MOV " + dst + ".w, k.x";
+    return;
+  }
+  p << "MOV " + dst + ", k.y";
+  for (int b = 0; b < weights && b < 2; ++b) {
+    p << std::string("ARL a0.x, bw.") + (b == 0 ? "z" : "w");
+    for (int row = 0; row < 3; ++row) {
+      p << std::string(point ? "DP4" : "DP3") + " t." + std::string("xyz").substr(row, 1) + ", c[a0.x + " +
+               std::to_string(row) + "], " + src;
+    }
+    p << "MAD " + dst + ".xyz, t, bw." + (b == 0 ? "x" : "y") + ", " + dst;
+  }
+  p << "MOV " + dst + ".w, k.x";
+}
+
+// An outline quad stands on one edge of the mesh: its four vertices carry the same vectors,
+// the edge's ends A and B, the far corners C and D of the edge's two triangles, and the
+// normals of A and B (with k = 3 corners: A, B, C, nA, nB; with k = 2: A, B, nA, nB). Word 0
+// says which corner a vertex is (x: end A or B, y: on the mesh or pushed out) and repeats k
+// in z. A quad of four corners is drawn only where its edge is on the silhouette (one of its
+// triangles faces the eye, the other does not); the others fold onto the edge and cover no
+// pixel. The pushed corners move outwards along the end's projected normal (or, E, away from
+// the object's projected centre) by the driver's thickness, so the line keeps its width in
+// pixels at any depth.
 std::string vertexProgram(const EdgeEntry& e) {
   cArbProgram p(true, std::string("outline vertex: ") + e.what);
   if (e.weights != 0) p.array("float4", "aVertexBlend", kBlendRegisters);
   p.constant("float4x4", "mtxWorldViewProj", 4);
   p.constant("float4", "f4ObjectCenter");
-  if (e.fade) p.constant("float3", "f3LocalCameraPos");
-  p << "PARAM k = { 1.0, 0.0, 765.0, 0.5 }";
-  skinnedPosition(p, e.weights, true);
-  p << "TEMP o, dir";
+  p.constant("float3", "f3LocalCameraPos");
+  p << "PARAM k = { 1.0, 0.0, 0.5, 0.00392156863 }";
+  p << "PARAM q = { 2.5, 3.5, 3.0, 0.000000000001 }";
+  const std::string A = p.in("Position", kPosition);
+  const std::string B = p.in("Normal", kNormal);
+  const std::string C = p.in("Binormal", kBinormal);
+  const std::string D = p.in("Tangent", kTangent);
+  const std::string N4 = p.in("TexCoord0", kTexCoord0);
+  const std::string N5 = p.in("TexCoord1", kTexCoord1);
+  const std::string corner = p.in("TexCoord2", static_cast<Attribute>(10));
+  p << "TEMP bw, t, pa, pb, pc, pd, na, nb, m, s0, s1, pos, nrm, o, dir";
+  if (e.weights != 0) {
+    const std::string w = p.in("Weight0", kWeight0);
+    p << "ADDRESS a0";
+    p << "# the weights in x and y, the bones' first registers (three times the bone byte) in z and w";
+    p << "MUL bw.xy, " + w + ", k.w";
+    p << "MAD bw.zw, " + w + ", q.z, k.z";
+  }
+  p << "# m.x: four corners, m.y: three, m.z: two";
+  p << "SGE m.x, " + corner + ".z, q.y";
+  p << "SGE s0.x, " + corner + ".z, q.x";
+  p << "SUB m.y, s0.x, m.x";
+  p << "SUB m.z, k.x, s0.x";
+  skinned(p, e.weights, "pa", A, true);
+  skinned(p, e.weights, "pb", B, true);
+  skinned(p, e.weights, "pc", C, true);
+  skinned(p, e.weights, "pd", D, true);
+  p << "MUL s0, " + N4 + ", m.x";
+  p << "MAD s0, " + D + ", m.y, s0";
+  p << "MAD s0, " + C + ", m.z, s0";
+  skinned(p, e.weights, "na", "s0", false);
+  p << "MUL s0, " + N5 + ", m.x";
+  p << "MAD s0, " + N4 + ", m.y, s0";
+  p << "MAD s0, " + D + ", m.z, s0";
+  skinned(p, e.weights, "nb", "s0", false);
+  p << "# the two triangles' normals against the eye: a silhouette edge sees them on opposite sides";
+  p << "SUB s0, pb, pa";
+  p << "SUB s1, pc, pa";
+  p << "XPD t, s0, s1";
+  p << "SUB s1, " + p.c("f3LocalCameraPos") + ", pa";
+  p << "DP3 t.w, t, s1";
+  p << "SUB s0, pa, pb";
+  p << "SUB dir, pd, pb";
+  p << "XPD o, s0, dir";
+  p << "DP3 o.w, o, s1";
+  p << "MUL t.w, t.w, o.w";
+  p << "SGE t.w, k.y, t.w";
+  p << "# shown: always with fewer than four corners";
+  p << "SUB s0.w, t.w, k.x";
+  p << "MAD s0.w, m.x, s0.w, k.x";
+  p << "# the corner's end and normal";
+  p << "SUB s1.w, k.x, " + corner + ".x";
+  p << "MUL pos, pa, s1.w";
+  p << "MAD pos, pb, " + corner + ".x, pos";
+  p << "MUL nrm, na, s1.w";
+  p << "MAD nrm, nb, " + corner + ".x, nrm";
+  p << "MOV pos.w, k.x";
   transformRows(p, "o", "mtxWorldViewProj", 4, "pos");
   if (e.fromCentre) {
     p << "RCP dir.w, o.w";
@@ -64,29 +149,37 @@ std::string vertexProgram(const EdgeEntry& e) {
   }
   p << "MOV dir.z, k.y";
   p << "DP3 dir.w, dir, dir";
+  p << "MAX dir.w, dir.w, q.w";
   p << "RSQ dir.w, dir.w";
   p << "MUL dir.xy, dir, dir.w";
   p << "MUL dir.xy, dir, " + p.c("f4ObjectCenter") + ".zwzw";
+  p << "MUL s0.w, s0.w, " + corner + ".y";
+  p << "MUL dir.xy, dir, s0.w";
   p << "MAD o.xy, dir, o.w, o";
   p << "MOV result.position, o";
   const std::string colour = p.in("Color", kColor);
+  p << "MUL s1, " + colour + ", k.w";
   if (e.fade) {
     p << "SUB s0.xyz, " + p.c("f3LocalCameraPos") + ", pos";
     p << "DP3 s0.w, s0, s0";
     p << "RSQ s0.w, s0.w";
     p << "MUL s0.xyz, s0, s0.w";
-    p << "DP3 s1.w, nrm, nrm";
-    p << "RSQ s1.w, s1.w";
-    p << "MUL s1.xyz, nrm, s1.w";
-    p << "DP3 s0.w, s0, s1";
+    p << "DP3 t.w, nrm, nrm";
+    p << "MAX t.w, t.w, q.w";
+    p << "RSQ t.w, t.w";
+    p << "MUL t.xyz, nrm, t.w";
+    p << "DP3 s0.w, s0, t";
     p << "ABS s0.w, s0.w";
     p << "SUB s0.w, k.x, s0.w";
-    p << "MOV result.color.xyz, " + colour;
-    p << "MUL result.color.w, " + colour + ".w, s0.w";
+    p << "MOV result.color.xyz, s1";
+    p << "MUL result.color.w, s1.w, s0.w";
   } else {
-    p << "MOV result.color, " + colour;
+    p << "MOV result.color, s1";
   }
-  if (e.stroke) p << "MOV result.texcoord[0], " + p.in("TexCoord0", kTexCoord0);
+  if (e.stroke) {
+    const std::string stroke = p.in("TexCoord3", static_cast<Attribute>(11));
+    p << "MUL result.texcoord[0], " + stroke + ", k.w";
+  }
   return p.text();
 }
 

@@ -17,6 +17,8 @@
 //                   (tools/mkscenedb/RendererDatabases.h)
 //     --navimap, --navi-icon, --select  the mini-map's top view, its icon sheet or the
 //                   course-select model instead (tools/mkscenedb/CourseModelDatabases.h)
+//   mkscenedb --effects DATA_DIR  the race effects' databases below DATA_DIR
+//                   (tools/mkscenedb/EffectDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
 //
 // The database: name "quad", platform 1, version 0x04112904; one texture image "quad.dds"

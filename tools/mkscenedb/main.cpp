@@ -13,6 +13,7 @@
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
+#include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/RendererDatabases.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
     kormelin::System::terminateSystem();
     if (!extras) std::fprintf(stderr, "mkscenedb: cannot write the car extras below %s\n", args[1].c_str());
     return extras ? 0 : 3;
+  }
+  // mkscenedb --effects DATA_DIR: the race effects' databases (tools/mkscenedb/EffectDatabases.h).
+  if (args.size() == 2 && args[0] == "--effects") {
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool effects = mkscenedb::writeEffectDatabases(args[1]);
+    kormelin::System::terminateSystem();
+    if (!effects) std::fprintf(stderr, "mkscenedb: cannot write the effect databases below %s\n", args[1].c_str());
+    return effects ? 0 : 3;
   }
   // mkscenedb --plates CAR_DIRECTORY: the number plate's and the sticker's files.
   if (args.size() == 2 && args[0] == "--plates") {

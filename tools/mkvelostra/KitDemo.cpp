@@ -24,7 +24,9 @@ uint32_t sheetTexel(uint32_t x, uint32_t y) {
   return right ? kSheetBottomRight : kSheetBottomLeft;
 }
 
-bool writeFile(const std::filesystem::path& path, const velkwriter::Bytes& bytes) {
+}  // namespace
+
+bool writeDataFile(const std::filesystem::path& path, const velkwriter::Bytes& bytes) {
   if (bytes.empty()) return false;
   // Written under a temporary name first, so that a half-written file never stands.
   const std::filesystem::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
@@ -36,8 +38,6 @@ bool writeFile(const std::filesystem::path& path, const velkwriter::Bytes& bytes
   std::filesystem::rename(temp, path, ec);
   return !ec;
 }
-
-}  // namespace
 
 _sSerial::_sSceneDatabase* makeKitDemoTexture() {
   _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase("kit_demo_tex");
@@ -199,8 +199,8 @@ bool writeKitDemo(const std::string& dataDir) {
   const std::filesystem::path dir = std::filesystem::path(dataDir) / "TEST" / "VELOSTRA";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const bool pack = writeFile(dir / "kit_demo.velx", kitDemoPack());
-  const bool trunk = writeFile(dir / "kit_demo.velq", kitDemoTrunk());
+  const bool pack = writeDataFile(dir / "kit_demo.velx", kitDemoPack());
+  const bool trunk = writeDataFile(dir / "kit_demo.velq", kitDemoTrunk());
   return pack && trunk;
 }
 

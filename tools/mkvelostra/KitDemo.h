@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "tools/velkwriter/VelkWriter.h"
@@ -87,5 +88,8 @@ velkwriter::VldaWriter kitDemoTrunkWriter();
 velkwriter::Bytes kitDemoTrunk();
 // Writes both files below dataDir/TEST/VELOSTRA; false when one cannot be written.
 bool writeKitDemo(const std::string& dataDir);
+// Writes the bytes to the path through a temporary name beside it, so that a half-written file
+// never stands; false for no bytes or when it cannot be written.
+bool writeDataFile(const std::filesystem::path& path, const velkwriter::Bytes& bytes);
 
 }  // namespace mkvelostra

@@ -114,4 +114,13 @@ bool writeCourseScenery(const std::string& dataDir, const std::string& tonePath,
   return toneWritten && shaderWritten;
 }
 
+bool writeShaderConfig(const std::string& dataDir, const std::string& shaderPath, float points) {
+  kormelin::System::initializeSystem(0, nullptr);
+  cShaderConfigBlender* blender = makeShaderConfig(points);
+  const Bytes bytes = objectBytes(blender, "kbo");
+  blender->unlink();
+  kormelin::System::terminateSystem();
+  return writeFile(dataDir, shaderPath, bytes);
+}
+
 }  // namespace scenerywriter

@@ -33,5 +33,8 @@ Bytes objectBytes(kormelin::Object* root, const char* extension);
 // call. False when one could not be made or written.
 bool writeCourseScenery(const std::string& dataDir, const std::string& tonePath, const std::string& shaderPath,
                         float points, bool night);
+// The shader-configuration file alone (the developer course viewer's test scene has no tone
+// file), as writeCourseScenery writes it.
+bool writeShaderConfig(const std::string& dataDir, const std::string& shaderPath, float points);
 
 }  // namespace scenerywriter

@@ -1,12 +1,15 @@
 // The race's 2D display as the race core reaches it (the 2D layer and the race screens):
 // - iVostEffect, one screen object (cVostEffect) made from a path of the 2D kit's data: its
 //   visible and running flags, the start-up call made right after creation, restart, a step,
-//   a draw, switching its animation lists, setting a text, and the stop before deletion;
+//   a draw, switching its animation lists, setting a text, and the stop before deletion; and
+//   what tells whether it still plays: its stopped flag, whether its animation finished, and
+//   its auto-release level with the auto-release flag;
 // - iGamePack, the in-race display pack: its right block (race time, time left in seconds,
 //   four section times, scores and score signs, a restart byte per section, and the new-record
 //   test of updateSectionTime), its meter block (speed, the two car-state values beside it,
 //   the gear-mode bit, two restart bytes), the wrong-way sign, the gap, the other car's
-//   headlight, the lap-course and start flags;
+//   headlight, the lap-course and start flags, and the screen object of its start-camera
+//   presentation (cVostStartCamera);
 // - iRaceScreens, the 2D layer's services: VOST_GAMEPATH, createPointString and the current
 //   game pack (null when none).
 // The 2D layer implements them and installs iRaceScreens; screen objects come from the screen
@@ -28,9 +31,15 @@ public:
   virtual void setFitTextArray2SJIS(long a, long b, const char* text) = 0;
   // Before deletion.
   virtual void stop() = 0;
+  // cVostObject::CheckFinish: the animation reached its end.
+  virtual bool CheckFinish() const = 0;
 
   bool bVisible = false;
   bool bRunning = false;
+  bool bStopped = false;
+  // The object ends itself once the level has run down, while bAutoRelease is set.
+  float fAutoReleaseLevel = 0.0f;
+  bool bAutoRelease = false;
 };
 
 class iGamePack {
@@ -65,6 +74,8 @@ public:
   bool bOtherHeadlight = false;
   bool bLapCourse = false;
   bool bStart = false;
+  // The start-camera presentation's screen object; null when it has none.
+  iVostEffect* pStartCamera = nullptr;
 };
 
 class iRaceScreens {

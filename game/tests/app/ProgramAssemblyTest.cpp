@@ -62,6 +62,7 @@
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
 #include "game/carmodel/seam/CarPartsSeam.h"
+#include "game/character/RivalSceneDB.h"
 #include "game/course/seam/CourseModel.h"
 #include "game/network/LiveRaceInfo.h"
 #include "game/network/NetStatMonitor.h"
@@ -86,6 +87,7 @@
 #include "game/tests/app/PrivateDisplay.h"
 #include "game/tests/app/WindowPixels.h"
 #include "game/util/SettingFile.h"
+#include "game/vostmodules/seam/GlobalSpace.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkgamedata/GameSettings.h"
@@ -188,7 +190,7 @@ const Seam kSeams[] = {
     {"cAppModules::requests", [] { return classOf(cPlayerDB::_pInstance); }, "cPlayerDB_C", "", true},
     {"cAppModules::eventDB", [] { return classOf(cEventDB::_pInstance); }, "cEventDB_C", "", true},
     {"cAppModules::rivals", [] { return classOf(cRivalDB::_pInstance); }, "cRivalDB_Dynamic", "", true},
-    {"cAppModules::rivalScenes", [] { return entryOf(modules().rivalScenes); }, nullptr, "the rival scene database (cRivalSceneDB)", false},
+    {"cAppModules::rivalScenes", [] { return classOf(cRivalSceneDB::_pInstance); }, "cRivalSceneDB", "", true},
     {"cAppModules::layer2D", [] { return entryOf(modules().layer2D); }, nullptr, "the 2D layer (effect, 2D and pack managers)", false},
     {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
     {"cAppModules::animation",
@@ -215,7 +217,7 @@ const Seam kSeams[] = {
      "cCarModel", "cCarModel::createResourceList", false},
     {"cRaceModules::newTextureCombiner", [] { auto f = modules().race.newTextureCombiner; return f != nullptr ? classMade(f()) : ""; }, "cTextureCombiner", "", false},
     {"cRaceModules::newEffectManager", [] { auto f = modules().race.newEffectManager; return f != nullptr ? classMade(f()) : ""; }, nullptr, "the race effects (cEffectManager)", false},
-    {"cRaceModules::newRaceLighter", [] { auto f = modules().race.newRaceLighter; return f != nullptr ? classMade(f()) : ""; }, nullptr, "the race lighting", false},
+    {"cRaceModules::newRaceLighter", [] { auto f = modules().race.newRaceLighter; return f != nullptr ? classMade(f()) : ""; }, "cRaceLighter", "", false},
     {"cRaceModules::newVostEffect",
      [] { return modules().race.newVostEffect != nullptr ? std::string("a creator") : ""; }, nullptr, "the 2D kit's screen objects (cVostEffect)", false},
     {"cRaceModules::newLiveCastSocket", [] { auto f = modules().race.newLiveCastSocket; return f != nullptr ? classMade(f()) : ""; }, "cLiveCastUdpSocket", "the default, over the game's socket layer", false},
@@ -259,6 +261,9 @@ const Seam kSeams[] = {
      },
      "cPlayerData", "", false},
     {"iCourseModel", [] { auto f = iCourseModel::getMaker(); return f != nullptr ? classMade(f()) : ""; }, "cCourseModel", "", false},
+    {"cResourceFactory::effectResourceCreator",
+     [] { auto f = cResourceFactory::getEffectResourceCreator(); return f != nullptr ? classMade(f()) : ""; },
+     "cEffectResource", "the race effects' shared resources (type 0)", false},
     {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
     {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, nullptr, "the 2D layer's race screens", false},
     {"iCommIcon", [] { return classOf(iCommIcon::get()); }, nullptr, "the 2D screens' network status icon (cVost2DCommunicate)", false},
@@ -273,6 +278,8 @@ const Seam kSeams[] = {
      "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
+    {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, nullptr,
+     "the 2D layer's global space (cGlobalSpace), where the game's draw modules file themselves", false},
     {"g_VelkDataInstTable",
      [] {
        if (!g_VelkDataInstTable.isComplete()) return std::string();

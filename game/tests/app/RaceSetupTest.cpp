@@ -124,6 +124,53 @@ TEST_F(RaceSetup, InitPreparesAnUnarmedRace) {
   EXPECT_EQ(world_.combinerLog, (std::vector<std::string>{"destroy", "deleted"}));
 }
 
+// The lighting scene counts its focus in the car list and follows the racers' draw modes and the
+// session's mode.
+TEST_F(RaceSetup, TheLightingSceneFollowsTheLocalCarAndTheSession) {
+  session_.slLocalSide = 1;
+  cRace& race = makeRace(cGameSession::kSESSION_MODE_STORE_BATTLE, straightCourse(), {&player_, &second_});
+  ASSERT_EQ(race.slLocalSlot, 1);
+  race.apActor[0]->slDrawMode = cActor::kDRAW_MODE_HIDDEN;
+  race.apActor[1]->fCoursePosition = 7.5f;
+  iRaceLighter::sScene scene;
+  race.buildScene(&scene);
+  ASSERT_EQ(scene.vCar.size(), 2u);
+  EXPECT_EQ(scene.ulFocusCar, 1u);
+  EXPECT_FALSE(scene.vCar[0].bFocus);
+  EXPECT_TRUE(scene.vCar[1].bFocus);
+  EXPECT_FALSE(scene.vCar[0].bExterior) << "a hidden car";
+  EXPECT_TRUE(scene.vCar[1].bExterior);
+  EXPECT_FLOAT_EQ(scene.vCar[1].fPathIndex, 7.5f);
+  EXPECT_EQ(scene.pCourse, race.pCourse);
+  EXPECT_TRUE(scene.bPlayerRace);
+  session_.ulModeWord = (session_.ulModeWord & ~0xFFu) | cGameSession::kSESSION_MODE_REPLAY;
+  race.buildScene(&scene);
+  EXPECT_FALSE(scene.bPlayerRace) << "a replay";
+}
+
+// Each frame's update ends with the lighter's steps in their order, on the scene just built;
+// the draw arranges the mirror lighting; a forced relight raises the lighter's reset flag
+// before its camera step.
+TEST_F(RaceSetup, EveryFrameLightsTheSceneInTheLightersOrder) {
+  cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_});
+  ASSERT_NE(world_.lighter, nullptr);
+  world_.lighter->calls.clear();
+  frame(race);
+  EXPECT_EQ(world_.lighter->calls,
+            (std::vector<std::string>{"shadow", "camera", "car", "tone+", "effect", "course+"}));
+  // The race draws (and arranges the mirror lighting) from the start wait on.
+  EXPECT_EQ(world_.lighter->beginDraws, 0);
+  race.slState = cRace::kRACE_STATE_START_WAIT;
+  race.draw();
+  EXPECT_EQ(world_.lighter->beginDraws, 1);
+  world_.lighter->calls.clear();
+  race.lightOnEndUpdate(true);
+  ASSERT_GE(world_.lighter->calls.size(), 2u);
+  EXPECT_EQ(world_.lighter->calls[1], "camera*");
+  race.onSwitchCamera();
+  EXPECT_TRUE(world_.lighter->bCameraSwitched);
+}
+
 TEST_F(RaceSetup, TheBuildStepsReachTheirObjects) {
   cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_, &second_});
   ASSERT_EQ(world_.models.size(), 2u);
@@ -148,12 +195,15 @@ TEST_F(RaceSetup, TheBuildStepsReachTheirObjects) {
   EXPECT_EQ(world_.lighter->course, world_.course);
   const iRaceLighter::sScene* scene = world_.effects->scene;
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->cars.size(), 2u);
-  EXPECT_EQ(scene->cars[1].pModel, world_.models[1]);
-  EXPECT_EQ(scene->cars[0].slAuraID, world_.aura);
-  EXPECT_TRUE(scene->cars[0].bLocal);
-  EXPECT_FALSE(scene->cars[1].bLocal);
-  EXPECT_TRUE(scene->bLive);
+  ASSERT_EQ(scene->vCar.size(), 2u);
+  EXPECT_EQ(scene->vCar[1].pModel, world_.models[1]);
+  EXPECT_EQ(scene->vCar[0].slAuraID, world_.aura);
+  EXPECT_TRUE(scene->vCar[0].bFocus);
+  EXPECT_FALSE(scene->vCar[1].bFocus);
+  EXPECT_EQ(scene->vCar[1].slIndex, 1);
+  EXPECT_TRUE(scene->vCar[0].bExterior);
+  EXPECT_EQ(scene->ulFocusCar, 0u);
+  EXPECT_TRUE(scene->bPlayerRace);
   EXPECT_EQ(world_.effects->config, iEffectManager::s_szConfigFileName);
   EXPECT_EQ(world_.effects->mode, 0);
   // Both programs were started at the actors' time.

@@ -15,9 +15,13 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/font/fit/zirn_fit_font_cache.h"
+#include "engine/font/fit/zirn_fit_font_manager.h"
+#include "engine/tests/OutlineTextSupport.h"
 #include "files/FileManager.h"
 #include "game/devtools/DeveloperFile.h"
 #include "game/devtools/TextureSelectorUI.h"
+#include "game/devtools/TextureUI.h"
 #include "game/devtools/seam/NetIconDisplay.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/tests/devtools/DebuggerFixture.h"
@@ -252,6 +256,47 @@ TEST_F(RendererDebuggerFiles, ClearNetIconsAndFontPagesOnTheirPages) {
   EXPECT_TRUE(debugger->getListedFiTTextures().empty());
   EXPECT_STREQ(listed->getName(), "mine");
   EXPECT_EQ(debugger->getTextureSelector()->getTextureNumber(), 1u);
+}
+
+TEST_F(RendererDebuggerFiles, TheOutlineFontsPagesAreNamedListedAndDroppedWithTheirCache) {
+  // A manager of two slots; slot 1 set up, its glyph cache given a second page (the cache
+  // owns its pages).
+  _sFiTFontManager fonts(nullptr, 2);
+  ASSERT_TRUE(fonts.setupSlotFromFile(1, 8, outline_test::kDejaVuSans, nullptr, nullptr, nullptr, 8));
+  _sFiTFontCache* cache = fonts.getCache(1);
+  ASSERT_EQ(cache->textureItemList.size(), 1u);
+  cache->textureItemList.emplace_back();
+  cache->textureItemList[1].pTexture = schema_test::make<_sSerial::_sTexture>();
+  _sSerial::_sTexture* first = cache->textureItemList[0].pTexture;
+  _sSerial::_sTexture* second = cache->textureItemList[1].pTexture;
+  _sFiTFontManager* const before = _sFiTFontManager::_pInstance;
+  _sFiTFontManager::_pInstance = &fonts;
+  // Only while the tab is open.
+  frame();
+  EXPECT_TRUE(debugger->getCurrentFiTTextures().empty());
+  openPage(0);
+  frame();
+  EXPECT_STREQ(first->getName(), "FiT_SLOT1_TEX0");
+  EXPECT_STREQ(second->getName(), "FiT_SLOT1_TEX1");
+  const std::vector<_sSerial::_sTexture*> both = {first, second};
+  EXPECT_EQ(debugger->getCurrentFiTTextures(), both);
+  EXPECT_EQ(debugger->getListedFiTTextures(), both);
+  const cTextureSelectorUI* selector = debugger->getTextureSelector();
+  ASSERT_EQ(selector->getTextureNumber(), 2u);
+  frame();
+  EXPECT_EQ(selector->getTextureNumber(), 2u) << "listed once";
+  // A page the cache no longer holds leaves the selector and the view.
+  second->link();
+  debugger->getTextureView()->setTexture(second);
+  cache->textureItemList.pop_back();
+  frame();
+  EXPECT_EQ(debugger->getListedFiTTextures(), std::vector<_sSerial::_sTexture*>{first});
+  EXPECT_FALSE(selector->hasTexture(second));
+  EXPECT_TRUE(selector->hasTexture(first));
+  EXPECT_EQ(debugger->getTextureView()->getTexture(), nullptr);
+  second->unlink();
+  second->unlink();
+  _sFiTFontManager::_pInstance = before;
 }
 
 }  // namespace

@@ -32,6 +32,26 @@ using D = cRendererDebugger;
 
 class RendererDebuggerFrame : public DebuggerFrames {};
 
+// A camera at (1, 2, 3) looking down -z (near 0.25, far 5000) on the main scene manager, for
+// the object's life.
+struct MainCamera {
+  MainCamera() {
+    camera.vPosition = {1.0f, 2.0f, 3.0f};
+    camera.vInterest = {1.0f, 2.0f, 0.0f};
+    camera.vUp = {0.0f, 1.0f, 0.0f};
+    camera.setLookAt();
+    camera.setPerspective(0.5f, 1.5f, 0.25f, 5000.0f);
+    manager.entrySceneManager(cRenderer::kSCENE_MANAGER_ID_MAIN, &manager);
+    manager.attachCamera(&camera);
+  }
+  ~MainCamera() { manager.eraseSceneManager(cRenderer::kSCENE_MANAGER_ID_MAIN); }
+  MainCamera(const MainCamera&) = delete;
+  MainCamera& operator=(const MainCamera&) = delete;
+
+  _sCamera camera;
+  _sSceneManager manager;
+};
+
 // ---- Hot keys ----
 
 TEST_F(RendererDebuggerFrame, HotKeysToggleMinimiseOrDoNothing) {
@@ -309,6 +329,40 @@ TEST_F(RendererDebuggerFrame, TheFirstFrameLoadsAMaterialAndTheNextWritesItBack)
   EXPECT_FALSE(debugger->getList(D::kLIST_FILL)->isEnableReactUser());
 }
 
+TEST_F(RendererDebuggerFrame, MaterialsThatUseTheSelectedTextureShowGreen) {
+  auto* paint = make<_sSerial::_sTexture>("paint");
+  auto* uses = make<_sSerial::_sState>("uses");
+  uses->texture.setArraySize(1);
+  uses->texture._pData[0] = paint;
+  auto* other = make<_sSerial::_sState>("other");
+  debugger->addTexture(paint);
+  debugger->addMaterial("car", other);
+  debugger->addMaterial("car", uses);
+  debugger->addMaterial("course", other);
+  openPage(0);
+  frame();
+  ASSERT_EQ(debugger->getSelectedTexture(), paint);
+  const auto colourOf = [](const cListBoxUI* list, uint32_t index) {
+    cListBoxUI::sItem item;
+    list->getItem(index, item);
+    return item.cColor;
+  };
+  // The chosen group's states: green where the state draws with the selected texture.
+  const cListBoxUI* states = debugger->getList(D::kLIST_MATERIAL);
+  ASSERT_EQ(states->getItemNumber(), 2u);
+  EXPECT_EQ(colourOf(states, 0), _sSerial::_sColor8::white);
+  EXPECT_EQ(colourOf(states, 1), _sSerial::_sColor8::green);
+  // The groups are coloured when the material page is opened by its tab.
+  const cListBoxUI* groups = debugger->getList(D::kLIST_MATERIAL_GROUP);
+  ASSERT_EQ(groups->getItemNumber(), 2u);
+  EXPECT_EQ(colourOf(groups, 0), _sSerial::_sColor8::white);
+  const cTabUI::sTab header = tab()->getTab(1);
+  click(header.x + header.width / 2.0f, -header.height / 2.0f);
+  ASSERT_TRUE(debugger->getMaterialPage()->isEnableVisible());
+  EXPECT_EQ(colourOf(groups, 0), _sSerial::_sColor8::green);
+  EXPECT_EQ(colourOf(groups, 1), _sSerial::_sColor8::white);
+}
+
 TEST_F(RendererDebuggerFrame, TheRangeTableAppliesByParameterAndShader) {
   struct Case {
     const char* parameter;
@@ -402,15 +456,7 @@ TEST_F(RendererDebuggerFrame, ForcedToneAndDepthOfFieldAndTheShownRendererValues
 // ---- The misc page: camera and light ----
 
 TEST_F(RendererDebuggerFrame, CameraReadOutsAndTheNearSlider) {
-  _sCamera camera;
-  camera.vPosition = {1.0f, 2.0f, 3.0f};
-  camera.vInterest = {1.0f, 2.0f, 0.0f};
-  camera.vUp = {0.0f, 1.0f, 0.0f};
-  camera.setLookAt();
-  camera.setPerspective(0.5f, 1.5f, 0.25f, 5000.0f);
-  _sSceneManager main;
-  main.entrySceneManager(cRenderer::kSCENE_MANAGER_ID_MAIN, &main);
-  main.attachCamera(&camera);
+  const MainCamera main;
   frame();
   EXPECT_EQ(debugger->getText(D::kTEXT_CAMERA_POS)->getText(), "camera pos: 1.000, 2.000, 3.000");
   float dx = 9, dy = 9, dz = 9;
@@ -429,7 +475,6 @@ TEST_F(RendererDebuggerFrame, CameraReadOutsAndTheNearSlider) {
   EXPECT_FLOAT_EQ(maximum, 5.0f);
   EXPECT_FLOAT_EQ(near->getValue(), 0.25f);
   EXPECT_FALSE(near->isEnableReactUser());
-  main.eraseSceneManager(cRenderer::kSCENE_MANAGER_ID_MAIN);
 }
 
 TEST_F(RendererDebuggerFrame, ControlLightCopiesTheRendererLightsAndSteersTheSelectedOne) {
@@ -447,7 +492,15 @@ TEST_F(RendererDebuggerFrame, ControlLightCopiesTheRendererLightsAndSteersTheSel
   const cViewerLight* light = debugger->getViewerLight();
   EXPECT_NEAR(light->getYaw(), 1.5707964f, 1e-5f);
   EXPECT_NEAR(light->getPitch(), 0.0f, 1e-6f);
-  // The draw steers it (c and the button held, the mouse moved) into light 1 and shows it.
+  // Only the frame of the click copies: later frames leave the stored directions alone.
+  renderer->setLightDirection(cRenderer::kLIGHT_1, {1.0f, 0.0f, 0.0f});
+  frame();
+  EXPECT_NEAR(light->getYaw(), 1.5707964f, 1e-5f);
+  EXPECT_FLOAT_EQ(debugger->getLightDirection(cRenderer::kLIGHT_1)->z, -1.0f);
+  renderer->setLightDirection(cRenderer::kLIGHT_1, {0.0f, 0.0f, -1.0f});
+  // The draw steers it (c and the button held, the mouse moved) into light 1 and shows it,
+  // placed 3 beyond the near plane in front of the main camera.
+  const MainCamera main;
   SyntheticInput::key('c', true);
   SyntheticInput::move(300, 300);
   SyntheticInput::button(true);
@@ -466,6 +519,10 @@ TEST_F(RendererDebuggerFrame, ControlLightCopiesTheRendererLightsAndSteersTheSel
                 static_cast<double>(d.y), static_cast<double>(d.z));
   EXPECT_EQ(debugger->getCheckBox(D::kCHECK_BOX_ID_CONTROL_LIGHT)->getText(), text);
   EXPECT_EQ(renderer->getLightDirection(cRenderer::kLIGHT_3).x, 3.0f) << "the other lights stay";
+  EXPECT_NEAR(light->getCentre().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(light->getCentre().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(light->getCentre().z, 3.0f - 3.25f, 1e-5f);
+  EXPECT_FLOAT_EQ(light->getRadius(), 1.0f);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/devtools/TextureSelectorUI.h"
 #include "game/devtools/TextureUI.h"
 #include "game/renderer/RendererSeam.h"
+#include "game/tests/devtools/DebuggerSwitch.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/tests/util/ui/UiMesaFixture.h"
 #include "game/util/ui/UIBasicControls.h"
@@ -33,34 +34,7 @@
 namespace {
 
 using D = cRendererDebugger;
-
-// VANTOR_RENDERER_DEBUGGER set (or unset) for the fixture's life.
-class DebuggerSwitch {
-public:
-  explicit DebuggerSwitch(const char* value) {
-    const char* before = std::getenv(cRenderer::kDebuggerSwitch);
-    had_ = before != nullptr;
-    if (had_) before_ = before;
-    if (value != nullptr) {
-      setenv(cRenderer::kDebuggerSwitch, value, 1);
-    } else {
-      unsetenv(cRenderer::kDebuggerSwitch);
-    }
-  }
-  ~DebuggerSwitch() {
-    if (had_) {
-      setenv(cRenderer::kDebuggerSwitch, before_.c_str(), 1);
-    } else {
-      unsetenv(cRenderer::kDebuggerSwitch);
-    }
-  }
-  DebuggerSwitch(const DebuggerSwitch&) = delete;
-  DebuggerSwitch& operator=(const DebuggerSwitch&) = delete;
-
-private:
-  bool had_ = false;
-  std::string before_;
-};
+using devtools_test::DebuggerSwitch;
 
 TEST(RendererDebuggerSwitch, OnlyTheValueOneAsksForTheDebugger) {
   const struct {
@@ -202,7 +176,7 @@ TEST_F(DeveloperRendererOnMesa, AClickLandsOnTheCheckBoxDrawnUnderThePointer) {
 }
 
 // The composite page's forced tone reaches the final combine: saturation 0 turns the picture
-// grey; unchecked, the renderer's own tone stands.
+// grey; unchecked, the renderer's own tone stands. The sepia switch tints it.
 TEST_F(DeveloperRendererOnMesa, TheForcedToneOfTheCompositePageReachesTheFinalPicture) {
   cRendererDebugger* d = debugger();
   ASSERT_NE(d, nullptr);
@@ -235,6 +209,14 @@ TEST_F(DeveloperRendererOnMesa, TheForcedToneOfTheCompositePageReachesTheFinalPi
   const std::vector<int> again = combined();
   EXPECT_NEAR(again[0], plain[0], 3);
   EXPECT_NEAR(again[2], plain[2], 3);
+  // The sepia switch adds its combine: the picture's brightness tinted 1.2 : 1 : 0.8.
+  d->setCheck(D::kCHECK_BOX_ID_SEPIA_FILTER, true);
+  const std::vector<int> sepia = combined();
+  EXPECT_LT(sepia[0], plain[0] - 30) << sepia[0] << " " << sepia[1] << " " << sepia[2];
+  EXPECT_NEAR(sepia[0] * 10, sepia[1] * 12, 40);
+  EXPECT_NEAR(sepia[2] * 10, sepia[1] * 8, 40);
+  d->setCheck(D::kCHECK_BOX_ID_SEPIA_FILTER, false);
+  EXPECT_NEAR(combined()[0], plain[0], 3);
 }
 
 // ---- The texture controls read back ----

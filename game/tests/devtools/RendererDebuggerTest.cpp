@@ -124,6 +124,53 @@ const CheckBoxRow kCheckBoxes[] = {
     {D::kCHECK_BOX_ID_TEST_2, "test 2", "misc", true, true},
 };
 
+// Where each control of a slot stands on its page, by slot.
+const float kSliderAt[][2] = {{300, 108}, {12, 48},   {12, 78},   {12, 108},  {12, 212},  {12, 242},  {12, 272},
+                              {12, 100},  {366, 100}, {543, 100}, {12, 140},  {12, 172},  {12, 204},  {8, 40},
+                              {208, 52},  {472, 338}, {472, 258}, {12, 188},  {12, 220},  {12, 252},  {12, 284},
+                              {12, 324},  {12, 356},  {12, 388},  {12, 420}};
+const float kButtonAt[][2] = {{12, 12},   {12, 36},   {12, 60},   {12, 84},   {12, 108}, {12, 132}, {208, 12},
+                              {472, 282}, {472, 298}, {152, 128}, {212, 128}, {12, 0},   {49, 0}};
+const float kCheckBoxAt[][2] = {{256, 132}, {360, 132}, {12, 236},  {12, 12},   {12, 160},  {12, 176},  {12, 304},
+                                {12, 320},  {12, 352},  {180, 352}, {12, 368},  {300, 368}, {8, 8},     {8, 72},
+                                {248, 72},  {208, 76},  {208, 150}, {208, 108}, {208, 122}, {208, 136}, {416, 76},
+                                {208, 164}, {208, 178}, {208, 192}, {208, 206}, {208, 220}, {208, 234}, {208, 248},
+                                {208, 262}, {208, 276}, {208, 290}, {208, 304}, {472, 226}, {208, 336}, {208, 350},
+                                {208, 364}};
+// The ten lists' places and opened heights.
+const float kListAt[][3] = {{184, 72, 56}, {184, 90, 56},  {184, 108, 56}, {384, 72, 52},  {84, 12, 480},
+                            {84, 32, 480}, {36, 60, 52},   {208, 60, 88},  {356, 60, 104}, {552, 60, 104}};
+
+void expectAt(const iUIControl* control, const float (&at)[2], const char* what) {
+  EXPECT_FLOAT_EQ(control->getPosition().x, at[0]) << what;
+  EXPECT_FLOAT_EQ(control->getPosition().y, at[1]) << what;
+}
+
+TEST_F(RendererDebuggerLayout, EveryControlStandsWhereTheTablesPlaceIt) {
+  ASSERT_EQ(std::size(kSliderAt), static_cast<size_t>(D::kSLIDER_ID_NUMBER));
+  ASSERT_EQ(std::size(kButtonAt), static_cast<size_t>(D::kBUTTON_ID_NUMBER));
+  ASSERT_EQ(std::size(kCheckBoxAt), static_cast<size_t>(D::kCHECK_BOX_ID_NUMBER));
+  for (int i = 0; i < D::kSLIDER_ID_NUMBER; ++i) expectAt(debugger->getSlider(static_cast<D::SLIDER_ID>(i)), kSliderAt[i], "slider");
+  for (int i = 0; i < D::kBUTTON_ID_NUMBER; ++i) expectAt(debugger->getButton(static_cast<D::BUTTON_ID>(i)), kButtonAt[i], "button");
+  for (int i = 0; i < D::kCHECK_BOX_ID_NUMBER; ++i) {
+    expectAt(debugger->getCheckBox(static_cast<D::CHECK_BOX_ID>(i)), kCheckBoxAt[i], "check box");
+  }
+  for (uint32_t l = 0; l < D::kListNumber; ++l) {
+    const cListBoxUI* list = debugger->getList(static_cast<D::LIST_SLOT>(l));
+    const float at[2] = {kListAt[l][0], kListAt[l][1]};
+    expectAt(list, at, "list");
+    EXPECT_FLOAT_EQ(list->getOpenedHeight(), kListAt[l][2]) << l;
+  }
+  // The tab window, the texture controls and the shader-parameter pane.
+  expectAt(debugger->getTabUI(), {1240, 32}, "tab");
+  EXPECT_FLOAT_EQ(debugger->getTabUI()->getSize().x, 720.0f);
+  expectAt(debugger->getTextureSelector(), {12, 152}, "selector");
+  EXPECT_FLOAT_EQ(debugger->getTextureSelector()->getSize().y, 316.0f);
+  expectAt(debugger->getTextureView(), {12, 12}, "view");
+  expectAt(debugger->getShaderParamPane(), {12, 252}, "pane");
+  expectAt(debugger->getText(D::kTEXT_CAMERA_ASPECT), {480, 218}, "camera aspect");
+}
+
 TEST_F(RendererDebuggerLayout, EverySlotHoldsTheControlOfTheTables) {
   ASSERT_EQ(std::size(kSliders), static_cast<size_t>(D::kSLIDER_ID_NUMBER));
   ASSERT_EQ(std::size(kButtons), static_cast<size_t>(D::kBUTTON_ID_NUMBER));
@@ -357,6 +404,47 @@ TEST_F(RendererDebuggerLists, TexturesAreListedOnceAndTheViewForgetsARemovedOne)
   frame();
   EXPECT_EQ(debugger->getSelectedTexture(), t2);
   EXPECT_EQ(debugger->getTextureView()->getTexture(), t2);
+}
+
+TEST_F(RendererDebuggerLists, TheHooksListADatabaseAndTurnOnlyAnisotropicMagnificationLinear) {
+  auto* db = make<_sSerial::_sSceneDatabase>("course");
+  _sSerial::_sTexture* aniso = texture("aniso");
+  _sSerial::_sTexture* plain = texture("plain");
+  aniso->magFilter = _sScene::kTEXTUREFILTERMODE_ANISOTROPIC;
+  plain->magFilter = _sScene::kTEXTUREFILTERMODE_POINT;
+  db->addTexture(aniso);
+  db->addTexture(plain);
+  db->createState(2);
+  aniso->parameterChanged = false;
+  plain->parameterChanged = false;
+  D::_onCreateSceneDatabase(db);
+  // Linear, and marked so that the engine applies it again; the other is left as it was.
+  EXPECT_EQ(aniso->magFilter, _sScene::kTEXTUREFILTERMODE_LINEAR);
+  EXPECT_TRUE(aniso->parameterChanged);
+  EXPECT_EQ(plain->magFilter, _sScene::kTEXTUREFILTERMODE_POINT);
+  EXPECT_FALSE(plain->parameterChanged);
+  const cTextureSelectorUI* selector = debugger->getTextureSelector();
+  ASSERT_EQ(selector->getTextureNumber(), 2u);
+  EXPECT_EQ(selector->getTexture(0), aniso) << "in index order";
+  EXPECT_EQ(selector->getTexture(1), plain);
+  ASSERT_EQ(groupNames(), std::vector<std::string>{"course"});
+  EXPECT_EQ(groupStates(0), (std::vector<_sSerial::_sState*>{db->getState(0), db->getState(1)}));
+  // Without a debugger on the renderer the hooks do nothing.
+  renderer->pRendererDebugger = nullptr;
+  D::_onDestroySceneDatabase(db);
+  renderer->pRendererDebugger = debugger;
+  EXPECT_EQ(selector->getTextureNumber(), 2u);
+  D::_onDestroySceneDatabase(db);
+  EXPECT_EQ(selector->getTextureNumber(), 0u);
+  EXPECT_TRUE(debugger->getMaterialGroups().empty());
+  // A database without a name lists its states under the empty name.
+  auto* unnamed = schema_test::make<_sSerial::_sSceneDatabase>();
+  unnamed->createState(1);
+  D::_onCreateSceneDatabase(unnamed);
+  EXPECT_EQ(groupNames(), std::vector<std::string>{""});
+  D::_onDestroySceneDatabase(unnamed);
+  EXPECT_TRUE(debugger->getMaterialGroups().empty());
+  unnamed->unlink();
 }
 
 TEST_F(RendererDebuggerLists, PrintGoesToTheRedirectedBoxAndBackAndIsCutAt1023) {

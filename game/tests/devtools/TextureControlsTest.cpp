@@ -170,6 +170,25 @@ TEST(CubeDevelopment, SixFacesInAThreeByTwoGridJoinedByRepeatedVertices) {
   EXPECT_FLOAT_EQ(v[24].normal.y, -1.0f);
   // Face 0 (+X) looks along +x everywhere.
   for (uint32_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(v[i].normal.x, 1.0f);
+  // Every cell shows its face from outside the cube, unmirrored: the directions of its corners
+  // span the face's square, and right x down (on screen) is the face's outward axis, in the
+  // order +X, +Y, +Z, -X, -Y, -Z.
+  const float axes[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  for (uint32_t f = 0; f < cCubeDevelopment::kFaceNumber; ++f) {
+    SCOPED_TRACE(f);
+    const auto& tl = v[6 * f].normal;
+    const auto& bl = v[6 * f + 1].normal;
+    const auto& tr = v[6 * f + 2].normal;
+    const auto& br = v[6 * f + 3].normal;
+    const float right[3] = {tr.x - tl.x, tr.y - tl.y, tr.z - tl.z};
+    const float down[3] = {bl.x - tl.x, bl.y - tl.y, bl.z - tl.z};
+    EXPECT_FLOAT_EQ(br.x, tl.x + right[0] + down[0]);
+    EXPECT_FLOAT_EQ(br.y, tl.y + right[1] + down[1]);
+    EXPECT_FLOAT_EQ(br.z, tl.z + right[2] + down[2]);
+    const float normal[3] = {right[1] * down[2] - right[2] * down[1], right[2] * down[0] - right[0] * down[2],
+                             right[0] * down[1] - right[1] * down[0]};
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(normal[k], 4.0f * axes[f][k]) << k;
+  }
 }
 
 TEST(ViewerLight, DirectionsAndAnglesRebuildAlike) {

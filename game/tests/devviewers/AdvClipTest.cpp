@@ -99,6 +99,37 @@ TEST(DevviewersClip, WheelSpinSideSlideAndCuts) {
     EXPECT_NEAR(state.tireSmoke[2], k.rear, 1e-5f);
     EXPECT_NEAR(state.tireSmoke[3], k.rear, 1e-5f);
   }
+  // Forward travel strictly between -2 and 2 turns the wheels; 2 either way is already a cut.
+  const struct {
+    float forward;
+    bool turns;
+  } jumps[] = {{1.5f, true}, {2.0f, false}, {-1.5f, true}, {-2.0f, false}};
+  for (const auto& k : jumps) {
+    SCOPED_TRACE(k.forward);
+    std::vector<clipwriter::CarFrame> frames = straight(2, 0.0f);
+    frames[1].body.m[2][3] = k.forward;  // facing +z, moved along z
+    ASSERT_TRUE(load(clip, clipwriter::carClip(frames, 0)));
+    clip.update(0, &state);
+    const float before = state.tireRotation[1];
+    clip.update(1, &state);
+    EXPECT_NEAR(state.tireRotation[1] - before, k.turns ? k.forward / 0.31f : 0.0f, 1e-4f);
+  }
+  // The travel is measured along the body's unit axes, whatever the length of its columns.
+  std::vector<clipwriter::CarFrame> scaled = straight(2, 0.0f);
+  for (clipwriter::CarFrame& f : scaled) {
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) f.body.m[r][c] *= 2.0f;
+    }
+  }
+  scaled[1].body.m[0][3] = 0.2f;
+  scaled[1].body.m[2][3] = 0.31f;
+  ASSERT_TRUE(load(clip, clipwriter::carClip(scaled, 0)));
+  clip.update(0, &state);
+  const float unscaled = state.tireRotation[0];
+  clip.update(1, &state);
+  EXPECT_NEAR(state.tireRotation[0] - unscaled, 1.0f, 1e-4f);
+  EXPECT_NEAR(state.tireSmoke[0], 0.32f, 1e-5f);
+  EXPECT_NEAR(state.tireSmoke[2], 0.4f, 1e-5f);
   // A 5-unit jump is a cut: neither spin nor slide changes, and the next sample measures from
   // the new place.
   ASSERT_TRUE(load(clip, clipwriter::carFixtures()[1].second));
@@ -131,6 +162,16 @@ TEST(DevviewersClip, AnEmptyFrameStandsUprightAtItsPlace) {
   EXPECT_TRUE(near(Vec{state.matrix.m[0][3], state.matrix.m[1][3], state.matrix.m[2][3]},
                    Vec{87.5f, 565.0f, -151.5f}, 1e-3f));
   EXPECT_NEAR(state.matrix.m[1][1], 1.0f, 1e-6f);
+  // Only the body's first column decides: one without a second column is no empty frame, one
+  // whose first column is shorter than 0.1 is.
+  std::vector<clipwriter::CarFrame> frames = straight(2, 1.0f);
+  for (int r = 0; r < 3; ++r) frames[0].body.m[r][1] = 0.0f;
+  for (int r = 0; r < 3; ++r) frames[1].body.m[r][0] = 0.05f;
+  ASSERT_TRUE(load(clip, clipwriter::carClip(frames, 0)));
+  clip.update(0, &state);
+  EXPECT_TRUE(sameMatrix(state.matrix, frames[0].body, 0.0f));
+  clip.update(1, &state);
+  EXPECT_TRUE(sameMatrix(state.matrix, upright, 0.0f));
 }
 
 TEST(DevviewersClip, HeadlightAndBrakeBits) {
@@ -163,6 +204,7 @@ TEST(DevviewersClip, ClipsThatAreNone) {
       {"negative count", fixtures[3].second, true},
       {"shorter than its frames", fixtures[2].second, true},
       {"a count whose size needs 64 bits", clipwriter::carClip(straight(1, 1.0f), 0, 0x7fffffff), true},
+      {"a count whose size wraps to nothing in 32 bits", clipwriter::carClip(straight(1, 1.0f), 0, 0x40000000), true},
       {"no header", clipwriter::Bytes(75, 0), true},
       {"no bytes", {}, true},
       {"no frames", clipwriter::carClip({}, 0), false},

@@ -102,6 +102,14 @@ TEST(DevviewersAnimator, TheRulesExamples) {
        {{1, {2, 0, 0}}, {2, {3, 0, 0}}, {3, {3.5f, 0, 0}}, {4, {3.75f, 0, 0}}, {40, {4, 0, 0}}}},
       {"interpolating two constants", Kind::kFloat, kAsWritten, "INTERPOLATEOP 10 FIX 0 FIX 100", 6,
        series({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100, 100}), 1e-4f},
+      {"interpolating without duration runs the second operand alone", Kind::kFloat, kAsWritten,
+       "INTERPOLATEOP 0 FIX 5 LINEAR 0 10 10 STOP", 9, series({0, 1, 2, 3})},
+      {"the same for vectors", Kind::kVector, kAsWritten, "INTERPOLATEOP 0 FIX 9 9 9 LINEAR 0 0 0 10 20 30 10 STOP", 15,
+       {{1, {0, 0, 0}}, {2, {1, 2, 3}}, {3, {2, 4, 6}}}},
+      {"a vector line with another word runs on", Kind::kVector, kAsWritten, "LINEAR 0 0 0 1 2 3 2 GO", 9,
+       {{1, {0, 0, 0}}, {2, {0.5f, 1, 1.5f}}, {3, {1, 2, 3}}, {4, {1.5f, 3, 4.5f}}}},
+      {"a vector damper lags a line", Kind::kVector, kAsWritten, "DAMPINGOP 0.25 LINEAR 0 0 0 10 20 30 10 STOP", 11,
+       {{1, {0, 0, 0}}, {2, {0.25f, 0.5f, 0.75f}}, {3, {0.6875f, 1.375f, 2.0625f}}}},
       {"interpolating a vector line to a constant", Kind::kVector, kAsWritten,
        "INTERPOLATEOP 2 LINEAR 0 0 0 4 4 4 4 STOP FIX 8 8 8", 15,
        {{1, {0, 0, 0}}, {2, {4.5f, 4.5f, 4.5f}}, {3, {8, 8, 8}}}},
@@ -144,6 +152,8 @@ TEST(DevviewersAnimator, ThePathRunsToEitherEndAndStays) {
       {"PATH CENTER 50 -1 1 2 3", 50, 0.0f, {1 - 3, 2, -1}},
       {"PATH CENTER 50 -1 1 2 3", 70, 0.0f, {0 - 3, 2, -1}},
       {"path record 10 0.5 0 0 0", 4, 12.0f, {11.5f, 1, 0}},
+      // 99.5 is not past the last point (its whole part is 99): it stays until the next step.
+      {"PATH CENTER 98.5 0.5 0 0 0", 2, 99.5f, {99, 0, 0}},
   };
   for (const Run& r : runs) {
     SCOPED_TRACE(r.line);

@@ -135,6 +135,11 @@ TEST(DevviewersOperators, ModesConvertTheAnglesOnly) {
   EXPECT_EQ(damper->fRate, 0.25f);
   EXPECT_TRUE(damper->bFirst);
   EXPECT_FLOAT_EQ(damper->pSource->fValue, 180 * kDeg) << "operands in the same mode";
+  auto interpolate = parse<cActFloatInterpolate>(Kind::kFloat, "INTERPOLATEOP 10 FIX 90 FIX 180", nullptr, kDegree);
+  ASSERT_NE(interpolate, nullptr);
+  ASSERT_TRUE(interpolate->pFrom != nullptr && interpolate->pTo != nullptr);
+  EXPECT_FLOAT_EQ(interpolate->pFrom->fValue, 90 * kDeg);
+  EXPECT_FLOAT_EQ(interpolate->pTo->fValue, 180 * kDeg) << "both operands in the same mode";
   auto zoom = parse<cActFloatZoomCarFov>(Kind::kFloat, "ZOOMCAR CAR1 45", nullptr, kDegree);
   EXPECT_EQ(zoom->fRadius, 45.0f) << "the radius as written";
   // Strip values are always degrees.

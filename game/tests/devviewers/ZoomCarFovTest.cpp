@@ -94,6 +94,18 @@ TEST_F(DevviewersZoom, AnOffCentreCarNeedsTheWiderView) {
   EXPECT_NEAR(zoom_.fValue, framed(kx), 1e-4f);
 }
 
+TEST_F(DevviewersZoom, APitchedCameraFramesAlongItsOwnAxes) {
+  // Looking down at 45 degrees onto the car: the sphere is measured along the camera's right
+  // and up axes, so the framing is that of a level camera at the same distance.
+  scene_.engine.vPosition = {0, 10, 0};
+  scene_.engine.vInterest = {0, 0, -10};
+  scene_.engine.setLookAt();
+  place(0, 0, -10);
+  zoom_.fRadius = std::sqrt(200.0f) * std::tan(30 * kDeg) * 0.5f;
+  for (int i = 0; i < 200; ++i) zoom_.update();
+  EXPECT_NEAR(zoom_.fValue, framed(0.5f), 1e-4f);
+}
+
 TEST_F(DevviewersZoom, WhatCannotBeMeasuredKeepsTheValue) {
   place(0, 0, -10);
   zoom_.fValue = 0.7f;

@@ -353,13 +353,13 @@ public:
 class FakeLighter : public iRaceLighter {
 public:
   void initialize(const iRaceCourse* c) override { course = c; }
-  void updateShadowCaster(sScene*) override { calls.push_back("shadow"); }
-  void updateCamera(sScene*) override { calls.push_back("camera"); }
-  void lightCar(sScene*) override { calls.push_back("car"); }
-  void updateTone(sScene*, bool f) override { calls.push_back(f ? "tone+" : "tone-"); }
-  void lightEffect(sScene*) override { calls.push_back("effect"); }
-  void lightCourse(sScene*, bool r) override { calls.push_back(r ? "course+" : "course-"); }
-  void onBeginDraw(sScene*) override { ++beginDraws; }
+  void updateShadowCaster(const sScene*) override { calls.push_back("shadow"); }
+  void updateCamera(const sScene*) override { calls.push_back(bResetLight ? "camera*" : "camera"); }
+  void lightCar(const sScene*) override { calls.push_back("car"); }
+  void updateTone(const sScene*, bool f) override { calls.push_back(f ? "tone+" : "tone-"); }
+  void lightEffect(const sScene*) override { calls.push_back("effect"); }
+  void lightCourse(const sScene*, bool r) override { calls.push_back(r ? "course+" : "course-"); }
+  void onBeginDraw(const sScene*) override { ++beginDraws; }
   const iRaceCourse* course = nullptr;
   std::vector<std::string> calls;
   int beginDraws = 0;
@@ -377,7 +377,9 @@ public:
   }
   void setFitTextArray2SJIS(long, long, const char* t) override { text = t; }
   void stop() override { log.push_back("stop"); }
+  bool CheckFinish() const override { return finished; }
   std::string path;
+  bool finished = false;
   std::vector<std::string> log;
   std::string text;
   int steps = 0;

@@ -121,6 +121,10 @@ TEST(ParticleForceField, CopyGrowsTheSetsAndReusesThemWhileCountsAgree) {
   EXPECT_EQ(target.getPlanes(1), set);
   EXPECT_EQ(&target.getPlanes(1)->getPlane(1), plane);
   expectVector(target.getPlanes(1)->getNormal(1), 1, 0, 0);
+  // A set holding more planes than its source's is made anew with the source's planes only.
+  target.getPlanes(0)->initialize(4);
+  target.copy(source);
+  EXPECT_EQ(target.getPlanes(0)->getPlaneNumber(), 1u);
   // An empty source empties the target.
   cForceField empty;
   target.copy(empty);

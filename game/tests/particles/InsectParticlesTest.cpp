@@ -114,6 +114,9 @@ TEST_F(InsectParticles, AnInsectOutOfLifeLivesOnWhileItGlows) {
   const cInsectParticles::sParticle& still = slot(2);
   EXPECT_TRUE(fast.bAlive);
   EXPECT_FALSE(still.bAlive);
+  // Pulled by 0.5 x 0.1 towards its centre, it covers a quarter of its velocity a frame.
+  EXPECT_FLOAT_EQ(fast.vVelocity.x, 0.05f);
+  EXPECT_FLOAT_EQ(fast.vPosition.x, 0.0125f);
   // Velocity 0.05: glow 0.0025 x 200 x 255 = 127.
   EXPECT_EQ(fast.ulColor, (127u << 24) | ((0x80u + 31u) << 16) | (0xAFu << 8) | (0x40u + 31u));
   // With life left the glow counts life modulo 4 in sixteenths; the life drops by one.

@@ -120,6 +120,9 @@ TEST_F(LensFlareParticles, APartlyFadedDiscDimsTheLaterOnesByTheSameFactor) {
 }
 
 TEST_F(LensFlareParticles, DiscsAreQuadsAroundTheirScreenCentres) {
+  // A camera aspect other than the viewport's: the quads stretch by the viewport's across and
+  // by the camera's up and down.
+  camera_ = particle_test::makeCamera({0, 0, 10}, {0, 0, 0}, 1.0f, 2.0f);
   chainAt(1.0f, 1.0f);
   const _sSerial::_sVertexPCT* v = vertices();
   // Disc 0 lies on the light's axis, left of the centre ((173 - 310) x 0.007 along +x... seen
@@ -136,6 +139,10 @@ TEST_F(LensFlareParticles, DiscsAreQuadsAroundTheirScreenCentres) {
   EXPECT_EQ(v[0].uv0.x, 0.0f);
   EXPECT_EQ(v[1].uv0.y, 1.0f);
   EXPECT_EQ(v[2].uv0.x, 1.0f);
+  // The scale spreads the chain along the light: disc 0 twice as far from the centre.
+  chainAt(1.0f, 2.0f);
+  const float x2 = (v[0].position.x + v[1].position.x) / 2;
+  EXPECT_NEAR(x2 - kViewWidth / 2.0f, 2.0f * (x - kViewWidth / 2.0f), 1e-2f);
 }
 
 TEST_F(LensFlareParticles, DiscsAtOrBeforeTheNearPlaneAreLeftOut) {

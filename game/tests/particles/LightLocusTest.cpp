@@ -89,6 +89,9 @@ TEST_F(LightLocus, MovesAddReplaceOrFreezeRibs) {
       {"and at aspect 1 they are below a pixel", {{100, 100}, {100.8f, 100}}, kOpaque, 0, 1, 1, 0},
       {"a second rib is always appended", {{100, 100}, {103, 100}}, kOpaque, 1e6f, 1, 2, 0},
       {"within the threshold the newest rib moves", {{100, 100}, {103, 100}, {106, 100}}, kOpaque, 1e6f, 1, 2, 0},
+      {"within the threshold a turn taking the trail 16 pixels off its line appends",
+       {{100, 100}, {200, 100}, {209.848f, 101.736f}}, kOpaque, 1e6f, 1, 3, 0},
+      {"and a smaller one moves the newest", {{100, 100}, {200, 100}, {209.903f, 101.392f}}, kOpaque, 1e6f, 1, 2, 0},
       {"a faint oldest rib makes the third appended", {{100, 100}, {103, 100}, {106, 100}}, 0x70FFFFFFu, 1e6f, 1, 3, 0},
       {"three in line stay dynamic", {{100, 100}, {120, 100}, {140, 100}}, kOpaque, 0, 1, 3, 0},
       {"a bend of 50 degrees stays dynamic", {{100, 100}, {120, 100}, bent(50)}, kOpaque, 0, 1, 3, 0},
@@ -144,7 +147,7 @@ TEST_F(LightLocus, AFreezeLeavesTheLastTwoRibsAcrossTheNewDirection) {
   add(100, 100);
   add(120, 100);
   const Move m = bent(90);
-  add(m.x, m.y);
+  add(m.x, m.y, kOpaque, 0.0f, 1.0f, 8.0f);  // a wider newest rib: the corner's width counts
   ASSERT_EQ(ring().getPointNumber(), 2u);
   ASSERT_EQ(runs().getPointNumber(), 2u);
   EXPECT_EQ(runs().getPoint(0).slRunPosition, 0);
@@ -253,12 +256,20 @@ TEST_F(LightLocus, FixBridgesRunsWithAJoint) {
   EXPECT_EQ(runs.getPoint(3).slRunPosition, 0);
   EXPECT_EQ(runs.getPoint(4).slRunPosition, 1);
   EXPECT_EQ(runs.getPoint(4).fU, 0.25f);
-  // A list that ends in a joint has it moved rather than a second one added.
+  // A list that ends in a joint has it moved rather than a second one added: from the point
+  // before it to the new run's first A.
   runs.removePoints(3, 2);
+  runs.getPoint(2).vA = {99, 99, 0};
+  runs.getPoint(2).vB = {99, 99, 0};
+  ring.remove(2);
+  for (float x : {40.0f, 50.0f}) ring.addPoint({kOpaque, {x, 0, 0}, {x, 8, 0}, 0.25f, 4});
   ASSERT_TRUE(cLightLocus::fix(&ring, &runs, 2));
   EXPECT_EQ(runs.getPointNumber(), 5u);
+  EXPECT_EQ(runs.getPoint(2).slRunPosition, Runs::kJoint);
   EXPECT_EQ(runs.getPoint(2).vA.x, 5.0f);
-  EXPECT_EQ(runs.getPoint(2).vB.x, 20.0f);
+  EXPECT_EQ(runs.getPoint(2).vA.y, 8.0f);
+  EXPECT_EQ(runs.getPoint(2).vB.x, 40.0f);
+  EXPECT_EQ(runs.getPoint(2).vB.y, 0.0f);
 }
 
 TEST_F(LightLocus, FadedStaticRibsLeaveTheirRuns) {

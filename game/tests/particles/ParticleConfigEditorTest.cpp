@@ -6,8 +6,10 @@
 // first smoke entry shown.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/particles/ParticleConfigEditor.h"
@@ -192,6 +194,32 @@ TEST_F(ParticleConfigEditor, RowsStandWhereThePanelPutsThem) {
     EXPECT_EQ(s->getSize().y, 10.0f) << c.id;
     EXPECT_NE(s->getEditBox(), nullptr) << c.id;
   }
+  // Each section's list pane and slider pane, with their scrolled content heights.
+  const auto paneOf = [](iUIControl* c) {
+    cPaneUI* pane = nullptr;
+    for (; c != nullptr && pane == nullptr; c = c->getParent()) pane = dynamic_cast<cPaneUI*>(c);
+    return pane;
+  };
+  for (const auto& [section, first, listHeight] :
+       {std::tuple{"wayside", Editor::SLIDER_WAYSIDE_VELOCITY_REF_X, 160.0f},
+        std::tuple{"smoke", Editor::SLIDER_SMOKE_INIT_DENSITY_REF, 128.0f},
+        std::tuple{"spark", Editor::SLIDER_SPARK_INIT_THICKNESS_REF, 128.0f}}) {
+    SCOPED_TRACE(section);
+    const cPaneUI* choice = paneOf(list(section));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getPosition().x, 8.0f);
+    EXPECT_EQ(choice->getPosition().y, 8.0f);
+    EXPECT_EQ(choice->getSize().x, 272.0f);
+    EXPECT_EQ(choice->getSize().y, 64.0f);
+    EXPECT_EQ(choice->getRealSize().y, listHeight);
+    const cPaneUI* sliders = paneOf(slider(first));
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_EQ(sliders->getPosition().x, 8.0f);
+    EXPECT_EQ(sliders->getPosition().y, 80.0f);
+    EXPECT_EQ(sliders->getSize().x, 544.0f);
+    EXPECT_EQ(sliders->getSize().y, 232.0f);
+    EXPECT_EQ(sliders->getRealSize().y, 736.0f);
+  }
   float min = 0.0f, max = 0.0f;
   slider(Editor::SLIDER_WAYSIDE_VELOCITY_REF_X)->getRange(min, max);
   EXPECT_EQ(min, -0.1f);
@@ -262,6 +290,91 @@ TEST_F(ParticleConfigEditor, ChoosingAnotherEntryLoadsItBeforeAnythingIsWritten)
     EXPECT_EQ(l->getSelectedItemIndex(), static_cast<uint32_t>(c.item));
     EXPECT_EQ(slider(c.shows)->getValue(), c.value);
     EXPECT_EQ(flatten(config_), before) << "every entry keeps its values";
+  }
+}
+
+// Which value each slider edits, as the panel's tables give it: every float slider and every
+// colour row, of the entries the lists open on (wayside and smoke 0, spark 0).
+TEST_F(ParticleConfigEditor, EverySliderEditsItsOwnValue) {
+  using LibParticle::sRangeF32;
+  using LibParticle::sRangeVec2;
+  using LibParticle::sRangeVec3;
+  cConfig& c = *config_;
+  auto* w = c.getWayside(cConfig::WAYSIDE_TIRE_DUST);
+  auto* m = c.getSmoke(cConfig::SMOKE_ASPHALT_TIRE);
+  auto* p = c.getSpark(cConfig::SPARK_CAR_VS_WALL);
+  std::vector<std::pair<Editor::SLIDER_ID, float*>> floats;
+  auto f32 = [&](int id, sRangeF32* r) {
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id), &r->fRef);
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 1), &r->fRange);
+  };
+  auto vec3 = [&](int id, sRangeVec3* r) {
+    float* ref[3] = {&r->v3Ref.x, &r->v3Ref.y, &r->v3Ref.z};
+    float* range[3] = {&r->v3Range.x, &r->v3Range.y, &r->v3Range.z};
+    for (int k = 0; k < 3; ++k) {
+      floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 2 * k), ref[k]);
+      floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 2 * k + 1), range[k]);
+    }
+  };
+  auto vec2 = [&](int id, sRangeVec2* r) {
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id), &r->v2Ref.x);
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 1), &r->v2Range.x);
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 2), &r->v2Ref.y);
+    floats.emplace_back(static_cast<Editor::SLIDER_ID>(id + 3), &r->v2Range.y);
+  };
+  vec3(1, w->pVelocity);
+  vec3(7, w->pAccelerate);
+  f32(13, w->pMovementScale);
+  f32(15, w->pAirAccelerate);
+  vec2(17, w->pHalfSize);
+  f32(21, w->pThickness);
+  f32(23, w->pFriction);
+  f32(25, w->pFrictionScaler);
+  f32(39, m->pInitDensityScale);
+  f32(41, m->pInitSizeScale);
+  f32(43, m->pInitSizeBias);
+  f32(45, m->pInitMovementScale);
+  f32(47, m->pInitAngleVariation);
+  f32(61, m->pExpVelocity);
+  f32(63, m->pDensityScale);
+  f32(65, m->pAngleRate);
+  f32(67, p->pInitThickness);
+  f32(69, p->pInitMovementScale);
+  vec3(71, p->pInitVelocity);
+  f32(89, p->pFrictionCoefficient);
+  f32(91, p->pFrictionScaler);
+  f32(93, p->pFrictionDensityScaler);
+  f32(95, p->pConstantScaler);
+  f32(97, p->pConstantDensityScaler);
+  // The red slider of each colour row and the word it edits.
+  const std::pair<int, unsigned long*> colours[] = {
+      {27, &w->pBrightColor->ulMin}, {30, &w->pBrightColor->ulMax}, {33, &w->pDarkColor->ulMin},
+      {36, &w->pDarkColor->ulMax},   {49, &m->pBrightColor->ulMin}, {52, &m->pBrightColor->ulMax},
+      {55, &m->pDarkColor->ulMin},   {58, &m->pDarkColor->ulMax},   {77, &p->pBrightColor->ulMin},
+      {80, &p->pBrightColor->ulMax}, {83, &p->pDarkColor->ulMin},   {86, &p->pDarkColor->ulMax},
+  };
+  ASSERT_EQ(floats.size() + 3 * std::size(colours), 98u) << "every slider but the smoke density";
+  const auto valueOf = [](Editor::SLIDER_ID id) { return 0.5f + static_cast<float>(id) / 1024.0f; };
+  const auto wordOf = [](int red) { return static_cast<uint32_t>(red << 16 | (red + 1) << 8 | (red + 2)); };
+  // Written: each slider a value of its own, into its own value.
+  editor_.initialize(false);
+  editor_.reset(config_);
+  for (const auto& [id, value] : floats) slider(id)->setValue(valueOf(id));
+  for (const auto& [red, word] : colours) {
+    for (int k = 0; k < 3; ++k) slider(static_cast<Editor::SLIDER_ID>(red + k))->setValue(static_cast<float>(red + k));
+  }
+  editor_.update(config_);
+  for (const auto& [id, value] : floats) EXPECT_EQ(*value, valueOf(id)) << "slider " << id;
+  for (const auto& [red, word] : colours) EXPECT_EQ(*word & 0x00FFFFFFu, wordOf(red)) << "slider " << red;
+  // Loaded: a panel built anew shows each value on its own slider.
+  editor_.initialize(false);
+  editor_.reset(config_);
+  for (const auto& [id, value] : floats) EXPECT_EQ(slider(id)->getValue(), valueOf(id)) << "slider " << id;
+  for (const auto& [red, word] : colours) {
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(slider(static_cast<Editor::SLIDER_ID>(red + k))->getValue(), static_cast<float>(red + k))
+          << "slider " << red + k;
+    }
   }
 }
 

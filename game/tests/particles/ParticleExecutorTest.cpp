@@ -256,6 +256,10 @@ TEST_F(ParticleExecutor, DrawTakesTheSnapshotTheCameraAndTheLight) {
   cParticleExecutor& e = make();
   particle_test::fillField(*e.getField(), {particle_test::groundOf(4), particle_test::groundOf(2, 1)});
   camera_ = particle_test::makeCamera({1, 4, 10}, {0, 0, 0});
+  // The scene camera's planes are stale: the executor's copy gets them made again.
+  _sCamera fresh = camera_;
+  fresh.updateViewFrustum();
+  for (_sSerial::_sVector4d& plane : camera_.vFrustumPlane) plane = {0, 0, 0, 0};
   const _sVector3d light = {0.3f, -0.9f, 0.1f};
   managers_->begin();
   e.update();
@@ -263,7 +267,12 @@ TEST_F(ParticleExecutor, DrawTakesTheSnapshotTheCameraAndTheLight) {
   EXPECT_EQ(e.getSnapshotField()->getPlanes(1)->getPlaneNumber(), 2u);
   EXPECT_EQ(e.getSnapshotField()->getPlanes(1)->getPoint(0, 0).y, 1.0f);
   EXPECT_EQ(e.getCamera().vPosition.x, 1.0f);
-  EXPECT_EQ(e.getCamera().vFrustumPlane[0].x, camera_.vFrustumPlane[0].x);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].x, fresh.vFrustumPlane[k].x) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].y, fresh.vFrustumPlane[k].y) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].z, fresh.vFrustumPlane[k].z) << k;
+    EXPECT_EQ(e.getCamera().vFrustumPlane[k].w, fresh.vFrustumPlane[k].w) << k;
+  }
   EXPECT_EQ(e.getLightDirection().x, 0.3f);
 }
 
@@ -304,9 +313,12 @@ TEST_F(ParticleExecutor, AnUnfinishedUpdateTakesTheTimeOutPath) {
     uint32_t timeOut;
     uint32_t clockStart;
     uint32_t readings;  // of the clock: the start, then one after every failed check
+    uint32_t trans = 10;  // the transparent particles' scene manager
   };
-  const Case cases[] = {
-      {"time-out 0", 0, 100, 2}, {"time-out 10", 10, 100, 11}, {"across the clock's wrap", 10, 0xFFFFFFFAu, 11}};
+  const Case cases[] = {{"time-out 0", 0, 100, 2},
+                        {"time-out 10", 10, 100, 11},
+                        {"across the clock's wrap", 10, 0xFFFFFFFAu, 11},
+                        {"transparent particles in scene manager 5", 0, 100, 2, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pool_.reset();
@@ -325,7 +337,7 @@ TEST_F(ParticleExecutor, AnUnfinishedUpdateTakesTheTimeOutPath) {
     ASSERT_TRUE(e.emitLightLocus(0, {0, 1, 0}, 0xFFFFFFFFu, 2, 0, 0));
     e.resetLocus();
     TickingClock::install(c.clockStart);
-    e.draw(10, 10, 6, light_, c.timeOut);
+    e.draw(10, c.trans, 6, light_, c.timeOut);
     TickingClock::remove();
     // The wait gave up once the time-out had passed on the clock.
     EXPECT_EQ(TickingClock::readings, c.readings);
@@ -336,10 +348,14 @@ TEST_F(ParticleExecutor, AnUnfinishedUpdateTakesTheTimeOutPath) {
     EXPECT_EQ(taskState(cParticleExecutor::kTASK_CHAIN), cTaskExecutor::kTASK_STATE_IDLE);
     EXPECT_FALSE(e.isCutRequested());
     // No synchronisation; the debris straight into the main manager; the three draws queued.
-    EXPECT_EQ(SceneManagers::callbacks(managers_->main()), (std::vector<uint32_t>{259u}));
+    const bool transInMain = c.trans == 10;
+    EXPECT_EQ(SceneManagers::callbacks(managers_->main()),
+              (transInMain ? std::vector<uint32_t>{259u} : std::vector<uint32_t>{}));
     EXPECT_EQ(SceneManagers::primitives(managers_->main()), 1u);
+    EXPECT_EQ(SceneManagers::primitives(managers_->glared()), 0u);
     EXPECT_EQ(SceneManagers::callbacks(managers_->smoke()), (std::vector<uint32_t>{257u}));
-    EXPECT_EQ(SceneManagers::callbacks(managers_->glared()), (std::vector<uint32_t>{259u}));
+    EXPECT_EQ(SceneManagers::callbacks(managers_->glared()),
+              (transInMain ? std::vector<uint32_t>{259u} : std::vector<uint32_t>{259u, 259u}));
     // The scene draw draws the last strips and streams nothing.
     recorder_.drawn.clear();
     sceneDraw();

@@ -93,6 +93,7 @@ TEST_F(ParticleKind, StreamingGoesRoundTheCursorAndAFullArrayLeavesTheSeeds) {
   EXPECT_EQ(smoke.getParticles()[3].vPosition.x, 3.0f);
   smoke.clearSeeds();
   EXPECT_EQ(smoke.getParticleNumber(), 3u) << "clearSeeds keeps the particles";
+  EXPECT_EQ(smoke.getCursor(), 3u) << "and the cursor";
   // From the last slot the scan goes on at slot 0, up to the cursor: one slot for two seeds.
   ASSERT_TRUE(smoke.store(puff(10)));
   ASSERT_TRUE(smoke.store(puff(11)));
@@ -111,6 +112,21 @@ TEST_F(ParticleKind, StreamingGoesRoundTheCursorAndAFullArrayLeavesTheSeeds) {
   EXPECT_EQ(smoke.getSeedNumber(), 0u);
   EXPECT_EQ(smoke.getCursor(), 0u);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(smoke.getParticles()[i].bAlive) << i;
+  // The cursor's own slot is the scan's last: a puff too small to live leaves the cursor on its
+  // free slot, and four seeds then fill slots 2, 3, 0 and 1.
+  cSmokeParticles::sEmitInfo tiny = puff(20);
+  tiny.fSize = 0.5f;
+  ASSERT_TRUE(smoke.store(tiny));
+  EXPECT_TRUE(smoke.stream());
+  smoke.clearSeeds();
+  smoke.update(nullptr);
+  ASSERT_EQ(smoke.getParticleNumber(), 0u);
+  ASSERT_EQ(smoke.getCursor(), 1u);
+  for (float x : {21.0f, 22.0f, 23.0f, 24.0f}) ASSERT_TRUE(smoke.store(puff(x)));
+  EXPECT_TRUE(smoke.stream());
+  EXPECT_EQ(smoke.getParticleNumber(), 4u);
+  EXPECT_EQ(smoke.getCursor(), 1u);
+  EXPECT_EQ(smoke.getParticles()[1].vPosition.x, 24.0f);
   smoke.destroy();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_vertex.h"
@@ -162,6 +163,26 @@ TEST_F(SparkParticles, BounceFromBelowAndUnderAcceleration) {
   EXPECT_NEAR(spark().vPosition.y, -0.285f, 1e-6f);
 }
 
+TEST_F(SparkParticles, OnlyTheFirstCountedPlaneOfTheSetIsHandled) {
+  // Two ground squares 0.02 apart: one step from above crosses both.
+  cForceField field;
+  std::vector<particle_test::Triangle> two = particle_test::groundOf(1.0f);
+  const std::vector<particle_test::Triangle> lower = particle_test::groundOf(1.0f, -0.02f);
+  two.insert(two.end(), lower.begin(), lower.end());
+  particle_test::fillField(field, {two});
+  SparkSeed s;
+  s.position = {0.25f, 0.01f, 0.25f};
+  s.velocity = {0.0f, -0.05f, 0.0f};
+  emit(s);
+  sparks_.update(&field);
+  const cSparkParticles::sParticle& p = spark();
+  ASSERT_TRUE(p.bAlive);
+  EXPECT_NEAR(p.vPosition.y, 0.005f, 1e-6f) << "put back above the first plane";
+  EXPECT_NEAR(p.vVelocity.y, 0.025f, 1e-6f) << "reflected and damped once";
+  EXPECT_FLOAT_EQ(p.fBrightness, 0.9f) << "dimmed once";
+  EXPECT_FLOAT_EQ(p.fSize, 0.8f) << "shrunk once";
+}
+
 TEST_F(SparkParticles, LeavingTheViewKills) {
   SparkSeed s;
   s.velocity = {0.0f, 0.0f, 30.0f};  // past the eye
@@ -180,6 +201,17 @@ TEST_F(SparkParticles, AHeadThatDidNotMoveOnScreenDrawsNothing) {
   EXPECT_EQ(spark().vScreen.y, before.vScreen.y);
   EXPECT_EQ(spark().vScreen.z, before.vScreen.z);
   EXPECT_TRUE(spark().bAlive);
+  // Still on screen while it shrinks: the tail keeps its old width too.
+  SparkSeed shrinking;
+  shrinking.sizeDecay = 0.5f;
+  shrinking.thickness = 8.0f;
+  sparks_.clear();
+  emit(shrinking);
+  const float tailWidth = spark().fScreenSize;
+  sparks_.update(nullptr);
+  sparks_.chain(camera_, light_, viewport_, false);
+  EXPECT_EQ(sparks_.getValidVertexNumber(), 0u);
+  EXPECT_EQ(spark().fScreenSize, tailWidth);
   // Moved: the streak runs from the stored tail to the new head, which is stored.
   SparkSeed moving;
   moving.velocity = {0.2f, 0.0f, 0.0f};

@@ -76,7 +76,7 @@ protected:
 TEST_F(WaysideParticles, ContactsOnTheGround) {
   cForceField field;
   particle_test::fillField(field, {particle_test::groundOf(1.0f)});
-  enum Outcome { kRests, kBounces, kVanishes, kPasses };
+  enum Outcome { kRests, kRestsAsItLies, kBounces, kVanishes, kPasses };
   struct Case {
     const char* name;
     _sMatrix34 orientation;
@@ -87,9 +87,14 @@ TEST_F(WaysideParticles, ContactsOnTheGround) {
   };
   const _sMatrix34 standing = pose({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0});
   const _sMatrix34 flat = pose({1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, 0});
+  // Tilted 45 degrees off the ground: already facing it within 60 degrees.
+  const float h = std::sqrt(0.5f);
+  const _sMatrix34 tilted = pose({1, 0, 0}, {0, h, -h}, {0, h, h}, {0, 0, 0});
   const Case cases[] = {
       {"a slow standing chip rests and lies flat", standing, {0, 0.01f, 0}, 0.02f, 0.1f, kRests},
       {"a slow flat chip rests as it lies", flat, {0, 0.01f, 0}, 0.02f, 0.1f, kRests},
+      {"a slow chip facing the ground within 60 degrees keeps its tilt", tilted, {0, 0.01f, 0}, 0.02f, 0.1f,
+       kRestsAsItLies},
       {"a fast one bounces with friction", standing, {0, 0.05f, 0}, 0.1f, 0.1f, kBounces},
       {"one shrinking below 0.0001 vanishes", standing, {0, 0.01f, 0}, 0.02f, 0.01f, kVanishes},
       {"one outside the triangle passes", standing, {2, 0.01f, 0}, 0.02f, 0.1f, kPasses},
@@ -117,6 +122,13 @@ TEST_F(WaysideParticles, ContactsOnTheGround) {
         expectColumn(p.mOrientation, 1, 0, 0, -1);
         expectColumn(p.mOrientation, 2, 0, 1, 0);
         EXPECT_FLOAT_EQ(p.fHalfWidth, 0.09f);
+        break;
+      case kRestsAsItLies:
+        ASSERT_TRUE(p.bAlive);
+        EXPECT_EQ(p.vVelocity.y, 0.0f);
+        for (int k = 0; k < 3; ++k) {
+          expectColumn(p.mOrientation, k, c.orientation.m[0][k], c.orientation.m[1][k], c.orientation.m[2][k]);
+        }
         break;
       case kBounces:
         ASSERT_TRUE(p.bAlive);
@@ -162,10 +174,15 @@ TEST_F(WaysideParticles, TumblesOnlyWhileFallingAndDragsByFacing) {
   cWaysideParticles::sEmitInfo falling = chip({1, 1, 0}, {0, -0.05f, 0});
   falling.mSpin = spin;
   emit(falling);
+  // Sinking, but not faster than 0.01 a frame: not falling yet.
+  cWaysideParticles::sEmitInfo sinking = chip({2, 1, 0}, {0, -0.005f, 0});
+  sinking.mSpin = spin;
+  emit(sinking);
   wayside_.update(nullptr);
   expectColumn(chipAt(1).mOrientation, 0, 1, 0, 0);
   expectColumn(chipAt(2).mOrientation, 0, 0, 0, -1);
   expectColumn(chipAt(2).mOrientation, 2, 1, 0, 0);
+  expectColumn(chipAt(3).mOrientation, 0, 1, 0, 0);
   // Face-on to its acceleration the chip loses the air resistance's share; edge-on nothing.
   wayside_.clear();
   cWaysideParticles::sEmitInfo faceOn = chip({0, 1, 0}, {0.1f, 0, 0});

@@ -56,11 +56,13 @@ protected:
     cResourceStorageManager::initialize();
     g_record = {};
     g_file = _dir.write("effect.bin", {1, 2, 3});
+    // The program's own creator (the effects install theirs) comes back after the case.
+    _savedCreator = cResourceFactory::getEffectResourceCreator();
     cResourceFactory::setEffectResourceCreator(makeFake);
   }
   void TearDown() override {
     _factory.destroy();
-    cResourceFactory::setEffectResourceCreator(nullptr);
+    cResourceFactory::setEffectResourceCreator(_savedCreator);
     cResourceStorageManager::terminate();
     gorlan::FileManager::destroy();
     _pool.terminate();
@@ -68,6 +70,7 @@ protected:
   }
   const vantortest::TempDir _dir{"factory-"};
   tavlo::ThreadPool _pool;
+  cResourceFactory::EffectResourceCreator _savedCreator = nullptr;
   cResourceFactory _factory;
 };
 

@@ -1,0 +1,23 @@
+# game/character: the driver characters and their cut scenes. The characters: the outline
+# vertex and its serialisable array, the edge file and its resource (outline geometry and the
+# tables that refresh it), the character database with its archive, the character resource
+# shared by the models of one character and its geometry blender, the character model
+# (expressions, outlines, self-shadow, ground shadow, eyes, hands, tails, misted glasses) and
+# the character scene with its edge-transparency file; the application's module entry of the
+# character database.
+list(APPEND GAME_SOURCES
+  character/AppModule_character.cpp
+  character/EdgeResource.cpp
+  character/EdgeResource_file.cpp
+  character/GeometryBlender.cpp
+  character/RivalObject.cpp
+  character/RivalObject_build.cpp
+  character/RivalObject_draw.cpp
+  character/RivalObject_expression.cpp
+  character/RivalObject_parts.cpp
+  character/RivalObjectResource.cpp
+  character/RivalScene.cpp
+  character/RivalScene_edge.cpp
+  character/RivalSceneDB.cpp
+  character/VertexArrayEdge.cpp
+)
