@@ -201,3 +201,23 @@ TEST_F(MotionSetModule, CameraScreenAndLightKinds) {
   frame(o);
   EXPECT_TRUE(VelmInert(*chainModule(o, 0)));
 }
+
+TEST_F(MotionSetModule, TheCameraKindWithoutAnEngineCameraSkipsTheFrame) {
+  // No current camera and no camera in the leaf's resources: the module makes its own, which
+  // has no engine camera, and moves nothing.
+  env_->_pCurrentCamera = nullptr;
+  defaultCamera_.vPosition = {0.0f, 0.0f, 10.0f};
+  LeafControl camera = kindLeaf(5, {moduleOf(0, translateNormalBlock({1, 0, 0}, 2)),
+                                    moduleOf(500, motionSetBlock(set({entry(0, 100)}, 0, 0)))});
+  camera.motions = {ResourceRef{0, false, 0}};
+  VelkTrunk* t = withPack(camera);
+  for (int i = 0; i < 3; ++i) frame(t);
+  auto* m = chainModule<_velmMotionSet>(t, 1);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(m->_pObject, nullptr) << "its own camera";
+  EXPECT_NE(m->_flags & _velmMotionSet::kOwnsObject, 0u);
+  EXPECT_EQ(static_cast<const XolCamera*>(m->_pObject)->_pCamera, nullptr);
+  EXPECT_FALSE(VelmInert(*m));
+  EXPECT_FLOAT_EQ(defaultCamera_.vPosition.x, 0.0f);
+  EXPECT_EQ(m->_frame, 3.0f) << "the frame still advances";
+}

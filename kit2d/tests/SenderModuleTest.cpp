@@ -1,6 +1,7 @@
 // The parameter senders on writer-made trunks, a recording module as their receiver: the
 // receiver search (runs of senders, a sender last in its chain, restarts), the receiver list,
-// each value law, the clamps, the walks and their ends, the spline and the equal spacing.
+// each value law, the clamps, the walks and their ends, the spline and the equal spacing, and a
+// golden hash of seeded random senders and colours.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -194,4 +195,53 @@ TEST_F(SenderModule, ARestartedRunOfSendersStillDrivesItsReceiver) {
   const std::vector<Sent> sent = sentIn(t);
   ASSERT_EQ(sent.size(), 2u) << "both senders reach the recorder, not the second sender";
   EXPECT_NEAR(sent[0].value + sent[1].value, 5.0f, 1e-4f);
+}
+
+TEST_F(SenderModule, GoldenHashOfSeededRandomSendersAndColours) {
+  auto fnv = [](uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+  };
+  auto run = [&](uint32_t seed) {
+    _sRandom::initRandMT(seed);
+    RandomValueGoal wander;
+    wander.value = {-2, 2};
+    wander.duration = {5, 15};
+    wander.exponent = {1, 3};
+    wander.curve = 2;
+    wander.keepOn = 1;
+    LeafControl l = moduleLeaf(
+        {moduleOf(704, sendRandomNormalBlock(kZero, {0, 1}, 3)),
+         moduleOf(705, sendRandomAddBlock({1}, {-1, 1}, 2, 0, Clamp{2, -5, 5})),
+         moduleOf(707, sendRandomSinBlock({0, 2}, {20, 60}, {-1, 0}, {0, 1}, {0, 180}, 3, 0)),
+         moduleOf(711, sendRandomGoalBlock({3}, {wander, wander}, 3, 0)), recorder(),
+         moduleOf(202, colorRandomNormalBlock({{0, 1}, {0, 1}, {0, 1}, {1, 1}}, 3, 0, 0)),
+         moduleOf(203, colorRandomSinBlock({20, 60}, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {1, 1}},
+                                           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {1, 1}}, {0, 90}, 2, 0, 1, 0)),
+         moduleOf(205, colorRandomGoalBlock({{wander}, {wander}, {wander}, {wander}}, 3, 0, 1, 1))},
+        4);
+    l.interval = 20.0f;
+    l.lifeMin = 50.0f;
+    VelkTrunk* t = startRecorded(moduleTrunk({l}));
+    uint64_t h = 1469598103934665603ull;
+    size_t sent = 0;
+    for (int f = 0; f < 90; ++f) {
+      for (const Sent& s : sentIn(t)) {
+        h = fnv(h, &s.index, sizeof s.index);
+        h = fnv(h, &s.value, sizeof s.value);
+        ++sent;
+      }
+      for (const _velkLeaf* leaf = t->_ppBranch[0]->status.ppLeafList[0]; leaf != nullptr; leaf = leaf->status.pNext) {
+        h = fnv(h, &leaf->status.color, sizeof leaf->status.color);
+        h = fnv(h, &leaf->status.color2, sizeof leaf->status.color2);
+      }
+    }
+    EXPECT_GT(sent, 90u * 4) << "four senders of every leaf send every frame";
+    return h;
+  };
+  const uint64_t golden = run(kSeed);
+  EXPECT_EQ(golden, run(kSeed)) << "deterministic";
+  EXPECT_NE(golden, run(kSeed + 1)) << "the generator reaches the leaves";
+  EXPECT_EQ(golden, 9656364663030051587ull) << golden;
 }
