@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/momentum/velm_laws.h"
 #include "kit2d/velk_branch.h"
@@ -80,18 +81,10 @@ float sineAt(float counter, const Wave& w) {
 void BM_SineModules(benchmark::State& state) {
   VelkMomServer server;
   ZuvoVelostraSystem::initializeMomentums(&server);
-  velkwriter::Bytes image = benchTrunk().write().bytes;
-  VelkDataInst inst(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), false);
-  VelkTrunk trunk(1.0f);
-  trunk.Start(&inst, 0, nullptr, &server, nullptr);
-  // The first frame emits every leaf and opens the modules' windows.
-  trunk.ServerExec(1.0f);
-  trunk.ServerPostExec();
+  KitBenchTrunk run(benchTrunk(), &server);
+  VelkTrunk& trunk = run.trunk;
 
-  std::vector<_velkLeaf*> leaves;
-  for (uint32_t n = 0; n < trunk._branchNum; ++n) {
-    for (_velkLeaf* l = trunk._ppBranch[n]->status.ppLeafList[0]; l != nullptr; l = l->status.pNext) leaves.push_back(l);
-  }
+  const std::vector<_velkLeaf*> leaves = run.leaves();
   const QetMatrix parent = trunk._ppBranch[0]->status.matrix;
   // Every leaf's parameters, read once.
   std::vector<Wave> moves(leaves.size(), waveOf(kMove));

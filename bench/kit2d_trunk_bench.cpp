@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_base.h"
 #include "kit2d/velk_trunk.h"
@@ -83,19 +84,11 @@ void BM_TrunkFrames(benchmark::State& state) {
     NoOpMomentum::s_id = id;
     server.AttachMomentum(&NoOpMomentum::SetUp, &NoOpMomentum::GetId);
   }
-  velkwriter::Bytes image = benchTrunk().write().bytes;
-  VelkDataInst inst(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), false);
-  VelkTrunk trunk(1.0f);
-  trunk.Start(&inst, 0, nullptr, &server, nullptr);
-  // The first frame emits every leaf.
-  trunk.ServerExec(1.0f);
-  trunk.ServerPostExec();
+  KitBenchTrunk run(benchTrunk(), &server);
+  VelkTrunk& trunk = run.trunk;
 
   // The leaves the trunk made, for the plain loop.
-  std::vector<_velkLeaf*> leaves;
-  for (uint32_t n = 0; n < trunk._branchNum; ++n) {
-    for (_velkLeaf* l = trunk._ppBranch[n]->status.ppLeafList[0]; l != nullptr; l = l->status.pNext) leaves.push_back(l);
-  }
+  const std::vector<_velkLeaf*> leaves = run.leaves();
   const QetMatrix parent = trunk._ppBranch[0]->status.matrix;
   const XolColorReal white = {1.0f, 1.0f, 1.0f, 1.0f};
 

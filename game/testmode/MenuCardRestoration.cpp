@@ -223,11 +223,7 @@ void TCL_MENU_CARD_RESTORATION_ORVO::showError(bool rewrite) {
   }
   switch (restoreError) {
     case kERR_DIFFERENT:
-      result("DIFFERENT ACCESS CODE");
-      status("EJECT");
-      resetJob();
-      card->reqEject(&jobDescCard);
-      restoreStep = rewrite ? 6 : 4;
+      eject(card, "DIFFERENT ACCESS CODE", rewrite ? 6 : 4);
       break;
     case kERR_NO_RESPONSE:
       result("CARD R/W UNIT NO RESPONSES");
@@ -238,18 +234,10 @@ void TCL_MENU_CARD_RESTORATION_ORVO::showError(bool rewrite) {
       restoreStep = rewrite ? 8 : 5;
       break;
     case kERR_WRITE:
-      result("WRITE ERROR");
-      status("EJECT");
-      resetJob();
-      card->reqEject(&jobDescCard);
-      restoreStep = rewrite ? 6 : 4;
+      eject(card, "WRITE ERROR", rewrite ? 6 : 4);
       break;
     case kERR_CANCELLED:
-      result("CANCELLED");
-      status("EJECT");
-      resetJob();
-      card->reqEject(&jobDescCard);
-      restoreStep = rewrite ? 6 : 4;
+      eject(card, "CANCELLED", rewrite ? 6 : 4);
       break;
     default:
       result("ERROR");
@@ -267,18 +255,58 @@ void TCL_MENU_CARD_RESTORATION_ORVO::showError(bool rewrite) {
   tries = 0;
 }
 
-bool TCL_MENU_CARD_RESTORATION_ORVO::restore_rewrite() {
+void TCL_MENU_CARD_RESTORATION_ORVO::eject(cCardIF* card, const char* outcome, int32_t next) {
+  result(outcome);
+  status("EJECT");
+  resetJob();
+  card->reqEject(&jobDescCard);
+  tries = 0;
+  restoreStep = next;
+}
+
+bool TCL_MENU_CARD_RESTORATION_ORVO::awaitLastJob(cCardIF* card, bool ejecting) {
+  if (!jobDone()) return false;
+  if (card->_status != cCardIF::kSTATUS_FAILED) return finish();
+  if (++tries >= kMaxTries) return giveUp();
+  resetJob();
+  if (ejecting) {
+    card->reqEject(&jobDescCard);
+  } else {
+    card->reqClose(&jobDescCard);
+  }
+  return false;
+}
+
+void TCL_MENU_CARD_RESTORATION_ORVO::eraseRecord() {
+  if (cBackup* backup = backupMemory()) {
+    backup->getCardBackup().eraseAsSaveFailure(aCardID.aucSlot[residentIndex]);
+    backup->update();
+  }
+}
+
+cCardIF* TCL_MENU_CARD_RESTORATION_ORVO::opening(int32_t lastWatchedStep, bool rewrite, bool* ended) {
   cCardIF* card = Card();
-  if (card == nullptr) return giveUp();
-  if (!card->isCardIFAlive() && restoreStep >= 0 && restoreStep <= 5) fail(kERR_NO_RESPONSE);
+  *ended = false;
+  if (card == nullptr) {
+    *ended = giveUp();
+    return nullptr;
+  }
+  if (!card->isCardIFAlive() && restoreStep >= 0 && restoreStep <= lastWatchedStep) fail(kERR_NO_RESPONSE);
   if (restoreStep == -1) {
-    showError(true);
-    return false;
+    showError(rewrite);
+    return nullptr;
   }
   if (restoreStep <= 1) {
     commonSteps();
-    return false;
+    return nullptr;
   }
+  return card;
+}
+
+bool TCL_MENU_CARD_RESTORATION_ORVO::restore_rewrite() {
+  bool ended = false;
+  cCardIF* card = opening(5, true, &ended);
+  if (card == nullptr) return ended;
   switch (restoreStep) {
     case 2: {
       if (!commonSteps()) return false;
@@ -316,10 +344,7 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::restore_rewrite() {
         fail(kERR_WRITE);
         return false;
       }
-      if (cBackup* backup = backupMemory()) {
-        backup->getCardBackup().eraseAsSaveFailure(aCardID.aucSlot[residentIndex]);
-        backup->update();
-      }
+      eraseRecord();
       restoreStep = 4;
       return false;
     }
@@ -342,12 +367,7 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::restore_rewrite() {
         if (now() - stepTime >= static_cast<uint32_t>(kGiveUpSeconds)) return giveUp();
         return false;
       }
-      result("FINISHED NORMALLY");
-      status("EJECT");
-      resetJob();
-      card->reqEject(&jobDescCard);
-      tries = 0;
-      restoreStep = 6;
+      eject(card, "FINISHED NORMALLY", 6);
       return false;
     case 6:
       if (!jobDone()) return false;
@@ -373,29 +393,16 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::restore_rewrite() {
       restoreStep = 10;
       return false;
     case 10:
-      if (!jobDone()) return false;
-      if (card->_status != cCardIF::kSTATUS_FAILED) return finish();
-      if (++tries >= kMaxTries) return giveUp();
-      resetJob();
-      card->reqClose(&jobDescCard);
-      return false;
+      return awaitLastJob(card, false);
     default:
       return giveUp();
   }
 }
 
 bool TCL_MENU_CARD_RESTORATION_ORVO::restore_clearflag() {
-  cCardIF* card = Card();
-  if (card == nullptr) return giveUp();
-  if (!card->isCardIFAlive() && restoreStep >= 0 && restoreStep <= 3) fail(kERR_NO_RESPONSE);
-  if (restoreStep == -1) {
-    showError(false);
-    return false;
-  }
-  if (restoreStep <= 1) {
-    commonSteps();
-    return false;
-  }
+  bool ended = false;
+  cCardIF* card = opening(3, false, &ended);
+  if (card == nullptr) return ended;
   switch (restoreStep) {
     case 2: {
       if (!commonSteps()) return false;
@@ -406,37 +413,19 @@ bool TCL_MENU_CARD_RESTORATION_ORVO::restore_clearflag() {
         fail(kERR_WRITE);
         return false;
       }
-      if (cBackup* backup = backupMemory()) {
-        backup->getCardBackup().eraseAsSaveFailure(aCardID.aucSlot[residentIndex]);
-        backup->update();
-      }
+      eraseRecord();
       restoreStep = 3;
       return false;
     }
     case 3:
-      result("FINISHED NORMALLY");
-      status("EJECT");
-      resetJob();
-      card->reqEject(&jobDescCard);
-      tries = 0;
-      restoreStep = 4;
+      eject(card, "FINISHED NORMALLY", 4);
       return false;
     case 4:
-      if (!jobDone()) return false;
-      if (card->_status != cCardIF::kSTATUS_FAILED) return finish();
-      if (++tries >= kMaxTries) return giveUp();
-      resetJob();
-      card->reqEject(&jobDescCard);
-      return false;
+      return awaitLastJob(card, true);
     case 5:
       return now() - stepTime >= static_cast<uint32_t>(kRetryWaitSeconds) ? finish() : false;
     case 6:
-      if (!jobDone()) return false;
-      if (card->_status != cCardIF::kSTATUS_FAILED) return finish();
-      if (++tries >= kMaxTries) return giveUp();
-      resetJob();
-      card->reqClose(&jobDescCard);
-      return false;
+      return awaitLastJob(card, false);
     default:
       return giveUp();
   }

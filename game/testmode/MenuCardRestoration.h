@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+class cCardIF;
+
 extern sCardResidentsArray aCardID;
 extern cJobDesc jobDescCard;
 
@@ -71,6 +73,17 @@ private:
   // "ERROR" and the menu usable again.
   bool giveUp();
   void showError(bool rewrite);
+  // The outcome shown and the card ejected; the eject's end is awaited at step next.
+  void eject(cCardIF* card, const char* outcome, int32_t next);
+  // The eject or close that ends a work: finished once it has not failed, given up after
+  // kMaxTries, else asked again.
+  bool awaitLastJob(cCardIF* card, bool ejecting);
+  // The selected record leaves the backup's save-failure list.
+  void eraseRecord();
+  // What opens every tick of both works: no card unit gives up (*ended), a unit that stops
+  // answering up to lastWatchedStep fails the work, step -1 shows the error, steps 0 and 1 load
+  // the card. The card when the work's own step is due, else null.
+  cCardIF* opening(int32_t lastWatchedStep, bool rewrite, bool* ended);
   uint32_t now() const;
 
   char accessCodeCaption[TCL_ITEM::kCaptionSize] = {};

@@ -11,11 +11,10 @@
 #include "animation/AnimDatabase.h"
 #include "engine/scene/zirn_light.h"
 #include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/render/xol_prim_low.h"
-#include "kit2d/tests/KitRenderSupport.h"
+#include "kit2d/tests/KitMesaSupport.h"
 #include "kit2d/velk_data_instance.h"
 #include "tools/mkvelostra/KitDemo.h"
 
@@ -29,71 +28,25 @@ const Rgba kGrey = {0x80, 0x80, 0x80, 0xFF};
 
 bool isGrey(const Rgba& p) { return p.r == kGrey.r && p.g == kGrey.g && p.b == kGrey.b; }
 
-class KitPackOnMesa : public scenedb_test::SceneDatabaseFramework {
+class KitPackOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kSize, kSize, "kit pack test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 18, 256);
-    main_ = newManager(1, &camera_);
-    three_ = newManager(3, nullptr);
-    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 64);
-    ASSERT_EQ(kit_->addSceneManager(three_, nullptr, false, mkvelostra::kDemoCameraId), 1);
-    trunk_ = mkvelostra::kitDemoTrunk();
+  KitPackOnMesa() : KitMesaFramework({kSize, kSize, "kit pack test", 1u << 18, 256, kGrey}) {}
+  void SetUpOnWindow() override {
+    ASSERT_NO_FATAL_FAILURE(bindKit(1, 64, mkvelostra::kDemoCameraId));
+    image_ = mkvelostra::kitDemoTrunk();
     pack_ = mkvelostra::kitDemoPack();
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(trunk_.data()), static_cast<uint32_t>(trunk_.size()), false);
-    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+    ASSERT_NO_FATAL_FAILURE(attach(inst_, image_, pack_));
     // The pack's image is not needed once its entries are built.
     pack_.assign(pack_.size(), 0);
   }
-  void TearDown() override {
-    inst_.reset();
-    delete kit_;
-    ZuvoVelostraSystem::_pInstance = nullptr;
-    for (_sSceneManager* m : managers_) {
-      m->terminate();
-      delete m;
-    }
-    managers_.clear();
-    light_.terminate();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
-  }
-  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
-    auto* m = new _sSceneManager;
-    m->initialize(id);
-    m->attachCamera(camera);
-    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    managers_.push_back(m);
-    return m;
-  }
   template <class Draw>
   void frame(Draw draw) {
-    kit_->preTrunkDraw();
-    XolEnv::setCurrent(1);
-    g_pEnv->AddCallback();
-    draw();
-    _sScene::execute();
-    kit_->postTrunkDraw();
+    kitFrame([&] {
+      XolEnv::setCurrent(1);
+      g_pEnv->AddCallback();
+      draw();
+    });
   }
-
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sLight light_;
-  _sSceneManager* main_ = nullptr;
-  _sSceneManager* three_ = nullptr;
-  std::vector<_sSceneManager*> managers_;
-  ZuvoVelostraSystem* kit_ = nullptr;
-  velkwriter::Bytes trunk_;
-  velkwriter::Bytes pack_;
-  std::unique_ptr<VelkDataInst> inst_;
 };
 
 }  // namespace
@@ -117,12 +70,7 @@ TEST_F(KitPackOnMesa, TheDemoPackFillsItsFiveSlots) {
 }
 
 TEST_F(KitPackOnMesa, SlotOnesSquareTurnedBySlotTwosMotion) {
-  camera_.vPosition = {0, 0, 2};
-  camera_.vInterest = {0, 0, 0};
-  camera_.vUp = {0, 1, 0};
-  camera_.vDirection = {0, 0, -1};
-  camera_.setPerspective(1.0f, 1.0f, 0.5f, 100.0f);
-  camera_.setLookAt();
+  perspective();
   mesa_test::lightFromTheFront(light_);
   auto* model = static_cast<XolModel*>(inst_->GetResourcePtr(1));
   auto* motion = static_cast<XolMotion*>(inst_->GetResourcePtr(2));
@@ -148,12 +96,7 @@ TEST_F(KitPackOnMesa, SlotOnesSquareTurnedBySlotTwosMotion) {
 }
 
 TEST_F(KitPackOnMesa, SlotZerosSheetShowsItsFourColours) {
-  camera_.vPosition = {0, 0, 10};
-  camera_.vInterest = {0, 0, 0};
-  camera_.vUp = {0, 1, 0};
-  camera_.vDirection = {0, 0, -1};
-  camera_.setLookAt();
-  camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 100.0f);
+  ortho();
   auto* sheet = static_cast<XolTexture*>(inst_->GetResourcePtr(0));
   ASSERT_NE(sheet, nullptr);
   frame([&] {

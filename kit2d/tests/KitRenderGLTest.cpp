@@ -16,11 +16,10 @@
 #include "animation/SceneObject.h"
 #include "engine/scene/zirn_light.h"
 #include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
 #include "kit2d/render/kf_particle_billboard.h"
 #include "kit2d/render/xol_matrix.h"
 #include "kit2d/render/xol_object3d.h"
-#include "kit2d/tests/KitRenderSupport.h"
+#include "kit2d/tests/KitMesaSupport.h"
 #include "kormelin/Serializer.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkanimation/QuadLitSpin.h"
@@ -39,15 +38,10 @@ const Rgba kGrey = {0x80, 0x80, 0x80, 0xFF};
 
 bool isGrey(const Rgba& p) { return p.r == kGrey.r && p.g == kGrey.g && p.b == kGrey.b; }
 
-class KitRenderOnMesa : public scenedb_test::SceneDatabaseFramework {
+class KitRenderOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kSize, kSize, "kit render test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 18, 256);
+  KitRenderOnMesa() : KitMesaFramework({kSize, kSize, "kit render test", 1u << 18, 256, kGrey}) {}
+  void SetUpOnWindow() override {
     XolContainer::Init(64);
     manager_ = newManager(kDefaultManager, &camera_);
     ortho();
@@ -58,48 +52,10 @@ protected:
     XolContainer::DeleteAll();
     XolContainer::Init(0);
     pelu::AnimDatabase::terminate();
-    for (_sSceneManager* m : managers_) {
-      m->terminate();
-      delete m;
-    }
-    managers_.clear();
+    KitMesaFramework::TearDown();
     databases_.clear();  // released with the scene
-    light_.terminate();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
   }
 
-  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
-    auto* m = new _sSceneManager;
-    m->initialize(id);
-    m->attachCamera(camera);
-    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    managers_.push_back(m);
-    return m;
-  }
-  // One world unit a pixel, the origin at the window's centre, the eye on +z.
-  void ortho() {
-    camera_.vPosition = {0, 0, 10};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
-    camera_.setLookAt();
-    camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 100.0f);
-  }
-  // The eye on the z axis at distance 2, a field of view of 1 radian (the lit square spans
-  // about 14 pixels each way).
-  void perspective() {
-    camera_.vPosition = {0, 0, 2};
-    camera_.vInterest = {0, 0, 0};
-    camera_.vUp = {0, 1, 0};
-    camera_.vDirection = {0, 0, -1};
-    camera_.setPerspective(1.0f, 1.0f, 0.5f, 100.0f);
-    camera_.setLookAt();
-  }
   // A frame: every manager's list begun, the kit's environment selected with its callback,
   // draw() queues, the scene executes.
   template <class Draw>
@@ -139,11 +95,7 @@ protected:
   // The window pixel of a world point under the orthographic camera.
   static Rgba at(float x, float y) { return readPixel(kSize / 2 + static_cast<int>(x), kSize / 2 + static_cast<int>(y)); }
 
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sLight light_;
   _sSceneManager* manager_ = nullptr;
-  std::vector<_sSceneManager*> managers_;
   std::vector<scenedb_test::Bytes> images_;
   std::vector<_sSerial::_sSceneDatabase*> databases_;
 };

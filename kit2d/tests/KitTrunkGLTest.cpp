@@ -13,9 +13,7 @@
 #include <memory>
 
 #include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
-#include "kit2d/ZuvoVelostraSystem.h"
-#include "kit2d/tests/KitRenderSupport.h"
+#include "kit2d/tests/KitMesaSupport.h"
 #include "kit2d/tests/fakes/RecordingMomentum.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
@@ -42,79 +40,27 @@ Rgba at(float x, float y) {
   return readPixel(kWidth / 2 + static_cast<int>(x * kScale), kHeight / 2 + static_cast<int>(y * kScale));
 }
 
-class KitTrunkOnMesa : public scenedb_test::SceneDatabaseFramework {
+class KitTrunkOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kWidth, kHeight, "kit trunk test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 18, 256);
-    main_ = newManager(10, &camera_);
-    three_ = newManager(3, nullptr);
-    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 64);
-    ASSERT_NE(kit_, nullptr);
-    ASSERT_EQ(kit_->addSceneManager(three_, nullptr, false, mkvelostra::kDemoCameraId), 1);
-    trunkImage_ = mkvelostra::kitDemoTrunk();
+  KitTrunkOnMesa() : KitMesaFramework({kWidth, kHeight, "kit trunk test", 1u << 18, 256, kGrey}) {}
+  void SetUpOnWindow() override {
+    ASSERT_NO_FATAL_FAILURE(bindKit(10, 64, mkvelostra::kDemoCameraId));
+    image_ = mkvelostra::kitDemoTrunk();
     pack_ = mkvelostra::kitDemoPack();
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
-                                           false);
-    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+    attach(inst_, image_, pack_);
   }
   void TearDown() override {
     trunk_.reset();
     inst_.reset();
     kit2dtest::RecordingMomentum::log = nullptr;
-    delete kit_;
-    ZuvoVelostraSystem::_pInstance = nullptr;
-    for (_sSceneManager* m : managers_) {
-      m->terminate();
-      delete m;
-    }
-    managers_.clear();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
-  }
-  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
-    auto* m = new _sSceneManager;
-    m->initialize(id);
-    m->attachCamera(camera);
-    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    managers_.push_back(m);
-    return m;
+    KitMesaFramework::TearDown();
   }
   // The trunk on manager 3, as the start sequence runs it.
   VelkTrunk* start(VelkDataInst* inst, VelkMomServer* server) {
-    trunk_ = std::make_unique<VelkTrunk>(1.0f);
-    trunk_->_sceneManagerId = 3;
-    EXPECT_EQ(trunk_->Start(inst, 0, nullptr, server, nullptr), 1);
+    startOnThree(inst, server);
     return trunk_.get();
   }
-  // One frame as the game's 2D layer draws it.
-  void frame() {
-    kit_->preTrunkDraw();
-    trunk_->ServerExec(1.0f);
-    trunk_->ServerDraw();
-    trunk_->ServerPostExec();
-    _sScene::execute();
-    kit_->postTrunkDraw();
-  }
-
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sSceneManager* main_ = nullptr;
-  _sSceneManager* three_ = nullptr;
-  std::vector<_sSceneManager*> managers_;
-  ZuvoVelostraSystem* kit_ = nullptr;
-  velkwriter::Bytes trunkImage_;
-  velkwriter::Bytes pack_;
-  std::unique_ptr<VelkDataInst> inst_;
-  std::unique_ptr<VelkTrunk> trunk_;
+  void frame() { trunkFrame(); }
 };
 
 }  // namespace
@@ -203,11 +149,10 @@ TEST_F(KitTrunkOnMesa, ALeafColourOfHalfShowsAs128) {
                         velkwriter::floatWord(1.0f),
                         velkwriter::floatWord(1.0f)};
   for (velkwriter::LeafControl& l : w.trunks[0].branches[0].leafControls) l.momLists[0].moms = {colour};
-  trunkImage_ = w.write().bytes;
-  auto inst = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
-                                             false);
+  image_ = w.write().bytes;
   pack_ = mkvelostra::kitDemoPack();
-  ASSERT_EQ(inst->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+  std::unique_ptr<VelkDataInst> inst;
+  ASSERT_NO_FATAL_FAILURE(attach(inst, image_, pack_));
   VelkMomServer server;
   kit2dtest::RecordingMomentum::Attach(&server, {1});
   start(inst.get(), &server);

@@ -11,9 +11,7 @@
 
 #include "engine/math/zirn_random_core.h"
 #include "engine/tests/MesaFixture.h"
-#include "engine/tests/TestDisplay.h"
-#include "kit2d/ZuvoVelostraSystem.h"
-#include "kit2d/tests/KitRenderSupport.h"
+#include "kit2d/tests/KitMesaSupport.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
 #include "kit2d/velk_trunk.h"
@@ -65,77 +63,22 @@ velkwriter::VldaWriter oneLeaf(uint32_t id, velkwriter::Block block) {
   return w;
 }
 
-class VelmKitParticleOnMesa : public scenedb_test::SceneDatabaseFramework {
+class VelmKitParticleOnMesa : public kitmesa_test::KitMesaFramework {
 protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    SceneDatabaseFramework::SetUp();
-    ASSERT_TRUE(graphics_.prepare(kWidth, kHeight, "kit particle test"));
-    ASSERT_TRUE(graphics_.up());
-    kitrender_test::resetKitSwitches();
-    _sPrimitive::initializeWorkBuffer(1u << 20, 1024);
-    main_ = newManager(10, &camera_);
-    three_ = newManager(3, nullptr);
-    kit_ = ZuvoVelostraSystem::initialize(1, main_, nullptr, 256);
-    ASSERT_NE(kit_, nullptr);
-    ASSERT_EQ(kit_->addSceneManager(three_, nullptr, false, mkvelostra::kParticleCameraId), 1);
+  VelmKitParticleOnMesa() : KitMesaFramework({kWidth, kHeight, "kit particle test", 1u << 20, 1024, kGrey}) {}
+  void SetUpOnWindow() override {
+    ASSERT_NO_FATAL_FAILURE(bindKit(10, 256, mkvelostra::kParticleCameraId));
     pack_ = mkvelostra::velmKitParticlesPack();
     _sRandom::initRandMT(2024);
-  }
-  void TearDown() override {
-    trunk_.reset();
-    inst_.reset();
-    delete kit_;
-    ZuvoVelostraSystem::_pInstance = nullptr;
-    for (_sSceneManager* m : managers_) {
-      m->terminate();
-      delete m;
-    }
-    managers_.clear();
-    _sPrimitive::terminateWorkBuffer();
-    _sPrimitive::resetCurrentState();
-    _sMatrixStack::reset();
-    kitrender_test::resetKitSwitches();
-    SceneDatabaseFramework::TearDown();
-    graphics_.down();
-  }
-  _sSceneManager* newManager(unsigned id, _sCamera* camera) {
-    auto* m = new _sSceneManager;
-    m->initialize(id);
-    m->attachCamera(camera);
-    m->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey.r, kGrey.g, kGrey.b));
-    managers_.push_back(m);
-    return m;
   }
   // The trunk of the writer on manager 3 (the particle screen's camera id), with the kit's
   // modules.
   void start(const velkwriter::VldaWriter& w) {
     image_ = w.write().bytes;
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(image_.data()), static_cast<uint32_t>(image_.size()), false);
-    ASSERT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
-    trunk_ = std::make_unique<VelkTrunk>(1.0f);
-    trunk_->_sceneManagerId = 3;
-    ASSERT_EQ(trunk_->Start(inst_.get(), 0, nullptr, nullptr, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(attach(inst_, image_, pack_));
+    startOnThree(inst_.get(), nullptr);
   }
-  void frame() {
-    kit_->preTrunkDraw();
-    trunk_->ServerExec(1.0f);
-    trunk_->ServerDraw();
-    trunk_->ServerPostExec();
-    _sScene::execute();
-    kit_->postTrunkDraw();
-  }
-
-  mesa_test::SceneGraphics graphics_;
-  _sCamera camera_;
-  _sSceneManager* main_ = nullptr;
-  _sSceneManager* three_ = nullptr;
-  std::vector<_sSceneManager*> managers_;
-  ZuvoVelostraSystem* kit_ = nullptr;
-  velkwriter::Bytes image_;
-  velkwriter::Bytes pack_;
-  std::unique_ptr<VelkDataInst> inst_;
-  std::unique_ptr<VelkTrunk> trunk_;
+  void frame() { trunkFrame(); }
 };
 
 }  // namespace

@@ -30,34 +30,8 @@ namespace {
 
 using _sSerial::_sVector3d;
 
-constexpr int kW = 1360;
-constexpr int kH = 768;
-
-struct Rgb {
-  int r, g, b;
-};
-
-class RaceEffectPartsOnMesa : public particle_test::ParticleMesa {
+class RaceEffectPartsOnMesa : public particle_test::ParticleScreenMesa {
 protected:
-  void SetUp() override {
-    ParticleMesa::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    camera_ = particle_test::makeCamera({0, 0, 10}, {0, 0, 0}, 1.0f, static_cast<float>(kW) / kH, 0.5f, 100.0f);
-    main_->getViewport(&viewport_);
-  }
-  static Rgb at(const std::vector<uint8_t>& rgba, float x, float y) {
-    const int ix = static_cast<int>(std::lround(x));
-    const int iy = kH - 1 - static_cast<int>(std::lround(y));
-    const uint8_t* p = &rgba[(static_cast<size_t>(iy) * kW + ix) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  _sVector3d screenOf(const _sVector3d& p) const {
-    const particle_test::StreamView v(camera_);
-    _sVector3d out;
-    iParticles::getScreenPosition(p, 0, v.viewProj, v.projection, static_cast<float>(viewport_.slWidth),
-                                  static_cast<float>(viewport_.slHeight), &out);
-    return out;
-  }
   std::vector<uint8_t> frame(const _sSerial::_sColor8& clear, const std::function<void()>& draw) {
     main_->setBackgroundColor(clear);
     std::vector<uint8_t> rgba = mainPassFrame(draw);
@@ -75,10 +49,9 @@ protected:
   }
   void TearDown() override {
     for (_sSerial::_sSceneDatabase* db : loaded_) db->destroy();
-    ParticleMesa::TearDown();
+    ParticleScreenMesa::TearDown();
   }
 
-  _sScreenCoord viewport_;
   std::vector<_sSerial::_sSceneDatabase*> loaded_;
 };
 

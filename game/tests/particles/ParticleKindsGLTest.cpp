@@ -25,22 +25,8 @@ namespace {
 
 using _sSerial::_sVector3d;
 
-// The renderer's design screen, which the main pass's viewport covers.
-constexpr int kW = 1360;
-constexpr int kH = 768;
-
-struct Rgb {
-  int r, g, b;
-};
-
-class ParticleKindsOnMesa : public particle_test::ParticleMesa {
+class ParticleKindsOnMesa : public particle_test::ParticleScreenMesa {
 protected:
-  void SetUp() override {
-    ParticleMesa::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    camera_ = particle_test::makeCamera({0, 0, 10}, {0, 0, 0}, 1.0f, static_cast<float>(kW) / kH, 0.5f, 100.0f);
-    main_->getViewport(&viewport_);
-  }
   static void drawKind(void* kind) {
     auto* k = static_cast<iParticles*>(kind);
     k->reflush();
@@ -54,20 +40,6 @@ protected:
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return rgba;
   }
-  // The pixel at x and y from the top.
-  static Rgb at(const std::vector<uint8_t>& rgba, float x, float y) {
-    const int ix = static_cast<int>(std::lround(x));
-    const int iy = kH - 1 - static_cast<int>(std::lround(y));
-    const uint8_t* p = &rgba[(static_cast<size_t>(iy) * kW + ix) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  _sVector3d screenOf(const _sVector3d& p) const {
-    const particle_test::StreamView v(camera_);
-    _sVector3d out;
-    iParticles::getScreenPosition(p, 0, v.viewProj, v.projection, static_cast<float>(viewport_.slWidth),
-                                  static_cast<float>(viewport_.slHeight), &out);
-    return out;
-  }
   void streamSparks(cSparkParticles& s) {
     const particle_test::StreamView v(camera_);
     s.stream(viewport_, v.view, v.viewProj, v.projection, v.t);
@@ -79,7 +51,6 @@ protected:
     s.clearSeeds();
   }
 
-  _sScreenCoord viewport_;
   const _sVector3d light_ = {0, -1, 0};
 };
 

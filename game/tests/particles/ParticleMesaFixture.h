@@ -1,18 +1,26 @@
 // The particle tests' Mesa fixture: the game renderer set up whole (RendererFixture), the
 // frame's work buffer that the flushed strips go to, the strips drawing through the
 // application's renderer seam as the renderer's entry sets it, a white 8 x 8 texture in a
-// scene database of its own, and the main scene manager.
+// scene database of its own, and the main scene manager. ParticleScreenMesa adds a camera
+// facing the origin, the main pass's viewport, the pixel of a read-back frame and the screen
+// point of a world point.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "engine/scene/zirn_screen_coord.h"
 #include "game/app/AppModules.h"
 #include "game/renderer/RendererSeam.h"
+#include "game/particles/Particles.h"
+#include "game/tests/particles/ParticleFixture.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -50,6 +58,42 @@ protected:
   _sSerial::_sSceneDatabase* db_ = nullptr;
   _sSerial::_sTexture* white_ = nullptr;
   _sSceneManager* main_ = nullptr;
+};
+
+class ParticleScreenMesa : public ParticleMesa {
+protected:
+  // The renderer's design screen, which the main pass's viewport covers.
+  static constexpr int kW = 1360;
+  static constexpr int kH = 768;
+
+  struct Rgb {
+    int r, g, b;
+  };
+
+  // The eye 10 units out on +z looking at the origin, a field of view of 1 radian.
+  void SetUp() override {
+    ParticleMesa::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    camera_ = makeCamera({0, 0, 10}, {0, 0, 0}, 1.0f, static_cast<float>(kW) / kH, 0.5f, 100.0f);
+    main_->getViewport(&viewport_);
+  }
+  // The pixel at x and y from the top of a frame read back bottom row first.
+  static Rgb at(const std::vector<uint8_t>& rgba, float x, float y) {
+    const int ix = static_cast<int>(std::lround(x));
+    const int iy = kH - 1 - static_cast<int>(std::lround(y));
+    const uint8_t* p = &rgba[(static_cast<size_t>(iy) * kW + ix) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Where the camera puts a world point on the main pass's viewport.
+  _sSerial::_sVector3d screenOf(const _sSerial::_sVector3d& p) const {
+    const StreamView v(camera_);
+    _sSerial::_sVector3d out;
+    iParticles::getScreenPosition(p, 0, v.viewProj, v.projection, static_cast<float>(viewport_.slWidth),
+                                  static_cast<float>(viewport_.slHeight), &out);
+    return out;
+  }
+
+  _sScreenCoord viewport_;
 };
 
 }  // namespace particle_test
