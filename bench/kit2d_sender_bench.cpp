@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/momentum/velm_laws.h"
-#include "kit2d/velk_branch.h"
-#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_leaf.h"
 #include "kit2d/velk_mom_lib.h"
 #include "kit2d/velk_trunk.h"
@@ -62,18 +61,10 @@ velkwriter::VldaWriter benchTrunk() {
 void BM_SenderDrivesUvSet(benchmark::State& state) {
   VelkMomServer server;
   ZuvoVelostraSystem::initializeMomentums(&server);
-  velkwriter::Bytes image = benchTrunk().write().bytes;
-  VelkDataInst inst(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), false);
-  VelkTrunk trunk(1.0f);
-  trunk.Start(&inst, 0, nullptr, &server, nullptr);
-  // The first frame emits every leaf and opens the modules' windows (the receiver search).
-  trunk.ServerExec(1.0f);
-  trunk.ServerPostExec();
-
-  std::vector<_velkLeaf*> leaves;
-  for (uint32_t n = 0; n < trunk._branchNum; ++n) {
-    for (_velkLeaf* l = trunk._ppBranch[n]->status.ppLeafList[0]; l != nullptr; l = l->status.pNext) leaves.push_back(l);
-  }
+  // Its first frame emits every leaf and opens the modules' windows (the receiver search).
+  KitBenchTrunk run(benchTrunk(), &server);
+  VelkTrunk& trunk = run.trunk;
+  const std::vector<_velkLeaf*> leaves = run.leaves();
   const QetMatrix parent = trunk._ppBranch[0]->status.matrix;
   const float speed = 360.0f / kPeriod;
   const float centre = (kFirst + kSecond) * 0.5f;

@@ -15,9 +15,9 @@
 #include "engine/tests/MesaFixture.h"
 #include "kit2d/tests/KitMesaSupport.h"
 #include "kit2d/tests/fakes/RecordingMomentum.h"
+#include "kit2d/render/xol_env.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
-#include "kit2d/render/xol_env.h"
 #include "kit2d/velk_trunk.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/velkwriter/VelkModuleBlocks.h"
@@ -173,10 +173,8 @@ protected:
   VelkTrunk* startChanged(const std::function<void(velkwriter::Branch&)>& change) {
     velkwriter::VldaWriter w = mkvelostra::kitDemoTrunkWriter();
     change(w.trunks[0].branches[0]);
-    trunkImage_ = w.write().bytes;
-    inst_ = std::make_unique<VelkDataInst>(QetChunkOf(trunkImage_.data()), static_cast<uint32_t>(trunkImage_.size()),
-                                           false);
-    EXPECT_EQ(inst_->AttachResource(QetChunkOf(pack_.data()), static_cast<uint32_t>(pack_.size()), 0), 1u);
+    image_ = w.write().bytes;
+    attach(inst_, image_, pack_);
     return start(inst_.get(), nullptr);
   }
   // The first window column left to right on the middle row that is not the background.
