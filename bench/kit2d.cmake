@@ -11,11 +11,14 @@
 # 4 branches of 128 kind-8 leaves with three modules each that do nothing (exec and post-exec)
 # against a plain loop doing the same matrix rebuilds, resets and virtual calls; and one frame of
 # 10,000 leaves each running a translate, a rotate and a scale sine module against a plain loop
-# applying the same three sines from the same parameters.
+# applying the same three sines from the same parameters; and one exec and post-exec pass of
+# 5,000 quad leaves each with a sine sender driving a UV set module against a plain loop
+# computing the same sines and rectangle shifts.
 if(TARGET kit2d)
   vantor_bench(kit2d_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/BenchShaderTree.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_trunk_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_module_bench.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/kit2d_sender_bench.cpp
     DEPENDS kit2d velkwriter mkvelostra_maker mkscenedb_maker mkanimation_maker shadergen
   )
 endif()

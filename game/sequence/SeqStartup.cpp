@@ -176,6 +176,7 @@ void seqStartup::onDraw(void*) {
              "error %d", app != nullptr ? app->slErrorCode : 0);
   _sFix::put(0, 3, _sFix::kFIX_COLOR_GREY, "FPS %.1f CPU %u GPU %u", static_cast<double>(_sSystem::getFPS()),
              _sSystem::ulPrevCPUTime, _sSystem::ulPrevGPUTime);
+  if (pKitTrunk != nullptr) _sFix::put(0, 5, _sFix::kFIX_COLOR_GREY, "kit notices: %u", ulKitNotices);
   cCredit* c = credit();
   if (c == nullptr) return;
   _sFix::putPlain(0, 4, _sFix::kFIX_COLOR_WHITE, c->getCreditString(0));

@@ -19,6 +19,7 @@
 // It opens with a half-second fade from black (the 2D layer's global fade, 30 frames).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/zirn_math.h"
@@ -76,6 +77,9 @@ public:
   bool loadKitDemo();
   bool isKitDemoFailed() const { return bKitFailed; }
   VelkTrunk* getKitDemoTrunk() const { return pKitTrunk.get(); }
+  // The demo's notices (its modules' message-callback calls of code 3) since its trunk started;
+  // the debug overlay shows them as "kit notices: N".
+  static uint32_t getKitNotices() { return ulKitNotices; }
   ZuvoVelostraSystem* getKit() const;
   // The frame steps of the running demo: exec; and draw, then post-exec. False when no trunk
   // runs.
@@ -123,4 +127,8 @@ private:
   bool bKitFailed = false;
   // The opening fade from black was started (at the first update that finds the 2D layer).
   bool bFadeStarted = false;
+  // The trunk's message callback has no context word: the count is the sequence's, and one
+  // start sequence runs at a time.
+  static void countKitNotice(unsigned long code, float value, long a, long b);
+  static uint32_t ulKitNotices;
 };

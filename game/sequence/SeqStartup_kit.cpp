@@ -14,6 +14,12 @@ constexpr unsigned long kKitDeleteListSize = 4096;
 
 }  // namespace
 
+uint32_t seqStartup::ulKitNotices = 0;
+
+void seqStartup::countKitNotice(unsigned long code, float, long, long) {
+  if (code == 3) ++ulKitNotices;
+}
+
 ZuvoVelostraSystem* seqStartup::getKit() const { return ZuvoVelostraSystem::_pInstance; }
 
 void seqStartup::requestKitDemo() {
@@ -45,6 +51,8 @@ bool seqStartup::startKitDemo() {
     bKitFailed = true;
     return false;
   }
+  ulKitNotices = 0;
+  trunk->SetMessageCallBack(&seqStartup::countKitNotice);
   pKitTrunk = std::move(trunk);
   return true;
 }

@@ -50,6 +50,50 @@ list(APPEND KIT2D_SOURCES
   momentum/velm_place_line_shaped.cpp
   momentum/velm_place_select_location.cpp
   momentum/velm_place_polygon_shaped.cpp
+  momentum/velm_value_walk.cpp
+  momentum/velm_send_param_base.cpp
+  momentum/velm_send_param_normal.cpp
+  momentum/velm_send_param_add.cpp
+  momentum/velm_send_param_accel.cpp
+  momentum/velm_send_param_sin.cpp
+  momentum/velm_send_param_random_normal.cpp
+  momentum/velm_send_param_random_add.cpp
+  momentum/velm_send_param_random_accel.cpp
+  momentum/velm_send_param_random_sin.cpp
+  momentum/velm_send_param_goal.cpp
+  momentum/velm_send_param_add_goal.cpp
+  momentum/velm_send_param_spline.cpp
+  momentum/velm_send_param_random_goal.cpp
+  momentum/velm_send_param_equal_space.cpp
+  momentum/velm_material_color_base.cpp
+  momentum/velm_material_color_normal.cpp
+  momentum/velm_material_color_sin.cpp
+  momentum/velm_material_color_random_normal.cpp
+  momentum/velm_material_color_random_sin.cpp
+  momentum/velm_material_color_goal.cpp
+  momentum/velm_material_color_random_goal.cpp
+  momentum/velm_material_color_set_by_cam_dist.cpp
+  momentum/velm_uv_scroll_by_camera_direction.cpp
+  momentum/velm_uv_scroll_normal.cpp
+  momentum/velm_uv_scroll_sin.cpp
+  momentum/velm_uv_set.cpp
+  momentum/velm_turn_camera.cpp
+  momentum/velm_camera_position.cpp
+  momentum/velm_camera_target.cpp
+  momentum/velm_camera_roll.cpp
+  momentum/velm_detach_coordinate.cpp
+  momentum/velm_screen_perspective.cpp
+  momentum/velm_notice_laws.cpp
+  momentum/velm_simple_notice_by_frame.cpp
+  momentum/velm_simple_notice_by_motion.cpp
+  momentum/velm_simple_notice_nm_by_motion.cpp
+  momentum/velm_texture_laws.cpp
+  momentum/velm_texture_list_animation.cpp
+  momentum/velm_texture_surface_animation.cpp
+  momentum/velm_texture_pattern_animation.cpp
+  momentum/velm_texture_surface_animation_easy.cpp
+  momentum/velm_texture_pattern_animation_easy.cpp
+  momentum/velm_motion_set.cpp
   momentum/velm_trail_common.cpp
   momentum/velm_billboard_tail.cpp
   momentum/velm_blur_belt.cpp

@@ -5,6 +5,18 @@
 // the walk.
 #pragma once
 
+#include "kit2d/momentum/velm_camera_position.h"
+#include "kit2d/momentum/velm_camera_roll.h"
+#include "kit2d/momentum/velm_camera_target.h"
+#include "kit2d/momentum/velm_detach_coordinate.h"
+#include "kit2d/momentum/velm_material_color_goal.h"
+#include "kit2d/momentum/velm_material_color_normal.h"
+#include "kit2d/momentum/velm_material_color_random_goal.h"
+#include "kit2d/momentum/velm_material_color_random_normal.h"
+#include "kit2d/momentum/velm_material_color_random_sin.h"
+#include "kit2d/momentum/velm_material_color_set_by_cam_dist.h"
+#include "kit2d/momentum/velm_material_color_sin.h"
+#include "kit2d/momentum/velm_motion_set.h"
 #include "kit2d/momentum/velm_billboard_tail.h"
 #include "kit2d/momentum/velm_blur_belt.h"
 #include "kit2d/momentum/velm_font_set.h"
@@ -40,6 +52,28 @@
 #include "kit2d/momentum/velm_scale_random_normal.h"
 #include "kit2d/momentum/velm_scale_random_sin.h"
 #include "kit2d/momentum/velm_scale_sin.h"
+#include "kit2d/momentum/velm_screen_perspective.h"
+#include "kit2d/momentum/velm_send_param_accel.h"
+#include "kit2d/momentum/velm_send_param_add.h"
+#include "kit2d/momentum/velm_send_param_add_goal.h"
+#include "kit2d/momentum/velm_send_param_equal_space.h"
+#include "kit2d/momentum/velm_send_param_goal.h"
+#include "kit2d/momentum/velm_send_param_normal.h"
+#include "kit2d/momentum/velm_send_param_random_accel.h"
+#include "kit2d/momentum/velm_send_param_random_add.h"
+#include "kit2d/momentum/velm_send_param_random_goal.h"
+#include "kit2d/momentum/velm_send_param_random_normal.h"
+#include "kit2d/momentum/velm_send_param_random_sin.h"
+#include "kit2d/momentum/velm_send_param_sin.h"
+#include "kit2d/momentum/velm_send_param_spline.h"
+#include "kit2d/momentum/velm_simple_notice_by_frame.h"
+#include "kit2d/momentum/velm_simple_notice_by_motion.h"
+#include "kit2d/momentum/velm_simple_notice_nm_by_motion.h"
+#include "kit2d/momentum/velm_texture_list_animation.h"
+#include "kit2d/momentum/velm_texture_pattern_animation.h"
+#include "kit2d/momentum/velm_texture_pattern_animation_easy.h"
+#include "kit2d/momentum/velm_texture_surface_animation.h"
+#include "kit2d/momentum/velm_texture_surface_animation_easy.h"
 #include "kit2d/momentum/velm_translate_accel.h"
 #include "kit2d/momentum/velm_translate_add.h"
 #include "kit2d/momentum/velm_translate_add_goal.h"
@@ -52,6 +86,11 @@
 #include "kit2d/momentum/velm_translate_random_sin.h"
 #include "kit2d/momentum/velm_translate_sin.h"
 #include "kit2d/momentum/velm_translate_spline.h"
+#include "kit2d/momentum/velm_turn_camera.h"
+#include "kit2d/momentum/velm_uv_scroll_by_camera_direction.h"
+#include "kit2d/momentum/velm_uv_scroll_normal.h"
+#include "kit2d/momentum/velm_uv_scroll_sin.h"
+#include "kit2d/momentum/velm_uv_set.h"
 #include "kit2d/momentum/velm_tex_screen.h"
 #include "kit2d/momentum/velm_text_box.h"
 #include "kit2d/momentum/velm_text_box_easy.h"
@@ -102,6 +141,45 @@ inline constexpr VelmModuleRow kVelmModuleTable[] = {
     {&_velmScaleRandomSin::SetUp, &_velmScaleRandomSin::GetId},
     {&_velmScaleGoal::SetUp, &_velmScaleGoal::GetId},
     {&_velmScaleRandomGoal::SetUp, &_velmScaleRandomGoal::GetId},
+    {&_velmTurnCamera::SetUp, &_velmTurnCamera::GetId},
+    {&_velmMaterialColorNormal::SetUp, &_velmMaterialColorNormal::GetId},
+    {&_velmMaterialColorSin::SetUp, &_velmMaterialColorSin::GetId},
+    {&_velmMaterialColorRandomNormal::SetUp, &_velmMaterialColorRandomNormal::GetId},
+    {&_velmMaterialColorRandomSin::SetUp, &_velmMaterialColorRandomSin::GetId},
+    {&_velmMaterialColorGoal::SetUp, &_velmMaterialColorGoal::GetId},
+    {&_velmMaterialColorRandomGoal::SetUp, &_velmMaterialColorRandomGoal::GetId},
+    {&_velmMaterialColorSetByCamDist::SetUp, &_velmMaterialColorSetByCamDist::GetId},
+    {&_velmTextureSurfaceAnimation::SetUp, &_velmTextureSurfaceAnimation::GetId},
+    {&_velmTexturePatternAnimation::SetUp, &_velmTexturePatternAnimation::GetId},
+    {&_velmTextureSurfaceAnimationEasy::SetUp, &_velmTextureSurfaceAnimationEasy::GetId},
+    {&_velmTexturePatternAnimationEasy::SetUp, &_velmTexturePatternAnimationEasy::GetId},
+    {&_velmTextureListAnimation::SetUp, &_velmTextureListAnimation::GetId},
+    {&_velmUvScrollByCameraDirection::SetUp, &_velmUvScrollByCameraDirection::GetId},
+    {&_velmUvScrollNormal::SetUp, &_velmUvScrollNormal::GetId},
+    {&_velmUvScrollSin::SetUp, &_velmUvScrollSin::GetId},
+    {&_velmUvSet::SetUp, &_velmUvSet::GetId},
+    {&_velmCameraPosition::SetUp, &_velmCameraPosition::GetId},
+    {&_velmCameraTarget::SetUp, &_velmCameraTarget::GetId},
+    {&_velmCameraRoll::SetUp, &_velmCameraRoll::GetId},
+    {&_velmMotionSet::SetUp, &_velmMotionSet::GetId},
+    {&_velmScreenPerspective::SetUp, &_velmScreenPerspective::GetId},
+    {&_velmDetachCoordinate::SetUp, &_velmDetachCoordinate::GetId},
+    {&_velmSimpleNoticeByMotion::SetUp, &_velmSimpleNoticeByMotion::GetId},
+    {&_velmSimpleNoticeNMByMotion::SetUp, &_velmSimpleNoticeNMByMotion::GetId},
+    {&_velmSimpleNoticeByFrame::SetUp, &_velmSimpleNoticeByFrame::GetId},
+    {&_velmSendParamNormal::SetUp, &_velmSendParamNormal::GetId},
+    {&_velmSendParamAdd::SetUp, &_velmSendParamAdd::GetId},
+    {&_velmSendParamAccel::SetUp, &_velmSendParamAccel::GetId},
+    {&_velmSendParamSin::SetUp, &_velmSendParamSin::GetId},
+    {&_velmSendParamRandomNormal::SetUp, &_velmSendParamRandomNormal::GetId},
+    {&_velmSendParamRandomAdd::SetUp, &_velmSendParamRandomAdd::GetId},
+    {&_velmSendParamRandomAccel::SetUp, &_velmSendParamRandomAccel::GetId},
+    {&_velmSendParamRandomSin::SetUp, &_velmSendParamRandomSin::GetId},
+    {&_velmSendParamGoal::SetUp, &_velmSendParamGoal::GetId},
+    {&_velmSendParamAddGoal::SetUp, &_velmSendParamAddGoal::GetId},
+    {&_velmSendParamSpline::SetUp, &_velmSendParamSpline::GetId},
+    {&_velmSendParamRandomGoal::SetUp, &_velmSendParamRandomGoal::GetId},
+    {&_velmSendParamEqualSpace::SetUp, &_velmSendParamEqualSpace::GetId},
     {&_velmScaleAddGoal::SetUp, &_velmScaleAddGoal::GetId},
     {&_velmPlaceFanShaped::SetUp, &_velmPlaceFanShaped::GetId},
     {&_velmPlaceLineShaped::SetUp, &_velmPlaceLineShaped::GetId},

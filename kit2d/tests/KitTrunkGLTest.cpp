@@ -1,22 +1,26 @@
 // Trunks drawn on the tests' Mesa under Xvfb, read back before the swap: the data tree's demo
 // screen (batched quads of the four-colour sheet on scene manager 3, framed by the demo camera
 // scaled from 1360 x 768 onto a quarter-size window) at rest and moving by its modules, a
-// sleeping branch drawing nothing, and a leaf colour of 0.5 reaching the pixels as 128.
+// sleeping branch drawing nothing, and a leaf colour of 0.5 reaching the pixels as 128; the kit's
+// modules on it: a camera rig moving a perspective camera, a colour module's half alpha.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/tests/MesaFixture.h"
 #include "kit2d/tests/KitMesaSupport.h"
 #include "kit2d/tests/fakes/RecordingMomentum.h"
+#include "kit2d/render/xol_env.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_mom_lib.h"
 #include "kit2d/velk_trunk.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/velkwriter/VelkModuleBlocks.h"
 
 namespace {
 
@@ -76,9 +80,11 @@ TEST_F(KitTrunkOnMesa, TheDemoTrunksThreeQuadsStandAtTheirPlacesInTheSheetsColou
                     {q, -q, 255, 255, 255, "bottom right white"}};
     for (const Quarter& c : quarters) {
       const Rgba p = at(x + c.dx, c.dy);
-      EXPECT_EQ(p.r, c.r) << c.what << " of the quad at " << x;
-      EXPECT_EQ(p.g, c.g) << c.what << " of the quad at " << x;
-      EXPECT_EQ(p.b, c.b) << c.what << " of the quad at " << x;
+      // The middle quad shows the sheet's cell 0, the red quarter, over all of it.
+      const bool cell = x == mkvelostra::kQuadX[1];
+      EXPECT_EQ(p.r, cell ? 255 : c.r) << c.what << " of the quad at " << x;
+      EXPECT_EQ(p.g, cell ? 0 : c.g) << c.what << " of the quad at " << x;
+      EXPECT_EQ(p.b, cell ? 0 : c.b) << c.what << " of the quad at " << x;
     }
     EXPECT_TRUE(isGrey(at(x, 100.0f))) << "above the quad at " << x;
     EXPECT_TRUE(isGrey(at(x + 90.0f, 0.0f))) << "right of the quad at " << x;
@@ -91,23 +97,27 @@ TEST_F(KitTrunkOnMesa, TheDemoSquaresSwingPulseRiseAndTheRingTurns) {
   start(inst_.get(), nullptr);
   frame();
   // At rest: the left square's top-right corner, nothing right of the middle one at 72, the
-  // right square's bottom quarters, the ring's square on the +x ray.
+  // right square's bottom quarters; the ring's square on the +x ray is still clear.
   EXPECT_FALSE(isGrey(at(-400.0f + 58.0f, 58.0f)));
   EXPECT_TRUE(isGrey(at(72.0f, 10.0f)));
   EXPECT_FALSE(isGrey(at(400.0f - 32.0f, -32.0f)));
-  EXPECT_FALSE(isGrey(at(204.0f, 4.0f)));
-  // Counter 15: the ring has turned by 15 steps of 1.5 degrees, its squares now between the rays.
+  EXPECT_TRUE(isGrey(at(204.0f, 4.0f))) << "the ring fades in from clear";
+  // Counter 15: the ring has turned by 15 steps of 1.5 degrees, its squares now between the
+  // rays; the middle square shows cell 1 (green).
   for (int f = 1; f < 16; ++f) frame();
   EXPECT_TRUE(isGrey(at(204.0f, 4.0f)));
-  EXPECT_FALSE(isGrey(at(185.0f, 76.0f)));
+  const Rgba green = at(0.0f, 0.0f);
+  EXPECT_EQ(green.g, 255);
+  EXPECT_EQ(green.r, 0);
   // Counter 30: the left square has swung by 30 degrees (its corner at 45 degrees is out), the
-  // middle one grown by 1 + 0.25 sin 120 degrees, the right one risen by 50.
+  // middle one grown by 1 + 0.25 sin 120 degrees, the right one risen by 50; the ring has
+  // turned by 45 degrees, a square on the +x ray again, now opaque.
   for (int f = 16; f < 31; ++f) frame();
   EXPECT_TRUE(isGrey(at(-400.0f + 58.0f, 58.0f)));
-  const Rgba grown = at(72.0f, 10.0f);
-  EXPECT_EQ(grown.g, 255) << "the middle square's green quarter reaches 72";
-  EXPECT_EQ(grown.r, 0);
+  EXPECT_FALSE(isGrey(at(72.0f, 10.0f))) << "the middle square reaches 72";
   EXPECT_TRUE(isGrey(at(400.0f - 32.0f, -32.0f)));
+  const Rgba ring = at(204.0f, 4.0f);
+  EXPECT_FALSE(isGrey(ring));
   const Rgba risen = at(400.0f - 32.0f, 50.0f + 32.0f);
   EXPECT_EQ(risen.r, 255) << "the right square's red quarter 50 higher";
   EXPECT_EQ(risen.g, 0);
@@ -153,4 +163,92 @@ TEST_F(KitTrunkOnMesa, ALeafColourOfHalfShowsAs128) {
   EXPECT_NEAR(p.g, 64, 1) << "0.25 packs as 64";
   EXPECT_EQ(p.b, 255);
   trunk_.reset();
+}
+
+namespace {
+
+// The demo's trunk with the leaf controls' module lists changed, on its pack, under manager 3.
+class KitModulesOnMesa : public KitTrunkOnMesa {
+protected:
+  VelkTrunk* startChanged(const std::function<void(velkwriter::Branch&)>& change) {
+    velkwriter::VldaWriter w = mkvelostra::kitDemoTrunkWriter();
+    change(w.trunks[0].branches[0]);
+    image_ = w.write().bytes;
+    attach(inst_, image_, pack_);
+    return start(inst_.get(), nullptr);
+  }
+  // The first window column left to right on the middle row that is not the background.
+  static int leftEdge(int from, int to) {
+    for (int x = from; x < to; ++x) {
+      if (!isGrey(readPixel(x, kHeight / 2))) return x;
+    }
+    return -1;
+  }
+};
+
+// A leaf without resources that moves the camera's eye by (dx, 0, 0) from where it was when
+// its window opened (relative) and puts its target at the leaf, (dx, 0, 0) (absolute).
+velkwriter::LeafControl cameraRig(float dx) {
+  velkwriter::LeafControl rig;
+  rig.resourceType = 9;
+  rig.inheritRotation = 1;
+  velkwriter::MomList list;
+  list.moms = {velkwriter::moduleOf(0, velkwriter::translateNormalBlock({dx, 0, 0}, 2)),
+               velkwriter::moduleOf(450, velkwriter::cameraBlock(1)),
+               velkwriter::moduleOf(451, velkwriter::cameraBlock(0))};
+  rig.momLists = {list};
+  return rig;
+}
+
+}  // namespace
+
+TEST_F(KitModulesOnMesa, ACameraRigMovesThePerspectiveCameraAndTheQuadsShift) {
+  // The demo camera made perspective: 90 degrees vertically, the eye 100 before the quads.
+  constexpr float kMove = 20.0f;
+  auto perspective = [&]() {
+    XolEnv* env = XolEnv::get(3);
+    ASSERT_NE(env, nullptr);
+    ASSERT_NE(env->_pCurrentCamera, nullptr);
+    _sCamera* c = env->_pCurrentCamera->_pCamera;
+    ASSERT_NE(c, nullptr);
+    c->setPerspective(1.5707964f, static_cast<float>(kWidth) / kHeight, 1.0f, 1000.0f);
+  };
+  startChanged([](velkwriter::Branch&) {});
+  perspective();
+  frame();
+  const int still = leftEdge(kWidth / 2 - 80, kWidth / 2);
+  // The middle square's left edge (x -64, 100 away) at 96 pixels a unit of x / depth.
+  EXPECT_NEAR(still, kWidth / 2 - 64 * 96 / 100, 2);
+
+  trunk_.reset();
+  startChanged([&](velkwriter::Branch& b) { b.leafControls.insert(b.leafControls.begin(), cameraRig(kMove)); });
+  perspective();
+  // The manager takes the camera's view as the frame's drawing begins: the second frame shows
+  // what the first one's exec set.
+  frame();
+  frame();
+  const int moved = leftEdge(kWidth / 2 - 120, kWidth / 2);
+
+  // The eye and its target 20 to the right: the picture moves left by 20 x 96 / 100 pixels.
+  EXPECT_NEAR(moved, still - kMove * 96 / 100, 2);
+}
+
+TEST_F(KitModulesOnMesa, AColourModuleOfHalfAlphaHalvesAQuadOverBlack) {
+  three_->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, 0));
+  startChanged([](velkwriter::Branch& b) {
+    for (velkwriter::LeafControl& l : b.leafControls) {
+      l.momLists[0].moms = {velkwriter::moduleOf(200, velkwriter::colorNormalBlock({1, 1, 1, 0.5f}, 0, 0))};
+    }
+    // One square at the origin: the others would stand there too.
+    b.leafControls.resize(1);
+  });
+  frame();
+  // The white quarter of the quads that stand at the origin.
+  const float q = mkvelostra::kQuadSize / 4;
+  const Rgba p = at(q, -q);
+  EXPECT_NEAR(p.r, 128, 2);
+  EXPECT_NEAR(p.g, 128, 2);
+  EXPECT_NEAR(p.b, 128, 2);
+  const Rgba outside = at(-600.0f, 0.0f);
+  EXPECT_EQ(outside.r + outside.g + outside.b, 0);
 }

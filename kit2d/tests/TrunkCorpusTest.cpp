@@ -280,3 +280,206 @@ TEST(Kit2dCorpus, ModuleSeedsMatchTheWriters) {
   }
   servicetest::checkOrWriteSeeds(std::string(KIT2D_CORPUS_DIR) + "/kit2d_trunk", seeds, "VANTOR_WRITE_KIT2D_CORPUS");
 }
+
+namespace {
+
+// The variants of the senders, colours, motion set, texture, UV, camera, detach, screen
+// perspective and notice modules: a good block first, then blocks the modules must refuse or
+// survive (empty lists, lists past the leaf's, sheets without columns, negative frames and
+// repeat counts below -1, a block word pointing outside the image).
+std::vector<Block> moduleVariants2(uint32_t id) {
+  Block outside;
+  outside.words = {0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u};
+  const Receivers r = {0, 1, 2, 3};
+  ValueGoal g;
+  g.value = 2;
+  g.duration = 5;
+  g.curve = 2;
+  g.exponent = 2;
+  g.keepOn = 1;
+  g.next = 0;
+  ValueGoal zero = g;
+  zero.duration = 0;
+  RandomValueGoal rg;
+  rg.value = {0, 1};
+  rg.duration = {0, 4};
+  rg.keepOn = 1;
+  const std::vector<ValueKey> keys = {{10, 0}, {10, 1, 0.5f}, {0, 3}};
+  const Colour c = {0.5f, 1, 0.25f, 0.75f};
+  const ColourRange cr = {{0, 1}, {0.5f, 1}, {0, 0.5f}, {1, 1}};
+  MotionEntry e;
+  e.startFrame = 2;
+  e.endFrame = 10;
+  e.loops = 2;
+  e.syncCounter = 1;
+  e.countPassedLoops = 1;
+  e.loopHold = 2;
+  MotionEntry past = e;
+  past.index = 9;
+  past.speed = -1;
+  MotionSet ms;
+  ms.entries = {e, past};
+  ms.repeats = 1;
+  ms.notify = 1;
+  MotionSet random = ms;
+  random.order = 2;
+  random.source = 2;
+  random.entries = {e};
+  TextureEntry te;
+  te.duration = 3;
+  te.columns = 2;
+  te.cell = 3;
+  TextureEntry flat = te;
+  flat.duration = 0;
+  flat.columns = 0;
+  flat.texture = 7;
+  Sheet sheet;
+  sheet.columns = 2;
+  sheet.lastCell = 3;
+  sheet.loop = 1;
+  sheet.start = 1;
+  Sheet noColumns = sheet;
+  noColumns.columns = 0;
+  const std::vector<UvSegment> segments = {{0, 10, 0.01f}, {10, 90, 0.002f}};
+  const std::vector<TimedNotice> notices = {{10, 1, 2, 0}, {5, 3, 4, 1}, {-5, 5, 6, 9}};
+  NodeNotice nn;
+  nn.frame = -1;
+  nn.node = 2;
+  nn.rotation = {0, 90, 0};
+  switch (id) {
+    case 700:
+      return {sendNormalBlock(r, 2), sendNormalBlock({}, 2), outside};
+    case 701:
+      return {sendAddBlock(r, 3, 0, Clamp{1, 0, 10}), sendAddBlock(r, 3, -1, Clamp{2, 10, 0}), outside};
+    case 702:
+      return {sendAccelBlock(r, 1, 1, Clamp{2, 0, 10}), sendAccelBlock(r, 1, 4, Clamp{7, 0, 0})};
+    case 703:
+      return {sendSinBlock(r, 60, 0, 1, 0, 0), sendSinBlock(r, 0, 0, 1, 0, 4)};
+    case 704:
+      return {sendRandomNormalBlock(r, {0, 1}, 3), sendRandomNormalBlock(r, {0, 1}, 5)};
+    case 705:
+      return {sendRandomAddBlock(r, {0, 1}, 3, 1, Clamp{1, 0, 1}), sendRandomAddBlock(r, {0, 1}, -1, -1)};
+    case 706:
+      return {sendRandomAccelBlock(r, {0, 1}, 3, 2), sendRandomAccelBlock(r, {0, 1}, 0, 0, Clamp{2, 0, 1})};
+    case 707:
+      return {sendRandomSinBlock(r, {10, 60}, {0, 1}, {1, 2}, {0, 90}, 3, 0),
+              sendRandomSinBlock(r, {0, 0}, {0, 1}, {1, 2}, {0, 90}, 4, 1)};
+    case 708:
+      return {sendGoalBlock(r, {g, zero}, 0), sendGoalBlock(r, {zero, zero}, 1), sendGoalBlock(r, {}, 0), outside};
+    case 709:
+      return {sendAddGoalBlock(r, {g}, 0), sendAddGoalBlock(r, {zero}, 4), sendAddGoalBlock(r, {}, 0)};
+    case 710:
+      return {sendSplineBlock(r, keys, 0), sendSplineBlock(r, {keys[0]}, 1), outside};
+    case 711:
+      return {sendRandomGoalBlock(r, {rg, rg}, 3, 0), sendRandomGoalBlock(r, {rg}, 5, 1), sendRandomGoalBlock(r, {}, 0, 0)};
+    case 712:
+      return {sendEqualSpaceBlock(r, 0, 1), sendEqualSpaceBlock({}, 0, 1)};
+    case 200:
+      return {colorNormalBlock(c, 0, 0), colorNormalBlock(c, 1, 2), colorNormalBlock(c, 0, 9)};
+    case 201:
+      return {colorSinBlock(60, c, {1, 1, 1, 1}, 0, 0, 0, 0), colorSinBlock(0, c, c, 90, 4, 1, 1)};
+    case 202:
+      return {colorRandomNormalBlock(cr, 3, 0, 0), colorRandomNormalBlock(cr, 4, 1, 1)};
+    case 203:
+      return {colorRandomSinBlock({10, 60}, cr, cr, {0, 90}, 3, 0, 0, 0),
+              colorRandomSinBlock({0, 0}, cr, cr, {0, 0}, -1, 4, 1, 2)};
+    case 204:
+      return {colorGoalBlock({{g}, {zero, zero}, {g, zero}, {zero}}, 0, 0, 0), colorGoalBlock({{g}, {}, {g}, {g}}, 1, 0, 0),
+              outside};
+    case 205:
+      return {colorRandomGoalBlock({{rg}, {rg, rg}, {rg}, {rg}}, 3, 0, 0, 0),
+              colorRandomGoalBlock({{rg}, {rg}, {}, {rg}}, 2, 0, 0, 0)};
+    case 206:
+      return {colorByCameraDistanceBlock(0, 0, {{10, c}, {100, {1, 1, 1, 1}}}), colorByCameraDistanceBlock(0, 1, {}),
+              outside};
+    case 500:
+      return {motionSetBlock(ms), motionSetBlock(random), motionSetBlock(MotionSet{}), outside};
+    case 250:
+      return {textureSurfaceBlock({te, flat}, 1, 1), textureSurfaceBlock({flat}, 0, 0), textureSurfaceBlock({}, 1, 1)};
+    case 251:
+      return {texturePatternBlock({te, te}, 1, 1), texturePatternBlock({flat, flat}, 1, 0), outside};
+    case 253:
+      return {textureSurfaceEasyBlock(2, 0, 0, 0, 0, 1, 1), textureSurfaceEasyBlock(0, 0, 1, 0, 0, 1, 1),
+              textureSurfaceEasyBlock(1, 0, 0, 5, 0, 1, 0)};
+    case 254:
+      return {texturePatternEasyBlock(sheet), texturePatternEasyBlock(noColumns)};
+    case 255:
+      return {textureListBlock({te, te}, 1), textureListBlock({flat, flat}, 1), textureListBlock({}, 0)};
+    case 300:
+      return {uvScrollByCameraBlock({0, 0, 1}, 1, segments, segments), uvScrollByCameraBlock({0, 0, 1}, 0, segments, {})};
+    case 301:
+      return {uvScrollNormalBlock(0.25f, 0.5f, 1, 0), uvScrollNormalBlock(0.25f, 0.5f, 7, 4)};
+    case 302:
+      return {uvScrollSinBlock(60, {0, 1}, {0, 1}, 0, 0), uvScrollSinBlock(0, {0, 1}, {0, 1}, 0, 1)};
+    case 303:
+      return {uvSetBlock(0, 1), uvSetBlock(1, 0)};
+    case 150:
+      return {turnCameraBlock(0, 2, 0), turnCameraBlock(1, -1, 0), turnCameraBlock(2, 0, 1), turnCameraBlock(2, 1, 9)};
+    case 450:
+      return {cameraBlock(1), cameraBlock(0)};
+    case 451:
+      return {cameraBlock(1), cameraBlock(0)};
+    case 452:
+      return {cameraBlock(1), cameraBlock(0)};
+    case 550:
+      return {screenPerspectiveBlock(), cameraBlock(0)};
+    case 602:
+      return {detachCoordinateBlock(3, 0), detachCoordinateBlock(0, 5)};
+    case 603:
+      return {noticeByMotionBlock(notices), noticeByMotionBlock({}), outside};
+    case 604:
+      return {noticeNodeByMotionBlock({nn, nn}), noticeNodeByMotionBlock({}), outside};
+    case 606:
+      return {noticeByFrameBlock(1, notices), noticeByFrameBlock(-3, notices), noticeByFrameBlock(-1, {}), outside};
+    default:
+      return {};
+  }
+}
+
+// The leaf kind a module's seeds run on, with the fuzz pack's slots its lists name (0 a
+// texture, 2 a motion, 4 a camera).
+LeafControl seedLeaf(uint32_t id, std::vector<Mom> moms) {
+  uint32_t kind = 9;
+  if (id >= 250 && id <= 303) kind = 8;
+  if (id == 500 || id == 603 || id == 604) kind = 0;
+  if (id == 150 || (id >= 450 && id <= 452)) kind = 5;
+  LeafControl l = leaf(kind, std::move(moms));
+  if (kind == 8) l.resources = {{0, false, 0}};
+  if (kind == 0) {
+    l.motions = {{2, false, 0}};
+    l.textures = {{0, false, 0}};
+  }
+  if (kind == 5) l.resources = {{4, false, 0}};
+  return l;
+}
+
+}  // namespace
+
+TEST(Kit2dCorpus, SecondModuleSeedsMatchTheWriters) {
+  servicetest::Seeds seeds;
+  const uint32_t ids[] = {150, 200, 201, 202, 203, 204, 205, 206, 250, 251, 253, 254, 255, 300, 301, 302, 303, 450, 451, 452,
+                          500, 550, 602, 603, 604, 606, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712};
+  for (uint32_t id : ids) {
+    const std::vector<Block> variants = moduleVariants2(id);
+    ASSERT_FALSE(variants.empty()) << id;
+    const bool sender = id >= 700;
+    std::vector<LeafControl> leaves;
+    auto add = [&](Block block, uint32_t flags, float end, bool last) {
+      Mom m = moduleOf(id, std::move(block), 0.0f, end, flags, static_cast<int32_t>(id));
+      std::vector<Mom> moms = {moduleOf(0, translateNormalBlock({1, 0, 0}, 1)), m};
+      // Senders drive a UV set and a camera roll; one leaf has a sender last in its chain.
+      if (sender && !last) moms.push_back(moduleOf(id == 703 ? 452 : 303, uvSetBlock(0, 1)));
+      LeafControl l = seedLeaf(id, moms);
+      l.makeMin = 3.0f;
+      l.interval = 7.0f;
+      l.lifeMin = 12.0f;
+      leaves.push_back(l);
+    };
+    add(variants[0], 0x3, 20.0f, false);
+    add(truncated(variants[0]), 0x1, -1.0f, false);
+    if (sender) add(variants[0], 0x0, -1.0f, true);
+    for (size_t v = 1; v < variants.size(); ++v) add(variants[v], v % 2 == 0 ? 0x3 : 0x0, -1.0f, false);
+    seeds.emplace_back("module_" + std::to_string(id) + ".velq", image(oneTrunk({branch(leaves)})));
+  }
+  servicetest::checkOrWriteSeeds(std::string(KIT2D_CORPUS_DIR) + "/kit2d_trunk", seeds, "VANTOR_WRITE_KIT2D_CORPUS");
+}

@@ -2414,15 +2414,17 @@ TEST_F(DataTreeTest, KitDemoPackAttachesBothWays) {
     EXPECT_EQ(static_cast<XolMotion*>(inst->GetResourcePtr(2))->GetMaxMotionFrame(), 60.0f);
     ASSERT_EQ(inst->SetCurrentBranchData(0), 1);
     ASSERT_EQ(inst->_pBranchData.leafControlNum(), 4u);
-    // The swinging, pulsing and rising squares, each placed first, and the turning ring.
-    const uint32_t modules[4][2] = {{62, 26}, {62, 46}, {62, 8}, {21, 60}};
+    // The swinging, pulsing and rising squares, each placed first, with their colour, cells,
+    // sender and scroll, and the turning ring that fades in.
+    const std::vector<std::vector<uint32_t>> modules = {
+        {62, 26, 201, 606}, {62, 46, 254, 703, 303}, {62, 8, 301}, {21, 60, 204}};
     for (uint32_t l = 0; l < 4; ++l) {
       ASSERT_EQ(inst->SetCurrentLeafData(l), 1);
       EXPECT_EQ(inst->_pLeafControl.resourceType(), 8u);
       EXPECT_EQ(inst->CheckVirtualResourceAttached(inst->_pLeafControl), 1) << l;
       EXPECT_EQ(inst->_pLeafControl.momListNum(), 1u);
-      ASSERT_EQ(inst->GetMomNum(0), 2u) << l;
-      for (uint32_t m = 0; m < 2; ++m) {
+      ASSERT_EQ(inst->GetMomNum(0), modules[l].size()) << l;
+      for (uint32_t m = 0; m < modules[l].size(); ++m) {
         ASSERT_EQ(inst->SetCurrentMomData(0, m), 1);
         EXPECT_EQ(inst->_pMomData.momId(), modules[l][m]) << l << ", " << m;
       }

@@ -1,5 +1,5 @@
 // The kit's demo screen: its pack of five resources and its trunk of batched quads that swing,
-// pulse, rise and fall, and turn in a ring.
+// pulse, rise and fall, change colour, flip cells, scroll and turn in a ring that fades in.
 #include "tools/mkvelostra/KitDemo.h"
 
 #include <cstdio>
@@ -123,21 +123,40 @@ velkwriter::VldaWriter kitDemoTrunkWriter() {
     return moduleOf(62, velkwriter::placeSelectLocationBlock({spot}, 0));
   };
 
-  // Left: swings between -30 and 30 degrees about z.
+  // Left: swings between -30 and 30 degrees about z, its colour pulsing from white to the
+  // tint and back (multiplied into the leaf colour), and tells the game every 60 frames.
   velkwriter::Sine swing;
   swing.period = kSwingPeriod;
   swing.first = {0.0f, 0.0f, kSwingDegrees};
   swing.second = {0.0f, 0.0f, -kSwingDegrees};
-  branch.leafControls.push_back(
-      square(kQuadSize, 1, {at(kQuadX[0]), moduleOf(26, velkwriter::rotateSinBlock(swing, 0))}));
+  const velkwriter::Colour white = {1.0f, 1.0f, 1.0f, 1.0f};
+  const velkwriter::Colour tint = {kSheetTint[0], kSheetTint[1], kSheetTint[2], 1.0f};
+  velkwriter::TimedNotice notice;
+  notice.time = kNoticeFrames;
+  notice.a = 1.0f;
+  branch.leafControls.push_back(square(
+      kQuadSize, 1,
+      {at(kQuadX[0]), moduleOf(26, velkwriter::rotateSinBlock(swing, 0)),
+       moduleOf(201, velkwriter::colorSinBlock(kTintPeriod, white, tint, 90.0f, 0, 0, 0)),
+       moduleOf(606, velkwriter::noticeByFrameBlock(-1, {notice}))}));
 
-  // Middle: pulses between 0.75 and 1.25 of its size.
+  // Middle: pulses between 0.75 and 1.25 of its size and flips through the sheet's four cells,
+  // a sine sender swaying the cell to and fro along u.
   velkwriter::Sine pulse;
   pulse.period = kPulsePeriod;
   pulse.first = {kPulseLow, kPulseLow, 1.0f};
   pulse.second = {kPulseHigh, kPulseHigh, 1.0f};
+  velkwriter::Sheet cells;
+  cells.framesPer = kCellFrames;
+  cells.columns = 2;
+  cells.lastCell = 3;
+  cells.loop = 1;
   branch.leafControls.push_back(
-      square(kQuadSize, 1, {at(kQuadX[1]), moduleOf(46, velkwriter::scaleSinBlock(pulse, 0))}));
+      square(kQuadSize, 1,
+             {at(kQuadX[1]), moduleOf(46, velkwriter::scaleSinBlock(pulse, 0)),
+              moduleOf(254, velkwriter::texturePatternEasyBlock(cells)),
+              moduleOf(703, velkwriter::sendSinBlock({0}, kSwayPeriod, -kSwayU, kSwayU, 0.0f, 0)),
+              moduleOf(303, velkwriter::uvSetBlock(0, 0))}));
 
   // Right: rises by 100 and falls back, 60 frames each way.
   velkwriter::TranslateGoal up;
@@ -146,14 +165,25 @@ velkwriter::VldaWriter kitDemoTrunkWriter() {
   up.keepOn = 1;
   velkwriter::TranslateGoal down = up;
   down.value = {0.0f, 0.0f, 0.0f};
+  // It scrolls its texture along u.
   branch.leafControls.push_back(
-      square(kQuadSize, 1, {at(kQuadX[2]), moduleOf(8, velkwriter::translateGoalBlock({up, down}, 0))}));
+      square(kQuadSize, 1,
+             {at(kQuadX[2]), moduleOf(8, velkwriter::translateGoalBlock({up, down}, 0)),
+              moduleOf(301, velkwriter::uvScrollNormalBlock(kScrollU, 0.0f, 0, 0))}));
 
   // A ring of small squares around the middle, made at once: each one turned by the same
-  // running angle, then placed on its ray of a full-turn fan.
+  // running angle, then placed on its ray of a full-turn fan; they fade in as they appear.
+  velkwriter::ValueGoal one;
+  one.value = 1.0f;
+  velkwriter::ValueGoal clear;
+  clear.keepOn = 1;
+  velkwriter::ValueGoal opaque = one;
+  opaque.duration = kFadeFrames;
   branch.leafControls.push_back(square(kRingSquare, kRingCount,
                                        {moduleOf(21, velkwriter::rotateAddBlock({0.0f, 0.0f, kRingDegreesPerFrame}, 0)),
-                                        moduleOf(60, velkwriter::placeFanBlock(2, 0, 0, kRingRadius, true))}));
+                                        moduleOf(60, velkwriter::placeFanBlock(2, 0, 0, kRingRadius, true)),
+                                        moduleOf(204, velkwriter::colorGoalBlock({{one}, {one}, {one}, {clear, opaque}},
+                                                                                 0, 0, 0))}));
 
   velkwriter::Trunk trunk;
   trunk.endTime = -1.0f;

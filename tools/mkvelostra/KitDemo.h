@@ -17,14 +17,19 @@
 // leaf controls of kind 8 (batched quads centred on their leaves) that show slot 0 and emit
 // leaves without lifetime at the start:
 //   0  a 128 x 128 square placed at x -400 (module 62) swinging between -30 and 30 degrees
-//      about z (26, period 120)
-//   1  a 128 x 128 square at x 0 pulsing between 0.75 and 1.25 of its size (46, period 90)
+//      about z (26, period 120), its colour pulsing from white to the tint and back (201,
+//      period 60, multiplied, white at the start), with a notice every 60 frames (606)
+//   1  a 128 x 128 square at x 0 pulsing between 0.75 and 1.25 of its size (46, period 90),
+//      showing the sheet's four cells in turn, 15 frames each, looping (254, 2 x 2), a sine
+//      sender (703, period 120, -0.25 to 0.25) swaying the cell along u through a UV set (303)
 //   2  a 128 x 128 square placed at x 400 rising by 100 and falling back (8: two goals of 60
-//      frames, continue flags set)
+//      frames, continue flags set), scrolling its texture along u (301, 1/240 a frame)
 //   3  a ring of 8 squares of 32 x 32 around the middle, all made at once, each turned by the
 //      same running angle (21) and then placed on its ray of a full-turn fan of radius 200
-//      (60), so that the ring turns as a whole
-// At the trunk's first frame every square stands at rest: unturned, at its size, unmoved.
+//      (60), so that the ring turns as a whole; they fade in over 30 frames (204: alpha from
+//      0 to 1, the colour channels' lists holding 1)
+// At the trunk's first frame every square stands at rest: unturned, at its size, unmoved,
+// unscrolled, white; the middle one shows cell 0 (red) and the ring is clear.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +69,14 @@ inline constexpr float kRingSquare = 32.0f;
 inline constexpr float kRingCount = 8.0f;
 inline constexpr float kRingRadius = 200.0f;
 inline constexpr float kRingDegreesPerFrame = 1.5f;
+inline constexpr float kSheetTint[3] = {1.0f, 0.75f, 0.5f};
+inline constexpr float kTintPeriod = 60.0f;
+inline constexpr float kNoticeFrames = 60.0f;
+inline constexpr float kCellFrames = 15.0f;
+inline constexpr float kSwayPeriod = 120.0f;
+inline constexpr float kSwayU = 0.25f;
+inline constexpr float kScrollU = 1.0f / 240.0f;
+inline constexpr float kFadeFrames = 30.0f;
 
 // The texture database, with one reference for the caller.
 _sSerial::_sSceneDatabase* makeKitDemoTexture();

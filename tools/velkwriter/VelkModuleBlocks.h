@@ -157,6 +157,211 @@ Block placeSelectLocationBlock(const std::vector<Location>& locations, uint32_t 
 // spacing 0 by length, other by counts; up axis 0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z.
 Block placePolygonBlock(const std::vector<Vertex>& vertices, bool closed, uint32_t spacing, int32_t upAxis);
 
+// ---- Parameter senders (ids 700 to 712); receivers: the parameter numbers sent to ----
+
+// A goal of the sender and colour walks (28 bytes).
+struct ValueGoal {
+  float value = 0.0f;
+  int32_t curve = 0;
+  float duration = 0.0f;
+  float exponent = 1.0f;
+  int32_t ease = 0;
+  int32_t keepOn = 0;
+  int32_t next = -1;
+};
+
+// A drawn goal of the sender and colour walks (40 bytes).
+struct RandomValueGoal {
+  Range value;
+  int32_t curve = 0;
+  Range duration;
+  Range exponent = {1.0f, 1.0f};
+  int32_t ease = 0;
+  int32_t keepOn = 0;
+  int32_t next = -1;
+};
+
+// A key of the sender spline (28 bytes): the time to the next key, the value, its shape.
+struct ValueKey {
+  float dt = 0.0f;
+  float value = 0.0f;
+  float tension = 0.0f;
+  float continuity = 0.0f;
+  float bias = 0.0f;
+  float easeIn = 0.0f;
+  float easeOut = 0.0f;
+};
+
+// A clamp: mode 1 clamp, 2 wrap, other none.
+struct Clamp {
+  int32_t mode = 0;
+  float min = 0.0f;
+  float max = 0.0f;
+};
+
+using Receivers = std::vector<uint32_t>;
+
+Block sendNormalBlock(const Receivers& r, float value);
+Block sendAddBlock(const Receivers& r, float value, int32_t counter, Clamp clamp = {});
+Block sendAccelBlock(const Receivers& r, float value, int32_t counter, Clamp clamp = {});
+Block sendSinBlock(const Receivers& r, float period, float first, float second, float phase, int32_t counter);
+Block sendRandomNormalBlock(const Receivers& r, Range value, int32_t mode);
+Block sendRandomAddBlock(const Receivers& r, Range rate, int32_t mode, int32_t counter, Clamp clamp = {});
+Block sendRandomAccelBlock(const Receivers& r, Range rate, int32_t mode, int32_t counter, Clamp clamp = {});
+Block sendRandomSinBlock(const Receivers& r, Range period, Range first, Range second, Range phase, int32_t mode,
+                         int32_t counter);
+Block sendGoalBlock(const Receivers& r, const std::vector<ValueGoal>& goals, int32_t counter);
+Block sendAddGoalBlock(const Receivers& r, const std::vector<ValueGoal>& goals, int32_t counter);
+Block sendSplineBlock(const Receivers& r, const std::vector<ValueKey>& keys, int32_t counter);
+Block sendRandomGoalBlock(const Receivers& r, const std::vector<RandomValueGoal>& goals, int32_t mode, int32_t counter);
+Block sendEqualSpaceBlock(const Receivers& r, float first, float last);
+
+// ---- Material colour (ids 200 to 206); target 0 the leaf colour, other the second colour;
+// blend 0 multiply, 1 add, 2 subtract ----
+
+struct Colour {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+};
+
+struct ColourRange {
+  Range r;
+  Range g;
+  Range b;
+  Range a;
+};
+
+// A key of the distance lookup (20 bytes).
+struct DistanceKey {
+  float distance = 0.0f;
+  Colour colour;
+};
+
+Block colorNormalBlock(Colour c, uint32_t target, int32_t blend);
+Block colorSinBlock(float period, Colour peak, Colour trough, float phase, int32_t counter, uint32_t target,
+                    int32_t blend);
+Block colorRandomNormalBlock(const ColourRange& c, int32_t mode, uint32_t target, int32_t blend);
+Block colorRandomSinBlock(Range period, const ColourRange& peak, const ColourRange& trough, Range phase, int32_t mode,
+                          int32_t counter, uint32_t target, int32_t blend);
+// Goal lists of red, green, blue and alpha.
+Block colorGoalBlock(const std::vector<std::vector<ValueGoal>>& channels, int32_t counter, uint32_t target,
+                     int32_t blend);
+Block colorRandomGoalBlock(const std::vector<std::vector<RandomValueGoal>>& channels, int32_t mode, int32_t counter,
+                           uint32_t target, int32_t blend);
+Block colorByCameraDistanceBlock(uint32_t target, int32_t blend, const std::vector<DistanceKey>& keys);
+
+// ---- Motion set (id 500) ----
+
+// A motion entry (44 bytes).
+struct MotionEntry {
+  int32_t index = 0;
+  float speed = 1.0f;
+  float startFrame = -1.0f;
+  float endFrame = -1.0f;
+  int32_t loops = 0;
+  int32_t kindParam = 0;
+  int32_t syncCounter = 0;
+  uint32_t countPassedLoops = 0;
+  float loopHold = 0.0f;
+  float endHold = 0.0f;
+  uint32_t loopFromFirst = 0;
+};
+
+struct MotionSet {
+  int32_t order = 0;
+  int32_t repeats = 0;
+  int32_t source = 0;
+  uint32_t link = 0;
+  float linkDuration = 1.0f;
+  std::vector<MotionEntry> entries;
+  uint32_t notify = 0;
+  int32_t notifyA = 0;
+  int32_t notifyB = 0;
+};
+
+Block motionSetBlock(const MotionSet& m);
+
+// ---- Texture animation (ids 250, 251, 253, 254, 255) ----
+
+// A timed entry: 8 bytes for 255 (duration, texture), 12 for 250 (and surface), 24 for 251
+// (and columns, rows, cell).
+struct TextureEntry {
+  float duration = 0.0f;
+  int32_t texture = 0;
+  int32_t surface = 0;
+  int32_t columns = 1;
+  int32_t rows = 0;
+  int32_t cell = 0;
+};
+
+Block textureListBlock(const std::vector<TextureEntry>& entries, uint32_t loop);
+Block textureSurfaceBlock(const std::vector<TextureEntry>& entries, uint32_t loop, int32_t start);
+Block texturePatternBlock(const std::vector<TextureEntry>& entries, uint32_t loop, int32_t start);
+Block textureSurfaceEasyBlock(float framesPer, int32_t firstTexture, int32_t firstSurface, int32_t lastTexture,
+                              int32_t lastSurface, uint32_t loop, int32_t start);
+struct Sheet {
+  float framesPer = 1.0f;
+  int32_t columns = 1;
+  int32_t rows = 0;
+  int32_t texture = 0;
+  int32_t surface = 0;
+  int32_t firstCell = 0;
+  int32_t lastCell = 0;
+  uint32_t loop = 0;
+  int32_t direction = 0;
+  int32_t start = 0;
+};
+Block texturePatternEasyBlock(const Sheet& s);
+
+// ---- UV (ids 300 to 303) ----
+
+// An angle segment (12 bytes): from, to (degrees), rate per degree.
+struct UvSegment {
+  float from = 0.0f;
+  float to = 0.0f;
+  float rate = 0.0f;
+};
+
+Block uvScrollByCameraBlock(Vec3 direction, int32_t layer, const std::vector<UvSegment>& u,
+                            const std::vector<UvSegment>& v);
+Block uvScrollNormalBlock(float u, float v, int32_t layer, int32_t counter);
+Block uvScrollSinBlock(float period, Range u, Range v, float phase, int32_t counter);
+Block uvSetBlock(int32_t layer, uint32_t corner);
+
+// ---- Camera, detach, screen perspective (ids 150, 450 to 452, 550, 602) ----
+
+Block turnCameraBlock(uint32_t type, float distance, uint32_t axis);
+// The relative flag of modules 450, 451 and 452.
+Block cameraBlock(uint32_t relative);
+Block detachCoordinateBlock(float time, int32_t counter);
+// Module 550 reads no block.
+Block screenPerspectiveBlock();
+
+// ---- Notices (ids 603, 604, 606) ----
+
+// A notice of 606 (16 bytes) and of 603 (12 bytes: the time is the frame).
+struct TimedNotice {
+  float time = 0.0f;
+  float a = 0.0f;
+  float b = 0.0f;
+  int32_t counter = 0;
+};
+
+// A notice of 604 (44 bytes).
+struct NodeNotice {
+  float frame = 0.0f;
+  int32_t node = 0;
+  Vec3 translation;
+  Vec3 rotation;  // degrees
+  Vec3 scale = {1.0f, 1.0f, 1.0f};
+};
+
+Block noticeByFrameBlock(int32_t repeat, const std::vector<TimedNotice>& notices);
+Block noticeByMotionBlock(const std::vector<TimedNotice>& notices);
+Block noticeNodeByMotionBlock(const std::vector<NodeNotice>& notices);
+
 // A module record of the id with the block (window open from 0, no flags by default).
 Mom moduleOf(uint32_t id, Block block, float start = 0.0f, float end = -1.0f, uint32_t flags = 0,
              int32_t controlId = 0);

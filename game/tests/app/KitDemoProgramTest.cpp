@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
@@ -137,7 +139,17 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
   Window window = 0;
   bool squares = false;
   bool credit = false;
-  uint32_t seen[3][4] = {};
+  // The left square's red quarter (its tint keeps red; its swing keeps the quarter there), the
+  // colours of the sheet the middle square's cells show in turn, the right square's quarters.
+  uint32_t left = 0;
+  std::vector<uint32_t> cells;
+  uint32_t right[4] = {};
+  auto sheetColour = [](uint32_t rgb) {
+    for (const Quarter& q : kQuarters) {
+      if (near(rgb, q.rgb)) return true;
+    }
+    return false;
+  };
   // The window comes with the engine; the demo once its data has loaded (a few frames).
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!(squares && credit) && std::chrono::steady_clock::now() < until) {
@@ -148,24 +160,26 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
     if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
     if (window != 0) {
       XSync(display, False);
-      squares = true;
-      for (int q = 0; q < 3; ++q) {
-        const int cx = 680 + static_cast<int>(mkvelostra::kQuadX[q]);
-        for (int k = 0; k < 4; ++k) {
-          seen[q][k] = gametest::pixelAt(display, window, cx + kQuarters[k].dx, 384 + kQuarters[k].dy);
-          squares = squares && near(seen[q][k], kQuarters[k].rgb);
-        }
+      left = gametest::pixelAt(display, window, 680 + static_cast<int>(mkvelostra::kQuadX[0]) + kQuarters[0].dx,
+                               384 + kQuarters[0].dy);
+      const uint32_t middle = gametest::pixelAt(display, window, 680 + static_cast<int>(mkvelostra::kQuadX[1]), 384);
+      if (sheetColour(middle) && std::find(cells.begin(), cells.end(), middle) == cells.end()) cells.push_back(middle);
+      bool rightShown = true;
+      for (int k = 0; k < 4; ++k) {
+        right[k] = gametest::pixelAt(display, window, 680 + static_cast<int>(mkvelostra::kQuadX[2]) + kQuarters[k].dx,
+                                     384 + kQuarters[k].dy);
+        rightShown = rightShown && sheetColour(right[k]);
       }
+      squares = near(left, kQuarters[0].rgb) && cells.size() >= 2 && rightShown;
       credit = credit || gametest::inkIn(display, window, 48, 708, 192, 732) >= 40;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_NE(window, 0u) << "no window: " << errors();
-  for (int q = 0; q < 3; ++q) {
-    for (int k = 0; k < 4; ++k) {
-      EXPECT_TRUE(near(seen[q][k], kQuarters[k].rgb))
-          << "square " << q << " quarter " << k << ": 0x" << std::hex << seen[q][k] << " for 0x" << kQuarters[k].rgb;
-    }
+  EXPECT_TRUE(near(left, kQuarters[0].rgb)) << "the left square's red quarter: 0x" << std::hex << left;
+  EXPECT_GE(cells.size(), 2u) << "the middle square flips its cells";
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_TRUE(sheetColour(right[k])) << "the right square's quarter " << k << ": 0x" << std::hex << right[k];
   }
   EXPECT_TRUE(credit) << "the credit line never showed";
   // Between the left square and the ring that turns around the middle one the sheet shows

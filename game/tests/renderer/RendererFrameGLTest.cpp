@@ -330,6 +330,13 @@ TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
     EXPECT_LT(red[1], 50);
     EXPECT_LT(red[2], 50);
     EXPECT_GT(white[0] + white[1] + white[2], 600);
+    // The demo's notice falls due every 60 frames; the sequence counts it for the overlay.
+    EXPECT_EQ(seqStartup::getKitNotices(), 0u);
+    for (int f = 1; f <= 60; ++f) {
+      EXPECT_TRUE(startup.execKitDemo());
+      EXPECT_TRUE(startup.drawKitDemo());
+    }
+    EXPECT_EQ(seqStartup::getKitNotices(), 1u);
     startup.onExit(nullptr);
     EXPECT_EQ(startup.getKitDemoTrunk(), nullptr);
     EXPECT_EQ(ZuvoVelostraSystem::_pInstance, nullptr) << "the binding it made goes with it";

@@ -1,0 +1,49 @@
+// The senders' receiver search and sending.
+#include "kit2d/momentum/velm_send_param_base.h"
+
+#include "kit2d/velk_mom_lib.h"
+#include "kit2d/velk_record_list.h"
+
+namespace {
+
+constexpr uint32_t kReceiverListAt = 0;
+constexpr uint32_t kReceiverBytes = 4;
+
+}  // namespace
+
+_velmSendParamBase::_velmSendParamBase(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l,
+                                       uint32_t blockBytes)
+    : _velkMomBase(t, b, l) {
+  SetSendParam();
+  if (VelmCheckBlock(*this, blockBytes)) return;
+  if (VelkRecordList(_pMomParam, kReceiverListAt).count() == 0) VelmMarkBadData(*this);
+}
+
+void _velmSendParamBase::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
+
+bool _velmSendParamBase::findReceiver() {
+  _pReceiver = nullptr;
+  if (VelmBadData(*this)) return false;
+  for (_velkMomBase* m = _pNext; m != nullptr; m = m->_pNext) {
+    if (m->IsSendParam() == 0) {
+      _pReceiver = m;
+      return true;
+    }
+  }
+  _flags |= kVelmFlagInvalid;
+  return false;
+}
+
+void _velmSendParamBase::send(float v) {
+  if (_pReceiver == nullptr || !VelmActive(*this) || VelmInert(*this)) return;
+  const VelkRecordList list(_pMomParam, kReceiverListAt);
+  const uint32_t n = list.count();
+  for (uint32_t i = 0; i < n; ++i) {
+    _pReceiver->SetExternControlParam(list.record(i, kReceiverBytes).word(0), v);
+  }
+}
+
+float VelmSendClamped(const _velqMomParam& block, uint32_t at, float value) {
+  return _velkClampF32(value, block.wordF32(at + 4), block.wordF32(at + 8),
+                       static_cast<VELK_CLAMP>(block.wordS32(at)));
+}
