@@ -131,8 +131,8 @@ inline std::vector<Mom> setterModules() {
       mom(2025, withList(20, 19, 8), kCounter),
       mom(2049, counterDrawExBlock(CounterDrawParam{}), kCounterEx),  // the real layout: its class files only a whole block
       mom(2067, counter2, kCounter2),
-      mom(2036, sized(1), kCopy),
-      mom(2068, sized(1), kCopy2),
+      mom(2036, copyDrawBlock(CopyDrawParam{}), kCopy),  // the real layouts: the copy classes file only whole blocks
+      mom(2068, copyDraw2Block(CopyDrawParam{}), kCopy2),
       mom(2045, primitiveDrawBlock(primitive), kPrimitive),
       mom(2061, primitiveDraw2Block(primitive), kPrimitive2),
       mom(2053, drawParamBlock({1, 0}), kDrawParam),
