@@ -131,10 +131,10 @@ VldaWriter velmMaterialTrunkWriter() {
     randomSine.bottomMax = 0.5f;
     randomSine.phaseMax = 360.0f;
     // Every easing: linear, quarter sine in and out, power in and out, at once.
-    const std::vector<ValueGoal> goals = {
+    const std::vector<MaterialValueGoal> goals = {
         {0.2f, 0, 30.0f, 1.0f, 0, 1, -1}, {1.0f, 1, 30.0f, 1.0f, 1, 1, -1}, {0.2f, 1, 30.0f, 1.0f, 0, 1, -1},
         {1.0f, 2, 30.0f, 2.0f, 1, 1, 0},  {0.2f, 2, 30.0f, 2.0f, 0, 1, -1}, {1.0f, 3, 30.0f, 1.0f, 0, 1, -1}};
-    const std::vector<RandomGoal> drawn = {{0.2f, 0.6f, 0, 20.0f, 40.0f, 1.0f, 1.0f, 0, 1},
+    const std::vector<MaterialRandomGoal> drawn = {{0.2f, 0.6f, 0, 20.0f, 40.0f, 1.0f, 1.0f, 0, 1},
                                            {0.8f, 1.2f, 2, 20.0f, 40.0f, 1.0f, 3.0f, 1, 1}};
     writer.trunks.push_back(trunkOf({
         whiteLeaf({placed(-200, 100), vostMom(2007, materialValueNormalBlock(0.5f, 0, 0), 100)}),
@@ -148,16 +148,16 @@ VldaWriter velmMaterialTrunkWriter() {
 
   // 1: alpha and colour.
   {
-    const std::vector<ValueGoal> fade = {{0.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
-    const std::vector<RandomGoal> drawnAlpha = {{0.0f, 0.5f, 0, 20.0f, 40.0f, 1.0f, 1.0f, 0, 1},
+    const std::vector<MaterialValueGoal> fade = {{0.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
+    const std::vector<MaterialRandomGoal> drawnAlpha = {{0.0f, 0.5f, 0, 20.0f, 40.0f, 1.0f, 1.0f, 0, 1},
                                                 {0.5f, 1.0f, 0, 20.0f, 40.0f, 1.0f, 1.0f, 0, 1}};
     const std::vector<ColourGoal> colours = {{1.0f, 0.0f, 0.0f, 0, 30.0f, 1.0f, 0, 1, 1},
                                              {0.0f, 1.0f, 0.0f, 1, 30.0f, 1.0f, 0, 1, 2},
                                              {0.0f, 0.0f, 1.0f, 2, 30.0f, 2.0f, 1, 1, 0}};
-    const std::vector<ValueGoal> opaque = {{1.0f, 0, 0.0f, 1.0f, 0, 0, -1}};
+    const std::vector<MaterialValueGoal> opaque = {{1.0f, 0, 0.0f, 1.0f, 0, 0, -1}};
     const std::vector<RandomColourGoal> drawnColours = {
         {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0, 20.0f, 60.0f, 1.0f, 1.0f, 0, 1}};
-    const std::vector<RandomGoal> drawnOpaque = {{1.0f, 1.0f, 0, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
+    const std::vector<MaterialRandomGoal> drawnOpaque = {{1.0f, 1.0f, 0, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
     writer.trunks.push_back(trunkOf({
         whiteLeaf({placed(-150, -100), vostMom(2005, materialGoalBlock(fade, 0, 0, 0), 110)}),
         whiteLeaf({placed(-50, -100), vostMom(2006, materialRandomGoalBlock(drawnAlpha, 2, 0, 0, 0))}),

@@ -23,11 +23,11 @@ Block listOf(const std::vector<T>& items, Fn fn) {
   return recordList(std::move(records));
 }
 
-std::vector<uint32_t> valueGoal(const ValueGoal& g) {
+std::vector<uint32_t> valueGoal(const MaterialValueGoal& g) {
   return {f(g.value), w(g.easing), f(g.duration), f(g.power), w(g.direction), w(g.proceed), w(g.jump)};
 }
 
-std::vector<uint32_t> randomGoal(const RandomGoal& g) {
+std::vector<uint32_t> randomGoal(const MaterialRandomGoal& g) {
   return {f(g.valueMin), f(g.valueMax), w(g.easing),    f(g.durationMin), f(g.durationMax),
           f(g.powerMin), f(g.powerMax), w(g.direction), w(g.proceed)};
 }
@@ -52,20 +52,20 @@ Block materialValueRandomSinBlock(const MaterialRandomSinParam& p) {
                 f(p.phaseMin), f(p.phaseMax), w(p.randomKind), w(p.counterKind), w(p.target), w(p.blendMode)});
 }
 
-Block materialGoalBlock(const std::vector<ValueGoal>& goals, int32_t counterKind, int32_t target, int32_t blendMode) {
+Block materialGoalBlock(const std::vector<MaterialValueGoal>& goals, int32_t counterKind, int32_t target, int32_t blendMode) {
   Block b = words({0, w(counterKind), w(target), w(blendMode)});
   b.link(0, listOf(goals, valueGoal));
   return b;
 }
 
-Block materialRandomGoalBlock(const std::vector<RandomGoal>& goals, int32_t randomKind, int32_t counterKind,
+Block materialRandomGoalBlock(const std::vector<MaterialRandomGoal>& goals, int32_t randomKind, int32_t counterKind,
                               int32_t target, int32_t blendMode) {
   Block b = words({0, w(randomKind), w(counterKind), w(target), w(blendMode)});
   b.link(0, listOf(goals, randomGoal));
   return b;
 }
 
-Block materialColorGoal2Block(const std::vector<ColourGoal>& colour, const std::vector<ValueGoal>& alpha,
+Block materialColorGoal2Block(const std::vector<ColourGoal>& colour, const std::vector<MaterialValueGoal>& alpha,
                               int32_t counterKind, int32_t target, int32_t blendMode) {
   Block b = words({0, 0, w(counterKind), w(target), w(blendMode)});
   b.link(0, listOf(colour, [](const ColourGoal& g) {
@@ -76,7 +76,7 @@ Block materialColorGoal2Block(const std::vector<ColourGoal>& colour, const std::
   return b;
 }
 
-Block materialColorRandomGoal2Block(const std::vector<RandomColourGoal>& colour, const std::vector<RandomGoal>& alpha,
+Block materialColorRandomGoal2Block(const std::vector<RandomColourGoal>& colour, const std::vector<MaterialRandomGoal>& alpha,
                                     int32_t randomKind, int32_t counterKind, int32_t target, int32_t blendMode) {
   Block b = words({0, 0, w(randomKind), w(counterKind), w(target), w(blendMode)});
   b.link(0, listOf(colour, [](const RandomColourGoal& g) {

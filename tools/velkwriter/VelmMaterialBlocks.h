@@ -12,7 +12,7 @@
 namespace velkwriter {
 
 // A goal of the value goal list (28 bytes).
-struct ValueGoal {
+struct MaterialValueGoal {
   float value = 1.0f;
   int32_t easing = 0;
   float duration = 0.0f;
@@ -22,7 +22,7 @@ struct ValueGoal {
   int32_t jump = -1;
 };
 // A drawn goal (36 bytes): ranges of value, duration and power.
-struct RandomGoal {
+struct MaterialRandomGoal {
   float valueMin = 1.0f, valueMax = 1.0f;
   int32_t easing = 0;
   float durationMin = 0.0f, durationMax = 0.0f;
@@ -79,15 +79,15 @@ struct MaterialRandomSinParam {
 };
 Block materialValueRandomSinBlock(const MaterialRandomSinParam& p);
 // 2011 and 2005 (the same block).
-Block materialGoalBlock(const std::vector<ValueGoal>& goals, int32_t counterKind, int32_t target, int32_t blendMode);
+Block materialGoalBlock(const std::vector<MaterialValueGoal>& goals, int32_t counterKind, int32_t target, int32_t blendMode);
 // 2012 and 2006.
-Block materialRandomGoalBlock(const std::vector<RandomGoal>& goals, int32_t randomKind, int32_t counterKind,
+Block materialRandomGoalBlock(const std::vector<MaterialRandomGoal>& goals, int32_t randomKind, int32_t counterKind,
                               int32_t target, int32_t blendMode);
 // 2072.
-Block materialColorGoal2Block(const std::vector<ColourGoal>& colour, const std::vector<ValueGoal>& alpha,
+Block materialColorGoal2Block(const std::vector<ColourGoal>& colour, const std::vector<MaterialValueGoal>& alpha,
                               int32_t counterKind, int32_t target, int32_t blendMode);
 // 2073.
-Block materialColorRandomGoal2Block(const std::vector<RandomColourGoal>& colour, const std::vector<RandomGoal>& alpha,
+Block materialColorRandomGoal2Block(const std::vector<RandomColourGoal>& colour, const std::vector<MaterialRandomGoal>& alpha,
                                     int32_t randomKind, int32_t counterKind, int32_t target, int32_t blendMode);
 // 2014.
 struct AngleKey {

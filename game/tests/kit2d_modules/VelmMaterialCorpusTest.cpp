@@ -46,9 +46,9 @@ struct ModuleBlock {
 };
 
 std::vector<ModuleBlock> moduleBlocks() {
-  const std::vector<ValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, 1}, {1.0f, 1, 6.0f, 2.0f, 1, 1, 0},
+  const std::vector<MaterialValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, 1}, {1.0f, 1, 6.0f, 2.0f, 1, 1, 0},
                                         {0.5f, 2, 4.0f, 3.0f, 0, 1, -1}};
-  const std::vector<RandomGoal> drawn = {{0.0f, 1.0f, 0, 2.0f, 6.0f, 1.0f, 3.0f, 0, 1},
+  const std::vector<MaterialRandomGoal> drawn = {{0.0f, 1.0f, 0, 2.0f, 6.0f, 1.0f, 3.0f, 0, 1},
                                          {0.5f, 1.0f, 2, 0.0f, 4.0f, 1.0f, 2.0f, 1, 1}};
   const std::vector<ColourGoal> colours = {{1.0f, 0.0f, 0.0f, 0, 5.0f, 1.0f, 0, 1, 1},
                                            {0.0f, 1.0f, 0.0f, 2, 5.0f, 2.0f, 1, 1, 0}};

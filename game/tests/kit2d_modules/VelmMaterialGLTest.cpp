@@ -103,7 +103,7 @@ protected:
 
 TEST_F(VelmMaterialOnMesa, ABrightnessGoalDarkensTheQuadFrameByFrame) {
   // From 0 at once, then up to 1 over 60 frames: frame k shows k / 60.
-  const std::vector<ValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, -1}, {1.0f, 0, 60.0f, 1.0f, 0, 1, -1}};
+  const std::vector<MaterialValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, -1}, {1.0f, 0, 60.0f, 1.0f, 0, 1, -1}};
   PrimitiveDrawParam draw;
   draw.width = draw.height = 32.0f;
   start({leafAt(static_cast<int32_t>(mkvelostra::kMaterialWhiteSlot), 0.0f, 0.0f,

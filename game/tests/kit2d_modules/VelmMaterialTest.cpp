@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(VelmMaterialGoal, AZeroGoalThenASixtyFrameRampShowsTheRampOneFrameBehindAndLoops) {
-  const std::vector<ValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, -1}, {1.0f, 0, 60.0f, 1.0f, 0, 1, -1}};
+  const std::vector<MaterialValueGoal> goals = {{0.0f, 0, 0.0f, 1.0f, 0, 1, -1}, {1.0f, 0, 60.0f, 1.0f, 0, 1, -1}};
   VelkTrunk* t = chain({vostMom(2011, materialGoalBlock(goals, 0, 0, 0), 5)});
   for (int k = 0; k < 125; ++k) {
     frame(t);
@@ -186,7 +186,7 @@ TEST_F(VelmMaterialGoal, AZeroGoalThenASixtyFrameRampShowsTheRampOneFrameBehindA
 }
 
 TEST_F(VelmMaterialGoal, GoalsThatAllTakeNoTimeEndTheWalkAfterOnePass) {
-  const std::vector<ValueGoal> goals = {
+  const std::vector<MaterialValueGoal> goals = {
       {0.3f, 0, 0.0f, 1.0f, 0, 1, -1}, {0.6f, 0, 0.0f, 1.0f, 0, 1, -1}, {0.9f, 0, 0.0f, 1.0f, 0, 1, -1}};
   VelkTrunk* t = chain({vostMom(2011, materialGoalBlock(goals, 0, 0, 0))});
   frame(t);
@@ -199,7 +199,7 @@ TEST_F(VelmMaterialGoal, GoalsThatAllTakeNoTimeEndTheWalkAfterOnePass) {
 
 TEST_F(VelmMaterialGoal, GoalsThatNeverTakeTheTimeInStillEndTheCall) {
   // Negative and not-a-number durations: the walk does not turn for ever.
-  const std::vector<ValueGoal> goals = {{0.3f, 0, -5.0f, 1.0f, 0, 1, -1}, {0.6f, 0, std::nanf(""), 1.0f, 0, 1, -1}};
+  const std::vector<MaterialValueGoal> goals = {{0.3f, 0, -5.0f, 1.0f, 0, 1, -1}, {0.6f, 0, std::nanf(""), 1.0f, 0, 1, -1}};
   VelkTrunk* t = chain({vostMom(2011, materialGoalBlock(goals, 0, 0, 0))});
   frames(t, 4);
   SUCCEED() << "four frames ran";
@@ -229,7 +229,7 @@ TEST_F(VelmMaterialGoal, TheEasingsOfTheTable) {
 }
 
 TEST_F(VelmMaterialGoal, ControlCodesJumpByIndexOrByTheGoalsJumpIndex) {
-  const std::vector<ValueGoal> goals = {
+  const std::vector<MaterialValueGoal> goals = {
       {0.0f, 0, 10.0f, 1.0f, 0, 0, 2}, {1.0f, 0, 10.0f, 1.0f, 0, 0, -1}, {0.5f, 0, 10.0f, 1.0f, 0, 0, 7}};
   struct Case {
     long mode;
@@ -288,8 +288,8 @@ TEST_F(VelmMaterialGoal, TheGoalModulesDisabledFlagOutlivesARestartAndTheParticl
 }
 
 TEST_F(VelmMaterialGoal, TheValueGoalRestartsAtEveryStartAndTheRandomGoalGoesOn) {
-  const std::vector<ValueGoal> goals = {{0.0f, 0, 40.0f, 1.0f, 0, 0, -1}};
-  const std::vector<RandomGoal> drawn = {{0.0f, 0.0f, 0, 40.0f, 40.0f, 1.0f, 1.0f, 0, 0}};
+  const std::vector<MaterialValueGoal> goals = {{0.0f, 0, 40.0f, 1.0f, 0, 0, -1}};
+  const std::vector<MaterialRandomGoal> drawn = {{0.0f, 0.0f, 0, 40.0f, 40.0f, 1.0f, 1.0f, 0, 0}};
   VelkTrunk* t = chain({vostMom(2011, materialGoalBlock(goals, 0, 1, 0)),
                         vostMom(2012, materialRandomGoalBlock(drawn, 2, 0, 1, 0))});
   frames(t, 11);
@@ -306,7 +306,7 @@ TEST_F(VelmMaterialGoal, TheValueGoalRestartsAtEveryStartAndTheRandomGoalGoesOn)
 }
 
 TEST_F(VelmMaterialGoal, RandomKindThreeRedrawsTheTargetEveryStepKeepingTheTime) {
-  const std::vector<RandomGoal> drawn = {{0.0f, 1.0f, 0, 30.0f, 30.0f, 1.0f, 1.0f, 0, 0}};
+  const std::vector<MaterialRandomGoal> drawn = {{0.0f, 1.0f, 0, 30.0f, 30.0f, 1.0f, 1.0f, 0, 0}};
   VelkTrunk* t = chain({vostMom(2012, materialRandomGoalBlock(drawn, 3, 0, 0, 0))});
   frames(t, 2);
   auto* m = mom<_velmMaterialValueRandomGoal>(t);
@@ -321,7 +321,7 @@ TEST_F(VelmMaterialGoal, RandomKindThreeRedrawsTheTargetEveryStepKeepingTheTime)
 class VelmMaterialColour : public VelmMaterialFramework {};
 
 TEST_F(VelmMaterialColour, TheAlphaGoalFallsByAThirtiethAndHoldsZero) {
-  const std::vector<ValueGoal> fade = {{0.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
+  const std::vector<MaterialValueGoal> fade = {{0.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
   VelkTrunk* t = chain({vostMom(2005, materialGoalBlock(fade, 0, 0, 0), 3)});
   for (int k = 0; k < 40; ++k) {
     frame(t);
@@ -338,7 +338,7 @@ TEST_F(VelmMaterialColour, TheAlphaGoalFallsByAThirtiethAndHoldsZero) {
 }
 
 TEST_F(VelmMaterialColour, TheDrawnAlphaGoalWalksFromOne) {
-  const std::vector<RandomGoal> drawn = {{0.0f, 0.0f, 0, 10.0f, 10.0f, 1.0f, 1.0f, 0, 0}};
+  const std::vector<MaterialRandomGoal> drawn = {{0.0f, 0.0f, 0, 10.0f, 10.0f, 1.0f, 1.0f, 0, 0}};
   VelkTrunk* t = chain({vostMom(2006, materialRandomGoalBlock(drawn, 2, 0, 0, 0))});
   frame(t);
   EXPECT_FLOAT_EQ(colourOf(t).a, 1.0f);
@@ -348,7 +348,7 @@ TEST_F(VelmMaterialColour, TheDrawnAlphaGoalWalksFromOne) {
 }
 
 const std::vector<ColourGoal> kInstantColour = {{0.25f, 0.5f, 0.75f, 0, 0.0f, 1.0f, 0, 0, -1}};
-const std::vector<ValueGoal> kInstantAlpha = {{0.5f, 0, 0.0f, 1.0f, 0, 0, -1}};
+const std::vector<MaterialValueGoal> kInstantAlpha = {{0.5f, 0, 0.0f, 1.0f, 0, 0, -1}};
 
 TEST_F(VelmMaterialColour, TheColourGoalGivesTheModuleColourOrWhiteMinusIt) {
   struct Case {
@@ -369,7 +369,7 @@ TEST_F(VelmMaterialColour, TheColourGoalGivesTheModuleColourOrWhiteMinusIt) {
 
 TEST_F(VelmMaterialColour, AnEmptyListOfEitherKindDisablesTheModule) {
   VelkTrunk* t = chain({colourer(0.1f, 0.2f, 0.3f, 0.4f), vostMom(2072, materialColorGoal2Block(kInstantColour, {}, 0, 0, 0)),
-                        vostMom(2073, materialColorRandomGoal2Block({}, {RandomGoal{}}, 0, 0, 0, 0))});
+                        vostMom(2073, materialColorRandomGoal2Block({}, {MaterialRandomGoal{}}, 0, 0, 0, 0))});
   frames(t, 3);
   EXPECT_TRUE(mom<_velmMaterialColorGoal2>(t, 1)->isDisabled());
   EXPECT_TRUE(mom<_velmMaterialColorRandomGoal2>(t, 2)->isDisabled());
@@ -378,7 +378,7 @@ TEST_F(VelmMaterialColour, AnEmptyListOfEitherKindDisablesTheModule) {
 
 TEST_F(VelmMaterialColour, ANewLeafStartsFromWhiteAndALaterModuleFromTheKeptColour) {
   const std::vector<ColourGoal> toBlack = {{0.0f, 0.0f, 0.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
-  const std::vector<ValueGoal> stay = {{1.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
+  const std::vector<MaterialValueGoal> stay = {{1.0f, 0, 30.0f, 1.0f, 0, 0, -1}};
   VelkTrunk* t = chain({windowed(2072, materialColorGoal2Block(toBlack, stay, 0, 0, 0), 0, 0.0f, 15.0f),
                         windowed(2072, materialColorGoal2Block(toBlack, stay, 0, 0, 0), 0, 16.0f, -1.0f)});
   frame(t);
@@ -396,7 +396,7 @@ TEST_F(VelmMaterialColour, AControlCodeOfBitEightMovesOnlyTheAlphaWalk) {
   const std::vector<ColourGoal> colours = {{1.0f, 0.0f, 0.0f, 0, 20.0f, 1.0f, 0, 0, -1},
                                            {0.0f, 1.0f, 0.0f, 0, 20.0f, 1.0f, 0, 0, -1},
                                            {0.0f, 0.0f, 1.0f, 0, 20.0f, 1.0f, 0, 0, -1}};
-  const std::vector<ValueGoal> alphas = {
+  const std::vector<MaterialValueGoal> alphas = {
       {0.8f, 0, 20.0f, 1.0f, 0, 0, -1}, {0.6f, 0, 20.0f, 1.0f, 0, 0, -1}, {0.2f, 0, 20.0f, 1.0f, 0, 0, -1}};
   VelkTrunk* t = chain({vostMom(2072, materialColorGoal2Block(colours, alphas, 0, 0, 0), 9)});
   frames(t, 6);
@@ -415,7 +415,7 @@ TEST_F(VelmMaterialColour, AControlCodeOfBitEightMovesOnlyTheAlphaWalk) {
 
 TEST_F(VelmMaterialColour, KindZeroChannelsDrawFromDifferentSeeds) {
   const std::vector<RandomColourGoal> drawn = {{0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
-  const std::vector<RandomGoal> alpha = {{0.0f, 1.0f, 0, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
+  const std::vector<MaterialRandomGoal> alpha = {{0.0f, 1.0f, 0, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
   VelkTrunk* t = chain({vostMom(2073, materialColorRandomGoal2Block(drawn, alpha, 0, 0, 0, 0))});
   frame(t);
   auto* m = mom<_velmMaterialColorRandomGoal2>(t);
