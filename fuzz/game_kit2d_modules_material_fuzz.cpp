@@ -43,22 +43,7 @@ void noteFullList() {
   g_listFull = g_listFull || used == XolContainer::_deleteListSize;
 }
 
-// The input's bytes read in a ring: the control codes the game sends.
-struct Feed {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t byte() {
-    const uint8_t b = data[at % size];
-    ++at;
-    return b;
-  }
-  uint32_t word() {
-    uint32_t w = 0;
-    for (int i = 0; i < 4; ++i) w |= static_cast<uint32_t>(byte()) << (8 * i);
-    return w;
-  }
-};
+using kit2d_fuzz::Feed;
 
 // The camera of the kit's environment taken away (its engine camera) or given back.
 _sCamera* hideCamera(bool hide) {

@@ -19,6 +19,7 @@
 #include "engine/system/System.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/kit2d_fuzz_kit.h"
+#include "fuzz/velm_fuzz_frames.h"
 #include "game/tests/fakes/GlobalSpaceFakes.h"
 #include "game/vostmodules/VostModuleTable.h"
 #include "kit2d/velk_data_instance.h"
@@ -49,27 +50,13 @@ inline void start(Run* run, std::vector<uint8_t> (*makePack)()) {
   vostAttachModules(run->server);
 }
 
-inline void noteFullList(Run* run) {
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < XolContainer::_deleteListSize; ++i) used += XolContainer::_ppDestroyList[i] != nullptr ? 1 : 0;
-  run->listFull = run->listFull || used == XolContainer::_deleteListSize;
-}
+inline void noteFullList(Run* run) { run->listFull = run->listFull || deletionListFull(); }
 
 // n frames of the trunk; beforeFrame(i) (when given) before frame i.
 inline void frames(Run* run, VelkTrunk* trunk, int n, const std::function<void(int)>& beforeFrame) {
   for (int i = 0; i < n; ++i) {
     if (beforeFrame) beforeFrame(i);
-    run->kit.main->beginPacketList();
-    run->kit.camera->beginPacketList();
-    _sPrimitive::reset();
-    _velmPrimitiveDrawMask::_sMaskInfo.bEnable = false;
-    trunk->ServerExec(1.0f);
-    trunk->ServerDraw();
-    trunk->ServerPostExec();
-    run->packets += run->kit.main->getPacketNumber() + run->kit.camera->getPacketNumber();
-    noteFullList(run);
-    XolContainer::DeleteCheck();
-    ++_sSystem::ulCount;
+    frames(run->kit, trunk, 1, &run->listFull, &run->packets);
   }
 }
 

@@ -128,15 +128,7 @@ void frames(VelkTrunk* trunk, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_kit = kit2d_fuzz::startKit(1u << 16);
-  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
-  g_kit.main->createPacketList(4096);
-  g_camera.vPosition = {0.0f, 60.0f, 300.0f};
-  g_camera.vInterest = {0.0f, 0.0f, 0.0f};
-  g_camera.vUp = {0.0f, 1.0f, 0.0f};
-  g_camera.setLookAt();
-  g_kit.main->attachCamera(&g_camera);
-  kit2d_fuzz::resetKit(g_kit);
+  g_kit = kit2d_fuzz::startKitWithCamera(&g_camera);
   g_pack = packImage();
   velmSetAllocationLimit(kMemory);
   return 0;
