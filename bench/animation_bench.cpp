@@ -27,6 +27,7 @@
 #include "animation/AnimCurveVec3Primitive.h"
 #include "animation/SceneElementProperty.h"
 #include "animation/SceneNodePropertyPrimitive.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_bone.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using _sSerial::_sQuaternion;
 using _sSerial::_sVector3d;
 
@@ -44,10 +44,6 @@ constexpr int kNodes = 64;
 constexpr int kKeys = 32;  // per component
 constexpr int kFrames = 600;
 constexpr int kSteps = 10000;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 // The keys of one component: kKeys frames from 0 to kFrames, values and slopes at random.
 template <class KEY>

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/math/zirn_random_core.h"
 #include "game/app/Actor.h"
@@ -36,12 +37,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Vec = _sSerial::_sVector3d;
-
-double nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 constexpr uint32_t kPoints = 3000;
 constexpr int kTracks = 48;
@@ -120,7 +116,6 @@ void BM_ReplaySetFrame(benchmark::State& state) {
   peer->unlink();
   kormelin::System::terminateSystem();
 }
-
 
 // The course as the director reads it: a lap course on the circuit's centre path.
 class BenchCourse : public iRaceCourse {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/GhostResource.h"
@@ -23,13 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kFrameNs = 1e9 / 60.0;
 constexpr int32_t kFrames = cGhostResource::kCapacity;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 // Both cars recorded over the whole capacity, closed as a race is.
 cGhostResource& fullGhost() {

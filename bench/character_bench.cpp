@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/scene/zirn_scene.h"
@@ -32,13 +33,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kChanges = 2000;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 struct Change {
   uint32_t a, b;

@@ -16,17 +16,12 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/RoadCollision.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 struct Track {
   coursewriter::Bytes file;

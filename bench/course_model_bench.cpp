@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -29,14 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 200;
 constexpr double kGoalRatio = 2.5;
 constexpr double kBuildBudgetMs = 15.0;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 // The course model tests' set-up, run outside a test: the fixture reads the display number
 // from the file the tests' Xvfb fixture writes, so one is written from DISPLAY.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/AnimDatabase.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "bench/BenchShaderTree.h"
 #include "engine/database/common/zirn_Scene_database.h"
@@ -33,12 +34,6 @@
 #include "tools/velkwriter/VelkWriter.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 // The calling thread's processor time in nanoseconds: on a shared machine a round is not charged
 // for the time other processes held the processor.

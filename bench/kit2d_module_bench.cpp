@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "bench/KitBenchTrunk.h"
 #include "kit2d/ZuvoVelostraSystem.h"
@@ -21,12 +22,6 @@
 #include "tools/velkwriter/VelkModuleBlocks.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kBranches = 10;
 constexpr float kLeavesPerBranch = 1000.0f;

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "bench/KitBenchTrunk.h"
 #include "kit2d/velk_data_instance.h"
@@ -17,12 +18,6 @@
 #include "tools/velkwriter/VelkWriter.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kBranches = 4;
 constexpr int kLeaves = 128;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_bone.h"
@@ -27,12 +28,6 @@
 #include "kormelin/System.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kBlocks = 40;
 constexpr int kModelsPerBlock = 50;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/BenchClock.h"
 #include "game/renderer/CarShader.h"
 #include "game/renderer/CourseShader.h"
 #include "game/renderer/Renderer.h"
@@ -24,15 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using SerialPathEvent::cPathEvent;
 using SerialPathEvent::cToneAdjuster;
 using SerialPathEvent::sEvent;
 using SerialShaderConfig::cShaderConfigBlender;
-
-double nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 constexpr float kPoints = 10000.0f;
 constexpr int kEvents = 1000;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using _sSerial::_sVector3d;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 template <class X>
 X* make() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/system/Fix.h"
 #include "game/testmode/TclStandardDraw.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 2000;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 void BM_MenuFrameAgainstPlainLines(benchmark::State& state) {
   _sFix::setEnable(true);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
@@ -18,12 +19,6 @@
 #include "kormelin/System.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kQuads = 1000;
 constexpr int kFrames = 50;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_camera.h"
@@ -30,12 +31,6 @@
 #include "tools/velkwriter/VelmParticleBlocks.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kFrames = 200;
 constexpr int32_t kLive = 4000;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_primitive.h"
@@ -27,12 +28,6 @@
 #include "tools/velkwriter/VelmEffectBlocks.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kFrames = 200;
 constexpr int32_t kHistory = 64;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace velkwriter;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kLayers = 32;
 constexpr int kFrames = 200;

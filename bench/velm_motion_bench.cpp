@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/zirn_scene.h"
 #include "game/vostmodules/VostModuleTable.h"
@@ -22,11 +23,6 @@
 namespace {
 
 using namespace velkwriter;
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kLeaves = 1000;
 constexpr int kFrames = 20;

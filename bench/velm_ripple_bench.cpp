@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_camera.h"
@@ -28,11 +29,6 @@
 namespace {
 
 using namespace velkwriter;
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kParticles = 2000;
 constexpr int kFrames = 20;

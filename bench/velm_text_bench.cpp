@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/font/fit/zirn_fit_font.h"
 #include "engine/font/fit/zirn_fit_font_manager.h"
@@ -26,16 +27,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace velkwriter;
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFrames = 2000;
 constexpr float kCell = 48.0f;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 LeafControl leafOf(uint32_t kind, int32_t slot, std::vector<Mom> moms) {
   LeafControl l;
