@@ -25,6 +25,7 @@
 #include "game/screens2d/VostEffectManager.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostSoftCtrlStack.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/velk_mom_base.h"
@@ -167,9 +168,17 @@ protected:
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    kormelin::System::initializeSystem(0, nullptr);
-    _sScene::initialize();
+    if (onMesa_) {
+      // The scene with its graph on the tests' display; its small work buffer gives way below.
+      sceneUp_ = true;
+      ASSERT_TRUE(gametest::startSceneOnMesa(1360, 768, "2D layer test"));
+      _sPrimitive::terminateWorkBuffer();
+    } else {
+      kormelin::System::initializeSystem(0, nullptr);
+      _sScene::initialize();
+    }
     ASSERT_TRUE(mkvelostra::writeVostScreens("data"));
+    if (withFonts_) linkFonts();
     ASSERT_TRUE(services_.start(false));
     _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
     for (unsigned id : kManagers) {
@@ -194,11 +203,30 @@ protected:
     clock_.reset();
     for (auto& m : managers_) m->terminate();
     managers_.clear();
-    _sPrimitive::terminateWorkBuffer();
     services_.stop();
-    _sScene::terminate();
+    if (sceneUp_) {
+      gametest::stop2DOnMesa(nullptr);
+    } else {
+      _sPrimitive::terminateWorkBuffer();
+      _sScene::terminate();
+    }
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
     EXPECT_EQ(chdir(cwd_.c_str()), 0);
+  }
+
+  // The 2D layer's outline faces in the run folder, as the data tree links them.
+  static void linkFonts() {
+    namespace fs = std::filesystem;
+    fs::create_directories("data/FONT/FiT_FONT");
+    const char* const links[][2] = {
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "data/FONT/FiT_FONT/ipagp.ttf"},
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "data/FONT/FiT_FONT/ipag.ttf"},
+        {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "data/FONT/DroidSansFallbackFull.ttf"},
+    };
+    for (const auto& l : links) {
+      std::error_code ec;
+      fs::create_symlink(l[0], l[1], ec);
+    }
   }
 
   // Writes the table's resource into ./data/VELOSTRA/TEST/<name>; its path.
@@ -240,6 +268,11 @@ protected:
     ~OwnedEffect() override { destroy(); }
   };
 
+  // Set before SetUp: the layer draws on the tests' display (a window of the screen's size).
+  bool onMesa_ = false;
+  bool sceneUp_ = false;
+  // Set before SetUp: the outline faces are linked in before the layer sets up its slots.
+  bool withFonts_ = false;
   vantortest::TempDir dir_{"vostlayer"};
   std::string cwd_;
   renderer_test::LoadingServices services_;
