@@ -1,0 +1,8 @@
+# game/race_screens: the in-race display: the race pack and its parts (the right and left
+# blocks, the meter, the back-mirror frame, the wrong-way notice, the start presentation and
+# its camera captions), the replay overlays, and the race core's seam to them.
+list(APPEND GAME_SOURCES
+  race_screens/RaceScreensUtil.cpp
+  race_screens/RaceText.cpp
+  race_screens/Vost2DRightBlock.cpp
+)
