@@ -4,5 +4,12 @@
 list(APPEND GAME_SOURCES
   race_screens/RaceScreensUtil.cpp
   race_screens/RaceText.cpp
+  race_screens/Vost2DBackMirror.cpp
+  race_screens/Vost2DLeftBlock.cpp
   race_screens/Vost2DRightBlock.cpp
+  race_screens/Vost2DTacho.cpp
+  race_screens/VostGamePack.cpp
+  race_screens/VostReplay2D.cpp
+  race_screens/VostStart.cpp
+  race_screens/VostWrongWay.cpp
 )
