@@ -136,10 +136,12 @@ void cVost2DLeftBlock::setSectionTime(long split, long key, long ms) {
 void cVost2DLeftBlock::setSectionTimeAll(long count, const int32_t* keys, const int32_t* times) {
   if (keys == nullptr || times == nullptr) return;
   const int32_t n = count < kSplits ? static_cast<int32_t>(count) : kSplits;
+  // The first split is always written (0 while it has no time); a later one opens and is
+  // written once it has a time.
   for (int32_t i = 0; i < n; ++i) {
+    if (i > 0 && times[i] <= 0) break;
     openSlot(i);
     setSectionTime(i, keys[i], times[i]);
-    if (times[i] <= 0) break;
   }
 }
 

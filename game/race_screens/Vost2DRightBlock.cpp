@@ -404,37 +404,62 @@ void cVost2DRightBlock::setInformation() {
   bInfoSet = ok;
 }
 
+namespace {
+
+// The driver fields the group lists show, from a character's player record.
+struct sDriverParam {
+  const iPlayerRecord* record = nullptr;
+  uint32_t teamRankList() const {
+    if (record == nullptr || record->getSecondID() == -1) return 0;
+    const uint32_t rank = record->getRecordValue16() & 0x3Fu;
+    return rank == 1 || rank == 2 ? rank : 0;
+  }
+  uint32_t teamMarkList() const {
+    return record != nullptr && record->getSecondID() != -1 && (record->getRecordValue16() & 0x80u) != 0 ? 1 : 0;
+  }
+  uint32_t statusSignList() const { return record != nullptr && (record->getStatusWord() & 0x80000000u) != 0 ? 1 : 0; }
+};
+
+sDriverParam driverOf(const cActor* actor) {
+  sDriverParam p;
+  if (actor != nullptr) p.record = iPlayerRecord::of(actor->pCharacter);
+  return p;
+}
+
+}  // namespace
+
 void cVost2DRightBlock::swapParam() {
   cGameSession* s = racescreens::session();
-  const iPlayerRecord* player = s != nullptr ? s->getCurrentPlayerRecord() : nullptr;
-  // The character data this build holds: the player's record (registered or not, its status
-  // word); the teams of the drivers are not in it, so they show as without a team.
-  const int32_t registered = player == nullptr ? 1 : 0;
-  const int32_t statusSign = player != nullptr && (player->getStatusWord() & 0x80000000u) != 0 ? 1 : 0;
+  cRace* r = racescreens::race();
+  sDriverParam player = driverOf(r != nullptr ? r->getLocalActor() : nullptr);
+  if (player.record == nullptr && s != nullptr) player.record = s->getCurrentPlayerRecord();
+  const sDriverParam opponent = driverOf(r != nullptr ? r->getOtherActor() : nullptr);
+  // A play without a registered player has no player record.
+  const uint32_t unregistered = s == nullptr || s->getCurrentPlayerRecord() == nullptr ? 1 : 0;
   auto swap = [&](uint32_t group, uint32_t list) { pEffect->swapMomlist(0UL, group, list, 1L); };
   switch (slMode) {
     case 3:
-      swap(2, registered);
-      swap(4, 0);
-      swap(6, 0);
-      swap(8, statusSign);
+      swap(2, unregistered);
+      swap(4, player.teamRankList());
+      swap(6, player.teamMarkList());
+      swap(8, player.statusSignList());
       blank(3);
       blank(8);
       break;
     case 4:
-      swap(8, statusSign);
+      swap(8, player.statusSignList());
       blank(bEvent ? 11 : 8);
       break;
     case 5:
     case 6:
-      swap(2, registered);
+      swap(2, player.record == nullptr || player.record->getPlayerId() == 0 ? 1 : 0);
       swap(3, slRivalGrade == 0 ? 1 : 0);
-      swap(4, 0);
-      swap(5, 0);
-      swap(6, 0);
-      swap(7, 0);
-      swap(8, statusSign);
-      swap(9, 0);
+      swap(4, player.teamRankList());
+      swap(5, opponent.teamRankList());
+      swap(6, player.teamMarkList());
+      swap(7, opponent.teamMarkList());
+      swap(8, player.statusSignList());
+      swap(9, opponent.statusSignList());
       blank(5);
       blank(10);
       break;

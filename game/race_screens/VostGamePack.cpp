@@ -7,6 +7,7 @@
 #include "game/app/Application.h"
 #include "game/app/Race.h"
 #include "game/app/Timer.h"
+#include "game/app/seam/AppRenderer.h"
 #include "game/app/seam/AppSound.h"
 #include "game/race_screens/RaceScreensUtil.h"
 #include "game/race_screens/RaceText.h"
@@ -274,7 +275,7 @@ void cVostGamePack::hideRunningDisplay() {
   }
   setNaviMapPass(false);
   if (pBackMirror != nullptr) hide(pBackMirror->effect());
-  if (cRenderer* renderer = cRenderer::getInstance()) renderer->bDrawBackMirror = false;
+  iAppRenderer::get()->setEnableBackMirror(false);
 }
 
 void cVostGamePack::onFinish(cRace* race) {
