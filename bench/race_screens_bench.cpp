@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -135,7 +136,11 @@ void BM_RaceFrame(benchmark::State& state) {
   const cVostBlock advantage = right->findBlock(0, 2067);
   const cVostBlock needle = meter->findBlock(0, 2025);
   const cVostBlock speed = meter->findBlock(1, 2025);
+  std::vector<cVostBlock> digits;
+  for (int32_t d = 0; d < 5; ++d) digits.push_back(right->findEntry(0, 2067, 96, d, 32));
   int64_t sink = 0;
+  float g = 1.0f;
+  float b = 1.0f;
   auto peer = [&] {
     const int64_t start = threadNanoseconds();
     for (int f = 0; f < kFrames; ++f) {
@@ -144,8 +149,16 @@ void BM_RaceFrame(benchmark::State& state) {
       sink += raceTime.setS32(88, cVost2DLeftBlock::encodeTime(pack.rightBlock.slRaceTime));
       sink += remain.setS32(88, pack.rightBlock.slTimeLeft);
       sink += split.setS32(88, cVost2DLeftBlock::encodeTime(pack.rightBlock.aslSectionTime[0]));
-      sink += advantage.setS32(88, static_cast<int32_t>(pack.fGap * 10.0f));
+      // The advantage counter: its eased colour on every digit, its state, its value.
+      const float e = (pack.fGap + 3.0f) / 3.0f;
+      g += ((e > 1.0f ? 1.0f : (e < 0.0f ? 0.25f : std::fmin(e + 0.25f, 1.0f))) - g) * 0.2f;
+      b += ((e > 1.0f ? 1.0f : (e < 0.0f ? 0.0f : e)) - b) * 0.2f;
+      for (const cVostBlock& digit : digits) {
+        sink += digit.setF32(16, 1.0f) + digit.setF32(20, g) + digit.setF32(24, b) + digit.setF32(28, 1.0f);
+      }
       sink += advantage.setS32(48, 0);
+      sink += advantage.setS32(52, advantage.s32(44));
+      sink += advantage.setS32(88, static_cast<int32_t>(pack.fGap * 10.0f));
       sink += needle.setS32(72, static_cast<int32_t>(pack.meter.fTacho));
       sink += speed.setS32(72, pack.meter.slSpeed);
       pack.pWrongWay->bWasWrongWay = pack.pWrongWay->bWrongWayNow;
@@ -154,6 +167,10 @@ void BM_RaceFrame(benchmark::State& state) {
     return threadNanoseconds() - start;
   };
   for (auto _ : state) benchCompare(state, "pack_us", ours, "direct_us", peer, kFrames);
+  // The pack really wrote: the race time of the last frame is on its counter.
+  if (raceTime.s32(88) != cVost2DLeftBlock::encodeTime(pack.rightBlock.slRaceTime) || !raceTime.holds(92)) {
+    state.SkipWithError("the pack did not write the race time");
+  }
   benchmark::DoNotOptimize(sink);
   pack.destroy();
 }

@@ -51,6 +51,21 @@ bool onlineUsable() {
          status->isDBServerAlive() && !status->isNetworkErrorPending() && status->isOstravAuthorized();
 }
 
+int32_t encodeTime(int32_t ms) {
+  const bool negative = ms < 0;
+  const uint32_t m = negative ? 0u - static_cast<uint32_t>(ms) : static_cast<uint32_t>(ms);
+  const uint32_t minutes = m / 60000u;
+  const uint32_t encoded = (minutes > 99u ? 99u : minutes) * 100000u + ((m / 1000u) % 60u) * 1000u + m % 1000u;
+  return negative ? -static_cast<int32_t>(encoded) : static_cast<int32_t>(encoded);
+}
+
+void endEffect(cVostEffect*& e) {
+  if (e == nullptr) return;
+  e->destroy();
+  delete e;
+  e = nullptr;
+}
+
 void show(cVostEffect* e) {
   if (e == nullptr) return;
   e->bVisible = true;

@@ -31,6 +31,13 @@ int32_t now();
 // server alive, no error pending and the service authorised.
 bool onlineUsable();
 
+// A time or signed difference in milliseconds as the counters show it: minutes x 100000 +
+// seconds x 1000 + milliseconds on the magnitude (minutes capped at 99), with its sign.
+int32_t encodeTime(int32_t ms);
+
+// Ends and deletes an owned effect; the pointer null afterwards.
+void endEffect(cVostEffect*& e);
+
 // Updated and drawn (show) or neither (hide); nothing for null.
 void show(cVostEffect* e);
 void hide(cVostEffect* e);

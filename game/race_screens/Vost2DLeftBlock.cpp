@@ -26,20 +26,11 @@ constexpr int32_t kWarningSeconds = 9;
 cVost2DLeftBlock::cVost2DLeftBlock() : pEffect(new cVostEffect(VOST_GAMEPATH(kResource))) {}
 
 cVost2DLeftBlock::~cVost2DLeftBlock() {
-  for (cVostEffect** e : {&pEffect, &pEventEntry}) {
-    if (*e == nullptr) continue;
-    (*e)->destroy();
-    delete *e;
-    *e = nullptr;
-  }
+  racescreens::endEffect(pEffect);
+  racescreens::endEffect(pEventEntry);
 }
 
-int32_t cVost2DLeftBlock::encodeTime(int32_t ms) {
-  if (ms <= 0) return 0;
-  const uint32_t m = static_cast<uint32_t>(ms);
-  const uint32_t minutes = m / 60000u;
-  return static_cast<int32_t>((minutes > 99u ? 99u : minutes) * 100000u + ((m / 1000u) % 60u) * 1000u + m % 1000u);
-}
+int32_t cVost2DLeftBlock::encodeTime(int32_t ms) { return ms <= 0 ? 0 : racescreens::encodeTime(ms); }
 
 void cVost2DLeftBlock::initialize(long mode) {
   slMode = static_cast<int32_t>(mode);

@@ -64,25 +64,12 @@ cVost2DRightBlock::cVost2DRightBlock() : pEffect(new cVostEffect(VOST_GAMEPATH(k
 }
 
 cVost2DRightBlock::~cVost2DRightBlock() {
-  if (pEffect != nullptr) {
-    pEffect->destroy();
-    delete pEffect;
-    pEffect = nullptr;
-  }
+  racescreens::endEffect(pEffect);
   if (pRivalFaceDB != nullptr) pRivalFaceDB->destroy();
   pRivalFaceDB = nullptr;
 }
 
-int32_t cVost2DRightBlock::encodeTime(int32_t ms) {
-  const bool negative = ms < 0;
-  const uint32_t m = negative ? 0u - static_cast<uint32_t>(ms) : static_cast<uint32_t>(ms);
-  const uint32_t minutes = m / 60000u;
-  const uint32_t seconds = (m / 1000u) % 60u;
-  const uint32_t millis = m % 1000u;
-  // Minutes beyond the counter's digits would wrap; 99 is its largest.
-  const uint32_t encoded = (minutes > 99u ? 99u : minutes) * 100000u + seconds * 1000u + millis;
-  return negative ? -static_cast<int32_t>(encoded) : static_cast<int32_t>(encoded);
-}
+int32_t cVost2DRightBlock::encodeTime(int32_t ms) { return racescreens::encodeTime(ms); }
 
 void cVost2DRightBlock::blank(int32_t key) { racetext::setFitText2SJIS(pEffect, key, ""); }
 
@@ -169,6 +156,7 @@ void cVost2DRightBlock::initialize(long mode) {
   slTimeOfDay = static_cast<int32_t>((racescreens::courseWord() >> 20) & 0xFu);
 
   resetShown();
+  shownAdvantage_ = sShownAdvantage{};
   slShownTimeType = -1;
   bPlayerNameSet = bRivalNameSet = bPlayerGradeSet = bRivalGradeSet = false;
   bPlayerAvatarSet = bRivalAvatarSet = bFaceDBSet = bFacePatternSet = false;
@@ -288,10 +276,20 @@ void cVost2DRightBlock::setAdvantageAndName() {
   }
 
   if (k.advantage >= 0) {
-    pEffect->setCounterDraw2_Color(k.advantage, 1.0f, fColorG, fColorB, 1.0f);
-    pEffect->setCounterDraw2_SpacialState(k.advantage, bBlindAttack);
-    const int32_t minus = pEffect->getCounterDraw2_MinusTexture(k.advantage);
-    if (minus >= 0) pEffect->setCounterDraw2_SpacialTexture(k.advantage, minus);
+    sShownAdvantage& shown = shownAdvantage_;
+    if (fColorG != shown.g || fColorB != shown.b) {
+      if (pEffect->setCounterDraw2_Color(k.advantage, 1.0f, fColorG, fColorB, 1.0f)) {
+        shown.g = fColorG;
+        shown.b = fColorB;
+      }
+    }
+    if (shown.blind != (bBlindAttack ? 1 : 0) && pEffect->setCounterDraw2_SpacialState(k.advantage, bBlindAttack)) {
+      shown.blind = bBlindAttack ? 1 : 0;
+    }
+    if (!shown.special) {
+      const int32_t minus = pEffect->getCounterDraw2_MinusTexture(k.advantage);
+      if (minus >= 0) shown.special = pEffect->setCounterDraw2_SpacialTexture(k.advantage, minus);
+    }
     // A gap that is not a number counts as none.
     const float tenths = std::isfinite(fAdvantage) ? 10.0f * fAdvantage : 0.0f;
     int32_t value;
@@ -302,7 +300,7 @@ void cVost2DRightBlock::setAdvantageAndName() {
     } else {
       value = static_cast<int32_t>(tenths);
     }
-    pEffect->setCounterDraw2(k.advantage, value);
+    if (value != shown.value && pEffect->setCounterDraw2(k.advantage, value)) shown.value = value;
   }
 
   if (!bPlayerNameSet && k.playerName >= 0) {

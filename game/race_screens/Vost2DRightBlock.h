@@ -14,6 +14,7 @@
 // Main thread only.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 class cVostEffect;
@@ -139,5 +140,14 @@ private:
   };
   sKeys keys() const;
   void blank(int32_t key);
+  // What the advantage counter holds, so that a frame writes only what changed.
+  struct sShownAdvantage {
+    float g = -1.0f;
+    float b = -1.0f;
+    int32_t value = INT32_MIN;
+    int32_t blind = -1;
+    bool special = false;
+  };
+  sShownAdvantage shownAdvantage_;
   void resetShown();
 };

@@ -9,6 +9,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostPath.h"
 
+using racescreens::endEffect;
 using racescreens::hide;
 using racescreens::show;
 
@@ -19,13 +20,6 @@ constexpr int32_t kNeedleKey = 0;
 constexpr int32_t kSpeedKey = 1;
 constexpr int32_t kReadout2Key = 2;
 constexpr int32_t kIndicatorKey = 4;
-
-void endEffect(cVostEffect*& e) {
-  if (e == nullptr) return;
-  e->destroy();
-  delete e;
-  e = nullptr;
-}
 
 }  // namespace
 

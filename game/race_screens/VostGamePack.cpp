@@ -23,6 +23,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPath.h"
 
+using racescreens::endEffect;
 using racescreens::hide;
 using racescreens::show;
 
@@ -36,13 +37,6 @@ template <class T>
 void deleteOwned(T*& p) {
   delete p;
   p = nullptr;
-}
-
-void endEffect(cVostEffect*& e) {
-  if (e == nullptr) return;
-  e->destroy();
-  delete e;
-  e = nullptr;
 }
 
 cVostEffect* startedEffect(const char* name, long branch) {

@@ -11,6 +11,7 @@
 #include "game/screens2d/VostPath.h"
 #include "game/util/Utility.h"
 
+using racescreens::endEffect;
 using racescreens::hide;
 using racescreens::show;
 
@@ -34,13 +35,6 @@ const sMsgOne winCount = {"現在%2ld連勝中 ", "现在$f[0]%2ld$f连胜中 "}
 namespace {
 
 namespace msg = rscMessagesUTF8::nscVostReplay2D;
-
-void endEffect(cVostEffect*& e) {
-  if (e == nullptr) return;
-  e->destroy();
-  delete e;
-  e = nullptr;
-}
 
 template <class T>
 void endOwned(T*& e) {

@@ -20,18 +20,13 @@
 #include "game/util/FileUtil.h"
 #include "kit2d/velk_data_instance.h"
 
+using racescreens::endEffect;
+
 namespace {
 
 constexpr uint32_t kRivalChallengeFlag = 0x10;
 constexpr int32_t kPortraitVirtualId = 1;
 constexpr int32_t kSoundCategoryMusic = 0;
-
-void endEffect(cVostEffect*& e) {
-  if (e == nullptr) return;
-  e->destroy();
-  delete e;
-  e = nullptr;
-}
 
 }  // namespace
 
