@@ -184,7 +184,7 @@ void cVostReplayStatus::tick(float step) {
     return;
   }
   char text[128];
-  const char* format = racetext::pick(rscMessagesUTF8::nscVostReplayStatus::winCount);
+  const char* format = rscMessagesUTF8::nscVostReplayStatus::winCount.pick();
   if (slWins1 >= 1) {
     if (bWinsAsCounter) {
       setCounterDraw2(5, slWins1);
