@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "game/camera/CourseCodeNames.h"
 
@@ -76,5 +77,24 @@ inline constexpr const char* const* kCourse = course_names::kCodeName;
 inline constexpr int32_t kCourseCount = course_names::kCourseCount;
 // The condition the scripts' jump variable (91) reads: the jump on the first course.
 inline constexpr const char kJumpCondition[] = "JUMP_Harrow";
+
+// The rival's spoken race lines: each rival's own cues ("<pack>_001" to "<pack>_004") and the
+// cues of the second speaker who answers in some lines ("NAVI_001", "NAVI_002"); the voice cues
+// are "VC:RACE:" and these names.
+inline constexpr int32_t kOwnLineCues = 4;
+inline constexpr const char* kOtherSpeakerCue[2] = {"NAVI_001", "NAVI_002"};
+inline void lineCue(int32_t rival, int32_t n, char* out, size_t size) {
+  std::snprintf(out, size, "%s_%03d", kRival[rival].pack, n + 1);
+}
+
+// The seven line sets of a rival record, by its keys, and the data tree's line file of each.
+inline constexpr int32_t kLineSets = 7;
+inline constexpr const char* kLineSetKey[kLineSets] = {"MlgStart",  "MlgLeader",     "MlgBehind",    "MlgStride",
+                                                        "MlgTaken", "MlgPassLeader", "MlgPassBehind"};
+inline constexpr const char* kLineSetFile[kLineSets] = {"start", "leader", "behind", "stride",
+                                                         "taken", "passleader", "passbehind"};
+inline std::string linePath(const char* pack, int32_t set) {
+  return std::string("./data/DEMO/MLG/") + pack + "_" + kLineSetFile[set] + ".mlg";
+}
 
 }  // namespace demo_rows
