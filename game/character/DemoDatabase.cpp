@@ -356,11 +356,15 @@ void cDemoDatabase::computeTrimLine() {
   const _sSceneManager* manager = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
   const _sSceneFrameBuffer* buffer = manager != nullptr ? manager->getAttachedFrameBuffer() : nullptr;
   const float windowHeight = static_cast<float>(_sSystem::ulWindowSizeY);
-  float w = static_cast<float>(_sSystem::ulWindowSizeX);
-  float h = windowHeight;
   if (buffer != nullptr) {
-    w = static_cast<float>(buffer->getWidth());
-    h = static_cast<float>(buffer->getHeight());
+    computeTrimLine(true, static_cast<float>(buffer->getWidth()), static_cast<float>(buffer->getHeight()), windowHeight);
+  } else {
+    computeTrimLine(false, static_cast<float>(_sSystem::ulWindowSizeX), windowHeight, windowHeight);
+  }
+}
+
+void cDemoDatabase::computeTrimLine(bool frameBuffer, float w, float h, float windowHeight) {
+  if (frameBuffer) {
     trimLineWidth = windowHeight > 0.0f ? h / windowHeight * trimLineWidthBase : trimLineWidthBase;
   } else {
     trimLineWidth = h / 768.0f * trimLineWidthBase;

@@ -113,6 +113,9 @@ public:
   static void loadProfile(const char* path);
   // The letterbox from the 2D scene manager's frame buffer, or the window.
   static void computeTrimLine();
+  // The letterbox of a picture W x H: with a frame buffer scaled by the window's height,
+  // without one by 768 lines.
+  static void computeTrimLine(bool frameBuffer, float width, float height, float windowHeight);
 
   static float getGroundHeight(long stage);
   static float getGroundHeight(const char* course);
