@@ -1,5 +1,6 @@
 #include "game/character/DemoPack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -148,29 +149,38 @@ bool cDemoPack::readWhole(const char* path, std::vector<uint8_t>& out, size_t& r
 }
 
 void cDemoPack::attach(const char* pack) {
-  headerImage.clear();
-  headerSize = 0;
-  sceneCount = 0;
-  pCurrentScene = nullptr;
-  pCurrentBox = nullptr;
   std::snprintf(packName, sizeof packName, "%s", pack != nullptr ? pack : "");
   char path[512];
   std::snprintf(path, sizeof path, "DEMO:SCENE_FINISH/%s/%s.dph", packName, packName);
+  std::vector<uint8_t> image;
   size_t real = 0;
-  if (!readWhole(path, headerImage, real)) return;
-  headerSize = real;
-  // The scene table must lie in the header; scenes are checked when they are looked at.
-  if (headerSize < 8 || !fitsArray(8, u32(headerImage.data() + 4), 4, headerSize)) {
-    headerImage.clear();
-    headerSize = 0;
+  if (!readWhole(path, image, real)) {
+    attachHeader(packName, {}, 0);
     return;
   }
-  sceneCount = static_cast<int32_t>(u32(headerImage.data() + 4));
+  if (!attachHeader(packName, std::move(image), real)) return;
   if ((cDemoDatabase::flags & cDemoDatabase::kFLAG_CHINESE) != 0 && std::strlen(packName) == 5 && packName[4] != '0') {
     char captionPath[512];
     std::snprintf(captionPath, sizeof captionPath, "%s/CAPTION/%s.chi", cDemoDatabase::demoPath, packName);
     captions.initialize(captionPath, packName);
   }
+}
+
+bool cDemoPack::attachHeader(const char* pack, std::vector<uint8_t> image, size_t size) {
+  if (pack != packName) std::snprintf(packName, sizeof packName, "%s", pack != nullptr ? pack : "");
+  headerImage = std::move(image);
+  headerSize = std::min(size, headerImage.size());
+  sceneCount = 0;
+  pCurrentScene = nullptr;
+  pCurrentBox = nullptr;
+  // The scene table must lie in the header; scenes are checked when they are looked at.
+  if (headerSize < 8 || !fitsArray(8, u32(headerImage.data() + 4), 4, headerSize)) {
+    headerImage.clear();
+    headerSize = 0;
+    return false;
+  }
+  sceneCount = static_cast<int32_t>(u32(headerImage.data() + 4));
+  return true;
 }
 
 const char* cDemoPack::findPackName(const char* rivalKey) {
@@ -292,14 +302,25 @@ void cDemoPack::initPreloadCharacter(PRELOADCHARACTER* out, long i) {
   if (pCurrentBox == nullptr || !makeCutPath(i, ".dcc", path, sizeof path)) return;
   auto* image = new std::vector<uint8_t>;
   size_t real = 0;
-  if (!readWhole(path, *image, real) || real < 4) {
+  if (!readWhole(path, *image, real)) {
     delete image;
     return;
   }
   image->resize(real);
+  openPreloadList(out, image);
+}
+
+void cDemoPack::openPreloadList(PRELOADCHARACTER* out, std::vector<uint8_t>* image) {
+  delete out->image;
+  *out = PRELOADCHARACTER{};
+  if (image == nullptr) return;
+  if (image->size() < 4) {
+    delete image;
+    return;
+  }
   const uint32_t total = u32(image->data());
   // Only the names inside the file are listed.
-  const uint64_t fitting = (real - 4) / kPreloadNameSize;
+  const uint64_t fitting = (image->size() - 4) / kPreloadNameSize;
   out->total = static_cast<int32_t>(std::min<uint64_t>(total, fitting));
   out->returned = 0;
   out->next = 4;

@@ -111,6 +111,9 @@ public:
 
   void initialize();
   void attach(const char* pack);
+  // The header step of attach on an image already read (size bytes of it are the file); false
+  // (detached) when its scene table does not fit it.
+  bool attachHeader(const char* pack, std::vector<uint8_t> image, size_t size);
   void attach(cRival* rival);
   // The pack name of a rival key (exact, first row); null when the key has none.
   static const char* findPackName(const char* rivalKey);
@@ -134,6 +137,8 @@ public:
   const char* getCurrentBoxName() const { return boxName; }
 
   void initPreloadCharacter(PRELOADCHARACTER* out, long i);
+  // Starts an iteration over a preload list image (owned by the iteration from here).
+  static void openPreloadList(PRELOADCHARACTER* out, std::vector<uint8_t>* image);
   bool getPreloadCharacterName(PRELOADCHARACTER* it, char* dst);
 
   cDemoCutPack* loadCut(long i);
