@@ -1,6 +1,7 @@
 #include "game/screens2d/VostPack.h"
 
 #include "game/app/Timer.h"
+#include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostClock.h"
 #include "game/screens2d/VostManager.h"
 
@@ -34,11 +35,15 @@ void cVostPackManager::initialize() {
   if (g_pVostPackManager == nullptr) g_pVostPackManager = new cVostPackManager;
   cVostPackManager* m = g_pVostPackManager;
   if (m->apPack[kAP_TYPE_PLAIN] == nullptr) m->apPack[kAP_TYPE_PLAIN] = new cVostPack;
+  // The race pack, and the race core's view of the 2D layer while the packs exist.
+  if (m->apPack[kAP_TYPE_GAME] == nullptr) m->apPack[kAP_TYPE_GAME] = new cVostGamePack;
+  iRaceScreens::install(&cVostRaceScreens::instance());
   m->pCurrent = nullptr;
   m->slCurrentType = kAP_TYPE_NONE;
 }
 
 void cVostPackManager::destroy() {
+  if (iRaceScreens::get() == &cVostRaceScreens::instance()) iRaceScreens::install(nullptr);
   delete g_pVostPackManager;
   g_pVostPackManager = nullptr;
 }
@@ -93,4 +98,8 @@ cVostPack* cVostPackManager::getCurrent(AP_TYPE type) {
 cVostPack* cVostPackManager::getCurrent() {
   const cVostPackManager* m = g_pVostPackManager;
   return m != nullptr ? m->pCurrent : nullptr;
+}
+
+cVostGamePack* cVostPackManager::getGamePack() {
+  return static_cast<cVostGamePack*>(getCurrent(kAP_TYPE_GAME));
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class cVostGamePack;
+
 class cVostPack {
 public:
   // Registers the pack's clock record (-1 when the clock's table is full or there is none).
@@ -58,6 +60,8 @@ public:
   static cVostPack* getCurrent(AP_TYPE type);
   static cVostPack* getCurrent();
   static void clear();
+  // The race pack while it is the current pack, else null.
+  static cVostGamePack* getGamePack();
 
   cVostPackManager() = default;
   virtual ~cVostPackManager();

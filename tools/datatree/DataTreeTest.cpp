@@ -2907,7 +2907,7 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       ++loaded;
     }
   }
-  EXPECT_EQ(loaded, 6);
+  EXPECT_EQ(loaded, 2 * static_cast<int>(mkvelostra::vostScreenTables().size()));
   for (const char* font : {"data/FONT/FiT_FONT/ipagp.ttf", "data/FONT/FiT_FONT/ipag.ttf",
                            "data/FONT/DroidSansFallbackFull.ttf"}) {
     std::error_code ec;

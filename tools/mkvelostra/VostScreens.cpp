@@ -5,6 +5,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -166,6 +167,8 @@ std::vector<ScreenTable> vostScreenTables() {
     switched.leaves.push_back(leaf);
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
+  // The in-race display's resources (RaceScreens.h).
+  for (ScreenTable& t : raceScreenTables()) tables.push_back(std::move(t));
   return tables;
 }
 
@@ -189,6 +192,7 @@ bool writeVostScreens(const std::string& dataDir) {
       ok = writeDataFile(stem.string() + ".velq", trunk) && ok;
     }
   }
+  ok = writeRacePictures(dataDir) && ok;
   return ok;
 }
 

@@ -1,0 +1,102 @@
+// cVostStart: the start presentation played over the start camera: a main effect with the
+// course captions (course name, route, weather, time of day) and a detail effect with the
+// drivers' data, on the presentation resource of the race's kind, and the start sound that
+// plays a fixed number of ticked frames after the race pack arms it. The race-mode sequences
+// name the rival and give the story rival's portrait; in the story race nothing starts until
+// the portrait is given.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class cVostEffect;
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
+// One caption row of the main effect: course name, route, weather and time-of-day keys.
+struct SoftIDTableCourse {
+  int32_t slCourseName;
+  int32_t slRoute;
+  int32_t slWeather;
+  int32_t slTime;
+};
+
+class cVostStart {
+public:
+  static constexpr int32_t kKinds = 7;
+  static constexpr int32_t kColumns = 47;
+  static constexpr int32_t kRivalNameColumn = 35;
+  static constexpr int32_t kCourses = 8;
+  static constexpr int32_t kTimeAttackSoundFrame = 14;
+  static constexpr int32_t kBattleSoundFrame = 18;
+
+  struct sCourseParam {
+    const char* name;
+    int32_t pattern;
+  };
+  // The course names of the course table in course-number order and their caption patterns.
+  static const sCourseParam g_crsParam[kCourses];
+  // Route patterns by course number x 2 + direction bit.
+  static const int32_t RouteTable[kCourses * 2];
+  // The story rivals' portrait files by course number.
+  static const char* const rival_zfo_list[kCourses];
+  static const int32_t soft_id_table[kKinds][kColumns];
+  static const char* const kResources[kKinds];
+
+  // The kind of a mode (with the rival-challenge test for the story modes when asked).
+  static int32_t kindOf(long mode, bool isEvent, bool rivalChallengeTest);
+
+  cVostStart() = default;
+  // Ends and deletes both effects; destroys the portrait database.
+  ~cVostStart();
+  cVostStart(const cVostStart&) = delete;
+  cVostStart& operator=(const cVostStart&) = delete;
+
+  void initialize(long mode, bool isEvent);
+  void setRivalAvatorVODI(long course, long rival);
+  void setRivalStickerVODI(const char* name, const char* team);
+  void setRivalName(const char* name);
+  void setCourseParam(const SoftIDTableCourse* row);
+  void tick();
+
+  // ---- Fields, in order ----
+  int32_t slKind = 0;
+  cVostEffect* pMain = nullptr;
+  cVostEffect* pDetail = nullptr;
+  int32_t slMode = 0;
+  _sSerial::_sSceneDatabase* pRivalPortraitDB = nullptr;
+  int32_t slMainBranch = -1;
+  int32_t slDetailBranch = -1;
+  int32_t slSoundFrames = 0;
+  int32_t slCoursePattern = 0;
+  int32_t slRoutePattern = 0;
+  int32_t slWeatherPattern = 0;
+  int32_t slTimePattern = 0;
+  bool bStarted = false;
+  bool bSoundArmed = false;
+  bool bEvent = false;
+
+private:
+  void startEffects();
+  void playStartSound() const;
+};
+
+// cVostStartCamera: the captions that follow the cars during the start camera: one effect on
+// the presentation resource, branch 2, placed once by the race pack and anchored every frame
+// at car 0, or at the midpoint of cars 0 and 1.
+class cVostStartCamera {
+public:
+  cVostStartCamera() = default;
+  ~cVostStartCamera();
+  cVostStartCamera(const cVostStartCamera&) = delete;
+  cVostStartCamera& operator=(const cVostStartCamera&) = delete;
+
+  void initialize(long mode, bool isEvent);
+  void tick();
+
+  cVostEffect* pEffect = nullptr;
+  int32_t slMode = 0;
+  bool bEvent = false;
+};

@@ -1,0 +1,191 @@
+// The start presentation and its camera captions, and the replay overlays.
+#include <cstring>
+
+#include "game/playerdata/Characters.h"
+#include "game/race_screens/VostReplay2D.h"
+#include "game/race_screens/VostStart.h"
+#include "game/screens2d/VostPath.h"
+#include "game/tests/race_screens/RaceScreensFixture.h"
+
+namespace racescreens_test {
+namespace {
+
+using race_test::straightCourse;
+
+using VostStart = RaceScreensFixture;
+
+TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
+  makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+  cVostStart start;
+  start.initialize(3, false);
+  EXPECT_EQ(start.slKind, 0);
+  EXPECT_FALSE(start.bStarted);
+  EXPECT_FALSE(start.pMain->bInitialized);
+  start.setRivalName("Ace");
+  start.tick();
+  EXPECT_EQ(text2(start.pDetail, 7), "<none>");
+  start.setRivalAvatorVODI(8, 0);
+  EXPECT_FALSE(start.bStarted) << "no such course";
+  start.setRivalAvatorVODI(0, 2);
+  EXPECT_TRUE(start.bStarted);
+  EXPECT_NE(start.pRivalPortraitDB, nullptr);
+  EXPECT_EQ(start.pDetail->getPatternListDraw2(9, 0), 3);
+  start.setRivalName("Ace");
+  EXPECT_EQ(text2(start.pDetail, 7), "Juno Sterling");
+  start.setRivalStickerVODI("Ace", "Rivals");
+  EXPECT_EQ(start.pDetail->getPatternListDraw2(10, 0), 0);
+}
+
+TEST_F(VostStart, CaptionsFollowTheCourseWord) {
+  const struct {
+    uint32_t key;
+    int32_t course, route, weather, time;
+  } cases[] = {
+      {0x00000000u, 1, 1, 1, 1},
+      {0x10000004u, 6, 5, 1, 1},  // Tallow backward
+      {0x02200005u, 5, 6, 0, 0},  // time of day and weather 2 leave 0
+      {0x01100006u, 7, 6, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(c.key), {&player_});
+    cVostStart start;
+    start.initialize(4, false);
+    EXPECT_EQ(start.slCoursePattern, c.course);
+    EXPECT_EQ(start.slRoutePattern, c.route);
+    EXPECT_EQ(start.slWeatherPattern, c.weather);
+    EXPECT_EQ(start.slTimePattern, c.time);
+    session_.destroyRace();
+  }
+}
+
+TEST_F(VostStart, TheStartSoundPlaysAfterFourteenOrEighteenTickedFrames) {
+  const struct {
+    cGameSession::SESSION_MODE session;
+    long mode;
+    const char* cue;
+    int frame;
+  } cases[] = {
+      {cGameSession::kSESSION_MODE_TIME_ATTACK, 4, "SE:BEFORERACE_TIMEATTACK", 14},
+      {cGameSession::kSESSION_MODE_NET_BATTLE, 5, "SE:BEFORERACE_BATTLE", 18},
+  };
+  app_.pADXPair[1] = reinterpret_cast<caPlayADX*>(&app_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cue);
+    makeRace(c.session, straightCourse(), {&player_, &second_});
+    cVostStart start;
+    start.initialize(c.mode, false);
+    start.bSoundArmed = true;
+    sound_.music.clear();
+    int playedAt = -1;
+    for (int f = 1; f <= 30; ++f) {
+      start.tick();
+      if (playedAt < 0 && !sound_.music.empty()) playedAt = f;
+    }
+    EXPECT_EQ(playedAt, c.frame);
+    ASSERT_EQ(sound_.music.size(), 1u);
+    EXPECT_EQ(sound_.music[0], c.cue);
+    EXPECT_GE(sound_.musicVolume, 1000) << "through the ADX volume table";
+    session_.destroyRace();
+  }
+}
+
+TEST_F(VostStart, CameraCaptionsSitAtOneCarOrBetweenTwo) {
+  cRace& race = makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, straightCourse(), {&player_, &second_});
+  actors_[0]->pCurrentCarState->position = {10.0f, 0.0f, 20.0f};
+  actors_[1]->pCurrentCarState->position = {14.0f, 2.0f, 30.0f};
+  cVostStartCamera camera;
+  camera.initialize(5, false);
+  ASSERT_NE(camera.pEffect, nullptr);
+  EXPECT_EQ(camera.pEffect->slEffectTrunkNo, 2);
+  camera.tick();
+  const cVostBlock at = camera.pEffect->findBlock(0, 2078);
+  EXPECT_FLOAT_EQ(at.f32(0), 12.0f);
+  EXPECT_FLOAT_EQ(at.f32(4), 1.0f);
+  EXPECT_FLOAT_EQ(at.f32(8), 25.0f);
+  race.apActor[1] = nullptr;
+  camera.tick();
+  EXPECT_FLOAT_EQ(camera.pEffect->findBlock(0, 2078).f32(0), 10.0f);
+  race.apActor[1] = actors_[1];
+}
+
+// ---- Replay overlays ----
+
+class ReplayDriver : public cReplayCharacterBase {
+public:
+  explicit ReplayDriver(const char* name, int32_t streak) : cReplayCharacterBase(4), name_(name), streak_(streak) {}
+  int32_t getCharaID() const override { return 0x300; }
+  cCarSpec* getCurrentCar() override { return &car_; }
+  const char* getName() const override { return name_; }
+  const char* getTeamName() const override { return ""; }
+  const char* getPrefName() const override { return "Pref"; }
+  const char* getStoreName() const override { return ""; }
+  const char* getDriverClassName() const override { return "A"; }
+  const char* getBattleComment() const override { return ""; }
+  bool isVantorCharacter() const override { return false; }
+  bool isOstravBattle() const override { return true; }
+  int32_t getNetContinuousWinningCount() override { return streak_; }
+  int32_t getVSContinuousWinningCount() override { return streak_; }
+  _sSerial::_sTexture* getAvatarTexture() override { return nullptr; }
+
+private:
+  const char* name_;
+  int32_t streak_;
+  cCarSpec car_;
+};
+
+using VostReplay2D = RaceScreensFixture;
+
+TEST_F(VostReplay2D, AnEmptyFirstNameShowsOnlyTheLogo) {
+  ReplayDriver nobody("", 0);
+  cActor actor(&nobody, nullptr);
+  cVostReplay2D overlay;
+  overlay.initialize(&actor, nullptr, 5, cVostReplay2D::kDISPTYPE_LIVE);
+  EXPECT_EQ(overlay.pTitle, nullptr);
+  EXPECT_EQ(overlay.pStatus, nullptr);
+  ASSERT_NE(overlay.pLogo, nullptr);
+  EXPECT_NE(std::strstr(overlay.pLogo->szPath, "A210_replay_logo_m_R8"), nullptr);
+  overlay.startDisp();
+  EXPECT_TRUE(shown(overlay.pLogo));
+  overlay.terminate();
+  EXPECT_EQ(overlay.pLogo, nullptr);
+  actor.pCharacter = nullptr;
+}
+
+TEST_F(VostReplay2D, LiveStreaksAreCappedAt99AndWrittenFromTheThirdTick) {
+  ReplayDriver one("One", 150);
+  ReplayDriver two("Two", 0);
+  cActor a1(&one, nullptr);
+  cActor a2(&two, nullptr);
+  cVostReplay2D overlay;
+  overlay.initialize(&a1, &a2, 0x05, cVostReplay2D::kDISPTYPE_LIVE);
+  ASSERT_NE(overlay.pStatus, nullptr);
+  EXPECT_EQ(overlay.pStatus->slDriverCount, 2);
+  EXPECT_EQ(overlay.pStatus->pChara1, &one);
+  EXPECT_TRUE(hidden(overlay.pStatus));
+  overlay.startDisp();
+  EXPECT_TRUE(overlay.pStatus->bStarted);
+  EXPECT_GE(overlay.pStatus->slStage, 2);
+  EXPECT_EQ(overlay.pStatus->slWins1, 99);
+  EXPECT_EQ(overlay.pStatus->slWins2, 0) << "no streak, no text";
+  EXPECT_EQ(textLine(overlay.pStatus, 0, 3), "One");
+  EXPECT_EQ(textLine(overlay.pStatus, 6, 3), "Two");
+  overlay.pStatus->onUpdate(1.0f);
+  EXPECT_NE(text2(overlay.pStatus, 4).find("99"), std::string::npos) << text2(overlay.pStatus, 4);
+  overlay.terminate();
+  a1.pCharacter = a2.pCharacter = nullptr;
+}
+
+TEST_F(VostReplay2D, TheChallengerNoticeNamesTheDriver) {
+  ReplayDriver one("Kai", 0);
+  cActor actor(&one, nullptr);
+  cVostReplayChallenger notice(VOST_GAMEPATH("A210_replay_event_n_R8"));
+  notice.createMessage(&actor);
+  EXPECT_NE(std::strstr(notice.strMessage, "Kai"), nullptr);
+  notice.createMessage(nullptr);
+  EXPECT_STREQ(notice.strMessage, "");
+  actor.pCharacter = nullptr;
+}
+
+}  // namespace
+}  // namespace racescreens_test
