@@ -14,6 +14,9 @@
 #include "game/app/seam/RivalTable.h"
 #include "game/character/DemoBytes.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostPack.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/Manager.h"
 #include "game/util/FileUtil.h"
@@ -573,5 +576,11 @@ void cMonologue::manageFace() {
       faceAtOnce = false;
     }
   }
-  // The race display's right block shows the shown face once it has its face pattern.
+  // The race display's right block shows the new pattern on its next tick.
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  cVost2DRightBlock* block = pack != nullptr ? pack->pRightBlock : nullptr;
+  if (block != nullptr && block->slFacePattern != shownFace) {
+    block->slFacePattern = shownFace;
+    block->bFacePatternSet = false;
+  }
 }

@@ -4,7 +4,7 @@
 // rival record; picks a fitting line (flags against the race situation, its condition against
 // the player's situation); plays its parts one after the other as "VC:RACE:" voice cues;
 // lowers the race music and the rival's engine (the ducking factor) while the rival speaks; and
-// tracks the rival face of each part for the race display.
+// shows the rival face of each part in the race display's right block.
 //
 // A line file (one per set; little-endian 32-bit): the file's size, the line count n, n line
 // offsets. A line: the part count p (at least 1), flags, the offset of its condition

@@ -15,6 +15,9 @@
 #include "game/app/Race.h"
 #include "game/app/Timer.h"
 #include "game/character/Monologue.h"
+#include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostPack.h"
 #include "game/sound/Manager.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "platform/media/ADXM.h"
@@ -258,6 +261,33 @@ TEST_F(Monologue, TheFaceChangeRule) {
   m_.wantedFace = 1;
   m_.manageFace();
   EXPECT_EQ(m_.shownFace, 1);  // nothing shown: at once
+}
+
+TEST_F(Monologue, TheShownFaceGoesToTheRaceDisplaysRightBlock) {
+  cVostPackManager packs;
+  cVostGamePack pack;
+  cVost2DRightBlock block;
+  pack.pRightBlock = &block;
+  packs.pCurrent = &pack;
+  packs.slCurrentType = cVostPackManager::kAP_TYPE_GAME;
+  cVostPackManager* saved = cVostPackManager::g_pVostPackManager;
+  cVostPackManager::g_pVostPackManager = &packs;
+  race_->fGap = -20.0f;
+  start({{0, lines("R", {{kEverywhere, {}, {{"R_001", 3}, {"R_002", 5}}}})}});
+  block.bFacePatternSet = true;
+  runUntil(2000);
+  EXPECT_EQ(block.slFacePattern, 0);
+  EXPECT_TRUE(block.bFacePatternSet);  // unchanged: nothing to apply
+  runUntil(2400);
+  ASSERT_EQ(starts_.size(), 1u);
+  EXPECT_EQ(block.slFacePattern, 2);  // face number 3: pattern 2
+  EXPECT_FALSE(block.bFacePatternSet);
+  block.bFacePatternSet = true;
+  runUntil(2400 + 100 * kFrameMs);
+  EXPECT_EQ(block.slFacePattern, 4);  // the second part's face at once
+  EXPECT_FALSE(block.bFacePatternSet);
+  cVostPackManager::g_pVostPackManager = saved;
+  packs.pCurrent = nullptr;
 }
 
 TEST_F(Monologue, AtTheRaceEndTheVoiceFadesByFiveAFrame) {
