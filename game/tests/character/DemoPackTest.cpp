@@ -8,7 +8,9 @@
 #include "files/FileManager.h"
 #include "game/character/DemoCaption.h"
 #include "game/character/DemoPack.h"
+#include "game/character/DemoScenario.h"
 #include "game/tests/character/DemoFixture.h"
+#include "tools/mkdemo/DemoTree.h"
 
 namespace {
 
@@ -239,6 +241,53 @@ TEST(DemoPack, DamagedImagesAreRefused) {
     std::memcpy(buffer, good.data(), keep);
     cDemoCutPack pack(nullptr, buffer, keep, "X", 1);
     EXPECT_FALSE(pack.isValid()) << keep;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The data tree's pack of the first rival: its script chooses the box of scene 1B, the pack
+// loads the box's cuts and every track of them sets up.
+class DemoDataTreePack : public demo_test::DemoFixture {};
+
+TEST_F(DemoDataTreePack, TheScriptChoosesABoxWhoseCutsAndTracksLoad) {
+  std::map<std::string, Bytes> files = {{"HAR01.dph", mkdemo::packHeaderOf(0)}};
+  for (int cutNumber : {1, 2}) files["HAR01_1B_001_00" + std::to_string(cutNumber) + ".dpc"] = mkdemo::cutOf(0, cutNumber);
+  mount("HAR01", files);
+  std::string error;
+  ASSERT_TRUE(demowriter::writeFile(dir_.path() + "/scenario/HAR01.scn",
+                                    demowriter::assembleScript(mkdemo::scenarioSource(0), &error)))
+      << error;
+  cDemoScenario scenario;
+  scenario.initialize("HAR01.scn", "1B");
+  ASSERT_EQ(scenario.getBoxCount(), 1);
+  EXPECT_EQ(scenario.getFlags(), 3u);
+  cDemoPack pack;
+  pack.initialize();
+  pack.attach(cDemoPack::findPackName("Rookie"));
+  pack.setCurrentBox(scenario.getBoxName(0));
+  ASSERT_EQ(pack.getCutCount(), 2);
+  for (int32_t i = 0; i < pack.getCutCount(); ++i) {
+    std::unique_ptr<cDemoCutPack> c(pack.loadCut(i));
+    ASSERT_TRUE(c->isValid()) << i;
+    cDemoCameraResource camera;
+    cDemoLightResource light;
+    cDemoCarResource car;
+    cDemoAudioResource voice, music;
+    cDemoAnimResource anim;
+    cDemoShapeResource shape;
+    EXPECT_TRUE(c->setupResource(camera, c->getTrackOffset(cDemoCutPack::kTRACK_CAMERA)));
+    EXPECT_TRUE(c->setupResource(light, c->getTrackOffset(cDemoCutPack::kTRACK_LIGHT)));
+    EXPECT_TRUE(c->setupResource(car, c->getTrackOffset(cDemoCutPack::kTRACK_CAR)));
+    EXPECT_TRUE(c->setupResource(voice, c->getTrackOffset(cDemoCutPack::kTRACK_VOICE)));
+    EXPECT_TRUE(c->setupResource(music, c->getTrackOffset(cDemoCutPack::kTRACK_MUSIC)));
+    EXPECT_TRUE(c->setupResource(anim, c->getCharacterAnimOffset(0)));
+    EXPECT_TRUE(c->setupResource(shape, c->getCharacterShapeOffset(0)));
+    EXPECT_EQ(camera.getFrameCount(), 60 + 30 * (i + 1));
+    EXPECT_EQ(car.getCarId(1), 1);
+    EXPECT_NE(anim.pLipParams, nullptr);
   }
 }
 
