@@ -13,4 +13,7 @@ public:
 
   // What its owner reaches of the effect.
   cVostEffect* effect() { return this; }
+
+private:
+  using cVostEffect::initialize;
 };

@@ -83,12 +83,14 @@ void cVost2DTacho::tick() {
   if (meter == nullptr) return;
   if (!bIndicatorSet) bIndicatorSet = meter->setCounterDraw(kIndicatorKey, bIndicator ? 1 : 0);
 
+  // A target that is not a number (or beyond the counter) holds the needle at 0.
+  const float target = std::isfinite(fNeedleTarget) && std::fabs(fNeedleTarget) < 1.0e9f ? fNeedleTarget : 0.0f;
   if (fNeedle < 0.0f || !std::isfinite(fNeedle)) {
-    fNeedle = fNeedleTarget;
+    fNeedle = target;
   } else {
-    const float d = fNeedleTarget - fNeedle;
+    const float d = target - fNeedle;
     if (d > -kNeedleStep && d < kNeedleStep) {
-      fNeedle = fNeedleTarget;
+      fNeedle = target;
     } else {
       fNeedle += d > 0.0f ? kNeedleStep : -kNeedleStep;
     }

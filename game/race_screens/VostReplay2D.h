@@ -36,7 +36,8 @@ public:
   static constexpr int32_t kStreakMax = 99;
   explicit cVostReplayStatus(const char* path) : cVostEffect(path) {}
   void tick(float step) override;
-  void start();
+  // Shows the panel (the race core never reaches this screen object through its seam).
+  void start() override;
   // The actor's character when it is a replay character (kinds 4 and 5), else null.
   static cReplayCharacterBase* extractGhostCharacter(cActor* actor);
   void updateContents();

@@ -318,6 +318,10 @@ TEST_F(VostTacho, TheNeedleMovesAtMost300AFrame) {
   t.tick();
   EXPECT_EQ(t.fNeedle, 7299.0f);
   EXPECT_EQ(counter1(t.meterFor(t.bLight), 0), 7299);
+  // A target that is not a number counts as 0: the needle falls at its usual pace.
+  t.fNeedleTarget = NAN;
+  t.tick();
+  EXPECT_EQ(t.fNeedle, 6999.0f);
 }
 
 TEST_F(VostTacho, LightsSwitchTheVariantAndRewriteTheReadouts) {
