@@ -113,6 +113,11 @@
 #                       characters, one per rival of the rival table: body, outline and idle nod,
 #                       the shared ground shadow and the outline transparency (mkcharacter);
 #                       CHARACTER.xaf  the folder packed as an archive (mkxaf)
+#   DEMO/DEMO_DATA.ini, DEMO/DEMO.xaf, DEMO/scenario/, DEMO/CAPTION/, DEMO/MLG/, DEMO/COMMON/,
+#                       VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo  the cut scenes:
+#                       the profile, each story rival's pack (scenes 1B, 1W, 1L) packed as an
+#                       archive (mkxaf), its compiled scenario script, captions and race line
+#                       files, the shared cut-scene resources and the race balloon (mkdemo)
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
@@ -426,6 +431,16 @@ if [ ! -f "$data/CHARACTER/CHARACTER_DATA.ini" ] || [ "$mkcharacter" -nt "$data/
   "$mkcharacter" "$data"
   "$mkxaf" "$data/CHARACTER" "$data/.CHARACTER.tmp.xaf"
   mv "$data/.CHARACTER.tmp.xaf" "$data/CHARACTER.xaf"
+fi
+# The cut scenes, then their archive.
+mkdemo=$(writer mkdemo)
+if [ ! -f "$data/DEMO/DEMO_DATA.ini" ] || [ "$mkdemo" -nt "$data/DEMO/DEMO_DATA.ini" ] ||
+   [ ! -f "$data/DEMO/DEMO.xaf" ] || [ "$mkxaf" -nt "$data/DEMO/DEMO.xaf" ]; then
+  rm -rf "$data/.DEMO.tmp"
+  "$mkdemo" "$data" "$data/.DEMO.tmp"
+  "$mkxaf" "$data/.DEMO.tmp" "$data/DEMO/.DEMO.tmp.xaf"
+  mv "$data/DEMO/.DEMO.tmp.xaf" "$data/DEMO/DEMO.xaf"
+  rm -rf "$data/.DEMO.tmp"
 fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)

@@ -7,7 +7,16 @@
 # character database.
 list(APPEND GAME_SOURCES
   character/AppModule_character.cpp
+  character/AppModule_demo.cpp
+  character/DemoCaption.cpp
+  character/DemoDatabase.cpp
+  character/DemoPack.cpp
+  character/DemoResource.cpp
+  character/DemoScenario.cpp
   character/EdgeResource.cpp
+  character/Monologue.cpp
+  character/MonologueCondition.cpp
+  character/Monologue_balloon.cpp
   character/EdgeResource_file.cpp
   character/GeometryBlender.cpp
   character/RivalObject.cpp

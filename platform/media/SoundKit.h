@@ -222,6 +222,12 @@ void ADXCS_SetFadeEndDelay(ADXCS stream, int32_t milliseconds);
 void ADXCS_StartAfs(ADXCS stream, int32_t partition, int32_t entry);
 int32_t ADXCS_GetStat(ADXCS stream);
 void ADXCS_Destroy(ADXCS stream);
+// The channel stream's output volume in the kit's units, as ADXT_SetOutVol (tenths of a
+// decibel, 0 full, -960 silent); GetOutVol reads back the last one set (0 before any).
+void ADXCS_SetOutVol(ADXCS stream, int32_t volume);
+int32_t ADXCS_GetOutVol(ADXCS stream);
+// Stops the stream at once: it falls silent and its status becomes ADXCS_STAT_STOP.
+void ADXCS_Stop(ADXCS stream);
 
 // ---- Movie player -------------------------------------------------------------------------------
 

@@ -420,3 +420,29 @@ void ADXCS_Destroy(ADXCS stream) {
   if (stream->bank != nullptr) media::detail::retireLocked(k, std::move(stream->bank));
   delete stream;
 }
+
+void ADXCS_SetOutVol(ADXCS stream, int32_t volume) {
+  logCall("ADXCS_SetOutVol", stream, volume);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->outVol = volume;
+  pushLocked(k, media::MixOp::kVolume, stream->slot, media::detail::adxGain(volume));
+}
+
+int32_t ADXCS_GetOutVol(ADXCS stream) {
+  logCall("ADXCS_GetOutVol", stream);
+  if (stream == nullptr) return 0;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  return stream->outVol;
+}
+
+void ADXCS_Stop(ADXCS stream) {
+  logCall("ADXCS_Stop", stream);
+  if (stream == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  stream->status = ADXCS_STAT_STOP;
+  media::detail::stopStreamLocked(k, stream);
+}

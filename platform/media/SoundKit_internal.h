@@ -65,6 +65,7 @@ struct AdxcsObj {
   int32_t durationMs = 0;
   int32_t fadeOutMs = 500;
   int32_t fadeEndDelayMs = 0;
+  int32_t outVol = 0;
   bool ahx = false;
   int32_t slot = -1;
   media::detail::BankRef bank;  // the samples it plays

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game/camera/CourseCodeNames.h"
+#include "game/character/DemoStoryRows.h"
 #include "game/carsim/KelmOtherPaths.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/coursewriter/SceneryPaths.h"
@@ -377,6 +378,17 @@ std::vector<std::string> rivalNames() {
 
 namespace {
 
+// The rival's story files: its scenario script and the line files of its seven line sets
+// (tools/mkdemo writes them from the same rows).
+std::string storyKeys(int rival) {
+  const char* pack = demo_rows::kRival[rival].pack;
+  std::string t = std::string("Scenario = ") + demo_rows::kRival[rival].scenario + "\n";
+  for (int32_t set = 0; set < demo_rows::kLineSets; ++set) {
+    t += std::string(demo_rows::kLineSetKey[set]) + " = " + demo_rows::linePath(pack, set) + "\n";
+  }
+  return t;
+}
+
 std::string rivalTable() {
   std::string t = "[ RivalOrder ]\n";
   int n = 1;
@@ -387,7 +399,7 @@ std::string rivalTable() {
          "\nTeam = Night Owls\nTeamEng = Night Owls\nHomeAreaID = " + std::to_string(38 + n) + "\nCourse = " +
          r.course + "\nTime = " + std::to_string(n % 2) + "\nDir = " + std::to_string(n % 2) + "\nWeather = 0\n" +
          "Weather2 = 1\nCar = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
-         "\nTimeTable = 95,92,90,88\nMlgStart = Let's go.\nMlgLeader = Catch me.\nMlgRangeMid = 45\n" +
+         "\nTimeTable = 95,92,90,88\n" + storyKeys(n) + "MlgRangeMid = 45\nMlgRangeFar = 110\n" +
          "KeepUpLength = -150.0,150.0\nRacePace = 0.9" + std::to_string(n) + "\nStars = " + std::to_string(n + 1) +
          "\nCarAuraID = " + std::to_string(n) + "\n";
     ++n;

@@ -9,6 +9,7 @@
 
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarBase.h"
+#include "game/character/DemoStoryRows.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
@@ -157,6 +158,15 @@ const std::vector<std::string>& musicCueNames() {
     for (const char* song : course_song_list) {
       if (std::find(n.begin(), n.end(), song) == n.end()) n.emplace_back(song);
     }
+    // The rivals' spoken race lines.
+    for (int32_t r = 0; r < demo_rows::kRivalCount; ++r) {
+      for (int32_t i = 0; i < demo_rows::kOwnLineCues; ++i) {
+        char cue[32];
+        demo_rows::lineCue(r, i, cue, sizeof cue);
+        n.emplace_back(std::string("VC:RACE:") + cue);
+      }
+    }
+    for (const char* cue : demo_rows::kOtherSpeakerCue) n.emplace_back(std::string("VC:RACE:") + cue);
     return n;
   }();
   return names;

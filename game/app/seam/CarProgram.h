@@ -41,6 +41,16 @@ public:
 
   static constexpr int32_t kKIND_PLAYER_CAR = 2;
 
+  // Driving techniques shown lately, read by the rival's spoken lines: on the player's car bits
+  // 2 to 5, on a rival's bits 0 and 1. No driving event sets them yet, so they read as clear.
+  uint32_t ulTechniqueFlags = 0;
+  // Notices to the player's car, set by the rival's spoken lines when the lead changes (bit 30
+  // the player fell behind, bit 31 the player got ahead) and cleared by the player's next tick.
+  static constexpr uint32_t kNOTICE_BEHIND = 1u << 30;
+  static constexpr uint32_t kNOTICE_AHEAD = 1u << 31;
+  static constexpr uint32_t kNOTICE_MASK = kNOTICE_BEHIND | kNOTICE_AHEAD;
+  uint32_t ulNoticeFlags = 0;
+
   int32_t slKind = 0;
   cCarState** ppCarState = nullptr;  // the actor's slot of its current car state
   iRaceCourse* pCourse = nullptr;

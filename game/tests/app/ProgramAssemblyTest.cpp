@@ -47,6 +47,7 @@
 #include "game/app/seam/CardIF.h"
 #include "game/app/seam/CarTable.h"
 #include "game/app/seam/CourseTable.h"
+#include "game/character/DemoDatabase.h"
 #include "game/app/seam/EventServerClient.h"
 #include "game/app/seam/GhostResource.h"
 #include "game/app/seam/LiveCastSocket.h"
@@ -196,7 +197,9 @@ const Seam kSeams[] = {
     {"cAppModules::layer2D",
      [] { return modules().layer2D.pSeam != nullptr ? classOf(cVostManager::g_pVostManager) : ""; }, "cVostManager",
      "with the effect table and the pack manager", true},
-    {"cAppModules::demoDatabase", [] { return entryOf(modules().demoDatabase); }, nullptr, "the developer viewers' demo database (cDemoDatabase)", false},
+    {"cAppModules::demoDatabase",
+     [] { return modules().demoDatabase.create != nullptr && cDemoDatabase::pXafVolume != nullptr ? std::string("cDemoDatabase") : ""; },
+     "cDemoDatabase", "with its archive volume", true},
     {"cAppModules::animation",
      [] {
        // Its destroy releases the animation database registry: a table made now is gone after it.

@@ -240,6 +240,19 @@ TEST_F(KelmCarSteer, TheFirstTickStepsTheShortestTimeAndAnEarlierTimeOneSecond) 
   EXPECT_FLOAT_EQ(w.fDt, 1.0f);
 }
 
+TEST_F(KelmCarSteer, ATickClearsTheLeadChangeNoticesAndKeepsTheOtherBitsAndTheTechniques) {
+  EXPECT_EQ(car_.ulTechniqueFlags, 0u);
+  EXPECT_EQ(car_.ulNoticeFlags, 0u);
+  car_.ulTechniqueFlags = 0x3Cu;
+  car_.ulNoticeFlags = iCarProgram::kNOTICE_BEHIND | 0x5u;
+  car_.tick(4000);
+  EXPECT_EQ(car_.ulNoticeFlags, 0x5u);
+  EXPECT_EQ(car_.ulTechniqueFlags, 0x3Cu);
+  car_.ulNoticeFlags |= iCarProgram::kNOTICE_AHEAD;
+  car_.tick(4016);
+  EXPECT_EQ(car_.ulNoticeFlags, 0x5u);
+}
+
 TEST_F(KelmCarSteer, ABrakeStabAtALockKicksTheCar) {
   CAR_WORK& w = *car_.pWork;
   w.bBrakeStep = 1;

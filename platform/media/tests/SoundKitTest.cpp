@@ -104,6 +104,35 @@ TEST_F(SoundKitTest, PartitionsLoadAtTheNextStepOrFail) {
   for (_adx_talk* t : {once, loop, wrong}) ADXT_Destroy(t);
 }
 
+TEST_F(SoundKitTest, AChannelStreamKeepsItsOutputVolumeAndStopsAtOnce) {
+  const std::string good = writeFile("v.afs", media::makeArchive({500}));
+  ASSERT_EQ(ADXF_LoadPartitionNw(7, good.c_str(), nullptr, nullptr), 0);
+  ADXM_ExecMain();
+  AdxcsCprm record;
+  record.word[1] = 1;
+  std::vector<unsigned char> work(static_cast<size_t>(ADXCS_CalcWorkCprm(&record)));
+  ADXCS voice = ADXCS_Create(&record, work.data(), static_cast<int32_t>(work.size()));
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(ADXCS_GetOutVol(voice), 0);  // full volume before any is set
+  ADXCS_SetOutVol(voice, -120);
+  EXPECT_EQ(ADXCS_GetOutVol(voice), -120);
+  ADXCS_SetOutVol(voice, ADXCS_GetOutVol(voice) - 5);
+  EXPECT_EQ(ADXCS_GetOutVol(voice), -125);
+  ADXCS_StartAfs(voice, 7, 0);
+  ADXM_ExecMain();
+  EXPECT_EQ(ADXCS_GetStat(voice), ADXCS_STAT_PLAYING);
+  ADXCS_Stop(voice);
+  EXPECT_EQ(ADXCS_GetStat(voice), ADXCS_STAT_STOP);
+  for (int i = 0; i < 80; ++i) ADXM_ExecMain();
+  EXPECT_EQ(ADXCS_GetStat(voice), ADXCS_STAT_STOP);  // a stopped stream never ends by itself
+  EXPECT_EQ(ADXCS_GetOutVol(voice), -125);           // stopping keeps the volume
+  // Null streams are ignored.
+  ADXCS_SetOutVol(nullptr, -10);
+  ADXCS_Stop(nullptr);
+  EXPECT_EQ(ADXCS_GetOutVol(nullptr), 0);
+  ADXCS_Destroy(voice);
+}
+
 TEST_F(SoundKitTest, AHeldPartitionStaysReadingUntilLetGoOrReset) {
   const std::string good = writeFile("a.afs", media::makeArchive({25}));
   std::vector<uint8_t> cut = media::makeArchive({25});

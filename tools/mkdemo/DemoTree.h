@@ -1,0 +1,29 @@
+// mkdemo's work: the cut-scene part of the data tree for each story rival of
+// game/character/DemoStoryRows.h: the cut-scene profile DEMO/DEMO_DATA.ini, the packs (scenes
+// "1B", "1W", "1L" of one or two boxes of one or two cuts; each cut with a camera, a light, a
+// character, both cars, a voice and a music track) with their preload lists into a folder that
+// mkdata.sh packs as DEMO/DEMO.xaf, the compiled scenario scripts, the caption files, the line
+// files of the seven line sets, the shared resources of the cut scenes and the race balloon's
+// two pictures.
+#pragma once
+
+#include <string>
+
+#include "tools/demowriter/DemoWriter.h"
+
+namespace mkdemo {
+
+// The readable scenario script of rival r.
+std::string scenarioSource(int r);
+// Line file of line set s of rival r.
+demowriter::Bytes lineSet(int r, int s);
+// The pack header of rival r and one cut pack of it.
+demowriter::Bytes packHeaderOf(int r);
+demowriter::Bytes cutOf(int r, int cut);
+demowriter::Bytes captionsOf(int r);
+
+// Writes DEMO/ and VELOSTRA/Resource/RAC_K_020/ below dataDir, and the archive's folder
+// SCENE_FINISH/ below archiveDir. False on any failure.
+bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir);
+
+}  // namespace mkdemo
