@@ -1,12 +1,16 @@
 // The particle modules' shared emission steps.
 #include "game/kit2d_modules/VelmParticleEmit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/zirn_random_core.h"
 #include "game/kit2d_modules/VelmParticleDraw.h"
 #include "kit2d/math/qet_matrix.h"
 #include "game/vostmodules/MomModelArray.h"
+#include "game/vostmodules/MomPrimitive.h"
+#include "game/vostmodules/VostDrawHelper.h"
+#include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/velk_leaf.h"
 #include "kit2d/velk_mom_lib.h"
@@ -123,4 +127,65 @@ int32_t velmParticleModelIndex(const _velkLeafStatus* leaf, const cMomModelArray
     if (current != nullptr && arrays[i].pDatabase == current) return static_cast<int32_t>(i);
   }
   return 0;
+}
+
+bool velmMakeParticleParts(const _velkLeafStatus* leaf, const _velkBranchStatus* branch, bool models, bool second,
+                           cMomModelArray** arrays, uint32_t* arrayCount, cMomPrimitive** batch,
+                           cMomPrimitive** batch2) {
+  if (models) {
+    *arrayCount = vostLeafResourceCount(leaf);
+    if (*arrayCount == 0) return false;
+    *arrays = new (std::nothrow) cMomModelArray[*arrayCount];
+    if (*arrays == nullptr) {
+      *arrayCount = 0;
+      return false;
+    }
+  }
+  const int32_t shader = vostBranchShaderId(branch);
+  *batch = new (std::nothrow) cMomPrimitive();
+  if (*batch != nullptr) (*batch)->initialize(shader);
+  if (second) {
+    *batch2 = new (std::nothrow) cMomPrimitive();
+    if (*batch2 != nullptr) (*batch2)->initialize(shader);
+  }
+  if (*batch != nullptr && (*batch)->pPrimitive != nullptr) (*batch)->pPrimitive->attribute.uBlendMode = {};
+  return true;
+}
+
+void velmReleaseParticleParts(cMomModelArray** arrays, uint32_t* arrayCount, cMomPrimitive** batch,
+                              cMomPrimitive** batch2) {
+  if (*batch != nullptr) (*batch)->destroy();
+  if (*batch2 != nullptr) (*batch2)->destroy();
+  *batch = *batch2 = nullptr;
+  if (*arrays != nullptr) {
+    for (uint32_t i = 0; i < *arrayCount; ++i) (*arrays)[i].destroy();
+    delete[] *arrays;
+  }
+  *arrays = nullptr;
+  *arrayCount = 0;
+}
+
+bool velmParticleFrames(const cVostBlock& b, const _velkLeafStatus* leaf, bool models, uint32_t modelAt,
+                        uint32_t patternAt, int32_t* count, int32_t* rule) {
+  const uint32_t entries = vostLeafResourceCount(leaf);
+  if (models) {
+    if (b.s32(modelAt) != 1) return true;
+    const int32_t first = b.s32(modelAt + 12), last = b.s32(modelAt + 16);
+    *count = std::max(first, last) + 1;
+    if (entries == 0) return false;
+    *rule = std::max(0, velmPatternMode(b.s32(modelAt + 20), first, last));
+    return true;
+  }
+  if (b.s32(patternAt) != 1) return true;
+  const int64_t n = b.s32(patternAt + 20);
+  const int64_t cells = n * n;
+  const int64_t first = b.s32(patternAt + 24), last = b.s32(patternAt + 28);
+  const int32_t entry = b.s32(patternAt + 4);
+  if (entries == 0 || entry < 0 || static_cast<uint32_t>(entry) >= entries || first < 0 || first >= cells || last < 0 ||
+      last >= cells) {
+    return false;
+  }
+  *count = static_cast<int32_t>(cells);
+  *rule = std::max(0, velmPatternMode(b.s32(patternAt + 32), b.s32(patternAt + 24), b.s32(patternAt + 28)));
+  return true;
 }

@@ -12,6 +12,8 @@
 #include "kit2d/math/qet_matrix.h"
 
 class cMomModelArray;
+class cMomPrimitive;
+struct _velkBranchStatus;
 struct _velkLeafStatus;
 
 inline float velmLength(const KfVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -73,3 +75,20 @@ void velmParticleBirth(const cVostBlock& b, const VelmBirthAt& at, const QetMatr
                        KfVector* position, KfVector* velocity, KfVector* accel);
 // The model array whose scene database is the one the leaf's object shows (0 when none).
 int32_t velmParticleModelIndex(const _velkLeafStatus* leaf, const cMomModelArray* arrays, uint32_t count);
+
+// What a particle module makes at construction: on a leaf showing models one model array per
+// resource entry (false, nothing made, for none or when the arrays cannot be had); the
+// primitive batch and, with `second`, the second one, with the branch's shader (blend word 0).
+bool velmMakeParticleParts(const _velkLeafStatus* leaf, const _velkBranchStatus* branch, bool models, bool second,
+                           cMomModelArray** arrays, uint32_t* arrayCount, cMomPrimitive** batch,
+                           cMomPrimitive** batch2);
+// The batches handed to their deferred deletion, the model arrays destroyed and freed.
+void velmReleaseParticleParts(cMomModelArray** arrays, uint32_t* arrayCount, cMomPrimitive** batch,
+                              cMomPrimitive** batch2);
+// The frame count and frame direction rule at start: model animation on a leaf showing models
+// (its on flag at modelAt; first, last and backward 12, 16 and 20 after it), pattern cells on
+// one showing a texture (its on flag at patternAt; the resource entry 4, the grid 20, first,
+// last and backward 24, 28 and 32 after it). False when the data cannot be used: no resource
+// entry, the pattern's entry out of range, a cell outside the grid.
+bool velmParticleFrames(const cVostBlock& b, const _velkLeafStatus* leaf, bool models, uint32_t modelAt,
+                        uint32_t patternAt, int32_t* count, int32_t* rule);

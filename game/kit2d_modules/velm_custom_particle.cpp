@@ -34,27 +34,11 @@ _velmCustomParticle::_velmCustomParticle(_velkTrunkStatus* trunk, _velkBranchSta
   QetMatrixInit(&mLastEmission);
   if (isInert()) return;
   const cVostBlock b = block();
-  if (showsModels()) {
-    ulModelArrays = vostLeafResourceCount(leaf);
-    if (ulModelArrays == 0) {
-      bBroken = true;
-      return;
-    }
-    pModels = new (std::nothrow) cMomModelArray[ulModelArrays];
-    if (pModels == nullptr) {
-      ulModelArrays = 0;
-      bBroken = true;
-      return;
-    }
+  if (!velmMakeParticleParts(leaf, branch, showsModels(), b.s32(476) != 0, &pModels, &ulModelArrays, &pBatch,
+                             &pBatch2)) {
+    bBroken = true;
+    return;
   }
-  const int32_t shader = vostBranchShaderId(branch);
-  pBatch = new (std::nothrow) cMomPrimitive();
-  if (pBatch != nullptr) pBatch->initialize(shader);
-  if (b.s32(476) != 0) {
-    pBatch2 = new (std::nothrow) cMomPrimitive();
-    if (pBatch2 != nullptr) pBatch2->initialize(shader);
-  }
-  if (pBatch != nullptr && pBatch->pPrimitive != nullptr) pBatch->pPrimitive->attribute.uBlendMode = {};
   const uint32_t needed[4] = {100, 304, 308, 92};
   for (uint32_t at : needed) {
     if (b.list(at).count() < 1) {
@@ -67,15 +51,8 @@ _velmCustomParticle::_velmCustomParticle(_velkTrunkStatus* trunk, _velkBranchSta
 }
 
 _velmCustomParticle::~_velmCustomParticle() {
-  if (pBatch != nullptr) pBatch->destroy();
-  if (pBatch2 != nullptr) pBatch2->destroy();
-  pBatch = pBatch2 = nullptr;
   pool.release();
-  if (pModels != nullptr) {
-    for (uint32_t i = 0; i < ulModelArrays; ++i) pModels[i].destroy();
-    delete[] pModels;
-  }
-  pModels = nullptr;
+  velmReleaseParticleParts(&pModels, &ulModelArrays, &pBatch, &pBatch2);
 }
 
 bool _velmCustomParticle::showsModels() const { return _pLeafStatus != nullptr && _pLeafStatus->resourceKind == 0; }
@@ -102,7 +79,6 @@ void _velmCustomParticle::ExecCalling1st(QetMatrix* m, float step) {
   vUp = KfVector{kUp[up][0], kUp[up][1], kUp[up][2], 0.0f};
   fPlaneHeight = b.f32(440);
   slFrameRule = 0;
-  const uint32_t entries = vostLeafResourceCount(_pLeafStatus);
   if (showsModels()) {
     b.setS32(104, 1);
     for (uint32_t i = 0; i < ulModelArrays; ++i) {
@@ -110,26 +86,10 @@ void _velmCustomParticle::ExecCalling1st(QetMatrix* m, float step) {
       if (pModels[i].models.size() == 1 && pModels[i].pDatabase == db) continue;
       pModels[i].initialize(db, 1);
     }
-    if (b.s32(368) == 1) {
-      slFrameCount = std::max(b.s32(380), b.s32(384)) + 1;
-      if (entries == 0) {
-        disable();
-        return;
-      }
-      slFrameRule = std::max(0, velmPatternMode(b.s32(388), b.s32(380), b.s32(384)));
-    }
-  } else if (b.s32(328) == 1) {
-    const int64_t n = b.s32(348);
-    const int64_t cells = n * n;
-    const int64_t first = b.s32(352), last = b.s32(356);
-    const int32_t entry = b.s32(332);
-    if (entries == 0 || entry < 0 || static_cast<uint32_t>(entry) >= entries || first < 0 || first >= cells ||
-        last < 0 || last >= cells) {
-      disable();
-      return;
-    }
-    slFrameCount = static_cast<int32_t>(cells);
-    slFrameRule = std::max(0, velmPatternMode(b.s32(360), b.s32(352), b.s32(356)));
+  }
+  if (!velmParticleFrames(b, _pLeafStatus, showsModels(), 368, 328, &slFrameCount, &slFrameRule)) {
+    disable();
+    return;
   }
   if (!pool.allocate(b.s32(104))) {
     disable();

@@ -22,27 +22,11 @@ _velmParticleSystem::_velmParticleSystem(_velkTrunkStatus* trunk, _velkBranchSta
   joinDrawPass();
   if (isInert()) return;
   const cVostBlock b = block();
-  if (showsModels()) {
-    ulModelArrays = vostLeafResourceCount(leaf);
-    if (ulModelArrays == 0) {
-      bBroken = true;
-      return;
-    }
-    pModels = new (std::nothrow) cMomModelArray[ulModelArrays];
-    if (pModels == nullptr) {
-      ulModelArrays = 0;
-      bBroken = true;
-      return;
-    }
+  if (!velmMakeParticleParts(leaf, branch, showsModels(), b.s32(304) != 0, &pModels, &ulModelArrays, &pBatch,
+                             &pBatch2)) {
+    bBroken = true;
+    return;
   }
-  const int32_t shader = vostBranchShaderId(branch);
-  pBatch = new (std::nothrow) cMomPrimitive();
-  if (pBatch != nullptr) pBatch->initialize(shader);
-  if (b.s32(304) != 0) {
-    pBatch2 = new (std::nothrow) cMomPrimitive();
-    if (pBatch2 != nullptr) pBatch2->initialize(shader);
-  }
-  if (pBatch != nullptr && pBatch->pPrimitive != nullptr) pBatch->pPrimitive->attribute.uBlendMode = {};
   const uint32_t needed[6] = {60, 212, 216, 52, 56, 220};
   for (uint32_t at : needed) {
     if (b.list(at).count() < 1) {
@@ -54,16 +38,9 @@ _velmParticleSystem::_velmParticleSystem(_velkTrunkStatus* trunk, _velkBranchSta
 }
 
 _velmParticleSystem::~_velmParticleSystem() {
-  if (pBatch != nullptr) pBatch->destroy();
-  if (pBatch2 != nullptr) pBatch2->destroy();
-  pBatch = pBatch2 = nullptr;
   releaseRanges();
   pool.release();
-  if (pModels != nullptr) {
-    for (uint32_t i = 0; i < ulModelArrays; ++i) pModels[i].destroy();
-    delete[] pModels;
-  }
-  pModels = nullptr;
+  velmReleaseParticleParts(&pModels, &ulModelArrays, &pBatch, &pBatch2);
 }
 
 bool _velmParticleSystem::showsModels() const { return _pLeafStatus != nullptr && _pLeafStatus->resourceKind == 0; }
@@ -98,7 +75,6 @@ void _velmParticleSystem::ExecCalling1st(QetMatrix* m, float step) {
   const cVostBlock b = block();
   b.setS32(308, 1);
   slFrameRule = 0;
-  const uint32_t entries = vostLeafResourceCount(_pLeafStatus);
   const int32_t size = b.s32(64);
   if (showsModels()) {
     // Sets beyond the most particles a pool holds would never be drawn.
@@ -109,26 +85,10 @@ void _velmParticleSystem::ExecCalling1st(QetMatrix* m, float step) {
       pModels[i].destroy();
       pModels[i].initialize(db, sets);
     }
-    if (b.s32(276) == 1) {
-      slFrameCount = std::max(b.s32(288), b.s32(292)) + 1;
-      if (entries == 0) {
-        disable();
-        return;
-      }
-      slFrameRule = std::max(0, velmPatternMode(b.s32(296), b.s32(288), b.s32(292)));
-    }
-  } else if (b.s32(236) == 1) {
-    const int64_t n = b.s32(256);
-    const int64_t cells = n * n;
-    const int64_t first = b.s32(260), last = b.s32(264);
-    const int32_t entry = b.s32(240);
-    if (entries == 0 || entry < 0 || static_cast<uint32_t>(entry) >= entries || first < 0 || first >= cells ||
-        last < 0 || last >= cells) {
-      disable();
-      return;
-    }
-    slFrameCount = static_cast<int32_t>(cells);
-    slFrameRule = std::max(0, velmPatternMode(b.s32(268), b.s32(260), b.s32(264)));
+  }
+  if (!velmParticleFrames(b, _pLeafStatus, showsModels(), 276, 236, &slFrameCount, &slFrameRule)) {
+    disable();
+    return;
   }
   // A pool that cannot be had emits nothing.
   releaseRanges();
