@@ -84,18 +84,32 @@ void unit(float v[3]) {
   v[0] /= l, v[1] /= l, v[2] /= l;
 }
 
-// The plain loop of one draw: curves, motion, the camera turn and six vertices per particle.
-void plainDraw(std::vector<Plain>& plain, std::vector<_sPolyVertexPCT>& out, const float eye[3], const float up[3]) {
+// The plain loop of one draw: the curves (scale, colour, alpha, brightness), motion, the
+// emission rotation times the scale, the camera turn keeping the rows' lengths and six vertices
+// per particle.
+void plainDraw(std::vector<Plain>& plain, std::vector<_sPolyVertexPCT>& out, const float eye[3], const float up[3],
+               const float rotation[3][3]) {
   for (size_t i = 0; i < plain.size(); ++i) {
     Plain& p = plain[i];
     p.time += 1.0f;
     const float t = p.time / kLong;
     const float s = 8.0f + 16.0f * t;
-    const uint32_t colour = 0xFF000000u | channel(1.0f - t) << 16 | 0xFFFFu;
+    const float alpha = 1.0f, bright = 1.0f;
+    const uint32_t colour = channel(alpha) << 24 | channel((1.0f - t) * bright) << 16 | channel(bright) << 8 |
+                            channel(bright);
     for (int k = 0; k < 3; ++k) {
       p.accel[k] += p.rate[k];
       p.velocity[k] += p.accel[k];
       p.position[k] += p.velocity[k];
+    }
+    // R x S, then the rows' lengths, then the turn: columns x, up, z times the lengths.
+    float rs[3][3];
+    float lengths[3];
+    for (int r = 0; r < 3; ++r) {
+      rs[r][0] = rotation[r][0] * s;
+      rs[r][1] = rotation[r][1] * s;
+      rs[r][2] = rotation[r][2] * s;
+      lengths[r] = std::sqrt(rs[r][0] * rs[r][0] + rs[r][1] * rs[r][1] + rs[r][2] * rs[r][2]);
     }
     float z[3] = {eye[0] - p.position[0], eye[1] - p.position[1], eye[2] - p.position[2]};
     unit(z);
@@ -103,9 +117,9 @@ void plainDraw(std::vector<Plain>& plain, std::vector<_sPolyVertexPCT>& out, con
     unit(x);
     float m[3][4];
     for (int r = 0; r < 3; ++r) {
-      m[r][0] = x[r] * s;
-      m[r][1] = up[r] * s;
-      m[r][2] = z[r];
+      m[r][0] = x[r] * lengths[r];
+      m[r][1] = up[r] * lengths[r];
+      m[r][2] = z[r] * lengths[r];
       m[r][3] = p.position[r];
     }
     const float xs[6] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
@@ -193,9 +207,10 @@ void benchEmitter(benchmark::State& state, uint32_t id, Block block) {
     std::vector<_sPolyVertexPCT> out(6 * kParticles);
     const float eye[3] = {camera.vPosition.x, camera.vPosition.y, camera.vPosition.z};
     const float up[3] = {camera.mtxView.m[1][0], camera.mtxView.m[1][1], camera.mtxView.m[1][2]};
+    const float rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const auto peer = [&]() -> int64_t {
       const Clock::time_point start = Clock::now();
-      for (int f = 0; f < kFrames; ++f) plainDraw(plain, out, eye, up);
+      for (int f = 0; f < kFrames; ++f) plainDraw(plain, out, eye, up, rotation);
       const int64_t ns = nanosecondsSince(start);
       sum += out[7].color;
       return ns;

@@ -93,21 +93,21 @@ void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float
 // The curves' values at a time (the named forms of the evaluation).
 template <class P>
 void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale, KfVector* offset) {
+  const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
   float v[4], o[4];
   for (int k = 0; k < 4; ++k) {
-    v[k] = velmCurveValue(p->scaleCurve, time, p->scaleStart[k], p->scaleEnd[k], eps);
-    o[k] = velmCurveValue(p->scaleCurve, time, p->offsetStart[k], p->offsetEnd[k], eps);
+    v[k] = at.of(p->scaleStart[k], p->scaleEnd[k]);
+    o[k] = at.of(p->offsetStart[k], p->offsetEnd[k]);
   }
   *scale = KfVector{v[0], v[1], v[2], v[3]};
   *offset = KfVector{o[0], o[1], o[2], o[3]};
 }
 template <class P>
 uint32_t velmColourAt(const P* p, float time, float eps) {
+  const VelmCurveAt at = velmCurveAt(p->colourCurve, time, eps);
   uint32_t word = 0;
   const uint32_t shifts[3] = {16, 8, 0};
-  for (int k = 0; k < 3; ++k) {
-    word |= velmChannelByte(velmCurveValue(p->colourCurve, time, p->colourStart[k], p->colourEnd[k], eps)) << shifts[k];
-  }
+  for (int k = 0; k < 3; ++k) word |= velmChannelByte(at.of(p->colourStart[k], p->colourEnd[k])) << shifts[k];
   return word;
 }
 template <class P>

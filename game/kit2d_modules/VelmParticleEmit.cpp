@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/zirn_random_core.h"
 #include "game/kit2d_modules/VelmParticleDraw.h"
-#include "kit2d/math/qet_matrix.h"
 #include "game/vostmodules/MomModelArray.h"
 #include "game/vostmodules/MomPrimitive.h"
 #include "game/vostmodules/VostDrawHelper.h"
+#include "kit2d/math/qet_matrix.h"
 #include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/velk_leaf.h"
@@ -93,7 +94,7 @@ float velmParticleLife(int32_t distribution, float base, float lowPercent, float
 
 int32_t velmParticleSlowDown(int32_t speed, float percent, float lifeLess3) {
   const int32_t kept = QetTruncToInt32(static_cast<float>(speed) * (1.0f - percent / 100.0f));
-  return QetTruncToInt32(static_cast<float>(speed - kept) / lifeLess3);
+  return QetTruncToInt32(static_cast<float>(int64_t{speed} - kept) / lifeLess3);
 }
 
 void velmParticleBirth(const cVostBlock& b, const VelmBirthAt& at, const QetMatrix* m, KfVector* origin,
@@ -171,7 +172,7 @@ bool velmParticleFrames(const cVostBlock& b, const _velkLeafStatus* leaf, bool m
   if (models) {
     if (b.s32(modelAt) != 1) return true;
     const int32_t first = b.s32(modelAt + 12), last = b.s32(modelAt + 16);
-    *count = std::max(first, last) + 1;
+    *count = static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(first, last)} + 1, INT32_MAX));
     if (entries == 0) return false;
     *rule = std::max(0, velmPatternMode(b.s32(modelAt + 20), first, last));
     return true;

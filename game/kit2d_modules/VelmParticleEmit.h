@@ -39,6 +39,9 @@ inline _sSerial::_sMatrix34 velmRowsOf(const QetMatrix& m) {
 inline int32_t velmWrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
+inline int32_t velmWrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // unit(v), (0, 1, 0) when its squared length is within 2^-23.
 KfVector velmUnitOrUp(const KfVector& v);

@@ -155,8 +155,29 @@ int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, con
     *loop = true;
     return 0;
   }
+  // Held at its last value: the clock stops there (the next frames would only set it back).
   *clock = c->endTime;
+  c->running = 0;
   return -1;
+}
+
+VelmCurveAt velmCurveAt(const VelmCurve& c, float clock, float eps) {
+  const float length = c.endTime - c.startTime;
+  if (std::fabs(length) <= eps) return VelmCurveAt{VelmCurveAt::kEnd, 0.0f};
+  const float elapsed = clock - c.startTime;
+  const float t = elapsed / length;
+  switch (c.interp) {
+    case 0:
+      return VelmCurveAt{VelmCurveAt::kBetween, t};
+    case 1:
+      return VelmCurveAt{VelmCurveAt::kBetween, std::sin(90.0f / length * elapsed * kDegree)};
+    case 2:
+      return VelmCurveAt{VelmCurveAt::kBetween, std::pow(t, c.power)};
+    case 3:
+      return VelmCurveAt{VelmCurveAt::kBetween, 1.0f - std::pow(1.0f - t, c.power)};
+    default:
+      return VelmCurveAt{VelmCurveAt::kStart, 0.0f};
+  }
 }
 
 float velmCurveValue(const VelmCurve& c, float clock, float a, float b, float eps) {
@@ -266,27 +287,21 @@ uint32_t velmCombineLeafColour(uint32_t word, const float leaf[4], int32_t blend
 }
 
 int32_t velmModelFrameStep(int32_t rule, int32_t frame, int32_t first, int32_t last, int32_t count, bool loop) {
+  // Frames come from the data unchecked: stepped in 64 bits, they never overflow.
+  const int64_t f = frame;
   switch (rule) {
-    case 0: {
-      const int32_t next = frame + 1;
-      if (next > last || next >= count) return loop ? first : frame;
-      return next;
-    }
-    case 1: {
-      const int32_t next = frame + 1;
-      if (next >= count) return loop ? last : count - 1;
-      return next;
-    }
-    case 2: {
-      const int32_t next = frame - 1;
-      if (next < first) return loop ? count - 1 : first;
-      return next;
-    }
-    case 3: {
-      const int32_t next = frame - 1;
-      if (next < last) return loop ? count - 1 : last;
-      return next;
-    }
+    case 0:
+      if (f + 1 > last || f + 1 >= count) return loop ? first : frame;
+      return frame + 1;
+    case 1:
+      if (f + 1 >= count) return loop ? last : count - 1;
+      return frame + 1;
+    case 2:
+      if (f - 1 < first) return loop ? count - 1 : first;
+      return frame - 1;
+    case 3:
+      if (f - 1 < last) return loop ? count - 1 : last;
+      return frame - 1;
     default:
       return frame;
   }

@@ -78,6 +78,16 @@ void velmEnterKeyTime(VelmCurve* c, const cVostBlock& block, uint32_t listAt, ui
 int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& block,
                          uint32_t listAt, uint32_t keyBytes, bool* loop);
 
+// Where a segment stands at a clock, for every value it carries: its end (a segment within eps
+// of no length), its start (step), or a + (b - a) x f.
+struct VelmCurveAt {
+  enum Kind : int32_t { kEnd, kStart, kBetween };
+  Kind kind;
+  float f;
+  float of(float a, float b) const { return kind == kEnd ? b : (kind == kStart ? a : a + (b - a) * f); }
+};
+VelmCurveAt velmCurveAt(const VelmCurve& c, float clock, float eps);
+
 // The segment's value at clock T between a and b: b when the segment is within eps of no
 // length.
 float velmCurveValue(const VelmCurve& c, float clock, float a, float b, float eps);

@@ -149,7 +149,8 @@ void _velmCustomParticle::ExecCallingNow(QetMatrix* m, float step) {
       if (fEmitTimer >= b.f32(108)) {
         if (b.s32(468) != 0 && b.s32(16) == 1 && m != nullptr) emitLine(m, step);
         if (m != nullptr) mLastEmission = *m;
-        for (int32_t i = 0; i < count; ++i) _CreateParticle(pool.take(), m, step);
+        // An empty free list makes nothing more this step.
+        for (int32_t i = 0; i < count && pool.idle() != nullptr; ++i) _CreateParticle(pool.take(), m, step);
         fEmitTimer = 0.0f;
       }
     }

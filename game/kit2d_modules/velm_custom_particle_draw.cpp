@@ -188,15 +188,18 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
 void _velmCustomParticle::spinParticle(_stParticlePV* p, float s) {
   const cVostBlock b = block();
   const bool ground = p->onGround != 0;
-  p->speedZ = velmWrapAdd(p->speedZ, -QetTruncToInt32(static_cast<float>(p->slowZ) * s));
+  p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
   if (p->speedZ < 0 || ground) p->speedZ = 0;
-  p->speedX = velmWrapAdd(p->speedX, -QetTruncToInt32(static_cast<float>(p->slowX) * s));
+  p->speedX = velmWrapSub(p->speedX, QetTruncToInt32(static_cast<float>(p->slowX) * s));
   if (p->speedX < 0) p->speedX = 0;
-  p->speedY = velmWrapAdd(p->speedY, -QetTruncToInt32(static_cast<float>(p->slowY) * s));
+  p->speedY = velmWrapSub(p->speedY, QetTruncToInt32(static_cast<float>(p->slowY) * s));
   if (p->speedY < 0) p->speedY = 0;
-  p->angleZ = b.s32(192) == 0 ? 0 : velmWrapAdd(p->angleZ, QetTruncToInt32(static_cast<float>(p->speedZ) * s));
-  p->angleX = b.s32(136) == 0 || ground ? 0 : velmWrapAdd(p->angleX, QetTruncToInt32(static_cast<float>(p->speedX) * s));
-  p->angleY = b.s32(164) == 0 || ground ? 0 : velmWrapAdd(p->angleY, QetTruncToInt32(static_cast<float>(p->speedY) * s));
+  const auto turned = [s](int32_t angle, int32_t speed) {
+    return velmWrapAdd(angle, QetTruncToInt32(static_cast<float>(speed) * s));
+  };
+  p->angleZ = b.s32(192) == 0 ? 0 : turned(p->angleZ, p->speedZ);
+  p->angleX = b.s32(136) == 0 || ground ? 0 : turned(p->angleX, p->speedX);
+  p->angleY = b.s32(164) == 0 || ground ? 0 : turned(p->angleY, p->speedY);
 }
 
 void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
@@ -294,9 +297,10 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
       break;
   }
   if (spins) {
-    QetMatrixRotateZ(&m, p->angleZ);
-    QetMatrixRotateX(&m, p->angleX);
-    QetMatrixRotateY(&m, p->angleY);
+    // A turn by 0 is the identity: skipped.
+    if (p->angleZ != 0) QetMatrixRotateZ(&m, p->angleZ);
+    if (p->angleX != 0) QetMatrixRotateX(&m, p->angleX);
+    if (p->angleY != 0) QetMatrixRotateY(&m, p->angleY);
   }
   if (p->dead != 0) return;
   if (facing == 4) {

@@ -134,8 +134,9 @@ void _velmParticleSystem::ExecCallingNow(QetMatrix* m, float step) {
     const int32_t count = QetTruncToInt32(static_cast<float>(n) * factor);
     if (count > 0 && fEmitTimer >= b.f32(68)) {
       for (int32_t i = 0; i < count; ++i) {
+        // An empty free list makes nothing more this step.
         _stParticlePV* p = pool.take();
-        if (p == nullptr) continue;
+        if (p == nullptr) break;
         clearParticleWithZero(p);
         _CreateParticle(p, m, step);
       }

@@ -90,7 +90,7 @@ void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
   p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
   p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
   p->position = velmPlus(p->position, p->velocity);
-  p->speed = velmWrapAdd(p->speed, -QetTruncToInt32(static_cast<float>(p->slow) * s));
+  p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
   if (p->speed < 0) p->speed = 0;
   p->angle = b.s32(96) == 0 ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
   switch (b.s32(188)) {
@@ -120,17 +120,17 @@ void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
   switch (facing) {
     case 0:
       _TransCameraOffset(&m);
-      QetMatrixRotateZ(&m, p->angle);
+      if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 1:
       _TurnCameraRotateOnly(&m);
       _TransCameraOffset(&m);
-      QetMatrixRotateZ(&m, p->angle);
+      if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 2:
       _TurnFixAxis(&m);
       _TransCameraOffset(&m);
-      QetMatrixRotateZ(&m, p->angle);
+      if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 3: {
       _TransCameraOffset(&m);
@@ -147,7 +147,7 @@ void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
       _TurnCameraRotateOnly(&m);
       _TransCameraOffset(&m);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
-      QetMatrixRotateZ(&m, p->angle);
+      if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       QetMatrixMul(&m, &rs);
       break;
     default:

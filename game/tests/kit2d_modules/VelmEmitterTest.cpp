@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_model.h"
+#include "game/kit2d_modules/VelmParticleEmit.h"
 #include "game/kit2d_modules/VelmParticleKeys.h"
 #include "game/kit2d_modules/velm_custom_particle.h"
 #include "game/kit2d_modules/velm_particle_system.h"
@@ -117,6 +119,11 @@ TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
   EXPECT_EQ(velmModelFrameStep(1, 3, 3, 1, 4, false), 3);
   EXPECT_EQ(velmModelFrameStep(2, 1, 1, 3, 4, true), 3);
   EXPECT_EQ(velmModelFrameStep(3, 1, 3, 1, 4, false), 1);
+  // Frames from the data at the ends of the 32-bit range step without overflowing.
+  EXPECT_EQ(velmModelFrameStep(0, INT32_MAX, 0, INT32_MAX, INT32_MAX, false), INT32_MAX);
+  EXPECT_EQ(velmModelFrameStep(2, INT32_MIN, INT32_MIN, 0, 4, false), INT32_MIN);
+  EXPECT_EQ(velmParticleSlowDown(INT32_MIN, 50.0f, 10.0f), QetTruncToInt32(static_cast<float>(INT32_MIN / 2) / 10.0f))
+      << "a speed of INT32_MIN (a NaN range) slows down without overflow";
   const uint8_t expected[6] = {3, 4, 5, 7, 6, 3};
   for (int32_t code = 0; code < 6; ++code) EXPECT_EQ(velmModelBlendCode(code), expected[code]) << code;
 }
