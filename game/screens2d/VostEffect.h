@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "game/app/seam/RaceScreens.h"
+#include "game/screens2d/VostMsg.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSoftCtrlStack.h"
 #include "game/vostmodules/VostBlock.h"
@@ -183,6 +184,29 @@ public:
   // The three floats at 24, 28 and 32 of the block of whatever module carries the id.
   bool setScale(int32_t controlId, float x, float y, float z);
 
+  // ---- FiT text modules (2046, 2051, 2062, 2050, 2052, 2071): VostEffect_text.cpp ----
+  // A null text is written as " ". Keeping setters hold the call in the soft-control stack.
+  bool setFitText(int32_t controlId, int32_t textNo, bool keep);
+  bool setFitText(int32_t controlId, const char* sjis, bool keep);
+  bool setFitTextEx(int32_t controlId, int32_t textNo, bool keep);
+  // With the Chinese flag the module takes font slot 4 first.
+  bool setFitTextEx(int32_t controlId, const char* utf8, bool keep);
+  bool setFitText2(int32_t controlId, int32_t textNo, bool keep);
+  // With the Chinese flag and keep the module takes font slot 4 first.
+  bool setFitText2(int32_t controlId, const char* utf8, bool keep);
+  bool setFitText2SJIS(int32_t controlId, const char* sjis);
+  bool setFitText2Bilingual(int32_t controlId, const sMsgOne& pair, bool keep);
+  bool setFitText2_ColorRGB(int32_t controlId, float r, float g, float b);
+  bool setFitText2_ColorA(int32_t controlId, float a);
+  bool setFitTextArrayEx(int32_t controlId, int32_t line, int32_t textNo, bool keep);
+  bool setFitTextArrayEx(int32_t controlId, int32_t line, const char* sjis, bool keep);
+  bool setFitTextArray2(int32_t controlId, int32_t line, int32_t textNo, bool keep);
+  bool setFitTextArray2(int32_t controlId, int32_t line, const char* utf8, bool keep);
+  bool setFitTextArray2Bilingual(int32_t controlId, int32_t line, const sMsgOne& pair, bool keep);
+  // The UCS-2 text the single-text module of the id shows now (null when not found).
+  const unsigned short* getFitText2(int32_t controlId) const;
+  const unsigned short* getFitTextArray2(int32_t controlId, int32_t line) const;
+
   // ---- Fields, in order ----
   char szPath[kPathSize] = {};
   bool bPinned = false;
@@ -209,6 +233,7 @@ protected:
   // Keeping: the packet for (trunk, index, id) when keep is set and the object has a trunk.
   void keepValue(bool keep, int32_t kind, int32_t controlId, int32_t index, int32_t value);
   void keepTexture(bool keep, int32_t kind, int32_t controlId, _sSerial::_sTexture* texture);
+  void keepTextCall(bool keep, int32_t kind, int32_t controlId, int32_t index, const char* text);
   // The life counted down by the step (while 0 or more), not below 0.
   void countLife(float step);
 };
