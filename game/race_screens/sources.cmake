@@ -1,6 +1,33 @@
-# game/race_screens: the race and result screens' widgets over the 2D layer.
+# game/race_screens: the race and result screens' widgets over the 2D layer; the result facade and
+# the result car, the story, battle and time-attack results, the rank-in banner and the speech
+# balloons, the screenshot notice and choice, and the driver-class screens.
 list(APPEND GAME_SOURCES
   race_screens/Vost2DCommunicate.cpp
   race_screens/VostBackGroundResult.cpp
   race_screens/VostNewChallenger.cpp
+  race_screens/ResultCar.cpp
+  race_screens/ResultScreen.cpp
+  race_screens/ResultTexts.cpp
+  race_screens/VostClassChangeMain.cpp
+  race_screens/VostClassChangePanel.cpp
+  race_screens/VostClassDemote.cpp
+  race_screens/VostClassEvents.cpp
+  race_screens/VostClassLevel.cpp
+  race_screens/VostClassNormal.cpp
+  race_screens/VostClassPanel.cpp
+  race_screens/VostClassPreDemote.cpp
+  race_screens/VostClassPrePromote.cpp
+  race_screens/VostClassPromote.cpp
+  race_screens/VostClassRemainFail.cpp
+  race_screens/VostClassRemainSuccess.cpp
+  race_screens/VostResult.cpp
+  race_screens/VostResultNET.cpp
+  race_screens/VostResultTA.cpp
+  race_screens/VostResultTABalloon.cpp
+  race_screens/VostResultVODI.cpp
+  race_screens/VostResultVS.cpp
+  race_screens/VostResultVS_WinNum.cpp
+  race_screens/VostScreenShotRequest.cpp
+  race_screens/VostScreenShotSelect.cpp
+  race_screens/VostTARankIn.cpp
 )
