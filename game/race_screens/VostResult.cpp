@@ -164,27 +164,27 @@ void cVostResult::setAdvantage(float advantage) {
 }
 
 void cVostResult::setBattlePoint(long points) {
-  char text[kTextSize];
-  cVostObject::createPointString(static_cast<int32_t>(points), text, kTextSize);
-  forward(*this, [&text](auto& s) { s.setBattlePoint(text); });
+  char buffer[kTextSize];
+  const char* text = cVostObject::createPointString(static_cast<int32_t>(points), buffer, kTextSize);
+  forward(*this, [text](auto& s) { s.setBattlePoint(text); });
 }
 
 void cVostResult::setWinPoint(long points) {
-  char text[kTextSize];
-  cVostObject::createPointString(static_cast<int32_t>(points), text, kTextSize);
-  forward(*this, [&text](auto& s) { s.setWinPoint(text); });
+  char buffer[kTextSize];
+  const char* text = cVostObject::createPointString(static_cast<int32_t>(points), buffer, kTextSize);
+  forward(*this, [text](auto& s) { s.setWinPoint(text); });
 }
 
 void cVostResult::setAdvantageBonus(long points) {
-  char text[kTextSize];
-  cVostObject::createPointString(static_cast<int32_t>(points), text, kTextSize);
-  forward(*this, [&text](auto& s) { s.setAdvantageBonus(text); });
+  char buffer[kTextSize];
+  const char* text = cVostObject::createPointString(static_cast<int32_t>(points), buffer, kTextSize);
+  forward(*this, [text](auto& s) { s.setAdvantageBonus(text); });
 }
 
 void cVostResult::setTotalPoint(long points) {
-  char text[kTextSize];
-  cVostObject::createPointString(static_cast<int32_t>(points), text, kTextSize);
-  forward(*this, [&text](auto& s) { s.setPointSum(text); });
+  char buffer[kTextSize];
+  const char* text = cVostObject::createPointString(static_cast<int32_t>(points), buffer, kTextSize);
+  forward(*this, [text](auto& s) { s.setPointSum(text); });
 }
 
 void cVostResult::setNowAvatorPoint(long points) {

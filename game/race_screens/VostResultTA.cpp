@@ -150,8 +150,8 @@ void cVostResultTA::setRecordBonus(long points) {
 }
 
 void cVostResultTA::setTotalPoint(long points) {
-  char points_[kTextSize];
-  cVostObject::createPointString(static_cast<int32_t>(points), points_, kTextSize);
+  char buffer[kTextSize];
+  const char* pointText = cVostObject::createPointString(static_cast<int32_t>(points), buffer, kTextSize);
   char text[kTextSize];
-  setFitText2SJIS(kKEY_TOTAL_POINT, resulttext::withDigitWidth(text, points_));
+  setFitText2SJIS(kKEY_TOTAL_POINT, resulttext::withDigitWidth(text, pointText));
 }

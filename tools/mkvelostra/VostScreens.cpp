@@ -5,6 +5,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -169,6 +170,7 @@ std::vector<ScreenTable> vostScreenTables() {
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
   for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
   return tables;
 }
 
@@ -178,10 +180,13 @@ std::string screenFileStem(const ScreenTable& table, const std::string& language
 }
 
 bool writeVostScreens(const std::string& dataDir) {
-  const Bytes pack = screenPack();
+  const Bytes sharedPack = screenPack();
   bool ok = true;
   for (const ScreenTable& table : vostScreenTables()) {
     const Bytes trunk = screenTrunkWriter(table).write().bytes;
+    // A resource with slots of its own gets its own pack (ResultScreens.h).
+    const std::vector<VlrsEntry> own = resultOwnSlots(table.name);
+    const Bytes pack = own.empty() ? sharedPack : resultPack(own);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

@@ -2,6 +2,7 @@
 // the list selectors of the widgets' switches, text leaves of the widget text table).
 #include <utility>
 
+#include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -235,7 +236,8 @@ ScreenTable resultGraph() {
 
 ScreenTable result() {
   ScreenTable t{"JP", "RSL_010_result_m_R8", {}};
-  for (int32_t i = 0; i < 3; ++i) t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  // 0 story, 1 time attack, 2 network (ResultScreens.cpp).
+  t.trunks = {resultStoryTrunk(), resultTimeAttackTrunk(), resultNetworkTrunk()};
   // 3 a time event: result time, label, four times, differences with their visibility.
   {
     int32_t id = kFixedLeaf;
@@ -255,6 +257,10 @@ ScreenTable result() {
     for (int32_t key : {1, 3, 4, 5, 6, 7}) b.leaves.push_back(text(id, key, -300.0f + 100.0f * (key % 3), -30.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
+  // 5 unused, 6 the rank-in banner, 7 versus (ResultScreens.cpp).
+  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  t.trunks.push_back(resultRankInTrunk());
+  t.trunks.push_back(resultVersusTrunk());
   return t;
 }
 
@@ -263,8 +269,8 @@ ScreenTable result() {
 TextTable vostWidgetTextTable() {
   TextTable text;
   text.name = "vost_text";
-  const char* const texts[] = {"", "WIN", "LOSE", "", "", "SCORE", "TIME", "EVENT SCORE", "EVENT TIME", "", "LAP",
-                               "SECTION"};
+  const char* const texts[] = {"",     "WIN",         "LOSE",       "YOU WIN", "YOU LOSE", "SCORE",
+                               "TIME", "EVENT SCORE", "EVENT TIME", "",        "LAP",      "SECTION"};
   for (uint32_t i = 0; i < 12; ++i) text.texts.emplace_back(i, texts[i]);
   return text;
 }
