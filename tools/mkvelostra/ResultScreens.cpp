@@ -2,11 +2,13 @@
 // shared text table, and the draw modules the screens address by key.
 #include "tools/mkvelostra/ResultScreens.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -241,8 +243,11 @@ ScreenTable classChange() {
     l.leafControlId = 1;
     l.x = 390.0f - 52.0f * static_cast<float>(id - 1);
     l.pattern = 12 + (id % 2);
+    // Each list marks itself with a visibility module keyed lampListKey(id, list).
     for (int32_t list : {0, 1, 2, 3, 9, 10}) {
-      l.lists.push_back(list == 0 || list == 1 || list == 3 ? fadeInList() : fadeOutList());
+      const std::vector<Mom> mark = {vostMom(2053, drawParamBlock({list == 1 || list == 3 || list == 10 ? 1 : 0, 0}),
+                                             lampListKey(id, list))};
+      l.lists.push_back(list == 0 || list == 1 || list == 3 ? fadeInList(mark) : fadeOutList(mark));
       l.lists.back().momListId = list;
     }
     lamp.leaves.push_back(std::move(l));
@@ -306,6 +311,33 @@ Bytes resultPack(const std::vector<VlrsEntry>& own) {
   for (VlrsEntry& e : writer.entries) e.virtualId += kOwnSlotIdShift;
   for (const VlrsEntry& e : own) writer.entries.push_back(e);
   return writer.write().bytes;
+}
+
+bool writeResultPictures(const std::string& dataDir) {
+  const std::filesystem::path root = std::filesystem::path(dataDir) / "VELOSTRA" / "Resource";
+  std::error_code ec;
+  std::filesystem::create_directories(root / "T050", ec);
+  std::filesystem::create_directories(root / "Z410", ec);
+  bool ok = true;
+  // A light balloon with a dark rim.
+  _sSerial::_sSceneDatabase* balloon = velmTextureDatabase("Mode_TA_result_ballon_m", 859, 99, [](uint32_t x, uint32_t y) {
+    const bool rim = x < 3 || y < 3 || x >= 856 || y >= 96;
+    return rim ? 0xFF303030u : 0xF0F4F0E8u;
+  });
+  ok = writeDataFile(root / "T050" / "Mode_TA_result_ballon_m.zfo", mkscenedb::databaseFile(balloon, "zfo")) && ok;
+  balloon->unlink();
+  // One title per letter in its colour, a band across the middle.
+  const std::pair<char, uint32_t> titles[] = {
+      {'D', 0xFF2E7D32u}, {'C', 0xFF1565C0u}, {'B', 0xFF6A1B9Au}, {'A', 0xFFC62828u}, {'s', 0xFFF9A825u}};
+  for (const auto& [letter, colour] : titles) {
+    const std::string name = std::string("Zcla120_class_title_") + letter + "_n_R8";
+    _sSerial::_sSceneDatabase* title = velmTextureDatabase(name.c_str(), 256, 96, [colour = colour](uint32_t, uint32_t y) {
+      return y >= 32 && y < 64 ? 0xFFFFFFFFu : colour;
+    });
+    ok = writeDataFile(root / "Z410" / (name + ".zfo"), mkscenedb::databaseFile(title, "zfo")) && ok;
+    title->unlink();
+  }
+  return ok;
 }
 
 std::vector<ScreenTable> resultScreenTables() {

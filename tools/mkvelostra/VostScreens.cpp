@@ -197,7 +197,7 @@ bool writeVostScreens(const std::string& dataDir) {
       ok = writeDataFile(stem.string() + ".velq", trunk) && ok;
     }
   }
-  return ok;
+  return writeResultPictures(dataDir) && ok;
 }
 
 }  // namespace mkvelostra

@@ -11,6 +11,7 @@
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
+#include "game/vostmodules/velm_primitive_draw.h"
 
 namespace resultscreens_test {
 
@@ -45,6 +46,11 @@ protected:
   static int32_t layerPattern(const cVostEffect& e, int32_t key, int32_t entry) {
     const cVostBlock r = e.findEntry(key, vostmom::kLayerDraw2, 56, entry, 52);
     return r ? r.s32(0) : -1;
+  }
+  // The texture the screen gave the primitive module (version 2) of the key.
+  static _sSerial::_sTexture* userTexture(const cVostEffect& e, int32_t key) {
+    const auto* m = e.findAs<_velmPrimitiveDraw2>(key);
+    return m != nullptr ? m->pUserTexture : nullptr;
   }
   static int32_t layerColorId(const cVostEffect& e, int32_t key, int32_t entry) {
     const cVostBlock r = e.findEntry(key, vostmom::kLayerDraw2, 56, entry, 52);

@@ -212,11 +212,15 @@ TEST_F(VostResultTest, WinCounterShowsItsValueEachFrame) {
   counter.onUpdate(1.0f);
   int32_t expected[10];
   cVostResultVS_WinNum::patternsOf(1005, expected);
-  for (int32_t key = 0; key < 10; ++key) {
-    const cVostBlock uv = counter.effect().findBlock(key, vostmom::kUVSet);
-    ASSERT_TRUE(uv) << key;
-  }
-  EXPECT_NE(stack(), nullptr);
+  const auto shown = [&](int32_t key) {
+    const cVostBlock first = counter.effect().findEntry(key, vostmom::kUVSet, 28, 0, 24);
+    return first ? first.s32(0) : -1;
+  };
+  for (int32_t key = 0; key < 10; ++key) EXPECT_EQ(shown(key), expected[key]) << key;
+  counter.slValue = -7;
+  counter.onUpdate(1.0f);
+  EXPECT_EQ(shown(9), 0);
+  EXPECT_EQ(shown(0), cVostResultVS_WinNum::kBlankPattern);
   counter.destroy();
 }
 
