@@ -111,7 +111,7 @@ void cVostResultTABalloon::draw() {
       cPrimitive::enableAlphaBlend(true);
       cPrimitive::setTexture(b.pPicture);
       cPrimitive::setSortGroup(0);
-      cPrimitive::setRectangle(b.x, b.y, b.x + kWidth, b.y + kHeight, 1.0f);
+      cPrimitive::setRectanglePT(b.x, b.y, b.x + kWidth, b.y + kHeight, 1.0f);
       cPrimitive::end(manager);
     }
     // 2.

@@ -1,40 +1,9 @@
-// cVostResultVODI: the story result, and the in-store battle result without avatar points: a screen on branch 0 of "RSL_010_result_m_R8" (the language's copy)
-// that shows the outcome, the section or lap times, the total time, the advantage and the
-// points as the result facade hands them over as finished Shift-JIS texts.
-//
-// Main thread only.
+// cVostResultVODI: the story result, and the in-store battle result without avatar points:
+// branch 0 of "RSL_010_result_m_R8", drawn and updated from start, with no per-frame logic.
 #pragma once
 
-#include "game/screens2d/VostEffect.h"
+#include "game/race_screens/VostResultScreen.h"
 
-class cVostResultVODI : private cVostEffect {
-public:
-  static constexpr long kBranch = 0;
+inline constexpr sResultScreenKind kResultVODI = {0, false, " ", true, false};
 
-  cVostResultVODI();
-  ~cVostResultVODI() override;
-
-  void initialize();
-  void start() override;
-  void end();
-  void skip();
-  void setResult(long result);
-  void setTimeMode(long mode);
-  void setTime(long n, const char* text);
-  void setTotalTime(const char* text);
-  void setBlank4Section();
-  void setAdvantage(const char* text);
-  void setBattlePoint(const char* text);
-  void setWinPoint(const char* text);
-  void setAdvantageBonus(const char* text);
-  void setPointSum(const char* text);
-  void destroy() override;
-  // The screen has no per-frame logic of its own.
-  void tick(float step) override;
-
-  // The screen object, for the layer's lookups.
-  cVostEffect& effect() { return *this; }
-  const cVostEffect& effect() const { return *this; }
-  using cVostEffect::bUpdating;
-  using cVostEffect::bVisible;
-};
+class cVostResultVODI : public tVostResultScreen<kResultVODI> {};

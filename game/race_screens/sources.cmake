@@ -24,8 +24,6 @@ list(APPEND GAME_SOURCES
   race_screens/VostResultNET.cpp
   race_screens/VostResultTA.cpp
   race_screens/VostResultTABalloon.cpp
-  race_screens/VostResultVODI.cpp
-  race_screens/VostResultVS.cpp
   race_screens/VostResultVS_WinNum.cpp
   race_screens/VostScreenShotRequest.cpp
   race_screens/VostScreenShotSelect.cpp
