@@ -52,4 +52,7 @@ public:
   const cVostEffect& effect() const { return *this; }
   using cVostEffect::bUpdating;
   using cVostEffect::bVisible;
+
+private:
+  using cVostEffect::initialize;
 };

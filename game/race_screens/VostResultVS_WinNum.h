@@ -30,4 +30,7 @@ public:
   const cVostEffect& effect() const { return *this; }
 
   int32_t slValue = 0;
+
+private:
+  using cVostEffect::initialize;
 };
