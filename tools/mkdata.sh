@@ -335,6 +335,24 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     fi
   done
 done
+# The display stage "Selector": a turntable floor in each of its environments, one backdrop.
+for tone in "$data"/COURSE/Selector/*/tone.peo; do
+  [ -f "$tone" ] || continue
+  out="$(dirname "$tone")/model.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --course-extra stage_floor "$(dirname "$tone")/.model.tmp.zfo"
+    mv "$(dirname "$tone")/.model.tmp.zfo" "$out"
+    pieces_written=1
+  fi
+done
+if [ -d "$data/COURSE/Selector" ]; then
+  out="$data/COURSE/Selector/backdrop.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --course-extra stage_backdrop "$data/COURSE/Selector/.backdrop.tmp.zfo"
+    mv "$data/COURSE/Selector/.backdrop.tmp.zfo" "$out"
+    pieces_written=1
+  fi
+fi
 # The first two cars' models (the reference car and the second, larger one) and the light
 # models all cars share.
 cars_written=0

@@ -22,4 +22,14 @@ list(APPEND GAME_SOURCES
   screens2d/VostPath.cpp
   screens2d/VostSoftCtrlStack.cpp
   screens2d/VostUtility.cpp
+  screens2d/VostBackAnim.cpp
+  screens2d/VostBackGround.cpp
+  screens2d/VostEffect_text.cpp
+  screens2d/VostGuide.cpp
+  screens2d/VostManager_widgets.cpp
+  screens2d/VostMessageDialog.cpp
+  screens2d/VostObject_format.cpp
+  screens2d/VostTips.cpp
+  screens2d/VostTips_tables.cpp
+  screens2d/VostTopBar.cpp
 )

@@ -137,6 +137,7 @@
 #include "game/renderer/AsyncResource.h"
 #include "files/FileManager.h"
 #include "platform/ThreadPool.h"
+#include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
@@ -2963,7 +2964,8 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       ASSERT_NE(archived.getDataInst(), nullptr);
       EXPECT_EQ(plain.getTrunkCount(), static_cast<int32_t>(table.trunks.size()));
       EXPECT_EQ(archived.getTrunkCount(), plain.getTrunkCount());
-      EXPECT_EQ(plain.getDataInst()->_resourceNum, 3u) << "panel, black, camera";
+      EXPECT_EQ(plain.getDataInst()->_resourceNum, 4u + mkvelostra::resultOwnSlots(table.name).size())
+          << "panel, black, camera, texts, and the resource's own slots";
       const int32_t bytes = plain.pLoad->getDataBinary()->getBufferBytes();
       ASSERT_EQ(archived.pLoad->getDataBinary()->getBufferBytes(), bytes);
       EXPECT_EQ(std::memcmp(plain.getNativeData(), archived.getNativeData(), static_cast<size_t>(bytes)), 0);

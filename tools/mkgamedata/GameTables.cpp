@@ -292,6 +292,8 @@ std::string courseTable() {
       if (std::string(c.id) == kCircuitCourse && r.night) t += "EffectPath = " + dir + "lamps.path\n";
       // Its sky, reflection and mountain models and diffuse map, shared by every environment
       // (mkscenedb --course-extra, --renderer diffuse).
+      // The display stage's backdrop (mkscenedb --course-extra stage_backdrop).
+      if (std::string(c.id) == kStageCourse) t += "DetailedSkyModelData = " + dir + "backdrop.zfo\n";
       if (std::string(c.id) == kCircuitCourse) {
         t += "DetailedSkyModelData = " + dir + "sky.zfo\nSpecularModelData = " + dir +
              "specular.zfo\nSpecularSkyModelData = " + dir + "specular_sky.zfo\nMirroredModelData = " + dir +

@@ -37,7 +37,9 @@ _sSerial::_sSceneDatabase* makeColourBox(const char* name, uint32_t colour, cons
 // The circuit's further course models, each one box of one colour drawn "bgV" without culling,
 // seen from inside where it surrounds the course: "sky" and "specular_sky" (a box of 2000 round
 // the course up to 500), "mirrored_sky" (the same box mirrored below the road), "specular" and
-// "mirrored" (a grey slab just below the road), "mountain" (a wall 700 to 760 along +z).
+// "mirrored" (a grey slab just below the road), "mountain" (a wall 700 to 760 along +z); and
+// the display stage's "stage_floor" (a turntable slab round the origin) and "stage_backdrop"
+// (a box of 80 round it).
 constexpr uint32_t kCourseSkyColour = 0xFF6090E0u;
 constexpr uint32_t kCourseMountainColour = 0xFF507040u;
 struct CourseExtra {

@@ -6,6 +6,7 @@
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/RaceScreens.h"
+#include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -36,13 +37,14 @@ LeafControl cameraLeaf() {
 LeafControl quadLeaf(const ScreenLeaf& s) {
   LeafControl l;
   l.leafControlId = s.leafControlId;
-  l.resourceType = kLeafKindQuad;
+  l.resourceType = s.kind;
+  if (s.kind != kLeafKindQuad) l.leafFlags = 0x2;
   l.inheritRotation = 1;
   l.quadLeft = s.x - s.width / 2;
   l.quadRight = s.x + s.width / 2;
   l.quadBottom = s.y - s.height / 2;
   l.quadTop = s.y + s.height / 2;
-  ResourceRef ref{s.slot};
+  ResourceRef ref{s.kind == kLeafKindQuad ? s.slot : kScreenSlotText};
   if (s.pattern != 0) {
     ref.hasPattern = true;
     ref.defaultPattern = s.pattern;
@@ -101,6 +103,7 @@ VlrsWriter screenPackWriter() {
   camera.nearClip = 1.0f;
   camera.farClip = 1000.0f;
   pack.entries.push_back({cameraResourceStream(camera, "vost_camera"), kScreenVirtualCamera});
+  pack.entries.push_back({textTableStream(vostWidgetTextTable()), kScreenVirtualText});
   return pack;
 }
 
@@ -169,6 +172,8 @@ std::vector<ScreenTable> vostScreenTables() {
   }
   // The in-race display's resources (RaceScreens.h).
   for (ScreenTable& t : raceScreenTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
   return tables;
 }
 
@@ -178,10 +183,13 @@ std::string screenFileStem(const ScreenTable& table, const std::string& language
 }
 
 bool writeVostScreens(const std::string& dataDir) {
-  const Bytes pack = screenPack();
+  const Bytes sharedPack = screenPack();
   bool ok = true;
   for (const ScreenTable& table : vostScreenTables()) {
     const Bytes trunk = screenTrunkWriter(table).write().bytes;
+    // A resource with slots of its own gets its own pack (ResultScreens.h).
+    const std::vector<VlrsEntry> own = resultOwnSlots(table.name);
+    const Bytes pack = own.empty() ? sharedPack : resultPack(own);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {
@@ -193,7 +201,7 @@ bool writeVostScreens(const std::string& dataDir) {
     }
   }
   ok = writeRacePictures(dataDir) && ok;
-  return ok;
+  return writeResultPictures(dataDir) && ok;
 }
 
 }  // namespace mkvelostra

@@ -211,10 +211,11 @@ TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
   gallery->unlink();
 }
 
-// The circuit's further course models: one box each, of its colour and bounds, drawn "bgV"
-// without culling by one skeleton; the program writes them by name and refuses another name.
+// The circuit's further course models and the display stage's floor and backdrop: one box
+// each, of its colour and bounds, drawn "bgV" without culling by one skeleton; the program
+// writes them by name and refuses another name.
 TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
-  ASSERT_EQ(mkscenedb::courseExtras().size(), 6u);
+  ASSERT_EQ(mkscenedb::courseExtras().size(), 8u);
   for (const mkscenedb::CourseExtra& e : mkscenedb::courseExtras()) {
     _sSceneDatabase* db = mkscenedb::makeColourBox(e.name, e.colour, e.lo, e.hi, "bgV");
     EXPECT_STREQ(db->getName(), e.name);

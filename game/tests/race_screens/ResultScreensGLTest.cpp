@@ -1,0 +1,194 @@
+// The result screens on the tests' Mesa under Xvfb, in a window of the screen's size: the
+// story result's panel in the 2D pass over the frame, and the time-attack speech balloon's
+// picture at its place, fading over to the next one.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/scene/zirn_scene.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/race_screens/VostResult.h"
+#include "game/race_screens/VostResultTABalloon.h"
+#include "game/race_screens/VostResultVODI.h"
+#include "game/renderer/Renderer.h"
+#include "game/tests/race_screens/ResultScreensFixture.h"
+#include "game/util/Primitive.h"
+#include "game/tests/app/Scene2DOnMesa.h"
+#include "platform/tests/TempDir.h"
+#include "tools/mkvelostra/ResultScreens.h"
+
+namespace resultscreens_test {
+namespace {
+
+constexpr int kW = 1360;
+constexpr int kH = 768;
+constexpr uint8_t kGrey = 0x80;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  // Window pixel (x, y), y from the top.
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4]; }
+  bool grey(int x, int y) const {
+    const uint8_t* p = at(x, y);
+    return std::abs(p[0] - kGrey) <= 2 && std::abs(p[1] - kGrey) <= 2 && std::abs(p[2] - kGrey) <= 2;
+  }
+  int count(int x0, int y0, int x1, int y1, bool (*test)(const uint8_t*)) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  int ink(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += grey(x, y) ? 0 : 1;
+    }
+    return n;
+  }
+};
+
+bool light(const uint8_t* p) { return p[0] > 0xD0 && p[1] > 0xD0 && p[2] > 0xC0; }
+bool dark(const uint8_t* p) { return p[0] < 0x90 && p[1] < 0x90 && p[2] < 0x90; }
+
+class ResultScreensOnMesa : public ResultScreensFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    up_ = true;
+    ResultScreensFixture::SetUp();
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
+    pass->setEnableClearColor(true);
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+    cPrimitive::initialize();
+  }
+  void TearDown() override {
+    if (!up_) return;
+    cPrimitive::terminate();
+    ResultScreensFixture::TearDown();
+  }
+  // Frames of the layer with the caller's drawing in the layer's draw step (as the sequences
+  // draw), the last one rendered and read back.
+  template <class Draw>
+  Frame show(int frames, Draw draw) {
+    for (int i = 0; i < frames; ++i) {
+      advance(17);
+      manager_->ServerPostExec();
+      manager_->update();
+      for (auto& m : managers_) m->beginPacketList();
+      _sPrimitive::reset();
+      manager_->begin();
+      manager_->draw();
+      draw();
+      manager_->end();
+      _sScene::execute();
+    }
+    Frame f;
+    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return f;
+  }
+  bool up_ = false;
+};
+
+TEST_F(ResultScreensOnMesa, TheStoryResultDrawsItsPanelAndTexts) {
+  const Frame before = show(2, [] {});
+  EXPECT_EQ(before.ink(0, 0, kW, kH), 0);
+  cVostResult result;
+  result.initialize(cVostResult::kTYPE_VODI);
+  result.setResult(1);
+  result.setTotalTime("2'03\"004");
+  result.setTotalPoint(1234567);
+  const Frame shown = show(12, [] {});
+  // The panel covers the middle of the frame; the band above it stays clear.
+  EXPECT_GT(shown.ink(kW / 2 - 400, kH / 2 - 250, kW / 2 + 400, kH / 2 + 250), 300000);
+  EXPECT_EQ(shown.ink(0, 0, kW, 60), 0);
+  result.destroy();
+  EXPECT_EQ(show(2, [] {}).ink(0, 0, kW, kH), 0) << "destroyed: nothing left";
+}
+
+// The balloons draw with engine primitives into the renderer's 2D pass, laid out in window
+// pixels: on the 2D manager of the tests' Mesa, over its black.
+class ResultBalloonOnMesa : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    started_ = true;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    cwd_ = cwd;
+    ASSERT_TRUE(dir_.made());
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    manager_ = gametest::start2DOnMesa(kW, kH, "balloon test");
+    ASSERT_NE(manager_, nullptr);
+    ASSERT_TRUE(mkvelostra::writeResultPictures("data"));
+    cPrimitive::initialize();
+  }
+  void TearDown() override {
+    if (!started_) return;
+    cPrimitive::terminate();
+    gametest::stop2DOnMesa(manager_);
+    EXPECT_EQ(chdir(cwd_.c_str()), 0);
+  }
+  Frame show(cVostResultTABalloon& balloons, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      manager_->beginPacketList();
+      _sPrimitive::reset();
+      balloons.tick();
+      balloons.draw();
+      _sScene::execute();
+    }
+    Frame f;
+    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return f;
+  }
+  bool started_ = false;
+  std::string cwd_;
+  vantortest::TempDir dir_{"balloon"};
+  _sSceneManager* manager_ = nullptr;
+};
+
+bool black(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+
+TEST_F(ResultBalloonOnMesa, ThePictureStandsAtItsPlaceAndFades) {
+  cVostResultTABalloon balloons;
+  balloons.initialize();
+  ASSERT_NE(balloons.pPicture, nullptr);
+  balloons.openBalloon(0, "first line", nullptr);
+  const Frame f = show(balloons, 10);
+  EXPECT_EQ(balloons.aBalloon[0].slAlpha, 254);
+  const int x0 = static_cast<int>(balloons.aBalloon[0].x), y0 = static_cast<int>(balloons.aBalloon[0].y);
+  EXPECT_EQ(x0, kW / 2 - 638);
+  EXPECT_EQ(y0, kH / 2 + 206);
+  // The picture's light fill inside it, its dark rim at its edge, black outside.
+  EXPECT_GT(f.count(x0 + 20, y0 + 10, x0 + 839, y0 + 89, light), 819 * 79 * 9 / 10);
+  EXPECT_GT(f.count(x0, y0 + 10, x0 + 2, y0 + 89, dark), 2 * 79 * 9 / 10);
+  EXPECT_EQ(f.count(x0, y0 - 20, x0 + 859, y0 - 1, black), 859 * 19);
+  EXPECT_EQ(f.count(x0 + 860, y0, kW, y0 + 99, black), (kW - x0 - 860) * 99);
+  // Another balloon takes over: the first fades out over 9 ticks.
+  balloons.openBalloon(1, "next", nullptr);
+  const Frame gone = show(balloons, 9);
+  EXPECT_EQ(balloons.aBalloon[0].slAlpha, 0);
+  EXPECT_EQ(gone.count(x0 + 20, y0 + 10, x0 + 30, y0 + 20, light), 0) << "nothing of balloon 0 where balloon 1 is not";
+  const int x1 = static_cast<int>(balloons.aBalloon[1].x), y1 = static_cast<int>(balloons.aBalloon[1].y);
+  EXPECT_GT(gone.count(x1 + 400, y1 + 40, x1 + 800, y1 + 80, light), 400 * 40 * 9 / 10);
+  balloons.terminate();
+}
+
+}  // namespace
+}  // namespace resultscreens_test

@@ -1,0 +1,359 @@
+// The result screens' layouts in the common look: a panel quad per selector, text leaves of the
+// shared text table, and the draw modules the screens address by key.
+#include "tools/mkvelostra/ResultScreens.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/velkwriter/VelmMotionBlocks.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr uint32_t kTextLeaf = 4;
+constexpr int32_t kFirstKeyedLeaf = 200;
+
+// The leaves of one branch: a selector and the keyed modules below it.
+struct Layout {
+  int32_t nextId = kFirstKeyedLeaf;
+  std::vector<ScreenLeaf> leaves;
+
+  // The selector: lists 0 (fade in), 9 (fade out) and the other given lists (empty).
+  void selector(int32_t leafControlId, std::vector<int32_t> lists, float w, float h, int32_t cell) {
+    ScreenLeaf l;
+    l.leafControlId = leafControlId;
+    l.width = w;
+    l.height = h;
+    l.pattern = cell;
+    for (int32_t id : lists) {
+      l.lists.push_back(id == 0 ? fadeInList() : id == 9 ? fadeOutList() : screenList(id, {}));
+    }
+    leaves.push_back(std::move(l));
+  }
+  void keyed(uint32_t momId, Block block, int32_t key, float x, float y, uint32_t kind = 8, float w = 48.0f,
+             float h = 48.0f) {
+    ScreenLeaf l;
+    l.leafControlId = nextId++;
+    l.x = x;
+    l.y = y;
+    l.width = w;
+    l.height = h;
+    l.kind = kind;
+    l.lists = {screenList(0, {vostMom(momId, std::move(block), key)})};
+    leaves.push_back(std::move(l));
+  }
+  void text(int32_t key, float x, float y, int32_t staticText = -1, uint32_t width = 24) {
+    FitTextParam p;
+    p.staticText = staticText;
+    p.width = width;
+    keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf);
+  }
+  void layers(int32_t key, int32_t records, int32_t patterns, float x, float y) {
+    LayerDrawParam p;
+    for (int32_t i = 0; i < patterns; ++i) {
+      LayerUV uv;
+      uv.x = 48.0f * static_cast<float>(i % 5);
+      uv.y = 48.0f * static_cast<float>(i / 5);
+      uv.width = 48.0f;
+      uv.height = 48.0f;
+      p.uvs.push_back(uv);
+    }
+    for (int32_t i = 0; i < records; ++i) {
+      LayerRecord r;
+      r.x = 52 * i;
+      p.layers.push_back(r);
+    }
+    keyed(2063, layerDraw2Block(p), key, x, y);
+  }
+  void patternList(int32_t key, float x, float y) {
+    ListDrawParam p;
+    p.cellWidth = 48.0f;
+    p.cellHeight = 48.0f;
+    p.entries = {ListEntry{}};
+    keyed(2066, listDraw2Block(p), key, x, y);
+  }
+  void picture(int32_t key, float x, float y, float w, float h) {
+    PrimitiveDrawParam p;
+    p.width = w;
+    p.height = h;
+    keyed(2061, primitiveDraw2Block(p), key, x, y, 8, w, h);
+  }
+  void visibility(int32_t key, float x, float y) { keyed(2053, drawParamBlock({1, 0}), key, x, y); }
+  void uv(int32_t key, float x, float y, int32_t patterns) {
+    UVSetParam p;
+    for (int32_t i = 0; i < patterns; ++i) {
+      p.rects.push_back(UVRect{0.2f * static_cast<float>(i % 5), 0.2f * static_cast<float>(i / 5), 0.2f, 0.2f, 0, 0});
+    }
+    p.keys = {UVKey{}};
+    keyed(2027, uvSetBlock(p), key, x, y);
+  }
+  void scale(int32_t key, float x, float y) { keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f); }
+  void counter(int32_t key, float x, float y, uint32_t digits) {
+    CounterDraw2Param p;
+    p.cellWidth = 48.0f;
+    p.cellHeight = 48.0f;
+    p.cellsPerRow = 5;
+    p.cellsPerColumn = 5;
+    p.sign = 1;
+    p.digits = std::vector<CounterDigit>(digits);
+    keyed(2067, counterDraw2Block(p), key, x, y);
+  }
+  ScreenBranch branch(int32_t id) { return ScreenBranch{id, std::move(leaves)}; }
+};
+
+// The story, network and versus branches: outcome, times, advantage and points; the network
+// one also the avatar points (pattern list 14) and the ten steps gained (layer 15).
+ScreenTrunk battleTrunk(bool avatar) {
+  Layout l;
+  l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 1);
+  l.text(0, -200.0f, 230.0f, -1, 48);
+  l.text(2, -380.0f, 150.0f);
+  for (int32_t key : {3, 4, 5}) l.text(key, -380.0f, 150.0f - 36.0f * static_cast<float>(key - 2));
+  l.text(6, -440.0f, 150.0f - 36.0f * 4.0f);
+  l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
+  l.text(1, -380.0f, -50.0f, -1, 32);
+  for (int32_t key : {8, 9, 10, 11}) l.text(key, 120.0f, 150.0f - 36.0f * static_cast<float>(key - 8));
+  l.text(13, 120.0f, -50.0f, -1, 32);
+  if (avatar) {
+    l.patternList(14, 120.0f, -140.0f);
+    l.layers(15, 10, 11, -240.0f, -200.0f);
+  }
+  return ScreenTrunk{{l.branch(0)}};
+}
+
+}  // namespace
+
+ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
+ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
+ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
+
+ScreenTrunk resultTimeAttackTrunk() {
+  Layout l;
+  l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 3);
+  l.text(0, -380.0f, -60.0f, -1, 32);
+  l.text(1, -380.0f, 200.0f);
+  const int32_t times[] = {2, 3, 4, 6};
+  for (int32_t i = 0; i < 4; ++i) l.text(times[i], -380.0f, 160.0f - 40.0f * static_cast<float>(i));
+  l.text(5, -450.0f, 160.0f - 40.0f * 3.0f);
+  l.visibility(7, -60.0f, -60.0f);
+  l.text(8, -60.0f, -60.0f);
+  for (int32_t i = 0; i < 4; ++i) {
+    l.visibility(9 + 2 * i, -60.0f, 160.0f - 40.0f * static_cast<float>(i));
+    l.text(10 + 2 * i, -60.0f, 160.0f - 40.0f * static_cast<float>(i));
+  }
+  for (int32_t key : {17, 18, 19}) l.text(key, 220.0f, 160.0f - 40.0f * static_cast<float>(key - 17));
+  l.text(21, 220.0f, -60.0f, -1, 32);
+  return ScreenTrunk{{l.branch(0)}};
+}
+
+ScreenTrunk resultRankInTrunk() {
+  Layout l;
+  l.selector(0, {0, 1, 2, 9, 10, 11}, 640.0f, 160.0f, 4);
+  l.text(0, -200.0f, 40.0f, -1, 32);
+  l.text(1, -200.0f, -20.0f);
+  l.text(2, 60.0f, -20.0f);
+  return ScreenTrunk{{l.branch(0)}};
+}
+
+namespace {
+
+constexpr char kDemoteName[] = "Zcla410_class_demote_n_R8";
+
+ScreenTable winCounter() {
+  Layout l;
+  for (int32_t key = 0; key < 10; ++key) l.uv(key, -120.0f + 26.0f * static_cast<float>(key), 0.0f, 11);
+  return {"JP", "RSL_V_010_result_n_R8", {ScreenTrunk{{l.branch(0)}}}};
+}
+
+ScreenTable notice() {
+  Layout l;
+  l.selector(0, {0, 9}, 420.0f, 64.0f, 5);
+  l.selector(1, {0, 1}, 48.0f, 48.0f, 6);
+  l.text(0, -180.0f, 0.0f, 5);
+  return {"JP", "RSL000_sss_notice_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+}
+
+ScreenTable screenshot() {
+  Layout l;
+  l.selector(0, {0, 1, 2, 3, 4, 9, 10}, 1200.0f, 700.0f, 7);
+  for (int32_t key = 1; key <= 4; ++key) l.picture(key, -450.0f + 300.0f * static_cast<float>(key - 1), -250.0f, 256.0f, 144.0f);
+  l.picture(9, 0.0f, 80.0f, 640.0f, 360.0f);
+  l.text(10, -300.0f, 300.0f, 6);
+  return {"JP", "Gsss_screenshot_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+}
+
+// The class panel of the gauge screen and of the class-change screen.
+void classPanel(Layout& l) {
+  l.scale(0, -300.0f, 0.0f);
+  l.layers(1, 1, 5, -240.0f, 60.0f);
+  l.layers(2, 1, 5, -240.0f, 0.0f);
+  l.layers(3, 2, 25, -120.0f, 60.0f);
+  l.layers(4, 3, 25, -120.0f, 0.0f);
+  l.patternList(5, 60.0f, 60.0f);
+  l.counter(6, 60.0f, 0.0f, 5);
+  l.picture(7, 240.0f, 40.0f, 96.0f, 96.0f);
+  l.text(8, 120.0f, -80.0f);
+  l.text(9, 120.0f, -120.0f);
+}
+
+ScreenTable gauge() {
+  Layout l;
+  l.selector(0, {0, 1, 2, 9, 10}, 800.0f, 320.0f, 8);
+  classPanel(l);
+  return {"JP", "Zcla100_class_gauge_n_R8", {ScreenTrunk{{l.branch(0)}}}};
+}
+
+ScreenTable messageNotice(const char* name) {
+  Layout l;
+  l.selector(0, {0, 9}, 900.0f, 96.0f, 9);
+  l.text(0, -420.0f, 0.0f);
+  return {"JP", name, {ScreenTrunk{{l.branch(0)}}}};
+}
+
+ScreenTable remainSuccess() {
+  Layout first;
+  first.selector(0, {0, 9}, 900.0f, 96.0f, 9);
+  Layout second;
+  second.selector(0, {1, 9}, 900.0f, 64.0f, 10);
+  second.text(0, -420.0f, -80.0f);
+  return {"JP", "Zcla500_class_remain_success_n_R8", {ScreenTrunk{{first.branch(0), second.branch(1)}}}};
+}
+
+ScreenTable classChange() {
+  Layout panel;
+  panel.selector(0, {0, 1, 2, 3, 9}, 800.0f, 320.0f, 8);
+  classPanel(panel);
+  // Trunk 1: the frame (branch 0) and one lamp per class level, lamp n on branch 17 - n.
+  std::vector<ScreenBranch> lamps;
+  Layout frame;
+  frame.selector(0, {0, 9}, 880.0f, 72.0f, 11);
+  lamps.push_back(frame.branch(0));
+  for (int32_t id = 1; id <= 16; ++id) {
+    Layout lamp;
+    ScreenLeaf l;
+    l.leafControlId = 1;
+    l.x = 390.0f - 52.0f * static_cast<float>(id - 1);
+    l.pattern = 12 + (id % 2);
+    // Each list marks itself with a visibility module keyed lampListKey(id, list).
+    for (int32_t list : {0, 1, 2, 3, 9, 10}) {
+      const std::vector<Mom> mark = {vostMom(2053, drawParamBlock({list == 1 || list == 3 || list == 10 ? 1 : 0, 0}),
+                                             lampListKey(id, list))};
+      l.lists.push_back(list == 0 || list == 1 || list == 3 ? fadeInList(mark) : fadeOutList(mark));
+      l.lists.back().momListId = list;
+    }
+    lamp.leaves.push_back(std::move(l));
+    lamps.push_back(lamp.branch(id));
+  }
+  return {"JP", "Zcla400_class_change_n_R8", {ScreenTrunk{{panel.branch(0)}}, ScreenTrunk{std::move(lamps)}}};
+}
+
+ScreenTable promote(const std::string& letter) {
+  Layout l;
+  l.selector(0, {0, 9}, 900.0f, 240.0f, 14);
+  if (letter == "SS") {
+    l.text(0, -300.0f, -60.0f, -1, 32);
+  } else {
+    l.layers(0, 1, 3, -60.0f, 40.0f);
+    l.layers(1, 1, 3, 0.0f, 40.0f);
+    l.text(2, -300.0f, -60.0f, -1, 32);
+  }
+  return {"JP", "Zcla410_class_promote_" + letter + "_n_R8", {ScreenTrunk{{l.branch(0)}}}};
+}
+
+ScreenTable demote() {
+  Layout l;
+  l.selector(0, {0, 9}, 900.0f, 240.0f, 15);
+  // The old and the new class title, each twice (the shadow behind it).
+  for (int32_t slot = 0; slot < kTitleSlots; ++slot) {
+    ScreenLeaf title;
+    title.leafControlId = l.nextId++;
+    title.x = (slot % 2 == 0 ? -200.0f : 200.0f) + (slot < 2 ? 0.0f : 4.0f);
+    title.y = 40.0f - (slot < 2 ? 0.0f : 4.0f);
+    title.width = 256.0f;
+    title.height = 96.0f;
+    title.slot = kScreenSlotText + 1 + slot;
+    title.lists = {screenList(0, {})};
+    l.leaves.push_back(std::move(title));
+  }
+  l.uv(3, -200.0f, -20.0f, 4);
+  l.uv(4, 200.0f, -20.0f, 4);
+  l.text(0, -300.0f, -80.0f, -1, 32);
+  return {"JP", kDemoteName, {ScreenTrunk{{l.branch(0)}}}};
+}
+
+}  // namespace
+
+std::vector<VlrsEntry> resultOwnSlots(const std::string& name) {
+  std::vector<VlrsEntry> slots;
+  if (name != kDemoteName) return slots;
+  // The class titles' places until the screen puts the loaded titles in.
+  static constexpr uint32_t kTitleColours[kTitleSlots] = {0xFF806040u, 0xFF406080u, 0xFF302010u, 0xFF102030u};
+  for (int32_t slot = 0; slot < kTitleSlots; ++slot) {
+    const std::string db = "class_title_slot" + std::to_string(slot);
+    _sSerial::_sSceneDatabase* title = makeVelmSolid(db.c_str(), kTitleColours[slot]);
+    slots.push_back({mkscenedb::databaseFile(title, "zfo"), slot});
+    title->unlink();
+  }
+  return slots;
+}
+
+Bytes resultPack(const std::vector<VlrsEntry>& own) {
+  VlrsWriter writer = screenPackWriter();
+  for (VlrsEntry& e : writer.entries) e.virtualId += kOwnSlotIdShift;
+  for (const VlrsEntry& e : own) writer.entries.push_back(e);
+  return writer.write().bytes;
+}
+
+bool writeResultPictures(const std::string& dataDir) {
+  const std::filesystem::path root = std::filesystem::path(dataDir) / "VELOSTRA" / "Resource";
+  std::error_code ec;
+  std::filesystem::create_directories(root / "T050", ec);
+  std::filesystem::create_directories(root / "Z410", ec);
+  bool ok = true;
+  // A light balloon with a dark rim.
+  _sSerial::_sSceneDatabase* balloon = velmTextureDatabase("Mode_TA_result_ballon_m", 859, 99, [](uint32_t x, uint32_t y) {
+    const bool rim = x < 3 || y < 3 || x >= 856 || y >= 96;
+    return rim ? 0xFF303030u : 0xF0F4F0E8u;
+  });
+  ok = writeDataFile(root / "T050" / "Mode_TA_result_ballon_m.zfo", mkscenedb::databaseFile(balloon, "zfo")) && ok;
+  balloon->unlink();
+  // One title per letter in its colour, a band across the middle.
+  const std::pair<char, uint32_t> titles[] = {
+      {'D', 0xFF2E7D32u}, {'C', 0xFF1565C0u}, {'B', 0xFF6A1B9Au}, {'A', 0xFFC62828u}, {'s', 0xFFF9A825u}};
+  for (const auto& [letter, colour] : titles) {
+    const std::string name = std::string("Zcla120_class_title_") + letter + "_n_R8";
+    _sSerial::_sSceneDatabase* title = velmTextureDatabase(name.c_str(), 256, 96, [colour = colour](uint32_t, uint32_t y) {
+      return y >= 32 && y < 64 ? 0xFFFFFFFFu : colour;
+    });
+    ok = writeDataFile(root / "Z410" / (name + ".zfo"), mkscenedb::databaseFile(title, "zfo")) && ok;
+    title->unlink();
+  }
+  return ok;
+}
+
+std::vector<ScreenTable> resultScreenTables() {
+  std::vector<ScreenTable> t;
+  t.push_back(winCounter());
+  t.push_back(notice());
+  t.push_back(screenshot());
+  t.push_back(gauge());
+  t.push_back(messageNotice("Zcla300_class_prePromote_n_R8"));
+  t.push_back(messageNotice("Zcla300_class_preDemote_n_R8"));
+  t.push_back(messageNotice("Zcla500_class_remain_fail_n_R8"));
+  t.push_back(remainSuccess());
+  t.push_back(classChange());
+  for (const char* letter : {"D", "C", "B", "A", "S", "SS"}) t.push_back(promote(letter));
+  t.push_back(demote());
+  return t;
+}
+
+}  // namespace mkvelostra

@@ -1,0 +1,42 @@
+// The result screens' 2D resources: the result branches of "RSL_010_result_m_R8" (trunks 0
+// story, 1 time attack, 2 network, 6 rank-in banner, 7 versus), the win counter, the
+// screenshot notice and choice, and the driver-class screens. Each selector leaf (leaf-control
+// id 0, or 1 for the lamps) carries the lists the screens switch; the keyed modules stand on
+// leaves of their own that are never switched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/mkvelostra/VostScreens.h"
+
+namespace mkvelostra {
+
+// The key of the visibility module that list `list` of the lamp on branch `branchId` of the
+// class-change screen carries (lit lists show it).
+constexpr int32_t lampListKey(int32_t branchId, int32_t list) { return 1000 + 20 * branchId + list; }
+
+// The demotion screen's title slots: virtual ids 0 to 3 of its own slots.
+inline constexpr int32_t kTitleSlots = 4;
+
+ScreenTrunk resultStoryTrunk();
+ScreenTrunk resultTimeAttackTrunk();
+ScreenTrunk resultNetworkTrunk();
+ScreenTrunk resultRankInTrunk();
+ScreenTrunk resultVersusTrunk();
+// The other result resources.
+std::vector<ScreenTable> resultScreenTables();
+// The slots a resource has of its own after the shared pack's (slot kScreenSlotText + 1 on);
+// none for most.
+std::vector<velkwriter::VlrsEntry> resultOwnSlots(const std::string& name);
+// The shared pack with those slots: the shared slots' virtual ids move up by kOwnSlotIdShift,
+// so that the resource's own ids may be the low ones a screen replaces.
+inline constexpr int32_t kOwnSlotIdShift = 10;
+velkwriter::Bytes resultPack(const std::vector<velkwriter::VlrsEntry>& own);
+// The result screens' pictures under <dataDir>/VELOSTRA/Resource: the time-attack speech
+// balloon (T050/Mode_TA_result_ballon_m.zfo, 859 x 99) and the class titles
+// (Z410/Zcla120_class_title_{D,C,B,A,s}_n_R8.zfo).
+bool writeResultPictures(const std::string& dataDir);
+
+}  // namespace mkvelostra
