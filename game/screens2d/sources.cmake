@@ -22,4 +22,8 @@ list(APPEND GAME_SOURCES
   screens2d/VostPath.cpp
   screens2d/VostSoftCtrlStack.cpp
   screens2d/VostUtility.cpp
+  screens2d/VostAdvNotice.cpp
+  screens2d/VostAdvMessage.cpp
+  screens2d/VostAdvExplanation.cpp
+  screens2d/VostAdvEventResult.cpp
 )
