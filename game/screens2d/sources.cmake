@@ -26,4 +26,8 @@ list(APPEND GAME_SOURCES
   screens2d/VostAdvMessage.cpp
   screens2d/VostAdvExplanation.cpp
   screens2d/VostAdvEventResult.cpp
+  screens2d/VostMyCharaSlot.cpp
+  screens2d/VostMyFrame.cpp
+  screens2d/VostSelectSticker.cpp
+  screens2d/VostPutSticker.cpp
 )
