@@ -148,7 +148,7 @@ sOnlineState readOnlineState() {
 }
 
 void joinNotices(const sMsgOne* const* table, uint32_t count, uint32_t set, long minutesLeft, bool chinese, char* out,
-                 uint32_t size) {
+                 uint32_t size, int32_t formattedBit) {
   if (size == 0) return;
   out[0] = '\0';
   uint32_t texts = 0;
@@ -156,7 +156,7 @@ void joinNotices(const sMsgOne* const* table, uint32_t count, uint32_t set, long
     if ((set & (1u << bit)) == 0) continue;
     if (texts++ > 0) append(out, size, "  ");
     const char* text = table[bit]->pick(chinese);
-    if (table == kCardTable && bit == 2) {
+    if (static_cast<int32_t>(bit) == formattedBit) {
       char formatted[kJoinedSize];
       std::snprintf(formatted, sizeof formatted, text, minutesLeft, minutesLeft - 20);
       append(out, size, formatted);
@@ -245,7 +245,7 @@ void cVostAdvError1::step(long phase, long minutesLeft, const vostadv::sCardStat
   const uint32_t set = vostadv::cardNoticeSet(phase, minutesLeft, state);
   if (!applySet(pEffect, kTrunk, set, ulShown)) return;
   const bool chinese = vostIsChinese();
-  vostadv::joinNotices(kCardTable, 6, ulShown, minutesLeft, chinese, strJoined, sizeof strJoined);
+  vostadv::joinNotices(kCardTable, 6, ulShown, minutesLeft, chinese, strJoined, sizeof strJoined, 2);
   advanceScroll(slScroll);
   strOutput[0] = '\0';
   _velmFiTDrawEx* module = vostadv::noticeTextModule(pEffect);

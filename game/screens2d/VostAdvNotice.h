@@ -70,9 +70,10 @@ sCardState readCardState();
 sOnlineState readOnlineState();
 
 // The texts of the set's bits in rising order, two spaces between, two more after two or more
-// texts, into out (size bytes, always terminated). minutesLeft formats the card table's bit 2.
+// texts, into out (size bytes, always terminated). The text of bit formattedBit (-1: none) is a
+// format of two values: minutesLeft, then minutesLeft - 20.
 void joinNotices(const sMsgOne* const* table, uint32_t count, uint32_t set, long minutesLeft, bool chinese, char* out,
-                 uint32_t size);
+                 uint32_t size, int32_t formattedBit = -1);
 
 // Measures a UTF-8 text in the module's font (getFitStringSize); tests of the tickers install a
 // measure of their own (null puts the font's back).

@@ -6,6 +6,7 @@
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -166,6 +167,7 @@ std::vector<ScreenTable> vostScreenTables() {
     switched.leaves.push_back(leaf);
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
+  appendAttractScreens(tables);
   return tables;
 }
 
