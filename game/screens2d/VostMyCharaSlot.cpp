@@ -12,7 +12,6 @@
 #include "game/screens2d/VostPath.h"
 #include "game/util/System.h"
 #include "game/util/WallClock.h"
-#include "kit2d/momentum/velm_material_color_normal.h"
 
 namespace {
 
@@ -40,15 +39,9 @@ int32_t partOf(uint16_t itemId) {
   return p >= 1 && p <= 7 ? p : 0;
 }
 
-// The red, green and blue of the fixed-colour module under the key, on the module itself (its
-// block is read only when it starts).
-void writeColour(cVostEffect* effect, int32_t key, float value) {
-  auto* module = static_cast<_velmMaterialColorNormal*>(effect->findMom(key, _velmMaterialColorNormal::kId));
-  if (module == nullptr) return;
-  module->_colour.r = value;
-  module->_colour.g = value;
-  module->_colour.b = value;
-}
+// The red, green and blue of the row's brightness module under the key: its grey (v, v, v),
+// written on the module.
+void writeColour(cVostEffect* effect, int32_t key, float value) { effect->setMaterialValueNormal(key, value); }
 
 }  // namespace
 

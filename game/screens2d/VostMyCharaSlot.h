@@ -31,6 +31,7 @@ public:
   static const int32_t softid_fit_alpha[kRows];
   static const int32_t softid_icon_alpha[kRows];
   static const int32_t softid_icon_light[kRows];
+  // The rows' light and alpha keys carry brightness modules (_velmMaterialValueNormal).
 
   struct sItem {
     char strName1[kNameSize] = {};

@@ -48,12 +48,6 @@ Mom patternList(int32_t key, int32_t entries) {
 }
 Mom drawParam(int32_t key) { return vostMom(2053, drawParamBlock({1, 0}), key); }
 Mom brightness(int32_t key) { return vostMom(2007, materialValueNormalBlock(1.0f, 0, 0), key); }
-// The kit's fixed-colour module (200): white, into the leaf colour, multiplied.
-Mom colour(int32_t key) {
-  Block b;
-  b.words = {floatWord(1.0f), floatWord(1.0f), floatWord(1.0f), floatWord(1.0f), 0, 0};
-  return vostMom(200, b, key);
-}
 
 // Leaf control 0 with the opening list 0, the given variant lists (each a fade in) and the
 // closing list 9.
@@ -158,8 +152,8 @@ ScreenTable avatarReel() {
   ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, -200.0f, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
     const int32_t b = 7 * r;
-    ScreenLeaf row = moduleLeaf({colour(b + 2), colour(b + 3), colour(b + 4), layers(b + 5, 3), colour(b + 6),
-                                 colour(b + 7), array2(b + 8, 2)},
+    ScreenLeaf row = moduleLeaf({brightness(b + 2), brightness(b + 3), brightness(b + 4), layers(b + 5, 3),
+                                 brightness(b + 6), brightness(b + 7), array2(b + 8, 2)},
                                 -200.0f, 240.0f - 80.0f * static_cast<float>(r), 320.0f, 72.0f, 60 + r);
     row.pattern = 3;
     reel.branches[0].leaves.push_back(row);
