@@ -30,4 +30,5 @@ list(APPEND GAME_SOURCES
   screens2d/VostMyFrame.cpp
   screens2d/VostSelectSticker.cpp
   screens2d/VostPutSticker.cpp
+  screens2d/VostTARanking.cpp
 )

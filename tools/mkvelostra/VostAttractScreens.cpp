@@ -1,5 +1,13 @@
 #include "tools/mkvelostra/VostAttractScreens.h"
 
+#include <filesystem>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/camera/CourseCodeNames.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+
 #include "tools/velkwriter/VelmMaterialBlocks.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -162,6 +170,44 @@ ScreenTable avatarReel() {
   return table;
 }
 
+// A leaf of the given control id in a branch, with lists 0 .. count - 1.
+ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_t lists) {
+  ScreenBranch branch;
+  branch.branchId = branchId;
+  for (int32_t c : controls) branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+  return branch;
+}
+
+ScreenTable ranking() {
+  ScreenTable table{"JP", "A300_ranking_n_R8", {}};
+  // 0 the backgrounds (picture key 0), 1 the parts (scope lists 0 to 3).
+  table.trunks.push_back(panel({}, {primitive(0)}, 0.0f, 0.0f, 1360.0f, 768.0f, 9));
+  table.trunks.push_back(panel({1, 2, 3}, {}, 0.0f, -340.0f, 1200.0f, 40.0f, 10));
+  // 2 the title: UV key 0, texts 1 to 4; branch 0 the scope lists and branches 1 and 2 the
+  // sweep groups (leaf controls 0 to 2, lists 1 to 5).
+  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4), fit2(1), fit2(2), fit2(3), fit2(4)}, 0.0f, 300.0f, 1000.0f, 80.0f, 11);
+  title.branches.push_back(sweepBranch(1, {0}, 6));
+  title.branches.push_back(sweepBranch(2, {0, 1, 2}, 6));
+  table.trunks.push_back(title);
+  // 3 to 6 the boards: their rows' name (two lines), information (three lines) and layer keys.
+  const int32_t rows[] = {10, 11, 12, 8};
+  for (int32_t n = 0; n < 4; ++n) {
+    std::vector<Mom> chain;
+    for (int32_t r = 0; r < rows[n]; ++r) {
+      chain.push_back(array2(3 * r, 2));
+      chain.push_back(array2(3 * r + 1, 3));
+      chain.push_back(layers(3 * r + 2, 4));
+    }
+    ScreenTrunk board = panel({1, 2, 3}, chain, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
+    board.branches.push_back(sweepBranch(1, {0}, 5));
+    board.branches.push_back(sweepBranch(2, {0}, 5));
+    table.trunks.push_back(board);
+  }
+  // 7 the frame layer.
+  table.trunks.push_back(panel({}, {}, 0.0f, 0.0f, 1360.0f, 20.0f, 16));
+  return table;
+}
+
 }  // namespace
 
 void appendAttractScreens(std::vector<ScreenTable>& tables) {
@@ -183,6 +229,7 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(explanation("A250_advertise_8_n_R8A", 5, true));
 
   tables.push_back(eventResult());
+  tables.push_back(ranking());
   tables.push_back(avatarReel());
 
   tables.push_back({"JP", "MYF010_myframe_n_R8",
@@ -201,6 +248,21 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                       {panel(range(1, 6), {layers(0, 1), fit2(1), layers(2, 4), layers(3, 4), layers(4, 1), array2(5, 2)},
                              0.0f, 0.0f, 800.0f, 400.0f, 8)}});
   }
+}
+
+bool writeAttractPictures(const std::string& dataDir) {
+  const std::filesystem::path dir = std::filesystem::path(dataDir) / "VELOSTRA" / "Resource" / "A300";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  bool ok = true;
+  uint32_t shade = 0;
+  for (const char* code : course_names::kCodeName) {
+    const std::string name = std::string("K500_cleared_") + code + "_n_R8";
+    _sSerial::_sSceneDatabase* picture = makeVelmSolid(name.c_str(), 0xFF203040u + 0x00101010u * shade++);
+    ok = writeDataFile(dir / (name + ".zfo"), mkscenedb::databaseFile(picture, "zfo")) && ok;
+    picture->unlink();
+  }
+  return ok;
 }
 
 }  // namespace mkvelostra

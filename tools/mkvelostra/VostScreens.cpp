@@ -191,6 +191,7 @@ bool writeVostScreens(const std::string& dataDir) {
       ok = writeDataFile(stem.string() + ".velq", trunk) && ok;
     }
   }
+  ok = writeAttractPictures(dataDir) && ok;
   return ok;
 }
 

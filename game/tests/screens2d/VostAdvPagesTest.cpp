@@ -14,6 +14,13 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostModuleIds.h"
 #include "game/screens2d/VostPath.h"
+#include "game/screens2d/VostTARanking.h"
+#include "game/util/Ranker.h"
+#include "game/util/System.h"
+#include "game/util/WallClock.h"
+#include "game/renderer/ResourceStorage.h"
+#include <ctime>
+#include <string>
 #include "game/tests/screens2d/VostLayerFixture.h"
 
 namespace vostlayer_test {
@@ -226,6 +233,153 @@ TEST_F(VostAdvEventResultScreen, ATimeOfZeroShowsTheSpecialStateAndAStoreEventIt
   result_.close(R::kRESULT_2ND);
   EXPECT_EQ(result_.apPanel[R::kRESULT_2ND]->ulSwapSecond, 9u);
   EXPECT_STREQ(rscMessagesUTF8::nscVostAdvEventResult::battle.chinese, "未定義 ");
+}
+
+// ---- The time-attack board ----
+
+uint32_t g_now = 0;
+uint32_t fakeNow() { return g_now; }
+
+TEST(VostTARankingRows, RecentRecordsWithinTwoDaysAndFutureDatesCountAsOld) {
+  cWallClock::setSource(&fakeNow);
+  // Noon local time: no one-day shift of the record date.
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 5;
+  t.tm_mday = 10;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  const uint32_t noon = static_cast<uint32_t>(std::mktime(&t));
+  ASSERT_EQ(cVostTARanking::shiftedDate(noon), noon);
+  cRanker r{};
+  r.ucFlags = 1;
+  int32_t p[4];
+  struct Case {
+    uint32_t now;
+    int32_t third;
+    int32_t fourth;
+  };
+  for (const Case c : {Case{noon + 172800, 6, 8}, Case{noon + 172801, 5, 7}, Case{noon, 6, 8}, Case{noon - 1, 5, 7}}) {
+    r.ulDate = noon;
+    cVostTARankingBoard::layerPatterns(r, c.now, p);
+    EXPECT_EQ(p[0], 3);
+    EXPECT_EQ(p[1], 1);
+    EXPECT_EQ(p[2], c.third) << c.now - noon;
+    EXPECT_EQ(p[3], c.fourth) << c.now - noon;
+  }
+  r.ucFlags = 2;
+  cVostTARankingBoard::layerPatterns(r, noon, p);
+  EXPECT_EQ(p[0], 4);
+  EXPECT_EQ(p[1], 2);
+  cWallClock::setSource(nullptr);
+}
+
+class VostTARankingBoard : public VostLayerFixture {
+protected:
+  void SetUp() override {
+    VostLayerFixture::SetUp();
+    data_.initialize(VOST_GAMEPATH("A300_ranking_n_R8"));
+    ASSERT_NE(data_.getDataInst(), nullptr);
+    board_.initialize(data_.getDataInst());
+    board_.setRankScope(cVostTARanking::kSCOPE_NATIONWIDE);
+    board_.setRankType(cVostTARanking::kTYPE_TOTAL);
+    board_.stop();
+    board_.setCourseCondition(2u | (1u << 24));
+    board_.start();
+  }
+  void TearDown() override {
+    board_.destroy();
+    data_.destroy();
+    VostLayerFixture::TearDown();
+  }
+  // Ticks until the mode reads `mode` (the game clock 50 ms a frame).
+  void runTo(long mode) {
+    for (int i = 0; i < 40 && board_.getMode() != mode; ++i) {
+      cTimer::_nFrameTime += 50;
+      board_.tick();
+    }
+  }
+  cVostData data_;
+  cVostTARanking board_;
+};
+
+TEST_F(VostTARankingBoard, SweepsAndShrinksAreRefusedOutsideModeOne) {
+  EXPECT_TRUE(board_.isActive());
+  EXPECT_EQ(board_.sweep(0), -1);
+  EXPECT_FALSE(board_.shrink());
+  runTo(1);
+  ASSERT_EQ(board_.getMode(), 1);
+  EXPECT_FALSE(board_.canUpdate());
+  board_.resume();
+  EXPECT_EQ(board_.getMode(), 1) << "resume does nothing outside modes 3 and 6";
+  EXPECT_EQ(board_.sweep(1), 1);
+  board_.tick();
+  EXPECT_EQ(board_.sweep(1), -1);
+  runTo(3);
+  EXPECT_TRUE(board_.canUpdate());
+  EXPECT_FALSE(board_.apBoard[0]->bVisible) << "the swept board is hidden";
+  board_.resume();
+  EXPECT_TRUE(board_.apBoard[0]->bVisible);
+  runTo(1);
+  EXPECT_TRUE(board_.shrink());
+  runTo(6);
+  EXPECT_TRUE(board_.canUpdate());
+  board_.stop();
+  EXPECT_FALSE(board_.isActive());
+}
+
+TEST_F(VostTARankingBoard, ARowWithoutARankerShowsDashesAndTheOlderPatterns) {
+  frame();
+  board_.setData();
+  const cVostTARankingBoard* b = board_.apBoard[0];
+  for (int32_t row : {0, 9}) {
+    const int32_t key = cVostTARanking::mainSoftIdTbl[row][2];
+    EXPECT_EQ(layerPattern(b, key, 0), 0);
+    EXPECT_EQ(layerPattern(b, key, 1), 0);
+    EXPECT_EQ(layerPattern(b, key, 2), 5);
+    EXPECT_EQ(layerPattern(b, key, 3), 7);
+  }
+  const unsigned short* name = b->getFitTextArray2(cVostTARanking::mainSoftIdTbl[0][0], 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name[0], '$');
+}
+
+TEST_F(VostTARankingBoard, AWeatherChangeSweepsOnlyTheWeatherGroupAndTheSameStageDoesNotCrossFade) {
+  runTo(1);
+  const int32_t front = board_.slFront;
+  EXPECT_EQ(board_.sweep(2, 2u), 2) << "same stage, fine weather";
+  EXPECT_FALSE(board_.pTitle->abSwept[0]);
+  EXPECT_FALSE(board_.pTitle->abSwept[1]);
+  EXPECT_TRUE(board_.pTitle->abSwept[2]);
+  EXPECT_EQ(board_.pTitle->ulSwapBranch, 2u);
+  EXPECT_EQ(board_.pTitle->ulSwapFirst, 2u);
+  EXPECT_EQ(board_.pTitle->ulSwapSecond, 2u);
+  runTo(3);
+  board_.setCourseCondition(2u);
+  EXPECT_EQ(board_.slFront, front) << "the same stage: no cross-fade";
+  board_.resume();
+  EXPECT_FALSE(board_.pTitle->abSwept[2]) << "the marks cleared by the sweep in";
+  EXPECT_EQ(board_.pTitle->ulSwapSecond, 1u);
+  runTo(1);
+  board_.sweep(2, 5u);
+  EXPECT_TRUE(board_.pTitle->abSwept[0]) << "another stage";
+  runTo(3);
+  board_.setCourseCondition(5u);
+  EXPECT_NE(board_.slFront, front) << "another stage cross-fades";
+  EXPECT_EQ(board_.apBG[board_.slFront]->slStage, 5);
+}
+
+TEST_F(VostTARankingBoard, CarRankersGoToTheirSlotsByTheOrderTable) {
+  cRanker r{};
+  board_.setCarRanker(&r, 4);
+  EXPECT_EQ(board_.apRanker[10 + 5], &r);
+  board_.setCarRanker(&r, 31);
+  board_.setTotalRanker(&r, 10);
+  EXPECT_EQ(board_.apRanker[10], nullptr) << "outside the tables: ignored";
+  cResourceList list;
+  board_.addResourceList(list);
+  EXPECT_EQ(list.getResourceNumber(), 8u);
+  EXPECT_NE(std::string(list.getResourceName(0)).find("A300/K500_cleared_Harrow_n_R8.zfo"), std::string::npos);
 }
 
 }  // namespace
