@@ -2907,7 +2907,8 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       ++loaded;
     }
   }
-  EXPECT_EQ(loaded, 6);
+  // The layer's own three tables and the attract and after-game screens' fifteen, both languages.
+  EXPECT_EQ(loaded, 36);
   for (const char* font : {"data/FONT/FiT_FONT/ipagp.ttf", "data/FONT/FiT_FONT/ipag.ttf",
                            "data/FONT/DroidSansFallbackFull.ttf"}) {
     std::error_code ec;

@@ -3,6 +3,9 @@
 // language code of the address, the kept copy), and the ticker's hand-over, limits and expiry
 // on the data tree's A160 resource.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -173,11 +176,27 @@ public:
   const char* downloadPath() const override { return ""; }
 };
 
+// A loopback port nobody listens on now (bound once by the system's choice, then let go).
+int freePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sin.sin_port = 0;
+  socklen_t length = sizeof sin;
+  const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &length) == 0;
+  if (fd >= 0) close(fd);
+  return bound ? ntohs(sin.sin_port) : 0;
+}
+
 class VostAdvNewsJob : public ::testing::Test {
 protected:
-  static constexpr int kPort = 47811;
-  static constexpr int kClosedPort = 47812;
+  const int kPort = freePort();
+  const int kClosedPort = freePort();
   void SetUp() override {
+    ASSERT_NE(kPort, 0);
+    ASSERT_NE(kClosedPort, 0);
     cWallClock::setSource(&fakeNow);
     g_now = 1000000;
     system_ = std::make_unique<cSystem>();
