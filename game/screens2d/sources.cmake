@@ -24,7 +24,6 @@ list(APPEND GAME_SOURCES
   screens2d/VostUtility.cpp
   screens2d/VostBackAnim.cpp
   screens2d/VostBackGround.cpp
-  screens2d/VostEffect_text.cpp
   screens2d/VostGuide.cpp
   screens2d/VostManager_widgets.cpp
   screens2d/VostMessageDialog.cpp
@@ -32,4 +31,13 @@ list(APPEND GAME_SOURCES
   screens2d/VostTips.cpp
   screens2d/VostTips_tables.cpp
   screens2d/VostTopBar.cpp
+  screens2d/VostAdvNotice.cpp
+  screens2d/VostAdvMessage.cpp
+  screens2d/VostAdvExplanation.cpp
+  screens2d/VostAdvEventResult.cpp
+  screens2d/VostMyCharaSlot.cpp
+  screens2d/VostMyFrame.cpp
+  screens2d/VostSelectSticker.cpp
+  screens2d/VostPutSticker.cpp
+  screens2d/VostTARanking.cpp
 )

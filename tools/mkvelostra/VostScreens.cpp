@@ -8,6 +8,7 @@
 #include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -174,6 +175,7 @@ std::vector<ScreenTable> vostScreenTables() {
   for (ScreenTable& t : raceScreenTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
+  appendAttractScreens(tables);
   return tables;
 }
 
@@ -201,6 +203,7 @@ bool writeVostScreens(const std::string& dataDir) {
     }
   }
   ok = writeRacePictures(dataDir) && ok;
+  ok = writeAttractPictures(dataDir) && ok;
   return writeResultPictures(dataDir) && ok;
 }
 

@@ -1,0 +1,268 @@
+#include "tools/mkvelostra/VostAttractScreens.h"
+
+#include <filesystem>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/camera/CourseCodeNames.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+
+#include "tools/velkwriter/VelmMaterialBlocks.h"
+#include "tools/velkwriter/VelmMotionBlocks.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
+Mom fit2(int32_t key) { return vostMom(2062, fitDraw2Block(FitTextParam{}), key); }
+Mom array2(int32_t key, int32_t lines) {
+  FitArrayParam p;
+  p.yStep = 24;
+  for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
+  return vostMom(2071, fitArrayText2Block(p), key);
+}
+Mom layers(int32_t key, int32_t entries) {
+  LayerDrawParam p;
+  for (int32_t i = 0; i < entries; ++i) p.layers.push_back(LayerRecord{});
+  return vostMom(2063, layerDraw2Block(p), key);
+}
+Mom primitive(int32_t key) {
+  PrimitiveDrawParam p;
+  p.width = 64.0f;
+  p.height = 64.0f;
+  return vostMom(2061, primitiveDraw2Block(p), key);
+}
+Mom uv(int32_t key, int32_t rects) {
+  UVSetParam p;
+  for (int32_t i = 0; i < rects; ++i) p.rects.push_back(UVRect{});
+  p.keys.push_back(UVKey{});
+  return vostMom(2027, uvSetBlock(p), key);
+}
+Mom counter(int32_t key) {
+  CounterDraw2Param p;
+  p.cellWidth = p.cellHeight = 16.0f;
+  p.digits.assign(6, CounterDigit{});
+  return vostMom(2067, counterDraw2Block(p), key);
+}
+Mom patternList(int32_t key, int32_t entries) {
+  ListDrawParam p;
+  p.entries.assign(static_cast<size_t>(entries), ListEntry{});
+  return vostMom(2066, listDraw2Block(p), key);
+}
+Mom drawParam(int32_t key) { return vostMom(2053, drawParamBlock({1, 0}), key); }
+Mom brightness(int32_t key) { return vostMom(2007, materialValueNormalBlock(1.0f, 0, 0), key); }
+
+// Leaf control 0 with the opening list 0, the given variant lists (each a fade in) and the
+// closing list 9.
+ScreenLeaf animationLeaf(std::vector<int32_t> variants, float x, float y, float w, float h, int32_t pattern) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.pattern = pattern;
+  leaf.lists.push_back(fadeInList());
+  for (int32_t id : variants) {
+    MomList list = fadeInList();
+    list.momListId = id;
+    leaf.lists.push_back(list);
+  }
+  leaf.lists.push_back(fadeOutList());
+  return leaf;
+}
+
+ScreenLeaf moduleLeaf(std::vector<Mom> chain, float x, float y, float w, float h, int32_t controlId = kAttractModuleLeaf) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = controlId;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.lists = {screenList(0, std::move(chain))};
+  return leaf;
+}
+
+// A leaf of the given control id with lists 0 .. count - 1 (each a fade in).
+ScreenLeaf selectorLeaf(int32_t controlId, int32_t count, float x, float y) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = controlId;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = 24.0f;
+  leaf.height = 24.0f;
+  for (int32_t id = 0; id < count; ++id) {
+    MomList list = fadeInList();
+    list.momListId = id;
+    leaf.lists.push_back(list);
+  }
+  return leaf;
+}
+
+ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x, float y, float w, float h,
+                  int32_t pattern = 0) {
+  ScreenBranch branch;
+  branch.leaves.push_back(animationLeaf(std::move(variants), x, y, w, h, pattern));
+  if (!chain.empty()) branch.leaves.push_back(moduleLeaf(std::move(chain), x, y, w / 2, h / 2));
+  return ScreenTrunk{{branch}};
+}
+
+std::vector<int32_t> range(int32_t first, int32_t last) {
+  std::vector<int32_t> v;
+  for (int32_t i = first; i <= last; ++i) v.push_back(i);
+  return v;
+}
+
+ScreenTable explanation(const char* name, int32_t trunks, bool event) {
+  ScreenTable table{"JP", name, {}};
+  for (int32_t t = 0; t < trunks; ++t) {
+    std::vector<Mom> chain;
+    if (event && t == 2) chain.push_back(layers(0, 10));
+    table.trunks.push_back(panel(range(1, 6), chain, -400.0f + 200.0f * static_cast<float>(t), 0.0f, 180.0f, 300.0f, t % 20));
+  }
+  return table;
+}
+
+ScreenTable eventResult() {
+  ScreenTable table{"JP", "A320_event_result_n_R8A", {}};
+  table.trunks.push_back(panel({}, {fit2(0), fit2(1), fit2(2)}, 0.0f, 300.0f, 900.0f, 100.0f));
+  // Panel 1: its own keys.
+  std::vector<Mom> first = {uv(1, 11),     array2(2, 1), primitive(3), fit2(5),   fit2(6),   fit2(7),
+                            fit2(8),       patternList(9, 1), layers(10, 2), counter(12), counter(13), drawParam(14)};
+  table.trunks.push_back(panel({}, first, 0.0f, 0.0f, 900.0f, 400.0f, 1));
+  table.trunks.back().branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
+  // Panels 2 to 4: two, three and four slots at base + 15 x slot.
+  for (int32_t slots : {2, 3, 4}) {
+    ScreenTrunk trunk = panel({}, {}, 0.0f, 0.0f, 900.0f, 400.0f, slots);
+    for (int32_t s = 0; s < slots; ++s) {
+      const int32_t b = 15 * s;
+      std::vector<Mom> chain = {uv(b + 0, 11),    primitive(b + 1), brightness(b + 2),        fit2(b + 3),
+                                fit2(b + 4),      fit2(b + 5),      fit2(b + 6),              patternList(b + 7, 1),
+                                layers(b + 8, 2), brightness(b + 9), uv(b + 10, 11),          array2(b + 11, 1),
+                                counter(b + 12),  counter(b + 13),  drawParam(b + 14)};
+      trunk.branches[0].leaves.push_back(
+          moduleLeaf(chain, -300.0f + 200.0f * static_cast<float>(s), 0.0f, 160.0f, 80.0f, kAttractModuleLeaf + s));
+    }
+    trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
+    table.trunks.push_back(trunk);
+  }
+  return table;
+}
+
+ScreenTable avatarReel() {
+  ScreenTable table{"JP", "MYC010_mychara_n_R8", {}};
+  table.trunks.push_back(panel({1}, {layers(3, 3), array2(4, 2), drawParam(5)}, 300.0f, 0.0f, 300.0f, 400.0f));
+  ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, -200.0f, 0.0f, 40.0f, 40.0f);
+  for (int32_t r = 0; r < 7; ++r) {
+    const int32_t b = 7 * r;
+    ScreenLeaf row = moduleLeaf({brightness(b + 2), brightness(b + 3), brightness(b + 4), layers(b + 5, 3),
+                                 brightness(b + 6), brightness(b + 7), array2(b + 8, 2)},
+                                -200.0f, 240.0f - 80.0f * static_cast<float>(r), 320.0f, 72.0f, 60 + r);
+    row.pattern = 3;
+    reel.branches[0].leaves.push_back(row);
+  }
+  table.trunks.push_back(reel);
+  return table;
+}
+
+// A leaf of the given control id in a branch, with lists 0 .. count - 1.
+ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_t lists) {
+  ScreenBranch branch;
+  branch.branchId = branchId;
+  for (int32_t c : controls) branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+  return branch;
+}
+
+ScreenTable ranking() {
+  ScreenTable table{"JP", "A300_ranking_n_R8", {}};
+  // 0 the backgrounds (picture key 0), 1 the parts (scope lists 0 to 3).
+  table.trunks.push_back(panel({}, {primitive(0)}, 0.0f, 0.0f, 1360.0f, 768.0f, 9));
+  table.trunks.push_back(panel({1, 2, 3}, {}, 0.0f, -340.0f, 1200.0f, 40.0f, 10));
+  // 2 the title: UV key 0, texts 1 to 4; branch 0 the scope lists and branches 1 and 2 the
+  // sweep groups (leaf controls 0 to 2, lists 1 to 5).
+  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4), fit2(1), fit2(2), fit2(3), fit2(4)}, 0.0f, 300.0f, 1000.0f, 80.0f, 11);
+  title.branches.push_back(sweepBranch(1, {0}, 6));
+  title.branches.push_back(sweepBranch(2, {0, 1, 2}, 6));
+  table.trunks.push_back(title);
+  // 3 to 6 the boards: their rows' name (two lines), information (three lines) and layer keys.
+  const int32_t rows[] = {10, 11, 12, 8};
+  for (int32_t n = 0; n < 4; ++n) {
+    std::vector<Mom> chain;
+    for (int32_t r = 0; r < rows[n]; ++r) {
+      chain.push_back(array2(3 * r, 2));
+      chain.push_back(array2(3 * r + 1, 3));
+      chain.push_back(layers(3 * r + 2, 4));
+    }
+    ScreenTrunk board = panel({1, 2, 3}, chain, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
+    board.branches.push_back(sweepBranch(1, {0}, 5));
+    board.branches.push_back(sweepBranch(2, {0}, 5));
+    table.trunks.push_back(board);
+  }
+  // 7 the frame layer.
+  table.trunks.push_back(panel({}, {}, 0.0f, 0.0f, 1360.0f, 20.0f, 16));
+  return table;
+}
+
+}  // namespace
+
+void appendAttractScreens(std::vector<ScreenTable>& tables) {
+  tables.push_back({"JP", "A000_common_msg", {panel({}, {fitEx(1), vostMom(2038, transMatrixSoftBlock([] {
+                                                                      TransMatrixSoftParam p;
+                                                                      p.columns = 4;
+                                                                      return p;
+                                                                    }()),
+                                                                    2)},
+                                                    0.0f, 340.0f, 1200.0f, 40.0f)}});
+  const ScreenTrunk notice = panel({}, {fitEx(1)}, -446.0f, 360.0f, 440.0f, 32.0f, 2);
+  tables.push_back({"JP", "A150_message_windows_m", {notice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), notice}});
+  tables.push_back({"JP", "A160_plevo_news_window_m", {panel({}, {fitEx(1)}, 223.0f, 360.0f, 662.0f, 32.0f, 4)}});
+
+  tables.push_back(explanation("A250_advertise_5_n_R8A", 4, false));
+  tables.push_back(explanation("A250_advertise_6_n_R8A", 3, false));
+  tables.push_back(explanation("A250_advertise_3_n_R8", 4, false));
+  tables.push_back(explanation("A250_advertise_7_n_R8A", 2, false));
+  tables.push_back(explanation("A250_advertise_8_n_R8A", 5, true));
+
+  tables.push_back(eventResult());
+  tables.push_back(ranking());
+  tables.push_back(avatarReel());
+
+  tables.push_back({"JP", "MYF010_myframe_n_R8",
+                    {panel({1, 2}, {array2(0, 2)}, 0.0f, 300.0f, 1000.0f, 80.0f),
+                     panel({8}, {primitive(0), primitive(1)}, -400.0f, 0.0f, 256.0f, 256.0f, 5),
+                     panel(range(1, 8), {primitive(0), array2(1, 2), primitive(2), array2(3, 2), primitive(4), array2(5, 2)},
+                           200.0f, 0.0f, 600.0f, 300.0f, 6)}});
+
+  {
+    ScreenTrunk select = panel({}, {fit2(1), array2(2, 1), layers(3, 3)}, 0.0f, 0.0f, 800.0f, 400.0f, 7);
+    select.branches[0].leaves.push_back(selectorLeaf(1, 7, 0.0f, -250.0f));
+    tables.push_back({"JP", "Leve020_select_sticker_m_R8", {select}});
+  }
+  for (const char* name : {"Gstc010_stickers_A_n_R8", "Gstc010_stickers_B_n_R8"}) {
+    tables.push_back({"JP", name,
+                      {panel(range(1, 6), {layers(0, 1), fit2(1), layers(2, 4), layers(3, 4), layers(4, 1), array2(5, 2)},
+                             0.0f, 0.0f, 800.0f, 400.0f, 8)}});
+  }
+}
+
+bool writeAttractPictures(const std::string& dataDir) {
+  const std::filesystem::path dir = std::filesystem::path(dataDir) / "VELOSTRA" / "Resource" / "A300";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  bool ok = true;
+  uint32_t shade = 0;
+  for (const char* code : course_names::kCodeName) {
+    const std::string name = std::string("K500_cleared_") + code + "_n_R8";
+    _sSerial::_sSceneDatabase* picture = makeVelmSolid(name.c_str(), 0xFF203040u + 0x00101010u * shade++);
+    ok = writeDataFile(dir / (name + ".zfo"), mkscenedb::databaseFile(picture, "zfo")) && ok;
+    picture->unlink();
+  }
+  return ok;
+}
+
+}  // namespace mkvelostra

@@ -1,0 +1,35 @@
+// The attract and after-game screens' resources, appended to vostScreenTables():
+//   A000_common_msg            trunk 0: the comment (FiT text key 1, soft matrix key 2)
+//   A150_message_windows_m     trunks 0 (card notices) and 2 (online notices): FiT text key 1
+//   A160_plevo_news_window_m   trunk 0: FiT text key 1
+//   A250_advertise_*           the explanation shows: one trunk per layer, leaf control 0 with
+//                              lists 0 to 6 and 9; the event show's e2 a layer stack key 0 of
+//                              ten entries (the stickers)
+//   A320_event_result_n_R8A    trunks 0 to 4: the title and the four ranking panels (keys of
+//                              slot s at base + 15 s), leaf control 1 the category lists 0, 1
+//   MYC010_mychara_n_R8        trunk 0 the frame, trunk 1 the reel: rotation key 1 and one
+//                              leaf per row with its seven keys
+//   MYF010_myframe_n_R8        trunks 0 to 2: back, avatar, frame panel
+//   A300_ranking_n_R8          trunks 0 to 7: backgrounds, parts, title (branches 1 and 2 the
+//                              sweep groups), the four boards' row keys, the frame
+//   Leve020_select_sticker_m_R8, Gstc010_stickers_A_n_R8, Gstc010_stickers_B_n_R8
+// Every panel has its animation lists on leaf control 0 (0 opening, 9 closing) and its keyed
+// modules on a leaf of their own that no list switch replaces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/mkvelostra/VostScreens.h"
+
+namespace mkvelostra {
+
+inline constexpr int32_t kAttractModuleLeaf = 50;
+
+void appendAttractScreens(std::vector<ScreenTable>& tables);
+
+// The time-attack board's course pictures, one solid colour each:
+// dataDir/VELOSTRA/Resource/A300/K500_cleared_<course code name>_n_R8.zfo.
+bool writeAttractPictures(const std::string& dataDir);
+
+}  // namespace mkvelostra
