@@ -22,6 +22,16 @@ namespace {
 constexpr float kCell = 48.0f;
 constexpr int32_t kDecorId = 100;  // leaves that carry modules; none is switched by the screens
 constexpr uint32_t kUVSetId = 2027;
+constexpr int32_t kPanelCells = 25;
+
+// A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the next k.
+void showCell(ScreenLeaf& l) {
+  if (l.slot != kScreenSlotPanel) return;
+  for (size_t k = 0; k < l.lists.size(); ++k) {
+    const int32_t cell = l.pattern + static_cast<int32_t>(k);
+    if (cell >= 0 && cell < kPanelCells) l.lists[k].moms.insert(l.lists[k].moms.begin(), panelCell(cell));
+  }
+}
 
 // Leaves are emitted at the trunk's origin, and the modules draw about the leaf origin (a UV
 // set also writes its rectangle about it into the record). A leaf with modules is therefore
@@ -369,7 +379,10 @@ std::vector<ScreenTable> raceScreenTables() {
   for (ScreenTable& table : t) {
     for (ScreenTrunk& trunk : table.trunks) {
       for (ScreenBranch& branch : trunk.branches) {
-        for (ScreenLeaf& leaf : branch.leaves) placeLeaf(leaf);
+        for (ScreenLeaf& leaf : branch.leaves) {
+          showCell(leaf);
+          placeLeaf(leaf);
+        }
       }
     }
   }
