@@ -7,6 +7,7 @@
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VelmDrawText.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
@@ -20,6 +21,30 @@ namespace {
 
 constexpr float kCell = 48.0f;
 constexpr int32_t kDecorId = 100;  // leaves that carry modules; none is switched by the screens
+constexpr uint32_t kUVSetId = 2027;
+constexpr int32_t kPanelCells = 25;
+
+// A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the next k.
+void showCell(ScreenLeaf& l) {
+  if (l.slot != kScreenSlotPanel) return;
+  for (size_t k = 0; k < l.lists.size(); ++k) {
+    const int32_t cell = l.pattern + static_cast<int32_t>(k);
+    if (cell >= 0 && cell < kPanelCells) l.lists[k].moms.insert(l.lists[k].moms.begin(), panelCell(cell));
+  }
+}
+
+// Leaves are emitted at the trunk's origin, and the modules draw about the leaf origin (a UV
+// set also writes its rectangle about it into the record). A leaf with modules is therefore
+// placed by the location module at its centre, its rectangle authored about that origin.
+void placeLeaf(ScreenLeaf& l) {
+  bool modules = false;
+  for (const MomList& list : l.lists) modules = modules || !list.moms.empty();
+  if (!modules || (l.x == 0.0f && l.y == 0.0f)) return;
+  const Mom place = placedAt(l.x, l.y);
+  for (MomList& list : l.lists) list.moms.insert(list.moms.begin(), place);
+  l.x = 0.0f;
+  l.y = 0.0f;
+}
 
 // Block corners (centres of the first rows).
 constexpr float kLeftX = -560.0f;
@@ -119,13 +144,16 @@ Mom uvSet(int32_t key, int32_t patterns) {
   UVSetParam uv;
   for (int32_t r = 0; r < patterns; ++r) uv.rects.push_back({static_cast<float>((r % 5) * 48), static_cast<float>((r / 5) * 48), 48, 48, 0, 0});
   uv.keys = {UVKey{0, 0, 1.0f, 1.0f, 0, 0}};
-  return vostMom(2027, uvSetBlock(uv), key);
+  return vostMom(kUVSetId, uvSetBlock(uv), key);
 }
 
 // One module per leaf, in a column from (x, y) down.
 void column(ScreenBranch& b, float x, float y, const std::vector<Mom>& moms) {
   int32_t n = 0;
-  for (const Mom& m : moms) b.leaves.push_back(leafAt(kDecorId + n, x, y - 30.0f * static_cast<float>(n), {m}, 22, 24.0f, 24.0f)), ++n;
+  for (const Mom& m : moms) {
+    b.leaves.push_back(leafAt(kDecorId + n, x, y - 30.0f * static_cast<float>(n), {m}, 22, 24.0f, 24.0f));
+    ++n;
+  }
 }
 
 // The left block's trunk: branch 0 the running values, branches 1 to 5 the split slots
@@ -347,6 +375,16 @@ std::vector<ScreenTable> raceScreenTables() {
     column(b, 0.0f, 220.0f, {text2(0), text2(1), text2(2)});
     event.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(event);
+  }
+  for (ScreenTable& table : t) {
+    for (ScreenTrunk& trunk : table.trunks) {
+      for (ScreenBranch& branch : trunk.branches) {
+        for (ScreenLeaf& leaf : branch.leaves) {
+          showCell(leaf);
+          placeLeaf(leaf);
+        }
+      }
+    }
   }
   return t;
 }
