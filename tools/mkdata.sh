@@ -148,6 +148,9 @@
 #                       with a white texture, a streak and a 4 x 4 cell sheet, and three trunks of
 #                       brightness, alpha and colour modules, colour by direction, drops and
 #                       ripples under a camera (mkvelostra)
+#   TEST/VELOSTRA/velm_particles.velx, .velq  the game particle emitters' screen: the material
+#                       pack and one trunk of sparks on the cell sheet, a model emitter, bouncing
+#                       confetti, a line-density trail and a ramped glitter system (mkvelostra)
 #   TEST/VELOSTRA/velm_draw_text.velx, .velq  the counter and text modules' screen: the cell
 #                       sheet as a digit sheet and a text table of ASCII, Japanese and Chinese
 #                       texts, and two trunks of counters and texts (mkvelostra)
@@ -438,6 +441,7 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_text.velq" ] ||
    [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velq" ] ||
+   [ ! -f "$data/TEST/VELOSTRA/velm_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_particles.velq" ] ||
    [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
   "$mkvelostra" "$data"
 fi

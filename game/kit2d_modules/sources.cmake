@@ -1,7 +1,8 @@
 # game/kit2d_modules: the game's own module types for the 2D kit beside its draw modules: the
 # module frame (filing, the started flag, the keep-affection rule, SetUp), the motion modules
 # (fixed and soft transforms, shear, fade, the cursor grid, the grid draw, matrices saved and
-# loaded, the sort-group offset), the UV set with its key-frame track, the billboards and the
+# loaded, the sort-group offset), the custom particle and particle system emitters with their
+# shared key curves and facing steps, the UV set with its key-frame track, the billboards and the
 # field-of-view module, and the camera-facing turns the particle modules share.
 list(APPEND GAME_SOURCES
   kit2d_modules/VelmModule.cpp
@@ -38,4 +39,11 @@ list(APPEND GAME_SOURCES
   kit2d_modules/VelmParticleDraw.cpp
   kit2d_modules/velm_drop_particle.cpp
   kit2d_modules/velm_ripple_particle.cpp
+  kit2d_modules/VelmParticleKeys.cpp
+  kit2d_modules/VelmParticleEmit.cpp
+  kit2d_modules/VelmParticleFacing.cpp
+  kit2d_modules/velm_custom_particle.cpp
+  kit2d_modules/velm_custom_particle_draw.cpp
+  kit2d_modules/velm_particle_system.cpp
+  kit2d_modules/velm_particle_system_draw.cpp
 )

@@ -33,6 +33,8 @@
 #include "game/kit2d_modules/velm_material_value.h"
 #include "game/kit2d_modules/velm_ripple_particle.h"
 #include "game/kit2d_modules/velm_drop_particle.h"
+#include "game/kit2d_modules/velm_custom_particle.h"
+#include "game/kit2d_modules/velm_particle_system.h"
 #include "game/vostmodules/velm_counter_draw.h"
 #include "game/vostmodules/velm_counter_draw2.h"
 #include "game/vostmodules/velm_counter_draw_ex.h"
@@ -101,6 +103,8 @@ inline constexpr VostModuleRow kVostModuleTable[] = {
     {&_velmMaterialColorDir::SetUp, &_velmMaterialColorDir::GetId},
     {&_velmRippleParticle::SetUp, &_velmRippleParticle::GetId},
     {&_velmDropParticle::SetUp, &_velmDropParticle::GetId},
+    {&_velmCustomParticle::SetUp, &_velmCustomParticle::GetId},
+    {&_velmParticleSystem::SetUp, &_velmParticleSystem::GetId},
     {&_velmMaterialColorGoal2::SetUp, &_velmMaterialColorGoal2::GetId},
     {&_velmMaterialColorRandomGoal2::SetUp, &_velmMaterialColorRandomGoal2::GetId},
     {&_velmCounterDraw::SetUp, &_velmCounterDraw::GetId},

@@ -2602,6 +2602,69 @@ TEST_F(DataTreeTest, VelmMaterialRunsItsThreeTrunks) {
   _sScene::terminate();
 }
 
+// The particle emitters' screen: its one trunk under the camera draws four quad batches
+// (sparks, confetti, the trail, the glitter) and the model emitter's model.
+TEST_F(DataTreeTest, VelmParticlesEmitFromTheirFiveLeaves) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::vector<uint8_t> trunk = readAll(temp_->file("data/TEST/VELOSTRA/velm_particles.velq"));
+  std::vector<uint8_t> pack = readAll(temp_->file("data/TEST/VELOSTRA/velm_particles.velx"));
+  ASSERT_FALSE(trunk.empty());
+  ASSERT_FALSE(pack.empty());
+  _sScene::initialize();
+  _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
+  _sSceneManager main;
+  main.initialize(10);
+  main.createPacketList(2048);
+  _sSceneManager three;
+  three.initialize(3);
+  three.createPacketList(2048);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
+  kit->addSceneManager(&three, nullptr, false, kMotionCameraIdForTest);
+  vosttest::RecordingGlobalSpace space;
+  iVostGlobalSpace::install(&space);
+  VelkMomServer server;
+  ASSERT_EQ(vostAttachModules(&server), kVostModuleRows);
+  {
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    ASSERT_EQ(inst.GetTrunkDataNum(), 1u);
+    ASSERT_EQ(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 1u);
+    VelkTrunk t(1.0f);
+    ASSERT_EQ(t.Start(&inst, 0, nullptr, &server, nullptr), 1);
+    uint32_t primitives = 0, models = 0;
+    for (int f = 0; f < 60; ++f) {
+      main.beginPacketList();
+      three.beginPacketList();
+      _sPrimitive::reset();
+      t.ServerExec(1.0f);
+      t.ServerDraw();
+      t.ServerPostExec();
+      kit->postTrunkDraw();
+      primitives = models = 0;
+      for (const _sSceneManager* m : {&main, &three}) {
+        for (uint32_t i = 0; i < m->getPacketNumber(); ++i) {
+          primitives += m->getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE ? 1 : 0;
+          models += m->getPacketList()[i]->ulType == scenePacket::kTYPE_MODEL ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(primitives, 4u);
+    EXPECT_GT(models, 0u);
+    EXPECT_EQ(space.entries.size(), 5u) << "the five emitters are filed";
+  }
+  XolContainer::DeleteAll();
+  EXPECT_EQ(space.drawObjects, 0);
+  iVostGlobalSpace::install(nullptr);
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
+  three.terminate();
+  _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}
+
 // The race lighter's configuration file is read, not replaced by its fallback: its root is the
 // configuration class with every default, and the lighter keeps the object read.
 TEST_F(DataTreeDatabases, TheRaceLightFileHoldsTheDefaults) {

@@ -13,6 +13,7 @@
 #include "tools/mkvelostra/VelmKitParticles.h"
 #include "tools/mkvelostra/VelmMotion.h"
 #include "tools/mkvelostra/VelmMaterial.h"
+#include "tools/mkvelostra/VelmParticles.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   const bool text = mkvelostra::writeVelmDrawText(argv[1]);
   const bool screens = mkvelostra::writeVostScreens(argv[1]);
   const bool layer = mkvelostra::writeVelmDrawLayer(argv[1]);
-  const bool written = demo && particles && draw && effects && motion && material && text && screens && layer;
+  const bool emitters = mkvelostra::writeVelmParticles(argv[1]);
+  const bool written = demo && particles && draw && effects && motion && material && text && screens && layer && emitters;
   kormelin::System::terminateSystem();
   if (!written) {
     std::fprintf(stderr, "mkvelostra: cannot write the kit's screens below %s\n", argv[1]);

@@ -1,104 +1,21 @@
 // The material and ripple modules on the tests' Mesa under Xvfb, read back before the swap: a
 // white quad darkened by a brightness goal walk at three frames, and ripple quads standing on
 // their emission points. One design unit is one pixel.
-// gtest and the kit's Mesa fixture before Xlib, whose macros (None, Bool) collide with their names.
-#include <gtest/gtest.h>
-
-#include "kit2d/tests/KitMesaSupport.h"
-
-#include <GL/gl.h>
+#include "game/tests/kit2d_modules/VelmMesaSupport.h"
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "engine/system/System.h"
-#include "game/tests/fakes/GlobalSpaceFakes.h"
-#include "game/vostmodules/VostModuleTable.h"
-#include "kit2d/velk_branch.h"
-#include "kit2d/velk_data_instance.h"
-#include "kit2d/velk_leaf.h"
-#include "kit2d/velk_trunk.h"
 #include "tools/mkvelostra/VelmMaterial.h"
 #include "tools/velkwriter/VelmMaterialBlocks.h"
-#include "tools/velkwriter/VelmMotionBlocks.h"
-#include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace {
 
-using mesa_test::readPixel;
-using mesa_test::Rgba;
-using namespace velkwriter;
+using namespace velmmesa_test;
 
-constexpr int kSize = 128;
-const Rgba kGrey = {0x80, 0x80, 0x80, 0xFF};
-
-Rgba at(float x, float y) { return readPixel(kSize / 2 + static_cast<int>(x), kSize / 2 + static_cast<int>(y)); }
-bool isGrey(const Rgba& p) { return p.r == kGrey.r && p.g == kGrey.g && p.b == kGrey.b; }
-
-// A leaf of the slot placed at (x, y) running the modules.
-LeafControl leafAt(int32_t slot, float x, float y, std::vector<Mom> moms) {
-  LeafControl leaf;
-  leaf.leafFlags = 0x2;
-  leaf.resourceType = 8;
-  leaf.inheritRotation = 1;
-  leaf.quadLeft = leaf.quadBottom = -16.0f;
-  leaf.quadRight = leaf.quadTop = 16.0f;
-  leaf.resources = {ResourceRef{slot}};
-  TranslateNormal2Param place;
-  place.move = {x, y, 0.0f};
-  place.type = 2;
-  moms.insert(moms.begin(), vostMom(2078, translateNormal2Block(place)));
-  MomList list;
-  list.moms = std::move(moms);
-  leaf.momLists = {list};
-  return leaf;
-}
-
-class VelmMaterialOnMesa : public kitmesa_test::KitMesaFramework {
+class VelmMaterialOnMesa : public VelmPackOnMesa {
 protected:
-  VelmMaterialOnMesa() : KitMesaFramework({kSize, kSize, "material modules test", 1u << 18, 1024, kGrey}) {}
-  void SetUpOnWindow() override {
-    // Orthographic, the eye far enough that a quad turned toward it stays square.
-    ortho();
-    camera_.vPosition = {0, 0, 500};
-    camera_.setLookAt();
-    camera_.setOrtho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, 1.0f, 1000.0f);
-    bindKit(1, 4096, 1);
-    iVostGlobalSpace::install(&space_);
-    ASSERT_EQ(vostAttachModules(&server_), kVostModuleRows);
-  }
-  void TearDown() override {
-    trunk_.reset();
-    inst_.reset();
-    delete kit_;
-    kit_ = nullptr;
-    ZuvoVelostraSystem::_pInstance = nullptr;
-    EXPECT_EQ(space_.drawObjects, 0);
-    iVostGlobalSpace::install(nullptr);
-    KitMesaFramework::TearDown();
-  }
-  void start(std::vector<LeafControl> leaves) {
-    Branch b;
-    b.branchFlags = 1;
-    b.leafControls = std::move(leaves);
-    Trunk t;
-    t.branches = {b};
-    VldaWriter w;
-    w.trunks = {t};
-    image_ = w.write().bytes;
-    pack_ = mkvelostra::velmMaterialPack();
-    attach(inst_, image_, pack_);
-    trunk_ = std::make_unique<VelkTrunk>(1.0f);
-    ASSERT_EQ(trunk_->Start(inst_.get(), 0, nullptr, &server_, nullptr), 1);
-  }
-  void frame() {
-    trunkFrame();
-    ++_sSystem::ulCount;
-  }
-
-  vosttest::RecordingGlobalSpace space_;
-  VelkMomServer server_;
+  VelmMaterialOnMesa() : VelmPackOnMesa("material modules test", mkvelostra::velmMaterialPack) {}
 };
 
 TEST_F(VelmMaterialOnMesa, ABrightnessGoalDarkensTheQuadFrameByFrame) {

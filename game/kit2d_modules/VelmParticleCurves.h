@@ -1,0 +1,179 @@
+// The four per-particle key curves of the custom particle module (2001) and the particle
+// system module (2041), written once over either record: entering a key, advancing a curve,
+// evaluating the scale and the colour word, and the first keys at birth.
+//
+// A record P holds the four segments (scaleCurve, colourCurve, alphaCurve, brightCurve), their
+// values and clocks, lifeLess3, and the key ranges it copied at birth through
+// scaleRange(i), colourRange(i), alphaRange(i), brightRange(i) and their counts; a key at or
+// past a count enters its time but keeps its end values. Blocks of both modules keep the scale
+// lock at 0, the leaf-colour flag at 4 and the blend code at 8.
+#pragma once
+
+#include <cstdint>
+
+#include "game/kit2d_modules/VelmParticleDraw.h"
+#include "game/kit2d_modules/VelmParticleKeys.h"
+#include "kit2d/math/qet_matrix.h"
+#include "kit2d/velk_leaf.h"
+
+// Where a module keeps its per-particle curves.
+struct VelmCurveLists {
+  uint32_t scale;
+  uint32_t colour;
+  uint32_t alpha;
+  uint32_t bright;
+  uint32_t percentFlag;  // key times in percent of life - 3
+  float eps;             // a segment this short evaluates to its end
+};
+
+template <class P>
+VelmKeyTime velmKeyTimeOf(const P* p, const cVostBlock& b, const VelmCurveLists& l) {
+  return VelmKeyTime{b.s32(l.percentFlag) != 0, p->lifeLess3};
+}
+
+template <class P>
+void velmEnterScaleKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int32_t key) {
+  for (int k = 0; k < 4; ++k) {
+    p->scaleStart[k] = p->scaleEnd[k];
+    p->offsetStart[k] = p->offsetEnd[k];
+  }
+  velmEnterKeyTime(&p->scaleCurve, b, l.scale, kVelmScaleKeyBytes, key, velmKeyTimeOf(p, b, l));
+  if (key < 0 || key >= p->scaleCount()) return;
+  const VelmScaleRange& r = p->scaleRange(key);
+  for (int k = 0; k < 3; ++k) p->scaleEnd[k] = velmParticleBetween(r.min[k], r.max[k]);
+  p->scaleEnd[3] = 1.0f;
+  velmLockScale(p->scaleEnd, b.s32(0));
+  for (int k = 0; k < 4; ++k) p->offsetEnd[k] = r.offset[k];
+}
+
+template <class P>
+void velmEnterColourKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int32_t key) {
+  for (int k = 0; k < 3; ++k) p->colourStart[k] = p->colourEnd[k];
+  velmEnterKeyTime(&p->colourCurve, b, l.colour, kVelmColourKeyBytes, key, velmKeyTimeOf(p, b, l));
+  if (key < 0 || key >= p->colourCount()) return;
+  const VelmColourRange& r = p->colourRange(key);
+  for (int k = 0; k < 3; ++k) p->colourEnd[k] = velmParticleBetween(r.min[k], r.max[k]);
+}
+
+template <class P>
+void velmEnterAlphaKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int32_t key) {
+  p->alphaStart = p->alphaEnd;
+  velmEnterKeyTime(&p->alphaCurve, b, l.alpha, kVelmValueKeyBytes, key, velmKeyTimeOf(p, b, l));
+  if (key < 0 || key >= p->alphaCount()) return;
+  p->alphaEnd = velmParticleBetween(p->alphaRange(key).min, p->alphaRange(key).max);
+}
+
+template <class P>
+void velmEnterBrightKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int32_t key) {
+  p->brightStart = p->brightEnd;
+  velmEnterKeyTime(&p->brightCurve, b, l.bright, kVelmValueKeyBytes, key, velmKeyTimeOf(p, b, l));
+  if (key < 0 || key >= p->brightCount()) return;
+  p->brightEnd = velmParticleBetween(p->brightRange(key).min, p->brightRange(key).max);
+}
+
+// One curve advanced by s, entering the next key (and restarting at 0 after a loop).
+template <class P, class Enter>
+void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& b,
+                              uint32_t listAt, uint32_t keyBytes, Enter enter) {
+  bool loop = false;
+  const int32_t k = velmAdvanceCurve(c, clock, s, count, b, listAt, keyBytes, &loop);
+  if (k < 0) return;
+  enter(p, k);
+  if (loop) c->startTime = 0.0f;
+}
+
+// The scale curve advanced and evaluated into the scale vector and the pivot offset.
+template <class P>
+void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s, KfVector* scale, KfVector* offset) {
+  velmAdvanceParticleCurve(p, &p->scaleCurve, &p->scaleTime, s, p->scaleCount(), b, l.scale, kVelmScaleKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterScaleKey(q, b, l, k); });
+  velmLinearScaleAt(p, p->scaleTime, l.eps, scale, offset);
+}
+
+// The curves' values at a time (the named forms of the evaluation).
+template <class P>
+void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale, KfVector* offset) {
+  const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
+  float v[4], o[4];
+  for (int k = 0; k < 4; ++k) {
+    v[k] = at.of(p->scaleStart[k], p->scaleEnd[k]);
+    o[k] = at.of(p->offsetStart[k], p->offsetEnd[k]);
+  }
+  *scale = KfVector{v[0], v[1], v[2], v[3]};
+  *offset = KfVector{o[0], o[1], o[2], o[3]};
+}
+template <class P>
+uint32_t velmColourAt(const P* p, float time, float eps) {
+  const VelmCurveAt at = velmCurveAt(p->colourCurve, time, eps);
+  uint32_t word = 0;
+  const uint32_t shifts[3] = {16, 8, 0};
+  for (int k = 0; k < 3; ++k) word |= velmChannelByte(at.of(p->colourStart[k], p->colourEnd[k])) << shifts[k];
+  return word;
+}
+template <class P>
+float velmAlphaAt(const P* p, float time, float eps) {
+  return velmCurveValue(p->alphaCurve, time, p->alphaStart, p->alphaEnd, eps) * 255.0f;
+}
+template <class P>
+float velmBrightAt(const P* p, float time, float eps) {
+  return velmCurveValue(p->brightCurve, time, p->brightStart, p->brightEnd, eps);
+}
+
+// The colour word of a living particle: the colour, alpha and brightness curves advanced;
+// red, green and blue times the brightness; with the leaf-colour flag, combined with the
+// leaf's colour by the blend code.
+template <class P>
+uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
+                                const _velkLeafStatus* leaf) {
+  velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
+  velmAdvanceParticleCurve(p, &p->alphaCurve, &p->alphaTime, s, p->alphaCount(), b, l.alpha, kVelmValueKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterAlphaKey(q, b, l, k); });
+  velmAdvanceParticleCurve(p, &p->brightCurve, &p->brightTime, s, p->brightCount(), b, l.bright, kVelmValueKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterBrightKey(q, b, l, k); });
+  const uint32_t rgb = velmColourAt(p, p->colourTime, l.eps);
+  const int32_t a = QetTruncToInt32(velmAlphaAt(p, p->alphaTime, l.eps));
+  const float bright = velmBrightAt(p, p->brightTime, l.eps);
+  uint32_t word = (a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a))) << 24;
+  for (uint32_t shift : {16u, 8u, 0u}) {
+    const int32_t c = QetTruncToInt32(static_cast<float>((rgb >> shift) & 0xFFu) * bright);
+    word |= (c < 0 ? 0u : (c > 255 ? 255u : static_cast<uint32_t>(c))) << shift;
+  }
+  if (b.s32(4) != 0 && leaf != nullptr) {
+    const float colour[4] = {leaf->color.r, leaf->color.g, leaf->color.b, leaf->color.a};
+    word = velmCombineLeafColour(word, colour, b.s32(8));
+  }
+  return word;
+}
+
+// The alpha byte scaled by the multiplier, clamped.
+inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
+  const int32_t a = QetTruncToInt32(static_cast<float>(word >> 24) * multiplier);
+  const uint32_t alpha = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
+  return (word & 0x00FFFFFFu) | alpha << 24;
+}
+
+// The first keys at birth from the emitter-level curves (easy draws in the order colour end
+// time, red, green, blue, alpha end time, alpha, brightness end time, brightness, scale end
+// time, x, y, z): start values from the current initial colour and scale, the three colour
+// clocks running, the scale clock running, the scale lock on both scales.
+template <class P>
+void velmParticleFirstKeys(P* p, const cVostBlock& b, const VelmCurveLists& l, const VelmInitColour& colour,
+                           const VelmInitScale& scale) {
+  p->colourCurve.running = p->alphaCurve.running = p->brightCurve.running = 1;
+  velmEnterColourKey(p, b, l, 0);
+  velmEnterAlphaKey(p, b, l, 0);
+  velmEnterBrightKey(p, b, l, 0);
+  p->colourStart[0] = static_cast<float>(colour.current[2]) / 255.0f;
+  p->colourStart[1] = static_cast<float>(colour.current[1]) / 255.0f;
+  p->colourStart[2] = static_cast<float>(colour.current[0]) / 255.0f;
+  p->alphaStart = static_cast<float>(colour.current[3]) / 255.0f;
+  p->brightStart = colour.currentBright;
+  p->scaleCurve.running = 1;
+  velmEnterScaleKey(p, b, l, 0);
+  for (int k = 0; k < 4; ++k) {
+    p->scaleStart[k] = scale.current[k];
+    p->offsetStart[k] = scale.currentOffset[k];
+  }
+  velmLockScale(p->scaleStart, b.s32(0));
+}

@@ -1,0 +1,193 @@
+// _velmCustomParticle (2001, filed, draws): the game's general particle emitter. Particles
+// leave a sphere or a box placed by the leaf's matrix (or relative to the camera) at an
+// interval until a stop rule holds, optionally filling the path of a moving emitter (line
+// density); each has a life, a velocity that follows the emitter, drag, an acceleration, three
+// spins, flutter, contact with a ground plane (die, stick or bounce) and four key curves
+// (scale with a pivot offset, colour, alpha, brightness) whose start values follow two
+// emitter-level curves. A leaf showing a texture draws every particle as a quad of one
+// primitive batch (and of a second, untextured one); a leaf showing models draws the leaf's
+// model, at most one particle at a time.
+//
+// Block (492 bytes; offsets in bytes): 0 scale lock, 4 leaf colour, 8 blend code, 16 emitter
+// motion mode, 20/24 inherited share, 28/32 drags, 36 axis speed, 40 follow, 44 shape, 48..56
+// origin, 60 camera-relative, 64 radius, 68..76 box, 80 life distribution, 92 initial scale
+// keys, 96 initial colour keys, 100 scale keys, 104 pool size, 108 interval, 112/116 count,
+// 120/124 stop rule and limit, 136..216 X, Y and Z spins, 220..252 velocity, 260..280
+// acceleration, 284..296 end rule and life, 300 key times in percent, 304/308/312 colour,
+// alpha and brightness keys, 316/320 facing mode and axis, 324 camera offset, 328..364
+// pattern, 368..392 model animation, 396..428 flutter, 432..464 ground plane, 468/472 line
+// density, 476 second batch, 480 emission switch, 484/488 scale and alpha multipliers.
+//
+// The disabled mark is the kit flag of velm_drop_particle.h for what the start finds; what the
+// construction finds (empty key lists, a model leaf without resources) stays for the module's
+// life. Keys past the tenth of a per-particle curve are neither copied nor followed.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/zirn_math.h"
+#include "game/kit2d_modules/VelmModule.h"
+#include "game/kit2d_modules/VelmParticleCurves.h"
+#include "game/kit2d_modules/VelmParticleKeys.h"
+#include "game/kit2d_modules/VelmParticlePool.h"
+#include "game/kit2d_modules/velm_drop_particle.h"
+
+class cMomModelArray;
+class cMomPrimitive;
+class XolTexture;
+class _sPrimitive;
+
+class _velmCustomParticle : public _velmMotionModule {
+public:
+  static constexpr uint32_t kId = 2001;
+  static constexpr uint32_t kLayoutBytes = 492;
+  static constexpr int32_t kCopiedKeys = 10;
+
+  struct _stParticlePV {
+    QetMatrix rotation;  // the emitter matrix at birth, translation cleared
+    QetMatrix plane;     // plane frame A
+    QetMatrix planeReverse;
+    KfVector planePoint;  // w: the plane height
+    KfVector origin;
+    KfVector accelRate, accel, velocity, travelOffset, position;
+    int32_t follows;
+    KfVector dragCopy, startVelocity, travelVelocity, startVelocityLocal, inherited, inheritedCopy;
+    float axisSpeed, startAxisSpeed, axisDistance;
+    KfVector drag;
+    int32_t firstFollow;
+    float alphaScale, scaleScale;
+    XolTexture* pTexture;
+    int32_t modelIndex;
+    KfVector motionDirection;
+    float cameraDistance;
+    VelmCurve scaleCurve;
+    float scaleStart[4], scaleEnd[4], offsetStart[4], offsetEnd[4];
+    VelmCurve colourCurve;
+    float colourStart[3], colourEnd[3];
+    VelmCurve alphaCurve;
+    float alphaStart, alphaEnd;
+    VelmCurve brightCurve;
+    float brightStart, brightEnd;
+    int32_t scaleKeys, colourKeys, alphaKeys, brightKeys;
+    VelmScaleRange scaleRanges[kCopiedKeys];
+    VelmColourRange colourRanges[kCopiedKeys];
+    VelmValueRange alphaRanges[kCopiedKeys];
+    VelmValueRange brightRanges[kCopiedKeys];
+    float flutterNext, flutterTimer, flutterPhase, flutterSpeed, flutterRadius, flutterPhaseOffset;
+    KfVector flutterDrift;
+    int32_t flutterDirection;
+    float flutterDistance, flutterFade;
+    uint8_t onGround;
+    KfVector stickPoint;
+    float snapAngle;
+    float scaleTime, colourTime, alphaTime, brightTime;
+    float life, lifeLess3, frameTimer, width, height;
+    int32_t frame;
+    int32_t angleX, speedX, slowX, angleY, speedY, slowY, angleZ, speedZ, slowZ;
+    int32_t dead;
+    _stParticlePV* prev;
+    _stParticlePV* next;
+
+    // The copied key ranges (VelmParticleCurves.h).
+    int32_t scaleCount() const { return scaleKeys; }
+    int32_t colourCount() const { return colourKeys; }
+    int32_t alphaCount() const { return alphaKeys; }
+    int32_t brightCount() const { return brightKeys; }
+    const VelmScaleRange& scaleRange(int32_t i) const { return scaleRanges[i]; }
+    const VelmColourRange& colourRange(int32_t i) const { return colourRanges[i]; }
+    const VelmValueRange& alphaRange(int32_t i) const { return alphaRanges[i]; }
+    const VelmValueRange& brightRange(int32_t i) const { return brightRanges[i]; }
+  };
+  // Where the block keeps the per-particle curves.
+  static constexpr VelmCurveLists kCurves{100, 304, 308, 312, 300, kVelmEpsilon};
+
+  _velmCustomParticle(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf);
+  ~_velmCustomParticle() override;
+  static _velkMomBase* SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) {
+    return velmSetUp<_velmCustomParticle>(t, b, l);
+  }
+  static unsigned long GetId() { return kId; }
+
+  void ExecCalling1st(QetMatrix* m, float step) override;
+  void ExecCallingNow(QetMatrix* m, float step) override;
+  void DrawCallingNow(QetMatrix* m, float step) override;
+
+  // The game's three setters.
+  void setEnableLineDensity(bool on, float density, long cap);
+  void setPrimitiveSortGroupOffset(long offset) { slPrimitiveSortGroupOffset = static_cast<int32_t>(offset); }
+  void setModelSortGroupOffset(long offset) { slModelSortGroupOffset = static_cast<int32_t>(offset); }
+
+  bool isDisabled() const { return isInert() || bBroken || (_flags & kVelmParticleDisabled) != 0; }
+  void disable() { _flags |= kVelmParticleDisabled; }
+  bool showsModels() const;
+
+  // Emission.
+  void _CreateParticle(_stParticlePV* p, const QetMatrix* m, float step);
+  void CopyKeyInfo(_stParticlePV* p) const;
+  int32_t _getRandomPattern() const;
+  void _setParticleInitialColor(_stParticlePV* p);
+  void _setParticleInitialScale(_stParticlePV* p);
+
+  // The update and the drawing.
+  void _ParticleMainExec(_stParticlePV* p, const QetMatrix* m, unsigned long vertex, float step);
+  void _SetPatternAnimation(_stParticlePV* p, float* u, float* v);
+  void _setParticleScaleSetting(_stParticlePV* p, int32_t key);
+  void _setParticleColorSetting(_stParticlePV* p, int32_t key);
+  void _setParticleAlphaSetting(_stParticlePV* p, int32_t key);
+  void _setParticleBrightSetting(_stParticlePV* p, int32_t key);
+  void _GetLinearScale(KfVector* scale, KfVector* offset, float time, const _stParticlePV* p) const;
+  _sSerial::_sColor8 _getParticleColor(float time, _stParticlePV* p) const;
+  float _getParticleAlpha(float time, _stParticlePV* p) const;
+  float _getParticleBright(float time, _stParticlePV* p) const;
+  bool beginParticle(_sPrimitive* primitive, XolTexture* texture);
+  void addParticle(_sPrimitive* primitive, long vertex, float width, float height, const _sSerial::_sVector3d& centre,
+                   const _sSerial::_sColor8& colour, float u0, float u1, float v0, float v1,
+                   const _sSerial::_sMatrix34& m) const;
+  void _TurnCameraRotateOnly(QetMatrix* m) const;
+  void _TransCameraOffset(QetMatrix* m) const;
+  void _TurnFixAxis(QetMatrix* m) const;
+  float _calcPrimitiveSnapY(_stParticlePV* p, KfVector old, KfVector now) const;
+  _sSerial::_sVector3d ViewTransform(_sSerial::_sVector3d p) const;
+  QetMatrix _calcVectorSnapMatrix(KfVector a, KfVector b) const;
+
+  // Module state.
+  float fDrawStep = 0.0f;
+  float fEmitTimer = 0.0f;
+  float fAge = 0.0f;
+  float fCellSize = 0.0f;
+  int32_t slTextureIndex = 0;
+  int32_t slBlend = 0;
+  int32_t slFrameCount = 0;
+  int32_t slFrameRule = 0;
+  uint16_t usExecSteps = 0;
+  KfVector vUp{0.0f, 1.0f, 0.0f, 0.0f};
+  float fPlaneHeight = 0.0f;
+  KfVector vPlanePoint{0.0f, 0.0f, 0.0f, 0.0f};
+  QetMatrix mPlane;
+  QetMatrix mPlaneReverse;
+  XolTexture* pTexture = nullptr;
+  VelmParticlePool<_stParticlePV> pool;
+  QetMatrix mEmitter;
+  QetMatrix mPrevious;
+  QetMatrix mLastEmission;
+  KfVector vMotion{0.0f, 0.0f, 0.0f, 0.0f};
+  int32_t slMoved = 0;
+  VelmInitScale initScale{};
+  VelmInitColour initColour{};
+  cMomModelArray* pModels = nullptr;
+  uint32_t ulModelArrays = 0;
+  cMomPrimitive* pBatch = nullptr;
+  cMomPrimitive* pBatch2 = nullptr;
+  int32_t slLineDensityCap = 0;
+  int32_t slPrimitiveSortGroupOffset = 0;
+  int32_t slModelSortGroupOffset = 0;
+  bool bBroken = false;  // what the construction found: for the module's life
+
+private:
+  void moveParticle(_stParticlePV* p, float s);
+  void groundParticle(_stParticlePV* p);
+  void spinParticle(_stParticlePV* p, float s);
+  void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& scale, const KfVector& offset,
+                    uint32_t colour, unsigned long vertex, const float uv[4]);
+  void emitLine(const QetMatrix* m, float step);
+};

@@ -1,0 +1,385 @@
+// The custom particle module: the particle update, its curves, facing and drawing.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/zirn_random_core.h"
+#include "engine/scene/zirn_primitive.h"
+#include "game/kit2d_modules/VelmCameraTurn.h"
+#include "game/kit2d_modules/VelmParticleDraw.h"
+#include "game/kit2d_modules/VelmParticleEmit.h"
+#include "game/kit2d_modules/VelmParticleFacing.h"
+#include "game/kit2d_modules/velm_custom_particle.h"
+#include "game/vostmodules/MomModelArray.h"
+#include "game/vostmodules/MomPrimitive.h"
+#include "game/vostmodules/VostDrawHelper.h"
+#include "kit2d/momentum/velm_particle_common.h"
+#include "kit2d/render/xol_env.h"
+#include "kit2d/velk_leaf.h"
+
+
+void _velmCustomParticle::_setParticleScaleSetting(_stParticlePV* p, int32_t key) {
+  velmEnterScaleKey(p, block(), kCurves, key);
+}
+void _velmCustomParticle::_setParticleColorSetting(_stParticlePV* p, int32_t key) {
+  velmEnterColourKey(p, block(), kCurves, key);
+}
+void _velmCustomParticle::_setParticleAlphaSetting(_stParticlePV* p, int32_t key) {
+  velmEnterAlphaKey(p, block(), kCurves, key);
+}
+void _velmCustomParticle::_setParticleBrightSetting(_stParticlePV* p, int32_t key) {
+  velmEnterBrightKey(p, block(), kCurves, key);
+}
+
+void _velmCustomParticle::_GetLinearScale(KfVector* scale, KfVector* offset, float time, const _stParticlePV* p) const {
+  velmLinearScaleAt(p, time, kCurves.eps, scale, offset);
+}
+_sSerial::_sColor8 _velmCustomParticle::_getParticleColor(float time, _stParticlePV* p) const {
+  return _sSerial::_sColor8{velmColourAt(p, time, kCurves.eps)};
+}
+float _velmCustomParticle::_getParticleAlpha(float time, _stParticlePV* p) const { return velmAlphaAt(p, time, kCurves.eps); }
+float _velmCustomParticle::_getParticleBright(float time, _stParticlePV* p) const { return velmBrightAt(p, time, kCurves.eps); }
+
+void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float* v) {
+  const cVostBlock b = block();
+  const float s = fDrawStep;
+  if (p->frameTimer <= s) {
+    p->frameTimer = b.f32(340);
+    p->frame = velmPatternStep(slFrameRule, p->frame, b.s32(352), b.s32(356), slFrameCount, b.s32(344) != 0);
+  } else {
+    p->frameTimer -= s;
+  }
+  const int32_t n = std::max(1, b.s32(348));
+  u[0] = static_cast<float>(p->frame % n) * fCellSize;
+  v[0] = static_cast<float>(p->frame / n) * fCellSize;
+  u[1] = u[0] + fCellSize;
+  v[1] = v[0] + fCellSize;
+}
+
+void _velmCustomParticle::moveParticle(_stParticlePV* p, float s) {
+  const cVostBlock b = block();
+  if (p->follows != 0) {
+    const float drag = b.f32(28);
+    p->axisSpeed *= 1.0f - b.f32(32) / 1000.0f * s;
+    p->travelVelocity = velmScaled(p->travelVelocity, 1.0f - drag / 1000.0f * s);
+    p->axisDistance += s * p->axisSpeed;
+    p->travelOffset = velmPlus(p->travelOffset, velmScaled(p->travelVelocity, s));
+    KfVector v = velmPlus(p->inherited, velmScaled(p->startVelocity, s));
+    if (p->firstFollow != 0) {
+      p->drag = velmScaled(v, drag / 100.0f);
+      p->firstFollow = 0;
+    } else {
+      const KfVector sd = velmScaled(p->drag, s);
+      v = velmLength(sd) < velmLength(v) ? velmMinus(v, sd) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
+      p->drag = velmPlus(p->drag, velmScaled(v, drag / 1000.0f));
+    }
+    const float w = std::max(0.0f, p->life / p->lifeLess3) * b.f32(40) / 100.0f;
+    KfVector d = b.s32(16) == 0 ? KfVector{mEmitter.m[2], mEmitter.m[6], mEmitter.m[10], 0.0f} : velmUnitOrUp(vMotion);
+    const KfVector e{mEmitter.m[3], mEmitter.m[7], mEmitter.m[11], 0.0f};
+    const KfVector pull = velmPlus(velmPlus(velmScaled(d, p->axisDistance), velmMinus(e, p->position)), p->travelOffset);
+    p->velocity = velmPlus(velmScaled(pull, w), velmScaled(v, 1.0f - w));
+  }
+  p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
+  p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
+  if (b.s32(396) != 0 && p->onGround == 0) {
+    p->flutterTimer += s;
+    p->flutterDistance += velmLength(p->velocity);
+    float f = 1.0f - p->flutterDistance / p->flutterFade;
+    float g = 0.0f, h = 0.0f;
+    if (f < 0.0f) {
+      f = 0.0f, g = 1.2f, h = 1.4f;
+    } else {
+      const float q = 1.0f - f;
+      g = 1.2f * q, h = 1.4f * q;
+    }
+    const float turn = f * p->flutterSpeed * s;
+    p->flutterPhase += p->flutterDirection == 0 ? turn : -turn;
+    const float angle = p->flutterPhase + p->flutterPhaseOffset;
+    const float rho = g * p->flutterRadius;
+    int32_t plane = b.s32(400);
+    if (plane == 3) plane = static_cast<int32_t>((_sRandom::getRandMT_U32() & 0xFFFFu) % 3);
+    const float cr = std::cos(angle) * rho * f, sr = std::sin(angle) * rho * f;
+    KfVector c{0.0f, sr, cr, 0.0f};
+    if (plane == 1) c = KfVector{cr, 0.0f, sr, 0.0f};
+    if (plane == 2) c = KfVector{cr, sr, 0.0f, 0.0f};
+    if (p->flutterTimer > p->flutterNext) {
+      p->flutterNext = velmParticleBetween(b.f32(412), b.f32(416));
+      p->flutterTimer = 0.0f;
+      const float dd = std::fabs(velmLength(velmScaled(p->velocity, b.f32(404) * 0.01f)));
+      p->flutterDrift.x = velmMtBetween(-dd, dd);
+      p->flutterDrift.y = velmMtBetween(-dd, dd);
+      p->flutterDrift.z = velmMtBetween(-dd, dd);
+    }
+    const KfVector o = velmPlus(c, velmScaled(p->flutterDrift, s * h));
+    const QetMatrix& r = p->rotation;
+    p->velocity.x += r.m[0] * o.x + r.m[1] * o.y + r.m[2] * o.z + r.m[3];
+    p->velocity.y += r.m[4] * o.x + r.m[5] * o.y + r.m[6] * o.z + r.m[7] + b.f32(408) / 100.0f * -0.98f * s;
+    p->velocity.z += r.m[8] * o.x + r.m[9] * o.y + r.m[10] * o.z + r.m[11];
+  }
+  p->position = velmPlus(p->position, p->velocity);
+}
+
+void _velmCustomParticle::groundParticle(_stParticlePV* p) {
+  const cVostBlock b = block();
+  const QetMatrix& a = p->plane;
+  const KfVector r = velmMinus(p->position, p->origin);
+  const float height = a.m[4] * r.x + a.m[5] * r.y + a.m[6] * r.z + a.m[7];
+  if (!(height <= p->planePoint.w)) {
+    p->onGround = 0;
+    return;
+  }
+  const float u = a.m[0] * r.x + a.m[1] * r.y + a.m[2] * r.z + a.m[3];
+  const float w = a.m[8] * r.x + a.m[9] * r.y + a.m[10] * r.z + a.m[11];
+  const bool first = p->onGround == 0;
+  auto onPlane = [&](float h) {
+    return KfVector{a.m[0] * u + a.m[1] * h + a.m[2] * w + a.m[12] + p->origin.x,
+                    a.m[4] * u + a.m[5] * h + a.m[6] * w + a.m[13] + p->origin.y,
+                    a.m[8] * u + a.m[9] * h + a.m[10] * w + a.m[14] + p->origin.z, 0.0f};
+  };
+  switch (b.s32(444)) {
+    case 0:
+      p->dead = 1;
+      break;
+    case 1:
+      if (first) {
+        if (b.s32(448) != 0) p->planePoint.w = b.f32(440) + b.f32(452);
+        p->stickPoint = onPlane(p->planePoint.w);
+      }
+      p->position = p->stickPoint;
+      break;
+    case 2:
+      p->position = onPlane(p->planePoint.w);
+      if (first) {
+        p->firstFollow = 1;
+        const float kh = (100.0f - b.f32(460)) / 100.0f, kv = b.f32(456) / 100.0f, kr = b.f32(464) / 100.0f;
+        const float fh = velmParticleBetween(kh - kr, kh);
+        const float fv = velmParticleBetween(kv - kr, kv);
+        p->drag = KfVector{0.0f, 0.0f, 0.0f, 0.0f};
+        p->accel = p->accelRate;
+        const int32_t up = b.s32(436);
+        const int axis = up <= 1 ? 1 : (up <= 3 ? 2 : 0);
+        float v[3] = {p->startVelocityLocal.x, p->startVelocityLocal.y, p->startVelocityLocal.z};
+        for (int k = 0; k < 3; ++k) {
+          if (k == axis) {
+            const float m = std::fabs(v[k] * fv);
+            v[k] = up % 2 == 0 ? m : -m;
+          } else {
+            v[k] *= fh;
+          }
+        }
+        p->startVelocityLocal = KfVector{v[0], v[1], v[2], 0.0f};
+        const QetMatrix& e = p->rotation;
+        KfVector world;
+        world.x = e.m[0] * v[0] + e.m[4] * v[1] + e.m[8] * v[2] + e.m[12];
+        world.y = e.m[1] * v[0] + e.m[5] * v[1] + e.m[9] * v[2] + e.m[13];
+        world.z = e.m[2] * v[0] + e.m[6] * v[1] + e.m[10] * v[2] + e.m[14];
+        world.w = 0.0f;
+        p->startVelocity = p->travelVelocity = world;
+        p->inherited = velmScaled(p->inherited, fh);
+        p->axisDistance = 0.0f;
+        p->travelOffset = KfVector{0.0f, 0.0f, 0.0f, 0.0f};
+      }
+      break;
+    default:
+      break;
+  }
+  p->onGround = 1;
+}
+
+void _velmCustomParticle::spinParticle(_stParticlePV* p, float s) {
+  const cVostBlock b = block();
+  const bool ground = p->onGround != 0;
+  p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
+  if (p->speedZ < 0 || ground) p->speedZ = 0;
+  p->speedX = velmWrapSub(p->speedX, QetTruncToInt32(static_cast<float>(p->slowX) * s));
+  if (p->speedX < 0) p->speedX = 0;
+  p->speedY = velmWrapSub(p->speedY, QetTruncToInt32(static_cast<float>(p->slowY) * s));
+  if (p->speedY < 0) p->speedY = 0;
+  const auto turned = [s](int32_t angle, int32_t speed) {
+    return velmWrapAdd(angle, QetTruncToInt32(static_cast<float>(speed) * s));
+  };
+  p->angleZ = b.s32(192) == 0 ? 0 : turned(p->angleZ, p->speedZ);
+  p->angleX = b.s32(136) == 0 || ground ? 0 : turned(p->angleX, p->speedX);
+  p->angleY = b.s32(164) == 0 || ground ? 0 : turned(p->angleY, p->speedY);
+}
+
+void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
+  const cVostBlock b = block();
+  const KfVector old = p->position;
+  float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
+  const bool models = showsModels();
+  if (!models && b.s32(328) == 1) {
+    float u[2], v[2];
+    _SetPatternAnimation(p, u, v);
+    uv[0] = u[0], uv[1] = u[1], uv[2] = v[0], uv[3] = v[1];
+  }
+  if (models && b.s32(368) == 1) {
+    if (p->frameTimer <= s) {
+      p->frameTimer = b.f32(372);
+      p->frame = velmModelFrameStep(slFrameRule, p->frame, b.s32(380), b.s32(384), slFrameCount, b.s32(376) != 0);
+    } else {
+      p->frameTimer -= s;
+    }
+  }
+  KfVector scale, offset;
+  velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  moveParticle(p, s);
+  if (b.s32(432) != 0) groundParticle(p);
+  spinParticle(p, s);
+  switch (b.s32(284)) {
+    case 0:
+      p->life -= s;
+      if (p->life <= 0.0f) p->dead = 1;
+      break;
+    case 1:
+      if (velmLength(p->velocity) >= p->life) p->dead = 1;
+      break;
+    case 2:
+      if (velmLength(p->velocity) <= p->life) p->dead = 1;
+      break;
+    default:
+      break;
+  }
+  sVelmCamera camera;
+  if (velmCurrentCamera(&camera)) {
+    const KfVector view = velmMinus(camera.target, camera.position);
+    if (velmDot(velmMinus(p->position, camera.position), view) < 0.0f) p->dead = 1;
+  }
+  const uint32_t colour =
+      p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
+  scale = velmScaled(scale, p->scaleScale);
+  const int32_t facing = b.s32(316);
+  QetMatrix m;
+  QetMatrixInit(&m);
+  QetMatrixSetTranslate(&m, &p->position);
+  if (facing != 4) {
+    QetMatrix rs = p->rotation;
+    QetMatrixScale(&rs, &scale);
+    QetMatrixMul(&m, &rs);
+  }
+  if (p->onGround != 0 && b.s32(448) != 0) {
+    const int32_t lie = b.s32(448);
+    const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
+    const QetMatrix snap = _calcVectorSnapMatrix(p->planePoint, axis);
+    QetMatrixMul(&m, &snap);
+  }
+  bool spins = true;
+  switch (facing) {
+    case 0:
+      _TransCameraOffset(&m);
+      break;
+    case 1:
+      _TurnCameraRotateOnly(&m);
+      _TransCameraOffset(&m);
+      break;
+    case 2:
+      _TurnFixAxis(&m);
+      _TransCameraOffset(&m);
+      break;
+    case 3: {
+      _TransCameraOffset(&m);
+      const KfVector& a = p->inheritedCopy;
+      if (a.x != 0.0f || a.y != 0.0f || a.z != 0.0f) {
+        const float half = static_cast<float>(p->angleZ) * kQetAngleToRadian * 0.5f;
+        const float l = velmLength(a), sh = std::sin(half) / l;
+        const QetMatrix q = velmQuaternionMatrix(a.x * sh, a.y * sh, a.z * sh, std::cos(half));
+        QetMatrixMul(&m, &q);
+      }
+      spins = false;
+      break;
+    }
+    case 4:
+      _TurnCameraRotateOnly(&m);
+      _TransCameraOffset(&m);
+      velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
+      break;
+    default:
+      spins = false;
+      break;
+  }
+  if (spins) {
+    // A turn by 0 is the identity: skipped.
+    if (p->angleZ != 0) QetMatrixRotateZ(&m, p->angleZ);
+    if (p->angleX != 0) QetMatrixRotateX(&m, p->angleX);
+    if (p->angleY != 0) QetMatrixRotateY(&m, p->angleY);
+  }
+  if (p->dead != 0) return;
+  if (facing == 4) {
+    p->width = 1.0f * scale.x;
+    p->height = 1.0f * scale.y;
+    offset = KfVector{offset.x * scale.x, offset.y * scale.y, offset.z * scale.z, offset.w};
+  }
+  drawParticle(p, m, scale, offset, colour, vertex, uv);
+}
+
+void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector&, const KfVector& offset,
+                                       uint32_t colour, unsigned long vertex, const float uv[4]) {
+  const cVostBlock b = block();
+  if (!showsModels()) {
+    const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
+    const _sSerial::_sMatrix34 rows = velmRowsOf(m);
+    const auto at = static_cast<long>(vertex);
+    if (pBatch != nullptr) {
+      addParticle(pBatch->pPrimitive, at, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1], uv[2],
+                  uv[3], rows);
+    }
+    if (b.s32(476) != 0 && pBatch2 != nullptr) {
+      velmWriteParticleQuadPC(pBatch2->pPrimitive, static_cast<int32_t>(at), p->width, p->height, centre, colour, rows);
+    }
+    return;
+  }
+  velmDrawParticleModel(pModels, ulModelArrays, p->modelIndex, vertex, slBlend, static_cast<uint16_t>(static_cast<uint32_t>(slModelSortGroupOffset) + vostEnvSortGroup()), m, offset, colour,
+                        b.s32(368) == 1, p->frame);
+}
+
+void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
+  if (isDisabled() || pool.empty()) return;
+  if (m != nullptr) QetMatrixInit(m);
+  const bool models = showsModels();
+  const bool second = block().s32(476) != 0 && pBatch2 != nullptr;
+  if (!models) {
+    if (pBatch != nullptr) beginParticle(pBatch->pPrimitive, pTexture);
+    if (second) beginParticle(pBatch2->pPrimitive, nullptr);
+  }
+  unsigned long vertex = 0;
+  for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+    _ParticleMainExec(p, m, vertex, fDrawStep);
+    vertex += models ? 1 : kVelmParticleVertices;
+  }
+  if (!models) {
+    if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, slPrimitiveSortGroupOffset);
+    if (second) velmEndParticleBatch(pBatch2->pPrimitive, slPrimitiveSortGroupOffset);
+  }
+  fDrawStep = 0.0f;
+}
+
+bool _velmCustomParticle::beginParticle(_sPrimitive* primitive, XolTexture* texture) {
+  return velmBeginParticleBatch(primitive, texture, texture != nullptr, slTextureIndex, pool.liveCount,
+                                static_cast<uint32_t>(slBlend), true);
+}
+
+void _velmCustomParticle::addParticle(_sPrimitive* primitive, long vertex, float width, float height,
+                                      const _sSerial::_sVector3d& centre, const _sSerial::_sColor8& colour, float u0,
+                                      float u1, float v0, float v1, const _sSerial::_sMatrix34& m) const {
+  velmWriteParticleQuad(primitive, static_cast<int32_t>(vertex), width, height, centre, colour.ulColor, u0, u1, v0, v1,
+                        m);
+}
+
+void _velmCustomParticle::_TurnCameraRotateOnly(QetMatrix* m) const { velmParticleTurnToCamera(m); }
+void _velmCustomParticle::_TransCameraOffset(QetMatrix* m) const { velmParticleMoveToCamera(m, block().f32(324)); }
+void _velmCustomParticle::_TurnFixAxis(QetMatrix* m) const { velmParticleTurnFixAxis(m, block().s32(320)); }
+_sSerial::_sVector3d _velmCustomParticle::ViewTransform(_sSerial::_sVector3d p) const {
+  return velmParticleViewTransform(p);
+}
+QetMatrix _velmCustomParticle::_calcVectorSnapMatrix(KfVector a, KfVector b) const { return velmVectorSnapMatrix(a, b); }
+
+float _velmCustomParticle::_calcPrimitiveSnapY(_stParticlePV* p, KfVector old, KfVector now) const {
+  const _sSerial::_sVector3d a = ViewTransform(_sSerial::_sVector3d{old.x, old.y, old.z});
+  const _sSerial::_sVector3d c = ViewTransform(_sSerial::_sVector3d{now.x, now.y, now.z});
+  const float dx = c.x - a.x, dy = c.y - a.y;
+  const float l = std::sqrt(dx * dx + dy * dy);
+  // A particle that does not move on the screen keeps its angle.
+  if (std::fabs(l) <= kVelmEpsilon) return p->snapAngle;
+  const float angle = std::acos(std::clamp(dy / l, -1.0f, 1.0f));
+  p->snapAngle = dx < 0.0f ? -angle : angle;
+  return p->snapAngle;
+}
