@@ -153,10 +153,10 @@ void cEffectManager::cActorEmitter::initialize(const iRaceLighter::sScene::sCar*
     for (iRenderNode* node : model->mufflerEffectNodes) {
       auto* fire = new cVostAfterFire();
       fire->initialize();
-      fire->fValue = -1.0f;
-      fire->bEnable = true;
+      fire->fLife = -1.0f;
+      fire->bTimed = true;
       fire->entryWorldMatrix(node != nullptr ? node->getWorldMatrix() : nullptr);
-      fire->bLive = false;
+      fire->bUpdating = false;
       fire->bVisible = false;
       vpAfterFire.push_back(fire);
     }
@@ -497,7 +497,7 @@ void cEffectManager::cActorEmitter::updateAura() {
   if (pAura == nullptr) return;
   const cCarState& s = *pCar->pState;
   if (!s.bAura) {
-    pAura->bLive = false;
+    pAura->bUpdating = false;
     pAura->bVisible = false;
     return;
   }
@@ -509,6 +509,6 @@ void cEffectManager::cActorEmitter::updateAura() {
     }
   }
   pAura->setEmitterMatrix(s.matrix);
-  pAura->bLive = true;
+  pAura->bUpdating = true;
   pAura->bVisible = true;
 }

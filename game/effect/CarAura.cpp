@@ -2,28 +2,34 @@
 
 #include <string>
 
+#include "game/kit2d_modules/velm_custom_particle.h"
+#include "game/kit2d_modules/velm_particle_system.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/screens2d/VostPath.h"
 
 namespace {
 
 const _sSerial::_sVector4d kLow = {0.0f, 0.0f, 0.0f, 0.0f};
 const _sSerial::_sVector4d kHigh = {1.0f, 0.0f, 1.0f, 0.0f};
 
+void setRange(VelmColourRange& r, const _sSerial::_sVector4d& low, const _sSerial::_sVector4d& high) {
+  r.min[0] = low.x, r.min[1] = low.y, r.min[2] = low.z;
+  r.max[0] = high.x, r.max[1] = high.y, r.max[2] = high.z;
+}
+
 }  // namespace
 
-cCarAura::cCarAura()
-    : pStorage(nullptr), mtxEmitter(_sSerial::_sMatrix34::unit), fAuraSize(1.0f), v4ColorLow(kLow), v4ColorHigh(kHigh) {}
+cCarAura::cCarAura() : mtxEmitter(_sSerial::_sMatrix34::unit), fAuraSize(1.0f), v4ColorLow(kLow), v4ColorHigh(kHigh) {}
 
 cCarAura::~cCarAura() { cCarAura::destroy(); }
 
 void cCarAura::destroy() {
+  cRawVostEffect::destroy();
   if (pStorage != nullptr) {
     pStorage->destroy();
     delete pStorage;
     pStorage = nullptr;
   }
-  pColorList = nullptr;
-  ulColorEntries = 0;
 }
 
 void cCarAura::initialize() {
@@ -33,14 +39,14 @@ void cCarAura::initialize() {
   v4ColorLow = kLow;
   v4ColorHigh = kHigh;
   // The kit data of the aura, loaded at once.
+  const std::string path = VOST_PATH(kFolder, kName);
   cResourceList list;
-  const std::string path = std::string("./data/") + kFolder + "/" + kName;
   list.addFile(path.c_str(), cResourceList::kTYPE_VELOSTRA);
   pStorage = new cResourceStorage;
   pStorage->initialize(&list);
   pStorage->load(true);
-  fTime = 0.0f;
-  bLive = false;
+  cRawVostEffect::initialize(pStorage->getVelkDataInst(path.c_str()), 0, 1.0f);
+  bUpdating = false;
   bVisible = false;
 }
 
@@ -54,29 +60,35 @@ _sSerial::_sMatrix34 cCarAura::placementOf(const _sSerial::_sMatrix34& m, float 
   return out;
 }
 
-cCarAura::sColorRange* cCarAura::getColorModule(uint32_t* entries) {
-  if (entries != nullptr) *entries = ulColorEntries;
-  return pColorList;
-}
-
-void cCarAura::step(float dt) {
-  if (bLive) {
-    mtxPlacement = placementOf(mtxEmitter, fAuraSize);
-    uint32_t n = 0;
-    if (sColorRange* list = getColorModule(&n)) {
-      for (uint32_t i = 0; i < n; ++i) {
-        for (int c = 0; c < 3; ++c) {
-          list[i].fLow[c] = c == 0 ? v4ColorLow.x : c == 1 ? v4ColorLow.y : v4ColorLow.z;
-          list[i].fHigh[c] = c == 0 ? v4ColorHigh.x : c == 1 ? v4ColorHigh.y : v4ColorHigh.z;
-        }
-      }
+uint32_t cCarAura::writeColours(_velkMomBase* module, const _sSerial::_sVector4d& low,
+                                const _sSerial::_sVector4d& high) {
+  if (auto* custom = dynamic_cast<_velmCustomParticle*>(module)) {
+    if (!custom->pool.allocated()) return 0;
+    const int32_t n = custom->pool.size();
+    for (int32_t i = 0; i < n; ++i) {
+      for (VelmColourRange& r : custom->pool.records()[i].colourRanges) setRange(r, low, high);
     }
+    return static_cast<uint32_t>(n);
   }
-  // The base step: nothing while not live.
-  if (bLive) fTime += dt;
+  if (auto* system = dynamic_cast<_velmParticleSystem*>(module)) {
+    if (!system->pool.allocated()) return 0;
+    const int32_t n = system->pool.size();
+    for (int32_t i = 0; i < n; ++i) {
+      auto& ranges = system->pool.records()[i].colourRanges;
+      for (uint32_t k = 0; k < static_cast<uint32_t>(ranges.size); ++k) setRange(ranges.data[k], low, high);
+    }
+    return static_cast<uint32_t>(n);
+  }
+  return 0;
 }
 
 void cCarAura::onUpdate(float dt) {
-  step(dt);
-  step(dt);
+  // The aura's animation runs at twice the frame rate.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (bUpdating) {
+      setMatrix(placementOf(mtxEmitter, fAuraSize));
+      writeColours(getMom(kColorModuleKey), v4ColorLow, v4ColorHigh);
+    }
+    cVostEffect::onUpdate(dt);
+  }
 }

@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/screens2d/VostData.h"
+#include "game/screens2d/VostPath.h"
+#include "game/vostmodules/velm_primitive_draw_mask.h"
 #include "kit2d/math/qet_chunk_adr.h"
+#include "kit2d/velk_data_instance.h"
+#include "kit2d/velk_trunk.h"
 #include "kit2d/velk_data_format.h"
 
 namespace {
@@ -22,25 +27,24 @@ uint32_t bitsOf(float f) {
 
 }  // namespace
 
+cVostAfterFire::cVostAfterFire() : cVostEffect(VOST_PATH(kFolder, kName)) {}
+
 cVostAfterFire::~cVostAfterFire() { pWorldMatrix = nullptr; }
 
 void cVostAfterFire::initialize() {
-  // Branch 0 started, branch 1 shown.
-  bTrunkBegun = false;
-  fTrunkTime = 0.0f;
-  bBranchShown = true;
-  fAutoReleaseLevel = kAutoReleaseLevel;
-  bAutoRelease = true;
+  cVostEffect::initialize(0L);
+  StartBranch(1);
+  fLife = kAutoReleaseLevel;
+  bTimed = true;
   bFinished = false;
+  if (pData == nullptr) return;
+  if (VelkDataInst* inst = pData->getDataInst()) patchTrunkData(inst->_pHeader);
 }
 
 void cVostAfterFire::emit() {
-  bLive = true;
+  bUpdating = true;
   bVisible = true;
-  if (bTrunkBegun) {
-    fTrunkTime = 0.0f;
-    ++ulRestarts;
-  }
+  if (isBegun()) Restart();
 }
 
 _sSerial::_sMatrix34 cVostAfterFire::placementOf(const _sSerial::_sMatrix34& m) {
@@ -59,21 +63,25 @@ _sSerial::_sMatrix34 cVostAfterFire::placementOf(const _sSerial::_sMatrix34& m) 
 
 void cVostAfterFire::onUpdate(float dt) {
   bFinished = false;
-  if (!bLive || pWorldMatrix == nullptr) return;
-  mtxPlacement = placementOf(*pWorldMatrix);
-  // The trunk step; its time before the step plus the step tells the burst's end.
+  if (!bUpdating || pWorldMatrix == nullptr) return;
+  setMatrix(placementOf(*pWorldMatrix));
+  ExecuteSwap();
+  // The trunk step; its time before the step plus the step tells the burst's end. The base
+  // update is not used: the auto-release level is not counted down.
   const float t = dt * fSpeed;
-  const float before = fTrunkTime;
-  fTrunkTime += t;
-  bTrunkBegun = true;
-  if (before + t >= kBurstEnd) bFinished = true;
-  fTicked += dt;
+  _velmPrimitiveDrawMask::_sMaskInfo.bEnable = false;
+  if (pTrunk != nullptr) {
+    const float before = pTrunk->_trunkTime;
+    pTrunk->ServerExec(t);
+    if (before + t >= kBurstEnd) bFinished = true;
+  }
+  tick(dt);
 }
 
 void cVostAfterFire::onDraw() {
-  if (bLive) ++ulDraws;
+  if (bUpdating) cVostEffect::onDraw();
   if (bFinished) {
-    bLive = false;
+    bUpdating = false;
     bFinished = false;
   }
 }

@@ -1,28 +1,25 @@
-// cVostAfterFire: the flame that bursts from a car's exhaust, a 2D-kit animation placed in the
-// 3D scene by the exhaust node's world matrix ("EFX/eff_car_afterfire_m"). emit() starts a burst
+// cVostAfterFire: the flame that bursts from a car's exhaust, a 2D-kit animation
+// ("EFX/eff_car_afterfire_m") placed in the 3D scene by the exhaust node's world matrix. The 2D
+// layer updates and draws it every frame as its other screen objects; emit() starts a burst
 // (restarting the animation when its trunk has begun); each update follows the matrix turned
 // half round its own vertical axis and scaled to a tenth, and steps the trunk; the draw after
 // the trunk reaches frame 90 still draws the flame and then hides it until the next burst.
 //
-// The animation's trunk data is made endless once, whatever effect of the shared data instance
-// starts first: every trunk's end time becomes -1.0 and every branch record's word at byte 56
-// (its sort group) is raised by 0x2000 unless it is already above 0x1FFF, so that a second
-// pass changes nothing (patchTrunkData).
-//
-// The screen object's own state that these steps read and write (live and visible flags, the
-// auto-release level and flag, the placement matrix, the trunk's time and begun flag, the speed
-// factor) is held here until the 2D layer's screen objects exist; the trunk step then advances
-// the trunk's time only and the draw shows nothing (see the report of the issue that builds the
-// 2D layer). Main thread only.
+// The live flag is the screen object's updating flag, the auto-release level and flag its life
+// and timed mark. The animation's trunk data is made endless on start, whatever after-fire of
+// the shared data instance starts first: every trunk's end time becomes -1.0 and every branch
+// record's signed word at byte 56 is raised by 0x2000 unless it is already above 0x1FFF, so that
+// a second pass changes nothing (patchTrunkData). Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/math/zirn_matrix34.h"
+#include "game/screens2d/VostEffect.h"
 
 class _velqHeader;
 
-class cVostAfterFire {
+class cVostAfterFire : public cVostEffect {
 public:
   static constexpr const char* kFolder = "EFX";
   static constexpr const char* kName = "eff_car_afterfire_m";
@@ -32,18 +29,19 @@ public:
   // The placement's scale of the node's axes.
   static constexpr float kScale = 0.1f;
 
-  cVostAfterFire() = default;
-  virtual ~cVostAfterFire();
-  cVostAfterFire(const cVostAfterFire&) = delete;
-  cVostAfterFire& operator=(const cVostAfterFire&) = delete;
+  // On the after-fire's resource path; no world matrix, not finished.
+  cVostAfterFire();
+  ~cVostAfterFire() override;
 
-  // Branch 0 started and branch 1 shown, auto-release 180 with its flag, not finished.
+  using cVostEffect::initialize;
+  // Branch 0 started and branch 1 shown, auto-release 180 with its flag, not finished, the
+  // instance's trunk data made endless.
   virtual void initialize();
   void entryWorldMatrix(const _sSerial::_sMatrix34* m) { pWorldMatrix = m; }
   // One burst: live and visible; the trunk restarted when it has begun.
   void emit();
-  virtual void onUpdate(float dt);
-  virtual void onDraw();
+  void onUpdate(float dt) override;
+  void onDraw() override;
 
   // The trunk data of the animation made endless (see the unit's comment); every record is
   // written through the kit's record views. The number of records changed.
@@ -54,20 +52,4 @@ public:
 
   const _sSerial::_sMatrix34* pWorldMatrix = nullptr;  // not owned
   bool bFinished = false;
-
-  // The screen object's state (see the unit's comment).
-  bool bLive = false;
-  bool bVisible = false;
-  bool bEnable = false;
-  float fValue = 0.0f;
-  float fAutoReleaseLevel = 0.0f;
-  bool bAutoRelease = false;
-  bool bBranchShown = false;
-  bool bTrunkBegun = false;
-  float fTrunkTime = 0.0f;
-  float fSpeed = 1.0f;
-  _sSerial::_sMatrix34 mtxPlacement = _sSerial::_sMatrix34::unit;
-  uint32_t ulRestarts = 0;
-  uint32_t ulDraws = 0;
-  float fTicked = 0.0f;
 };

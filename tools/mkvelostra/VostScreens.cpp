@@ -9,6 +9,7 @@
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
+#include "tools/velkwriter/VelmEmitterBlocks.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -25,6 +26,7 @@ constexpr int32_t kFadeOutList = 9;
 constexpr float kCommonFadeFrames = 10.0f;
 constexpr float kGlobalFadeFrames = 60.0f;
 constexpr int32_t kGlobalFadeKey = 1;
+constexpr uint32_t kAuraParticleId = 2001;  // the custom particle emitter
 
 LeafControl cameraLeaf() {
   LeafControl l;
@@ -170,6 +172,28 @@ std::vector<ScreenTable> vostScreenTables() {
     }
     switched.leaves.push_back(leaf);
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
+  }
+  // The car effects placed in the 3D scene (EFX): the after-fire's flame, branch 0 the core and
+  // branch 1 the glow its start shows; the aura, one leaf whose custom particle module (key 1)
+  // takes the aura's colour ranges.
+  {
+    ScreenLeaf core;
+    core.width = 6.0f;
+    core.height = 10.0f;
+    ScreenLeaf glow = core;
+    glow.width = glow.height = 14.0f;
+    tables.push_back({"EFX", "eff_car_afterfire_m", {ScreenTrunk{{ScreenBranch{0, {core}}, ScreenBranch{1, {glow}}}}}});
+    CustomParticleParam aura;
+    aura.pool = 32;
+    aura.countMin = 1, aura.countMax = 2;
+    aura.shape = 1;
+    aura.radius = 12.0f;
+    aura.life = 20.0f;
+    aura.velocity[1][0] = 0.1f, aura.velocity[1][1] = 0.3f;
+    ScreenLeaf cloud;
+    cloud.width = cloud.height = 4.0f;
+    cloud.lists = {screenList(0, {vostMom(kAuraParticleId, customParticleBlock(aura), 1)})};
+    tables.push_back({"EFX", "car_aura_3D_m", {ScreenTrunk{{ScreenBranch{0, {cloud}}}}}});
   }
   // The in-race display's resources (RaceScreens.h).
   for (ScreenTable& t : raceScreenTables()) tables.push_back(std::move(t));

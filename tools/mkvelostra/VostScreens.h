@@ -83,8 +83,9 @@ velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
 std::vector<ScreenTable> vostWidgetTables();
 velkwriter::TextTable vostWidgetTextTable();
 
-// The 2D layer's own resources: "init_velostra_okd" and "Common_global_fade_m" (INI), and
-// "RAC005_loading_items_m_R8" (game).
+// The 2D layer's own resources: "init_velostra_okd" and "Common_global_fade_m" (INI),
+// "RAC005_loading_items_m_R8" (game), and the car effects "eff_car_afterfire_m" and
+// "car_aura_3D_m" (EFX; the aura's custom particle module under key 1).
 std::vector<ScreenTable> vostScreenTables();
 // The path of a table's files below the data dir without extension, for a language (game
 // folders: "JP" or "CH").

@@ -272,18 +272,18 @@ TEST_F(ActorEmitter, AnAfterFireBurstsAndShimmers) {
   models_[0]->mufflerEffectNodes = {node({0.5f, 0.3f, -2.1f}), node({-0.5f, 0.3f, -2.1f})};
   make(0);
   ASSERT_EQ(emitter_.getAfterFires().size(), 2u);
-  EXPECT_FALSE(emitter_.getAfterFires()[0]->bLive);
-  EXPECT_EQ(emitter_.getAfterFires()[0]->fValue, -1.0f);
-  EXPECT_TRUE(emitter_.getAfterFires()[0]->bEnable);
+  EXPECT_FALSE(emitter_.getAfterFires()[0]->bUpdating);
+  EXPECT_EQ(emitter_.getAfterFires()[0]->fLife, -1.0f);
+  EXPECT_TRUE(emitter_.getAfterFires()[0]->bTimed);
   drive(0, 60.0f, {0, 0, 0.5f}, 0);
   states_[0].flags |= 0x20u;
   scene_.vCar[0].bExterior = false;
   emitter_.onUpdate(2, 0);
-  EXPECT_FALSE(emitter_.getAfterFires()[0]->bLive) << "not from the car's own in-car view";
+  EXPECT_FALSE(emitter_.getAfterFires()[0]->bUpdating) << "not from the car's own in-car view";
   scene_.vCar[0].bExterior = true;
   emitter_.onUpdate(2, 0);
-  EXPECT_TRUE(emitter_.getAfterFires()[0]->bLive);
-  EXPECT_TRUE(emitter_.getAfterFires()[1]->bLive);
+  EXPECT_TRUE(emitter_.getAfterFires()[0]->bUpdating);
+  EXPECT_TRUE(emitter_.getAfterFires()[1]->bUpdating);
   EXPECT_EQ(emitter_.getShimmerFrames(), 14u);
   EXPECT_EQ(emitter_.getShimmer().getActiveNumber(), 2u);
   states_[0].flags &= ~0x20u;
@@ -320,18 +320,18 @@ TEST_F(ActorEmitter, TheAuraFollowsTheAuraFlag) {
   drive(0, 20.0f, {0, 0, 0.2f}, 0);
   emitter_.onUpdate(1, 0);
   ASSERT_NE(emitter_.getAura(), nullptr);
-  EXPECT_FALSE(emitter_.getAura()->bLive);
+  EXPECT_FALSE(emitter_.getAura()->bUpdating);
   states_[0].bAura = true;
   emitter_.onUpdate(1, 0);
   const LibParticle::sAuraConfig* a = config_->getAura(CAR_AURA_ID_3);
-  EXPECT_TRUE(emitter_.getAura()->bLive);
+  EXPECT_TRUE(emitter_.getAura()->bUpdating);
   EXPECT_EQ(emitter_.getAura()->fAuraSize, a->fSize);
   EXPECT_EQ(emitter_.getAura()->v4ColorLow.x, a->v4ColorMin.x);
   EXPECT_EQ(emitter_.getAura()->v4ColorHigh.z, a->v4ColorMax.z);
   EXPECT_EQ(emitter_.getAura()->mtxEmitter.m[0][3], states_[0].matrix.m[0][3]);
   states_[0].bAura = false;
   emitter_.onUpdate(1, 0);
-  EXPECT_FALSE(emitter_.getAura()->bLive);
+  EXPECT_FALSE(emitter_.getAura()->bUpdating);
 }
 
 // The body box from the car table's soft parameters (half widths and reaches); a car the table
