@@ -19,6 +19,7 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/app/Timer.h"
+#include "game/race_screens/Vost2DCommunicate.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostEffectManager.h"
 #include "game/screens2d/VostManager.h"
@@ -60,6 +61,8 @@ protected:
     cVostPackManager::initialize();
     layer_ = cVostManager::g_pVostManager;
     ASSERT_NE(layer_, nullptr);
+    // The network status icon stands on every screen; these frames count the race pack's pixels.
+    if (cVost2DCommunicate* icon = layer_->getCommIcon()) icon->bVisible = false;
   }
   void TearDown() override {
     if (started_) {
