@@ -139,7 +139,7 @@ ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w 
   l.y = y;
   l.width = w;
   l.height = h;
-  l.pattern = cell;
+  (void)cell;  // the panel sheet is one texture: every selector shows it whole
   l.slot = slot;
   for (int32_t i = 0; i < n; ++i) l.lists.push_back(i == 9 ? fadeOutList() : screenList(i, i == 0 ? fadeInList().moms : std::vector<Mom>{}));
   return l;
@@ -368,7 +368,7 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back(eventLoading("RAC005_Event_Loading_Score_n_R8", {0}, {1}, {}, {}));
   {
     int32_t id = kFixedLeaf;
-    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 0.0f, 2, 600.0f, 200.0f, 3), linesEx(id, 1, -280.0f, -150.0f, 2)})}});
+    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 230.0f, 2, 400.0f, 120.0f, 3), linesEx(id, 1, -180.0f, 150.0f, 2)})}});
   }
   {
     int32_t id = kFixedLeaf;
@@ -382,8 +382,8 @@ std::vector<ScreenTable> vostWidgetTables() {
   // The network status icon: branch 8, groups 0 (link), 2 (service) and 3 (event), a list per
   // state, in the upper right corner.
   t.push_back({"JP", "Common_icon_ostrav_status_m_R8A",
-               {oneBranch({selector(0, 600.0f, 340.0f, 4, 40.0f, 40.0f, 1), selector(2, 644.0f, 340.0f, 4, 40.0f, 40.0f, 2),
-                           selector(3, 644.0f, 296.0f, 4, 40.0f, 40.0f, 3)},
+               {oneBranch({selector(0, 380.0f, 340.0f, 4, 36.0f, 36.0f, 1), selector(2, 420.0f, 340.0f, 4, 36.0f, 36.0f, 2),
+                           selector(3, 420.0f, 300.0f, 4, 36.0f, 36.0f, 3)},
                           8)}});
   t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
