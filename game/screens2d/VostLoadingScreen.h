@@ -83,7 +83,7 @@ public:
   static constexpr int32_t kPictures = 15;
   static constexpr int32_t kTipsLimit = 50;
   static constexpr long kPictureResource = 1;
-  static constexpr long kEventPictureResource = 1;
+  static constexpr long kEventPictureResource = 0;
   static int32_t s_slLastIndex;
 
   cVostLoadingScreen() = default;

@@ -387,6 +387,11 @@ protected:
     info.usFlags = flags;
     graph_->setGraphType(false, &info, allZero);
   }
+  // The panel's effect goes before the layer does.
+  void TearDown() override {
+    graph_.reset();
+    VostScreens::TearDown();
+  }
   std::unique_ptr<cVostEventResult_Graph> graph_;
 };
 
