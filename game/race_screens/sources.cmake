@@ -18,6 +18,9 @@ list(APPEND GAME_SOURCES
   race_screens/VostWrongWay.cpp
   race_screens/Vost2DCommunicate.cpp
   race_screens/VostBackGroundResult.cpp
+  race_screens/VostEventGraphTexts.cpp
+  race_screens/VostEventResult.cpp
+  race_screens/VostEventResult_Graph.cpp
   race_screens/VostNewChallenger.cpp
   race_screens/ResultCar.cpp
   race_screens/ResultScreen.cpp

@@ -1,5 +1,7 @@
 #include "game/screens2d/VostPack.h"
 
+#include "game/screens2d/VostAdvPack.h"
+
 #include "game/app/Timer.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostClock.h"
@@ -34,10 +36,12 @@ cVostPackManager* cVostPackManager::g_pVostPackManager = nullptr;
 void cVostPackManager::initialize() {
   if (g_pVostPackManager == nullptr) g_pVostPackManager = new cVostPackManager;
   cVostPackManager* m = g_pVostPackManager;
+  if (m->apPack[kAP_TYPE_ADV] == nullptr) m->apPack[kAP_TYPE_ADV] = new cVostAdvPack;
   if (m->apPack[kAP_TYPE_PLAIN] == nullptr) m->apPack[kAP_TYPE_PLAIN] = new cVostPack;
   // The race pack, and the race core's view of the 2D layer while the packs exist.
   if (m->apPack[kAP_TYPE_GAME] == nullptr) m->apPack[kAP_TYPE_GAME] = new cVostGamePack;
   iRaceScreens::install(&cVostRaceScreens::instance());
+  if (m->apPack[kAP_TYPE_RIVAL] == nullptr) m->apPack[kAP_TYPE_RIVAL] = new cVostRivalPack;
   m->pCurrent = nullptr;
   m->slCurrentType = kAP_TYPE_NONE;
 }
@@ -103,3 +107,6 @@ cVostPack* cVostPackManager::getCurrent() {
 cVostGamePack* cVostPackManager::getGamePack() {
   return static_cast<cVostGamePack*>(getCurrent(kAP_TYPE_GAME));
 }
+cVostAdvPack* cVostPackManager::getAdvPack() { return static_cast<cVostAdvPack*>(getCurrent(kAP_TYPE_ADV)); }
+
+cVostRivalPack* cVostPackManager::getRivalPack() { return static_cast<cVostRivalPack*>(getCurrent(kAP_TYPE_RIVAL)); }

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class cVostGamePack;
+class cVostAdvPack;
+class cVostRivalPack;
 
 class cVostPack {
 public:
@@ -59,6 +61,9 @@ public:
   // The current pack when it is of the type, else null.
   static cVostPack* getCurrent(AP_TYPE type);
   static cVostPack* getCurrent();
+  // The current pack when it is the attract (rival) pack, else null.
+  static cVostAdvPack* getAdvPack();
+  static cVostRivalPack* getRivalPack();
   static void clear();
   // The race pack while it is the current pack, else null.
   static cVostGamePack* getGamePack();

@@ -40,4 +40,9 @@ list(APPEND GAME_SOURCES
   screens2d/VostSelectSticker.cpp
   screens2d/VostPutSticker.cpp
   screens2d/VostTARanking.cpp
+  screens2d/VostErrorDialog.cpp
+  screens2d/VostAdvPack.cpp
+  screens2d/VostLoadingScreen.cpp
+  screens2d/VostLoadingScreen_texts.cpp
+  screens2d/VostManager_loading.cpp
 )

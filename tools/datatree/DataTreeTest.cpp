@@ -2964,8 +2964,9 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       ASSERT_NE(archived.getDataInst(), nullptr);
       EXPECT_EQ(plain.getTrunkCount(), static_cast<int32_t>(table.trunks.size()));
       EXPECT_EQ(archived.getTrunkCount(), plain.getTrunkCount());
-      EXPECT_EQ(plain.getDataInst()->_resourceNum, 4u + mkvelostra::resultOwnSlots(table.name).size())
-          << "panel, black, camera, texts, and the resource's own slots";
+      EXPECT_EQ(plain.getDataInst()->_resourceNum,
+                4u + mkvelostra::resultOwnSlots(table.name).size() + table.extraPack.size())
+          << "panel, black, camera, texts, and the resource's own slots or entries";
       const int32_t bytes = plain.pLoad->getDataBinary()->getBufferBytes();
       ASSERT_EQ(archived.pLoad->getDataBinary()->getBufferBytes(), bytes);
       EXPECT_EQ(std::memcmp(plain.getNativeData(), archived.getNativeData(), static_cast<size_t>(bytes)), 0);

@@ -210,12 +210,20 @@ std::string screenFileStem(const ScreenTable& table, const std::string& language
 
 bool writeVostScreens(const std::string& dataDir) {
   const Bytes sharedPack = screenPack();
-  bool ok = true;
+  bool ok = writeVostPictures(dataDir);
   for (const ScreenTable& table : vostScreenTables()) {
     const Bytes trunk = screenTrunkWriter(table).write().bytes;
-    // A resource with slots of its own gets its own pack (ResultScreens.h).
+    // A resource with slots of its own gets its own pack (ResultScreens.h); a table's extra
+    // entries join the shared ones in a pack of its own.
     const std::vector<VlrsEntry> own = resultOwnSlots(table.name);
-    const Bytes pack = own.empty() ? sharedPack : resultPack(own);
+    Bytes pack = sharedPack;
+    if (!own.empty()) {
+      pack = resultPack(own);
+    } else if (!table.extraPack.empty()) {
+      VlrsWriter writer = screenPackWriter();
+      for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
+      pack = writer.write().bytes;
+    }
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

@@ -277,7 +277,7 @@ const Seam kSeams[] = {
      "cEffectResource", "the race effects' shared resources (type 0)", false},
     {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
     {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, "cVostRaceScreens", "with the pack manager", true},
-    {"iCommIcon", [] { return classOf(iCommIcon::get()); }, "cVost2DCommunicate", "", false},
+    {"iCommIcon", [] { return classOf(iCommIcon::get()); }, "cVost2DCommunicate", "while the 2D layer holds its icon", true},
     // The developer tools link their creator into every build; the cabinet's run makes no
     // debugger (only VANTOR_RENDERER_DEBUGGER=1 asks the renderer for one), so its pointer stays
     // empty here.
