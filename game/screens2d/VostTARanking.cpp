@@ -12,6 +12,7 @@
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostPath.h"
 #include "game/util/Ranker.h"
 #include "game/util/System.h"
@@ -63,6 +64,14 @@ constexpr char kDashCar[] = "$x[36]---------$x";
 constexpr char kDashArea[] = "$x[36]---$x";
 constexpr char kDashDate[] = "$x[22]----$x$t[2].$t$t[4]$x[22]--$x$t$t[6].$t$t[8]$x[22]--$x$t";
 constexpr int32_t kHomeAreas = 46;
+constexpr unsigned int kAreaBytes = 32;
+constexpr unsigned int kDateBytes = 64;
+// The two area names too wide for the information line, and their narrowed forms (Shift-JIS,
+// as the area table keeps them).
+constexpr char kMalaysia[] = "\x83\x7d\x83\x8c\x81\x5b\x83\x56\x83\x41";
+constexpr char kMalaysiaNarrow[] = "$x[12]\x83\x7d\x83\x8c\x81\x5b\x83\x56\x83\x41$x";
+constexpr char kSingapore[] = "\x83\x56\x83\x93\x83\x4b\x83\x7c\x81\x5b\x83\x8b";
+constexpr char kSingaporeNarrow[] = "$x[11]\x83\x56\x83\x93\x83\x4b\x83\x7c\x81\x5b\x83\x8b$x";
 
 int32_t timeZone() {
   const iOnlineValues* values = iOnlineValues::get();
@@ -81,6 +90,13 @@ void sweepLists(long direction, bool in, unsigned long* branch, unsigned long* l
   *branch = direction >= 2 ? 2 : 1;
   const bool odd = (direction & 1) != 0;
   *list = in ? (odd ? 3 : 1) : (odd ? 4 : 2);
+}
+
+// The record or update date, moved back a day before the store's morning, as the screens'
+// calendar text.
+void dateText(uint32_t date, char* buf, unsigned int size) {
+  const int32_t shifted = static_cast<int32_t>(cVostTARanking::shiftedDate(date));
+  cVostObject::createLocalTimeString(shifted, buf, size);
 }
 
 }  // namespace
@@ -178,13 +194,33 @@ void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
   }
   char name[cRanker::kNameSize + 1];
   std::snprintf(name, sizeof name, "%.*s", static_cast<int>(cRanker::kNameSize), ranker->strName);
-  setFitTextArray2(k[0], 0, checkFitTextArray2(k[0], 0, name) ? name : kDashName, true);
+  // The stored name is Shift-JIS: it goes to the line as such.
+  if (checkFitTextArray2(k[0], 0, name)) {
+    setFitTextArray2SJIS(k[0], 0, name);
+  } else {
+    setFitTextArray2(k[0], 0, kDashName, true);
+  }
+  char lap[9];
+  char time[64];
+  std::snprintf(time, sizeof time, "%s$c[00000000]$p[1]0$p$c",
+                cVostObject::createLapTimeString(static_cast<int32_t>(ranker->ulTotal), lap));
+  setFitTextArray2(k[0], 1, time, true);
+  int32_t line = 0;
   if (slType == 0) {
     const cCarDB* cars = cCarDB::getInstance();
     const cCarData* car = cars != nullptr ? cars->getCarByID(ranker->usCarId) : nullptr;
     // A car the table does not know shows dashes.
-    setFitTextArray2(k[1], 0, car != nullptr && car->pszName ? car->pszName.get() : kDashCar, true);
+    setFitTextArray2(k[1], line++, car != nullptr && car->pszName ? car->pszName.get() : kDashCar, true);
   }
+  char area[kAreaBytes];
+  cVostObject::createHomeAreaName(ranker->ucArea, area, sizeof area);
+  const char* areaText = area;
+  if (std::strcmp(area, kMalaysia) == 0) areaText = kMalaysiaNarrow;
+  if (std::strcmp(area, kSingapore) == 0) areaText = kSingaporeNarrow;
+  setFitTextArray2SJIS(k[1], line++, areaText);
+  char date[kDateBytes];
+  dateText(ranker->ulDate, date, sizeof date);
+  setFitTextArray2(k[1], line, date, true);
   const bool abroad = ranker->ucArea > kHomeAreas;
   const float blue = abroad ? 0.5f : 1.0f;
   const float infoBlue = abroad ? 0.5f : 0.8f;
@@ -465,9 +501,15 @@ void cVostTARanking::setData() {
   }
   if (pTitle != nullptr) {
     pTitle->setCourseCondition(ulCondition);
-    // The update date's text waits for the screens' shared date formatter; without a known
-    // date the blank form shows.
-    if (ulUpdateDate == 0) pTitle->setFitText2(4, rscMessagesUTF8::nscVostTARanking::dayDataBlank.pick(), true);
+    if (ulUpdateDate != 0) {
+      char date[kDateBytes];
+      dateText(ulUpdateDate, date, sizeof date);
+      char text[kDateBytes + 32];
+      std::snprintf(text, sizeof text, rscMessagesUTF8::nscVostTARanking::dayData.pick(), date);
+      pTitle->setFitText2(4, text, true);
+    } else {
+      pTitle->setFitText2(4, rscMessagesUTF8::nscVostTARanking::dayDataBlank.pick(), true);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/app/Timer.h"
+#include "game/app/seam/OnlineService.h"
 #include "game/screens2d/VostAdvEventResult.h"
 #include "game/screens2d/VostAdvExplanation.h"
 #include "game/screens2d/VostData.h"
@@ -367,6 +368,109 @@ TEST_F(VostTARankingBoard, AWeatherChangeSweepsOnlyTheWeatherGroupAndTheSameStag
   board_.setCourseCondition(5u);
   EXPECT_NE(board_.slFront, front) << "another stage cross-fades";
   EXPECT_EQ(board_.apBG[board_.slFront]->slStage, 5);
+}
+
+std::u16string units(const unsigned short* u) {
+  std::u16string s;
+  while (u != nullptr && *u != 0) s.push_back(static_cast<char16_t>(*u++));
+  return s;
+}
+
+uint32_t localNoon(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return static_cast<uint32_t>(std::mktime(&t));
+}
+
+TEST_F(VostTARankingBoard, RowsShowTheLapTimeHomeAreaAndRecordDate) {
+  // Shift-JIS areas: area 12 (東京都), an area abroad (48, 台湾), one past the table (***); a
+  // time past ten minutes and one of a few milliseconds. The data tree's text modules have no
+  // font, so no name passes the glyph check: every name shows the dashes.
+  cRanker home{};
+  home.set("\x93\x8c", 0, 12, 0, 0, localNoon(2026, 6, 10), 0, 0, 0, 83456);
+  cRanker abroad{};
+  abroad.set("KIM", 0, 48, 0, 0, localNoon(2025, 12, 31), 0, 0, 0, 600000);
+  cRanker unknown{};
+  unknown.set("ZED", 0, 60, 0, 0, localNoon(2026, 1, 2), 0, 0, 0, 5);
+  board_.setTotalRanker(&home, 0);
+  board_.setTotalRanker(&abroad, 1);
+  board_.setTotalRanker(&unknown, 2);
+  struct Case {
+    long slot;
+    std::u16string name, time, area, date;
+  };
+  const Case cases[] = {
+      {0, u"$x[36]------$x", u"1'23\"456$c[00000000]$p[1]0$p$c", u"\u6771\u4eac\u90fd", u"2026$t[2].$t$t[4]06$t$t[6].$t$t[8]10$t"},
+      {1, u"$x[36]------$x", u"9'59\"999$c[00000000]$p[1]0$p$c", u"\u53f0\u6e7e", u"2025$t[2].$t$t[4]12$t$t[6].$t$t[8]31$t"},
+      {2, u"$x[36]------$x", u"0'00\"005$c[00000000]$p[1]0$p$c", u"***", u"2026$t[2].$t$t[4]01$t$t[6].$t$t[8]02$t"},
+  };
+  board_.setData();
+  const cVostTARankingBoard* b = board_.apBoard[0];
+  for (const Case& c : cases) {
+    const int32_t* k = cVostTARanking::mainSoftIdTbl[c.slot];
+    EXPECT_EQ(units(b->getFitTextArray2(k[0], 0)), c.name) << c.slot;
+    EXPECT_EQ(units(b->getFitTextArray2(k[0], 1)), c.time) << c.slot;
+    EXPECT_EQ(units(b->getFitTextArray2(k[1], 1)), c.area) << "board 0: the area after the car, row " << c.slot;
+    EXPECT_EQ(units(b->getFitTextArray2(k[1], 2)), c.date) << c.slot;
+  }
+  // The car boards have no car line: area first, then the date.
+  board_.setRankType(cVostTARanking::kTYPE_CAR1);
+  board_.setCarRanker(&home, 0);
+  board_.apBoard[1]->show(true);
+  frame();
+  board_.setData();
+  const int32_t* k = cVostTARanking::carSoftIdTbl[0];
+  EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[1], 0)), cases[0].area);
+  EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[1], 1)), cases[0].date);
+  EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[0], 1)), cases[0].time);
+}
+
+TEST_F(VostTARankingBoard, TheTitleShowsTheUpdateDateOrTheBlankForm) {
+  board_.setUpdateDate(static_cast<long>(localNoon(2026, 3, 4)));
+  board_.setData();
+  EXPECT_EQ(units(board_.pTitle->getFitText2(4)), u"2026$t[2].$t$t[4]03$t$t[6].$t$t[8]04$t  \u73fe\u5728 ");
+  board_.setInvalidUpdateDate();
+  board_.setData();
+  EXPECT_EQ(units(board_.pTitle->getFitText2(4)),
+            u"$x[36]----$x.$x[36]--$x.$x[36]--$x  \u73fe\u5728 ");
+}
+
+// A store whose time zone is `zone` hours east of UTC.
+class StoreZone : public iOnlineValues {
+public:
+  explicit StoreZone(int32_t zone) : zone_(zone), previous_(iOnlineValues::get()) { iOnlineValues::install(this); }
+  ~StoreZone() override { iOnlineValues::install(previous_); }
+  int32_t getRegionNumber() const override { return 0; }
+  uint32_t getPlaceId() const override { return 0; }
+  int32_t getTimeZone() const override { return zone_; }
+
+private:
+  int32_t zone_;
+  iOnlineValues* previous_;
+};
+
+TEST_F(VostTARankingBoard, DatesBeforeTheStoresMorningShowThePreviousDay) {
+  const uint32_t early = localNoon(2026, 6, 10) - 9 * 3600;  // 03:00 local
+  cRanker r{};
+  r.set("A", 0, 12, 0, 0, early, 0, 0, 0, 1000);
+  board_.setTotalRanker(&r, 0);
+  board_.setUpdateDate(static_cast<long>(early));
+  const int32_t info = cVostTARanking::mainSoftIdTbl[0][1];
+  struct Case {
+    int32_t zone;
+    std::u16string day;
+  };
+  for (const Case& c : {Case{9, u"10"}, Case{7, u"10"}, Case{5, u"09"}}) {
+    StoreZone store(c.zone);
+    board_.setData();
+    const std::u16string date = u"2026$t[2].$t$t[4]06$t$t[6].$t$t[8]" + c.day + u"$t";
+    EXPECT_EQ(units(board_.apBoard[0]->getFitTextArray2(info, 2)), date) << c.zone;
+    EXPECT_EQ(units(board_.pTitle->getFitText2(4)), date + u"  \u73fe\u5728 ") << c.zone;
+  }
 }
 
 TEST_F(VostTARankingBoard, CarRankersGoToTheirSlotsByTheOrderTable) {
