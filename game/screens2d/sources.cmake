@@ -22,4 +22,7 @@ list(APPEND GAME_SOURCES
   screens2d/VostPath.cpp
   screens2d/VostSoftCtrlStack.cpp
   screens2d/VostUtility.cpp
+  screens2d/VostNameEntry.cpp
+  screens2d/VostSjis.cpp
+  screens2d/VostSound.cpp
 )

@@ -6,6 +6,7 @@
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace mkvelostra {
@@ -166,6 +167,7 @@ std::vector<ScreenTable> vostScreenTables() {
     switched.leaves.push_back(leaf);
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
+  for (ScreenTable& t : vostEntryScreenTables()) tables.push_back(std::move(t));
   return tables;
 }
 

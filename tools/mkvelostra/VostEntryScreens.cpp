@@ -1,0 +1,173 @@
+// The entry and selection screens' layouts. Each trunk holds one branch (id 0) whose first leaf
+// (leaf control 0) carries the screen's module lists (a fade in for the open list, a fade out
+// for the close list, a short fade for the others); the keyed modules sit on leaves of their
+// own (leaf controls from 1), so a list switch leaves them running.
+#include "tools/mkvelostra/VostEntryScreens.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "tools/velkwriter/VelmMotionBlocks.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr uint32_t kListDraw2 = 2066;
+constexpr uint32_t kFiTDraw2 = 2062;
+constexpr uint32_t kFiTArrayText2 = 2071;
+constexpr uint32_t kPrimitiveDraw2 = 2061;
+constexpr uint32_t kTransMatrixSoft = 2038;
+constexpr uint32_t kTranslateSoft = 2037;
+constexpr uint32_t kUVSet = 2027;
+
+// The controller leaf: list 0 fades in, the close list out, every other list a short fade.
+ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 9) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.width = 8.0f;
+  leaf.height = 8.0f;
+  leaf.x = -660.0f;
+  leaf.y = 370.0f;
+  for (int32_t id : lists) {
+    if (id == 0) {
+      leaf.lists.push_back(fadeInList());
+    } else if (id == closeList) {
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false))}));
+    } else {
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))}));
+    }
+  }
+  return leaf;
+}
+
+// A panel of the cell sheet at (x, y) carrying the module under its key.
+ScreenLeaf panel(int32_t leafControl, float x, float y, float w, float h, int32_t cell, Mom mom) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.pattern = cell;
+  leaf.lists = {screenList(0, {std::move(mom)})};
+  return leaf;
+}
+
+Block patterns(int32_t entries) {
+  ListDrawParam p;
+  p.entries.resize(static_cast<size_t>(entries));
+  return listDraw2Block(p);
+}
+
+Block text(int32_t staticText = -1) {
+  FitTextParam p;
+  p.staticText = staticText;
+  return fitDraw2Block(p);
+}
+
+FitArrayParam lines(int32_t n, int32_t pitch) {
+  FitArrayParam p;
+  p.yStep = pitch;
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    line.y = -pitch * i;
+    p.lines.push_back(line);
+  }
+  return p;
+}
+
+Block textArray2(int32_t n, int32_t pitch = 32) { return fitArrayText2Block(lines(n, pitch)); }
+
+Block grid(int32_t columns, int32_t rows, int32_t pitchX, int32_t pitchY) {
+  TransMatrixSoftParam p;
+  p.columns = columns;
+  p.rows = rows;
+  p.columnPitch = pitchX;
+  p.rowPitch = pitchY;
+  p.duration = 4.0f;
+  return transMatrixSoftBlock(p);
+}
+
+Block picture() {
+  PrimitiveDrawParam p;
+  p.width = 128.0f;
+  p.height = 128.0f;
+  return primitiveDraw2Block(p);
+}
+
+ScreenTrunk trunkOf(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
+
+// ---- The new-card input: avatar, privacy notice, name entry, home menu, home select ----
+
+ScreenTable cardInput() {
+  ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
+  // 0: the avatar select: key 1 the caption lines, keys 2 and 3 the two pictures.
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4}),
+                              panel(1, 0.0f, 300.0f, 600.0f, 40.0f, 0, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                              panel(2, -200.0f, 0.0f, 256.0f, 256.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
+                              panel(3, 200.0f, 0.0f, 256.0f, 256.0f, 2, vostMom(kPrimitiveDraw2, picture(), 3))}));
+  // 1: the privacy notice: key 0 its text; list 10 closes it.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, 0.0f, -250.0f, 1200.0f, 120.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  // 2: the name entry: key 1 the page picture, key 2 the cursor over 13 x 5 cells, keys 4 to 9
+  // the six character slots; lists 1 to 6 by the shown length, 9 closes.
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 9}),
+                                      panel(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 4,
+                                            vostMom(kListDraw2, patterns(1), 1)),
+                                      panel(2, -384.0f, 128.0f, 64.0f, 64.0f, 5,
+                                            vostMom(kTransMatrixSoft, grid(13, 5, 64, -64), 2))};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+      leaves.push_back(panel(3 + slot, -160.0f + 64.0f * static_cast<float>(slot), 250.0f, 56.0f, 56.0f, 6,
+                             vostMom(kFiTDraw2, text(), 4 + slot)));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  // 3: the home menu: key 1 thirteen lines of area names, key 2 the highlight row.
+  t.trunks.push_back(trunkOf({controller({0, 4}),
+                              panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
+                                    vostMom(kFiTArrayText2, textArray2(13), 1)),
+                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 0, -32), 2))}));
+  // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
+  {
+    Block slide = Block{};
+    slide.words.assign(4, 0);
+    Block uv;
+    uv.words.assign(8, 0);
+    t.trunks.push_back(trunkOf({controller({0, 4}), panel(1, -300.0f, 0.0f, 400.0f, 400.0f, 9,
+                                                         vostMom(kTranslateSoft, slide, 0)),
+                                panel(2, -300.0f, 0.0f, 400.0f, 400.0f, 10, vostMom(kTranslateSoft, slide, 1)),
+                                panel(3, -300.0f, 0.0f, 64.0f, 64.0f, 11, vostMom(kUVSet, uv, 2)),
+                                panel(4, -300.0f, -250.0f, 300.0f, 40.0f, 12, vostMom(kFiTDraw2, text(), 3))}));
+  }
+  return t;
+}
+
+ScreenTable homeArea() {
+  ScreenTable t{"JP", "Lnew070_homearea_m_R8A", {}};
+  t.trunks.push_back(trunkOf({controller({0, 1}, 1),
+                              panel(1, 0.0f, 100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                              panel(2, 0.0f, 40.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, -300.0f, 60.0f, 128.0f, 128.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2))}));
+  t.trunks.push_back(trunkOf({controller({0, 1}, 1)}));
+  return t;
+}
+
+// The card prompt and the purchase panel: key 1 of the panel the coin text.
+ScreenTable cardPrompt() { return {"JP", "L000_inout_license_m_R8A", {trunkOf({controller({0, 1, 2})})}}; }
+ScreenTable purchase() {
+  return {"JP", "L000_issue_license_m_R8A",
+          {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+}
+
+}  // namespace
+
+std::vector<ScreenTable> vostEntryScreenTables() {
+  return {cardInput(), homeArea(), cardPrompt(), purchase()};
+}
+
+}  // namespace mkvelostra
