@@ -23,6 +23,15 @@ list(APPEND GAME_SOURCES
   screens2d/VostSoftCtrlStack.cpp
   screens2d/VostUtility.cpp
   screens2d/VostNameEntry.cpp
+  screens2d/VostCardEntry.cpp
+  screens2d/VostCardInput.cpp
+  screens2d/VostAvatorSelect.cpp
+  screens2d/VostHomeSelect.cpp
+  screens2d/VostHomeMenu.cpp
+  screens2d/messages/nsCommon.cpp
+  screens2d/messages/nscVostCardEntry.cpp
+  screens2d/messages/nscVostPrivacyPolicy.cpp
+  screens2d/messages/nscVostColorSelect.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
 )

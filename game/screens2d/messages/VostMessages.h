@@ -1,0 +1,30 @@
+// The bilingual texts of the entry and selection screens: {Japanese, Chinese} pairs in UTF-8,
+// one namespace per screen (one unit each), the member chosen by the cabinet's language at the
+// moment of use (vostMsgText).
+#pragma once
+
+#include "game/screens2d/MsgOne.h"
+
+namespace rscMessagesUTF8 {
+
+namespace nsCommon {
+extern const sMsgOne rainy;
+extern const sMsgOne sunny;
+extern const sMsgOne night;
+extern const sMsgOne noon;
+}  // namespace nsCommon
+
+namespace nscVostCardEntry {
+extern const sMsgOne free;
+extern const sMsgOne issue;  // printf form: the coins in its "%2ld" field
+}  // namespace nscVostCardEntry
+
+namespace nscVostPrivacyPolicy {
+extern const sMsgOne policy;
+}  // namespace nscVostPrivacyPolicy
+
+namespace nscVostColorSelect {
+extern const sMsgOne sizeChange;  // printf form: the colour name in its "%s" field
+}  // namespace nscVostColorSelect
+
+}  // namespace rscMessagesUTF8
