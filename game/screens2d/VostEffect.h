@@ -21,7 +21,6 @@
 #include <cstdint>
 
 #include "game/app/seam/RaceScreens.h"
-#include "game/screens2d/MsgOne.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSoftCtrlStack.h"
 #include "game/vostmodules/VostBlock.h"
@@ -184,22 +183,6 @@ public:
   // The three floats at 24, 28 and 32 of the block of whatever module carries the id.
   bool setScale(int32_t controlId, float x, float y, float z);
 
-  // ---- Outline-font text setters (VostEffect_text.cpp) ----
-  // Texts are UTF-8 unless the name says SJIS; a null text is " ". The keeping forms hold the
-  // call in the soft-control stack as well. With the cabinet's Chinese flag set, a kept UTF-8
-  // text switches the module to font slot 4 first.
-  bool setFitText2(int32_t controlId, int32_t textNumber, bool keep);
-  bool setFitText2(int32_t controlId, const char* text, bool keep);
-  bool setFitText2SJIS(int32_t controlId, const char* text);
-  bool setFitText2Bilingual(int32_t controlId, const sMsgOne& pair, bool keep);
-  // Line-guarded: false outside the module's lines.
-  bool setFitTextArray(int32_t controlId, int32_t line, const char* text, bool keep);
-  bool setFitTextArrayUTF8(int32_t controlId, int32_t line, const char* text, bool keep, bool chineseFont);
-  bool setFitTextArray2(int32_t controlId, int32_t line, int32_t textNumber, bool keep);
-  bool setFitTextArray2(int32_t controlId, int32_t line, const char* text, bool keep);
-  bool setFitTextArray2Bilingual(int32_t controlId, int32_t line, const sMsgOne& pair, bool keep);
-  bool setFitTextArray2_PostMatrix(int32_t controlId, int32_t line, const _sSerial::_sMatrix34* matrix);
-
   // ---- Fields, in order ----
   char szPath[kPathSize] = {};
   bool bPinned = false;
@@ -226,7 +209,6 @@ protected:
   // Keeping: the packet for (trunk, index, id) when keep is set and the object has a trunk.
   void keepValue(bool keep, int32_t kind, int32_t controlId, int32_t index, int32_t value);
   void keepTexture(bool keep, int32_t kind, int32_t controlId, _sSerial::_sTexture* texture);
-  void keepText(bool keep, int32_t kind, int32_t controlId, int32_t index, const char* text);
   // The life counted down by the step (while 0 or more), not below 0.
   void countLife(float step);
 };

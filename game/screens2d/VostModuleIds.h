@@ -28,8 +28,5 @@ inline constexpr uint32_t kScaleNormal2 = 2077;
 inline constexpr uint32_t kTranslateNormal2 = 2078;
 inline constexpr uint32_t kRotateNormal2 = 2079;
 inline constexpr uint32_t kBillBoardMatrix = 2082;
-// The outline-font text modules the screens write.
-inline constexpr uint32_t kFiTArrayText = 2050;
-inline constexpr uint32_t kFiTDraw2 = 2062;
 
 }  // namespace vostmom

@@ -3,7 +3,7 @@
 // moment of use (vostMsgText).
 #pragma once
 
-#include "game/screens2d/MsgOne.h"
+#include "game/screens2d/VostMsg.h"
 
 namespace rscMessagesUTF8 {
 
