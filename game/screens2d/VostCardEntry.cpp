@@ -51,10 +51,10 @@ void cVostCardEntry::skipInsert() { run(pPrompt, 2); }
 void cVostCardEntry::formatCoins(int32_t coins, char* out, uint32_t size) {
   if (out == nullptr || size == 0) return;
   if (coins < 0) {
-    std::snprintf(out, size, "%s", (rscMessagesUTF8::nscVostCardEntry::free).pick());
+    std::snprintf(out, size, "%s", rscMessagesUTF8::nscVostCardEntry::free.pick());
     return;
   }
-  std::snprintf(out, size, (rscMessagesUTF8::nscVostCardEntry::issue).pick(), static_cast<long>(coins));
+  std::snprintf(out, size, rscMessagesUTF8::nscVostCardEntry::issue.pick(), static_cast<long>(coins));
 }
 
 void cVostCardEntry::putCoins() {

@@ -21,15 +21,19 @@
 #include <cstdint>
 
 #include "game/app/seam/RaceScreens.h"
+#include "game/screens2d/VostMsg.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSoftCtrlStack.h"
 #include "game/vostmodules/VostBlock.h"
 
 class _velkMomBase;
 class _velqMomParam;
+struct QetMatrix;
+struct sVostFitLine;
 namespace _sSerial {
 class _sTexture;
 class _sSceneDatabase;
+struct _sMatrix34;
 }
 
 class cVostEffect : public cVostObject, public iVostEffect {
@@ -86,6 +90,12 @@ public:
   // Entry `entry` (recordBytes long) of the table the block's field `tableAt` names; null when
   // not found or the entry lies outside the table.
   cVostBlock findEntry(int32_t controlId, uint32_t momId, uint32_t tableAt, int32_t entry, uint32_t recordBytes) const;
+
+  // The module as its class T (T::kId the record's module id), or null.
+  template <class T>
+  T* findAs(int32_t controlId) const {
+    return dynamic_cast<T*>(findMom(controlId, T::kId));
+  }
 
   // Replays a kept call through its setter (keep false); true when it reached its module.
   bool replaySoftCtrlPacket(const cVostSoftCtrlStack::sSoftCtrlPacket& packet);
@@ -183,6 +193,76 @@ public:
   // The three floats at 24, 28 and 32 of the block of whatever module carries the id.
   bool setScale(int32_t controlId, float x, float y, float z);
 
+  // ---- FiT text modules (2046, 2051, 2062, 2050, 2052, 2071): VostEffect_text.cpp ----
+  // A null text is written as " ". Keeping setters hold the call in the soft-control stack.
+  bool setFitText(int32_t controlId, int32_t textNo, bool keep);
+  bool setFitText(int32_t controlId, const char* sjis, bool keep);
+  bool setFitTextEx(int32_t controlId, int32_t textNo, bool keep);
+  // With the Chinese flag the module takes font slot 4 first.
+  bool setFitTextEx(int32_t controlId, const char* utf8, bool keep);
+  bool setFitText2(int32_t controlId, int32_t textNo, bool keep);
+  // With the Chinese flag and keep the module takes font slot 4 first.
+  bool setFitText2(int32_t controlId, const char* utf8, bool keep);
+  bool setFitText2SJIS(int32_t controlId, const char* sjis);
+  bool setFitText2Bilingual(int32_t controlId, const sMsgOne& pair, bool keep);
+  bool setFitText2_ColorRGB(int32_t controlId, float r, float g, float b);
+  bool setFitText2_ColorA(int32_t controlId, float a);
+  bool setFitTextArrayEx(int32_t controlId, int32_t line, int32_t textNo, bool keep);
+  bool setFitTextArrayEx(int32_t controlId, int32_t line, const char* sjis, bool keep);
+  bool setFitTextArray2(int32_t controlId, int32_t line, int32_t textNo, bool keep);
+  bool setFitTextArray2(int32_t controlId, int32_t line, const char* utf8, bool keep);
+  bool setFitTextArray2Bilingual(int32_t controlId, int32_t line, const sMsgOne& pair, bool keep);
+  // The UCS-2 text the single-text module of the id shows now (null when not found).
+  const unsigned short* getFitText2(int32_t controlId) const;
+  const unsigned short* getFitTextArray2(int32_t controlId, int32_t line) const;
+
+  // The rest of the text facade. Line setters refuse a line outside the module's lines (not
+  // found); the glyph checks answer true when no module carries the id.
+  bool setFitTextExSJIS(int32_t controlId, const char* sjis);
+  // Font slot 4 when chineseFont is set, else slot 0; then the text.
+  bool setFitTextExBilingual(int32_t controlId, const char* utf8, bool chineseFont);
+  bool setFitFontSlot(int32_t controlId, uint32_t slot);
+  bool setFitText2_Gap(int32_t controlId, int32_t x, int32_t y);
+  bool setFitText2_useColorRGB(int32_t controlId, bool on);
+  bool setFitText2_useColorA(int32_t controlId, bool on);
+  bool setFitText2_PostMatrix(int32_t controlId, const _sSerial::_sMatrix34* matrix);
+  // True when the module's font has a glyph for every character of the text (Shift-JIS).
+  bool checkFitText2(int32_t controlId, const char* sjis);
+  bool setFitTextArray(int32_t controlId, int32_t line, int32_t textNo, bool keep);
+  bool setFitTextArray(int32_t controlId, int32_t line, const char* utf8, bool keep);
+  // Font slot 4 of the line when chineseFont is set, else slot 0; then the text (kept as kind 5).
+  bool setFitTextArrayUTF8(int32_t controlId, int32_t line, const char* utf8, bool keep, bool chineseFont);
+  bool setFitTextArray2_Gap(int32_t controlId, int32_t line, int32_t x, int32_t y);
+  bool setFitTextArray2_useColorRGB(int32_t controlId, int32_t line, bool on);
+  bool setFitTextArray2_useColorA(int32_t controlId, int32_t line, bool on);
+  bool setFitTextArray2_ColorRGB(int32_t controlId, int32_t line, float r, float g, float b);
+  bool setFitTextArray2_ColorA(int32_t controlId, int32_t line, float a);
+  bool setFitTextArray2_PostMatrix(int32_t controlId, int32_t line, const _sSerial::_sMatrix34* matrix);
+  bool checkFitTextArray2(int32_t controlId, int32_t line, const char* sjis);
+
+  // ---- Module operations of the list, copy, material, UV and matrix modules ----
+  bool setPatternListTexture(int32_t controlId, _sSerial::_sTexture* texture);
+  bool setPatternListDraw2_Texture(int32_t controlId, _sSerial::_sTexture* texture);
+  bool setPatternListDraw2_SceneDataBase(int32_t controlId, _sSerial::_sSceneDatabase* database);
+  // The copy module rebuilt for count copies.
+  bool initCopyDraw(int32_t controlId, int32_t count);
+  bool initCopyDraw2(int32_t controlId, int32_t count);
+  bool setMaterialValueNormal(int32_t controlId, float brightness);
+  // The leaf's texture := its resource entry; false for an entry the leaf does not have.
+  bool setUvControl_Texture(int32_t controlId, int32_t entry);
+  // The matrix the matrix module (2075) recorded in that phase in the last frame it ran (the
+  // identity before); null when not found. Valid while the module lives.
+  QetMatrix* getMatrix_Exec1st(int32_t controlId) const;
+  QetMatrix* getMatrix_ExecNow(int32_t controlId) const;
+  QetMatrix* getMatrix_ExecFinish(int32_t controlId) const;
+  QetMatrix* getMatrix_ExecAfter(int32_t controlId) const;
+  QetMatrix* getMatrix_Exec(int32_t controlId) const;
+  QetMatrix* getMatrix_Draw1st(int32_t controlId) const;
+  QetMatrix* getMatrix_DrawNow(int32_t controlId) const;
+  QetMatrix* getMatrix_DrawFinish(int32_t controlId) const;
+  QetMatrix* getMatrix_DrawAfter(int32_t controlId) const;
+  QetMatrix* getMatrix_Draw(int32_t controlId) const;
+
   // ---- Fields, in order ----
   char szPath[kPathSize] = {};
   bool bPinned = false;
@@ -209,6 +289,10 @@ protected:
   // Keeping: the packet for (trunk, index, id) when keep is set and the object has a trunk.
   void keepValue(bool keep, int32_t kind, int32_t controlId, int32_t index, int32_t value);
   void keepTexture(bool keep, int32_t kind, int32_t controlId, _sSerial::_sTexture* texture);
+  // A null text is kept as " ".
+  void keepText(bool keep, int32_t kind, int32_t controlId, int32_t index, const char* text);
+  // Line `line` of the line-text module (2071), or null.
+  sVostFitLine* fitArray2Line(int32_t controlId, int32_t line) const;
   // The life counted down by the step (while 0 or more), not below 0.
   void countLife(float step);
 };

@@ -3,6 +3,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostModuleIds.h"
 #include "kit2d/velk_mom_base.h"
+#include "game/vostmodules/velm_copy_draw.h"
 #include "game/vostmodules/velm_draw_param.h"
 #include "game/vostmodules/velm_primitive_draw.h"
 
@@ -106,6 +107,21 @@ bool cVostEffect::setCopyDrawCount(int32_t controlId, int32_t count) {
 
 bool cVostEffect::setCopyDraw2_Count(int32_t controlId, int32_t count) {
   return findBlock(controlId, vostmom::kCopyDraw2).setS32(kCopyCount, count);
+}
+
+bool cVostEffect::initCopyDraw(int32_t controlId, int32_t count) {
+  auto* m = findAs<_velmCopyDraw>(controlId);
+  if (m == nullptr) return false;
+  m->initCopyDraw(count);
+  return true;
+}
+
+bool cVostEffect::initCopyDraw2(int32_t controlId, int32_t count) {
+  // The second version's rebuild is its base's.
+  auto* m = findAs<_velmCopyDraw2>(controlId);
+  if (m == nullptr) return false;
+  m->initCopyDraw(count);
+  return true;
 }
 
 // ---- Primitives ----

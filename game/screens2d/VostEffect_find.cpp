@@ -82,16 +82,27 @@ bool cVostEffect::replaySoftCtrlPacket(const Packet& p) {
       return setPrimitiveDraw2_Texture(p.slControlId, p.texture(), false);
     case cVostSoftCtrlStack::kKIND_LAYER_DRAW2:
       return setLayerDraw2(p.slControlId, p.slIndex, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT:
+      return p.text() != nullptr ? setFitText(p.slControlId, p.text(), false)
+                                 : setFitText(p.slControlId, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT_EX:
+      return p.text() != nullptr ? setFitTextEx(p.slControlId, p.text(), false)
+                                 : setFitTextEx(p.slControlId, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT_ARRAY_EX:
+      return p.text() != nullptr ? setFitTextArrayEx(p.slControlId, p.slIndex, p.text(), false)
+                                 : setFitTextArrayEx(p.slControlId, p.slIndex, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT2:
+      return p.text() != nullptr ? setFitText2(p.slControlId, p.text(), false)
+                                 : setFitText2(p.slControlId, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT_ARRAY2:
+      return p.text() != nullptr ? setFitTextArray2(p.slControlId, p.slIndex, p.text(), false)
+                                 : setFitTextArray2(p.slControlId, p.slIndex, p.slValue, false);
+    case cVostSoftCtrlStack::kKIND_FIT_TEXT_ARRAY:
+      // Kept by setFitTextArray and setFitTextArrayUTF8 alike: the replay sets the text only.
+      return p.text() != nullptr ? setFitTextArray(p.slControlId, p.slIndex, p.text(), false)
+                                 : setFitTextArray(p.slControlId, p.slIndex, p.slValue, false);
     default:
       // 8, 9 and any other number have no setter: the packet stays as it is.
       return false;
   }
-}
-
-void cVostEffect::setFitTextArray2SJIS(long controlId, long line, const char* text) {
-  // The race core's text call. The line-text module's class brings its text operation; until
-  // its class is registered no module of that id can be filed, so the lookup finds none.
-  (void)line;
-  (void)text;
-  (void)findMom(static_cast<int32_t>(controlId), vostmom::kFiTArrayText2);
 }

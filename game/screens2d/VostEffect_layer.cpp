@@ -3,6 +3,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostModuleIds.h"
 #include "kit2d/velk_mom_base.h"
+#include "game/vostmodules/velm_list_draw.h"
 
 namespace {
 
@@ -176,4 +177,27 @@ bool cVostEffect::setPatternListDraw2_Color(int32_t controlId, int32_t entry, fl
 
 bool cVostEffect::setPatternListDraw2_Surface(int32_t controlId, int32_t surface) {
   return findBlock(controlId, vostmom::kListDraw2).setS32(kListSurface, surface);
+}
+
+// ---- The pattern-list modules' own operations ----
+
+bool cVostEffect::setPatternListTexture(int32_t controlId, _sSerial::_sTexture* texture) {
+  auto* m = findAs<_velmListDraw>(controlId);
+  if (m == nullptr) return false;
+  m->setUserTexture(texture);
+  return true;
+}
+
+bool cVostEffect::setPatternListDraw2_Texture(int32_t controlId, _sSerial::_sTexture* texture) {
+  auto* m = findAs<_velmListDraw2>(controlId);
+  if (m == nullptr) return false;
+  m->setUserTexture(texture);
+  return true;
+}
+
+bool cVostEffect::setPatternListDraw2_SceneDataBase(int32_t controlId, _sSerial::_sSceneDatabase* database) {
+  auto* m = findAs<_velmListDraw2>(controlId);
+  if (m == nullptr) return false;
+  m->setSceneDatabaseTex(database);
+  return true;
 }

@@ -3,6 +3,9 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostModuleIds.h"
 #include "kit2d/velk_mom_base.h"
+#include "game/kit2d_modules/velm_material_value.h"
+#include "game/kit2d_modules/velm_matrix.h"
+#include "game/kit2d_modules/velm_uv_set.h"
 
 namespace {
 
@@ -115,4 +118,57 @@ bool cVostEffect::setScale(int32_t id, float x, float y, float z) {
   block.setF32(28, y);
   block.setF32(32, z);
   return true;
+}
+
+// ---- Module operations ----
+
+bool cVostEffect::setMaterialValueNormal(int32_t id, float brightness) {
+  auto* m = findAs<_velmMaterialValueNormal>(id);
+  if (m == nullptr) return false;
+  m->setBrightness(brightness);
+  return true;
+}
+
+bool cVostEffect::setUvControl_Texture(int32_t id, int32_t entry) {
+  auto* m = findAs<_velmUVSet>(id);
+  return m != nullptr && m->changeTextureNo(entry) != 0;
+}
+
+// ---- Matrix getters ----
+
+namespace {
+
+QetMatrix* phaseMatrix(_velmMatrix* m, _velmMatrix::Phase phase) { return m != nullptr ? &m->aMatrix[phase] : nullptr; }
+
+}  // namespace
+
+QetMatrix* cVostEffect::getMatrix_Exec1st(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kExecCalling1st);
+}
+QetMatrix* cVostEffect::getMatrix_ExecNow(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kExecCallingNow);
+}
+QetMatrix* cVostEffect::getMatrix_ExecFinish(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kExecCallingFinished);
+}
+QetMatrix* cVostEffect::getMatrix_ExecAfter(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kExecCallingAfter);
+}
+QetMatrix* cVostEffect::getMatrix_Exec(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kExec);
+}
+QetMatrix* cVostEffect::getMatrix_Draw1st(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kDrawCalling1st);
+}
+QetMatrix* cVostEffect::getMatrix_DrawNow(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kDrawCallingNow);
+}
+QetMatrix* cVostEffect::getMatrix_DrawFinish(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kDrawCallingFinished);
+}
+QetMatrix* cVostEffect::getMatrix_DrawAfter(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kDrawCallingAfter);
+}
+QetMatrix* cVostEffect::getMatrix_Draw(int32_t id) const {
+  return phaseMatrix(findAs<_velmMatrix>(id), _velmMatrix::kDraw);
 }

@@ -12,6 +12,7 @@ list(APPEND GAME_SOURCES
   screens2d/VostEffect_find.cpp
   screens2d/VostEffect_layer.cpp
   screens2d/VostEffect_motion.cpp
+  screens2d/VostEffect_text.cpp
   screens2d/VostEffectManager.cpp
   screens2d/VostFade.cpp
   screens2d/VostManager.cpp

@@ -7,6 +7,7 @@
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostEntryScreens.h"
+#include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace mkvelostra {
@@ -54,15 +55,14 @@ LeafControl quadLeaf(const ScreenLeaf& s) {
 }  // namespace
 
 Block fadeSoftBlock(uint32_t direction, float inFrames, float outFrames, bool restart) {
-  Block b;
-  b.words.assign(33, 0);
-  b.words[0] = direction;
-  b.words[1] = floatWord(inFrames);
-  b.words[2] = floatWord(outFrames);
-  // Scales of both transforms at 1 (the transforms are off).
-  for (uint32_t at : {7u, 8u, 9u, 10u, 11u, 12u, 20u, 21u, 22u, 23u, 24u, 25u}) b.words[at] = floatWord(1.0f);
-  b.words[32] = restart ? 1 : 0;
-  return b;
+  // The screens' common fade: no delay, no curve, both transforms off with their scales at 1.
+  FadeSoftParam p;
+  p.direction = direction;
+  p.inDuration = inFrames;
+  p.outDuration = outFrames;
+  p.inScale0 = p.outScale0 = Vec3{1.0f, 1.0f, 1.0f};
+  p.restart = restart ? 1 : 0;
+  return velkwriter::fadeSoftBlock(p);
 }
 
 MomList screenList(int32_t listId, std::vector<Mom> chain) {

@@ -1,6 +1,6 @@
 // The bilingual texts of the entry and selection screens: {Japanese, Chinese} pairs in UTF-8,
 // one namespace per screen (one unit each), the member chosen by the cabinet's language at the
-// moment of use (vostMsgText).
+// moment of use (sMsgOne::pick).
 #pragma once
 
 #include "game/screens2d/VostMsg.h"

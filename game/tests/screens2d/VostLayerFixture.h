@@ -170,6 +170,7 @@ protected:
     kormelin::System::initializeSystem(0, nullptr);
     _sScene::initialize();
     ASSERT_TRUE(mkvelostra::writeVostScreens("data"));
+    if (withFonts_) linkFonts();
     ASSERT_TRUE(services_.start(false));
     _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
     for (unsigned id : kManagers) {
@@ -199,6 +200,21 @@ protected:
     _sScene::terminate();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
     EXPECT_EQ(chdir(cwd_.c_str()), 0);
+  }
+
+  // The 2D layer's outline faces in the run folder, as the data tree links them.
+  static void linkFonts() {
+    namespace fs = std::filesystem;
+    fs::create_directories("data/FONT/FiT_FONT");
+    const char* const links[][2] = {
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "data/FONT/FiT_FONT/ipagp.ttf"},
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "data/FONT/FiT_FONT/ipag.ttf"},
+        {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "data/FONT/DroidSansFallbackFull.ttf"},
+    };
+    for (const auto& l : links) {
+      std::error_code ec;
+      fs::create_symlink(l[0], l[1], ec);
+    }
   }
 
   // Writes the table's resource into ./data/VELOSTRA/TEST/<name>; its path.
@@ -240,6 +256,8 @@ protected:
     ~OwnedEffect() override { destroy(); }
   };
 
+  // Set before SetUp: the outline faces are linked in before the layer sets up its slots.
+  bool withFonts_ = false;
   vantortest::TempDir dir_{"vostlayer"};
   std::string cwd_;
   renderer_test::LoadingServices services_;
