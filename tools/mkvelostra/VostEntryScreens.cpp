@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -17,6 +18,7 @@ using namespace velkwriter;
 namespace {
 
 constexpr uint32_t kListDraw2 = 2066;
+constexpr uint32_t kLayerDraw2 = 2063;
 constexpr uint32_t kFiTDraw2 = 2062;
 constexpr uint32_t kFiTArrayText2 = 2071;
 constexpr uint32_t kPrimitiveDraw2 = 2061;
@@ -164,10 +166,107 @@ ScreenTable purchase() {
           {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
 }
 
+Block layerRows(int32_t entries) {
+  LayerDrawParam p;
+  p.cellWidth = 64.0f;
+  p.cellHeight = 32.0f;
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.y = -40 * i;
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
+// A second branch (id 1) whose leaf control 1 carries the lists of its first selector 1, and
+// leaf control 2 those of first selector 2 (the title line's and the roulette's steps).
+ScreenBranch stepBranch(std::initializer_list<std::pair<int32_t, std::initializer_list<int32_t>>> leaves) {
+  ScreenBranch b;
+  b.branchId = 1;
+  for (const auto& [control, lists] : leaves) {
+    ScreenLeaf leaf = controller(lists, -1);
+    leaf.leafControlId = control;
+    b.leaves.push_back(leaf);
+  }
+  return b;
+}
+
+// ---- The course choice: menus, title line, model, roulette, music line, background ----
+
+ScreenTable courseScreen() {
+  ScreenTable t{"JP", "CRS000_course_m_R8", {}};
+  // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the highlight.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, -500.0f, 200.0f, 200.0f, 360.0f, 13, vostMom(kLayerDraw2, layerRows(9), 1)),
+                              panel(2, -500.0f, 200.0f, 200.0f, 360.0f, 14, vostMom(kLayerDraw2, layerRows(9), 2)),
+                              panel(3, -500.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 9, 0, -40), 3))}));
+  // 1: the route menu: key 2 the two route pictures, key 3 the highlight.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, -250.0f, 200.0f, 200.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(2), 2)),
+                              panel(2, -250.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 2, 0, -40), 3))}));
+  // 2, 3: the weather and time menus: key 3 the highlight of two rows.
+  for (int32_t menu = 0; menu < 2; ++menu) {
+    t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                                panel(1, 0.0f + 250.0f * static_cast<float>(menu), 200.0f, 200.0f, 40.0f, 15,
+                                      vostMom(kTransMatrixSoft, grid(1, 2, 0, -40), 3))}));
+  }
+  // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
+  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps.
+  {
+    ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1)});
+    int32_t control = 1;
+    for (int32_t key : {1, 2, 5, 6, 7, 8, 9, 10}) {
+      const float x = -600.0f + 64.0f * static_cast<float>(control);
+      trunk.branches[0].leaves.push_back(panel(control, x, 330.0f, 56.0f, 56.0f, 17, vostMom(kListDraw2, patterns(1), key)));
+      ++control;
+    }
+    trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
+    t.trunks.push_back(trunk);
+  }
+  // 5: the course model's placement: key 0, lists 0 to 10.
+  {
+    Block place;
+    place.words.assign(4, 0);
+    t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10),
+                                panel(1, 300.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+  }
+  // 6: unused.
+  t.trunks.push_back(trunkOf({controller({0})}));
+  // 7: the music line: key 0 the note sign and the title, key 1 the caption.
+  t.trunks.push_back(trunkOf({controller({0}), panel(1, 300.0f, -300.0f, 500.0f, 40.0f, 18,
+                                                       vostMom(kFiTArrayText2, textArray2(2), 0)),
+                              panel(2, 300.0f, -340.0f, 500.0f, 40.0f, 18, vostMom(kFiTArrayText2, textArray2(1), 1))}));
+  // 8: the roulette: keys 0 to 3 the turning cells (course, route, weather, time), key 4 the
+  // look, keys 5 and 6 the captions and names; lists (1, 2, 1 to 3) and (1, 3, 1 and 2).
+  {
+    ScreenTrunk trunk = trunkOf({controller({0})});
+    for (int32_t key = 0; key < 4; ++key) {
+      trunk.branches[0].leaves.push_back(panel(1 + key, -300.0f + 200.0f * static_cast<float>(key), 0.0f, 180.0f, 120.0f,
+                                               19 + key, vostMom(kListDraw2, patterns(1), key)));
+    }
+    trunk.branches[0].leaves.push_back(panel(5, 0.0f, 150.0f, 800.0f, 60.0f, 23, vostMom(kLayerDraw2, layerRows(3), 4)));
+    trunk.branches[0].leaves.push_back(panel(6, 0.0f, 250.0f, 800.0f, 80.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 5)));
+    trunk.branches[0].leaves.push_back(panel(7, 0.0f, -200.0f, 800.0f, 80.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 6)));
+    trunk.branches.push_back(stepBranch({{2, {1, 2, 3}}, {3, {1, 2}}}));
+    t.trunks.push_back(trunk);
+  }
+  // 9: the background.
+  {
+    ScreenLeaf back = controller({0, 9});
+    back.width = kScreenWidth;
+    back.height = kScreenHeight;
+    back.x = 0.0f;
+    back.y = 0.0f;
+    back.pattern = 24;
+    t.trunks.push_back(trunkOf({back}));
+  }
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase()};
+  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen()};
 }
 
 }  // namespace mkvelostra

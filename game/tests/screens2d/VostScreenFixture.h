@@ -65,7 +65,11 @@ protected:
   void press(Screen& s, uint32_t word, int32_t ms = 16) {
     advance(ms);
     ui_.ulTrg = word;
-    s.tick(1.0f);
+    if constexpr (requires { s.tick(1.0f); }) {
+      s.tick(1.0f);
+    } else {
+      s.tick();
+    }
     ui_.ulTrg = 0;
   }
 
