@@ -24,6 +24,7 @@ list(APPEND GAME_SOURCES
   screens2d/VostUtility.cpp
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
+  screens2d/VostColorSelect.cpp
   screens2d/VostCardEntry.cpp
   screens2d/VostCardInput.cpp
   screens2d/VostAvatorSelect.cpp
