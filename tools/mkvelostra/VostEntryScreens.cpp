@@ -15,6 +15,8 @@ namespace mkvelostra {
 
 using namespace velkwriter;
 
+int32_t screenListMarker(int32_t branch, int32_t first, int32_t second) { return 1000 + 1000 * branch + 100 * first + second; }
+
 namespace {
 
 constexpr uint32_t kListDraw2 = 2066;
@@ -27,20 +29,22 @@ constexpr uint32_t kTranslateSoft = 2037;
 constexpr uint32_t kUVSet = 2027;
 
 // The controller leaf: list 0 fades in, the close list out, every other list a short fade.
-ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 9) {
+ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 9, int32_t branch = 0,
+                      int32_t leafControl = 0) {
   ScreenLeaf leaf;
-  leaf.leafControlId = 0;
+  leaf.leafControlId = leafControl;
   leaf.width = 8.0f;
   leaf.height = 8.0f;
   leaf.x = -660.0f;
   leaf.y = 370.0f;
   for (int32_t id : lists) {
+    const int32_t key = screenListMarker(branch, leafControl, id);
     if (id == 0) {
-      leaf.lists.push_back(fadeInList());
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), key)}));
     } else if (id == closeList) {
-      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false))}));
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false), key)}));
     } else {
-      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))}));
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true), key)}));
     }
   }
   return leaf;
@@ -184,8 +188,7 @@ ScreenBranch stepBranch(std::initializer_list<std::pair<int32_t, std::initialize
   ScreenBranch b;
   b.branchId = 1;
   for (const auto& [control, lists] : leaves) {
-    ScreenLeaf leaf = controller(lists, -1);
-    leaf.leafControlId = control;
+    ScreenLeaf leaf = controller(lists, -1, 1, control);
     b.leaves.push_back(leaf);
   }
   return b;
@@ -263,10 +266,41 @@ ScreenTable courseScreen() {
   return t;
 }
 
+// ---- The mode screen and the mission choice ----
+
+ScreenTable modeScreen() {
+  // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
+  // kind, reward, waiting note, record note, waiting banner).
+  std::vector<ScreenLeaf> leaves = {
+      controller({0, 1, 2, 3, 4, 5, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4}, -1, 0, 1), controller({0, 1, 2}, -1, 0, 2),
+      controller({0, 1, 2}, -1, 0, 3),             controller({0, 1}, -1, 0, 4),          controller({0, 1}, -1, 0, 5),
+      controller({0, 1}, -1, 0, 6),                controller({0, 1}, -1, 0, 7)};
+  const auto add = [&leaves](float x, float y, float w, float h, int32_t cell, Mom m) {
+    leaves.push_back(panel(8 + static_cast<int32_t>(leaves.size()), x, y, w, h, cell, std::move(m)));
+  };
+  for (int32_t key = 0; key <= 2; ++key) add(-400.0f, 200.0f - 40.0f * static_cast<float>(key), 600.0f, 300.0f, 13 + key, vostMom(kLayerDraw2, layerRows(5), key));
+  add(0.0f, -300.0f, 1000.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3));
+  add(300.0f, 250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
+  add(300.0f, 200.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 6));
+  add(300.0f, 100.0f, 500.0f, 160.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 7));
+  add(300.0f, -60.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 8));
+  add(300.0f, -120.0f, 300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
+  add(300.0f, -180.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 10));
+  add(300.0f, -220.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 11));
+  return {"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
+}
+
+ScreenTable missionScreen() {
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, 0.0f, 0.0f, 400.0f, 200.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
+  return {"JP", "Cnew040_mission_m_R8", {trunk}};
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen()};
+  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen()};
 }
 
 }  // namespace mkvelostra

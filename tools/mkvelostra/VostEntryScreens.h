@@ -10,4 +10,8 @@ namespace mkvelostra {
 
 std::vector<ScreenTable> vostEntryScreenTables();
 
+// The key of the fade module that opens each module list of these screens' controller leaves:
+// a list in force has its module filed, so the list can be seen from outside.
+int32_t screenListMarker(int32_t branch, int32_t first, int32_t second);
+
 }  // namespace mkvelostra

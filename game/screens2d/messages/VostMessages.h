@@ -28,3 +28,16 @@ extern const sMsgOne sizeChange;  // printf form: the colour name in its "%s" fi
 }  // namespace nscVostColorSelect
 
 }  // namespace rscMessagesUTF8
+
+namespace rscMessagesUTF8::nscVostGameMode {
+extern const sMsgOne net;
+extern const sMsgOne vs;
+extern const sMsgOne event;
+extern const sMsgOne eventScore;
+extern const sMsgOne eventBest;
+extern const sMsgOne border;
+extern const sMsgOne sticker;
+extern const sMsgOne sticker3;
+extern const sMsgOne note0;
+extern const sMsgOne note1;
+}  // namespace rscMessagesUTF8::nscVostGameMode

@@ -13,6 +13,7 @@
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostSound.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
 #include "game/vostmodules/velm_fit_array_text2.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 
@@ -97,6 +98,11 @@ protected:
   static cVostBlock blockOf(const cVostEffect& e, int32_t key) {
     const _velqMomParam* p = e.getMomParam(key);
     return p != nullptr ? cVostBlock(*p) : cVostBlock();
+  }
+  // Whether the list of (branch, first selector) in force is `second`: its marker module is
+  // filed (the layouts of tools/mkvelostra/VostEntryScreens.cpp).
+  static bool listShown(const cVostEffect& e, int32_t branch, int32_t first, int32_t second) {
+    return e.getMom(mkvelostra::screenListMarker(branch, first, second)) != nullptr;
   }
   // Whether the last module-list switch was to this list (branch 0, first selector 0 unless
   // given).
