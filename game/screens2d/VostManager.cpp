@@ -111,6 +111,7 @@ void cVostManager::destroy() {
   if (manager->pFade != nullptr) manager->pFade->destroy();
   delete manager->pFade;
   manager->pFade = nullptr;
+  manager->destroyWidgets();
   if (manager->pLoadingItems != nullptr) manager->pLoadingItems->destroy();
   delete manager->pLoadingItems;
   manager->pLoadingItems = nullptr;
@@ -135,6 +136,7 @@ cVostManager::cVostManager() {
 }
 
 cVostManager::~cVostManager() {
+  releaseWidgets();
   if (slClockHandle >= 0) {
     if (cTimer* clock = cTimer::getInstance()) clock->deleteTimer(slClockHandle);
   }
@@ -175,6 +177,7 @@ void cVostManager::makeStandingEffects() {
   pFade->bPinned = true;
   resetFade();
 
+  makeCommIcon();
   pLoadingItems = new cVostEffect(VOST_GAMEPATH("RAC005_loading_items_m_R8"));
 }
 

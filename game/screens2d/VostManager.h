@@ -30,6 +30,14 @@ class cVostFade;
 class _sFontDatabase;
 class _sFontManager;
 class _sCamera;
+class cVost2DCommunicate;
+class cVostBackGround;
+class cVostBackGroundResult;
+class cVostGuide;
+class cVostLoadingScreen;
+class cVostMessageDialog;
+class cVostNewChallenger;
+class cVostTopBar;
 
 class cVostManager {
 public:
@@ -103,6 +111,54 @@ public:
   // The game's module classes registered with the kit's default module server; the number.
   static int attachMomentum();
 
+  // ---- Shared widgets (VostManager_widgets.cpp): made on demand, kept until released; a make
+  // does nothing when the widget exists, a release nothing when it does not ----
+  void createMessageDialog();
+  void disposeMessageDialog();
+  void makeVostTopBar();
+  void releaseVostTopBar();
+  void makeVostGuide();
+  void releaseVostGuide();
+  void makeVostBackGround();
+  void releaseVostBackGround();
+  void makeVostBackGroundBlend();
+  void releaseVostBackGroundBlend();
+  void makeVostBackGroundWipe();
+  void releaseVostBackGroundWipe();
+  void makeVostBackGroundResult();
+  void releaseVostBackGroundResult();
+  void makeVostBackGroundResultBlend();
+  void releaseVostBackGroundResultBlend();
+  void makeVostNewChallenger();
+  void releaseVostNewChallenger();
+  cVostMessageDialog* getMessageDialog() const { return pMessageDialog; }
+  cVostTopBar* getTopBar() const { return pTopBar; }
+  cVostGuide* getGuide() const { return pGuide; }
+  cVostBackGround* getBackGround() const { return pBackGround; }
+  cVostBackGround* getBackGroundBlend() const { return pBackGroundBlend; }
+  cVostBackGround* getBackGroundWipe() const { return pBackGroundWipe; }
+  cVostBackGroundResult* getBackGroundResult() const { return pBackGroundResult; }
+  cVostBackGroundResult* getBackGroundResultBlend() const { return pBackGroundResultBlend; }
+  cVostNewChallenger* getNewChallenger() const { return pNewChallenger; }
+  cVost2DCommunicate* getCommIcon() const { return pCommIcon; }
+  // The network status icon made, started, pinned and put on the back buffer (not with "-t").
+  void makeCommIcon();
+  // Rebuilt after a million frames with its states kept (the third mapped to 3 or 0).
+  void rebuildCommIcon();
+
+  // ---- Loading screen ----
+  enum LoadingScreenType : int32_t {
+    kLOADING_SCREEN_NORMAL = 0,
+    kLOADING_SCREEN_TUNE_SHOP = 1,
+    kLOADING_SCREEN_EVENT = 2,
+  };
+  // The fade reset, then the loading screen started.
+  void startLoadingScreen(LoadingScreenType type, bool noTips);
+  void stopLoadingScreen();
+  bool isLoadingScreen() const;
+  LoadingScreenType getLoadingScreenType() const;
+  cVostLoadingScreen* getLoadingScreen() const { return pLoadingScreen; }
+
   // ---- Fields, in order ----
   std::list<int32_t> execList;
   cVostEffect* pInitEffect = nullptr;
@@ -119,6 +175,18 @@ public:
   // The 2D pass's own camera: the screens' camera takes the pass while they are loaded, and
   // the pass gets this one back before their resources go.
   _sCamera* p2DCamera = nullptr;
+  // The shared widgets and the standing icon; null until made.
+  cVost2DCommunicate* pCommIcon = nullptr;
+  cVostLoadingScreen* pLoadingScreen = nullptr;
+  cVostMessageDialog* pMessageDialog = nullptr;
+  cVostTopBar* pTopBar = nullptr;
+  cVostGuide* pGuide = nullptr;
+  cVostBackGround* pBackGround = nullptr;
+  cVostBackGround* pBackGroundBlend = nullptr;
+  cVostBackGround* pBackGroundWipe = nullptr;
+  cVostBackGroundResult* pBackGroundResult = nullptr;
+  cVostBackGroundResult* pBackGroundResultBlend = nullptr;
+  cVostNewChallenger* pNewChallenger = nullptr;
 
   static _sFontDatabase _FontDB;
   static _sFontManager* _pFontManager;
@@ -130,6 +198,15 @@ private:
   void makeStandingEffects();
   void updateLoadingItems();
   void resetFade();
+  // The widgets' share of the frame: the dialog's raw-step update; the icon, top bar and
+  // banner after the exec-list walk; their release at shutdown.
+  void updateDialog(float rawStep);
+  void updateWidgets();
+  void tickWidgets();
+  void destroyWidgets();
+  void releaseWidgets();
+  void makeLoadingScreen();
+  void destroyLoadingScreen();
   // The exec list copied for a walk (effects may end others while they run); kept to allocate
   // once.
   const std::vector<int32_t>& snapshot();

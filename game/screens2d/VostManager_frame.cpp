@@ -38,6 +38,7 @@ float cVostManager::measureStep() { return vostClockStep(slClockHandle); }
 
 void cVostManager::update() {
   float step = measureStep();
+  updateDialog(step);
   if (_sFiTFontManager* fonts = _sFiTFontManager::_pInstance) {
     fonts->clear();
     fonts->update(nullptr);
@@ -61,11 +62,13 @@ void cVostManager::update() {
     }
   }
 
+  updateWidgets();
   if (pFade != nullptr && pFade->isRemake()) {
     pFade->destroy();
     pFade->initialize();
     resetFade();
   }
+  tickWidgets();
 }
 
 void cVostManager::updateLoadingItems() {

@@ -80,6 +80,29 @@ public:
   // The scene manager drawn into: the object's, else the kit's mapping of the authored camera.
   long getValidSceneManagerID() const;
 
+  // ---- Formatters (VostObject_format.cpp): byte strings into the caller's buffers ----
+  // m'ss"mmm (8 characters; the buffer holds 9); 0 or less: -'--"---; from 10 minutes 9'59"999.
+  static char* createLapTimeString(int32_t ms, char* buf);
+  // Digits with a comma before every group of three, written back from byte 10 of a buffer of
+  // at least 12 bytes; the first character written. 0 or less: "0" (size above 1) or the
+  // constant " "; a size below 12 for a positive value: " ". Capped at 999,999,999.
+  static char* createPointString(int32_t value, char* buf, unsigned int size);
+  // "--", "ACE(n人中)" or "No.r(n人中)" in Shift-JIS; the buffer holds 32 bytes.
+  static void getTeamRankString(char* buf, int32_t rank, int32_t members);
+  // The local calendar date with the text modules' markup, or "----.--.--"; cut to size - 1.
+  static char* createLocalTimeString(const int32_t& time, char* buf, unsigned int size);
+  // The area table's display text, or "***" above 53; cut to size - 1.
+  static void createHomeAreaName(unsigned char area, char* buf, unsigned int size);
+  // The 2D resources' direction number of a course key for direction 0 or 1; 0 for an unknown
+  // key or another direction.
+  static int32_t getCouseDirID(int32_t direction, const char* courseKey);
+  // The 2D resources' course number of a course key; -1 when unknown.
+  static int32_t CourseNameToVelostraID(const char* courseKey);
+  // 5 for the imitator team's group, 1 to 4 for the rival teams, else 0.
+  static int32_t getVODIRivalStickerID(const char* teamName, const char* groupName);
+  static const char* const kImitatorGroupName;
+  static const char* const kRivalTeamNames[4];
+
   // ---- Fields, in order ----
   VelkTrunk* pTrunk = nullptr;
   int32_t slTrunkNo = 0;

@@ -39,4 +39,13 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nscVostColorSelect.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
+  screens2d/VostBackAnim.cpp
+  screens2d/VostBackGround.cpp
+  screens2d/VostGuide.cpp
+  screens2d/VostManager_widgets.cpp
+  screens2d/VostMessageDialog.cpp
+  screens2d/VostObject_format.cpp
+  screens2d/VostTips.cpp
+  screens2d/VostTips_tables.cpp
+  screens2d/VostTopBar.cpp
 )

@@ -36,13 +36,14 @@ LeafControl cameraLeaf() {
 LeafControl quadLeaf(const ScreenLeaf& s) {
   LeafControl l;
   l.leafControlId = s.leafControlId;
-  l.resourceType = kLeafKindQuad;
+  l.resourceType = s.kind;
+  if (s.kind != kLeafKindQuad) l.leafFlags = 0x2;
   l.inheritRotation = 1;
   l.quadLeft = s.x - s.width / 2;
   l.quadRight = s.x + s.width / 2;
   l.quadBottom = s.y - s.height / 2;
   l.quadTop = s.y + s.height / 2;
-  ResourceRef ref{s.slot};
+  ResourceRef ref{s.kind == kLeafKindQuad ? s.slot : kScreenSlotText};
   if (s.pattern != 0) {
     ref.hasPattern = true;
     ref.defaultPattern = s.pattern;
@@ -101,6 +102,7 @@ VlrsWriter screenPackWriter() {
   camera.nearClip = 1.0f;
   camera.farClip = 1000.0f;
   pack.entries.push_back({cameraResourceStream(camera, "vost_camera"), kScreenVirtualCamera});
+  pack.entries.push_back({textTableStream(vostWidgetTextTable()), kScreenVirtualText});
   return pack;
 }
 
@@ -168,6 +170,7 @@ std::vector<ScreenTable> vostScreenTables() {
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
   for (ScreenTable& t : vostEntryScreenTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
   return tables;
 }
 

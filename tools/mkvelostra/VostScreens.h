@@ -30,6 +30,9 @@ inline constexpr int32_t kScreenVirtualCamera = 3;
 inline constexpr int32_t kScreenSlotPanel = 0;
 inline constexpr int32_t kScreenSlotBlack = 1;
 inline constexpr int32_t kScreenSlotCamera = 2;
+// The widgets' text table (kVostWidgetTexts): the authored texts of their text modules.
+inline constexpr int32_t kScreenVirtualText = 4;
+inline constexpr int32_t kScreenSlotText = 3;
 inline constexpr uint8_t kScreenCameraId = 1;
 inline constexpr float kScreenWidth = 1360.0f;
 inline constexpr float kScreenHeight = 768.0f;
@@ -47,6 +50,7 @@ struct ScreenLeaf {
   float height = 48.0f;
   int32_t slot = kScreenSlotPanel;
   int32_t pattern = 0;  // the texture number of the slot's database (0: its first)
+  uint32_t kind = 8;    // 8 a quad of the slot, 4 a font leaf of the text table
   std::vector<velkwriter::MomList> lists;
 };
 
@@ -74,6 +78,10 @@ velkwriter::MomList fadeOutList(std::vector<velkwriter::Mom> chain = {});
 velkwriter::VlrsWriter screenPackWriter();
 velkwriter::Bytes screenPack();
 velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
+
+// The shared widgets' resources (VostWidgetScreens.cpp).
+std::vector<ScreenTable> vostWidgetTables();
+velkwriter::TextTable vostWidgetTextTable();
 
 // The 2D layer's own resources: "init_velostra_okd" and "Common_global_fade_m" (INI), and
 // "RAC005_loading_items_m_R8" (game).

@@ -49,7 +49,7 @@ TEST_F(VostDatabaseTest, AMissingResourceGivesAFailedEntryWhoseEffectNeitherRuns
   EXPECT_FALSE(e->IsEnd());
   EXPECT_EQ(e->getMom(0), nullptr);
   e->destroy();
-  EXPECT_EQ(manager_->getDatabase()->getVostDataNumber(), 2) << "the standing two only";
+  EXPECT_EQ(manager_->getDatabase()->getVostDataNumber(), 3) << "the standing three only (init, fade, network icon)";
 }
 
 TEST_F(VostDatabaseTest, WalksCollectRecordsByKeyAndById) {

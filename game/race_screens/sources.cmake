@@ -1,0 +1,6 @@
+# game/race_screens: the race and result screens' widgets over the 2D layer.
+list(APPEND GAME_SOURCES
+  race_screens/Vost2DCommunicate.cpp
+  race_screens/VostBackGroundResult.cpp
+  race_screens/VostNewChallenger.cpp
+)

@@ -1,0 +1,54 @@
+// cVostTips: one randomly chosen hint in a small panel: card hints (mode 0,
+// "G_005_tips_msg_m_R8") while the card is updated at the end of a play, driving hints (mode 1,
+// "RAC_K_005_tips_msg_m_R8") on the loading screen; in time attack the two hints that do not
+// apply to it are never chosen. The hint is a text pair in line 0 of the panel's text array 1.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/screens2d/VostMsg.h"
+
+class cVostEffect;
+
+struct sTipsRow {
+  const char* label;
+  sMsgOne pair;
+};
+struct sTipsRowJ {
+  const char* label;
+  const char* japaneseSJIS;
+};
+
+extern const sTipsRow g_tips_cardUTF8_a[8];
+extern const sTipsRow* const g_tips_cardUTF8;
+extern const sTipsRow g_tips_loadUTF8[20];
+extern const sTipsRowJ g_tips_load_j[20];
+
+class cVostTips {
+public:
+  using TipsMode = int32_t;
+  static constexpr int32_t kCardTips = 8;
+  static constexpr int32_t kLoadTips = 20;
+  static constexpr int32_t kLoadTipsTimeAttack = 18;
+  static constexpr int32_t kTextKey = 1;
+
+  cVostTips() = default;
+  virtual ~cVostTips();
+  cVostTips(const cVostTips&) = delete;
+  cVostTips& operator=(const cVostTips&) = delete;
+
+  void initialize(TipsMode mode);
+  void setRandomMessage();
+  void stop();
+  void restart();
+
+  cVostEffect* getEffect() const { return pEffect; }
+
+  cVostEffect* pEffect = nullptr;
+  TipsMode slMode = -1;
+  int32_t slTip = 0;
+  const char* pLabel = nullptr;
+  const char* pJapanese = nullptr;
+};

@@ -1,0 +1,314 @@
+// The shared widgets' 2D resources: one layout table each, in the common look (panel cells,
+// the list selectors of the widgets' switches, text leaves of the widget text table).
+#include <utility>
+
+#include "tools/mkvelostra/VostScreens.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr uint32_t kFontLeaf = 4;
+constexpr uint32_t kFiTDraw2 = 2062;
+constexpr uint32_t kFiTDrawEx = 2051;
+constexpr uint32_t kFiTArrayTextEx = 2052;
+constexpr uint32_t kFiTArrayText2 = 2071;
+constexpr uint32_t kListDraw2 = 2066;
+constexpr uint32_t kCounterDraw2 = 2067;
+constexpr uint32_t kPrimitiveDraw = 2045;
+constexpr uint32_t kPrimitiveDraw2 = 2061;
+constexpr uint32_t kScaleNormal2 = 2077;
+constexpr uint32_t kTranslateNormal2 = 2078;
+constexpr uint32_t kShearNormal = 2065;
+// Leaf-control ids of the leaves that carry keyed modules: never switched.
+constexpr int32_t kFixedLeaf = 100;
+
+Block zeros(uint32_t n) {
+  Block b;
+  b.words.assign(n, 0);
+  return b;
+}
+
+// A leaf of one list holding the chain (a font leaf for text modules).
+ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uint32_t kind = 8, float w = 48.0f,
+                 float h = 48.0f, int32_t pattern = 0) {
+  ScreenLeaf l;
+  l.leafControlId = fixedId++;
+  l.x = x;
+  l.y = y;
+  l.width = w;
+  l.height = h;
+  l.kind = kind;
+  l.pattern = pattern;
+  l.lists = {screenList(0, std::move(chain))};
+  return l;
+}
+
+ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1) {
+  FitTextParam p;
+  p.staticText = staticText;
+  return keyed(id, x, y, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
+}
+
+ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y) {
+  return keyed(id, x, y, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
+}
+
+FitArrayParam arrayOf(int32_t lines) {
+  FitArrayParam p;
+  p.yStep = 32;
+  for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
+  return p;
+}
+
+ScreenLeaf lines(int32_t& id, int32_t key, float x, float y, int32_t n) {
+  return keyed(id, x, y, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
+}
+
+ScreenLeaf linesEx(int32_t& id, int32_t key, float x, float y, int32_t n) {
+  return keyed(id, x, y, {vostMom(kFiTArrayTextEx, fitArrayTextExBlock(arrayOf(n)), key)}, kFontLeaf);
+}
+
+ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {
+  ListDrawParam p;
+  p.entries = {ListEntry{}};
+  return keyed(id, x, y, {vostMom(kListDraw2, listDraw2Block(p), key)});
+}
+
+ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits) {
+  CounterDraw2Param p;
+  p.cellWidth = 32.0f;
+  p.cellHeight = 32.0f;
+  p.cellsPerRow = 5;
+  p.cellsPerColumn = 5;
+  p.digits = std::vector<CounterDigit>(digits);
+  return keyed(id, x, y, {vostMom(kCounterDraw2, counterDraw2Block(p), key)});
+}
+
+ScreenLeaf picture(int32_t& id, int32_t key, float x, float y, float w, float h, bool second = true) {
+  PrimitiveDrawParam p;
+  p.width = w;
+  p.height = h;
+  return keyed(id, x, y, {vostMom(second ? kPrimitiveDraw2 : kPrimitiveDraw,
+                                  second ? primitiveDraw2Block(p) : primitiveDrawBlock(p), key)},
+               8, w, h);
+}
+
+ScreenLeaf motion(int32_t& id, uint32_t momId, uint32_t words, int32_t key, float x, float y) {
+  Block b = zeros(words);
+  if (momId == kScaleNormal2) {
+    for (uint32_t i = 0; i < words; ++i) b.words[i] = floatWord(1.0f);
+  }
+  return keyed(id, x, y, {vostMom(momId, b, key)}, 8, 8.0f, 8.0f);
+}
+
+// A selector leaf of the common look: lists 0 to n - 1 (9 fades out, the others fade in), a
+// panel quad of the cell.
+ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w = 48.0f, float h = 48.0f,
+                    int32_t cell = 0, int32_t slot = kScreenSlotPanel) {
+  ScreenLeaf l;
+  l.leafControlId = leafControlId;
+  l.x = x;
+  l.y = y;
+  l.width = w;
+  l.height = h;
+  l.pattern = cell;
+  l.slot = slot;
+  for (int32_t i = 0; i < n; ++i) l.lists.push_back(i == 9 ? fadeOutList() : screenList(i, i == 0 ? fadeInList().moms : std::vector<Mom>{}));
+  return l;
+}
+
+ScreenTrunk oneBranch(std::vector<ScreenLeaf> leaves, int32_t branchId = 0) {
+  return ScreenTrunk{{ScreenBranch{branchId, std::move(leaves)}}};
+}
+
+ScreenTable commonBasic() {
+  ScreenTable t{"JP", "Common_basic_m_R8", {}};
+  int32_t id = kFixedLeaf;
+  // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it.
+  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0,
+                                               {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5),
+                                                text(id, 1, 300.0f, 340.0f),
+                                                text(id, 2, 300.0f, 310.0f),
+                                                pattern(id, 3, 560.0f, 330.0f), counter(id, 0, 620.0f, 330.0f, 2)}}}});
+  // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
+  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
+  // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.
+  t.trunks.push_back(ScreenTrunk{
+      {ScreenBranch{2, {selector(0, -380.0f, 340.0f, 10, 560.0f, 64.0f, 7), pattern(id, 0, -380.0f, 340.0f)}}}});
+  // 3 to 5 the guides: branch 1 leaf 0 the patterns 0 to 14; points key 4 (type 0), 0 (type 1).
+  for (int32_t g = 0; g < 3; ++g) {
+    ScreenBranch b{1, {selector(0, 0.0f, -350.0f, 15, 1200.0f, 48.0f, 8 + g)}};
+    if (g == 0) b.leaves.push_back(text(id, 4, 500.0f, -350.0f));
+    if (g == 1) b.leaves.push_back(text(id, 0, 500.0f, -350.0f));
+    t.trunks.push_back(ScreenTrunk{{b}});
+  }
+  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0.
+  t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 200.0f, 40.0f, 11), text(id, 0, 500.0f, -300.0f)}));
+  return t;
+}
+
+ScreenTable animated(const char* name, int32_t trunks, int32_t firstCell) {
+  ScreenTable t{"JP", name, {}};
+  for (int32_t i = 0; i < trunks; ++i) {
+    t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 1200.0f, 600.0f, firstCell + i)}));
+  }
+  return t;
+}
+
+ScreenTable dialog() {
+  ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
+  for (int32_t kind = 0; kind < 17; ++kind) {
+    int32_t id = kFixedLeaf;
+    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, 640.0f, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)}};
+    ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}};
+    b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f));
+    if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, -260.0f, 60.0f, 5));
+    if (kind == 6 || kind == 7 || kind == 8 || kind == 13) b0.leaves.push_back(picture(id, 3, 220.0f, 0.0f, 96.0f, 96.0f));
+    if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 220.0f, 100.0f));
+    t.trunks.push_back(ScreenTrunk{{b0, b1}});
+  }
+  // 17 the gray-out over the whole screen.
+  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 10, kScreenWidth, kScreenHeight, 0, kScreenSlotBlack)}));
+  return t;
+}
+
+ScreenTable errorDialog() {
+  int32_t id = kFixedLeaf;
+  return {"JP", "DIA040_error_dialog_m_R8",
+          {oneBranch({selector(0, 0.0f, 0.0f, 10, 640.0f, 360.0f, 15), text(id, 0, 0.0f, 140.0f), text(id, 1, 0.0f, 100.0f),
+                      lines(id, 2, -280.0f, 50.0f, 5)})}};
+}
+
+ScreenTable coinDialog() {
+  int32_t id = kFixedLeaf;
+  return {"JP", "DIA000_coin_dialog_m_R8",
+          {oneBranch({selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16), pattern(id, 0, -60.0f, 0.0f),
+                      counter(id, 1, 60.0f, 0.0f, 2)})}};
+}
+
+ScreenTable tips(const char* name) {
+  int32_t id = kFixedLeaf;
+  return {"JP", name, {oneBranch({selector(0, 0.0f, -250.0f, 10, 1100.0f, 80.0f, 17), lines(id, 1, -520.0f, -240.0f, 1)})}};
+}
+
+ScreenTable fullPicture(const char* name) {
+  return {"JP", name, {oneBranch({selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 0)})}};
+}
+
+ScreenTable eventLoading(const char* name, const std::vector<int32_t>& textKeys, const std::vector<int32_t>& counters,
+                         const std::vector<int32_t>& arrays, const std::vector<int32_t>& layers) {
+  ScreenTable t{"JP", name, {}};
+  int32_t id = kFixedLeaf;
+  ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 2, 900.0f, 500.0f, 0), selector(1, 0.0f, 200.0f, 3, 200.0f, 40.0f, 18),
+                     selector(2, 300.0f, 200.0f, 2, 120.0f, 40.0f, 19)}};
+  float y = 150.0f;
+  for (int32_t key : textKeys) {
+    b.leaves.push_back(text(id, key, -300.0f, y));
+    y -= 36.0f;
+  }
+  for (int32_t key : counters) b.leaves.push_back(counter(id, key, 300.0f, 150.0f, 2));
+  for (int32_t key : arrays) b.leaves.push_back(lines(id, key, -300.0f, -100.0f, 2));
+  for (int32_t key : layers) b.leaves.push_back(pattern(id, key, 300.0f, -150.0f));
+  t.trunks.push_back(ScreenTrunk{{b}});
+  return t;
+}
+
+ScreenTable resultGraph() {
+  ScreenTable t{"JP", "RSL020_event_result_graph_m_R8", {}};
+  int32_t id = kFixedLeaf;
+  ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 13, 1000.0f, 300.0f, 20), selector(1, 0.0f, 180.0f, 2, 200.0f, 30.0f, 21),
+                     selector(2, 0.0f, -180.0f, 2, 200.0f, 30.0f, 22), selector(3, 300.0f, 180.0f, 2, 100.0f, 30.0f, 23)}};
+  for (int32_t key : {0, 12, 1, 4, 13, 14, 15, 20, 9, 10}) {
+    b.leaves.push_back(text(id, key, -480.0f + 90.0f * static_cast<float>(key % 11), 150.0f - 10.0f * static_cast<float>(key)));
+  }
+  b.leaves.push_back(picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f));
+  for (int32_t key : {6, 7, 8}) b.leaves.push_back(motion(id, kTranslateNormal2, 5, key, 0.0f, -80.0f));
+  for (int32_t key : {16, 18, 2}) b.leaves.push_back(motion(id, kShearNormal, 6, key, 0.0f, -90.0f));
+  for (int32_t key : {17, 19, 3}) b.leaves.push_back(motion(id, kScaleNormal2, 3, key, 0.0f, -100.0f));
+  t.trunks.push_back(ScreenTrunk{{b}});
+  return t;
+}
+
+ScreenTable result() {
+  ScreenTable t{"JP", "RSL_010_result_m_R8", {}};
+  for (int32_t i = 0; i < 3; ++i) t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  // 3 a time event: result time, label, four times, differences with their visibility.
+  {
+    int32_t id = kFixedLeaf;
+    ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 1, 900.0f, 500.0f, 1)}};
+    for (int32_t key : {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16}) b.leaves.push_back(text(id, key, -300.0f, 200.0f - 30.0f * key));
+    for (int32_t key : {7, 9, 11, 13, 15}) {
+      b.leaves.push_back(keyed(id, 200.0f, 200.0f - 30.0f * key, {vostMom(2053, drawParamBlock({1, 0}), key)}));
+    }
+    t.trunks.push_back(ScreenTrunk{{b}});
+  }
+  // 4 a score event: avatars, names, point changes, state, score.
+  {
+    int32_t id = kFixedLeaf;
+    ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 1, 900.0f, 500.0f, 2)}};
+    b.leaves.push_back(picture(id, 0, -300.0f, 100.0f, 96.0f, 96.0f));
+    b.leaves.push_back(picture(id, 2, 300.0f, 100.0f, 96.0f, 96.0f));
+    for (int32_t key : {1, 3, 4, 5, 6, 7}) b.leaves.push_back(text(id, key, -300.0f + 100.0f * (key % 3), -30.0f * key));
+    t.trunks.push_back(ScreenTrunk{{b}});
+  }
+  return t;
+}
+
+}  // namespace
+
+TextTable vostWidgetTextTable() {
+  TextTable text;
+  text.name = "vost_text";
+  const char* const texts[] = {"", "WIN", "LOSE", "", "", "SCORE", "TIME", "EVENT SCORE", "EVENT TIME", "", "LAP",
+                               "SECTION"};
+  for (uint32_t i = 0; i < 12; ++i) text.texts.emplace_back(i, texts[i]);
+  return text;
+}
+
+std::vector<ScreenTable> vostWidgetTables() {
+  std::vector<ScreenTable> t;
+  t.push_back(commonBasic());
+  t.push_back(animated("Common_BG_anime_m_R8", 3, 2));
+  t.push_back(animated("Common_BG_anime_reward_in_R8", 1, 9));
+  t.push_back(dialog());
+  t.push_back(errorDialog());
+  t.push_back(coinDialog());
+  t.push_back(tips("G_005_tips_msg_m_R8"));
+  t.push_back(tips("RAC_K_005_tips_msg_m_R8"));
+  t.push_back(fullPicture("RAC005_loading_screen_m_R8"));
+  t.push_back(eventLoading("RAC005_Event_Loading_Current_n_R8", {3, 4}, {5}, {}, {}));
+  t.push_back(eventLoading("RAC005_Event_Loading_Next_n_R8", {2, 4, 5, 6}, {8}, {3}, {7}));
+  t.push_back(eventLoading("RAC005_Event_Loading_Score_n_R8", {0}, {1}, {}, {}));
+  {
+    int32_t id = kFixedLeaf;
+    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 0.0f, 2, 600.0f, 200.0f, 3), linesEx(id, 1, -280.0f, -150.0f, 2)})}});
+  }
+  {
+    int32_t id = kFixedLeaf;
+    t.push_back({"JP", "A000_version_m", {oneBranch({selector(0, 0.0f, -250.0f, 1, 300.0f, 40.0f, 4), textEx(id, 1, -100.0f, -250.0f)})}});
+  }
+  {
+    int32_t id = kFixedLeaf;
+    t.push_back({"EFX", "Chara_Aura_3D_m", {oneBranch({selector(0, 0.0f, 0.0f, 1, 96.0f, 96.0f, 24)})}});
+    t.push_back({"EFX", "Chara_flash_m", {oneBranch({picture(id, -1, 0.0f, 0.0f, 200.0f, 200.0f, false)})}});
+  }
+  // The network status icon: branch 8, groups 0 (link), 2 (service) and 3 (event), a list per
+  // state, in the upper right corner.
+  t.push_back({"JP", "Common_icon_ostrav_status_m_R8A",
+               {oneBranch({selector(0, 600.0f, 340.0f, 4, 40.0f, 40.0f, 1), selector(2, 644.0f, 340.0f, 4, 40.0f, 40.0f, 2),
+                           selector(3, 644.0f, 296.0f, 4, 40.0f, 40.0f, 3)},
+                          8)}});
+  t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
+  t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
+               {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6)}},
+                             ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
+  t.push_back(result());
+  t.push_back(resultGraph());
+  return t;
+}
+
+}  // namespace mkvelostra
