@@ -7,6 +7,8 @@
 
 #include "game/app/Timer.h"
 #include "game/screens2d/VostInput.h"
+#include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostSjis.h"
 #include "game/screens2d/VostSound.h"
 #include "game/util/NGWordChecker.h"
@@ -88,6 +90,19 @@ int32_t find(const std::string& table, uint16_t code) {
 }
 
 int32_t gameNow() { return cTimer::getGameTime(); }
+
+// The forbidden-word notice on the shared message dialog.
+const sDialogMsg kNGWordMessage = {0,
+                                   false,
+                                   {nullptr, "使用禁止用語が入力されました。削除します。 "},
+                                   {nullptr, "因输入了禁用文字。将被删除。 "}};
+
+cVostMessageDialog* messageDialog() {
+  cVostManager* manager = cVostManager::g_pVostManager;
+  if (manager == nullptr) return nullptr;
+  if (manager->getMessageDialog() == nullptr) manager->createMessageDialog();
+  return manager->getMessageDialog();
+}
 
 bool passed(int32_t deadline) { return deadline >= 0 && gameNow() >= deadline; }
 
@@ -219,20 +234,24 @@ void cVostNameEntry::tick(float) {
       slState = kSTATE_NGWORD;
       [[fallthrough]];
     case kSTATE_NGWORD:
-      // The message of the forbidden word, "使用禁止用語が入力されました。削除します。 ", is the
-      // shared message dialog's; the wait runs on the deadline or a decide.
       bPause = true;
+      if (cVostMessageDialog* dialog = messageDialog()) {
+        dialog->set(kNGWordMessage);
+        dialog->start();
+      }
       slDeadline = gameNow() + kMessageMs;
       slState = kSTATE_NGWORD_WAIT;
       [[fallthrough]];
     case kSTATE_NGWORD_WAIT:
       if ((pressed & kDecide) != 0 || passed(slDeadline)) {
         if ((pressed & kDecide) != 0) vostPlayCue("select_a");
+        if (cVostMessageDialog* dialog = messageDialog()) dialog->end();
         reset();
         slState = kSTATE_NGWORD_CLOSE;
       }
       break;
     case kSTATE_NGWORD_CLOSE:
+      if (const cVostMessageDialog* dialog = messageDialog(); dialog != nullptr && !dialog->isEnd()) break;
       if (bTimeUp) {
         setDefaultName();
         slState = kSTATE_CLOSE;

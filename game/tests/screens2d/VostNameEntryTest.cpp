@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostSjis.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -124,6 +125,11 @@ TEST_F(VostNameEntryTest, AForbiddenNameIsRefusedForThreeSecondsAndTheEntryResta
   EXPECT_STREQ(entry_.getEnteredName(), "");
   EXPECT_EQ(entry_.slPage, 2);
   EXPECT_FALSE(entry_.bPause);
+  ASSERT_NE(manager_->getMessageDialog(), nullptr);
+  press(entry_, 0);
+  EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_NGWORD_CLOSE) << "the dialog's close animation";
+  frame(600);
+  EXPECT_TRUE(manager_->getMessageDialog()->isEnd());
   press(entry_, 0);
   EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_ENTRY) << "the entry starts over";
 }
@@ -137,9 +143,9 @@ TEST_F(VostNameEntryTest, TimeUpWithAForbiddenNameEndsOnTheDefaultAndKeepsTheFla
   EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_NGWORD_WAIT);
   press(entry_, OK);  // decide closes the message early
   EXPECT_TRUE(entry_.bTimeUp) << "the reset keeps the time-up flag";
-  press(entry_, 0);
-  EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_CLOSE);
+  frame(600);  // the dialog closes; the layer's frame ticks the entry on to its close
   EXPECT_EQ(std::string(entry_.getEnteredName()), vostSjis("ＰＬＡＹＥＲ"));
+  EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_CLOSE);
   press(entry_, 0);
   EXPECT_EQ(entry_.slState, cVostNameEntry::kSTATE_CLOSE_WAIT);
   EXPECT_TRUE(listInForce(entry_, 9)) << "the close list";
