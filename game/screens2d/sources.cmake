@@ -24,6 +24,9 @@ list(APPEND GAME_SOURCES
   screens2d/VostUtility.cpp
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
+  screens2d/VostCourseInfo.cpp
+  screens2d/VostWaitCrsSelection.cpp
+  screens2d/VostSelectionWord.cpp
   screens2d/VostGameMode.cpp
   screens2d/VostMissionSelect.cpp
   screens2d/messages/nscVostGameMode.cpp

@@ -297,10 +297,29 @@ ScreenTable missionScreen() {
   return {"JP", "Cnew040_mission_m_R8", {trunk}};
 }
 
+// ---- The opponent's course choice: trunk 0 the selection view (keys 0 to 7 in pairs: course,
+// route, weather, time), 1 the selecting note, 2 the waiting panel ----
+
+ScreenTable selectingScreen() {
+  ScreenTable t{"JP", "Z100_course_selecting_m_R8", {}};
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, 0, 0),
+                                      controller({0, 1, 2, 3, 4, 5, 6, 8, 9}, 9, 0, 1)};
+    for (int32_t key = 0; key < 8; ++key) {
+      leaves.push_back(panel(2 + key, -420.0f + 120.0f * static_cast<float>(key), 0.0f, 110.0f, 80.0f, 19 + key / 2,
+                             vostMom(kListDraw2, patterns(1), key)));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  t.trunks.push_back(trunkOf({controller({0, 9}, 9, 0, 0), panel(1, 0.0f, 250.0f, 600.0f, 60.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}));
+  t.trunks.push_back(trunkOf({controller({0, 9}, 9, 0, 1), panel(1, 0.0f, -250.0f, 600.0f, 60.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}));
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen()};
+  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen()};
 }
 
 }  // namespace mkvelostra
