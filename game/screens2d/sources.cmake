@@ -24,6 +24,7 @@ list(APPEND GAME_SOURCES
   screens2d/VostUtility.cpp
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
+  screens2d/VostBoost.cpp
   screens2d/VostCourseInfo.cpp
   screens2d/VostWaitCrsSelection.cpp
   screens2d/VostSelectionWord.cpp
