@@ -25,6 +25,12 @@ list(APPEND GAME_SOURCES
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
   screens2d/VostBoost.cpp
+  screens2d/VostCourseMenu.cpp
+  screens2d/VostCourseTitleString.cpp
+  screens2d/VostCourseModel.cpp
+  screens2d/VostCourseRecord.cpp
+  screens2d/VostCourseSelectTA.cpp
+  screens2d/messages/nscVostCourseRecord.cpp
   screens2d/VostCourseInfo.cpp
   screens2d/VostWaitCrsSelection.cpp
   screens2d/VostSelectionWord.cpp

@@ -316,10 +316,30 @@ ScreenTable selectingScreen() {
   return t;
 }
 
+// The records panel: keys 0 to 4 two lines each (times, holders, heading, own times, cars).
+ScreenTable recordsScreen() {
+  std::vector<ScreenLeaf> leaves = {controller({0})};
+  for (int32_t key = 0; key < 5; ++key) {
+    leaves.push_back(panel(1 + key, 350.0f, 250.0f - 70.0f * static_cast<float>(key), 560.0f, 64.0f, 3,
+                           vostMom(kFiTArrayText2, textArray2(2), key)));
+  }
+  return {"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+}
+
+// The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four
+// conditions, decided).
+ScreenTable conditionScreen(const char* name, int32_t cell) {
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, 350.0f, -150.0f, 300.0f, 200.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0)}});
+  return {"JP", name, {trunk}};
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen()};
+  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
+          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23)};
 }
 
 }  // namespace mkvelostra

@@ -41,3 +41,8 @@ extern const sMsgOne sticker3;
 extern const sMsgOne note0;
 extern const sMsgOne note1;
 }  // namespace rscMessagesUTF8::nscVostGameMode
+
+namespace rscMessagesUTF8::nscVostCourseRecord {
+extern const sMsgOne world;
+extern const sMsgOne store;
+}  // namespace rscMessagesUTF8::nscVostCourseRecord
