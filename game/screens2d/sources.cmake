@@ -25,6 +25,8 @@ list(APPEND GAME_SOURCES
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
   screens2d/VostBoost.cpp
+  screens2d/VostCarSelectRival.cpp
+  screens2d/messages/nscVostCarSelectRival.cpp
   screens2d/VostCourseMenu.cpp
   screens2d/VostCourseTitleString.cpp
   screens2d/VostCourseModel.cpp

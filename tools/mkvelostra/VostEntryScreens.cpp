@@ -335,11 +335,23 @@ ScreenTable conditionScreen(const char* name, int32_t cell) {
   return {"JP", name, {trunk}};
 }
 
+// The car select's type screen: trunk 2 the drivers' faces (keys 0 and 2) and captions (1 and
+// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided).
+ScreenTable carTypeScreen() {
+  ScreenTable t{"JP", "Cnew020_cartype_m_R8", {trunkOf({controller({0})}), trunkOf({controller({0})})}};
+  t.trunks.push_back(trunkOf({controller({0, 1}, -1, 0, 0), controller({0, 1, 9}, 9, 0, 1), controller({0, 1, 9}, 9, 0, 2),
+                              panel(3, 400.0f, 150.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                              panel(4, 400.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(5, 400.0f, -120.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                              panel(6, 400.0f, -230.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 3))}));
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
-          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23)};
+          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen()};
 }
 
 }  // namespace mkvelostra

@@ -46,3 +46,11 @@ namespace rscMessagesUTF8::nscVostCourseRecord {
 extern const sMsgOne world;
 extern const sMsgOne store;
 }  // namespace rscMessagesUTF8::nscVostCourseRecord
+
+namespace rscMessagesUTF8::nscVostCarSelectRival {
+extern const sMsgOne whoCar;  // printf form: the driver's name in its "%s" field
+// The drivers of the car types: the first driver of each 2D car index (32 entries, empty
+// where none drives it) and the second driver where there is one.
+extern const sMsgOne firstDriver[32];
+extern const sMsgOne secondDriver[32];
+}  // namespace rscMessagesUTF8::nscVostCarSelectRival
