@@ -347,11 +347,62 @@ ScreenTable carTypeScreen() {
   return t;
 }
 
+// The shop screen: trunk 0 the menu, 1 the rival faces, 2 the car's placement, 3 the report.
+ScreenTable tuneShopScreen() {
+  ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
+    int32_t control = 2;
+    const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
+      leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
+    };
+    add(-400.0f, 320.0f, 900.0f, 40.0f, 13, vostMom(kLayerDraw2, layerRows(7), 1));
+    add(-400.0f, 320.0f, 900.0f, 40.0f, 14, vostMom(kLayerDraw2, layerRows(7), 2));
+    add(-560.0f, 260.0f, 80.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
+    add(-480.0f, 260.0f, 200.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
+    add(-300.0f, 260.0f, 400.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    add(300.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(300.0f, -250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
+    add(-400.0f, 200.0f, 700.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 16, 0, -32), 10));
+    add(300.0f, -150.0f, 120.0f, 40.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
+    add(-700.0f, 200.0f, 32.0f, 520.0f, 18, vostMom(kLayerDraw2, layerRows(16), 12));
+    for (int32_t key = 13; key <= 15; ++key) {
+      add(-500.0f + 200.0f * static_cast<float>(key - 13), 200.0f, 200.0f, 520.0f, 3, vostMom(kFiTArrayText2, textArray2(16), key));
+    }
+    add(300.0f, -100.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
+    add(300.0f, -50.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
+    add(-700.0f, 200.0f, 32.0f, 400.0f, 18, vostMom(kLayerDraw2, layerRows(12), 18));
+    for (int32_t key = 19; key <= 21; ++key) {
+      add(-500.0f + 200.0f * static_cast<float>(key - 19), 200.0f, 200.0f, 400.0f, 3, vostMom(kFiTArrayText2, textArray2(12), key));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  {
+    ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1),
+                                 panel(2, 450.0f, 200.0f, 128.0f, 128.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                                 panel(3, 450.0f, 120.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                                 panel(4, 450.0f, 20.0f, 128.0f, 128.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                                 panel(5, 450.0f, -60.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
+    faces.branches.push_back(stepBranch({{1, {1, 9}}, {2, {1, 9}}}));
+    t.trunks.push_back(faces);
+  }
+  {
+    Block place;
+    place.words.assign(4, 0);
+    t.trunks.push_back(trunkOf({controller({0}), panel(1, 0.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+  }
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
+                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kLayerDraw2, layerRows(1), 0)),
+                              panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, 0.0f, -110.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))}));
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
-          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen()};
+          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen()};
 }
 
 }  // namespace mkvelostra

@@ -54,3 +54,18 @@ extern const sMsgOne whoCar;  // printf form: the driver's name in its "%s" fiel
 extern const sMsgOne firstDriver[32];
 extern const sMsgOne secondDriver[32];
 }  // namespace rscMessagesUTF8::nscVostCarSelectRival
+
+namespace rscMessagesUTF8::nscVostTuneShop {
+extern const sMsgOne cate_mission;
+extern const sMsgOne cate_color;
+extern const sMsgOne top_maker;
+extern const sMsgOne top_parts;
+extern const sMsgOne step;
+extern const sMsgOne sizeChange;
+extern const sMsgOne missionChange;
+extern const sMsgOne otherChange;
+extern const sMsgOne buyParts;
+extern const sMsgOne stockerIn;
+// The maker name long enough to need the smaller type.
+extern const sMsgOne longMaker;
+}  // namespace rscMessagesUTF8::nscVostTuneShop
