@@ -25,6 +25,9 @@ list(APPEND GAME_SOURCES
   screens2d/VostNameEntry.cpp
   screens2d/VostBGMSelect.cpp
   screens2d/VostBoost.cpp
+  screens2d/VostRivalSelect.cpp
+  screens2d/VostRivalChallenge.cpp
+  screens2d/VostRivalTables.cpp
   screens2d/VostTuneShop.cpp
   screens2d/VostTuneShopPanels.cpp
   screens2d/messages/nscVostTuneShop.cpp

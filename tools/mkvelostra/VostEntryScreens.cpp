@@ -398,11 +398,53 @@ ScreenTable tuneShopScreen() {
   return t;
 }
 
+// The rival screens: trunk 0 the course marks (key 2, six entries), 1 the rival choice (keys 1
+// to 10; lists 1 to 6 by the cursor, 10 decided), 2 the defeat marks (branch 1, six groups).
+ScreenTable rivalScreen() {
+  ScreenTable t{"JP", "K010_rival_m_R8", {}};
+  t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
+  {
+    velkwriter::CopyDrawParam stars;
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 10}, 10, 0, 0)};
+    int32_t control = 1;
+    const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
+      leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
+    };
+    add(200.0f, -250.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
+    for (int32_t key = 2; key <= 5; ++key) {
+      add(-300.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
+    }
+    add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
+    add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    add(200.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
+    add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  {
+    ScreenTrunk marks;
+    marks.branches.push_back(ScreenBranch{0, {panel(1, -450.0f, -200.0f, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+    ScreenBranch groups;
+    groups.branchId = 1;
+    for (int32_t g = 0; g < 6; ++g) groups.leaves.push_back(controller({0, 1, 2, 3, 4}, -1, 1, g));
+    marks.branches.push_back(groups);
+    t.trunks.push_back(marks);
+  }
+  return t;
+}
+
+// The rival challenge panels: key 0 five lines (four texts and the name); lists 0, 1, 9.
+ScreenTable challengeScreen(const char* name) {
+  return {"JP", name, {trunkOf({controller({0, 1, 9}), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0))})}};
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
-          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen()};
+          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
+          challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
+          challengeScreen("R005_RivalChallenge_C_n_R8")};
 }
 
 }  // namespace mkvelostra
