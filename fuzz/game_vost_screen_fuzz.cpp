@@ -4,7 +4,8 @@
 // An effect starts on every trunk record of the instance, runs 6 frames of the layer (update,
 // draw into the 2D pass and the main pass without GL, post step), swaps its lists, and has every
 // setter of its facade called with control ids 0 to 31 and entries -1, 0, 1 and 1000 (texture
-// setters with the keep flag, so the soft-control stack keeps and replays them); then it ends.
+// and text setters with the keep flag, so the soft-control stack keeps and replays them); then
+// it ends.
 // No setter may write outside a block (the address checkers see that), and after each input no
 // module is left filed and no kept call is left in the stack.
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/zirn_matrix34.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -87,6 +89,29 @@ void callEverySetter(cVostEffect& e) {
       e.setTransMatrixSoftRow(id, i);
       e.setTranslateGoalSoft(id, i);
       e.setUvControl(id, i, true);
+      e.setUvControl_Texture(id, i);
+      e.setFitTextArray(id, i, i, true);
+      e.setFitTextArray(id, i, "line", true);
+      e.setFitTextArrayUTF8(id, i, "line", true, true);
+      e.setFitTextArrayEx(id, i, i, true);
+      e.setFitTextArrayEx(id, i, "line", true);
+      e.setFitTextArray2(id, i, i, true);
+      e.setFitTextArray2(id, i, nullptr, true);
+      e.setFitTextArray2Bilingual(id, i, sMsgOne{"ja", "ch"}, true);
+      e.setFitTextArray2SJIS(id, i, "sj");
+      e.setFitTextArray2_Gap(id, i, 1, -1);
+      e.setFitTextArray2_useColorRGB(id, i, true);
+      e.setFitTextArray2_useColorA(id, i, true);
+      e.setFitTextArray2_ColorRGB(id, i, 1, 1, 1);
+      e.setFitTextArray2_ColorA(id, i, 1);
+      e.setFitTextArray2_PostMatrix(id, i, &_sSerial::_sMatrix34::unit);
+      e.checkFitTextArray2(id, i, "ab");
+      e.getFitTextArray2(id, i);
+      e.initCopyDraw(id, i);
+      e.initCopyDraw2(id, i);
+      e.setFitText(id, i, true);
+      e.setFitTextEx(id, i, true);
+      e.setFitText2(id, i, true);
     }
     e.setLayerDrawColor(id, 1, 1, 1, 1);
     e.setLayerDrawEnable(id, true);
@@ -130,6 +155,39 @@ void callEverySetter(cVostEffect& e) {
     e.setBillBoardMatrix_Enable(id, false);
     e.getBillBoardMatrix_Enable(id);
     e.setScale(id, 1, 1, 1);
+    // The texts, slots and module operations; the list textures are the panel sheet of the
+    // resource when one of its primitive modules has it.
+    e.setFitText(id, "text", true);
+    e.setFitTextEx(id, "text", true);
+    e.setFitTextExSJIS(id, "text");
+    e.setFitTextExBilingual(id, "text", true);
+    e.setFitText2(id, nullptr, true);
+    e.setFitText2SJIS(id, "text");
+    e.setFitText2Bilingual(id, sMsgOne{nullptr, "ch"}, true);
+    e.setFitFontSlot(id, 4);
+    e.setFitText2_Gap(id, 2, 3);
+    e.setFitText2_useColorRGB(id, true);
+    e.setFitText2_useColorA(id, true);
+    e.setFitText2_ColorRGB(id, 1, 1, 1);
+    e.setFitText2_ColorA(id, 1);
+    e.setFitText2_PostMatrix(id, &_sSerial::_sMatrix34::unit);
+    e.checkFitText2(id, "ab");
+    e.getFitText2(id);
+    _sSerial::_sTexture* sheet = e.getPrimitiveDraw2_Texture(id);
+    e.setPatternListTexture(id, sheet);
+    e.setPatternListDraw2_Texture(id, sheet);
+    e.setPatternListDraw2_SceneDataBase(id, nullptr);
+    e.setMaterialValueNormal(id, 0.5f);
+    e.getMatrix_Exec1st(id);
+    e.getMatrix_ExecNow(id);
+    e.getMatrix_ExecFinish(id);
+    e.getMatrix_ExecAfter(id);
+    e.getMatrix_Exec(id);
+    e.getMatrix_Draw1st(id);
+    e.getMatrix_DrawNow(id);
+    e.getMatrix_DrawFinish(id);
+    e.getMatrix_DrawAfter(id);
+    e.getMatrix_Draw(id);
     e.getMom(id);
     e.getMomParam(id);
   }

@@ -25,6 +25,7 @@
 #include "game/screens2d/VostEffectManager.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostSoftCtrlStack.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/velk_mom_base.h"
@@ -167,8 +168,15 @@ protected:
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    kormelin::System::initializeSystem(0, nullptr);
-    _sScene::initialize();
+    if (onMesa_) {
+      // The scene with its graph on the tests' display; its small work buffer gives way below.
+      sceneUp_ = true;
+      ASSERT_TRUE(gametest::startSceneOnMesa(1360, 768, "2D layer test"));
+      _sPrimitive::terminateWorkBuffer();
+    } else {
+      kormelin::System::initializeSystem(0, nullptr);
+      _sScene::initialize();
+    }
     ASSERT_TRUE(mkvelostra::writeVostScreens("data"));
     if (withFonts_) linkFonts();
     ASSERT_TRUE(services_.start(false));
@@ -195,9 +203,13 @@ protected:
     clock_.reset();
     for (auto& m : managers_) m->terminate();
     managers_.clear();
-    _sPrimitive::terminateWorkBuffer();
     services_.stop();
-    _sScene::terminate();
+    if (sceneUp_) {
+      gametest::stop2DOnMesa(nullptr);
+    } else {
+      _sPrimitive::terminateWorkBuffer();
+      _sScene::terminate();
+    }
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
     EXPECT_EQ(chdir(cwd_.c_str()), 0);
   }
@@ -256,6 +268,9 @@ protected:
     ~OwnedEffect() override { destroy(); }
   };
 
+  // Set before SetUp: the layer draws on the tests' display (a window of the screen's size).
+  bool onMesa_ = false;
+  bool sceneUp_ = false;
   // Set before SetUp: the outline faces are linked in before the layer sets up its slots.
   bool withFonts_ = false;
   vantortest::TempDir dir_{"vostlayer"};

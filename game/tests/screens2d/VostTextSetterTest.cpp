@@ -19,6 +19,7 @@
 #include "game/vostmodules/velm_fit_draw.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "game/vostmodules/velm_fit_draw_ex.h"
+#include "game/vostmodules/velm_layer_draw.h"
 #include "game/vostmodules/velm_list_draw.h"
 #include "game/vostmodules/velm_primitive_draw.h"
 #include "tools/velkwriter/VelmMaterialBlocks.h"
@@ -310,6 +311,112 @@ TEST_F(VostSetterTextTest, ModuleOperationsOfTheListCopyMaterialUvAndMatrixModul
   QetMatrixInit(&identity);
   EXPECT_EQ(std::memcmp(e_->getMatrix_Draw(kMatrix), &identity, sizeof identity), 0)
       << "no draw phase runs: the draw records stay the identity";
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// One leaf per module class with a replay hook: list 0 empty, list 1 the module under key
+// 50 + its row, so that the module is made only when the list is switched to.
+struct ReplayRow {
+  const char* name;
+  Mom module;
+  // The keeping call, made before the module exists (false: not found).
+  std::function<bool(cVostEffect&, int32_t key, _sSerial::_sTexture* sheet)> keep;
+  // The kept value read back from the module made later.
+  std::function<bool(const cVostEffect&, int32_t key, _sSerial::_sTexture* sheet)> arrived;
+};
+
+std::vector<ReplayRow> replayRows() {
+  LayerDrawParam layer;
+  layer.layers.resize(2);
+  ListDrawParam list;
+  list.entries.resize(2);
+  PrimitiveDrawParam primitive;
+  primitive.width = primitive.height = 16.0f;
+  UVSetParam uv;
+  uv.rects.resize(4);
+  uv.keys.resize(1);
+  auto layerPattern = [](const cVostEffect& e, int32_t k) {
+    const auto* m = dynamic_cast<const _velmLayerDrawBase*>(e.getMom(k));
+    return m != nullptr ? m->layer(1).s32(0) : -1;
+  };
+  return {
+      {"layer draw", mom(2044, layerDrawBlock(layer), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setLayerDraw(k, 1, 3, true); },
+       [=](const cVostEffect& e, int32_t k, auto*) { return layerPattern(e, k) == 3; }},
+      {"layer draw 2", mom(2063, layerDraw2Block(layer), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setLayerDraw2(k, 1, 4, true); },
+       [=](const cVostEffect& e, int32_t k, auto*) { return layerPattern(e, k) == 4; }},
+      {"pattern list", mom(2029, listDrawBlock(list), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setPatternList(k, 1, 5, true); },
+       [](const cVostEffect& e, int32_t k, auto*) { return e.getPatternList(k, 1) == 5; }},
+      {"pattern list 2", mom(2066, listDraw2Block(list), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setPatternListDraw2(k, 1, 6, true); },
+       [](const cVostEffect& e, int32_t k, auto*) { return e.getPatternListDraw2(k, 1) == 6; }},
+      {"primitive", mom(2045, primitiveDrawBlock(primitive), 0),
+       [](cVostEffect& e, int32_t k, _sSerial::_sTexture* t) { return e.setPrimitiveDrawTexture(k, t, true); },
+       [](const cVostEffect& e, int32_t k, _sSerial::_sTexture* t) {
+         const auto* m = dynamic_cast<const _velmPrimitiveDraw*>(e.getMom(k));
+         return m != nullptr && m->pUserTexture == t;
+       }},
+      {"primitive 2", mom(2061, primitiveDraw2Block(primitive), 0),
+       [](cVostEffect& e, int32_t k, _sSerial::_sTexture* t) { return e.setPrimitiveDraw2_Texture(k, t, true); },
+       [](const cVostEffect& e, int32_t k, _sSerial::_sTexture* t) {
+         const auto* m = dynamic_cast<const _velmPrimitiveDraw*>(e.getMom(k));
+         return m != nullptr && m->pUserTexture == t;
+       }},
+      {"UV set", mom(2027, uvSetBlock(uv), 0), [](cVostEffect& e, int32_t k, auto*) { return e.setUvControl(k, 2, true); },
+       [](const cVostEffect& e, int32_t k, auto*) {
+         const _velqMomParam* p = e.getMomParam(k);
+         return p != nullptr && cVostBlock(*p).item(28, 0, 24).s32(0) == 2;
+       }},
+      {"text Ex", mom(2051, fitDrawExBlock(FitTextParam{}), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setFitTextEx(k, "ex", true); },
+       [](const cVostEffect& e, int32_t k, auto*) {
+         const auto* m = dynamic_cast<const _velmFiTDrawEx*>(e.getMom(k));
+         return m != nullptr && std::strcmp(m->strText, "ex") == 0;
+       }},
+      {"text 2", mom(2062, fitDraw2Block(FitTextParam{}), 0),
+       [](cVostEffect& e, int32_t k, auto*) { return e.setFitText2(k, "two", true); },
+       [](const cVostEffect& e, int32_t k, auto*) { return units(e.getFitText2(k)) == u"two"; }},
+  };
+}
+
+class VostGlobalSpaceReplay : public VostLayerFixture {};
+
+TEST_F(VostGlobalSpaceReplay, EveryModuleClassWithAReplayHookTakesTheCallsKeptBeforeItWasMade) {
+  std::vector<ReplayRow> rows = replayRows();
+  ScreenBranch branch;
+  PrimitiveDrawParam primitive;
+  primitive.width = primitive.height = 16.0f;
+  branch.leaves.push_back(leafOf(0, {mom(2061, primitiveDraw2Block(primitive), 1)}));  // the sheet's holder
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ScreenLeaf leaf = leafOf(static_cast<int32_t>(i + 1), {});
+    Mom m = rows[i].module;
+    m.controlId = static_cast<int32_t>(50 + i);
+    leaf.lists.push_back(mkvelostra::screenList(1, {m}));
+    branch.leaves.push_back(leaf);
+  }
+  cVostEffect* e = effect(writeScreen({"JP", "replays", {ScreenTrunk{{branch}}}}));
+  e->initialize(0L);
+  _sSerial::_sTexture* sheet = e->getPrimitiveDraw2_Texture(1);
+  ASSERT_NE(sheet, nullptr);
+  // A branch takes one pending switch at a time: one leaf after the other.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const auto key = static_cast<int32_t>(50 + i);
+    e->getTrunk()->SetCurrentMomlistId(0, static_cast<unsigned long>(i + 1), 1);
+    EXPECT_FALSE(rows[i].keep(*e, key, sheet)) << "no module yet";
+    ASSERT_EQ(stack()->getSoftCtrlPacketCount(), 1);
+    e->getTrunk()->ServerExec(0.0f);
+    ASSERT_NE(e->getMom(key), nullptr) << "made by the switch";
+    EXPECT_TRUE(rows[i].arrived(*e, key, sheet));
+    EXPECT_EQ(stack()->getSoftCtrlPacketCount(), 0) << "the replay reached its module";
+  }
 }
 
 }  // namespace

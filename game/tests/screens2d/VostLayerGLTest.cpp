@@ -1,0 +1,283 @@
+// The 2D layer on the tests' Mesa under Xvfb, in a window of the screen's size (one design unit
+// one pixel, origin at the centre, y up), its 2D scene manager cleared to grey and read back
+// before the swap: a quad and an outline-font text of one screen object reach the 2D manager
+// whether the object names it or the kit maps it from the resource's camera id 1; with the
+// manager's packet list closed nothing is drawn; the global fade's black-out covers the whole
+// frame; the resource read from the archive draws the frame the loose files draw; and the
+// Chinese resource draws its Chinese text in the Chinese font slot.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/scene/zirn_scene.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/renderer/Renderer.h"
+#include "game/screens2d/VostPath.h"
+#include "game/tests/screens2d/VostLayerFixture.h"
+#include "game/util/System.h"
+#include "game/vostmodules/velm_fit_draw2.h"
+#include "tools/xafwriter/XafWriter.h"
+
+namespace vostlayer_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 1360;
+constexpr int kH = 768;
+constexpr uint8_t kGrey = 0x80;
+constexpr uint8_t kBlue = 0xC0;
+constexpr int32_t kTextKey = 1;
+constexpr float kQuadX = -300.0f;
+constexpr float kQuadSize = 120.0f;
+constexpr float kTextX = 200.0f;
+constexpr uint32_t kGlyph = 48;
+// Where the text lands: the module sets it off to the left of its leaf.
+constexpr float kTextBox[4] = {-150.0f, -100.0f, 600.0f, 100.0f};
+
+// A frame read back: RGBA rows from the bottom.
+struct Frame {
+  std::vector<uint8_t> rgba;
+  bool grey(int x, int y) const {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return std::abs(p[0] - kGrey) <= 2 && std::abs(p[1] - kGrey) <= 2 && std::abs(p[2] - kGrey) <= 2;
+  }
+  bool is(int x, int y, uint8_t r, uint8_t g, uint8_t b) const {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+  }
+  // Black within the one frame step (1/60 of white) the fade has run since its jump to the
+  // covered frame.
+  bool black(int x, int y) const {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return p[0] <= 5 && p[1] <= 5 && p[2] <= 5;
+  }
+  // Pixels that are not the background inside the design box [x0, x1) x [y0, y1).
+  int ink(float x0, float y0, float x1, float y1) const {
+    int n = 0;
+    for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
+      for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) n += grey(x, y) ? 0 : 1;
+    }
+    return n;
+  }
+  int ink() const { return ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, kH / 2.0f); }
+  // The width of the inked columns inside the box.
+  int inkWidth(float x0, float y0, float x1, float y1) const {
+    int first = -1, last = -1;
+    for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) {
+      for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
+        if (grey(x, y)) continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+    return first < 0 ? 0 : last - first + 1;
+  }
+};
+
+// The screen: a quad of the panel sheet at (-300, 0) and, on another leaf at (200, 0), the
+// second outline-font text module under key 1.
+ScreenTable glScreen(const std::string& folder, const std::string& name) {
+  ScreenLeaf quad;
+  quad.leafControlId = 0;
+  quad.x = kQuadX;
+  quad.width = quad.height = kQuadSize;
+  quad.slot = mkvelostra::kScreenSlotBlack;
+  quad.lists = {mkvelostra::screenList(0, {})};
+  FitTextParam text;
+  text.width = kGlyph;
+  ScreenLeaf label;
+  label.leafControlId = 1;
+  label.x = kTextX;
+  label.width = label.height = 0.0f;
+  label.lists = {mkvelostra::screenList(0, {mom(2062, fitDraw2Block(text), kTextKey)})};
+  return {folder, name, {ScreenTrunk{{ScreenBranch{0, {quad, label}}}}}};
+}
+
+bool addTree(xafwriter::XafWriter& xaf, int parent, const fs::path& dir) {
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& p : entries) {
+    if (fs::is_directory(p)) {
+      if (!addTree(xaf, xaf.directory(parent, p.filename().string()), p)) return false;
+      continue;
+    }
+    std::ifstream in(p, std::ios::binary);
+    xaf.file(parent, p.filename().string(), xafwriter::Bytes(std::istreambuf_iterator<char>(in), {}));
+  }
+  return true;
+}
+
+class VostLayerOnMesa : public VostLayerFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    withFonts_ = true;
+    up_ = true;
+    VostLayerFixture::SetUp();
+    // The black quad of the screen is black, the frame grey.
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
+    // The main pass, drawn before it, clears to blue.
+    _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+    ASSERT_NE(main, nullptr);
+    main->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, kBlue));
+    main->setEnableClearColor(true);
+    pass->setEnableClearColor(true);
+    // The back-buffer pass, drawn last, keeps the picture.
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+    cSystem::_pInstance = &system_;
+    system_.Config.bChinese = false;
+  }
+  void TearDown() override {
+    cSystem::_pInstance = nullptr;
+    if (up_) VostLayerFixture::TearDown();
+  }
+  // Frames of the layer, the last one rendered and read back.
+  // At the cabinet's 60 frames a second: one frame step each.
+  Frame show(int frames = 3) {
+    for (int i = 0; i < frames; ++i) {
+      frame(17);
+      _sScene::execute();
+    }
+    Frame f;
+    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return f;
+  }
+  cVostEffect* startScreen(const std::string& path, const char* text) {
+    cVostEffect* e = effect(path);
+    e->initialize(0L);
+    EXPECT_NE(e->getStatus(), nullptr) << path;
+    EXPECT_TRUE(e->setFitText2(kTextKey, text, true));
+    return e;
+  }
+  static void expectQuadAndText(const Frame& f) {
+    const float h = kQuadSize / 2;
+    const int area = static_cast<int>(kQuadSize * kQuadSize);
+    EXPECT_GE(f.ink(kQuadX - h + 2, -h + 2, kQuadX + h - 2, h - 2), area * 9 / 10) << "the quad covers its box";
+    EXPECT_EQ(f.ink(kQuadX - h - 40, -h - 40, kQuadX - h - 4, h + 40), 0) << "and nothing to its left";
+    EXPECT_GT(f.ink(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]), 200) << "the text has ink";
+    EXPECT_EQ(f.ink(-kW / 2.0f, 200, kW / 2.0f, kH / 2.0f), 0) << "the top band stays grey";
+  }
+
+  bool up_ = false;
+  cSystem system_;
+};
+
+TEST_F(VostLayerOnMesa, AQuadAndATextReachTheTwoDManagerByTheObjectsManagerOrTheCamera) {
+  const std::string path = writeScreen(glScreen("TEST", "gl"));
+  const Frame empty = show();
+  EXPECT_EQ(empty.ink(), 0) << "nothing on screen yet";
+  cVostEffect* byCamera = startScreen(path, "AAAA");
+  EXPECT_EQ(byCamera->getValidSceneManagerID(), cRenderer::kSCENE_MANAGER_ID_2D) << "camera id 1";
+  const Frame camera = show();
+  expectQuadAndText(camera);
+  byCamera->destroy();
+  EXPECT_EQ(show().ink(), 0);
+
+  cVostEffect* byManager = effect(path);
+  byManager->setSceneManager(cRenderer::kSCENE_MANAGER_ID_2D);
+  byManager->initialize(0L);
+  ASSERT_TRUE(byManager->setFitText2(kTextKey, "AAAA", false));
+  const Frame manager = show();
+  expectQuadAndText(manager);
+  EXPECT_EQ(manager.rgba, camera.rgba) << "the same frame either way";
+}
+
+TEST_F(VostLayerOnMesa, AClosedPacketListDrawsNothingAndTheBlackOutCoversTheFrame) {
+  startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  ASSERT_GT(show().ink(), 0);
+  // The 2D pass's packet list closed for a frame: the layer leaves it out, and the frame is the
+  // main pass's clear alone.
+  _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+  advance(17);
+  manager_->ServerPostExec();
+  manager_->update();
+  for (auto& m : managers_) {
+    if (m.get() != pass) m->beginPacketList();
+  }
+  _sPrimitive::reset();
+  manager_->begin();
+  manager_->draw();
+  manager_->end();
+  EXPECT_FALSE(pass->isBeginPacketList());
+  _sScene::execute();
+  Frame closed;
+  closed.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, closed.rgba.data());
+  int notBlue = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) notBlue += closed.is(x, y, 0, 0, kBlue) ? 0 : 1;
+  }
+  EXPECT_EQ(notBlue, 0) << "nothing drawn into a closed list";
+
+  manager_->BlackOut();
+  const Frame black = show();
+  int notBlack = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) notBlack += black.black(x, y) ? 0 : 1;
+  }
+  EXPECT_EQ(notBlack, 0) << "the fade's quad covers every pixel";
+}
+
+TEST_F(VostLayerOnMesa, TheArchiveDrawsTheFrameTheLooseFilesDraw) {
+  const std::string loose = writeScreen(glScreen("TEST", "gl"));
+  cVostEffect* fromFolder = startScreen(loose, "AAAA");
+  const Frame folder = show();
+  ASSERT_GT(folder.ink(), 0);
+  fromFolder->destroy();
+
+  xafwriter::XafWriter xaf;
+  ASSERT_TRUE(addTree(xaf, xaf.directory(-1, "VELOSTRA"), "data/VELOSTRA"));
+  ASSERT_TRUE(xaf.writeFile("data/VELOSTRA.xaf"));
+  fs::remove_all("data/VELOSTRA/TEST");  // only the archive holds the screen now
+  manager_->openXaf();
+  ASSERT_TRUE(manager_->isXafMounted());
+  const std::string packed = VOST_PATH("TEST", "gl");
+  EXPECT_EQ(packed.rfind("VELOSTRA:", 0), 0u) << packed;
+  startScreen(packed, "AAAA");
+  const Frame archive = show();
+  EXPECT_EQ(archive.rgba, folder.rgba);
+}
+
+TEST_F(VostLayerOnMesa, TheChineseResourceDrawsItsTextInTheChineseSlot) {
+  const ScreenTable table = glScreen("CH", "C_gltext");
+  writeScreen(table);
+  fs::create_directories("data/VELOSTRA/CH");
+  for (const char* ext : {".velq", ".velx"}) {
+    fs::rename(std::string("data/VELOSTRA/TEST/C_gltext") + ext, std::string("data/VELOSTRA/CH/C_gltext") + ext);
+  }
+  system_.Config.bChinese = true;
+  const std::string path = VOST_GAMEPATH("gltext");
+  EXPECT_EQ(path, "./data/VELOSTRA/CH/C_gltext");
+  cVostEffect* e = startScreen(path, "驾照");
+  auto* text = dynamic_cast<_velmFiTDraw2*>(e->getMom(kTextKey));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->line.usSlot, 4) << "a kept text of the Chinese cabinet";
+  const Frame chinese = show();
+  const int both = chinese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]);
+  EXPECT_GT(both, static_cast<int>(kGlyph)) << "two glyphs";
+  // The Japanese main face has no glyph for the first character.
+  ASSERT_TRUE(e->setFitFontSlot(kTextKey, 0));
+  const Frame japanese = show();
+  EXPECT_LT(japanese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]), both);
+}
+
+}  // namespace
+}  // namespace vostlayer_test
