@@ -65,6 +65,9 @@ ScreenLeaf panel(int32_t leafControl, float x, float y, float w, float h, int32_
 
 Block patterns(int32_t entries) {
   ListDrawParam p;
+  // Patterns are the cells of the panel sheet.
+  p.cellWidth = 48.0f;
+  p.cellHeight = 48.0f;
   p.entries.resize(static_cast<size_t>(entries));
   return listDraw2Block(p);
 }
@@ -137,7 +140,7 @@ ScreenTable cardInput() {
   t.trunks.push_back(trunkOf({controller({0, 4}),
                               panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
                                     vostMom(kFiTArrayText2, textArray2(13), 1)),
-                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 0, -32), 2))}));
+                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 1, -32), 2))}));
   // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
   {
     Block slide = Block{};
@@ -200,18 +203,18 @@ ScreenTable courseScreen() {
   ScreenTable t{"JP", "CRS000_course_m_R8", {}};
   // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the highlight.
   t.trunks.push_back(trunkOf({controller({0, 10}, 10),
-                              panel(1, -500.0f, 200.0f, 200.0f, 360.0f, 13, vostMom(kLayerDraw2, layerRows(9), 1)),
-                              panel(2, -500.0f, 200.0f, 200.0f, 360.0f, 14, vostMom(kLayerDraw2, layerRows(9), 2)),
-                              panel(3, -500.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 9, 0, -40), 3))}));
+                              panel(1, -640.0f, 340.0f, 24.0f, 24.0f, 13, vostMom(kLayerDraw2, layerRows(9), 1)),
+                              panel(2, -640.0f, 300.0f, 24.0f, 24.0f, 14, vostMom(kLayerDraw2, layerRows(9), 2)),
+                              panel(3, -500.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 9, 1, -40), 3))}));
   // 1: the route menu: key 2 the two route pictures, key 3 the highlight.
   t.trunks.push_back(trunkOf({controller({0, 10}, 10),
                               panel(1, -250.0f, 200.0f, 200.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(2), 2)),
-                              panel(2, -250.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 2, 0, -40), 3))}));
+                              panel(2, -250.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
   // 2, 3: the weather and time menus: key 3 the highlight of two rows.
   for (int32_t menu = 0; menu < 2; ++menu) {
     t.trunks.push_back(trunkOf({controller({0, 10}, 10),
                                 panel(1, 0.0f + 250.0f * static_cast<float>(menu), 200.0f, 200.0f, 40.0f, 15,
-                                      vostMom(kTransMatrixSoft, grid(1, 2, 0, -40), 3))}));
+                                      vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
   }
   // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
   // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps.
@@ -363,7 +366,7 @@ ScreenTable tuneShopScreen() {
     add(-300.0f, 260.0f, 400.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
     add(300.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     add(300.0f, -250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
-    add(-400.0f, 200.0f, 700.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 16, 0, -32), 10));
+    add(-400.0f, 200.0f, 700.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 16, 1, -32), 10));
     add(300.0f, -150.0f, 120.0f, 40.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
     add(-700.0f, 200.0f, 32.0f, 520.0f, 18, vostMom(kLayerDraw2, layerRows(16), 12));
     for (int32_t key = 13; key <= 15; ++key) {
