@@ -18,17 +18,6 @@ namespace {
 
 using namespace vostword;
 
-class CourseTable : public cCourseDB {
-public:
-  explicit CourseTable(int32_t n) {
-    slCourseCount = n;
-    pCourses = std::make_unique<cCourseData[]>(static_cast<size_t>(std::max(n, 1)));
-    for (int32_t i = 0; i < n; ++i) std::strcpy(pCourses[i].szIdentifier, course_names::kCodeName[i]);
-    publish();
-  }
-  ~CourseTable() override { unpublish(); }
-};
-
 class VostBoostTest : public VostScreenFixture {
 protected:
   void SetUp() override {

@@ -16,18 +16,6 @@ namespace {
 
 using namespace vostword;
 
-// A course table of the eight code names, in order.
-class CourseTable : public cCourseDB {
-public:
-  CourseTable() {
-    slCourseCount = course_names::kCourseCount;
-    pCourses = std::make_unique<cCourseData[]>(static_cast<size_t>(slCourseCount));
-    for (int32_t i = 0; i < slCourseCount; ++i) std::strcpy(pCourses[i].szIdentifier, course_names::kCodeName[i]);
-    publish();
-  }
-  ~CourseTable() override { unpublish(); }
-};
-
 class VostCourseInfoTest : public VostScreenFixture {
 protected:
   void TearDown() override {

@@ -20,22 +20,6 @@
 namespace vostlayer_test {
 namespace {
 
-class CourseTable : public cCourseDB {
-public:
-  CourseTable() {
-    slCourseCount = course_names::kCourseCount;
-    pCourses = std::make_unique<cCourseData[]>(static_cast<size_t>(slCourseCount));
-    pDisplayOrder = std::make_unique<int32_t[]>(static_cast<size_t>(slCourseCount));
-    for (int32_t i = 0; i < slCourseCount; ++i) {
-      std::strcpy(pCourses[i].szIdentifier, course_names::kCodeName[i]);
-      pCourses[i].ulFlags = 1;
-      pDisplayOrder[i] = i < 5 ? i : -1;
-    }
-    publish();
-  }
-  ~CourseTable() override { unpublish(); }
-};
-
 class VostCourseSelectTest : public VostScreenFixture {
 protected:
   void TearDown() override {

@@ -4,11 +4,15 @@
 // owners load them (one data instance each, the sub-panels started on it).
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/camera/CourseCodeNames.h"
 #include "game/input/Ui.h"
+#include "game/playerdata/CourseDB.h"
 #include "game/screens2d/VostData.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostSound.h"
@@ -31,6 +35,24 @@ protected:
     accel = brake = 0;
     steer = 0;
   }
+};
+
+// A course table of the first n code names, in order, all selectable; the first five on the
+// display order. Published for its life.
+class CourseTable : public cCourseDB {
+public:
+  explicit CourseTable(int32_t n = course_names::kCourseCount) {
+    slCourseCount = n;
+    pCourses = std::make_unique<cCourseData[]>(static_cast<size_t>(std::max(n, 1)));
+    pDisplayOrder = std::make_unique<int32_t[]>(static_cast<size_t>(std::max(n, 1)));
+    for (int32_t i = 0; i < n; ++i) {
+      std::strcpy(pCourses[i].szIdentifier, course_names::kCodeName[i]);
+      pCourses[i].ulFlags = 1;
+      pDisplayOrder[i] = i < 5 ? i : -1;
+    }
+    publish();
+  }
+  ~CourseTable() override { unpublish(); }
 };
 
 inline std::vector<std::string>& heardCues() {

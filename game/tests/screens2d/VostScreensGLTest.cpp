@@ -51,17 +51,6 @@ struct Frame {
   }
 };
 
-class CourseTable : public cCourseDB {
-public:
-  CourseTable() {
-    slCourseCount = course_names::kCourseCount;
-    pCourses = std::make_unique<cCourseData[]>(static_cast<size_t>(slCourseCount));
-    for (int32_t i = 0; i < slCourseCount; ++i) std::strcpy(pCourses[i].szIdentifier, course_names::kCodeName[i]);
-    publish();
-  }
-  ~CourseTable() override { unpublish(); }
-};
-
 class VostScreensOnMesa : public VostScreenFixture {
 protected:
   void SetUp() override {
