@@ -107,8 +107,13 @@ void cVostCourseSelectTA::start(tSelector<cCourseData>* selector) {
       int32_t index = cVostCourseMenu::kRandomCourse;
       bool shownFlag = true;
       if (item->pData != nullptr && db != nullptr) {
-        index = static_cast<int32_t>(item->pData - db->pCourses.get());
-        shownFlag = item->bEnable;
+        // The item's course record is one of the table's: its index there.
+        for (int32_t k = 0; k < db->getCourseCount(); ++k) {
+          if (db->getCourse(k) != item->pData) continue;
+          index = k;
+          shownFlag = item->bEnable;
+          break;
+        }
       }
       pCourseMenu->aslCourse[n] = index;
       pCourseMenu->abShown[n] = shownFlag;
