@@ -161,5 +161,22 @@ TEST_F(VostCourseSelectTest, TheSetsSteps) {
   EXPECT_STREQ(cVostCourseSelectTA::conditionResource("Selector"), "CRS000_Md_crs_condition_i_R8_Selector");
 }
 
+TEST_F(VostCourseSelectTest, ASelectorFillsTheListsWithTheRandomChoice) {
+  loadSet();
+  tSelector<cCourseData> selector;
+  selector.addItem("c3", const_cast<cCourseData*>(courses_.getCourse(3)), true);
+  selector.addItem("random", nullptr, true);
+  selector.addItem("c1", const_cast<cCourseData*>(courses_.getCourse(1)), false);
+  set_.start(&selector);
+  const cVostCourseMenu& m = *set_.pCourseMenu;
+  EXPECT_EQ(m.slCount, 3);
+  EXPECT_EQ(m.aslCourse[0], 3);
+  EXPECT_EQ(m.aslCourse[1], cVostCourseMenu::kRandomCourse);
+  EXPECT_EQ(m.aslCourse[2], 1);
+  EXPECT_TRUE(m.abShown[0] && m.abShown[1]);
+  EXPECT_FALSE(m.abShown[2]) << "a disabled item is not shown";
+  EXPECT_EQ(set_.pTitle->aslCourse[1], cVostCourseMenu::kRandomCourse);
+}
+
 }  // namespace
 }  // namespace vostlayer_test
