@@ -118,6 +118,30 @@ TEST_F(VostColorSelectTest, ThreeColoursLeaveTheOtherChipsReset) {
   }
 }
 
+TEST_F(VostColorSelectTest, ChipColoursComeFromTheColourRecords) {
+  cCarColor& red = *table_->car(kThreeColours).colors[0];
+  cCarColor& blue = *table_->car(kThreeColours).colors[2];
+  for (int i = 0; i < 11; ++i) {
+    red.afChannel[i] = 0.05f * static_cast<float>(i + 1);
+    blue.afChannel[i] = 0.5f;
+  }
+  select_.setCar(kThreeColours);
+  select_.start();
+  const auto colour = [&](int32_t id, int32_t entry, uint32_t at) { return blockOf(select_, id).item(68, static_cast<uint32_t>(entry), 36).f32(at); };
+  // Chip 0 (red) is under the cursor: its even ids.
+  EXPECT_FLOAT_EQ(colour(4, 0, 16), 0.05f) << "first body colour, red";
+  EXPECT_FLOAT_EQ(colour(4, 0, 28), 1.0f) << "alpha 1";
+  EXPECT_FLOAT_EQ(colour(6, 0, 16), 0.45f) << "second body colour";
+  EXPECT_FLOAT_EQ(colour(8, 0, 16), 0.2f) << "the shade in all channels";
+  EXPECT_FLOAT_EQ(colour(8, 0, 28), 0.2f);
+  EXPECT_FLOAT_EQ(colour(10, 0, 28), 0.4f) << "the accent's alpha";
+  // Chip 1 (blue) has no second colour: its layer keeps pattern 7 and no colour is written.
+  const float before = colour(5, 1, 16);
+  EXPECT_EQ(select_.getPatternList(5, 1), 7);
+  EXPECT_NE(before, 0.5f);
+  EXPECT_FLOAT_EQ(colour(3, 1, 16), 0.5f);
+}
+
 TEST_F(VostColorSelectTest, ACarTheTableLacksHasNoChips) {
   select_.setCar(0x0505);
   EXPECT_EQ(select_.getChipNumber(), 0);
