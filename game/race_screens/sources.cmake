@@ -2,5 +2,8 @@
 list(APPEND GAME_SOURCES
   race_screens/Vost2DCommunicate.cpp
   race_screens/VostBackGroundResult.cpp
+  race_screens/VostEventGraphTexts.cpp
+  race_screens/VostEventResult.cpp
+  race_screens/VostEventResult_Graph.cpp
   race_screens/VostNewChallenger.cpp
 )

@@ -115,6 +115,7 @@ void cVostManager::destroy() {
   if (manager->pLoadingItems != nullptr) manager->pLoadingItems->destroy();
   delete manager->pLoadingItems;
   manager->pLoadingItems = nullptr;
+  manager->destroyLoadingScreen();
   delete manager;
   g_pVostManager = nullptr;
 }
@@ -179,6 +180,7 @@ void cVostManager::makeStandingEffects() {
 
   makeCommIcon();
   pLoadingItems = new cVostEffect(VOST_GAMEPATH("RAC005_loading_items_m_R8"));
+  makeLoadingScreen();
 }
 
 // ---- Archive ----

@@ -145,6 +145,7 @@ public:
   void makeCommIcon();
   // Rebuilt after a million frames with its states kept (the third mapped to 3 or 0).
   void rebuildCommIcon();
+  void placeCommIcon();
 
   // ---- Loading screen ----
   enum LoadingScreenType : int32_t {

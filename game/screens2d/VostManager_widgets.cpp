@@ -85,8 +85,14 @@ void cVostManager::makeCommIcon() {
   pCommIcon->initialize();
   if (pCommIcon->pData != nullptr) pCommIcon->pData->bPinned = true;
   pCommIcon->bPinned = true;
-  pCommIcon->setSceneManager(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+  placeCommIcon();
   iCommIcon::install(pCommIcon);
+}
+
+void cVostManager::placeCommIcon() {
+  // The back buffer's scene manager draws a trunk at once, before the renderer's passes cover
+  // the frame; the icon takes the 2D pass of its camera, drawn over every screen.
+  pCommIcon->setSceneManager(cRenderer::kSCENE_MANAGER_ID_2D);
 }
 
 void cVostManager::rebuildCommIcon() {
@@ -97,7 +103,7 @@ void cVostManager::rebuildCommIcon() {
   const int32_t event = pCommIcon->slEventState;
   pCommIcon->destroy();
   pCommIcon->initialize();
-  pCommIcon->setSceneManager(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+  placeCommIcon();
   pCommIcon->slLinkState = link;
   pCommIcon->slServerState = server;
   pCommIcon->slServiceState = service >= 1 && service <= 3 ? 3 : 0;

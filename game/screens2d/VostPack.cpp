@@ -1,5 +1,7 @@
 #include "game/screens2d/VostPack.h"
 
+#include "game/screens2d/VostAdvPack.h"
+
 #include "game/app/Timer.h"
 #include "game/screens2d/VostClock.h"
 #include "game/screens2d/VostManager.h"
@@ -33,7 +35,9 @@ cVostPackManager* cVostPackManager::g_pVostPackManager = nullptr;
 void cVostPackManager::initialize() {
   if (g_pVostPackManager == nullptr) g_pVostPackManager = new cVostPackManager;
   cVostPackManager* m = g_pVostPackManager;
+  if (m->apPack[kAP_TYPE_ADV] == nullptr) m->apPack[kAP_TYPE_ADV] = new cVostAdvPack;
   if (m->apPack[kAP_TYPE_PLAIN] == nullptr) m->apPack[kAP_TYPE_PLAIN] = new cVostPack;
+  if (m->apPack[kAP_TYPE_RIVAL] == nullptr) m->apPack[kAP_TYPE_RIVAL] = new cVostRivalPack;
   m->pCurrent = nullptr;
   m->slCurrentType = kAP_TYPE_NONE;
 }
@@ -94,3 +98,7 @@ cVostPack* cVostPackManager::getCurrent() {
   const cVostPackManager* m = g_pVostPackManager;
   return m != nullptr ? m->pCurrent : nullptr;
 }
+
+cVostAdvPack* cVostPackManager::getAdvPack() { return static_cast<cVostAdvPack*>(getCurrent(kAP_TYPE_ADV)); }
+
+cVostRivalPack* cVostPackManager::getRivalPack() { return static_cast<cVostRivalPack*>(getCurrent(kAP_TYPE_RIVAL)); }

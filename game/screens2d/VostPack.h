@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class cVostAdvPack;
+class cVostRivalPack;
+
 class cVostPack {
 public:
   // Registers the pack's clock record (-1 when the clock's table is full or there is none).
@@ -57,6 +60,9 @@ public:
   // The current pack when it is of the type, else null.
   static cVostPack* getCurrent(AP_TYPE type);
   static cVostPack* getCurrent();
+  // The current pack when it is the attract (rival) pack, else null.
+  static cVostAdvPack* getAdvPack();
+  static cVostRivalPack* getRivalPack();
   static void clear();
 
   cVostPackManager() = default;

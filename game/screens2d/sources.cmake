@@ -66,4 +66,9 @@ list(APPEND GAME_SOURCES
   screens2d/VostTips.cpp
   screens2d/VostTips_tables.cpp
   screens2d/VostTopBar.cpp
+  screens2d/VostErrorDialog.cpp
+  screens2d/VostAdvPack.cpp
+  screens2d/VostLoadingScreen.cpp
+  screens2d/VostLoadingScreen_texts.cpp
+  screens2d/VostManager_loading.cpp
 )

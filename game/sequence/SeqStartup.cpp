@@ -20,6 +20,7 @@
 #include "game/renderer/ModelObject.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostPack.h"
 #include "game/util/Credit.h"
 #include "game/util/System.h"
 #include "kit2d/velk_trunk.h"
@@ -36,6 +37,7 @@ cCredit* credit() {
 seqStartup::seqStartup() = default;
 
 seqStartup::~seqStartup() {
+  endAttract();
   releaseKitDemo();
   releaseTestModel();
 }
@@ -116,6 +118,23 @@ void seqStartup::onCreate(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
   requestTestModel();
   requestKitDemo();
+  startAttract();
+}
+
+void seqStartup::startAttract() {
+  if (cVostPackManager::g_pVostPackManager == nullptr || cVostManager::g_pVostManager == nullptr) return;
+  cVostPackManager::resetCurrent();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_ADV);
+  if (cVostAdvPack* pack = cVostPackManager::getAdvPack()) {
+    pack->initialize();
+    pack->startTorvLogo(0);
+  }
+  pVersion = std::make_unique<cVostAdvVersion>(kVersionText);
+}
+
+void seqStartup::endAttract() {
+  pVersion.reset();
+  if (cVostPackManager::getAdvPack() != nullptr) cVostPackManager::resetCurrent();
 }
 
 void seqStartup::childTerminationHandler(long, long) {
@@ -126,6 +145,7 @@ void seqStartup::childTerminationHandler(long, long) {
 
 void seqStartup::onExit(void*) {
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_NONE;
+  endAttract();
   releaseKitDemo();
   releaseTestModel();
   if (bEnteringTestMode) {
@@ -160,6 +180,7 @@ void seqStartup::onUpdate(void*) {
     bFadeStarted = true;
   }
   updateTestModel();
+  if (pVersion != nullptr) pVersion->calc(1);
   if (updateKitDemo()) execKitDemo();
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE)) kill();
 }

@@ -24,6 +24,7 @@
 
 #include "engine/math/zirn_math.h"
 #include "game/app/Sequence.h"
+#include "game/screens2d/VostAdvPack.h"
 
 class VelkTrunk;
 class ZuvoVelostraSystem;
@@ -41,6 +42,7 @@ public:
   // The loading budget of one frame.
   static constexpr unsigned long kLoadBudgetMs = 10;
   static constexpr float kOpeningFadeFrames = 30.0f;
+  static constexpr const char* kVersionText = "Ver.1.00.00";
 
   seqStartup();
   ~seqStartup() override;
@@ -103,6 +105,8 @@ public:
 private:
   void releaseTestModel();
   void releaseKitDemo();
+  void startAttract();
+  void endAttract();
   bool stepKitDemo(bool block, unsigned long ms);
   bool startKitDemo();
   // Makes the model once the storage has finished: false when it holds no database.
@@ -114,6 +118,8 @@ private:
   std::unique_ptr<cModelObject> pModel;
   bool bFailed = false;
   bool bTestMode = false;
+  // The attract pack's logo and the version screen, shown until the boot sequence comes.
+  std::unique_ptr<cVostAdvVersion> pVersion;
   bool bEnteringTestMode = false;
   bool bTestSwitchDown = false;
   uint32_t ulTestSwitchDownAt = 0;

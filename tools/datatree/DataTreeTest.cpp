@@ -2900,14 +2900,15 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       ASSERT_NE(archived.getDataInst(), nullptr);
       EXPECT_EQ(plain.getTrunkCount(), static_cast<int32_t>(table.trunks.size()));
       EXPECT_EQ(archived.getTrunkCount(), plain.getTrunkCount());
-      EXPECT_EQ(plain.getDataInst()->_resourceNum, 3u) << "panel, black, camera";
+      EXPECT_EQ(plain.getDataInst()->_resourceNum, 4u + table.extraPack.size())
+          << "panel, black, camera, the widgets' texts and the resource's own entries";
       const int32_t bytes = plain.pLoad->getDataBinary()->getBufferBytes();
       ASSERT_EQ(archived.pLoad->getDataBinary()->getBufferBytes(), bytes);
       EXPECT_EQ(std::memcmp(plain.getNativeData(), archived.getNativeData(), static_cast<size_t>(bytes)), 0);
       ++loaded;
     }
   }
-  EXPECT_EQ(loaded, 6);
+  EXPECT_EQ(loaded, static_cast<int>(2 * mkvelostra::vostScreenTables().size()));
   for (const char* font : {"data/FONT/FiT_FONT/ipagp.ttf", "data/FONT/FiT_FONT/ipag.ttf",
                            "data/FONT/DroidSansFallbackFull.ttf"}) {
     std::error_code ec;

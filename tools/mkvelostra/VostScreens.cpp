@@ -180,10 +180,17 @@ std::string screenFileStem(const ScreenTable& table, const std::string& language
 }
 
 bool writeVostScreens(const std::string& dataDir) {
-  const Bytes pack = screenPack();
-  bool ok = true;
+  const Bytes shared = screenPack();
+  bool ok = writeVostPictures(dataDir);
   for (const ScreenTable& table : vostScreenTables()) {
     const Bytes trunk = screenTrunkWriter(table).write().bytes;
+    Bytes own;
+    if (!table.extraPack.empty()) {
+      VlrsWriter writer = screenPackWriter();
+      for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
+      own = writer.write().bytes;
+    }
+    const Bytes& pack = table.extraPack.empty() ? shared : own;
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

@@ -67,6 +67,8 @@ struct ScreenTable {
   std::string folder;  // "JP" for a game resource (written for both languages)
   std::string name;
   std::vector<ScreenTrunk> trunks;
+  // Entries of this resource's pack after the shared ones (slots 4 on).
+  std::vector<velkwriter::VlrsEntry> extraPack = {};
 };
 
 // A module list of that id holding the chain.
@@ -82,6 +84,13 @@ velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
 // The shared widgets' resources (VostWidgetScreens.cpp).
 std::vector<ScreenTable> vostWidgetTables();
 velkwriter::TextTable vostWidgetTextTable();
+// The scene-database pictures of the loading screen and the event panels, and the graph
+// template, for both editions.
+bool writeVostPictures(const std::string& dataDir);
+inline constexpr uint32_t kGraphWidth = 1024;
+inline constexpr uint32_t kGraphHeight = 128;
+// The graph template's pixel (x, y) as 0xAARRGGBB: a vertical colour ramp.
+uint32_t graphTemplatePixel(uint32_t x, uint32_t y);
 
 // The 2D layer's own resources: "init_velostra_okd" and "Common_global_fade_m" (INI), and
 // "RAC005_loading_items_m_R8" (game).

@@ -1,7 +1,14 @@
 // The shared widgets' 2D resources: one layout table each, in the common look (panel cells,
 // the list selectors of the widgets' switches, text leaves of the widget text table).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -25,6 +32,23 @@ constexpr uint32_t kTranslateNormal2 = 2078;
 constexpr uint32_t kShearNormal = 2065;
 // Leaf-control ids of the leaves that carry keyed modules: never switched.
 constexpr int32_t kFixedLeaf = 100;
+// The extra slot of a resource's own pack (the graph's picture, the event panels' image).
+constexpr int32_t kSlotOwn = 4;
+constexpr uint32_t kPictureSize = 32;
+
+// A picture database of one texture labelled with its number n on a colour of its own.
+_sSerial::_sSceneDatabase* labelled(const char* name, uint32_t n, uint32_t width, uint32_t height) {
+  return velmTextureDatabase(name, width, height, [n](uint32_t x, uint32_t y) {
+    return velmDigitTexel(n % 100, x % kPictureSize, y % kPictureSize, kPictureSize, 2) ? 0xFFFFFFFFu
+                                                                                       : velmCellColour(n % 25);
+  });
+}
+
+VlrsEntry ownEntry(_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), virtualId};
+  db->unlink();
+  return e;
+}
 
 Block zeros(uint32_t n) {
   Block b;
@@ -115,7 +139,7 @@ ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w 
   l.y = y;
   l.width = w;
   l.height = h;
-  l.pattern = cell;
+  (void)cell;  // the panel sheet is one texture: every selector shows it whole
   l.slot = slot;
   for (int32_t i = 0; i < n; ++i) l.lists.push_back(i == 9 ? fadeOutList() : screenList(i, i == 0 ? fadeInList().moms : std::vector<Mom>{}));
   return l;
@@ -203,7 +227,7 @@ ScreenTable eventLoading(const char* name, const std::vector<int32_t>& textKeys,
                          const std::vector<int32_t>& arrays, const std::vector<int32_t>& layers) {
   ScreenTable t{"JP", name, {}};
   int32_t id = kFixedLeaf;
-  ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 2, 900.0f, 500.0f, 0), selector(1, 0.0f, 200.0f, 3, 200.0f, 40.0f, 18),
+  ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 2, 900.0f, 500.0f, 0, kSlotOwn), selector(1, 0.0f, 200.0f, 3, 200.0f, 40.0f, 18),
                      selector(2, 300.0f, 200.0f, 2, 120.0f, 40.0f, 19)}};
   float y = 150.0f;
   for (int32_t key : textKeys) {
@@ -214,6 +238,7 @@ ScreenTable eventLoading(const char* name, const std::vector<int32_t>& textKeys,
   for (int32_t key : arrays) b.leaves.push_back(lines(id, key, -300.0f, -100.0f, 2));
   for (int32_t key : layers) b.leaves.push_back(pattern(id, key, 300.0f, -150.0f));
   t.trunks.push_back(ScreenTrunk{{b}});
+  t.extraPack.push_back(ownEntry(labelled("event_image", 0, kPictureSize, kPictureSize), 0));
   return t;
 }
 
@@ -225,11 +250,18 @@ ScreenTable resultGraph() {
   for (int32_t key : {0, 12, 1, 4, 13, 14, 15, 20, 9, 10}) {
     b.leaves.push_back(text(id, key, -480.0f + 90.0f * static_cast<float>(key % 11), 150.0f - 10.0f * static_cast<float>(key)));
   }
-  b.leaves.push_back(picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f));
+  {
+    ScreenLeaf graph = picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f);
+    graph.slot = kSlotOwn;
+    b.leaves.push_back(graph);
+  }
   for (int32_t key : {6, 7, 8}) b.leaves.push_back(motion(id, kTranslateNormal2, 5, key, 0.0f, -80.0f));
   for (int32_t key : {16, 18, 2}) b.leaves.push_back(motion(id, kShearNormal, 6, key, 0.0f, -90.0f));
   for (int32_t key : {17, 19, 3}) b.leaves.push_back(motion(id, kScaleNormal2, 3, key, 0.0f, -100.0f));
   t.trunks.push_back(ScreenTrunk{{b}});
+  t.extraPack.push_back(ownEntry(velmTextureDatabase("graph_picture", kGraphWidth, kGraphHeight,
+                                                     [](uint32_t, uint32_t) { return 0x40000000u; }),
+                                 0));
   return t;
 }
 
@@ -258,7 +290,58 @@ ScreenTable result() {
   return t;
 }
 
+bool writePicture(const std::filesystem::path& path, const char* name, uint32_t n) {
+  _sSerial::_sSceneDatabase* db = labelled(name, n, kPictureSize, kPictureSize);
+  const bool ok = writeDataFile(path, mkscenedb::databaseFile(db, "zfo"));
+  db->unlink();
+  return ok;
+}
+
 }  // namespace
+
+uint32_t graphTemplatePixel(uint32_t x, uint32_t y) {
+  (void)x;
+  // From yellow at the top to red at the foot, opaque.
+  const uint32_t green = 255u - std::min<uint32_t>(255u, y * 2u);
+  return 0xFF000000u | 0x00FF0000u | (green << 8);
+}
+
+bool writeVostPictures(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(dataDir) / "VELOSTRA";
+  std::error_code ec;
+  fs::create_directories(root / "Resource" / "RAC000", ec);
+  fs::create_directories(root / "Resource" / "RAC005", ec);
+  fs::create_directories(root / "JP", ec);
+  fs::create_directories(root / "CH", ec);
+  bool ok = true;
+  char name[64];
+  for (uint32_t i = 0; i <= 15; ++i) {
+    for (const char* prefix : {"", "C_"}) {
+      std::snprintf(name, sizeof name, "%sRAC005_loadingscreen%02u_m_R8.zfo", prefix, i);
+      ok = writePicture(root / "Resource" / "RAC000" / name, name, i) && ok;
+    }
+  }
+  for (uint32_t i = 1; i <= 20; ++i) {
+    for (const char* form : {"%sRAC005_image_%02ua_n_R8.zfo", "%sRAC005_image_%02ub_n_R8.zfo"}) {
+      for (const char* prefix : {"", "C_"}) {
+        std::snprintf(name, sizeof name, form, prefix, i);
+        ok = writePicture(root / "Resource" / "RAC005" / name, name, i) && ok;
+      }
+    }
+  }
+  Bytes tmpl;
+  tmpl.reserve(static_cast<size_t>(kGraphWidth) * kGraphHeight * 4);
+  for (uint32_t y = 0; y < kGraphHeight; ++y) {
+    for (uint32_t x = 0; x < kGraphWidth; ++x) {
+      const uint32_t p = graphTemplatePixel(x, y);
+      for (int b = 0; b < 4; ++b) tmpl.push_back(static_cast<uint8_t>(p >> (8 * b)));
+    }
+  }
+  ok = writeDataFile(root / "JP" / "graph_tex.bin", tmpl) && ok;
+  ok = writeDataFile(root / "CH" / "C_graph_tex.bin", tmpl) && ok;
+  return ok;
+}
 
 TextTable vostWidgetTextTable() {
   TextTable text;
@@ -285,7 +368,7 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back(eventLoading("RAC005_Event_Loading_Score_n_R8", {0}, {1}, {}, {}));
   {
     int32_t id = kFixedLeaf;
-    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 0.0f, 2, 600.0f, 200.0f, 3), linesEx(id, 1, -280.0f, -150.0f, 2)})}});
+    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 230.0f, 2, 400.0f, 120.0f, 3), linesEx(id, 1, -180.0f, 150.0f, 2)})}});
   }
   {
     int32_t id = kFixedLeaf;
@@ -299,8 +382,8 @@ std::vector<ScreenTable> vostWidgetTables() {
   // The network status icon: branch 8, groups 0 (link), 2 (service) and 3 (event), a list per
   // state, in the upper right corner.
   t.push_back({"JP", "Common_icon_ostrav_status_m_R8A",
-               {oneBranch({selector(0, 600.0f, 340.0f, 4, 40.0f, 40.0f, 1), selector(2, 644.0f, 340.0f, 4, 40.0f, 40.0f, 2),
-                           selector(3, 644.0f, 296.0f, 4, 40.0f, 40.0f, 3)},
+               {oneBranch({selector(0, 380.0f, 340.0f, 4, 36.0f, 36.0f, 1), selector(2, 420.0f, 340.0f, 4, 36.0f, 36.0f, 2),
+                           selector(3, 420.0f, 300.0f, 4, 36.0f, 36.0f, 3)},
                           8)}});
   t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",

@@ -57,6 +57,8 @@ public:
   virtual cEventProgress* getEventProgress() { return nullptr; }
   virtual const cEventProgress* getEventProgress() const { return nullptr; }
   virtual void setLastEvent(const sPlayerLastEvent& last) { (void)last; }
+  // How many times the player has been shown the loading screen's tips (they stop at 50).
+  virtual int32_t getTipsCount() const { return 0; }
 
   // ---- The whole record ----
   // cPlayerData::init: every field back to the defaults of a new player.

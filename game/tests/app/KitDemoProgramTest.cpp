@@ -35,6 +35,7 @@
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/VostScreens.h"
 
 namespace {
 
@@ -185,5 +186,46 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
   // Between the left square and the ring that turns around the middle one the sheet shows
   // nowhere.
   EXPECT_FALSE(near(gametest::pixelAt(display, window, 380, 384), 0xFF0000));
+  XCloseDisplay(display);
+}
+
+// With the 2D layer's resources in the data tree the network status icon stands in the upper
+// right corner of the start screen (its three state cells from x 1042 to 1118, y 26 to 102 of
+// the window), and the demo squares still show.
+TEST_F(KitDemoProgramOnMesa, TheNetworkStatusIconStandsInTheUpperRightCorner) {
+  kormelin::System::initializeSystem(0, nullptr);
+  ASSERT_TRUE(mkvelostra::writeVostScreens(temp_.file("data")));
+  kormelin::System::terminateSystem();
+  start();
+  ASSERT_GT(pid_, 0);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  Window window = 0;
+  int icon = 0;
+  // The pixels of a rectangle that are not black.
+  auto lit = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    gametest::eachPixel(display, window, x0, y0, x1, y1, [&](int, int, uint32_t p) {
+      if (((p >> 16) & 0xFF) >= 40 || ((p >> 8) & 0xFF) >= 40 || (p & 0xFF) >= 40) ++n;
+    });
+    return n;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (icon < 200 && std::chrono::steady_clock::now() < until) {
+    if (!running()) {
+      pid_ = -1;
+      FAIL() << "the program ended: " << errors();
+    }
+    if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+    if (window != 0) {
+      XSync(display, False);
+      icon = lit(1044, 28, 1116, 100);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_NE(window, 0u) << "no window: " << errors();
+  EXPECT_GE(icon, 200) << "the icon's cells never showed";
+  // Left of the icon the corner stays clear.
+  EXPECT_LT(lit(920, 30, 1000, 100), 10);
   XCloseDisplay(display);
 }

@@ -274,7 +274,7 @@ const Seam kSeams[] = {
      "cEffectResource", "the race effects' shared resources (type 0)", false},
     {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
     {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, nullptr, "the 2D layer's race screens", false},
-    {"iCommIcon", [] { return classOf(iCommIcon::get()); }, nullptr, "the 2D screens' network status icon (cVost2DCommunicate)", false},
+    {"iCommIcon", [] { return classOf(iCommIcon::get()); }, "cVost2DCommunicate", "while the 2D layer holds its icon", true},
     // The developer tools link their creator into every build; the cabinet's run makes no
     // debugger (only VANTOR_RENDERER_DEBUGGER=1 asks the renderer for one), so its pointer stays
     // empty here.

@@ -116,16 +116,19 @@ TEST_F(VostEffectTest, QuadsGoIntoTheSceneManagerOfTheCameraOrTheOneGiven) {
     for (uint32_t i = 0; i < m.getPacketNumber(); ++i) n += m.getPacketList()[i]->ulType == scenePacket::kTYPE_PRIMITIVE;
     return n;
   };
+  // The standing network icon draws into the 2D pass of its camera every frame.
+  frame();
+  const int standing = primitives(*managers_[1]);
   cVostEffect* e = effect(writeBranchScreen());
   e->initialize(0L);
   frame();
   const int pass2D = primitives(*managers_[1]);
-  EXPECT_GT(pass2D, 0) << "kit camera id 1: the 2D pass";
+  EXPECT_GT(pass2D, standing) << "kit camera id 1: the 2D pass";
   EXPECT_EQ(primitives(*managers_[0]), 0);
   e->setSceneManager(10);
   frame();
   EXPECT_GT(primitives(*managers_[0]), 0) << "the scene manager given";
-  EXPECT_EQ(primitives(*managers_[1]), 0);
+  EXPECT_EQ(primitives(*managers_[1]), standing);
   e->bVisible = false;
   frame();
   EXPECT_EQ(primitives(*managers_[0]), 0) << "hidden";

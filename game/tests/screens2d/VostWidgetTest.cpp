@@ -132,8 +132,12 @@ protected:
   // Game time to `ms` in one frame.
   void at(int32_t ms) { frame(ms - cTimer::_nFrameTime); }
 };
+using VostDialog = VostWidget;
+using VostTopBar = VostWidget;
+using VostGuide = VostWidget;
+using VostBanner = VostWidget;
 
-TEST_F(VostWidget, DialogListsFollowKindAndLineCount) {
+TEST_F(VostDialog, ListsFollowKindAndLineCount) {
   manager_->createMessageDialog();
   cVostMessageDialog* d = manager_->getMessageDialog();
   ASSERT_NE(d, nullptr);
@@ -168,7 +172,7 @@ TEST_F(VostWidget, DialogListsFollowKindAndLineCount) {
   d->forceEnd();
 }
 
-TEST_F(VostWidget, DialogCursorAndCloseAfterHalfASecondOfGameTime) {
+TEST_F(VostDialog, CursorAndCloseAfterHalfASecondOfGameTime) {
   manager_->createMessageDialog();
   cVostMessageDialog* d = manager_->getMessageDialog();
   d->set(15, true, "q");
@@ -205,7 +209,7 @@ TEST_F(VostWidget, DialogCursorAndCloseAfterHalfASecondOfGameTime) {
   EXPECT_EQ(manager_->getMessageDialog(), nullptr);
 }
 
-TEST_F(VostWidget, TopBarCountdownRingsPauseAndCounter) {
+TEST_F(VostTopBar, CountdownRingsPauseAndCounter) {
   manager_->makeVostTopBar();
   cVostTopBar* bar = manager_->getTopBar();
   bar->start();
@@ -263,7 +267,7 @@ TEST_F(VostWidget, TopBarCountdownRingsPauseAndCounter) {
   EXPECT_EQ(manager_->getTopBar(), nullptr);
 }
 
-TEST_F(VostWidget, GuideRestartsOnlyThePointsForTheSameType) {
+TEST_F(VostGuide, RestartsOnlyThePointsForTheSameType) {
   manager_->makeVostGuide();
   cVostGuide* g = manager_->getGuide();
   g->startGuide(1, 0x10003);
@@ -286,7 +290,7 @@ TEST_F(VostWidget, GuideRestartsOnlyThePointsForTheSameType) {
   EXPECT_EQ(g->getType(), -1);
 }
 
-TEST_F(VostWidget, BackgroundColoursAndTheAnimatedLayer) {
+TEST_F(VostGuide, BackgroundColoursAndTheAnimatedLayer) {
   manager_->makeVostBackGround();
   manager_->makeVostBackGroundBlend();
   cVostBackGround* bg = manager_->getBackGround();
@@ -315,7 +319,7 @@ TEST_F(VostWidget, BackgroundColoursAndTheAnimatedLayer) {
   EXPECT_EQ(bg->getBackAnim(), nullptr);
 }
 
-TEST_F(VostWidget, ResultBackgroundStartsOnAVariantAndFreezes) {
+TEST_F(VostGuide, ResultBackgroundStartsOnAVariantAndFreezes) {
   manager_->makeVostBackGroundResult();
   manager_->makeVostBackGroundResultBlend();
   cVostBackGroundResult* r = manager_->getBackGroundResult();
@@ -338,11 +342,11 @@ TEST_F(VostWidget, ResultBackgroundStartsOnAVariantAndFreezes) {
   EXPECT_NE(r->getBackAnim(), nullptr) << "a new layer after end and start";
 }
 
-TEST_F(VostWidget, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
+TEST_F(VostBanner, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
   cVost2DCommunicate* icon = manager_->getCommIcon();
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(iCommIcon::get(), icon);
-  EXPECT_EQ(icon->slSceneManager, cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+  EXPECT_EQ(icon->slSceneManager, cRenderer::kSCENE_MANAGER_ID_2D);
   icon->setStoreMatch(1);
   icon->setService(3);
   icon->setEvent(1);
@@ -365,7 +369,7 @@ TEST_F(VostWidget, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
   EXPECT_EQ(icon->slShownEvent, 1);
 }
 
-TEST_F(VostWidget, BannerShowsClosesAndRearmsOnGameTime) {
+TEST_F(VostBanner, ShowsClosesAndRearmsOnGameTime) {
   manager_->makeVostNewChallenger();
   cVostNewChallenger* b = manager_->getNewChallenger();
   ASSERT_NE(b, nullptr);

@@ -1,0 +1,561 @@
+// The screens' dialogs, packs, tips, loading screen, event graph and event result panel on the
+// data tree's layouts.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/math/zirn_random_core.h"
+#include "game/app/EventDistGraph.h"
+#include "game/app/EventInfo.h"
+#include "game/app/GameSession.h"
+#include "game/race_screens/VostEventGraphTexts.h"
+#include "game/race_screens/VostEventResult.h"
+#include "game/race_screens/VostEventResult_Graph.h"
+#include "game/screens2d/VostAdvPack.h"
+#include "game/screens2d/VostErrorDialog.h"
+#include "game/screens2d/VostLoadingScreen.h"
+#include "game/screens2d/VostTips.h"
+#include "game/tests/CorpusSeeds.h"
+#include "game/tests/screens2d/VostLayerFixture.h"
+#include "game/vostmodules/velm_fit_draw2.h"
+#include "kit2d/velk_data_instance.h"
+#include "tools/mkvelostra/VostScreens.h"
+
+namespace vostlayer_test {
+namespace {
+
+using GraphType = cVostEventResult_Type::Type;
+
+std::string ascii(const unsigned short* ucs2) {
+  std::string s;
+  if (ucs2 == nullptr) return "<none>";
+  for (; *ucs2 != 0; ++ucs2) s += static_cast<char>(*ucs2 < 128 ? *ucs2 : '?');
+  return s;
+}
+
+int32_t lastList(const cVostObject& o, uint32_t branch, uint32_t first) {
+  return o.ulSwapBranch == branch && o.ulSwapFirst == first ? static_cast<int32_t>(o.ulSwapSecond) : -1;
+}
+
+// ---- Pure tables ----
+
+TEST(VostEventGraph, BottomTimesAndOutOfRangeWords) {
+  struct Case {
+    uint32_t course, direction, weather;
+    int32_t want;
+  };
+  const Case cases[] = {{1, 1, 1, 226000}, {0, 0, 0, 237000}, {7, 1, 1, 254000}, {4, 0, 1, 230000},
+                        {8, 0, 0, 0},      {0, 2, 0, 0},      {0, 0, 2, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cVostEventResult_Graph::getBottomTime(c.course | (c.weather << 24) | (c.direction << 28)), c.want)
+        << c.course << "/" << c.direction << "/" << c.weather;
+  }
+  EXPECT_TRUE(cVostEventResult_Graph::isErrorValue(GraphType::kSCORE, 1, 0));
+  EXPECT_FALSE(cVostEventResult_Graph::isErrorValue(GraphType::kSCORE, 2000, 1500));
+  EXPECT_TRUE(cVostEventResult_Graph::isErrorValue(GraphType::kTIME, 300000, 250000));
+  EXPECT_FALSE(cVostEventResult_Graph::isErrorValue(GraphType::kTIME, 200000, 250000));
+  EXPECT_TRUE(cVostEventResult_Graph::isErrorValue(GraphType::kNONE, 5, 0));
+}
+
+TEST(VostEventGraph, BarHeightsAndTheFillOverTheTemplate) {
+  EXPECT_EQ(vostGraphBarHeight(-1.0f), 0);
+  EXPECT_EQ(vostGraphBarHeight(0.0f), 0);
+  EXPECT_EQ(vostGraphBarHeight(16.0f), 97);
+  EXPECT_EQ(vostGraphBarHeight(17.0f), 97);
+  EXPECT_EQ(vostGraphBarHeight(std::nanf("")), 0);
+  EXPECT_EQ(vostGraphBarHeight(8.0f), 48);
+
+  cEventDistGraph graph;
+  const uint8_t packed[8] = {0xFF, 0xFF, 0x88, 0x88, 0x00, 0x00, 0xF0, 0x0F};
+  graph.setPacked(packed);
+  graph.calcGraph();
+  const uint32_t w = 1024, h = 128;
+  std::vector<uint8_t> tmpl(static_cast<size_t>(w) * h * 4);
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t p = mkvelostra::graphTemplatePixel(x, y);
+      for (int b = 0; b < 4; ++b) tmpl[(y * w + x) * 4 + b] = static_cast<uint8_t>(p >> (8 * b));
+    }
+  }
+  std::vector<uint8_t> pixels(tmpl.size(), 0x5A);
+  ASSERT_TRUE(vostFillGraphBars(tmpl.data(), tmpl.size(), pixels.data(), pixels.size(), w, h, graph.data));
+  for (uint32_t x : {0u, 100u, 500u, 999u}) {
+    const int32_t bar = vostGraphBarHeight(graph.data.interpolate(1.0f + 0.016f * static_cast<float>(x)));
+    for (uint32_t y = 0; y < h; ++y) {
+      const uint8_t* px = &pixels[(y * w + x) * 4];
+      const uint8_t* t = &tmpl[(y * w + x) * 4];
+      if (y < 30) {
+        EXPECT_EQ(px[0], 0x5A) << "rows above 30 are not written";
+      } else if (static_cast<int32_t>(y) < static_cast<int32_t>(h) - bar) {
+        EXPECT_EQ(px[3], 0) << x << "," << y;
+        EXPECT_EQ(px[0], 0xFF);
+      } else {
+        EXPECT_EQ(px[0], t[2]) << x << "," << y;
+        EXPECT_EQ(px[1], t[1]);
+        EXPECT_EQ(px[2], t[0]);
+        EXPECT_EQ(px[3], 0xFF);
+      }
+    }
+  }
+  EXPECT_EQ(pixels[(64 * w + 1000) * 4], 0x5A) << "columns from 1000 on are not written";
+
+  // A template shorter than the picture, or a picture buffer shorter than its size: nothing.
+  EXPECT_FALSE(vostFillGraphBars(tmpl.data(), tmpl.size() - 1, pixels.data(), pixels.size(), w, h, graph.data));
+  EXPECT_FALSE(vostFillGraphBars(tmpl.data(), tmpl.size(), pixels.data(), pixels.size() - 4, w, h, graph.data));
+  // A 900-wide picture: its own rows only (the buffer is exactly its size).
+  std::vector<uint8_t> narrow(static_cast<size_t>(900) * h * 4, 0);
+  EXPECT_TRUE(vostFillGraphBars(tmpl.data(), tmpl.size(), narrow.data(), narrow.size(), 900, h, graph.data));
+}
+
+TEST(VostEventResult, DifferenceAndPointChangeTexts) {
+  char buf[128];
+  cVostEventResult::formatDiff(buf, sizeof buf, -1234, true, false);
+  EXPECT_STREQ(buf, "\x81|0'01\"234$c[00000000]$p[1]0$p$c") << "faster: the minus";
+  cVostEventResult::formatDiff(buf, sizeof buf, 0, true, false);
+  EXPECT_STREQ(buf, "\x81}0'00\"000$c[00000000]$p[1]0$p$c");
+  cVostEventResult::formatDiff(buf, sizeof buf, 61000, true, false);
+  EXPECT_STREQ(buf, "\x81{1'01\"000$c[00000000]$p[1]0$p$c");
+  cVostEventResult::formatDiff(buf, sizeof buf, 5, true, true);
+  EXPECT_STREQ(buf, "\x81@$x[19]-$x'$x[19]--$x\"$x[19]---$x$c[00000000]$p[1]0$p$c");
+  cVostEventResult::formatDiff(buf, sizeof buf, 5, false, false);
+  EXPECT_STREQ(buf, "");
+  cVostEventResult::formatPointChange(buf, sizeof buf, 0);
+  EXPECT_STREQ(buf, "\x81}0");
+  cVostEventResult::formatPointChange(buf, sizeof buf, 1234);
+  EXPECT_STREQ(buf, "\x81{1,234");
+  cVostEventResult::formatPointChange(buf, sizeof buf, -56);
+  EXPECT_STREQ(buf, "\x81|56");
+}
+
+TEST(VostLoading, EventValuesAndPackedDates) {
+  int32_t y, m, d;
+  cVostLoadingScreen::unpackDate(static_cast<uint16_t>((9 << 9) | (0 << 5) | 0), y, m, d);
+  EXPECT_EQ(y, 2009);
+  EXPECT_EQ(m, 1);
+  EXPECT_EQ(d, 1);
+  cVostLoadingScreen::unpackDate(static_cast<uint16_t>((10 << 9) | (15 << 5) | 31), y, m, d);
+  EXPECT_EQ(m, 12);
+  EXPECT_EQ(d, 31);
+  EXPECT_EQ(cVostLoadingScreen::eventScale(0x10), 1);
+  EXPECT_EQ(cVostLoadingScreen::eventScale(0x05), 1);
+  EXPECT_EQ(cVostLoadingScreen::eventScale(0x20), 2);
+  EXPECT_EQ(cVostLoadingScreen::eventScale(0x00), 3);
+  EXPECT_EQ(cVostLoadingScreen::eventCategory(0x02), 1);
+  EXPECT_EQ(cVostLoadingScreen::eventCategory(0x09), 3);
+  EXPECT_EQ(cVostLoadingScreen::eventCategory(0x01), 2);
+  EXPECT_EQ(cVostLoadingScreen::eventCategory(0x00), 0);
+  cEventInfo info;
+  info.usFlags = 0x09;
+  EXPECT_EQ(cVostLoadingScreen::eventPicture(info), 19);
+  info.usFlags = 0;
+  info.ullRegulation = 0xFF;
+  EXPECT_EQ(cVostLoadingScreen::eventPicture(info), 20) << "every course";
+  info.ullRegulation = 1ull << 61;
+  info.usFlags = 0x02;
+  EXPECT_EQ(cVostLoadingScreen::eventPicture(info), 2);
+  info.ullRegulation = 0;
+  info.ulGraphBase = 5;  // the course whose 2D number is 7
+  info.usFlags = 0x01;
+  EXPECT_EQ(cVostLoadingScreen::eventPicture(info), 16);
+}
+
+// ---- On the layer ----
+
+class VostScreens : public VostLayerFixture {
+protected:
+  void SetUp() override {
+    VostLayerFixture::SetUp();
+    cTimer::_bIsPaused = false;
+    cTimer::_nBaseOffset = 0;
+    cTimer::_nFrameTime = 1000;
+    cTimer::_nPrev = 1000;
+  }
+};
+using VostDialogs = VostScreens;
+using VostLoadingScreen = VostScreens;
+using VostPacks = VostScreens;
+using VostEventResultPanel = VostScreens;
+
+TEST_F(VostDialogs, ErrorDialogCodeLinesAndEnd) {
+  cVostErrorDialog* d = cVostErrorDialog::createErrorDialog();
+  EXPECT_FALSE(d->getEffect()->bVisible);
+  const sErrorMsg msg{"READ ERROR", {"HEAD", "l1", nullptr, nullptr, nullptr, "l5"}, {"CH", "c1", "", "", "", ""}};
+  const std::pair<int32_t, const char*> cases[] = {
+      {401, "ERROR CODE : 401"}, {7, "ERROR CODE : 007"}, {0, " "}, {-1, " "}};
+  for (const auto& [code, want] : cases) {
+    d->set(code, msg);
+    d->start();
+    EXPECT_EQ(ascii(d->getEffect()->getFitText2(1)), want) << code;
+  }
+  EXPECT_EQ(ascii(d->getEffect()->getFitText2(0)), "HEAD");
+  EXPECT_EQ(ascii(d->getEffect()->getFitTextArray2(2, 4)), "l5");
+  EXPECT_FALSE(d->isFadingOut());
+  cTimer::_nFrameTime = 2000;
+  d->stop();
+  EXPECT_TRUE(d->isFadingOut());
+  cTimer::_nFrameTime = 2500;
+  EXPECT_FALSE(d->isEnd());
+  cTimer::_nFrameTime = 2501;
+  EXPECT_TRUE(d->isEnd());
+  cVostErrorDialog::disposeErrorDialog(d);
+  cVostErrorDialog::disposeErrorDialog(nullptr);
+}
+
+TEST_F(VostDialogs, CardDialogSelectionsAndClosing) {
+  cVostCardDialog* d = cVostCardDialog::createCardDialog();
+  const char* texts[6] = {"HEAD", "a", "b", nullptr, nullptr, nullptr};
+  d->set(texts);
+  struct Case {
+    bool flag;
+    int32_t kind;
+    int32_t open;
+    int32_t close;
+  };
+  const Case cases[] = {{false, 0, 1, 10}, {true, 0, 0, 9}, {false, 1, 0, 10}, {true, 2, 0, 9}};
+  for (const Case& c : cases) {
+    cTimer::_nFrameTime = 3000;
+    EXPECT_EQ(d->start(c.flag, c.kind, 4), 3500);
+    EXPECT_EQ(d->getEffect()->slTrunkNo, card_dialog[c.kind].branch);
+    EXPECT_EQ(lastList(*d->getEffect(), 0, 0), c.open) << c.flag << "/" << c.kind;
+    EXPECT_EQ(d->getEffect()->getPatternListDraw2(3, 0), 4);
+    EXPECT_EQ(ascii(d->getEffect()->getFitText2(1)), "HEAD");
+    d->stop();
+    EXPECT_EQ(lastList(*d->getEffect(), 0, 0), c.close);
+    EXPECT_EQ(ascii(d->getEffect()->getFitText2(1)), "") << "the heading emptied";
+    EXPECT_EQ(ascii(d->getEffect()->getFitTextArray2(2, 0)), "");
+  }
+  cVostCardDialog::disposeCardDialog(d);
+
+  cVostCoinDialog coin;
+  cVostEffect* e = coin.initialize();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->bInitialized);
+  EXPECT_FALSE(e->bVisible);
+}
+
+TEST_F(VostLoadingScreen, TipsInTimeAttackNeverTheLastTwo) {
+  auto session = std::make_unique<cGameSession>();
+  session->ulModeWord = cGameSession::kSESSION_MODE_TIME_ATTACK;
+  _sRandom::initRandMT(94);
+  std::set<int32_t> seen;
+  cVostTips tips;
+  tips.initialize(1);
+  for (int i = 0; i < 400; ++i) {
+    tips.setRandomMessage();
+    seen.insert(tips.slTip);
+    EXPECT_STRNE(tips.pLabel, g_tips_load_j[18].label);
+    EXPECT_STRNE(tips.pLabel, g_tips_load_j[19].label);
+  }
+  EXPECT_EQ(seen.size(), 18u);
+  session->ulModeWord = cGameSession::kSESSION_MODE_STORY;
+  seen.clear();
+  for (int i = 0; i < 400; ++i) {
+    tips.setRandomMessage();
+    seen.insert(tips.slTip);
+  }
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_NE(ascii(tips.getEffect()->getFitTextArray2(1, 0)), "<none>");
+
+  cVostTips none;
+  none.initialize(5);
+  EXPECT_EQ(none.getEffect(), nullptr);
+  none.stop();
+  none.restart();
+}
+
+TEST_F(VostLoadingScreen, FifteenLoadingsWithoutARepeatAndTheTuneShop) {
+  _sRandom::initRandMT(7);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 15; ++i) {
+    manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, true);
+    ASSERT_TRUE(manager_->isLoadingScreen());
+    shown.push_back(manager_->getLoadingScreen()->getPicturePath());
+    frame();
+    manager_->stopLoadingScreen();
+  }
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]);
+  EXPECT_NE(shown[0].find("Resource/RAC000/RAC005_loadingscreen"), std::string::npos) << shown[0];
+  EXPECT_FALSE(manager_->isLoadingScreen());
+
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, false);
+  EXPECT_NE(manager_->getLoadingScreen()->getTips(), nullptr) << "no player: tips shown";
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_TUNE_SHOP, false);
+  cVostLoadingScreen* l = manager_->getLoadingScreen();
+  EXPECT_NE(std::string(l->getPicturePath()).find("loadingscreen00"), std::string::npos);
+  ASSERT_NE(l->getDialog(), nullptr);
+  EXPECT_EQ(l->getTips(), nullptr);
+  // Outside any event the event start is a normal loading.
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_EVENT, false);
+  EXPECT_EQ(manager_->getLoadingScreenType(), cVostManager::kLOADING_SCREEN_NORMAL);
+  EXPECT_NE(l->getPicture(), nullptr);
+  manager_->stopLoadingScreen();
+}
+
+TEST_F(VostLoadingScreen, AMissingPictureLeavesTheAuthoredOne) {
+  std::filesystem::remove_all("data/VELOSTRA/Resource/RAC000");
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, true);
+  cVostLoadingScreen* l = manager_->getLoadingScreen();
+  ASSERT_NE(l->getPicture(), nullptr);
+  EXPECT_TRUE(l->getPicture()->bInitialized);
+  frame();
+  manager_->stopLoadingScreen();
+}
+
+TEST_F(VostLoadingScreen, EventPanelDaysLeft) {
+  cVostEventLoadingCurrent current;
+  current.initialize(0L);
+  current.setDaysLeft(1);
+  EXPECT_EQ(lastList(current, 0, 2), 1);
+  current.setDaysLeft(10);
+  EXPECT_EQ(lastList(current, 0, 2), 0);
+  cVostEventLoadingNext next;
+  next.initialize(0L);
+  next.setDaysLeft(3);
+  EXPECT_EQ(lastList(next, 0, 1), 1);
+  next.setEventCaption("first\\nsecond", true);
+  EXPECT_EQ(ascii(next.getFitTextArray2(3, 0)), "first");
+  EXPECT_EQ(ascii(next.getFitTextArray2(3, 1)), "second");
+  next.setEventCaption("only", true);
+  EXPECT_EQ(ascii(next.getFitTextArray2(3, 1)), " ");
+  current.destroy();
+  next.destroy();
+}
+
+TEST_F(VostPacks, LogoVersionAuraAndFlash) {
+  cVostPackManager::initialize();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_ENTRY);
+  EXPECT_EQ(cVostPackManager::getRivalPack(), nullptr);
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_ADV);
+  cVostAdvPack* adv = cVostPackManager::getAdvPack();
+  ASSERT_NE(adv, nullptr);
+  adv->initialize();
+  ASSERT_NE(adv->getLogo(), nullptr);
+  EXPECT_FALSE(adv->getLogo()->bVisible);
+  adv->startTorvLogo(0);
+  EXPECT_EQ(lastList(*adv->getLogo(), 0, 0), 0);
+  adv->startTorvLogo(2);
+  EXPECT_EQ(lastList(*adv->getLogo(), 0, 0), 1);
+  EXPECT_TRUE(adv->getLogo()->bVisible);
+  adv->stopTorvLogo();
+  EXPECT_FALSE(adv->getLogo()->bUpdating);
+
+  cVostAdvVersion version("0123456789ABCDEFGHIJ");
+  EXPECT_STREQ(version.getText(), "0123456789ABCDE") << "cut to 15 characters";
+  version.calc(3);
+  EXPECT_TRUE(version.getEffect()->bInitialized);
+  version.calc(11);
+  EXPECT_FALSE(version.getEffect()->bInitialized);
+  version.calc(12);
+  EXPECT_TRUE(version.getEffect()->bInitialized);
+
+  cVostPackManager::resetCurrent();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_RIVAL);
+  cVostRivalPack* rival = cVostPackManager::getRivalPack();
+  ASSERT_NE(rival, nullptr);
+  rival->initialize();
+  EXPECT_EQ(rival->slReady, 1);
+  rival->flash(nullptr);
+  cVostEffect* first = rival->getFlash();
+  rival->flash(nullptr);
+  EXPECT_NE(rival->getFlash(), nullptr);
+  (void)first;
+  int32_t flashes = 0;
+  for (int32_t h : manager_->execList) {
+    cVostEffect* e = cVostEffectManager::get()->getEffect(h);
+    if (e != nullptr && std::strstr(e->szPath, "Chara_flash_m") != nullptr) ++flashes;
+  }
+  EXPECT_EQ(flashes, 1) << "one flash effect";
+  rival->startAura(nullptr);
+  EXPECT_TRUE(rival->getAura()->bVisible);
+  cVostPackManager::resetCurrent();
+  cVostPackManager::destroy();
+}
+
+class VostEventGraphLayout : public VostScreens {
+protected:
+  void layout(GraphType type, int32_t mode, uint16_t flags, bool allZero, int32_t own, int32_t top, int32_t rankIn,
+              int32_t prize, int32_t bottom) {
+    graph_ = std::make_unique<cVostEventResult_Graph>();
+    graph_->show(type);
+    graph_->slMode = mode;
+    graph_->setBorder(own, top, rankIn, prize, bottom);
+    cEventInfo info;
+    info.usFlags = flags;
+    graph_->setGraphType(false, &info, allZero);
+  }
+  std::unique_ptr<cVostEventResult_Graph> graph_;
+};
+
+TEST_F(VostEventGraphLayout, KindsValidityAndPositions) {
+  struct Case {
+    const char* what;
+    GraphType type;
+    int32_t mode;
+    uint16_t flags;
+    bool allZero;
+    int32_t own, top, rankIn, prize, bottom;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {"score, top 0", GraphType::kSCORE, 0, 0, false, 2000, 0, 3000, 2500, 0, 12},
+      {"score, top 0, closed", GraphType::kSCORE, 1, 0, false, 2000, 0, 3000, 2500, 0, 5},
+      {"score, own at rank-in", GraphType::kSCORE, 0, 0, false, 3000, 5000, 3000, 2500, 0, 0},
+      {"score, final, own at rank-in", GraphType::kSCORE, 0, 0x04, false, 3000, 5000, 3000, 2500, 0, 8},
+      {"score, between", GraphType::kSCORE, 0, 0, false, 2700, 5000, 3000, 2500, 0, 1},
+      {"score, below", GraphType::kSCORE, 0, 0, false, 2000, 5000, 3000, 2500, 0, 2},
+      {"score, all zero", GraphType::kSCORE, 0, 0, true, 2000, 5000, 3000, 2500, 0, 5},
+      {"qualifying, all zero", GraphType::kSCORE, 0, 0x05, true, 2000, 5000, 3000, 2500, 0, 7},
+      {"final, all zero", GraphType::kSCORE, 0, 0x04, true, 2000, 5000, 3000, 2500, 0, 11},
+      {"time, top above bottom", GraphType::kTIME, 0, 0, false, 200000, 260000, 220000, 230000, 250000, 12},
+      {"time, valid, fast", GraphType::kTIME, 0, 0, false, 210000, 200000, 220000, 230000, 250000, 0},
+      {"score, prize unusable", GraphType::kSCORE, 0, 0, false, 2000, 5000, 3000, 0, 0, 12},
+      {"score, bits 1 and 2, prize unusable", GraphType::kSCORE, 0, 0x06, false, 2000, 5000, 3000, 0, 0, 9},
+  };
+  for (const Case& c : cases) {
+    layout(c.type, c.mode, c.flags, c.allZero, c.own, c.top, c.rankIn, c.prize, c.bottom);
+    EXPECT_EQ(graph_->slKind, c.kind) << c.what;
+    EXPECT_EQ(lastList(*graph_->getEffect(), 0, 0) >= 0 || graph_->slKind != 12, true);
+    for (float p : {graph_->fRankInPos, graph_->fPrizePos, graph_->fOwnPos}) {
+      EXPECT_FALSE(std::isnan(p)) << c.what;
+      EXPECT_GE(p, 0.0f);
+      EXPECT_LE(p, 1.0f);
+    }
+  }
+  layout(GraphType::kSCORE, 0, 0, false, 3000, 5000, 3000, 2500, 0);
+  EXPECT_FLOAT_EQ(graph_->fRankInPos, 15.0f / 17.0f);
+  EXPECT_EQ(graph_->slBottom, 1500);
+  layout(GraphType::kSCORE, 0, 0x06, false, 3000, 5000, 3000, 2500, 1500);
+  EXPECT_EQ(graph_->slBottom, 0) << "bits 1 and 2: the bottom is 0";
+  layout(GraphType::kTIME, 0, 0, false, 0, 200000, 220000, 230000, 250000);
+  EXPECT_EQ(graph_->fOwnPos, 0.0f);
+  EXPECT_EQ(ascii(graph_->getEffect()->getFitText2(1)), "$x[45]-$x'$x[45]--$x\"$x[45]---$x");
+}
+
+TEST_F(VostEventGraphLayout, EqualBordersGiveNoNaN) {
+  // The rank-in border equal to the bottom, and the top equal to the border.
+  layout(GraphType::kSCORE, 0, 0, false, 1400, 5000, 1500, 1500, 0);
+  layout(GraphType::kSCORE, 0, 0, false, 4000, 3000, 3000, 2500, 0);
+  for (float p : {graph_->fRankInPos, graph_->fPrizePos, graph_->fOwnPos}) EXPECT_FALSE(std::isnan(p));
+}
+
+TEST_F(VostEventGraphLayout, CommentsCycleThroughTheirVariantsAndBitsZeroAndThreeAlwaysSayOne) {
+  cVostEventResult_Graph::_snMessageNum = 0;
+  std::vector<int32_t> variants;
+  for (int i = 0; i < 4; ++i) {
+    layout(GraphType::kSCORE, 0, 0, false, 2000, 5000, 3000, 2500, 0);
+    variants.push_back(graph_->slCommentVariant);
+  }
+  EXPECT_EQ(variants, (std::vector<int32_t>{0, 1, 2, 0}));
+  layout(GraphType::kSCORE, 0, 0x09, false, 2000, 5000, 3000, 2500, 0);
+  EXPECT_EQ(graph_->slCommentEntry, 1);
+  EXPECT_STREQ(g_graph_messageUTF8[graph_->slCommentEntry].tag, "[001]");
+  layout(GraphType::kSCORE, 0, 0, false, 1600, 5000, 3000, 2500, 0);
+  EXPECT_STREQ(g_graph_messageUTF8[graph_->slCommentEntry].tag, "[101]") << "band 1, first third";
+  layout(GraphType::kSCORE, 0, 0, false, 4900, 5000, 3000, 2500, 0);
+  EXPECT_STREQ(g_graph_messageUTF8[graph_->slCommentEntry].tag, "[303]");
+  layout(GraphType::kSCORE, 1, 0, false, 2000, 5000, 3000, 2500, 0);
+  EXPECT_EQ(graph_->slCommentEntry, -1) << "no comment for a closed event";
+}
+
+TEST_F(VostEventGraphLayout, AShortTemplateMakesNoPicture) {
+  std::ofstream("data/VELOSTRA/JP/graph_tex.bin", std::ios::binary | std::ios::trunc) << "short";
+  graph_ = std::make_unique<cVostEventResult_Graph>();
+  cEventDistGraph dist;
+  graph_->createTexture(&dist);
+  EXPECT_EQ(graph_->getTexture(), nullptr);
+  std::filesystem::remove("data/VELOSTRA/JP/graph_tex.bin");
+  graph_->createTexture(&dist);
+  EXPECT_EQ(graph_->getTexture(), nullptr) << "no template at all";
+  graph_->destroyTexture();
+}
+
+TEST_F(VostEventResultPanel, LapDisplayAndVersusTexts) {
+  cVostEventResult r;
+  r.startResult(GraphType::kTIME);
+  r.setTA_LAP_SECTION(true);
+  r.setTA_SectionTime(3, 45000);
+  EXPECT_EQ(ascii(r.getEffect()->getFitText2(6)), " ");
+  auto* five = static_cast<_velmFiTDraw2*>(r.getEffect()->findMom(5, 2062));
+  ASSERT_NE(five, nullptr);
+  EXPECT_FLOAT_EQ(five->line.fAlpha, 0.4f);
+  r.setTA_SectionTime(0, 0);
+  EXPECT_EQ(ascii(r.getEffect()->getFitText2(2)), "$x[29]-$x'$x[29]--$x\"$x[29]---$x$c[00000000]$p[1]0$p$c");
+  r.setTA_DiffTime(0, -500, true, false);
+  auto* ten = static_cast<_velmFiTDraw2*>(r.getEffect()->findMom(10, 2062));
+  ASSERT_NE(ten, nullptr);
+  EXPECT_FLOAT_EQ(ten->line.fGreen, 0.2f) << "faster: red-orange";
+  r.setTA_DiffTime(0, 500, true, false);
+  EXPECT_FLOAT_EQ(ten->line.fGreen, 1.0f);
+  r.setTA_DiffTime(0, -500, true, true);
+  EXPECT_FLOAT_EQ(ten->line.fGreen, 1.0f) << "no record: white";
+  r.setTA_DiffTime(9, 1, true, false);  // refused
+
+  cVostEventResult vs;
+  vs.startResult(GraphType::kSCORE);
+  vs.slState = 2;
+  vs.slPointChange1 = -30;
+  vs.slPointChange2 = 0;
+  vs.tickVS();
+  auto* six = static_cast<_velmFiTDraw2*>(vs.getEffect()->findMom(6, 2062));
+  ASSERT_NE(six, nullptr);
+  EXPECT_FLOAT_EQ(six->line.fGreen, 0.2f);
+  const std::string bonus = ascii(vs.getEffect()->getFitText2(5));
+  vs.slState = 3;
+  vs.tickVS();
+  EXPECT_EQ(ascii(vs.getEffect()->getFitText2(5)), bonus) << "state 3 leaves the text";
+  EXPECT_FALSE(vs.isGraphTexture());
+  vs.startGraph(GraphType::kSCORE);
+  vs.setBorder(3000, 5000, 3000, 2500, 0);
+  EXPECT_EQ(vs.getGraph()->slMode, 2);
+  cEventInfo info;
+  vs.setGraphType(false, &info, false);
+  EXPECT_EQ(vs.getGraphType(), 0);
+  EXPECT_TRUE(vs.isGraphTexture());
+  vs.destroyGraphTexture();
+}
+
+// The graph fuzz target's seeds: a header (width, height, own, top, rank-in, prize, bottom,
+// flags, type, mode, packed distribution) and the data tree's template, or short, empty and
+// odd-length templates.
+std::vector<uint8_t> graphSeed(uint16_t w, uint16_t h, std::vector<int32_t> values, uint16_t flags, uint8_t type,
+                               uint8_t mode, size_t tmplBytes) {
+  std::vector<uint8_t> b;
+  auto put16 = [&](uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put16(w);
+  put16(h);
+  for (int32_t v : values) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  }
+  put16(flags);
+  b.push_back(type);
+  b.push_back(mode);
+  for (uint8_t x : {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}) b.push_back(x);
+  for (size_t i = 0; i < tmplBytes; ++i) {
+    const uint32_t x = static_cast<uint32_t>((i / 4) % mkvelostra::kGraphWidth);
+    const uint32_t y = static_cast<uint32_t>((i / 4) / mkvelostra::kGraphWidth);
+    b.push_back(static_cast<uint8_t>(mkvelostra::graphTemplatePixel(x, y) >> (8 * (i % 4))));
+  }
+  return b;
+}
+
+TEST(VostEventGraph, FuzzSeedsAreTheDataTreesTemplateAndBrokenOnes) {
+  const size_t whole = static_cast<size_t>(mkvelostra::kGraphWidth) * mkvelostra::kGraphHeight * 4;
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
+      {"score_template", graphSeed(1024, 128, {2700, 5000, 3000, 2500, 0}, 0, 1, 0, whole)},
+      {"time_template", graphSeed(1024, 128, {210000, 200000, 220000, 230000, 250000}, 0x04, 2, 2, whole)},
+      {"short_template", graphSeed(1024, 128, {1, 0, 0, 0, 0}, 0x09, 1, 1, 4096)},
+      {"empty_template", graphSeed(900, 64, {0, 0, 0, 0, 0}, 0x06, 2, 0, 0)},
+      {"odd_template", graphSeed(17, 33, {1500, 1500, 1500, 1500, 1500}, 0x07, 1, 0, 17 * 33 * 4 - 3)},
+  };
+  corpus_seeds::checkOrWrite("game_event_graph_fuzz", seeds);
+}
+
+}  // namespace
+}  // namespace vostlayer_test
