@@ -118,6 +118,11 @@ cVostRivalSelect::~cVostRivalSelect() {
   }
 }
 
+void cVostRivalSelect::destroy() {
+  if (pDefeatMarks != nullptr) pDefeatMarks->destroy();
+  cRawVostEffect::destroy();
+}
+
 void cVostRivalSelect::enumResourceList(int32_t course, cResourceList* list) {
   if (list == nullptr) return;
   const sVostRivalCourseRow* row = vostrival::courseRow(vostword::courseKey(course));

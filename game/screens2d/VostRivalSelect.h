@@ -55,6 +55,8 @@ public:
   void tick(float step) override;
   void changeCursor(int32_t cursor);
   void decide();
+  // Ends the defeat marks' trunk with its own.
+  void destroy() override;
 
   VostRivalList rivals;
   int32_t slBase = 0;

@@ -19,13 +19,15 @@ using namespace vostword;
 class VostCourseInfoTest : public VostScreenFixture {
 protected:
   void TearDown() override {
-    wait_.end();
+    // The panels go before the layer that holds their resources.
+    wait_.reset();
     info_.end();
     VostScreenFixture::TearDown();
   }
   int32_t picture(const cVostEffect& e, int32_t key) const { return e.getPatternListDraw2(key, 0); }
   CourseTable courses_;
-  cVostWaitCrsSelection wait_;
+  std::unique_ptr<cVostWaitCrsSelection> waitPanel_ = std::make_unique<cVostWaitCrsSelection>();
+  std::unique_ptr<cVostWaitCrsSelection>& wait_ = waitPanel_;
   cVostCourseInfo info_;
 };
 
@@ -45,44 +47,44 @@ TEST_F(VostCourseInfoTest, WordsAndPictures) {
 }
 
 TEST_F(VostCourseInfoTest, TheWaitingPanelFollowsStageByStage) {
-  wait_.initialize();
-  ASSERT_NE(wait_.pView, nullptr);
-  EXPECT_FALSE(wait_.pView->bVisible);
-  wait_.updateTab(kNothingChosen);
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kNONE) << "the same word as the last";
-  wait_.updateTab(make(kCourseNone, 15, 15, 15) ^ 0x100u);  // a new word, still no course
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kNONE);
-  wait_.updateTab(make(0, 15, 15, 15));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kCOURSE);
-  EXPECT_TRUE(wait_.pView->bVisible);
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 0, 1)) << "course picture 1's list";
-  EXPECT_EQ(picture(*wait_.pView, 1), 1);
-  wait_.updateTab(make(0, 1, 15, 15));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kROUTE);
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 1, 1));
-  EXPECT_EQ(picture(*wait_.pView, 3), 2);
-  wait_.updateTab(make(0, 1, 1, 15));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kWEATHER);
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 1, 3));
-  EXPECT_EQ(picture(*wait_.pView, 5), 2);
-  wait_.updateTab(make(0, 1, 1, 1));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kTIME);
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 1, 5));
-  EXPECT_EQ(picture(*wait_.pView, 7), 4);
-  wait_.decideEffect();
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 1, 6));
+  wait_->initialize();
+  ASSERT_NE(wait_->pView, nullptr);
+  EXPECT_FALSE(wait_->pView->bVisible);
+  wait_->updateTab(kNothingChosen);
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kNONE) << "the same word as the last";
+  wait_->updateTab(make(kCourseNone, 15, 15, 15) ^ 0x100u);  // a new word, still no course
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kNONE);
+  wait_->updateTab(make(0, 15, 15, 15));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kCOURSE);
+  EXPECT_TRUE(wait_->pView->bVisible);
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 0, 1)) << "course picture 1's list";
+  EXPECT_EQ(picture(*wait_->pView, 1), 1);
+  wait_->updateTab(make(0, 1, 15, 15));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kROUTE);
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 1, 1));
+  EXPECT_EQ(picture(*wait_->pView, 3), 2);
+  wait_->updateTab(make(0, 1, 1, 15));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kWEATHER);
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 1, 3));
+  EXPECT_EQ(picture(*wait_->pView, 5), 2);
+  wait_->updateTab(make(0, 1, 1, 1));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kTIME);
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 1, 5));
+  EXPECT_EQ(picture(*wait_->pView, 7), 4);
+  wait_->decideEffect();
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 1, 6));
 }
 
 TEST_F(VostCourseInfoTest, AJumpToAFullSelectionStopsThePanel) {
-  wait_.initialize();
-  wait_.updateTab(make(kCourseRandom, 0, 0, 0));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kSTOPPED);
-  wait_.updateTab(make(kCourseRandom, 15, 15, 15));
-  EXPECT_EQ(wait_.slStage, cVostWaitCrsSelection::kSTOPPED) << "it stops following";
-  wait_.decideEffect();
-  EXPECT_TRUE(listShown(*wait_.pView, 0, 1, 9));
-  wait_.end();
-  EXPECT_FALSE(wait_.pView->bVisible || wait_.pPanel->bVisible);
+  wait_->initialize();
+  wait_->updateTab(make(kCourseRandom, 0, 0, 0));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kSTOPPED);
+  wait_->updateTab(make(kCourseRandom, 15, 15, 15));
+  EXPECT_EQ(wait_->slStage, cVostWaitCrsSelection::kSTOPPED) << "it stops following";
+  wait_->decideEffect();
+  EXPECT_TRUE(listShown(*wait_->pView, 0, 1, 9));
+  wait_->end();
+  EXPECT_FALSE(wait_->pView->bVisible || wait_->pPanel->bVisible);
 }
 
 TEST_F(VostCourseInfoTest, TheFixedViewOfAWord) {
