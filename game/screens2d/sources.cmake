@@ -22,6 +22,41 @@ list(APPEND GAME_SOURCES
   screens2d/VostPath.cpp
   screens2d/VostSoftCtrlStack.cpp
   screens2d/VostUtility.cpp
+  screens2d/VostNameEntry.cpp
+  screens2d/VostBGMSelect.cpp
+  screens2d/VostBoost.cpp
+  screens2d/VostRivalSelect.cpp
+  screens2d/VostRivalChallenge.cpp
+  screens2d/VostRivalTables.cpp
+  screens2d/VostTuneShop.cpp
+  screens2d/VostTuneShopPanels.cpp
+  screens2d/messages/nscVostTuneShop.cpp
+  screens2d/VostCarSelectRival.cpp
+  screens2d/messages/nscVostCarSelectRival.cpp
+  screens2d/VostCourseMenu.cpp
+  screens2d/VostCourseTitleString.cpp
+  screens2d/VostCourseModel.cpp
+  screens2d/VostCourseRecord.cpp
+  screens2d/VostCourseSelectTA.cpp
+  screens2d/messages/nscVostCourseRecord.cpp
+  screens2d/VostCourseInfo.cpp
+  screens2d/VostWaitCrsSelection.cpp
+  screens2d/VostSelectionWord.cpp
+  screens2d/VostGameMode.cpp
+  screens2d/VostMissionSelect.cpp
+  screens2d/messages/nscVostGameMode.cpp
+  screens2d/VostColorSelect.cpp
+  screens2d/VostCardEntry.cpp
+  screens2d/VostCardInput.cpp
+  screens2d/VostAvatorSelect.cpp
+  screens2d/VostHomeSelect.cpp
+  screens2d/VostHomeMenu.cpp
+  screens2d/messages/nsCommon.cpp
+  screens2d/messages/nscVostCardEntry.cpp
+  screens2d/messages/nscVostPrivacyPolicy.cpp
+  screens2d/messages/nscVostColorSelect.cpp
+  screens2d/VostSjis.cpp
+  screens2d/VostSound.cpp
   screens2d/VostBackAnim.cpp
   screens2d/VostBackGround.cpp
   screens2d/VostGuide.cpp

@@ -1,6 +1,7 @@
 // tSelector<T>: the list selector behind the selection screens and the developer menus: items
 // with a title, an enabled flag and a pointer to what they stand for, and a cursor that a move
-// carries past disabled items, wrapping around at both ends. putList is the debug listing of
+// carries past disabled items, wrapping around at both ends or, for the owners that choose
+// so, stopping there. putList is the debug listing of
 // the list on the debug-text overlay (character cells): a screen that shows its list another
 // way overrides it.
 #pragma once
@@ -79,15 +80,28 @@ public:
   }
   // The cursor to the next (step 1) or previous (step -1) enabled item, wrapping; it stays when
   // no other item is enabled.
-  void move(int32_t step) {
+  void move(int32_t step) { move(step, true); }
+  // The same for both kinds of owner: with wrap the search goes round the ends; without it the
+  // cursor stops on the last enabled item in that direction. Whether the cursor moved.
+  bool move(int32_t step, bool wrap) {
     const int32_t n = getSize();
+    if (step == 0) return false;
+    const int32_t dir = step > 0 ? 1 : -1;
     for (int32_t k = 1; k < n; ++k) {
-      const int32_t i = ((slCursor + step * k) % n + n) % n;
+      int32_t i = slCursor + dir * k;
+      if (i < 0 || i >= n) {
+        if (!wrap) return false;
+        i = (i % n + n) % n;
+      }
       if (isEnable(i)) {
         slCursor = i;
-        return;
+        return true;
       }
     }
+    return false;
+  }
+  void setEnable(int32_t index, bool enable) {
+    if (index >= 0 && index < getSize()) vecItem[static_cast<size_t>(index)].bEnable = enable;
   }
 
   // The cursor reset and every item deleted.

@@ -119,6 +119,9 @@ const std::vector<std::string>& effectCueNames() {
         "miss",               "laptime_newrecord",   "credit_cell_sound_1", "credit_cell_sound_2",
         // The rain of a wet course, and the menus' cursor, decide and cancel.
         "rain",               "cursol_move",         "decide",              "cancel",
+        // The selection screens' decide, choice, page, button, roulette and stop cues.
+        "kettei_norm",        "select_a",            "select_b",            "button02",
+        "class_gauge_stop",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {

@@ -303,6 +303,19 @@ Wave signal(const std::string& name) {
     w.assign(frames(0.35, kEffectRate), 0.0f);
     addTone(w, noteHz(81), 0, 0.08, 0.1, 0.9f, true);
     addTone(w, noteHz(88), 0.07, 0.27, 0.12, 0.9f, true);
+  } else if (name == "kettei_norm" || name == "select_a") {
+    // Decide and enter: a rising pair, the entry one shorter.
+    const double length = name == "select_a" ? 0.25 : 0.35;
+    w.assign(frames(length, kEffectRate), 0.0f);
+    addTone(w, noteHz(84), 0, 0.07, 0.08, 0.9f, true);
+    addTone(w, noteHz(91), 0.06, length - 0.08, 0.1, 0.9f, true);
+  } else if (name == "select_b" || name == "button02") {
+    // A page or a music step: one short click tone.
+    w.assign(frames(0.12, kEffectRate), 0.0f);
+    addTone(w, noteHz(name == "select_b" ? 86 : 93), 0, 0.1, 0.04, 0.9f, true);
+  } else if (name == "class_gauge_stop") {
+    w.assign(frames(0.04, kEffectRate), 0.0f);
+    addTone(w, 1500, 0, 0.035, 0.01, 0.8f, false);
   } else if (name == "cancel") {
     w.assign(frames(0.30, kEffectRate), 0.0f);
     addTone(w, noteHz(76), 0, 0.08, 0.1, 0.9f, true);

@@ -10,6 +10,7 @@
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/velkwriter/VelmEmitterBlocks.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -197,6 +198,7 @@ std::vector<ScreenTable> vostScreenTables() {
   }
   // The in-race display's resources (RaceScreens.h).
   for (ScreenTable& t : raceScreenTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : vostEntryScreenTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
   appendAttractScreens(tables);

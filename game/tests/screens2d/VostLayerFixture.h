@@ -20,6 +20,7 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/app/Timer.h"
 #include "game/screens2d/GlobalSpace.h"
+#include "game/race_screens/Vost2DCommunicate.h"
 #include "game/screens2d/VostData.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostEffectManager.h"
@@ -193,6 +194,8 @@ protected:
     cVostManager::initialize();
     manager_ = cVostManager::g_pVostManager;
     ASSERT_NE(manager_, nullptr);
+    // The network status icon stands over every screen; the pixel tests read the screens alone.
+    if (onMesa_ && manager_->getCommIcon() != nullptr) manager_->getCommIcon()->bVisible = false;
     attachFixtures(_velkGetDefaultMomentumServer(), std::make_index_sequence<std::size(kFixtureIds)>());
   }
 

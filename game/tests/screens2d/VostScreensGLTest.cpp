@@ -1,0 +1,126 @@
+// The entry and selection screens on the tests' Mesa under Xvfb, in a window of the screen's
+// size (one design unit one pixel, origin at the centre, y up), read back before the swap:
+// the name entry's cursor cell over its letter grid and the course menu's highlighted row.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "engine/scene/zirn_scene.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/camera/CourseCodeNames.h"
+#include "game/playerdata/CourseDB.h"
+#include "game/renderer/Renderer.h"
+#include "game/screens2d/VostCourseMenu.h"
+#include "game/screens2d/VostNameEntry.h"
+#include "game/tests/screens2d/VostScreenFixture.h"
+#include "game/util/System.h"
+
+namespace vostlayer_test {
+namespace {
+
+constexpr int kW = 1360;
+constexpr int kH = 768;
+constexpr uint8_t kGrey = 0x80;
+
+using Pixel = std::array<uint8_t, 3>;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  // The pixel at a design point.
+  Pixel at(float x, float y) const {
+    const int px = kW / 2 + static_cast<int>(x);
+    const int py = kH / 2 + static_cast<int>(y);
+    const uint8_t* p = &rgba[(static_cast<size_t>(py) * kW + px) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels of the design box [x0, x1) x [y0, y1) that differ from the other frame's.
+  int diff(const Frame& o, float x0, float y0, float x1, float y1) const {
+    int n = 0;
+    for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
+      for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) {
+        const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+        n += std::memcmp(&rgba[i], &o.rgba[i], 3) != 0 ? 1 : 0;
+      }
+    }
+    return n;
+  }
+};
+
+class VostScreensOnMesa : public VostScreenFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    up_ = true;
+    VostScreenFixture::SetUp();
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
+    pass->setEnableClearColor(true);
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+    cSystem::_pInstance = &system_;
+  }
+  void TearDown() override {
+    cSystem::_pInstance = nullptr;
+    if (up_) VostScreenFixture::TearDown();
+  }
+  Frame show(int frames = 8) {
+    for (int i = 0; i < frames; ++i) {
+      frame(17);
+      _sScene::execute();
+    }
+    Frame f;
+    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return f;
+  }
+  bool up_ = false;
+  cSystem system_;
+};
+
+TEST_F(VostScreensOnMesa, TheNameEntrysCursorCellMovesOverTheGrid) {
+  cVostNameEntry entry;
+  ASSERT_TRUE(entry.initialize(load("Lnew000_card_input_m_R8"), 2, 1.0f));
+  const Frame before = show();
+  EXPECT_NE(before.at(0.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey})) << "the letter grid is drawn";
+  for (int i = 0; i < 3; ++i) press(entry, 0x100);
+  const Frame after = show(12);
+  // The cursor cell left column 0 and went along row 0; the other rows of the grid are as
+  // they were.
+  EXPECT_GT(after.diff(before, -416.0f, 96.0f, 416.0f, 160.0f), 64 * 32) << "row 0 changed";
+  EXPECT_EQ(after.diff(before, -416.0f, -160.0f, 416.0f, 80.0f), 0) << "rows 1 to 4 did not";
+  EXPECT_GT(after.diff(before, -416.0f, 96.0f, -352.0f, 160.0f), 0) << "column 0 lost the cursor";
+  EXPECT_GT(after.diff(before, -224.0f, 96.0f, -160.0f, 160.0f), 0) << "column 3 has it";
+  entry.destroy();
+}
+
+TEST_F(VostScreensOnMesa, TheCourseMenusHighlightedRow) {
+  CourseTable courses;
+  cVostCourseMenu menu;
+  menu.initialize(0L);
+  for (int32_t i = 0; i < 4; ++i) {
+    menu.aslCourse[i] = i;
+    menu.abShown[i] = true;
+  }
+  menu.slCount = 4;
+  menu.start();
+  const Frame first = show(12);
+  EXPECT_NE(first.at(-500.0f, 200.0f), (Pixel{kGrey, kGrey, kGrey})) << "the menu is drawn";
+  menu.setCursor(2);
+  const Frame third = show(12);
+  EXPECT_GT(third.diff(first, -600.0f, 180.0f, -400.0f, 220.0f), 0) << "row 0 lost the highlight";
+  EXPECT_GT(third.diff(first, -600.0f, 100.0f, -400.0f, 140.0f), 0) << "row 2 took it";
+  EXPECT_EQ(third.diff(first, -350.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
+  menu.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test

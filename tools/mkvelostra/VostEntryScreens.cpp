@@ -1,0 +1,453 @@
+// The entry and selection screens' layouts. Each trunk holds one branch (id 0) whose first leaf
+// (leaf control 0) carries the screen's module lists (a fade in for the open list, a fade out
+// for the close list, a short fade for the others); the keyed modules sit on leaves of their
+// own (leaf controls from 1), so a list switch leaves them running.
+#include "tools/mkvelostra/VostEntryScreens.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "tools/velkwriter/VelmMotionBlocks.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+int32_t screenListMarker(int32_t branch, int32_t first, int32_t second) { return 1000 + 1000 * branch + 100 * first + second; }
+
+namespace {
+
+constexpr uint32_t kListDraw2 = 2066;
+constexpr uint32_t kLayerDraw2 = 2063;
+constexpr uint32_t kFiTDraw2 = 2062;
+constexpr uint32_t kFiTArrayText2 = 2071;
+constexpr uint32_t kPrimitiveDraw2 = 2061;
+constexpr uint32_t kTransMatrixSoft = 2038;
+constexpr uint32_t kTranslateSoft = 2037;
+constexpr uint32_t kUVSet = 2027;
+
+// The controller leaf: list 0 fades in, the close list out, every other list a short fade.
+ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 9, int32_t branch = 0,
+                      int32_t leafControl = 0) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.width = 8.0f;
+  leaf.height = 8.0f;
+  leaf.x = -660.0f;
+  leaf.y = 370.0f;
+  for (int32_t id : lists) {
+    const int32_t key = screenListMarker(branch, leafControl, id);
+    if (id == 0) {
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), key)}));
+    } else if (id == closeList) {
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false), key)}));
+    } else {
+      leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true), key)}));
+    }
+  }
+  return leaf;
+}
+
+// A panel of the cell sheet at (x, y) carrying the module under its key.
+ScreenLeaf panel(int32_t leafControl, float x, float y, float w, float h, int32_t cell, Mom mom) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.pattern = cell;
+  leaf.lists = {screenList(0, {std::move(mom)})};
+  return leaf;
+}
+
+Block patterns(int32_t entries) {
+  ListDrawParam p;
+  // Patterns are the cells of the panel sheet.
+  p.cellWidth = 48.0f;
+  p.cellHeight = 48.0f;
+  p.entries.resize(static_cast<size_t>(entries));
+  return listDraw2Block(p);
+}
+
+Block text(int32_t staticText = -1) {
+  FitTextParam p;
+  p.staticText = staticText;
+  return fitDraw2Block(p);
+}
+
+FitArrayParam lines(int32_t n, int32_t pitch) {
+  FitArrayParam p;
+  p.yStep = pitch;
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    line.y = -pitch * i;
+    p.lines.push_back(line);
+  }
+  return p;
+}
+
+Block textArray2(int32_t n, int32_t pitch = 32) { return fitArrayText2Block(lines(n, pitch)); }
+
+Block grid(int32_t columns, int32_t rows, int32_t pitchX, int32_t pitchY) {
+  TransMatrixSoftParam p;
+  p.columns = columns;
+  p.rows = rows;
+  p.columnPitch = pitchX;
+  p.rowPitch = pitchY;
+  p.duration = 4.0f;
+  return transMatrixSoftBlock(p);
+}
+
+Block picture() {
+  PrimitiveDrawParam p;
+  p.width = 128.0f;
+  p.height = 128.0f;
+  return primitiveDraw2Block(p);
+}
+
+ScreenTrunk trunkOf(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
+
+// ---- The new-card input: avatar, privacy notice, name entry, home menu, home select ----
+
+ScreenTable cardInput() {
+  ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
+  // 0: the avatar select: key 1 the caption lines, keys 2 and 3 the two pictures.
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4}),
+                              panel(1, 0.0f, 300.0f, 600.0f, 40.0f, 0, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                              panel(2, -200.0f, 0.0f, 256.0f, 256.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
+                              panel(3, 200.0f, 0.0f, 256.0f, 256.0f, 2, vostMom(kPrimitiveDraw2, picture(), 3))}));
+  // 1: the privacy notice: key 0 its text; list 10 closes it.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, 0.0f, -250.0f, 1200.0f, 120.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  // 2: the name entry: key 1 the page picture, key 2 the cursor over 13 x 5 cells, keys 4 to 9
+  // the six character slots; lists 1 to 6 by the shown length, 9 closes.
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 9}),
+                                      panel(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 4,
+                                            vostMom(kListDraw2, patterns(1), 1)),
+                                      panel(2, -384.0f, 128.0f, 64.0f, 64.0f, 5,
+                                            vostMom(kTransMatrixSoft, grid(13, 5, 64, -64), 2))};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+      leaves.push_back(panel(3 + slot, -160.0f + 64.0f * static_cast<float>(slot), 250.0f, 56.0f, 56.0f, 6,
+                             vostMom(kFiTDraw2, text(), 4 + slot)));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  // 3: the home menu: key 1 thirteen lines of area names, key 2 the highlight row.
+  t.trunks.push_back(trunkOf({controller({0, 4}),
+                              panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
+                                    vostMom(kFiTArrayText2, textArray2(13), 1)),
+                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 1, -32), 2))}));
+  // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
+  {
+    Block slide = Block{};
+    slide.words.assign(4, 0);
+    Block uv;
+    uv.words.assign(8, 0);
+    t.trunks.push_back(trunkOf({controller({0, 4}), panel(1, -300.0f, 0.0f, 400.0f, 400.0f, 9,
+                                                         vostMom(kTranslateSoft, slide, 0)),
+                                panel(2, -300.0f, 0.0f, 400.0f, 400.0f, 10, vostMom(kTranslateSoft, slide, 1)),
+                                panel(3, -300.0f, 0.0f, 64.0f, 64.0f, 11, vostMom(kUVSet, uv, 2)),
+                                panel(4, -300.0f, -250.0f, 300.0f, 40.0f, 12, vostMom(kFiTDraw2, text(), 3))}));
+  }
+  return t;
+}
+
+ScreenTable homeArea() {
+  ScreenTable t{"JP", "Lnew070_homearea_m_R8A", {}};
+  t.trunks.push_back(trunkOf({controller({0, 1}, 1),
+                              panel(1, 0.0f, 100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                              panel(2, 0.0f, 40.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, -300.0f, 60.0f, 128.0f, 128.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2))}));
+  t.trunks.push_back(trunkOf({controller({0, 1}, 1)}));
+  return t;
+}
+
+// The card prompt and the purchase panel: key 1 of the panel the coin text.
+ScreenTable cardPrompt() { return {"JP", "L000_inout_license_m_R8A", {trunkOf({controller({0, 1, 2})})}}; }
+ScreenTable purchase() {
+  return {"JP", "L000_issue_license_m_R8A",
+          {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+}
+
+Block layerRows(int32_t entries) {
+  LayerDrawParam p;
+  p.cellWidth = 64.0f;
+  p.cellHeight = 32.0f;
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.y = -40 * i;
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
+// A second branch (id 1) whose leaf control 1 carries the lists of its first selector 1, and
+// leaf control 2 those of first selector 2 (the title line's and the roulette's steps).
+ScreenBranch stepBranch(std::initializer_list<std::pair<int32_t, std::initializer_list<int32_t>>> leaves) {
+  ScreenBranch b;
+  b.branchId = 1;
+  for (const auto& [control, lists] : leaves) {
+    ScreenLeaf leaf = controller(lists, -1, 1, control);
+    b.leaves.push_back(leaf);
+  }
+  return b;
+}
+
+// ---- The course choice: menus, title line, model, roulette, music line, background ----
+
+ScreenTable courseScreen() {
+  ScreenTable t{"JP", "CRS000_course_m_R8", {}};
+  // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the highlight.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, -640.0f, 340.0f, 24.0f, 24.0f, 13, vostMom(kLayerDraw2, layerRows(9), 1)),
+                              panel(2, -640.0f, 300.0f, 24.0f, 24.0f, 14, vostMom(kLayerDraw2, layerRows(9), 2)),
+                              panel(3, -500.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 9, 1, -40), 3))}));
+  // 1: the route menu: key 2 the two route pictures, key 3 the highlight.
+  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                              panel(1, -250.0f, 200.0f, 200.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(2), 2)),
+                              panel(2, -250.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
+  // 2, 3: the weather and time menus: key 3 the highlight of two rows.
+  for (int32_t menu = 0; menu < 2; ++menu) {
+    t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                                panel(1, 0.0f + 250.0f * static_cast<float>(menu), 200.0f, 200.0f, 40.0f, 15,
+                                      vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
+  }
+  // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
+  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps.
+  {
+    ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1)});
+    int32_t control = 1;
+    for (int32_t key : {1, 2, 5, 6, 7, 8, 9, 10}) {
+      const float x = -600.0f + 64.0f * static_cast<float>(control);
+      trunk.branches[0].leaves.push_back(panel(control, x, 330.0f, 56.0f, 56.0f, 17, vostMom(kListDraw2, patterns(1), key)));
+      ++control;
+    }
+    trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
+    t.trunks.push_back(trunk);
+  }
+  // 5: the course model's placement: key 0, lists 0 to 10.
+  {
+    Block place;
+    place.words.assign(4, 0);
+    t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10),
+                                panel(1, 300.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+  }
+  // 6: unused.
+  t.trunks.push_back(trunkOf({controller({0})}));
+  // 7: the music line: key 0 the note sign and the title, key 1 the caption.
+  t.trunks.push_back(trunkOf({controller({0}), panel(1, 300.0f, -300.0f, 500.0f, 40.0f, 18,
+                                                       vostMom(kFiTArrayText2, textArray2(2), 0)),
+                              panel(2, 300.0f, -340.0f, 500.0f, 40.0f, 18, vostMom(kFiTArrayText2, textArray2(1), 1))}));
+  // 8: the roulette: keys 0 to 3 the turning cells (course, route, weather, time), key 4 the
+  // look, keys 5 and 6 the captions and names; lists (1, 2, 1 to 3) and (1, 3, 1 and 2).
+  {
+    ScreenTrunk trunk = trunkOf({controller({0})});
+    for (int32_t key = 0; key < 4; ++key) {
+      trunk.branches[0].leaves.push_back(panel(1 + key, -300.0f + 200.0f * static_cast<float>(key), 0.0f, 180.0f, 120.0f,
+                                               19 + key, vostMom(kListDraw2, patterns(1), key)));
+    }
+    trunk.branches[0].leaves.push_back(panel(5, 0.0f, 150.0f, 800.0f, 60.0f, 23, vostMom(kLayerDraw2, layerRows(3), 4)));
+    trunk.branches[0].leaves.push_back(panel(6, 0.0f, 250.0f, 800.0f, 80.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 5)));
+    trunk.branches[0].leaves.push_back(panel(7, 0.0f, -200.0f, 800.0f, 80.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 6)));
+    trunk.branches.push_back(stepBranch({{2, {1, 2, 3}}, {3, {1, 2}}}));
+    t.trunks.push_back(trunk);
+  }
+  // 9: the background.
+  {
+    ScreenLeaf back = controller({0, 9});
+    back.width = kScreenWidth;
+    back.height = kScreenHeight;
+    back.x = 0.0f;
+    back.y = 0.0f;
+    back.pattern = 24;
+    t.trunks.push_back(trunkOf({back}));
+  }
+  return t;
+}
+
+// ---- The mode screen and the mission choice ----
+
+ScreenTable modeScreen() {
+  // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
+  // kind, reward, waiting note, record note, waiting banner).
+  std::vector<ScreenLeaf> leaves = {
+      controller({0, 1, 2, 3, 4, 5, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4}, -1, 0, 1), controller({0, 1, 2}, -1, 0, 2),
+      controller({0, 1, 2}, -1, 0, 3),             controller({0, 1}, -1, 0, 4),          controller({0, 1}, -1, 0, 5),
+      controller({0, 1}, -1, 0, 6),                controller({0, 1}, -1, 0, 7)};
+  const auto add = [&leaves](float x, float y, float w, float h, int32_t cell, Mom m) {
+    leaves.push_back(panel(8 + static_cast<int32_t>(leaves.size()), x, y, w, h, cell, std::move(m)));
+  };
+  for (int32_t key = 0; key <= 2; ++key) add(-400.0f, 200.0f - 40.0f * static_cast<float>(key), 600.0f, 300.0f, 13 + key, vostMom(kLayerDraw2, layerRows(5), key));
+  add(0.0f, -300.0f, 1000.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3));
+  add(300.0f, 250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
+  add(300.0f, 200.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 6));
+  add(300.0f, 100.0f, 500.0f, 160.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 7));
+  add(300.0f, -60.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 8));
+  add(300.0f, -120.0f, 300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
+  add(300.0f, -180.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 10));
+  add(300.0f, -220.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 11));
+  return {"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
+}
+
+ScreenTable missionScreen() {
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, 0.0f, 0.0f, 400.0f, 200.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
+  return {"JP", "Cnew040_mission_m_R8", {trunk}};
+}
+
+// ---- The opponent's course choice: trunk 0 the selection view (keys 0 to 7 in pairs: course,
+// route, weather, time), 1 the selecting note, 2 the waiting panel ----
+
+ScreenTable selectingScreen() {
+  ScreenTable t{"JP", "Z100_course_selecting_m_R8", {}};
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, 0, 0),
+                                      controller({0, 1, 2, 3, 4, 5, 6, 8, 9}, 9, 0, 1)};
+    for (int32_t key = 0; key < 8; ++key) {
+      leaves.push_back(panel(2 + key, -420.0f + 120.0f * static_cast<float>(key), 0.0f, 110.0f, 80.0f, 19 + key / 2,
+                             vostMom(kListDraw2, patterns(1), key)));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  t.trunks.push_back(trunkOf({controller({0, 9}, 9, 0, 0), panel(1, 0.0f, 250.0f, 600.0f, 60.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}));
+  t.trunks.push_back(trunkOf({controller({0, 9}, 9, 0, 1), panel(1, 0.0f, -250.0f, 600.0f, 60.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}));
+  return t;
+}
+
+// The records panel: keys 0 to 4 two lines each (times, holders, heading, own times, cars).
+ScreenTable recordsScreen() {
+  std::vector<ScreenLeaf> leaves = {controller({0})};
+  for (int32_t key = 0; key < 5; ++key) {
+    leaves.push_back(panel(1 + key, 350.0f, 250.0f - 70.0f * static_cast<float>(key), 560.0f, 64.0f, 3,
+                           vostMom(kFiTArrayText2, textArray2(2), key)));
+  }
+  return {"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+}
+
+// The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four
+// conditions, decided).
+ScreenTable conditionScreen(const char* name, int32_t cell) {
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, 350.0f, -150.0f, 300.0f, 200.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0)}});
+  return {"JP", name, {trunk}};
+}
+
+// The car select's type screen: trunk 2 the drivers' faces (keys 0 and 2) and captions (1 and
+// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided).
+ScreenTable carTypeScreen() {
+  ScreenTable t{"JP", "Cnew020_cartype_m_R8", {trunkOf({controller({0})}), trunkOf({controller({0})})}};
+  t.trunks.push_back(trunkOf({controller({0, 1}, -1, 0, 0), controller({0, 1, 9}, 9, 0, 1), controller({0, 1, 9}, 9, 0, 2),
+                              panel(3, 400.0f, 150.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                              panel(4, 400.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(5, 400.0f, -120.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                              panel(6, 400.0f, -230.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 3))}));
+  return t;
+}
+
+// The shop screen: trunk 0 the menu, 1 the rival faces, 2 the car's placement, 3 the report.
+ScreenTable tuneShopScreen() {
+  ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
+    int32_t control = 2;
+    const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
+      leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
+    };
+    add(-400.0f, 320.0f, 900.0f, 40.0f, 13, vostMom(kLayerDraw2, layerRows(7), 1));
+    add(-400.0f, 320.0f, 900.0f, 40.0f, 14, vostMom(kLayerDraw2, layerRows(7), 2));
+    add(-560.0f, 260.0f, 80.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
+    add(-480.0f, 260.0f, 200.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
+    add(-300.0f, 260.0f, 400.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    add(300.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(300.0f, -250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
+    add(-400.0f, 200.0f, 700.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 16, 1, -32), 10));
+    add(300.0f, -150.0f, 120.0f, 40.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
+    add(-700.0f, 200.0f, 32.0f, 520.0f, 18, vostMom(kLayerDraw2, layerRows(16), 12));
+    for (int32_t key = 13; key <= 15; ++key) {
+      add(-500.0f + 200.0f * static_cast<float>(key - 13), 200.0f, 200.0f, 520.0f, 3, vostMom(kFiTArrayText2, textArray2(16), key));
+    }
+    add(300.0f, -100.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
+    add(300.0f, -50.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
+    add(-700.0f, 200.0f, 32.0f, 400.0f, 18, vostMom(kLayerDraw2, layerRows(12), 18));
+    for (int32_t key = 19; key <= 21; ++key) {
+      add(-500.0f + 200.0f * static_cast<float>(key - 19), 200.0f, 200.0f, 400.0f, 3, vostMom(kFiTArrayText2, textArray2(12), key));
+    }
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  {
+    ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1),
+                                 panel(2, 450.0f, 200.0f, 128.0f, 128.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                                 panel(3, 450.0f, 120.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                                 panel(4, 450.0f, 20.0f, 128.0f, 128.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                                 panel(5, 450.0f, -60.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
+    faces.branches.push_back(stepBranch({{1, {1, 9}}, {2, {1, 9}}}));
+    t.trunks.push_back(faces);
+  }
+  {
+    Block place;
+    place.words.assign(4, 0);
+    t.trunks.push_back(trunkOf({controller({0}), panel(1, 0.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+  }
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
+                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kLayerDraw2, layerRows(1), 0)),
+                              panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, 0.0f, -110.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))}));
+  return t;
+}
+
+// The rival screens: trunk 0 the course marks (key 2, six entries), 1 the rival choice (keys 1
+// to 10; lists 1 to 6 by the cursor, 10 decided), 2 the defeat marks (branch 1, six groups).
+ScreenTable rivalScreen() {
+  ScreenTable t{"JP", "K010_rival_m_R8", {}};
+  t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
+  {
+    velkwriter::CopyDrawParam stars;
+    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 10}, 10, 0, 0)};
+    int32_t control = 1;
+    const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
+      leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
+    };
+    add(200.0f, -250.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
+    for (int32_t key = 2; key <= 5; ++key) {
+      add(-300.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
+    }
+    add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
+    add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    add(200.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
+    add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  {
+    ScreenTrunk marks;
+    marks.branches.push_back(ScreenBranch{0, {panel(1, -450.0f, -200.0f, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+    ScreenBranch groups;
+    groups.branchId = 1;
+    for (int32_t g = 0; g < 6; ++g) groups.leaves.push_back(controller({0, 1, 2, 3, 4}, -1, 1, g));
+    marks.branches.push_back(groups);
+    t.trunks.push_back(marks);
+  }
+  return t;
+}
+
+// The rival challenge panels: key 0 five lines (four texts and the name); lists 0, 1, 9.
+ScreenTable challengeScreen(const char* name) {
+  return {"JP", name, {trunkOf({controller({0, 1, 9}), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0))})}};
+}
+
+}  // namespace
+
+std::vector<ScreenTable> vostEntryScreenTables() {
+  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
+          conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
+          challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
+          challengeScreen("R005_RivalChallenge_C_n_R8")};
+}
+
+}  // namespace mkvelostra

@@ -1,0 +1,17 @@
+// The entry and selection screens' 2D resources: one table each (the keys the screens address,
+// panels of the shared cell sheet, the module lists they switch). Added to vostScreenTables().
+#pragma once
+
+#include <vector>
+
+#include "tools/mkvelostra/VostScreens.h"
+
+namespace mkvelostra {
+
+std::vector<ScreenTable> vostEntryScreenTables();
+
+// The key of the fade module that opens each module list of these screens' controller leaves:
+// a list in force has its module filed, so the list can be seen from outside.
+int32_t screenListMarker(int32_t branch, int32_t first, int32_t second);
+
+}  // namespace mkvelostra
