@@ -22,10 +22,6 @@ namespace rscMessagesUTF8::nscVostTARanking {
 const sMsgOne dayData = {"%s  現在 ", "$f[0]%s$f  现在 "};
 const sMsgOne dayDataBlank = {"$x[36]----$x.$x[36]--$x.$x[36]--$x  現在 ", "$x[36]----$x.$x[36]--$x.$x[36]--$x  現在 "};
 }  // namespace rscMessagesUTF8::nscVostTARanking
-namespace rscMessagesUTF8::nsCommon {
-const sMsgOne sunny = {"晴れ ", "晴 "};
-const sMsgOne rainy = {"雨 ", "雨 "};
-}  // namespace rscMessagesUTF8::nsCommon
 
 // One picture per stage, by the courses' code names (course_names::kCodeName).
 const char* const cVostTARanking::bgTexNameTbl[kStages] = {

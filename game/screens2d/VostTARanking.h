@@ -12,6 +12,7 @@
 
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostMsg.h"
+#include "game/screens2d/messages/VostMessages.h"
 
 class VelkDataInst;
 class cRanker;
@@ -22,10 +23,6 @@ namespace rscMessagesUTF8::nscVostTARanking {
 extern const sMsgOne dayData;
 extern const sMsgOne dayDataBlank;
 }  // namespace rscMessagesUTF8::nscVostTARanking
-namespace rscMessagesUTF8::nsCommon {
-extern const sMsgOne sunny;
-extern const sMsgOne rainy;
-}  // namespace rscMessagesUTF8::nsCommon
 
 class cVostTARankingTitle;
 class cVostTARankingBoard;
