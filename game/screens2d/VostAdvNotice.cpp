@@ -189,7 +189,10 @@ void clipToBand(_velmFiTDrawEx* module, int32_t left, int32_t right) {
   if (module == nullptr || module->getFont() == nullptr) return;
   const int32_t w = static_cast<int32_t>(_sSystem::ulWindowSizeX);
   const int32_t h = static_cast<int32_t>(_sSystem::ulWindowSizeY);
-  const _sSerial::_sRect rect{left - w / 2, h / 2, right - w / 2, -h / 2};
+  // The font clips a glyph at its layout position plus the text's translation, the screen's
+  // coordinates centred on the middle, and with the layout's y, which grows downwards: the top
+  // is the smaller y, or every glyph counts as outside.
+  const _sSerial::_sRect rect{left - w / 2, -h / 2, right - w / 2, h / 2};
   module->getFont()->setClipRect(&rect);
 }
 

@@ -17,13 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/font/fit/zirn_fit_font.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostAdvNotice.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
+#include "game/vostmodules/velm_fit_draw_ex.h"
 #include "tools/xafwriter/XafWriter.h"
 
 namespace vostlayer_test {
@@ -277,6 +280,41 @@ TEST_F(VostLayerOnMesa, TheChineseResourceDrawsItsTextInTheChineseSlot) {
   ASSERT_TRUE(e->setFitFontSlot(kTextKey, 0));
   const Frame japanese = show();
   EXPECT_LT(japanese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]), both);
+}
+
+// The notice ticker's band: a text much wider than the band, on a leaf in the band's middle and
+// running out of it on both sides, clipped the way the ticker clips it, inks the band from edge to
+// edge and nothing either side of it.
+TEST_F(VostLayerOnMesa, TheNoticeTickerDrawsOnlyInsideItsBand) {
+  const float left = static_cast<float>(vostadv::kNoticeBandLeft) - kW / 2.0f;
+  const float right = left + static_cast<float>(vostadv::kNoticeBandWidth);
+  FitTextParam param;
+  param.width = kGlyph;
+  ScreenLeaf band;
+  band.leafControlId = 0;
+  band.x = (left + right) / 2;
+  band.width = band.height = 0.0f;
+  band.lists = {mkvelostra::screenList(0, {mom(2051, fitDrawExBlock(param), kTextKey)})};
+  const std::string path = writeScreen({"TEST", "band", {ScreenTrunk{{ScreenBranch{0, {band}}}}}});
+  cVostEffect* e = effect(path);
+  e->initialize(0L);
+  ASSERT_NE(e->getStatus(), nullptr);
+  ASSERT_TRUE(e->setFitTextEx(kTextKey, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", true));
+  _velmFiTDrawEx* module = vostadv::noticeTextModule(e);
+  ASSERT_NE(module, nullptr);
+  // The leaf carries no translation of its own: the gap, which the tickers scroll by, starts the
+  // text 200 pixels left of the band.
+  module->fGapX = left - 200.0f;
+  const Frame open = show();
+  ASSERT_GT(open.ink(-kW / 2.0f, -kH / 2.0f, left - 4, kH / 2.0f), 0) << "unclipped, the text runs left of the band";
+  ASSERT_GT(open.ink(right + 4, -kH / 2.0f, kW / 2.0f, kH / 2.0f), 0) << "and right of it";
+
+  vostadv::clipToBand(module, vostadv::kNoticeBandLeft, vostadv::kNoticeBandLeft + vostadv::kNoticeBandWidth);
+  const Frame clipped = show();
+  EXPECT_GT(clipped.ink(left, -kH / 2.0f, right, kH / 2.0f), 2000) << "the band keeps its ink";
+  EXPECT_EQ(clipped.ink(-kW / 2.0f, -kH / 2.0f, left, kH / 2.0f), 0) << "nothing left of the band";
+  EXPECT_EQ(clipped.ink(right, -kH / 2.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing right of it";
+  EXPECT_NEAR(clipped.inkWidth(left, -kH / 2.0f, right, kH / 2.0f), vostadv::kNoticeBandWidth, 2) << "edge to edge";
 }
 
 }  // namespace
