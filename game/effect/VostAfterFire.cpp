@@ -29,7 +29,12 @@ uint32_t bitsOf(float f) {
 
 cVostAfterFire::cVostAfterFire() : cVostEffect(VOST_PATH(kFolder, kName)) {}
 
-cVostAfterFire::~cVostAfterFire() { pWorldMatrix = nullptr; }
+// The flame owns its trunk and its entry in the layer's database: the emitters delete their
+// after-fires without a separate release.
+cVostAfterFire::~cVostAfterFire() {
+  destroy();
+  pWorldMatrix = nullptr;
+}
 
 void cVostAfterFire::initialize() {
   cVostEffect::initialize(0L);
