@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -70,6 +71,28 @@ Block patterns(int32_t entries) {
   p.cellHeight = 48.0f;
   p.entries.resize(static_cast<size_t>(entries));
   return listDraw2Block(p);
+}
+
+// A turning cell of the roulette: its pattern list shows one cell of the panel sheet, centred
+// and scaled over the w x h box. The list draws about the leaf origin, so the leaf is placed by
+// the location module. The list's pen starts one unscaled cell down, so a cell scaled to height
+// H sits H - 48 above the origin: the origin goes that much lower. The leaf's own quad would
+// show the whole sheet over or under the cell (they share a sort group), so it has no area.
+ScreenLeaf turningCell(int32_t leafControl, float x, float y, float w, float h, int32_t key) {
+  constexpr float kCell = 48.0f;
+  constexpr int32_t kCentred = 4;
+  ListDrawParam p;
+  p.cellWidth = kCell;
+  p.cellHeight = kCell;
+  p.anchor = kCentred;
+  ListEntry e;
+  e.scaleW = w / kCell;
+  e.scaleH = h / kCell;
+  p.entries = {e};
+  const float lift = h - kCell;
+  ScreenLeaf leaf = panel(leafControl, 0.0f, 0.0f, 0.0f, 0.0f, 0, vostMom(kListDraw2, listDraw2Block(p), key));
+  leaf.lists[0].moms.insert(leaf.lists[0].moms.begin(), placedAt(x, y - lift));
+  return leaf;
 }
 
 Block text(int32_t staticText = -1) {
@@ -247,8 +270,8 @@ ScreenTable courseScreen() {
   {
     ScreenTrunk trunk = trunkOf({controller({0})});
     for (int32_t key = 0; key < 4; ++key) {
-      trunk.branches[0].leaves.push_back(panel(1 + key, -300.0f + 200.0f * static_cast<float>(key), 0.0f, 180.0f, 120.0f,
-                                               19 + key, vostMom(kListDraw2, patterns(1), key)));
+      trunk.branches[0].leaves.push_back(
+          turningCell(1 + key, -300.0f + 200.0f * static_cast<float>(key), 0.0f, 180.0f, 120.0f, key));
     }
     trunk.branches[0].leaves.push_back(panel(5, 0.0f, 150.0f, 800.0f, 60.0f, 23, vostMom(kLayerDraw2, layerRows(3), 4)));
     trunk.branches[0].leaves.push_back(panel(6, 0.0f, 250.0f, 800.0f, 80.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 5)));

@@ -1,6 +1,7 @@
 // The entry and selection screens on the tests' Mesa under Xvfb, in a window of the screen's
 // size (one design unit one pixel, origin at the centre, y up), read back before the swap:
-// the name entry's cursor cell over its letter grid and the course menu's highlighted row.
+// the name entry's cursor cell over its letter grid, the course menu's highlighted row and the
+// roulette's cells turning and then standing.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -10,13 +11,16 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostNameEntry.h"
+#include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
 
@@ -120,6 +124,40 @@ TEST_F(VostScreensOnMesa, TheCourseMenusHighlightedRow) {
   EXPECT_GT(third.diff(first, -600.0f, 100.0f, -400.0f, 140.0f), 0) << "row 2 took it";
   EXPECT_EQ(third.diff(first, -350.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
   menu.destroy();
+}
+
+TEST_F(VostScreensOnMesa, TheRoulettesCellsTurnAndThenStand) {
+  CourseTable courses(8);
+  _sRandom::initRandMT(1234);
+  cVostBoost boost(vostword::make(3, 1, 0, 1), cVostBoost::kMODE_ALL);
+  boost.startBoost();
+  const Frame first = show(4);
+  // The four cells (course, route, weather, time) side by side across the middle.
+  const float left[4] = {-390.0f, -190.0f, 10.0f, 210.0f};
+  // Pixels that differ in a cell's inner half (a cell that turns changes over its whole face).
+  const auto cellChanged = [&left](const Frame& a, const Frame& b, int cell) {
+    return a.diff(b, left[cell] + 45.0f, -30.0f, left[cell] + 135.0f, 30.0f);
+  };
+  for (int cell = 0; cell < 4; ++cell) {
+    EXPECT_NE(first.at(left[cell] + 90.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey})) << "cell " << cell << " is drawn";
+  }
+  // While it turns every cell shows other pictures from frame to frame.
+  int changes[4] = {0, 0, 0, 0};
+  Frame last = first;
+  for (int step = 0; step < 12; ++step) {
+    boost.updateBoost(true, true, false);
+    const Frame now = show(1);
+    for (int cell = 0; cell < 4; ++cell) changes[cell] += cellChanged(now, last, cell) > 90 * 60 / 4 ? 1 : 0;
+    last = now;
+  }
+  for (int cell = 0; cell < 4; ++cell) EXPECT_GE(changes[cell], 2) << "cell " << cell << " turns";
+  // Stopped, the cells show the selection and stay.
+  boost.updateBoost(true, true, true);
+  const Frame stopped = show(4);
+  for (int step = 0; step < 4; ++step) boost.updateBoost(true, true, false);
+  const Frame later = show(4);
+  for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(cellChanged(later, stopped, cell), 0) << "cell " << cell << " stands";
+  boost.stopBoost();
 }
 
 }  // namespace
