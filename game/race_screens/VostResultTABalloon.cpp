@@ -105,13 +105,17 @@ void cVostResultTABalloon::draw() {
     if (b.slAlpha == 0) continue;
     const uint32_t alpha = static_cast<uint32_t>(b.slAlpha);
     // 1.
+    // Through the pass's camera in the text's centred, y-up frame, like the text itself: the
+    // pass puts every screen-pixel primitive after every camera one, so a screen-pixel picture
+    // would cover the text its sort group means to lie over.
     if (b.pPicture != nullptr) {
-      cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_2D);
+      const float left = b.x - static_cast<float>(kHalfWidth), top = static_cast<float>(kHalfHeight) - b.y;
+      cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_3D);
       cPrimitive::setColor(_sSerial::_sColor8{alpha << 24 | 0xFFFFFFu});
       cPrimitive::enableAlphaBlend(true);
       cPrimitive::setTexture(b.pPicture);
       cPrimitive::setSortGroup(0);
-      cPrimitive::setRectanglePT(b.x, b.y, b.x + kWidth, b.y + kHeight, 1.0f);
+      cPrimitive::setRectanglePT(left, top, left + kWidth, top - kHeight, 0.0f);
       cPrimitive::end(manager);
     }
     // 2.

@@ -1,6 +1,6 @@
-// The result screens on the tests' Mesa under Xvfb, in a window of the screen's size: the
-// story result's panel in the 2D pass over the frame, and the time-attack speech balloon's
-// picture at its place, fading over to the next one.
+// The result screens on the tests' Mesa under Xvfb, in a window of the screen's size, the layer's
+// outline faces loaded: the story result's panel in the 2D pass over the frame, and the
+// time-attack speech balloon's picture and text lines at their place, fading over to the next one.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
@@ -20,9 +18,6 @@
 #include "game/renderer/Renderer.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
-#include "game/tests/app/Scene2DOnMesa.h"
-#include "platform/tests/TempDir.h"
-#include "tools/mkvelostra/ResultScreens.h"
 
 namespace resultscreens_test {
 namespace {
@@ -79,8 +74,9 @@ protected:
     cPrimitive::terminate();
     ResultScreensFixture::TearDown();
   }
-  // Frames of the layer with the caller's drawing in the layer's draw step (as the sequences
-  // draw), the last one rendered and read back.
+  // Frames of the layer with the caller's drawing after the layer's update and before its draw,
+  // as the sequence manager orders a frame (the layer's draw hands the frame's queued text to
+  // the passes), the last one rendered and read back.
   template <class Draw>
   Frame show(int frames, Draw draw) {
     for (int i = 0; i < frames; ++i) {
@@ -89,9 +85,9 @@ protected:
       manager_->update();
       for (auto& m : managers_) m->beginPacketList();
       _sPrimitive::reset();
+      draw();
       manager_->begin();
       manager_->draw();
-      draw();
       manager_->end();
       _sScene::execute();
     }
@@ -120,73 +116,72 @@ TEST_F(ResultScreensOnMesa, TheStoryResultDrawsItsPanelAndTexts) {
   EXPECT_EQ(show(2, [] {}).ink(0, 0, kW, kH), 0) << "destroyed: nothing left";
 }
 
-// The balloons draw with engine primitives into the renderer's 2D pass, laid out in window
-// pixels: on the 2D manager of the tests' Mesa, over its black.
-class ResultBalloonOnMesa : public ::testing::Test {
-protected:
-  void SetUp() override {
-    REQUIRE_TEST_DISPLAY();
-    started_ = true;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    cwd_ = cwd;
-    ASSERT_TRUE(dir_.made());
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    manager_ = gametest::start2DOnMesa(kW, kH, "balloon test");
-    ASSERT_NE(manager_, nullptr);
-    ASSERT_TRUE(mkvelostra::writeResultPictures("data"));
-    cPrimitive::initialize();
-  }
-  void TearDown() override {
-    if (!started_) return;
-    cPrimitive::terminate();
-    gametest::stop2DOnMesa(manager_);
-    EXPECT_EQ(chdir(cwd_.c_str()), 0);
-  }
-  Frame show(cVostResultTABalloon& balloons, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      manager_->beginPacketList();
-      _sPrimitive::reset();
-      balloons.tick();
-      balloons.draw();
-      _sScene::execute();
-    }
-    Frame f;
-    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    return f;
-  }
-  bool started_ = false;
-  std::string cwd_;
-  vantortest::TempDir dir_{"balloon"};
-  _sSceneManager* manager_ = nullptr;
-};
-
-bool black(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
-
-TEST_F(ResultBalloonOnMesa, ThePictureStandsAtItsPlaceAndFades) {
+// The time-attack balloons over the layer's 2D pass, through its camera, with the layer's
+// outline faces: the picture at its place, fading over to the next balloon; its text lines in
+// the dark text colour inside the picture's light fill (not under it), from the inset on, the
+// second a line step below the first.
+TEST_F(ResultScreensOnMesa, TheBalloonPictureStandsAtItsPlaceAndFades) {
   cVostResultTABalloon balloons;
   balloons.initialize();
   ASSERT_NE(balloons.pPicture, nullptr);
+  auto step = [&balloons] {
+    balloons.tick();
+    balloons.draw();
+  };
   balloons.openBalloon(0, "first line", nullptr);
-  const Frame f = show(balloons, 10);
+  const Frame f = show(10, step);
   EXPECT_EQ(balloons.aBalloon[0].slAlpha, 254);
   const int x0 = static_cast<int>(balloons.aBalloon[0].x), y0 = static_cast<int>(balloons.aBalloon[0].y);
   EXPECT_EQ(x0, kW / 2 - 638);
   EXPECT_EQ(y0, kH / 2 + 206);
-  // The picture's light fill inside it, its dark rim at its edge, black outside.
-  EXPECT_GT(f.count(x0 + 20, y0 + 10, x0 + 839, y0 + 89, light), 819 * 79 * 9 / 10);
+  // The picture's light fill inside it, its dark rim at its edge, the pass's grey outside.
+  EXPECT_GT(f.count(x0 + 160, y0 + 10, x0 + 839, y0 + 89, light), 679 * 79 * 9 / 10);
   EXPECT_GT(f.count(x0, y0 + 10, x0 + 2, y0 + 89, dark), 2 * 79 * 9 / 10);
-  EXPECT_EQ(f.count(x0, y0 - 20, x0 + 859, y0 - 1, black), 859 * 19);
-  EXPECT_EQ(f.count(x0 + 860, y0, kW, y0 + 99, black), (kW - x0 - 860) * 99);
+  EXPECT_EQ(f.ink(x0, y0 - 20, x0 + 859, y0 - 1), 0);
+  EXPECT_EQ(f.ink(x0 + 860, y0, kW, y0 + 99), 0);
   // Another balloon takes over: the first fades out over 9 ticks.
   balloons.openBalloon(1, "next", nullptr);
-  const Frame gone = show(balloons, 9);
+  const Frame gone = show(9, step);
   EXPECT_EQ(balloons.aBalloon[0].slAlpha, 0);
   EXPECT_EQ(gone.count(x0 + 20, y0 + 10, x0 + 30, y0 + 20, light), 0) << "nothing of balloon 0 where balloon 1 is not";
   const int x1 = static_cast<int>(balloons.aBalloon[1].x), y1 = static_cast<int>(balloons.aBalloon[1].y);
   EXPECT_GT(gone.count(x1 + 400, y1 + 40, x1 + 800, y1 + 80, light), 400 * 40 * 9 / 10);
+  balloons.terminate();
+}
+
+TEST_F(ResultScreensOnMesa, TheBalloonTextLinesStandInsideThePicture) {
+  cVostResultTABalloon balloons;
+  balloons.initialize();
+  ASSERT_NE(balloons.pPicture, nullptr);
+  const int x0 = static_cast<int>(balloons.aBalloon[0].x), y0 = static_cast<int>(balloons.aBalloon[0].y);
+  const int inset = static_cast<int>(cVostResultTABalloon::kInset);
+  const int lineStep = static_cast<int>(cVostResultTABalloon::kLineStep);
+  auto step = [&balloons] {
+    balloons.tick();
+    balloons.draw();
+  };
+  // Ink of the text colour and its outline in the band of line 0 or 1, right of the rim.
+  auto lineInk = [&](const Frame& fr, int line) {
+    const int top = y0 + inset - 4 + line * lineStep;
+    return fr.count(x0 + 8, top, x0 + 840, top + lineStep, dark);
+  };
+  balloons.openBalloon(0, nullptr, nullptr);
+  const Frame empty = show(10, step);
+  ASSERT_EQ(balloons.aBalloon[0].slAlpha, 254);
+  ASSERT_GT(empty.count(x0 + 20, y0 + 10, x0 + 839, y0 + 89, light), 819 * 79 * 9 / 10) << "the picture";
+  EXPECT_EQ(empty.count(x0 + 8, y0 + 4, x0 + 840, y0 + 92, dark), 0) << "no text, no ink";
+
+  balloons.openBalloon(0, "BEST LAP", nullptr);
+  const Frame first = show(2, step);
+  EXPECT_GT(lineInk(first, 0), 150) << "the first line over the picture";
+  EXPECT_EQ(lineInk(first, 1), 0);
+  EXPECT_EQ(first.count(x0 + 8, y0 + 4, x0 + inset - 3, y0 + 92, dark), 0) << "the text starts at the inset";
+  EXPECT_EQ(first.count(x0 + 300, y0 + 4, x0 + 840, y0 + 92, dark), 0) << "eight glyphs of 14";
+
+  balloons.openBalloon(0, "BEST LAP", "RECORD");
+  const Frame both = show(2, step);
+  EXPECT_EQ(lineInk(both, 0), lineInk(first, 0));
+  EXPECT_GT(lineInk(both, 1), 100) << "the second line a line step lower";
   balloons.terminate();
 }
 
