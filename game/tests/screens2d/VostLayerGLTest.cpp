@@ -20,10 +20,13 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostLoadingScreen.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/xafwriter/XafWriter.h"
 
 namespace vostlayer_test {
@@ -277,6 +280,97 @@ TEST_F(VostLayerOnMesa, TheChineseResourceDrawsItsTextInTheChineseSlot) {
   ASSERT_TRUE(e->setFitFontSlot(kTextKey, 0));
   const Frame japanese = show();
   EXPECT_LT(japanese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]), both);
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The pixel at (x, y) of the frame, as 0xRRGGBB.
+uint32_t rgbAt(const Frame& f, int x, int y) {
+  const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+  return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
+TEST_F(VostLayerOnMesa, TheDialogsGrayOutDimsTheWholeFrame) {
+  startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  manager_->createMessageDialog();
+  cVostMessageDialog* d = manager_->getMessageDialog();
+  ASSERT_NE(d, nullptr);
+  // Without its gray-out the dialog leaves the frame around its box alone.
+  d->set(15, false, "q");
+  d->start();
+  const Frame plain = show(10);
+  EXPECT_TRUE(plain.grey(8, 8));
+  EXPECT_TRUE(plain.grey(kW - 8, kH - 8));
+  d->forceEnd();
+
+  d->set(15, true, "q");
+  d->start();
+  const Frame dim = show(10);
+  // Corners and bands well outside the dialog's 640 x 320 box: darker than the grey they were,
+  // the same everywhere.
+  const int points[][2] = {{8, 8}, {kW - 8, 8}, {8, kH - 8}, {kW - 8, kH - 8}, {kW / 2, kH - 20}, {40, kH / 2}};
+  const uint32_t ref = rgbAt(dim, points[0][0], points[0][1]);
+  for (const auto& pt : points) {
+    const uint8_t* p = &dim.rgba[(static_cast<size_t>(pt[1]) * kW + pt[0]) * 4];
+    EXPECT_LT(p[0], kGrey - 16) << pt[0] << "," << pt[1];
+    EXPECT_EQ(rgbAt(dim, pt[0], pt[1]), ref) << pt[0] << "," << pt[1];
+  }
+  d->forceEnd();
+  manager_->disposeMessageDialog();
+}
+
+TEST_F(VostLayerOnMesa, FadeOutOverTwentyFramesEndsCoveredAndStaysCovered) {
+  startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  ASSERT_GT(show().ink(), 0);
+  manager_->FadeOut(20);
+  const Frame half = show(10);
+  const uint8_t* mid = &half.rgba[(8 * kW + 8) * 4];
+  EXPECT_LT(mid[0], kGrey - 10) << "darker halfway";
+  EXPECT_GT(mid[0], 5) << "but not yet black";
+  for (int frames : {12, 60}) {
+    const Frame f = show(frames);
+    int notBlack = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) notBlack += f.black(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(notBlack, 0) << "after " << frames << " more frames";
+  }
+}
+
+// Disabled: drawing the loading screen after its picture is switched in crashes in
+// XolPrimitive::engineTexture (the branch's texture points at a database the resource switch
+// let go). Enable once the switch keeps the drawn textures alive.
+TEST_F(VostLayerOnMesa, DISABLED_TheLoadingPictureFillsTheScreen) {
+  // A background no picture colour has.
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 255, 0, 255));
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, true);
+  ASSERT_TRUE(manager_->isLoadingScreen());
+  const std::string path = manager_->getLoadingScreen()->getPicturePath();
+  const size_t at = path.find("loadingscreen");
+  ASSERT_NE(at, std::string::npos) << path;
+  const uint32_t n = static_cast<uint32_t>(std::stoi(path.substr(at + 13, 2)));
+  const uint32_t cell = mkvelostra::velmCellColour(n % 25) & 0xFFFFFFu;
+  const Frame f = show(4);
+  int background = 0, picture = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t c = rgbAt(f, x, y);
+      background += f.is(x, y, 255, 0, 255) ? 1 : 0;
+      picture += f.is(x, y, cell >> 16 & 0xFF, cell >> 8 & 0xFF, cell & 0xFF) || c == 0xFFFFFFu ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(background, 0) << "no background left uncovered";
+  EXPECT_GT(picture, kW * kH * 8 / 10) << "the picture's colour and digits cover the screen: " << std::hex << cell;
+  for (const auto& pt : std::initializer_list<std::pair<int, int>>{{1, 1}, {kW - 2, 1}, {1, kH - 2}, {kW - 2, kH - 2}}) {
+    EXPECT_FALSE(f.is(pt.first, pt.second, 255, 0, 255)) << "corner " << pt.first << "," << pt.second;
+  }
+  manager_->stopLoadingScreen();
+  const Frame gone = show(2);
+  EXPECT_TRUE(gone.is(kW / 2, kH / 2, 255, 0, 255)) << "stopped: the background again";
 }
 
 }  // namespace
