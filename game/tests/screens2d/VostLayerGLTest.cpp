@@ -341,10 +341,9 @@ TEST_F(VostLayerOnMesa, FadeOutOverTwentyFramesEndsCoveredAndStaysCovered) {
   }
 }
 
-// Disabled: drawing the loading screen after its picture is switched in crashes in
-// XolPrimitive::engineTexture (the branch's texture points at a database the resource switch
-// let go). Enable once the switch keeps the drawn textures alive.
-TEST_F(VostLayerOnMesa, DISABLED_TheLoadingPictureFillsTheScreen) {
+// The picture is switched into the started screen's resource: its quad draws the new texture,
+// not the one the switch let go.
+TEST_F(VostLayerOnMesa, TheLoadingPictureFillsTheScreen) {
   // A background no picture colour has.
   _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 255, 0, 255));
   manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, true);
@@ -354,7 +353,8 @@ TEST_F(VostLayerOnMesa, DISABLED_TheLoadingPictureFillsTheScreen) {
   ASSERT_NE(at, std::string::npos) << path;
   const uint32_t n = static_cast<uint32_t>(std::stoi(path.substr(at + 13, 2)));
   const uint32_t cell = mkvelostra::velmCellColour(n % 25) & 0xFFFFFFu;
-  const Frame f = show(4);
+  // The screen fades its picture in over its first frames.
+  const Frame f = show(60);
   int background = 0, picture = 0;
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
