@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
+#include "game/app/EventDistGraph.h"
+#include "game/app/EventInfo.h"
+#include "game/race_screens/VostEventResult_Graph.h"
 #include "game/screens2d/VostLoadingScreen.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
@@ -27,6 +31,7 @@
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostScreens.h"
 #include "tools/xafwriter/XafWriter.h"
 
 namespace vostlayer_test {
@@ -371,6 +376,52 @@ TEST_F(VostLayerOnMesa, TheLoadingPictureFillsTheScreen) {
   manager_->stopLoadingScreen();
   const Frame gone = show(2);
   EXPECT_TRUE(gone.is(kW / 2, kH / 2, 255, 0, 255)) << "stopped: the background again";
+}
+
+
+TEST_F(VostLayerOnMesa, TheGraphTextureShowsItsBarsInTheTemplatesColours) {
+  auto graph = std::make_unique<cVostEventResult_Graph>();
+  graph->show(cVostEventResult_Type::kSCORE);
+  graph->setBorder(3000, 5000, 3000, 2500, 0);
+  cEventInfo info;
+  graph->setGraphType(false, &info, false);
+  show(2);
+  cEventDistGraph dist;
+  const uint8_t packed[8] = {0xFF, 0xFF, 0x88, 0x88, 0x00, 0x00, 0xF0, 0x0F};
+  dist.setPacked(packed);
+  graph->createTexture(&dist);
+  _sSerial::_sTexture* texture = graph->getTexture();
+  ASSERT_NE(texture, nullptr);
+  show(2);
+  // The picture as the GL holds it after the frames drew it: RGBA bytes, rows from the top.
+  ASSERT_NE(texture->getGLTexture(), 0u);
+  constexpr int kTw = 1024, kTh = 128;
+  std::vector<uint8_t> gl(static_cast<size_t>(kTw) * kTh * 4);
+  glBindTexture(GL_TEXTURE_2D, texture->getGLTexture());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  int tall = 0;
+  for (int u = 0; u < 1000; u += 9) {
+    const int32_t bar = vostGraphBarHeight(dist.data.interpolate(1.0f + 0.016f * static_cast<float>(u)));
+    for (int row = 30; row < kTh; ++row) {
+      const uint8_t* p = &gl[(static_cast<size_t>(row) * kTw + u) * 4];
+      if (row < kTh - bar) {
+        EXPECT_EQ(p[3], 0) << "above the bar, transparent: " << u << "," << row;
+        continue;
+      }
+      // The template's ramp: red, green falling to the foot, no blue, opaque.
+      const uint32_t tmpl = mkvelostra::graphTemplatePixel(static_cast<uint32_t>(u), static_cast<uint32_t>(row));
+      EXPECT_EQ(p[0], (tmpl >> 16) & 0xFF) << "red " << u << "," << row;
+      EXPECT_EQ(p[1], (tmpl >> 8) & 0xFF) << "green " << u << "," << row;
+      EXPECT_EQ(p[2], tmpl & 0xFF) << "blue " << u << "," << row;
+      EXPECT_EQ(p[3], 0xFF);
+    }
+    tall += bar > 40 ? 1 : 0;
+  }
+  EXPECT_GT(tall, 10) << "the distribution has tall bars";
+  graph->destroyTexture();
+  graph.reset();
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST(VostEventGraph, BarHeightsAndTheFillOverTheTemplate) {
         EXPECT_EQ(px[3], 0) << x << "," << y;
         EXPECT_EQ(px[0], 0xFF);
       } else {
-        EXPECT_EQ(px[0], t[2]) << x << "," << y;
+        EXPECT_EQ(px[0], t[0]) << x << "," << y;
         EXPECT_EQ(px[1], t[1]);
-        EXPECT_EQ(px[2], t[0]);
+        EXPECT_EQ(px[2], t[2]);
         EXPECT_EQ(px[3], 0xFF);
       }
     }
