@@ -2,6 +2,7 @@
 // data tree's layouts.
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/math/zirn_random_core.h"
 #include "game/app/EventDistGraph.h"
 #include "game/app/EventInfo.h"
+#include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
 #include "game/race_screens/VostEventGraphTexts.h"
 #include "game/race_screens/VostEventResult.h"
@@ -20,7 +22,10 @@
 #include "game/screens2d/VostLoadingScreen.h"
 #include "game/screens2d/VostTips.h"
 #include "game/tests/CorpusSeeds.h"
+#include "game/playerdata/Player.h"
+#include "game/tests/fakes/EventFakes.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
+#include "game/util/WallClock.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "kit2d/velk_data_instance.h"
 #include "tools/mkvelostra/VostScreens.h"
@@ -303,6 +308,82 @@ TEST_F(VostLoadingScreen, AMissingPictureLeavesTheAuthoredOne) {
   EXPECT_TRUE(l->getPicture()->bInitialized);
   frame();
   manager_->stopLoadingScreen();
+}
+
+uint32_t g_eventNow = 0;
+uint32_t eventClock() { return g_eventNow; }
+
+// Which event panel an event loading shows: the current event's rules for a player entered in
+// it who has not played it and can still enter, the standing for one who has played, the next
+// event's announcement between events; a normal loading when the player has no entry, when
+// the current event is closed for good, when there is no event, or when the player's block
+// lies past the event's blocks.
+TEST_F(VostLoadingScreen, EventPanelChoiceTable) {
+  event_fakes::FakeNetworkStatus network;
+  event_fakes::Install<iNetworkStatus> installNetwork(&network);
+  g_eventNow = 1262271600u;  // a fixed wall-clock time
+  cWallClock::setSource(eventClock);
+  const std::time_t now = g_eventNow;
+  std::tm local{};
+  localtime_r(&now, &local);
+  const auto today = static_cast<uint16_t>(local.tm_mday | (local.tm_mon + 1) << 5 | (local.tm_year + 1900 - 2000) << 9);
+  cEventManager events;
+  cEventManager::_pInstance = &events;
+  auto session = std::make_unique<cGameSession>();
+  session->pPlayer = new cPlayer();  // the session deletes it
+  cEventProgress* progress = session->pPlayer->playerData.getEventProgress();
+  ASSERT_NE(progress, nullptr);
+
+  struct Case {
+    const char* what;
+    bool current;
+    bool next;
+    bool entered;
+    int32_t plays;
+    bool closedForGood;
+    uint16_t block;
+    int32_t panel;  // -1: a normal loading
+  };
+  const Case cases[] = {
+      {"no entry", true, true, false, 0, false, 0, -1},
+      {"current, not played", true, false, true, 0, false, 0, cVostLoadingScreen::kPANEL_CURRENT},
+      {"current, closed for good", true, true, true, 0, true, 0, -1},
+      {"took part", true, true, true, 2, false, 0, cVostLoadingScreen::kPANEL_SCORE},
+      {"took part, block past the count", true, false, true, 1, false, 60, -1},
+      {"next only", false, true, true, 0, false, 0, cVostLoadingScreen::kPANEL_NEXT},
+      {"no event", false, false, true, 0, false, 0, -1},
+  };
+  for (const Case& c : cases) {
+    events.current.clear();
+    events.next.clear();
+    if (c.current) {
+      events.current.ulEventID = 41;
+      events.current.usLastDay = c.closedForGood ? today : 0;
+    }
+    if (c.next) events.next.ulEventID = 42;
+    progress->ulEventID = c.entered ? 41u : 0xFFFFFFFFu;
+    progress->slPlayCount = c.plays;
+    progress->usFlags = static_cast<uint16_t>(c.block << 6);
+    manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_EVENT, true);
+    cVostLoadingScreen* l = manager_->getLoadingScreen();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getPanelKind(), c.panel) << c.what;
+    if (c.panel < 0) {
+      EXPECT_EQ(manager_->getLoadingScreenType(), cVostManager::kLOADING_SCREEN_NORMAL) << c.what;
+      EXPECT_EQ(l->getEventPanel(), nullptr) << c.what;
+      EXPECT_NE(l->getPicture(), nullptr) << c.what << ": the loading picture instead";
+    } else {
+      EXPECT_EQ(manager_->getLoadingScreenType(), cVostManager::kLOADING_SCREEN_EVENT) << c.what;
+      ASSERT_NE(l->getEventPanel(), nullptr) << c.what;
+      EXPECT_TRUE(l->getEventPanel()->bInitialized) << c.what;
+      EXPECT_EQ(l->getGraph() != nullptr, c.panel == cVostLoadingScreen::kPANEL_SCORE) << c.what;
+      EXPECT_EQ(l->getPicture(), nullptr) << c.what;
+    }
+    frame();
+    manager_->stopLoadingScreen();
+  }
+  cEventManager::_pInstance = nullptr;
+  cWallClock::setSource(nullptr);
 }
 
 TEST_F(VostLoadingScreen, EventPanelDaysLeft) {
