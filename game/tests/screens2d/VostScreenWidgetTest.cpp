@@ -14,6 +14,7 @@
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
+#include "game/app/Race.h"
 #include "game/race_screens/VostEventGraphTexts.h"
 #include "game/race_screens/VostEventResult.h"
 #include "game/race_screens/VostEventResult_Graph.h"
@@ -602,6 +603,51 @@ TEST_F(VostEventResultPanel, LapDisplayAndVersusTexts) {
   EXPECT_EQ(vs.getGraphType(), 0);
   EXPECT_TRUE(vs.isGraphTexture());
   vs.destroyGraphTexture();
+}
+
+// The time-attack result ticked after a race that reached its goal shows the result time and
+// the total difference; after one that ended early (time up, an incoming challenger) the result
+// time is the missing time and the total difference is hidden, whatever was set before, while
+// the section times stay.
+TEST_F(VostEventResultPanel, AnEarlyEndedRaceBlanksTheResultInTickTA) {
+  cRace race(0);
+  auto session = std::make_unique<cGameSession>();
+  session->pRace = &race;
+  struct Case {
+    const char* what;
+    int32_t abort;
+    bool blank;
+  };
+  const Case cases[] = {{"goal", cRace::kABORT_REASON_GOAL, false},
+                        {"time up", cRace::kABORT_REASON_TIME_UP, true},
+                        {"incoming challenger", cRace::kABORT_REASON_INCOMING, true}};
+  cVostEventResult missing;
+  missing.startResult(GraphType::kTIME);
+  missing.setTA_ResultTime(0);
+  const std::string missingTime = ascii(missing.getEffect()->getFitText2(0));
+  for (const Case& c : cases) {
+    cVostEventResult r;
+    r.startResult(GraphType::kTIME);
+    r.setTA_LAP_SECTION(false);
+    r.setTA_ResultTime(95000);
+    const std::string resultTime = ascii(r.getEffect()->getFitText2(0));
+    ASSERT_NE(resultTime, missingTime);
+    r.setTA_DiffTime(-1, -1500, true, false);
+    r.setTA_SectionTime(0, 30000);
+    const std::string section = ascii(r.getEffect()->getFitText2(2));
+    race.slAbortReason = static_cast<cRace::ABORT_REASON>(c.abort);
+    r.tickTA();
+    EXPECT_EQ(ascii(r.getEffect()->getFitText2(0)), c.blank ? missingTime : resultTime) << c.what;
+    EXPECT_EQ(r.slResultTime, c.blank ? 0 : 95000) << c.what;
+    EXPECT_EQ(r.bTotalNoRecord, c.blank) << c.what;
+    const std::string diff = ascii(r.getEffect()->getFitText2(8));
+    EXPECT_EQ(diff.empty(), c.blank) << c.what << ": " << diff;
+    auto* total = static_cast<_velmFiTDraw2*>(r.getEffect()->findMom(8, 2062));
+    ASSERT_NE(total, nullptr);
+    EXPECT_FLOAT_EQ(total->line.fGreen, c.blank ? 1.0f : 0.2f) << c.what << ": faster is red-orange, none white";
+    EXPECT_EQ(ascii(r.getEffect()->getFitText2(2)), section) << c.what << ": the sections stay";
+  }
+  session->pRace = nullptr;
 }
 
 // The graph fuzz target's seeds: a header (width, height, own, top, rank-in, prize, bottom,
