@@ -71,10 +71,10 @@ bool vostFillGraphBars(const uint8_t* tmpl, size_t tmplBytes, uint8_t* pixels, s
         px[2] = 0xFF;
         px[3] = 0x00;
       } else {
-        // Template bytes B, G, R, A.
-        px[0] = tmpl[at + 2];
+        // The template's words and the picture's texels are both 0xAARRGGBB, little-endian.
+        px[0] = tmpl[at + 0];
         px[1] = tmpl[at + 1];
-        px[2] = tmpl[at + 0];
+        px[2] = tmpl[at + 2];
         px[3] = 0xFF;
       }
     }

@@ -24,8 +24,9 @@ enum Type : int32_t { kNONE = 0, kSCORE = 1, kTIME = 2 };
 
 // The bar fill of the graph picture: for each column below min(width, 1000) the curve sampled
 // at 1 + 0.016 x column gives a bar height; rows 30 and down to the bar are transparent white,
-// the bar the template's colour (its alpha made opaque). pixels is width x height RGBA bytes
-// (R, G, B, A); the template width x height little-endian 0xAARRGGBB words. False, and nothing
+// the bar the template's colour (its alpha made opaque). pixels is width x height texels of the
+// engine's RGBA8 format and the template width x height words, both little-endian 0xAARRGGBB
+// (bytes B, G, R, A). False, and nothing
 // written, when either buffer is shorter than the size says.
 bool vostFillGraphBars(const uint8_t* tmpl, size_t tmplBytes, uint8_t* pixels, size_t pixelBytes, uint32_t width,
                        uint32_t height, const cEventDistData& curve);

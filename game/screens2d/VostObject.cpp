@@ -141,6 +141,14 @@ void cVostObject::switchResource(long resourceId, const char* path) {
   _sSerial::_sSceneDatabase* database = cFileUtil::createSceneDatabaseFromFile(path);
   if (database == nullptr) return;
   if (inst->OverwriteResourceInstance(database, resourceId, true, false) == 0) return;  // deleted by the kit
+  // A started trunk's leaves keep the textures they resolved when they were made, and the
+  // overwrite has let those go: the trunk is made again on the new resources.
+  if (bStarted && pTrunk != nullptr) {
+    dropKeptCalls();
+    startTrunk(inst, slTrunkNo, 1.0f);
+    toTrunkMatrix(&pTrunk->_status.matrix, matrix);
+    pTrunk->ServerExec(0.0f);
+  }
   cRenderer* renderer = cRenderer::getInstance();
   if (renderer == nullptr) return;
   for (int32_t i = 0; i < database->texture.getSize(); ++i) renderer->cacheTexture(database->texture[i]);

@@ -51,6 +51,7 @@ public:
   bool initialize(VelkDataInst* data, unsigned long trunk);
   void setRivals(const VostRivalList& list);
   void setSelector(RivalCharacterSelector* selector);
+  using cRawVostEffect::start;
   void start(uint32_t course, cResourceStorage* storage);
   void tick(float step) override;
   void changeCursor(int32_t cursor);

@@ -17,16 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/font/fit/zirn_fit_font.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/app/EventDistGraph.h"
+#include "game/app/EventInfo.h"
+#include "game/race_screens/VostEventResult_Graph.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostAdvNotice.h"
+#include "game/screens2d/VostLoadingScreen.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "game/vostmodules/velm_fit_draw_ex.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostScreens.h"
 #include "tools/xafwriter/XafWriter.h"
 
 namespace vostlayer_test {
@@ -315,6 +323,143 @@ TEST_F(VostLayerOnMesa, TheNoticeTickerDrawsOnlyInsideItsBand) {
   EXPECT_EQ(clipped.ink(-kW / 2.0f, -kH / 2.0f, left, kH / 2.0f), 0) << "nothing left of the band";
   EXPECT_EQ(clipped.ink(right, -kH / 2.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing right of it";
   EXPECT_NEAR(clipped.inkWidth(left, -kH / 2.0f, right, kH / 2.0f), vostadv::kNoticeBandWidth, 2) << "edge to edge";
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The pixel at (x, y) of the frame, as 0xRRGGBB.
+uint32_t rgbAt(const Frame& f, int x, int y) {
+  const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+  return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
+TEST_F(VostLayerOnMesa, TheDialogsGrayOutDimsTheWholeFrame) {
+  startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  manager_->createMessageDialog();
+  cVostMessageDialog* d = manager_->getMessageDialog();
+  ASSERT_NE(d, nullptr);
+  // Without its gray-out the dialog leaves the frame around its box alone.
+  d->set(15, false, "q");
+  d->start();
+  const Frame plain = show(10);
+  EXPECT_TRUE(plain.grey(8, 8));
+  EXPECT_TRUE(plain.grey(kW - 8, kH - 8));
+  d->forceEnd();
+
+  d->set(15, true, "q");
+  d->start();
+  const Frame dim = show(10);
+  // Corners and bands well outside the dialog's 640 x 320 box: darker than the grey they were,
+  // the same everywhere.
+  const int points[][2] = {{8, 8}, {kW - 8, 8}, {8, kH - 8}, {kW - 8, kH - 8}, {kW / 2, kH - 20}, {40, kH / 2}};
+  const uint32_t ref = rgbAt(dim, points[0][0], points[0][1]);
+  for (const auto& pt : points) {
+    const uint8_t* p = &dim.rgba[(static_cast<size_t>(pt[1]) * kW + pt[0]) * 4];
+    EXPECT_LT(p[0], kGrey - 16) << pt[0] << "," << pt[1];
+    EXPECT_EQ(rgbAt(dim, pt[0], pt[1]), ref) << pt[0] << "," << pt[1];
+  }
+  d->forceEnd();
+  manager_->disposeMessageDialog();
+}
+
+TEST_F(VostLayerOnMesa, FadeOutOverTwentyFramesEndsCoveredAndStaysCovered) {
+  startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  ASSERT_GT(show().ink(), 0);
+  manager_->FadeOut(20);
+  const Frame half = show(10);
+  const uint8_t* mid = &half.rgba[(8 * kW + 8) * 4];
+  EXPECT_LT(mid[0], kGrey - 10) << "darker halfway";
+  EXPECT_GT(mid[0], 5) << "but not yet black";
+  for (int frames : {12, 60}) {
+    const Frame f = show(frames);
+    int notBlack = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) notBlack += f.black(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(notBlack, 0) << "after " << frames << " more frames";
+  }
+}
+
+// The picture is switched into the started screen's resource: its quad draws the new texture,
+// not the one the switch let go.
+TEST_F(VostLayerOnMesa, TheLoadingPictureFillsTheScreen) {
+  // A background no picture colour has.
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 255, 0, 255));
+  manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, true);
+  ASSERT_TRUE(manager_->isLoadingScreen());
+  const std::string path = manager_->getLoadingScreen()->getPicturePath();
+  const size_t at = path.find("loadingscreen");
+  ASSERT_NE(at, std::string::npos) << path;
+  const uint32_t n = static_cast<uint32_t>(std::stoi(path.substr(at + 13, 2)));
+  const uint32_t cell = mkvelostra::velmCellColour(n % 25) & 0xFFFFFFu;
+  // The screen fades its picture in over its first frames.
+  const Frame f = show(60);
+  int background = 0, picture = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t c = rgbAt(f, x, y);
+      background += f.is(x, y, 255, 0, 255) ? 1 : 0;
+      picture += f.is(x, y, cell >> 16 & 0xFF, cell >> 8 & 0xFF, cell & 0xFF) || c == 0xFFFFFFu ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(background, 0) << "no background left uncovered";
+  EXPECT_GT(picture, kW * kH * 8 / 10) << "the picture's colour and digits cover the screen: " << std::hex << cell;
+  for (const auto& pt : std::initializer_list<std::pair<int, int>>{{1, 1}, {kW - 2, 1}, {1, kH - 2}, {kW - 2, kH - 2}}) {
+    EXPECT_FALSE(f.is(pt.first, pt.second, 255, 0, 255)) << "corner " << pt.first << "," << pt.second;
+  }
+  manager_->stopLoadingScreen();
+  const Frame gone = show(2);
+  EXPECT_TRUE(gone.is(kW / 2, kH / 2, 255, 0, 255)) << "stopped: the background again";
+}
+
+
+TEST_F(VostLayerOnMesa, TheGraphTextureShowsItsBarsInTheTemplatesColours) {
+  auto graph = std::make_unique<cVostEventResult_Graph>();
+  graph->show(cVostEventResult_Type::kSCORE);
+  graph->setBorder(3000, 5000, 3000, 2500, 0);
+  cEventInfo info;
+  graph->setGraphType(false, &info, false);
+  show(2);
+  cEventDistGraph dist;
+  const uint8_t packed[8] = {0xFF, 0xFF, 0x88, 0x88, 0x00, 0x00, 0xF0, 0x0F};
+  dist.setPacked(packed);
+  graph->createTexture(&dist);
+  _sSerial::_sTexture* texture = graph->getTexture();
+  ASSERT_NE(texture, nullptr);
+  show(2);
+  // The picture as the GL holds it after the frames drew it: RGBA bytes, rows from the top.
+  ASSERT_NE(texture->getGLTexture(), 0u);
+  constexpr int kTw = 1024, kTh = 128;
+  std::vector<uint8_t> gl(static_cast<size_t>(kTw) * kTh * 4);
+  glBindTexture(GL_TEXTURE_2D, texture->getGLTexture());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  int tall = 0;
+  for (int u = 0; u < 1000; u += 9) {
+    const int32_t bar = vostGraphBarHeight(dist.data.interpolate(1.0f + 0.016f * static_cast<float>(u)));
+    for (int row = 30; row < kTh; ++row) {
+      const uint8_t* p = &gl[(static_cast<size_t>(row) * kTw + u) * 4];
+      if (row < kTh - bar) {
+        EXPECT_EQ(p[3], 0) << "above the bar, transparent: " << u << "," << row;
+        continue;
+      }
+      // The template's ramp: red, green falling to the foot, no blue, opaque.
+      const uint32_t tmpl = mkvelostra::graphTemplatePixel(static_cast<uint32_t>(u), static_cast<uint32_t>(row));
+      EXPECT_EQ(p[0], (tmpl >> 16) & 0xFF) << "red " << u << "," << row;
+      EXPECT_EQ(p[1], (tmpl >> 8) & 0xFF) << "green " << u << "," << row;
+      EXPECT_EQ(p[2], tmpl & 0xFF) << "blue " << u << "," << row;
+      EXPECT_EQ(p[3], 0xFF);
+    }
+    tall += bar > 40 ? 1 : 0;
+  }
+  EXPECT_GT(tall, 10) << "the distribution has tall bars";
+  graph->destroyTexture();
+  graph.reset();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // data tree's layouts.
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,7 +12,9 @@
 #include "engine/math/zirn_random_core.h"
 #include "game/app/EventDistGraph.h"
 #include "game/app/EventInfo.h"
+#include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
+#include "game/app/Race.h"
 #include "game/race_screens/VostEventGraphTexts.h"
 #include "game/race_screens/VostEventResult.h"
 #include "game/race_screens/VostEventResult_Graph.h"
@@ -20,7 +23,10 @@
 #include "game/screens2d/VostLoadingScreen.h"
 #include "game/screens2d/VostTips.h"
 #include "game/tests/CorpusSeeds.h"
+#include "game/playerdata/Player.h"
+#include "game/tests/fakes/EventFakes.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
+#include "game/util/WallClock.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "kit2d/velk_data_instance.h"
 #include "tools/mkvelostra/VostScreens.h"
@@ -94,9 +100,9 @@ TEST(VostEventGraph, BarHeightsAndTheFillOverTheTemplate) {
         EXPECT_EQ(px[3], 0) << x << "," << y;
         EXPECT_EQ(px[0], 0xFF);
       } else {
-        EXPECT_EQ(px[0], t[2]) << x << "," << y;
+        EXPECT_EQ(px[0], t[0]) << x << "," << y;
         EXPECT_EQ(px[1], t[1]);
-        EXPECT_EQ(px[2], t[0]);
+        EXPECT_EQ(px[2], t[2]);
         EXPECT_EQ(px[3], 0xFF);
       }
     }
@@ -303,6 +309,82 @@ TEST_F(VostLoadingScreen, AMissingPictureLeavesTheAuthoredOne) {
   EXPECT_TRUE(l->getPicture()->bInitialized);
   frame();
   manager_->stopLoadingScreen();
+}
+
+uint32_t g_eventNow = 0;
+uint32_t eventClock() { return g_eventNow; }
+
+// Which event panel an event loading shows: the current event's rules for a player entered in
+// it who has not played it and can still enter, the standing for one who has played, the next
+// event's announcement between events; a normal loading when the player has no entry, when
+// the current event is closed for good, when there is no event, or when the player's block
+// lies past the event's blocks.
+TEST_F(VostLoadingScreen, EventPanelChoiceTable) {
+  event_fakes::FakeNetworkStatus network;
+  event_fakes::Install<iNetworkStatus> installNetwork(&network);
+  g_eventNow = 1262271600u;  // a fixed wall-clock time
+  cWallClock::setSource(eventClock);
+  const std::time_t now = g_eventNow;
+  std::tm local{};
+  localtime_r(&now, &local);
+  const auto today = static_cast<uint16_t>(local.tm_mday | (local.tm_mon + 1) << 5 | (local.tm_year + 1900 - 2000) << 9);
+  cEventManager events;
+  cEventManager::_pInstance = &events;
+  auto session = std::make_unique<cGameSession>();
+  session->pPlayer = new cPlayer();  // the session deletes it
+  cEventProgress* progress = session->pPlayer->playerData.getEventProgress();
+  ASSERT_NE(progress, nullptr);
+
+  struct Case {
+    const char* what;
+    bool current;
+    bool next;
+    bool entered;
+    int32_t plays;
+    bool closedForGood;
+    uint16_t block;
+    int32_t panel;  // -1: a normal loading
+  };
+  const Case cases[] = {
+      {"no entry", true, true, false, 0, false, 0, -1},
+      {"current, not played", true, false, true, 0, false, 0, cVostLoadingScreen::kPANEL_CURRENT},
+      {"current, closed for good", true, true, true, 0, true, 0, -1},
+      {"took part", true, true, true, 2, false, 0, cVostLoadingScreen::kPANEL_SCORE},
+      {"took part, block past the count", true, false, true, 1, false, 60, -1},
+      {"next only", false, true, true, 0, false, 0, cVostLoadingScreen::kPANEL_NEXT},
+      {"no event", false, false, true, 0, false, 0, -1},
+  };
+  for (const Case& c : cases) {
+    events.current.clear();
+    events.next.clear();
+    if (c.current) {
+      events.current.ulEventID = 41;
+      events.current.usLastDay = c.closedForGood ? today : 0;
+    }
+    if (c.next) events.next.ulEventID = 42;
+    progress->ulEventID = c.entered ? 41u : 0xFFFFFFFFu;
+    progress->slPlayCount = c.plays;
+    progress->usFlags = static_cast<uint16_t>(c.block << 6);
+    manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_EVENT, true);
+    cVostLoadingScreen* l = manager_->getLoadingScreen();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getPanelKind(), c.panel) << c.what;
+    if (c.panel < 0) {
+      EXPECT_EQ(manager_->getLoadingScreenType(), cVostManager::kLOADING_SCREEN_NORMAL) << c.what;
+      EXPECT_EQ(l->getEventPanel(), nullptr) << c.what;
+      EXPECT_NE(l->getPicture(), nullptr) << c.what << ": the loading picture instead";
+    } else {
+      EXPECT_EQ(manager_->getLoadingScreenType(), cVostManager::kLOADING_SCREEN_EVENT) << c.what;
+      ASSERT_NE(l->getEventPanel(), nullptr) << c.what;
+      EXPECT_TRUE(l->getEventPanel()->bInitialized) << c.what;
+      EXPECT_EQ(l->getGraph() != nullptr, c.panel == cVostLoadingScreen::kPANEL_SCORE) << c.what;
+      EXPECT_EQ(l->getPicture(), nullptr) << c.what;
+    }
+    frame();
+    manager_->stopLoadingScreen();
+  }
+  cEventManager::_pInstance = nullptr;
+  cWallClock::setSource(nullptr);
 }
 
 TEST_F(VostLoadingScreen, EventPanelDaysLeft) {
@@ -521,6 +603,51 @@ TEST_F(VostEventResultPanel, LapDisplayAndVersusTexts) {
   EXPECT_EQ(vs.getGraphType(), 0);
   EXPECT_TRUE(vs.isGraphTexture());
   vs.destroyGraphTexture();
+}
+
+// The time-attack result ticked after a race that reached its goal shows the result time and
+// the total difference; after one that ended early (time up, an incoming challenger) the result
+// time is the missing time and the total difference is hidden, whatever was set before, while
+// the section times stay.
+TEST_F(VostEventResultPanel, AnEarlyEndedRaceBlanksTheResultInTickTA) {
+  cRace race(0);
+  auto session = std::make_unique<cGameSession>();
+  session->pRace = &race;
+  struct Case {
+    const char* what;
+    int32_t abort;
+    bool blank;
+  };
+  const Case cases[] = {{"goal", cRace::kABORT_REASON_GOAL, false},
+                        {"time up", cRace::kABORT_REASON_TIME_UP, true},
+                        {"incoming challenger", cRace::kABORT_REASON_INCOMING, true}};
+  cVostEventResult missing;
+  missing.startResult(GraphType::kTIME);
+  missing.setTA_ResultTime(0);
+  const std::string missingTime = ascii(missing.getEffect()->getFitText2(0));
+  for (const Case& c : cases) {
+    cVostEventResult r;
+    r.startResult(GraphType::kTIME);
+    r.setTA_LAP_SECTION(false);
+    r.setTA_ResultTime(95000);
+    const std::string resultTime = ascii(r.getEffect()->getFitText2(0));
+    ASSERT_NE(resultTime, missingTime);
+    r.setTA_DiffTime(-1, -1500, true, false);
+    r.setTA_SectionTime(0, 30000);
+    const std::string section = ascii(r.getEffect()->getFitText2(2));
+    race.slAbortReason = static_cast<cRace::ABORT_REASON>(c.abort);
+    r.tickTA();
+    EXPECT_EQ(ascii(r.getEffect()->getFitText2(0)), c.blank ? missingTime : resultTime) << c.what;
+    EXPECT_EQ(r.slResultTime, c.blank ? 0 : 95000) << c.what;
+    EXPECT_EQ(r.bTotalNoRecord, c.blank) << c.what;
+    const std::string diff = ascii(r.getEffect()->getFitText2(8));
+    EXPECT_EQ(diff.empty(), c.blank) << c.what << ": " << diff;
+    auto* total = static_cast<_velmFiTDraw2*>(r.getEffect()->findMom(8, 2062));
+    ASSERT_NE(total, nullptr);
+    EXPECT_FLOAT_EQ(total->line.fGreen, c.blank ? 1.0f : 0.2f) << c.what << ": faster is red-orange, none white";
+    EXPECT_EQ(ascii(r.getEffect()->getFitText2(2)), section) << c.what << ": the sections stay";
+  }
+  session->pRace = nullptr;
 }
 
 // The graph fuzz target's seeds: a header (width, height, own, top, rank-in, prize, bottom,
