@@ -24,7 +24,7 @@ public:
   // The car (model index bits 8 to 15, variant code bits 0 to 7); a car the car table lacks has
   // no colours (chip count 0).
   void setCar(uint32_t car);
-  void start();
+  void start() override;
   void end();
   void incCursor();
   void decCursor();

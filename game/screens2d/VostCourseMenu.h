@@ -14,7 +14,7 @@ public:
 
   cVostCourseMenu();
   void tick(float) override {}
-  void start();
+  void start() override;
   void end();
   void setCursor(int32_t cursor);
   // The picture of a course-table index (9 for the random course, else the course's 2D number,
@@ -31,7 +31,7 @@ class cVostRouteMenu : public cVostEffect {
 public:
   cVostRouteMenu();
   void tick(float) override {}
-  void start();
+  void start() override;
   void end();
   void setCursor(int32_t cursor);
 
@@ -44,7 +44,7 @@ class cVostConditionMenu : public cVostEffect {
 public:
   explicit cVostConditionMenu(long trunk);
   void tick(float) override {}
-  void start();
+  void start() override;
   void end();
   void setCursor(int32_t cursor);
   long menuTrunk() const { return slMenuTrunk; }

@@ -21,7 +21,7 @@ public:
   };
 
   void tick(float) override {}
-  void start();
+  void start() override;
   void end();
   void setRecord(int32_t courseCode, const cRanker* ranker0, const cRanker* ranker1, const cRecordData* record0,
                  const cRecordData* record1);
