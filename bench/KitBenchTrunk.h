@@ -12,6 +12,16 @@
 #include "kit2d/velk_trunk.h"
 #include "tools/velkwriter/VelkWriter.h"
 
+// The module of branch 0's first leaf of list 0, as M; null when the trunk made none or it is
+// another class.
+template <class M>
+M* firstLeafModule(const VelkTrunk& trunk) {
+  const _velkBranch* branch = trunk._ppBranch != nullptr ? trunk._ppBranch[0] : nullptr;
+  if (branch == nullptr || branch->status.ppLeafList == nullptr) return nullptr;
+  const _velkLeaf* l = branch->status.ppLeafList[0];
+  return l != nullptr ? dynamic_cast<M*>(l->status.pMomentum) : nullptr;
+}
+
 class KitBenchTrunk {
 public:
   KitBenchTrunk(const velkwriter::VldaWriter& w, VelkMomServer* server)

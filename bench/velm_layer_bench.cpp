@@ -9,6 +9,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_primitive.h"
@@ -121,11 +122,7 @@ void BM_LayerDraw(benchmark::State& state) {
     trunk->ServerExec(1.0f);
     trunk->ServerDraw();
     trunk->ServerPostExec();
-    _velmLayerDraw2* module = nullptr;
-    if (trunk->_ppBranch != nullptr && trunk->_ppBranch[0] != nullptr && trunk->_ppBranch[0]->status.ppLeafList != nullptr &&
-        trunk->_ppBranch[0]->status.ppLeafList[0] != nullptr) {
-      module = dynamic_cast<_velmLayerDraw2*>(trunk->_ppBranch[0]->status.ppLeafList[0]->status.pMomentum);
-    }
+    _velmLayerDraw2* module = firstLeafModule<_velmLayerDraw2>(*trunk);
     _sSerial::_sTexture* sheet = static_cast<XolTexture*>(inst->GetResourcePtr(0))->_pDatabase->getTexture(0);
     if (module == nullptr || g_pEnv == nullptr || sheet == nullptr) {
       state.SkipWithError("the layer module was not made");

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_primitive.h"
@@ -30,11 +32,6 @@
 namespace {
 
 using namespace velkwriter;
-using Clock = std::chrono::steady_clock;
-
-int64_t nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-}
 
 constexpr int kParticles = 2000;
 constexpr int kFrames = 20;
@@ -178,9 +175,7 @@ void benchEmitter(benchmark::State& state, uint32_t id, Block block) {
     VelkTrunk trunk(1.0f);
     if (trunk.Start(&inst, 0, nullptr, &server, nullptr) != 1) state.SkipWithError("the trunk did not start");
     for (int i = 0; i < 3; ++i) trunk.ServerExec(1.0f);
-    const _velkBranch* branch = trunk._ppBranch != nullptr ? trunk._ppBranch[0] : nullptr;
-    const _velkLeaf* l = branch != nullptr ? branch->status.ppLeafList[0] : nullptr;
-    auto* module = l != nullptr ? dynamic_cast<Module*>(l->status.pMomentum) : nullptr;
+    auto* module = firstLeafModule<Module>(trunk);
     if (module == nullptr || module->pool.liveCount != kParticles) {
       state.SkipWithError("the particles were not made");
       return;

@@ -9,6 +9,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
+#include "bench/KitBenchTrunk.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_primitive.h"
@@ -124,9 +125,7 @@ void BM_RippleDraw(benchmark::State& state) {
     VelkTrunk trunk(1.0f);
     if (trunk.Start(&inst, 0, nullptr, &server, nullptr) != 1) state.SkipWithError("the trunk did not start");
     trunk.ServerExec(1.0f);
-    const _velkBranch* branch = trunk._ppBranch != nullptr ? trunk._ppBranch[0] : nullptr;
-    const _velkLeaf* l = branch != nullptr ? branch->status.ppLeafList[0] : nullptr;
-    auto* ripple = l != nullptr ? dynamic_cast<_velmRippleParticle*>(l->status.pMomentum) : nullptr;
+    auto* ripple = firstLeafModule<_velmRippleParticle>(trunk);
     if (ripple == nullptr || ripple->pool.liveCount != kParticles) {
       state.SkipWithError("the ripples were not made");
       return;
