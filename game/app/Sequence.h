@@ -49,6 +49,16 @@ public:
 
   // Asks the sequence to end at its next tick; nothing in states 2 and 4.
   void kill();
+  // The phase setting every sequence uses: the requested phase becomes current at the start
+  // of the next tick; before creation it is current at once and the per-phase step restarts.
+  void setPhase(int32_t phase) {
+    slNextPhase = phase;
+    if (slState == kSTATE_NEW) {
+      slPhase = phase;
+      slStep = 0;
+    }
+  }
+
   // The manager's entry points.
   void stubTick(void* arg);
   void stubUpdate(void* arg);

@@ -334,6 +334,29 @@ TEST_F(SequenceTest, PhaseChangesTakeEffectAtTheNextTickAndResetTheStep) {
   EXPECT_STREQ(s->strName, expectedName);
 }
 
+TEST_F(SequenceTest, SetPhaseBeforeCreationStartsThereAndLaterWaitsForTheNextTick) {
+  struct Phased : cSequence {
+    std::vector<std::pair<int32_t, int32_t>> seen;  // phase and step at each tick
+    void onTick(void*) override {
+      seen.emplace_back(slPhase, slStep);
+      ++slStep;
+      if (seen.size() == 2) {
+        setPhase(7);
+        EXPECT_EQ(slPhase, 5);  // a running sequence keeps its phase until the next tick
+      }
+    }
+  };
+  auto* s = new Phased;
+  s->slStep = 9;
+  s->setPhase(5);
+  EXPECT_EQ(s->slPhase, 5);
+  EXPECT_EQ(s->slStep, 0);
+  manager_.regist(s, -1, false);
+  frames(3);
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{5, 0}, {5, 1}, {7, 0}};
+  EXPECT_EQ(s->seen, expected);
+}
+
 TEST_F(SequenceTest, KillIsIgnoredOnceExitingOrDeadAndKillSequenceSparesParents) {
   Rec* a = make("A");
   const int32_t ah = manager_.regist(a, -1, false);
