@@ -12,4 +12,8 @@ list(APPEND GAME_SOURCES
   devviewers/AdvEntity.cpp
   devviewers/AdvEntity_operators.cpp
   devviewers/ClipFile.cpp
+  devviewers/SeqNewsTest.cpp
+  devviewers/SeqScreenshotTest.cpp
+  devviewers/SeqVelostra.cpp
+  devviewers/SeqVostGenerator.cpp
 )
