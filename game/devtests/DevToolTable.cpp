@@ -9,6 +9,7 @@
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
+#include "game/devviewers/SeqCardViewer.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqVelostra.h"
@@ -26,6 +27,7 @@ const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
+    {17, "seqCardViewer", make<seqCardViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {29, "seqNewsTest", make<seqNewsTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},

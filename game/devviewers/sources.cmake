@@ -11,7 +11,9 @@ list(APPEND GAME_SOURCES
   devviewers/AdvClip.cpp
   devviewers/AdvEntity.cpp
   devviewers/AdvEntity_operators.cpp
+  devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
+  devviewers/SeqCardViewer.cpp
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
   devviewers/SeqVelostra.cpp
