@@ -34,6 +34,7 @@
 #                       textures: the reflection warp table, the default diffuse map, the black
 #                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
 #   RENDERER/cube.zfo   the visibility build's cube of edge 1 on the origin (mkscenedb --cube)
+#   primitive/{teapot,torus}.zfo  the model viewer's small lit test models (mkscenedb --primitive)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -285,6 +286,16 @@ if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
   "$mkscenedb" --cube "$data/RENDERER/.cube.tmp.zfo"
   mv "$data/RENDERER/.cube.tmp.zfo" "$out"
 fi
+
+# The model viewer's primitive test models.
+mkdir -p "$data/primitive"
+for name in teapot torus; do
+  out="$data/primitive/$name.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --primitive "$name" "$data/primitive/.$name.tmp.zfo"
+    mv "$data/primitive/.$name.tmp.zfo" "$out"
+  fi
+done
 
 mkdir -p "$data/SPRITEBG"
 for sheet in Common_coin_credit_m:--credit C_Common_coin_credit_m_R8A:--credit-chinese; do

@@ -10,6 +10,7 @@
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devviewers/SeqCardViewer.h"
+#include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqVelostra.h"
@@ -25,6 +26,7 @@ cSequence* makeVostGenerator() { return new seqVostGenerator(nullptr, nullptr); 
 
 const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
+    {2, "seqModelTest", make<seqModelTest>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {17, "seqCardViewer", make<seqCardViewer>},

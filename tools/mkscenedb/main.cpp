@@ -12,11 +12,13 @@
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/PrimitiveDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/RendererDatabases.h"
+#include "tools/mkscenedb/PrimitiveDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     written = mkscenedb::writeNaviIcon(options.output);
   } else if (options.select) {
     written = mkscenedb::writeSelectModel(options.output);
+  } else if (!options.primitive.empty()) {
+    written = mkscenedb::writePrimitive(options.primitive, options.output);
   } else if (!options.courseExtra.empty()) {
     written = mkscenedb::writeCourseExtra(options.courseExtra, options.output);
   } else if (options.course >= 0) {

@@ -1,12 +1,17 @@
 // The developer menu on the debug-text overlay, on the tests' Mesa under Xvfb, read back before
 // the swap: its 17 rows from column 3, row 3 (cells of 8 x 16 pixels), ">" on the cursor's row,
 // nothing while a tool runs; and the renderer of a developer run (VANTOR_DEVELOPER_MENU set)
-// makes its debugger as the renderer-debugger switch does, while "0" makes none.
+// makes its debugger as the renderer-debugger switch does, while "0" makes none; the model
+// test draws nothing while it loads, then both primitive models at the centre of the main pass.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
@@ -15,10 +20,13 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/devtests/SeqTest.h"
 #include "game/devtools/RendererDebugger.h"
+#include "game/devviewers/SeqModelTest.h"
+#include "game/renderer/ModelObject.h"
 #include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/devtests/DevTestFixture.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/DeveloperSwitch.h"
+#include "tools/mkscenedb/PrimitiveDatabases.h"
 
 namespace {
 
@@ -99,6 +107,51 @@ TEST_F(DevMenuOverlayOnMesa, TheSeventeenRowsStartAtColumnThreeRowThreeWithTheCu
   menu.onExit(nullptr);
   red = frame(menu);
   for (int row = 0; row < kHeight / kRow; ++row) EXPECT_EQ(ink(red, row), 0) << "no list after exit, row " << row;
+}
+
+// ---- the model test's picture ----
+
+class ModelTestOnMesa : public renderer_test::RendererFixture {
+protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (!made_) return;
+    ASSERT_EQ(::mkdir("./data/primitive", 0700), 0);
+    for (const char* name : {"teapot", "torus"}) {
+      ASSERT_TRUE(mkscenedb::writePrimitive(name, std::string("./data/primitive/") + name + ".zfo")) << name;
+    }
+  }
+  // The centre pixel's distance from the clear colour (a corner's) of a frame.
+  int centreInk(const std::vector<uint8_t>& rgba) const {
+    const auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * windowWidth() + x) * 4]; };
+    const uint8_t* c = at(windowWidth() / 2, windowHeight() / 2);
+    const uint8_t* k = at(4, 4);
+    int d = 0;
+    for (int i = 0; i < 3; ++i) d += std::abs(static_cast<int>(c[i]) - static_cast<int>(k[i]));
+    return d;
+  }
+  devtests_test::EnvVar debugger_{cRenderer::kDebuggerSwitch, nullptr};
+};
+
+TEST_F(ModelTestOnMesa, DrawsNothingWhileLoadingThenBothModels) {
+  ASSERT_TRUE(made_);
+  seqModelTest test;
+  test.stubTick(nullptr);
+  EXPECT_EQ(test.slPhase, seqModelTest::kPHASE_LOADING);
+  EXPECT_NE(test.getModel(0), nullptr) << "one model a frame";
+  EXPECT_EQ(test.getModel(1), nullptr);
+  EXPECT_EQ(centreInk(mainPassFrame([&] { test.onDraw(nullptr); })), 0) << "nothing while loading";
+  test.stubTick(nullptr);
+  ASSERT_NE(test.getModel(1), nullptr);
+  test.stubTick(nullptr);
+  ASSERT_EQ(test.slPhase, seqModelTest::kPHASE_SHOWING);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(test.getModel(i)->isLoaded()) << seqModelTest::aszModelList[i];
+    EXPECT_GT(centreInk(mainPassFrame([&] { test.getModel(i)->draw(); })), 30) << seqModelTest::aszModelList[i];
+  }
+  EXPECT_GT(centreInk(mainPassFrame([&] { test.onDraw(nullptr); })), 30);
+  EXPECT_FALSE(renderer_->bDrawBackMirror);
+  test.onExit(nullptr);
 }
 
 // ---- the renderer of a developer run ----

@@ -3,6 +3,7 @@
 // 1/60 s (0 while the game clock is paused), the screenshot and news tests wait for their way
 // out (Escape on the keyboard, or the window's close request).
 #include "engine/system/System.h"
+#include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqVelostra.h"
@@ -103,6 +104,23 @@ TEST_F(SmallViewers, TheScreenshotAndNewsTestsWaitForTheirWayOut) {
       EXPECT_EQ(manager_.getSequence(handle), nullptr);
     }
   }
+}
+
+TEST_F(SmallViewers, TheModelTestIgnoresEscapeUntilBothModelsAreMade) {
+  auto* test = new seqModelTest;
+  const int32_t handle = add(test);
+  tap(XK_Escape);  // the first model is made in this frame
+  EXPECT_EQ(test->slPhase, seqModelTest::kPHASE_LOADING);
+  step();
+  step();
+  EXPECT_EQ(manager_.getSequence(handle), test) << "ignored while loading";
+  ASSERT_EQ(test->slPhase, seqModelTest::kPHASE_SHOWING);
+  EXPECT_NE(test->getModel(0), nullptr);
+  EXPECT_NE(test->getModel(1), nullptr);
+  tap(XK_Escape);
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(manager_.getSequence(handle), nullptr);
+  EXPECT_EQ(timer_->getTimerCount(), 1);
 }
 
 }  // namespace
