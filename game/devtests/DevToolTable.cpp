@@ -10,6 +10,7 @@
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devviewers/SeqCardViewer.h"
+#include "game/devviewers/SeqCriAudioTest.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
@@ -32,6 +33,7 @@ const sDevTool kTools[] = {
     {17, "seqCardViewer", make<seqCardViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {29, "seqNewsTest", make<seqNewsTest>},
+    {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},

@@ -14,6 +14,7 @@ list(APPEND GAME_SOURCES
   devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
   devviewers/SeqCardViewer.cpp
+  devviewers/SeqCriAudioTest.cpp
   devviewers/SeqModelTest.cpp
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
