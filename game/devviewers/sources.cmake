@@ -19,5 +19,6 @@ list(APPEND GAME_SOURCES
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
   devviewers/SeqVelostra.cpp
+  devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
 )

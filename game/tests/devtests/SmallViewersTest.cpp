@@ -8,6 +8,7 @@
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/devviewers/SeqVostGenerator.h"
+#include "game/devviewers/SimpleCharacter.h"
 #include "game/screens2d/VostObject.h"
 #include "game/tests/devtests/DevTestFixture.h"
 
@@ -121,6 +122,19 @@ TEST_F(SmallViewers, TheModelTestIgnoresEscapeUntilBothModelsAreMade) {
   for (int i = 0; i < 3; ++i) step();
   EXPECT_EQ(manager_.getSequence(handle), nullptr);
   EXPECT_EQ(timer_->getTimerCount(), 1);
+}
+
+TEST(SimpleCharacter, IsTheCameraTestsMinimalDriver) {
+  cSimpleCharacter driver;
+  cCharacter& base = driver;
+  EXPECT_EQ(base.slKind, 1);
+  EXPECT_EQ(static_cast<uint32_t>(base.getCharaID()), 0xFEFFFFFFu);
+  EXPECT_STREQ(base.getName(), "SIMPLE");
+  EXPECT_EQ(base.getTeamName(), nullptr);
+  EXPECT_EQ(base.getTeamStickerTexture(), nullptr);
+  ASSERT_EQ(base.getCurrentCar(), &driver.car);
+  EXPECT_EQ(driver.car.nCarID, cCarSpec().nCarID) << "a default car specification";
+  EXPECT_EQ(driver.slClassCode, 0);
 }
 
 }  // namespace
