@@ -127,6 +127,22 @@ void seqCardViewer::onDraw(void*) {
   if (slPhase == kPHASE_EDIT) drawEdit();
 }
 
+void seqCardViewer::takeInStep(uint8_t* header) {
+  if (!done()) return;
+  cCardIF* card = Card();
+  if (slStep == 1) {
+    if (card != nullptr) card->_wait_insert = true;
+    request([&](cCardIF* c) { if (c != nullptr) c->reqLoad(&job); });
+  } else {
+    if (card != nullptr) card->_wait_insert = false;
+    request([&](cCardIF* c) {
+      job.pArg2 = header;
+      if (c != nullptr) c->reqRead(&job, kDAR_HEADER);
+    });
+  }
+  ++slStep;
+}
+
 void seqCardViewer::tickInitialize() {
   cCardIF* card = Card();
   switch (slStep) {
@@ -136,19 +152,8 @@ void seqCardViewer::tickInitialize() {
       ++slStep;
       break;
     case 1:
-      if (!done()) break;
-      if (card != nullptr) card->_wait_insert = true;
-      request([&](cCardIF* c) { if (c != nullptr) c->reqLoad(&job); });
-      ++slStep;
-      break;
     case 2:
-      if (!done()) break;
-      if (card != nullptr) card->_wait_insert = false;
-      request([&](cCardIF* c) {
-        job.pArg2 = _CardImageTest;
-        if (c != nullptr) c->reqRead(&job, kDAR_HEADER);
-      });
-      ++slStep;
+      takeInStep(_CardImageTest);
       break;
     case 3:
       if (!done()) break;
@@ -231,19 +236,8 @@ void seqCardViewer::tickCopy0() {
       ++slStep;
       break;
     case 1:
-      if (!done()) break;
-      if (card != nullptr) card->_wait_insert = true;
-      request([&](cCardIF* c) { if (c != nullptr) c->reqLoad(&job); });
-      ++slStep;
-      break;
     case 2:
-      if (!done()) break;
-      if (card != nullptr) card->_wait_insert = false;
-      request([&](cCardIF* c) {
-        job.pArg2 = _CardImageTmp;
-        if (c != nullptr) c->reqRead(&job, kDAR_HEADER);
-      });
-      ++slStep;
+      takeInStep(_CardImageTmp);
       break;
     case 3:
       if (!done()) break;

@@ -112,6 +112,9 @@ private:
   // queued) marked complete so that the viewer never waits for a job that does not run.
   template <class F>
   void request(F&& call);
+  // Steps 1 and 2 of taking a card in, each once the previous request is done: the load with
+  // the load flag set, then the read of the header region into header with the flag cleared.
+  void takeInStep(uint8_t* header);
 
   cJobDesc job;
   int32_t slErrorCode = 0;
