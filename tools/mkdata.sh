@@ -79,7 +79,8 @@
 #                       operator edited is kept)
 #   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
 #                       shader switch at its default (mkgamedata, only when there is none)
-#   CAR/ARV_KITE/, CAR/BRN_HOUND/  the first two cars' models: texture.zfo, one <part>.zfo per
+#   CAR/ARV_KITE/, CAR/BRN_HOUND/, CAR/DRM_ASH/, CAR/DRM_BIRCH/  the cars' models (the first
+#                       two and the developer tools' two of maker 3): texture.zfo, one <part>.zfo per
 #                       tabled part with a model (tire_FL.zfo and tire_FR.zfo for the tyre), the
 #                       lamp anchors' body.ini and lamp_pod.ini; the second car 1.15 times as large
 #                       (mkscenedb --cars)
@@ -364,11 +365,12 @@ if [ -d "$data/COURSE/Selector" ]; then
     pieces_written=1
   fi
 fi
-# The first two cars' models (the reference car and the second, larger one) and the light
-# models all cars share.
+# The first two cars' models (the reference car and the second, larger one), the developer
+# tools' two cars (maker 3) and the light models all cars share.
 cars_written=0
-if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
-  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND
+if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ ! -f "$data/CAR/DRM_BIRCH/body.zfo" ] ||
+   [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
+  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND DRM_ASH DRM_BIRCH
   cars_written=1
 fi
 # The number plate's and the inspection sticker's files of the car tree; the car archive is
