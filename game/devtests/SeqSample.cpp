@@ -10,7 +10,7 @@
 #include "game/util/RingQueueBuffer.h"
 
 int32_t seqSample::jobCnt = 0;
-uint32_t seqSample::ulSleepUs = 1000000;
+std::atomic<uint32_t> seqSample::ulSleepUs{1000000};
 
 cJobDesc* seqSample::desc() {
   static cJobDesc table[kDescCount];
@@ -20,7 +20,7 @@ cJobDesc* seqSample::desc() {
 int32_t seqSample::tempThread(cJobDesc* job) {
   for (int32_t i = 0; i < kSleeps; ++i) {
     if (job->getState() == cJobDesc::kSTATE_TERMINATE_REQUESTED) return 0;
-    usleep(ulSleepUs);
+    usleep(ulSleepUs.load());
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // resumes the timer, BackSpace returns. On exit every queued job of the pool is cancelled.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -40,8 +41,8 @@ public:
   static int32_t jobCnt;
   // The sample job: five sleeps, stopping at once when its termination was requested.
   static int32_t tempThread(cJobDesc* job);
-  // The length of one sleep (one second; tests shorten it).
-  static uint32_t ulSleepUs;
+  // The length of one sleep (one second; tests shorten it). Read by the workers.
+  static std::atomic<uint32_t> ulSleepUs;
 
   int32_t getTimerHandle() const { return slTimer; }
   const cRingQueueBuffer* getRing() const { return pRing.get(); }
