@@ -19,4 +19,10 @@ if(TARGET game)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_operators_fuzz.cpp
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_operators_fuzz)
+  # The card viewer's record file, every row formatted and edited; seeds: the six sample cards'
+  # records (tools/mkcards) and a short file, written by the card viewer's tests.
+  vantor_fuzzer(devviewers_card_image_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_card_image_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_card_image_fuzz)
 endif()

@@ -34,6 +34,7 @@
 #                       textures: the reflection warp table, the default diffuse map, the black
 #                       light map, the UV-scroll noise and the edge stroke (mkscenedb --renderer)
 #   RENDERER/cube.zfo   the visibility build's cube of edge 1 on the origin (mkscenedb --cube)
+#   primitive/{teapot,torus}.zfo  the model viewer's small lit test models (mkscenedb --primitive)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
@@ -78,7 +79,8 @@
 #                       operator edited is kept)
 #   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
 #                       shader switch at its default (mkgamedata, only when there is none)
-#   CAR/ARV_KITE/, CAR/BRN_HOUND/  the first two cars' models: texture.zfo, one <part>.zfo per
+#   CAR/ARV_KITE/, CAR/BRN_HOUND/, CAR/DRM_ASH/, CAR/DRM_BIRCH/  the cars' models (the first
+#                       two and the developer tools' two of maker 3): texture.zfo, one <part>.zfo per
 #                       tabled part with a model (tire_FL.zfo and tire_FR.zfo for the tyre), the
 #                       lamp anchors' body.ini and lamp_pod.ini; the second car 1.15 times as large
 #                       (mkscenedb --cars)
@@ -286,6 +288,16 @@ if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
   mv "$data/RENDERER/.cube.tmp.zfo" "$out"
 fi
 
+# The model viewer's primitive test models.
+mkdir -p "$data/primitive"
+for name in teapot torus; do
+  out="$data/primitive/$name.zfo"
+  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+    "$mkscenedb" --primitive "$name" "$data/primitive/.$name.tmp.zfo"
+    mv "$data/primitive/.$name.tmp.zfo" "$out"
+  fi
+done
+
 mkdir -p "$data/SPRITEBG"
 for sheet in Common_coin_credit_m:--credit C_Common_coin_credit_m_R8A:--credit-chinese; do
   name=${sheet%%:*}
@@ -353,11 +365,12 @@ if [ -d "$data/COURSE/Selector" ]; then
     pieces_written=1
   fi
 fi
-# The first two cars' models (the reference car and the second, larger one) and the light
-# models all cars share.
+# The first two cars' models (the reference car and the second, larger one), the developer
+# tools' two cars (maker 3) and the light models all cars share.
 cars_written=0
-if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
-  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND
+if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ ! -f "$data/CAR/DRM_BIRCH/body.zfo" ] ||
+   [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
+  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND DRM_ASH DRM_BIRCH
   cars_written=1
 fi
 # The number plate's and the inspection sticker's files of the car tree; the car archive is

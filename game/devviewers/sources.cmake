@@ -11,5 +11,14 @@ list(APPEND GAME_SOURCES
   devviewers/AdvClip.cpp
   devviewers/AdvEntity.cpp
   devviewers/AdvEntity_operators.cpp
+  devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
+  devviewers/SeqCardViewer.cpp
+  devviewers/SeqCriAudioTest.cpp
+  devviewers/SeqModelTest.cpp
+  devviewers/SeqNewsTest.cpp
+  devviewers/SeqScreenshotTest.cpp
+  devviewers/SeqVelostra.cpp
+  devviewers/SimpleCharacter.cpp
+  devviewers/SeqVostGenerator.cpp
 )

@@ -11,6 +11,7 @@
 #include "game/renderer/PostEffect.h"
 #include "game/renderer/seam/GizmoRoot.h"
 #include "game/renderer/seam/RendererDebugger.h"
+#include "game/util/DeveloperSwitch.h"
 
 _sSerial::_sMatrix44 cRenderer::s_m4Proj2Texture = {
     {{0.5f, 0.0f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
@@ -28,8 +29,9 @@ iRendererDebugger* cRenderer::getDebugger() {
 }
 
 bool cRenderer::isDebuggerRequested() {
+  // The developer entry hangs every developer panel under the debugger, so it asks for one too.
   const char* value = std::getenv(kDebuggerSwitch);
-  return value != nullptr && std::strcmp(value, "1") == 0;
+  return (value != nullptr && std::strcmp(value, "1") == 0) || developer_switch::isSet();
 }
 
 bool cRenderer::createDebugger() {

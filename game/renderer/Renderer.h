@@ -261,7 +261,8 @@ public:
 
   // The renderer debugger of the installed renderer; null in the cabinet build.
   static iRendererDebugger* getDebugger();
-  // The developer switch: the environment variable VANTOR_RENDERER_DEBUGGER set to "1".
+  // The developer switch: the environment variable VANTOR_RENDERER_DEBUGGER set to "1", or the
+  // developer entry VANTOR_DEVELOPER_MENU set (game/util/DeveloperSwitch.h).
   static constexpr const char* kDebuggerSwitch = "VANTOR_RENDERER_DEBUGGER";
   static bool isDebuggerRequested();
   // Makes the debugger through the developer tools' creator, initialises it and switches the

@@ -13,6 +13,7 @@
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
 #include "game/input/Ui.h"
+#include "game/devtests/DeveloperEntry.h"
 #include "game/testmode/SeqTestmode.h"
 #include "cabinet/ArcadeManager.h"
 #include "game/app/Sequence.h"
@@ -116,9 +117,28 @@ void seqStartup::onCreate(void*) {
     return;
   }
   if (cCredit* c = credit()) c->nCreditMode = kCREDIT_MODE_START;
+  // The start-up chain ends here for now. In a developer run the developer menu (or the tool
+  // the entry names) takes the place of the first attract loop, which follows when it ends.
+  if (startDeveloperPhase()) return;
+  startAfterChain();
+}
+
+void seqStartup::startAfterChain() {
   requestTestModel();
   requestKitDemo();
   startAttract();
+}
+
+bool seqStartup::startDeveloperPhase() {
+  cSequenceManager* sequences = cSequenceManager::_pInstance;
+  if (sequences == nullptr) return false;
+  cSequence* developer = developer_entry::makeSequence();
+  if (developer == nullptr) return false;
+  developer->slPriority = kDeveloperPriority;
+  slDeveloperChild = sequences->regist(developer, slHandle, false);
+  if (slDeveloperChild < 0) return false;
+  setPhase(kPHASE_DEVELOPER);
+  return true;
 }
 
 void seqStartup::startAttract() {
@@ -137,7 +157,14 @@ void seqStartup::endAttract() {
   if (cVostPackManager::getAdvPack() != nullptr) cVostPackManager::resetCurrent();
 }
 
-void seqStartup::childTerminationHandler(long, long) {
+void seqStartup::childTerminationHandler(long child, long) {
+  if (slPhase == kPHASE_DEVELOPER || slNextPhase == kPHASE_DEVELOPER) {
+    if (child != slDeveloperChild) return;
+    slDeveloperChild = kNoHandle;
+    setPhase(kPHASE_AFTER_CHAIN);
+    startAfterChain();
+    return;
+  }
   if (!bTestMode) return;
   slResult = 1;
   kill();
@@ -179,6 +206,8 @@ void seqStartup::onUpdate(void*) {
     cVostManager::g_pVostManager->FadeIn(kOpeningFadeFrames);
     bFadeStarted = true;
   }
+  // The developer phase's child owns the keys and the overlay.
+  if (isInDeveloperPhase()) return;
   updateTestModel();
   if (pVersion != nullptr) pVersion->calc(1);
   if (updateKitDemo()) execKitDemo();
@@ -186,7 +215,7 @@ void seqStartup::onUpdate(void*) {
 }
 
 void seqStartup::onDraw(void*) {
-  if (bTestMode) return;
+  if (bTestMode || isInDeveloperPhase()) return;
   queueTestModel();
   drawKitDemo();
   const cApplication* app = cApplication::pInst;

@@ -91,6 +91,17 @@ public:
   // Holding the test switch this long hands the cabinet over to its own test mode.
   static constexpr uint32_t kTestSwitchHoldMs = 60;
 
+  // The developer phase: in a developer run (VANTOR_DEVELOPER_MENU set) the developer menu, or
+  // the tool the variable names, runs as the child of that phase instead of the first attract
+  // loop; when it ends the start goes on as after the start-up chain.
+  enum PHASE : int32_t {
+    kPHASE_AFTER_CHAIN = 0,
+    kPHASE_DEVELOPER = 1,
+  };
+  static constexpr int32_t kDeveloperPriority = 50;
+  bool isInDeveloperPhase() const { return slPhase == kPHASE_DEVELOPER || slNextPhase == kPHASE_DEVELOPER; }
+  int32_t getDeveloperChild() const { return slDeveloperChild; }
+
   // Under "-t" the test mode (seqTestmode) is the first and only child; when it ends this
   // sequence ends too and the program exits. The credit handler waits for a game start while
   // the placeholder runs.
@@ -103,6 +114,11 @@ public:
   void onDraw(void* arg) override;
 
 private:
+  // Registers the developer entry's sequence as the child of the developer phase; false when
+  // the entry is not set (or the tree refused it).
+  bool startDeveloperPhase();
+  // What follows the start-up chain: the placeholder's model and demo, and the attract loop.
+  void startAfterChain();
   void releaseTestModel();
   void releaseKitDemo();
   void startAttract();
@@ -118,6 +134,7 @@ private:
   std::unique_ptr<cModelObject> pModel;
   bool bFailed = false;
   bool bTestMode = false;
+  int32_t slDeveloperChild = kNoHandle;
   // The attract pack's logo and the version screen, shown until the boot sequence comes.
   std::unique_ptr<cVostAdvVersion> pVersion;
   bool bEnteringTestMode = false;

@@ -13,6 +13,7 @@ list(APPEND GAME_SOURCES
   util/CardBackup.cpp
   util/Config.cpp
   util/Credit.cpp
+  util/DeveloperSwitch.cpp
   util/CreditAM.cpp
   util/CreditPC.cpp
   util/CreditSprite.cpp

@@ -768,8 +768,8 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
   EXPECT_TRUE(cars->isXafOpen());
   EXPECT_TRUE(cars->isAvailable("CAR:CAR/info_csv/car_maker_info.txt"));
-  EXPECT_EQ(cars->getMakerCount(), 3);
-  EXPECT_EQ(cars->getCarCount(), 9);
+  EXPECT_EQ(cars->getMakerCount(), 4);
+  EXPECT_EQ(cars->getCarCount(), 11);
   const uint16_t flint = cars->find("CLD_FLINT");
   EXPECT_EQ(flint, 0x0200);
   EXPECT_FALSE(cars->isValidCarID(cars->find("ARV_LANCE")));
@@ -2044,6 +2044,40 @@ TEST_F(DataTreeDatabases, TheCarModelFindsEveryFileItListsForTheBuiltCars) {
   EXPECT_EQ(cube->getGeometry(0)->vertexDesc, 0x0001u) << "position-only vertices";
   cube->kill();
   cars->unpublish();
+}
+
+// The developer tools' cars of maker 3 (0x0300 for the camera test, 0x0301 for the race and
+// shader tests) have their records with a default specification and parts sets, and their
+// models in the car folder; the model viewer's two primitive models load with one lit mesh each.
+TEST_F(DataTreeDatabases, TheDeveloperToolsCarsAndPrimitiveModelsLoad) {
+  std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
+  cars->publish();
+  for (const auto& [id, code] : {std::pair<uint16_t, const char*>{0x0300, "DRM_ASH"}, {0x0301, "DRM_BIRCH"}}) {
+    SCOPED_TRACE(code);
+    const cCarData* car = cars->getCarByID(id);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(cars->find(code), id);
+    ASSERT_NE(car->pDefaultSpec, nullptr);
+    EXPECT_EQ(car->pDefaultSpec->nCarID, id);
+    EXPECT_GT(car->nPartsSetCount, 0) << "a default parts set";
+    const std::string body = std::string("data/CAR/") + code + "/body.zfo";
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(body.c_str(), 0, 0);
+    ASSERT_NE(db, nullptr) << body;
+    EXPECT_GT(db->geometry._size, 0) << "geometry";
+    db->kill();
+  }
+  cars->unpublish();
+  for (const char* name : {"teapot", "torus"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("./data/primitive/") + name + ".zfo";
+    _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(path.c_str(), 0, 0);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->geometry._size, 1);
+    EXPECT_EQ(db->getGeometry(0)->vertexDesc, 0x23u) << "positions, normals and UVs";
+    EXPECT_EQ(db->shapeHeader._size, 1);
+    EXPECT_EQ(db->getState(0)->shaderDesc, 0x10102u) << "lit";
+    db->kill();
+  }
 }
 
 // The particle configuration files of the race effects and of the photo captor read through

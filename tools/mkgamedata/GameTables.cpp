@@ -44,6 +44,9 @@ const std::vector<Maker>& makers() {
         {"CLD_FLINT", "Flint RS", 0x0200, 0, 0x6000},
         {"CLD_QUILL", "Quill", 0x0202, 0, 0x0000},
         {"CLD_SHALE", "Shale V", 0x0203, 0, 0x2000}}},
+      // The developer tools' cars: the camera test drives 0x0300, the race test, the shader
+      // model test and the replay editors take 0x0301.
+      {"Drummond", "DRM", {{"DRM_ASH", "Ash", 0x0300, 0, 0x0000}, {"DRM_BIRCH", "Birch SR", 0x0301, 0, 0x2000}}},
   };
   return list;
 }

@@ -1,5 +1,5 @@
 // The game databases' tables of the default data tree, with names of our own: the car tables
-// (parts makers, three car makers with their cars and each car's six tables and localized
+// (parts makers, four car makers with their cars and each car's six tables and localized
 // twins), the course table and its twins, the rival tables. Each file is a path relative to
 // the data folder and its bytes; the writer, the tests and the fuzz seeds share them.
 #pragma once

@@ -411,9 +411,15 @@ bool writeCar(const std::string& carFolder, float scale) {
 }
 
 bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, const std::string& secondCode) {
+  return writeCarTree(dataCar, referenceCode, secondCode, {});
+}
+
+bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, const std::string& secondCode,
+                  const std::vector<std::string>& moreCodes) {
   namespace fs = std::filesystem;
   bool ok = writeCar((fs::path(dataCar) / referenceCode).string(), 1.0f);
   ok = ok && writeCar((fs::path(dataCar) / secondCode).string(), kSecondCarScale);
+  for (const std::string& code : moreCodes) ok = ok && writeCar((fs::path(dataCar) / code).string(), 1.0f);
   const uint32_t colours[] = {0x60FFE080u, 0x40FFE080u, 0x6080A0FFu, 0x4080A0FFu, 0xFFFFFFF0u};
   for (size_t i = 0; i < lightModelFiles().size(); ++i) {
     const std::string& file = lightModelFiles()[i];

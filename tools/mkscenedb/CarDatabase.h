@@ -86,5 +86,8 @@ bool writeCar(const std::string& carFolder, float scale);
 // Writes the cars' folders (the directory names are the car codes given) and the shared
 // light models below dataCar ("data/CAR").
 bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, const std::string& secondCode);
+// The same with more cars after the second, each at the reference car's scale.
+bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, const std::string& secondCode,
+                  const std::vector<std::string>& moreCodes);
 
 }  // namespace mkscenedb

@@ -115,6 +115,12 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
       options->naviIcon = true;
     } else if (a == "--select") {
       options->select = true;
+    } else if (a == "--primitive") {
+      if (i + 1 >= args.size() || (args[i + 1] != "teapot" && args[i + 1] != "torus")) {
+        *error = "--primitive needs teapot or torus";
+        return false;
+      }
+      options->primitive = args[++i];
     } else if (a == "--course-extra") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         *error = "--course-extra needs a model name";
@@ -146,7 +152,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
               static_cast<int>(!options->renderer.empty()) + static_cast<int>(options->trees) +
               static_cast<int>(options->gallery) + static_cast<int>(options->navimap) +
               static_cast<int>(options->naviIcon) + static_cast<int>(options->select) +
-              static_cast<int>(!options->courseExtra.empty()) >
+              static_cast<int>(!options->courseExtra.empty()) + static_cast<int>(!options->primitive.empty()) >
       1) {
     *error = "one database at a time";
     return false;
@@ -154,7 +160,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
   if (options->separate && (options->lit || options->credit || options->creditChinese || options->cube || options->course >= 0 ||
                              !options->renderer.empty() || options->trees || options->gallery ||
                              options->navimap || options->naviIcon || options->select ||
-                             !options->courseExtra.empty())) {
+                             !options->courseExtra.empty() || !options->primitive.empty())) {
     *error = "only the quad has a separate image";
     return false;
   }
@@ -166,7 +172,7 @@ bool parseArguments(const std::vector<std::string>& args, Options* options, std:
 }
 
 std::string usage() {
-  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME | --navimap | --navi-icon | --select | --course-extra NAME] OUTPUT.{zfo,zfs,zfz}\n";
+  return "usage: mkscenedb [--separate | --lit | --credit | --credit-chinese | --cube | --course LOD | --trees | --gallery | --renderer NAME | --navimap | --navi-icon | --select | --course-extra NAME | --primitive NAME] OUTPUT.{zfo,zfs,zfz}\n";
 }
 
 Bytes quadDds() {

@@ -17,6 +17,8 @@
 //                   (tools/mkscenedb/RendererDatabases.h)
 //     --navimap, --navi-icon, --select  the mini-map's top view, its icon sheet or the
 //                   course-select model instead (tools/mkscenedb/CourseModelDatabases.h)
+//     --primitive NAME  the primitive test model "teapot" or "torus" instead
+//                   (tools/mkscenedb/PrimitiveDatabases.h)
 //   mkscenedb --effects DATA_DIR  the race effects' databases below DATA_DIR
 //                   (tools/mkscenedb/EffectDatabases.h)
 //   Exit status: 0 written, 1 bad arguments, 3 the file cannot be written.
@@ -71,6 +73,7 @@ struct Options {
   bool naviIcon = false;
   bool select = false;
   std::string courseExtra;  // a name of courseExtras()
+  std::string primitive;    // "teapot" or "torus" (tools/mkscenedb/PrimitiveDatabases.h)
 };
 
 // The arguments after the program name; false with a message for bad ones.

@@ -12,25 +12,27 @@
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/PrimitiveDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/PlateTexts.h"
 #include "tools/mkscenedb/RendererDatabases.h"
+#include "tools/mkscenedb/PrimitiveDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  // mkscenedb --cars DATA_CAR REFERENCE_CODE SECOND_CODE: the data tree's two cars and the
+  // mkscenedb --cars DATA_CAR REFERENCE_CODE SECOND_CODE [CODE...]: the data tree's cars and the
   // shared light models (tools/mkscenedb/CarDatabase.h).
   if (!args.empty() && args[0] == "--cars") {
-    if (args.size() != 4) {
-      std::fprintf(stderr, "mkscenedb: --cars needs the car folder and two car codes\n");
+    if (args.size() < 4) {
+      std::fprintf(stderr, "mkscenedb: --cars needs the car folder and at least two car codes\n");
       return 1;
     }
     kormelin::System::initializeSystem(0, nullptr);
-    const bool cars = mkscenedb::writeCarTree(args[1], args[2], args[3]);
+    const bool cars = mkscenedb::writeCarTree(args[1], args[2], args[3], std::vector<std::string>(args.begin() + 4, args.end()));
     kormelin::System::terminateSystem();
     if (!cars) std::fprintf(stderr, "mkscenedb: cannot write the cars below %s\n", args[1].c_str());
     return cars ? 0 : 3;
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     written = mkscenedb::writeNaviIcon(options.output);
   } else if (options.select) {
     written = mkscenedb::writeSelectModel(options.output);
+  } else if (!options.primitive.empty()) {
+    written = mkscenedb::writePrimitive(options.primitive, options.output);
   } else if (!options.courseExtra.empty()) {
     written = mkscenedb::writeCourseExtra(options.courseExtra, options.output);
   } else if (options.course >= 0) {

@@ -36,6 +36,7 @@
 #include "animation/AnimDatabase.h"
 #include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/font/seam/zirn_font_scene_seam.h"
+#include "engine/system/Interface.h"
 #include "engine/system/System.h"
 #include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
@@ -89,6 +90,7 @@
 #include "game/app/seam/AppSound.h"
 #include "game/tests/app/PrivateDisplay.h"
 #include "game/tests/app/WindowPixels.h"
+#include "game/util/DeveloperSwitch.h"
 #include "game/util/SettingFile.h"
 #include "game/vostmodules/seam/GlobalSpace.h"
 #include "kormelin/System.h"
@@ -284,9 +286,23 @@ const Seam kSeams[] = {
     {"iRendererDebugger::creator",
      [] { return iRendererDebugger::getCreator() != nullptr ? classMade(iRendererDebugger::create()) : ""; },
      "cRendererDebugger", "the developer tools' renderer debugger", false},
+    // Filled in a developer run only: the cabinet's run must hold none, and the developer
+    // entry (VANTOR_DEVELOPER_MENU) asks the program's renderer for one.
     {"cRenderer::pRendererDebugger",
-     [] { return cRenderer::getInstance() != nullptr ? classOf(cRenderer::getInstance()->pRendererDebugger) : ""; }, nullptr,
-     "made only in a developer run (VANTOR_RENDERER_DEBUGGER=1), never in the cabinet's", false},
+     [] {
+       cRenderer* renderer = cRenderer::getInstance();
+       if (renderer == nullptr) return std::string();
+       if (renderer->pRendererDebugger != nullptr) return "made in the cabinet's run: " + classOf(renderer->pRendererDebugger);
+       setenv(developer_switch::kName, "1", 1);
+       const bool made = cRenderer::isDebuggerRequested() && renderer->createDebugger();
+       unsetenv(developer_switch::kName);
+       const std::string name = made ? classOf(renderer->pRendererDebugger) : "";
+       renderer->destroyDebugger();
+       renderer->destroy3DUIRoot();
+       _sInterface::setMousePolling(false);
+       return name;
+     },
+     "cRendererDebugger", "in a developer run (VANTOR_DEVELOPER_MENU or VANTOR_RENDERER_DEBUGGER=1)", false},
     {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
      "the 2D layer's network icons, which the renderer debugger's switch shows", false},
     {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, "cGlobalSpace",

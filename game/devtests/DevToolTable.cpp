@@ -1,0 +1,65 @@
+// The developer tools' list. A tool that lands adds its line here (with the menu's mode id of
+// its dispatch case, or kNoMode for a tool that only the developer entry starts by name).
+#include "game/devtests/DevToolTable.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "game/devtests/SeqBookkeeping.h"
+#include "game/devtests/SeqLocatorTest.h"
+#include "game/devtests/SeqMomentumTest.h"
+#include "game/devtests/SeqSample.h"
+#include "game/devviewers/SeqCardViewer.h"
+#include "game/devviewers/SeqCriAudioTest.h"
+#include "game/devviewers/SeqModelTest.h"
+#include "game/devviewers/SeqNewsTest.h"
+#include "game/devviewers/SeqScreenshotTest.h"
+#include "game/devviewers/SeqVelostra.h"
+#include "game/devviewers/SeqVostGenerator.h"
+
+namespace {
+
+template <class T>
+cSequence* make() {
+  return new T;
+}
+cSequence* makeVostGenerator() { return new seqVostGenerator(nullptr, nullptr); }
+
+const sDevTool kTools[] = {
+    {1, "seqSample", make<seqSample>},
+    {2, "seqModelTest", make<seqModelTest>},
+    {6, "seqVelostra", make<seqVelostra>},
+    {8, "seqMomentumTest", make<seqMomentumTest>},
+    {17, "seqCardViewer", make<seqCardViewer>},
+    {26, "seqScreenshotTest", make<seqScreenshotTest>},
+    {29, "seqNewsTest", make<seqNewsTest>},
+    {31, "seqCriAudioTest", make<seqCriAudioTest>},
+    {34, "seqBookkeeping", make<seqBookkeeping>},
+    {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
+    {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
+};
+
+}  // namespace
+
+namespace devtool {
+
+const sDevTool* list() { return kTools; }
+size_t count() { return std::size(kTools); }
+
+const sDevTool* byMode(int32_t mode) {
+  if (mode < 0) return nullptr;
+  for (const sDevTool& t : kTools) {
+    if (t.slMode == mode) return &t;
+  }
+  return nullptr;
+}
+
+const sDevTool* byName(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const sDevTool& t : kTools) {
+    if (std::strcmp(t.szName, name) == 0) return &t;
+  }
+  return nullptr;
+}
+
+}  // namespace devtool

@@ -1,0 +1,13 @@
+# game/devtests: the developer tests: the developer menu and its entry setting, the one list of
+# developer tools that the menu and the entry start, and the small tests (momentum, locator,
+# bookkeeping, job-thread sample) with their sequence timer and viewer camera.
+list(APPEND GAME_SOURCES
+  devtests/DevCamera.cpp
+  devtests/DevToolTable.cpp
+  devtests/DeveloperEntry.cpp
+  devtests/SeqBookkeeping.cpp
+  devtests/SeqLocatorTest.cpp
+  devtests/SeqMomentumTest.cpp
+  devtests/SeqSample.cpp
+  devtests/SeqTest.cpp
+)
