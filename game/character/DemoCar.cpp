@@ -9,7 +9,6 @@
 #include "game/app/Race.h"
 #include "game/app/seam/RivalTable.h"
 #include "game/carmodel/CarModel.h"
-#include "game/character/DemoBytes.h"
 #include "game/character/DemoCharacter.h"
 #include "game/character/DemoDatabase.h"
 #include "game/character/DemoStoryRows.h"
@@ -305,11 +304,7 @@ void cDemoCar::loadAnimationCore() {
 void cDemoCar::createCarModel() {
   slCars = getCarCount();
   int32_t ids[kMaxCars] = {cDemoCarModel::kRIVAL_CAR, cDemoCarModel::kRIVAL_CAR};
-  for (int32_t i = 0; i < slCars; ++i) {
-    char name[kEntrySize + 1];
-    demo_bytes::name(getEntry(i), kEntrySize, name, sizeof name);
-    ids[i] = cDemoCarModel::getCarId(name);
-  }
+  for (int32_t i = 0; i < slCars; ++i) ids[i] = getCarId(i);
   long sides[kMaxCars] = {0, 1};
   if ((cDemoDatabase::flags & cDemoDatabase::kFLAG_VIEWER) == 0) {
     const cRace* race = currentRace();

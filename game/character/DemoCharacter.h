@@ -19,6 +19,7 @@
 #include "engine/math/zirn_matrix34.h"
 #include "engine/math/zirn_vector3d.h"
 #include "game/character/DemoResource.h"
+#include "game/character/DemoStoryRows.h"
 
 class _sSceneNode;
 class _sTree;
@@ -34,7 +35,7 @@ public:
   static constexpr uint8_t kNoNode = 255;
   static constexpr float kAuraDistance = 0.5f;
   static constexpr float kShadowLift = 0.01f;
-  static constexpr const char* kAuraCue = "SE:RIVAL_AURA";
+  static constexpr const char* kAuraCue = demo_rows::kAuraCue;
   // The model whose height is not taken as the ground of the cars.
   static constexpr const char* kNoHeightModel = "Gaspin";
 

@@ -14,52 +14,30 @@
 #include "game/character/DemoCaption.h"
 #include "game/character/DemoCaptionPlayer.h"
 #include "game/sound/CueSheet.h"
+#include "game/tests/character/DemoSoundSheet.h"
 #include "game/sound/Manager.h"
 #include "kormelin/System.h"
 #include "platform/media/ADXM.h"
 #include "platform/media/SoundKit.h"
 #include "platform/tests/TempDir.h"
 #include "tools/demowriter/DemoWriter.h"
-#include "tools/mksound/SoundDataMaker.h"
 
 namespace {
 
 using demowriter::Bytes;
-
-const std::vector<std::string> kCues = {"VCAR011B0001", "VCAR011B0002", "VCAR011B0003", "BGM_SCENE01", "SE:RIVAL_AURA"};
 
 class DemoAudio : public ::testing::Test {
 protected:
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
     ASSERT_TRUE(dir_.made());
-    media::resetPartitions();
-    caCueSheetADX::setPartitionWaitMs(-1);
-    media::setAdxStep(10);
-    ASSERT_TRUE(demowriter::writeFile(dir_.file("cut.afs"), media::makeArchive({5000, 5000, 5000, 5000, 500})));
-    mksound::Sheet sheet;
-    sheet.afsname = "cut.afs";
-    for (size_t i = 0; i < kCues.size(); ++i) sheet.cues.push_back({static_cast<uint32_t>(i), kCues[i]});
-    ASSERT_TRUE(mksound::writeSheet(dir_.file("cut.kbo"), sheet));
-    manager_ = std::make_unique<caManager>(8, 37748736, 35651584, 3, 2, nullptr, true);
-    sheet_ = std::make_unique<caCueSheetADX>(manager_.get());
-    ASSERT_EQ(sheet_->load(dir_.file("cut.kbo").c_str(), 2, 2), 4);
-    app_.setDefAllVol();
-    app_.pCueSheetADX = sheet_.get();
-    for (int i = 0; i < 2; ++i) {
-      app_.pADXPair[i] = sheet_->getADXHandle(i);
-      app_.pAHX[i] = sheet_->getAHXHandle(i);
-    }
+    ASSERT_TRUE(sheet_.load(dir_, app_));
     cDemoSoundAdx::iVCh = 0;
   }
   void TearDown() override {
     voice_.terminate();
     music_.terminate();
-    app_.pCueSheetADX = nullptr;
-    for (int i = 0; i < 2; ++i) app_.pADXPair[i] = nullptr, app_.pAHX[i] = nullptr;
-    sheet_.reset();
-    manager_.reset();
-    media::resetPartitions();
+    sheet_.unload();
     kormelin::System::terminateSystem();
   }
   // Captions of identifiers 110001 to 110003 (the clips' "1B0001" ...), two lines each.
@@ -81,8 +59,7 @@ protected:
 
   vantortest::TempDir dir_{"vantor-demoaudio-"};
   cApplication app_;
-  std::unique_ptr<caManager> manager_;
-  std::unique_ptr<caCueSheetADX> sheet_;
+  demo_test::CutSoundSheet sheet_;
   cDemoCaptionResource captions_;
   Bytes captionBytes_, voiceBytes_, musicBytes_;
   cDemoAudioPlayer voice_, music_;

@@ -10,6 +10,8 @@
 #include "game/app/Race.h"
 #include "game/carmodel/CarModel.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/renderer/Renderer.h"
+#include "game/character/DemoCamera.h"
 #include "game/character/DemoCar.h"
 #include "game/character/DemoCharacter.h"
 #include "game/character/DemoDatabase.h"
@@ -166,6 +168,48 @@ TEST_F(DemoCar, RetractableLightsOpenByNightAndCloseByDay) {
   }
   m.terminate();
   EXPECT_EQ(m.pCarModel, nullptr);
+}
+
+// The golden trace of a scripted cut: the car, light and camera tracks driven to the frames
+// of a script (steps, a repeat, a skip ahead, a jump back, targets past the end), the same
+// values on every run.
+TEST_F(DemoCar, AScriptedCutPlaysItsGoldenTrace) {
+  cRenderer renderer;
+  cRenderer::_pInstance = &renderer;
+  constexpr int32_t F = 8;
+  const demowriter::Bytes carTrack = demowriter::carRecord(F, {"RIVAL_CAR"});
+  const demowriter::Bytes lightTrack = demowriter::lightRecord(F, false);
+  const demowriter::Bytes cameraTrack = demowriter::cameraRecord(F);
+  cDemoCar car;
+  car.loadAnimation(carTrack.data(), carTrack.size());
+  static const cDemoCarModel::sDimension d = {1.0f, 1.0f, 1.5f, 1.5f, 1.0f, 1.0f};
+  car.getModel(0).setDimension(&d);
+  for (float& r : car.getModel(0).afRadius) r = 0.5f;
+  cDemoLight light;
+  light.loadAnimation(lightTrack.data(), lightTrack.size());
+  cDemoCamera camera;
+  camera.loadAnimation(cameraTrack.data(), cameraTrack.size());
+  camera.ucTrackEnabled = 1;
+  struct Row {
+    long target;
+    float carX, tyre, lightX, eyeX;
+  };
+  const Row golden[] = {
+      {0, 0, 0, 0, 0},  {1, 1, 2, 1, 1},   {2, 2, 4, 2, 2},   {3, 3, 6, 3, 3},  {3, 3, 6, 3, 3},
+      {5, 5, 10, 5, 5}, {2, 2, 16, 2, 2}, {9, 7, 26, 7, 7}, {12, 7, 26, 7, 7},
+  };
+  for (const Row& row : golden) {
+    SCOPED_TRACE(row.target);
+    car.tick(row.target);
+    light.update(row.target);
+    camera.getIterator().setFrame(static_cast<int32_t>(row.target));
+    camera.update(false);
+    EXPECT_FLOAT_EQ(car.getCarState(0)->matrix.m[0][3], row.carX);
+    EXPECT_FLOAT_EQ(car.getCarState(0)->tireRotation[0], row.tyre);
+    EXPECT_FLOAT_EQ(renderer.getLightDirection(cRenderer::kLIGHT_3).x, row.lightX);
+    EXPECT_FLOAT_EQ(camera.v3Position.x, row.eyeX);
+  }
+  cRenderer::_pInstance = nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "game/screens2d/VostAdvPack.h"
 #include "game/screens2d/VostPack.h"
 #include "game/tests/character/CharacterSceneFixture.h"
+#include "game/tests/character/DemoSoundSheet.h"
+#include "platform/media/ADXM.h"
+#include "platform/media/SoundKit.h"
 #include "tools/demowriter/DemoWriter.h"
 
 namespace {
@@ -149,6 +152,11 @@ TEST_F(DemoCharacter, AJumpPastAShortShapeTrackStaysInItsTable) {
 
 TEST_F(DemoCharacter, AnAuraFlagOnTwoFramesStartsOnceAndStopsOnTheFourth) {
   makeScene();
+  cApplication app;
+  demo_test::CutSoundSheet sound;
+  ASSERT_TRUE(sound.load(temp_, app));
+  media::setCallLogEnabled(true);
+  media::clearCallLog();
   cVostPackManager::initialize();
   cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_RIVAL);
   ASSERT_NE(cVostPackManager::getRivalPack(), nullptr);
@@ -159,12 +167,21 @@ TEST_F(DemoCharacter, AnAuraFlagOnTwoFramesStartsOnceAndStopsOnTheFourth) {
   for (int f = 0; f < 4; ++f) demowriter::set32(anim_, block + 4 * static_cast<size_t>(f), f == 1 || f == 2 ? 1u : 0u);
   character_.initialize(scene_.get(), "Rookie");
   character_.loadAnimation(anim_.data(), anim_.size(), nullptr, 0);
-  std::vector<bool> shown;
+  std::vector<bool> shown, sounding;
   for (long f = 0; f < 4; ++f) {
     character_.update(f, 0.0f);
+    ADXM_ExecMain();
     shown.push_back((character_.getFlags() & cDemoCharacter::kFLAG_AURA) != 0);
+    sounding.push_back(ADXT_GetStat(app.pADXPair[0]->adxt) == ADXT_STAT_PLAYING);
   }
   EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(sounding, (std::vector<bool>{false, true, true, false}));
+  int32_t starts = 0;
+  for (const media::KitCall& c : media::callLog()) starts += std::strncmp(c.name, "ADXT_Start", 10) == 0 ? 1 : 0;
+  media::setCallLogEnabled(false);
+  EXPECT_EQ(starts, 1) << "the aura's cue starts once";
+  bool loop = true;
+  EXPECT_EQ(media::adxEntry(app.pADXPair[0]->adxt, &loop), 4);
   EXPECT_EQ(character_.getAuraPlayer(), nullptr) << "the aura's sound stops with it";
   character_.terminate();
   cVostPackManager::clear();
