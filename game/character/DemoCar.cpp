@@ -72,8 +72,9 @@ bool cDemoCarModel::lookUpDimension(uint16_t carId, sDimension& out) {
   const cCarDB* cars = cCarDB::getInstance();
   const cCarData* car = cars != nullptr ? cars->getCarByID(carId) : nullptr;
   if (car == nullptr || car->pSoftParam == nullptr) return false;
+  // The table keeps the wheel layout first and the tyres' radii as parameters 8 and 9.
   const float* q = car->pSoftParam.get();
-  out = {q[0], q[1], q[2], q[3], q[8], q[9]};
+  out = {q[0], q[1], q[2], q[3], 2.0f * q[8], 2.0f * q[9]};
   return true;
 }
 

@@ -9,7 +9,11 @@
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/carmodel/CarModel.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/app/Actor.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "game/renderer/Renderer.h"
 #include "game/character/DemoCamera.h"
 #include "game/character/DemoCar.h"
@@ -210,6 +214,55 @@ TEST_F(DemoCar, AScriptedCutPlaysItsGoldenTrace) {
     EXPECT_FLOAT_EQ(camera.v3Position.x, row.eyeX);
   }
   cRenderer::_pInstance = nullptr;
+}
+
+class OneCarDB : public cCarDB {
+public:
+  int32_t prepare() override { return 0; }
+};
+
+TEST_F(DemoCar, ABorrowedRaceCarTakesItsWheelsFromTheCarTable) {
+  OneCarDB db;
+  db.nMakerCount = 1;
+  db.carCounts = {1};
+  db.carLists.emplace_back(new cCarData[1]);
+  cCarData& data = db.carLists[0][0];
+  data.pszCode = tablevalue::copyText("ARV_KITE");
+  data.pDefaultSpec->nCarID = 0x0000;
+  data.pSoftParam.reset(new float[cCarData::kSoftParamCount]{0.7f, 0.6f, 1.2f, 1.3f, 0, 0, 0, 0, 0.31f, 0.33f});
+  db.publish();
+  race_ = new cRace(0);
+  race_->slLocalSlot = 0;
+  session_.pRace = race_;
+  cCarSpec known, unknown;
+  known.nCarID = 0x0000;
+  unknown.nCarID = 0x0105;
+  race_->apActor[0] = new cActor(nullptr, new race_fakes::FakeProgram());
+  race_->apActor[1] = new cActor(nullptr, new race_fakes::FakeProgram());
+  race_->apActor[0]->pCarModel = new cCarModel(&known);
+  race_->apActor[1]->pCarModel = new cCarModel(&unknown);
+
+  cDemoCarModel player;
+  player.initialize(cDemoCarModel::kPLAYER_CAR, 0);
+  EXPECT_EQ(player.pCarModel, race_->apActor[0]->pCarModel);
+  EXPECT_FALSE(player.bOwned);
+  ASSERT_NE(player.pDimension, nullptr);
+  EXPECT_FLOAT_EQ(player.afRadius[0], 0.31f);
+  EXPECT_FLOAT_EQ(player.afRadius[3], 0.33f);
+  EXPECT_FLOAT_EQ(player.carState.tirePosition[1].x, -0.7f);
+  EXPECT_FLOAT_EQ(player.carState.tirePosition[2].z, -1.3f);
+  // A car the table lacks: no wheels, so neither springs nor rolls (no division by 0).
+  cDemoCarModel rival;
+  rival.initialize(cDemoCarModel::kRIVAL_CAR, 1);
+  EXPECT_EQ(rival.pCarModel, race_->apActor[1]->pCarModel);
+  EXPECT_EQ(rival.pDimension, nullptr);
+  rival.tick(at(0.0f, 0.5f));
+  rival.tick(at(2.0f, 0.5f));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(rival.carState.tireRotation[k], 0.0f);
+  player.terminate();
+  rival.terminate();
+  EXPECT_NE(race_->apActor[0]->pCarModel, nullptr) << "a borrowed car stays the race's";
+  db.unpublish();
 }
 
 }  // namespace
