@@ -1,6 +1,7 @@
-// A cut's character on the tests' Mesa: the data tree's character posed by its node track and
-// drawn through its character scene, read back by pixels: the track's root moves the whole
-// character, frame by frame.
+// A cut's tracks on the tests' Mesa, read back by pixels: the data tree's character posed by
+// its node track and drawn through its character scene (the track's root moves the whole
+// character, frame by frame), and a cut car borrowed from the race, placed by the car track
+// (a marker car whose draw puts a bright square at the pose of its last update).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +10,18 @@
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/carmodel/CarModel.h"
+#include "game/character/DemoCar.h"
 #include "game/character/DemoCharacter.h"
 #include "game/character/RivalObject.h"
 #include "game/character/RivalScene.h"
 #include "game/character/RivalSceneDB.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
+#include "game/util/Primitive.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/demowriter/DemoWriter.h"
 #include "tools/mkcharacter/CharacterMaker.h"
@@ -21,6 +29,28 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFFFF00FFu;  // magenta
+
+// A car model that draws a green square, 0.6 wide and high, standing where its last update
+// placed the car.
+class MarkerCar : public cCarModel {
+public:
+  MarkerCar() : cCarModel(nullptr) {}
+  void update(const cCarState* state, bool) override {
+    if (state != nullptr) at = {state->matrix.m[0][3], state->matrix.m[1][3], state->matrix.m[2][3]};
+  }
+  void draw() override {
+    const float h = 0.3f;
+    cPrimitive::begin(cPrimitive::kPRIM_POLY_3D);
+    cPrimitive::setColor(_sSerial::_sColor8{0xFF20FF20u});
+    cPrimitive::enableAlphaBlend(false);
+    cPrimitive::setVertex(at.x - h, at.y, at.z);
+    cPrimitive::setVertex(at.x + h, at.y, at.z);
+    cPrimitive::setVertex(at.x - h, at.y + 2.0f * h, at.z);
+    cPrimitive::setVertex(at.x + h, at.y + 2.0f * h, at.z);
+    cPrimitive::end(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN));
+  }
+  _sSerial::_sVector3d at{0.0f, -1000.0f, 0.0f};
+};
 
 class DemoTracksOnMesa : public renderer_test::RendererFixture {
 protected:
@@ -68,11 +98,18 @@ protected:
       scene_->draw(cRenderer::kSCENE_MANAGER_ID_MAIN);
     });
   }
-  bool isClear(const std::vector<uint8_t>& rgba, const _sSerial::_sVector3d& p) const {
+  const uint8_t* pixel(const std::vector<uint8_t>& rgba, const _sSerial::_sVector3d& p) const {
     int x = 0, y = 0;
     project(p, &x, &y);
-    const uint8_t* q = &rgba[(static_cast<size_t>(y) * windowWidth() + x) * 4];
+    return &rgba[(static_cast<size_t>(y) * windowWidth() + x) * 4];
+  }
+  bool isClear(const std::vector<uint8_t>& rgba, const _sSerial::_sVector3d& p) const {
+    const uint8_t* q = pixel(rgba, p);
     return q[0] > 240 && q[1] < 16 && q[2] > 240;
+  }
+  bool isMarker(const std::vector<uint8_t>& rgba, const _sSerial::_sVector3d& p) const {
+    const uint8_t* q = pixel(rgba, p);
+    return q[0] < 64 && q[1] > 200 && q[2] < 64;
   }
 
   renderer_test::LoadingServices services_;
@@ -99,6 +136,44 @@ TEST_F(DemoTracksOnMesa, ACharacterStandsWhereItsTrackPutsIt) {
   const std::vector<uint8_t> second = frame();
   EXPECT_TRUE(isClear(second, head0));
   EXPECT_FALSE(isClear(second, head1)) << "frame 1: the head one to the right";
+}
+
+TEST_F(DemoTracksOnMesa, ACutCarStandsWhereItsTrackPutsIt) {
+  const bool ownPrimitive = cPrimitive::pInstance == nullptr;
+  if (ownPrimitive) cPrimitive::initialize();
+  _sPrimitive::initializeWorkBuffer(1 << 16, 64);
+  cGameSession session;
+  auto* race = new cRace(0);
+  race->slLocalSlot = 0;
+  session.pRace = race;
+  race->apActor[1] = new cActor(nullptr, new race_fakes::FakeProgram());
+  auto* marker = new MarkerCar;
+  race->apActor[1]->pCarModel = marker;
+  // The rival's car of frame f at (f, 0, 0).
+  const demowriter::Bytes track = demowriter::carRecord(4, {"RIVAL_CAR"});
+  cDemoCar car;
+  car.loadAnimation(track.data(), track.size());
+  ASSERT_EQ(car.getCarModel(0), marker);
+  auto draw = [&] {
+    return mainPassFrame([&] {
+      car.update();
+      car.draw();
+    });
+  };
+  car.tick(0L);
+  const std::vector<uint8_t> first = draw();
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(isMarker(first, {0.0f, 0.3f, 0.0f})) << "frame 0: the car at the origin ";
+  EXPECT_FALSE(isMarker(first, {2.0f, 0.3f, 0.0f}));
+  car.tick(2L);
+  const std::vector<uint8_t> third = draw();
+  EXPECT_FALSE(isMarker(third, {0.0f, 0.3f, 0.0f}));
+  EXPECT_TRUE(isMarker(third, {2.0f, 0.3f, 0.0f})) << "frame 2: two to the right";
+  car.unloadAnimation();
+  session.pRace = nullptr;
+  delete race;
+  _sPrimitive::terminateWorkBuffer();
+  if (ownPrimitive) cPrimitive::terminate();
 }
 
 }  // namespace
