@@ -214,6 +214,7 @@ long cDemoCharacter::update(long target, float x) {
   while (slFrame <= target && (ulFlags & kFLAG_FINISHED) == 0) applied = update(x, true);
   if (slFrame == target + 1) return applied;
   // Behind, or the animation ended before the target: jump there.
+  if (target < 0) target = 0;
   slFrame = target;
   ulFlags &= ~kFLAG_FINISHED;
   animIt.setFrame(static_cast<int32_t>(target));
@@ -386,9 +387,7 @@ void cDemoCharacter::terminate() {
   delete[] pNodeIndex;
   pNodeIndex = nullptr;
   slNodeIndexSize = 0;
-  if ((ulFlags & kFLAG_AURA) != 0) {
-    if (cVostRivalPack* pack = cVostPackManager::getRivalPack()) pack->stopAura();
-  }
+  if (cVostRivalPack* pack = cVostPackManager::getRivalPack()) pack->stopAura();
   pScene = nullptr;
   pBodyRoot = pShadow = pHead = pTeeth = nullptr;
   stopAuraSound();
@@ -407,10 +406,7 @@ void cDemoCharacterPreloader::initialize(cRivalScene* scene) {
 void cDemoCharacterPreloader::create(const char* name) {
   if (name == nullptr || pScene == nullptr || get(name) != nullptr) return;
   for (cRivalObject*& slot : apModels) {
-    if (slot != nullptr) {
-      if (cDemoDatabase::_stricmp(slot->getName(), name) == 0 && std::strlen(slot->getName()) == std::strlen(name)) return;
-      continue;
-    }
+    if (slot != nullptr) continue;
     slot = pScene->createRivalObject(name, true);
     if (slot == nullptr) return;
     if (_sTree* t = slot->getTree()) t->mtxBase = _sMatrix34::unit;

@@ -52,7 +52,10 @@ public:
   void unload() {
     if (app_ != nullptr) {
       app_->pCueSheetADX = nullptr;
-      for (int i = 0; i < 2; ++i) app_->pADXPair[i] = nullptr, app_->pAHX[i] = nullptr;
+      for (int i = 0; i < 2; ++i) {
+        app_->pADXPair[i] = nullptr;
+        app_->pAHX[i] = nullptr;
+      }
     }
     app_ = nullptr;
     sheet_.reset();
