@@ -2,7 +2,8 @@
 // pack header (".dph") attached and asked for every box the box table names and every box its
 // own scenes name; 1 a cut pack (".dpc") whose every present track is set up in its resource
 // and walked by its iterator over all frames; 2 a preload list (".dcc") read to its end; 3 a
-// caption file (".chi") searched by identifiers and made into captions. Nothing may read
+// caption file (".chi") searched by identifiers and made into captions, paged by the caption
+// player with every page's lines checked. Nothing may read
 // outside the image.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/character/DemoCaption.h"
+#include "game/character/DemoCaptionPlayer.h"
 #include "game/character/DemoPack.h"
 #include "game/character/DemoResource.h"
 #include "game/character/DemoScenario.h"
@@ -165,6 +167,16 @@ void captions(const uint8_t* data, size_t size) {
     check(c->lineCount >= 1 && c->lineCount <= 8);
     for (int32_t line = 0; line < c->lineCount; ++line) {
       for (int32_t u = 0; u < 32; ++u) g_sink = g_sink + c->getCodeUnit(line, u);
+    }
+    // The caption player's pages and each page's line checks.
+    cDemoCaptionPlayer player;
+    player.setCaption(c.get(), i * 37);
+    for (int32_t p = 0; p < cDemoCaptionPlayer::kPages; ++p) {
+      for (const uint8_t* line : player.getPage(p).lineBytes) {
+        const int32_t n = cDemoCaptionPlayer::lineLength(line);
+        check(n < cDemoCaptionPlayer::kLineUnits);
+        if (line != nullptr) touch(line, 64);
+      }
     }
   }
 }

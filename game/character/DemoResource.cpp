@@ -1,5 +1,7 @@
 #include "game/character/DemoResource.h"
 
+#include "game/character/DemoCar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -334,13 +336,7 @@ const uint8_t* cDemoMaterialResource::getBlock(int32_t m) const {
 
 // ---- Cars, audio, overlays --------------------------------------------------------------------
 
-int32_t cDemoCarResource::defaultCarId(const char* name) {
-  if (name == nullptr) return -1;
-  if (std::strcmp(name, "PLAYER_CAR") == 0) return 0;
-  if (std::strcmp(name, "RIVAL_CAR") == 0) return 1;
-  return -1;
-}
-int32_t (*cDemoCarResource::pfnGetCarId)(const char*) = cDemoCarResource::defaultCarId;
+int32_t (*cDemoCarResource::pfnGetCarId)(const char*) = cDemoCarModel::getCarId;
 
 bool cDemoCarResource::setup() {
   if (size < 8) return false;

@@ -200,10 +200,8 @@ public:
   static constexpr int32_t kMaxCars = 2;
   static constexpr uint32_t kEntrySize = 68;
   static constexpr uint32_t kTransformSize = 32;
-  // The car of an entry's name ("PLAYER_CAR" 0, "RIVAL_CAR" 1, others -1) until the cut cars
-  // give their own.
+  // The car identifier of an entry's name (the cut cars' table, cDemoCarModel::getCarId).
   static int32_t (*pfnGetCarId)(const char* name);
-  static int32_t defaultCarId(const char* name);
 
   int32_t getFrameCount() const { return frameCount; }
   int32_t getCarCount() const { return carCount; }

@@ -87,6 +87,19 @@ inline void lineCue(int32_t rival, int32_t n, char* out, size_t size) {
   std::snprintf(out, size, "%s_%03d", kRival[rival].pack, n + 1);
 }
 
+// The cut scenes' audio: the cue prefixes of the voice and the music-and-effect tracks (the
+// profile's "VoicePath" and "BGMSEPath"), each pack's voice clip of cut c (of scene "1B";
+// its characters 6 to 11 name the caption) and the music clip every cut plays; the cue names are
+// the prefix and the clip in capitals. The aura of a character plays "SE:RIVAL_AURA".
+inline constexpr const char kCutVoicePrefix[] = "VC:DEMO:";
+inline constexpr const char kCutMusicPrefix[] = "SE:DEMO:";
+inline constexpr const char kCutMusicClip[] = "BGM_SCENE01";
+inline constexpr const char kAuraCue[] = "SE:RIVAL_AURA";
+inline constexpr int32_t kCutsPerPack = 3;
+inline void cutVoiceClip(int32_t rival, int32_t cut, char* out, size_t size) {
+  std::snprintf(out, size, "VC%s1B%04d", kRival[rival].pack + 1, cut);
+}
+
 // The seven line sets of a rival record, by its keys, and the data tree's line file of each.
 inline constexpr int32_t kLineSets = 7;
 inline constexpr const char* kLineSetKey[kLineSets] = {"MlgStart",  "MlgLeader",     "MlgBehind",    "MlgStride",

@@ -8,7 +8,12 @@
 list(APPEND GAME_SOURCES
   character/AppModule_character.cpp
   character/AppModule_demo.cpp
+  character/DemoAudio.cpp
+  character/DemoCamera.cpp
+  character/DemoCar.cpp
   character/DemoCaption.cpp
+  character/DemoCaptionPlayer.cpp
+  character/DemoCharacter.cpp
   character/DemoDatabase.cpp
   character/DemoPack.cpp
   character/DemoResource.cpp

@@ -99,9 +99,9 @@ Bytes cutOf(int r, int cut) {
   c.light = demowriter::lightRecord(frames, cut % 2 == 0);
   c.car = demowriter::carRecord(frames, {"PLAYER_CAR", "RIVAL_CAR"});
   char clip[64];
-  std::snprintf(clip, sizeof clip, "VC%s1B%04d.adx", demo_rows::kRival[r].pack + 1, cut);
-  c.voice = demowriter::audioRecord({{10, frames - 10, clip}});
-  c.music = demowriter::audioRecord({{0, frames, "BGM_SCENE01.adx"}});
+  demo_rows::cutVoiceClip(r, cut, clip, sizeof clip);
+  c.voice = demowriter::audioRecord({{10, frames - 10, std::string(clip) + ".adx"}});
+  c.music = demowriter::audioRecord({{0, frames, std::string(demo_rows::kCutMusicClip) + ".adx"}});
   const uint32_t hands = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4);
   c.characters.push_back({demo_rows::kRival[r].key, demowriter::animRecord(frames, {"root", "head", "hand_l"}, hands),
                           demowriter::shapeRecord(frames, 3, 0, {{1, 0, frames / 2}, {2, frames / 2, frames - 1}})});
@@ -129,8 +129,8 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
       "BalloonTexture = ./data/DEMO/COMMON/balloon.zfo\n"
       "BalloonFont = ./data/TEST/vyntFont_dummy.dfo\n"
       "ExtraModelPath = ./data/DEMO/EXTRA\n"
-      "VoicePath = ./data/DEMO/VOICE\n"
-      "BGMSEPath = ./data/DEMO/BGMSE\n"
+      "VoicePath = " + std::string(demo_rows::kCutVoicePrefix) + "\n"
+      "BGMSEPath = " + std::string(demo_rows::kCutMusicPrefix) + "\n"
       "RainDropPath = ./data/DEMO/COMMON/raindrop.zfo\n"
       "VSRivalTexture = ./data/DEMO/COMMON/balloon.zfo\n"
       "ShuchuTexture = ./data/DEMO/COMMON/shuchu.zfo\n";

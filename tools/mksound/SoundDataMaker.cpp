@@ -170,6 +170,16 @@ const std::vector<std::string>& musicCueNames() {
       }
     }
     for (const char* cue : demo_rows::kOtherSpeakerCue) n.emplace_back(std::string("VC:RACE:") + cue);
+    // The cut scenes' voices, their music and the characters' aura.
+    for (int32_t r = 0; r < demo_rows::kRivalCount; ++r) {
+      for (int32_t c = 1; c <= demo_rows::kCutsPerPack; ++c) {
+        char clip[32];
+        demo_rows::cutVoiceClip(r, c, clip, sizeof clip);
+        n.emplace_back(std::string(demo_rows::kCutVoicePrefix) + clip);
+      }
+    }
+    n.emplace_back(std::string(demo_rows::kCutMusicPrefix) + demo_rows::kCutMusicClip);
+    n.emplace_back(demo_rows::kAuraCue);
     return n;
   }();
   return names;

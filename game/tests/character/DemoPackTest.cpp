@@ -286,7 +286,7 @@ TEST_F(DemoDataTreePack, TheScriptChoosesABoxWhoseCutsAndTracksLoad) {
     EXPECT_TRUE(c->setupResource(anim, c->getCharacterAnimOffset(0)));
     EXPECT_TRUE(c->setupResource(shape, c->getCharacterShapeOffset(0)));
     EXPECT_EQ(camera.getFrameCount(), 60 + 30 * (i + 1));
-    EXPECT_EQ(car.getCarId(1), 1);
+    EXPECT_EQ(car.getCarId(1), 31);  // RIVAL_CAR
     EXPECT_NE(anim.pLipParams, nullptr);
   }
 }

@@ -81,8 +81,8 @@ TEST(DemoTracks, IteratorsStayOnTheLastFrame) {
   ASSERT_TRUE(car.initialize(cars.data(), cars.size()));
   EXPECT_EQ(car.getCarCount(), 2);  // cut to two
   EXPECT_EQ(car.getStoredCarCount(), 3);
-  EXPECT_EQ(car.getCarId(0), 0);
-  EXPECT_EQ(car.getCarId(1), 1);
+  EXPECT_EQ(car.getCarId(0), 30);  // PLAYER_CAR
+  EXPECT_EQ(car.getCarId(1), 31);  // RIVAL_CAR
   cDemoCarIterator qi;
   qi.initialize(&car, 7);
   EXPECT_EQ(qi.getFrame(), 2);
