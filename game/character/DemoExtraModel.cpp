@@ -211,8 +211,9 @@ void cDemoExtraModelAnimated::update(long target) {
   if (target == static_cast<long>(slFrame) - 1) return;
   while (slFrame <= target && !isFinished()) update();
   if (slFrame == target + 1) return;
-  slFrame = static_cast<int32_t>(target);
-  iterator.setFrame(static_cast<int32_t>(target));
+  // A target past the animation's end stays on its last frame.
+  slFrame = static_cast<int32_t>(std::clamp<long>(target, 0, lastFrame()));
+  iterator.setFrame(slFrame);
   update();
 }
 

@@ -109,6 +109,30 @@ struct Line {
 };
 Bytes lineFile(const std::vector<Line>& lines);
 
+// A balloon file ".bln": screen shakes and fades (first, last frame; a fade's flags: bit 0 in,
+// bit 1 out) and balloons, each with its characters {show frame, UCS-2 code, flags} and its
+// shaking intervals.
+struct FrameSpan {
+  int32_t first = 0, last = 0;
+  uint32_t flags = 0;
+};
+struct BalloonChar {
+  int32_t frame = 0;
+  uint16_t code = 0;
+  int16_t flags = 0;
+};
+struct Balloon {
+  int32_t first = 0, last = 0;
+  std::string texture;
+  float x = 0.0f, y = 0.0f, textX = 0.0f, textY = 0.0f;
+  int32_t startAnimation = 0;
+  uint32_t flags = 0;
+  std::vector<BalloonChar> chars;
+  std::vector<FrameSpan> vibrations;
+};
+Bytes balloonFile(const std::vector<FrameSpan>& shakes, const std::vector<FrameSpan>& fades,
+                  const std::vector<Balloon>& balloons);
+
 bool writeFile(const std::string& path, const Bytes& bytes);
 bool writeText(const std::string& path, const std::string& text);
 
