@@ -1,12 +1,16 @@
 // mkdemo's cut extras: the balloon file of every cut (a popping balloon with a side-by-side
-// group and an emphasis dot, a screen shake and a fade), the balloon pictures by name, and the
-// versus banner's panels of every story rival (with their Chinese-output twins).
+// group and an emphasis dot, a screen shake and a fade), the balloon pictures by name, the
+// extra model (a part "prop_Shape" the node "prop" moves and a part "prop" it does not, with the
+// material "prop_mat" its alpha track fades) with the overlays of every cut (a glare and focus
+// lines), the focus-lines picture, and the versus banner's panels of every story rival (with
+// their Chinese-output twins).
 #include <filesystem>
 #include <string>
 
 #include "game/character/DemoStoryRows.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkdemo/DemoTree.h"
+#include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace mkdemo {
@@ -58,9 +62,39 @@ Bytes balloonOf(int, int cut) {
   return demowriter::balloonFile({{30, 40, 0}}, {{b.last - 10, b.last, 2}}, {b});
 }
 
+bool writeExtraModel(const std::string& path) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeQuad(false);
+  if (db == nullptr) return false;
+  db->setName("prop");
+  _sSerial::_sShapeHeader* moved = db->getShapeHeader(0);
+  moved->setName("prop_Shape");
+  _sSerial::_sState* state = db->getState(0);
+  state->setName("prop_mat");
+  // A second part named exactly like the node: the node does not move it.
+  db->changeShapeHeaderNumber(2);
+  if (db->getShapeHeader(1) == nullptr) db->setShapeHeader(1, mkscenedb::make<_sSerial::_sShapeHeader>());
+  _sSerial::_sShapeHeader* still = db->getShapeHeader(1);
+  still->setName("prop");
+  still->createShape(1);
+  still->shape[0]->setName("prop");
+  still->shape[0]->state = state;
+  still->shape[0]->displayList = moved->shape[0]->displayList;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return mkscenedb::writeDatabase(db, path);
+}
+
+void addCutExtras(demowriter::Cut& cut, int32_t frames) {
+  cut.extras.push_back({"prop.zfo", demowriter::animRecord(frames, {"prop"}, 0),
+                        demowriter::materialRecord(frames, {{"prop_mat", 1}})});
+  cut.overlays.push_back(demowriter::vostRecord(frames, {0, 2}));
+}
+
 bool writeCutExtras(const std::string& dataDir) {
   const std::string demo = dataDir + "/DEMO";
   if (!writePictures(demo + "/COMMON/balloon.zfo", {"balloon_a.dds", "balloon_b.dds"}, 256, 128, 0xFFF0F0E8u)) return false;
+  if (!writeExtraModel(demo + "/EXTRA/prop.zfo")) return false;
+  if (!writePictures(demo + "/COMMON/shuchu.zfo", {"shuchu"}, 64, 64, 0x80FFFFFFu)) return false;
   const std::string k100 = dataDir + "/VELOSTRA/Resource/K100/";
   for (const char* twin : {"", "C_"}) {
     const std::string t = twin;

@@ -105,6 +105,7 @@ Bytes cutOf(int r, int cut) {
   const uint32_t hands = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4);
   c.characters.push_back({demo_rows::kRival[r].key, demowriter::animRecord(frames, {"root", "head", "hand_l"}, hands),
                           demowriter::shapeRecord(frames, 3, 0, {{1, 0, frames / 2}, {2, frames / 2, frames - 1}})});
+  addCutExtras(c, frames);
   return demowriter::cutPack(c);
 }
 
@@ -127,7 +128,7 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
       "DemoPath = ./data/DEMO\n"
       "BalloonActive = 1\n"
       "BalloonTexture = ./data/DEMO/COMMON/balloon.zfo\n"
-      "BalloonFont = ./data/TEST/vyntFont_dummy.dfo\n"
+      "BalloonFont = ./data/DEMO/COMMON/balloon_font.dfo\n"
       "ExtraModelPath = ./data/DEMO/EXTRA\n"
       "VoicePath = ./data/DEMO/VOICE\n"
       "BGMSEPath = ./data/DEMO/BGMSE\n"

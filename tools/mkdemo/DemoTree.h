@@ -27,6 +27,9 @@ demowriter::Bytes captionsOf(int r);
 // The balloon file of one cut of rival r; the balloon pictures and the versus banner's panels.
 demowriter::Bytes balloonOf(int r, int cut);
 bool writeCutExtras(const std::string& dataDir);
+// The extra model of the cuts, and a cut's extra-model and overlay tracks.
+bool writeExtraModel(const std::string& path);
+void addCutExtras(demowriter::Cut& cut, int32_t frames);
 // A scene database of pictures of one colour (0xAARRGGBB, a dark rim), one texture per name.
 bool writePictures(const std::string& path, const std::vector<std::string>& names, uint32_t w, uint32_t h,
                    uint32_t fill);
