@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/scene/zirn_model.h"
+#include "engine/tests/SceneDatabaseSupport.h"
+#include "files/FileManager.h"
 #include "game/camera/Camera.h"
 #include "game/character/DemoBalloon.h"
 #include "game/character/DemoDatabase.h"
@@ -16,7 +20,10 @@
 #include "game/character/DemoVelostra.h"
 #include "game/character/DemoVsRival.h"
 #include "game/renderer/Renderer.h"
+#include "platform/ThreadPool.h"
+#include "platform/tests/TempDir.h"
 #include "tools/demowriter/DemoWriter.h"
+#include "tools/mkdemo/DemoTree.h"
 
 namespace {
 
@@ -416,6 +423,54 @@ TEST(DemoExtraModel, AFileThatDoesNotLoadLeavesItEmpty) {
   EXPECT_FALSE(m.isFinished());
   m.update(0);
   EXPECT_EQ(m.getFrame(), 1) << "behind: a jump";
+}
+
+// The data tree's extra model: the node "prop" moves the part "prop_Shape" only; the material
+// "prop_mat" fades through its alpha track (frame f of F at f / F).
+class DemoExtraModelFile : public scenedb_test::SceneDatabaseFramework {
+protected:
+  void SetUp() override {
+    SceneDatabaseFramework::SetUp();
+    ASSERT_TRUE(dir_.made());
+    ASSERT_TRUE(pool_.initialize(1, 0));
+    ASSERT_NE(gorlan::FileManager::create(&pool_, 0, nullptr), nullptr);
+    path_ = dir_.file("prop.zfo");
+    ASSERT_TRUE(mkdemo::writeExtraModel(path_));
+  }
+  void TearDown() override {
+    gorlan::FileManager::destroy();
+    pool_.terminate();
+    SceneDatabaseFramework::TearDown();
+  }
+  vantortest::TempDir dir_{"vantor-extra-"};
+  tavlo::ThreadPool pool_;
+  std::string path_;
+};
+
+TEST_F(DemoExtraModelFile, OnlyTheShapeOfTheNodesNameMovesAndTheAlphaFades) {
+  const Bytes anim = demowriter::animRecord(10, {"prop", "nothing"}, 0);
+  const Bytes material = demowriter::materialRecord(10, {{"prop_mat", 1}, {"no_such_state", 1}});
+  cDemoExtraModelAnimated m;
+  ASSERT_EQ(m.initialize(path_.c_str(), anim.data(), anim.size(), material.data(), material.size()), 2);
+  ASSERT_EQ(m.nodeTable, (std::vector<int32_t>{0, -1}));
+  ASSERT_EQ(m.materialTable.size(), 2u);
+  ASSERT_NE(m.materialTable[0], nullptr);
+  EXPECT_STREQ(m.materialTable[0]->getName(), "prop_mat");
+  EXPECT_EQ(m.materialTable[1], nullptr);
+  // The extra model's own drawing set-up.
+  const _sSerial::_sState* state = m.materialTable[0];
+  EXPECT_STREQ(state->shaderName.getText(), "cstmPT_A") << "the state has a texture";
+  EXPECT_EQ(state->fillType, 2);
+  EXPECT_EQ(m.getModel(0)->getSortGroup(), cDemoExtraModel::kSortGroup);
+  m.update(5);
+  EXPECT_FLOAT_EQ(m.getModel(0)->getWorldMatrix()->m[0][3], 5.0f) << "node 0 at frame 5: x = 5";
+  EXPECT_FLOAT_EQ(m.getModel(1)->getWorldMatrix()->m[0][3], 0.0f) << "\"prop\" is not \"prop_Shape\"";
+  EXPECT_EQ(state->opacity, 127) << "alpha 0.5";
+  m.update(9);
+  EXPECT_EQ(state->opacity, 229);
+  EXPECT_TRUE(m.isFinished());
+  m.terminate();
+  EXPECT_EQ(m.getModelCount(), 0);
 }
 
 // ---- Rain -------------------------------------------------------------------------------------
