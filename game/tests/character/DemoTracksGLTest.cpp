@@ -196,6 +196,47 @@ TEST_F(DemoTracksOnMesa, ABalloonShowsItsTextOverItsPicture) {
   EXPECT_EQ(show(2, step).count(400, 200, 656, 328, black), 256 * 128) << "after its last frame";
 }
 
+// The side-by-side groups with the balloon font: two digits narrower than the cell centred in
+// it at their scale; three wide letters squeezed to fill it from the cell's left; the last
+// member carries the group's advance and dot.
+TEST_F(DemoTracksOnMesa, SideBySideGroupsAreCentredOrSqueezedInTheirCell) {
+  using C = DEMO::CHAR;
+  DEMO::BALLOON record;
+  record.slEndFrame = 10;
+  record.chars = {{0, u'1', C::kFLAG_GROUP_START},     {0, u'0', C::kFLAG_GROUP_CONTINUE | C::kFLAG_DOT},
+                  {0, 10, 0},                          {0, u'W', C::kFLAG_GROUP_START},
+                  {0, u'W', C::kFLAG_GROUP_CONTINUE}, {0, u'W', C::kFLAG_GROUP_CONTINUE}};
+  cDemoBalloon balloon;
+  balloon.initialize(&record);
+  ASSERT_EQ(balloon.charInfo.size(), 6u);
+  _sFont& font = *cDemoDatabase::pFont;
+  _sSerial::_sVector2d O1, Z1, O0, Z0, OW, ZW;
+  font.getCharLocateInfo(u'1', O1, Z1);
+  font.getCharLocateInfo(u'0', O0, Z0);
+  font.getCharLocateInfo(u'W', OW, ZW);
+  const float cell = cDemoDatabase::maxGlyphWidth;
+  const float W = Z1.x + Z0.x;
+  ASSERT_LT(W, cell) << "two digits fit the cell";
+  ASSERT_GT(3.0f * ZW.x, cell) << "three Ws do not";
+  const float x0 = balloon.afColumnX[0];
+  const float first = x0 - cell + (cell - W) / 2.0f + cell / 2.0f;
+  EXPECT_FLOAT_EQ(balloon.charInfo[0].fX, first - O1.x);
+  EXPECT_FLOAT_EQ(balloon.charInfo[1].fX, first + Z1.x - O0.x);
+  EXPECT_FLOAT_EQ(balloon.charInfo[0].fScaleX, 1.0f);
+  EXPECT_FLOAT_EQ(balloon.charInfo[0].fAdvance, 0.0f);
+  EXPECT_GT(balloon.charInfo[1].fAdvance, 0.0f);
+  EXPECT_FALSE(balloon.charInfo[0].bDot);
+  EXPECT_TRUE(balloon.charInfo[1].bDot) << "the group's dot on its last member";
+  const float squeeze = cell / (3.0f * ZW.x);
+  const float x1 = balloon.afColumnX[1];
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_FLOAT_EQ(balloon.charInfo[3 + m].fScaleX, squeeze) << m;
+    EXPECT_FLOAT_EQ(balloon.charInfo[3 + m].fScaleY, 1.0f) << m;
+    EXPECT_NEAR(balloon.charInfo[3 + m].fX, x1 - cell / 2.0f + m * ZW.x * squeeze - OW.x * squeeze, 1e-3f) << m;
+  }
+  EXPECT_FLOAT_EQ(font.fScaleX, 1.0f) << "the font's scale back to 1";
+}
+
 // After the slide the rival panel stands at 492, the course panel 472 left of it, the order
 // panel the rival's offset right of that, the explanation panel at (850, 680).
 TEST_F(DemoTracksOnMesa, TheVersusBannersPanelsStandAtTheirPlaces) {
