@@ -13,6 +13,7 @@ list(APPEND GAME_SOURCES
   character/DemoBalloon_draw.cpp
   character/DemoCaption.cpp
   character/DemoDatabase.cpp
+  character/DemoDatabase_scenes.cpp
   character/DemoExtraModel.cpp
   character/DemoFrameRange.cpp
   character/DemoPack.cpp

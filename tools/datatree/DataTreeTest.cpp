@@ -38,6 +38,7 @@
 #include "engine/math/zirn_random_core.h"
 #include "game/app/Actor.h"
 #include "game/character/DemoBalloon.h"
+#include "game/character/DemoDatabase.h"
 #include "game/character/DemoStoryRows.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
@@ -3111,4 +3112,34 @@ TEST_F(DataTreeTest, CutSceneBalloonsExtraModelAndVersusPanels) {
       }
     }
   }
+}
+
+// The loose-file cut scene: the profile's two scene sections, the sequence of the two in their
+// written order, and the contents and balloon files each scene names.
+TEST_F(DataTreeTest, LooseCutSceneTablesNameTheirFiles) {
+  const std::string profile = temp_->file("data/DEMO/DEMO_DATA.ini");
+  const std::string sequences = temp_->file("data/DEMO/DEMO_SEQ.ini");
+  cDemoDatabase::demoProfileName = profile.c_str();
+  cDemoDatabase::demoSequenceName = sequences.c_str();
+  cDemoDatabase::loadProfile(profile.c_str());
+  cDemoDatabase::loadSequence();
+  ASSERT_EQ(cDemoDatabase::nbScnInfo, 2);
+  const long talk = cDemoDatabase::getSequenceInfoHandle("LOOSE_TALK");
+  ASSERT_GE(talk, 0);
+  const cDemoDatabase::SEQINFO& seq = cDemoDatabase::pSeqInfoTbl[talk];
+  ASSERT_EQ(seq.nbScene, 2);
+  EXPECT_STREQ(cDemoDatabase::pScnInfoTbl[seq.pScene[0]].name, "LOOSE_A");
+  EXPECT_STREQ(cDemoDatabase::pScnInfoTbl[seq.pScene[1]].name, "LOOSE_B");
+  std::snprintf(cDemoDatabase::demoPath, sizeof cDemoDatabase::demoPath, "%s", temp_->file("data/DEMO").c_str());
+  for (int32_t s = 0; s < 2; ++s) {
+    for (const char* path : {cDemoDatabase::createSceneContentsFileName(s), cDemoDatabase::createSceneBalloonFileName(s)}) {
+      ASSERT_NE(path, nullptr);
+      EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+  }
+  cDemoDatabase::unloadSequence();
+  cDemoDatabase::unloadProfile();
+  cDemoDatabase::demoPath[0] = '\0';
+  cDemoDatabase::demoProfileName = "./data/DEMO/DEMO_DATA.ini";
+  cDemoDatabase::demoSequenceName = "./data/DEMO/DEMO_SEQ.ini";
 }

@@ -417,4 +417,26 @@ Bytes balloonFile(const std::vector<FrameSpan>& shakes, const std::vector<FrameS
   return b;
 }
 
+Bytes contentsFile(const Contents& c) {
+  Bytes b;
+  put32(b, static_cast<uint32_t>(c.characters.size()));
+  put32(b, static_cast<uint32_t>(c.extras.size()));
+  put32(b, static_cast<uint32_t>(c.overlays.size()));
+  put32(b, 0);
+  for (const std::string* n : {&c.camera, &c.light, &c.car, &c.background, &c.voice, &c.music}) putName(b, *n, 128);
+  for (const ContentsCharacter& ch : c.characters) {
+    put32(b, 0);
+    putName(b, ch.name, 128);
+    putName(b, ch.anim, 128);
+    putName(b, ch.shape, 128);
+  }
+  for (const ContentsExtra& e : c.extras) {
+    putName(b, e.model, 128);
+    putName(b, e.anim, 128);
+    putName(b, e.material, 128);
+  }
+  for (const std::string& o : c.overlays) putName(b, o, 128);
+  return b;
+}
+
 }  // namespace demowriter

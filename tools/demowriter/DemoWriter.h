@@ -133,6 +133,23 @@ struct Balloon {
 Bytes balloonFile(const std::vector<FrameSpan>& shakes, const std::vector<FrameSpan>& fades,
                   const std::vector<Balloon>& balloons);
 
+// A loose-file cut's contents file: the counts, the six track names (camera, light, car,
+// background, voice, music; 128 bytes each), the characters {name, animation, shape keys}
+// (388 bytes each, 4 not read first), the extra models {model, animation, material} (384) and
+// the overlay track names (128).
+struct ContentsCharacter {
+  std::string name, anim, shape;
+};
+struct ContentsExtra {
+  std::string model, anim, material;
+};
+struct Contents {
+  std::string camera, light, car, background, voice, music;
+  std::vector<ContentsCharacter> characters;
+  std::vector<ContentsExtra> extras;
+  std::vector<std::string> overlays;
+};
+Bytes contentsFile(const Contents& contents);
 bool writeFile(const std::string& path, const Bytes& bytes);
 bool writeText(const std::string& path, const std::string& text);
 

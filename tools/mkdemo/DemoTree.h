@@ -34,6 +34,13 @@ void addCutExtras(demowriter::Cut& cut, int32_t frames);
 bool writePictures(const std::string& path, const std::vector<std::string>& names, uint32_t w, uint32_t h,
                    uint32_t fill);
 
+// The loose-file cut scene: the contents of cut 1 or 2 of the scene folder DEMO/LOOSE01, and
+// the folder with its files, the two scene sections and the sequence DEMO/DEMO_SEQ.ini.
+demowriter::Contents looseContents(int cut);
+std::string looseProfileSections();
+std::string looseSequences();
+bool writeLooseScenes(const std::string& dataDir);
+
 // Writes DEMO/ and VELOSTRA/Resource/RAC_K_020/ below dataDir, and the archive's folder
 // SCENE_FINISH/ below archiveDir. False on any failure.
 bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir);

@@ -70,6 +70,20 @@ TEST(DemoCorpus, SeedsMatchTheWriterAndTheirReaders) {
   };
   corpus_seeds::checkOrWrite("game_demo_balloon_caption_fuzz", balloonCaption);
 
+  // The loose-file tables: the data tree's profile sections and sequence file (a zero between),
+  // and its contents file, each whole and cut short.
+  const std::string profileText = "[ Common ]\nDemoPath = ./data/DEMO\n" + mkdemo::looseProfileSections();
+  Bytes tables(profileText.begin(), profileText.end());
+  tables.push_back(0);
+  const std::string sequences = mkdemo::looseSequences();
+  tables.insert(tables.end(), sequences.begin(), sequences.end());
+  const Bytes contents = demowriter::contentsFile(mkdemo::looseContents(1));
+  const std::vector<std::pair<std::string, Bytes>> loose = {
+      {"tables.bin", seed(0, tables)},     {"tables_cut.bin", seed(0, tables, 40)},
+      {"contents.bin", seed(1, contents)}, {"contents_cut.bin", seed(1, contents, 800)},
+  };
+  corpus_seeds::checkOrWrite("game_demo_loose_fuzz", loose);
+
   std::vector<std::pair<std::string, Bytes>> scripts;
   for (int rival = 0; rival < 2; ++rival) {
     std::string error;
