@@ -13,6 +13,7 @@
 #include "files/FileManager.h"
 #include "game/camera/Camera.h"
 #include "game/character/DemoBalloon.h"
+#include "game/character/DemoCaption.h"
 #include "game/character/DemoDatabase.h"
 #include "game/character/DemoExtraModel.h"
 #include "game/character/DemoFrameRange.h"
@@ -265,6 +266,17 @@ TEST(DemoBalloon, ShakingIsTwelveForTwoFramesThenTwo) {
   }
   EXPECT_EQ(moved, (std::vector<float>{12.0f, 12.0f, 2.0f, 2.0f, 2.0f, 0.0f}));
   EXPECT_FALSE(b.bShaking);
+}
+
+// A caption file's speaker beyond the name table, also one whose double wraps, names nobody.
+TEST(DemoBalloon, ACaptionsSpeakerBeyondTheTableNamesNobody) {
+  const uint8_t line[64] = {'A', 0};
+  for (int32_t speaker : {-1, 64, 0x40000000, 0x67000000, 0x7FFFFFFF}) {
+    cDemoCaption c;
+    c.initialize(line, 1, speaker);
+    EXPECT_STREQ(c.getRivalname(), "") << speaker;
+    EXPECT_EQ(c.getCodeUnit(0, 0), u'A');
+  }
 }
 
 // ---- The overlay track ------------------------------------------------------------------------
