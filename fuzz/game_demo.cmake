@@ -15,4 +15,12 @@ if(TARGET game)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_monologue_fuzz.cpp
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_monologue_fuzz)
+  vantor_fuzzer(game_demo_balloon_caption_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_demo_balloon_caption_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_demo_balloon_caption_fuzz)
+  vantor_fuzzer(game_demo_loose_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_demo_loose_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_demo_loose_fuzz)
 endif()

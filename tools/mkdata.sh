@@ -119,7 +119,11 @@
 #                       VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo  the cut scenes:
 #                       the profile, each story rival's pack (scenes 1B, 1W, 1L) packed as an
 #                       archive (mkxaf), its compiled scenario script, captions and race line
-#                       files, the shared cut-scene resources and the race balloon (mkdemo)
+#                       files, the shared cut-scene resources and the race balloon (mkdemo);
+#                       each cut's balloon file DEMO/<pack>/<box>_<cut>.bln, the extra model
+#                       DEMO/EXTRA/prop.zfo, the versus banner's panels in
+#                       VELOSTRA/Resource/K100/ (mkdemo) and the balloon font
+#                       DEMO/COMMON/balloon_font.dfo (mkfontdb)
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
@@ -244,6 +248,15 @@ out="$data/TEST/vyntFont_dummy.dfo"
 if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   "$mkfontdb" --quiet --size 12 --chars 20-7E --name vyntFont_dummy "$sans" "$data/TEST/.vyntFont_dummy.tmp.dfo"
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
+fi
+
+# The cut-scene balloons' bitmap font: ASCII and the characters of the tree's balloons.
+mkdir -p "$data/DEMO/COMMON"
+out="$data/DEMO/COMMON/balloon_font.dfo"
+if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
+  "$mkfontdb" --quiet --size 24 --chars 20-7E,3001,3046,305F,306A,3088,30FB,6765,79D2 --name balloon_font "$gothic" \
+    "$data/DEMO/COMMON/.balloon_font.tmp.dfo"
+  mv "$data/DEMO/COMMON/.balloon_font.tmp.dfo" "$out"
 fi
 
 # The shader sources are rewritten when the writer is newer than them; the engine's ".asm_gl"

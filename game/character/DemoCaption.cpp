@@ -22,9 +22,10 @@ void cDemoCaption::initialize(const uint8_t* text, int32_t lines, int32_t speake
   lineCount = lines;
   word = 0;
   std::memset(speakerName, 0, sizeof speakerName);
+  // The speaker is checked before it is doubled: a large one from the file would wrap.
+  if (speaker < 0 || speaker >= kSpeakers) return;
   const int32_t language = vostIsChinese() ? 1 : 0;
   const int32_t row = language + 2 * speaker;
-  if (speaker < 0 || row >= 2 * kSpeakers) return;
   const char* source = _rivalName[row];
   for (int32_t i = 0; source[i] != '\0' && i + 1 < kSpeakerNameSize; ++i) {
     speakerName[i] = source[i];

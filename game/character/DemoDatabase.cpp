@@ -322,8 +322,10 @@ void cDemoDatabase::loadProfile(const char* path) {
                   rainDrapEfoName, vsRivalTexEfoName, vsRivalTexEfoNameChi, shuchuEfoName}) {
     p[0] = '\0';
   }
+  unloadProfile();
   cSettingFile file;
   if (path == nullptr || !file.load(path)) return;
+  loadSceneTable(file);
   SETTING_ENTRY* common = file.openList("Common");
   if (common == nullptr) return;
   struct Row {
@@ -380,6 +382,7 @@ void cDemoDatabase::initialize() {
   }
   flags = 0;
   loadProfile(demoProfileName);
+  loadSequence();
   delete pBlnTexMap;
   pBlnTexMap = new std::map<std::string, _sSerial::_sTexture*>;
   computeTrimLine();
@@ -393,6 +396,8 @@ void cDemoDatabase::initialize() {
 }
 
 void cDemoDatabase::terminate() {
+  unloadProfile();
+  unloadSequence();
   delete pBlnTexMap;
   pBlnTexMap = nullptr;
   flags = 0;

@@ -5,8 +5,8 @@
 // focus-lines texture) loaded with a use count, and the stage and course lookups.
 //
 // The application makes it at start-up and ends it at shutdown through its module entry
-// (game/character/AppModule_demo.cpp). The scene and sequence tables of the loose-file cut
-// loader are not here yet.
+// (game/character/AppModule_demo.cpp). The scene and sequence tables of the loose-file cuts
+// are read at start-up too (DemoDatabase_scenes.cpp).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "engine/font/zirn_font_database.h"
 
 class _sFont;
+class cSettingFile;
 class _sFontManager;
 class _sModel;
 namespace gorlan {
@@ -123,4 +124,43 @@ public:
   static void createRainDropModel(_sModel* model);
   // Compares upper-case forms as signed bytes; 0 as soon as either string ends.
   static int _stricmp(const char* a, const char* b);
+
+  // ---- The loose-file cuts' tables ----
+  // A scene: its profile section's name, folder (under demoPath), contents file and balloon file.
+  struct SCENEINFO {
+    char name[kPathSize];
+    char dir[kPathSize];
+    char content[kPathSize];
+    char balloon[kPathSize];
+  };
+  // A sequence: its section's name and the scene-table rows it plays (owned).
+  struct SEQINFO {
+    char name[kPathSize];
+    int32_t* pScene;
+    int32_t nbScene;
+  };
+  static constexpr int32_t kMaxSequenceScenes = 32;
+  static constexpr int32_t kNameBufSize = 256;
+  static SCENEINFO* pScnInfoTbl;
+  static int32_t nbScnInfo;
+  static SEQINFO* pSeqInfoTbl;
+  static int32_t nbSeqInfo;
+  // The sequence table read by initialize (tests point it at their own).
+  static const char* demoSequenceName;
+  static char sceneInfoNameBuf[kNameBufSize];
+
+  // The profile's sections other than "Common", one row each (loadProfile calls it).
+  static void loadSceneTable(const cSettingFile& file);
+  static void loadSequence();
+  // The sequence table of a sequence file already read (loadSequence reads demoSequenceName).
+  static void loadSequenceTable(const cSettingFile& file);
+  // The first row of that exact name; -1 for none.
+  static long getSceneInfoHandle(const char* name);
+  static long getSequenceInfoHandle(const char* name);
+  static void unloadProfile();
+  static void unloadSequence();
+  // demoPath/folder/file of a scene's contents or balloon file in sceneInfoNameBuf; null for a
+  // row outside the table or a path longer than 255 characters (it names no file).
+  static const char* createSceneContentsFileName(long scene);
+  static const char* createSceneBalloonFileName(long scene);
 };

@@ -53,16 +53,20 @@ void cMonologueBalloon::draw() {
   if ((position != kRIVALPOS_LEFT && position != kRIVALPOS_RIGHT) || pText == nullptr) return;
   _sSerial::_sTexture* picture = pImpl->picture[position];
   _sSceneManager* manager = _sSceneManager::get(3);
-  cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_2D);
+  const int32_t halfW = static_cast<int32_t>(_sSystem::ulWindowSizeX / 2);
+  const int32_t halfH = static_cast<int32_t>(_sSystem::ulWindowSizeY / 2);
+  // Through the pass's camera in the text's centred, y-up frame, like the text: the pass puts
+  // every screen-pixel primitive after every camera one, so a screen-pixel picture would cover
+  // the text it carries.
+  const float left = xBalloon - static_cast<float>(halfW), top = static_cast<float>(halfH) - yBalloon;
+  cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_3D);
   cPrimitive::setTexture(picture);
   cPrimitive::setColor(_sSerial::_sColor8::white);
   cPrimitive::enableAlphaBlend(true);
   cPrimitive::setSortGroup(0);
-  cPrimitive::setRectanglePT(xBalloon, yBalloon, xBalloon + picture->width - 1.0f, yBalloon + picture->height - 1.0f, 1.0f);
+  cPrimitive::setRectanglePT(left, top, left + picture->width - 1.0f, top - (picture->height - 1.0f), 0.0f);
   cPrimitive::end(manager);
   _sFiTFont::_nEncodingID = _sFontDef::kENCODING_SJIS;
-  const int32_t halfW = static_cast<int32_t>(_sSystem::ulWindowSizeX / 2);
-  const int32_t halfH = static_cast<int32_t>(_sSystem::ulWindowSizeY / 2);
   _sFiTFont& f = pImpl->font;
   f.mtxTransform = _sSerial::_sMatrix34::unit;
   f.mtxTransform.m[0][3] = static_cast<float>(16 - halfW) + xBalloon;

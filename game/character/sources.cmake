@@ -9,15 +9,24 @@ list(APPEND GAME_SOURCES
   character/AppModule_character.cpp
   character/AppModule_demo.cpp
   character/DemoAudio.cpp
+  character/DemoBalloon.cpp
+  character/DemoBalloonFile.cpp
+  character/DemoBalloon_draw.cpp
   character/DemoCamera.cpp
   character/DemoCar.cpp
   character/DemoCaption.cpp
   character/DemoCaptionPlayer.cpp
   character/DemoCharacter.cpp
   character/DemoDatabase.cpp
+  character/DemoDatabase_scenes.cpp
+  character/DemoExtraModel.cpp
+  character/DemoFrameRange.cpp
   character/DemoPack.cpp
+  character/DemoRain.cpp
   character/DemoResource.cpp
   character/DemoScenario.cpp
+  character/DemoVelostra.cpp
+  character/DemoVsRival.cpp
   character/EdgeResource.cpp
   character/Monologue.cpp
   character/MonologueCondition.cpp

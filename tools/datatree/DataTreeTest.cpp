@@ -37,6 +37,9 @@
 #include "game/network/VyntCrypt.h"
 #include "engine/math/zirn_random_core.h"
 #include "game/app/Actor.h"
+#include "game/character/DemoBalloon.h"
+#include "game/character/DemoDatabase.h"
+#include "game/character/DemoStoryRows.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/seam/RaceEffects.h"
@@ -3091,4 +3094,86 @@ TEST_F(DataTreeTest, VelmDrawLayerRunsItsThreeTrunks) {
   main.terminate();
   _sPrimitive::terminateWorkBuffer();
   _sScene::terminate();
+}
+
+// The cut-scene extras: every cut's balloon file decodes and its characters are in the balloon
+// font; the extra model has the part its node moves and the part it does not; the balloon
+// pictures go by name; every story rival has its four versus panels and their Chinese twins.
+TEST_F(DataTreeTest, CutSceneBalloonsExtraModelAndVersusPanels) {
+  const std::string demo = temp_->file("data/DEMO/");
+  std::ifstream in(demo + "HAR01/HAR01_1B_001_001.bln", std::ios::binary);
+  const std::vector<uint8_t> bln((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DEMO::HEADER balloons;
+  ASSERT_TRUE(balloons.parse(bln.data(), bln.size()));
+  ASSERT_EQ(balloons.balloons.size(), 1u);
+  EXPECT_EQ(balloons.screenShakes.size(), 1u);
+  ASSERT_EQ(balloons.fades.size(), 1u);
+  EXPECT_EQ(balloons.fades[0].ulFlags, DEMO::FADE::kFLAG_OUT);
+  dastel::Database* font = dastel::Database::createFromFile((demo + "COMMON/balloon_font.dfo").c_str());
+  ASSERT_NE(font, nullptr);
+  for (const DEMO::CHAR& c : balloons.balloons[0].chars) {
+    if (c.usCode == DEMO::CHAR::kNEWLINE) continue;
+    EXPECT_NE(font->getGlyphByUNICODE(c.usCode), nullptr) << std::hex << c.usCode;
+  }
+  EXPECT_NE(font->getGlyphByUNICODE(0x30FB), nullptr) << "the emphasis dot";
+  font->destroy();
+
+  _sSerial::_sSceneDatabase* prop = _sSerial::_sSceneDatabase::createFromFile((demo + "EXTRA/prop.zfo").c_str(), 0, 0);
+  ASSERT_NE(prop, nullptr);
+  ASSERT_EQ(prop->getShapeHeaderNumber(), 2);
+  EXPECT_STREQ(prop->getShapeHeader(0)->getName(), "prop_Shape");
+  EXPECT_STREQ(prop->getShapeHeader(1)->getName(), "prop");
+  EXPECT_STREQ(prop->getState(0)->getName(), "prop_mat");
+  prop->destroy();
+  _sSerial::_sSceneDatabase* pictures =
+      _sSerial::_sSceneDatabase::createFromFile((demo + "COMMON/balloon.zfo").c_str(), 0, 0);
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_NE(pictures->getTextureByName("balloon_a.dds"), nullptr);
+  pictures->destroy();
+
+  const std::string k100 = temp_->file("data/VELOSTRA/Resource/K100/");
+  for (const char* twin : {"", "C_"}) {
+    for (int r = 0; r < demo_rows::kRivalCount; ++r) {
+      const demo_rows::Rival& rival = demo_rows::kRival[r];
+      for (const std::string& name :
+           {std::string("K100_rivalname_") + rival.character + ".zfo",
+            std::string("K100_crsname_m_R8_") + demo_rows::kCourse[rival.course] + ".zfo",
+            "K100_battlenum_m_R8_" + std::to_string(r % 2 + 1) + ".zfo", std::string("K100_buttonhelp_n_R8.zfo")}) {
+        _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile((k100 + twin + name).c_str(), 0, 0);
+        ASSERT_NE(db, nullptr) << twin << name;
+        EXPECT_EQ(db->getTextureNumber(), 1);
+        db->destroy();
+      }
+    }
+  }
+}
+
+// The loose-file cut scene: the profile's two scene sections, the sequence of the two in their
+// written order, and the contents and balloon files each scene names.
+TEST_F(DataTreeTest, LooseCutSceneTablesNameTheirFiles) {
+  const std::string profile = temp_->file("data/DEMO/DEMO_DATA.ini");
+  const std::string sequences = temp_->file("data/DEMO/DEMO_SEQ.ini");
+  cDemoDatabase::demoProfileName = profile.c_str();
+  cDemoDatabase::demoSequenceName = sequences.c_str();
+  cDemoDatabase::loadProfile(profile.c_str());
+  cDemoDatabase::loadSequence();
+  ASSERT_EQ(cDemoDatabase::nbScnInfo, 2);
+  const long talk = cDemoDatabase::getSequenceInfoHandle("LOOSE_TALK");
+  ASSERT_GE(talk, 0);
+  const cDemoDatabase::SEQINFO& seq = cDemoDatabase::pSeqInfoTbl[talk];
+  ASSERT_EQ(seq.nbScene, 2);
+  EXPECT_STREQ(cDemoDatabase::pScnInfoTbl[seq.pScene[0]].name, "LOOSE_A");
+  EXPECT_STREQ(cDemoDatabase::pScnInfoTbl[seq.pScene[1]].name, "LOOSE_B");
+  std::snprintf(cDemoDatabase::demoPath, sizeof cDemoDatabase::demoPath, "%s", temp_->file("data/DEMO").c_str());
+  for (int32_t s = 0; s < 2; ++s) {
+    for (const char* path : {cDemoDatabase::createSceneContentsFileName(s), cDemoDatabase::createSceneBalloonFileName(s)}) {
+      ASSERT_NE(path, nullptr);
+      EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+  }
+  cDemoDatabase::unloadSequence();
+  cDemoDatabase::unloadProfile();
+  cDemoDatabase::demoPath[0] = '\0';
+  cDemoDatabase::demoProfileName = "./data/DEMO/DEMO_DATA.ini";
+  cDemoDatabase::demoSequenceName = "./data/DEMO/DEMO_SEQ.ini";
 }

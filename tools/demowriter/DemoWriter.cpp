@@ -369,4 +369,74 @@ bool writeFile(const std::string& path, const Bytes& bytes) {
 
 bool writeText(const std::string& path, const std::string& text) { return writeFile(path, Bytes(text.begin(), text.end())); }
 
+Bytes balloonFile(const std::vector<FrameSpan>& shakes, const std::vector<FrameSpan>& fades,
+                  const std::vector<Balloon>& balloons) {
+  Bytes b;
+  put32(b, static_cast<uint32_t>(shakes.size()));
+  put32(b, static_cast<uint32_t>(fades.size()));
+  put32(b, static_cast<uint32_t>(balloons.size()));
+  const size_t table = b.size();
+  for (size_t i = 0; i < balloons.size(); ++i) put32(b, 0);
+  for (const FrameSpan& s : shakes) {
+    put32(b, static_cast<uint32_t>(s.first));
+    put32(b, static_cast<uint32_t>(s.last));
+    put32(b, 0);
+    put32(b, 0);
+  }
+  for (const FrameSpan& f : fades) {
+    put32(b, static_cast<uint32_t>(f.first));
+    put32(b, static_cast<uint32_t>(f.last));
+    put32(b, f.flags);
+  }
+  for (size_t i = 0; i < balloons.size(); ++i) {
+    const Balloon& o = balloons[i];
+    set32(b, table + 4 * i, static_cast<uint32_t>(b.size()));
+    put32(b, static_cast<uint32_t>(o.first));
+    put32(b, static_cast<uint32_t>(o.last));
+    put32(b, static_cast<uint32_t>(o.chars.size()));
+    putName(b, o.texture, 64);
+    for (float v : {o.x, o.y, o.textX, o.textY}) putf(b, v);
+    b.insert(b.end(), 68, 0);
+    put32(b, static_cast<uint32_t>(o.vibrations.size()));
+    put32(b, static_cast<uint32_t>(o.startAnimation));
+    put32(b, o.flags);
+    for (const BalloonChar& c : o.chars) {
+      put32(b, static_cast<uint32_t>(c.frame));
+      b.push_back(static_cast<uint8_t>(c.code & 0xFF));
+      b.push_back(static_cast<uint8_t>(c.code >> 8));
+      b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(c.flags) & 0xFF));
+      b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(c.flags) >> 8));
+    }
+    for (const FrameSpan& v : o.vibrations) {
+      put32(b, static_cast<uint32_t>(v.first));
+      put32(b, static_cast<uint32_t>(v.last));
+      put32(b, 0);
+      put32(b, 0);
+    }
+  }
+  return b;
+}
+
+Bytes contentsFile(const Contents& c) {
+  Bytes b;
+  put32(b, static_cast<uint32_t>(c.characters.size()));
+  put32(b, static_cast<uint32_t>(c.extras.size()));
+  put32(b, static_cast<uint32_t>(c.overlays.size()));
+  put32(b, 0);
+  for (const std::string* n : {&c.camera, &c.light, &c.car, &c.background, &c.voice, &c.music}) putName(b, *n, 128);
+  for (const ContentsCharacter& ch : c.characters) {
+    put32(b, 0);
+    putName(b, ch.name, 128);
+    putName(b, ch.anim, 128);
+    putName(b, ch.shape, 128);
+  }
+  for (const ContentsExtra& e : c.extras) {
+    putName(b, e.model, 128);
+    putName(b, e.anim, 128);
+    putName(b, e.material, 128);
+  }
+  for (const std::string& o : c.overlays) putName(b, o, 128);
+  return b;
+}
+
 }  // namespace demowriter

@@ -109,6 +109,47 @@ struct Line {
 };
 Bytes lineFile(const std::vector<Line>& lines);
 
+// A balloon file ".bln": screen shakes and fades (first, last frame; a fade's flags: bit 0 in,
+// bit 1 out) and balloons, each with its characters {show frame, UCS-2 code, flags} and its
+// shaking intervals.
+struct FrameSpan {
+  int32_t first = 0, last = 0;
+  uint32_t flags = 0;
+};
+struct BalloonChar {
+  int32_t frame = 0;
+  uint16_t code = 0;
+  int16_t flags = 0;
+};
+struct Balloon {
+  int32_t first = 0, last = 0;
+  std::string texture;
+  float x = 0.0f, y = 0.0f, textX = 0.0f, textY = 0.0f;
+  int32_t startAnimation = 0;
+  uint32_t flags = 0;
+  std::vector<BalloonChar> chars;
+  std::vector<FrameSpan> vibrations;
+};
+Bytes balloonFile(const std::vector<FrameSpan>& shakes, const std::vector<FrameSpan>& fades,
+                  const std::vector<Balloon>& balloons);
+
+// A loose-file cut's contents file: the counts, the six track names (camera, light, car,
+// background, voice, music; 128 bytes each), the characters {name, animation, shape keys}
+// (388 bytes each, 4 not read first), the extra models {model, animation, material} (384) and
+// the overlay track names (128).
+struct ContentsCharacter {
+  std::string name, anim, shape;
+};
+struct ContentsExtra {
+  std::string model, anim, material;
+};
+struct Contents {
+  std::string camera, light, car, background, voice, music;
+  std::vector<ContentsCharacter> characters;
+  std::vector<ContentsExtra> extras;
+  std::vector<std::string> overlays;
+};
+Bytes contentsFile(const Contents& contents);
 bool writeFile(const std::string& path, const Bytes& bytes);
 bool writeText(const std::string& path, const std::string& text);
 

@@ -105,6 +105,7 @@ Bytes cutOf(int r, int cut) {
   const uint32_t hands = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4);
   c.characters.push_back({demo_rows::kRival[r].key, demowriter::animRecord(frames, {"root", "head", "hand_l"}, hands),
                           demowriter::shapeRecord(frames, 3, 0, {{1, 0, frames / 2}, {2, frames / 2, frames - 1}})});
+  addCutExtras(c, frames);
   return demowriter::cutPack(c);
 }
 
@@ -127,7 +128,7 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
       "DemoPath = ./data/DEMO\n"
       "BalloonActive = 1\n"
       "BalloonTexture = ./data/DEMO/COMMON/balloon.zfo\n"
-      "BalloonFont = ./data/TEST/vyntFont_dummy.dfo\n"
+      "BalloonFont = ./data/DEMO/COMMON/balloon_font.dfo\n"
       "ExtraModelPath = ./data/DEMO/EXTRA\n"
       "VoicePath = " + std::string(demo_rows::kCutVoicePrefix) + "\n"
       "BGMSEPath = " + std::string(demo_rows::kCutMusicPrefix) + "\n"
@@ -149,6 +150,7 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
           std::snprintf(name, sizeof name, "%s_%s_%03d_%03u", pack.c_str(), s.scene, static_cast<int>(b + 1), cut);
           if (!demowriter::writeFile(folder + name + ".dpc", cutOf(r, static_cast<int>(cut)))) return false;
           if (!demowriter::writeFile(folder + name + ".dcc", demowriter::preloadList({demo_rows::kRival[r].key}))) return false;
+          if (!demowriter::writeFile(demo + "/" + pack + "/" + name + ".bln", balloonOf(r, static_cast<int>(cut)))) return false;
         }
       }
     }
@@ -165,17 +167,11 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
       if (!demowriter::writeFile(path, lineSet(r, s))) return false;
     }
   }
-  // The race balloon's two pictures.
-  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase("RAC_K_020_rival_balloon");
-  if (db == nullptr) return false;
-  const Bytes dds = mkscenedb::quadDds();
-  _sSerial::_sTextureImage* image = mkscenedb::addTextureImage(db, "balloon.dds", &dds);
-  mkscenedb::addTexture(db, "balloon_l", image, 4, 4, false);
-  mkscenedb::addTexture(db, "balloon_r", image, 4, 4, false);
-  const std::string balloon = dataDir + "/VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo";
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir + "/VELOSTRA/Resource/RAC_K_020", ec);
-  return mkscenedb::writeDatabase(db, balloon);
+  if (!writeCutExtras(dataDir)) return false;
+  if (!writeLooseScenes(dataDir)) return false;
+  // The race balloon's two pictures, large enough to carry a line.
+  return writePictures(dataDir + "/VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo", {"balloon_l", "balloon_r"},
+                       512, 96, 0xFFF0F0E8u);
 }
 
 }  // namespace mkdemo

@@ -7,7 +7,9 @@
 // two pictures.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/demowriter/DemoWriter.h"
 
@@ -21,6 +23,23 @@ demowriter::Bytes lineSet(int r, int s);
 demowriter::Bytes packHeaderOf(int r);
 demowriter::Bytes cutOf(int r, int cut);
 demowriter::Bytes captionsOf(int r);
+
+// The balloon file of one cut of rival r; the balloon pictures and the versus banner's panels.
+demowriter::Bytes balloonOf(int r, int cut);
+bool writeCutExtras(const std::string& dataDir);
+// The extra model of the cuts, and a cut's extra-model and overlay tracks.
+bool writeExtraModel(const std::string& path);
+void addCutExtras(demowriter::Cut& cut, int32_t frames);
+// A scene database of pictures of one colour (0xAARRGGBB, a dark rim), one texture per name.
+bool writePictures(const std::string& path, const std::vector<std::string>& names, uint32_t w, uint32_t h,
+                   uint32_t fill);
+
+// The loose-file cut scene: the contents of cut 1 or 2 of the scene folder DEMO/LOOSE01, and
+// the folder with its files, the two scene sections and the sequence DEMO/DEMO_SEQ.ini.
+demowriter::Contents looseContents(int cut);
+std::string looseProfileSections();
+std::string looseSequences();
+bool writeLooseScenes(const std::string& dataDir);
 
 // Writes DEMO/ and VELOSTRA/Resource/RAC_K_020/ below dataDir, and the archive's folder
 // SCENE_FINISH/ below archiveDir. False on any failure.

@@ -15,6 +15,7 @@
 #include "game/character/DemoPack.h"
 #include "game/character/DemoScenario.h"
 #include "game/tests/CorpusSeeds.h"
+#include "game/character/DemoBalloon.h"
 #include "tools/mkdemo/DemoTree.h"
 
 namespace {
@@ -56,6 +57,32 @@ TEST(DemoCorpus, SeedsMatchTheWriterAndTheirReaders) {
       {"captions.bin", seed(3, captions)},    {"captions_cut.bin", seed(3, captions, 40)},
   };
   corpus_seeds::checkOrWrite("game_demo_pack_fuzz", packs);
+
+  // The balloon and caption files: the data tree's, cut short, and a few bytes.
+  const Bytes balloon = mkdemo::balloonOf(0, 1);
+  DEMO::HEADER balloonFile;
+  ASSERT_TRUE(balloonFile.parse(balloon.data(), balloon.size()));
+  ASSERT_EQ(balloonFile.balloons.size(), 1u);
+  const std::vector<std::pair<std::string, Bytes>> balloonCaption = {
+      {"balloon.bin", seed(0, balloon)},     {"balloon_cut.bin", seed(0, balloon, balloon.size() - 20)},
+      {"balloon_head.bin", seed(0, balloon, 11)}, {"captions.bin", seed(1, captions)},
+      {"captions_cut.bin", seed(1, captions, 40)},
+  };
+  corpus_seeds::checkOrWrite("game_demo_balloon_caption_fuzz", balloonCaption);
+
+  // The loose-file tables: the data tree's profile sections and sequence file (a zero between),
+  // and its contents file, each whole and cut short.
+  const std::string profileText = "[ Common ]\nDemoPath = ./data/DEMO\n" + mkdemo::looseProfileSections();
+  Bytes tables(profileText.begin(), profileText.end());
+  tables.push_back(0);
+  const std::string sequences = mkdemo::looseSequences();
+  tables.insert(tables.end(), sequences.begin(), sequences.end());
+  const Bytes contents = demowriter::contentsFile(mkdemo::looseContents(1));
+  const std::vector<std::pair<std::string, Bytes>> loose = {
+      {"tables.bin", seed(0, tables)},     {"tables_cut.bin", seed(0, tables, 40)},
+      {"contents.bin", seed(1, contents)}, {"contents_cut.bin", seed(1, contents, 800)},
+  };
+  corpus_seeds::checkOrWrite("game_demo_loose_fuzz", loose);
 
   std::vector<std::pair<std::string, Bytes>> scripts;
   for (int rival = 0; rival < 2; ++rival) {

@@ -18,6 +18,8 @@
 #include "game/renderer/Renderer.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
+#include "game/character/Monologue.h"
+#include "tools/mkdemo/DemoTree.h"
 
 namespace resultscreens_test {
 namespace {
@@ -183,6 +185,29 @@ TEST_F(ResultScreensOnMesa, TheBalloonTextLinesStandInsideThePicture) {
   EXPECT_EQ(lineInk(both, 0), lineInk(first, 0));
   EXPECT_GT(lineInk(both, 1), 100) << "the second line a line step lower";
   balloons.terminate();
+}
+
+// The rival monologue's balloon (the data tree's picture, 512 x 96, light with a dark rim) over
+// the same pass: its line in the dark text colour inside the picture, not under it.
+TEST_F(ResultScreensOnMesa, TheMonologueBalloonCarriesItsLineOverThePicture) {
+  ASSERT_TRUE(mkdemo::writePictures("data/VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo",
+                                    {"balloon_l", "balloon_r"}, 512, 96, 0xFFF0F0E8u));
+  cMonologueBalloon balloon;
+  balloon.initialize();
+  const int x0 = static_cast<int>(cMonologueBalloon::xBalloon), y0 = static_cast<int>(cMonologueBalloon::yBalloon);
+  auto step = [&balloon] { balloon.draw(); };
+  balloon.start("", cMonologueBalloon::kRIVALPOS_LEFT);
+  const Frame empty = show(2, step);
+  ASSERT_GT(empty.count(x0 + 4, y0 + 4, x0 + 500, y0 + 90, light), 496 * 86 * 9 / 10) << "the picture";
+  EXPECT_EQ(empty.count(x0 + 4, y0 + 4, x0 + 500, y0 + 90, dark), 0);
+  EXPECT_EQ(empty.ink(x0 - 20, y0, x0 - 1, y0 + 96), 0) << "nothing left of it";
+  balloon.start("KEEP UP", cMonologueBalloon::kRIVALPOS_RIGHT);
+  const Frame line = show(2, step);
+  EXPECT_GT(line.count(x0 + 4, y0 + 4, x0 + 300, y0 + 60, dark), 100) << "the line over the picture";
+  EXPECT_EQ(line.count(x0 + 4, y0 + 64, x0 + 500, y0 + 90, dark), 0) << "one line, near the top";
+  balloon.end();
+  EXPECT_EQ(show(2, step).count(x0 + 4, y0 + 4, x0 + 500, y0 + 90, light), 0) << "ended: nothing drawn";
+  balloon.terminate();
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// mkdemo's cut extras: the balloon file of every cut (a popping balloon with a side-by-side
+// group and an emphasis dot, a screen shake and a fade), the balloon pictures by name, the
+// extra model (a part "prop_Shape" the node "prop" moves and a part "prop" it does not, with the
+// material "prop_mat" its alpha track fades) with the overlays of every cut (a glare and focus
+// lines), the focus-lines picture, and the versus banner's panels of every story rival (with
+// their Chinese-output twins).
+#include <filesystem>
+#include <string>
+
+#include "game/character/DemoStoryRows.h"
+#include "tools/ddswriter/DdsWriter.h"
+#include "tools/mkdemo/DemoTree.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+
+namespace mkdemo {
+
+using demowriter::Bytes;
+
+namespace {
+
+// A picture of one colour (0xAARRGGBB) with a dark rim one texel wide.
+Bytes picture(uint32_t w, uint32_t h, uint32_t fill) {
+  return ddswriter::bgra8File(ddswriter::bgra8(w, h, 1), [w, h, fill](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+    return x == 0 || y == 0 || x + 1 == w || y + 1 == h ? 0xFF303030u : fill;
+  });
+}
+
+}  // namespace
+
+bool writePictures(const std::string& path, const std::vector<std::string>& names, uint32_t w, uint32_t h,
+                   uint32_t fill) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(std::filesystem::path(path).stem().c_str());
+  if (db == nullptr) return false;
+  const Bytes dds = picture(w, h, fill);
+  _sSerial::_sTextureImage* image = mkscenedb::addTextureImage(db, "picture.dds", &dds);
+  for (const std::string& n : names) mkscenedb::addTexture(db, n.c_str(), image, w, h, false);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return mkscenedb::writeDatabase(db, path);
+}
+
+Bytes balloonOf(int, int cut) {
+  demowriter::Balloon b;
+  b.first = 5;
+  b.last = 50 + 30 * cut;
+  b.texture = "balloon_a.dds";
+  b.x = 820.0f;
+  b.y = 140.0f;
+  b.textX = 96.0f;
+  b.textY = 24.0f;
+  b.startAnimation = 1;
+  b.flags = 1;
+  const char16_t first[] = u"よう、来たな";
+  int32_t frame = 5;
+  for (const char16_t* c = first; *c != 0; ++c, frame += 2) b.chars.push_back({frame, static_cast<uint16_t>(*c), 0});
+  b.chars.push_back({frame, 10, 0});
+  b.chars.push_back({frame, u'1', 1 << 3});
+  b.chars.push_back({frame, u'0', 1 << 4});
+  b.chars.push_back({frame + 2, u'秒', 1 << 2});
+  b.vibrations.push_back({20, 23, 0});
+  return demowriter::balloonFile({{30, 40, 0}}, {{b.last - 10, b.last, 2}}, {b});
+}
+
+bool writeExtraModel(const std::string& path) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeQuad(false);
+  if (db == nullptr) return false;
+  db->setName("prop");
+  _sSerial::_sShapeHeader* moved = db->getShapeHeader(0);
+  moved->setName("prop_Shape");
+  _sSerial::_sState* state = db->getState(0);
+  state->setName("prop_mat");
+  // A second part named exactly like the node: the node does not move it.
+  db->changeShapeHeaderNumber(2);
+  if (db->getShapeHeader(1) == nullptr) db->setShapeHeader(1, mkscenedb::make<_sSerial::_sShapeHeader>());
+  _sSerial::_sShapeHeader* still = db->getShapeHeader(1);
+  still->setName("prop");
+  still->createShape(1);
+  still->shape[0]->setName("prop");
+  still->shape[0]->state = state;
+  still->shape[0]->displayList = moved->shape[0]->displayList;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return mkscenedb::writeDatabase(db, path);
+}
+
+void addCutExtras(demowriter::Cut& cut, int32_t frames) {
+  cut.extras.push_back({"prop.zfo", demowriter::animRecord(frames, {"prop"}, 0),
+                        demowriter::materialRecord(frames, {{"prop_mat", 1}})});
+  cut.overlays.push_back(demowriter::vostRecord(frames, {0, 2}));
+}
+
+bool writeCutExtras(const std::string& dataDir) {
+  const std::string demo = dataDir + "/DEMO";
+  if (!writePictures(demo + "/COMMON/balloon.zfo", {"balloon_a.dds", "balloon_b.dds"}, 256, 128, 0xFFF0F0E8u)) return false;
+  if (!writeExtraModel(demo + "/EXTRA/prop.zfo")) return false;
+  if (!writePictures(demo + "/COMMON/shuchu.zfo", {"shuchu"}, 64, 64, 0x80FFFFFFu)) return false;
+  const std::string k100 = dataDir + "/VELOSTRA/Resource/K100/";
+  for (const char* twin : {"", "C_"}) {
+    const std::string t = twin;
+    for (int r = 0; r < demo_rows::kRivalCount; ++r) {
+      const demo_rows::Rival& rival = demo_rows::kRival[r];
+      const std::string names[] = {
+          std::string("K100_rivalname_") + rival.character + ".zfo",
+          std::string("K100_crsname_m_R8_") + demo_rows::kCourse[rival.course] + ".zfo",
+          "K100_battlenum_m_R8_" + std::to_string(r % 2 + 1) + ".zfo",
+      };
+      const uint32_t fills[] = {0xFFE04040u, 0xFF40E040u, 0xFF4040E0u};
+      for (int p = 0; p < 3; ++p) {
+        if (!writePictures(k100 + t + names[p], {"panel"}, 256, 64, fills[p])) return false;
+      }
+    }
+    if (!writePictures(k100 + t + "K100_buttonhelp_n_R8.zfo", {"panel"}, 256, 64, 0xFFE0E040u)) return false;
+  }
+  return true;
+}
+
+}  // namespace mkdemo
