@@ -2,7 +2,12 @@
 # updater and the rank-table refresh, the logo, title and explanation screens, the attract
 # movie, the time-attack and event ranking boards, and the web-ranking code.
 list(APPEND GAME_SOURCES
+  attract/AttractScreen.cpp
   attract/RankingUpdater.cpp
+  attract/SeqAdvExplanation.cpp
+  attract/SeqGameTitle.cpp
+  attract/SeqLogo.cpp
+  attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
   attract/WebRankPasswd.cpp
 )

@@ -1,0 +1,269 @@
+// The attract's single screens run through the sequence manager under a recording parent, on
+// the 2D layer fixture's data tree and a game clock moved by hand: the logo's time and mask,
+// the maker logo's phases, download and kind rotation, the title, and the explanation pages.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/app/AppModules.h"
+#include "game/app/Sequence.h"
+#include "game/app/Timer.h"
+#include "game/attract/SeqAdvExplanation.h"
+#include "game/attract/SeqGameTitle.h"
+#include "game/attract/SeqLogo.h"
+#include "game/attract/SeqTorvLogo.h"
+#include "game/input/Ui.h"
+#include "game/screens2d/VostPath.h"
+#include "game/tests/attract/AttractFakes.h"
+#include "game/tests/screens2d/VostLayerFixture.h"
+
+namespace attract_test {
+namespace {
+
+// A parent that keeps its children's results.
+class Parent : public cSequence {
+public:
+  void childTerminationHandler(long, long result) override { results.push_back(static_cast<int32_t>(result)); }
+  std::vector<int32_t> results;
+};
+
+class AttractScreens : public vostlayer_test::VostLayerFixture {
+protected:
+  void SetUp() override {
+    VostLayerFixture::SetUp();
+    cTimer::_nFrameTime = 100000;
+    cTimer::_nBaseOffset = 0;
+    cUi::lightPatternMask[0] = cUi::lightPatternMask[1] = 0;
+    manager_ = std::make_unique<cSequenceManager>(&modules_);
+    parent_ = new Parent();
+    parentSlot_ = manager_->regist(parent_, -1, false);
+    ASSERT_GE(parentSlot_, 0);
+    manager_->routine(false);
+  }
+  void TearDown() override {
+    manager_.reset();
+    VostLayerFixture::TearDown();
+  }
+  // A child of the parent, created by the next frame.
+  template <class S>
+  S* start(S* s) {
+    slot_ = manager_->regist(s, parentSlot_, false);
+    EXPECT_GE(slot_, 0);
+    step(0);
+    return s;
+  }
+  // One frame `ms` after the last: the tree, then the 2D layer.
+  void step(int32_t ms) {
+    renderer_test::LoadingServices::frame();
+    frame(ms);
+    manager_->routine(false);
+  }
+  bool alive() const { return manager_->getSequence(slot_) != nullptr && manager_->getSequence(slot_)->slState == cSequence::kSTATE_RUNNING; }
+  void signal(long code, long sender = -2) { manager_->relaySignal(sender == -2 ? parentSlot_ : sender, parentSlot_, code, nullptr); }
+  // Frames of `ms` until the child has ended (at most n); the game time it ended at.
+  int32_t runOut(int32_t ms, int n = 2000) {
+    for (int i = 0; i < n && alive(); ++i) step(ms);
+    const int32_t ended = cTimer::getGameTime();
+    step(0);  // the sweep that tells the parent
+    return ended;
+  }
+  // The result of the child that ended last (after the sweep that reports it).
+  int32_t lastResult() {
+    step(0);
+    return parent_->results.empty() ? -99 : parent_->results.back();
+  }
+
+  cAppModules modules_;
+  std::unique_ptr<cSequenceManager> manager_;
+  Parent* parent_ = nullptr;
+  int32_t parentSlot_ = -1;
+  int32_t slot_ = -1;
+};
+
+TEST_F(AttractScreens, ALogoEndsOnTheFirstTickAboveItsTime) {
+  auto* logo = start(new seqLogo(VOST_GAMEPATH("A110_logo_criware_m_R8"), 3, 4000, 1.0f));
+  EXPECT_STREQ(logo->strName, "seqLogo");
+  EXPECT_NE(logo->getScreen(), nullptr) << "the data tree holds the logo";
+  step(2000);
+  step(2000);
+  EXPECT_TRUE(alive()) << "at exactly 4000 ms";
+  step(1);
+  step(0);
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 0);
+}
+
+TEST_F(AttractScreens, ALogosMaskDecidesWhichSignalsEndIt) {
+  struct Case {
+    uint32_t mask;
+    long code;
+    long sender;  // -2: the parent
+    bool endsAtOnce;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {3, 4, -2, true, 4},  {3, 1, -2, true, 1},  {3, 5, -2, false, 5}, {3, 6, -2, false, 0},
+      {0xF, 6, -2, true, 6}, {0xF, 5, -2, true, 5}, {3, 4, 77, false, 0}, {3, 1, 77, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " code " << c.code << " sender " << c.sender);
+    start(new seqLogo(VOST_GAMEPATH("A130_traffic_rule_m_R8A"), c.mask, 4000, 1.0f));
+    EXPECT_EQ((cUi::lightPatternMask[1] & 0x40) != 0, (c.mask & 8) != 0) << "the view-change lamp with bit 3";
+    step(100);
+    signal(c.code, c.sender);
+    step(16);
+    step(0);
+    EXPECT_EQ(alive(), !c.endsAtOnce);
+    runOut(500);
+    EXPECT_EQ(lastResult(), c.result);
+    EXPECT_EQ(cUi::lightPatternMask[1] & 0x40, 0u);
+  }
+}
+
+TEST_F(AttractScreens, ALogoThatDoesNotLoadStillRunsItsTime) {
+  auto* logo = start(new seqLogo("./data/VELOSTRA/JP/no_such_logo", 3, 1000, 1.0f));
+  EXPECT_EQ(logo->getScreen(), nullptr);
+  step(1000);
+  EXPECT_TRUE(alive());
+  runOut(16);
+  EXPECT_EQ(lastResult(), 0);
+}
+
+class MakerLogo : public AttractScreens {
+protected:
+  void SetUp() override {
+    AttractScreens::SetUp();
+    links_ = std::make_unique<Links>();
+    seqTorvLogo::_rankingUpdateFlag = 1;
+  }
+  void TearDown() override {
+    db_.hold = false;
+    AttractScreens::TearDown();
+    links_.reset();
+  }
+  std::unique_ptr<Links> links_;
+  FakeRankingDB db_;
+};
+
+TEST_F(MakerLogo, WithoutNetworkItLastsALittleOverSixSecondsAndTheKindsRotate) {
+  links_->set(false, false);
+  const uint32_t kinds[] = {1, 2, 4, 8, 1};
+  for (uint32_t k : kinds) {
+    EXPECT_EQ(seqTorvLogo::_rankingUpdateFlag, k);
+    auto* logo = start(new seqTorvLogo());
+    EXPECT_STREQ(logo->strName, "TorvLogo");
+    const int32_t begun = cTimer::getGameTime();
+    const int32_t ended = runOut(50);
+    EXPECT_GT(ended - begun, 3000 + 3250);
+    EXPECT_LT(ended - begun, 3000 + 3250 + 300);
+    EXPECT_EQ(lastResult(), 0);
+  }
+  EXPECT_TRUE(db_.calls.empty()) << "every start refused";
+}
+
+TEST_F(MakerLogo, ItHoldsForTheDownloadAndAStartEndsItOnceTheJobIsIdle) {
+  links_->set(true, true);
+  db_.hold = true;
+  auto* logo = start(new seqTorvLogo());
+  for (int i = 0; i < 100; ++i) step(50);
+  EXPECT_EQ(logo->slPhase, seqTorvLogo::kPHASE_HOLD) << "frozen while the download runs";
+  EXPECT_EQ(db_.calls, (std::vector<std::string>{"ten-best"}));
+  signal(1);
+  signal(5);  // after the start: the start stays the result
+  step(16);
+  EXPECT_TRUE(alive()) << "waits for the stopped job";
+  for (int i = 0; i < 20 && alive(); ++i) {
+    FakeRankingDB::settle(logo->getUpdater().getJob());
+    step(16);
+  }
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 1);
+  EXPECT_EQ(seqTorvLogo::_rankingUpdateFlag, 2u);
+}
+
+TEST_F(MakerLogo, ALiveCastAloneNeverShortensIt) {
+  links_->set(true, true);
+  start(new seqTorvLogo());
+  const int32_t begun = cTimer::getGameTime();
+  signal(5);
+  signal(4);  // a coin is ignored
+  const int32_t ended = runOut(50);
+  EXPECT_GT(ended - begun, 6250);
+  EXPECT_EQ(lastResult(), 5);
+  EXPECT_EQ(db_.calls, (std::vector<std::string>{"ten-best"}));
+}
+
+TEST_F(AttractScreens, TheTitleIgnoresACoinAndKeepsALiveCast) {
+  auto* title = start(new seqGameTitle());
+  EXPECT_STREQ(title->strName, "GameTitle");
+  ASSERT_NE(title->getScreen(), nullptr);
+  EXPECT_TRUE(title->getScreen()->bPinned);
+  EXPECT_NE(cUi::lightPatternMask[1] & 0x40, 0u);
+  signal(4);
+  signal(5);
+  step(4000);
+  step(4000);
+  EXPECT_TRUE(alive());
+  runOut(16);
+  EXPECT_EQ(lastResult(), 5);
+  EXPECT_EQ(cUi::lightPatternMask[1] & 0x40, 0u);
+  start(new seqGameTitle());
+  signal(6);
+  step(0);
+  step(0);
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 6);
+}
+
+TEST_F(AttractScreens, AnExplanationWithEveryBitEndsOnEachSignal) {
+  for (long code : {1L, 4L, 5L, 6L}) {
+    start(new seqAdvExplanation(cVostAdvExplanation::kTYPE_LICENSE, 0xFFFFFFFFu));
+    step(16);
+    signal(code);
+    step(0);
+    step(0);
+    EXPECT_FALSE(alive());
+    EXPECT_EQ(lastResult(), code);
+  }
+}
+
+TEST_F(AttractScreens, ExplanationPagesFollowTheirTableFromTheEndOfTheLoad) {
+  struct Case {
+    cVostAdvExplanation::EXPLANATION_TYPE type;
+    std::vector<int32_t> times;
+  };
+  const Case cases[] = {
+      {cVostAdvExplanation::kTYPE_LICENSE, {5000, 500, 5200, 500, 4000, 5000}},
+      {cVostAdvExplanation::kTYPE_KOUDO, {7600, 300, 6300, 5000, 500}},
+      {cVostAdvExplanation::kTYPE_EVENT, {6000, 4000, 500, 4500, 500, 2800, 4000, 50, 5000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* show = start(new seqAdvExplanation(c.type, 0xFFFFFFFFu));
+    EXPECT_STREQ(show->strName, "AdvExplanation");
+    ASSERT_TRUE(renderer_test::pollUntil([&] { return show->slPhase == seqAdvExplanation::kPHASE_PAGES; }, [&] { step(16); }));
+    ASSERT_NE(show->getScreen(), nullptr);
+    const int32_t first = cTimer::getGameTime();
+    EXPECT_EQ(show->getDeadline(), first + c.times[0]) << "page 0's time starts after the load";
+    int32_t due = first;
+    for (size_t p = 0; p < c.times.size(); ++p) {
+      due += c.times[p];
+      EXPECT_EQ(show->getDeadline(), due) << "page " << p;
+      step(due - cTimer::getGameTime() - 1);
+      EXPECT_EQ(show->getDeadline(), due) << "not yet";
+      step(1);
+    }
+    EXPECT_EQ(show->getDeadline(), due + 1500) << "the closing page";
+    step(1499);
+    EXPECT_TRUE(alive());
+    step(1);
+    step(0);
+    step(0);
+    EXPECT_FALSE(alive());
+    EXPECT_EQ(lastResult(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace attract_test
