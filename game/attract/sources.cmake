@@ -7,7 +7,9 @@ list(APPEND GAME_SOURCES
   attract/SeqAdvExplanation.cpp
   attract/SeqGameTitle.cpp
   attract/SeqLogo.cpp
+  attract/SeqTARanking.cpp
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
+  attract/TARankingPlayer.cpp
   attract/WebRankPasswd.cpp
 )

@@ -12,11 +12,15 @@
 #include "game/attract/SeqAdvExplanation.h"
 #include "game/attract/SeqGameTitle.h"
 #include "game/attract/SeqLogo.h"
+#include "game/attract/SeqTARanking.h"
+#include "game/attract/TARankingPlayer.h"
 #include "game/attract/SeqTorvLogo.h"
 #include "game/input/Ui.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/attract/AttractFakes.h"
-#include "game/tests/screens2d/VostLayerFixture.h"
+#include "game/tests/carmodel/CarModelFakes.h"
+#include "game/tests/screens2d/VostScreenFixture.h"
+#include "game/screens2d/VostTARanking.h"
 
 namespace attract_test {
 namespace {
@@ -263,6 +267,129 @@ TEST_F(AttractScreens, ExplanationPagesFollowTheirTableFromTheEndOfTheLoad) {
     EXPECT_FALSE(alive());
     EXPECT_EQ(lastResult(), 0);
   }
+}
+
+// ---- The time-attack board ----
+
+class RankingBoard : public MakerLogo {
+protected:
+  void SetUp() override {
+    MakerLogo::SetUp();
+    tInterfaceSupport<cUi>::pInstance = &ui_;
+    cTARankingPlayer::_idxCourse = 0;
+  }
+  void TearDown() override {
+    MakerLogo::TearDown();
+    tInterfaceSupport<cUi>::pInstance = nullptr;
+  }
+  seqTARanking* startBoard() {
+    auto* board = start(new seqTARanking());
+    EXPECT_STREQ(board->strName, "Ranking");
+    EXPECT_TRUE(renderer_test::pollUntil([&] { return board->slPhase == seqTARanking::kPHASE_SHOW; }, [&] { step(16); }));
+    return board;
+  }
+  // The pages shown until the board ends: (scope, type) as the player turns to them.
+  std::vector<std::pair<int32_t, int32_t>> pages(seqTARanking* board) {
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (int i = 0; i < 4000 && alive(); ++i) {
+      FakeRankingDB::settle(board->getUpdater().getJob());
+      std::pair<int32_t, int32_t> now{board->getPlayer().getScope(), board->getPlayer().getType()};
+      if (seen.empty() || seen.back() != now) seen.push_back(now);
+      step(50);
+    }
+    return seen;
+  }
+  vostlayer_test::ScriptedUi ui_;
+};
+
+TEST_F(RankingBoard, AFullShowingIsEightPagesWithTheNetworkAndFourWithout) {
+  using P = std::vector<std::pair<int32_t, int32_t>>;
+  links_->set(true, true);
+  auto* board = startBoard();
+  EXPECT_EQ(cUi::lightPatternMask[0], seqTARanking::kLamps);
+  EXPECT_EQ(pages(board), (P{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}));
+  EXPECT_EQ(lastResult(), 0);
+  EXPECT_EQ(cTARankingPlayer::_idxCourse, 1) << "the next showing starts at the next condition";
+  EXPECT_EQ(cUi::lightPatternMask[0], 0u);
+  EXPECT_EQ(db_.calls.size(), 4u) << "all four kinds refreshed";
+  links_->set(true, false);
+  board = startBoard();
+  EXPECT_EQ(pages(board), (P{{1, 0}, {1, 1}, {1, 2}, {1, 3}}));
+  EXPECT_EQ(cTARankingPlayer::_idxCourse, 2);
+}
+
+TEST_F(RankingBoard, AStartReplacesAPendingCoinAndEndsOnceTheDownloadStopped) {
+  links_->set(true, true);
+  db_.hold = true;
+  auto* board = startBoard();
+  step(50);
+  signal(4);
+  signal(1);
+  signal(6);  // after the start: changes nothing
+  EXPECT_TRUE(renderer_test::pollUntil([&] { return !alive(); }, [&] { step(50); }));
+  EXPECT_TRUE(board->getUpdater().getJob().isFinished()) << "the held download was stopped";
+  EXPECT_TRUE(board->getUpdater().isJobIdling());
+  EXPECT_EQ(lastResult(), 1);
+}
+
+TEST_F(RankingBoard, LeftAndRightMoveTheConditionOnlyInModeOneAndHoldThePage15Seconds) {
+  links_->set(true, false);
+  auto* board = startBoard();
+  cTARankingPlayer& player = board->getPlayer();
+  for (int i = 0; i < 100 && player.getBoard()->getMode() != 1; ++i) step(50);
+  ASSERT_EQ(player.getBoard()->getMode(), 1);
+  ui_.ulSts = cTARankingPlayer::kHeldLeft;
+  step(16);
+  ui_.ulSts = 0;
+  EXPECT_EQ(board->getPageDeadline(), cTimer::getGameTime() + 15000);
+  for (int i = 0; i < 100 && cTARankingPlayer::_idxCourse == 0; ++i) step(50);
+  EXPECT_EQ(cTARankingPlayer::_idxCourse, 1);
+  EXPECT_EQ(player.getType(), 0) << "a course sweep keeps the page type";
+  // Outside mode 1 the buttons do nothing.
+  for (int i = 0; i < 100 && player.getBoard()->getMode() == 1; ++i) step(50);
+  const int32_t before = cTARankingPlayer::_idxCourse;
+  if (player.getBoard()->getMode() != 1) {
+    ui_.ulSts = cTARankingPlayer::kHeldRight;
+    step(16);
+    ui_.ulSts = 0;
+    EXPECT_FALSE(player.isChanged());
+    EXPECT_EQ(cTARankingPlayer::_idxCourse, before);
+  }
+  ui_.ulSts = 0;
+}
+
+TEST_F(RankingBoard, TheConditionTableAndItsWrap) {
+  const uint32_t* t = cTARankingPlayer::_courseNumberTbl;
+  const uint32_t order[] = {0, 1, 2, 3, 4, 6, 5, 7};
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(t[4 * c + 0], order[c]);
+    EXPECT_EQ(t[4 * c + 1], order[c] | 0x01000000u);
+    EXPECT_EQ(t[4 * c + 2], order[c] | 0x10000000u);
+    EXPECT_EQ(t[4 * c + 3], order[c] | 0x11000000u);
+  }
+  links_->set(false, false);
+  cTARankingPlayer::_idxCourse = 31;
+  auto* board = startBoard();
+  signal(1);
+  runOut(50);
+  (void)board;
+  EXPECT_EQ(cTARankingPlayer::_idxCourse, 0);
+}
+
+TEST_F(RankingBoard, OnlyTheFirst31ValidCarsAreListed) {
+  std::vector<carmodel_test::FixtureCar> cars;
+  for (uint16_t i = 0; i < 33; ++i) cars.push_back({i, 1, i == 2 ? 1u : 0u});  // car 2 not selectable
+  auto db = carmodel_test::makeFixtureCarDB(cars);
+  links_->set(false, false);
+  auto* board = startBoard();
+  const uint16_t* listed = board->getPlayer().getCars();
+  EXPECT_EQ(listed[0], 0);
+  EXPECT_EQ(listed[1], 1);
+  EXPECT_EQ(listed[2], 3) << "the car that is not valid is skipped";
+  EXPECT_EQ(listed[30], 31);
+  signal(1);
+  runOut(50);
+  db->unpublish();
 }
 
 }  // namespace
