@@ -5,6 +5,8 @@ list(APPEND GAME_SOURCES
   attract/AttractScreen.cpp
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
+  attract/SeqEventRanking.cpp
+  attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp
   attract/SeqLogo.cpp
   attract/SeqTARanking.cpp

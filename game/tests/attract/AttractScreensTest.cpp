@@ -10,6 +10,11 @@
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
 #include "game/attract/SeqAdvExplanation.h"
+#include "game/app/EventInfo.h"
+#include "game/app/EventManager.h"
+#include "game/attract/SeqEventRanking.h"
+#include "game/playerdata/PrefNameDB.h"
+#include "game/screens2d/messages/VostMessages.h"
 #include "game/attract/SeqGameTitle.h"
 #include "game/attract/SeqLogo.h"
 #include "game/attract/SeqTARanking.h"
@@ -390,6 +395,186 @@ TEST_F(RankingBoard, OnlyTheFirst31ValidCarsAreListed) {
   signal(1);
   runOut(50);
   db->unpublish();
+}
+
+// ---- The event ranking ----
+
+using E = seqEventRanking;
+
+TEST(EventRankingRows, TiesShareARankAndTimesBecomeDisplayNumbers) {
+  struct Case {
+    int32_t ms;
+    int32_t number;
+  };
+  for (const Case& c : {Case{83456, 123456}, Case{1, 1}, Case{59999, 59999}, Case{60000, 100000}, Case{599999, 959999},
+                        Case{600000, 959999}, Case{3600000, 959999}, Case{0, 0}}) {
+    EXPECT_EQ(E::displayNumber(c.ms), c.number) << c.ms;
+  }
+  cEventResult result;
+  result.ulEventID = 7;
+  result.usFlags = 0x20;
+  const uint32_t times[] = {70000, 71000, 71000, 72000, 72000, 72000, 73000};
+  for (int i = 0; i < 7; ++i) {
+    std::snprintf(result.ranker[i].strName, sizeof result.ranker[i].strName, "DRIVER%d", i);
+    result.ranker[i].ulValue = times[i];
+    result.ranker[i].ucValue1 = static_cast<uint8_t>(i + 1);
+    result.ranker[i].ucValue2 = static_cast<uint8_t>(i == 6 ? 200 : i * 7);  // 200: beyond the table
+    result.ranker[i].ssValue = static_cast<int16_t>(0x0101);
+  }
+  // An unterminated name from the server stays inside its field.
+  std::memset(result.ranker[1].strName, 'N', sizeof result.ranker[1].strName);
+  E::sRowTexts texts[E::kRankers];
+  cVostAdvEventResult::sRankerData rows[E::kRankers];
+  E::buildRows(result, texts, rows, nullptr);
+  const int32_t shown[] = {1, 2, 2, 4, 4, 4, 7, 8, 9, 10};
+  for (int i = 0; i < E::kRankers; ++i) EXPECT_EQ(rows[i].slRank, shown[i]) << "row " << i;
+  EXPECT_EQ(std::strlen(rows[1].pDriverName), sizeof result.ranker[1].strName - 1);
+  EXPECT_EQ(rows[0].slTime, 110000);
+  EXPECT_EQ(rows[0].slClass, 1);
+  EXPECT_EQ(rows[6].slBlock, E::areaGroup(53)) << "a code above 53 counts as 53";
+  EXPECT_EQ(E::areaGroup(53), 8);
+  EXPECT_EQ(E::areaGroup(0), cPrefNameDB::_saPrefInfoArray[0].slRegionNo - 7);
+  EXPECT_STREQ(rows[0].pCarName, "") << "no car database: an empty car name";
+  EXPECT_STREQ(rows[7].pDriverName, " ") << "an empty ranker";
+  EXPECT_EQ(rows[7].slBlock, E::areaGroup(0)) << "empty rows take rank 1's group";
+  EXPECT_EQ(rows[7].slTime, 0);
+  // Codes above 46 are abroad.
+  char home[cVostAdvEventResult::kHomeSize];
+  E::homeAreaText(47, home);
+  EXPECT_EQ(std::strncmp(home, "$c[FFFF80FF]", 12), 0);
+  E::homeAreaText(3, home);
+  EXPECT_STREQ(home, cPrefNameDB::_saPrefInfoArray[3].pszPrefName);
+}
+
+TEST(EventRankingRows, TheKindDecidesTheGroupsAndTheEmptyRowsHome) {
+  struct Case {
+    uint16_t kind;
+    int32_t group;  // of rank 1 (home area 12)
+    bool emptyHome;
+  };
+  for (const Case& c : {Case{0x00, E::areaGroup(12), false}, Case{0x10, 1, false}, Case{0x20, E::areaGroup(12), false},
+                        Case{0x30, E::areaGroup(12), true}}) {
+    cEventResult result;
+    result.usFlags = c.kind;
+    std::strcpy(result.ranker[0].strName, "FIRST");
+    result.ranker[0].ucValue2 = 12;
+    result.ranker[0].ulValue = 60000;
+    E::sRowTexts texts[E::kRankers];
+    cVostAdvEventResult::sRankerData rows[E::kRankers];
+    E::buildRows(result, texts, rows, nullptr);
+    EXPECT_EQ(rows[0].slBlock, c.group) << c.kind;
+    EXPECT_EQ(rows[5].slBlock, c.group) << c.kind;
+    if (c.emptyHome) {
+      EXPECT_STREQ(rows[5].strHome, cPrefNameDB::_saPrefInfoArray[12].pszPrefName);
+    } else {
+      EXPECT_STREQ(rows[5].strHome, " ");
+    }
+  }
+}
+
+TEST(EventRankingRows, TheInformationLineByTheConditionsFields) {
+  vostlayer_test::CourseTable courses(3);
+  std::strcpy(const_cast<cCourseData*>(courses.getCourse(2))->szName, "PASS");
+  std::strcpy(const_cast<cCourseData*>(courses.getCourse(2))->szDirName[0], "UP");
+  std::strcpy(const_cast<cCourseData*>(courses.getCourse(2))->szDirName[1], "DOWN");
+  char line[E::kInfoSize];
+  E::infoLine(0xF0000002u, false, line, sizeof line);
+  EXPECT_STREQ(line, "PASS");
+  E::infoLine(0x1FF00002u, false, line, sizeof line);
+  EXPECT_STREQ(line, "PASS DOWN");
+  E::infoLine(0x00000002u, false, line, sizeof line);
+  EXPECT_EQ(std::string(line), std::string("PASS UP ") + rscMessagesUTF8::nsCommon::sunny.pick(false) + " " +
+                                   rscMessagesUTF8::nsCommon::noon.pick(false));
+  E::infoLine(0x01100002u, true, line, sizeof line);
+  EXPECT_EQ(std::string(line), std::string("PASS UP ") + rscMessagesUTF8::nsCommon::rainy.pick(true) + " " +
+                                   rscMessagesUTF8::nsCommon::night.pick(true));
+  E::infoLine(0x00000009u, false, line, sizeof line);
+  EXPECT_STREQ(line, "") << "a course the table does not hold";
+}
+
+class EventRanking : public MakerLogo {
+protected:
+  void SetUp() override {
+    MakerLogo::SetUp();
+    cEventManager::_pInstance = &events_;
+  }
+  void TearDown() override {
+    cEventManager::_pInstance = nullptr;
+    MakerLogo::TearDown();
+  }
+  cEventManager events_;
+};
+
+TEST_F(EventRanking, WithoutNetworkOrEventItEndsAtOnce) {
+  for (bool network : {false, true}) {
+    links_->set(true, network);
+    events_.last.ulEventID = network ? cEventInfoBase::kNoEvent : 5;
+    auto* ranking = start(new seqEventRanking());
+    EXPECT_STREQ(ranking->strName, "Ranking");
+    EXPECT_EQ(ranking->slPhase, seqEventRanking::kPHASE_NONE);
+    step(0);
+    EXPECT_FALSE(alive());
+    EXPECT_EQ(lastResult(), 0);
+  }
+}
+
+TEST_F(EventRanking, ACoinThenAStartDuringLoadingEndWithTheStartAfterTheLoad) {
+  links_->set(true, true);
+  events_.last.ulEventID = 5;
+  events_.last.usFlags = 0x30;
+  std::strcpy(events_.last.ranker[0].strName, "FIRST");
+  events_.last.ranker[0].ulValue = 65000;
+  auto* ranking = start(new seqEventRanking());
+  ASSERT_EQ(ranking->slPhase, seqEventRanking::kPHASE_LOAD);
+  signal(4);
+  signal(1);
+  step(0);
+  EXPECT_TRUE(alive() || ranking->pStorage->isCompletedLoad());
+  EXPECT_TRUE(renderer_test::pollUntil([&] { return !alive(); }, [&] { step(16); }));
+  EXPECT_EQ(lastResult(), 1);
+}
+
+TEST_F(EventRanking, ThePanelsTurnOnTheirTimerAndTheKindPicksTheMap) {
+  struct Case {
+    uint16_t kind;
+    bool map;
+    bool local;
+  };
+  for (const Case& c : {Case{0x00, false, false}, Case{0x10, true, false}, Case{0x20, true, false}, Case{0x30, true, true}}) {
+    SCOPED_TRACE(c.kind);
+    links_->set(true, true);
+    events_.last.ulEventID = 5;
+    events_.last.usFlags = c.kind;
+    auto* ranking = start(new seqEventRanking());
+    ASSERT_TRUE(renderer_test::pollUntil([&] { return ranking->slPhase == seqEventRanking::kPHASE_PANELS; }, [&] { step(16); }));
+    step(1);
+    ASSERT_NE(ranking->pScreen, nullptr);
+    EXPECT_EQ(ranking->pScreen->bLocal, c.local);
+    EXPECT_EQ(ranking->apMap[0] != nullptr, c.map);
+    if (c.map) {
+      const char* want = c.kind == 0x10 ? seqEventRanking::kMap0 : seqEventRanking::kMap1;
+      EXPECT_NE(std::string(ranking->apMap[0]->szPath).find(want), std::string::npos);
+    }
+    const int32_t begun = cTimer::getGameTime();
+    const int32_t ended = runOut(50);
+    EXPECT_GT(ended - begun, 8000 + 3 * 5000);
+    EXPECT_LT(ended - begun, 8000 + 3 * 5000 + 300);
+    EXPECT_EQ(lastResult(), 0);
+  }
+}
+
+TEST_F(EventRanking, ACoinDuringThePanelsEndsItOnTheNextTick) {
+  links_->set(true, true);
+  events_.last.ulEventID = 5;
+  auto* ranking = start(new seqEventRanking());
+  ASSERT_TRUE(renderer_test::pollUntil([&] { return ranking->slPhase == seqEventRanking::kPHASE_PANELS; }, [&] { step(16); }));
+  step(100);
+  signal(4);
+  step(16);
+  EXPECT_TRUE(ranking->bPending) << "it ends on its next tick";
+  step(0);
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 4);
 }
 
 }  // namespace
