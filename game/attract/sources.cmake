@@ -5,6 +5,7 @@ list(APPEND GAME_SOURCES
   attract/AttractScreen.cpp
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
+  attract/SeqAdvMovie.cpp
   attract/SeqEventRanking.cpp
   attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp

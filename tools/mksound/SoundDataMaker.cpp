@@ -193,9 +193,10 @@ std::vector<uint8_t> musicArchive() {
 }
 
 std::vector<uint8_t> attractMovie() {
-  // 640 x 360 at 29.97 Hz, 30 seconds, with the attract tune as its sound track.
+  // The attract movie's picture, 1360 x 768 (colour planes 680 x 384), at 29.97 Hz, 5 seconds,
+  // with the attract tune as its sound track.
   const media::SampleBlock track = tune("ATTRACT");
-  return media::makeMovie(640, 360, 899, 2997, &track);
+  return media::makeMovie(1360, 768, 150, 2997, &track);
 }
 
 bool writeSoundTree(const std::string& dataDir) {

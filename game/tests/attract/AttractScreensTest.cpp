@@ -9,7 +9,11 @@
 #include "game/app/AppModules.h"
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
+#include "game/app/Application.h"
 #include "game/attract/SeqAdvExplanation.h"
+#include "game/attract/SeqAdvMovie.h"
+#include "game/sound/PlaySFD.h"
+#include "tools/mksound/SoundDataMaker.h"
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
 #include "game/attract/SeqEventRanking.h"
@@ -575,6 +579,107 @@ TEST_F(EventRanking, ACoinDuringThePanelsEndsItOnTheNextTick) {
   step(0);
   EXPECT_FALSE(alive());
   EXPECT_EQ(lastResult(), 4);
+}
+
+}  // namespace
+}  // namespace attract_test
+
+namespace attract_test {
+namespace {
+
+// ---- The attract movie ----
+
+MwsfdYccPlane planesOf(uint8_t* buffer, int32_t yWidth, int32_t yHeight, int32_t cWidth, int32_t cHeight) {
+  MwsfdYccPlane p;
+  p.y = {buffer, yWidth, yHeight, yWidth};
+  p.cb = {buffer, cWidth, cHeight, cWidth};
+  p.cr = {buffer, cWidth, cHeight, cWidth};
+  return p;
+}
+
+TEST(AttractMoviePlanes, OnlyPlanesThatHoldThePictureAndFitATexture) {
+  static uint8_t buffer[1];
+  struct Case {
+    int32_t yw, yh, cw, ch, max;
+    bool ok;
+    float sy, sc;
+  };
+  const Case cases[] = {
+      {1360, 768, 680, 384, 4096, true, 1.0f, 1.0f},
+      {1408, 768, 704, 384, 4096, true, 1360.0f / 1408.0f, 680.0f / 704.0f},
+      {1359, 768, 680, 384, 4096, false, 0, 0},  // narrower than the picture
+      {1360, 767, 680, 384, 4096, false, 0, 0},  // fewer lines
+      {1360, 768, 679, 384, 4096, false, 0, 0},
+      {1360, 768, 680, 383, 4096, false, 0, 0},
+      {2048, 768, 680, 384, 2000, false, 0, 0},  // wider than a texture can be
+  };
+  for (const Case& c : cases) {
+    float sy = -1, sc = -1;
+    EXPECT_EQ(seqAdvMovie::checkPlanes(planesOf(buffer, c.yw, c.yh, c.cw, c.ch), c.max, &sy, &sc), c.ok) << c.yw << "x" << c.yh;
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(sy, c.sy);
+      EXPECT_FLOAT_EQ(sc, c.sc);
+    }
+  }
+  MwsfdYccPlane none;
+  EXPECT_FALSE(seqAdvMovie::checkPlanes(none, 4096, nullptr, nullptr)) << "no buffer";
+}
+
+TEST_F(AttractScreens, AMovieThatCannotPlayEndsOnItsFirstTickWithZero) {
+  ASSERT_EQ(cApplication::pInst, nullptr);
+  auto* movie = start(new seqAdvMovie());
+  EXPECT_STREQ(movie->strName, "GameAdvertise");
+  step(0);
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 0);
+  EXPECT_EQ(cUi::lightPatternMask[1] & 0x40, 0u);
+}
+
+class AttractMovie : public AttractScreens {
+protected:
+  void SetUp() override {
+    AttractScreens::SetUp();
+    std::filesystem::create_directories("data/ADVERTISE");
+    ASSERT_TRUE(mksound::writeBytes("data/ADVERTISE/movie50_j.sfd", mksound::attractMovie()));
+    app_ = std::make_unique<cApplication>();
+    app_->pMovie = new caPlaySFD(nullptr);
+  }
+  void TearDown() override {
+    AttractScreens::TearDown();
+    delete app_->pMovie;
+    app_->pMovie = nullptr;
+    app_.reset();
+  }
+  std::unique_ptr<cApplication> app_;
+};
+
+TEST_F(AttractMovie, AnySignalEndsItWithItsCode) {
+  for (long code : {1L, 4L, 5L, 6L}) {
+    auto* movie = start(new seqAdvMovie());
+    step(16);
+    EXPECT_TRUE(movie->bPlaying);
+    EXPECT_EQ(movie->slPhase, seqAdvMovie::kPHASE_PLAYING);
+    EXPECT_NE(cUi::lightPatternMask[1] & 0x40, 0u);
+    EXPECT_FALSE(movie->hasTextures()) << "no renderer: no material, nothing drawn";
+    signal(code);
+    step(0);
+    step(0);
+    EXPECT_FALSE(alive());
+    EXPECT_EQ(lastResult(), code);
+    EXPECT_FALSE(app_->pMovie->isCreated()) << "the player's picture destroyed";
+  }
+}
+
+TEST_F(AttractMovie, The110SecondLimitEndsAMovieThatNeverEnds) {
+  ASSERT_TRUE(mksound::writeBytes("data/ADVERTISE/movie50_j.sfd", media::makeMovie(1360, 768, 100000, 2997)));
+  auto* movie = start(new seqAdvMovie());
+  step(0);
+  const int32_t begun = cTimer::getGameTime();
+  const int32_t ended = runOut(1000, 200);
+  EXPECT_GT(ended - begun, 110000);
+  EXPECT_LE(ended - begun, 112000);
+  EXPECT_EQ(lastResult(), 0);
+  (void)movie;
 }
 
 }  // namespace
