@@ -224,9 +224,10 @@ ScreenTable ranking() {
 
 // A full-screen logo or notice: the panel (lists 0 and 9 on leaf control 0) and its lines,
 // static texts of the shared text table from `firstText` on.
-ScreenTable logoScreen(const char* name, int32_t pattern, int32_t firstText, int32_t lines) {
+// (The panel sheet is one texture: every panel shows it whole.)
+ScreenTable logoScreen(const char* name, int32_t firstText, int32_t lines) {
   ScreenBranch branch;
-  branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, pattern));
+  branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, 0));
   for (int32_t i = 0; i < lines; ++i) {
     FitTextParam p;
     p.staticText = firstText + i;
@@ -239,9 +240,9 @@ ScreenTable logoScreen(const char* name, int32_t pattern, int32_t firstText, int
 }
 
 // The event result's map: one panel on branch 0 and the region marks on branch 1.
-ScreenTable eventMap(const char* name, int32_t pattern) {
+ScreenTable eventMap(const char* name) {
   ScreenTable table{"JP", name, {}};
-  ScreenTrunk trunk = panel({}, {}, 300.0f, -100.0f, 400.0f, 300.0f, pattern);
+  ScreenTrunk trunk = panel({}, {}, 300.0f, -100.0f, 400.0f, 300.0f);
   ScreenBranch marks;
   marks.branchId = 1;
   marks.leaves.push_back(selectorLeaf(0, 2, 300.0f, -100.0f));
@@ -271,13 +272,13 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(explanation("A250_advertise_8_n_R8A", 5, true));
 
   tables.push_back(eventResult());
-  tables.push_back(eventMap("A320_event_result_Map_0_n_R8", 17));
-  tables.push_back(eventMap("A320_event_result_Map_1_n_R8", 18));
-  tables.push_back(logoScreen("A015_ostravLogo_l", 19, kLogoTextFirst, 1));
-  tables.push_back(logoScreen("A110_logo_criware_m_R8", 20, kLogoTextFirst + 1, 1));
-  tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 21, kLogoTextFirst + 2, 4));
-  tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 22, kLogoTextFirst + 6, 3));
-  tables.push_back(logoScreen("A230_title_n_R8", 23, kLogoTextFirst + 9, 2));
+  tables.push_back(eventMap("A320_event_result_Map_0_n_R8"));
+  tables.push_back(eventMap("A320_event_result_Map_1_n_R8"));
+  tables.push_back(logoScreen("A015_ostravLogo_l", kLogoTextFirst, 1));
+  tables.push_back(logoScreen("A110_logo_criware_m_R8", kLogoTextFirst + 1, 1));
+  tables.push_back(logoScreen("A120_font_copyrights_m_R8A", kLogoTextFirst + 2, 4));
+  tables.push_back(logoScreen("A130_traffic_rule_m_R8A", kLogoTextFirst + 6, 3));
+  tables.push_back(logoScreen("A230_title_n_R8", kLogoTextFirst + 9, 2));
   tables.push_back(ranking());
   tables.push_back(avatarReel());
 
