@@ -11,7 +11,6 @@
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
-#include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace mkvelostra {
@@ -356,7 +355,6 @@ TextTable vostWidgetTextTable() {
   const char* const texts[] = {"",     "WIN",         "LOSE",       "YOU WIN", "YOU LOSE", "SCORE",
                                "TIME", "EVENT SCORE", "EVENT TIME", "",        "LAP",      "SECTION"};
   for (uint32_t i = 0; i < 12; ++i) text.texts.emplace_back(i, texts[i]);
-  for (int32_t i = 0; i < kLogoTextCount; ++i) text.texts.emplace_back(kLogoTextFirst + i, kLogoTexts[i]);
   return text;
 }
 
