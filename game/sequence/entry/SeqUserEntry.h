@@ -80,6 +80,10 @@ public:
   void onDraw(void* arg) override;
   void makeName() override;
 
+  // Minutes until the closing time; when null, the cabinet system's (31, no closing, without
+  // one). Tests may put their own in its place.
+  static inline int32_t (*_pMinutesTillCloseTime)() = nullptr;
+
   // The phase setter of this sequence: the framework's, and the sub-step restarts at the next
   // tick even when the phase is set again.
   void setEntryPhase(int32_t phase);

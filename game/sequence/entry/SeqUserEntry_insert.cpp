@@ -104,7 +104,10 @@ void seqUserEntry::tickInitialize() {
     seqcommon::playSong(seqcommon::kSONG_MUSIC, "SONG:SELECT01", app != nullptr ? app->ucVolumeExtra[0] : 0, false);
   }
   const cSystem* system = cSystem::_pInstance;
-  if (system != nullptr && system->getMinutesTillCloseTime() <= kCloseTimeMinutes) {
+  const int32_t minutes = _pMinutesTillCloseTime != nullptr ? _pMinutesTillCloseTime()
+                          : system != nullptr                ? system->getMinutesTillCloseTime()
+                                                             : 31;
+  if (minutes <= kCloseTimeMinutes) {
     setEntryPhase(2);
     return;
   }
