@@ -29,6 +29,7 @@
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PlayerDB.h"
 #include "game/playerdata/PlayerDataManager.h"
+#include "game/playerdata/CardRecord.h"
 #include "game/playerdata/RealCardIF.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -174,7 +175,7 @@ protected:
 
   // A card of the current version for uid, with the card flags word; its file in the unit.
   uint32_t makeCard(uint32_t uid, uint32_t flags = 0, uint16_t state = arcade::cardunit::kCARD_DATA,
-                    uint32_t userId = 4711) {
+                    uint32_t userId = 4711, uint32_t drvFlags = 0) {
     std::vector<uint8_t> record(cCardIF::kRecordSize, 0);
     record[0x000] = 0x10;
     record[0x001] = 0x52;
@@ -183,6 +184,7 @@ protected:
     std::memcpy(&record[0x0A0], "UNIT", 4);
     std::memcpy(&record[0x010], "STORE", 5);
     record[0x002] = 0x11;
+    if (drvFlags != 0) cCardRecord(record.data(), cCardRecord::kSize).set(kCF_BASIC_DRV_FLAGS, drvFlags);
     cCardIF::CalcAllCRC(record.data());
     arcade::cardunit::CardFile c = arcade::cardunit::CardFile::makeNew(uid);
     c.state = state;

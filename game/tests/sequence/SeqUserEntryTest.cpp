@@ -3,6 +3,9 @@
 // server answers, the notices, the offline registration, the error screens and the exit.
 #include <gtest/gtest.h>
 
+#include "cabinet/CardUnitMailbox.h"
+#include "game/app/EventInfo.h"
+#include "game/app/EventManager.h"
 #include "game/playerdata/CardError.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/messages/DialogMessages.h"
@@ -302,6 +305,68 @@ TEST_F(CardEntry, ErrorOfKind1WithFollowUpMinusOneKeepsTheScreenAfterTheEject) {
   }
   EXPECT_EQ(entry()->slPhase, 129) << "the screen stays with the card given back";
   EXPECT_EQ(entry()->slStep, 2);
+}
+
+TEST_F(CardEntry, ACardOfAnotherGameIsShownAs413) {
+  service_->scriptAnswer(144, 0, arcade::cardunit::kCMD_READ_HEADER);  // the read fails with code 406
+  const uint32_t uid = makeCard(0x51000020);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(128));
+  EXPECT_EQ(entry()->slErrorCode, 413);
+  EXPECT_EQ(entry()->slErrorNextPhase, 1);
+}
+
+TEST_F(CardEntry, ACardOfAnotherRegionIsShownAs429) {
+  const uint32_t uid = makeCard(0x51000021, 0, arcade::cardunit::kCARD_DATA, 4711, cCardRecord::kDrvFlagRegion);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(128));
+  EXPECT_EQ(entry()->slErrorCode, 429);
+}
+
+TEST_F(CardEntry, UnchangedEventGivesNoNoticeAChangedOneAtLeastASecond) {
+  const uint32_t uid = makeCard(0x51000022);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(12));
+  // The player's progress names the current (absent) event: no updater, straight on.
+  session_->pPlayer->playerData.eventProgress.ulEventID = cEventInfoBase::kNoEvent;
+  session_->pPlayer->playerData.eventProgress.ulSubID = 0;
+  ASSERT_TRUE(runUntilPhase(136));
+  EXPECT_EQ(entry()->pEventInfoUpdater, nullptr);
+  EXPECT_EQ(entry()->slNextPhase, 137);
+}
+
+TEST_F(CardEntry, TheEventRefreshLastsAtLeastOneSecond) {
+  const uint32_t uid = makeCard(0x51000023);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(136));
+  const int32_t entered = seqcommon::now();
+  step();
+  EXPECT_NE(entry()->pEventInfoUpdater, nullptr);
+  ASSERT_TRUE(runUntilPhase(137));
+  EXPECT_GE(seqcommon::now() - entered, 1000);
+  EXPECT_EQ(entry()->pEventInfoUpdater, nullptr);
+}
+
+TEST_F(CardEntry, PreviousEventResultIsAskedForAtLeastTwoSeconds) {
+  cEventManager events;
+  cEventManager::_pInstance = &events;
+  events.getPersonalEventResultInfo()->ulEventID = 77;
+  const uint32_t uid = makeCard(0x51000024);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(136));
+  session_->pPlayerDataManager->ucEventEntry = 1;
+  ASSERT_TRUE(runUntilPhase(137));
+  const int32_t entered = seqcommon::now();
+  EXPECT_TRUE(dialog()->isStart());
+  const int32_t result = runUntilEnd();
+  EXPECT_EQ(result, seqUserEntry::kRESULT_CARD_EVENT_RESULT);
+  EXPECT_GE(seqcommon::now() - entered, 2000);
+  cEventManager::_pInstance = nullptr;
 }
 
 TEST_F(CardEntry, PhaseSetAgainRestartsItsSubStep) {
