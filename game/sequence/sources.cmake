@@ -1,5 +1,19 @@
-# game/sequence: the boot, entry and after-game sequences (the root sequence for now).
+# game/sequence: the boot, entry and after-game sequences (the root sequence for now), the
+# helpers every sequence shares and the card sequences' screen objects.
 list(APPEND GAME_SOURCES
   sequence/SeqStartup.cpp
   sequence/SeqStartup_kit.cpp
+  sequence/SeqCommon.cpp
+  sequence/VostURLQR.cpp
+  sequence/VostCardEject.cpp
+  sequence/VostProgressBar.cpp
+)
+# The card entry.
+list(APPEND GAME_SOURCES
+  sequence/entry/SeqUserEntry.cpp
+  sequence/entry/SeqUserEntry_insert.cpp
+  sequence/entry/SeqUserEntry_fetch.cpp
+  sequence/entry/SeqUserEntry_notice.cpp
+  sequence/entry/SeqUserEntry_offline.cpp
+  sequence/entry/SeqUserEntry_error.cpp
 )

@@ -122,6 +122,8 @@ const std::vector<std::string>& effectCueNames() {
         // The selection screens' decide, choice, page, button, roulette and stop cues.
         "kettei_norm",        "select_a",            "select_b",            "button02",
         "class_gauge_stop",
+        // The card entry's completion and countdown warning cues.
+        "complete",           "time_aleat_light",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {

@@ -52,6 +52,8 @@ struct ScreenLeaf {
   int32_t pattern = 0;  // the texture number of the slot's database (0: its first)
   uint32_t kind = 8;    // 8 a quad of the slot, 4 a font leaf of the text table
   std::vector<velkwriter::MomList> lists;
+  // Further resources of the leaf after its slot (entries 1 on: textures a UV module switches to).
+  std::vector<int32_t> moreSlots = {};
 };
 
 struct ScreenBranch {
