@@ -11,6 +11,7 @@
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PlayerDB.h"
 #include "game/playerdata/PlayerDB_C.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/util/JobThread.h"
 #include "game/util/System.h"
 
@@ -61,7 +62,7 @@ void cRankingUpdater::startNextJob() {
   if (job.isFinished()) job.reset();
   job.setState(cJobDesc::kSTATE_IDLE);
   job.slResult = 0;
-  slDeadline = static_cast<int32_t>(static_cast<uint32_t>(cTimer::getGameTime()) + static_cast<uint32_t>(slTimeout));
+  slDeadline = seqcommon::deadlineIn(slTimeout);
   slState = kSTATE_RUNNING;
   cPlayerDB* db = cPlayerDB::getInstance();
   if ((ulKinds & (kKIND_NET_TEN_BEST | kKIND_CURRENT_EVENT)) == (kKIND_NET_TEN_BEST | kKIND_CURRENT_EVENT)) {
@@ -119,8 +120,8 @@ void cRankingUpdater::cancelJob() {
 void cRankingUpdater::tick() {
   switch (slState) {
     case kSTATE_RUNNING: {
-      const int32_t now = cTimer::getGameTime();
-      if (slDeadline != 0 && static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(slDeadline)) > 0) {
+      // Late once the game time is past the deadline.
+      if (slDeadline != 0 && seqcommon::isTimeReached(static_cast<int32_t>(static_cast<uint32_t>(slDeadline) + 1u))) {
         if ((ulCurrent & kNetworkKinds) != 0) markNetworkFailure();
         ulKinds &= ~ulCurrent;
         ulCurrent = 0;

@@ -4,6 +4,7 @@
 #include "game/attract/AttractScreen.h"
 #include "game/attract/SequenceName.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/sequence/SeqCommon.h"
 
 seqAdvExplanation::seqAdvExplanation(cVostAdvExplanation::EXPLANATION_TYPE type, uint32_t mask) : eType(type), ulMask(mask) {}
 
@@ -50,27 +51,27 @@ void seqAdvExplanation::onTick(void*) {
           showPage(0);
           const cVostAdvExplanation times(eType);
           const long t = times.getAnimationTime(0);
-          slDeadline = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(t < 0 ? kClosingMs : t));
+          slDeadline = seqcommon::deadlineIn(static_cast<int32_t>(t < 0 ? kClosingMs : t));
           slPage = 1;
           slStep = t < 0 ? kSTEP_CLOSING : kSTEP_PAGES;
           break;
         }
         case kSTEP_PAGES:
-          if (attract::since(now, slDeadline) >= 0) {
+          if (seqcommon::isTimeReached(now, slDeadline)) {
             showPage(slPage);
             const cVostAdvExplanation times(eType);
             const long t = times.getAnimationTime(slPage);
             if (t < 0) {
-              slDeadline = static_cast<int32_t>(static_cast<uint32_t>(now) + kClosingMs);
+              slDeadline = seqcommon::deadlineIn(kClosingMs);
               slStep = kSTEP_CLOSING;
             } else {
-              slDeadline = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(t));
+              slDeadline = seqcommon::deadlineIn(static_cast<int32_t>(t));
               ++slPage;
             }
           }
           break;
         default:
-          if (attract::since(now, slDeadline) >= 0) setPhase(kPHASE_END);
+          if (seqcommon::isTimeReached(now, slDeadline)) setPhase(kPHASE_END);
           break;
       }
       break;

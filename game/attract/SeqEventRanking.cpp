@@ -18,6 +18,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPath.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
 #include "game/util/Utility.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-int32_t after(int32_t ms) { return static_cast<int32_t>(static_cast<uint32_t>(cTimer::getGameTime()) + static_cast<uint32_t>(ms)); }
-bool passed(int32_t due) { return attract::since(cTimer::getGameTime(), due) > 0; }
+// Past the due time (a tick after reaching it).
+bool passed(int32_t due) { return seqcommon::isTimeReached(static_cast<int32_t>(static_cast<uint32_t>(due) + 1u)); }
 bool isChinese() {
   const cConfig* c = cSystem::getConfig();
   return c != nullptr && c->bChinese;
@@ -82,7 +83,7 @@ void seqEventRanking::onCreate(void*) {
       b->setTypeEventRanking();
     }
   }
-  slBackgroundStop = after(kBackgroundStopMs);
+  slBackgroundStop = seqcommon::deadlineIn(kBackgroundStopMs);
   pCarSelector = std::make_unique<cCarSelector>();
   pCarSelector->initialize(1, 1, false, "Selector");
   pCarSelector->requestLoadResource(0, static_cast<unsigned long>(-1), &pResult->winnerCar);
@@ -150,14 +151,14 @@ void seqEventRanking::onTick(void*) {
     case kPHASE_PANELS:
       if (slStep == 0) {
         slPage = 0;
-        slPageDeadline = after(kFirstPanelMs);
+        slPageDeadline = seqcommon::deadlineIn(kFirstPanelMs);
         slStep = 1;
       } else if (passed(slPageDeadline)) {
         ++slPage;
         if (slPage < 4) {
           pScreen->close(static_cast<cVostAdvEventResult::E_RESULT>(slPage));
           pScreen->open(static_cast<cVostAdvEventResult::E_RESULT>(slPage + 1));
-          slPageDeadline = after(kPanelMs);
+          slPageDeadline = seqcommon::deadlineIn(kPanelMs);
         } else {
           pScreen->close(cVostAdvEventResult::kRESULT_TITLE);
           pScreen->close(cVostAdvEventResult::kRESULT_7TH);

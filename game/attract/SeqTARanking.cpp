@@ -8,10 +8,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostTARanking.h"
-
-namespace {
-int32_t after(int32_t ms) { return static_cast<int32_t>(static_cast<uint32_t>(cTimer::getGameTime()) + static_cast<uint32_t>(ms)); }
-}  // namespace
+#include "game/sequence/SeqCommon.h"
 
 seqTARanking::seqTARanking() = default;
 
@@ -50,9 +47,8 @@ void seqTARanking::onTick(void*) {
     case kPHASE_LOAD:
       if (pStorage->isCompletedLoad()) {
         player.initialize(1, attract::vostDataOf(pStorage.get(), VOST_GAMEPATH(kResource)), pStorage.get());
-        slPageDeadline = after(kPageMs);
-        cUi::lightPatternMask[0] = kLamps;
-        cUi::restartLightPattern();
+        slPageDeadline = seqcommon::deadlineIn(kPageMs);
+        seqcommon::setLamps(kLamps);
         setPhase(kPHASE_SHOW);
       } else {
         pStorage->updateLoadingState(attract::kLoadBudgetMs);
@@ -66,15 +62,15 @@ void seqTARanking::onTick(void*) {
         bEndRequested = true;
       } else if (player.getState() == cTARankingPlayer::kSTATE_SHOWING) {
         if (bEndRequested) player.end();
-        if (attract::since(cTimer::getGameTime(), slPageDeadline) > 0) {
+        if (seqcommon::isTimeReached(static_cast<int32_t>(static_cast<uint32_t>(slPageDeadline) + 1u))) {
           const int32_t turn = player.turnOver();
           if (turn == cTARankingPlayer::kTURN_TURNED) {
-            slPageDeadline = after(kPageMs);
+            slPageDeadline = seqcommon::deadlineIn(kPageMs);
           } else if (turn == cTARankingPlayer::kTURN_ALL_SHOWN) {
             player.end();
           }
         }
-        if (player.isChanged()) slPageDeadline = after(kChangedPageMs);
+        if (player.isChanged()) slPageDeadline = seqcommon::deadlineIn(kChangedPageMs);
       }
       break;
     default:
