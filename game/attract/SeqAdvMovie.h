@@ -13,7 +13,7 @@
 #include "game/app/Sequence.h"
 #include "platform/media/SoundKit.h"
 
-struct _sAttribute;
+class _sAttribute;
 namespace _sSerial {
 class _sState;
 class _sTexture;
