@@ -101,7 +101,7 @@
 #   ../cabinet-state/cardunit/stocker/  the card unit's stocker: 20 unissued cards, written by
 #                       viderozeruz the first time (the cabinet state folder is
 #                       $VANTOR_CABINET_DIR when set, relative to the run folder beside <data dir>)
-#   ../cabinet-state/cardunit/cards/card-5a00000N.vcard  six sample player cards to insert
+#   ../cabinet-state/cardunit/cards/card-5a00000N.vcard  eight sample player cards to insert
 #                       (current, offline, previous version, predecessor edition, interim, used
 #                       up), their records written with the card-record unit (mkcards); a card
 #                       already there is the player's and is kept

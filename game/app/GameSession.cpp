@@ -84,6 +84,19 @@ void cGameSession::clear() {
   ulWord = 0;
   std::memset(aucStickerBackup, kEmptySticker, sizeof aucStickerBackup);
   std::memset(szTempGhostPath, 0, sizeof szTempGhostPath);
+  ulAwardWord = 0;
+  slCardKind = kCARD_NONE;
+  ucDatabaseState = 0;
+  ucOnlineRecord = 0;
+  ucCardMaster = 0;
+  ucNewCardIssued = 0;
+  ucInterimCard = 0;
+  ucVersionUp = 0;
+  ulUpdateTime = 0;
+  ulEventPlayWord = 0;
+  slStraightWinCount = 0;
+  ucRivalResultBefore = 0;
+  ucBilling = 0;
 }
 
 void cGameSession::detachMatchInterface() {

@@ -213,4 +213,39 @@ public:
   uint8_t aucPlayerOptions[3] = {0, 0, 0};
   sMatchData playerMatchData;
   sMatchData opponentMatchData;
+
+  // ---- The play words by the names the sequences use ----
+  // Status word: bit 0 card in use, 16 avatar slot ended, 26 set by the data merge, 27
+  // network-cut recovery applied, 31 the play went offline or met a network or database error.
+  static constexpr uint32_t kSTATUS_CARD = 1u << 0;
+  static constexpr uint32_t kSTATUS_OFFLINE = 1u << 31;
+  uint32_t& statusWord() { return ulFlags; }
+  // Flags word (photos, screenshot, event entry bits; the database update sends 0x04, 0x10, 0x20).
+  uint32_t& flagsWord() { return ulFlags2; }
+  uint16_t& modeCode() { return usSubMode; }
+  int32_t& playCounter() { return slContinueCount; }
+  int32_t& startedRaces() { return slRaceCount; }
+  int32_t& rivalKey() { return slRivalWord; }
+  int32_t& retryCounter() { return slStoryRetryCount; }
+  uint8_t* optionsRecord() { return aucPlayerOptions; }
+  // The first and the second game mode chosen in the play (0 none).
+  uint16_t& firstGameMode() { return ausWord[0]; }
+  uint16_t& secondGameMode() { return ausWord[1]; }
+
+  // Card kinds.
+  enum CARD_KIND : int32_t { kCARD_NONE = 0, kCARD_ISSUED = 1, kCARD_READ = 2 };
+  // New play words; clear resets them.
+  uint32_t ulAwardWord = 0;        // the play-log flags sent with the server record
+  int32_t slCardKind = kCARD_NONE;
+  uint8_t ucDatabaseState = 0;     // 1: the player's record is registered with the database
+  uint8_t ucOnlineRecord = 0;      // 1: the play's server record is in use
+  uint8_t ucCardMaster = 0;        // 1: the player's data came from the card alone
+  uint8_t ucNewCardIssued = 0;     // set beside slNewCard
+  uint8_t ucInterimCard = 0;
+  uint8_t ucVersionUp = 0;
+  uint32_t ulUpdateTime = 0;       // seconds
+  uint32_t ulEventPlayWord = 0;    // bit 5: an event play
+  int32_t slStraightWinCount = 0;
+  uint8_t ucRivalResultBefore = 0;  // the rival's battle result before the race, 0 to 3
+  uint8_t ucBilling = 0;
 };

@@ -126,6 +126,7 @@ void cPlayerDataManager::initialize() {
   cardUpdateStamp = 0;
   serverUpdateStamp = 0;
   printFlags = 0;
+  ucEventEntry = 0;
   plevo().clear();
   cCardRecord c = card();
   c.clear();

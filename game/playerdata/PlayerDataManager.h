@@ -140,6 +140,8 @@ public:
   uint32_t cardUpdateStamp = 0;
   uint32_t serverUpdateStamp = 0;
   uint32_t printFlags = 0;
+  // The player took part in the last event (its result may be waiting); cleared by initialize.
+  uint8_t ucEventEntry = 0;
 
 private:
   cPlayerData* target(cPlayerData* data) const { return data != nullptr ? data : player; }

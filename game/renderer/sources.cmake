@@ -55,6 +55,7 @@ list(APPEND GAME_SOURCES
   renderer/ZorletaShader.cpp
   renderer/opengl/ClearScreen.cpp
   renderer/opengl/DynamicVBO_gl.cpp
+  renderer/opengl/MovieDraw_gl.cpp
   renderer/opengl/ProgramEnv_gl.cpp
   renderer/opengl/FrameBuffer_gl.cpp
   renderer/opengl/GPUTimer_gl.cpp

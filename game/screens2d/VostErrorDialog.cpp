@@ -49,7 +49,7 @@ void cVostErrorDialog::disposeErrorDialog(cVostErrorDialog* dialog) {
 
 void cVostErrorDialog::set(int32_t code, const sErrorMsg& msg) {
   slCode = code;
-  copySix(apText, vostIsChinese() ? msg.chinese : msg.japanese);
+  copySix(apText, vostIsChinese() ? msg.apChinese : msg.apJapanese);
 }
 
 void cVostErrorDialog::set(int32_t code, const char* const texts[6]) {

@@ -10,14 +10,12 @@
 
 #include <cstdint>
 
+#include "game/playerdata/CardError.h"
+
 class cVostEffect;
 
-// An error message record: an English name (not shown), six Japanese and six Chinese texts.
-struct sErrorMsg {
-  const char* name;
-  const char* japanese[6];
-  const char* chinese[6];
-};
+// An error message record (sErrorMsg, CardError.h): an English name (not shown), six Japanese
+// and six Chinese texts; the card and network error tables hold them.
 
 // Six Japanese texts, then six Chinese texts.
 struct sMsgLangSet {

@@ -55,6 +55,7 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nscVostCardEntry.cpp
   screens2d/messages/nscVostPrivacyPolicy.cpp
   screens2d/messages/nscVostColorSelect.cpp
+  screens2d/messages/nsDialogMessages.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
   screens2d/VostBackAnim.cpp

@@ -8,3 +8,12 @@ list(APPEND GAME_SOURCES
   sequence/VostCardEject.cpp
   sequence/VostProgressBar.cpp
 )
+# The card entry.
+list(APPEND GAME_SOURCES
+  sequence/entry/SeqUserEntry.cpp
+  sequence/entry/SeqUserEntry_insert.cpp
+  sequence/entry/SeqUserEntry_fetch.cpp
+  sequence/entry/SeqUserEntry_notice.cpp
+  sequence/entry/SeqUserEntry_offline.cpp
+  sequence/entry/SeqUserEntry_error.cpp
+)

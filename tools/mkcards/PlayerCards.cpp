@@ -133,6 +133,17 @@ std::vector<sSampleCard> sampleCards() {
   cards.push_back({"interim card", card(kFirstUid + 4, arcade::cardunit::kCARD_INTERIM, interim)});
 
   cards.push_back({"used-up card", card(kFirstUid + 5, arcade::cardunit::kCARD_USED_UP, currentRecord(1006))});
+
+  // A write that was interrupted: the unit marks the card unfinished and the record reads with
+  // a block whose CRC does not hold.
+  std::vector<uint8_t> damaged = currentRecord(1007);
+  damaged[cCardIF::kHeaderSize + 2] ^= 0x5A;
+  cards.push_back({"damaged card (interrupted write)", card(kFirstUid + 6, arcade::cardunit::kCARD_UNFINISHED, damaged)});
+
+  // Play data the server has not received yet: card flags bit 0.
+  CardFile unsent = card(kFirstUid + 7, arcade::cardunit::kCARD_DATA, currentRecord(1008));
+  unsent.flag |= 0x1;
+  cards.push_back({"card with unsent play data", unsent});
   return cards;
 }
 

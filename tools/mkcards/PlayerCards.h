@@ -1,4 +1,4 @@
-// The sample player cards of the data tree: six cards of the card-unit stand-in, each a card
+// The sample player cards of the data tree: eight cards of the card-unit stand-in, each a card
 // file (uid, state, plays left) holding a record written with the card-record unit.
 //
 //   5a000001  a current online card: two cars, time-attack records, battle records, a stock
@@ -7,6 +7,8 @@
 //   5a000004  a predecessor edition's card (0x4109), its whole 1,808-byte record
 //   5a000005  an interim (reissued) card
 //   5a000006  a used-up card
+//   5a000007  a current card with a damaged block (a write interrupted)
+//   5a000008  a current card with play data not yet sent to the server (flags bit 0)
 #pragma once
 
 #include <cstdint>

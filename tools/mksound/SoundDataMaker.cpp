@@ -122,6 +122,8 @@ const std::vector<std::string>& effectCueNames() {
         // The selection screens' decide, choice, page, button, roulette and stop cues.
         "kettei_norm",        "select_a",            "select_b",            "button02",
         "class_gauge_stop",
+        // The card entry's completion and countdown warning cues.
+        "complete",           "time_aleat_light",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -203,9 +205,10 @@ std::vector<uint8_t> musicArchive() {
 }
 
 std::vector<uint8_t> attractMovie() {
-  // 640 x 360 at 29.97 Hz, 30 seconds, with the attract tune as its sound track.
+  // The attract movie's picture, 1360 x 768 (colour planes 680 x 384), at 29.97 Hz, 5 seconds,
+  // with the attract tune as its sound track.
   const media::SampleBlock track = tune("ATTRACT");
-  return media::makeMovie(640, 360, 899, 2997, &track);
+  return media::makeMovie(1360, 768, 150, 2997, &track);
 }
 
 bool writeSoundTree(const std::string& dataDir) {

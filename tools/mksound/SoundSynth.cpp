@@ -296,6 +296,15 @@ Wave signal(const std::string& name) {
     addTone(w, noteHz(83), 0, 0.08, 0.5, 0.9f, true);
     addTone(w, noteHz(88), 0.08, 0.65, 0.22, 0.9f, true);
     if (name == "credit_cell_sound_2") addTone(w, noteHz(91), 0.16, 0.57, 0.2, 0.6f, true);
+  } else if (name == "complete") {
+    // Done: a rising major arpeggio ending on a held C7.
+    w.assign(frames(0.6, kEffectRate), 0.0f);
+    const double notes[] = {84, 88, 91, 96};
+    for (int i = 0; i < 4; ++i) addTone(w, noteHz(notes[i]), 0.07 * i, i == 3 ? 0.35 : 0.08, i == 3 ? 0.25 : 0.06, 0.8f, true);
+  } else if (name == "time_aleat_light") {
+    // One light tick per warning second.
+    w.assign(frames(0.12, kEffectRate), 0.0f);
+    addTone(w, 1200, 0, 0.09, 0.05, 0.8f, true);
   } else if (name == "cursol_move") {
     w.assign(frames(0.06, kEffectRate), 0.0f);
     addTone(w, 2000, 0, 0.05, 0.015, 1.0f, false);

@@ -16,6 +16,7 @@ namespace mkvelostra {
 
 using namespace velkwriter;
 
+
 namespace {
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
@@ -208,6 +209,32 @@ ScreenTable ranking() {
   return table;
 }
 
+// A full-screen logo or notice: the panel (lists 0 and 9 on leaf control 0; the panel sheet is
+// one texture, every panel shows it whole) and its text lines (keys 1 on).
+ScreenTable logoScreen(const char* name, int32_t lines) {
+  ScreenBranch branch;
+  branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, 0));
+  for (int32_t i = 0; i < lines; ++i) {
+    ScreenLeaf text = moduleLeaf({fit2(i + 1)}, 0.0f, 120.0f - 60.0f * static_cast<float>(i), 800.0f, 48.0f,
+                                 kAttractModuleLeaf + i);
+    text.kind = 4;
+    branch.leaves.push_back(text);
+  }
+  return {"JP", name, {ScreenTrunk{{branch}}}};
+}
+
+// The event result's map: one panel on branch 0 and the region marks on branch 1.
+ScreenTable eventMap(const char* name) {
+  ScreenTable table{"JP", name, {}};
+  ScreenTrunk trunk = panel({}, {}, 300.0f, -100.0f, 400.0f, 300.0f);
+  ScreenBranch marks;
+  marks.branchId = 1;
+  marks.leaves.push_back(selectorLeaf(0, 2, 300.0f, -100.0f));
+  trunk.branches.push_back(marks);
+  table.trunks.push_back(trunk);
+  return table;
+}
+
 }  // namespace
 
 void appendAttractScreens(std::vector<ScreenTable>& tables) {
@@ -229,6 +256,13 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(explanation("A250_advertise_8_n_R8A", 5, true));
 
   tables.push_back(eventResult());
+  tables.push_back(eventMap("A320_event_result_Map_0_n_R8"));
+  tables.push_back(eventMap("A320_event_result_Map_1_n_R8"));
+  tables.push_back(logoScreen("A015_ostravLogo_l", 1));
+  tables.push_back(logoScreen("A110_logo_criware_m_R8", 1));
+  tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 4));
+  tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 3));
+  tables.push_back(logoScreen("A230_title_n_R8", 2));
   tables.push_back(ranking());
   tables.push_back(avatarReel());
 

@@ -12,6 +12,11 @@
 //   MYF010_myframe_n_R8        trunks 0 to 2: back, avatar, frame panel
 //   A300_ranking_n_R8          trunks 0 to 7: backgrounds, parts, title (branches 1 and 2 the
 //                              sweep groups), the four boards' row keys, the frame
+//   A320_event_result_Map_0_n_R8, A320_event_result_Map_1_n_R8  the event maps: a panel on
+//                              branch 0, region marks (leaf control 0, lists 0 and 1) on branch 1
+//   A015_ostravLogo_l, A110_logo_criware_m_R8, A120_font_copyrights_m_R8A,
+//   A130_traffic_rule_m_R8A, A230_title_n_R8  full-screen logos and notices: a panel (leaf
+//                              control 0, lists 0 and 9) and text lines (keys 1 on)
 //   Leve020_select_sticker_m_R8, Gstc010_stickers_A_n_R8, Gstc010_stickers_B_n_R8
 // Every panel has its animation lists on leaf control 0 (0 opening, 9 closing) and its keyed
 // modules on a leaf of their own that no list switch replaces.

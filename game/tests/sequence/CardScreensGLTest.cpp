@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
@@ -15,6 +16,7 @@
 #include "game/sequence/VostCardEject.h"
 #include "game/sequence/VostURLQR.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
+#include "game/tests/sequence/EntryFixture.h"
 #include "game/util/System.h"
 
 namespace vostlayer_test {
@@ -93,3 +95,57 @@ TEST_F(CardScreensOnMesa, TheEjectScreenDrawsTheCardAndTheUrlPanelItsPicture) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace entry_test {
+namespace {
+
+// The card entry on the tests' Mesa: what the player sees of a card error.
+class CardEntryOnMesa : public EntryFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    up_ = true;
+    EntryFixture::SetUp();
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0x80, 0x80, 0x80));
+    pass->setEnableClearColor(true);
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+  }
+  void TearDown() override {
+    if (up_) EntryFixture::TearDown();
+  }
+  std::vector<uint8_t> pixels() {
+    _sScene::execute();
+    std::vector<uint8_t> rgba(static_cast<size_t>(1360) * 768 * 4);
+    glReadPixels(0, 0, 1360, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return rgba;
+  }
+  static int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+    return n;
+  }
+  bool up_ = false;
+};
+
+TEST_F(CardEntryOnMesa, ACardErrorShowsItsDialogOverTheInsertScreen) {
+  const uint32_t uid = makeCard(0x51000300, 0, arcade::cardunit::kCARD_NEW);
+  start();
+  ASSERT_TRUE(runUntilPhase(4));
+  for (int i = 0; i < 10; ++i) step();
+  const std::vector<uint8_t> insertScreen = pixels();
+  ASSERT_TRUE(service_->insertCard(uid));
+  ASSERT_TRUE(runUntilPhase(128));
+  for (int i = 0; i < 12; ++i) step();
+  ASSERT_EQ(entry()->slErrorCode, 414);
+  const std::vector<uint8_t> errorScreen = pixels();
+  EXPECT_GT(differing(insertScreen, errorScreen), 10000) << "the error dialog is on screen";
+}
+
+}  // namespace
+}  // namespace entry_test

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/Timer.h"
 #include "game/input/Ui.h"
 #include "game/sequence/SeqCommon.h"
@@ -221,6 +222,44 @@ TEST(SeqCommonJobs, StopJobWaitsForARunningJobAndCancelsAQueuedOne) {
   EXPECT_EQ(running.getState(), static_cast<uint32_t>(cJobDesc::kSTATE_IDLE));
   EXPECT_EQ(running.slResult, 0);
   tSingletonSupport<cJobThread>::_pInstance = nullptr;
+}
+
+}  // namespace
+}  // namespace sequence_test
+
+namespace sequence_test {
+namespace {
+
+TEST(GameSessionPlayWords, NamedWordsAreTheRecordsFieldsAndClearResetsTheNewOnes) {
+  cGameSession session;
+  session.statusWord() = 0x80000001u;
+  EXPECT_EQ(session.ulFlags, 0x80000001u);
+  session.flagsWord() = 0x34u;
+  EXPECT_EQ(session.ulFlags2, 0x34u);
+  session.firstGameMode() = 2;
+  session.secondGameMode() = 3;
+  EXPECT_EQ(session.ausWord[0], 2);
+  EXPECT_EQ(session.ausWord[1], 3);
+  session.ulAwardWord = 0x80000000u;
+  session.slCardKind = cGameSession::kCARD_READ;
+  session.ucDatabaseState = session.ucOnlineRecord = session.ucCardMaster = 1;
+  session.ucNewCardIssued = session.ucInterimCard = session.ucVersionUp = 1;
+  session.ulUpdateTime = 99;
+  session.ulEventPlayWord = 0x20;
+  session.slStraightWinCount = 4;
+  session.ucRivalResultBefore = 2;
+  session.ucBilling = 1;
+  session.clear();
+  EXPECT_EQ(session.statusWord(), 0u);
+  EXPECT_EQ(session.firstGameMode(), 0);
+  EXPECT_EQ(session.ulAwardWord, 0u);
+  EXPECT_EQ(session.slCardKind, cGameSession::kCARD_NONE);
+  EXPECT_EQ(session.ucDatabaseState + session.ucOnlineRecord + session.ucCardMaster + session.ucNewCardIssued +
+                session.ucInterimCard + session.ucVersionUp + session.ucRivalResultBefore + session.ucBilling,
+            0);
+  EXPECT_EQ(session.ulUpdateTime, 0u);
+  EXPECT_EQ(session.ulEventPlayWord, 0u);
+  EXPECT_EQ(session.slStraightWinCount, 0);
 }
 
 }  // namespace

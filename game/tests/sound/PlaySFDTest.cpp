@@ -101,9 +101,9 @@ TEST_F(PlaySFDTest, FramesComeAsPlanesOfTheMovie) {
   int32_t lastFrame = -1;
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(movie_->getFrameYUV(planes), 0);
-    EXPECT_EQ(planes.y.width, 640);
-    EXPECT_EQ(planes.y.height, 360);
-    EXPECT_EQ(planes.cb.width, 320);
+    EXPECT_EQ(planes.y.width, 1360);
+    EXPECT_EQ(planes.y.height, 768);
+    EXPECT_EQ(planes.cb.width, 680);
     lastFrame = (i + 1) * 2997 / 5994;  // display frames at 59.94 Hz, movie at 29.97
     EXPECT_EQ(planes.y.buffer[3 * planes.y.pitch + 7], media::moviePatternY(lastFrame, 7, 3)) << i;
   }

@@ -1,0 +1,18 @@
+# game/attract: the attract loop's single screens and the ranking downloads: the ranking
+# updater and the rank-table refresh, the logo, title and explanation screens, the attract
+# movie, the time-attack and event ranking boards, and the web-ranking code.
+list(APPEND GAME_SOURCES
+  attract/AttractScreen.cpp
+  attract/RankingUpdater.cpp
+  attract/SeqAdvExplanation.cpp
+  attract/SeqAdvMovie.cpp
+  attract/SeqEventRanking.cpp
+  attract/SeqEventRanking_rows.cpp
+  attract/SeqGameTitle.cpp
+  attract/SeqLogo.cpp
+  attract/SeqTARanking.cpp
+  attract/SeqTorvLogo.cpp
+  attract/SeqUpdateRankTable.cpp
+  attract/TARankingPlayer.cpp
+  attract/WebRankPasswd.cpp
+)
