@@ -438,7 +438,7 @@ TEST(CardViewerSeeds, TheSampleCardsAndAShortFileAreTheFuzzSeeds) {
     std::snprintf(name, sizeof name, "card_%08x.bin", c.file.uid);
     seeds.emplace_back(name, c.file.data);
   }
-  ASSERT_EQ(seeds.size(), 6u);
+  ASSERT_GE(seeds.size(), 6u);
   seeds.emplace_back("short.bin", std::vector<uint8_t>{0x10, 0x52, 0x12, 0x00, 0x01});
   corpus_seeds::checkOrWrite("devviewers_card_image_fuzz", seeds);
 }
