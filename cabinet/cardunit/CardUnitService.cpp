@@ -310,7 +310,10 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       if (!needCard(false)) return;
       fillCardFields(m_Card);
       std::memset(m + kCardBuffer, 0, kCardBufferSize);
-      std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(kHeaderSize, m_Card.data.size()));
+      // A blank card from the stocker holds no record: nothing to copy.
+      if (!m_Card.data.empty()) {
+        std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(kHeaderSize, m_Card.data.size()));
+      }
       uint8_t ret = 0;
       if (m_Card.state == kCARD_NEW) ret = kRetNewCard;
       if (m_Card.state == kCARD_INTERIM) ret = kRetInterim;
@@ -323,7 +326,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       if (!needCard(false)) return;
       std::memset(m + kCardBuffer, 0, kCardBufferSize);
       const size_t n = parameter == 1 ? std::min<size_t>(kHeaderSize, m_Card.data.size()) : m_Card.data.size();
-      std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(n, kCardBufferSize));
+      if (n != 0) std::memcpy(m + kCardBuffer, m_Card.data.data(), std::min<size_t>(n, kCardBufferSize));
       finish(0, 0);
       return;
     }

@@ -13,6 +13,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/sequence/VostCardEject.h"
 #include "game/sequence/VostURLQR.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -141,8 +142,11 @@ TEST_F(CardEntryOnMesa, ACardErrorShowsItsDialogOverTheInsertScreen) {
   const std::vector<uint8_t> insertScreen = pixels();
   ASSERT_TRUE(service_->insertCard(uid));
   ASSERT_TRUE(runUntilPhase(128));
-  for (int i = 0; i < 12; ++i) step();
   ASSERT_EQ(entry()->slErrorCode, 414);
+  // The dialog opens over a few frames; the card goes back meanwhile and the dialog then
+  // closes over 500 ms: the picture is taken while it stands.
+  for (int i = 0; i < 6; ++i) step(0, 0, 30);
+  ASSERT_EQ(entry()->slPhase, 128) << "still on the error screen";
   const std::vector<uint8_t> errorScreen = pixels();
   EXPECT_GT(differing(insertScreen, errorScreen), 10000) << "the error dialog is on screen";
 }

@@ -7,6 +7,7 @@
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
 #include "game/playerdata/CardError.h"
+#include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
@@ -272,6 +273,18 @@ TEST_F(CardEntry, OfflineCardWhoseRecordCannotBeCreatedPlaysOfflineWithAnEmptyGa
   ASSERT_TRUE(runUntilPhase(134, 800));
   EXPECT_FALSE(visited(8));
   EXPECT_EQ(session_->pPlayerDataManager->player->garage.count, 0);
+}
+
+TEST_F(CardEntry, AnAreaIndexOutsideTheTableRegistersTheUnknownArea) {
+  event_fakes::FakeOnlineValues values;
+  values.region = 60;
+  iOnlineValues::install(&values);
+  const uint32_t uid = makeCard(0x51000025, 0, arcade::cardunit::kCARD_DATA, 0);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(9, 800));
+  EXPECT_EQ(session_->pPlayer->playerData.homeAreaID, cPrefNameDB::kUnknownPref) << "capped at the unknown area";
+  iOnlineValues::install(nullptr);
 }
 
 TEST_F(CardEntry, ErrorOfKind0IsLeftOnlyWithStartAndTest) {
