@@ -24,9 +24,6 @@
 
 namespace {
 
-// A course model that never reports itself built must not hold the start for ever.
-constexpr int32_t kMaxBuildPolls = 1 << 20;
-
 }  // namespace
 
 seqCameraTest::~seqCameraTest() = default;
@@ -48,11 +45,18 @@ void seqCameraTest::onCreate(void*) {
   pRace = session->pRace;
 
   pRace->createCourse(courseKey(), true);
-  if (auto* course = dynamic_cast<cCourse*>(pRace->pCourse)) {
-    for (int32_t polls = 0; polls < kMaxBuildPolls && !course->waitCreateAsyncModel(); ++polls) {
-    }
-  }
+  // The course model reads its files through the frame loop's loader: it is polled once a
+  // frame (onTick) until it is built, and the race starts then.
+  if (!courseBuilt()) return;
+  startRace();
+}
 
+bool seqCameraTest::courseBuilt() {
+  auto* course = dynamic_cast<cCourse*>(pRace != nullptr ? pRace->pCourse : nullptr);
+  return course == nullptr || course->waitCreateAsyncModel();
+}
+
+void seqCameraTest::startRace() {
   makeDriver();
   makeActor();
   makeCameras();
@@ -65,6 +69,7 @@ void seqCameraTest::onCreate(void*) {
   pRace->slStartBase = cTimer::getGameTime();
   pRace->slState = cRace::kRACE_STATE_START_READY;
   pRace->raceReady();
+  bStarted = true;
 }
 
 void seqCameraTest::makeDriver() {
@@ -132,6 +137,10 @@ void seqCameraTest::onTick(void*) {
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_BACKSPACE) || (pressed & cUi::kBTN_ESCAPE) != 0) {
     kill();
   }
+  if (!bStarted) {
+    if (courseBuilt()) startRace();
+    return;
+  }
   cCameraChannel* channel = devcamera::current();
   if ((pressed & cUi::kBTN_VIEW) != 0 && channel != nullptr) {
     if (channel->slActive == slBackViewCamera) {
@@ -143,15 +152,15 @@ void seqCameraTest::onTick(void*) {
     }
   }
   if (pCameraEdit != nullptr) pCameraEdit->tick();
-  if (pRace != nullptr) pRace->tick();
+  pRace->tick();
 }
 
 void seqCameraTest::onUpdate(void*) {
-  if (pRace != nullptr) pRace->update();
+  if (bStarted) pRace->update();
 }
 
 void seqCameraTest::onDraw(void*) {
-  if (pRace != nullptr) pRace->draw();
+  if (bStarted) pRace->draw();
   _sFix::put(2, 2, _sFix::kFIX_COLOR_WHITE, "SysTimer : %010d[ms]", cTimer::getGameTime());
   _sFix::put(2, 3, _sFix::kFIX_COLOR_WHITE, "SeqTimer : %010d[ms]", seqtimer::elapsed(slTimer));
   if (pCameraEdit != nullptr) pCameraEdit->draw();
@@ -164,9 +173,10 @@ void seqCameraTest::onExit(void*) {
   devcamera::remove(channel, slBackViewCamera);
   devcamera::remove(channel, slViewerCamera);
   cGameSession* session = cGameSession::_pInstance;
-  if (pRace != nullptr) pRace->exit();
+  if (bStarted) pRace->exit();
   if (session != nullptr) session->destroyRace();
   pRace = nullptr;
+  bStarted = false;
   pActor = nullptr;  // the race owned it
   delete pDriver;
   pDriver = nullptr;

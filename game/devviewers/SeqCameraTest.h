@@ -42,10 +42,15 @@ public:
   cRace* getRace() const { return pRace; }
   cActor* getActor() const { return pActor; }
   cSimpleCharacter* getDriver() const { return pDriver; }
+  bool isStarted() const { return bStarted; }
 
 private:
   // The course key: the course index, forward, fine, day, the course type in bits 16-19.
   static unsigned long courseKey();
+  // True once the race's course model is built (or there is none to build).
+  bool courseBuilt();
+  // The driver, the car, the cameras, the editor and the race's start.
+  void startRace();
   void makeDriver();
   void makeActor();
   void makeCameras();
@@ -60,4 +65,5 @@ private:
   cActor* pActor = nullptr;
   cSimpleCharacter* pDriver = nullptr;
   int32_t slViewMode = kViewModeChase;  // the actor's view: 0 chase, 2 driver
+  bool bStarted = false;  // the course is built and the race started
 };

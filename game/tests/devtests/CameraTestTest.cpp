@@ -85,6 +85,7 @@ TEST_F(CameraTest, ItRacesOneSimpleCarWithTheChaseCameraActive) {
   seqCameraTest* test = start();
   ASSERT_NE(test, nullptr);
   ASSERT_NE(cGameSession::_pInstance, nullptr) << "its own session";
+  EXPECT_TRUE(test->isStarted()) << "without a course model to build it starts at once";
   cRace* race = test->getRace();
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(race, cGameSession::_pInstance->pRace);
