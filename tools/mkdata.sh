@@ -335,7 +335,7 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ] ||
    [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ] ||
    [ ! -f "$data/COURSE/Ringwood/side_l_ptcl.pa4" ] || [ ! -f "$data/COURSE/Ringwood/lamps.path" ] ||
-   [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ]; then
+   [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ] || [ ! -f "$data/COURSE/Sable/collision.bin" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -355,6 +355,21 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     out="$dir/${piece#*:}.zfo"
     if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
       "$mkscenedb" "--${piece%%:*}" "$dir/.${piece#*:}.tmp.zfo"
+      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+      pieces_written=1
+    fi
+  done
+done
+# The camera test's course (on the circuit's road): the circuit's scenery and trees beside each
+# of its environments' tone files.
+for tone in "$data"/COURSE/Sable/*/tone.peo; do
+  [ -f "$tone" ] || continue
+  dir=$(dirname "$tone")
+  for piece in "--course 0:model" "--trees:tree"; do
+    out="$dir/${piece#*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      # shellcheck disable=SC2086  # the option and its argument are two words
+      "$mkscenedb" ${piece%%:*} "$dir/.${piece#*:}.tmp.zfo"
       mv "$dir/.${piece#*:}.tmp.zfo" "$out"
       pieces_written=1
     fi

@@ -9,6 +9,7 @@
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
+#include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
 #include "game/devviewers/SeqModelTest.h"
@@ -30,6 +31,7 @@ const sDevTool kTools[] = {
     {2, "seqModelTest", make<seqModelTest>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
+    {9, "seqCameraTest", make<seqCameraTest>},
     {17, "seqCardViewer", make<seqCardViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {29, "seqNewsTest", make<seqNewsTest>},

@@ -13,6 +13,7 @@ list(APPEND GAME_SOURCES
   devviewers/AdvEntity_operators.cpp
   devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
+  devviewers/SeqCameraTest.cpp
   devviewers/SeqCardViewer.cpp
   devviewers/SeqCriAudioTest.cpp
   devviewers/SeqModelTest.cpp

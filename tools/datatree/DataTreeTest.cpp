@@ -1160,6 +1160,41 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
 // The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into
 // a title, and gives a subtitle and a regulation note from each file. The expected Shift-JIS
 // bytes are the code page's codes of the Japanese title.
+// The developer camera test races course 3 on the circuit's road: its paths, corners and road
+// read, a course made of its record reports nothing missing, and its environments hold their
+// scenery and tree models.
+TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnTheCircuitsRoad) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* record = courses->getCourse(3);
+  ASSERT_NE(record, nullptr);
+  EXPECT_STREQ(record->szIdentifier, "Sable");
+  for (const char* file : {record->szCenterPath, record->szRecordPath, record->szSidePathL, record->szSidePathR}) {
+    cPathUtil path;
+    EXPECT_TRUE(path.load(file)) << file;
+    EXPECT_EQ(path.getCount(), 160) << file;
+  }
+  cCornerSegment corners;
+  EXPECT_TRUE(corners.load(record->szCornerSegment));
+  EXPECT_EQ(corners.getCount(), 2);
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
+  cCourse course;
+  ::testing::internal::CaptureStderr();
+  course.create(static_cast<uint32_t>(courses->getCourseType(3)) << 16 | 3u, true);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
+  EXPECT_EQ(course.getPathLength(), 160);
+  EXPECT_TRUE(course.getCollision()->hasSidePaths());
+  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry"}) {
+    for (const char* model : {"model.zfo", "tree.zfo"}) {
+      const std::string file = std::string("./data/COURSE/Sable/") + env + "/" + model;
+      EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+  }
+}
+
 TEST_F(DataTreeDatabases, EventNameTablesComposeOneTitleFromEachFile) {
   sNetEventName key;
   key.ucData[0] = 1;     // "%A %S" and a cup

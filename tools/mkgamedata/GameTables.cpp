@@ -339,6 +339,16 @@ void circuitFiles(Files& files) {
   files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
   files.push_back({std::string("PATH/") + kCircuitCourse + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
+  // The developer camera test's course (course index 3) runs on the same road: its collision,
+  // paths and corners, so that its car has a road and its cameras a course to look at.
+  const std::string test = std::string("COURSE/") + kCameraTestCourse + "/";
+  files.push_back({test + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
+  files.push_back({std::string(centerPath(kCameraTestCourse)).substr(std::strlen("./data/")),
+                   text(coursewriter::pointPath(circuit.center))});
+  files.push_back({test + "record.path", text(coursewriter::pointPath(circuit.record))});
+  files.push_back({test + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
+  files.push_back({test + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});
+  files.push_back({test + "corner.bin", text(coursewriter::cornerFile(circuit.corners))});
   // The recording of the rival that races the circuit backwards.
   files.push_back({std::string(kelmother::kRivalPathFile[kCircuitRival]).substr(std::strlen("./data/")),
                    text(coursewriter::referencePath(coursewriter::rivalRun(circuit, true, kCircuitRivalLaps)))});

@@ -16,6 +16,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 // The course whose files the data tree holds: the small lap circuit of the course writer.
 inline constexpr const char* kCircuitCourse = course_names::kCodeName[6];
+// The developer camera test's course: course index 3, on the circuit's road.
+inline constexpr const char* kCameraTestCourse = course_names::kCodeName[3];
 // The display stage of the result screens and viewers.
 inline constexpr const char* kStageCourse = course_names::kCodeName[7];
 // The number of the rival table's rival who races the circuit (backwards), and the laps of its
