@@ -84,8 +84,8 @@ Block patterns(int32_t entries) {
   return listDraw2Block(p);
 }
 
-// A turning cell of the roulette: its pattern list shows one cell of the panel sheet, centred
-// and scaled over the w x h box. The list draws about the leaf origin, so the leaf is placed by
+// A turning cell of the roulette (and the name entry's page picture): its pattern list shows one
+// cell of the panel sheet, centred and scaled over the w x h box. The list draws about the leaf origin, so the leaf is placed by
 // the location module. The list's pen starts one unscaled cell down, so a cell scaled to height
 // H sits H - 48 above the origin: the origin goes that much lower. The leaf's own quad would
 // show the whole sheet over or under the cell (they share a sort group), so it has no area.
@@ -239,8 +239,7 @@ ScreenTable cardInput() {
   // the six character slots; lists 1 to 6 by the shown length, 9 closes.
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 9}),
-                                      panel(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 4,
-                                            vostMom(kListDraw2, patterns(1), 1)),
+                                      turningCell(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 1),
                                       panel(2, -384.0f, 128.0f, 64.0f, 64.0f, 5,
                                             vostMom(kTransMatrixSoft, grid(13, 5, 64, -64), 2))};
     for (int32_t slot = 0; slot < 6; ++slot) {
