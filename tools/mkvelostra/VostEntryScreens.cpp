@@ -39,6 +39,14 @@ constexpr uint32_t kPrimitiveDraw2 = 2061;
 constexpr uint32_t kTransMatrixSoft = 2038;
 constexpr uint32_t kTranslateSoft = 2037;
 constexpr uint32_t kUVSet = 2027;
+constexpr uint32_t kCounterDraw2 = 2067;
+constexpr uint32_t kScaleNormal2 = 2077;
+
+// The control keys the card eject screen addresses.
+struct cVostCardEjectKeys {
+  static constexpr int32_t kUV = 0;
+  static constexpr int32_t kCounter = 1;
+};
 
 // The controller leaf: list 0 fades in, the close list out, every other list a short fade.
 ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 9, int32_t branch = 0,
@@ -279,8 +287,48 @@ ScreenTable homeArea() {
   return t;
 }
 
-// The card prompt and the purchase panel: key 1 of the panel the coin text.
-ScreenTable cardPrompt() { return {"JP", "L000_inout_license_m_R8A", {trunkOf({controller({0, 1, 2})})}}; }
+// The card prompt (trunk 0) and the card eject screen (trunk 1: branch 0 the card-out prompt
+// and the card-taken lists, the card picture under UV key 0 with the panel sheet and the black
+// texture as its textures 0 and 1, the plays-left digit under counter key 1; branch 1 the
+// count's lists 1 to 4, list 0 showing none).
+ScreenTable cardPrompt() {
+  ScreenTable t{"JP", "L000_inout_license_m_R8A", {trunkOf({controller({0, 1, 2})})}};
+  UVSetParam uv;
+  uv.rects = {UVRect{0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
+  uv.keys = {UVKey{}};
+  ScreenLeaf card = panel(1, 0.0f, 40.0f, 320.0f, 200.0f, 18, vostMom(kUVSet, uvSetBlock(uv), cVostCardEjectKeys::kUV));
+  card.moreSlots = {kScreenSlotBlack};
+  CounterDraw2Param digit;
+  digit.cellWidth = 48.0f;
+  digit.cellHeight = 48.0f;
+  digit.cellsPerRow = 5;
+  digit.cellsPerColumn = 5;
+  digit.digits = std::vector<CounterDigit>(1);
+  ScreenLeaf count = panel(2, 200.0f, -60.0f, 64.0f, 64.0f, 19,
+                           vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
+  ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(count)});
+  eject.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
+  t.trunks.push_back(std::move(eject));
+  return t;
+}
+
+// The web address and QR code panel: one trunk whose picture stands right of a card dialog.
+ScreenTable urlAndQr() {
+  return {"JP", "A000_urlAndQr_l",
+          {trunkOf({controller({0, 9}), panel(1, 480.0f, 0.0f, 240.0f, 240.0f, 20, vostMom(kPrimitiveDraw2, picture(), -1))})}};
+}
+
+// The progress bar: lists 0 and 9 open and close it; its bar carries scale key 1 (the rate)
+// and layer key 1 (enabled by the owner).
+ScreenTable progressBar() {
+  LayerDrawParam layer;
+  layer.cellWidth = 64.0f;
+  layer.cellHeight = 16.0f;
+  layer.layers.push_back(LayerRecord{});
+  ScreenLeaf bar = panel(1, 0.0f, -200.0f, 600.0f, 24.0f, 21, vostMom(kScaleNormal2, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), 1));
+  bar.lists[0].moms.push_back(vostMom(kLayerDraw2, layerDraw2Block(layer), 1));
+  return {"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar)})}};
+}
 ScreenTable purchase() {
   return {"JP", "L000_issue_license_m_R8A",
           {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
@@ -576,7 +624,7 @@ std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8")};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar()};
 }
 
 bool writeEntryPictures(const std::string& dataDir) {

@@ -54,6 +54,7 @@ LeafControl quadLeaf(const ScreenLeaf& s) {
     ref.defaultPattern = s.pattern;
   }
   l.resources = {ref};
+  for (int32_t slot : s.moreSlots) l.resources.push_back(ResourceRef{slot});
   l.momLists = s.lists.empty() ? std::vector<MomList>{MomList{}} : s.lists;
   return l;
 }

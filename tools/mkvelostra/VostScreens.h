@@ -54,6 +54,8 @@ struct ScreenLeaf {
   std::vector<velkwriter::MomList> lists;
   // The text table a font leaf reads its authored texts from (a slot of the resource's pack).
   int32_t textSlot = kScreenSlotText;
+  // Further resources of the leaf after its slot (entries 1 on: textures a UV module switches to).
+  std::vector<int32_t> moreSlots = {};
 };
 
 struct ScreenBranch {
