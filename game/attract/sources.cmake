@@ -1,8 +1,13 @@
-# game/attract: the attract loop's single screens and the ranking downloads: the ranking
+# game/attract: the attract loop's single screens and the ranking downloads (the ranking
 # updater and the rank-table refresh, the logo, title and explanation screens, the attract
-# movie, the time-attack and event ranking boards, and the web-ranking code.
+# movie, the time-attack and event ranking boards, the web-ranking code); car select's lists,
+# its number plates, the chosen car's rev cue and the garage's lists.
 list(APPEND GAME_SOURCES
   attract/AttractScreen.cpp
+  attract/CarRevCue.cpp
+  attract/CarSelectLists.cpp
+  attract/CarSelectPlate.cpp
+  attract/GarageLists.cpp
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
   attract/SeqAdvMovie.cpp

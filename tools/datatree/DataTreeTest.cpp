@@ -73,6 +73,8 @@
 #include "game/effect/RaceLighter.h"
 #include "game/playerdata/CarDB.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/screens2d/VostModePictures.h"
+#include "game/screens2d/VostRivalTables.h"
 #include "game/renderer/RendererConfig.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Avatar.h"
@@ -3211,4 +3213,28 @@ TEST_F(DataTreeTest, LooseCutSceneTablesNameTheirFiles) {
   cDemoDatabase::demoPath[0] = '\0';
   cDemoDatabase::demoProfileName = "./data/DEMO/DEMO_DATA.ini";
   cDemoDatabase::demoSequenceName = "./data/DEMO/DEMO_SEQ.ini";
+// The entry screens' pictures of the resource root: the rival screens' course rows of both
+// editions (K020), the challengers (R005) and the mode screen's event pictures (M010), each a
+// scene database of one texture named after its file.
+TEST_F(DataTreeTest, TheEntryScreensPicturesReadAsOneTextureEach) {
+  std::vector<std::string> files;
+  for (const auto* rows : {vostrival::kCourseRowsJP, vostrival::kCourseRowsCH}) {
+    for (int32_t r = 0; r < vostrival::kCourseRows; ++r) {
+      for (const char* file : rows[r].apszPicture) files.push_back(std::string("K020/") + file);
+    }
+  }
+  for (const sVostChallenger& c : vostrival::kChallengerTable) files.push_back(std::string("R005/") + c.pszPicture);
+  for (int32_t i = 0; i < vostmode::kEventPictures; ++i) files.push_back("M010/" + vostmode::eventPictureFile(i));
+  EXPECT_EQ(files.size(), 80u + 9u + 20u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const std::string path = temp_->file("data/VELOSTRA/Resource/" + file);
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    ASSERT_EQ(_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, path.c_str(), 0, 0), 0u);
+    EXPECT_EQ(std::string(db->getName()), std::filesystem::path(file).stem().string());
+    ASSERT_EQ(db->getTextureNumber(), 1);
+    EXPECT_GT(db->getTexture(0)->width, 0);
+    db->kill();
+  }
 }

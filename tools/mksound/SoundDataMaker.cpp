@@ -9,6 +9,7 @@
 
 #include "game/carsim/KelmCarTables.h"
 #include "game/carsim/OtherCarBase.h"
+#include "game/attract/CarRevCue.h"
 #include "game/character/DemoStoryRows.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
@@ -124,6 +125,8 @@ const std::vector<std::string>& effectCueNames() {
         "class_gauge_stop",
         // The card entry's completion and countdown warning cues.
         "complete",           "time_aleat_light",
+        // The garage's scrap confirmation.
+        "garage_scrap_decide",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -182,6 +185,8 @@ const std::vector<std::string>& musicCueNames() {
     }
     n.emplace_back(std::string(demo_rows::kCutMusicPrefix) + demo_rows::kCutMusicClip);
     n.emplace_back(demo_rows::kAuraCue);
+    // The car families' revs of the car choice.
+    for (const char* cue : car_rev::kRevCue) n.emplace_back(cue);
     return n;
   }();
   return names;
@@ -198,7 +203,7 @@ std::vector<uint8_t> musicArchive() {
   for (const std::string& name : musicCueNames()) {
     media::ArchiveEntry e;
     e.sampled = true;
-    e.sample = name.rfind("SONG:", 0) == 0 ? tune(name) : voice(name);
+    e.sample = name.rfind("SONG:", 0) == 0 ? tune(name) : (name.rfind("SE:REV_", 0) == 0 ? rev(name) : voice(name));
     entries.push_back(std::move(e));
   }
   return media::makeArchiveOf(entries);

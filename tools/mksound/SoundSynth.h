@@ -64,5 +64,8 @@ media::KitCue effectCue(uint32_t id, const std::string& name, bool loops);
 media::SampleBlock tune(const std::string& name);
 // A short voice-like call with a jingle behind it (VOICE:READY, VOICE:GO, ...).
 media::SampleBlock voice(const std::string& name);
+// A car family's rev for the streamed-sound archive ("SE:REV_..."): an engine blipped from idle
+// to high revs and back, its pitch and firing order by the name.
+media::SampleBlock rev(const std::string& name);
 
 }  // namespace mksound

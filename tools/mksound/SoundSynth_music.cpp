@@ -204,6 +204,27 @@ Wave speak(Rng& rng, const std::vector<Segment>& segments) {
 
 }  // namespace
 
+media::SampleBlock rev(const std::string& name) {
+  Rng rng(name);
+  // Idle, a quick rise to the top, a slower fall back: the firing rate follows the speed.
+  const double idleHz = 25.0 + 10.0 * rng.unit();
+  const double topHz = idleHz * (5.0 + 2.0 * rng.unit());
+  const int32_t harmonics = 3 + static_cast<int32_t>(rng.unit() * 3.0f);
+  const size_t n = frames(1.6, kMusicRate);
+  Wave w(n, 0.0f);
+  double phase = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kMusicRate;
+    const double rise = t < 0.2 ? 0.0 : (t < 0.6 ? (t - 0.2) / 0.4 : (t < 1.4 ? 1.0 - (t - 0.6) / 0.8 : 0.0));
+    const double hz = idleHz + (topHz - idleHz) * rise * rise;
+    phase += hz / kMusicRate;
+    float v = 0.0f;
+    for (int32_t h = 1; h <= harmonics; ++h) v += sine(phase * h) / static_cast<float>(h);
+    w[i] = v * (0.5f + 0.5f * static_cast<float>(rise)) + 0.05f * rng.uniform();
+  }
+  return toBlock(w, kMusicRate, false, 0.7f);
+}
+
 media::SampleBlock voice(const std::string& name) {
   Rng rng(name);
   std::vector<Segment> words;

@@ -5,10 +5,21 @@
 #include "tools/mkvelostra/VostEntryScreens.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/playerdata/PrefNameDB.h"
+#include "game/screens2d/VostModePictures.h"
+#include "game/screens2d/VostRivalTables.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
+#include "text/CodeUtils.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
@@ -81,8 +92,8 @@ Block patterns(int32_t entries) {
   return listDraw2Block(p);
 }
 
-// A turning cell of the roulette: its pattern list shows one cell of the panel sheet, centred
-// and scaled over the w x h box. The list draws about the leaf origin, so the leaf is placed by
+// A turning cell of the roulette (and the name entry's page picture): its pattern list shows one
+// cell of the panel sheet, centred and scaled over the w x h box. The list draws about the leaf origin, so the leaf is placed by
 // the location module. The list's pen starts one unscaled cell down, so a cell scaled to height
 // H sits H - 48 above the origin: the origin goes that much lower. The leaf's own quad would
 // show the whole sheet over or under the cell (they share a sort group), so it has no area.
@@ -141,7 +152,86 @@ Block picture() {
 
 ScreenTrunk trunkOf(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
 
+// A picture of one texture, width x height, numbered n on a colour of its own (32-texel tiles).
+_sSerial::_sSceneDatabase* numberedPicture(const std::string& name, uint32_t n, uint32_t width, uint32_t height) {
+  constexpr uint32_t kTile = 32;
+  return velmTextureDatabase(name.c_str(), width, height, [n](uint32_t x, uint32_t y) {
+    return velmDigitTexel(n % 100, x % kTile, y % kTile, kTile, 2) ? 0xFFFFFFFFu : velmCellColour(n % 25);
+  });
+}
+
+// The slots of pictures a screen puts in by virtual id (the sequence's or the screen's loaded
+// pictures), each holding a numbered stand-in until then; they follow the shared slots.
+constexpr int32_t kFirstOwnSlot = 4;
+std::vector<VlrsEntry> pictureSlots(const char* name, std::initializer_list<int32_t> virtualIds) {
+  std::vector<VlrsEntry> slots;
+  uint32_t n = 0;
+  for (int32_t id : virtualIds) {
+    _sSerial::_sSceneDatabase* db = numberedPicture(std::string(name) + "_slot" + std::to_string(n), n, 32, 32);
+    slots.push_back({mkscenedb::databaseFile(db, "zfo"), id});
+    db->unlink();
+    ++n;
+  }
+  return slots;
+}
+
+// A quad showing the picture of the slot whole.
+ScreenLeaf pictureLeaf(int32_t leafControl, int32_t slot, float x, float y, float w, float h) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.slot = slot;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  return leaf;
+}
+
 // ---- The new-card input: avatar, privacy notice, name entry, home menu, home select ----
+
+constexpr uint32_t kFontLeaf = 4;
+// The home areas' text table: the 47 home areas of the prefecture table as texts 0 to 46, then
+// the markers of more areas above (47) and below (48) the home menu's window.
+constexpr int32_t kHomeAreas = 47;
+constexpr int32_t kHomeTextVirtualId = 5;
+
+std::string utf8OfSjis(const char* sjis) {
+  unsigned short ucs[128];
+  dastel::CodeUtils::convertStrSJIStoUCS2(ucs, sjis, 128);
+  std::string out;
+  for (const unsigned short* u = ucs; *u != 0; ++u) {
+    const uint32_t c = *u;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+TextTable homeAreaTexts() {
+  TextTable table;
+  table.name = "home_area_text";
+  for (int32_t i = 0; i < kHomeAreas; ++i) {
+    table.texts.emplace_back(static_cast<uint32_t>(i), utf8OfSjis(cPrefNameDB::getPrefName(i)));
+  }
+  table.texts.emplace_back(47u, "\xE2\x96\xB2");  // ▲
+  table.texts.emplace_back(48u, "\xE2\x96\xBC");  // ▼
+  return table;
+}
+
+// A text leaf of the home areas' table.
+ScreenLeaf homeAreaText(ScreenLeaf leaf) {
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  return leaf;
+}
 
 ScreenTable cardInput() {
   ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
@@ -157,8 +247,7 @@ ScreenTable cardInput() {
   // the six character slots; lists 1 to 6 by the shown length, 9 closes.
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 9}),
-                                      panel(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 4,
-                                            vostMom(kListDraw2, patterns(1), 1)),
+                                      turningCell(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 1),
                                       panel(2, -384.0f, 128.0f, 64.0f, 64.0f, 5,
                                             vostMom(kTransMatrixSoft, grid(13, 5, 64, -64), 2))};
     for (int32_t slot = 0; slot < 6; ++slot) {
@@ -169,8 +258,8 @@ ScreenTable cardInput() {
   }
   // 3: the home menu: key 1 thirteen lines of area names, key 2 the highlight row.
   t.trunks.push_back(trunkOf({controller({0, 4}),
-                              panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
-                                    vostMom(kFiTArrayText2, textArray2(13), 1)),
+                              homeAreaText(panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
+                                                 vostMom(kFiTArrayText2, textArray2(13), 1))),
                               panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 1, -32), 2))}));
   // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
   {
@@ -182,8 +271,9 @@ ScreenTable cardInput() {
                                                          vostMom(kTranslateSoft, slide, 0)),
                                 panel(2, -300.0f, 0.0f, 400.0f, 400.0f, 10, vostMom(kTranslateSoft, slide, 1)),
                                 panel(3, -300.0f, 0.0f, 64.0f, 64.0f, 11, vostMom(kUVSet, uv, 2)),
-                                panel(4, -300.0f, -250.0f, 300.0f, 40.0f, 12, vostMom(kFiTDraw2, text(), 3))}));
+                                homeAreaText(panel(4, -300.0f, -250.0f, 300.0f, 40.0f, 12, vostMom(kFiTDraw2, text(), 3)))}));
   }
+  t.extraPack = {VlrsEntry{textTableStream(homeAreaTexts()), kHomeTextVirtualId}};
   return t;
 }
 
@@ -361,7 +451,11 @@ ScreenTable modeScreen() {
   add(300.0f, -120.0f, 300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
   add(300.0f, -180.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 10));
   add(300.0f, -220.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 11));
-  return {"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
+  // The event picture (virtual id 5) beside the event banner.
+  leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
+  ScreenTable t{"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
+  t.extraPack = pictureSlots("mode_event", {static_cast<int32_t>(vostmode::kEventPictureId)});
+  return t;
 }
 
 ScreenTable missionScreen() {
@@ -493,6 +587,10 @@ ScreenTable rivalScreen() {
     add(200.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
     add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    // The course row's pictures: portrait, name and car (slots of virtual ids 10, 1 and 2).
+    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -480.0f, 150.0f, 160.0f, 160.0f));
+    leaves.push_back(pictureLeaf(41, kFirstOwnSlot + 2, 200.0f, -40.0f, 256.0f, 48.0f));
+    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 150.0f, 256.0f, 128.0f));
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
@@ -504,12 +602,20 @@ ScreenTable rivalScreen() {
     marks.branches.push_back(groups);
     t.trunks.push_back(marks);
   }
+  // The five pictures of the course row go to virtual ids 10, 11, 1, 4 and 2: the shared slots
+  // move out of their way.
+  t.extraPack = pictureSlots("rival", {10, 11, 1, 4, 2});
+  t.sharedIdShift = 20;
   return t;
 }
 
 // The rival challenge panels: key 0 five lines (four texts and the name); lists 0, 1, 9.
 ScreenTable challengeScreen(const char* name) {
-  return {"JP", name, {trunkOf({controller({0, 1, 9}), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0))})}};
+  // The challenger's picture goes to virtual id 0.
+  ScreenTable t{"JP", name, {trunkOf({controller({0, 1, 9}), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0)),
+                                      pictureLeaf(40, kFirstOwnSlot, -350.0f, 60.0f, 160.0f, 160.0f)})}};
+  t.extraPack = pictureSlots("challenger", {0});
+  return t;
 }
 
 }  // namespace
@@ -519,6 +625,34 @@ std::vector<ScreenTable> vostEntryScreenTables() {
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
           challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar()};
+}
+
+bool writeEntryPictures(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(dataDir) / "VELOSTRA" / "Resource";
+  bool ok = true;
+  uint32_t n = 0;
+  const auto write = [&](const char* folder, const std::string& file, uint32_t width, uint32_t height) {
+    std::error_code ec;
+    fs::create_directories(root / folder, ec);
+    _sSerial::_sSceneDatabase* db = numberedPicture(fs::path(file).stem().string(), n++, width, height);
+    ok = writeDataFile(root / folder / file, mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+  };
+  // Both editions' course rows; the Chinese one has its own name pictures.
+  constexpr uint32_t kSizes[5][2] = {{128, 128}, {128, 128}, {256, 64}, {256, 64}, {256, 128}};
+  std::set<std::string> written;
+  for (const auto* rows : {vostrival::kCourseRowsJP, vostrival::kCourseRowsCH}) {
+    for (int32_t r = 0; r < vostrival::kCourseRows; ++r) {
+      for (int32_t i = 0; i < 5; ++i) {
+        const char* file = rows[r].apszPicture[i];
+        if (written.insert(file).second) write("K020", file, kSizes[i][0], kSizes[i][1]);
+      }
+    }
+  }
+  for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
+  for (int32_t i = 0; i < vostmode::kEventPictures; ++i) write("M010", vostmode::eventPictureFile(i), 256, 128);
+  return ok;
 }
 
 }  // namespace mkvelostra

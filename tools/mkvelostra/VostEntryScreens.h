@@ -2,6 +2,7 @@
 // panels of the shared cell sheet, the module lists they switch). Added to vostScreenTables().
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/mkvelostra/VostScreens.h"
@@ -13,5 +14,10 @@ std::vector<ScreenTable> vostEntryScreenTables();
 // The key of the fade module that opens each module list of these screens' controller leaves:
 // a list in force has its module filed, so the list can be seen from outside.
 int32_t screenListMarker(int32_t branch, int32_t first, int32_t second);
+
+// The pictures these screens load from the resource root (both editions): the rival screens'
+// course rows (K020) and challengers (R005), the mode screen's event pictures (M010), each a
+// scene database of one numbered texture; false when one cannot be written.
+bool writeEntryPictures(const std::string& dataDir);
 
 }  // namespace mkvelostra

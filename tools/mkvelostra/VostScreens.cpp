@@ -48,7 +48,7 @@ LeafControl quadLeaf(const ScreenLeaf& s) {
   l.quadRight = s.x + s.width / 2;
   l.quadBottom = s.y - s.height / 2;
   l.quadTop = s.y + s.height / 2;
-  ResourceRef ref{s.kind == kLeafKindQuad ? s.slot : kScreenSlotText};
+  ResourceRef ref{s.kind == kLeafKindQuad ? s.slot : s.textSlot};
   if (s.pattern != 0) {
     ref.hasPattern = true;
     ref.defaultPattern = s.pattern;
@@ -224,6 +224,7 @@ bool writeVostScreens(const std::string& dataDir) {
       pack = resultPack(own);
     } else if (!table.extraPack.empty()) {
       VlrsWriter writer = screenPackWriter();
+      for (VlrsEntry& e : writer.entries) e.virtualId += table.sharedIdShift;
       for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
       pack = writer.write().bytes;
     }
@@ -238,6 +239,7 @@ bool writeVostScreens(const std::string& dataDir) {
     }
   }
   ok = writeRacePictures(dataDir) && ok;
+  ok = writeEntryPictures(dataDir) && ok;
   ok = writeAttractPictures(dataDir) && ok;
   return writeResultPictures(dataDir) && ok;
 }

@@ -52,6 +52,8 @@ struct ScreenLeaf {
   int32_t pattern = 0;  // the texture number of the slot's database (0: its first)
   uint32_t kind = 8;    // 8 a quad of the slot, 4 a font leaf of the text table
   std::vector<velkwriter::MomList> lists;
+  // The text table a font leaf reads its authored texts from (a slot of the resource's pack).
+  int32_t textSlot = kScreenSlotText;
   // Further resources of the leaf after its slot (entries 1 on: textures a UV module switches to).
   std::vector<int32_t> moreSlots = {};
 };
@@ -71,6 +73,9 @@ struct ScreenTable {
   std::vector<ScreenTrunk> trunks;
   // Entries of this resource's pack after the shared ones (slots 4 on).
   std::vector<velkwriter::VlrsEntry> extraPack = {};
+  // Added to the shared entries' virtual ids in a pack of this resource's own, where its own
+  // entries need the shared ones' ids.
+  int32_t sharedIdShift = 0;
 };
 
 // A module list of that id holding the chain.

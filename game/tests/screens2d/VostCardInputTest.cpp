@@ -6,6 +6,7 @@
 
 #include "files/FileManager.h"
 #include "game/app/Timer.h"
+#include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostAvatorSelect.h"
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCardInput.h"
@@ -13,6 +14,7 @@
 #include "game/screens2d/VostHomeSelect.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
+#include "text/CodeUtils.h"
 
 namespace vostlayer_test {
 namespace {
@@ -100,6 +102,13 @@ TEST_F(VostCardInputTest, LoadsOnceAndMakesHiddenPanels) {
   EXPECT_TRUE(input_.isPauseTime() || input_.pNameEntry->slState == cVostNameEntry::kSTATE_CLOSE);
 }
 
+// The UCS-2 of a home area's Shift-JIS name in the prefecture table.
+std::u16string areaName(int32_t area) {
+  unsigned short ucs[64];
+  dastel::CodeUtils::convertStrSJIStoUCS2(ucs, cPrefNameDB::getPrefName(area), 64);
+  return std::u16string(reinterpret_cast<const char16_t*>(ucs));
+}
+
 struct MenuCase {
   int32_t cursor;
   int32_t top;
@@ -122,7 +131,14 @@ TEST_F(VostCardInputTest, HomeMenuWindows) {
     for (int32_t line = 1; line <= 11; ++line) EXPECT_EQ(kept(m, 1, line)->slValue, c.top + line) << c.cursor;
     EXPECT_EQ(kept(m, 1, 12)->slValue, c.last) << c.cursor;
     EXPECT_EQ(blockOf(m, 2).s32(4), c.row) << c.cursor;
+    // The lines show the home areas' names of the prefecture table and the markers.
+    for (int32_t line = 1; line <= 11; ++line) EXPECT_EQ(lineOf(m, 1, line), areaName(c.top + line)) << c.cursor;
+    EXPECT_EQ(lineOf(m, 1, 0), c.first == 47 ? u"▲" : areaName(0)) << c.cursor;
+    EXPECT_EQ(lineOf(m, 1, 12), c.last == 48 ? u"▼" : areaName(46)) << c.cursor;
+    input_.pHomeSelect->tick(0.0f);
+    EXPECT_EQ(textOf(*input_.pHomeSelect, 3), areaName(c.cursor)) << "the home select names the area";
   }
+  EXPECT_EQ(areaName(12), u"東京都");
 }
 
 TEST_F(VostCardInputTest, AvatarListsRunOnlyOnAChange) {

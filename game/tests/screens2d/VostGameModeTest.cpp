@@ -1,8 +1,13 @@
 // The mode screen's list groups and texts, the appendix split and the mission choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostMissionSelect.h"
+#include "game/screens2d/VostModePictures.h"
+#include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 
 namespace vostlayer_test {
@@ -24,6 +29,26 @@ protected:
   cVostGameMode mode_;
   cVostMissionSelect mission_;
 };
+
+// The twenty event pictures are in the data tree, and the one the sequence loads takes the
+// screen's event slot.
+TEST_F(VostGameModeTest, EventPicturesLoadIntoTheEventSlot) {
+  EXPECT_EQ(vostmode::eventPictureFile(0), "M010_mode_event_imagebase_01_m_R8.zfo");
+  EXPECT_EQ(vostmode::eventPictureFile(19), "M010_mode_event_imagebase_20_m_R8.zfo");
+  cResourceList list;
+  for (int32_t i = 0; i < vostmode::kEventPictures; ++i) {
+    const std::string path = VOST_PATH("Resource", ("M010/" + vostmode::eventPictureFile(i)).c_str());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    if (i == 6) list.addFile(path.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+  }
+  services_.startJobs(1);
+  cResourceStorage* storage = loadedStorage(list);
+  ASSERT_TRUE(storage->isCompletedLoad());
+  _sSerial::_sSceneDatabase* db = storage->getSceneDatabaseByIndex(0);
+  ASSERT_NE(db, nullptr);
+  EXPECT_TRUE(mode_.replaceResource(vostmode::kEventPictureId, db));
+  EXPECT_EQ(pictureOf(mode_.pOwnerInst, static_cast<int32_t>(vostmode::kEventPictureId)), db);
+}
 
 TEST_F(VostGameModeTest, CursorListsAndTheRecordNote) {
   mode_.setTARecordUnupdatable(true);

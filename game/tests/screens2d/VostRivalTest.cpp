@@ -1,6 +1,8 @@
 // The car select's drivers: faces and captions as the cursor moves, the decided animation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/screens2d/VostCarSelectRival.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostManager.h"
@@ -56,6 +58,7 @@ TEST_F(VostRivalCarSelectTest, FacesAndCaptionsFollowTheCursor) {
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostRivalSelect.h"
 #include "game/screens2d/VostRivalTables.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/fakes/StoryFakes.h"
 #include "game/util/System.h"
@@ -138,6 +141,59 @@ TEST_F(VostRivalSelectTest, NotJapaneseLeavesTheConditions) {
   select_.start(0, nullptr);
   select_.changeCursor(1);
   EXPECT_EQ(kept(select_, 7, 1), nullptr);
+}
+
+// The course row's five pictures stand in the data tree for every course and both editions,
+// and `start` puts the loaded ones into slots 10, 11, 1, 4 and 2 of the rival choice.
+TEST_F(VostRivalSelectTest, TheCourseRowsPicturesLoadIntoTheirSlots) {
+  const CourseTable courses;
+  for (const bool chinese : {false, true}) {
+    system_.Config.bChinese = chinese;
+    for (int32_t course = 0; course < vostrival::kCourseRows; ++course) {
+      cResourceList list;
+      select_.enumResourceList(course, &list);
+      ASSERT_EQ(list.getResourceNumber(), 5u) << course;
+      for (unsigned long i = 0; i < 5; ++i) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(list.getResourceName(i))) << list.getResourceName(i);
+      }
+    }
+  }
+  system_.Config.bChinese = true;
+  cResourceList list;
+  select_.enumResourceList(0, &list);
+  services_.startJobs(1);
+  cResourceStorage* storage = loadedStorage(list);
+  ASSERT_TRUE(storage->isCompletedLoad());
+  ASSERT_EQ(storage->getSceneDatabaseNumber(), 5u) << "each file a scene database";
+  select_.start(0, storage);
+  const int32_t slots[5] = {10, 11, 1, 4, 2};
+  for (unsigned long i = 0; i < 5; ++i) {
+    const _sSerial::_sSceneDatabase* db = storage->getSceneDatabase(list.getResourceName(i));
+    ASSERT_NE(db, nullptr) << list.getResourceName(i);
+    EXPECT_EQ(db->getTextureNumber(), 1);
+    EXPECT_EQ(pictureOf(data_, slots[i]), db) << "virtual id " << slots[i];
+  }
+  EXPECT_NE(std::string(list.getResourceName(2)).find("C_K020_harrow_name"), std::string::npos) << "the Chinese name picture";
+  EXPECT_NE(pictureOf(data_, 21), nullptr) << "the panel sheet moved out of the pictures' way";
+}
+
+// Every challenger's picture is in the data tree; the panel puts its challenger's into slot 0.
+TEST_F(VostRivalSelectTest, TheChallengersPictureLoadsIntoThePanel) {
+  for (const sVostChallenger& c : vostrival::kChallengerTable) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(vostrival::picturePath("R005", c.pszPicture))) << c.pszPicture;
+  }
+  cResourceList list;
+  cVostRivalChallenge::addResourceList(1, "ROOKIE", &list);
+  ASSERT_EQ(list.getResourceNumber(), 2u);
+  services_.startJobs(1);
+  cResourceStorage* storage = loadedStorage(list);
+  ASSERT_TRUE(storage->isCompletedLoad());
+  cVostRivalChallenge panel;
+  ASSERT_TRUE(panel.initialize(1, "ROOKIE", storage));
+  const _sSerial::_sSceneDatabase* db = storage->getSceneDatabase(vostrival::picturePath("R005", "R005_challenger1.zfo"));
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(pictureOf(panel.pOwnerInst, 0), db);
+  panel.destroy();
 }
 
 TEST(VostRivalTables, KeysOfTheDataTreeAndTheSpecialRival) {

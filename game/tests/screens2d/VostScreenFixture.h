@@ -12,7 +12,9 @@
 
 #include "game/camera/CourseCodeNames.h"
 #include "game/input/Ui.h"
+#include "files/FileManager.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostData.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostSound.h"
@@ -20,6 +22,8 @@
 #include "tools/mkvelostra/VostEntryScreens.h"
 #include "game/vostmodules/velm_fit_array_text2.h"
 #include "game/vostmodules/velm_fit_draw2.h"
+#include "kit2d/velk_data_instance.h"
+#include "kit2d/render/xol_object3d.h"
 
 namespace vostlayer_test {
 
@@ -73,6 +77,8 @@ protected:
     tInterfaceSupport<cUi>::pInstance = nullptr;
     for (auto& d : data_) d->destroy();
     data_.clear();
+    for (auto& s : storages_) s->destroy();
+    storages_.clear();
     VostLayerFixture::TearDown();
   }
 
@@ -132,9 +138,32 @@ protected:
     return o.ulSwapSecond == second && o.ulSwapFirst == first && o.ulSwapBranch == branch;
   }
 
+  // A storage that has read every file of the list (as the screens' owners load them), kept by
+  // the fixture until the data instances that may show its pictures are gone.
+  cResourceStorage* loadedStorage(const cResourceList& list) {
+    storages_.push_back(std::make_unique<cResourceStorage>());
+    cResourceStorage* storage = storages_.back().get();
+    storage->initialize(&list);
+    for (int i = 0; i < 100000 && !storage->isCompletedLoad(); ++i) {
+      gorlan::FileManager::_pInstance->execute();
+      storage->updateLoadingState(10);
+    }
+    return storage;
+  }
+  // The picture database standing in the slot of the virtual id, or null.
+  static const _sSerial::_sSceneDatabase* pictureOf(const VelkDataInst* data, int32_t virtualId) {
+    if (data == nullptr) return nullptr;
+    for (uint32_t i = 0; i < data->_resourceNum; ++i) {
+      if (data->_pVirtualId[i] != virtualId || data->GetResourceType(i) != kVelkResourceTexture) continue;
+      return static_cast<const XolTexture*>(data->GetResourcePtr(i))->_pDatabase;
+    }
+    return nullptr;
+  }
+
   ScriptedUi ui_;
   VostCueObserver previous_ = nullptr;
   std::vector<std::unique_ptr<cVostData>> data_;
+  std::vector<std::unique_ptr<cResourceStorage>> storages_;
 };
 
 }  // namespace vostlayer_test

@@ -23,6 +23,7 @@
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 namespace vostlayer_test {
 namespace {
@@ -103,6 +104,30 @@ TEST_F(VostScreensOnMesa, TheNameEntrysCursorCellMovesOverTheGrid) {
   EXPECT_EQ(after.diff(before, -416.0f, -160.0f, 416.0f, 80.0f), 0) << "rows 1 to 4 did not";
   EXPECT_GT(after.diff(before, -416.0f, 96.0f, -352.0f, 160.0f), 0) << "column 0 lost the cursor";
   EXPECT_GT(after.diff(before, -224.0f, 96.0f, -160.0f, 160.0f), 0) << "column 3 has it";
+  entry.destroy();
+}
+
+// The page picture covers the letter grid's box in the page's own cell and follows the page.
+TEST_F(VostScreensOnMesa, TheNameEntrysPagePictureCoversTheGrid) {
+  cVostNameEntry entry;
+  ASSERT_TRUE(entry.initialize(load("Lnew000_card_input_m_R8"), 2, 1.0f));
+  // Points of rows 1 to 4 away from the cursor and from the cell's number at the centre.
+  const float points[][2] = {{-400.0f, -150.0f}, {400.0f, -150.0f}, {-400.0f, 60.0f}, {400.0f, 60.0f}, {0.0f, -150.0f}};
+  const auto expectCell = [&](const Frame& f, uint32_t cell) {
+    const uint32_t argb = mkvelostra::velmCellColour(cell);
+    for (const auto& p : points) {
+      const Pixel px = f.at(p[0], p[1]);
+      const int want[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], want[c], 4) << "cell " << cell << " at " << p[0] << ", " << p[1];
+    }
+  };
+  const int32_t first = entry.slPage;
+  expectCell(show(12), static_cast<uint32_t>(first));
+  entry.slPage = (first + 1) % 3;
+  press(entry, 0);
+  expectCell(show(4), static_cast<uint32_t>(entry.slPage));
+  // Outside the box the picture draws nothing.
+  EXPECT_EQ(show(1).at(-440.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey}));
   entry.destroy();
 }
 
