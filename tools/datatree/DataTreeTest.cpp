@@ -3213,6 +3213,8 @@ TEST_F(DataTreeTest, LooseCutSceneTablesNameTheirFiles) {
   cDemoDatabase::demoPath[0] = '\0';
   cDemoDatabase::demoProfileName = "./data/DEMO/DEMO_DATA.ini";
   cDemoDatabase::demoSequenceName = "./data/DEMO/DEMO_SEQ.ini";
+}
+
 // The entry screens' pictures of the resource root: the rival screens' course rows of both
 // editions (K020), the challengers (R005) and the mode screen's event pictures (M010), each a
 // scene database of one texture named after its file.
