@@ -6,6 +6,7 @@
 #include "game/camera/CourseCodeNames.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 
 #include "tools/velkwriter/VelmMaterialBlocks.h"
@@ -17,6 +18,11 @@ namespace mkvelostra {
 using namespace velkwriter;
 
 namespace {
+
+// The ticker band at the top of the screen, and where its text line stands.
+constexpr float kTickerBandY = 360.0f;
+constexpr float kTickerBandHeight = 32.0f;
+constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2 - 4.0f;
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
 Mom fit2(int32_t key) { return vostMom(2062, fitDraw2Block(FitTextParam{}), key); }
@@ -74,6 +80,7 @@ ScreenLeaf animationLeaf(std::vector<int32_t> variants, float x, float y, float 
     leaf.lists.push_back(list);
   }
   leaf.lists.push_back(fadeOutList());
+  showPanelCells(leaf, pattern);
   return leaf;
 }
 
@@ -85,6 +92,7 @@ ScreenLeaf moduleLeaf(std::vector<Mom> chain, float x, float y, float w, float h
   leaf.width = w;
   leaf.height = h;
   leaf.lists = {screenList(0, std::move(chain))};
+  leaf.quadDrawn = false;  // its modules draw
   return leaf;
 }
 
@@ -101,6 +109,7 @@ ScreenLeaf selectorLeaf(int32_t controlId, int32_t count, float x, float y) {
     list.momListId = id;
     leaf.lists.push_back(list);
   }
+  showPanelCells(leaf, 0);
   return leaf;
 }
 
@@ -110,6 +119,15 @@ ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x
   branch.leaves.push_back(animationLeaf(std::move(variants), x, y, w, h, pattern));
   if (!chain.empty()) branch.leaves.push_back(moduleLeaf(std::move(chain), x, y, w / 2, h / 2));
   return ScreenTrunk{{branch}};
+}
+
+// A ticker window in the top band: its panel, and its text leaf (the FiT text keyed 1) at the
+// band's left edge, where the tickers start their scrolled text; the glyphs hang below the
+// leaf's origin, so it stands at the band's top, less the space that centres a line.
+ScreenTrunk tickerWindow(float x, float w, int32_t pattern) {
+  ScreenTrunk trunk = panel({}, {}, x, kTickerBandY, w, kTickerBandHeight, pattern);
+  trunk.branches[0].leaves.push_back(moduleLeaf({fitEx(1)}, x - w / 2, kTickerTextY, w, kTickerBandHeight));
+  return trunk;
 }
 
 std::vector<int32_t> range(int32_t first, int32_t last) {
@@ -211,6 +229,7 @@ ScreenTable ranking() {
 }  // namespace
 
 void appendAttractScreens(std::vector<ScreenTable>& tables) {
+  const size_t first = tables.size();
   tables.push_back({"JP", "A000_common_msg", {panel({}, {fitEx(1), vostMom(2038, transMatrixSoftBlock([] {
                                                                       TransMatrixSoftParam p;
                                                                       p.columns = 4;
@@ -218,9 +237,9 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                                                                     }()),
                                                                     2)},
                                                     0.0f, 340.0f, 1200.0f, 40.0f)}});
-  const ScreenTrunk notice = panel({}, {fitEx(1)}, -446.0f, 360.0f, 440.0f, 32.0f, 2);
+  const ScreenTrunk notice = tickerWindow(-446.0f, 440.0f, 2);
   tables.push_back({"JP", "A150_message_windows_m", {notice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), notice}});
-  tables.push_back({"JP", "A160_plevo_news_window_m", {panel({}, {fitEx(1)}, 223.0f, 360.0f, 662.0f, 32.0f, 4)}});
+  tables.push_back({"JP", "A160_plevo_news_window_m", {tickerWindow(223.0f, 662.0f, 4)}});
 
   tables.push_back(explanation("A250_advertise_5_n_R8A", 4, false));
   tables.push_back(explanation("A250_advertise_6_n_R8A", 3, false));
@@ -248,6 +267,7 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                       {panel(range(1, 6), {layers(0, 1), fit2(1), layers(2, 4), layers(3, 4), layers(4, 1), array2(5, 2)},
                              0.0f, 0.0f, 800.0f, 400.0f, 8)}});
   }
+  for (size_t i = first; i < tables.size(); ++i) placeLeaves(tables[i]);
 }
 
 bool writeAttractPictures(const std::string& dataDir) {

@@ -52,6 +52,8 @@ struct ScreenLeaf {
   int32_t pattern = 0;  // the texture number of the slot's database (0: its first)
   uint32_t kind = 8;    // 8 a quad of the slot, 4 a font leaf of the text table
   std::vector<velkwriter::MomList> lists;
+  // False for a leaf whose modules do all its drawing from the slot's texture: no quad of its own.
+  bool quadDrawn = true;
 };
 
 struct ScreenBranch {

@@ -8,6 +8,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
@@ -57,7 +58,7 @@ Block zeros(uint32_t n) {
   return b;
 }
 
-// A leaf of one list holding the chain (a font leaf for text modules).
+// A leaf of one list holding the chain (a font leaf for text modules), drawn by its modules alone.
 ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uint32_t kind = 8, float w = 48.0f,
                  float h = 48.0f, int32_t pattern = 0) {
   ScreenLeaf l;
@@ -69,6 +70,7 @@ ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uin
   l.kind = kind;
   l.pattern = pattern;
   l.lists = {screenList(0, std::move(chain))};
+  l.quadDrawn = false;  // the modules draw (text, cells, counters, pictures) or only move it
   return l;
 }
 
@@ -130,8 +132,8 @@ ScreenLeaf motion(int32_t& id, uint32_t momId, uint32_t words, int32_t key, floa
   return keyed(id, x, y, {vostMom(momId, b, key)}, 8, 8.0f, 8.0f);
 }
 
-// A selector leaf of the common look: lists 0 to n - 1 (9 fades out, the others fade in), a
-// panel quad of the cell.
+// A selector leaf of the common look: lists 0 to n - 1 (9 fades out, 0 fades in), a panel quad
+// showing the cell, and the next cells in the next lists.
 ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w = 48.0f, float h = 48.0f,
                     int32_t cell = 0, int32_t slot = kScreenSlotPanel) {
   ScreenLeaf l;
@@ -140,9 +142,9 @@ ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w 
   l.y = y;
   l.width = w;
   l.height = h;
-  (void)cell;  // the panel sheet is one texture: every selector shows it whole
   l.slot = slot;
   for (int32_t i = 0; i < n; ++i) l.lists.push_back(i == 9 ? fadeOutList() : screenList(i, i == 0 ? fadeInList().moms : std::vector<Mom>{}));
+  showPanelCells(l, cell);
   return l;
 }
 
@@ -289,8 +291,14 @@ ScreenTable result() {
     for (int32_t key : {1, 3, 4, 5, 6, 7}) b.leaves.push_back(text(id, key, -300.0f + 100.0f * (key % 3), -30.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 5 unused, 6 the rank-in banner, 7 versus (ResultScreens.cpp).
+  // 5 unused.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  {
+    ScreenTable own{"JP", "", {t.trunks.begin() + 3, t.trunks.end()}};
+    placeLeaves(own);
+    std::copy(own.trunks.begin(), own.trunks.end(), t.trunks.begin() + 3);
+  }
+  // 6 the rank-in banner, 7 versus (ResultScreens.cpp).
   t.trunks.push_back(resultRankInTrunk());
   t.trunks.push_back(resultVersusTrunk());
   return t;
@@ -395,8 +403,11 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
                {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6)}},
                              ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
-  t.push_back(result());
   t.push_back(resultGraph());
+  // Every leaf with modules stands at its centre.
+  for (ScreenTable& table : t) placeLeaves(table);
+  // The result screens' own trunks (ResultScreens.cpp) keep their layout.
+  t.push_back(result());
   return t;
 }
 
