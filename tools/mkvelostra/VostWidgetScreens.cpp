@@ -74,14 +74,18 @@ ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uin
   return l;
 }
 
+// Text leaves are authored at the middle of their first line: the glyphs hang below the leaf's
+// origin, so it stands that much higher.
+constexpr float kTextLift = 14.0f;
+
 ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1) {
   FitTextParam p;
   p.staticText = staticText;
-  return keyed(id, x, y, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
 ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y) {
-  return keyed(id, x, y, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
 }
 
 FitArrayParam arrayOf(int32_t lines) {
@@ -92,11 +96,11 @@ FitArrayParam arrayOf(int32_t lines) {
 }
 
 ScreenLeaf lines(int32_t& id, int32_t key, float x, float y, int32_t n) {
-  return keyed(id, x, y, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
 }
 
 ScreenLeaf linesEx(int32_t& id, int32_t key, float x, float y, int32_t n) {
-  return keyed(id, x, y, {vostMom(kFiTArrayTextEx, fitArrayTextExBlock(arrayOf(n)), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayTextEx, fitArrayTextExBlock(arrayOf(n)), key)}, kFontLeaf);
 }
 
 ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {

@@ -23,6 +23,7 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/app/EventDistGraph.h"
 #include "game/app/EventInfo.h"
+#include "game/race_screens/Vost2DCommunicate.h"
 #include "game/race_screens/VostEventResult_Graph.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostAdvNotice.h"
@@ -460,6 +461,89 @@ TEST_F(VostLayerOnMesa, TheGraphTextureShowsItsBarsInTheTemplatesColours) {
   EXPECT_GT(tall, 10) << "the distribution has tall bars";
   graph->destroyTexture();
   graph.reset();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// Pixels of the design box centred at (cx, cy), w x h, less a margin of 3 on each side, that
+// are (within 2) the colour 0xAARRGGBB; and how many the box holds.
+struct BoxCount {
+  int match = 0;
+  int total = 0;
+};
+BoxCount cellPixels(const Frame& f, float cx, float cy, float w, float h, uint32_t argb) {
+  BoxCount c;
+  const int x0 = kW / 2 + static_cast<int>(cx - w / 2) + 3, x1 = kW / 2 + static_cast<int>(cx + w / 2) - 3;
+  const int y0 = kH / 2 + static_cast<int>(cy - h / 2) + 3, y1 = kH / 2 + static_cast<int>(cy + h / 2) - 3;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      ++c.total;
+      c.match += f.is(x, y, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF) ? 1 : 0;
+    }
+  }
+  return c;
+}
+
+// The network status icon: each group's quad shows the panel cell of its state over its whole
+// box and nothing around the boxes (the whole panel sheet has 25 colours and white digits).
+TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
+  cVost2DCommunicate* icon = manager_->getCommIcon();
+  ASSERT_NE(icon, nullptr);
+  icon->bVisible = true;
+  struct Group {
+    float x, y;
+    int32_t firstCell;
+  };
+  const Group groups[] = {{380.0f, 340.0f, 1}, {420.0f, 340.0f, 2}, {420.0f, 300.0f, 3}};
+  for (int32_t state : {0, 2, 3}) {
+    icon->setStoreMatch(state);
+    icon->setService(state);
+    icon->setEvent(state);
+    icon->swap();
+    const Frame f = show(20);
+    for (const Group& g : groups) {
+      const uint32_t cell = mkvelostra::velmCellColour(static_cast<uint32_t>(g.firstCell + state));
+      const BoxCount c = cellPixels(f, g.x, g.y, 36.0f, 36.0f, cell);
+      EXPECT_EQ(c.match, c.total) << "state " << state << " at " << g.x << "," << g.y << ": cell " << g.firstCell + state;
+    }
+    // Around the boxes, the grey of the frame.
+    EXPECT_EQ(f.ink(330.0f, 260.0f, 360.0f, 380.0f), 0) << "left of the icon";
+    EXPECT_EQ(f.ink(442.0f, 260.0f, 480.0f, 380.0f), 0) << "right of it";
+    EXPECT_EQ(f.ink(360.0f, 260.0f, 400.0f, 320.0f), 0) << "below the link box";
+  }
+}
+
+// Panels of the widget layouts: each shows its own cell over its box; the screen around the
+// box stays grey (their text leaves have no text).
+TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
+  struct Panel {
+    const char* name;
+    float x, y, w, h;
+    uint32_t cell;
+  };
+  const Panel panels[] = {
+      {"A020_torvlogo_m", 0.0f, 230.0f, 400.0f, 120.0f, 3},
+      {"A000_version_m", 0.0f, -250.0f, 300.0f, 40.0f, 4},
+      {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5},
+      {"DIA000_coin_dialog_m_R8", 0.0f, 0.0f, 480.0f, 200.0f, 16},
+      {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 80.0f, 17},
+  };
+  for (const Panel& p : panels) {
+    cVostEffect* e = effect(VOST_GAMEPATH(p.name));
+    e->initialize(0L);
+    ASSERT_NE(e->getStatus(), nullptr) << p.name;
+    const Frame f = show(20);
+    const BoxCount c = cellPixels(f, p.x, p.y, p.w, p.h, mkvelostra::velmCellColour(p.cell));
+    // The coin dialog's counter and pattern leaves draw their own cells over the panel.
+    EXPECT_GT(c.match, c.total * 9 / 10) << p.name;
+    EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, p.y - p.h / 2 - 2), 0) << p.name << ": nothing below the box";
+    EXPECT_EQ(f.ink(-kW / 2.0f, p.y + p.h / 2 + 2, kW / 2.0f, kH / 2.0f), 0) << p.name << ": nothing above it";
+    e->destroy();
+  }
 }
 
 }  // namespace
