@@ -37,6 +37,7 @@ constexpr int32_t kFixedLeaf = 100;
 // The extra slot of a resource's own pack (the graph's picture, the event panels' image).
 constexpr int32_t kSlotOwn = 4;
 constexpr uint32_t kPictureSize = 32;
+constexpr int32_t kGraphSortGroup = 1;
 
 // A picture database of one texture labelled with its number n on a colour of its own.
 _sSerial::_sSceneDatabase* labelled(const char* name, uint32_t n, uint32_t width, uint32_t height) {
@@ -119,10 +120,12 @@ ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits) 
   return keyed(id, x, y, {vostMom(kCounterDraw2, counterDraw2Block(p), key)});
 }
 
-ScreenLeaf picture(int32_t& id, int32_t key, float x, float y, float w, float h, bool second = true) {
+ScreenLeaf picture(int32_t& id, int32_t key, float x, float y, float w, float h, bool second = true,
+                   int32_t sortGroup = 0) {
   PrimitiveDrawParam p;
   p.width = w;
   p.height = h;
+  p.sortGroup = sortGroup;
   return keyed(id, x, y, {vostMom(second ? kPrimitiveDraw2 : kPrimitiveDraw,
                                   second ? primitiveDraw2Block(p) : primitiveDrawBlock(p), key)},
                8, w, h);
@@ -258,7 +261,9 @@ ScreenTable resultGraph() {
     b.leaves.push_back(text(id, key, -480.0f + 90.0f * static_cast<float>(key % 11), 150.0f - 10.0f * static_cast<float>(key)));
   }
   {
-    ScreenLeaf graph = picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f);
+    // The branch's quads (the panel behind) are drawn as one batch after its modules, at the
+    // panel's depth: the graph's picture sorts after them by its group, whatever the leaf order.
+    ScreenLeaf graph = picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f, true, kGraphSortGroup);
     graph.slot = kSlotOwn;
     b.leaves.push_back(graph);
   }

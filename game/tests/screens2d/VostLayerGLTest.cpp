@@ -546,5 +546,40 @@ TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
   }
 }
 
+// The graph's bars, drawn by its picture leaf, stand over the panel behind them (the branch's
+// quads are drawn after its modules): the template's red-to-yellow ramp shows on screen inside
+// the picture's box.
+TEST_F(VostLayerOnMesa, TheGraphsBarsShowThroughItsPanel) {
+  auto graph = std::make_unique<cVostEventResult_Graph>();
+  graph->show(cVostEventResult_Type::kSCORE);
+  graph->setBorder(3000, 5000, 3000, 2500, 0);
+  cEventInfo info;
+  graph->setGraphType(false, &info, false);
+  cEventDistGraph dist;
+  const uint8_t packed[8] = {0xFF, 0xFF, 0x88, 0x88, 0x00, 0x00, 0xF0, 0x0F};
+  dist.setPacked(packed);
+  graph->createTexture(&dist);
+  ASSERT_NE(graph->getTexture(), nullptr);
+  const Frame f = show(20);
+  const auto ramp = [&f](int x, int y) {
+    const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return p[0] >= 0xF8 && p[2] <= 0x04;
+  };
+  int bars = 0, outside = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const bool in = std::abs(x - kW / 2) <= 501 && std::abs(y - kH / 2) <= 65;
+      (in ? bars : outside) += ramp(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(bars, 1000 * 128 / 10) << "the bars show over the panel";
+  EXPECT_EQ(outside, 0) << "and only inside the picture";
+  // The panel itself is there, around the picture.
+  const BoxCount panel = cellPixels(f, 0.0f, 110.0f, 1000.0f, 80.0f, mkvelostra::velmCellColour(20));
+  EXPECT_GT(panel.match, panel.total / 2);
+  graph->destroyTexture();
+  graph.reset();
+}
+
 }  // namespace
 }  // namespace vostlayer_test
