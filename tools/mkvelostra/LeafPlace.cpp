@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t kPlaceSelectLocationId = 62;
 constexpr uint32_t kFirstLocation = 0;
 constexpr uint32_t kTexturePatternId = 251;
+constexpr uint32_t kRotateAddId = 21;
+constexpr int32_t kNoCounter = 0;
 // The 256-texel sheet as a grid of 8-texel squares: a 48-texel cell is six squares a side, and
 // its top-left square holds only the cell's colour (its number sits at the centre).
 constexpr int32_t kGrid = 32;
@@ -35,6 +37,10 @@ velkwriter::Mom panelCell(int32_t n) {
   e.rows = kGrid;
   e.cell = kSquaresPerCell * ((n / kCellsPerRow) * kGrid + n % kCellsPerRow);
   return velkwriter::moduleOf(kTexturePatternId, velkwriter::texturePatternBlock({e}, 0, 0));
+}
+
+velkwriter::Mom turningAboutVertical(float degreesPerFrame) {
+  return velkwriter::moduleOf(kRotateAddId, velkwriter::rotateAddBlock({0.0f, degreesPerFrame, 0.0f}, kNoCounter));
 }
 
 void showPanelCells(ScreenLeaf& leaf, int32_t first) {

@@ -14,6 +14,8 @@ namespace mkvelostra {
 
 velkwriter::Mom placedAt(float x, float y);
 velkwriter::Mom panelCell(int32_t n);
+// The kit's rotate-add module (21) turning the leaf about the vertical axis for good.
+velkwriter::Mom turningAboutVertical(float degreesPerFrame);
 
 struct ScreenLeaf;
 struct ScreenTable;

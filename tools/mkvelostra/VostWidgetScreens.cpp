@@ -32,6 +32,10 @@ constexpr uint32_t kPrimitiveDraw2 = 2061;
 constexpr uint32_t kScaleNormal2 = 2077;
 constexpr uint32_t kTranslateNormal2 = 2078;
 constexpr uint32_t kShearNormal = 2065;
+constexpr uint32_t kWholeMatrix = 2075;
+constexpr int32_t kResultCameraKey = 0;
+// A full turn in 24 seconds at 60 frames a second.
+constexpr float kResultTurnDegreesPerFrame = 0.25f;
 // Leaf-control ids of the leaves that carry keyed modules: never switched.
 constexpr int32_t kFixedLeaf = 100;
 // The extra slot of a resource's own pack (the graph's picture, the event panels' image).
@@ -277,6 +281,16 @@ ScreenTable resultGraph() {
   return t;
 }
 
+// The result scene's camera motion: a leaf turning slowly about the vertical axis, whose
+// matrix after the turn the whole-matrix module under key 0 keeps; the result sequences place
+// the result car by it every frame, so the car turns with the background.
+ScreenLeaf resultCamera() {
+  int32_t id = kFixedLeaf;
+  return keyed(id, 0.0f, 0.0f,
+               {turningAboutVertical(kResultTurnDegreesPerFrame), vostMom(kWholeMatrix, Block{}, kResultCameraKey)},
+               8, 8.0f, 8.0f);
+}
+
 ScreenTable result() {
   ScreenTable t{"JP", "RSL_010_result_m_R8", {}};
   // 0 story, 1 time attack, 2 network (ResultScreens.cpp).
@@ -410,7 +424,7 @@ std::vector<ScreenTable> vostWidgetTables() {
                           8)}});
   t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
-               {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6)}},
+               {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6), resultCamera()}},
                              ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
   t.push_back(resultGraph());
   // Every leaf with modules stands at its centre.
