@@ -22,7 +22,8 @@ namespace {
 // The ticker band at the top of the screen, and where its text line stands.
 constexpr float kTickerBandY = 360.0f;
 constexpr float kTickerBandHeight = 32.0f;
-constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2 - 4.0f;
+constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2;
+constexpr int32_t kTickerTextSortGroup = 1;
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
 Mom fit2(int32_t key) { return vostMom(2062, fitDraw2Block(FitTextParam{}), key); }
@@ -123,10 +124,14 @@ ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x
 
 // A ticker window in the top band: its panel, and its text leaf (the FiT text keyed 1) at the
 // band's left edge, where the tickers start their scrolled text; the glyphs hang below the
-// leaf's origin, so it stands at the band's top, less the space that centres a line.
+// leaf's origin, so it stands at the band's top. The text
+// sorts after the panel's quad (equal sort keys leave the order to the sort).
 ScreenTrunk tickerWindow(float x, float w, int32_t pattern) {
   ScreenTrunk trunk = panel({}, {}, x, kTickerBandY, w, kTickerBandHeight, pattern);
-  trunk.branches[0].leaves.push_back(moduleLeaf({fitEx(1)}, x - w / 2, kTickerTextY, w, kTickerBandHeight));
+  FitTextParam text;
+  text.sortGroup = kTickerTextSortGroup;
+  trunk.branches[0].leaves.push_back(
+      moduleLeaf({vostMom(2051, fitDrawExBlock(text), 1)}, x - w / 2, kTickerTextY, w, kTickerBandHeight));
   return trunk;
 }
 

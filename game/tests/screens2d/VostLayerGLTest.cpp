@@ -581,5 +581,63 @@ TEST_F(VostLayerOnMesa, TheGraphsBarsShowThroughItsPanel) {
   graph.reset();
 }
 
+// The card notices' ticker in the data tree's notice window: its text stays inside the band, on
+// top of the window's panel, and nowhere else on screen; a text narrower than the band stands
+// at its left edge, a wider one runs in from its right edge.
+TEST_F(VostLayerOnMesa, TheCardNoticesRunInsideTheNoticeBand) {
+  const float left = static_cast<float>(vostadv::kNoticeBandLeft) - kW / 2.0f;
+  const float right = left + static_cast<float>(vostadv::kNoticeBandWidth);
+  constexpr float kTop = 376.0f, kBottom = 344.0f;
+  const auto white = [](const Frame& f, int x, int y) {
+    const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return p[0] >= 0xC0 && p[1] >= 0xC0 && p[2] >= 0xC0;
+  };
+  struct Case {
+    const char* what;
+    vostadv::sCardState state;
+    bool runs;
+  };
+  vostadv::sCardState off;
+  off.bUnitOn = false;
+  vostadv::sCardState empty;
+  empty.bOutOfStock = true;
+  const Case cases[] = {{"card unit off", off, false}, {"out of cards, closing soon", empty, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cVostAdvError1 notice;
+    // The layer's frames, the last one read back.
+    for (int i = 0; i < 160; ++i) {
+      notice.step(10, 5, c.state);
+      frame(17);
+      _sScene::execute();
+    }
+    notice.step(10, 5, c.state);
+    const Frame f = show(1);
+    ASSERT_TRUE(notice.isOpen());
+    int inside = 0, outside = 0, first = kW, last = -1;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (!white(f, x, y)) continue;
+        const float dx = static_cast<float>(x - kW / 2), dy = static_cast<float>(y - kH / 2);
+        const bool in = dx >= left && dx < right && dy >= kBottom && dy <= kTop;
+        (in ? inside : outside) += 1;
+        if (in) first = std::min(first, x), last = std::max(last, x);
+      }
+    }
+    EXPECT_GT(inside, 300) << "the text is in the band";
+    EXPECT_EQ(outside, 0) << "and nowhere else";
+    if (c.runs) {
+      // 161 steps of one pixel: in from the right edge, not yet at the left.
+      EXPECT_GT(static_cast<float>(first - kW / 2), left + 100);
+      EXPECT_GE(static_cast<float>(last - kW / 2), right - 40);
+    } else {
+      EXPECT_LT(static_cast<float>(first - kW / 2), left + 8) << "standing at the left edge";
+    }
+    // The window's panel behind it.
+    const BoxCount panel = cellPixels(f, (left + right) / 2, 360.0f, 440.0f, 32.0f, mkvelostra::velmCellColour(2));
+    EXPECT_GT(panel.match, panel.total / 2);
+  }
+}
+
 }  // namespace
 }  // namespace vostlayer_test
