@@ -177,17 +177,45 @@ ScreenTable eventResult() {
   return table;
 }
 
+// The reel's rows, top first, each of three leaves with its own light: the panel quad (its
+// alpha), the icon layers (alpha and light) and the item name's two lines (alpha and light;
+// sorted after the panel's quad). A brightness module lights the whole chain after it, so the
+// three never share a leaf.
+constexpr int32_t kReelRowPanel = 60;
+constexpr int32_t kReelRowIcon = 70;
+constexpr int32_t kReelRowName = 80;
+constexpr float kReelX = -200.0f;
+constexpr float kReelTopY = 240.0f;
+constexpr float kReelRowPitch = 80.0f;
+constexpr float kReelRowWidth = 320.0f;
+constexpr float kReelRowHeight = 72.0f;
+constexpr int32_t kReelNameSortGroup = 1;
+
+Mom reelName(int32_t key) {
+  FitArrayParam p;
+  p.yStep = 24;
+  p.shared.sortGroup = kReelNameSortGroup;
+  p.lines.assign(2, FitLine{});
+  return vostMom(2071, fitArrayText2Block(p), key);
+}
+
 ScreenTable avatarReel() {
   ScreenTable table{"JP", "MYC010_mychara_n_R8", {}};
   table.trunks.push_back(panel({1}, {layers(3, 3), array2(4, 2), drawParam(5)}, 300.0f, 0.0f, 300.0f, 400.0f));
-  ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, -200.0f, 0.0f, 40.0f, 40.0f);
+  ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
     const int32_t b = 7 * r;
-    ScreenLeaf row = moduleLeaf({brightness(b + 2), brightness(b + 3), brightness(b + 4), layers(b + 5, 3),
-                                 brightness(b + 6), brightness(b + 7), array2(b + 8, 2)},
-                                -200.0f, 240.0f - 80.0f * static_cast<float>(r), 320.0f, 72.0f, 60 + r);
+    const float y = kReelTopY - kReelRowPitch * static_cast<float>(r);
+    ScreenLeaf row = moduleLeaf({brightness(b + 2)}, kReelX, y, kReelRowWidth, kReelRowHeight, kReelRowPanel + r);
     row.pattern = 3;
+    row.quadDrawn = true;
+    showPanelCells(row, row.pattern);
     reel.branches[0].leaves.push_back(row);
+    reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 3), brightness(b + 4), layers(b + 5, 3)},
+                                                 kReelX - 120.0f, y, 48.0f, 48.0f, kReelRowIcon + r));
+    // The name's first line across the row's middle (glyphs hang below the leaf's origin).
+    reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 6), brightness(b + 7), reelName(b + 8)},
+                                                 kReelX - 80.0f, y + 26.0f, 240.0f, 48.0f, kReelRowName + r));
   }
   table.trunks.push_back(reel);
   return table;

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "game/screens2d/VostAdvNotice.h"
 #include "game/screens2d/VostLoadingScreen.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
@@ -636,6 +638,55 @@ TEST_F(VostLayerOnMesa, TheCardNoticesRunInsideTheNoticeBand) {
     // The window's panel behind it.
     const BoxCount panel = cellPixels(f, (left + right) / 2, 360.0f, 440.0f, 32.0f, mkvelostra::velmCellColour(2));
     EXPECT_GT(panel.match, panel.total / 2);
+  }
+}
+
+// The avatar reel's seven rows, at the reel's rest on an item: each row's panel and item name
+// are drawn in the row's own box, the middle rows at full light and the outer ones dimmed as
+// the drum turns away (row 0 dark, 1 at sin 45, 5 at sin 120 and 6 at sin 150 degrees), each
+// light once: the name's white and the panel's cell colour scaled by the row's light.
+TEST_F(VostLayerOnMesa, TheAvatarReelsRowsShowTheirNamesLitByTheirPlaceOnTheDrum) {
+  cVostMyCharaSlot slot;
+  for (int32_t i = 0; i < cVostMyCharaSlot::kItems; ++i) slot.setSlotItem(i, i == 0, 0, "WWWWWW", "");
+  slot.initialize();
+  slot.pFrame->bVisible = false;
+  slot.slPosition = 0;
+  slot.setSlotPanel();
+  const Frame f = show(20);
+  const float light[cVostMyCharaSlot::kRows] = {0.0f, 0.7071f, 1.0f, 1.0f, 1.0f, 0.8660f, 0.5f};
+  const uint32_t cell = mkvelostra::velmCellColour(3);
+  int nameOutside = 0;
+  for (int py = 0; py < kH; ++py) {
+    for (int px = kW / 2 - 400; px < kW / 2; ++px) {
+      const float dy = static_cast<float>(py - kH / 2);
+      const float row = (240.0f - dy) / 80.0f;
+      const bool inRow = std::fabs(row - std::round(row)) * 80.0f <= 37.0f && row > -0.5f && row < 6.5f;
+      nameOutside += !inRow && !f.grey(px, py) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(nameOutside, 0) << "nothing of the reel outside its rows";
+  for (int32_t r = 0; r < cVostMyCharaSlot::kRows; ++r) {
+    SCOPED_TRACE(r);
+    const float y = 240.0f - 80.0f * static_cast<float>(r);
+    int brightest = 0, name = 0;
+    for (int py = kH / 2 + static_cast<int>(y) - 34; py < kH / 2 + static_cast<int>(y) + 34; ++py) {
+      for (int px = kW / 2 - 358; px < kW / 2 - 42; ++px) {
+        const int g = f.rgba[(static_cast<size_t>(py) * kW + px) * 4 + 1];
+        brightest = std::max(brightest, g);
+        name += g >= static_cast<int>(light[r] * 255.0f) - 8 && g > 48 ? 1 : 0;
+      }
+    }
+    // The name's solid strokes carry the row's light; row 0 is dark altogether.
+    EXPECT_NEAR(brightest, light[r] * 255.0f, 10.0f);
+    if (r != 0) {
+      EXPECT_GT(name, 150) << "the name is in its row";
+    }
+    const uint32_t lit = static_cast<uint32_t>((cell >> 16 & 0xFF) * light[r] + 0.5f) << 16 |
+                         static_cast<uint32_t>((cell >> 8 & 0xFF) * light[r] + 0.5f) << 8 |
+                         static_cast<uint32_t>((cell & 0xFF) * light[r] + 0.5f);
+    // Right of the name, the row's panel alone.
+    const BoxCount panel = cellPixels(f, -66.0f, y, 48.0f, 72.0f, lit);
+    EXPECT_GT(panel.match, panel.total / 2) << "the row's panel, lit by the row's light";
   }
 }
 
