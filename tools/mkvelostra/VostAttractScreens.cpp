@@ -124,8 +124,8 @@ ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x
 
 // A ticker window in the top band: its panel, and its text leaf (the FiT text keyed 1) at the
 // band's left edge, where the tickers start their scrolled text; the glyphs hang below the
-// leaf's origin, so it stands at the band's top. The text
-// sorts after the panel's quad (equal sort keys leave the order to the sort).
+// leaf's origin, so it stands at the band's top. The text sorts after the panel's quad (with
+// equal sort keys the order is the sort's).
 ScreenTrunk tickerWindow(float x, float w, int32_t pattern) {
   ScreenTrunk trunk = panel({}, {}, x, kTickerBandY, w, kTickerBandHeight, pattern);
   FitTextParam text;
