@@ -108,6 +108,10 @@ public:
   cEventProgress* getEventProgress() override { return &eventProgress; }
   const cEventProgress* getEventProgress() const override { return &eventProgress; }
   void setLastEvent(const sPlayerLastEvent& last) override { lastEvent = last; }
+  // The races played, which the tips go by (at most the largest signed 32-bit count).
+  int32_t getTipsCount() const override {
+    return totalRace > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(totalRace);
+  }
   // Every group and the win rate of another player record; nothing from a record of another
   // kind. The avatar's textures and image stay this record's.
   void copyFrom(const iPlayerRecord& other) override;

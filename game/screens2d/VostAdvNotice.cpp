@@ -191,8 +191,10 @@ void clipToBand(_velmFiTDrawEx* module, int32_t left, int32_t right) {
   const int32_t h = static_cast<int32_t>(_sSystem::ulWindowSizeY);
   // The font clips a glyph at its layout position plus the text's translation, the screen's
   // coordinates centred on the middle, and with the layout's y, which grows downwards: the top
-  // is the smaller y, or every glyph counts as outside.
-  const _sSerial::_sRect rect{left - w / 2, -h / 2, right - w / 2, h / 2};
+  // is the smaller y, or every glyph counts as outside. The band clips across only: its text
+  // leaf stands in the band, translated up to half the screen, and adding the translation to a
+  // y that grows downwards reaches past the screen's half height, where a glyph would be cut.
+  const _sSerial::_sRect rect{left - w / 2, -h, right - w / 2, h};
   module->getFont()->setClipRect(&rect);
 }
 

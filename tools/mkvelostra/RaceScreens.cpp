@@ -33,19 +33,6 @@ void showCell(ScreenLeaf& l) {
   }
 }
 
-// Leaves are emitted at the trunk's origin, and the modules draw about the leaf origin (a UV
-// set also writes its rectangle about it into the record). A leaf with modules is therefore
-// placed by the location module at its centre, its rectangle authored about that origin.
-void placeLeaf(ScreenLeaf& l) {
-  bool modules = false;
-  for (const MomList& list : l.lists) modules = modules || !list.moms.empty();
-  if (!modules || (l.x == 0.0f && l.y == 0.0f)) return;
-  const Mom place = placedAt(l.x, l.y);
-  for (MomList& list : l.lists) list.moms.insert(list.moms.begin(), place);
-  l.x = 0.0f;
-  l.y = 0.0f;
-}
-
 // Block corners (centres of the first rows).
 constexpr float kLeftX = -560.0f;
 constexpr float kRightX = 560.0f;
@@ -381,7 +368,7 @@ std::vector<ScreenTable> raceScreenTables() {
       for (ScreenBranch& branch : trunk.branches) {
         for (ScreenLeaf& leaf : branch.leaves) {
           showCell(leaf);
-          placeLeaf(leaf);
+          placeAtCentre(leaf);
         }
       }
     }

@@ -6,6 +6,7 @@
 #include "game/camera/CourseCodeNames.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 
 #include "tools/velkwriter/VelmMaterialBlocks.h"
@@ -18,6 +19,12 @@ using namespace velkwriter;
 
 
 namespace {
+
+// The ticker band at the top of the screen, and where its text line stands.
+constexpr float kTickerBandY = 360.0f;
+constexpr float kTickerBandHeight = 32.0f;
+constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2;
+constexpr int32_t kTickerTextSortGroup = 1;
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
 Mom fit2(int32_t key) { return vostMom(2062, fitDraw2Block(FitTextParam{}), key); }
@@ -75,6 +82,7 @@ ScreenLeaf animationLeaf(std::vector<int32_t> variants, float x, float y, float 
     leaf.lists.push_back(list);
   }
   leaf.lists.push_back(fadeOutList());
+  showPanelCells(leaf, pattern);
   return leaf;
 }
 
@@ -86,6 +94,7 @@ ScreenLeaf moduleLeaf(std::vector<Mom> chain, float x, float y, float w, float h
   leaf.width = w;
   leaf.height = h;
   leaf.lists = {screenList(0, std::move(chain))};
+  leaf.quadDrawn = false;  // its modules draw
   return leaf;
 }
 
@@ -102,6 +111,7 @@ ScreenLeaf selectorLeaf(int32_t controlId, int32_t count, float x, float y) {
     list.momListId = id;
     leaf.lists.push_back(list);
   }
+  showPanelCells(leaf, 0);
   return leaf;
 }
 
@@ -111,6 +121,19 @@ ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x
   branch.leaves.push_back(animationLeaf(std::move(variants), x, y, w, h, pattern));
   if (!chain.empty()) branch.leaves.push_back(moduleLeaf(std::move(chain), x, y, w / 2, h / 2));
   return ScreenTrunk{{branch}};
+}
+
+// A ticker window in the top band: its panel, and its text leaf (the FiT text keyed 1) at the
+// band's left edge, where the tickers start their scrolled text; the glyphs hang below the
+// leaf's origin, so it stands at the band's top. The text sorts after the panel's quad (with
+// equal sort keys the order is the sort's).
+ScreenTrunk tickerWindow(float x, float w, int32_t pattern) {
+  ScreenTrunk trunk = panel({}, {}, x, kTickerBandY, w, kTickerBandHeight, pattern);
+  FitTextParam text;
+  text.sortGroup = kTickerTextSortGroup;
+  trunk.branches[0].leaves.push_back(
+      moduleLeaf({vostMom(2051, fitDrawExBlock(text), 1)}, x - w / 2, kTickerTextY, w, kTickerBandHeight));
+  return trunk;
 }
 
 std::vector<int32_t> range(int32_t first, int32_t last) {
@@ -155,17 +178,45 @@ ScreenTable eventResult() {
   return table;
 }
 
+// The reel's rows, top first, each of three leaves with its own light: the panel quad (its
+// alpha), the icon layers (alpha and light) and the item name's two lines (alpha and light;
+// sorted after the panel's quad). A brightness module lights the whole chain after it, so the
+// three never share a leaf.
+constexpr int32_t kReelRowPanel = 60;
+constexpr int32_t kReelRowIcon = 70;
+constexpr int32_t kReelRowName = 80;
+constexpr float kReelX = -200.0f;
+constexpr float kReelTopY = 240.0f;
+constexpr float kReelRowPitch = 80.0f;
+constexpr float kReelRowWidth = 320.0f;
+constexpr float kReelRowHeight = 72.0f;
+constexpr int32_t kReelNameSortGroup = 1;
+
+Mom reelName(int32_t key) {
+  FitArrayParam p;
+  p.yStep = 24;
+  p.shared.sortGroup = kReelNameSortGroup;
+  p.lines.assign(2, FitLine{});
+  return vostMom(2071, fitArrayText2Block(p), key);
+}
+
 ScreenTable avatarReel() {
   ScreenTable table{"JP", "MYC010_mychara_n_R8", {}};
   table.trunks.push_back(panel({1}, {layers(3, 3), array2(4, 2), drawParam(5)}, 300.0f, 0.0f, 300.0f, 400.0f));
-  ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, -200.0f, 0.0f, 40.0f, 40.0f);
+  ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
     const int32_t b = 7 * r;
-    ScreenLeaf row = moduleLeaf({brightness(b + 2), brightness(b + 3), brightness(b + 4), layers(b + 5, 3),
-                                 brightness(b + 6), brightness(b + 7), array2(b + 8, 2)},
-                                -200.0f, 240.0f - 80.0f * static_cast<float>(r), 320.0f, 72.0f, 60 + r);
+    const float y = kReelTopY - kReelRowPitch * static_cast<float>(r);
+    ScreenLeaf row = moduleLeaf({brightness(b + 2)}, kReelX, y, kReelRowWidth, kReelRowHeight, kReelRowPanel + r);
     row.pattern = 3;
+    row.quadDrawn = true;
+    showPanelCells(row, row.pattern);
     reel.branches[0].leaves.push_back(row);
+    reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 3), brightness(b + 4), layers(b + 5, 3)},
+                                                 kReelX - 120.0f, y, 48.0f, 48.0f, kReelRowIcon + r));
+    // The name's first line across the row's middle (glyphs hang below the leaf's origin).
+    reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 6), brightness(b + 7), reelName(b + 8)},
+                                                 kReelX - 80.0f, y + 26.0f, 240.0f, 48.0f, kReelRowName + r));
   }
   table.trunks.push_back(reel);
   return table;
@@ -238,6 +289,7 @@ ScreenTable eventMap(const char* name) {
 }  // namespace
 
 void appendAttractScreens(std::vector<ScreenTable>& tables) {
+  const size_t first = tables.size();
   tables.push_back({"JP", "A000_common_msg", {panel({}, {fitEx(1), vostMom(2038, transMatrixSoftBlock([] {
                                                                       TransMatrixSoftParam p;
                                                                       p.columns = 4;
@@ -245,9 +297,9 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                                                                     }()),
                                                                     2)},
                                                     0.0f, 340.0f, 1200.0f, 40.0f)}});
-  const ScreenTrunk notice = panel({}, {fitEx(1)}, -446.0f, 360.0f, 440.0f, 32.0f, 2);
+  const ScreenTrunk notice = tickerWindow(-446.0f, 440.0f, 2);
   tables.push_back({"JP", "A150_message_windows_m", {notice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), notice}});
-  tables.push_back({"JP", "A160_plevo_news_window_m", {panel({}, {fitEx(1)}, 223.0f, 360.0f, 662.0f, 32.0f, 4)}});
+  tables.push_back({"JP", "A160_plevo_news_window_m", {tickerWindow(223.0f, 662.0f, 4)}});
 
   tables.push_back(explanation("A250_advertise_5_n_R8A", 4, false));
   tables.push_back(explanation("A250_advertise_6_n_R8A", 3, false));
@@ -282,6 +334,7 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                       {panel(range(1, 6), {layers(0, 1), fit2(1), layers(2, 4), layers(3, 4), layers(4, 1), array2(5, 2)},
                              0.0f, 0.0f, 800.0f, 400.0f, 8)}});
   }
+  for (size_t i = first; i < tables.size(); ++i) placeLeaves(tables[i]);
 }
 
 bool writeAttractPictures(const std::string& dataDir) {

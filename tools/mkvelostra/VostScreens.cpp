@@ -42,7 +42,7 @@ LeafControl quadLeaf(const ScreenLeaf& s) {
   LeafControl l;
   l.leafControlId = s.leafControlId;
   l.resourceType = s.kind;
-  if (s.kind != kLeafKindQuad) l.leafFlags = 0x2;
+  if (s.kind != kLeafKindQuad || !s.quadDrawn) l.leafFlags = 0x2;
   l.inheritRotation = 1;
   l.quadLeft = s.x - s.width / 2;
   l.quadRight = s.x + s.width / 2;

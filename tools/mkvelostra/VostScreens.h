@@ -56,6 +56,8 @@ struct ScreenLeaf {
   int32_t textSlot = kScreenSlotText;
   // Further resources of the leaf after its slot (entries 1 on: textures a UV module switches to).
   std::vector<int32_t> moreSlots = {};
+  // False for a leaf whose modules do all its drawing from the slot's texture: no quad of its own.
+  bool quadDrawn = true;
 };
 
 struct ScreenBranch {

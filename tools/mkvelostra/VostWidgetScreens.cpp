@@ -8,6 +8,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
@@ -31,11 +32,16 @@ constexpr uint32_t kPrimitiveDraw2 = 2061;
 constexpr uint32_t kScaleNormal2 = 2077;
 constexpr uint32_t kTranslateNormal2 = 2078;
 constexpr uint32_t kShearNormal = 2065;
+constexpr uint32_t kWholeMatrix = 2075;
+constexpr int32_t kResultCameraKey = 0;
+// A full turn in 24 seconds at 60 frames a second.
+constexpr float kResultTurnDegreesPerFrame = 0.25f;
 // Leaf-control ids of the leaves that carry keyed modules: never switched.
 constexpr int32_t kFixedLeaf = 100;
 // The extra slot of a resource's own pack (the graph's picture, the event panels' image).
 constexpr int32_t kSlotOwn = 4;
 constexpr uint32_t kPictureSize = 32;
+constexpr int32_t kGraphSortGroup = 1;
 
 // A picture database of one texture labelled with its number n on a colour of its own.
 _sSerial::_sSceneDatabase* labelled(const char* name, uint32_t n, uint32_t width, uint32_t height) {
@@ -57,7 +63,7 @@ Block zeros(uint32_t n) {
   return b;
 }
 
-// A leaf of one list holding the chain (a font leaf for text modules).
+// A leaf of one list holding the chain (a font leaf for text modules), drawn by its modules alone.
 ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uint32_t kind = 8, float w = 48.0f,
                  float h = 48.0f, int32_t pattern = 0) {
   ScreenLeaf l;
@@ -69,17 +75,22 @@ ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uin
   l.kind = kind;
   l.pattern = pattern;
   l.lists = {screenList(0, std::move(chain))};
+  l.quadDrawn = false;  // the modules draw (text, cells, counters, pictures) or only move it
   return l;
 }
+
+// Text leaves are authored at the middle of their first line: the glyphs hang below the leaf's
+// origin, so it stands that much higher.
+constexpr float kTextLift = 14.0f;
 
 ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1) {
   FitTextParam p;
   p.staticText = staticText;
-  return keyed(id, x, y, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
 ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y) {
-  return keyed(id, x, y, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
 }
 
 FitArrayParam arrayOf(int32_t lines) {
@@ -90,11 +101,11 @@ FitArrayParam arrayOf(int32_t lines) {
 }
 
 ScreenLeaf lines(int32_t& id, int32_t key, float x, float y, int32_t n) {
-  return keyed(id, x, y, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
 }
 
 ScreenLeaf linesEx(int32_t& id, int32_t key, float x, float y, int32_t n) {
-  return keyed(id, x, y, {vostMom(kFiTArrayTextEx, fitArrayTextExBlock(arrayOf(n)), key)}, kFontLeaf);
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayTextEx, fitArrayTextExBlock(arrayOf(n)), key)}, kFontLeaf);
 }
 
 ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {
@@ -113,10 +124,12 @@ ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits) 
   return keyed(id, x, y, {vostMom(kCounterDraw2, counterDraw2Block(p), key)});
 }
 
-ScreenLeaf picture(int32_t& id, int32_t key, float x, float y, float w, float h, bool second = true) {
+ScreenLeaf picture(int32_t& id, int32_t key, float x, float y, float w, float h, bool second = true,
+                   int32_t sortGroup = 0) {
   PrimitiveDrawParam p;
   p.width = w;
   p.height = h;
+  p.sortGroup = sortGroup;
   return keyed(id, x, y, {vostMom(second ? kPrimitiveDraw2 : kPrimitiveDraw,
                                   second ? primitiveDraw2Block(p) : primitiveDrawBlock(p), key)},
                8, w, h);
@@ -130,8 +143,8 @@ ScreenLeaf motion(int32_t& id, uint32_t momId, uint32_t words, int32_t key, floa
   return keyed(id, x, y, {vostMom(momId, b, key)}, 8, 8.0f, 8.0f);
 }
 
-// A selector leaf of the common look: lists 0 to n - 1 (9 fades out, the others fade in), a
-// panel quad of the cell.
+// A selector leaf of the common look: lists 0 to n - 1 (9 fades out, 0 fades in), a panel quad
+// showing the cell, and the next cells in the next lists.
 ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w = 48.0f, float h = 48.0f,
                     int32_t cell = 0, int32_t slot = kScreenSlotPanel) {
   ScreenLeaf l;
@@ -140,9 +153,9 @@ ScreenLeaf selector(int32_t leafControlId, float x, float y, int32_t n, float w 
   l.y = y;
   l.width = w;
   l.height = h;
-  (void)cell;  // the panel sheet is one texture: every selector shows it whole
   l.slot = slot;
   for (int32_t i = 0; i < n; ++i) l.lists.push_back(i == 9 ? fadeOutList() : screenList(i, i == 0 ? fadeInList().moms : std::vector<Mom>{}));
+  showPanelCells(l, cell);
   return l;
 }
 
@@ -252,7 +265,9 @@ ScreenTable resultGraph() {
     b.leaves.push_back(text(id, key, -480.0f + 90.0f * static_cast<float>(key % 11), 150.0f - 10.0f * static_cast<float>(key)));
   }
   {
-    ScreenLeaf graph = picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f);
+    // The branch's quads (the panel behind) are drawn as one batch after its modules, at the
+    // panel's depth: the graph's picture sorts after them by its group, whatever the leaf order.
+    ScreenLeaf graph = picture(id, 5, 0.0f, 0.0f, 1000.0f, 128.0f, true, kGraphSortGroup);
     graph.slot = kSlotOwn;
     b.leaves.push_back(graph);
   }
@@ -264,6 +279,16 @@ ScreenTable resultGraph() {
                                                      [](uint32_t, uint32_t) { return 0x40000000u; }),
                                  0));
   return t;
+}
+
+// The result scene's camera motion: a leaf turning slowly about the vertical axis, whose
+// matrix after the turn the whole-matrix module under key 0 keeps; the result sequences place
+// the result car by it every frame, so the car turns with the background.
+ScreenLeaf resultCamera() {
+  int32_t id = kFixedLeaf;
+  return keyed(id, 0.0f, 0.0f,
+               {turningAboutVertical(kResultTurnDegreesPerFrame), vostMom(kWholeMatrix, Block{}, kResultCameraKey)},
+               8, 8.0f, 8.0f);
 }
 
 ScreenTable result() {
@@ -289,8 +314,14 @@ ScreenTable result() {
     for (int32_t key : {1, 3, 4, 5, 6, 7}) b.leaves.push_back(text(id, key, -300.0f + 100.0f * (key % 3), -30.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 5 unused, 6 the rank-in banner, 7 versus (ResultScreens.cpp).
+  // 5 unused.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  {
+    ScreenTable own{"JP", "", {t.trunks.begin() + 3, t.trunks.end()}};
+    placeLeaves(own);
+    std::copy(own.trunks.begin(), own.trunks.end(), t.trunks.begin() + 3);
+  }
+  // 6 the rank-in banner, 7 versus (ResultScreens.cpp).
   t.trunks.push_back(resultRankInTrunk());
   t.trunks.push_back(resultVersusTrunk());
   return t;
@@ -393,10 +424,13 @@ std::vector<ScreenTable> vostWidgetTables() {
                           8)}});
   t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
-               {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6)}},
+               {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6), resultCamera()}},
                              ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
-  t.push_back(result());
   t.push_back(resultGraph());
+  // Every leaf with modules stands at its centre.
+  for (ScreenTable& table : t) placeLeaves(table);
+  // The result screens' own trunks (ResultScreens.cpp) keep their layout.
+  t.push_back(result());
   return t;
 }
 

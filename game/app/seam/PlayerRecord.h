@@ -57,7 +57,8 @@ public:
   virtual cEventProgress* getEventProgress() { return nullptr; }
   virtual const cEventProgress* getEventProgress() const { return nullptr; }
   virtual void setLastEvent(const sPlayerLastEvent& last) { (void)last; }
-  // How many times the player has been shown the loading screen's tips (they stop at 50).
+  // The count the tips go by: the player's races played (the loading screen's tips show below
+  // 50, the card update's below 150).
   virtual int32_t getTipsCount() const { return 0; }
 
   // ---- The whole record ----

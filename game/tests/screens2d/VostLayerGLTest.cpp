@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,11 +24,13 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/app/EventDistGraph.h"
 #include "game/app/EventInfo.h"
+#include "game/race_screens/Vost2DCommunicate.h"
 #include "game/race_screens/VostEventResult_Graph.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostAdvNotice.h"
 #include "game/screens2d/VostLoadingScreen.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
@@ -460,6 +463,231 @@ TEST_F(VostLayerOnMesa, TheGraphTextureShowsItsBarsInTheTemplatesColours) {
   EXPECT_GT(tall, 10) << "the distribution has tall bars";
   graph->destroyTexture();
   graph.reset();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// Pixels of the design box centred at (cx, cy), w x h, less a margin of 3 on each side, that
+// are (within 2) the colour 0xAARRGGBB; and how many the box holds.
+struct BoxCount {
+  int match = 0;
+  int total = 0;
+};
+BoxCount cellPixels(const Frame& f, float cx, float cy, float w, float h, uint32_t argb) {
+  BoxCount c;
+  const int x0 = kW / 2 + static_cast<int>(cx - w / 2) + 3, x1 = kW / 2 + static_cast<int>(cx + w / 2) - 3;
+  const int y0 = kH / 2 + static_cast<int>(cy - h / 2) + 3, y1 = kH / 2 + static_cast<int>(cy + h / 2) - 3;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      ++c.total;
+      c.match += f.is(x, y, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF) ? 1 : 0;
+    }
+  }
+  return c;
+}
+
+// The network status icon: each group's quad shows the panel cell of its state over its whole
+// box and nothing around the boxes (the whole panel sheet has 25 colours and white digits).
+TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
+  cVost2DCommunicate* icon = manager_->getCommIcon();
+  ASSERT_NE(icon, nullptr);
+  icon->bVisible = true;
+  struct Group {
+    float x, y;
+    int32_t firstCell;
+  };
+  const Group groups[] = {{380.0f, 340.0f, 1}, {420.0f, 340.0f, 2}, {420.0f, 300.0f, 3}};
+  for (int32_t state : {0, 2, 3}) {
+    icon->setStoreMatch(state);
+    icon->setService(state);
+    icon->setEvent(state);
+    icon->swap();
+    const Frame f = show(20);
+    for (const Group& g : groups) {
+      const uint32_t cell = mkvelostra::velmCellColour(static_cast<uint32_t>(g.firstCell + state));
+      const BoxCount c = cellPixels(f, g.x, g.y, 36.0f, 36.0f, cell);
+      EXPECT_EQ(c.match, c.total) << "state " << state << " at " << g.x << "," << g.y << ": cell " << g.firstCell + state;
+    }
+    // Around the boxes, the grey of the frame.
+    EXPECT_EQ(f.ink(330.0f, 260.0f, 360.0f, 380.0f), 0) << "left of the icon";
+    EXPECT_EQ(f.ink(442.0f, 260.0f, 480.0f, 380.0f), 0) << "right of it";
+    EXPECT_EQ(f.ink(360.0f, 260.0f, 400.0f, 320.0f), 0) << "below the link box";
+  }
+}
+
+// Panels of the widget layouts: each shows its own cell over its box; the screen around the
+// box stays grey (their text leaves have no text).
+TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
+  struct Panel {
+    const char* name;
+    float x, y, w, h;
+    uint32_t cell;
+  };
+  const Panel panels[] = {
+      {"A020_torvlogo_m", 0.0f, 230.0f, 400.0f, 120.0f, 3},
+      {"A000_version_m", 0.0f, -250.0f, 300.0f, 40.0f, 4},
+      {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5},
+      {"DIA000_coin_dialog_m_R8", 0.0f, 0.0f, 480.0f, 200.0f, 16},
+      {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 80.0f, 17},
+  };
+  for (const Panel& p : panels) {
+    cVostEffect* e = effect(VOST_GAMEPATH(p.name));
+    e->initialize(0L);
+    ASSERT_NE(e->getStatus(), nullptr) << p.name;
+    const Frame f = show(20);
+    const BoxCount c = cellPixels(f, p.x, p.y, p.w, p.h, mkvelostra::velmCellColour(p.cell));
+    // The coin dialog's counter and pattern leaves draw their own cells over the panel.
+    EXPECT_GT(c.match, c.total * 9 / 10) << p.name;
+    EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, p.y - p.h / 2 - 2), 0) << p.name << ": nothing below the box";
+    EXPECT_EQ(f.ink(-kW / 2.0f, p.y + p.h / 2 + 2, kW / 2.0f, kH / 2.0f), 0) << p.name << ": nothing above it";
+    e->destroy();
+  }
+}
+
+// The graph's bars, drawn by its picture leaf, stand over the panel behind them (the branch's
+// quads are drawn after its modules): the template's red-to-yellow ramp shows on screen inside
+// the picture's box.
+TEST_F(VostLayerOnMesa, TheGraphsBarsShowThroughItsPanel) {
+  auto graph = std::make_unique<cVostEventResult_Graph>();
+  graph->show(cVostEventResult_Type::kSCORE);
+  graph->setBorder(3000, 5000, 3000, 2500, 0);
+  cEventInfo info;
+  graph->setGraphType(false, &info, false);
+  cEventDistGraph dist;
+  const uint8_t packed[8] = {0xFF, 0xFF, 0x88, 0x88, 0x00, 0x00, 0xF0, 0x0F};
+  dist.setPacked(packed);
+  graph->createTexture(&dist);
+  ASSERT_NE(graph->getTexture(), nullptr);
+  const Frame f = show(20);
+  const auto ramp = [&f](int x, int y) {
+    const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return p[0] >= 0xF8 && p[2] <= 0x04;
+  };
+  int bars = 0, outside = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const bool in = std::abs(x - kW / 2) <= 501 && std::abs(y - kH / 2) <= 65;
+      (in ? bars : outside) += ramp(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(bars, 1000 * 128 / 10) << "the bars show over the panel";
+  EXPECT_EQ(outside, 0) << "and only inside the picture";
+  // The panel itself is there, around the picture.
+  const BoxCount panel = cellPixels(f, 0.0f, 110.0f, 1000.0f, 80.0f, mkvelostra::velmCellColour(20));
+  EXPECT_GT(panel.match, panel.total / 2);
+  graph->destroyTexture();
+  graph.reset();
+}
+
+// The card notices' ticker in the data tree's notice window: its text stays inside the band, on
+// top of the window's panel, and nowhere else on screen; a text narrower than the band stands
+// at its left edge, a wider one runs in from its right edge.
+TEST_F(VostLayerOnMesa, TheCardNoticesRunInsideTheNoticeBand) {
+  const float left = static_cast<float>(vostadv::kNoticeBandLeft) - kW / 2.0f;
+  const float right = left + static_cast<float>(vostadv::kNoticeBandWidth);
+  constexpr float kTop = 376.0f, kBottom = 344.0f;
+  const auto white = [](const Frame& f, int x, int y) {
+    const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * kW + x) * 4];
+    return p[0] >= 0xC0 && p[1] >= 0xC0 && p[2] >= 0xC0;
+  };
+  struct Case {
+    const char* what;
+    vostadv::sCardState state;
+    bool runs;
+  };
+  vostadv::sCardState off;
+  off.bUnitOn = false;
+  vostadv::sCardState empty;
+  empty.bOutOfStock = true;
+  const Case cases[] = {{"card unit off", off, false}, {"out of cards, closing soon", empty, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cVostAdvError1 notice;
+    // The layer's frames, the last one read back.
+    for (int i = 0; i < 160; ++i) {
+      notice.step(10, 5, c.state);
+      frame(17);
+      _sScene::execute();
+    }
+    notice.step(10, 5, c.state);
+    const Frame f = show(1);
+    ASSERT_TRUE(notice.isOpen());
+    int inside = 0, outside = 0, first = kW, last = -1;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (!white(f, x, y)) continue;
+        const float dx = static_cast<float>(x - kW / 2), dy = static_cast<float>(y - kH / 2);
+        const bool in = dx >= left && dx < right && dy >= kBottom && dy <= kTop;
+        (in ? inside : outside) += 1;
+        if (in) first = std::min(first, x), last = std::max(last, x);
+      }
+    }
+    EXPECT_GT(inside, 300) << "the text is in the band";
+    EXPECT_EQ(outside, 0) << "and nowhere else";
+    if (c.runs) {
+      // 161 steps of one pixel: in from the right edge, not yet at the left.
+      EXPECT_GT(static_cast<float>(first - kW / 2), left + 100);
+      EXPECT_GE(static_cast<float>(last - kW / 2), right - 40);
+    } else {
+      EXPECT_LT(static_cast<float>(first - kW / 2), left + 8) << "standing at the left edge";
+    }
+    // The window's panel behind it.
+    const BoxCount panel = cellPixels(f, (left + right) / 2, 360.0f, 440.0f, 32.0f, mkvelostra::velmCellColour(2));
+    EXPECT_GT(panel.match, panel.total / 2);
+  }
+}
+
+// The avatar reel's seven rows, at the reel's rest on an item: each row's panel and item name
+// are drawn in the row's own box, the middle rows at full light and the outer ones dimmed as
+// the drum turns away (row 0 dark, 1 at sin 45, 5 at sin 120 and 6 at sin 150 degrees), each
+// light once: the name's white and the panel's cell colour scaled by the row's light.
+TEST_F(VostLayerOnMesa, TheAvatarReelsRowsShowTheirNamesLitByTheirPlaceOnTheDrum) {
+  cVostMyCharaSlot slot;
+  for (int32_t i = 0; i < cVostMyCharaSlot::kItems; ++i) slot.setSlotItem(i, i == 0, 0, "WWWWWW", "");
+  slot.initialize();
+  slot.pFrame->bVisible = false;
+  slot.slPosition = 0;
+  slot.setSlotPanel();
+  const Frame f = show(20);
+  const float light[cVostMyCharaSlot::kRows] = {0.0f, 0.7071f, 1.0f, 1.0f, 1.0f, 0.8660f, 0.5f};
+  const uint32_t cell = mkvelostra::velmCellColour(3);
+  int nameOutside = 0;
+  for (int py = 0; py < kH; ++py) {
+    for (int px = kW / 2 - 400; px < kW / 2; ++px) {
+      const float dy = static_cast<float>(py - kH / 2);
+      const float row = (240.0f - dy) / 80.0f;
+      const bool inRow = std::fabs(row - std::round(row)) * 80.0f <= 37.0f && row > -0.5f && row < 6.5f;
+      nameOutside += !inRow && !f.grey(px, py) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(nameOutside, 0) << "nothing of the reel outside its rows";
+  for (int32_t r = 0; r < cVostMyCharaSlot::kRows; ++r) {
+    SCOPED_TRACE(r);
+    const float y = 240.0f - 80.0f * static_cast<float>(r);
+    int brightest = 0, name = 0;
+    for (int py = kH / 2 + static_cast<int>(y) - 34; py < kH / 2 + static_cast<int>(y) + 34; ++py) {
+      for (int px = kW / 2 - 358; px < kW / 2 - 42; ++px) {
+        const int g = f.rgba[(static_cast<size_t>(py) * kW + px) * 4 + 1];
+        brightest = std::max(brightest, g);
+        name += g >= static_cast<int>(light[r] * 255.0f) - 8 && g > 48 ? 1 : 0;
+      }
+    }
+    // The name's solid strokes carry the row's light; row 0 is dark altogether.
+    EXPECT_NEAR(brightest, light[r] * 255.0f, 10.0f);
+    if (r != 0) {
+      EXPECT_GT(name, 150) << "the name is in its row";
+    }
+    const uint32_t lit = static_cast<uint32_t>((cell >> 16 & 0xFF) * light[r] + 0.5f) << 16 |
+                         static_cast<uint32_t>((cell >> 8 & 0xFF) * light[r] + 0.5f) << 8 |
+                         static_cast<uint32_t>((cell & 0xFF) * light[r] + 0.5f);
+    // Right of the name, the row's panel alone.
+    const BoxCount panel = cellPixels(f, -66.0f, y, 48.0f, 72.0f, lit);
+    EXPECT_GT(panel.match, panel.total / 2) << "the row's panel, lit by the row's light";
+  }
 }
 
 }  // namespace

@@ -273,6 +273,29 @@ TEST_F(VostLoadingScreen, TipsInTimeAttackNeverTheLastTwo) {
   none.restart();
 }
 
+// The tips go by the player's races played: 49 shows them, 50 and more (the largest count the
+// record can hold included) do not; the no-tips flag wins over a count that would show them.
+TEST_F(VostLoadingScreen, TipsShowBelowFiftyRacesPlayed) {
+  auto session = std::make_unique<cGameSession>();
+  session->pPlayer = new cPlayer();  // the session deletes it
+  cPlayerData& player = session->pPlayer->playerData;
+  struct Case {
+    uint32_t races;
+    bool noTips;
+    bool shown;
+  };
+  const Case cases[] = {{0, false, true},   {49, false, true},         {50, false, false},
+                        {51, false, false}, {0xFFFFFFFFu, false, false}, {49, true, false}};
+  for (const Case& c : cases) {
+    player.totalRace = c.races;
+    manager_->startLoadingScreen(cVostManager::kLOADING_SCREEN_NORMAL, c.noTips);
+    EXPECT_EQ(manager_->getLoadingScreen()->getTips() != nullptr, c.shown) << c.races << " races, no tips " << c.noTips;
+    manager_->stopLoadingScreen();
+  }
+  player.totalRace = 0xFFFFFFFFu;
+  EXPECT_EQ(player.getTipsCount(), INT32_MAX) << "a count past the signed range reads as the largest";
+}
+
 TEST_F(VostLoadingScreen, FifteenLoadingsWithoutARepeatAndTheTuneShop) {
   _sRandom::initRandMT(7);
   std::vector<std::string> shown;

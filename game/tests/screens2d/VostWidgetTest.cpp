@@ -1,5 +1,6 @@
 // The shared widgets on the data tree's layouts: formatters, message dialog, top bar, guide and
 // backgrounds, the network icon and the challenger banner, over the game clock driven by hand.
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -340,6 +341,40 @@ TEST_F(VostGuide, ResultBackgroundStartsOnAVariantAndFreezes) {
   r->end();
   r->start();
   EXPECT_NE(r->getBackAnim(), nullptr) << "a new layer after end and start";
+}
+
+// The result camera's key 0 holds the background's turn: a turn about the vertical axis that
+// grows with the frames run, stands while the background does not update, and places nothing
+// off the origin.
+TEST_F(VostGuide, ResultBackgroundsKeyZeroTurnsTheCarWithTheFrames) {
+  manager_->makeVostBackGroundResult();
+  cVostBackGroundResult* r = manager_->getBackGroundResult();
+  r->setTypeDefault();
+  ASSERT_NE(r->getMatrix_Exec(0), nullptr) << "key 0 is the whole-matrix module";
+  const auto degrees = [r] {
+    const QetMatrix& m = *r->getMatrix_Exec(0);
+    return std::atan2(std::fabs(m.m[2]), m.m[0]) * 180.0f / 3.14159265f;
+  };
+  float frames = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    frame(50);
+    frames += r->fLastStep;
+  }
+  ASSERT_GT(frames, 60.0f);
+  const QetMatrix& m = *r->getMatrix_Exec(0);
+  EXPECT_NEAR(degrees(), 0.25f * frames, 0.5f) << "a quarter degree a frame";
+  EXPECT_NEAR(m.m[5], 1.0f, 1e-5f) << "about the vertical axis";
+  EXPECT_NEAR(m.m[1], 0.0f, 1e-5f);
+  EXPECT_NEAR(m.m[9], 0.0f, 1e-5f);
+  EXPECT_NEAR(m.m[0] * m.m[0] + m.m[2] * m.m[2], 1.0f, 1e-4f) << "a turn, not a scale";
+  for (int t : {3, 7, 11}) EXPECT_NEAR(m.m[t], 0.0f, 1e-4f) << "translation " << t;
+  const float turned = degrees();
+  r->stopUpdate();
+  for (int i = 0; i < 10; ++i) frame(50);
+  EXPECT_FLOAT_EQ(degrees(), turned) << "a frozen background holds the car";
+  r->startUpdate();
+  frame(50);
+  EXPECT_GT(degrees(), turned);
 }
 
 TEST_F(VostBanner, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
