@@ -124,9 +124,9 @@ void tVostBattleInfoVariant<Type>::dispatch(const Args& a) {
     switch (a.slTab) {
       case 0: setTab0(a); break;
       case 1: setTab1(a); break;
-      case 2: setTab2(a); break;
-      case 3: setTabCourseBattle(0, a); break;
-      case 4: setTabCourseBattle(1, a); break;
+      case 2: eventTab(a); break;
+      case 3: coursePage(0, a); break;
+      case 4: coursePage(1, a); break;
       default: break;
     }
   } else {
@@ -230,17 +230,13 @@ void tVostBattleInfoVariant<Type>::setTab1(const Args& a) {
 }
 
 template <int32_t Type>
-void tVostBattleInfoVariant<Type>::setTab2(const Args& a)
-  requires kFiveTabs
-{
+void tVostBattleInfoVariant<Type>::eventTab(const Args& a) {
   if (a.pMyData == nullptr || a.pRivalData == nullptr || pBaseEffect == nullptr || pTextEffect == nullptr) return;
   writeEvents(*pBaseEffect, *pTextEffect, a, Type == kV ? kEventsV : kEventsZR, false);
 }
 
 template <int32_t Type>
-void tVostBattleInfoVariant<Type>::setTabCourseBattle(long page, const Args& a)
-  requires kFiveTabs
-{
+void tVostBattleInfoVariant<Type>::coursePage(long page, const Args& a) {
   if (a.pMyData == nullptr || a.pRivalData == nullptr || pBaseEffect == nullptr || pTextEffect == nullptr) return;
   writeCoursePage(*pBaseEffect, *pTextEffect, a, page, Type == kV);
 }

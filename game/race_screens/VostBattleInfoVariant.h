@@ -42,19 +42,25 @@ public:
   void setTab0(const Args& args);
   void setTab1(const Args& args);
   void setTab2(const Args& args)
-    requires kFiveTabs;
+    requires kFiveTabs
+  {
+    eventTab(args);
+  }
   // Page 1 the second page table, any other value the first.
   void setTabCourseBattle(long page, const Args& args)
-    requires kFiveTabs;
+    requires kFiveTabs
+  {
+    coursePage(page, args);
+  }
   void setTab3(const Args& args)
     requires kFiveTabs
   {
-    setTabCourseBattle(0, args);
+    coursePage(0, args);
   }
   void setTab4(const Args& args)
     requires kFiveTabs
   {
-    setTabCourseBattle(1, args);
+    coursePage(1, args);
   }
 
   // The resource name of the variant.
@@ -65,6 +71,8 @@ public:
   Args lastArgs;
 
 private:
+  void eventTab(const Args& args);
+  void coursePage(long page, const Args& args);
   void switchTabLists(int32_t tab);
   void refreshGroups(const Args& args);
   void dispatch(const Args& args);

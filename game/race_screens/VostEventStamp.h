@@ -59,6 +59,7 @@ public:
   // Starts writing the name (kept by pointer: it must stay valid while the writing runs).
   void setNewDriverName(const char* name);
   // Every frame: the characters of the name due by now.
+  using cRawVostEffect::update;
   void update();
   // The opening at once and the whole name; the writing ends.
   void skipAnime();

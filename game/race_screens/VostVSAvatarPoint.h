@@ -21,7 +21,7 @@ public:
   void initialize();
   void destroy() override;
   // The opening list (0, 0, 0).
-  void start();
+  void start() override;
   void setNowMyCharPoint(long points);
   // The point-gain list (0, 0, 1).
   void getMyCharaPoint();

@@ -1,5 +1,6 @@
 #include "tools/mkvelostra/BattleScreens.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -355,15 +356,20 @@ ScreenTable stampCard() {
                                     {kText, 6, -380.0f, -200.0f},
                                     {kCounter, 7, 200.0f, -200.0f, 8}}));
   for (int32_t slot = 1; slot <= 6; ++slot) {
+    // The stamp's place: the card's colour, the stamping cell, the stamped cell.
     const float x = -300.0f + 120.0f * static_cast<float>(slot - 1);
-    t.branches.push_back(branchOf(slot, 0.0f, 0.0f, 0, {{0, upTo(3)}}, {{kVisible, 100 + slot, x, 0.0f}}));
-    // The stamp's place on the card.
     ScreenLeaf stamp;
     stamp.width = stamp.height = 96.0f;
-    stamp.leafControlId = 1;
-    stamp.lists = {screenList(0, {placedAt(x, 0.0f), panelCell(5)})};
-    t.branches.back().leaves.push_back(std::move(stamp));
+    for (int32_t list = 0; list < 3; ++list) {
+      const int32_t cell = list == 0 ? 3 : 4 + list;
+      stamp.lists.push_back(screenList(list, {placedAt(x, 0.0f), panelCell(cell),
+                                              vostMom(2053, drawParamBlock({1, 0}), battleListKey(slot, 0, list))}));
+    }
+    t.branches.push_back(ScreenBranch{slot, {std::move(stamp)}});
   }
+  // Of a trunk's branches the earlier ones show over the later: the card goes last, under its
+  // stamps.
+  std::rotate(t.branches.begin(), t.branches.begin() + 1, t.branches.end());
   return {"JP", "Gest010_stamp_n_R8A", {std::move(t)}};
 }
 
@@ -413,6 +419,8 @@ std::vector<ScreenTable> battleScreenTables() {
   t.push_back(stampDialog("Gest020_dialog_n_R8A", 8, true));
   return t;
 }
+
+size_t battleOwnSlotCount(const std::string& name) { return name == kPreviewResource ? 3 : 0; }
 
 Bytes battlePack(const std::string& name) {
   if (name != kPreviewResource) return {};

@@ -11,6 +11,7 @@
 // location module.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ std::vector<ScreenTable> battleScreenTables();
 // virtual ids moved up by kBattleSlotShift, its own placeholders after them; empty for others.
 inline constexpr int32_t kBattleSlotShift = 20;
 velkwriter::Bytes battlePack(const std::string& name);
+// How many slots of its own that pack adds (0 for the others).
+size_t battleOwnSlotCount(const std::string& name);
 // The preview's pictures under <dataDir>/VELOSTRA/Resource/K020: the rival-name sheets (and
 // their "C_" twins) and the blurred backgrounds of every course group.
 bool writeBattlePictures(const std::string& dataDir);

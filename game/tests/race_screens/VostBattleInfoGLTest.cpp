@@ -1,6 +1,7 @@
-// The network battle's information panel on the tests' Mesa under Xvfb, in a window of the
-// screen's size: the local player's avatar and name column on the left, the opponent's on the
-// right, over the panel.
+// The matching and after-race panels on the tests' Mesa under Xvfb, in a window of the screen's
+// size: the network battle's information panel (the local player's avatar and name column on
+// the left, the opponent's on the right, over the panel), the story continue dialog and an
+// event stamp card whose stamp is pressed.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,15 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/race_screens/VostBattleInfoVariant.h"
+#include "game/race_screens/VostContinueDialog.h"
+#include "game/race_screens/VostEventStamp.h"
+#include "game/screens2d/VostData.h"
+#include "game/screens2d/VostPath.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/race_screens/BattleScreensFixture.h"
 #include "game/util/FileUtil.h"
 #include "game/util/Primitive.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 namespace battlescreens_test {
 namespace {
@@ -109,6 +115,52 @@ TEST_F(VostBattleInfoOnMesa, TheTwoColumnsShowEachDriversAvatarAndTexts) {
   panel.end();
   me_.avatar.pTexture = nullptr;
   you_.avatar.pTexture = nullptr;
+}
+
+using VostContinueOnMesa = VostBattleInfoOnMesa;
+using VostEventStampOnMesa = VostBattleInfoOnMesa;
+
+TEST_F(VostContinueOnMesa, TheDialogShowsItsPanelHeadlineAndExplanation) {
+  const std::vector<uint8_t> empty = frames(2);
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  EXPECT_EQ(near(empty, 230, 230, 1130, 530, kWhite), 0);
+  cVost3SelectContinueDialog dialog;
+  dialog.initialize(cVost3SelectContinueDialog::kSTORY_WIN);
+  EXPECT_EQ(near(frames(2), 230, 230, 1130, 530, kWhite), 0) << "hidden until started";
+  dialog.startDialog();
+  dialog.setCursor(1);
+  const std::vector<uint8_t> shown = frames(12);
+  // The frame: cell 22 of the panel sheet, 900 x 300 about the middle.
+  const uint32_t frameColour = mkvelostra::velmCellColour(22) & 0xFFFFFFu;
+  EXPECT_GT(near(shown, 250, 250, 1110, 520, frameColour), 150000);
+  // The headline above the middle and the explanation below it, in white.
+  EXPECT_GT(near(shown, 270, 250, 700, 300, kWhite), 80) << "the headline";
+  EXPECT_GT(near(shown, 270, 470, 900, 510, kWhite), 80) << "the explanation";
+  dialog.endDialog();
+  EXPECT_EQ(near(frames(2), 230, 230, 1130, 530, frameColour), 0) << "closed";
+}
+
+TEST_F(VostEventStampOnMesa, TodaysStampIsPressedIntoItsSlot) {
+  cVostData* entry = manager_->getDatabase()->find(VOST_GAMEPATH(cVostEventStamp::kResource));
+  ASSERT_NE(entry, nullptr);
+  {
+    cVostEventStamp card;
+    ASSERT_TRUE(card.initialize(entry->getDataInst(), 0, 1.0f));
+    const uint32_t cardColour = mkvelostra::velmCellColour(3) & 0xFFFFFFu;
+    const uint32_t stamped = mkvelostra::velmCellColour(6) & 0xFFFFFFu;
+    const uint32_t stamping = mkvelostra::velmCellColour(5) & 0xFFFFFFu;
+    card.setBeforeNumStamp(2);
+    const std::vector<uint8_t> before = frames(4);
+    // Slot n stands 96 x 96 about (-300 + 120 (n - 1), 0): slots 1 and 2 stamped, 3 still blank.
+    EXPECT_GT(near(before, 345, 350, 415, 420, stamped), 4000) << "slot 1";
+    EXPECT_GT(near(before, 465, 350, 535, 420, stamped), 4000) << "slot 2";
+    EXPECT_GT(near(before, 585, 350, 655, 420, cardColour), 4000) << "slot 3 shows the card";
+    card.setAfterNumStamp(3);
+    const std::vector<uint8_t> after = frames(4);
+    EXPECT_GT(near(after, 585, 350, 655, 420, stamping), 4000) << "today's stamp in slot 3";
+    EXPECT_GT(near(after, 705, 350, 775, 420, cardColour), 4000) << "slot 4 still blank";
+  }
+  manager_->getDatabase()->erase(entry);
 }
 
 }  // namespace
