@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/math/zirn_random_core.h"
 #include "files/FileManager.h"
@@ -28,7 +29,25 @@ namespace {
 using VostMatchingTest = BattleScreensFixture;
 using VostContinueTest = BattleScreensFixture;
 using VostAvatarPointTest = BattleScreensFixture;
-using VostEventStampTest = BattleScreensFixture;
+
+class VostEventStampTest : public BattleScreensFixture {
+protected:
+  // The screen started on the data instance of its resource and run once (a raw effect's
+  // leaves come out at its first run); the instance is given back after the test.
+  template <class Screen>
+  void started(Screen& screen) {
+    cVostData* entry = manager_->getDatabase()->find(VOST_GAMEPATH(Screen::kResource));
+    ASSERT_NE(entry, nullptr);
+    entries_.push_back(entry);
+    ASSERT_TRUE(screen.initialize(entry->getDataInst(), 0, 1.0f));
+    frame();
+  }
+  void TearDown() override {
+    for (cVostData* entry : entries_) manager_->getDatabase()->erase(entry);
+    BattleScreensFixture::TearDown();
+  }
+  std::vector<cVostData*> entries_;
+};
 
 // The file manager's frame step completes the reads the storage asks for; `step` is the
 // owner's frame.
@@ -298,11 +317,6 @@ TEST_F(VostAvatarPointTest, LampsShowTheSuccessiveNewCounts) {
 
 // ---- Event stamps ----
 
-VelkDataInst* instanceOf(cVostManager* manager, const char* name, cVostData** entry) {
-  *entry = manager->getDatabase()->find(VOST_GAMEPATH(name));
-  return *entry != nullptr ? (*entry)->getDataInst() : nullptr;
-}
-
 TEST(VostEventStampNumbers, CardNumbersAndColours) {
   struct Row {
     long index;
@@ -320,13 +334,9 @@ TEST(VostEventStampNumbers, CardNumbersAndColours) {
 }
 
 TEST_F(VostEventStampTest, TheCardShowsItsNumberColoursAndStamps) {
-  cVostData* entry = nullptr;
-  VelkDataInst* inst = instanceOf(manager_, cVostEventStamp::kResource, &entry);
-  ASSERT_NE(inst, nullptr);
   {
     cVostEventStamp card;
-    ASSERT_TRUE(card.initialize(inst, 0, 1.0f));
-    frame();  // a raw effect's leaves come out at its first run
+    ASSERT_NO_FATAL_FAILURE(started(card));
     struct Row {
       long index;
       int32_t colours[4];  // current, 1, 2 and 3 back (-2: blanked)
@@ -355,17 +365,12 @@ TEST_F(VostEventStampTest, TheCardShowsItsNumberColoursAndStamps) {
     card.closeCard();
     EXPECT_EQ(listOf(&card, 0), 9);
   }
-  manager_->getDatabase()->erase(entry);
 }
 
 TEST_F(VostEventStampTest, TheNewCardAndTheNameRevealOnTheGameClock) {
-  cVostData* entry = nullptr;
-  VelkDataInst* inst = instanceOf(manager_, cVostChangeEventStamp::kResource, &entry);
-  ASSERT_NE(inst, nullptr);
   {
     cVostChangeEventStamp change;
-    ASSERT_TRUE(change.initialize(inst, 0, 1.0f));
-    frame();  // a raw effect's leaves come out at its first run
+    ASSERT_NO_FATAL_FAILURE(started(change));
     change.setAfterCardNoAndColor(12);
     EXPECT_EQ(textOf(&change, 10), u"0");
     EXPECT_EQ(textOf(&change, 11), u"1");
@@ -396,7 +401,6 @@ TEST_F(VostEventStampTest, TheNewCardAndTheNameRevealOnTheGameClock) {
     change.addNewCard();
     EXPECT_EQ(listOf(&change, 0), 1);
   }
-  manager_->getDatabase()->erase(entry);
 }
 
 TEST_F(VostEventStampTest, PrizeDialogVariantsAndTheChangeDialog) {
@@ -413,17 +417,12 @@ TEST_F(VostEventStampTest, PrizeDialogVariantsAndTheChangeDialog) {
   EXPECT_EQ(listOf(&prize, 0, 1), 0);
   EXPECT_EQ(listOf(&prize, 0), 9);
 
-  cVostData* entry = nullptr;
-  VelkDataInst* inst = instanceOf(manager_, cVostStampDialog::kResource, &entry);
-  ASSERT_NE(inst, nullptr);
   {
     cVostStampDialog dialog;
-    ASSERT_TRUE(dialog.initialize(inst, 0, 1.0f));
-    frame();  // a raw effect's leaves come out at its first run
+    ASSERT_NO_FATAL_FAILURE(started(dialog));
     dialog.close();
     EXPECT_EQ(listOf(&dialog, 0), 9);
   }
-  manager_->getDatabase()->erase(entry);
 }
 
 }  // namespace
