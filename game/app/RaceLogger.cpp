@@ -28,6 +28,7 @@ void cRaceLogger::clear() {
   std::memset(aucBlock, 0, sizeof aucBlock);
   for (int32_t& c : aslOverTaken) c = 0;
   for (float& s : afShare) s = 0.0f;
+  for (float& e : afEvaluation) e = 0.0f;
   slStartTime = 0;
   slLastLogTime = 0;
   bRunning = false;

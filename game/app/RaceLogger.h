@@ -21,6 +21,10 @@ public:
     kSHARE_MEAN_ACCEL = 4,
     kSHARE_MEAN_BRAKE = 5,
   };
+  // The evaluation totals the player's car program copies in at the goal (each 0 or below, the
+  // lower the worse); the driving advice reads these two.
+  static constexpr int32_t kEvaluations = 6;
+  enum EVALUATION : int32_t { kEVAL_CORNERING = 0, kEVAL_STEERING = 1 };
 
   cRaceLogger() { clear(); }
   virtual ~cRaceLogger() = default;
@@ -46,6 +50,7 @@ public:
   uint8_t aucBlock[kBlockSize];
   int32_t aslOverTaken[kOverTakeCounters];
   float afShare[kShares];
+  float afEvaluation[kEvaluations];
   int32_t slStartTime;    // game time
   int32_t slLastLogTime;  // game time
   bool bRunning;

@@ -4,7 +4,9 @@
 # the race core's seam to them. The result facade and the result car, the story, battle and
 # time-attack results, the rank-in banner and the speech balloons, the screenshot notice and
 # choice, and the driver-class screens. The network status icon, the challenger banner and the
-# result background.
+# result background. The matching panels (the battle information panel), the continue dialogs
+# with the next-rival preview and the driving advice, the in-store waiting bonus and the event
+# stamp cards.
 list(APPEND GAME_SOURCES
   race_screens/RaceScreensUtil.cpp
   race_screens/RaceText.cpp
@@ -45,4 +47,13 @@ list(APPEND GAME_SOURCES
   race_screens/VostScreenShotRequest.cpp
   race_screens/VostScreenShotSelect.cpp
   race_screens/VostTARankIn.cpp
+  race_screens/VostBattleInfo.cpp
+  race_screens/VostBattleInfoParts.cpp
+  race_screens/VostBattleInfoTexts.cpp
+  race_screens/VostBattleInfoVariant.cpp
+  race_screens/VostContinueAdvice.cpp
+  race_screens/VostContinueDialog.cpp
+  race_screens/VostContinueTexts.cpp
+  race_screens/VostEventStamp.cpp
+  race_screens/VostVSAvatarPoint.cpp
 )

@@ -5,6 +5,7 @@
 #include "game/app/Timer.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostClock.h"
+#include "game/screens2d/VostEntryPack.h"
 #include "game/screens2d/VostManager.h"
 
 
@@ -42,6 +43,7 @@ void cVostPackManager::initialize() {
   if (m->apPack[kAP_TYPE_GAME] == nullptr) m->apPack[kAP_TYPE_GAME] = new cVostGamePack;
   iRaceScreens::install(&cVostRaceScreens::instance());
   if (m->apPack[kAP_TYPE_RIVAL] == nullptr) m->apPack[kAP_TYPE_RIVAL] = new cVostRivalPack;
+  if (m->apPack[kAP_TYPE_ENTRY] == nullptr) m->apPack[kAP_TYPE_ENTRY] = new cVostEntryPack;
   m->pCurrent = nullptr;
   m->slCurrentType = kAP_TYPE_NONE;
 }
@@ -110,3 +112,5 @@ cVostGamePack* cVostPackManager::getGamePack() {
 cVostAdvPack* cVostPackManager::getAdvPack() { return static_cast<cVostAdvPack*>(getCurrent(kAP_TYPE_ADV)); }
 
 cVostRivalPack* cVostPackManager::getRivalPack() { return static_cast<cVostRivalPack*>(getCurrent(kAP_TYPE_RIVAL)); }
+
+cVostEntryPack* cVostPackManager::getEntryPack() { return static_cast<cVostEntryPack*>(getCurrent(kAP_TYPE_ENTRY)); }

@@ -11,6 +11,7 @@
 class cVostGamePack;
 class cVostAdvPack;
 class cVostRivalPack;
+class cVostEntryPack;
 
 class cVostPack {
 public:
@@ -51,8 +52,8 @@ public:
 
   static cVostPackManager* g_pVostPackManager;
 
-  // Makes the manager unless it exists and constructs the packs of the types that exist (the
-  // plain pack here; the attract, entry, rival and race packs join with their classes).
+  // Makes the manager unless it exists and constructs the five packs (types 1 to 5); none is
+  // initialised and the current type is 0.
   static void initialize();
   static void destroy();
   static void setCurrent(AP_TYPE type);
@@ -67,6 +68,8 @@ public:
   static void clear();
   // The race pack while it is the current pack, else null.
   static cVostGamePack* getGamePack();
+  // The entry pack while it is the current pack, else null.
+  static cVostEntryPack* getEntryPack();
 
   cVostPackManager() = default;
   virtual ~cVostPackManager();

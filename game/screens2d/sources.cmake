@@ -81,4 +81,6 @@ list(APPEND GAME_SOURCES
   screens2d/VostLoadingScreen.cpp
   screens2d/VostLoadingScreen_texts.cpp
   screens2d/VostManager_loading.cpp
+  screens2d/VostEntryPack.cpp
+  screens2d/VostMatchingSubPack.cpp
 )

@@ -4,6 +4,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/BattleScreens.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/ResultScreens.h"
@@ -202,6 +203,7 @@ std::vector<ScreenTable> vostScreenTables() {
   for (ScreenTable& t : vostEntryScreenTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : vostWidgetTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
+  for (ScreenTable& t : battleScreenTables()) tables.push_back(std::move(t));
   appendAttractScreens(tables);
   return tables;
 }
@@ -228,6 +230,7 @@ bool writeVostScreens(const std::string& dataDir) {
       for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
       pack = writer.write().bytes;
     }
+    if (Bytes preview = battlePack(table.name); !preview.empty()) pack = std::move(preview);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {
@@ -241,6 +244,7 @@ bool writeVostScreens(const std::string& dataDir) {
   ok = writeRacePictures(dataDir) && ok;
   ok = writeEntryPictures(dataDir) && ok;
   ok = writeAttractPictures(dataDir) && ok;
+  ok = writeBattlePictures(dataDir) && ok;
   return writeResultPictures(dataDir) && ok;
 }
 

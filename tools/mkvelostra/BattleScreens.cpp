@@ -1,0 +1,464 @@
+#include "tools/mkvelostra/BattleScreens.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/camera/CourseCodeNames.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr float kCellUnit = 48.0f / 256.0f;
+constexpr int32_t kTextSort = 2;  // texts over the panels and pictures
+constexpr int32_t kFirstKeyedLeaf = 300;
+constexpr float kColumnGap = 680.0f;  // from the local player's column to the opponent's
+constexpr int32_t kLinePitch = 30;
+
+// What stands on a keyed leaf.
+enum Part : int32_t {
+  kText,     // one text (2062)
+  kColumns,  // a text array, its first half of lines in the left column, the rest in the right
+  kColumn,   // a text array in one column
+  kLayer,    // layers (2063), `count` records over the panel sheet's cells
+  kList,     // a pattern list (2066)
+  kPicture,  // a primitive (2061), `size` square
+  kCounter,  // a counter (2067), `count` digits
+  kVisible,  // a draw parameter (2053)
+};
+struct Item {
+  Part part;
+  int32_t key;
+  float x;
+  float y;
+  int32_t count = 1;
+  float size = 48.0f;
+};
+// A selector: leaf control `id` with lists 0 to lists - 1 (or the given ids).
+struct Group {
+  int32_t id;
+  std::vector<int32_t> lists;
+};
+std::vector<int32_t> upTo(int32_t n) {
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < n; ++i) ids.push_back(i);
+  return ids;
+}
+
+FitArrayParam lines(int32_t n, bool columns) {
+  FitArrayParam p;
+  p.shared.width = 20;
+  p.shared.sortGroup = kTextSort;
+  p.yStep = kLinePitch;
+  const int32_t half = columns ? (n + 1) / 2 : n;
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    const bool right = i >= half;
+    line.x = right ? static_cast<int32_t>(kColumnGap) : 0;
+    line.y = -kLinePitch * (right ? i - half : i);
+    p.lines.push_back(line);
+  }
+  return p;
+}
+
+Mom moduleFor(const Item& it) {
+  switch (it.part) {
+    case kText: {
+      FitTextParam p;
+      p.width = 22;
+      p.sortGroup = kTextSort;
+      return vostMom(2062, fitDraw2Block(p), it.key);
+    }
+    case kColumns:
+    case kColumn:
+      return vostMom(2071, fitArrayText2Block(lines(it.count, it.part == kColumns)), it.key);
+    case kLayer: {
+      LayerDrawParam p;
+      for (int32_t i = 0; i < 25; ++i) {
+        LayerUV uv;
+        // The sheet's cells in texture units (48 of its 256 texels a side).
+        uv.x = kCellUnit * static_cast<float>(i % 5);
+        uv.y = kCellUnit * static_cast<float>(i / 5);
+        uv.width = uv.height = kCellUnit;
+        p.uvs.push_back(uv);
+      }
+      for (int32_t i = 0; i < it.count; ++i) {
+        LayerRecord r;
+        r.y = -40 * i;
+        p.layers.push_back(r);
+      }
+      return vostMom(2063, layerDraw2Block(p), it.key);
+    }
+    case kList: {
+      ListDrawParam p;
+      p.cellWidth = p.cellHeight = 48.0f;
+      p.entries = {ListEntry{}};
+      return vostMom(2066, listDraw2Block(p), it.key);
+    }
+    case kPicture: {
+      PrimitiveDrawParam p;
+      p.width = p.height = it.size;
+      p.sortGroup = 1;
+      return vostMom(2061, primitiveDraw2Block(p), it.key);
+    }
+    case kCounter: {
+      CounterDraw2Param p;
+      p.cellWidth = p.cellHeight = 32.0f;
+      p.cellsPerRow = p.cellsPerColumn = 5;
+      p.digits = std::vector<CounterDigit>(static_cast<size_t>(it.count));
+      return vostMom(2067, counterDraw2Block(p), it.key);
+    }
+    case kVisible: break;
+  }
+  return vostMom(2053, drawParamBlock({1, 0}), it.key);
+}
+
+// One branch: the first group's selector is the panel (w x h, cell `cell` for list 0, the
+// next cells for the next lists), the other groups' selectors have no area; then the items.
+ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const std::vector<Group>& groups,
+                      const std::vector<Item>& items) {
+  ScreenBranch b{branchId, {}};
+  for (size_t g = 0; g < groups.size(); ++g) {
+    ScreenLeaf l;
+    l.leafControlId = groups[g].id;
+    l.width = g == 0 ? w : 0.0f;
+    l.height = g == 0 ? h : 0.0f;
+    for (int32_t list : groups[g].lists) {
+      std::vector<Mom> moms = {vostMom(2053, drawParamBlock({1, 0}), battleListKey(branchId, groups[g].id, list))};
+      if (g == 0) moms.insert(moms.begin(), {placedAt(0.0f, 0.0f), panelCell((cell + list) % 25)});
+      l.lists.push_back(screenList(list, std::move(moms)));
+    }
+    b.leaves.push_back(std::move(l));
+  }
+  int32_t id = kFirstKeyedLeaf;
+  for (const Item& it : items) {
+    ScreenLeaf l;
+    l.leafControlId = id++;
+    // Leaves are emitted at the trunk's origin and the modules draw about the leaf origin, so
+    // the location module places them. A picture's leaf is its black frame (the picture draws
+    // over it); the others have no area.
+    l.width = l.height = it.part == kPicture ? it.size : 0.0f;
+    if (it.part == kPicture) l.slot = kScreenSlotBlack;
+    l.lists = {screenList(0, {placedAt(it.x, it.y), moduleFor(it)})};
+    b.leaves.push_back(std::move(l));
+  }
+  return b;
+}
+
+ScreenTrunk trunkOf(ScreenBranch b) { return ScreenTrunk{{std::move(b)}}; }
+
+// ---- Battle information ----
+
+constexpr float kLeft = -500.0f;
+constexpr float kRight = kLeft + kColumnGap;
+constexpr float kTextLeft = -600.0f;
+
+// The texts of the five-tab panels (Z, R and V alike).
+ScreenTrunk infoTexts(int32_t groupZeroLists) {
+  return trunkOf(branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(groupZeroLists)}, {2, upTo(2)}, {3, upTo(4)}, {4, upTo(4)}},
+                          {
+                              {kText, 0, kTextLeft, 300.0f},
+                              {kText, 1, kTextLeft + kColumnGap, 300.0f},
+                              {kText, 2, kTextLeft, 260.0f},
+                              {kText, 3, kTextLeft + kColumnGap, 260.0f},
+                              {kLayer, 4, -240.0f, 300.0f, 2},
+                              {kColumns, 5, kTextLeft, 40.0f, 2},
+                              {kColumns, 6, kTextLeft, 10.0f, 2},
+                              {kColumns, 7, kTextLeft, -20.0f, 2},
+                              {kColumns, 8, kTextLeft, -50.0f, 4},
+                              {kColumns, 9, kTextLeft, -110.0f, 8},
+                              {kColumns, 10, kTextLeft, -240.0f, 2},
+                              {kColumns, 11, kTextLeft, -270.0f, 4},
+                              {kColumns, 12, kTextLeft + 200.0f, 40.0f, 6},
+                              {kColumns, 13, kTextLeft + 300.0f, 40.0f, 6},
+                              {kColumns, 14, kTextLeft + 100.0f, 10.0f, 6},
+                              {kColumn, 15, kTextLeft, -60.0f, 8},
+                              {kColumn, 16, kTextLeft + 100.0f, -60.0f, 8},
+                              {kColumn, 17, kTextLeft + 200.0f, -60.0f, 8},
+                              {kColumn, 21, kTextLeft + 300.0f, -60.0f, 8},
+                              {kColumn, 18, kTextLeft + kColumnGap, -60.0f, 8},
+                              {kColumn, 19, kTextLeft + kColumnGap + 100.0f, -60.0f, 8},
+                              {kColumn, 20, kTextLeft + kColumnGap + 200.0f, -60.0f, 8},
+                              {kColumn, 22, kTextLeft + kColumnGap + 300.0f, -60.0f, 8},
+                          }));
+}
+
+ScreenTable battleInfoZ() {
+  ScreenTrunk base = trunkOf(branchOf(0, 1200.0f, 680.0f, 16, {{0, upTo(10)}, {1, upTo(4)}, {2, upTo(2)}, {5, upTo(2)}},
+                                      {
+                                          {kPicture, 1, kLeft, 160.0f, 1, 160.0f},
+                                          {kPicture, 2, kRight, 160.0f, 1, 160.0f},
+                                          {kLayer, 3, kRight, 160.0f},
+                                          {kList, 4, kLeft + 120.0f, 200.0f},
+                                          {kLayer, 5, kLeft + 120.0f, 140.0f},
+                                          {kText, 6, -60.0f, 320.0f},
+                                          {kList, 7, kRight + 120.0f, 200.0f},
+                                          {kLayer, 8, kRight + 120.0f, 140.0f},
+                                          {kPicture, 11, kLeft, 40.0f, 1, 48.0f},
+                                          {kPicture, 12, kRight, 40.0f, 1, 48.0f},
+                                          {kList, 13, kRight + 60.0f, 40.0f},
+                                          {kLayer, 14, -40.0f, -10.0f, 2},
+                                          {kText, 15, kTextLeft, -300.0f},
+                                          {kText, 16, kTextLeft + kColumnGap, -300.0f},
+                                          {kLayer, 17, 0.0f, -120.0f, 5},
+                                          {kText, 18, -40.0f, -240.0f},
+                                          {kLayer, 19, -80.0f, 40.0f, 6},
+                                          {kLayer, 20, -40.0f, 40.0f, 6},
+                                          {kLayer, 21, 0.0f, 40.0f, 6},
+                                          {kLayer, 22, 40.0f, -60.0f, 3},
+                                          {kLayer, 23, 40.0f, -120.0f, 3},
+                                          {kLayer, 24, 40.0f, -180.0f, 3},
+                                          {kLayer, 25, 40.0f, -240.0f, 3},
+                                      }));
+  return {"JP", "Z100_battle_info_m_R8", {std::move(base), infoTexts(10)}};
+}
+
+ScreenTable battleInfoV() {
+  ScreenTrunk base = trunkOf(branchOf(0, 1200.0f, 680.0f, 17, {{0, upTo(6)}, {1, upTo(4)}, {2, upTo(2)}},
+                                      {
+                                          {kPicture, 1, kLeft, 160.0f, 1, 160.0f},
+                                          {kPicture, 2, kRight, 160.0f, 1, 160.0f},
+                                          {kList, 4, kLeft + 120.0f, 200.0f},
+                                          {kLayer, 5, kLeft + 120.0f, 140.0f},
+                                          {kList, 6, kRight + 120.0f, 200.0f},
+                                          {kLayer, 7, kRight + 120.0f, 140.0f},
+                                          {kPicture, 8, kLeft, 40.0f, 1, 48.0f},
+                                          {kPicture, 9, kRight, 40.0f, 1, 48.0f},
+                                          {kLayer, 11, -40.0f, -10.0f, 2},
+                                          {kText, 12, kTextLeft, -300.0f},
+                                          {kText, 13, kTextLeft + kColumnGap, -300.0f},
+                                          {kLayer, 14, 0.0f, -120.0f, 5},
+                                          {kText, 15, -40.0f, -240.0f},
+                                          {kLayer, 16, -80.0f, 40.0f, 6},
+                                          {kLayer, 17, -40.0f, 40.0f, 6},
+                                          {kLayer, 18, 0.0f, 40.0f, 6},
+                                          {kLayer, 19, 40.0f, -60.0f, 3},
+                                          {kLayer, 20, 40.0f, -120.0f, 3},
+                                          {kLayer, 21, 40.0f, -180.0f, 3},
+                                          {kLayer, 22, 40.0f, -240.0f, 3},
+                                      }));
+  return {"JP", "V100_battle_info_m_R8", {std::move(base), infoTexts(6)}};
+}
+
+ScreenTable battleInfoVExp() {
+  ScreenTrunk base = trunkOf(branchOf(0, 1200.0f, 680.0f, 18, {{0, upTo(3)}},
+                                      {
+                                          {kPicture, 1, kLeft, 160.0f, 1, 160.0f},
+                                          {kPicture, 2, kRight, 160.0f, 1, 160.0f},
+                                          {kList, 3, kLeft + 120.0f, 200.0f},
+                                          {kLayer, 4, kLeft + 120.0f, 140.0f},
+                                          {kList, 6, kRight + 120.0f, 200.0f},
+                                          {kLayer, 7, kRight + 120.0f, 140.0f},
+                                          {kLayer, 8, 0.0f, -120.0f, 5},
+                                          {kText, 9, -40.0f, -240.0f},
+                                          {kLayer, 10, -80.0f, 40.0f, 6},
+                                          {kLayer, 11, -40.0f, 40.0f, 6},
+                                          {kLayer, 12, 0.0f, 40.0f, 6},
+                                      }));
+  ScreenTrunk texts = trunkOf(branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(3)}},
+                                       {
+                                           {kText, 0, kTextLeft, 300.0f},
+                                           {kText, 1, kTextLeft + kColumnGap, 300.0f},
+                                           {kLayer, 2, -240.0f, 300.0f, 2},
+                                           {kColumns, 3, kTextLeft, -20.0f, 2},
+                                           {kColumns, 4, kTextLeft, -60.0f, 6},
+                                           {kColumns, 5, kTextLeft, -160.0f, 2},
+                                           {kColumns, 6, kTextLeft, -200.0f, 4},
+                                           {kColumns, 7, kTextLeft + 200.0f, 40.0f, 6},
+                                           {kColumns, 8, kTextLeft + 300.0f, 40.0f, 6},
+                                           {kColumns, 9, kTextLeft + 100.0f, 10.0f, 6},
+                                       }));
+  return {"JP", "Z100_battle_info_m_R8A", {std::move(base), std::move(texts)}};
+}
+
+ScreenTable matching() {
+  return {"JP", "Z010_matching_l",
+          {trunkOf(branchOf(0, 900.0f, 120.0f, 19, {{0, upTo(2)}}, {})),
+           trunkOf(branchOf(0, 600.0f, 60.0f, 20, {{0, upTo(2)}}, {}))}};
+}
+
+// ---- Continue dialogs ----
+
+// A three-choice dialog: group 0 the frame (list 0 opening, 1 closing), group 1 the choices
+// (lists 1 to 3 the cursor, 4 to 6 decided); key 1 the headline, key 2 the explanation.
+ScreenTrunk choiceDialog(int32_t cell) {
+  return trunkOf(branchOf(0, 900.0f, 300.0f, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
+                          {{kText, 1, -400.0f, 110.0f}, {kColumn, 2, -400.0f, -100.0f, 1}}));
+}
+
+// The preview: the blurred background (own slot 6 = virtual id 11, list 1 only), the portrait
+// (slot 5 = id 10) and the name band (slot 4 = id 1); layer keys 0 to 3 for the picture and
+// name entries.
+ScreenTrunk nextRivalPreview() {
+  ScreenBranch b = branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(2)}},
+                            {{kLayer, 0, -200.0f, 0.0f, 1},
+                             {kLayer, 1, -150.0f, 0.0f, 3},
+                             {kLayer, 2, -100.0f, 0.0f, 1},
+                             {kLayer, 3, -50.0f, -200.0f, 3}});
+  struct Picture {
+    int32_t slot;
+    float x, y, w, h;
+    bool bossOnly;
+  };
+  for (const Picture& p : {Picture{kScreenSlotText + 3, 0.0f, 0.0f, 1200.0f, 680.0f, true},
+                           Picture{kScreenSlotText + 2, 300.0f, 0.0f, 400.0f, 400.0f, false},
+                           Picture{kScreenSlotText + 1, -200.0f, -250.0f, 600.0f, 80.0f, false}}) {
+    ScreenLeaf l;
+    l.leafControlId = 0;
+    l.x = p.x;
+    l.y = p.y;
+    l.width = p.w;
+    l.height = p.h;
+    l.slot = p.slot;
+    l.lists = {screenList(0, {}), screenList(1, {})};
+    if (p.bossOnly) l.lists.erase(l.lists.begin());
+    b.leaves.push_back(std::move(l));
+  }
+  return trunkOf(std::move(b));
+}
+
+ScreenTable continueStory() {
+  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 21, {{0, upTo(2)}},
+                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}));
+  return {"JP",
+          "CNT_K010_select3_dialog_m_R8",
+          {choiceDialog(22), choiceDialog(23), nextRivalPreview(), std::move(advice)}};
+}
+
+ScreenTable continueTimeAttack() { return {"JP", "CNT_T010_select3_dialog_m_R8", {choiceDialog(24)}}; }
+
+ScreenTable waitBonus() {
+  return {"JP", "CNT_V010_rival_wait_bonus_m_R8A",
+          {trunkOf(branchOf(0, 800.0f, 300.0f, 2, {{0, {0, 1, 9}}, {1, {0, 9}}},
+                            {{kList, 0, -200.0f, 60.0f}, {kList, 14, 200.0f, 60.0f}, {kLayer, 1, -240.0f, -60.0f, 10}}))}};
+}
+
+// ---- Event stamps ----
+
+ScreenTable stampCard() {
+  // Branch 0 the card; branches 1 to 6 the stamp slots (list 1 stamping, 2 stamped).
+  ScreenTrunk t = trunkOf(branchOf(0, 900.0f, 500.0f, 3, {{0, {0, 9}}},
+                                   {{kLayer, 0, -380.0f, 200.0f, 2},
+                                    {kLayer, 1, -330.0f, 200.0f, 2},
+                                    {kLayer, 2, -280.0f, 200.0f, 2},
+                                    {kLayer, 3, 0.0f, 200.0f, 2},
+                                    {kText, 5, 200.0f, 200.0f},
+                                    {kText, 6, -380.0f, -200.0f},
+                                    {kCounter, 7, 200.0f, -200.0f, 8}}));
+  for (int32_t slot = 1; slot <= 6; ++slot) {
+    // The stamp's place: the card's colour, the stamping cell, the stamped cell.
+    const float x = -300.0f + 120.0f * static_cast<float>(slot - 1);
+    ScreenLeaf stamp;
+    stamp.width = stamp.height = 96.0f;
+    for (int32_t list = 0; list < 3; ++list) {
+      const int32_t cell = list == 0 ? 3 : 4 + list;
+      stamp.lists.push_back(screenList(list, {placedAt(x, 0.0f), panelCell(cell),
+                                              vostMom(2053, drawParamBlock({1, 0}), battleListKey(slot, 0, list))}));
+    }
+    t.branches.push_back(ScreenBranch{slot, {std::move(stamp)}});
+  }
+  // Of a trunk's branches the earlier ones show over the later: the card goes last, under its
+  // stamps.
+  std::rotate(t.branches.begin(), t.branches.begin() + 1, t.branches.end());
+  return {"JP", "Gest010_stamp_n_R8A", {std::move(t)}};
+}
+
+ScreenTable stampChange() {
+  return {"JP", "Gest010_change_n_R8A",
+          {trunkOf(branchOf(0, 900.0f, 500.0f, 4, {{0, {0, 1, 9}}},
+                            {{kVisible, 0, 0.0f, 0.0f},
+                             {kLayer, 1, -380.0f, 200.0f, 2},
+                             {kLayer, 2, -330.0f, 200.0f, 2},
+                             {kLayer, 3, -280.0f, 200.0f, 2},
+                             {kLayer, 4, -200.0f, 200.0f, 2},
+                             {kText, 6, -100.0f, 200.0f},
+                             {kText, 7, -380.0f, -100.0f},
+                             {kLayer, 8, 200.0f, 200.0f, 2},
+                             {kText, 10, 260.0f, 200.0f},
+                             {kText, 11, 290.0f, 200.0f},
+                             {kText, 12, 320.0f, 200.0f},
+                             {kText, 13, 100.0f, -100.0f},
+                             {kCounter, 19, 200.0f, -200.0f, 8}}))}};
+}
+
+ScreenTable stampDialog(const char* name, int32_t cell, bool variants) {
+  ScreenTrunk t = trunkOf(branchOf(0, 700.0f, 200.0f, cell, {{0, {0, 9}}}, {}));
+  if (variants) t.branches.push_back(branchOf(1, 300.0f, 60.0f, cell + 1, {{0, upTo(2)}}, {}));
+  return {"JP", name, {std::move(t)}};
+}
+
+constexpr char kPreviewResource[] = "CNT_K010_select3_dialog_m_R8";
+
+// The name-sheet course parts (one or two course groups each) and the background colours.
+constexpr const char* kNameSheets[] = {"Harrow_Vesper", "Lindmoor_Cobalt", "Sable", "Tallow_Ringwood", "Selector"};
+
+}  // namespace
+
+std::vector<ScreenTable> battleScreenTables() {
+  std::vector<ScreenTable> t;
+  t.push_back(battleInfoZ());
+  t.push_back(battleInfoV());
+  t.push_back(battleInfoVExp());
+  t.push_back(matching());
+  t.push_back(continueStory());
+  t.push_back(continueTimeAttack());
+  t.push_back(waitBonus());
+  t.push_back(stampCard());
+  t.push_back(stampChange());
+  t.push_back(stampDialog("Gest010_dialog_n_R8A", 7, false));
+  t.push_back(stampDialog("Gest020_dialog_n_R8A", 8, true));
+  return t;
+}
+
+size_t battleOwnSlotCount(const std::string& name) { return name == kPreviewResource ? 3 : 0; }
+
+Bytes battlePack(const std::string& name) {
+  if (name != kPreviewResource) return {};
+  VlrsWriter writer = screenPackWriter();
+  for (VlrsEntry& e : writer.entries) e.virtualId += kBattleSlotShift;
+  // Placeholders of the slots the preview fills: the rival name, the portrait, the background.
+  const std::pair<int32_t, uint32_t> own[] = {{1, 0xFF203040u}, {10, 0xFF806040u}, {11, 0xFF304030u}};
+  for (const auto& [id, colour] : own) {
+    const std::string db = "next_rival_slot" + std::to_string(id);
+    _sSerial::_sSceneDatabase* picture = makeVelmSolid(db.c_str(), colour);
+    writer.entries.push_back({mkscenedb::databaseFile(picture, "zfo"), id});
+    picture->unlink();
+  }
+  return writer.write().bytes;
+}
+
+bool writeBattlePictures(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(dataDir) / "VELOSTRA" / "Resource" / "K020";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  bool ok = true;
+  auto write = [&](const std::string& file, uint32_t argb) {
+    _sSerial::_sSceneDatabase* db = makeVelmSolid(fs::path(file).stem().string().c_str(), argb);
+    ok = writeDataFile(folder / file, mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+  };
+  uint32_t shade = 0;
+  for (const char* sheet : kNameSheets) {
+    const std::string name = std::string("CNT_K010_rival_name_L_") + sheet + "_m_R8.zfo";
+    write(name, 0xFF2040A0u + (shade << 8));
+    write("C_" + name, 0xFFA04020u + (shade << 8));
+    shade += 0x10;
+  }
+  for (const char* course : course_names::kCodeName) {
+    write(std::string("CNT_K010_01_next_rival_") + course + "_blur_m_R8.zfo", 0xFF405060u);
+  }
+  return ok;
+}
+
+}  // namespace mkvelostra
