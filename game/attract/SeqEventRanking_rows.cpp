@@ -57,11 +57,13 @@ void seqEventRanking::homeAreaText(int32_t code, char* out) {
   } else {
     std::snprintf(squeezed, sizeof squeezed, "%s", area);
   }
-  if (code > kLastHomeCode) {
-    std::snprintf(out, cVostAdvEventResult::kHomeSize, "$c[FFFF80FF]%s$c", squeezed);
-  } else {
-    std::snprintf(out, cVostAdvEventResult::kHomeSize, "%s", squeezed);
+  // Areas outside the home region are tinted; a name too long for the tint's markup goes plain
+  // rather than with its colour tag cut open.
+  if (code > kLastHomeCode &&
+      std::snprintf(out, cVostAdvEventResult::kHomeSize, "$c[FFFF80FF]%s$c", squeezed) < static_cast<int>(cVostAdvEventResult::kHomeSize)) {
+    return;
   }
+  std::snprintf(out, cVostAdvEventResult::kHomeSize, "%s", squeezed);
 }
 
 void seqEventRanking::carName(uint16_t carId, char* out, size_t size) {
