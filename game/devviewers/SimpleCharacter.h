@@ -1,5 +1,5 @@
 // cSimpleCharacter: the minimal driver of the camera test's one car: character kind 1, id
-// 0xFEFFFFFF, a default car specification (the test fills it), the name "SIMPLE", no team.
+// 0xFEFFFFFF, a car of default settings (the test fills it), the name "SIMPLE", no team.
 #pragma once
 
 #include <cstdint>

@@ -2088,7 +2088,7 @@ TEST_F(DataTreeDatabases, TheCarModelFindsEveryFileItListsForTheBuiltCars) {
 }
 
 // The developer tools' cars of maker 3 (0x0300 for the camera test, 0x0301 for the race and
-// shader tests) have their records with a default specification and parts sets, and their
+// shader tests) have their records with default settings and parts sets, and their
 // models in the car folder; the model viewer's two primitive models load with one lit mesh each.
 TEST_F(DataTreeDatabases, TheDeveloperToolsCarsAndPrimitiveModelsLoad) {
   std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());

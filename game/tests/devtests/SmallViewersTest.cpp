@@ -133,7 +133,7 @@ TEST(SimpleCharacter, IsTheCameraTestsMinimalDriver) {
   EXPECT_EQ(base.getTeamName(), nullptr);
   EXPECT_EQ(base.getTeamStickerTexture(), nullptr);
   ASSERT_EQ(base.getCurrentCar(), &driver.car);
-  EXPECT_EQ(driver.car.nCarID, cCarSpec().nCarID) << "a default car specification";
+  EXPECT_EQ(driver.car.nCarID, cCarSpec().nCarID) << "a car of default settings";
   EXPECT_EQ(driver.slClassCode, 0);
 }
 
