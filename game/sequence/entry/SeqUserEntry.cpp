@@ -54,27 +54,7 @@ seqUserEntry::~seqUserEntry() {
   endAndDelete(pURLQR);
   if (pErrorDialog != nullptr) cVostErrorDialog::disposeErrorDialog(pErrorDialog);
   pErrorDialog = nullptr;
-  if (pCardDialog != nullptr) cVostCardDialog::disposeCardDialog(pCardDialog);
-  pCardDialog = nullptr;
-  cVostCardEject::release(pCardEject);
-  delete pCoinDialog;
-  pCoinDialog = nullptr;
-  endAndDelete(pRenewPanel);
-  endAndDelete(pHomeSelect);
-  endAndDelete(pHomeMenu);
-  endAndDelete(pPolicyText);
-  if (pCardEntry != nullptr) {
-    pCardEntry->destroy();
-    delete pCardEntry;
-    pCardEntry = nullptr;
-  }
-  delete pSelector;
-  pSelector = nullptr;
-  if (pResource != nullptr) {
-    pResource->destroy();
-    delete pResource;
-    pResource = nullptr;
-  }
+  releaseScreens();
   endAndDelete(pHomeArea);
   endAndDelete(pHomeAreaFrame);
   delete pEventInfoUpdater;
@@ -169,6 +149,12 @@ void seqUserEntry::onExit(void*) {
   if (pErrorDialog != nullptr) cVostErrorDialog::disposeErrorDialog(pErrorDialog);
   pErrorDialog = nullptr;
   if (m != nullptr && m->getTopBar() != nullptr) m->getTopBar()->setTopBar_DispSystemWait();
+  releaseScreens();
+}
+
+// ---- Shared ----
+
+void seqUserEntry::releaseScreens() {
   if (pCardDialog != nullptr) cVostCardDialog::disposeCardDialog(pCardDialog);
   pCardDialog = nullptr;
   cVostCardEject::release(pCardEject);
@@ -191,8 +177,6 @@ void seqUserEntry::onExit(void*) {
     pResource = nullptr;
   }
 }
-
-// ---- Shared ----
 
 void seqUserEntry::resetCardJob() {
   if (pCardJob != nullptr) seqcommon::resetJob(*pCardJob);

@@ -200,6 +200,8 @@ public:
 
   // ---- What the phases share (SeqUserEntry.cpp) ----
   // The card job descriptor reset for a new request (a busy one stopped first).
+  // The dialogs, panels, selector and resource that both onExit and the destructor let go.
+  void releaseScreens();
   void resetCardJob();
   // The own descriptor reset; a request still running is stopped first.
   void resetServerJob();
