@@ -15,7 +15,7 @@
 #include "game/devtools/DeveloperFile.h"
 #include "game/devtools/RendererDebugger.h"
 #include "game/devtools/ViewerLight.h"
-#include "game/devtools/seam/NetIconDisplay.h"
+#include "game/app/seam/NetIconDisplay.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/RendererUtility.h"

@@ -6,6 +6,7 @@ cVost2DCommunicate::cVost2DCommunicate() : cVostEffect(VOST_GAMEPATH("Common_ico
 
 cVost2DCommunicate::~cVost2DCommunicate() {
   if (iCommIcon::get() == this) iCommIcon::install(nullptr);
+  if (iNetIconDisplay::get() == this) iNetIconDisplay::install(nullptr);
 }
 
 void cVost2DCommunicate::initialize() {

@@ -87,6 +87,7 @@ void cVostManager::makeCommIcon() {
   pCommIcon->bPinned = true;
   placeCommIcon();
   iCommIcon::install(pCommIcon);
+  iNetIconDisplay::install(pCommIcon);
 }
 
 void cVostManager::placeCommIcon() {
@@ -101,6 +102,7 @@ void cVostManager::rebuildCommIcon() {
   const int32_t server = pCommIcon->slServerState;
   const int32_t service = pCommIcon->slServiceState;
   const int32_t event = pCommIcon->slEventState;
+  const bool shown = pCommIcon->bVisible;
   pCommIcon->destroy();
   pCommIcon->initialize();
   placeCommIcon();
@@ -108,6 +110,7 @@ void cVostManager::rebuildCommIcon() {
   pCommIcon->slServerState = server;
   pCommIcon->slServiceState = service >= 1 && service <= 3 ? 3 : 0;
   pCommIcon->slEventState = event;
+  pCommIcon->bVisible = shown;
   pCommIcon->swap();
   pCommIcon->fAliveFrames = 0.0f;
 }

@@ -60,7 +60,7 @@
 #include "game/app/seam/RaceScreens.h"
 #include "game/app/seam/RivalTable.h"
 #include "game/app/seam/StoreMonitor.h"
-#include "game/devtools/seam/NetIconDisplay.h"
+#include "game/app/seam/NetIconDisplay.h"
 #include "game/screens2d/VostManager.h"
 #include "game/camera/CameraInterface.h"
 #include "game/carmodel/CarModel.h"
@@ -303,8 +303,8 @@ const Seam kSeams[] = {
        return name;
      },
      "cRendererDebugger", "in a developer run (VANTOR_DEVELOPER_MENU or VANTOR_RENDERER_DEBUGGER=1)", false},
-    {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, nullptr,
-     "the 2D layer's network icons, which the renderer debugger's switch shows", false},
+    {"iNetIconDisplay", [] { return classOf(iNetIconDisplay::get()); }, "cVost2DCommunicate",
+     "while the 2D layer holds its icon", true},
     {"iVostGlobalSpace", [] { return classOf(iVostGlobalSpace::get()); }, "cGlobalSpace",
      "the 2D layer's, while the layer is up", true},
     {"g_VelkDataInstTable",

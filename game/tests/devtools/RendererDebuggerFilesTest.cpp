@@ -22,7 +22,7 @@
 #include "game/devtools/DeveloperFile.h"
 #include "game/devtools/TextureSelectorUI.h"
 #include "game/devtools/TextureUI.h"
-#include "game/devtools/seam/NetIconDisplay.h"
+#include "game/app/seam/NetIconDisplay.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/tests/devtools/DebuggerFixture.h"
 #include "game/util/ui/UIBasicControls.h"

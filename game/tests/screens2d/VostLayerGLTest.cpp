@@ -517,6 +517,14 @@ TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
     EXPECT_EQ(f.ink(442.0f, 260.0f, 480.0f, 380.0f), 0) << "right of it";
     EXPECT_EQ(f.ink(360.0f, 260.0f, 400.0f, 320.0f), 0) << "below the link box";
   }
+  // The renderer debugger's switch hides the icons through the seam, and shows them again.
+  ASSERT_EQ(iNetIconDisplay::get(), icon);
+  iNetIconDisplay::get()->setDisplayFlag(false);
+  EXPECT_EQ(show(20).ink(330.0f, 260.0f, 480.0f, 380.0f), 0) << "hidden icons draw nothing";
+  iNetIconDisplay::get()->setDisplayFlag(true);
+  const Frame shown = show(20);
+  const BoxCount again = cellPixels(shown, 380.0f, 340.0f, 36.0f, 36.0f, mkvelostra::velmCellColour(1 + 3));
+  EXPECT_EQ(again.match, again.total) << "shown again, the link box has its cell";
 }
 
 // Panels of the widget layouts: each shows its own cell over its box; the screen around the

@@ -395,6 +395,8 @@ TEST_F(VostBanner, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
   EXPECT_FALSE(switched(*icon)) << "unchanged states switch nothing";
 
   icon->setService(2);
+  EXPECT_EQ(iNetIconDisplay::get(), icon);
+  icon->setDisplayFlag(false);
   icon->fAliveFrames = 1000001.0f;
   frame(16);
   EXPECT_LT(icon->fAliveFrames, 10.0f);
@@ -402,6 +404,7 @@ TEST_F(VostBanner, NetworkIconIsInstalledSwapsOnChangeAndIsRebuilt) {
   EXPECT_EQ(icon->slLinkState, 1);
   EXPECT_EQ(icon->slShownService, 3);
   EXPECT_EQ(icon->slShownEvent, 1);
+  EXPECT_FALSE(icon->bVisible) << "the rebuild keeps the icons hidden";
 }
 
 TEST_F(VostBanner, ShowsClosesAndRearmsOnGameTime) {

@@ -1,7 +1,7 @@
 // iNetIconDisplay: what the renderer debugger sets of the 2D layer's network icons (the screen
-// object of the 2D layer manager that shows them): their display flag. The 2D layer installs
-// it when its manager exists; until then get() is null and the debugger's switch changes
-// nothing.
+// object of the 2D layer manager that shows them): their display flag. The icon installs
+// itself when the 2D layer manager makes it; until then get() is null and the debugger's
+// switch changes nothing.
 #pragma once
 
 class iNetIconDisplay {
