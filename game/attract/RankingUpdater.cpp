@@ -152,6 +152,10 @@ void cRankingUpdater::tick() {
         slState = kSTATE_IDLE;
         ulCurrent = 0;
         slDeadline = 0;
+      } else if (job.getState() == cJobDesc::kSTATE_RUNNING) {
+        // A worker took the job off the queue after the cancel missed it there and before it
+        // marked the job running, so the stop request found nothing to stop: ask again.
+        cancelJob();
       }
       break;
     case kSTATE_CLEARED:

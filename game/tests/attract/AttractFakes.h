@@ -62,6 +62,8 @@ public:
   std::vector<std::string> calls;
   std::atomic<bool> hold{false};
   std::atomic<bool> entered{false};
+  // While set, a held job does not look at its stop request (a test stages a lost request).
+  std::atomic<bool> deaf{false};
   std::atomic<int32_t> result{0};
   bool refuse = false;
 
@@ -81,7 +83,7 @@ private:
   static int32_t run(cJobDesc* job) {
     auto* self = static_cast<FakeRankingDB*>(job->pArg);
     self->entered = true;
-    while (self->hold && !job->isStopRequested()) std::this_thread::yield();
+    while (self->hold && (self->deaf || !job->isStopRequested())) std::this_thread::yield();
     job->slResult = job->isStopRequested() ? 4 : self->result.load();
     return 0;
   }

@@ -5,7 +5,9 @@
 // ThreadSanitizer).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
@@ -50,6 +52,14 @@ protected:
     }
     EXPECT_TRUE(updater_.isJobIdling());
     return db_.calls;
+  }
+  // Ticks as the frames would (bounded in real time) until the updater idles.
+  bool tickUntilIdle() {
+    for (int i = 0; i < 20000 && !updater_.isJobIdling(); ++i) {
+      updater_.tick();
+      if (!updater_.isJobIdling()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return updater_.isJobIdling();
   }
   int32_t lateErrors() { return system_->Backup.getBookKeeping().getNetError(U::kNetErrorLate); }
 
@@ -175,10 +185,27 @@ TEST_F(RankingUpdater, StopJobEndsIdleOnceTheJobHasLeft) {
   updater_.stopJob();
   updater_.tick();
   EXPECT_FALSE(updater_.isJobIdling());
-  ASSERT_TRUE(FakeRankingDB::settle(updater_.getJob()));
-  updater_.tick();
-  EXPECT_TRUE(updater_.isJobIdling());
+  EXPECT_TRUE(tickUntilIdle());
   EXPECT_EQ(db_.calls.size(), 1u);
+}
+
+// A worker may take the job off the queue just after the cancel looked there and mark it
+// running just after the stop request looked at it: the request is lost, and the updater must
+// ask again while it waits, or it waits for the whole download.
+TEST_F(RankingUpdater, AStopRequestLostBetweenPickAndStartIsAskedAgain) {
+  links_->set(true, true);
+  db_.hold = true;
+  db_.deaf = true;
+  ASSERT_TRUE(updater_.startJob(0x0F, 15000));
+  while (!db_.entered) std::this_thread::yield();
+  updater_.stopJob();
+  updater_.tick();
+  // The job as the lost window leaves it: running, nothing asked of it.
+  ASSERT_EQ(updater_.getJob().getState(), cJobDesc::kSTATE_TERMINATE_REQUESTED);
+  const_cast<cJobDesc&>(updater_.getJob()).setState(cJobDesc::kSTATE_RUNNING);
+  db_.deaf = false;
+  EXPECT_TRUE(tickUntilIdle()) << "the job was never asked to stop again";
+  EXPECT_EQ(updater_.getJob().slResult, 4) << "it ended on the stop, not on its own";
 }
 
 TEST_F(RankingUpdater, TerminateWaitsForTheRunningJob) {
