@@ -12,6 +12,7 @@
 #include "game/attract/SequenceName.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
+#include "game/renderer/ShaderState.h"
 #include "game/renderer/opengl/MovieDraw.h"
 #include "game/sound/Manager.h"
 #include "game/sound/PlaySFD.h"
@@ -86,15 +87,7 @@ void seqAdvMovie::onTick(void*) {
       return;
     }
     bPlaying = true;
-    pAttribute = std::make_unique<_sAttribute>();
-    pAttribute->initialize();
-    pAttribute->pTexture = nullptr;
-    pAttribute->ulMatrixMode = 1;
-    pAttribute->bEnableAlphaBlend = false;
-    pAttribute->uBlendMode = static_cast<_sAttribute::BlendModeType>(2);
-    pAttribute->uColor = _sSerial::_sColor8::white.ulColor;
-    if (const cShaderPreset* p = presets(); p != nullptr) pState = p->createClonedState(kPreset);
-    pAttribute->pState = pState;
+    createMaterial();
     const cApplication* app = cApplication::pInst;
     const uint8_t volume = app != nullptr ? app->getVolMovie() : 0;
     mwPlySetOutVol(movie->pPlayer, caUtil::adxvolumetbl[volume]);
@@ -123,6 +116,27 @@ void seqAdvMovie::onUpdate(void*) {
   if (!bPlaying || bBadFrame || movie == nullptr || pState == nullptr) return;
   MwsfdYccPlane planes;
   if (movie->getFrameYUV(planes) != 0) return;
+  takeFrame(planes);
+}
+
+void seqAdvMovie::createMaterial() {
+  releaseTextures();
+  pAttribute = std::make_unique<_sAttribute>();
+  pAttribute->initialize();
+  pAttribute->pTexture = nullptr;
+  pAttribute->ulMatrixMode = 1;
+  pAttribute->bEnableAlphaBlend = false;
+  pAttribute->uBlendMode = static_cast<_sAttribute::BlendModeType>(2);
+  pAttribute->uColor = _sSerial::_sColor8::white.ulColor;
+  if (const cShaderPreset* p = presets(); p != nullptr) pState = p->createClonedState(kPreset);
+  // The strip lies at the far depth under a 2D pass that opens with the main picture composed
+  // at mid-depth: with the depth test it would never be seen.
+  if (cShaderState* s = cShaderState::getShaderState(pState); s != nullptr) s->setEnableDepthTest(false);
+  pAttribute->pState = pState;
+}
+
+void seqAdvMovie::takeFrame(const MwsfdYccPlane& planes) {
+  if (bBadFrame || pState == nullptr) return;
   const MwsfdPlane* p[3] = {&planes.y, &planes.cb, &planes.cr};
   const int32_t lines[3] = {kHeight, kChromaHeight, kChromaHeight};
   if (!hasTextures()) {

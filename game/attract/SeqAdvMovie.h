@@ -55,6 +55,12 @@ public:
   float getChromaScale() const { return fChromaScale; }
   int32_t getElapsed() const { return slElapsed; }
   const _sAttribute* getAttribute() const { return pAttribute.get(); }
+  // The attribute with its clone of the composer preset, no textures yet (what playback starts
+  // with; made afresh, dropping any earlier one).
+  void createMaterial();
+  // One decoded frame into the textures: on the first, the three textures are made from its
+  // planes (or the frame is bad: the movie ends); later frames replace their contents.
+  void takeFrame(const MwsfdYccPlane& planes);
   // The draw callback's work (scene manager 3, priority 256).
   void drawFrame();
 

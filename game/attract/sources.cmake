@@ -3,6 +3,7 @@
 # movie, the time-attack and event ranking boards, the web-ranking code); car select's lists,
 # its number plates, the chosen car's rev cue and the garage's lists.
 list(APPEND GAME_SOURCES
+  attract/AttractMakers.cpp
   attract/AttractScreen.cpp
   attract/CarRevCue.cpp
   attract/CarSelectLists.cpp

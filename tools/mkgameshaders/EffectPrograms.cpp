@@ -7,7 +7,9 @@
 //           "g_f4AlphaScaledMaterialColor" and keep the material alpha;
 //   gloss   a sprite plus "s2GrossMap" tinted by the material colour;
 //   env     a sprite whose "s2SpecularMap" is read where "g_m2Local2Env" maps the normal;
-//   yuv     luminance from "sColorMap" (uv set 0), chroma from "s2SpecularMap" (uv set 1);
+//   yuv     luminance from "sColorMap" (uv set 0, unit 0), the two colour differences from
+//           "s2SpecularMap" (Cb, unit 1) and "s2GrossMap" (Cr, unit 2), both on uv set 1: the
+//           movie's three one-channel planes, composed to colour as full-range YCbCr;
 //   scroll  a sprite whose uv moves by "g_f4Scroll"; cstm: uv x scale + offset of "g_f4EsScroll";
 //   lit     vertex colour x material colour under the two lights: each lights by its intensity
 //           where its direction points from it to the vertex ("g_m4InvProj" takes the vertex
@@ -165,7 +167,8 @@ std::string pixelProgram(const EffectEntry& e) {
     p << "PARAM gr = { 1.0, -0.344, -0.714, 0.0 }";
     p << "PARAM b = { 1.0, 1.772, 0.0, 0.0 }";
     p << "TEX t.x, fragment.texcoord[0], " + p.texture("sColorMap") + ", 2D";
-    p << "TEX g, fragment.texcoord[1], " + p.texture("s2SpecularMap") + ", 2D";
+    p << "TEX g.x, fragment.texcoord[1], " + p.texture("s2SpecularMap") + ", 2D";
+    p << "TEX g.y, fragment.texcoord[1], " + p.texture("s2GrossMap") + ", 2D";
     p << "SUB t.yz, g.xxyw, half";
     p << "DP3 g.x, t, r";
     p << "DP3 g.y, t, gr";

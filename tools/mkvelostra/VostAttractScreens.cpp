@@ -17,6 +17,19 @@ namespace mkvelostra {
 
 using namespace velkwriter;
 
+const char* const kLogoTexts[kLogoTextCount] = {
+    "ONLINE SERVICE",
+    "MOVIE AND SOUND MIDDLEWARE",
+    "FONTS",
+    "IPA Gothic: IPA Font License",
+    "DejaVu Sans: Bitstream Vera License",
+    "Droid Sans Fallback: Apache License 2.0",
+    "Drive safely on public roads.",
+    "Keep to the speed limit and the traffic rules.",
+    "This game is fiction: never race on real roads.",
+    "Vantor",
+    "PRESS START",
+};
 
 namespace {
 
@@ -260,14 +273,23 @@ ScreenTable ranking() {
   return table;
 }
 
+// The logo lines stand centred on the panel's middle and sort after its quad.
+constexpr int32_t kLogoTextAlign = 3;
+constexpr int32_t kLogoTextSortGroup = 1;
+
 // A full-screen logo or notice: the panel (lists 0 and 9 on leaf control 0; the panel sheet is
-// one texture, every panel shows it whole) and its text lines (keys 1 on).
-ScreenTable logoScreen(const char* name, int32_t lines) {
+// one texture, every panel shows it whole) and its text lines (keys 1 on), the shared text
+// table's entries of kLogoTexts from `first` on.
+ScreenTable logoScreen(const char* name, int32_t first, int32_t lines) {
   ScreenBranch branch;
   branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, 0));
   for (int32_t i = 0; i < lines; ++i) {
-    ScreenLeaf text = moduleLeaf({fit2(i + 1)}, 0.0f, 120.0f - 60.0f * static_cast<float>(i), 800.0f, 48.0f,
-                                 kAttractModuleLeaf + i);
+    FitTextParam p;
+    p.staticText = sharedTextEntry(kLogoTexts[first + i]);
+    p.align = kLogoTextAlign;
+    p.sortGroup = kLogoTextSortGroup;
+    ScreenLeaf text = moduleLeaf({vostMom(2062, fitDraw2Block(p), i + 1)}, 0.0f, 120.0f - 60.0f * static_cast<float>(i),
+                                 800.0f, 48.0f, kAttractModuleLeaf + i);
     text.kind = 4;
     branch.leaves.push_back(text);
   }
@@ -310,11 +332,11 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(eventResult());
   tables.push_back(eventMap("A320_event_result_Map_0_n_R8"));
   tables.push_back(eventMap("A320_event_result_Map_1_n_R8"));
-  tables.push_back(logoScreen("A015_ostravLogo_l", 1));
-  tables.push_back(logoScreen("A110_logo_criware_m_R8", 1));
-  tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 4));
-  tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 3));
-  tables.push_back(logoScreen("A230_title_n_R8", 2));
+  tables.push_back(logoScreen("A015_ostravLogo_l", 0, 1));
+  tables.push_back(logoScreen("A110_logo_criware_m_R8", 1, 1));
+  tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 2, 4));
+  tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 6, 3));
+  tables.push_back(logoScreen("A230_title_n_R8", 9, 2));
   tables.push_back(ranking());
   tables.push_back(avatarReel());
 

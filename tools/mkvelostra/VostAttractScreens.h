@@ -16,7 +16,7 @@
 //                              branch 0, region marks (leaf control 0, lists 0 and 1) on branch 1
 //   A015_ostravLogo_l, A110_logo_criware_m_R8, A120_font_copyrights_m_R8A,
 //   A130_traffic_rule_m_R8A, A230_title_n_R8  full-screen logos and notices: a panel (leaf
-//                              control 0, lists 0 and 9) and text lines (keys 1 on)
+//                              control 0, lists 0 and 9) and static text lines (keys 1 on)
 //   Leve020_select_sticker_m_R8, Gstc010_stickers_A_n_R8, Gstc010_stickers_B_n_R8
 // Every panel has its animation lists on leaf control 0 (0 opening, 9 closing) and its keyed
 // modules on a leaf of their own that no list switch replaces.
@@ -30,6 +30,11 @@
 namespace mkvelostra {
 
 inline constexpr int32_t kAttractModuleLeaf = 50;
+// The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
+// order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
+// (3), the title (2).
+inline constexpr int32_t kLogoTextCount = 11;
+extern const char* const kLogoTexts[kLogoTextCount];
 
 void appendAttractScreens(std::vector<ScreenTable>& tables);
 

@@ -93,6 +93,9 @@ velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
 // The shared widgets' resources (VostWidgetScreens.cpp).
 std::vector<ScreenTable> vostWidgetTables();
 velkwriter::TextTable vostWidgetTextTable();
+// The entry (the position, which the text modules' static-text numbers name) of a text in the
+// shared text table; -1 when the table lacks it.
+int32_t sharedTextEntry(const std::string& text);
 // The scene-database pictures of the loading screen and the event panels, and the graph
 // template, for both editions.
 bool writeVostPictures(const std::string& dataDir);

@@ -12,6 +12,7 @@
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace mkvelostra {
@@ -386,7 +387,16 @@ TextTable vostWidgetTextTable() {
   const char* const texts[] = {"",     "WIN",         "LOSE",       "YOU WIN", "YOU LOSE", "SCORE",
                                "TIME", "EVENT SCORE", "EVENT TIME", "",        "LAP",      "SECTION"};
   for (uint32_t i = 0; i < 12; ++i) text.texts.emplace_back(i, texts[i]);
+  for (const char* logo : kLogoTexts) text.texts.emplace_back(static_cast<uint32_t>(text.texts.size()), logo);
   return text;
+}
+
+int32_t sharedTextEntry(const std::string& text) {
+  const TextTable table = vostWidgetTextTable();
+  for (size_t i = 0; i < table.texts.size(); ++i) {
+    if (table.texts[i].second == text) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 std::vector<ScreenTable> vostWidgetTables() {

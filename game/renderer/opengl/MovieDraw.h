@@ -22,7 +22,8 @@ void updateLuminanceTexture(const _sSerial::_sTexture* texture, const uint8_t* r
 // Deletes the GL texture and drops the object; clears the pointer.
 void destroyLuminanceTexture(_sSerial::_sTexture*& texture);
 // The strip over the window at depth 1: vertices (0,0), (0,h), (w,0), (w,h); unit 0 gets the
-// coordinates (0,0), (0,1), (s0,0), (s0,1), unit 1 the same with s1.
+// coordinates (0,0), (0,1), (s0,0), (s0,1), unit 1 the same with s1; each set goes both to the
+// fixed-function unit and to the bound vertex program's generic input of that set.
 void drawTwoUnitStrip(float width, float height, float s0, float s1);
 
 }  // namespace movie_gl

@@ -3,6 +3,8 @@
 
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
+#include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
 #include "game/renderer/opengl/MovieDraw.h"
 #include "kormelin/Object.h"
 
@@ -63,18 +65,30 @@ void destroyLuminanceTexture(_sSerial::_sTexture*& texture) {
 }
 
 void drawTwoUnitStrip(float w, float h, float s0, float s1) {
-  const auto multi = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(zirn::g_glh_helper.glMultiTexCoord2f);
+  const zirn::glh_helper& gl = zirn::g_glh_helper;
+  const auto multi = reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(gl.glMultiTexCoord2f);
+  const auto attrib2f = reinterpret_cast<PFNGLVERTEXATTRIB2FPROC>(gl.glVertexAttrib2f);
+  // The bound vertex program reads its texture coordinates from generic inputs, which alias
+  // the fixed-function sets only on some drivers (not on Mesa): each vertex sends both.
+  int32_t set[2] = {-1, -1};
+  if (const _sVertexAttribute* a = _sShaderManager::getVertexAttr(); a != nullptr && attrib2f != nullptr) {
+    set[0] = a->entry[_sVertexAttribute::kTexCoord0].index;
+    set[1] = a->entry[_sVertexAttribute::kTexCoord0 + 1].index;
+  }
   const float x[4] = {0.0f, 0.0f, w, w};
   const float y[4] = {0.0f, h, 0.0f, h};
   const float u[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   const float v[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+  const float scale[2] = {s0, s1};
   glBegin(GL_TRIANGLE_STRIP);
   for (int i = 0; i < 4; ++i) {
-    if (multi != nullptr) {
-      multi(GL_TEXTURE0, u[i] * s0, v[i]);
-      multi(GL_TEXTURE1, u[i] * s1, v[i]);
-    } else {
-      glTexCoord2f(u[i] * s0, v[i]);
+    for (int k = 0; k < 2; ++k) {
+      if (multi != nullptr) {
+        multi(GL_TEXTURE0 + static_cast<GLenum>(k), u[i] * scale[k], v[i]);
+      } else if (k == 0) {
+        glTexCoord2f(u[i] * scale[k], v[i]);
+      }
+      if (set[k] >= 0) attrib2f(static_cast<GLuint>(set[k]), u[i] * scale[k], v[i]);
     }
     glVertex3f(x[i], y[i], 1.0f);
   }

@@ -1,6 +1,6 @@
 // What the player sees of the attract's screens, drawn by the 2D layer on the tests' Mesa
-// under Xvfb in a window of the screen's size and read back: a logo's panel, the title, and the
-// time-attack board with its title, rows and frame.
+// under Xvfb in a window of the screen's size and read back: a logo's panel, the logos' and the
+// title's lines, and the time-attack board with its title, rows and frame.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -78,6 +78,18 @@ protected:
     }
     return n;
   }
+  // Pixels of the design box that are near white (the logo lines' colour, far from the
+  // panel's).
+  static int whiteIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = at(rgba, x, y);
+        n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+      }
+    }
+    return n;
+  }
   bool up_ = false;
   cSystem system_;
   cAppModules modules_;
@@ -95,6 +107,33 @@ TEST_F(AttractOnMesa, ALogoShowsItsPanelUntilItsTimeIsUp) {
   EXPECT_EQ(at(shown, -600, 350), (Pixel{kGrey, kGrey, kGrey})) << "outside the panel";
   const std::vector<uint8_t> after = show(30);
   EXPECT_EQ(notOf(after, {kGrey, kGrey, kGrey}, -400, -200, 400, 200), 0) << "gone with the logo";
+}
+
+TEST_F(AttractOnMesa, LogosAndTheTitleShowTheirLinesOfTheSharedTextTable) {
+  struct Case {
+    const char* screen;  // null: the title sequence
+    int lines;
+  };
+  const Case cases[] = {
+      {"A015_ostravLogo_l", 1}, {"A110_logo_criware_m_R8", 1}, {"A120_font_copyrights_m_R8A", 4},
+      {"A130_traffic_rule_m_R8A", 3}, {nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    sequences_ = std::make_unique<cSequenceManager>(&modules_);
+    cSequence* seq = c.screen != nullptr ? static_cast<cSequence*>(new seqLogo(VOST_GAMEPATH(c.screen), 3, 4000, 1.0f))
+                                         : new seqGameTitle();
+    ASSERT_GE(sequences_->regist(seq, -1, false), 0);
+    const std::vector<uint8_t> shown = show(20);
+    const char* name = c.screen != nullptr ? c.screen : "the title";
+    // The lines stand 60 design units apart from 104 above the centre down, centred.
+    for (int i = 0; i < c.lines; ++i) {
+      const int y = 104 - 60 * i;
+      EXPECT_GT(whiteIn(shown, -60, y - 12, 60, y + 12), 40) << name << " line " << i;
+    }
+    EXPECT_EQ(whiteIn(shown, -400, 104 - 60 * c.lines - 12, 400, 104 - 60 * c.lines + 12), 0)
+        << name << ": nothing under its last line";
+    sequences_.reset();
+  }
 }
 
 TEST_F(AttractOnMesa, TheRankingBoardShowsItsTitleRowsAndFrame) {

@@ -10,6 +10,7 @@
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
 #include "game/app/Application.h"
+#include "game/attract/AttractMakers.h"
 #include "game/attract/SeqAdvExplanation.h"
 #include "game/attract/SeqAdvMovie.h"
 #include "game/sound/PlaySFD.h"
@@ -121,7 +122,8 @@ TEST_F(AttractScreens, ALogosMaskDecidesWhichSignalsEndIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mask " << c.mask << " code " << c.code << " sender " << c.sender);
-    start(new seqLogo(VOST_GAMEPATH("A130_traffic_rule_m_R8A"), c.mask, 4000, 1.0f));
+    // Made as the start-up's flow makes it.
+    start(attract_makers::seqLogo(VOST_GAMEPATH("A130_traffic_rule_m_R8A"), c.mask, 4000, 1.0f));
     EXPECT_EQ((cUi::lightPatternMask[1] & 0x40) != 0, (c.mask & 8) != 0) << "the view-change lamp with bit 3";
     step(100);
     signal(c.code, c.sender);

@@ -13,6 +13,7 @@
 #include "game/app/GameSession.h"
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
+#include "game/attract/AttractMakers.h"
 #include "game/attract/RankingUpdater.h"
 #include "game/attract/SeqUpdateRankTable.h"
 #include "game/tests/attract/AttractFakes.h"
@@ -256,7 +257,9 @@ TEST_F(RankTableRefresh, OnlineDownloadsItsKindsAgainst20Seconds) {
     links_->set(true, true);
     db_.calls.clear();
     db_.hold = true;
-    auto* seq = new seqUpdateRankTable(c.currentEvent);
+    // Made as the start-up's flow makes it.
+    auto* seq = dynamic_cast<seqUpdateRankTable*>(attract_makers::seqUpdateRankTable(c.currentEvent));
+    ASSERT_NE(seq, nullptr);
     const int32_t slot = manager_->regist(seq, -1, false);
     ASSERT_GE(slot, 0);
     manager_->routine(false);
