@@ -12,6 +12,7 @@
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
+#include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
@@ -33,6 +34,7 @@ const sDevTool kTools[] = {
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},
     {17, "seqCardViewer", make<seqCardViewer>},
+    {22, "seqDialogViewer", make<seqDialogViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {29, "seqNewsTest", make<seqNewsTest>},
     {31, "seqCriAudioTest", make<seqCriAudioTest>},

@@ -21,10 +21,10 @@
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CourseDB.h"
-
-namespace {
-
-}  // namespace
+#include "game/race_screens/RaceScreensUtil.h"
+#include "game/race_screens/Vost2DTacho.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostPack.h"
 
 seqCameraTest::~seqCameraTest() = default;
 
@@ -66,10 +66,30 @@ void seqCameraTest::startRace() {
   pCameraEdit->slBackViewCamera = slBackViewCamera;
   pCameraEdit->initializeUI();
 
+  makeGamePack();
+
   pRace->slStartBase = cTimer::getGameTime();
   pRace->slState = cRace::kRACE_STATE_START_READY;
   pRace->raceReady();
   bStarted = true;
+}
+
+void seqCameraTest::makeGamePack() {
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  if (pack == nullptr) return;
+  pack->initialize(kGamePackMode, false);
+  // The pack builds its meter hidden until a race's standing start; this race has none, and
+  // the meter shows from the first frame.
+  if (cVost2DTacho* tacho = pack->pTacho) {
+    tacho->bHidden = false;
+    racescreens::show(tacho->meterFor(tacho->bLight));
+  }
+}
+
+cVost2DTacho* seqCameraTest::getTacho() const {
+  const cVostGamePack* pack = cVostPackManager::getGamePack();
+  return pack != nullptr ? pack->pTacho : nullptr;
 }
 
 void seqCameraTest::makeDriver() {
@@ -151,6 +171,9 @@ void seqCameraTest::onTick(void*) {
       channel->interpolate(slBackViewCamera, kBlendMs);
     }
   }
+  // The meter's values from the actor's car state, through the pack's meter block, which the
+  // pack moves into its meter at its tick (clearing the cached drawings of the changed ones).
+  pRace->tickVost2D();
   if (pCameraEdit != nullptr) pCameraEdit->tick();
   pRace->tick();
 }
@@ -168,6 +191,8 @@ void seqCameraTest::onDraw(void*) {
 
 void seqCameraTest::onExit(void*) {
   seqtimer::release(slTimer);
+  cVostPackManager::destroyCurrent();
+  cVostPackManager::resetCurrent();
   cCameraChannel* channel = devcamera::current();
   devcamera::remove(channel, slOnboardCamera);
   devcamera::remove(channel, slBackViewCamera);

@@ -1,9 +1,10 @@
 // seqCameraTest: a one-car developer race on a fixed course for judging and tuning the race
 // cameras while driving: a chase camera, a driver-view camera and a free viewer camera in the
 // current camera channel, the view button switching between chase and driver view with a short
-// blend, the camera editor panel, and the game and sequence clocks in debug text. It makes its
-// own game session and driver; holding the view button while it starts puts a path-following
-// car program on the car instead of the driven one. BackSpace or Escape returns.
+// blend, the camera editor panel, the race pack's meter fed from the car, and the game and
+// sequence clocks in debug text. It makes its own game session and driver; holding the view
+// button while it starts puts a path-following car program on the car instead of the driven
+// one. BackSpace or Escape returns.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class cActor;
 class cCameraEdit;
 class cRace;
 class cSimpleCharacter;
+class cVost2DTacho;
 
 class seqCameraTest : public cSequence {
 public:
@@ -22,6 +24,7 @@ public:
   static constexpr int32_t kBlendMs = 200;
   static constexpr int32_t kViewModeChase = 0;
   static constexpr int32_t kViewModeDriver = 2;
+  static constexpr long kGamePackMode = 8;
 
   seqCameraTest() = default;
   ~seqCameraTest() override;
@@ -43,6 +46,8 @@ public:
   cActor* getActor() const { return pActor; }
   cSimpleCharacter* getDriver() const { return pDriver; }
   bool isStarted() const { return bStarted; }
+  // The current race pack's meter; null without one.
+  cVost2DTacho* getTacho() const;
 
 private:
   // The course key: the course index, forward, fine, day, the course type in bits 16-19.
@@ -54,6 +59,8 @@ private:
   void makeDriver();
   void makeActor();
   void makeCameras();
+  // The race pack made current and built for this race, its meter shown.
+  void makeGamePack();
 
   int32_t slTimer = 0;
   int32_t slPausePresses = 0;

@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   devviewers/SeqCameraTest.cpp
   devviewers/SeqCardViewer.cpp
   devviewers/SeqCriAudioTest.cpp
+  devviewers/SeqDialogViewer.cpp
   devviewers/SeqModelTest.cpp
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp

@@ -4,7 +4,9 @@
 // compares the blending camera, so it turns back to the chase camera), holding that button
 // while it starts gives the path-following car program, two pause presses leave its timer as if
 // no time had passed, and on exit the cameras, the race and the session go; a full channel
-// leaves it without cameras and does not stop it.
+// leaves it without cameras and does not stop it. With the 2D packs present it makes the race
+// pack current, shows its meter and feeds it from the car state each frame; on exit the pack
+// is destroyed and no pack is current.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@
 #include "game/devtools/CameraEdit.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SimpleCharacter.h"
+#include "game/race_screens/Vost2DTacho.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostPack.h"
 #include "game/tests/devtests/DevTestFixture.h"
 
 namespace {
@@ -188,6 +193,60 @@ TEST_F(CameraTest, AFullChannelLeavesItWithoutCameras) {
   leave();
   EXPECT_EQ(manager_.getSequence(handle_), nullptr);
   EXPECT_EQ(cGameSession::_pInstance, nullptr);
+}
+
+class CameraTestWithPacks : public CameraTest {
+protected:
+  void SetUp() override {
+    CameraTest::SetUp();
+    cVostPackManager::initialize();
+  }
+  void TearDown() override {
+    CameraTest::TearDown();
+    cVostPackManager::destroy();
+  }
+};
+
+TEST_F(CameraTestWithPacks, ItShowsTheRacePacksMeterAndFeedsItFromTheCar) {
+  seqCameraTest* test = start();
+  ASSERT_NE(test, nullptr);
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  ASSERT_NE(pack, nullptr) << "the race pack is current";
+  EXPECT_TRUE(pack->isInitialized());
+  EXPECT_EQ(pack->slMode, seqCameraTest::kGamePackMode);
+  cVost2DTacho* tacho = test->getTacho();
+  ASSERT_NE(tacho, nullptr);
+  EXPECT_EQ(tacho, pack->pTacho);
+  EXPECT_FALSE(tacho->bHidden) << "shown without a standing start";
+
+  cCarState* state = test->getActor()->pCurrentCarState;
+  ASSERT_NE(state, nullptr);
+  struct Frame {
+    float speed;
+    float tacho;
+    int32_t gear;
+    int32_t shownSpeed;
+    bool gearRedrawn;
+  };
+  // The first frame's gear differs from the meter's 0; then a frame with the same gear keeps
+  // the cached second counter, and a gear change clears it.
+  const Frame frames[] = {{123.7f, 4500.0f, 3, 123, true}, {80.2f, 3000.0f, 3, 80, false}, {0.9f, 900.0f, 2, 0, true}};
+  for (const Frame& f : frames) {
+    state->speed = f.speed;
+    state->fTacho = f.tacho;
+    state->slGear = f.gear;
+    tacho->bReadout2Set = true;
+    step();
+    pack->onTick();  // the 2D layer's tick of the current pack
+    EXPECT_EQ(tacho->slSpeed, f.shownSpeed) << "speed " << f.speed;
+    EXPECT_FLOAT_EQ(tacho->fNeedleTarget, f.tacho);
+    EXPECT_EQ(tacho->slReadout2, f.gear);
+    EXPECT_EQ(!tacho->bReadout2Set, f.gearRedrawn) << "gear " << f.gear;
+  }
+
+  leave();
+  EXPECT_EQ(cVostPackManager::getCurrent(), nullptr) << "no pack current after it";
+  EXPECT_FALSE(pack->isInitialized());
 }
 
 }  // namespace
