@@ -350,21 +350,22 @@ bool cDemoCut::isValid() const { return slFrameCount > 0 && pCamera != nullptr &
 
 void cDemoCut::stepFade() {
   if (slFadeLength == 0) return;
-  int32_t opacity = 0;
+  // In 64 bits: a fade record may give a length near the 32-bit limit.
+  int64_t opacity = 0;
   if (slFadeCounter > 0) {
     --slFadeCounter;
-    opacity = (slFadeLength - slFadeCounter) * 255 / slFadeLength;
+    opacity = (static_cast<int64_t>(slFadeLength) - slFadeCounter) * 255 / slFadeLength;
   } else if (slFadeCounter < 0) {
     ++slFadeCounter;
-    opacity = slFadeCounter * 255 / slFadeLength;
+    opacity = static_cast<int64_t>(slFadeCounter) * 255 / slFadeLength;
   }
-  fadeColor = _sSerial::_sColor8::fromARGB(static_cast<uint8_t>(std::clamp(opacity, 0, 255)), 0, 0, 0);
+  fadeColor = _sSerial::_sColor8::fromARGB(static_cast<uint8_t>(std::clamp<int64_t>(opacity, 0, 255)), 0, 0, 0);
   if (slFadeCounter == 0) slFadeLength = 0;
 }
 
 int32_t cDemoCut::getFadeRate() const {
   if (slFadeLength == 0) return 255;
-  return std::clamp(slFadeCounter * 255 / slFadeLength, 0, 255);
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(slFadeCounter) * 255 / slFadeLength, 0, 255));
 }
 
 void cDemoCut::play(long frame, bool stepping) {

@@ -78,6 +78,8 @@ protected:
     ASSERT_TRUE(xaf.writeFile(temp_.file("data/DEMO/DEMO.xaf")));
     xafPath_ = temp_.file("data/DEMO/DEMO.xaf");
     cDemoDatabase::xafPath = xafPath_.c_str();
+    rivalCounter_[0] = cDemoDatabase::viewerRivalCounter;
+    rivalCounter_[1] = cDemoDatabase::rivalId;
     cDemoDatabase::initialize();
   }
   void TearDown() override {
@@ -85,6 +87,8 @@ protected:
     controller_.terminate();
     cDemoDatabase::terminate();
     cDemoDatabase::xafPath = cDemoDatabase::kXafPath;
+    cDemoDatabase::viewerRivalCounter = rivalCounter_[0];
+    cDemoDatabase::rivalId = rivalCounter_[1];
     cCameraInterface::_pInstance = nullptr;
     cameras_.reset();
     _sPrimitive::terminateWorkBuffer();
@@ -114,6 +118,7 @@ protected:
   renderer_test::LoadingServices services_;
   std::unique_ptr<cCameraInterface> cameras_;
   std::string xafPath_;
+  int32_t rivalCounter_[2] = {0, 0};
   cRival rival_;
   cDemoScenario scenario_;
   cDemoController controller_;

@@ -65,11 +65,15 @@ protected:
     _sSystem::ulWindowSizeY = 480;
     writeCharacters();
     publishDatabase();
+    rivalCounter_ = {cDemoDatabase::viewerRivalCounter, cDemoDatabase::rivalId};
   }
   void TearDown() override {
     cDemoDatabase::terminate();
     cDemoDatabase::courseWeather = cDemoDatabase::courseTime = cDemoDatabase::courseIndex = 0;
     cDemoDatabase::courseDirectionIndex = 0;
+    // The versus banner's rival counts on in each scene without a session.
+    cDemoDatabase::viewerRivalCounter = rivalCounter_[0];
+    cDemoDatabase::rivalId = rivalCounter_[1];
     cDemoDatabase::demoPath[0] = '\0';
     tInterfaceSupport<cUi>::pInstance = nullptr;
     cCameraInterface::_pInstance = nullptr;
@@ -159,6 +163,7 @@ protected:
   std::vector<int32_t> saved_;
   bool savedPaused_ = false;
   uint32_t window_[2] = {};
+  std::vector<int32_t> rivalCounter_ = {0, 0};
 };
 
 }  // namespace demo_test

@@ -4,14 +4,17 @@
 // the array's cuts with their alternating preloaders.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/node/zirn_scene_node.h"
+#include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/carmodel/CarModel.h"
 #include "game/character/DemoCut.h"
 #include "game/character/DemoCutArray.h"
 #include "game/tests/character/DemoCutFixture.h"
@@ -140,6 +143,12 @@ TEST_F(DemoCut, TheSameFrameTwiceStartsNoSecondFade) {
   EXPECT_EQ(cut_.getFadeRate(), 229);
   cut_.play(5, false);
   EXPECT_EQ(cut_.getFadeOpacity(), 51) << "the running fade steps on; a new one would show 25 again";
+  // A fade as long as a frame number can make: its steps stay in range.
+  fades({{0, INT32_MAX - 1, DEMO::FADE::kFLAG_OUT}});
+  cut_.setFade(0, 0);
+  cut_.play(0, false);
+  EXPECT_EQ(cut_.getFadeOpacity(), 0);
+  EXPECT_EQ(cut_.getFadeRate(), 254);
 }
 
 TEST_F(DemoCut, RainFallsOnlyInWetWeather) {
@@ -169,6 +178,49 @@ TEST_F(DemoCut, RainFallsOnlyInWetWeather) {
       EXPECT_EQ(cDemoDatabase::courseTime, static_cast<int32_t>(c.key >> 20 & 0xF)) << c.what;
     }
     cut.terminate();
+    session_.pRace = nullptr;
+    delete race_;
+    race_ = nullptr;
+  }
+}
+
+// A race car that notes, each update, whether it would place the car-specular camera.
+class SpecularSpy : public cCarModel {
+public:
+  SpecularSpy() : cCarModel(nullptr) {}
+  void update(const cCarState*, bool) override { seen.push_back(getUpdateFlag() != 0); }
+  std::vector<bool> seen;
+};
+
+TEST_F(DemoCut, InOneBoxTheCarsLeaveTheSpecularCameraAlonePastFrameFive) {
+  struct Case {
+    const char* box;
+    bool own;
+  } const cases[] = {{"HAR02_1B_001", true}, {"HAR02_1B_002", false}, {"HAR01_1B_001", false}};
+  for (const Case& c : cases) {
+    race_ = new cRace(0);
+    race_->slLocalSlot = 0;
+    session_.pRace = race_;
+    race_->apActor[1] = new cActor(nullptr, new race_fakes::FakeProgram());
+    auto* spy = new SpecularSpy;
+    race_->apActor[1]->pCarModel = spy;
+    demowriter::Cut cut;
+    cut.camera = demowriter::cameraRecord(10);
+    cut.car = demowriter::carRecord(10, {"RIVAL_CAR"});
+    {
+      cDemoCut demo;
+      demo.initialize(scene_.get(), &preloader_, 0.0f);
+      demo.setCutPack(inMemory(demowriter::cutPack(cut), c.box, 2), false);
+      ASSERT_EQ(demo.getCar().getCarModel(0), spy) << c.box;
+      for (long f = 0; f < 9; ++f) {
+        demo.play(f, false);
+        demo.update();
+        EXPECT_EQ(spy->getUpdateFlag(), 1) << c.box << ": restored after the update, frame " << f;
+      }
+      ASSERT_EQ(spy->seen.size(), 9u);
+      for (size_t f = 0; f < 9; ++f) EXPECT_EQ(spy->seen[f], !(c.own && f > 5)) << c.box << " frame " << f;
+      demo.terminate();
+    }
     session_.pRace = nullptr;
     delete race_;
     race_ = nullptr;
