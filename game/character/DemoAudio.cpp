@@ -171,6 +171,26 @@ void cDemoAudioPlayer::beginBgLoad(const uint8_t* record, size_t size, const cha
   pBgLoad->captions = captions;
 }
 
+void cDemoAudioPlayer::initialize(const char* path, const char* prefix) {
+  terminate();
+  if (path != nullptr) cDemoAudioResource::initialize(path);
+  captionPlayer.clear();
+  captionPlayer.initFiTFont();
+  initializeCore(prefix, nullptr);
+}
+
+void cDemoAudioPlayer::beginBgLoad(const char* path, const char* prefix) {
+  for (cDemoSound* s : sounds) s->terminate();
+  destroySounds();
+  cDemoAudioResource::terminate();
+  endBgLoad();
+  pBgLoad = new BGLOAD;
+  pBgLoad->step = kBG_LOAD_RESOURCE;
+  std::snprintf(pBgLoad->path, sizeof pBgLoad->path, "%s", path != nullptr ? path : "");
+  std::snprintf(pBgLoad->prefix, sizeof pBgLoad->prefix, "%s", prefix != nullptr ? prefix : "");
+  slLastFrame = -1;
+}
+
 int32_t cDemoAudioPlayer::doBgLoad() {
   if (pBgLoad == nullptr) return kBG_END;
   const int32_t step = pBgLoad->step;
@@ -179,7 +199,9 @@ int32_t cDemoAudioPlayer::doBgLoad() {
 }
 
 void cDemoAudioPlayer::fnBgLoad_loadResource() {
-  // Reading a loose track file belongs to the loose-file load; a pack's track is read already.
+  // Only a loose file's load starts here; a pack's track is in memory already.
+  cDemoAudioResource::terminate();
+  if (pBgLoad->path[0] != '\0') cDemoAudioResource::initialize(pBgLoad->path);
   pBgLoad->step = kBG_CREATE_TABLE;
 }
 

@@ -115,8 +115,12 @@ public:
 
   // Borrows a pack's track record (size bytes from it); captions may be null.
   void initialize(const uint8_t* record, size_t size, const char* prefix, cDemoCaptionResource* captions);
+  // A loose track file, without captions (a file that does not open or check plays nothing).
+  void initialize(const char* path, const char* prefix);
   void initializeCore(const char* prefix, cDemoCaptionResource* captions);
   void beginBgLoad(const uint8_t* record, size_t size, const char* prefix, cDemoCaptionResource* captions);
+  // The staged load of a loose track file: its first step reads the file; no captions.
+  void beginBgLoad(const char* path, const char* prefix);
   int32_t doBgLoad();
   void endBgLoad();
   void initCaption(cDemoCaptionResource* captions, cDemoSound* sound, const char* clip);

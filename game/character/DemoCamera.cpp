@@ -34,6 +34,12 @@ void cDemoCamera::loadAnimation(const uint8_t* record, size_t size) {
   loadAnimationCore();
 }
 
+void cDemoCamera::loadAnimation(const char* path) {
+  resource.terminate();
+  if (path != nullptr) resource.initialize(path);
+  loadAnimationCore();
+}
+
 void cDemoCamera::loadAnimationCore() {
   iterator.initialize(&resource, 0);
   ucTrackEnabled = 0;
@@ -66,10 +72,14 @@ void cDemoCamera::updateAnimation(bool hold) {
 void cDemoCamera::update(bool hold) {
   if (ucTrackEnabled == 0) {
     cXsiCamera::update(hold);
-    return;
+  } else {
+    updateAnimation(hold);
+    cCamera::update(hold);
   }
-  updateAnimation(hold);
-  cCamera::update(hold);
+  if (ucNearClipOverride != 0 && fNear != fNearClip) {
+    fNear = fNearClip;
+    bUpdateProjection = true;
+  }
 }
 
 void cDemoCamera::updateRainInSight() {
@@ -91,6 +101,17 @@ void cDemoLight::loadAnimation(const uint8_t* record, size_t size) {
   cDemoLightResource::terminate();
   if (record != nullptr) cDemoLightResource::initialize(record, size);
   loadAnimationCore();
+}
+
+void cDemoLight::loadAnimation(const char* path) {
+  cDemoLightResource::terminate();
+  if (path != nullptr && cDemoLightResource::initialize(path)) {
+    loadAnimationCore();
+    return;
+  }
+  iterator.initialize(this, 0);
+  slFrame = 0;
+  ulLightFlags = kFLAG_NO_TRACK;
 }
 
 void cDemoLight::loadAnimationCore() {

@@ -24,8 +24,11 @@ public:
 
   // Borrows a camera record of the cut pack.
   void loadAnimation(const uint8_t* record, size_t size);
+  // Reads a loose track file (a file that does not open or check gives no track).
+  void loadAnimation(const char* path);
   void loadAnimationCore();
   void unloadAnimation();
+  // With the near-clip override set, every update puts fNearClip into the lens.
   void update(bool hold) override;
   // The track's values of the current record (no enabled test, no base update).
   void updateAnimation(bool hold);
@@ -35,6 +38,8 @@ public:
   const cDemoCameraResource& getResource() const { return resource; }
 
   uint8_t ucTrackEnabled = 0;
+  float fNearClip = kDefaultNear;
+  uint8_t ucNearClipOverride = 0;
   const iRaceCourse* pCourse = nullptr;
   bool bWet = false;
 
@@ -52,6 +57,8 @@ public:
   ~cDemoLight() override = default;
 
   void loadAnimation(const uint8_t* record, size_t size);
+  // Reads a loose track file; one that does not open or check leaves the light without a track.
+  void loadAnimation(const char* path);
   void loadAnimationCore();
   void unloadAnimation();
   long update();

@@ -294,6 +294,12 @@ void cDemoCar::loadAnimation(const uint8_t* record, size_t size) {
   loadAnimationCore();
 }
 
+void cDemoCar::loadAnimation(const char* path) {
+  unloadAnimation();
+  if (path == nullptr || !cDemoCarResource::initialize(path)) return;
+  loadAnimationCore();
+}
+
 void cDemoCar::loadAnimationCore() {
   slFrame = 0;
   ulCarFlags = 0;

@@ -93,6 +93,8 @@ public:
   ~cDemoCar() override;
 
   void loadAnimation(const uint8_t* record, size_t size);
+  // Reads a loose track file; one that does not open or check leaves the car unloaded.
+  void loadAnimation(const char* path);
   void loadAnimationCore();
   void createCarModel();
   void destroyCarModel();

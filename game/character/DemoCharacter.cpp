@@ -87,6 +87,14 @@ void cDemoCharacter::loadAnimation(const uint8_t* animRecord, size_t animBytes, 
   loadAnimationCore();
 }
 
+void cDemoCharacter::loadAnimation(const char* animPath, const char* shapePath) {
+  anim.terminate();
+  shape.terminate();
+  if (animPath != nullptr) anim.initialize(animPath);
+  if (shapePath != nullptr) shape.initialize(shapePath);
+  loadAnimationCore();
+}
+
 void cDemoCharacter::buildNodeTable() {
   delete[] pNodeIndex;
   pNodeIndex = nullptr;
@@ -429,11 +437,4 @@ void cDemoCharacterPreloader::clear() {
     if (model != nullptr && pScene != nullptr) pScene->releaseRivalObject(model);
     model = nullptr;
   }
-}
-
-void cDemoContents::terminate() {
-  delete[] pImage;
-  pImage = nullptr;
-  imageSize = 0;
-  pCutHeader = nullptr;
 }

@@ -7,7 +7,6 @@
 //
 // cDemoCharacterPreloader keeps up to eight models made ahead of a cut (by name, compared
 // without case), so that the cut's characters borrow them instead of building them again.
-// cDemoContents heads a cut's background-load record: a file image (empty for a pack load).
 //
 // cDemoCharacter::_fCharacterHeight is the body root's world height of the character loaded
 // last (the car track stands its cars on it); the model named exactly "Gaspin" does not set it.
@@ -52,6 +51,8 @@ public:
   void initialize(cRivalScene* scene, const char* name);
   // Both tracks borrow records of the cut pack (either may be null).
   void loadAnimation(const uint8_t* anim, size_t animBytes, const uint8_t* shape, size_t shapeBytes);
+  // Both tracks read from loose files (one that does not open or check is absent).
+  void loadAnimation(const char* anim, const char* shape);
   void loadAnimationCore();
   void setFrame(long frame);
   // Applies the current frame and steps; the frame applied.
@@ -128,14 +129,4 @@ public:
 private:
   cRivalObject* apModels[kSlots] = {};
   cRivalScene* pScene = nullptr;
-};
-
-class cDemoContents {
-public:
-  ~cDemoContents() { terminate(); }
-  void terminate();
-
-  uint8_t* pImage = nullptr;  // owned (new[])
-  size_t imageSize = 0;
-  const uint8_t* pCutHeader = nullptr;
 };

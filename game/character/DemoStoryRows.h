@@ -110,4 +110,10 @@ inline std::string linePath(const char* pack, int32_t set) {
   return std::string("./data/DEMO/MLG/") + pack + "_" + kLineSetFile[set] + ".mlg";
 }
 
+// The cuts with rules of their own: during the first cut of the first rival's opening box the
+// course model's animation stands; in the second rival's opening box the cars leave the
+// renderer's car-specular camera alone once past frame 5.
+inline constexpr const char* kStillCourseCut = "HAR01_1B_001_001";
+inline constexpr const char* kOwnSpecularBox = "HAR02_1B_001";
+
 }  // namespace demo_rows

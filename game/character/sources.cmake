@@ -4,7 +4,8 @@
 # shared by the models of one character and its geometry blender, the character model
 # (expressions, outlines, self-shadow, ground shadow, eyes, hands, tails, misted glasses) and
 # the character scene with its edge-transparency file; the application's module entry of the
-# character database.
+# character database. The cut scenes: their database, packs, scenario scripts, tracks, contents
+# lists of loose-file cuts, the cuts and their array, and the cut-scene controller.
 list(APPEND GAME_SOURCES
   character/AppModule_character.cpp
   character/AppModule_demo.cpp
@@ -17,6 +18,13 @@ list(APPEND GAME_SOURCES
   character/DemoCaption.cpp
   character/DemoCaptionPlayer.cpp
   character/DemoCharacter.cpp
+  character/DemoContents.cpp
+  character/DemoController.cpp
+  character/DemoController_play.cpp
+  character/DemoController_stream.cpp
+  character/DemoCut.cpp
+  character/DemoCut_load.cpp
+  character/DemoCutArray.cpp
   character/DemoDatabase.cpp
   character/DemoDatabase_scenes.cpp
   character/DemoExtraModel.cpp
