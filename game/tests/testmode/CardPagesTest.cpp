@@ -280,7 +280,8 @@ TEST_F(CardPages, ACommandTheUnitNeverEndsEndsTheOperationAfterThirtySeconds) {
   startTest("CLEAN ROLLER");
   ASSERT_TRUE(until([&] { return !service_->seen().empty(); }));
   EXPECT_NE(exitItem->GetDisabled(), 0);
-  for (int i = 0; i < TCL_MENU_CARD_TEST_ORVO::kPendingLimitTicks - 10; ++i) frame();
+  // The frames spent waiting for the unit to take the command count already.
+  for (int i = pollCard.pendingTicks; i < TCL_MENU_CARD_TEST_ORVO::kPendingLimitTicks - 10; ++i) frame();
   EXPECT_FALSE(idle()) << "still waiting";
   for (int i = 0; i < 20 && !idle(); ++i) frame();
   EXPECT_TRUE(idle());
