@@ -93,12 +93,19 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  // The entry started, the card read up to its check, then the phase entered directly.
+  // The entry started and the card read (the check itself never runs: the read is awaited
+  // between frames), then the phase entered directly.
   seqUserEntry* enterWithCard(uint32_t uid, int32_t phase) {
+    readCard(uid);
+    return enter(phase);
+  }
+  void readCard(uint32_t uid) {
     start();
     insert(uid);
     EXPECT_TRUE(runUntilPhase(5));
-    settleCardJob();
+    for (int i = 0; i < 2000 && seqcommon::isJobBusy(cardJob_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  seqUserEntry* enter(int32_t phase) {
     entry()->setEntryPhase(phase);
     phases_.clear();
     step();
