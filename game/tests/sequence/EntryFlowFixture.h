@@ -37,6 +37,9 @@ public:
 class EntryFlowFixture : public EntryFixture {
 protected:
   void SetUp() override {
+    // The stocker is filled and emptied: a folder of this test's own.
+    static std::atomic<int> next{0};
+    folder_ = "cardunit-flow-" + std::to_string(::getpid()) + "-" + std::to_string(next.fetch_add(1));
     EntryFixture::SetUp();
     seqUserEntry::_pMinutesTillCloseTime = [] { return 31; };
     system_ = std::make_unique<cSystem>();
@@ -54,6 +57,8 @@ protected:
     system_->Backup.getCardBackup().detach();
     system_.reset();
     cSystem::_pInstance = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
 
   cBookKeeping& book() { return system_->Backup.getBookKeeping(); }
