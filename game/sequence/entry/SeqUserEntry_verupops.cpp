@@ -272,6 +272,7 @@ void seqUserEntry::tickCardVersionUpCreateDB() {
 }
 
 void seqUserEntry::tickCardVersionUpCreateDB_2() {
+  // Sub-steps of the server part: 1 the garage store, 2 the record update.
   cPlayerDataManager* pdm = manager();
   if (slStep == 0) {
     slStep = 1;
@@ -283,7 +284,6 @@ void seqUserEntry::tickCardVersionUpCreateDB_2() {
       resetServerJob();
       if (pdm != nullptr) pdm->garageUpdate(&jobServer, nullptr);
       slRetryCount = 0;
-      slServerWriteState = 0;  // 0 the garage, 1 the record
     }
     return;
   }
@@ -297,7 +297,7 @@ void seqUserEntry::tickCardVersionUpCreateDB_2() {
     }
   }
   if (slVersionUpServerState == 0 && isServerJobDone()) {
-    const bool record = slServerWriteState == 1;
+    const bool record = slStep == 2;
     if (jobServer.slResult == 0) {
       if (record) {
         slVersionUpServerState = 1;
@@ -305,7 +305,7 @@ void seqUserEntry::tickCardVersionUpCreateDB_2() {
         resetServerJob();
         if (pdm != nullptr) pdm->updateServerData(&jobServer, true);
         slRetryCount = 0;
-        slServerWriteState = 1;
+        slStep = 2;
       }
     } else {
       countNet(5);
@@ -329,7 +329,7 @@ void seqUserEntry::tickCardVersionUpCreateDB_2() {
     setEntryPhase(64);
     return;
   }
-  // Only the part that failed runs again.
+  // Only the part that failed runs again when the error screen sends the flow back here.
   if (slVersionUpCardState < 0) slVersionUpCardState = 0;
   if (slVersionUpServerState < 0) slVersionUpServerState = 0;
   slErrorNextPhase = 58;

@@ -286,6 +286,30 @@ TEST_P(CardVersionUpOps, EachOperationMovesToThePhaseItsFlowGives) {
   }
 }
 
+TEST_F(CardVersionUpOps, TheSideBySideStoreRepeatsOnlyTheCardWriteThatFailed) {
+  OpCase c{"store", &seqUserEntry::tickCardVersionUpCreateDB_2, {}, 0, 67, 403};
+  c.script.failedWrites = 1;
+  runOp(c, 0x56100001);
+  ASSERT_EQ(entry()->slPhase, 67);
+  EXPECT_EQ(entry()->slErrorNextPhase, 58);
+  EXPECT_EQ(db_.calls["garage"], 1);
+  EXPECT_EQ(db_.calls["update"], 1);
+  const int writes = seenCommands(arcade::cardunit::kCMD_WRITE);
+  entry()->setEntryPhase(47);
+  step();
+  c.script = {};
+  c.phase = 64;
+  for (int i = 0; i < 400 && entry()->slPhase == 47; ++i) {
+    entry()->tickCardVersionUpCreateDB_2();
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(entry()->slPhase, 64);
+  EXPECT_EQ(seenCommands(arcade::cardunit::kCMD_WRITE), writes + 1) << "the card is written again";
+  EXPECT_EQ(db_.calls["garage"], 1) << "the server part stays done";
+  EXPECT_EQ(db_.calls["update"], 1);
+}
+
 OpScript db(const char* kind, int32_t answer) {
   OpScript s;
   s.db = kind;
