@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cabinet/cardunit/CardFile.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/tests/sequence/EntryFixture.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/CardBackup.h"
