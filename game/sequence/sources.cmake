@@ -16,4 +16,15 @@ list(APPEND GAME_SOURCES
   sequence/entry/SeqUserEntry_notice.cpp
   sequence/entry/SeqUserEntry_offline.cpp
   sequence/entry/SeqUserEntry_error.cpp
+  sequence/entry/SeqUserEntry_shared.cpp
+  sequence/entry/SeqUserEntry_texts.cpp
+  sequence/entry/SeqUserEntry_renew.cpp
+  sequence/entry/SeqUserEntry_transfer.cpp
+  sequence/entry/SeqUserEntry_recover.cpp
+  sequence/entry/SeqUserEntry_interim.cpp
+  sequence/entry/SeqUserEntry_verup.cpp
+  sequence/entry/SeqUserEntry_succeed.cpp
+  sequence/entry/SeqUserEntry_exchange.cpp
+  sequence/entry/SeqUserEntry_return.cpp
+  sequence/entry/SeqUserEntry_verupops.cpp
 )

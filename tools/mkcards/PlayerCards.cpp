@@ -147,4 +147,30 @@ std::vector<sSampleCard> sampleCards() {
   return cards;
 }
 
+std::vector<sSampleCard> entryFlowCards() {
+  std::vector<sSampleCard> cards;
+  CardFile usedUp = card(kFirstUid + 8, arcade::cardunit::kCARD_DATA, currentRecord(1009));
+  usedUp.counters[3] = CardFile::kPlaysBase;
+  cards.push_back({"current card with no plays left", usedUp});
+
+  std::vector<uint8_t> offline = currentRecord(0xFFFFFFFFu);
+  cCardRecord o(offline.data(), cCardRecord::kSize);
+  o.set(kCF_BASIC_ISSUED_STORE, cCardRecord::kStoreNotLoggedIn);
+  o.setText(kCF_BASIC_ISSUED_STORE_NAME, "");
+  cCardIF::CalcAllCRC(offline.data());
+  CardFile offlineUsedUp = card(kFirstUid + 9, arcade::cardunit::kCARD_DATA, offline);
+  offlineUsedUp.counters[3] = CardFile::kPlaysBase;
+  cards.push_back({"offline card with no plays left", offlineUsedUp});
+
+  std::vector<uint8_t> noCar = currentRecord(1011);
+  cCardRecord n(noCar.data(), cCardRecord::kSize);
+  n.setVersion(cCardRecord::kVERSION_PREVIOUS);
+  n.set(kCF_BASIC_NUM_CARS, 0);
+  n.set(kCF_BASIC_TOTAL_BOUGHT, 0);
+  n.set(kCF_BASIC_CURRENT_CAR, 0);
+  cCardIF::CalcAllCRC(noCar.data());
+  cards.push_back({"previous version card without cars", card(kFirstUid + 10, arcade::cardunit::kCARD_DATA, noCar)});
+  return cards;
+}
+
 }  // namespace player_cards

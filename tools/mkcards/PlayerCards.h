@@ -30,4 +30,10 @@ constexpr uint32_t kFirstUid = 0x5A000001;
 
 std::vector<sSampleCard> sampleCards();
 
+// The cards of the card entry's later flows, written beside the sample cards:
+//   5a000009  a current online card with no plays left (the renewal offer)
+//   5a00000a  an offline card with no plays left (registered on the way to the renewal)
+//   5a00000b  a card of the previous version (0x5200) that holds no car (no upgrade possible)
+std::vector<sSampleCard> entryFlowCards();
+
 }  // namespace player_cards

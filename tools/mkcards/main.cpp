@@ -38,6 +38,16 @@ int main(int argc, char** argv) {
       }
     }
   }
+  for (const player_cards::sSampleCard& c : player_cards::entryFlowCards()) {
+    const std::string path = folder + "/" + arcade::cardunit::CardFile::fileName(c.file.uid);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) continue;
+    if (!c.file.save(path)) {
+      std::fprintf(stderr, "mkcards: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    ++written;
+  }
   std::printf("%d sample cards written\n", written);
   return 0;
 }

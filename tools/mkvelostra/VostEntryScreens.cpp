@@ -329,9 +329,24 @@ ScreenTable progressBar() {
   bar.lists[0].moms.push_back(vostMom(kLayerDraw2, layerDraw2Block(layer), 1));
   return {"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar)})}};
 }
-ScreenTable purchase() {
-  return {"JP", "L000_issue_license_m_R8A",
-          {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+// An offer panel: lists 0 to 4 (open, the two choices, accept, refuse) and the price line
+// under text key 1.
+ScreenTrunk offerTrunk() {
+  return trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))});
+}
+
+// The card purchase (trunk 0) and the card renewal offer (trunk 1).
+ScreenTable purchase() { return {"JP", "L000_issue_license_m_R8A", {offerTrunk(), offerTrunk()}}; }
+
+// The carry-over offer: trunk 1 as the renewal offer.
+ScreenTable carryOverOffer() { return {"JP", "L000_issue_license_m_R8", {trunkOf({controller({0})}), offerTrunk()}}; }
+
+// The previous-version upgrade offer: lists 0 to 4 of trunk 0.
+ScreenTable upgradeOffer() { return {"JP", "Lvup010_verup_license_m_R8A", {trunkOf({controller({0, 1, 2, 3, 4})})}}; }
+
+// The second version-up offer: its opening under leaf control 1 (list 0), then lists 1 and 3.
+ScreenTable versionUpOffer() {
+  return {"JP", "KAI010_update_m", {trunkOf({controller({0, 1, 3}), controller({0}, -1, 0, 1)})}};
 }
 
 Block layerRows(int32_t entries) {
@@ -624,7 +639,8 @@ std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar()};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), carryOverOffer(), upgradeOffer(),
+          versionUpOffer()};
 }
 
 bool writeEntryPictures(const std::string& dataDir) {

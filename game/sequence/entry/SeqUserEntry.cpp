@@ -111,6 +111,98 @@ void seqUserEntry::onTick(void*) {
     case 12: tickGetUserInfoDone(); break;
     case 13: tickGetUserInfoRetry(); break;
     case 14: tickAccountBanCheck(); break;
+    case 15: tickRenewCardCheckDB(); break;
+    case 16: tickRenewCardEntry(); break;
+    case 17: tickRenewCardCreateDB(); break;
+    case 18: tickRenewCardUpdateDB(); break;
+    case 19: tickRenewCardExplain(); break;
+    case 20: tickRenewCardSelect(); break;
+    case 21: tickRenewCardPayment(); break;
+    case 22: tickRenewCardSetup(); break;
+    case 23: tickRenewCardSetupEject(); break;
+    case 24: tickRenewCardCopyEntry(); break;
+    case 25: tickRenewCardCopyEntryResume(); break;
+    case 26: tickRenewCardCopyEntryRetry(); break;
+    case 27: tickRenewCardCopyRead(); break;
+    case 28: tickRenewCardCopyWrite(); break;
+    case 29: tickRenewCardNotify(); break;
+    case 30: tickRenewCardEmpty(); break;
+    case 31: tickRenewCardFailed(); break;
+    case 32: tickRenewCancel(); break;
+    case 33: tickRenewOffline(); break;
+    case 34: tickRenewCardShutterError(); break;
+    case 35: tickRenewCardFeedError(); break;
+    case 36: tickRenewCardReadError(); break;
+    case 37: tickRenewCardWriteError(); break;
+    case 38: tickDisparityCardEntry(); break;
+    case 39: tickDisparityCardOffline(); break;
+    case 40: tickDisparityCardStart(); break;
+    case 41: tickDisparityCardExec(); break;
+    case 42: tickDisparityCardSuccess(); break;
+    case 43: tickDisparityCardFailed(); break;
+    case 44: tickDisparityCardEject(); break;
+    case 45: tickInterimCardEntry(); break;
+    case 46: tickInterimCardOffline(); break;
+    case 48: tickInterimCardExplain(); break;
+    case 49: tickInterimCardInProgress(); break;
+    case 50: tickInterimCardExpired(); break;
+    case 51: tickInterimCardCancelled(); break;
+    case 52: tickInterimCardExec(); break;
+    case 53: tickInterimCardDone(); break;
+    case 70: tickVerUp5Exp_Entry(); break;
+    case 71: tickVerUp5Exp_ErrCanNot(); break;
+    case 72: tickVerUp5Exp_Select(); break;
+    case 73: tickVerUp5Exp_ReadCard(); break;
+    case 74: tickVerUp5Exp_ReadCardError(); break;
+    case 79: tickVerUp5Exp_CreateDB(); break;
+    case 80: tickVerUp5Exp_CreateDBError(); break;
+    case 81: tickVerUp5Exp_WriteCard(); break;
+    case 82: tickVerUp5Exp_WriteCardError(); break;
+    case 83: tickVerUp5Exp_UpdateDB(); break;
+    case 84: tickVerUp5Exp_UpdateDBError(); break;
+    case 85: tickVerUp5Exp_PrintCard(); break;
+    case 86: tickVerUp5Exp_PrintCardError(); break;
+    case 87: tickVerUp5Exp_Comfirm(); break;
+    case 88: tickVerUp5Exp_CancelEject(); break;
+    case 89: tickVerUp5Exp_CancelEjectError(); break;
+    case 90: tickVerUp5Exp_CancelFinish(); break;
+    case 91: tickVerUp5Exp_Finish(); break;
+    case 92: tickCardSucceedEntry(); break;
+    case 93: tickCardSucceedCheck(); break;
+    case 94: tickCardSucceedErrOffline(); break;
+    case 95: tickCardSucceedErrOutOfStock(); break;
+    case 96: tickCardSucceedErrReissue(); break;
+    case 97: tickCardSucceedErrCannot(); break;
+    case 98: tickCardSucceedErrOffCard(); break;
+    case 99: tickCardSucceedErr5Min(); break;
+    case 100: tickCardSucceedErrAlready(); break;
+    case 101: tickCardSucceedSelect(); break;
+    case 102: tickCardSucceedPayment(); break;
+    case 103: tickCardSucceedRead4Card(); break;
+    case 104: tickCardSucceedRead4CardError(); break;
+    case 105: tickCardSucceedCardEject(); break;
+    case 106: tickCardSucceedCardEjectError(); break;
+    case 107: tickCardSucceedDrawOut(); break;
+    case 108: tickCardSucceedDrawOutStock(); break;
+    case 109: tickCardSucceedCheckNewCard(); break;
+    case 110: tickCardSucceedExplainHomeArea(); break;
+    case 111: tickCardSucceedSelectHomeArea(); break;
+    case 112: tickCardSucceedPrintCard(); break;
+    case 113: tickCardSucceedPrintCardError(); break;
+    case 114: tickCardSucceedWriteCard(); break;
+    case 115: tickCardSucceedWriteCardError(); break;
+    case 116: tickCardSucceedWriteBeforeCreateDB(); break;
+    case 117: tickCardSucceedCreateDB(); break;
+    case 118: tickCardSucceedCreateDBError(); break;
+    case 119: tickCardSucceedConfirm(); break;
+    case 120: tickCardSucceedCancelEject(); break;
+    case 121: tickCardSucceedCancelEjectError(); break;
+    case 122: tickCardSucceedCancelFinish(); break;
+    case 123: tickCardSucceedFinish(); break;
+    case 124: tickCardSucceedErrCheckNewCard(); break;
+    case 125: tickCardSucceedErrFeedCard(); break;
+    case 126: tickCardSucceedErrFeedCardResume(); break;
+    case 127: tickCardSucceedErrFeedCardResumeErr(); break;
     case 128: tickCardErrorEntry(); break;
     case 129: tickCardErrorReEject(); break;
     case 130: tickCardErrorResume(); break;
@@ -118,10 +210,9 @@ void seqUserEntry::onTick(void*) {
     case 132: tickCardErrorStop(); break;
     case 133: tickDBAccessError(); break;
     case 134: tickDBAccessError2(); break;
+    case 135: tickNoCardPlay(); break;
     case 136: tickCheckEventInfoUpdated(); break;
     case 137: tickCheckPrevEventResult(); break;
-    // The renewal, recovery, version-up, carry-over and interim-card phases, the table's empty
-    // phases and every number above 137 do nothing.
     default: break;
   }
 }
@@ -130,8 +221,13 @@ void seqUserEntry::onUpdate(void*) {}
 
 void seqUserEntry::onDraw(void*) {
   if (slPhase == 0) return;
+  const int32_t p = slPhase;
+  const bool carryOver = (p >= 92 && p <= 94) || (p >= 100 && p <= 103) || (p >= 105 && p <= 107) ||
+                         (p >= 109 && p <= 115) || (p >= 117 && p <= 123);
+  if (carryOver) drawCardSucceed();
   cVostManager* m = cVostManager::g_pVostManager;
   if (m != nullptr && m->getTopBar() != nullptr) m->getTopBar()->updateTimer();
+  if (p == 20 || p == 21) drawRenewCardCreditInfo();
 }
 
 void seqUserEntry::onExit(void*) {

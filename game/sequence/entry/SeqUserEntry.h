@@ -12,8 +12,10 @@
 // screens the player sees); the sub-step counter of a phase starts at 0 whenever a phase is
 // set, also when the same phase is set again. Card operations run on the play's card job
 // descriptor, server requests on the sequence's own; both are polled once per frame.
-// The renewal, recovery, version-up, carry-over and interim-card phases come later; until
-// then their numbers do nothing, as the table's empty phases do.
+// Beside the plain entry it renews a used-up card onto a card from the stocker, restores a
+// damaged card from the server's copy, upgrades a card of the previous version, and holds the
+// carry-over of a predecessor-edition card, the interim-card reissue and a second set of
+// version-up operations, which no phase of the table enters.
 //
 // Main thread only.
 #pragma once
@@ -39,6 +41,9 @@ class cVostHomeMenu;
 class cVostHomeSelect;
 class cVostURLQR;
 struct sDialogMsg;
+struct sErrorMsg;
+struct sMsgLangSet;
+struct sMsgOne;
 
 class seqUserEntry : public cSequence {
 public:
@@ -144,6 +149,10 @@ public:
 
   // The sub-step restarts at the next tick (set by setEntryPhase).
   bool bStepRestart = false;
+  // The user id the renewal's server transfer reads while its request runs.
+  uint32_t ulTransferUserID = 0;
+  // The home-area cursor of the carry-over (a position in the prefecture display order).
+  static inline int32_t area = 0;
 
   // ---- Phases ----
   // Insertion and reading (SeqUserEntry_insert.cpp).
@@ -176,6 +185,130 @@ public:
   void tickCardErrorResume();
   void tickCardErrorEject();  // phase 131, inside onTick
   void tickCardErrorStop();   // what phases 131 and 132 do with the eject refused (phase 132)
+
+  // Renewal offer and payment (SeqUserEntry_renew.cpp).
+  void tickRenewCardCheckDB();
+  void tickRenewCardEntry();
+  void tickRenewCardCreateDB();
+  void tickRenewCardUpdateDB();
+  void tickRenewCardExplain();  // what phase 19 does, inside onTick
+  void tickRenewCardSelect();
+  void tickRenewCardPayment();
+  void tickRenewCardEmpty();
+  void tickRenewCancel();
+  void tickRenewOffline();
+  void drawRenewCardCreditInfo();
+  // Renewal transfer (SeqUserEntry_transfer.cpp).
+  void tickRenewCardSetup();
+  void tickRenewCardSetupEject();
+  void tickRenewCardCopyEntry();
+  void tickRenewCardCopyEntryResume();
+  void tickRenewCardCopyEntryRetry();  // what phase 26 does, inside onTick
+  void tickRenewCardCopyRead();
+  void tickRenewCardCopyWrite();
+  void tickRenewCardNotify();
+  void tickRenewCardFailed();
+  void tickRenewCardShutterError();
+  void tickRenewCardFeedError();
+  void tickRenewCardReadError();
+  void tickRenewCardWriteError();
+  // The new card's write polled once: 1 written (the backup slot erased), 0 running, -1 failed
+  // (the card's error code kept).
+  int32_t pollCardWrite();
+  // Damaged card recovery (SeqUserEntry_recover.cpp).
+  void tickDisparityCardEntry();
+  void tickDisparityCardOffline();  // phase 39, inside onTick
+  void tickDisparityCardStart();
+  void tickDisparityCardExec();
+  void tickDisparityCardSuccess();  // phase 42, inside onTick
+  void tickDisparityCardFailed();
+  void tickDisparityCardEject();  // phase 44, inside onTick
+  // Interim card reissue (SeqUserEntry_interim.cpp).
+  void tickInterimCardEntry();
+  void tickInterimCardOffline();
+  void tickInterimCardExplain();
+  void tickInterimCardInProgress();
+  void tickInterimCardExpired();
+  void tickInterimCardCancelled();
+  void tickInterimCardExec();
+  void tickInterimCardDone();
+  void tickNoCardPlay();  // phase 135, inside onTick
+  // Previous-version upgrade (SeqUserEntry_verup.cpp).
+  void tickVerUp5Exp_Entry();  // phase 70, inside onTick
+  void tickVerUp5Exp_ErrCanNot();
+  void tickVerUp5Exp_Select();
+  void tickVerUp5Exp_ReadCard();
+  void tickVerUp5Exp_ReadCardError();
+  void tickVerUp5Exp_CreateDB();
+  void tickVerUp5Exp_CreateDBError();
+  void tickVerUp5Exp_WriteCard();
+  void tickVerUp5Exp_WriteCardError();
+  void tickVerUp5Exp_UpdateDB();
+  void tickVerUp5Exp_UpdateDBError();
+  void tickVerUp5Exp_PrintCard();
+  void tickVerUp5Exp_PrintCardError();  // phase 86, inside onTick
+  void tickVerUp5Exp_Comfirm();         // phase 87, inside onTick
+  void tickVerUp5Exp_CancelEject();
+  void tickVerUp5Exp_CancelEjectError();
+  void tickVerUp5Exp_CancelFinish();  // phase 90, inside onTick
+  void tickVerUp5Exp_Finish();        // phase 91, inside onTick
+  void tickCardSucceedConfirm();
+  void tickCardSucceedFinish();  // phase 123, inside onTick
+  // Carry-over check and offer (SeqUserEntry_succeed.cpp).
+  void tickCardSucceedEntry();
+  void tickCardSucceedCheck();
+  void tickCardSucceedErrOffline();
+  void tickCardSucceedErrOutOfStock();
+  void tickCardSucceedErrReissue();  // phase 96, inside onTick
+  void tickCardSucceedErrCannot();
+  void tickCardSucceedErrOffCard();
+  void tickCardSucceedErr5Min();
+  void tickCardSucceedErrAlready();
+  void tickCardSucceedSelect();
+  void tickCardSucceedPayment();
+  // Carry-over card exchange (SeqUserEntry_exchange.cpp).
+  void tickCardSucceedRead4Card();
+  void tickCardSucceedRead4CardError();
+  void tickCardSucceedCardEject();
+  void tickCardSucceedCardEjectError();
+  void tickCardSucceedDrawOut();
+  void tickCardSucceedDrawOutStock();
+  void tickCardSucceedCheckNewCard();
+  void tickCardSucceedExplainHomeArea();
+  void tickCardSucceedSelectHomeArea();
+  void tickCardSucceedErrCheckNewCard();
+  void tickCardSucceedErrFeedCard();
+  void tickCardSucceedErrFeedCardResume();
+  void tickCardSucceedErrFeedCardResumeErr();
+  // Carry-over write and return (SeqUserEntry_return.cpp).
+  void tickCardSucceedPrintCard();
+  void tickCardSucceedPrintCardError();
+  void tickCardSucceedWriteCard();
+  void tickCardSucceedWriteCardError();
+  void tickCardSucceedWriteBeforeCreateDB();
+  void tickCardSucceedCreateDB();
+  void tickCardSucceedCreateDBError();
+  void tickCardSucceedCancelEject();
+  void tickCardSucceedCancelEjectError();
+  void tickCardSucceedCancelFinish();  // phase 122, inside onTick
+  void drawCardSucceed();
+  // Version-up operations that no phase runs (SeqUserEntry_verupops.cpp).
+  void tickCardVersionUpCheckDB();
+  void tickCardVersionUpEntry();
+  void tickCardVersionUpSelect();
+  void tickCardVersionUpNormal();
+  void tickCardVersionUpNormal_2();
+  void tickCardVersionUpCreateDB();
+  void tickCardVersionUpCreateDB_2();
+  void tickCardVersionUpUpdateDBSuppl();
+  void tickCardVersionUpUpdateDB_2();
+  void tickCardVersionUpUpdateDB_3();
+  void tickCardVersionUpDone();
+  void tickCardVersionUpCardError();
+  void tickCardVersionUpCardErrorEject();
+  void tickCardVersionUpFailed();
+  void tickCardVersionUpOffline();
+  void tickCardVersionUpCancel();
 
   // The empty draw operations of the phases; nothing calls them.
   void drawInitialize() {}
@@ -226,4 +359,41 @@ public:
   // The offline conclusion of phases 133 and 134: result 4, offline play, the sequence ends.
   void concludeOffline();
   void endWith(int32_t result);
+
+  // ---- What the later phases share (SeqUserEntry_shared.cpp) ----
+  // The step timer T0 taken now / whether ms have passed since it.
+  void markTime();
+  bool isTimeSince(int32_t ms) const;
+  // The card dialog filled and opened (kind 2 unless said) / closed; whether it has finished
+  // closing (or is not open).
+  void openCardDialog(const sMsgLangSet& msg, int32_t kind = 2, int32_t value = 0);
+  void closeCardDialog();
+  bool isCardDialogClosed() const;
+  // The error dialog filled with the code and the record and opened / hidden.
+  void showErrorDialog(int32_t code, const sErrorMsg& msg);
+  void hideErrorDialog();
+  // Card requests on the card job, the job reset first.
+  void ejectCard();
+  // The card job ended with the request status failed.
+  bool isCardJobFailed() const { return isCardJobDone() && isCardFailed(); }
+  // The whole card face printed at the end of the play.
+  static void markWholeFace();
+  // The card eject screen made anew (count 100, picture 0) and started.
+  void makeCardEject();
+  // Session card kind and its play flag (bit 0) together.
+  static void setSessionCard(int32_t kind);
+  // The coin dialog deleted.
+  void deleteCoinDialog();
+  // The price text of an offer panel: the format with the coins of credit mode 2, or the free
+  // text in free play or at no cost.
+  static void putPriceText(cVostEffect* panel, const sMsgOne& format, const sMsgOne& free);
+  // The payment shared by the renewal and the carry-over: one tick; 1 paid (after the second
+  // of the full counter), -1 the countdown ran out, 0 still paying.
+  int32_t tickPayment();
+  // The clearing of the points, story counter, conquered courses and rival status before the
+  // server copy is written onto a card, then its load into the manager and the card write.
+  void writeServerCopy(uint32_t mode, bool teamStickers);
+  // The operator eject of a screen that is never left: START and TEST eject, a failed eject is
+  // retried with START or VIEW CHANGE after retryMs, and a finished one leaves the screen.
+  void tickOperatorEject(int32_t retryMs);
 };

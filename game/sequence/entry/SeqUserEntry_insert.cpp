@@ -246,7 +246,6 @@ void seqUserEntry::tickReadCheck() {
       return;
     case cPlayerDataManager::kCHECK_ONLINE_NO_PRINTS:
     case cPlayerDataManager::kCHECK_OFFLINE_NO_PRINTS:
-      // The renewal offer comes with the renewal phases; until then the phase does nothing.
       closeDialog();
       setEntryPhase(15);
       return;

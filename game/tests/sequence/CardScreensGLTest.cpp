@@ -18,6 +18,7 @@
 #include "game/sequence/VostURLQR.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/tests/sequence/EntryFixture.h"
+#include "game/tests/sequence/EntryFlowFixture.h"
 #include "game/util/System.h"
 
 namespace vostlayer_test {
@@ -119,7 +120,10 @@ protected:
   void TearDown() override {
     if (up_) EntryFixture::TearDown();
   }
-  std::vector<uint8_t> pixels() {
+  std::vector<uint8_t> pixels() { return pixelsNow(); }
+
+public:
+  static std::vector<uint8_t> pixelsNow() {
     _sScene::execute();
     std::vector<uint8_t> rgba(static_cast<size_t>(1360) * 768 * 4);
     glReadPixels(0, 0, 1360, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -149,6 +153,60 @@ TEST_F(CardEntryOnMesa, ACardErrorShowsItsDialogOverTheInsertScreen) {
   ASSERT_EQ(entry()->slPhase, 128) << "still on the error screen";
   const std::vector<uint8_t> errorScreen = pixels();
   EXPECT_GT(differing(insertScreen, errorScreen), 10000) << "the error dialog is on screen";
+}
+
+// The renewal offer and its payment over the insert screen, on the stand-in with a stocker of
+// the test's own.
+class CardRenewalOnMesa : public EntryFlowFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    up_ = true;
+    EntryFlowFixture::SetUp();
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0x80, 0x80, 0x80));
+    pass->setEnableClearColor(true);
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+  }
+  void TearDown() override {
+    if (up_) EntryFlowFixture::TearDown();
+  }
+  bool up_ = false;
+};
+
+TEST_F(CardRenewalOnMesa, TheOfferPanelAndTheCoinDialogAreDrawn) {
+  credit_->freePlay = false;
+  service_->addStock(1);
+  const uint32_t uid = makeUsedUpCard(0x52000400);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(19, 600));
+  const std::vector<uint8_t> before = CardEntryOnMesa::pixelsNow();
+  ASSERT_TRUE(runUntilPhase(20));
+  for (int i = 0; i < 10; ++i) step();
+  const std::vector<uint8_t> offer = CardEntryOnMesa::pixelsNow();
+  EXPECT_GT(CardEntryOnMesa::differing(before, offer), 10000) << "the offer panel is on screen";
+  step(cUi::kBTN_START);
+  ASSERT_TRUE(runUntilPhase(21, 100));
+  for (int i = 0; i < 10; ++i) step();
+  const std::vector<uint8_t> paying = CardEntryOnMesa::pixelsNow();
+  EXPECT_GT(CardEntryOnMesa::differing(offer, paying), 10000) << "the coin dialog replaces the offer";
+  // A coin: the dialog's counter shows one coin fewer.
+  credit_->coins = 1;
+  for (int i = 0; i < 4; ++i) step();
+  const std::vector<uint8_t> oneLess = CardEntryOnMesa::pixelsNow();
+  int inDialog = 0;
+  for (int y = 250; y < 520; ++y) {
+    for (int x = 420; x < 940; ++x) {
+      const size_t at = (static_cast<size_t>(y) * 1360 + static_cast<size_t>(x)) * 4;
+      inDialog += std::memcmp(&paying[at], &oneLess[at], 3) != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(inDialog, 20) << "the counter changed";
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ protected:
     pool_ = std::make_unique<cJobThread>();
     pool_->initialize(2);
     cJobThread::_pInstance = pool_.get();
-    service_ = std::make_unique<arcade::cardunit::CardUnitService>(key_, "cardunit");
+    service_ = std::make_unique<arcade::cardunit::CardUnitService>(key_, folder_);
     std::string error;
     ASSERT_TRUE(service_->open(&error)) << error;
     service_->start();
@@ -265,6 +265,9 @@ protected:
 
   arcade::CabinetSettings settings_;
   int key_ = 0;
+  // The stand-in's folder of cards and stocker (a fixture whose tests use the stocker takes one
+  // of its own).
+  std::string folder_ = "cardunit";
   std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<arcade::cardunit::CardUnitService> service_;
   std::unique_ptr<cRealCardIF> card_;
