@@ -456,6 +456,12 @@ bool CardUnitService::poll() {
   }
   if (m_Busy) {
     if (m_Silent) return true;
+    if (m_Deferred) {
+      if (m_HoldAnswers) return true;
+      m_Deferred = false;
+      serve(m_Command, m_DeferredParameter);
+      return !m_Stopped;
+    }
     if (m_LoadPending) {
       const bool cancelled = (ctl.fetch_and(static_cast<uint8_t>(~kControlCancel)) & kControlCancel) != 0;
       if (m_Slot == kSLOT_ENTRANCE) {
@@ -496,6 +502,11 @@ bool CardUnitService::poll() {
     const Answer a = m_Script.front();
     m_Script.pop_front();
     finish(a.ret, a.retsub);
+    return true;
+  }
+  if (m_HoldAnswers) {
+    m_Deferred = true;
+    m_DeferredParameter = parameter;
     return true;
   }
   serve(m_Command, parameter);
@@ -684,6 +695,11 @@ void CardUnitService::holdMailbox(bool hold) {
 void CardUnitService::answerNothing() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_SilentNext = true;
+}
+
+void CardUnitService::holdAnswers(bool hold) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_HoldAnswers = hold;
 }
 
 void CardUnitService::setWriteHook(std::function<void(int piece)> hook) {

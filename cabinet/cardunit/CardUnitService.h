@@ -94,6 +94,8 @@ public:
   void holdMailbox(bool hold);
   // The next command is taken (busy set) and never answered.
   void answerNothing();
+  // While held, commands are taken (busy set) and answered only once the hold is let go.
+  void holdAnswers(bool hold);
   void setWriteHook(std::function<void(int piece)> hook);
   std::vector<Seen> seen() const;
   void clearSeen();
@@ -133,6 +135,9 @@ private:
   bool m_Silent = false;
   bool m_SilentNext = false;
   bool m_Hold = false;
+  bool m_HoldAnswers = false;
+  bool m_Deferred = false;  // a command taken under the answer hold, not yet served
+  uint32_t m_DeferredParameter = 0;
   uint8_t m_Command = 0;
   std::deque<Answer> m_Script;
   std::vector<Seen> m_Seen;

@@ -57,12 +57,12 @@ TEST_F(CardCarryOver, ThePrintErrorEjectFinishesBeforeTheNextCardIsDrawn) {
   makeCard(0x55000002);
   enterWithCard(0x55000002, 113);
   idle(1100);
-  service_->holdMailbox(true);
+  service_->holdAnswers(true);
   pressStartAndTest();
   idle(1500);
   EXPECT_EQ(entry()->slPhase, 113) << "the draw-out waits for the eject";
   EXPECT_TRUE(seqcommon::isJobBusy(cardJob_));
-  service_->holdMailbox(false);
+  service_->holdAnswers(false);
   ASSERT_TRUE(runUntilPhase(107, 200));
   EXPECT_FALSE(visited(124));
 }
@@ -90,7 +90,8 @@ TEST_F(CardCarryOver, AResumeLoadAnsweredWithoutACodeIsAskedAgainUncounted) {
   service_->scriptAnswer(1, 0, arcade::cardunit::kCMD_LOAD);
   const int loads = seenCommands(arcade::cardunit::kCMD_LOAD);
   enter(126);
-  idle(400);
+  // The unit's answers come in real time: frames until the second load is seen (bounded).
+  for (int i = 0; i < 2000 && seenCommands(arcade::cardunit::kCMD_LOAD) < loads + 2; ++i) idle(16);
   EXPECT_EQ(entry()->slPhase, 126);
   EXPECT_EQ(entry()->slUpgradeWriteCount, 0) << "no attempt counted";
   EXPECT_GE(seenCommands(arcade::cardunit::kCMD_LOAD), loads + 2) << "the load asked again";
