@@ -7,6 +7,7 @@
 
 #include "game/devtests/SeqBookkeeping.h"
 #include "game/devtests/SeqCarLoadTest.h"
+#include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
@@ -34,6 +35,7 @@ cSequence* makeVostGenerator() { return new seqVostGenerator(nullptr, nullptr); 
 const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
     {2, "seqModelTest", make<seqModelTest>},
+    {3, "seqCourseTracer", make<seqCourseTracer>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},

@@ -16,7 +16,13 @@
 #include "game/camera/XsiCamera.h"
 #include "game/course/Course.h"
 #include "game/course/seam/CourseModel.h"
+#include "game/camera/PathCamera.h"
 #include "game/devtests/DevToolTable.h"
+#include "game/devtests/GUIPack.h"
+#include "game/devtests/SeqCourseTracer.h"
+#include "game/devtools/SimpleCourseSelect.h"
+#include "game/util/ui/UIBasicControls.h"
+#include "game/util/ui/UIContainers.h"
 #include "game/devtests/SeqCarLoadTest.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
@@ -379,6 +385,79 @@ TEST_F(CourseTools, TheCarLoadTestWithoutPartsDrawsNothingAndRunsUntilTheExitKey
   EXPECT_EQ(manager_.getSequence(handle_), nullptr);
   EXPECT_EQ(channel->getCamera(slot), nullptr) << "the camera went with it";
   EXPECT_EQ(timer_->getTimerCount(), 1) << "its timer slot was released";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the course tracer and its panel ----
+
+TEST(GUIPack, ALabelAddedTwiceGivesOneBoxAndAnUnknownLabelReadsFalse) {
+  cGUIPack pack;
+  pack.pTab = new cTabUI;
+  auto* panel = new cNullUI;
+  pack.pTab->addChild(panel, iUIControl::kAPPEND);
+  pack.pPanel = panel;
+  pack.slRow = 1;
+  pack.addCheckBoxes("a box");
+  EXPECT_EQ(pack.slRow, 2);
+  pack.addCheckBoxes("a box");
+  EXPECT_EQ(pack.slRow, 2) << "the second time moves nothing";
+  EXPECT_EQ(pack.mCheckBoxes.size(), 1u);
+  EXPECT_TRUE(pack.isChecked("a box")) << "ticked when made";
+  EXPECT_FALSE(pack.isChecked("never added"));
+  pack.mCheckBoxes["a box"]->setCheck(false);
+  EXPECT_FALSE(pack.isChecked("a box"));
+  EXPECT_FLOAT_EQ(pack.pTab->getSize().x, 272.0f);
+  EXPECT_FLOAT_EQ(pack.pTab->getSize().y, 36.0f);
+}
+
+TEST_F(CourseTools, TheTracerPicksACourseThenFliesItsPathCameraWithEveryBoxTicked) {
+  const sDevTool* row = devtool::byMode(3);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->szName, "seqCourseTracer");
+  table({30, 30});
+  auto* tracer = start<seqCourseTracer>("seqCourseTracer");
+  ASSERT_NE(tracer, nullptr);
+  EXPECT_EQ(tracer->slPhase, seqCourseTracer::kPHASE_CHOOSING);
+  const int32_t picker = tracer->slFirstChild;
+  ASSERT_GE(picker, 0);
+  EXPECT_NE(dynamic_cast<seqSimpleCourseSelect*>(manager_.getSequence(picker)), nullptr) << "the course picker";
+  cGUIPack* pack = tracer->getPack();
+  ASSERT_NE(pack, nullptr);
+  EXPECT_FLOAT_EQ(pack->pTab->getSize().x, 272.0f);
+  EXPECT_FLOAT_EQ(pack->pTab->getSize().y, 216.0f) << "boxes in rows 1-3, 5-7, 9 and 11";
+  EXPECT_EQ(pack->mCheckBoxes.size(), 8u);
+  for (const auto& [label, box] : pack->mCheckBoxes) EXPECT_TRUE(box->isChecked()) << label;
+  EXPECT_TRUE(pack->isChecked("draw High   Course Model")) << "three blanks after High";
+
+  // The picker ends with the whole course code: course 1, night, wet, reverse.
+  const uint32_t code = 0x11110001u;
+  cSequence* chooser = manager_.getSequence(picker);
+  chooser->slResult = static_cast<int32_t>(code);
+  chooser->kill();
+  for (int i = 0; i < 4 && tracer->slPhase != seqCourseTracer::kPHASE_TRACING; ++i) step();
+  EXPECT_EQ(tracer->slPhase, seqCourseTracer::kPHASE_TRACING);
+  ASSERT_NE(tracer->getCourse(), nullptr);
+  EXPECT_EQ(tracer->getCourse()->getCourseKey(), code);
+  ASSERT_GE(tracer->getPathCameraSlot(), 0);
+  cCameraChannel* channel = cameras_->getMainChannel();
+  EXPECT_EQ(channel->slActive, tracer->getPathCameraSlot());
+  auto* camera = dynamic_cast<cPathCamera*>(channel->getCamera(tracer->getPathCameraSlot()));
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->pPath->getCount(), 30) << "course 1's centre path";
+  tracer->childTerminationHandler(picker, 0);
+  EXPECT_EQ(tracer->getCourse()->getCourseKey(), code) << "only the picker's end in the choosing phase counts";
+  draw();
+  EXPECT_TRUE(shows("HOME: Stop"));
+
+  const int32_t slot = tracer->getPathCameraSlot();
+  step(seqCourseTracer::kKEY_EXIT);
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(manager_.getSequence(handle_), nullptr);
+  EXPECT_EQ(channel->getCamera(slot), nullptr) << "the path camera went with it";
+  EXPECT_EQ(timer_->getTimerCount(), 1);
 }
 
 }  // namespace
