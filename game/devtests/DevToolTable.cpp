@@ -6,7 +6,11 @@
 #include <iterator>
 
 #include "game/devtests/SeqBookkeeping.h"
+#include "game/devtests/SeqCarLoadTest.h"
+#include "game/devtests/SeqCourseTracer.h"
+#include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
+#include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devviewers/SeqCameraTest.h"
@@ -16,6 +20,7 @@
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
+#include "game/devviewers/SeqShowCourse.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/devviewers/SeqVostGenerator.h"
 
@@ -30,10 +35,12 @@ cSequence* makeVostGenerator() { return new seqVostGenerator(nullptr, nullptr); 
 const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
     {2, "seqModelTest", make<seqModelTest>},
+    {3, "seqCourseTracer", make<seqCourseTracer>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},
     {17, "seqCardViewer", make<seqCardViewer>},
+    {20, "seqCreateCourseTbl", make<seqCreateCourseTbl>},
     {22, "seqDialogViewer", make<seqDialogViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {29, "seqNewsTest", make<seqNewsTest>},
@@ -41,6 +48,9 @@ const sDevTool kTools[] = {
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
+    {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},
+    {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
+    {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ list(APPEND GAME_SOURCES
   devviewers/SeqModelTest.cpp
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
+  devviewers/SeqShowCourse.cpp
   devviewers/SeqVelostra.cpp
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
