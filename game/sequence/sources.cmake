@@ -17,3 +17,7 @@ list(APPEND GAME_SOURCES
   sequence/entry/SeqUserEntry_offline.cpp
   sequence/entry/SeqUserEntry_error.cpp
 )
+# The race sequence base.
+list(APPEND GAME_SOURCES
+  sequence/race/SeqRace.cpp
+)
