@@ -21,3 +21,7 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   sequence/race/SeqRace.cpp
 )
+# The after-game steps.
+list(APPEND GAME_SOURCES
+  sequence/aftergame/ScreenshotDB_C.cpp
+)
