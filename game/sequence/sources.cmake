@@ -25,3 +25,7 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   sequence/aftergame/ScreenshotDB_C.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqUserExit.cpp
+  sequence/aftergame/SeqUserExit_phases.cpp
+)
