@@ -29,3 +29,6 @@ list(APPEND GAME_SOURCES
   sequence/aftergame/SeqUserExit.cpp
   sequence/aftergame/SeqUserExit_phases.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqScreenShot.cpp
+)

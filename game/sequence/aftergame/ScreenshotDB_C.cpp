@@ -72,8 +72,9 @@ int32_t cScreenshotDB_C::updateData_Image(cJobDesc* job) {
   auto* r = static_cast<cScreenshotData*>(job->pArg);
   Vynt_ScreenShot_Client* client = _pClient != nullptr ? _pClient : pVynt_sst_client;
   job->slResult = kRESULT_FAILED;
-  // A record without a picture (or with a length it cannot hold) is never sent.
-  if (r == nullptr || client == nullptr || r->slImageLength < 0 || (r->pImage == nullptr && r->slImageLength > 0)) {
+  // A record without a picture (the compressor made none) or with a negative length is never
+  // sent.
+  if (r == nullptr || client == nullptr || r->slImageLength < 0 || r->pImage == nullptr) {
     return 0;
   }
   const uint32_t player = r->pPlayerID != nullptr ? *r->pPlayerID : 0u;
