@@ -7,3 +7,9 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_screenshot_reply_fuzz)
 endif()
+if(TARGET game)
+  vantor_fuzzer(game_frame_calendar_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_frame_calendar_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/game_frame_calendar_fuzz)
+endif()

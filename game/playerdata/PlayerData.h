@@ -167,6 +167,10 @@ public:
   cEventProgress eventProgress;
   sPlayerLastEvent lastEvent;
   cNetBattleWinRate winRate;
+  // The event stamp card: bits 0-14 the stamps given so far; the byte is set once this play's
+  // stamp step has run.
+  uint16_t eventStampWord;
+  uint8_t eventStampHandled;
 };
 
 // Copies a text into a field of size bytes: at most size - 1 bytes, NUL-terminated, the rest

@@ -32,3 +32,7 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   sequence/aftergame/SeqScreenShot.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/FrameCalendar.cpp
+  sequence/aftergame/SeqMyFrame.cpp
+)
