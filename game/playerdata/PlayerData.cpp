@@ -103,8 +103,7 @@ void cPlayerData::init() {
   eventProgress.init();
   lastEvent = sPlayerLastEvent();
   winRate.clear();
-  eventStampWord = 0;
-  eventStampHandled = 0;
+  eventRecord = sPlayerEventRecord();
 }
 
 void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWinRate) {
@@ -134,8 +133,7 @@ void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWin
     shopExecDisparity = src.shopExecDisparity;
     prevShopExecMode = src.prevShopExecMode;
     avatarPoint = src.avatarPoint;
-    eventStampWord = src.eventStampWord;
-    eventStampHandled = src.eventStampHandled;
+    eventRecord = src.eventRecord;
     driverClass = src.driverClass;
     copyAvatarValues(avatar, src.avatar);
     teamSticker = src.teamSticker;  // the description only: the texture stays this record's

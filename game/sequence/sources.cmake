@@ -36,3 +36,6 @@ list(APPEND GAME_SOURCES
   sequence/aftergame/FrameCalendar.cpp
   sequence/aftergame/SeqMyFrame.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventSticker.cpp
+)

@@ -102,7 +102,7 @@ void seqMyFrame::getNewMyFrameID() {
   offerMonth(local, year, month);
   // 2, 3.
   const cPlayerData* p = playerData();
-  const uint32_t stamps = p != nullptr ? (p->eventStampWord & 0x7FFFu) : 0u;
+  const uint32_t stamps = p != nullptr ? (p->eventRecord.usStampWord & sPlayerEventRecord::kSTAMP_COUNT) : 0u;
   const uint32_t card = p != nullptr ? static_cast<uint32_t>(p->cardID) : 0u;
   _sRandom::initRandMT(card * 4096u + stamps);
   const int32_t* order = kOrders[(_sRandom::getRandMT_U32() & 0xFFFFu) % 6u];

@@ -195,7 +195,7 @@ protected:
 
 TEST_F(MyFrameStep, The15thOfDecemberOffersJanuaryFromThe2011FileInTheSameOrderForTheSameCard) {
   player().cardID = 4321;
-  player().eventStampWord = 0x8003;  // three stamps; bit 15 is not part of the count
+  player().eventRecord.usStampWord = 0x8003;  // three stamps; bit 15 is not part of the count
   seqMyFrame a;
   a.getNewMyFrameID();
   seqMyFrame b;
@@ -214,7 +214,7 @@ TEST_F(MyFrameStep, The15thOfDecemberOffersJanuaryFromThe2011FileInTheSameOrderF
   }
   EXPECT_EQ(std::vector<uint8_t>(a.aucCandidate, a.aucCandidate + 3), std::vector<uint8_t>(want, want + 3));
   // Another stamp count may give another order, the same count never.
-  player().eventStampWord = 4;
+  player().eventRecord.usStampWord = 4;
   seqMyFrame c;
   c.getNewMyFrameID();
   for (uint8_t id : c.aucCandidate) EXPECT_TRUE(id >= 1 && id <= 3);
