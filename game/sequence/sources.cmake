@@ -39,3 +39,6 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   sequence/aftergame/SeqEventSticker.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventStamp.cpp
+)
