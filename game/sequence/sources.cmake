@@ -42,3 +42,8 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   sequence/aftergame/SeqEventStamp.cpp
 )
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventResult.cpp
+  sequence/aftergame/SeqEventTAResult.cpp
+  sequence/aftergame/SeqEventVSResult.cpp
+)
