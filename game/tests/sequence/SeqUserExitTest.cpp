@@ -6,6 +6,7 @@
 #include "cabinet/CardUnitMailbox.h"
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PlayerDataManager.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/VostCardEject.h"
@@ -264,6 +265,12 @@ TEST_F(UserExit, NoCardGoesToTheGameOverAtOnceAndStartEndsItEarly) {
   ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slPhase == seqUserExit::kPHASE_GAME_OVER; }, 10));
   EXPECT_EQ(seen_.front(), seqUserExit::kPHASE_INITIALIZE);
   EXPECT_EQ(sound_.count("SONG:GAME_OVER"), 1);
+  // The game-over and network message screens stand on their resources.
+  ASSERT_NE(exitSeq()->pGameOver, nullptr);
+  EXPECT_NE(exitSeq()->pGameOver->getStatus(), nullptr);
+  EXPECT_TRUE(exitSeq()->pGameOver->bVisible);
+  ASSERT_NE(exitSeq()->pNetMessage, nullptr);
+  EXPECT_NE(exitSeq()->pNetMessage->getStatus(), nullptr);
   step(cUi::kBTN_START);
   step();
   EXPECT_EQ(exitSeq()->slPhase, seqUserExit::kPHASE_CLOSE) << "START ends the game over before its 4 s";
