@@ -138,6 +138,8 @@ TEST_F(ScreenshotDBJobs, EachRefusalGivesItsResultAfterTheSecondAttempt) {
     const size_t before = server_.accepted();
     ASSERT_TRUE(upload());
     EXPECT_EQ(job_.slResult, c.result) << c.code << "/" << c.sub;
+    // The server counts a connection once it has closed it.
+    ASSERT_TRUE(server_.waitForConnections(before + 2));
     EXPECT_EQ(server_.accepted(), before + 2) << "two attempts";
     job_.setState(cJobDesc::kSTATE_IDLE);
   }
