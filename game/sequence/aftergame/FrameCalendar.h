@@ -13,10 +13,10 @@
 
 namespace framecalendar {
 
-constexpr int32_t kKinds = 4;
-constexpr int32_t kMonths = 12;
-constexpr int32_t kFields = 1 + kKinds + kMonths;
-constexpr uint8_t kNoFrame = 255;
+inline constexpr int32_t kKinds = 4;
+inline constexpr int32_t kMonths = 12;
+inline constexpr int32_t kFields = 1 + kKinds + kMonths;
+inline constexpr uint8_t kNoFrame = 255;
 
 // The file of a year: "./data/MYFRAME/myfout_<year>.txt" (or below dataDir when given).
 std::string fileName(int32_t year, const char* dataDir = nullptr);

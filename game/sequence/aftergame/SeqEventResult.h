@@ -28,14 +28,14 @@ struct cEventRegion;
 namespace eventresult {
 
 // Award word bits.
-constexpr uint32_t kAWARD_TA_BEST = 1u << 21;
-constexpr uint32_t kAWARD_VS_STATUS = 1u << 22;
-constexpr uint32_t kAWARD_TENTH = 1u << 23;
-constexpr uint32_t kAWARD_BORDER1 = 1u << 24;
-constexpr uint32_t kAWARD_BORDER2 = 1u << 25;
-constexpr int32_t kTenthPlay = 10;
-constexpr int32_t kNoBestLimit = 600000;
-constexpr uint16_t kVSStatusAward = 3;
+inline constexpr uint32_t kAWARD_TA_BEST = 1u << 21;
+inline constexpr uint32_t kAWARD_VS_STATUS = 1u << 22;
+inline constexpr uint32_t kAWARD_TENTH = 1u << 23;
+inline constexpr uint32_t kAWARD_BORDER1 = 1u << 24;
+inline constexpr uint32_t kAWARD_BORDER2 = 1u << 25;
+inline constexpr int32_t kTenthPlay = 10;
+inline constexpr int32_t kNoBestLimit = 600000;
+inline constexpr uint16_t kVSStatusAward = 3;
 
 // The progress record's words.
 int32_t bestValue(const cEventProgress& p);
