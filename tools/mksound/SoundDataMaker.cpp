@@ -127,6 +127,10 @@ const std::vector<std::string>& effectCueNames() {
         "complete",           "time_aleat_light",
         // The garage's scrap confirmation.
         "garage_scrap_decide",
+        // The after-game steps: the card eject's bell, the frame choice, the event result's
+        // score movement and the stamp card.
+        "card_eject_bell", "event_myframe", "event_result_spirit_move", "event_stamp_sheet_display",
+        "event_stamp_sealing", "event_stamp_typewriting", "event_stamp_myframe_get", "event_stamp_sc_acquire_right",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -161,6 +165,8 @@ const std::vector<std::string>& musicCueNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n = {
         "SONG:SELECT01", "SONG:RACE01", "SONG:RACE02", "SONG:RESULT01", "VOICE:READY", "VOICE:GO", "VOICE:FINISH",
+        // The game over and the event result.
+        "SONG:GAME_OVER", "SONG:RESULT02",
     };
     // Every race song the course and rival tables can name.
     for (const char* song : course_song_list) {

@@ -349,6 +349,20 @@ ScreenTable versionUpOffer() {
   return {"JP", "KAI010_update_m", {trunkOf({controller({0, 1, 3}), controller({0}, -1, 0, 1)})}};
 }
 
+// The game-over screen: lists 0 and 9 open and close it.
+ScreenTable gameOver() {
+  return {"JP", "GOV020_gameover_n_R8",
+          {trunkOf({controller({0, 9}), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+}
+
+// The network message under the user exit's dialogs: lists (0, 1, 0) and (0, 1, 1) show its
+// Japanese and Chinese line, (0, 0, 9) closes it.
+ScreenTable netMessage() {
+  return {"JP", "G_005_net_msg_n_R8",
+          {trunkOf({controller({0, 9}), controller({0, 1}, -1, 0, 1),
+                    panel(2, 0.0f, -300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))})}};
+}
+
 Block layerRows(int32_t entries) {
   LayerDrawParam p;
   p.cellWidth = 64.0f;
@@ -640,7 +654,7 @@ std::vector<ScreenTable> vostEntryScreenTables() {
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
           challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), carryOverOffer(), upgradeOffer(),
-          versionUpOffer()};
+          versionUpOffer(), gameOver(), netMessage()};
 }
 
 bool writeEntryPictures(const std::string& dataDir) {
