@@ -56,7 +56,6 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nscVostPrivacyPolicy.cpp
   screens2d/messages/nscVostColorSelect.cpp
   screens2d/messages/nsDialogMessages.cpp
-  screens2d/messages/nsDialogMessages_garage.cpp
   screens2d/messages/nsseqGarage.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp

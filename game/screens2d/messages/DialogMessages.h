@@ -15,10 +15,5 @@ extern const sDialogMsg networkerr;
 extern const sDialogMsg cheat_account_ban_warning;
 extern const sDialogMsg cheat_account_ban_applied;
 extern const sDialogMsg waiting_for_event_result;
-// The garage's scrap question and notices, and its tuning-shop question.
-extern const sDialogMsg reject;
-extern const sDialogMsg rejected;
-extern const sDialogMsg discardreject;
-extern const sDialogMsg exec_partsshop;
 
 }  // namespace rscDialogMessagesUTF8
