@@ -22,6 +22,7 @@
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/tests/sequence/SequenceSound.h"
 #include "game/util/Credit.h"
+#include "game/util/JobThread.h"
 #include "game/util/System.h"
 
 namespace attract_test {
@@ -86,6 +87,10 @@ protected:
     cSystem::_pInstance = system_;
     system_->pCredit = &credit_;
     cCardIF::publish(&card_);
+    // The scene databases of the storages are read on the job pool.
+    pool_ = std::make_unique<cJobThread>();
+    pool_->initialize(2);
+    cJobThread::_pInstance = pool_.get();
     sequences_ = std::make_unique<cSequenceManager>(&modules_);
     parent_ = new FlowParent();
     parentSlot_ = sequences_->regist(parent_, -1, false);
@@ -93,6 +98,8 @@ protected:
   }
   void TearDown() override {
     sequences_.reset();
+    pool_.reset();
+    cJobThread::_pInstance = nullptr;
     cCardIF::publish(nullptr);
     cSystem::_pInstance = nullptr;
     system_->pCredit = nullptr;
@@ -159,6 +166,7 @@ protected:
   ScriptedCredit credit_;
   playerdata_fakes::FakeCardIF card_;
   cAppModules modules_;
+  std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<cSequenceManager> sequences_;
   FlowParent* parent_ = nullptr;
   int32_t parentSlot_ = -1;
