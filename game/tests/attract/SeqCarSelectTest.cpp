@@ -1,7 +1,7 @@
 // Car select through the sequence manager on scripted frames: one table of input scripts to the
 // car that goes into the garage (maker, car, colour, gearbox, slot, serial, team sticker word,
 // bookkeeping, cues heard); the plates of card and cardless plays; the preload priorities; the
-// lamps and the renderer switches on the way out.
+// lamps while the steps run and after.
 #include "game/attract/SeqCarSelect.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +235,7 @@ TEST_F(SeqCarSelectFlow, ACardPlayPreviewsWithTheCharacterAndStoresTheCardPlate)
   EXPECT_EQ(session_->ucServerUpdateNeeded, 1);
 }
 
-TEST_F(SeqCarSelectFlow, EveryStepHoldsTheLampsAndTheRendererSwitchesComeBack) {
+TEST_F(SeqCarSelectFlow, TheLampsBlinkFromTheMakerStepUntilTheCarIsDecided) {
   auto* seq = start(new seqCarSelect(0));
   EXPECT_STREQ(seq->strName, "CarSelect");
   ASSERT_TRUE(reach(seq, seqCarSelect::kPHASE_MAKER));

@@ -149,6 +149,9 @@ TEST_F(SeqGarageFlow, APurchaseWhoseCoinWaitTimesOutReturnsWithFiveSecondsAndNoP
   EXPECT_EQ(count("cursol_move"), 1);
   frame(16, kNext);
   EXPECT_EQ(g->cursor(), 1) << "two cars or fewer: the cursor stops at the ends";
+  frame(16, kPrev | kNext);
+  EXPECT_EQ(g->cursor(), 1) << "both apply: back, then forward again";
+  EXPECT_EQ(count("cursol_move"), 1) << "the cursor ends where it began";
   frame(16, kStart);
   ASSERT_TRUE(reach(g, seqGarage::kCOIN));
   EXPECT_EQ(g->slSelectLimit, 5000);
