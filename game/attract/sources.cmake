@@ -2,7 +2,8 @@
 # updater and the rank-table refresh, the logo, title and explanation screens, the attract
 # movie, the time-attack and event ranking boards, the web-ranking code); car select's lists,
 # its number plates, the chosen car's rev cue and the garage's lists; the car select and garage
-# sequences with the garage's floor cars and panel.
+# sequences with the garage's floor cars and panel; the tuning shop's catalogue and purchase
+# rules.
 list(APPEND GAME_SOURCES
   attract/AttractScreen.cpp
   attract/CarRevCue.cpp
@@ -24,6 +25,7 @@ list(APPEND GAME_SOURCES
   attract/SeqTARanking.cpp
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
+  attract/ShopCatalogue.cpp
   attract/TARankingPlayer.cpp
   attract/WebRankPasswd.cpp
 )

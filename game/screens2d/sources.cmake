@@ -66,6 +66,7 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nsCardResume.cpp
   screens2d/messages/MessageTables.cpp
   screens2d/messages/nsseqGarage.cpp
+  screens2d/messages/nsseqTuneShop.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
   screens2d/VostBackAnim.cpp

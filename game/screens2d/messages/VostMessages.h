@@ -80,3 +80,14 @@ extern const sMsgOne aero;
 extern const sMsgOne shopOpen;  // printf form: the shop name in its "%s" field
 extern const sMsgOne shopNo;
 }  // namespace rscMessagesUTF8::nsseqGarage
+
+namespace rscMessagesUTF8::nsseqTuneShop {
+extern const sMsgOne automatic;
+extern const sMsgOne manual;
+extern const sMsgOne transChange;
+extern const sMsgOne colorChange;
+extern const sMsgOne partsOut0;  // six ideographic spaces first
+extern const sMsgOne partsOut1;
+extern const sMsgOne exitShopTimeUp;
+extern const sMsgOne exitShop;
+}  // namespace rscMessagesUTF8::nsseqTuneShop
