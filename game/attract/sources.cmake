@@ -15,6 +15,7 @@ list(APPEND GAME_SOURCES
   attract/SeqAdvMovie.cpp
   attract/SeqCarSelect.cpp
   attract/SeqCarSelect_screens.cpp
+  attract/SeqCustomShop.cpp
   attract/SeqEventRanking.cpp
   attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp
