@@ -99,6 +99,8 @@ void seqCustomShop::onCreate(void*) {
     slShopKind = shop_catalogue::shopKindOf(p->playerData.prevShopExecMode);
     pCar = p->getCurrentCar();
   }
+  // 2, 3.
+  preview.setUp();
   // 4.
   requestLoad();
   // 5.
@@ -133,6 +135,7 @@ void seqCustomShop::requestLoad() {
   const cCarDB* db = cCarDB::getInstance();
   pCarRecord = db != nullptr && pCar != nullptr ? db->getCarByID(pCar->nCarID) : nullptr;
   if (pCar != nullptr) {
+    preview.createResource(*pCar, slShopKind);
     parts.initialize(pCar->nCarID, pCar->partsInfo, pCar->OptionFlags);
     slColour = pCar->nColorIdx;
   }
@@ -173,9 +176,16 @@ void seqCustomShop::onTick(void*) {
   }
 }
 
+int32_t seqCustomShop::tuningCategory() const {
+  return slShopKind == shop_catalogue::kFUNCTIONAL ? shop_catalogue::tuningCategoryAt(catalogue.categories.getCursor()) : -1;
+}
+
 void seqCustomShop::tickWaitForLoad() {
-  if (!pStorage->isCompletedLoad()) {
-    pStorage->updateLoadingState(kLoadBudgetMs);
+  const bool shown = pStorage->isCompletedLoad();
+  const bool car = pCar == nullptr || preview.isLoaded();
+  if (!shown || !car) {
+    if (!shown) pStorage->updateLoadingState(kLoadBudgetMs);
+    if (!car && preview.pStorage != nullptr && !preview.pStorage->isCompletedLoad()) preview.pStorage->updateLoadingState(kLoadBudgetMs);
     return;
   }
   cVostManager* m = vost();
@@ -248,11 +258,13 @@ void seqCustomShop::tickWait() {
 
 void seqCustomShop::tryEntryOnCar() {
   const sShopPartsData* e = catalogue.currentEntry();
+  if (slShopKind == shop_catalogue::kFUNCTIONAL && e != nullptr) preview.reloadTuningModel(e->pszModelName);
   if (e == nullptr || e->usPartID == cCarSpec::kEmptyCarID) {
     parts.resetTestPartsList();
   } else {
     parts.changeEquipParts(e->usPartID, false, false);
   }
+  if (pCar != nullptr) preview.reloadCar(*pCar, parts, false, paintCategory(), slColour);
 }
 
 void seqCustomShop::tickSelect() {
@@ -298,6 +310,7 @@ void seqCustomShop::tickSelect() {
     tryEntryOnCar();
   } else if (categoryMoved && onExit) {
     parts.resetTestPartsList();
+    if (pCar != nullptr) preview.reloadCar(*pCar, parts, false, paintCategory(), slColour);
   }
   // 5.
   if (up) {
@@ -415,12 +428,13 @@ void seqCustomShop::tickBuy() {
     case 0: {
       slStep = 1;
       if (slShopKind == shop_catalogue::kFUNCTIONAL) {
-        catalogue.buyTurning(shop());
+        if (catalogue.buyTurning(shop()) && pCar != nullptr) preview.reloadCar(*pCar, parts, true, paintCategory(), slColour);
         slOutcome = 0;
       } else {
         int32_t paint = -1;
         slOutcome = catalogue.buyParts(shop(), &paint);
         if (paint >= 0) slColour = paint;
+        if (pCar != nullptr) preview.reloadCar(*pCar, parts, true, paintCategory(), slColour);
       }
       slWaitDeadline = after(kBuyPauseMs);
       if (cGameSession* s = cGameSession::_pInstance) s->ucServerUpdateNeeded = 1;
@@ -484,9 +498,17 @@ void seqCustomShop::tickExitShop() {
 void seqCustomShop::onUpdate(void*) {
   if (slPhase < kPHASE_LOAD) return;
   slCategoryType = catalogue.categories.getSize() > 0 ? catalogue.currentCategory() : shop_catalogue::kCategoryExit;
+  const ListSelector* list = catalogue.categories.getCurrentData();
+  if (pCar != nullptr) {
+    preview.update(*pCar, slShopKind, slCategoryType, tuningCategory(), paintCategory(), list != nullptr ? list->getCursor() : 0, slColour,
+                   pScreen.get());
+  }
 }
 
-void seqCustomShop::onDraw(void*) {}
+void seqCustomShop::onDraw(void*) {
+  if (slPhase < kPHASE_SELECT) return;
+  preview.draw(slCategoryType == shop_catalogue::kCategoryExit, paintCategory());
+}
 
 void seqCustomShop::release() {
   catalogue.clear();
@@ -515,4 +537,5 @@ void seqCustomShop::onExit(void*) {
   }
   // 4.
   release();
+  preview.release();
 }

@@ -15,6 +15,7 @@
 
 #include "game/app/Sequence.h"
 #include "game/attract/ShopCatalogue.h"
+#include "game/attract/ShopPreview.h"
 #include "game/playerdata/CarPartsChangeManager.h"
 
 class cPartsStocker;
@@ -81,6 +82,7 @@ public:
   shop_catalogue::cCatalogue catalogue;
   std::unique_ptr<cVostTuneShop> pScreen;
   std::unique_ptr<cResourceStorage> pStorage;
+  shop_preview::cShopPreview preview;
 
 private:
   shop_catalogue::sShop shop() const;
@@ -89,5 +91,7 @@ private:
   bool waitOver() const;
   void showTimeLeft();
   void tryEntryOnCar();
+  bool paintCategory() const { return slCategoryType == shop_catalogue::kCategoryPaint; }
+  int32_t tuningCategory() const;
   void release();
 };

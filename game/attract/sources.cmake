@@ -27,6 +27,7 @@ list(APPEND GAME_SOURCES
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
   attract/ShopCatalogue.cpp
+  attract/ShopPreview.cpp
   attract/TARankingPlayer.cpp
   attract/WebRankPasswd.cpp
 )

@@ -127,6 +127,8 @@ const std::vector<std::string>& effectCueNames() {
         "complete",           "time_aleat_light",
         // The garage's scrap confirmation.
         "garage_scrap_decide",
+        // The tuning shop's purchase report.
+        "parts_equipping",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/System.h"
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
@@ -69,6 +70,9 @@ protected:
     manager_->makeVostBackGroundBlend();
     manager_->makeVostBackGroundWipe();
     manager_->createMessageDialog();
+    // The car caches schedule by the frame count of a request: a running program's.
+    savedCount_ = _sSystem::ulCount;
+    _sSystem::ulCount = 100;
     cTimer::_nFrameTime = 100000;
     cTimer::_nBaseOffset = 0;
     cUi::lightPatternMask[0] = cUi::lightPatternMask[1] = 0;
@@ -111,6 +115,7 @@ protected:
     app_.reset();
     iAppSound::install(nullptr);
     cUi::lightPatternMask[0] = cUi::lightPatternMask[1] = 0;
+    _sSystem::ulCount = savedCount_;
     VostScreenFixture::TearDown();
   }
 
@@ -171,6 +176,7 @@ protected:
   FlowParent* parent_ = nullptr;
   int32_t parentSlot_ = -1;
   int32_t slot_ = -1;
+  uint32_t savedCount_ = 0;
 };
 
 }  // namespace attract_test

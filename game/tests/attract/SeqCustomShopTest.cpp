@@ -3,11 +3,13 @@
 // buttons), the exit entry, a member's return to the selection, start ignored in the closing
 // message's first second, and the parts list and stock written back at the end.
 #include "game/attract/SeqCustomShop.h"
+#include "game/renderer/ResourceStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/carmodel/CarSelector.h"
 #include "game/playerdata/CarDB.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/messages/VostMessages.h"
