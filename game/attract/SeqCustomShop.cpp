@@ -182,7 +182,7 @@ int32_t seqCustomShop::tuningCategory() const {
 
 void seqCustomShop::tickWaitForLoad() {
   const bool shown = pStorage->isCompletedLoad();
-  const bool car = pCar == nullptr || preview.isLoaded();
+  const bool car = pCarRecord == nullptr || preview.isLoaded();
   if (!shown || !car) {
     if (!shown) pStorage->updateLoadingState(kLoadBudgetMs);
     if (!car && preview.pStorage != nullptr && !preview.pStorage->isCompletedLoad()) preview.pStorage->updateLoadingState(kLoadBudgetMs);
@@ -211,6 +211,13 @@ void seqCustomShop::tickWaitForLoad() {
   // 3, 4.
   seqcommon::setLamps(kLampsShop);
   if (cFeedback::pInstance != nullptr) cFeedback::pInstance->servoOn();
+  // A current car the car table does not hold (card data) is sold nothing: the closing
+  // message at once, with the time limit armed so it reads as the plain farewell.
+  if (pCarRecord == nullptr) {
+    slShopDeadline = after(kShopMs);
+    setPhase(kPHASE_EXIT);
+    return;
+  }
   // 5.
   pScreen = std::make_unique<cVostTuneShop>();
   pScreen->initialize(pStorage->getVelkDataInst(VOST_GAMEPATH(kScreen)));

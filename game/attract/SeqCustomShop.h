@@ -4,7 +4,8 @@
 // selection, a yes/no purchase question, the purchase with its report, and the closing message.
 // A member of the web service may buy several items and keeps displaced parts in the parts
 // stock; any other player leaves after one purchase. The shop sets no result (its parent sees
-// 0).
+// 0). A current car that the car table does not hold (card data) ends the visit through the
+// closing message with nothing sold.
 //
 // Inputs, the pressed word: 0x80 left, 0x100 right, 0x2000 up, 0x4000 down, 0x10 accelerator,
 // 0x1 start. Main thread only.

@@ -7,9 +7,11 @@
 // game clock and runs the tree and the 2D layer once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/system/System.h"
@@ -143,13 +145,19 @@ protected:
     sequences_->routine(false);
     ui_.ulTrg = 0;
   }
+  // While the sequence still loads, its scene databases are read on the pool's workers: a frame
+  // gives them a moment of real time (a loaded machine may not run them between two frames).
+  static void letWorkersRun() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
   bool alive() const {
     const cSequence* s = sequences_->getSequence(slot_);
     return s != nullptr && s->slState == cSequence::kSTATE_RUNNING;
   }
   // Frames of `ms` without input until the child has ended (at most n); then the sweep.
   void runOut(int32_t ms, int n = 4000) {
-    for (int i = 0; i < n && alive(); ++i) frame(ms, 0);
+    for (int i = 0; i < n && alive(); ++i) {
+      if (i < 100) letWorkersRun();  // the loads of a sequence started just before
+      frame(ms, 0);
+    }
     frame(0, 0);
     frame(0, 0);
   }

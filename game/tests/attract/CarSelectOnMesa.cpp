@@ -84,7 +84,10 @@ protected:
 TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
   auto* seq = start(new seqCarSelect(0));
   std::vector<uint8_t> shot;
-  for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) shot = show(1);
+  for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) {
+    letWorkersRun();
+    shot = show(1);
+  }
   shot = show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
   // The background where no panel stands, against the maker rows' highlight (x -450, y 200).
@@ -108,7 +111,10 @@ TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
   }
   auto* g = start(new seqGarage(nullptr));
   std::vector<uint8_t> shot;
-  for (int i = 0; i < 200 && alive() && g->slPhase != seqGarage::kSELECT; ++i) shot = show(1, 50);
+  for (int i = 0; i < 200 && alive() && g->slPhase != seqGarage::kSELECT; ++i) {
+    letWorkersRun();
+    shot = show(1, 50);
+  }
   shot = show(20);
   ASSERT_EQ(g->slPhase, seqGarage::kSELECT);
   const Pixel back = at(shot, -640, -100);

@@ -52,6 +52,7 @@ protected:
   bool reach(seqCarSelect* s, int32_t phase, int n = 1000) {
     for (int i = 0; i < n && alive(); ++i) {
       if (s->slPhase == phase && s->slStep != 0) return true;
+      if (s->slPhase <= seqCarSelect::kPHASE_LOAD) letWorkersRun();
       frame(100, 0);
     }
     return alive() && s->slPhase == phase;

@@ -40,6 +40,7 @@ protected:
   bool reach(seqCustomShop* s, int32_t phase, int n = 400) {
     for (int i = 0; i < n && alive(); ++i) {
       if (s->slPhase == phase) return true;
+      if (s->slPhase <= seqCustomShop::kPHASE_LOAD) letWorkersRun();
       frame(50, 0);
     }
     return alive() && s->slPhase == phase;
@@ -139,6 +140,36 @@ TEST_F(SeqCustomShopFlow, AMemberReturnsToTheSelectionAndTheStockIsWrittenBack) 
   bool fitted = false;
   for (uint16_t id : garage().cars[0].partsInfo) fitted = fitted || id == 0x0201;
   EXPECT_TRUE(fitted) << "the bought part stays on the car";
+}
+
+TEST_F(SeqCustomShopFlow, ACarTheTableDoesNotHoldIsSoldNothing) {
+  garage().cars[0].nCarID = 0x0777;
+  auto* shop = start(new seqCustomShop());
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_EXIT));
+  EXPECT_EQ(shop->catalogue.categories.getSize(), 0);
+  frame(16, 0);
+  EXPECT_EQ(message(), rscMessagesUTF8::nsseqTuneShop::exitShop.japanese);
+  runOut(200);
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(player().playerData.drvPoint, 50000);
+}
+
+TEST_F(SeqCustomShopFlow, AMemberWhoseStockCannotTakeTheTakenOffPartsIsWarned) {
+  player().playerData.drvFlags = 0x80000000u;
+  player().playerData.prevShopExecMode = 1;
+  // The car wears the first muffler; the stock is full.
+  garage().cars[0].partsInfo[0] = 0x0201;
+  garage().cars[0].partsInfo[1] = cCarSpec::kPartsEnd;
+  auto* shop = start(new seqCustomShop());
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_SELECT));
+  ASSERT_NE(shop->pStock, nullptr);
+  shop->pStock->total = 45;
+  frame(16, kDown);  // the second muffler would take the first off
+  frame(16, kStart);
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_QUESTION));
+  frame(16, 0);
+  EXPECT_EQ(manager_->getMessageDialog()->getKind(), 14) << "the question with the warning";
+  EXPECT_EQ(message(), rscMessagesUTF8::nsseqTuneShop::partsOut0.japanese);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ protected:
   bool reach(seqGarage* g, int32_t phase, int n = 600) {
     for (int i = 0; i < n && alive(); ++i) {
       if (g->slPhase == phase) return true;
+      if (g->slPhase <= seqGarage::kLOAD) letWorkersRun();
       frame(50, 0);
     }
     return alive() && g->slPhase == phase;
