@@ -81,12 +81,15 @@
 #   ../renderer.ini     the renderer's settings file beside it: every frame buffer family and
 #                       shader switch at its default (mkgamedata, only when there is none)
 #   CAR/ARV_KITE/, CAR/BRN_HOUND/, CAR/DRM_ASH/, CAR/DRM_BIRCH/  the cars' models (the first
-#                       two and the developer tools' two of maker 3): texture.zfo, one <part>.zfo per
+#                       two and the developer tools' two of maker 3; then every other car of the
+#                       car table, for car select and the garage): texture.zfo, one <part>.zfo per
 #                       tabled part with a model (tire_FL.zfo and tire_FR.zfo for the tyre), the
 #                       lamp anchors' body.ini and lamp_pod.ini; the second car 1.15 times as large
 #                       (mkscenedb --cars)
 #   CAR/LIGHT/LightCone{Yellow,Blue}{Dry,Rain}.zfo, CAR/NUMBER_PLATE/LicensePlateLight.zfo  the
 #                       head-lamp cones and the plate light every car shares (mkscenedb --cars)
+#   CAR/SHOP_MODEL/TUNING/TUNE_BG.zfo and <tuning part>.zfo  the tuning shop's parts-window
+#                       backdrop and one model per tuning part of the car tables (mkscenedb --cars)
 #   CAR/{CarShadow,MirroredCar,SpecularCar,BoringCube}.zfo, CAR/LIGHT/LightMap{Blue,Yellow}.zfo,
 #                       CAR/COLOR/<colour>.zfo, CAR/EVENT_STICKER/cmn_eventST_<sticker>_{W,B}__tz.zfo
 #                       the car model's shared files: shadow, reflection, specular model, borer
@@ -397,9 +400,9 @@ fi
 # The first two cars' models (the reference car and the second, larger one), the developer
 # tools' two cars (maker 3) and the light models all cars share.
 cars_written=0
-if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ ! -f "$data/CAR/DRM_BIRCH/body.zfo" ] ||
+if [ ! -f "$data/CAR/ARV_KITE/body.zfo" ] || [ ! -f "$data/CAR/DRM_BIRCH/body.zfo" ] || [ ! -f "$data/CAR/CLD_SHALE/body.zfo" ] || [ ! -f "$data/CAR/SHOP_MODEL/TUNING/TUNE_BG.zfo" ] ||
    [ "$mkscenedb" -nt "$data/CAR/ARV_KITE/body.zfo" ]; then
-  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND DRM_ASH DRM_BIRCH
+  "$mkscenedb" --cars "$data/CAR" ARV_KITE BRN_HOUND DRM_ASH DRM_BIRCH ARV_LANCE BRN_OTTER BRN_WISP CLD_GALE CLD_FLINT CLD_QUILL CLD_SHALE
   cars_written=1
 fi
 # The number plate's and the inspection sticker's files of the car tree; the car archive is

@@ -1,7 +1,9 @@
 # game/attract: the attract loop's single screens and the ranking downloads (the ranking
 # updater and the rank-table refresh, the logo, title and explanation screens, the attract
 # movie, the time-attack and event ranking boards, the web-ranking code); car select's lists,
-# its number plates, the chosen car's rev cue and the garage's lists.
+# its number plates, the chosen car's rev cue and the garage's lists; the car select and garage
+# sequences with the garage's floor cars and panel; the tuning shop's catalogue and purchase
+# rules.
 list(APPEND GAME_SOURCES
   attract/AttractMakers.cpp
   attract/AttractScreen.cpp
@@ -12,13 +14,21 @@ list(APPEND GAME_SOURCES
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
   attract/SeqAdvMovie.cpp
+  attract/SeqCarSelect.cpp
+  attract/SeqCarSelect_screens.cpp
+  attract/SeqCustomShop.cpp
   attract/SeqEventRanking.cpp
   attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp
+  attract/SeqGarage.cpp
+  attract/SeqGarage3DObj.cpp
+  attract/SeqGarage_menu.cpp
   attract/SeqLogo.cpp
   attract/SeqTARanking.cpp
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
+  attract/ShopCatalogue.cpp
+  attract/ShopPreview.cpp
   attract/TARankingPlayer.cpp
   attract/WebRankPasswd.cpp
 )

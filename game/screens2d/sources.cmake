@@ -65,6 +65,9 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nsCardError.cpp
   screens2d/messages/nsCardResume.cpp
   screens2d/messages/MessageTables.cpp
+  screens2d/messages/nsseqGarage.cpp
+  screens2d/messages/nsseqTuneShop.cpp
+  screens2d/messages/nsDialogMessages_shop.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
   screens2d/VostBackAnim.cpp

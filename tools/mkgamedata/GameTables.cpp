@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "game/camera/CourseCodeNames.h"
 #include "game/character/DemoStoryRows.h"
+#include "game/attract/ShopTuningModels.h"
 #include "game/carsim/KelmOtherPaths.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/coursewriter/SceneryPaths.h"
@@ -132,7 +134,8 @@ std::string tuningTable(int language) {
     for (int step = 1; step <= 2; ++step) {
       t += std::to_string(g) + "," + std::to_string(step) + "," + std::to_string(step * 5000) + "," +
            kGroup[language][g] + " " + std::to_string(step) + ",t4,t5,t6," + std::to_string(step) + ",0," +
-           std::to_string(g * 2 + step) + ",t10,t11," + std::to_string(step - 1) + "," + std::to_string(g) + ",;\n";
+           std::to_string(g * 2 + step) + "," + shop_preview::kDataTuningModels[g][step - 1] + ",t11," +
+           std::to_string(step - 1) + "," + std::to_string(g) + ",;\n";
     }
   }
   return t;
@@ -140,9 +143,13 @@ std::string tuningTable(int language) {
 
 std::string shopTable(int language) {
   const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
-  std::string t = "4,\n";
-  for (unsigned id : {0x7C01u, 0x8A01u, 0x8801u, 0xFE02u}) {
-    t += hex(id) + "," + std::to_string(id & 0xFF) + ",1," + label + ",0,shop,2,;\n";
+  // Part id, shop category (2 muffler, 17 sticker, 12 other, 5 aero set, 7 side), rival face
+  // and text, second face and text, spare.
+  const std::pair<unsigned, unsigned> offers[] = {{0x7C01u, 2}, {0x8A01u, 17}, {0x8801u, 17},
+                                                  {0xFE02u, 12}, {0x8880u, 5},  {0xF801u, 7}};
+  std::string t = std::to_string(std::size(offers)) + ",\n";
+  for (const auto& [id, category] : offers) {
+    t += hex(id) + "," + std::to_string(category) + ",1," + label + ",0,shop,2,;\n";
   }
   return t;
 }

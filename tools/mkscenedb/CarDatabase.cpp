@@ -15,6 +15,8 @@
 #include "kormelin/ObjectDatabase.h"
 #include "kormelin/Serializer.h"
 #include "tools/ddswriter/DdsWriter.h"
+#include "game/attract/ShopTuningModels.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
@@ -414,6 +416,33 @@ bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, 
   return writeCarTree(dataCar, referenceCode, secondCode, {});
 }
 
+namespace {
+
+// The tuning shop's parts-window models below data/CAR/SHOP_MODEL/TUNING: the backdrop, a wide
+// dark wall, and one box per tuning part of the car tables, each of its own size and colour.
+bool writeShopModels(const std::filesystem::path& dataCar) {
+  const std::filesystem::path folder = dataCar / shop_preview::kTuningModelFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  bool ok = true;
+  const auto write = [&](const std::string& name, uint32_t colour, float half) {
+    _sSceneDatabase* db = makeColourBox(name.c_str(), colour, {-half, -half, -half}, {half, half, half}, "bgV");
+    ok = writeBytes(folder / (name + ".zfo"), databaseFile(db, "zfo")) && ok;
+    db->unlink();
+  };
+  write(shop_preview::kBackdropModel, 0xFF303848u, 1.0f);
+  int32_t n = 0;
+  for (const auto& category : shop_preview::kDataTuningModels) {
+    for (const char* name : category) {
+      write(name, 0xFF000000u | (0x30u + 0x14u * static_cast<uint32_t>(n)) << 16 | 0x8080u, 0.6f + 0.1f * static_cast<float>(n));
+      ++n;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, const std::string& secondCode,
                   const std::vector<std::string>& moreCodes) {
   namespace fs = std::filesystem;
@@ -429,7 +458,7 @@ bool writeCarTree(const std::string& dataCar, const std::string& referenceCode, 
     db->unlink();
     ok = ok && writeBytes(fs::path(dataCar) / file, bytes);
   }
-  return ok;
+  return writeShopModels(fs::path(dataCar)) && ok;
 }
 
 }  // namespace mkscenedb

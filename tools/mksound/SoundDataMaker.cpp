@@ -131,6 +131,8 @@ const std::vector<std::string>& effectCueNames() {
         // score movement and the stamp card.
         "card_eject_bell", "event_myframe", "event_result_spirit_move", "event_stamp_sheet_display",
         "event_stamp_sealing", "event_stamp_typewriting", "event_stamp_myframe_get", "event_stamp_sc_acquire_right",
+        // The tuning shop's purchase report.
+        "parts_equipping",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {

@@ -10,6 +10,7 @@
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
+#include "tools/mkvelostra/CarSelectScreens.h"
 #include "tools/velkwriter/VelmEmitterBlocks.h"
 #include "tools/mkvelostra/VostEntryScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
@@ -205,6 +206,7 @@ std::vector<ScreenTable> vostScreenTables() {
   for (ScreenTable& t : resultScreenTables()) tables.push_back(std::move(t));
   for (ScreenTable& t : battleScreenTables()) tables.push_back(std::move(t));
   appendAttractScreens(tables);
+  appendCarSelectScreens(tables);
   return tables;
 }
 
@@ -244,6 +246,7 @@ bool writeVostScreens(const std::string& dataDir) {
   ok = writeRacePictures(dataDir) && ok;
   ok = writeEntryPictures(dataDir) && ok;
   ok = writeAttractPictures(dataDir) && ok;
+  ok = writeGarageModels(dataDir) && ok;
   ok = writeBattlePictures(dataDir) && ok;
   return writeResultPictures(dataDir) && ok;
 }

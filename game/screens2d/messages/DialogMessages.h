@@ -107,5 +107,7 @@ extern const sDialogMsg discardreject;
 extern const sDialogMsg exec_partsshop;
 extern const sDialogMsg purchase_short;
 extern const sDialogMsg exitshop_wide;
+// The purchase question of the shop whose stock cannot take the parts a fit takes off.
+extern const sDialogMsg purchase;
 
 }  // namespace rscDialogMessagesUTF8

@@ -147,5 +147,6 @@ const sDialogMsg* const tbl_sDialogMsg[kDialogMsgCount + 1] = {
     &rscDialogMessagesUTF8::exec_partsshop,
     &rscDialogMessagesUTF8::purchase_short,
     &rscDialogMessagesUTF8::exitshop_wide,
+    &rscDialogMessagesUTF8::purchase,
     nullptr,
 };

@@ -10,7 +10,7 @@
 
 constexpr int32_t kErrorMsgCount = 28;
 constexpr int32_t kMsgLangSetCount = 19;
-constexpr int32_t kDialogMsgCount = 88;
+constexpr int32_t kDialogMsgCount = 89;
 
 extern const sErrorMsg* const tbl_sErrorMsg[kErrorMsgCount + 1];
 extern const sMsgLangSet* const tbl_sMsgLangSet[kMsgLangSetCount + 1];

@@ -69,3 +69,25 @@ extern const sMsgOne stockerIn;
 // The maker name long enough to need the smaller type.
 extern const sMsgOne longMaker;
 }  // namespace rscMessagesUTF8::nscVostTuneShop
+
+namespace rscMessagesUTF8::nsseqGarage {
+extern const sMsgOne step;            // printf form: the step (Japanese "%1d", Chinese "%ld")
+extern const sMsgOne normal;
+extern const sMsgOne battleScoreEXP;  // printf form: the wins in its "%10d" field
+extern const sMsgOne functional;
+extern const sMsgOne accessory;
+extern const sMsgOne aero;
+extern const sMsgOne shopOpen;  // printf form: the shop name in its "%s" field
+extern const sMsgOne shopNo;
+}  // namespace rscMessagesUTF8::nsseqGarage
+
+namespace rscMessagesUTF8::nsseqTuneShop {
+extern const sMsgOne automatic;
+extern const sMsgOne manual;
+extern const sMsgOne transChange;
+extern const sMsgOne colorChange;
+extern const sMsgOne partsOut0;  // six ideographic spaces first
+extern const sMsgOne partsOut1;
+extern const sMsgOne exitShopTimeUp;
+extern const sMsgOne exitShop;
+}  // namespace rscMessagesUTF8::nsseqTuneShop

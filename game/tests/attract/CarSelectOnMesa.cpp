@@ -1,0 +1,135 @@
+// What the player sees of car select and the garage, drawn by the 2D layer on the tests' Mesa
+// under Xvfb in a window of the screen's size and read back: car select's maker rows, logo and
+// car strip, then its car list and information panels; the garage's menu slots and its
+// specification panel, and the floor stand-ins' models built for every car while they load.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/scene/zirn_scene.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/attract/SeqCarSelect.h"
+#include "game/attract/SeqGarage.h"
+#include "game/renderer/ModelObj.h"
+#include "game/renderer/Renderer.h"
+#include "game/tests/attract/CarSelectFlowFixture.h"
+
+namespace attract_test {
+namespace {
+
+constexpr int kW = 1360;
+constexpr int kH = 768;
+constexpr uint8_t kGrey = 0x80;
+using Pixel = std::array<uint8_t, 3>;
+
+class CarSelectOnMesa : public CarSelectFlowFixture {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    withFonts_ = true;
+    up_ = true;
+    CarSelectFlowFixture::SetUp();
+    // The menu backgrounds fill the screen; the screens are read against the bare 2D pass.
+    manager_->releaseVostBackGround();
+    manager_->releaseVostBackGroundBlend();
+    manager_->releaseVostBackGroundWipe();
+    useCars({{0x000, 2, 0}, {0x001, 2, 0}, {0x100, 3, 0}});
+    player().playerData.shopExecDisparity = 0;
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
+    pass->setEnableClearColor(true);
+    if (_sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER); back != nullptr) {
+      back->setEnableClearColor(false);
+    }
+  }
+  void TearDown() override {
+    if (up_) CarSelectFlowFixture::TearDown();
+  }
+  // Frames of the tree and then the layer (which opens the packet lists afresh), then the
+  // picture.
+  std::vector<uint8_t> show(int frames, int32_t ms = 17) {
+    for (int i = 0; i < frames; ++i) {
+      renderer_test::LoadingServices::frame();
+      sequences_->routine(false);
+      VostLayerFixture::frame(ms);
+      _sScene::execute();
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return rgba;
+  }
+  // The pixel at design point (x, y) (origin in the middle, y up).
+  static Pixel at(const std::vector<uint8_t>& rgba, int x, int y) {
+    const uint8_t* p = &rgba[(static_cast<size_t>(kH / 2 + y) * kW + kW / 2 + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels of the box that differ from the colour.
+  static int notOf(const std::vector<uint8_t>& rgba, Pixel colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += at(rgba, x, y) != colour ? 1 : 0;
+    }
+    return n;
+  }
+  bool up_ = false;
+};
+
+TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
+  auto* seq = start(new seqCarSelect(0));
+  std::vector<uint8_t> shot;
+  for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) {
+    letWorkersRun();
+    shot = show(1);
+  }
+  shot = show(20);
+  ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
+  // The background where no panel stands, against the maker rows' highlight (x -450, y 200).
+  const Pixel back = at(shot, -640, -100);
+  EXPECT_GT(notOf(shot, back, -590, 190, -310, 210), 2000) << "the maker rows";
+  EXPECT_GT(notOf(shot, back, -90, 250, 90, 310), 2000) << "the maker logo";
+  EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  frame(16, seqCarSelect::kKeyDecide);
+  for (int i = 0; i < 100 && seq->slPhase != seqCarSelect::kPHASE_CAR; ++i) shot = show(1);
+  shot = show(20);
+  ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_CAR);
+  EXPECT_GT(notOf(shot, back, 280, 230, 420, 270), 1500) << "the car's information picture";
+  EXPECT_GT(notOf(shot, back, -450, 190, -130, 210), 1500) << "the car list";
+}
+
+TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
+  for (uint16_t id : {0x000, 0x100}) {
+    cCarSpec s;
+    s.nCarID = id;
+    ASSERT_GE(garage().add(&s, false), 0);
+  }
+  auto* g = start(new seqGarage(nullptr));
+  std::vector<uint8_t> shot;
+  for (int i = 0; i < 200 && alive() && g->slPhase != seqGarage::kSELECT; ++i) {
+    letWorkersRun();
+    shot = show(1, 50);
+  }
+  shot = show(20);
+  ASSERT_EQ(g->slPhase, seqGarage::kSELECT);
+  const Pixel back = at(shot, -640, -100);
+  EXPECT_GT(notOf(shot, back, 160, -20, 540, 220), 20000) << "the specification panel";
+  EXPECT_GT(notOf(shot, back, -470, 185, -430, 215), 500) << "the menu's slot backgrounds";
+  EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  // Both floor slots still load their cars: their stand-ins are built from the data tree.
+  for (int slot = 0; slot < 2; ++slot) {
+    EXPECT_TRUE(g->abDummy[slot]) << slot;
+    ASSERT_NE(g->apDummyCar[slot], nullptr);
+    EXPECT_TRUE(g->apDummyCar[slot]->isInitialized()) << "the silhouette of slot " << slot;
+    EXPECT_TRUE(g->apLoadingMessage[slot]->isInitialized()) << "the loading plate of slot " << slot;
+  }
+  EXPECT_FALSE(g->abDummy[2]) << "no third car";
+}
+
+}  // namespace
+}  // namespace attract_test

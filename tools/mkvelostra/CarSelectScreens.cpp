@@ -1,0 +1,282 @@
+// Car select's and the garage's 2D resources. Every controller leaf carries module lists whose
+// first module is a fade under the list marker key (screenListMarker), so the list in force can
+// be seen from outside; the keyed modules stand on leaves of their own (controls from 20) that
+// no list switch replaces.
+#include "tools/mkvelostra/CarSelectScreens.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_state.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/KitDemo.h"
+
+#include "tools/mkvelostra/VostEntryScreens.h"
+#include "tools/velkwriter/VelmMotionBlocks.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
+
+namespace mkvelostra {
+
+using namespace velkwriter;
+
+namespace {
+
+constexpr uint32_t kListDraw2 = 2066;
+constexpr uint32_t kLayerDraw2 = 2063;
+constexpr uint32_t kFiTDraw2 = 2062;
+constexpr uint32_t kFiTArrayText2 = 2071;
+constexpr uint32_t kTransMatrixSoft = 2038;
+constexpr uint32_t kWholeMatrix = 2075;
+constexpr int32_t kFirstKeyedLeaf = 20;
+constexpr int32_t kRows = 8;
+
+// Leaf control `control` of branch `branch` with the lists (the close list fades out).
+ScreenLeaf controls(int32_t branch, int32_t control, std::initializer_list<int32_t> lists, int32_t close = 4) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = control;
+  leaf.width = 8.0f;
+  leaf.height = 8.0f;
+  leaf.x = -660.0f;
+  leaf.y = 370.0f + static_cast<float>(control);
+  for (int32_t id : lists) {
+    const bool out = id == close;
+    leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(out ? 1 : 0, 6.0f, 6.0f, !out && id != 0),
+                                                 screenListMarker(branch, control, id))}));
+  }
+  return leaf;
+}
+
+// A leaf of its own carrying one keyed module, at (x, y) showing panel cell `cell`.
+ScreenLeaf keyed(int32_t& control, float x, float y, float w, float h, int32_t cell, Mom mom) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = control++;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.pattern = cell;
+  leaf.lists = {screenList(0, {std::move(mom)})};
+  return leaf;
+}
+
+Mom layers(int32_t key, int32_t entries) {
+  LayerDrawParam p;
+  p.cellWidth = 48.0f;
+  p.cellHeight = 32.0f;
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.y = -36 * i;
+    p.layers.push_back(r);
+  }
+  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
+}
+
+Mom patterns(int32_t key, int32_t entries) {
+  ListDrawParam p;
+  p.cellWidth = 48.0f;
+  p.cellHeight = 48.0f;
+  p.entries.resize(static_cast<size_t>(entries));
+  return vostMom(kListDraw2, listDraw2Block(p), key);
+}
+
+Mom rows(int32_t key, int32_t count) {
+  TransMatrixSoftParam p;
+  p.columns = 1;
+  p.rows = count;
+  p.columnPitch = 1;
+  p.rowPitch = -36;
+  p.duration = 4.0f;
+  return vostMom(kTransMatrixSoft, transMatrixSoftBlock(p), key);
+}
+
+Mom text(int32_t key) { return vostMom(kFiTDraw2, fitDraw2Block(FitTextParam{}), key); }
+
+Mom lines(int32_t key, int32_t n) {
+  FitArrayParam p;
+  p.yStep = 30;
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    line.y = -30 * i;
+    p.lines.push_back(line);
+  }
+  return vostMom(kFiTArrayText2, fitArrayText2Block(p), key);
+}
+
+// A locator: the leaf's matrix recorded under the key, nothing drawn. Its place is in the
+// units of the 3D view the owner places a model in.
+ScreenLeaf locator(int32_t& control, float x, float y, int32_t key) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = control++;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = 0.0f;
+  leaf.height = 0.0f;
+  leaf.lists = {screenList(0, {vostMom(kWholeMatrix, Block{}, key)})};
+  leaf.quadDrawn = false;
+  return leaf;
+}
+
+ScreenTrunk branch0(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
+
+// The car model's place: branch 0, leaf control 0 lists 0 (open) and 4 (close); key 0 the car's
+// locator at the centre.
+ScreenTable carModelScreen() {
+  int32_t control = kFirstKeyedLeaf;
+  return {"JP", "Cnew020_Md_newcar_carmodel_m_R8", {branch0({controls(0, 0, {0, 4}), locator(control, 0.0f, 0.0f, 0)})}};
+}
+
+// The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
+// and 4), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
+// lists 0 (open), 1 (change) and 4 (close).
+ScreenTable makerScreen() {
+  ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
+  {
+    int32_t c = kFirstKeyedLeaf;
+    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(5, kRows)),
+                                keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(1, kRows)),
+                                keyed(c, -400.0f, 200.0f, 48.0f, 32.0f, 14, layers(2, kRows)),
+                                keyed(c, -330.0f, 200.0f, 48.0f, 48.0f, 0, patterns(3, kRows)),
+                                keyed(c, -270.0f, 200.0f, 48.0f, 48.0f, 0, patterns(4, kRows))}));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 280.0f, 200.0f, 80.0f, 0, patterns(0, 1))}));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4})};
+    for (int32_t key = 0; key <= 4; ++key) {
+      leaves.push_back(keyed(c, 150.0f + 60.0f * static_cast<float>(key), 200.0f, 48.0f, 32.0f, 0, layers(key, kRows)));
+    }
+    t.trunks.push_back(branch0(std::move(leaves)));
+  }
+  return t;
+}
+
+// The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
+// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close).
+ScreenTable colourMenuScreen() {
+  int32_t c = kFirstKeyedLeaf;
+  ScreenBranch chips{0, {}};
+  for (int32_t key = 1; key <= 10; ++key) {
+    ListDrawParam p;
+    p.cellWidth = 40.0f;
+    p.cellHeight = 40.0f;
+    p.entries.resize(8);
+    chips.leaves.push_back(keyed(c, -500.0f + 4.0f * static_cast<float>(key), -250.0f, 40.0f, 40.0f, 0, vostMom(2029, listDrawBlock(p), key)));
+  }
+  for (int32_t key = 11; key <= 12; ++key) {
+    FitArrayParam names;
+    names.lines.resize(8);
+    chips.leaves.push_back(keyed(c, -300.0f, -300.0f, 400.0f, 30.0f, 3, vostMom(2050, fitArrayTextBlock(names), key)));
+  }
+  chips.leaves.push_back(keyed(c, -500.0f, -250.0f, 40.0f, 40.0f, 0, rows(16, 8)));
+  return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
+}
+
+// The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.
+ScreenTable colourPanelScreen() {
+  int32_t c = kFirstKeyedLeaf;
+  ScreenLeaf frame = keyed(c, -300.0f, -270.0f, 560.0f, 120.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
+  return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
+}
+
+// The garage: trunk 0 the menu (leaf control 0 the cursor lists 0 to 2 and 4, leaf control 2
+// the count lists 0 to 2; keys 0 and 1 the slot backgrounds, 2 to 7 and 10 to 15 the car-name
+// and transmission pictures of three slots), 1 the panel (keys 0 to 7; branch 1 leaf control 0
+// lists 0 and 1), 2 the floor locators (keys 0, 3 and 6; leaf controls 0, 1, 2 and 4 the lists
+// the garage switches).
+ScreenTable garageScreen() {
+  ScreenTable t{"JP", "C010_garage_m_R8", {}};
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 2, 4}), controls(0, 2, {0, 1, 2})};
+    leaves.push_back(keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(0, 2)));
+    leaves.push_back(keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(1, 3)));
+    for (int32_t key : {2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
+      const float x = key < 10 ? -400.0f : -300.0f;
+      leaves.push_back(keyed(c, x + 8.0f * static_cast<float>(key % 8), 200.0f, 48.0f, 48.0f, 0, patterns(key, 3)));
+    }
+    t.trunks.push_back(branch0(std::move(leaves)));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    ScreenBranch keys{0, {}};
+    keys.leaves.push_back(keyed(c, 350.0f, 100.0f, 400.0f, 240.0f, 3, lines(0, 8)));
+    keys.leaves.push_back(keyed(c, 350.0f, 280.0f, 300.0f, 150.0f, 3, lines(1, 5)));
+    keys.leaves.push_back(keyed(c, 350.0f, -100.0f, 300.0f, 60.0f, 3, lines(2, 2)));
+    keys.leaves.push_back(keyed(c, 130.0f, 100.0f, 32.0f, 32.0f, 0, layers(3, 8)));
+    keys.leaves.push_back(keyed(c, 200.0f, 300.0f, 48.0f, 32.0f, 0, layers(4, 2)));
+    keys.leaves.push_back(keyed(c, 200.0f, -200.0f, 48.0f, 32.0f, 0, layers(6, 4)));
+    keys.leaves.push_back(keyed(c, 260.0f, -200.0f, 48.0f, 32.0f, 0, layers(7, 4)));
+    t.trunks.push_back(ScreenTrunk{{keys, ScreenBranch{1, {controls(1, 0, {0, 1})}}}});
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    t.trunks.push_back(branch0({controls(0, 0, {0, 4}), controls(0, 1, {0, 1, 2, 3}), controls(0, 2, {0, 1, 2}),
+                                controls(0, 4, {0, 1, 2}), locator(c, -3.0f, 0.0f, 0), locator(c, 0.0f, 0.0f, 3),
+                                locator(c, 3.0f, 0.0f, 6)}));
+  }
+  return t;
+}
+
+// The car-type pack's list (trunk 0: key 7 the highlight, pattern keys 1 to 6 of eight rows)
+// and information (trunk 1: picture key 0, texts 1 and 2) panels.
+void carTypePanels(ScreenTable& t) {
+  if (t.trunks.size() < 2) return;
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(7, kRows))};
+    for (int32_t key = 1; key <= 6; ++key) {
+      leaves.push_back(keyed(c, -480.0f + 50.0f * static_cast<float>(key), 200.0f, 48.0f, 48.0f, 0, patterns(key, kRows)));
+    }
+    t.trunks[0] = branch0(std::move(leaves));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    t.trunks[1] = branch0({controls(0, 0, {0, 4}), keyed(c, 350.0f, 250.0f, 160.0f, 80.0f, 0, patterns(0, 1)),
+                           keyed(c, 350.0f, 180.0f, 300.0f, 40.0f, 3, text(1)), keyed(c, 350.0f, 140.0f, 300.0f, 40.0f, 3, text(2))});
+  }
+}
+
+}  // namespace
+
+void appendCarSelectScreens(std::vector<ScreenTable>& tables) {
+  for (ScreenTable& t : tables) {
+    if (t.name == "Cnew020_cartype_m_R8") carTypePanels(t);
+  }
+  tables.push_back(carModelScreen());
+  tables.push_back(makerScreen());
+  tables.push_back(colourMenuScreen());
+  tables.push_back(colourPanelScreen());
+  tables.push_back(garageScreen());
+}
+
+bool writeGarageModels(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(dataDir) / "VELOSTRA" / "Resource" / "C010";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // The silhouette: a dark car-sized box standing on the floor.
+  _sSerial::_sSceneDatabase* dummy =
+      mkscenedb::makeColourBox("C010_Md_garage_dummycar_m_R8", 0xFF202428u, {-0.85f, -0.28f, -2.1f}, {0.85f, 1.0f, 2.1f}, "bgV");
+  bool ok = writeDataFile(folder / "C010_Md_garage_dummycar_m_R8.zfo", mkscenedb::databaseFile(dummy, "zfo"));
+  dummy->unlink();
+  // The loading plate: a thin light panel whose states are transparent, so its opacity pulses.
+  _sSerial::_sSceneDatabase* plate =
+      mkscenedb::makeColourBox("C010_Md_garage_loding_msg_m_R8", 0xFFE8E8E8u, {-1.0f, 0.0f, -0.02f}, {1.0f, 0.35f, 0.02f}, "bgV");
+  for (int32_t i = 0; i < plate->getStateNumber(); ++i) {
+    if (_sSerial::_sState* state = plate->getState(i)) {
+      state->fillType = 2;
+      state->opacity = 230;
+    }
+  }
+  ok = writeDataFile(folder / "C010_Md_garage_loding_msg_m_R8.zfo", mkscenedb::databaseFile(plate, "zfo")) && ok;
+  plate->unlink();
+  return ok;
+}
+
+}  // namespace mkvelostra
