@@ -12,10 +12,13 @@ list(APPEND GAME_SOURCES
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
   attract/SeqAdvMovie.cpp
+  attract/SeqAdvertise.cpp
   attract/SeqEventRanking.cpp
   attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp
   attract/SeqLogo.cpp
+  attract/SeqReplayBase.cpp
+  attract/SeqSuperPlay.cpp
   attract/SeqTARanking.cpp
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
