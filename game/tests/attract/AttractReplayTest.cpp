@@ -1,0 +1,295 @@
+// The attract's race views: the replay base's fades on the game clock moved by hand, and the
+// super-play replay of a writer ghost of the circuit through the sequence manager on the race
+// core's fixture (recording course, car models and screens): its phase timeline, the race
+// clock's fixed step, the window of a stock replay, a signal ending it, the ghost without a car,
+// and a golden trace of both cars over the first 600 race ticks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/app/Actor.h"
+#include "kormelin/System.h"
+#include "game/app/Race.h"
+#include "game/app/Sequence.h"
+#include "game/app/Timer.h"
+#include "game/attract/SeqReplayBase.h"
+#include "game/attract/SeqSuperPlay.h"
+#include "game/app/seam/CarProgram.h"
+#include "game/carsim/GhostResource.h"
+#include "game/tests/app/RaceFixture.h"
+#include "game/tests/particles/GoldenTrace.h"
+#include "game/util/PetitTaskManager.h"
+#include "tools/coursewriter/RoadWriter.h"
+#include "tools/ghostwriter/GhostWriter.h"
+
+namespace attract_test {
+namespace {
+
+using Fade = seqReplayBase;
+
+// ---- Fades ------------------------------------------------------------------------------------
+
+class ReplayFades : public race_test::RaceFixture {
+protected:
+  // The task ticked at each game time in turn; the level after each tick.
+  std::vector<int32_t> levels(seqReplayBase::cFadeTask* task, const std::vector<int32_t>& times) {
+    tasks_.addTail(task);
+    std::vector<int32_t> out;
+    for (int32_t t : times) {
+      cTimer::_nPauseTime = t;
+      tasks_.tick();
+      out.push_back(task->slLevel);
+    }
+    return out;
+  }
+  cPetitTaskManager tasks_;
+};
+
+TEST_F(ReplayFades, LevelsRampFromTheSecondTickOverTheDuration) {
+  auto* fade = new Fade::cFadeOutTask(1000);
+  // Ticks at 0 and 16 report 0 (the ramp starts at 16), then (t - 16) x 255 / 1000.
+  EXPECT_EQ(levels(fade, {0, 16, 516, 1015, 1016, 3000}), (std::vector<int32_t>{0, 0, 127, 254, 255, 255}));
+  EXPECT_EQ(fade->slValue, 255) << "a fade-out stays black";
+  EXPECT_EQ(tasks_.getHead(), fade) << "and stays on the list";
+}
+
+TEST_F(ReplayFades, AFadeInIsRemovedOnceClearAndAFadeOutStays) {
+  struct Case {
+    bool in;
+    std::vector<int32_t> values;
+    bool staysListed;
+  };
+  const Case cases[] = {{true, {255, 255, 128, 0}, false}, {false, {0, 0, 127, 255}, true}};
+  for (const Case& c : cases) {
+    seqReplayBase::cFadeTask* task = c.in ? static_cast<seqReplayBase::cFadeTask*>(new Fade::cFadeInTask(1000))
+                                          : static_cast<seqReplayBase::cFadeTask*>(new Fade::cFadeOutTask(1000));
+    tasks_.addTail(task);
+    std::vector<int32_t> values;
+    for (int32_t t : {0, 16, 516, 1016}) {
+      cTimer::_nPauseTime = t;
+      values.push_back(-1);
+      cPetitTask* head = tasks_.getHead();
+      const bool listed = head == task;
+      if (listed) {
+        task->onTick();
+        values.back() = task->slValue;
+        if (task->isFinished()) tasks_.tick();  // the list deletes it after this tick
+      }
+    }
+    EXPECT_EQ(values, c.values) << (c.in ? "in" : "out");
+    EXPECT_EQ(tasks_.getHead() != nullptr, c.staysListed) << (c.in ? "in" : "out");
+    tasks_.removeAll();
+  }
+}
+
+TEST_F(ReplayFades, TheMusicFadeScalesItsStartingVolumeAndStopsAtSilence) {
+  struct Case {
+    int32_t start;
+    std::vector<int32_t> steps;
+  };
+  const Case cases[] = {{200, {200, 200, 100, 0}}, {0, {0, 0, 0, 0}}, {255, {255, 255, 128, 0}}};
+  for (const Case& c : cases) {
+    auto* fade = new Fade::cBgmFadeOutTask(1000, c.start);
+    tasks_.addTail(fade);
+    std::vector<int32_t> steps;
+    for (int32_t t : {0, 16, 516, 1016}) {
+      cTimer::_nPauseTime = t;
+      tasks_.tick();
+      steps.push_back(fade->slVolumeStep);
+    }
+    EXPECT_EQ(steps, c.steps) << "from " << c.start;
+    tasks_.removeAll();
+  }
+}
+
+TEST_F(ReplayFades, APausedGameFreezesTheFade) {
+  auto* fade = new Fade::cFadeOutTask(1000);
+  // The pause time stands still: the level holds however often the task ticks.
+  EXPECT_EQ(levels(fade, {0, 16, 516, 516, 516}), (std::vector<int32_t>{0, 0, 127, 127, 127}));
+}
+
+// ---- The super-play replay --------------------------------------------------------------------
+
+// A parent that keeps its child's result.
+class Parent : public cSequence {
+public:
+  void childTerminationHandler(long, long result) override { results.push_back(static_cast<int32_t>(result)); }
+  std::vector<int32_t> results;
+};
+
+class SuperPlay : public race_test::RaceFixture {
+protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    // The director's hand-made camera set is an object of the framework.
+    kormelin::System::initializeSystem(0, nullptr);
+    ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;
+    spec.maxFrames = 3000;
+    const ghostwriter::Bytes file = ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
+    ASSERT_TRUE(ghost_.loadFromMemory(file.data(), file.size()));
+    app_.ghost = &ghost_;
+    manager_ = std::make_unique<cSequenceManager>();
+    parent_ = new Parent();
+    parentSlot_ = manager_->regist(parent_, -1, false);
+    manager_->routine(false);
+  }
+  void TearDown() override {
+    manager_.reset();
+    RaceFixture::TearDown();
+    while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+  }
+  seqSuperPlay* start(seqSuperPlay::GHOSTTYPE type) {
+    auto* s = new seqSuperPlay(type);
+    slot_ = manager_->regist(s, parentSlot_, false);
+    return s;
+  }
+  // One frame `ms` after the last (the game clock is the pause time of the race fixture).
+  void step(int32_t ms = 16) {
+    cTimer::_nPauseTime += ms;
+    systemClock += static_cast<uint32_t>(ms);
+    manager_->routine(false);
+  }
+  bool alive() const {
+    const cSequence* s = manager_->getSequence(slot_);
+    return s != nullptr && (s->slState == cSequence::kSTATE_NEW || s->slState == cSequence::kSTATE_RUNNING);
+  }
+  // Frames until the replay's phase is reached (at most n); false when it was not.
+  bool until(const seqSuperPlay* s, int32_t phase, int n = 100) {
+    for (int i = 0; i < n && alive() && s->slPhase != phase; ++i) step();
+    return alive() && s->slPhase == phase;
+  }
+  int32_t lastResult() {
+    for (int i = 0; i < 3; ++i) step();
+    return parent_->results.empty() ? -99 : parent_->results.back();
+  }
+
+  // Both cars' positions over the first 600 race ticks, one hash a tick.
+  std::vector<uint64_t> traceOf(seqSuperPlay* s) {
+    std::vector<uint64_t> hashes;
+    for (int tick = 0; tick < 600; ++tick) {
+      step(tick % 3 == 0 ? 33 : 16);
+      uint64_t h = 1469598103934665603ull;
+      for (int car = 0; car < 2; ++car) {
+        const cActor* a = s->getActor(car);
+        const cCarState* state = a != nullptr ? a->pCurrentCarState : nullptr;
+        if (state == nullptr) continue;
+        for (float v : {state->position.x, state->position.y, state->position.z}) {
+          uint32_t bits;
+          std::memcpy(&bits, &v, sizeof bits);
+          h = (h ^ bits) * 1099511628211ull;
+        }
+      }
+      hashes.push_back(h);
+    }
+    return hashes;
+  }
+
+  cGhostResource ghost_;
+  std::unique_ptr<cSequenceManager> manager_;
+  Parent* parent_ = nullptr;
+  int32_t parentSlot_ = -1;
+  int32_t slot_ = -1;
+};
+
+TEST_F(SuperPlay, ThePhasesRunInOrderAndTheRaceClockStepsSixteenMsATick) {
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  std::vector<int32_t> phases;
+  for (int i = 0; i < 8; ++i) {
+    step();
+    phases.push_back(s->slPhase);
+  }
+  // Three initialise ticks, load, wait, race wait, then the race.
+  EXPECT_EQ(phases, (std::vector<int32_t>{2, 2, 2, 4, 5, 6, 7, 7}));
+  EXPECT_STREQ(s->strName, "SuperPlay");
+  ASSERT_NE(s->pRace, nullptr);
+  EXPECT_EQ(s->pRace->slActorCount, 2);
+  EXPECT_NE(s->getActor(0), nullptr);
+  EXPECT_NE(s->pReplay2D, nullptr) << "the overlay";
+  long first = 0, last = 0;
+  ghost_.searchStartEndRaceTime(first, last);
+  EXPECT_EQ(s->getReplayStart(), first) << "the last race is shown whole";
+  EXPECT_EQ(s->getReplayEnd(), last);
+  EXPECT_NE(s->pRace->pTaskManager->getHead(), nullptr) << "the fade-in";
+  // Frames of 33 ms still move the race by 16 ms a tick.
+  const int32_t before = s->pRace->slRaceTime;
+  for (int i = 0; i < 10; ++i) step(33);
+  EXPECT_EQ(s->pRace->slRaceTime - before, 160);
+  EXPECT_NE(cUi::lightPatternMask[1] & 0x40u, 0u);
+}
+
+TEST_F(SuperPlay, TheOverlayAppearsTwoSecondsAfterTheStart) {
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+  const int32_t due = s->getDisplayTime();
+  EXPECT_GT(due, 0);
+  while (alive() && cTimer::getGameTime() <= due) {
+    EXPECT_EQ(s->getDisplayTime(), due);
+    step();
+  }
+  step();
+  EXPECT_EQ(s->getDisplayTime(), -1) << "shown";
+}
+
+TEST_F(SuperPlay, ASignalInTheRaceEndsItAtOnceWithItsCode) {
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+  manager_->relaySignal(parentSlot_, parentSlot_, 4, nullptr);
+  EXPECT_EQ(s->pReplay2D, nullptr) << "the overlay goes at once";
+  EXPECT_EQ(lastResult(), 4);
+  EXPECT_EQ(cGameSession::_pInstance, nullptr) << "the replay's session went";
+  EXPECT_EQ(cUi::lightPatternMask[1] & 0x40u, 0u);
+}
+
+TEST_F(SuperPlay, AGhostWithoutACarEndsInItsLoadStep) {
+  ghost_.slCarNum = 0;
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  for (int i = 0; i < 8 && alive(); ++i) step();
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(s->getCamera(), nullptr);
+  EXPECT_EQ(lastResult(), 0);
+}
+
+TEST_F(SuperPlay, TheStockWindowIsNinetySecondsAtTheDrawnShare) {
+  struct Case {
+    int32_t start, end, r, first, last;
+  };
+  const Case cases[] = {
+      {1000, 200000, 250, 1000 + 55000, 1000 + 145000},
+      // A race shorter than the window starts it before the recorded start.
+      {0, 60000, 50, -15000, 75000},
+      {500, 90500, 99, 500 + 495, 500 + 90495},
+  };
+  for (const Case& c : cases) {
+    int32_t first = 0, last = 0;
+    seqSuperPlay::replayWindow(seqSuperPlay::kGHOSTTYPE_STOCK, c.start, c.end, c.r, &first, &last);
+    EXPECT_EQ(first, c.first) << c.r;
+    EXPECT_EQ(last, c.last) << c.r;
+    seqSuperPlay::replayWindow(seqSuperPlay::kGHOSTTYPE_LAST_RACE, c.start, c.end, c.r, &first, &last);
+    EXPECT_EQ(first, c.start);
+    EXPECT_EQ(last, c.end);
+  }
+}
+
+TEST_F(SuperPlay, TheReplayedCarsFollowTheGoldenTrace) {
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+  const _sSerial::_sVector3d from = s->getActor(0)->pCurrentCarState->position;
+  const std::vector<uint64_t> hashes = traceOf(s);
+  const _sSerial::_sVector3d to = s->getActor(0)->pCurrentCarState->position;
+  const float dx = to.x - from.x, dz = to.z - from.z;
+  EXPECT_GT(dx * dx + dz * dz, 1.0f) << "the replayed car moves";
+  EXPECT_GT(std::set<uint64_t>(hashes.begin(), hashes.end()).size(), 500u) << "the trace changes tick by tick";
+  const std::string path = SUPER_PLAY_GOLDEN_FILE;
+  if (particle_test::rewriteGolden()) particle_test::writeGolden(path.c_str(), "SuperPlay.TheReplayedCarsFollowTheGoldenTrace", hashes);
+  const std::vector<uint64_t> golden = particle_test::readGolden(path.c_str());
+  ASSERT_EQ(golden.size(), hashes.size()) << path;
+  for (size_t i = 0; i < hashes.size(); ++i) ASSERT_EQ(hashes[i], golden[i]) << "race tick " << i;
+}
+
+}  // namespace
+}  // namespace attract_test
