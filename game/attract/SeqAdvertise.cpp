@@ -10,6 +10,7 @@
 #include "game/attract/SeqAdvMovie.h"
 #include "game/attract/SeqEventRanking.h"
 #include "game/attract/SeqGameTitle.h"
+#include "game/attract/SeqLiveRace.h"
 #include "game/attract/SeqLogo.h"
 #include "game/attract/SeqSuperPlay.h"
 #include "game/attract/SeqTARanking.h"
@@ -42,9 +43,7 @@ cSequence* makeExplanation(int32_t type, uint32_t mask) {
 cSequence* makeTitle() { return new seqGameTitle(); }
 cSequence* makeEventRanking() { return new seqEventRanking(); }
 cSequence* makeTARanking() { return new seqTARanking(); }
-// The live view of a linked cabinet's race is not built yet: no child, and the pass ends as
-// after a live race.
-cSequence* makeLiveRace() { return nullptr; }
+cSequence* makeLiveRace() { return new seqLiveRace(); }
 
 cCredit* credit() {
   cSystem* s = cSystem::_pInstance;

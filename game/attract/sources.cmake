@@ -16,6 +16,7 @@ list(APPEND GAME_SOURCES
   attract/SeqEventRanking.cpp
   attract/SeqEventRanking_rows.cpp
   attract/SeqGameTitle.cpp
+  attract/SeqLiveRace.cpp
   attract/SeqLogo.cpp
   attract/SeqReplayBase.cpp
   attract/SeqSuperPlay.cpp
@@ -23,5 +24,6 @@ list(APPEND GAME_SOURCES
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
   attract/TARankingPlayer.cpp
+  attract/UDPVLWatcher.cpp
   attract/WebRankPasswd.cpp
 )

@@ -307,7 +307,6 @@ TEST_F(AttractLoop, AChildsResultDecidesTheNextScreenOrTheEndOfThePass) {
     bool event;          // the event result holds an event
     Strings next;        // made after the middleware logo
     int32_t passResult;  // -1: still running
-    bool gameLiveMaker = false;
   };
   const Case cases[] = {
       {1, false, {}, 1},
@@ -317,11 +316,8 @@ TEST_F(AttractLoop, AChildsResultDecidesTheNextScreenOrTheEndOfThePass) {
       {6, false, {"ta ranking"}, -1},
       {6, true, {"event ranking"}, -1},
       {5, false, {"live race"}, -1},
-      // The game's own makers have no live view yet: a confirmed cast ends the pass as after it.
-      {5, false, {}, 0, true},
   };
   for (const Case& c : cases) {
-    seqAdvertise::s_makers.liveRace = c.gameLiveMaker ? seqAdvertise::kDefaultMakers.liveRace : kLoggingMakers.liveRace;
     seqAdvertise::g_showOstravLogo = true;
     events_.last.ulEventID = c.event ? 5 : cEventInfoBase::kNoEvent;
     log() = Log();

@@ -1,8 +1,10 @@
-// The attract's race views: the replay base's fades on the game clock moved by hand, and the
-// super-play replay of a writer ghost of the circuit through the sequence manager on the race
-// core's fixture (recording course, car models and screens): its phase timeline, the race
-// clock's fixed step, the window of a stock replay, a signal ending it, the ghost without a car,
-// and a golden trace of both cars over the first 600 race ticks.
+// The attract's race views: the replay base's fades on the game clock moved by hand; the live
+// view's watcher and set-up check; and, through the sequence manager on the race core's fixture
+// (recording course, car models and screens), the super-play replay of a writer ghost of the
+// circuit (its phase timeline, the race clock's fixed step, the window of a stock replay, a
+// signal ending it, the ghost without a car, a golden trace of both cars over the first 600
+// race ticks) and the live view fed with the caster's packets (goal, lost packets, a stopped
+// cast, signals, one car, refused set-ups).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +20,13 @@
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
 #include "game/attract/SeqReplayBase.h"
+#include "game/attract/SeqLiveRace.h"
 #include "game/attract/SeqSuperPlay.h"
+#include "game/attract/UDPVLWatcher.h"
+#include "game/carsim/StreamCar.h"
+#include "game/network/StoreMonitor.h"
+#include "game/network/UDPClient.h"
+#include "game/util/RingQueueBuffer.h"
 #include "game/app/seam/CarProgram.h"
 #include "game/carsim/GhostResource.h"
 #include "game/tests/app/RaceFixture.h"
@@ -159,7 +167,7 @@ protected:
     return s != nullptr && (s->slState == cSequence::kSTATE_NEW || s->slState == cSequence::kSTATE_RUNNING);
   }
   // Frames until the replay's phase is reached (at most n); false when it was not.
-  bool until(const seqSuperPlay* s, int32_t phase, int n = 100) {
+  bool until(const cSequence* s, int32_t phase, int n = 100) {
     for (int i = 0; i < n && alive() && s->slPhase != phase; ++i) step();
     return alive() && s->slPhase == phase;
   }
@@ -289,6 +297,286 @@ TEST_F(SuperPlay, TheReplayedCarsFollowTheGoldenTrace) {
   const std::vector<uint64_t> golden = particle_test::readGolden(path.c_str());
   ASSERT_EQ(golden.size(), hashes.size()) << path;
   for (size_t i = 0; i < hashes.size(); ++i) ASSERT_EQ(hashes[i], golden[i]) << "race tick " << i;
+}
+
+}  // namespace
+}  // namespace attract_test
+
+namespace attract_test {
+namespace {
+
+// ---- The live race view -------------------------------------------------------------------
+
+// A live-cast packet: the caster's clock and the two cars' conditions.
+std::vector<uint8_t> packet(int32_t clock, int32_t condition0, int32_t condition1) {
+  std::vector<uint8_t> p(cUDPVLWatcher::kPacketSize, 0);
+  p[0] = 0x4C;
+  p[1] = 0x56;
+  auto put = [&](size_t at, int32_t v) {
+    for (int b = 0; b < 4; ++b) p[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
+  };
+  put(cUDPVLWatcher::kClockOffset, clock);
+  put(cUDPVLWatcher::kConditionOffset, condition0);
+  put(cUDPVLWatcher::kConditionOffset + 4, condition1);
+  return p;
+}
+
+TEST(LiveCastWatcher, KeepsTheClockAndTheConditionsOfItsCarsAndFeedsTheirRings) {
+  struct Case {
+    int32_t cars;
+    bool receivers;
+    int32_t condition0, condition1;  // kept afterwards
+    int32_t queued0, queued1;        // packets in each car's ring
+  };
+  const Case cases[] = {{2, true, 4, 3, 1, 1}, {1, true, 4, 0, 1, 0}, {0, true, 0, 0, 0, 0}, {2, false, 4, 3, 0, 0}};
+  for (const Case& c : cases) {
+    cUDPVLWatcher w;
+    w.init();
+    cLiveNetCar car0(0), car1(1);
+    w.setReceivers(c.receivers ? &car0 : nullptr, c.receivers ? &car1 : nullptr, c.cars);
+    std::vector<uint8_t> p = packet(1234, 4, 3);
+    EXPECT_TRUE(w.onReceive(p.data())) << "never queued by the watcher itself";
+    EXPECT_EQ(w.getLastClock(), 1234);
+    EXPECT_EQ(w.getCondition(0), c.condition0) << c.cars;
+    EXPECT_EQ(w.getCondition(1), c.condition1) << c.cars;
+    uint8_t slot[cUDPVLWatcher::kPacketSize];
+    int32_t n0 = 0, n1 = 0;
+    while (car0.getRing()->get(slot)) ++n0;
+    while (car1.getRing()->get(slot)) ++n1;
+    EXPECT_EQ(n0, c.queued0) << c.cars;
+    EXPECT_EQ(n1, c.queued1) << c.cars;
+  }
+}
+
+TEST(LiveCastWatcher, RefusesSetUpsNoViewCanBeBuiltOn) {
+  struct Case {
+    int32_t cars, player, mode, subMode;
+    uint32_t course;
+    bool ok;
+    const char* what;
+  };
+  const Case cases[] = {
+      {2, 0, 2, 0, 0, true, "two cars, a time attack"},
+      {1, 0, 0, 1, 0x00120000u, true, "one car, a sub-mode only, a night code of course 0"},
+      {0, 0, 2, 0, 0, false, "no car"},
+      {3, 0, 2, 0, 0, false, "three cars"},
+      {-1, 0, 2, 0, 0, false, "a negative count"},
+      {2, 2, 2, 0, 0, false, "the player's car outside the count"},
+      {1, 1, 2, 0, 0, false, "the player's car past a single car"},
+      {2, -1, 2, 0, 0, false, "a negative player index"},
+      {2, 0, 0x100, 0x200, 0, false, "mode and sub-mode bytes both 0"},
+      {2, 0, 2, 0, 1, false, "a course the table does not have"},
+      {2, 0, 2, 0, 0xFF, false, "course index 255"},
+  };
+  for (const Case& c : cases) {
+    cNetLiveRaceInfo s;
+    s.slActorCount = c.cars;
+    s.slLocalSlot = c.player;
+    s.slSessionMode = c.mode;
+    s.slModeFlags = c.subMode;
+    s.ulCourseKey = c.course;
+    EXPECT_EQ(cUDPVLWatcher::checkSetup(s, 1), c.ok) << c.what;
+  }
+  for (int32_t condition : {-1, 1, 2, 8, 0x7FFFFFFF}) EXPECT_FALSE(cUDPVLWatcher::isActorCondition(condition)) << condition;
+  for (int32_t condition : {0, 3, 4, 5, 6, 7}) EXPECT_TRUE(cUDPVLWatcher::isActorCondition(condition)) << condition;
+}
+
+class RecordingStoreMonitor : public cStoreMonitor {
+public:
+  RecordingStoreMonitor() : cStoreMonitor(nullptr) {
+    _pInstance = this;
+    pair.ulAddress = 0x7F000001u;
+  }
+  bool initialize() override { return true; }
+  void terminate() override {}
+  void destroy() override {}
+  const sHostStatus* getOwnHost() const override { return &own; }
+  const sHostStatus* getPairHost() const override { return &pair; }
+  void processDatagram(const cHostEntry&, const uint8_t*, size_t) override {}
+  void sendLiveCastingCtrl(CMD_LIVECAST_CTRL code) override { controls.push_back(static_cast<uint32_t>(code)); }
+  std::vector<uint32_t> controls;
+
+protected:
+  bool runsServer() const override { return false; }
+  bool pairDestination(uint32_t*, uint16_t*) const override { return false; }
+};
+
+class OneCourseTable : public iCourseTable {
+public:
+  int32_t getCourseCount() const override { return 1; }
+  const char* getCourseName(int32_t course) const override { return course == 0 ? "Harrow" : nullptr; }
+  int32_t getCourseType(int32_t) const override { return 1; }
+  int32_t getCheckpointCount(int32_t) const override { return 4; }
+  int32_t getLapCount(int32_t) const override { return 0; }
+};
+
+class LiveRace : public SuperPlay {
+protected:
+  void SetUp() override {
+    SuperPlay::SetUp();
+    savedCourses_ = iCourseTable::get();
+    iCourseTable::install(&courses_);
+    monitor_.liveRaceInfo.slSessionMode = 2;
+    monitor_.liveRaceInfo.slActorCount = 2;
+    monitor_.liveRaceInfo.ulCourseKey = 0;
+    monitor_.slLiveCastState = cStoreMonitor::kLIVECAST_WATCHING;
+  }
+  void TearDown() override {
+    SuperPlay::TearDown();
+    iCourseTable::install(savedCourses_);
+  }
+  seqLiveRace* startLive() {
+    auto* s = new seqLiveRace();
+    slot_ = manager_->regist(s, parentSlot_, false);
+    return s;
+  }
+  void feed(seqLiveRace* s, int32_t clock, int32_t c0, int32_t c1) {
+    std::vector<uint8_t> p = packet(clock, c0, c1);
+    const_cast<cUDPVLWatcher*>(s->getWatcher())->onReceive(p.data());
+  }
+  // Up to the race: loading, the watcher ready, a packet, the caster's acknowledgement.
+  bool toRace(seqLiveRace* s) {
+    if (!until(s, seqLiveRace::kPHASE_SYNC_WAIT)) return false;
+    feed(s, 500, 4, 4);
+    monitor_.bLiveCastRunning = true;
+    return until(s, seqLiveRace::kPHASE_RACE, 5);
+  }
+  // Frames of the race past its own start (which sets every car racing), packets following.
+  void pastStart(seqLiveRace* s, int32_t clock) {
+    for (int i = 0; i < 3; ++i) {
+      feed(s, clock + 16 * i, 4, 4);
+      step();
+    }
+  }
+  RecordingStoreMonitor monitor_;
+  OneCourseTable courses_;
+  iCourseTable* savedCourses_ = nullptr;
+};
+
+TEST_F(LiveRace, AGoalShowsTwoSecondsMoreThenFadesAndEnds) {
+  seqLiveRace* s = startLive();
+  ASSERT_TRUE(toRace(s));
+  EXPECT_STREQ(s->strName, "LiveRace");
+  EXPECT_EQ(monitor_.controls, (std::vector<uint32_t>{kLIVECAST_WATCHER_READY}));
+  EXPECT_EQ(s->getWatcher()->getCarCount(), 2);
+  ASSERT_NE(s->pRace, nullptr);
+  // The local race clock follows the caster's.
+  EXPECT_EQ(cTimer::getGameTime() - s->pRace->slStartBase - 500, 16 * 1) << "one tick since the packet";
+  pastStart(s, 1900);
+  feed(s, 2000, 4, 3);
+  step();
+  EXPECT_EQ(s->pRace->getActor(1)->slCondition, cActor::kCONDITION_STANDING);
+  feed(s, 2016, 5, 4);
+  step();
+  ASSERT_EQ(s->slNextPhase, seqLiveRace::kPHASE_ABORT_WAIT) << "the goal";
+  const int32_t goal = cTimer::getGameTime();
+  while (alive() && s->slNextPhase == seqLiveRace::kPHASE_ABORT_WAIT) {
+    feed(s, 2016 + cTimer::getGameTime() - goal, 5, 4);
+    step();
+  }
+  EXPECT_GT(cTimer::getGameTime() - goal, 2000);
+  EXPECT_LE(cTimer::getGameTime() - goal, 2000 + 48);
+  EXPECT_EQ(s->slNextPhase, seqLiveRace::kPHASE_ABORT);
+  EXPECT_NE(s->pRace->pTaskManager->getHead(), nullptr) << "the fades";
+  for (int i = 0; i < 80 && alive(); ++i) {
+    feed(s, 4100 + 16 * i, 5, 4);
+    step();
+  }
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(lastResult(), 0);
+  EXPECT_EQ(monitor_.controls.back(), static_cast<uint32_t>(kLIVECAST_WATCHER_CANCELS)) << "the caster told to stop";
+  EXPECT_EQ(cUDPClient::_pInstance, nullptr);
+}
+
+TEST_F(LiveRace, ACasterClockOfZeroNeverStartsTheRace) {
+  seqLiveRace* s = startLive();
+  ASSERT_TRUE(until(s, seqLiveRace::kPHASE_SYNC_WAIT));
+  monitor_.bLiveCastRunning = true;
+  const int32_t begun = cTimer::getGameTime();
+  for (int i = 0; i < 400 && alive(); ++i) {
+    feed(s, 0, 4, 4);
+    step();
+    EXPECT_NE(s->slPhase, seqLiveRace::kPHASE_RACE);
+  }
+  EXPECT_FALSE(alive());
+  EXPECT_GE(cTimer::getGameTime() - begun, seqLiveRace::kSyncWindowMs);
+  EXPECT_EQ(lastResult(), 0);
+}
+
+TEST_F(LiveRace, LostPacketsOrAStoppedCastEndTheViewWithoutAFade) {
+  for (bool stopped : {false, true}) {
+    seqLiveRace* s = startLive();
+    ASSERT_TRUE(toRace(s));
+    if (stopped) monitor_.bLiveCastRunning = false;
+    int frames = 0;
+    while (alive() && frames < 800) {
+      step();
+      ++frames;
+    }
+    EXPECT_FALSE(alive()) << (stopped ? "stopped" : "silent");
+    if (stopped) {
+      EXPECT_LE(frames, 2) << "at once";
+    } else {
+      EXPECT_GE(frames * 16, seqLiveRace::kLinkLossMs - 600) << "after ten seconds without a packet";
+    }
+    EXPECT_EQ(lastResult(), 0);
+    monitor_.bLiveCastRunning = false;
+    monitor_.controls.clear();
+  }
+}
+
+TEST_F(LiveRace, ASecondOfferIsIgnoredAndStartEndsTheViewWithOne) {
+  seqLiveRace* s = startLive();
+  ASSERT_TRUE(toRace(s));
+  manager_->relaySignal(parentSlot_, parentSlot_, 5, nullptr);
+  feed(s, 600, 4, 4);
+  step();
+  EXPECT_TRUE(alive()) << "a second offer";
+  manager_->relaySignal(parentSlot_, parentSlot_, 1, nullptr);
+  EXPECT_EQ(monitor_.controls.back(), static_cast<uint32_t>(kLIVECAST_WATCHER_CANCELS));
+  EXPECT_EQ(lastResult(), 1);
+}
+
+TEST_F(LiveRace, OneCarIsAwaitedAndWatchedAlone) {
+  monitor_.liveRaceInfo.slActorCount = 1;
+  seqLiveRace* s = startLive();
+  ASSERT_TRUE(toRace(s));
+  EXPECT_EQ(s->pRace->slActorCount, 1);
+  EXPECT_EQ(s->getWatcher()->getCarCount(), 1);
+  pastStart(s, 600);
+  feed(s, 700, 3, 99);
+  step();
+  EXPECT_EQ(s->pRace->getActor(0)->slCondition, cActor::kCONDITION_STANDING);
+}
+
+TEST_F(LiveRace, ARefusedSetUpOrNoPairEndsAtOnceTellingTheCaster) {
+  struct Case {
+    const char* what;
+    int32_t cars;
+    int32_t player;
+    uint32_t course;
+    uint32_t pairAddress;
+  };
+  const Case cases[] = {
+      {"no car", 0, 0, 0, 0x7F000001u},
+      {"three cars", 3, 0, 0, 0x7F000001u},
+      {"the player's car outside", 2, 2, 0, 0x7F000001u},
+      {"a course not in the table", 2, 0, 5, 0x7F000001u},
+      {"no paired host", 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    monitor_.liveRaceInfo.slActorCount = c.cars;
+    monitor_.liveRaceInfo.slLocalSlot = c.player;
+    monitor_.liveRaceInfo.ulCourseKey = c.course;
+    monitor_.pair.ulAddress = c.pairAddress;
+    monitor_.controls.clear();
+    seqLiveRace* s = startLive();
+    for (int i = 0; i < 4 && alive(); ++i) step();
+    EXPECT_FALSE(alive()) << c.what;
+    EXPECT_FALSE(s->isSetupDone()) << c.what;
+    EXPECT_EQ(monitor_.controls, (std::vector<uint32_t>{kLIVECAST_WATCHER_CANCELS})) << c.what;
+    EXPECT_EQ(lastResult(), 0) << c.what;
+  }
 }
 
 }  // namespace
