@@ -29,6 +29,8 @@
 #include "game/util/RingQueueBuffer.h"
 #include "game/app/seam/CarProgram.h"
 #include "game/carsim/GhostResource.h"
+#include "game/network/LiveRaceInfo.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/particles/GoldenTrace.h"
 #include "game/util/PetitTaskManager.h"
@@ -577,6 +579,41 @@ TEST_F(LiveRace, ARefusedSetUpOrNoPairEndsAtOnceTellingTheCaster) {
     EXPECT_EQ(monitor_.controls, (std::vector<uint32_t>{kLIVECAST_WATCHER_CANCELS})) << c.what;
     EXPECT_EQ(lastResult(), 0) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace attract_test
+
+namespace attract_test {
+namespace {
+
+// The live-cast fuzz target's seeds: a set-up record, then datagrams (16-bit length, bytes).
+std::vector<uint8_t> castSeed(int32_t cars, const std::vector<std::vector<uint8_t>>& datagrams) {
+  cNetLiveRaceInfo info;
+  network::clearLiveRaceInfo(info);
+  info.slSessionMode = 2;
+  info.slActorCount = cars;
+  info.slLocalSlot = 0;
+  info.ulCourseKey = 3;
+  std::vector<uint8_t> out(network::kLiveRaceInfoSize);
+  network::writeLiveRaceInfo(info, out.data());
+  for (const std::vector<uint8_t>& d : datagrams) {
+    out.push_back(static_cast<uint8_t>(d.size()));
+    out.push_back(static_cast<uint8_t>(d.size() >> 8));
+    out.insert(out.end(), d.begin(), d.end());
+  }
+  return out;
+}
+
+TEST(LiveCastCorpus, SeedsAreTheWrittenCasts) {
+  std::vector<uint8_t> truncated = packet(900, 4, 4);
+  truncated.resize(100);
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
+      {"two_car_cast", castSeed(2, {packet(500, 3, 3), packet(516, 4, 4), packet(2000, 5, 4)})},
+      {"one_car_cast", castSeed(1, {packet(16, 4, 0), packet(32, 6, 0)})},
+      {"truncated_packet", castSeed(2, {truncated, packet(48, 8, -1)})},
+  };
+  corpus_seeds::checkOrWrite("attract_livecast", seeds);
 }
 
 }  // namespace
