@@ -8,6 +8,8 @@ list(APPEND GAME_SOURCES
   attract/CarRevCue.cpp
   attract/CarSelectLists.cpp
   attract/CarSelectPlate.cpp
+  attract/EndRollTable.cpp
+  attract/EndingPlayer.cpp
   attract/GarageLists.cpp
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp
