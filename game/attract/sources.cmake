@@ -8,6 +8,7 @@ list(APPEND GAME_SOURCES
   attract/CarRevCue.cpp
   attract/CarSelectLists.cpp
   attract/CarSelectPlate.cpp
+  attract/EndRollPlayer.cpp
   attract/EndRollTable.cpp
   attract/EndingPlayer.cpp
   attract/GarageLists.cpp
