@@ -1,16 +1,21 @@
 // The story ending's title, staff roll and logo on the tick counts that shape them: the title's
 // alpha and stretch, the roll lines' start places and fades, the logo's slide and clamp, and
 // the roll table's shape. The printers measure their texts through the outline-font layer of
-// the 2D layer fixture.
+// the 2D layer fixture; the data tree's staff-roll pictures feed both players.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "engine/font/fit/zirn_fit_font.h"
 #include "engine/math/zirn_random_core.h"
+#include "game/attract/EndRollPlayer.h"
 #include "game/attract/EndingPlayer.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkscenedb/PlateDatabase.h"
+#include "tools/mkscenedb/StaffRollDatabase.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 
 namespace attract_test {
@@ -172,6 +177,68 @@ TEST_F(Ending, TheLogoStartsLateSlidesUpToItsPlaceAndClampsItsAlpha) {
   player_->tick();
   EXPECT_FLOAT_EQ(logo.fY, 297.0f) << "it stops there";
   EXPECT_FLOAT_EQ(logo.fX, 128.0f);
+}
+
+// The data tree's staff-roll pictures, as the writer makes them, read by both players.
+class EndingPictures : public vostlayer_test::VostLayerFixture {
+protected:
+  void SetUp() override {
+    VostLayerFixture::SetUp();
+    std::filesystem::create_directories("data/VELOSTRA/Resource/K_ENDING");
+    ASSERT_TRUE(mkscenedb::writeStaffRoll("data/VELOSTRA/Resource/K_ENDING/staffroll.zfo", mkscenedb::defaultPlateFont()));
+  }
+};
+
+TEST_F(EndingPictures, TheLogoAndTheStripsComeFromTheStaffRollDatabase) {
+  {
+    cEndingPlayer player;
+    player.initialize();
+    ASSERT_NE(player.pDatabase, nullptr);
+    EXPECT_EQ(player.pDatabase->getTextureNumber(), 9u);
+    for (int i = 0; i < 5452; ++i) player.tick();
+    ASSERT_TRUE(player.bLogoStarted);
+    ASSERT_NE(player.logo.pTexture, nullptr);
+    EXPECT_FLOAT_EQ(player.logo.fWidth, 256.0f);
+    EXPECT_FLOAT_EQ(player.logo.fHeight, 64.0f);
+  }
+  cEndRollPlayer roll;
+  roll.initialize();
+  ASSERT_NE(roll.pDatabase, nullptr);
+  const cEndRollPlayer::sLine& first = roll.pLines[0];
+  ASSERT_NE(first.pTexture, nullptr);
+  EXPECT_FLOAT_EQ(first.fTop, 0.0f);
+  EXPECT_FLOAT_EQ(first.fBottom, 23.0f / 512.0f);
+  EXPECT_FLOAT_EQ(first.fWidth, 512.0f);
+  EXPECT_EQ(first.ulColour, cEndRollPlayer::HEADERCOL);
+  EXPECT_EQ(roll.pLines[1].pTexture, nullptr) << "an empty line";
+  // The last strip: texture 6, strip 19.
+  const cEndRollPlayer::sLine& last = roll.pLines[161];
+  EXPECT_EQ(last.pTexture, roll.apTexture[6]);
+  EXPECT_FLOAT_EQ(last.fTop, 24.0f * 19.0f / 512.0f);
+  EXPECT_NE(roll.apTexture[7], nullptr) << "the logo";
+  roll.terminate();
+}
+
+TEST(StaffRollSheets, EveryUsedStripHoldsItsLineAndTheRestIsClear) {
+  mkscenedb::GlyphPen pen(mkscenedb::defaultPlateFont());
+  ASSERT_TRUE(pen.isOpen());
+  const std::vector<mkscenedb::Sheet> sheets = mkscenedb::staffRollSheets(pen);
+  ASSERT_EQ(sheets.size(), 9u);
+  auto inked = [](const mkscenedb::Sheet& s, uint32_t y0, uint32_t y1) {
+    int n = 0;
+    for (uint32_t y = y0; y < y1; ++y) {
+      for (uint32_t x = 0; x < s.width; ++x) n += (s.texels[y * s.width + x] >> 24) > 128 ? 1 : 0;
+    }
+    return n;
+  };
+  for (int strip = 0; strip < mkscenedb::kStaffRollStrips; ++strip) {
+    const mkscenedb::Sheet& s = sheets[static_cast<size_t>(1 + strip / 21)];
+    const uint32_t y = static_cast<uint32_t>(strip % 21) * 24;
+    EXPECT_GT(inked(s, y, y + 24), 20) << "strip " << strip;
+  }
+  EXPECT_EQ(inked(sheets[6], 20 * 24, 512), 0) << "texture 6's last strip is unused";
+  EXPECT_GT(inked(sheets[0], 0, 128), 500) << "the title";
+  EXPECT_GT(inked(sheets[7], 0, 64), 200) << "the logo";
 }
 
 }  // namespace
