@@ -255,6 +255,32 @@ TEST_F(SuperPlay, ASignalInTheRaceEndsItAtOnceWithItsCode) {
   EXPECT_EQ(cUi::lightPatternMask[1] & 0x40u, 0u);
 }
 
+TEST_F(SuperPlay, TheGhostsMusicOrTheCoursesOwn) {
+  struct Case {
+    int8_t music;
+    int32_t race;
+  };
+  for (const Case& c : {Case{0, cRace::kMusicDefault}, Case{-1, cRace::kMusicDefault}, Case{3, 3}}) {
+    ghost_.scBGMIndex = c.music;
+    seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+    ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_WAIT_LOAD));
+    EXPECT_EQ(s->pRace->slBGMIndex, c.race) << int(c.music);
+    manager_->relaySignal(parentSlot_, parentSlot_, 1, nullptr);
+    EXPECT_EQ(lastResult(), 1);
+  }
+}
+
+TEST_F(SuperPlay, ASignalAddsNoFade) {
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+  for (int i = 0; i < 80; ++i) step();  // the fade-in has run out and left the list
+  ASSERT_EQ(s->pRace->pTaskManager->getHead(), nullptr);
+  manager_->relaySignal(parentSlot_, parentSlot_, 4, nullptr);
+  EXPECT_EQ(s->pRace->pTaskManager->getHead(), nullptr) << "no fade-out";
+  EXPECT_EQ(s->slNextPhase, seqSuperPlay::kPHASE_RACE) << "not the final fade's phase";
+  EXPECT_EQ(lastResult(), 4);
+}
+
 TEST_F(SuperPlay, AGhostWithoutACarEndsInItsLoadStep) {
   ghost_.slCarNum = 0;
   seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
