@@ -32,6 +32,8 @@
 #include "game/network/LiveRaceInfo.h"
 #include "game/tests/CorpusSeeds.h"
 #include "game/tests/app/RaceFixture.h"
+#include "game/tests/network/StoreNetFixture.h"
+#include "game/util/JobThread.h"
 #include "game/tests/particles/GoldenTrace.h"
 #include "game/util/PetitTaskManager.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -640,6 +642,60 @@ TEST(LiveCastCorpus, SeedsAreTheWrittenCasts) {
       {"truncated_packet", castSeed(2, {truncated, packet(48, 8, -1)})},
   };
   corpus_seeds::checkOrWrite("attract_livecast", seeds);
+}
+
+}  // namespace
+}  // namespace attract_test
+
+namespace attract_test {
+namespace {
+
+// The live view's client as the view opens it (the paired host on port 19999 as both ends) in
+// the shop's private network, with the caster and a stranger as plain sockets: only the
+// caster's datagrams of the live-cast tag reach the watcher.
+TEST(LiveCastClient, TakesOnlyTheCastersLiveCastDatagrams) {
+  std::string reason;
+  if (!storenet_test::enterShopNetwork(&reason)) GTEST_SKIP() << reason;
+  kormelin::System::initializeSystem(0, nullptr);
+  {
+    cJobThread pool;
+    cJobThread::_pInstance = &pool;
+    pool.initialize(2);
+    storenet_test::Peer caster("192.168.66.50", 13360);
+    storenet_test::Peer stranger("192.168.66.77", 13360);
+    ASSERT_TRUE(caster.ok());
+    ASSERT_TRUE(stranger.ok());
+    cUDPClient client;
+    cUDPClient::_pInstance = &client;
+    client.initialize();
+    const cHostEntry pair = storenet_test::entry("192.168.66.50", seqLiveRace::kPort);
+    ASSERT_TRUE(client.create(pair, pair));
+    cUDPVLWatcher watcher;
+    ASSERT_EQ(client.addWatcher(&watcher), &watcher);
+    cLiveNetCar car0(0), car1(1);
+    watcher.setReceivers(&car0, &car1, 2);
+    const cHostEntry me = storenet_test::entry("192.168.66.49", seqLiveRace::kPort);
+    std::vector<uint8_t> otherTag = packet(7777, 5, 5);
+    otherTag[0] = 0x4D;  // 0x564D: another watcher's tag
+    stranger.sendTo(packet(9999, 6, 6), me);
+    caster.sendTo(otherTag, me);
+    caster.sendTo(packet(500, 4, 3), me);
+    caster.sendTo(packet(600, 4, 4), me);
+    EXPECT_TRUE(storenet_test::eventually([&] { return watcher.getLastClock() == 600; }));
+    // Both of the caster's packets, nothing else, in each car's ring.
+    uint8_t slot[cUDPVLWatcher::kPacketSize];
+    std::vector<int32_t> clocks;
+    while (car0.getRing()->get(slot)) {
+      clocks.push_back(static_cast<int32_t>(slot[0x10] | slot[0x11] << 8));
+    }
+    EXPECT_EQ(clocks, (std::vector<int32_t>{500, 600}));
+    EXPECT_EQ(watcher.getCondition(1), 4);
+    client.removeWatcher(&watcher);
+    client.destroy();
+    cUDPClient::_pInstance = nullptr;
+    cJobThread::_pInstance = nullptr;
+  }
+  while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
 }
 
 }  // namespace
