@@ -19,9 +19,9 @@ namespace mkscenedb {
 class GlyphPen;
 struct Sheet;
 
-constexpr int kStaffRollStripHeight = 24;
-constexpr int kStaffRollStripsPerTexture = 21;
-constexpr int kStaffRollStrips = 125;
+inline constexpr int kStaffRollStripHeight = 24;
+inline constexpr int kStaffRollStripsPerTexture = 21;
+inline constexpr int kStaffRollStrips = 125;
 
 // The roll's 125 credit lines, ASCII.
 std::vector<std::string> staffRollLines();
