@@ -38,6 +38,8 @@
 #   primitive/{teapot,torus}.zfo  the model viewer's small lit test models (mkscenedb --primitive)
 #   SPRITEBG/Common_coin_credit_m.zfo, SPRITEBG/C_Common_coin_credit_m_R8A.zfo  the credit
 #                       display's texture sheets of both editions (mkscenedb)
+#   VELOSTRA/Resource/K_ENDING/staffroll.zfo  the staff roll's title, line strips and logos
+#                       (mkscenedb --staffroll)
 #   GAME/NGWORD_FULL.txt, GAME/NGWORD_PARTIAL.txt  the bad-word lists of the name entry
 #                       (placeholder words, Shift-JIS, normalised form), from mkngword
 #   CAR/info_csv/, CAR/eng_info_csv/  the car tables (parts makers, car makers, their cars and
@@ -410,6 +412,12 @@ fi
 if [ ! -f "$data/CAR/MOT/mot_all_k.tga" ] || [ "$mkscenedb" -nt "$data/CAR/MOT/mot_all_k.tga" ]; then
   "$mkscenedb" --plates "$data/CAR"
   cars_written=1
+fi
+# The staff roll's pictures of the story ending.
+roll="$data/VELOSTRA/Resource/K_ENDING/staffroll.zfo"
+if [ ! -f "$roll" ] || [ "$mkscenedb" -nt "$roll" ]; then
+  mkdir -p "$(dirname "$roll")"
+  "$mkscenedb" --staffroll "$roll"
 fi
 # The car model's shared files; the colours and stickers are those of the car tables.
 if [ ! -f "$data/CAR/BoringCube.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/BoringCube.zfo" ]; then

@@ -15,4 +15,7 @@ cSequence* seqUpdateRankTable(bool currentEventOnly);
 // by the parent signals its mask selects.
 cSequence* seqLogo(const char* path, uint32_t mask, uint32_t durationMs, float speed);
 
+// seqAdvertise: one pass of the attract loop (the start-up makes one per pass).
+cSequence* seqAdvertise();
+
 }  // namespace attract_makers

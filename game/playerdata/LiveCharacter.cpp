@@ -24,7 +24,10 @@ _sSerial::_sTexture* cLiveCharacter::getTeamStickerTexture() {
   return data != nullptr ? data->pTexture : nullptr;
 }
 
-const char* cLiveCharacter::getPrefName() const { return cPrefNameDB::getPrefName(fields.homeArea); }
+const char* cLiveCharacter::getPrefName() const {
+  if (fields.homeArea == kNoHomeArea) return nullptr;
+  return cPrefNameDB::getPrefName(fields.homeArea > kLastHomeArea ? kLastHomeArea : fields.homeArea);
+}
 
 const char* cLiveCharacter::getDriverClassName() const { return cDriverClass::static_getClassLetter(fields.driverClass); }
 

@@ -17,6 +17,7 @@
 #include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/PlateTexts.h"
+#include "tools/mkscenedb/StaffRollDatabase.h"
 #include "tools/mkscenedb/RendererDatabases.h"
 #include "tools/mkscenedb/PrimitiveDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
     kormelin::System::terminateSystem();
     if (!plates) std::fprintf(stderr, "mkscenedb: cannot write the plate files under %s\n", args[1].c_str());
     return plates ? 0 : 3;
+  }
+  // mkscenedb --staffroll PATH: the staff roll's pictures (tools/mkscenedb/StaffRollDatabase.h).
+  if (args.size() == 2 && args[0] == "--staffroll") {
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool roll = mkscenedb::writeStaffRoll(args[1], mkscenedb::defaultPlateFont());
+    kormelin::System::terminateSystem();
+    if (!roll) std::fprintf(stderr, "mkscenedb: cannot write the staff roll %s\n", args[1].c_str());
+    return roll ? 0 : 3;
   }
   mkscenedb::Options options;
   std::string error;

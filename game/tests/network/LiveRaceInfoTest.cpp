@@ -236,6 +236,39 @@ TEST_F(LiveRaceInfoTest, ALiveOpponentAnswersFromTheReceivedRecord) {
   EXPECT_EQ(plain.getTeamStickerTexture(), nullptr);
 }
 
+TEST_F(LiveRaceInfoTest, ALiveDriverHasNoIdItsFlagBitsAndABoundedHomeArea) {
+  cActor a(&player_, nullptr);
+  cLiveCharaInfo info;
+  network::setLiveCharaInfo(info, &a);
+  struct Case {
+    uint32_t flags;
+    uint8_t homeArea;
+    bool own, net;
+    int32_t prefEntry;  // -1: none
+  };
+  const Case cases[] = {
+      {0, 13, false, false, 13}, {1, 0, true, false, 0},   {2, 53, false, true, 53},
+      {3, 54, true, true, 53},   {0, 200, false, false, 53}, {0xFFFFFFFCu, 0xFF, false, false, -1},
+  };
+  for (const Case& c : cases) {
+    sLiveCharaFields f;
+    f.read(info);
+    f.computer = c.flags;
+    f.homeArea = c.homeArea;
+    cLiveCharaInfo changed = info;
+    f.write(changed);
+    cLiveCharacter live(changed);
+    EXPECT_EQ(live.getCharaID(), -1);
+    EXPECT_EQ(live.isVantorCharacter(), c.own) << c.flags;
+    EXPECT_EQ(live.isOstravBattle(), c.net) << c.flags;
+    if (c.prefEntry < 0) {
+      EXPECT_EQ(live.getPrefName(), nullptr) << int(c.homeArea);
+    } else {
+      EXPECT_STREQ(live.getPrefName(), cPrefNameDB::getPrefName(c.prefEntry)) << int(c.homeArea);
+    }
+  }
+}
+
 TEST(PlayerRecordImage, TheTailAnchorsAndItsReader) {
   EXPECT_EQ(playerimage::kStickerOffset, 912u);
   EXPECT_EQ(playerimage::kStickerTextureOffset - playerimage::kStickerOffset,
