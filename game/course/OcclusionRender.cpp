@@ -13,6 +13,7 @@
 #include "engine/shader/zirn_shader.h"
 #include "game/course/CullingCamera.h"
 #include "game/renderer/ShaderUtility.h"
+#include "kormelin/System.h"
 
 using _sSerial::_sMatrix34;
 using _sSerial::_sMatrix44;
@@ -60,6 +61,16 @@ void cOcclusionRender::cSceneFrameBuffer::create() {
 void cOcclusionRender::cSceneFrameBuffer::release() {
   // Only a created map touches GL: at exit without users (and without a context) nothing does.
   if (!bCreated) return;
+  if (!kormelin::System::isRunning()) {
+    // A course still alive at the program's end (its sequence deleted without its exit) keeps
+    // the map until the statics go, after the object system and the window's context: the
+    // textures and the frame buffer went with them, so their handles are only forgotten.
+    pColorTexture = nullptr;
+    pDepthTexture = nullptr;
+    setFrameBufferObject(0);
+    bCreated = false;
+    return;
+  }
   dropTexture(pColorTexture);
   dropTexture(pDepthTexture);
   terminate();

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <utime.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/course/VisibleManager.h"
+#include "kormelin/System.h"
 #include "game/tests/CorpusSeeds.h"
 #include "game/util/PathUtil.h"
 #include "platform/tests/TempDir.h"
@@ -396,3 +398,21 @@ TEST(VisibleTableCorpus, SeedsMatchTheWriter) {
 }
 
 }  // namespace
+
+// A course still alive when the program ends keeps the shared occlusion map until the statics
+// go, after the object system has stopped: the map then forgets its handles without following
+// them (the textures and the frame buffer went with the system and the window).
+TEST(OcclusionMapAtExit, AfterTheObjectSystemHasStoppedOnlyItsHandlesAreForgotten) {
+  ASSERT_FALSE(kormelin::System::isRunning()) << "this case needs the object system stopped";
+  cOcclusionRender::cSceneFrameBuffer map;
+  map.bCreated = true;
+  // Handles that must not be followed: what they named is gone.
+  map.pColorTexture = reinterpret_cast<_sSerial::_sTexture*>(alignof(std::max_align_t));
+  map.pDepthTexture = reinterpret_cast<_sSerial::_sTexture*>(2 * alignof(std::max_align_t));
+  map.setFrameBufferObject(7);
+  map.release();
+  EXPECT_FALSE(map.bCreated);
+  EXPECT_EQ(map.pColorTexture, nullptr);
+  EXPECT_EQ(map.pDepthTexture, nullptr);
+  EXPECT_EQ(map.getFrameBufferObject(), 0u) << "the name is not deleted on a context that has gone";
+}
