@@ -17,3 +17,9 @@ list(APPEND GAME_SOURCES
   sequence/entry/SeqUserEntry_offline.cpp
   sequence/entry/SeqUserEntry_error.cpp
 )
+# The menus of a carded play and the card sales.
+list(APPEND GAME_SOURCES
+  sequence/menu/MenuCommon.cpp
+  sequence/menu/SeqCreateCard.cpp
+  sequence/menu/SeqCreateCard_driver.cpp
+)

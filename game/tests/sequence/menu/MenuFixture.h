@@ -1,0 +1,122 @@
+// The menu and card-sale sequences' fixture: the card entry's world (2D layer, card-unit
+// stand-in, job pool, session, scripted player database, sound log) with a cabinet system
+// whose credit manager the test scripts, and helpers that run any one sequence under the
+// sequence manager frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/tests/sequence/EntryFixture.h"
+#include "game/util/BookKeeping.h"
+#include "game/util/Credit.h"
+#include "game/util/System.h"
+
+namespace menu_test {
+
+// A credit manager whose coins, price and free-play switch the test sets.
+class ScriptedCredit : public cCredit {
+public:
+  int32_t coinCount = 0;
+  int32_t price = 2;
+  bool freePlay = false;
+  bool isEnough() override { return coinCount >= price; }
+  bool isFreePlay() const override { return freePlay; }
+  int32_t getCoinCost(bool withCurrent, int32_t) const override { return withCurrent ? price - coinCount : price; }
+  int32_t getCoins() const override { return coinCount; }
+  void displayCreditInfo(uint32_t, bool) override {}
+};
+
+class MenuFixture : public entry_test::EntryFixture {
+protected:
+  MenuFixture() {
+    static std::atomic<int> next{0};
+    unitFolder_ = "cardunit-menu-" + std::to_string(::getpid()) + "-" + std::to_string(next.fetch_add(1));
+  }
+  void SetUp() override {
+    EntryFixture::SetUp();
+    if (HasFatalFailure()) return;
+    book_.assign(cBookKeeping::kRecordSize, 0);
+    system_.Backup.getBookKeeping().initialize(book_.data(), static_cast<uint32_t>(book_.size()));
+    credit_ = new ScriptedCredit();
+    system_.pCredit = credit_;
+    cSystem::_pInstance = &system_;
+    iOnlineValues::install(&online_);
+  }
+  void TearDown() override {
+    seqs_.reset();
+    iOnlineValues::install(nullptr);
+    cSystem::_pInstance = nullptr;
+    EntryFixture::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(unitFolder_, ignored);
+  }
+
+  // The sequence registered under a new manager.
+  template <class T>
+  T* run(T* sequence) {
+    seqs_ = std::make_unique<cSequenceManager>(&modules_);
+    seqSlot_ = seqs_->regist(sequence, -1, true);
+    phases_.clear();
+    return sequence;
+  }
+  cSequence* current() const { return seqs_ != nullptr ? seqs_->getSequence(seqSlot_) : nullptr; }
+  template <class T>
+  T* as() const {
+    return dynamic_cast<T*>(current());
+  }
+  void note() {
+    if (cSequence* s = current()) {
+      seqResult_ = s->slResult;
+      if (std::find(phases_.begin(), phases_.end(), s->slPhase) == phases_.end()) phases_.push_back(s->slPhase);
+    }
+  }
+  // One frame with the pressed (and held) word.
+  void frame(uint32_t pressed = 0, uint32_t held = 0, int32_t ms = kFrameMs) {
+    note();
+    step(pressed, held, ms);
+    note();
+  }
+  bool untilPhase(int32_t phase, int limit = 400) {
+    for (int i = 0; i < limit; ++i) {
+      cSequence* s = current();
+      if (s == nullptr) return false;
+      if (s->slPhase == phase) return true;
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // Frames until the sequence has gone; its result (-1 when it did not end).
+  int32_t untilEnd(int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (current() == nullptr) return seqResult_;
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+  }
+  // Frames for ms of game time.
+  void wait(int32_t ms) {
+    for (int32_t t = 0; t < ms; t += kFrameMs) frame();
+  }
+  bool seen(int32_t phase) const { return std::find(phases_.begin(), phases_.end(), phase) != phases_.end(); }
+  cBookKeeping& book() { return system_.Backup.getBookKeeping(); }
+  cPlayerData& player() { return session_->pPlayer->playerData; }
+
+  std::vector<uint8_t> book_;
+  cSystem system_;
+  ScriptedCredit* credit_ = nullptr;  // owned by the system
+  event_fakes::FakeOnlineValues online_;
+  int32_t seqSlot_ = -1;
+  int32_t seqResult_ = -1;
+};
+
+}  // namespace menu_test
