@@ -123,6 +123,14 @@ uint32_t held() {
 
 bool isJobDone(const cJobDesc* job) { return job != nullptr && job->getState() == cJobDesc::kSTATE_DONE; }
 
+bool isCardJobOver(const cJobDesc* job) {
+  if (job == nullptr) return true;
+  const uint32_t state = job->getState();
+  if (state == cJobDesc::kSTATE_DONE) return true;
+  const cCardIF* card = Card();
+  return state == cJobDesc::kSTATE_IDLE && (card == nullptr || card->_status.load() == cCardIF::kSTATUS_FAILED);
+}
+
 bool isCardFailed() {
   const cCardIF* card = Card();
   return card == nullptr || card->_status.load() == cCardIF::kSTATUS_FAILED;

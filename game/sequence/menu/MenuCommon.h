@@ -51,8 +51,11 @@ bool isDialogClosed();
 uint32_t pressed();
 uint32_t held();
 
-// True once the job has ended (done; also cancelled or never started when `orIdle`).
+// True once the job has ended (done).
 bool isJobDone(const cJobDesc* job);
+// True once a card job has ended: done, or refused by the card interface (the descriptor left
+// idle with the interface failed), which would otherwise be waited for for ever.
+bool isCardJobOver(const cJobDesc* job);
 // The card interface reports the last job failed (also when there is none).
 bool isCardFailed();
 // The card interface's last error code.

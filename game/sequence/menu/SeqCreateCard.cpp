@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/app/GameSession.h"
-#include "game/app/seam/NetworkStatus.h"
 #include "game/app/seam/OnlineService.h"
 #include "game/input/Ui.h"
 #include "game/network/NetStatMonitor.h"
@@ -20,6 +19,8 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/screens2d/messages/CardMessages.h"
+#include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
 #include "game/util/BookKeeping.h"
@@ -43,22 +44,6 @@ constexpr int32_t kCoinPattern = 2;
 const sDialogMsg kTakeOutCard = {
     0, false, {"Vantor免許証を取り出してください ", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"请取出驾照 ", nullptr, nullptr, nullptr, nullptr, nullptr}};
-const sDialogMsg kIssuing = {
-    0, false, {"Vantor免許証を発行中です ", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"驾照发行中 ", nullptr, nullptr, nullptr, nullptr, nullptr}};
-const sDialogMsg kStockEmpty = {
-    3, true, {"免許証の在庫がありません ", "店員に免許証の補充をお申し付けください。 ", nullptr, nullptr, nullptr, nullptr},
-    {"驾照已无库存 ", "请向店员要求补充驾照。 ", nullptr, nullptr, nullptr, nullptr}};
-const sDialogMsg kStockEmptyCancel = {
-    3, true,
-    {"免許証の在庫がありません ", "店員に免許証の補充をお申し付けください。 ",
-     "ビューチェンジボタンを押すと免許証発行をキャンセルします。 ", nullptr, nullptr, nullptr},
-    {"驾照已无库存 ", "请向店员要求补充驾照。 按下视角切换键可取消驾照的发行。 ", nullptr, nullptr, nullptr, nullptr}};
-const sErrorMsg kIssueFailed = {
-    "FAIL TO ISSUE ",
-    {"カードエラー ", "Vantor免許証の新規発行に失敗しました。店員をお呼びください。 ", nullptr, nullptr, nullptr, nullptr},
-    {"卡片错误 ", "新发行驾照失败。 ", "请向店内相关人员求助。 ", nullptr, nullptr, nullptr}};
-
 bool networkReady() { return seqcommon::isNetworkUsable(); }
 
 bool stockEmpty() {
@@ -199,7 +184,7 @@ void seqCreateCard::countIssue() {
 
 void seqCreateCard::showIssueError(int32_t code) {
   if (pErrorDialog != nullptr) {
-    pErrorDialog->set(code, kIssueFailed);
+    pErrorDialog->set(code, rscCardErrorUTF8::fail_newcard);
     pErrorDialog->start();
   }
   seqcommon::playCue("miss", seqcommon::kSE_ERROR);
@@ -328,7 +313,7 @@ void seqCreateCard::tickTakeOut() {
     return;
   }
   if (slStep == 1) {
-    if (!isJobDone(pCardJob)) return;
+    if (!isCardJobOver(pCardJob)) return;
     closeDialog();
     slStep = 2;
     return;
@@ -338,6 +323,23 @@ void seqCreateCard::tickTakeOut() {
 
 void seqCreateCard::tickDrawOut() {
   cCardIF* card = Card();
+  if (slStep == 0 && card != nullptr && card->_status.load() == cCardIF::kSTATUS_FAILED) {
+    // After a failed draw out the unit refuses every request until it is initialised again:
+    // the retry starts with that, else the player who paid could never get the card.
+    if (pCardJob != nullptr) seqcommon::resetJob(*pCardJob);
+    card->reqInitialize(pCardJob);
+    slStep = 3;
+    return;
+  }
+  if (slStep == 3) {
+    if (!isCardJobOver(pCardJob)) return;
+    if (isCardFailed()) {
+      slReturnPhase = kPHASE_DRAW_OUT;
+      setPhase(kPHASE_FEED_ERROR);
+      return;
+    }
+    slStep = 0;
+  }
   if (slStep == 0) {
     slStep = 1;
     slStepDeadline = seqcommon::deadlineIn(kDrawOutNoticeMs);
@@ -347,16 +349,16 @@ void seqCreateCard::tickDrawOut() {
   }
   if (slStep == 1 && seqcommon::isTimeReached(slStepDeadline)) {
     slStep = 2;
-    openDialog(kIssuing);
+    openDialog(rscDialogMessagesUTF8::cardmsg_issueing);
   }
-  if (!isJobDone(pCardJob)) return;
+  if (!isCardJobOver(pCardJob)) return;
   if (card != nullptr && card->_card_state.load() == cCardIF::kCARD_REISSUED) {
     slReturnPhase = -1;
     closeDialog();
     setPhase(kPHASE_CHECK_ERROR);
     return;
   }
-  if (pCardJob->slResult != 0 || isCardFailed()) {
+  if (pCardJob == nullptr || pCardJob->slResult != 0 || isCardFailed()) {
     slReturnPhase = kPHASE_DRAW_OUT;
     closeDialog();
     setPhase(kPHASE_FEED_ERROR);
@@ -375,7 +377,7 @@ void seqCreateCard::tickCheckCard() {
     return;
   }
   if (slStep == 1) {
-    if (!isJobDone(pCardJob)) return;
+    if (!isCardJobOver(pCardJob)) return;
     if (pdm == nullptr || pdm->checkIssuedCard() == 0) {
       slReturnPhase = -1;
       closeDialog();
@@ -445,7 +447,7 @@ void seqCreateCard::tickStockEmpty() {
   const bool withReturn = slReturnPhase >= 0;
   if (slStep == 0) {
     slStep = 1;
-    openDialog(withReturn ? kStockEmptyCancel : kStockEmpty);
+    openDialog(withReturn ? rscDialogMessagesUTF8::cardmsg_empty0 : rscDialogMessagesUTF8::cardmsg_empty1);
     seqcommon::setLamps(withReturn ? seqcommon::kLAMP_VIEW : seqcommon::kLAMP_START);
     seqcommon::playCue("miss", seqcommon::kSE_ERROR);
     return;

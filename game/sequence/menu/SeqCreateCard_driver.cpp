@@ -15,6 +15,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
 #include "game/sequence/menu/SeqCreateCard.h"
@@ -39,12 +40,6 @@ constexpr int32_t kOwnedPartsBytes = 50;
 constexpr int32_t kSelectablePrefs = 47;
 constexpr uint32_t kGenderBit = 1u;
 constexpr uint32_t kDecide = cUi::kBTN_START | cUi::kBTN_ACCEL;
-
-const sDialogMsg kCardIssued = {
-    0, false,
-    {"Vantor免許証が発行されました ", "新しい免許証はゲーム終了後に出てきます。 ", "忘れずにお持ち帰りください。 ", nullptr,
-     nullptr, nullptr},
-    {"驾照已发行完毕 ", "新的驾照将在游戏结束后吐出。 ", "请勿忘取回。 ", nullptr, nullptr, nullptr}};
 
 void headline(int32_t caption) {
   if (cVostTopBar* bar = topBar()) bar->setHeadLineString(caption);
@@ -299,7 +294,7 @@ void seqCreateCard::tickConfirm() {
   if (slStep == 0) {
     slStep = 1;
     headline(0);
-    openDialog(kCardIssued);
+    openDialog(rscDialogMessagesUTF8::cardmsg_notforget);
     seqcommon::setLamps(seqcommon::kLAMP_START);
     startCountdown(kConfirmSeconds, kWarnSeconds);
     if (bar != nullptr && p != nullptr) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/FileManager.h"
 #include "game/tests/sequence/EntryFixture.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/Credit.h"
@@ -43,12 +44,21 @@ protected:
   void SetUp() override {
     EntryFixture::SetUp();
     if (HasFatalFailure()) return;
-    book_.assign(cBookKeeping::kRecordSize, 0);
+    book_.assign(cBackup::kRegionSize[cBackup::kREGION_BOOKKEEPING], 0);
     system_.Backup.getBookKeeping().initialize(book_.data(), static_cast<uint32_t>(book_.size()));
     credit_ = new ScriptedCredit();
     system_.pCredit = credit_;
     cSystem::_pInstance = &system_;
     iOnlineValues::install(&online_);
+    // What the card entry before these sequences leaves: the top bar and the message dialog.
+    manager_->makeVostTopBar();
+    manager_->createMessageDialog();
+    // The unit settled, as the start-up leaves it.
+    card_->reqInitialize(&cardJob_);
+    for (int i = 0; i < 500 && cardJob_.getState() != cJobDesc::kSTATE_DONE; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(card_->_status.load(), cCardIF::kSTATUS_DONE);
+    cardJob_.reset();
   }
   void TearDown() override {
     seqs_.reset();
@@ -81,6 +91,8 @@ protected:
   // One frame with the pressed (and held) word.
   void frame(uint32_t pressed = 0, uint32_t held = 0, int32_t ms = kFrameMs) {
     note();
+    // The file manager's frame step completes the reads the storages ask for.
+    if (gorlan::FileManager::_pInstance != nullptr) gorlan::FileManager::_pInstance->execute();
     step(pressed, held, ms);
     note();
   }

@@ -23,6 +23,12 @@ protected:
     return s;
   }
   seqCreateCard* seq() const { return as<seqCreateCard>(); }
+  std::string trail() const {
+    std::string p;
+    for (int32_t x : phases_) p += std::to_string(x) + " ";
+    return p + "card status " + std::to_string(card_->_status.load()) + " state " + std::to_string(card_->_card_state.load()) +
+           " code " + std::to_string(card_->_error_code);
+  }
   // From the offer: buy (up, then START).
   void buy() {
     ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_BUY));
@@ -32,7 +38,7 @@ protected:
   }
   // From the avatar step to the card confirmation, deciding each step with START.
   void makeDriver() {
-    ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600));
+    ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << trail();
     wait(200);
     frame(cUi::kBTN_START);
     ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_NAME));
@@ -155,7 +161,10 @@ TEST_F(CreateCard, AnInterimCardFromTheStockerStopsAtError407) {
   ASSERT_TRUE(interim.save(service_->stockerPath(interim.uid)));
   begin();
   buy();
-  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_CHECK_ERROR));
+  const bool reached = untilPhase(seqCreateCard::kPHASE_CHECK_ERROR);
+  std::string p;
+  for (int32_t x : phases_) p += std::to_string(x) + " ";
+  ASSERT_TRUE(reached) << p << " status " << card_->_status.load() << " code " << card_->_error_code << " state " << cardJob_.getState() << " res " << cardJob_.slResult;
   wait(3000);
   frame(cUi::kBTN_START);
   wait(1000);
@@ -171,7 +180,7 @@ TEST_F(CreateCard, AFailedDrawOutShowsTheUnitsErrorAndDrawsAgain) {
   service_->scriptAnswer(0x81, 0, arcade::cardunit::kCMD_DRAWOUT);
   begin();
   buy();
-  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_FEED_ERROR));
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_FEED_ERROR)) << trail();
   frame();
   EXPECT_EQ(seq()->pErrorDialog->slCode, card_->_error_code);
   EXPECT_GT(card_->_error_code, 0);
@@ -181,7 +190,7 @@ TEST_F(CreateCard, AFailedDrawOutShowsTheUnitsErrorAndDrawsAgain) {
   frame(cUi::kBTN_START);
   phases_.clear();
   ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_DRAW_OUT));
-  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << "the second draw out succeeds";
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << "the second draw out succeeds " << trail();
 }
 
 TEST_F(CreateCard, AnEmptyStockerCanBeCancelledWithViewOrResumesOnRefill) {
@@ -209,7 +218,7 @@ TEST_F(CreateCard, NoAvatarInputKeepsTheMaleAvatarAndItsParts) {
   player().drvFlags = 1;
   begin();
   buy();
-  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600));
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << trail();
   ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_NAME, 400)) << "the 10 s countdown decides";
   EXPECT_EQ(player().drvFlags & 1u, 0u) << "male";
   for (int32_t part : seqCreateCard::kMaleParts) {
@@ -239,7 +248,7 @@ TEST_F(CreateCard, OfflineCreationUsesTheUnknownAreaAndMarksThePlayOffline) {
   begin();
   buy();
   makeDriver();
-  EXPECT_FALSE(seen(seqCreateCard::kPHASE_HOME_AREA) && seq()->bDecided) << "no home-area panel offline";
+  EXPECT_EQ(sound_.count("complete"), 1) << "the checked card only: no home-area panel offline";
   EXPECT_EQ(player().homeAreaID, cPrefNameDB::kUnknownPref);
   EXPECT_EQ(session_->ucOnlineRecord, 0);
   EXPECT_NE(session_->statusWord() & cGameSession::kSTATUS_OFFLINE, 0u);
