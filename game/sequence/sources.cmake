@@ -22,4 +22,5 @@ list(APPEND GAME_SOURCES
   sequence/menu/MenuCommon.cpp
   sequence/menu/SeqCreateCard.cpp
   sequence/menu/SeqCreateCard_driver.cpp
+  sequence/menu/SeqStartMenu.cpp
 )

@@ -618,13 +618,37 @@ ScreenTable challengeScreen(const char* name) {
   return t;
 }
 
+// The start menu: trunk 0 the player panel (texts 0, 5, 6, 7, 9, 10, 11; pictures 1 and 14;
+// layers 2, 3, 4 and 8), trunk 1 the menu (lists 0 to 6, the shop lists 0 and 1 of leaf
+// control 4, the caption under key 0).
+ScreenTable startMenu() {
+  ScreenTable t{"JP", "L040_start_m_R8A", {}};
+  std::vector<ScreenLeaf> info = {controller({0})};
+  int32_t control = 1;
+  float y = 250.0f;
+  for (int32_t key : {0, 5, 6, 7, 9, 10, 11}) {
+    info.push_back(panel(control++, 200.0f, y, 400.0f, 36.0f, 3, vostMom(kFiTDraw2, text(), key)));
+    y -= 44.0f;
+  }
+  for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
+                                                   vostMom(kPrimitiveDraw2, picture(), key)));
+  for (int32_t key : {2, 3, 4, 8}) {
+    info.push_back(panel(control++, -500.0f, 250.0f - 50.0f * static_cast<float>(key), 64.0f, 32.0f, 13,
+                         vostMom(kLayerDraw2, layerRows(1), key)));
+  }
+  t.trunks.push_back(trunkOf(std::move(info)));
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4),
+                              panel(1, 0.0f, -200.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar()};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu()};
 }
 
 bool writeEntryPictures(const std::string& dataDir) {
@@ -652,6 +676,8 @@ bool writeEntryPictures(const std::string& dataDir) {
   }
   for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
   for (int32_t i = 0; i < vostmode::kEventPictures; ++i) write("M010", vostmode::eventPictureFile(i), 256, 128);
+  // The start menu's tune-shop notice icon.
+  write("DIA", "DIA030_shop_open_icon_m_R8.zfo", 64, 64);
   return ok;
 }
 
