@@ -23,4 +23,5 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqCreateCard.cpp
   sequence/menu/SeqCreateCard_driver.cpp
   sequence/menu/SeqStartMenu.cpp
+  sequence/menu/SeqUserUpdate.cpp
 )

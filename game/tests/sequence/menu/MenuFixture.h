@@ -58,7 +58,41 @@ protected:
     for (int i = 0; i < 500 && cardJob_.getState() != cJobDesc::kSTATE_DONE; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(card_->_status.load(), cCardIF::kSTATUS_DONE);
+  }
+
+  // Waits (bounded) for a card job; whether it ended.
+  bool waitJob(cJobDesc& job) {
+    for (int i = 0; i < 1000 && job.getState() != cJobDesc::kSTATE_DONE; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return job.getState() == cJobDesc::kSTATE_DONE;
+  }
+  // The card inserted, taken in and its basic data read into the session's manager, as the
+  // card entry leaves it; the play's card job ends done.
+  void loadCard(uint32_t uid) {
+    ASSERT_TRUE(service_->insertCard(uid));
+    for (int i = 0; i < 200 && !card_->isInserted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     cardJob_.reset();
+    card_->reqLoad(&cardJob_);
+    ASSERT_TRUE(waitJob(cardJob_));
+    cardJob_.reset();
+    session_->pPlayerDataManager->readBasicCardData(&cardJob_, true);
+    ASSERT_TRUE(waitJob(cardJob_));
+    ASSERT_NE(card_->_status.load(), cCardIF::kSTATUS_FAILED) << card_->_error_code;
+  }
+  // A blank card drawn from the stocker, as the new-card sale leaves it.
+  void drawBlankCard() {
+    service_->addStock(1);
+    cardJob_.reset();
+    card_->reqDrawout(&cardJob_);
+    ASSERT_TRUE(waitJob(cardJob_));
+    ASSERT_EQ(card_->_card_state.load(), cCardIF::kCARD_NEW);
+  }
+  // The card commands the unit saw, of that code.
+  std::vector<arcade::cardunit::CardUnitService::Seen> commands(uint8_t code) const {
+    std::vector<arcade::cardunit::CardUnitService::Seen> out;
+    for (const auto& s : service_->seen())
+      if (s.command == code) out.push_back(s);
+    return out;
   }
   void TearDown() override {
     seqs_.reset();
