@@ -24,4 +24,5 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqCreateCard_driver.cpp
   sequence/menu/SeqStartMenu.cpp
   sequence/menu/SeqUserUpdate.cpp
+  sequence/menu/SeqIssueInterimCard.cpp
 )

@@ -153,6 +153,13 @@ protected:
   void wait(int32_t ms) {
     for (int32_t t = 0; t < ms; t += kFrameMs) frame();
   }
+  // Frames with a millisecond of real time each, for the workers' card jobs to go on.
+  void settleFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   bool seen(int32_t phase) const { return std::find(phases_.begin(), phases_.end(), phase) != phases_.end(); }
   cBookKeeping& book() { return system_.Backup.getBookKeeping(); }
   cPlayerData& player() { return session_->pPlayer->playerData; }
