@@ -25,4 +25,5 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqStartMenu.cpp
   sequence/menu/SeqUserUpdate.cpp
   sequence/menu/SeqIssueInterimCard.cpp
+  sequence/menu/SeqRivalChallenge.cpp
 )
