@@ -12,6 +12,7 @@
 #include "game/sequence/menu/SeqRivalChallenge.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
 #include "game/util/SettingFile.h"
+#include "game/tests/CorpusSeeds.h"
 #include "tools/mkgamedata/GameTables.h"
 
 namespace menu_test {
@@ -271,6 +272,30 @@ TEST_F(RivalChallengeOffer, TheCountdownDeclines) {
   EXPECT_EQ(untilEnd(), 0);
   EXPECT_EQ(player().rivalChallengeCtr, seqRivalChallenge::kDeclinedCounter);
   EXPECT_EQ(sound_.count("cancel"), 1);
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// The fuzz target's seeds: the data tree's challenge file, the file cut inside its first
+// rival, without its list, and with one rival's keys only half there.
+TEST(RivalChallengeCorpus, SeedsMatchTheWriter) {
+  std::string whole;
+  for (const auto& [name, text] : mkgamedata::gameTables()) {
+    if (name == "GAME/RIVAL_CHALLENGE.ini") whole = text;
+  }
+  ASSERT_FALSE(whole.empty());
+  const size_t firstRival = whole.find("\n[ ", whole.find("[ RivalList ]") + 1);
+  ASSERT_NE(firstRival, std::string::npos);
+  const std::string withoutList = whole.substr(firstRival + 1);
+  const std::string cutInRival = whole.substr(0, firstRival + (whole.size() - firstRival) / 8);
+  const std::string halfKeys = whole.substr(0, whole.find("Comment1A"));
+  const std::vector<std::pair<std::string, std::string>> seeds = {
+      {"data_tree.ini", whole}, {"cut_in_rival.ini", cutInRival}, {"no_list.ini", withoutList}, {"half_keys.ini", halfKeys}};
+  corpus_seeds::checkOrWrite("game_rival_challenge_fuzz", seeds);
 }
 
 }  // namespace
