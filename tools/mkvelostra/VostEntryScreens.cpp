@@ -642,13 +642,56 @@ ScreenTable startMenu() {
   return t;
 }
 
+// The card contents screen: trunk 0 the layers (conquest marks 0, event rows 4 and 5, best
+// times 12 to 19) and the profile texts, trunk 1 the event and best-time texts with the marker
+// layers 9 and 13, trunk 2 the settings' layers 1 and 2 and their two explanation lines; lists
+// 0 to 16 on each, the class lists 0 and 1 of leaf control 1 on trunk 0.
+ScreenTable playData() {
+  ScreenTable t{"JP", "Lchk010_playdata_m_R8A", {}};
+  const std::initializer_list<int32_t> lists = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  int32_t control = 2;
+  float y = 300.0f;
+  const auto place = [&](int32_t cell, Mom mom) {
+    const int32_t id = control++;
+    ScreenLeaf leaf = panel(id, -300.0f + 40.0f * static_cast<float>(id % 8), y, 300.0f, 32.0f, cell, std::move(mom));
+    y -= 20.0f;
+    return leaf;
+  };
+  std::vector<ScreenLeaf> first = {controller(lists, 16), controller({0, 1}, -1, 0, 1)};
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), 0)));
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), 4)));
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(5), 5)));
+  for (int32_t key = 12; key < 20; ++key) first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), key)));
+  first.push_back(place(3, vostMom(kFiTDraw2, text(), 1)));
+  first.push_back(place(3, vostMom(kFiTDraw2, text(), 3)));
+  first.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), 2)));
+  t.trunks.push_back(trunkOf(std::move(first)));
+  control = 2;
+  y = 300.0f;
+  std::vector<ScreenLeaf> second = {controller(lists, 16)};
+  second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
+  for (int32_t key : {1, 2, 3}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), key)));
+  for (int32_t key : {4, 5, 6}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(5), key)));
+  for (int32_t key : {7, 8, 10, 11, 12, 14}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(8), key)));
+  for (int32_t key : {9, 13}) second.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), key)));
+  t.trunks.push_back(trunkOf(std::move(second)));
+  control = 2;
+  y = 300.0f;
+  std::vector<ScreenLeaf> third = {controller(lists, 16)};
+  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(1), 1)));
+  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(6), 2)));
+  third.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
+  t.trunks.push_back(trunkOf(std::move(third)));
+  return t;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
   return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu()};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu(), playData()};
 }
 
 bool writeEntryPictures(const std::string& dataDir) {
