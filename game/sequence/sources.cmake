@@ -29,4 +29,7 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqUserCheck.cpp
   sequence/menu/SeqUserCheck_tabs.cpp
   sequence/menu/SeqUserCheckTexts.cpp
+  sequence/menu/SeqPrevEventResult.cpp
+  sequence/menu/SeqPrevEventResult_sticker.cpp
+  sequence/menu/SeqPrevEventResultTexts.cpp
 )

@@ -685,13 +685,55 @@ ScreenTable playData() {
   return t;
 }
 
+// The previous event report: the shared panel (trunk 0 the title with its text 0 and pattern
+// list 1; trunk 1 the winner's layers 0 and 1; trunks 2 and 3 the rank's layer 0 and counter
+// 1; trunk 4 the area text 0; trunk 5 the area text 0 and counter 1), the result panels
+// (pattern list 0, lists 0 and 9), and the single sticker (layer 3, text 1, two lines under 2).
+Block rankDigits() {
+  CounterDraw2Param digits;
+  digits.cellWidth = 32.0f;
+  digits.cellHeight = 32.0f;
+  digits.cellsPerRow = 5;
+  digits.cellsPerColumn = 5;
+  digits.digits = std::vector<CounterDigit>(5);
+  return counterDraw2Block(digits);
+}
+
+std::vector<ScreenTable> reportScreens() {
+  std::vector<ScreenTable> tables;
+  ScreenTable report{"JP", "Leve010_report_m_R8A", {}};
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                   panel(2, -500.0f, 300.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 1))}));
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 0)),
+                                   panel(2, 100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 1))}));
+  for (int32_t trunk = 2; trunk <= 3; ++trunk) {
+    report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), 0)),
+                                     panel(2, 100.0f, 0.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
+  }
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 0.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                   panel(2, 0.0f, -40.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
+  tables.push_back(std::move(report));
+  for (const char* name : {"Leve040_01_report_win_trial_m_R8", "Leve040_02_report_lose_trial_m_R8", "Leve010_03_report_lose_prize_m_R8",
+                           "Leve010_01_report_win_prize_m_R8"}) {
+    tables.push_back({"JP", name, {trunkOf({controller({0, 9}), panel(1, 0.0f, 150.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 0))})}});
+  }
+  tables.push_back({"JP", "Leve020_single_sticker_m_R8",
+                    {trunkOf({controller({0, 1}), panel(1, 0.0f, 100.0f, 128.0f, 128.0f, 13, vostMom(kLayerDraw2, layerRows(1), 3)),
+                              panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, 0.0f, -120.0f, 900.0f, 64.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 2))})}});
+  return tables;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
+  std::vector<ScreenTable> tables = {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
           challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu(), playData()};
+  for (ScreenTable& t : reportScreens()) tables.push_back(std::move(t));
+  return tables;
 }
 
 bool writeEntryPictures(const std::string& dataDir) {

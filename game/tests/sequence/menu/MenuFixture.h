@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,20 @@ public:
   void displayCreditInfo(uint32_t, bool) override {}
 };
 
+// The sound log with the streamed players' pauses, stops and every volume set on each.
+class MenuSound : public sequence_test::SequenceSound {
+public:
+  void pause(caPlayADX* player, bool on) override { pauses.push_back({player, on}); }
+  void stop(caPlayADX* player) override { stops.push_back(player); }
+  void setOutVolume(caPlayADX* player, int32_t v) override {
+    volumes[player].push_back(v);
+    SequenceSound::setOutVolume(player, v);
+  }
+  std::vector<std::pair<const void*, bool>> pauses;
+  std::vector<const void*> stops;
+  std::map<const void*, std::vector<int32_t>> volumes;
+};
+
 class MenuFixture : public entry_test::EntryFixture {
 protected:
   MenuFixture() {
@@ -50,6 +66,9 @@ protected:
     system_.pCredit = credit_;
     cSystem::_pInstance = &system_;
     iOnlineValues::install(&online_);
+    iAppSound::install(&sound_);
+    app_.pADXPair[0] = reinterpret_cast<caPlayADX*>(&second_);
+    app_.pADXPair[1] = reinterpret_cast<caPlayADX*>(&third_);
     // What the card entry before these sequences leaves: the top bar and the message dialog.
     manager_->makeVostTopBar();
     manager_->createMessageDialog();
@@ -96,6 +115,7 @@ protected:
   }
   void TearDown() override {
     seqs_.reset();
+    app_.pADXPair[0] = app_.pADXPair[1] = nullptr;
     iOnlineValues::install(nullptr);
     cSystem::_pInstance = nullptr;
     EntryFixture::TearDown();
@@ -164,6 +184,10 @@ protected:
   cBookKeeping& book() { return system_.Backup.getBookKeeping(); }
   cPlayerData& player() { return session_->pPlayer->playerData; }
 
+  // Shadows the entry fixture's log: the menus' tests read this one.
+  MenuSound sound_;
+  int second_ = 0;
+  int third_ = 0;
   std::vector<uint8_t> book_;
   cSystem system_;
   ScriptedCredit* credit_ = nullptr;  // owned by the system

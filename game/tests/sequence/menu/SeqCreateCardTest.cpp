@@ -159,6 +159,7 @@ TEST_F(CreateCard, AnInterimCardFromTheStockerStopsAtError407) {
   CardFile interim = CardFile::makeNew(0x52000100);
   interim.state = arcade::cardunit::kCARD_INTERIM;
   ASSERT_TRUE(interim.save(service_->stockerPath(interim.uid)));
+  ASSERT_EQ(service_->addStock(0), 1) << "the unit sees its one card";
   begin();
   buy();
   const bool reached = untilPhase(seqCreateCard::kPHASE_CHECK_ERROR);
@@ -171,7 +172,7 @@ TEST_F(CreateCard, AnInterimCardFromTheStockerStopsAtError407) {
   ASSERT_NE(seq(), nullptr) << "the staff must be called";
   EXPECT_EQ(seq()->slPhase, seqCreateCard::kPHASE_CHECK_ERROR);
   EXPECT_EQ(seq()->pErrorDialog->slCode, seqCreateCard::kCheckErrorCode);
-  EXPECT_EQ(sound_.count("miss"), 1);
+  EXPECT_EQ(sound_.count("miss"), 1) << trail();
 }
 
 TEST_F(CreateCard, AFailedDrawOutShowsTheUnitsErrorAndDrawsAgain) {
