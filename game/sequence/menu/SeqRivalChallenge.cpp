@@ -36,7 +36,6 @@ constexpr int32_t kCardDialogMs = 2000;
 constexpr int32_t kWaitMs = 500;
 constexpr int32_t kMessageLines = 4;
 constexpr int32_t kMessageSize = 48;
-constexpr int32_t kVariants = 2;
 constexpr uint32_t kDecide = cUi::kBTN_START | cUi::kBTN_ACCEL;
 constexpr const char* kRivalList = "RivalList";
 const char* const kChallengeSounds[3] = {"SE:RIVAL_CHALLANGE_SE_A", "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C"};
