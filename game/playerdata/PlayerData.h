@@ -181,6 +181,8 @@ public:
   sPlayerLastEvent lastEvent;
   cNetBattleWinRate winRate;
   sPlayerEventRecord eventRecord;
+  // The leader of the player's team, as the start menu shows it.
+  char teamLeaderName[kNameSize] = {};
 };
 
 // Copies a text into a field of size bytes: at most size - 1 bytes, NUL-terminated, the rest

@@ -169,6 +169,9 @@ const std::vector<std::string>& musicCueNames() {
         "SONG:SELECT01", "SONG:RACE01", "SONG:RACE02", "SONG:RESULT01", "VOICE:READY", "VOICE:GO", "VOICE:FINISH",
         // The game over and the event result.
         "SONG:GAME_OVER", "SONG:RESULT02",
+        // The previous event report's jingles and the rival challenge's music and panel sounds.
+        "SONG:PRIZE_RANGE_IN", "SONG:PRIZE_RANGE_OUT", "SONG:RIVAL_CHALLENGE", "SE:RIVAL_CHALLANGE_SE_A",
+        "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C",
     };
     // Every race song the course and rival tables can name.
     for (const char* song : course_song_list) {
