@@ -9,9 +9,9 @@
 #include "engine/system/Fix.h"
 #include "game/devviewers/DevExit.h"
 #include "game/input/Ui.h"
-#include "game/playerdata/AccessCode.h"
 #include "game/playerdata/CardIF.h"
 #include "game/testmode/MenuCardRestoration.h"
+#include "game/testmode/TclCardImage.h"
 #include "game/util/Backup.h"
 #include "game/util/CardBackup.h"
 #include "game/util/JobDesc.h"
@@ -64,16 +64,8 @@ void seqCardRestoration::store_accesscode(int renewal, unsigned long cardId, int
     std::snprintf(szAccessCode, sizeof szAccessCode, "SELECT ACCESS CODE : [NO DATA]");
     return;
   }
-  char code[kACKEY_CODE_LENGTH + 1] = {};
-  if (ACKEY_EncodeAccessCode(static_cast<uint32_t>(cardId), ACKEY_DefaultPrefix, ACKEY_DefaultPermutation, code) != 0) {
-    code[0] = '\0';
-  }
-  char grouped[kACKEY_CODE_LENGTH + 5] = {};
-  size_t n = 0;
-  for (int i = 0; i < kACKEY_CODE_LENGTH && code[i] != '\0'; ++i) {
-    if (i > 0 && i % 4 == 0) grouped[n++] = '-';
-    grouped[n++] = code[i];
-  }
+  char grouped[tclcard::kGroupedCodeSize] = {};
+  tclcard::groupedAccessCode(static_cast<uint32_t>(cardId), grouped);
   char counter[12] = {};
   if (count > 0) {
     // At most ten slots: two digits each.
