@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/devtests/SeqBookkeeping.h"
+#include "game/devtests/SeqCardRestoration.h"
 #include "game/devtests/SeqCarLoadTest.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
@@ -13,6 +14,7 @@
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
+#include "game/devtests/SeqTestRanking.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
@@ -40,9 +42,11 @@ const sDevTool kTools[] = {
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},
     {17, "seqCardViewer", make<seqCardViewer>},
+    {18, "seqCardRestoration", make<seqCardRestoration>},
     {20, "seqCreateCourseTbl", make<seqCreateCourseTbl>},
     {22, "seqDialogViewer", make<seqDialogViewer>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
+    {28, "seqTestRanking", make<seqTestRanking>},
     {29, "seqNewsTest", make<seqNewsTest>},
     {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},

@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   devtests/GUIPack.cpp
   devtests/DeveloperEntry.cpp
   devtests/SeqBookkeeping.cpp
+  devtests/SeqCardRestoration.cpp
   devtests/SeqCarLoadTest.cpp
   devtests/SeqCourseTracer.cpp
   devtests/SeqCreateCourseTbl.cpp
@@ -17,4 +18,5 @@ list(APPEND GAME_SOURCES
   devtests/SeqMomentumTest.cpp
   devtests/SeqSample.cpp
   devtests/SeqTest.cpp
+  devtests/SeqTestRanking.cpp
 )

@@ -1,7 +1,6 @@
 // The card restoration page.
 #include "game/testmode/MenuCardRestoration.h"
 
-#include "game/playerdata/AccessCode.h"
 #include "game/playerdata/CardIF.h"
 #include "game/playerdata/RealCardIF.h"
 #include "game/testmode/tcl/TclGuideItem.h"
@@ -120,14 +119,11 @@ void TCL_MENU_CARD_RESTORATION_ORVO::store_accesscode(int renew, uint32_t cardID
     std::snprintf(accessCodeCaption, sizeof accessCodeCaption, "SELECT ACCESS CODE : [NO DATA]");
     return;
   }
-  char code[kACKEY_CODE_LENGTH + 1] = {};
-  if (ACKEY_EncodeAccessCode(cardID, ACKEY_DefaultPrefix, ACKEY_DefaultPermutation, code) != 0) code[0] = '\0';
-  char grouped[kACKEY_CODE_LENGTH + 5] = {};
-  size_t n = 0;
-  for (int i = 0; i < kACKEY_CODE_LENGTH && code[i] != '\0'; ++i) {
-    if (i > 0 && i % 4 == 0) grouped[n++] = '-';
-    // The caption is its item's format: a '%' from the code would be taken as a conversion.
-    grouped[n++] = code[i] == '%' ? '?' : code[i];
+  char grouped[tclcard::kGroupedCodeSize] = {};
+  tclcard::groupedAccessCode(cardID, grouped);
+  // The caption is its item's format: a '%' from the code would be taken as a conversion.
+  for (char& c : grouped) {
+    if (c == '%') c = '?';
   }
   // At most ten records: two digits each.
   char counter[8] = {};

@@ -1,6 +1,8 @@
 // The test pages' reading of card images.
 #include "game/testmode/TclCardImage.h"
 
+#include "game/playerdata/AccessCode.h"
+
 namespace tclcard {
 
 uint16_t version(const uint8_t* image, size_t size) {
@@ -34,6 +36,17 @@ void restoredName(const uint8_t* image, size_t length, char name[kNameLength + 1
     }
   }
   name[n] = '\0';
+}
+
+void groupedAccessCode(uint32_t cardId, char grouped[kGroupedCodeSize]) {
+  char code[kACKEY_CODE_LENGTH + 1] = {};
+  if (ACKEY_EncodeAccessCode(cardId, ACKEY_DefaultPrefix, ACKEY_DefaultPermutation, code) != 0) code[0] = '\0';
+  size_t n = 0;
+  for (int i = 0; i < kACKEY_CODE_LENGTH && code[i] != '\0'; ++i) {
+    if (i > 0 && i % 4 == 0) grouped[n++] = '-';
+    grouped[n++] = code[i];
+  }
+  grouped[n] = '\0';
 }
 
 }  // namespace tclcard

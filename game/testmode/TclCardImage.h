@@ -30,4 +30,10 @@ void restoredName(const uint8_t* image, size_t length, char name[kNameLength + 1
 // The generation a restored card is written with: bits 0 to 13 kept, 14 set, 15 clear.
 inline uint32_t restoredGeneration(uint32_t generation) { return (generation & 0x3FFFu) | 0x4000u; }
 
+// The access code of a kept card as the restoration pages show it: its 20 symbols (the
+// restoration's prefix and permutation) in five groups of four joined by "-"; empty when the
+// code cannot be made. grouped takes 25 bytes.
+constexpr size_t kGroupedCodeSize = 25;
+void groupedAccessCode(uint32_t cardId, char grouped[kGroupedCodeSize]);
+
 }  // namespace tclcard

@@ -18,6 +18,7 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/Fix.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/devtests/SeqCardRestoration.h"
 #include "game/devtests/SeqTest.h"
 #include "game/devtools/RendererDebugger.h"
 #include "game/devviewers/SeqModelTest.h"
@@ -54,7 +55,7 @@ protected:
     gametest::stop2DOnMesa(manager_);
   }
   // The menu's draw of one frame, read back: the red channel, rows from the top.
-  std::vector<uint8_t> frame(seqTest& menu) {
+  std::vector<uint8_t> frame(cSequence& menu) {
     _sFix::clear();
     menu.onDraw(nullptr);
     manager_->beginPacketList();
@@ -107,6 +108,32 @@ TEST_F(DevMenuOverlayOnMesa, TheSeventeenRowsStartAtColumnThreeRowThreeWithTheCu
   menu.onExit(nullptr);
   red = frame(menu);
   for (int row = 0; row < kHeight / kRow; ++row) EXPECT_EQ(ink(red, row), 0) << "no list after exit, row " << row;
+}
+
+TEST_F(DevMenuOverlayOnMesa, TheCardRestorationsLinesAndMenuShowWithTheCursorMarked) {
+  seqCardRestoration tool;
+  tool.onCreate(nullptr);
+  std::vector<uint8_t> red = frame(tool);
+  for (int row = 0; row < kHeight / kRow; ++row) EXPECT_EQ(ink(red, row), 0) << "nothing before the list, row " << row;
+  tool.onTick(nullptr);  // the list: no backup, no card unit
+  ASSERT_EQ(tool.slPhase, seqCardRestoration::kPHASE_MENU);
+  red = frame(tool);
+  // The access-code line and three actions from row 3, a gap, then the status and result lines.
+  for (int row = 0; row < kHeight / kRow; ++row) {
+    const bool expected = (row >= 3 && row < 7) || row == 8 || row == 9;
+    EXPECT_EQ(ink(red, row) > 0, expected) << "row " << row;
+  }
+  EXPECT_GT(ink(red, 3, 3, 4), 0) << "the marker on the access-code line";
+  EXPECT_EQ(ink(red, 4, 3, 4), 0);
+  // "SELECT ACCESS CODE : [NO DATA]" after the marker: 30 cells, nothing past them.
+  EXPECT_GT(ink(red, 3, 5 + 29, 5 + 30), 0);
+  EXPECT_EQ(ink(red, 3, 5 + 30, kWidth / kCell), 0);
+  ui_.ulTrg = seqCardRestoration::kKEY_DOWN;
+  tool.onTick(nullptr);
+  ui_.ulTrg = 0;
+  red = frame(tool);
+  EXPECT_EQ(ink(red, 3, 3, 4), 0);
+  EXPECT_GT(ink(red, 4, 3, 4), 0) << "the marker moved to RESTORE";
 }
 
 // ---- the model test's picture ----
