@@ -448,9 +448,10 @@ TEST_F(Restoration, AnEjectFailingFiveTimesGivesUpWithErrorAndTheMenuIsUsableAga
   open(page);
   service_->clearSeen();
   restore();
-  // Each failed eject is tried again 4 seconds later.
+  // Each failed eject is tried again 4 seconds later. The clock moves only while no card job
+  // runs: the unit answers in real time, and a second a frame would run out its waits first.
   ASSERT_TRUE(until([&] {
-    g_seconds += 1;
+    if (jobDescCard.isFinished()) g_seconds += 1;
     return !running();
   }));
   const std::vector<uint8_t> seen = commands();
