@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "cabinet/CardUnitMailbox.h"
 #include "game/sequence/SeqCommon.h"
@@ -27,8 +29,14 @@ public:
   int32_t enabled = 1;
   int32_t runsMs = 0;
   std::atomic<bool> slowFinished{false};
+  // While set, the request keeps running (bounded), so that a loaded machine cannot finish it
+  // before the test has looked.
+  std::atomic<bool> held{false};
+  std::atomic<bool> started{false};
   static int32_t slowConfig(cJobDesc* job) {
     auto* db = static_cast<SettingsDB*>(job->pArg);
+    db->started = true;
+    for (int i = 0; i < 5000 && db->held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(db->runsMs));
     job->slResult = 0;
     db->slowFinished = true;
@@ -214,15 +222,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InterimCardErrors,
                                            CardErrorCase{"call staff", 128, 420, kCARD_ERROR_CALL_STAFF, seqIssueInterimCard::kPHASE_HELD}));
 
 TEST_F(InterimCard, ExitWhileTheSettingsRequestRunsLeavesNoJobOnTheDescriptor) {
-  settings_db_->runsMs = 300;
+  settings_db_->runsMs = 1;
+  settings_db_->held = true;
   begin();
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_ENABLED));
   frame();
   ASSERT_TRUE(seqcommon::isJobBusy(seq()->dbJob));
   EXPECT_FALSE(settings_db_->slowFinished);
+  // Running, not only queued (a queued request is simply taken back).
+  for (int i = 0; i < 5000 && !settings_db_->started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(settings_db_->started);
+  // The request ends 100 ms into the exit: an exit that did not wait would be over by then.
+  std::thread release([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settings_db_->held = false;
+  });
   seqs_->killSequence(seqSlot_);
   EXPECT_EQ(current(), nullptr);
   EXPECT_TRUE(settings_db_->slowFinished) << "the exit waited for the request before its descriptor went";
+  release.join();
 }
 
 TEST_F(InterimCard, ACardLeftInTheUnitIsEjectedFirst) {
