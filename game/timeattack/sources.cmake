@@ -1,0 +1,8 @@
+# The time attack: the mode root, the event preparation, the continue step and the loading
+# steps they share.
+list(APPEND GAME_SOURCES
+  timeattack/SeqTimeAttackMode.cpp
+  timeattack/SeqTAEventPrepare.cpp
+  timeattack/SeqTAContinue.cpp
+  timeattack/TALoading.cpp
+)
