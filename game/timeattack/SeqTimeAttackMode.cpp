@@ -11,6 +11,7 @@
 #include "game/screens2d/VostBGMSelect.h"
 #include "game/screens2d/VostManager.h"
 #include "game/sequence/aftergame/SeqEventResult.h"
+#include "game/timeattack/SeqTACondSelect.h"
 #include "game/timeattack/SeqTAContinue.h"
 #include "game/timeattack/SeqTAEventPrepare.h"
 
@@ -19,11 +20,12 @@ namespace {
 seqTimeAttackMode::sChildMakers s_makers;
 bool s_custom = false;
 
+cSequence* realCondSelect(bool reEntry) { return new seqTACondSelect(reEntry); }
 cSequence* realEventPrepare() { return new seqTAEventPrepare(); }
 cSequence* realEventResult() { return new seqEventTAResult(); }
 cSequence* realContinue() { return new seqTAContinue(); }
 
-// The condition select, the race and the result are not in this folder yet: until they land the mode runs a step
+// The race and the result are not in this folder yet: until they land the mode runs a step
 // that ends at its first tick with result 0, so the play goes on to the continue step.
 class seqTAPendingStep : public cSequence {
 public:
@@ -42,7 +44,6 @@ public:
 private:
   const char* pszName;
 };
-cSequence* pendingCondSelect(bool) { return new seqTAPendingStep("TACondSelect"); }
 cSequence* pendingRace() { return new seqTAPendingStep("TARace"); }
 cSequence* pendingResult() { return new seqTAPendingStep("TAResult"); }
 
@@ -88,7 +89,7 @@ void seqTimeAttackMode::onCreate(void*) {
   if (isEventTimeAttack()) {
     start(pick(s_makers.eventPrepare, realEventPrepare)(), kPHASE_EVENT_PREPARE);
   } else {
-    start(pick(s_makers.condSelect, pendingCondSelect)(false), kPHASE_COND_SELECT);
+    start(pick(s_makers.condSelect, realCondSelect)(false), kPHASE_COND_SELECT);
   }
 }
 
@@ -134,7 +135,7 @@ void seqTimeAttackMode::childTerminationHandler(long, long result) {
       if (result == seqTAContinue::kRESULT_NEW_COURSE) {
         if (cGameSession* s = cGameSession::_pInstance) s->destroyRace();
         createRace();
-        start(pick(s_makers.condSelect, pendingCondSelect)(true), kPHASE_COND_SELECT);
+        start(pick(s_makers.condSelect, realCondSelect)(true), kPHASE_COND_SELECT);
       } else if (result == seqTAContinue::kRESULT_RETRY) {
         rerun();
       } else {
