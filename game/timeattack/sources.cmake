@@ -6,4 +6,5 @@ list(APPEND GAME_SOURCES
   timeattack/SeqTAContinue.cpp
   timeattack/SeqTACondSelect.cpp
   timeattack/TALoading.cpp
+  timeattack/TimeAttackMaker.cpp
 )

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/screens2d/VostBGMSelect.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/timeattack/SeqTimeAttackMode.h"
+#include "game/timeattack/TimeAttackMaker.h"
 
 namespace {
 
@@ -213,6 +215,9 @@ TEST_F(TimeAttackMode, TheRandomMusicIsAPieceOfTheList) {
 }
 
 TEST(TimeAttackModeName, NameAndFlagTests) {
+  std::unique_ptr<cSequence> made(timeattack::makeTimeAttackMode(8));
+  ASSERT_NE(dynamic_cast<seqTimeAttackMode*>(made.get()), nullptr);
+  EXPECT_EQ(static_cast<seqTimeAttackMode*>(made.get())->ulFlags, 8u);
   seqTimeAttackMode m;
   m.makeName();
   EXPECT_STREQ(m.strName, "TimeAttackMode");
