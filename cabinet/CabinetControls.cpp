@@ -36,6 +36,21 @@ struct PanelState {
 };
 PanelState g_panel;
 
+// The wheel and pedals the panel last gave (8-bit channel values), and to which node.
+struct AxisState {
+  const jvs::SimulatedNode* node = nullptr;
+  int32_t wheel = kHandWheelCentre;
+  int32_t gas = kHandPedalRest;
+  int32_t brake = kHandPedalRest;
+};
+AxisState g_axes;
+
+int32_t approach(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return value + step < target ? value + step : target;
+  if (value > target) return value - step > target ? value - step : target;
+  return value;
+}
+
 jvs::SimulatedNode* handPanelNode() {
   for (int32_t i = 0; i < _sInterfaceJvsManager::kMaxNodes; ++i) {
     jvs::SimulatedNode* node = _sInterfaceJvsManager::getSimulatedNode(i);
@@ -59,6 +74,25 @@ bool setHandPanelButtons(uint32_t held) {
     if ((changed & s.button) != 0) node->setSwitch(s.player, 0, s.mask, (held & s.button) != 0);
   }
   g_panel.held = held;
+  return true;
+}
+
+bool setHandPanelAxes(uint32_t held) {
+  jvs::SimulatedNode* node = handPanelNode();
+  if (node == nullptr) {
+    g_axes = AxisState();
+    return false;
+  }
+  if (node != g_axes.node) g_axes = AxisState{node};
+  const bool left = (held & kHAND_WHEEL_LEFT) != 0;
+  const bool right = (held & kHAND_WHEEL_RIGHT) != 0;
+  const int32_t target = left == right ? kHandWheelCentre : (left ? 0x00 : 0xFF);
+  g_axes.wheel = approach(g_axes.wheel, target, target == kHandWheelCentre ? kHandWheelReturn : kHandWheelStep);
+  g_axes.gas = approach(g_axes.gas, (held & kHAND_GAS) != 0 ? 0xFF : kHandPedalRest, kHandPedalStep);
+  g_axes.brake = approach(g_axes.brake, (held & kHAND_BRAKE) != 0 ? 0xFF : kHandPedalRest, kHandPedalStep);
+  node->setAnalog8(0, static_cast<uint8_t>(g_axes.wheel));
+  node->setAnalog8(1, static_cast<uint8_t>(g_axes.gas));
+  node->setAnalog8(2, static_cast<uint8_t>(g_axes.brake));
   return true;
 }
 

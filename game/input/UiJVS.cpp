@@ -163,6 +163,22 @@ void cUiJVS::handleStandInKeys() {
   // The panel's buttons reach the simulated node's switches (the cabinet library applies them
   // only to a simulated bus), so that what reads the node sees them as the cabinet's.
   arcade::setHandPanelButtons(handPanelButtons(_sInterface::getStatus(0)));
+  // The wheel and pedals on the arrows and on a and d (not Up and Down: they move the menus).
+  struct AxisKey {
+    unsigned long key, other;
+    uint32_t axis;
+  };
+  static const AxisKey kAxisKeys[] = {
+      {XK_Left, XK_KP_Left, arcade::kHAND_WHEEL_LEFT},
+      {XK_Right, XK_KP_Right, arcade::kHAND_WHEEL_RIGHT},
+      {'a', 'A', arcade::kHAND_GAS},
+      {'d', 'D', arcade::kHAND_BRAKE},
+  };
+  uint32_t axes = 0;
+  for (const AxisKey& k : kAxisKeys) {
+    if (_sInterface::checkKeyboardSts(k.key) || _sInterface::checkKeyboardSts(k.other)) axes |= k.axis;
+  }
+  arcade::setHandPanelAxes(axes);
 }
 
 uint32_t cUiJVS::handPanelButtons(uint32_t keyboard) {

@@ -1,5 +1,6 @@
 // The cabinet's input driver on simulated JVS nodes: detection errors, the switch mapping,
 // pedals and wheel, steering ticks, lamps and the stand-in keys.
+#include "cabinet/CabinetControls.h"
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/jvs/InterfaceJvsManager.h"
 #include "cabinet/jvs/JvsProtocol.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace arcade::jvs;
 using arcade::board::BaseBoard;
@@ -428,4 +430,98 @@ TEST_F(UiJVSTest, TheCoinKeyGoesToTheBusNodeOrElseToTheBaseBoard) {
     ui.reset();
   }
   board.close();
+}
+
+namespace {
+
+class StandInKeys : public UiJVSTest {
+protected:
+  // The built-in stand-in bus with its node 1, and a driver on it.
+  std::unique_ptr<cUiJVS> startSimulated() {
+    _sInterfaceJvsManager::setTransport(nullptr);
+    _sInterfaceJvsManager::setSimulatedNodeCount(1);
+    auto ui = start();
+    return ui;
+  }
+  static SimulatedNode* panelNode() { return _sInterfaceJvsManager::getSimulatedNode(0); }
+  // One frame's stand-in keys (the driver's early step).
+  void keys(cUiJVS& ui) {
+    engineFrame();
+    ui.execute();
+  }
+};
+
+}  // namespace
+
+TEST_F(StandInKeys, TheArrowsRampTheWheelAndAAndDThePedals) {
+  auto ui = startSimulated();
+  ASSERT_NE(panelNode(), nullptr);
+  struct Axis {
+    unsigned long key;
+    int channel;
+    std::vector<uint8_t> held, released;  // the channel after each frame
+  };
+  const Axis axes[] = {
+      {XK_Left, 0, {0x70, 0x60, 0x50, 0x40, 0x30, 0x20, 0x10, 0x00, 0x00}, {0x20, 0x40, 0x60, 0x80, 0x80}},
+      {XK_Right, 0, {0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0, 0xFF, 0xFF}, {0xDF, 0xBF, 0x9F, 0x80, 0x80}},
+      {'a', 1, {0x60, 0xA0, 0xE0, 0xFF, 0xFF}, {0xBF, 0x7F, 0x3F, 0x20, 0x20}},
+      {'d', 2, {0x60, 0xA0, 0xE0, 0xFF}, {0xBF, 0x7F, 0x3F, 0x20}},
+  };
+  for (const Axis& a : axes) {
+    SCOPED_TRACE(a.channel);
+    press(a.key);
+    for (uint8_t v : a.held) {
+      keys(*ui);
+      EXPECT_EQ(panelNode()->analog(a.channel) >> 8, v);
+    }
+    release(a.key);
+    for (uint8_t v : a.released) {
+      keys(*ui);
+      EXPECT_EQ(panelNode()->analog(a.channel) >> 8, v);
+    }
+  }
+  // Both arrows held: the wheel stays centred.
+  press(XK_Left);
+  press(XK_Right);
+  keys(*ui);
+  EXPECT_EQ(panelNode()->analog(0) >> 8, 0x80);
+  release(XK_Left);
+  release(XK_Right);
+  // Up and Down stay the menus' keys: no pedal moves.
+  press(XK_Up);
+  press(XK_Down);
+  keys(*ui);
+  EXPECT_EQ(panelNode()->analog(1) >> 8, 0x20);
+  EXPECT_EQ(panelNode()->analog(2) >> 8, 0x20);
+  release(XK_Up);
+  release(XK_Down);
+}
+
+TEST_F(StandInKeys, NothingMovesWithoutSimulatedNodes) {
+  SimulatedNode& node = addNode();
+  _sInterfaceJvsManager::setTransport(&bus_);
+  auto ui = start();
+  const uint16_t before[3] = {node.analog(0), node.analog(1), node.analog(2)};
+  EXPECT_FALSE(arcade::setHandPanelAxes(arcade::kHAND_WHEEL_LEFT | arcade::kHAND_GAS));
+  press(XK_Left);
+  press('a');
+  for (int i = 0; i < 5; ++i) keys(*ui);
+  release(XK_Left);
+  release('a');
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(node.analog(c), before[c]) << c;
+}
+
+TEST_F(StandInKeys, TheGasKeyPastTheThresholdIsTheAccelerator) {
+  auto ui = startSimulated();
+  frame(*ui);
+  frame(*ui);
+  EXPECT_EQ(ui->ulSts & cUi::kBTN_ACCEL, 0u);
+  press('a');
+  for (int i = 0; i < 8; ++i) frame(*ui);
+  EXPECT_GT(ui->ucAccel, 100);
+  EXPECT_NE(ui->ulSts & cUi::kBTN_ACCEL, 0u);
+  release('a');
+  for (int i = 0; i < 8; ++i) frame(*ui);
+  EXPECT_EQ(ui->ulSts & cUi::kBTN_ACCEL, 0u);
+  EXPECT_EQ(ui->ulSts & cUi::kBTN_BRAKE, 0u);
 }
