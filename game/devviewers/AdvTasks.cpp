@@ -14,6 +14,11 @@ namespace {
 
 int32_t clampByte(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int32_t>(v)); }
 
+// The plain overlay's depth: the 2D pass here keeps only depths up to 0.5 (a polygon at 1.0, or
+// even 0.75, is clipped away), so it shares the textured overlay's depth; the fade stays in front
+// at 0.
+constexpr float kOverlayDepth = 0.5f;
+
 _sSceneManager* scene2d() { return _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D); }
 
 template <class T>
@@ -143,10 +148,10 @@ void cAdvTaskPoly2d::onDraw() {
   cPrimitive::setBlendMode(blendOf(slBlendMode));
   cPrimitive::setColor(pColor->colValue);
   cPrimitive::enableAlphaBlend(pColor->colValue.getAlpha() < 255);
-  cPrimitive::setVertex(x0, y0, 1.0f);
-  cPrimitive::setVertex(x1, y0, 1.0f);
-  cPrimitive::setVertex(x0, y1, 1.0f);
-  cPrimitive::setVertex(x1, y1, 1.0f);
+  cPrimitive::setVertex(x0, y0, kOverlayDepth);
+  cPrimitive::setVertex(x1, y0, kOverlayDepth);
+  cPrimitive::setVertex(x0, y1, kOverlayDepth);
+  cPrimitive::setVertex(x1, y1, kOverlayDepth);
   cPrimitive::end(scene2d());
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "game/sound/Manager.h"
 #include "game/tests/app/ClockFixture.h"
 #include "game/tests/carmodel/ReferenceCar.h"
+#include "game/tests/devviewers/DevviewersFixtures.h"
 #include "game/util/ActionParam.h"
 #include "platform/media/SoundKit.h"
 #include "tools/clipwriter/ClipWriter.h"
@@ -338,6 +342,42 @@ TEST_F(DevviewersMixer, SpeedAndSideSlideFromTheSavedStates) {
     // The state becomes the saved one.
     EXPECT_FLOAT_EQ(mixer_.aPrevState[0].matrix.m[2][3], 20 + c.dz);
   }
+}
+
+// A clip of two cars, fades and an overlay played over a scripted clock of 34 ms ticks; every
+// tick one line: tick, blocks fired, tasks, the playing slots as bits, car 1's frame, its
+// position along z, speed and rear slide, the scene's car count and the first fader's alpha.
+// VANTOR_REWRITE_GOLDEN=1 writes the file anew.
+TEST_F(DevviewersMixer, GoldenTraceOfAScriptedClip) {
+  std::vector<Vec> weave;
+  for (int i = 0; i < 30; ++i) weave.push_back(Vec{0.4f * static_cast<float>(i % 3), 0, 0.8f * static_cast<float>(i)});
+  write("weave.bin", clipwriter::carClip(clipwriter::alongPoints(weave), 0));
+  start("TIME INITIAL\nFADEIN_BEGIN\nDURATION 300\nFADEIN_END\n"
+        "TIME 0\nCAR1_BEGIN\nRESOURCE " + dir_ + "weave.bin\nFRAMESTEP 0.5\nCAR1_END\n" + car(2) +
+            "TIME 200\nPOLY2D_BEGIN\nCOLOR LINEAR 0 0 0 0 255 255 255 255 10\nPOSITION FIX 10 10\nWIDTH FIX 5\n"
+            "HEIGHT FIX 5\nDURATION 100\nPOLY2D_END\n"
+            "TIME 400\n" + car(6) + "TIME 900\nFADEOUT_BEGIN\nFADEOUT_END\n",
+        true);
+  std::vector<devviewers_test::GoldenLine> got;
+  for (int t = 0; t < 45; ++t) {
+    tick(t == 0 ? 0 : 34);
+    int fired = 0;
+    for (const cAdvEntity* b = mixer_.anchor.next; b != nullptr && b != mixer_.pCurrent; b = b->next) ++fired;
+    uint32_t playing = 0;
+    for (int i = 0; i < 6; ++i) playing |= mixer_.aPlayer[i].bPlaying ? 1u << i : 0u;
+    const cCarState& s = mixer_.aPlayer[0].carState;
+    const auto* fader = dynamic_cast<const cAdvTaskFader*>(mixer_.tasks.getHead());
+    got.push_back({static_cast<double>(t), static_cast<double>(fired), static_cast<double>(taskCount(mixer_)),
+                   static_cast<double>(playing), mixer_.aPlayer[0].fFrame, s.matrix.m[2][3], s.speed, s.tireSmoke[2],
+                   static_cast<double>(mixer_.pScene->vCar.size()),
+                   fader != nullptr ? static_cast<double>(fader->currentColor().getAlpha()) : -1.0});
+  }
+  if (devviewers_test::rewritingGolden()) {
+    ASSERT_TRUE(devviewers_test::writeGolden(
+        MIXER_GOLDEN_FILE, "# tick fired tasks playing frame1 z1 speed1 slide1 scene_cars fade_alpha", got));
+    GTEST_SKIP() << "golden file written";
+  }
+  devviewers_test::expectGolden(got, MIXER_GOLDEN_FILE, 1e-3);
 }
 
 // ---- Entities ---------------------------------------------------------------------------------
