@@ -25,4 +25,15 @@ if(TARGET game)
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_card_image_fuzz.cpp
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_card_image_fuzz)
+  # The demo script read from memory, every block run on the mixer's players and a demo camera;
+  # the clip player's list read from a file. Seeds (the data tree's scripts and list, lines of
+  # 510 and 511 characters, 33 words) are written by the demo-clip tests (DevviewersSeeds).
+  vantor_fuzzer(devviewers_mix_script_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_mix_script_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_mix_script_fuzz)
+  vantor_fuzzer(devviewers_clip_list_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_clip_list_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_clip_list_fuzz)
 endif()

@@ -121,6 +121,10 @@
 #                       characters, one per rival of the rival table: body, outline and idle nod,
 #                       the shared ground shadow and the outline transparency (mkcharacter);
 #                       CHARACTER.xaf  the folder packed as an archive (mkxaf)
+#   ADVERTISE/CLIP_LIST.ini, ADVERTISE/circuit_day.mix, ADVERTISE/circuit_night.mix,
+#                       ADVERTISE/circuit_car1.bin, ADVERTISE/circuit_car2.bin,
+#                       ADVERTISE/circuit_camera.bin  the demo clips on the circuit: their list,
+#                       scripts, car clips and camera clip (mkadvertise, tools/clipwriter)
 #   DEMO/DEMO_DATA.ini, DEMO/DEMO.xaf, DEMO/scenario/, DEMO/CAPTION/, DEMO/MLG/, DEMO/COMMON/,
 #                       VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo  the cut scenes:
 #                       the profile, each story rival's pack (scenes 1B, 1W, 1L) packed as an
@@ -515,6 +519,11 @@ if [ ! -f "$data/DEMO/DEMO_DATA.ini" ] || [ "$mkdemo" -nt "$data/DEMO/DEMO_DATA.
   "$mkxaf" "$data/.DEMO.tmp" "$data/DEMO/.DEMO.tmp.xaf"
   mv "$data/DEMO/.DEMO.tmp.xaf" "$data/DEMO/DEMO.xaf"
   rm -rf "$data/.DEMO.tmp"
+fi
+# The demo clips: clip list, scripts and their clips.
+mkadvertise=$(writer mkadvertise)
+if [ ! -f "$data/ADVERTISE/CLIP_LIST.ini" ] || [ "$mkadvertise" -nt "$data/ADVERTISE/CLIP_LIST.ini" ]; then
+  "$mkadvertise" "$data"
 fi
 # The 2D kit's demo screen.
 mkvelostra=$(writer mkvelostra)

@@ -15,6 +15,7 @@
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devtests/SeqTestRanking.h"
+#include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
@@ -50,6 +51,7 @@ const sDevTool kTools[] = {
     {29, "seqNewsTest", make<seqNewsTest>},
     {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},
+    {33, "seqAdvClipPlayer", make<seqAdvClipPlayer>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},

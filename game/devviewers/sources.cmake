@@ -11,9 +11,15 @@ list(APPEND GAME_SOURCES
   devviewers/AdvClip.cpp
   devviewers/AdvEntity.cpp
   devviewers/AdvEntity_operators.cpp
+  devviewers/AdvEntities.cpp
+  devviewers/AdvMixer.cpp
+  devviewers/AdvMixer_script.cpp
+  devviewers/AdvTasks.cpp
   devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
+  devviewers/SeqAdvClipPlayer.cpp
   devviewers/SeqCameraTest.cpp
+  devviewers/SeqOutOfKontrol.cpp
   devviewers/SeqCardViewer.cpp
   devviewers/SeqCriAudioTest.cpp
   devviewers/SeqDialogViewer.cpp

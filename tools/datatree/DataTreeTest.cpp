@@ -145,6 +145,12 @@
 #include "tools/mkvelostra/BattleScreens.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
+#include "game/devviewers/AdvCamera.h"
+#include "game/devviewers/AdvCar.h"
+#include "game/devviewers/AdvMixer.h"
+#include "game/devviewers/AdvPoly2d.h"
+#include "game/devviewers/SeqAdvClipPlayer.h"
+#include "game/devviewers/SeqOutOfKontrol.h"
 
 namespace {
 
@@ -3241,4 +3247,48 @@ TEST_F(DataTreeTest, TheEntryScreensPicturesReadAsOneTextureEach) {
     EXPECT_GT(db->getTexture(0)->width, 0);
     db->kill();
   }
+}
+
+// The demo clips: the clip list's two clips on the circuit in name order, each script read with
+// every timed block but the last holding entities, the cars' and the camera's clips there.
+TEST_F(DataTreeDatabases, TheDemoClipListAndItsScriptsParse) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t ring = courses->findCourse("Ringwood");
+  ASSERT_GE(ring, 0);
+  seqAdvClipPlayer::cClipList list;
+  ASSERT_TRUE(list.initialize(seqAdvClipPlayer::kListPath));
+  ASSERT_EQ(list.getCount(), 2);
+  EXPECT_EQ(list.getClip(0).strName, "circuit_day");
+  EXPECT_EQ(list.getClip(1).strName, "circuit_night");
+  EXPECT_EQ(list.getClip(0).ulCourseCode, static_cast<uint32_t>(ring) | 0xF0000u);
+  EXPECT_EQ(list.getClip(1).ulCourseCode, static_cast<uint32_t>(ring) | 0xF0000u | 0x100000u);
+  std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
+  for (int32_t i = 0; i < list.getCount(); ++i) {
+    const seqAdvClipPlayer::cClipList::sClip& clip = list.getClip(i);
+    SCOPED_TRACE(clip.strName);
+    EXPECT_FALSE(clip.mapCarKey.empty());
+    for (const auto& [slot, key] : clip.mapCarKey) EXPECT_GE(rivals->findRival(key.c_str()), 0) << key;
+    cAdvMixer mixer;
+    ASSERT_TRUE(mixer.parseMixFile(clip.strPath.c_str()));
+    int32_t blocks = 0;
+    for (const cAdvEntity* b = mixer.anchor.next; b != nullptr; b = b->next, ++blocks) {
+      if (b->next != nullptr) {
+        EXPECT_NE(b->child, nullptr) << "block " << blocks;
+      }
+      for (const cAdvEntity* e = b->child; e != nullptr; e = e->next) {
+        if (const auto* car = dynamic_cast<const cAdvCar*>(e)) {
+          EXPECT_TRUE(std::filesystem::exists(car->szPath)) << car->szPath;
+        }
+        if (const auto* cam = dynamic_cast<const cAdvCamera*>(e); cam != nullptr && cam->szPath[0] != '\0') {
+          EXPECT_TRUE(std::filesystem::exists(cam->szPath)) << cam->szPath;
+        }
+        if (const auto* poly = dynamic_cast<const cAdvPoly2d*>(e); poly != nullptr && poly->szTexture[0] != '\0') {
+          EXPECT_TRUE(std::filesystem::exists(poly->szTexture)) << poly->szTexture;
+        }
+      }
+    }
+    EXPECT_GE(blocks, 4);
+  }
+  EXPECT_GE(rivals->findRival(seqOutOfKontrol::kSpecialRivalKey), 0);
+  EXPECT_TRUE(std::filesystem::exists(seqOutOfKontrol::sceneDef[0].script));
 }

@@ -228,25 +228,7 @@ TEST_F(DevviewersPlayer, TheModelFollowsOnlyWhilePlaying) {
 
 // ---- Golden trace ------------------------------------------------------------------------
 
-using Line = std::vector<double>;
-
-std::vector<Line> readGolden() {
-  std::vector<Line> out;
-  std::ifstream in(CLIP_PLAYER_GOLDEN_FILE);
-  for (std::string text; std::getline(in, text);) {
-    if (text.empty() || text[0] == '#') continue;
-    std::istringstream fields(text);
-    Line line;
-    for (double v; fields >> v;) line.push_back(v);
-    out.push_back(line);
-  }
-  return out;
-}
-
-bool rewriting() {
-  const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
-  return v != nullptr && std::strcmp(v, "1") == 0;
-}
+using Line = devviewers_test::GoldenLine;
 
 // The circuit's reference clip played along the circuit at 0.75 frames a tick; the script
 // takes the headlights on at tick 20 and off at tick 60 (leaving the pop-up lights alone).
@@ -272,23 +254,12 @@ TEST_F(DevviewersPlayer, GoldenTraceOfAScriptedPlayback) {
                    s.tireRotation[0], s.tireSmoke[0], s.tireSmoke[2], static_cast<double>(s.flags), s.brake,
                    static_cast<double>(player_.slPathPoint), model_.retracLightOpeningRate});
   }
-  if (rewriting()) {
-    FILE* out = std::fopen(CLIP_PLAYER_GOLDEN_FILE, "w");
-    ASSERT_NE(out, nullptr);
-    std::fprintf(out, "# tick frame x y z spin slide_front slide_rear flags brake path_point popup_rate\n");
-    for (const Line& l : got) {
-      for (size_t i = 0; i < l.size(); ++i) std::fprintf(out, i == 0 ? "%.0f" : " %.6f", l[i]);
-      std::fprintf(out, "\n");
-    }
-    std::fclose(out);
+  if (devviewers_test::rewritingGolden()) {
+    ASSERT_TRUE(devviewers_test::writeGolden(
+        CLIP_PLAYER_GOLDEN_FILE, "# tick frame x y z spin slide_front slide_rear flags brake path_point popup_rate", got));
     GTEST_SKIP() << "golden file written";
   }
-  const std::vector<Line> want = readGolden();
-  ASSERT_EQ(got.size(), want.size()) << "lines of the trace";
-  for (size_t i = 0; i < got.size(); ++i) {
-    ASSERT_EQ(got[i].size(), want[i].size()) << "line " << i;
-    for (size_t j = 0; j < got[i].size(); ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-4) << "line " << i << " value " << j;
-  }
+  devviewers_test::expectGolden(got, CLIP_PLAYER_GOLDEN_FILE, 1e-4);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,5 +116,45 @@ public:
   ContextScope(const ContextScope&) = delete;
   ContextScope& operator=(const ContextScope&) = delete;
 };
+
+// Golden traces: lines of numbers, "#" lines are comments. rewritingGolden says whether
+// VANTOR_REWRITE_GOLDEN=1 asks for the files to be written anew.
+using GoldenLine = std::vector<double>;
+inline bool rewritingGolden() {
+  const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+inline std::vector<GoldenLine> readGolden(const char* path) {
+  std::vector<GoldenLine> out;
+  std::ifstream in(path);
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    GoldenLine line;
+    for (double v; fields >> v;) line.push_back(v);
+    out.push_back(line);
+  }
+  return out;
+}
+// The first value as an integer, the rest with six decimals.
+inline bool writeGolden(const char* path, const char* header, const std::vector<GoldenLine>& lines) {
+  FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out, "%s\n", header);
+  for (const GoldenLine& l : lines) {
+    for (size_t i = 0; i < l.size(); ++i) std::fprintf(out, i == 0 ? "%.0f" : " %.6f", l[i]);
+    std::fprintf(out, "\n");
+  }
+  return std::fclose(out) == 0;
+}
+// Every value within tolerance of the file's.
+inline void expectGolden(const std::vector<GoldenLine>& got, const char* path, double tolerance) {
+  const std::vector<GoldenLine> want = readGolden(path);
+  ASSERT_EQ(got.size(), want.size()) << "lines of the trace";
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].size(), want[i].size()) << "line " << i;
+    for (size_t j = 0; j < got[i].size(); ++j) EXPECT_NEAR(got[i][j], want[i][j], tolerance) << "line " << i << " value " << j;
+  }
+}
 
 }  // namespace devviewers_test
