@@ -11,7 +11,9 @@
 
 #include "game/carmodel/CarSelector.h"
 #include "game/playerdata/CarDB.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/VostMessages.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
 #include "game/tests/attract/ShopFixtures.h"
@@ -140,6 +142,31 @@ TEST_F(SeqCustomShopFlow, AMemberReturnsToTheSelectionAndTheStockIsWrittenBack) 
   bool fitted = false;
   for (uint16_t id : garage().cars[0].partsInfo) fitted = fitted || id == 0x0201;
   EXPECT_TRUE(fitted) << "the bought part stays on the car";
+}
+
+TEST_F(SeqCustomShopFlow, AShopOpenedWithoutTheTopBarSwitchesItsPanelToTheShopList) {
+  // Whether the bar was already shown before the shop -> the panel's lists after creation.
+  struct Row {
+    bool shownBefore;
+    uint32_t first, second;
+  };
+  for (const Row& row : {Row{false, 1, 9}, Row{true, 0, 0}}) {
+    SCOPED_TRACE(row.shownBefore);
+    cVostTopBar* bar = manager_->getTopBar();
+    ASSERT_NE(bar, nullptr);
+    bar->end();
+    if (row.shownBefore) bar->start();
+    cVostEffect* panel = bar->getPlayerPanel();
+    if (panel != nullptr) panel->ulSwapFirst = panel->ulSwapSecond = 0;
+    auto* shop = start(new seqCustomShop());
+    ASSERT_EQ(shop->slPhase, seqCustomShop::kPHASE_LOAD);
+    ASSERT_TRUE(bar->isStarted());
+    ASSERT_NE(bar->getPlayerPanel(), nullptr);
+    EXPECT_EQ(bar->getPlayerPanel()->ulSwapFirst, row.first);
+    EXPECT_EQ(bar->getPlayerPanel()->ulSwapSecond, row.second);
+    shop->kill();
+    runOut(50);
+  }
 }
 
 TEST_F(SeqCustomShopFlow, ACarTheTableDoesNotHoldIsSoldNothing) {
