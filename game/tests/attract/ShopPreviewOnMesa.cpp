@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/zirn_scene_manager.h"
 #include "game/attract/ShopPreview.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/Renderer.h"
@@ -71,7 +72,9 @@ protected:
 TEST_F(ShopPreviewOnMesa, TheFunctionalShopShowsTheTuningModelInThePartsWindow) {
   ASSERT_TRUE(made_);
   const std::vector<uint8_t> bare = frame([] {});
+  _sCamera* saved = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SUB_WINDOW)->getAttachedCamera();
   preview_.setUp();
+  EXPECT_EQ(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SUB_WINDOW)->getAttachedCamera(), &preview_.camera);
   preview_.reloadTuningModel("RACE_ENGINE");
   ASSERT_NE(preview_.pTuning, nullptr) << "the data tree holds the tuning model";
   const std::vector<uint8_t> shot = shopFrame(shop_catalogue::kFUNCTIONAL);
@@ -81,6 +84,13 @@ TEST_F(ShopPreviewOnMesa, TheFunctionalShopShowsTheTuningModelInThePartsWindow) 
   // On the exit entry the window goes off.
   preview_.draw(true, false);
   EXPECT_FALSE(renderer_->bDrawSubWindow);
+  // Released on another entry: the window goes off all the same, and scene manager 8 has its
+  // own camera back.
+  preview_.draw(false, false);
+  ASSERT_TRUE(renderer_->bDrawSubWindow);
+  preview_.release();
+  EXPECT_FALSE(renderer_->bDrawSubWindow);
+  EXPECT_EQ(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_SUB_WINDOW)->getAttachedCamera(), saved);
 }
 
 TEST_F(ShopPreviewOnMesa, TheAeroShopLeavesThePartsWindowEmpty) {
