@@ -13,6 +13,7 @@
 #include "game/playerdata/Player.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostBackGround.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -36,6 +37,8 @@ constexpr int32_t kBuyPauseMs = 350;
 constexpr int32_t kReportMs = 3500;
 constexpr int32_t kAfterReportMs = 1000;
 constexpr int32_t kStockMax = 45;
+// The top bar's module list of a shop opened without the bar already shown.
+constexpr unsigned long kTopBarShopList = 9;
 
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 cVostMessageDialog* dialog() { return vost() != nullptr ? vost()->getMessageDialog() : nullptr; }
@@ -110,6 +113,7 @@ void seqCustomShop::onCreate(void*) {
     cVostTopBar* bar = m->getTopBar();
     bar->start();
     bar->setTopBar_DispSystemWait();
+    if (cVostEffect* panel = bar->getPlayerPanel()) panel->swapMomlist(0UL, 1UL, kTopBarShopList, 1L);
     bar->setTopBar_PlayerParam();
     bar->setHeadLineString(0);
     bar->setHeadLineColorNone();

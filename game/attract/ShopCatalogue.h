@@ -46,17 +46,28 @@ public:
 namespace shop_catalogue {
 
 enum SHOP_KIND : int32_t { kFUNCTIONAL = 0, kACCESSORY = 1, kAERO = 3 };
-// Parts categories of the accessory and aero shops.
-inline constexpr int32_t kCategoryOther = 12;
-inline constexpr int32_t kCategoryAeroSet = 5;
-inline constexpr int32_t kCategoryTransmission = 15;
-inline constexpr int32_t kCategoryPaint = 16;
-inline constexpr int32_t kCategorySticker = 17;
-inline constexpr int32_t kCategoryExit = 18;
+// The parts categories (the accessory and aero shops' list numbers), 18 the exit entry.
+namespace parts_category {
+enum : int32_t {
+  engine, airintake, muffler, suspension, wheel, aeroset, front, side, rearbumper, rearspoiler,
+  bonnet, mirror, other, body, electrical, transmission, paint, sticker, exit,
+};
+}  // namespace parts_category
+// The functional shop's tuning categories (the tune word's 3-bit groups).
+namespace tuning_category {
+enum : int32_t { engine, body, suspension, airintake, electrical };
+}  // namespace tuning_category
+inline constexpr int32_t kCategoryOther = parts_category::other;
+inline constexpr int32_t kCategoryAeroSet = parts_category::aeroset;
+inline constexpr int32_t kCategoryTransmission = parts_category::transmission;
+inline constexpr int32_t kCategoryPaint = parts_category::paint;
+inline constexpr int32_t kCategorySticker = parts_category::sticker;
+inline constexpr int32_t kCategoryExit = parts_category::exit;
 inline constexpr int32_t accessoryShopCategoryTbl[7] = {2, 4, 15, 17, 11, 12, 16};
 inline constexpr int32_t aeroShopCategoryTbl[6] = {5, 6, 7, 8, 9, 10};
 // The functional shop's display order of the tuning categories.
-inline constexpr int32_t kFunctionalOrder[5] = {0, 3, 2, 1, 4};
+inline constexpr int32_t kFunctionalOrder[5] = {tuning_category::engine, tuning_category::airintake, tuning_category::suspension,
+                                              tuning_category::body, tuning_category::electrical};
 inline constexpr int32_t kTransmissionPrice = 70000;
 inline constexpr int32_t kTransmissionList = 2;
 inline constexpr int32_t kMaxPoints = 999999999;

@@ -387,7 +387,13 @@ void cShopPreview::update(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, i
       pCourse->createPolling();
     }
   }
-  // 3.1.
+  // 3.
+  updateCarModel(car, kind, category, tuningCategory, paintCategory, paintCursor, rememberedColour, screen);
+}
+
+void cShopPreview::updateCarModel(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, int32_t category, int32_t tuningCategory,
+                                  bool paintCategory, int32_t paintCursor, int32_t rememberedColour, const cVostTuneShop* screen) {
+  // 1.
   if (slHold > 0) {
     --slHold;
   } else {
@@ -399,7 +405,7 @@ void cShopPreview::update(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, i
   const uint16_t mainKey = static_cast<uint16_t>(aulRequests[0] > 0 ? aulRequests[0] - 1 : 0);
   const uint16_t colourKey = static_cast<uint16_t>(aulRequests[1] > 0 ? aulRequests[1] - 1 : 0);
   cCarSpec shown = car;
-  // 3.2.
+  // 2.
   if (pColour->isAvailable()) {
     if (paintCategory) {
       pColour->setColor(colourKey, static_cast<unsigned long>(paintCursor));
@@ -407,11 +413,11 @@ void cShopPreview::update(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, i
       pColour->resetColorIndex(static_cast<unsigned long>(rememberedColour));
     }
   }
-  // 3.3.
+  // 3.
   pColour->pumpColorChanger(colourKey, colourKey, &shown);
   pColour->pumpCarChanger(colourKey, colourKey, &shown);
   pMain->pumpCarChanger(mainKey, mainKey, &shown);
-  // 3.4.
+  // 4.
   _sSerial::_sMatrix34 place = _sSerial::_sMatrix34::unit;
   place.m[0][3] = -0.7f;
   place.m[1][3] = -1.05f;
@@ -422,14 +428,14 @@ void cShopPreview::update(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, i
     std::memcpy(full.m, m.m, sizeof full.m);
     CopyMatrix44ToMatrix34(&place, &full);
   }
-  // 3.5, 3.6.
+  // 5, 6.
   fAngle = stepCarAngle(fAngle, targetAngle(kind, category, tuningCategory));
   place = place * rotationY(fAngle * kDegree);
-  // 3.7.
+  // 7.
   if ((car.CarFlags & 0x200000u) != 0) {
     for (int r = 0; r < 3; ++r) place.m[r][3] -= 0.01f * place.m[r][1];
   }
-  // 3.8.
+  // 8.
   (paintCategory ? pColour : pMain)->update(place, false);
 }
 

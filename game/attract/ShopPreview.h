@@ -75,6 +75,11 @@ public:
   void reloadTuningModel(const char* name);
   void update(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, int32_t category, int32_t tuningCategory, bool paintCategory,
               int32_t paintCursor, int32_t rememberedColour, const cVostTuneShop* screen);
+  // The car's part of the update: the selectors' loading (held for two frames after a
+  // rebuild), the paint preview's colour, the changers, and the placement turned by the car
+  // angle (lowered by flag bit 21).
+  void updateCarModel(const cCarSpec& car, shop_catalogue::SHOP_KIND kind, int32_t category, int32_t tuningCategory,
+                      bool paintCategory, int32_t paintCursor, int32_t rememberedColour, const cVostTuneShop* screen);
   void draw(bool exitEntry, bool paintCategory);
   void release();
 

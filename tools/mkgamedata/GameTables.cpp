@@ -141,17 +141,23 @@ std::string tuningTable(int language) {
   return t;
 }
 
-std::string shopTable(int language) {
+// The shop offers of one car. Two cars lack a category, so that the accessory shop cuts its
+// other-parts tab (BRN_OTTER) and the aero shop its aero-set tab (BRN_WISP).
+std::string shopTable(int language, const std::string& car) {
   const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
   // Part id, shop category (2 muffler, 17 sticker, 12 other, 5 aero set, 7 side), rival face
   // and text, second face and text, spare.
   const std::pair<unsigned, unsigned> offers[] = {{0x7C01u, 2}, {0x8A01u, 17}, {0x8801u, 17},
                                                   {0xFE02u, 12}, {0x8880u, 5},  {0xF801u, 7}};
-  std::string t = std::to_string(std::size(offers)) + ",\n";
+  const unsigned lacking = car == "BRN_OTTER" ? 12u : car == "BRN_WISP" ? 5u : ~0u;
+  std::string rows;
+  int count = 0;
   for (const auto& [id, category] : offers) {
-    t += hex(id) + "," + std::to_string(category) + ",1," + label + ",0,shop,2,;\n";
+    if (category == lacking) continue;
+    rows += hex(id) + "," + std::to_string(category) + ",1," + label + ",0,shop,2,;\n";
+    ++count;
   }
-  return t;
+  return std::to_string(count) + ",\n" + rows;
 }
 
 std::string partsMakerTable(int language) {
@@ -202,14 +208,14 @@ void carTables(Files& files, const std::string& dir) {
       files.push_back({base + "car_parts_info.txt", partsTable(0)});
       files.push_back({base + "car_partsset_info.txt", partsSetTable(0)});
       files.push_back({base + "car_tuning_info.txt", tuningTable(0)});
-      files.push_back({base + "shop_parts_info.txt", shopTable(0)});
+      files.push_back({base + "shop_parts_info.txt", shopTable(0, c.code)});
       for (int language = 1; language <= 2; ++language) {
         const std::string local = dir + (language == 1 ? "/utf8_jp_" : "/utf8_cn_") + c.code + "_";
         files.push_back({local + "car_color_info.txt", colorTable(language)});
         files.push_back({local + "car_parts_info.txt", partsTable(language)});
         files.push_back({local + "car_partsset_info.txt", partsSetTable(language)});
         files.push_back({local + "car_tuning_info.txt", tuningTable(language)});
-        files.push_back({local + "shop_parts_info.txt", shopTable(language)});
+        files.push_back({local + "shop_parts_info.txt", shopTable(language, c.code)});
       }
     }
   }

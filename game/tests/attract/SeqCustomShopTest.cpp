@@ -9,9 +9,12 @@
 
 #include <string>
 
+#include "game/app/Timer.h"
 #include "game/carmodel/CarSelector.h"
 #include "game/playerdata/CarDB.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/VostMessages.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
 #include "game/tests/attract/ShopFixtures.h"
@@ -140,6 +143,69 @@ TEST_F(SeqCustomShopFlow, AMemberReturnsToTheSelectionAndTheStockIsWrittenBack) 
   bool fitted = false;
   for (uint16_t id : garage().cars[0].partsInfo) fitted = fitted || id == 0x0201;
   EXPECT_TRUE(fitted) << "the bought part stays on the car";
+}
+
+TEST_F(SeqCustomShopFlow, AShopOpenedWithoutTheTopBarSwitchesItsPanelToTheShopList) {
+  // Whether the bar was already shown before the shop -> the panel's lists after creation.
+  struct Row {
+    bool shownBefore;
+    uint32_t first, second;
+  };
+  for (const Row& row : {Row{false, 1, 9}, Row{true, 0, 0}}) {
+    SCOPED_TRACE(row.shownBefore);
+    cVostTopBar* bar = manager_->getTopBar();
+    ASSERT_NE(bar, nullptr);
+    bar->end();
+    if (row.shownBefore) bar->start();
+    cVostEffect* panel = bar->getPlayerPanel();
+    if (panel != nullptr) panel->ulSwapFirst = panel->ulSwapSecond = 0;
+    auto* shop = start(new seqCustomShop());
+    ASSERT_EQ(shop->slPhase, seqCustomShop::kPHASE_LOAD);
+    ASSERT_TRUE(bar->isStarted());
+    ASSERT_NE(bar->getPlayerPanel(), nullptr);
+    EXPECT_EQ(bar->getPlayerPanel()->ulSwapFirst, row.first);
+    EXPECT_EQ(bar->getPlayerPanel()->ulSwapSecond, row.second);
+    shop->kill();
+    runOut(50);
+  }
+}
+
+TEST_F(SeqCustomShopFlow, AMemberBackFromAPurchaseWithLessThanASecondLeftLeavesAtOnce) {
+  player().playerData.drvFlags = 0x80000000u;
+  player().playerData.prevShopExecMode = 1;
+  auto* shop = start(new seqCustomShop());
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_SELECT));
+  frame(16, kStart);
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_QUESTION));
+  frame(200, 0);
+  frame(16, kStart);
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_BUY));
+  // The purchase and its report take 350 + 3500 + 1000 ms; the time limit ends half a second
+  // after them.
+  shop->slShopDeadline = cTimer::getGameTime() + 350 + 3500 + 1000 + 500;
+  const int cancels = count("cancel");
+  for (int i = 0; i < 400 && shop->slPhase == seqCustomShop::kPHASE_BUY; ++i) frame(20, 0);
+  ASSERT_EQ(shop->slPhase, seqCustomShop::kPHASE_SELECT) << "a member goes back";
+  for (int i = 0; i < 3 && shop->slPhase == seqCustomShop::kPHASE_SELECT; ++i) frame(20, 0);
+  EXPECT_EQ(shop->slPhase, seqCustomShop::kPHASE_EXIT) << "no selection with less than a second left";
+  EXPECT_EQ(count("cancel"), cancels + 1);
+  frame(20, 0);
+  EXPECT_EQ(message(), rscMessagesUTF8::nsseqTuneShop::exitShop.japanese) << "the time is not up yet";
+}
+
+TEST_F(SeqCustomShopFlow, APartOnlyTriedOnIsTakenOffAtTheEnd) {
+  player().playerData.prevShopExecMode = 1;
+  auto* shop = start(new seqCustomShop());
+  ASSERT_TRUE(reach(shop, seqCustomShop::kPHASE_SELECT));
+  frame(16, kDown);  // the second muffler tried on
+  bool tried = false;
+  for (uint16_t id : garage().cars[0].partsInfo) tried = tried || id == 0x0202;
+  ASSERT_TRUE(tried);
+  for (int i = 0; i < 100 && shop->slPhase == seqCustomShop::kPHASE_SELECT; ++i) frame(500, 0);
+  ASSERT_EQ(shop->slPhase, seqCustomShop::kPHASE_EXIT);
+  runOut(200);
+  for (uint16_t id : garage().cars[0].partsInfo) EXPECT_NE(id, 0x0202);
+  EXPECT_EQ(player().playerData.drvPoint, 50000);
 }
 
 TEST_F(SeqCustomShopFlow, ACarTheTableDoesNotHoldIsSoldNothing) {

@@ -114,6 +114,12 @@ TEST_F(ShopCatalogue, TheAccessoryShopLeavesOutAMissingCategoryAndPricesTheTrans
   EXPECT_EQ(transmission.at(1)->ulState, 1u) << "the fitted manual";
   EXPECT_EQ(list(5).at(2)->ulState, 1u) << "the car's colour";
   EXPECT_EQ(list(5).at(2)->slPrice, 3000);
+  // Points at the transmission's price -> both entries' lock.
+  for (const auto& [points, locked] : {std::pair{69999, 1}, std::pair{70000, 0}, std::pair{70001, 0}}) {
+    points_ = points;
+    catalogue_.initPartsShopData(shop_);
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(list(2).at(i)->ucLocked, locked) << points << " entry " << i;
+  }
 }
 
 TEST_F(ShopCatalogue, TheAeroShopKeepsOnlyItsCategories) {
@@ -179,6 +185,24 @@ TEST_F(ShopCatalogue, PayingKeepsThePointsInRangeAndLocksWhatIsNowTooDear) {
   EXPECT_EQ(entry(2, 0).ucLocked, 1);
   ASSERT_EQ(sound_.calls.size(), 1u);
   EXPECT_EQ(sound_.calls[0].cue, "time_extend_counter");
+  // A balance exactly an entry's price leaves it open.
+  points_ = 3000;
+  catalogue_.initFunctionalShopData(shop_);
+  catalogue_.payPointAndCheckCanBuy(shop_, 1000);
+  EXPECT_EQ(points_, 2000);
+  EXPECT_EQ(entry(0, 1).ucLocked, 0) << "the next engine step costs the balance";
+  EXPECT_EQ(entry(2, 0).ucLocked, 0);
+  // In the parts shops a fitted part locks too once the balance is below its price.
+  shop_.kind = kACCESSORY;
+  spec_.partsInfo[0] = 0x0201;
+  spec_.partsInfo[1] = cCarSpec::kPartsEnd;
+  parts_.initialize(kCar, spec_.partsInfo, 0);
+  points_ = 9000;
+  catalogue_.initPartsShopData(shop_);
+  ASSERT_EQ(list(0).at(0)->ulState, 1u);
+  ASSERT_EQ(list(0).at(0)->ucLocked, 0);
+  catalogue_.payPointAndCheckCanBuy(shop_, 2000);
+  EXPECT_EQ(list(0).at(0)->ucLocked, 1);
 }
 
 TEST_F(ShopCatalogue, ATuningPurchaseSetsTheStepTheFlagsAndTheLocks) {
