@@ -56,6 +56,15 @@ list(APPEND GAME_SOURCES
   screens2d/messages/nscVostPrivacyPolicy.cpp
   screens2d/messages/nscVostColorSelect.cpp
   screens2d/messages/nsDialogMessages.cpp
+  screens2d/messages/nsDialogMessages_card.cpp
+  screens2d/messages/nsDialogMessages_system.cpp
+  screens2d/messages/nsDialogMessages_aftergame.cpp
+  screens2d/messages/nsDialogMessages_match.cpp
+  screens2d/messages/nsDialogMessages_garage.cpp
+  screens2d/messages/nsCardDialog.cpp
+  screens2d/messages/nsCardError.cpp
+  screens2d/messages/nsCardResume.cpp
+  screens2d/messages/MessageTables.cpp
   screens2d/VostSjis.cpp
   screens2d/VostSound.cpp
   screens2d/VostBackAnim.cpp
