@@ -20,7 +20,6 @@ namespace flow_steps {
 constexpr int32_t kPendingCreateCardResult = 1;   // no card bought: play without card
 constexpr int32_t kPendingStartMenuResult = 0;    // game start
 constexpr int32_t kPendingUserUpdateResult = 0;   // data updated
-constexpr int32_t kPendingInterimCardResult = 0;  // another attract cycle
 
 cSequence* makeCreateCard(cJobDesc* job);
 cSequence* makeStartMenu(cJobDesc* job);

@@ -127,6 +127,8 @@ const std::vector<std::string>& effectCueNames() {
         "complete",           "time_aleat_light",
         // The garage's scrap confirmation.
         "garage_scrap_decide",
+        // The mode select's challenger notice.
+        "rival_found",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -187,6 +189,9 @@ const std::vector<std::string>& musicCueNames() {
     n.emplace_back(demo_rows::kAuraCue);
     // The car families' revs of the car choice.
     for (const char* cue : car_rev::kRevCue) n.emplace_back(cue);
+    // The mode select's and the event mode's music.
+    n.emplace_back("SONG:SELECT02");
+    n.emplace_back("SONG:EVENT_MODE");
     return n;
   }();
   return names;

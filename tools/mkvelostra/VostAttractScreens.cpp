@@ -315,6 +315,12 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 4));
   tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 3));
   tables.push_back(logoScreen("A230_title_n_R8", 2));
+  // The boot and play flow's screens: the wheel's kickback and centre, the rating logo, the
+  // event world map and its area names.
+  for (const char* name : {"CAL020_SteerAdustments_n_R8", "CAL010_SteerAdustments_n_R8", "A012_rating_l",
+                           "ET010_event_worldmap_m_R8A", "ET010_event_area_name_m_R8A"}) {
+    tables.push_back(logoScreen(name, 1));
+  }
   tables.push_back(ranking());
   tables.push_back(avatarReel());
 

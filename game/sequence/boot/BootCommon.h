@@ -42,6 +42,8 @@ const sDialogMsg& initializingMessage();
 // The application's three streamed players stopped and every one of its twenty cue players
 // destroyed (the entry cleared). Nothing without an application or a sound service.
 void silenceApplication();
+// The application's music player stopped.
+void silenceMusic();
 
 // The game time (0 without a clock).
 int32_t gameTime();

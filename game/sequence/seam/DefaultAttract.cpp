@@ -97,6 +97,8 @@ void seqDefaultAttract::onDraw(void*) {
   const int32_t time = cTimer::_pInstance != nullptr ? cTimer::getGameTime() : 0;
   _sFix::put(0, 0, _sFix::kFIX_COLOR_WHITE, "game time %d.%03d s", time / 1000, time % 1000);
   _sFix::put(0, 1, _sFix::kFIX_COLOR_WHITE, "%s", app != nullptr && app->bPause ? "paused" : "running");
+  _sFix::put(0, 2, app != nullptr && app->slErrorCode != 0 ? _sFix::kFIX_COLOR_RED : _sFix::kFIX_COLOR_WHITE,
+             "error %d", app != nullptr ? app->slErrorCode : 0);
   _sFix::put(0, 3, _sFix::kFIX_COLOR_GREY, "FPS %.1f CPU %u GPU %u", static_cast<double>(_sSystem::getFPS()),
              _sSystem::ulPrevCPUTime, _sSystem::ulPrevGPUTime);
   if (pKitTrunk != nullptr) _sFix::put(0, 5, _sFix::kFIX_COLOR_GREY, "kit notices: %u", ulKitNotices);
