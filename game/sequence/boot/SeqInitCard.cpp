@@ -54,8 +54,11 @@ void seqInitCard::tickInit() {
       if (card->initPolling(now)) slStep = kSTEP_CHOOSE;
       return;
     case 1:
-      card->initPolling(now);
-      if (card->_polling_state == cCardIF::kPOLL_EJECTING) {
+      // A start-up that has finished, or gone past the initialise job, between two looks is not
+      // waited for again.
+      if (card->initPolling(now)) {
+        slStep = kSTEP_CHOOSE;
+      } else if (card->_polling_state >= cCardIF::kPOLL_EJECTING) {
         slStoredTime = now;
         slStep = 2;
       }
@@ -76,8 +79,7 @@ void seqInitCard::tickInit() {
       slStep = 3;
       return;
     case 3:
-      card->initPolling(now);
-      if (card->_polling_state == cCardIF::kPOLL_DONE) {
+      if (card->initPolling(now) || card->_polling_state == cCardIF::kPOLL_DONE) {
         if (pEject != nullptr) {
           pEject->swapMomlist(0, 0, 1, 1);
           pEject->slEjectDeadline = now + kEjectShownMs;

@@ -16,6 +16,9 @@
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/sequence/boot/SeqErrorDisp.h"
 #include "game/sequence/boot/SeqGame.h"
+#include "game/sequence/boot/SeqInitialize.h"
+#include "game/sequence/boot/SeqInitNetwork.h"
+#include "game/util/System.h"
 #include "game/sequence/boot/SeqStartup.h"
 #include "game/sequence/seam/FlowSequences.h"
 #include "game/tests/sequence/FlowFixture.h"
@@ -298,6 +301,53 @@ TEST_F(BootFlow, TheChildrenFollowTheAttractLoopsResults) {
   EXPECT_EQ(startup_->slPhase, seqStartup::kPHASE_GAME);
   step();
   EXPECT_EQ(app_.ulGameMode & 0xFFFF0000u, 0x02010000u) << "the entry's play state";
+}
+
+// The start-up chain's steps in order on a cabinet without the server box: system, model
+// cache (2000 ms after it completed), wheel, card unit, pair link; the "Initializing" dialog
+// stands over them.
+TEST_F(BootFlow, TheChainRunsItsStepsInOrder) {
+  seqStartup::_pMakeInitialize = nullptr;
+  auto* chain = new seqInitialize;
+  add(chain);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 120; ++i) {
+    step(0, 0, 100);
+    for (const std::string& n : names()) {
+      if (std::find(seen.begin(), seen.end(), n) == seen.end()) seen.push_back(n);
+    }
+    if (has("InitPairLink")) break;
+  }
+  const std::vector<std::string> order = {"Initialize", "InitModel", "InitWheel", "InitCard", "InitPairLink"};
+  std::vector<std::string> got;
+  for (const std::string& n : seen) {
+    if (std::find(order.begin(), order.end(), n) != order.end()) got.push_back(n);
+  }
+  EXPECT_EQ(got, order);
+  EXPECT_EQ(app_.ulGameMode, seqInitialize::kPlayState);
+  EXPECT_GE(feedback_.lastElapsed, 0) << "the wheel's start-up was stepped";
+}
+
+// A server-box cabinet without the Ethernet carrier: error 500 for 5 s, then the chain goes
+// on off the network.
+TEST_F(BootFlow, NoCarrierShowsError500AndGoesOnOffline) {
+  cSystem system;
+  cSystem::_pInstance = &system;
+  system.Config.bUseServerBox = true;
+  manager_->createMessageDialog();
+  auto* network = new seqInitNetwork;
+  const int32_t slot = add(network);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(network->slPhase, seqInitNetwork::kPHASE_NETWORK_ERROR);
+  EXPECT_EQ(network->slErrorCode, 500);
+  ASSERT_NE(network->pErrorDialog, nullptr);
+  step(0, 0, 4000);
+  EXPECT_TRUE(alive(slot, network)) << "shown for 5 s";
+  for (int i = 0; i < 6; ++i) step(0, 0, 400);
+  EXPECT_FALSE(alive(slot, network));
+  EXPECT_TRUE(monitor_->bStoreUnconfirmed.load()) << "no store LAN: the status stays in its initial state";
+  manager_->disposeMessageDialog();
+  cSystem::_pInstance = nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/playerdata/PlayerDataManager.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostPack.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/aftergame/SeqGameAfter.h"
 #include "game/sequence/boot/SeqGame.h"
@@ -271,6 +273,35 @@ TEST_F(PlayFlow, TheEntryWithoutCardsStartsTheGuestCarSelect) {
   }
 }
 
+// No card inserted: the player's data and the card data manager are reset and the top bar's
+// player panel blanked; the new card step (not in the tree) is taken as declined, so the car
+// select follows in the guest mode.
+TEST_F(PlayFlow, NoCardResetsThePlayerAndGoesOnAsAGuest) {
+  manager_->makeVostTopBar();
+  static int32_t s_mode = -1;
+  static const flow_sequences::sMakers makers = [] {
+    flow_sequences::sMakers m;
+    m.carSelect = [](int32_t mode) {
+      s_mode = mode;
+      return static_cast<cSequence*>(new seqScripted("CarSelect", 0, 1000));
+    };
+    return m;
+  }();
+  flow_sequences::install(&makers);
+  data().drvPoint = 500;
+  cJobDesc job;
+  auto* entry = new seqGameEntry(&job);
+  add(entry);
+  entry->setPhase(seqGameEntry::kPHASE_USER_ENTRY);
+  entry->childTerminationHandler(-1, 2);
+  EXPECT_EQ(data().drvPoint, 0) << "the player's data reset";
+  EXPECT_EQ(s_mode, flow_sequences::kCAR_SELECT_GUEST);
+  EXPECT_EQ(entry->slNextPhase, seqGameEntry::kPHASE_CAR_SELECT);
+  EXPECT_STREQ(manager_->getTopBar()->szDriverName, "");
+  for (int i = 0; i < 3; ++i) step();
+  manager_->releaseVostTopBar();
+}
+
 // At the exit after a data update with the job done, the card face goes to the card data
 // manager with print area 0, and on the card's first play areas 1 to 9 as well.
 TEST_F(PlayFlow, TheEntrysExitMarksThePrintAreas) {
@@ -429,6 +460,42 @@ TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
   manager_->releaseVostBackGround();
   manager_->releaseVostGuide();
   manager_->releaseVostTopBar();
+}
+
+// A guest play through the play's root: the car select, the mode select (START takes the
+// story), the story's stand-in, the after-game queue, and the root's end with result 1; the
+// shared screen objects are made at the start and released at the end.
+TEST_F(PlayFlow, AGuestPlayRunsThroughTheRoot) {
+  cVostPackManager::initialize();
+  delete cGameSession::_pInstance;
+  cGameSession::_pInstance = nullptr;
+  auto* game = new seqGame;
+  const int32_t slot = add(game);
+  step();
+  EXPECT_NE(manager_->getTopBar(), nullptr);
+  EXPECT_NE(manager_->getGuide(), nullptr);
+  EXPECT_NE(manager_->getNewChallenger(), nullptr);
+  EXPECT_NE(cGameSession::_pInstance, nullptr);
+  for (int i = 0; i < 400 && find<seqGameModeSelect>() == nullptr; ++i) step();
+  seqGameModeSelect* select = find<seqGameModeSelect>();
+  ASSERT_NE(select, nullptr);
+  for (int i = 0; i < 400 && select->slPhase != seqGameModeSelect::kPHASE_CHOOSING; ++i) step();
+  ASSERT_EQ(select->slPhase, seqGameModeSelect::kPHASE_CHOOSING);
+  for (int i = 0; i < 12; ++i) step();
+  step(cUi::kBTN_START);
+  int32_t phase = -1;
+  for (int i = 0; i < 200 && alive(slot, game); ++i) {
+    phase = game->slPhase;
+    step();
+  }
+  EXPECT_FALSE(alive(slot, game)) << "the play ended in phase " << phase;
+  EXPECT_EQ(cGameSession::_pInstance, nullptr);
+  EXPECT_EQ(manager_->getTopBar(), nullptr) << "the shared objects are released";
+  EXPECT_EQ(manager_->getGuide(), nullptr);
+  EXPECT_EQ(manager_->getNewChallenger(), nullptr);
+  EXPECT_EQ(manager_->getBackGround(), nullptr);
+  EXPECT_EQ(cVostPackManager::getEntryPack(), nullptr) << "the entry pack went with the play";
+  cVostPackManager::destroy();
 }
 
 // A card whose cancel makes its job end (the job still writes into the session's player data
