@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "game/app/EventInfo.h"
+#include "game/app/EventManager.h"
 #include "game/network/NetworkError.h"
 #include "game/network/OstravWrapper.h"
 #include "game/playerdata/CardIF.h"
@@ -426,6 +427,9 @@ TEST(ModeSelect, TheBackgroundIndex) {
 // The screen loads, the cursor moves down to the time attack, START decides it and 1500 ms
 // later the select ends with its result, recorded as the play's first chosen mode.
 TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
+  cEventManager events;
+  events.initialize();
+  cEventManager::_pInstance = &events;
   manager_->makeVostTopBar();
   manager_->makeVostGuide();
   manager_->makeVostBackGround();
@@ -460,6 +464,7 @@ TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
   manager_->releaseVostBackGround();
   manager_->releaseVostGuide();
   manager_->releaseVostTopBar();
+  cEventManager::_pInstance = nullptr;
 }
 
 // A guest play through the play's root: the car select, the mode select (START takes the
