@@ -33,6 +33,7 @@ void iAppSound::stop(caPlayAudio*) {}
 void iAppSound::destroyPlayer(caPlayAudio*) {}
 void iAppSound::stop(caPlayADX*) {}
 void iAppSound::setOutVolume(caPlayADX*, int32_t) {}
+void iAppSound::pause(caPlayADX*, bool) {}
 bool iAppSound::hasPlayer(caPlayAudio*) { return false; }
 int32_t iAppSound::adxvolumetbl(uint8_t) { return 0; }
 const char* iAppSound::course_song_list(int32_t) { return nullptr; }

@@ -40,5 +40,6 @@ public:
   float fMidRange;
   float fFarRange;
   uint32_t ulRivalID = 0xFFFFFFFFu;  // low byte: the rival number the computer rival races with
+  char szComment[kKeySize] = {};     // the challenger's comment line
   iPlayerRecord* pPlayerData;  // owned; null without the player data's maker
 };

@@ -67,6 +67,7 @@ void cPlayerData::init() {
   homeAreaID = static_cast<uint8_t>(area);
   storeAreaID = static_cast<uint8_t>(area);
   teamID = -1;
+  std::memset(teamLeaderName, 0, sizeof teamLeaderName);
   firstCardID = -1;
   issuedStore = static_cast<int32_t>(player_services::placeId());
   powerOffCount = 0;
@@ -120,6 +121,7 @@ void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWin
     cheatPenalty = src.cheatPenalty;
     std::memcpy(driverName, src.driverName, sizeof driverName);
     std::memcpy(teamName, src.teamName, sizeof teamName);
+    std::memcpy(teamLeaderName, src.teamLeaderName, sizeof teamLeaderName);
     std::memcpy(storeName, src.storeName, sizeof storeName);
     std::memcpy(battleComment, src.battleComment, sizeof battleComment);
     drvFlags = src.drvFlags;

@@ -167,6 +167,8 @@ public:
   cEventProgress eventProgress;
   sPlayerLastEvent lastEvent;
   cNetBattleWinRate winRate;
+  // The leader of the player's team, as the start menu shows it.
+  char teamLeaderName[kNameSize] = {};
 };
 
 // Copies a text into a field of size bytes: at most size - 1 bytes, NUL-terminated, the rest

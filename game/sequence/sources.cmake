@@ -49,3 +49,19 @@ list(APPEND GAME_SOURCES
   sequence/aftergame/SeqGameAfter.cpp
   sequence/event/SeqEventMode.cpp
 )
+# The menus of a carded play and the card sales.
+list(APPEND GAME_SOURCES
+  sequence/menu/MenuCommon.cpp
+  sequence/menu/SeqCreateCard.cpp
+  sequence/menu/SeqCreateCard_driver.cpp
+  sequence/menu/SeqStartMenu.cpp
+  sequence/menu/SeqUserUpdate.cpp
+  sequence/menu/SeqIssueInterimCard.cpp
+  sequence/menu/SeqRivalChallenge.cpp
+  sequence/menu/SeqUserCheck.cpp
+  sequence/menu/SeqUserCheck_tabs.cpp
+  sequence/menu/SeqUserCheckTexts.cpp
+  sequence/menu/SeqPrevEventResult.cpp
+  sequence/menu/SeqPrevEventResult_sticker.cpp
+  sequence/menu/SeqPrevEventResultTexts.cpp
+)

@@ -88,6 +88,9 @@ public:
   void setOutVolume(caPlayADX* player, int32_t volume) override {
     if (player != nullptr) ADXT_SetOutVol(player->adxt, volume);
   }
+  void pause(caPlayADX* player, bool on) override {
+    if (player != nullptr) ADXT_Pause(player->adxt, on ? 1 : 0);
+  }
   bool hasPlayer(caPlayAudio* player) override { return player != nullptr && player->player != nullptr; }
 
   int32_t adxvolumetbl(uint8_t volume) override { return caUtil::adxvolumetbl[volume]; }

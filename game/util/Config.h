@@ -97,6 +97,8 @@ public:
   int32_t nInShopWinLimit;
   bool bMatchingSearch;
   bool bTolerateMissingIoNodes;
+  // Interim cards may be sold (set from the player database's settings when it answers).
+  uint8_t ucInterimIssue = 0;
 
 private:
   // The settings file named on the command line, loaded into file; false when there is none.

@@ -66,6 +66,7 @@ struct _adx_talk {
   int32_t outVol = 0;  // tenths of a decibel
   int32_t slot = -1;   // the mixer slot
   bool sounding = false;  // the mixer has been told to start the entry
+  bool paused = false;    // held where it is (ADXT_Pause): silent, its time not running
   std::shared_ptr<const media::detail::CueBank> bank;  // the samples it plays
 };
 

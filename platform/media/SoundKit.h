@@ -182,6 +182,8 @@ void ADXT_StartAfsLp(_adx_talk* adxt, int32_t partition, int32_t entry);
 void ADXT_Stop(_adx_talk* adxt);
 // The stream's output volume in the kit's units: tenths of a decibel, 0 full, -960 silent.
 void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume);
+// Holds the stream where it is (on non-zero: silent, its time stopped) or lets it go on.
+void ADXT_Pause(_adx_talk* adxt, int32_t on);
 enum AdxtStatus : int32_t {
   ADXT_STAT_STOP = 0,
   ADXT_STAT_DECINFO = 1,

@@ -105,7 +105,7 @@ void stepSoundKitAdx() {
       }
       continue;
     }
-    if (t->status != ADXT_STAT_PLAYING) continue;
+    if (t->status != ADXT_STAT_PLAYING || t->paused) continue;
     t->elapsedMs += k.adxStepMs;
     if (t->elapsedMs < t->durationMs) continue;
     if (t->loop && t->durationMs > 0) {
@@ -245,6 +245,7 @@ void startAfs(const char* name, _adx_talk* adxt, int32_t partition, int32_t entr
   adxt->entry = entry;
   adxt->loop = loop;
   adxt->elapsedMs = 0;
+  adxt->paused = false;
   adxt->status = ADXT_STAT_PREP;
   media::detail::stopStreamLocked(k, adxt);
   // The entry sounds from the kit's time now when its partition is there (the status follows
@@ -269,7 +270,17 @@ void ADXT_Stop(_adx_talk* adxt) {
   SoundKitState& k = kit();
   std::lock_guard<std::mutex> lock(k.mutex);
   adxt->status = ADXT_STAT_STOP;
+  adxt->paused = false;
   media::detail::stopStreamLocked(k, adxt);
+}
+
+void ADXT_Pause(_adx_talk* adxt, int32_t on) {
+  logCall("ADXT_Pause", adxt, on);
+  if (adxt == nullptr) return;
+  SoundKitState& k = kit();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  adxt->paused = on != 0;
+  pushLocked(k, media::MixOp::kPause, adxt->slot, on != 0 ? 1.0f : 0.0f);
 }
 
 void ADXT_SetOutVol(_adx_talk* adxt, int32_t volume) {

@@ -260,6 +260,7 @@ void Mixer::apply(const MixCommand& c) {
         return;
       }
       start(s, c.cue, c.loop);
+      s.paused = false;
       if (!s.active) {
         s.active = true;
         active_.push_back(c.slot);
@@ -271,6 +272,10 @@ void Mixer::apply(const MixCommand& c) {
     case MixOp::kReset:
       deactivate(c.slot);
       m = MixSettings{};
+      s.paused = false;
+      return;
+    case MixOp::kPause:
+      s.paused = c.value != 0.0f;
       return;
     case MixOp::kVolume:
       m.volume = sanitizeVolume(c.value);
@@ -383,7 +388,7 @@ void Mixer::render(float* left, float* right) {
   wetIdleBlocks_ = std::min(wetIdleBlocks_ + 1, 1 << 20);
   for (size_t i = 0; i < active_.size();) {
     const int16_t slot = active_[i];
-    if (renderVoice(slots_[slot])) {
+    if (slots_[slot].paused || renderVoice(slots_[slot])) {
       ++i;
     } else {
       deactivate(slot);

@@ -103,6 +103,7 @@ enum class MixOp : uint8_t {
   kDry,          // index 0 or 1, value
   kWet,          // index 0 or 1, value
   kReverb,       // the reverb's preset: index
+  kPause,        // value 1 holds the voice where it is (silent), 0 lets it go on
 };
 
 struct MixCommand {
@@ -163,6 +164,7 @@ private:
     bool active = false;
     bool fresh = false;
     bool dirty = true;  // the settings changed since the targets were worked out
+    bool paused = false;  // held: not rendered, its position kept
     LayerCursor cursor[kMixParts][kMixLayers];
     float gain[kMixParts][kMixLayers][4] = {};    // dry left, dry right, wet left, wet right
     float target[kMixParts][kMixLayers][4] = {};  // what the gains move to

@@ -422,6 +422,35 @@ std::string rivalTable() {
   return t;
 }
 
+// The rival challenges: every rival of the table, with both variants' course, conditions,
+// pace and texts (comments A to C, message sets A to C of four lines) and its panel type.
+std::string rivalChallengeTable() {
+  std::string t = ";; the rivals that may challenge a player between plays\n[ RivalList ]\n";
+  int n = 1;
+  for (const Rival& r : kRivals) t += "Rival" + std::to_string(n++) + " = " + r.name + "\n";
+  n = 0;
+  for (const Rival& r : kRivals) {
+    t += "\n[ " + std::string(r.name) + " ]\nRivalBaseID = " + hex(static_cast<unsigned>(0x10 * (n + 1))) +
+         "\nChallengerType = " + std::to_string(n % 3) + "\nVostFaceIndex = " + std::to_string(n) + ",-" +
+         std::to_string(n + 1) + "\n";
+    for (int d = 0; d < 2; ++d) {
+      const std::string v = std::to_string(d);
+      t += "Course" + v + " = " + (d == 0 ? r.course : "Lindmoor") + "\nDir" + v + " = " + std::to_string(d) + "\nTime" + v +
+           " = " + std::to_string((n + d) % 3) + "\nWeather" + v + " = " + std::to_string((n + 2 * d) % 3) + "\nRacePace" + v +
+           " = 0.9" + std::to_string(n) + "\nKeepUpLength" + v + " = -120.5,130.25\nMlgRangeFar" + v + " = 110\nMlgRangeMid" +
+           v + " = 45\n";
+      for (const char* letter : {"A", "B", "C"}) {
+        t += "Comment" + v + letter + " = " + r.display + " comment " + letter + "\n";
+        for (int line = 0; line < 4; ++line) {
+          t += "Message" + v + letter + std::to_string(line) + " = " + r.display + " says " + letter + std::to_string(line) + "\n";
+        }
+      }
+    }
+    ++n;
+  }
+  return t;
+}
+
 std::string rivalSpecTable() {
   std::string t;
   unsigned carIds[] = {0x0000, 0x0100, 0x0200, 0x0101};
@@ -461,6 +490,7 @@ Files gameTables() {
   files.push_back({"COURSE/utf8_cn_COURSE_DATA.ini", localCourseTable(true)});
   files.push_back({"GAME/RIVAL_DATA.ini", rivalTable()});
   files.push_back({"GAME/RIVALSPEC_DATA.ini", rivalSpecTable()});
+  files.push_back({"GAME/RIVAL_CHALLENGE.ini", rivalChallengeTable()});
   files.push_back({"GAME/utf8_jp_RIVAL_DATA.ini", localRivalTable(false)});
   files.push_back({"GAME/utf8_cn_RIVAL_DATA.ini", localRivalTable(true)});
   return files;

@@ -129,6 +129,8 @@ const std::vector<std::string>& effectCueNames() {
         "garage_scrap_decide",
         // The mode select's challenger notice.
         "rival_found",
+        // The card contents screen's settings editor.
+        "event_stamp_sheet_display",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -163,6 +165,9 @@ const std::vector<std::string>& musicCueNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n = {
         "SONG:SELECT01", "SONG:RACE01", "SONG:RACE02", "SONG:RESULT01", "VOICE:READY", "VOICE:GO", "VOICE:FINISH",
+        // The previous event report's jingles and the rival challenge's music and panel sounds.
+        "SONG:PRIZE_RANGE_IN", "SONG:PRIZE_RANGE_OUT", "SONG:RIVAL_CHALLENGE", "SE:RIVAL_CHALLANGE_SE_A",
+        "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C",
     };
     // Every race song the course and rival tables can name.
     for (const char* song : course_song_list) {

@@ -618,13 +618,122 @@ ScreenTable challengeScreen(const char* name) {
   return t;
 }
 
+// The start menu: trunk 0 the player panel (texts 0, 5, 6, 7, 9, 10, 11; pictures 1 and 14;
+// layers 2, 3, 4 and 8), trunk 1 the menu (lists 0 to 6, the shop lists 0 and 1 of leaf
+// control 4, the caption under key 0).
+ScreenTable startMenu() {
+  ScreenTable t{"JP", "L040_start_m_R8A", {}};
+  std::vector<ScreenLeaf> info = {controller({0})};
+  int32_t control = 1;
+  float y = 250.0f;
+  for (int32_t key : {0, 5, 6, 7, 9, 10, 11}) {
+    info.push_back(panel(control++, 200.0f, y, 400.0f, 36.0f, 3, vostMom(kFiTDraw2, text(), key)));
+    y -= 44.0f;
+  }
+  for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
+                                                   vostMom(kPrimitiveDraw2, picture(), key)));
+  for (int32_t key : {2, 3, 4, 8}) {
+    info.push_back(panel(control++, -500.0f, 250.0f - 50.0f * static_cast<float>(key), 64.0f, 32.0f, 13,
+                         vostMom(kLayerDraw2, layerRows(1), key)));
+  }
+  t.trunks.push_back(trunkOf(std::move(info)));
+  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4),
+                              panel(1, 0.0f, -200.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  return t;
+}
+
+// The card contents screen: trunk 0 the layers (conquest marks 0, event rows 4 and 5, best
+// times 12 to 19) and the profile texts, trunk 1 the event and best-time texts with the marker
+// layers 9 and 13, trunk 2 the settings' layers 1 and 2 and their two explanation lines; lists
+// 0 to 16 on each, the class lists 0 and 1 of leaf control 1 on trunk 0.
+ScreenTable playData() {
+  ScreenTable t{"JP", "Lchk010_playdata_m_R8A", {}};
+  const std::initializer_list<int32_t> lists = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  int32_t control = 2;
+  float y = 300.0f;
+  const auto place = [&](int32_t cell, Mom mom) {
+    const int32_t id = control++;
+    ScreenLeaf leaf = panel(id, -300.0f + 40.0f * static_cast<float>(id % 8), y, 300.0f, 32.0f, cell, std::move(mom));
+    y -= 20.0f;
+    return leaf;
+  };
+  std::vector<ScreenLeaf> first = {controller(lists, 16), controller({0, 1}, -1, 0, 1)};
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), 0)));
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), 4)));
+  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(5), 5)));
+  for (int32_t key = 12; key < 20; ++key) first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), key)));
+  first.push_back(place(3, vostMom(kFiTDraw2, text(), 1)));
+  first.push_back(place(3, vostMom(kFiTDraw2, text(), 3)));
+  first.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), 2)));
+  t.trunks.push_back(trunkOf(std::move(first)));
+  control = 2;
+  y = 300.0f;
+  std::vector<ScreenLeaf> second = {controller(lists, 16)};
+  second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
+  for (int32_t key : {1, 2, 3}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), key)));
+  for (int32_t key : {4, 5, 6}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(5), key)));
+  for (int32_t key : {7, 8, 10, 11, 12, 14}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(8), key)));
+  for (int32_t key : {9, 13}) second.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), key)));
+  t.trunks.push_back(trunkOf(std::move(second)));
+  control = 2;
+  y = 300.0f;
+  std::vector<ScreenLeaf> third = {controller(lists, 16)};
+  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(1), 1)));
+  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(6), 2)));
+  third.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
+  t.trunks.push_back(trunkOf(std::move(third)));
+  return t;
+}
+
+// The previous event report: the shared panel (trunk 0 the title with its text 0 and pattern
+// list 1; trunk 1 the winner's layers 0 and 1; trunks 2 and 3 the rank's layer 0 and counter
+// 1; trunk 4 the area text 0; trunk 5 the area text 0 and counter 1), the result panels
+// (pattern list 0, lists 0 and 9), and the single sticker (layer 3, text 1, two lines under 2).
+Block rankDigits() {
+  CounterDraw2Param digits;
+  digits.cellWidth = 32.0f;
+  digits.cellHeight = 32.0f;
+  digits.cellsPerRow = 5;
+  digits.cellsPerColumn = 5;
+  digits.digits = std::vector<CounterDigit>(5);
+  return counterDraw2Block(digits);
+}
+
+std::vector<ScreenTable> reportScreens() {
+  std::vector<ScreenTable> tables;
+  ScreenTable report{"JP", "Leve010_report_m_R8A", {}};
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                   panel(2, -500.0f, 300.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 1))}));
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 0)),
+                                   panel(2, 100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 1))}));
+  for (int32_t trunk = 2; trunk <= 3; ++trunk) {
+    report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), 0)),
+                                     panel(2, 100.0f, 0.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
+  }
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 0.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                   panel(2, 0.0f, -40.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
+  tables.push_back(std::move(report));
+  for (const char* name : {"Leve040_01_report_win_trial_m_R8", "Leve040_02_report_lose_trial_m_R8", "Leve010_03_report_lose_prize_m_R8",
+                           "Leve010_01_report_win_prize_m_R8"}) {
+    tables.push_back({"JP", name, {trunkOf({controller({0, 9}), panel(1, 0.0f, 150.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 0))})}});
+  }
+  tables.push_back({"JP", "Leve020_single_sticker_m_R8",
+                    {trunkOf({controller({0, 1}), panel(1, 0.0f, 100.0f, 128.0f, 128.0f, 13, vostMom(kLayerDraw2, layerRows(1), 3)),
+                              panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                              panel(3, 0.0f, -120.0f, 900.0f, 64.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 2))})}});
+  return tables;
+}
+
 }  // namespace
 
 std::vector<ScreenTable> vostEntryScreenTables() {
-  return {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
+  std::vector<ScreenTable> tables = {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar()};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu(), playData()};
+  for (ScreenTable& t : reportScreens()) tables.push_back(std::move(t));
+  return tables;
 }
 
 bool writeEntryPictures(const std::string& dataDir) {
@@ -652,6 +761,8 @@ bool writeEntryPictures(const std::string& dataDir) {
   }
   for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
   for (int32_t i = 0; i < vostmode::kEventPictures; ++i) write("M010", vostmode::eventPictureFile(i), 256, 128);
+  // The start menu's tune-shop notice icon.
+  write("DIA", "DIA030_shop_open_icon_m_R8.zfo", 64, 64);
   return ok;
 }
 

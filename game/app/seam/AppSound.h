@@ -82,6 +82,8 @@ public:
   virtual void destroyPlayer(caPlayAudio* player);
   virtual void stop(caPlayADX* player);                    // ADXT_Stop
   virtual void setOutVolume(caPlayADX* player, int32_t volume);  // ADXT_SetOutVol
+  // Holds the stream where it is, or lets it go on (ADXT_Pause).
+  virtual void pause(caPlayADX* player, bool on);
   // Whether the handle has a kit player (caPlayAudio's player is made on first use).
   virtual bool hasPlayer(caPlayAudio* player);
 

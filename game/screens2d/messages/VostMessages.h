@@ -12,6 +12,9 @@ extern const sMsgOne rainy;
 extern const sMsgOne sunny;
 extern const sMsgOne night;
 extern const sMsgOne noon;
+// Transmissions.
+extern const sMsgOne MT;
+extern const sMsgOne AT;
 }  // namespace nsCommon
 
 namespace nscVostCardEntry {

@@ -130,7 +130,7 @@ protected:
     pool_ = std::make_unique<cJobThread>();
     pool_->initialize(2);
     cJobThread::_pInstance = pool_.get();
-    service_ = std::make_unique<arcade::cardunit::CardUnitService>(key_, "cardunit");
+    service_ = std::make_unique<arcade::cardunit::CardUnitService>(key_, unitFolder_);
     std::string error;
     ASSERT_TRUE(service_->open(&error)) << error;
     service_->start();
@@ -264,6 +264,8 @@ protected:
   cVostMessageDialog* dialog() const { return manager_->getMessageDialog(); }
 
   arcade::CabinetSettings settings_;
+  // The stand-in's folder; a fixture that fills the stocker gives each test its own.
+  std::string unitFolder_ = "cardunit";
   int key_ = 0;
   std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<arcade::cardunit::CardUnitService> service_;

@@ -383,6 +383,33 @@ TEST_F(SoundMixTest, WetSendsFeedTheReverbTail) {
   EXPECT_GT(tails[1], 0.002) << "the room rings on";
 }
 
+TEST_F(SoundMixTest, APausedStreamFallsSilentKeepsItsPlaceAndGoesOn) {
+  std::vector<media::ArchiveEntry> entries(1);
+  entries[0].sampled = true;
+  // A one-shot of 0.3 s: 440 Hz for its first half, 880 Hz for the second.
+  media::SampleBlock low = tone(440, 32000, 4800, false);
+  const media::SampleBlock high = tone(880, 32000, 4800, false);
+  low.pcm.insert(low.pcm.end(), high.pcm.begin(), high.pcm.end());
+  entries[0].sample = low;
+  const std::string path = writeFile("p.afs", media::makeArchiveOf(entries));
+  ASSERT_EQ(ADXF_LoadPartitionNw(4, path.c_str(), nullptr, nullptr), 0);
+  ADXM_ExecMain();
+  unsigned char work[64];
+  _adx_talk* talk = ADXT_Create(2, work, sizeof work);
+  ADXT_StartAfs(talk, 4, 0);
+  run(3);  // into the first half
+  ADXT_Pause(talk, 1);
+  run(1);
+  const std::vector<int16_t> held = run(40);  // far longer than the whole entry
+  EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](int16_t v) { return v == 0; })) << "silent while held";
+  for (int i = 0; i < 40; ++i) ADXM_ExecMain();
+  EXPECT_EQ(ADXT_GetStat(talk), ADXT_STAT_PLAYING) << "its time stands still";
+  ADXT_Pause(talk, 0);
+  const std::vector<double> after = channel(run(4), 0, kFrame);
+  EXPECT_NEAR(peakHz(after, 100, 2000), 440.0, 5.0) << "it goes on where it was held, in the first half";
+  ADXT_Destroy(talk);
+}
+
 TEST_F(SoundMixTest, StreamsChannelsAndMovieTracksSound) {
   std::vector<media::ArchiveEntry> entries(2);
   entries[0].sampled = true;

@@ -1,0 +1,86 @@
+// seqStartMenu: the first screen of a player whose card was read: the player's panel (name,
+// avatar, class, car, points, home area, plays left, player team) and three choices: start
+// the game, the garage, or the card's contents. It announces once that the tune shop has
+// opened, and it sends a player whose last car was not recorded back to the car select. At
+// its start it raises the card's power-off penalty counter (a normally completed play lowers
+// it again) on its own job descriptor, which it always waits for before it ends, and stops
+// when it is terminated. Results: 0 game start, 1 garage, 2 card contents, 3 choose the car
+// again.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/Sequence.h"
+#include "game/util/JobDesc.h"
+#include "game/util/Selector.h"
+
+class cRawVostEffect;
+class cResourceStorage;
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
+class seqStartMenu : public cSequence {
+public:
+  enum RESULT : int32_t { kRESULT_GAME = 0, kRESULT_GARAGE = 1, kRESULT_CARD = 2, kRESULT_CHOOSE_CAR = 3 };
+  enum PHASE : int32_t {
+    kPHASE_INITIALIZE = 0,
+    kPHASE_NO_CAR = 1,
+    kPHASE_LOAD = 2,
+    kPHASE_SHOP_NOTICE = 3,
+    kPHASE_MENU = 4,
+    kPHASE_END_WAIT = 6,
+  };
+  static constexpr uint8_t kShopNoticeNotShown = 0xFF;
+  static constexpr int32_t kMenuSeconds = 20;
+  static constexpr int32_t kWarnSeconds = 6;
+  static constexpr uint32_t kRecoverFlag = 1u << 26;
+  static constexpr uint32_t kTeamMemberFlag = 1u << 31;
+
+  // The three choices, all enabled.
+  class cStartMenuSelector : public tSelector<long> {
+  public:
+    cStartMenuSelector();
+  };
+
+  explicit seqStartMenu(cJobDesc* cardJob);
+  ~seqStartMenu() override;
+
+  void onCreate(void* arg) override;
+  void onTick(void* arg) override;
+  void onExit(void* arg) override;
+  void onUpdate(void* arg) override;
+  void onDraw(void* arg) override;
+  void makeName() override;
+
+  // Driver name, home area and racer class of the player data into the top bar.
+  static void setPlayerParam_TopBar();
+  // The menu object's opening lists.
+  void setVelostraMenu();
+  // The cursor's module list and caption.
+  void setVelostraCursor();
+  // The player panel's texts and pictures.
+  void setVelostraInfo();
+
+  // ---- Members ----
+  cJobDesc* pCardJob = nullptr;
+  cJobDesc jobPenalty;
+  cStartMenuSelector* pSelector = nullptr;
+  cResourceStorage* pStorage = nullptr;
+  cRawVostEffect* pMenu = nullptr;
+  cRawVostEffect* pPlayerPanel = nullptr;
+  _sSerial::_sSceneDatabase* pShopIcon = nullptr;
+  int32_t slDeadline = 0;
+
+private:
+  void tickInitialize();
+  void tickNoCar();
+  void tickLoad();
+  void tickShopNotice();
+  void tickMenu();
+  void tickEndWait();
+  bool isShopOpen() const;
+  void release();
+};

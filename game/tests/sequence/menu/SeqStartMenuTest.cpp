@@ -1,0 +1,148 @@
+// The start menu driven frame by frame: the one-time tune-shop notice, the menu's cursor and
+// decisions, the no-car notice and the player team's panel texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/playerdata/CardIF.h"
+#include "game/screens2d/VostEffect.h"
+#include "game/sequence/menu/SeqStartMenu.h"
+#include "game/tests/sequence/menu/MenuFixture.h"
+
+namespace menu_test {
+namespace {
+
+class StartMenu : public MenuFixture {
+protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    if (HasFatalFailure()) return;
+    player().garage.count = 1;
+  }
+  seqStartMenu* seq() const { return as<seqStartMenu>(); }
+  // To the menu, past its half-second guard.
+  void toMenu() {
+    run(new seqStartMenu(&cardJob_));
+    ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_MENU));
+    wait(600);
+  }
+};
+
+TEST_F(StartMenu, TheShopNoticeShowsOnceThenTheNextPlayGoesStraightToTheMenu) {
+  player().shopExecDisparity = 2;
+  player().prevShopExecMode = seqStartMenu::kShopNoticeNotShown;
+  player().driverClass.classIndex = 3;
+  run(new seqStartMenu(&cardJob_));
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_SHOP_NOTICE));
+  frame();
+  EXPECT_TRUE(dialog()->isStart());
+  frame(cUi::kBTN_START);
+  EXPECT_EQ(seq()->slPhase, seqStartMenu::kPHASE_SHOP_NOTICE) << "START is ignored for the first second";
+  wait(1000);
+  frame(cUi::kBTN_START);
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_MENU));
+  EXPECT_EQ(player().prevShopExecMode, 0);
+  EXPECT_EQ(book().getShopEnableCount(), 1u);
+  run(new seqStartMenu(&cardJob_));
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_MENU));
+  EXPECT_FALSE(seen(seqStartMenu::kPHASE_SHOP_NOTICE));
+}
+
+struct MoveCase {
+  const char* name;
+  std::vector<uint32_t> moves;
+  int32_t result;
+};
+
+class StartMenuMoves : public StartMenu, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StartMenuMoves, TheCursorWrapsAndTheDecisionIsTheResult) {
+  const MoveCase& c = GetParam();
+  toMenu();
+  for (uint32_t m : c.moves) frame(m);
+  frame(cUi::kBTN_START);
+  EXPECT_EQ(untilEnd(), c.result) << c.name;
+  EXPECT_EQ(book().getStartMenuSelect(c.result), 1u);
+  EXPECT_EQ(sound_.count("cursol_move"), static_cast<int>(c.moves.size()));
+  EXPECT_EQ(sound_.count("kettei_norm"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursor, StartMenuMoves,
+                         ::testing::Values(MoveCase{"up from game start wraps", {cUi::kBTN_UP2}, seqStartMenu::kRESULT_CARD},
+                                           MoveCase{"down to the garage", {cUi::kBTN_DOWN2}, seqStartMenu::kRESULT_GARAGE},
+                                           MoveCase{"down past the end wraps",
+                                                    {cUi::kBTN_DOWN2, cUi::kBTN_DOWN2, cUi::kBTN_DOWN2},
+                                                    seqStartMenu::kRESULT_GAME}));
+
+TEST_F(StartMenu, ADecisionInTheTickOfAMoveIsIgnored) {
+  toMenu();
+  frame(cUi::kBTN_DOWN2 | cUi::kBTN_START);
+  ASSERT_NE(seq(), nullptr);
+  EXPECT_EQ(seq()->slPhase, seqStartMenu::kPHASE_MENU);
+  EXPECT_EQ(seq()->pSelector->getCursor(), 1);
+  frame(cUi::kBTN_ACCEL);
+  EXPECT_EQ(untilEnd(), seqStartMenu::kRESULT_GARAGE);
+}
+
+TEST_F(StartMenu, TheCountdownTakesTheItemUnderTheCursor) {
+  toMenu();
+  frame(cUi::kBTN_DOWN2);
+  wait(21000);
+  EXPECT_EQ(untilEnd(), seqStartMenu::kRESULT_GARAGE);
+  EXPECT_EQ(sound_.count("time_aleat_light"), seqStartMenu::kWarnSeconds);
+}
+
+TEST_F(StartMenu, APlayerWithoutCarIsSentBackToTheCarSelect) {
+  player().garage.count = 0;
+  run(new seqStartMenu(&cardJob_));
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_NO_CAR));
+  wait(2900);
+  ASSERT_NE(current(), nullptr) << "the notice stays 3 seconds";
+  EXPECT_EQ(untilEnd(), seqStartMenu::kRESULT_CHOOSE_CAR);
+  EXPECT_FALSE(seen(seqStartMenu::kPHASE_MENU));
+}
+
+struct TeamCase {
+  const char* name;
+  bool member;
+  int32_t teamId;
+  const char16_t* leader;
+  const char16_t* rank;
+};
+
+class StartMenuTeam : public StartMenu, public ::testing::WithParamInterface<TeamCase> {};
+
+TEST_P(StartMenuTeam, ThePanelShowsTheTeamOrDashes) {
+  const TeamCase& c = GetParam();
+  player().drvFlags = c.member ? seqStartMenu::kTeamMemberFlag : 0u;
+  player().teamID = c.teamId;
+  player().setTeamName("TEAM");
+  std::strcpy(player().teamLeaderName, "BOSS");
+  player().teamFlag = 3 | (12 << 8);
+  toMenu();
+  const cVostEffect& panel = *seq()->pPlayerPanel;
+  EXPECT_EQ(textOf(panel, 9), c.member ? u"TEAM" : u"") << c.name;
+  EXPECT_EQ(textOf(panel, 10), c.leader) << c.name;
+  if (c.rank != nullptr) {
+    EXPECT_EQ(textOf(panel, 11), c.rank) << c.name;
+  } else {
+    EXPECT_NE(textOf(panel, 11), u"--") << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Teams, StartMenuTeam,
+                         ::testing::Values(TeamCase{"member", true, 77, u"BOSS", nullptr},
+                                           TeamCase{"member without team id", true, -1, u"--", u"--"},
+                                           TeamCase{"no team", false, 77, u"--", u"--"}));
+
+TEST_F(StartMenu, ThePanelShowsPointsAndPlaysLeft) {
+  player().drvPoint = 12345;
+  toMenu();
+  const cVostEffect& panel = *seq()->pPlayerPanel;
+  EXPECT_EQ(textOf(panel, 5), u"12,345pts.");
+  const std::u16string plays = textOf(panel, 7);
+  EXPECT_NE(plays.find(u"プレイ"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace menu_test
