@@ -11,7 +11,8 @@
 #   FONT/FiT_FONT/sticker_*.fit  the six team-sticker outline fonts (a FiT face and five FiT1K
 #                       faces of stroke glyphs drawn by code: ASCII, kana, signs, a few kanji; mkfit)
 #   AVATAR/man_256_fix_bis_full.avt, AVATAR/wmn_256_fix_bis_full.avt, MYFRAME/myfout.dat  the
-#                       avatar items of both body types and the my-frames (mkavatar)
+#                       avatar items of both body types and the my-frames, and the frame
+#                       calendars MYFRAME/myfout_2009.txt, _2010.txt, _2011.txt (mkavatar)
 #   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
 #                       (copied from tools/stickers)
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
@@ -236,7 +237,7 @@ for f in light display1 display2 display3 square round; do
 done
 if [ "$stale" = 1 ]; then "$mkfit" "$data"; fi
 
-if [ ! -f "$data/MYFRAME/myfout.dat" ] || [ "$mkavatar" -nt "$data/MYFRAME/myfout.dat" ]; then
+if [ ! -f "$data/MYFRAME/myfout.dat" ] || [ ! -f "$data/MYFRAME/myfout_2011.txt" ] || [ "$mkavatar" -nt "$data/MYFRAME/myfout.dat" ]; then
   "$mkavatar" "$data"
 fi
 

@@ -9,6 +9,7 @@
 #include "game/playerdata/PlayerDB_C.h"
 #include "game/playerdata/RealCardIF.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/playerdata/ScreenshotDB.h"
 
 namespace {
 
@@ -53,9 +54,15 @@ void destroyTables(cApplication&) {
 // The player database over the game-server clients, published as the cPlayerDB singleton.
 void createRequests(cApplication&) {
   if (cPlayerDB::_pInstance == nullptr) cPlayerDB::_pInstance = new cPlayerDB_C;
+  // The screenshot database beside it, from the maker its unit installed.
+  if (cScreenshotDB::_pInstance == nullptr && cScreenshotDB::_pMake != nullptr) {
+    cScreenshotDB::_pInstance = cScreenshotDB::_pMake();
+  }
 }
 
 void destroyRequests(cApplication&) {
+  delete cScreenshotDB::_pInstance;
+  cScreenshotDB::_pInstance = nullptr;
   delete cPlayerDB::_pInstance;
   cPlayerDB::_pInstance = nullptr;
 }

@@ -124,6 +124,8 @@ public:
   int32_t wonItem = -1;
   uint8_t slotState[32] = {};
   int32_t slotStateValue = 0;
+  // The frames collected: bit id mod 8 of byte id / 8.
+  uint8_t frameCollection[32] = {};
   uint8_t changed = 0;
   uint8_t framedBuilt = 0;
 };

@@ -24,6 +24,7 @@ void copyAvatarValues(cAvatarData& dst, const cAvatarData& src) {
   dst.wonItem = src.wonItem;
   std::memcpy(dst.slotState, src.slotState, sizeof dst.slotState);
   dst.slotStateValue = src.slotStateValue;
+  std::memcpy(dst.frameCollection, src.frameCollection, sizeof dst.frameCollection);
   dst.changed = src.changed;
   dst.framedBuilt = src.framedBuilt;
 }
@@ -39,6 +40,7 @@ void clearAvatarValues(cAvatarData& avatar) {
   avatar.wonItem = -1;
   std::memset(avatar.slotState, 0, sizeof avatar.slotState);
   avatar.slotStateValue = 0;
+  std::memset(avatar.frameCollection, 0, sizeof avatar.frameCollection);
   avatar.changed = 0;
   avatar.framedBuilt = 0;
 }
@@ -102,6 +104,7 @@ void cPlayerData::init() {
   eventProgress.init();
   lastEvent = sPlayerLastEvent();
   winRate.clear();
+  eventRecord = sPlayerEventRecord();
 }
 
 void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWinRate) {
@@ -132,6 +135,7 @@ void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWin
     shopExecDisparity = src.shopExecDisparity;
     prevShopExecMode = src.prevShopExecMode;
     avatarPoint = src.avatarPoint;
+    eventRecord = src.eventRecord;
     driverClass = src.driverClass;
     copyAvatarValues(avatar, src.avatar);
     teamSticker = src.teamSticker;  // the description only: the texture stays this record's

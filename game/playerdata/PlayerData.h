@@ -47,6 +47,19 @@ public:
   uint16_t counters[kPairs][2] = {};
 };
 
+// The player's event record: the personal result's event bytes, the award word (bit 12: the
+// sticker award), the award sticker (255 none), the stamp word (bits 0-14 the stamps given so
+// far, bit 15 set when no stamp is due) and the byte set once this play's stamp step has run.
+struct sPlayerEventRecord {
+  static constexpr uint32_t kAWARD_STICKER = 1u << 12;
+  static constexpr uint16_t kSTAMP_COUNT = 0x7FFF;
+  uint8_t aucEventID[4] = {};
+  uint32_t ulAwardWord = 0;
+  uint8_t ucAwardSticker = 255;
+  uint16_t usStampWord = 0;
+  uint8_t ucStampHandled = 0;
+};
+
 class cPlayerData : public iPlayerRecord {
 public:
   static constexpr int32_t kNameSize = 32;
@@ -169,6 +182,7 @@ public:
   cNetBattleWinRate winRate;
   // The leader of the player's team, as the start menu shows it.
   char teamLeaderName[kNameSize] = {};
+  sPlayerEventRecord eventRecord;
 };
 
 // Copies a text into a field of size bytes: at most size - 1 bytes, NUL-terminated, the rest

@@ -65,3 +65,33 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqPrevEventResult_sticker.cpp
   sequence/menu/SeqPrevEventResultTexts.cpp
 )
+# The race sequence base.
+list(APPEND GAME_SOURCES
+  sequence/race/SeqRace.cpp
+)
+# The after-game steps.
+list(APPEND GAME_SOURCES
+  sequence/aftergame/ScreenshotDB_C.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqUserExit.cpp
+  sequence/aftergame/SeqUserExit_phases.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqScreenShot.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/FrameCalendar.cpp
+  sequence/aftergame/SeqMyFrame.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventSticker.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventStamp.cpp
+)
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqEventResult.cpp
+  sequence/aftergame/SeqEventTAResult.cpp
+  sequence/aftergame/SeqEventVSResult.cpp
+)

@@ -220,6 +220,31 @@ std::vector<uint8_t> makeFrameFile() {
   return encodeFrameFile(frames);
 }
 
+int emptyCalendarMonth(int year) { return 1 + (year * 5) % 12; }
+
+std::string makeFrameCalendar(int year) {
+  const std::string mark = "\x81\x9B";   // the circle
+  const std::string cross = "\x81\x7E";  // the cross
+  std::string out = "// frame calendar " + std::to_string(year) + "\n// id,kind0,kind1,kind2,kind3,Jan,...,Dec\n";
+  // Frames 1 to 3 of the frame file; each kind gets two of them, and the months rotate so that
+  // the candidates differ from month to month.
+  for (int id = 1; id <= 3; ++id) {
+    out += std::to_string(id);
+    for (int kind = 0; kind < 4; ++kind) out += "," + ((kind + id) % 3 != 0 ? mark : cross);
+    for (int month = 1; month <= 12; ++month) {
+      const bool open = month != emptyCalendarMonth(year) && (month + id + year) % 3 != 0;
+      out += "," + (open ? mark : cross);
+    }
+    out += "\r\n";
+  }
+  // Every kind in every month but the empty one: the last line offers frame 1 for all of them.
+  out += "0x01";
+  for (int kind = 0; kind < 4; ++kind) out += "," + mark;
+  for (int month = 1; month <= 12; ++month) out += "," + (month != emptyCalendarMonth(year) ? mark : cross);
+  out += "\n";
+  return out;
+}
+
 bool writeTree(const std::string& dataDir, std::string* error) {
   auto write = [&](const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string temporary = path + ".tmp";
@@ -235,6 +260,14 @@ bool writeTree(const std::string& dataDir, std::string* error) {
       !write(dataDir + "/AVATAR/wmn_256_fix_bis_full.avt", makeAvatarFile(1)) ||
       !write(dataDir + "/MYFRAME/myfout.dat", makeFrameFile())) {
     *error = "cannot write the avatar files below " + dataDir;
+    return false;
+  }
+  for (int year = 2009; year <= 2011; ++year) {
+    const std::string text = makeFrameCalendar(year);
+    if (write(dataDir + "/MYFRAME/myfout_" + std::to_string(year) + ".txt", std::vector<uint8_t>(text.begin(), text.end()))) {
+      continue;
+    }
+    *error = "cannot write the frame calendars below " + dataDir;
     return false;
   }
   return true;

@@ -3,8 +3,9 @@
 // colour records, and the frame file with a few frames of back and front images. The game's
 // tests and fuzz seeds use the same encoders.
 //
-//   mkavatar DATA   writes DATA/AVATAR/man_256_fix_bis_full.avt, wmn_256_fix_bis_full.avt and
-//                   DATA/MYFRAME/myfout.dat
+//   mkavatar DATA   writes DATA/AVATAR/man_256_fix_bis_full.avt, wmn_256_fix_bis_full.avt,
+//                   DATA/MYFRAME/myfout.dat and the frame calendars
+//                   DATA/MYFRAME/myfout_2009.txt, _2010.txt and _2011.txt
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,12 @@ std::vector<uint8_t> encodeFrameFile(const std::vector<Frame>& frames);
 // The data tree's files.
 std::vector<uint8_t> makeAvatarFile(int bodyType);
 std::vector<uint8_t> makeFrameFile();
+// The frame calendar of a year (2009 to 2011): "//" comments, then one line of 17 Shift-JIS
+// comma fields per frame of the frame file (id, kinds 0 to 3, January to December); every kind
+// has candidates in every month but one month of the year, which has none.
+std::string makeFrameCalendar(int year);
+// The month (1 to 12) that a year's calendar leaves empty.
+int emptyCalendarMonth(int year);
 bool writeTree(const std::string& dataDir, std::string* error);
 
 }  // namespace mkavatar

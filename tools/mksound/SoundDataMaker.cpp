@@ -129,8 +129,10 @@ const std::vector<std::string>& effectCueNames() {
         "garage_scrap_decide",
         // The mode select's challenger notice.
         "rival_found",
-        // The card contents screen's settings editor.
-        "event_stamp_sheet_display",
+        // The after-game steps: the card eject's bell, the frame choice, the event result's
+        // score movement and the stamp card.
+        "card_eject_bell", "event_myframe", "event_result_spirit_move", "event_stamp_sheet_display",
+        "event_stamp_sealing", "event_stamp_typewriting", "event_stamp_myframe_get", "event_stamp_sc_acquire_right",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -168,6 +170,8 @@ const std::vector<std::string>& musicCueNames() {
         // The previous event report's jingles and the rival challenge's music and panel sounds.
         "SONG:PRIZE_RANGE_IN", "SONG:PRIZE_RANGE_OUT", "SONG:RIVAL_CHALLENGE", "SE:RIVAL_CHALLANGE_SE_A",
         "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C",
+        // The game over and the event result.
+        "SONG:GAME_OVER", "SONG:RESULT02",
     };
     // Every race song the course and rival tables can name.
     for (const char* song : course_song_list) {

@@ -305,6 +305,11 @@ Wave signal(const std::string& name) {
     // One light tick per warning second.
     w.assign(frames(0.12, kEffectRate), 0.0f);
     addTone(w, 1200, 0, 0.09, 0.05, 0.8f, true);
+  } else if (name == "card_eject_bell") {
+    // The card eject's bell: a struck high pair that rings out.
+    w.assign(frames(0.9, kEffectRate), 0.0f);
+    addTone(w, noteHz(96), 0, 0.02, 0.8, 0.8f, true);
+    addTone(w, noteHz(103), 0, 0.02, 0.6, 0.4f, true);
   } else if (name == "cursol_move") {
     w.assign(frames(0.06, kEffectRate), 0.0f);
     addTone(w, 2000, 0, 0.05, 0.015, 1.0f, false);

@@ -329,6 +329,20 @@ ScreenTable progressBar() {
   bar.lists[0].moms.push_back(vostMom(kLayerDraw2, layerDraw2Block(layer), 1));
   return {"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar)})}};
 }
+// The game-over screen: lists 0 and 9 open and close it.
+ScreenTable gameOver() {
+  return {"JP", "GOV020_gameover_n_R8",
+          {trunkOf({controller({0, 9}), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+}
+
+// The network message under the user exit's dialogs: lists (0, 1, 0) and (0, 1, 1) show its
+// Japanese and Chinese line, (0, 0, 9) closes it.
+ScreenTable netMessage() {
+  return {"JP", "G_005_net_msg_n_R8",
+          {trunkOf({controller({0, 9}), controller({0, 1}, -1, 0, 1),
+                    panel(2, 0.0f, -300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))})}};
+}
+
 ScreenTable purchase() {
   return {"JP", "L000_issue_license_m_R8A",
           {trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
@@ -731,7 +745,7 @@ std::vector<ScreenTable> vostEntryScreenTables() {
   std::vector<ScreenTable> tables = {cardInput(), homeArea(), cardPrompt(), purchase(), courseScreen(), modeScreen(), missionScreen(), selectingScreen(), recordsScreen(),
           conditionScreen("CRS000_Md_crs_condition_i_R8", 22), conditionScreen("CRS000_Md_crs_condition_i_R8_Selector", 23), carTypeScreen(), tuneShopScreen(), rivalScreen(),
           challengeScreen("R005_RivalChallenge_A_n_R8"), challengeScreen("R005_RivalChallenge_B_n_R8"),
-          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu(), playData()};
+          challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), startMenu(), playData(), gameOver(), netMessage()};
   for (ScreenTable& t : reportScreens()) tables.push_back(std::move(t));
   return tables;
 }

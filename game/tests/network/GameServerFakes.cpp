@@ -358,10 +358,10 @@ void FakeScreenShotServer::serve(int fd, const ConnectionScript& script, Connect
   if (script.closeAt == ConnectionScript::kDuringReply) return;
   std::vector<uint8_t> plain = script.refusal ? replyPlain(2, 8) : replyPlain(50, 16);
   if (script.refusal) {
-    plain[4] = 7;
-    plain[5] = 0;
-    plain[6] = 9;
-    plain[7] = 0;
+    plain[4] = static_cast<uint8_t>(script.refusalCode);
+    plain[5] = static_cast<uint8_t>(script.refusalCode >> 8);
+    plain[6] = static_cast<uint8_t>(script.refusalSubCode);
+    plain[7] = static_cast<uint8_t>(script.refusalSubCode >> 8);
   }
   plain = padded(plain);
   const std::vector<uint8_t> wire = aesEcb(record->key, plain.data(), plain.size(), true);

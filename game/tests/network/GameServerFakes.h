@@ -43,6 +43,8 @@ struct ConnectionScript {
   std::vector<int> replyPieces;  // split the reply's wire bytes (sizes); empty: whole
   CLOSE_AT closeAt = kNever;
   bool refusal = false;          // screenshot server: answer type 2 (code 7, sub-code 9)
+  uint16_t refusalCode = 7;      // screenshot server: the refusal's code and sub-code
+  uint16_t refusalSubCode = 9;
   std::vector<uint8_t> reply;    // game server and store service: this plain reply in place of
                                  // replyPlain(replyType, replyLength)
 };
