@@ -1,30 +1,30 @@
-// The step makers. The steps of the menu and after-game folders are merged into the tree
-// separately; each maker below that still answers null names the step that is not there yet.
+// The step makers of the menu and after-game folders.
 #include "game/sequence/FlowSteps.h"
+
+#include "game/sequence/aftergame/SeqEventStamp.h"
+#include "game/sequence/aftergame/SeqEventSticker.h"
+#include "game/sequence/aftergame/SeqMyFrame.h"
+#include "game/sequence/aftergame/SeqScreenShot.h"
+#include "game/sequence/aftergame/SeqUserExit.h"
+#include "game/sequence/menu/SeqCreateCard.h"
+#include "game/sequence/menu/SeqIssueInterimCard.h"
+#include "game/sequence/menu/SeqPrevEventResult.h"
+#include "game/sequence/menu/SeqStartMenu.h"
+#include "game/sequence/menu/SeqUserCheck.h"
+#include "game/sequence/menu/SeqUserUpdate.h"
 
 namespace flow_steps {
 
-// Not in the tree yet: the new card sequence (seqCreateCard).
-cSequence* makeCreateCard(cJobDesc*) { return nullptr; }
-// Not in the tree yet: the start menu (seqStartMenu).
-cSequence* makeStartMenu(cJobDesc*) { return nullptr; }
-// Not in the tree yet: the previous event report (seqPrevEventResult).
-cSequence* makePrevEventResult() { return nullptr; }
-// Not in the tree yet: the status view (seqUserCheck).
-cSequence* makeUserCheck(cJobDesc*) { return nullptr; }
-// Not in the tree yet: the data update (seqUserUpdate).
-cSequence* makeUserUpdate(cJobDesc*) { return nullptr; }
-// Not in the tree yet: the interim card issue (seqIssueInterimCard).
-cSequence* makeIssueInterimCard() { return nullptr; }
-// Not in the tree yet: the user exit (seqUserExit).
-cSequence* makeUserExit(cJobDesc*) { return nullptr; }
-// Not in the tree yet: the race photo (seqScreenShot).
-cSequence* makeScreenShot() { return nullptr; }
-// Not in the tree yet: the event sticker (seqEventSticker).
-cSequence* makeEventSticker() { return nullptr; }
-// Not in the tree yet: the event stamp card (seqEventStamp).
-cSequence* makeEventStamp() { return nullptr; }
-// Not in the tree yet: the card frame select (seqMyFrame).
-cSequence* makeMyFrame() { return nullptr; }
+cSequence* makeCreateCard(cJobDesc* job) { return new seqCreateCard(job); }
+cSequence* makeStartMenu(cJobDesc* job) { return new seqStartMenu(job); }
+cSequence* makePrevEventResult() { return new seqPrevEventResult; }
+cSequence* makeUserCheck(cJobDesc* job) { return new seqUserCheck(job); }
+cSequence* makeUserUpdate(cJobDesc* job) { return new seqUserUpdate(job); }
+cSequence* makeIssueInterimCard() { return new seqIssueInterimCard; }
+cSequence* makeUserExit(cJobDesc* job) { return new seqUserExit(job); }
+cSequence* makeScreenShot() { return new seqScreenShot; }
+cSequence* makeEventSticker() { return new seqEventSticker; }
+cSequence* makeEventStamp() { return new seqEventStamp; }
+cSequence* makeMyFrame() { return new seqMyFrame; }
 
 }  // namespace flow_steps

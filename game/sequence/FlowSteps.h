@@ -4,9 +4,8 @@
 // the event stamp card and the card frame (game/sequence/race, game/sequence/aftergame). Every
 // creation of one of these steps goes through this one file.
 //
-// A maker whose sequence is not in the tree yet answers null; the dispatcher then goes on as
-// the step's documented neutral result says (kPending* below), so the play still reaches its
-// end. Main thread only.
+// A maker that answers null (a step left out) makes the dispatcher go on as the step's
+// neutral result says (kPending* below), so the play still reaches its end. Main thread only.
 #pragma once
 
 #include <cstdint>

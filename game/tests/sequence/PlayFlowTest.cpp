@@ -21,6 +21,9 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/aftergame/SeqGameAfter.h"
+#include "game/sequence/aftergame/SeqMyFrame.h"
+#include "game/sequence/menu/SeqCreateCard.h"
+#include "game/sequence/menu/SeqUserUpdate.h"
 #include "game/sequence/boot/SeqGame.h"
 #include "game/sequence/boot/SeqInitNetwork.h"
 #include "game/sequence/boot/SeqInitNetworkData.h"
@@ -224,21 +227,32 @@ TEST_F(PlayFlow, TheAfterGameQueueByTheConditions) {
   }
 }
 
-// The queue runs to its end at once while its steps are not in the tree; a frame award after
-// the stamp card inserts the frame select before the user exit.
-TEST_F(PlayFlow, TheAfterGameQueueEndsAndInsertsTheFrame) {
-  cJobDesc job;
-  auto* after = new seqGameAfter(&job);
-  const int32_t slot = add(after);
-  after->queue = {seqGameAfter::kSTEP_STAMP, seqGameAfter::kSTEP_USER_EXIT, seqGameAfter::kSTEP_END};
-  after->cursor = 1;
-  after->setPhase(seqGameAfter::kSTEP_STAMP);
-  session_->ulFlags = seqGameAfter::kSTATUS_FRAME_AWARDED;
-  after->childTerminationHandler(-1, 0);
-  EXPECT_EQ(after->queue, (std::vector<int32_t>{seqGameAfter::kSTEP_STAMP, seqGameAfter::kSTEP_FRAME,
-                                               seqGameAfter::kSTEP_USER_EXIT, seqGameAfter::kSTEP_END}));
-  for (int i = 0; i < 3; ++i) step();
-  EXPECT_FALSE(alive(slot, after)) << "the end step ends it";
+// A frame award after the stamp card inserts the frame select before the user exit, and the
+// frame select is the step that starts next; without the award nothing is inserted.
+TEST_F(PlayFlow, TheAfterGameQueueInsertsTheFrameAfterTheStampCard) {
+  for (const bool awarded : {true, false}) {
+    SCOPED_TRACE(awarded);
+    cJobDesc job;
+    auto* after = new seqGameAfter(&job);
+    const int32_t slot = add(after);
+    after->queue = {seqGameAfter::kSTEP_STAMP, seqGameAfter::kSTEP_USER_EXIT, seqGameAfter::kSTEP_END};
+    after->cursor = 1;
+    after->setPhase(seqGameAfter::kSTEP_STAMP);
+    session_->ulFlags = awarded ? seqGameAfter::kSTATUS_FRAME_AWARDED : 0;
+    after->childTerminationHandler(-1, 0);
+    if (awarded) {
+      EXPECT_EQ(after->queue, (std::vector<int32_t>{seqGameAfter::kSTEP_STAMP, seqGameAfter::kSTEP_FRAME,
+                                                   seqGameAfter::kSTEP_USER_EXIT, seqGameAfter::kSTEP_END}));
+      EXPECT_EQ(after->slNextPhase, seqGameAfter::kSTEP_FRAME);
+      EXPECT_EQ(count<seqMyFrame>(), 1) << "the frame select runs next";
+    } else {
+      EXPECT_EQ(after->queue.size(), 3u);
+      EXPECT_EQ(after->slNextPhase, seqGameAfter::kSTEP_USER_EXIT);
+      EXPECT_EQ(count<seqMyFrame>(), 0);
+    }
+    seqs_->forceTerminate(slot);
+    seqs_->killSequence(slot);
+  }
 }
 
 // Without the card unit the play starts with the select music and the car select in mode 0;
@@ -269,26 +283,21 @@ TEST_F(PlayFlow, TheEntryWithoutCardsStartsTheGuestCarSelect) {
     EXPECT_EQ(sound_.calls.front().cue, "SONG:SELECT01");
     EXPECT_TRUE(sound_.calls.front().song);
     EXPECT_EQ(app_.ulGameMode, seqGameEntry::kPlayState);
-    for (int i = 0; i < 6 && alive(slot, entry); ++i) step();
-    EXPECT_FALSE(alive(slot, entry)) << "phase 10 ends it";
+    for (int i = 0; i < 6 && alive(slot, entry) && count<seqUserUpdate>() == 0; ++i) step();
+    if (result == 0) {
+      EXPECT_FALSE(alive(slot, entry)) << "phase 10 ends it";
+    } else {
+      EXPECT_EQ(count<seqUserUpdate>(), 1) << "a chosen car goes through the data update";
+      seqs_->forceTerminate(slot);
+      seqs_->killSequence(slot);
+    }
   }
 }
 
-// No card inserted: the player's data and the card data manager are reset and the top bar's
-// player panel blanked; the new card step (not in the tree) is taken as declined, so the car
-// select follows in the guest mode.
-TEST_F(PlayFlow, NoCardResetsThePlayerAndGoesOnAsAGuest) {
+// No card inserted: the player's data and the card data manager are reset, the top bar's
+// player panel blanked, and the new card is offered.
+TEST_F(PlayFlow, NoCardResetsThePlayerAndOffersANewCard) {
   manager_->makeVostTopBar();
-  static int32_t s_mode = -1;
-  static const flow_sequences::sMakers makers = [] {
-    flow_sequences::sMakers m;
-    m.carSelect = [](int32_t mode) {
-      s_mode = mode;
-      return static_cast<cSequence*>(new seqScripted("CarSelect", 0, 1000));
-    };
-    return m;
-  }();
-  flow_sequences::install(&makers);
   data().drvPoint = 500;
   cJobDesc job;
   auto* entry = new seqGameEntry(&job);
@@ -296,10 +305,10 @@ TEST_F(PlayFlow, NoCardResetsThePlayerAndGoesOnAsAGuest) {
   entry->setPhase(seqGameEntry::kPHASE_USER_ENTRY);
   entry->childTerminationHandler(-1, 2);
   EXPECT_EQ(data().drvPoint, 0) << "the player's data reset";
-  EXPECT_EQ(s_mode, flow_sequences::kCAR_SELECT_GUEST);
-  EXPECT_EQ(entry->slNextPhase, seqGameEntry::kPHASE_CAR_SELECT);
+  EXPECT_EQ(entry->slNextPhase, seqGameEntry::kPHASE_CREATE_CARD);
+  EXPECT_EQ(count<seqCreateCard>(), 1);
   EXPECT_STREQ(manager_->getTopBar()->szDriverName, "");
-  for (int i = 0; i < 3; ++i) step();
+  seqs_.reset();
   manager_->releaseVostTopBar();
 }
 
