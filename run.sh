@@ -2,8 +2,8 @@
 # ./run.sh [arguments]: installs what is missing, builds, and starts the program `vantor`
 # (again in its test mode after the test switch, and back from it after the menu's EXIT)
 # from the project's run directory. Without a DISPLAY it runs on a private Xvfb, started on a
-# free display number and stopped when the program ends. Escape, the window's close button,
-# Ctrl-C or SIGTERM end the program (which waits 5 seconds before it exits). VANTOR_JOBS limits
+# free display number and stopped when the program ends. The window's close button, Ctrl-C or
+# SIGTERM end the program (which waits 5 seconds before it exits). VANTOR_JOBS limits
 # the build's parallel jobs, as for ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,28 +51,21 @@ for _ in $(seq 50); do
   kill -0 "$card_pid" 2>/dev/null || break
   sleep 0.1
 done
-# The platform's boot program: a program that ends leaving the test-mode marker hands the
-# cabinet over, so the game starts again in its test mode ("-t"), and leaving the test mode
-# (which writes the marker too) starts the game again. The marker lives below the run
-# directory unless VANTOR_TESTMODE_ROOT says otherwise.
+# The platform's boot program. The program writes the test-mode marker on every exit, so the
+# hand-over is told by its exit status: 3 when its sequence tree ended by itself (the test
+# switch, the end of the test mode), which starts it again, with "-t" after a normal run and
+# without after a "-t" run; 0 after a requested close, and any other status, end the loop. The
+# marker lives below the run directory unless VANTOR_TESTMODE_ROOT says otherwise, and is
+# removed before each start.
 export VANTOR_TESTMODE_ROOT=${VANTOR_TESTMODE_ROOT:-$PWD/boot}
 mkdir -p "$VANTOR_TESTMODE_ROOT"
-marker="$VANTOR_TESTMODE_ROOT/torvboot/test"
-rm -f "$marker"
-args=("$@")
-stopped=0
+"$root/tools/bootloop.sh" "$VANTOR_TESTMODE_ROOT/torvboot/test" ../build/release/vantor "$@" &
+loop=$!
+# Pass SIGTERM and Ctrl-C on; the loop hands them to the program, which ends by itself.
+trap 'kill -TERM "$loop" 2>/dev/null || true' TERM INT
 status=0
 while :; do
-  ../build/release/vantor "${args[@]}" &
-  pid=$!
-  # Pass SIGTERM and Ctrl-C on; the program ends its frame loop and exits by itself.
-  trap 'stopped=1; kill -TERM "$pid" 2>/dev/null || true' TERM INT
-  while :; do
-    if wait "$pid"; then status=0; else status=$?; fi
-    kill -0 "$pid" 2>/dev/null || break  # a trapped signal interrupts wait; the program still runs
-  done
-  [ "$stopped" = 0 ] && [ -f "$marker" ] || break
-  rm -f "$marker"
-  if [ "${args[0]:-}" = "-t" ]; then args=("${args[@]:1}"); else args=(-t "${args[@]}"); fi
+  if wait "$loop"; then status=0; else status=$?; fi
+  kill -0 "$loop" 2>/dev/null || break
 done
 exit "$status"

@@ -111,6 +111,8 @@
 #                       (current, offline, previous version, predecessor edition, interim, used
 #                       up), their records written with the card-record unit (mkcards); a card
 #                       already there is the player's and is kept
+#   ../cabinet-state/eeprom.bin  the EEPROM's operator record of a stand-alone cabinet (no server
+#                       box, seat 0), written by mkcabinet when none is there yet
 #   ../cabinet-state/gameserver.keys  the game servers' key file: ten fresh RSA-512 key sets and
 #                       hash constants, owner-only, written by mkgamekeys the first time (the
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
@@ -215,6 +217,7 @@ mksound=$(writer mksound)
 viderozeruz=$(writer viderozeruz)
 mkgamekeys=$(writer mkgamekeys)
 mkcards=$(writer mkcards)
+mkcabinet=$(writer mkcabinet)
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -488,6 +491,10 @@ if [ ! -d "$state/cardunit/stocker" ]; then
   mkdir -p "$state"
   "$viderozeruz" --dir "$state/cardunit" stock 20 >/dev/null
 fi
+# The operator record of a stand-alone cabinet, when none is there yet: a desktop starts
+# without the store network; a record there is the operator's and is kept.
+mkdir -p "$state"
+"$mkcabinet" "$state" >/dev/null
 # The sample player cards; the ones there already are kept.
 mkdir -p "$state/cardunit/cards"
 "$mkcards" "$state/cardunit/cards" >/dev/null

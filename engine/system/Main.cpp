@@ -1,6 +1,11 @@
 // The program's entry: starts the framework, hands the process to the engine system (start-up
 // defaults, the game's initialise hook, the main loop) and, once the engine has terminated,
 // waits 5 seconds before the process ends.
+//
+// Exit status: 0 after a requested close (the window's close button, SIGINT, SIGTERM), 1 when
+// the graphics could not start, and kHandOverStatus when the game ended by itself (its sequence
+// tree emptied: the test switch, the end of the test mode, the network service's shutdown),
+// which tells the platform's boot program to hand the cabinet over.
 #include <signal.h>
 
 #include <cstring>
@@ -24,6 +29,8 @@ void installSignalHandlers() {
 }
 
 constexpr unsigned kExitWaitMs = 5000;
+constexpr int kHandOverStatus = 3;
+constexpr int kGraphicsFailedStatus = 1;
 
 }  // namespace
 
@@ -36,8 +43,16 @@ int main(int argc, char** argv) {
   _sSystem::userInitialize();
   _sSystem::runMainLoop();
 
+  const uint32_t flags = _sSystem::ulFlags;
+  int status = kHandOverStatus;
+  if ((flags & _sSystem::kFLAG_GRAPHICS_ERROR) != 0) {
+    status = kGraphicsFailedStatus;
+  } else if ((flags & _sSystem::kFLAG_ABORT) != 0) {
+    status = 0;
+  }
+
   zuvo::Platform::sleep(kExitWaitMs);
   // Framework stop: the object system, the serializer and the platform layer.
   kormelin::System::terminateSystem();
-  return 0;
+  return status;
 }

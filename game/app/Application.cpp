@@ -10,7 +10,7 @@
 #include "game/app/AppModules.h"
 #include "game/input/FeedbackSCI.h"
 #include "game/input/UiJVS.h"
-#include "game/sequence/SeqStartup.h"
+#include "game/sequence/boot/SeqStartup.h"
 #include "game/sound/seam/SoundLevels.h"
 #include "game/util/System.h"
 

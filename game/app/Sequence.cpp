@@ -3,10 +3,32 @@
 #include "game/app/Sequence.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/app/AppModules.h"
 #include "game/util/DelayCallbackManager.h"
+
+namespace {
+
+// The flow log of the tests: with VANTOR_FLOW_LOG naming a file, one line per registered
+// sequence ("regist <name>") and per ended one ("end <name> <result>"), appended; unset,
+// nothing.
+void logFlow(const char* what, cSequence& sequence, bool withResult) {
+  const char* path = std::getenv("VANTOR_FLOW_LOG");
+  if (path == nullptr || *path == '\0') return;
+  if (sequence.strName == nullptr) sequence.makeName();
+  FILE* file = std::fopen(path, "a");
+  if (file == nullptr) return;
+  if (withResult) {
+    std::fprintf(file, "%s %s %ld\n", what, sequence.strName, static_cast<long>(sequence.slResult));
+  } else {
+    std::fprintf(file, "%s %s\n", what, sequence.strName);
+  }
+  std::fclose(file);
+}
+
+}  // namespace
 
 // ---- cSequence ---------------------------------------------------------------------------
 
@@ -93,6 +115,7 @@ int32_t cSequenceManager::regist(cSequence* sequence, long parent, bool resetCur
     return -1;
   }
   sequence->slHandle = handle;
+  logFlow("regist", *sequence, false);
   cSequence* owner = parent >= 0 ? getSequence(parent) : nullptr;
   if (owner != nullptr && owner != sequence) {
     sequence->slParent = static_cast<int32_t>(parent);
@@ -295,6 +318,7 @@ void cSequenceManager::_doTerminate(long handle) {
     }
   }
   bRemoving[self] = false;
+  logFlow("end", *sequence, true);
   delete unregist(self);
 }
 

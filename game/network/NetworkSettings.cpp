@@ -39,6 +39,8 @@ NetworkSettings NetworkSettings::fromEnvironment() {
   take(&s.storeNetwork, "VANTOR_NET_STORE_NETWORK");
   takeNumber(&s.openUrlLimitMs, "VANTOR_NET_OPENURL_LIMIT", 3600000);
   take(&s.keyTablePath, "VANTOR_NET_KEY_TABLE");
+  s.broadbandHost = s.routerHost;
+  take(&s.broadbandHost, "VANTOR_NET_BROADBAND_HOST");
   return s;
 }
 

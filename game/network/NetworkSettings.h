@@ -10,6 +10,8 @@
 //   openUrlLimitMs  VANTOR_NET_OPENURL_LIMIT  10000 (overall time limit of cHttpHelper::openURL)
 //   keyTablePath    VANTOR_NET_KEY_TABLE      "" (the game servers' RSA key file; empty:
 //                                             "gameserver.keys" in the cabinet state directory)
+//   broadbandHost   VANTOR_NET_BROADBAND_HOST the router's (the broadband router's local name;
+//                                             the start-up expects both to be the same host)
 // The service hosts' names are the service library's settings (service/ServiceSettings.h).
 #pragma once
 
@@ -27,6 +29,7 @@ struct NetworkSettings {
   std::string storeNetwork = "192.168.66.0/24";
   uint32_t openUrlLimitMs = 10000;
   std::string keyTablePath;
+  std::string broadbandHost = "localhost";
 
   static NetworkSettings fromEnvironment();
 };

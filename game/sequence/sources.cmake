@@ -1,12 +1,33 @@
-# game/sequence: the boot, entry and after-game sequences (the root sequence for now), the
-# helpers every sequence shares and the card sequences' screen objects.
+# game/sequence: the boot, entry and after-game sequences, the helpers every sequence shares
+# and the card sequences' screen objects.
 list(APPEND GAME_SOURCES
-  sequence/SeqStartup.cpp
-  sequence/SeqStartup_kit.cpp
   sequence/SeqCommon.cpp
   sequence/VostURLQR.cpp
   sequence/VostCardEject.cpp
   sequence/VostProgressBar.cpp
+  sequence/FlowSteps.cpp
+)
+# The makers of the race modes and the attract folder's sequences, with their stand-ins.
+list(APPEND GAME_SOURCES
+  sequence/seam/RaceModes.cpp
+  sequence/seam/FlowSequences.cpp
+  sequence/seam/DefaultAttract.cpp
+  sequence/seam/DefaultAttract_kit.cpp
+)
+# The root, the start-up chain, the error display and the play's root.
+list(APPEND GAME_SOURCES
+  sequence/boot/BootCommon.cpp
+  sequence/boot/SeqStartup.cpp
+  sequence/boot/SeqInitialize.cpp
+  sequence/boot/SeqInitSystem.cpp
+  sequence/boot/SeqInitModel.cpp
+  sequence/boot/SeqInitWheel.cpp
+  sequence/boot/SeqInitCard.cpp
+  sequence/boot/SeqInitNetwork.cpp
+  sequence/boot/SeqInitNetworkData.cpp
+  sequence/boot/SeqInitPairLink.cpp
+  sequence/boot/SeqErrorDisp.cpp
+  sequence/boot/SeqGame.cpp
 )
 # The card entry.
 list(APPEND GAME_SOURCES
@@ -27,6 +48,17 @@ list(APPEND GAME_SOURCES
   sequence/entry/SeqUserEntry_exchange.cpp
   sequence/entry/SeqUserEntry_return.cpp
   sequence/entry/SeqUserEntry_verupops.cpp
+)
+# The entry dispatcher and the mode select.
+list(APPEND GAME_SOURCES
+  sequence/entry/SeqGameEntry.cpp
+  sequence/entry/SeqGameModeSelect.cpp
+  sequence/entry/SeqGameModeSelect_event.cpp
+)
+# The after-game queue and the event mode root.
+list(APPEND GAME_SOURCES
+  sequence/aftergame/SeqGameAfter.cpp
+  sequence/event/SeqEventMode.cpp
 )
 # The race sequence base.
 list(APPEND GAME_SOURCES

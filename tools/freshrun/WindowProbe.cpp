@@ -6,6 +6,7 @@
 // missing.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -79,6 +80,25 @@ int inkIn(Display* display, Window window, const Band& band) {
 
 bool alive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
+// One tap of the key on the window, as the keyboard's server sends it: pressed, held a moment,
+// released.
+void tap(Display* display, Window window, KeySym key) {
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xkey.type = KeyPress;
+  event.xkey.display = display;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(display);
+  event.xkey.keycode = XKeysymToKeycode(display, key);
+  event.xkey.same_screen = True;
+  XSendEvent(display, window, True, KeyPressMask, &event);
+  XFlush(display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  event.xkey.type = KeyRelease;
+  XSendEvent(display, window, True, KeyReleaseMask, &event);
+  XFlush(display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +131,19 @@ int main(int argc, char** argv) {
   bool sized = false;
   int shownWidth = 0, shownHeight = 0;
   bool done = false;
+  // With VANTOR_PROBE_ANSWER set the probe answers the start-up's operator prompts while it
+  // waits, as an operator would: VIEW CHANGE (Shift) declines a cleaning reminder, START
+  // (Return) takes the steering centre of a cabinet whose settings were reset. Neither starts a
+  // play without a credit.
+  const bool answer = std::getenv("VANTOR_PROBE_ANSWER") != nullptr;
+  auto nextAnswer = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int answers = 0;
   while (!done && std::chrono::steady_clock::now() < deadline) {
     if (!alive(pid)) break;
+    if (answer && window != 0 && std::chrono::steady_clock::now() >= nextAnswer) {
+      tap(display, window, (answers++ % 2) == 0 ? XK_Shift_L : XK_Return);
+      nextAnswer = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
     if (window == 0) window = findWindow(display, DefaultRootWindow(display), title);
     if (window != 0) {
       XWindowAttributes a{};

@@ -49,7 +49,8 @@ start=$SECONDS
 pid=$!
 # The coin prompt (336 x 24, centred on x 680 at y 652) and the credit label (144 x 24 at
 # 48, 708) of the cabinet's 1360 x 768 screen.
-if ! "$probe" Vantor 1360 768 "${VANTOR_FRESH_RUN_SECONDS:-800}" "$pid" \
+# The probe answers the start-up's operator prompts of a fresh cabinet (its cleaning reminders).
+if ! VANTOR_PROBE_ANSWER=1 "$probe" Vantor 1360 768 "${VANTOR_FRESH_RUN_SECONDS:-800}" "$pid" \
   "coin-prompt=512,652,848,676" "credit-line=48,708,192,732"; then
   echo "fresh-run: ./run.sh did not show the coin prompt in its window; its log ($log) ends:" >&2
   tail -n 30 "$log" >&2

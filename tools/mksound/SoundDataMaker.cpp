@@ -127,6 +127,8 @@ const std::vector<std::string>& effectCueNames() {
         "complete",           "time_aleat_light",
         // The garage's scrap confirmation.
         "garage_scrap_decide",
+        // The mode select's challenger notice.
+        "rival_found",
         // The after-game steps: the card eject's bell, the frame choice, the event result's
         // score movement and the stamp card.
         "card_eject_bell", "event_myframe", "event_result_spirit_move", "event_stamp_sheet_display",
@@ -198,6 +200,9 @@ const std::vector<std::string>& musicCueNames() {
     n.emplace_back(demo_rows::kAuraCue);
     // The car families' revs of the car choice.
     for (const char* cue : car_rev::kRevCue) n.emplace_back(cue);
+    // The mode select's and the event mode's music.
+    n.emplace_back("SONG:SELECT02");
+    n.emplace_back("SONG:EVENT_MODE");
     return n;
   }();
   return names;

@@ -279,13 +279,13 @@ constexpr int32_t kLogoTextSortGroup = 1;
 
 // A full-screen logo or notice: the panel (lists 0 and 9 on leaf control 0; the panel sheet is
 // one texture, every panel shows it whole) and its text lines (keys 1 on), the shared text
-// table's entries of kLogoTexts from `first` on.
+// table's entries of kLogoTexts from `first` on (first -1: lines without a text of their own).
 ScreenTable logoScreen(const char* name, int32_t first, int32_t lines) {
   ScreenBranch branch;
   branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, 0));
   for (int32_t i = 0; i < lines; ++i) {
     FitTextParam p;
-    p.staticText = sharedTextEntry(kLogoTexts[first + i]);
+    if (first >= 0) p.staticText = sharedTextEntry(kLogoTexts[first + i]);
     p.align = kLogoTextAlign;
     p.sortGroup = kLogoTextSortGroup;
     ScreenLeaf text = moduleLeaf({vostMom(2062, fitDraw2Block(p), i + 1)}, 0.0f, 120.0f - 60.0f * static_cast<float>(i),
@@ -337,6 +337,12 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(logoScreen("A120_font_copyrights_m_R8A", 2, 4));
   tables.push_back(logoScreen("A130_traffic_rule_m_R8A", 6, 3));
   tables.push_back(logoScreen("A230_title_n_R8", 9, 2));
+  // The boot and play flow's screens: the wheel's kickback and centre, the rating logo, the
+  // event world map and its area names.
+  for (const char* name : {"CAL020_SteerAdustments_n_R8", "CAL010_SteerAdustments_n_R8", "A012_rating_l",
+                           "ET010_event_worldmap_m_R8A", "ET010_event_area_name_m_R8A"}) {
+    tables.push_back(logoScreen(name, -1, 1));
+  }
   tables.push_back(ranking());
   tables.push_back(avatarReel());
 

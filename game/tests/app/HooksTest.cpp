@@ -28,6 +28,8 @@
 #include "engine/tests/ShaderTree.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/app/Application.h"
+#include "game/sequence/boot/SeqStartup.h"
+#include "game/tests/sequence/FlowFixture.h"
 #include "game/app/Sequence.h"
 #include "game/tests/app/PrivateDisplay.h"
 #include "kormelin/System.h"
@@ -68,6 +70,7 @@ protected:
     ASSERT_EQ(chdir(temp_.path().c_str()), 0);
   }
   void TearDown() override {
+    seqStartup::_pMakeInitialize = nullptr;
     if (!cwd_.empty()) {
       EXPECT_EQ(chdir(cwd_.c_str()), 0);
     }
@@ -84,6 +87,9 @@ TEST_F(HooksOnMesa, FramesThroughTheHooksArePacedByTheTimerInFullScreen) {
   kormelin::System::initializeSystem(0, nullptr);
   const std::string ini = temp_.path() + "/vantor.ini";
   const char* argv[] = {"vantor", "-i", ini.c_str()};
+  // The start-up chain (wheel, card unit, network) is not what this test looks at: it ends at
+  // once, so the attract loop follows within a few frames.
+  seqStartup::_pMakeInitialize = [] { return static_cast<cSequence*>(new flow_test::seqScripted("Initialize", 1)); };
   _sSystem::startUp(3, argv);
   _sSystem::userInitialize();
   ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no window";

@@ -152,8 +152,17 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
     return false;
   };
   // The window comes with the engine; the demo once its data has loaded (a few frames).
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // The start-up chain comes first: the wheel's own start-up, then the operator's answers a
+  // fresh cabinet asks for (the steering centre, the cleaning reminders), which the test gives
+  // as an operator would, START and VIEW CHANGE in turn.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  auto nextAnswer = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int answers = 0;
   while (!(squares && credit) && std::chrono::steady_clock::now() < until) {
+    if (window != 0 && std::chrono::steady_clock::now() >= nextAnswer) {
+      gametest::tapKey(display, window, (answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
+      nextAnswer = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
     if (!running()) {
       pid_ = -1;
       FAIL() << "the program ended: " << errors();

@@ -42,6 +42,8 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
+#include "game/sequence/boot/SeqStartup.h"
+#include "game/tests/sequence/FlowFixture.h"
 #include "game/app/EventDB.h"
 #include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
@@ -345,6 +347,7 @@ protected:
     ASSERT_EQ(chdir(temp_.path().c_str()), 0);
   }
   void TearDown() override {
+    seqStartup::_pMakeInitialize = nullptr;
     if (started_) stop();
     if (!cwd_.empty()) {
       EXPECT_EQ(chdir(cwd_.c_str()), 0);
@@ -359,6 +362,9 @@ protected:
     if (writeData) writeData();
     ini_ = temp_.file("vantor.ini");
     const char* argv[] = {"vantor", "-i", ini_.c_str()};
+    // The start-up chain (wheel, card unit, network) is not what this test looks at: it ends at
+    // once, so the attract loop follows within a few frames.
+    seqStartup::_pMakeInitialize = [] { return static_cast<cSequence*>(new flow_test::seqScripted("Initialize", 1)); };
     _sSystem::startUp(3, argv);
     _sSystem::userInitialize();
     started_ = true;

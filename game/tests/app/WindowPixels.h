@@ -1,14 +1,18 @@
 // Reading the program's window back from the X server: the window found by its title below
 // a window, the pixels of a rectangle of it, and how many of them are near white (the ink of
-// the credit line's sprites; the clear colour and the sheet's paper stay below it).
+// the credit line's sprites; the clear colour and the sheet's paper stay below it), and key taps
+// sent to it.
 // Xlib after gtest, whose names its macros collide with.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace gametest {
 
@@ -57,6 +61,24 @@ inline uint32_t pixelAt(Display* display, Window window, int x, int y) {
   uint32_t out = 0xFF000000u;
   eachPixel(display, window, x, y, x + 1, y + 1, [&](int, int, uint32_t p) { out = p; });
   return out;
+}
+
+// One tap of the key on the window from this client, as the keyboard's server sends it:
+// pressed, held a moment, released.
+inline void tapKey(Display* display, Window window, KeySym key) {
+  XEvent event{};
+  event.xkey.type = KeyPress;
+  event.xkey.display = display;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(display);
+  event.xkey.keycode = XKeysymToKeycode(display, key);
+  event.xkey.same_screen = True;
+  XSendEvent(display, window, True, KeyPressMask, &event);
+  XFlush(display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  event.xkey.type = KeyRelease;
+  XSendEvent(display, window, True, KeyReleaseMask, &event);
+  XFlush(display);
 }
 
 }  // namespace gametest

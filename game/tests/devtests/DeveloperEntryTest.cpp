@@ -9,7 +9,8 @@
 #include "game/devtests/SeqTest.h"
 #include "game/devviewers/SeqVostGenerator.h"
 #include "game/renderer/Renderer.h"
-#include "game/sequence/SeqStartup.h"
+#include "game/sequence/boot/SeqStartup.h"
+#include "game/sequence/seam/DefaultAttract.h"
 #include "game/tests/devtests/DevTestFixture.h"
 #include "game/util/DeveloperSwitch.h"
 
@@ -20,12 +21,22 @@ using devtests_test::EnvVar;
 
 class DeveloperEntry : public DevFixture {
 protected:
+  // The root with a start-up chain that ends at its first tick, run until the developer phase
+  // or the attract loop follows it.
+  class seqChainEnds : public cSequence {
+  public:
+    void onTick(void*) override { kill(); }
+  };
   seqStartup* boot() {
+    seqStartup::_pMakeInitialize = [] { return static_cast<cSequence*>(new seqChainEnds); };
     startup_ = new seqStartup;
     add(startup_);
-    step();
+    for (int i = 0; i < 10 && !startup_->isInDeveloperPhase() && !attractRuns(); ++i) step();
+    seqStartup::_pMakeInitialize = nullptr;
     return startup_;
   }
+  // The attract loop of the start is running.
+  bool attractRuns() const { return count<seqDefaultAttract>() == 1; }
   // The sequences of the tree of one class.
   template <class T>
   int count() const {
@@ -55,6 +66,7 @@ TEST_F(DeveloperEntry, UnsetEmptyOrZeroKeepTheCabinetsStart) {
     EXPECT_EQ(startup_->getDeveloperChild(), -1);
     EXPECT_FALSE(startup_->isInDeveloperPhase());
     EXPECT_EQ(cRenderer::getDebugger(), nullptr);
+    EXPECT_TRUE(attractRuns()) << "the attract loop follows the chain";
   }
 }
 
@@ -67,17 +79,15 @@ TEST_F(DeveloperEntry, OneStartsTheMenuAfterTheChainAndTheAttractLoopFollowsIt) 
   EXPECT_EQ(developerChild()->slParent, startup_->slHandle);
   EXPECT_TRUE(startup_->isInDeveloperPhase());
   EXPECT_EQ(count<seqTest>(), 1);
-  EXPECT_TRUE(startup_->getTestModelStorage() == nullptr && !startup_->isTestModelFailed())
-      << "the menu comes in place of what follows the chain";
+  EXPECT_FALSE(attractRuns()) << "the menu comes in place of the first attract loop";
   // Escape is the menu's: the root goes on.
   step(0x8);
   for (int i = 0; i < 4; ++i) step();
   EXPECT_EQ(count<seqTest>(), 0);
   EXPECT_FALSE(startup_->isInDeveloperPhase());
-  EXPECT_EQ(startup_->slPhase, seqStartup::kPHASE_AFTER_CHAIN);
+  EXPECT_EQ(startup_->slPhase, seqStartup::kPHASE_ADVERTISE);
   EXPECT_EQ(manager_.getSequence(startup_->slHandle), startup_) << "the start goes on after the menu";
-  EXPECT_TRUE(startup_->getTestModelStorage() != nullptr || startup_->isTestModelFailed())
-      << "what follows the chain has begun (the test model asked for)";
+  EXPECT_TRUE(attractRuns()) << "the attract loop follows the menu";
 }
 
 TEST_F(DeveloperEntry, AClassNameStartsThatTool) {

@@ -21,7 +21,8 @@
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
 #include "game/renderer/ResourceStorage.h"
-#include "game/sequence/SeqStartup.h"
+#include "game/sequence/seam/DefaultAttract.h"
+#include "game/tests/renderer/TestModelLoader.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "engine/scene/zirn_primitive.h"
@@ -184,15 +185,15 @@ TEST_F(RendererFrameOnMesa, AQuadOnTheMainPassReachesTheWindowThroughTheFinalCom
   EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
 }
 
-// The placeholder root sequence loads the lit test quad through a resource storage stepped by
+// The test model: the lit test quad loaded through a resource storage stepped by
 // 10 ms a frame, with the file library's pass once per frame and the scene database made on the
 // job pool, and then shows it through the renderer: queued into the main pass while its list is
 // open, a metre ahead of the camera.
-TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
+TEST_F(RendererFrameOnMesa, TheTestModelQueuesTheLitQuadIntoTheMainPass) {
   renderer_test::LoadingServices services;
   ASSERT_TRUE(services.start());
   services.startJobs(1);
-  seqStartup startup;
+  renderer_test::TestModelLoader startup;
   EXPECT_FALSE(startup.queueTestModel()) << "nothing loaded yet";
   EXPECT_EQ(startup.getTestModelStorage(), nullptr);
   startup.requestTestModel();
@@ -216,7 +217,7 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
   // own copy of the header, with the driver manager's attachment on its materials.
   const cModelObject* object = startup.getTestModel();
   EXPECT_TRUE(object->isLoaded());
-  EXPECT_EQ(object->getSceneDatabase(), storage->getSceneDatabase(seqStartup::kTestModelPath));
+  EXPECT_EQ(object->getSceneDatabase(), storage->getSceneDatabase(renderer_test::TestModelLoader::kTestModelPath));
   ASSERT_EQ(object->getModels().size(), 1u);
   EXPECT_NE(object->getModels()[0]->getShapeHeader(), object->getSceneDatabase()->getShapeHeader(0))
       << "drawn from a private copy";
@@ -249,7 +250,7 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
   EXPECT_NEAR(world.m[0][3], 0.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][3], 1.0f, 1e-5f);
   EXPECT_NEAR(world.m[2][2], 1.0f, 1e-5f) << "its normal back to the camera";
-  startup.onExit(nullptr);
+  startup.release();
   EXPECT_EQ(startup.getTestModelStorage(), nullptr);
   EXPECT_TRUE(cResourceStorageManager::_pResourceStorageManager->getStorages().empty())
       << "the storage left the manager";
@@ -257,14 +258,14 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceQueuesTheLitQuadIntoTheMainPass) {
 }
 
 // A missing test model ends the loading for good: the storage completes with nothing, the
-// sequence asks no more and queues nothing; the blocking load answers false as well.
-TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutItsTestModelStopsLoading) {
+// loader asks no more and queues nothing; the blocking load answers false as well.
+TEST_F(RendererFrameOnMesa, AMissingTestModelStopsLoading) {
   ASSERT_EQ(::unlink("./data/TEST/quad_lit.zfo"), 0);
   renderer_test::LoadingServices services;
   ASSERT_TRUE(services.start());
   services.startJobs(1);
   {
-    seqStartup startup;
+    renderer_test::TestModelLoader startup;
     EXPECT_FALSE(startup.updateTestModel());
     for (int i = 0; i < 20000 && startup.getTestModelStorage() != nullptr; ++i) {
       renderer_test::LoadingServices::frame();
@@ -276,17 +277,17 @@ TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutItsTestModelStopsLoading) {
     EXPECT_EQ(startup.getTestModelStorage(), nullptr) << "a failed load is not retried";
     EXPECT_FALSE(startup.queueTestModel());
   }
-  seqStartup blocking;
+  renderer_test::TestModelLoader blocking;
   EXPECT_FALSE(blocking.loadTestModel());
   EXPECT_TRUE(blocking.isTestModelFailed());
-  blocking.onExit(nullptr);
+  blocking.release();
   services.stop();
 }
 
-// The 2D kit's demo screen: the start sequence makes the binding (none was there), loads the
+// The 2D kit's demo screen: the default attract loop makes the binding (none was there), loads the
 // demo through its storage, runs its trunk on the 2D pass, where the demo's camera frames the
 // three squares, and on exit deletes the binding and gives the 2D pass its camera back.
-TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
+TEST_F(RendererFrameOnMesa, TheDefaultAttractPlaysTheKitDemoOnThe2DPass) {
   ASSERT_TRUE(mkvelostra::writeKitDemo("./data"));
   // The immediate primitives' buffer, which the program's engine start makes.
   _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
@@ -298,7 +299,7 @@ TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
   _sCamera* own = pass2D->getAttachedCamera();
   ASSERT_EQ(ZuvoVelostraSystem::_pInstance, nullptr);
   {
-    seqStartup startup;
+    seqDefaultAttract startup;
     EXPECT_FALSE(startup.drawKitDemo()) << "nothing runs yet";
     startup.requestKitDemo();
     ASSERT_NE(startup.getKit(), nullptr) << "the binding is made when none exists";
@@ -331,12 +332,12 @@ TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
     EXPECT_LT(red[2], 50);
     EXPECT_GT(white[0] + white[1] + white[2], 600);
     // The demo's notice falls due every 60 frames; the sequence counts it for the overlay.
-    EXPECT_EQ(seqStartup::getKitNotices(), 0u);
+    EXPECT_EQ(seqDefaultAttract::getKitNotices(), 0u);
     for (int f = 1; f <= 60; ++f) {
       EXPECT_TRUE(startup.execKitDemo());
       EXPECT_TRUE(startup.drawKitDemo());
     }
-    EXPECT_EQ(seqStartup::getKitNotices(), 1u);
+    EXPECT_EQ(seqDefaultAttract::getKitNotices(), 1u);
     startup.onExit(nullptr);
     EXPECT_EQ(startup.getKitDemoTrunk(), nullptr);
     EXPECT_EQ(ZuvoVelostraSystem::_pInstance, nullptr) << "the binding it made goes with it";
@@ -347,7 +348,7 @@ TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
       ZuvoVelostraSystem::initialize(1, _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN), nullptr, 64);
   ASSERT_EQ(kit->addSceneManager(pass2D, nullptr, false, 1), 1);
   {
-    seqStartup startup;
+    seqDefaultAttract startup;
     EXPECT_TRUE(startup.loadKitDemo());
     EXPECT_EQ(startup.getKit(), kit);
     startup.onExit(nullptr);
@@ -362,12 +363,12 @@ TEST_F(RendererFrameOnMesa, TheStartupSequencePlaysTheKitDemoOnThe2DPass) {
 }
 
 // Without the demo's files the demo fails for good and draws nothing.
-TEST_F(RendererFrameOnMesa, TheStartupSequenceWithoutTheKitDemoRunsNoTrunk) {
+TEST_F(RendererFrameOnMesa, TheDefaultAttractWithoutTheKitDemoRunsNoTrunk) {
   renderer_test::LoadingServices services;
   ASSERT_TRUE(services.start());
   services.startJobs(1);
   {
-    seqStartup startup;
+    seqDefaultAttract startup;
     for (int i = 0; i < 20000 && !startup.isKitDemoFailed(); ++i) {
       renderer_test::LoadingServices::frame();
       EXPECT_FALSE(startup.updateKitDemo());

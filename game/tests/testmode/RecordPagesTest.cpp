@@ -11,7 +11,6 @@
 #include "game/testmode/MenuUnlinked.h"
 #include "game/testmode/SeqTestmode.h"
 #include "game/testmode/TclSystem.h"
-#include "game/sequence/SeqStartup.h"
 #include "game/testmode/tcl/TclLinkItem.h"
 #include "game/tests/testmode/PagesFixture.h"
 #include "game/util/Backup_eeprom.h"
@@ -362,33 +361,6 @@ TEST_F(RecordPages, TheHostBuildsTheMainMenuWithTheCursorOnExitAndExitWritesTheM
   EXPECT_EQ(g_pTclTest, nullptr);
   EXPECT_EQ(g_pTclMenu_CustomMain, nullptr);
   EXPECT_EQ(g_pTclDrawEngine, nullptr);
-}
-
-TEST_F(RecordPages, TheTestSwitchHeldPastSixtyMillisecondsHandsTheCabinetOver) {
-  const std::string root = temp_.file("boot");
-  ::mkdir(root.c_str(), 0700);
-  settings_.testModeRoot = root;
-  arcade::_sArcadeManager::setSettings(settings_);
-  const std::string marker = root + "/torvboot/test";
-  struct stat st{};
-  seqStartup startup;
-  // A press shorter than the hold changes nothing.
-  for (int i = 0; i < 3; ++i) {
-    frame(cUi::kBTN_TEST, cUi::kBTN_TEST, 20);
-    startup.onUpdate(nullptr);
-  }
-  frame();
-  startup.onUpdate(nullptr);
-  EXPECT_FALSE(startup.isEnteringTestMode());
-  EXPECT_NE(::stat(marker.c_str(), &st), 0);
-  // Held: down at the first frame, handed over once more than 60 ms have passed.
-  for (int i = 0; i < 8 && !startup.isEnteringTestMode(); ++i) {
-    frame(0, cUi::kBTN_TEST, 20);
-    startup.onUpdate(nullptr);
-  }
-  EXPECT_TRUE(startup.isEnteringTestMode());
-  EXPECT_EQ(::stat(marker.c_str(), &st), 0);
-  EXPECT_EQ(startup.slPendingState, cSequence::kSTATE_EXITING);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The start sequence's 2D kit demo: the binding made when none exists, the demo's data loaded
+// The default attract loop's 2D kit demo: the binding made when none exists, the demo's data loaded
 // through a resource storage, its trunk run on the 2D pass.
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/renderer/ResourceStorage.h"
-#include "game/sequence/SeqStartup.h"
+#include "game/sequence/seam/DefaultAttract.h"
 #include "kit2d/ZuvoVelostraSystem.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_trunk.h"
@@ -14,15 +14,15 @@ constexpr unsigned long kKitDeleteListSize = 4096;
 
 }  // namespace
 
-uint32_t seqStartup::ulKitNotices = 0;
+uint32_t seqDefaultAttract::ulKitNotices = 0;
 
-void seqStartup::countKitNotice(unsigned long code, float, long, long) {
+void seqDefaultAttract::countKitNotice(unsigned long code, float, long, long) {
   if (code == 3) ++ulKitNotices;
 }
 
-ZuvoVelostraSystem* seqStartup::getKit() const { return ZuvoVelostraSystem::_pInstance; }
+ZuvoVelostraSystem* seqDefaultAttract::getKit() const { return ZuvoVelostraSystem::_pInstance; }
 
-void seqStartup::requestKitDemo() {
+void seqDefaultAttract::requestKitDemo() {
   if (bKitRequested || bKitFailed) return;
   _sSceneManager* main = _sSceneManager::get(kKitDefaultManager);
   _sSceneManager* pass2D = _sSceneManager::get(kKitManager);
@@ -43,7 +43,7 @@ void seqStartup::requestKitDemo() {
   pKitStorage->initialize(&list);
 }
 
-bool seqStartup::startKitDemo() {
+bool seqDefaultAttract::startKitDemo() {
   VelkDataInst* inst = pKitStorage->getVelkDataInst(kKitDemoPath);
   auto trunk = std::make_unique<VelkTrunk>(1.0f);
   trunk->_sceneManagerId = static_cast<int32_t>(kKitManager);
@@ -52,12 +52,12 @@ bool seqStartup::startKitDemo() {
     return false;
   }
   ulKitNotices = 0;
-  trunk->SetMessageCallBack(&seqStartup::countKitNotice);
+  trunk->SetMessageCallBack(&seqDefaultAttract::countKitNotice);
   pKitTrunk = std::move(trunk);
   return true;
 }
 
-bool seqStartup::stepKitDemo(bool block, unsigned long ms) {
+bool seqDefaultAttract::stepKitDemo(bool block, unsigned long ms) {
   if (pKitTrunk != nullptr) return true;
   requestKitDemo();
   if (pKitStorage == nullptr || bKitFailed) return false;
@@ -69,17 +69,17 @@ bool seqStartup::stepKitDemo(bool block, unsigned long ms) {
   return pKitStorage->isCompletedLoad() && startKitDemo();
 }
 
-bool seqStartup::updateKitDemo(unsigned long ms) { return stepKitDemo(false, ms); }
+bool seqDefaultAttract::updateKitDemo(unsigned long ms) { return stepKitDemo(false, ms); }
 
-bool seqStartup::loadKitDemo() { return stepKitDemo(true, kLoadBudgetMs); }
+bool seqDefaultAttract::loadKitDemo() { return stepKitDemo(true, kLoadBudgetMs); }
 
-bool seqStartup::execKitDemo() {
+bool seqDefaultAttract::execKitDemo() {
   if (pKitTrunk == nullptr) return false;
   pKitTrunk->ServerExec(1.0f);
   return true;
 }
 
-bool seqStartup::drawKitDemo() {
+bool seqDefaultAttract::drawKitDemo() {
   ZuvoVelostraSystem* kit = ZuvoVelostraSystem::_pInstance;
   if (pKitTrunk == nullptr || kit == nullptr) return false;
   kit->preTrunkDraw();
@@ -89,7 +89,7 @@ bool seqStartup::drawKitDemo() {
   return true;
 }
 
-void seqStartup::releaseKitDemo() {
+void seqDefaultAttract::releaseKitDemo() {
   // The trunk runs on the instance, the instance's camera on the 2D pass: in that order.
   pKitTrunk.reset();
   if (pKitStorage != nullptr) pKitStorage->destroy();

@@ -1,0 +1,10 @@
+#include "game/sequence/boot/SeqInitSystem.h"
+
+#include "game/sequence/boot/BootCommon.h"
+
+void seqInitSystem::makeName() { boot::setName(*this, "InitSystem"); }
+
+void seqInitSystem::onTick(void*) {
+  slResult = 0;
+  kill();
+}

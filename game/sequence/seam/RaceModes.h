@@ -1,0 +1,37 @@
+// The race modes the play's root starts after the mode select: time attack, story, the
+// in-store and the network battle. Their sequences live in the race-mode folders; each
+// installs its maker here. Until one is installed its maker gives a stand-in that ends at its
+// first tick with result 0, so the play goes on to the after-game steps.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class cSequence;
+
+namespace race_modes {
+
+// The flags word the event root gives the time attack and the network battle.
+constexpr uint32_t kFLAG_EVENT = 8;
+
+struct sMakers {
+  cSequence* (*timeAttack)(uint32_t flags) = nullptr;
+  cSequence* (*story)(uint32_t flags) = nullptr;
+  cSequence* (*vsBattle)() = nullptr;
+  cSequence* (*netBattle)(uint32_t flags) = nullptr;
+};
+
+// A null field keeps the stand-in of that mode; null restores every stand-in.
+void install(const sMakers* makers);
+
+cSequence* makeTimeAttackMode(uint32_t flags);
+cSequence* makeStoryMode(uint32_t flags);
+cSequence* makeVSBattleMode();
+cSequence* makeNetBattleMode(uint32_t flags);
+
+// The stand-in's names ("TimeAttackMode", ...): what a test or the flow log finds until the
+// mode lands.
+bool isStandIn(const cSequence* sequence);
+
+}  // namespace race_modes
