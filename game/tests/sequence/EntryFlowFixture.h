@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "cabinet/cardunit/CardFile.h"
@@ -66,8 +68,8 @@ protected:
   cCardBackup& cardBackup() { return system_->Backup.getCardBackup(); }
 
   // A current card (makeCard) whose plays are all used.
-  uint32_t makeUsedUpCard(uint32_t uid, uint32_t userId = 4711) {
-    makeCard(uid, 0, arcade::cardunit::kCARD_DATA, userId);
+  uint32_t makeUsedUpCard(uint32_t uid, uint32_t userId = 4711, uint32_t drvFlags = 0) {
+    makeCard(uid, 0, arcade::cardunit::kCARD_DATA, userId, drvFlags);
     arcade::cardunit::CardFile c;
     EXPECT_TRUE(c.load(service_->cardPath(uid)));
     c.counters[3] = arcade::cardunit::CardFile::kPlaysBase;
@@ -99,6 +101,16 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // The card job idle or done, waited for in real time with no frame (the game clock stands);
+  // false when the unit has not answered within the bound.
+  bool awaitCardJob(std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (seqcommon::isJobBusy(cardJob_)) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   // The entry started and the card read (the check itself never runs: the read is awaited
   // between frames), then the phase entered directly.
   seqUserEntry* enterWithCard(uint32_t uid, int32_t phase) {
@@ -109,7 +121,7 @@ protected:
     start();
     insert(uid);
     EXPECT_TRUE(runUntilPhase(5));
-    for (int i = 0; i < 2000 && seqcommon::isJobBusy(cardJob_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(awaitCardJob());
   }
   seqUserEntry* enter(int32_t phase) {
     entry()->setEntryPhase(phase);

@@ -264,15 +264,15 @@ TEST_P(CardInterimNotice, EachAnswerHasItsNoticeAndTheCardComesBackBeforeItClose
   db_.script["reissueCheck"] = {c.check};
   toCheck(0x54000000 + static_cast<uint32_t>(c.check));
   ASSERT_TRUE(runUntilPhase(c.phase, 100));
-  service_->holdMailbox(true);
+  service_->holdAnswers(true);
   step();
   EXPECT_EQ(entry()->pURLQR->bVisible, c.url);
   EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_NONE);
   step(cUi::kBTN_START);
   idle(300);
   EXPECT_EQ(entry()->slPhase, c.phase) << "not closed while the card is still in";
-  service_->holdMailbox(false);
-  settleCardJob();
+  service_->holdAnswers(false);
+  ASSERT_TRUE(awaitCardJob());
   step(cUi::kBTN_START);
   EXPECT_FALSE(entry()->pURLQR->bVisible);
   EXPECT_EQ(runUntilEnd(), seqUserEntry::kRESULT_CLOSING);
