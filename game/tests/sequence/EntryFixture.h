@@ -56,6 +56,8 @@ public:
   uint32_t getFlags = 0;
   // get runs this long on the pool, not looking at its stop request (0: done at once).
   int32_t getRunsMs = 0;
+  // Slow gets that have run to their end on the pool.
+  std::atomic<int> getsFinished{0};
 
   int32_t answer(const char* kind, cJobDesc* job) {
     const int n = calls[kind]++;
@@ -70,6 +72,7 @@ public:
     auto* db = static_cast<ScriptedPlayerDB*>(job->pArg);
     std::this_thread::sleep_for(std::chrono::milliseconds(db->getRunsMs));
     job->slResult = 4;
+    ++db->getsFinished;
     return 0;
   }
   int32_t get(cJobDesc* job, cPlayerData* data) override {

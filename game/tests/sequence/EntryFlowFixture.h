@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "cabinet/CardUnitMailbox.h"
 #include "cabinet/cardunit/CardFile.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/tests/sequence/EntryFixture.h"
@@ -153,6 +154,14 @@ protected:
     ui_.ucSystemSw = cUi::kSYSTEM_TEST;
     step(0, cUi::kBTN_START);
     ui_.ucSystemSw = 0;
+  }
+  // The unit's parameter of the last write command it was given (the write mode as the
+  // unit-backed card interface passes it on), 0 when none.
+  uint32_t lastWriteParameter() const {
+    uint32_t p = 0;
+    for (const auto& s : service_->seen())
+      if (s.command == arcade::cardunit::kCMD_WRITE) p = s.parameter;
+    return p;
   }
   int seenCommands(uint8_t command) const {
     int n = 0;

@@ -56,6 +56,7 @@ TEST_F(CardRecovery, TheOperatorWritesTheServerCopyWithProgressCleared) {
   arcade::cardunit::CardFile written;
   ASSERT_TRUE(service_->readCard(0x53000001, &written));
   EXPECT_EQ(written.state, arcade::cardunit::kCARD_DATA) << "the card holds a whole record again";
+  EXPECT_EQ(lastWriteParameter(), cRealCardIF::writeParameter(0x41)) << "the write of a recovered card";
   EXPECT_EQ(session_->pPlayerDataManager->printFlags & cPlayerDataManager::kPRINT_WHOLE_FACE,
             cPlayerDataManager::kPRINT_WHOLE_FACE);
   EXPECT_EQ(runUntilEnd(), seqUserEntry::kRESULT_CARD);
@@ -294,6 +295,7 @@ TEST_F(CardInterim, AGrantedReissueRewritesTheCardAndFetchesTheRecord) {
   EXPECT_EQ(session_->ucInterimCard, 1);
   EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_READ);
   EXPECT_GE(seenCommands(arcade::cardunit::kCMD_WRITE), 1);
+  EXPECT_EQ(lastWriteParameter(), cRealCardIF::writeParameter(9)) << "the rewrite of an interim card";
   EXPECT_EQ(db_.calls["get"], 1);
 }
 

@@ -113,6 +113,7 @@ TEST_F(CardRenewal, ThePriceIsShownAndPaidInCoins) {
   step();
   ASSERT_NE(entry()->pCoinDialog, nullptr);
   EXPECT_EQ(entry()->pCoinDialog->slValue, 3) << "the coins still needed";
+  EXPECT_EQ(credit_->nCreditMode, 2) << "the coins are taken at the card purchase's price";
   EXPECT_GT(credit_->shown, 0) << "the credit information is drawn while paying";
   idle(5000);
   EXPECT_EQ(manager_->getTopBar()->getLeftTime(), 10);
