@@ -52,8 +52,9 @@ public:
 
   std::map<std::string, std::vector<int32_t>> script;
   std::map<std::string, int> calls;
-  // get: the record the fetch answers with (flags word of the player).
+  // get: the record the fetch answers with (flags word and, when set, name of the player).
   uint32_t getFlags = 0;
+  std::string getName;
   // get runs this long on the pool, not looking at its stop request (0: done at once).
   int32_t getRunsMs = 0;
   // Slow gets that have run to their end on the pool.
@@ -84,6 +85,7 @@ public:
       return 0;
     }
     if (data != nullptr) data->drvFlags = getFlags;
+    if (data != nullptr && !getName.empty()) copyTextField(data->driverName, cPlayerData::kNameSize, getName.c_str());
     return answer("get", job);
   }
   int32_t getEnemy(cJobDesc* job, cPlayerData*, int32_t) override { return answer("getEnemy", job); }

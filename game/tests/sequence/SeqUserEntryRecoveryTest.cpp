@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CardInterimNotice,
                                            InterimCase{11, 49, true}, InterimCase{4, 46, false}));
 
 TEST_F(CardInterim, AGrantedReissueRewritesTheCardAndFetchesTheRecord) {
+  db_.getName = "ONSERVER";
   toCheck(0x54000100);
   ASSERT_TRUE(runUntilPhase(53, 100));
   EXPECT_TRUE(visited(52));
@@ -297,6 +298,8 @@ TEST_F(CardInterim, AGrantedReissueRewritesTheCardAndFetchesTheRecord) {
   EXPECT_GE(seenCommands(arcade::cardunit::kCMD_WRITE), 1);
   EXPECT_EQ(lastWriteParameter(), cRealCardIF::writeParameter(9)) << "the rewrite of an interim card";
   EXPECT_EQ(db_.calls["get"], 1);
+  ASSERT_TRUE(runUntilPhase(12, 400));
+  EXPECT_STREQ(session_->pPlayer->playerData.driverName, "ONSERVER") << "an interim card's name comes from the server";
 }
 
 }  // namespace
