@@ -34,6 +34,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/sequence/entry/SeqUserEntry.h"
 #include "game/tests/fakes/EventFakes.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -155,6 +156,9 @@ protected:
 
   void TearDown() override {
     seqs_.reset();
+    // A card job the entry left queued or running is stopped while the unit still answers:
+    // started after the card interface has gone, it would use the closed client.
+    seqcommon::stopJob(cardJob_);
     session_.reset();
     iNetworkStatus::install(nullptr);
     app_.pCueSheetSE = nullptr;
@@ -261,10 +265,22 @@ protected:
     return -1;
   }
   bool visited(int32_t phase) const { return std::find(phases_.begin(), phases_.end(), phase) != phases_.end(); }
+  // The card job idle or done, waited for in real time with no frame (the game clock stands):
+  // however slow the unit's answer, no countdown of the entry runs meanwhile. False when the
+  // unit has not answered within the bound.
+  bool awaitCardJob(std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (seqcommon::isJobBusy(cardJob_)) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   // Runs to the insert wait, inserts the card and lets the unit take it in.
   void insert(uint32_t uid, bool wrongSide = false) {
     ASSERT_TRUE(runUntilPhase(4));
     ASSERT_TRUE(service_->insertCard(uid, wrongSide));
+    ASSERT_TRUE(awaitCardJob());
   }
   cVostMessageDialog* dialog() const { return manager_->getMessageDialog(); }
 

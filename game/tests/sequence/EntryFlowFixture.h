@@ -102,16 +102,6 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  // The card job idle or done, waited for in real time with no frame (the game clock stands);
-  // false when the unit has not answered within the bound.
-  bool awaitCardJob(std::chrono::milliseconds bound = std::chrono::seconds(10)) {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (seqcommon::isJobBusy(cardJob_)) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // The entry started and the card read (the check itself never runs: the read is awaited
   // between frames), then the phase entered directly.
   seqUserEntry* enterWithCard(uint32_t uid, int32_t phase) {
