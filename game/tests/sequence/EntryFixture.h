@@ -34,6 +34,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/sequence/entry/SeqUserEntry.h"
 #include "game/tests/fakes/EventFakes.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -52,10 +53,13 @@ public:
 
   std::map<std::string, std::vector<int32_t>> script;
   std::map<std::string, int> calls;
-  // get: the record the fetch answers with (flags word of the player).
+  // get: the record the fetch answers with (flags word and, when set, name of the player).
   uint32_t getFlags = 0;
+  std::string getName;
   // get runs this long on the pool, not looking at its stop request (0: done at once).
   int32_t getRunsMs = 0;
+  // Slow gets that have run to their end on the pool.
+  std::atomic<int> getsFinished{0};
 
   int32_t answer(const char* kind, cJobDesc* job) {
     const int n = calls[kind]++;
@@ -70,6 +74,7 @@ public:
     auto* db = static_cast<ScriptedPlayerDB*>(job->pArg);
     std::this_thread::sleep_for(std::chrono::milliseconds(db->getRunsMs));
     job->slResult = 4;
+    ++db->getsFinished;
     return 0;
   }
   int32_t get(cJobDesc* job, cPlayerData* data) override {
@@ -81,6 +86,7 @@ public:
       return 0;
     }
     if (data != nullptr) data->drvFlags = getFlags;
+    if (data != nullptr && !getName.empty()) copyTextField(data->driverName, cPlayerData::kNameSize, getName.c_str());
     return answer("get", job);
   }
   int32_t getEnemy(cJobDesc* job, cPlayerData*, int32_t) override { return answer("getEnemy", job); }
@@ -150,6 +156,9 @@ protected:
 
   void TearDown() override {
     seqs_.reset();
+    // A card job the entry left queued or running is stopped while the unit still answers:
+    // started after the card interface has gone, it would use the closed client.
+    seqcommon::stopJob(cardJob_);
     session_.reset();
     iNetworkStatus::install(nullptr);
     app_.pCueSheetSE = nullptr;
@@ -256,10 +265,22 @@ protected:
     return -1;
   }
   bool visited(int32_t phase) const { return std::find(phases_.begin(), phases_.end(), phase) != phases_.end(); }
+  // The card job idle or done, waited for in real time with no frame (the game clock stands):
+  // however slow the unit's answer, no countdown of the entry runs meanwhile. False when the
+  // unit has not answered within the bound.
+  bool awaitCardJob(std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (seqcommon::isJobBusy(cardJob_)) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   // Runs to the insert wait, inserts the card and lets the unit take it in.
   void insert(uint32_t uid, bool wrongSide = false) {
     ASSERT_TRUE(runUntilPhase(4));
     ASSERT_TRUE(service_->insertCard(uid, wrongSide));
+    ASSERT_TRUE(awaitCardJob());
   }
   cVostMessageDialog* dialog() const { return manager_->getMessageDialog(); }
 

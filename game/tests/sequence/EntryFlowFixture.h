@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "cabinet/CardUnitMailbox.h"
 #include "cabinet/cardunit/CardFile.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/tests/sequence/EntryFixture.h"
@@ -66,8 +69,8 @@ protected:
   cCardBackup& cardBackup() { return system_->Backup.getCardBackup(); }
 
   // A current card (makeCard) whose plays are all used.
-  uint32_t makeUsedUpCard(uint32_t uid, uint32_t userId = 4711) {
-    makeCard(uid, 0, arcade::cardunit::kCARD_DATA, userId);
+  uint32_t makeUsedUpCard(uint32_t uid, uint32_t userId = 4711, uint32_t drvFlags = 0) {
+    makeCard(uid, 0, arcade::cardunit::kCARD_DATA, userId, drvFlags);
     arcade::cardunit::CardFile c;
     EXPECT_TRUE(c.load(service_->cardPath(uid)));
     c.counters[3] = arcade::cardunit::CardFile::kPlaysBase;
@@ -109,7 +112,7 @@ protected:
     start();
     insert(uid);
     EXPECT_TRUE(runUntilPhase(5));
-    for (int i = 0; i < 2000 && seqcommon::isJobBusy(cardJob_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(awaitCardJob());
   }
   seqUserEntry* enter(int32_t phase) {
     entry()->setEntryPhase(phase);
@@ -141,6 +144,14 @@ protected:
     ui_.ucSystemSw = cUi::kSYSTEM_TEST;
     step(0, cUi::kBTN_START);
     ui_.ucSystemSw = 0;
+  }
+  // The unit's parameter of the last write command it was given (the write mode as the
+  // unit-backed card interface passes it on), 0 when none.
+  uint32_t lastWriteParameter() const {
+    uint32_t p = 0;
+    for (const auto& s : service_->seen())
+      if (s.command == arcade::cardunit::kCMD_WRITE) p = s.parameter;
+    return p;
   }
   int seenCommands(uint8_t command) const {
     int n = 0;

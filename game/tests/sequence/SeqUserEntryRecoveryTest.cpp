@@ -56,6 +56,7 @@ TEST_F(CardRecovery, TheOperatorWritesTheServerCopyWithProgressCleared) {
   arcade::cardunit::CardFile written;
   ASSERT_TRUE(service_->readCard(0x53000001, &written));
   EXPECT_EQ(written.state, arcade::cardunit::kCARD_DATA) << "the card holds a whole record again";
+  EXPECT_EQ(lastWriteParameter(), cRealCardIF::writeParameter(0x41)) << "the write of a recovered card";
   EXPECT_EQ(session_->pPlayerDataManager->printFlags & cPlayerDataManager::kPRINT_WHOLE_FACE,
             cPlayerDataManager::kPRINT_WHOLE_FACE);
   EXPECT_EQ(runUntilEnd(), seqUserEntry::kRESULT_CARD);
@@ -264,15 +265,15 @@ TEST_P(CardInterimNotice, EachAnswerHasItsNoticeAndTheCardComesBackBeforeItClose
   db_.script["reissueCheck"] = {c.check};
   toCheck(0x54000000 + static_cast<uint32_t>(c.check));
   ASSERT_TRUE(runUntilPhase(c.phase, 100));
-  service_->holdMailbox(true);
+  service_->holdAnswers(true);
   step();
   EXPECT_EQ(entry()->pURLQR->bVisible, c.url);
   EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_NONE);
   step(cUi::kBTN_START);
   idle(300);
   EXPECT_EQ(entry()->slPhase, c.phase) << "not closed while the card is still in";
-  service_->holdMailbox(false);
-  settleCardJob();
+  service_->holdAnswers(false);
+  ASSERT_TRUE(awaitCardJob());
   step(cUi::kBTN_START);
   EXPECT_FALSE(entry()->pURLQR->bVisible);
   EXPECT_EQ(runUntilEnd(), seqUserEntry::kRESULT_CLOSING);
@@ -285,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CardInterimNotice,
                                            InterimCase{11, 49, true}, InterimCase{4, 46, false}));
 
 TEST_F(CardInterim, AGrantedReissueRewritesTheCardAndFetchesTheRecord) {
+  db_.getName = "ONSERVER";
   toCheck(0x54000100);
   ASSERT_TRUE(runUntilPhase(53, 100));
   EXPECT_TRUE(visited(52));
@@ -294,7 +296,10 @@ TEST_F(CardInterim, AGrantedReissueRewritesTheCardAndFetchesTheRecord) {
   EXPECT_EQ(session_->ucInterimCard, 1);
   EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_READ);
   EXPECT_GE(seenCommands(arcade::cardunit::kCMD_WRITE), 1);
+  EXPECT_EQ(lastWriteParameter(), cRealCardIF::writeParameter(9)) << "the rewrite of an interim card";
   EXPECT_EQ(db_.calls["get"], 1);
+  ASSERT_TRUE(runUntilPhase(12, 400));
+  EXPECT_STREQ(session_->pPlayer->playerData.driverName, "ONSERVER") << "an interim card's name comes from the server";
 }
 
 }  // namespace

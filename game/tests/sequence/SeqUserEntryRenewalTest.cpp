@@ -4,7 +4,10 @@
 // write errors and the server part that is repeated alone.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cabinet/CardUnitMailbox.h"
+#include "game/app/seam/OnlineService.h"
 #include "game/playerdata/CardRecord.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostTopBar.h"
@@ -68,6 +71,39 @@ TEST_F(CardRenewal, FreePlayRenewsOntoAStockerCardAndThePlayGoesOn) {
   EXPECT_EQ(db_.calls["get"], 2) << "the record is fetched again for the new card";
 }
 
+// A store whose name is longer than the card's field, installed while it lives.
+class LongNamedStore : public event_fakes::FakeOnlineValues {
+public:
+  LongNamedStore() { iOnlineValues::install(this); }
+  ~LongNamedStore() override { iOnlineValues::install(nullptr); }
+  std::string name = std::string(40, 'A') + std::string(40, 'B');
+  const char* getStoreName() const override { return name.c_str(); }
+};
+
+TEST_F(CardRenewal, TheNewCardNamesThisStoreAndCarriesThePlayersFlags) {
+  LongNamedStore store;
+  store.place = 0x00012345;
+  const uint32_t uid = 0x52000005;
+  service_->addStock(2);
+  makeUsedUpCard(uid, 4711, 0x41u);
+  start();
+  insert(uid);
+  ASSERT_TRUE(runUntilPhase(20, 600));
+  session_->pPlayer->playerData.drvFlags = 0x200u;
+  step(cUi::kBTN_START);
+  ASSERT_TRUE(runUntilPhase(29, 800));
+  arcade::cardunit::CardFile fresh;
+  ASSERT_TRUE(service_->currentCard(&fresh));
+  ASSERT_EQ(fresh.data.size(), cCardIF::kRecordSize);
+  cCardRecord image(fresh.data.data(), cCardRecord::kSize);
+  EXPECT_EQ(image.get(kCF_BASIC_ISSUED_STORE), 0x2345u) << "the low 16 bits of the place id";
+  char name[80] = {};
+  image.getText(kCF_BASIC_ISSUED_STORE_NAME, name, sizeof(name));
+  EXPECT_EQ(std::string(name), store.name.substr(0, 63)) << "63 characters and the terminating zero";
+  EXPECT_EQ(image.get(kCF_BASIC_DRV_FLAGS), 0x201u) << "bit 0x40 of the old card cleared, the player's flags set";
+  EXPECT_EQ(image.get(kCF_BASIC_PREV_CARD_ID), uid);
+}
+
 TEST_F(CardRenewal, ThePriceIsShownAndPaidInCoins) {
   credit_->freePlay = false;
   credit_->price = 3;
@@ -77,6 +113,7 @@ TEST_F(CardRenewal, ThePriceIsShownAndPaidInCoins) {
   step();
   ASSERT_NE(entry()->pCoinDialog, nullptr);
   EXPECT_EQ(entry()->pCoinDialog->slValue, 3) << "the coins still needed";
+  EXPECT_EQ(credit_->nCreditMode, 2) << "the coins are taken at the card purchase's price";
   EXPECT_GT(credit_->shown, 0) << "the credit information is drawn while paying";
   idle(5000);
   EXPECT_EQ(manager_->getTopBar()->getLeftTime(), 10);
@@ -314,6 +351,10 @@ TEST_F(CardTransfer, AFailedFeedLeadsToTheResumeInsertThatCyclesUntilACardComes)
   phases_.clear();
   const int32_t asked = seqcommon::now();
   ASSERT_TRUE(runUntilPhase(26, 1000));
+  // The pause counts from the end of the cancelled load: the unit is given the real time it
+  // takes to answer the cancel with no game time going by.
+  step();
+  ASSERT_TRUE(awaitCardJob());
   ASSERT_TRUE(runUntilPhase(25, 1000));
   const int32_t again = seqcommon::now();
   EXPECT_GE(again - asked, 16500);

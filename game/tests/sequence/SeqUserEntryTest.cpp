@@ -401,6 +401,7 @@ TEST_F(CardEntry, LeavingWithAServerRequestThatIgnoresCancelWaitsForIt) {
   entry()->kill();
   for (int i = 0; i < 5 && entry() != nullptr; ++i) step();
   EXPECT_EQ(entry(), nullptr) << "the entry left and was deleted; the worker's descriptor was let go first";
+  EXPECT_EQ(db_.getsFinished.load(), 1) << "the request had run to its end before its descriptor went";
   seqs_.reset();
 }
 
