@@ -12,6 +12,7 @@
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
+#include "game/devtests/SeqRaceTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
@@ -36,6 +37,7 @@ const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
     {2, "seqModelTest", make<seqModelTest>},
     {3, "seqCourseTracer", make<seqCourseTracer>},
+    {5, "seqRaceTest", make<seqRaceTest>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},
