@@ -233,7 +233,9 @@ void seqRaceTest::startRunning() {
   updateCardIFInfo();
   if (cRenderer* renderer = cRenderer::getInstance()) renderer->bDrawNaviMap = true;
   pRace->raceReady();
-  pRace->initEffect(false);
+  // The effects are built on the renderer's drawing objects: without a renderer (no window)
+  // there are none to build.
+  if (cRenderer::getInstance() != nullptr) pRace->initEffect(false);
   setPhase(kPHASE_RUN);
   switchCamera(slBackViewCamera);
 }

@@ -89,7 +89,7 @@ void seqRaceTest::onUpdate(void*) {
       if (a == nullptr || a->pCarModel == nullptr) continue;
       if (!a->pCarModel->isCompletedLoading() || a->pCarModel->getUnprocessedCommandNumber() != 0) loaded = false;
     }
-    if (loaded) {
+    if (loaded && renderer != nullptr) {
       pRace->combineTexture();
       pRace->combineCarObject();
       pRace->initEffect(false);

@@ -1,0 +1,250 @@
+// The race test through the sequence manager (no modules: a race without a course): it starts
+// in the course selection with its own session; escape there ends it at once; with a card in
+// the unit the first escape ejects and only a later one ends it; escape during a camera blend
+// is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
+// Ctrl form goes to the viewer camera without counting; two test cars (Tab held) swap with N,
+// the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/camera/CameraInterface.h"
+#include "game/camera/CarCameras.h"
+#include "game/devtests/DevToolTable.h"
+#include "game/devtests/SeqRaceTest.h"
+#include "game/devtools/SimpleCourseSelect.h"
+#include "game/devviewers/SimpleCharacter.h"
+#include "game/playerdata/CardIF.h"
+#include "game/renderer/Renderer.h"
+#include "game/tests/devtests/DevTestFixture.h"
+
+namespace {
+
+using devtests_test::DevFixture;
+
+// A card unit that answers at once: a load ends when a card is in, an eject empties it.
+class QuickCard : public cCardIF {
+public:
+  QuickCard() { publish(this); }
+  ~QuickCard() override { publish(nullptr); }
+  void reqLoad(cJobDesc* job) override {
+    if (inSlot) {
+      _card_state = kCARD_DATA;
+      job->setState(cJobDesc::kSTATE_DONE);
+    } else {
+      job->setState(cJobDesc::kSTATE_RUNNING);
+      pending = job;
+    }
+  }
+  void reqRead(cJobDesc* job, DATA_ACCESS_REGION) override { job->setState(cJobDesc::kSTATE_DONE); }
+  void reqEject(cJobDesc* job) override {
+    ++ejects;
+    inSlot = false;
+    _card_state = kCARD_NONE;
+    job->setState(cJobDesc::kSTATE_DONE);
+  }
+  bool reqCancel() override {
+    if (pending != nullptr) std::exchange(pending, nullptr)->setState(cJobDesc::kSTATE_CANCELLED);
+    return true;
+  }
+  void insert() {
+    inSlot = true;
+    if (pending != nullptr) {
+      _card_state = kCARD_DATA;
+      std::exchange(pending, nullptr)->setState(cJobDesc::kSTATE_DONE);
+    }
+  }
+  bool inSlot = false;
+  int ejects = 0;
+  cJobDesc* pending = nullptr;
+};
+
+class RaceTestRun : public DevFixture {
+protected:
+  void SetUp() override {
+    DevFixture::SetUp();
+    cameras_ = std::make_unique<cCameraInterface>();
+    channelId_ = cameras_->attach(10);
+    cameras_->slMainChannel = channelId_;
+    cCameraInterface::_pInstance = cameras_.get();
+    channel_ = cameras_->getChannel(channelId_);
+  }
+  void TearDown() override {
+    DevFixture::TearDown();
+    cCameraInterface::_pInstance = nullptr;
+    cameras_.reset();
+  }
+  seqRaceTest* start() {
+    const sDevTool* tool = devtool::byMode(5);
+    EXPECT_NE(tool, nullptr);
+    if (tool == nullptr) return nullptr;
+    auto* test = static_cast<seqRaceTest*>(tool->pfnCreate());
+    handle_ = add(test);
+    step();
+    return test;
+  }
+  // The course chosen (keys held meanwhile), and the frames until the race runs.
+  void choose(seqRaceTest* test, std::vector<unsigned long> held = {}) {
+    for (unsigned long k : held) press(k);
+    _sInterface::execute();
+    test->childTerminationHandler(-1, 0);
+    for (unsigned long k : held) release(k);
+    _sInterface::execute();
+    // The course is built at once (there is none); the blend to the back view ends.
+    run(20);
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      step();
+      cameras_->updateChannels(false);
+    }
+  }
+  bool alive() const { return manager_.getSequence(handle_) != nullptr; }
+  void escape() {
+    tap(XK_Escape);
+    cameras_->updateChannels(false);
+    run(5);  // the picker child and then the test leave the tree
+  }
+
+  // Made before and gone after the tree (the stub cancels its request on exit).
+  QuickCard unit_;
+  std::unique_ptr<cCameraInterface> cameras_;
+  int32_t channelId_ = -1;
+  cCameraChannel* channel_ = nullptr;
+  int32_t handle_ = -1;
+};
+
+TEST_F(RaceTestRun, EscapeDuringTheCourseSelectionEndsAtOnce) {
+  EXPECT_EQ(devtool::byName("seqRaceTest"), devtool::byMode(5));
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->slPhase, seqRaceTest::kPHASE_COURSE_SELECT);
+  ASSERT_NE(cGameSession::_pInstance, nullptr);
+  EXPECT_EQ(cGameSession::_pInstance->pRace, test->getRace());
+  bool picker = false;
+  for (int32_t h = 0; h < cSequenceManager::kSlotCount; ++h) {
+    const cSequence* s = manager_.getSequence(h);
+    if (s != nullptr && s->slParent == handle_ && dynamic_cast<const seqSimpleCourseSelect*>(s) != nullptr) picker = true;
+  }
+  EXPECT_TRUE(picker) << "the course picker is its child";
+  escape();
+  EXPECT_FALSE(alive());
+  EXPECT_EQ(cGameSession::_pInstance, nullptr) << "its session went with it";
+}
+
+TEST_F(RaceTestRun, WithACardInTheUnitEscapeEjectsFirst) {
+  QuickCard& unit = unit_;
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  ASSERT_EQ(test->slPhase, seqRaceTest::kPHASE_RUN);
+  EXPECT_EQ(test->getStatusFirst(), "カードが挿入されていません");
+  unit.insert();
+  run(4);
+  ASSERT_TRUE(test->getCard().isEnableRead());
+  escape();
+  EXPECT_TRUE(alive()) << "the first escape only ejects";
+  EXPECT_EQ(unit.ejects, 1);
+  EXPECT_EQ(test->getStatusFirst(), "カードが挿入されていません") << "ejected, waiting again";
+  escape();
+  EXPECT_FALSE(alive());
+}
+
+TEST_F(RaceTestRun, EscapeDuringACameraBlendIsIgnored) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  step(cUi::kBTN_VIEW);
+  ASSERT_TRUE(channel_->bInterpolating);
+  tap(XK_Escape);
+  EXPECT_TRUE(alive());
+  run(20);  // 320 ms: the 200 ms blend is over
+  ASSERT_FALSE(channel_->bInterpolating);
+  escape();
+  EXPECT_FALSE(alive());
+}
+
+TEST_F(RaceTestRun, TheViewKeyAlternatesOnboardAndBackViewAndCtrlGoesToTheViewer) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  const cRenderer* renderer = cRenderer::getInstance();
+  EXPECT_EQ(channel_->slActive, test->getBackViewCamera());
+  struct Press {
+    bool ctrl;
+    int32_t toggles;
+    int32_t camera;  // 0 onboard, 1 back view, 2 viewer
+  };
+  const Press presses[] = {{false, 1, 0}, {false, 2, 1}, {true, 2, 2}, {false, 3, 0}};
+  for (const Press& p : presses) {
+    if (p.ctrl) press(XK_Control_L);
+    step(cUi::kBTN_VIEW);
+    if (p.ctrl) release(XK_Control_L);
+    run(20);
+    const int32_t expected[] = {test->getOnboardCamera(), test->getBackViewCamera(), test->getViewerCamera()};
+    EXPECT_EQ(test->getViewToggle(), p.toggles);
+    EXPECT_EQ(channel_->slActive, expected[p.camera]) << p.toggles << (p.ctrl ? " ctrl" : "");
+    if (renderer != nullptr && !p.ctrl) {
+      EXPECT_EQ(renderer->bDrawBackMirror, p.camera == 0);
+    }
+  }
+}
+
+TEST_F(RaceTestRun, TwoTestCarsSwapWithNAndTheParkedOneStandsStill) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test, {XK_Tab});
+  cRace* race = test->getRace();
+  ASSERT_NE(race, nullptr);
+  cActor* a = race->getActor(0);
+  cActor* b = race->getActor(1);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  auto* pa = dynamic_cast<seqRaceTest::cTestCarProg*>(a->pCarProgram);
+  auto* pb = dynamic_cast<seqRaceTest::cTestCarProg*>(b->pCarProgram);
+  ASSERT_NE(pa, nullptr);
+  ASSERT_NE(pb, nullptr);
+  EXPECT_EQ(pa->slKind, 14);
+  EXPECT_TRUE(pa->bDriving);
+  EXPECT_FALSE(pb->bDriving);
+  EXPECT_EQ(race->slLocalSlot, 0);
+  // A parked car's tick leaves its state as it was; the driven one's stamps it.
+  const uint32_t parkedTime = b->pCurrentCarState->ulTime;
+  run(10);
+  EXPECT_EQ(b->pCurrentCarState->ulTime, parkedTime);
+  tap(XK_N);
+  EXPECT_FALSE(pa->bDriving);
+  EXPECT_TRUE(pb->bDriving);
+  EXPECT_EQ(race->slLocalSlot, 1);
+  auto* back = dynamic_cast<cBackViewCamera*>(channel_->getCamera(test->getBackViewCamera()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ppCarState, &b->pCurrentCarState) << "the cameras follow the driven car";
+  const uint32_t nowParked = a->pCurrentCarState->ulTime;
+  run(10);
+  EXPECT_EQ(a->pCurrentCarState->ulTime, nowParked);
+  EXPECT_NE(b->pCurrentCarState->ulTime, parkedTime);
+}
+
+TEST_F(RaceTestRun, TheHeadLightKeyTogglesTheOwnOrWithCtrlTheOtherCar) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test, {XK_Tab});
+  cActor* own = test->getRace()->getActor(0);
+  cActor* other = test->getRace()->getActor(1);
+  ASSERT_NE(other, nullptr);
+  const uint32_t ownBefore = own->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT;
+  const uint32_t otherBefore = other->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT;
+  tap(XK_H);
+  EXPECT_NE(own->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, ownBefore);
+  EXPECT_EQ(other->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, otherBefore);
+  press(XK_Control_L);
+  tap(XK_H);
+  release(XK_Control_L);
+  EXPECT_NE(other->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, otherBefore);
+  EXPECT_NE(own->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, ownBefore) << "the own car untouched by Ctrl+H";
+}
+
+}  // namespace
