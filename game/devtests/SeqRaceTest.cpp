@@ -20,6 +20,7 @@
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
 #include "game/devtests/DevCamera.h"
+#include "game/devtools/SimpleCarSelector.h"
 #include "game/devtools/SimpleCourseSelect.h"
 #include "game/devviewers/SimpleCharacter.h"
 #include "game/input/Ui.h"
@@ -47,7 +48,8 @@ seqRaceTest::seqRaceTest() = default;
 
 seqRaceTest::~seqRaceTest() {
   releaseCharacters();
-  delete pCarSlot;
+  destroyUI();
+  if (bCarSlotOwned) delete pCarSlot;
   pCarSlot = nullptr;
 }
 
@@ -230,7 +232,13 @@ void seqRaceTest::makeGamePack() {
 
 void seqRaceTest::startRunning() {
   makeGamePack();
+  initializeUI();
+  setParamToUI();
   updateCardIFInfo();
+  const cActor* own = ownActor();
+  if (pSelector != nullptr && own != nullptr && own->pCharacter != nullptr) {
+    pSelector->initializePartsList(own->pCharacter->getCurrentCar());
+  }
   if (cRenderer* renderer = cRenderer::getInstance()) renderer->bDrawNaviMap = true;
   pRace->raceReady();
   // The effects are built on the renderer's drawing objects: without a renderer (no window)

@@ -14,8 +14,16 @@
 #include "game/carsim/KelmCar.h"
 #include "game/devtests/RaceTestCard.h"
 
+#include <memory>
+
 class cActor;
+class cButtonUI;
 class cCharacter;
+class cCheckBoxUI;
+class cNullUI;
+class cSimpleCarSelector;
+class cSliderUI;
+class cTextBoxUI;
 struct cCrsColliResult;
 class cRace;
 class cRadioButtonUI;
@@ -68,6 +76,12 @@ public:
   // The text form of one road-collision result, in one static buffer the next call overwrites.
   static const char* makeColliAttrString(const cCrsColliResult* result, bool groundOnly);
 
+  // The panel: the car selector with its "card" and "effect" pages; read every frame.
+  void initializeUI();
+  void setParamToUI();
+  void updateUI();
+  void destroyUI();
+
   // The card page: the car-slot choices and the two status lines from the stub's state.
   void updateCarSlot();
   void updateCardIFInfo();
@@ -100,6 +114,17 @@ public:
   // The own car's nine collision texts of the last draw.
   const char (&getColliTexts() const)[cCarState::kCollisions][kColliTextSize] { return aszColliText; }
   void setShowHeadLightField(bool on) { bShowHeadLightField = on; }
+  cSimpleCarSelector* getCarSelector() const { return pSelector.get(); }
+  enum CARD_BUTTON : int32_t { kCARD_LOAD = 0, kCARD_SAVE = 1, kCARD_ADD = 2, kCARD_WRITE = 3, kCARD_BUTTONS = 4 };
+  cButtonUI* getCardButton(CARD_BUTTON id) const { return apCardButton[id]; }
+  cTextBoxUI* getCardTextBox() const { return pCardText; }
+  cTextUI* getStatusText(int32_t line) const { return apStatus[line]; }
+  cCheckBoxUI* getBrakeRotorCheck() const { return pBrakeRotor; }
+  cSliderUI* getBrakeSlider(int32_t wheel) const { return apBrake[wheel]; }
+  cCheckBoxUI* getAuraCheck() const { return pAura; }
+  cRadioButtonUI* getClassRadio() const { return pClass; }
+  // A text of the card page's box (white, at 0.75 by 1).
+  void addCardMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
   void startRunning();
@@ -114,6 +139,12 @@ private:
   void swapDrivenCar();
   void drawHeadLightFields();
   void releaseCharacters();
+  void buildCardPage();
+  void buildEffectPage();
+  void updateCardControls();
+  void updateEffectControls();
+  // The car name of the table for a car id; the id itself without a record.
+  static std::string carName(uint16_t id);
 
   int32_t slOnboardCamera = -1;
   int32_t slBackViewCamera = -1;
@@ -124,7 +155,15 @@ private:
   bool bTexturesCombined = false;
   bool bShowCollisionPolygon = false;
   bool bShowHeadLightField = false;
-  cRadioButtonUI* pCarSlot = nullptr;  // owned here until a panel takes it
+  cRadioButtonUI* pCarSlot = nullptr;  // owned here until the card page takes it
+  bool bCarSlotOwned = true;
+  std::unique_ptr<cSimpleCarSelector> pSelector;
+  cButtonUI* apCardButton[kCARD_BUTTONS] = {};
+  cTextBoxUI* pCardText = nullptr;
+  cCheckBoxUI* pBrakeRotor = nullptr;
+  cSliderUI* apBrake[4] = {};
+  cCheckBoxUI* pAura = nullptr;
+  cRadioButtonUI* pClass = nullptr;
   cTextUI* apStatus[2] = {nullptr, nullptr};
   cCard card;
   bool bCardReady = false;

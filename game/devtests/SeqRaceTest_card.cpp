@@ -9,7 +9,9 @@
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/devtools/SimpleCarSelector.h"
 #include "game/util/ui/UIBasicControls.h"
+#include "game/util/ui/UIContainers.h"
 
 namespace {
 
@@ -115,6 +117,12 @@ void seqRaceTest::updateCardPage() {
   const uint32_t before = card.getState();
   card.update();
   const bool ready = card.isEnableRead();
+  if (ready && !bCardReady && pSelector != nullptr) {
+    if (cTabUI* tab = pSelector->getTabUI()) {
+      for (uint32_t i = 0; i < tab->getChildNumber(); ++i) tab->getChild(i)->setEnableVisible(tab->getChild(i)->getName() == "card");
+      tab->minimize(false);
+    }
+  }
   if (ready != bCardReady) updateCarSlot();
   bCardReady = ready;
   if (card.getState() != before) updateCardIFInfo();

@@ -127,6 +127,7 @@ void seqRaceTest::onUpdate(void*) {
     if (_sInterface::checkKeyboardTrg(kKeyB)) renderer->setLightDirection(cRenderer::kLIGHT_0, dir);
   }
 
+  updateUI();
   updateCardPage();
 
   if (_sInterface::checkKeyboardTrg(kKeyN)) swapDrivenCar();
@@ -209,6 +210,7 @@ void seqRaceTest::releaseCharacters() {}
 
 void seqRaceTest::onExit(void*) {
   card.destroy();
+  destroyUI();
   cVostPackManager::destroyCurrent();
   cVostPackManager::resetCurrent();
   cCameraChannel* channel = devcamera::current();
