@@ -16,7 +16,12 @@
 #include "game/devtests/DevToolTable.h"
 #include "game/devtests/SeqRaceTest.h"
 #include "game/devtools/SimpleCourseSelect.h"
+#include "game/devtools/SimpleCarSelector.h"
 #include "game/devviewers/SimpleCharacter.h"
+#include "game/util/ui/UIBasicControls.h"
+#include "game/util/ui/UIContainers.h"
+#include "game/util/ui/UISlider.h"
+#include "game/util/ui/UITextBox.h"
 #include "game/playerdata/CardIF.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/devtests/DevTestFixture.h"
@@ -39,7 +44,11 @@ public:
       pending = job;
     }
   }
-  void reqRead(cJobDesc* job, DATA_ACCESS_REGION) override { job->setState(cJobDesc::kSTATE_DONE); }
+  void reqRead(cJobDesc* job, DATA_ACCESS_REGION region) override {
+    // The record's car count and nothing else.
+    if (region == kDAR_HEADER) static_cast<uint8_t*>(job->pArg2)[seqRaceTest::cCard::kCountOffset] = cars;
+    job->setState(cJobDesc::kSTATE_DONE);
+  }
   void reqEject(cJobDesc* job) override {
     ++ejects;
     inSlot = false;
@@ -58,6 +67,7 @@ public:
     }
   }
   bool inSlot = false;
+  uint8_t cars = 0;
   int ejects = 0;
   cJobDesc* pending = nullptr;
 };
@@ -245,6 +255,81 @@ TEST_F(RaceTestRun, TheHeadLightKeyTogglesTheOwnOrWithCtrlTheOtherCar) {
   release(XK_Control_L);
   EXPECT_NE(other->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, otherBefore);
   EXPECT_NE(own->pCurrentCarState->flags & cCarState::kFLAG_HEADLIGHT, ownBefore) << "the own car untouched by Ctrl+H";
+}
+
+// The card page: without a card its lines ask for one and the slots hold only the disabled
+// "no car available" (load, save and write not reacting); a card without cars shows the card
+// page alone, un-minimised, and lets "add" react; three cars stop it.
+TEST_F(RaceTestRun, TheCardPageFollowsTheStubAndTheCarsOnTheCard) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  ASSERT_NE(test->getCarSelector(), nullptr);
+  ASSERT_NE(test->getStatusText(0), nullptr);
+  EXPECT_EQ(test->getStatusText(0)->getText(), "カードが挿入されていません");
+  EXPECT_EQ(test->getStatusText(1)->getText(), "カードを挿入してください");
+  EXPECT_EQ(test->getStatusText(0)->getColor().ulColor, 0xFF8080FFu);
+  EXPECT_EQ(test->getCardTextBox()->getLineNumber(), 11u) << "the usage notes";
+  cRadioButtonUI* slots = test->getCarSlotRadio();
+  ASSERT_EQ(slots->getItemNumber(), 1u);
+  cRadioButtonUI::sItem item;
+  slots->getItem(0, item);
+  EXPECT_EQ(item.strText, "no car available");
+  EXPECT_FALSE(item.bEnable);
+  for (const auto id : {seqRaceTest::kCARD_LOAD, seqRaceTest::kCARD_SAVE, seqRaceTest::kCARD_WRITE, seqRaceTest::kCARD_ADD}) {
+    EXPECT_FALSE(test->getCardButton(id)->isEnableReactUser()) << id;
+  }
+  cTabUI* tab = test->getCarSelector()->getTabUI();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(tab->isMinimized());
+
+  unit_.cars = 0;
+  unit_.insert();
+  run(4);
+  ASSERT_TRUE(test->getCard().isEnableRead());
+  EXPECT_FALSE(tab->isMinimized());
+  for (uint32_t i = 0; i < tab->getChildNumber(); ++i) {
+    EXPECT_EQ(tab->getChild(i)->isEnableVisible(), tab->getChild(i)->getName() == "card") << tab->getChild(i)->getName();
+  }
+  EXPECT_EQ(test->getStatusText(0)->getText(), "") << "idle with a card";
+  ASSERT_EQ(slots->getItemNumber(), 1u) << "a card without cars";
+  EXPECT_TRUE(test->getCardButton(seqRaceTest::kCARD_ADD)->isEnableReactUser());
+  EXPECT_FALSE(test->getCardButton(seqRaceTest::kCARD_LOAD)->isEnableReactUser());
+
+  cCarSpec spec;
+  spec.nCarID = 0x0301;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(test->getCard().addCarSpec(&spec));
+  test->updateCarSlot();
+  run(1);
+  EXPECT_EQ(slots->getItemNumber(), 3u);
+  EXPECT_FALSE(test->getCardButton(seqRaceTest::kCARD_ADD)->isEnableReactUser()) << "three cars fill the card";
+  EXPECT_TRUE(test->getCardButton(seqRaceTest::kCARD_LOAD)->isEnableReactUser());
+  EXPECT_TRUE(test->getCardButton(seqRaceTest::kCARD_WRITE)->isEnableReactUser());
+}
+
+// The effect page: "emit aura" drives the car's aura, the class group the driver's class code,
+// the wheel sliders show the car's brake glow until "enable brake rotor" is ticked.
+TEST_F(RaceTestRun, TheEffectPageDrivesAuraClassAndBrakeGlow) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  cActor* own = test->getRace()->getActor(0);
+  auto* driver = dynamic_cast<cSimpleCharacter*>(own->pCharacter);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->slClassCode, 2) << "S1";
+  test->getClassRadio()->setSelectedItemByParam(5);
+  test->getAuraCheck()->setCheck(true);
+  test->getBrakeSlider(2)->setValue(0.5f);
+  run(1);
+  EXPECT_EQ(driver->slClassCode, 5);
+  EXPECT_TRUE(own->pCurrentCarState->bAura);
+  EXPECT_FLOAT_EQ(test->getBrakeSlider(2)->getValue(), own->pCurrentCarState->brakeHeat[2]) << "shown from the car";
+  EXPECT_NE(own->pCurrentCarState->brakeHeat[2], 0.5f) << "the slider does not drive it yet";
+  EXPECT_FALSE(test->getBrakeSlider(2)->isEnableReactUser());
+  test->getBrakeRotorCheck()->setCheck(true);
+  test->getBrakeSlider(2)->setValue(0.75f);
+  run(1);
+  EXPECT_FLOAT_EQ(own->pCurrentCarState->brakeHeat[2], 0.75f) << "the slider drives the glow";
 }
 
 }  // namespace
