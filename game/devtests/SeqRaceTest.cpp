@@ -123,6 +123,10 @@ void seqRaceTest::createResource(unsigned long course) {
   makeCameras();
   switchCamera(slBackViewCamera);
   if (cActor* own = ownActor()) own->slDrawMode = 0;
+  // A free race: the race clock starts now, with no countdown lead (a new race's clock is
+  // unarmed and would never reach the start).
+  pRace->slStartBase = static_cast<int32_t>(cTimer::getGameTime());
+  pRace->slClockOffset = 0;
   pRace->slRaceTime = static_cast<int32_t>(cTimer::getGameTime()) - pRace->slStartBase;
   pRace->slState = cRace::kRACE_STATE_START_READY;
 }

@@ -4,7 +4,11 @@
 // is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
 // Ctrl form goes to the viewer camera without counting; two test cars (Tab held) swap with N,
 // the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -330,6 +334,59 @@ TEST_F(RaceTestRun, TheEffectPageDrivesAuraClassAndBrakeGlow) {
   test->getBrakeSlider(2)->setValue(0.75f);
   run(1);
   EXPECT_FLOAT_EQ(own->pCurrentCarState->brakeHeat[2], 0.75f) << "the slider drives the glow";
+}
+
+}  // namespace
+
+namespace {
+
+// The two test cars' run over a scripted input (full throttle on the first car for 90 frames, N,
+// then full throttle with a steering hold on the second for 90 frames), sampled every 15 frames:
+// x, z, yaw and speed of both cars, against the golden file (VANTOR_REWRITE_GOLDEN=1 writes it).
+// The parked car's samples stay where it was parked.
+TEST_F(RaceTestRun, TheTwoTestCarsRunAsTheGoldenTraceSays) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test, {XK_Tab});
+  cRace* race = test->getRace();
+  const cCarState* a = race->getActor(0)->pCurrentCarState;
+  const cCarState* b = race->getActor(1)->pCurrentCarState;
+  std::vector<std::string> lines;
+  auto sample = [&](int frame) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %.3f %.3f %.4f %.3f %.3f %.3f %.4f %.3f", frame, a->position.x, a->position.z,
+                  a->rotation.y, a->speed, b->position.x, b->position.z, b->rotation.y, b->speed);
+    lines.emplace_back(line);
+  };
+  int frame = 0;
+  for (int leg = 0; leg < 2; ++leg) {
+    ui_.ucAccel = 255;
+    ui_.scSteer = leg == 0 ? 0 : 40;
+    for (int i = 0; i < 90; ++i, ++frame) {
+      if (frame % 15 == 0) sample(frame);
+      run(1);
+    }
+    ui_.ucAccel = 0;
+    ui_.scSteer = 0;
+    if (leg == 0) tap(XK_N);
+  }
+  sample(frame);
+  const std::string path = std::string(GAME_CORPUS_DIR) + "/../../game/tests/devtests/RaceTestGolden.txt";
+  const char* rewrite = std::getenv("VANTOR_REWRITE_GOLDEN");
+  if (rewrite != nullptr && std::string(rewrite) == "1") {
+    std::ofstream out(path);
+    out << "# frame  car 0: x z yaw speed  car 1: x z yaw speed\n";
+    for (const std::string& l : lines) out << l << "\n";
+    return;
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in.good()) << path;
+  std::vector<std::string> expected;
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l[0] != '#') expected.push_back(l);
+  }
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
