@@ -19,6 +19,8 @@
 #include "game/carsim/PathCars.h"
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
+#include "game/course/CourseModel.h"
+#include "game/scenery/ToneEditor.h"
 #include "game/devtests/DevCamera.h"
 #include "game/devtools/SimpleCarSelector.h"
 #include "game/devtools/SimpleCourseSelect.h"
@@ -30,6 +32,7 @@
 #include "game/race_screens/Vost2DTacho.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/renderer/Renderer.h"
+#include "game/renderer/seam/RendererDebugger.h"
 #include "game/screens2d/VostPack.h"
 #include "game/util/ui/UIBasicControls.h"
 
@@ -245,6 +248,7 @@ void seqRaceTest::startRunning() {
   }
   if (cRenderer* renderer = cRenderer::getInstance()) renderer->bDrawNaviMap = true;
   pRace->raceReady();
+  makeToneEditor();
   // The effects are built on the renderer's drawing objects: without a renderer (no window)
   // there are none to build.
   if (cRenderer::getInstance() != nullptr) pRace->initEffect(false);
@@ -263,4 +267,34 @@ void seqRaceTest::onTick(void*) {
   pRace->tick();
   // The meter from the own car, as the race's own 2D step copies it.
   pRace->tickVost2D();
+}
+
+void seqRaceTest::makeToneEditor() {
+  auto* crs = dynamic_cast<cCourse*>(pRace->pCourse);
+  auto* model = crs != nullptr ? dynamic_cast<cCourseModel*>(crs->pModel) : nullptr;
+  if (model == nullptr) return;
+  const uint32_t key = pRace->getCourseKey();
+  pTone = std::make_unique<cToneEditor>();
+  pTone->initialize(model, crs->getCenterPath(), (key >> 24) & 0xFu, (key >> 20) & 0xFu);
+}
+
+void seqRaceTest::updateToneEditor() {
+  if (pTone == nullptr) return;
+  pTone->update();
+  auto* crs = dynamic_cast<cCourse*>(pRace->pCourse);
+  auto* model = crs != nullptr ? dynamic_cast<cCourseModel*>(crs->pModel) : nullptr;
+  if (model == nullptr) return;
+  if (pTone->isOnReleased(cToneEditor::kLOAD)) {
+    model->deserializeToneAdjuster();
+    pTone->refleshEventList();
+  }
+  if (pTone->isOnReleased(cToneEditor::kSAVE)) {
+    if (!model->serializeToneAdjuster()) {
+      if (iRendererDebugger* debugger = cRenderer::getDebugger()) {
+        debugger->printf(_sSerial::_sColor8{0xFFFF0000u},
+                         "色調調整設定の書き込みに失敗しました。COURSE_DATA.iniにファイル名が指定されていない可能性があります。");
+      }
+    }
+    pTone->refleshEventList();
+  }
 }

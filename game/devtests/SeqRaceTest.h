@@ -24,6 +24,7 @@ class cNullUI;
 class cSimpleCarSelector;
 class cSliderUI;
 class cTextBoxUI;
+class cToneEditor;
 struct cCrsColliResult;
 class cRace;
 class cRadioButtonUI;
@@ -115,6 +116,7 @@ public:
   const char (&getColliTexts() const)[cCarState::kCollisions][kColliTextSize] { return aszColliText; }
   void setShowHeadLightField(bool on) { bShowHeadLightField = on; }
   cSimpleCarSelector* getCarSelector() const { return pSelector.get(); }
+  cToneEditor* getToneEditor() const { return pTone.get(); }
   enum CARD_BUTTON : int32_t { kCARD_LOAD = 0, kCARD_SAVE = 1, kCARD_ADD = 2, kCARD_WRITE = 3, kCARD_BUTTONS = 4 };
   cButtonUI* getCardButton(CARD_BUTTON id) const { return apCardButton[id]; }
   cTextBoxUI* getCardTextBox() const { return pCardText; }
@@ -139,6 +141,8 @@ private:
   void swapDrivenCar();
   void drawHeadLightFields();
   void releaseCharacters();
+  void makeToneEditor();
+  void updateToneEditor();
   void buildCardPage();
   void buildEffectPage();
   void updateCardControls();
@@ -158,6 +162,7 @@ private:
   cRadioButtonUI* pCarSlot = nullptr;  // owned here until the card page takes it
   bool bCarSlotOwned = true;
   std::unique_ptr<cSimpleCarSelector> pSelector;
+  std::unique_ptr<cToneEditor> pTone;
   cButtonUI* apCardButton[kCARD_BUTTONS] = {};
   cTextBoxUI* pCardText = nullptr;
   cCheckBoxUI* pBrakeRotor = nullptr;

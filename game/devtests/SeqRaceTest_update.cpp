@@ -22,6 +22,7 @@
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/renderer/Renderer.h"
+#include "game/scenery/ToneEditor.h"
 #include "game/screens2d/VostPack.h"
 
 namespace {
@@ -128,6 +129,7 @@ void seqRaceTest::onUpdate(void*) {
   }
 
   updateUI();
+  updateToneEditor();
   updateCardPage();
 
   if (_sInterface::checkKeyboardTrg(kKeyN)) swapDrivenCar();
@@ -174,6 +176,7 @@ void seqRaceTest::onDraw(void*) {
       std::snprintf(aszColliText[i], kColliTextSize, "%s", text);
     }
   }
+  if (pTone != nullptr) pTone->draw(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN));
 }
 
 bool seqRaceTest::reloadActor(cActor* actor) const {
@@ -210,6 +213,7 @@ void seqRaceTest::releaseCharacters() {}
 
 void seqRaceTest::onExit(void*) {
   card.destroy();
+  pTone.reset();
   destroyUI();
   cVostPackManager::destroyCurrent();
   cVostPackManager::resetCurrent();
@@ -236,6 +240,12 @@ void seqRaceTest::onExit(void*) {
     renderer->bDrawBackMirror = false;
     renderer->setEnableDrawSun(false);
     renderer->bDrawNaviMap = false;
+  }
+  for (const uint32_t id : {cRenderer::kSCENE_MANAGER_ID_PROJ_SHADOW_0, cRenderer::kSCENE_MANAGER_ID_PROJ_SHADOW_1}) {
+    if (_sSceneManager* manager = _sSceneManager::get(id)) {
+      const _sSerial::_sColor8 c = manager->getBackgroundColor();
+      manager->setBackgroundColor(_sSerial::_sColor8{c.ulColor | 0x0000FF00u});
+    }
   }
   delete session;
 }
