@@ -13,6 +13,7 @@
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
+#include "game/devtests/SeqRaceTest.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devtests/SeqTestRanking.h"
 #include "game/devviewers/SeqAdvClipPlayer.h"
@@ -39,6 +40,7 @@ const sDevTool kTools[] = {
     {1, "seqSample", make<seqSample>},
     {2, "seqModelTest", make<seqModelTest>},
     {3, "seqCourseTracer", make<seqCourseTracer>},
+    {5, "seqRaceTest", make<seqRaceTest>},
     {6, "seqVelostra", make<seqVelostra>},
     {8, "seqMomentumTest", make<seqMomentumTest>},
     {9, "seqCameraTest", make<seqCameraTest>},

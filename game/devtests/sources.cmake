@@ -2,7 +2,7 @@
 # developer tools that the menu and the entry start, and the small tests (momentum, locator,
 # bookkeeping, job-thread sample) with their sequence timer and viewer camera; the course and car
 # loading tools (course tracer with its check-box panel, course table creation, the
-# all-courses-and-cars loop, the car load test).
+# all-courses-and-cars loop, the car load test); the free race test with its card stub.
 list(APPEND GAME_SOURCES
   devtests/DevCamera.cpp
   devtests/DevToolTable.cpp
@@ -16,6 +16,11 @@ list(APPEND GAME_SOURCES
   devtests/SeqLocatorTest.cpp
   devtests/SeqLoopAllCourseAndCar.cpp
   devtests/SeqMomentumTest.cpp
+  devtests/RaceTestCard.cpp
+  devtests/SeqRaceTest.cpp
+  devtests/SeqRaceTest_card.cpp
+  devtests/SeqRaceTest_panel.cpp
+  devtests/SeqRaceTest_update.cpp
   devtests/SeqSample.cpp
   devtests/SeqTest.cpp
   devtests/SeqTestRanking.cpp
