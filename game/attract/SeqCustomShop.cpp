@@ -63,7 +63,8 @@ int32_t countOf(const uint16_t* list, int32_t n) {
 
 seqCustomShop::seqCustomShop() = default;
 
-seqCustomShop::~seqCustomShop() = default;
+// A shop deleted without its exit (the manager at the program's end) still gives its screen and storage back.
+seqCustomShop::~seqCustomShop() { release(); }
 
 void seqCustomShop::makeName() { attract::nameSequence(*this, "CustomShop"); }
 

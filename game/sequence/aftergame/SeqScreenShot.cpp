@@ -75,6 +75,7 @@ seqScreenShot::~seqScreenShot() {
   // A job a worker may still hold keeps its descriptor and its data until it lets go.
   seqcommon::stopJob(compressJob);
   seqcommon::stopJob(uploadJob);
+  if (pSelect != nullptr) pSelect->destroy();
   delete pSelect;
   delete pProgressBar;
   if (pResource != nullptr) {
@@ -169,6 +170,7 @@ void seqScreenShot::onExit(void*) {
     if (cVostGuide* guide = m->getGuide()) guide->stopGuide();
     if (cVostBackGround* back = m->getBackGround()) back->changeNormalBackAnim();
   }
+  if (pSelect != nullptr) pSelect->destroy();
   delete pSelect;
   pSelect = nullptr;
   if (pProgressBar != nullptr) {
@@ -359,7 +361,8 @@ void seqScreenShot::tickUpload() {
       }
     }
     if (slUploadState < kUPLOAD_ANSWERED || !seqcommon::isTimeReached(slDeadline)) return;
-    delete pSelect;
+    if (pSelect != nullptr) pSelect->destroy();
+  delete pSelect;
     pSelect = nullptr;
     slDeadline = seqcommon::deadlineIn(kMessageMs);
     slStep = 4;

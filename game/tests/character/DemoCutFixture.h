@@ -95,7 +95,10 @@ protected:
   }
   static int32_t gameTime() { return cTimer::getGameTime(); }
   // Frame k of a 30 Hz clock from t0: the first millisecond of game frame k.
-  static int32_t at30Hz(int32_t t0, int32_t k) { return t0 + (k * 1000 + 29) / 30; }
+  static int32_t at30Hz(int32_t t0, int32_t k) {
+    // The game clock wraps as a 32-bit count.
+    return static_cast<int32_t>(static_cast<uint32_t>(t0) + static_cast<uint32_t>((k * 1000 + 29) / 30));
+  }
 
   // The data tree's cut scenes below ./data (their pack folder packed as DEMO/DEMO.xaf), and the
   // cut-scene database over them.

@@ -108,7 +108,11 @@ TEST_F(CameraTestOnMesa, TheFirstFrameAfterTheCarLoadedShowsItThroughTheChaseCam
   auto* model = dynamic_cast<cCarModel*>(test.getActor()->pCarModel);
   ASSERT_NE(model, nullptr) << "the race made the car's model";
   tick(test);  // the race's first frame: it leaves the start-ready state
-  ASSERT_TRUE(renderer_test::pollUntil([&] { return model->isCompletedLoading(); }, [&] { tick(test); }));
+  // The car's files come in real time: only the loader steps meanwhile, so that the race (and
+  // its chase camera) stands at its first frame however long the load takes.
+  ASSERT_TRUE(renderer_test::pollUntil([&] { return model->isCompletedLoading(); },
+                                       [&] { renderer_test::LoadingServices::frame(); }));
+  tick(test);
   EXPECT_EQ(test.getRace()->slState, cRace::kRACE_STATE_START_WAIT) << "still the race's opening frames";
   ASSERT_EQ(cameras_->getMainChannel()->slActive, test.getBackViewCamera());
   // The chase camera, behind the car and above it, looking at it, is the main pass's camera.

@@ -146,6 +146,7 @@ TEST_F(SeqRaceTest, ThreeCamerasArePlacedTheBackViewActiveAndAFullChannelGivesNo
   seq.onExit(nullptr);
   EXPECT_EQ(c->getCamera(seq.slBackViewCamera), nullptr);
   EXPECT_EQ(seq.slGoalCamera, -1);
+  session_.destroyRace();
 
   // Every slot taken: each camera gets -1 and the race runs without it.
   while (c->addCamera(new cCamera) >= 0) {
