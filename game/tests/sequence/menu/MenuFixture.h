@@ -117,8 +117,10 @@ protected:
     seqs_.reset();
     app_.pADXPair[0] = app_.pADXPair[1] = nullptr;
     iOnlineValues::install(nullptr);
-    cSystem::_pInstance = nullptr;
+    // The system goes last: a card job still running reads it until the entry fixture's
+    // teardown has stopped the card interface and the pool.
     EntryFixture::TearDown();
+    cSystem::_pInstance = nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
