@@ -1,5 +1,5 @@
 // seqGarage: a card player's garage. The owned cars (at most three) stand on a 3D floor; a car
-// list and the specification panel of the car under the cursor are shown on the garage screen
+// list and the details panel of the car under the cursor are shown on the garage screen
 // ("C010_garage_m_R8": branch 0 the menu, 1 the panel, 2 the floor locators). Against a
 // countdown the player picks the current car (and may be offered the tuning shop), picks the
 // purchase entry (paying the car-purchase credit unless on free play), or with a full garage on

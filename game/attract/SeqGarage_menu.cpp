@@ -1,5 +1,5 @@
 // seqGarage: the car list, the menu object (slot backgrounds, car-name and transmission
-// pictures) and the specification panel (colour chip, tuning steps, battle wins, fitted parts
+// pictures) and the details panel (colour chip, tuning steps, battle wins, fitted parts
 // with their category icons, stickers).
 #include <algorithm>
 #include <cstdio>

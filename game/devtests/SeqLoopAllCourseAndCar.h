@@ -97,5 +97,5 @@ private:
   cTextureCombiner* pCombiner = nullptr;
   cCarState carState;
   std::string strMessage;
-  const cCarSpec* pSpec = nullptr;  // the car table's specification of the car being shown
+  const cCarSpec* pSpec = nullptr;  // the car table's record of the car being shown
 };

@@ -71,7 +71,7 @@ public:
   void createResource(unsigned long course);
   void switchCamera(long handle);
   void setViewerCamera();
-  // Rebuilds one car after its car specification changed; false for a car the car table does
+  // Rebuilds one car after its car record changed; false for a car the car table does
   // not hold (nothing is rebuilt then).
   bool reloadActor(cActor* actor) const;
   // The text form of one road-collision result, in one static buffer the next call overwrites.

@@ -1,7 +1,7 @@
 // What the player sees of car select and the garage, drawn by the 2D layer on the tests' Mesa
 // under Xvfb in a window of the screen's size and read back: car select's maker rows, logo and
 // car strip, then its car list and information panels; the garage's menu slots and its
-// specification panel, and the floor stand-ins' models built for every car while they load.
+// details panel, and the floor stand-ins' models built for every car while they load.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
   shot = show(20);
   ASSERT_EQ(g->slPhase, seqGarage::kSELECT);
   const Pixel back = at(shot, -640, -100);
-  EXPECT_GT(notOf(shot, back, 160, -20, 540, 220), 20000) << "the specification panel";
+  EXPECT_GT(notOf(shot, back, 160, -20, 540, 220), 20000) << "the details panel";
   EXPECT_GT(notOf(shot, back, -470, 185, -430, 215), 500) << "the menu's slot backgrounds";
   EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
   // Both floor slots still load their cars: their stand-ins are built from the data tree.

@@ -1,6 +1,6 @@
 // The garage through the sequence manager on scripted frames: its phase machine as a table of
 // scripts (empty garage, purchase, scrap with free play and with a payment that times out, shop
-// question); the countdown's six warning beeps; the specification panel over fixture records
+// question); the countdown's six warning beeps; the details panel over fixture records
 // (stickers, more than eight parts, the untuned car, a car the database does not know); and the
 // floor cars' load order, kept models and front car.
 #include "game/attract/SeqGarage.h"
