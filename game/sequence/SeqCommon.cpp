@@ -89,6 +89,10 @@ bool isStartAndTest(const cUi& ui) {
 
 cUi* ui() { return cUi::pInstance; }
 
+bool isStartAndView() { return ui() != nullptr && isStartAndView(*ui()); }
+
+bool isStartAndTest() { return ui() != nullptr && isStartAndTest(*ui()); }
+
 bool isStartPressed() {
   const cUi* u = ui();
   return u != nullptr && (u->ulTrg & cUi::kBTN_START) != 0;

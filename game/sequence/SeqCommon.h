@@ -58,6 +58,9 @@ bool isStartAndTest(const cUi& ui);
 cUi* ui();
 // START pressed this frame.
 bool isStartPressed();
+// isStartAndView and isStartAndTest on the installed input (false without one).
+bool isStartAndView();
+bool isStartAndTest();
 
 // The network is usable: the Ethernet link up, the start-up state settled, the network service
 // connected and authorised, and the player-database server reachable.

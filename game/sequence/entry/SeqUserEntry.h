@@ -60,6 +60,10 @@ public:
   static constexpr int32_t kWarningSeconds = 6;
   static constexpr int32_t kCloseTimeMinutes = 20;
   static constexpr int32_t kStartIgnoreMs = 500;
+  // The settling time of the card screens, and how long the operator's resume notice stands
+  // before START is taken.
+  static constexpr int32_t kSettleMs = 500;
+  static constexpr int32_t kResumeNoticeMs = 5000;
   static constexpr int32_t kFetchLimitMs = 10000;
   static constexpr int32_t kGarageAttempts = 4;
   static constexpr uint32_t kDamagedMark = 0x8000;
@@ -396,4 +400,11 @@ public:
   // The operator eject of a screen that is never left: START and TEST eject, a failed eject is
   // retried with START or VIEW CHANGE after retryMs, and a finished one leaves the screen.
   void tickOperatorEject(int32_t retryMs);
+  // The end of a player's eject: the eject screen told, then donePhase when the card came out,
+  // else errorPhase with the card's error code kept.
+  void endEject(int32_t donePhase, int32_t errorPhase);
+  // A shutter that would not let the card out: START and VIEW CHANGE go back to viewPhase;
+  // START and TEST call the operator, who closes the shutter with START (the notice again on a
+  // failed close), and a closed shutter goes on to closedPhase.
+  void tickShutterError(const sErrorMsg& message, int32_t viewPhase, int32_t closedPhase);
 };

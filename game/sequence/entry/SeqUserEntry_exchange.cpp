@@ -35,12 +35,10 @@ constexpr int32_t kErrorUsedUp = 408;
 constexpr int32_t kErrorJam = 403;
 constexpr int32_t kErrorShutter = 404;
 constexpr int32_t kErrorEmpty = 426;
-constexpr int32_t kSettleMs = 500;
 constexpr int32_t kOperatorMs = 1000;
 constexpr int32_t kRefillMs = 5000;
 constexpr int32_t kFeedOperatorMs = 3000;
 constexpr int32_t kFeedStepMs = 2000;
-constexpr int32_t kResumeNoticeMs = 5000;
 constexpr int32_t kExplainMinMs = 2000;
 constexpr int32_t kExplainMs = 10000;
 constexpr int32_t kHomeSeconds = 20;
@@ -75,11 +73,6 @@ bool isStockerEmpty() {
 int32_t cardState() {
   const cCardIF* card = Card();
   return card != nullptr ? card->_card_state.load() : cCardIF::kCARD_NONE;
-}
-
-bool pressedStartAndTest() {
-  const cUi* ui = seqcommon::ui();
-  return ui != nullptr && seqcommon::isStartAndTest(*ui);
 }
 
 template <class T>
@@ -155,13 +148,7 @@ void seqUserEntry::tickCardSucceedCardEject() {
   }
   if (slStep != 1 || !isTimeSince(kSettleMs) || !isCardJobDone()) return;
   slStep = 2;
-  if (pCardEject != nullptr) pCardEject->ejected(seqcommon::now());
-  if (!isCardFailed() && pCardJob->slResult == 0) {
-    setEntryPhase(107);
-  } else {
-    slErrorCode = cardErrorCode();
-    setEntryPhase(106);
-  }
+  endEject(107, 106);
 }
 
 void seqUserEntry::tickCardSucceedCardEjectError() {
@@ -225,7 +212,7 @@ void seqUserEntry::tickCardSucceedDrawOutStock() {
     return;
   }
   if (slStep == 1) {
-    if (!isTimeSince(kOperatorMs) || !pressedStartAndTest()) return;
+    if (!isTimeSince(kOperatorMs) || !seqcommon::isStartAndTest()) return;
     hideErrorDialog();
     markTime();
     slStep = 2;
@@ -396,7 +383,7 @@ void seqUserEntry::tickCardSucceedErrFeedCard() {
       markTime();
       return;
     case 1:
-      if (!isTimeSince(kFeedOperatorMs) || !pressedStartAndTest()) return;
+      if (!isTimeSince(kFeedOperatorMs) || !seqcommon::isStartAndTest()) return;
       hideErrorDialog();
       ejectCard();
       markTime();

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kSettleMs = 500;
 constexpr int32_t kOperatorMs = 100;
 constexpr int32_t kSuccessMs = 3000;
 constexpr int32_t kFailedMs = 2000;

@@ -19,11 +19,9 @@
 
 namespace {
 
-constexpr int32_t kSettleMs = 500;
 constexpr int32_t kOperatorMs = 1000;
 constexpr int32_t kRetryMs = 1000;
 constexpr int32_t kVersionWriteMs = 3000;
-constexpr int32_t kResumeNoticeMs = 5000;
 constexpr int32_t kCancelDoneMs = 1500;
 constexpr int32_t kServerAttempts = 3;
 constexpr int32_t kWriteAttempts = 4;
@@ -35,16 +33,6 @@ cGameSession* session() { return cGameSession::_pInstance; }
 cPlayerDataManager* manager() {
   cGameSession* s = session();
   return s != nullptr ? s->pPlayerDataManager : nullptr;
-}
-
-bool pressedStartAndView() {
-  const cUi* ui = seqcommon::ui();
-  return ui != nullptr && seqcommon::isStartAndView(*ui);
-}
-
-bool pressedStartAndTest() {
-  const cUi* ui = seqcommon::ui();
-  return ui != nullptr && seqcommon::isStartAndTest(*ui);
 }
 
 void countNet(int32_t type) {
@@ -83,7 +71,7 @@ void seqUserEntry::tickCardSucceedPrintCardError() {
       markTime();
       return;
     case 1:
-      if (!isTimeSince(kOperatorMs) || !pressedStartAndTest()) return;
+      if (!isTimeSince(kOperatorMs) || !seqcommon::isStartAndTest()) return;
       hideErrorDialog();
       markTime();
       ejectCard();
@@ -103,7 +91,7 @@ void seqUserEntry::tickCardSucceedPrintCardError() {
       slStep = 3;
       return;
     case 3:
-      if (!isTimeSince(kRetryMs) || !pressedStartAndView()) return;
+      if (!isTimeSince(kRetryMs) || !seqcommon::isStartAndView()) return;
       closeDialog();
       markTime();
       ejectCard();
@@ -222,7 +210,7 @@ void seqUserEntry::tickCardSucceedWriteCardError() {
       slStep = 1;  // the operator's eject
       return;
     case 10:
-      if (!isTimeSince(kRetryMs) || !pressedStartAndView()) return;
+      if (!isTimeSince(kRetryMs) || !seqcommon::isStartAndView()) return;
       seqcommon::lampsOff();
       closeDialog();
       openDialog(rscDialogMessagesUTF8::cardmsg_issueing);
@@ -250,60 +238,14 @@ void seqUserEntry::tickCardSucceedCancelEject() {
     case 2:
       if (!isTimeSince(kSettleMs) || !isCardJobDone()) return;
       slStep = 3;
-      if (pCardEject != nullptr) pCardEject->ejected(seqcommon::now());
-      if (!isCardFailed() && pCardJob->slResult == 0) {
-        setEntryPhase(122);
-      } else {
-        slErrorCode = cardErrorCode();
-        setEntryPhase(121);
-      }
+      endEject(122, 121);
       return;
     default:
       return;
   }
 }
 
-void seqUserEntry::tickCardSucceedCancelEjectError() {
-  switch (slStep) {
-    case 0:
-      seqcommon::setLamps(seqcommon::kLAMP_START_VIEW);
-      showErrorDialog(slErrorCode, rscCardResumeUTF8::succeed_fail_eject_shutter);
-      seqcommon::playCue("miss", seqcommon::kSE_ERROR);
-      markTime();
-      slStep = 1;
-      return;
-    case 1:
-      if (!isTimeSince(kSettleMs)) return;
-      if (pressedStartAndView()) {
-        seqcommon::lampsOff();
-        hideErrorDialog();
-        setEntryPhase(120);
-      } else if (pressedStartAndTest()) {
-        slStep = 2;
-      }
-      return;
-    case 2:
-      showErrorDialog(0, rscCardResumeUTF8::fail_renew_eject_resume);
-      markTime();
-      slStep = 3;
-      return;
-    case 3:
-      if (!isTimeSince(kResumeNoticeMs) || !seqcommon::isStartPressed()) return;
-      hideErrorDialog();
-      resetCardJob();
-      if (cCardIF* card = Card()) card->reqClose(pCardJob);
-      slStep = 4;
-      return;
-    default:
-      if (!isCardJobDone()) return;
-      if (isCardFailed()) {
-        slStep = 2;
-      } else {
-        setEntryPhase(120);
-      }
-      return;
-  }
-}
+void seqUserEntry::tickCardSucceedCancelEjectError() { tickShutterError(rscCardResumeUTF8::succeed_fail_eject_shutter, 120, 120); }
 
 void seqUserEntry::tickCardSucceedCancelFinish() {
   // T0 is still the moment phase 120 requested the eject.

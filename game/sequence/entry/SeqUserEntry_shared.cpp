@@ -12,6 +12,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMsg.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/screens2d/messages/CardMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/VostCardEject.h"
 #include "game/sequence/entry/SeqUserEntry.h"
@@ -228,6 +229,58 @@ void seqUserEntry::tickOperatorEject(int32_t retryMs) {
       slStep = 2;
       return;
     default:
+      return;
+  }
+}
+
+void seqUserEntry::endEject(int32_t donePhase, int32_t errorPhase) {
+  if (pCardEject != nullptr) pCardEject->ejected(seqcommon::now());
+  if (!isCardFailed() && pCardJob->slResult == 0) {
+    setEntryPhase(donePhase);
+  } else {
+    slErrorCode = cardErrorCode();
+    setEntryPhase(errorPhase);
+  }
+}
+
+void seqUserEntry::tickShutterError(const sErrorMsg& message, int32_t viewPhase, int32_t closedPhase) {
+  switch (slStep) {
+    case 0:
+      seqcommon::setLamps(seqcommon::kLAMP_START_VIEW);
+      showErrorDialog(slErrorCode, message);
+      seqcommon::playCue("miss", seqcommon::kSE_ERROR);
+      markTime();
+      slStep = 1;
+      return;
+    case 1:
+      if (!isTimeSince(kSettleMs)) return;
+      if (seqcommon::isStartAndView()) {
+        seqcommon::lampsOff();
+        hideErrorDialog();
+        setEntryPhase(viewPhase);
+      } else if (seqcommon::isStartAndTest()) {
+        slStep = 2;
+      }
+      return;
+    case 2:
+      showErrorDialog(0, rscCardResumeUTF8::fail_renew_eject_resume);
+      markTime();
+      slStep = 3;
+      return;
+    case 3:
+      if (!isTimeSince(kResumeNoticeMs) || !seqcommon::isStartPressed()) return;
+      hideErrorDialog();
+      resetCardJob();
+      if (cCardIF* card = Card()) card->reqClose(pCardJob);
+      slStep = 4;
+      return;
+    default:
+      if (!isCardJobDone()) return;
+      if (isCardFailed()) {
+        slStep = 2;
+      } else {
+        setEntryPhase(closedPhase);
+      }
       return;
   }
 }

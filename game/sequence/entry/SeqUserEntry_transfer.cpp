@@ -31,10 +31,8 @@ constexpr int32_t kErrorIssued = 407;
 constexpr int32_t kErrorBlank = 414;
 constexpr int32_t kErrorServerRefused = 6011;
 constexpr int32_t kErrorServer = 6010;
-constexpr int32_t kSettleMs = 500;
 constexpr int32_t kResumeWaitMs = 15000;
 constexpr int32_t kResumePauseMs = 1500;
-constexpr int32_t kResumeNoticeMs = 5000;
 constexpr int32_t kRetryMs = 1000;
 constexpr int32_t kNotifySeconds = 10;
 constexpr int32_t kFailedAttempts = 4;
@@ -65,16 +63,6 @@ void writeBackup() {
 int32_t cardState() {
   const cCardIF* card = Card();
   return card != nullptr ? card->_card_state.load() : cCardIF::kCARD_NONE;
-}
-
-bool pressedStartAndView() {
-  const cUi* ui = seqcommon::ui();
-  return ui != nullptr && seqcommon::isStartAndView(*ui);
-}
-
-bool pressedStartAndTest() {
-  const cUi* ui = seqcommon::ui();
-  return ui != nullptr && seqcommon::isStartAndTest(*ui);
 }
 
 }  // namespace
@@ -140,13 +128,7 @@ void seqUserEntry::tickRenewCardSetupEject() {
   }
   if (slStep != 1 || !isTimeSince(kSettleMs) || !isCardJobDone()) return;
   slStep = 2;
-  if (pCardEject != nullptr) pCardEject->ejected(seqcommon::now());
-  if (!isCardFailed() && pCardJob->slResult == 0) {
-    setEntryPhase(24);
-  } else {
-    slErrorCode = cardErrorCode();
-    setEntryPhase(34);
-  }
+  endEject(24, 34);
 }
 
 void seqUserEntry::tickRenewCardCopyEntry() {
@@ -411,47 +393,7 @@ void seqUserEntry::tickRenewCardFailed() {
   if (slStep == 1 && isTimeSince(kSettleMs) && isCardJobDone()) slStep = 2;  // stays for good
 }
 
-void seqUserEntry::tickRenewCardShutterError() {
-  switch (slStep) {
-    case 0:
-      seqcommon::setLamps(seqcommon::kLAMP_START_VIEW);
-      showErrorDialog(slErrorCode, rscCardResumeUTF8::fail_renew_eject);
-      seqcommon::playCue("miss", seqcommon::kSE_ERROR);
-      markTime();
-      slStep = 1;
-      return;
-    case 1:
-      if (!isTimeSince(kSettleMs)) return;
-      if (pressedStartAndView()) {
-        seqcommon::lampsOff();
-        hideErrorDialog();
-        setEntryPhase(23);
-      } else if (pressedStartAndTest()) {
-        slStep = 2;
-      }
-      return;
-    case 2:
-      showErrorDialog(0, rscCardResumeUTF8::fail_renew_eject_resume);
-      markTime();
-      slStep = 3;
-      return;
-    case 3:
-      if (!isTimeSince(kResumeNoticeMs) || !seqcommon::isStartPressed()) return;
-      hideErrorDialog();
-      resetCardJob();
-      if (cCardIF* card = Card()) card->reqClose(pCardJob);
-      slStep = 4;
-      return;
-    default:
-      if (!isCardJobDone()) return;
-      if (isCardFailed()) {
-        slStep = 2;
-      } else {
-        setEntryPhase(24);
-      }
-      return;
-  }
-}
+void seqUserEntry::tickRenewCardShutterError() { tickShutterError(rscCardResumeUTF8::fail_renew_eject, 23, 24); }
 
 void seqUserEntry::tickRenewCardFeedError() {
   switch (slStep) {
@@ -462,7 +404,7 @@ void seqUserEntry::tickRenewCardFeedError() {
       slStep = 1;
       return;
     case 1:
-      if (!isTimeSince(kSettleMs) || !pressedStartAndTest()) return;
+      if (!isTimeSince(kSettleMs) || !seqcommon::isStartAndTest()) return;
       showErrorDialog(0, rscCardResumeUTF8::fail_renew_feed_resume_1);
       markTime();
       slStep = 2;
@@ -513,7 +455,7 @@ void seqUserEntry::tickRenewCardWriteError() {
     slStep = 1;
     return;
   }
-  if (slStep != 1 || !isTimeSince(kRetryMs) || !pressedStartAndView()) return;
+  if (slStep != 1 || !isTimeSince(kRetryMs) || !seqcommon::isStartAndView()) return;
   seqcommon::lampsOff();
   hideErrorDialog();
   // Only the part that failed runs again; the part that succeeded stays done.

@@ -35,7 +35,6 @@ constexpr int32_t kCreateMinMs = 1000;
 constexpr int32_t kServerErrorMs = 3000;
 constexpr int32_t kUploadMinMs = 2000;
 constexpr int32_t kRetryMs = 1000;
-constexpr int32_t kSettleMs = 500;
 constexpr int32_t kCancelDoneMs = 1500;
 constexpr int32_t kConfirmSeconds = 10;
 constexpr int32_t kServerAttempts = 4;
@@ -489,13 +488,7 @@ void seqUserEntry::tickVerUp5Exp_CancelEject() {
     case 2:
       if (!isTimeSince(kSettleMs) || !isCardJobDone()) return;
       slStep = 3;
-      if (pCardEject != nullptr) pCardEject->ejected(seqcommon::now());
-      if (!isCardFailed() && pCardJob->slResult == 0) {
-        setEntryPhase(90);
-      } else {
-        slErrorCode = cardErrorCode();
-        setEntryPhase(89);
-      }
+      endEject(90, 89);
       return;
     default:
       return;
