@@ -48,6 +48,8 @@ void cRealCardIF::terminate() {
   if (_pSbrisa == nullptr) return;
   using clock = std::chrono::steady_clock;
   const clock::time_point first = clock::now();
+  // A job queued before this call but started from now on finds the client closing.
+  _closing.store(true, std::memory_order_seq_cst);
   auto elapsedMs = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - first).count(); };
   while (_busy.load(std::memory_order_acquire)) {
     reqCancel();
@@ -56,7 +58,7 @@ void cRealCardIF::terminate() {
     if (elapsedMs() >= kTerminateWaitMs) _stop_jobs.store(true, std::memory_order_release);
   }
   // The rewrites run without _busy; no job may still use the client when it goes.
-  while (_jobs_running.load(std::memory_order_acquire) > 0) {
+  while (_jobs_running.load(std::memory_order_seq_cst) > 0) {
     if (elapsedMs() >= kTerminateWaitMs) _stop_jobs.store(true, std::memory_order_release);
     ::usleep(1000);
   }
@@ -64,6 +66,7 @@ void cRealCardIF::terminate() {
   delete _pSbrisa;
   _pSbrisa = nullptr;
   _stop_jobs.store(false, std::memory_order_release);
+  _closing.store(false, std::memory_order_release);
 }
 
 bool cRealCardIF::isInserted() { return _pSbrisa != nullptr && _pSbrisa->isinsertedcard(); }

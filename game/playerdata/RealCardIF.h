@@ -115,6 +115,10 @@ public:
   // For the jobs: set by terminate when the running job must stop polling.
   bool isStopRequested() const { return _stop_jobs.load(std::memory_order_acquire); }
   std::atomic<int> _jobs_running{0};
+  // Set by terminate while it closes the client. A job counts itself in _jobs_running first
+  // and reads this next (both sequentially consistent), so either terminate waits for it or
+  // the job sees the client closing and leaves it alone.
+  std::atomic<bool> _closing{false};
 
 private:
   // The short operations' common end of a poll.

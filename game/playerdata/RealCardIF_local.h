@@ -28,7 +28,8 @@ class JobRun {
 public:
   JobRun(cJobDesc* job, int runningStatus, uint32_t failure, bool touchBusy = true)
       : m_pJob(job), m_pCard(static_cast<cRealCardIF*>(job->pArg)), m_Failure(failure), m_TouchBusy(touchBusy) {
-    m_pCard->_jobs_running.fetch_add(1, std::memory_order_acq_rel);
+    m_pCard->_jobs_running.fetch_add(1, std::memory_order_seq_cst);
+    m_Closed = m_pCard->_closing.load(std::memory_order_seq_cst);
     if (m_TouchBusy) m_pCard->_busy.store(true, std::memory_order_release);
     m_pCard->_status = runningStatus;
     m_pCard->_unit_result = 0;
@@ -40,14 +41,14 @@ public:
 
   // False (and the job ended) when the unit is not alive.
   bool alive() {
-    if (_pSbrisa != nullptr && _pSbrisa->isunitalive()) return true;
+    if (!m_Closed && _pSbrisa != nullptr && _pSbrisa->isunitalive()) return true;
     m_pCard->_error_code = 423;
     end(cCardIF::kSTATUS_FAILED, kCARD_JOB_UNIT_DEAD);
     return false;
   }
 
   bool post(uint8_t command, uint32_t parameter) {
-    if (_pSbrisa == nullptr || !_pSbrisa->execcmd(command, parameter)) return false;
+    if (m_Closed || _pSbrisa == nullptr || !_pSbrisa->execcmd(command, parameter)) return false;
     m_Command = command;
     m_pCard->_last_command = command;
     _pSbrisa->m_WaitState = 0;
@@ -104,6 +105,7 @@ private:
   cRealCardIF* m_pCard;
   uint32_t m_Failure;
   bool m_TouchBusy;
+  bool m_Closed = false;
   uint8_t m_Command = 0;
   uint8_t m_Ret = 0;
   uint8_t m_RetSub = 0;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -515,6 +516,58 @@ TEST_F(CardUnitFixture, TerminateCancelsAWaitingLoad) {
   ASSERT_TRUE(waitDone(job_));
   EXPECT_EQ(job_.slResult, 1);  // the unit answered: no card taken in
   EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+}
+
+// A job queued just before terminate may start while the client is being closed: it must
+// either be waited for or leave the client alone (ThreadSanitizer sees the other case).
+TEST_F(CardUnitFixture, TerminateRacingAQueuedJobNeverUsesTheClosedClient) {
+  startUnit();
+  for (int i = 0; i < 40; ++i) {
+    startCardIF();
+    job_.reset();
+    card_->reqLoad(&job_);
+    card_->terminate();
+    ASSERT_TRUE(waitDone(job_)) << "pass " << i;
+    const uint32_t result = static_cast<uint32_t>(job_.slResult);
+    // Cancelled by the unit while it waited for a card, or refused as the client closed.
+    EXPECT_TRUE(result == 1u || result == kCARD_JOB_UNIT_DEAD) << std::hex << result << " pass " << std::dec << i;
+    EXPECT_EQ(_pSbrisa, nullptr);
+    EXPECT_EQ(card_->_jobs_running.load(), 0);
+  }
+}
+
+// A job that starts only after terminate posts nothing and ends as a dead unit.
+TEST_F(CardUnitFixture, JobStartedAfterTerminateEndsAsADeadUnit) {
+  startUnit();
+  startCardIF();
+  std::atomic<bool> release{false};
+  std::atomic<int> blocked{0};
+  struct Gate {
+    std::atomic<bool>* release;
+    std::atomic<int>* blocked;
+  } gate{&release, &blocked};
+  cJobDesc blockers[2];
+  for (cJobDesc& b : blockers) {
+    b.pArg = &gate;
+    b.pJobFunc = [](cJobDesc* j) -> int32_t {
+      auto* g = static_cast<Gate*>(j->pArg);
+      g->blocked->fetch_add(1);
+      while (!g->release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 0;
+    };
+    pool_->addJob(&b);
+  }
+  while (blocked.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const size_t seenBefore = service_->seen().size();
+  job_.reset();
+  card_->reqLoad(&job_);
+  card_->terminate();
+  release.store(true);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), kCARD_JOB_UNIT_DEAD);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_FAILED);
+  EXPECT_EQ(service_->seen().size(), seenBefore);
+  for (cJobDesc& b : blockers) ASSERT_TRUE(waitDone(b));
 }
 
 // Start-up polling.
