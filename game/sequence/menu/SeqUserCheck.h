@@ -73,6 +73,8 @@ public:
   void tickTabEventResult();
   void tickTabBestTime(bool fine);
   void tickTabConfig();
+  // The per-course battle counts of the course-record tab (a tab the stepping never stays on).
+  void tickTabCourseRecord();
 
   // The options record read into the values (out-of-range values as the default) / the
   // values written back into it, clamped.

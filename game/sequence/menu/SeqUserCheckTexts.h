@@ -19,6 +19,9 @@ extern const sMsgOne rankTop10;        // size, rank
 extern const sMsgOne rankTop100;       // size, rank
 extern const sMsgOne rankTop1000;      // size, rank
 extern const sMsgOne rankIn;           // size, rank
+extern const sMsgOne battleCount;      // "%5ld"
+extern const sMsgOne battleWinCount;   // "%5ld"
+extern const sMsgOne battleLoseCount;  // "%5ld"
 extern const sMsgOne eventScaleBig;
 extern const sMsgOne eventScale;
 }  // namespace rscMessagesUTF8::nsseqUserCheck

@@ -204,6 +204,41 @@ void seqUserCheck::tickTabBestTime(bool fine) {
   }
 }
 
+void seqUserCheck::tickTabCourseRecord() {
+  cRawVostEffect* layers = apPanel[0];
+  cRawVostEffect* panel = apPanel[1];
+  const cPlayerData* p = player();
+  if (layers == nullptr || panel == nullptr || p == nullptr) return;
+  auto capped = [](int32_t n) { return static_cast<long>(n > kWinsMax ? kWinsMax : n); };
+  for (int32_t s = 0; s < kCourseSlots; ++s) {
+    const int32_t k = courseIndex(kCourseSlotNames[s]);
+    if (k < 0 || 2 * k + 1 >= cNetBattleWinRate::kPairs) continue;
+    const int32_t firstKey = s < 4 ? 7 : 11;
+    for (int32_t second = 0; second < 2; ++second) {
+      const int32_t row = 2 * (s % 4) + second;
+      const int32_t entry = 1 + second;
+      const int32_t battles = p->winRate.counters[2 * k + second][0];
+      const int32_t other = p->winRate.counters[2 * k + second][1];
+      if (battles == 0) {
+        layers->setLayerDraw2(12 + s, entry, second == 0 ? 3 : 4, false);
+        for (int32_t t = 0; t < 4; ++t) panel->setFitTextArray2SJIS(firstKey + t, row, "");
+        continue;
+      }
+      layers->setLayerDraw2(12 + s, entry, second == 0 ? 1 : 2, false);
+      const int32_t wins = battles - other > 0 ? battles - other : 0;
+      char text[128] = {};
+      std::snprintf(text, sizeof text, texts::battleCount.pick(), capped(battles));
+      panel->setFitTextArray2(firstKey, row, text, false);
+      std::snprintf(text, sizeof text, texts::battleWinCount.pick(), capped(wins));
+      panel->setFitTextArray2(firstKey + 1, row, text, false);
+      std::snprintf(text, sizeof text, texts::battleLoseCount.pick(), capped(other));
+      panel->setFitTextArray2(firstKey + 2, row, text, false);
+      std::snprintf(text, sizeof text, "%4.1f%%", static_cast<double>(other * 10000 / battles) * 0.01);
+      panel->setFitTextArray2SJIS(firstKey + 3, row, text);
+    }
+  }
+}
+
 void seqUserCheck::tickTabConfig() {
   cRawVostEffect* panel = apPanel[2];
   if (panel == nullptr) return;

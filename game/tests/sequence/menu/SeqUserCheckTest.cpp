@@ -3,6 +3,9 @@
 // rank texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/app/seam/CourseTable.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/sequence/menu/SeqUserCheck.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
@@ -136,6 +139,59 @@ TEST_F(UserCheck, TheCountdownEndsTheVisit) {
   wait(31500);
   EXPECT_EQ(untilEnd(), 0);
   EXPECT_EQ(sound_.count("time_aleat_light"), seqUserCheck::kWarnSeconds);
+}
+
+// The slot courses in another order than the slots, one course the slots do not name first.
+class SlotCourses : public iCourseTable {
+public:
+  SlotCourses() {
+    names_.push_back("Elsewhere");
+    for (int32_t s = seqUserCheck::kCourseSlots - 1; s >= 0; --s) names_.push_back(seqUserCheck::kCourseSlotNames[s]);
+  }
+  int32_t getCourseCount() const override { return static_cast<int32_t>(names_.size()); }
+  const char* getCourseName(int32_t c) const override { return c >= 0 && c < getCourseCount() ? names_[static_cast<size_t>(c)] : nullptr; }
+  int32_t getCourseType(int32_t) const override { return 0; }
+  int32_t getCheckpointCount(int32_t) const override { return 0; }
+  int32_t getLapCount(int32_t) const override { return 0; }
+  int32_t indexOf(int32_t slot) const { return getCourseCount() - 1 - slot; }
+
+private:
+  std::vector<const char*> names_;
+};
+
+// The course-record tab's per-course battle counts: both pairs of a row, an empty pair, the
+// wins never below 0, and the second count's share.
+TEST_F(UserCheck, TheCourseRecordsShowEachPairOfBattleCounts) {
+  SlotCourses courses;
+  iCourseTable* const before = iCourseTable::get();
+  iCourseTable::install(&courses);
+  const int32_t k0 = courses.indexOf(0);
+  const int32_t k5 = courses.indexOf(5);
+  auto& counters = player().winRate.counters;
+  counters[2 * k0][0] = 8, counters[2 * k0][1] = 3;            // row 0, first pair
+  counters[2 * k0 + 1][0] = 0, counters[2 * k0 + 1][1] = 5;    // row 0, second pair: no battles
+  counters[2 * k5 + 1][0] = 65535, counters[2 * k5 + 1][1] = 65535;  // row 5, second pair
+  counters[2 * k5][0] = 2, counters[2 * k5][1] = 9;            // row 5, first pair: more losses than battles
+  show();
+  seq()->tickTabCourseRecord();
+  const cVostEffect& layers = *seq()->apPanel[0];
+  const cVostEffect& panel = *seq()->apPanel[1];
+  EXPECT_EQ(layer2(layers, 12, 1), 1);
+  EXPECT_EQ(layer2(layers, 12, 2), 4);
+  EXPECT_NE(lineOf(panel, 7, 0).find(u"8戦"), std::u16string::npos);
+  EXPECT_NE(lineOf(panel, 8, 0).find(u"5勝"), std::u16string::npos);
+  EXPECT_EQ(lineOf(panel, 10, 0), u"37.5%");
+  for (int32_t key : {7, 8, 10}) EXPECT_EQ(lineOf(panel, key, 1), u"") << key;
+  // Row 5 is the second row of the lower block: text rows 2 and 3 of arrays 11 to 14.
+  EXPECT_EQ(layer2(layers, 17, 1), 1);
+  EXPECT_EQ(layer2(layers, 17, 2), 2);
+  EXPECT_NE(lineOf(panel, 11, 2).find(u" 2戦"), std::u16string::npos);
+  EXPECT_NE(lineOf(panel, 12, 2).find(u" 0勝"), std::u16string::npos);
+  EXPECT_NE(lineOf(panel, 11, 3).find(u"65535戦"), std::u16string::npos);
+  EXPECT_NE(lineOf(panel, 12, 3).find(u" 0勝"), std::u16string::npos);
+  EXPECT_EQ(lineOf(panel, 14, 3), u"100.0%");
+  // The losses go to arrays 9 and 13, which the pages that are shown use as marker layers.
+  iCourseTable::install(before);
 }
 
 struct RankCase {
