@@ -9,7 +9,7 @@
 
 namespace replaypanel {
 
-constexpr float kTextScaleY = 0.75f;
+inline constexpr float kTextScaleY = 0.75f;
 
 // The small text on a label, a button or a slider: scale (1, 0.75) and the offset's height
 // scaled by 0.75 (both axes with both).

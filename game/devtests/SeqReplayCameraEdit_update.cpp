@@ -48,8 +48,6 @@ using namespace arith;
 
 namespace {
 
-constexpr unsigned long kMainSceneManager = 10;
-
 // A path index brought into [0, n) the way the search adds or subtracts n, bounded for values
 // far outside (a damaged recording).
 float wrapIndex(float p, float n) {
