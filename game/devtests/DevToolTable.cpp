@@ -14,6 +14,7 @@
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqRaceTest.h"
+#include "game/devtests/SeqReplayCameraEdit.h"
 #include "game/devtests/SeqSample.h"
 #include "game/devtests/SeqTestRanking.h"
 #include "game/devviewers/SeqAdvClipPlayer.h"
@@ -53,6 +54,7 @@ const sDevTool kTools[] = {
     {29, "seqNewsTest", make<seqNewsTest>},
     {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},
+    {32, "seqReplayCameraEdit", make<seqReplayCameraEdit>},
     {33, "seqAdvClipPlayer", make<seqAdvClipPlayer>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},

@@ -25,3 +25,20 @@ list(APPEND GAME_SOURCES
   devtests/SeqTest.cpp
   devtests/SeqTestRanking.cpp
 )
+# The replay camera editor: its key panel, region markers, ghost panel, capture tester and the
+# timeline controls.
+list(APPEND GAME_SOURCES
+  devtests/BlinkTextUI.cpp
+  devtests/LayeredTextureUI.cpp
+  devtests/RegMarker.cpp
+  devtests/RepCamUI.cpp
+  devtests/RepCapTester.cpp
+  devtests/RepCamUI_draw.cpp
+  devtests/ReplayPanel.cpp
+  devtests/SeqReplayCameraEdit.cpp
+  devtests/SeqReplayCameraEdit_draw.cpp
+  devtests/SeqReplayCameraEdit_resource.cpp
+  devtests/SeqReplayCameraEdit_update.cpp
+  devtests/TrackerListUI.cpp
+  devtests/TrackerUI.cpp
+)

@@ -80,6 +80,8 @@
 #include "game/playerdata/Avatar.h"
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/devtests/SeqReplayCameraEdit.h"
+#include "game/carsim/GhostResource.h"
 #include "game/playerdata/FontContainer.h"
 #include "game/playerdata/PlayerDataManager.h"
 #include "game/playerdata/PrintImage.h"
@@ -3291,4 +3293,23 @@ TEST_F(DataTreeDatabases, TheDemoClipListAndItsScriptsParse) {
   }
   EXPECT_GE(rivals->findRival(seqOutOfKontrol::kSpecialRivalKey), 0);
   EXPECT_TRUE(std::filesystem::exists(seqOutOfKontrol::sceneDef[0].script));
+}
+
+// The replay-camera editor's ghost: the older header form (0x20100) that its ghost panel lists,
+// forward, its course word the circuit's record number, read whole by the ghost reader.
+TEST_F(DataTreeDatabases, TheReplayEditorsGhostIsAnOlderFormOfTheCircuit) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const cCourseData* ring = courses->getCourse(courses->findCourse("Ringwood"));
+  ASSERT_NE(ring, nullptr);
+  std::ifstream in("data/GHOST/ReplayEdit_Ringwood_F.gst", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 2000u);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, 0x20100);
+  uint32_t word = 0;
+  ASSERT_TRUE(seqReplayCameraEdit::cResourceSelector::readCourseWord(bytes.data(), bytes.size(), word));
+  EXPECT_TRUE(seqReplayCameraEdit::cResourceSelector::matchesCourse(word, ring->slNumber, false));
+  EXPECT_FALSE(seqReplayCameraEdit::cResourceSelector::matchesCourse(word, ring->slNumber, true));
+  cGhostResource ghost;
+  ASSERT_TRUE(ghost.loadFromMemory(bytes.data(), bytes.size()));
+  EXPECT_GT(ghost.getFrameCount(), 600);
 }

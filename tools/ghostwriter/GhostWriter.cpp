@@ -142,7 +142,7 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   }
 
   Bytes b(kHeaderSize, 0);
-  put32(b, 0, 0x20200);
+  put32(b, 0, spec.version);
   put32(b, 4, static_cast<uint32_t>(spec.playerIndex));
   put32(b, 8, spec.courseWord);
   put32(b, 12, spec.sessionWord);
@@ -211,6 +211,26 @@ std::vector<NamedGhost> defaultGhosts(uint32_t course) {
     out.push_back(g);
   }
   return out;
+}
+
+NamedGhost replayEditGhost(uint32_t courseNumber) {
+  NamedGhost g;
+  g.file = "ReplayEdit_Ringwood_F.gst";
+  g.spec.version = 0x20100;
+  g.spec.courseWord = courseNumber & 0xFFu;
+  g.spec.playerIndex = 0;
+  g.spec.cars = 1;
+  g.spec.laps = 1;
+  g.spec.topSpeed = 30.0f;
+  Driver& d = g.spec.drivers[0];
+  d.name = "EDIT";
+  d.team = "Redline";
+  d.store = "Vantor Arcade 1";
+  d.pref = "JPN";
+  d.driverClass = "B2";
+  d.comment = "camera run";
+  d.carId = 0x0001;
+  return g;
 }
 
 }  // namespace ghostwriter

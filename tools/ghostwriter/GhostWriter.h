@@ -26,6 +26,8 @@ struct Driver {
 };
 
 struct GhostSpec {
+  // The header form: 0x20200 (current) or the older 0x20100 of the same layout (music unset).
+  uint32_t version = 0x20200;
   uint32_t courseWord = 0;  // low byte the course index, bit 28 reverse, 24 wet, 20 night
   int32_t playerIndex = 0;
   uint32_t sessionWord = 2;
@@ -57,5 +59,9 @@ struct NamedGhost {
   GhostSpec spec;
 };
 std::vector<NamedGhost> defaultGhosts(uint32_t course);
+// A ghost of the older header form (0x20100), forward on the circuit, one car, its course word
+// the circuit's record number (the course table's order key): the replay-camera editor's ghost
+// panel lists only such forms, by record number.
+NamedGhost replayEditGhost(uint32_t courseNumber);
 
 }  // namespace ghostwriter

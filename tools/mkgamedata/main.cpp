@@ -72,7 +72,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const coursewriter::Circuit circuit = coursewriter::makeCircuit();
-    for (const ghostwriter::NamedGhost& g : ghostwriter::defaultGhosts(course)) {
+    std::vector<ghostwriter::NamedGhost> ghosts = ghostwriter::defaultGhosts(course);
+    // The replay-camera editor's ghost of the older header form, named by the circuit's record
+    // number (its order key, one above its index).
+    ghosts.push_back(ghostwriter::replayEditGhost(course + 1));
+    for (const ghostwriter::NamedGhost& g : ghosts) {
       const ghostwriter::Bytes bytes = ghostwriter::ghostFile(circuit, g.spec);
       std::ofstream out(folder + g.file, std::ios::binary);
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
