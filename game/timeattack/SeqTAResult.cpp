@@ -694,19 +694,22 @@ void seqTAResult::drawRivalCharacter() {
   // 1.
   pRivalScene->draw(kSubWindow);
   if (pScene == nullptr) return;
-  // 2.
-  const int32_t playing = pVoice != nullptr ? pVoice->isPlayingNo() : -1;
-  const auto& lines = _bChinese ? pScene->cn : pScene->jp;
+  // 2, 3.
+  chooseBalloon(*pScene, pVoice != nullptr ? pVoice->isPlayingNo() : -1, _bChinese, pszLine, slBalloonNo);
+}
+
+void seqTAResult::chooseBalloon(const sSceneDef& scene, int32_t playing, bool chinese, const char* lines[2],
+                                int32_t& balloon) {
+  const auto& text = chinese ? scene.cn : scene.jp;
   if (playing >= 0 && playing <= 2) {
-    pszLine[0] = lines[playing][0];
-    pszLine[1] = lines[playing][1];
-    slBalloonNo = playing == 1 ? 1 : 2;
+    lines[0] = text[playing][0];
+    lines[1] = text[playing][1];
+    balloon = playing == 1 ? 1 : 2;
   }
-  // 3.
-  if (pScene->b == nullptr) {
-    slBalloonNo = 0;
-  } else if (isEmptyLine(lines[0][0])) {
-    slBalloonNo = slBalloonNo == 1 ? 2 : 1;
+  if (scene.b == nullptr) {
+    balloon = 0;
+  } else if (isEmptyLine(text[0][0])) {
+    balloon = balloon == 1 ? 2 : 1;
   }
 }
 

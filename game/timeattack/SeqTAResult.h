@@ -123,6 +123,11 @@ public:
   static void rankText(uint16_t rank, bool chinese, char* out, size_t size);
   // The scene of a course section name, rank and rival index; null when the course has no row.
   static const sSceneDef* findScene(const char* courseName, int32_t rank, int32_t rival);
+  // What the balloons show while voice line `playing` plays (another answer keeps the lines and
+  // the balloon): its lines in the language, balloon 2, 1, 2 for lines 0, 1, 2; a one-character
+  // scene's balloon is 0; a two-character scene whose first line is empty swaps 1 and 2.
+  static void chooseBalloon(const sSceneDef& scene, int32_t playing, bool chinese, const char* lines[2],
+                            int32_t& balloon);
   // The same line as emptyString (by content).
   static bool isEmptyLine(const char* line);
   // Points kept within 0..999,999,999.
