@@ -401,13 +401,7 @@ void seqTAResult::onTickResult() {
   const int32_t now = gameNow();
   const int32_t dt = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(slPrevTick));
   slPrevTick = now;
-  if (pResult != nullptr) pResult->tick(static_cast<float>(dt));
-  if (pBalloon != nullptr) {
-    if (pVoice != nullptr && pVoice->isPlaying() && !isEmptyLine(pszLine[0])) {
-      pBalloon->openBalloon(slBalloonNo, pszLine[0], pszLine[1]);
-    }
-    pBalloon->tick();
-  }
+  tickVelostra(static_cast<float>(dt));
   tickTAResultVelostra();
   // 4. Counting.
   if (!bCountingDone) {
@@ -441,6 +435,16 @@ void seqTAResult::onTickResult() {
   tickTAResultVelostra();
   slWaitEnd = pressed ? now : static_cast<int32_t>(static_cast<uint32_t>(now) + kWaitMs);
   setPhase(kPHASE_RANKIN_DECISION);
+}
+
+void seqTAResult::tickVelostra(float dt) {
+  if (pResult != nullptr) pResult->tick(dt);
+  if (pBalloon == nullptr) return;
+  // A balloon opens only while a voice plays a line that has text.
+  if (pVoice != nullptr && pVoice->isPlaying() && !isEmptyLine(pszLine[0])) {
+    pBalloon->openBalloon(slBalloonNo, pszLine[0], pszLine[1]);
+  }
+  pBalloon->tick();
 }
 
 void seqTAResult::tickTAResultVelostra() {

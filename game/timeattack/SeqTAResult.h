@@ -109,6 +109,9 @@ public:
   void onTickResult();
   void onTickRankin();
   void onTickRankinVelostra();
+  // The result screen object's tick by dt and the balloons' (opened while a voice line with
+  // text plays, then their fades).
+  void tickVelostra(float dt);
   void tickTAResultVelostra();
   void createVelostra();
   // The run's rank for the comment: 0 at or below S seconds, 1 at or below A, else 2 (and 2
