@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "game/app/RaceLogger.h"
+#include "game/app/RecordData.h"
 #include "game/app/seam/RaceEffects.h"
 #include "game/course/CourseProgress.h"
 #include "game/sound/seam/RaceView.h"
@@ -242,6 +243,13 @@ public:
   float afDrivingEvaluation[6];  // score, lead, line, wall, steering, drift
   float fElapsedTime;            // seconds
   sResultRecord resultRecord;
+
+  // The time-attack run's record (the ranking queries write its ranks) and whether a run of
+  // this race set a new personal best: in the last run, and in any run since the race was
+  // made. reset() clears neither flag, so a rerun of the same race still knows it.
+  cRecordData record;
+  bool bRecordUpdated = false;
+  bool bRecordUpdatedEarlier = false;
 
 private:
   class cSoundView final : public iSoundRace {

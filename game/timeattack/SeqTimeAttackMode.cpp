@@ -14,6 +14,8 @@
 #include "game/timeattack/SeqTACondSelect.h"
 #include "game/timeattack/SeqTAContinue.h"
 #include "game/timeattack/SeqTAEventPrepare.h"
+#include "game/timeattack/SeqTARace.h"
+#include "game/timeattack/SeqTAResult.h"
 
 namespace {
 
@@ -25,27 +27,8 @@ cSequence* realEventPrepare() { return new seqTAEventPrepare(); }
 cSequence* realEventResult() { return new seqEventTAResult(); }
 cSequence* realContinue() { return new seqTAContinue(); }
 
-// The race and the result are not in this folder yet: until they land the mode runs a step
-// that ends at its first tick with result 0, so the play goes on to the continue step.
-class seqTAPendingStep : public cSequence {
-public:
-  explicit seqTAPendingStep(const char* name) : pszName(name) {}
-  void makeName() override {
-    const size_t n = std::strlen(pszName) + 1;
-    delete[] strName;
-    strName = new char[n];
-    std::memcpy(strName, pszName, n);
-  }
-  void onTick(void*) override {
-    slResult = 0;
-    kill();
-  }
-
-private:
-  const char* pszName;
-};
-cSequence* pendingRace() { return new seqTAPendingStep("TARace"); }
-cSequence* pendingResult() { return new seqTAPendingStep("TAResult"); }
+cSequence* realRace() { return new seqTARace(); }
+cSequence* realResult() { return new seqTAResult(); }
 
 template <class F, class G>
 F pick(F custom, G fallback) {
@@ -107,7 +90,7 @@ void seqTimeAttackMode::childTerminationHandler(long, long result) {
       }
       [[fallthrough]];
     case kPHASE_EVENT_PREPARE:
-      start(pick(s_makers.race, pendingRace)(), kPHASE_RACE);
+      start(pick(s_makers.race, realRace)(), kPHASE_RACE);
       return;
     case kPHASE_RACE:
       if (cVostManager* v = cVostManager::g_pVostManager) v->FadeIn(kFadeInFrames);
@@ -117,7 +100,7 @@ void seqTimeAttackMode::childTerminationHandler(long, long result) {
       } else if (isEventTimeAttack()) {
         start(pick(s_makers.eventResult, realEventResult)(), kPHASE_EVENT_RESULT);
       } else {
-        start(pick(s_makers.result, pendingResult)(), kPHASE_RESULT);
+        start(pick(s_makers.result, realResult)(), kPHASE_RESULT);
       }
       return;
     case kPHASE_RESULT:
@@ -185,5 +168,5 @@ void seqTimeAttackMode::rerun() {
     race->initEffect(false);
     if (isEventTimeAttack()) drawRandomMusic(race);
   }
-  start(pick(s_makers.race, pendingRace)(), kPHASE_RACE);
+  start(pick(s_makers.race, realRace)(), kPHASE_RACE);
 }

@@ -7,4 +7,7 @@ list(APPEND GAME_SOURCES
   timeattack/SeqTACondSelect.cpp
   timeattack/TALoading.cpp
   timeattack/TimeAttackMaker.cpp
+  timeattack/SeqTARace.cpp
+  timeattack/SeqTAResult.cpp
+  timeattack/SeqTAResult_tables.cpp
 )

@@ -153,6 +153,7 @@
 #include "game/devviewers/AdvPoly2d.h"
 #include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqOutOfKontrol.h"
+#include "game/timeattack/TARivalFiles.h"
 
 namespace {
 
@@ -2166,7 +2167,7 @@ TEST_F(DataTreeDatabases, TheParticleConfigurationFilesHoldTheDefaults) {
 // The driver characters: one per rival of the rival table, in its order, each with a body
 // whose face is a blend-shape mesh and an outline file, loose below CHARACTER/ and, at the
 // same paths, in CHARACTER.xaf; the shared shadow and the outline transparency file beside.
-TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
+TEST_F(DataTreeTest, TheCharactersAreOnePerRivalAndTimeAttackRivalLooseAndInTheirArchive) {
   auto values = [](cSettingFile& file, const char* section) {
     std::vector<std::string> out;
     if (SETTING_ENTRY* list = file.openList(section)) {
@@ -2179,7 +2180,10 @@ TEST_F(DataTreeTest, TheCharactersAreOnePerRivalLooseAndInTheirArchive) {
   ASSERT_TRUE(rivals.load(temp_->file("data/GAME/RIVAL_DATA.ini").c_str()));
   ASSERT_TRUE(characters.load(temp_->file("data/CHARACTER/CHARACTER_DATA.ini").c_str()));
   const std::vector<std::string> names = values(characters, "CharacterOrder");
-  EXPECT_EQ(names, values(rivals, "RivalOrder"));
+  // The story rivals, then the circuit's time-attack rivals of the result's comment scenes.
+  std::vector<std::string> expected = values(rivals, "RivalOrder");
+  for (const char* key : {"TREVOL", "KRANDT", "GASPIN"}) expected.emplace_back(key);
+  EXPECT_EQ(names, expected);
   ASSERT_FALSE(names.empty());
   gorlan::VolumeXAF archive;
   ASSERT_TRUE(archive.open(temp_->file("data/CHARACTER.xaf").c_str(), 2048));
@@ -3312,4 +3316,30 @@ TEST_F(DataTreeDatabases, TheReplayEditorsGhostIsAnOlderFormOfTheCircuit) {
   cGhostResource ghost;
   ASSERT_TRUE(ghost.loadFromMemory(bytes.data(), bytes.size()));
   EXPECT_GT(ghost.getFrameCount(), 600);
+}
+
+// The time-attack result's comment scenes of the circuit: every file the result's tables name
+// for its six scenes is in the demo folder, and each voice track plays a clip per voice line.
+TEST_F(DataTreeTest, TheCircuitsTimeAttackCommentScenesHaveTheirFiles) {
+  const ta_rivals::Course& course = ta_rivals::kCourse[6];
+  ASSERT_STREQ(course.name, "Ringwood");
+  char name[160];
+  const auto exists = [&](const char* path) {
+    return std::filesystem::exists(temp_->file(std::string("data/") + (path + std::strlen("./data/"))));
+  };
+  for (int32_t t = 0; t < 2; ++t) {
+    for (int32_t s = 1; s <= ta_rivals::kScenesPerRival; ++s) {
+      ta_rivals::voiceFile(course, t, s, name, sizeof name);
+      EXPECT_TRUE(exists(name)) << name;
+      for (const char* key : course.key[t]) {
+        if (key == nullptr) continue;
+        for (int32_t part = 1; part <= 2; ++part) {
+          ta_rivals::animFile(course, t, s, part, key, name, sizeof name);
+          EXPECT_TRUE(exists(name)) << name;
+          ta_rivals::faceFile(course, t, s, part, key, name, sizeof name);
+          EXPECT_TRUE(exists(name)) << name;
+        }
+      }
+    }
+  }
 }

@@ -3,6 +3,8 @@
 // ground shadow and the character data file.
 #include "tools/mkcharacter/CharacterMaker.h"
 
+#include "game/timeattack/TARivalFiles.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -300,6 +302,19 @@ std::vector<CharacterDesc> dataTreeCharacters() {
     d.name = name;
     d.hairColour = hair[i++ % 4];
     out.push_back(d);
+  }
+  // The circuit's time-attack rivals of the result's comment scenes.
+  for (const ta_rivals::Course& course : ta_rivals::kCourse) {
+    if (std::string(course.name) != "Ringwood") continue;
+    for (const auto& rival : course.key) {
+      for (const char* key : rival) {
+        if (key == nullptr) continue;
+        CharacterDesc d;
+        d.name = key;
+        d.hairColour = hair[i++ % 4];
+        out.push_back(d);
+      }
+    }
   }
   return out;
 }

@@ -169,6 +169,7 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
   }
   if (!writeCutExtras(dataDir)) return false;
   if (!writeLooseScenes(dataDir)) return false;
+  if (!writeTimeAttackScenes(dataDir)) return false;
   // The race balloon's two pictures, large enough to carry a line.
   return writePictures(dataDir + "/VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo", {"balloon_l", "balloon_r"},
                        512, 96, 0xFFF0F0E8u);

@@ -41,6 +41,10 @@ std::string looseProfileSections();
 std::string looseSequences();
 bool writeLooseScenes(const std::string& dataDir);
 
+// The time-attack comment scenes of the data tree's circuit (DEMO/TIMEATTACK/).
+inline constexpr char kTimeAttackCourse[] = "Ringwood";
+bool writeTimeAttackScenes(const std::string& dataDir);
+
 // Writes DEMO/ and VELOSTRA/Resource/RAC_K_020/ below dataDir, and the archive's folder
 // SCENE_FINISH/ below archiveDir. False on any failure.
 bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir);

@@ -276,7 +276,8 @@ std::string courseTable() {
     t += "DirName0 = Up\nDirNameEng0 = Uphill\nDirName1 = Down\nDirNameEng1 = Downhill\n";
     t += "CourseType = " + std::to_string(c.type) + "\n";
     if (c.type == 3) t += "NumLaps = 3\n";
-    t += "Flag = 0x0\nSongForDay = 1\nSongForNight = 2\n";
+    // The circuit offers both directions, both weathers and both times to the time attack.
+    t += std::string("Flag = ") + (std::string(c.id) == kCircuitCourse ? "0x3F" : "0x0") + "\nSongForDay = 1\nSongForNight = 2\n";
     const std::string dir = std::string("./data/COURSE/") + c.id + "/";
     if (std::string(c.id) == kCircuitCourse) {
       // The lap course of the data tree's circuit: the start line repeated as the last
@@ -295,6 +296,9 @@ std::string courseTable() {
          "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
          "navi.zfo\nCornerSegment = " + dir + "corner.bin\nTreePath0 = " + dir + "tree0.path\n";
     t += "TAResult_S_FD = 2:35\nTAResult_S_FW = 2:48\nTAResult_A_FD = 2:41\nTAResult_A_FW = 155\n";
+    // The borders of the backward runs (the circuit's lap times are shorter).
+    t += std::string(c.id) == kCircuitCourse ? "TAResult_S_BD = 1:30\nTAResult_S_BW = 1:40\nTAResult_A_BD = 2:00\nTAResult_A_BW = 2:10\n"
+                                             : "TAResult_S_BD = 2:36\nTAResult_S_BW = 2:49\nTAResult_A_BD = 2:42\nTAResult_A_BW = 3:00\n";
     t += "GalleryPath0 = " + dir + "gallery0.path\nNaviLength = 280\nSelectModel = " + dir + "select.zfo\n";
     for (const SceneryRecord& r : sceneryRecords()) {
       if (r.course != c.id) continue;

@@ -11,6 +11,7 @@
 #include "game/carsim/OtherCarBase.h"
 #include "game/attract/CarRevCue.h"
 #include "game/character/DemoStoryRows.h"
+#include "game/timeattack/TARivalFiles.h"
 #include "game/sound/CourseSongList.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
@@ -135,6 +136,8 @@ const std::vector<std::string>& effectCueNames() {
         "event_stamp_sealing", "event_stamp_typewriting", "event_stamp_myframe_get", "event_stamp_sc_acquire_right",
         // The tuning shop's purchase report.
         "parts_equipping",
+        // The time attack's goal and the car aura's start.
+        "finish", "race_start_aura",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -203,6 +206,24 @@ const std::vector<std::string>& musicCueNames() {
     // The mode select's and the event mode's music.
     n.emplace_back("SONG:SELECT02");
     n.emplace_back("SONG:EVENT_MODE");
+    // The time attack's goal and time-up jingles, and the circuit's rival comments.
+    n.emplace_back("SONG:WIN_R8");
+    n.emplace_back("SONG:TIME_UP_R8");
+    for (int32_t r = 0; r < ta_rivals::kCourseRows; ++r) {
+      const ta_rivals::Course& course = ta_rivals::kCourse[r];
+      if (std::string(course.name) != "Ringwood") continue;
+      for (int32_t t = 0; t < 2; ++t) {
+        for (int32_t s = 1; s <= ta_rivals::kScenesPerRival; ++s) {
+          const int32_t first = ta_rivals::firstVoiceLine(ta_rivals::sceneNumber(r, t, s));
+          const int32_t lines = course.key[t][1] != nullptr ? 2 : 1;
+          for (int32_t v = first; v < first + lines; ++v) {
+            char clip[32];
+            ta_rivals::voiceClip(course, t, s, v, clip, sizeof clip);
+            n.emplace_back(std::string(ta_rivals::kVoicePrefix) + clip);
+          }
+        }
+      }
+    }
     return n;
   }();
   return names;

@@ -33,6 +33,8 @@ sMakers g_makers;
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
 
+void installTimeAttack(cSequence* (*maker)(uint32_t flags)) { g_makers.timeAttack = maker; }
+
 cSequence* makeTimeAttackMode(uint32_t flags) {
   return g_makers.timeAttack != nullptr ? g_makers.timeAttack(flags) : new seqModeStandIn("TimeAttackMode", flags);
 }

@@ -24,6 +24,9 @@ struct sMakers {
 
 // A null field keeps the stand-in of that mode; null restores every stand-in.
 void install(const sMakers* makers);
+// One mode's maker alone (null: its stand-in again); the other modes keep theirs. What a mode's
+// static installer calls at program start.
+void installTimeAttack(cSequence* (*maker)(uint32_t flags));
 
 cSequence* makeTimeAttackMode(uint32_t flags);
 cSequence* makeStoryMode(uint32_t flags);

@@ -43,6 +43,7 @@
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/sequence/boot/SeqStartup.h"
+#include "game/sequence/seam/RaceModes.h"
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/app/EventDB.h"
 #include "game/app/EventManager.h"
@@ -324,6 +325,15 @@ const Seam kSeams[] = {
     {"_sFontSceneSeam",
      [] { return sFontSceneSeam_get() == &kFontSceneSeamDefault ? std::string("_sSceneManager") : classOf(sFontSceneSeam_get()); },
      "_sSceneManager", "the scene managers' addPrimitive, the default", false},
+    // The race modes the play's root starts (game/sequence/seam/RaceModes.h).
+    {"race_modes::timeAttack",
+     [] {
+       cSequence* mode = race_modes::makeTimeAttackMode(0);
+       const std::string name = race_modes::isStandIn(mode) ? "" : classOf(mode);
+       delete mode;
+       return name;
+     },
+     "seqTimeAttackMode", "the time attack's installer, from start-up", false},
 };
 
 // ---- the program in a run folder ---------------------------------------------------------------

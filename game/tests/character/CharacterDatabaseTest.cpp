@@ -141,7 +141,8 @@ TEST_F(CharacterDatabase, MissingSectionsLeaveAUsableTable) {
 TEST_F(CharacterDatabase, TheDataTreesTableNamesEveryRival) {
   writeCharacters();
   cRivalSceneDB db;
-  EXPECT_EQ(names(db), (std::vector<std::string>{"Rookie", "Drifter", "Veteran", "Ace"}));
+  // The story rivals, then the circuit's time-attack rivals of the result's comment scenes.
+  EXPECT_EQ(names(db), (std::vector<std::string>{"Rookie", "Drifter", "Veteran", "Ace", "TREVOL", "KRANDT", "GASPIN"}));
   EXPECT_EQ(db.getShadowModel(), "./data/CHARACTER/chr_shadow.zfo");
   EXPECT_EQ(db.getInfo(3)->entity, "./data/CHARACTER/Ace/Ace.zfo");
   EXPECT_EQ(db.getInfo(3)->edge, "./data/CHARACTER/Ace/Ace.edg");
