@@ -31,3 +31,12 @@ list(APPEND GAME_SOURCES
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
 )
+# The car viewer with its parts equipping and its manager, the character viewer with its
+# panel, the car snapshot tool, and their shared camera file.
+list(APPEND GAME_SOURCES
+  devviewers/CarPartsEquip.cpp
+  devviewers/SeqCarViewer.cpp
+  devviewers/SeqCarViewer_ui.cpp
+  devviewers/SeqCarViewerManager.cpp
+  devviewers/SnapshotCameraFile.cpp
+)
