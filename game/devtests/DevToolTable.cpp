@@ -19,6 +19,7 @@
 #include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
+#include "game/devviewers/SeqCarViewerManager.h"
 #include "game/devviewers/SeqCriAudioTest.h"
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
@@ -59,6 +60,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},
     {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
     {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
+    {4, "seqCarViewerManager", make<seqCarViewerManager>},
 };
 
 }  // namespace

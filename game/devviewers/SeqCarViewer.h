@@ -96,6 +96,9 @@ public:
 
   // Posts the snapshot sequence's seven commands (the "snapshot" button's action).
   void postSnapshotSequence();
+  // The "save" and "load" buttons' actions on the selected camera file.
+  void saveCamera();
+  void loadCamera();
   // The camera of a field-order index in the current channel; null when absent.
   cCamera* getCamera(int32_t index) const;
   int32_t getCameraHandle(int32_t index) const { return index >= 0 && index < kCAMERA_NUMBER ? aslCamera[index] : -1; }
@@ -144,8 +147,6 @@ private:
   void tickStickers();
   void tickPartsSelection(uint32_t pressed);
   void focusAllViewers();
-  void saveCamera();
-  void loadCamera();
   void releaseAll();
   const char* cameraFileName(char* out, size_t size) const;
 };
