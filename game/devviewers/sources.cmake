@@ -38,5 +38,8 @@ list(APPEND GAME_SOURCES
   devviewers/SeqCarViewer.cpp
   devviewers/SeqCarViewer_ui.cpp
   devviewers/SeqCarViewerManager.cpp
+  devviewers/SeqCharacterViewer.cpp
+  devviewers/SeqCharacterViewer_ui.cpp
+  devviewers/SeqSnapshotCar.cpp
   devviewers/SnapshotCameraFile.cpp
 )
