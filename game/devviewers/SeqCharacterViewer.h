@@ -127,6 +127,8 @@ public:
   // The decide step: a new character of the name under the cursor in slot k.
   void decide(int32_t k);
   void release(int32_t k);
+  // The "trimming line" box's action: the letterbox viewport on or off.
+  void applyTrimmingLine(bool on);
   // Steps of the facial animation for one slot (update step 2).
   static void animateFace(sSlot& slot);
 
@@ -181,6 +183,5 @@ private:
   void place(cRivalObject* character) const;
   void bindTestMotion(sSlot& slot);
   void refreshSlotControls(int32_t k);
-  void applyTrimmingLine(bool on);
   void focusBoth(const cRivalObject* character);
 };

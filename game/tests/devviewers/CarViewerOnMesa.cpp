@@ -4,11 +4,13 @@
 // pixels agree) with the background and clear switch as before, the camera file written and
 // read back through the viewer, "save" refused for the back view camera, Return rebuilding the
 // car with the recomputed list, PageUp wrapping, shader editing with no course, the
-// suspension fit, and the manager's steps driven through the game input.
+// suspension fit, the manager's steps driven through the game input, and the snapshot tool's
+// four-angle batch and its car keys.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "game/devtools/SimpleCourseViewer.h"
 #include "game/devviewers/SeqCarViewer.h"
 #include "game/devviewers/SeqCarViewerManager.h"
+#include "game/devviewers/SeqSnapshotCar.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CarData.h"
 #include "game/renderer/Renderer.h"
@@ -364,6 +367,67 @@ TEST_F(CarViewerOnMesa, MakerWithoutCarsGivesAnEmptyList) {
   tap(XK_Escape);
   step();
   EXPECT_EQ(manager->slPhase, seqCarViewerManager::kPHASE_MAKER);
+}
+
+// ---- The snapshot tool ----
+
+TEST_F(CarViewerOnMesa, SnapshotToolFourAngleBatchRestoresTheCamera) {
+  ASSERT_TRUE(made_);
+  auto* tool = new seqSnapshotCar;
+  sequences_.regist(tool, -1, false);
+  step();
+  ASSERT_NE(tool->pCarModel, nullptr);
+  cViewerCamera* camera = tool->getViewerCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->v3Interest = {1.0f, 2.0f, 3.0f};
+  camera->setRotation(0.3f, 0.7f);
+  camera->setLength(9.0f);
+  step();
+  _sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN);
+  tap('4');
+  // One car: the camera saved, grey, the car, four angles, the camera restored, white.
+  EXPECT_EQ(tool->pCommandQueue->getCommandNumber(), 2u + 1u + 8u + 2u - 1u) << "the first command ran in the tap's frame";
+  std::vector<std::string> written;
+  for (int f = 0; f < 30 && tool->pCommandQueue->getCommandNumber() != 0; ++f) {
+    if (tool->pCommandQueue->getCommandNumber() == 6) {
+      EXPECT_EQ(main->getBackgroundColor().ulColor, seqSnapshotCar::kGrey);
+    }
+    step();
+  }
+  step();
+  EXPECT_EQ(tool->pCommandQueue->getCommandNumber(), 0u);
+  EXPECT_STREQ(tool->szBaseName, "DEFAULT_ARV_KITE");
+  for (const char* name : {"DEFAULT_ARV_KITE_0.bmp", "DEFAULT_ARV_KITE_1.bmp", "DEFAULT_ARV_KITE_2.bmp", "DEFAULT_ARV_KITE_3.bmp"}) {
+    EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  }
+  EXPECT_EQ(main->getBackgroundColor().ulColor, seqSnapshotCar::kWhite);
+  float pitch = 0.0f, yaw = 0.0f;
+  camera->getRotation(pitch, yaw);
+  EXPECT_FLOAT_EQ(pitch, 0.3f);
+  EXPECT_FLOAT_EQ(yaw, 0.7f);
+  EXPECT_FLOAT_EQ(camera->v3Interest.x, 1.0f);
+  EXPECT_FLOAT_EQ(camera->v3Interest.z, 3.0f);
+  EXPECT_NEAR(camera->fLength, 9.0f, 1e-4f);
+  // The third angle looks from above, a quarter turn round from the car's yaw.
+  EXPECT_FLOAT_EQ(tool->aCameraState[2].fPitch, 0.4995f * 3.1415927f);
+  EXPECT_FLOAT_EQ(tool->aCameraState[2].fDistance, 6.0f);
+}
+
+TEST_F(CarViewerOnMesa, SnapshotToolLeftAndRightTogetherTurnLeft) {
+  ASSERT_TRUE(made_);
+  auto* tool = new seqSnapshotCar;
+  sequences_.regist(tool, -1, false);
+  step();
+  ASSERT_NE(tool->pCarState, nullptr);
+  const float yaw = tool->pCarState->rotation.y;
+  const float z = tool->pCarState->position.z;
+  for (unsigned long key : {XK_Left, XK_Right, XK_Up, XK_Down}) _sInterface::onKeyPress(static_cast<unsigned int>(key & 0xff) + 8, key);
+  step();
+  for (unsigned long key : {XK_Left, XK_Right, XK_Up, XK_Down}) _sInterface::onKeyRelease(static_cast<unsigned int>(key & 0xff) + 8, key);
+  _sInterface::execute();
+  EXPECT_NEAR(tool->pCarState->rotation.y, yaw + 0.04f, 1e-6f);
+  // Up and down together move the car forward only.
+  EXPECT_NEAR(tool->pCarState->position.z, z + 0.1f * std::cos(yaw + 0.04f), 1e-5f);
 }
 
 }  // namespace
