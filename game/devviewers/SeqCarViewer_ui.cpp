@@ -387,6 +387,9 @@ bool seqCarViewer::isModelExist(unsigned short partId) const {
   char path[512];
   std::snprintf(path, sizeof path, partId >= 0x4000 ? "%s/%s/%s.zfo" : "%s/%s/%s%s.zfo", db->getRoot(),
                 car->pszCode != nullptr ? car->pszCode.get() : "", part->szName, "_FL");
+  // With the car archive mounted the model path names its volume: the file is looked for
+  // inside the archive.
+  if (db->isXafOpen()) return db->isAvailable(path);
   FILE* fp = cFileUtil::fopen(path, "r");
   if (fp == nullptr) return false;
   std::fclose(fp);

@@ -237,6 +237,12 @@ TEST_F(CarViewerOnMesa, ReturnRebuildsTheCarAndPageUpWraps) {
   ASSERT_GE(equip.slSelectorCount, 2);
   // The first selector holds the part sets; its first item is marked and fitted by default.
   EXPECT_TRUE(equip.getSelector(0)->isMarked(0));
+  // Model files: sets always exist, ids from 0xFC00 never; the body's file is in the tree.
+  EXPECT_TRUE(viewer->isModelExist(0xFE03));
+  EXPECT_FALSE(viewer->isModelExist(0xFC10));
+  EXPECT_TRUE(viewer->isModelExist(0x4101));
+  std::filesystem::remove("data/CAR/ARV_KITE/body.zfo");
+  EXPECT_FALSE(viewer->isModelExist(0x4101));
   const std::vector<uint16_t> defaults(equip.ausDefault, equip.ausDefault + cCarPartsEquip::length(equip.ausDefault, 32));
   EXPECT_FALSE(defaults.empty());
   tap(XK_Prior);

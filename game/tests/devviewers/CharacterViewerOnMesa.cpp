@@ -33,6 +33,7 @@
 #include "game/util/CommandQueue.h"
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UISlider.h"
+#include "tools/mkanimation/RivalSceneMotion.h"
 #include "tools/mkcharacter/CharacterMaker.h"
 
 namespace {
@@ -61,6 +62,7 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(services_.start(false));
     ASSERT_TRUE(mkcharacter::writeCharacterTree(temp_.file("data"), mkcharacter::dataTreeCharacters()));
+    ASSERT_TRUE(mkanimation::writeRivalSceneMotion(temp_.file("data")));
     cRivalSceneDB::_pInstance = new cRivalSceneDB;
     modules_.clear();
     cSequenceManager::_pInstance = &sequences_;
@@ -146,6 +148,14 @@ TEST_F(CharacterViewerOnMesa, DecidePlacesTheCharacterAndItIsDrawn) {
   ASSERT_NE(character(), nullptr);
   EXPECT_EQ(targetText(0), name);
   EXPECT_EQ(viewer_->aSlot[0].ulFacialLength, 5u);
+  // The first character has a test motion: it is bound and plays.
+  EXPECT_EQ(name, mkanimation::kMotionCharacter);
+  EXPECT_TRUE(viewer_->aSlot[0].bMotionAvailable);
+  EXPECT_TRUE(viewer_->aSlot[0].bMotionOn);
+  EXPECT_TRUE(viewer_->pMotion->isChecked());
+  // M toggles it (the key acts in every update it is held: tapped within one frame here).
+  tap('M');
+  EXPECT_FALSE(viewer_->aSlot[0].bMotionOn);
   // F focuses both cameras on it; the picture then holds the character.
   press('F');
   step();
