@@ -14,8 +14,8 @@ class cViewerCamera;
 
 namespace snapshotcamera {
 
-constexpr size_t kFileSize = 48;
-constexpr uint32_t kFileCount = 5;
+inline constexpr size_t kFileSize = 48;
+inline constexpr uint32_t kFileCount = 5;
 // "SnapshotCamera%u.dat"
 extern const char kFileNameFormat[];
 
