@@ -37,3 +37,12 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_clip_list_fuzz)
 endif()
+# The camera file of the car viewer and the car snapshot tool through the shared reader, from
+# memory and from a file, into a viewer camera and a car state. Seeds: a written file, 47 bytes
+# of one, an empty file.
+if(TARGET game)
+  vantor_fuzzer(devviewers_snapshot_camera_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_snapshot_camera_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_snapshot_camera_fuzz)
+endif()

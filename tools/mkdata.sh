@@ -118,6 +118,9 @@
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed
 #   TEST/quad_lit_spin.plu, TEST/quad_lit_spin_full.plu  the lit square's turn about Z as an
 #                       animation database, in the compact and the full form (mkanimation)
+#   TEST/RIVAL_SCENE_Rookie.plu  the character viewer's test motion of the first character: a
+#                       nod of the head (mkanimation)
+#   ../sticker.txt      the car viewer's team sticker description (tools/stickers/team_blue.txt)
 #   CHARACTER/CHARACTER_DATA.ini, CHARACTER/<rival>/{<rival>.zfo,<rival>.edg,<rival>_idle.plu},
 #                       CHARACTER/chr_shadow.zfo, CHARACTER/EdgeTransparency.dat  the driver
 #                       characters, one per rival of the rival table: body, outline and idle nod,
@@ -255,6 +258,9 @@ for f in "$(dirname "$0")"/stickers/*.txt; do
   out="$data/TEAMSTICKER/$(basename "$f")"
   if [ ! -f "$out" ] || [ "$f" -nt "$out" ]; then cp "$f" "$out"; fi
 done
+# The car viewer's team sticker, in the run folder beside <data dir>.
+out="$data/../sticker.txt"
+if [ ! -f "$out" ]; then cp "$(dirname "$0")/stickers/team_blue.txt" "$out"; fi
 
 mkdir -p "$data/TEST"
 out="$data/TEST/vyntFont_dummy.dfo"
@@ -506,6 +512,7 @@ fi
 # The lit square's spin animations.
 mkanimation=$(writer mkanimation)
 if [ ! -f "$data/TEST/quad_lit_spin.plu" ] || [ ! -f "$data/TEST/quad_lit_spin_full.plu" ] ||
+   [ ! -f "$data/TEST/RIVAL_SCENE_Rookie.plu" ] ||
    [ "$mkanimation" -nt "$data/TEST/quad_lit_spin.plu" ]; then
   "$mkanimation" "$data"
 fi

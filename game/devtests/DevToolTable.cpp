@@ -20,12 +20,15 @@
 #include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqCameraTest.h"
 #include "game/devviewers/SeqCardViewer.h"
+#include "game/devviewers/SeqCarViewerManager.h"
+#include "game/devviewers/SeqCharacterViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqShowCourse.h"
+#include "game/devviewers/SeqSnapshotCar.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/devviewers/SeqVostGenerator.h"
 
@@ -61,6 +64,9 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},
     {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
     {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
+    {4, "seqCarViewerManager", make<seqCarViewerManager>},
+    {11, "seqCharacterViewer", make<seqCharacterViewer>},
+    {sDevTool::kNoMode, "seqSnapshotCar", make<seqSnapshotCar>},
 };
 
 }  // namespace

@@ -31,3 +31,15 @@ list(APPEND GAME_SOURCES
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
 )
+# The car viewer with its parts equipping and its manager, the character viewer with its
+# panel, the car snapshot tool, and their shared camera file.
+list(APPEND GAME_SOURCES
+  devviewers/CarPartsEquip.cpp
+  devviewers/SeqCarViewer.cpp
+  devviewers/SeqCarViewer_ui.cpp
+  devviewers/SeqCarViewerManager.cpp
+  devviewers/SeqCharacterViewer.cpp
+  devviewers/SeqCharacterViewer_ui.cpp
+  devviewers/SeqSnapshotCar.cpp
+  devviewers/SnapshotCameraFile.cpp
+)

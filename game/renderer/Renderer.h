@@ -229,10 +229,14 @@ public:
   static constexpr size_t kSnapshotNameSize = 260;
   // The next finished frame copied into the snapshot texture (by the 2D pass's end).
   void snapshot() { bSnapshot = true; }
-  // The name kept (259 characters at most) and pass 1 opened for one frame; no file is written.
+  // The name kept (259 characters at most) and pass 1 opened for one frame; the frame is
+  // written to that file at the end of its 2D pass.
   void snapshot(const char* name);
-  // The name, count and flag kept, and a request that stays set (the developer screens').
+  // The name, count and flag kept; the frame is written to that file as above.
   void snapshot(const char* name, uint32_t count, bool flag);
+  // The primary frame buffer's finished frame into the file (BMP for a ".bmp" name, else an
+  // ARGB DDS); the end of the 2D pass calls it for a named request. False when not written.
+  bool writeSnapshotFile(const char* path) const;
   bool isSnapshotRequested() const { return bSnapshot; }
   bool isFileSnapshotRequested() const { return bFileSnapshot; }
   bool isSnapshotSequenceRequested() const { return bSnapshotSequence; }

@@ -612,8 +612,10 @@ void cRenderer::onEnd2D() {
       _sScene::_pPrimaryFrameBuffer->copyFrameToTexture(texture, 0, 0, 0, 0, texture->width, texture->height, false);
     }
   }
+  if ((bFileSnapshot || bSnapshotSequence) && acSnapshotName[0] != '\0') writeSnapshotFile(acSnapshotName);
   bSnapshot = false;
   bFileSnapshot = false;
+  bSnapshotSequence = false;
 }
 
 // ---- Snapshots --------------------------------------------------------------------------

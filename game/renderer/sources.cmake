@@ -66,6 +66,7 @@ list(APPEND GAME_SOURCES
   renderer/opengl/Render_gl.cpp
   renderer/opengl/Renderer_gl.cpp
   renderer/opengl/RendererUtility_gl.cpp
+  renderer/opengl/RendererSnapshot_gl.cpp
   renderer/opengl/ShaderState_gl.cpp
   renderer/opengl/ShaderUtility_gl.cpp
 )

@@ -3343,3 +3343,26 @@ TEST_F(DataTreeTest, TheCircuitsTimeAttackCommentScenesHaveTheirFiles) {
     }
   }
 }
+
+// The character viewer's test motion of the first character: read by the "plu" handler under
+// the viewer's file name, its "Head" nodding down by 0.2 radians at frame 15; and the car
+// viewer's team sticker beside the data folder, a description with a layout.
+TEST_F(DataTreeTest, CharacterViewerMotionAndCarViewerSticker) {
+  const std::string path = temp_->file("data/TEST/RIVAL_SCENE_Rookie.plu");
+  const pelu::AnimDatabase* db = pelu::AnimDatabase::createFromFile(path.c_str(), 0);
+  ASSERT_NE(db, nullptr);
+  EXPECT_STREQ(db->getAnimationName(), "RIVAL_SCENE_Rookie");
+  EXPECT_EQ(db->getFrameNumber(), 60);
+  ASSERT_EQ(db->_sceneNodePrimitiveVector._size, 2);
+  EXPECT_STREQ(db->_sceneNodePrimitiveVector[1]._name.getText(), "Head");
+  _sSerial::_sQuaternion q{};
+  db->_sceneNodePrimitiveVector[1].calcQuaternion(q, 15.0f, false);
+  EXPECT_NEAR(2.0f * std::atan2(q.x, q.w), 0.2f, 2e-3f);
+  pelu::AnimDatabase::terminate();
+  std::ifstream characters(temp_->file("data/CHARACTER/CHARACTER_DATA.ini"));
+  const std::string table((std::istreambuf_iterator<char>(characters)), std::istreambuf_iterator<char>());
+  EXPECT_NE(table.find("Rookie"), std::string::npos) << "the motion's character is in the character table";
+  cUserTeamStickerData sticker;
+  EXPECT_TRUE(sticker.read(temp_->file("sticker.txt").c_str()));
+  EXPECT_TRUE(sticker.hasSticker());
+}

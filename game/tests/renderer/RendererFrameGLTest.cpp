@@ -109,7 +109,7 @@ TEST_F(RendererFrameOnMesa, EachSwitchOpensItsPass) {
       {"back mirror", [](cRenderer& r) { r.bDrawBackMirror = true; }, {4}, {}},
       {"reduced", [](cRenderer& r) { r.bUseReducedPass = true; }, {6}, {}},
       {"snapshot", [](cRenderer& r) { r.snapshot(); }, {1}, {}},
-      {"file snapshot", [](cRenderer& r) { r.snapshot("shot"); }, {1}, {}},
+      {"file snapshot", [](cRenderer& r) { r.snapshot((::testing::TempDir() + "frame_snapshot.dds").c_str()); }, {1}, {}},
       {"no car specular", [](cRenderer& r) { r.bDrawCarSpecularMap = false; }, {}, {12}},
   };
   const std::set<int> base = {3, 5, 10, 11, 12, 13, 14, 15, 16, 17};
