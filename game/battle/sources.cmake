@@ -1,0 +1,4 @@
+# The battle modes: each sequence of a battle's outcome and of its flow in units named after it.
+list(APPEND GAME_SOURCES
+  battle/ContinueYNSelector.cpp
+)
