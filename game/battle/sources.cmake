@@ -2,3 +2,14 @@
 list(APPEND GAME_SOURCES
   battle/ContinueYNSelector.cpp
 )
+# The battles' roots, their steps and the two peer messages.
+list(APPEND GAME_SOURCES
+  battle/SelectionMessage.cpp
+  battle/GoalRecord.cpp
+  battle/BattleRules.cpp
+  battle/BattleSteps.cpp
+  battle/BattleRoot.cpp
+  battle/SeqVSBattleMode.cpp
+  battle/SeqNetBattleMode.cpp
+  battle/BattleMakers.cpp
+)

@@ -22,8 +22,11 @@ struct sMakers {
   cSequence* (*netBattle)(uint32_t flags) = nullptr;
 };
 
-// A null field keeps the stand-in of that mode; null restores every stand-in.
+// A null field keeps the program's maker of that mode (or its stand-in); null restores them.
 void install(const sMakers* makers);
+// A mode's own unit gives its maker from a static installer: the program's maker of each
+// non-null field, which install(nullptr) brings back.
+void installProgramMakers(const sMakers& makers);
 
 cSequence* makeTimeAttackMode(uint32_t flags);
 cSequence* makeStoryMode(uint32_t flags);
