@@ -12,4 +12,6 @@ list(APPEND GAME_SOURCES
   battle/SeqVSBattleMode.cpp
   battle/SeqNetBattleMode.cpp
   battle/BattleMakers.cpp
+  battle/BattleLinkWatch.cpp
+  battle/GoalArbiter.cpp
 )
