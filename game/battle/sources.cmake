@@ -14,4 +14,7 @@ list(APPEND GAME_SOURCES
   battle/BattleMakers.cpp
   battle/BattleLinkWatch.cpp
   battle/GoalArbiter.cpp
+  battle/SeqBattleRace.cpp
+  battle/SeqVSRace.cpp
+  battle/SeqNetRace.cpp
 )
