@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "game/app/Sequence.h"
+#include "game/battle/SeqNetMatchingSelect.h"
+#include "game/battle/SeqNetRace.h"
+#include "game/battle/SeqVSMatchingSelect.h"
+#include "game/battle/SeqVSRace.h"
 #include "game/sequence/aftergame/SeqEventResult.h"
 #include "game/sequence/entry/SeqGameModeSelect.h"
 #include "game/sequence/seam/RaceModes.h"
@@ -32,12 +36,12 @@ private:
 
 sBattleSteps realSteps() {
   sBattleSteps s;
-  s.vsMatching = [](bool) -> cSequence* { return new seqBattlePendingStep("VSMatchingSelect"); };
-  s.netMatching = [](uint32_t) -> cSequence* { return new seqBattlePendingStep("NetMatchingSelect"); };
+  s.vsMatching = [](bool repeat) -> cSequence* { return new seqVSMatchingSelect(repeat); };
+  s.netMatching = [](uint32_t flags) -> cSequence* { return new seqNetMatchingSelect(flags); };
   s.vsCondSelect = [](int32_t) -> cSequence* { return new seqBattlePendingStep("VSCondSelect"); };
   s.netCondSelect = [](uint32_t, int32_t) -> cSequence* { return new seqBattlePendingStep("NetCondSelect"); };
-  s.vsRace = []() -> cSequence* { return new seqBattlePendingStep("VSRace"); };
-  s.netRace = []() -> cSequence* { return new seqBattlePendingStep("NetRace"); };
+  s.vsRace = []() -> cSequence* { return new seqVSRace(); };
+  s.netRace = []() -> cSequence* { return new seqNetRace(); };
   s.timeAttack = [](uint32_t flags) { return race_modes::makeTimeAttackMode(flags); };
   s.story = [](uint32_t flags) { return race_modes::makeStoryMode(flags); };
   s.modeSelect = [](uint32_t flags) -> cSequence* { return new seqGameModeSelect(flags); };

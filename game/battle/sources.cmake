@@ -17,4 +17,8 @@ list(APPEND GAME_SOURCES
   battle/SeqBattleRace.cpp
   battle/SeqVSRace.cpp
   battle/SeqNetRace.cpp
+  battle/BattleScreens.cpp
+  battle/PlayerCarViewer.cpp
+  battle/SeqVSMatchingSelect.cpp
+  battle/SeqNetMatchingSelect.cpp
 )
