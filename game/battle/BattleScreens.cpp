@@ -58,6 +58,10 @@ bool isDialogOpen() {
   const cVostMessageDialog* d = boot::messageDialog();
   return d != nullptr && d->isStart();
 }
+bool isDialogClosed() {
+  const cVostMessageDialog* d = boot::messageDialog();
+  return d != nullptr && !d->isStart();
+}
 void closeDialog() { boot::closeDialog(); }
 
 cVostNewChallenger* banner() { return vost() != nullptr ? vost()->getNewChallenger() : nullptr; }

@@ -28,6 +28,8 @@ void stopGuide();
 // The shared message dialog: shown, open (started), closed.
 void showDialog(const sDialogMsg& message);
 bool isDialogOpen();
+// The dialog exists and is not open: someone closed it.
+bool isDialogClosed();
 void closeDialog();
 
 cVostNewChallenger* banner();

@@ -111,12 +111,16 @@ void seqNetMatchingSelect::tickWaitForLoadResource() {
 
 void seqNetMatchingSelect::tickMatchingSearch() {
   if (bPhaseChanged) return;
-  if (!battle::isDialogOpen()) {
+  if (battle::isDialogClosed()) {
     setPhase(kPHASE_RIVAL_FOUND);
     return;
   }
   if (incoming()) {
-    battle::closeDialog();
+    if (!battle::isDialogOpen()) {
+      setPhase(kPHASE_RIVAL_FOUND);  // no dialog to close
+    } else {
+      battle::closeDialog();
+    }
     return;
   }
   if (!seqcommon::isTimeReached(slDeadline)) return;
@@ -137,11 +141,13 @@ void seqNetMatchingSelect::tickWaitModeSelect() {
     bChallenger = false;
     return;
   }
+  if (incoming()) bChallenger = true;
+  const bool over = bChallenger || seqcommon::isTimeReached(slDeadline);
   if (battle::isDialogOpen()) {
-    if (incoming()) bChallenger = true;
-    if (bChallenger || seqcommon::isTimeReached(slDeadline)) battle::closeDialog();
+    if (over) battle::closeDialog();
     return;
   }
+  if (!battle::isDialogClosed() && !over) return;  // no dialog: the same limits
   if (bChallenger || incoming()) {
     setPhase(kPHASE_RIVAL_FOUND);
   } else {

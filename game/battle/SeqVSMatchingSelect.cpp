@@ -116,14 +116,19 @@ void seqVSMatchingSelect::tickMatchingSearch() {
     slWarnings = kWarnings;
     return;
   }
-  if (!battle::isDialogOpen()) {
+  if (battle::isDialogClosed()) {
     // Closed by someone else: the challenger found us.
     slDeadline = now() + kFoundMs;
     setPhase(kPHASE_RIVAL_FOUND);
     return;
   }
   if (incoming()) {
-    battle::closeDialog();
+    if (!battle::isDialogOpen()) {
+      slDeadline = now() + kFoundMs;
+      setPhase(kPHASE_RIVAL_FOUND);  // no dialog to close
+    } else {
+      battle::closeDialog();
+    }
     return;
   }
   const int32_t left = slDeadline - now();
@@ -151,11 +156,13 @@ void seqVSMatchingSelect::tickWaitModeSelect() {
     bChallenger = false;
     return;
   }
+  if (incoming()) bChallenger = true;
+  const bool over = bChallenger || seqcommon::isTimeReached(slDeadline);
   if (battle::isDialogOpen()) {
-    if (incoming()) bChallenger = true;
-    if (bChallenger || seqcommon::isTimeReached(slDeadline)) battle::closeDialog();
+    if (over) battle::closeDialog();
     return;
   }
+  if (!battle::isDialogClosed() && !over) return;  // no dialog: the same limits
   if (bChallenger || incoming()) {
     slDeadline = now() + kChallengerMs;
     setPhase(kPHASE_RIVAL_FOUND);
