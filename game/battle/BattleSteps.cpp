@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "game/app/Sequence.h"
+#include "game/battle/SeqNetCondSelect.h"
 #include "game/battle/SeqNetMatchingSelect.h"
+#include "game/battle/SeqVSCondSelect.h"
 #include "game/battle/SeqNetRace.h"
 #include "game/battle/SeqVSMatchingSelect.h"
 #include "game/battle/SeqVSRace.h"
@@ -38,8 +40,8 @@ sBattleSteps realSteps() {
   sBattleSteps s;
   s.vsMatching = [](bool repeat) -> cSequence* { return new seqVSMatchingSelect(repeat); };
   s.netMatching = [](uint32_t flags) -> cSequence* { return new seqNetMatchingSelect(flags); };
-  s.vsCondSelect = [](int32_t) -> cSequence* { return new seqBattlePendingStep("VSCondSelect"); };
-  s.netCondSelect = [](uint32_t, int32_t) -> cSequence* { return new seqBattlePendingStep("NetCondSelect"); };
+  s.vsCondSelect = [](int32_t mode) -> cSequence* { return new seqVSCondSelect(mode); };
+  s.netCondSelect = [](uint32_t flags, int32_t mode) -> cSequence* { return new seqNetCondSelect(flags, mode); };
   s.vsRace = []() -> cSequence* { return new seqVSRace(); };
   s.netRace = []() -> cSequence* { return new seqNetRace(); };
   s.timeAttack = [](uint32_t flags) { return race_modes::makeTimeAttackMode(flags); };

@@ -21,4 +21,8 @@ list(APPEND GAME_SOURCES
   battle/PlayerCarViewer.cpp
   battle/SeqVSMatchingSelect.cpp
   battle/SeqNetMatchingSelect.cpp
+  battle/BattleSelectors.cpp
+  battle/SeqBattleCondSelect.cpp
+  battle/SeqVSCondSelect.cpp
+  battle/SeqNetCondSelect.cpp
 )
