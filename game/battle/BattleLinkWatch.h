@@ -15,11 +15,11 @@
 
 namespace battle {
 
-constexpr int32_t kLAG_STORE_ABORT_MS = 3000;
-constexpr int32_t kLAG_CHECK_MS = 3000;
-constexpr int32_t kLAG_EVALUATE_MS = 6000;
-constexpr int32_t kLAG_LOST_MS = 30000;
-constexpr float kLEADER_ABORT_BELOW = 0.25f;
+inline constexpr int32_t kLAG_STORE_ABORT_MS = 3000;
+inline constexpr int32_t kLAG_CHECK_MS = 3000;
+inline constexpr int32_t kLAG_EVALUATE_MS = 6000;
+inline constexpr int32_t kLAG_LOST_MS = 30000;
+inline constexpr float kLEADER_ABORT_BELOW = 0.25f;
 
 // In the store: true when the lag aborts the race.
 inline bool storeLinkBroken(int32_t lag) { return lag > kLAG_STORE_ABORT_MS; }

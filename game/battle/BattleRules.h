@@ -16,9 +16,9 @@ using RandomSource = int (*)();
 
 // The course code: direction << 28 | weather << 24 | time << 20 | (course type & 0xF) << 16 |
 // course & 0xFF; a field given as -1 is not yet chosen (0xF).
-constexpr uint32_t kCOURSE_NONE = 0xFFFF00FFu;
-constexpr uint32_t kCOURSE_RANDOM_CURSOR = 0xFFFF00FEu;
-constexpr uint32_t kFIELD_OPEN = 0xF;
+inline constexpr uint32_t kCOURSE_NONE = 0xFFFF00FFu;
+inline constexpr uint32_t kCOURSE_RANDOM_CURSOR = 0xFFFF00FEu;
+inline constexpr uint32_t kFIELD_OPEN = 0xF;
 uint32_t courseCode(int32_t direction, int32_t weather, int32_t time, int32_t courseType, int32_t course);
 inline uint32_t directionOf(uint32_t code) { return code >> 28 & 0xF; }
 inline uint32_t weatherOf(uint32_t code) { return code >> 24 & 0xF; }
@@ -46,18 +46,18 @@ void countBattle(sBattleRecord& record, bool won);
 
 // Timed sections of a course: its section points less one, times the laps on a lap course
 // (course type 3).
-constexpr int32_t kCOURSE_TYPE_LAP = 3;
+inline constexpr int32_t kCOURSE_TYPE_LAP = 3;
 int32_t timedSections(int32_t sectionPoints, int32_t courseType, int32_t laps);
 
 // The in-store guest's name: the Japanese or the Chinese seat text, "2" on the non-primary
 // seat of a paired pair; at most 12 characters, cut at a character's end to fit out.
-constexpr int32_t kGuestNameChars = 12;
+inline constexpr int32_t kGuestNameChars = 12;
 void guestName(bool chinese, bool secondSeat, char* out, size_t outSize);
 
 // The agreed start: the stored start is 5 s after the match interface's start time, and the
 // green light 12 s after that.
-constexpr int32_t kSTART_LEAD_MS = 5000;
-constexpr int32_t kGREEN_AFTER_MS = 12000;
+inline constexpr int32_t kSTART_LEAD_MS = 5000;
+inline constexpr int32_t kGREEN_AFTER_MS = 12000;
 inline int32_t storedStart(int32_t startTime) { return startTime + kSTART_LEAD_MS; }
 inline int32_t greenLight(int32_t stored) { return stored + kGREEN_AFTER_MS; }
 

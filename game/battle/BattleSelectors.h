@@ -13,7 +13,7 @@ class cCourseDB;
 namespace battle {
 
 // The label of the course list's last item.
-constexpr const char* kRANDOM_ITEM = "Random";
+inline constexpr const char* kRANDOM_ITEM = "Random";
 
 class cBattleCourseSelector : public tSelector<cCourseData> {
 public:

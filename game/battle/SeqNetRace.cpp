@@ -14,8 +14,10 @@
 #include "game/network/NetStatMonitor.h"
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPack.h"
+#include "game/screens2d/VostPath.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
@@ -32,7 +34,21 @@ void seqNetRace::onCreate(void* arg) {
   bPenaltyLowered = false;
   slIconEnd = 0;
   bIconVisible = false;
+  if (cVostManager::g_pVostManager != nullptr) {
+    for (int32_t i = 0; i < 4; ++i) apScreen[i] = new cVostEffect(VOST_GAMEPATH(kScreenNames[i]));
+  }
   if (cGameSession* s = cGameSession::_pInstance) s->reqIncrementWanDisconnectCheatCounter(&cardJob);
+}
+
+void seqNetRace::showScreen(int32_t which, bool on) {
+  cVostEffect* e = apScreen[which];
+  if (e == nullptr || abShown[which] == on) return;
+  abShown[which] = on;
+  if (on) {
+    e->initialize(0L);
+  } else {
+    e->destroy();
+  }
 }
 
 bool seqNetRace::isCardJobDone() const { return !seqcommon::isJobBusy(cardJob); }
@@ -64,11 +80,15 @@ void seqNetRace::initializeVariant() {
       pack->initRace(timedSectionCount());
     }
   }
+  for (int32_t i = kREADY; i <= kREADY_BG_ANIME; ++i) showScreen(i, true);
 }
 
-void seqNetRace::onSyncStart() {}
+void seqNetRace::onSyncStart() {
+  for (int32_t i = kREADY; i <= kREADY_BG_ANIME; ++i) showScreen(i, false);
+}
 
 void seqNetRace::onSyncFailed() {
+  for (int32_t i = kREADY; i <= kREADY_BG_ANIME; ++i) showScreen(i, false);
   if (cVostGamePack* pack = cVostPackManager::getGamePack()) pack->clear2D(pRace);
   if (cGameSession* s = cGameSession::_pInstance) s->incMatchingLostCounterBackground();
   seqBattleRace::onSyncFailed();
@@ -126,6 +146,7 @@ bool seqNetRace::superviseLink() {
 void seqNetRace::onTick(void* arg) {
   seqBattleRace::onTick(arg);
   bIconVisible = pRace != nullptr && pRace->bLinkLost && isIconVisible(seqcommon::now(), slIconEnd);
+  showScreen(kERROR_ICON, bIconVisible);
 }
 
 void seqNetRace::countBattle(bool ownWon) {
@@ -153,6 +174,11 @@ void seqNetRace::countBattle(bool ownWon) {
 
 void seqNetRace::onExit(void* arg) {
   bIconVisible = false;
+  for (int32_t i = 0; i < 4; ++i) {
+    showScreen(i, false);
+    delete apScreen[i];
+    apScreen[i] = nullptr;
+  }
   if (cGameSession* s = cGameSession::_pInstance) s->updateRaceResult();
   seqcommon::releaseJob(cardJob);
   seqBattleRace::onExit(arg);

@@ -12,6 +12,8 @@
 #include "game/battle/SeqBattleRace.h"
 #include "game/util/JobDesc.h"
 
+class cVostEffect;
+
 class seqNetRace : public seqBattleRace {
 public:
   static constexpr int32_t kSyncWaitMs = 50000;
@@ -36,6 +38,11 @@ public:
   bool bPenaltyLowered = false;
   int32_t slIconEnd = 0;
   bool bIconVisible = false;
+  // The ready banner, its two backgrounds and the network error icon (owned).
+  cVostEffect* apScreen[4] = {nullptr, nullptr, nullptr, nullptr};
+  enum SCREEN : int32_t { kREADY = 0, kREADY_BG = 1, kREADY_BG_ANIME = 2, kERROR_ICON = 3 };
+  static constexpr const char* kScreenNames[4] = {"RAC008_battle_ready_n_R8", "RAC008_battle_ready_BG_gray_m_R8",
+                                                  "RAC008_battle_ready_BG_anime_gray_m_R8", "RAC000_networkError_l"};
 
 protected:
   bool isNetwork() const override { return true; }
@@ -51,4 +58,8 @@ protected:
   void onSyncStart() override;
   void onSyncFailed() override;
   void countBattle(bool ownWon) override;
+
+private:
+  void showScreen(int32_t which, bool on);
+  bool abShown[4] = {false, false, false, false};
 };
