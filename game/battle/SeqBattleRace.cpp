@@ -1,10 +1,15 @@
 // seqBattleRace: the battle race's phases shared by the in-store and the network race.
 #include "game/battle/SeqBattleRace.h"
 
+#include <algorithm>
+
 #include "game/app/Actor.h"
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/AppModules.h"
+#include "game/app/RaceModules.h"
+#include "game/app/seam/AppSound.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/battle/BattleRules.h"
 #include "game/carsim/NetKelmCarReceiver.h"
@@ -18,6 +23,7 @@
 #include "game/screens2d/VostPack.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
+#include "game/util/BookKeeping.h"
 
 namespace {
 
@@ -33,6 +39,61 @@ void sendThroughClient(void* context, const uint8_t* bytes, int32_t length) {
 cMatchInterface* seqBattleRace::match() const {
   const cGameSession* s = cGameSession::_pInstance;
   return s != nullptr ? dynamic_cast<cMatchInterface*>(s->pMatchInterface) : nullptr;
+}
+
+void seqBattleRace::countCourseChoice() const {
+  cBookKeeping* book = boot::bookKeeping();
+  if (pRace == nullptr || book == nullptr) return;
+  const uint32_t code = pRace->pCourse != nullptr ? pRace->pCourse->getCourseKey() : 0;
+  if (pRace->ucCourseResult != 0 || battle::courseOf(code) == 0xFF) {
+    book->incChooseCourseNTRandom();
+  } else {
+    book->incChooseCourseNT(static_cast<int32_t>(battle::courseOf(code)), battle::timeOf(code) == 1 ? 1 : 0,
+                            battle::weatherOf(code) == 1 ? 1 : 0, battle::directionOf(code) != 0 ? 1 : 0);
+  }
+  boot::backupUpdate();
+}
+
+void seqBattleRace::startAuraCue() {
+  slAuraVolume = -1;
+  pAuraCue = nullptr;
+  const auto aura = cAppModules::get().race.getCarAuraID;
+  bool any = false;
+  for (int32_t slot = 0; slot < cRace::kSlots && pRace != nullptr && aura != nullptr; ++slot) {
+    const cActor* a = pRace->getActor(slot);
+    any = any || (a != nullptr && aura(a->pCharacter) != 0);
+  }
+  cApplication* app = cApplication::pInst;
+  iAppSound* sound = iAppSound::get();
+  if (!any || app == nullptr || sound == nullptr || app->pCueSheetSE == nullptr) return;
+  const int32_t c = seqcommon::kSE_START;
+  slAuraVolume = app->getModeVol(app->ucVolume[0][c], app->ucVolume[2][c], app->ucVolume[1][c]);
+  pAuraCue = sound->play(app->pCueSheetSE, nullptr, "race_start_aura");
+  if (pAuraCue != nullptr) sound->setVolume(pAuraCue, std::clamp(static_cast<float>(slAuraVolume) / 255.0f, 0.001f, 1.0f));
+}
+
+void seqBattleRace::fadeMusic() {
+  cApplication* app = cApplication::pInst;
+  iAppSound* sound = iAppSound::get();
+  if (app == nullptr || sound == nullptr || app->pMusicADX == nullptr || slFadeDeadline < 0) return;
+  const int32_t left = slFadeDeadline - gameNow();
+  int32_t v = left > 0 ? app->ucVolumeExtra[0] * left / kMusicFadeMs : 0;
+  v = std::clamp(v, 0, 255);
+  sound->setOutVolume(app->pMusicADX, sound->adxvolumetbl(static_cast<uint8_t>(v)));
+}
+
+void seqBattleRace::fadeAuraCue() {
+  if (slAuraVolume < 0) return;
+  slAuraVolume -= kAuraStep;
+  iAppSound* sound = iAppSound::get();
+  if (slAuraVolume < 0) {
+    if (sound != nullptr && pAuraCue != nullptr) sound->destroyPlayer(pAuraCue);
+    pAuraCue = nullptr;
+    return;
+  }
+  if (sound != nullptr && pAuraCue != nullptr) {
+    sound->setVolume(pAuraCue, std::clamp(static_cast<float>(slAuraVolume) / 255.0f, 0.001f, 1.0f));
+  }
 }
 
 void seqBattleRace::enter(int32_t phase) {
@@ -151,6 +212,7 @@ void seqBattleRace::tickSyncStart() {
   pRace->slClockOffset = battle::greenLight(slStartTime);
   pRace->slState = cRace::kRACE_STATE_START_READY;
   pRace->raceReady();
+  startAuraCue();
   slFadeDeadline = -1;
   if (cVostGamePack* pack = cVostPackManager::getGamePack()) pack->onBeforeStart();
   enter(kPHASE_BEFORE_START);
@@ -171,8 +233,9 @@ void seqBattleRace::tickBeforeStart() {
   const int32_t now = gameNow();
   if (!bPhaseEntered) {
     bPhaseEntered = true;
-    slFadeDeadline = now + 1000;
+    slFadeDeadline = now + kMusicFadeMs;
   }
+  fadeMusic();
   if (pRace == nullptr) return;
   if (raceClock() >= pRace->slClockOffset - kStandingLeadMs) {
     const cGameSession* s = cGameSession::_pInstance;
@@ -184,6 +247,7 @@ void seqBattleRace::tickBeforeStart() {
 
 void seqBattleRace::tickStanding() {
   if (pRace == nullptr) return;
+  fadeAuraCue();
   const int32_t toGreen = pRace->slClockOffset - raceClock();
   if (toGreen < kStandingLeadMs) checkViewChange();
   if (toGreen < kLampLeadMs && !bLampsRestarted) {

@@ -19,6 +19,7 @@
 #include "game/sequence/race/SeqRace.h"
 
 class cMatchInterface;
+struct caPlayAudio;
 class cUDPNotifier;
 class cUDPTraceWatcher;
 class cUDPVecicleKelmWatcher;
@@ -87,6 +88,11 @@ public:
   bool bLampsRestarted = false;
   bool bPhaseEntered = false;
   battle::cGoalArbiter arbiter;
+  // The start's aura cue and its volume (0-255; -1 none), faded out during the standing phase.
+  caPlayAudio* pAuraCue = nullptr;
+  int32_t slAuraVolume = -1;
+  static constexpr int32_t kAuraStep = 8;
+  static constexpr int32_t kMusicFadeMs = 1000;
   cUDPNotifier* pGoalNotifier = nullptr;  // owned
   cUDPTraceWatcher* pTraceWatcher = nullptr;  // owned
 
@@ -114,6 +120,15 @@ protected:
   virtual void onSyncFailed();
 
   cMatchInterface* match() const;
+  // The course choice in the bookkeeping (a random pick, or the course with its night, rain
+  // and reverse fields), and the backup written.
+  void countCourseChoice() const;
   void enter(int32_t phase);
   void endRace(int32_t result, bool takePhoto);
+  // At the synchronised start: the aura cue when either car has an aura.
+  void startAuraCue();
+  // Phase 4: the song's volume falls to nothing over a second.
+  void fadeMusic();
+  // Phase 5: the aura cue's volume drops 8 a frame; the cue goes below 0.
+  void fadeAuraCue();
 };

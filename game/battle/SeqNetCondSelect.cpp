@@ -17,6 +17,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
+#include "game/util/BookKeeping.h"
 
 void seqNetCondSelect::makeName() {
   delete[] strName;
@@ -26,7 +27,10 @@ void seqNetCondSelect::makeName() {
 
 const sDialogMsg& seqNetCondSelect::rivalLeftDialog() const { return rscDialogMessagesUTF8::disconnect; }
 
-void seqNetCondSelect::onInfoError() { boot::backupUpdate(); }
+void seqNetCondSelect::onInfoError() {
+  if (cBookKeeping* book = boot::bookKeeping()) book->incNetError(4);
+  boot::backupUpdate();
+}
 
 bool seqNetCondSelect::tickOwnPhase() {
   if (slPhase != kPHASE_EVENT_INFO) return false;

@@ -21,6 +21,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
+#include "game/util/BookKeeping.h"
 
 void seqNetRace::makeName() {
   delete[] strName;
@@ -179,7 +180,18 @@ void seqNetRace::onExit(void* arg) {
     delete apScreen[i];
     apScreen[i] = nullptr;
   }
-  if (cGameSession* s = cGameSession::_pInstance) s->updateRaceResult();
+  cGameSession* s = cGameSession::_pInstance;
+  if (s != nullptr) s->updateRaceResult();
+  if (slResult != -1 && pRace != nullptr) {
+    if (s != nullptr && s->slLocalSide == 1) countCourseChoice();
+    int32_t errorClass = 0;
+    if (pRace->slAbortReason == cRace::kABORT_REASON_GOAL) errorClass = pRace->bLinkLost ? 3 : 1;
+    if (pRace->slAbortReason == cRace::kABORT_REASON_BATTLE_6) errorClass = 2;
+    if (errorClass != 0) {
+      if (cBookKeeping* book = boot::bookKeeping()) book->incNetError(errorClass);
+    }
+    boot::backupUpdate();
+  }
   seqcommon::releaseJob(cardJob);
   seqBattleRace::onExit(arg);
 }

@@ -31,19 +31,7 @@ const sDialogMsg* seqVSRace::abortDialog(int32_t reason) const {
   return reason == 2 || reason == 4 || reason == 5 ? &rscDialogMessagesUTF8::opponent_vs_rival_gone : nullptr;
 }
 
-void seqVSRace::initializeVariant() {
-  if (pRace == nullptr) return;
-  if (cBookKeeping* book = boot::bookKeeping()) {
-    const uint32_t code = pRace->pCourse != nullptr ? pRace->pCourse->getCourseKey() : 0;
-    if (pRace->ucCourseResult != 0 || battle::courseOf(code) == 0xFF) {
-      book->incChooseCourseNTRandom();
-    } else {
-      book->incChooseCourseNT(static_cast<int32_t>(battle::courseOf(code)), battle::timeOf(code) == 1 ? 1 : 0,
-                              battle::weatherOf(code) == 1 ? 1 : 0, battle::directionOf(code) != 0 ? 1 : 0);
-    }
-    boot::backupUpdate();
-  }
-}
+void seqVSRace::initializeVariant() { countCourseChoice(); }
 
 namespace {
 void stopLoadingAndServoOn() {

@@ -12,6 +12,7 @@
 #include "game/battle/SeqVSRace.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/UDPWatcher.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/fakes/CabinetFakes.h"
 
@@ -138,6 +139,33 @@ TEST_F(BattleRace, TheGreenLightIsTwelveSecondsAfterTheAgreedStartPlusFive) {
   ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE, 3000));
   EXPECT_GE(clock(r), 47000);
   EXPECT_LE(clock(r), 47000 + 2 * kFrame);
+}
+
+TEST_F(BattleRace, TheSongFadesBeforeTheStartAndTheAuraCueAfterIt) {
+  world_.aura = 3;
+  app_.ucVolumeExtra[0] = 200;
+  for (auto& row : app_.ucVolume) row[seqcommon::kSE_START] = 240;
+  cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+  auto* seq = new Scripted<seqVSRace>(&peer_);
+  const int32_t slot = seqs_->regist(seq, -1, true);
+  match_->startTime = 0;
+  peer_.messages = 1;
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_BEFORE_START));
+  bool aura = false;
+  for (const auto& c : sound_.cues) aura = aura || c.cue == "race_start_aura";
+  EXPECT_TRUE(aura) << "a car with an aura";
+  EXPECT_GE(seq->slAuraVolume, 200);
+  until(slot, -2, 10);
+  EXPECT_GT(sound_.musicVolume, 1000) << "still fading";
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_STANDING, 2000));
+  EXPECT_EQ(sound_.musicVolume, 1000) << "the volume table's entry 0 after the second";
+  until(slot, -2, 40);
+  EXPECT_LT(seq->slAuraVolume, 0) << "8 a frame from its start volume";
+  EXPECT_EQ(seq->pAuraCue, nullptr);
+  EXPECT_FALSE(sound_.destroyed.empty());
+  EXPECT_EQ(r.slClockOffset, 17000);
+  seqs_->killSequence(slot);
+  until(slot, -2, 2);
 }
 
 TEST_F(BattleRace, SyncFailures) {
