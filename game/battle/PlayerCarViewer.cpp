@@ -41,11 +41,12 @@ void projectedLightsOff(cRenderer* renderer) {
 
 cPlayerCarViewer::cPlayerCarViewer() { carState.init(); }
 
-bool cPlayerCarViewer::create(cPlayer* player) {
+bool cPlayerCarViewer::create(cPlayer* player) { return create(player != nullptr ? player->getCurrentCar() : nullptr); }
+
+bool cPlayerCarViewer::create(const cCarSpec* spec) {
   const cCourseDB* courses = cCourseDB::getInstance();
   const int32_t index = findStage(courses);
-  const cCarSpec* spec = player != nullptr ? player->getCurrentCar() : nullptr;
-  if (index < 0 || spec == nullptr) return false;
+  if (index < 0 || spec == nullptr || pCourseModel != nullptr) return false;
   // 1. The camera.
   if (cCameraChannel* channel = mainChannel()) {
     auto* camera = new cCamera();
@@ -60,8 +61,12 @@ bool cPlayerCarViewer::create(cPlayer* player) {
   pCourseModel = new cCourseModel;
   pCourseModel->initialize(courses->getCourse(index), nullptr, code, 0, false, nullptr);
   // 3. The car.
-  pCarModel = new cCarModel(spec);
-  pCarModel->create(0, 0, true, false, true, nullptr, nullptr, 0, false);
+  if (_pMakeCarModel != nullptr) {
+    pCarModel = _pMakeCarModel(spec);
+  } else {
+    pCarModel = new cCarModel(spec);
+    pCarModel->create(0, 0, true, false, true, nullptr, nullptr, 0, false);
+  }
   // 4. The renderer.
   if (cRenderer* renderer = cRenderer::getInstance()) {
     renderer->bDrawCarSpecularMap = true;

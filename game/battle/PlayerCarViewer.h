@@ -14,6 +14,7 @@
 #include "game/carmodel/CarState.h"
 
 class cCarModel;
+class cCarSpec;
 class cCourseModel;
 class cPlayer;
 
@@ -30,6 +31,12 @@ public:
 
   // False (nothing made) without the stand's record or the player's car.
   bool create(cPlayer* player);
+  // The same for a car given by its spec.
+  bool create(const cCarSpec* spec);
+
+  // What makes the car model of a spec (a built cCarModel); tests put a model of their own in
+  // its place. Null: the viewer builds it.
+  static inline cCarModel* (*_pMakeCarModel)(const cCarSpec* spec) = nullptr;
   // One draw: the turn, the models' updates, the stand and (loaded) the car.
   void draw();
 
