@@ -19,6 +19,8 @@
 #include "game/network/MatchInterface.h"
 #include "game/network/UDPClient.h"
 #include "game/network/UDPWatcher.h"
+#include "game/playerdata/Character.h"
+#include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostPack.h"
 #include "game/sequence/SeqCommon.h"
@@ -214,7 +216,13 @@ void seqBattleRace::tickSyncStart() {
   pRace->raceReady();
   startAuraCue();
   slFadeDeadline = -1;
-  if (cVostGamePack* pack = cVostPackManager::getGamePack()) pack->onBeforeStart();
+  if (cVostGamePack* pack = cVostPackManager::getGamePack()) {
+    // The right block's rival: the other car's driver.
+    const cActor* other = pRace->getOtherActor();
+    const char* rival = other != nullptr && other->pCharacter != nullptr ? other->pCharacter->getName() : nullptr;
+    if (pack->pRightBlock != nullptr && rival != nullptr) pack->pRightBlock->setRivalName(rival);
+    pack->onBeforeStart();
+  }
   enter(kPHASE_BEFORE_START);
 }
 
