@@ -14,7 +14,7 @@
 #include "game/carmodel/CarState.h"
 
 class cCarModel;
-class cCarSpec;
+struct cCarSpec;
 class cCourseModel;
 class cPlayer;
 

@@ -13,7 +13,7 @@ class cSequence;
 namespace race_modes {
 
 // The flags word the event root gives the time attack and the network battle.
-constexpr uint32_t kFLAG_EVENT = 8;
+inline constexpr uint32_t kFLAG_EVENT = 8;
 
 struct sMakers {
   cSequence* (*timeAttack)(uint32_t flags) = nullptr;
