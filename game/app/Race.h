@@ -250,6 +250,12 @@ public:
   cRecordData record;
   bool bRecordUpdated = false;
   bool bRecordUpdatedEarlier = false;
+  // The battle race's: the link to the opponent was lost and the own car raced on alone; the
+  // goal's arbitrated result (both cabinets' mean) of car 0's and car 1's total time and of
+  // the race value in car 0's sense.
+  bool bLinkLost = false;
+  int32_t aslBattleTotal[kSlots] = {0, 0};
+  float fBattleRaceValue = 0.0f;
 
 private:
   class cSoundView final : public iSoundRace {

@@ -84,6 +84,9 @@ public:
   int32_t encodePacket(void* packet) override;
   void decodePacket(void* packet, long length) override;
   void abort() override;
+  // This cabinet's entry id in the match, 0 or 1 and the other on the opponent's cabinet: the
+  // battle puts the own car in that actor slot, and the cabinet with 1 chooses the course.
+  virtual int32_t getEntryID() const { return 0; }
 
   // The matching wait time from the matching start time and the system clock now (seconds):
   // -1 while the start time is negative.

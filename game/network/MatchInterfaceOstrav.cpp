@@ -232,6 +232,11 @@ void cMatchInterfaceOstrav::abort() {
   pUDPClient->send(packet, 16, &peer);
 }
 
+int32_t cMatchInterfaceOstrav::getEntryID() const {
+  Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
+  return ulOwnUdpId > ulPeerUdpId ? 1 : 0;
+}
+
 uint32_t cMatchInterfaceOstrav::getOwnUdpId() const {
   Locked lock(&const_cast<cJobDesc&>(jobDesc).mutex);
   return ulOwnUdpId;

@@ -70,6 +70,8 @@ public:
   int32_t encodePacket(void* packet) override;
   void decodePacket(void* packet, long length) override;
   void abort() override;
+  // The side with the greater UDP id of the two the match server handed out: 1, the other 0.
+  int32_t getEntryID() const override;
 
   static int32_t matchingThread(cJobDesc* job);
 

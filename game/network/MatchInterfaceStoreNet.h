@@ -40,6 +40,8 @@ public:
   int32_t encodePacket(void* packet) override;
   void decodePacket(void* packet, long length) override;
   void abort() override;
+  // The store entrant slot: 0 on the pair's primary seat, 1 on the other.
+  int32_t getEntryID() const override { return isPrimarySeat() ? 0 : 1; }
 
   static int32_t matchingThread(cJobDesc* job);
 

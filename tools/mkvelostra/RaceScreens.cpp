@@ -363,6 +363,21 @@ std::vector<ScreenTable> raceScreenTables() {
     event.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(event);
   }
+  // The network battle's ready banner (list 0 event, list 1 normal), its two backgrounds, the
+  // network error icon, and the driver-class notices of the matching (one text each).
+  {
+    ScreenTable ready{"JP", "RAC008_battle_ready_n_R8", {}};
+    ready.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {switchedLeaf(0, 0.0f, 120.0f, 2, 12)}}}});
+    t.push_back(ready);
+  }
+  t.push_back(plain("RAC008_battle_ready_BG_gray_m_R8", 0.0f, 120.0f, 1360.0f, 160.0f, 24));
+  t.push_back(plain("RAC008_battle_ready_BG_anime_gray_m_R8", 0.0f, 120.0f, 1360.0f, 160.0f, 24));
+  t.push_back(plain("RAC000_networkError_l", 560.0f, 300.0f, 96.0f, 96.0f, 11));
+  for (const char* name : {"Z030_promote_n_R8", "Z030_demote_n_R8"}) {
+    ScreenTable notice{"JP", name, {}};
+    notice.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {leafAt(kDecorId, 0.0f, 0.0f, {textArray2(0, 1)}, 24, 900.0f, 60.0f)}}}});
+    t.push_back(notice);
+  }
   for (ScreenTable& table : t) {
     for (ScreenTrunk& trunk : table.trunks) {
       for (ScreenBranch& branch : trunk.branches) {

@@ -137,6 +137,15 @@ std::string joined(const std::string& a, const std::string& b) {
 
 cAppModules& modules() { return cAppModules::get(); }
 
+// The class a race-mode maker makes, "" for its stand-in.
+std::string raceModeMade(cSequence* mode) {
+  if (race_modes::isStandIn(mode)) {
+    delete mode;
+    return std::string();
+  }
+  return classMade(mode);
+}
+
 // An entry no provider fills yet: what its seam is, or that functions were put in it.
 template <class Seam>
 std::string entryOf(const tAppModule<Seam>& entry) {
@@ -283,6 +292,9 @@ const Seam kSeams[] = {
     {"iCarPartsSeam", [] { return classOf(iCarPartsSeam::get()); }, "cCarPartsSeam", "", false},
     {"iRaceScreens", [] { return classOf(iRaceScreens::get()); }, "cVostRaceScreens", "with the pack manager", true},
     {"iCommIcon", [] { return classOf(iCommIcon::get()); }, "cVost2DCommunicate", "while the 2D layer holds its icon", true},
+    // The race modes' makers (a stand-in until a mode's unit installs its own).
+    {"race_modes::vsBattle", [] { return raceModeMade(race_modes::makeVSBattleMode()); }, "seqVSBattleMode", "", false},
+    {"race_modes::netBattle", [] { return raceModeMade(race_modes::makeNetBattleMode(0)); }, "seqNetBattleMode", "", false},
     // The developer tools link their creator into every build; the cabinet's run makes no
     // debugger (only VANTOR_RENDERER_DEBUGGER=1 asks the renderer for one), so its pointer stays
     // empty here.

@@ -1,0 +1,110 @@
+// The battle's shared rules.
+#include "game/battle/BattleRules.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/playerdata/PlayerData.h"
+
+namespace battle {
+
+namespace {
+uint32_t field(int32_t value) { return value < 0 ? kFIELD_OPEN : static_cast<uint32_t>(value) & 0xF; }
+}  // namespace
+
+uint32_t courseCode(int32_t direction, int32_t weather, int32_t time, int32_t courseType, int32_t course) {
+  return field(direction) << 28 | field(weather) << 24 | field(time) << 20 |
+         (static_cast<uint32_t>(courseType) & 0xF) << 16 | (static_cast<uint32_t>(course) & 0xFF);
+}
+
+uint32_t randomCourse(RandomSource random) {
+  static constexpr int32_t kBelow[] = {9, 28, 66, 104, 142, 180, 218};
+  const int32_t r = random() % 256;
+  int32_t course = 7;
+  for (int32_t i = 0; i < 7; ++i) {
+    if (r < kBelow[i]) {
+      course = i;
+      break;
+    }
+  }
+  const int32_t weather = random() % 256 > 178 ? 1 : 0;
+  const int32_t direction = random() % 2;
+  const int32_t time = random() % 2;
+  return courseCode(direction, weather, time, 0, course);
+}
+
+uint32_t drawOpenFields(uint32_t code, RandomSource random) {
+  if (directionOf(code) == kFIELD_OPEN) {
+    const uint32_t d = random() % 100 <= 50 ? 1 : 0;
+    code = (code & ~(0xFu << 28)) | d << 28;
+  }
+  if (weatherOf(code) == kFIELD_OPEN) {
+    const uint32_t w = random() % 100 <= 30 ? 1 : 0;
+    code = (code & ~(0xFu << 24)) | w << 24;
+  }
+  if (timeOf(code) == kFIELD_OPEN) {
+    const uint32_t t = random() % 100 <= 50 ? 1 : 0;
+    code = (code & ~(0xFu << 20)) | t << 20;
+  }
+  return code;
+}
+
+int32_t eventRandomMode(uint32_t code) {
+  if (weatherOf(code) != kFIELD_OPEN) return 0;
+  return directionOf(code) != kFIELD_OPEN ? 3 : 2;
+}
+
+int32_t winRateDigits(uint32_t battles, uint32_t wins) {
+  if (battles == 0) return 0;
+  const double rate = static_cast<double>(wins) * 10000.0 / static_cast<double>(battles) * 0.01;
+  char text[32];
+  std::snprintf(text, sizeof text, "%6.1f", rate);
+  int32_t digits = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '9') digits = digits * 10 + (*p - '0');
+  }
+  return digits;
+}
+
+void countBattle(sBattleRecord& record, bool won) {
+  if (won) {
+    ++record.games;
+    ++record.wins;
+    record.curStreakIsLoss = 0;
+    ++record.curStreak;
+    if (record.curStreak > record.maxStreak) record.maxStreak = record.curStreak;
+  } else {
+    record.curStreakIsLoss = record.games > 0 && record.curStreak == 0 ? 1 : 0;
+    ++record.games;
+    record.curStreak = 0;
+  }
+}
+
+int32_t timedSections(int32_t sectionPoints, int32_t courseType, int32_t laps) {
+  int32_t n = sectionPoints - 1;
+  if (n < 0) n = 0;
+  if (courseType == kCOURSE_TYPE_LAP) n *= laps > 0 ? laps : 1;
+  return n;
+}
+
+void guestName(bool chinese, bool secondSeat, char* out, size_t outSize) {
+  if (out == nullptr || outSize == 0) return;
+  const char* text = chinese ? (secondSeat ? "ＲＩＶＡＬ２" : "ＲＩＶＡＬ１")
+                             : (secondSeat ? "プレイヤー２" : "プレイヤー１");
+  // Twelve characters at most, and never half a character: the texts are stored as UTF-8,
+  // where a cut after twelve bytes would drop the seat digit.
+  size_t n = 0;
+  int32_t chars = 0;
+  while (text[n] != '\0' && chars < kGuestNameChars) {
+    size_t len = 1;
+    while ((static_cast<unsigned char>(text[n + len]) & 0xC0) == 0x80) ++len;
+    if (n + len > outSize - 1) break;
+    n += len;
+    ++chars;
+  }
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+}  // namespace battle

@@ -1,0 +1,239 @@
+// seqNetMatchingSelect: the online search for an opponent.
+#include "game/battle/SeqNetMatchingSelect.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/app/GameSession.h"
+#include "game/battle/BattleRoot.h"
+#include "game/battle/BattleScreens.h"
+#include "game/network/MatchInterface.h"
+#include "game/network/NetStatMonitor.h"
+#include "game/playerdata/Player.h"
+#include "game/race_screens/VostNewChallenger.h"
+#include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostEntryPack.h"
+#include "game/screens2d/VostMatchingSubPack.h"
+#include "game/screens2d/VostPack.h"
+#include "game/screens2d/VostPath.h"
+#include "game/screens2d/messages/DialogMessages.h"
+#include "game/sequence/SeqCommon.h"
+#include "game/sequence/boot/BootCommon.h"
+#include "game/util/Config.h"
+#include "game/util/System.h"
+
+namespace rscMessagesUTF8::nsseqNetMatchingSelect {
+const char* const winUp[2] = {"今回のバトルに勝利すると %s クラスに昇格します。 ", "这场比赛胜利的话，就将升至 %s 级。 "};
+const char* const loseDown[2] = {"今回のバトルに敗北すると %s クラスに降格します。 ", "这场比赛失败的话，就将降至 %s 级。 "};
+}  // namespace rscMessagesUTF8::nsseqNetMatchingSelect
+
+namespace {
+
+cMatchInterface* matchInterface() {
+  const cGameSession* s = cGameSession::_pInstance;
+  return s != nullptr ? dynamic_cast<cMatchInterface*>(s->pMatchInterface) : nullptr;
+}
+bool incoming() {
+  const cGameSession* s = cGameSession::_pInstance;
+  return s != nullptr && s->isIncomingMatch();
+}
+bool giveUp() {
+  const cConfig* c = cSystem::getConfig();
+  return c == nullptr || c->bMatchingSearch;
+}
+int32_t now() { return seqcommon::now(); }
+
+}  // namespace
+
+void seqNetMatchingSelect::makeName() {
+  delete[] strName;
+  strName = new char[sizeof "NetMatchingSelect"];
+  std::memcpy(strName, "NetMatchingSelect", sizeof "NetMatchingSelect");
+}
+
+void seqNetMatchingSelect::noticeText(int32_t state, int32_t level, bool chinese, char* out, size_t size) {
+  if (out == nullptr || size == 0) return;
+  out[0] = '\0';
+  if (state != 1 && state != 2) return;
+  const char* format = (state == 1 ? rscMessagesUTF8::nsseqNetMatchingSelect::winUp
+                                   : rscMessagesUTF8::nsseqNetMatchingSelect::loseDown)[chinese ? 1 : 0];
+  std::snprintf(out, size, format, cDriverClass::static_getClassLetter(state == 1 ? level + 1 : level - 1));
+}
+
+void seqNetMatchingSelect::onCreate(void*) {
+  // 1.
+  if (cNetStatMonitor* monitor = cNetStatMonitor::_pInstance) {
+    monitor->requestCheckDBServer(1);
+    monitor->requestCheckMatchServer(1);
+  }
+  // 2.
+  if (cVostPackManager::g_pVostPackManager != nullptr && cVostPackManager::getCurrent() == nullptr) {
+    battle::makeEntryPackCurrent();
+    battle::playModeSelectSong(isEvent());
+  }
+  // 3.
+  battle::headline(isEvent() ? 23 : 20);
+  battle::headlineRed();
+  battle::startGuide(0x10000);
+  if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->startMatching();
+  battle::topBarSystemWait();
+  // 4.
+  cGameSession* s = cGameSession::_pInstance;
+  cMatchInterface* m = matchInterface();
+  if (m != nullptr) m->initialize();
+  if (s != nullptr) {
+    s->incMatchingLostCounterForeground();
+    s->statusWord() |= kSTATUS_MATCHING;
+    if (s->pPlayer != nullptr) {
+      slPromotion = s->pPlayer->playerData.driverClass.state;
+      slClassLevel = s->pPlayer->playerData.driverClass.classIndex;
+    }
+  }
+  // 6.
+  if (m != nullptr) {
+    m->setModeOptions(ulModeFlags);
+    m->entry();
+    if (s != nullptr && !s->isEnableRematching()) m->leave();
+  }
+  // 7.
+  slDeadline = now() + kSearchMs;
+  if (cVostMatchingSubPack* sub = battle::matchingSubPack()) sub->requestLoadMatchingWait();
+  setPhase(kPHASE_WAIT_FOR_LOAD);
+}
+
+void seqNetMatchingSelect::tickWaitForLoadResource() {
+  cVostMatchingSubPack* sub = battle::matchingSubPack();
+  if (sub != nullptr && !sub->isMatchingWaitAvaiable()) return;
+  if (sub != nullptr) sub->startMatchingWait();
+  battle::showDialog(rscDialogMessagesUTF8::search_opponent);
+  setPhase(kPHASE_MATCHING_SEARCH);
+}
+
+void seqNetMatchingSelect::tickMatchingSearch() {
+  if (bPhaseChanged) return;
+  if (battle::isDialogClosed()) {
+    setPhase(kPHASE_RIVAL_FOUND);
+    return;
+  }
+  if (incoming()) {
+    if (!battle::isDialogOpen()) {
+      setPhase(kPHASE_RIVAL_FOUND);  // no dialog to close
+    } else {
+      battle::closeDialog();
+    }
+    return;
+  }
+  if (!seqcommon::isTimeReached(slDeadline)) return;
+  battle::closeDialog();
+  if (giveUp()) {
+    slResult = 3;
+    setPhase(kPHASE_END);
+    return;
+  }
+  slDeadline = now() + kNotFoundMs;
+  seqcommon::playCue("select_a");
+  setPhase(kPHASE_WAIT_MODE_SELECT);
+}
+
+void seqNetMatchingSelect::tickWaitModeSelect() {
+  if (bPhaseChanged) {
+    battle::showDialog(rscDialogMessagesUTF8::notfound_publicbattle);
+    bChallenger = false;
+    return;
+  }
+  if (incoming()) bChallenger = true;
+  const bool over = bChallenger || seqcommon::isTimeReached(slDeadline);
+  if (battle::isDialogOpen()) {
+    if (over) battle::closeDialog();
+    return;
+  }
+  if (!battle::isDialogClosed() && !over) return;  // no dialog: the same limits
+  if (bChallenger || incoming()) {
+    setPhase(kPHASE_RIVAL_FOUND);
+  } else {
+    slResult = 2;
+    setPhase(kPHASE_END);
+  }
+}
+
+void seqNetMatchingSelect::tickRivalFound() {
+  cVostNewChallenger* b = battle::banner();
+  if (bPhaseChanged) {
+    if (b != nullptr && b->slState != cVostNewChallenger::kSHOWN) b->show(-1);
+    battle::topBarSystemWait();
+    slDeadline = now() + (slPromotion == 0 ? kFoundMs : kFoundPendingMs);
+    return;
+  }
+  if (battle::isBannerIdle()) {
+    seqcommon::playCue("rival_found");
+    slNoticeStep = 0;
+    setPhase(kPHASE_SHOW_BATTLE_MODE);
+    return;
+  }
+  if (seqcommon::isTimeReached(slDeadline) && b != nullptr && b->slState != cVostNewChallenger::kCLOSING) b->close();
+}
+
+void seqNetMatchingSelect::tickShowBatteMode() {
+  cVostMatchingSubPack* sub = battle::matchingSubPack();
+  if (bPhaseChanged) {
+    slNoticeStep = 1;
+    if (slPromotion == 1 || slPromotion == 2) {
+      slDeadline = now() + kNoticeMs;
+      pNotice = new cVostEffect(VOST_GAMEPATH(slPromotion == 1 ? kPromoteEffect : kDemoteEffect));
+      pNotice->initialize(0L);
+      char text[256];
+      noticeText(slPromotion, slClassLevel, boot::isChinese(), text, sizeof text);
+      pNotice->setFitTextArray2SJIS(0, 0, text);
+    } else {
+      slDeadline = now() + kMatchedMs;
+      if (sub != nullptr) sub->Matching();
+    }
+    return;
+  }
+  if (!seqcommon::isTimeReached(slDeadline)) return;
+  if (slNoticeStep == 1 && (slPromotion == 1 || slPromotion == 2)) {
+    slDeadline = now() + kMatchedMs;
+    if (sub != nullptr) sub->Matching();
+    slNoticeStep = 2;
+    return;
+  }
+  delete pNotice;
+  pNotice = nullptr;
+  slResult = 0;
+  setPhase(kPHASE_END);
+}
+
+void seqNetMatchingSelect::onTick(void*) {
+  switch (slPhase) {
+    case kPHASE_WAIT_FOR_LOAD: tickWaitForLoadResource(); break;
+    case kPHASE_MATCHING_SEARCH: tickMatchingSearch(); break;
+    case kPHASE_WAIT_MODE_SELECT: tickWaitModeSelect(); break;
+    case kPHASE_RIVAL_FOUND: tickRivalFound(); break;
+    case kPHASE_SHOW_BATTLE_MODE: tickShowBatteMode(); break;
+    case kPHASE_END:
+      if (bPhaseChanged) {
+        if (cVostMatchingSubPack* sub = battle::matchingSubPack()) sub->endMatchingWait();
+      }
+      battle::fadeIn(30.0f);
+      kill();
+      break;
+    default: break;
+  }
+}
+
+void seqNetMatchingSelect::onUpdate(void*) {
+  if (slPhase <= kPHASE_WAIT_FOR_LOAD) {
+    slDeadline = now() + kSearchMs;
+  } else if (slPhase == kPHASE_MATCHING_SEARCH) {
+    const int32_t left = slDeadline - now();
+    battle::topBarTimeLeft(left > 0 ? left / 1000 : 0);
+  }
+}
+
+void seqNetMatchingSelect::onExit(void*) {
+  delete pNotice;
+  pNotice = nullptr;
+  battle::topBarSystemWait();
+  if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->endMatching();
+  battle::closeDialog();
+}

@@ -1,0 +1,83 @@
+// seqVSRace: the in-store battle race's own steps.
+#include "game/battle/SeqVSRace.h"
+
+#include <cstring>
+
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/app/seam/RaceCourse.h"
+#include "game/battle/BattleLinkWatch.h"
+#include "game/battle/BattleRules.h"
+#include "game/input/Feedback.h"
+#include "game/network/MatchInterface.h"
+#include "game/playerdata/Player.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostPack.h"
+#include "game/screens2d/messages/DialogMessages.h"
+#include "game/sequence/boot/BootCommon.h"
+#include "game/util/BookKeeping.h"
+
+void seqVSRace::makeName() {
+  delete[] strName;
+  strName = new char[sizeof "VSRace"];
+  std::memcpy(strName, "VSRace", sizeof "VSRace");
+}
+
+const sDialogMsg& seqVSRace::syncErrorDialog() const { return rscDialogMessagesUTF8::opponent_vs_rival_gone; }
+
+const sDialogMsg* seqVSRace::abortDialog(int32_t reason) const {
+  return reason == 2 || reason == 4 || reason == 5 ? &rscDialogMessagesUTF8::opponent_vs_rival_gone : nullptr;
+}
+
+void seqVSRace::initializeVariant() { countCourseChoice(); }
+
+namespace {
+void stopLoadingAndServoOn() {
+  if (cVostManager* v = cVostManager::g_pVostManager) {
+    v->stopLoadingScreen();
+    v->clearFontCacheAll();
+  }
+  if (cFeedback* f = boot::feedback()) f->servoOn();
+}
+}  // namespace
+
+void seqVSRace::onSyncFailed() {
+  stopLoadingAndServoOn();
+  seqBattleRace::onSyncFailed();
+}
+
+void seqVSRace::onSyncStart() {
+  stopLoadingAndServoOn();
+  boot::silenceMusic();
+  if (cVostPackManager::g_pVostPackManager != nullptr) {
+    cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+    if (cVostGamePack* pack = cVostPackManager::getGamePack()) {
+      pack->initialize(kGAME_MODE, false);
+      pack->initRace(timedSectionCount());
+    }
+  }
+}
+
+bool seqVSRace::superviseLink() {
+  if (pRace == nullptr || !battle::storeLinkBroken(receptionLag())) return false;
+  pRace->abort(cRace::kABORT_REASON_BATTLE_5, cRace::kRACE_STATE_END);
+  return false;  // the early end is taken below in the same tick
+}
+
+void seqVSRace::countBattle(bool) {
+  if (pRace == nullptr) return;
+  for (int32_t slot = 0; slot < cRace::kSlots; ++slot) {
+    cActor* a = pRace->getActor(slot);
+    auto* player = a != nullptr ? dynamic_cast<cPlayer*>(a->pCharacter) : nullptr;
+    if (player == nullptr) continue;
+    const bool won = pRace->slAbortReason == cRace::kABORT_REASON_GOAL && a->slRank == 0;
+    battle::countBattle(player->playerData.storeBattle, won);
+  }
+}
+
+void seqVSRace::onExit(void* arg) {
+  if (cGameSession* s = cGameSession::_pInstance) s->updateRaceResult();
+  seqBattleRace::onExit(arg);
+}

@@ -1,0 +1,33 @@
+// seqVSRace: the race of an in-store battle between two linked cabinets. Beside the shared
+// battle race: the course choice counted in the bookkeeping at the start, a 30 s wait for the
+// opponent's first car message, the race HUD set up at the synchronised start, a lag above
+// 3000 ms aborting the race (reason 5), and the in-store battle records.
+//
+// Main thread only.
+#pragma once
+
+#include "game/battle/SeqBattleRace.h"
+
+class seqVSRace : public seqBattleRace {
+public:
+  static constexpr int32_t kSyncWaitMs = 30000;
+  static constexpr int32_t kSyncErrorMs = 3000;
+  static constexpr int32_t kAbortWaitMs = 3000;
+  static constexpr int32_t kGAME_MODE = 6;
+
+  void makeName() override;
+  void onExit(void* arg) override;
+
+protected:
+  bool isNetwork() const override { return false; }
+  int32_t syncWaitMs() const override { return kSyncWaitMs; }
+  int32_t syncErrorMs() const override { return kSyncErrorMs; }
+  int32_t abortWaitMs() const override { return kAbortWaitMs; }
+  const sDialogMsg& syncErrorDialog() const override;
+  const sDialogMsg* abortDialog(int32_t reason) const override;
+  void initializeVariant() override;
+  bool superviseLink() override;
+  void onSyncStart() override;
+  void onSyncFailed() override;
+  void countBattle(bool ownWon) override;
+};

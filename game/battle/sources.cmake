@@ -1,0 +1,28 @@
+# The battle modes: each sequence of a battle's outcome and of its flow in units named after it.
+list(APPEND GAME_SOURCES
+  battle/ContinueYNSelector.cpp
+)
+# The battles' roots, their steps and the two peer messages.
+list(APPEND GAME_SOURCES
+  battle/SelectionMessage.cpp
+  battle/GoalRecord.cpp
+  battle/BattleRules.cpp
+  battle/BattleSteps.cpp
+  battle/BattleRoot.cpp
+  battle/SeqVSBattleMode.cpp
+  battle/SeqNetBattleMode.cpp
+  battle/BattleMakers.cpp
+  battle/BattleLinkWatch.cpp
+  battle/GoalArbiter.cpp
+  battle/SeqBattleRace.cpp
+  battle/SeqVSRace.cpp
+  battle/SeqNetRace.cpp
+  battle/BattleScreens.cpp
+  battle/PlayerCarViewer.cpp
+  battle/SeqVSMatchingSelect.cpp
+  battle/SeqNetMatchingSelect.cpp
+  battle/BattleSelectors.cpp
+  battle/SeqBattleCondSelect.cpp
+  battle/SeqVSCondSelect.cpp
+  battle/SeqNetCondSelect.cpp
+)

@@ -1,0 +1,377 @@
+// The battle races over the race core's fixture against a scripted peer: a match interface
+// that reports a start time, the opponent's car messages and lag set by the case, goal records
+// delivered into the race's goal notifier. Shown: the synchronised start's moments, the sync
+// failures, the in-store lag abort, the network link loss (abort or race on alone), the goal
+// arbitration, and the penalty counter raised and lowered on a stand-in card.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/app/Sequence.h"
+#include "game/battle/SeqNetRace.h"
+#include "game/battle/SeqVSRace.h"
+#include "game/network/MatchInterface.h"
+#include "game/network/UDPWatcher.h"
+#include "game/sequence/SeqCommon.h"
+#include "game/tests/app/RaceFixture.h"
+#include "game/tests/fakes/CabinetFakes.h"
+
+namespace {
+
+using race_test::RaceFixture;
+
+class ScriptedMatch : public cMatchInterface {
+public:
+  int32_t initialize() override { return 0; }
+  void cleanup() override {}
+  int32_t entry() override { return 0; }
+  void leave() override { ++leaves; }
+  bool requestOpponentInfo() override { return true; }
+  int32_t getProgress() const override { return kPROGRESS_COURSE_DECIDED; }
+  int32_t getResult() const override { return result; }
+  void sendCourseSelectReady() override {}
+  bool isCourseDecided() const override { return true; }
+  void sendCourseNumber(int32_t, bool) override {}
+  int32_t getCourseNumber() const override { return 0; }
+  bool isBoostEnable() const override { return true; }
+  void sendRaceStartReady() override { ++startReady; }
+  int32_t getStartTime() const override { return startReady > 0 ? startTime : -1; }
+  void abort() override { ++aborts; }
+
+  int32_t startTime = -1;
+  int32_t result = kRESULT_NONE;
+  int leaves = 0, startReady = 0, aborts = 0;
+};
+
+// The peer's side of a race: its car messages and their lag.
+struct Peer {
+  uint32_t messages = 0;
+  int32_t lag = 0;
+  float leader = 0.0f;  // the leading car's share of the race
+};
+
+template <class Base>
+class Scripted : public Base {
+public:
+  explicit Scripted(Peer* peer) : peer_(peer) {}
+  int32_t receptionLag() const override { return peer_->lag; }
+  uint32_t opponentMessageCount() const override { return peer_->messages; }
+  float leaderProgress() const override { return peer_->leader; }
+
+private:
+  Peer* peer_;
+};
+
+class BattleRace : public RaceFixture {
+protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    if (HasFatalFailure()) return;
+    session_.initialize();
+    match_ = new ScriptedMatch();
+    session_.pMatchInterface = match_;
+    savedCard_ = iCardIF::get();
+    iCardIF::install(&card_);
+    seqs_ = std::make_unique<cSequenceManager>();
+    cSequenceManager::_pInstance = seqs_.get();
+  }
+  void TearDown() override {
+    seqs_.reset();
+    cSequenceManager::_pInstance = nullptr;
+    iCardIF::install(savedCard_);
+    session_.detachMatchInterface();
+    RaceFixture::TearDown();
+  }
+  // A race for the mode, its clock base now (the race clock starts at 0).
+  cRace& race(cGameSession::SESSION_MODE mode, std::unique_ptr<race_test::FakeCourse> course = race_test::straightCourse()) {
+    cRace& r = makeRace(mode, std::move(course), {&player_, &second_});
+    r.slStartBase = cTimer::_nPauseTime;
+    return r;
+  }
+  int32_t clock(const cRace& r) const { return cTimer::_nPauseTime - r.slStartBase; }
+  // Frames of ms until the sequence reaches the phase or ends (at most n); false if it did not.
+  bool until(int32_t slot, int32_t phase, int n = 5000, int32_t ms = kFrame) {
+    for (int i = 0; i < n; ++i) {
+      cSequence* s = seqs_->getSequence(slot);
+      if (s == nullptr) return phase < 0;
+      if (s->slPhase == phase) return true;
+      cTimer::_nPauseTime += ms;
+      systemClock += static_cast<uint32_t>(ms);
+      seqs_->routine(false);
+    }
+    return false;
+  }
+  // Runs the sequence to its end; its result.
+  int32_t finish(int32_t slot, cSequence* s) {
+    int32_t result = 99;
+    for (int i = 0; i < 20000; ++i) {
+      if (seqs_->getSequence(slot) == nullptr) return result;
+      result = s->slResult;
+      cTimer::_nPauseTime += kFrame;
+      systemClock += kFrame;
+      seqs_->routine(false);
+    }
+    return 99;
+  }
+
+  ScriptedMatch* match_ = nullptr;
+  cabinet_fakes::FakeCard card_;
+  iCardIF* savedCard_ = nullptr;
+  Peer peer_;
+  std::unique_ptr<cSequenceManager> seqs_;
+};
+
+TEST_F(BattleRace, TheGreenLightIsTwelveSecondsAfterTheAgreedStartPlusFive) {
+  cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+  auto* seq = new Scripted<seqVSRace>(&peer_);
+  const int32_t slot = seqs_->regist(seq, -1, true);
+  match_->startTime = 30000;
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_SYNC_WAIT));
+  peer_.messages = 1;
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_SYNC_START));
+  EXPECT_EQ(match_->startReady, 1);
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_BEFORE_START, 3000));
+  EXPECT_GT(clock(r), 35000);
+  EXPECT_LE(clock(r), 35000 + 2 * kFrame);
+  EXPECT_EQ(r.slClockOffset, 47000);
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_STANDING, 3000));
+  EXPECT_GE(clock(r), 47000 - seqBattleRace::kStandingLeadMs);
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE, 3000));
+  EXPECT_GE(clock(r), 47000);
+  EXPECT_LE(clock(r), 47000 + 2 * kFrame);
+}
+
+TEST_F(BattleRace, TheSongFadesBeforeTheStartAndTheAuraCueAfterIt) {
+  world_.aura = 3;
+  app_.ucVolumeExtra[0] = 200;
+  for (auto& row : app_.ucVolume) row[seqcommon::kSE_START] = 240;
+  cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+  auto* seq = new Scripted<seqVSRace>(&peer_);
+  const int32_t slot = seqs_->regist(seq, -1, true);
+  match_->startTime = 0;
+  peer_.messages = 1;
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_BEFORE_START));
+  bool aura = false;
+  for (const auto& c : sound_.cues) aura = aura || c.cue == "race_start_aura";
+  EXPECT_TRUE(aura) << "a car with an aura";
+  EXPECT_GE(seq->slAuraVolume, 200);
+  until(slot, -2, 10);
+  EXPECT_GT(sound_.musicVolume, 1000) << "still fading";
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_STANDING, 2000));
+  EXPECT_EQ(sound_.musicVolume, 1000) << "the volume table's entry 0 after the second";
+  until(slot, -2, 40);
+  EXPECT_LT(seq->slAuraVolume, 0) << "8 a frame from its start volume";
+  EXPECT_EQ(seq->pAuraCue, nullptr);
+  EXPECT_FALSE(sound_.destroyed.empty());
+  EXPECT_EQ(r.slClockOffset, 17000);
+  seqs_->killSequence(slot);
+  until(slot, -2, 2);
+}
+
+TEST_F(BattleRace, SyncFailures) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool messages;
+    int32_t matchResult;
+    int32_t failAfterMs;  // at most this race-clock time to phase 3
+  };
+  const Case cases[] = {
+      {"in-store: no car message in 30 s", false, false, cMatchInterface::kRESULT_NONE, 30000 + 2 * kFrame},
+      {"network: no car message in 50 s", true, false, cMatchInterface::kRESULT_NONE, 50000 + 2 * kFrame},
+      {"in-store: the matching failed before the start time", false, true, cMatchInterface::kRESULT_NETWORK, 200},
+      {"network: no start time in 50 s", true, true, cMatchInterface::kRESULT_NONE, 50000 + 4 * kFrame},
+  };
+  for (const Case& c : cases) {
+    cRace& r = race(c.network ? cGameSession::kSESSION_MODE_NET_BATTLE : cGameSession::kSESSION_MODE_STORE_BATTLE);
+    peer_ = Peer{};
+    peer_.messages = c.messages ? 1 : 0;
+    match_->result = c.matchResult;
+    match_->startTime = -1;
+    match_->leaves = 0;
+    match_->startReady = 0;
+    cSequence* seq = c.network ? static_cast<cSequence*>(new Scripted<seqNetRace>(&peer_))
+                               : static_cast<cSequence*>(new Scripted<seqVSRace>(&peer_));
+    const int32_t slot = seqs_->regist(seq, -1, true);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_SYNC_ERROR, 4000)) << c.name;
+    EXPECT_LE(clock(r), c.failAfterMs) << c.name;
+    EXPECT_EQ(match_->leaves, 1) << c.name;
+    EXPECT_EQ(finish(slot, seq), -1) << c.name;
+    session_.destroyRace();
+  }
+}
+
+// Runs a race to the racing phase.
+template <class Seq>
+int32_t toRacing(BattleRace& t, Seq* seq, cRace& r, Peer& peer, ScriptedMatch& match, cSequenceManager& seqs) {
+  (void)t;
+  (void)r;
+  match.startTime = 0;
+  peer.messages = 1;
+  return seqs.regist(seq, -1, true);
+}
+
+TEST_F(BattleRace, InStoreLagAbortsStrictlyAboveThreeSeconds) {
+  for (const int32_t lag : {3000, 3001}) {
+    cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+    peer_ = Peer{};
+    auto* seq = new Scripted<seqVSRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE)) << lag;
+    const int32_t lostBefore = session_.slMatchingLostBackground;
+    peer_.lag = lag;
+    until(slot, -2, 3);
+    if (lag == 3000) {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE);
+      seqs_->killSequence(slot);
+      seqs_->routine(false);
+    } else {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE_ABORT);
+      EXPECT_EQ(r.slAbortReason, cRace::kABORT_REASON_BATTLE_5);
+      EXPECT_EQ(session_.slMatchingLostBackground, lostBefore + 1);
+      EXPECT_EQ(finish(slot, seq), -2);
+    }
+    session_.destroyRace();
+  }
+}
+
+TEST_F(BattleRace, NetworkLinkLossAbortsOrRacesOnAlone) {
+  struct Case {
+    const char* name;
+    float leader;
+    int32_t lostBefore;
+    bool aborts;
+  };
+  const Case cases[] = {
+      {"first loss, leader below a quarter", 0.1f, 0, true},
+      {"leader at a quarter", 0.25f, 0, false},
+      {"an earlier loss", 0.1f, 1, false},
+  };
+  for (const Case& c : cases) {
+    cRace& r = race(cGameSession::kSESSION_MODE_NET_BATTLE);
+    peer_ = Peer{};
+    session_.slMatchingLostBackground = c.lostBefore;
+    session_.statusWord() = 0;
+    auto* seq = new Scripted<seqNetRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE)) << c.name;
+    peer_.leader = c.leader;
+    peer_.lag = 30000;
+    until(slot, -2, 2);
+    EXPECT_FALSE(r.bLinkLost) << c.name << ": 30000 changes nothing";
+    EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE) << c.name;
+    peer_.lag = 30001;
+    until(slot, -2, 2);
+    EXPECT_EQ(session_.slMatchingLostBackground, c.lostBefore + 1) << c.name;
+    if (c.aborts) {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE_ABORT) << c.name;
+      EXPECT_EQ(r.slAbortReason, cRace::kABORT_REASON_BATTLE_6) << c.name;
+      EXPECT_EQ(finish(slot, seq), -2) << c.name;
+    } else {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE) << c.name;
+      EXPECT_TRUE(r.bLinkLost) << c.name;
+      EXPECT_TRUE(seq->bIconVisible) << c.name;
+      EXPECT_NE(session_.statusWord() & seqNetRace::kSTATUS_LINK_LOST, 0u) << c.name;
+      // It races on to its goal and ends normally.
+      r.slState = cRace::kRACE_STATE_GOAL;
+      r.slAbortReason = cRace::kABORT_REASON_GOAL;
+      EXPECT_EQ(finish(slot, seq), 0) << c.name;
+    }
+    session_.destroyRace();
+  }
+}
+
+TEST_F(BattleRace, TheErrorIconBlinksInItsLastTwoSeconds) {
+  const int32_t end = 100000;
+  EXPECT_TRUE(seqNetRace::isIconVisible(end - 5000, end));
+  EXPECT_TRUE(seqNetRace::isIconVisible(end - 2001, end));
+  // 98048: bits 6-7 clear, inside the last 2 s.
+  EXPECT_FALSE(seqNetRace::isIconVisible(98048, end));
+  EXPECT_TRUE(seqNetRace::isIconVisible(98048 + 64, end));
+  EXPECT_FALSE(seqNetRace::isIconVisible(end + 1, end));
+}
+
+TEST_F(BattleRace, GoalRecordsAreAveragedAndALateOneIsIgnored) {
+  for (const bool answered : {true, false}) {
+    cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+    peer_ = Peer{};
+    auto* seq = new Scripted<seqVSRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE));
+    for (int32_t i = 0; i < 3; ++i) {
+      r.apSectionTime[0][i] = 20000;
+      r.apSectionTime[1][i] = 20001;
+    }
+    r.apSectionTime[1][1] = 0;  // car 1 did not finish a section
+    r.fGap = 0.5f;
+    r.slState = cRace::kRACE_STATE_GOAL;
+    r.slAbortReason = cRace::kABORT_REASON_GOAL;
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL_WAIT));
+    EXPECT_EQ(seq->arbiter.getOwn().aslTotal[0], 60000);
+    EXPECT_EQ(seq->arbiter.getOwn().aslTotal[1], 0);
+    battle::sGoalRecord peerRecord;
+    peerRecord.aslTotal[0] = 60001;
+    peerRecord.aslTotal[1] = 60003;
+    peerRecord.fRaceValue = 0.25f;
+    uint8_t delivery[16 + battle::sGoalRecord::kSize] = {};
+    peerRecord.write(delivery + 16);
+    seq->pGoalNotifier->init();  // the fixture has no UDP client to register it with
+    if (answered) {
+      seq->pGoalNotifier->notify(delivery, battle::sGoalRecord::kSize);
+      ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL));
+    } else {
+      ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL));
+      seq->pGoalNotifier->notify(delivery, battle::sGoalRecord::kSize);
+      until(slot, -2, 3);
+    }
+    EXPECT_EQ(r.aslBattleTotal[0], answered ? 60000 : 60000);
+    EXPECT_EQ(r.aslBattleTotal[1], answered ? 30001 : 0);
+    EXPECT_FLOAT_EQ(r.fBattleRaceValue, answered ? 0.375f : 0.5f);
+    EXPECT_EQ(finish(slot, seq), 0);
+    session_.destroyRace();
+  }
+}
+
+TEST_F(BattleRace, ALapCourseOfFourPointsAndTwoLapsHasSixTimedSections) {
+  auto course = race_test::loopCourse(2);
+  course->checkpoints = {0, 10, 20, 30};
+  race(cGameSession::kSESSION_MODE_STORE_BATTLE, std::move(course));
+  seqVSRace seq;
+  seq.pRace = session_.pRace;
+  EXPECT_EQ(seq.timedSectionCount(), 6);
+  seq.pRace = nullptr;
+}
+
+TEST_F(BattleRace, ThePenaltyCounterIsRaisedOnCreateAndLoweredOnceAtTheEnd) {
+  cRace& r = race(cGameSession::kSESSION_MODE_NET_BATTLE);
+  peer_ = Peer{};
+  card_.penalty = 0;
+  auto* seq = new Scripted<seqNetRace>(&peer_);
+  const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+  until(slot, seqBattleRace::kPHASE_SYNC_WAIT);
+  EXPECT_EQ(card_.penalty >> 19 & 31, 1u) << "raised on create";
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE));
+  r.slState = cRace::kRACE_STATE_GOAL;
+  r.slAbortReason = cRace::kABORT_REASON_GOAL;
+  ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL));
+  EXPECT_EQ(card_.penalty >> 19 & 31, 0u) << "lowered on entering the goal";
+  // The goal phase waits for the card write.
+  seq->cardJob.setState(cJobDesc::kSTATE_RUNNING);
+  until(slot, -2, 400);
+  EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_GOAL);
+  seq->cardJob.setState(cJobDesc::kSTATE_DONE);
+  EXPECT_EQ(finish(slot, seq), 0);
+  EXPECT_EQ(card_.penalty >> 19 & 31, 0u) << "lowered once";
+  EXPECT_EQ(card_.writes.size(), 2u);
+}
+
+TEST(BattleRaceNames, Names) {
+  seqVSRace a;
+  a.makeName();
+  EXPECT_STREQ(a.strName, "VSRace");
+  seqNetRace b;
+  b.makeName();
+  EXPECT_STREQ(b.strName, "NetRace");
+}
+
+}  // namespace
