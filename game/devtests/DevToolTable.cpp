@@ -23,6 +23,7 @@
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
+#include "game/devviewers/SeqParticleTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqShowCourse.h"
 #include "game/devviewers/SeqVelostra.h"
@@ -54,6 +55,7 @@ const sDevTool kTools[] = {
     {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {33, "seqAdvClipPlayer", make<seqAdvClipPlayer>},
+    {21, "seqParticleTest", make<seqParticleTest>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},

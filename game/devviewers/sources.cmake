@@ -30,4 +30,10 @@ list(APPEND GAME_SOURCES
   devviewers/SeqVelostra.cpp
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
+  devviewers/ParticleTestTextures.cpp
+  devviewers/RainTester.cpp
+  devviewers/SeqParticleTest.cpp
+  devviewers/SeqParticleTest_edit.cpp
+  devviewers/SeqParticleTest_tick.cpp
+  devviewers/TreeHandle.cpp
 )
