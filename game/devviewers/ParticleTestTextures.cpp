@@ -140,7 +140,8 @@ void seqParticleTest::composeSheet(void (*inspect)(void* user), void* user) {
       _sRender::setEnablePunchThrough(false, 0);
       _sRender::setEnableAlphaBlend(false);
       _sRender::setColorMask(true, true, true, true);
-      const _sScreenCoord whole{0, 0, kSheetWidth, kSheetHeight};
+      // Rectangles from the sheet's top, flipped against the sheet's own height.
+      const _sScreenCoord whole{0, 0, kSheetWidth, kSheetHeight, kSheetWidth, kSheetHeight};
       _sRender::setViewport(&whole);
       post->fillRenderTarget({1.0f, 1.0f, 1.0f, 1.0f});
       // 4.
@@ -153,7 +154,7 @@ void seqParticleTest::composeSheet(void (*inspect)(void* user), void* user) {
         t->mipFilter = 3;
         t->parameterChanged = true;
         _sRender::setColorMask(info.bColor, info.bColor, info.bColor, info.bAlpha);
-        const _sScreenCoord rect{info.slX, info.slY, info.slWidth, info.slHeight};
+        const _sScreenCoord rect{info.slX, info.slY, info.slWidth, info.slHeight, kSheetWidth, kSheetHeight};
         _sRender::setViewport(&rect);
         post->drawTexture(t, 0.0f, 0.0f, {info.fU0, info.fV1}, {info.fU1, info.fV0});
         t->minFilter = minF;

@@ -192,6 +192,9 @@ public:
   void fillSmokeInfo(cSmokeParticles::sEmitInfo& info) const;
   static void fillInsectInfo(cInsectParticles::sEmitInfo& info);
 
+  // The floor grid and the three axis arrows.
+  static void drawFloor();
+
   // ---- Inspection ----
   cRainTester& getRainTester() { return rainTester; }
   cPlanes* getPlanes() const { return pPlanes; }
@@ -227,7 +230,6 @@ private:
   void placeTreeModel();
   void keepQuadFlat();
   void drawOutlines() const;
-  static void drawFloor();
 
   cRainTester rainTester;
   _sSerial::_sSceneDatabase* pParticleDatabase = nullptr;
