@@ -25,6 +25,7 @@
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqParticleTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
+#include "game/devviewers/SeqShaderModelTest.h"
 #include "game/devviewers/SeqShowCourse.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/devviewers/SeqVostGenerator.h"
@@ -56,6 +57,7 @@ const sDevTool kTools[] = {
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {33, "seqAdvClipPlayer", make<seqAdvClipPlayer>},
     {21, "seqParticleTest", make<seqParticleTest>},
+    {7, "seqShaderModelTest", make<seqShaderModelTest>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},

@@ -36,4 +36,7 @@ list(APPEND GAME_SOURCES
   devviewers/SeqParticleTest_edit.cpp
   devviewers/SeqParticleTest_tick.cpp
   devviewers/TreeHandle.cpp
+  devviewers/ResourceChecker.cpp
+  devviewers/SeqShaderModelTest.cpp
+  devviewers/SeqShaderModelTest_checks.cpp
 )
