@@ -15,15 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> out;
   const bool ok = seqParticleTest::convertTireMark(data, size, out);
   if (!ok) {
-    check(out.empty(), "a refused file writes nothing");
+    check(out.empty());  // a refused file writes nothing
     return 0;
   }
-  check(size >= seqParticleTest::kDdsHeadSize, "accepted only with a whole head");
-  check(out.size() <= size, "never more than the input held");
-  check((out.size() - seqParticleTest::kDdsHeadSize) % 4 == 0, "whole words");
-  check(std::memcmp(out.data(), data, seqParticleTest::kDdsHeadSize) == 0, "the head copied");
+  check(size >= seqParticleTest::kDdsHeadSize);  // accepted only with a whole head
+  check(out.size() <= size);  // never more than the input held
+  check((out.size() - seqParticleTest::kDdsHeadSize) % 4 == 0);  // whole words
+  check(std::memcmp(out.data(), data, seqParticleTest::kDdsHeadSize) == 0);  // the head copied
   for (size_t i = seqParticleTest::kDdsHeadSize; i + 4 <= out.size(); i += 4) {
-    for (size_t b = 0; b < 3; ++b) check(out[i + b] == 0 || out[i + b] == 0xFF, "a level colour");
+    for (size_t b = 0; b < 3; ++b) check(out[i + b] == 0 || out[i + b] == 0xFF);  // a level colour
   }
   return 0;
 }

@@ -33,6 +33,7 @@ public:
   static constexpr float kRotationStep = 0.005f;
   static constexpr float kFocusRadius = 3.0f;
   static constexpr float kDegree = 0.017453292f;
+  static constexpr const char* kCutOutFile = "test.zfo";
 
   struct sShaderUsability {
     std::string strShaderName;
@@ -58,6 +59,9 @@ public:
   void dumpWrongVertexDesc();
   void enumUsedShader(const char* file, std::vector<sShaderUsability>& uses) const;
   void dumpUsedShader() const;
+  // The shapes within radius of the path point at the first (atStart) or last checkpoint of the
+  // course, cut out of its day-and-dry model into "test.zfo".
+  void createDefaultCourse(const char* courseName, float radius, bool atStart);
   void testNode() const;
 
   // ---- Inspection ----

@@ -39,4 +39,5 @@ list(APPEND GAME_SOURCES
   devviewers/ResourceChecker.cpp
   devviewers/SeqShaderModelTest.cpp
   devviewers/SeqShaderModelTest_checks.cpp
+  devviewers/SeqShaderModelTest_cutout.cpp
 )

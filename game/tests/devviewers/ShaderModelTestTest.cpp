@@ -7,6 +7,10 @@
 
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,16 @@
 #include "game/tests/devtests/DevTestFixture.h"
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UISlider.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_bone.h"
+#include "engine/database/zirn_shapde_header.h"
+#include "engine/database/zirn_shape.h"
+#include "engine/database/zirn_skeleton.h"
+#include "game/tests/devtests/DevCourseTable.h"
+#include "kormelin/Serializer.h"
+#include "kormelin/System.h"
+#include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
 
@@ -140,6 +154,89 @@ TEST(ShaderModelChecks, TheChecksTextGoesThroughTheSinkOnce) {
   cResourceChecker::output("dropped\n");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "\t                      db [state(shader)] lacked texture s2GrossMap\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A course table of one course, "Course0", whose day-and-dry model is a box of one skeleton
+// round (0, 0, -54), about 49 from the first checkpoint; the cut-out runs in a scratch working folder.
+class CutOut : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kormelin::System::initializeSystem(0, nullptr);
+    ASSERT_TRUE(temp_.made());
+    ASSERT_TRUE(devtests_test::writeCourseTable(temp_, {8}, courses_));
+    const std::string model = temp_.file("model.zfo");
+    ASSERT_TRUE(mkscenedb::writeDatabase(
+        mkscenedb::makeColourBox("box", 0xFF808080u, {-1.0f, -1.0f, -55.0f}, {1.0f, 1.0f, -53.0f}, "bgV"), model));
+    for (int32_t k = 0; k < cCourseData::kEnvironmentFiles; ++k) {
+      if (std::strcmp(cCourseData::kEnvironmentKey[k], "ModelData") == 0) {
+        std::snprintf(courses_.pCourses[0].szEnvironment[0][k], cCourseData::kPathSize, "%s", model.c_str());
+      }
+    }
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    cwd_ = here;
+    ASSERT_EQ(chdir(temp_.path().c_str()), 0);
+  }
+  void TearDown() override {
+    if (!cwd_.empty()) {
+      EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    }
+    courses_.unpublish();
+    kormelin::System::terminateSystem();
+  }
+  // The cut-out read back, or null.
+  _sSerial::_sSceneDatabase* readBack() {
+    auto* serializer = new kormelin::Serializer;
+    _sSerial::_sSceneDatabase* db = nullptr;
+    if (_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, seqShaderModelTest::kCutOutFile, 0, 0) != 0) {
+      return nullptr;
+    }
+    return db;
+  }
+  vantortest::TempDir temp_{"vantor-cutout-"};
+  cCourseDB courses_;
+  std::string cwd_;
+};
+
+TEST_F(CutOut, ATinyRadiusWritesAnEmptyDatabaseThatLoadsBack) {
+  seqShaderModelTest test;
+  test.createDefaultCourse("Course0", 0.001f, true);
+  _sSerial::_sSceneDatabase* db = readBack();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->getGeometryNumber(), 0);
+  EXPECT_EQ(db->getDisplayListNumber(), 0);
+  EXPECT_EQ(db->getTextureImageNumber(), 0);
+  EXPECT_EQ(db->getTextureNumber(), 0);
+  EXPECT_EQ(db->getStateNumber(), 0);
+  EXPECT_EQ(db->getShapeHeaderNumber(), 0);
+  EXPECT_EQ(db->getSkeletonNumber(), 0);
+  db->kill();
+}
+
+TEST_F(CutOut, AWideRadiusCopiesTheSkeletonAndEverythingItReaches) {
+  seqShaderModelTest test;
+  test.createDefaultCourse("Course0", 50.0f, true);
+  _sSerial::_sSceneDatabase* db = readBack();
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(db->getSkeletonNumber(), 1);
+  ASSERT_EQ(db->getShapeHeaderNumber(), 1);
+  EXPECT_EQ(db->getStateNumber(), 1);
+  EXPECT_GE(db->getGeometryNumber(), 1);
+  EXPECT_GE(db->getDisplayListNumber(), 1);
+  // The links point at the copies of the new database.
+  const _sSerial::_sShape* shape = db->getShapeHeader(0)->getShape(0);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->state, db->getState(0));
+  EXPECT_EQ(db->getSkeleton(0)->bone[0]->shapeHeader, db->getShapeHeader(0));
+  db->kill();
+  // A course no record carries writes nothing.
+  std::remove(seqShaderModelTest::kCutOutFile);
+  test.createDefaultCourse("Nowhere", 50.0f, true);
+  EXPECT_EQ(readBack(), nullptr);
 }
 
 }  // namespace
