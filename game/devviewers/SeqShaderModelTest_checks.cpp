@@ -69,6 +69,26 @@ bool isSceneFile(const char* name) { return name != nullptr && std::strstr(name,
 
 }  // namespace
 
+namespace {
+
+// Per car: its header line, its files with colours loaded, and every scene file entry with the
+// storage's database of that name (null when it did not load).
+template <class Visit>
+void forEachSceneFile(const seqShaderModelTest& test, Visit&& visit) {
+  forEachCar([&](uint16_t id, const cCarData* car, const char* maker) {
+    out::output("%s (%s)\n", car->pszCode.get(), maker);
+    Loaded all;
+    test.initializeResourceList(&all.list, id, true);
+    all.load();
+    for (unsigned long i = 0; i < all.list.getResourceNumber(); ++i) {
+      const char* name = all.list.getResourceName(i);
+      if (isSceneFile(name)) visit(name, all.storage.getSceneDatabase(name));
+    }
+  });
+}
+
+}  // namespace
+
 void seqShaderModelTest::initializeResourceList(cResourceList* list, unsigned short carId, bool withColors) const {
   if (list == nullptr) return;
   list->initialize();
@@ -123,39 +143,21 @@ void seqShaderModelTest::dumpWrongStates() {
 }
 
 void seqShaderModelTest::dumpWrongTextureName() {
-  forEachCar([this](uint16_t id, const cCarData* car, const char* maker) {
-    out::output("%s (%s)\n", car->pszCode.get(), maker);
-    Loaded all;
-    initializeResourceList(&all.list, id, true);
-    all.load();
-    for (unsigned long i = 0; i < all.list.getResourceNumber(); ++i) {
-      const char* name = all.list.getResourceName(i);
-      if (!isSceneFile(name)) continue;
-      _sSerial::_sSceneDatabase* db = all.storage.getSceneDatabase(name);
-      if (db != nullptr && !db->isDependencyComplete()) db->initialize();
-    }
+  forEachSceneFile(*this, [](const char*, _sSerial::_sSceneDatabase* db) {
+    if (db != nullptr && !db->isDependencyComplete()) db->initialize();
   });
 }
 
 void seqShaderModelTest::dumpUnableToCompeleteSDB() {
   out::output("seqShaderModelTest::dumpUnableToCompeleteSDB()\n");
-  forEachCar([this](uint16_t id, const cCarData* car, const char* maker) {
-    out::output("%s (%s)\n", car->pszCode.get(), maker);
-    Loaded all;
-    initializeResourceList(&all.list, id, true);
-    all.load();
-    for (unsigned long i = 0; i < all.list.getResourceNumber(); ++i) {
-      const char* name = all.list.getResourceName(i);
-      if (!isSceneFile(name)) continue;
-      _sSerial::_sSceneDatabase* db = all.storage.getSceneDatabase(name);
-      if (db == nullptr) {
-        out::output("\tfailed to load %s\n", name);
-        continue;
-      }
-      if (db->isDependencyComplete()) continue;
-      db->initialize();
-      if (!db->isDependencyComplete()) out::output("\tfailed to complete %s\n", name);
+  forEachSceneFile(*this, [](const char* name, _sSerial::_sSceneDatabase* db) {
+    if (db == nullptr) {
+      out::output("\tfailed to load %s\n", name);
+      return;
     }
+    if (db->isDependencyComplete()) return;
+    db->initialize();
+    if (!db->isDependencyComplete()) out::output("\tfailed to complete %s\n", name);
   });
 }
 
