@@ -46,3 +46,12 @@ if(TARGET game)
     DEPENDS game
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_snapshot_camera_fuzz)
 endif()
+
+# The particle bench's tyre-mark conversion in its memory form, output kept in memory; seeds: a
+# 4 x 2 three-level 32-bit file, a 16-bit file, a cut head and a file cut inside its second level.
+if(TARGET game)
+  vantor_fuzzer(devviewers_tiremark_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/devviewers_tiremark_fuzz.cpp
+    DEPENDS game
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/devviewers_tiremark_fuzz)
+endif()

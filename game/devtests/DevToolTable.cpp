@@ -26,7 +26,9 @@
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
+#include "game/devviewers/SeqParticleTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
+#include "game/devviewers/SeqShaderModelTest.h"
 #include "game/devviewers/SeqShowCourse.h"
 #include "game/devviewers/SeqSnapshotCar.h"
 #include "game/devviewers/SeqVelostra.h"
@@ -59,6 +61,8 @@ const sDevTool kTools[] = {
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {32, "seqReplayCameraEdit", make<seqReplayCameraEdit>},
     {33, "seqAdvClipPlayer", make<seqAdvClipPlayer>},
+    {21, "seqParticleTest", make<seqParticleTest>},
+    {7, "seqShaderModelTest", make<seqShaderModelTest>},
     {sDevTool::kNoMode, "seqVostGenerator", makeVostGenerator},
     {sDevTool::kNoMode, "seqLocatorTest", make<seqLocatorTest>},
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},

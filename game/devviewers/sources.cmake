@@ -30,6 +30,16 @@ list(APPEND GAME_SOURCES
   devviewers/SeqVelostra.cpp
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp
+  devviewers/ParticleTestTextures.cpp
+  devviewers/RainTester.cpp
+  devviewers/SeqParticleTest.cpp
+  devviewers/SeqParticleTest_edit.cpp
+  devviewers/SeqParticleTest_tick.cpp
+  devviewers/TreeHandle.cpp
+  devviewers/ResourceChecker.cpp
+  devviewers/SeqShaderModelTest.cpp
+  devviewers/SeqShaderModelTest_checks.cpp
+  devviewers/SeqShaderModelTest_cutout.cpp
 )
 # The car viewer with its parts equipping and its manager, the character viewer with its
 # panel, the car snapshot tool, and their shared camera file.

@@ -2790,6 +2790,8 @@ TEST_F(DataTreeTest, TheRaceEffectDatabasesHoldTheirTexturesAndShapes) {
       {"DEMO/eff_raindrop_ripple_m.zfo", 1, 1, 8, 8}, {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", 1, 0, 32, 32},
       {"EFFECT/RAC020_start_countdown_lm.zfo", 1, 0, 256, 256},
       {"EFFECT/RAC000_notice_time_extended_m.zfo", 1, 0, 512, 64},
+      {"TEST/TailLampLine.zfo", 1, 0, 64, 4},
+      {"../SmokeSeparated.zfo", 5, 0, 128, 128},
   };
   ASSERT_EQ(mkscenedb::effectDatabases().size(), std::size(wants));
   for (size_t i = 0; i < std::size(wants); ++i) EXPECT_STREQ(mkscenedb::effectDatabases()[i].file, wants[i].file);

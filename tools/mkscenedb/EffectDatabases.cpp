@@ -299,6 +299,24 @@ _sSceneDatabase* makeSlipMarkDatabase() {
   return db;
 }
 
+_sSceneDatabase* makeTailLampLineDatabase() {
+  _sSceneDatabase* db = makeDatabase("TailLampLine");
+  texture(db, "TailLampLine", kTailLampLineWidth, kTailLampLineHeight, [](uint32_t x, uint32_t) {
+    return argb(static_cast<float>(x) / static_cast<float>(kTailLampLineWidth - 1), 0xFF2020u);
+  });
+  return db;
+}
+
+_sSceneDatabase* makeSmokeSeparatedDatabase() {
+  _sSceneDatabase* db = makeDatabase("SmokeSeparated");
+  for (uint32_t i = 0; i < kSmokeSeparatedTextures; ++i) {
+    const uint32_t size = i == 3 ? 256 : 128;
+    const std::string name = "SmokeSeparated_" + std::to_string(i);
+    texture(db, name.c_str(), size, size, [i](uint32_t, uint32_t) { return kSmokeSeparatedTexel[i]; });
+  }
+  return db;
+}
+
 namespace {
 
 // Seven-segment digits in a cell of 128 x 128 (x across, y down): segments a (top) to g
@@ -365,6 +383,8 @@ const std::vector<EffectDatabase>& effectDatabases() {
       {"TEST/SoftEffect/Tx_eff_road_slipmark_m.zfo", &makeSlipMarkDatabase},
       {"EFFECT/RAC020_start_countdown_lm.zfo", &makeStartCountDatabase},
       {"EFFECT/RAC000_notice_time_extended_m.zfo", &makeTimeExtendedDatabase},
+      {"TEST/TailLampLine.zfo", &makeTailLampLineDatabase},
+      {"../SmokeSeparated.zfo", &makeSmokeSeparatedDatabase},
   };
   return list;
 }

@@ -26,6 +26,11 @@
 //   EFFECT/RAC000_notice_time_extended_m.zfo  "RAC000_notice_time_extended_m": texture 0,
 //                            512 x 64, the time-extended notice in u 0 to 0.875, v 0 to 0.4375
 //                            and its flash in u 0 to 0.875, v 0.5 to 1
+//   TEST/TailLampLine.zfo    "TailLampLine": texture 0, 64 x 4, red, its alpha rising from 0 at
+//                            the left edge to 1 at the right (the particle bench's sheet tool)
+//   ../SmokeSeparated.zfo    "SmokeSeparated" beside the data folder (the program's working
+//                            folder): five flat textures, 0 to 2 and 4 of 128 x 128, 3 of 256 x 256,
+//                            one colour each (kSmokeSeparatedTexel)
 //
 // The birds draw with shader "bgV" on position-and-UV boxes; every texture is BGRA8.
 #pragma once
@@ -56,12 +61,18 @@ constexpr uint32_t kNoticeTextureHeight = 64;
 // The colour of the tyre-mark textures' middle.
 constexpr uint32_t kTireMarkTexel = 0xFF101010u;
 
+constexpr uint32_t kTailLampLineWidth = 64;
+constexpr uint32_t kTailLampLineHeight = 4;
+constexpr uint32_t kSmokeSeparatedTextures = 5;
+constexpr uint32_t kSmokeSeparatedTexel[kSmokeSeparatedTextures] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                                                    0xFFFFFF00u, 0xFF00FFFFu};
+
 struct EffectDatabase {
   const char* file;  // relative to the data folder
   _sSerial::_sSceneDatabase* (*make)();
 };
 
-// The ten databases in the order above.
+// The twelve databases in the order above.
 const std::vector<EffectDatabase>& effectDatabases();
 
 // Each database, with one reference for the caller.
@@ -75,6 +86,8 @@ _sSerial::_sSceneDatabase* makeCrowDatabase();
 _sSerial::_sSceneDatabase* makeKiteDatabase();
 _sSerial::_sSceneDatabase* makeRippleDatabase();
 _sSerial::_sSceneDatabase* makeSlipMarkDatabase();
+_sSerial::_sSceneDatabase* makeTailLampLineDatabase();
+_sSerial::_sSceneDatabase* makeSmokeSeparatedDatabase();
 
 // Every database below the data folder (folders made as needed), each under a temporary name
 // first; false when one could not be written.
