@@ -25,3 +25,9 @@ list(APPEND GAME_SOURCES
   devtests/SeqTest.cpp
   devtests/SeqTestRanking.cpp
 )
+# The car shop data check, the car select test with its 2D background.
+list(APPEND GAME_SOURCES
+  devtests/SeqCarSelectTest.cpp
+  devtests/SeqCarShopDataCheck.cpp
+  devtests/VostBack.cpp
+)
