@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "game/devtests/SeqCarSelectTest.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
 #include "game/devtests/VostBack.h"
+#include "game/devtools/CarPartsShopDataCheckController.h"
+#include "game/playerdata/CarPartsChangeManager.h"
+#include "game/renderer/ResourceStorage.h"
+#include "game/util/ui/UIBasicControls.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CarData.h"
 #include "game/renderer/Renderer.h"
@@ -253,6 +258,33 @@ TEST_F(CarToolsOnMesa, DataCheckOpensOnTheFirstCarAtTheMufflerCamera) {
   ASSERT_NE(check->pCarModel, nullptr);
   EXPECT_EQ(check->spec.nCarID, 0);
   EXPECT_EQ(check->slMessage, 0);
+  step(0x8);
+  step();
+}
+
+// A second car chosen on the panel: its own parts list, and its files read into the storage
+// before the car is rebuilt.
+TEST_F(CarToolsOnMesa, DataCheckSecondCarShowsItsOwnParts) {
+  ASSERT_TRUE(made_);
+  addCars(1);
+  // The second car is fitted with the body kit set; the first with nothing beyond its own.
+  db_->carLists[0][1].pDefaultSpec->partsInfo[0] = 0xFE03;
+  db_->carLists[0][1].pDefaultSpec->partsInfo[1] = 0xFF00;
+  auto* check = new seqCarShopDataCheck;
+  sequences_.regist(check, -1, false);
+  step();
+  const std::vector<uint16_t> first(std::begin(check->pParts->equippedList), std::end(check->pParts->equippedList));
+  ASSERT_NE(check->pPanel->getCarList(), nullptr);
+  check->pPanel->getCarList()->setSelectedItemByParam(0x0001);
+  step();
+  EXPECT_EQ(check->usCarId, 0x0001);
+  EXPECT_EQ(check->spec.nCarID, 0x0001);
+  EXPECT_EQ(first[0], cCarPartsChangeManager::kEnd) << "the first car shows no custom part";
+  EXPECT_EQ(check->pParts->equippedList[0], 0xFE03) << "the second car shows its own parts";
+  EXPECT_EQ(check->spec.partsInfo[0], 0xFE03);
+  EXPECT_TRUE(check->pCarStorage->isCompletedLoad());
+  ASSERT_NE(check->pCarModel, nullptr);
+  EXPECT_TRUE(check->pCarModel->isCompletedLoading());
   step(0x8);
   step();
 }
