@@ -8,6 +8,8 @@
 #include "game/devtests/SeqBookkeeping.h"
 #include "game/devtests/SeqCardRestoration.h"
 #include "game/devtests/SeqCarLoadTest.h"
+#include "game/devtests/SeqCarSelectTest.h"
+#include "game/devtests/SeqCarShopDataCheck.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
@@ -71,6 +73,8 @@ const sDevTool kTools[] = {
     {4, "seqCarViewerManager", make<seqCarViewerManager>},
     {11, "seqCharacterViewer", make<seqCharacterViewer>},
     {sDevTool::kNoMode, "seqSnapshotCar", make<seqSnapshotCar>},
+    {10, "seqCarShopDataCheck", make<seqCarShopDataCheck>},
+    {16, "seqCarSelectTest", make<seqCarSelectTest>},
 };
 
 }  // namespace

@@ -42,3 +42,10 @@ list(APPEND GAME_SOURCES
   devtests/TrackerListUI.cpp
   devtests/TrackerUI.cpp
 )
+
+# The car shop data check, the car select test with its 2D background.
+list(APPEND GAME_SOURCES
+  devtests/SeqCarSelectTest.cpp
+  devtests/SeqCarShopDataCheck.cpp
+  devtests/VostBack.cpp
+)

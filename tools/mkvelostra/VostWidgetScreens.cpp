@@ -198,6 +198,14 @@ ScreenTable animated(const char* name, int32_t trunks, int32_t firstCell) {
   return t;
 }
 
+// The car select test's 2D background: trunk 0, branch data id 1, leaf 1 a full-screen quad
+// with the nine module lists its screen object switches.
+ScreenTable commonBackground() {
+  ScreenTable t{"JP", "Common_BG_m", {}};
+  t.trunks.push_back(oneBranch({selector(1, 0.0f, 0.0f, 9, kScreenWidth, kScreenHeight, 16)}, 1));
+  return t;
+}
+
 ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
   for (int32_t kind = 0; kind < 17; ++kind) {
@@ -404,6 +412,7 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back(commonBasic());
   t.push_back(animated("Common_BG_anime_m_R8", 3, 2));
   t.push_back(animated("Common_BG_anime_reward_in_R8", 1, 9));
+  t.push_back(commonBackground());
   t.push_back(dialog());
   t.push_back(errorDialog());
   t.push_back(coinDialog());
