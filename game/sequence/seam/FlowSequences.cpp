@@ -68,8 +68,12 @@ public:
 };
 
 sMakers g_makers;
+iEndingPlayer* (*g_endingPlayer)() = nullptr;
 
 }  // namespace
+
+void installEndingPlayer(iEndingPlayer* (*maker)()) { g_endingPlayer = maker; }
+iEndingPlayer* makeEndingPlayer() { return g_endingPlayer != nullptr ? g_endingPlayer() : new iEndingPlayer(); }
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
 

@@ -32,6 +32,7 @@ sMakers g_makers;
 }  // namespace
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
+void installStory(cSequence* (*maker)(uint32_t flags)) { g_makers.story = maker; }
 
 cSequence* makeTimeAttackMode(uint32_t flags) {
   return g_makers.timeAttack != nullptr ? g_makers.timeAttack(flags) : new seqModeStandIn("TimeAttackMode", flags);

@@ -24,6 +24,8 @@ struct sMakers {
 
 // A null field keeps the stand-in of that mode; null restores every stand-in.
 void install(const sMakers* makers);
+// The story's maker alone (the story folder's static installer); null restores its stand-in.
+void installStory(cSequence* (*maker)(uint32_t flags));
 
 cSequence* makeTimeAttackMode(uint32_t flags);
 cSequence* makeStoryMode(uint32_t flags);
