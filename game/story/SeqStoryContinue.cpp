@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/scene/zirn_scene_manager.h"
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
@@ -24,7 +25,9 @@
 #include "game/sequence/SeqCommon.h"
 #include "game/story/StoryProgress.h"
 #include "game/util/BookKeeping.h"
+#include "game/renderer/Renderer.h"
 #include "game/util/Credit.h"
+#include "game/util/Primitive.h"
 #include "game/util/System.h"
 
 namespace {
@@ -389,7 +392,24 @@ void seqStoryContinue::tickPayment() {
   setPhase(kPHASE_WAIT_END);
 }
 
+void seqStoryContinue::drawSnapshot(_sSceneManager* manager, _sSerial::_sTexture* texture, int32_t width, int32_t height) {
+  if (manager == nullptr || texture == nullptr || cPrimitive::pInstance == nullptr) return;
+  cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_2D);
+  cPrimitive::setSortGroup(kSnapshotSortGroup);
+  cPrimitive::setTexture(texture);
+  cPrimitive::setRectanglePT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), kSnapshotDepth);
+  cPrimitive::end(manager);
+}
+
 void seqStoryContinue::onDraw(void*) {
+  if (eMode == kQUERY_LOST || eMode == kQUERY_WON) {
+    const cRenderer* renderer = cRenderer::getInstance();
+    _sSceneManager* manager = _sSceneManager::get(k2DSceneManager);
+    if (renderer != nullptr && manager != nullptr) {
+      const _sScreenCoord& v = manager->viewportRef();
+      drawSnapshot(manager, renderer->getSnapshotTexture(), v.slWidth, v.slHeight);
+    }
+  }
   if (slPhase == kPHASE_PAYMENT) {
     if (cCredit* c = credit()) c->displayCreditInfo(ulTickTime, true);
   }

@@ -14,6 +14,10 @@
 #include "game/app/Sequence.h"
 #include "game/util/Selector.h"
 
+class _sSceneManager;
+namespace _sSerial {
+class _sTexture;
+}
 class cVost3SelectContinueDialog;
 class cVostCoinDialog;
 class cVostContinue_Advice;
@@ -71,6 +75,11 @@ public:
 
   // The result of a choice (0, 1, 2) in a mode.
   static int32_t resultOf(QUERY_MODE mode, int32_t choice);
+  // The last race's picture as a full-screen quad on the 2D manager, under the screens.
+  static constexpr long k2DSceneManager = 3;
+  static constexpr float kSnapshotDepth = 0.9999f;
+  static constexpr uint16_t kSnapshotSortGroup = 0;
+  static void drawSnapshot(_sSceneManager* manager, _sSerial::_sTexture* texture, int32_t width, int32_t height);
   // The preview's length for a rival's kind flags.
   static int32_t previewMs(uint32_t kindFlags);
 

@@ -280,12 +280,15 @@ void seqStoryEnding::onDraw(void*) {
   }
   if (slPhase > kPHASE_BUILD && pEndingPlayer != nullptr) pEndingPlayer->draw();
   _sSceneManager* manager = _sSceneManager::get(k2DSceneManager);
-  if (manager == nullptr || cPrimitive::pInstance == nullptr) return;
+  if (manager == nullptr) return;
   const _sScreenCoord& v2d = manager->viewportRef();
-  const int32_t w = v2d.slWidth > 0 ? v2d.slWidth : screenWidth();
-  const int32_t h = v2d.slHeight > 0 ? v2d.slHeight : screenHeight();
+  drawBars(manager, v2d.slWidth > 0 ? v2d.slWidth : screenWidth(), v2d.slHeight > 0 ? v2d.slHeight : screenHeight());
+}
+
+void seqStoryEnding::drawBars(_sSceneManager* manager, int32_t width, int32_t height) {
+  if (manager == nullptr || cPrimitive::pInstance == nullptr) return;
   float bars[4][4];
-  barRects(stretchViewport(w, h), w, h, bars);
+  barRects(stretchViewport(width, height), width, height, bars);
   for (const float* r : bars) {
     cPrimitive::begin(cPrimitive::kPRIM_POLY_2D);
     cPrimitive::setColor(_sSerial::_sColor8{0xFF000000u});

@@ -21,6 +21,7 @@
 #include "game/carsim/GhostSelector.h"
 #include "game/sequence/seam/FlowSequences.h"
 
+class _sSceneManager;
 class cActor;
 class cGhostCharacter;
 class cGhostResource;
@@ -70,6 +71,8 @@ public:
   static _sScreenCoord stretchViewport(int32_t width, int32_t height);
   // The four bars covering the screen outside the window: x0, y0, x1, y1 each.
   static void barRects(const _sScreenCoord& window, int32_t width, int32_t height, float out[4][4]);
+  // The four bars drawn black on the 2D manager at depth 0.9998, for a screen of that size.
+  static void drawBars(_sSceneManager* manager, int32_t width, int32_t height);
   // The night light's direction from the camera position: (-x, -0.2 - y, -z) normalised; a zero
   // vector is left as it is.
   static _sSerial::_sVector3d nightLight(const _sSerial::_sVector3d& camera);
