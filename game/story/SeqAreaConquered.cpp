@@ -79,6 +79,8 @@ int32_t seqAreaConquered::decide(uint32_t flags) {
   return kRESULT_ROUND_COMPLETE;
 }
 
+void seqAreaConquered::onCreate(void*) { setPhase(0); }
+
 void seqAreaConquered::onTick(void*) {
   if (slPhase == 0) {
     if (slCourse >= 0 && slCourse < kCourses) {

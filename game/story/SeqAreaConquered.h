@@ -34,6 +34,7 @@ public:
   ~seqAreaConquered() override;
 
   void makeName() override;
+  void onCreate(void* arg) override;
   void onTick(void* arg) override;
 
   // The sound row of a course (course 6 uses row 0 on a Chinese cabinet); null outside the table.

@@ -198,7 +198,11 @@ void seqRivalSelect::onCreate(void*) {
 
 void seqRivalSelect::onTick(void*) {
   cGameSession* s = session();
-  if (s != nullptr && s->isIncomingMatch() && (slPhase == kPHASE_COURSE || slPhase == kPHASE_RIVAL)) setPhase(kPHASE_CHALLENGER);
+  // The challenger's phase becomes current at the next tick; no decision is taken meanwhile.
+  if (s != nullptr && s->isIncomingMatch() && (slPhase == kPHASE_COURSE || slPhase == kPHASE_RIVAL)) {
+    setPhase(kPHASE_CHALLENGER);
+    return;
+  }
   if (seqcommon::isTimeReached(slDeadline)) bTimedOut = true;
   if (pRivalData != nullptr && !pRivalData->isCompletedLoad()) pRivalData->updateLoadingState(kLoadBudgetMs);
   switch (slPhase) {

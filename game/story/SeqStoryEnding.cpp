@@ -167,15 +167,13 @@ void seqStoryEnding::buildEndingRace() {
     pEndingRace->addActor(i, apActor[i]);
   }
   pEndingRace->initCarProgram();
-  pCamera = new cSuperPlayCamera();
-  pCamera->initialize(pEndingRace->pCourse, apActor[0], apActor[1], kCameraSet, 0);
-  pCamera->bEnable = false;
+  // The replay director films for the main camera channel; without one there is nothing to film.
   if (cCameraChannel* channel = mainChannel()) {
+    pCamera = new cSuperPlayCamera();
+    pCamera->initialize(pEndingRace->pCourse, apActor[0], apActor[1], kCameraSet, 0);
+    pCamera->bEnable = false;
     slCameraSlot = channel->addCamera(pCamera);
     if (slCameraSlot >= 0) channel->setActive(slCameraSlot);
-  } else {
-    delete pCamera;
-    pCamera = nullptr;
   }
   for (cActor* a : apActor) {
     if (a != nullptr) a->slDrawMode = cActor::kDRAW_MODE_ACTOR;

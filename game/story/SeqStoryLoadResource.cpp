@@ -77,7 +77,11 @@ bool seqStoryLoadResource::pollLoaded(cRace& race) {
 
 void seqStoryLoadResource::onTick(void*) {
   cGameSession* s = session();
-  if (s != nullptr && s->isIncomingMatch() && slPhase != kPHASE_CHALLENGER) setPhase(kPHASE_CHALLENGER);
+  // The challenger's phase becomes current at the next tick; nothing more is built meanwhile.
+  if (s != nullptr && s->isIncomingMatch() && slPhase != kPHASE_CHALLENGER) {
+    setPhase(kPHASE_CHALLENGER);
+    return;
+  }
   cRace* race = s != nullptr ? s->pRace : nullptr;
   switch (slPhase) {
     case kPHASE_START: setPhase(kPHASE_BUILD); return;

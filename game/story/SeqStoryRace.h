@@ -13,7 +13,7 @@
 #include "game/character/Monologue.h"
 #include "game/sequence/race/SeqRace.h"
 
-class caPlayAudio;
+struct caPlayAudio;
 
 class seqStoryRace : public seqRace {
 public:

@@ -19,16 +19,16 @@ class cRivalData;
 namespace story {
 
 // The rival met first and the rival the first round leads to.
-constexpr const char* kFirstRivalKey = "Rookie";
-constexpr const char* kFinalRivalKey = "Ace";
+inline constexpr const char* kFirstRivalKey = "Rookie";
+inline constexpr const char* kFinalRivalKey = "Ace";
 
-constexpr int32_t kRoundsMax = 99;
-constexpr int32_t kShownRoundsMax = 10;
-constexpr int32_t kChallengeCounterMax = 99;
+inline constexpr int32_t kRoundsMax = 99;
+inline constexpr int32_t kShownRoundsMax = 10;
+inline constexpr int32_t kChallengeCounterMax = 99;
 // Kind flag of a stage boss.
-constexpr uint32_t kKIND_STAGE_BOSS = 1u << 7;
+inline constexpr uint32_t kKIND_STAGE_BOSS = 1u << 7;
 // The session's award word: the first story round completed.
-constexpr uint32_t kAWARD_FIRST_CLEAR = 1u << 0;
+inline constexpr uint32_t kAWARD_FIRST_CLEAR = 1u << 0;
 
 // The rival key's fields: bits 0-7 the rival-table index, 8-15 the course index, 16-18 the
 // rival's cell in that course's status word.

@@ -68,11 +68,15 @@ public:
 };
 
 sMakers g_makers;
-iEndingPlayer* (*g_endingPlayer)() = nullptr;
+EndingPlayerMaker g_endingPlayer = nullptr;
 
 }  // namespace
 
-void installEndingPlayer(iEndingPlayer* (*maker)()) { g_endingPlayer = maker; }
+EndingPlayerMaker installEndingPlayer(EndingPlayerMaker maker) {
+  const EndingPlayerMaker before = g_endingPlayer;
+  g_endingPlayer = maker;
+  return before;
+}
 iEndingPlayer* makeEndingPlayer() { return g_endingPlayer != nullptr ? g_endingPlayer() : new iEndingPlayer(); }
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }

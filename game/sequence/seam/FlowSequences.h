@@ -50,8 +50,9 @@ public:
   virtual bool isTitleEnd() const { return true; }
   virtual void terminate() {}
 };
-// Null restores the stand-in.
-void installEndingPlayer(iEndingPlayer* (*maker)());
+// Null restores the stand-in; the maker installed before is returned.
+using EndingPlayerMaker = iEndingPlayer* (*)();
+EndingPlayerMaker installEndingPlayer(EndingPlayerMaker maker);
 // A new ending player (the caller owns it).
 iEndingPlayer* makeEndingPlayer();
 
