@@ -21,11 +21,10 @@ const seqAreaConquered::sSoundRow seqAreaConquered::kSoundRows[kCourses] = {
     {"SE:TOUGE_CLEAR_A4", 1160, 1920}, {"SE:TOUGE_CLEAR_A2", 1170, 1920},
 };
 
-// "K500_cleared_" + the course's key + "_n_R8", by course index.
+// "K500_cleared_" + the course's key + "_n_R8", by course index: the data tree's course keys.
 const char* const seqAreaConquered::kEffectNames[kCourses] = {
-    "K500_cleared_Ringwood_n_R8", "K500_cleared_Harrow_n_R8", "K500_cleared_Lindmoor_n_R8",
-    "K500_cleared_Cobalt_n_R8",   "K500_cleared_Sable_n_R8",  "K500_cleared_Tallow_n_R8",
-    "K500_cleared_Vesper_n_R8",   "K500_cleared_Circuit_n_R8",
+    "K500_cleared_Harrow_n_R8", "K500_cleared_Lindmoor_n_R8", "K500_cleared_Cobalt_n_R8", "K500_cleared_Sable_n_R8",
+    "K500_cleared_Tallow_n_R8", "K500_cleared_Vesper_n_R8",   "K500_cleared_Ringwood_n_R8", "K500_cleared_Selector_n_R8",
 };
 
 namespace {

@@ -21,6 +21,8 @@
 #include "game/character/DemoVsRival.h"
 #include "game/course/Course.h"
 #include "game/course/CourseModel.h"
+#include "game/scenery/SerialPathEvent.h"
+#include "game/scenery/SerialShaderConfig.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -95,7 +97,25 @@ const char* courseName(const cRace* race) {
   return name != nullptr ? name : "";
 }
 
+// The course's shader configuration set current and loaded into the drivers.
+void applyShaderConfig(cCourseModel& model, uint32_t index) {
+  if (SerialShaderConfig::cShaderConfigBlender* b = model.getShaderConfigBlender()) b->update(index);
+  model.loadShaderConfig(true);
+}
+
 }  // namespace
+
+uint32_t seqRivalTalk::sceneShaderConfig(const SerialShaderConfig::cShaderConfigBlender* blender) {
+  if (blender == nullptr) return 0;
+  const uint32_t index = blender->getConfigIndexByName(kSceneShaderConfig);
+  return index != SerialShaderConfig::cShaderConfigBlender::kNoConfig ? index : 0;
+}
+
+uint32_t seqRivalTalk::raceShaderConfig(const SerialShaderConfig::cShaderConfigBlender* blender) {
+  const SerialPathEvent::cPathEvent* events = blender != nullptr ? blender->getPathEvent(0) : nullptr;
+  const SerialPathEvent::sEvent* first = events != nullptr ? events->getEvent(0) : nullptr;
+  return first != nullptr ? first->ulValue : 0;
+}
 
 seqRivalTalk::~seqRivalTalk() { delete pVsRival; }
 
@@ -171,7 +191,7 @@ void seqRivalTalk::prepare() {
   ulIntervalCount = _sSystem::ulIntervalCount;
   if (_sSystem::ulIntervalCount == 1) _sSystem::ulIntervalCount = 2;
   if (cCourseModel* model = courseModel(pRace)) {
-    model->loadShaderConfig(true);
+    applyShaderConfig(*model, sceneShaderConfig(model->getShaderConfigBlender()));
     ulCourseDrawMode = model->getDrawMode();
     model->setDrawMode(1);
   }
@@ -193,8 +213,8 @@ void seqRivalTalk::restore() {
   bPrepared = false;
   demoController.terminate();
   if (cCourseModel* model = courseModel(pRace)) {
+    applyShaderConfig(*model, raceShaderConfig(model->getShaderConfigBlender()));
     model->setDrawMode(ulCourseDrawMode);
-    model->loadShaderConfig(true);
   }
   if (pRace != nullptr) {
     for (int32_t i = 0; i < 2 && i < pRace->slActorCount; ++i) {

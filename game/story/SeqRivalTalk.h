@@ -16,6 +16,9 @@
 #include "game/character/DemoController.h"
 #include "game/character/DemoScenario.h"
 
+namespace SerialShaderConfig {
+class cShaderConfigBlender;
+}
 class cDemoVsRival;
 class cRace;
 
@@ -65,6 +68,11 @@ public:
 
   // 6 x versusCnt + the situation's column (after a race: 2 won, 3 lost).
   static int32_t sceneIndex(int32_t versus, TALK_SITUATION situation, bool won);
+  static constexpr const char* kSceneShaderConfig = "rivalscene";
+  // The course's configuration for the scene: "rivalscene", else configuration 0.
+  static uint32_t sceneShaderConfig(const SerialShaderConfig::cShaderConfigBlender* blender);
+  // The race's configuration the talk gives back: the value of the course's path event 0.
+  static uint32_t raceShaderConfig(const SerialShaderConfig::cShaderConfigBlender* blender);
   // The music row of a rival name key; null for none.
   static const sBgmRow* findBgmRow(const char* key);
   // The talk's music for the scene (the opponent's row): sets the starting volume and, when the

@@ -15,6 +15,7 @@
 #include "game/app/GameSession.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/Race.h"
+#include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/Player.h"
 #include "game/story/SeqAreaConquered.h"
 #include "game/story/SeqRivalSelect.h"
@@ -340,6 +341,17 @@ TEST(StoryNames, EverySequenceNamesItself) {
   for (size_t i = 0; i < std::size(seqs); ++i) {
     seqs[i]->makeName();
     EXPECT_STREQ(seqs[i]->strName, names[i]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaConqueredRows, TheEffectsAreNamedByTheCourseKeys) {
+  for (int32_t i = 0; i < seqAreaConquered::kCourses; ++i) {
+    EXPECT_EQ(std::string(seqAreaConquered::kEffectNames[i]),
+              std::string("K500_cleared_") + course_names::kCodeName[i] + "_n_R8");
   }
 }
 
