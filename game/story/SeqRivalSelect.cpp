@@ -386,12 +386,7 @@ void seqRivalSelect::tickChallenger() {
   cVostNewChallenger* banner = m != nullptr ? m->getNewChallenger() : nullptr;
   if (slStep == 0) {
     slStep = 1;
-    if (m != nullptr) m->FadeReset();
-    if (banner != nullptr && banner->slState != cVostNewChallenger::kSHOWN) {
-      banner->show(-1);
-      cVostNewChallenger::se_start();
-    }
-    seqcommon::playCue("rival_found", seqcommon::kSE_FINISH);
+    story::startChallenger(true);
     slBannerDeadline = seqcommon::deadlineIn(kChallengerMs);
     startGuide(kGuidePlain);
     if (cVostTopBar* b = topBar()) b->setTopBar_DispSystemWait();

@@ -305,13 +305,7 @@ void seqRivalTalk::tickInputs() {
   if (s != nullptr && s->isIncomingMatch()) {
     seqcommon::lampsOff();
     if (!bChallengerHandled) {
-      cVostManager* m = cVostManager::g_pVostManager;
-      cVostNewChallenger* banner = m != nullptr ? m->getNewChallenger() : nullptr;
-      if (banner != nullptr && banner->slState != cVostNewChallenger::kSHOWN) {
-        banner->show(-1);
-        cVostNewChallenger::se_start();
-      }
-      seqcommon::playCue("rival_found", seqcommon::kSE_FINISH);
+      story::startChallenger(false);
       slResult = -1;
     }
     bChallengerHandled = true;

@@ -237,13 +237,7 @@ void seqStoryRace::tickEnded() {
   if (slStep == 0) {
     slStep = 1;
     if (s != nullptr && s->isIncomingMatch()) {
-      cVostManager* m = vost();
-      cVostNewChallenger* banner = m != nullptr ? m->getNewChallenger() : nullptr;
-      if (banner != nullptr && banner->slState != cVostNewChallenger::kSHOWN) {
-        banner->show(-1);
-        cVostNewChallenger::se_start();
-      }
-      seqcommon::playCue("rival_found", seqcommon::kSE_FINISH);
+      story::startChallenger(false);
       slResult = -1;
     } else {
       slResult = 0;

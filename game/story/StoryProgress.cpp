@@ -10,7 +10,6 @@
 #include "game/app/Race.h"
 #include "game/app/Rival.h"
 #include "game/app/RivalBattleStatus.h"
-#include "game/app/seam/CarModel.h"
 #include "game/app/seam/RivalTable.h"
 #include "game/input/Feedback.h"
 #include "game/playerdata/Player.h"
@@ -20,6 +19,10 @@
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/race_screens/VostNewChallenger.h"
+#include "game/sequence/SeqCommon.h"
+#include "game/timeattack/SeqTimeAttackMode.h"
+#include "game/timeattack/TALoading.h"
 
 namespace story {
 
@@ -119,13 +122,7 @@ void startLoadingScreen() {
   if (cFeedback* f = feedback()) f->servoOff();
 }
 
-void stopLoadingScreen() {
-  if (cVostManager* m = cVostManager::g_pVostManager) {
-    m->stopLoadingScreen();
-    m->clearFontCacheAll();
-  }
-  if (cFeedback* f = feedback()) f->servoOn();
-}
+void stopLoadingScreen() { taloading::stopLoadingScreen(); }
 
 int32_t timeAdjustMs(int32_t difficulty, const int32_t diffAdjust[4], int32_t extraSeconds) {
   int32_t seconds = 0;
@@ -135,19 +132,17 @@ int32_t timeAdjustMs(int32_t difficulty, const int32_t diffAdjust[4], int32_t ex
   return (seconds + extraSeconds) * 1000;
 }
 
-void buildCarModels(cRace& race) {
-  for (;;) {
-    bool done = true;
-    for (int32_t i = 0; i < cRace::kSlots; ++i) {
-      cActor* a = race.getActor(i);
-      iCarModel* model = a != nullptr ? a->pCarModel : nullptr;
-      if (model == nullptr) continue;
-      if (model->isCompletedLoading() && model->getUnprocessedCommandNumber() == 0) continue;
-      done = false;
-      model->update(nullptr, false);
-    }
-    if (done) return;
+void buildCarModels(cRace& race) { seqTimeAttackMode::buildCarModels(&race); }
+
+void startChallenger(bool resetFade) {
+  cVostManager* m = cVostManager::g_pVostManager;
+  if (m != nullptr && resetFade) m->FadeReset();
+  cVostNewChallenger* banner = m != nullptr ? m->getNewChallenger() : nullptr;
+  if (banner != nullptr && banner->slState != cVostNewChallenger::kSHOWN) {
+    banner->show(-1);
+    cVostNewChallenger::se_start();
   }
+  seqcommon::playCue("rival_found", seqcommon::kSE_FINISH);
 }
 
 }  // namespace story

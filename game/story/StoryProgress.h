@@ -70,4 +70,8 @@ int32_t timeAdjustMs(int32_t difficulty, const int32_t diffAdjust[4], int32_t ex
 // Every actor's car model built to completion, one step per unfinished model a pass.
 void buildCarModels(cRace& race);
 
+// An incoming challenger seen: the new-challenger banner started unless it shows already (with
+// the fade reset first when resetFade) and "rival_found" played at the finish sound class.
+void startChallenger(bool resetFade);
+
 }  // namespace story
