@@ -32,6 +32,7 @@ void iAppSound::setVolume(caPlayAudio*, float) {}
 void iAppSound::stop(caPlayAudio*) {}
 void iAppSound::destroyPlayer(caPlayAudio*) {}
 void iAppSound::stop(caPlayADX*) {}
+int32_t iAppSound::getStatusADX(caPlayADX*) { return kADX_NO_PLAYER; }
 void iAppSound::setOutVolume(caPlayADX*, int32_t) {}
 void iAppSound::pause(caPlayADX*, bool) {}
 bool iAppSound::hasPlayer(caPlayAudio*) { return false; }

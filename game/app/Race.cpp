@@ -261,6 +261,22 @@ void cRace::createCourse(unsigned long courseKey, bool flag) {
   createCourseCore();
 }
 
+cRace::sHandOver cRace::handOver() {
+  sHandOver kept;
+  kept.pCourse = pCourse;
+  pCourse = nullptr;
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    cActor* actor = apActor[slot];
+    if (actor == nullptr) continue;
+    kept.apCarModel[slot] = actor->pCarModel;
+    actor->pCarModel = nullptr;
+    actor->pCourse = nullptr;
+  }
+  kept.pCombiner = pTextureCombiner;
+  pTextureCombiner = nullptr;
+  return kept;
+}
+
 void cRace::createCourseCore() {
   for (cActor* actor : apActor) {
     if (actor != nullptr && actor->pCarModel != nullptr) actor->pCarModel->updateAttachedMaterial();

@@ -31,6 +31,7 @@
 class cActor;
 class cHostEntry;
 class cPetitTaskManager;
+class iCarModel;
 class iGhostResource;
 class iLiveCastSocket;
 class iRaceCourse;
@@ -122,6 +123,14 @@ public:
   void raceReady();
   void reset();
   void exit();
+  // The story ending's hand-over: the course, both slots' car models and the texture combiner
+  // leave the race, which then destroys none of them (each null when the race had none).
+  struct sHandOver {
+    iRaceCourse* pCourse = nullptr;
+    iCarModel* apCarModel[kSlots] = {nullptr, nullptr};
+    iTextureCombiner* pCombiner = nullptr;
+  };
+  sHandOver handOver();
   void drawPlayerName() {}
 
   // ---- States and clock (Race_states.cpp) ----

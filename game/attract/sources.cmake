@@ -13,6 +13,7 @@ list(APPEND GAME_SOURCES
   attract/EndRollPlayer.cpp
   attract/EndRollTable.cpp
   attract/EndingPlayer.cpp
+  attract/EndingPlayerMaker.cpp
   attract/GarageLists.cpp
   attract/RankingUpdater.cpp
   attract/SeqAdvExplanation.cpp

@@ -85,6 +85,9 @@ public:
   void stop(caPlayADX* player) override {
     if (player != nullptr) ADXT_Stop(player->adxt);
   }
+  int32_t getStatusADX(caPlayADX* player) override {
+    return player != nullptr && player->adxt != nullptr ? ADXT_GetStat(player->adxt) : kADX_NO_PLAYER;
+  }
   void setOutVolume(caPlayADX* player, int32_t volume) override {
     if (player != nullptr) ADXT_SetOutVol(player->adxt, volume);
   }

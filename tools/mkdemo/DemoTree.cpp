@@ -22,6 +22,13 @@ const std::vector<SceneBoxes>& scenes() {
       {"1B", 0, {{1, 2}, {3}}},
       {"1W", 1, {{1}}},
       {"1L", 2, {{1}}},
+      // The story's other scenes: the parting, a rival battled before and one beaten before.
+      {"1N", 3, {{1}}},
+      {"2B", 4, {{1}}},
+      {"2L", 5, {{1}}},
+      {"3B", 6, {{1}}},
+      {"3W", 7, {{1}}},
+      {"3L", 8, {{1}}},
   };
   return list;
 }
@@ -40,6 +47,19 @@ std::string cue(int r, int n) {
 }
 
 }  // namespace
+
+// The scenes the story's talks name beyond the first meeting: one box each.
+std::string storyScenes(int r) {
+  const std::string pack = demo_rows::kRival[r].pack;
+  std::string t;
+  for (const SceneBoxes& s : scenes()) {
+    if (s.sceneIndex < 3) continue;
+    const std::string label = std::string("scene_") + s.scene;
+    t += "entry " + pack + "_" + s.scene + " " + label + "\n" + label + ":\n  box " + boxIndex(r, s.sceneIndex, 1) +
+         "\n  end\n";
+  }
+  return t;
+}
 
 std::string scenarioSource(int r) {
   const std::string pack = demo_rows::kRival[r].pack;
@@ -62,7 +82,8 @@ std::string scenarioSource(int r) {
          "  end\n"
          "lost:\n"
          "  box " + boxIndex(r, 2, 1) + "\n"
-         "  end\n";
+         "  end\n" +
+         storyScenes(r);
 }
 
 Bytes lineSet(int r, int s) {

@@ -421,6 +421,15 @@ std::string storyKeys(int rival) {
   return t;
 }
 
+// The story's values of a rival: its kind (every rival a story rival; the second a stage
+// boss), the extra seconds of a rematch after a win, the advantage-bonus rate and the music
+// preset of its race.
+std::string storyValues(int rival) {
+  const unsigned kind = rival == 1 ? 0x81u : 0x01u;
+  return "Flags = " + hex(kind) + "\nWeather2AddTime = " + std::to_string(5 + rival) + "\nAdvBonusRate = 2.5\nRaceBGMIndex = " +
+         std::to_string(rival + 1) + "\n";
+}
+
 std::string rivalTable() {
   std::string t = "[ RivalOrder ]\n";
   int n = 1;
@@ -430,7 +439,7 @@ std::string rivalTable() {
     t += "\n[ " + std::string(r.name) + " ]\nName = " + r.display + "\nNameEng = " + r.display +
          "\nTeam = Night Owls\nTeamEng = Night Owls\nHomeAreaID = " + std::to_string(38 + n) + "\nCourse = " +
          r.course + "\nTime = " + std::to_string(n % 2) + "\nDir = " + std::to_string(n % 2) + "\nWeather = 0\n" +
-         "Weather2 = 1\nCar = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
+         "Weather2 = 1\n" + storyValues(n) + "Car = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
          "\nTimeTable = 95,92,90,88\n" + storyKeys(n) + "MlgRangeMid = 45\nMlgRangeFar = 110\n" +
          "KeepUpLength = -150.0,150.0\nRacePace = 0.9" + std::to_string(n) + "\nStars = " + std::to_string(n + 1) +
          "\nCarAuraID = " + std::to_string(n) + "\n";

@@ -224,6 +224,16 @@ const std::vector<std::string>& musicCueNames() {
         }
       }
     }
+    // The story: the data tree's rivals' entry, win and lose songs of their talks, the race's
+    // outcome songs, the next rival's preview cues, the conquest's cues and the ending song.
+    for (const char* cue : {"SONG:RIVAL_IN_01", "SONG:RIVAL_IN_02", "SONG:RIVAL_IN_03", "SONG:RIVAL_IN_09A",
+                            "SONG:RIVAL_IN_09B", "SONG:RIVAL_WIN_01", "SONG:RIVAL_WIN_02", "SONG:RIVAL_WIN_03",
+                            "SONG:RIVAL_WIN_07", "SONG:RIVAL_LOSE_01", "SONG:RIVAL_LOSE_02", "SONG:RIVAL_LOSE_03",
+                            "SONG:RIVAL_LOSE_06", "SONG:WIN_R8", "SONG:LOSE_R8", "SONG:TIME_UP_R8",
+                            "SE:NEXT_RIVAL_STANDARD", "SE:NEXT_RIVAL_STAGEBOSS", "SE:TOUGE_CLEAR_A2", "SE:TOUGE_CLEAR_A3",
+                            "SE:TOUGE_CLEAR_A4", "SE:TOUGE_CLEAR_B", "SONG:ZOBU_16_HOMEWARD"}) {
+      if (std::find(n.begin(), n.end(), cue) == n.end()) n.emplace_back(cue);
+    }
     return n;
   }();
   return names;

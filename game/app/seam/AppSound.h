@@ -81,6 +81,10 @@ public:
   // Destroys the kit player behind the handle (criAuPly_Destroy); the handle stays reserved.
   virtual void destroyPlayer(caPlayAudio* player);
   virtual void stop(caPlayADX* player);                    // ADXT_Stop
+  // The stream player's state (ADXT_GetStat: 0 stopped, 3 playing, 5 played to its end, 6
+  // error); kADX_NO_PLAYER without a player or stream.
+  static constexpr int32_t kADX_NO_PLAYER = -1;
+  virtual int32_t getStatusADX(caPlayADX* player);
   virtual void setOutVolume(caPlayADX* player, int32_t volume);  // ADXT_SetOutVol
   // Holds the stream where it is, or lets it go on (ADXT_Pause).
   virtual void pause(caPlayADX* player, bool on);

@@ -68,8 +68,16 @@ public:
 };
 
 sMakers g_makers;
+EndingPlayerMaker g_endingPlayer = nullptr;
 
 }  // namespace
+
+EndingPlayerMaker installEndingPlayer(EndingPlayerMaker maker) {
+  const EndingPlayerMaker before = g_endingPlayer;
+  g_endingPlayer = maker;
+  return before;
+}
+iEndingPlayer* makeEndingPlayer() { return g_endingPlayer != nullptr ? g_endingPlayer() : new iEndingPlayer(); }
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
 

@@ -37,4 +37,23 @@ cSequence* makeCarSelect(int32_t mode);
 cSequence* makeGarage(cJobDesc* job);
 cSequence* makeCustomShop();
 
+// The story ending's title and staff roll (the ending player of the attract folder): started
+// once, ticked and drawn once a frame, its title's end starting the ending's song and replay.
+// Until the attract folder installs its maker the stand-in's title has ended at once and it
+// draws nothing.
+class iEndingPlayer {
+public:
+  virtual ~iEndingPlayer() = default;
+  virtual void initialize() {}
+  virtual void tick() {}
+  virtual void draw() {}
+  virtual bool isTitleEnd() const { return true; }
+  virtual void terminate() {}
+};
+// Null restores the stand-in; the maker installed before is returned.
+using EndingPlayerMaker = iEndingPlayer* (*)();
+EndingPlayerMaker installEndingPlayer(EndingPlayerMaker maker);
+// A new ending player (the caller owns it).
+iEndingPlayer* makeEndingPlayer();
+
 }  // namespace flow_sequences

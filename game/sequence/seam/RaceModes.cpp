@@ -60,6 +60,11 @@ void installProgramMakers(const sMakers& makers) {
   merge(installed(), makers);
 }
 
+void installStory(cSequence* (*maker)(uint32_t flags)) {
+  programMakers().story = maker;
+  installed().story = maker;
+}
+
 cSequence* makeTimeAttackMode(uint32_t flags) {
   return installed().timeAttack != nullptr ? installed().timeAttack(flags) : new seqModeStandIn("TimeAttackMode", flags);
 }

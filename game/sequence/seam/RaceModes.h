@@ -27,6 +27,8 @@ void install(const sMakers* makers);
 // A mode's own unit gives its maker from a static installer: the program's maker of each
 // non-null field, which install(nullptr) brings back.
 void installProgramMakers(const sMakers& makers);
+// The story's maker alone (the story folder's static installer); null restores its stand-in.
+void installStory(cSequence* (*maker)(uint32_t flags));
 
 cSequence* makeTimeAttackMode(uint32_t flags);
 cSequence* makeStoryMode(uint32_t flags);

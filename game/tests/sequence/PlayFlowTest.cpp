@@ -34,6 +34,7 @@
 #include "game/sequence/event/SeqEventMode.h"
 #include "game/sequence/seam/FlowSequences.h"
 #include "game/sequence/seam/RaceModes.h"
+#include "game/story/StoryMaker.h"
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/util/JobThread.h"
 #include "game/util/System.h"
@@ -480,6 +481,11 @@ TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
 // story), the story's stand-in, the after-game queue, and the root's end with result 1; the
 // shared screen objects are made at the start and released at the end.
 TEST_F(PlayFlow, AGuestPlayRunsThroughTheRoot) {
+  // The story's stand-in in place of the installed story for this play.
+  struct StandInStory {
+    StandInStory() { race_modes::installStory(nullptr); }
+    ~StandInStory() { race_modes::installStory(&story::makeStoryMode); }
+  } standIn;
   cVostPackManager::initialize();
   delete cGameSession::_pInstance;
   cGameSession::_pInstance = nullptr;

@@ -1,0 +1,310 @@
+// seqStoryRace: the story race's phases over the race base.
+#include "game/story/SeqStoryRace.h"
+
+#include <cstring>
+
+#include "game/app/Actor.h"
+#include "game/app/Application.h"
+#include "game/app/GameDB.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/app/RivalBattleStatus.h"
+#include "game/app/seam/AppSound.h"
+#include "game/app/seam/RaceCourse.h"
+#include "game/app/seam/RivalTable.h"
+#include "game/effect/EffectManager.h"
+#include "game/input/Ui.h"
+#include "game/playerdata/RivalDB.h"
+#include "game/race_screens/VostBackGroundResult.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/race_screens/VostNewChallenger.h"
+#include "game/screens2d/VostBackGround.h"
+#include "game/screens2d/VostGuide.h"
+#include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostPack.h"
+#include "game/screens2d/VostTopBar.h"
+#include "game/sequence/SeqCommon.h"
+#include "game/story/StoryProgress.h"
+#include "game/util/BookKeeping.h"
+#include "game/util/System.h"
+
+namespace {
+
+constexpr int32_t kBgmVolumeByte = 0;
+
+
+cVostManager* vost() { return cVostManager::g_pVostManager; }
+cVostGamePack* gamePack() { return cVostPackManager::getGamePack(); }
+
+void stopMusic() {
+  cApplication* app = cApplication::pInst;
+  iAppSound* sound = iAppSound::get();
+  if (app != nullptr && sound != nullptr && app->pMusicADX != nullptr) sound->stop(app->pMusicADX);
+}
+
+void playSong(const char* cue) {
+  const cApplication* app = cApplication::pInst;
+  seqcommon::playSong(seqcommon::kSONG_MUSIC, cue, app != nullptr ? app->ucVolumeExtra[kBgmVolumeByte] : 0);
+}
+
+template <class T>
+void endIf(T* widget) {
+  if (widget != nullptr) widget->end();
+}
+
+uint8_t configByte(int32_t index) {
+  const cGameSession* s = cGameSession::_pInstance;
+  return s != nullptr && s->pGameConfig != nullptr ? s->pGameConfig->ucData[index] : 0;
+}
+
+}  // namespace
+
+seqStoryRace::~seqStoryRace() = default;
+
+void seqStoryRace::makeName() {
+  delete[] strName;
+  strName = new char[sizeof "StoryRace"];
+  std::memcpy(strName, "StoryRace", sizeof "StoryRace");
+}
+
+bool seqStoryRace::mayGiveUp(uint8_t config, float progress, bool extending, int32_t raceState) {
+  return (config & kCONFIG_GIVE_UP) != 0 && progress < kGiveUpProgressMax && !extending &&
+         raceState == cRace::kRACE_STATE_RACING;
+}
+
+int32_t seqStoryRace::raceTime() const {
+  return pRace != nullptr ? static_cast<int32_t>(static_cast<uint32_t>(seqcommon::now()) - static_cast<uint32_t>(pRace->slStartBase))
+                          : seqcommon::now();
+}
+
+bool seqStoryRace::playerFirst() const {
+  const cActor* a = pRace != nullptr ? pRace->getLocalActor() : nullptr;
+  return a != nullptr && a->slRank == 0;
+}
+
+void seqStoryRace::onCreate(void* arg) {
+  if (cVostManager* m = vost()) {
+    if (cVostGuide* g = m->getGuide()) g->stopGuide();
+    endIf(m->getTopBar());
+    endIf(m->getBackGround());
+    endIf(m->getBackGroundBlend());
+    endIf(m->getBackGroundWipe());
+    endIf(m->getBackGroundResult());
+    endIf(m->getBackGroundResultBlend());
+  }
+  seqRace::onCreate(arg);
+  slDeadline = 0;
+  stopMusic();
+  pAuraCue = nullptr;
+  slAuraVolume = -1;
+  setPhase(kPHASE_INIT);
+}
+
+void seqStoryRace::tickInitialize() {
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack* pack = gamePack();
+  const cRivalData* rival = story::opponentRecord();
+  const iRivalTable* table = iRivalTable::get();
+  if (pack != nullptr) {
+    const int32_t index = rival != nullptr && table != nullptr ? table->findRival(rival->szRivalName) : -1;
+    pack->slRivalNo = index;
+    pack->initialize(cGameSession::kSESSION_MODE_STORY, false);
+    if (pRace != nullptr && pRace->pCourse != nullptr) {
+      const iRaceCourse* c = pRace->pCourse;
+      int32_t n = c->getCheckpointCount() - 1;
+      if (c->isLapCourse()) n *= c->getLapCount();
+      pack->initRace(n);
+    }
+  }
+  seqRace::tickInitialize();
+  if (pRace != nullptr) {
+    pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kHeldStartMs);
+    pRace->slState = cRace::kRACE_STATE_START_READY;
+  }
+  monologue.initialize();
+  if (pRace != nullptr) pRace->raceReady();
+  if (rival != nullptr) {
+    if (cSystem* sys = cSystem::_pInstance) {
+      sys->Backup.getBookKeeping().incChooseCourseST(static_cast<int32_t>(rival->ulRivalID & 0xFFu));
+      sys->Backup.update();
+    }
+  }
+  bool aura = false;
+  if (pRace != nullptr) {
+    for (int32_t i = 0; i < cRace::kSlots; ++i) {
+      const cActor* a = pRace->getActor(i);
+      if (a != nullptr && cEffectManager::getCarAuraID(a->pCharacter) > 0) aura = true;
+    }
+  }
+  if (aura) {
+    cApplication* app = cApplication::pInst;
+    iAppSound* sound = iAppSound::get();
+    if (app != nullptr && sound != nullptr && app->pCueSheetSE != nullptr) {
+      pAuraCue = sound->play(app->pCueSheetSE, app->getCarSE(), "race_start_aura");
+      const float v = seqcommon::cueVolume(seqcommon::kSE_START);
+      slAuraVolume = static_cast<int32_t>(v * 255.0f);
+      if (pAuraCue != nullptr) sound->setVolume(pAuraCue, v);
+    }
+  }
+  if (pack != nullptr) pack->onBeforeStart();
+  setPhase(kPHASE_BEFORE_START);
+}
+
+void seqStoryRace::fadeAura() {
+  if (slAuraVolume < 0) return;
+  slAuraVolume -= kAuraFadeStep;
+  iAppSound* sound = iAppSound::get();
+  if (slAuraVolume < 0) {
+    if (sound != nullptr && pAuraCue != nullptr) sound->stop(pAuraCue);
+    pAuraCue = nullptr;
+    slAuraVolume = -1;
+    return;
+  }
+  if (sound != nullptr && pAuraCue != nullptr) sound->setVolume(pAuraCue, static_cast<float>(slAuraVolume) / 255.0f);
+}
+
+void seqStoryRace::tickBeforeStart() {
+  const cVostGamePack* pack = gamePack();
+  if (pack != nullptr && pack->isStartCameraRunning()) return;
+  if (pRace != nullptr) pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kStandingMs);
+  if (cVostGamePack* p = gamePack()) p->onDrawStanding((configByte(2) & 3u) == 1u);
+  setViewMode((configByte(2) & kCONFIG_ONBOARD) != 0 ? kVIEW_ONBOARD : kVIEW_BACK, 0);
+  setPhase(kPHASE_STANDING);
+}
+
+void seqStoryRace::tickStanding() {
+  fadeAura();
+  if (pRace == nullptr) return;
+  const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(pRace->slClockOffset) - static_cast<uint32_t>(raceTime()));
+  if (left <= kStandingMs) {
+    if (slStep == 0) {
+      slStep = 1;
+      cUi::lightPatternMask[1] = kStandingLamps;
+      cUi::restartLightPattern();
+    }
+    checkViewChange();
+  }
+  if (left <= 0) setPhase(kPHASE_RACING);
+}
+
+void seqStoryRace::tickRacing() {
+  fadeAura();
+  monologue.execute();
+  cGameSession* s = cGameSession::_pInstance;
+  const cUi* ui = seqcommon::ui();
+  if (ui != nullptr && pRace != nullptr) {
+    const bool together = ((ui->ulSts & cUi::kBTN_START) != 0 && (ui->ulTrg & cUi::kBTN_VIEW) != 0) ||
+                          ((ui->ulTrg & cUi::kBTN_START) != 0 && (ui->ulSts & cUi::kBTN_VIEW) != 0);
+    const int32_t slot = pRace->slLocalSlot >= 0 && pRace->slLocalSlot < cRace::kSlots ? pRace->slLocalSlot : 0;
+    if (together && mayGiveUp(configByte(2), pRace->aProgress[slot].fRaceRate, pRace->bExtensionCounting, pRace->slState)) {
+      pRace->slTimeLeft = -1;
+    }
+  }
+  if (s != nullptr && (s->getModeFlags() & 7u) != 0 && pRace != nullptr) pRace->checkIncomingMatch();
+  if (pRace == nullptr) return;
+  if (pRace->slState == cRace::kRACE_STATE_END) {
+    if (s != nullptr && s->isIncomingMatch()) {
+      slDeadline = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kChallengerMs);
+      if (cVostGamePack* p = gamePack()) p->clear2D(pRace);
+    } else {
+      slDeadline = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kOutcomeMs);
+      if (cVostGamePack* p = gamePack()) p->onResult(cVostGamePack::kRESULT_TIME_UP, pRace);
+      playSong("SONG:TIME_UP_R8");
+    }
+    seqcommon::lampsOff();
+    setPhase(kPHASE_ENDED);
+  } else if (pRace->slState == cRace::kRACE_STATE_GOAL) {
+    slDeadline = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kGoalWaitMs);
+    if (playerFirst()) {
+      if (cVostGamePack* p = gamePack()) p->onFinish(pRace);
+      seqcommon::playCue("finish", seqcommon::kSE_FINISH);
+    }
+    seqcommon::lampsOff();
+    setPhase(kPHASE_GOAL_WAIT);
+  } else {
+    checkViewChange();
+  }
+}
+
+void seqStoryRace::recordBattle(bool won) {
+  const cRivalData* rival = story::opponentRecord();
+  cRivalBattleStatus* status = story::battleStatus();
+  if (rival != nullptr && status != nullptr) status->setBattleResult(rival->szRivalName, won);
+}
+
+void seqStoryRace::tickEnded() {
+  cGameSession* s = cGameSession::_pInstance;
+  if (slStep == 0) {
+    slStep = 1;
+    if (s != nullptr && s->isIncomingMatch()) {
+      story::startChallenger(false);
+      slResult = -1;
+    } else {
+      slResult = 0;
+    }
+  }
+  monologue.execute();
+  if (!seqcommon::isTimeReached(raceTime(), slDeadline)) return;
+  if (pRace != nullptr) pRace->raceOver();
+  if (slResult == -1) {
+    cVostManager* m = vost();
+    cVostNewChallenger* banner = m != nullptr ? m->getNewChallenger() : nullptr;
+    if (banner != nullptr && banner->slState != cVostNewChallenger::kCLOSING) banner->close();
+  } else {
+    recordBattle(false);
+  }
+  beginFinalize(false);
+  setPhase(kPHASE_CLOSING);
+}
+
+void seqStoryRace::onTick(void* arg) {
+  switch (slPhase) {
+    case kPHASE_INIT: tickInitialize(); break;
+    case kPHASE_BEFORE_START: tickBeforeStart(); break;
+    case kPHASE_STANDING: tickStanding(); break;
+    case kPHASE_RACING: tickRacing(); break;
+    case kPHASE_ENDED: tickEnded(); break;
+    case kPHASE_GOAL_WAIT:
+      monologue.execute();
+      if (!seqcommon::isTimeReached(raceTime(), slDeadline)) break;
+      playSong(playerFirst() ? "SONG:WIN_R8" : "SONG:LOSE_R8");
+      if (cVostGamePack* p = gamePack()) p->onResult(playerFirst() ? cVostGamePack::kRESULT_WON : cVostGamePack::kRESULT_LOST, pRace);
+      slDeadline = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kOutcomeMs);
+      setPhase(kPHASE_GOAL);
+      break;
+    case kPHASE_GOAL:
+      monologue.execute();
+      if (!seqcommon::isTimeReached(raceTime(), slDeadline)) break;
+      if (pRace != nullptr) pRace->raceOver();
+      recordBattle(playerFirst());
+      slResult = 0;
+      beginFinalize(pRace != nullptr && pRace->slAbortReason == cRace::kABORT_REASON_GOAL);
+      setPhase(kPHASE_CLOSING);
+      break;
+    case kPHASE_CLOSING: tickFinalize(); break;
+    default: break;
+  }
+  if (slPhase >= kPHASE_BEFORE_START && slPhase <= kPHASE_CLOSING && pRace != nullptr) pRace->tickVost2D();
+  seqRace::onTick(arg);
+}
+
+void seqStoryRace::onDraw(void* arg) {
+  if (pRace != nullptr) {
+    if (slPhase == kPHASE_RACING) pRace->drawPlayerName();
+    if (slPhase == kPHASE_CLOSING) drawFinalize();
+    if (slPhase >= kPHASE_STANDING && slPhase <= kPHASE_CLOSING) pRace->drawVost2D();
+  }
+  seqRace::onDraw(arg);
+}
+
+void seqStoryRace::onExit(void* arg) {
+  monologue.terminate();
+  if (pAuraCue != nullptr) {
+    if (iAppSound* sound = iAppSound::get()) sound->stop(pAuraCue);
+    pAuraCue = nullptr;
+  }
+  seqRace::onExit(arg);
+  if (cVostPack* pack = cVostPackManager::getCurrent()) pack->destroy();
+  cVostPackManager::resetCurrent();
+  if (cRivalBattleStatus* st = story::battleStatus()) st->updateConqueredTable();
+}

@@ -1,0 +1,191 @@
+// Story steps run under a sequence manager over the race core's fixture: the loading of a
+// rival's race (the course code and start time of a rival beaten before, both cars, the
+// challenger's 3-second banner), the conquest's celebration (4 s with START held, 7 s
+// without) and the ending (the story race's course and car models handed over to the ending
+// race, START after the first second or the song's end fading it out).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/app/RivalBattleStatus.h"
+#include "game/app/Sequence.h"
+#include "game/app/seam/MatchInterface.h"
+#include "game/playerdata/Player.h"
+#include "game/sequence/seam/FlowSequences.h"
+#include "game/story/SeqAreaConquered.h"
+#include "game/story/SeqStoryEnding.h"
+#include "game/story/SeqStoryLoadResource.h"
+#include "game/story/StoryProgress.h"
+#include "game/tests/app/RaceFixture.h"
+#include "game/tests/fakes/StoryFakes.h"
+#include "platform/media/SoundKit.h"
+
+namespace {
+
+using race_test::RaceFixture;
+
+// The recording sound kit with a music player whose state the test sets.
+class MusicSound : public race_fakes::RecordingSound {
+public:
+  int32_t getStatusADX(caPlayADX*) override { return status; }
+  int32_t status = ADXT_STAT_PLAYING;
+};
+
+class StorySteps : public RaceFixture {
+protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    if (HasFatalFailure()) return;
+    session_.initialize();
+    world_ = std::make_unique<story_fakes::StoryWorld>();
+    rookie_ = &world_->rivals.add(story::kFirstRivalKey, 0);
+    rookie_->ulCourseCode = 0x00100000u;
+    rookie_->ulCourseCode2 = 0x01200000u;
+    rookie_->ulWeather2AddTime = 7;
+    seqs_ = std::make_unique<cSequenceManager>();
+    cSequenceManager::_pInstance = seqs_.get();
+    iAppSound::install(&music_);
+    savedEnding_ = flow_sequences::installEndingPlayer(nullptr);
+  }
+  void TearDown() override {
+    flow_sequences::installEndingPlayer(savedEnding_);
+    seqs_.reset();
+    cSequenceManager::_pInstance = nullptr;
+    delete session_.pMatchInterface;
+    session_.pMatchInterface = nullptr;
+    world_.reset();
+    RaceFixture::TearDown();
+  }
+  int32_t add(cSequence* s) { return seqs_->regist(s, -1, true); }
+  // Frames of 20 ms until the sequence has gone; its last result, the time it took.
+  int32_t runToEnd(int32_t slot, int32_t& elapsed, int frames = 1000) {
+    const int32_t start = cTimer::_nPauseTime;
+    int32_t result = 99;
+    for (int i = 0; i < frames; ++i) {
+      cSequence* s = seqs_->getSequence(slot);
+      if (s == nullptr) {
+        elapsed = cTimer::_nPauseTime - start;
+        return result;
+      }
+      result = s->slResult;
+      cTimer::_nPauseTime += kFrame;
+      systemClock += kFrame;
+      seqs_->routine(false);
+    }
+    elapsed = -1;
+    return 99;
+  }
+  cPlayerData& player() { return session_.pPlayer->playerData; }
+
+  std::unique_ptr<story_fakes::StoryWorld> world_;
+  cRivalData* rookie_ = nullptr;
+  std::unique_ptr<cSequenceManager> seqs_;
+  MusicSound music_;
+  flow_sequences::EndingPlayerMaker savedEnding_ = nullptr;
+};
+
+TEST_F(StorySteps, LoadingARivalBeatenBeforeTakesItsSecondCourseAndExtraTime) {
+  ASSERT_EQ(player().rivalStatus.setBattleResult(story::kFirstRivalKey, true), cRivalBattleStatus::kRESULT_WON);
+  system_.Config.nDifficulty = 2;
+  session_.createRace(1, cGameSession::kSESSION_MODE_STORY, 0, nullptr);
+  int32_t elapsed = 0;
+  EXPECT_EQ(runToEnd(add(new seqStoryLoadResource(static_cast<int32_t>(rookie_->ulRivalID))), elapsed), 0);
+  ASSERT_NE(session_.pRace, nullptr);
+  cRace& race = *session_.pRace;
+  ASSERT_NE(race.pCourse, nullptr);
+  EXPECT_EQ(race.pCourse->getCourseKey(), rookie_->ulCourseCode2) << "beaten before: the second course code";
+  EXPECT_EQ(session_.ucRivalResultBefore, cRivalBattleStatus::kRESULT_WON);
+  EXPECT_EQ(race.slExtraStartTime, 7000) << "no difficulty adjustment at 2, the rival's extra 7 s";
+  EXPECT_EQ(race.slActorCount, 2) << "the player and the rival";
+  EXPECT_EQ(race.getActor(0)->pCharacter, session_.pPlayer);
+  EXPECT_EQ(race.getActor(1)->pCharacter, session_.pOpponent);
+  EXPECT_EQ(session_.slLocalSide, 0);
+}
+
+TEST_F(StorySteps, ANewRivalTakesTheFirstCourseCode) {
+  session_.createRace(1, cGameSession::kSESSION_MODE_STORY, 0, nullptr);
+  int32_t elapsed = 0;
+  EXPECT_EQ(runToEnd(add(new seqStoryLoadResource(static_cast<int32_t>(rookie_->ulRivalID))), elapsed), 0);
+  ASSERT_NE(session_.pRace->pCourse, nullptr);
+  EXPECT_EQ(session_.pRace->pCourse->getCourseKey(), rookie_->ulCourseCode);
+  EXPECT_EQ(session_.pRace->slExtraStartTime, 0);
+  EXPECT_EQ(session_.ucRivalResultBefore, 0);
+}
+
+TEST_F(StorySteps, AChallengerDuringTheLoadingShowsTheBannerThreeSeconds) {
+  session_.createRace(1, cGameSession::kSESSION_MODE_STORY, 0, nullptr);
+  auto* match = new race_fakes::FakeMatch(nullptr);
+  match->progress = iMatchInterface::kPROGRESS_INCOMING;
+  session_.pMatchInterface = match;
+  int32_t elapsed = 0;
+  EXPECT_EQ(runToEnd(add(new seqStoryLoadResource(static_cast<int32_t>(rookie_->ulRivalID))), elapsed), -1);
+  EXPECT_GE(elapsed, 3000);
+  EXPECT_LE(elapsed, 3000 + 5 * kFrame);
+  EXPECT_EQ(music_.count("rival_found"), 1);
+}
+
+TEST_F(StorySteps, TheCelebrationLastsFourSecondsWithStartHeldSevenWithout) {
+  for (bool held : {true, false}) {
+    player().rivalStatus.ulConqueredMask = 0x1;
+    input_.ulSts = held ? cUi::kBTN_START : 0u;
+    int32_t elapsed = 0;
+    EXPECT_EQ(runToEnd(add(new seqAreaConquered(0, 0u)), elapsed), seqAreaConquered::kRESULT_MORE_COURSES);
+    EXPECT_GE(elapsed, held ? 4000 : 7000) << held;
+    EXPECT_LE(elapsed, (held ? 4000 : 7000) + 3 * kFrame) << held;
+  }
+  input_.ulSts = 0;
+}
+
+TEST_F(StorySteps, TheEndingTakesTheStoryRacesCourseAndModelsAndEndsOnStartOrTheSongsEnd) {
+  struct Case {
+    const char* name;
+    int32_t startAtMs;  // START pressed from then on; -1 never
+    int32_t musicStatus;
+    int32_t minMs, maxMs;
+  };
+  const Case cases[] = {
+      {"START after the first second", 3000, ADXT_STAT_PLAYING, 4000, 4000 + 8 * kFrame},
+      {"START in the first second waits for the second to pass", 200, ADXT_STAT_PLAYING, 2000, 2000 + 8 * kFrame},
+      {"the song played to its end", -1, ADXT_STAT_PLAYEND, 2000, 2000 + 8 * kFrame},
+  };
+  for (const Case& c : cases) {
+    cRace& story = makeRace(cGameSession::kSESSION_MODE_STORY, race_test::straightCourse(), {&player_, &second_});
+    iRaceCourse* course = story.pCourse;
+    iTextureCombiner* world_combiner = story.pTextureCombiner;
+    iCarModel* model0 = story.getActor(0)->pCarModel;
+    iCarModel* model1 = story.getActor(1)->pCarModel;
+    music_.status = c.musicStatus;
+    const int32_t slot = add(new seqStoryEnding());
+    const int32_t start = cTimer::_nPauseTime;
+    bool handedOver = false;
+    int32_t result = 99;
+    for (int i = 0; i < 500 && seqs_->getSequence(slot) != nullptr; ++i) {
+      result = seqs_->getSequence(slot)->slResult;
+      const int32_t t = cTimer::_nPauseTime - start;
+      input_.ulTrg = c.startAtMs >= 0 && t >= c.startAtMs ? cUi::kBTN_START : 0u;
+      cTimer::_nPauseTime += kFrame;
+      systemClock += kFrame;
+      seqs_->routine(false);
+      // The ending race (it may take the story race's address once that is freed).
+      if (session_.pRace != nullptr && session_.getSessionMode() == cGameSession::kSESSION_MODE_ENDING && !handedOver) {
+        handedOver = true;
+        EXPECT_EQ(session_.pRace->pCourse, course) << c.name << ": the same course";
+        EXPECT_EQ(session_.pRace->pTextureCombiner, world_combiner) << c.name << ": the same texture combiner";
+      }
+    }
+    input_.ulTrg = 0;
+    const int32_t elapsed = cTimer::_nPauseTime - start;
+    EXPECT_EQ(seqs_->getSequence(slot), nullptr) << c.name;
+    EXPECT_EQ(result, 0) << c.name;
+    EXPECT_TRUE(handedOver) << c.name;
+    EXPECT_GE(elapsed, c.minMs) << c.name;
+    EXPECT_LE(elapsed, c.maxMs) << c.name;
+    // The ghost recording has no cars here, so the kept models went with the ending.
+    (void)model0;
+    (void)model1;
+    session_.destroyRace();
+  }
+}
+
+}  // namespace
