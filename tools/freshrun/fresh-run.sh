@@ -43,6 +43,10 @@ trap cleanup EXIT
 "$src/tools/xvfb-fixture.sh" start "$xvfb" >/dev/null
 export DISPLAY=":$(cat "$xvfb/display")"
 
+# The card unit's mailbox key is machine-wide: a key of this run's own, so that a cabinet
+# already running on the machine does not answer for (or refuse) this one's service.
+export VANTOR_CARDUNIT_KEY="${VANTOR_CARDUNIT_KEY:-$((40000 + $$ % 20000))}"
+
 start=$SECONDS
 # setsid: its own process group, which the cleanup can end whole.
 (cd "$tree" && exec setsid ./run.sh) >"$log" 2>&1 &
