@@ -14,7 +14,11 @@ namespace {
 
 // The program's mode select starts a real time attack.
 struct sInstaller {
-  sInstaller() { race_modes::installTimeAttack(&timeattack::makeTimeAttackMode); }
+  sInstaller() {
+    race_modes::sMakers makers;
+    makers.timeAttack = &timeattack::makeTimeAttackMode;
+    race_modes::installProgramMakers(makers);
+  }
 };
 const sInstaller g_installer;
 

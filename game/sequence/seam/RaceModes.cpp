@@ -27,25 +27,50 @@ public:
   uint32_t ulFlags;
 };
 
-sMakers g_makers;
+// Function statics: a static installer of another unit may run before this unit's globals.
+sMakers& programMakers() {
+  static sMakers makers;
+  return makers;
+}
+sMakers& installed() {
+  static sMakers makers = programMakers();
+  return makers;
+}
+
+template <class F>
+void take(F& into, F from) {
+  if (from != nullptr) into = from;
+}
+void merge(sMakers& into, const sMakers& from) {
+  take(into.timeAttack, from.timeAttack);
+  take(into.story, from.story);
+  take(into.vsBattle, from.vsBattle);
+  take(into.netBattle, from.netBattle);
+}
 
 }  // namespace
 
-void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
+void install(const sMakers* makers) {
+  installed() = programMakers();
+  if (makers != nullptr) merge(installed(), *makers);
+}
 
-void installTimeAttack(cSequence* (*maker)(uint32_t flags)) { g_makers.timeAttack = maker; }
+void installProgramMakers(const sMakers& makers) {
+  merge(programMakers(), makers);
+  merge(installed(), makers);
+}
 
 cSequence* makeTimeAttackMode(uint32_t flags) {
-  return g_makers.timeAttack != nullptr ? g_makers.timeAttack(flags) : new seqModeStandIn("TimeAttackMode", flags);
+  return installed().timeAttack != nullptr ? installed().timeAttack(flags) : new seqModeStandIn("TimeAttackMode", flags);
 }
 cSequence* makeStoryMode(uint32_t flags) {
-  return g_makers.story != nullptr ? g_makers.story(flags) : new seqModeStandIn("StoryMode", flags);
+  return installed().story != nullptr ? installed().story(flags) : new seqModeStandIn("StoryMode", flags);
 }
 cSequence* makeVSBattleMode() {
-  return g_makers.vsBattle != nullptr ? g_makers.vsBattle() : new seqModeStandIn("VSBattleMode", 0);
+  return installed().vsBattle != nullptr ? installed().vsBattle() : new seqModeStandIn("VSBattleMode", 0);
 }
 cSequence* makeNetBattleMode(uint32_t flags) {
-  return g_makers.netBattle != nullptr ? g_makers.netBattle(flags) : new seqModeStandIn("NetBattleMode", flags);
+  return installed().netBattle != nullptr ? installed().netBattle(flags) : new seqModeStandIn("NetBattleMode", flags);
 }
 
 bool isStandIn(const cSequence* sequence) { return dynamic_cast<const seqModeStandIn*>(sequence) != nullptr; }

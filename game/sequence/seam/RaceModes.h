@@ -13,7 +13,7 @@ class cSequence;
 namespace race_modes {
 
 // The flags word the event root gives the time attack and the network battle.
-constexpr uint32_t kFLAG_EVENT = 8;
+inline constexpr uint32_t kFLAG_EVENT = 8;
 
 struct sMakers {
   cSequence* (*timeAttack)(uint32_t flags) = nullptr;
@@ -22,11 +22,11 @@ struct sMakers {
   cSequence* (*netBattle)(uint32_t flags) = nullptr;
 };
 
-// A null field keeps the stand-in of that mode; null restores every stand-in.
+// A null field keeps the program's maker of that mode (or its stand-in); null restores them.
 void install(const sMakers* makers);
-// One mode's maker alone (null: its stand-in again); the other modes keep theirs. What a mode's
-// static installer calls at program start.
-void installTimeAttack(cSequence* (*maker)(uint32_t flags));
+// A mode's own unit gives its maker from a static installer: the program's maker of each
+// non-null field, which install(nullptr) brings back.
+void installProgramMakers(const sMakers& makers);
 
 cSequence* makeTimeAttackMode(uint32_t flags);
 cSequence* makeStoryMode(uint32_t flags);
