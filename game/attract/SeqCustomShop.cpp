@@ -185,12 +185,18 @@ int32_t seqCustomShop::tuningCategory() const {
   return slShopKind == shop_catalogue::kFUNCTIONAL ? shop_catalogue::tuningCategoryAt(catalogue.categories.getCursor()) : -1;
 }
 
+void seqCustomShop::updateLoad() {
+  if (!pStorage->isCompletedLoad()) pStorage->updateLoadingState(kLoadBudgetMs);
+  if (pCarRecord != nullptr && preview.pStorage != nullptr && !preview.pStorage->isCompletedLoad()) {
+    preview.pStorage->updateLoadingState(kLoadBudgetMs);
+  }
+}
+
 void seqCustomShop::tickWaitForLoad() {
   const bool shown = pStorage->isCompletedLoad();
   const bool car = pCarRecord == nullptr || preview.isLoaded();
   if (!shown || !car) {
-    if (!shown) pStorage->updateLoadingState(kLoadBudgetMs);
-    if (!car && preview.pStorage != nullptr && !preview.pStorage->isCompletedLoad()) preview.pStorage->updateLoadingState(kLoadBudgetMs);
+    updateLoad();
     return;
   }
   cVostManager* m = vost();
@@ -338,7 +344,9 @@ void seqCustomShop::tickSelect() {
       if (onExit) {
         pScreen->changeCategory(kExitPage);
       } else {
-        pScreen->changeCategory(catalogue.categories.getCursor());
+        // The screen's list of the category (the transmission's has a fixed place).
+        const int32_t shown = list != nullptr && list->slScreenList >= 0 ? list->slScreenList : catalogue.categories.getCursor();
+        pScreen->changeCategory(shown);
         pScreen->changeList(list != nullptr ? list->getCursor() : 0);
       }
     }

@@ -59,6 +59,8 @@ public:
   void makeName() override;
 
   void requestLoad();
+  // One step of the screen's and the car's storages, 10 ms each, while they load.
+  void updateLoad();
   void tickWaitForLoad();
   void tickSelect();
   void tickQuestionYesNo();

@@ -154,6 +154,8 @@ void cCatalogue::initPartsShopData(const sShop& shop, bool* hasAeroSet, bool* ha
   if (shop.kind == kACCESSORY) order.assign(std::begin(accessoryShopCategoryTbl), std::end(accessoryShopCategoryTbl));
   if (shop.kind == kAERO) order.assign(std::begin(aeroShopCategoryTbl), std::end(aeroShopCategoryTbl));
   int32_t appended = 0;
+  bool transmissionKept = false;
+  int32_t afterTransmission = 0;
   for (int32_t category : order) {
     auto list = std::make_unique<ListSelector>();
     list->slCategoryType = category;
@@ -203,7 +205,14 @@ void cCatalogue::initPartsShopData(const sShop& shop, bool* hasAeroSet, bool* ha
     if (list->getSize() == 0) continue;
     if (category == kCategoryAeroSet && hasAeroSet != nullptr) *hasAeroSet = true;
     if (category == kCategoryOther && hasOther != nullptr) *hasOther = true;
-    const int32_t screenList = category == kCategoryTransmission ? kTransmissionList : appended;
+    int32_t screenList = appended;
+    if (category == kCategoryTransmission) {
+      screenList = kTransmissionList;
+      transmissionKept = true;
+    } else if (transmissionKept) {
+      screenList = kTransmissionList + 1 + afterTransmission++;
+    }
+    list->slScreenList = screenList;
     for (int32_t j = 0; shop.screen != nullptr && j < list->getSize(); ++j) shop.screen->setPartsData(screenList, j, list->at(j));
     ++appended;
     categories.addItem("", list.get(), true);

@@ -32,6 +32,8 @@ public:
     return item != nullptr ? item->pData : nullptr;
   }
   int32_t slCategoryType = -1;
+  // The list of the screen that shows it (-1: the list's position).
+  int32_t slScreenList = -1;
 };
 
 class CategorySelector : public tSelector<ListSelector> {
@@ -105,7 +107,9 @@ public:
   void initFunctionalShopData(const sShop& shop);
   // The parts lists of the shop kind; lists left empty are not kept (the screen cuts the
   // aero-set and other-parts tabs when theirs is missing). Whether the categories 5 and 12 were
-  // kept.
+  // kept. The screen numbers the lists by their position among the kept ones, except that the
+  // transmission has its fixed place, list 2: in the accessory shop the lists after it follow
+  // from list 3 on, so that no list before it that was left out lets another one take list 2.
   void initPartsShopData(const sShop& shop, bool* hasAeroSet = nullptr, bool* hasOther = nullptr);
   void clear();
 

@@ -113,18 +113,25 @@ void destroyEffect(T*& effect) {
 seqTAResult::seqTAResult() { setPhase(kPHASE_RESULT); }
 
 seqTAResult::~seqTAResult() {
-  termRivalCharacter();
+  releaseObjects();
+  delete pVoice;
+  pVoice = nullptr;
+}
+
+void seqTAResult::releaseObjects() {
   destroyEffect(pResult);
-  destroyEffect(pRankIn);
-  destroyEffect(pRequest);
   if (pBalloon != nullptr) pBalloon->terminate();
   delete pBalloon;
   pBalloon = nullptr;
-  if (pResultCar != nullptr) pResultCar->destroy();
+  destroyEffect(pRequest);
+  termRivalCharacter();
+  if (pResultCar != nullptr) {
+    pResultCar->restoreRenderState();
+    pResultCar->destroy();
+  }
   delete pResultCar;
   pResultCar = nullptr;
-  delete pVoice;
-  pVoice = nullptr;
+  destroyEffect(pRankIn);
 }
 
 void seqTAResult::makeName() {
@@ -582,25 +589,13 @@ void seqTAResult::onExit(void*) {
     }
   }
   // 4.
-  destroyEffect(pResult);
-  if (pBalloon != nullptr) pBalloon->terminate();
-  delete pBalloon;
-  pBalloon = nullptr;
-  destroyEffect(pRequest);
-  termRivalCharacter();
-  if (pResultCar != nullptr) {
-    pResultCar->restoreRenderState();
-    pResultCar->destroy();
-  }
-  delete pResultCar;
-  pResultCar = nullptr;
+  releaseObjects();
   if (slCameraSlot >= 0) {
     cCameraInterface* cameras = cCameraInterface::_pInstance;
     if (cCameraChannel* channel = cameras != nullptr ? cameras->getMainChannel() : nullptr) channel->remove(slCameraSlot);
     slCameraSlot = -1;
   }
   _rivalSelectIndex ^= 1;
-  destroyEffect(pRankIn);
 }
 
 // ---- The rival's comment -------------------------------------------------------------------------

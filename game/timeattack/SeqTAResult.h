@@ -188,6 +188,8 @@ public:
 
 private:
   uint32_t systemTime() const;
+  // The screen objects, the comment scene and the result car destroyed.
+  void releaseObjects();
   void placeResultCar();
   void refreshRankTexts();
   void saveSubWindow();

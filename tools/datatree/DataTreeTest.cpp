@@ -1941,7 +1941,8 @@ TEST_F(DataTreeDatabases, TheFirstCarsHoldAModelForEveryTabledPart) {
         db->kill();
       }
     }
-    EXPECT_EQ(models, 12);
+    // 12 of the parts' own models, and the shop's wheel and mirror on the tyre's and the glass'.
+    EXPECT_EQ(models, 15);
     cSettingFile pod;
     ASSERT_TRUE(pod.load((dir + "lamp_pod.ini").c_str()));
     EXPECT_STREQ(pod.getValue("irradiate_effect_Locator_HeadL_R", "color_type"), "1");

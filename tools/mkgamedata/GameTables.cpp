@@ -87,6 +87,15 @@ const Part kParts[] = {
     {0x9B01, "event_sticker", "イベントステッカー", "活动贴纸", 0, 0, 0},
     {0xA501, "driver", "ドライバー", "车手", 0, 0, 0},
     {0xF801, "Wide fender", "ワイドフェンダー", "宽翼子板", 20000, 2, 0x0000000A},
+    // The shops' other categories, on models the car folders hold: sport wheels (the tyre's
+    // model), a mirror (the glass'), a front spoiler, rear bumper, rear wing and bonnet (the aero
+    // set's).
+    {0x0102, "tire", "スポーツホイール", "运动轮毂", 6000, 3, 0x00000100},
+    {0x8502, "glass", "エアロミラー", "空力后视镜", 1500, 1, 0},
+    {0xF802, "aero", "フロントスポイラー", "前扰流板", 9000, 2, 0},
+    {0xF803, "aero", "リアバンパー", "后保险杠", 7000, 2, 0},
+    {0xF804, "aero", "リアウイング", "尾翼", 11000, 2, 0},
+    {0xF805, "aero", "ボンネット", "引擎盖", 8000, 2, 0},
 };
 
 std::string partsTable(int language) {  // 0 main, 1 jp, 2 cn
@@ -145,10 +154,12 @@ std::string tuningTable(int language) {
 // other-parts tab (BRN_OTTER) and the aero shop its aero-set tab (BRN_WISP).
 std::string shopTable(int language, const std::string& car) {
   const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
-  // Part id, shop category (2 muffler, 17 sticker, 12 other, 5 aero set, 7 side), rival face
-  // and text, second face and text, spare.
-  const std::pair<unsigned, unsigned> offers[] = {{0x7C01u, 2}, {0x8A01u, 17}, {0x8801u, 17},
-                                                  {0xFE02u, 12}, {0x8880u, 5},  {0xF801u, 7}};
+  // Part id, shop category (2 muffler, 4 wheel, 17 sticker, 11 mirror, 12 other, 5 aero set,
+  // 6 front, 7 side, 8 rear bumper, 9 rear spoiler, 10 bonnet), rival face and text, second face
+  // and text, spare: every category the accessory and the aero shop offer has an offer.
+  const std::pair<unsigned, unsigned> offers[] = {{0x7C01u, 2},  {0x0102u, 4},  {0x8A01u, 17}, {0x8801u, 17},
+                                                  {0x8502u, 11}, {0xFE02u, 12}, {0x8880u, 5},  {0xF802u, 6},
+                                                  {0xF801u, 7},  {0xF803u, 8},  {0xF804u, 9},  {0xF805u, 10}};
   const unsigned lacking = car == "BRN_OTTER" ? 12u : car == "BRN_WISP" ? 5u : ~0u;
   std::string rows;
   int count = 0;

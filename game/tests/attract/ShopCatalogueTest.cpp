@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "game/playerdata/Garage.h"
 #include "game/screens2d/messages/VostMessages.h"
 #include "game/tests/carmodel/CarModelFakes.h"
+#include "game/screens2d/VostTuneShop.h"
 #include "game/tests/attract/ShopFixtures.h"
 #include "game/tests/sequence/SequenceSound.h"
 
@@ -120,6 +123,31 @@ TEST_F(ShopCatalogue, TheAccessoryShopLeavesOutAMissingCategoryAndPricesTheTrans
     catalogue_.initPartsShopData(shop_);
     for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(list(2).at(i)->ucLocked, locked) << points << " entry " << i;
   }
+}
+
+TEST_F(ShopCatalogue, AListLeftOutBeforeTheTransmissionLetsNoOtherListTakeItsPlace) {
+  shop_.kind = kACCESSORY;
+  points_ = 100000;
+  cVostTuneShop screen;
+  shop_.screen = &screen;
+  // No muffler offers: the wheel list is the first one kept, the transmission the second.
+  auto& offers = car_->shop;
+  offers.erase(std::remove_if(offers.begin(), offers.end(), [](const auto& o) { return o->ulValue1 == 2; }), offers.end());
+  catalogue_.initPartsShopData(shop_);
+  std::vector<int32_t> order, shown;
+  for (int32_t i = 0; i < catalogue_.categories.getSize() - 1; ++i) {
+    order.push_back(list(i).slCategoryType);
+    shown.push_back(list(i).slScreenList);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{4, 15, 17, 11, 16}));
+  // The transmission at its fixed place, the lists after it from list 3 on.
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 2, 3, 4, 5}));
+  ListSelector& transmission = list(1);
+  EXPECT_EQ(screen.apParts[2][0], transmission.at(0)) << "the stickers must not take the transmission's list";
+  EXPECT_EQ(screen.apParts[2][1], transmission.at(1));
+  EXPECT_EQ(screen.apParts[3][0], list(2).at(0)) << "the stickers in the sticker tab's list";
+  EXPECT_EQ(screen.apParts[5][0], list(4).at(0)) << "the paint where the screen shows it without other parts";
+  shop_.screen = nullptr;
 }
 
 TEST_F(ShopCatalogue, TheAeroShopKeepsOnlyItsCategories) {

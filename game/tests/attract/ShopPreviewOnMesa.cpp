@@ -1,7 +1,8 @@
 // The tuning shop's preview on the tests' Mesa under Xvfb with the real renderer on the
 // 1360 x 768 reference screen, read back: in the functional shop the data tree's tuning part
 // model before its backdrop stands in the parts window (20, 100, 170 x 170) and nothing of it
-// spills beside the window; in the aero shop the window stays empty.
+// spills beside the window; in the aero shop the window stays empty; the showroom car, once
+// built from the shop's storage, stands in the main view.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "engine/scene/zirn_scene_manager.h"
+#include "engine/system/System.h"
 #include "game/attract/ShopPreview.h"
+#include "game/carmodel/CarSelector.h"
+#include "game/renderer/ResourceStorage.h"
 #include "game/playerdata/CarSpec.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/carmodel/CarFrameFixture.h"
@@ -44,8 +48,12 @@ protected:
     CarFrameFixture::TearDown();
   }
   // One frame of the shop's update and draw (the parts window's switch as the previous frame
-  // left it, as the game's frame runs it).
+  // left it, as the game's frame runs it). The engine's frame counter moves on as the engine's
+  // frame moves it: the model factory builds the entries by their last use in frames, and one
+  // requested at frame 0 with priority 0 is never picked (why the showroom car never finished
+  // building here while the counter stood still).
   std::vector<uint8_t> shopFrame(shop_catalogue::SHOP_KIND kind) {
+    ++_sSystem::ulCount;
     preview_.update(car_, kind, shop_catalogue::kCategoryExit, -1, false, 0, 0, nullptr);
     renderer_->bDrawSubWindow = true;
     return frame([&] { preview_.draw(false, false); });
@@ -100,6 +108,32 @@ TEST_F(ShopPreviewOnMesa, TheAeroShopLeavesThePartsWindowEmpty) {
   const std::vector<uint8_t> shot = shopFrame(shop_catalogue::kAERO);
   EXPECT_EQ(preview_.pTuning, nullptr);
   EXPECT_EQ(differingIn(bare, shot, 20, 100, 170, 170), 0) << "no tuning model in the aero shop";
+}
+
+TEST_F(ShopPreviewOnMesa, TheShowroomCarIsBuiltAndStandsInTheMainView) {
+  ASSERT_TRUE(made_);
+  preview_.setUp();
+  preview_.createResource(car_, shop_catalogue::kACCESSORY);
+  // The showroom while the car is still building, then the frames until the storage and both
+  // selectors have finished (the file library's pass, the storage's step, the shop's update, a
+  // frame).
+  const std::vector<uint8_t> building = shopFrame(shop_catalogue::kACCESSORY);
+  ASSERT_TRUE(renderer_test::pollUntil(
+      [&] { return preview_.isLoaded() && preview_.pMain->getCurrentSlot().pModel != nullptr; },
+      [&] {
+        if (!preview_.pStorage->isCompletedLoad()) preview_.pStorage->updateLoadingState(10);
+        shopFrame(shop_catalogue::kACCESSORY);
+      }))
+      << "the car never finished building";
+  const std::vector<uint8_t> before = shopFrame(shop_catalogue::kACCESSORY);
+  // The car fills the lower middle of the main view, where nothing stood while it was building.
+  constexpr int kBoxW = 680, kBoxH = 300;
+  EXPECT_GT(differingIn(building, before, 340, 420, kBoxW, kBoxH), kBoxW * kBoxH / 2) << "the built car";
+  // On the exit entry it keeps turning: half a second later it stands differently.
+  std::vector<uint8_t> after;
+  for (int i = 0; i < 25; ++i) after = shopFrame(shop_catalogue::kACCESSORY);
+  EXPECT_GT(differingIn(before, after, 0, 0, kW, kH), 2000) << "the turning car";
+  EXPECT_EQ(differingIn(before, after, 20, 100, 170, 170), 0) << "the parts window is not the car's";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/tests/timeattack/TARunFixture.h"
 #include "game/timeattack/SeqTAResult.h"
@@ -174,6 +176,49 @@ TEST_F(TAResult, TwoResultsInARowShowTheTwoRivalsOfTheCourse) {
   EXPECT_EQ(first, seqTAResult::findScene("Ringwood", result_->slRank, 0));
   result_->onExit(nullptr);
   EXPECT_EQ(seqTAResult::_rivalSelectIndex, 0);
+}
+
+TEST_F(TAResult, TheSubWindowsCameraViewportAndClearFlagsComeBackAsTheyWere) {
+  _sSceneManager manager;
+  _sSceneManager* saved = _sScene::pSceneManagerList[seqTAResult::kSubWindow];
+  _sScene::pSceneManagerList[seqTAResult::kSubWindow] = &manager;
+  _sCamera camera;
+  camera.fNear = 0.5f;
+  camera.fFar = 500.0f;
+  camera.fAspect = 2.0f;
+  manager.attachCamera(&camera);
+  _sScreenCoord viewport;
+  viewport.slX = 20;
+  viewport.slY = 100;
+  viewport.slWidth = 170;
+  viewport.slHeight = 170;
+  manager.setViewport(&viewport);
+  manager.setEnableClearColor(true);
+  manager.setEnableClearDepth(false);
+  manager.setEnableClearStencil(false);
+  finishRun();
+  // While the result runs: its own camera (with the sub window's projection values), colour not
+  // cleared, depth and stencil cleared.
+  EXPECT_EQ(manager.getAttachedCamera(), &result_->ownCamera);
+  EXPECT_FLOAT_EQ(result_->ownCamera.fFar, 500.0f);
+  EXPECT_FALSE(manager.isEnableClearColor());
+  EXPECT_TRUE(manager.isEnableClearDepth());
+  EXPECT_TRUE(manager.isEnableClearStencil());
+  resultFrame();
+  result_->onExit(nullptr);
+  _sScreenCoord after;
+  manager.getViewport(&after);
+  EXPECT_EQ(manager.getAttachedCamera(), &camera);
+  EXPECT_EQ(after.slX, 20);
+  EXPECT_EQ(after.slY, 100);
+  EXPECT_EQ(after.slWidth, 170);
+  EXPECT_EQ(after.slHeight, 170);
+  EXPECT_TRUE(manager.isEnableClearColor());
+  EXPECT_FALSE(manager.isEnableClearDepth());
+  EXPECT_FALSE(manager.isEnableClearStencil());
+  result_.reset();
+  manager.attachCamera(nullptr);
+  _sScene::pSceneManagerList[seqTAResult::kSubWindow] = saved;
 }
 
 // ---- the tables ----------------------------------------------------------------------------------

@@ -53,7 +53,10 @@ TEST(ShopTables, TwoCarsLackACategoryAndTheShopCutsItsTab) {
     shop_catalogue::cCatalogue aero;
     aero.initPartsShopData(shop, &aeroSet, &other);
     EXPECT_EQ(aeroSet, row.aeroSet);
-    EXPECT_EQ(aero.currentCategory(), row.aeroSet ? 5 : 7) << "the first tab offered";
+    EXPECT_EQ(aero.currentCategory(), row.aeroSet ? 5 : 6) << "the first tab offered";
+    // Every category of both shops has an offer but the one a car lacks.
+    EXPECT_EQ(accessory.categories.getSize(), row.other ? 8 : 7) << "seven lists and the exit";
+    EXPECT_EQ(aero.categories.getSize(), row.aeroSet ? 7 : 6) << "six lists and the exit";
   }
 }
 
