@@ -6,4 +6,5 @@ list(APPEND GAME_SOURCES
   battle/SeqNetResult.cpp
   battle/SeqNetAvatarSlot.cpp
   battle/SeqVSAvatarPoint.cpp
+  battle/SeqDrvClassResult.cpp
 )
