@@ -7,4 +7,7 @@ list(APPEND GAME_SOURCES
   battle/SeqNetAvatarSlot.cpp
   battle/SeqVSAvatarPoint.cpp
   battle/SeqDrvClassResult.cpp
+  battle/SeqBattleContinue.cpp
+  battle/SeqVSContinue.cpp
+  battle/SeqNetContinue.cpp
 )
