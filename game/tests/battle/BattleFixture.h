@@ -151,6 +151,7 @@ public:
       result_ = s->slResult;
       phases_.push_back(s->slPhase);
     }
+    if (gorlan::FileManager::_pInstance != nullptr) gorlan::FileManager::_pInstance->execute();
     const size_t before = sound_.calls.size();
     delay_->update();
     seqs_->routine(false);
