@@ -248,14 +248,12 @@ void seqNetAvatarSlot::tickGetIt() {
     seqcommon::playCue("cursol_move");
     showAvatar(false);
   }
-  if ((trg & (cUi::kBTN_START | cUi::kBTN_ACCEL)) != 0 || seqcommon::isTimeReached(t, slDeadline)) {
-    decide();
-    return;
-  }
+  // The warning ticks come first, so the last one (0 seconds left) still rings at the deadline.
   if (slWarning >= 0 && static_cast<int64_t>(slWarning) * 1000 >= left) {
     seqcommon::playCue("time_aleat_light");
     --slWarning;
   }
+  if ((trg & (cUi::kBTN_START | cUi::kBTN_ACCEL)) != 0 || seqcommon::isTimeReached(t, slDeadline)) decide();
 }
 
 // The notice of phases 4 and 5 after its entry: closes after 5000 ms or on START, then 500 ms
