@@ -10,4 +10,5 @@ list(APPEND GAME_SOURCES
   battle/SeqBattleContinue.cpp
   battle/SeqVSContinue.cpp
   battle/SeqNetContinue.cpp
+  battle/SeqRivalChallengeInfo.cpp
 )

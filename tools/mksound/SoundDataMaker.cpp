@@ -138,7 +138,7 @@ const std::vector<std::string>& effectCueNames() {
         // The battle outcome: the avatar points, the avatar slot, the class gauge and the
         // pride counter, the rival challenge's race start.
         "rankup_se", "parts_buy", "info_dialog", "class_levelgauge_start", "class_levelgauge_updown",
-        "pride_count_up", "pride_count_down", "race_start_aura",
+        "pride_count_up", "pride_count_down", "race_start_aura", "finish",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
