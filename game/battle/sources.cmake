@@ -11,4 +11,5 @@ list(APPEND GAME_SOURCES
   battle/SeqVSContinue.cpp
   battle/SeqNetContinue.cpp
   battle/SeqRivalChallengeInfo.cpp
+  battle/SeqRivalChallengeRace.cpp
 )
