@@ -215,7 +215,7 @@ void seqRivalChallengeInfo::tickFound() {
   cVostNewChallenger* banner = vost() != nullptr ? vost()->getNewChallenger() : nullptr;
   if (slStep == 0) {
     slStep = 1;
-    if (banner != nullptr && banner->slState == cVostNewChallenger::kIDLE) banner->show(-1);
+    if (banner != nullptr && banner->slState != cVostNewChallenger::kSHOWN) banner->show(-1);
     if (cVostTopBar* b = topBar()) b->setTopBar_DispSystemWait();
     slWarnings = 6;
     slDeadline = seqcommon::deadlineIn(2000);
@@ -227,7 +227,8 @@ void seqRivalChallengeInfo::tickFound() {
     slStep = 2;
     return;
   }
-  if (banner != nullptr && banner->slState != cVostNewChallenger::kIDLE) return;
+  // Idle again once its closing has run (it re-arms itself ready).
+  if (banner != nullptr && (banner->slState == cVostNewChallenger::kSHOWN || banner->slState == cVostNewChallenger::kCLOSING)) return;
   seqcommon::playCue("rival_found", seqcommon::kSE_FINISH);
   setPhase(kPHASE_LEAVE_SEARCH);
 }

@@ -22,6 +22,7 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/Player.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostPack.h"
 #include "game/tests/fakes/EventFakes.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/tests/sequence/SequenceSound.h"
@@ -155,6 +156,10 @@ public:
     const size_t before = sound_.calls.size();
     delay_->update();
     seqs_->routine(false);
+    // The current 2D pack steps its loads in its update, as the frame loop runs it.
+    if (cVostPackManager::g_pVostPackManager != nullptr) {
+      if (cVostPack* pack = cVostPackManager::getCurrent()) pack->onUpdate();
+    }
     for (size_t i = before; i < sound_.calls.size(); ++i) timed_.emplace_back(sinceStart(), sound_.calls[i].cue);
     ui_.ulTrg = 0;
     manager_->ServerPostExec();
