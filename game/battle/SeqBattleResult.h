@@ -21,7 +21,7 @@ class cPlayerData;
 
 namespace battleresult {
 
-constexpr int32_t kMaxPoints = 999999999;
+inline constexpr int32_t kMaxPoints = 999999999;
 
 // Points kept within 0..999,999,999.
 int32_t clampPoints(int64_t points);
