@@ -427,11 +427,9 @@ void seqBattleContinue::releaseShared(bool withSelector) {
     delete selector();
     selector() = nullptr;
   }
-  if (pCoinDialog != nullptr) {
-    if (cVostEffect* e = pCoinDialog->getEffect()) e->destroy();
-    delete pCoinDialog;
-    pCoinDialog = nullptr;
-  }
+  // The coin dialog ends its effect itself when deleted.
+  delete pCoinDialog;
+  pCoinDialog = nullptr;
   if (pWinEffect != nullptr) {
     pWinEffect->destroy();
     delete pWinEffect;
