@@ -24,6 +24,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/Config.h"
 #include "game/util/Credit.h"
@@ -79,16 +80,10 @@ bool warningRings() {
 void setCreditMode(int32_t mode) {
   if (cCredit* c = credit()) c->nCreditMode = mode;
 }
+// The shared message dialog opened with the message; the dialog, or null.
 cVostMessageDialog* openDialog(const sDialogMsg& msg) {
-  cVostManager* m = vost();
-  if (m == nullptr) return nullptr;
-  if (m->getMessageDialog() == nullptr) m->createMessageDialog();
-  cVostMessageDialog* d = m->getMessageDialog();
-  if (d != nullptr) {
-    d->set(msg);
-    d->start();
-  }
-  return d;
+  menucommon::openDialog(msg);
+  return menucommon::dialog();
 }
 void showMessage(cVostMessageDialog& d, const sDialogMsg& msg) {
   const char* const* t = vostIsChinese() ? msg.chinese : msg.japanese;

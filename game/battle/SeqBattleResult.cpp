@@ -23,6 +23,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
 #include "kit2d/math/qet_matrix.h"
@@ -383,14 +384,8 @@ bool seqBattleResult::tickAvatarNotice() {
   cVostMessageDialog* d = vost() != nullptr ? vost()->getMessageDialog() : nullptr;
   if (slStep == 0) {
     slStep = 1;
-    if (d == nullptr && vost() != nullptr) {
-      vost()->createMessageDialog();
-      d = vost()->getMessageDialog();
-    }
-    if (d != nullptr) {
-      d->set(rscDialogMessagesUTF8::mychara);
-      d->start();
-    }
+    menucommon::openDialog(rscDialogMessagesUTF8::mychara);
+    d = menucommon::dialog();
     slNoticeDeadline = seqcommon::deadlineIn(kNoticeMs);
     return false;
   }

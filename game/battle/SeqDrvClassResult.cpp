@@ -27,6 +27,7 @@
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 #include "game/util/DelayCallbackManager.h"
 
 namespace {
@@ -57,22 +58,6 @@ void stopPlayer(caPlayADX* player) {
   if (sound != nullptr && player != nullptr) sound->stop(player);
 }
 
-cVostMessageDialog* openDialog(const sDialogMsg& msg) {
-  cVostManager* m = cVostManager::g_pVostManager;
-  if (m == nullptr) return nullptr;
-  if (m->getMessageDialog() == nullptr) m->createMessageDialog();
-  cVostMessageDialog* d = m->getMessageDialog();
-  if (d != nullptr) {
-    d->set(msg);
-    d->start();
-  }
-  return d;
-}
-void endDialog() {
-  cVostManager* m = cVostManager::g_pVostManager;
-  cVostMessageDialog* d = m != nullptr ? m->getMessageDialog() : nullptr;
-  if (d != nullptr && d->isStart()) d->end();
-}
 
 template <class T>
 void freeScreen(T*& screen) {
@@ -431,8 +416,8 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
         }
         notice("SE:CLASS_KEEP_DOWN");
         break;
-      case 11: openDialog(rscDialogMessagesUTF8::adjourn_promote); break;
-      case 12: openDialog(rscDialogMessagesUTF8::adjourn_demote); break;
+      case 11: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_promote); break;
+      case 12: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_demote); break;
       default: break;
     }
     slStepStart = t;
@@ -474,7 +459,7 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
         if (afterPride) pRemainSuccess->closeRemainMessage();
       }
       break;
-    case 11: case 12: endDialog(); break;
+    case 11: case 12: menucommon::closeDialog(); break;
     default: break;
   }
   if (pNormal != nullptr) {

@@ -15,6 +15,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 
 namespace {
 
@@ -25,15 +26,11 @@ constexpr int32_t kNoticeMs = 5000;
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 cVostTopBar* topBar() { return vost() != nullptr ? vost()->getTopBar() : nullptr; }
 
+// The shared message dialog opened with the message where the slot's dialogs stand.
 cVostMessageDialog* openDialog(const sDialogMsg& msg) {
-  cVostManager* m = vost();
-  if (m == nullptr) return nullptr;
-  if (m->getMessageDialog() == nullptr) m->createMessageDialog();
-  cVostMessageDialog* d = m->getMessageDialog();
-  if (d == nullptr) return nullptr;
-  d->set(msg);
-  d->start();
-  d->setTranslate(0.0f, seqNetAvatarSlot::kDialogY);
+  menucommon::openDialog(msg);
+  cVostMessageDialog* d = menucommon::dialog();
+  if (d != nullptr) d->setTranslate(0.0f, seqNetAvatarSlot::kDialogY);
   return d;
 }
 

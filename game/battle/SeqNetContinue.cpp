@@ -25,6 +25,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
@@ -46,16 +47,10 @@ cPlayerData* playerData() {
 cEventInfo* currentEvent() {
   return cEventManager::_pInstance != nullptr ? cEventManager::_pInstance->getCurrentEventInfo() : nullptr;
 }
+// The shared message dialog opened with the message; the dialog, or null.
 cVostMessageDialog* openDialog(const sDialogMsg& msg) {
-  cVostManager* m = vost();
-  if (m == nullptr) return nullptr;
-  if (m->getMessageDialog() == nullptr) m->createMessageDialog();
-  cVostMessageDialog* d = m->getMessageDialog();
-  if (d != nullptr) {
-    d->set(msg);
-    d->start();
-  }
-  return d;
+  menucommon::openDialog(msg);
+  return menucommon::dialog();
 }
 // Link up, no error pending, the store network linked, authorised, the player-database and
 // match servers alive.

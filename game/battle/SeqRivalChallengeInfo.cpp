@@ -35,6 +35,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 #include "game/timeattack/TALoading.h"
 
 namespace {
@@ -47,7 +48,6 @@ constexpr uint16_t kNoNextEvent = 0xFFFF;
 
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 cVostTopBar* topBar() { return vost() != nullptr ? vost()->getTopBar() : nullptr; }
-cVostMessageDialog* dialog() { return vost() != nullptr ? vost()->getMessageDialog() : nullptr; }
 cVostMatchingSubPack* matching() {
   cVostEntryPack* pack = cVostPackManager::getEntryPack();
   return pack != nullptr ? pack->getMatching() : nullptr;
@@ -64,24 +64,10 @@ void guide(int32_t pattern) {
 void headline(int32_t caption) {
   if (cVostTopBar* b = topBar()) b->setHeadLineString(caption);
 }
+// The shared message dialog opened with the message; the dialog, or null.
 cVostMessageDialog* openDialog(const sDialogMsg& msg) {
-  cVostManager* m = vost();
-  if (m == nullptr) return nullptr;
-  if (m->getMessageDialog() == nullptr) m->createMessageDialog();
-  cVostMessageDialog* d = m->getMessageDialog();
-  if (d != nullptr) {
-    d->set(msg);
-    d->start();
-  }
-  return d;
-}
-void endDialog() {
-  cVostMessageDialog* d = dialog();
-  if (d != nullptr && d->isStart() && !d->bClosing) d->end();
-}
-bool dialogClosed() {
-  const cVostMessageDialog* d = dialog();
-  return d == nullptr || d->isEnd();
+  menucommon::openDialog(msg);
+  return menucommon::dialog();
 }
 void menuBackgrounds(bool start) {
   cVostManager* m = vost();
@@ -203,11 +189,11 @@ void seqRivalChallengeInfo::tickSearch() {
   const int32_t shownEnd = static_cast<int32_t>(static_cast<uint32_t>(slDeadline) - kSearchShownMs);
   if (slStep == 1) {
     if (!seqcommon::isTimeReached(shownEnd)) return;
-    endDialog();
+    menucommon::closeDialog();
     slStep = 2;
     return;
   }
-  if (dialogClosed()) setPhase(kPHASE_FOUND);
+  if (menucommon::isDialogClosed()) setPhase(kPHASE_FOUND);
 }
 
 // Phase 3: the challenger banner.
@@ -298,11 +284,11 @@ void seqRivalChallengeInfo::tickRetrieve() {
   if (slStep == 1) {
     if (!seqcommon::isTimeReached(slDeadline)) return;
     seqcommon::playCue("kettei_norm");
-    endDialog();
+    menucommon::closeDialog();
     slStep = 2;
     return;
   }
-  if (!dialogClosed()) return;
+  if (!menucommon::isDialogClosed()) return;
   pPlayerData = s != nullptr && s->pPlayer != nullptr ? &s->pPlayer->playerData : nullptr;
   cRivalChallengeInfo* info = challenge();
   auto* rivalData = info != nullptr ? dynamic_cast<cPlayerData*>(info->pPlayerData) : nullptr;
@@ -399,7 +385,7 @@ void seqRivalChallengeInfo::tickBoostDecided() {
   if (!seqcommon::isTimeReached(slDeadline)) return;
   pCourseSelect->endBoost();
   if (cVostManager* v = vost()) v->FadeOut(30.0f);
-  endDialog();
+  menucommon::closeDialog();
   if (pBGMSelect != nullptr) pBGMSelect->stop();
   setPhase(kPHASE_DECIDED);
 }

@@ -13,6 +13,7 @@
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/sequence/menu/MenuCommon.h"
 
 namespace {
 
@@ -111,14 +112,8 @@ void seqVSAvatarPoint::tickMyCharaParts() {
   cVostMessageDialog* d = m != nullptr ? m->getMessageDialog() : nullptr;
   switch (slStep) {
     case 0:
-      if (d == nullptr && m != nullptr) {
-        m->createMessageDialog();
-        d = m->getMessageDialog();
-      }
-      if (d != nullptr) {
-        d->set(rscDialogMessagesUTF8::mychara);
-        d->start();
-      }
+      menucommon::openDialog(rscDialogMessagesUTF8::mychara);
+      d = menucommon::dialog();
       slStart = seqcommon::now();
       slStep = 1;
       return;
