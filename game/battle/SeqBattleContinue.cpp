@@ -343,13 +343,7 @@ void seqBattleContinue::tickQuestion() {
   const cCredit* c = credit();
   const bool free = c == nullptr || c->isFreePlay() || c->getCoinCost(false, kCREDIT_MODE_CONTINUE) == 0;
   if (free) {
-    if (bNet) {
-      slExitCode = 1;
-      setPhase(phase_.exit);
-    } else {
-      countContinue();
-      endWith(kRESULT_CONTINUE);
-    }
+    continuePaid();
     return;
   }
   setCreditMode(kCREDIT_MODE_CONTINUE);
@@ -363,6 +357,18 @@ void seqBattleContinue::tickQuestion() {
   showCoinsNeeded(c->getCoinCost(true, kCREDIT_MODE_CONTINUE));
   restartCountdown(false);
   setPhase(phase_.waitCredit);
+}
+
+// A continue paid for or free: the in-store one counts it and ends, the network one counts it
+// in its exit step.
+void seqBattleContinue::continuePaid() {
+  if (bNet) {
+    slExitCode = 1;
+    setPhase(phase_.exit);
+  } else {
+    countContinue();
+    endWith(kRESULT_CONTINUE);
+  }
 }
 
 void seqBattleContinue::showCoinsNeeded(int32_t n) {
@@ -400,13 +406,7 @@ void seqBattleContinue::tickWaitCredit() {
     showCoinsNeeded(0);
     if (pCoinDialog != nullptr && pCoinDialog->getEffect() != nullptr) pCoinDialog->getEffect()->swapMomlist(0, 0, 1, 1);
     systemWait();
-    if (bNet) {
-      slExitCode = 1;
-      setPhase(phase_.exit);
-    } else {
-      countContinue();
-      endWith(kRESULT_CONTINUE);
-    }
+    continuePaid();
     return;
   }
   if (c->getCoins() > slCoinsSeen) restartCountdown(true);

@@ -100,6 +100,7 @@ protected:
 
 private:
   void restartCountdown(bool headline);
+  void continuePaid();
   void showCoinsNeeded(int32_t n);
   void questionMessage(bool yes);
   void writeLimitTexts();

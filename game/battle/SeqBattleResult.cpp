@@ -93,6 +93,18 @@ void formatTime(int32_t ms, char* out) {
   std::snprintf(out, 64, "%2ld'%02ld\"%03ld", minutes, seconds, millis);
 }
 
+void leaveResultScreens() {
+  seqcommon::lampsOff();
+  cVostManager* m = cVostManager::g_pVostManager;
+  if (m == nullptr) return;
+  for (cVostBackGroundResult* r : {m->getBackGroundResult(), m->getBackGroundResultBlend()}) {
+    if (r != nullptr) r->end();
+  }
+  for (cVostBackGround* b : {m->getBackGround(), m->getBackGroundBlend(), m->getBackGroundWipe()}) {
+    if (b != nullptr) b->start();
+  }
+}
+
 }  // namespace battleresult
 
 namespace {
@@ -440,17 +452,7 @@ int32_t seqBattleResult::resultCode() const {
 }
 
 void seqBattleResult::onExit(void*) {
-  if (cVostManager* m = vost()) {
-    for (cVostBackGroundResult* r : {m->getBackGroundResult(), m->getBackGroundResultBlend()}) {
-      if (r != nullptr) r->end();
-    }
-    seqcommon::lampsOff();
-    for (cVostBackGround* b : {m->getBackGround(), m->getBackGroundBlend(), m->getBackGroundWipe()}) {
-      if (b != nullptr) b->start();
-    }
-  } else {
-    seqcommon::lampsOff();
-  }
+  battleresult::leaveResultScreens();
   if (pScreenShot != nullptr) {
     pScreenShot->destroy();
     delete pScreenShot;

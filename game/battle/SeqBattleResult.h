@@ -46,6 +46,10 @@ uint32_t awardBits(bool network, uint32_t straightWins, uint32_t wins);
 // and milliseconds "%03ld"; the placeholder for a time of 0 or less. out holds 64 bytes.
 void formatTime(int32_t ms, char* out);
 
+// Leaving a result screen: the lamps off, both result backgrounds ended, the three menu
+// backgrounds started again.
+void leaveResultScreens();
+
 }  // namespace battleresult
 
 class seqBattleResult : public cSequence {

@@ -6,7 +6,6 @@
 #include "game/app/GameSession.h"
 #include "game/battle/SeqBattleResult.h"
 #include "game/playerdata/Player.h"
-#include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostVSAvatarPoint.h"
 #include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostManager.h"
@@ -134,17 +133,7 @@ void seqVSAvatarPoint::tickMyCharaParts() {
 void seqVSAvatarPoint::tickWaitAndKill() { setPhase(kPHASE_KILL); }
 
 void seqVSAvatarPoint::onExit(void*) {
-  if (cVostManager* m = vost()) {
-    for (cVostBackGroundResult* r : {m->getBackGroundResult(), m->getBackGroundResultBlend()}) {
-      if (r != nullptr) r->end();
-    }
-    seqcommon::lampsOff();
-    for (cVostBackGround* b : {m->getBackGround(), m->getBackGroundBlend(), m->getBackGroundWipe()}) {
-      if (b != nullptr) b->start();
-    }
-  } else {
-    seqcommon::lampsOff();
-  }
+  battleresult::leaveResultScreens();
   slResult = bOverflow ? kRESULT_PART_DUE : 0;
   if (bOverflow) {
     if (cPlayerData* p = player()) p->avatar.wonItem = -1;
