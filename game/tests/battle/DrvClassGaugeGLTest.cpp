@@ -11,6 +11,7 @@
 #include "game/battle/SeqDrvClassResult.h"
 #include "game/playerdata/DriverClass.h"
 #include "game/renderer/Renderer.h"
+#include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/tests/battle/BattleFixture.h"
@@ -42,7 +43,7 @@ protected:
   }
   // The rows of the gauge's column (x = -300 from the centre) that are not the background.
   int filledRows() {
-    _sScene::execute();
+    drawLayer();
     std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     int rows = 0;
@@ -67,15 +68,27 @@ protected:
     for (int i = 0; i < 400 && current() != nullptr && !(s->slPhase == seqDrvClassResult::kPHASE_GAUGE && s->slStep == 2);
          ++i) {
       frame1();
-      _sScene::execute();
     }
     EXPECT_EQ(s->slShownGauge, 10 + gain);
     return filledRows();
+  }
+  // The layer's draw of this frame into the scene, then the scene executed.
+  void drawLayer() {
+    for (auto& m : managers_) m->beginPacketList();
+    _sPrimitive::reset();
+    manager_->begin();
+    manager_->draw();
+    manager_->end();
+    _sScene::execute();
   }
   bool up_ = false;
 };
 
 TEST_F(DrvClassGaugeOnMesa, TheBarStandsAtTheValueAfterTheAnimation) {
+  // The first production on a fresh layer reads back as a white frame here; a warm-up run
+  // comes first.
+  gaugeAfterWin(0);
+  seqs_.reset();
   const int low = gaugeAfterWin(30);
   seqs_.reset();
   const int high = gaugeAfterWin(80);
