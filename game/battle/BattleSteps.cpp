@@ -1,40 +1,28 @@
-// The battle roots' step table: the real steps, the pending ones, and a test's scripted table.
+// The battle roots' step table: the real steps and a test's scripted table.
 #include "game/battle/BattleSteps.h"
 
-#include <cstring>
-
 #include "game/app/Sequence.h"
+#include "game/battle/SeqDrvClassResult.h"
+#include "game/battle/SeqNetAvatarSlot.h"
 #include "game/battle/SeqNetCondSelect.h"
+#include "game/battle/SeqNetContinue.h"
 #include "game/battle/SeqNetMatchingSelect.h"
-#include "game/battle/SeqVSCondSelect.h"
 #include "game/battle/SeqNetRace.h"
+#include "game/battle/SeqNetResult.h"
+#include "game/battle/SeqRivalChallengeInfo.h"
+#include "game/battle/SeqRivalChallengeRace.h"
+#include "game/battle/SeqVSAvatarPoint.h"
+#include "game/battle/SeqVSCondSelect.h"
+#include "game/battle/SeqVSContinue.h"
 #include "game/battle/SeqVSMatchingSelect.h"
 #include "game/battle/SeqVSRace.h"
+#include "game/battle/SeqVSResult.h"
 #include "game/sequence/aftergame/SeqEventResult.h"
 #include "game/sequence/entry/SeqGameModeSelect.h"
 #include "game/sequence/seam/RaceModes.h"
 
 namespace battle {
 namespace {
-
-// A step whose sequence is not in the program yet: it ends at its first tick with result 0.
-class seqBattlePendingStep : public cSequence {
-public:
-  explicit seqBattlePendingStep(const char* name) : pszName(name) {}
-  void makeName() override {
-    const size_t n = std::strlen(pszName) + 1;
-    delete[] strName;
-    strName = new char[n];
-    std::memcpy(strName, pszName, n);
-  }
-  void onTick(void*) override {
-    slResult = 0;
-    kill();
-  }
-
-private:
-  const char* pszName;
-};
 
 sBattleSteps realSteps() {
   sBattleSteps s;
@@ -47,17 +35,17 @@ sBattleSteps realSteps() {
   s.timeAttack = [](uint32_t flags) { return race_modes::makeTimeAttackMode(flags); };
   s.story = [](uint32_t flags) { return race_modes::makeStoryMode(flags); };
   s.modeSelect = [](uint32_t flags) -> cSequence* { return new seqGameModeSelect(flags); };
-  s.vsDriverClass = []() -> cSequence* { return new seqBattlePendingStep("VSDrvClassResult"); };
-  s.netDriverClass = []() -> cSequence* { return new seqBattlePendingStep("NetDrvClassResult"); };
-  s.vsResult = []() -> cSequence* { return new seqBattlePendingStep("VSResult"); };
-  s.netResult = []() -> cSequence* { return new seqBattlePendingStep("NetResult"); };
+  s.vsDriverClass = []() -> cSequence* { return new seqVSDrvClassResult(); };
+  s.netDriverClass = []() -> cSequence* { return new seqNetDrvClassResult(); };
+  s.vsResult = []() -> cSequence* { return new seqVSResult(); };
+  s.netResult = []() -> cSequence* { return new seqNetResult(); };
   s.eventResult = []() -> cSequence* { return new seqEventVSResult(); };
-  s.avatarSlot = []() -> cSequence* { return new seqBattlePendingStep("NetAvatarSlot"); };
-  s.avatarPoint = []() -> cSequence* { return new seqBattlePendingStep("VSAvatarPoint"); };
-  s.vsContinue = [](int32_t, bool) -> cSequence* { return new seqBattlePendingStep("VSContinue"); };
-  s.netContinue = [](int32_t, bool) -> cSequence* { return new seqBattlePendingStep("NetContinue"); };
-  s.rivalChallengeInfo = [](uint32_t) -> cSequence* { return new seqBattlePendingStep("RivalChallengeInfo"); };
-  s.rivalChallengeRace = []() -> cSequence* { return new seqBattlePendingStep("RivalChallengeRace"); };
+  s.avatarSlot = []() -> cSequence* { return new seqNetAvatarSlot(); };
+  s.avatarPoint = []() -> cSequence* { return new seqVSAvatarPoint(); };
+  s.vsContinue = [](int32_t kind, bool limit) -> cSequence* { return new seqVSContinue(kind, limit); };
+  s.netContinue = [](int32_t kind, bool limit) -> cSequence* { return new seqNetContinue(kind, limit); };
+  s.rivalChallengeInfo = [](uint32_t flags) -> cSequence* { return new seqRivalChallengeInfo(static_cast<long>(flags)); };
+  s.rivalChallengeRace = []() -> cSequence* { return new seqRivalChallengeRace(); };
   return s;
 }
 

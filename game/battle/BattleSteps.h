@@ -1,7 +1,5 @@
 // The steps the two battle mode roots run one after the other, made through one table so that
-// a test can put scripted steps in their place. A null entry (or no table) makes the real step;
-// a step whose sequence has not landed in the program is a pending step that ends at its
-// first tick with result 0 (its name tells which it stands for).
+// a test can put scripted steps in their place. A null entry (or no table) makes the real step.
 //
 // Main thread only.
 #pragma once

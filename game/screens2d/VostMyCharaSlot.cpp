@@ -266,3 +266,9 @@ void cVostMyCharaSlot::stopSlotEffect(bool hideMark) {
   pFrame->setLayerDraw2(3, 2, convert_category_R8(won.usItemId), true);
   if (!hideMark) pFrame->setDrawParam_Visible(5, true);
 }
+
+void cVostMyCharaSlot::setAvatarTexture(long n, _sSerial::_sTexture* texture) {
+  constexpr int32_t kAvatarKeys[2] = {6, 7};
+  if (pFrame == nullptr || n < 0 || n > 1) return;
+  pFrame->setPrimitiveDraw2_Texture(kAvatarKeys[n], texture, true);
+}

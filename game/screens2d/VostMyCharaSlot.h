@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class cVostEffect;
+namespace _sSerial {
+class _sTexture;
+}
 
 class cVostMyCharaSlot {
 public:
@@ -60,6 +63,9 @@ public:
   long getSlotIndex() const { return slSlotIndex; }
   void setSlotItemName(long row, const char* name1, const char* name2);
   void setSlotItemIcon(long row, unsigned short itemId);
+  // The frame's avatar picture n (0 the avatar worn now, 1 the preview with the prize); the
+  // texture stays its owner's.
+  void setAvatarTexture(long n, _sSerial::_sTexture* texture);
 
   // The frames a stop of distance r with divisor d takes (at most 3000).
   static int32_t stopFrames(int32_t r, int32_t d);

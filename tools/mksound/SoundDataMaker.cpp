@@ -136,8 +136,10 @@ const std::vector<std::string>& effectCueNames() {
         "event_stamp_sealing", "event_stamp_typewriting", "event_stamp_myframe_get", "event_stamp_sc_acquire_right",
         // The tuning shop's purchase report.
         "parts_equipping",
-        // The time attack's goal and the car aura's start.
-        "finish", "race_start_aura",
+        // The battle outcome: the avatar points, the avatar slot, the class gauge and the
+        // pride counter, the rival challenge's race start.
+        "rankup_se", "parts_buy", "info_dialog", "class_levelgauge_start", "class_levelgauge_updown",
+        "pride_count_up", "pride_count_down", "race_start_aura", "finish",
     };
     // The player car's cues, then its families' blow-off and rev-alert cues.
     const auto add = [&n](const char* name) {
@@ -177,6 +179,11 @@ const std::vector<std::string>& musicCueNames() {
         // The previous event report's jingles and the rival challenge's music and panel sounds.
         "SONG:PRIZE_RANGE_IN", "SONG:PRIZE_RANGE_OUT", "SONG:RIVAL_CHALLENGE", "SE:RIVAL_CHALLANGE_SE_A",
         "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C",
+        // The driver-class result's notices and jingles, the rival challenge's bonus and its
+        // race's end songs.
+        "SE:CLASS_UP_TRAILER", "SE:CLASS_KEEP_UP", "SE:CLASS_UPDOWN_TRAILER", "SE:CLASS_KEEP_DOWN",
+        "SE:CLASS_UP_JINGLE_SE_SS", "SE:CLASS_UP_JINGLE_SE", "SE:CLASS_DOWN_JINGLE_SE_SS", "SE:CLASS_DOWN_JINGLE_SE",
+        "SE:RIVAL_DEFEAT_BONUS", "SONG:TIME_UP_R8", "SONG:WIN_R8", "SONG:LOSE_R8",
     };
     // Every race song the course and rival tables can name.
     for (const char* song : course_song_list) {

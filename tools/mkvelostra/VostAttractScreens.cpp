@@ -215,7 +215,8 @@ Mom reelName(int32_t key) {
 
 ScreenTable avatarReel() {
   ScreenTable table{"JP", "MYC010_mychara_n_R8", {}};
-  table.trunks.push_back(panel({1}, {layers(3, 3), array2(4, 2), drawParam(5)}, 300.0f, 0.0f, 300.0f, 400.0f));
+  table.trunks.push_back(
+      panel({1}, {layers(3, 3), array2(4, 2), drawParam(5), primitive(6), primitive(7)}, 300.0f, 0.0f, 300.0f, 400.0f));
   ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
     const int32_t b = 7 * r;

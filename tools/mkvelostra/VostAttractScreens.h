@@ -7,8 +7,9 @@
 //                              ten entries (the stickers)
 //   A320_event_result_n_R8A    trunks 0 to 4: the title and the four ranking panels (keys of
 //                              slot s at base + 15 s), leaf control 1 the category lists 0, 1
-//   MYC010_mychara_n_R8        trunk 0 the frame, trunk 1 the reel: rotation key 1 and one
-//                              leaf per row with its seven keys
+//   MYC010_mychara_n_R8        trunk 0 the frame (the two avatar pictures on keys 6 and 7),
+//                              trunk 1 the reel: rotation key 1 and one leaf per row with its
+//                              seven keys
 //   MYF010_myframe_n_R8        trunks 0 to 2: back, avatar, frame panel
 //   A300_ranking_n_R8          trunks 0 to 7: backgrounds, parts, title (branches 1 and 2 the
 //                              sweep groups), the four boards' row keys, the frame

@@ -323,8 +323,14 @@ ScreenTable result() {
     for (int32_t key : {1, 3, 4, 5, 6, 7}) b.leaves.push_back(text(id, key, -300.0f + 100.0f * (key % 3), -30.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 5 unused.
-  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 1, 48.0f, 48.0f, 0)}));
+  // 5 the battles' bonus panel (the rival challenge's clear bonus, the straight-win limit):
+  // the caption (text 0), the bonus (1) and the points (2); lists 0 opening, 9 closing.
+  {
+    int32_t id = kFixedLeaf;
+    ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 10, 900.0f, 300.0f, 1)}};
+    for (int32_t key : {0, 1, 2}) b.leaves.push_back(text(id, key, -300.0f, 80.0f - 60.0f * key));
+    t.trunks.push_back(ScreenTrunk{{b}});
+  }
   {
     ScreenTable own{"JP", "", {t.trunks.begin() + 3, t.trunks.end()}};
     placeLeaves(own);
@@ -446,6 +452,8 @@ std::vector<ScreenTable> vostWidgetTables() {
                {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6), resultCamera()}},
                              ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
   t.push_back(resultGraph());
+  // The rival challenge's defeat effect: leaf control 1 with its opening (0) and closing (9) lists.
+  t.push_back({"JP", "R000_rival_defeat_m_R8", {oneBranch({selector(1, 0.0f, 0.0f, 10, 800.0f, 200.0f, 5)})}});
   // Every leaf with modules stands at its centre.
   for (ScreenTable& table : t) placeLeaves(table);
   // The result screens' own trunks (ResultScreens.cpp) keep their layout.
