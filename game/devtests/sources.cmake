@@ -24,4 +24,6 @@ list(APPEND GAME_SOURCES
   devtests/SeqSample.cpp
   devtests/SeqTest.cpp
   devtests/SeqTestRanking.cpp
+  devtests/SeqDrvClassTest.cpp
+  devtests/DrvClassTestController.cpp
 )
