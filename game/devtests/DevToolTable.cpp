@@ -12,6 +12,7 @@
 #include "game/devtests/SeqCarShopDataCheck.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
+#include "game/devtests/SeqDrvClassTest.h"
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
@@ -56,6 +57,7 @@ const sDevTool kTools[] = {
     {18, "seqCardRestoration", make<seqCardRestoration>},
     {20, "seqCreateCourseTbl", make<seqCreateCourseTbl>},
     {22, "seqDialogViewer", make<seqDialogViewer>},
+    {25, "seqDrvClassTest", make<seqDrvClassTest>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {28, "seqTestRanking", make<seqTestRanking>},
     {29, "seqNewsTest", make<seqNewsTest>},

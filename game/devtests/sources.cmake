@@ -24,6 +24,8 @@ list(APPEND GAME_SOURCES
   devtests/SeqSample.cpp
   devtests/SeqTest.cpp
   devtests/SeqTestRanking.cpp
+  devtests/SeqDrvClassTest.cpp
+  devtests/DrvClassTestController.cpp
 )
 # The replay camera editor: its key panel, region markers, ghost panel, capture tester and the
 # timeline controls.
