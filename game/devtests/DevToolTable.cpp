@@ -11,6 +11,7 @@
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
+#include "game/devtests/SeqPredictSample.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqRaceTest.h"
@@ -61,6 +62,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},
     {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
     {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
+    {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
 };
 
 }  // namespace

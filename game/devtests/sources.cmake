@@ -42,3 +42,7 @@ list(APPEND GAME_SOURCES
   devtests/TrackerListUI.cpp
   devtests/TrackerUI.cpp
 )
+# The wavelet prediction sample.
+list(APPEND GAME_SOURCES
+  devtests/SeqPredictSample.cpp
+)
