@@ -46,3 +46,8 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   devtests/SeqPredictSample.cpp
 )
+# The part replay editor: recording, replay, slots, curves and export.
+list(APPEND GAME_SOURCES
+  devtests/SeqPartReplayEdit.cpp
+  devtests/SeqPartReplayEdit_curve.cpp
+)
