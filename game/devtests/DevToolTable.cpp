@@ -11,6 +11,7 @@
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
+#include "game/devtests/SeqPartReplayEdit.h"
 #include "game/devtests/SeqPredictSample.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
@@ -63,6 +64,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
     {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
+    {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
 };
 
 }  // namespace

@@ -118,6 +118,11 @@ public:
   void doWaveletCaretRange(long scale);
   void addWaveletCaretRange(long scale, float delta);
 
+  // The curve graph: 129 frames from the graph's first frame, 4 pixels apart, with the caret
+  // range and the replay position; only while a recording exists.
+  void drawGraph();
+  void setGraphFirstFrame(int32_t frame) { slGraphFirstFrame = frame; }
+
   // Actions that need a file chooser: a message only.
   void requestExport();
   bool loadExportData();

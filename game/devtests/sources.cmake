@@ -50,4 +50,5 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   devtests/SeqPartReplayEdit.cpp
   devtests/SeqPartReplayEdit_curve.cpp
+  devtests/SeqPartReplayEdit_draw.cpp
 )

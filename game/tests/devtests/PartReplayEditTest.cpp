@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/devtests/DevToolTable.h"
 #include "game/devtests/SeqPartReplayEdit.h"
 #include "game/carmodel/CarState.h"
 #include "game/devviewers/AdvClip.h"
@@ -444,6 +445,18 @@ TEST(PartReplayEditCorpus, SeedsMatchTheWriter) {
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
       {"four_slots", saved}, {"cut", cut}, {"steering_128", steering}};
   corpus_seeds::checkOrWrite("devtests_part_replay_slots_fuzz", seeds);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PartReplayEditTool, TheDeveloperEntryStartsItByName) {
+  const sDevTool* tool = devtool::byName("seqPartReplayEdit");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->slMode, sDevTool::kNoMode) << "no menu row";
+  std::unique_ptr<cSequence> made(tool->pfnCreate());
+  EXPECT_NE(dynamic_cast<seqPartReplayEdit*>(made.get()), nullptr);
 }
 
 }  // namespace
