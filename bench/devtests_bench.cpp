@@ -12,7 +12,9 @@
 #include "bench/BenchCompare.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/GhostResource.h"
+#include "game/devtests/SeqPartReplayEdit.h"
 #include "game/devtests/SeqReplayCameraEdit.h"
+#include "game/util/Wavelet.h"
 #include "game/util/PathUtil.h"
 #include "tools/coursewriter/CourseWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
@@ -82,6 +84,39 @@ void BM_FindRegionBesideThePathLookups(benchmark::State& state) {
   for (auto _ : state) benchCompare(state, "find_region_us", search, "arc_loop_us", loop);
 }
 BENCHMARK(BM_FindRegionBesideThePathLookups)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The part replay editor's "Wavelet" on a 256-frame range at knot spacing 2 (131 coefficients)
+// beside one plain pass of the same N x m B-spline evaluations ("ratio": goal at most 40, and the
+// fit under 2 ms, since it runs within one frame on a button).
+void BM_WaveletFitBesideOneEvaluationPass(benchmark::State& state) {
+  auto edit = std::make_unique<seqPartReplayEdit>();
+  for (int32_t f = 0; f < seqPartReplayEdit::kFrames; ++f) {
+    edit->setReplay(seqPartReplayEdit::kCURVE_ACCEL, f, (f * 37 + (f * f) % 91) % 256);
+  }
+  edit->setCaret(100, 355);
+  constexpr int32_t kN = 256;
+  constexpr int32_t kS = 2;
+  constexpr int32_t kM = kN / kS + 3;
+  float sink = 0.0f;
+  const auto fit = [&] {
+    const auto t0 = Clock::now();
+    edit->doWaveletCaretRange(kS);
+    benchmark::DoNotOptimize(edit->getReplayBuf());
+    return nanosecondsSince(t0);
+  };
+  const auto pass = [&] {
+    const auto t0 = Clock::now();
+    for (int32_t k = 0; k < kN; ++k) {
+      for (int32_t j = 0; j < kM; ++j) {
+        sink += cWavelet::evaluateScaling(static_cast<float>(k) / kS - static_cast<float>(j - 3));
+      }
+    }
+    benchmark::DoNotOptimize(sink);
+    return nanosecondsSince(t0);
+  };
+  for (auto _ : state) benchCompare(state, "wavelet_fit_us", fit, "evaluation_pass_us", pass);
+}
+BENCHMARK(BM_WaveletFitBesideOneEvaluationPass)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

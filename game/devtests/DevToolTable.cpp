@@ -14,6 +14,8 @@
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
 #include "game/devtests/SeqLocatorTest.h"
+#include "game/devtests/SeqPartReplayEdit.h"
+#include "game/devtests/SeqPredictSample.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
 #include "game/devtests/SeqRaceTest.h"
@@ -77,6 +79,8 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqSnapshotCar", make<seqSnapshotCar>},
     {10, "seqCarShopDataCheck", make<seqCarShopDataCheck>},
     {16, "seqCarSelectTest", make<seqCarSelectTest>},
+    {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
+    {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
 };
 
 }  // namespace

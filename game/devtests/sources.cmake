@@ -51,3 +51,13 @@ list(APPEND GAME_SOURCES
   devtests/SeqCarShopDataCheck.cpp
   devtests/VostBack.cpp
 )
+# The wavelet prediction sample.
+list(APPEND GAME_SOURCES
+  devtests/SeqPredictSample.cpp
+)
+# The part replay editor: recording, replay, slots, curves and export.
+list(APPEND GAME_SOURCES
+  devtests/SeqPartReplayEdit.cpp
+  devtests/SeqPartReplayEdit_curve.cpp
+  devtests/SeqPartReplayEdit_draw.cpp
+)

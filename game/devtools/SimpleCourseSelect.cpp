@@ -40,9 +40,9 @@ void seqSimpleCourseSelect::moveCursor(S& selector, uint32_t keys) {
   if ((keys & kKEY_NEXT) != 0) selector.move(1);
 }
 
-uint32_t seqSimpleCourseSelect::courseCode(const cCourseData& course, int32_t direction, int32_t time,
-                                           int32_t weather) {
-  return (static_cast<uint32_t>(course.slNumber) & 0xFFu) | (static_cast<uint32_t>(course.slCourseType) & 0xFu) << 16 |
+uint32_t seqSimpleCourseSelect::courseCode(int32_t index, const cCourseData& course, int32_t direction,
+                                           int32_t time, int32_t weather) {
+  return (static_cast<uint32_t>(index) & 0xFFu) | (static_cast<uint32_t>(course.slCourseType) & 0xFu) << 16 |
          (static_cast<uint32_t>(time) & 0xFu) << 20 | (static_cast<uint32_t>(weather) & 0xFu) << 24 |
          (static_cast<uint32_t>(direction) & 0xFu) << 28;
 }
@@ -142,9 +142,11 @@ void seqSimpleCourseSelect::tickWeatherSelect() {
 
 void seqSimpleCourseSelect::tickCourseDecided() {
   const cCourseData* course = pCourse != nullptr ? pCourse->getCurrentData() : nullptr;
-  if (course != nullptr && pDir != nullptr && pTime != nullptr && pWeather != nullptr) {
+  const cCourseDB* db = cCourseDB::getInstance();
+  const int32_t index = db != nullptr ? db->indexOf(course) : -1;
+  if (index >= 0 && pDir != nullptr && pTime != nullptr && pWeather != nullptr) {
     slResult = static_cast<int32_t>(
-        courseCode(*course, pDir->getCursor(), pTime->getCursor(), pWeather->getCursor()));
+        courseCode(index, *course, pDir->getCursor(), pTime->getCursor(), pWeather->getCursor()));
   }
   kill();
 }

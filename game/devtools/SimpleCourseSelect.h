@@ -64,8 +64,10 @@ public:
   void tickWeatherSelect();
   void tickCourseDecided();
 
-  // The code of a course record with the three cursors.
-  static uint32_t courseCode(const cCourseData& course, int32_t direction, int32_t time, int32_t weather);
+  // The course word of the course at table index `index` with the three cursors: the low byte is
+  // the table index, which the course loader and the camera file names read.
+  static uint32_t courseCode(int32_t index, const cCourseData& course, int32_t direction, int32_t time,
+                             int32_t weather);
 
   const SimpleCourseSelector* getCourseSelector() const { return pCourse.get(); }
   const SimpleCourseDirSelector* getDirSelector() const { return pDir.get(); }

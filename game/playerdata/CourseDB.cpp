@@ -213,6 +213,14 @@ const cCourseData* cCourseDB::getCourse(int32_t index) const {
   return &pCourses[static_cast<size_t>(index)];
 }
 
+int32_t cCourseDB::indexOf(const cCourseData* record) const {
+  if (record == nullptr || pCourses == nullptr) return -1;
+  for (int32_t i = 0; i < slCourseCount; ++i) {
+    if (&pCourses[static_cast<size_t>(i)] == record) return i;
+  }
+  return -1;
+}
+
 int32_t cCourseDB::getDisplayOrder(int32_t position) const {
   if (position < 0 || position >= slCourseCount || pDisplayOrder == nullptr) return -1;
   return pDisplayOrder[static_cast<size_t>(position)];

@@ -88,6 +88,9 @@ public:
 
   // Course i, or null outside 0..count - 1 (course bytes from cards and tables reach here).
   const cCourseData* getCourse(int32_t index) const;
+  // The table index of a record of this table (the course word's low byte); -1 for any other
+  // pointer. The record's own number (its order key) starts at 1 and is not the index.
+  int32_t indexOf(const cCourseData* record) const;
   // The course index at a display position; -1 for none or outside.
   int32_t getDisplayOrder(int32_t position) const;
   // The index of the first course with that identifier; -1 when none.

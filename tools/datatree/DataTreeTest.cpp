@@ -81,6 +81,7 @@
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/devtests/SeqReplayCameraEdit.h"
+#include "game/devtools/SimpleCourseSelect.h"
 #include "game/carsim/GhostResource.h"
 #include "game/playerdata/FontContainer.h"
 #include "game/playerdata/PlayerDataManager.h"
@@ -3368,4 +3369,28 @@ TEST_F(DataTreeTest, CharacterViewerMotionAndCarViewerSticker) {
   cUserTeamStickerData sticker;
   EXPECT_TRUE(sticker.read(temp_->file("sticker.txt").c_str()));
   EXPECT_TRUE(sticker.hasSticker());
+}
+
+// Picking the circuit in the developer course picker: the course word's low byte is the table
+// index (one below the record number), so the course, its camera files and the replay editor's
+// ghost (written under the record number) are all the circuit's.
+TEST_F(DataTreeDatabases, ThePickedCircuitLoadsTheCircuitAndListsItsGhost) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const int32_t index = courses->findCourse("Ringwood");
+  const cCourseData* ring = courses->getCourse(index);
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(ring->slNumber, index) << "record numbers and indexes differ in this table";
+  EXPECT_EQ(courses->indexOf(ring), index);
+  const uint32_t word = seqSimpleCourseSelect::courseCode(courses->indexOf(ring), *ring, 0, 0, 0);
+  const cCourseData* loaded = courses->getCourse(static_cast<int32_t>(word & 0xFFu));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_STREQ(loaded->szIdentifier, "Ringwood");
+  char name[LibRepCam::cExecutor::kPathSize];
+  LibRepCam::cExecutor::createFileName(word, "select_cam", name, sizeof name);
+  EXPECT_NE(std::string(name).find("ringwood_select_cam_f.kbo"), std::string::npos) << name;
+  std::ifstream in("data/GHOST/ReplayEdit_Ringwood_F.gst", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  uint32_t ghostWord = 0;
+  ASSERT_TRUE(seqReplayCameraEdit::cResourceSelector::readCourseWord(bytes.data(), bytes.size(), ghostWord));
+  EXPECT_TRUE(seqReplayCameraEdit::cResourceSelector::matchesCourse(ghostWord, loaded->slNumber, false));
 }

@@ -209,4 +209,29 @@ TEST_F(ReplayControlsOnMesa, OnlyAWholeThirtyTwoBitImageBecomesACaption) {
   }
 }
 
+// The stills' sets: textures of the set's size named after the base name and their index,
+// grown and shrunk in place, the base name cut to 32 characters.
+TEST_F(ReplayControlsOnMesa, StillSetsNameTheirTexturesAndResize) {
+  cRepCapTester::cTextureSet landscape;
+  landscape.initialize(320, 240, "caph");
+  landscape.setTextureNumber(2);
+  ASSERT_EQ(landscape.getTextureNumber(), 2u);
+  EXPECT_STREQ(landscape.getTexture(0)->name.getText(), "caph00");
+  EXPECT_STREQ(landscape.getTexture(1)->name.getText(), "caph01");
+  EXPECT_EQ(landscape.getTexture(1)->width, 320);
+  EXPECT_EQ(landscape.getTexture(1)->height, 240);
+  _sSerial::_sTexture* kept = landscape.getTexture(0);
+  landscape.setTextureNumber(1);
+  ASSERT_EQ(landscape.getTextureNumber(), 1u);
+  EXPECT_EQ(landscape.getTexture(0), kept) << "the first still stays";
+  landscape.setTextureNumber(0);
+  EXPECT_EQ(landscape.getTextureNumber(), 0u);
+  cRepCapTester::cTextureSet portrait;
+  portrait.initialize(240, 320, "capv_a_base_name_longer_than_thirty_two");
+  EXPECT_EQ(portrait.getName().size(), 32u);
+  portrait.setTextureNumber(1);
+  EXPECT_EQ(portrait.getTexture(0)->width, 240);
+  EXPECT_EQ(std::string(portrait.getTexture(0)->name.getText()), portrait.getName() + "00");
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ protected:
     db_.pDisplayOrder = std::make_unique<int32_t[]>(6);
     for (int32_t i = 0; i < 6; ++i) {
       cCourseData& c = db_.pCourses[static_cast<size_t>(i)];
-      c.slNumber = i;
+      c.slNumber = i + 1;  // record numbers start at 1, as the order keys of the course table do
       c.slCourseType = records[i].type;
       std::snprintf(c.szName, sizeof c.szName, "%s", records[i].name);
       std::snprintf(c.szDirName[0], sizeof c.szDirName[0], "%s fwd", records[i].name);
@@ -115,14 +115,17 @@ TEST_F(SimpleCourseSelect, TheChoiceEndsWithTheCourseCode) {
   tick(0x1);  // rain
   EXPECT_EQ(seq_.slNextPhase, Seq::kPHASE_DECIDED);
   tick();
-  EXPECT_EQ(static_cast<uint32_t>(seq_.slResult), 0x11120005u);
+  EXPECT_EQ(static_cast<uint32_t>(seq_.slResult), 0x11120005u) << "the low byte is Zeta's table index";
+  const cCourseData* loaded = db_.getCourse(static_cast<int32_t>(static_cast<uint32_t>(seq_.slResult) & 0xFFu));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_STREQ(loaded->szName, "Zeta") << "the course word loads the chosen record, not the one after it";
   EXPECT_EQ(seq_.slState, cSequence::kSTATE_RUNNING);
   tick();
   EXPECT_EQ(seq_.slState, cSequence::kSTATE_DEAD);
   EXPECT_EQ(seq_.getCourseSelector(), nullptr) << "the lists go with the exit";
   EXPECT_EQ(seq_.getWeatherSelector(), nullptr);
   // The code of any record.
-  EXPECT_EQ(Seq::courseCode(db_.pCourses[3], 0, 1, 0), 0x00110003u);
+  EXPECT_EQ(Seq::courseCode(3, db_.pCourses[3], 0, 1, 0), 0x00110003u);
 }
 
 TEST_F(SimpleCourseSelect, BackKeepsTheCursorOfTheListItReturnsToAndDiscardsTheOneItLeaves) {

@@ -1,0 +1,213 @@
+// seqPartReplayEdit: a developer editor for a short stretch of driving. Car 0's inputs are
+// recorded for 960 frames and then replayed in an endless loop while the accelerator, brake and
+// steering curves are edited over a caret range (set, add, shift, straighten, cubic B-spline fit
+// and offset through cWavelet). Four in-memory slots keep runs; a replayed pass can be captured
+// as a car clip. Messages are 180-frame tasks on a task list that draw nothing.
+//
+// Only the developer entry starts it, by name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/math/zirn_matrix34.h"
+#include "game/app/Sequence.h"
+#include "game/util/PetitTask.h"
+#include "game/util/PetitTaskManager.h"
+#include "game/util/Wavelet.h"
+
+class cUi;
+
+class seqPartReplayEdit : public cSequence {
+public:
+  static constexpr int32_t kFrames = 960;
+  static constexpr int32_t kLastFrame = kFrames - 1;
+  static constexpr int32_t kSlots = 4;
+  static constexpr uint32_t kSeed = 57377510u;  // 0x036B82E6
+  static constexpr int32_t kMessageFrames = 180;
+  static constexpr int32_t kMaxWaveletFrames = 256;
+
+  // Curves of a node.
+  enum CURVE : int32_t { kCURVE_ACCEL = 0, kCURVE_BRAKE = 1, kCURVE_STEER = 2 };
+  // Replay states.
+  enum REPLAY_STATE : int32_t { kREPLAY_EMPTY = 0, kREPLAY_RECORDING = 1, kREPLAY_RECORDED = 2 };
+
+  // Pressed-word bits the recording reads and the replay writes.
+  static constexpr uint32_t kBIT_HEADLIGHT = 0x1;
+  static constexpr uint32_t kBIT_SHIFT_DOWN = 0x8000;
+  static constexpr uint32_t kBIT_SHIFT_UP = 0x10000;
+
+  // One frame of input, five bytes.
+  struct REPLAYNODE {
+    uint8_t ucAccel;
+    uint8_t ucBrake;
+    int8_t scSteer;
+    int8_t scShift;  // +1 up, -1 down, 0 none
+    uint8_t ucFlags;  // bit 0: headlights
+  };
+  static_assert(sizeof(REPLAYNODE) == 5, "a node is five bytes");
+
+  // The start of a recorded run.
+  struct sReplayHeader {
+    float afStart[3];
+    float fYaw;
+    float fSpeed;  // km/h
+    uint32_t ulSeed;
+  };
+  struct sSlot {
+    sReplayHeader header;
+    REPLAYNODE nodes[kFrames];
+  };
+
+  // The window a fit covers: its first frame and the curve.
+  struct WAVELETHANDLE {
+    int32_t slOrigin;
+    int32_t slCurve;
+  };
+
+  // A message: its text and the frames left; draws nothing.
+  class cMsgBox : public cPetitTask {
+  public:
+    cMsgBox() = default;
+    ~cMsgBox() override;
+    void initialize(const char* text, long frames);
+    void onUpdate() override;
+    void onDraw() override {}
+    void onDelete() override;
+    void terminate();
+    const char* getText() const { return pszText; }
+    long getFramesLeft() const { return slFramesLeft; }
+
+  private:
+    char* pszText = nullptr;
+    long slFramesLeft = 0;
+  };
+
+  seqPartReplayEdit();
+  ~seqPartReplayEdit() override;
+
+  void onCreate(void* arg) override;
+  void onTick(void* arg) override;
+  void onExit(void* arg) override;
+  void onUpdate(void* arg) override;
+
+  // Replay.
+  void startReplay();
+  void forgetReplay();
+  void quickSaveReplayToSlot(long slot);
+  void quickLoadReplayFromSlot(long slot);
+  static void copyReplayBuf(const REPLAYNODE* from, REPLAYNODE* to);
+  long getReplay(long curve, long frame) const;
+  void setReplay(long curve, long frame, long value);
+  long getCalc(long curve, long frame) const;
+  void setCalc(long curve, long frame, long value);
+  static void copyMatrix(_sSerial::_sMatrixStruct34& to, const _sSerial::_sMatrix34& from);
+  void waitFrame();
+  // The recording and replay steps of a tick on the input interface.
+  void recordFrame(const cUi& ui);
+  void replayFrame(cUi& ui);
+
+  // Curves over the caret range of the selected curve.
+  void setCaretRange(long value);
+  void addCaretRange(long delta);
+  void shiftCaretRange(long frames);
+  void linearizeCaretRange();
+  void smoothCaretRange();
+  bool beginWavelet(WAVELETHANDLE& handle, cWavelet& wavelet, long scale);
+  void endWavelet(WAVELETHANDLE& handle, cWavelet& wavelet);
+  void doWaveletCaretRange(long scale);
+  void addWaveletCaretRange(long scale, float delta);
+
+  // The curve graph: 129 frames from the graph's first frame, 4 pixels apart, with the caret
+  // range and the replay position; only while a recording exists.
+  void drawGraph();
+  void setGraphFirstFrame(int32_t frame) { slGraphFirstFrame = frame; }
+
+  // Actions that need a file chooser: a message only.
+  void requestExport();
+  bool loadExportData();
+  void loadWireCar();
+
+  // The four slots in a file of the program's folder, named by the slot file name (a plain name:
+  // one with '/' or ".." is refused). Loading a bad file keeps the slots as they were.
+  static constexpr const char* kDefaultSlotFile = "part_replay_slots.prs";
+  static constexpr size_t kSlotHeaderBytes = 24;
+  static constexpr size_t kSlotFileBytes = 12 + kSlots * (kSlotHeaderBytes + 5 * kFrames);
+  bool fileSaveReplaySlots();
+  bool fileLoadReplaySlots();
+  bool setSlotFileName(const char* name);
+  const char* getSlotFileName() const { return szSlotFileName; }
+  static void encodeSlots(const sSlot (&slots)[kSlots], uint8_t* out);
+  // Decodes a whole slot file; false (out untouched) for a wrong size, tag, version or count.
+  static bool decodeSlots(const uint8_t* bytes, size_t size, sSlot (&out)[kSlots]);
+  static bool isPlainFileName(const char* name);
+
+  // Export: the clip file of a captured pass.
+  static constexpr size_t kExportHeaderBytes = 76;
+  static constexpr size_t kExportFrameBytes = 244;
+  static constexpr size_t kExportBytes = kExportHeaderBytes + kExportFrameBytes * kFrames;  // 234,316
+  // Arms an export into a file of the program's folder; false for a name with a folder part.
+  bool armExport(const char* fileName);
+  // Stores one frame's pose into record `frame` of the export buffer (nothing outside 0..959).
+  void captureExportFrame(long frame, const _sSerial::_sMatrix34& body, const _sSerial::_sMatrix34 (&wheels)[4],
+                          bool headlights, bool brakeLamps);
+  bool flushExportData();
+
+  // Messages and state.
+  void addMessage(const char* text);
+  const cPetitTaskManager& getMessages() const { return messages; }
+  const char* lastMessage() const;
+  int32_t messageCount() const;
+
+  void setSelectedCurve(int32_t curve) { slSelectedCurve = curve; }
+  void setCaret(int32_t start, int32_t end) {
+    slCaretStart = start;
+    slCaretEnd = end;
+  }
+  int32_t getCaretStart() const { return slCaretStart; }
+  int32_t getCaretEnd() const { return slCaretEnd; }
+  int32_t getReplayState() const { return slReplayState; }
+  int32_t getFrameCounter() const { return slFrameCounter; }
+  const sReplayHeader& getHeader() const { return header; }
+  REPLAYNODE* getReplayBuf() { return aReplay; }
+  const sSlot& getSlot(int32_t i) const { return aSlots[i]; }
+  auto getSlots() const -> const sSlot (&)[kSlots] { return aSlots; }
+  int32_t getExportState() const { return slExportState; }
+  const uint8_t* getExportBuffer() const { return pExportBuffer; }
+  bool getHeadlight(int32_t car) const { return abHeadlight[car]; }
+  uint32_t getClock() const { return ulClock; }
+
+  // The window size of a fit over len + 1 frames: the smallest power of two not below it.
+  static int32_t windowSize(int32_t len);
+  // A value limited to a curve's range.
+  static long clampCurve(long curve, long value);
+
+private:
+  static long nodeValue(const REPLAYNODE& node, long curve);
+  static void storeValue(REPLAYNODE& node, long curve, long value);
+  void writeBack(const WAVELETHANDLE& handle, const cWavelet& wavelet);
+  static int32_t clamp9(int32_t frame);
+
+  cPetitTaskManager messages;
+  uint32_t ulTickRate = 60;
+  uint32_t ulClock = 0;
+  uint32_t ulLastTickTime = 0;
+  bool bExitRequest = false;
+  bool abHeadlight[2] = {false, false};
+  bool bRecordRequest = false;
+  int32_t slReplayState = kREPLAY_EMPTY;
+  int32_t slFrameCounter = 0;
+  sReplayHeader header{};
+  REPLAYNODE aReplay[kFrames]{};
+  REPLAYNODE aCalc[kFrames]{};
+  sSlot aSlots[kSlots]{};
+  int32_t slSelectedCurve = kCURVE_ACCEL;
+  bool bGraphActive = false;
+  int32_t slGraphFirstFrame = 0;
+  int32_t slCaretStart = 0;
+  int32_t slCaretEnd = 0;
+  int32_t slExportState = 0;
+  uint8_t* pExportBuffer = nullptr;
+  char szExportFileName[256] = {};
+  char szSlotFileName[256] = "part_replay_slots.prs";
+};
