@@ -19,6 +19,8 @@
 #include <memory>
 
 class cActor;
+class _sCamera;
+class _sSceneManager;
 class cButtonUI;
 class cCourseModel;
 class cListBoxUI;
@@ -92,6 +94,8 @@ public:
   void updateUI();
   void destroyUI();
 
+  // The twelve edges of a light camera's frustum as blue lines queued on the manager.
+  static void drawLightField(const _sCamera& camera, _sSceneManager* manager);
   // Rebuilds the light list from the course lights (nothing on a course without them).
   void registCourseLightToUI();
   // The course and car fields and the effect shadow colour of configuration `selected` into

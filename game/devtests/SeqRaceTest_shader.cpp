@@ -572,20 +572,24 @@ void seqRaceTest::drawHeadLightFields() const {
     const cActor* a = pRace->getActor(i);
     const auto* car = a != nullptr ? dynamic_cast<const cCarModel*>(a->pCarModel) : nullptr;
     const _sCamera* camera = car != nullptr ? car->getLightCamera() : nullptr;
-    if (camera == nullptr) continue;
-    Vec3 corner[8];
-    cRendererUtility::calcFrustumPos(camera->mtxView, camera->vPosition, camera->fFovY, camera->fNear, camera->fFar,
-                                     camera->fAspect, corner);
-    // Near rectangle, far rectangle and the four sides: 0 +r+u, 1 +r-u, 2 -r+u, 3 -r-u.
-    static constexpr int kEdges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
-                                          {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& edge : kEdges) {
-      cPrimitive::begin(cPrimitive::kPRIM_LINE_3D);
-      cPrimitive::setColor(_sSerial::_sColor8{kBlue});
-      cPrimitive::setVertex(corner[edge[0]].x, corner[edge[0]].y, corner[edge[0]].z);
-      cPrimitive::setVertex(corner[edge[1]].x, corner[edge[1]].y, corner[edge[1]].z);
-      cPrimitive::end(manager);
-    }
+    if (camera != nullptr) drawLightField(*camera, manager);
+  }
+}
+
+void seqRaceTest::drawLightField(const _sCamera& camera, _sSceneManager* manager) {
+  if (manager == nullptr) return;
+  Vec3 corner[8];
+  cRendererUtility::calcFrustumPos(camera.mtxView, camera.vPosition, camera.fFovY, camera.fNear, camera.fFar,
+                                   camera.fAspect, corner);
+  // Near rectangle, far rectangle and the four sides: 0 +r+u, 1 +r-u, 2 -r+u, 3 -r-u.
+  static constexpr int kEdges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                        {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (const auto& edge : kEdges) {
+    cPrimitive::begin(cPrimitive::kPRIM_LINE_3D);
+    cPrimitive::setColor(_sSerial::_sColor8{kBlue});
+    cPrimitive::setVertex(corner[edge[0]].x, corner[edge[0]].y, corner[edge[0]].z);
+    cPrimitive::setVertex(corner[edge[1]].x, corner[edge[1]].y, corner[edge[1]].z);
+    cPrimitive::end(manager);
   }
 }
 
