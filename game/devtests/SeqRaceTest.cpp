@@ -1,5 +1,6 @@
 // seqRaceTest: the race it builds, its phases, cameras and keys.
 #include "game/devtests/SeqRaceTest.h"
+#include "game/devtools/ShaderConfigBlenderEditor.h"
 
 #include <cmath>
 #include <cstring>
@@ -202,7 +203,7 @@ void seqRaceTest::setViewerCamera() {
   const cActor* own = ownActor();
   if (channel == nullptr || own == nullptr || own->pCurrentCarState == nullptr) return;
   // The panel's camera choice; the plain viewer camera without one.
-  const int32_t handle = slViewerCamera;
+  const int32_t handle = cameraChoice() >= 0 ? cameraChoice() : slViewerCamera;
   cCamera* camera = channel->getCamera(handle);
   if (camera == nullptr) return;
   const _sSerial::_sVector3d at = own->pCurrentCarState->position;
@@ -240,6 +241,7 @@ void seqRaceTest::makeGamePack() {
 void seqRaceTest::startRunning() {
   makeGamePack();
   initializeUI();
+  registCourseLightToUI();
   setParamToUI();
   updateCardIFInfo();
   const cActor* own = ownActor();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "game/carmodel/CarModel.h"
 #include "game/carmodel/CarState.h"
+#include "game/course/CourseLight.h"
 #include "game/app/Sequence.h"
 #include "game/carsim/KelmCar.h"
 #include "game/devtests/RaceTestCard.h"
@@ -17,7 +19,16 @@
 #include <memory>
 
 class cActor;
+class _sCamera;
+class _sSceneManager;
 class cButtonUI;
+class cCourseModel;
+class cListBoxUI;
+class cRenderer;
+class cShaderConfigBlenderEditor;
+namespace SerialShaderConfig {
+class cShaderConfigBlender;
+}
 class cCharacter;
 class cCheckBoxUI;
 class cNullUI;
@@ -83,6 +94,20 @@ public:
   void updateUI();
   void destroyUI();
 
+  // The twelve edges of a light camera's frustum as blue lines queued on the manager.
+  static void drawLightField(const _sCamera& camera, _sSceneManager* manager);
+  // Rebuilds the light list from the course lights (nothing on a course without them).
+  void registCourseLightToUI();
+  // The course and car fields and the effect shadow colour of configuration `selected` into
+  // "rivalscene" (its name and character fields kept); false without "rivalscene" or when it is
+  // the selected one.
+  static bool copyToRivalScene(SerialShaderConfig::cShaderConfigBlender& blender, uint32_t selected);
+  // A new light record at the path point; true when no light was there (a list item is due).
+  static bool addCourseLight(cCourseLight& lights, uint32_t point);
+  // The light at `from` moved to the first free point stepping by `step` over `points` path
+  // points (at most points - 1 tries); false when none is free, points <= 1 or no light is there.
+  static bool moveCourseLight(cCourseLight& lights, uint32_t from, int32_t step, uint32_t points, uint32_t& to);
+
   // The card page: the car-slot choices and the two status lines from the stub's state.
   void updateCarSlot();
   void updateCardIFInfo();
@@ -125,6 +150,50 @@ public:
   cSliderUI* getBrakeSlider(int32_t wheel) const { return apBrake[wheel]; }
   cCheckBoxUI* getAuraCheck() const { return pAura; }
   cRadioButtonUI* getClassRadio() const { return pClass; }
+  enum LIGHT_BUTTON : int32_t { kLIGHT_ADD = 0, kLIGHT_SAVE = 1, kLIGHT_LOAD = 2, kLIGHT_REMOVE = 3, kLIGHT_BUTTONS = 4 };
+  enum HEAD_LIGHT_SLIDER : int32_t {
+    kHL_FOV = 0,
+    kHL_ELEVATION = 1,
+    kHL_OFFSET_Y = 2,
+    kHL_OFFSET_Z = 3,
+    kHL_NEAR = 4,
+    kHL_ASPECT = 5,
+    kHEAD_LIGHT_SLIDERS = 6,
+  };
+  enum DRAW_CHECK : int32_t {
+    kDRAW_DETAIL_COURSE = 0,
+    kDRAW_LOW_COURSE,
+    kDRAW_DETAIL_TREE,
+    kDRAW_MIDDLE_TREE,
+    kDRAW_LOW_TREE,
+    kDRAW_MOUNTAIN,
+    kDRAW_GALLERY,
+    kDRAW_CAR_SPECULAR,
+    kDRAW_MIRRORED,
+    kDRAW_SKY,
+    kDRAW_LUMINANCE,
+    kDRAW_CAR,
+    kDRAW_CHECKS,
+  };
+  enum FOV_SLIDER : int32_t { kFOV_ONBOARD = 0, kFOV_BACK_VIEW = 1, kFOV_VIEWER = 2, kFOVS = 3 };
+  cShaderConfigBlenderEditor* getShaderEditor() const { return pEditor.get(); }
+  cButtonUI* getCopyToRivalButton() const { return pCopyToRival; }
+  cListBoxUI* getLightList() const { return pLightList; }
+  cButtonUI* getLightButton(LIGHT_BUTTON id) const { return apLightButton[id]; }
+  cSliderUI* getIlluminanceSlider() const { return pIlluminance; }
+  cSliderUI* getDirectionIntensitySlider() const { return pDirectionIntensity; }
+  cCheckBoxUI* getHeadLightFieldCheck() const { return pHeadLightField; }
+  cSliderUI* getHeadLightSlider(HEAD_LIGHT_SLIDER id) const { return apHeadLight[id]; }
+  cRadioButtonUI* getDrawModeRadio() const { return pDrawMode; }
+  cCheckBoxUI* getDrawCheck(DRAW_CHECK id) const { return apDraw[id]; }
+  cRadioButtonUI* getCameraRadio() const { return pCameraRadio; }
+  cCheckBoxUI* getTracePositionCheck() const { return pTracePosition; }
+  cCheckBoxUI* getTraceRotationCheck() const { return pTraceRotation; }
+  cTextUI* getPosText() const { return pPosText; }
+  cTextUI* getDirText() const { return pDirText; }
+  cSliderUI* getFovSlider(FOV_SLIDER id) const { return apFov[id]; }
+  cCheckBoxUI* getShowCollisionCheck() const { return pShowCollision; }
+  cCheckBoxUI* getShowNaviCheck() const { return pShowNavi; }
   // A text of the card page's box (white, at 0.75 by 1).
   void addCardMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -139,7 +208,28 @@ private:
   bool ownIsTestCar() const;
   cActor* ownActor() const;
   void swapDrivenCar();
-  void drawHeadLightFields();
+  void drawHeadLightFields() const;
+  void buildShaderPages();
+  cCourseModel* courseModel() const;
+  void followPanelPath(cActor* own, cActor* other);
+  cNullUI* buildLightPage();
+  cNullUI* buildDrawPage();
+  cNullUI* buildMiscPage();
+  void updateShaderPages();
+  void updateCourseLights();
+  void updateDrawPage(cCourseModel* model, cActor* own);
+  void updateMiscPage(cRenderer* renderer);
+  void updateHeadLights();
+  void drawShaderPages();
+  void destroyShaderPages();
+  cCourseLight* courseLights() const;
+  bool isNightCourse() const;
+  cCourseLight::sLight* selectedLight() const;
+  void showSelectedLight();
+  void moveSelectedLight(int32_t step);
+  // The camera handle the "CAMERA_RADIO" group selects (the viewer camera without the panel).
+  int32_t cameraChoice() const;
+  cCarModel::sProjLight headLightFromSliders(const cCarModel::sProjLight& kept) const;
   void releaseCharacters();
   void makeToneEditor();
   void updateToneEditor();
@@ -170,6 +260,32 @@ private:
   cCheckBoxUI* pAura = nullptr;
   cRadioButtonUI* pClass = nullptr;
   cTextUI* apStatus[2] = {nullptr, nullptr};
+  std::unique_ptr<cShaderConfigBlenderEditor> pEditor;
+  cButtonUI* pCopyToRival = nullptr;
+  cListBoxUI* pLightList = nullptr;
+  cButtonUI* apLightButton[kLIGHT_BUTTONS] = {};
+  cSliderUI* pIlluminance = nullptr;
+  cSliderUI* pDirectionIntensity = nullptr;
+  cCheckBoxUI* pHeadLightField = nullptr;
+  cSliderUI* apHeadLight[kHEAD_LIGHT_SLIDERS] = {};
+  cRadioButtonUI* pDrawMode = nullptr;
+  cCheckBoxUI* apDraw[kDRAW_CHECKS] = {};
+  cTextUI* pShadowText = nullptr;
+  cTextUI* pScatterText = nullptr;
+  cTextUI* pPosText = nullptr;
+  cTextUI* pDirText = nullptr;
+  cRadioButtonUI* pCameraRadio = nullptr;
+  int32_t slLastCameraChoice = -1;
+  cCheckBoxUI* pTracePosition = nullptr;
+  cCheckBoxUI* pTraceRotation = nullptr;
+  cSliderUI* apFov[kFOVS] = {};
+  cSliderUI* pCarPathPoint = nullptr;
+  cSliderUI* pOtherOffset = nullptr;
+  cCheckBoxUI* pShowCollision = nullptr;
+  cCheckBoxUI* pCulling = nullptr;
+  cCheckBoxUI* pIgnoreWrongWay = nullptr;
+  cCheckBoxUI* pShowNavi = nullptr;
+  cSliderUI* pNaviLength = nullptr;
   cCard card;
   bool bCardReady = false;
   std::string strStatusFirst;

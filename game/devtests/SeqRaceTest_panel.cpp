@@ -7,7 +7,10 @@
 
 #include "game/app/Actor.h"
 #include "game/app/Race.h"
+#include "game/course/Course.h"
+#include "game/course/CourseModel.h"
 #include "game/devtests/SeqRaceTest.h"
+#include "game/devtools/ShaderConfigBlenderEditor.h"
 #include "game/devtools/SimpleCarSelector.h"
 #include "game/devviewers/SimpleCharacter.h"
 #include "game/playerdata/CarDB.h"
@@ -73,6 +76,7 @@ void seqRaceTest::addCardMessage(const char* format, ...) {
 
 void seqRaceTest::initializeUI() {
   destroyUI();
+  buildShaderPages();
   pSelector = std::make_unique<cSimpleCarSelector>();
   pSelector->initialize(true);
   buildCardPage();
@@ -154,11 +158,18 @@ void seqRaceTest::setParamToUI() {
   for (int32_t i = 0; i < 4; ++i) {
     if (apBrake[i] != nullptr) apBrake[i]->setValue(own->pCurrentCarState->brakeHeat[i]);
   }
+  if (pEditor != nullptr) {
+    const auto* crs = dynamic_cast<const cCourse*>(pRace != nullptr ? pRace->pCourse : nullptr);
+    const auto* model = crs != nullptr ? dynamic_cast<const cCourseModel*>(crs->pModel) : nullptr;
+    pEditor->setAppParamToUI(model != nullptr ? model->_fPathPosition : 0.0f);
+  }
+  showSelectedLight();
 }
 
 void seqRaceTest::updateUI() {
   if (pSelector == nullptr) return;
   pSelector->update();
+  updateShaderPages();
   updateEffectControls();
   updateCardControls();
 }
@@ -243,6 +254,7 @@ void seqRaceTest::updateCardControls() {
 }
 
 void seqRaceTest::destroyUI() {
+  destroyShaderPages();
   if (pSelector != nullptr) {
     pSelector->destroy();
     pSelector.reset();

@@ -15,6 +15,11 @@
 #include "game/carsim/PathCars.h"
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
+#include "game/course/CourseModel.h"
+#include "game/util/PathUtil.h"
+#include "game/util/ui/UIBasicControls.h"
+#include "game/util/ui/UISlider.h"
+#include "game/util/ui/UITextBox.h"
 #include "game/devtests/DevCamera.h"
 #include "game/devtests/SeqRaceTest.h"
 #include "game/devviewers/SimpleCharacter.h"
@@ -35,6 +40,7 @@ constexpr unsigned long kKeyV = 86;
 constexpr unsigned long kKeyB = 66;
 constexpr unsigned long kKeyN = 78;
 constexpr unsigned long kKeyR = 82;
+constexpr unsigned long kKeyW = 87;
 
 bool ctrlHeld() { return _sInterface::checkStsOn(_sInterface::kPORT_1, _sInterface::kKEY_CTRL); }
 
@@ -60,14 +66,16 @@ void seqRaceTest::onUpdate(void*) {
   cActor* other = pRace->getOtherActor();
   const int32_t active = channel != nullptr ? channel->slActive : -1;
 
+  if (_sInterface::checkKeyboardTrg(kKeyT) && pTracePosition != nullptr && cameraChoice() == slOrbitCamera) {
+    pTracePosition->setCheck(!pTracePosition->isChecked());
+  }
   // Trace the own car with the orbit camera.
   if (active == slOrbitCamera && own != nullptr && own->pCurrentCarState != nullptr) {
     if (auto* orbit = dynamic_cast<cOrbitCamera*>(channel->getCamera(slOrbitCamera))) {
-      orbit->v3Interest = own->pCurrentCarState->position;
-      orbit->setRotY(own->pCurrentCarState->rotation.y);
+      if (pTracePosition == nullptr || pTracePosition->isChecked()) orbit->v3Interest = own->pCurrentCarState->position;
+      if (pTraceRotation == nullptr || pTraceRotation->isChecked()) orbit->setRotY(own->pCurrentCarState->rotation.y);
     }
   }
-  (void)kKeyT;
   if (_sInterface::checkKeyboardTrg(kKeyH)) {
     cActor* lit = ctrlHeld() ? other : own;
     if (lit != nullptr && lit->pCurrentCarState != nullptr) lit->pCurrentCarState->flags ^= cCarState::kFLAG_HEADLIGHT;
@@ -121,11 +129,33 @@ void seqRaceTest::onUpdate(void*) {
   _sSerial::_sVector3d dir{0.0f, 0.0f, 1.0f};
   const bool haveDir = channel != nullptr && cameraDirection(channel->getCamera(channel->slActive), dir);
 
+  if (isNightCourse()) {
+    const bool viewer = active >= 0 && active == slViewerCamera;
+    pRace->bCourseRelight = !viewer;
+    if (viewer && haveDir && renderer != nullptr) renderer->setLightDirection(cRenderer::kLIGHT_0, dir);
+  }
+  followPanelPath(own, other);
+  if (pCulling != nullptr && pCulling->isOnReleased()) {
+    if (auto* model = courseModel()) model->setEnableCulling(pCulling->isChecked());
+  }
+
   pRace->update();
 
-  if (haveDir && renderer != nullptr) {
-    if (_sInterface::checkKeyboardTrg(kKeyV)) renderer->setLightDirection(cRenderer::kLIGHT_1, dir);
-    if (_sInterface::checkKeyboardTrg(kKeyB)) renderer->setLightDirection(cRenderer::kLIGHT_0, dir);
+  if (haveDir && _sInterface::checkKeyboardTrg(kKeyV)) {
+    if (isNightCourse()) {
+      if (cCourseLight::sLight* light = selectedLight()) {
+        cCourseLight::sLight copy = *light;
+        copy.v3Direction = dir;
+        courseLights()->appendLight(copy);
+      }
+    } else if (renderer != nullptr) {
+      renderer->setLightDirection(cRenderer::kLIGHT_1, dir);
+    }
+  }
+  if (haveDir && renderer != nullptr && _sInterface::checkKeyboardTrg(kKeyB)) renderer->setLightDirection(cRenderer::kLIGHT_0, dir);
+  if (isNightCourse() && pLightList != nullptr && pLightList->getItemNumber() > 0) {
+    const bool back = _sInterface::checkKeyboardTrg(kKeyS);
+    if (back || _sInterface::checkKeyboardTrg(kKeyW)) moveSelectedLight(back ? -1 : 1);
   }
 
   updateUI();
@@ -162,7 +192,10 @@ void seqRaceTest::onDraw(void*) {
   if (slPhase != kPHASE_RUN || pRace == nullptr) return;
   pRace->draw();
   const cActor* own = ownActor();
-  if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_C) && !ctrlHeld()) bShowCollisionPolygon = !bShowCollisionPolygon;
+  if (_sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_C) && !ctrlHeld()) {
+    bShowCollisionPolygon = !bShowCollisionPolygon;
+    if (pShowCollision != nullptr) pShowCollision->setCheck(bShowCollisionPolygon);
+  }
   if (bShowCollisionPolygon && own != nullptr && own->pCurrentCarState != nullptr) {
     const auto* crs = dynamic_cast<const cCourse*>(pRace->pCourse);
     if (crs != nullptr && crs->getCollision() != nullptr) {
@@ -176,7 +209,41 @@ void seqRaceTest::onDraw(void*) {
       std::snprintf(aszColliText[i], kColliTextSize, "%s", text);
     }
   }
+  drawShaderPages();
+  drawHeadLightFields();
   if (pTone != nullptr) pTone->draw(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN));
+}
+
+cCourseModel* seqRaceTest::courseModel() const {
+  auto* crs = dynamic_cast<cCourse*>(pRace != nullptr ? pRace->pCourse : nullptr);
+  return crs != nullptr ? dynamic_cast<cCourseModel*>(crs->pModel) : nullptr;
+}
+
+void seqRaceTest::followPanelPath(cActor* own, cActor* other) {
+  // A path-point car beside the own one keeps the panel's offset and the own brake.
+  if (other != nullptr && own != nullptr && pOtherOffset != nullptr && pRace->slActorCount >= 2) {
+    if (auto* beside = dynamic_cast<cPathPointCar*>(other->pCarProgram)) {
+      beside->setPathPoint(own->fCoursePosition + pOtherOffset->getValue());
+      if (own->pCurrentCarState != nullptr && other->pCurrentCarState != nullptr) {
+        other->pCurrentCarState->brake = own->pCurrentCarState->brake;
+      }
+    }
+  }
+  const auto* crs = dynamic_cast<const cCourse*>(pRace->pCourse);
+  const cPathUtil* path = crs != nullptr ? crs->getCenterPath() : nullptr;
+  if (pCarPathPoint == nullptr || path == nullptr || path->getCount() <= 0 || own == nullptr ||
+      own->pCurrentCarState == nullptr) {
+    return;
+  }
+  if (pCarPathPoint->isEnableFocus()) {
+    const _sSerial::_sVector3d p = path->getPointEx(pCarPathPoint->getValue());
+    own->pCurrentCarState->position = {p.x, p.y + 1.0f, p.z};
+    own->pCurrentCarState->speed = 0.0f;
+    if (own->pCarProgram != nullptr) own->pCarProgram->init(static_cast<unsigned long>(pRace->slRaceTime));
+    own->setCondition(cActor::kCONDITION_RACING, pRace->slRaceTime);
+  } else {
+    pCarPathPoint->setValue(path->searchPointEx(own->pCurrentCarState->position, 0));
+  }
 }
 
 bool seqRaceTest::reloadActor(cActor* actor) const {

@@ -20,6 +20,7 @@ list(APPEND GAME_SOURCES
   devtests/SeqRaceTest.cpp
   devtests/SeqRaceTest_card.cpp
   devtests/SeqRaceTest_panel.cpp
+  devtests/SeqRaceTest_shader.cpp
   devtests/SeqRaceTest_update.cpp
   devtests/SeqSample.cpp
   devtests/SeqTest.cpp

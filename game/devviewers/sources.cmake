@@ -17,6 +17,7 @@ list(APPEND GAME_SOURCES
   devviewers/AdvTasks.cpp
   devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
+  devviewers/DemoViewerController.cpp
   devviewers/SeqAdvClipPlayer.cpp
   devviewers/SeqCameraTest.cpp
   devviewers/SeqOutOfKontrol.cpp

@@ -4,6 +4,7 @@
 // is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
 // Ctrl form goes to the viewer camera without counting; two test cars (Tab held) swap with N,
 // the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "game/devtests/DevToolTable.h"
 #include "game/devtests/SeqRaceTest.h"
 #include "game/devtools/SimpleCourseSelect.h"
+#include "game/devtools/ShaderConfigBlenderEditor.h"
 #include "game/devtools/SimpleCarSelector.h"
 #include "game/devviewers/SimpleCharacter.h"
 #include "game/util/ui/UIBasicControls.h"
@@ -334,6 +336,68 @@ TEST_F(RaceTestRun, TheEffectPageDrivesAuraClassAndBrakeGlow) {
   test->getBrakeSlider(2)->setValue(0.75f);
   run(1);
   EXPECT_FLOAT_EQ(own->pCurrentCarState->brakeHeat[2], 0.75f) << "the slider drives the glow";
+}
+
+TEST_F(RaceTestRun, TheShaderEditorCarriesTheLightDrawAndMiscPages) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  cShaderConfigBlenderEditor* editor = test->getShaderEditor();
+  ASSERT_NE(editor, nullptr);
+  std::vector<std::string> pages;
+  for (uint32_t i = 0; i < editor->getTabUI()->getChildNumber(); ++i) pages.push_back(editor->getTabUI()->getChild(i)->getName());
+  for (const char* page : {"light", "draw", "misc"}) {
+    EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << page;
+  }
+  // "copy to rivalscene" reacts only while the editor edits.
+  EXPECT_FALSE(test->getCopyToRivalButton()->isEnableReactUser());
+  editor->getCheckBox(cShaderConfigBlenderEditor::kCHECK_BOX_ID_EDIT)->setCheck(true);
+  run(1);
+  EXPECT_TRUE(test->getCopyToRivalButton()->isEnableReactUser());
+
+  const struct {
+    seqRaceTest::HEAD_LIGHT_SLIDER id;
+    float value;
+  } defaults[] = {{seqRaceTest::kHL_FOV, 60.0f},     {seqRaceTest::kHL_ELEVATION, 25.0f}, {seqRaceTest::kHL_OFFSET_Y, 2.5f},
+                  {seqRaceTest::kHL_OFFSET_Z, 0.0f}, {seqRaceTest::kHL_NEAR, 0.5f},       {seqRaceTest::kHL_ASPECT, 2.8f}};
+  for (const auto& d : defaults) EXPECT_FLOAT_EQ(test->getHeadLightSlider(d.id)->getValue(), d.value) << d.id;
+
+  // Only the active camera's lens slider reacts: the back view after the start.
+  EXPECT_TRUE(test->getFovSlider(seqRaceTest::kFOV_BACK_VIEW)->isEnableReactUser());
+  EXPECT_FALSE(test->getFovSlider(seqRaceTest::kFOV_ONBOARD)->isEnableReactUser());
+  test->getFovSlider(seqRaceTest::kFOV_BACK_VIEW)->setValue(45.0f);
+  run(1);
+  EXPECT_NEAR(channel_->getCamera(test->getBackViewCamera())->fFovY, 45.0f * 0.017453292f, 1e-5f);
+  EXPECT_EQ(test->getDirText()->getText().rfind("dir: ", 0), 0u) << test->getDirText()->getText();
+
+  // "orbit" makes the trace boxes react; "normal" makes them stop again.
+  EXPECT_FALSE(test->getTracePositionCheck()->isEnableReactUser());
+  cRadioButtonUI::sItem item;
+  test->getCameraRadio()->getItem(1, item);
+  EXPECT_EQ(static_cast<int32_t>(item.ulParam), test->getOrbitCamera());
+  test->getCameraRadio()->setSelectedItemIndex(1);
+  run(1);
+  EXPECT_TRUE(test->getTracePositionCheck()->isEnableReactUser());
+  EXPECT_TRUE(test->getTraceRotationCheck()->isEnableReactUser());
+  test->getCameraRadio()->setSelectedItemIndex(0);
+  run(1);
+  EXPECT_FALSE(test->getTracePositionCheck()->isEnableReactUser());
+}
+
+TEST_F(RaceTestRun, TheDrawCarBoxHidesTheOwnCarAndTheCollisionBoxFollowsTheKey) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  cActor* own = test->getRace()->getActor(0);
+  test->getDrawCheck(seqRaceTest::kDRAW_CAR)->setCheck(false);
+  run(1);
+  EXPECT_EQ(own->slDrawMode, 2);
+  test->getDrawCheck(seqRaceTest::kDRAW_CAR)->setCheck(true);
+  run(1);
+  EXPECT_EQ(own->slDrawMode, 0);
+  test->getShowCollisionCheck()->setCheck(true);
+  run(1);
+  EXPECT_TRUE(test->isShowCollisionPolygon());
 }
 
 }  // namespace
