@@ -3371,15 +3371,18 @@ TEST_F(DataTreeTest, CharacterViewerMotionAndCarViewerSticker) {
   EXPECT_TRUE(sticker.hasSticker());
 }
 
-// Picking the circuit in the developer course picker: the course word's low byte is the table
-// index (one below the record number), so the course, its camera files and the replay editor's
-// ghost (written under the record number) are all the circuit's.
+// Every course record's number is its index in the table (course codes carry the number, the
+// race and the cameras index the table with it); picking the circuit in the developer course
+// picker loads the circuit, its camera files and lists the replay editor's ghost.
 TEST_F(DataTreeDatabases, ThePickedCircuitLoadsTheCircuitAndListsItsGhost) {
   std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
   const int32_t index = courses->findCourse("Ringwood");
   const cCourseData* ring = courses->getCourse(index);
   ASSERT_NE(ring, nullptr);
-  ASSERT_NE(ring->slNumber, index) << "record numbers and indexes differ in this table";
+  for (int32_t i = 0; i < courses->getCourseCount(); ++i) {
+    ASSERT_NE(courses->getCourse(i), nullptr);
+    EXPECT_EQ(courses->getCourse(i)->slNumber, i) << courses->getCourse(i)->szIdentifier;
+  }
   EXPECT_EQ(courses->indexOf(ring), index);
   const uint32_t word = seqSimpleCourseSelect::courseCode(courses->indexOf(ring), *ring, 0, 0, 0);
   const cCourseData* loaded = courses->getCourse(static_cast<int32_t>(word & 0xFFu));

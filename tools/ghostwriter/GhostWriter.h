@@ -60,7 +60,7 @@ struct NamedGhost {
 };
 std::vector<NamedGhost> defaultGhosts(uint32_t course);
 // A ghost of the older header form (0x20100), forward on the circuit, one car, its course word
-// the circuit's record number (the course table's order key): the replay-camera editor's ghost
+// the circuit's record number (the course table's order key, its index): the replay-camera editor's ghost
 // panel lists only such forms, by record number.
 NamedGhost replayEditGhost(uint32_t courseNumber);
 

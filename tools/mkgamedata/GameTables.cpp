@@ -278,8 +278,10 @@ std::vector<std::string> courseIdentifiers() {
 namespace {
 
 std::string courseTable() {
+  // A course record's number (its order key) is its index in the table: course codes carry the
+  // number, and the race, the cameras and the records index the table with it.
   std::string t = ";; the courses; keys sort as text, so the course index follows the sorted keys\n[ CourseOrder ]\n";
-  int n = 1;
+  int n = 0;
   for (const Course& c : kCourses) t += std::to_string(n++) + " = " + c.id + "\n";
   for (const Course& c : kCourses) {
     t += "\n[ " + std::string(c.id) + " ]\n";

@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     const coursewriter::Circuit circuit = coursewriter::makeCircuit();
     std::vector<ghostwriter::NamedGhost> ghosts = ghostwriter::defaultGhosts(course);
     // The replay-camera editor's ghost of the older header form, named by the circuit's record
-    // number (its order key, one above its index).
-    ghosts.push_back(ghostwriter::replayEditGhost(course + 1));
+    // number (its order key, which is its index).
+    ghosts.push_back(ghostwriter::replayEditGhost(course));
     for (const ghostwriter::NamedGhost& g : ghosts) {
       const ghostwriter::Bytes bytes = ghostwriter::ghostFile(circuit, g.spec);
       std::ofstream out(folder + g.file, std::ios::binary);
