@@ -72,6 +72,7 @@ sMakers g_makers;
 }  // namespace
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
+sMakers installed() { return g_makers; }
 
 cSequence* makeAdvertise() { return g_makers.advertise != nullptr ? g_makers.advertise() : new seqDefaultAttract; }
 cSequence* makeCarSelect(int32_t mode) {

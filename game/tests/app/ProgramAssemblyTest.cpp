@@ -43,6 +43,7 @@
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/sequence/boot/SeqStartup.h"
+#include "game/sequence/seam/FlowSequences.h"
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/app/EventDB.h"
 #include "game/app/EventManager.h"
@@ -324,6 +325,12 @@ const Seam kSeams[] = {
     {"_sFontSceneSeam",
      [] { return sFontSceneSeam_get() == &kFontSceneSeamDefault ? std::string("_sSceneManager") : classOf(sFontSceneSeam_get()); },
      "_sSceneManager", "the scene managers' addPrimitive, the default", false},
+
+    // The game flow's makers of the attract folder's sequences (game/sequence/seam/FlowSequences.h).
+    {"flow_sequences::makeAdvertise", [] { return classMade(flow_sequences::makeAdvertise()); }, "seqAdvertise", "", false},
+    {"flow_sequences::makeCarSelect", [] { return classMade(flow_sequences::makeCarSelect(0)); }, "seqCarSelect", "", false},
+    {"flow_sequences::makeGarage", [] { return classMade(flow_sequences::makeGarage(nullptr)); }, "seqGarage", "", false},
+    {"flow_sequences::makeCustomShop", [] { return classMade(flow_sequences::makeCustomShop()); }, "seqCustomShop", "", false},
 };
 
 // ---- the program in a run folder ---------------------------------------------------------------
