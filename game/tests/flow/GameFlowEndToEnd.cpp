@@ -207,21 +207,7 @@ protected:
   }
 
   void tap(KeySym key) { gametest::tapKey(display, window, key); }
-  void hold(KeySym key, int ms) {
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.keycode = XKeysymToKeycode(display, key);
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, True, KeyPressMask, &event);
-    XFlush(display);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    event.xkey.type = KeyRelease;
-    XSendEvent(display, window, True, KeyReleaseMask, &event);
-    XFlush(display);
-  }
+  void hold(KeySym key, int ms) { gametest::holdKey(display, window, key, ms); }
 
   // Boot to the attract loop: the start-up chain, whose operator prompts of a fresh cabinet
   // (the card unit's cleaning reminders) are answered as an operator would, START and VIEW
