@@ -1,6 +1,8 @@
 // The car-model cache fill with its progress bar.
 #include "game/sequence/boot/SeqInitModel.h"
 
+#include <cstdlib>
+
 #include "engine/system/Fix.h"
 #include "game/carmodel/CarModelCacher.h"
 #include "game/sequence/VostProgressBar.h"
@@ -16,6 +18,11 @@ seqInitModel::~seqInitModel() {
   }
 }
 
+bool seqInitModel::isCacheFillOn() {
+  const char* value = std::getenv(kCacheFillSwitch);
+  return value != nullptr && value[0] == '1' && value[1] == '\0';
+}
+
 void seqInitModel::makeName() { boot::setName(*this, "InitModel"); }
 
 void seqInitModel::onCreate(void*) {
@@ -23,8 +30,8 @@ void seqInitModel::onCreate(void*) {
   slModelStep = kSTEP_START;
   pCacher = std::make_unique<cCarModelCacher>();
   cCarModelCacher::_pInstance = pCacher.get();
-  // The fill queues every car of the car database.
-  pCacher->initialize();
+  // The fill queues every car of the car database; see isCacheFillOn.
+  if (isCacheFillOn()) pCacher->initialize();
 }
 
 void seqInitModel::showRate() {

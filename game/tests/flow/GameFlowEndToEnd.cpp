@@ -62,6 +62,8 @@ long findInOrder(const std::vector<std::string>& lines, const std::vector<std::s
   return static_cast<long>(at);
 }
 
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
 class GameFlowEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -88,6 +90,9 @@ protected:
     startProgram();
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // The window goes when the program ends (the test switch's hand-over may end it while the
+    // key is still held): an X error is not fatal to the test.
+    XSetErrorHandler(ignoreErrors);
   }
   void TearDown() override {
     if (display != nullptr) XCloseDisplay(display);
