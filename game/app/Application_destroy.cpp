@@ -1,4 +1,5 @@
-// The application's teardown, in the reverse spirit of its build order.
+// The application's teardown, in the reverse spirit of its build order, the sequence tree
+// first.
 #include "files/FileManager.h"
 #include "game/app/AppModules.h"
 #include "game/app/AppUiHost.h"
@@ -30,6 +31,12 @@ void cApplication::destroy() {
     system->Backup.getBookKeeping().log();
   }
 
+  // Deletes every sequence still registered, without its exit: first, since the sequences'
+  // screens and objects live on the 2D layer, the tables and the renderer torn down below.
+  delete cSequenceManager::_pInstance;
+  cSequenceManager::_pInstance = nullptr;
+  slStartupSequence = -1;
+
   tearDown(modules.demoDatabase, *this);
   if (modules.resources.pSeam != nullptr) modules.resources.pSeam->terminateStorage();
   if (ghost != nullptr) ghost->reset();
@@ -43,10 +50,6 @@ void cApplication::destroy() {
   tearDown(modules.eventDB, *this);
   tearDown(modules.requests, *this);
   tearDown(modules.tables, *this);
-  // Deletes every sequence still registered, without its exit.
-  delete cSequenceManager::_pInstance;
-  cSequenceManager::_pInstance = nullptr;
-  slStartupSequence = -1;
   tearDown(modules.cameras, *this);
 
   tearDown(modules.renderer, *this);

@@ -212,12 +212,13 @@ void boxGeometry(_sGeometry* geometry, _sDisplayList* list, const CarBox& b, flo
   setBoxTriangles(list, geometry);
 }
 
-// The stream of the database, imports and exports set on the writer first; empty on failure.
-Bytes streamWith(_sSceneDatabase* db, kormelin::Object* imported, kormelin::Object* exported) {
+// The stream of the database, imports (from the texture database `from`) and exports set on the
+// writer first; empty on failure.
+Bytes streamWith(_sSceneDatabase* db, kormelin::Object* imported, kormelin::Object* exported, const char* from = nullptr) {
   kormelin::MemoryStream sink;
   sink.initializeWriteBuffer(0);
   kormelin::Serializer writer;
-  if (imported != nullptr && !writer.getDatabase()->setImportSymbol(imported, kSpecularSymbol, "texture")) return {};
+  if (imported != nullptr && !writer.getDatabase()->setImportSymbol(imported, kSpecularSymbol, from)) return {};
   if (exported != nullptr) {
     writer.getDatabase()->addObjectRecursive(db);
     if (!writer.getDatabase()->setExportSymbol(exported, kSpecularSymbol)) return {};
@@ -269,8 +270,10 @@ std::string carPartSettings(const std::string& partName) {
   return std::string();
 }
 
-_sSceneDatabase* makeCarTextures() {
-  _sSceneDatabase* db = makeDatabase("texture");
+std::string carTexturesName(const std::string& carCode) { return carCode + "_texture"; }
+
+_sSceneDatabase* makeCarTextures(const std::string& carCode) {
+  _sSceneDatabase* db = makeDatabase(carTexturesName(carCode).c_str());
   ownTexture(db, kSpecularSymbol, kSpecularSize, 0xFFFFFFFFu, kGlossTexture);
   return db;
 }
@@ -392,12 +395,14 @@ const std::vector<std::string>& lightModelFiles() {
 
 bool writeCar(const std::string& carFolder, float scale) {
   namespace fs = std::filesystem;
-  _sSceneDatabase* textures = makeCarTextures();
+  const std::string code = fs::path(carFolder).filename().string();
+  _sSceneDatabase* textures = makeCarTextures(code);
   _sTexture* specular = textures->getTexture(0);
   bool ok = writeBytes(fs::path(carFolder) / "texture.zfo", streamWith(textures, nullptr, specular));
+  const std::string from = carTexturesName(code);
   for (const CarPart& part : carParts()) {
     _sSceneDatabase* db = makeCarPart(part, scale, part.importsSpecular ? specular : nullptr);
-    const Bytes bytes = streamWith(db, part.importsSpecular ? specular : nullptr, nullptr);
+    const Bytes bytes = streamWith(db, part.importsSpecular ? specular : nullptr, nullptr, from.c_str());
     db->unlink();
     if (part.id < 0x4000) {
       ok = ok && writeBytes(fs::path(carFolder) / (part.name + "_FL.zfo"), bytes);

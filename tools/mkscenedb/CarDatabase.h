@@ -7,8 +7,11 @@
 // Every box has position, normal, colour and UV vertices (layout 0x2B, 36 bytes apart) drawn
 // as twelve triangles. A shape's material draws with its shader and, when the box names one, a
 // base texture (slot 1) of its own; the opaque car materials also take a specular texture
-// (slot 5), which the body imports from the car's texture database "texture" (symbol
-// "car_specular"), so that loading it needs the storage's dependency completion.
+// (slot 5), which the body imports from the car's texture database "<car code>_texture"
+// (symbol "car_specular"), so that loading it needs the storage's dependency completion. Imports
+// resolve against every loaded database of the bank by database name: a name of each car's own
+// keeps a car's body on its own texture database, whose storage it shares, when several cars
+// are loaded at once (and one of them is freed while another still draws).
 //
 // The reference car (kReferenceCar, the first car of the first maker) and the second car
 // (kSecondCar) come from the same models, the second one kSecondCarScale times as large.
@@ -73,8 +76,11 @@ std::string carPartSettings(const std::string& partName);
 // With importsSpecular its slot-5 texture is the one of specular (a texture of the car's
 // texture database), which the caller imports when writing; null specular: its own.
 _sSerial::_sSceneDatabase* makeCarPart(const CarPart& part, float scale, void* specular = nullptr);
-// The car's texture database "texture", exporting its specular texture as "car_specular".
-_sSerial::_sSceneDatabase* makeCarTextures();
+// The name of the texture database of the car with that code (its folder's name).
+std::string carTexturesName(const std::string& carCode);
+// The car's texture database (named by carTexturesName), exporting its specular texture as
+// "car_specular".
+_sSerial::_sSceneDatabase* makeCarTextures(const std::string& carCode);
 // A light model: a cone-like box of the material "name" (shader "lamp" or, for the cones,
 // "lightCone") named after the file.
 _sSerial::_sSceneDatabase* makeLightModel(const char* name, uint32_t colour);

@@ -18,9 +18,9 @@ class seqInitModel : public cSequence {
 public:
   enum STEP : int32_t { kSTEP_START = 0, kSTEP_LOADING = 1, kSTEP_DONE = 2 };
   static constexpr int32_t kHoldMs = 2000;
-  // The cache fill runs only with this variable "1": filling the cache with the car database's
-  // cars corrupts the heap of the running program (the car models the cache builds and
-  // removes), so by default the step shows a full bar and ends without loading a car.
+  // The cache fill runs only with this variable "1"; by default the step shows a full bar and
+  // ends without loading a car (with the fill on, the fresh run's start-up has not reached the
+  // attract loop in time on this machine).
   static constexpr const char* kCacheFillSwitch = "VANTOR_MODEL_CACHE";
   static bool isCacheFillOn();
 

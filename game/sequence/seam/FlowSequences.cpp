@@ -80,6 +80,7 @@ EndingPlayerMaker installEndingPlayer(EndingPlayerMaker maker) {
 iEndingPlayer* makeEndingPlayer() { return g_endingPlayer != nullptr ? g_endingPlayer() : new iEndingPlayer(); }
 
 void install(const sMakers* makers) { g_makers = makers != nullptr ? *makers : sMakers(); }
+sMakers installed() { return g_makers; }
 
 cSequence* makeAdvertise() { return g_makers.advertise != nullptr ? g_makers.advertise() : new seqDefaultAttract; }
 cSequence* makeCarSelect(int32_t mode) {

@@ -31,6 +31,8 @@ struct sMakers {
 
 // A null field keeps that stand-in; null restores every stand-in.
 void install(const sMakers* makers);
+// The makers installed now (null fields: the stand-ins).
+sMakers installed();
 
 cSequence* makeAdvertise();
 cSequence* makeCarSelect(int32_t mode);

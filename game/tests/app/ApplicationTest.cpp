@@ -332,8 +332,10 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
   EXPECT_EQ(take(), kFrameEveryEntry);
 
   destroy();
-  EXPECT_EQ(take(), (Lines{"demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
-                           "rivalScenes destroy", "rivals destroy", "eventDB destroy", "requests destroy", "tables destroy", "root deleted", "cameras destroy",
+  // The sequence tree goes first: its sequences' screens live on the 2D layer and its objects
+  // in the tables, which go after it.
+  EXPECT_EQ(take(), (Lines{"root deleted", "demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
+                           "rivalScenes destroy", "rivals destroy", "eventDB destroy", "requests destroy", "tables destroy", "cameras destroy",
                            "renderer destroy", "resources destroy", "sound close movie", "sound delete movie",
                            "sound delete stream sheet", "sound delete audio sheet", "sound deleteUtil",
                            "sound deleteManager", "networkStatus destroy", "events destroy", "onlineService destroy",

@@ -29,6 +29,7 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/app/Application.h"
 #include "game/sequence/boot/SeqStartup.h"
+#include "game/sequence/seam/FlowSequences.h"
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/app/Sequence.h"
 #include "game/tests/app/PrivateDisplay.h"
@@ -71,12 +72,16 @@ protected:
   }
   void TearDown() override {
     seqStartup::_pMakeInitialize = nullptr;
+    flow_sequences::install(&programMakers_);
     if (!cwd_.empty()) {
       EXPECT_EQ(chdir(cwd_.c_str()), 0);
     }
     display_.reset();
   }
 
+  // The program's makers of the attract folder's sequences, put back after a case that runs
+  // the flow's stand-ins.
+  const flow_sequences::sMakers programMakers_ = flow_sequences::installed();
   const vantortest::TempDir temp_{"game-hooks-"};
   std::unique_ptr<PrivateDisplay> display_;
   std::string shaders_;
@@ -88,8 +93,10 @@ TEST_F(HooksOnMesa, FramesThroughTheHooksArePacedByTheTimerInFullScreen) {
   const std::string ini = temp_.path() + "/vantor.ini";
   const char* argv[] = {"vantor", "-i", ini.c_str()};
   // The start-up chain (wheel, card unit, network) is not what this test looks at: it ends at
-  // once, so the attract loop follows within a few frames.
+  // once, so the attract loop follows within a few frames. The attract loop is the flow's
+  // default one, whose debug-text lines the frames leave.
   seqStartup::_pMakeInitialize = [] { return static_cast<cSequence*>(new flow_test::seqScripted("Initialize", 1)); };
+  flow_sequences::install(nullptr);
   _sSystem::startUp(3, argv);
   _sSystem::userInitialize();
   ASSERT_NE(_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP, 0u) << "no window";

@@ -1,4 +1,5 @@
-// The program `vantor` in a run folder of its own on a private Xvfb, with the cabinet's
+// The program with the game flow's stand-ins (`vantor` without the attract folder's makers, so
+// its attract loop is the default one) in a run folder of its own on a private Xvfb, with the cabinet's
 // settings and the data files its start screen draws from: the 2D kit's demo screen (three
 // 128-pixel squares of the four-colour sheet at x -400, 0 and 400 of the 1360 x 768 screen,
 // which swing, pulse and rise without leaving the quarters' centres, except the rising one,
@@ -107,9 +108,9 @@ protected:
       setenv("ZUVO_DIR", shaders_.c_str(), 1);
       FILE* out = std::freopen(err.c_str(), "w", stderr);
       (void)out;
-      char* argv[] = {const_cast<char*>(VANTOR_PROGRAM), const_cast<char*>("-i"), const_cast<char*>(ini.c_str()),
+      char* argv[] = {const_cast<char*>(VANTOR_STANDIN_PROGRAM), const_cast<char*>("-i"), const_cast<char*>(ini.c_str()),
                       nullptr};
-      execv(VANTOR_PROGRAM, argv);
+      execv(VANTOR_STANDIN_PROGRAM, argv);
       _exit(127);
     }
   }

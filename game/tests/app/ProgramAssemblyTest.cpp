@@ -44,6 +44,7 @@
 #include "game/app/Application.h"
 #include "game/sequence/boot/SeqStartup.h"
 #include "game/sequence/seam/RaceModes.h"
+#include "game/sequence/seam/FlowSequences.h"
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/app/EventDB.h"
 #include "game/app/EventManager.h"
@@ -346,6 +347,12 @@ const Seam kSeams[] = {
        return name;
      },
      "seqTimeAttackMode", "the time attack's installer, from start-up", false},
+
+    // The game flow's makers of the attract folder's sequences (game/sequence/seam/FlowSequences.h).
+    {"flow_sequences::makeAdvertise", [] { return classMade(flow_sequences::makeAdvertise()); }, "seqAdvertise", "", false},
+    {"flow_sequences::makeCarSelect", [] { return classMade(flow_sequences::makeCarSelect(0)); }, "seqCarSelect", "", false},
+    {"flow_sequences::makeGarage", [] { return classMade(flow_sequences::makeGarage(nullptr)); }, "seqGarage", "", false},
+    {"flow_sequences::makeCustomShop", [] { return classMade(flow_sequences::makeCustomShop()); }, "seqCustomShop", "", false},
 };
 
 // ---- the program in a run folder ---------------------------------------------------------------

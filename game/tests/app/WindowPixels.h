@@ -63,9 +63,9 @@ inline uint32_t pixelAt(Display* display, Window window, int x, int y) {
   return out;
 }
 
-// One tap of the key on the window from this client, as the keyboard's server sends it:
-// pressed, held a moment, released.
-inline void tapKey(Display* display, Window window, KeySym key) {
+// The key on the window from this client, as the keyboard's server sends it: pressed, held for
+// `ms` milliseconds, released.
+inline void holdKey(Display* display, Window window, KeySym key, int ms) {
   XEvent event{};
   event.xkey.type = KeyPress;
   event.xkey.display = display;
@@ -75,10 +75,13 @@ inline void tapKey(Display* display, Window window, KeySym key) {
   event.xkey.same_screen = True;
   XSendEvent(display, window, True, KeyPressMask, &event);
   XFlush(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   event.xkey.type = KeyRelease;
   XSendEvent(display, window, True, KeyReleaseMask, &event);
   XFlush(display);
 }
+
+// One tap of the key: pressed, held a moment, released.
+inline void tapKey(Display* display, Window window, KeySym key) { holdKey(display, window, key, 200); }
 
 }  // namespace gametest

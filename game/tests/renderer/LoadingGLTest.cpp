@@ -28,6 +28,7 @@
 #include "game/util/JobDesc.h"
 #include "game/util/JobThread.h"
 #include "platform/ThreadPool.h"
+#include "tools/mkscenedb/CarDatabase.h"
 
 using _sSerial::_sSceneDatabase;
 
@@ -356,3 +357,59 @@ TEST_F(LoadingOnMesa, DuplicatorPreparesHeadersWithThePaddingInEmptySlots) {
 }
 
 }  // namespace
+
+// Two cars of the data tree's writer loaded at once, each in a storage of its own, as the car
+// model cache holds them: each body's imported specular texture is the one of its own car's
+// texture database, so freeing one car leaves the other drawing from its own textures (a body
+// bound to the other car's texture read that car's freed texture image).
+TEST_F(LoadingOnMesa, TwoCarsLoadedAtOnceEachImportTheirOwnCarsSpecular) {
+  struct Car {
+    std::string texture, body;
+    cResourceList list;
+    cResourceStorage storage;
+  };
+  Car cars[2];
+  const char* const codes[] = {"CAR_ONE", "CAR_TWO"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string folder = temp_.file(codes[i]);
+    ASSERT_TRUE(mkscenedb::writeCar(folder, 1.0f));
+    cars[i].texture = folder + "/texture.zfo";
+    cars[i].body = folder + "/body.zfo";
+    cars[i].list.addFile(cars[i].texture.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    cars[i].list.addFile(cars[i].body.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+  }
+  for (Car& car : cars) {
+    car.storage.initialize(&car.list);
+    car.storage.load(false);
+    run(car.storage);
+    ASSERT_TRUE(car.storage.completeDependency());
+  }
+  auto holds = [](const _sSceneDatabase* db, const _sSerial::_sTexture* texture) {
+    for (int32_t t = 0; t < db->texture._size; ++t) {
+      if (db->texture[t] == texture) return true;
+    }
+    return false;
+  };
+  const _sSerial::_sTexture* own[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const _sSceneDatabase* textures = cars[i].storage.getSceneDatabase(cars[i].texture.c_str());
+    const _sSceneDatabase* body = cars[i].storage.getSceneDatabase(cars[i].body.c_str());
+    ASSERT_NE(textures, nullptr);
+    ASSERT_NE(body, nullptr);
+    own[i] = textures->getTexture(0);
+    ASSERT_NE(own[i], nullptr);
+  }
+  for (int i = 0; i < 2; ++i) {
+    const _sSceneDatabase* body = cars[i].storage.getSceneDatabase(cars[i].body.c_str());
+    EXPECT_TRUE(holds(body, own[i])) << codes[i] << "'s body does not draw with its own specular";
+    EXPECT_FALSE(holds(body, own[1 - i])) << codes[i] << "'s body draws with the other car's specular";
+  }
+  // The first car goes; the second one's specular keeps its image.
+  cars[0].storage.destroy();
+  _sSceneDatabase::checkKill();
+  const _sSceneDatabase* textures = cars[1].storage.getSceneDatabase(cars[1].texture.c_str());
+  ASSERT_NE(textures, nullptr);
+  EXPECT_EQ(own[1]->textureImage, textures->getTextureImage(0));
+  cars[1].storage.destroy();
+  _sSceneDatabase::checkKill();
+}
