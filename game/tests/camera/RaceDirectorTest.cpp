@@ -109,7 +109,7 @@ TEST_F(RaceDirectorRules, CandidateSets) {
   EXPECT_EQ(4u, camera.getCornerSet().size());
 }
 
-// The course table's [ CourseOrder ] section: course number (key - 1) to identifier.
+// The course table's [ CourseOrder ] section: course number (its key) to identifier.
 std::map<int, std::string> courseOrder(const std::string& table) {
   std::map<int, std::string> order;
   std::istringstream in(table);
@@ -122,7 +122,7 @@ std::map<int, std::string> courseOrder(const std::string& table) {
     }
     const size_t eq = line.find(" = ");
     if (!inOrder || eq == std::string::npos) continue;
-    order[std::stoi(line.substr(0, eq)) - 1] = line.substr(eq + 3);
+    order[std::stoi(line.substr(0, eq))] = line.substr(eq + 3);
   }
   return order;
 }
