@@ -10,6 +10,7 @@
 #include "game/devtests/SeqCarLoadTest.h"
 #include "game/devtests/SeqCarSelectTest.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
+#include "game/devtests/SeqTuneShopTest.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqLocatorTest.h"
@@ -69,6 +70,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqSnapshotCar", make<seqSnapshotCar>},
     {10, "seqCarShopDataCheck", make<seqCarShopDataCheck>},
     {16, "seqCarSelectTest", make<seqCarSelectTest>},
+    {27, "seqTuneShopTest", make<seqTuneShopTest>},
 };
 
 }  // namespace

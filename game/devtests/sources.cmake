@@ -31,3 +31,7 @@ list(APPEND GAME_SOURCES
   devtests/SeqCarShopDataCheck.cpp
   devtests/VostBack.cpp
 )
+# The tuning shop test.
+list(APPEND GAME_SOURCES
+  devtests/SeqTuneShopTest.cpp
+)
