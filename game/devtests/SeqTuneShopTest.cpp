@@ -117,8 +117,6 @@ int32_t seqTuneShopTest::browseCar(int32_t maker, int32_t car, int32_t step) {
 }
 
 shop_catalogue::sShop seqTuneShopTest::shop() const {
-  static int32_t unlimited = kMaxPoints;  // nothing is paid: every price fits
-  unlimited = kMaxPoints;
   shop_catalogue::sShop s;
   s.kind = slShopType == kSHOP_AERO ? shop_catalogue::kAERO
                                     : (slShopType == kSHOP_FUNCTIONAL ? shop_catalogue::kFUNCTIONAL : shop_catalogue::kACCESSORY);
@@ -127,7 +125,8 @@ shop_catalogue::sShop seqTuneShopTest::shop() const {
   s.chinese = c != nullptr && c->bChinese;
   s.car = const_cast<cCarSpec*>(&spec);
   s.record = pCarData;
-  s.points = &unlimited;
+  slPoints = kMaxPoints;  // nothing is paid: every price fits
+  s.points = &slPoints;
   s.parts = const_cast<cCarPartsChangeManager*>(&parts);
   s.stock = pPartsStock;
   s.screen = pShop.get();

@@ -23,7 +23,7 @@
 #include "game/playerdata/CarSpec.h"
 
 class cCarData;
-class cCarParts;
+struct cCarParts;
 class cPartsStocker;
 class cResourceStorage;
 class cVostTuneShop;
@@ -142,6 +142,7 @@ public:
   shop_catalogue::cCatalogue catalogue;
   bool bTicked = false;
   bool bStarted = false;  // onCreate ran (the screens were made)
+  mutable int32_t slPoints = shop_catalogue::kMaxPoints;  // the catalogue's balance: every price fits
 
 private:
   void showTimeLeft();
