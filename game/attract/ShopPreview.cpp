@@ -132,9 +132,9 @@ int32_t targetAngle(shop_catalogue::SHOP_KIND kind, int32_t category, int32_t tu
   return category >= 0 && category < 19 ? rotY_pos[category] : kKeepTurning;
 }
 
-float stepCarAngle(float angle, int32_t target) {
+float stepCarAngle(float angle, int32_t target, float turnStep) {
   if (target == kKeepTurning) {
-    angle += kTurnStep;
+    angle += turnStep;
   } else {
     const float t = static_cast<float>(target);
     float d = angle - t + 360.0f;
@@ -218,16 +218,8 @@ void cShopPreview::setUp() {
     (*s)->ucBlendWipeStart = 0;
     (*s)->ucBorerWipeStart = 255;
   }
-  // 2. Without a "Selector" record the car stands without the showroom.
-  if (const cCourseDB* courses = cCourseDB::getInstance()) {
-    for (int32_t i = 0; i < courses->getCourseCount(); ++i) {
-      const cCourseData* c = courses->getCourse(i);
-      if (c == nullptr || std::strncmp(c->szName, "Selector", sizeof c->szName) != 0) continue;
-      pCourse = new cCourseModel;
-      pCourse->initialize(c, nullptr, (static_cast<uint32_t>(i) & 0xFFu) | kFloorCodeBit, 0, false, nullptr);
-      break;
-    }
-  }
+  // 2.
+  createCourse();
   for (const int32_t id : {cRenderer::kSCENE_MANAGER_ID_PROJ_SHADOW_0, cRenderer::kSCENE_MANAGER_ID_PROJ_SHADOW_1}) {
     if (_sSceneManager* m = _sSceneManager::get(static_cast<unsigned long>(id))) {
       m->setBackgroundColor(_sSerial::_sColor8{m->getBackgroundColor().ulColor | 0x0000FF00u});
@@ -258,6 +250,20 @@ void cShopPreview::setUp() {
     pSavedCamera = m->getAttachedCamera();
     m->attachCamera(&camera);
     bCameraAttached = true;
+  }
+}
+
+void cShopPreview::createCourse() {
+  if (pCourse != nullptr) return;
+  // Without a "Selector" record the car stands without the showroom.
+  if (const cCourseDB* courses = cCourseDB::getInstance()) {
+    for (int32_t i = 0; i < courses->getCourseCount(); ++i) {
+      const cCourseData* c = courses->getCourse(i);
+      if (c == nullptr || std::strncmp(c->szName, "Selector", sizeof c->szName) != 0) continue;
+      pCourse = new cCourseModel;
+      pCourse->initialize(c, nullptr, (static_cast<uint32_t>(i) & 0xFFu) | kFloorCodeBit, 0, false, nullptr);
+      break;
+    }
   }
 }
 
@@ -429,7 +435,7 @@ void cShopPreview::updateCarModel(const cCarSpec& car, shop_catalogue::SHOP_KIND
     CopyMatrix44ToMatrix34(&place, &full);
   }
   // 5, 6.
-  fAngle = stepCarAngle(fAngle, targetAngle(kind, category, tuningCategory));
+  fAngle = stepCarAngle(fAngle, targetAngle(kind, category, tuningCategory), fTurnStep);
   place = place * rotationY(fAngle * kDegree);
   // 7.
   if ((car.CarFlags & 0x200000u) != 0) {

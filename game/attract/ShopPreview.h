@@ -43,7 +43,7 @@ inline constexpr size_t kPathSize = 256;
 int32_t targetAngle(shop_catalogue::SHOP_KIND kind, int32_t category, int32_t tuningCategory);
 // One frame of the car's turn toward the target (kKeepTurning: 0.4 degrees on), the short way
 // across 0/360, snapping within 6 degrees; the result within 0 .. 360.
-float stepCarAngle(float angle, int32_t target);
+float stepCarAngle(float angle, int32_t target, float turnStep = kTurnStep);
 // The tuning model's pose kind by its exact name (0: it spins).
 int32_t poseKindOf(const char* name);
 // The parts window's vertical field of view for a model of bounding radius r.
@@ -64,6 +64,8 @@ public:
 
   // The selectors, the showroom course, the backdrop and the parts window's camera.
   void setUp();
+  // The showroom course "Selector" (nothing when the course table lacks it).
+  void createCourse();
   // The car's resources and the shop's part models into a storage (the garage's handed-over
   // one when there is one); both selectors asked for the car.
   void createResource(const cCarSpec& car, shop_catalogue::SHOP_KIND kind);
@@ -98,6 +100,7 @@ public:
   cCourseModel* pCourse = nullptr;  // owned
   float fAngle = kStartAngle;
   float fBackdropScale = 1.0f;
+  float fTurnStep = kTurnStep;  // degrees a frame while the car keeps turning
   uint16_t usCar = 0xFFFF;
 
 private:

@@ -10,6 +10,7 @@
 #include "game/devtests/SeqCarLoadTest.h"
 #include "game/devtests/SeqCarSelectTest.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
+#include "game/devtests/SeqTuneShopTest.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
@@ -81,6 +82,7 @@ const sDevTool kTools[] = {
     {16, "seqCarSelectTest", make<seqCarSelectTest>},
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
     {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
+    {27, "seqTuneShopTest", make<seqTuneShopTest>},
 };
 
 }  // namespace

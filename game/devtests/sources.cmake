@@ -62,3 +62,7 @@ list(APPEND GAME_SOURCES
   devtests/SeqPartReplayEdit_curve.cpp
   devtests/SeqPartReplayEdit_draw.cpp
 )
+# The tuning shop test.
+list(APPEND GAME_SOURCES
+  devtests/SeqTuneShopTest.cpp
+)
