@@ -11,6 +11,7 @@
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
+#include "game/devtests/SeqRivalChallengeTest.h"
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqLoopAllCourseAndCar.h"
 #include "game/devtests/SeqMomentumTest.h"
@@ -61,6 +62,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqShowCourse", make<seqShowCourse>},
     {sDevTool::kNoMode, "seqLoopAllCourseAndCar", make<seqLoopAllCourseAndCar>},
     {sDevTool::kNoMode, "seqCarLoadTest", make<seqCarLoadTest>},
+    {sDevTool::kNoMode, "seqRivalChallengeTest", make<seqRivalChallengeTest>},
 };
 
 }  // namespace

@@ -26,4 +26,5 @@ list(APPEND GAME_SOURCES
   devtests/SeqTestRanking.cpp
   devtests/SeqDrvClassTest.cpp
   devtests/DrvClassTestController.cpp
+  devtests/SeqRivalChallengeTest.cpp
 )
