@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,37 @@ TEST_F(RivalChallengeTable, AnIncompleteSectionLeavesTheInformationAsConstructed
   }
   EXPECT_FALSE(fill({}, 0)) << "a listed rival without a section";
   EXPECT_FALSE(fill({}, 2)) << "past the list";
+}
+
+// The fuzz seeds: the data tree's table fills every rival, number and letter; the cut variants
+// and the out-of-range rival read without harm and fill nothing they lack.
+TEST_F(RivalChallengeTable, TheFuzzSeedsRead) {
+  const std::string dir = std::string(GAME_CORPUS_DIR) + "/devtests_rival_challenge_fuzz/";
+  for (const char* seed : {"data_tree.ini", "cut_in_rival.ini", "half_keys.ini", "no_list.ini", "twos_and_long_texts.ini"}) {
+    std::ifstream in(dir + seed, std::ios::binary);
+    ASSERT_TRUE(in.good()) << seed;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cSettingFile file;
+    ASSERT_TRUE(file.loadFromMemory(bytes.data(), bytes.size())) << seed;
+    const auto names = seqRivalChallengeTest::rivalNames(file);
+    int filled = 0, tried = 0;
+    for (int32_t r = 0; r < static_cast<int32_t>(names.size()); ++r) {
+      for (int32_t n = 0; n < 2; ++n) {
+        for (char l : {'A', 'B', 'C'}) {
+          cRivalChallengeInfo info;
+          ++tried;
+          if (seqRivalChallengeTest::setChallengerInfo(file, r, n, l, info, type_)) ++filled;
+        }
+      }
+    }
+    if (std::string(seed) == "data_tree.ini") {
+      EXPECT_GT(tried, 0);
+      EXPECT_EQ(filled, tried) << "every key for both numbers and every letter";
+    }
+    if (std::string(seed) == "no_list.ini") {
+      EXPECT_EQ(tried, 0);
+    }
+  }
 }
 
 class RivalChallengeRun : public RivalChallengeTable {
