@@ -14,6 +14,7 @@
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
+#include "game/devtests/SeqRivalChallengeTest.h"
 #include "game/devtests/SeqLocatorTest.h"
 #include "game/devtests/SeqPartReplayEdit.h"
 #include "game/devtests/SeqPredictSample.h"
@@ -83,6 +84,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
     {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
     {27, "seqTuneShopTest", make<seqTuneShopTest>},
+    {sDevTool::kNoMode, "seqRivalChallengeTest", make<seqRivalChallengeTest>},
 };
 
 }  // namespace

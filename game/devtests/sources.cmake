@@ -27,6 +27,7 @@ list(APPEND GAME_SOURCES
   devtests/SeqTestRanking.cpp
   devtests/SeqDrvClassTest.cpp
   devtests/DrvClassTestController.cpp
+  devtests/SeqRivalChallengeTest.cpp
 )
 # The replay camera editor: its key panel, region markers, ghost panel, capture tester and the
 # timeline controls.
