@@ -28,6 +28,11 @@ const seqPredictSample::sModeDef seqPredictSample::modeDefTbl[1] = {
 
 seqPredictSample::seqPredictSample() = default;
 
+const seqPredictSample::sModeDef& seqPredictSample::mode() const {
+  constexpr int32_t kModes = static_cast<int32_t>(sizeof modeDefTbl / sizeof modeDefTbl[0]);
+  return modeDefTbl[slMode >= 0 && slMode < kModes ? slMode : 0];
+}
+
 seqPredictSample::~seqPredictSample() {
   for (cWavelet& f : fit) f.terminate();
   delete[] pSamples;
@@ -49,11 +54,13 @@ void seqPredictSample::onTick(void*) {
     return;
   }
   if (_sInterface::checkTrgOn(_sInterface::kPORT_1, kKeyMode)) slMode = 0;
-  (this->*modeDefTbl[slMode].tick)();
+  const auto tick = mode().tick;
+  (this->*tick)();
 }
 
 void seqPredictSample::onDraw(void*) {
-  (this->*modeDefTbl[slMode].draw)();
+  const auto draw = mode().draw;
+  (this->*draw)();
   const cCameraChannel* channel = devcamera::current();
   const cCamera* camera = channel != nullptr ? channel->getCamera(slCamera) : nullptr;
   if (camera == nullptr) return;

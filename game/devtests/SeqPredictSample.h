@@ -27,6 +27,8 @@ public:
     void (seqPredictSample::*draw)();
   };
   static const sModeDef modeDefTbl[1];
+  // The current mode's entry (the first for a mode outside the table).
+  const sModeDef& mode() const;
 
   seqPredictSample();
   ~seqPredictSample() override;
