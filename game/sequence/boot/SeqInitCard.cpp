@@ -146,24 +146,9 @@ void seqInitCard::tickStocker() {
       slStep = 2;
       return;
     }
-    case 2: {
-      const int result = card != nullptr ? card->waitCleaning() : -1;
-      if (result == 0) return;
-      if (result < 0) {
-        setPhase(kPHASE_ERROR);
-        return;
-      }
-      boot::showDialog(rscDialogMessagesUTF8::finish_clean);
-      if (cBookKeeping* book = boot::bookKeeping()) book->resetStockerCleaned();
-      boot::backupUpdate();
-      slStoredTime = now;
-      slStep = 3;
-      return;
-    }
+    case 2:
     case 3:
-      if (now - slStoredTime < kStockerDoneMs) return;
-      boot::closeDialog();
-      finish();
+      tickCleaningEnd(rscDialogMessagesUTF8::finish_clean, &cBookKeeping::resetStockerCleaned, kStockerDoneMs);
       return;
     default:
       return;
@@ -172,7 +157,6 @@ void seqInitCard::tickStocker() {
 
 void seqInitCard::tickPrinter() {
   cCardIF* card = Card();
-  const int32_t now = boot::gameTime();
   switch (slStep) {
     case 0:
       boot::showDialog(rscDialogMessagesUTF8::unit_clean);
@@ -185,28 +169,35 @@ void seqInitCard::tickPrinter() {
         finish();
       }
       return;
-    case 2: {
-      const int result = card != nullptr ? card->waitCleaning() : -1;
-      if (result == 0) return;
-      if (result < 0) {
-        setPhase(kPHASE_ERROR);
-        return;
-      }
-      boot::showDialog(rscDialogMessagesUTF8::finish);
-      if (cBookKeeping* book = boot::bookKeeping()) book->resetRollerCleaned();
-      boot::backupUpdate();
-      slStoredTime = now;
-      slStep = 3;
-      return;
-    }
+    case 2:
     case 3:
-      if (now - slStoredTime < kPrinterDoneMs) return;
-      boot::closeDialog();
-      finish();
+      tickCleaningEnd(rscDialogMessagesUTF8::finish, &cBookKeeping::resetRollerCleaned, kPrinterDoneMs);
       return;
     default:
       return;
   }
+}
+
+void seqInitCard::tickCleaningEnd(const sDialogMsg& done, void (cBookKeeping::*reset)(), int32_t doneMs) {
+  cCardIF* card = Card();
+  const int32_t now = boot::gameTime();
+  if (slStep == 2) {
+    const int result = card != nullptr ? card->waitCleaning() : -1;
+    if (result == 0) return;
+    if (result < 0) {
+      setPhase(kPHASE_ERROR);
+      return;
+    }
+    boot::showDialog(done);
+    if (cBookKeeping* book = boot::bookKeeping()) (book->*reset)();
+    boot::backupUpdate();
+    slStoredTime = now;
+    slStep = 3;
+    return;
+  }
+  if (now - slStoredTime < doneMs) return;
+  boot::closeDialog();
+  finish();
 }
 
 void seqInitCard::tickError() {

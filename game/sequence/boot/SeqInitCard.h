@@ -12,7 +12,9 @@
 
 #include "game/app/Sequence.h"
 
+class cBookKeeping;
 class cVostCardEject;
+struct sDialogMsg;
 
 class seqInitCard : public cSequence {
 public:
@@ -42,6 +44,9 @@ private:
   void tickInit();
   void tickStocker();
   void tickPrinter();
+  // The end of a cleaning (steps 2 and 3): the unit's answer, the done message, the count
+  // reset, the backup, then the message held for doneMs.
+  void tickCleaningEnd(const sDialogMsg& done, void (cBookKeeping::*reset)(), int32_t doneMs);
   void tickError();
   void finish();
   void releaseEject();
