@@ -3,6 +3,8 @@
 // 4 and 6 stopped by a later block, the music keeping the clip alive, entities closed by any
 // "_END", the lost last word, the speed and side slide from the saved car states; the entities'
 // setters and actions; the overlay's origins and texture coordinates and the fade's colours.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -184,7 +186,10 @@ protected:
   void SetUp() override {
     ClockFixture::SetUp();
     db_ = carmodel_test::makeReferenceCarDB();
-    dir_ = ::testing::TempDir() + "mixer_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "/";
+    // The process id as well: ctest runs each case in a process of its own, where the fixture
+    // often stands at the same address, and cases running at once must not share the folder.
+    dir_ = ::testing::TempDir() + "mixer_" + std::to_string(::getpid()) + "_" +
+           std::to_string(reinterpret_cast<uintptr_t>(this)) + "/";
     std::string cmd = "mkdir -p " + dir_;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<Vec> points;
