@@ -379,8 +379,9 @@ void seqBattleRace::onDraw(void* arg) {
   seqRace::onDraw(arg);
 }
 
-void seqBattleRace::onExit(void* arg) {
-  seqRace::onExit(arg);
+seqBattleRace::~seqBattleRace() { releaseWatchers(); }
+
+void seqBattleRace::releaseWatchers() {
   cUDPClient* client = cUDPClient::getInstance();
   for (cUDPNotifier* n : {static_cast<cUDPNotifier*>(pGoalNotifier), static_cast<cUDPNotifier*>(pTraceWatcher)}) {
     if (n != nullptr && client != nullptr) client->removeWatcher(n);
@@ -388,6 +389,11 @@ void seqBattleRace::onExit(void* arg) {
   }
   pGoalNotifier = nullptr;
   pTraceWatcher = nullptr;
+}
+
+void seqBattleRace::onExit(void* arg) {
+  seqRace::onExit(arg);
+  releaseWatchers();
   if (cVostPackManager::getGamePack() != nullptr) {
     cVostPackManager::destroyCurrent();
     cVostPackManager::resetCurrent();

@@ -47,6 +47,7 @@ public:
   static constexpr int32_t kStraightWinCap = 9999;
   static constexpr uint32_t kLAMP_START_PATTERN = 64;
 
+  ~seqBattleRace() override;
   void onCreate(void* arg) override;
   void onTick(void* arg) override;
   void onExit(void* arg) override;
@@ -95,6 +96,11 @@ public:
   static constexpr int32_t kMusicFadeMs = 1000;
   cUDPNotifier* pGoalNotifier = nullptr;  // owned
   cUDPTraceWatcher* pTraceWatcher = nullptr;  // owned
+
+private:
+  // Takes both watchers off the UDP client and deletes them: at exit, or when the sequence
+  // table is torn down without running the exit.
+  void releaseWatchers();
 
 protected:
   // ---- The variants' differences ----

@@ -7,6 +7,7 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/AvatarItem.h"
 #include "game/playerdata/Player.h"
+#include "game/playerdata/RendererTexture.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostManager.h"
@@ -41,17 +42,11 @@ uint32_t pressed() {
   return ui != nullptr ? ui->ulTrg : 0u;
 }
 
-void destroyTexture(_sSerial::_sTexture*& t) {
-  if (t == nullptr) return;
-  cRenderer::destroyTexture(t);
-  t = nullptr;
-}
-
 }  // namespace
 
 seqNetAvatarSlot::~seqNetAvatarSlot() {
   delete pSlot;
-  destroyTexture(pPreview);
+  releaseRendererTexture(pPreview);  // the GL side and the object
 }
 
 void seqNetAvatarSlot::makeName() {
@@ -137,7 +132,7 @@ void seqNetAvatarSlot::tickInitialize() {
   std::memcpy(aslAfter, aslBefore, sizeof aslAfter);
   placePrize(slPrize, aslAfter, slReplaced);
   // 3.
-  destroyTexture(pPreview);
+  releaseRendererTexture(pPreview);  // the GL side and the object
   pPreview = createAvatar(p != nullptr ? p->avatar.bodyType : 0, aslAfter, p != nullptr ? p->avatar.frameId : 255);
   // 4.
   pSlot->initialize();
@@ -314,7 +309,7 @@ void seqNetAvatarSlot::tickExit() {
 void seqNetAvatarSlot::onExit(void*) {
   delete pSlot;
   pSlot = nullptr;
-  destroyTexture(pPreview);
+  releaseRendererTexture(pPreview);  // the GL side and the object
   if (cGameSession* s = cGameSession::_pInstance) s->statusWord() |= 1u << 16;
   if (cVostManager* m = vost()) {
     if (cVostTopBar* bar = m->getTopBar()) bar->setTopBar_DispSystemWait();

@@ -230,6 +230,8 @@ void seqNetMatchingSelect::onUpdate(void*) {
   }
 }
 
+seqNetMatchingSelect::~seqNetMatchingSelect() { delete pNotice; }
+
 void seqNetMatchingSelect::onExit(void*) {
   delete pNotice;
   pNotice = nullptr;

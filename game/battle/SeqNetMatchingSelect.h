@@ -51,6 +51,7 @@ public:
   void onCreate(void* arg) override;
   void onTick(void* arg) override;
   void onUpdate(void* arg) override;
+  ~seqNetMatchingSelect() override;  // the notice, when the table is torn down without the exit
   void onExit(void* arg) override;
 
   void tickWaitForLoadResource();

@@ -22,14 +22,12 @@ protected:
     if (HasFatalFailure()) return;
     cVostPackManager::initialize();
     manager_->makeVostNewChallenger();
-    session_->pRivalChallengeInfo = new cRivalChallengeInfo();
+    ASSERT_NE(session_->pRivalChallengeInfo, nullptr) << "the session makes its own";
     session_->pRivalChallengeInfo->ulCourseKey = 0x00100002u;
     network_.link = false;  // the search does not look at the network
   }
   void TearDown() override {
     seqs_.reset();
-    delete session_->pRivalChallengeInfo;
-    session_->pRivalChallengeInfo = nullptr;
     cVostPackManager::destroy();
     BattleFixture::TearDown();
   }

@@ -14,16 +14,19 @@
 
 namespace {
 
-// The panel's controls as a user's click leaves them for one frame.
+// The panel's controls as a user's click leaves them for one frame. The flags are reached
+// through member pointers named in a derived scope, so no control is cast to a type it is not.
 struct ClickedList : cListBoxUI {
   static void pick(cListBoxUI* l, uint32_t index) {
     l->setSelectedItemByIndex(index);
-    static_cast<ClickedList*>(l)->bOnChangeItem = true;
+    l->*changed() = true;
   }
-  static void settle(cListBoxUI* l) { static_cast<ClickedList*>(l)->bOnChangeItem = false; }
+  static void settle(cListBoxUI* l) { l->*changed() = false; }
+  static constexpr bool cListBoxUI::*changed() { return &ClickedList::bOnChangeItem; }
 };
 struct ClickedButton : cButtonUI {
-  static void release(cButtonUI* b, bool on) { static_cast<ClickedButton*>(b)->bOnReleased = on; }
+  static void release(cButtonUI* b, bool on) { b->*released() = on; }
+  static constexpr bool cButtonUI::*released() { return &ClickedButton::bOnReleased; }
 };
 
 TEST(DrvClassTestPanel, PatternsPresetClassesAndPoints) {

@@ -193,6 +193,8 @@ protected:
     cCourse* course = editor->getCourse();
     delete course->pCenterPath;
     course->pCenterPath = ringPath(kPoints).release();
+    // The region markers followed the path just freed: they follow the ring now.
+    editor->getRegionMarkers()->initialize(course->pCenterPath, 0.0f, 10.0f);
     const std::string file = dir_.write(
         "ring.gst", ghostFile(0x20200, 0, 0, 800, 1, kPoints, [](int32_t, int32_t f) { return 0.25f * static_cast<float>(f); },
                               [](int32_t f) { return 10 * f; }));

@@ -193,6 +193,7 @@ protected:
     auto* serializer = new kormelin::Serializer;
     _sSerial::_sSceneDatabase* db = nullptr;
     if (_sSerial::_sSceneDatabase::deserializeFromFile(&db, serializer, seqShaderModelTest::kCutOutFile, 0, 0) != 0) {
+      delete serializer;  // a failed read leaves it with the caller
       return nullptr;
     }
     return db;

@@ -109,6 +109,7 @@ protected:
   }
   void TearDown() override {
     seq_.reset();
+    session_.detachMatchInterface();  // while matchLog_ still exists: the fake notes its deletion
     iNetworkStatus::install(nullptr);
     cPlayerDB::_pInstance = nullptr;
     iCourseTable::install(savedCourses_);
@@ -152,7 +153,7 @@ protected:
   iCourseTable* savedCourses_ = nullptr;
   RankingServer server_;
   FakeNetworkStatus network_;
-  std::vector<std::string> matchLog_;  // the session deletes the match at the fixture's end
+  std::vector<std::string> matchLog_;  // the session deletes the match in TearDown
   std::unique_ptr<seqTARace> seq_;
   std::vector<Phase> trace_;
 };
