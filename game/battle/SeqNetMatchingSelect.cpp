@@ -197,8 +197,7 @@ void seqNetMatchingSelect::tickShowBatteMode() {
     slNoticeStep = 2;
     return;
   }
-  delete pNotice;
-  pNotice = nullptr;
+  releaseNotice();
   slResult = 0;
   setPhase(kPHASE_END);
 }
@@ -230,11 +229,17 @@ void seqNetMatchingSelect::onUpdate(void*) {
   }
 }
 
-seqNetMatchingSelect::~seqNetMatchingSelect() { delete pNotice; }
+seqNetMatchingSelect::~seqNetMatchingSelect() { releaseNotice(); }
 
-void seqNetMatchingSelect::onExit(void*) {
+void seqNetMatchingSelect::releaseNotice() {
+  if (pNotice == nullptr) return;
+  pNotice->destroy();  // its trunk and data go with destroy, not with the destructor
   delete pNotice;
   pNotice = nullptr;
+}
+
+void seqNetMatchingSelect::onExit(void*) {
+  releaseNotice();
   battle::topBarSystemWait();
   if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->endMatching();
   battle::closeDialog();

@@ -72,4 +72,5 @@ public:
   int32_t slNoticeStep = 0;
   bool bChallenger = false;
   cVostEffect* pNotice = nullptr;
+  void releaseNotice();
 };

@@ -161,8 +161,8 @@ TEST_F(InitCard, AFailedCleaningShowsTheUnitsErrorForASecondAndKeepsTheCountdown
   EXPECT_EQ(seq_->slNextPhase, seqInitCard::kPHASE_ERROR) << "shown for a second";
   step(0, 0, 2 * kFrameMs);
   EXPECT_EQ(seq_->slNextPhase, seqInitCard::kPHASE_END);
-  EXPECT_GE(framesToEnd(5), 0);
   EXPECT_EQ(seq_->slResult, 1) << "the start-up goes on";
+  EXPECT_GE(framesToEnd(5), 0);
   EXPECT_TRUE(book().doesNeedRollerCleaning()) << "the reminder comes again";
 }
 
