@@ -39,14 +39,16 @@ int32_t CheckedBlock::readCopy(board::DeviceImage& device, uint32_t address, uin
 }
 
 int32_t CheckedBlock::writeCopy(board::DeviceImage& device, uint32_t address, uint32_t dataSize, const uint8_t* data,
-                                const HeaderOptions& options) {
+                                const HeaderOptions& options, bool atomically) {
   const uint32_t header = headerSize(options);
   if (!device.rangeValid(address, header) || !device.rangeValid(address + header, dataSize)) return kDeviceError;
   std::vector<uint8_t> image(static_cast<size_t>(header) + dataSize);
   if (options.useCrc) putLe32(image.data(), crc32(data, dataSize));
   if (dataSize != 0) std::memcpy(image.data() + header, data, dataSize);
   const uint32_t total = static_cast<uint32_t>(image.size());
-  if (!device.write(address, image.data(), total)) return kDeviceError;
+  if (!(atomically ? device.writeAtomically(address, image.data(), total) : device.write(address, image.data(), total))) {
+    return kDeviceError;
+  }
   if (options.verifyWrite) {
     std::vector<uint8_t> back(image.size());
     if (!device.read(address, back.data(), total) || back != image) return kDeviceError;
@@ -73,8 +75,8 @@ int32_t CheckedBlock::read(board::DeviceImage& device, uint32_t first, uint32_t 
   const std::vector<uint8_t>& good = rcA == kOk ? a : b;
   if (dataSize != 0) std::memcpy(out, good.data(), dataSize);
   if (repair) {
-    if (rcA != kOk) writeCopy(device, first, dataSize, good.data(), options);
-    if (rcB != kOk || (rcA == kOk && a != b)) writeCopy(device, second, dataSize, good.data(), options);
+    if (rcA != kOk) writeCopy(device, first, dataSize, good.data(), options, false);
+    if (rcB != kOk || (rcA == kOk && a != b)) writeCopy(device, second, dataSize, good.data(), options, false);
   }
   return kOk;
 }
@@ -82,10 +84,13 @@ int32_t CheckedBlock::read(board::DeviceImage& device, uint32_t first, uint32_t 
 int32_t CheckedBlock::write(board::DeviceImage& device, uint32_t first, uint32_t second, bool twoCopies,
                             uint32_t dataSize, const uint8_t* data, const HeaderOptions& options) {
   if (data == nullptr && dataSize != 0) return kDeviceError;
-  const int32_t rc = writeCopy(device, first, dataSize, data, options);
+  // A lone copy has nothing to fall back on when a write is cut short: it goes through the
+  // device's journal. Two copies are written one after the other, each whole on the disk
+  // before the next begins, so one of them always passes its check.
+  const int32_t rc = writeCopy(device, first, dataSize, data, options, !twoCopies);
   if (rc != kOk) return rc;
   if (!twoCopies) return kOk;
-  return writeCopy(device, second, dataSize, data, options);
+  return writeCopy(device, second, dataSize, data, options, false);
 }
 
 }  // namespace arcade

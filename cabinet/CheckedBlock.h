@@ -38,7 +38,8 @@ public:
   // written only with data that passed its check. With repair, a bad copy is rewritten.
   static int32_t read(board::DeviceImage& device, uint32_t first, uint32_t second, bool twoCopies, uint32_t dataSize,
                       uint8_t* out, const HeaderOptions& options, bool repair, Accept accept = nullptr);
-  // Writes data to the first copy, flushes it, then to the second.
+  // Writes data to the first copy, flushes it, then to the second; a single copy goes through
+  // the device's journal, so a kill leaves the old data or the new.
   static int32_t write(board::DeviceImage& device, uint32_t first, uint32_t second, bool twoCopies,
                        uint32_t dataSize, const uint8_t* data, const HeaderOptions& options);
 
@@ -46,7 +47,7 @@ private:
   static int32_t readCopy(board::DeviceImage& device, uint32_t address, uint32_t dataSize, uint8_t* out,
                           const HeaderOptions& options, Accept accept);
   static int32_t writeCopy(board::DeviceImage& device, uint32_t address, uint32_t dataSize, const uint8_t* data,
-                           const HeaderOptions& options);
+                           const HeaderOptions& options, bool atomically);
 };
 
 }  // namespace arcade

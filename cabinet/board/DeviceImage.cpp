@@ -1,6 +1,7 @@
 // The file-backed memory device of the base-board stand-in.
 #include "cabinet/board/DeviceImage.h"
 
+#include "cabinet/Crc32.h"
 #include "platform/Platform.h"
 
 #include <fcntl.h>
@@ -9,8 +10,36 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace arcade::board {
+
+namespace {
+
+constexpr uint8_t kJournalMagic[4] = {'V', 'D', 'J', '1'};
+constexpr uint32_t kJournalHeader = 12;  // magic, address, length; the bytes; CRC-32 of all before it
+constexpr uint32_t kJournalOverhead = kJournalHeader + 4;
+
+void putLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t getLe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool writeAllAt(int fd, const unsigned char* p, size_t length, off_t at) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pwrite(fd, p + done, length - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
 
 DeviceImage::~DeviceImage() { close(); }
 
@@ -42,7 +71,70 @@ bool DeviceImage::open(const char* path, uint32_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   fd_ = fd;
   size_ = size;
+  journal_ = std::string(path) + ".journal";
+  recoverJournal();
   return true;
+}
+
+void DeviceImage::recoverJournal() {
+  const int jfd = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (jfd < 0) return;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(jfd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > static_cast<size_t>(size_) + kJournalOverhead) break;  // longer than any write
+  }
+  ::close(jfd);
+  if (bytes.empty()) return;
+  bool complete = bytes.size() >= kJournalHeader && std::memcmp(bytes.data(), kJournalMagic, 4) == 0;
+  if (complete) {
+    const uint32_t address = getLe32(bytes.data() + 4);
+    const uint32_t length = getLe32(bytes.data() + 8);
+    const size_t body = static_cast<size_t>(kJournalHeader) + length;
+    complete = bytes.size() == body + 4 && rangeValid(address, length) &&
+               crc32(bytes.data(), body) == getLe32(bytes.data() + body);
+    if (complete) {
+      if (writeAllAt(fd_, bytes.data() + kJournalHeader, length, static_cast<off_t>(address)) && ::fdatasync(fd_) == 0) {
+        zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: an interrupted write of %u bytes at %u completed\n",
+                                  journal_.c_str(), length, address);
+      } else {
+        zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: cannot complete the interrupted write: %s\n",
+                                  journal_.c_str(), std::strerror(errno));
+        return;  // kept for the next start
+      }
+    }
+  }
+  if (!complete) {
+    zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: a torn journal dropped (the write never began)\n",
+                              journal_.c_str());
+  }
+  clearJournal();
+}
+
+void DeviceImage::clearJournal() {
+  const int jfd = ::open(journal_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (jfd < 0) return;
+  if (::ftruncate(jfd, 0) == 0) ::fdatasync(jfd);
+  ::close(jfd);
+}
+
+bool DeviceImage::writeJournal(uint32_t address, const unsigned char* p, uint32_t length) {
+  const size_t body = static_cast<size_t>(kJournalHeader) + length;
+  std::vector<uint8_t> bytes(body + 4);
+  std::memcpy(bytes.data(), kJournalMagic, 4);
+  putLe32(bytes.data() + 4, address);
+  putLe32(bytes.data() + 8, length);
+  if (length != 0) std::memcpy(bytes.data() + kJournalHeader, p, length);
+  putLe32(bytes.data() + body, crc32(bytes.data(), body));
+  const int jfd = ::open(journal_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (jfd < 0) return false;
+  const bool ok = writeAllAt(jfd, bytes.data(), bytes.size(), 0) && ::fdatasync(jfd) == 0;
+  ::close(jfd);
+  return ok;
 }
 
 void DeviceImage::close() {
@@ -74,7 +166,20 @@ bool DeviceImage::read(uint32_t address, void* out, uint32_t length) const {
 bool DeviceImage::write(uint32_t address, const void* data, uint32_t length) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fd_ < 0 || (data == nullptr && length != 0) || !rangeValid(address, length)) return false;
+  return writePieces(address, static_cast<const unsigned char*>(data), length);
+}
+
+bool DeviceImage::writeAtomically(uint32_t address, const void* data, uint32_t length) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (fd_ < 0 || (data == nullptr && length != 0) || !rangeValid(address, length)) return false;
   const auto* p = static_cast<const unsigned char*>(data);
+  if (!writeJournal(address, p, length)) return false;
+  if (!writePieces(address, p, length)) return false;  // the journal completes it at the next start
+  clearJournal();
+  return true;
+}
+
+bool DeviceImage::writePieces(uint32_t address, const unsigned char* p, uint32_t length) {
   uint32_t done = 0;
   while (done < length) {
     if (hook_ != nullptr) hook_(hookUser_, address, done);

@@ -2,10 +2,16 @@
 // EEPROM) kept as a fixed-size file. Every access is range-checked against the device size;
 // every write is flushed to the disk before it returns, so that a caller that writes two
 // copies one after the other always has one complete copy on the disk.
+//
+// A region kept in one copy has no second copy to fall back on, so its writes go through a
+// journal beside the image ("<image>.journal": magic, address, length, the bytes, CRC-32): the
+// journal is flushed before the image is touched and emptied after; opening the image replays
+// a complete journal and drops a torn one. A kill at any point leaves the old bytes or the new.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace arcade::board {
 
@@ -36,11 +42,20 @@ public:
 
   bool read(uint32_t address, void* out, uint32_t length) const;
   bool write(uint32_t address, const void* data, uint32_t length);
+  // The same through the journal: all of it or none of it after a kill.
+  bool writeAtomically(uint32_t address, const void* data, uint32_t length);
 
   void setWriteHook(WriteHook hook, void* user);
 
 private:
+  bool writePieces(uint32_t address, const unsigned char* p, uint32_t length);
+  bool writeJournal(uint32_t address, const unsigned char* p, uint32_t length);
+  void clearJournal();
+  // Replays a complete journal into the image and empties it; a torn or foreign one is dropped.
+  void recoverJournal();
+
   int fd_ = -1;
+  std::string journal_;
   uint32_t size_ = 0;
   WriteHook hook_ = nullptr;
   void* hookUser_ = nullptr;

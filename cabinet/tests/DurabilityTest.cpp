@@ -1,16 +1,20 @@
 // A backup write killed at any moment leaves the old or the new data, never a mixture. The
 // writer runs in a child process that is killed mid-write; the parent then starts the platform
-// on the same files and checks what a reload gives.
+// on the same files and checks what a reload gives. Last, the device's journal of single-copy
+// writes, whole, torn or damaged.
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/ArcadeManager.h"
 #include "cabinet/board/BaseBoard.h"
+#include "cabinet/board/DeviceImage.h"
 #include "cabinet/tests/TestSupport.h"
+#include "platform/tests/TempDir.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -174,5 +178,106 @@ TEST_F(DurabilityTest, RandomKillsNeverGiveGarbage) {
     const int64_t g = reload(done + 1);
     ASSERT_TRUE(g == done || g == done + 1) << "round " << round << ": reported " << done << ", reload gave " << g;
     committed = static_cast<uint32_t>(g);
+  }
+}
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  return bytes;
+}
+void putFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!bytes.empty()) {
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+// A single-copy write through the device's journal: a journal that is whole is completed at
+// the next open; one cut short at any length or with any byte changed is dropped, leaving the
+// old bytes, and is emptied either way.
+TEST(DeviceJournal, AWholeJournalIsCompletedATornOrDamagedOneDropped) {
+  const vantortest::TempDir dir{"device-journal-"};
+  const std::string image = dir.file("sram.bin");
+  const std::string journal = image + ".journal";
+  constexpr uint32_t kAt = 700, kLength = 1500;  // several pieces
+  const std::vector<uint8_t> oldBytes(kLength, 0x11);
+  std::vector<uint8_t> newBytes(kLength);
+  for (uint32_t i = 0; i < kLength; ++i) newBytes[i] = static_cast<uint8_t>(i * 13u + 5u);
+  auto imageHolds = [&](const std::vector<uint8_t>& want) {
+    arcade::board::DeviceImage d;
+    EXPECT_TRUE(d.open(image.c_str(), 4096));
+    std::vector<uint8_t> got(kLength);
+    EXPECT_TRUE(d.read(kAt, got.data(), kLength));
+    d.close();
+    return got == want;
+  };
+  {
+    arcade::board::DeviceImage d;
+    ASSERT_TRUE(d.open(image.c_str(), 4096));
+    ASSERT_TRUE(d.write(kAt, oldBytes.data(), kLength));
+    ASSERT_TRUE(d.writeAtomically(kAt, newBytes.data(), kLength));
+    std::vector<uint8_t> got(kLength);
+    ASSERT_TRUE(d.read(kAt, got.data(), kLength));
+    EXPECT_EQ(got, newBytes);
+    EXPECT_TRUE(fileBytes(journal).empty()) << "a finished write leaves no journal behind";
+    ASSERT_TRUE(d.write(kAt, oldBytes.data(), kLength));
+  }
+  // The journal of a write killed before its first piece reached the image.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    arcade::board::DeviceImage d;
+    if (!d.open(image.c_str(), 4096)) ::_exit(1);
+    KillAt kill{0};
+    d.setWriteHook(killHook, &kill);
+    d.writeAtomically(kAt, newBytes.data(), kLength);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<uint8_t> whole = fileBytes(journal);
+  ASSERT_EQ(whole.size(), kLength + 16u);
+
+  struct Case {
+    const char* what;
+    size_t cut;     // bytes of the journal kept
+    long flip;      // a byte changed, or -1
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"empty", 0, -1, false},
+      {"cut inside the magic", 2, -1, false},
+      {"cut after the header", 12, -1, false},
+      {"cut inside the bytes", 900, -1, false},
+      {"cut before the CRC", kLength + 12, -1, false},
+      {"last byte missing", kLength + 15, -1, false},
+      {"magic changed", kLength + 16, 0, false},
+      {"address changed", kLength + 16, 5, false},
+      {"length changed", kLength + 16, 8, false},
+      {"a data byte changed", kLength + 16, 300, false},
+      {"CRC changed", kLength + 16, static_cast<long>(kLength + 14), false},
+      {"whole", kLength + 16, -1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<long>(c.cut));
+    if (c.flip >= 0) bytes[static_cast<size_t>(c.flip)] ^= 0x40;
+    putFile(journal, bytes);
+    EXPECT_TRUE(imageHolds(c.replayed ? newBytes : oldBytes)) << c.what;
+    EXPECT_TRUE(fileBytes(journal).empty()) << c.what << ": the journal is emptied";
+    // Back to the old bytes for the next case.
+    arcade::board::DeviceImage d;
+    ASSERT_TRUE(d.open(image.c_str(), 4096));
+    ASSERT_TRUE(d.write(kAt, oldBytes.data(), kLength));
   }
 }

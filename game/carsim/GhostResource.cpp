@@ -9,7 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "cabinet/AtomicFile.h"
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Rival.h"
@@ -457,16 +459,17 @@ void cGhostResource::fillPlayerInfo(cActor* actor, PLAYERINFO& info) {
 
 namespace {
 
-// The header and the records encoded into one buffer and written with one call: the ghost is
-// written at the goal, between two frames.
-bool writeGhost(FILE* file, const uint8_t header[cGhostResource::kHeaderSize], const cGhostResource::RECORD* records,
-                size_t count) {
+// The header and the records encoded into one buffer, which replaces the file whole (a kill
+// or a power cut during the save leaves the old file or the new one, never a torn ghost); the
+// ghost is written at the goal, between two frames.
+bool writeGhost(const std::string& path, const uint8_t header[cGhostResource::kHeaderSize],
+                const cGhostResource::RECORD* records, size_t count) {
   const size_t size = cGhostResource::kHeaderSize + count * cGhostResource::RECORD::kStoredSize;
-  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
-  std::memcpy(buffer.get(), header, cGhostResource::kHeaderSize);
-  uint8_t* at = buffer.get() + cGhostResource::kHeaderSize;
+  std::vector<uint8_t> buffer(size);
+  std::memcpy(buffer.data(), header, cGhostResource::kHeaderSize);
+  uint8_t* at = buffer.data() + cGhostResource::kHeaderSize;
   for (size_t i = 0; i < count; ++i, at += cGhostResource::RECORD::kStoredSize) records[i].encode(at);
-  return std::fwrite(buffer.get(), 1, size, file) == size;
+  return arcade::writeFileAtomically(path, buffer.data(), buffer.size());
 }
 
 // The file name of a save: the path itself when it names a ghost file, else the path (or the
@@ -502,8 +505,7 @@ bool cGhostResource::save(const char* path, unsigned long courseID, cActor* acto
                           long bgmIndex, char* nameOut) {
   const std::string name = composeName(path, courseID);
   bool written = false;
-  FILE* file = name.empty() ? nullptr : cFileUtil::fopen(name.c_str(), "wb");
-  if (file != nullptr) {
+  if (!name.empty()) {
     cGhostResource header;
     header.ulVersion = kVersion;
     header.ulCourseID = static_cast<uint32_t>(courseID);
@@ -517,8 +519,7 @@ bool cGhostResource::save(const char* path, unsigned long courseID, cActor* acto
     header.encodeHeader(bytes);
     const size_t count = static_cast<size_t>(header.slFrameNum) * static_cast<size_t>(std::max(_nCar, 0));
     const size_t held = _pRecord != nullptr ? static_cast<size_t>(_nFrame) * static_cast<size_t>(_nCar) : 0;
-    written = count <= held && writeGhost(file, bytes, _pRecord.get(), count);
-    written = std::fclose(file) == 0 && written;
+    written = count <= held && writeGhost(name, bytes, _pRecord.get(), count);
   }
   if (nameOut != nullptr) {
     std::memset(nameOut, 0, kNameSize);
@@ -532,12 +533,9 @@ void cGhostResource::rewrite(const char* path) const {
   const size_t count = static_cast<size_t>(slFrameNum) * static_cast<size_t>(slCarNum);
   const size_t held = _pRecord != nullptr ? static_cast<size_t>(_nFrame) * static_cast<size_t>(_nCar) : 0;
   if (count > held) return;
-  FILE* file = cFileUtil::fopen(path, "wb");
-  if (file == nullptr) return;
   uint8_t bytes[kHeaderSize];
   encodeHeader(bytes);
-  writeGhost(file, bytes, _pRecord.get(), count);
-  std::fclose(file);
+  writeGhost(path, bytes, _pRecord.get(), count);
 }
 
 bool cGhostResource::load(const char* path) {

@@ -23,6 +23,8 @@ const char kFullBlank[] = "\x81@";
 const char kNoRecord[] = "$x[19]-$x'$x[19]--$x\"$x[19]---$x";
 const char kFirstEntryBonus[] = "\x8f\x89\x89\xf1\x8eQ\x89\xc1\x83{\x81[\x83i\x83X";
 
+// The battle panel's two sides: name texts and portrait pictures.
+constexpr int32_t kOwnNameKey = 1, kOpponentNameKey = 3, kOwnPortraitKey = 0, kOpponentPortraitKey = 2;
 constexpr int32_t kResultTimeKey = 0, kLabelKey = 1, kAlphaKey = 5, kScoreKey = 7, kStateKey = 5,
                   kFirstChangeKey = 6, kSecondChangeKey = 4;
 constexpr int32_t kSectionKeys[cVostEventResult::kSections] = {2, 3, 4, 6};
@@ -155,6 +157,18 @@ void cVostEventResult::formatPointChange(char* buf, int32_t bytes, int32_t value
   char points[32];
   const char* text = cVostObject::createPointString(value < 0 ? -value : value, points, sizeof points);
   std::snprintf(buf, static_cast<size_t>(bytes), "%s%s", value > 0 ? kPlus : kMinus, text);
+}
+
+void cVostEventResult::setVSSides(const char* ownName, const char* opponentName, _sSerial::_sTexture* ownPortrait,
+                                  _sSerial::_sTexture* opponentPortrait) {
+  std::snprintf(szOwnName, sizeof szOwnName, "%.31s", ownName != nullptr ? ownName : "");
+  std::snprintf(szOpponentName, sizeof szOpponentName, "%.31s", opponentName != nullptr ? opponentName : "");
+  pOwnPortrait = ownPortrait;
+  pOpponentPortrait = opponentPortrait;
+  pEffect->setFitText2SJIS(kOwnNameKey, szOwnName);
+  pEffect->setFitText2SJIS(kOpponentNameKey, szOpponentName);
+  if (ownPortrait != nullptr) pEffect->setPrimitiveDraw2_Texture(kOwnPortraitKey, ownPortrait, true);
+  if (opponentPortrait != nullptr) pEffect->setPrimitiveDraw2_Texture(kOpponentPortraitKey, opponentPortrait, true);
 }
 
 void cVostEventResult::tickVS() {

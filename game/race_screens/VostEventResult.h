@@ -11,6 +11,9 @@
 #include "game/race_screens/VostEventResult_Graph.h"
 
 class cVostEffect;
+namespace _sSerial {
+class _sTexture;
+}
 
 class cVostEventResult {
 public:
@@ -37,6 +40,10 @@ public:
   void setTA_DiffTime(int32_t index, int32_t ms, bool shown, bool noRecord);
   void setDiffRGB(int32_t key, int32_t value);
   void tickTA();
+  // The battle panel's sides: the driver names (Shift-JIS, cut at 31 bytes) and the portrait
+  // textures (not owned; null leaves the picture as it is).
+  void setVSSides(const char* ownName, const char* opponentName, _sSerial::_sTexture* ownPortrait,
+                  _sSerial::_sTexture* opponentPortrait);
   void tickVS();
   void startGraph(Type type);
   void showEventTimeUpdated();
@@ -61,6 +68,8 @@ public:
   cVostEffect* pEffect = nullptr;
   char szOwnName[kNameBytes] = {};
   char szOpponentName[kNameBytes] = {};
+  _sSerial::_sTexture* pOwnPortrait = nullptr;
+  _sSerial::_sTexture* pOpponentPortrait = nullptr;
   int32_t slPointChange1 = 0;
   int32_t slPointChange2 = 0;
   int32_t slState = 0;

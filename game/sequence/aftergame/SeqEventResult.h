@@ -20,6 +20,11 @@
 
 class cEventInfo;
 class cEventProgress;
+class cPlayerData;
+class cRace;
+namespace _sSerial {
+class _sTexture;
+}
 class cVostEventResult;
 class cVostScreenShotRequest;
 struct cEventModePointTable;
@@ -135,6 +140,9 @@ public:
   int32_t slTotal = 0;
   bool bHadBest = false;
 
+  // A finished run with a car: what the personal-best table is offered at exit.
+  static bool hasValidRecord(const cRace& race);
+
 protected:
   uint32_t borderBits(const cEventRegion& region) const override;
 
@@ -150,6 +158,8 @@ public:
   void onExit(void* arg) override;
   void makeName() override;
   void updateEventScore();
+  // A side's portrait on the battle panel: the framed avatar once built, else the plain one.
+  static _sSerial::_sTexture* portraitOf(const cPlayerData& data);
 
   int32_t slBonus = 0;
   int32_t slLeadBonus = 0;

@@ -6,6 +6,8 @@
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/effect/TimeRecord.h"
+#include "game/playerdata/Player.h"
 #include "game/race_screens/VostEventResult.h"
 #include "game/race_screens/VostEventResult_Graph.h"
 #include "game/screens2d/VostManager.h"
@@ -142,8 +144,20 @@ void seqEventTAResult::onTick(void*) {
 
 void seqEventTAResult::onExit(void*) {
   seqcommon::lampsOff();
+  // The run is offered to the player's personal bests too: an event run is a time-attack run
+  // of the same course, direction and weather.
+  cGameSession* s = cGameSession::_pInstance;
+  const cRace* race = s != nullptr ? s->pRace : nullptr;
+  if (race != nullptr && s->pPlayer != nullptr && hasValidRecord(*race)) {
+    cTimeRecord table(s->pPlayer->playerData.taRecords, cPlayerData::kRecordCount);
+    table.updateRecord(race->getCourseKey(), &race->record);
+  }
   releaseScreens();
   slResult = 0;
+}
+
+bool seqEventTAResult::hasValidRecord(const cRace& race) {
+  return race.record.ssCarID >= 0 && race.record.ulTotalTime > 0;
 }
 
 uint32_t seqEventTAResult::borderBits(const cEventRegion& region) const {

@@ -69,12 +69,13 @@ void seqEventVSResult::onCreate(void*) {
 void seqEventVSResult::showResult() {
   startResultScreen(cVostEventResult_Type::kSCORE);
   const cGameSession* s = cGameSession::_pInstance;
-  if (s != nullptr && s->pPlayer != nullptr) {
-    std::snprintf(pResult->szOwnName, sizeof pResult->szOwnName, "%.31s", s->pPlayer->playerData.driverName);
-  }
-  if (s != nullptr && s->pOpponent != nullptr && s->pOpponent->getName() != nullptr) {
-    std::snprintf(pResult->szOpponentName, sizeof pResult->szOpponentName, "%.31s", s->pOpponent->getName());
-  }
+  const cPlayer* own = s != nullptr ? s->pPlayer : nullptr;
+  const cCharacter* opponent = s != nullptr ? s->pOpponent : nullptr;
+  const auto* human = dynamic_cast<const cPlayer*>(opponent);
+  pResult->setVSSides(own != nullptr ? own->playerData.driverName : nullptr,
+                      opponent != nullptr ? opponent->getName() : nullptr,
+                      own != nullptr ? portraitOf(own->playerData) : nullptr,
+                      human != nullptr ? portraitOf(human->playerData) : nullptr);
   const cEventProgress* p = progress();
   if (p != nullptr && p->slPlayCount == 1 && !bUpdated) {
     pResult->slState = 2;  // the first-participation bonus
@@ -84,6 +85,11 @@ void seqEventVSResult::showResult() {
   pResult->slPointChange1 = slBonus;
   pResult->slPointChange2 = slLeadBonus;
   pResult->setScore(slNewValue);
+}
+
+_sSerial::_sTexture* seqEventVSResult::portraitOf(const cPlayerData& data) {
+  const cAvatarData& a = data.avatar;
+  return a.built != 0 && a.pFramedTexture != nullptr ? a.pFramedTexture : a.pTexture;
 }
 
 void seqEventVSResult::playScoreMovement() {

@@ -140,9 +140,9 @@ void seqRace::checkViewChange() {
   if (ui == nullptr || (ui->ulTrg & cUi::kBTN_VIEW) == 0) return;
   const cCameraChannel* channel = mainChannel();
   if (channel == nullptr || channel->bInterpolating) return;
-  const int32_t previous = slViewMode;
+  const int32_t previousMode = slViewMode;
   slViewMode ^= 1;
-  onChangeView(previous + 1, kViewBlendMs);
+  onChangeView(previousMode + 1, kViewBlendMs);
 }
 
 void seqRace::onChangeView(long mode, long blendTime) const {

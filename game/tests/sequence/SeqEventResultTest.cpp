@@ -3,8 +3,15 @@
 // session's race of the race core's fixture with the game settings' event points table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/database/opengl/zirn_texture_gl.h"
 #include "game/app/EventInfo.h"
+#include "game/effect/TimeRecord.h"
 #include "game/playerdata/Player.h"
+#include "game/race_screens/VostEventResult.h"
 #include "game/sequence/aftergame/SeqEventResult.h"
 #include "game/tests/app/RaceFixture.h"
 
@@ -203,6 +210,107 @@ TEST_F(EventResults, TheThirdStraightWinAddsItsLeadBonusAndTheStatusAward) {
   lost.onCreate(nullptr);
   EXPECT_FALSE(lost.bUpdated);
   EXPECT_EQ(session_.slStraightWinCount, 0);
+}
+
+TEST_F(EventResults, TheRunIsOfferedToThePersonalBestsAtExitWhenItHoldsARecord) {
+  struct Case {
+    int16_t car;
+    uint32_t total;
+    uint32_t stored;  // the slot's time before the run (0: empty)
+    uint32_t after;   // and after the exit
+  };
+  const Case cases[] = {
+      {7, 33000, 0, 33000},      // an empty slot takes the run
+      {7, 33000, 40000, 33000},  // a faster run replaces the old best
+      {7, 33000, 30000, 30000},  // a slower one does not
+      {-1, 33000, 0, 0},         // no car: no record
+      {7, 0, 0, 0},              // no time: no record
+  };
+  const uint32_t courseKey = 3u | (1u << cTimeRecord::kDirectionShift);
+  uint32_t slot = 0;
+  ASSERT_TRUE(cTimeRecord(session_.pPlayer->playerData.taRecords, cPlayerData::kRecordCount).getSlot(courseKey, slot));
+  for (const Case& c : cases) {
+    sTimeAttackRecord& best = session_.pPlayer->playerData.taRecords[slot];
+    best.reset();
+    if (c.stored != 0) {
+      best.carID = 7;
+      best.time = c.stored;
+    }
+    cRace& race = finished({10000, 11000, 12000});
+    world_.course->key = courseKey;
+    ASSERT_EQ(race.getCourseKey(), courseKey);
+    race.record.ssCarID = c.car;
+    race.record.ulTotalTime = c.total;
+    EXPECT_EQ(seqEventTAResult::hasValidRecord(race), c.car >= 0 && c.total > 0);
+    {
+      seqEventTAResult seq;
+      seq.onCreate(nullptr);
+      seq.onExit(nullptr);
+    }
+    EXPECT_EQ(best.time, c.after) << c.car << " " << c.total << " " << c.stored;
+    for (uint32_t other = 0; other < cPlayerData::kRecordCount; ++other) {
+      if (other != slot) {
+        EXPECT_EQ(session_.pPlayer->playerData.taRecords[other].time, 0u) << other;
+      }
+    }
+    session_.destroyRace();
+  }
+}
+
+TEST_F(EventResults, TheBattlePanelShowsBothDriversWithTheirPortraits) {
+  _sSerial::_sTexture plain, framed, otherPlain, otherFramed;
+  struct Case {
+    bool humanOpponent;
+    uint8_t built;           // both avatars' build flag
+    bool framedExists;       // both avatars' framed texture made
+    bool wantFramed;         // the framed texture is the portrait
+  };
+  const Case cases[] = {
+      {true, 1, true, true},
+      {true, 0, true, false},  // not built: the plain avatar
+      {true, 1, false, false},
+      {false, 1, true, true},  // a character without player data has no portrait
+  };
+  for (const Case& c : cases) {
+    finished({10000, 11000, 12000}, true);
+    cAvatarData& own = session_.pPlayer->playerData.avatar;
+    // A name filling its whole field, with no terminator.
+    std::memset(session_.pPlayer->playerData.driverName, 'N', sizeof session_.pPlayer->playerData.driverName);
+    cPlayer* human = nullptr;
+    if (c.humanOpponent) {
+      delete session_.pOpponent;
+      session_.pOpponent = human = new cPlayer;
+      std::snprintf(human->playerData.driverName, sizeof human->playerData.driverName, "%s", "Rikuto");
+    }
+    own.built = c.built;
+    own.pTexture = &plain;
+    own.pFramedTexture = c.framedExists ? &framed : nullptr;
+    if (human != nullptr) {
+      human->playerData.avatar.built = c.built;
+      human->playerData.avatar.pTexture = &otherPlain;
+      human->playerData.avatar.pFramedTexture = c.framedExists ? &otherFramed : nullptr;
+    }
+    {
+      seqEventVSResult seq;
+      seq.onCreate(nullptr);
+      seq.onTick(nullptr);
+      ASSERT_NE(seq.pResult, nullptr);
+      EXPECT_EQ(std::string(seq.pResult->szOwnName), std::string(31, 'N')) << "cut at 31 bytes";
+      EXPECT_EQ(seq.pResult->pOwnPortrait, c.wantFramed ? &framed : &plain);
+      if (c.humanOpponent) {
+        EXPECT_STREQ(seq.pResult->szOpponentName, "Rikuto");
+        EXPECT_EQ(seq.pResult->pOpponentPortrait, c.wantFramed ? &otherFramed : &otherPlain);
+      } else {
+        EXPECT_STREQ(seq.pResult->szOpponentName, "Opponent");
+        EXPECT_EQ(seq.pResult->pOpponentPortrait, nullptr);
+      }
+      seq.onExit(nullptr);
+    }
+    // The textures are the test's: the avatars forget them before they go.
+    own.pTexture = own.pFramedTexture = nullptr;
+    if (human != nullptr) human->playerData.avatar.pTexture = human->playerData.avatar.pFramedTexture = nullptr;
+    session_.destroyRace();
+  }
 }
 
 }  // namespace
