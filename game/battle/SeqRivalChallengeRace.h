@@ -50,6 +50,11 @@ public:
   caPlayAudio* pAuraSound = nullptr;
   int32_t slAuraVolume = -1;
   bool bLampsArmed = false;
+  bool bStartPanelFilled = false;
+
+  // The start banner's panel: the player's side (network record) and the rival's name, team
+  // and sticker; once, as soon as the banner has started.
+  void fillStartPanel();
 
 private:
   void tickStartBanner();
