@@ -12,6 +12,7 @@
 #include "game/battle/SeqVSRace.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/UDPWatcher.h"
+#include "game/playerdata/Player.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/fakes/CabinetFakes.h"
@@ -363,6 +364,60 @@ TEST_F(BattleRace, ThePenaltyCounterIsRaisedOnCreateAndLoweredOnceAtTheEnd) {
   EXPECT_EQ(finish(slot, seq), 0);
   EXPECT_EQ(card_.penalty >> 19 & 31, 0u) << "lowered once";
   EXPECT_EQ(card_.writes.size(), 2u);
+}
+
+TEST_F(BattleRace, TheNetworkRaceCountsBothPlayersRecordsTheEventRecordAndTheCuts) {
+  struct Case {
+    const char* name;
+    bool event;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"plain", false, false},
+      {"event", true, false},
+      {"cut, raced on alone", false, true},
+      {"event, cut", true, true},
+  };
+  for (const Case& c : cases) {
+    cPlayer own;
+    cPlayer other;
+    // Course 3 backward: the per-course record 3 x 2 + 1.
+    cRace& r = makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(0x10000003u), {&own, &other});
+    r.slStartBase = cTimer::_nPauseTime;
+    session_.bEventBattle = c.event;
+    session_.slMatchingLostBackground = 0;
+    peer_ = Peer{};
+    auto* seq = new Scripted<seqNetRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE)) << c.name;
+    if (c.cut) {
+      peer_.leader = 0.5f;  // past a quarter: the race goes on alone
+      peer_.lag = 30001;
+      until(slot, -2, 2);
+      ASSERT_TRUE(r.bLinkLost) << c.name;
+    }
+    r.slState = cRace::kRACE_STATE_GOAL;
+    r.slAbortReason = cRace::kABORT_REASON_GOAL;
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL)) << c.name;
+    const bool ownWon = r.getLocalActor()->slRank == 0;
+    EXPECT_EQ(finish(slot, seq), 0) << c.name;
+    for (const cPlayer* p : {&own, &other}) {
+      const bool won = (p == &own) == ownWon;
+      const cPlayerData& d = p->playerData;
+      EXPECT_EQ(d.netBattle.games, 1u) << c.name;
+      EXPECT_EQ(d.netBattle.wins, won ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.netBattle.noContest, c.cut ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.games, c.event ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.wins, c.event && won ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.noContest, c.event && c.cut ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.storeBattle.games, 0u) << c.name;
+    }
+    EXPECT_EQ(own.playerData.winRate.counters[3 * 2 + 1][0], 1u) << c.name;
+    EXPECT_EQ(own.playerData.winRate.counters[3 * 2 + 1][1], ownWon ? 1u : 0u) << c.name;
+    EXPECT_EQ(other.playerData.winRate.counters[3 * 2 + 1][0], 0u) << c.name << ": the own car's only";
+    session_.bEventBattle = false;
+    session_.destroyRace();
+  }
 }
 
 TEST(BattleRaceNames, Names) {
