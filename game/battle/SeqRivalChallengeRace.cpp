@@ -189,6 +189,11 @@ void seqRivalChallengeRace::fillStartPanel() {
   const cGameSession* s = cGameSession::_pInstance;
   cVostStart* start = pack != nullptr ? pack->pStart : nullptr;
   if (bStartPanelFilled || start == nullptr || s == nullptr || s->pPlayer == nullptr) return;
+  // The story layout's presentation starts with the rival's portrait: its course's portrait
+  // file, the rival's place among that course's rivals.
+  const cRivalDB* rivals = cRivalDB::_pInstance;
+  const cRivalData* record = rivals != nullptr ? rivals->getRival(pack->slRivalNo) : nullptr;
+  if (!start->bStarted && record != nullptr) start->setRivalAvatorVODI(record->getCourseIndex(), record->getOrdinal());
   battle::sStartPanel how;
   how.record = battle::kPANEL_NET;
   how.networkHome = true;

@@ -52,8 +52,8 @@ public:
   bool bLampsArmed = false;
   bool bStartPanelFilled = false;
 
-  // The start banner's panel: the player's side (network record) and the rival's name, team
-  // and sticker; once, as soon as the banner has started.
+  // The start banner's panel: the rival's portrait (which starts the banner), the player's
+  // side (network record) and the rival's name, team and sticker; once.
   void fillStartPanel();
 
 private:

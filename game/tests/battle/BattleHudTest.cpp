@@ -10,6 +10,9 @@
 #include "game/app/seam/OnlineService.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/SeqRivalChallengeRace.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/RivalDB.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/race_screens/Vost2DRightBlock.h"
@@ -31,6 +34,19 @@ public:
   uint32_t getPlaceId() const override { return place; }
   int32_t getTimeZone() const override { return 9; }
   const char* getStoreName() const override { return shop; }
+};
+
+// Two rivals, the second on course 0 as its third rival; published for its life.
+class TwoRivals : public cRivalDB {
+public:
+  TwoRivals() {
+    slRivalCount = 2;
+    pRivals = std::make_unique<cRivalData[]>(2);
+    pRivals[1].ulRivalID = 2u << 16 | 0u << 8;
+    publish();
+  }
+  ~TwoRivals() override { unpublish(); }
+  void prepare() override {}
 };
 
 // A Shift-JIS text as the fixture reads a module's text back: each character beyond ASCII as '?'.
@@ -153,6 +169,22 @@ TEST_F(BattleHud, TheRightBlockNamesBothDriversWithTheirClassesTeamsAndAreas) {
     EXPECT_STREQ(block.strCarName, "") << "a car the table lacks";
     EXPECT_FALSE(block.bPlayerNameSet || block.bInfoSet || block.bPlayerGradeSet) << "written again";
   }
+}
+
+TEST_F(BattleHud, TheStandingBlockShowsTheChosenAvatarOfEachPlayer) {
+  cVost2DRightBlock block;
+  Driver own("Mina", "Owls", 1, 0, 0);
+  Driver rival("Rook", "Crows", 1, 0, 0);
+  own.data.avatar.frameId = 3;  // a frame chosen: the framed picture
+  own.data.avatar.pFramedTexture = Driver::tex(own.framed);
+  rival.data.avatar.frameId = 0xFF;  // none: the plain one even with a framed one made
+  rival.data.avatar.pFramedTexture = Driver::tex(rival.framed);
+  block.bPlayerAvatarSet = block.bRivalAvatarSet = true;
+  battle::showRightBlockAvatars(block, own.data, &rival.data);
+  EXPECT_EQ(block.pPlayerAvatar, Driver::tex(own.framed));
+  EXPECT_EQ(block.pRivalAvatar, Driver::tex(rival.avatar));
+  EXPECT_FALSE(block.bPlayerAvatarSet || block.bRivalAvatarSet) << "written again";
+  block.pPlayerAvatar = block.pRivalAvatar = nullptr;
 }
 
 TEST_F(BattleHud, AreaLinesCapThePrefectureAndReadAShopNameWithoutTerminator) {
@@ -283,6 +315,42 @@ TEST_F(BattleHud, TheEventPanelShowsTheEventAndBothPlayersCounters) {
     EXPECT_EQ(key(start, battle::kSTART_WIN_RATE), -1) << "no record in an event battle";
     session_.destroyRace();
   }
+}
+
+TEST_F(BattleHud, TheRivalChallengeBannerShowsThePlayerAndNamesTheRival) {
+  session_.initialize();
+  makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &second_}, 0.0f, 0x10);
+  cVostGamePack& pack = currentPack(3);
+  ASSERT_NE(pack.pStart, nullptr);
+  ASSERT_EQ(pack.pStart->slKind, 4) << "the rival challenge's presentation";
+  cPlayerData& me = session_.pPlayer->playerData;
+  me.setDriverName("Mina");
+  me.setTeamName("Owls");
+  me.netBattle.games = 4;
+  me.netBattle.wins = 1;
+  delete session_.pOpponent;
+  auto* rival = new cPlayer();
+  rival->playerData.setDriverName("Rook");
+  rival->playerData.setTeamName("Crows");
+  session_.pOpponent = rival;
+  seqRivalChallengeRace seq;
+  seq.fillStartPanel();
+  EXPECT_FALSE(seq.bStartPanelFilled) << "no rival record: no portrait, the banner waits";
+  {
+    TwoRivals rivals;
+    pack.slRivalNo = 1;
+    seq.fillStartPanel();
+  }
+  EXPECT_TRUE(seq.bStartPanelFilled);
+  const cVostStart& start = *pack.pStart;
+  EXPECT_TRUE(start.bStarted);
+  EXPECT_EQ(start.pDetail->getPatternListDraw2(13, 0), 3) << "the rival's portrait";
+  EXPECT_EQ(textAt(start, battle::kSTART_NAME), "Mina");
+  EXPECT_EQ(textAt(start, battle::kSTART_TEAM), "Owls");
+  EXPECT_EQ(textAt(start, battle::kSTART_WIN_RATE), "250");
+  EXPECT_EQ(textAt(start, battle::kSTART_LOSSES), "3");
+  EXPECT_EQ(textAt(start, cVostStart::kRivalNameColumn), "Rook");
+  EXPECT_EQ(textAt(start, battle::kSTART_RIVAL_TEAM), "Crows");
 }
 
 TEST_F(BattleHud, NothingIsWrittenBeforeThePresentationStarts) {
