@@ -34,25 +34,28 @@ void carName(char* out, size_t size, const cPlayerData& p) {
 struct sSideColumns {
   int32_t name, team, cls, top, home, rate, counter, digit, battles, wins, losses, avatar, sticker;
 };
-constexpr sSideColumns kOwnColumns = {kSTART_NAME,   kSTART_TEAM,          kSTART_CLASS,      kSTART_CLASS_TOP, kSTART_HOME,
-                                      kSTART_WIN_RATE, kSTART_EVENT_COUNTER, kSTART_EVENT_DIGIT, kSTART_BATTLES,
-                                      kSTART_WINS,   kSTART_LOSSES,        kSTART_AVATAR,     kSTART_STICKER};
-constexpr int32_t rival(int32_t column) { return column + kSTART_RIVAL_SHIFT; }
+constexpr sSideColumns kOwnColumns = {
+    cVostStart::kSTART_NAME,          cVostStart::kSTART_TEAM,        cVostStart::kSTART_CLASS,
+    cVostStart::kSTART_CLASS_TOP,     cVostStart::kSTART_HOME,        cVostStart::kSTART_WIN_RATE,
+    cVostStart::kSTART_EVENT_COUNTER, cVostStart::kSTART_EVENT_DIGIT, cVostStart::kSTART_BATTLES,
+    cVostStart::kSTART_WINS,          cVostStart::kSTART_LOSSES,      cVostStart::kSTART_AVATAR,
+    cVostStart::kSTART_STICKER};
+constexpr int32_t rival(int32_t column) { return column + cVostStart::kSTART_RIVAL_SHIFT; }
 constexpr sSideColumns kRivalColumns = {-1,
-                                        kSTART_RIVAL_TEAM,
-                                        kSTART_RIVAL_CLASS,
-                                        kSTART_RIVAL_CLASS_TOP,
+                                        cVostStart::kSTART_RIVAL_TEAM,
+                                        cVostStart::kSTART_RIVAL_CLASS,
+                                        cVostStart::kSTART_RIVAL_CLASS_TOP,
                                         -1,
-                                        rival(kSTART_WIN_RATE),
-                                        rival(kSTART_EVENT_COUNTER),
-                                        rival(kSTART_EVENT_DIGIT),
-                                        rival(kSTART_BATTLES),
-                                        rival(kSTART_WINS),
-                                        rival(kSTART_LOSSES),
-                                        rival(kSTART_AVATAR),
-                                        rival(kSTART_STICKER)};
-static_assert(rival(kSTART_STICKER) == cVostStart::kColumns - 1);
-static_assert(rival(kSTART_WIN_RATE) > kSTART_RIVAL_CLASS_TOP);
+                                        rival(cVostStart::kSTART_WIN_RATE),
+                                        rival(cVostStart::kSTART_EVENT_COUNTER),
+                                        rival(cVostStart::kSTART_EVENT_DIGIT),
+                                        rival(cVostStart::kSTART_BATTLES),
+                                        rival(cVostStart::kSTART_WINS),
+                                        rival(cVostStart::kSTART_LOSSES),
+                                        rival(cVostStart::kSTART_AVATAR),
+                                        rival(cVostStart::kSTART_STICKER)};
+static_assert(rival(cVostStart::kSTART_STICKER) == cVostStart::kColumns - 1);
+static_assert(rival(cVostStart::kSTART_WIN_RATE) > cVostStart::kSTART_RIVAL_CLASS_TOP);
 
 int32_t keyOf(const cVostStart& start, int32_t column) {
   if (column < 0 || column >= cVostStart::kColumns || start.slKind < 0 || start.slKind >= cVostStart::kKinds) return -1;
@@ -66,9 +69,12 @@ bool authorised() {
 
 const sBattleRecord* recordOf(const cPlayerData& p, PANEL_RECORD kind) {
   switch (kind) {
-    case kPANEL_STORE: return &p.storeBattle;
-    case kPANEL_NET: return &p.netBattle;
-    default: return nullptr;
+    case kPANEL_STORE:
+      return &p.storeBattle;
+    case kPANEL_NET:
+      return &p.netBattle;
+    default:
+      return nullptr;
   }
 }
 
@@ -96,7 +102,8 @@ void fillSide(cVostStart& start, const cPlayerData& p, const sSideColumns& c, co
     line[0] = '\0';
     if (authorised()) {
       if (how.networkHome) {
-        std::snprintf(line, sizeof line, "%s %.*s", prefectureText(p.homeAreaID), cPlayerData::kStoreNameSize, p.storeName);
+        std::snprintf(line, sizeof line, "%s %.*s", prefectureText(p.homeAreaID), cPlayerData::kStoreNameSize,
+                      p.storeName);
       } else {
         std::snprintf(line, sizeof line, "%.*s", cPlayerData::kStoreNameSize, p.storeName);
       }
@@ -133,7 +140,7 @@ void fillSide(cVostStart& start, const cPlayerData& p, const sSideColumns& c, co
 
 void fillEvent(cVostStart& start, const cEventInfo& info) {
   cVostEffect* e = start.pDetail;
-  const int32_t name = keyOf(start, kSTART_EVENT_NAME);
+  const int32_t name = keyOf(start, cVostStart::kSTART_EVENT_NAME);
   if (name >= 0) {
     if (vostIsChinese()) {
       racetext::setFitText2(e, name, info.strTitleUTF8, true);
@@ -143,20 +150,25 @@ void fillEvent(cVostStart& start, const cEventInfo& info) {
   }
   const int32_t variant = eventIconVariant(info.usFlags);
   for (int32_t i = 0; i < kEventIcons; ++i) {
-    const int32_t k = keyOf(start, kSTART_EVENT_ICON + i);
+    const int32_t k = keyOf(start, cVostStart::kSTART_EVENT_ICON + i);
     if (k >= 0) e->setPatternListDraw2(k, 0, variant, true);
   }
 }
 
-bool sameTeam(const cPlayerData& a, const cPlayerData& b) { return a.teamID != 0 && a.teamID != -1 && a.teamID == b.teamID; }
+bool sameTeam(const cPlayerData& a, const cPlayerData& b) {
+  return a.teamID != 0 && a.teamID != -1 && a.teamID == b.teamID;
+}
 
 }  // namespace
 
 int32_t eventIconVariant(uint16_t flags) {
   switch (flags & event_flags::kScaleMask) {
-    case event_flags::kScaleArea: return 2;
-    case event_flags::kScalePrefecture: return 1;
-    default: return 0;
+    case event_flags::kScaleArea:
+      return 2;
+    case event_flags::kScalePrefecture:
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -4,9 +4,9 @@
 // top-class layer, home line, avatar, sticker and their battle record, or in an event battle the
 // event's name, icons and counters).
 //
-// The start presentation's module table (cVostStart::soft_id_table) gives the keys by column;
-// which datum a driver column carries is decided here (kSTART_*), the rival's columns from the
-// win rate on standing 13 after the player's. A column whose key is -1 in a kind shows nothing.
+// The start presentation's module table (cVostStart::soft_id_table) gives the keys by column,
+// cVostStart::kSTART_* which datum a column carries; a column whose key is -1 in a kind shows
+// nothing.
 //
 // Main thread only.
 #pragma once
@@ -14,10 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/race_screens/VostStart.h"
+
 class cEventInfo;
 class cPlayerData;
 class cVost2DRightBlock;
-class cVostStart;
 struct sBattleRecord;
 namespace _sSerial {
 class _sTexture;
@@ -25,27 +26,6 @@ class _sTexture;
 
 namespace battle {
 
-enum START_COLUMN : int32_t {
-  kSTART_EVENT_NAME = 16,
-  kSTART_EVENT_ICON = 17,  // four picture modules, 17 to 20
-  kSTART_NAME = 21,
-  kSTART_TEAM = 22,
-  kSTART_CLASS = 23,
-  kSTART_CLASS_TOP = 24,  // the top class's extra layer
-  kSTART_HOME = 25,
-  kSTART_WIN_RATE = 26,
-  kSTART_EVENT_COUNTER = 27,
-  kSTART_EVENT_DIGIT = 28,  // the counter's extra digit layer (1000 and above)
-  kSTART_BATTLES = 29,
-  kSTART_WINS = 30,
-  kSTART_LOSSES = 31,
-  kSTART_AVATAR = 32,
-  kSTART_STICKER = 33,
-  kSTART_RIVAL_TEAM = 36,
-  kSTART_RIVAL_CLASS = 37,
-  kSTART_RIVAL_CLASS_TOP = 38,
-  kSTART_RIVAL_SHIFT = 13,  // rival column = player column + 13, from kSTART_WIN_RATE on
-};
 static constexpr int32_t kEventIcons = 4;
 static constexpr int32_t kTopClass = 16;
 static constexpr int32_t kCountLimit = 99999;

@@ -202,7 +202,7 @@ void seqRivalChallengeRace::fillStartPanel() {
   const cCharacter* rival = s->pOpponent;
   if (rival == nullptr) return;
   start->setRivalName(rival->getName());
-  const int32_t team = cVostStart::soft_id_table[start->slKind][battle::kSTART_RIVAL_TEAM];
+  const int32_t team = cVostStart::soft_id_table[start->slKind][cVostStart::kSTART_RIVAL_TEAM];
   if (team >= 0) racetext::setFitText2SJIS(start->pDetail, team, rival->getTeamName());
   start->setRivalStickerVODI(rival->getName(), rival->getTeamName());
 }

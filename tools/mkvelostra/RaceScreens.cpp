@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/database/common/zirn_Scene_database.h"
-#include "game/battle/BattleHud.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/race_screens/VostStart.h"
 #include "tools/mkgamedata/GameTables.h"
@@ -254,23 +253,23 @@ ScreenTable navimapFrame() {
 // pattern and the event icons as lists, the top-class and extra-digit layers, the avatar and
 // sticker pictures); every other column is a text.
 Mom battleDetailMom(int32_t column, int32_t key) {
-  using namespace battle;
-  const int32_t r = kSTART_RIVAL_SHIFT;
+  using S = cVostStart;
+  const int32_t r = S::kSTART_RIVAL_SHIFT;
   switch (column) {
-    case kSTART_CLASS:
-    case kSTART_RIVAL_CLASS:
-    case kSTART_EVENT_ICON:
-    case kSTART_EVENT_ICON + 1:
-    case kSTART_EVENT_ICON + 2:
-    case kSTART_EVENT_ICON + 3: return list2(key);
-    case kSTART_CLASS_TOP:
-    case kSTART_RIVAL_CLASS_TOP:
-    case kSTART_EVENT_DIGIT:
-    case kSTART_EVENT_DIGIT + r: return layer2(key);
-    case kSTART_AVATAR:
-    case kSTART_STICKER:
-    case kSTART_AVATAR + r:
-    case kSTART_STICKER + r: return primitive2(key);
+    case S::kSTART_CLASS:
+    case S::kSTART_RIVAL_CLASS:
+    case S::kSTART_EVENT_ICON:
+    case S::kSTART_EVENT_ICON + 1:
+    case S::kSTART_EVENT_ICON + 2:
+    case S::kSTART_EVENT_ICON + 3: return list2(key);
+    case S::kSTART_CLASS_TOP:
+    case S::kSTART_RIVAL_CLASS_TOP:
+    case S::kSTART_EVENT_DIGIT:
+    case S::kSTART_EVENT_DIGIT + r: return layer2(key);
+    case S::kSTART_AVATAR:
+    case S::kSTART_STICKER:
+    case S::kSTART_AVATAR + r:
+    case S::kSTART_STICKER + r: return primitive2(key);
     default: return text2(key);
   }
 }
@@ -294,7 +293,7 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
     if (key < 0) continue;
     int32_t column = -1;
     for (int32_t c = 0; battleKind >= 0 && c < cVostStart::kColumns && column < 0; ++c) {
-      if (c >= battle::kSTART_EVENT_NAME && cVostStart::soft_id_table[battleKind][c] == key) column = c;
+      if (c >= cVostStart::kSTART_EVENT_NAME && cVostStart::soft_id_table[battleKind][c] == key) column = c;
     }
     if (key == portraitKey || key == stickerKey) {
       moms.push_back(list2(key));

@@ -12,9 +12,9 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/SeqRivalChallengeRace.h"
 #include "game/playerdata/Player.h"
-#include "game/playerdata/RivalDB.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/PrefNameDB.h"
+#include "game/playerdata/RivalDB.h"
 #include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostStart.h"
 #include "game/tests/fakes/EventFakes.h"
@@ -117,7 +117,9 @@ protected:
     const int32_t k = key(s, column);
     return k >= 0 ? text2(s.pDetail, k) : std::string("<no column>");
   }
-  static bool layerHidden(const cVostStart& s, int32_t column) { return s.pDetail->findBlock(key(s, column), 2063).s32(0) == 1; }
+  static bool layerHidden(const cVostStart& s, int32_t column) {
+    return s.pDetail->findBlock(key(s, column), 2063).s32(0) == 1;
+  }
   static const _velmPrimitiveDraw2* picture(const cVostStart& s, int32_t column) {
     return dynamic_cast<const _velmPrimitiveDraw2*>(s.pDetail->findMom(key(s, column), _velmPrimitiveDraw2::kId));
   }
@@ -226,25 +228,26 @@ TEST_F(BattleHud, TheStartPanelShowsBothPlayersAndTheirRecordByKind) {
     ASSERT_TRUE(battle::fillStartPanel(start, own.data, &rival.data, how));
     const sBattleRecord& mine = c.record == battle::kPANEL_STORE ? own.data.storeBattle : own.data.netBattle;
     const sBattleRecord& theirs = c.record == battle::kPANEL_STORE ? rival.data.storeBattle : rival.data.netBattle;
-    const int32_t r = battle::kSTART_RIVAL_SHIFT;
+    const int32_t r = cVostStart::kSTART_RIVAL_SHIFT;
     // Every column the kind has carries its datum.
     const struct {
       int32_t column;
       std::string want;
     } texts[] = {
-        {battle::kSTART_NAME, "Mina"},
-        {battle::kSTART_TEAM, "Owls"},
-        {battle::kSTART_HOME, c.networkHome ? asRead(std::string(cPrefNameDB::getPrefName(5)) + " Home Shop") : "Home Shop"},
-        {battle::kSTART_WIN_RATE, std::to_string(battle::winRateDigits(mine.games, mine.wins))},
-        {battle::kSTART_BATTLES, std::to_string(mine.games)},
-        {battle::kSTART_WINS, std::to_string(mine.wins)},
-        {battle::kSTART_LOSSES, std::to_string(mine.games - mine.wins)},
+        {cVostStart::kSTART_NAME, "Mina"},
+        {cVostStart::kSTART_TEAM, "Owls"},
+        {cVostStart::kSTART_HOME,
+         c.networkHome ? asRead(std::string(cPrefNameDB::getPrefName(5)) + " Home Shop") : "Home Shop"},
+        {cVostStart::kSTART_WIN_RATE, std::to_string(battle::winRateDigits(mine.games, mine.wins))},
+        {cVostStart::kSTART_BATTLES, std::to_string(mine.games)},
+        {cVostStart::kSTART_WINS, std::to_string(mine.wins)},
+        {cVostStart::kSTART_LOSSES, std::to_string(mine.games - mine.wins)},
         {cVostStart::kRivalNameColumn, "Rook"},
-        {battle::kSTART_RIVAL_TEAM, "Crows"},
-        {battle::kSTART_WIN_RATE + r, std::to_string(battle::winRateDigits(theirs.games, theirs.wins))},
-        {battle::kSTART_BATTLES + r, std::to_string(theirs.games)},
-        {battle::kSTART_WINS + r, std::to_string(std::min<uint32_t>(theirs.wins, 99999))},
-        {battle::kSTART_LOSSES + r, std::to_string(std::min<uint32_t>(theirs.games - theirs.wins, 99999))},
+        {cVostStart::kSTART_RIVAL_TEAM, "Crows"},
+        {cVostStart::kSTART_WIN_RATE + r, std::to_string(battle::winRateDigits(theirs.games, theirs.wins))},
+        {cVostStart::kSTART_BATTLES + r, std::to_string(theirs.games)},
+        {cVostStart::kSTART_WINS + r, std::to_string(std::min<uint32_t>(theirs.wins, 99999))},
+        {cVostStart::kSTART_LOSSES + r, std::to_string(std::min<uint32_t>(theirs.games - theirs.wins, 99999))},
     };
     int shownTexts = 0;
     for (const auto& t : texts) {
@@ -253,16 +256,16 @@ TEST_F(BattleHud, TheStartPanelShowsBothPlayersAndTheirRecordByKind) {
       EXPECT_EQ(textAt(start, t.column), t.want) << "column " << t.column;
     }
     EXPECT_GE(shownTexts, c.kind == 2 ? 6 : 12);
-    EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, battle::kSTART_CLASS), 0), 16);
-    EXPECT_FALSE(layerHidden(start, battle::kSTART_CLASS_TOP)) << "the top class's layer";
-    EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, battle::kSTART_RIVAL_CLASS), 0), 7);
-    EXPECT_TRUE(layerHidden(start, battle::kSTART_RIVAL_CLASS_TOP));
-    ASSERT_NE(picture(start, battle::kSTART_AVATAR), nullptr);
-    EXPECT_EQ(picture(start, battle::kSTART_AVATAR)->pUserTexture, Driver::tex(own.avatar));
-    EXPECT_TRUE(picture(start, battle::kSTART_STICKER)->getEnable());
-    EXPECT_EQ(picture(start, battle::kSTART_STICKER)->pUserTexture, Driver::tex(own.sticker));
-    EXPECT_EQ(picture(start, battle::kSTART_AVATAR + r)->pUserTexture, Driver::tex(rival.avatar));
-    EXPECT_FALSE(picture(start, battle::kSTART_STICKER + r)->getEnable()) << "a rival without a sticker";
+    EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, cVostStart::kSTART_CLASS), 0), 16);
+    EXPECT_FALSE(layerHidden(start, cVostStart::kSTART_CLASS_TOP)) << "the top class's layer";
+    EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, cVostStart::kSTART_RIVAL_CLASS), 0), 7);
+    EXPECT_TRUE(layerHidden(start, cVostStart::kSTART_RIVAL_CLASS_TOP));
+    ASSERT_NE(picture(start, cVostStart::kSTART_AVATAR), nullptr);
+    EXPECT_EQ(picture(start, cVostStart::kSTART_AVATAR)->pUserTexture, Driver::tex(own.avatar));
+    EXPECT_TRUE(picture(start, cVostStart::kSTART_STICKER)->getEnable());
+    EXPECT_EQ(picture(start, cVostStart::kSTART_STICKER)->pUserTexture, Driver::tex(own.sticker));
+    EXPECT_EQ(picture(start, cVostStart::kSTART_AVATAR + r)->pUserTexture, Driver::tex(rival.avatar));
+    EXPECT_FALSE(picture(start, cVostStart::kSTART_STICKER + r)->getEnable()) << "a rival without a sticker";
     session_.destroyRace();
   }
 }
@@ -276,8 +279,8 @@ TEST_F(BattleHud, TheHomeLineIsEmptyUnlessTheServiceIsAuthorised) {
   how.record = battle::kPANEL_NET;
   how.networkHome = true;
   ASSERT_TRUE(battle::fillStartPanelOwn(start, own.data, how));
-  EXPECT_EQ(textAt(start, battle::kSTART_HOME), "");
-  EXPECT_EQ(textAt(start, battle::kSTART_NAME), "Mina") << "the rest is written";
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_HOME), "");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_NAME), "Mina") << "the rest is written";
 }
 
 TEST_F(BattleHud, TheEventPanelShowsTheEventAndBothPlayersCounters) {
@@ -304,15 +307,17 @@ TEST_F(BattleHud, TheEventPanelShowsTheEventAndBothPlayersCounters) {
     how.networkHome = true;
     how.event = &info;
     ASSERT_TRUE(battle::fillStartPanel(start, own.data, &rival.data, how));
-    EXPECT_EQ(textAt(start, battle::kSTART_EVENT_NAME), "Spring Cup");
+    EXPECT_EQ(textAt(start, cVostStart::kSTART_EVENT_NAME), "Spring Cup");
     for (int32_t i = 0; i < battle::kEventIcons; ++i) {
-      EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, battle::kSTART_EVENT_ICON + i), 0), c.icon);
+      EXPECT_EQ(start.pDetail->getPatternListDraw2(key(start, cVostStart::kSTART_EVENT_ICON + i), 0), c.icon);
     }
-    EXPECT_EQ(textAt(start, battle::kSTART_EVENT_COUNTER), std::to_string(c.ownCounter));
-    EXPECT_EQ(layerHidden(start, battle::kSTART_EVENT_DIGIT), c.ownCounter < 1000);
-    EXPECT_EQ(textAt(start, battle::kSTART_EVENT_COUNTER + battle::kSTART_RIVAL_SHIFT), std::to_string(c.rivalCounter));
-    EXPECT_EQ(layerHidden(start, battle::kSTART_EVENT_DIGIT + battle::kSTART_RIVAL_SHIFT), c.rivalCounter < 1000);
-    EXPECT_EQ(key(start, battle::kSTART_WIN_RATE), -1) << "no record in an event battle";
+    EXPECT_EQ(textAt(start, cVostStart::kSTART_EVENT_COUNTER), std::to_string(c.ownCounter));
+    EXPECT_EQ(layerHidden(start, cVostStart::kSTART_EVENT_DIGIT), c.ownCounter < 1000);
+    EXPECT_EQ(textAt(start, cVostStart::kSTART_EVENT_COUNTER + cVostStart::kSTART_RIVAL_SHIFT),
+              std::to_string(c.rivalCounter));
+    EXPECT_EQ(layerHidden(start, cVostStart::kSTART_EVENT_DIGIT + cVostStart::kSTART_RIVAL_SHIFT),
+              c.rivalCounter < 1000);
+    EXPECT_EQ(key(start, cVostStart::kSTART_WIN_RATE), -1) << "no record in an event battle";
     session_.destroyRace();
   }
 }
@@ -345,12 +350,12 @@ TEST_F(BattleHud, TheRivalChallengeBannerShowsThePlayerAndNamesTheRival) {
   const cVostStart& start = *pack.pStart;
   EXPECT_TRUE(start.bStarted);
   EXPECT_EQ(start.pDetail->getPatternListDraw2(13, 0), 3) << "the rival's portrait";
-  EXPECT_EQ(textAt(start, battle::kSTART_NAME), "Mina");
-  EXPECT_EQ(textAt(start, battle::kSTART_TEAM), "Owls");
-  EXPECT_EQ(textAt(start, battle::kSTART_WIN_RATE), "250");
-  EXPECT_EQ(textAt(start, battle::kSTART_LOSSES), "3");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_NAME), "Mina");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_TEAM), "Owls");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_WIN_RATE), "250");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_LOSSES), "3");
   EXPECT_EQ(textAt(start, cVostStart::kRivalNameColumn), "Rook");
-  EXPECT_EQ(textAt(start, battle::kSTART_RIVAL_TEAM), "Crows");
+  EXPECT_EQ(textAt(start, cVostStart::kSTART_RIVAL_TEAM), "Crows");
 }
 
 TEST_F(BattleHud, NothingIsWrittenBeforeThePresentationStarts) {

@@ -476,7 +476,7 @@ TEST_F(BattleRaceOnLayer, TheRaceDisplayNamesBothPlayersFromTheSynchronisedStart
     ASSERT_NE(pack->pStart, nullptr);
     ASSERT_EQ(pack->pStart->slKind, c.kind) << c.name;
     EXPECT_TRUE(race->bStartPanelFilled) << c.name;
-    const int32_t team = cVostStart::soft_id_table[c.kind][battle::kSTART_TEAM];
+    const int32_t team = cVostStart::soft_id_table[c.kind][cVostStart::kSTART_TEAM];
     EXPECT_EQ(text2(pack->pStart->pDetail, team), "Owls") << c.name;
     EXPECT_EQ(text2(pack->pStart->pDetail, cVostStart::soft_id_table[c.kind][cVostStart::kRivalNameColumn]), "Rook") << c.name;
     seqs_->killSequence(slot);
