@@ -81,6 +81,20 @@ void countBattle(sBattleRecord& record, bool won) {
   }
 }
 
+int32_t clampEventMatching(int32_t value, int32_t driverClass, const int32_t* table, int32_t entries) {
+  if (table == nullptr || entries <= 0) return value;
+  const int32_t row = driverClass < 0 ? 0 : (driverClass >= entries ? entries - 1 : driverClass);
+  int32_t low = table[row] - 5;
+  if (low < 0) low = 0;
+  if (value < low) return low;
+  const int32_t high = table[entries - 1];
+  return value > high ? high : value;
+}
+
+void countCut(sBattleRecord& record) {
+  if (record.noContest < UINT32_MAX) ++record.noContest;
+}
+
 int32_t timedSections(int32_t sectionPoints, int32_t courseType, int32_t laps) {
   int32_t n = sectionPoints - 1;
   if (n < 0) n = 0;

@@ -43,6 +43,12 @@ int32_t winRateDigits(uint32_t battles, uint32_t wins);
 // no current straight wins, and ends the run; a win counts, clears the flag and raises the run
 // and the best run.
 void countBattle(sBattleRecord& record, bool won);
+// An event battle's matching value held to the class table: at least the table's entry at the
+// driver class (capped at the last entry) less 5, not below 0; any other value at most the
+// table's last entry.
+int32_t clampEventMatching(int32_t value, int32_t driverClass, const int32_t* table, int32_t entries);
+// A battle whose link was cut: the record's cut count + 1 (it stops at its largest value).
+void countCut(sBattleRecord& record);
 
 // Timed sections of a course: its section points less one, times the laps on a lap course
 // (course type 3).

@@ -14,6 +14,7 @@
 #include "game/battle/SelectionMessage.h"
 #include "game/carsim/VehicleSenders.h"
 #include "game/course/Course.h"
+#include "game/course/CourseSelectModel.h"
 #include "game/course/seam/CourseModel.h"
 #include "game/input/Feedback.h"
 #include "game/input/Ui.h"
@@ -22,6 +23,7 @@
 #include "game/network/UDPWatcher.h"
 #include "game/playerdata/Player.h"
 #include "game/screens2d/VostBGMSelect.h"
+#include "game/screens2d/VostCourseModel.h"
 #include "game/screens2d/VostCourseSelectTA.h"
 #include "game/screens2d/VostEntryPack.h"
 #include "game/screens2d/VostManager.h"
@@ -30,6 +32,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
+#include "game/vostmodules/VostModule.h"
 
 namespace {
 
@@ -50,8 +53,35 @@ void lamps(uint32_t mask) { seqcommon::setLamps(mask); }
 
 seqBattleCondSelect::~seqBattleCondSelect() {
   removeWatcher();
+  deletePreview();
   delete pScreen;
   delete pMusic;
+}
+
+void seqBattleCondSelect::deletePreviewModel() {
+  delete pPreview;
+  pPreview = nullptr;
+}
+
+void seqBattleCondSelect::deletePreview() {
+  deletePreviewModel();
+  delete pPreviewPlace;
+  pPreviewPlace = nullptr;
+}
+
+void seqBattleCondSelect::previewFollow() {
+  const cCourseData* c = pCourses != nullptr ? pCourses->getCurrentData() : nullptr;
+  if (pPreviewPlace != nullptr) pPreviewPlace->changeCourseModel(c != nullptr ? c->szIdentifier : nullptr);
+  if (pPreview == nullptr || c == nullptr) return;
+  const int32_t direction = pDirections != nullptr ? pDirections->getCursor() : 0;
+  pPreview->request(static_cast<unsigned long>(c->slNumber),
+                    direction == 1 ? kCOURSE_DIRECTION_INDEX_REVERSE : kCOURSE_DIRECTION_INDEX_FORWARD);
+}
+
+bool seqBattleCondSelect::isPreviewDrawn() const {
+  const bool phase = (slPhase >= kPHASE_COURSE && slPhase <= kPHASE_TIME) || slPhase == kPHASE_FIXED_WAITING;
+  return phase && pPreview != nullptr && pPreviewPlace != nullptr && slRandomMode != 1 &&
+         ulCourseCode != battle::kCOURSE_RANDOM_CURSOR;
 }
 
 cMatchInterface* seqBattleCondSelect::match() const {
@@ -329,6 +359,12 @@ void seqBattleCondSelect::tickCourse() {
     battle::headline(15);
     if (pScreen != nullptr && pCourses != nullptr) pScreen->start(pCourses.get());
     if (pMusic != nullptr) pMusic->start(cVostBGMSelect::kOPTION_CHOOSE);
+    if (cVostManager::g_pVostManager != nullptr && pPreview == nullptr) {
+      pPreviewPlace = new cVostCourseModel();
+      pPreview = new cEasyCourseSelectModel();
+      pPreview->initialize();
+    }
+    previewFollow();
     slGuard = now() + kGuardMs;
   }
   if (pScreen != nullptr) pScreen->endYouSelectCrs();
@@ -338,6 +374,7 @@ void seqBattleCondSelect::tickCourse() {
     const cCourseData* c = pCourses->getCurrentData();
     if (pMusic != nullptr) pMusic->changePreset(c != nullptr ? static_cast<int32_t>(c->ulSongForDay) : cVostBGMSelect::kRandomKey);
     if (pScreen != nullptr) pScreen->slCursor = pCourses->getCursor();
+    previewFollow();
     return;
   }
   if (r != 2) return;
@@ -348,6 +385,7 @@ void seqBattleCondSelect::tickCourse() {
   pDirections = std::make_unique<battle::cBattleFieldSelector>(*pCourses->getCurrentData(), battle::cBattleFieldSelector::kDIRECTION);
   battle::headline(16);
   if (pScreen != nullptr) pScreen->startRoute();
+  if (pPreviewPlace != nullptr) pPreviewPlace->decide();
   slDeadline = now() + kFieldMs;
   slCountdown = 6;
   enter(kPHASE_DIRECTION);
@@ -379,6 +417,7 @@ void seqBattleCondSelect::tickField(int32_t phase) {
       phase == kPHASE_DIRECTION ? pDirections.get() : phase == kPHASE_WEATHER ? pWeathers.get() : pTimes.get();
   const int32_t r = steer(nullptr, list, true);
   if (r == 1) {
+    if (phase == kPHASE_DIRECTION) previewFollow();
     if (pScreen != nullptr) {
       pScreen->changeWeatherTime(pTimes != nullptr ? pTimes->getCursor() : 0, pWeathers != nullptr ? pWeathers->getCursor() : 0);
     }
@@ -407,6 +446,7 @@ void seqBattleCondSelect::tickField(int32_t phase) {
 void seqBattleCondSelect::tickFieldEnd(int32_t phase) {
   if (!reached(slDeadline)) return;
   const cCourseData* c = pCourses != nullptr ? pCourses->getCurrentData() : nullptr;
+  if (phase == kPHASE_DIRECTION_END) deletePreviewModel();
   if (phase == kPHASE_DIRECTION_END && c != nullptr) {
     battle::headline(17);
     if (pScreen != nullptr) pScreen->startWeather();
@@ -461,8 +501,9 @@ void seqBattleCondSelect::tickFixed(bool chooser) {
       sub->endWaitCrsSelection();
     }
     if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->endMatching();
-  } else if (pScreen != nullptr) {
-    pScreen->end();
+  } else {
+    if (pScreen != nullptr) pScreen->end();
+    deletePreview();
   }
   startBoostScreen();
   enter(chooser ? kPHASE_BOOST_CHOOSER : kPHASE_BOOST_WAITING);
@@ -694,7 +735,14 @@ void seqBattleCondSelect::onTick(void*) {
   if (pScreen != nullptr && ran < kPHASE_LOAD) pScreen->update(ulCourseCode);
 }
 
-void seqBattleCondSelect::onDraw(void*) {}
+void seqBattleCondSelect::onDraw(void*) {
+  if (!isPreviewDrawn()) return;
+  const QetMatrix place = pPreviewPlace->getDispCourseModelMatrix();
+  pPreview->m34World = _velmVostModule::matrix34Of(&place);
+  pPreview->update();
+  pPreview->fTransparency = slPhase == kPHASE_COURSE || slPhase == kPHASE_RANDOM ? 0.0f : 1.0f;
+  pPreview->draw();
+}
 
 void seqBattleCondSelect::onExit(void*) {
   seqcommon::lampsOff();
@@ -710,6 +758,7 @@ void seqBattleCondSelect::onExit(void*) {
   pDirections.reset();
   pWeathers.reset();
   pTimes.reset();
+  deletePreview();
   if (pScreen != nullptr) {
     pScreen->destroy();
     delete pScreen;

@@ -23,9 +23,11 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/BattleSelectors.h"
 
+class cEasyCourseSelectModel;
 class cMatchInterface;
 class cUDPWatcher;
 class cVostBGMSelect;
+class cVostCourseModel;
 class cVostCourseSelectTA;
 struct sDialogMsg;
 
@@ -116,6 +118,15 @@ public:
   cUDPWatcher* pWatcher = nullptr;  // owned
   cVostCourseSelectTA* pScreen = nullptr;  // owned
   cVostBGMSelect* pMusic = nullptr;        // owned
+  // The chooser's 3D course preview and its placement on the course screen (owned): made on
+  // entering the course list, following the cursor's course and direction; the model goes at
+  // the end of the direction, the placement once the course is fixed.
+  cEasyCourseSelectModel* pPreview = nullptr;
+  cVostCourseModel* pPreviewPlace = nullptr;
+
+  // Whether onDraw draws the preview this frame: in phases 9 to 13 and 16, with a preview, no
+  // random pick made and no "Random" under the cursor.
+  bool isPreviewDrawn() const;
 
 protected:
   // ---- The variants ----
@@ -157,6 +168,10 @@ protected:
   void countdown();
   void removeWatcher();
   void startBoostScreen();
+  // The preview to the course (and direction) under the cursor; "Random" shows none.
+  void previewFollow();
+  void deletePreviewModel();
+  void deletePreview();
 
 private:
   void tickPhase();

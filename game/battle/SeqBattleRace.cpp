@@ -20,7 +20,10 @@
 #include "game/network/UDPClient.h"
 #include "game/network/UDPWatcher.h"
 #include "game/playerdata/Character.h"
+#include "game/playerdata/Player.h"
+#include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostStart.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostPack.h"
 #include "game/sequence/SeqCommon.h"
@@ -151,6 +154,59 @@ void seqBattleRace::sendGoalRecord(const uint8_t* bytes, int32_t length) {
   client->send(const_cast<uint8_t*>(bytes), length, &peer);
 }
 
+const cPlayerData* seqBattleRace::ownData() const {
+  const cActor* a = pRace != nullptr ? pRace->getLocalActor() : nullptr;
+  const cGameSession* s = cGameSession::_pInstance;
+  const auto* p = dynamic_cast<const cPlayer*>(a != nullptr ? a->pCharacter : (s != nullptr ? s->pPlayer : nullptr));
+  return p != nullptr ? &p->playerData : nullptr;
+}
+
+const cPlayerData* seqBattleRace::rivalData() const {
+  const cActor* a = pRace != nullptr ? pRace->getOtherActor() : nullptr;
+  const cGameSession* s = cGameSession::_pInstance;
+  const auto* p = dynamic_cast<const cPlayer*>(a != nullptr ? a->pCharacter : (s != nullptr ? s->pOpponent : nullptr));
+  return p != nullptr ? &p->playerData : nullptr;
+}
+
+void seqBattleRace::fillRightBlock() {
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  cVost2DRightBlock* block = pack != nullptr ? pack->pRightBlock : nullptr;
+  if (block == nullptr) return;
+  const cPlayerData* own = ownData();
+  const cPlayerData* rival = rivalData();
+  char area[256] = "";
+  rivalArea(area, sizeof area);
+  if (own != nullptr) {
+    battle::fillRightBlock(*block, *own, rival, area);
+  }
+  if (rival == nullptr) {
+    // A driver that is not a player: its character's name.
+    const cActor* other = pRace != nullptr ? pRace->getOtherActor() : nullptr;
+    if (other != nullptr && other->pCharacter != nullptr) block->setRivalName(other->pCharacter->getName());
+  }
+}
+
+void seqBattleRace::fillStartPanel() {
+  if (bStartPanelFilled) return;
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  const cPlayerData* own = ownData();
+  if (pack == nullptr || pack->pStart == nullptr || own == nullptr) return;
+  bStartPanelFilled = battle::fillStartPanel(*pack->pStart, *own, rivalData(), startPanel());
+}
+
+void seqBattleRace::showAvatars() {
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  const cPlayerData* own = ownData();
+  if (pack != nullptr && pack->pRightBlock != nullptr && own != nullptr) battle::showRightBlockAvatars(*pack->pRightBlock, *own, rivalData());
+}
+
+void seqBattleRace::showStraightWins(uint32_t wins) const {
+  cVostGamePack* pack = cVostPackManager::getGamePack();
+  if (pack == nullptr || pack->pLeftBlock == nullptr) return;
+  pack->pLeftBlock->slWinStreak = static_cast<int32_t>(std::min<uint32_t>(wins, kStraightWinCap));
+  pack->pLeftBlock->bStreakSet = false;
+}
+
 void seqBattleRace::endRace(int32_t result, bool takePhoto) {
   if (pRace != nullptr) pRace->raceOver();
   slResult = result;
@@ -216,13 +272,9 @@ void seqBattleRace::tickSyncStart() {
   pRace->raceReady();
   startAuraCue();
   slFadeDeadline = -1;
-  if (cVostGamePack* pack = cVostPackManager::getGamePack()) {
-    // The right block's rival: the other car's driver.
-    const cActor* other = pRace->getOtherActor();
-    const char* rival = other != nullptr && other->pCharacter != nullptr ? other->pCharacter->getName() : nullptr;
-    if (pack->pRightBlock != nullptr && rival != nullptr) pack->pRightBlock->setRivalName(rival);
-    pack->onBeforeStart();
-  }
+  fillRightBlock();
+  if (cVostGamePack* pack = cVostPackManager::getGamePack()) pack->onBeforeStart();
+  bStartPanelFilled = false;
   enter(kPHASE_BEFORE_START);
 }
 
@@ -243,6 +295,7 @@ void seqBattleRace::tickBeforeStart() {
     bPhaseEntered = true;
     slFadeDeadline = now + kMusicFadeMs;
   }
+  fillStartPanel();
   fadeMusic();
   if (pRace == nullptr) return;
   if (raceClock() >= pRace->slClockOffset - kStandingLeadMs) {
@@ -255,6 +308,7 @@ void seqBattleRace::tickBeforeStart() {
 
 void seqBattleRace::tickStanding() {
   if (pRace == nullptr) return;
+  showAvatars();
   fadeAuraCue();
   const int32_t toGreen = pRace->slClockOffset - raceClock();
   if (toGreen < kStandingLeadMs) checkViewChange();

@@ -13,12 +13,15 @@
 // Main thread only; the goal notifier is filled on the UDP client's receive job.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "game/battle/BattleHud.h"
 #include "game/battle/GoalArbiter.h"
 #include "game/sequence/race/SeqRace.h"
 
 class cMatchInterface;
+class cPlayerData;
 struct caPlayAudio;
 class cUDPNotifier;
 class cUDPTraceWatcher;
@@ -81,6 +84,15 @@ public:
   int32_t timedSectionCount() const;
   // One goal record to the peer through the UDP client.
   void sendGoalRecord(const uint8_t* bytes, int32_t length);
+  // The two drivers' player data: the own car's and the other car's (null when that driver is
+  // not a player; the session's player and opponent stand in for missing actors).
+  const cPlayerData* ownData() const;
+  const cPlayerData* rivalData() const;
+  // The race display's driver texts: the right block at the synchronised start, the start
+  // panel once the presentation has started (phase 4), the avatars while standing (phase 5).
+  void fillRightBlock();
+  void fillStartPanel();
+  void showAvatars();
 
   // ---- State ----
   int32_t slDeadline = 0;
@@ -88,6 +100,7 @@ public:
   int32_t slFadeDeadline = -1;
   bool bLampsRestarted = false;
   bool bPhaseEntered = false;
+  bool bStartPanelFilled = false;
   battle::cGoalArbiter arbiter;
   // The start's aura cue and its volume (0-255; -1 none), faded out during the standing phase.
   caPlayAudio* pAuraCue = nullptr;
@@ -123,6 +136,12 @@ protected:
   virtual void onSyncStart() = 0;
   // The battle records of the cars after the goal wait (won: the own car won).
   virtual void countBattle(bool ownWon) = 0;
+  // The rival's area line on the right block.
+  virtual void rivalArea(char* out, size_t size) const = 0;
+  // What the start panel shows.
+  virtual battle::sStartPanel startPanel() const = 0;
+  // The player's straight wins the HUD shows (capped at kStraightWinCap).
+  void showStraightWins(uint32_t wins) const;
   virtual void onSyncFailed();
 
   cMatchInterface* match() const;

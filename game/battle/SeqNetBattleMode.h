@@ -46,7 +46,7 @@ public:
   void makeName() override;
   void onCreate(void* arg) override;
   void onExit(void* arg) override;
-  void childTerminationHandler(long child, long result) override;
+  void childTerminationHandler(long childSlot, long result) override;
 
   int32_t checkPlayerActorID();
   bool isEvent() const { return (ulModeFlags & kFLAG_EVENT) != 0; }

@@ -10,7 +10,9 @@
 #include "game/carsim/NetKelmCarReceiver.h"
 #include "game/network/MatchInterface.h"
 #include "game/screens2d/VostBGMSelect.h"
+#include "game/screens2d/VostCourseInfo.h"
 #include "game/screens2d/VostCourseSelectTA.h"
+#include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostEntryPack.h"
 #include "game/screens2d/VostMatchingSubPack.h"
 #include "game/screens2d/VostPack.h"
@@ -23,6 +25,20 @@ void seqNetCondSelect::makeName() {
   delete[] strName;
   strName = new char[sizeof "NetCondSelect"];
   std::memcpy(strName, "NetCondSelect", sizeof "NetCondSelect");
+}
+
+seqNetCondSelect::~seqNetCondSelect() { delete pCourseInfo; }
+
+void seqNetCondSelect::deleteCourseInfo() {
+  if (pCourseInfo == nullptr) return;
+  pCourseInfo->end();
+  delete pCourseInfo;
+  pCourseInfo = nullptr;
+}
+
+void seqNetCondSelect::onExit(void* arg) {
+  deleteCourseInfo();
+  seqBattleCondSelect::onExit(arg);
 }
 
 const sDialogMsg& seqNetCondSelect::rivalLeftDialog() const { return rscDialogMessagesUTF8::disconnect; }
@@ -48,6 +64,11 @@ void seqNetCondSelect::tickEventInfo() {
     cEventManager* events = cEventManager::_pInstance;
     const cEventInfo* info = events != nullptr ? events->getCurrentEventInfo() : nullptr;
     ulCourseCode = info != nullptr ? info->ulGraphBase : battle::kCOURSE_NONE;
+    if (cVostManager::g_pVostManager != nullptr) {
+      deleteCourseInfo();
+      pCourseInfo = new cVostCourseInfo();
+      pCourseInfo->start(ulCourseCode);
+    }
     battle::menuBackgroundRed();
     battle::headlineRed();
     slRandomMode = battle::eventRandomMode(ulCourseCode);
@@ -67,6 +88,7 @@ void seqNetCondSelect::tickEventInfo() {
   if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->endMatching();
   seqcommon::lampsOff();
   seqcommon::playCue("kettei_norm");
+  deleteCourseInfo();
   startBoostScreen();
   enter(isChooser() ? kPHASE_BOOST_CHOOSER : kPHASE_BOOST_WAITING);
 }

@@ -12,6 +12,8 @@
 
 #include "game/battle/SeqBattleCondSelect.h"
 
+class cVostCourseInfo;
+
 class seqNetCondSelect : public seqBattleCondSelect {
 public:
   enum NET_PHASE : int32_t {
@@ -25,10 +27,14 @@ public:
   static constexpr int32_t kEventInfoMs = 10000;
 
   seqNetCondSelect(uint32_t modeFlags, int32_t mode) : seqBattleCondSelect(mode), ulModeFlags(modeFlags) {}
+  ~seqNetCondSelect() override;
 
   void makeName() override;
+  void onExit(void* arg) override;
 
   uint32_t ulModeFlags;
+  // The event battle's course conditions, shown through the event info phase (owned).
+  cVostCourseInfo* pCourseInfo = nullptr;
 
 protected:
   bool isNetwork() const override { return true; }
@@ -49,4 +55,5 @@ protected:
 
 private:
   void tickEventInfo();
+  void deleteCourseInfo();
 };

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/app/GameDB.h"
 #include "game/app/GameSession.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/BattleRoot.h"
 #include "game/battle/BattleScreens.h"
 #include "game/network/MatchInterface.h"
@@ -60,6 +62,16 @@ void seqNetMatchingSelect::noticeText(int32_t state, int32_t level, bool chinese
   std::snprintf(out, size, format, cDriverClass::static_getClassLetter(state == 1 ? level + 1 : level - 1));
 }
 
+void seqNetMatchingSelect::clampEventMatchingValue(cPlayerData& player) {
+  const cGameDB* db = cGameDB::_pInstance;
+  if (db == nullptr || db->pSetting == nullptr) return;
+  const cEventModePointTable& t = db->pSetting->EventMode;
+  uint32_t& value = player.eventProgress.ulResult[4];
+  const int32_t held = battle::clampEventMatching(static_cast<int32_t>(value), player.driverClass.classIndex,
+                                                  t.VSEventMatchingClassTbl, cEventModePointTable::kRow);
+  value = static_cast<uint32_t>(held);
+}
+
 void seqNetMatchingSelect::onCreate(void*) {
   // 1.
   if (cNetStatMonitor* monitor = cNetStatMonitor::_pInstance) {
@@ -89,6 +101,8 @@ void seqNetMatchingSelect::onCreate(void*) {
       slClassLevel = s->pPlayer->playerData.driverClass.classIndex;
     }
   }
+  // 5.
+  if (isEvent() && s != nullptr && s->pPlayer != nullptr) clampEventMatchingValue(s->pPlayer->playerData);
   // 6.
   if (m != nullptr) {
     m->setModeOptions(ulModeFlags);

@@ -15,6 +15,7 @@
 
 #include "game/app/Sequence.h"
 
+class cPlayerData;
 class cVostEffect;
 
 namespace rscMessagesUTF8::nsseqNetMatchingSelect {
@@ -64,6 +65,9 @@ public:
   // The notice text for a promotion state (1 win up, 2 lose down) and class level, in the
   // language's column; "" for state 0.
   static void noticeText(int32_t state, int32_t level, bool chinese, char* out, size_t size);
+  // The event battle's matching value (the event record's matching class) held to the game
+  // settings' class table at the player's driver class.
+  static void clampEventMatchingValue(cPlayerData& player);
 
   uint32_t ulModeFlags;
   int32_t slDeadline = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/app/Actor.h"
+#include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/seam/RaceCourse.h"
@@ -81,7 +82,30 @@ void seqNetRace::initializeVariant() {
       pack->initRace(timedSectionCount());
     }
   }
+  if (const cPlayerData* own = ownData()) showStraightWins(own->netBattle.curStreak);
   for (int32_t i = kREADY; i <= kREADY_BG_ANIME; ++i) showScreen(i, true);
+}
+
+void seqNetRace::rivalArea(char* out, size_t size) const {
+  if (size > 0) out[0] = '\0';
+  const cMatchInterface* m = match();
+  if (m == nullptr) return;
+  const cMatchInterface::sOpponent& o = m->getOpponent();
+  battle::areaLine(out, size, battle::prefectureText(o.ucAreaCode), o.acShopName, sizeof o.acShopName,
+                   static_cast<uint16_t>(o.ssPlaceId));
+}
+
+battle::sStartPanel seqNetRace::startPanel() const {
+  battle::sStartPanel how;
+  how.networkHome = true;
+  how.record = battle::kPANEL_NET;
+  const cGameSession* s = cGameSession::_pInstance;
+  if (s != nullptr && s->bEventBattle) {
+    how.record = battle::kPANEL_EVENT;
+    cEventManager* events = cEventManager::_pInstance;
+    how.event = events != nullptr ? events->getCurrentEventInfo() : nullptr;
+  }
+  return how;
 }
 
 void seqNetRace::onSyncStart() {
@@ -152,15 +176,21 @@ void seqNetRace::onTick(void* arg) {
 
 void seqNetRace::countBattle(bool ownWon) {
   if (pRace == nullptr) return;
+  cGameSession* s = cGameSession::_pInstance;
+  const bool event = s != nullptr && s->bEventBattle;
   for (int32_t slot = 0; slot < cRace::kSlots; ++slot) {
     cActor* a = pRace->getActor(slot);
     auto* player = a != nullptr ? dynamic_cast<cPlayer*>(a->pCharacter) : nullptr;
     if (player == nullptr) continue;
     const bool won = pRace->slAbortReason == cRace::kABORT_REASON_GOAL && a->slRank == 0;
-    battle::countBattle(player->playerData.netBattle, won);
-    if (pRace->bLinkLost && player->playerData.netCutCount < 255) ++player->playerData.netCutCount;
+    cPlayerData& d = player->playerData;
+    battle::countBattle(d.netBattle, won);
+    if (event) battle::countBattle(d.eventBattle, won);
+    if (pRace->bLinkLost) {
+      battle::countCut(d.netBattle);
+      if (event) battle::countCut(d.eventBattle);
+    }
   }
-  cGameSession* s = cGameSession::_pInstance;
   if (ownWon && s != nullptr) ++s->slStraightWinCount;
   const cActor* own = pRace->getLocalActor();
   auto* player = own != nullptr ? dynamic_cast<cPlayer*>(own->pCharacter) : nullptr;

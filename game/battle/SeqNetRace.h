@@ -58,6 +58,10 @@ protected:
   void onSyncStart() override;
   void onSyncFailed() override;
   void countBattle(bool ownWon) override;
+  // The opponent's prefecture and shop as the match interface holds them.
+  void rivalArea(char* out, size_t size) const override;
+  // The network record, or the event's name, icons and counters in an event battle.
+  battle::sStartPanel startPanel() const override;
 
 private:
   void showScreen(int32_t which, bool on);

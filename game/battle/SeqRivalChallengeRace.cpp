@@ -12,6 +12,7 @@
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/seam/AppSound.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/battle/BattleHud.h"
 #include "game/character/Monologue.h"
 #include "game/effect/EffectManager.h"
 #include "game/input/Ui.h"
@@ -20,6 +21,7 @@
 #include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostGamePack.h"
+#include "game/race_screens/RaceText.h"
 #include "game/race_screens/VostStart.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBackGround.h"
@@ -182,8 +184,32 @@ void seqRivalChallengeRace::onTick(void* arg) {
   seqRace::onTick(arg);
 }
 
+void seqRivalChallengeRace::fillStartPanel() {
+  cVostGamePack* pack = gamePack();
+  const cGameSession* s = cGameSession::_pInstance;
+  cVostStart* start = pack != nullptr ? pack->pStart : nullptr;
+  if (bStartPanelFilled || start == nullptr || s == nullptr || s->pPlayer == nullptr) return;
+  // The story layout's presentation starts with the rival's portrait: its course's portrait
+  // file, the rival's place among that course's rivals.
+  const cRivalDB* rivals = cRivalDB::_pInstance;
+  const cRivalData* record = rivals != nullptr ? rivals->getRival(pack->slRivalNo) : nullptr;
+  if (!start->bStarted && record != nullptr) start->setRivalAvatorVODI(record->getCourseIndex(), record->getOrdinal());
+  battle::sStartPanel how;
+  how.record = battle::kPANEL_NET;
+  how.networkHome = true;
+  if (!battle::fillStartPanelOwn(*start, s->pPlayer->playerData, how)) return;
+  bStartPanelFilled = true;
+  const cCharacter* rival = s->pOpponent;
+  if (rival == nullptr) return;
+  start->setRivalName(rival->getName());
+  const int32_t team = cVostStart::soft_id_table[start->slKind][cVostStart::kSTART_RIVAL_TEAM];
+  if (team >= 0) racetext::setFitText2SJIS(start->pDetail, team, rival->getTeamName());
+  start->setRivalStickerVODI(rival->getName(), rival->getTeamName());
+}
+
 void seqRivalChallengeRace::tickStartBanner() {
   cVostGamePack* pack = gamePack();
+  fillStartPanel();
   if (pack != nullptr && pack->isStartCameraRunning()) return;
   if (pRace != nullptr) {
     pRace->slStartBase = static_cast<int32_t>(cTimer::getGameTime()) + kStartLeadMs;

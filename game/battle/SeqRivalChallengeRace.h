@@ -50,6 +50,11 @@ public:
   caPlayAudio* pAuraSound = nullptr;
   int32_t slAuraVolume = -1;
   bool bLampsArmed = false;
+  bool bStartPanelFilled = false;
+
+  // The start banner's panel: the rival's portrait (which starts the banner), the player's
+  // side (network record) and the rival's name, team and sticker; once.
+  void fillStartPanel();
 
 private:
   void tickStartBanner();

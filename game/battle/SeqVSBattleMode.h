@@ -45,7 +45,7 @@ public:
   void makeName() override;
   void onCreate(void* arg) override;
   void onExit(void* arg) override;
-  void childTerminationHandler(long child, long result) override;
+  void childTerminationHandler(long childSlot, long result) override;
 
   // The session's own actor id from the match interface's entry id (1 when it is 1, else 0).
   int32_t checkPlayerActorID();

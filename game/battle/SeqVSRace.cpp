@@ -6,6 +6,7 @@
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/seam/OnlineService.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/battle/BattleLinkWatch.h"
 #include "game/battle/BattleRules.h"
@@ -58,6 +59,25 @@ void seqVSRace::onSyncStart() {
       pack->initRace(timedSectionCount());
     }
   }
+  if (const cPlayerData* own = ownData()) showStraightWins(own->storeBattle.curStreak);
+}
+
+void seqVSRace::rivalArea(char* out, size_t size) const {
+  const iOnlineValues* values = iOnlineValues::get();
+  if (values == nullptr) {
+    if (size > 0) out[0] = '\0';
+    return;
+  }
+  battle::areaLine(out, size, battle::prefectureText(values->getRegionNumber()), values->getStoreName(),
+                   cPlayerData::kStoreNameSize, values->getPlaceId());
+}
+
+battle::sStartPanel seqVSRace::startPanel() const {
+  battle::sStartPanel how;
+  how.record = battle::kPANEL_STORE;
+  how.networkHome = false;
+  how.sameTeamBranch = true;
+  return how;
 }
 
 bool seqVSRace::superviseLink() {

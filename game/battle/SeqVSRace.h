@@ -1,7 +1,8 @@
 // seqVSRace: the race of an in-store battle between two linked cabinets. Beside the shared
 // battle race: the course choice counted in the bookkeeping at the start, a 30 s wait for the
 // opponent's first car message, the race HUD set up at the synchronised start, a lag above
-// 3000 ms aborting the race (reason 5), and the in-store battle records.
+// 3000 ms aborting the race (reason 5), and the in-store battle records (also on the start
+// panel, with the panel's same-team branch).
 //
 // Main thread only.
 #pragma once
@@ -30,4 +31,7 @@ protected:
   void onSyncStart() override;
   void onSyncFailed() override;
   void countBattle(bool ownWon) override;
+  // The cabinet's own region and shop: both cabinets stand in this shop.
+  void rivalArea(char* out, size_t size) const override;
+  battle::sStartPanel startPanel() const override;
 };

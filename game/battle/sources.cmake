@@ -37,3 +37,7 @@ list(APPEND GAME_SOURCES
   battle/SeqVSCondSelect.cpp
   battle/SeqNetCondSelect.cpp
 )
+# The battle races' driver texts on the race display.
+list(APPEND GAME_SOURCES
+  battle/BattleHud.cpp
+)

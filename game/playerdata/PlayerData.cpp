@@ -94,6 +94,7 @@ void cPlayerData::init() {
   teamSticker.clear();
   netBattle.clear();
   storeBattle.clear();
+  eventBattle.clear();
   storyFlag = 0;
   storyRounds = 0;
   rivalChallengeCtr = 0;
@@ -143,6 +144,7 @@ void cPlayerData::copySpans(const cPlayerData& src, uint32_t spans, bool withWin
   if ((spans & kSPAN_BATTLES) != 0) {
     netBattle = src.netBattle;
     storeBattle = src.storeBattle;
+    eventBattle = src.eventBattle;
   }
   if ((spans & kSPAN_STORY) != 0) {
     storyFlag = src.storyFlag;

@@ -24,7 +24,8 @@
 #include "game/playerdata/Garage.h"
 #include "game/playerdata/TeamSticker.h"
 
-// One battle record (online battles, in-store battles).
+// One battle record (online battles, in-store battles, event battles); noContest counts the
+// battles whose link was cut.
 struct sBattleRecord {
   uint32_t games = 0;
   uint32_t wins = 0;
@@ -73,7 +74,7 @@ public:
   // The copy groups, in record order.
   enum COPY_SPAN : uint32_t {
     kSPAN_HEAD = 1u << 0,     // ids and names to the avatar and team sticker
-    kSPAN_BATTLES = 1u << 1,  // both battle records
+    kSPAN_BATTLES = 1u << 1,  // the battle records
     kSPAN_STORY = 1u << 2,    // story fields, time-attack records, rival status
     kSPAN_GARAGE = 1u << 3,
     kSPAN_EVENT = 1u << 4,  // event progress (and the last event's copy)
@@ -171,6 +172,8 @@ public:
   cUserTeamStickerData teamSticker;
   sBattleRecord netBattle;
   sBattleRecord storeBattle;
+  // The network event battles' record (kept in memory for the play).
+  sBattleRecord eventBattle;
   uint32_t storyFlag;
   int16_t storyRounds;
   uint8_t rivalChallengeCtr;

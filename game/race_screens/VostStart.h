@@ -31,6 +31,30 @@ public:
   static constexpr int32_t kCourses = 8;
   static constexpr int32_t kTimeAttackSoundFrame = 14;
   static constexpr int32_t kBattleSoundFrame = 18;
+  // The detail effect's driver columns as the race-mode sequences write them: the player's,
+  // and the rival's team and class, then from the win rate on the rival's standing
+  // kSTART_RIVAL_SHIFT after the player's (the rival's name is kRivalNameColumn).
+  enum START_COLUMN : int32_t {
+    kSTART_EVENT_NAME = 16,
+    kSTART_EVENT_ICON = 17,  // four picture modules, 17 to 20
+    kSTART_NAME = 21,
+    kSTART_TEAM = 22,
+    kSTART_CLASS = 23,
+    kSTART_CLASS_TOP = 24,  // the top class's extra layer
+    kSTART_HOME = 25,
+    kSTART_WIN_RATE = 26,
+    kSTART_EVENT_COUNTER = 27,
+    kSTART_EVENT_DIGIT = 28,  // the counter's extra digit layer (1000 and above)
+    kSTART_BATTLES = 29,
+    kSTART_WINS = 30,
+    kSTART_LOSSES = 31,
+    kSTART_AVATAR = 32,
+    kSTART_STICKER = 33,
+    kSTART_RIVAL_TEAM = 36,
+    kSTART_RIVAL_CLASS = 37,
+    kSTART_RIVAL_CLASS_TOP = 38,
+    kSTART_RIVAL_SHIFT = 13,
+  };
 
   struct sCourseParam {
     const char* name;

@@ -52,18 +52,6 @@
 
 namespace {
 
-// The start presentation's driver columns of cVostStart::soft_id_table.
-enum START_COLUMN : int32_t {
-  kCOL_EVENT_NAME = 16,
-  kCOL_EVENT_FRAME = 17,  // four picture modules, 17 to 20
-  kCOL_NAME = 21,
-  kCOL_TEAM = 22,
-  kCOL_CLASS = 23,
-  kCOL_CLASS_TOP = 24,
-  kCOL_STORE = 25,
-  kCOL_AVATAR = 32,
-  kCOL_STICKER = 33,
-};
 constexpr int32_t kTopClass = 16;
 constexpr uint16_t kTEAM_FLAG_COLOURED = 0x8000;
 constexpr uint32_t kPlaceNone = 0xF000;
@@ -469,20 +457,20 @@ void seqTARace::fillStartPresentation() {
   const cPlayerData* p = playerData();
   if (p == nullptr) return;
   const auto id = [&](int32_t column) { return ids[column]; };
-  if (id(kCOL_NAME) >= 0) racetext::setFitText2SJIS(e, id(kCOL_NAME), p->driverName);
-  if (id(kCOL_TEAM) >= 0) racetext::setFitText2SJIS(e, id(kCOL_TEAM), p->teamName);
+  if (id(cVostStart::kSTART_NAME) >= 0) racetext::setFitText2SJIS(e, id(cVostStart::kSTART_NAME), p->driverName);
+  if (id(cVostStart::kSTART_TEAM) >= 0) racetext::setFitText2SJIS(e, id(cVostStart::kSTART_TEAM), p->teamName);
   const int32_t level = p->driverClass.classIndex < 0 ? 0 : (p->driverClass.classIndex > kTopClass ? kTopClass : p->driverClass.classIndex);
-  if (id(kCOL_CLASS) >= 0) e->setPatternListDraw2(id(kCOL_CLASS), 0, level, true);
-  if (id(kCOL_CLASS_TOP) >= 0) e->setPatternListDraw2(id(kCOL_CLASS_TOP), 0, level == kTopClass ? 1 : 0, true);
-  if (id(kCOL_AVATAR) >= 0) {
+  if (id(cVostStart::kSTART_CLASS) >= 0) e->setPatternListDraw2(id(cVostStart::kSTART_CLASS), 0, level, true);
+  if (id(cVostStart::kSTART_CLASS_TOP) >= 0) e->setPatternListDraw2(id(cVostStart::kSTART_CLASS_TOP), 0, level == kTopClass ? 1 : 0, true);
+  if (id(cVostStart::kSTART_AVATAR) >= 0) {
     const cAvatarData& a = p->avatar;
     _sSerial::_sTexture* t = a.frameId != 0xFF && a.pFramedTexture != nullptr ? a.pFramedTexture : a.pTexture;
-    if (t != nullptr) e->setPatternListDraw2_Texture(id(kCOL_AVATAR), t);
+    if (t != nullptr) e->setPatternListDraw2_Texture(id(cVostStart::kSTART_AVATAR), t);
   }
-  if (id(kCOL_STICKER) >= 0 && p->teamSticker.pTexture != nullptr) {
-    e->setPatternListDraw2_Texture(id(kCOL_STICKER), p->teamSticker.pTexture);
+  if (id(cVostStart::kSTART_STICKER) >= 0 && p->teamSticker.pTexture != nullptr) {
+    e->setPatternListDraw2_Texture(id(cVostStart::kSTART_STICKER), p->teamSticker.pTexture);
   }
-  if (id(kCOL_STORE) >= 0) {
+  if (id(cVostStart::kSTART_HOME) >= 0) {
     char line[256] = "";
     const iOnlineValues* values = iOnlineValues::get();
     if (isAuthorized() && values != nullptr) {
@@ -492,24 +480,24 @@ void seqTARace::fillStartPresentation() {
         std::snprintf(line, sizeof line, "%s %s", prefectureName(values->getRegionNumber()), values->getStoreName());
       }
     }
-    racetext::setFitText2SJIS(e, id(kCOL_STORE), line);
+    racetext::setFitText2SJIS(e, id(cVostStart::kSTART_HOME), line);
   }
   const cGameSession* s = taSession();
   if (s == nullptr || !s->bEventBattle) return;
   const cEventManager* events = cEventManager::_pInstance;
   const cEventInfo* info = events != nullptr ? const_cast<cEventManager*>(events)->getCurrentEventInfo() : nullptr;
   if (info == nullptr) return;
-  if (id(kCOL_EVENT_NAME) >= 0) {
+  if (id(cVostStart::kSTART_EVENT_NAME) >= 0) {
     if (vostIsChinese()) {
-      racetext::setFitText2(e, id(kCOL_EVENT_NAME), info->strTitleUTF8, true);
+      racetext::setFitText2(e, id(cVostStart::kSTART_EVENT_NAME), info->strTitleUTF8, true);
     } else {
-      racetext::setFitText2SJIS(e, id(kCOL_EVENT_NAME), info->strTitle);
+      racetext::setFitText2SJIS(e, id(cVostStart::kSTART_EVENT_NAME), info->strTitle);
     }
   }
   const int32_t kind = info->usFlags & event_flags::kScaleMask;
   const int32_t frame = kind == event_flags::kScaleArea ? 2 : (kind == event_flags::kScalePrefecture ? 1 : 0);
   for (int32_t i = 0; i < 4; ++i) {
-    if (id(kCOL_EVENT_FRAME + i) >= 0) e->setPatternListDraw2(id(kCOL_EVENT_FRAME + i), 0, frame, true);
+    if (id(cVostStart::kSTART_EVENT_ICON + i) >= 0) e->setPatternListDraw2(id(cVostStart::kSTART_EVENT_ICON + i), 0, frame, true);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/race_screens/VostStart.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
@@ -248,8 +249,34 @@ ScreenTable navimapFrame() {
 // A start presentation: trunk 0 the caption rows (UV modules), trunk 1 the driver data (texts,
 // and for the story kinds the portrait and sticker lists), trunk 2 the camera captions (key 0
 // the anchor translation).
+// The battle kinds' driver modules by the column the races write them through (the class
+// pattern and the event icons as lists, the top-class and extra-digit layers, the avatar and
+// sticker pictures); every other column is a text.
+Mom battleDetailMom(int32_t column, int32_t key) {
+  using S = cVostStart;
+  const int32_t r = S::kSTART_RIVAL_SHIFT;
+  switch (column) {
+    case S::kSTART_CLASS:
+    case S::kSTART_RIVAL_CLASS:
+    case S::kSTART_EVENT_ICON:
+    case S::kSTART_EVENT_ICON + 1:
+    case S::kSTART_EVENT_ICON + 2:
+    case S::kSTART_EVENT_ICON + 3: return list2(key);
+    case S::kSTART_CLASS_TOP:
+    case S::kSTART_RIVAL_CLASS_TOP:
+    case S::kSTART_EVENT_DIGIT:
+    case S::kSTART_EVENT_DIGIT + r: return layer2(key);
+    case S::kSTART_AVATAR:
+    case S::kSTART_STICKER:
+    case S::kSTART_AVATAR + r:
+    case S::kSTART_STICKER + r: return primitive2(key);
+    default: return text2(key);
+  }
+}
+
 ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& captionKeys,
-                        const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey) {
+                        const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey,
+                        int32_t battleKind = -1) {
   ScreenTable t{"JP", name, {}};
   ScreenBranch main{0, {}};
   int32_t n = 0;
@@ -264,8 +291,14 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
   std::vector<Mom> moms;
   for (int32_t key : detailKeys) {
     if (key < 0) continue;
+    int32_t column = -1;
+    for (int32_t c = 0; battleKind >= 0 && c < cVostStart::kColumns && column < 0; ++c) {
+      if (c >= cVostStart::kSTART_EVENT_NAME && cVostStart::soft_id_table[battleKind][c] == key) column = c;
+    }
     if (key == portraitKey || key == stickerKey) {
       moms.push_back(list2(key));
+    } else if (column >= 0) {
+      moms.push_back(battleDetailMom(column, key));
     } else {
       moms.push_back(text2(key));
     }
@@ -295,8 +328,10 @@ void startScreens(std::vector<ScreenTable>& out) {
   };
   for (int32_t k = 0; k < 7; ++k) {
     const bool story = k == 0 || k == 4;
+    // The battle races' and the rival challenge's kinds carry the drivers' pictures and layers.
+    const bool battleKind = k == 2 || k == 3 || k == 4 || k == 6;
     out.push_back(startScreen(names[k], k == 1 || k == 5 ? capT : capK, detail[static_cast<size_t>(k)],
-                              story ? (k == 0 ? 9 : 13) : -1, story ? (k == 0 ? 10 : 14) : -1));
+                              story ? (k == 0 ? 9 : 13) : -1, story ? (k == 0 ? 10 : 14) : -1, battleKind ? k : -1));
   }
 }
 

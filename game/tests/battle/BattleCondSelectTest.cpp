@@ -19,7 +19,16 @@
 #include "game/network/MatchInterface.h"
 #include "game/network/UDPWatcher.h"
 #include "game/playerdata/CourseDB.h"
+#include "files/FileManager.h"
+#include "game/app/EventManager.h"
+#include "game/camera/CourseCodeNames.h"
+#include "game/course/CourseSelectModel.h"
+#include "game/screens2d/VostCourseInfo.h"
+#include "game/screens2d/VostCourseModel.h"
+#include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/app/RaceFixture.h"
+#include "game/tests/race_screens/RaceScreensFixture.h"
 
 namespace {
 
@@ -58,7 +67,8 @@ public:
   int leaves = 0, ready = 0;
 };
 
-// Three race courses in display order, all with a day-dry model and every field allowed.
+// Three race courses in display order, keyed by the first code names, all with a day-dry model
+// and every field allowed.
 class Courses : public cCourseDB {
 public:
   Courses() {
@@ -70,6 +80,7 @@ public:
       c.slNumber = i;
       c.slCourseType = 2;
       std::snprintf(c.szName, sizeof c.szName, "course%d", i);
+      std::strcpy(c.szIdentifier, course_names::kCodeName[i]);
       std::strcpy(c.szDirName[0], "FWD");
       std::strcpy(c.szDirName[1], "REV");
       c.ulFlags = 0x3F;
@@ -88,14 +99,17 @@ int scripted() {
   return v;
 }
 
-class BattleCondSelect : public RaceFixture {
+// The select's fixture over the race core's (Base: RaceFixture), or over the race screens' with
+// the 2D layer beneath (the screens, the preview and the panels made).
+template <class Base>
+class CondSelectFixture : public Base {
 protected:
   void SetUp() override {
-    RaceFixture::SetUp();
-    if (HasFatalFailure()) return;
-    session_.initialize();
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    this->session_.initialize();
     match_ = new ScriptedMatch();
-    session_.pMatchInterface = match_;
+    this->session_.pMatchInterface = match_;
     seqBattleCondSelect::_pRandom = &scripted;
     seqs_ = std::make_unique<cSequenceManager>();
     cSequenceManager::_pInstance = seqs_.get();
@@ -104,15 +118,21 @@ protected:
     seqs_.reset();
     cSequenceManager::_pInstance = nullptr;
     seqBattleCondSelect::_pRandom = nullptr;
-    session_.detachMatchInterface();
-    RaceFixture::TearDown();
+    this->session_.detachMatchInterface();
+    Base::TearDown();
   }
   void step(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      cTimer::_nPauseTime += kFrame;
-      systemClock += kFrame;
+      cTimer::_nPauseTime += Base::kFrame;
+      this->systemClock += Base::kFrame;
+      // On the layer: the screens' loads and the layer's frame, as the frame loop runs them.
+      if (gorlan::FileManager::_pInstance != nullptr) gorlan::FileManager::_pInstance->execute();
       seqs_->routine(false);
-      input_.ulTrg = 0;
+      this->input_.ulTrg = 0;
+      if (cVostManager* m = cVostManager::g_pVostManager) {
+        m->ServerPostExec();
+        m->update();
+      }
     }
   }
   // Frames until the select is in the phase or has ended (at most n); true when in the phase.
@@ -151,6 +171,8 @@ protected:
   ScriptedMatch* match_ = nullptr;
   std::unique_ptr<cSequenceManager> seqs_;
 };
+using BattleCondSelect = CondSelectFixture<RaceFixture>;
+using BattleCondSelectOnLayer = CondSelectFixture<racescreens_test::RaceScreensFixture>;
 
 TEST_F(BattleCondSelect, TheListsFollowTheCourseTable) {
   battle::cBattleCourseSelector list(&courses_);
@@ -303,6 +325,75 @@ TEST_F(BattleCondSelect, TheRivalLeavingEndsWithTwo) {
   ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_WAIT_CHOICE));
   match_->result = cMatchInterface::kRESULT_NETWORK;
   EXPECT_EQ(finish(slot, s), seqBattleCondSelect::kRESULT_RIVAL_LEFT);
+}
+
+TEST_F(BattleCondSelectOnLayer, TheChoosersPreviewFollowsTheCursorAndGoesAsTheChoiceProceeds) {
+  session_.slLocalSide = 1;
+  auto* s = new seqNetCondSelect(0, 0);
+  const int32_t slot = seqs_->regist(s, -1, true);
+  ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_COURSE)) << "phase " << s->slPhase;
+  step();
+  ASSERT_NE(s->pPreview, nullptr);
+  ASSERT_NE(s->pPreviewPlace, nullptr);
+  EXPECT_TRUE(s->isPreviewDrawn()) << "a course under the cursor";
+  s->onDraw(nullptr);
+  input_.ulTrg = seqBattleCondSelect::kBTN_PREV;  // onto "Random"
+  step();
+  ASSERT_TRUE(s->pCourses->isRandom());
+  EXPECT_FALSE(s->isPreviewDrawn()) << "no preview for the random item";
+  EXPECT_EQ(s->pPreviewPlace->pEffect->ulSwapSecond, static_cast<unsigned long>(vostword::kRandomPicture));
+  input_.ulTrg = seqBattleCondSelect::kBTN_NEXT;
+  step();
+  EXPECT_TRUE(s->isPreviewDrawn());
+  EXPECT_EQ(s->pPreviewPlace->pEffect->ulSwapSecond,
+            static_cast<unsigned long>(cVostObject::CourseNameToVelostraID(s->pCourses->getCurrentData()->szIdentifier)));
+  step(60);  // past the decision guard
+  input_.ulTrg = 0x1;
+  step();
+  ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_DIRECTION, 5));
+  EXPECT_EQ(s->pPreviewPlace->pEffect->ulSwapSecond, 10u) << "the placement fixed";
+  EXPECT_TRUE(s->isPreviewDrawn());
+  input_.ulTrg = 0x1;
+  step();
+  ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_WEATHER, 10));
+  EXPECT_EQ(s->pPreview, nullptr) << "the model goes with the direction";
+  EXPECT_NE(s->pPreviewPlace, nullptr);
+  EXPECT_FALSE(s->isPreviewDrawn());
+  for (int32_t phase : {seqBattleCondSelect::kPHASE_WEATHER, seqBattleCondSelect::kPHASE_TIME}) {
+    ASSERT_TRUE(until(slot, phase, 200));
+    step(2);
+    input_.ulTrg = 0x1;
+    step();
+  }
+  ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_BOOST_CHOOSER, 300));
+  EXPECT_EQ(s->pPreviewPlace, nullptr) << "the placement goes once the course is fixed";
+  seqs_->killSequence(slot);
+  step();
+}
+
+TEST_F(BattleCondSelectOnLayer, AnEventBattleShowsTheEventsCourseUntilTheBoostSelect) {
+  cEventManager events;
+  cEventManager::_pInstance = &events;
+  events.current.ulGraphBase = 0xF1F00002u;  // course 2 backward, weather and time open
+  for (const int32_t side : {1, 0}) {
+    session_.slLocalSide = side;
+    match_->progress = cMatchInterface::kPROGRESS_SYNC;
+    auto* s = new seqNetCondSelect(seqNetCondSelect::kFLAG_EVENT, 0);
+    const int32_t slot = seqs_->regist(s, -1, true);
+    g_draws = {99, 99};
+    ASSERT_TRUE(until(slot, seqNetCondSelect::kPHASE_EVENT_INFO)) << side;
+    step();
+    ASSERT_NE(s->pCourseInfo, nullptr) << side;
+    EXPECT_EQ(s->pCourseInfo->ulWord, 0xF1F00002u) << side << ": the event's word as it stands";
+    ASSERT_NE(s->pCourseInfo->pEffect, nullptr);
+    EXPECT_TRUE(s->pCourseInfo->pEffect->bInitialized);
+    const int32_t boost = side == 1 ? seqBattleCondSelect::kPHASE_BOOST_CHOOSER : seqBattleCondSelect::kPHASE_BOOST_WAITING;
+    ASSERT_TRUE(until(slot, boost, 700)) << side;
+    EXPECT_EQ(s->pCourseInfo, nullptr) << side;
+    seqs_->killSequence(slot);
+    step();
+  }
+  cEventManager::_pInstance = nullptr;
 }
 
 TEST(BattleCondSelectNames, Names) {

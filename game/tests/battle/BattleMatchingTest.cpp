@@ -17,6 +17,7 @@
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostNewChallenger.h"
 #include "game/screens2d/VostManager.h"
+#include "game/tests/battle/BattleFixture.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
@@ -174,6 +175,33 @@ TEST_F(BattleMatching, NoRematchAllowedLeavesAtOnce) {
   EXPECT_EQ(match_->leaves, 1);
   seqs_->killSequence(slot);
   seqs_->routine(false);
+}
+
+TEST_F(BattleMatching, AnEventSearchHoldsTheMatchingValueToTheClassTable) {
+  battle_test::SettingsDB db;
+  int32_t* table = db.pSetting->EventMode.VSEventMatchingClassTbl;
+  for (int32_t i = 0; i < cEventModePointTable::kRow; ++i) table[i] = i;  // the ceiling is 15
+  struct Case {
+    uint32_t flags;
+    int32_t driverClass;
+    uint32_t value, want;
+  };
+  const Case cases[] = {
+      {seqNetMatchingSelect::kFLAG_EVENT, 9, 1, 4},    // raised to 9 - 5
+      {seqNetMatchingSelect::kFLAG_EVENT, 9, 40, 15},  // capped at the last entry
+      {seqNetMatchingSelect::kFLAG_EVENT, 9, 7, 7},
+      {0, 9, 1, 1},                                    // not an event battle: untouched
+  };
+  for (const Case& c : cases) {
+    cPlayerData& p = session_->pPlayer->playerData;
+    p.driverClass.classIndex = c.driverClass;
+    p.eventProgress.ulResult[4] = c.value;
+    const int32_t slot = seqs_->regist(new seqNetMatchingSelect(c.flags), -1, true);
+    seqs_->routine(false);
+    EXPECT_EQ(p.eventProgress.ulResult[4], c.want) << c.flags << " " << c.value;
+    seqs_->killSequence(slot);
+    seqs_->routine(false);
+  }
 }
 
 TEST_F(BattleMatching, NetworkPromotionNoticeThenTheMatchedEffects) {

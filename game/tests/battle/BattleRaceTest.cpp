@@ -12,8 +12,16 @@
 #include "game/battle/SeqVSRace.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/UDPWatcher.h"
+#include "game/battle/BattleHud.h"
+#include "game/playerdata/Player.h"
+#include "game/race_screens/Vost2DLeftBlock.h"
+#include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostGamePack.h"
+#include "game/race_screens/VostStart.h"
+#include "game/screens2d/VostPack.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/tests/app/RaceFixture.h"
+#include "game/tests/race_screens/RaceScreensFixture.h"
 #include "game/tests/fakes/CabinetFakes.h"
 
 namespace {
@@ -62,14 +70,17 @@ private:
   Peer* peer_;
 };
 
-class BattleRace : public RaceFixture {
+// The races' fixture over the race core's (Base: RaceFixture), or over the race screens' with
+// the 2D layer and the race display beneath.
+template <class Base>
+class BattleRaceFixture : public Base {
 protected:
   void SetUp() override {
-    RaceFixture::SetUp();
-    if (HasFatalFailure()) return;
-    session_.initialize();
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    this->session_.initialize();
     match_ = new ScriptedMatch();
-    session_.pMatchInterface = match_;
+    this->session_.pMatchInterface = match_;
     savedCard_ = iCardIF::get();
     iCardIF::install(&card_);
     seqs_ = std::make_unique<cSequenceManager>();
@@ -79,24 +90,24 @@ protected:
     seqs_.reset();
     cSequenceManager::_pInstance = nullptr;
     iCardIF::install(savedCard_);
-    session_.detachMatchInterface();
-    RaceFixture::TearDown();
+    this->session_.detachMatchInterface();
+    Base::TearDown();
   }
   // A race for the mode, its clock base now (the race clock starts at 0).
   cRace& race(cGameSession::SESSION_MODE mode, std::unique_ptr<race_test::FakeCourse> course = race_test::straightCourse()) {
-    cRace& r = makeRace(mode, std::move(course), {&player_, &second_});
+    cRace& r = this->makeRace(mode, std::move(course), {&this->player_, &this->second_});
     r.slStartBase = cTimer::_nPauseTime;
     return r;
   }
   int32_t clock(const cRace& r) const { return cTimer::_nPauseTime - r.slStartBase; }
   // Frames of ms until the sequence reaches the phase or ends (at most n); false if it did not.
-  bool until(int32_t slot, int32_t phase, int n = 5000, int32_t ms = kFrame) {
+  bool until(int32_t slot, int32_t phase, int n = 5000, int32_t ms = Base::kFrame) {
     for (int i = 0; i < n; ++i) {
       cSequence* s = seqs_->getSequence(slot);
       if (s == nullptr) return phase < 0;
       if (s->slPhase == phase) return true;
       cTimer::_nPauseTime += ms;
-      systemClock += static_cast<uint32_t>(ms);
+      this->systemClock += static_cast<uint32_t>(ms);
       seqs_->routine(false);
     }
     return false;
@@ -107,8 +118,8 @@ protected:
     for (int i = 0; i < 20000; ++i) {
       if (seqs_->getSequence(slot) == nullptr) return result;
       result = s->slResult;
-      cTimer::_nPauseTime += kFrame;
-      systemClock += kFrame;
+      cTimer::_nPauseTime += Base::kFrame;
+      this->systemClock += Base::kFrame;
       seqs_->routine(false);
     }
     return 99;
@@ -120,6 +131,8 @@ protected:
   Peer peer_;
   std::unique_ptr<cSequenceManager> seqs_;
 };
+using BattleRace = BattleRaceFixture<RaceFixture>;
+using BattleRaceOnLayer = BattleRaceFixture<racescreens_test::RaceScreensFixture>;
 
 TEST_F(BattleRace, TheGreenLightIsTwelveSecondsAfterTheAgreedStartPlusFive) {
   cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
@@ -202,8 +215,8 @@ TEST_F(BattleRace, SyncFailures) {
 }
 
 // Runs a race to the racing phase.
-template <class Seq>
-int32_t toRacing(BattleRace& t, Seq* seq, cRace& r, Peer& peer, ScriptedMatch& match, cSequenceManager& seqs) {
+template <class Fixture, class Seq>
+int32_t toRacing(Fixture& t, Seq* seq, cRace& r, Peer& peer, ScriptedMatch& match, cSequenceManager& seqs) {
   (void)t;
   (void)r;
   match.startTime = 0;
@@ -363,6 +376,113 @@ TEST_F(BattleRace, ThePenaltyCounterIsRaisedOnCreateAndLoweredOnceAtTheEnd) {
   EXPECT_EQ(finish(slot, seq), 0);
   EXPECT_EQ(card_.penalty >> 19 & 31, 0u) << "lowered once";
   EXPECT_EQ(card_.writes.size(), 2u);
+}
+
+TEST_F(BattleRace, TheNetworkRaceCountsBothPlayersRecordsTheEventRecordAndTheCuts) {
+  struct Case {
+    const char* name;
+    bool event;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"plain", false, false},
+      {"event", true, false},
+      {"cut, raced on alone", false, true},
+      {"event, cut", true, true},
+  };
+  for (const Case& c : cases) {
+    cPlayer own;
+    cPlayer other;
+    // Course 3 backward: the per-course record 3 x 2 + 1.
+    cRace& r = makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(0x10000003u), {&own, &other});
+    r.slStartBase = cTimer::_nPauseTime;
+    session_.bEventBattle = c.event;
+    session_.slMatchingLostBackground = 0;
+    peer_ = Peer{};
+    auto* seq = new Scripted<seqNetRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE)) << c.name;
+    if (c.cut) {
+      peer_.leader = 0.5f;  // past a quarter: the race goes on alone
+      peer_.lag = 30001;
+      until(slot, -2, 2);
+      ASSERT_TRUE(r.bLinkLost) << c.name;
+    }
+    r.slState = cRace::kRACE_STATE_GOAL;
+    r.slAbortReason = cRace::kABORT_REASON_GOAL;
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_GOAL)) << c.name;
+    const bool ownWon = r.getLocalActor()->slRank == 0;
+    EXPECT_EQ(finish(slot, seq), 0) << c.name;
+    for (const cPlayer* p : {&own, &other}) {
+      const bool won = (p == &own) == ownWon;
+      const cPlayerData& d = p->playerData;
+      EXPECT_EQ(d.netBattle.games, 1u) << c.name;
+      EXPECT_EQ(d.netBattle.wins, won ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.netBattle.noContest, c.cut ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.games, c.event ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.wins, c.event && won ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.eventBattle.noContest, c.event && c.cut ? 1u : 0u) << c.name;
+      EXPECT_EQ(d.storeBattle.games, 0u) << c.name;
+    }
+    EXPECT_EQ(own.playerData.winRate.counters[3 * 2 + 1][0], 1u) << c.name;
+    EXPECT_EQ(own.playerData.winRate.counters[3 * 2 + 1][1], ownWon ? 1u : 0u) << c.name;
+    EXPECT_EQ(other.playerData.winRate.counters[3 * 2 + 1][0], 0u) << c.name << ": the own car's only";
+    session_.bEventBattle = false;
+    session_.destroyRace();
+  }
+}
+
+TEST_F(BattleRaceOnLayer, TheRaceDisplayNamesBothPlayersFromTheSynchronisedStart) {
+  struct Case {
+    const char* name;
+    bool network;
+    cGameSession::SESSION_MODE mode;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {"in-store", false, cGameSession::kSESSION_MODE_STORE_BATTLE, 2},
+      {"network", true, cGameSession::kSESSION_MODE_NET_BATTLE, 3},
+  };
+  for (const Case& c : cases) {
+    cPlayer own;
+    cPlayer other;
+    own.playerData.setDriverName("Mina");
+    own.playerData.setTeamName("Owls");
+    own.playerData.driverClass.classIndex = 12;
+    own.playerData.storeBattle.curStreak = 12000;
+    own.playerData.netBattle.curStreak = 7;
+    other.playerData.setDriverName("Rook");
+    other.playerData.setTeamName("Crows");
+    other.playerData.driverClass.classIndex = 4;
+    cRace& r = makeRace(c.mode, race_test::straightCourse(), {&own, &other});
+    r.slStartBase = cTimer::_nPauseTime;
+    peer_ = Peer{};
+    cSequence* seq = c.network ? static_cast<cSequence*>(new Scripted<seqNetRace>(&peer_))
+                               : static_cast<cSequence*>(new Scripted<seqVSRace>(&peer_));
+    auto* race = dynamic_cast<seqBattleRace*>(seq);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_BEFORE_START)) << c.name;
+    cVostGamePack* pack = cVostPackManager::getGamePack();
+    ASSERT_NE(pack, nullptr) << c.name;
+    ASSERT_NE(pack->pRightBlock, nullptr) << c.name;
+    EXPECT_STREQ(pack->pRightBlock->strPlayerName, "Mina") << c.name;
+    EXPECT_STREQ(pack->pRightBlock->strRivalName, "Rook") << c.name;
+    EXPECT_STREQ(pack->pRightBlock->strTeamName, "Owls") << c.name;
+    EXPECT_STREQ(pack->pRightBlock->strRivalTeamName, "Crows") << c.name;
+    EXPECT_EQ(pack->pRightBlock->slPlayerGrade, 12) << c.name;
+    EXPECT_EQ(pack->pRightBlock->slRivalGrade, 4) << c.name;
+    EXPECT_EQ(pack->pLeftBlock->slWinStreak, c.network ? 7 : 9999) << c.name << ": the record's straight wins, capped";
+    until(slot, -2, 2);
+    ASSERT_NE(pack->pStart, nullptr);
+    ASSERT_EQ(pack->pStart->slKind, c.kind) << c.name;
+    EXPECT_TRUE(race->bStartPanelFilled) << c.name;
+    const int32_t team = cVostStart::soft_id_table[c.kind][cVostStart::kSTART_TEAM];
+    EXPECT_EQ(text2(pack->pStart->pDetail, team), "Owls") << c.name;
+    EXPECT_EQ(text2(pack->pStart->pDetail, cVostStart::soft_id_table[c.kind][cVostStart::kRivalNameColumn]), "Rook") << c.name;
+    seqs_->killSequence(slot);
+    until(slot, -2, 2);
+    session_.destroyRace();
+  }
 }
 
 TEST(BattleRaceNames, Names) {

@@ -3,8 +3,10 @@
 // sections, the agreed start and the guest names.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
 
 #include "game/battle/BattleRules.h"
 #include "game/playerdata/PlayerData.h"
@@ -94,6 +96,42 @@ TEST(BattleRules, BattleRecordAfterWinsAndLosses) {
   EXPECT_EQ(r.maxStreak, 2);
   EXPECT_EQ(r.curStreakIsLoss, 0) << "the run had wins";
   EXPECT_EQ(r.games, 5u);
+}
+
+TEST(BattleRules, ACutBattleCountsInTheRecordUpToItsLargestValue) {
+  sBattleRecord r;
+  battle::countCut(r);
+  EXPECT_EQ(r.noContest, 1u);
+  EXPECT_EQ(r.games, 0u) << "the battle itself is counted apart";
+  r.noContest = UINT32_MAX;
+  battle::countCut(r);
+  EXPECT_EQ(r.noContest, UINT32_MAX);
+}
+
+TEST(BattleRules, TheEventMatchingValueIsHeldToTheClassTable) {
+  // Rows as the game settings hold them: the last entry is the ceiling.
+  const int32_t table[] = {0, 0, 1, 1, 2, 6, 8, 10, 12};
+  const int32_t n = static_cast<int32_t>(std::size(table));
+  struct Case {
+    int32_t value, driverClass, want;
+  };
+  const Case cases[] = {
+      {0, 0, 0},      // 0 - 5 is held at 0
+      {-3, 0, 0},     // below the floor
+      {0, 5, 1},      // 6 - 5
+      {1, 5, 1},      // at the floor
+      {2, 6, 3},      // 8 - 5
+      {11, 7, 11},    // between floor and ceiling
+      {12, 7, 12},    // at the ceiling
+      {13, 7, 12},    // capped
+      {400, 3, 12},   // capped
+      {0, 40, 7},     // a class beyond the table takes its last row: 12 - 5
+      {0, -2, 0},     // a class below the table takes its first row
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(battle::clampEventMatching(c.value, c.driverClass, table, n), c.want) << c.value << " at class " << c.driverClass;
+  }
+  EXPECT_EQ(battle::clampEventMatching(77, 3, nullptr, 0), 77) << "no table: unchanged";
 }
 
 TEST(BattleRules, TimedSectionsAndTheAgreedStart) {
