@@ -13,6 +13,7 @@
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 
 #include "tools/mkvelostra/VostEntryScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
@@ -92,10 +93,18 @@ Mom rows(int32_t key, int32_t count) {
   return vostMom(kTransMatrixSoft, transMatrixSoftBlock(p), key);
 }
 
-Mom text(int32_t key) { return vostMom(kFiTDraw2, fitDraw2Block(FitTextParam{}), key); }
+// Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
+constexpr int32_t kAlignCentred = 3;
+
+Mom text(int32_t key) {
+  FitTextParam p;
+  p.align = kAlignCentred;
+  return vostMom(kFiTDraw2, fitDraw2Block(p), key);
+}
 
 Mom lines(int32_t key, int32_t n) {
   FitArrayParam p;
+  p.shared.align = kAlignCentred;
   p.yStep = 30;
   for (int32_t i = 0; i < n; ++i) {
     FitLine line;
@@ -225,8 +234,10 @@ ScreenTable garageScreen() {
 
 // The car-type pack's list (trunk 0: key 7 the highlight, pattern keys 1 to 6 of eight rows)
 // and information (trunk 1: picture key 0, texts 1 and 2) panels.
-void carTypePanels(ScreenTable& t) {
-  if (t.trunks.size() < 2) return;
+void carTypePanels(ScreenTable& table) {
+  if (table.trunks.size() < 2) return;
+  // Made apart and laid out alone: the table's other trunks are laid out already.
+  ScreenTable t{table.folder, table.name, {ScreenTrunk{}, ScreenTrunk{}}};
   {
     int32_t c = kFirstKeyedLeaf;
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(7, kRows))};
@@ -240,6 +251,9 @@ void carTypePanels(ScreenTable& t) {
     t.trunks[1] = branch0({controls(0, 0, {0, 4}), keyed(c, 350.0f, 250.0f, 160.0f, 80.0f, 0, patterns(0, 1)),
                            keyed(c, 350.0f, 180.0f, 300.0f, 40.0f, 3, text(1)), keyed(c, 350.0f, 140.0f, 300.0f, 40.0f, 3, text(2))});
   }
+  layOutPanels(t);
+  table.trunks[0] = std::move(t.trunks[0]);
+  table.trunks[1] = std::move(t.trunks[1]);
 }
 
 }  // namespace
@@ -248,11 +262,10 @@ void appendCarSelectScreens(std::vector<ScreenTable>& tables) {
   for (ScreenTable& t : tables) {
     if (t.name == "Cnew020_cartype_m_R8") carTypePanels(t);
   }
-  tables.push_back(carModelScreen());
-  tables.push_back(makerScreen());
-  tables.push_back(colourMenuScreen());
-  tables.push_back(colourPanelScreen());
-  tables.push_back(garageScreen());
+  for (ScreenTable t : {carModelScreen(), makerScreen(), colourMenuScreen(), colourPanelScreen(), garageScreen()}) {
+    layOutPanels(t);
+    tables.push_back(std::move(t));
+  }
 }
 
 bool writeGarageModels(const std::string& dataDir) {

@@ -21,6 +21,48 @@ constexpr float kForGood = 1.0e9f;
 constexpr int32_t kPanelCells = 25;
 constexpr int32_t kFadeOutList = 9;
 constexpr uint32_t kQuadLeaf = 8;
+constexpr uint32_t kUVSetId = 2027;
+
+// The modules that draw the leaf's cells or pictures themselves.
+bool drawsPictures(uint32_t id) {
+  switch (id) {
+    case 2029:  // list draw
+    case 2066:  // list draw 2
+    case 2044:  // layer draw
+    case 2063:  // layer draw 2
+    case 2067:  // counter draw 2
+    case 2068:  // copy draw 2
+    case 2045:  // primitive draw
+    case 2061:  // primitive draw 2
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool drawsText(uint32_t id) {
+  switch (id) {
+    case 2050:  // fit array text
+    case 2051:  // fit draw ex
+    case 2052:  // fit array text ex
+    case 2062:  // fit draw 2
+    case 2071:  // fit array text 2
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool carries(const ScreenLeaf& leaf, bool (*kind)(uint32_t)) {
+  for (const velkwriter::MomList& list : leaf.lists) {
+    for (const velkwriter::Mom& m : list.moms) {
+      if (kind(m.momId)) return true;
+    }
+  }
+  return false;
+}
+
+bool isUVSet(uint32_t id) { return id == kUVSetId; }
 
 }  // namespace
 
@@ -60,6 +102,20 @@ void placeAtCentre(ScreenLeaf& leaf) {
   for (velkwriter::MomList& list : leaf.lists) list.moms.insert(list.moms.begin(), place);
   leaf.x = 0.0f;
   leaf.y = 0.0f;
+}
+
+void layOutPanels(ScreenTable& table) {
+  for (ScreenTrunk& trunk : table.trunks) {
+    for (ScreenBranch& branch : trunk.branches) {
+      for (ScreenLeaf& leaf : branch.leaves) {
+        if (leaf.slot != kScreenSlotPanel || leaf.kind != kQuadLeaf || !leaf.quadDrawn) continue;
+        // A leaf of no area was placed by its modules already.
+        if (leaf.width == 0.0f && leaf.height == 0.0f) continue;
+        if (carries(leaf, drawsPictures) || carries(leaf, drawsText)) placeAtCentre(leaf);
+        if (!carries(leaf, isUVSet)) showPanelCells(leaf, leaf.pattern);
+      }
+    }
+  }
 }
 
 void placeLeaves(ScreenTable& table) {

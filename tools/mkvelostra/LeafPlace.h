@@ -30,4 +30,11 @@ void placeAtCentre(ScreenLeaf& leaf);
 // Every leaf of the table placed so.
 void placeLeaves(ScreenTable& table);
 
+// Lays out a table whose quad leaves of the panel sheet were authored by their rectangle and
+// cell alone: a leaf whose modules draw (texts, cell lists, layers, counters, copies, pictures)
+// is placed at its rectangle's centre, and every quad shows its cell (showPanelCells) instead
+// of the whole sheet, unless a UV module of its own picks what it shows. Leaves of no area are
+// left alone.
+void layOutPanels(ScreenTable& table);
+
 }  // namespace mkvelostra

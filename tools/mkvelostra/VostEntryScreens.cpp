@@ -114,14 +114,19 @@ ScreenLeaf turningCell(int32_t leafControl, float x, float y, float w, float h, 
   return leaf;
 }
 
+// Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
+constexpr int32_t kAlignCentred = 3;
+
 Block text(int32_t staticText = -1) {
   FitTextParam p;
   p.staticText = staticText;
+  p.align = kAlignCentred;
   return fitDraw2Block(p);
 }
 
 FitArrayParam lines(int32_t n, int32_t pitch) {
   FitArrayParam p;
+  p.shared.align = kAlignCentred;
   p.yStep = pitch;
   for (int32_t i = 0; i < n; ++i) {
     FitLine line;
@@ -607,13 +612,13 @@ ScreenTable rivalScreen() {
     const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
       leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
     };
-    add(200.0f, -250.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
+    add(200.0f, -330.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
     for (int32_t key = 2; key <= 5; ++key) {
       add(-300.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
     }
     add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
     add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
-    add(200.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(200.0f, -290.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
     add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
     // The course row's pictures: portrait, name and car (slots of virtual ids 10, 1 and 2).
@@ -763,6 +768,13 @@ std::vector<ScreenTable> vostEntryScreenTables() {
           challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), carryOverOffer(), upgradeOffer(),
           versionUpOffer(), gameOver(), netMessage(), startMenu(), playData()};
   for (ScreenTable& t : reportScreens()) tables.push_back(std::move(t));
+  // The card prompt and eject, the web address panel and the rival challenge panels keep their
+  // authored placement for now: their pictures are not laid out yet.
+  const std::set<std::string> authored = {"L000_inout_license_m_R8A", "A000_urlAndQr_l", "R005_RivalChallenge_A_n_R8",
+                                          "R005_RivalChallenge_B_n_R8", "R005_RivalChallenge_C_n_R8"};
+  for (ScreenTable& t : tables) {
+    if (authored.count(t.name) == 0) layOutPanels(t);
+  }
   return tables;
 }
 

@@ -84,9 +84,13 @@ ScreenLeaf keyed(int32_t& fixedId, float x, float y, std::vector<Mom> chain, uin
 // origin, so it stands that much higher.
 constexpr float kTextLift = 14.0f;
 
-ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1) {
+// Alignment code 3: the text's middle at the leaf (3 x column + row, column 1 the middle).
+constexpr int32_t kAlignCentred = 3;
+
+ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1, int32_t align = 0) {
   FitTextParam p;
   p.staticText = staticText;
+  p.align = align;
   return keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
@@ -206,16 +210,21 @@ ScreenTable commonBackground() {
   return t;
 }
 
+constexpr float kDialogWidth = 900.0f;
+constexpr float kDialogLinesX = -420.0f;
+
 ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
   for (int32_t kind = 0; kind < 17; ++kind) {
     int32_t id = kFixedLeaf;
-    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, 640.0f, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)}};
+    // The box holds the longest lines of the message table (about 46 glyphs of 16 units);
+    // the title stands centred over them.
+    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)}};
     ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}};
-    b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f));
-    if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, -260.0f, 60.0f, 5));
-    if (kind == 6 || kind == 7 || kind == 8 || kind == 13) b0.leaves.push_back(picture(id, 3, 220.0f, 0.0f, 96.0f, 96.0f));
-    if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 220.0f, 100.0f));
+    b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f, -1, kAlignCentred));
+    if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, kDialogLinesX, 60.0f, 5));
+    if (kind == 6 || kind == 7 || kind == 8 || kind == 13) b0.leaves.push_back(picture(id, 3, 340.0f, 0.0f, 96.0f, 96.0f));
+    if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
     t.trunks.push_back(ScreenTrunk{{b0, b1}});
   }
   // 17 the gray-out over the whole screen.

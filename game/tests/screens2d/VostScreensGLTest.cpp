@@ -19,6 +19,7 @@
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCourseMenu.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -183,6 +184,51 @@ TEST_F(VostScreensOnMesa, TheRoulettesCellsTurnAndThenStand) {
   const Frame later = show(4);
   for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(cellChanged(later, stopped, cell), 0) << "cell " << cell << " stands";
   boost.stopBoost();
+}
+
+// The selection screens' panels each show the one cell of the panel sheet they are laid out
+// with, at their place: two points a panel's half-width apart see the same cell colour, where a
+// quad showing the whole sheet would show two different cells.
+struct PanelPoint {
+  const char* screen;
+  unsigned long trunk;
+  float x, y;
+  uint32_t cell;
+};
+
+const PanelPoint kPanelPoints[] = {
+    // The mode screen's explanation line (1000 x 60 at (0, -300)) and title (500 x 40 at (300, 250)).
+    {"M010_mode_base_m_R8A", 0, -400.0f, -300.0f, 3},
+    {"M010_mode_base_m_R8A", 0, 400.0f, -300.0f, 3},
+    {"M010_mode_base_m_R8A", 0, 100.0f, 250.0f, 3},
+    {"M010_mode_base_m_R8A", 0, 500.0f, 250.0f, 3},
+    // The car type's first caption (300 x 40 at (350, 180)).
+    {"Cnew020_cartype_m_R8", 1, 230.0f, 180.0f, 3},
+    {"Cnew020_cartype_m_R8", 1, 470.0f, 180.0f, 3},
+    // The rival choice's name line (500 x 40 at (200, -100)).
+    {"K010_rival_m_R8", 1, 0.0f, -95.0f, 3},
+    {"K010_rival_m_R8", 1, 400.0f, -95.0f, 3},
+    // The time attack's records (560 x 64 at (350, 250)) and its course-condition picture
+    // (300 x 200 at (350, -150)).
+    {"CRS000_TA_records_m_R8", 0, 100.0f, 250.0f, 3},
+    {"CRS000_TA_records_m_R8", 0, 600.0f, 250.0f, 3},
+    {"CRS000_Md_crs_condition_i_R8", 0, 230.0f, -150.0f, 22},
+    {"CRS000_Md_crs_condition_i_R8", 0, 470.0f, -150.0f, 22},
+};
+
+TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
+  for (const PanelPoint& p : kPanelPoints) {
+    cRawVostEffect screen;
+    ASSERT_TRUE(screen.initialize(load(p.screen), p.trunk, 1.0f)) << p.screen;
+    const Frame f = show(20);
+    const uint32_t argb = mkvelostra::velmCellColour(p.cell);
+    const Pixel want = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+    const Pixel got = f.at(p.x, p.y);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(got[c], want[c], 4) << p.screen << " trunk " << p.trunk << " at " << p.x << ", " << p.y << " channel " << c;
+    }
+    screen.destroy();
+  }
 }
 
 }  // namespace
