@@ -80,8 +80,8 @@ void _velkBranch::_drawQuads() {
   for (uint32_t k = 0; k < status.quadCount; ++k) {
     _velkLeaf* leaf = status.quadList[k].pLeaf;
     if (leaf == nullptr || !leaf->status.pLeafControl) continue;
-    const _velkLeafStatus& s = leaf->status;
-    XolTexture* texture = s.pTexture;
+    _velkLeafStatus& s = leaf->status;
+    XolTexture* texture = s.followSlotTexture();
     const int32_t index = s.textureIndex;
     const bool changed = texture != previous || index != previousIndex;
     previous = texture;

@@ -55,6 +55,8 @@ _velkLeaf::_velkLeaf(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLe
   s.pResource = nullptr;
   s.pTexture = nullptr;
   s.textureIndex = 0;
+  s.textureSlot = ~0ul;
+  s.pSlotTexture = nullptr;
   s.uvLeft = 0.0f;
   s.uvTop = 0.0f;
   s.uvRight = 1.0f;
@@ -139,9 +141,11 @@ void _velkLeaf::_setupResource(const _velkLeafSetup& setup) {
     case kVelkLeafLight:
       status.moduleParam = -1;
       break;
-    case kVelkLeafQuad:
-      status.pTexture = static_cast<XolTexture*>(
-          _resource(r.resource(static_cast<uint32_t>(static_cast<int32_t>(setup.texture))), kVelkResourceTexture));
+    case kVelkLeafQuad: {
+      const _velqResourceRef ref = r.resource(static_cast<uint32_t>(static_cast<int32_t>(setup.texture)));
+      status.pTexture = static_cast<XolTexture*>(_resource(ref, kVelkResourceTexture));
+      status.pSlotTexture = status.pTexture;
+      status.textureSlot = ref ? static_cast<unsigned long>(static_cast<long>(ref.index())) : ~0ul;
       status.textureIndex = 0;
       status.uvLeft = 0.0f;
       status.uvTop = 0.0f;
@@ -149,6 +153,7 @@ void _velkLeaf::_setupResource(const _velkLeafSetup& setup) {
       status.uvBottom = 1.0f;
       status.color = kWhite;
       break;
+    }
     default:
       break;
   }

@@ -65,6 +65,12 @@ struct _velkLeafStatus {
   void* pResource;
   XolTexture* pTexture;  // kind 8
   int32_t textureIndex;
+  // The slot the quad's texture came from at set-up (all bits set: none) and what the slot
+  // held then. A screen may replace a slot's texture while the leaf runs, and the instance
+  // then releases the old one: while the leaf still shows what set-up gave it, it follows its
+  // slot, so a released texture is never drawn.
+  unsigned long textureSlot;
+  XolTexture* pSlotTexture;
   float uvLeft;
   float uvTop;
   float uvRight;
@@ -93,8 +99,14 @@ struct _velkLeafStatus {
   int32_t momlistId;  // -1: the record's first list
   uint16_t clipFlags;
 
-  // Kind 4: the texture of the sprite (null without one); kind 8: pTexture; otherwise null.
+  // Kind 4: the texture of the sprite (null without one); kind 8: quadTexture(); otherwise
+  // null.
   XolTexture* GetTexturePtr() const;
+  // The quad's texture to draw: what its slot holds now while pTexture is still what set-up
+  // gave it (see textureSlot), else pTexture.
+  XolTexture* quadTexture() const;
+  // pTexture (and pSlotTexture) := quadTexture(); returns it.
+  XolTexture* followSlotTexture();
 };
 
 class _velkLeaf : public _velkBase {

@@ -6,6 +6,7 @@
 #include "engine/scene/zirn_camera.h"
 #include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_screen.h"
+#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_leaf.h"
 #include "kit2d/velk_sprite.h"
 
@@ -23,6 +24,20 @@ XolTexture* _velkLeafStatus::GetTexturePtr() const {
   if (resourceKind == kVelkLeafSprite) {
     return pSprite != nullptr && pSprite->pSpriteData != nullptr ? pSprite->pSpriteData->pTexture : nullptr;
   }
-  if (resourceKind == kVelkLeafQuad) return pTexture;
+  if (resourceKind == kVelkLeafQuad) return quadTexture();
   return nullptr;
+}
+
+XolTexture* _velkLeafStatus::quadTexture() const {
+  // A texture a module chose stays; so does everything when the leaf has no slot to follow.
+  if (pTexture != pSlotTexture || textureSlot == ~0ul || pDataInst == nullptr) return pTexture;
+  if (pDataInst->GetResourceType(textureSlot) != kVelkResourceTexture) return nullptr;
+  return static_cast<XolTexture*>(pDataInst->GetResourcePtr(textureSlot));
+}
+
+XolTexture* _velkLeafStatus::followSlotTexture() {
+  XolTexture* now = quadTexture();
+  if (pTexture == pSlotTexture) pSlotTexture = now;
+  pTexture = now;
+  return now;
 }

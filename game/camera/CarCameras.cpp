@@ -77,6 +77,16 @@ void cBackViewCamera::update(bool bPause) {
   v3Interest = add(s->position, Vec{std::sin(h) * fInterestOffsetZ, fHeight, std::cos(h) * fInterestOffsetZ});
 
   const int32_t now = gameTime();
+  // The first update starts the history at the car's heading: the zeroed records would blend
+  // heading 0 at time 0 into the delayed heading and turn the first view away from behind.
+  if (!bHistoryStarted_) {
+    bool zeroed = true;
+    for (const sCameraHeading& record : asHeading) zeroed = zeroed && record.fHeading == 0.0f && record.slTime == 0;
+    if (zeroed) {
+      for (sCameraHeading& record : asHeading) record = {h, now};
+    }
+    bHistoryStarted_ = true;
+  }
   asHeading[kHistory - 1] = {h, now};
   for (int32_t i = 1; i <= kHistory - 2; ++i) asHeading[i - 1] = asHeading[i];
   asHeading[kHistory - 2] = {h, now};

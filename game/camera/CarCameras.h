@@ -53,6 +53,9 @@ public:
 
 private:
   cCrsColliResult result_;
+  // Whether the camera has updated once. Until then a history still all zero (as constructed)
+  // holds no heading the car ever had.
+  bool bHistoryStarted_ = false;
 };
 
 class cOnboardCamera : public cCamera {

@@ -67,10 +67,6 @@ public:
 
   // The deletion passes the object survives once it is listed.
   int32_t _deleteDelay = 0;
-  // What a model or a texture survives: the frame's packets run after its deletion pass, and a
-  // leaf let go during frame N may still have queued a packet with the scene data in frame
-  // N + 1, so the data stays one pass longer than the other objects.
-  static constexpr int32_t kSceneDataDelay = 2;
 
   static XolContainer** _ppDestroyList;
   static uint32_t _deleteListSize;

@@ -68,7 +68,7 @@ void XolModel::replaceResource(_sSceneDatabase* db) { replaceDatabase(_pDatabase
 
 int XolModel::Destroy() {
   releaseAtDestroy(_pDatabase, _bOwner);
-  _deleteDelay = kSceneDataDelay;
+  _deleteDelay = 1;
   return XolContainer::Destroy();
 }
 
@@ -83,7 +83,7 @@ void XolTexture::replaceResource(_sSceneDatabase* db) { replaceDatabase(_pDataba
 
 int XolTexture::Destroy() {
   releaseAtDestroy(_pDatabase, _bOwner);
-  _deleteDelay = kSceneDataDelay;
+  _deleteDelay = 1;
   return XolContainer::Destroy();
 }
 

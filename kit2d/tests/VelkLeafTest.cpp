@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/common/zirn_Scene_database.h"
 #include "kit2d/VelostraCameraResource.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/tests/KitPackSupport.h"
@@ -322,6 +323,48 @@ TEST_F(VelkLeafResourceTest, EachKindTakesTheResourceOfItsListFromASlotOfItsKind
   EXPECT_EQ(first(t, 4)->status.pObject->_pModel, inst->GetResourcePtr(3));
   ASSERT_NE(first(t, 5)->status.pObject, nullptr);
   EXPECT_EQ(first(t, 5)->status.pObject->_pModel, nullptr) << "a texture is no model";
+}
+
+// A screen puts a loaded picture into the slot of a quad that already runs (as the mode
+// screen does with its event picture): the instance releases the texture the quad was set up
+// with. The quad draws the slot's new texture from the next frame on, through every deletion
+// pass the released one needs to go, and never names the released one again; a texture a
+// module chose for its quad stays.
+TEST_F(VelkLeafResourceTest, AQuadWhoseSlotTakesANewTextureDrawsItAndNeverTheReleasedOne) {
+  VelkTrunk* t = startWithPack({showing(8, 0), showing(8, 0)});
+  frame(t);
+  VelkDataInst* inst = instance_.get();
+  auto* setUp = static_cast<XolTexture*>(inst->GetResourcePtr(0));
+  ASSERT_NE(setUp, nullptr);
+  ASSERT_EQ(first(t, 0)->status.pTexture, setUp);
+  _sSerial::_sSceneDatabase* chosenDb = scenedb_test::database("chosen");
+  scenedb_test::add(chosenDb, scenedb_test::texture("c0", "c0.dds"));
+  XolTexture chosen(reinterpret_cast<QetChunk*>(chosenDb), false);
+  first(t, 1)->status.pTexture = &chosen;
+  _sSerial::_sSceneDatabase* picture = scenedb_test::database("picture");
+  scenedb_test::add(picture, scenedb_test::texture("p0", "p0.dds"));
+  ASSERT_EQ(inst->OverwriteResourceInstance(picture, 1, true, false), 1);
+  auto* fresh = static_cast<XolTexture*>(inst->GetResourcePtr(0));
+  ASSERT_NE(fresh, setUp);
+  // The released texture goes at the second pass; a third frame shows nothing else took over.
+  for (int32_t pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(testing::Message() << "frame " << pass << " after the replacement");
+    defaultManager_->beginPacketList();
+    XolEnv::DrawAllPrimitive(env_);
+    frame(t);
+    std::vector<const _sSerial::_sTexture*> drawn;
+    for (const scenePacket* p : primitives(defaultManager_)) drawn.push_back(p->pAttribute->pTexture);
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<const _sSerial::_sTexture*> wanted = {picture->getTexture(0), chosenDb->getTexture(0)};
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(drawn, wanted);
+    EXPECT_EQ(first(t, 0)->status.GetTexturePtr(), fresh);
+    EXPECT_EQ(first(t, 1)->status.GetTexturePtr(), &chosen);
+    XolContainer::DeleteCheck();
+  }
+  trunks_.clear();
+  instance_.reset();
+  chosenDb->unlink();
 }
 
 TEST_F(VelkLeafResourceTest, ACameraLeafSelectsItsCamerasEnvironmentAndAnIdPastTheTableNothing) {

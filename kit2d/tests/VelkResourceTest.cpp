@@ -136,7 +136,8 @@ TEST_F(VelkResource, EveryKindGoesIntoItsSlot) {
   EXPECT_EQ(kit_->getDastelTextTable("texts", inst), nullptr);
   EXPECT_EQ(pelu::AnimDatabase::get("spin"), nullptr) << "the motion's database goes at once";
   EXPECT_EQ(cameraEnv()->getCamera("cam"), camera);
-  for (int32_t pass = 0; pass <= XolContainer::kSceneDataDelay; ++pass) XolContainer::DeleteCheck();
+  XolContainer::DeleteCheck();
+  XolContainer::DeleteCheck();
   EXPECT_EQ(g_destroyed, 2) << "both scene databases, with their objects";
   EXPECT_TRUE(listed().empty());
 }

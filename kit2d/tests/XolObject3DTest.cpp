@@ -288,10 +288,8 @@ TEST_F(XolObject3DTest, DelayedReleaseKeepsAnOwnedDatabaseUntilTheDeletionPass) 
     texture->Destroy();
     EXPECT_EQ(g_destroyed, delayed ? 0 : 2);
     EXPECT_EQ(owned->_pDatabase == nullptr, !delayed);
-    for (int32_t pass = 0; pass < XolContainer::kSceneDataDelay; ++pass) {
-      XolContainer::DeleteCheck();
-      EXPECT_EQ(g_destroyed, delayed ? 0 : 2) << "pass " << pass << ": the frame's packets may still use them";
-    }
+    XolContainer::DeleteCheck();
+    EXPECT_EQ(g_destroyed, delayed ? 0 : 2);
     XolContainer::DeleteCheck();
     EXPECT_EQ(g_destroyed, 2) << "the pass deletes them; nothing is destroyed twice";
   }

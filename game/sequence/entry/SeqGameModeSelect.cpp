@@ -87,7 +87,8 @@ bool pressed(uint32_t bits) {
   return ui != nullptr && (ui->ulTrg & bits) != 0;
 }
 
-void releaseEffect(cVostEffect*& effect) {
+template <class Effect>
+void releaseEffect(Effect*& effect) {
   if (effect == nullptr) return;
   effect->destroy();
   delete effect;
@@ -133,7 +134,8 @@ seqGameModeSelect::~seqGameModeSelect() {
   // The world map stays up to the sequence's end; it goes with it.
   releaseEffect(pWorldMap);
   releaseEffect(pAreaNames);
-  delete pScreen;
+  // The screen's trunk draws from the storage's data: it ends before the storage goes.
+  releaseEffect(pScreen);
   if (pStorage != nullptr) pStorage->destroy();
   delete pStorage;
   delete pSelector;

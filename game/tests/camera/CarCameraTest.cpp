@@ -84,6 +84,32 @@ TEST_F(CarCamera, StandingChasePose) {
   EXPECT_TRUE(near(row(chase_.mtxView, 1), Vec{0, 1, 0}, 0.05f)) << "upright on flat road";
 }
 
+// The first update of a new chase camera, whenever it comes: the view already stands behind
+// the car at its heading (the zeroed history is no heading the car had, and would turn the
+// view towards heading 0 in proportion to the time since the clock began).
+TEST_F(CarCamera, TheFirstUpdateStandsBehindTheCarAtAnyGameTime) {
+  struct Case {
+    uint32_t clockMs;
+    float h;
+  };
+  const Case cases[] = {{30, 3.1415927f}, {130, 3.1415927f}, {100000, 3.1415927f}, {130, 1.0f}, {5000, -2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.clockMs << " ms, heading " << c.h);
+    cBackViewCamera fresh;
+    fresh.ppCarState = car_.link();
+    fresh.pCollision = flat_.get();
+    frame(c.clockMs);
+    pose(car_.state(), {5, 0, 5}, c.h);
+    fresh.update(false);
+    EXPECT_TRUE(near(fresh.v3Position, Vec{5 - 5 * std::sin(c.h), 1.45f, 5 - 5 * std::cos(c.h)}, 1e-3f));
+    EXPECT_TRUE(near(fresh.v3Interest, Vec{5, 1.25f, 5}));
+    frame(16);
+    fresh.update(false);
+    EXPECT_TRUE(near(fresh.v3Position, Vec{5 - 5 * std::sin(c.h), 1.45f, 5 - 5 * std::cos(c.h)}, 1e-3f))
+        << "and the frame after it";
+  }
+}
+
 TEST_F(CarCamera, AHeadingStepArrivesSixtyFiveMillisecondsLater) {
   for (int i = 0; i < 10; ++i) drive(10, 0.0f);
   // The step happens now; frames every 10 ms.

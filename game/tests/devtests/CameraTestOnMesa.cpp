@@ -7,6 +7,7 @@
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -98,10 +99,7 @@ size_t differingInTheMiddle(const std::vector<uint8_t>& a, const std::vector<uin
 
 }  // namespace
 
-// Disabled while a known fault is open: the chase camera's first position sometimes stands
-// beside the car, not behind it (always in the unoptimised sanitizer build, now and then in the
-// optimised one). Run it with --gtest_also_run_disabled_tests.
-TEST_F(CameraTestOnMesa, DISABLED_TheFirstFrameAfterTheCarLoadedShowsItThroughTheChaseCamera) {
+TEST_F(CameraTestOnMesa, TheFirstFrameAfterTheCarLoadedShowsItThroughTheChaseCamera) {
   ASSERT_TRUE(made_);
   const std::vector<uint8_t> cleared = frame([] {});
   seqCameraTest test;
@@ -118,10 +116,14 @@ TEST_F(CameraTestOnMesa, DISABLED_TheFirstFrameAfterTheCarLoadedShowsItThroughTh
   tick(test);
   EXPECT_EQ(test.getRace()->slState, cRace::kRACE_STATE_START_WAIT) << "still the race's opening frames";
   ASSERT_EQ(cameras_->getMainChannel()->slActive, test.getBackViewCamera());
-  // The chase camera, behind the car and above it, looking at it, is the main pass's camera.
+  // The chase camera, 5 behind the car along its heading and above it, looking at it, is the
+  // main pass's camera (however long the load took: the first view is no turn towards
+  // heading 0).
   const _sSerial::_sMatrix34& car = test.getActor()->pCurrentCarState->matrix;
-  EXPECT_LT(camera_.vPosition.z, car.m[2][3] - 1.0f);
-  EXPECT_GT(camera_.vPosition.y, car.m[1][3]);
+  const float h = test.getActor()->pCurrentCarState->rotation.y;
+  EXPECT_NEAR(camera_.vPosition.x, car.m[0][3] - 5.0f * std::sin(h), 0.05f);
+  EXPECT_NEAR(camera_.vPosition.y, car.m[1][3] + 1.45f, 0.05f);
+  EXPECT_NEAR(camera_.vPosition.z, car.m[2][3] - 5.0f * std::cos(h), 0.05f);
   EXPECT_NEAR(camera_.vInterest.x, car.m[0][3], 0.5f);
   EXPECT_NEAR(camera_.vInterest.z, car.m[2][3], 0.5f);
   const std::vector<uint8_t> picture = frame([&] { test.onDraw(nullptr); });

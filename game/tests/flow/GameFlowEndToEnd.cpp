@@ -264,11 +264,7 @@ protected:
 
 // A guest play: the card declined, the car select, the mode select and a mode, the after-game
 // steps, the attract loop again; then the test switch held hands over to the test mode.
-// Both plays are disabled until an open fault is mended: now that the mode select starts the
-// real race modes, the program sometimes crashes as the chosen mode begins (a camera is filed
-// into a scene environment's camera map that has already been freed). Run them with
-// --gtest_also_run_disabled_tests.
-TEST_F(GameFlowEndToEnd, DISABLED_AGuestPlayReturnsToTheAttractLoopAndTheTestSwitchHandsOver) {
+TEST_F(GameFlowEndToEnd, AGuestPlayReturnsToTheAttractLoopAndTheTestSwitchHandsOver) {
   bootToAttract();
   if (HasFatalFailure()) return;
   payAPlay();
@@ -299,7 +295,7 @@ TEST_F(GameFlowEndToEnd, DISABLED_AGuestPlayReturnsToTheAttractLoopAndTheTestSwi
 
 // A card play: the sample card inserted at the insert screen is read, the start menu and the
 // data update run, the mode and the after-game steps; the card is written and printed.
-TEST_F(GameFlowEndToEnd, DISABLED_ACardPlayWritesAndPrintsTheCard) {
+TEST_F(GameFlowEndToEnd, ACardPlayWritesAndPrintsTheCard) {
   const std::string cardFile = run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard";
   std::ifstream before(cardFile, std::ios::binary);
   ASSERT_TRUE(before.good());
