@@ -62,6 +62,8 @@ list(APPEND GAME_SOURCES
   devtests/SeqPartReplayEdit.cpp
   devtests/SeqPartReplayEdit_curve.cpp
   devtests/SeqPartReplayEdit_draw.cpp
+  devtests/SeqPartReplayEdit_car.cpp
+  devtests/SeqPartReplayEdit_gui.cpp
 )
 # The tuning shop test.
 list(APPEND GAME_SOURCES
