@@ -11,6 +11,7 @@
 #include "game/devtests/SeqCarSelectTest.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
 #include "game/devtests/SeqTuneShopTest.h"
+#include "game/devtests/SeqCourseSelectTest.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
@@ -83,6 +84,7 @@ const sDevTool kTools[] = {
     {16, "seqCarSelectTest", make<seqCarSelectTest>},
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
     {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
+    {23, "seqCourseSelectTest", make<seqCourseSelectTest>},
     {27, "seqTuneShopTest", make<seqTuneShopTest>},
     {sDevTool::kNoMode, "seqRivalChallengeTest", make<seqRivalChallengeTest>},
 };

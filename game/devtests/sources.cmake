@@ -65,6 +65,10 @@ list(APPEND GAME_SOURCES
   devtests/SeqPartReplayEdit_car.cpp
   devtests/SeqPartReplayEdit_gui.cpp
 )
+# The course select test.
+list(APPEND GAME_SOURCES
+  devtests/SeqCourseSelectTest.cpp
+)
 # The tuning shop test.
 list(APPEND GAME_SOURCES
   devtests/SeqTuneShopTest.cpp
