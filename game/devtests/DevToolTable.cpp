@@ -31,6 +31,7 @@
 #include "game/devviewers/SeqCarViewerManager.h"
 #include "game/devviewers/SeqCharacterViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
+#include "game/devviewers/SeqDemoViewer.h"
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
@@ -85,6 +86,7 @@ const sDevTool kTools[] = {
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
     {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
     {23, "seqCourseSelectTest", make<seqCourseSelectTest>},
+    {12, "seqDemoViewer", make<seqDemoViewer>},
     {27, "seqTuneShopTest", make<seqTuneShopTest>},
     {sDevTool::kNoMode, "seqRivalChallengeTest", make<seqRivalChallengeTest>},
 };
