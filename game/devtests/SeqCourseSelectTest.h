@@ -23,6 +23,7 @@ class sFrame;
 
 class seqCourseSelectTest : public cSequence {
 public:
+  // The scene managers MAIN and SUB_WINDOW.
   static constexpr unsigned long kMainSceneManager = 10;
   static constexpr unsigned long kSubWindowSceneManager = 8;
   static constexpr uint32_t kMainClearColor = 0xE6404080u;

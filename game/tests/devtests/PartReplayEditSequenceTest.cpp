@@ -22,7 +22,9 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/CarData.h"
 #include "game/playerdata/CarSpec.h"
+#include "game/app/AppModules.h"
 #include "game/tests/devtests/ReplayEditFixture.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/playerdata/DatabaseFixture.h"
 #include "game/util/PathUtil.h"
 #include "game/util/ui/UIBasicControls.h"
@@ -392,6 +394,39 @@ TEST_F(PartReplaySequence, LoadingCarZeroAgainRepointsTheCameraAndCarOneLeavesIt
   edit.setCar(1, car(edit.getCourse(), 1));
   EXPECT_EQ(edit.getCamera()->pCarState, &edit.getCar(0)->getState());
   EXPECT_STREQ(edit.getCar(1)->getName(), "TEST");
+}
+
+// The cars' models made by the race's creator: here fakes that count their draws.
+std::vector<race_fakes::FakeCarModel*> g_models;
+
+TEST_F(PartReplaySequence, TheOnboardViewDrawsNeitherCar) {
+  auto& creator = cAppModules::get().race.newCarModel;
+  const auto saved = creator;
+  g_models.clear();
+  creator = [](const cCarSpec*) -> iCarModel* {
+    g_models.push_back(new race_fakes::FakeCarModel());
+    return g_models.back();
+  };
+  Edit& edit = created();
+  edit.setCourse(ring(200));
+  edit.setCar(0, car(edit.getCourse(), 0));
+  edit.setCar(1, car(edit.getCourse(), 1));
+  creator = saved;
+  ASSERT_EQ(g_models.size(), 2u);
+  struct Case {
+    int32_t mode;
+    int draws;
+  };
+  const Case cases[] = {{cMultiViewCamera::kMODE_GAME_ONBOARD, 0}, {cMultiViewCamera::kMODE_GAME_BACK_VIEW, 1},
+                        {cMultiViewCamera::kMODE_CUSTOM, 1}};
+  for (const Case& c : cases) {
+    edit.getCamera()->slMode = c.mode;
+    const int before0 = g_models[0]->draws;
+    const int before1 = g_models[1]->draws;
+    edit.onDraw(nullptr);
+    EXPECT_EQ(g_models[0]->draws - before0, c.draws) << c.mode;
+    EXPECT_EQ(g_models[1]->draws - before1, c.draws) << c.mode;
+  }
 }
 
 TEST(PartReplayDrawing, SortGroupsByDepth) {
