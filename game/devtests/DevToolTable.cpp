@@ -11,6 +11,7 @@
 #include "game/devtests/SeqCarSelectTest.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
 #include "game/devtests/SeqTuneShopTest.h"
+#include "game/devtests/SeqCourseSelectTest.h"
 #include "game/devtests/SeqCourseTracer.h"
 #include "game/devtests/SeqCreateCourseTbl.h"
 #include "game/devtests/SeqDrvClassTest.h"
@@ -30,6 +31,7 @@
 #include "game/devviewers/SeqCarViewerManager.h"
 #include "game/devviewers/SeqCharacterViewer.h"
 #include "game/devviewers/SeqCriAudioTest.h"
+#include "game/devviewers/SeqDemoViewer.h"
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
 #include "game/devviewers/SeqNewsTest.h"
@@ -83,6 +85,8 @@ const sDevTool kTools[] = {
     {16, "seqCarSelectTest", make<seqCarSelectTest>},
     {sDevTool::kNoMode, "seqPredictSample", make<seqPredictSample>},
     {sDevTool::kNoMode, "seqPartReplayEdit", make<seqPartReplayEdit>},
+    {23, "seqCourseSelectTest", make<seqCourseSelectTest>},
+    {12, "seqDemoViewer", make<seqDemoViewer>},
     {27, "seqTuneShopTest", make<seqTuneShopTest>},
     {sDevTool::kNoMode, "seqRivalChallengeTest", make<seqRivalChallengeTest>},
 };

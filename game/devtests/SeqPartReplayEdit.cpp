@@ -2,12 +2,21 @@
 // export buffer and the sequence steps.
 #include "game/devtests/SeqPartReplayEdit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/system/Interface.h"
 #include "engine/system/System.h"
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/camera/CameraChannel.h"
+#include "game/camera/XsiCamera.h"
+#include "game/course/Course.h"
+#include "game/devtests/DevCamera.h"
 #include "game/input/Ui.h"
+#include "game/util/ui/UIContainers.h"
 
 namespace {
 
@@ -57,8 +66,10 @@ void seqPartReplayEdit::cMsgBox::terminate() {
 seqPartReplayEdit::seqPartReplayEdit() = default;
 
 seqPartReplayEdit::~seqPartReplayEdit() {
+  release();
   delete[] pExportBuffer;
   pExportBuffer = nullptr;
+  for (cWireCar& w : aWireCar) w.terminate();
   messages.terminate();
 }
 
@@ -80,11 +91,36 @@ int32_t seqPartReplayEdit::messageCount() const {
 }
 
 void seqPartReplayEdit::onCreate(void*) {
+  // 1.
+  delete pSession;
+  pSession = new cGameSession;  // publishes itself as the session
+  pSession->initialize();
+  pSession->slLocalSide = 0;
+  g_pCarStateRef[0] = g_pCarStateRef[1] = nullptr;
+  // 2. Without a camera channel the editor keeps its camera itself.
+  cCameraChannel* channel = devcamera::current();
+  if (slCameraSlot >= 0) devcamera::remove(channel, slCameraSlot);
+  if (bOwnCamera) delete pCamera;
+  pCamera = new cMultiViewCamera;
+  pCamera->slMode = cMultiViewCamera::kMODE_FIXED;
+  bOwnCamera = channel == nullptr;
+  if (channel != nullptr) slCameraSlot = devcamera::addActive(channel, pCamera);
+  pCamera->v3Interest = {0.0f, 0.0f, 0.0f};
+  pCamera->v3Position = {0.0f, 0.0f, 10.0f};
+  pCamera->pCourse = nullptr;
+  pCamera->pCarState = nullptr;
+  // 3.
   std::memset(aSlots, 0, sizeof aSlots);
   slExportState = 0;
   delete[] pExportBuffer;
   pExportBuffer = nullptr;
+  bDrawExport = false;
+  setLoadedExport(nullptr);
+  for (cWireCar& w : aWireCar) w.initialize();
+  // 4.
   messages.initialize();
+  initGui();
+  mouseDrag.initialize();
   ulLastTickTime = _sSystem::getTime();
 }
 
@@ -97,38 +133,123 @@ void seqPartReplayEdit::waitFrame() {
 
 void seqPartReplayEdit::onTick(void*) {
   waitFrame();
+  tickFrame();
+}
+
+void seqPartReplayEdit::tickFrame() {
+  mouseDrag.evaluate();
   cUi* ui = tInterfaceSupport<cUi>::pInstance;
   if (bExitRequest || (ui != nullptr && (ui->ulTrg & 0x8u) != 0)) {
     kill();
     return;
   }
-  if (bRecordRequest) {
+  // The direction the camera looks along.
+  if (pCamera != nullptr) {
+    const _sSerial::_sMatrix34& m = pCamera->mtxView;
+    _sSerial::_sVector3d v{-m.m[2][0], -m.m[2][1], -m.m[2][2]};
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length > 0.0f) v3ViewDir = {v.x / length, v.y / length, v.z / length};
+  }
+  const bool recordKey = _sInterface::checkTrgOn(_sInterface::kPORT_1, 0x80) ||
+                         _sInterface::checkTrgOn(_sInterface::kPORT_2, 0x400) ||
+                         _sInterface::checkTrgOn(_sInterface::kPORT_2, 0x800);
+  if (recordKey || bRecordRequest) {
     bRecordRequest = false;
     startReplay();
+    resetWireCarsFromSliders();
+  }
+  if (ui != nullptr && (ui->ulTrg & 0x2u) != 0 && pCamera != nullptr && pCamera->slMode >= 2 && pCamera->slMode <= 4) {
+    pCamera->slMode = ((pCamera->slMode - 1) % 3) + 2;
+    pCamera->bModeChanged = true;
   }
   if (ui != nullptr) {
     if (slReplayState == kREPLAY_RECORDING) {
       recordFrame(*ui);
     } else if (slReplayState == kREPLAY_RECORDED) {
+      if (slFrameCounter == 0) {
+        if (cCar* car = apCar[0]) {
+          std::srand(header.ulSeed);
+          _sSerial::_sVector3d start{header.afStart[0], header.afStart[1], header.afStart[2]};
+          car->reset(start, header.fYaw, ulClock, autoDriveMode());
+          if (car->pWork != nullptr) car->pWork->fSpeed = header.fSpeed / 3.6f;
+          car->changeCondition(9);
+        }
+        resetWireCarsFromSliders();
+      }
       replayFrame(*ui);
     }
+  }
+  for (int32_t i = 0; i < 2; ++i) {
+    if (apCar[i] != nullptr) apCar[i]->tick(ulClock, abHeadlight[i]);
   }
   ulClock += 1000u / ulTickRate;
 }
 
-void seqPartReplayEdit::onUpdate(void*) { messages.update(); }
+void seqPartReplayEdit::captureExport() {
+  cCar* car = apCar[0];
+  if (car == nullptr || pExportBuffer == nullptr || slExportState != 2) return;
+  const cCarState& s = car->getState();
+  const _sSerial::_sMatrix34 wheels[4] = {s.tireMatrix[0], s.tireMatrix[1], s.tireMatrix[2], s.tireMatrix[3]};
+  captureExportFrame(slFrameCounter - 1, s.matrix, wheels, (s.flags & 1u) != 0, s.brake > 0.1f);
+}
+
+void seqPartReplayEdit::onUpdate(void*) {
+  updateGui();
+  for (cCar* car : apCar) {
+    if (car != nullptr) car->update();
+  }
+  if (pCourse != nullptr) {
+    // The course model builds in steps: it is polled until it is ready.
+    if (!pCourse->bModelReady) pCourse->waitCreateAsyncModel();
+    if (pCourse->bModelReady) pCourse->updateModel();
+  }
+  if (bGraphActive) updateGraph();
+  captureExport();
+  for (cWireCar& w : aWireCar) w.update();
+  messages.update();
+}
+
+void seqPartReplayEdit::onDraw(void*) {
+  if (pCamera != nullptr && pCamera->slMode < 3) pCamera->drawInterest(1.0f);
+  if (pCamera == nullptr || pCamera->slMode != cMultiViewCamera::kMODE_GAME_ONBOARD) {
+    for (cCar* car : apCar) {
+      if (car != nullptr) car->draw();
+    }
+  }
+  if (bDrawExport) drawExportData();
+  if (pCourse != nullptr) {
+    if (pCourse->bModelReady) pCourse->drawModel();
+    updateCourseDrawingState();
+  }
+  if (bGraphActive && gui.pTab != nullptr && gui.pTab->isEnableVisible() && !gui.pTab->isMinimized()) drawGraph();
+  aWireCar[0].draw(_sSerial::_sColor8::fromARGB(255, 255, 160, 160));
+  aWireCar[1].draw(_sSerial::_sColor8::fromARGB(255, 160, 160, 255));
+  messages.draw();
+}
+
+void seqPartReplayEdit::release() {
+  termGui();
+  destroyCar(0);
+  destroyCar(1);
+  if (slCameraSlot >= 0) devcamera::remove(devcamera::current(), slCameraSlot);
+  if (bOwnCamera) delete pCamera;
+  pCamera = nullptr;
+  bOwnCamera = false;
+  setCourse(nullptr);
+  setLoadedExport(nullptr);
+  delete pSession;
+  pSession = nullptr;
+}
 
 void seqPartReplayEdit::onExit(void*) {
   messages.terminate();
+  for (cWireCar& w : aWireCar) w.terminate();
+  release();
   delete[] pExportBuffer;
   pExportBuffer = nullptr;
 }
 
 // ---- recording and replay
-
-void seqPartReplayEdit::startReplay() {
-  // A recording needs a course with a path and car 0; without them nothing starts.
-}
 
 void seqPartReplayEdit::recordFrame(const cUi& ui) {
   REPLAYNODE& node = aReplay[clamp9(slFrameCounter)];

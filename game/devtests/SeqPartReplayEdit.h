@@ -9,14 +9,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/zirn_matrix34.h"
+#include "engine/math/zirn_vector3d.h"
 #include "game/app/Sequence.h"
+#include "game/carmodel/CarState.h"
+#include "game/carsim/KelmCar.h"
+#include "game/devviewers/AdvClip.h"
 #include "game/util/PetitTask.h"
 #include "game/util/PetitTaskManager.h"
 #include "game/util/Wavelet.h"
+#include "game/util/ui/SimpleButton.h"
 
+class cButtonUI;
+class cCarData;
+class cCheckBoxUI;
+class cCourse;
+class cGameSession;
+class cMultiViewCamera;
+class cRadioButtonUI;
+class cSliderUI;
+class cTabUI;
+class cTextUI;
 class cUi;
+class iCarModel;
+class iUIControl;
+namespace _sSerial {
+struct _sColor8;
+}  // namespace _sSerial
 
 class seqPartReplayEdit : public cSequence {
 public:
@@ -83,6 +104,68 @@ public:
     long slFramesLeft = 0;
   };
 
+  // A player car on the driving model without a race: its own car state and model, the car
+  // table record whose geometry places the wheels, and the rival's car spec.
+  class cCar : public cKelmCar {
+  public:
+    static constexpr int32_t kNameSize = 64;
+    cCar();
+    ~cCar() override;
+    // False (nothing made) for a rival outside the table or whose car the car table lacks.
+    bool initialize(cCourse* course, long rival, long slot, unsigned long ms, CAR_DRIVE_MODE mode);
+    // The same from a spec and a car record given directly (the rival's name as given).
+    void initialize(cCourse* course, const cCarSpec* spec, const cCarData* record, const char* name, long slot,
+                    unsigned long ms, CAR_DRIVE_MODE mode);
+    void reset(_sSerial::_sVector3d& position, float yaw, unsigned long ms, CAR_DRIVE_MODE mode);
+    void startReplay(_sSerial::_sVector3d& position, float yaw, float speed, unsigned long ms, CAR_DRIVE_MODE mode);
+    void tick(unsigned long ms, bool headlights);
+    using cKelmCar::tick;
+    void update();
+    void draw();
+    void terminate();
+
+    cCarState& getState() { return carState; }
+    iCarModel* getModel() const { return pModel; }
+    const cCarData* getRecord() const { return pCarRecord; }
+    const char* getName() const { return szName; }
+    CAR_DRIVE_MODE getDriveMode() const { return eDriveMode; }
+    // The wheel offsets of a car record's geometry into a state.
+    static void writeWheelOffsets(const cCarData* record, cCarState& state);
+
+  private:
+    void bindProgram();
+    void initCollision();
+
+    cCarState carState;
+    cCarState* pState = nullptr;
+    iCarModel* pModel = nullptr;
+    const cCarData* pCarRecord = nullptr;
+    const cCarSpec* pSpec = nullptr;
+    cCourse* pCarCourse = nullptr;
+    long slStartSlot = 0;
+    char szName[kNameSize] = {};
+    CAR_DRIVE_MODE eDriveMode = kCAR_DRIVE_MODE_PLAYER;
+  };
+
+  // A recorded car clip shown as a wire frame, sampled at a moving frame position.
+  class cWireCar {
+  public:
+    void initialize();
+    void terminate();
+    bool load(const char* path);
+    void update();
+    void draw(const _sSerial::_sColor8& colour);
+    bool isLoaded() const { return clip.isLoaded(); }
+    cAdvClip& getClip() { return clip; }
+    const cCarState& getState() const { return state; }
+    float fFramePos = 0.0f;
+    float fFrameStep = 0.0f;
+
+  private:
+    cAdvClip clip;
+    cCarState state;
+  };
+
   seqPartReplayEdit();
   ~seqPartReplayEdit() override;
 
@@ -90,6 +173,9 @@ public:
   void onTick(void* arg) override;
   void onExit(void* arg) override;
   void onUpdate(void* arg) override;
+  void onDraw(void* arg) override;
+  // The tick after its pacing wait: what onTick does once the frame's time has come.
+  void tickFrame();
 
   // Replay.
   void startReplay();
@@ -127,6 +213,39 @@ public:
   void requestExport();
   bool loadExportData();
   void loadWireCar();
+
+  // The control window.
+  void initGui();
+  void initGui_carTab(long i);
+  void updateGui();
+  void termGui();
+  long updateGraph();
+  // A control counted as released (a radio list as changed) at the next updateGui, as though
+  // the user had let go of it: scripted presses, several in one frame.
+  void queueRelease(const iUIControl* control);
+
+  // The course, the cars and the per-frame drawing state of the course.
+  void loadCourse();
+  void loadCar(long i);
+  void updateCourseDrawingState();
+  // Takes ownership of a course or a car made elsewhere (the old one goes first).
+  void setCourse(cCourse* course);
+  void setCar(long i, cCar* car);
+  // The sort-group index each car's model gets from its depth along the view: car 0's and car
+  // 1's (a car absent counts as depth 100000000).
+  static void sortGroups(bool car0, float depth0, bool car1, float depth1, uint32_t& group0, uint32_t& group1);
+  // The new green byte of the two cars' projected-shadow backgrounds on a night course; k the
+  // factor car 1 shares (0 without car 0).
+  static uint8_t nightGreen0(uint8_t green, float& k);
+  static uint8_t nightGreen1(uint8_t green, float k);
+
+  // The export trail: the frames drawExportData draws from a start index over a clip of
+  // `frames` frames, newest first.
+  static int32_t exportTrailFrames(int32_t start, int32_t frames, int32_t (&out)[64]);
+  void drawExportData();
+  // Takes a loaded clip as the export the trail draws (owned).
+  void setLoadedExport(cAdvClip* clip);
+  void setDrawExport(bool on) { bDrawExport = on; }
 
   // The four slots in a file of the program's folder, named by the slot file name (a plain name:
   // one with '/' or ".." is refused). Loading a bad file keeps the slots as they were.
@@ -176,6 +295,78 @@ public:
   const uint8_t* getExportBuffer() const { return pExportBuffer; }
   bool getHeadlight(int32_t car) const { return abHeadlight[car]; }
   uint32_t getClock() const { return ulClock; }
+  cCourse* getCourse() const { return pCourse; }
+  cCar* getCar(int32_t i) const { return apCar[i]; }
+  cMultiViewCamera* getCamera() const { return pCamera; }
+  int32_t getCameraSlot() const { return slCameraSlot; }
+  cWireCar& getWireCar(int32_t i) { return aWireCar[i]; }
+  const _sSerial::_sVector3d& getViewDirection() const { return v3ViewDir; }
+  int32_t getCameraPathIndex() const { return slCameraPathIndex; }
+  int32_t getReplayPathIndex() const { return slReplayPathIndex; }
+  void setReplayPathIndex(int32_t i) { slReplayPathIndex = i; }
+  float getStartOffset() const { return fStartOffset; }
+  bool isGraphActive() const { return bGraphActive; }
+  bool isExitRequested() const { return bExitRequest; }
+  bool isRecordRequested() const { return bRecordRequest; }
+  int32_t getGraphFirstFrame() const { return slGraphFirstFrame; }
+
+  // The controls, by their labels: each page's, null when the window is not built.
+  struct sGui {
+    cTabUI* pTab = nullptr;
+    iUIControl* apPage[8] = {};
+    cButtonUI* pExit = nullptr;
+    cRadioButtonUI* pSelCourse = nullptr;
+    cRadioButtonUI* pDirection = nullptr;
+    cRadioButtonUI* pWeather = nullptr;
+    cRadioButtonUI* pDayNight = nullptr;
+    cButtonUI* pCourseLoad = nullptr;
+    cRadioButtonUI* pSelCamera = nullptr;
+    cRadioButtonUI* pCamPathStep = nullptr;
+    cTextUI* pCamPathText = nullptr;
+    cButtonUI* pPathCamMinus = nullptr;
+    cButtonUI* pPathCamPlus = nullptr;
+    cRadioButtonUI* apCarList[2] = {};
+    cButtonUI* apCarLoad[2] = {};
+    cButtonUI* apResetAtCam[2] = {};
+    cCheckBoxUI* apControl[2] = {};
+    cRadioButtonUI* pReplayPathStep = nullptr;
+    cTextUI* pReplayPathText = nullptr;
+    cTextUI* pOffsetText = nullptr;
+    cButtonUI* pPathMinus = nullptr;
+    cButtonUI* pPathPlus = nullptr;
+    cButtonUI* pOfsPlus = nullptr;
+    cButtonUI* pOfsMinus = nullptr;
+    cRadioButtonUI* pInitialDir = nullptr;
+    cSliderUI* pInitialVelocity = nullptr;
+    cCheckBoxUI* pAutoDrive = nullptr;
+    cButtonUI* pRecord = nullptr;
+    cButtonUI* pForget = nullptr;
+    cRadioButtonUI* pSaveSlot = nullptr;
+    cButtonUI* pQSave = nullptr;
+    cButtonUI* pQLoad = nullptr;
+    cButtonUI* pSvSlt = nullptr;
+    cButtonUI* pLdSlt = nullptr;
+    cButtonUI* pExport = nullptr;
+    cCheckBoxUI* pDrwExp = nullptr;
+    cSliderUI* pDrawExportIndex = nullptr;
+    cCheckBoxUI* pGraphActive = nullptr;
+    cRadioButtonUI* pCurveSelect = nullptr;
+    cSliderUI* pGraphRange = nullptr;
+    cButtonUI* pShiftMinus = nullptr;
+    cButtonUI* pShiftPlus = nullptr;
+    cRadioButtonUI* pWaveletSupport = nullptr;
+    cButtonUI* pWavelet = nullptr;
+    cButtonUI* pWvlPlus = nullptr;
+    cButtonUI* pWvlMinus = nullptr;
+    cButtonUI* apAdd[4] = {};  // "-8", "-1", "+1", "+8"
+    cButtonUI* pLinear = nullptr;
+    cButtonUI* apSet[4] = {};  // "Set 0", "Set 255", "Set -127", "Set +127"
+    cButtonUI* apWireLoad[2] = {};
+    cSliderUI* apStartFrame[2] = {};
+    cSliderUI* apFrameStep[2] = {};
+    cButtonUI* pWireStart = nullptr;
+  };
+  const sGui& getGui() const { return gui; }
 
   // The window size of a fit over len + 1 frames: the smallest power of two not below it.
   static int32_t windowSize(int32_t len);
@@ -187,12 +378,31 @@ private:
   static void storeValue(REPLAYNODE& node, long curve, long value);
   void writeBack(const WAVELETHANDLE& handle, const cWavelet& wavelet);
   static int32_t clamp9(int32_t frame);
+  // The parameter of a radio list's selected item; 0 without a list or items.
+  static long selectedParam(const cRadioButtonUI* list);
+  CAR_DRIVE_MODE autoDriveMode() const;
+  void destroyCar(long i);
+  void resetWireCarsFromSliders();
+  void captureExport();
+  // Everything made in onCreate and after it, gone (also from the destructor).
+  void release();
 
+  bool released(const iUIControl* control) const;
+
+  sGui gui;
+  std::vector<const iUIControl*> vecQueuedReleases;
   cPetitTaskManager messages;
   uint32_t ulTickRate = 60;
   uint32_t ulClock = 0;
   uint32_t ulLastTickTime = 0;
   bool bExitRequest = false;
+  cGameSession* pSession = nullptr;
+  cMultiViewCamera* pCamera = nullptr;
+  bool bOwnCamera = false;  // without a camera channel
+  int32_t slCameraSlot = -1;
+  cCourse* pCourse = nullptr;
+  _sSerial::_sVector3d v3ViewDir{0.0f, 0.0f, -1.0f};
+  cCar* apCar[2] = {nullptr, nullptr};
   bool abHeadlight[2] = {false, false};
   bool bRecordRequest = false;
   int32_t slReplayState = kREPLAY_EMPTY;
@@ -210,4 +420,11 @@ private:
   uint8_t* pExportBuffer = nullptr;
   char szExportFileName[256] = {};
   char szSlotFileName[256] = "part_replay_slots.prs";
+  bool bDrawExport = false;
+  cAdvClip* pLoadedExport = nullptr;
+  cWireCar aWireCar[2];
+  cMouseDrag mouseDrag;
+  int32_t slCameraPathIndex = 0;
+  int32_t slReplayPathIndex = 100;
+  float fStartOffset = 0.0f;
 };

@@ -62,6 +62,12 @@ list(APPEND GAME_SOURCES
   devtests/SeqPartReplayEdit.cpp
   devtests/SeqPartReplayEdit_curve.cpp
   devtests/SeqPartReplayEdit_draw.cpp
+  devtests/SeqPartReplayEdit_car.cpp
+  devtests/SeqPartReplayEdit_gui.cpp
+)
+# The course select test.
+list(APPEND GAME_SOURCES
+  devtests/SeqCourseSelectTest.cpp
 )
 # The tuning shop test.
 list(APPEND GAME_SOURCES

@@ -18,6 +18,9 @@ list(APPEND GAME_SOURCES
   devviewers/CardViewRows.cpp
   devviewers/ClipFile.cpp
   devviewers/DemoViewerController.cpp
+  devviewers/SeqDemoViewer.cpp
+  devviewers/SeqDemoViewer_bar.cpp
+  devviewers/SeqDemoViewer_gui.cpp
   devviewers/SeqAdvClipPlayer.cpp
   devviewers/SeqCameraTest.cpp
   devviewers/SeqOutOfKontrol.cpp

@@ -134,17 +134,21 @@ TEST_F(DevMenu, KeysAreIgnoredWhileAToolRuns) {
 }
 
 TEST_F(DevMenu, ASelectionThatCreatesNothingReturnsToTheListAtOnce) {
-  // "Demo Viewer" (mode 12) has no tool yet.
-  step(seqTest::kKEY_DOWN);
-  step(seqTest::kKEY_DOWN);
-  ASSERT_EQ(devtool::byMode(menu_->getSelector()->getCurrentData()->mode), nullptr);
+  // The first row whose mode has no tool yet (the last row returns to the game).
+  int32_t row = 0;
+  while (row < kSeqInfoCount - 2 && devtool::byMode(menu_->getSelector()->getCurrentData()->mode) != nullptr) {
+    step(seqTest::kKEY_DOWN);
+    ++row;
+  }
+  ASSERT_EQ(devtool::byMode(menu_->getSelector()->getCurrentData()->mode), nullptr) << "a row without a tool";
+  ASSERT_GT(row, 0);
   step(0x1);
   EXPECT_EQ(menu_->getRunningMode(), -1);
   EXPECT_EQ(child(), nullptr);
   step(seqTest::kKEY_UP);
-  EXPECT_EQ(cursor(), 1) << "the list takes keys at the next frame";
+  EXPECT_EQ(cursor(), row - 1) << "the list takes keys at the next frame";
   // A full tree refuses the tool: the list again, nothing left behind.
-  step(seqTest::kKEY_UP);
+  while (cursor() > 0) step(seqTest::kKEY_UP);
   while (manager_.regist(new cSequence, -1, false) >= 0) {
   }
   step(0x1);

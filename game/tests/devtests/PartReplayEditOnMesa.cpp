@@ -3,7 +3,10 @@
 // at all before a recording exists.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "game/devtests/SeqPartReplayEdit.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/Primitive.h"
+#include "game/tests/devtests/ReplayEditFixture.h"
 
 namespace {
 
@@ -79,6 +83,45 @@ TEST_F(PartReplayGraphOnMesa, TheFrameTheSelectedCurveAndTheRangeMarksAppear) {
   EXPECT_TRUE(near(rgba, 128 + 4 * 50, yc + 150, 0, 255, 255)) << "the range end";
   EXPECT_FALSE(near(rgba, 128 + 4 * 60, yc + 150, 0, 255, 255)) << "no mark past the range";
   EXPECT_FALSE(near(rgba, 700, yc - 200, 255, 64, 64)) << "no curve past the graph's 129 frames";
+}
+
+// A one-frame clip whose body stands at (0, -0.4, -10) and whose wheels stand off to the side:
+// seen from the fixture's camera at (0, 0, 2), the red wire car's front and back edges cross the
+// middle column where the projection puts them, and nothing is drawn between them.
+TEST_F(PartReplayGraphOnMesa, AWireCarsOutlineAppearsWhereItsEdgesProject) {
+  ASSERT_TRUE(made_);
+  replayedit_test::Bytes clip(76 + 244, 0);
+  replayedit_test::put32(clip, 0, 1);
+  for (int k = 0; k < 5; ++k) {
+    for (int d = 0; d < 3; ++d) replayedit_test::putFloat(clip, 76 + 48 * k + 4 * (4 * d + d), 1.0f);
+    replayedit_test::putFloat(clip, 76 + 48 * k + 12, k == 0 ? 0.0f : 6.0f);
+    replayedit_test::putFloat(clip, 76 + 48 * k + 28, k == 0 ? -0.4f : 0.0f);
+    replayedit_test::putFloat(clip, 76 + 48 * k + 44, -10.0f);
+  }
+  const std::string file = temp_.file("wire.clip");
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(clip.data(), 1, clip.size(), f), clip.size());
+    std::fclose(f);
+  }
+  seqPartReplayEdit::cWireCar wire;
+  wire.initialize();
+  ASSERT_TRUE(wire.load(file.c_str()));
+  wire.update();
+  const std::vector<uint8_t> rgba =
+      mainPassFrame([&] { wire.draw(_sSerial::_sColor8::fromARGB(255, 255, 160, 160)); });
+  // The pixel row of a point at height y and depth z in front of the camera.
+  const auto row = [this](float y, float z) {
+    const float ndc = (y / (2.0f - z)) / std::tan(0.5f);
+    return static_cast<int>(std::lround(windowHeight() / 2.0 - ndc * windowHeight() / 2.0));
+  };
+  const int x = windowWidth() / 2;
+  EXPECT_TRUE(near(rgba, x, row(-0.4f, -10.0f + 2.0975f), 255, 160, 160)) << "the lower front edge";
+  EXPECT_TRUE(near(rgba, x, row(-0.4f, -10.0f - 2.0453f), 255, 160, 160)) << "the lower back edge";
+  EXPECT_TRUE(near(rgba, x, row(0.4f, -10.0f + 2.0975f), 255, 160, 160)) << "the upper front edge";
+  EXPECT_FALSE(near(rgba, x, (row(-0.4f, -7.9025f) + row(0.4f, -7.9025f)) / 2, 255, 160, 160))
+      << "the outline is hollow";
 }
 
 }  // namespace
