@@ -12,7 +12,7 @@
 #include "game/util/System.h"
 #include "service/ServiceSettings.h"
 #include "service/ovAbEx.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 #include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
@@ -37,9 +37,9 @@
 #include <thread>
 #include <vector>
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
-using servicetest::serviceReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
+using servers::serviceReply;
 
 namespace {
 
@@ -113,8 +113,8 @@ protected:
 
   void serve(const std::string& text) {
     reply_ = text;
-    server_ = std::make_unique<FakeHttpServer>("10.0.0.2", 80, [this](const std::string&) {
-      return FakeReply{{serviceReply(reply_, true)}};
+    server_ = std::make_unique<ScriptedHttpServer>("10.0.0.2", 80, [this](const std::string&) {
+      return ScriptedReply{{serviceReply(reply_, true)}};
     });
     ASSERT_TRUE(server_->listening());
   }
@@ -158,7 +158,7 @@ protected:
   int reports() const { return static_cast<int>(std::count(playerDB_.calls.begin(), playerDB_.calls.end(), "reportSLS")); }
   RefuseTilde font_;
   std::unique_ptr<cOstravWrapper> wrapper_;
-  std::unique_ptr<FakeHttpServer> server_;
+  std::unique_ptr<ScriptedHttpServer> server_;
   std::string reply_;
 };
 
@@ -589,16 +589,16 @@ TEST_F(OstravWrapperTest, ReportWatchFindsTheFetcherAndFollowsItsReports) {
 
 TEST_F(OstravWrapperTest, OpenUrlCases) {
   std::atomic<int> mode{0};
-  FakeHttpServer server("10.0.0.2", 8080, [&](const std::string&) {
+  ScriptedHttpServer server("10.0.0.2", 8080, [&](const std::string&) {
     switch (mode.load()) {
       case 0:
-        return FakeReply{{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"}};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"}};
       case 1:
-        return FakeReply{{"HTTP/1.0 200 OK\r\n\r\nno final line feed"}};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\n\r\nno final line feed"}};
       case 2:
-        return FakeReply{{"HTTP/1.0 200 OK\r\nServer: x\n"}, true};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\nServer: x\n"}, true};
       default:
-        return FakeReply{{}, false, true};
+        return ScriptedReply{{}, false, true};
     }
   });
   ASSERT_TRUE(server.listening());
