@@ -183,20 +183,16 @@ bool CertifyingServer::sendBlock(int fd, const ConnectionScript& script, Connect
   return sendAll(fd, block.data() + at, block.size() - at);
 }
 
-namespace {
-
 // Waits (bounded) until the client closes its end.
-void waitForClose(int fd) {
+void CertifyingServer::waitForClose(int fd) {
   uint8_t sink[256];
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until && !stop_) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
     if (::recv(fd, sink, sizeof sink, 0) <= 0) return;
   }
 }
-
-}  // namespace
 
 std::vector<uint8_t> replyPlain(int16_t type, int length) {
   std::vector<uint8_t> plain(static_cast<size_t>(length), 0);

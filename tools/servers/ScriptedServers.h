@@ -78,6 +78,8 @@ protected:
   virtual void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) = 0;
   // Sends the certification block (72 or 80 bytes) of the script; fills record->key.
   bool sendBlock(int fd, const ConnectionScript& script, ConnectionRecord* record, int size);
+  // Waits (bounded) until the client closes its end.
+  void waitForClose(int fd);
   // Reads exactly n bytes (bounded wait); false when the peer closed first.
   static bool readExactly(int fd, uint8_t* out, size_t n, int timeoutMs = 15000);
   static bool sendAll(int fd, const uint8_t* data, size_t n);

@@ -1,0 +1,293 @@
+// The player-database stand-in against the cabinet's own player-database client, inside a
+// private network namespace on the game servers' address: a record created, read back, updated
+// and still there when the server is started again on the same folder; the configuration
+// values; rankings where a better time ranks lower and an equal time after; the alive check's
+// echo; and the request reader's refusals of bad bytes, which leave the stored record as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "game/app/RecordData.h"
+#include "game/network/NetStatMonitor.h"
+#include "game/network/NetworkClock.h"
+#include "game/network/SVAliveChecker.h"
+#include "game/network/VyntNetClient.h"
+#include "game/playerdata/PlayerDBMessages.h"
+#include "game/playerdata/PlayerDB_C.h"
+#include "game/tests/playerdata/PlayerDBNet.h"
+#include "game/tests/playerdata/PlayerDataFixture.h"
+#include "game/util/JobThread.h"
+#include "game/util/LittleEndian.h"
+#include "service/tests/NetNamespace.h"
+#include "tools/servers/PlayerDatabase.h"
+
+namespace {
+
+using namespace playerdb;
+using playerdata_test::GateHost;
+
+constexpr const char* kAddress = "10.0.0.4";
+constexpr uint16_t kPort = 9320;
+
+class PlayerDatabaseStandIn : public playerdata_test::PlayerDataFixture {
+protected:
+  void SetUp() override {
+    PlayerDataFixture::SetUp();
+    std::string reason;
+    if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
+    ASSERT_TRUE(servicetest::addLoopbackAddress("lo:4", kAddress));
+    servers::installTestKeyTable();
+    previousIdentity_ = network::setIdentityFunction(servers::testIdentity);
+    identitySet_ = true;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vantor-pdb-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    startServer();
+    client_ = std::make_unique<Vynt_Net_Client_Base>();
+    pVynt_db_client = client_.get();
+    ASSERT_EQ(client_->sock._peer.determine(kAddress, kPort), 0);
+    monitor_ = std::make_unique<cNetStatMonitor>(&host_);
+    monitor_->bEth0Carrier = true;
+    monitor_->bStoreUnconfirmed = false;
+    monitor_->bStoreLinked = true;
+    monitor_->abServerAlive[iNetStatHost::kSERVER_DB] = true;
+    cNetStatMonitor::_pInstance = monitor_.get();
+    pool_ = std::make_unique<cJobThread>();
+    pool_->initialize(2);
+    cJobThread::_pInstance = pool_.get();
+  }
+  void TearDown() override {
+    pool_.reset();
+    cJobThread::_pInstance = nullptr;
+    cNetStatMonitor::_pInstance = nullptr;
+    monitor_.reset();
+    pVynt_db_client = nullptr;
+    client_.reset();
+    server_.reset();
+    if (identitySet_) network::setIdentityFunction(previousIdentity_);
+    servers::installTestKeyTable(false);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    PlayerDataFixture::TearDown();
+  }
+  void startServer() {
+    server_.reset();
+    server_ = std::make_unique<servers::PlayerDatabase>(folder_.string());
+    std::string reason;
+    ASSERT_TRUE(server_->open(&reason)) << reason;
+    server_->setKeepRecords(false);
+    ASSERT_TRUE(server_->start(kAddress, kPort));
+  }
+  // Runs a request to its end; the job's result (-1: it did not end).
+  int32_t run(const std::function<int32_t(cJobDesc&)>& call) {
+    cJobDesc job;
+    if (call(job) != 0 || !playerdata_test::PlayerDBNet::wait(job)) return -1;
+    return job.slResult;
+  }
+  void player(cPlayerData& d, const char* name, int32_t card) {
+    d.setDriverName(name);
+    d.cardID = card;
+    d.homeAreaID = 13;
+    d.garage.add(&cars_[0], false);
+    d.garage.current = 0;
+  }
+
+  GateHost host_;
+  std::unique_ptr<cNetStatMonitor> monitor_;
+  std::unique_ptr<cJobThread> pool_;
+  std::unique_ptr<Vynt_Net_Client_Base> client_;
+  std::unique_ptr<servers::PlayerDatabase> server_;
+  std::filesystem::path folder_;
+  network::IdentityFunction previousIdentity_ = nullptr;
+  bool identitySet_ = false;
+  cPlayerDB_C pdb_;
+  cCarSpec cars_[1] = {car(0x0105)};
+};
+
+TEST_F(PlayerDatabaseStandIn, RecordCreatedReadUpdatedAndKeptOverARestart) {
+  cPlayerData made;
+  player(made, "KAZE", 0x4411);
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.create(&j, &made); }), cPlayerDB_C::kRESULT_DONE);
+  ASSERT_EQ(made.userID, static_cast<int32_t>(servers::PlayerRecordStore::kFirstUserID));
+  // A second player gets the next id.
+  cPlayerData second;
+  player(second, "SORA", 0x4412);
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.create(&j, &second); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_EQ(second.userID, made.userID + 1);
+
+  // Read back by id.
+  cPlayerData read;
+  read.userID = made.userID;
+  read.cardID = 0x4411;
+  cGarage garage;
+  ASSERT_EQ(run([&](cJobDesc& j) { j.pArg2 = &garage; return pdb_.get(&j, &read); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_STREQ(read.driverName, "KAZE");
+  ASSERT_EQ(garage.count, 1);
+  EXPECT_EQ(garage.cars[0].nCarID, 0x0105);
+
+  // An update with a battle count, driver points, class points and a time-attack slot.
+  made.drvPoint = 1234;
+  made.driverClass.points = 77;
+  made.netBattle.games = 5;
+  made.netBattle.wins = 3;
+  made.storeBattle.games = 2;
+  sTimeAttackRecord& slot = made.taRecords[6];
+  slot.time = 71234;
+  slot.carID = 0x0105;
+  slot.sect[0] = 20000;
+  slot.sect[1] = 24000;
+  slot.sect[2] = 27234;
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.update(&j, &made); }), cPlayerDB_C::kRESULT_DONE);
+
+  // The record file is the player's alone.
+  struct stat st {};
+  ASSERT_EQ(::stat((folder_ / (std::to_string(made.userID) + ".rec")).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The server is started again on the same folder: the record is still there.
+  startServer();
+  cPlayerData again;
+  again.userID = made.userID;
+  again.cardID = 0x4411;
+  cGarage garage2;
+  ASSERT_EQ(run([&](cJobDesc& j) { j.pArg2 = &garage2; return pdb_.get(&j, &again); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_STREQ(again.driverName, "KAZE");
+  EXPECT_EQ(again.drvPoint, 1234);
+  EXPECT_EQ(again.driverClass.points, 77);
+  EXPECT_EQ(again.netBattle.games, 5u);
+  EXPECT_EQ(again.netBattle.wins, 3u);
+  EXPECT_EQ(again.storeBattle.games, 2u);
+  EXPECT_EQ(again.taRecords[6].time, 71234u);
+  EXPECT_EQ(again.taRecords[6].carID, 0x0105);
+  EXPECT_EQ(again.taRecords[6].sect[1], 24000u);
+  EXPECT_EQ(again.taRecords[5].time, 0u);
+  // Found by its card too (no id).
+  cPlayerData byCard;
+  byCard.cardID = 0x4412;
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.get(&j, &byCard); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_EQ(byCard.userID, second.userID);
+  EXPECT_STREQ(byCard.driverName, "SORA");
+  // An unknown player is refused.
+  cPlayerData nobody;
+  nobody.userID = 999;
+  nobody.cardID = 0x9999;
+  EXPECT_EQ(run([&](cJobDesc& j) { return pdb_.get(&j, &nobody); }), cPlayerDB_C::kRESULT_REFUSED_2_4);
+}
+
+TEST_F(PlayerDatabaseStandIn, ConfigurationValues) {
+  const int32_t values[4] = {5, 6, 3, 7};
+  server_->setConfig(values);
+  int32_t results[5] = {};
+  int32_t kept = 0;
+  cPlayerDB_C::usVolumeProfile = 0;
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.getConfig(&j, results, &kept); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_EQ(results[0], 5);
+  EXPECT_EQ(results[1], 6);
+  EXPECT_EQ(results[2], 3);
+  EXPECT_EQ(results[3], 7);
+  EXPECT_EQ(results[4], -1);
+  EXPECT_EQ(cPlayerDB_C::usVolumeProfile, 3);
+  cPlayerDB_C::usVolumeProfile = 0;
+}
+
+TEST_F(PlayerDatabaseStandIn, TimeAttackRanksBetterLowerAndEqualAfter) {
+  cPlayerData a, b, c;
+  player(a, "AAA", 1);
+  player(b, "BBB", 2);
+  player(c, "CCC", 3);
+  for (cPlayerData* p : {&a, &b, &c})
+    ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.create(&j, p); }), cPlayerDB_C::kRESULT_DONE);
+  const uint32_t key = 0x10000003;  // course 3, the other direction
+  struct Case {
+    cPlayerData* who;
+    uint32_t time;
+    uint16_t rank;
+  } cases[] = {
+      {&a, 60000, 1},  // the first time
+      {&b, 59000, 1},  // better: ahead of a
+      {&c, 59000, 2},  // equal to b: after b
+      {&a, 61000, 3},  // worse than its own best: ranked among the others only, 60000 kept
+      {&a, 58000, 1},  // a's new best
+  };
+  for (const Case& k : cases) {
+    cRecordData rec;
+    rec.ulTotalTime = k.time;
+    rec.ulSectionTime[0] = k.time / 3;
+    rec.ulSectionTime[1] = k.time / 3;
+    rec.ulSectionTime[2] = k.time - 2 * (k.time / 3);
+    EXPECT_EQ(run([&](cJobDesc& j) { return pdb_.checkTARanking(&j, k.who, &rec, key); }), cPlayerDB_C::kRESULT_RANKED)
+        << k.who->driverName << " " << k.time;
+    EXPECT_EQ(rec.usOnlineRank, k.rank) << k.who->driverName << " " << k.time;
+  }
+  // The course's ten best in rank order, named from the records.
+  sTenBestTable table;
+  ASSERT_TRUE(server_->rankings().tenBest(courseIndexOfKey(key), 0, &table));
+  const char* order[] = {"AAA", "BBB", "CCC"};
+  const uint32_t times[] = {58000, 59000, 59000};
+  for (int n = 0; n < 3; ++n) {
+    cRanker r{};
+    rankerFromWire(r, table.records[n], false);
+    EXPECT_STREQ(r.strName, order[n]);
+    EXPECT_EQ(r.ulTotal, times[n]);
+  }
+  EXPECT_FALSE(server_->rankings().tenBest(courseIndexOfKey(key), 0xFFFFFFF0u, &table)) << "nothing newer";
+}
+
+TEST_F(PlayerDatabaseStandIn, AliveCheckEchoOnThePortAbove) {
+  servers::UdpEcho echo;
+  ASSERT_TRUE(echo.start(kPort + 1, {}, kAddress));
+  cSVAliveChecker checker;
+  ASSERT_EQ(checker.start(kAddress, kPort, 10000), 32);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (checker.getState() != cSVAliveChecker::kSTATE_ANSWERED && std::chrono::steady_clock::now() < until) {
+    checker.check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(checker.getState(), cSVAliveChecker::kSTATE_ANSWERED);
+  EXPECT_GE(echo.received.load(), 1);
+}
+
+TEST_F(PlayerDatabaseStandIn, BadRequestsAreRefusedAndTheRecordKept) {
+  cPlayerData made;
+  player(made, "KEEP", 0x77);
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.create(&j, &made); }), cPlayerDB_C::kRESULT_DONE);
+  servers::PlayerRecord before;
+  ASSERT_TRUE(server_->store().load(static_cast<uint32_t>(made.userID), &before));
+  std::vector<uint8_t> reply;
+  std::vector<uint8_t> update(static_cast<size_t>(messageSize(kMSG_UPDATE)), 0);
+  le::put16(update.data(), kMSG_UPDATE);
+  le::put32(update.data() + 4, static_cast<uint32_t>(made.userID));
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"nothing", {}},
+      {"one byte", {8}},
+      {"unknown type", {0x7F, 0x00, 0, 0}},
+      {"update cut short", std::vector<uint8_t>(update.begin(), update.begin() + 600)},
+      {"create cut short", {8, 0, 'X', 'Y'}},
+  };
+  for (const auto& c : cases) {
+    reply.clear();
+    EXPECT_FALSE(server_->handle(c.bytes.data(), c.bytes.size(), &reply)) << c.what;
+    EXPECT_TRUE(reply.empty()) << c.what;
+  }
+  servers::PlayerRecord after;
+  ASSERT_TRUE(server_->store().load(static_cast<uint32_t>(made.userID), &after));
+  EXPECT_EQ(std::memcmp(before.body, after.body, sizeof before.body), 0);
+  // A file that is not a record is not read as one, and makes no user id.
+  const std::string junk = (folder_ / "100777.rec").string();
+  FILE* f = std::fopen(junk.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a record", f);
+  std::fclose(f);
+  servers::PlayerRecord r;
+  EXPECT_FALSE(server_->store().load(100777, &r));
+}
+
+}  // namespace
