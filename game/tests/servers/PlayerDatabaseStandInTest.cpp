@@ -19,6 +19,7 @@
 #include "game/network/VyntNetClient.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerDB_C.h"
+#include "game/tests/CorpusSeeds.h"
 #include "game/tests/playerdata/PlayerDBNet.h"
 #include "game/tests/playerdata/PlayerDataFixture.h"
 #include "game/util/JobThread.h"
@@ -288,6 +289,82 @@ TEST_F(PlayerDatabaseStandIn, BadRequestsAreRefusedAndTheRecordKept) {
   std::fclose(f);
   servers::PlayerRecord r;
   EXPECT_FALSE(server_->store().load(100777, &r));
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz seeds of the stand-ins' request readers: the requests the cabinet's own writers make
+// (selector 0) and a record file (selector 1), each read back by the reader without a refusal.
+TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
+  using namespace playerdb;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+  auto message = [&](const char* name, int16_t type, const std::function<void(uint8_t*)>& write) {
+    std::vector<uint8_t> bytes(1 + static_cast<size_t>(messageSize(type)), 0);
+    write(bytes.data() + 1);
+    seeds.emplace_back(name, bytes);
+  };
+  cPlayerData d;
+  d.setDriverName("SEED");
+  d.cardID = 0x1234;
+  d.userID = static_cast<int32_t>(servers::PlayerRecordStore::kFirstUserID);
+  d.taRecords[2].time = 65000;
+  d.taRecords[2].carID = 0x0105;
+  d.taRecords[2].sect[0] = 20000;
+  d.taRecords[2].sect[1] = 21000;
+  d.taRecords[2].sect[2] = 24000;
+  message("create", kMSG_CREATE, [&](uint8_t* o) { writeCreate(o, d); });
+  message("get", kMSG_GET, [&](uint8_t* o) { writeGet(o, d, 1); });
+  message("update", kMSG_UPDATE, [&](uint8_t* o) { writeUpdate(o, d, sUpdateContext{}); });
+  message("garage", kMSG_GARAGE_UPDATE, [&](uint8_t* o) { writeGarageUpdate(o, d); });
+  message("enemy", kMSG_GET_ENEMY, [&](uint8_t* o) { writeGetEnemy(o, static_cast<uint32_t>(d.userID), 0); });
+  message("reissue_check", kMSG_REISSUE_CHECK, [&](uint8_t* o) { writeWord(o, kMSG_REISSUE_CHECK, 0x1234); });
+  message("recover", kMSG_RECOVER, [&](uint8_t* o) { writeWord(o, kMSG_RECOVER, 0x1234); });
+  message("version_up", kMSG_VERSION_UP, [&](uint8_t* o) { writeVersionUp(o, d); });
+  message("config", kMSG_CONFIG_REQUEST, [&](uint8_t* o) { startMessage(o, kMSG_CONFIG_REQUEST); });
+  message("rank", kMSG_RANK_CHECK, [&](uint8_t* o) {
+    sRankCheck k;
+    k.userID = static_cast<uint32_t>(d.userID);
+    k.courseKey = 0x10000003;
+    k.totalTime = 65000;
+    k.sections[0] = 20000;
+    k.sections[1] = 21000;
+    k.sections[2] = 24000;
+    writeRankCheck(o, k);
+  });
+  message("ten_best", kMSG_TEN_BEST_REQUEST, [&](uint8_t* o) {
+    const uint32_t times[kCourseIndices] = {};
+    startMessage(o, kMSG_TEN_BEST_REQUEST);
+    writeTableRequest(o, kMSG_TEN_BEST_REQUEST, 2, times);
+  });
+  servers::PlayerRecord record;
+  record.cardID = record.firstCardID = 0x1234;
+  record.carCount = 1;
+  le::put32(record.body + 4, servers::PlayerRecordStore::kFirstUserID);
+  std::vector<uint8_t> file = servers::PlayerRecordStore::encode(record);
+  file.insert(file.begin(), 1);
+  seeds.emplace_back("record", file);
+
+  // Each seed is read as a request (or a record) the readers take.
+  const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  {
+    servers::PlayerDatabase db(folder.string());
+    std::string reason;
+    ASSERT_TRUE(db.open(&reason)) << reason;
+    for (const auto& [name, bytes] : seeds) {
+      std::vector<uint8_t> reply;
+      if (bytes[0] == 0) {
+        EXPECT_TRUE(db.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
+      } else {
+        servers::PlayerRecord r;
+        EXPECT_TRUE(servers::PlayerRecordStore::decode(bytes.data() + 1, bytes.size() - 1, &r)) << name;
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+  corpus_seeds::checkOrWrite("servers_requests_fuzz", seeds);
 }
 
 }  // namespace
