@@ -258,7 +258,8 @@ bool PlayerDatabase::update(const uint8_t* in, std::vector<uint8_t>* out) {
   std::memcpy(c + 14, in + 22, 2);
   std::memcpy(c + 296, in + 24, 18);  // the network and store battle counts
   const int32_t current = std::min<int32_t>(in[21], std::max<int32_t>(r.carCount - 1, 0));
-  if (get16(in + 44) != 0 || get16(in + 46) != 0 || r.carCount > 0) {
+  // The current car travels only when the cabinet has one (no car id 0 exists).
+  if (get16(in + 44) != 0) {
     uint8_t car[Vynt_DB_car::kSize];
     std::memcpy(car, in + 44, Vynt_DB_car::kSpecSize);
     std::memcpy(car + Vynt_DB_car::kSpecSize, in + 132, 4);
