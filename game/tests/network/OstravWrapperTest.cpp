@@ -13,6 +13,7 @@
 #include "service/ServiceSettings.h"
 #include "service/ovAbEx.h"
 #include "tools/servers/HttpServer.h"
+#include "tools/servers/ServiceHost.h"
 #include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
@@ -331,6 +332,42 @@ TEST_F(OstravWrapperTest, StartUpErrors) {
     // terminate stops the thread while it retries, then frees the areas.
     wrapper_->terminate();
     EXPECT_EQ(wrapper_->_pClientWork, nullptr);
+  }
+}
+
+// The stand-in authentication host: the wrapper authorises with its shop record, and the
+// service time it reports is this machine's clock, so the clock correction finds no difference.
+TEST_F(OstravWrapperTest, AuthorisesWithTheStandInHost) {
+  cSystem system;
+  cSystem::_pInstance = &system;
+  servers::ShopRecord shop;
+  shop.name = "Stand In Shop";
+  shop.nickname = "StandIn";
+  shop.placeId = 0x2A3B;
+  shop.country = "KOR";
+  shop.regionName = "Seoul";
+  servers::ServiceHost host(shop);
+  ASSERT_TRUE(host.start("10.0.0.2", 80));
+  wrapper_->initialize(false);
+  ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; })) << wrapper_->_nNetError.load();
+  EXPECT_STREQ(wrapper_->_szStoreName, "Stand In Shop");
+  EXPECT_STREQ(wrapper_->_szStoreNickName, "StandIn");
+  EXPECT_STREQ(wrapper_->_szRegionName, "Seoul");
+  EXPECT_STREQ(wrapper_->_szCountry, "KOR");
+  EXPECT_EQ(wrapper_->_nPlaceId, 0x2A3Bu);
+  EXPECT_EQ(wrapper_->_nPrefCode, 49);
+  EXPECT_NEAR(static_cast<double>(wrapper_->_tServerTime), static_cast<double>(time(nullptr)), 15.0);
+  EXPECT_LE(std::abs(system.slSystemTimeOffset), 15);
+  EXPECT_EQ(host.requests(), 1);
+  EXPECT_EQ(reports(), 1);
+  wrapper_->terminate();
+  host.stop();
+  cSystem::_pInstance = nullptr;
+  // What is not an HTTP request is answered as a bad one, with nothing of the record.
+  for (const char* request : {"", "HELLO\r\n\r\n", "GET /auth\r\n\r\n"}) {
+    const std::string r = host.reply(request, 0);
+    EXPECT_EQ(r.rfind("HTTP/1.0 400", 0), 0u) << request;
+    EXPECT_EQ(r.find("Stand"), std::string::npos) << request;
   }
 }
 
