@@ -46,12 +46,12 @@ bool CertifyingServer::start(const char* address, uint16_t port) {
 void CertifyingServer::stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  std::vector<std::thread> workers;
+  std::vector<Worker> workers;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     workers.swap(workers_);
   }
-  for (std::thread& t : workers) t.join();
+  for (Worker& w : workers) w.thread.join();
   if (listenFd_ >= 0) ::close(listenFd_);
   listenFd_ = -1;
 }
@@ -88,7 +88,21 @@ void CertifyingServer::run() {
       continue;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    workers_.emplace_back([this, fd] { take(fd); });
+    // Finished connections' threads are joined as new ones come: a long run keeps none.
+    for (auto it = workers_.begin(); it != workers_.end();) {
+      if (it->done->load()) {
+        it->thread.join();
+        it = workers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({std::thread([this, fd, done] {
+                          take(fd);
+                          done->store(true);
+                        }),
+                        done});
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -93,7 +94,11 @@ private:
   const KeyRing* keys_ = &testKeyRing();
   bool concurrent_ = false;
   bool keepRecords_ = true;
-  std::vector<std::thread> workers_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Worker> workers_;
   std::mutex blockMutex_;
   int listenFd_ = -1;
   uint16_t port_ = 0;

@@ -26,6 +26,7 @@
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ServiceHost.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ protected:
     std::string reason;
     ASSERT_TRUE(server_->open(&reason)) << reason;
     server_->setKeepRecords(false);
+    server_->setConcurrent(true);  // as the program runs it
     ASSERT_TRUE(server_->start(kAddress, kPort));
   }
   // Runs a request to its end; the job's result (-1: it did not end).
@@ -296,7 +298,8 @@ TEST_F(PlayerDatabaseStandIn, BadRequestsAreRefusedAndTheRecordKept) {
 namespace {
 
 // The fuzz seeds of the stand-ins' request readers: the requests the cabinet's own writers make
-// (selector 0) and a record file (selector 1), each read back by the reader without a refusal.
+// (selector 0), a record file (selector 1) and an authentication request (selector 2), each
+// taken by its reader without a refusal.
 TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   using namespace playerdb;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
@@ -345,6 +348,10 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   std::vector<uint8_t> file = servers::PlayerRecordStore::encode(record);
   file.insert(file.begin(), 1);
   seeds.emplace_back("record", file);
+  const std::string request = "GET /auth HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n";
+  std::vector<uint8_t> http(1, 2);
+  http.insert(http.end(), request.begin(), request.end());
+  seeds.emplace_back("auth_request", http);
 
   // Each seed is read as a request (or a record) the readers take.
   const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
@@ -357,6 +364,9 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
       std::vector<uint8_t> reply;
       if (bytes[0] == 0) {
         EXPECT_TRUE(db.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
+      } else if (bytes[0] == 2) {
+        const servers::ServiceHost host{servers::ShopRecord{}};
+        EXPECT_EQ(host.reply(std::string(bytes.begin() + 1, bytes.end()), 0).rfind("HTTP/1.0 200", 0), 0u) << name;
       } else {
         servers::PlayerRecord r;
         EXPECT_TRUE(servers::PlayerRecordStore::decode(bytes.data() + 1, bytes.size() - 1, &r)) << name;
