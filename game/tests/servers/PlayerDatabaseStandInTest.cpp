@@ -348,10 +348,8 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   std::vector<uint8_t> file = servers::PlayerRecordStore::encode(record);
   file.insert(file.begin(), 1);
   seeds.emplace_back("record", file);
-  const std::string request = "GET /auth HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n";
-  std::vector<uint8_t> http(1, 2);
-  http.insert(http.end(), request.begin(), request.end());
-  seeds.emplace_back("auth_request", http);
+  const std::string request = "\x02GET /auth HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n";
+  seeds.emplace_back("auth_request", std::vector<uint8_t>(request.begin(), request.end()));
 
   // Each seed is read as a request (or a record) the readers take.
   const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
