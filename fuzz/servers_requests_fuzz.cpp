@@ -1,7 +1,7 @@
 // Fuzzes the stand-ins' request readers. The first byte picks the reader, the rest is the
 // request: a player-database message answered by a database on a private record folder (a
-// record made first, so that updates, fetches and rankings find one), a record file's bytes, or
-// an HTTP request to the authentication host.
+// record made first, so that updates, fetches and rankings find one), a record file's bytes, an
+// HTTP request to the authentication host, or a store-database message to the server box.
 // Nothing may crash; a reply always has its type's length; the record made first is never lost
 // or changed by a request that was refused.
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/util/LittleEndian.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
 namespace {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t* in = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
@@ -78,6 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       static const servers::ServiceHost host{servers::ShopRecord{}};
       const std::string reply = host.reply(std::string(reinterpret_cast<const char*>(in), n), 0);
       check(reply.rfind("HTTP/1.0 ", 0) == 0);
+      break;
+    }
+    case 3: {
+      static servers::ServerBox box;
+      std::vector<uint8_t> reply;
+      if (box.handle(in, n, &reply)) {
+        const int16_t type = playerdb::messageType(reply.data(), reply.size());
+        check(reply.size() == static_cast<size_t>(playerdb::messageSize(type)));
+      }
       break;
     }
     default: {

@@ -1,11 +1,12 @@
 // vantor-servers: the server stand-ins the cabinets of tools/cabinets.sh talk to, in their
-// private network namespace: the online service's authentication host and the player-database
-// server with its alive-check echo. The certification uses the cabinets' key file (owner-only);
+// private network namespace: the online service's authentication host, the player-database
+// server with its alive-check echo and the server box's store database. The certification uses the cabinets' key file (owner-only);
 // records go to an owner-only folder. Only the namespace's addresses are accepted to listen on,
 // never a wildcard or a host interface's; no key material is ever printed.
 //
 //   vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]
-//                  [--auth-address A] [--auth-port P] [--config V1,V2,V3,V4]
+//                  [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]
+//                  [--config V1,V2,V3,V4]
 #include <arpa/inet.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "game/playerdata/PlayerDBMessages.h"
 #include "tools/servers/KeyRing.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
 namespace {
@@ -48,15 +50,16 @@ bool parsePort(const char* text, uint16_t* out) {
 int usage() {
   std::fprintf(stderr,
                "usage: vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]\n"
-               "                      [--auth-address A] [--auth-port P] [--config V1,V2,V3,V4]\n");
+               "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
+               "                      [--config V1,V2,V3,V4]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2";
-  uint16_t dbPort = 21876, authPort = 80;
+  std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1";
+  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876;
   int32_t config[4] = {0, 0, 2, 0};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
       authAddress = v;
     } else if (a == "--db-port") {
       if (!parsePort(v, &dbPort)) return usage();
+    } else if (a == "--box-address") {
+      boxAddress = v;
+    } else if (a == "--box-port") {
+      if (!parsePort(v, &boxPort)) return usage();
     } else if (a == "--auth-port") {
       if (!parsePort(v, &authPort)) return usage();
     } else if (a == "--config") {
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
     }
   }
   if (keys.empty() || records.empty()) return usage();
-  for (const std::string* address : {&gameAddress, &authAddress}) {
+  for (const std::string* address : {&gameAddress, &authAddress, &boxAddress}) {
     if (!isNamespaceAddress(address->c_str())) {
       std::fprintf(stderr, "vantor-servers: %s is not an address of the private network; refused\n", address->c_str());
       return 2;
@@ -114,12 +121,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", authAddress.c_str(), authPort);
     return 1;
   }
-  std::printf("vantor-servers: player database on %s:%u (echo %u), records in %s; authentication host on %s:%u\n",
-              gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort);
+  servers::ServerBox box;
+  box.setConcurrent(true);
+  box.setKeepRecords(false);
+  if (!box.start(boxAddress.c_str(), boxPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", boxAddress.c_str(), boxPort);
+    return 1;
+  }
+  std::printf("vantor-servers: player database on %s:%u (echo %u), records in %s; authentication host on %s:%u; "
+              "store database on %s:%u\n",
+              gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
+              boxAddress.c_str(), boxPort);
   std::fflush(stdout);
   signal(SIGINT, onSignal);
   signal(SIGTERM, onSignal);
   while (!g_stop) ::usleep(100 * 1000);
+  box.stop();
   host.stop();
   echo.stop();
   database.stop();

@@ -26,6 +26,7 @@
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
 namespace {
@@ -35,6 +36,8 @@ using playerdata_test::GateHost;
 
 constexpr const char* kAddress = "10.0.0.4";
 constexpr uint16_t kPort = 9320;
+constexpr const char* kBoxAddress = "10.0.0.1";
+constexpr uint16_t kBoxPort = 11876;
 
 class PlayerDatabaseStandIn : public playerdata_test::PlayerDataFixture {
 protected:
@@ -54,6 +57,12 @@ protected:
     client_ = std::make_unique<Vynt_Net_Client_Base>();
     pVynt_db_client = client_.get();
     ASSERT_EQ(client_->sock._peer.determine(kAddress, kPort), 0);
+    box_ = std::make_unique<servers::ServerBox>();
+    box_->setKeepRecords(false);
+    ASSERT_TRUE(box_->start(kBoxAddress, kBoxPort));
+    localClient_ = std::make_unique<Vynt_Net_Client_Base>();
+    pVynt_db_local_client = localClient_.get();
+    ASSERT_EQ(localClient_->sock._peer.determine(kBoxAddress, kBoxPort), 0);
     monitor_ = std::make_unique<cNetStatMonitor>(&host_);
     monitor_->bEth0Carrier = true;
     monitor_->bStoreUnconfirmed = false;
@@ -70,8 +79,11 @@ protected:
     cNetStatMonitor::_pInstance = nullptr;
     monitor_.reset();
     pVynt_db_client = nullptr;
+    pVynt_db_local_client = nullptr;
     client_.reset();
+    localClient_.reset();
     server_.reset();
+    box_.reset();
     if (identitySet_) network::setIdentityFunction(previousIdentity_);
     servers::installTestKeyTable(false);
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
@@ -105,6 +117,8 @@ protected:
   std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<Vynt_Net_Client_Base> client_;
   std::unique_ptr<servers::PlayerDatabase> server_;
+  std::unique_ptr<Vynt_Net_Client_Base> localClient_;
+  std::unique_ptr<servers::ServerBox> box_;
   std::filesystem::path folder_;
   network::IdentityFunction previousIdentity_ = nullptr;
   bool identitySet_ = false;
@@ -241,6 +255,53 @@ TEST_F(PlayerDatabaseStandIn, TimeAttackRanksBetterLowerAndEqualAfter) {
   EXPECT_FALSE(server_->rankings().tenBest(courseIndexOfKey(key), 0xFFFFFFF0u, &table)) << "nothing newer";
 }
 
+// The server box's store rankings: players named by their first card, a better time ranks
+// lower, an equal one after; the store's ten best come back to the seat that asks.
+TEST_F(PlayerDatabaseStandIn, StoreRankingsOnTheServerBox) {
+  cPlayerData a, b;
+  player(a, "AAA", 1);
+  player(b, "BBB", 2);
+  a.firstCardID = 501;
+  b.firstCardID = 502;
+  const uint32_t key = 0x00000002;  // course 2
+  const struct {
+    cPlayerData* who;
+    uint32_t time;
+    uint16_t rank;
+  } cases[] = {{&a, 70000, 1}, {&b, 69000, 1}, {&a, 69000, 2}};
+  for (const auto& k : cases) {
+    cRecordData rec;
+    rec.ulTotalTime = k.time;
+    rec.ulSectionTime[0] = rec.ulSectionTime[1] = k.time / 3;
+    rec.ulSectionTime[2] = k.time - 2 * (k.time / 3);
+    EXPECT_EQ(run([&](cJobDesc& j) { return pdb_.checkLocalTARanking(&j, k.who, &rec, key); }),
+              cPlayerDB_C::kRESULT_RANKED);
+    EXPECT_EQ(rec.usStoreRank, k.rank) << k.who->driverName << " " << k.time;
+  }
+  std::vector<uint8_t> request(static_cast<size_t>(messageSize(kMSG_TEN_BEST_REQUEST)), 0);
+  const uint32_t times[kCourseIndices] = {};
+  startMessage(request.data(), kMSG_TEN_BEST_REQUEST);
+  writeTableRequest(request.data(), kMSG_TEN_BEST_REQUEST, 2, times);
+  std::vector<uint8_t> reply;
+  ASSERT_TRUE(box_->handle(request.data(), request.size(), &reply));
+  sTenBestTable tables[kTenBestTables];
+  ASSERT_EQ(readTenBest(reply.data(), reply.size(), tables), 1);
+  EXPECT_EQ(tables[0].courseIndex, courseIndexOfKey(key));
+  EXPECT_EQ(tables[0].seatMask & 2, 2);
+  cRanker first{}, second{};
+  rankerFromWire(first, tables[0].records[0], false);
+  rankerFromWire(second, tables[0].records[1], false);
+  EXPECT_STREQ(first.strName, "BBB");
+  EXPECT_STREQ(second.strName, "AAA");
+  EXPECT_EQ(second.ulTotal, 69000u);
+  // A short or unknown message gets no reply.
+  reply.clear();
+  EXPECT_FALSE(box_->handle(request.data(), 100, &reply));
+  const uint8_t unknown[4] = {0x55, 0, 0, 0};
+  EXPECT_FALSE(box_->handle(unknown, sizeof unknown, &reply));
+  EXPECT_TRUE(reply.empty());
+}
+
 TEST_F(PlayerDatabaseStandIn, AliveCheckEchoOnThePortAbove) {
   servers::UdpEcho echo;
   ASSERT_TRUE(echo.start(kPort + 1, {}, kAddress));
@@ -298,8 +359,8 @@ TEST_F(PlayerDatabaseStandIn, BadRequestsAreRefusedAndTheRecordKept) {
 namespace {
 
 // The fuzz seeds of the stand-ins' request readers: the requests the cabinet's own writers make
-// (selector 0), a record file (selector 1) and an authentication request (selector 2), each
-// taken by its reader without a refusal.
+// (selector 0), a record file (selector 1), an authentication request (selector 2) and a store
+// database message (selector 3), each taken by its reader without a refusal.
 TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   using namespace playerdb;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
@@ -350,6 +411,15 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   seeds.emplace_back("record", file);
   const std::string request = "\x02GET /auth HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n";
   seeds.emplace_back("auth_request", std::vector<uint8_t>(request.begin(), request.end()));
+  message("store_rank", kMSG_STORE_RANK_CHECK, [&](uint8_t* o) {
+    sRankCheck k;
+    k.firstCardID = 0x1234;
+    k.courseKey = 0x00000002;
+    k.totalTime = 69000;
+    k.driverName = d.driverName;
+    writeStoreRankCheck(o, k);
+  });
+  seeds.back().second[0] = 3;
 
   // Each seed is read as a request (or a record) the readers take.
   const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
@@ -362,6 +432,9 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
       std::vector<uint8_t> reply;
       if (bytes[0] == 0) {
         EXPECT_TRUE(db.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
+      } else if (bytes[0] == 3) {
+        servers::ServerBox box;
+        EXPECT_TRUE(box.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
       } else if (bytes[0] == 2) {
         const servers::ServiceHost host{servers::ShopRecord{}};
         EXPECT_EQ(host.reply(std::string(bytes.begin() + 1, bytes.end()), 0).rfind("HTTP/1.0 200", 0), 0u) << name;
