@@ -1,7 +1,8 @@
 // Fuzzes the stand-ins' request readers. The first byte picks the reader, the rest is the
 // request: a player-database message answered by a database on a private record folder (a
 // record made first, so that updates, fetches and rankings find one), a record file's bytes, an
-// HTTP request to the authentication host, or a store-database message to the server box.
+// HTTP request to the authentication host, a store-database message to the server box, or a
+// screenshot piece and upload stream.
 // Nothing may crash; a reply always has its type's length; the record made first is never lost
 // or changed by a request that was refused.
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/util/LittleEndian.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t* in = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: {
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
@@ -88,6 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int16_t type = playerdb::messageType(reply.data(), reply.size());
         check(reply.size() == static_cast<size_t>(playerdb::messageSize(type)));
       }
+      break;
+    }
+    case 4: {
+      // The piece checked against the upload it names, then its bytes as a stream with and
+      // without a digest.
+      const uint32_t player = n >= 8 ? le::get32(in + 4) : 0;
+      (void)servers::ScreenshotServer::checkPiece(in, n, player, servers::ScreenshotServer::kPieceSize);
+      const std::vector<uint8_t> stream(in, in + n);
+      std::vector<uint8_t> picture;
+      uint16_t refused = 0;
+      if (servers::ScreenshotServer::takeStream(stream, 4, &picture, &refused)) check(picture.size() + 16 == n);
+      check(servers::ScreenshotServer::takeStream(stream, 0, &picture, &refused) && picture.size() == n);
       break;
     }
     default: {

@@ -9,13 +9,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
 #include "game/app/RecordData.h"
 #include "game/network/NetStatMonitor.h"
 #include "game/network/NetworkClock.h"
+#include "game/network/MD5.h"
 #include "game/network/SVAliveChecker.h"
+#include "game/network/VyntScreenShot.h"
 #include "game/network/VyntNetClient.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerDB_C.h"
@@ -26,6 +30,7 @@
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
@@ -302,6 +307,64 @@ TEST_F(PlayerDatabaseStandIn, StoreRankingsOnTheServerBox) {
   EXPECT_TRUE(reply.empty());
 }
 
+void noPause(uint32_t) {}
+
+// The screenshot stand-in takes an upload of the cabinet's client: the picture kept with its
+// digest checked; a picture whose digest does not match is refused and not kept.
+TEST_F(PlayerDatabaseStandIn, ScreenshotUploadKeptWithItsDigestChecked) {
+  const network::SleepFunction previous = network::setSleepFunction(noPause);
+  const std::filesystem::path pictures = folder_ / "pictures";
+  std::filesystem::create_directories(folder_);
+  servers::ScreenshotServer shots(pictures.string());
+  std::string reason;
+  ASSERT_TRUE(shots.open(&reason)) << reason;
+  ASSERT_TRUE(shots.start(kAddress, kPort + 10));
+  Vynt_ScreenShot_Client client;
+  client.get_RSA_SST();
+  ASSERT_EQ(client.sock._peer.determine(kAddress, kPort + 10), 0);
+  std::vector<uint8_t> picture(20000);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+  EXPECT_EQ(client.upload(nullptr, picture.data(), static_cast<int32_t>(picture.size()), 4242,
+                          Vynt_ScreenShot_Client::kOptionDigest),
+            0);
+  const std::vector<std::string> kept = shots.pictures();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0], "4242-1.img");
+  std::ifstream in(pictures / kept[0], std::ios::binary);
+  const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, picture);
+  struct stat st {};
+  ASSERT_EQ(::stat((pictures / kept[0]).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  shots.stop();
+  network::setSleepFunction(previous);
+
+  // The stream's checks: a wrong digest, a stream too short to hold one, and a plain stream.
+  std::vector<uint8_t> stream = picture;
+  uint8_t digest[16];
+  md5().generate(picture.data(), static_cast<int32_t>(picture.size()), digest);
+  stream.insert(stream.end(), digest, digest + 16);
+  std::vector<uint8_t> out;
+  uint16_t refused = 0;
+  EXPECT_TRUE(servers::ScreenshotServer::takeStream(stream, Vynt_ScreenShot_Client::kOptionDigest, &out, &refused));
+  EXPECT_EQ(out, picture);
+  stream[100] ^= 1;
+  EXPECT_FALSE(servers::ScreenshotServer::takeStream(stream, Vynt_ScreenShot_Client::kOptionDigest, &out, &refused));
+  EXPECT_EQ(refused, servers::ScreenshotServer::kREFUSED_DIGEST);
+  EXPECT_FALSE(servers::ScreenshotServer::takeStream({1, 2, 3}, Vynt_ScreenShot_Client::kOptionDigest, &out, &refused));
+  EXPECT_TRUE(servers::ScreenshotServer::takeStream({1, 2, 3}, 0, &out, &refused));
+  EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3}));
+  // A piece of another player or piece size is not one of the upload.
+  std::vector<uint8_t> piece(20 + 8000, 0);
+  le::put16(piece.data(), 51);
+  le::put32(piece.data() + 4, 4242);
+  le::put32(piece.data() + 12, 8000);
+  EXPECT_TRUE(servers::ScreenshotServer::checkPiece(piece.data(), piece.size(), 4242, 8000));
+  EXPECT_FALSE(servers::ScreenshotServer::checkPiece(piece.data(), piece.size(), 4243, 8000));
+  EXPECT_FALSE(servers::ScreenshotServer::checkPiece(piece.data(), piece.size(), 4242, 4000));
+  EXPECT_FALSE(servers::ScreenshotServer::checkPiece(piece.data(), 100, 4242, 8000));
+}
+
 TEST_F(PlayerDatabaseStandIn, AliveCheckEchoOnThePortAbove) {
   servers::UdpEcho echo;
   ASSERT_TRUE(echo.start(kPort + 1, {}, kAddress));
@@ -359,8 +422,9 @@ TEST_F(PlayerDatabaseStandIn, BadRequestsAreRefusedAndTheRecordKept) {
 namespace {
 
 // The fuzz seeds of the stand-ins' request readers: the requests the cabinet's own writers make
-// (selector 0), a record file (selector 1), an authentication request (selector 2) and a store
-// database message (selector 3), each taken by its reader without a refusal.
+// (selector 0), a record file (selector 1), an authentication request (selector 2), a store
+// database message (selector 3) and a screenshot piece (selector 4), each taken by its reader
+// without a refusal.
 TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   using namespace playerdb;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
@@ -420,6 +484,16 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
     writeStoreRankCheck(o, k);
   });
   seeds.back().second[0] = 3;
+  {
+    // A screenshot piece as the cabinet's upload writes its head.
+    std::vector<uint8_t> piece(1 + 20 + 8000, 0);
+    piece[0] = 4;
+    le::put16(piece.data() + 1, 51);
+    le::put32(piece.data() + 1 + 4, 4242);
+    le::put32(piece.data() + 1 + 12, 8000);
+    le::put32(piece.data() + 1 + 16, Vynt_ScreenShot_Client::kOptionDigest);
+    seeds.emplace_back("screenshot_piece", piece);
+  }
 
   // Each seed is read as a request (or a record) the readers take.
   const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
@@ -432,6 +506,8 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
       std::vector<uint8_t> reply;
       if (bytes[0] == 0) {
         EXPECT_TRUE(db.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
+      } else if (bytes[0] == 4) {
+        EXPECT_TRUE(servers::ScreenshotServer::checkPiece(bytes.data() + 1, bytes.size() - 1, 4242, 8000)) << name;
       } else if (bytes[0] == 3) {
         servers::ServerBox box;
         EXPECT_TRUE(box.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
