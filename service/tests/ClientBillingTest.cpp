@@ -3,7 +3,7 @@
 // unpacks the bodies with the shared alphabet and scramble.
 #include "service/ovAbEx.h"
 #include "service/ovAbExCmn.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 #include "service/tests/NetNamespace.h"
 #include "service/tests/TestCabinet.h"
 
@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
-using servicetest::httpReply;
-using servicetest::serviceReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
+using servers::httpReply;
+using servers::serviceReply;
 
 namespace {
 
@@ -58,18 +58,18 @@ protected:
     if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
     if (!cabinet_.started()) GTEST_SKIP() << "no cabinet platform";
     ovAbExSysInitCrcTable();
-    auth_ = std::make_unique<FakeHttpServer>("10.0.0.2", 80, [](const std::string&) {
-      return FakeReply{{serviceReply(
+    auth_ = std::make_unique<ScriptedHttpServer>("10.0.0.2", 80, [](const std::string&) {
+      return ScriptedReply{{serviceReply(
           "stat=1&uri=u&host=h&year=2024&month=5&day=6&hour=12&minute=0&second=0", true)}};
     });
-    bill_ = std::make_unique<FakeHttpServer>("10.0.0.3", 80, [this](const std::string& request) {
+    bill_ = std::make_unique<ScriptedHttpServer>("10.0.0.3", 80, [this](const std::string& request) {
       const std::string text = unpackBilling(request);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         bodies_.push_back(text);
       }
       const std::string answer = refuse_.load() ? "st=NG" : "st=OK&bn=A0000000123&ti=10.0.0.1";
-      return FakeReply{{httpReply("HTTP/1.0 200 OK", {"Content-Type: application/x-torv-stream"},
+      return ScriptedReply{{httpReply("HTTP/1.0 200 OK", {"Content-Type: application/x-torv-stream"},
                                   packBilling(answer))}};
     });
     ASSERT_TRUE(auth_->listening() && bill_->listening());
@@ -112,8 +112,8 @@ protected:
   }
 
   servicetest::TestCabinet cabinet_;
-  std::unique_ptr<FakeHttpServer> auth_;
-  std::unique_ptr<FakeHttpServer> bill_;
+  std::unique_ptr<ScriptedHttpServer> auth_;
+  std::unique_ptr<ScriptedHttpServer> bill_;
   std::atomic<bool> refuse_{false};
   std::mutex mutex_;
   std::vector<std::string> bodies_;

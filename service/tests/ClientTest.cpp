@@ -2,7 +2,7 @@
 // with an injected clock (wall clock and calendar move together).
 #include "service/ovAbEx.h"
 #include "service/ovAbExCmn.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 #include "service/tests/NetNamespace.h"
 
 #include <arpa/inet.h>
@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
-using servicetest::serviceReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
+using servers::serviceReply;
 
 namespace {
 
@@ -73,7 +73,7 @@ protected:
     param_.authServer = slot("10.0.0.2");
     param_.billServer = slot("10.0.0.3");
     param_.nHops = -1;
-    server_ = std::make_unique<FakeHttpServer>("10.0.0.2", 80, [this](const std::string& request) {
+    server_ = std::make_unique<ScriptedHttpServer>("10.0.0.2", 80, [this](const std::string& request) {
       return answer(request);
     });
     ASSERT_TRUE(server_->listening());
@@ -85,9 +85,9 @@ protected:
   }
 
   // The host's answers: authentication by the set stat value, the server clock an hour ahead.
-  FakeReply answer(const std::string& request) {
+  ScriptedReply answer(const std::string& request) {
     if (request.find("POST /sys/servlet/DownloadOrder ") == 0)
-      return FakeReply{{serviceReply("stat=1&uri=http://files.example/pkg&size=10", true)}};
+      return ScriptedReply{{serviceReply("stat=1&uri=http://files.example/pkg&size=10", true)}};
     const time_t server = static_cast<time_t>(g_now.load() + offset_.load());
     tm g{};
     gmtime_r(&server, &g);
@@ -96,7 +96,7 @@ protected:
                   "stat=%d&uri=http://files.example/&host=dl.example&name=Store%%20One&nickname=Nick&"
                   "year=%d&month=%d&day=%d&hour=%d&minute=%d&second=%d&place_id=1A2B",
                   stat_.load(), g.tm_year + 1900, g.tm_mon + 1, g.tm_mday, g.tm_hour, g.tm_min, g.tm_sec);
-    return FakeReply{{serviceReply(text, true)}};
+    return ScriptedReply{{serviceReply(text, true)}};
   }
 
   int32_t init(uint32_t mode = 0) { return ovAbExInit(work_.data(), &mode, &param_); }
@@ -128,7 +128,7 @@ protected:
   std::string serial_ = "A0000000123";
   std::vector<unsigned char> work_;
   ovAbExInitParam param_{};
-  std::unique_ptr<FakeHttpServer> server_;
+  std::unique_ptr<ScriptedHttpServer> server_;
   std::atomic<int> stat_{1};
   std::atomic<int64_t> offset_{3600};  // read by the host's thread
 };

@@ -4,7 +4,7 @@
 #include "service/ovAbExCmn.h"
 #include "service/ovAbExSys.h"
 #include "service/tests/CorpusSeeds.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-using servicetest::httpReply;
-using servicetest::serviceReply;
+using servers::httpReply;
+using servers::serviceReply;
 
 namespace {
 

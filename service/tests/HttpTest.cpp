@@ -1,7 +1,7 @@
 // The HTTP client against a scripted peer in the test's private network.
 #include "service/http2.h"
 #include "service/ovAbExSys.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 #include "service/tests/NetNamespace.h"
 
 #include <arpa/inet.h>
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
-using servicetest::httpReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
+using servers::httpReply;
 
 namespace {
 
@@ -35,7 +35,7 @@ uint32_t address(const char* text) {
 
 class HttpTest : public ::testing::Test {
 protected:
-  using FakeServerScript = FakeHttpServer::Script;
+  using FakeServerScript = ScriptedHttpServer::Script;
 
   void SetUp() override {
     std::string reason;
@@ -54,7 +54,7 @@ protected:
   }
 
   void serve(FakeServerScript script) {
-    server_ = std::make_unique<FakeHttpServer>("10.0.0.2", 80, std::move(script));
+    server_ = std::make_unique<ScriptedHttpServer>("10.0.0.2", 80, std::move(script));
     ASSERT_TRUE(server_->listening());
   }
 
@@ -91,7 +91,7 @@ protected:
   http2RespStatus status_{};
   http2RespBody body_{};
   http2Handle* handle_ = nullptr;
-  std::unique_ptr<FakeHttpServer> server_;
+  std::unique_ptr<ScriptedHttpServer> server_;
 };
 
 struct ReplyCase {
@@ -140,7 +140,7 @@ TEST_F(HttpTest, RepliesAsOneTable) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> pieces = c.pieces;
     server_.reset();
-    serve([pieces](const std::string&) { return FakeReply{pieces}; });
+    serve([pieces](const std::string&) { return ScriptedReply{pieces}; });
     status_ = {};
     body_ = {};
     EXPECT_EQ(exchange(), c.result);
@@ -161,7 +161,7 @@ TEST_F(HttpTest, RepliesAsOneTable) {
 }
 
 TEST_F(HttpTest, RequestTextHasTheFieldsInOrder) {
-  serve([](const std::string&) { return FakeReply{{httpReply("HTTP/1.0 200 OK", {"Content-Length: 1"}, "k")}}; });
+  serve([](const std::string&) { return ScriptedReply{{httpReply("HTTP/1.0 200 OK", {"Content-Length: 1"}, "k")}}; });
   ASSERT_EQ(exchange(), 0);
   const std::vector<std::string> requests = server_->requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(HttpTest, RequestTextHasTheFieldsInOrder) {
 
 TEST_F(HttpTest, LengthWithCloseCompletesOnlyAfterTheClose) {
   serve([](const std::string&) {
-    return FakeReply{{httpReply("HTTP/1.1 200 OK", {"Content-Length: 10", "Connection: close"}, "0123456789")}, true};
+    return ScriptedReply{{httpReply("HTTP/1.1 200 OK", {"Content-Length: 10", "Connection: close"}, "0123456789")}, true};
   });
   handle_ = http2CreateHandle();
   http2SetServerAddr(handle_, address("10.0.0.2"));
@@ -199,7 +199,7 @@ void fakeTmr(int32_t t[2]) {
 
 TEST_F(HttpTest, SilentPeerTimesOutWith110) {
   // The peer reads the request and never answers.
-  serve([](const std::string&) { return FakeReply{{}, false, true}; });
+  serve([](const std::string&) { return ScriptedReply{{}, false, true}; });
   handle_ = http2CreateHandle();
   http2SetServerAddr(handle_, address("10.0.0.2"));
   http2SetTimeOut(handle_, 5000, 5000, 1000);
@@ -232,7 +232,7 @@ int beyondSelect(int fd) {
 
 TEST_F(HttpTest, AWaitThatCannotTakeTheSocketFailsTheReadAtOnceWithItsError) {
   // The peer reads the request and stays silent: a receive would only ever find nothing.
-  serve([](const std::string&) { return FakeReply{{}, false, true}; });
+  serve([](const std::string&) { return ScriptedReply{{}, false, true}; });
   handle_ = http2CreateHandle();
   http2SetServerAddr(handle_, address("10.0.0.2"));
   http2SetTimeOut(handle_, 5000, 5000, 5000);
@@ -288,7 +288,7 @@ TEST_F(HttpTest, ConnectToAFullBacklogTimesOutWith110) {
 
 TEST_F(HttpTest, BlockingFormsGiveTheSameResults) {
   serve([](const std::string&) {
-    return FakeReply{{httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "3\r\nabc\r\n0\r\n\r\n")}};
+    return ScriptedReply{{httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "3\r\nabc\r\n0\r\n\r\n")}};
   });
   handle_ = http2CreateHandle();
   http2SetServerAddr(handle_, address("10.0.0.2"));

@@ -16,7 +16,7 @@
 #include "game/network/VyntNetClient.h"
 #include "game/playerdata/PlayerServices.h"
 #include "game/tests/fakes/EventFakes.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "game/util/JobThread.h"
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
@@ -118,10 +118,10 @@ TEST(EventServerClientTest, PlayerRecordReadsTheWrappersStore) {
 TEST(EventServerClientTest, CurrentEventJobThroughTheRealClient) {
   std::string reason;
   if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
-  gstest::installTestKeyTable();
-  gstest::FakeGameServer server;
+  servers::installTestKeyTable();
+  servers::ScriptedGameServer server;
   ASSERT_TRUE(server.start());
-  gstest::ConnectionScript script;
+  servers::ConnectionScript script;
   script.replyType = 4;
   script.replyLength = 1276;
   script.commandWireBytes = 16;
@@ -151,13 +151,13 @@ TEST(EventServerClientTest, CurrentEventJobThroughTheRealClient) {
   }
   pool.reset();
   cJobThread::_pInstance = nullptr;
-  gstest::installTestKeyTable(false);
+  servers::installTestKeyTable(false);
 
   ASSERT_EQ(job.getState(), cJobDesc::kSTATE_DONE);
   EXPECT_EQ(job.slResult, 0);
   EXPECT_EQ(client.sock._nDescriptor, -1);
   ASSERT_TRUE(server.waitForConnections(1));
-  const std::vector<gstest::ConnectionRecord> records = server.records();
+  const std::vector<servers::ConnectionRecord> records = server.records();
   ASSERT_EQ(records.size(), 1u);
   const std::vector<uint8_t>& command = records[0].commandPlain;
   ASSERT_GE(command.size(), 8u);
@@ -169,7 +169,7 @@ TEST(EventServerClientTest, CurrentEventJobThroughTheRealClient) {
   EXPECT_EQ(info.ulEventID, 0x261Fu);
   EXPECT_EQ(info.usSubID, 45);
   EXPECT_EQ(info.usFlags, 52);
-  const std::vector<uint8_t> plain = gstest::replyPlain(4, 1276);
+  const std::vector<uint8_t> plain = servers::replyPlain(4, 1276);
   EXPECT_EQ(info.region[0].slRef, static_cast<int32_t>(le::get32(plain.data() + 120)));
   EXPECT_EQ(info.region[53].slBorder1, static_cast<int32_t>(le::get32(plain.data() + 120 + 20 * 53 + 8)));
 }

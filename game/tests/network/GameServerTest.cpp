@@ -22,14 +22,14 @@
 #include "game/network/NetworkClock.h"
 #include "game/network/VyntNetClient.h"
 #include "game/network/VyntScreenShot.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "game/util/JobDesc.h"
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
 
 namespace {
 
-using Script = gstest::ConnectionScript;
+using Script = servers::ConnectionScript;
 using Client = Vynt_Net_Client_Base;
 
 std::atomic<uint32_t> g_time{5000};
@@ -71,10 +71,10 @@ protected:
   void SetUp() override {
     std::string reason;
     if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
-    gstest::installTestKeyTable();
+    servers::installTestKeyTable();
     previousSleep_ = network::setSleepFunction(fakeSleep);
     previousTime_ = network::setTimeFunction(fakeTime);
-    previousIdentity_ = network::setIdentityFunction(gstest::testIdentity);
+    previousIdentity_ = network::setIdentityFunction(servers::testIdentity);
     g_time = 5000;
     {
       std::lock_guard<std::mutex> lock(g_sleepMutex);
@@ -86,7 +86,7 @@ protected:
     network::setSleepFunction(previousSleep_);
     network::setTimeFunction(previousTime_);
     network::setIdentityFunction(previousIdentity_);
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
   }
 
   // Calls exe (or exe_local) until it is no longer busy; bounded in real time.
@@ -167,7 +167,7 @@ TEST_F(GameServerTest, EncryptedRequestsAsOneTable) {
       std::lock_guard<std::mutex> lock(g_sleepMutex);
       g_pauses.clear();
     }
-    gstest::FakeGameServer server;
+    servers::ScriptedGameServer server;
     ASSERT_TRUE(server.start());
     server.setScripts(c.scripts);
     Client client;
@@ -179,17 +179,17 @@ TEST_F(GameServerTest, EncryptedRequestsAsOneTable) {
     EXPECT_EQ(client.sock._nDescriptor, -1);  // closed, whatever the end
     ASSERT_TRUE(server.waitForConnections(c.connections));
     EXPECT_EQ(pauses(), c.pauses);
-    const std::vector<gstest::ConnectionRecord> records = server.records();
+    const std::vector<servers::ConnectionRecord> records = server.records();
     ASSERT_EQ(records.size(), c.connections);
     if (c.status != 0) continue;
-    const gstest::ConnectionRecord& r = records.back();
+    const servers::ConnectionRecord& r = records.back();
     EXPECT_TRUE(r.completed);
     EXPECT_FALSE(r.earlyBytes);
     EXPECT_EQ(client.nRecvType, c.replyType);
     EXPECT_EQ(client.nReceived, c.received);
     // The reply decrypted as the server made it.
     const int length = c.scripts.back().replyLength;
-    const std::vector<uint8_t> want = gstest::replyPlain(c.replyType, length);
+    const std::vector<uint8_t> want = servers::replyPlain(c.replyType, length);
     EXPECT_EQ(std::memcmp(client.recvBuffer, want.data(), want.size()), 0);
     // The command: its table length rounded up to 16 on the wire, its bytes, a zero pad.
     const int16_t size = client.get_com_size(c.commandType);
@@ -215,7 +215,7 @@ TEST_F(GameServerTest, RefusedConnectionGives2AtOnce) {
 }
 
 TEST_F(GameServerTest, TimeLimitEndsTheRequestWhateverItsStep) {
-  gstest::FakeGameServer server;
+  servers::ScriptedGameServer server;
   ASSERT_TRUE(server.start());
   Script silent;  // the server reads the command and never answers: the client stays in step 4
   silent.commandWireBytes = 4096;
@@ -256,7 +256,7 @@ TEST_F(GameServerTest, TimeLimitHoldsAcrossTheClockWrap) {
 }
 
 TEST_F(GameServerTest, RepeatedBlockKeepsTheKeyWithoutRSA) {
-  gstest::FakeGameServer server;
+  servers::ScriptedGameServer server;
   ASSERT_TRUE(server.start());
   Script first, again;
   again.repeatBlock = true;
@@ -275,7 +275,7 @@ TEST_F(GameServerTest, RepeatedBlockKeepsTheKeyWithoutRSA) {
 }
 
 TEST_F(GameServerTest, ServerNamingAnotherSetSwitchesTheClient) {
-  gstest::FakeGameServer server;
+  servers::ScriptedGameServer server;
   ASSERT_TRUE(server.start());
   Script seven;
   seven.keySet = 7;
@@ -289,8 +289,8 @@ TEST_F(GameServerTest, ServerNamingAnotherSetSwitchesTheClient) {
 }
 
 TEST_F(GameServerTest, WithoutAKeyTableCertificationFails) {
-  gstest::installTestKeyTable(false);
-  gstest::FakeGameServer server;
+  servers::installTestKeyTable(false);
+  servers::ScriptedGameServer server;
   ASSERT_TRUE(server.start());
   Client client;
   point(client, server.port());
@@ -303,7 +303,7 @@ TEST_F(GameServerTest, WithoutAKeyTableCertificationFails) {
 }
 
 TEST_F(GameServerTest, LocalClientSendsType99AsExactly56Bytes) {
-  gstest::FakeStoreServer store;
+  servers::ScriptedStoreServer store;
   ASSERT_TRUE(store.start());
   Script s;
   s.commandWireBytes = 56;
@@ -317,17 +317,17 @@ TEST_F(GameServerTest, LocalClientSendsType99AsExactly56Bytes) {
   client.Start_Command();
   EXPECT_EQ(run(client, true), 0);
   ASSERT_TRUE(store.waitForConnections(1));
-  const gstest::ConnectionRecord r = store.records()[0];
+  const servers::ConnectionRecord r = store.records()[0];
   EXPECT_FALSE(r.earlyBytes);  // not a byte more than 56
   EXPECT_EQ(std::memcmp(r.commandWire.data(), client.sendBuffer, 56), 0);
   EXPECT_EQ(client.nRecvType, 99);
   EXPECT_EQ(client.nReceived, 56);
-  const std::vector<uint8_t> want = gstest::replyPlain(99, 56);
+  const std::vector<uint8_t> want = servers::replyPlain(99, 56);
   EXPECT_EQ(std::memcmp(client.recvBuffer, want.data(), 56), 0);
 }
 
 TEST_F(GameServerTest, LocalClientRetriesAClosedReply) {
-  gstest::FakeStoreServer store;
+  servers::ScriptedStoreServer store;
   ASSERT_TRUE(store.start());
   Script s;
   s.commandWireBytes = 56;
@@ -457,7 +457,7 @@ protected:
     return out;
   }
   // The stream the server gathered: the piece bytes behind each head, up to total.
-  static std::vector<uint8_t> stream(const gstest::ConnectionRecord& r, int32_t piece) {
+  static std::vector<uint8_t> stream(const servers::ConnectionRecord& r, int32_t piece) {
     std::vector<uint8_t> out;
     for (const auto& p : r.piecesPlain) out.insert(out.end(), p.begin() + 20, p.begin() + 20 + piece);
     return out;
@@ -465,7 +465,7 @@ protected:
 };
 
 TEST_F(ScreenShotTest, ImageWithDigestInThreePieces) {
-  gstest::FakeScreenShotServer server;
+  servers::ScriptedScreenshotServer server;
   ASSERT_TRUE(server.start());
   Script s;
   s.pieceSize = 8000;
@@ -480,7 +480,7 @@ TEST_F(ScreenShotTest, ImageWithDigestInThreePieces) {
   EXPECT_EQ(run(client), 0);
   EXPECT_EQ(client.nRecvType, 50);
   ASSERT_TRUE(server.waitForConnections(1));
-  const gstest::ConnectionRecord r = server.records()[0];
+  const servers::ConnectionRecord r = server.records()[0];
   EXPECT_FALSE(r.earlyBytes);  // no fourth piece
   ASSERT_EQ(r.piecesPlain.size(), 3u);
   EXPECT_EQ(r.pieceWireSizes, (std::vector<int>{8032, 8032, 8032}));
@@ -510,7 +510,7 @@ TEST_F(ScreenShotTest, ImageWithDigestInThreePieces) {
 }
 
 TEST_F(ScreenShotTest, PieceBoundaryInsideTheDigest) {
-  gstest::FakeScreenShotServer server;
+  servers::ScriptedScreenshotServer server;
   ASSERT_TRUE(server.start());
   Script s;
   s.pieceSize = 1000;
@@ -522,7 +522,7 @@ TEST_F(ScreenShotTest, PieceBoundaryInsideTheDigest) {
   client.Start_Command();
   EXPECT_EQ(run(client), 0);
   ASSERT_TRUE(server.waitForConnections(1));
-  const gstest::ConnectionRecord r = server.records()[0];
+  const servers::ConnectionRecord r = server.records()[0];
   ASSERT_EQ(r.piecesPlain.size(), 3u);
   uint8_t digest[16];
   md5().generate(picture.data(), 1990, digest);
@@ -533,7 +533,7 @@ TEST_F(ScreenShotTest, PieceBoundaryInsideTheDigest) {
 }
 
 TEST_F(ScreenShotTest, ExactMultipleEndsWithoutAnEmptyPiece) {
-  gstest::FakeScreenShotServer server;
+  servers::ScriptedScreenshotServer server;
   ASSERT_TRUE(server.start());
   Script s;
   s.pieceSize = 8136;  // the largest the message carries
@@ -545,7 +545,7 @@ TEST_F(ScreenShotTest, ExactMultipleEndsWithoutAnEmptyPiece) {
   client.Start_Command();
   EXPECT_EQ(run(client), 0);
   ASSERT_TRUE(server.waitForConnections(1));
-  const gstest::ConnectionRecord r = server.records()[0];
+  const servers::ConnectionRecord r = server.records()[0];
   EXPECT_FALSE(r.earlyBytes);
   EXPECT_EQ(r.pieceWireSizes, (std::vector<int>{8160, 8160}));
   EXPECT_EQ(pauses().size(), 2u);
@@ -560,7 +560,7 @@ TEST_F(ScreenShotTest, RefusedPieceSizesFailTheUpload) {
       std::lock_guard<std::mutex> lock(g_sleepMutex);
       g_pauses.clear();
     }
-    gstest::FakeScreenShotServer server;
+    servers::ScriptedScreenshotServer server;
     ASSERT_TRUE(server.start());
     Script s;
     s.pieceSize = piece;
@@ -579,7 +579,7 @@ TEST_F(ScreenShotTest, RefusedPieceSizesFailTheUpload) {
 }
 
 TEST_F(ScreenShotTest, RefusalReplyAndRetriedUpload) {
-  gstest::FakeScreenShotServer server;
+  servers::ScriptedScreenshotServer server;
   ASSERT_TRUE(server.start());
   Script lost, refused;
   lost.pieceSize = 64;
@@ -598,14 +598,14 @@ TEST_F(ScreenShotTest, RefusalReplyAndRetriedUpload) {
   EXPECT_EQ(le::get16(client.recvBuffer + 6), 9u);
   ASSERT_TRUE(server.waitForConnections(2));
   // The retry restarted the upload from the first piece: both connections got the whole stream.
-  const std::vector<gstest::ConnectionRecord> r = server.records();
+  const std::vector<servers::ConnectionRecord> r = server.records();
   EXPECT_EQ(r[0].piecesPlain.size(), 2u);
   EXPECT_EQ(r[1].piecesPlain.size(), 2u);
   EXPECT_EQ(pauses(), (std::vector<uint32_t>{400, 400, 500, 400, 400}));
 }
 
 TEST_F(ScreenShotTest, UploadMakesASecondAttemptAfterARefusal) {
-  gstest::FakeScreenShotServer server;
+  servers::ScriptedScreenshotServer server;
   ASSERT_TRUE(server.start());
   Script refused, accepted;
   refused.pieceSize = accepted.pieceSize = 512;
@@ -622,7 +622,7 @@ TEST_F(ScreenShotTest, UploadMakesASecondAttemptAfterARefusal) {
   EXPECT_EQ(code, 7);
   EXPECT_EQ(sub, 9);
   ASSERT_TRUE(server.waitForConnections(2));
-  const std::vector<gstest::ConnectionRecord> r = server.records();
+  const std::vector<servers::ConnectionRecord> r = server.records();
   EXPECT_EQ(le::get32(&r[1].answerPlain[40]), 1016u);
   uint8_t digest[16];
   md5().generate(picture.data(), 1000, digest);
@@ -632,7 +632,7 @@ TEST_F(ScreenShotTest, UploadMakesASecondAttemptAfterARefusal) {
   EXPECT_EQ(stream(r[1], 512), want);
 
   // Two refusals: the upload fails with the server's codes.
-  gstest::FakeScreenShotServer refusing;
+  servers::ScriptedScreenshotServer refusing;
   ASSERT_TRUE(refusing.start());
   refusing.setScripts({refused});
   point(client, refusing.port());

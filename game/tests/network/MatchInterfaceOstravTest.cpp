@@ -24,7 +24,7 @@
 #include "game/network/UDPClient.h"
 #include "game/network/VyntMatch.h"
 #include "game/playerdata/Player.h"
-#include "game/tests/network/MatchFakes.h"
+#include "tools/servers/ScriptedMatch.h"
 #include "game/tests/network/StoreNetFixture.h"
 #include "game/tests/playerdata/PlayerDataFixture.h"
 #include "game/util/JobThread.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-using matchtest::message;
+using servers::message;
 using storenet_test::entry;
 using storenet_test::eventually;
 
@@ -148,12 +148,12 @@ std::vector<uint8_t> start(uint32_t time) {
 }
 
 // Everything up to the match decision: login, entry accepted, one offer.
-std::vector<matchtest::MatchStep> untilOffer() {
+std::vector<servers::MatchStep> untilOffer() {
   return {{-1, {login()}}, {1, {message(2, 4), offer(kPeerPort, "SHOP ONE")}}};
 }
 
-std::vector<matchtest::MatchStep> fullRun(const std::vector<uint8_t>& decision) {
-  std::vector<matchtest::MatchStep> s = untilOffer();
+std::vector<servers::MatchStep> fullRun(const std::vector<uint8_t>& decision) {
+  std::vector<servers::MatchStep> s = untilOffer();
   s.push_back({8, {decision}});
   s.push_back({13, {message(17, 4)}});
   s.push_back({16, {course(6, 1)}});
@@ -167,7 +167,7 @@ protected:
     PlayerDataFixture::SetUp();
     std::string reason;
     if (!storenet_test::enterShopNetwork(&reason)) GTEST_SKIP() << reason;
-    gstest::installTestKeyTable();
+    servers::installTestKeyTable();
     previousClock_ = network::setGameClockFunction(testClock);
     previousSleep_ = network::setSleepFunction(quickSleep);
     previousSeconds_ = cMatchInterface::setSecondsFunction(fixedSeconds);
@@ -216,12 +216,12 @@ protected:
       network::setSleepFunction(previousSleep_);
       cMatchInterface::setSecondsFunction(previousSeconds_);
     }
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
     PlayerDataFixture::TearDown();
   }
 
   // A new interface held by the session, initialised towards the fake server.
-  Online* begin(std::vector<matchtest::MatchStep> steps, uint16_t tcpPort = 0) {
+  Online* begin(std::vector<servers::MatchStep> steps, uint16_t tcpPort = 0) {
     server_.setSteps(std::move(steps));
     auto* match = new Online;
     session_->pMatchInterface = match;
@@ -235,7 +235,7 @@ protected:
   // Commands of a type the server received.
   std::vector<std::vector<uint8_t>> commands(int16_t type) {
     std::vector<std::vector<uint8_t>> out;
-    for (const matchtest::Command& c : server_.commands())
+    for (const servers::Command& c : server_.commands())
       if (static_cast<int16_t>(le::get16(c.plain.data())) == type) out.push_back(c.plain);
     return out;
   }
@@ -264,11 +264,11 @@ protected:
 
   std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<cGameSession> session_;
-  matchtest::FakeMatchServer server_;
-  matchtest::FakeMatchUdpServer udp_;
-  matchtest::FakePeerCabinet peer_;
-  matchtest::FakePeerCabinet secondPeer_;
-  matchtest::FakeMatchUdpServer relay_;
+  servers::ScriptedMatchServer server_;
+  servers::MatchUdpServer udp_;
+  servers::PeerCabinet peer_;
+  servers::PeerCabinet secondPeer_;
+  servers::MatchUdpServer relay_;
   network::GameClockFunction previousClock_ = nullptr;
   network::SleepFunction previousSleep_ = nullptr;
   cMatchInterface::SecondsFunction previousSeconds_ = nullptr;
@@ -398,7 +398,7 @@ TEST_F(MatchInterfaceOstravTest, LeaveBeforeTheEntryReturnsAtOnce) {
 }
 
 TEST_F(MatchInterfaceOstravTest, NoOpponentBeforeTheDecisionAndTheDecisionTimeOutRestarts) {
-  std::vector<matchtest::MatchStep> steps = untilOffer();
+  std::vector<servers::MatchStep> steps = untilOffer();
   steps.push_back({8, {}});  // the decision never comes
   Online* match = begin(steps);
   ASSERT_EQ(match->entry(), 1);
@@ -441,7 +441,7 @@ TEST_F(MatchInterfaceOstravTest, ANewOfferDuringHolePunchingPunchesTowardsTheNew
 
 TEST_F(MatchInterfaceOstravTest, WithTheConnectionTestOffPoorConditionsAreReportedAtOnce) {
   system_.Config.bConnectionTest = false;
-  std::vector<matchtest::MatchStep> steps = untilOffer();
+  std::vector<servers::MatchStep> steps = untilOffer();
   steps.push_back({8, {direct()}});
   Online* match = begin(steps);
   ASSERT_EQ(match->entry(), 1);
@@ -457,7 +457,7 @@ TEST_F(MatchInterfaceOstravTest, WithTheConnectionTestOffPoorConditionsAreReport
 
 TEST_F(MatchInterfaceOstravTest, HolePunchingTimeOutReportsPoorConditions) {
   peer_.answerTraces = false;
-  std::vector<matchtest::MatchStep> steps = untilOffer();
+  std::vector<servers::MatchStep> steps = untilOffer();
   steps.push_back({8, {direct()}});
   Online* match = begin(steps);
   ASSERT_EQ(match->entry(), 1);
@@ -487,10 +487,10 @@ struct FailureCase {
 class MatchInterfaceOstravFailures : public MatchInterfaceOstravTest,
                                      public testing::WithParamInterface<FailureCase> {
 public:
-  std::vector<matchtest::MatchStep> steps;
+  std::vector<servers::MatchStep> steps;
   uint16_t tcpPort = 0;
   void setTcpPort(uint16_t port) { tcpPort = port; }
-  matchtest::FakePeerCabinet& peer() { return peer_; }
+  servers::PeerCabinet& peer() { return peer_; }
   cConfig& config() { return system_.Config; }
   playerdata_fakes::FakePlayerDB& database() { return db; }
   std::atomic<uint32_t> routerLate{0};
@@ -518,8 +518,8 @@ public:
   }
 };
 
-std::vector<matchtest::MatchStep> without(std::vector<matchtest::MatchStep> steps, int16_t await) {
-  for (matchtest::MatchStep& s : steps)
+std::vector<servers::MatchStep> without(std::vector<servers::MatchStep> steps, int16_t await) {
+  for (servers::MatchStep& s : steps)
     if (s.awaitCommand == await) s.messages.clear();
   return steps;
 }
@@ -542,7 +542,7 @@ const FailureCase kFailureCases[] = {
      [](MatchInterfaceOstravFailures* t) {
        // Sent once the cabinet fetches the record (progress 14), its pings unanswered.
        t->peer().answerPings = false;
-       for (matchtest::MatchStep& s : t->steps)
+       for (servers::MatchStep& s : t->steps)
          if (s.awaitCommand == 13) s = {13, {message(15, 4)}, false, false, 300};
      },
      0, 0, -1, 4},

@@ -12,7 +12,8 @@
 #include "game/util/System.h"
 #include "service/ServiceSettings.h"
 #include "service/ovAbEx.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
+#include "tools/servers/ServiceHost.h"
 #include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
@@ -37,9 +38,9 @@
 #include <thread>
 #include <vector>
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
-using servicetest::serviceReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
+using servers::serviceReply;
 
 namespace {
 
@@ -113,8 +114,8 @@ protected:
 
   void serve(const std::string& text) {
     reply_ = text;
-    server_ = std::make_unique<FakeHttpServer>("10.0.0.2", 80, [this](const std::string&) {
-      return FakeReply{{serviceReply(reply_, true)}};
+    server_ = std::make_unique<ScriptedHttpServer>("10.0.0.2", 80, [this](const std::string&) {
+      return ScriptedReply{{serviceReply(reply_, true)}};
     });
     ASSERT_TRUE(server_->listening());
   }
@@ -158,7 +159,7 @@ protected:
   int reports() const { return static_cast<int>(std::count(playerDB_.calls.begin(), playerDB_.calls.end(), "reportSLS")); }
   RefuseTilde font_;
   std::unique_ptr<cOstravWrapper> wrapper_;
-  std::unique_ptr<FakeHttpServer> server_;
+  std::unique_ptr<ScriptedHttpServer> server_;
   std::string reply_;
 };
 
@@ -331,6 +332,42 @@ TEST_F(OstravWrapperTest, StartUpErrors) {
     // terminate stops the thread while it retries, then frees the areas.
     wrapper_->terminate();
     EXPECT_EQ(wrapper_->_pClientWork, nullptr);
+  }
+}
+
+// The stand-in authentication host: the wrapper authorises with its shop record, and the
+// service time it reports is this machine's clock, so the clock correction finds no difference.
+TEST_F(OstravWrapperTest, AuthorisesWithTheStandInHost) {
+  cSystem system;
+  cSystem::_pInstance = &system;
+  servers::ShopRecord shop;
+  shop.name = "Stand In Shop";
+  shop.nickname = "StandIn";
+  shop.placeId = 0x2A3B;
+  shop.country = "KOR";
+  shop.regionName = "Seoul";
+  servers::ServiceHost host(shop);
+  ASSERT_TRUE(host.start("10.0.0.2", 80));
+  wrapper_->initialize(false);
+  ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; })) << wrapper_->_nNetError.load();
+  EXPECT_STREQ(wrapper_->_szStoreName, "Stand In Shop");
+  EXPECT_STREQ(wrapper_->_szStoreNickName, "StandIn");
+  EXPECT_STREQ(wrapper_->_szRegionName, "Seoul");
+  EXPECT_STREQ(wrapper_->_szCountry, "KOR");
+  EXPECT_EQ(wrapper_->_nPlaceId, 0x2A3Bu);
+  EXPECT_EQ(wrapper_->_nPrefCode, 49);
+  EXPECT_NEAR(static_cast<double>(wrapper_->_tServerTime), static_cast<double>(time(nullptr)), 15.0);
+  EXPECT_LE(std::abs(system.slSystemTimeOffset), 15);
+  EXPECT_EQ(host.requests(), 1);
+  EXPECT_EQ(reports(), 1);
+  wrapper_->terminate();
+  host.stop();
+  cSystem::_pInstance = nullptr;
+  // What is not an HTTP request is answered as a bad one, with nothing of the record.
+  for (const char* request : {"", "HELLO\r\n\r\n", "GET /auth\r\n\r\n"}) {
+    const std::string r = host.reply(request, 0);
+    EXPECT_EQ(r.rfind("HTTP/1.0 400", 0), 0u) << request;
+    EXPECT_EQ(r.find("Stand"), std::string::npos) << request;
   }
 }
 
@@ -589,16 +626,16 @@ TEST_F(OstravWrapperTest, ReportWatchFindsTheFetcherAndFollowsItsReports) {
 
 TEST_F(OstravWrapperTest, OpenUrlCases) {
   std::atomic<int> mode{0};
-  FakeHttpServer server("10.0.0.2", 8080, [&](const std::string&) {
+  ScriptedHttpServer server("10.0.0.2", 8080, [&](const std::string&) {
     switch (mode.load()) {
       case 0:
-        return FakeReply{{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"}};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews of the day\n"}};
       case 1:
-        return FakeReply{{"HTTP/1.0 200 OK\r\n\r\nno final line feed"}};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\n\r\nno final line feed"}};
       case 2:
-        return FakeReply{{"HTTP/1.0 200 OK\r\nServer: x\n"}, true};
+        return ScriptedReply{{"HTTP/1.0 200 OK\r\nServer: x\n"}, true};
       default:
-        return FakeReply{{}, false, true};
+        return ScriptedReply{{}, false, true};
     }
   });
   ASSERT_TRUE(server.listening());

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "game/network/NetworkClock.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "service/tests/NetNamespace.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(SVAliveCheckerTest, ProbesThePortAboveAndTakesTheEcho) {
-  gstest::FakeEcho echo;
+  servers::UdpEcho echo;
   ASSERT_TRUE(echo.start(11877));
   cSVAliveChecker checker;
   EXPECT_EQ(checker.getResult(), -1);
@@ -67,8 +67,8 @@ TEST_F(SVAliveCheckerTest, ProbesThePortAboveAndTakesTheEcho) {
 }
 
 TEST_F(SVAliveCheckerTest, WrongSizeAndOtherAddressAreIgnored) {
-  gstest::FakeEcho echo;
-  using R = gstest::FakeEcho::REPLY;
+  servers::UdpEcho echo;
+  using R = servers::UdpEcho::REPLY;
   ASSERT_TRUE(echo.start(11877, {R::kShort, R::kLong, R::kOtherAddress, R::kEcho}));
   cSVAliveChecker checker;
   ASSERT_EQ(checker.start("127.0.0.1", 11876, 100000), 32);
@@ -91,8 +91,8 @@ TEST_F(SVAliveCheckerTest, WrongSizeAndOtherAddressAreIgnored) {
 }
 
 TEST_F(SVAliveCheckerTest, ProbeRepeatsOnlyAfterMoreThan500Ms) {
-  gstest::FakeEcho echo;
-  ASSERT_TRUE(echo.start(11877, {gstest::FakeEcho::kSilent}));
+  servers::UdpEcho echo;
+  ASSERT_TRUE(echo.start(11877, {servers::UdpEcho::kSilent}));
   cSVAliveChecker checker;
   ASSERT_EQ(checker.start("127.0.0.1", 11876, 10000), 32);
   ASSERT_TRUE(waitFor(echo.received, 1));
@@ -111,7 +111,7 @@ TEST_F(SVAliveCheckerTest, ProbeRepeatsOnlyAfterMoreThan500Ms) {
 }
 
 TEST_F(SVAliveCheckerTest, DeadlineWinsOverAnAnswerInTheSameCall) {
-  gstest::FakeEcho echo;
+  servers::UdpEcho echo;
   ASSERT_TRUE(echo.start(11877));
   cSVAliveChecker checker;
   ASSERT_EQ(checker.start("127.0.0.1", 11876, 10000), 32);
@@ -125,8 +125,8 @@ TEST_F(SVAliveCheckerTest, DeadlineWinsOverAnAnswerInTheSameCall) {
 }
 
 TEST_F(SVAliveCheckerTest, SilentServerEndsInState2AtTheDeadline) {
-  gstest::FakeEcho echo;
-  ASSERT_TRUE(echo.start(11877, {gstest::FakeEcho::kSilent}));
+  servers::UdpEcho echo;
+  ASSERT_TRUE(echo.start(11877, {servers::UdpEcho::kSilent}));
   cSVAliveChecker checker;
   ASSERT_EQ(checker.start("127.0.0.1", 11876, 10000), 32);
   g_now = 11000;  // the deadline itself has not passed
@@ -139,8 +139,8 @@ TEST_F(SVAliveCheckerTest, SilentServerEndsInState2AtTheDeadline) {
 }
 
 TEST_F(SVAliveCheckerTest, ClockWrapDoesNotEndTheCheckEarly) {
-  gstest::FakeEcho echo;
-  ASSERT_TRUE(echo.start(11877, {gstest::FakeEcho::kSilent}));
+  servers::UdpEcho echo;
+  ASSERT_TRUE(echo.start(11877, {servers::UdpEcho::kSilent}));
   g_now = 0x7FFFFF00;  // the deadline lies past the clock's wrap
   cSVAliveChecker checker;
   ASSERT_EQ(checker.start("127.0.0.1", 11876, 10000), 32);

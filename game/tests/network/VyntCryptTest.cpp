@@ -15,7 +15,7 @@
 
 #include "game/network/NetworkClock.h"
 #include "game/network/Socket.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "game/util/LittleEndian.h"
 
 namespace {
@@ -41,14 +41,14 @@ void noSleep(uint32_t) {}
 class VyntCryptTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    gstest::installTestKeyTable();
+    servers::installTestKeyTable();
     previousSleep_ = network::setSleepFunction(noSleep);
     previousIdentity_ = network::setIdentityFunction(testIdentity);
   }
   void TearDown() override {
     network::setSleepFunction(previousSleep_);
     network::setIdentityFunction(previousIdentity_);
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
   }
 
   // A server's block: m (63 random bytes, below every modulus) encrypted with set's public
@@ -61,7 +61,7 @@ protected:
     // A fake server makes blocks; one connection's worth is all that is needed here.
     Block b;
     b.bytes.assign(static_cast<size_t>(size), 0);
-    gstest::ConnectionScript script;
+    servers::ConnectionScript script;
     script.keySet = set;
     script.useHashOverride = true;
     script.hashOverride = hash;
@@ -72,12 +72,12 @@ protected:
     return b;
   }
   // Reaches the fake server's block maker through a socket pair.
-  class BlockMaker : public gstest::FakeGameServer {
+  class BlockMaker : public servers::ScriptedGameServer {
   public:
-    void make(const gstest::ConnectionScript& script, int size, Block* out) {
+    void make(const servers::ConnectionScript& script, int size, Block* out) {
       int sv[2];
       ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-      gstest::ConnectionRecord record;
+      servers::ConnectionRecord record;
       ASSERT_TRUE(sendBlock(sv[0], script, &record, size));
       ASSERT_EQ(::recv(sv[1], out->bytes.data(), out->bytes.size(), MSG_WAITALL),
                 static_cast<ssize_t>(out->bytes.size()));
@@ -94,7 +94,7 @@ protected:
   static bool cipherUsesKey(const Vynt_AES& context, const std::vector<uint8_t>& key) {
     uint8_t plain[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, ours[16];
     context.aes.Encrypt(plain, ours);
-    return gstest::aesEcb(key, plain, 16, true) == std::vector<uint8_t>(ours, ours + 16);
+    return servers::aesEcb(key, plain, 16, true) == std::vector<uint8_t>(ours, ours + 16);
   }
 
   network::SleepFunction previousSleep_ = nullptr;
@@ -114,9 +114,9 @@ TEST_F(VyntCryptTest, HashFollowsItsFormula) {
   t = sRSAKeyTable{};
   t.uW = 1;
   EXPECT_EQ(Vynt_Crypt::getHash("\xF0", &t), 0xF0u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Vynt_Crypt::getHash(gstest::testKeyTable().set[i].modulus), gstest::testHash(i));
-  EXPECT_EQ(Vynt_Crypt::find_RSA_PubKey(gstest::testHash(7), &rsa_all_data, 10), 7);
-  EXPECT_EQ(Vynt_Crypt::find_RSA_PubKey(gstest::testHash(7), &rsa_all_data, 7), -1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Vynt_Crypt::getHash(servers::testKeyTable().set[i].modulus), servers::testHash(i));
+  EXPECT_EQ(Vynt_Crypt::find_RSA_PubKey(servers::testHash(7), &rsa_all_data, 10), 7);
+  EXPECT_EQ(Vynt_Crypt::find_RSA_PubKey(servers::testHash(7), &rsa_all_data, 7), -1);
   EXPECT_EQ(Vynt_Crypt::find_RSA_PubKey(0x12345678u, &rsa_all_data, 10), -1);
 }
 
@@ -126,11 +126,11 @@ TEST_F(VyntCryptTest, FirstBlockSearchesEvenThoughSet2IsLoaded) {
   crypt.setup_RSA_Key(&rsa_all_data, 2);
   EXPECT_EQ(crypt.getKeyIndex(), 2);
   EXPECT_EQ(crypt.getKeyHash(), 0u);
-  const Block b = makeBlock(5, gstest::testHash(5), 0xCAFEF00D);
+  const Block b = makeBlock(5, servers::testHash(5), 0xCAFEF00D);
   load(crypt, b);
   EXPECT_EQ(crypt.receive_Certification(&context), 0);
   EXPECT_EQ(crypt.getKeyIndex(), 5);
-  EXPECT_EQ(crypt.getKeyHash(), gstest::testHash(5));
+  EXPECT_EQ(crypt.getKeyHash(), servers::testHash(5));
   EXPECT_EQ(context.uSession, 0xCAFEF00Du);
   EXPECT_TRUE(crypt.isKeyReady());
   // The key is the decrypted block's low 16 bytes.
@@ -141,7 +141,7 @@ TEST_F(VyntCryptTest, SameBlockKeepsTheKeyWithoutAnExponentiation) {
   Vynt_Crypt crypt;
   Vynt_AES context;
   crypt.setup_RSA_Key(&rsa_all_data, 2);
-  const Block b = makeBlock(2, gstest::testHash(2), 1);
+  const Block b = makeBlock(2, servers::testHash(2), 1);
   load(crypt, b);
   crypt.receive_Certification(&context);
   EXPECT_EQ(crypt.getRSACount(), 1u);
@@ -154,7 +154,7 @@ TEST_F(VyntCryptTest, SameBlockKeepsTheKeyWithoutAnExponentiation) {
   EXPECT_EQ(context.uSession, 2u);
   EXPECT_TRUE(cipherUsesKey(context, b.key));
   // A new block runs the exponentiation again.
-  const Block fresh = makeBlock(2, gstest::testHash(2), 3);
+  const Block fresh = makeBlock(2, servers::testHash(2), 3);
   load(crypt, fresh);
   crypt.receive_Certification(&context);
   EXPECT_EQ(crypt.getRSACount(), 2u);
@@ -165,12 +165,12 @@ TEST_F(VyntCryptTest, RememberedHashCausesNoSecondSearch) {
   Vynt_Crypt crypt;
   Vynt_AES context;
   crypt.setup_RSA_Key(&rsa_all_data, 2);
-  load(crypt, makeBlock(7, gstest::testHash(7), 1));
+  load(crypt, makeBlock(7, servers::testHash(7), 1));
   crypt.receive_Certification(&context);
   ASSERT_EQ(crypt.getKeyIndex(), 7);
   // Were the sets searched again, set 7's hash would now find slot 3.
   std::swap(rsa_all_data.set[3], rsa_all_data.set[7]);
-  const Block next = makeBlock(7, gstest::testHash(7), 2);
+  const Block next = makeBlock(7, servers::testHash(7), 2);
   load(crypt, next);
   crypt.receive_Certification(&context);
   EXPECT_EQ(crypt.getKeyIndex(), 7);
@@ -198,11 +198,11 @@ TEST_F(VyntCryptTest, AnswerFields) {
   Vynt_Crypt crypt;
   Vynt_AES context;
   crypt.setup_RSA_Key(&rsa_all_data, 2);
-  const Block b = makeBlock(2, gstest::testHash(2), 0x01020304);
+  const Block b = makeBlock(2, servers::testHash(2), 0x01020304);
   load(crypt, b);
   crypt.receive_Certification(&context);
   ASSERT_EQ(crypt.make_CertificationData(&context), 48);
-  const std::vector<uint8_t> a = gstest::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
+  const std::vector<uint8_t> a = servers::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
   EXPECT_EQ(le::get32(&a[0]), 0x01020304u);
   EXPECT_EQ(std::string(a.begin() + 4, a.begin() + 16), "ABCD12345678");  // no terminator
   EXPECT_EQ(std::string(a.begin() + 16, a.begin() + 20), "3.00");
@@ -218,7 +218,7 @@ TEST_F(VyntCryptTest, AnswerFields) {
   // A shorter identifier is zero-filled; the measured clock difference goes into offset 36.
   network::setIdentityFunction(shortIdentity);
   crypt.make_CertificationData(&context);
-  const std::vector<uint8_t> s = gstest::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
+  const std::vector<uint8_t> s = servers::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
   EXPECT_EQ(std::string(s.begin() + 4, s.begin() + 16), std::string("XY9\0\0\0\0\0\0\0\0\0", 12));
   EXPECT_EQ(le::get32(&s[36]), 1234u);
   EXPECT_EQ(le::get16(&s[32]), 7u);
@@ -228,7 +228,7 @@ TEST_F(VyntCryptTest, ScreenShotBlockAndAnswer) {
   Vynt_SST_Crypt crypt;
   Vynt_AES context;
   crypt.setup_RSA_Key(&rsa_all_data, 2);
-  const Block b = makeBlock(2, gstest::testHash(2), 9, 80, 8000);
+  const Block b = makeBlock(2, servers::testHash(2), 9, 80, 8000);
   load(crypt, b);
   int32_t piece = 0;
   EXPECT_EQ(crypt.receive_CertificationSST(&context, &piece), 0);
@@ -236,7 +236,7 @@ TEST_F(VyntCryptTest, ScreenShotBlockAndAnswer) {
   EXPECT_TRUE(crypt.isKeyReadySST());
   EXPECT_FALSE(crypt.isKeyReady());  // its own flag
   ASSERT_EQ(crypt.make_CertificationDataSST(&context, 777, 20016), 48);
-  const std::vector<uint8_t> a = gstest::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
+  const std::vector<uint8_t> a = servers::aesEcb(b.key, crypt.getCipherOutput(), 48, false);
   EXPECT_EQ(le::get32(&a[36]), 777u);
   EXPECT_EQ(le::get32(&a[40]), 20016u);
   EXPECT_EQ(std::string(a.begin() + 24, a.begin() + 28), "KWZP");
@@ -254,7 +254,7 @@ protected:
     context_.aes.ReadCipherKey(key_.data());
     context_.aes.KeySetup();
     for (int i = 0; i < 64; ++i) plain_[i] = static_cast<uint8_t>(i * 5 + 1);
-    wire_ = gstest::aesEcb(key_, plain_, 64, true);
+    wire_ = servers::aesEcb(key_, plain_, 64, true);
   }
   void TearDown() override {
     if (sv_[1] >= 0) ::close(sv_[1]);
@@ -312,7 +312,7 @@ TEST_F(StagingTest, SendRoundsUpWithAZeroPad) {
   EXPECT_EQ(crypt_.AES_send_TCP(&socket_, message, 20, &context_), 32);
   uint8_t wire[64];
   ASSERT_EQ(::recv(sv_[1], wire, sizeof wire, 0), 32);
-  const std::vector<uint8_t> plain = gstest::aesEcb(key_, wire, 32, false);
+  const std::vector<uint8_t> plain = servers::aesEcb(key_, wire, 32, false);
   EXPECT_EQ(std::memcmp(plain.data(), message, 20), 0);
   for (int i = 20; i < 32; ++i) EXPECT_EQ(plain[static_cast<size_t>(i)], 0) << i;
   EXPECT_EQ(crypt_.AES_send_TCP(&socket_, message, Vynt_Crypt::kAreaSize, &context_), -1);
@@ -320,7 +320,7 @@ TEST_F(StagingTest, SendRoundsUpWithAZeroPad) {
 
 // ---- the key file ----------------------------------------------------------------------------
 
-std::string validText() { return formatRSAKeyTable(gstest::testKeyTable()); }
+std::string validText() { return formatRSAKeyTable(servers::testKeyTable()); }
 
 std::string replaceLine(const std::string& text, const std::string& prefix, const std::string& line) {
   const size_t at = text.find("\n" + prefix);
@@ -334,7 +334,7 @@ TEST(VyntKeyTableTest, FormattedTableReadsBack) {
   const std::string text = validText();
   ASSERT_TRUE(parseRSAKeyTable(text.data(), text.size(), &t, &reason)) << reason;
   EXPECT_TRUE(t.bValid);
-  const sRSAKeyTable& want = gstest::testKeyTable();
+  const sRSAKeyTable& want = servers::testKeyTable();
   for (int i = 0; i < 10; ++i) {
     EXPECT_STREQ(t.set[i].modulus, want.set[i].modulus);
     EXPECT_STREQ(t.set[i].exponent, want.set[i].exponent);
@@ -348,8 +348,8 @@ TEST(VyntKeyTableTest, FormattedTableReadsBack) {
 
 TEST(VyntKeyTableTest, BadTablesAreRefused) {
   const std::string ok = validText();
-  const std::string n2 = gstest::testKeyTable().set[2].modulus;
-  const std::string d2 = gstest::testKeyTable().set[2].exponent;
+  const std::string n2 = servers::testKeyTable().set[2].modulus;
+  const std::string d2 = servers::testKeyTable().set[2].exponent;
   const std::string big512 =  // 2^512 exactly
       "13407807929942597099574024998205846127479365820592393377723561443721764030073546976801874298166903427690031"
       "858186486050853753882811946569946433649006084096";

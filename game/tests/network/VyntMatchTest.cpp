@@ -12,16 +12,16 @@
 
 #include "game/network/NetworkClock.h"
 #include "game/network/VyntMatch.h"
-#include "game/tests/network/GameServerFakes.h"
-#include "game/tests/network/MatchFakes.h"
+#include "tools/servers/ScriptedServers.h"
+#include "tools/servers/ScriptedMatch.h"
 #include "game/util/LittleEndian.h"
 #include "service/tests/CorpusSeeds.h"
 #include "service/tests/NetNamespace.h"
 
 namespace {
 
-using matchtest::MatchStep;
-using matchtest::message;
+using servers::MatchStep;
+using servers::message;
 
 std::vector<uint8_t> login(uint32_t udpId) {
   std::vector<uint8_t> m = message(0, 8);
@@ -51,8 +51,8 @@ protected:
   void SetUp() override {
     std::string reason;
     if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
-    gstest::installTestKeyTable();
-    previousIdentity_ = network::setIdentityFunction(gstest::testIdentity);
+    servers::installTestKeyTable();
+    previousIdentity_ = network::setIdentityFunction(servers::testIdentity);
     ASSERT_TRUE(server_.start());
     cHostEntry entry;
     ASSERT_EQ(entry.determine("127.0.0.1", server_.port()), 0);
@@ -62,7 +62,7 @@ protected:
     tcp_.disconnect();
     server_.stop();
     network::setIdentityFunction(previousIdentity_);
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
   }
 
   // Steps call until it no longer answers 5; bounded in real time.
@@ -79,7 +79,7 @@ protected:
   int32_t connect() { return until([&] { return tcp_.connect(); }); }
   int32_t receive() { return until([&] { return tcp_.recv_tcp(); }); }
 
-  matchtest::FakeMatchServer server_;
+  servers::ScriptedMatchServer server_;
   Vynt_TCP_Match tcp_;
   network::IdentityFunction previousIdentity_ = nullptr;
 };
@@ -163,7 +163,7 @@ TEST_F(VyntMatchTest, CommandsOnTheWire) {
   ASSERT_TRUE(tcp_.com_Errs());
   ASSERT_TRUE(tcp_.com_Tudp());
   ASSERT_TRUE(server_.waitForCommand(25));
-  const std::vector<matchtest::Command> c = server_.commands();
+  const std::vector<servers::Command> c = server_.commands();
   ASSERT_EQ(c.size(), 12u);
   const int16_t types[] = {1, 8, 18, 4, 13, 16, 20, 9, 14, 22, 23, 25};
   const int lengths[] = {176, 10, 12, 4, 4, 4, 4, 4, 4, 4, 4, 4};
@@ -220,9 +220,9 @@ TEST_F(VyntMatchTest, Type24ComesWholeAndATypeWithoutLengthEndsTheConnection) {
 }
 
 TEST_F(VyntMatchTest, ServerClosingDuringLoginGives6AndLossAfterLoginGives4) {
-  gstest::ConnectionScript early;
-  early.closeAt = gstest::ConnectionScript::kBeforeBlock;
-  server_.setScripts({early, gstest::ConnectionScript()});
+  servers::ConnectionScript early;
+  early.closeAt = servers::ConnectionScript::kBeforeBlock;
+  server_.setScripts({early, servers::ConnectionScript()});
   EXPECT_EQ(connect(), 6);
   EXPECT_EQ(tcp_.isConnected(), 0);
   ASSERT_TRUE(server_.waitForConnections(1));
@@ -246,7 +246,7 @@ TEST_F(VyntMatchTest, ServerClosingDuringLoginGives6AndLossAfterLoginGives4) {
 }
 
 TEST_F(VyntMatchTest, ClosedBeforeTheBlockGives6) {
-  gstest::installTestKeyTable(false);  // the block cannot be answered: the login ends
+  servers::installTestKeyTable(false);  // the block cannot be answered: the login ends
   server_.setSteps({{-1, {login(1)}}});
   EXPECT_EQ(connect(), 6);
   EXPECT_EQ(tcp_.isConnected(), 0);
@@ -352,7 +352,7 @@ TEST_F(VyntUdpMatchTest, EncodeAsOneTable) {
     EXPECT_EQ(le::get32(p.data() + 8), udp_.ulOwnId);
     EXPECT_EQ(le::get32(p.data() + 12), c.ownTwice ? udp_.ulOwnId : udp_.ulPeerId);
     const std::vector<uint8_t> expected =
-        c.enciphered > 0 ? gstest::aesEcb(key_, before.data() + 16, static_cast<size_t>(c.enciphered), true)
+        c.enciphered > 0 ? servers::aesEcb(key_, before.data() + 16, static_cast<size_t>(c.enciphered), true)
                          : std::vector<uint8_t>();
     EXPECT_EQ(std::vector<uint8_t>(p.begin() + 16, p.begin() + 16 + c.enciphered), expected);
     // Everything behind the enciphered blocks is as it was (the selection message's 17th byte
@@ -375,7 +375,7 @@ TEST_F(VyntUdpMatchTest, DecodeTakesOnlyWholeBlocksInsideTheReceivedLength) {
   std::vector<uint8_t> part = sealed;
   udp_.decode_udp(part.data(), 16 + 16 + 15);  // one whole block and a piece
   EXPECT_EQ(std::vector<uint8_t>(part.begin() + 16, part.begin() + 32),
-            gstest::aesEcb(key_, sealed.data() + 16, 16, false));
+            servers::aesEcb(key_, sealed.data() + 16, 16, false));
   EXPECT_EQ(std::vector<uint8_t>(part.begin() + 32, part.end()), std::vector<uint8_t>(sealed.begin() + 32, sealed.end()));
   std::vector<uint8_t> tiny = sealed;
   udp_.decode_udp(tiny.data(), 15);

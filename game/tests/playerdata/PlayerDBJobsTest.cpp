@@ -213,7 +213,7 @@ protected:
     PlayerDataFixture::TearDown();
   }
   // Runs a request to its end against the scripted replies; false when it did not end.
-  bool run(const std::function<int32_t(cJobDesc&)>& call, std::vector<gstest::ConnectionScript> scripts,
+  bool run(const std::function<int32_t(cJobDesc&)>& call, std::vector<servers::ConnectionScript> scripts,
            size_t connections) {
     net_.game.setScripts(std::move(scripts));
     job_.reset();
@@ -359,7 +359,7 @@ TEST_F(PlayerDBJobs, RequestReplyResultTable) {
   struct Case {
     const char* what;
     std::function<int32_t(cJobDesc&)> call;
-    std::vector<gstest::ConnectionScript> scripts;
+    std::vector<servers::ConnectionScript> scripts;
     size_t connections;
     int32_t result;
     std::function<void()> check;

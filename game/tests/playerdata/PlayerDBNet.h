@@ -18,7 +18,7 @@
 #include "game/network/VyntNetClient.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerDB_C.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "game/util/JobDesc.h"
 #include "game/util/JobThread.h"
 #include "service/tests/NetNamespace.h"
@@ -46,7 +46,7 @@ public:
   // False (with the reason) when the private network cannot be had.
   bool start(std::string* reason) {
     if (!servicetest::enterPrivateNetwork(reason)) return false;
-    gstest::installTestKeyTable();
+    servers::installTestKeyTable();
     previousIdentity_ = network::setIdentityFunction(identity);
     if (!game.start() || !store.start()) {
       *reason = "no loopback listener";
@@ -82,12 +82,12 @@ public:
     game.stop();
     store.stop();
     if (started_) network::setIdentityFunction(previousIdentity_);
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
   }
 
   // A script answering the plain reply; the game server reads the command's encrypted length.
-  static gstest::ConnectionScript answer(int16_t commandType, std::vector<uint8_t> reply, bool plain = false) {
-    gstest::ConnectionScript s;
+  static servers::ConnectionScript answer(int16_t commandType, std::vector<uint8_t> reply, bool plain = false) {
+    servers::ConnectionScript s;
     const int n = playerdb::messageSize(commandType);
     s.commandWireBytes = plain ? n : (n + 15) / 16 * 16;
     s.replyType = static_cast<int16_t>(reply.size() >= 2 ? reply[0] | reply[1] << 8 : 0);
@@ -106,15 +106,15 @@ public:
     return false;
   }
   // The plain command the server received on connection n.
-  static std::vector<uint8_t> command(gstest::FakeServerBase& server, size_t n, bool plain = false) {
-    const std::vector<gstest::ConnectionRecord> r = server.records();
+  static std::vector<uint8_t> command(servers::CertifyingServer& server, size_t n, bool plain = false) {
+    const std::vector<servers::ConnectionRecord> r = server.records();
     if (n >= r.size()) return {};
     return plain ? r[n].commandWire : r[n].commandPlain;
   }
 
   GateHost host;
-  gstest::FakeGameServer game;
-  gstest::FakeStoreServer store;
+  servers::ScriptedGameServer game;
+  servers::ScriptedStoreServer store;
   std::unique_ptr<cNetStatMonitor> monitor;
   std::unique_ptr<cJobThread> pool;
 

@@ -24,7 +24,7 @@ namespace playerdata_test {
 namespace {
 
 using namespace playerdb;
-using Script = gstest::ConnectionScript;
+using Script = servers::ConnectionScript;
 
 void countWrites(void* user, uint32_t address, uint32_t written) {
   if (address >= arcade::_sArcadeBackup::kBuSramUserBase && written == 0) ++*static_cast<int*>(user);
@@ -56,7 +56,7 @@ protected:
     return writes;
   }
   // Runs a request; the number of backup writes it made (-1: it did not end).
-  int run(const std::function<int32_t(cJobDesc&)>& call, gstest::FakeServerBase& server, std::vector<Script> scripts,
+  int run(const std::function<int32_t(cJobDesc&)>& call, servers::CertifyingServer& server, std::vector<Script> scripts,
           size_t connections) {
     server.setScripts(std::move(scripts));
     job_.reset();

@@ -24,13 +24,13 @@
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw_ex.h"
 #include "game/util/WallClock.h"
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 
 namespace vostlayer_test {
 namespace {
 
-using servicetest::FakeHttpServer;
-using servicetest::FakeReply;
+using servers::ScriptedHttpServer;
+using servers::ScriptedReply;
 
 int32_t local(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
@@ -219,8 +219,8 @@ protected:
     cWallClock::setSource(nullptr);
   }
   void serve(const std::string& body) {
-    server_ = std::make_unique<FakeHttpServer>("127.0.0.1", kPort, [body](const std::string&) {
-      return FakeReply{{servicetest::httpReply("HTTP/1.0 200 OK", {"Content-Type: text/plain"}, body)}};
+    server_ = std::make_unique<ScriptedHttpServer>("127.0.0.1", kPort, [body](const std::string&) {
+      return ScriptedReply{{servers::httpReply("HTTP/1.0 200 OK", {"Content-Type: text/plain"}, body)}};
     });
     ASSERT_TRUE(server_->listening());
   }
@@ -243,7 +243,7 @@ protected:
   std::unique_ptr<cSystem> system_;
   std::unique_ptr<cJobThread> pool_;
   std::unique_ptr<cNetStatMonitor> monitor_;
-  std::unique_ptr<FakeHttpServer> server_;
+  std::unique_ptr<ScriptedHttpServer> server_;
 };
 
 TEST_F(VostAdvNewsJob, DownloadResultsByLineCount) {

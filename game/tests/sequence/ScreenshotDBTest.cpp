@@ -14,7 +14,7 @@
 #include "game/network/NetworkClock.h"
 #include "game/network/VyntScreenShot.h"
 #include "game/sequence/aftergame/ScreenshotDB_C.h"
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 #include "game/util/JobDesc.h"
 #include "game/util/JobThread.h"
 #include "game/util/LittleEndian.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Script = gstest::ConnectionScript;
+using Script = servers::ConnectionScript;
 
 std::atomic<uint32_t> g_clock{1000};
 uint32_t fakeTime() { return g_clock.load(); }
@@ -36,10 +36,10 @@ protected:
   void SetUp() override {
     std::string reason;
     if (!servicetest::enterPrivateNetwork(&reason)) GTEST_SKIP() << reason;
-    gstest::installTestKeyTable();
+    servers::installTestKeyTable();
     previousSleep_ = network::setSleepFunction(fakeSleep);
     previousTime_ = network::setTimeFunction(fakeTime);
-    previousIdentity_ = network::setIdentityFunction(gstest::testIdentity);
+    previousIdentity_ = network::setIdentityFunction(servers::testIdentity);
     pool_.initialize(2);
     cJobThread::_pInstance = &pool_;
     ASSERT_TRUE(server_.start());
@@ -58,7 +58,7 @@ protected:
     network::setSleepFunction(previousSleep_);
     network::setTimeFunction(previousTime_);
     network::setIdentityFunction(previousIdentity_);
-    gstest::installTestKeyTable(false);
+    servers::installTestKeyTable(false);
   }
   // Queues the upload and waits (bounded) until the job is done.
   bool upload() {
@@ -71,13 +71,13 @@ protected:
     return true;
   }
   // The picture bytes the server gathered on a connection, behind each piece's head.
-  static std::vector<uint8_t> stream(const gstest::ConnectionRecord& r, size_t piece) {
+  static std::vector<uint8_t> stream(const servers::ConnectionRecord& r, size_t piece) {
     std::vector<uint8_t> out;
     for (const auto& p : r.piecesPlain) out.insert(out.end(), p.begin() + 20, p.begin() + 20 + static_cast<long>(piece));
     return out;
   }
 
-  gstest::FakeScreenShotServer server_;
+  servers::ScriptedScreenshotServer server_;
   Vynt_ScreenShot_Client client_;
   cJobThread pool_;  // before the jobs it runs
   cScreenshotDB_C db_;
@@ -100,7 +100,7 @@ TEST_F(ScreenshotDBJobs, PlainFlagsSendTheLengthAndTheDigestFlagAppendsTheDigest
     ASSERT_TRUE(upload());
     EXPECT_EQ(job_.slResult, cScreenshotDB::kRESULT_UPLOADED) << flags;
     ASSERT_TRUE(server_.waitForConnections(before + 1));
-    const gstest::ConnectionRecord r = server_.records().back();
+    const servers::ConnectionRecord r = server_.records().back();
     const bool digest = (flags & cScreenshotData::kFLAG_DIGEST) != 0;
     // The answer carries the player and the stream's length.
     EXPECT_EQ(le::get32(&r.answerPlain[36]), player_);

@@ -1,31 +1,24 @@
-// The tests' stand-ins for the game servers, on loopback inside the test's private network
-// namespace: a key table made with OpenSSL (the servers hold the public halves), a game server
-// that certifies and answers fixed replies, its UDP echo, a screenshot server and the server
-// box's plain store service. Each server runs one thread that takes its connections one after
-// another and records what it received; the test reads the records once the client is done.
+// The game servers' certifying base and the tests' scripted servers: a game server that
+// certifies and answers fixed replies, its UDP echo, a screenshot server and the server box's
+// plain store service. A server runs one thread that takes its connections one after another
+// (or, concurrent, a thread per connection) and records what it received; a test reads the
+// records once the client is done.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/network/VyntCrypt.h"
+#include "tools/servers/KeyRing.h"
 
-namespace gstest {
-
-// A key table of ten fresh RSA-512 sets and fixed hash constants; the same table each time in
-// one process (made once).
-const sRSAKeyTable& testKeyTable();
-// Installs the test table as rsa_all_data (or clears it: not valid).
-void installTestKeyTable(bool valid = true);
-// The hash of set index under the test table's constants, computed independently of the code
-// under test.
-uint32_t testHash(int index);
+namespace servers {
 
 // What one connection of a fake server should do.
 struct ConnectionScript {
@@ -61,11 +54,18 @@ struct ConnectionRecord {
   bool completed = false;
 };
 
-class FakeServerBase {
+class CertifyingServer {
 public:
-  virtual ~FakeServerBase();
-  // Listens on 127.0.0.1 at an ephemeral port; false when that is not possible.
-  bool start();
+  virtual ~CertifyingServer();
+  // Listens on the address and port (0: an ephemeral one); false when that is not possible.
+  bool start(const char* address = "127.0.0.1", uint16_t port = 0);
+  // The key halves the certification block is made with (the test ring until set; the ring
+  // must outlive the server).
+  void setKeys(const KeyRing* keys) { keys_ = keys; }
+  // A thread per connection (set before start): a stand-in that several cabinets use at once.
+  void setConcurrent(bool concurrent) { concurrent_ = concurrent; }
+  // Keeps no connection records (set before start): a long-running stand-in.
+  void setKeepRecords(bool keep) { keepRecords_ = keep; }
   void stop();
   uint16_t port() const { return port_; }
   // Sets the scripts of the next connections (the last one repeats).
@@ -79,6 +79,8 @@ protected:
   virtual void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) = 0;
   // Sends the certification block (72 or 80 bytes) of the script; fills record->key.
   bool sendBlock(int fd, const ConnectionScript& script, ConnectionRecord* record, int size);
+  // Waits (bounded) until the client closes its end.
+  void waitForClose(int fd);
   // Reads exactly n bytes (bounded wait); false when the peer closed first.
   static bool readExactly(int fd, uint8_t* out, size_t n, int timeoutMs = 15000);
   static bool sendAll(int fd, const uint8_t* data, size_t n);
@@ -87,7 +89,17 @@ protected:
 
 private:
   void run();
+  void take(int fd);
 
+  const KeyRing* keys_ = &testKeyRing();
+  bool concurrent_ = false;
+  bool keepRecords_ = true;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Worker> workers_;
+  std::mutex blockMutex_;
   int listenFd_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
@@ -101,31 +113,32 @@ private:
 };
 
 // Certifies (72-byte block), reads the command and answers a reply of the script's type.
-class FakeGameServer : public FakeServerBase {
+class ScriptedGameServer : public CertifyingServer {
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
 };
 
 // Certifies (80-byte block with the piece size), gathers the pieces up to the answer's total
 // size and answers 50 (or 2).
-class FakeScreenShotServer : public FakeServerBase {
+class ScriptedScreenshotServer : public CertifyingServer {
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
 };
 
 // The server box's store service: a plain 56-byte type-99 command in, a plain reply out.
-class FakeStoreServer : public FakeServerBase {
+class ScriptedStoreServer : public CertifyingServer {
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
 };
 
-// The UDP echo of a game server, on a given port of 127.0.0.1. Datagram k (from 0) is answered
-// as replies[k] says (the last entry repeats; none: echo every one).
-class FakeEcho {
+// The UDP echo of a game server (the alive check's peer), on a port of an address. Datagram k
+// (from 0) is answered as replies[k] says (the last entry repeats; none: echo every one); a
+// reply from another address comes from 10.0.0.1.
+class UdpEcho {
 public:
   enum REPLY { kEcho, kSilent, kShort, kLong, kOtherAddress };
-  ~FakeEcho();
-  bool start(uint16_t port, std::vector<REPLY> replies = {});
+  ~UdpEcho();
+  bool start(uint16_t port, std::vector<REPLY> replies = {}, const char* address = "127.0.0.1");
   void stop();
   std::atomic<int> received{0};
   // The first word of each datagram received, in order.
@@ -148,7 +161,5 @@ network::CertificationIdentity testIdentity();
 // The plain reply the fakes answer: the type, then bytes i * 7 + 3 (length bytes).
 std::vector<uint8_t> replyPlain(int16_t type, int length);
 
-// AES-128-ECB with OpenSSL: the oracle's cipher.
-std::vector<uint8_t> aesEcb(const std::vector<uint8_t>& key, const uint8_t* data, size_t n, bool encrypt);
 
-}  // namespace gstest
+}  // namespace servers

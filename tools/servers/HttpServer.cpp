@@ -1,5 +1,5 @@
 // The scripted HTTP peer.
-#include "service/tests/FakeHttpServer.h"
+#include "tools/servers/HttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace servicetest {
+namespace servers {
 
-FakeHttpServer::FakeHttpServer(const char* address, int port, Script script) : script_(std::move(script)) {
+ScriptedHttpServer::ScriptedHttpServer(const char* address, int port, Script script) : script_(std::move(script)) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) return;
   const int one = 1;
@@ -34,30 +34,30 @@ FakeHttpServer::FakeHttpServer(const char* address, int port, Script script) : s
   thread_ = std::thread([this] { run(); });
 }
 
-FakeHttpServer::~FakeHttpServer() {
+ScriptedHttpServer::~ScriptedHttpServer() {
   stop_ = true;
   release();
   if (thread_.joinable()) thread_.join();
   if (fd_ >= 0) close(fd_);
 }
 
-void FakeHttpServer::release() {
+void ScriptedHttpServer::release() {
   std::lock_guard<std::mutex> lock(mutex_);
   release_ = true;
   released_.notify_all();
 }
 
-std::vector<std::string> FakeHttpServer::requests() {
+std::vector<std::string> ScriptedHttpServer::requests() {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
 }
 
-void FakeHttpServer::setScript(Script script) {
+void ScriptedHttpServer::setScript(Script script) {
   std::lock_guard<std::mutex> lock(mutex_);
   script_ = std::move(script);
 }
 
-void FakeHttpServer::run() {
+void ScriptedHttpServer::run() {
   while (!stop_) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 20) <= 0) continue;
@@ -69,7 +69,7 @@ void FakeHttpServer::run() {
   }
 }
 
-void FakeHttpServer::serve(int client) {
+void ScriptedHttpServer::serve(int client) {
   std::string request;
   char buf[4096];
   // Read the header, then as much body as its Content-Length names (bounded in size and time).
@@ -93,7 +93,7 @@ void FakeHttpServer::serve(int client) {
     requests_.push_back(request);
     script = script_;
   }
-  const FakeReply reply = script ? script(request) : FakeReply{};
+  const ScriptedReply reply = script ? script(request) : ScriptedReply{};
   for (const std::string& piece : reply.pieces) {
     send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -123,4 +123,4 @@ std::string serviceReply(const std::string& text, bool packed) {
   return httpReply("HTTP/1.0 200 OK", {"Pragma: DFI", "Content-Length: " + std::to_string(body.size())}, body);
 }
 
-}  // namespace servicetest
+}  // namespace servers

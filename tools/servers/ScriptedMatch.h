@@ -15,9 +15,9 @@
 
 #include <netinet/in.h>
 
-#include "game/tests/network/GameServerFakes.h"
+#include "tools/servers/ScriptedServers.h"
 
-namespace matchtest {
+namespace servers {
 
 // A zeroed server message of the type with its length field set.
 std::vector<uint8_t> message(int16_t type, int length);
@@ -37,7 +37,7 @@ struct Command {
   int wireBytes = 0;
 };
 
-class FakeMatchServer : public gstest::FakeServerBase {
+class ScriptedMatchServer : public servers::CertifyingServer {
 public:
   // The script of every connection (a restart plays it again).
   void setSteps(std::vector<MatchStep> steps);
@@ -46,7 +46,7 @@ public:
   bool waitForCommand(int16_t type, int timeoutMs = 20000);
 
 protected:
-  void serve(int fd, const gstest::ConnectionScript& script, gstest::ConnectionRecord* record) override;
+  void serve(int fd, const servers::ConnectionScript& script, servers::ConnectionRecord* record) override;
 
 private:
   bool readCommand(int fd, const std::vector<uint8_t>& key, int16_t* type);
@@ -79,7 +79,7 @@ private:
 // and port with the flags of what has been confirmed (bit 0 the send port: a kind 1 came; bit 1
 // the receive port: a kind 2 came), the request's clock word echoed, or with answerFlags when
 // that is set (0 and above). Keep-alives and first packets are counted.
-class FakeMatchUdpServer {
+class MatchUdpServer {
 public:
   bool start(const char* address, uint16_t sendPort, uint16_t recvPort, const char* cabinet, uint16_t cabinetPort);
   void stop();
@@ -108,7 +108,7 @@ private:
 // pings to the cabinet's address and port. A ping's answer carries the peer's stamp, the
 // request's send time less lead (ms); the first ping is held back for holdFirstMs of real time
 // and answered with firstLead, so that only the later, shorter round trips give the offset.
-class FakePeerCabinet {
+class PeerCabinet {
 public:
   bool start(const char* address, uint16_t port, const char* cabinet, uint16_t cabinetPort);
   void stop();
@@ -130,4 +130,4 @@ private:
   uint16_t cabinetPort_ = 0;
 };
 
-}  // namespace matchtest
+}  // namespace servers

@@ -1,4 +1,4 @@
-// A scripted HTTP peer for the tests: listens on an address and port, reads each request
+// A scripted HTTP peer: listens on an address and port, reads each request
 // (header and Content-Length body), hands it to the script and sends the script's reply in
 // pieces. It stands for the online service's authentication and billing hosts.
 #pragma once
@@ -11,21 +11,21 @@
 #include <thread>
 #include <vector>
 
-namespace servicetest {
+namespace servers {
 
-struct FakeReply {
+struct ScriptedReply {
   std::vector<std::string> pieces;  // sent one send() each
   bool holdOpen = false;            // keep the connection open until release()
   bool silent = false;              // send nothing and keep the connection open
 };
 
-class FakeHttpServer {
+class ScriptedHttpServer {
 public:
-  using Script = std::function<FakeReply(const std::string& request)>;
-  FakeHttpServer(const char* address, int port, Script script);
-  ~FakeHttpServer();
-  FakeHttpServer(const FakeHttpServer&) = delete;
-  FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+  using Script = std::function<ScriptedReply(const std::string& request)>;
+  ScriptedHttpServer(const char* address, int port, Script script);
+  ~ScriptedHttpServer();
+  ScriptedHttpServer(const ScriptedHttpServer&) = delete;
+  ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
   bool listening() const { return fd_ >= 0; }
   void release();  // lets a held connection close
@@ -55,4 +55,4 @@ std::string httpReply(const std::string& statusLine, const std::vector<std::stri
 // 76 characters with "Pragma: DFI" when packed, plain otherwise.
 std::string serviceReply(const std::string& text, bool packed);
 
-}  // namespace servicetest
+}  // namespace servers

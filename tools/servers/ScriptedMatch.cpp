@@ -1,4 +1,4 @@
-#include "game/tests/network/MatchFakes.h"
+#include "tools/servers/ScriptedMatch.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include "game/network/UDPWatcher.h"
 #include "game/util/LittleEndian.h"
 
-namespace matchtest {
+namespace servers {
 
 std::vector<uint8_t> message(int16_t type, int length) {
   std::vector<uint8_t> m(static_cast<size_t>(length), 0);
@@ -28,17 +28,17 @@ int commandLength(int16_t type) {
   }
 }
 
-void FakeMatchServer::setSteps(std::vector<MatchStep> steps) {
+void ScriptedMatchServer::setSteps(std::vector<MatchStep> steps) {
   std::lock_guard<std::mutex> lock(mutex_);
   steps_ = std::move(steps);
 }
 
-std::vector<Command> FakeMatchServer::commands() {
+std::vector<Command> ScriptedMatchServer::commands() {
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
 }
 
-bool FakeMatchServer::waitForCommand(int16_t type, int timeoutMs) {
+bool ScriptedMatchServer::waitForCommand(int16_t type, int timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
     for (const Command& c : commands_)
@@ -47,18 +47,18 @@ bool FakeMatchServer::waitForCommand(int16_t type, int timeoutMs) {
   });
 }
 
-bool FakeMatchServer::readCommand(int fd, const std::vector<uint8_t>& key, int16_t* type) {
+bool ScriptedMatchServer::readCommand(int fd, const std::vector<uint8_t>& key, int16_t* type) {
   uint8_t first[16];
   if (!readExactly(fd, first, sizeof first)) return false;
   std::vector<uint8_t> wire(first, first + 16);
-  std::vector<uint8_t> plain = gstest::aesEcb(key, first, 16, false);
+  std::vector<uint8_t> plain = servers::aesEcb(key, first, 16, false);
   *type = static_cast<int16_t>(le::get16(plain.data()));
   const int length = commandLength(*type);
   const int wireLength = (length + 15) / 16 * 16;
   if (wireLength > 16) {
     wire.resize(static_cast<size_t>(wireLength));
     if (!readExactly(fd, wire.data() + 16, wire.size() - 16)) return false;
-    plain = gstest::aesEcb(key, wire.data(), wire.size(), false);
+    plain = servers::aesEcb(key, wire.data(), wire.size(), false);
   }
   plain.resize(static_cast<size_t>(length));
   std::lock_guard<std::mutex> lock(mutex_);
@@ -67,12 +67,12 @@ bool FakeMatchServer::readCommand(int fd, const std::vector<uint8_t>& key, int16
   return true;
 }
 
-void FakeMatchServer::serve(int fd, const gstest::ConnectionScript& script, gstest::ConnectionRecord* record) {
-  if (script.closeAt == gstest::ConnectionScript::kBeforeBlock) return;
+void ScriptedMatchServer::serve(int fd, const servers::ConnectionScript& script, servers::ConnectionRecord* record) {
+  if (script.closeAt == servers::ConnectionScript::kBeforeBlock) return;
   if (!sendBlock(fd, script, record, 72)) return;
   uint8_t answer[48];
   if (!readExactly(fd, answer, sizeof answer)) return;
-  record->answerPlain = gstest::aesEcb(record->key, answer, sizeof answer, false);
+  record->answerPlain = servers::aesEcb(record->key, answer, sizeof answer, false);
   std::vector<MatchStep> steps;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -93,7 +93,7 @@ void FakeMatchServer::serve(int fd, const gstest::ConnectionScript& script, gste
       }
       std::vector<uint8_t> padded = m;
       padded.resize((m.size() + 15) / 16 * 16, 0);
-      const std::vector<uint8_t> wire = gstest::aesEcb(record->key, padded.data(), padded.size(), true);
+      const std::vector<uint8_t> wire = servers::aesEcb(record->key, padded.data(), padded.size(), true);
       segment.insert(segment.end(), wire.begin(), wire.end());
     }
     if (!segment.empty() && !sendAll(fd, segment.data(), segment.size())) return;
@@ -150,7 +150,7 @@ void UdpEndpoint::sendTo(const std::vector<uint8_t>& d, const char* address, uin
   ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
 }
 
-bool FakeMatchUdpServer::start(const char* address, uint16_t sendPort, uint16_t recvPort, const char* cabinet,
+bool MatchUdpServer::start(const char* address, uint16_t sendPort, uint16_t recvPort, const char* cabinet,
                                uint16_t cabinetPort) {
   cabinet_ = cabinet;
   cabinetPort_ = cabinetPort;
@@ -158,12 +158,12 @@ bool FakeMatchUdpServer::start(const char* address, uint16_t sendPort, uint16_t 
          recv_.start(address, recvPort, [this](const std::vector<uint8_t>& d, const sockaddr_in&) { handle(d, true); });
 }
 
-void FakeMatchUdpServer::stop() {
+void MatchUdpServer::stop() {
   send_.stop();
   recv_.stop();
 }
 
-void FakeMatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort) {
+void MatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort) {
   if (d.size() < 16) return;
   const uint16_t tag = le::get16(d.data());
   if (tag == 0x4B41) ++keepAlives;
@@ -192,15 +192,15 @@ void FakeMatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort)
   (receivePort ? recv_ : send_).sendTo(reply, cabinet_.c_str(), cabinetPort_);
 }
 
-bool FakePeerCabinet::start(const char* address, uint16_t port, const char* cabinet, uint16_t cabinetPort) {
+bool PeerCabinet::start(const char* address, uint16_t port, const char* cabinet, uint16_t cabinetPort) {
   cabinet_ = cabinet;
   cabinetPort_ = cabinetPort;
   return socket_.start(address, port, [this](const std::vector<uint8_t>& d, const sockaddr_in&) { handle(d); });
 }
 
-void FakePeerCabinet::stop() { socket_.stop(); }
+void PeerCabinet::stop() { socket_.stop(); }
 
-void FakePeerCabinet::handle(const std::vector<uint8_t>& d) {
+void PeerCabinet::handle(const std::vector<uint8_t>& d) {
   if (d.size() < 16) return;
   const uint16_t tag = le::get16(d.data());
   if (tag == sUDPTracePacket::kTag && d.size() == sUDPTracePacket::kSize) {
@@ -236,4 +236,4 @@ void FakePeerCabinet::handle(const std::vector<uint8_t>& d) {
   }
 }
 
-}  // namespace matchtest
+}  // namespace servers

@@ -1,82 +1,18 @@
-// The fake game servers of the network tests.
-#include "game/tests/network/GameServerFakes.h"
+// The certifying base of the game servers and the scripted servers of the tests.
+#include "tools/servers/ScriptedServers.h"
 
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
-#include <openssl/aes.h>
-#include <openssl/bn.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
 
-namespace gstest {
-
-namespace {
-
-constexpr uint32_t kW = 0x01000193u;
-constexpr uint32_t kE = 0x5bd1e995u;
-constexpr uint32_t kT[16] = {0x9e3779b9u, 0x7f4a7c15u, 0xf39cc060u, 0x5cedc834u, 0x1b873593u, 0xcc9e2d51u,
-                             0x85ebca6bu, 0xc2b2ae35u, 0x27d4eb2fu, 0x165667b1u, 0xd3a2646cu, 0xfd7046c5u,
-                             0xb55a4f09u, 0x9c6e2b7au, 0x3c6ef372u, 0xa54ff53au};
-
-struct PublicHalf {
-  BIGNUM* n = nullptr;
-  BIGNUM* e = nullptr;
-};
-
-struct Made {
-  sRSAKeyTable table{};
-  PublicHalf pub[sRSAKeyTable::kSets];
-};
-
-std::string toDec(const BIGNUM* b) {
-  char* text = BN_bn2dec(b);
-  std::string s = text;
-  OPENSSL_free(text);
-  return s;
-}
-
-Made& made() {
-  static Made* m = [] {
-    auto* out = new Made();
-    BN_CTX* context = BN_CTX_new();
-    BIGNUM *p = BN_new(), *q = BN_new(), *phi = BN_new(), *p1 = BN_new(), *q1 = BN_new(), *d = BN_new();
-    for (int i = 0; i < sRSAKeyTable::kSets; ++i) {
-      PublicHalf& pub = out->pub[i];
-      pub.n = BN_new();
-      pub.e = BN_new();
-      BN_set_word(pub.e, 65537);
-      for (;;) {
-        BN_generate_prime_ex(p, 256, 0, nullptr, nullptr, nullptr);
-        BN_generate_prime_ex(q, 256, 0, nullptr, nullptr, nullptr);
-        BN_mul(pub.n, p, q, context);
-        BN_sub(p1, p, BN_value_one());
-        BN_sub(q1, q, BN_value_one());
-        BN_mul(phi, p1, q1, context);
-        if (BN_num_bits(pub.n) == 512 && BN_mod_inverse(d, pub.e, phi, context) != nullptr) break;
-      }
-      sRSAKeySet& set = out->table.set[i];
-      std::snprintf(set.modulus, sizeof set.modulus, "%s", toDec(pub.n).c_str());
-      std::snprintf(set.exponent, sizeof set.exponent, "%s", toDec(d).c_str());
-      std::snprintf(set.publicExponent, sizeof set.publicExponent, "65537");
-      set.word = 0x100u + static_cast<uint32_t>(i);
-    }
-    for (BIGNUM* b : {p, q, phi, p1, q1, d}) BN_free(b);
-    BN_CTX_free(context);
-    out->table.uW = kW;
-    out->table.uE = kE;
-    std::memcpy(out->table.uE2, kT, sizeof kT);
-    out->table.bValid = true;
-    return out;
-  }();
-  return *m;
-}
-
-}  // namespace
+namespace servers {
 
 network::CertificationIdentity testIdentity() {
   network::CertificationIdentity id{};
@@ -86,51 +22,19 @@ network::CertificationIdentity testIdentity() {
   return id;
 }
 
-const sRSAKeyTable& testKeyTable() { return made().table; }
+// ---- CertifyingServer --------------------------------------------------------------------------
 
-void installTestKeyTable(bool valid) {
-  rsa_all_data = testKeyTable();
-  rsa_all_data.bValid = valid;
-  if (!valid) std::memset(&rsa_all_data, 0, sizeof rsa_all_data);
-}
+CertifyingServer::~CertifyingServer() { stop(); }
 
-uint32_t testHash(int index) {
-  uint32_t h = 0;
-  for (const char* p = testKeyTable().set[index].modulus; *p != 0; ++p) {
-    const uint32_t c = static_cast<uint8_t>(*p);
-    h = (h * kW + (c ^ kE)) ^ kT[c & 15];
-  }
-  return h;
-}
-
-std::vector<uint8_t> aesEcb(const std::vector<uint8_t>& key, const uint8_t* data, size_t n, bool encrypt) {
-  AES_KEY k;
-  if (encrypt)
-    AES_set_encrypt_key(key.data(), 128, &k);
-  else
-    AES_set_decrypt_key(key.data(), 128, &k);
-  std::vector<uint8_t> out(n / 16 * 16);
-  for (size_t i = 0; i + 16 <= n; i += 16) {
-    if (encrypt)
-      AES_encrypt(data + i, out.data() + i, &k);
-    else
-      AES_decrypt(data + i, out.data() + i, &k);
-  }
-  return out;
-}
-
-// ---- FakeServerBase --------------------------------------------------------------------------
-
-FakeServerBase::~FakeServerBase() { stop(); }
-
-bool FakeServerBase::start() {
+bool CertifyingServer::start(const char* address, uint16_t port) {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (listenFd_ < 0) return false;
   int one = 1;
   setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  if (inet_pton(AF_INET, address, &a.sin_addr) != 1) return false;
   if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 8) != 0) return false;
   socklen_t len = sizeof a;
   getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -139,19 +43,25 @@ bool FakeServerBase::start() {
   return true;
 }
 
-void FakeServerBase::stop() {
+void CertifyingServer::stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+  std::vector<Worker> workers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (Worker& w : workers) w.thread.join();
   if (listenFd_ >= 0) ::close(listenFd_);
   listenFd_ = -1;
 }
 
-void FakeServerBase::setScripts(std::vector<ConnectionScript> scripts) {
+void CertifyingServer::setScripts(std::vector<ConnectionScript> scripts) {
   std::lock_guard<std::mutex> lock(mutex_);
   scripts_ = std::move(scripts);
 }
 
-bool FakeServerBase::waitForConnections(size_t count, int timeoutMs) {
+bool CertifyingServer::waitForConnections(size_t count, int timeoutMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (accepted_.load() < count) {
     if (std::chrono::steady_clock::now() > until) return false;
@@ -160,12 +70,12 @@ bool FakeServerBase::waitForConnections(size_t count, int timeoutMs) {
   return true;
 }
 
-std::vector<ConnectionRecord> FakeServerBase::records() {
+std::vector<ConnectionRecord> CertifyingServer::records() {
   std::lock_guard<std::mutex> lock(mutex_);
   return records_;
 }
 
-void FakeServerBase::run() {
+void CertifyingServer::run() {
   while (!stop_) {
     pollfd p{listenFd_, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
@@ -173,24 +83,47 @@ void FakeServerBase::run() {
     if (fd < 0) continue;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ConnectionScript script;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const size_t index = std::min(records_.size(), scripts_.empty() ? 0 : scripts_.size() - 1);
-      if (!scripts_.empty()) script = scripts_[index];
+    if (!concurrent_) {
+      take(fd);
+      continue;
     }
-    ConnectionRecord record;
-    serve(fd, script, &record);
-    ::close(fd);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      records_.push_back(std::move(record));
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Finished connections' threads are joined as new ones come: a long run keeps none.
+    for (auto it = workers_.begin(); it != workers_.end();) {
+      if (it->done->load()) {
+        it->thread.join();
+        it = workers_.erase(it);
+      } else {
+        ++it;
+      }
     }
-    accepted_.fetch_add(1);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({std::thread([this, fd, done] {
+                          take(fd);
+                          done->store(true);
+                        }),
+                        done});
   }
 }
 
-bool FakeServerBase::readExactly(int fd, uint8_t* out, size_t n, int timeoutMs) {
+void CertifyingServer::take(int fd) {
+  ConnectionScript script;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t index = std::min(records_.size(), scripts_.empty() ? 0 : scripts_.size() - 1);
+    if (!scripts_.empty()) script = scripts_[index];
+  }
+  ConnectionRecord record;
+  serve(fd, script, &record);
+  ::close(fd);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (keepRecords_) records_.push_back(std::move(record));
+  }
+  accepted_.fetch_add(1);
+}
+
+bool CertifyingServer::readExactly(int fd, uint8_t* out, size_t n, int timeoutMs) {
   size_t got = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (got < n) {
@@ -204,7 +137,7 @@ bool FakeServerBase::readExactly(int fd, uint8_t* out, size_t n, int timeoutMs) 
   return true;
 }
 
-bool FakeServerBase::sendAll(int fd, const uint8_t* data, size_t n) {
+bool CertifyingServer::sendAll(int fd, const uint8_t* data, size_t n) {
   size_t sent = 0;
   while (sent < n) {
     const ssize_t r = ::send(fd, data + sent, n - sent, MSG_NOSIGNAL);
@@ -214,7 +147,7 @@ bool FakeServerBase::sendAll(int fd, const uint8_t* data, size_t n) {
   return true;
 }
 
-bool FakeServerBase::sendPieces(int fd, const std::vector<uint8_t>& data, const std::vector<int>& pieces) {
+bool CertifyingServer::sendPieces(int fd, const std::vector<uint8_t>& data, const std::vector<int>& pieces) {
   size_t at = 0;
   for (int piece : pieces) {
     const size_t n = std::min(static_cast<size_t>(piece), data.size() - at);
@@ -226,9 +159,10 @@ bool FakeServerBase::sendPieces(int fd, const std::vector<uint8_t>& data, const 
   return sendAll(fd, data.data() + at, data.size() - at);
 }
 
-bool FakeServerBase::sendBlock(int fd, const ConnectionScript& script, ConnectionRecord* record, int size) {
+bool CertifyingServer::sendBlock(int fd, const ConnectionScript& script, ConnectionRecord* record, int size) {
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
   std::vector<uint8_t> rsaBlock(64), key(16);
+  std::lock_guard<std::mutex> blockLock(blockMutex_);
   if (script.repeatBlock && !lastBlock_.empty()) {
     rsaBlock = lastBlock_;
     key = lastKey_;
@@ -238,21 +172,13 @@ bool FakeServerBase::sendBlock(int fd, const ConnectionScript& script, Connectio
     for (auto& b : m) b = static_cast<uint8_t>(random());
     m[63] = 0;  // below every 512-bit modulus
     std::memcpy(key.data(), m.data(), 16);
-    const PublicHalf& pub = made().pub[script.keySet];
-    BN_CTX* context = BN_CTX_new();
-    BIGNUM* bm = BN_lebin2bn(m.data(), 64, nullptr);
-    BIGNUM* c = BN_new();
-    BN_mod_exp(c, bm, pub.e, pub.n, context);
-    BN_bn2lebinpad(c, rsaBlock.data(), 64);
-    BN_free(bm);
-    BN_free(c);
-    BN_CTX_free(context);
+    if (!keys_->encrypt(script.keySet, m.data(), rsaBlock.data())) return false;
   }
   lastBlock_ = rsaBlock;
   lastKey_ = key;
   record->key = key;
   std::memcpy(block.data(), rsaBlock.data(), 64);
-  const uint32_t hash = script.useHashOverride ? script.hashOverride : testHash(script.keySet);
+  const uint32_t hash = script.useHashOverride ? script.hashOverride : keys_->hash(script.keySet);
   for (int i = 0; i < 4; ++i) {
     block[64 + i] = static_cast<uint8_t>(script.session >> (8 * i));
     block[68 + i] = static_cast<uint8_t>(hash >> (8 * i));
@@ -271,20 +197,16 @@ bool FakeServerBase::sendBlock(int fd, const ConnectionScript& script, Connectio
   return sendAll(fd, block.data() + at, block.size() - at);
 }
 
-namespace {
-
 // Waits (bounded) until the client closes its end.
-void waitForClose(int fd) {
+void CertifyingServer::waitForClose(int fd) {
   uint8_t sink[256];
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until && !stop_) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
     if (::recv(fd, sink, sizeof sink, 0) <= 0) return;
   }
 }
-
-}  // namespace
 
 std::vector<uint8_t> replyPlain(int16_t type, int length) {
   std::vector<uint8_t> plain(static_cast<size_t>(length), 0);
@@ -307,7 +229,7 @@ std::vector<uint8_t> padded(std::vector<uint8_t> plain) {
 
 // ---- the servers -----------------------------------------------------------------------------
 
-void FakeGameServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
+void ScriptedGameServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
   if (script.closeAt == ConnectionScript::kBeforeBlock) return;
   if (!sendBlock(fd, script, record, 72)) return;
   if (script.closeAt == ConnectionScript::kAfterBlock) return;
@@ -329,7 +251,7 @@ void FakeGameServer::serve(int fd, const ConnectionScript& script, ConnectionRec
   record->completed = true;
 }
 
-void FakeScreenShotServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
+void ScriptedScreenshotServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
   if (script.closeAt == ConnectionScript::kBeforeBlock) return;
   if (!sendBlock(fd, script, record, 80)) return;
   uint8_t answer[48];
@@ -370,7 +292,7 @@ void FakeScreenShotServer::serve(int fd, const ConnectionScript& script, Connect
   record->completed = true;
 }
 
-void FakeStoreServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
+void ScriptedStoreServer::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
   record->commandWire.resize(static_cast<size_t>(script.commandWireBytes));
   if (!readExactly(fd, record->commandWire.data(), record->commandWire.size())) return;
   // Anything past the command is a fault of the client: it must send exactly its length.
@@ -387,24 +309,26 @@ void FakeStoreServer::serve(int fd, const ConnectionScript& script, ConnectionRe
   record->completed = true;
 }
 
-// ---- FakeEcho --------------------------------------------------------------------------------
+// ---- UdpEcho --------------------------------------------------------------------------------
 
-FakeEcho::~FakeEcho() { stop(); }
+UdpEcho::~UdpEcho() { stop(); }
 
-bool FakeEcho::start(uint16_t port, std::vector<REPLY> replies) {
+bool UdpEcho::start(uint16_t port, std::vector<REPLY> replies, const char* address) {
   replies_ = std::move(replies);
   fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-  otherFd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd_ < 0 || otherFd_ < 0) return false;
+  if (fd_ < 0) return false;
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(port);
+  if (inet_pton(AF_INET, address, &a.sin_addr) != 1) return false;
   if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
-  sockaddr_in other{};
-  other.sin_family = AF_INET;
-  inet_pton(AF_INET, "10.0.0.1", &other.sin_addr);
-  if (::bind(otherFd_, reinterpret_cast<sockaddr*>(&other), sizeof other) != 0) return false;
+  if (std::find(replies_.begin(), replies_.end(), kOtherAddress) != replies_.end()) {
+    otherFd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in other{};
+    other.sin_family = AF_INET;
+    inet_pton(AF_INET, "10.0.0.1", &other.sin_addr);
+    if (otherFd_ < 0 || ::bind(otherFd_, reinterpret_cast<sockaddr*>(&other), sizeof other) != 0) return false;
+  }
   thread_ = std::thread([this] {
     while (!stop_) {
       pollfd p{fd_, POLLIN, 0};
@@ -440,12 +364,12 @@ bool FakeEcho::start(uint16_t port, std::vector<REPLY> replies) {
   return true;
 }
 
-std::vector<uint32_t> FakeEcho::stamps() {
+std::vector<uint32_t> UdpEcho::stamps() {
   std::lock_guard<std::mutex> lock(mutex_);
   return stamps_;
 }
 
-void FakeEcho::stop() {
+void UdpEcho::stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (fd_ >= 0) ::close(fd_);
@@ -453,4 +377,4 @@ void FakeEcho::stop() {
   fd_ = otherFd_ = -1;
 }
 
-}  // namespace gstest
+}  // namespace servers

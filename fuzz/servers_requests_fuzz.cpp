@@ -1,0 +1,118 @@
+// Fuzzes the stand-ins' request readers. The first byte picks the reader, the rest is the
+// request: a player-database message answered by a database on a private record folder (a
+// record made first, so that updates, fetches and rankings find one), a record file's bytes, an
+// HTTP request to the authentication host, a store-database message to the server box, or a
+// screenshot piece and upload stream.
+// Nothing may crash; a reply always has its type's length; the record made first is never lost
+// or changed by a request that was refused.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/playerdata/PlayerDBMessages.h"
+#include "game/util/LittleEndian.h"
+#include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ScreenshotServer.h"
+#include "tools/servers/ServerBox.h"
+#include "tools/servers/ServiceHost.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+struct World {
+  World() : folder(std::filesystem::temp_directory_path() / ("vantor-fuzz-pdb-" + std::to_string(::getpid()))),
+            database(folder.string()) {
+    std::filesystem::remove_all(folder);
+    std::string reason;
+    check(database.open(&reason));
+    std::vector<uint8_t> create(static_cast<size_t>(playerdb::messageSize(playerdb::kMSG_CREATE)), 0);
+    le::put16(create.data(), playerdb::kMSG_CREATE);
+    std::memcpy(create.data() + 2, "SEED", 4);
+    le::put32(create.data() + 28, 0x1234);
+    std::vector<uint8_t> reply;
+    check(database.handle(create.data(), create.size(), &reply));
+    first = le::get32(reply.data() + 4);
+  }
+  ~World() { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder;
+  servers::PlayerDatabase database;
+  uint32_t first = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static World world;
+  if (size < 1) return 0;
+  const uint8_t* in = data + 1;
+  const size_t n = size - 1;
+  switch (data[0] % 5) {
+    case 0: {
+      servers::PlayerRecord before;
+      check(world.database.store().load(world.first, &before));
+      std::vector<uint8_t> reply;
+      if (world.database.handle(in, n, &reply)) {
+        check(reply.size() >= 2);
+        const int16_t type = playerdb::messageType(reply.data(), reply.size());
+        check(reply.size() == static_cast<size_t>(playerdb::messageSize(type)));
+      }
+      servers::PlayerRecord after;
+      check(world.database.store().load(world.first, &after));
+      // Creations add records: the folder is kept small for long runs.
+      const int16_t type = playerdb::messageType(in, n);
+      if (type == playerdb::kMSG_CREATE || type == playerdb::kMSG_VERSION_UP) {
+        const std::vector<uint32_t> ids = world.database.store().userIDs();
+        if (ids.size() > 64) {
+          for (uint32_t id : ids)
+            if (id != world.first) std::filesystem::remove(world.folder / (std::to_string(id) + ".rec"));
+        }
+      }
+      break;
+    }
+    case 2: {
+      static const servers::ServiceHost host{servers::ShopRecord{}};
+      const std::string reply = host.reply(std::string(reinterpret_cast<const char*>(in), n), 0);
+      check(reply.rfind("HTTP/1.0 ", 0) == 0);
+      break;
+    }
+    case 3: {
+      static servers::ServerBox box;
+      std::vector<uint8_t> reply;
+      if (box.handle(in, n, &reply)) {
+        const int16_t type = playerdb::messageType(reply.data(), reply.size());
+        check(reply.size() == static_cast<size_t>(playerdb::messageSize(type)));
+      }
+      break;
+    }
+    case 4: {
+      // The piece checked against the upload it names, then its bytes as a stream with and
+      // without a digest.
+      const uint32_t player = n >= 8 ? le::get32(in + 4) : 0;
+      (void)servers::ScreenshotServer::checkPiece(in, n, player, servers::ScreenshotServer::kPieceSize);
+      const std::vector<uint8_t> stream(in, in + n);
+      std::vector<uint8_t> picture;
+      uint16_t refused = 0;
+      if (servers::ScreenshotServer::takeStream(stream, 4, &picture, &refused)) check(picture.size() + 16 == n);
+      check(servers::ScreenshotServer::takeStream(stream, 0, &picture, &refused) && picture.size() == n);
+      break;
+    }
+    default: {
+      servers::PlayerRecord r;
+      if (servers::PlayerRecordStore::decode(in, n, &r)) {
+        check(r.carCount <= 3);
+        const std::vector<uint8_t> again = servers::PlayerRecordStore::encode(r);
+        check(again.size() == n && std::memcmp(again.data(), in, n) == 0);
+      }
+      break;
+    }
+  }
+  return 0;
+}

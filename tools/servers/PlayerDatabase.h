@@ -1,0 +1,77 @@
+// The player-database server: certifies each connection like every game server, reads one
+// enciphered message, answers it and keeps the players' records in a record folder and their
+// time-attack times in its nationwide rankings. Its UDP echo (the alive check) listens on the
+// port above its own.
+//
+// handle() is the request reader: it takes the message's bytes as they came, checks the length
+// the message's type fixes before it reads a field, and answers what the cabinet's reader of
+// the reply expects. A message of an unknown type, a short one or one naming no record gets no
+// reply (the connection closes) or the refusal the cabinet reads as one; a stored record is
+// only ever replaced whole.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/servers/PlayerRecordStore.h"
+#include "tools/servers/ScriptedServers.h"
+#include "tools/servers/TimeRankings.h"
+
+namespace servers {
+
+class PlayerDatabase : public CertifyingServer {
+public:
+  explicit PlayerDatabase(std::string folder);
+  ~PlayerDatabase() override;
+
+  // Opens the record folder; false with the reason.
+  bool open(std::string* reason) { return store_.open(reason); }
+  // The four values the configuration reply carries (the cabinet takes the third as its volume
+  // profile).
+  void setConfig(const int32_t values[4]);
+  // The time the stamps and the ranking dates take (seconds; the server's clock by default).
+  void setClock(uint32_t (*now)()) { now_ = now; }
+
+  // One request into its reply; false (no reply: the connection closes) for a request that is
+  // not one.
+  bool handle(const uint8_t* request, size_t size, std::vector<uint8_t>* reply);
+
+  const PlayerRecordStore& store() const { return store_; }
+  TimeRankings& rankings() { return rankings_; }
+  // Requests answered, by type (for the tests and the program's log).
+  int32_t answered(int16_t type) const;
+
+protected:
+  void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
+
+private:
+  bool create(const uint8_t* in, std::vector<uint8_t>* out);
+  bool get(const uint8_t* in, std::vector<uint8_t>* out);
+  bool update(const uint8_t* in, std::vector<uint8_t>* out);
+  bool garageUpdate(const uint8_t* in, std::vector<uint8_t>* out);
+  bool rankCheck(const uint8_t* in, std::vector<uint8_t>* out);
+  bool tenBest(const uint8_t* in, std::vector<uint8_t>* out);
+  bool carBest(const uint8_t* in, std::vector<uint8_t>* out);
+  bool enemy(const uint8_t* in, std::vector<uint8_t>* out);
+  bool recovered(int16_t type, const uint8_t* in, std::vector<uint8_t>* out);
+  bool versionUp(const uint8_t* in, std::vector<uint8_t>* out);
+  bool versionCheck(const uint8_t* in, std::vector<uint8_t>* out);
+
+  PlayerRecordStore store_;
+  TimeRankings rankings_;
+  std::mutex mutex_;  // one request at a time on the records
+  int32_t config_[4] = {0, 0, 2, 0};
+  uint32_t (*now_)() = nullptr;
+  int32_t answered_[128] = {};
+};
+
+// The user-and-garage reply (type 22) of a record: the cabinet's reply image.
+std::vector<uint8_t> userGarageReply(const PlayerRecord& record);
+// A reply of the type, zeroed, its length the cabinet's table gives.
+std::vector<uint8_t> replyOf(int16_t type);
+// The done reply with its two words.
+std::vector<uint8_t> doneReply(uint32_t value4, uint32_t value8);
+
+}  // namespace servers

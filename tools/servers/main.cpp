@@ -1,0 +1,147 @@
+// vantor-servers: the server stand-ins the cabinets of tools/cabinets.sh talk to, in their
+// private network namespace: the online service's authentication host, the player-database
+// server with its alive-check echo and the server box's store database. The certification uses the cabinets' key file (owner-only);
+// records go to an owner-only folder. Only the namespace's addresses are accepted to listen on,
+// never a wildcard or a host interface's; no key material is ever printed.
+//
+//   vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]
+//                  [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]
+//                  [--config V1,V2,V3,V4]
+#include <arpa/inet.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game/playerdata/PlayerDBMessages.h"
+#include "tools/servers/KeyRing.h"
+#include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ServerBox.h"
+#include "tools/servers/ServiceHost.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+// The private network's addresses: 10.0.0.0/24 (routers, service host, game servers) and the
+// shop network 192.168.66.0/24.
+bool isNamespaceAddress(const char* text) {
+  in_addr a{};
+  if (inet_pton(AF_INET, text, &a) != 1) return false;
+  const uint32_t h = ntohl(a.s_addr);
+  return ((h & 0xFFFFFF00u) == 0x0A000000u || (h & 0xFFFFFF00u) == 0xC0A84200u) && (h & 0xFFu) != 0 &&
+         (h & 0xFFu) != 255;
+}
+
+bool parsePort(const char* text, uint16_t* out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > 65534) return false;
+  *out = static_cast<uint16_t>(v);
+  return true;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]\n"
+               "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
+               "                      [--config V1,V2,V3,V4]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1";
+  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876;
+  int32_t config[4] = {0, 0, 2, 0};
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return usage();
+    const char* v = argv[++i];
+    if (a == "--keys") {
+      keys = v;
+    } else if (a == "--records") {
+      records = v;
+    } else if (a == "--game-address") {
+      gameAddress = v;
+    } else if (a == "--auth-address") {
+      authAddress = v;
+    } else if (a == "--db-port") {
+      if (!parsePort(v, &dbPort)) return usage();
+    } else if (a == "--box-address") {
+      boxAddress = v;
+    } else if (a == "--box-port") {
+      if (!parsePort(v, &boxPort)) return usage();
+    } else if (a == "--auth-port") {
+      if (!parsePort(v, &authPort)) return usage();
+    } else if (a == "--config") {
+      if (std::sscanf(v, "%d,%d,%d,%d", &config[0], &config[1], &config[2], &config[3]) != 4) return usage();
+    } else {
+      return usage();
+    }
+  }
+  if (keys.empty() || records.empty()) return usage();
+  for (const std::string* address : {&gameAddress, &authAddress, &boxAddress}) {
+    if (!isNamespaceAddress(address->c_str())) {
+      std::fprintf(stderr, "vantor-servers: %s is not an address of the private network; refused\n", address->c_str());
+      return 2;
+    }
+  }
+  std::string reason;
+  std::unique_ptr<servers::KeyRing> ring = servers::KeyRing::fromFile(keys.c_str(), &reason);
+  if (!ring) {
+    std::fprintf(stderr, "vantor-servers: the key file cannot be used: %s\n", reason.c_str());
+    return 1;
+  }
+  servers::PlayerDatabase database(records);
+  if (!database.open(&reason)) {
+    std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
+    return 1;
+  }
+  database.setKeys(ring.get());
+  database.setConcurrent(true);
+  database.setKeepRecords(false);
+  database.setConfig(config);
+  servers::UdpEcho echo;
+  if (!database.start(gameAddress.c_str(), dbPort) ||
+      !echo.start(static_cast<uint16_t>(dbPort + 1), {}, gameAddress.c_str())) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u (and %u for the echo)\n", gameAddress.c_str(),
+                 dbPort, dbPort + 1);
+    return 1;
+  }
+  servers::ServiceHost host{servers::ShopRecord{}};
+  if (!host.start(authAddress.c_str(), authPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", authAddress.c_str(), authPort);
+    return 1;
+  }
+  servers::ServerBox box;
+  box.setConcurrent(true);
+  box.setKeepRecords(false);
+  if (!box.start(boxAddress.c_str(), boxPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", boxAddress.c_str(), boxPort);
+    return 1;
+  }
+  std::printf("vantor-servers: player database on %s:%u (echo %u), records in %s; authentication host on %s:%u; "
+              "store database on %s:%u\n",
+              gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
+              boxAddress.c_str(), boxPort);
+  std::fflush(stdout);
+  signal(SIGINT, onSignal);
+  signal(SIGTERM, onSignal);
+  while (!g_stop) ::usleep(100 * 1000);
+  box.stop();
+  host.stop();
+  echo.stop();
+  database.stop();
+  std::printf("vantor-servers: %d records fetched, %d updated, %d created, %d rank checks; stopped\n",
+              database.answered(playerdb::kMSG_GET), database.answered(playerdb::kMSG_UPDATE),
+              database.answered(playerdb::kMSG_CREATE), database.answered(playerdb::kMSG_RANK_CHECK));
+  return 0;
+}
