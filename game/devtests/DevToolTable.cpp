@@ -34,6 +34,7 @@
 #include "game/devviewers/SeqDemoViewer.h"
 #include "game/devviewers/SeqDialogViewer.h"
 #include "game/devviewers/SeqModelTest.h"
+#include "game/devviewers/SeqMyFrameTest.h"
 #include "game/devviewers/SeqNewsTest.h"
 #include "game/devviewers/SeqParticleTest.h"
 #include "game/devviewers/SeqScreenshotTest.h"
@@ -64,6 +65,7 @@ const sDevTool kTools[] = {
     {20, "seqCreateCourseTbl", make<seqCreateCourseTbl>},
     {22, "seqDialogViewer", make<seqDialogViewer>},
     {25, "seqDrvClassTest", make<seqDrvClassTest>},
+    {24, "seqMyFrameTest", make<seqMyFrameTest>},
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {28, "seqTestRanking", make<seqTestRanking>},
     {29, "seqNewsTest", make<seqNewsTest>},

@@ -27,7 +27,9 @@ list(APPEND GAME_SOURCES
   devviewers/SeqCardViewer.cpp
   devviewers/SeqCriAudioTest.cpp
   devviewers/SeqDialogViewer.cpp
+  devviewers/MyFrameTestController.cpp
   devviewers/SeqModelTest.cpp
+  devviewers/SeqMyFrameTest.cpp
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
   devviewers/SeqShowCourse.cpp
