@@ -3,11 +3,15 @@
 // waits 5 seconds before the process ends.
 //
 // Exit status: 0 after a requested close (the window's close button, SIGINT, SIGTERM), 1 when
-// the graphics could not start, and kHandOverStatus when the game ended by itself (its sequence
+// the graphics could not start, 2 when the data tree is missing (nothing is started then), and
+// kHandOverStatus when the game ended by itself (its sequence
 // tree emptied: the test switch, the end of the test mode, the network service's shutdown),
 // which tells the platform's boot program to hand the cabinet over.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/system/System.h"
@@ -31,10 +35,27 @@ void installSignalHandlers() {
 constexpr unsigned kExitWaitMs = 5000;
 constexpr int kHandOverStatus = 3;
 constexpr int kGraphicsFailedStatus = 1;
+constexpr int kNoDataTreeStatus = 2;
+
+// Every path the program reads is relative to its run folder, whose data tree is "data". Without
+// it the game would only fill the error stream with files it cannot load, so the program says
+// how to get one and stops before anything starts.
+bool hasDataTree() {
+  struct stat info;
+  if (stat("data", &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  char folder[4096];
+  const char* where = getcwd(folder, sizeof folder) != nullptr ? folder : ".";
+  std::fprintf(stderr,
+               "data tree not found at %s/data: write it with tools/mkdata.sh <build dir> <run folder>/data and start "
+               "the program in that run folder, or start the game with ./run.sh, which does both\n",
+               where);
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!hasDataTree()) return kNoDataTreeStatus;
   // Framework start: the platform layer, the object system and every queued registration.
   kormelin::System::initializeSystem(0, nullptr);
   installSignalHandlers();

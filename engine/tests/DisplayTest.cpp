@@ -12,6 +12,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "engine/window/GlxSync.h"
 #include "engine/window/WinProc.h"
 #include "engine/window/XErrorTrap.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -395,13 +397,14 @@ Window findWindow(Display* display, const char* name) {
 
 int64_t nowMs() { return sFramePacer::monotonicNow() / 1000000; }
 
-// Starts the program; it is killed when the test process ends, however that happens.
-pid_t startProgram(const std::string& program) {
+// Starts the program in `folder` (its run folder); it is killed when the test process ends,
+// however that happens.
+pid_t startProgram(const std::string& program, const std::string& folder) {
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(127);
+  if (getppid() != parent || chdir(folder.c_str()) != 0) _exit(127);
   char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-x"), nullptr};
   execv(program.c_str(), argv);
   _exit(127);
@@ -426,7 +429,12 @@ TEST_F(DisplayTest, TheProgramEndsOnItsCloseButtonAfterTheExitWait) {
   ASSERT_NE(display, nullptr);
   ASSERT_EQ(findWindow(display, "Vantor"), 0u) << "another program's window is in the way";
 
-  const pid_t pid = startProgram(program);
+  // A run folder with a data tree, which the program will not start without (an empty one: the
+  // window is what this case looks at).
+  const vantortest::TempDir run("display-program-");
+  ASSERT_TRUE(run.made());
+  ASSERT_EQ(mkdir(run.file("data").c_str(), 0700), 0);
+  const pid_t pid = startProgram(program, run.path());
   ASSERT_GT(pid, 0);
   struct Reaper {  // a failed check must not leave the program running
     pid_t pid;

@@ -5,6 +5,7 @@
 #include <X11/extensions/xf86vmode.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -121,14 +122,26 @@ bool sWinProc_MakeWindow() {
   }
   if (g_pDisplay == nullptr) g_pDisplay = XOpenDisplay(nullptr);
   if (g_pDisplay == nullptr) {
-    std::fprintf(stderr, "[_sSystem] err: can not open the display\n");
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+      std::fprintf(stderr,
+                   "[_sSystem] err: no X display (DISPLAY is not set): set DISPLAY to a running X server, or start "
+                   "the game with ./run.sh, which starts a private Xvfb without one\n");
+    } else {
+      std::fprintf(stderr,
+                   "[_sSystem] err: can not open the X display \"%s\": start that X server or set DISPLAY to one "
+                   "that runs (unset, ./run.sh starts a private Xvfb)\n",
+                   name);
+    }
     return false;
   }
   sXError_installHandler();
 
   XVisualInfo* visual = fgChooseVisual();
   if (visual == nullptr) {
-    std::fprintf(stderr, "[_sSystem] err: no GL visual\n");
+    std::fprintf(stderr,
+                 "[_sSystem] err: the X display offers no OpenGL visual (RGB, 24-bit depth, double buffer): use an X "
+                 "server with GLX and Mesa, such as Xvfb, which ./run.sh starts when DISPLAY is unset\n");
     XCloseDisplay(g_pDisplay);
     g_pDisplay = nullptr;
     return false;

@@ -132,7 +132,8 @@ std::unique_ptr<SoundOutput> openConfigured() {
   std::unique_ptr<SoundOutput> out = openOpenAlDevice(&why);
   if (out == nullptr) {
     std::fprintf(stderr,
-                 "sound: %s; the game runs silent (VANTOR_AUDIO=off turns sound off, VANTOR_AUDIO=wav:PATH records "
+                 "sound: %s; the game runs silent: connect a sound device or start a sound server that OpenAL Soft "
+                 "plays through (VANTOR_AUDIO=off turns sound off without this line, VANTOR_AUDIO=wav:PATH records "
                  "it)\n",
                  why.c_str());
   }

@@ -222,6 +222,13 @@ void _sScene::initializeGraph(_sSceneInitParam*) {
   // 8. The engine draws with GL shaders only.
   const zirn::glh_helper& gl = zirn::g_glh_helper;
   if (!gl.is_shader_objects || !gl.is_vertex_shader || !gl.is_fragment_shader) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::fprintf(stderr,
+                 "[_sSystem] err: OpenGL %s (%s) has no GLSL shader objects with vertex and fragment shaders, which "
+                 "the game draws with: it needs OpenGL 2.0 or those extensions; use a newer driver or Mesa "
+                 "(LIBGL_ALWAYS_SOFTWARE=1 picks its llvmpipe)\n",
+                 version != nullptr ? version : "?", renderer != nullptr ? renderer : "?");
     _sSystem::ulFlags |= kGraphicsFailed;
     return;
   }

@@ -1,7 +1,8 @@
 // The game's engine hooks on the tests' Xvfb: frames run through the hooks, paced by the
 // timer in full-screen mode (no vertical sync here), with the placeholder root's overlay
 // lines; and the program itself, which runs until SIGTERM ends it with status 0, and which a
-// missing settings file named with "-i" ends with 255 before any window opens.
+// missing settings file named with "-i" ends with 255 before any window opens; and what it says,
+// and the status it ends with, without a data tree, an X display, a sound device or GL shaders.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -159,9 +161,21 @@ int waitForExit(pid_t pid, int seconds) {
   return -1;
 }
 
+// An environment variable for the program: set to `value`, or unset when `value` is null.
+struct EnvChange {
+  const char* name;
+  const char* value;
+};
+
 class ProgramOnMesa : public HooksOnMesa {
 protected:
-  pid_t start(const std::vector<std::string>& args) {
+  // The program's run folder holds a data tree (empty: the program starts without its files).
+  void SetUp() override {
+    HooksOnMesa::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(std::filesystem::create_directory(temp_.path() + "/data"));
+  }
+  pid_t start(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
     const std::string err = temp_.path() + "/stderr.txt";
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -170,6 +184,15 @@ protected:
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(127);
       setenv("ZUVO_DIR", shaders_.c_str(), 1);
+      // No sound device is wanted: an unknown OpenAL Soft backend opens none, on any machine.
+      setenv("ALSOFT_DRIVERS", "none-here", 1);
+      for (const EnvChange& change : env) {
+        if (change.value != nullptr) {
+          setenv(change.name, change.value, 1);
+        } else {
+          unsetenv(change.name);
+        }
+      }
       FILE* out = std::freopen(err.c_str(), "w", stderr);
       (void)out;
       std::vector<char*> argv;
@@ -180,6 +203,21 @@ protected:
       _exit(127);
     }
     return pid;
+  }
+  // Runs the program to its end; its exit status, or -1 (and a failure) when it did not end.
+  int runToEnd(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
+    const pid_t pid = start(args, env);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0) return -1;
+    const int status = waitForExit(pid, 60);
+    if (status == -1) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      ADD_FAILURE() << "still running: " << errors();
+      return -1;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string errors() const {
     std::ifstream in(temp_.path() + "/stderr.txt");
@@ -226,6 +264,51 @@ TEST_F(ProgramOnMesa, AMissingSettingsFileEndsItWith255BeforeTheEngineStarts) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
   EXPECT_NE(errors().find("missing.ini cannot be opened"), std::string::npos) << errors();
+}
+
+// What the program says when the machine lacks what it needs: each line names the fix, and the
+// program ends with its own status instead of running on or crashing.
+
+TEST_F(ProgramOnMesa, AMissingDataTreeIsNamedWithHowToWriteItAndEndsItWith2) {
+  std::filesystem::remove(temp_.path() + "/data");
+  EXPECT_EQ(runToEnd({}, {}), 2) << errors();
+  const std::string text = errors();
+  EXPECT_NE(text.find("data tree not found at " + temp_.path() + "/data"), std::string::npos) << text;
+  EXPECT_NE(text.find("tools/mkdata.sh"), std::string::npos) << text;
+  EXPECT_NE(text.find("./run.sh"), std::string::npos) << text;
+  // Nothing else started: no window was asked for, no sound opened.
+  EXPECT_EQ(text.find("[_sSystem]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("sound:"), std::string::npos) << text;
+}
+
+TEST_F(ProgramOnMesa, WithoutADisplayOrASoundDeviceItSaysWhatToDoAndEndsWith1) {
+  EXPECT_EQ(runToEnd({}, {{"DISPLAY", nullptr}}), 1) << errors();
+  const std::string text = errors();
+  EXPECT_NE(text.find("no X display (DISPLAY is not set): set DISPLAY to a running X server, or start the game "
+                      "with ./run.sh, which starts a private Xvfb"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("the game runs silent: connect a sound device or start a sound server"), std::string::npos)
+      << text;
+}
+
+TEST_F(ProgramOnMesa, ADisplayThatDoesNotRunIsNamed) {
+  EXPECT_EQ(runToEnd({}, {{"DISPLAY", ":none"}}), 1) << errors();
+  const std::string text = errors();
+  EXPECT_NE(text.find("can not open the X display \":none\": start that X server or set DISPLAY"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(ProgramOnMesa, AnOpenGLWithoutShadersNamesItsVersionAndWhatTheGameNeeds) {
+  // Mesa told to be an OpenGL 1.5 without the shader extensions.
+  const int status = runToEnd({}, {{"MESA_GL_VERSION_OVERRIDE", "1.5"},
+                                   {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_shader -GL_ARB_fragment_shader"}});
+  EXPECT_EQ(status, 1) << errors();
+  const std::string text = errors();
+  EXPECT_NE(text.find("[_sSystem] err: OpenGL 1.5"), std::string::npos) << text;
+  EXPECT_NE(text.find("it needs OpenGL 2.0 or those extensions; use a newer driver or Mesa"), std::string::npos)
+      << text;
 }
 
 }  // namespace
