@@ -530,7 +530,8 @@ if [ ! -f "$data/DEMO/DEMO_DATA.ini" ] || [ "$mkdemo" -nt "$data/DEMO/DEMO_DATA.
    [ ! -f "$data/DEMO/DEMO.xaf" ] || [ "$mkxaf" -nt "$data/DEMO/DEMO.xaf" ]; then
   rm -rf "$data/.DEMO.tmp"
   "$mkdemo" "$data" "$data/.DEMO.tmp"
-  "$mkxaf" "$data/.DEMO.tmp" "$data/DEMO/.DEMO.tmp.xaf"
+  # The archive's top folder is SCENE_FINISH: the packs are read as "DEMO:SCENE_FINISH/<pack>/...".
+  "$mkxaf" "$data/.DEMO.tmp/SCENE_FINISH" "$data/DEMO/.DEMO.tmp.xaf"
   mv "$data/DEMO/.DEMO.tmp.xaf" "$data/DEMO/DEMO.xaf"
   rm -rf "$data/.DEMO.tmp"
 fi

@@ -152,6 +152,7 @@
 #include "game/devviewers/AdvCar.h"
 #include "game/devviewers/AdvMixer.h"
 #include "game/devviewers/AdvPoly2d.h"
+#include "game/devviewers/DemoViewerController.h"
 #include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqOutOfKontrol.h"
 #include "game/timeattack/TARivalFiles.h"
@@ -3396,4 +3397,31 @@ TEST_F(DataTreeDatabases, ThePickedCircuitLoadsTheCircuitAndListsItsGhost) {
   uint32_t ghostWord = 0;
   ASSERT_TRUE(seqReplayCameraEdit::cResourceSelector::readCourseWord(bytes.data(), bytes.size(), ghostWord));
   EXPECT_TRUE(seqReplayCameraEdit::cResourceSelector::matchesCourse(ghostWord, loaded->slNumber, false));
+}
+
+// The demo archive's cut files stand under "SCENE_FINISH/<pack>/", as the packs are read, so the
+// demo viewer's cut list names each of them by its 16 characters.
+TEST_F(DataTreeDatabases, TheDemoArchiveListsItsCutsForTheDemoViewer) {
+  gorlan::VolumeXAF xaf;
+  ASSERT_TRUE(xaf.open("data/DEMO/DEMO.xaf", 2048));
+  gorlan::VolumeXAF* saved = cDemoDatabase::pXafVolume;
+  cDemoDatabase::pXafVolume = &xaf;
+  {
+    cDemoViewerController list;
+    EXPECT_GT(list.getNameCount(), 0u);
+    char name[cDemoViewerController::kNameSize];
+    list.getCutName(name, sizeof name);
+    EXPECT_EQ(std::strlen(name), cDemoViewerController::kCutNameLength) << name;
+    EXPECT_EQ(name[5], '_') << name;
+  }
+  cDemoDatabase::pXafVolume = saved;
+  ASSERT_TRUE(xaf.createFileList());
+  bool header = false;
+  for (uint32_t i = 0; i < xaf.headerFileCount(); ++i) {
+    const std::string path = xaf.getFileList()[i];
+    EXPECT_EQ(path.rfind("SCENE_FINISH/", 0), 0u) << path;
+    header = header || (path.size() > 4 && path.substr(path.size() - 4) == ".dph");
+  }
+  EXPECT_TRUE(header) << "a pack header";
+  xaf.destroyFileList();
 }
