@@ -45,7 +45,7 @@ public:
 
   void onCreate(void* arg) override;
   void onTick(void* arg) override;
-  void childTerminationHandler(long child, long result) override;
+  void childTerminationHandler(long childSlot, long result) override;
   void makeName() override;
 
   cJobDesc* pCardJob;

@@ -50,7 +50,7 @@ public:
   void onCreate(void* arg) override;
   void onTick(void* arg) override;
   void onExit(void* arg) override;
-  void childTerminationHandler(long child, long result) override;
+  void childTerminationHandler(long childSlot, long result) override;
   void makeName() override;
 
   // The card job's wait at exit: reqCancel when busy, at most 99 looks 100 ms apart, then the

@@ -162,8 +162,8 @@ bool seqStartup::startDeveloperPhase() {
   return true;
 }
 
-void seqStartup::childTerminationHandler(long child, long result) {
-  if (child != slChild) return;
+void seqStartup::childTerminationHandler(long childSlot, long result) {
+  if (childSlot != slChild) return;
   slChild = kNoHandle;
   cFeedback* f = boot::feedback();
   // The phase set last (a phase set in this frame takes effect at the next tick).

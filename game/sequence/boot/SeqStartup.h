@@ -54,7 +54,7 @@ public:
   void onExit(void* arg) override;
   void onUpdate(void* arg) override;
   void onDraw(void* arg) override;
-  void childTerminationHandler(long child, long result) override;
+  void childTerminationHandler(long childSlot, long result) override;
   void makeName() override;
 
   // The maker of the start-up chain (seqInitialize when null); tests that need the tree past
