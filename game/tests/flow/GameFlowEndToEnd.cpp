@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -439,7 +440,14 @@ TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
   EXPECT_NE(text.find(name), std::string::npos) << "the message does not name " << name << ":\n" << output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCases));
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           std::string name = fs::path(info.param.file).filename().string();
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name + (info.param.truncate ? "_cut" : "_flipped");
+                         });
 
 namespace {
 
@@ -498,4 +506,7 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopKeepsItsMemoryAndOpenFilesFlat) {
   EXPECT_LE(fdsMax, fds0 + 4) << "open files grew from " << fds0;
   std::printf("soak %ld s: resident %ld KiB warm, %ld KiB at most, first third %ld, last third %ld; files %ld..%ld\n",
               seconds, rss0, *std::max_element(rss.begin(), rss.end()), firstMax, lastMax, fds0, fdsMax);
+  std::printf("resident KiB every 30 s:");
+  for (size_t i = 0; i < rss.size(); i += 30) std::printf(" %ld", rss[i]);
+  std::printf("\n");
 }
