@@ -479,8 +479,10 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopKeepsItsMemoryAndOpenFilesFlat) {
   if (HasFatalFailure()) return;
   const char* minutes = std::getenv("VANTOR_SOAK_MINUTES");
   const long seconds = minutes != nullptr && std::atol(minutes) > 0 ? std::atol(minutes) * 60 : 10;
-  // A warm-up: the attract loop's first screens load what they keep.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // A warm-up: the attract loop's screens load what they keep. Its first whole cycle takes
+  // about two minutes (resident memory rises by some 48 MiB over it, then stays within a few
+  // hundred KiB), so a long soak waits that long before its first figure.
+  std::this_thread::sleep_for(std::chrono::seconds(minutes != nullptr && std::atol(minutes) > 0 ? 150 : 3));
   const pid_t pid = program_;
   const long rss0 = residentKiB(pid);
   const long fds0 = openFiles(pid);
