@@ -7,6 +7,7 @@
 #include "files/FileAccessorADX.h"
 #include "files/FileManager.h"
 #include "files/XafFormat.h"
+#include "platform/Platform.h"
 
 namespace gorlan {
 
@@ -61,11 +62,15 @@ bool VolumeXAF::solveRecords() { return (headerVersion() >> 16) >= 2 ? solveReco
 
 bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
   close();
+  // A missing archive is no fault of the archive (callers fall back or report it); one that is
+  // there and cannot be used is named with the reason, so that a damaged data tree is found.
   if (!openMainFile(path, sectorSize)) return false;
-  if (!readHeader()) {
+  auto refuse = [this, path](const char* why) {
+    zuvo::Platform::diagnosis(zuvo::WARNING, "files: the archive %s is not used: %s\n", path, why);
     close();
     return false;
-  }
+  };
+  if (!readHeader()) return refuse("its header is damaged");
   const xaf::Header h = xaf::readHeader(_pHeader);
   if (h.partCount > 1) {
     const unsigned bytes = h.partCount * static_cast<unsigned>(sizeof(VolumeXAF*));
@@ -83,20 +88,11 @@ bool VolumeXAF::open(const char* path, uint32_t sectorSize) {
       }
     }
   }
-  if (!solveRecords()) {
-    close();
-    return false;
-  }
+  if (!solveRecords()) return refuse("its record table is damaged");
   for (uint32_t k = 1; k < h.partCount; ++k) {
-    if (!_ppSubVolumes[k - 1]->openSub(k - 1, this)) {
-      close();
-      return false;
-    }
+    if (!_ppSubVolumes[k - 1]->openSub(k - 1, this)) return refuse("a part file is missing or damaged");
   }
-  if (!checkMemberRanges()) {
-    close();
-    return false;
-  }
+  if (!checkMemberRanges()) return refuse("a member lies past the end of its file (cut short?)");
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "files/FileManager.h"
 #include "files/OnMemoryXAF.h"
 #include "files/VolumeXAF.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -85,7 +86,12 @@ void walk(gorlan::VolumeXAF& v, bool readMembers) {
 
 }  // namespace
 
+// A refused archive is named on the diagnosis stream; the fuzzer needs none of those lines.
+static void quiet(zuvo::ErrorLevel, const char*) {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (zuvo::Platform::setDiagnosisHandler(quiet), true);
+  (void)ready;
   if (size > kMaxInput) return 0;
   {
     auto* image = new unsigned char[size == 0 ? 1 : size];

@@ -1,6 +1,7 @@
 // Diagnosis, output and the debug-region stacks of the platform layer.
 #include "platform/Platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,9 @@ const char* errorLevelName(ErrorLevel level) { return kLevelNames[static_cast<un
 
 void defaultDiagnosisHandler(ErrorLevel level, const char* message) {
   Platform::printf("Platform : %s : %s", errorLevelName(level), message);
+  // Out at once: with the output in a file it is otherwise held in the buffer, and lost with a
+  // program that is killed or crashes later (just when the line tells why).
+  std::fflush(stdout);
 }
 
 int Platform::printf(const char* fmt, ...) {

@@ -76,6 +76,30 @@ bool DeviceImage::open(const char* path, uint32_t size) {
   return true;
 }
 
+std::vector<uint8_t> DeviceImage::encodeJournal(uint32_t address, const void* data, uint32_t length) {
+  const size_t body = static_cast<size_t>(kJournalHeader) + length;
+  std::vector<uint8_t> bytes(body + 4);
+  std::memcpy(bytes.data(), kJournalMagic, 4);
+  putLe32(bytes.data() + 4, address);
+  putLe32(bytes.data() + 8, length);
+  if (length != 0) std::memcpy(bytes.data() + kJournalHeader, data, length);
+  putLe32(bytes.data() + body, crc32(bytes.data(), body));
+  return bytes;
+}
+
+bool DeviceImage::decodeJournal(const uint8_t* bytes, size_t size, uint32_t deviceSize, uint32_t* address,
+                                uint32_t* length) {
+  if (bytes == nullptr || size < kJournalOverhead || std::memcmp(bytes, kJournalMagic, 4) != 0) return false;
+  const uint32_t at = getLe32(bytes + 4);
+  const uint32_t n = getLe32(bytes + 8);
+  const size_t body = static_cast<size_t>(kJournalHeader) + n;
+  if (size != body + 4 || static_cast<uint64_t>(at) + n > deviceSize) return false;
+  if (crc32(bytes, body) != getLe32(bytes + body)) return false;
+  if (address != nullptr) *address = at;
+  if (length != nullptr) *length = n;
+  return true;
+}
+
 void DeviceImage::recoverJournal() {
   const int jfd = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
   if (jfd < 0) return;
@@ -90,25 +114,17 @@ void DeviceImage::recoverJournal() {
   }
   ::close(jfd);
   if (bytes.empty()) return;
-  bool complete = bytes.size() >= kJournalHeader && std::memcmp(bytes.data(), kJournalMagic, 4) == 0;
-  if (complete) {
-    const uint32_t address = getLe32(bytes.data() + 4);
-    const uint32_t length = getLe32(bytes.data() + 8);
-    const size_t body = static_cast<size_t>(kJournalHeader) + length;
-    complete = bytes.size() == body + 4 && rangeValid(address, length) &&
-               crc32(bytes.data(), body) == getLe32(bytes.data() + body);
-    if (complete) {
-      if (writeAllAt(fd_, bytes.data() + kJournalHeader, length, static_cast<off_t>(address)) && ::fdatasync(fd_) == 0) {
-        zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: an interrupted write of %u bytes at %u completed\n",
-                                  journal_.c_str(), length, address);
-      } else {
-        zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: cannot complete the interrupted write: %s\n",
-                                  journal_.c_str(), std::strerror(errno));
-        return;  // kept for the next start
-      }
+  uint32_t address = 0;
+  uint32_t length = 0;
+  if (decodeJournal(bytes.data(), bytes.size(), size_, &address, &length)) {
+    if (!writeAllAt(fd_, bytes.data() + kJournalHeader, length, static_cast<off_t>(address)) || ::fdatasync(fd_) != 0) {
+      zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: cannot complete the interrupted write: %s\n",
+                                journal_.c_str(), std::strerror(errno));
+      return;  // kept for the next start
     }
-  }
-  if (!complete) {
+    zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: an interrupted write of %u bytes at %u completed\n",
+                              journal_.c_str(), length, address);
+  } else {
     zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: a torn journal dropped (the write never began)\n",
                               journal_.c_str());
   }
@@ -123,13 +139,7 @@ void DeviceImage::clearJournal() {
 }
 
 bool DeviceImage::writeJournal(uint32_t address, const unsigned char* p, uint32_t length) {
-  const size_t body = static_cast<size_t>(kJournalHeader) + length;
-  std::vector<uint8_t> bytes(body + 4);
-  std::memcpy(bytes.data(), kJournalMagic, 4);
-  putLe32(bytes.data() + 4, address);
-  putLe32(bytes.data() + 8, length);
-  if (length != 0) std::memcpy(bytes.data() + kJournalHeader, p, length);
-  putLe32(bytes.data() + body, crc32(bytes.data(), body));
+  const std::vector<uint8_t> bytes = encodeJournal(address, p, length);
   const int jfd = ::open(journal_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (jfd < 0) return false;
   const bool ok = writeAllAt(jfd, bytes.data(), bytes.size(), 0) && ::fdatasync(jfd) == 0;

@@ -9,9 +9,11 @@
 // a complete journal and drops a torn one. A kill at any point leaves the old bytes or the new.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace arcade::board {
 
@@ -46,6 +48,12 @@ public:
   bool writeAtomically(uint32_t address, const void* data, uint32_t length);
 
   void setWriteHook(WriteHook hook, void* user);
+
+  // The journal's stored form, and its reader: true only for a whole journal of a write that
+  // lies inside a device of deviceSize bytes (address and length then set).
+  static std::vector<uint8_t> encodeJournal(uint32_t address, const void* data, uint32_t length);
+  static bool decodeJournal(const uint8_t* bytes, size_t size, uint32_t deviceSize, uint32_t* address,
+                            uint32_t* length);
 
 private:
   bool writePieces(uint32_t address, const unsigned char* p, uint32_t length);

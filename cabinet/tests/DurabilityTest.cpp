@@ -280,4 +280,11 @@ TEST(DeviceJournal, AWholeJournalIsCompletedATornOrDamagedOneDropped) {
     ASSERT_TRUE(d.open(image.c_str(), 4096));
     ASSERT_TRUE(d.write(kAt, oldBytes.data(), kLength));
   }
+  // The fuzz target's seeds: only the whole one is a journal of this device.
+  for (const auto& [seed, whole] : {std::pair{"whole", true}, std::pair{"torn", false}, std::pair{"beyond", false}}) {
+    const std::vector<uint8_t> bytes = fileBytes(std::string(CABINET_CORPUS_DIR) + "/cabinet_journal/" + seed + ".journal");
+    ASSERT_FALSE(bytes.empty()) << seed;
+    EXPECT_EQ(arcade::board::DeviceImage::decodeJournal(bytes.data(), bytes.size(), 256 * 1024, nullptr, nullptr), whole)
+        << seed;
+  }
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "files/FileAccessorADX.h"
 #include "files/VolumeXAF.h"
 #include "files/tests/TempDir.h"
 #include "files/tests/XafBuilder.h"
+#include "platform/Platform.h"
 #include "platform/media/ADXM.h"
 
 namespace gorlan {
@@ -19,6 +22,25 @@ using test::TempDir;
 using test::XafBuilder;
 using Record = VolumeXAF::XAF_RECORD;
 constexpr uint32_t kSector = 2048;
+
+// The diagnosis lines written while it lives.
+class CapturedDiagnosis {
+public:
+  CapturedDiagnosis() { previous_ = zuvo::Platform::setDiagnosisHandler(keep); }
+  ~CapturedDiagnosis() { zuvo::Platform::setDiagnosisHandler(previous_); }
+  CapturedDiagnosis(const CapturedDiagnosis&) = delete;
+  CapturedDiagnosis& operator=(const CapturedDiagnosis&) = delete;
+  // What was written since the last take.
+  static std::string take() { return std::exchange(text(), std::string()); }
+
+private:
+  static std::string& text() {
+    static std::string t;
+    return t;
+  }
+  static void keep(zuvo::ErrorLevel, const char* line) { text() += line; }
+  zuvo::DiagnosisHandler previous_ = nullptr;
+};
 
 // The tree most tests use:
 //   a/            b/ (in a)   f.txt (in b, 3000 bytes)
@@ -194,6 +216,7 @@ TEST_F(VolumeXAFTest, DamagedHeadersAreRefused) {
       {"part count 27", [](const XafBuilder& x, Bytes& b) { x.put32(b, 176, 27); }},
       {"part count 2 without part file", [](const XafBuilder& x, Bytes& b) { x.put32(b, 176, 2); }},
   };
+  const CapturedDiagnosis diagnosis;
   for (const Case& c : cases) {
     Bytes bad = good;
     c.damage(s.b, bad);
@@ -203,11 +226,15 @@ TEST_F(VolumeXAFTest, DamagedHeadersAreRefused) {
     EXPECT_EQ(v._pHeader, nullptr) << c.what;
     EXPECT_FALSE(v._pAccessor->isOpened()) << c.what;
     EXPECT_EQ(v.searchRecordByPath("top.bin"), nullptr) << c.what;
+    EXPECT_NE(CapturedDiagnosis::take().find(path), std::string::npos) << c.what << ": the archive is named";
   }
-  // An empty file and a missing one.
+  // An empty file and a missing one: only the file that is there is reported.
   VolumeXAF v;
-  EXPECT_FALSE(v.open(dir_.write("empty.xaf", {}).c_str(), 2048));
+  const std::string empty = dir_.write("empty.xaf", {});
+  EXPECT_FALSE(v.open(empty.c_str(), 2048));
+  EXPECT_NE(CapturedDiagnosis::take().find(empty), std::string::npos);
   EXPECT_FALSE(v.open((dir_.path() + "/none.xaf").c_str(), 2048));
+  EXPECT_EQ(CapturedDiagnosis::take(), "") << "a missing archive is the caller's to report";
   EXPECT_FALSE(v.open(dir_.write("ok.xaf", good).c_str(), 1024)) << "sector size other than the kit's";
   EXPECT_TRUE(v.open((dir_.path() + "/ok.xaf").c_str(), 2048));
 }
@@ -254,8 +281,10 @@ TEST_F(VolumeXAFTest, DamagedRecordsAreRefused) {
     }
     const std::string path = dir_.write("bad.xaf", bad);
     VolumeXAF v;
+    const CapturedDiagnosis diagnosis;
     EXPECT_FALSE(v.open(path.c_str(), 2048)) << c.what;
     EXPECT_EQ(v._pHeader, nullptr) << c.what;
+    EXPECT_NE(CapturedDiagnosis::take().find(path), std::string::npos) << c.what << ": the archive is named";
   }
 
   // A name that fills its whole field without a terminator.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <new>
 #include <cstring>
@@ -115,6 +117,33 @@ TEST_F(PlatformTest, AssertFailMessage) {
         Platform::_assert_fail("a == b", "file.cpp", 12);
       },
       ::testing::KilledBySignal(SIGTRAP), "Platform : FATAL : assert failed : file.cpp, line 12 : a == b\n");
+}
+
+// A diagnosis line is on its way at once, even with the output going to a file (fully
+// buffered): a program killed right after it still leaves the line behind.
+TEST_F(PlatformTest, ADiagnosisLineSurvivesAKillRightAfterIt) {
+  char path[] = "/tmp/platform-diagnosis-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fd, 1);
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    Platform::setDiagnosisHandler(zuvo::defaultDiagnosisHandler);
+    Platform::diagnosis(zuvo::WARNING, "files: the archive %s is not used\n", "x.xaf");
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  char text[256] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  ::close(fd);
+  ::unlink(path);
+  ASSERT_GT(n, 0);
+  EXPECT_STREQ(text, "Platform : WARNING : files: the archive x.xaf is not used\n");
 }
 
 TEST_F(PlatformTest, ProcessLockIsRecursive) {

@@ -12,13 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,6 +85,8 @@ protected:
       fs::copy(made / entry, fs::path(run_) / entry, fs::copy_options::recursive, error);
       ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
     }
+    prepareRun();
+    if (HasFatalFailure() || IsSkipped()) return;
     display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
     ASSERT_TRUE(display_->up()) << "no private X server";
     // A card unit mailbox of this run's own: parallel runs must not share one.
@@ -104,6 +111,9 @@ protected:
     }
     display_.reset();
   }
+
+  // What a case changes in the run folder before anything starts (a damaged file).
+  virtual void prepareRun() {}
 
   // A child in the run folder with the run's settings; its output goes to `out`.
   pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
@@ -320,4 +330,181 @@ TEST_F(GameFlowEndToEnd, ACardPlayWritesAndPrintsTheCard) {
   EXPECT_NE(written, original) << "the card was not written";
   EXPECT_TRUE(fs::exists(print)) << "the card was not printed";
   expectAttractDrawn();
+}
+
+// ---- faults at start and over time -----------------------------------------------------------
+
+namespace {
+
+// One file of the run folder the program reads at start, and how it is damaged: cut to half
+// its length, or one byte at a seeded offset inverted.
+struct DamageCase {
+  const char* file;
+  bool truncate;
+  bool inCI;   // the rest run with VANTOR_FAULT_FULL=1 (each boots the program, half a minute)
+  bool named;  // its reader sees the damage: the output names the file even when the program goes on
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.file << (c.truncate ? " cut" : " flipped"); }
+
+const DamageCase kDamageCases[] = {
+    {"data/VELOSTRA.xaf", true, true, true},
+    {"vantor.ini", true, false, false},
+    {"renderer.ini", false, false, false},
+    {"data/GAME/GAME_SETTING_EXP.ini", true, false, false},
+    {"data/GAME/RIVAL_DATA.ini", false, false, false},
+    {"data/GAME/NGWORD_FULL.txt", true, false, false},
+    {"data/GAME/EVENT_NAME_TABLE.ini", false, false, false},
+    {"data/FONT/TORVGOTHIC.22.FON", true, false, false},
+    {"data/FONT/fix_pc_k.dfz", false, false, true},
+    {"data/RENDERER/cube.zfo", true, false, false},
+    {"data/SOUND/vynt5.afs", true, false, false},
+    {"data/SOUND/vynt5.kbo", false, false, false},
+    {"data/CAR.xaf", false, false, false},
+    {"data/COURSE.xaf", true, false, true},
+    {"data/CHARACTER.xaf", true, false, true},
+};
+
+class DamagedDataTree : public GameFlowEndToEnd, public ::testing::WithParamInterface<DamageCase> {
+protected:
+  void SetUp() override {
+    const char* full = std::getenv("VANTOR_FAULT_FULL");
+    if (!GetParam().inCI && (full == nullptr || std::strcmp(full, "1") != 0)) GTEST_SKIP() << "VANTOR_FAULT_FULL=1 runs it";
+    GameFlowEndToEnd::SetUp();
+  }
+  void prepareRun() override {
+    const DamageCase& c = GetParam();
+    const fs::path file = fs::path(run_) / c.file;
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 1u);
+    if (c.truncate) {
+      bytes.resize(bytes.size() / 2);
+    } else {
+      std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(c.file)));
+      bytes[random() % bytes.size()] ^= static_cast<char>(0xFF);
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+}  // namespace
+
+// The program either reaches the attract loop or ends by itself with a status and a message
+// that names the file; it never dies of a signal or a sanitizer's report.
+TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
+  const DamageCase& c = GetParam();
+  const std::string name = fs::path(c.file).filename().string();
+  int answers = 0;
+  auto next = Clock::now();
+  const auto until = Clock::now() + std::chrono::seconds(180);
+  bool attract = false;
+  while (Clock::now() < until && running()) {
+    attract = findInOrder(log(), {"end Initialize 1"}, 0, nullptr) >= 0;
+    if (attract) break;
+    if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+    // The operator prompts of a fresh cabinet, answered as the boot leg does.
+    if (window != 0 && Clock::now() >= next) {
+      tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
+      next = Clock::now() + std::chrono::milliseconds(1500);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // The whole output (output() keeps only its end for failure messages).
+  std::string text;
+  {
+    std::ifstream in(run_ + "/vantor.txt");
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << output();
+  if (attract) {  // it went on
+    if (c.named) {
+      EXPECT_NE(text.find(name), std::string::npos) << "the damage is seen but " << name << " is not named:\n" << output();
+    }
+    std::printf("%s %s: went on, %s\n", c.file, c.truncate ? "cut" : "flipped",
+                text.find(name) != std::string::npos ? "naming the file" : "without a message naming it");
+    return;
+  }
+  ASSERT_FALSE(running()) << "neither the attract loop nor an end in 180 s; flow log:\n" << logText();
+  EXPECT_LT(status_, 128) << "the program died of signal " << status_ - 128 << "; output:\n" << output();
+  EXPECT_NE(status_, 0) << "a stop with a damaged file must not look like success";
+  EXPECT_NE(text.find(name), std::string::npos) << "the message does not name " << name << ":\n" << output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           std::string name = fs::path(info.param.file).filename().string();
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name + (info.param.truncate ? "_cut" : "_flipped");
+                         });
+
+namespace {
+
+// The program's resident memory (KiB) and its open files, from /proc.
+long residentKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+long openFiles(pid_t pid) {
+  std::error_code error;
+  long n = 0;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+       it.increment(error)) {
+    ++n;
+  }
+  return error ? -1 : n;
+}
+
+}  // namespace
+
+// The attract loop cycling its screens: after the first cycle its resident memory stays within
+// a bound of where it began and its open files do not grow. 10 s here; VANTOR_SOAK_MINUTES
+// runs it longer.
+TEST_F(GameFlowEndToEnd, TheAttractLoopKeepsItsMemoryAndOpenFilesFlat) {
+  bootToAttract();
+  if (HasFatalFailure()) return;
+  const char* minutes = std::getenv("VANTOR_SOAK_MINUTES");
+  const long seconds = minutes != nullptr && std::atol(minutes) > 0 ? std::atol(minutes) * 60 : 10;
+  // A warm-up: the attract loop's screens load what they keep. Its first whole cycle takes
+  // about two minutes (resident memory rises by some 48 MiB over it, then stays within a few
+  // hundred KiB), so a long soak waits that long before its first figure.
+  std::this_thread::sleep_for(std::chrono::seconds(minutes != nullptr && std::atol(minutes) > 0 ? 150 : 3));
+  const pid_t pid = program_;
+  const long rss0 = residentKiB(pid);
+  const long fds0 = openFiles(pid);
+  ASSERT_GT(rss0, 0);
+  ASSERT_GT(fds0, 0);
+  std::vector<long> rss;
+  long fdsMax = fds0;
+  for (long s = 0; s < seconds && running(); ++s) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    rss.push_back(residentKiB(pid));
+    fdsMax = std::max(fdsMax, openFiles(pid));
+  }
+  ASSERT_TRUE(running()) << "the program ended during the soak; output:\n" << output();
+  ASSERT_GE(rss.size(), 6u);
+  // The bound: 64 MiB over the warm figure at any time (a screen's textures come and go), and
+  // the last third of the run no higher than the first third by more than 16 MiB (no leak).
+  constexpr long kAnyTimeKiB = 64 * 1024, kDriftKiB = 16 * 1024;
+  const size_t third = rss.size() / 3;
+  const long firstMax = *std::max_element(rss.begin(), rss.begin() + static_cast<long>(third));
+  const long lastMax = *std::max_element(rss.end() - static_cast<long>(third), rss.end());
+  EXPECT_LE(*std::max_element(rss.begin(), rss.end()), rss0 + kAnyTimeKiB) << "warm " << rss0 << " KiB";
+  EXPECT_LE(lastMax, firstMax + kDriftKiB) << "first third " << firstMax << " KiB, last third " << lastMax << " KiB";
+  EXPECT_LE(fdsMax, fds0 + 4) << "open files grew from " << fds0;
+  std::printf("soak %ld s: resident %ld KiB warm, %ld KiB at most, first third %ld, last third %ld; files %ld..%ld\n",
+              seconds, rss0, *std::max_element(rss.begin(), rss.end()), firstMax, lastMax, fds0, fdsMax);
+  std::printf("resident KiB every 30 s:");
+  for (size_t i = 0; i < rss.size(); i += 30) std::printf(" %ld", rss[i]);
+  std::printf("\n");
 }
