@@ -80,10 +80,18 @@ void raiseChallengeCounter() {
   if (p != nullptr && p->rivalChallengeCtr < kChallengeCounterMax) ++p->rivalChallengeCtr;
 }
 
-const cRivalData* rivalAt(int32_t index) {
+const cRivalData* rivalOfNumber(int32_t number) {
   const iRivalTable* t = iRivalTable::get();
-  return t != nullptr ? t->getRivalRecord(index) : nullptr;
+  if (t == nullptr || number < 0 || number > 0xFF) return nullptr;
+  const int32_t n = t->getRivalCount();
+  for (int32_t i = 0; i < n; ++i) {
+    const cRivalData* r = t->getRivalRecord(i);
+    if (r != nullptr && static_cast<int32_t>(r->ulRivalID & 0xFFu) == number) return r;
+  }
+  return nullptr;
 }
+
+const cRivalData* rivalOfKey(int32_t rivalKey) { return rivalKey != -1 ? rivalOfNumber(keyIndex(rivalKey)) : nullptr; }
 
 const cRivalData* rivalByName(const char* key) {
   const iRivalTable* t = iRivalTable::get();
