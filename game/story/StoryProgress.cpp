@@ -82,13 +82,7 @@ void raiseChallengeCounter() {
 
 const cRivalData* rivalOfNumber(int32_t number) {
   const iRivalTable* t = iRivalTable::get();
-  if (t == nullptr || number < 0 || number > 0xFF) return nullptr;
-  const int32_t n = t->getRivalCount();
-  for (int32_t i = 0; i < n; ++i) {
-    const cRivalData* r = t->getRivalRecord(i);
-    if (r != nullptr && static_cast<int32_t>(r->ulRivalID & 0xFFu) == number) return r;
-  }
-  return nullptr;
+  return t != nullptr ? t->getRivalRecord(t->findRivalNumber(number)) : nullptr;
 }
 
 const cRivalData* rivalOfKey(int32_t rivalKey) { return rivalKey != -1 ? rivalOfNumber(keyIndex(rivalKey)) : nullptr; }
