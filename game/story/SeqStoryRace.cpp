@@ -24,6 +24,7 @@
 #include "game/screens2d/VostPack.h"
 #include "game/screens2d/VostTopBar.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/renderer/Renderer.h"
 #include "game/story/StoryProgress.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/System.h"
@@ -121,6 +122,7 @@ void seqStoryRace::tickInitialize() {
     pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kHeldStartMs);
     pRace->slState = cRace::kRACE_STATE_START_READY;
   }
+  if (cRenderer* r = cRenderer::getInstance()) r->bRaceRunning = false;
   monologue.initialize();
   if (pRace != nullptr) pRace->raceReady();
   if (rival != nullptr) {
@@ -307,4 +309,9 @@ void seqStoryRace::onExit(void* arg) {
   if (cVostPack* pack = cVostPackManager::getCurrent()) pack->destroy();
   cVostPackManager::resetCurrent();
   if (cRivalBattleStatus* st = story::battleStatus()) st->updateConqueredTable();
+  if (cRenderer* r = cRenderer::getInstance()) {
+    r->bRaceRunning = false;
+    r->bRaceSecond = false;
+    r->setTone(1.0f, 1.0f, 1.0f);
+  }
 }
