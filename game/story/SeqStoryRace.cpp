@@ -21,7 +21,6 @@
 #include "game/playerdata/PrefNameDB.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/race_screens/Vost2DRightBlock.h"
-#include "game/race_screens/VostStart.h"
 #include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -178,7 +177,6 @@ void seqStoryRace::tickInitialize() {
     }
   }
   fillRightBlock();
-  bStartFilled = false;
   if (pack != nullptr) pack->onBeforeStart();
   setPhase(kPHASE_BEFORE_START);
 }
@@ -212,18 +210,6 @@ void seqStoryRace::fillRightBlock() {
   }
 }
 
-void seqStoryRace::fillStart() {
-  cVostGamePack* pack = gamePack();
-  cVostStart* start = pack != nullptr ? pack->pStart : nullptr;
-  const cRivalData* rival = story::opponentRecord();
-  if (start == nullptr || start->pDetail == nullptr || rival == nullptr) return;
-  bStartFilled = true;
-  // The portrait starts the presentation's effects; the rival's texts go on them after.
-  start->setRivalAvatorVODI(rival->getCourseIndex(), rival->getOrdinal());
-  start->setRivalName(rivalName(*rival));
-  start->setRivalStickerVODI(rival->szRivalName, rivalTeam(*rival));
-}
-
 void seqStoryRace::fadeAura() {
   if (slAuraVolume < 0) return;
   slAuraVolume -= kAuraFadeStep;
@@ -238,7 +224,6 @@ void seqStoryRace::fadeAura() {
 }
 
 void seqStoryRace::tickBeforeStart() {
-  if (!bStartFilled) fillStart();
   const cVostGamePack* pack = gamePack();
   if (pack != nullptr && pack->isStartCameraRunning()) return;
   if (pRace != nullptr) pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kStandingMs);

@@ -60,13 +60,10 @@ public:
   int32_t slDeadline = 0;
   caPlayAudio* pAuraCue = nullptr;
   int32_t slAuraVolume = -1;
-  bool bStartFilled = false;
 
 private:
   // The HUD's right block: both drivers' names, the player's class, car, team and area line.
   void fillRightBlock();
-  // The start presentation: the rival's portrait, name and sticker, once it exists.
-  void fillStart();
   void tickBeforeStart();
   void tickStanding();
   void tickRacing();
