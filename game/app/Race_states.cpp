@@ -105,8 +105,9 @@ void cRace::startMusic() {
     // A rival id has the top byte 0xFF, so it is negative as a signed word: -1 alone means none.
     const int32_t rival = sessionMode() == 3 ? getRivalCharaID() : -1;
     const iRivalTable* rivals = iRivalTable::get();
-    if (rival != -1 && rivals != nullptr && (rival & 0xFF) < rivals->getRivalCount()) {
-      index = std::max<int32_t>(0, rivals->getRaceSongIndex(rival & 0xFF));
+    const int32_t record = rival != -1 && rivals != nullptr ? rivals->findRivalNumber(rival & 0xFF) : -1;
+    if (record != -1) {
+      index = std::max<int32_t>(0, rivals->getRaceSongIndex(record));
     } else if (pCourse != nullptr) {
       // Story mode without a rival id plays the day music.
       const bool night = pCourse->isNight() && sessionMode() != 3;
@@ -162,8 +163,8 @@ int32_t cRace::getExtendTime(long index) const {
     const int32_t id = getRivalCharaID();
     const iRivalTable* rivals = iRivalTable::get();
     if (id == -1 || rivals == nullptr) return 0;
-    const int32_t rival = id & 0xFF;
-    if (rival >= rivals->getRivalCount()) return 0;
+    const int32_t rival = rivals->findRivalNumber(id & 0xFF);
+    if (rival == -1) return 0;
     return rivals->getTimeTable(rival, entry) * 1000;
   }
   const cGameDB* db = cGameDB::_pInstance;

@@ -178,7 +178,9 @@ void cKelmOther::init(unsigned long raceStart) {
   if (session != nullptr && session->bRivalChallenge && session->pRivalChallengeInfo != nullptr) {
     w.slRivalID = static_cast<int32_t>(session->pRivalChallengeInfo->ulRivalID & 0xFFu);
   } else if (race != nullptr) {
-    w.slRivalID = race->getRivalCharaID();
+    // The rival number is the low byte of the story rival's id (-1 without a story rival).
+    const int32_t id = race->getRivalCharaID();
+    w.slRivalID = id != -1 ? id & 0xFF : -1;
   }
   readRivalParameters();
 

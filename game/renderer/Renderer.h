@@ -436,6 +436,12 @@ public:
   uint32_t ulStretchCombinerFlag = 4;
   bool bResetSunVisibility = false;
   float fSunVisibilityScale = 1.0f;
+  // Written by the story's sequences: the race is running, a second race flag, the cut scene's
+  // two flags (set while a rival talk holds the course) and its update flag (every talk frame).
+  bool bRaceRunning = false;
+  bool bRaceSecond = false;
+  bool abCutScene[2] = {false, false};
+  bool bCutSceneUpdate = false;
 
   // Filled by the set-up; owned unless marked.
   cRendererConfig* pConfig = nullptr;

@@ -18,7 +18,10 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostBGMSelect.h"
 #include "game/screens2d/VostBackGround.h"
+#include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostCourseModel.h"
+#include "game/screens2d/VostCourseTitleString.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPack.h"
@@ -40,6 +43,12 @@ constexpr int32_t kHeadlineRival = 19;
 constexpr float kFrameStep = 0.06f;
 constexpr float kCloseAfter = 60.0f;
 constexpr float kFadeFrames = 15.0f;
+// The course choice's resource: the menu on trunk 0, the title string on trunk 4, the course
+// effect on trunk 9.
+constexpr const char* kCourseResource = "CRS000_course_m_R8";
+constexpr long kMenuTrunk = 0;
+constexpr long kTitleTrunk = 4;
+constexpr long kCourseEffectTrunk = 9;
 
 cGameSession* session() { return cGameSession::_pInstance; }
 cVostManager* vost() { return cVostManager::g_pVostManager; }
@@ -72,6 +81,7 @@ bool veiled(const cRivalData& r) {
 }  // namespace
 
 seqRivalSelect::~seqRivalSelect() {
+  deleteCourseMenu();
   delete pCourseSelector;
   delete pRivalSelector;
   delete pMusic;
@@ -226,6 +236,7 @@ void seqRivalSelect::tickLoading() {
   VelkDataInst* data = pScreenData != nullptr ? pScreenData->getVelkDataInst(VOST_GAMEPATH(kRivalScreen)) : nullptr;
   pCourseRivals = new cVostRival_CourseSelect();
   if (data != nullptr) pCourseRivals->initialize(data, 0, 1.0f);
+  buildCourseMenu();
   showCourse();
   setPhase(kPHASE_COURSE);
 }
@@ -235,6 +246,48 @@ void seqRivalSelect::showCourse() {
   if (c == nullptr) return;
   if (pModel != nullptr) pModel->request(static_cast<unsigned long>(c->slNumber), kCOURSE_DIRECTION_INDEX_FORWARD);
   if (pCourseView != nullptr) pCourseView->changeCourseModel(c->szIdentifier);
+  const int32_t cursor = pCourseSelector != nullptr ? pCourseSelector->getCursor() : 0;
+  if (pCourseMenu != nullptr) pCourseMenu->setCursor(cursor);
+  if (pCourseTitle != nullptr) pCourseTitle->setCourse(cursor);
+}
+
+void seqRivalSelect::buildCourseMenu() {
+  deleteCourseMenu();
+  pCourseMenu = new cVostCourseMenu();
+  pCourseMenu->initialize(kMenuTrunk);
+  pCourseTitle = new cVostCourseTitleString();
+  pCourseTitle->initialize(kTitleTrunk);
+  // The menu's rows and the title's courses: the course list's courses (their course-table
+  // numbers) and whether each may be chosen.
+  const int32_t n = pCourseSelector != nullptr ? pCourseSelector->getSize() : 0;
+  int32_t rows = 0;
+  for (int32_t i = 0; i < n && rows < cVostCourseMenu::kRows; ++i, ++rows) {
+    const auto* item = pCourseSelector->getItem(i);
+    const int32_t course = item != nullptr && item->pData != nullptr ? item->pData->slNumber : -1;
+    pCourseMenu->aslCourse[rows] = course;
+    pCourseMenu->abShown[rows] = item != nullptr && item->bEnable;
+    if (rows < cVostCourseTitleString::kEntries) pCourseTitle->aslCourse[rows] = course;
+  }
+  pCourseMenu->slCount = rows;
+  pCourseMenu->start();
+  const int32_t cursor = pCourseSelector != nullptr ? pCourseSelector->getCursor() : 0;
+  pCourseMenu->setCursor(cursor);
+  // The course effect stays on its last frame once it has played.
+  pCourseEffect = new cVostEffect(VOST_GAMEPATH(kCourseResource));
+  pCourseEffect->initialize(kCourseEffectTrunk);
+  pCourseEffect->bPinned = true;
+  pCourseTitle->slPosition = -1;
+  pCourseTitle->setCourse(cursor);
+  pCourseTitle->swapMomlist(0, 4, 1, 1);
+}
+
+void seqRivalSelect::deleteCourseMenu() {
+  delete pCourseMenu;
+  pCourseMenu = nullptr;
+  delete pCourseTitle;
+  pCourseTitle = nullptr;
+  delete pCourseEffect;
+  pCourseEffect = nullptr;
 }
 
 void seqRivalSelect::warn(int32_t now) {
@@ -280,6 +333,8 @@ void seqRivalSelect::tickCourse() {
     } else {
       slRivalAppear = static_cast<int32_t>(static_cast<uint32_t>(now) + kLockOutMs);
       if (pCourseView != nullptr) pCourseView->decide();
+      if (pCourseMenu != nullptr) pCourseMenu->end();
+      if (pCourseTitle != nullptr) pCourseTitle->bVisible = false;
       if (pCourseRivals != nullptr) pCourseRivals->swapMomlist(0, 0, 10, 1);
       delete pRivalData;
       delete pRivalList;
@@ -307,6 +362,8 @@ void seqRivalSelect::tickLoadRivals() {
   pModel = nullptr;
   delete pCourseView;
   pCourseView = nullptr;
+  delete pCourseEffect;
+  pCourseEffect = nullptr;
   pRivalScreen = new cVostRivalSelect();
   VelkDataInst* data = pScreenData != nullptr ? pScreenData->getVelkDataInst(VOST_GAMEPATH(kRivalScreen)) : nullptr;
   if (data != nullptr) pRivalScreen->initialize(data, 1);
@@ -424,6 +481,7 @@ void seqRivalSelect::onDraw(void*) {
 void seqRivalSelect::onExit(void*) {
   delete pCourseRivals;
   pCourseRivals = nullptr;
+  deleteCourseMenu();
   delete pModel;
   pModel = nullptr;
   delete pCourseView;

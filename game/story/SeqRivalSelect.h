@@ -21,7 +21,10 @@ class cEasyCourseSelectModel;
 class cResourceList;
 class cResourceStorage;
 class cVostBGMSelect;
+class cVostCourseMenu;
 class cVostCourseModel;
+class cVostCourseTitleString;
+class cVostEffect;
 
 class RivalCourseSelector : public tSelector<cCourseData> {
 public:
@@ -85,6 +88,9 @@ public:
   cVostBGMSelect* pMusic = nullptr;
   cEasyCourseSelectModel* pModel = nullptr;
   cVostCourseModel* pCourseView = nullptr;
+  cVostCourseMenu* pCourseMenu = nullptr;
+  cVostEffect* pCourseEffect = nullptr;
+  cVostCourseTitleString* pCourseTitle = nullptr;
   cVostRival_CourseSelect* pCourseRivals = nullptr;
   cVostRivalSelect* pRivalScreen = nullptr;
   cResourceList* pScreenList = nullptr;
@@ -103,6 +109,9 @@ private:
   void tickChallenger();
   void warn(int32_t now);
   void showCourse();
+  // The course menu, its title string and the course effect, over the course list.
+  void buildCourseMenu();
+  void deleteCourseMenu();
   const cCourseData* cursorCourse() const;
   int32_t remaining(int32_t now) const;
 };

@@ -18,6 +18,7 @@
 #include "game/app/seam/CarModel.h"
 #include "game/app/seam/CourseTable.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/carmodel/CarModel.h"
 #include "game/character/DemoVsRival.h"
 #include "game/course/Course.h"
 #include "game/course/CourseModel.h"
@@ -25,6 +26,7 @@
 #include "game/scenery/SerialShaderConfig.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/renderer/Renderer.h"
 #include "game/race_screens/VostNewChallenger.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPack.h"
@@ -83,6 +85,15 @@ int32_t volumeByte(int32_t byte) {
   const cApplication* app = cApplication::pInst;
   const int32_t i = byte - 33;
   return app != nullptr && i >= 0 && i < cApplication::kVolumeExtraCount ? app->ucVolumeExtra[i] : 0;
+}
+
+cCarModel* carModel(const cRace* race, int32_t slot) {
+  const cActor* a = race != nullptr && slot < race->slActorCount ? race->getActor(slot) : nullptr;
+  return a != nullptr ? dynamic_cast<cCarModel*>(a->pCarModel) : nullptr;
+}
+
+void setCutSceneFlags(bool on) {
+  if (cRenderer* r = cRenderer::getInstance()) r->abCutScene[0] = r->abCutScene[1] = on;
 }
 
 cCourseModel* courseModel(cRace* race) {
@@ -161,6 +172,7 @@ void seqRivalTalk::playBgm(int32_t scene) {
 }
 
 void seqRivalTalk::onCreate(void*) {
+  if (cRenderer* r = cRenderer::getInstance()) r->bRaceRunning = false;
   if (cTimer::_pInstance != nullptr) slTimerSlot = cTimer::_pInstance->createTimer();
   bWon = bSkipCounted = bChallengerHandled = false;
   slSceneStart = seqcommon::now();
@@ -190,21 +202,42 @@ void seqRivalTalk::prepare() {
   }
   ulIntervalCount = _sSystem::ulIntervalCount;
   if (_sSystem::ulIntervalCount == 1) _sSystem::ulIntervalCount = 2;
-  if (cCourseModel* model = courseModel(pRace)) {
+  cCourseModel* model = courseModel(pRace);
+  if (model != nullptr) {
     applyShaderConfig(*model, sceneShaderConfig(model->getShaderConfigBlender()));
-    ulCourseDrawMode = model->getDrawMode();
-    model->setDrawMode(1);
   }
-  if (pRace != nullptr) {
-    for (int32_t i = 0; i < 2 && i < pRace->slActorCount; ++i) {
+  // The scene is lit as the race was: the sun's direction becomes the cut scene's light.
+  if (cRenderer* r = cRenderer::getInstance()) r->setLightDirection(cRenderer::kLIGHT_3, r->getLightDirection(cRenderer::kLIGHT_0));
+  if (model != nullptr) {
+    if (SerialPathEvent::cToneAdjuster* tone = model->getToneAdjuster()) {
+      tone->updateByConfigID(SerialPathEvent::cToneAdjuster::TONE_CONFIG_RIVAL_SCENE, true);
+    }
+  }
+  const bool wet = pRace != nullptr && iRaceCourse::weather(pRace->getCourseKey()) == 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (cCarModel* car = carModel(pRace, i)) {
+      abCarShadow[i] = car->enableDrawShadow;
+      abCarWet[i] = car->enableWet;
+      car->updateAttachedMaterial();
+      if (wet) {
+        car->processAllCommands();
+        car->setEnableWet(true);
+      }
+    } else if (pRace != nullptr && i < pRace->slActorCount) {
       const cActor* a = pRace->getActor(i);
       if (a != nullptr && a->pCarModel != nullptr) a->pCarModel->updateAttachedMaterial();
     }
   }
+  if (model != nullptr) {
+    ulCourseDrawMode = model->getDrawMode();
+    model->setDrawMode(1);
+  }
+  if (pRace != nullptr) pRace->bUseLighting = false;
   cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_RIVAL);
   if (cVostPack* pack = cVostPackManager::getCurrent()) pack->initialize();
   bMusicStarted = false;
   slDemoState = slNextDemoState = kDEMO_CHOOSE;
+  setCutSceneFlags(true);
   bPrepared = true;
 }
 
@@ -216,14 +249,22 @@ void seqRivalTalk::restore() {
     applyShaderConfig(*model, raceShaderConfig(model->getShaderConfigBlender()));
     model->setDrawMode(ulCourseDrawMode);
   }
-  if (pRace != nullptr) {
-    for (int32_t i = 0; i < 2 && i < pRace->slActorCount; ++i) {
+  for (int32_t i = 0; i < 2; ++i) {
+    if (cCarModel* car = carModel(pRace, i)) {
+      car->processAllCommands();
+      car->setEnableDrawPerson(true, false);
+      car->setEnableCombinedObject(true);
+      car->setEnableDrawShadow(abCarShadow[i]);
+      car->setEnableWet(abCarWet[i]);
+      car->updateAttachedMaterial();
+    } else if (pRace != nullptr && i < pRace->slActorCount) {
       const cActor* a = pRace->getActor(i);
       if (a == nullptr || a->pCarModel == nullptr) continue;
       a->pCarModel->setEnableCombinedObject(true);
       a->pCarModel->updateAttachedMaterial();
     }
   }
+  if (pRace != nullptr) pRace->bUseLighting = true;
   if (_sSceneManager* m2d = _sSceneManager::get(k2DSceneManager)) {
     m2d->setBackgroundColor(_sSerial::_sColor8{ul2DBackground});
     m2d->setEnableClearColor(b2DClear);
@@ -233,6 +274,7 @@ void seqRivalTalk::restore() {
   cVostPackManager::resetCurrent();
   delete pVsRival;
   pVsRival = nullptr;
+  setCutSceneFlags(false);
 }
 
 void seqRivalTalk::stepDemo() {
@@ -321,6 +363,7 @@ void seqRivalTalk::onTick(void*) {
 }
 
 void seqRivalTalk::onUpdate(void*) {
+  if (cRenderer* r = cRenderer::getInstance()) r->bCutSceneUpdate = true;
   if (slDemoState == kDEMO_PLAYING) demoController.update();
   if (pRace != nullptr && pRace->pCourse != nullptr) pRace->pCourse->updateModel();
   if (pVsRival != nullptr) {

@@ -98,6 +98,9 @@ public:
   bool b2DClear = false;
   uint32_t ulCourseDrawMode = 0;
   uint32_t ulIntervalCount = 1;
+  // The first two cars' shadow and wet flags, as the talk found them.
+  bool abCarShadow[2] = {true, true};
+  bool abCarWet[2] = {false, false};
   uint8_t ucMusicVolume = 0;
   bool bMusicStarted = false;
   cDemoVsRival* pVsRival = nullptr;

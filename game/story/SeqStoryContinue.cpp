@@ -244,7 +244,7 @@ void seqStoryContinue::tickAdvice() {
     if (story::clampRounds() == 0) {
       cGameSession* s = session();
       const int32_t last = s != nullptr && s->pRivalSceneHelper != nullptr ? s->pRivalSceneHelper->getLastStage() : -1;
-      const cRivalData* rival = last != -1 ? story::rivalAt(story::keyIndex(last)) : nullptr;
+      const cRivalData* rival = last != -1 ? story::rivalOfKey(last) : nullptr;
       const long kind = rival != nullptr ? cVostContinue_Advice::isRivalFound(rival->szRivalName) : -1;
       if (kind >= 0) {
         pAdvice = new cVostContinue_Advice();

@@ -303,6 +303,7 @@ void seqStoryEnding::onExit(void*) {
   seqcommon::lampsOff();
   if (cRenderer* renderer = cRenderer::getInstance()) {
     renderer->setStretchCombinerFlag(renderer->getStretchCombinerFlag() & ~kStretchFlag);
+    renderer->bRaceSecond = false;
     _sScreenCoord full;
     full.slWidth = screenWidth();
     full.slHeight = screenHeight();

@@ -47,7 +47,7 @@ void seqStoryLoadResource::onCreate(void*) { setPhase(kPHASE_BUILD); }
 
 void seqStoryLoadResource::buildRace(cRace& race, int32_t rivalKey) {
   cGameSession* s = session();
-  const cRivalData* rival = story::rivalAt(story::keyIndex(rivalKey));
+  const cRivalData* rival = story::rivalOfKey(rivalKey);
   if (s == nullptr || rival == nullptr) return;
   const cRivalBattleStatus* status = story::battleStatus();
   int32_t before = status != nullptr ? status->getBattleResult(story::keyCourse(rivalKey), story::keyCell(rivalKey)) : 0;

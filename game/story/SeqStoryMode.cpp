@@ -117,7 +117,7 @@ void seqStoryMode::onTick(void*) {
 
 void seqStoryMode::startLoading(int32_t rivalKey) {
   // A key the rival table lacks ends the story rather than build a race on no rival.
-  if (story::rivalAt(story::keyIndex(rivalKey)) == nullptr) return end(0);
+  if (story::rivalOfKey(rivalKey) == nullptr) return end(0);
   start(pick(s_makers.loadResource, realLoadResource)(rivalKey), kPHASE_LOADING);
   story::startLoadingScreen();
   bLoadingShown = true;
@@ -267,7 +267,7 @@ void seqStoryMode::childTerminationHandler(long, long childResult) {
           return end(0);
         case seqStoryContinue::kRESULT_END: return end(0);
         case seqStoryContinue::kRESULT_NEXT_RIVAL: {
-          const cRivalData* next = story::rivalAt(story::keyIndex(sessionRivalKey()));
+          const cRivalData* next = story::rivalOfKey(sessionRivalKey());
           if (next == nullptr) return end(0);
           buildNewRace(static_cast<int32_t>(next->ulRivalID));
           return;

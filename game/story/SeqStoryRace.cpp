@@ -1,6 +1,7 @@
 // seqStoryRace: the story race's phases over the race base.
 #include "game/story/SeqStoryRace.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/app/Actor.h"
@@ -10,11 +11,16 @@
 #include "game/app/Race.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/seam/AppSound.h"
+#include "game/app/seam/OnlineService.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/app/seam/RivalTable.h"
 #include "game/effect/EffectManager.h"
 #include "game/input/Ui.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/Player.h"
+#include "game/playerdata/PrefNameDB.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -22,8 +28,10 @@
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPack.h"
+#include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostTopBar.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/renderer/Renderer.h"
 #include "game/story/StoryProgress.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/System.h"
@@ -51,6 +59,27 @@ template <class T>
 void endIf(T* widget) {
   if (widget != nullptr) widget->end();
 }
+
+constexpr uint16_t kTEAM_FLAG_COLOURED = 0x8000;
+constexpr uint32_t kPlaceNone = 0xF000;
+constexpr int32_t kClassPatternMax = 16;
+constexpr int32_t kPrefectures = 54;
+
+// The car table's name of a car; "" for a car the table lacks.
+const char* carName(uint16_t carId) {
+  const cCarDB* cars = cCarDB::_pInstance;
+  const cCarData* car = cars != nullptr ? cars->getCarByID(carId) : nullptr;
+  return car != nullptr && car->pszName != nullptr ? car->pszName.get() : "";
+}
+
+const char* prefectureName(int32_t index) {
+  if (index < 0) return nullptr;
+  return cPrefNameDB::getPrefName(index > kPrefectures - 1 ? kPrefectures - 1 : index);
+}
+
+// The rival's display name and team in the cabinet's language.
+const char* rivalName(const cRivalData& r) { return vostIsChinese() ? r.szLocalName : r.szName; }
+const char* rivalTeam(const cRivalData& r) { return vostIsChinese() ? r.szLocalTeam : r.szTeam; }
 
 uint8_t configByte(int32_t index) {
   const cGameSession* s = cGameSession::_pInstance;
@@ -121,6 +150,7 @@ void seqStoryRace::tickInitialize() {
     pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kHeldStartMs);
     pRace->slState = cRace::kRACE_STATE_START_READY;
   }
+  if (cRenderer* r = cRenderer::getInstance()) r->bRaceRunning = false;
   monologue.initialize();
   if (pRace != nullptr) pRace->raceReady();
   if (rival != nullptr) {
@@ -146,8 +176,38 @@ void seqStoryRace::tickInitialize() {
       if (pAuraCue != nullptr) sound->setVolume(pAuraCue, v);
     }
   }
+  fillRightBlock();
   if (pack != nullptr) pack->onBeforeStart();
   setPhase(kPHASE_BEFORE_START);
+}
+
+void seqStoryRace::fillRightBlock() {
+  cVostGamePack* pack = gamePack();
+  cVost2DRightBlock* block = pack != nullptr ? pack->pRightBlock : nullptr;
+  const cPlayerData* p = story::playerData();
+  if (block == nullptr || p == nullptr) return;
+  std::snprintf(block->strPlayerName, sizeof block->strPlayerName, "%.63s", p->driverName);
+  const int32_t grade = p->driverClass.classIndex;
+  block->slPlayerGrade = grade > kClassPatternMax ? kClassPatternMax : grade;
+  std::snprintf(block->strCarName, sizeof block->strCarName, "%.127s", carName(p->getCurrentCarId()));
+  if ((p->teamFlag & kTEAM_FLAG_COLOURED) != 0) {
+    std::snprintf(block->strTeamName, sizeof block->strTeamName, "$c[FF9900FF]%.100s$c", p->teamName);
+  } else {
+    std::snprintf(block->strTeamName, sizeof block->strTeamName, "%.127s", p->teamName);
+  }
+  const iOnlineValues* values = iOnlineValues::get();
+  const char* pref = prefectureName(p->homeAreaID);
+  const bool place = values == nullptr || values->getPlaceId() != kPlaceNone;
+  if (pref != nullptr && pref[0] != '\0' && place) {
+    std::snprintf(block->strAreaName, sizeof block->strAreaName, "%s %s", pref, values != nullptr ? values->getStoreName() : "");
+  } else {
+    block->strAreaName[0] = '\0';
+  }
+  if (const cRivalData* rival = story::opponentRecord()) {
+    std::snprintf(block->strRivalName, sizeof block->strRivalName, "%s", rivalName(*rival));
+    std::snprintf(block->strRivalCarName, sizeof block->strRivalCarName, "%.127s", carName(rival->nCarID));
+    std::snprintf(block->strRivalTeamName, sizeof block->strRivalTeamName, "%.127s", rivalTeam(*rival));
+  }
 }
 
 void seqStoryRace::fadeAura() {
@@ -307,4 +367,9 @@ void seqStoryRace::onExit(void* arg) {
   if (cVostPack* pack = cVostPackManager::getCurrent()) pack->destroy();
   cVostPackManager::resetCurrent();
   if (cRivalBattleStatus* st = story::battleStatus()) st->updateConqueredTable();
+  if (cRenderer* r = cRenderer::getInstance()) {
+    r->bRaceRunning = false;
+    r->bRaceSecond = false;
+    r->setTone(1.0f, 1.0f, 1.0f);
+  }
 }

@@ -62,6 +62,8 @@ public:
   int32_t slAuraVolume = -1;
 
 private:
+  // The HUD's right block: both drivers' names, the player's class, car, team and area line.
+  void fillRightBlock();
   void tickBeforeStart();
   void tickStanding();
   void tickRacing();

@@ -138,7 +138,7 @@ void seqStoryResult::initialize() {
   cGameSession* s = session();
   cRace* r = race();
   const int32_t charaId = r != nullptr ? r->getRivalCharaID() : -1;
-  const cRivalData* rival = charaId != -1 ? story::rivalAt(charaId & 0xFF) : nullptr;
+  const cRivalData* rival = story::rivalOfKey(charaId);
   const cActor* player = r != nullptr ? r->getLocalActor() : nullptr;
   const bool reachedGoal = player != nullptr && player->slCondition == cActor::kCONDITION_GOAL;
   bWon = reachedGoal && player->slRank == 0;

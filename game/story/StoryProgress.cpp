@@ -80,10 +80,12 @@ void raiseChallengeCounter() {
   if (p != nullptr && p->rivalChallengeCtr < kChallengeCounterMax) ++p->rivalChallengeCtr;
 }
 
-const cRivalData* rivalAt(int32_t index) {
+const cRivalData* rivalOfNumber(int32_t number) {
   const iRivalTable* t = iRivalTable::get();
-  return t != nullptr ? t->getRivalRecord(index) : nullptr;
+  return t != nullptr ? t->getRivalRecord(t->findRivalNumber(number)) : nullptr;
 }
+
+const cRivalData* rivalOfKey(int32_t rivalKey) { return rivalKey != -1 ? rivalOfNumber(keyIndex(rivalKey)) : nullptr; }
 
 const cRivalData* rivalByName(const char* key) {
   const iRivalTable* t = iRivalTable::get();

@@ -1,6 +1,6 @@
 // What the story's sequences share about the player's story progress and the story rivals:
 // the rival key's fields, the clamped story rounds, the rival challenge counter, the rounds the
-// game configuration shows, the rival records by index and by name key, and the switch between
+// game configuration shows, the rival records by number, by key and by name key, and the switch between
 // the menus and the loading screen the story builds its races behind.
 //
 // The story's first and final rival are named here by their rival-table name keys; a table
@@ -30,8 +30,11 @@ inline constexpr uint32_t kKIND_STAGE_BOSS = 1u << 7;
 // The session's award word: the first story round completed.
 inline constexpr uint32_t kAWARD_FIRST_CLEAR = 1u << 0;
 
-// The rival key's fields: bits 0-7 the rival-table index, 8-15 the course index, 16-18 the
-// rival's cell in that course's status word.
+// The rival key's fields: bits 0-7 the rival's number in the rival table, 8-15 the course index,
+// 16-18 the rival's cell in that course's status word. The rival table numbers its records by the
+// keys of its listing (the number also picks the rival's recorded path); in a table numbered
+// from 0 the number is the record's index, but a table may skip numbers, so a key is resolved by
+// the number its record carries, never by position.
 inline int32_t keyIndex(int32_t key) { return key & 0xFF; }
 inline int32_t keyCourse(int32_t key) { return (key >> 8) & 0xFF; }
 inline int32_t keyCell(int32_t key) { return (key >> 16) & 0x7; }
@@ -49,8 +52,9 @@ void showRounds(int32_t rounds);
 // The rival challenge counter raised by one, at most 99.
 void raiseChallengeCounter();
 
-// The rival record at a table index, of a name key; null for none.
-const cRivalData* rivalAt(int32_t index);
+// The rival record of a rival number, of a rival key (its number), of a name key; null for none.
+const cRivalData* rivalOfNumber(int32_t number);
+const cRivalData* rivalOfKey(int32_t rivalKey);
 const cRivalData* rivalByName(const char* key);
 // The rival key of a name key's record; -1 when the table lacks it.
 int32_t rivalKeyOf(const char* key);

@@ -156,6 +156,10 @@
 #include "game/devviewers/SeqAdvClipPlayer.h"
 #include "game/devviewers/SeqOutOfKontrol.h"
 #include "game/timeattack/TARivalFiles.h"
+#include "game/app/Sequence.h"
+#include "game/story/SeqRivalSelect.h"
+#include "game/story/SeqStoryMode.h"
+#include "game/story/StoryProgress.h"
 
 namespace {
 
@@ -3424,4 +3428,69 @@ TEST_F(DataTreeDatabases, TheDemoArchiveListsItsCutsForTheDemoViewer) {
   }
   EXPECT_TRUE(header) << "a pack header";
   xaf.destroyFileList();
+}
+
+namespace {
+
+// A story step that hands its parent a fixed result and ends.
+class HandOver : public cSequence {
+public:
+  explicit HandOver(int32_t result) : result_(result) {}
+  void onTick(void*) override {
+    slResult = result_;
+    kill();
+  }
+
+private:
+  int32_t result_;
+};
+
+int32_t g_selectedKey = -1;
+std::vector<int32_t> g_loadedKeys;
+
+}  // namespace
+
+// The rival the story's rival select offers first on the data tree's courses (the rivals'
+// numbers are their listing keys, numbered from 1) is the one the story root builds a race for,
+// and every rival the select lists resolves from its key to its own record.
+TEST_F(DataTreeDatabases, TheRivalSelectsRivalIsTheOneTheStoryRootLoads) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
+  ASSERT_GT(rivals->getRivalCount(), 0);
+  seqRivalSelect select(false);
+  select.buildCourseList();
+  ASSERT_NE(select.pCourseSelector, nullptr);
+  const cCourseData* course = select.pCourseSelector->getCurrentData();
+  ASSERT_NE(course, nullptr) << "a course is offered";
+  ASSERT_TRUE(select.buildRivalList(course->slNumber)) << course->szName;
+  const cRivalData* chosen = select.pRivalSelector->getCurrentData();
+  ASSERT_NE(chosen, nullptr);
+  int32_t listed = 0;
+  for (const auto& [c, list] : select.rivalsByCourse) {
+    for (const cRivalData* r : list) {
+      EXPECT_EQ(story::rivalOfKey(static_cast<int32_t>(r->ulRivalID)), r) << r->szRivalName;
+      ++listed;
+    }
+  }
+  EXPECT_EQ(listed, rivals->getRivalCount()) << "every rival of the table is a story rival of its course";
+
+  g_selectedKey = static_cast<int32_t>(chosen->ulRivalID);
+  g_loadedKeys.clear();
+  seqStoryMode::sChildMakers makers{};
+  makers.rivalSelect = [](bool) -> cSequence* { return new HandOver(g_selectedKey); };
+  makers.loadResource = [](int32_t key) -> cSequence* {
+    g_loadedKeys.push_back(key);
+    return new HandOver(-1);
+  };
+  seqStoryMode::setChildMakers(&makers);
+  cSequenceManager seqs;
+  cSequenceManager::_pInstance = &seqs;
+  const int32_t slot = seqs.regist(new seqStoryMode(0), -1, true);
+  for (int i = 0; i < 20 && seqs.getSequence(slot) != nullptr; ++i) seqs.routine(false);
+  EXPECT_EQ(seqs.getSequence(slot), nullptr);
+  cSequenceManager::_pInstance = nullptr;
+  seqStoryMode::setChildMakers(nullptr);
+  ASSERT_EQ(g_loadedKeys.size(), 1u) << "the story goes on past the rival select into the loading";
+  EXPECT_EQ(g_loadedKeys[0], g_selectedKey);
+  EXPECT_EQ(story::rivalOfKey(g_loadedKeys[0]), chosen) << chosen->szRivalName;
 }

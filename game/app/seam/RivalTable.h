@@ -1,7 +1,8 @@
 // iRivalTable: what the game top, the race and the story read of the rival table (the rival
 // records of the game databases): how many rivals there are, how many race on a course, and
 // per rival in table order its key text, its index word (bits 0-7 its rival number, 8-15 its
-// course, 16-23 its position on that course, 24-31 0xFF), its race-music index (an index of
+// course, 16-23 its position on that course, 24-31 0xFF; a race's rival id is that word, and its
+// rival number finds the record, findRivalNumber), its race-music index (an index of
 // the course song list) and its time table (seconds: the start, then the extensions at the
 // checkpoints). The story reads the records themselves (cRivalData: the key, names, index
 // word, area byte, flag word and both car records), by index, by key and by course and
@@ -39,6 +40,16 @@ public:
   virtual const cRivalData* findRivalAt(int32_t course, int32_t position) const = 0;
   // The record of the rival of that key; null for a key not in the table (or null).
   const cRivalData* findRivalRecord(const char* key) const { return getRivalRecord(findRival(key)); }
+  // The index of the first rival whose index word carries that rival number (its low byte); -1
+  // for none. The numbers are the table's own: they need not follow the records' order.
+  int32_t findRivalNumber(int32_t number) const {
+    if (number < 0 || number > 0xFF) return -1;
+    const int32_t n = getRivalCount();
+    for (int32_t i = 0; i < n; ++i) {
+      if (getRivalID(i) != 0xFFFFFFFFu && static_cast<int32_t>(getRivalID(i) & 0xFFu) == number) return i;
+    }
+    return -1;
+  }
 
   static iRivalTable* get() { return _pInstalled; }
   static void install(iRivalTable* table) { _pInstalled = table; }

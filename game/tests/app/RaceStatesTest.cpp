@@ -452,6 +452,21 @@ TEST_F(RaceStates, ExtendTimesFromTheCourseTableOrTheRivals) {
     EXPECT_EQ(race.getExtendTime(c.index), c.ms) << c.name;
     session_.destroyRace();
   }
+  // A table that numbers its rivals from 1: the rival id's number finds its record, whatever
+  // its place (rival n's place is n - 1), and a number no rival carries has no times.
+  rivals_.firstNumber = 1;
+  const struct {
+    uint32_t id;
+    long index;
+    int32_t ms;
+  } numbered[] = {{0xFF000002u, 1, (20 + 1) * 1000}, {0xFF000604u, 0, (60 + 3) * 1000}, {0xFF000000u, 0, 0}, {0xFF000005u, 0, 0}};
+  for (const auto& n : numbered) {
+    FakeCharacter other(static_cast<int32_t>(n.id));
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &other});
+    EXPECT_EQ(race.getExtendTime(n.index), n.ms) << std::hex << n.id;
+    session_.destroyRace();
+  }
+  rivals_.firstNumber = 0;
 }
 
 TEST_F(RaceStates, ALapCoursePastTheTableExtendsByNothing) {

@@ -560,11 +560,15 @@ public:
   int32_t getCourseRivalCount(int32_t) const override { return count; }
   const char* getRivalKey(int32_t) const override { return nullptr; }
   int32_t findRival(const char*) const override { return -1; }
-  uint32_t getRivalID(int32_t) const override { return 0xFFFFFFFFu; }
+  // Rivals numbered from firstNumber in table order (the number is the id's low byte).
+  uint32_t getRivalID(int32_t rival) const override {
+    return rival >= 0 && rival < count ? 0xFF000000u | static_cast<uint32_t>(rival + firstNumber) : 0xFFFFFFFFu;
+  }
   // The race reads no records (the story's fakes hold some: StoryFakes.h).
   const cRivalData* getRivalRecord(int32_t) const override { return nullptr; }
   const cRivalData* findRivalAt(int32_t, int32_t) const override { return nullptr; }
   int32_t count = 4;
+  int32_t firstNumber = 0;
   int32_t table[4] = {60, 20, 21, 22};
 };
 

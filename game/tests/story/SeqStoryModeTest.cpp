@@ -311,6 +311,39 @@ TEST_F(StoryMode, RetryCounterAndChallengeCounter) {
   }
 }
 
+// A rival table numbers its rivals by its listing's keys, not by their places: a table
+// numbered from 1 (a rival's number one above its place), and one that skips numbers. Whatever
+// rival the select hands over, the root builds that rival's race, and the next rival of a
+// continue is found the same way.
+TEST_F(StoryMode, RivalKeysAreFoundByTheRivalsNumberNotItsPlace) {
+  const std::vector<std::vector<uint32_t>> numberings = {{1, 2, 4}, {10, 3, 250}};
+  for (const std::vector<uint32_t>& numbers : numberings) {
+    cRivalData* records[] = {rookie_, drifter_, ace_};
+    for (size_t i = 0; i < 3; ++i) records[i]->ulRivalID = (records[i]->ulRivalID & ~0xFFu) | numbers[i];
+    for (size_t i = 0; i < 3; ++i) {
+      const cRivalData* r = records[i];
+      ASSERT_EQ(story::rivalOfKey(key(r)), r) << r->szRivalName;
+      script_ = Script{};
+      script_.results = {{"select", {key(r)}}, {"continue1", {6}}, {"continue2", {6}}};
+      script_.won = {false};
+      player().storyRounds = 1;
+      run(0);
+      EXPECT_EQ(log().rfind("select load:" + std::to_string(numbers[i]) + " talk0 race", 0), 0u)
+          << r->szRivalName << ": " << log();
+    }
+    // The continue's next rival (written to the session as a key) is built, not dropped.
+    script_ = Script{};
+    script_.results = {{"select", {key(rookie_)}}, {"continue2", {4, 6}}};
+    script_.won = {true, true};
+    script_.conquered = {-1, -1};
+    player().storyRounds = 1;
+    run(0, 120);
+    EXPECT_NE(log().find("continue2 load:"), std::string::npos) << log();
+  }
+  EXPECT_EQ(story::rivalOfNumber(7), nullptr);
+  EXPECT_EQ(story::rivalOfKey(-1), nullptr);
+}
+
 TEST_F(StoryMode, TheMakerIsInstalledAndNamesItsSequences) {
   std::unique_ptr<cSequence> made(race_modes::makeStoryMode(1));
   auto* root = dynamic_cast<seqStoryMode*>(made.get());

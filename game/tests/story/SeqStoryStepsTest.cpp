@@ -1,7 +1,8 @@
 // Story steps run under a sequence manager over the race core's fixture: the loading of a
 // rival's race (the course code and start time of a rival beaten before, both cars, the
 // challenger's 3-second banner), the conquest's celebration (4 s with START held, 7 s
-// without) and the ending (the story race's course and car models handed over to the ending
+// without), the rival talk's hold on the renderer and the race (taken while it plays, given
+// back when it goes) and the ending (the story race's course and car models handed over to the ending
 // race, START after the first second or the song's end fading it out).
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include "game/story/SeqAreaConquered.h"
 #include "game/story/SeqStoryEnding.h"
 #include "game/story/SeqStoryLoadResource.h"
+#include "game/story/SeqRivalTalk.h"
+#include "game/renderer/Renderer.h"
+#include "engine/system/System.h"
 #include "game/story/StoryProgress.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/fakes/StoryFakes.h"
@@ -135,6 +139,41 @@ TEST_F(StorySteps, TheCelebrationLastsFourSecondsWithStartHeldSevenWithout) {
     EXPECT_LE(elapsed, (held ? 4000 : 7000) + 3 * kFrame) << held;
   }
   input_.ulSts = 0;
+}
+
+TEST_F(StorySteps, TheTalkHoldsTheRenderersCutSceneStateAndGivesItBack) {
+  auto renderer = std::make_unique<cRenderer>();
+  cRenderer* savedRenderer = cRenderer::_pInstance;
+  cRenderer::_pInstance = renderer.get();
+  const uint32_t savedInterval = _sSystem::ulIntervalCount;
+  _sSystem::ulIntervalCount = 1;
+  renderer->bRaceRunning = true;
+  renderer->setLightDirection(cRenderer::kLIGHT_0, _sSerial::_sVector3d{0.25f, -0.5f, 0.75f});
+  session_.createRace(1, cGameSession::kSESSION_MODE_STORY, 0, nullptr);
+  int32_t elapsed = 0;
+  ASSERT_EQ(runToEnd(add(new seqStoryLoadResource(static_cast<int32_t>(rookie_->ulRivalID))), elapsed), 0);
+  cRace& race = *session_.pRace;
+  ASSERT_TRUE(race.bUseLighting);
+  const int32_t slot = add(new seqRivalTalk(static_cast<int32_t>(rookie_->ulRivalID), seqRivalTalk::kTALK_BEFORE));
+  for (int i = 0; i < 3; ++i) {
+    cTimer::_nPauseTime += kFrame;
+    seqs_->routine(false);
+  }
+  ASSERT_NE(seqs_->getSequence(slot), nullptr);
+  EXPECT_FALSE(renderer->bRaceRunning) << "the talk is no race";
+  EXPECT_TRUE(renderer->abCutScene[0] && renderer->abCutScene[1]);
+  EXPECT_TRUE(renderer->bCutSceneUpdate);
+  EXPECT_EQ(_sSystem::ulIntervalCount, 2u) << "the talk runs at 30 frames a second";
+  EXPECT_FLOAT_EQ(renderer->getLightDirection(cRenderer::kLIGHT_3).y, -0.5f) << "the sun lights the scene";
+  EXPECT_FALSE(race.bUseLighting) << "the race's lights stand still during the scene";
+  seqs_->getSequence(slot)->kill();
+  for (int i = 0; i < 3 && seqs_->getSequence(slot) != nullptr; ++i) seqs_->routine(false);
+  EXPECT_EQ(seqs_->getSequence(slot), nullptr);
+  EXPECT_FALSE(renderer->abCutScene[0] || renderer->abCutScene[1]);
+  EXPECT_EQ(_sSystem::ulIntervalCount, 1u);
+  EXPECT_TRUE(race.bUseLighting);
+  _sSystem::ulIntervalCount = savedInterval;
+  cRenderer::_pInstance = savedRenderer;
 }
 
 TEST_F(StorySteps, TheEndingTakesTheStoryRacesCourseAndModelsAndEndsOnStartOrTheSongsEnd) {
