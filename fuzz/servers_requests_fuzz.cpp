@@ -1,8 +1,8 @@
 // Fuzzes the stand-ins' request readers. The first byte picks the reader, the rest is the
 // request: a player-database message answered by a database on a private record folder (a
 // record made first, so that updates, fetches and rankings find one), a record file's bytes, an
-// HTTP request to the authentication host, a store-database message to the server box, or a
-// screenshot piece and upload stream.
+// HTTP request to the authentication host, a store-database message to the server box, a
+// screenshot piece and upload stream, or a status record to the server box's status side.
 // Nothing may crash; a reply always has its type's length; the record made first is never lost
 // or changed by a request that was refused.
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
+#include "tools/servers/StoreBoxStatus.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t* in = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: {
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
@@ -102,6 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       uint16_t refused = 0;
       if (servers::ScreenshotServer::takeStream(stream, 4, &picture, &refused)) check(picture.size() + 16 == n);
       check(servers::ScreenshotServer::takeStream(stream, 0, &picture, &refused) && picture.size() == n);
+      break;
+    }
+    case 5: {
+      // From two addresses in turn, so that seats are held, refused and paired.
+      static servers::StoreBoxStatus status(0x0A000001u);
+      static uint32_t round = 0;
+      const uint32_t source = 0xC0A84231u + (round++ & 1u);
+      for (const auto& d : status.take(source, 13346, in, n, static_cast<int32_t>(round / 4)))
+        check(d.bytes.size() == 1024 && d.address != 0);
       break;
     }
     default: {

@@ -17,7 +17,10 @@ using namespace playerdb;
 
 namespace servers {
 
-ServerBox::~ServerBox() { stop(); }
+ServerBox::~ServerBox() {
+  status_.stop();
+  stop();
+}
 
 void ServerBox::serve(int fd, const ConnectionScript&, ConnectionRecord* record) {
   uint8_t head[2];

@@ -3,13 +3,15 @@
 // of a time-attack time, the ten-best and car-best tables of the store, and the merge of a
 // cabinet's own store tables. The store's rankings are kept per course index, a player named
 // by the first card id. handle() is the request reader: lengths from the cabinet's message
-// table, a short or unknown message gets no reply (the connection closes).
+// table, a short or unknown message gets no reply (the connection closes). Its status side (the
+// cabinets' monitors finding the box and their pairs) is status().
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "tools/servers/ScriptedServers.h"
+#include "tools/servers/StoreBoxStatus.h"
 #include "tools/servers/TimeRankings.h"
 
 namespace servers {
@@ -19,6 +21,7 @@ public:
   ~ServerBox() override;
   bool handle(const uint8_t* request, size_t size, std::vector<uint8_t>* reply);
   TimeRankings& rankings() { return rankings_; }
+  StoreBoxStatus& status() { return status_; }
 
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
@@ -29,6 +32,7 @@ private:
   bool merge(const uint8_t* in, std::vector<uint8_t>* out);
 
   TimeRankings rankings_;
+  StoreBoxStatus status_;
 };
 
 }  // namespace servers

@@ -1,12 +1,14 @@
 // vantor-servers: the server stand-ins the cabinets of tools/cabinets.sh talk to, in their
 // private network namespace: the online service's authentication host, the player-database
-// server with its alive-check echo and the server box's store database. The certification uses the cabinets' key file (owner-only);
+// server with its alive-check echo and the server box (its store database, and its status side
+// on the shop network's status port: found by the cabinets' broadcast, pairing seats 1 and 2).
+// The certification uses the cabinets' key file (owner-only);
 // records go to an owner-only folder. Only the namespace's addresses are accepted to listen on,
 // never a wildcard or a host interface's; no key material is ever printed.
 //
 //   vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]
 //                  [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]
-//                  [--config V1,V2,V3,V4]
+//                  [--box-broadcast A] [--config V1,V2,V3,V4]
 #include <arpa/inet.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "tools/servers/KeyRing.h"
 #include "tools/servers/PlayerDatabase.h"
@@ -51,14 +54,15 @@ int usage() {
   std::fprintf(stderr,
                "usage: vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]\n"
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
-               "                      [--config V1,V2,V3,V4]\n");
+               "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1";
+  std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1",
+              boxBroadcast = "192.168.66.255";
   uint16_t dbPort = 21876, authPort = 80, boxPort = 11876;
   int32_t config[4] = {0, 0, 2, 0};
   for (int i = 1; i < argc; ++i) {
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
       if (!parsePort(v, &dbPort)) return usage();
     } else if (a == "--box-address") {
       boxAddress = v;
+    } else if (a == "--box-broadcast") {
+      boxBroadcast = v;
     } else if (a == "--box-port") {
       if (!parsePort(v, &boxPort)) return usage();
     } else if (a == "--auth-port") {
@@ -93,6 +99,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vantor-servers: %s is not an address of the private network; refused\n", address->c_str());
       return 2;
     }
+  }
+  // The status side hears the cabinets' search on the shop network's broadcast address only.
+  if (boxBroadcast != "192.168.66.255" && boxBroadcast != "10.0.0.255") {
+    std::fprintf(stderr, "vantor-servers: %s is not a broadcast address of the private network; refused\n",
+                 boxBroadcast.c_str());
+    return 2;
   }
   std::string reason;
   std::unique_ptr<servers::KeyRing> ring = servers::KeyRing::fromFile(keys.c_str(), &reason);
@@ -124,18 +136,21 @@ int main(int argc, char** argv) {
   servers::ServerBox box;
   box.setConcurrent(true);
   box.setKeepRecords(false);
-  if (!box.start(boxAddress.c_str(), boxPort)) {
-    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", boxAddress.c_str(), boxPort);
+  if (!box.start(boxAddress.c_str(), boxPort) ||
+      !box.status().start(boxAddress.c_str(), boxBroadcast.c_str(), cStoreServerMonitor::kPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u (and the status port %u there and on %s)\n",
+                 boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort, boxBroadcast.c_str());
     return 1;
   }
   std::printf("vantor-servers: player database on %s:%u (echo %u), records in %s; authentication host on %s:%u; "
-              "store database on %s:%u\n",
+              "server box on %s:%u (status %u)\n",
               gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
-              boxAddress.c_str(), boxPort);
+              boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort);
   std::fflush(stdout);
   signal(SIGINT, onSignal);
   signal(SIGTERM, onSignal);
   while (!g_stop) ::usleep(100 * 1000);
+  box.status().stop();
   box.stop();
   host.stop();
   echo.stop();

@@ -21,8 +21,10 @@
 
 namespace {
 
+using storenet_test::bytes;
 using storenet_test::entry;
 using storenet_test::get32;
+using storenet_test::parse;
 using storenet_test::Peer;
 
 constexpr uint32_t kOwn = 0xC0A84231u;   // .49
@@ -71,18 +73,6 @@ sHostStatus record(uint32_t type, uint8_t seat, char group = 'Z', uint32_t flags
   r.cKind = 'E';
   r.cVersion = 'R';
   r.slTime = 5000;
-  return r;
-}
-
-std::vector<uint8_t> bytes(const sHostStatus& r) {
-  std::vector<uint8_t> b(sHostStatus::kSize);
-  r.write(b.data());
-  return b;
-}
-
-sHostStatus parse(const std::vector<uint8_t>& b) {
-  sHostStatus r;
-  EXPECT_TRUE(r.read(b.data(), b.size())) << b.size();
   return r;
 }
 

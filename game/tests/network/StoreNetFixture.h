@@ -4,6 +4,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/network/HostStatus.h"
 #include "game/network/Socket.h"
 #include "game/util/LittleEndian.h"
 #include "service/tests/NetNamespace.h"
@@ -32,6 +34,19 @@ using le::get16;
 using le::get32;
 using le::put16;
 using le::put32;
+
+// A status record's datagram, and the record a datagram holds.
+inline std::vector<uint8_t> bytes(const sHostStatus& r) {
+  std::vector<uint8_t> b(sHostStatus::kSize);
+  r.write(b.data());
+  return b;
+}
+
+inline sHostStatus parse(const std::vector<uint8_t>& b) {
+  sHostStatus r;
+  EXPECT_TRUE(r.read(b.data(), b.size())) << b.size();
+  return r;
+}
 
 // Enters the namespace and addresses lo; false with the reason.
 inline bool enterShopNetwork(std::string* reason) {

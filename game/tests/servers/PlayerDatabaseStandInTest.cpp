@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "game/app/RecordData.h"
+#include "game/network/HostStatus.h"
 #include "game/network/NetStatMonitor.h"
 #include "game/network/NetworkClock.h"
 #include "game/network/MD5.h"
@@ -33,6 +34,7 @@
 #include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
+#include "tools/servers/StoreBoxStatus.h"
 
 namespace {
 
@@ -494,6 +496,19 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
     le::put32(piece.data() + 1 + 16, Vynt_ScreenShot_Client::kOptionDigest);
     seeds.emplace_back("screenshot_piece", piece);
   }
+  {
+    // A server-box monitor's search, as seat 1 broadcasts it.
+    sHostStatus search;
+    search.clear();
+    search.ulType = sHostStatus::kTYPE_BOX_SEARCH;
+    search.ulFlags = sHostStatus::kFLAG_SERVER_BOX;
+    search.ucSeat = 1;
+    search.cGroup = 'A';
+    search.ulParam = 321;
+    std::vector<uint8_t> bytes(1 + sHostStatus::kSize, 5);
+    search.write(bytes.data() + 1);
+    seeds.emplace_back("box_search", bytes);
+  }
 
   // Each seed is read as a request (or a record) the readers take.
   const auto folder = std::filesystem::temp_directory_path() / ("vantor-pdb-seeds-" + std::to_string(::getpid()));
@@ -508,6 +523,9 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
         EXPECT_TRUE(db.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
       } else if (bytes[0] == 4) {
         EXPECT_TRUE(servers::ScreenshotServer::checkPiece(bytes.data() + 1, bytes.size() - 1, 4242, 8000)) << name;
+      } else if (bytes[0] == 5) {
+        servers::StoreBoxStatus status(0x0A000001u);
+        EXPECT_EQ(status.take(0xC0A84231u, 13346, bytes.data() + 1, bytes.size() - 1, 1000).size(), 1u) << name;
       } else if (bytes[0] == 3) {
         servers::ServerBox box;
         EXPECT_TRUE(box.handle(bytes.data() + 1, bytes.size() - 1, &reply)) << name;
