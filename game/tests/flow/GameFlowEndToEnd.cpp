@@ -272,9 +272,9 @@ protected:
 
 }  // namespace
 
-// A guest play: the card declined, the car select, the mode select and a mode, the after-game
-// steps, the attract loop again; then the test switch held hands over to the test mode.
-TEST_F(GameFlowEndToEnd, AGuestPlayReturnsToTheAttractLoopAndTheTestSwitchHandsOver) {
+// A guest play: the card declined, the car select, the mode select and the story into its race;
+// then the test switch held hands over to the test mode.
+TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver) {
   bootToAttract();
   if (HasFatalFailure()) return;
   payAPlay();
@@ -292,13 +292,13 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReturnsToTheAttractLoopAndTheTestSwitchHandsO
     });
     EXPECT_GT(lit, 20000) << "the mode select's screen shows nothing at its top";
   }
-  // The mode select: START takes the mode the cursor starts on; the mode, the after-game
-  // queue's exit of a guest, and the attract loop again.
-  ASSERT_TRUE(await({"regist GameAfter", "regist UserExit", "end UserExit 0", "end GameAfter 0", "regist Advertise",
-                     "end Game 1"},
-                    90, [&] { tap(XK_Return); }));
-  expectAttractDrawn();
-  // The test switch held longer than 60 ms: the tree ends with the hand-over status.
+  // The mode select: START takes the mode the cursor starts on, the story; its rival select,
+  // loading and talk lead into the race. (The race lasts to its time-up; the card play below
+  // waits for it and the after-game steps.)
+  ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 90, [&] { tap(XK_Return); }));
+  // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
+  // hand-over status.
   hold(XK_F9, 400);
   EXPECT_EQ(exitStatus(30), kHandOverStatus) << "flow log:\n" << logText() << "output:\n" << output();
 }
@@ -319,11 +319,13 @@ TEST_F(GameFlowEndToEnd, ACardPlayWritesAndPrintsTheCard) {
   ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
   // The start menu's notices and choices: START goes on; the data update, the mode select,
-  // the mode and the after-game queue follow.
+  // the mode (the story: its race runs to its time-up, 95 s on the data tree's circuit) and the
+  // after-game queue follow.
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"regist GameAfter", "regist UserExit", "end UserExit 0", "end GameAfter 0", "regist Advertise",
                      "end Game 1"},
-                    120, [&] { tap(XK_Return); }));
+                    300, [&] { tap(XK_Return); }));
   std::ifstream after(cardFile, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written.size(), original.size());
