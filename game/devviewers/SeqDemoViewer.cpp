@@ -161,7 +161,10 @@ void seqDemoViewer::onCreate(void*) {
 }
 
 void seqDemoViewer::runMode() {
-  if (slMode >= 0 && slMode < kModes) (this->*fnModeTbl[slMode])();
+  if (slMode >= 0 && slMode < kModes) {
+    const ModeFn mode = fnModeTbl[slMode];
+    (this->*mode)();
+  }
   slMode = slNextMode;
 }
 
