@@ -53,9 +53,9 @@ public:
   void createResourceList(unsigned short carId);
   void reloadCar();
 
-  // The car's base specification through its stored form (96 bytes); false without the car.
+  // The car's stock car record (cCarSpec) through its stored form (96 bytes); false without the car.
   static bool baseSpec(unsigned short carId, cCarSpec& out);
-  // The drive-train lines of the base specification's words 0 and 8.
+  // The drive-train lines of the stock car record's words 0 and 8.
   static void driveLines(uint32_t w0, uint32_t w8, char (*lines)[96]);
   // The tuning model's matrix from the six sliders.
   static _sSerial::_sMatrix34 tuningMatrix(float rotX, float rotY, float rotZ, float scale, float x, float y);

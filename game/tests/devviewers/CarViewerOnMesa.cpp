@@ -254,7 +254,7 @@ TEST_F(CarViewerOnMesa, ReturnRebuildsTheCarAndPageUpWraps) {
   tap(XK_Return);
   EXPECT_TRUE(parts->isMarked(parts->getCursor()));
   EXPECT_EQ(equip.ausSelected[0], id);
-  // The specification holds the recomputed result list, and the model was built again from it.
+  // The car record (carSpec) holds the recomputed result list, and the model was built again from it.
   bool fitted = false;
   for (uint16_t p : viewer->carSpec.partsInfo) fitted = fitted || p == id;
   EXPECT_TRUE(fitted || viewer->carSpec.setPartsList(equip.ausResult) == 0) << std::hex << id;
