@@ -42,6 +42,13 @@ bool cSequence::parentSignalHandler(long, long, void*) { return false; }
 
 cSequence::~cSequence() { delete[] strName; }
 
+void cSequence::setName(const char* name) {
+  delete[] strName;
+  const size_t n = std::strlen(name) + 1;
+  strName = new char[n];
+  std::memcpy(strName, name, n);
+}
+
 void cSequence::makeName() {
   // "cSequence [" and "]" around a 64-bit address in hexadecimal with its "0x".
   constexpr size_t kNameSize = 40;

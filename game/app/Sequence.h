@@ -46,6 +46,8 @@ public:
   virtual ~cSequence();
   // The name for debugging: "cSequence [<address>]", kept in strName.
   virtual void makeName();
+  // Replaces strName with a copy of name (the derived sequences' makeName).
+  void setName(const char* name);
 
   // Asks the sequence to end at its next tick; nothing in states 2 and 4.
   void kill();

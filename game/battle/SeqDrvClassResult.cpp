@@ -110,15 +110,11 @@ void RankDown(void*, int32_t, const char*) { jingle("SE:CLASS_DOWN_JINGLE_SE"); 
 }  // namespace drvclass
 
 void seqVSDrvClassResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSDrvClassResult"];
-  std::memcpy(strName, "VSDrvClassResult", sizeof "VSDrvClassResult");
+  setName("VSDrvClassResult");
 }
 
 void seqNetDrvClassResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetDrvClassResult"];
-  std::memcpy(strName, "NetDrvClassResult", sizeof "NetDrvClassResult");
+  setName("NetDrvClassResult");
 }
 
 seqDrvClassResult::~seqDrvClassResult() { releaseAll(); }

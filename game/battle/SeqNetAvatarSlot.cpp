@@ -50,9 +50,7 @@ seqNetAvatarSlot::~seqNetAvatarSlot() {
 }
 
 void seqNetAvatarSlot::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetAvatarSlot"];
-  std::memcpy(strName, "NetAvatarSlot", sizeof "NetAvatarSlot");
+  setName("NetAvatarSlot");
 }
 
 cPlayerData* seqNetAvatarSlot::player() const {

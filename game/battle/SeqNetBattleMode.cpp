@@ -11,9 +11,7 @@
 #include "game/playerdata/Player.h"
 
 void seqNetBattleMode::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetBattleMode"];
-  std::memcpy(strName, "NetBattleMode", sizeof "NetBattleMode");
+  setName("NetBattleMode");
 }
 
 void seqNetBattleMode::onCreate(void*) {

@@ -22,9 +22,7 @@
 #include "game/util/BookKeeping.h"
 
 void seqNetCondSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetCondSelect"];
-  std::memcpy(strName, "NetCondSelect", sizeof "NetCondSelect");
+  setName("NetCondSelect");
 }
 
 seqNetCondSelect::~seqNetCondSelect() { delete pCourseInfo; }

@@ -73,9 +73,7 @@ seqNetContinue::~seqNetContinue() {
 ContinueYNSelector*& seqNetContinue::selector() { return s_pYNSelector; }
 
 void seqNetContinue::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetContinue"];
-  std::memcpy(strName, "NetContinue", sizeof "NetContinue");
+  setName("NetContinue");
 }
 
 void seqNetContinue::onCreate(void*) {

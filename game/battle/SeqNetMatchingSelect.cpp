@@ -48,9 +48,7 @@ int32_t now() { return seqcommon::now(); }
 }  // namespace
 
 void seqNetMatchingSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetMatchingSelect"];
-  std::memcpy(strName, "NetMatchingSelect", sizeof "NetMatchingSelect");
+  setName("NetMatchingSelect");
 }
 
 void seqNetMatchingSelect::noticeText(int32_t state, int32_t level, bool chinese, char* out, size_t size) {

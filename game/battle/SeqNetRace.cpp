@@ -25,9 +25,7 @@
 #include "game/util/BookKeeping.h"
 
 void seqNetRace::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetRace"];
-  std::memcpy(strName, "NetRace", sizeof "NetRace");
+  setName("NetRace");
 }
 
 void seqNetRace::onCreate(void* arg) {

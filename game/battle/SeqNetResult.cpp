@@ -47,9 +47,7 @@ seqNetResult::~seqNetResult() {
 }
 
 void seqNetResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetResult"];
-  std::memcpy(strName, "NetResult", sizeof "NetResult");
+  setName("NetResult");
 }
 
 void seqNetResult::onTick(void*) {

@@ -99,9 +99,7 @@ seqRivalChallengeInfo::~seqRivalChallengeInfo() {
 }
 
 void seqRivalChallengeInfo::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "NetCondSelect"];
-  std::memcpy(strName, "NetCondSelect", sizeof "NetCondSelect");
+  setName("NetCondSelect");
 }
 
 const char* seqRivalChallengeInfo::playerName() const { return pPlayerData != nullptr ? pPlayerData->driverName : ""; }

@@ -64,9 +64,7 @@ void copyText(char* out, size_t size, const char* text) {
 seqRivalChallengeRace::~seqRivalChallengeRace() { delete pMonologue; }
 
 void seqRivalChallengeRace::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryRace"];
-  std::memcpy(strName, "StoryRace", sizeof "StoryRace");
+  setName("StoryRace");
 }
 
 cVostGamePack* seqRivalChallengeRace::gamePack() { return cVostPackManager::getGamePack(); }

@@ -36,9 +36,7 @@ void freePanel(cVostVSAvatarPoint*& panel) {
 seqVSAvatarPoint::~seqVSAvatarPoint() { freePanel(pPanel); }
 
 void seqVSAvatarPoint::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSAvatarPoint"];
-  std::memcpy(strName, "VSAvatarPoint", sizeof "VSAvatarPoint");
+  setName("VSAvatarPoint");
 }
 
 void seqVSAvatarPoint::onCreate(void*) {

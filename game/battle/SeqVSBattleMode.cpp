@@ -21,9 +21,7 @@ bool isPaired(const cStoreMonitor* m) { return m != nullptr && m->slPairState.lo
 }  // namespace
 
 void seqVSBattleMode::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSBattleMode"];
-  std::memcpy(strName, "VSBattleMode", sizeof "VSBattleMode");
+  setName("VSBattleMode");
 }
 
 void seqVSBattleMode::onCreate(void*) {

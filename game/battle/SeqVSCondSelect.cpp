@@ -21,9 +21,7 @@
 seqVSCondSelect::~seqVSCondSelect() { delete pNotice; }
 
 void seqVSCondSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSCondSelect"];
-  std::memcpy(strName, "VSCondSelect", sizeof "VSCondSelect");
+  setName("VSCondSelect");
 }
 
 void seqVSCondSelect::onCreate(void* arg) {

@@ -30,9 +30,7 @@ seqVSContinue::~seqVSContinue() {
 ContinueYNSelector*& seqVSContinue::selector() { return s_pYNSelector; }
 
 void seqVSContinue::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSContinue"];
-  std::memcpy(strName, "VSContinue", sizeof "VSContinue");
+  setName("VSContinue");
 }
 
 bool seqVSContinue::storeNetworkReady() {

@@ -43,9 +43,7 @@ int32_t now() { return seqcommon::now(); }
 }  // namespace
 
 void seqVSMatchingSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSMatchingSelect"];
-  std::memcpy(strName, "VSMatchingSelect", sizeof "VSMatchingSelect");
+  setName("VSMatchingSelect");
 }
 
 void seqVSMatchingSelect::startEntry() {

@@ -21,9 +21,7 @@
 #include "game/util/BookKeeping.h"
 
 void seqVSRace::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VSRace"];
-  std::memcpy(strName, "VSRace", sizeof "VSRace");
+  setName("VSRace");
 }
 
 const sDialogMsg& seqVSRace::syncErrorDialog() const { return rscDialogMessagesUTF8::opponent_vs_rival_gone; }

@@ -4,9 +4,7 @@
 #include <cstring>
 
 void seqVSResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "VsResult"];
-  std::memcpy(strName, "VsResult", sizeof "VsResult");
+  setName("VsResult");
 }
 
 void seqVSResult::onTick(void*) {

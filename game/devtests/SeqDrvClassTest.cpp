@@ -108,9 +108,7 @@ seqDrvClassTest::~seqDrvClassTest() {
 }
 
 void seqDrvClassTest::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "DrvClassTest"];
-  std::memcpy(strName, "DrvClassTest", sizeof "DrvClassTest");
+  setName("DrvClassTest");
 }
 
 void seqDrvClassTest::callRankUp(void*, int32_t, const char*) { jingle("SE:CLASS_UP_JINGLE_SE"); }

@@ -165,9 +165,7 @@ seqRivalChallengeTest::~seqRivalChallengeTest() {
 }
 
 void seqRivalChallengeTest::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "RivalChallengeTest"];
-  std::memcpy(strName, "RivalChallengeTest", sizeof "RivalChallengeTest");
+  setName("RivalChallengeTest");
 }
 
 std::vector<std::string> seqRivalChallengeTest::rivalNames(const cSettingFile& file) {

@@ -77,9 +77,7 @@ seqMyFrameTest::~seqMyFrameTest() {
 }
 
 void seqMyFrameTest::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "MyFrame"];
-  std::memcpy(strName, "MyFrame", sizeof "MyFrame");
+  setName("MyFrame");
 }
 
 int32_t seqMyFrameTest::getNewMyFrameID(int32_t year, int32_t month, int32_t kind) {

@@ -39,9 +39,7 @@ seqAreaConquered::~seqAreaConquered() {
 }
 
 void seqAreaConquered::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "AreaConquered"];
-  std::memcpy(strName, "AreaConquered", sizeof "AreaConquered");
+  setName("AreaConquered");
 }
 
 const seqAreaConquered::sSoundRow* seqAreaConquered::soundRow(int32_t course, bool chinese) {

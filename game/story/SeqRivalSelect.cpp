@@ -96,9 +96,7 @@ seqRivalSelect::~seqRivalSelect() {
 }
 
 void seqRivalSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "RivalSelect"];
-  std::memcpy(strName, "RivalSelect", sizeof "RivalSelect");
+  setName("RivalSelect");
 }
 
 int32_t seqRivalSelect::shownSeconds(int32_t deadline, int32_t now, bool timedOut) {

@@ -131,9 +131,7 @@ uint32_t seqRivalTalk::raceShaderConfig(const SerialShaderConfig::cShaderConfigB
 seqRivalTalk::~seqRivalTalk() { delete pVsRival; }
 
 void seqRivalTalk::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "RivalTalk"];
-  std::memcpy(strName, "RivalTalk", sizeof "RivalTalk");
+  setName("RivalTalk");
 }
 
 int32_t seqRivalTalk::sceneIndex(int32_t versus, TALK_SITUATION situation, bool won) {

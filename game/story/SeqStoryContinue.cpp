@@ -116,9 +116,7 @@ seqStoryContinue::~seqStoryContinue() {
 }
 
 void seqStoryContinue::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryContinue"];
-  std::memcpy(strName, "StoryContinue", sizeof "StoryContinue");
+  setName("StoryContinue");
 }
 
 int32_t seqStoryContinue::resultOf(QUERY_MODE mode, int32_t choice) {

@@ -57,9 +57,7 @@ seqStoryEnding::~seqStoryEnding() {
 }
 
 void seqStoryEnding::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryEnding"];
-  std::memcpy(strName, "StoryEnding", sizeof "StoryEnding");
+  setName("StoryEnding");
 }
 
 std::vector<cGhostPeriodSelector::sPeriod> seqStoryEnding::replayPeriods(int32_t endTime) {

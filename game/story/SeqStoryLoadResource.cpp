@@ -38,9 +38,7 @@ bool modelReady(cRace& race, int32_t slot) {
 }  // namespace
 
 void seqStoryLoadResource::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryLoadResource"];
-  std::memcpy(strName, "StoryLoadResource", sizeof "StoryLoadResource");
+  setName("StoryLoadResource");
 }
 
 void seqStoryLoadResource::onCreate(void*) { setPhase(kPHASE_BUILD); }

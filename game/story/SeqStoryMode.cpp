@@ -60,9 +60,7 @@ void seqStoryMode::setChildMakers(const sChildMakers* makers) {
 }
 
 void seqStoryMode::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryMode"];
-  std::memcpy(strName, "StoryMode", sizeof "StoryMode");
+  setName("StoryMode");
 }
 
 void seqStoryMode::createRace() {

@@ -91,9 +91,7 @@ uint8_t configByte(int32_t index) {
 seqStoryRace::~seqStoryRace() = default;
 
 void seqStoryRace::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryRace"];
-  std::memcpy(strName, "StoryRace", sizeof "StoryRace");
+  setName("StoryRace");
 }
 
 bool seqStoryRace::mayGiveUp(uint8_t config, float progress, bool extending, int32_t raceState) {

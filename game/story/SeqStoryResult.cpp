@@ -119,9 +119,7 @@ seqStoryResult::~seqStoryResult() {
 }
 
 void seqStoryResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StoryResult"];
-  std::memcpy(strName, "StoryResult", sizeof "StoryResult");
+  setName("StoryResult");
 }
 
 void seqStoryResult::onCreate(void*) {

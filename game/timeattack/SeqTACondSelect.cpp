@@ -174,9 +174,7 @@ seqTACondSelect::~seqTACondSelect() {
 }
 
 void seqTACondSelect::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TACondSelect"];
-  std::memcpy(strName, "TACondSelect", sizeof "TACondSelect");
+  setName("TACondSelect");
 }
 
 const cCourseData* seqTACondSelect::currentCourse() const {

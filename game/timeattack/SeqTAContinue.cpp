@@ -126,9 +126,7 @@ seqTAContinue::~seqTAContinue() {
 }
 
 void seqTAContinue::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TAContinue"];
-  std::memcpy(strName, "TAContinue", sizeof "TAContinue");
+  setName("TAContinue");
 }
 
 bool seqTAContinue::isEventPlay() {

@@ -19,9 +19,7 @@ cRace* race() { return cGameSession::_pInstance != nullptr ? cGameSession::_pIns
 }  // namespace
 
 void seqTAEventPrepare::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TAEventPrepare"];
-  std::memcpy(strName, "TAEventPrepare", sizeof "TAEventPrepare");
+  setName("TAEventPrepare");
 }
 
 void seqTAEventPrepare::onCreate(void*) {

@@ -143,9 +143,7 @@ seqTARace::~seqTARace() {
 }
 
 void seqTARace::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TARace"];
-  std::memcpy(strName, "TARace", sizeof "TARace");
+  setName("TARace");
 }
 
 cPlayerData* seqTARace::playerData() {

@@ -135,9 +135,7 @@ void seqTAResult::releaseObjects() {
 }
 
 void seqTAResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TAResult"];
-  std::memcpy(strName, "TAResult", sizeof "TAResult");
+  setName("TAResult");
 }
 
 uint32_t seqTAResult::systemTime() const { return _pSystemTime != nullptr ? _pSystemTime() : realSystemTime(); }

@@ -45,9 +45,7 @@ void seqTimeAttackMode::setChildMakers(const sChildMakers* makers) {
 }
 
 void seqTimeAttackMode::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "TimeAttackMode"];
-  std::memcpy(strName, "TimeAttackMode", sizeof "TimeAttackMode");
+  setName("TimeAttackMode");
 }
 
 void seqTimeAttackMode::createRace() {

@@ -55,9 +55,7 @@ seqEventStamp::~seqEventStamp() {
 }
 
 void seqEventStamp::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "EventStamp"];
-  std::memcpy(strName, "EventStamp", sizeof "EventStamp");
+  setName("EventStamp");
 }
 
 int32_t seqEventStamp::today() {

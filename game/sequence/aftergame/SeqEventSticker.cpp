@@ -51,9 +51,7 @@ seqEventSticker::~seqEventSticker() {
 }
 
 void seqEventSticker::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "EventSticker"];
-  std::memcpy(strName, "EventSticker", sizeof "EventSticker");
+  setName("EventSticker");
 }
 
 bool seqEventSticker::isSideLayout(const char* modelCode) {

@@ -26,9 +26,7 @@ cVostMessageDialog* dialog() {
 }  // namespace
 
 void seqEventTAResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "EventTAResult"];
-  std::memcpy(strName, "EventTAResult", sizeof "EventTAResult");
+  setName("EventTAResult");
 }
 
 void seqEventTAResult::onCreate(void*) {

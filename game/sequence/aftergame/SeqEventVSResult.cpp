@@ -28,9 +28,7 @@ cVostMessageDialog* dialog() {
 }  // namespace
 
 void seqEventVSResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "EventVSResult"];
-  std::memcpy(strName, "EventVSResult", sizeof "EventVSResult");
+  setName("EventVSResult");
 }
 
 void seqEventVSResult::updateEventScore() {

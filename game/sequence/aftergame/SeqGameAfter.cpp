@@ -9,7 +9,7 @@
 #include "game/sequence/FlowSteps.h"
 #include "game/sequence/boot/BootCommon.h"
 
-void seqGameAfter::makeName() { boot::setName(*this, "GameAfter"); }
+void seqGameAfter::makeName() { setName("GameAfter"); }
 
 bool seqGameAfter::isOnlineReady() {
   cGameSession* session = cGameSession::_pInstance;

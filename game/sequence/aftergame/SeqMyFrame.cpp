@@ -63,9 +63,7 @@ seqMyFrame::~seqMyFrame() {
 }
 
 void seqMyFrame::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "MyFrame"];
-  std::memcpy(strName, "MyFrame", sizeof "MyFrame");
+  setName("MyFrame");
 }
 
 void seqMyFrame::offerMonth(const std::tm& local, int32_t& year, int32_t& month) {

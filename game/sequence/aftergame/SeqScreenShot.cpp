@@ -88,9 +88,7 @@ seqScreenShot::~seqScreenShot() {
 }
 
 void seqScreenShot::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "ScreenShot"];
-  std::memcpy(strName, "ScreenShot", sizeof "ScreenShot");
+  setName("ScreenShot");
 }
 
 int32_t seqScreenShot::errorNumber(int32_t uploadResult) {

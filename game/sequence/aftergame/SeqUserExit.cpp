@@ -53,9 +53,7 @@ seqUserExit::~seqUserExit() {
 }
 
 void seqUserExit::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "UserExit"];
-  std::memcpy(strName, "UserExit", sizeof "UserExit");
+  setName("UserExit");
 }
 
 uint32_t seqUserExit::writeMode(int32_t leftCount, bool online) {

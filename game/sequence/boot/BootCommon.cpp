@@ -90,13 +90,6 @@ bool isBlinkOn() { return (static_cast<uint32_t>(gameTime()) & 0x300u) != 0; }
 int32_t fixColumns() { return static_cast<int32_t>(_sSystem::ulWindowSizeX / 16); }
 int32_t fixRows() { return static_cast<int32_t>(_sSystem::ulWindowSizeY / 32); }
 
-void setName(cSequence& sequence, const char* name) {
-  delete[] sequence.strName;
-  const size_t n = std::strlen(name) + 1;
-  sequence.strName = new char[n];
-  std::memcpy(sequence.strName, name, n);
-}
-
 int32_t startChild(cSequence& parent, cSequence* child, bool restart) {
   cSequenceManager* manager = sequences();
   if (manager == nullptr) {

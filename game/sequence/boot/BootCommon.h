@@ -53,8 +53,6 @@ bool isBlinkOn();
 int32_t fixColumns();
 int32_t fixRows();
 
-// The sequence's strName becomes a copy of name.
-void setName(cSequence& sequence, const char* name);
 // Registers child under parent (the slot search not restarted unless restart); the handle.
 int32_t startChild(cSequence& parent, cSequence* child, bool restart = false);
 

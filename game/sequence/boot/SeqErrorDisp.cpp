@@ -28,7 +28,7 @@ VANTOR_SYSTEM_ERROR(systemerr_unknown, "Error ", "Unknown Error. ");
 
 }  // namespace rscDialogMessagesUTF8
 
-void seqErrorDisp::makeName() { boot::setName(*this, "ErrorDisp"); }
+void seqErrorDisp::makeName() { setName("ErrorDisp"); }
 
 const sDialogMsg& seqErrorDisp::messageFor(int32_t errorCode) {
   switch (errorCode) {

@@ -49,7 +49,7 @@ seqGame::~seqGame() {
   seqcommon::stopJob(cardJob);
 }
 
-void seqGame::makeName() { boot::setName(*this, "Game"); }
+void seqGame::makeName() { setName("Game"); }
 
 void seqGame::next(int32_t phase, cSequence* child) {
   setPhase(phase);

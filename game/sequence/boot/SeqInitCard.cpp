@@ -24,7 +24,7 @@ bool testFlag() {
 
 seqInitCard::~seqInitCard() { releaseEject(); }
 
-void seqInitCard::makeName() { boot::setName(*this, "InitCard"); }
+void seqInitCard::makeName() { setName("InitCard"); }
 
 void seqInitCard::releaseEject() {
   if (pEject == nullptr) return;

@@ -23,7 +23,7 @@ bool seqInitModel::isCacheFillOn() {
   return value != nullptr && value[0] == '1' && value[1] == '\0';
 }
 
-void seqInitModel::makeName() { boot::setName(*this, "InitModel"); }
+void seqInitModel::makeName() { setName("InitModel"); }
 
 void seqInitModel::onCreate(void*) {
   pProgressBar = new cVostProgressBar;

@@ -50,7 +50,7 @@ seqInitNetwork::~seqInitNetwork() {
   }
 }
 
-void seqInitNetwork::makeName() { boot::setName(*this, "InitNetwork"); }
+void seqInitNetwork::makeName() { setName("InitNetwork"); }
 
 bool seqInitNetwork::isStoreLease(const AM_OSINFO_NETWORK_PROPERTY& lease) {
   return (ntohl(lease.address) & kStoreNetmask) == kStoreSubnet && ntohl(lease.netmask) == kStoreNetmask &&

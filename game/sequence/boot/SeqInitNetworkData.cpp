@@ -25,7 +25,7 @@ seqInitNetworkData::~seqInitNetworkData() {
   seqcommon::releaseJob(job);
 }
 
-void seqInitNetworkData::makeName() { boot::setName(*this, "InitNetConfig"); }
+void seqInitNetworkData::makeName() { setName("InitNetConfig"); }
 
 void seqInitNetworkData::applySettings(int32_t jobResult, const int32_t values[kValues]) {
   cNetConfig* config = netConfig();

@@ -25,7 +25,7 @@ int32_t monitorError() {
 
 seqInitPairLink::~seqInitPairLink() { disposeError(); }
 
-void seqInitPairLink::makeName() { boot::setName(*this, "InitPairLink"); }
+void seqInitPairLink::makeName() { setName("InitPairLink"); }
 
 seqInitPairLink::sPairError seqInitPairLink::pairError(int32_t error) {
   switch (error) {

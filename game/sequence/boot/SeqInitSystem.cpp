@@ -2,7 +2,7 @@
 
 #include "game/sequence/boot/BootCommon.h"
 
-void seqInitSystem::makeName() { boot::setName(*this, "InitSystem"); }
+void seqInitSystem::makeName() { setName("InitSystem"); }
 
 void seqInitSystem::onTick(void*) {
   slResult = 0;

@@ -18,7 +18,7 @@
 
 seqInitWheel::~seqInitWheel() { releaseScreen(); }
 
-void seqInitWheel::makeName() { boot::setName(*this, "InitWheel"); }
+void seqInitWheel::makeName() { setName("InitWheel"); }
 
 void seqInitWheel::releaseScreen() {
   if (pScreen == nullptr) return;

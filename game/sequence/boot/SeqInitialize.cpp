@@ -12,7 +12,7 @@
 #include "game/sequence/boot/SeqInitSystem.h"
 #include "game/sequence/boot/SeqInitWheel.h"
 
-void seqInitialize::makeName() { boot::setName(*this, "Initialize"); }
+void seqInitialize::makeName() { setName("Initialize"); }
 
 void seqInitialize::next(int32_t phase, cSequence* child) {
   setPhase(phase);

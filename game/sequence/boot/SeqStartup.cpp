@@ -26,7 +26,7 @@
 seqStartup::seqStartup() = default;
 seqStartup::~seqStartup() = default;
 
-void seqStartup::makeName() { boot::setName(*this, "Startup"); }
+void seqStartup::makeName() { setName("Startup"); }
 
 uint8_t seqStartup::ledPattern(uint32_t cpuUs) {
   if (cpuUs <= kLedBoundsUs[0]) return 3;

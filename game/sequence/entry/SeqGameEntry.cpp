@@ -20,7 +20,7 @@
 
 seqGameEntry::seqGameEntry(cJobDesc* cardJob) : pCardJob(cardJob) {}
 
-void seqGameEntry::makeName() { boot::setName(*this, "GameEntry"); }
+void seqGameEntry::makeName() { setName("GameEntry"); }
 
 void seqGameEntry::go(int32_t phase, cSequence* child, int32_t pendingResult) {
   setPhase(phase);

@@ -141,7 +141,7 @@ seqGameModeSelect::~seqGameModeSelect() {
   delete pSelector;
 }
 
-void seqGameModeSelect::makeName() { boot::setName(*this, "GameModeSelect"); }
+void seqGameModeSelect::makeName() { setName("GameModeSelect"); }
 
 void seqGameModeSelect::setEnabled(int32_t record, bool enabled) {
   sGameModeInfo[record].enabled = enabled ? 1 : 0;

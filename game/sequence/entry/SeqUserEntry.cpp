@@ -62,9 +62,7 @@ seqUserEntry::~seqUserEntry() {
 }
 
 void seqUserEntry::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "UserEntry"];
-  std::memcpy(strName, "UserEntry", sizeof "UserEntry");
+  setName("UserEntry");
 }
 
 void seqUserEntry::setEntryPhase(int32_t phase) {

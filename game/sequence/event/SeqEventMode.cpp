@@ -19,7 +19,7 @@ cEventInfo* currentEvent() {
 
 }  // namespace
 
-void seqEventMode::makeName() { boot::setName(*this, "EventMode"); }
+void seqEventMode::makeName() { setName("EventMode"); }
 
 int32_t seqEventMode::areaCode(uint16_t eventFlags, int32_t homePrefecture) {
   const uint16_t scope = eventFlags & kSCOPE_MASK;

@@ -80,9 +80,7 @@ seqCreateCard::~seqCreateCard() {
 }
 
 void seqCreateCard::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "CreateCard"];
-  std::memcpy(strName, "CreateCard", sizeof "CreateCard");
+  setName("CreateCard");
 }
 
 void seqCreateCard::onCreate(void*) {

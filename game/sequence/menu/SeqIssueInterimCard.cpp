@@ -70,9 +70,7 @@ seqIssueInterimCard::~seqIssueInterimCard() {
 }
 
 void seqIssueInterimCard::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "IssueInterimCard"];
-  std::memcpy(strName, "IssueInterimCard", sizeof "IssueInterimCard");
+  setName("IssueInterimCard");
 }
 
 void seqIssueInterimCard::releaseScreens() {

@@ -81,9 +81,7 @@ seqPrevEventResult::cStickerSelector::cStickerSelector() = default;
 seqPrevEventResult::~seqPrevEventResult() { release(); }
 
 void seqPrevEventResult::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "EventResult"];
-  std::memcpy(strName, "EventResult", sizeof "EventResult");
+  setName("EventResult");
 }
 
 void seqPrevEventResult::release() {

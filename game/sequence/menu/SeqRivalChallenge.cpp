@@ -159,9 +159,7 @@ seqRivalChallenge::~seqRivalChallenge() {
 }
 
 void seqRivalChallenge::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "RivalChallenge"];
-  std::memcpy(strName, "RivalChallenge", sizeof "RivalChallenge");
+  setName("RivalChallenge");
 }
 
 bool seqRivalChallenge::setChallengerInfo(const cSettingFile& file, cPlayerData& player, cRivalChallengeInfo& info,

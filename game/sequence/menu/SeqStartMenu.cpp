@@ -84,9 +84,7 @@ seqStartMenu::~seqStartMenu() {
 }
 
 void seqStartMenu::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "StartMenu"];
-  std::memcpy(strName, "StartMenu", sizeof "StartMenu");
+  setName("StartMenu");
 }
 
 void seqStartMenu::release() {

@@ -50,9 +50,7 @@ seqUserCheck::seqUserCheck(cJobDesc* cardJob) : pCardJob(cardJob) {}
 seqUserCheck::~seqUserCheck() { releasePanels(); }
 
 void seqUserCheck::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "UserCheck"];
-  std::memcpy(strName, "UserCheck", sizeof "UserCheck");
+  setName("UserCheck");
 }
 
 void seqUserCheck::releasePanels() {

@@ -67,9 +67,7 @@ seqUserUpdate::~seqUserUpdate() {
 }
 
 void seqUserUpdate::makeName() {
-  delete[] strName;
-  strName = new char[sizeof "UserUpdate"];
-  std::memcpy(strName, "UserUpdate", sizeof "UserUpdate");
+  setName("UserUpdate");
 }
 
 void seqUserUpdate::onCreate(void*) {
