@@ -173,12 +173,17 @@ protected:
     monitor_.reset();
     box_.stop();
   }
-  // Passes until the condition holds, each as soon as a datagram waits or after at most 20 ms
-  // (a pass without one makes the monitor's periodic sends).
+  // Passes until the condition holds, at most ten seconds: each as soon as a datagram waits or
+  // after at most 20 ms (a pass without one makes the monitor's periodic sends). The monitor
+  // hears its own broadcast search, so a datagram nearly always waits while it searches: every
+  // pass leaves the box's thread a moment, and the bound is time, not a count of passes, which
+  // a loaded machine would use up before the box ever ran.
   template <class F>
   bool passUntil(F condition) {
-    for (int i = 0; i < 400 && !condition(); ++i) {
-      for (int j = 0; j < 40 && monitor_->pSocket->polling() == 0; ++j)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      for (int j = 0; j < 36 && monitor_->pSocket->polling() == 0; ++j)
         std::this_thread::sleep_for(std::chrono::microseconds(500));
       monitor_->pass();
     }
