@@ -2,6 +2,7 @@
 // and overlays' messages in both languages, and the demotion's class titles.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -319,7 +320,9 @@ TEST_F(VostClassTest, DemotionLoadsItsTitlesAndPutsThemIn) {
   demote.updateLoadResource();  // no storage: nothing
   ASSERT_TRUE(demote.startLoadResource(4));
   EXPECT_FALSE(demote.startLoadResource(7)) << "a load runs";
-  for (int32_t i = 0; i < 100000 && !demote.isCompletedLoad(); ++i) {
+  // Bounded by time: on a loaded machine the loading job may not run during many passes.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!demote.isCompletedLoad() && std::chrono::steady_clock::now() < until) {
     renderer_test::LoadingServices::frame();
     demote.updateLoadResource();
     std::this_thread::yield();

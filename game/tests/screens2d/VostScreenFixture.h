@@ -5,9 +5,11 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/camera/CourseCodeNames.h"
@@ -144,9 +146,13 @@ protected:
     storages_.push_back(std::make_unique<cResourceStorage>());
     cResourceStorage* storage = storages_.back().get();
     storage->initialize(&list);
-    for (int i = 0; i < 100000 && !storage->isCompletedLoad(); ++i) {
+    // Bounded by time, not by passes: on a loaded machine the loading job may not run at all
+    // during many thousand passes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!storage->isCompletedLoad() && std::chrono::steady_clock::now() < until) {
       gorlan::FileManager::_pInstance->execute();
       storage->updateLoadingState(10);
+      if (!storage->isCompletedLoad()) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     return storage;
   }

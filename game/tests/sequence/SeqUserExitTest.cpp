@@ -3,6 +3,9 @@
 // print rule, the eject with the plays left, and the game over.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "cabinet/CardUnitMailbox.h"
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PlayerDataManager.h"
@@ -57,8 +60,12 @@ protected:
   seqUserExit* exitSeq() const { return dynamic_cast<seqUserExit*>(seqs_->getSequence(exitSlot_)); }
   // Frames (the workers given real time) while the exit runs and pred is false; the phases seen.
   template <class Pred>
-  bool runExitUntil(Pred pred, int limit = 1500, uint32_t pressed = 0, uint32_t held = 0) {
-    for (int i = 0; i < limit; ++i) {
+  // Steps until the predicate holds: at most `limit` steps when one is given, else for at most
+  // 30 s (the card unit's service and the server jobs run on threads of their own, which a
+  // loaded machine may hold back for many steps).
+  bool runExitUntil(Pred pred, int limit = 0, uint32_t pressed = 0, uint32_t held = 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; limit > 0 ? i < limit : std::chrono::steady_clock::now() < until; ++i) {
       seqUserExit* e = exitSeq();
       if (e == nullptr) return false;
       if (pred(*e)) return true;
@@ -70,8 +77,9 @@ protected:
     }
     return false;
   }
-  bool runExitToEnd(int limit = 1500) {
-    for (int i = 0; i < limit; ++i) {
+  bool runExitToEnd() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
       seqUserExit* e = exitSeq();
       if (e == nullptr || e != exit_) return true;
       if (e->slPhase >= 0 && (seen_.empty() || seen_.back() != e->slPhase)) seen_.push_back(e->slPhase);
