@@ -36,6 +36,34 @@ TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
   EXPECT_EQ(start.pDetail->getPatternListDraw2(10, 0), 0);
 }
 
+// The story race hands the portrait over while the race pack shows the presentation and the
+// start camera (on the same resource) already runs; the pack is then torn down and built
+// again for the next race, as a rematch does.
+TEST_F(VostStart, ThePortraitGivenDuringTheStartCameraSurvivesTwoRaces) {
+  for (int race = 0; race < 2; ++race) {
+    SCOPED_TRACE(race);
+    makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+    cVostGamePack& pack = currentPack(3);
+    pack.onBeforeStart();
+    layerFrame();
+    pack.onTick();
+    ASSERT_NE(pack.pStart, nullptr);
+    pack.pStart->setRivalAvatorVODI(6, race);
+    EXPECT_TRUE(pack.pStart->bStarted);
+    pack.pStart->setRivalName("Ace");
+    pack.pStart->setRivalStickerVODI("Ace", "Night Owls");
+    for (int f = 0; f < 5; ++f) {
+      pack.onTick();
+      layerFrame();
+    }
+    EXPECT_EQ(pack.pStart->pDetail->getPatternListDraw2(9, 0), race + 1);
+    pack.destroy();
+    cVostPackManager::resetCurrent();
+    layerFrame();
+    session_.destroyRace();
+  }
+}
+
 TEST_F(VostStart, CaptionsFollowTheCourseWord) {
   const struct {
     uint32_t key;
