@@ -177,6 +177,51 @@ void cVostStart::setRivalName(const char* name) {
   }
 }
 
+int32_t cVostStart::detailKey(int32_t column) const {
+  if (!bStarted || pDetail == nullptr || slKind < 0 || slKind >= kKinds || column < 0 || column >= kColumns) return -1;
+  return soft_id_table[slKind][column];
+}
+
+void cVostStart::setRivalTeamName(const char* team) {
+  const int32_t key = detailKey(kSTART_RIVAL_TEAM);
+  if (key >= 0) racetext::setFitText2SJIS(pDetail, key, team != nullptr ? team : "");
+}
+
+void cVostStart::setPlayerName(const char* name) {
+  const int32_t key = detailKey(kSTART_NAME);
+  if (key >= 0) racetext::setFitText2SJIS(pDetail, key, name != nullptr ? name : "");
+}
+
+void cVostStart::setPlayerTeamName(const char* team) {
+  const int32_t key = detailKey(kSTART_TEAM);
+  if (key >= 0) racetext::setFitText2SJIS(pDetail, key, team != nullptr ? team : "");
+}
+
+void cVostStart::setPlayerClass(long level) {
+  const int32_t shown = static_cast<int32_t>(level < 0 ? 0 : (level > kTopClass ? kTopClass : level));
+  const int32_t key = detailKey(kSTART_CLASS);
+  if (key >= 0) pDetail->setPatternListDraw2(key, 0, shown, true);
+  const int32_t top = detailKey(kSTART_CLASS_TOP);
+  if (top >= 0) pDetail->setLayerDraw2_Enable(top, shown == kTopClass);
+}
+
+void cVostStart::setPlayerStoreName(const char* line) {
+  const int32_t key = detailKey(kSTART_HOME);
+  if (key >= 0) racetext::setFitText2SJIS(pDetail, key, line != nullptr ? line : "");
+}
+
+void cVostStart::setPlayerAvatar(_sSerial::_sTexture* texture) {
+  const int32_t key = detailKey(kSTART_AVATAR);
+  if (key >= 0 && texture != nullptr) pDetail->setPrimitiveDraw2_Texture(key, texture, true);
+}
+
+void cVostStart::setPlayerSticker(_sSerial::_sTexture* texture) {
+  const int32_t key = detailKey(kSTART_STICKER);
+  if (key < 0) return;
+  pDetail->setPrimitiveDraw2_Enable(key, texture != nullptr);
+  if (texture != nullptr) pDetail->setPrimitiveDraw2_Texture(key, texture, true);
+}
+
 void cVostStart::setCourseParam(const SoftIDTableCourse* row) {
   if (!bStarted || row == nullptr) return;
   if (row->slCourseName >= 0) pMain->setUvControl(row->slCourseName, slCoursePattern, true);

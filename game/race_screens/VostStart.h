@@ -13,6 +13,7 @@
 class cVostEffect;
 namespace _sSerial {
 class _sSceneDatabase;
+class _sTexture;
 }
 
 // One caption row of the main effect: course name, route, weather and time-of-day keys.
@@ -31,6 +32,7 @@ public:
   static constexpr int32_t kCourses = 8;
   static constexpr int32_t kTimeAttackSoundFrame = 14;
   static constexpr int32_t kBattleSoundFrame = 18;
+  static constexpr int32_t kTopClass = 16;
   // The detail effect's driver columns as the race-mode sequences write them: the player's,
   // and the rival's team and class, then from the win rate on the rival's standing
   // kSTART_RIVAL_SHIFT after the player's (the rival's name is kRivalNameColumn).
@@ -82,6 +84,18 @@ public:
   void setRivalAvatorVODI(long course, long rival);
   void setRivalStickerVODI(const char* name, const char* team);
   void setRivalName(const char* name);
+  // The rival's team text (Shift-JIS) on its column; kinds without one ignore it.
+  void setRivalTeamName(const char* team);
+  // The player's side of the detail effect, each on its column of the kind (a kind without the
+  // column ignores the call), only once the presentation has started, as the rival's: name and
+  // team (Shift-JIS), the class pattern (level clamped to 0..16, the extra layer on at 16), the
+  // store line, the avatar picture, and the team sticker (hidden without one).
+  void setPlayerName(const char* name);
+  void setPlayerTeamName(const char* team);
+  void setPlayerClass(long level);
+  void setPlayerStoreName(const char* line);
+  void setPlayerAvatar(_sSerial::_sTexture* texture);
+  void setPlayerSticker(_sSerial::_sTexture* texture);
   void setCourseParam(const SoftIDTableCourse* row);
   void tick();
 
@@ -103,6 +117,8 @@ public:
   bool bEvent = false;
 
 private:
+  // The detail effect's key of a column for this kind; -1 before the start or when absent.
+  int32_t detailKey(int32_t column) const;
   void startEffects();
   void playStartSound() const;
 };

@@ -21,6 +21,7 @@
 #include "game/playerdata/PrefNameDB.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostStart.h"
 #include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -80,6 +81,17 @@ const char* prefectureName(int32_t index) {
 // The rival's display name and team in the cabinet's language.
 const char* rivalName(const cRivalData& r) { return vostIsChinese() ? r.szLocalName : r.szName; }
 const char* rivalTeam(const cRivalData& r) { return vostIsChinese() ? r.szLocalTeam : r.szTeam; }
+
+// The player's avatar as the card shows it: framed when a frame is chosen and drawn.
+_sSerial::_sTexture* avatarTexture(const cPlayerData& p) {
+  const cAvatarData& a = p.avatar;
+  return a.frameId != 0xFF && a.pFramedTexture != nullptr ? a.pFramedTexture : a.pTexture;
+}
+
+bool storeInformation() {
+  const iNetworkStatus* n = iNetworkStatus::get();
+  return n != nullptr && n->isOstravAuthorized() && iOnlineValues::get() != nullptr;
+}
 
 uint8_t configByte(int32_t index) {
   const cGameSession* s = cGameSession::_pInstance;
@@ -175,6 +187,7 @@ void seqStoryRace::tickInitialize() {
     }
   }
   fillRightBlock();
+  bStartFilled = false;
   if (pack != nullptr) pack->onBeforeStart();
   setPhase(kPHASE_BEFORE_START);
 }
@@ -208,6 +221,40 @@ void seqStoryRace::fillRightBlock() {
   }
 }
 
+bool seqStoryRace::fillStart() {
+  cVostGamePack* pack = gamePack();
+  cVostStart* start = pack != nullptr ? pack->pStart : nullptr;
+  const cRivalData* rival = story::opponentRecord();
+  if (start == nullptr || start->pDetail == nullptr) return false;
+  // The story layout starts its effects with the rival's portrait; the texts go on them after.
+  if (!start->bStarted && rival != nullptr) start->setRivalAvatorVODI(rival->getCourseIndex(), rival->getOrdinal());
+  if (!start->bStarted) return false;
+  if (const cPlayerData* p = story::playerData()) {
+    start->setPlayerName(p->driverName);
+    start->setPlayerTeamName(p->teamName);
+    start->setPlayerClass(p->driverClass.classIndex);
+    char line[256] = "";
+    if (storeInformation()) {
+      const iOnlineValues* values = iOnlineValues::get();
+      const char* pref = prefectureName(values->getRegionNumber());
+      if (values->getPlaceId() == kPlaceNone || pref == nullptr) {
+        std::snprintf(line, sizeof line, "%s", values->getStoreName());
+      } else {
+        std::snprintf(line, sizeof line, "%s %s", pref, values->getStoreName());
+      }
+    }
+    start->setPlayerStoreName(line);
+    start->setPlayerAvatar(avatarTexture(*p));
+    start->setPlayerSticker(p->teamSticker.pTexture);
+  }
+  if (rival != nullptr) {
+    start->setRivalName(rivalName(*rival));
+    start->setRivalTeamName(rivalTeam(*rival));
+    start->setRivalStickerVODI(rival->szRivalName, rivalTeam(*rival));
+  }
+  return true;
+}
+
 void seqStoryRace::fadeAura() {
   if (slAuraVolume < 0) return;
   slAuraVolume -= kAuraFadeStep;
@@ -222,6 +269,7 @@ void seqStoryRace::fadeAura() {
 }
 
 void seqStoryRace::tickBeforeStart() {
+  if (!bStartFilled) bStartFilled = fillStart();
   const cVostGamePack* pack = gamePack();
   if (pack != nullptr && pack->isStartCameraRunning()) return;
   if (pRace != nullptr) pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kStandingMs);
@@ -231,6 +279,14 @@ void seqStoryRace::tickBeforeStart() {
 }
 
 void seqStoryRace::tickStanding() {
+  // The right block applies the player's avatar anew on its next tick.
+  if (cVostGamePack* pack = gamePack()) {
+    const cPlayerData* p = story::playerData();
+    if (pack->pRightBlock != nullptr && p != nullptr) {
+      pack->pRightBlock->pPlayerAvatar = avatarTexture(*p);
+      pack->pRightBlock->bPlayerAvatarSet = false;
+    }
+  }
   fadeAura();
   if (pRace == nullptr) return;
   const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(pRace->slClockOffset) - static_cast<uint32_t>(raceTime()));

@@ -60,10 +60,14 @@ public:
   int32_t slDeadline = 0;
   caPlayAudio* pAuraCue = nullptr;
   int32_t slAuraVolume = -1;
+  bool bStartFilled = false;
 
 private:
   // The HUD's right block: both drivers' names, the player's class, car, team and area line.
   void fillRightBlock();
+  // The start presentation: the rival's portrait (which starts its effects), then both
+  // drivers' texts and pictures; false until the presentation has started.
+  bool fillStart();
   void tickBeforeStart();
   void tickStanding();
   void tickRacing();

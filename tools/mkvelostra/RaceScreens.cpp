@@ -328,8 +328,9 @@ void startScreens(std::vector<ScreenTable>& out) {
   };
   for (int32_t k = 0; k < 7; ++k) {
     const bool story = k == 0 || k == 4;
-    // The battle races' and the rival challenge's kinds carry the drivers' pictures and layers.
-    const bool battleKind = k == 2 || k == 3 || k == 4 || k == 6;
+    // The story race's, the battle races' and the rival challenge's kinds carry the drivers'
+    // pictures and layers.
+    const bool battleKind = k == 0 || k == 2 || k == 3 || k == 4 || k == 6;
     out.push_back(startScreen(names[k], k == 1 || k == 5 ? capT : capK, detail[static_cast<size_t>(k)],
                               story ? (k == 0 ? 9 : 13) : -1, story ? (k == 0 ? 10 : 14) : -1, battleKind ? k : -1));
   }

@@ -42,7 +42,10 @@ public:
   }
 
   int32_t getRivalCount() const override { return static_cast<int32_t>(records.size()); }
-  int32_t getTimeTable(int32_t, int32_t) const override { return 0; }
+  int32_t getTimeTable(int32_t index, int32_t entry) const override {
+    const cRivalData* r = getRivalRecord(index);
+    return r != nullptr && entry >= 0 && entry < kTimeTableEntries ? r->slTimeTable[entry] : 0;
+  }
   int32_t getRaceSongIndex(int32_t) const override { return 0; }
   const char* getRivalKey(int32_t index) const override {
     const cRivalData* r = getRivalRecord(index);

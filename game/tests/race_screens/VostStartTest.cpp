@@ -6,6 +6,7 @@
 #include "game/race_screens/VostStart.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/race_screens/RaceScreensFixture.h"
+#include "game/vostmodules/velm_primitive_draw.h"
 
 namespace racescreens_test {
 namespace {
@@ -34,6 +35,89 @@ TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
   EXPECT_EQ(text2(start.pDetail, 7), "Juno Sterling");
   start.setRivalStickerVODI("Ace", "Rivals");
   EXPECT_EQ(start.pDetail->getPatternListDraw2(10, 0), 0);
+}
+
+// The player's side of the story layout: nothing before the portrait starts the effects, then
+// each text, the class pattern with its top layer, the avatar and the sticker on its column.
+TEST_F(VostStart, ThePlayersSideGoesOnItsColumnsOnceThePortraitStartedTheEffects) {
+  makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+  cVostStart start;
+  start.initialize(3, false);
+  const auto key = [&](int32_t column) { return cVostStart::soft_id_table[start.slKind][column]; };
+  const auto picture = [&](int32_t column) {
+    return dynamic_cast<const _velmPrimitiveDraw2*>(start.pDetail->findMom(key(column), _velmPrimitiveDraw2::kId));
+  };
+  const auto topHidden = [&] { return start.pDetail->findBlock(key(cVostStart::kSTART_CLASS_TOP), 2063).s32(0) == 1; };
+  unsigned char avatar[64] = {};
+  unsigned char sticker[64] = {};
+  auto* avatarTexture = reinterpret_cast<_sSerial::_sTexture*>(avatar);
+  auto* stickerTexture = reinterpret_cast<_sSerial::_sTexture*>(sticker);
+  start.setPlayerName("Kai");
+  EXPECT_EQ(text2(start.pDetail, key(cVostStart::kSTART_NAME)), "<none>") << "not started";
+  start.setRivalAvatorVODI(0, 0);
+  ASSERT_TRUE(start.bStarted);
+  struct Case {
+    const char* name;
+    long level;
+    int32_t pattern;
+    bool top;
+    _sSerial::_sTexture* sticker;
+  };
+  const Case cases[] = {
+      {"a low class without sticker", 3, 3, false, nullptr},
+      {"the top class: its layer shown", 16, 16, true, stickerTexture},
+      {"a class past the top is the top", 40, 16, true, stickerTexture},
+      {"a negative class is the lowest", -2, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start.setPlayerName("Kai");
+    start.setPlayerTeamName("Owls");
+    start.setPlayerStoreName("Pref Store");
+    start.setRivalTeamName("Night Owls");
+    start.setPlayerClass(c.level);
+    start.setPlayerAvatar(avatarTexture);
+    start.setPlayerSticker(c.sticker);
+    EXPECT_EQ(text2(start.pDetail, key(cVostStart::kSTART_NAME)), "Kai");
+    EXPECT_EQ(text2(start.pDetail, key(cVostStart::kSTART_TEAM)), "Owls");
+    EXPECT_EQ(text2(start.pDetail, key(cVostStart::kSTART_HOME)), "Pref Store");
+    EXPECT_EQ(text2(start.pDetail, key(cVostStart::kSTART_RIVAL_TEAM)), "Night Owls");
+    EXPECT_EQ(start.pDetail->getPatternListDraw2(key(cVostStart::kSTART_CLASS), 0), c.pattern);
+    EXPECT_EQ(!topHidden(), c.top);
+    ASSERT_NE(picture(cVostStart::kSTART_AVATAR), nullptr);
+    EXPECT_EQ(picture(cVostStart::kSTART_AVATAR)->pUserTexture, avatarTexture);
+    ASSERT_NE(picture(cVostStart::kSTART_STICKER), nullptr);
+    EXPECT_EQ(picture(cVostStart::kSTART_STICKER)->getEnable(), c.sticker != nullptr);
+  }
+  EXPECT_EQ(start.pDetail->getPatternListDraw2(9, 0), 1) << "the portrait stays";
+}
+
+// The story race hands the portrait over while the race pack shows the presentation and the
+// start camera (on the same resource) already runs; the pack is then torn down and built
+// again for the next race, as a rematch does.
+TEST_F(VostStart, ThePortraitGivenDuringTheStartCameraSurvivesTwoRaces) {
+  for (int race = 0; race < 2; ++race) {
+    SCOPED_TRACE(race);
+    makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+    cVostGamePack& pack = currentPack(3);
+    pack.onBeforeStart();
+    layerFrame();
+    pack.onTick();
+    ASSERT_NE(pack.pStart, nullptr);
+    pack.pStart->setRivalAvatorVODI(6, race);
+    EXPECT_TRUE(pack.pStart->bStarted);
+    pack.pStart->setRivalName("Ace");
+    pack.pStart->setRivalStickerVODI("Ace", "Night Owls");
+    for (int f = 0; f < 5; ++f) {
+      pack.onTick();
+      layerFrame();
+    }
+    EXPECT_EQ(pack.pStart->pDetail->getPatternListDraw2(9, 0), race + 1);
+    pack.destroy();
+    cVostPackManager::resetCurrent();
+    layerFrame();
+    session_.destroyRace();
+  }
 }
 
 TEST_F(VostStart, CaptionsFollowTheCourseWord) {
