@@ -33,7 +33,7 @@
 # addresses, its cabinet state (cards, key file, board.cfg with the carrier and the DHCP lease,
 # the EEPROM's seat record through mkcabinet), boot/ (VANTOR_TESTMODE_ROOT) and tmp/
 # (VANTOR_TEMP_DIR); its card unit's service (viderozeruz) and the program log to cardunit.log
-# and vantor.log there. Both windows open on $DISPLAY (a private Xvfb when there is none).
+# and vantor.log there, the sequences it runs to flow.log (VANTOR_FLOW_LOG). Both windows open on $DISPLAY (a private Xvfb when there is none).
 # Ctrl-C or SIGTERM end both cabinets and the servers.
 set -euo pipefail
 self=$(readlink -f "$0")
@@ -57,6 +57,7 @@ cabinet_environment() { # <seat> <run folder> <key>
   export VANTOR_NET_INTERFACE=eth0
   export VANTOR_TEMP_DIR=$2/tmp/
   export VANTOR_TESTMODE_ROOT=$2/boot
+  export VANTOR_FLOW_LOG=$2/flow.log
   export VANTOR_NET_ROUTER_HOST=$kRouter
   export VANTOR_NET_BROADBAND_HOST=$kRouter
   export VANTOR_NET_STORE_NETWORK=192.168.66.0/24
@@ -117,7 +118,7 @@ if [ "${1:-}" = "__cabinet" ]; then
   if [ "$what" = program ]; then
     "$@" &
   else
-    "$root/tools/bootloop.sh" "$VANTOR_TESTMODE_ROOT/torvboot/test" "$build/vantor" &
+    "$root/tools/bootloop.sh" "$VANTOR_TESTMODE_ROOT/torvboot/test" "$build/vantor" >"$dir/vantor.log" 2>&1 &
   fi
   run=$!
   # SIGTERM and Ctrl-C are passed on; the program ends by itself.
