@@ -33,7 +33,8 @@
 # addresses, its cabinet state (cards, key file, board.cfg with the carrier and the DHCP lease,
 # the EEPROM's seat record through mkcabinet), boot/ (VANTOR_TESTMODE_ROOT) and tmp/
 # (VANTOR_TEMP_DIR); its card unit's service (viderozeruz) and the program log to cardunit.log
-# and vantor.log there, the sequences it runs to flow.log (VANTOR_FLOW_LOG). Both windows open on $DISPLAY (a private Xvfb when there is none).
+# and vantor.log there, the sequences it runs to flow.log (VANTOR_FLOW_LOG). Both windows open
+# on $DISPLAY (a private Xvfb when there is none).
 # Ctrl-C or SIGTERM end both cabinets and the servers.
 set -euo pipefail
 self=$(readlink -f "$0")
