@@ -79,11 +79,14 @@ if [ "${1:-}" = "__cabinet" ]; then
   "$build/cabinet/cardunit/viderozeruz" >"$dir/cardunit.log" 2>&1 &
   card=$!
   trap 'kill -TERM "$card" 2>/dev/null || true; wait "$card" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -p "$VANTOR_CABINET_DIR/cardunit/control" ] && break
-    kill -0 "$card" 2>/dev/null || die "seat $seat: the card unit's service ended (cardunit.log)"
+  # Its log says when it serves (a control pipe may be left from an earlier run); it ends at
+  # once when another service holds the key.
+  for _ in $(seq 200); do
+    grep -q "serving the card unit" "$dir/cardunit.log" 2>/dev/null && break
+    kill -0 "$card" 2>/dev/null || die "seat $seat: the card unit's service ended: $(cat "$dir/cardunit.log")"
     sleep 0.05
   done
+  kill -0 "$card" 2>/dev/null || die "seat $seat: the card unit's service ended: $(cat "$dir/cardunit.log")"
   mkdir -p "$VANTOR_TESTMODE_ROOT" "$VANTOR_TEMP_DIR"
   if [ "$what" = check ]; then
     other=$((3 - seat))
@@ -277,8 +280,10 @@ for seat in 1 2; do
     echo "STOREDB_SERVER_PORT_TCP = 11876"
   } >"$dir/vantor.ini"
   cat >"$dir/cabinet-state/board.cfg" <<EOF
-# Seat $seat of tools/cabinets.sh --$mode: the cable is plugged in and the shop's DHCP server
-# leases the seat's address.
+# Seat $seat of tools/cabinets.sh --$mode: a board of its own, the cable plugged in, and the
+# shop's DHCP server leases the seat's address.
+main_board_id = VNTR-000000$seat
+media_board_id = VMDA-000000$seat
 eth_carrier = 1
 if_mode = $([ "$mode" = online ] && echo dhcp || echo static)
 if_address = $address
