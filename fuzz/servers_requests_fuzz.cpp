@@ -2,7 +2,8 @@
 // request: a player-database message answered by a database on a private record folder (a
 // record made first, so that updates, fetches and rankings find one), a record file's bytes, an
 // HTTP request to the authentication host, a store-database message to the server box, a
-// screenshot piece and upload stream, or a status record to the server box's status side.
+// screenshot piece and upload stream, a status record to the server box's status side, an event
+// server request or an event file.
 // Nothing may crash; a reply always has its type's length; the record made first is never lost
 // or changed by a request that was refused.
 #include <unistd.h>
@@ -11,11 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/app/EventInfo.h"
+#include "game/app/EventReply.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/util/LittleEndian.h"
+#include "tools/servers/EventServer.h"
 #include "tools/servers/PlayerDatabase.h"
 #include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
@@ -55,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t* in = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 6) {
+  switch (data[0] % 9) {
     case 0: {
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
@@ -112,6 +117,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const uint32_t source = 0xC0A84231u + (round++ & 1u);
       for (const auto& d : status.take(source, 13346, in, n, static_cast<int32_t>(round / 4)))
         check(d.bytes.size() == 1024 && d.address != 0);
+      break;
+    }
+    case 7: {
+      // A reply always has the client's size for its command, and the cabinet's reader takes
+      // it whole.
+      static servers::EventServer events;
+      std::vector<uint8_t> reply;
+      if (events.handle(in, n, &reply)) {
+        const event_reply::sCabinet cabinet;
+        check(reply.size() >= 52);
+        const int16_t type = static_cast<int16_t>(le::get16(reply.data()));
+        const auto info = std::make_unique<cEventInfo>();
+        const auto last = std::make_unique<cEventResult>();
+        if (type == event_reply::kREP_CURRENT) {
+          check(event_reply::mapCurrentEvent(reply.data(), reply.size(), cabinet, info.get()));
+        } else if (type == event_reply::kREP_ADVERTISE) {
+          check(event_reply::mapAdvertise(reply.data(), reply.size(), cabinet, info.get(), last.get()));
+        } else {
+          check(type == event_reply::kREP_PERSONAL &&
+                event_reply::mapPersonal(reply.data(), reply.size(), 13, info.get(), nullptr, nullptr));
+        }
+      }
+      break;
+    }
+    case 8: {
+      // An event file that is read is one the server can send.
+      const auto info = std::make_unique<cEventInfo>();
+      std::string reason;
+      if (servers::EventServer::readEventFile(in, n, 9, info.get(), &reason)) {
+        std::vector<uint8_t> reply(1276);
+        event_reply::sCabinet cabinet;
+        check(event_reply::writeCurrentEvent(reply.data(), reply.size(), cabinet, *info) > 0);
+      } else {
+        check(!reason.empty());
+      }
       break;
     }
     default: {

@@ -5,7 +5,7 @@
 // Requests: 3 (current event; region number and its area), 5 (next event and last result;
 // region number), 7 (personal result; the player identifier at offset 8).
 // Replies: 4 (current event, up to 1,276 bytes), 6 (last result and next event, 1,016), 8
-// (personal result, 52). A reply is outside data: it is read only within the bytes received,
+// (personal result, 52); the server stand-in writes them with the same walks. A reply is outside data: it is read only within the bytes received,
 // and one shorter than the layout its command and scale need is refused whole.
 #pragma once
 
@@ -60,6 +60,17 @@ bool mapAdvertise(const uint8_t* reply, size_t length, const sCabinet& cabinet, 
 // written.
 bool mapPersonal(const uint8_t* reply, size_t length, int32_t homePrefecture, cEventInfo* info,
                  sPlayerLastEvent* copy, bool* hasResult);
+
+// The replies as the server writes them, from the records the mappings fill: each is the same
+// walk of its layout as its mapping, so mapping a written reply gives the record back (every
+// field the reply carries, the values within their wire ranges). The area is cleared over the
+// bytes the reply takes (reply 4: as its scale and the cabinet need) and the size is returned;
+// 0 when the area is smaller. Reply 8 takes the player's region entry the flags name and the
+// copy's honour bits and two values.
+size_t writeCurrentEvent(uint8_t* area, size_t capacity, const sCabinet& cabinet, const cEventInfo& info);
+size_t writeAdvertise(uint8_t* area, size_t capacity, const sCabinet& cabinet, const cEventInfo& next,
+                      const cEventResult& last);
+size_t writePersonal(uint8_t* area, size_t capacity, const cEventInfo& info, const sPlayerLastEvent& copy);
 
 // The three car codes of a car code word c: (byte 2, byte 1, byte 0), except with the special
 // top bytes 1, (byte 2, 0xFF, 0xFF), and 2, (byte 2, 0xFF, byte 0).

@@ -18,6 +18,7 @@
 #include "game/network/OstravWrapper.h"
 #include "game/network/Socket.h"
 #include "game/network/VyntNetClient.h"
+#include "game/network/VyntScreenShot.h"
 
 namespace {
 
@@ -84,7 +85,23 @@ void destroyNetworkStatus(cApplication& app) {
 
 void createSocket(cApplication&) { cSocket::initialize(); }
 
-void createGameServers(cApplication&) { createGameServerClients(); }
+// A game-server client aimed at its server of the settings ("Network" section of the cabinet's
+// settings file); until then its peer is unset and every request fails to connect.
+void aimAt(Vynt_Net_Client_Base* client, const char* host, uint16_t port) {
+  if (client == nullptr || host == nullptr || host[0] == '\0') return;
+  pthread_mutex_lock(&client->mutex);
+  (void)client->sock._peer.determine(host, port);
+  pthread_mutex_unlock(&client->mutex);
+}
+
+void createGameServers(cApplication&) {
+  createGameServerClients();
+  const cConfig* c = cSystem::getConfig();
+  if (c == nullptr) return;
+  aimAt(pVynt_db_client, c->strUserDbServerAddr, c->usUserDbServerPortTcp);
+  aimAt(pVynt_ev_client, c->strEventServerAddr, c->usEventServerPortTcp);
+  aimAt(pVynt_sst_client, c->strScreenshotServerAddr, c->usScreenshotServerPortTcp);
+}
 
 void destroyGameServers(cApplication&) { destroyGameServerClients(); }
 

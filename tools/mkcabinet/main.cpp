@@ -1,9 +1,13 @@
-// mkcabinet <state dir>: the desktop's default cabinet state. When the EEPROM's operator record
-// is not there yet (or fails its check), it is written with its defaults and the seat record
-// set to stand-alone (no server box, seat 0), so a desktop starts without the store network
-// and without the steering-centre step of a cabinet whose settings were just reset. A valid
-// record is the operator's and is kept. Status 0, or 1 when the record cannot be written.
+// mkcabinet <state dir> [--seat N [--server-box]]: the desktop's default cabinet state. When
+// the EEPROM's operator record is not there yet (or fails its check), it is written with its
+// defaults and the seat record set to stand-alone (no server box, seat 0), so a desktop starts
+// without the store network and without the steering-centre step of a cabinet whose settings
+// were just reset. A valid record is the operator's and is kept. With --seat the seat record
+// is set to seat N (1 or 2) of a pair without a server box, or with --server-box of a store
+// with one (the two-cabinet launcher's seats), in a valid record as in a new one.
+// Status 0, 1 when the record cannot be written, 2 for a bad command line.
 #include <cstdio>
+#include <cstring>
 
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/ArcadeManager.h"
@@ -19,13 +23,28 @@ void noSleep(uint32_t) {}
 // The seat record of a stand-alone cabinet: bit 7 (no server box), seat 0.
 constexpr uint8_t kStandAloneSeat = 0x80;
 
+int usage() {
+  std::fprintf(stderr, "usage: mkcabinet <cabinet state dir> [--seat 1|2 [--server-box]]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mkcabinet <cabinet state dir>\n");
-    return 2;
+  if (argc < 2) return usage();
+  int seat = -1;
+  bool serverBox = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seat") == 0 && i + 1 < argc &&
+        (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0)) {
+      seat = argv[++i][0] - '0';
+    } else if (std::strcmp(argv[i], "--server-box") == 0) {
+      serverBox = true;
+    } else {
+      return usage();
+    }
   }
+  if (serverBox && seat < 0) return usage();
   arcade::CabinetSettings settings = arcade::CabinetSettings::fromEnvironment();
   settings.stateDir = argv[1];
   arcade::_sArcadeManager::setSettings(settings);
@@ -37,8 +56,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     orvo::cBackup_eeprom record;
-    if (!record.initialize()) {
-      record.getRecord()[orvo::cBackup_eeprom::kOFS_SEAT] = kStandAloneSeat;
+    const bool valid = record.initialize();
+    uint8_t& seatRecord = record.getRecord()[orvo::cBackup_eeprom::kOFS_SEAT];
+    const uint8_t wanted = seat < 0 ? kStandAloneSeat
+                                    : static_cast<uint8_t>((serverBox ? 0 : kStandAloneSeat) | seat);
+    if (!valid || (seat >= 0 && seatRecord != wanted)) {
+      seatRecord = wanted;
       if (!record.update()) {
         std::fprintf(stderr, "mkcabinet: the operator record cannot be written in %s\n", argv[1]);
         status = 1;

@@ -9,6 +9,9 @@
 //   vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]
 //                  [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]
 //                  [--box-broadcast A] [--config V1,V2,V3,V4]
+//                  [--event FILE] [--event-port P]
+//
+// The event server answers on the game servers' address: the event of --event's file, or none.
 #include <arpa/inet.h>
 #include <signal.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 
 #include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerDBMessages.h"
+#include "tools/servers/EventServer.h"
 #include "tools/servers/KeyRing.h"
 #include "tools/servers/PlayerDatabase.h"
 #include "tools/servers/ServerBox.h"
@@ -54,7 +58,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]\n"
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
-               "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n");
+               "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
+               "                      [--event FILE] [--event-port P]\n");
   return 2;
 }
 
@@ -63,7 +68,8 @@ int usage() {
 int main(int argc, char** argv) {
   std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1",
               boxBroadcast = "192.168.66.255";
-  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876;
+  std::string eventFile;
+  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929;
   int32_t config[4] = {0, 0, 2, 0};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -87,6 +93,10 @@ int main(int argc, char** argv) {
       if (!parsePort(v, &boxPort)) return usage();
     } else if (a == "--auth-port") {
       if (!parsePort(v, &authPort)) return usage();
+    } else if (a == "--event") {
+      eventFile = v;
+    } else if (a == "--event-port") {
+      if (!parsePort(v, &eventPort)) return usage();
     } else if (a == "--config") {
       if (std::sscanf(v, "%d,%d,%d,%d", &config[0], &config[1], &config[2], &config[3]) != 4) return usage();
     } else {
@@ -128,7 +138,21 @@ int main(int argc, char** argv) {
                  dbPort, dbPort + 1);
     return 1;
   }
-  servers::ServiceHost host{servers::ShopRecord{}};
+  const servers::ShopRecord shop;
+  servers::EventServer events;
+  events.setTimeZone(shop.timeZone);
+  if (!eventFile.empty() && !events.loadEvent(eventFile, &reason)) {
+    std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
+    return 1;
+  }
+  events.setKeys(ring.get());
+  events.setConcurrent(true);
+  events.setKeepRecords(false);
+  if (!events.start(gameAddress.c_str(), eventPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", gameAddress.c_str(), eventPort);
+    return 1;
+  }
+  servers::ServiceHost host{shop};
   if (!host.start(authAddress.c_str(), authPort)) {
     std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", authAddress.c_str(), authPort);
     return 1;
@@ -146,6 +170,8 @@ int main(int argc, char** argv) {
               "server box on %s:%u (status %u)\n",
               gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
               boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort);
+  std::printf("vantor-servers: event server on %s:%u (%s)\n", gameAddress.c_str(), eventPort,
+              events.hasEvent() ? eventFile.c_str() : "no current event");
   std::fflush(stdout);
   signal(SIGINT, onSignal);
   signal(SIGTERM, onSignal);
@@ -153,6 +179,7 @@ int main(int argc, char** argv) {
   box.status().stop();
   box.stop();
   host.stop();
+  events.stop();
   echo.stop();
   database.stop();
   std::printf("vantor-servers: %d records fetched, %d updated, %d created, %d rank checks; stopped\n",

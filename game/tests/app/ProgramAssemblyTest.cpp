@@ -19,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cxxabi.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -444,6 +445,40 @@ TEST_F(ProgramAssemblyOnMesa, EverySeamIsFilledByItsClassOrNamedAsWaiting) {
     const std::string by = seam.probe();
     EXPECT_TRUE(by.empty()) << seam.name << " is still filled (by " << by << ") after the teardown";
   }
+}
+
+// The game-server clients the program makes are aimed at their servers of the settings file's
+// "Network" section (the server set 4's addresses and ports); the store database's client is
+// the store monitor's to aim.
+TEST_F(ProgramAssemblyOnMesa, TheGameServerClientsAreAimedAtTheServersOfTheSettings) {
+  cSettingFile settings;
+  mkgamedata::fillCabinetSettings(settings);
+  settings.setValue("Network", "USERDB_SERVER_ADDR_4", "10.0.0.4");
+  settings.setValue("Network", "USERDB_SERVER_PORT_TCP_4", "21877");
+  settings.setValue("Network", "EVENT_SERVER_ADDR_4", "10.0.0.5");
+  settings.setValue("Network", "EVENT_SERVER_PORT_TCP_4", "22930");
+  settings.setValue("Network", "SCREENSHOT_SERVER_ADDR_4", "10.0.0.6");
+  settings.setValue("Network", "SCREENSHOT_SERVER_PORT_TCP", "2469");
+  ASSERT_TRUE(settings.save(temp_.file("vantor.ini").c_str()));
+  start();
+  struct Aim {
+    const char* what;
+    const Vynt_Net_Client_Base* client;
+    const char* address;
+    uint16_t port;
+  };
+  for (const Aim& aim : {Aim{"player database", pVynt_db_client, "10.0.0.4", 21877},
+                         Aim{"event server", pVynt_ev_client, "10.0.0.5", 22930},
+                         Aim{"screenshot server", pVynt_sst_client, "10.0.0.6", 2469}}) {
+    ASSERT_NE(aim.client, nullptr) << aim.what;
+    const sockaddr_in& peer = aim.client->sock._peer._addr;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    EXPECT_EQ(peer.sin_family, AF_INET) << aim.what;
+    EXPECT_STREQ(text, aim.address) << aim.what;
+    EXPECT_EQ(ntohs(peer.sin_port), aim.port) << aim.what;
+  }
+  stop();
 }
 
 // ---- the cabinet's screen ----------------------------------------------------------------------
