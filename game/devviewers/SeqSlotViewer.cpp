@@ -131,8 +131,9 @@ bool seqSlotViewer::isLeaveKey() const {
 }
 
 void seqSlotViewer::showPicture(_sSerial::_sTexture* picture) {
-  // The prize place is the machine's second avatar picture.
-  if (pSlot != nullptr) pSlot->setAvatarTexture(1, picture);
+  // The machine's two avatar pictures share one place on its frame, and the first is the one
+  // drawn over the other: the viewer's changing picture goes there, so that it is seen.
+  if (pSlot != nullptr) pSlot->setAvatarTexture(0, picture);
 }
 
 void seqSlotViewer::releasePictures() {
@@ -257,8 +258,8 @@ void seqSlotViewer::tickStart() {
   switch (slStep) {
     case 0:
       if (pSlot != nullptr) {
-        pSlot->setAvatarTexture(1, pAvatarBefore);
         pSlot->setAvatarTexture(0, pAvatarBefore);
+        pSlot->setAvatarTexture(1, pAvatarBefore);
       }
       slTimer = seqcommon::deadlineIn(kMarkDelayMs);
       slStep = 1;

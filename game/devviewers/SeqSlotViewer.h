@@ -126,7 +126,7 @@ public:
   cItemSetter* pItemSetter = nullptr;          // owned while phase 2 runs
 
 private:
-  // The picture on the machine's prize place (texture slot 2).
+  // The picture on the machine's frame that the viewer changes.
   void showPicture(_sSerial::_sTexture* picture);
   // The closing message of phases 6 and 7 (the message, the wait that ends it).
   void tickMessage(bool changed);

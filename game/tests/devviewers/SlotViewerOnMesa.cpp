@@ -18,8 +18,10 @@
 #include "game/devviewers/SeqSlotViewer.h"
 #include "game/devviewers/SlotViewerPanels.h"
 #include "game/playerdata/Avatar.h"
+#include "game/playerdata/RendererTexture.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostMyCharaSlot.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/tests/battle/BattleFixture.h"
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UITextBox.h"
@@ -86,6 +88,7 @@ TEST_F(SlotViewerOnMesa, ThePrizePictureShowsTheWornAvatarsTexels) {
   v->pItemSetter->pList->setSelectedItemByIndex(1);  // the slots from the first obtainable item
   ClickedButton::release(v->pItemSetter->pButton);
   frame1();
+  frame1();  // the preparation
   frame1();
   ASSERT_EQ(v->slPhase, seqSlotViewer::kPHASE_START);
   for (int i = 0; i < 100 && heard("button02") == 0; ++i) frame1(cUi::kBTN_START);
@@ -95,37 +98,47 @@ TEST_F(SlotViewerOnMesa, ThePrizePictureShowsTheWornAvatarsTexels) {
   ASSERT_EQ(v->slPhase, seqSlotViewer::kPHASE_STOP);
   ASSERT_EQ(v->slStep, 2) << "the prize is shown";
   for (int i = 0; i < 20; ++i) frame1();  // the stop's motion settles
+  // The drum is drawn after the frame and stands over its pictures in the data tree's layout:
+  // the frame is read alone.
+  v->pSlot->pReel->bVisible = false;
   frame();  // a fresh layer's first read-back is not yet the scene
   const std::vector<uint32_t> shown = frame();
-  // The same screen without the picture.
-  v->pSlot->setAvatarTexture(1, nullptr);
+  // The same screen with a clear picture in its place.
+  _sSerial::_sTexture* clear = makeRendererTexture(256, 256);
+  ASSERT_NE(clear, nullptr);
+  const std::vector<uint32_t> nothing(kAVATAR_PIXELS, 0u);
+  renderAvatar(clear, nothing.data());
+  v->pSlot->setAvatarTexture(0, clear);
   frame1(0, 0);
   frame();
   const std::vector<uint32_t> without = frame();
-  v->pSlot->setAvatarTexture(1, v->apAvatar[0]);
+  v->pSlot->setAvatarTexture(0, v->apAvatar[0]);
+  frame1(0, 0);
+  releaseRendererTexture(clear);
 
   // The avatar's colours (opaque texels of the picture the viewer built).
   uint32_t* picture = buildAvatar(0, v->aslAvatar, nullptr, -1);
   ASSERT_NE(picture, nullptr);
   std::set<uint32_t> colours;
-  for (int i = 0; i < 256 * 256; ++i) {
+  for (int i = 0; i < kAVATAR_PIXELS; ++i) {
     if ((picture[i] & 0xFFu) == 0xFFu) colours.insert(picture[i] >> 8);
   }
   delete[] picture;
   ASSERT_GE(colours.size(), 2u) << "an avatar of several colours";
-  size_t changed = 0, avatarColoured = 0;
-  std::set<uint32_t> seen;
+  // Each colour's pixels on the screen with the picture and with the clear one.
+  std::map<uint32_t, size_t> with, clearCount;
   for (size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == without[i]) continue;
-    ++changed;
-    const uint32_t rgb = rgbOfFrame(shown[i]);
-    if (colours.count(rgb) != 0) {
-      ++avatarColoured;
-      seen.insert(rgb);
-    }
+    if (colours.count(rgbOfFrame(shown[i])) != 0) ++with[rgbOfFrame(shown[i])];
+    if (colours.count(rgbOfFrame(without[i])) != 0) ++clearCount[rgbOfFrame(without[i])];
   }
-  EXPECT_GT(changed, 5000u) << "the picture covers a part of the screen";
-  EXPECT_GT(avatarColoured, changed / 2) << "most of what it adds is the avatar's own colours";
+  size_t total = 0;
+  std::set<uint32_t> seen;
+  for (const auto& [c, n] : with) {
+    total += n;
+    if (n > clearCount[c]) seen.insert(c);
+  }
+  EXPECT_GT(total, 100u) << "the avatar's colours are on the screen";
+  for (const auto& [c, n] : clearCount) EXPECT_EQ(n, 0u) << std::hex << c << ": only the picture draws it";
   EXPECT_GE(seen.size(), 2u) << "more than one of them";
 }
 

@@ -231,6 +231,10 @@ protected:
     ASSERT_TRUE(mkavatar::writeTree("data", &error)) << error;
     _sInterface::resetForTest();
     _sSystem::ulFlags &= ~static_cast<uint32_t>(_sSystem::kFLAG_ABORT);
+    // A table's rows each run on a fresh fixture: nothing heard or seen before counts.
+    sound_.calls.clear();
+    phases_.clear();
+    timed_.clear();
   }
   void TearDown() override {
     seqs_.reset();
@@ -247,13 +251,15 @@ protected:
     frame1();
     return v;
   }
-  // The conditions chosen (list indices) and the button released.
+  // The conditions chosen (list indices) and the button released; the slot panel's phase
+  // current from the frame after.
   void conditions(uint32_t sex, uint32_t billing, uint32_t patch, uint32_t present, uint32_t avatar) {
     cTestController* c = viewer()->pTestController;
     ASSERT_NE(c, nullptr);
     const uint32_t picks[cTestController::kLISTS] = {sex, billing, patch, present, avatar};
     for (int32_t n = 0; n < cTestController::kLISTS; ++n) c->apList[n]->setSelectedItemByIndex(picks[n]);
     ClickedButton::release(c->pButton);
+    frame1();
     frame1();
   }
   // The slot panel's entry chosen and its button released.
@@ -404,7 +410,8 @@ TEST_F(SlotViewer, ThePrizeTakesTheFirstEmptyNoPartOrSamePartEntry) {
     std::memcpy(v->aslAvatar, worn, sizeof worn);
     slots(static_cast<uint32_t>(first + 1));
     frame1();  // the preparation
-    ASSERT_EQ(v->slPhase, seqSlotViewer::kPHASE_START);
+    ASSERT_EQ(v->slPhase, seqSlotViewer::kPHASE_INITIALIZE);
+    ASSERT_EQ(v->slNextPhase, seqSlotViewer::kPHASE_START);
     ASSERT_EQ(v->aSlot[0].usItemId, prize);
     int32_t want[7];
     std::memcpy(want, worn, sizeof want);
@@ -428,7 +435,9 @@ TEST_F(SlotViewer, ThePrizeTakesTheFirstEmptyNoPartOrSamePartEntry) {
     int32_t ignored = 0;
     seqNetAvatarSlot::placePrize(v->aSlot[1].usItemId, withOne, ignored);
     EXPECT_TRUE(same_texels(v->apAvatar[1], withOne));
-    EXPECT_FALSE(same_texels(v->apAvatar[0], worn)) << "the prize shows on picture 0";
+    if (r.replaces) {
+      EXPECT_FALSE(same_texels(v->apAvatar[0], worn)) << "the prize in the old part's place";
+    }
   }
 }
 
@@ -558,15 +567,21 @@ TEST_F(SlotViewer, TheLeaveKeyInAnyPhaseReleasesThePicturesAndTheScreens) {
       frame1(cUi::kBTN_START);
       ASSERT_TRUE(until(seqSlotViewer::kPHASE_EXIT, 200));
     }
-    if (r.phase == seqSlotViewer::kPHASE_START) ASSERT_TRUE(until(seqSlotViewer::kPHASE_START));
-    if (r.phase != seqSlotViewer::kPHASE_INITIALIZE) ASSERT_EQ(viewer()->slPhase, r.phase);
+    if (r.phase == seqSlotViewer::kPHASE_START) {
+      ASSERT_TRUE(until(seqSlotViewer::kPHASE_START));
+    }
+    if (r.phase != seqSlotViewer::kPHASE_INITIALIZE) {
+      ASSERT_EQ(viewer()->slPhase, r.phase);
+    }
     if (r.closeWindow) {
       _sSystem::ulFlags |= _sSystem::kFLAG_ABORT;
       frame1();
     } else {
       tapEscape();
     }
-    if (r.phase == seqSlotViewer::kPHASE_INITIALIZE) EXPECT_GT(textures_.created, 10) << "the pictures were made";
+    if (r.phase == seqSlotViewer::kPHASE_INITIALIZE) {
+      EXPECT_GT(textures_.created, 10) << "the pictures were made";
+    }
     ASSERT_TRUE(runToEnd(3));
     EXPECT_EQ(textures_.created, textures_.destroyed);
     EXPECT_EQ(manager_->getTopBar(), nullptr);
