@@ -40,6 +40,7 @@
 #include "game/devviewers/SeqScreenshotTest.h"
 #include "game/devviewers/SeqShaderModelTest.h"
 #include "game/devviewers/SeqShowCourse.h"
+#include "game/devviewers/SeqSlotViewer.h"
 #include "game/devviewers/SeqSnapshotCar.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/devviewers/SeqVostGenerator.h"
@@ -69,6 +70,7 @@ const sDevTool kTools[] = {
     {26, "seqScreenshotTest", make<seqScreenshotTest>},
     {28, "seqTestRanking", make<seqTestRanking>},
     {29, "seqNewsTest", make<seqNewsTest>},
+    {30, "seqSlotViewer", make<seqSlotViewer>},
     {31, "seqCriAudioTest", make<seqCriAudioTest>},
     {34, "seqBookkeeping", make<seqBookkeeping>},
     {32, "seqReplayCameraEdit", make<seqReplayCameraEdit>},

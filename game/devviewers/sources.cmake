@@ -33,6 +33,8 @@ list(APPEND GAME_SOURCES
   devviewers/SeqNewsTest.cpp
   devviewers/SeqScreenshotTest.cpp
   devviewers/SeqShowCourse.cpp
+  devviewers/SeqSlotViewer.cpp
+  devviewers/SlotViewerPanels.cpp
   devviewers/SeqVelostra.cpp
   devviewers/SimpleCharacter.cpp
   devviewers/SeqVostGenerator.cpp

@@ -1,7 +1,7 @@
 // The developer menu driven through the game input frame by frame: its cursor over the 17 rows,
 // the ways out, a tool started as its child and the list coming back when the tool ends, keys
-// ignored while a tool runs, and selections that create nothing (a mode without a tool, a full
-// sequence tree) returning to the list at once.
+// ignored while a tool runs, every row but the last with a tool, and a selection that creates
+// nothing (a full sequence tree) returning to the list at once.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "game/devtests/DevToolTable.h"
 #include "game/devtests/SeqTest.h"
 #include "game/devviewers/SeqNewsTest.h"
+#include "game/devviewers/SeqSlotViewer.h"
 #include "game/devviewers/SeqVelostra.h"
 #include "game/tests/devtests/DevTestFixture.h"
 
@@ -133,27 +134,38 @@ TEST_F(DevMenu, KeysAreIgnoredWhileAToolRuns) {
   EXPECT_EQ(cursor(), 12);
 }
 
-TEST_F(DevMenu, ASelectionThatCreatesNothingReturnsToTheListAtOnce) {
-  // The first row whose mode has no tool yet (the last row returns to the game).
-  int32_t row = 0;
-  while (row < kSeqInfoCount - 2 && devtool::byMode(menu_->getSelector()->getCurrentData()->mode) != nullptr) {
-    step(seqTest::kKEY_DOWN);
-    ++row;
-  }
-  ASSERT_EQ(devtool::byMode(menu_->getSelector()->getCurrentData()->mode), nullptr) << "a row without a tool";
-  ASSERT_GT(row, 0);
+TEST_F(DevMenu, TheSlotViewerRowStartsTheViewerAndItsLeaveKeyBringsTheListBack) {
+  for (int i = 0; i < 13; ++i) step(seqTest::kKEY_DOWN);
+  ASSERT_EQ(menu_->getSelector()->getItem(cursor())->strTitle, "Slot Viewer");
   step(0x1);
+  EXPECT_EQ(menu_->getRunningMode(), 30);
+  const auto* viewer = dynamic_cast<const seqSlotViewer*>(child());
+  ASSERT_NE(viewer, nullptr);
+  step();
+  EXPECT_EQ(viewer->slPhase, seqSlotViewer::kPHASE_SET_DATA) << "waits on its conditions panel";
+  tap(XK_Escape);
+  for (int i = 0; i < 4 && menu_->getRunningMode() >= 0; ++i) step();
   EXPECT_EQ(menu_->getRunningMode(), -1);
   EXPECT_EQ(child(), nullptr);
-  step(seqTest::kKEY_UP);
-  EXPECT_EQ(cursor(), row - 1) << "the list takes keys at the next frame";
-  // A full tree refuses the tool: the list again, nothing left behind.
-  while (cursor() > 0) step(seqTest::kKEY_UP);
+  EXPECT_EQ(cursor(), 13);
+}
+
+TEST_F(DevMenu, ASelectionThatCreatesNothingReturnsToTheListAtOnce) {
+  // The menu's table holds no mode without a tool: every row but the last starts one.
+  for (int32_t row = 0; row < kSeqInfoCount - 1; ++row) {
+    EXPECT_NE(devtool::byMode(seqInfo[row].mode), nullptr) << seqInfo[row].name;
+  }
+  // A full tree refuses the tool: the list again at once, nothing left behind, and the list
+  // takes keys at the next frame.
+  for (int i = 0; i < 13; ++i) step(seqTest::kKEY_DOWN);
+  ASSERT_EQ(menu_->getSelector()->getItem(cursor())->strTitle, "Slot Viewer");
   while (manager_.regist(new cSequence, -1, false) >= 0) {
   }
   step(0x1);
   EXPECT_EQ(menu_->getRunningMode(), -1);
   EXPECT_EQ(child(), nullptr);
+  step(seqTest::kKEY_UP);
+  EXPECT_EQ(cursor(), 12);
 }
 
 TEST(DevToolTable, ModesAndNamesAreUniqueAndEachFactoryMakesItsClass) {
