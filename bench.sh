@@ -12,6 +12,12 @@ launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUN
 gen=(); command -v ninja >/dev/null && [ ! -f build/bench/CMakeCache.txt ] && gen=(-G Ninja)
 cmake -S . -B build/bench "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF >/dev/null
 cmake --build build/bench -j"${VANTOR_JOBS:-$(nproc)}"
+# The frame-cost benchmark runs the whole program on the default data tree, made once here.
+if [ ! -d build/bench/datatree-made/data ]; then
+  cmake --build build/bench -j"${VANTOR_JOBS:-$(nproc)}" --target vantor-data
+  VANTOR_CABINET_DIR="$root/build/bench/datatree-made/cabinet-state" \
+    tools/datatree/make-fixture.sh tools/mkdata.sh build/bench "$root/build/bench/datatree-made" >/dev/null
+fi
 if [ -z "${DISPLAY:-}" ]; then
   xvfb_dir="$root/build/bench-xvfb"
   "$root/tools/xvfb-fixture.sh" start "$xvfb_dir" >/dev/null
