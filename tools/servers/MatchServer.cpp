@@ -19,7 +19,6 @@ namespace servers {
 namespace {
 
 constexpr uint32_t kLoopback = 0x7F000001u;
-constexpr uint32_t kNoEvent = 0xFFFFu;
 constexpr uint8_t kEventClass = 0x80;
 
 uint32_t steadyClock() {
