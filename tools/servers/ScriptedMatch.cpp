@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "game/network/UDPClient.h"
 #include "game/network/UDPWatcher.h"
 #include "game/util/LittleEndian.h"
 #include "tools/servers/MatchServer.h"
@@ -98,29 +99,29 @@ void MatchUdpServer::stop() {
 void MatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort) {
   if (d.size() < 16) return;
   const uint16_t tag = le::get16(d.data());
-  if (tag == 0x4B41) ++keepAlives;
-  if (tag == 0x5047) ++firstPackets;
-  if (tag != 0x5052 || d.size() != 24) return;
-  const uint16_t kind = le::get16(d.data() + 16);
-  const uint32_t id = le::get32(d.data() + 8);
+  if (tag == cUDPClient::kTAG_KEEPALIVE) ++keepAlives;
+  if (tag == cUDPClient::kTAG_PING) ++firstPackets;
+  if (tag != sUDPRegistration::kTag || d.size() != static_cast<size_t>(sUDPRegistration::kSize)) return;
+  sUDPRegistration r;
+  r.read(d.data());
   if (receivePort) {
     ++punchRequests;
-    lastPunchId = id;
+    lastPunchId = r.ulIdA;
   } else {
-    lastRegistrationId = id;
-    if (kind == 1) {
+    lastRegistrationId = r.ulIdA;
+    if (r.usKind == sUDPRegistration::kKIND_SEND) {
       ++kind1;
       sendSeen_ = true;
-    } else if (kind == 2) {
+    } else if (r.usKind == sUDPRegistration::kKIND_RECV) {
       ++kind2;
       recvSeen_ = true;
     }
   }
   if (!answer) return;
-  std::vector<uint8_t> reply = d;
   const int fixed = answerFlags.load();
-  le::put16(reply.data() + 18,
-            static_cast<uint16_t>(fixed >= 0 ? fixed : (sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0)));
+  r.usFlags = static_cast<uint16_t>(fixed >= 0 ? fixed : (sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0));
+  std::vector<uint8_t> reply(sUDPRegistration::kSize);
+  r.write(reply.data());
   (receivePort ? recv_ : send_).sendTo(reply, cabinet_.c_str(), cabinetPort_);
 }
 
