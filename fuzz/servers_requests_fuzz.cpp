@@ -3,9 +3,11 @@
 // record made first, so that updates, fetches and rankings find one), a record file's bytes, an
 // HTTP request to the authentication host, a store-database message to the server box, a
 // screenshot piece and upload stream, a status record to the server box's status side, an event
-// server request or an event file.
+// server request or an event file, the match commands of one connection (framed by the cabinets'
+// command table, as the server reads them) or a datagram to one of the match server's UDP sockets.
 // Nothing may crash; a reply always has its type's length; the record made first is never lost
-// or changed by a request that was refused.
+// or changed by a request that was refused; a match message goes only to a connection of the
+// book, with the length the cabinet's table gives its type.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,9 +20,13 @@
 
 #include "game/app/EventInfo.h"
 #include "game/app/EventReply.h"
+#include "game/network/UDPClient.h"
+#include "game/network/UDPWatcher.h"
+#include "game/network/VyntMatch.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/util/LittleEndian.h"
 #include "tools/servers/EventServer.h"
+#include "tools/servers/MatchServer.h"
 #include "tools/servers/PlayerDatabase.h"
 #include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
@@ -53,6 +59,46 @@ struct World {
   uint32_t first = 0;
 };
 
+// A match book with two connections whose sockets are registered, the second one entered: the
+// first one's commands find a partner.
+struct Match {
+  Match() : book(1) {
+    book.setServerAddress(0x0A000004u);
+    book.setRelay(0x0A000004u, 12357, 12358);
+    for (int i = 0; i < 2; ++i) {
+      std::vector<uint8_t> login;
+      sessions[i] = book.open(&login);
+      uint32_t id = 0;
+      check(vmatch::decodeWordMessage(login.data(), static_cast<int32_t>(login.size()), vmatch::kMSG_LOGIN, &id));
+      for (uint16_t kind : {sUDPRegistration::kKIND_RECV, sUDPRegistration::kKIND_SEND}) {
+        sUDPRegistration r;
+        r.ulIdA = r.ulIdB = id;
+        r.usKind = kind;
+        uint8_t d[sUDPRegistration::kSize];
+        r.write(d);
+        std::vector<servers::MatchDatagram> answers;
+        const uint16_t port = static_cast<uint16_t>(kind == sUDPRegistration::kKIND_SEND ? 40001 + i : 12353 + 2 * i);
+        book.datagram(servers::MatchSocket::kRegistration, 0, {0x0A000004u, port}, d, sizeof d, &answers);
+      }
+    }
+    vmatch::sEntryRecord entry;
+    std::vector<uint8_t> m(176);
+    vmatch::encodeEntry(entry, m.data());
+    std::vector<servers::MatchMessage> out;
+    check(book.command(sessions[1], m.data(), m.size(), &out));
+  }
+  void checkMessages(const std::vector<servers::MatchMessage>& out) const {
+    for (const servers::MatchMessage& m : out) {
+      check(m.session == sessions[0] || m.session == sessions[1]);
+      check(m.bytes.size() >= 4);
+      const int16_t type = Vynt_TCP_Match::get_com_type(m.bytes.data());
+      check(m.bytes.size() == static_cast<size_t>(Vynt_TCP_Match::get_com_size(type)));
+    }
+  }
+  servers::MatchBook book;
+  uint32_t sessions[2] = {};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t* in = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 9) {
+  switch (data[0] % 10) {
     case 0: {
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
@@ -151,6 +197,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(event_reply::writeCurrentEvent(reply.data(), reply.size(), cabinet, *info) > 0);
       } else {
         check(!reason.empty());
+      }
+      break;
+    }
+    case 6: {
+      // One connection's commands one after another, as the server frames them; the first one
+      // it cannot frame or that closes the connection ends the stream.
+      Match match;
+      size_t at = 0;
+      while (n - at >= 4) {
+        const int16_t size = vmatch::commandSize(static_cast<int16_t>(le::get16(in + at)));
+        if (size < 0 || n - at < static_cast<size_t>(size)) break;
+        std::vector<servers::MatchMessage> out;
+        const bool keep = match.book.command(match.sessions[0], in + at, static_cast<size_t>(size), &out);
+        match.checkMessages(out);
+        at += static_cast<size_t>(size);
+        if (!keep) break;
+      }
+      std::vector<servers::MatchMessage> out;
+      match.book.close(match.sessions[0], &out);
+      match.checkMessages(out);
+      break;
+    }
+    case 9: {
+      // A datagram from one of the cabinets' endpoints (or a stranger) to one of the sockets.
+      static Match match;
+      if (n < 1) break;
+      const servers::MatchSocket sockets[] = {servers::MatchSocket::kRegistration, servers::MatchSocket::kPunch,
+                                              servers::MatchSocket::kRelayData, servers::MatchSocket::kRelayEntry};
+      const uint16_t ports[] = {40001, 40002, 12353, 12355, 999};
+      std::vector<servers::MatchDatagram> out;
+      match.book.datagram(sockets[in[0] & 3], 0, {0x0A000004u, ports[(in[0] >> 2) % 5]}, in + 1, n - 1, &out);
+      for (const servers::MatchDatagram& d : out) {
+        check(d.bytes.size() <= static_cast<size_t>(cUDPClient::kDatagramSize) && d.to.isSet());
+        check(d.to.address != 0x0A000004u);
       }
       break;
     }

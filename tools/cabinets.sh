@@ -276,6 +276,11 @@ for seat in 1 2; do
     done
     echo "USERDB_SERVER_PORT_TCP_4 = $kDatabasePort"
     echo "EVENT_SERVER_PORT_TCP_4 = $kEventPort"
+    # The match server keeps one port pair per cabinet (vantor-servers --match-pairs, from
+    # 6666/12353/12354 in steps of two): each seat takes its own.
+    echo "MATCH_SERVER_PORT_TCP_4 = $((6666 + 2 * (seat - 1)))"
+    echo "MATCH_SERVER_PORT_UDP_SEND_4 = $((12353 + 2 * (seat - 1)))"
+    echo "MATCH_SERVER_PORT_UDP_RECV_4 = $((12354 + 2 * (seat - 1)))"
     echo "PAIR_CABINET_ADDR = $other"
     echo "STOREDB_SERVER_PORT_TCP = 11876"
   } >"$dir/vantor.ini"

@@ -412,18 +412,18 @@ void cMatchInterfaceOstrav::react(int16_t type) {
       bSyncReady = true;
       break;
     case vmatch::kMSG_COURSE:
-      if (pTCP->getMessageLength() >= 12) {
-        ulCourse = le::get32(pTCP->getMessage() + 4);
-        ulBoost = le::get32(pTCP->getMessage() + 8);
+      if (vmatch::decodeCourseMessage(pTCP->getMessage(), pTCP->getMessageLength(), vmatch::kMSG_COURSE, &ulCourse,
+                                      &ulBoost))
         bCourseReady = true;
-      }
       break;
-    case vmatch::kMSG_START:
-      if (pTCP->getMessageLength() >= 8) {
-        slStartTime = static_cast<int32_t>(le::get32(pTCP->getMessage() + 4));
+    case vmatch::kMSG_START: {
+      uint32_t start = 0;
+      if (vmatch::decodeWordMessage(pTCP->getMessage(), pTCP->getMessageLength(), vmatch::kMSG_START, &start)) {
+        slStartTime = static_cast<int32_t>(start);
         bStart = true;
       }
       break;
+    }
     default:
       break;
   }
@@ -570,7 +570,7 @@ void cMatchInterfaceOstrav::step(int16_t type) {
       ulOwnUdpId = pTCP->getUdpId();
       if (pUDPClient != nullptr) {
         dropWatcher(&pRegistration);
-        pRegistration = new cUDPWatcher(cUDPClient::kTAG_REGISTRATION, 24, 64);
+        pRegistration = new cUDPWatcher(sUDPRegistration::kTag, sUDPRegistration::kSize, 64);
         if (pUDPClient->addWatcher(pRegistration) == nullptr) {
           delete pRegistration;
           pRegistration = nullptr;
@@ -588,12 +588,14 @@ void cMatchInterfaceOstrav::step(int16_t type) {
     }
     case kPROGRESS_REGISTER: {
       if (pUDPClient == nullptr) break;
-      uint8_t answer[24];
+      uint8_t answer[sUDPRegistration::kSize];
       while (pRegistration != nullptr && pRegistration->getData(answer)) {
-        pUDPClient->slDelaySum += static_cast<int32_t>(now() - le::get32(answer + 20));
+        sUDPRegistration r;
+        r.read(answer);
+        pUDPClient->slDelaySum += static_cast<int32_t>(now() - r.ulClock);
         ++pUDPClient->slReplyCount;
-        if (le::get32(answer + 8) != ulOwnUdpId) continue;
-        const uint16_t flags = le::get16(answer + 18);
+        if (r.ulIdA != ulOwnUdpId) continue;
+        const uint16_t flags = r.usFlags;
         if ((flags & kREG_RECV) != 0) pUDPClient->bRecvPortConfirmed = true;
         if ((flags & kREG_SEND) != 0) pUDPClient->bSendPortConfirmed = true;
       }

@@ -291,13 +291,13 @@ long cUDPClient::receiverSend(const cHostEntry* destination, void* data, long le
 
 bool cUDPClient::sendRegistration(cUDPSocket* socket, const cHostEntry& destination, uint32_t id, uint16_t kind,
                                   uint32_t clock) {
-  uint8_t packet[24] = {};
-  put16(packet, kTAG_REGISTRATION);
-  put16(packet + 2, 24);
-  put32(packet + 8, id);
-  put32(packet + 12, id);
-  put16(packet + 16, kind);
-  put32(packet + 20, clock);
+  sUDPRegistration r;
+  r.ulIdA = id;
+  r.ulIdB = id;
+  r.usKind = kind;
+  r.ulClock = clock;
+  uint8_t packet[sUDPRegistration::kSize];
+  r.write(packet);
   return sendThrough(socket, destination, packet, sizeof(packet)) == static_cast<long>(sizeof(packet));
 }
 

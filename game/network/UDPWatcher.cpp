@@ -230,6 +230,29 @@ void network::answerTraceRequest(cUDPClient* client, const sUDPTracePacket& requ
   client->send(out, sUDPTracePacket::kSize, &peer);
 }
 
+void sUDPRegistration::write(uint8_t* out) const {
+  std::memset(out, 0, kSize);
+  put16(out, usTag);
+  put16(out + 2, usLength);
+  put32(out + 4, ulStamp);
+  put32(out + 8, ulIdA);
+  put32(out + 12, ulIdB);
+  put16(out + 16, usKind);
+  put16(out + 18, usFlags);
+  put32(out + 20, ulClock);
+}
+
+void sUDPRegistration::read(const uint8_t* in) {
+  usTag = get16(in);
+  usLength = get16(in + 2);
+  ulStamp = get32(in + 4);
+  ulIdA = get32(in + 8);
+  ulIdB = get32(in + 12);
+  usKind = get16(in + 16);
+  usFlags = get16(in + 18);
+  ulClock = get32(in + 20);
+}
+
 // ---- cUDPTraceWatcher ------------------------------------------------------------------------
 
 cUDPTraceWatcher::cUDPTraceWatcher(int32_t capacity)

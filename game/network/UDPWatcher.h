@@ -153,6 +153,28 @@ struct sUDPTracePacket {
   static sUDPTracePacket request(uint32_t now);
 };
 
+// The registration with the match server (tag 0x5052, 24 bytes): the cabinet's request from
+// either socket, and the server's answer with the flags of what it has confirmed (bit 0 the
+// send socket, bit 1 the receive socket) and the request's clock word echoed.
+struct sUDPRegistration {
+  static constexpr uint16_t kTag = 0x5052;
+  static constexpr int32_t kSize = 24;
+  static constexpr uint16_t kKIND_SEND = 1;
+  static constexpr uint16_t kKIND_RECV = 2;
+
+  uint16_t usTag = kTag;
+  uint16_t usLength = kSize;
+  uint32_t ulStamp = 0;
+  uint32_t ulIdA = 0;
+  uint32_t ulIdB = 0;
+  uint16_t usKind = 0;
+  uint16_t usFlags = 0;
+  uint32_t ulClock = 0;
+
+  void write(uint8_t* out) const;  // 24 bytes
+  void read(const uint8_t* in);    // 24 bytes
+};
+
 class cUDPTraceWatcher : public cUDPWatcher {
 public:
   explicit cUDPTraceWatcher(int32_t capacity = 64);

@@ -108,6 +108,136 @@ bool parseDecision(const uint8_t* m, int32_t length, sDecision* out) {
   return true;
 }
 
+bool decodeEntry(const uint8_t* m, int32_t length, sEntryRecord* out) {
+  if (m == nullptr || out == nullptr || length < 176) return false;
+  if (static_cast<int16_t>(le::get16(m)) != kMSG_ENTRY) return false;
+  sEntryRecord r;
+  r.userId = le::get32(m + 8);
+  r.placeId = le::get32(m + 12);
+  r.matchClass = m[16];
+  r.carIndex = m[17];
+  r.winRate = le::get16(m + 18);
+  r.areaCode = m[20];
+  r.classState = m[21];
+  r.classPoints = le::get16(m + 22);
+  copyName(r.shopName, m + 24);
+  copyName(r.shopNickname, m + 88);
+  r.wins = le::get16(m + 152);
+  r.streak = le::get16(m + 154);
+  r.losingStreak = m[156];
+  r.driverClass = m[157];
+  r.eventId = le::get32(m + 160);
+  r.eventProgress = le::get32(m + 164);
+  r.areaValue0 = le::get32(m + 168);
+  r.areaValue1 = le::get32(m + 172);
+  *out = r;
+  return true;
+}
+
+void encodeOffer(const sOffer& o, uint8_t out[176]) {
+  std::memset(out, 0, 176);
+  le::put16(out + 0, kMSG_OFFER);
+  le::put16(out + 2, 176);
+  le::put32(out + 4, o.peerAddress);
+  le::put16(out + 8, o.peerPort);
+  le::put16(out + 10, o.punchPort);
+  le::put16(out + 24, static_cast<uint16_t>(o.placeId));
+  out[28] = o.areaCode;
+  out[32] = static_cast<uint8_t>(o.tuning[0]);
+  out[33] = static_cast<uint8_t>(o.tuning[1]);
+  out[35] = static_cast<uint8_t>(o.tuning[3]);
+  out[36] = o.driverClass;
+  putName(out + 48, o.shopName);
+  putName(out + 112, o.shopNickname);
+}
+
+int32_t encodeDecision(const sDecision& d, uint8_t out[48]) {
+  std::memset(out, 0, 48);
+  if (d.relayed) {
+    le::put16(out + 0, kMSG_DECIDED_RELAY);
+    le::put16(out + 2, 48);
+    le::put32(out + 4, d.relayAddress);
+    le::put16(out + 8, d.relayPort0);
+    le::put16(out + 10, d.relayPort1);
+    le::put32(out + 12, static_cast<uint32_t>(d.opponentId));
+    le::put32(out + 16, d.newUdpId);
+    le::put32(out + 20, d.peerUdpId);
+    out[24] = d.valueA;
+    out[25] = d.valueB;
+    std::memcpy(out + 32, d.key, 16);
+    return 48;
+  }
+  le::put16(out + 0, kMSG_DECIDED_DIRECT);
+  le::put16(out + 2, 40);
+  le::put32(out + 4, static_cast<uint32_t>(d.opponentId));
+  le::put32(out + 12, d.peerUdpId);
+  out[16] = d.valueA;
+  out[17] = d.valueB;
+  std::memcpy(out + 24, d.key, 16);
+  return 40;
+}
+
+int16_t commandSize(int16_t type) {
+  switch (type) {
+    case kMSG_ENTRY: return 176;
+    case kMSG_OFFER_OK: return 10;
+    case kMSG_SELECT_COURSE: return 12;
+    case kMSG_LEAVE: case kMSG_OFFER_NG: case kMSG_MATCH_OK: case kMSG_MATCH_NG: case kMSG_SELECT_READY:
+    case kMSG_GAME: case kMSG_MESS: case kMSG_ERRS: case kMSG_TUDP:
+      return 4;
+    default: return -1;
+  }
+}
+
+void encodeOfferReport(const sOfferReport& r, uint8_t out[10]) {
+  std::memset(out, 0, 10);
+  le::put16(out, kMSG_OFFER_OK);
+  le::put16(out + 2, 10);
+  le::put16(out + 4, r.peerRoundTrip);
+  le::put16(out + 6, r.loss);
+  le::put16(out + 8, r.serverRoundTrip);
+}
+
+bool decodeOfferReport(const uint8_t* m, int32_t length, sOfferReport* out) {
+  if (m == nullptr || out == nullptr || length < 10 || static_cast<int16_t>(le::get16(m)) != kMSG_OFFER_OK) return false;
+  out->peerRoundTrip = le::get16(m + 4);
+  out->loss = le::get16(m + 6);
+  out->serverRoundTrip = le::get16(m + 8);
+  return true;
+}
+
+void encodeWordMessage(int16_t type, uint32_t value, uint8_t out[8]) {
+  le::put16(out, static_cast<uint16_t>(type));
+  le::put16(out + 2, 8);
+  le::put32(out + 4, value);
+}
+
+bool decodeWordMessage(const uint8_t* m, int32_t length, int16_t type, uint32_t* value) {
+  if (m == nullptr || value == nullptr || length < 8 || static_cast<int16_t>(le::get16(m)) != type) return false;
+  *value = le::get32(m + 4);
+  return true;
+}
+
+void encodeCourseMessage(int16_t type, uint32_t course, uint32_t value, uint8_t out[12]) {
+  le::put16(out, static_cast<uint16_t>(type));
+  le::put16(out + 2, 12);
+  le::put32(out + 4, course);
+  le::put32(out + 8, value);
+}
+
+bool decodeCourseMessage(const uint8_t* m, int32_t length, int16_t type, uint32_t* course, uint32_t* value) {
+  if (m == nullptr || course == nullptr || value == nullptr || length < 12 || static_cast<int16_t>(le::get16(m)) != type)
+    return false;
+  *course = le::get32(m + 4);
+  *value = le::get32(m + 8);
+  return true;
+}
+
+void encodeHeadMessage(int16_t type, uint8_t out[4]) {
+  le::put16(out, static_cast<uint16_t>(type));
+  le::put16(out + 2, 4);
+}
+
 }  // namespace vmatch
 
 // ---- Vynt_TCP_Match ------------------------------------------------------------------------
@@ -215,7 +345,8 @@ int32_t Vynt_TCP_Match::connect() {
     }
     default: {
       const int32_t r = recv_tcp();
-      if (r == kRESULT_DONE && nExtractedType == vmatch::kMSG_LOGIN) uUdpId = le::get32(message + 4);
+      uint32_t id = 0;
+      if (r == kRESULT_DONE && vmatch::decodeWordMessage(message, nLength, vmatch::kMSG_LOGIN, &id)) uUdpId = id;
       return r;
     }
   }
@@ -294,14 +425,13 @@ bool Vynt_TCP_Match::send_com(int32_t length) {
 
 bool Vynt_TCP_Match::sendSimple(int16_t type) {
   std::memset(command, 0, 16);
-  le::put16(command, static_cast<uint16_t>(type));
-  le::put16(command + 2, 4);
-  return send_com(4);
+  vmatch::encodeHeadMessage(type, command);
+  return send_com(vmatch::commandSize(type));
 }
 
 bool Vynt_TCP_Match::com_Entry(const vmatch::sEntryRecord& record) {
   vmatch::encodeEntry(record, command);
-  return send_com(176);
+  return send_com(vmatch::commandSize(vmatch::kMSG_ENTRY));
 }
 
 bool Vynt_TCP_Match::com_Leav() { return sendSimple(vmatch::kMSG_LEAVE); }
@@ -316,21 +446,18 @@ bool Vynt_TCP_Match::com_Tudp() { return sendSimple(vmatch::kMSG_TUDP); }
 
 bool Vynt_TCP_Match::com_Offer_OK(uint16_t peerRoundTrip, uint16_t loss, uint16_t serverRoundTrip) {
   std::memset(command, 0, 16);
-  le::put16(command, vmatch::kMSG_OFFER_OK);
-  le::put16(command + 2, 10);
-  le::put16(command + 4, peerRoundTrip);
-  le::put16(command + 6, loss);
-  le::put16(command + 8, serverRoundTrip);
-  return send_com(10);
+  vmatch::sOfferReport report;
+  report.peerRoundTrip = peerRoundTrip;
+  report.loss = loss;
+  report.serverRoundTrip = serverRoundTrip;
+  vmatch::encodeOfferReport(report, command);
+  return send_com(vmatch::commandSize(vmatch::kMSG_OFFER_OK));
 }
 
 bool Vynt_TCP_Match::com_SelectCourse(uint32_t course, bool flag) {
   std::memset(command, 0, 16);
-  le::put16(command, vmatch::kMSG_SELECT_COURSE);
-  le::put16(command + 2, 12);
-  le::put32(command + 4, course);
-  le::put32(command + 8, flag ? 1u : 0u);
-  return send_com(12);
+  vmatch::encodeCourseMessage(vmatch::kMSG_SELECT_COURSE, course, flag ? 1u : 0u, command);
+  return send_com(vmatch::commandSize(vmatch::kMSG_SELECT_COURSE));
 }
 
 void Vynt_TCP_Match::adoptConnection(int descriptor, const uint8_t key[16]) {

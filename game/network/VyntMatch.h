@@ -116,6 +116,37 @@ struct sDecision {
 bool parseOffer(const uint8_t* message, int32_t length, sOffer* out);
 bool parseDecision(const uint8_t* message, int32_t length, sDecision* out);
 
+// The match server's side of the same layouts: the entry read back, the offer and the decision
+// written as the readers above take them (the offer's tuning values 0, 1 and 3 go to +32, +33
+// and +35; +34 stays 0). A decision is 48 bytes relayed, 40 direct.
+bool decodeEntry(const uint8_t* message, int32_t length, sEntryRecord* out);
+void encodeOffer(const sOffer& offer, uint8_t out[176]);
+int32_t encodeDecision(const sDecision& decision, uint8_t out[48]);
+
+// The wire length of a command the cabinet sends, by type (-1: not a command). Both the
+// cabinet's senders and the server's reader frame commands by it.
+int16_t commandSize(int16_t type);
+
+// The connection report of com_Offer_OK (type 8, 10 bytes).
+struct sOfferReport {
+  uint16_t peerRoundTrip = 0;  // ms
+  uint16_t loss = 0;           // 1/10000
+  uint16_t serverRoundTrip = 0;
+};
+void encodeOfferReport(const sOfferReport& report, uint8_t out[10]);
+bool decodeOfferReport(const uint8_t* message, int32_t length, sOfferReport* out);
+
+// The messages of one or two words after the head: the login answer (0: the UDP id) and the
+// start (21: the start time) of 8 bytes; the course choice (command 18: course and flag) and the
+// course decided (message 19: course and boost) of 12 bytes. The readers take a message of that
+// type and at least that length.
+void encodeWordMessage(int16_t type, uint32_t value, uint8_t out[8]);
+bool decodeWordMessage(const uint8_t* message, int32_t length, int16_t type, uint32_t* value);
+void encodeCourseMessage(int16_t type, uint32_t course, uint32_t value, uint8_t out[12]);
+bool decodeCourseMessage(const uint8_t* message, int32_t length, int16_t type, uint32_t* course, uint32_t* value);
+// A message of the head only (4 bytes).
+void encodeHeadMessage(int16_t type, uint8_t out[4]);
+
 }  // namespace vmatch
 
 class Vynt_TCP_Match {

@@ -7,8 +7,10 @@
 
 #include <chrono>
 
+#include "game/network/UDPClient.h"
 #include "game/network/UDPWatcher.h"
 #include "game/util/LittleEndian.h"
+#include "tools/servers/MatchServer.h"
 
 namespace servers {
 
@@ -17,15 +19,6 @@ std::vector<uint8_t> message(int16_t type, int length) {
   le::put16(m.data(), static_cast<uint16_t>(type));
   le::put16(m.data() + 2, static_cast<uint32_t>(length));
   return m;
-}
-
-int commandLength(int16_t type) {
-  switch (type) {
-    case 1: return 176;
-    case 8: return 10;
-    case 18: return 12;
-    default: return 4;
-  }
 }
 
 void ScriptedMatchServer::setSteps(std::vector<MatchStep> steps) {
@@ -48,21 +41,11 @@ bool ScriptedMatchServer::waitForCommand(int16_t type, int timeoutMs) {
 }
 
 bool ScriptedMatchServer::readCommand(int fd, const std::vector<uint8_t>& key, int16_t* type) {
-  uint8_t first[16];
-  if (!readExactly(fd, first, sizeof first)) return false;
-  std::vector<uint8_t> wire(first, first + 16);
-  std::vector<uint8_t> plain = servers::aesEcb(key, first, 16, false);
-  *type = static_cast<int16_t>(le::get16(plain.data()));
-  const int length = commandLength(*type);
-  const int wireLength = (length + 15) / 16 * 16;
-  if (wireLength > 16) {
-    wire.resize(static_cast<size_t>(wireLength));
-    if (!readExactly(fd, wire.data() + 16, wire.size() - 16)) return false;
-    plain = servers::aesEcb(key, wire.data(), wire.size(), false);
-  }
-  plain.resize(static_cast<size_t>(length));
+  Command c;
+  if (!readMatchCommand(fd, key, 15000, &c.plain, &c.wireBytes)) return false;
+  *type = static_cast<int16_t>(le::get16(c.plain.data()));
   std::lock_guard<std::mutex> lock(mutex_);
-  commands_.push_back({plain, wireLength});
+  commands_.push_back(std::move(c));
   changed_.notify_all();
   return true;
 }
@@ -85,69 +68,19 @@ void ScriptedMatchServer::serve(int fd, const servers::ConnectionScript& script,
         if (!readCommand(fd, record->key, &type)) return;
     }
     if (step.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
-    std::vector<uint8_t> segment;
-    for (const std::vector<uint8_t>& m : step.messages) {
-      if (step.raw) {
-        segment.insert(segment.end(), m.begin(), m.end());
-        continue;
-      }
-      std::vector<uint8_t> padded = m;
-      padded.resize((m.size() + 15) / 16 * 16, 0);
-      const std::vector<uint8_t> wire = servers::aesEcb(record->key, padded.data(), padded.size(), true);
-      segment.insert(segment.end(), wire.begin(), wire.end());
+    if (step.raw) {
+      std::vector<uint8_t> segment;
+      for (const std::vector<uint8_t>& m : step.messages) segment.insert(segment.end(), m.begin(), m.end());
+      if (!segment.empty() && !sendAll(fd, segment.data(), segment.size())) return;
+    } else if (!sendMatchMessages(fd, record->key, step.messages)) {
+      return;
     }
-    if (!segment.empty() && !sendAll(fd, segment.data(), segment.size())) return;
     if (step.close) return;
   }
   int16_t type = -1;
   while (readCommand(fd, record->key, &type)) {
   }
   record->completed = true;
-}
-
-UdpEndpoint::~UdpEndpoint() { stop(); }
-
-bool UdpEndpoint::start(const char* address, uint16_t port, Handler handler) {
-  fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd_ < 0) return false;
-  const int yes = 1;
-  ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  inet_pton(AF_INET, address, &a.sin_addr);
-  if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
-  stop_ = false;
-  thread_ = std::thread([this, handler] {
-    // 20 ms polls: at most a minute of serving.
-    for (int i = 0; i < 3000 && !stop_; ++i) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      std::vector<uint8_t> d(2048);
-      sockaddr_in from{};
-      socklen_t len = sizeof from;
-      const ssize_t n = ::recvfrom(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
-      if (n <= 0) continue;
-      d.resize(static_cast<size_t>(n));
-      handler(d, from);
-    }
-  });
-  return true;
-}
-
-void UdpEndpoint::stop() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-void UdpEndpoint::sendTo(const std::vector<uint8_t>& d, const char* address, uint16_t port) const {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  inet_pton(AF_INET, address, &a.sin_addr);
-  ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
 }
 
 bool MatchUdpServer::start(const char* address, uint16_t sendPort, uint16_t recvPort, const char* cabinet,
@@ -166,29 +99,29 @@ void MatchUdpServer::stop() {
 void MatchUdpServer::handle(const std::vector<uint8_t>& d, bool receivePort) {
   if (d.size() < 16) return;
   const uint16_t tag = le::get16(d.data());
-  if (tag == 0x4B41) ++keepAlives;
-  if (tag == 0x5047) ++firstPackets;
-  if (tag != 0x5052 || d.size() != 24) return;
-  const uint16_t kind = le::get16(d.data() + 16);
-  const uint32_t id = le::get32(d.data() + 8);
+  if (tag == cUDPClient::kTAG_KEEPALIVE) ++keepAlives;
+  if (tag == cUDPClient::kTAG_PING) ++firstPackets;
+  if (tag != sUDPRegistration::kTag || d.size() != static_cast<size_t>(sUDPRegistration::kSize)) return;
+  sUDPRegistration r;
+  r.read(d.data());
   if (receivePort) {
     ++punchRequests;
-    lastPunchId = id;
+    lastPunchId = r.ulIdA;
   } else {
-    lastRegistrationId = id;
-    if (kind == 1) {
+    lastRegistrationId = r.ulIdA;
+    if (r.usKind == sUDPRegistration::kKIND_SEND) {
       ++kind1;
       sendSeen_ = true;
-    } else if (kind == 2) {
+    } else if (r.usKind == sUDPRegistration::kKIND_RECV) {
       ++kind2;
       recvSeen_ = true;
     }
   }
   if (!answer) return;
-  std::vector<uint8_t> reply = d;
   const int fixed = answerFlags.load();
-  le::put16(reply.data() + 18,
-            static_cast<uint16_t>(fixed >= 0 ? fixed : (sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0)));
+  r.usFlags = static_cast<uint16_t>(fixed >= 0 ? fixed : (sendSeen_ ? 1 : 0) | (recvSeen_ ? 2 : 0));
+  std::vector<uint8_t> reply(sUDPRegistration::kSize);
+  r.write(reply.data());
   (receivePort ? recv_ : send_).sendTo(reply, cabinet_.c_str(), cabinetPort_);
 }
 

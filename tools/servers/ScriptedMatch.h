@@ -1,5 +1,6 @@
-// The tests' online match server: certifies with the test key table like the other game-server
-// fakes, then plays a script of steps, each optionally waiting for a command of a type and then
+// The tests' scripted online match server (the stateful one is MatchServer, whose command
+// reader and message sender it shares): certifies with the test key table like the other
+// game-server fakes, then plays a script of steps, each optionally waiting for a command of a type and then
 // sending its messages (each enciphered on its own) in one segment. Every command the cabinet
 // sends is recorded, deciphered, with the bytes it took on the wire.
 #pragma once
@@ -8,21 +9,18 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <netinet/in.h>
 
 #include "tools/servers/ScriptedServers.h"
+#include "tools/servers/UdpEndpoint.h"
 
 namespace servers {
 
 // A zeroed server message of the type with its length field set.
 std::vector<uint8_t> message(int16_t type, int length);
-// The wire length of a cabinet command of the type (the cabinet's own table).
-int commandLength(int16_t type);
 
 struct MatchStep {
   int16_t awaitCommand = -1;  // wait for this command first (-1: no wait)
@@ -55,23 +53,6 @@ private:
   std::condition_variable changed_;
   std::vector<MatchStep> steps_;
   std::vector<Command> commands_;
-};
-
-// A UDP socket of the fakes bound with SO_REUSEADDR (the cabinet's receive socket shares its
-// port on the wildcard address) that runs a handler on every datagram on its own thread, until
-// stopped or at most a minute.
-class UdpEndpoint {
-public:
-  using Handler = std::function<void(const std::vector<uint8_t>& datagram, const sockaddr_in& from)>;
-  ~UdpEndpoint();
-  bool start(const char* address, uint16_t port, Handler handler);
-  void stop();
-  void sendTo(const std::vector<uint8_t>& datagram, const char* address, uint16_t port) const;
-
-private:
-  int fd_ = -1;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 // The match server's UDP side. Registrations (tag 0x5052) come to the send port (kinds 1 and

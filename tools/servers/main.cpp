@@ -1,7 +1,10 @@
 // vantor-servers: the server stand-ins the cabinets of tools/cabinets.sh talk to, in their
 // private network namespace: the online service's authentication host, the player-database
 // server with its alive-check echo and the server box (its store database, and its status side
-// on the shop network's status port: found by the cabinets' broadcast, pairing seats 1 and 2).
+// on the shop network's status port: found by the cabinets' broadcast, pairing seats 1 and 2)
+// and the match server on the game servers' address (a port pair per cabinet: each cabinet's
+// "MATCH_SERVER_PORT_*" ports are the base ones plus twice its pair index; its relay on the two
+// ports after the pairs').
 // The certification uses the cabinets' key file (owner-only);
 // records go to an owner-only folder. Only the namespace's addresses are accepted to listen on,
 // never a wildcard or a host interface's; no key material is ever printed.
@@ -9,6 +12,7 @@
 //   vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]
 //                  [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]
 //                  [--box-broadcast A] [--config V1,V2,V3,V4]
+//                  [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]
 //                  [--event FILE] [--event-port P]
 //
 // The event server answers on the game servers' address: the event of --event's file, or none.
@@ -27,6 +31,7 @@
 #include "game/playerdata/PlayerDBMessages.h"
 #include "tools/servers/EventServer.h"
 #include "tools/servers/KeyRing.h"
+#include "tools/servers/MatchServer.h"
 #include "tools/servers/PlayerDatabase.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
@@ -59,7 +64,8 @@ int usage() {
                "usage: vantor-servers --keys FILE --records DIR [--game-address A] [--db-port P]\n"
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
                "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
-               "                      [--event FILE] [--event-port P]\n");
+               "                      [--event FILE] [--event-port P]\n"
+               "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n");
   return 2;
 }
 
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
   std::string eventFile;
   uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929;
   int32_t config[4] = {0, 0, 2, 0};
+  servers::MatchServer::sPorts matchPorts;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -97,6 +104,20 @@ int main(int argc, char** argv) {
       eventFile = v;
     } else if (a == "--event-port") {
       if (!parsePort(v, &eventPort)) return usage();
+    } else if (a == "--match-ports") {
+      unsigned tcp = 0, send = 0, recv = 0;
+      char end = 0;
+      if (std::sscanf(v, "%u,%u,%u%c", &tcp, &send, &recv, &end) != 3 || tcp < 1 || send < 1 || recv < 1 ||
+          tcp > 65500 || send > 65500 || recv > 65500)
+        return usage();
+      matchPorts.tcp = static_cast<uint16_t>(tcp);
+      matchPorts.udpSend = static_cast<uint16_t>(send);
+      matchPorts.udpRecv = static_cast<uint16_t>(recv);
+    } else if (a == "--match-pairs") {
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (end == v || *end != '\0' || n < 1 || n > 8) return usage();
+      matchPorts.pairs = static_cast<int>(n);
     } else if (a == "--config") {
       if (std::sscanf(v, "%d,%d,%d,%d", &config[0], &config[1], &config[2], &config[3]) != 4) return usage();
     } else {
@@ -152,6 +173,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", gameAddress.c_str(), eventPort);
     return 1;
   }
+  servers::MatchServer match;
+  match.setKeys(ring.get());
+  if (!match.start(gameAddress.c_str(), matchPorts)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen for the match server on %s (TCP %u, UDP %u and %u, %d pairs)\n",
+                 gameAddress.c_str(), matchPorts.tcp, matchPorts.udpSend, matchPorts.udpRecv, matchPorts.pairs);
+    return 1;
+  }
   servers::ServiceHost host{shop};
   if (!host.start(authAddress.c_str(), authPort)) {
     std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", authAddress.c_str(), authPort);
@@ -167,15 +195,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("vantor-servers: player database on %s:%u (echo %u), records in %s; authentication host on %s:%u; "
-              "server box on %s:%u (status %u)\n",
+              "server box on %s:%u (status %u); match server on %s:%u (UDP %u/%u, %d pairs, relay %u)\n",
               gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
-              boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort);
+              boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort, gameAddress.c_str(), matchPorts.tcp,
+              matchPorts.udpSend, matchPorts.udpRecv, matchPorts.pairs, match.relayPort());
   std::printf("vantor-servers: event server on %s:%u (%s)\n", gameAddress.c_str(), eventPort,
               events.hasEvent() ? eventFile.c_str() : "no current event");
   std::fflush(stdout);
   signal(SIGINT, onSignal);
   signal(SIGTERM, onSignal);
   while (!g_stop) ::usleep(100 * 1000);
+  match.stop();
   box.status().stop();
   box.stop();
   host.stop();
@@ -185,5 +215,8 @@ int main(int argc, char** argv) {
   std::printf("vantor-servers: %d records fetched, %d updated, %d created, %d rank checks; stopped\n",
               database.answered(playerdb::kMSG_GET), database.answered(playerdb::kMSG_UPDATE),
               database.answered(playerdb::kMSG_CREATE), database.answered(playerdb::kMSG_RANK_CHECK));
+  const servers::MatchBook::sCounts matched = match.book().counts();
+  std::printf("vantor-servers: %d match entries, %d matches, %d started\n", matched.entries, matched.matches,
+              matched.starts);
   return 0;
 }
