@@ -325,15 +325,16 @@ void seqBattleCondSelect::tickInfoError() {
   enter(kPHASE_END);
 }
 
-void seqBattleCondSelect::tickPlayerInfo() {
-  if (!bPhaseEntered) {
-    bPhaseEntered = true;
-    lamps(0xC080);
-    battle::startGuide(65542);
-    battle::menuBackgroundRed();
-    battle::headlineRed();
-  }
-  countdown();
+void seqBattleCondSelect::enterProfile(uint32_t lampMask, int32_t guide) {
+  if (bPhaseEntered) return;
+  bPhaseEntered = true;
+  lamps(lampMask);
+  battle::startGuide(guide);
+  battle::menuBackgroundRed();
+  battle::headlineRed();
+}
+
+uint32_t seqBattleCondSelect::turnProfileTabs() {
   const uint32_t trg = pressed();
   if ((trg & (kBTN_TAB_PREV | kBTN_TAB_NEXT)) != 0) {
     const uint32_t n = profileTabs();
@@ -341,6 +342,13 @@ void seqBattleCondSelect::tickPlayerInfo() {
     seqcommon::playCue("cursol_move");
   }
   updateDriverProfile();
+  return trg;
+}
+
+void seqBattleCondSelect::tickPlayerInfo() {
+  enterProfile(0xC080, 65542);
+  countdown();
+  const uint32_t trg = turnProfileTabs();
   if ((trg & 0x1u) == 0 && !reached(slDeadline)) return;
   if (cVostMatchingSubPack* sub = battle::matchingSubPack()) sub->endDriverProfile();
   if (cVostEntryPack* pack = cVostPackManager::getEntryPack()) pack->endMatching();
@@ -510,21 +518,9 @@ void seqBattleCondSelect::tickFixed(bool chooser) {
 }
 
 void seqBattleCondSelect::tickWaitChoice() {
-  if (!bPhaseEntered) {
-    bPhaseEntered = true;
-    lamps(0xC000);
-    battle::startGuide(65543);
-    battle::menuBackgroundRed();
-    battle::headlineRed();
-  }
+  enterProfile(0xC000, 65543);
   readSelections();
-  const uint32_t trg = pressed();
-  if ((trg & (kBTN_TAB_PREV | kBTN_TAB_NEXT)) != 0) {
-    const uint32_t n = profileTabs();
-    ulProfileTab = (trg & kBTN_TAB_NEXT) != 0 ? (ulProfileTab + 1) % n : (ulProfileTab + n - 1) % n;
-    seqcommon::playCue("cursol_move");
-  }
-  updateDriverProfile();
+  turnProfileTabs();
   if (slState != kSTATE_DECIDED) return;
   if (cVostMatchingSubPack* sub = battle::matchingSubPack()) sub->decideEffect();
   slDeadline = now() + kFixedMs;

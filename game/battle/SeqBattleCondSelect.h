@@ -166,6 +166,12 @@ protected:
   // One list's cursor move or decision: 1 moved, 2 decided, 0 nothing.
   int32_t steer(tSelector<cCourseData>* courses, tSelector<char*>* field, bool decideAllowed);
   void countdown();
+  // The phases that show the driver profiles (the player info, the wait for the chooser's
+  // choice): on entry the phase's lamps and guide over the red menu.
+  void enterProfile(uint32_t lampMask, int32_t guide);
+  // The keys pressed this frame; the tab keys turn the profile's page (wrapping), which is
+  // then drawn again.
+  uint32_t turnProfileTabs();
   void removeWatcher();
   void startBoostScreen();
   // The preview to the course (and direction) under the cursor; "Random" shows none.

@@ -107,6 +107,66 @@ void RankUp(void*, int32_t, const char*) { jingle("SE:CLASS_UP_JINGLE_SE"); }
 void RankDownSS(void*, int32_t, const char*) { jingle("SE:CLASS_DOWN_JINGLE_SE_SS"); }
 void RankDown(void*, int32_t, const char*) { jingle("SE:CLASS_DOWN_JINGLE_SE"); }
 
+void openNotice(int32_t code, int32_t levelAfter, bool afterPride, const sNotices& n) {
+  switch (code) {
+    case 1:
+      if (n.pPrePromote != nullptr) {
+        n.pPrePromote->open();
+        n.pPrePromote->setNextClass(levelAfter + 1);
+      }
+      break;
+    case 2:
+      if (n.pRemainFail != nullptr) n.pRemainFail->open();
+      notice("SE:CLASS_KEEP_UP");
+      break;
+    case 3:
+      if (n.pPreDemote != nullptr) {
+        n.pPreDemote->open();
+        n.pPreDemote->setNextClass(levelAfter - 1);
+      }
+      notice("SE:CLASS_UPDOWN_TRAILER");
+      break;
+    case 4:
+      if (n.pRemainSuccess != nullptr) {
+        n.pRemainSuccess->open();
+        if (afterPride) n.pRemainSuccess->openRemainMessage();
+      }
+      notice("SE:CLASS_KEEP_DOWN");
+      break;
+    case 11: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_promote); break;
+    case 12: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_demote); break;
+    default: break;
+  }
+}
+
+void closeNotice(int32_t code, int32_t levelAfter, bool afterPride, const sNotices& n) {
+  switch (code) {
+    case 1:
+      if (n.pPrePromote != nullptr) {
+        n.pPrePromote->close();
+        n.pPrePromote->setNextClass(levelAfter + 1);
+      }
+      break;
+    case 2:
+      if (n.pRemainFail != nullptr) n.pRemainFail->close();
+      break;
+    case 3:
+      if (n.pPreDemote != nullptr) {
+        n.pPreDemote->close();
+        n.pPreDemote->setNextClass(levelAfter - 1);
+      }
+      break;
+    case 4:
+      if (n.pRemainSuccess != nullptr) {
+        n.pRemainSuccess->close();
+        if (afterPride) n.pRemainSuccess->closeRemainMessage();
+      }
+      break;
+    case 11: case 12: menucommon::closeDialog(); break;
+    default: break;
+  }
+}
+
 }  // namespace drvclass
 
 void seqVSDrvClassResult::makeName() {
@@ -387,35 +447,7 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
   }
   if (slStep == 1) {
     if (!elapsed(500)) return;
-    switch (slCode) {
-      case 1:
-        if (pPrePromote != nullptr) {
-          pPrePromote->open();
-          pPrePromote->setNextClass(slLevelAfter + 1);
-        }
-        break;
-      case 2:
-        if (pRemainFail != nullptr) pRemainFail->open();
-        notice("SE:CLASS_KEEP_UP");
-        break;
-      case 3:
-        if (pPreDemote != nullptr) {
-          pPreDemote->open();
-          pPreDemote->setNextClass(slLevelAfter - 1);
-        }
-        notice("SE:CLASS_UPDOWN_TRAILER");
-        break;
-      case 4:
-        if (pRemainSuccess != nullptr) {
-          pRemainSuccess->open();
-          if (afterPride) pRemainSuccess->openRemainMessage();
-        }
-        notice("SE:CLASS_KEEP_DOWN");
-        break;
-      case 11: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_promote); break;
-      case 12: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_demote); break;
-      default: break;
-    }
+    drvclass::openNotice(slCode, slLevelAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
     slStepStart = t;
     slStep = 2;
     return;
@@ -433,31 +465,7 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
   }
   if (!elapsed(2000)) return;
   seqcommon::lampsOff();
-  switch (slCode) {
-    case 1:
-      if (pPrePromote != nullptr) {
-        pPrePromote->close();
-        pPrePromote->setNextClass(slLevelAfter + 1);
-      }
-      break;
-    case 2:
-      if (pRemainFail != nullptr) pRemainFail->close();
-      break;
-    case 3:
-      if (pPreDemote != nullptr) {
-        pPreDemote->close();
-        pPreDemote->setNextClass(slLevelAfter - 1);
-      }
-      break;
-    case 4:
-      if (pRemainSuccess != nullptr) {
-        pRemainSuccess->close();
-        if (afterPride) pRemainSuccess->closeRemainMessage();
-      }
-      break;
-    case 11: case 12: menucommon::closeDialog(); break;
-    default: break;
-  }
+  drvclass::closeNotice(slCode, slLevelAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
   if (pNormal != nullptr) {
     if (afterPride) {
       pNormal->closePride();

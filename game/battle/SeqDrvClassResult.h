@@ -51,6 +51,20 @@ void RankUp(void* user, int32_t type, const char* name);
 void RankDownSS(void* user, int32_t type, const char* name);
 void RankDown(void* user, int32_t type, const char* name);
 
+// The notice screens of the result codes 1 to 4 (the promotion challenge reached, failed, the
+// demotion danger reached, survived); the one of the code is made, the others stay null.
+struct sNotices {
+  cVostClassPrePromote* pPrePromote = nullptr;
+  cVostClassRemainFail* pRemainFail = nullptr;
+  cVostClassPreDemote* pPreDemote = nullptr;
+  cVostClassRemainSuccess* pRemainSuccess = nullptr;
+};
+// The notice of the code opens (with its cue on the second streamed player) or closes; after
+// the pride points the kept-survived notice opens and closes its remain message too. Codes 11
+// and 12 open and close the judgement-carried-over dialogs; others do nothing.
+void openNotice(int32_t code, int32_t levelAfter, bool afterPride, const sNotices& notices);
+void closeNotice(int32_t code, int32_t levelAfter, bool afterPride, const sNotices& notices);
+
 }  // namespace drvclass
 
 class seqDrvClassResult : public cSequence {

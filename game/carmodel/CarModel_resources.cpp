@@ -130,13 +130,16 @@ void drawShapeOnce(const _sSerial::_sShape* shape, float scale) {
   _sRender::setColorMask(true, true, true, true);
 }
 
-// A full-size viewport on the primary frame buffer.
-void bindPrimary() {
+// A viewport on the primary frame buffer: the full size, or its corner pixel alone. The cache
+// draws of a whole car need the driver to prepare each shape's programs and lists, not to
+// shade its pixels: on a software renderer shading a car's worth of shapes at a tenth of the
+// screen, once per colour, was most of the start-up's model step.
+void bindPrimary(bool onePixel = false) {
   cRender::setRenderTarget(nullptr, true);
   const _sSceneFrameBuffer* primary = _sScene::_pPrimaryFrameBuffer;
   const auto w = static_cast<int32_t>(primary != nullptr ? primary->getWidth() : 1);
   const auto h = static_cast<int32_t>(primary != nullptr ? primary->getHeight() : 1);
-  const _sScreenCoord viewport{0, 0, w, h, w, h};
+  const _sScreenCoord viewport{0, 0, onePixel ? 1 : w, onePixel ? 1 : h, w, h};
   _sRender::setViewport(&viewport);
 }
 
@@ -544,7 +547,7 @@ bool cCarModel::onCacheAllResourceShapes(unsigned long budget) {
     return true;
   }
   const uint32_t start = _sSystem::getTime();
-  if (renderer() != nullptr) bindPrimary();
+  if (renderer() != nullptr) bindPrimary(true);
   while (!cachedShapes.empty()) {
     const _sSerial::_sShape* shape = takeHighest(cachedShapes);
     if (renderer() != nullptr) drawShapeOnce(shape, 0.1f);

@@ -26,9 +26,7 @@
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostTopBar.h"
-#include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
-#include "game/sequence/menu/MenuCommon.h"
 #include "game/util/DelayCallbackManager.h"
 
 namespace {
@@ -38,10 +36,9 @@ constexpr char kChangeFile[] = "Zcla400_class_change_n_R8";
 constexpr char kDemoteFile[] = "Zcla410_class_demote_n_R8";
 constexpr int32_t kTopClass = cDriverClass::kClassMax;
 constexpr int32_t kLoadBudget = 10;
-// The volume table's bytes: 48 the songs and jingles (the first extra byte), 50 the keep and
-// trailer cues (the third).
+// The volume table's byte of the songs and jingles (48, the first extra byte); the notices'
+// cues are the class result's own (drvclass::openNotice).
 constexpr int32_t kSongVolumeByte = 0;
-constexpr int32_t kKeepVolumeByte = 2;
 
 const char* noticeFile(int32_t pattern) {
   switch (pattern) {
@@ -58,7 +55,6 @@ int32_t volumeByte(int32_t i) {
   return app != nullptr ? app->ucVolumeExtra[i] : 0;
 }
 void jingle(const char* cue) { seqcommon::playSong(seqcommon::kSONG_SECOND, cue, volumeByte(kSongVolumeByte)); }
-void keepCue(const char* cue) { seqcommon::playSong(seqcommon::kSONG_SECOND, cue, volumeByte(kKeepVolumeByte)); }
 
 template <class T>
 void freeScreen(T*& screen) {
@@ -111,10 +107,11 @@ void seqDrvClassTest::makeName() {
   setName("DrvClassTest");
 }
 
-void seqDrvClassTest::callRankUp(void*, int32_t, const char*) { jingle("SE:CLASS_UP_JINGLE_SE"); }
-void seqDrvClassTest::callRankUpSS(void*, int32_t, const char*) { jingle("SE:CLASS_UP_JINGLE_SE_SS"); }
-void seqDrvClassTest::callRankDown(void*, int32_t, const char*) { jingle("SE:CLASS_DOWN_JINGLE_SE"); }
-void seqDrvClassTest::callRankDownSS(void*, int32_t, const char*) { jingle("SE:CLASS_DOWN_JINGLE_SE_SS"); }
+// The class result's own jingles.
+void seqDrvClassTest::callRankUp(void* user, int32_t type, const char* name) { drvclass::RankUp(user, type, name); }
+void seqDrvClassTest::callRankUpSS(void* user, int32_t type, const char* name) { drvclass::RankUpSS(user, type, name); }
+void seqDrvClassTest::callRankDown(void* user, int32_t type, const char* name) { drvclass::RankDown(user, type, name); }
+void seqDrvClassTest::callRankDownSS(void* user, int32_t type, const char* name) { drvclass::RankDownSS(user, type, name); }
 
 bool seqDrvClassTest::waited(int32_t ms) const {
   return seqcommon::isTimeReached(static_cast<int32_t>(static_cast<uint32_t>(slTimer) + static_cast<uint32_t>(ms)));
@@ -346,35 +343,7 @@ void seqDrvClassTest::tickPattern(bool afterPride) {
       return;
     case 1:
       if (!waited(500)) return;
-      switch (slPattern) {
-        case 1:
-          if (pPrePromote != nullptr) {
-            pPrePromote->open();
-            pPrePromote->setNextClass(slClassAfter + 1);
-          }
-          break;
-        case 2:
-          if (pRemainFail != nullptr) pRemainFail->open();
-          keepCue("SE:CLASS_KEEP_UP");
-          break;
-        case 3:
-          if (pPreDemote != nullptr) {
-            pPreDemote->open();
-            pPreDemote->setNextClass(slClassAfter - 1);
-          }
-          keepCue("SE:CLASS_UPDOWN_TRAILER");
-          break;
-        case 4:
-          if (pRemainSuccess != nullptr) {
-            pRemainSuccess->open();
-            if (afterPride) pRemainSuccess->openRemainMessage();
-          }
-          keepCue("SE:CLASS_KEEP_DOWN");
-          break;
-        case 11: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_promote); break;
-        case 12: menucommon::openDialog(rscDialogMessagesUTF8::adjourn_demote); break;
-        default: break;
-      }
+      drvclass::openNotice(slPattern, slClassAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
       slTimer = t;
       slStep = 2;
       return;
@@ -396,31 +365,7 @@ void seqDrvClassTest::tickPattern(bool afterPride) {
         pNormal->closePride();
         pNormal->setPride(slPointsAfter);
       }
-      switch (slPattern) {
-        case 1:
-          if (pPrePromote != nullptr) {
-            pPrePromote->close();
-            pPrePromote->setNextClass(slClassAfter + 1);
-          }
-          break;
-        case 2:
-          if (pRemainFail != nullptr) pRemainFail->close();
-          break;
-        case 3:
-          if (pPreDemote != nullptr) {
-            pPreDemote->close();
-            pPreDemote->setNextClass(slClassAfter - 1);
-          }
-          break;
-        case 4:
-          if (pRemainSuccess != nullptr) {
-            pRemainSuccess->close();
-            if (afterPride) pRemainSuccess->closeRemainMessage();
-          }
-          break;
-        case 11: case 12: menucommon::closeDialog(); break;
-        default: break;
-      }
+      drvclass::closeNotice(slPattern, slClassAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
       if (!afterPride) {
         pNormal->closeGauge();
         pNormal->setGauge(static_cast<float>(slPointsAfter));

@@ -21,11 +21,9 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/aftergame/FrameCalendar.h"
+#include "game/sequence/aftergame/SeqMyFrame.h"
 #include "game/util/DelayCallbackManager.h"
-#include "game/util/LittleEndian.h"
 #include "game/util/WallClock.h"
-
-const int32_t seqMyFrameTest::kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
 namespace {
 
@@ -105,7 +103,7 @@ int32_t seqMyFrameTest::getNewMyFrameID() {
   // 3 to 5. A pick of -1 (no file) is kept as the 8-bit 255.
   const int32_t fileYear = framecalendar::fileYear(year);
   _sRandom::initRandMT(_uPlayCount);
-  const int32_t* order = kOrders[draw16() % 6u];
+  const int32_t* order = seqMyFrame::kOrders[draw16() % 6u];
   int32_t last = getNewMyFrameID(fileYear, month, firstOfferKind(_uPlayCount));
   aucOffer[order[0]] = static_cast<uint8_t>(last);
   last = getNewMyFrameID(fileYear, month, 2);
@@ -214,16 +212,8 @@ void seqMyFrameTest::tickWaitForLoadMyFrame() {
   pMyFrame->setOldAvatorTexture(createAvatar(kBody, avatar, ucCurrentFrame));
   for (int32_t k = 0; k < kOffers; ++k) {
     const uint8_t id = aucOffer[k];
-    int32_t design = 0;
-    uint8_t header[24];
-    for (int n = 0; getMyFrameDataHeader(n, header); ++n) {
-      if (static_cast<int32_t>(le::get32(header)) == id) {
-        design = id;
-        break;
-      }
-    }
-    const char* name = design > 0 && design < cVostMyFrame::kDesigns ? cVostMyFrame::_pTextureName[design].pick() : "";
-    std::snprintf(aszName[k], sizeof aszName[k], "%.*s", kNameBytes - 1, name != nullptr ? name : "");
+    const int32_t design = seqMyFrame::frameDesign(id);
+    std::snprintf(aszName[k], sizeof aszName[k], "%.*s", kNameBytes - 1, seqMyFrame::designName(design));
     _sSerial::_sTexture* alone = createAvatar(kBody, blank, id);
     pMyFrame->setFrameTexture(k, alone, aszName[k], design);
     pMyFrame->setFrameTextureMix(k, createAvatar(kBody, avatar, id));
@@ -289,42 +279,9 @@ void seqMyFrameTest::tickSelectMyFrame() {
 void seqMyFrameTest::tickDecideSelection() {
   const cUi* ui = seqcommon::ui();
   const bool start = ui != nullptr && (ui->ulTrg & 0x1u) != 0;
-  switch (slStep) {
-    case 0:
-      slDeadline = seqcommon::deadlineIn(500);
-      slStep = 1;
-      return;
-    case 1:
-      if (!seqcommon::isTimeReached(slDeadline)) return;
-      if (cVostMessageDialog* d = dialog()) {
-        d->set(bNetMember ? rscDialogMessagesUTF8::myframe_net : rscDialogMessagesUTF8::myframe_normal);
-        d->start();
-      }
-      slDeadline = seqcommon::deadlineIn(1000);
-      slStep = 2;
-      return;
-    case 2:
-      if (!seqcommon::isTimeReached(slDeadline)) return;
-      seqcommon::setLamps(0x80);
-      slDeadline = seqcommon::deadlineIn(2000);
-      slStep = 3;
-      return;
-    case 3:
-      if (start) {
-        if (cVostMessageDialog* d = dialog()) d->forceEnd();
-        setPhase(kPHASE_END);
-        return;
-      }
-      if (!seqcommon::isTimeReached(slDeadline)) return;
-      if (cVostMessageDialog* d = dialog(); d != nullptr && d->isStart()) d->end(2000);
-      if (pMyFrame != nullptr) pMyFrame->close();
-      slDeadline = seqcommon::deadlineIn(1000);
-      slStep = 4;
-      return;
-    default:
-      if (start || seqcommon::isTimeReached(slDeadline)) setPhase(kPHASE_END);
-      return;
-  }
+  // The test's dialog was made when it started.
+  const sDialogMsg& message = bNetMember ? rscDialogMessagesUTF8::myframe_net : rscDialogMessagesUTF8::myframe_normal;
+  if (seqMyFrame::confirmStep(slStep, slDeadline, pMyFrame, message, false, start)) setPhase(kPHASE_END);
 }
 
 void seqMyFrameTest::onExit(void*) {

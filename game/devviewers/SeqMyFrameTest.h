@@ -69,7 +69,6 @@ public:
   static constexpr uint32_t kBTN_FORWARD = 0x100;
   static constexpr uint32_t kBTN_DECIDE = 0x10 | 0x1;
   static constexpr int32_t kAvatarItems = 7;
-  static const int32_t kOrders[6][3];
 
   // Counted up by every test that ends; seeds the picks.
   static inline uint32_t _uPlayCount = 0;

@@ -292,17 +292,68 @@ ScreenTable homeArea() {
   return t;
 }
 
+// The insert prompt's lines, texts 0 and 1 of the screen's own text table: what to do, and how
+// to play without a card. They stand on font leaves of leaf control 0, so the prompt's own lists
+// switch them: list 0 (the prompt opens) fades them in, lists 1 (a card went in) and 2 (the
+// player went on without one) fade them out.
+constexpr int32_t kPromptTextVirtualId = 5;
+constexpr int32_t kPromptTextSortGroup = 1;
+
+TextTable promptTexts() {
+  TextTable table;
+  table.name = "card_prompt_text";
+  table.texts.emplace_back(0u, "INSERT YOUR CARD");
+  table.texts.emplace_back(1u, "or press START to play without a card");
+  return table;
+}
+
+ScreenLeaf promptLine(int32_t entry, float y, uint32_t glyph) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kPromptTextSortGroup;
+  p.width = glyph;
+  ScreenLeaf leaf;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  leaf.y = y;
+  leaf.width = 1000.0f;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists.push_back(screenList(0, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)), vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  for (int32_t list : {1, 2}) {
+    leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false)), vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+ScreenTrunk insertPrompt() {
+  return trunkOf({controller({0, 1, 2}), promptLine(0, 60.0f, 48), promptLine(1, -40.0f, 28)});
+}
+
 // The card prompt (trunk 0) and the card eject screen (trunk 1: branch 0 the card-out prompt
 // and the card-taken lists, the card picture under UV key 0 with the panel sheet and the black
 // texture as its textures 0 and 1, the plays-left digit under counter key 1; branch 1 the
 // count's lists 1 to 4, list 0 showing none).
 ScreenTable cardPrompt() {
-  ScreenTable t{"JP", "L000_inout_license_m_R8A", {trunkOf({controller({0, 1, 2})})}};
+  ScreenTable t{"JP", "L000_inout_license_m_R8A", {insertPrompt()}};
+  // The UV module sizes the sprite by its rectangle (texels) and draws it about the leaf origin:
+  // the rectangle is the card's 320 x 200, and the coordinate scales shrink it onto cell 18 of
+  // the panel sheet (texture 0; the black texture 1 is black wherever it is read).
+  constexpr float kCardW = 320.0f;
+  constexpr float kCardH = 200.0f;
+  constexpr float kCell = 48.0f;
+  constexpr int32_t kCardCell = 18;
   UVSetParam uv;
-  uv.rects = {UVRect{0.0f, 0.0f, 1.0f, 1.0f, 0, 0}};
+  uv.scaleU = kCell / kCardW;
+  uv.scaleV = kCell / kCardH;
+  uv.rects = {UVRect{kCell * static_cast<float>(kCardCell % 5) / uv.scaleU, kCell * static_cast<float>(kCardCell / 5) / uv.scaleV, kCardW,
+                     kCardH, 0, 0}};
   uv.keys = {UVKey{}};
-  ScreenLeaf card = panel(1, 0.0f, 40.0f, 320.0f, 200.0f, 18, vostMom(kUVSet, uvSetBlock(uv), cVostCardEjectKeys::kUV));
+  ScreenLeaf card = panel(1, 0.0f, 40.0f, kCardW, kCardH, kCardCell, vostMom(kUVSet, uvSetBlock(uv), cVostCardEjectKeys::kUV));
   card.moreSlots = {kScreenSlotBlack};
+  placeAtCentre(card);
   CounterDraw2Param digit;
   digit.cellWidth = 48.0f;
   digit.cellHeight = 48.0f;
@@ -314,6 +365,7 @@ ScreenTable cardPrompt() {
   ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(count)});
   eject.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
   t.trunks.push_back(std::move(eject));
+  t.extraPack = {VlrsEntry{textTableStream(promptTexts()), kPromptTextVirtualId}};
   return t;
 }
 
@@ -768,13 +820,7 @@ std::vector<ScreenTable> vostEntryScreenTables() {
           challengeScreen("R005_RivalChallenge_C_n_R8"), urlAndQr(), progressBar(), carryOverOffer(), upgradeOffer(),
           versionUpOffer(), gameOver(), netMessage(), startMenu(), playData()};
   for (ScreenTable& t : reportScreens()) tables.push_back(std::move(t));
-  // The card prompt and eject, the web address panel and the rival challenge panels keep their
-  // authored placement for now: their pictures are not laid out yet.
-  const std::set<std::string> authored = {"L000_inout_license_m_R8A", "A000_urlAndQr_l", "R005_RivalChallenge_A_n_R8",
-                                          "R005_RivalChallenge_B_n_R8", "R005_RivalChallenge_C_n_R8"};
-  for (ScreenTable& t : tables) {
-    if (authored.count(t.name) == 0) layOutPanels(t);
-  }
+  for (ScreenTable& t : tables) layOutPanels(t);
   return tables;
 }
 

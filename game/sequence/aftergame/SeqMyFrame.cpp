@@ -81,6 +81,19 @@ void seqMyFrame::markCollected(uint8_t* collection, uint8_t id) {
   collection[id / 8] = static_cast<uint8_t>(collection[id / 8] | (1u << (id % 8)));
 }
 
+int32_t seqMyFrame::frameDesign(uint8_t id) {
+  uint8_t header[24];
+  for (int n = 0; getMyFrameDataHeader(n, header); ++n) {
+    if (static_cast<int32_t>(le::get32(header)) == id) return id;
+  }
+  return 0;
+}
+
+const char* seqMyFrame::designName(int32_t design) {
+  const char* name = design > 0 && design < cVostMyFrame::kDesigns ? cVostMyFrame::_pTextureName[design].pick() : "";
+  return name != nullptr ? name : "";
+}
+
 uint8_t seqMyFrame::getNewMyFrameID(int32_t year, int32_t month, int32_t kind) {
   std::vector<char> bytes;
   if (!framecalendar::readFile(framecalendar::fileName(year, _pDataDir), bytes) &&
@@ -194,16 +207,8 @@ void seqMyFrame::tickLoading() {
     const uint8_t id = aucCandidate[k];
     _sSerial::_sTexture* preview = createAvatar(body, blank, id);
     apMix[k] = createAvatar(body, own, id);
-    int32_t design = 0;
-    uint8_t header[24];
-    for (int n = 0; getMyFrameDataHeader(n, header); ++n) {
-      if (static_cast<int32_t>(le::get32(header)) == id) {
-        design = id;
-        break;
-      }
-    }
-    const char* name = design > 0 && design < cVostMyFrame::kDesigns ? cVostMyFrame::_pTextureName[design].pick() : "";
-    std::snprintf(aszName[k], sizeof aszName[k], "%.*s", cMyFrame::kNameLength, name != nullptr ? name : "");
+    const int32_t design = frameDesign(id);
+    std::snprintf(aszName[k], sizeof aszName[k], "%.*s", cMyFrame::kNameLength, designName(design));
     pMyFrame->setFrameTexture(k, preview, aszName[k], design);
     pMyFrame->setFrameTextureMix(k, apMix[k]);
     aItems[k].ucID = id;
@@ -259,46 +264,50 @@ void seqMyFrame::tickChoice() {
   setPhase(kPHASE_CONFIRM);
 }
 
-void seqMyFrame::tickConfirm() {
-  const bool start = seqcommon::isStartPressed();
-  switch (slStep) {
+bool seqMyFrame::confirmStep(int32_t& step, int32_t& deadline, cVostMyFrame* frame, const sDialogMsg& message,
+                             bool makeDialog, bool start) {
+  switch (step) {
     case 0:
-      slDeadline = seqcommon::deadlineIn(500);
-      slStep = 1;
-      return;
+      deadline = seqcommon::deadlineIn(500);
+      step = 1;
+      return false;
     case 1:
-      if (!seqcommon::isTimeReached(slDeadline)) return;
+      if (!seqcommon::isTimeReached(deadline)) return false;
       if (cVostManager* m = vost()) {
-        m->createMessageDialog();
+        if (makeDialog) m->createMessageDialog();
         if (cVostMessageDialog* d = m->getMessageDialog()) {
-          d->set(rscDialogMessagesUTF8::myframe_net);
+          d->set(message);
           d->start();
         }
       }
-      slDeadline = seqcommon::deadlineIn(1000);
-      slStep = 2;
-      return;
+      deadline = seqcommon::deadlineIn(1000);
+      step = 2;
+      return false;
     case 2:
-      if (!seqcommon::isTimeReached(slDeadline)) return;
+      if (!seqcommon::isTimeReached(deadline)) return false;
       seqcommon::setLamps(0x80);
-      slDeadline = seqcommon::deadlineIn(2000);
-      slStep = 3;
-      return;
+      deadline = seqcommon::deadlineIn(2000);
+      step = 3;
+      return false;
     case 3:
       if (start) {
         if (cVostMessageDialog* d = dialog()) d->forceEnd();
-        setPhase(kPHASE_END);
-        return;
+        return true;
       }
-      if (!seqcommon::isTimeReached(slDeadline)) return;
+      if (!seqcommon::isTimeReached(deadline)) return false;
       if (cVostMessageDialog* d = dialog(); d != nullptr && d->isStart()) d->end(2000);
-      if (pMyFrame != nullptr) pMyFrame->close();
-      slDeadline = seqcommon::deadlineIn(1000);
-      slStep = 4;
-      return;
+      if (frame != nullptr) frame->close();
+      deadline = seqcommon::deadlineIn(1000);
+      step = 4;
+      return false;
     default:
-      if (start || seqcommon::isTimeReached(slDeadline)) setPhase(kPHASE_END);
-      return;
+      return start || seqcommon::isTimeReached(deadline);
+  }
+}
+
+void seqMyFrame::tickConfirm() {
+  if (confirmStep(slStep, slDeadline, pMyFrame, rscDialogMessagesUTF8::myframe_net, true, seqcommon::isStartPressed())) {
+    setPhase(kPHASE_END);
   }
 }
 

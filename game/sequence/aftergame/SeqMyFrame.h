@@ -18,6 +18,7 @@
 
 class cResourceStorage;
 class cVostMyFrame;
+struct sDialogMsg;
 namespace _sSerial {
 class _sTexture;
 }
@@ -80,6 +81,17 @@ public:
   static void offerMonth(const std::tm& local, int32_t& year, int32_t& month);
   // The frame collection's mark of a frame (id 0 is never marked).
   static void markCollected(uint8_t* collection, uint8_t id);
+  // The design a frame id shows (0 when the frame data has no header of that id), and its
+  // name on the frame screen ("" for design 0 and ids past the screen's designs).
+  static int32_t frameDesign(uint8_t id);
+  static const char* designName(int32_t design);
+  // The confirmation after a choice, one step per call (step and deadline are the caller's):
+  // 500 ms on the message dialog shows the message (the dialog made first when makeDialog),
+  // 1000 ms later the start lamp lights; 2000 ms later the dialog and the frame screen close,
+  // and 1000 ms after that it is over. Start, once the lamp is lit, ends it at once (the
+  // dialog forced shut). True when the confirmation is over.
+  static bool confirmStep(int32_t& step, int32_t& deadline, cVostMyFrame* frame, const sDialogMsg& message,
+                          bool makeDialog, bool start);
 
   // Where the calendars are looked for; null: "./data". Tests put their folder here.
   static inline const char* _pDataDir = nullptr;

@@ -1,13 +1,13 @@
 // What the developer sees of the rival challenge test on the tests' Mesa under Xvfb: read back
 // from the frame, the opened panel covers a large part of the screen the choice showed, and
-// its picture and lines are not one flat colour.
+// its lines' panel shows its own cell of the panel sheet across its whole box.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
 #include <memory>
-#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/zirn_primitive.h"
@@ -79,13 +79,19 @@ TEST_F(RivalChallengeTestOnMesa, TheOpenedPanelCoversTheChoiceScreen) {
   for (int i = 0; i < 50; ++i) frame1();  // the panel's opening motion
   const std::vector<uint32_t> card = frame();
   size_t changed = 0;
-  std::set<uint32_t> colours;
   for (size_t i = 0; i < card.size(); ++i) {
     if (card[i] != choice[i]) ++changed;
-    if (colours.size() < 64) colours.insert(card[i]);
   }
   EXPECT_GT(changed, card.size() / 10) << "the panel is drawn over a tenth of the screen or more";
-  EXPECT_GT(colours.size(), 16u) << "picture and lines, not a flat fill";
+  // The lines' panel, 900 x 200 about (0, -150), shows its one cell of the panel sheet across
+  // the whole box (RGB only: the alpha the pass leaves is not what the player sees).
+  const auto at = [](const std::vector<uint32_t>& f, int x, int y) { return f[static_cast<size_t>(kH / 2 + y) * kW + kW / 2 + x] & 0xFFFFFFu; };
+  const uint32_t panel = at(card, 0, -150);
+  EXPECT_NE(panel, 0x808080u);
+  EXPECT_NE(panel, at(choice, 0, -150)) << "the panel stands where the choice showed something else";
+  for (const auto& [x, y] : {std::pair{-440, -240}, std::pair{440, -60}, std::pair{-440, -60}, std::pair{440, -240}}) {
+    EXPECT_EQ(at(card, x, y), panel) << "one cell to the box's corner at " << x << ", " << y;
+  }
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ protected:
 
 TEST_F(CardScreensOnMesa, TheEjectScreenDrawsTheCardAndTheUrlPanelItsPicture) {
   const Pixel grey{kGrey, kGrey, kGrey};
+  const Pixel black{0, 0, 0};
   cVostCardEject* eject = nullptr;
   cVostCardEject::replace(eject);
   cVostURLQR panel;
@@ -85,11 +86,21 @@ TEST_F(CardScreensOnMesa, TheEjectScreenDrawsTheCardAndTheUrlPanelItsPicture) {
   EXPECT_EQ(hidden.at(0.0f, 40.0f), grey) << "a hidden eject screen draws nothing";
   EXPECT_EQ(hidden.at(480.0f, 0.0f), grey) << "a hidden URL/QR panel draws nothing";
 
+  // The card stands at (0, 40), 320 x 200, its cell of the panel sheet over the whole of it
+  // (the black texture is the card's picture only before a count is chosen). Points near its
+  // corners and just outside its edges.
+  const float inside[][2] = {{0.0f, 40.0f}, {-150.0f, 130.0f}, {150.0f, -50.0f}};
+  const float outside[][2] = {{0.0f, 150.0f}, {-170.0f, 40.0f}, {0.0f, -70.0f}};
   eject->startEject(cVostCardEject::kNoCountShown);
   panel.show();
   const Frame shown = show();
-  EXPECT_NE(shown.at(0.0f, 40.0f), grey) << "the card picture";
-  EXPECT_NE(shown.at(480.0f, 0.0f), grey) << "the QR picture";
+  const Pixel card = shown.at(0.0f, 40.0f);
+  EXPECT_NE(card, grey) << "the card picture";
+  EXPECT_NE(card, black);
+  for (const auto& p : inside) EXPECT_EQ(shown.at(p[0], p[1]), card) << "one cell over the whole card at " << p[0] << ", " << p[1];
+  for (const auto& p : outside) EXPECT_EQ(shown.at(p[0], p[1]), grey) << "outside the card at " << p[0] << ", " << p[1];
+  EXPECT_NE(shown.at(480.0f, 0.0f), grey) << "the URL/QR panel";
+  EXPECT_EQ(shown.at(480.0f, 0.0f), shown.at(590.0f, 110.0f)) << "the panel shows its one cell";
   EXPECT_EQ(shown.at(-400.0f, -300.0f), grey) << "nothing elsewhere";
 
   cVostCardEject::release(eject);

@@ -19,6 +19,7 @@
 #include "game/devviewers/MyFrameTestController.h"
 #include "game/devviewers/SeqMyFrameTest.h"
 #include "game/sequence/aftergame/FrameCalendar.h"
+#include "game/sequence/aftergame/SeqMyFrame.h"
 #include "game/tests/sequence/EntryFixture.h"
 #include "game/util/WallClock.h"
 #include "game/util/ui/UITextBox.h"
@@ -98,7 +99,7 @@ TEST_F(MyFrameDevFiles, ThePlayCountChoosesTheFirstKindAndTheOrder) {
     EXPECT_EQ(t.getNewMyFrameID(), 13) << "the last pick is of kind 3";
     // The order is the first draw of the generator seeded with the play count.
     std::mt19937 mt(c.count);
-    const int32_t* order = seqMyFrameTest::kOrders[(mt() & 0xFFFF) % 6];
+    const int32_t* order = seqMyFrame::kOrders[(mt() & 0xFFFF) % 6];
     EXPECT_EQ(t.aucOffer[order[0]], c.first) << c.count;
     EXPECT_EQ(t.aucOffer[order[1]], 12) << c.count;
     EXPECT_EQ(t.aucOffer[order[2]], 13) << c.count;
