@@ -272,16 +272,199 @@ protected:
 
 }  // namespace
 
+#include "game/tests/flow/GoldenFrame.h"
+#include "game/util/SettingFile.h"
+
+namespace {
+
+using gametest::Rect;
+
+// The whole window's golden frame is 1/16 of it each way (85 x 48, 12 KB): a screen, a model,
+// a background or a panel missing moves many of its pixels; the texts that matter have finer
+// crops of their own (1/2 each way).
+constexpr Rect kWindowRect{0, 0, 1360, 768};
+constexpr int kWindowScale = 16;
+constexpr int kTextScale = 2;
+// The attract loop's credit line (it stays) and coin prompt (it blinks).
+constexpr Rect kCreditLine{48, 708, 192, 732};
+constexpr Rect kCoinPrompt{512, 652, 848, 676};
+
+// At a named point of a leg, once the screen holds still: the window matches its golden frame
+// outside the masked rectangles (with `whole`; a screen that changes by itself, as the attract
+// loop cycling its screens, has text rectangles only), and each text rectangle its own.
+// VANTOR_REWRITE_GOLDEN=1 stores this run's frames instead, and the full-size frame beside the
+// failed ones for a look.
+void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
+                       const std::vector<Rect>& texts = {}, bool whole = true) {
+  const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
+  const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
+  std::error_code error;
+  fs::create_directories(VANTOR_FLOW_FAILED_DIR, error);
+  bool settled = false;
+  const Rect still = whole || texts.empty() ? kWindowRect : texts.front();
+  const gametest::GoldenImage frame = gametest::grabSettled(display, window, still, whole ? kWindowScale : kTextScale,
+                                                            masks, 15, &settled);
+  EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s";
+  if (whole) {
+    EXPECT_TRUE(gametest::matchesGolden(frame, golden + ".ppm", masks, failed + ".ppm")) << point;
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string text = "-text" + std::to_string(i + 1) + ".ppm";
+    EXPECT_TRUE(gametest::matchesGolden(gametest::grabGolden(display, window, texts[i], kTextScale), golden + text,
+                                        masks, failed + text))
+        << point;
+  }
+  if (gametest::rewritingGoldenFrames()) {
+    gametest::writeGolden(failed + "-full.ppm", gametest::grabGolden(display, window, kWindowRect, 1));
+  }
+}
+
+// Taps the key until the window, held still, looks otherwise than before (a cursor that moved):
+// a screen takes its buttons only some time after it is drawn. False after `seconds`.
+bool tapUntilTheScreenChanges(Display* display, Window window, KeySym key, int seconds) {
+  bool settled = false;
+  const gametest::GoldenImage before = gametest::grabSettled(display, window, kWindowRect, kWindowScale, {}, 5, &settled);
+  const auto until = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < until) {
+    gametest::tapKey(display, window, key);
+    const gametest::GoldenImage after = gametest::grabSettled(display, window, kWindowRect, kWindowScale, {}, 3, &settled);
+    if (gametest::compareGolden(after, before, {}).over >= 4) return true;
+  }
+  return false;
+}
+
+// The story races of the run folder's rival table last `seconds` (all four entries of each
+// rival's time table), written through the game's own settings writer: the after-game steps
+// come without the data tree's 95 s of the circuit. ./run.sh keeps the real table.
+void shortenStoryRaces(const std::string& run, int seconds) {
+  const std::string path = run + "/data/GAME/RIVAL_DATA.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  const std::string s = std::to_string(seconds);
+  const std::string table = s + "," + s + "," + s + "," + s;
+  int rivals = 0;
+  for (int n = 1; n < 100; ++n) {
+    const char* name = file.getValue("RivalOrder", std::to_string(n).c_str());
+    if (name == nullptr) break;
+    const std::string rival = name;  // the value goes when the file changes
+    ASSERT_NE(file.getValue(rival.c_str(), "TimeTable"), nullptr) << rival;
+    file.setValue(rival.c_str(), "TimeTable", table.c_str());
+    ++rivals;
+  }
+  ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
+// The card play's fixture: story races of 20 s.
+class GameFlowShortRace : public GameFlowEndToEnd {
+protected:
+  void prepareRun() override { shortenStoryRaces(run_, 20); }
+};
+
+// The time attack's fixture: the frame clock (every frame 1/60 s of game time, so that the same
+// inputs on the same frames play the same race however loaded the machine is) and the race
+// trace in the test's folder.
+class GameFlowTimeAttack : public GameFlowEndToEnd {
+protected:
+  static constexpr int kTraceSeconds = 12;
+
+  void SetUp() override {
+    trace_ = temp_.path() + "/race-trace.txt";
+    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
+    GameFlowEndToEnd::SetUp();
+  }
+  void TearDown() override {
+    GameFlowEndToEnd::TearDown();
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+    unsetenv("VANTOR_RACE_TRACE");
+  }
+
+  // The key pressed (or released) on the window, and left so: the gas held through a race.
+  void press(KeySym key, bool down) {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+  }
+
+  // A guest time attack from the boot: the card declined, the car shown first, the time attack
+  // (Down from the story, START), the course, direction, weather and time shown first (START
+  // at each), and the race with the gas held from its loading on (the pedal at full travel on
+  // every frame of the race); the trace of its first kTraceSeconds of race time.
+  std::vector<std::string> timeAttackTrace() {
+    bootToAttract();
+    if (HasFatalFailure()) return {};
+    payAPlay();
+    if (HasFatalFailure()) return {};
+    if (!await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); })) return {};
+    if (!await({"regist CarSelect", "end CreateCard 1"}, 30, [&] { tap(XK_Return); })) return {};
+    if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); })) return {};
+    // The mode select takes the cursor's move once it is drawn and holds still.
+    expectGoldenFrame(display, window, "mode-select", {});
+    EXPECT_TRUE(tapUntilTheScreenChanges(display, window, XK_Down, 30)) << "the mode select's cursor never moved";
+    if (!await({"regist TimeAttackMode", "regist TACondSelect"}, 60, [&] { tap(XK_Return); })) return {};
+    expectGoldenFrame(display, window, "ta-condition-select", {});
+    if (!await({"end TACondSelect 0", "regist TARace"}, 120, [&] { tap(XK_Return); })) return {};
+    press(XK_a, true);
+    const std::string last = std::to_string(kTraceSeconds) + " ";
+    std::vector<std::string> lines;
+    const auto until = Clock::now() + std::chrono::seconds(180);
+    while (Clock::now() < until && running()) {
+      lines = readLines(trace_);
+      if (std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(last, 0) == 0; })) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    press(XK_a, false);
+    EXPECT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+    // The lines up to the last second (the second's line of each car).
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+      if (std::atoi(line.c_str()) <= kTraceSeconds) kept.push_back(line);
+    }
+    return kept;
+  }
+
+  // The program ended and started again in the same run folder and on the same display, with a
+  // fresh flow log and race trace.
+  void restartProgram() {
+    if (program_ > 0) {
+      kill(program_, SIGKILL);
+      waitpid(program_, nullptr, 0);
+      program_ = -1;
+    }
+    std::error_code error;
+    fs::remove(log_, error);
+    fs::remove(trace_, error);
+    from_ = 0;
+    window = 0;
+    startProgram();
+  }
+
+  std::string trace_;
+};
+
+}  // namespace
+
 // A guest play: the card declined, the car select, the mode select and the story into its race;
-// then the test switch held hands over to the test mode.
+// then the test switch held hands over to the test mode. At each screen that waits for a
+// button, its golden frame.
 TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver) {
   bootToAttract();
   if (HasFatalFailure()) return;
+  // The attract loop cycles its screens: its credit line is the point.
+  expectGoldenFrame(display, window, "attract", {kCoinPrompt}, {kCreditLine}, false);
   payAPlay();
   if (HasFatalFailure()) return;
   // The insert screen: START plays without a card; the new card's offer: START declines it.
   ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 30, [&] { tap(XK_Return); }));
+  expectGoldenFrame(display, window, "guest-car-select", {});
   // The car select: START takes the maker, the car and the colour shown first.
   ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); }));
   // The screen the car select left behind is drawn: its top bar stands over the background.
@@ -292,11 +475,17 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
     });
     EXPECT_GT(lit, 20000) << "the mode select's screen shows nothing at its top";
   }
+  expectGoldenFrame(display, window, "mode-select", {});
   // The mode select: START takes the mode the cursor starts on, the story; its rival select,
   // loading and talk lead into the race. (The race lasts to its time-up; the card play below
   // waits for it and the after-game steps.)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
-  ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 90, [&] { tap(XK_Return); }));
+  expectGoldenFrame(display, window, "guest-rival-select", {});
+  ASSERT_TRUE(await({"regist StoryLoadResource"}, 60, [&] { tap(XK_Return); }));
+  // The talk, once the race's resources are in (the loading screen's hint scrolls).
+  ASSERT_TRUE(await({"regist RivalTalk", "end StoryLoadResource 0"}, 90));
+  expectGoldenFrame(display, window, "guest-rival-talk", {});
+  ASSERT_TRUE(await({"regist StoryRace"}, 90, [&] { tap(XK_Return); }));
   // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
   // hand-over status.
   hold(XK_F9, 400);
@@ -304,8 +493,9 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
 }
 
 // A card play: the sample card inserted at the insert screen is read, the start menu and the
-// data update run, the mode and the after-game steps; the card is written and printed.
-TEST_F(GameFlowEndToEnd, ACardPlayWritesAndPrintsTheCard) {
+// data update run, the mode and the after-game steps; the card is written and printed. The
+// story race's time-up comes after 20 s (GameFlowShortRace).
+TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   const std::string cardFile = run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard";
   std::ifstream before(cardFile, std::ios::binary);
   ASSERT_TRUE(before.good());
@@ -318,20 +508,45 @@ TEST_F(GameFlowEndToEnd, ACardPlayWritesAndPrintsTheCard) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  expectGoldenFrame(display, window, "card-start-menu", {});
   // The start menu's notices and choices: START goes on; the data update, the mode select,
-  // the mode (the story: its race runs to its time-up, 95 s on the data tree's circuit) and the
-  // after-game queue follow.
+  // the mode (the story: its race runs to its time-up) and the after-game queue follow.
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }));
-  ASSERT_TRUE(await({"regist GameAfter", "regist UserExit", "end UserExit 0", "end GameAfter 0", "regist Advertise",
-                     "end Game 1"},
-                    300, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
+  // The card's notice (its first line) under the player's name.
+  expectGoldenFrame(display, window, "card-after-game", {}, {{420, 246, 940, 286}, {976, 28, 1104, 92}});
+  ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 120,
+                    [&] { tap(XK_Return); }));
   std::ifstream after(cardFile, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written.size(), original.size());
   EXPECT_NE(written, original) << "the card was not written";
   EXPECT_TRUE(fs::exists(print)) << "the card was not printed";
   expectAttractDrawn();
+}
+
+// Two guest time attacks from the boot, the same inputs on the same frames: the positions of
+// every car at every second of the race agree bit for bit.
+TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
+  const std::vector<std::string> first = timeAttackTrace();
+  if (HasFatalFailure() || first.empty()) {
+    ADD_FAILURE() << "the first run gave no trace";
+    return;
+  }
+  // Every car's line at every whole second from the start up to kTraceSeconds.
+  ASSERT_GE(first.size(), static_cast<size_t>(kTraceSeconds));
+  EXPECT_NE(first.front(), first.back()) << "the car never moved";
+  restartProgram();
+  const std::vector<std::string> second = timeAttackTrace();
+  ASSERT_FALSE(second.empty()) << "the second run gave no trace";
+  EXPECT_EQ(second, first);
+  for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+    if (first[i] != second[i]) {
+      ADD_FAILURE() << "the runs part at line " << i << ":\n  " << first[i] << "\n  " << second[i];
+      break;
+    }
+  }
 }
 
 // ---- faults at start and over time -----------------------------------------------------------
