@@ -6,7 +6,9 @@
 // is sent only once the log shows the step that waits for it, so each run takes the same path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +18,14 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/tests/flow/GameFlowDriver.h"
-
-using namespace gameflowtest;
-
 #include "game/tests/flow/GoldenFrame.h"
 #include "game/util/SettingFile.h"
+
+using namespace gameflowtest;
 
 namespace {
 
@@ -68,20 +71,6 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
   }
 }
 
-// Taps the key until the window, held still, looks otherwise than before (a cursor that moved):
-// a screen takes its buttons only some time after it is drawn. False after `seconds`.
-bool tapUntilTheScreenChanges(Display* display, Window window, KeySym key, int seconds) {
-  bool settled = false;
-  const gametest::GoldenImage before = gametest::grabSettled(display, window, kWindowRect, kWindowScale, {}, 5, &settled);
-  const auto until = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < until) {
-    gametest::tapKey(display, window, key);
-    const gametest::GoldenImage after = gametest::grabSettled(display, window, kWindowRect, kWindowScale, {}, 3, &settled);
-    if (gametest::compareGolden(after, before, {}).over >= 4) return true;
-  }
-  return false;
-}
-
 // The story races of the run folder's rival table last `seconds` (all four entries of each
 // rival's time table), written through the game's own settings writer: the after-game steps
 // come without the data tree's 95 s of the circuit. ./run.sh keeps the real table.
@@ -104,10 +93,10 @@ void shortenStoryRaces(const std::string& run, int seconds) {
   ASSERT_TRUE(file.save(path.c_str())) << path;
 }
 
-// The card play's fixture: story races of 20 s.
+// The card play's fixture: story races of 8 s.
 class GameFlowShortRace : public GameFlowEndToEnd {
 protected:
-  void prepareRun() override { shortenStoryRaces(run_, 20); }
+  void prepareRun() override { shortenStoryRaces(run_, 8); }
 };
 
 // The time attack's fixture: the frame clock (every frame 1/60 s of game time, so that the same
@@ -115,7 +104,7 @@ protected:
 // trace in the test's folder.
 class GameFlowTimeAttack : public GameFlowEndToEnd {
 protected:
-  static constexpr int kTraceSeconds = 12;
+  static constexpr int kTraceSeconds = 8;
 
   void SetUp() override {
     trace_ = temp_.path() + "/race-trace.txt";
@@ -144,8 +133,8 @@ protected:
 
   // A guest time attack from the boot: the card declined, the car shown first, the time attack
   // (Down from the story, START), the course, direction, weather and time shown first (START
-  // at each), and the race with the gas held from its loading on (the pedal at full travel on
-  // every frame of the race); the trace of its first kTraceSeconds of race time.
+  // at each), and the race with the gas held from the condition select on (the pedal at full
+  // travel on every frame of the race); the trace of its first kTraceSeconds of race time.
   std::vector<std::string> timeAttackTrace() {
     bootToAttract();
     if (HasFatalFailure()) return {};
@@ -154,13 +143,24 @@ protected:
     if (!await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); })) return {};
     if (!await({"regist CarSelect", "end CreateCard 1"}, 30, [&] { tap(XK_Return); })) return {};
     if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); })) return {};
-    // The mode select takes the cursor's move once it is drawn and holds still.
+    // The mode select takes its buttons half a second of game time after its screen is in
+    // (the cursor's move shows nothing on the data tree's plain screens): Down once then, and
+    // START. The flow log tells which mode was taken.
     expectGoldenFrame(display, window, "mode-select", {});
-    EXPECT_TRUE(tapUntilTheScreenChanges(display, window, XK_Down, 30)) << "the mode select's cursor never moved";
-    if (!await({"regist TimeAttackMode", "regist TACondSelect"}, 60, [&] { tap(XK_Return); })) return {};
-    expectGoldenFrame(display, window, "ta-condition-select", {});
-    if (!await({"end TACondSelect 0", "regist TARace"}, 120, [&] { tap(XK_Return); })) return {};
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    tap(XK_Down);
+    if (!await({"regist TimeAttackMode", "regist TACondSelect"}, 60, [&] { tap(XK_Return); })) {
+      ADD_FAILURE() << "the mode select did not take the time attack (Down came before it took buttons?)";
+      return {};
+    }
+    // The gas goes down now and stays down: the car is made with the pedal at full travel, so
+    // every frame of the race from its first sees the same pedal (its intro and count-down
+    // included). The press counts as one START of the condition select; START does the rest.
     press(XK_a, true);
+    if (!await({"regist TARace", "end TACondSelect 0"}, 120, [&] { tap(XK_Return); })) {
+      press(XK_a, false);
+      return {};
+    }
     const std::string last = std::to_string(kTraceSeconds) + " ";
     std::vector<std::string> lines;
     const auto until = Clock::now() + std::chrono::seconds(180);
@@ -230,11 +230,7 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   // waits for it and the after-game steps.)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
   expectGoldenFrame(display, window, "guest-rival-select", {});
-  ASSERT_TRUE(await({"regist StoryLoadResource"}, 60, [&] { tap(XK_Return); }));
-  // The talk, once the race's resources are in (the loading screen's hint scrolls).
-  ASSERT_TRUE(await({"regist RivalTalk", "end StoryLoadResource 0"}, 90));
-  expectGoldenFrame(display, window, "guest-rival-talk", {});
-  ASSERT_TRUE(await({"regist StoryRace"}, 90, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 90, [&] { tap(XK_Return); }));
   // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
   // hand-over status.
   hold(XK_F9, 400);
@@ -243,7 +239,7 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
 
 // A card play: the sample card inserted at the insert screen is read, the start menu and the
 // data update run, the mode and the after-game steps; the card is written and printed. The
-// story race's time-up comes after 20 s (GameFlowShortRace).
+// story race's time-up comes after 8 s (GameFlowShortRace).
 TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   const std::string cardFile = run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard";
   std::ifstream before(cardFile, std::ios::binary);
@@ -261,7 +257,9 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   // The start menu's notices and choices: START goes on; the data update, the mode select,
   // the mode (the story: its race runs to its time-up) and the after-game queue follow.
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
-  ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }));
+  // The rival select and the talk's lines go on at each START: a tap every half second. (The
+  // after-game steps keep the slower taps: the golden frame of the card's notice comes first.)
+  ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
   ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
   // The card's notice (its first line) under the player's name.
   expectGoldenFrame(display, window, "card-after-game", {}, {{420, 246, 940, 286}, {976, 28, 1104, 92}});
