@@ -279,7 +279,9 @@ void cRace::tick() {
   slPrevRaceTime = slRaceTime;
   slRaceTime = computeRaceTime();
   const bool started = slState == kRACE_STATE_RACING || slState == kRACE_STATE_GOAL || slState == kRACE_STATE_END;
-  if (started && wholeSeconds(slRaceTime) > wholeSeconds(slPrevRaceTime)) traceRace(wholeSeconds(slRaceTime), apActor, kSlots);
+  if (started && wholeSeconds(slRaceTime) > wholeSeconds(slPrevRaceTime)) {
+    traceRace(wholeSeconds(slRaceTime), apActor, kSlots);
+  }
 }
 
 void cRace::onStartReady() {

@@ -64,7 +64,7 @@ void cTimer::advanceFrame() {
     return;
   }
   ++_ulFrames;
-  // 64 bits: a frame count times 1000 passes 2^32 after some 50 days at 1 fps; the result
+  // 64 bits: the frame count times 1000 passes 2^32 after some 20 hours at 60 fps; the sum
   // wraps as the wall clock does.
   const uint64_t elapsed = static_cast<uint64_t>(_ulFrames) * 1000u / static_cast<uint64_t>(_nFrameRate);
   _nFrameTime = static_cast<int32_t>(static_cast<uint32_t>(_nFrameStart) + static_cast<uint32_t>(elapsed));

@@ -131,8 +131,8 @@ TEST(FrameClockSetting, ReadsOneToAThousandFramesPerSecondElseTheWallClock) {
   const struct {
     const char* value;
     int32_t rate;
-  } cases[] = {{nullptr, 0}, {"", 0}, {"60", 60}, {"1", 1}, {"1000", 1000}, {"0", 0}, {"1001", 0},
-               {"-60", 0},   {"60x", 0}, {"fast", 0}};
+  } cases[] = {{nullptr, 0}, {"", 0},     {"60", 60}, {"1", 1},   {"1000", 1000},
+               {"0", 0},     {"1001", 0}, {"-60", 0}, {"60x", 0}, {"fast", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(cTimer::frameRateSetting(c.value), c.rate) << (c.value != nullptr ? c.value : "(unset)");
   }

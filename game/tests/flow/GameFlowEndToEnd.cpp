@@ -54,8 +54,8 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
   fs::create_directories(VANTOR_FLOW_FAILED_DIR, error);
   bool settled = false;
   const Rect still = whole || texts.empty() ? kWindowRect : texts.front();
-  const gametest::GoldenImage frame = gametest::grabSettled(display, window, still, whole ? kWindowScale : kTextScale,
-                                                            masks, 15, &settled);
+  const gametest::GoldenImage frame =
+      gametest::grabSettled(display, window, still, whole ? kWindowScale : kTextScale, masks, 15, &settled);
   EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s";
   if (whole) {
     EXPECT_TRUE(gametest::matchesGolden(frame, golden + ".ppm", masks, failed + ".ppm")) << point;
@@ -259,12 +259,13 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   // The rival select and the talk's lines go on at each START: a tap every half second. (The
   // after-game steps keep the slower taps: the golden frame of the card's notice comes first.)
-  ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+  ASSERT_TRUE(await(
+      {"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
   ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
   // The card's notice (its first line) under the player's name.
   expectGoldenFrame(display, window, "card-after-game", {}, {{420, 246, 940, 286}, {976, 28, 1104, 92}});
-  ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 120,
-                    [&] { tap(XK_Return); }));
+  ASSERT_TRUE(
+      await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   std::ifstream after(cardFile, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written.size(), original.size());

@@ -31,7 +31,8 @@ void paint(GoldenImage& image, Rect r, uint32_t rgb) {
   for (int gy = 0; gy < image.height; ++gy) {
     for (int gx = 0; gx < image.width; ++gx) {
       if (!gametest::masked(image, gx, gy, {r})) continue;
-      uint8_t* at = &image.rgb[(static_cast<size_t>(gy) * static_cast<size_t>(image.width) + static_cast<size_t>(gx)) * 3u];
+      uint8_t* at =
+          &image.rgb[(static_cast<size_t>(gy) * static_cast<size_t>(image.width) + static_cast<size_t>(gx)) * 3u];
       at[0] = static_cast<uint8_t>(rgb >> 16);
       at[1] = static_cast<uint8_t>(rgb >> 8);
       at[2] = static_cast<uint8_t>(rgb);
@@ -50,7 +51,8 @@ uint32_t darkest(const GoldenImage& image) {
       best = i;
     }
   }
-  return static_cast<uint32_t>(image.rgb[best]) << 16 | static_cast<uint32_t>(image.rgb[best + 1]) << 8 | image.rgb[best + 2];
+  return static_cast<uint32_t>(image.rgb[best]) << 16 | static_cast<uint32_t>(image.rgb[best + 1]) << 8 |
+         image.rgb[best + 2];
 }
 
 // The golden frames a change must not pass: each with the region that goes missing.
@@ -58,8 +60,8 @@ struct FaultCase {
   const char* name;
   const char* file;
   const char* what;
-  Rect region;   // window coordinates
-  bool toDark;   // painted the image's darkest colour (a text on its background gone), else black
+  Rect region;  // window coordinates
+  bool toDark;  // painted the image's darkest colour (a text on its background gone), else black
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.file << ": " << c.what; }
@@ -160,10 +162,10 @@ TEST(GoldenFrame, TheFileRoundTripsAndDamagedOnesReadAsNone) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << content;
     return gametest::readGolden(p).empty();
   };
-  EXPECT_TRUE(damaged(bytes.substr(0, bytes.size() - 1)));  // one byte short
-  EXPECT_TRUE(damaged("P5" + bytes.substr(2)));              // another kind of file
+  EXPECT_TRUE(damaged(bytes.substr(0, bytes.size() - 1)));                   // one byte short
+  EXPECT_TRUE(damaged("P5" + bytes.substr(2)));                              // another kind of file
   EXPECT_TRUE(damaged("P6\n3 2\n255\n" + bytes.substr(bytes.size() - 18)));  // no golden line
-  EXPECT_TRUE(damaged("P6\n# vantor golden 4 8 12\n100000 2\n255\n"));  // an absurd width
+  EXPECT_TRUE(damaged("P6\n# vantor golden 4 8 12\n100000 2\n255\n"));       // an absurd width
   EXPECT_TRUE(damaged("P6\n# vantor golden 0 8 12\n3 2\n255\n" + bytes.substr(bytes.size() - 18)));  // scale 0
   EXPECT_TRUE(damaged(""));
   EXPECT_TRUE(gametest::readGolden(temp.path() + "/none.ppm").empty());
