@@ -179,15 +179,42 @@ protected:
     return kept;
   }
 
-  // The program ended and started again in the same run folder and on the same display, with a
-  // fresh flow log and race trace.
-  void restartProgram() {
+  // The run folder as the first play finds it, kept for the second to start from the same
+  // stored state (the first play's bookkeeping and backup memory would otherwise change what
+  // the second one meets): the program's files and the cabinet's state but the card unit's
+  // (its service runs on through both plays, and no card is used).
+  void prepareRun() override {
+    std::error_code error;
+    fs::copy(run_, run_ + ".start", fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << "copying the run folder: " << error.message();
+  }
+  // The program ended, the run folder put back as prepareRun kept it (the card unit's state
+  // aside), and the program started again on the same display with a fresh flow log and trace.
+  void restartFromTheKeptRunFolder() {
     if (program_ > 0) {
       kill(program_, SIGKILL);
       waitpid(program_, nullptr, 0);
       program_ = -1;
     }
+    const fs::path kept = run_ + ".start";
     std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "cabinet-state") continue;
+      fs::remove_all(fs::path(run_) / name, error);
+      fs::copy(entry.path(), fs::path(run_) / name, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << "restoring " << name << ": " << error.message();
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(run_) / "cabinet-state")) {
+      if (entry.path().filename() != "cardunit") fs::remove_all(entry.path(), error);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept / "cabinet-state")) {
+      if (entry.path().filename() == "cardunit") continue;
+      fs::copy(entry.path(), fs::path(run_) / "cabinet-state" / entry.path().filename(), fs::copy_options::recursive,
+               error);
+      ASSERT_FALSE(error) << "restoring " << entry.path() << ": " << error.message();
+    }
+    fs::remove_all(fs::path(run_) / "boot", error);
     fs::remove(log_, error);
     fs::remove(trace_, error);
     from_ = 0;
@@ -285,7 +312,8 @@ TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
   // Every car's line at every whole second from the start up to kTraceSeconds.
   ASSERT_GE(first.size(), static_cast<size_t>(kTraceSeconds));
   EXPECT_NE(first.front(), first.back()) << "the car never moved";
-  restartProgram();
+  restartFromTheKeptRunFolder();
+  if (HasFatalFailure()) return;
   const std::vector<std::string> second = timeAttackTrace();
   ASSERT_FALSE(second.empty()) << "the second run gave no trace";
   EXPECT_EQ(second, first);
