@@ -73,8 +73,6 @@ const FaultCase kFaults[] = {
     {"AfterGameDialog", "card-after-game.ppm", "the notice's dialog gone", {230, 224, 1130, 544}, false},
     {"ModeSelectTopBar", "mode-select.ppm", "the top bar gone", {0, 0, 1360, 80}, false},
     {"ModeSelectPanel", "mode-select.ppm", "a panel of 160 x 160 blanked", {600, 300, 760, 460}, false},
-    {"CarSelectLowerHalf", "guest-car-select.ppm", "the lower half blanked", {0, 384, 1360, 768}, false},
-    {"StartMenuMiddle", "card-start-menu.ppm", "the middle blanked", {400, 200, 960, 560}, false},
 };
 
 class GoldenFrameFault : public ::testing::TestWithParam<FaultCase> {};
