@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -78,6 +79,29 @@ uint8_t modeVolume(const cApplication& app, int32_t category) {
 void abortMatch() {
   cGameSession* session = cGameSession::_pInstance;
   if (session != nullptr && session->pMatchInterface != nullptr) session->pMatchInterface->abort();
+}
+
+// The race trace of a developer's comparisons: with VANTOR_RACE_TRACE naming a file, one line
+// per car each whole second of race time from the start on, "<second> <slot> <x> <y> <z>
+// <course position> <speed>", the floats in hexadecimal (%a) so that two runs compare bit for
+// bit; appended, so one file may hold several races. Unset, nothing.
+int32_t wholeSeconds(int32_t ms) { return ms >= 0 ? ms / 1000 : -1; }
+
+void traceRace(int32_t second, const cActor* const* actors, int32_t slots) {
+  const char* path = std::getenv("VANTOR_RACE_TRACE");
+  if (path == nullptr || *path == '\0') return;
+  FILE* file = std::fopen(path, "a");
+  if (file == nullptr) return;
+  for (int32_t slot = 0; slot < slots; ++slot) {
+    const cActor* actor = actors[slot];
+    if (actor == nullptr || actor->pCurrentCarState == nullptr) continue;
+    const cCarState& state = *actor->pCurrentCarState;
+    std::fprintf(file, "%d %d %a %a %a %a %a\n", static_cast<int>(second), static_cast<int>(slot),
+                 static_cast<double>(state.position.x), static_cast<double>(state.position.y),
+                 static_cast<double>(state.position.z), static_cast<double>(actor->fCoursePosition),
+                 static_cast<double>(state.speed));
+  }
+  std::fclose(file);
 }
 
 }  // namespace
@@ -254,6 +278,10 @@ void cRace::tick() {
 
   slPrevRaceTime = slRaceTime;
   slRaceTime = computeRaceTime();
+  const bool started = slState == kRACE_STATE_RACING || slState == kRACE_STATE_GOAL || slState == kRACE_STATE_END;
+  if (started && wholeSeconds(slRaceTime) > wholeSeconds(slPrevRaceTime)) {
+    traceRace(wholeSeconds(slRaceTime), apActor, kSlots);
+  }
 }
 
 void cRace::onStartReady() {

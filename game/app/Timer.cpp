@@ -3,6 +3,8 @@
 // signed computation.
 #include "game/app/Timer.h"
 
+#include <cstdlib>
+
 #include "engine/system/System.h"
 
 int32_t cTimer::_nFrameTime = 0;
@@ -11,6 +13,9 @@ int32_t cTimer::_nBaseOffset = 0;
 int32_t cTimer::_nPauseTime = 0;
 bool cTimer::_bIsPaused = false;
 int32_t cTimer::_nCounter = 0;
+int32_t cTimer::_nFrameRate = 0;
+uint32_t cTimer::_ulFrames = 0;
+int32_t cTimer::_nFrameStart = 0;
 
 namespace {
 
@@ -22,8 +27,19 @@ int32_t wrappingDifference(int32_t a, int32_t b) {
 
 int32_t cTimer::getWallClock() { return static_cast<int32_t>(_sSystem::getTime()); }
 
+int32_t cTimer::frameRateSetting(const char* value) {
+  if (value == nullptr || *value == '\0') return 0;
+  char* end = nullptr;
+  const long rate = std::strtol(value, &end, 10);
+  if (*end != '\0' || rate < 1 || rate > 1000) return 0;
+  return static_cast<int32_t>(rate);
+}
+
 cTimer::cTimer() {
+  _nFrameRate = frameRateSetting(std::getenv("VANTOR_GAME_CLOCK_FPS"));
+  _ulFrames = 0;
   _nFrameTime = getWallClock();
+  _nFrameStart = _nFrameTime;
   _nPrev = _nFrameTime;
   _nBaseOffset = _nFrameTime;
   _nPauseTime = 0;
@@ -43,7 +59,15 @@ int32_t cTimer::getGameTime() {
 
 void cTimer::advanceFrame() {
   _nPrev = _nFrameTime;
-  _nFrameTime = getWallClock();
+  if (_nFrameRate == 0) {
+    _nFrameTime = getWallClock();
+    return;
+  }
+  ++_ulFrames;
+  // 64 bits: the frame count times 1000 passes 2^32 after some 20 hours at 60 fps; the sum
+  // wraps as the wall clock does.
+  const uint64_t elapsed = static_cast<uint64_t>(_ulFrames) * 1000u / static_cast<uint64_t>(_nFrameRate);
+  _nFrameTime = static_cast<int32_t>(static_cast<uint32_t>(_nFrameStart) + static_cast<uint32_t>(elapsed));
 }
 
 void cTimer::pause() {

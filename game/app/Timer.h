@@ -7,6 +7,11 @@
 // as signed 32-bit values of that wrapping clock and every difference is taken modulo 2^32, so
 // game time runs on without a jump when the wall clock passes 2^32 ms. Due times built on game
 // time are compared by the sign of their difference, never by plain less-than.
+//
+// A frame clock for repeatable runs: with VANTOR_GAME_CLOCK_FPS=<n> (1 to 1000) read when the
+// clock is made, every frame is 1/n s of game time whatever the wall clock says (frame k at
+// k * 1000 / n ms: 16, 17, 17 ms at 60), so a run driven by the same inputs on the same frames
+// plays the same way on a fast or a loaded machine.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +34,14 @@ public:
   static int32_t _nBaseOffset;  // wall-clock ms of game time 0
   static int32_t _nPauseTime;   // game time at which the clock was frozen
   static bool _bIsPaused;
-  static int32_t _nCounter;  // number of timers ever created
+  static int32_t _nCounter;     // number of timers ever created
+  static int32_t _nFrameRate;   // the frame clock's frames per second; 0: the wall clock
+  static uint32_t _ulFrames;    // frames advanced since the clock was made (the frame clock)
+  static int32_t _nFrameStart;  // _nFrameTime when the clock was made (the frame clock)
+
+  // The frame rate VANTOR_GAME_CLOCK_FPS asks for: 1 to 1000, else 0 (unset, empty, not a
+  // number or out of range: the wall clock).
+  static int32_t frameRateSetting(const char* value);
 
   // Starts game time at 0, publishes the clock as the singleton and registers the first timer
   // (slot 0, started at game time 0).
@@ -38,7 +50,8 @@ public:
 
   // The game time in milliseconds: the pause time while paused, else frame time less offset.
   static int32_t getGameTime();
-  // Once per game frame: the previous frame time is kept and the frame time read anew.
+  // Once per game frame: the previous frame time is kept and the frame time read anew (the
+  // frame clock: one frame on).
   static void advanceFrame();
   // Freezes game time at its current value. Pausing twice changes nothing.
   static void pause();

@@ -1,7 +1,9 @@
 // The game clock and the application's shared state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
@@ -88,6 +90,52 @@ TEST_F(WrappingTimerTest, GameTimeRunsOnAcrossTheWrap) {
   cTimer::resume();
   frame(5);
   EXPECT_EQ(cTimer::getGameTime(), 3205);
+}
+
+// The frame clock: VANTOR_GAME_CLOCK_FPS read when the clock is made; each frame is 1/n s,
+// whatever the wall clock did, starting near the wrap so that the sum wraps too.
+class FrameClockTest : public ClockFixture {
+protected:
+  FrameClockTest() : ClockFixture(0xFFFFFFFFu - 99u) {}
+  void SetUp() override {
+    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    ClockFixture::SetUp();
+  }
+  void TearDown() override {
+    ClockFixture::TearDown();
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+    cTimer::_nFrameRate = 0;
+  }
+};
+
+TEST_F(FrameClockTest, EachFrameIsASixtiethOfASecondWhateverTheWallClockDoes) {
+  const uint32_t walls[] = {1, 250, 0, 16, 3000, 17};
+  std::vector<int32_t> times;
+  for (int i = 0; i < 6; ++i) {
+    frame(walls[i]);
+    times.push_back(cTimer::getGameTime());
+  }
+  EXPECT_EQ(times, (std::vector<int32_t>{16, 33, 50, 66, 83, 100}));
+  for (int i = 6; i < 60; ++i) frame(1);
+  EXPECT_EQ(cTimer::getGameTime(), 1000);
+  // Paused frames count no game time; the clock goes on from the pause time.
+  cTimer::pause();
+  for (int i = 0; i < 30; ++i) frame(16);
+  EXPECT_EQ(cTimer::getGameTime(), 1000);
+  cTimer::resume();
+  frame(999);
+  EXPECT_EQ(cTimer::getGameTime(), 1016);  // frame 91 at 1516 ms, 500 ms of it paused
+}
+
+TEST(FrameClockSetting, ReadsOneToAThousandFramesPerSecondElseTheWallClock) {
+  const struct {
+    const char* value;
+    int32_t rate;
+  } cases[] = {{nullptr, 0}, {"", 0},     {"60", 60}, {"1", 1},   {"1000", 1000},
+               {"0", 0},     {"1001", 0}, {"-60", 0}, {"60x", 0}, {"fast", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cTimer::frameRateSetting(c.value), c.rate) << (c.value != nullptr ? c.value : "(unset)");
+  }
 }
 
 TEST(Application, SharedStateDefaultsAndInstance) {

@@ -1,0 +1,276 @@
+// The end-to-end driver of the game's flow: a fixture that runs the program `vantor` and the
+// card unit's service `viderozeruz` in a run folder of their own (a copy of the data tree
+// tools/mkdata.sh writes) on a private Xvfb, sends key events to the program's window as the
+// cabinet's buttons (F12 coin, Return START, Shift VIEW CHANGE, F9 the test switch) and reads the
+// progress from the flow log the sequence manager writes (VANTOR_FLOW_LOG: "regist <name>",
+// "end <name> <result>"). The flow tests' files share it: one fixture class for all of them, so
+// their cases are one suite.
+#pragma once
+
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/tests/TestDisplay.h"
+#include "game/tests/app/PrivateDisplay.h"
+#include "game/tests/app/WindowPixels.h"
+#include "platform/tests/TempDir.h"
+
+namespace gameflowtest {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The card the card play inserts: a current card with its data (the data tree's first sample).
+inline constexpr const char* kSampleCard = "5a000001";
+// The program's status when its sequence tree ended by itself (the test switch's hand-over).
+inline constexpr int kHandOverStatus = 3;
+
+inline std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of `expected` appear in `lines` in this order (others may come between them),
+// from index `from` on; the index after the last one found, or -1 with the first one missing.
+inline long findInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected, size_t from,
+                        std::string* missing) {
+  size_t at = from;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    if (at == lines.size()) {
+      if (missing != nullptr) *missing = want;
+      return -1;
+    }
+    ++at;
+  }
+  return static_cast<long>(at);
+}
+
+inline int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+class GameFlowEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    ASSERT_TRUE(temp_.made());
+    const fs::path made = VANTOR_DATATREE_MADE_DIR;
+    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
+    run_ = temp_.path() + "/run";
+    fs::create_directories(run_);
+    // The run folder as tools/mkdata.sh leaves it: the data tree, the shader sources, the two
+    // settings files and the cabinet's state (the card unit's stocker and sample cards).
+    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
+      std::error_code error;
+      fs::copy(made / entry, fs::path(run_) / entry, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
+    }
+    prepareRun();
+    if (HasFatalFailure() || IsSkipped()) return;
+    display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
+    ASSERT_TRUE(display_->up()) << "no private X server";
+    // A card unit mailbox of this run's own: parallel runs must not share one.
+    cardKey_ = std::to_string(20000 + getpid() % 20000);
+    log_ = run_ + "/flow.log";
+    startCardUnit();
+    ASSERT_TRUE(waitForCardUnit()) << "the card unit's service did not open its mailbox";
+    startProgram();
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // The window goes when the program ends (the test switch's hand-over may end it while the
+    // key is still held): an X error is not fatal to the test.
+    XSetErrorHandler(ignoreErrors);
+  }
+  void TearDown() override {
+    if (display != nullptr) XCloseDisplay(display);
+    for (pid_t* pid : {&program_, &cardUnit_}) {
+      if (*pid <= 0) continue;
+      kill(*pid, SIGKILL);
+      waitpid(*pid, nullptr, 0);
+      *pid = -1;
+    }
+    display_.reset();
+  }
+
+  // What a case changes in the run folder before anything starts (a damaged file).
+  virtual void prepareRun() {}
+
+  // A child in the run folder with the run's settings; its output goes to `out`.
+  pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent || chdir(run_.c_str()) != 0) _exit(127);
+      setenv("ZUVO_DIR", run_.c_str(), 1);
+      setenv("VANTOR_CARDUNIT_KEY", cardKey_.c_str(), 1);
+      setenv("VANTOR_CABINET_DIR", (run_ + "/cabinet-state").c_str(), 1);
+      setenv("VANTOR_TESTMODE_ROOT", (run_ + "/boot").c_str(), 1);
+      setenv("VANTOR_FLOW_LOG", log_.c_str(), 1);
+      FILE* o = std::freopen(out.c_str(), "w", stdout);
+      FILE* e = std::freopen(out.c_str(), "a", stderr);
+      (void)o;
+      (void)e;
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
+  bool waitForCardUnit() const {
+    const std::string control = run_ + "/cabinet-state/cardunit/control";
+    for (int i = 0; i < 100; ++i) {
+      if (fs::exists(control)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  void startProgram() {
+    fs::create_directories(run_ + "/boot");
+    program_ = spawn({VANTOR_PROGRAM}, run_ + "/vantor.txt");
+  }
+  // A command to the running card unit service (insert, eject), as an operator types it.
+  int cardUnit(const std::string& command) const {
+    const std::string line = std::string("cd '") + run_ + "' && VANTOR_CARDUNIT_KEY=" + cardKey_ +
+                             " VANTOR_CABINET_DIR='" + run_ + "/cabinet-state' '" + VIDEROZERUZ_PROGRAM + "' " + command +
+                             " >/dev/null 2>&1";
+    return std::system(line.c_str());
+  }
+
+  std::string output() const {
+    std::ifstream in(run_ + "/vantor.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+  }
+  std::vector<std::string> log() const { return readLines(log_); }
+  std::string logText() const {
+    std::string text;
+    for (const std::string& line : log()) text += line + "\n";
+    return text;
+  }
+
+  // Waits until the flow log holds `expected` in order after line `from_`; `step` runs every
+  // `every` meanwhile (the keys the waiting screens want). False on the deadline or when the
+  // program ended; the log's end and the program's output go into the failure.
+  bool await(const std::vector<std::string>& expected, int seconds, const std::function<void()>& step = {},
+             std::chrono::milliseconds every = std::chrono::milliseconds(1500)) {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    auto next = Clock::now() + every;
+    std::string missing;
+    while (Clock::now() < until) {
+      const long at = findInOrder(log(), expected, from_, &missing);
+      if (at >= 0) {
+        from_ = static_cast<size_t>(at);
+        return true;
+      }
+      if (!running()) {
+        ADD_FAILURE() << "the program ended (status " << status_ << ") waiting for \"" << missing << "\"; flow log:\n"
+                      << logText() << "output:\n" << output();
+        return false;
+      }
+      if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+      if (step && window != 0 && Clock::now() >= next) {
+        step();
+        next = Clock::now() + every;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "no \"" << missing << "\" in " << seconds << " s; flow log:\n" << logText() << "output:\n" << output();
+    return false;
+  }
+  bool running() {
+    if (program_ <= 0) return false;
+    int status = 0;
+    if (waitpid(program_, &status, WNOHANG) == 0) return true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    program_ = -1;
+    return false;
+  }
+  // The program's exit status once it ended within `seconds`; -1 when it still runs.
+  int exitStatus(int seconds) {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      if (!running()) return status_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  void tap(KeySym key) { gametest::tapKey(display, window, key); }
+  void hold(KeySym key, int ms) { gametest::holdKey(display, window, key, ms); }
+
+  // Boot to the attract loop: the start-up chain, whose operator prompts of a fresh cabinet
+  // (the card unit's cleaning reminders) are answered as an operator would, START and VIEW
+  // CHANGE in turn; then the attract loop draws the credit line and the coin prompt.
+  void bootToAttract() {
+    int answers = 0;
+    ASSERT_TRUE(await({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 180,
+                      [&] { tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
+    expectAttractDrawn();
+  }
+  // The attract loop's credit line (144 x 24 at 48, 708) and coin prompt (336 x 24 centred on
+  // x 680 at y 652) show within a few seconds; the prompt blinks, so frames are read until both
+  // have shown.
+  void expectAttractDrawn() {
+    bool credit = false;
+    bool prompt = false;
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!(credit && prompt) && Clock::now() < until) {
+      XSync(display, False);
+      credit = credit || gametest::inkIn(display, window, 48, 708, 192, 732) >= 40;
+      prompt = prompt || gametest::inkIn(display, window, 512, 652, 848, 676) >= 40;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(credit) << "the attract loop's credit line never showed";
+    EXPECT_TRUE(prompt) << "the attract loop's coin prompt never showed";
+  }
+  // Two coins pay the play (the default cost of a game start): the attract loop ends with a
+  // game start and the play's root begins with its entry.
+  void payAPlay() {
+    tap(XK_F12);
+    tap(XK_F12);
+    ASSERT_TRUE(await({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 30));
+  }
+
+  const vantortest::TempDir temp_{"game-flow-"};
+  std::unique_ptr<gametest::PrivateDisplay> display_;
+  std::string run_;
+  std::string log_;
+  std::string cardKey_;
+  pid_t program_ = -1;
+  pid_t cardUnit_ = -1;
+  int status_ = -1;
+  size_t from_ = 0;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+}  // namespace gameflowtest

@@ -1,0 +1,213 @@
+// Golden frames of the end-to-end plays: a rectangle of the program's window read back from the
+// X server and shrunk by box averaging (each golden pixel the mean of scale x scale window
+// pixels), stored as a binary PPM (P6) under game/tests/flow/golden/, and compared with a
+// fresh one pixel by pixel within a per-channel tolerance, rectangles of the window that change
+// by themselves (a blinking prompt, a count-down) masked out. The averaging takes llvmpipe's
+// rounding of edges and blends away; a missing model, texture, text or screen moves whole
+// golden pixels far past the tolerance. VANTOR_REWRITE_GOLDEN=1 writes the files anew from the
+// run (tools/refresh-golden.sh).
+// Xlib after gtest, whose macros collide with its names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gametest {
+
+// A window rectangle [x0, x1) x [y0, y1).
+struct Rect {
+  int x0, y0, x1, y1;
+};
+
+// Golden pixels, RGB, row by row; `origin` and `scale` say which window pixels each one averages.
+struct GoldenImage {
+  int width = 0;
+  int height = 0;
+  int scale = 1;
+  int originX = 0;
+  int originY = 0;
+  std::vector<uint8_t> rgb;
+  bool empty() const { return width == 0 || height == 0; }
+};
+
+// The difference of two images: how many unmasked pixels lie past the tolerance, the largest
+// channel difference, and where the first of them is (window coordinates).
+struct GoldenDiff {
+  bool sameShape = false;
+  long over = 0;
+  int worst = 0;
+  int firstX = -1;
+  int firstY = -1;
+};
+
+// The per-channel tolerance of a golden pixel (0..255). The window's own rounding (llvmpipe's
+// edges and blends, the kit's filtered sprites) moves a box mean by a few levels; a missing
+// glyph row, model or screen by tens.
+constexpr int kGoldenTolerance = 24;
+
+// Two grabs a quarter second apart that differ by no more than this hold still.
+constexpr int kSettledTolerance = 6;
+
+inline bool rewritingGoldenFrames() {
+  const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+// The rectangle `r` of the window averaged over scale x scale boxes (r's size a multiple of
+// scale); empty when it cannot be read.
+inline GoldenImage grabGolden(Display* display, Window window, Rect r, int scale) {
+  GoldenImage out;
+  if (scale < 1 || r.x1 <= r.x0 || r.y1 <= r.y0 || (r.x1 - r.x0) % scale != 0 || (r.y1 - r.y0) % scale != 0) return out;
+  XImage* image = XGetImage(display, window, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
+                            static_cast<unsigned>(r.y1 - r.y0), AllPlanes, ZPixmap);
+  if (image == nullptr) return out;
+  out.width = (r.x1 - r.x0) / scale;
+  out.height = (r.y1 - r.y0) / scale;
+  out.scale = scale;
+  out.originX = r.x0;
+  out.originY = r.y0;
+  out.rgb.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3u, 0);
+  const unsigned n = static_cast<unsigned>(scale * scale);
+  for (int gy = 0; gy < out.height; ++gy) {
+    for (int gx = 0; gx < out.width; ++gx) {
+      unsigned sum[3] = {0, 0, 0};
+      for (int y = gy * scale; y < (gy + 1) * scale; ++y) {
+        for (int x = gx * scale; x < (gx + 1) * scale; ++x) {
+          const unsigned long p = XGetPixel(image, x, y);
+          sum[0] += (p >> 16) & 0xFF;
+          sum[1] += (p >> 8) & 0xFF;
+          sum[2] += p & 0xFF;
+        }
+      }
+      uint8_t* at = &out.rgb[(static_cast<size_t>(gy) * static_cast<size_t>(out.width) + static_cast<size_t>(gx)) * 3u];
+      for (int c = 0; c < 3; ++c) at[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+// The file: "P6", a comment line "# vantor golden <scale> <origin x> <origin y>", the size, 255,
+// then the RGB bytes.
+inline bool writeGolden(const std::string& path, const GoldenImage& image) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "P6\n# vantor golden " << image.scale << " " << image.originX << " " << image.originY << "\n"
+      << image.width << " " << image.height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  return static_cast<bool>(out);
+}
+
+// The file read back; empty on a missing or malformed one (its sizes checked against its bytes).
+inline GoldenImage readGolden(const std::string& path) {
+  GoldenImage image;
+  std::ifstream in(path, std::ios::binary);
+  std::string magic, hash, vantor, golden;
+  if (!(in >> magic) || magic != "P6") return {};
+  if (!(in >> hash >> vantor >> golden) || hash != "#" || vantor != "vantor" || golden != "golden") return {};
+  int maxValue = 0;
+  if (!(in >> image.scale >> image.originX >> image.originY >> image.width >> image.height >> maxValue)) return {};
+  if (maxValue != 255 || image.scale < 1 || image.width < 1 || image.height < 1 || image.width > 4096 ||
+      image.height > 4096) {
+    return {};
+  }
+  in.get();  // the one blank after the maximum
+  image.rgb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3u);
+  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  if (in.gcount() != static_cast<std::streamsize>(image.rgb.size())) return {};
+  return image;
+}
+
+// Whether the golden pixel at (gx, gy) averages any window pixel of a masked rectangle.
+inline bool masked(const GoldenImage& image, int gx, int gy, const std::vector<Rect>& masks) {
+  const int x0 = image.originX + gx * image.scale;
+  const int y0 = image.originY + gy * image.scale;
+  const int x1 = x0 + image.scale;
+  const int y1 = y0 + image.scale;
+  return std::any_of(masks.begin(), masks.end(),
+                     [&](const Rect& m) { return x0 < m.x1 && m.x0 < x1 && y0 < m.y1 && m.y0 < y1; });
+}
+
+inline GoldenDiff compareGolden(const GoldenImage& got, const GoldenImage& want, const std::vector<Rect>& masks,
+                                int tolerance = kGoldenTolerance) {
+  GoldenDiff diff;
+  diff.sameShape = got.width == want.width && got.height == want.height && got.scale == want.scale &&
+                   got.originX == want.originX && got.originY == want.originY && got.rgb.size() == want.rgb.size() &&
+                   !got.empty();
+  if (!diff.sameShape) return diff;
+  for (int gy = 0; gy < got.height; ++gy) {
+    for (int gx = 0; gx < got.width; ++gx) {
+      if (masked(got, gx, gy, masks)) continue;
+      const size_t at = (static_cast<size_t>(gy) * static_cast<size_t>(got.width) + static_cast<size_t>(gx)) * 3u;
+      int worst = 0;
+      for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{got.rgb[at + c]} - int{want.rgb[at + c]}));
+      diff.worst = std::max(diff.worst, worst);
+      if (worst <= tolerance) continue;
+      if (diff.over++ == 0) {
+        diff.firstX = got.originX + gx * got.scale;
+        diff.firstY = got.originY + gy * got.scale;
+      }
+    }
+  }
+  return diff;
+}
+
+// The rectangle once the screen holds still: grabbed every 250 ms until two grabs in a row
+// agree within kSettledTolerance outside the masks (a screen fading in or a cursor easing to its
+// place settles in a second or two), or the last grab after `seconds`. `settled` says which.
+inline GoldenImage grabSettled(Display* display, Window window, Rect r, int scale, const std::vector<Rect>& masks,
+                               int seconds, bool* settled) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  XSync(display, False);
+  GoldenImage last = grabGolden(display, window, r, scale);
+  *settled = false;
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    XSync(display, False);
+    GoldenImage next = grabGolden(display, window, r, scale);
+    const GoldenDiff diff = compareGolden(next, last, masks, kSettledTolerance);
+    last = std::move(next);
+    if (diff.sameShape && diff.over == 0) {
+      *settled = true;
+      break;
+    }
+  }
+  return last;
+}
+
+// The image matches its golden file, or (VANTOR_REWRITE_GOLDEN=1) is written as the new one.
+// `failed` receives the fresh frame beside the golden one for a look.
+inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const std::string& path,
+                                                const std::vector<Rect>& masks, const std::string& failed) {
+  if (got.empty()) return ::testing::AssertionFailure() << "the window could not be read for " << path;
+  if (rewritingGoldenFrames()) {
+    if (!writeGolden(path, got)) return ::testing::AssertionFailure() << "cannot write " << path;
+    return ::testing::AssertionSuccess();
+  }
+  const GoldenImage want = readGolden(path);
+  if (want.empty()) {
+    return ::testing::AssertionFailure() << "no golden frame " << path << " (tools/refresh-golden.sh writes it)";
+  }
+  const GoldenDiff diff = compareGolden(got, want, masks);
+  if (diff.sameShape && diff.over == 0) return ::testing::AssertionSuccess();
+  if (!failed.empty()) writeGolden(failed, got);
+  if (!diff.sameShape) return ::testing::AssertionFailure() << path << ": the golden frame covers another rectangle";
+  return ::testing::AssertionFailure() << path << ": " << diff.over << " pixels past the tolerance " << kGoldenTolerance
+                                       << " (at most " << diff.worst << ", the first at window " << diff.firstX << ", "
+                                       << diff.firstY << "); this run's frame is " << failed;
+}
+
+}  // namespace gametest

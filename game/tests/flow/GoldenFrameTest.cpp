@@ -1,0 +1,172 @@
+// The golden-frame comparison of the end-to-end plays on the stored frames themselves: llvmpipe's
+// rounding (every channel moved by up to the tolerance) passes, while a screen region blanked,
+// a text line gone or a whole screen missing fails, and a masked region is left out. The files'
+// reader refuses damaged ones.
+// gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/tests/flow/GoldenFrame.h"
+#include "platform/tests/TempDir.h"
+
+namespace {
+
+using gametest::GoldenImage;
+using gametest::Rect;
+
+GoldenImage stored(const std::string& name) {
+  const GoldenImage image = gametest::readGolden(std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + name);
+  EXPECT_FALSE(image.empty()) << name << " (tools/refresh-golden.sh writes it)";
+  return image;
+}
+
+// The golden pixels that average any window pixel of `r`, painted `rgb`.
+void paint(GoldenImage& image, Rect r, uint32_t rgb) {
+  for (int gy = 0; gy < image.height; ++gy) {
+    for (int gx = 0; gx < image.width; ++gx) {
+      if (!gametest::masked(image, gx, gy, {r})) continue;
+      uint8_t* at =
+          &image.rgb[(static_cast<size_t>(gy) * static_cast<size_t>(image.width) + static_cast<size_t>(gx)) * 3u];
+      at[0] = static_cast<uint8_t>(rgb >> 16);
+      at[1] = static_cast<uint8_t>(rgb >> 8);
+      at[2] = static_cast<uint8_t>(rgb);
+    }
+  }
+}
+
+// The darkest pixel of the image (a text crop's background).
+uint32_t darkest(const GoldenImage& image) {
+  size_t best = 0;
+  int bestSum = 1000;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    const int sum = image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2];
+    if (sum < bestSum) {
+      bestSum = sum;
+      best = i;
+    }
+  }
+  return static_cast<uint32_t>(image.rgb[best]) << 16 | static_cast<uint32_t>(image.rgb[best + 1]) << 8 |
+         image.rgb[best + 2];
+}
+
+// The golden frames a change must not pass: each with the region that goes missing.
+struct FaultCase {
+  const char* name;
+  const char* file;
+  const char* what;
+  Rect region;  // window coordinates
+  bool toDark;  // painted the image's darkest colour (a text on its background gone), else black
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.file << ": " << c.what; }
+
+const FaultCase kFaults[] = {
+    {"CreditLineText", "attract-text1.ppm", "the credit line's text gone", {48, 708, 192, 732}, true},
+    {"AfterGameScreen", "card-after-game.ppm", "the whole screen black", {0, 0, 1360, 768}, false},
+    {"AfterGameNotice", "card-after-game-text1.ppm", "the card notice's first line gone", {420, 246, 940, 286}, true},
+    {"AfterGameDialog", "card-after-game.ppm", "the notice's dialog gone", {230, 224, 1130, 544}, false},
+    {"ModeSelectTopBar", "mode-select.ppm", "the top bar gone", {0, 0, 1360, 80}, false},
+    {"ModeSelectPanel", "mode-select.ppm", "a panel of 160 x 160 blanked", {600, 300, 760, 460}, false},
+};
+
+class GoldenFrameFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(GoldenFrameFault, IsCaughtUnlessMasked) {
+  const FaultCase& c = GetParam();
+  const GoldenImage want = stored(c.file);
+  if (want.empty()) return;
+  GoldenImage got = want;
+  paint(got, c.region, c.toDark ? darkest(want) : 0x000000u);
+  const gametest::GoldenDiff diff = gametest::compareGolden(got, want, {});
+  ASSERT_TRUE(diff.sameShape);
+  EXPECT_GT(diff.over, 0) << "the comparison passes with " << c.what << " (at most " << diff.worst << " levels off)";
+  EXPECT_GT(diff.worst, gametest::kGoldenTolerance);
+  // The same region masked: the rest of the frame still matches.
+  EXPECT_EQ(gametest::compareGolden(got, want, {c.region}).over, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, GoldenFrameFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Every channel of every pixel moved by the tolerance, up and down in turn (clamped): the
+// rounding of another run passes; one level more on one pixel fails, at that pixel.
+TEST(GoldenFrame, RoundingWithinTheTolerancePassesAndOneLevelMoreFails) {
+  const GoldenImage want = stored("mode-select.ppm");
+  if (want.empty()) return;
+  GoldenImage got = want;
+  for (size_t i = 0; i < got.rgb.size(); ++i) {
+    const int moved = int{got.rgb[i]} + ((i % 2) == 0 ? gametest::kGoldenTolerance : -gametest::kGoldenTolerance);
+    got.rgb[i] = static_cast<uint8_t>(std::clamp(moved, 0, 255));
+  }
+  EXPECT_EQ(gametest::compareGolden(got, want, {}).over, 0);
+  // A pixel in the middle, one level past the tolerance.
+  GoldenImage off = want;
+  const int gx = want.width / 2, gy = want.height / 2;
+  uint8_t& red = off.rgb[(static_cast<size_t>(gy) * static_cast<size_t>(want.width) + static_cast<size_t>(gx)) * 3u];
+  red = static_cast<uint8_t>(red > 127 ? red - gametest::kGoldenTolerance - 1 : red + gametest::kGoldenTolerance + 1);
+  const gametest::GoldenDiff diff = gametest::compareGolden(off, want, {});
+  EXPECT_EQ(diff.over, 1);
+  EXPECT_EQ(diff.firstX, gx * want.scale);
+  EXPECT_EQ(diff.firstY, gy * want.scale);
+}
+
+// Frames of another rectangle or scale never match.
+TEST(GoldenFrame, AnotherRectangleOrScaleNeverMatches) {
+  const GoldenImage want = stored("card-after-game.ppm");
+  if (want.empty()) return;
+  GoldenImage moved = want;
+  moved.originX += want.scale;
+  EXPECT_FALSE(gametest::compareGolden(moved, want, {}).sameShape);
+  GoldenImage scaled = want;
+  scaled.scale *= 2;
+  EXPECT_FALSE(gametest::compareGolden(scaled, want, {}).sameShape);
+  EXPECT_FALSE(gametest::compareGolden(GoldenImage{}, GoldenImage{}, {}).sameShape);
+}
+
+// The file round-trips; a cut, a wrong header or an absurd size reads as no frame.
+TEST(GoldenFrame, TheFileRoundTripsAndDamagedOnesReadAsNone) {
+  const vantortest::TempDir temp{"golden-frame-"};
+  ASSERT_TRUE(temp.made());
+  GoldenImage image;
+  image.width = 3;
+  image.height = 2;
+  image.scale = 4;
+  image.originX = 8;
+  image.originY = 12;
+  image.rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 32};  // 32: a blank's byte
+  const std::string path = temp.path() + "/frame.ppm";
+  ASSERT_TRUE(gametest::writeGolden(path, image));
+  const GoldenImage back = gametest::readGolden(path);
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.scale, 4);
+  EXPECT_EQ(back.originX, 8);
+  EXPECT_EQ(back.originY, 12);
+  EXPECT_EQ(back.rgb, image.rgb);
+
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto damaged = [&](const std::string& content) {
+    const std::string p = temp.path() + "/damaged.ppm";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << content;
+    return gametest::readGolden(p).empty();
+  };
+  EXPECT_TRUE(damaged(bytes.substr(0, bytes.size() - 1)));                   // one byte short
+  EXPECT_TRUE(damaged("P5" + bytes.substr(2)));                              // another kind of file
+  EXPECT_TRUE(damaged("P6\n3 2\n255\n" + bytes.substr(bytes.size() - 18)));  // no golden line
+  EXPECT_TRUE(damaged("P6\n# vantor golden 4 8 12\n100000 2\n255\n"));       // an absurd width
+  EXPECT_TRUE(damaged("P6\n# vantor golden 0 8 12\n3 2\n255\n" + bytes.substr(bytes.size() - 18)));  // scale 0
+  EXPECT_TRUE(damaged(""));
+  EXPECT_TRUE(gametest::readGolden(temp.path() + "/none.ppm").empty());
+}
+
+}  // namespace
