@@ -16,6 +16,7 @@
 #include "game/screens2d/VostData.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostPath.h"
 #include "game/util/FileUtil.h"
 #include "kit2d/velk_data_instance.h"
@@ -151,11 +152,8 @@ void cVostStart::setRivalAvatorVODI(long course, long rival) {
 
 void cVostStart::setRivalStickerVODI(const char* name, const char* team) {
   if (!bStarted || (slKind != 0 && slKind != 4)) return;
-  (void)name;
-  (void)team;
-  // The rival sticker table is not in this build's rival data: every rival shows pattern 0,
-  // the one of a rival without a sticker.
-  const int32_t sticker = 0;
+  // Pattern 0 is the one of a rival without a sticker.
+  const int32_t sticker = cVostObject::getVODIRivalStickerID(name, team);
   pDetail->setPatternListDraw2(slKind == 0 ? 10 : 14, 0, sticker, true);
 }
 

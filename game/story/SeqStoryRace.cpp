@@ -11,6 +11,7 @@
 #include "game/app/Race.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/seam/AppSound.h"
+#include "game/app/seam/CarModel.h"
 #include "game/app/seam/OnlineService.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/app/seam/RivalTable.h"
@@ -93,6 +94,14 @@ bool storeInformation() {
   return n != nullptr && n->isOstravAuthorized() && iOnlineValues::get() != nullptr;
 }
 
+// The mode volume (0..255) of a sound class, as the fade counts it down.
+int32_t modeVolume(seqcommon::SE_CLASS soundClass) {
+  const cApplication* app = cApplication::pInst;
+  const int32_t c = static_cast<int32_t>(soundClass);
+  if (app == nullptr || c < 0 || c >= cApplication::kVolumeCategories) return 0;
+  return app->getModeVol(app->ucVolume[0][c], app->ucVolume[2][c], app->ucVolume[1][c]);
+}
+
 uint8_t configByte(int32_t index) {
   const cGameSession* s = cGameSession::_pInstance;
   return s != nullptr && s->pGameConfig != nullptr ? s->pGameConfig->ucData[index] : 0;
@@ -161,6 +170,10 @@ void seqStoryRace::tickInitialize() {
     pRace->slState = cRace::kRACE_STATE_START_READY;
   }
   if (cRenderer* r = cRenderer::getInstance()) r->bRaceRunning = false;
+  if (pRace != nullptr) {
+    cActor* me = pRace->getLocalActor();
+    if (me != nullptr && me->pCarModel != nullptr) me->pCarModel->setEnableDrawMirroredModel(false);
+  }
   monologue.initialize();
   if (pRace != nullptr) pRace->raceReady();
   if (rival != nullptr) {
@@ -172,8 +185,10 @@ void seqStoryRace::tickInitialize() {
   bool aura = false;
   if (pRace != nullptr) {
     for (int32_t i = 0; i < cRace::kSlots; ++i) {
-      const cActor* a = pRace->getActor(i);
-      if (a != nullptr && cEffectManager::getCarAuraID(a->pCharacter) > 0) aura = true;
+      cActor* a = pRace->getActor(i);
+      if (a == nullptr || cEffectManager::getCarAuraID(a->pCharacter) <= 0) continue;
+      aura = true;
+      if (a->pCurrentCarState != nullptr) a->pCurrentCarState->bAura = true;
     }
   }
   if (aura) {
@@ -181,9 +196,11 @@ void seqStoryRace::tickInitialize() {
     iAppSound* sound = iAppSound::get();
     if (app != nullptr && sound != nullptr && app->pCueSheetSE != nullptr) {
       pAuraCue = sound->play(app->pCueSheetSE, app->getCarSE(), "race_start_aura");
-      const float v = seqcommon::cueVolume(seqcommon::kSE_START);
-      slAuraVolume = static_cast<int32_t>(v * 255.0f);
-      if (pAuraCue != nullptr) sound->setVolume(pAuraCue, v);
+      if (pAuraCue != nullptr) {
+        const int32_t volume = modeVolume(seqcommon::kSE_START);
+        sound->setVolume(pAuraCue, seqcommon::cueVolume(seqcommon::kSE_START));
+        slAuraVolume = volume;
+      }
     }
   }
   fillRightBlock();
@@ -202,7 +219,7 @@ void seqStoryRace::fillRightBlock() {
   block->slPlayerGrade = grade > kClassPatternMax ? kClassPatternMax : grade;
   std::snprintf(block->strCarName, sizeof block->strCarName, "%.127s", carName(p->getCurrentCarId()));
   if ((p->teamFlag & kTEAM_FLAG_COLOURED) != 0) {
-    std::snprintf(block->strTeamName, sizeof block->strTeamName, "$c[FF9900FF]%.100s$c", p->teamName);
+    std::snprintf(block->strTeamName, sizeof block->strTeamName, "$c[FF9900FF]%s$c", p->teamName);
   } else {
     std::snprintf(block->strTeamName, sizeof block->strTeamName, "%.127s", p->teamName);
   }
@@ -274,6 +291,12 @@ void seqStoryRace::tickBeforeStart() {
   if (pack != nullptr && pack->isStartCameraRunning()) return;
   if (pRace != nullptr) pRace->slClockOffset = static_cast<int32_t>(static_cast<uint32_t>(raceTime()) + kStandingMs);
   if (cVostGamePack* p = gamePack()) p->onDrawStanding((configByte(2) & 3u) == 1u);
+  if (pRace != nullptr) {
+    for (int32_t i = 0; i < cRace::kSlots; ++i) {
+      cActor* a = pRace->getActor(i);
+      if (a != nullptr && a->pCurrentCarState != nullptr) a->pCurrentCarState->bAura = false;
+    }
+  }
   setViewMode((configByte(2) & kCONFIG_ONBOARD) != 0 ? kVIEW_ONBOARD : kVIEW_BACK, 0);
   setPhase(kPHASE_STANDING);
 }

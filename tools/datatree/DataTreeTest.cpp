@@ -157,6 +157,7 @@
 #include "game/devviewers/SeqOutOfKontrol.h"
 #include "game/timeattack/TARivalFiles.h"
 #include "game/app/Sequence.h"
+#include "game/story/SeqAreaConquered.h"
 #include "game/story/SeqRivalSelect.h"
 #include "game/story/SeqStoryMode.h"
 #include "game/story/StoryProgress.h"
@@ -2379,6 +2380,29 @@ TEST_F(DataTreeTest, VelmDrawBasicRunsItsFiveTrunks) {
   ZuvoVelostraSystem::_pInstance = nullptr;
   main.terminate();
   _sPrimitive::terminateWorkBuffer();
+  _sScene::terminate();
+}
+
+// The story's celebration of a conquered course, for the course the tree drives: the screen the
+// area-conquered step loads, in both languages, its one trunk read and its pack attached.
+TEST_F(DataTreeTest, TheConqueredCircuitsCelebrationScreenLoadsInBothLanguages) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string name = seqAreaConquered::kEffectNames[6];  // the lap circuit's
+  _sScene::initialize();
+  for (const std::string& stem : {"data/VELOSTRA/JP/" + name, "data/VELOSTRA/CH/C_" + name}) {
+    SCOPED_TRACE(stem);
+    std::vector<uint8_t> trunk = readAll(temp_->file(stem + ".velq"));
+    std::vector<uint8_t> pack = readAll(temp_->file(stem + ".velx"));
+    ASSERT_FALSE(trunk.empty());
+    ASSERT_FALSE(pack.empty());
+    VelkDataInst inst(QetChunkOf(trunk.data()), static_cast<uint32_t>(trunk.size()), false);
+    EXPECT_EQ(inst.GetTrunkDataNum(), 1u);
+    EXPECT_GT(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 0u);
+  }
+  XolContainer::DeleteAll();
   _sScene::terminate();
 }
 

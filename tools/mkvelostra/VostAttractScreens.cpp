@@ -29,9 +29,13 @@ const char* const kLogoTexts[kLogoTextCount] = {
     "This game is fiction: never race on real roads.",
     "Vantor",
     "PRESS START",
+    "AREA CONQUERED",
 };
 
 namespace {
+
+// The lap circuit's course number.
+constexpr int32_t kDrivenCourse = 6;
 
 // The ticker band at the top of the screen, and where its text line stands.
 constexpr float kTickerBandY = 360.0f;
@@ -346,6 +350,10 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   }
   tables.push_back(ranking());
   tables.push_back(avatarReel());
+  // The only course the data tree builds is the lap circuit; its conquest is the one a story
+  // race can reach.
+  tables.push_back(logoScreen((std::string("K500_cleared_") + course_names::kCodeName[kDrivenCourse] + "_n_R8").c_str(),
+                              kConquestText, 1));
 
   tables.push_back({"JP", "MYF010_myframe_n_R8",
                     {panel({1, 2}, {array2(0, 2)}, 0.0f, 300.0f, 1000.0f, 80.0f),

@@ -4,6 +4,7 @@
 #include "game/playerdata/Characters.h"
 #include "game/race_screens/VostReplay2D.h"
 #include "game/race_screens/VostStart.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostPath.h"
 #include "game/tests/race_screens/RaceScreensFixture.h"
 #include "game/vostmodules/velm_primitive_draw.h"
@@ -33,8 +34,22 @@ TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
   EXPECT_EQ(start.pDetail->getPatternListDraw2(9, 0), 3);
   start.setRivalName("Ace");
   EXPECT_EQ(text2(start.pDetail, 7), "Juno Sterling");
-  start.setRivalStickerVODI("Ace", "Rivals");
-  EXPECT_EQ(start.pDetail->getPatternListDraw2(10, 0), 0);
+  // The sticker by the rival's two name texts: none, one of the four rival teams, the imitators.
+  struct Sticker {
+    const char* name;
+    const char* team;
+    int32_t pattern;
+  };
+  const Sticker stickers[] = {
+      {"Ace", "Rivals", 0},
+      {cVostObject::kRivalTeamNames[2], "Rivals", 3},
+      {"Ace", cVostObject::kImitatorGroupName, 5},
+      {cVostObject::kRivalTeamNames[0], "Rivals", 1},
+  };
+  for (const Sticker& s : stickers) {
+    start.setRivalStickerVODI(s.name, s.team);
+    EXPECT_EQ(start.pDetail->getPatternListDraw2(10, 0), s.pattern) << s.pattern;
+  }
 }
 
 // The player's side of the story layout: nothing before the portrait starts the effects, then

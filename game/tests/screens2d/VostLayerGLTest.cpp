@@ -32,6 +32,7 @@
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostPath.h"
+#include "game/story/SeqAreaConquered.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "game/util/System.h"
 #include "game/vostmodules/velm_fit_draw2.h"
@@ -696,6 +697,26 @@ TEST_F(VostLayerOnMesa, TheAvatarReelsRowsShowTheirNamesLitByTheirPlaceOnTheDrum
     const BoxCount panel = cellPixels(f, -66.0f, y, 48.0f, 72.0f, lit);
     EXPECT_GT(panel.match, panel.total / 2) << "the row's panel, lit by the row's light";
   }
+}
+
+// The story's celebration of the conquered circuit, as the area-conquered step loads it: its
+// panel's cell over the panel's box, the caption's glyphs across the panel's upper part, and
+// nothing outside the box.
+TEST_F(VostLayerOnMesa, TheConqueredCircuitsCelebrationShowsItsPanelAndCaption) {
+  cVostEffect* e = effect(VOST_GAMEPATH(seqAreaConquered::kEffectNames[6]));
+  e->initialize(0L);
+  ASSERT_NE(e->getStatus(), nullptr) << "the data tree holds the circuit's celebration";
+  const Frame f = show(20);
+  const uint32_t cell = mkvelostra::velmCellColour(0);
+  const BoxCount below = cellPixels(f, 0.0f, -120.0f, 880.0f, 200.0f, cell);
+  EXPECT_EQ(below.match, below.total) << "the panel under the caption";
+  const BoxCount caption = cellPixels(f, 0.0f, 100.0f, 800.0f, 60.0f, cell);
+  EXPECT_LT(caption.match, caption.total - 200) << "the caption's glyphs over the panel";
+  EXPECT_GT(caption.match, caption.total / 2) << "on the panel";
+  EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, -452.0f, kH / 2.0f), 0) << "nothing left of the panel";
+  EXPECT_EQ(f.ink(452.0f, -kH / 2.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing right of it";
+  EXPECT_EQ(f.ink(-kW / 2.0f, 252.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing above it";
+  e->destroy();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/app/Rival.h"
 #include "game/app/RivalBattleStatus.h"
 #include "game/playerdata/Player.h"
+#include "game/sequence/SeqCommon.h"
 #include "game/story/SeqStoryRace.h"
 #include "game/story/SeqStoryResult.h"
 #include "game/story/StoryProgress.h"
@@ -191,6 +192,77 @@ TEST_F(StoryRaceRun, TheAuraCueFadesOutWithinThirtyTwoStandingTicks) {
   EXPECT_LE(ticks, 32);
   EXPECT_EQ(race_->pAuraCue, nullptr);
   race_->onExit(nullptr);
+}
+
+// The initialisation hides the player's mirrored car and shows the aura of each car that has
+// one; the standing start switches the auras off again.
+TEST_F(StoryRaceRun, TheStartHidesThePlayersMirroredCarAndShowsTheAurasUntilTheStanding) {
+  rookie_->ulCarAuraID = 3;
+  for (auto& row : app_.ucVolume) row[seqcommon::kSE_START] = 200;
+  startRace(0.5f, 0.5f);
+  cRace& r = *session_.pRace;
+  cActor* me = r.getLocalActor();
+  ASSERT_NE(me, nullptr);
+  cActor* rival = r.getActor(me->slSlot == 0 ? 1 : 0);
+  ASSERT_NE(rival, nullptr);
+  auto* myModel = dynamic_cast<race_fakes::FakeCarModel*>(me->pCarModel);
+  auto* rivalModel = dynamic_cast<race_fakes::FakeCarModel*>(rival->pCarModel);
+  ASSERT_NE(myModel, nullptr);
+  ASSERT_NE(rivalModel, nullptr);
+  myModel->mirrored = rivalModel->mirrored = true;
+  me->pCurrentCarState->bAura = rival->pCurrentCarState->bAura = false;
+  race_->tickInitialize();
+  EXPECT_FALSE(myModel->mirrored) << "the player's mirrored model hidden";
+  EXPECT_TRUE(rivalModel->mirrored) << "the rival's left alone";
+  EXPECT_TRUE(rival->pCurrentCarState->bAura) << "the rival has an aura";
+  EXPECT_FALSE(me->pCurrentCarState->bAura) << "the player's class has none";
+  // The volume the fade counts down is the start class's mode volume.
+  EXPECT_EQ(race_->slAuraVolume, 200);
+  EXPECT_EQ(sound_.count("race_start_aura"), 1);
+  // Without the race pack's start camera the presentation is over on the next tick.
+  ASSERT_EQ(race_->slPhase, seqStoryRace::kPHASE_BEFORE_START);
+  runToPhase(seqStoryRace::kPHASE_STANDING);
+  ASSERT_EQ(race_->slPhase, seqStoryRace::kPHASE_STANDING);
+  EXPECT_FALSE(rival->pCurrentCarState->bAura);
+  EXPECT_FALSE(me->pCurrentCarState->bAura);
+  race_->onExit(nullptr);
+}
+
+// A challenger coming in ends the race without recording it: the banner's 5000 ms instead of
+// the time-up's 6000, "rival_found", no time-up song, no photo, and -1 for the story root.
+TEST_F(StoryRaceRun, AnIncomingChallengerEndsTheRaceUnrecordedAfterFiveSeconds) {
+  for (bool challenger : {true, false}) {
+    SCOPED_TRACE(challenger ? "a challenger" : "a plain time-up");
+    player().rivalStatus = cRivalBattleStatus{};
+    sound_.music.clear();
+    const int before = sound_.count("rival_found");
+    startRace(0.4f, 0.8f);
+    runToPhase(seqStoryRace::kPHASE_RACING);
+    ASSERT_EQ(race_->slPhase, seqStoryRace::kPHASE_RACING);
+    auto* match = new race_fakes::FakeMatch(nullptr);
+    match->progress = challenger ? iMatchInterface::kPROGRESS_INCOMING : 0;
+    session_.pMatchInterface = match;
+    session_.pRace->slTimeLeft = -1;
+    runToPhase(seqStoryRace::kPHASE_ENDED, 20);
+    ASSERT_EQ(race_->slPhase, seqStoryRace::kPHASE_ENDED);
+    const uint32_t ended = cTimer::_nPauseTime;
+    runToPhase(seqStoryRace::kPHASE_CLOSING);
+    ASSERT_EQ(race_->slPhase, seqStoryRace::kPHASE_CLOSING);
+    const int32_t took = static_cast<int32_t>(cTimer::_nPauseTime - ended);
+    const int32_t wait = challenger ? seqStoryRace::kChallengerMs : seqStoryRace::kOutcomeMs;
+    EXPECT_GE(took, wait - kFrame);
+    EXPECT_LE(took, wait + kFrame);
+    EXPECT_EQ(race_->slResult, challenger ? -1 : 0);
+    EXPECT_EQ(recorded(), challenger ? 0 : cRivalBattleStatus::kRESULT_LOST) << "a challenger records nothing";
+    EXPECT_EQ(played("SONG:TIME_UP_R8"), !challenger);
+    EXPECT_EQ(sound_.count("rival_found") - before, challenger ? 1 : 0);
+    EXPECT_EQ(race_->pSSCaptor, nullptr);
+    race_->onExit(nullptr);
+    race_.reset();
+    delete session_.pMatchInterface;
+    session_.pMatchInterface = nullptr;
+    session_.destroyRace();
+  }
 }
 
 // ---- The result ----
