@@ -70,15 +70,15 @@ constexpr int kMainTitle = 14;         // "GAME TEST MODE"
 constexpr int kAssignmentsTitle = 16;  // "GAME ASSIGNMENTS"
 constexpr int kBookkeepingTitle = 15;  // "BOOKKEEPING 1/3"
 
-// The rows of the main menu, counted from the cursor's first place (EXIT) by the service button.
-constexpr int kToGameAssignments = 5;
-constexpr int kGameAssignmentsToBookkeeping = 5;
-constexpr int kBookkeepingToExit = 2;
-constexpr int kBookkeepingPages = 3;
-// The game assignments page: ADVERTISE SOUND in row 2, its value from cell 31.
+// The main menu's rows: the cursor starts on EXIT.
+constexpr int kMainExitRow = 14;
+constexpr int kGameAssignmentsRow = 6;
+constexpr int kBookkeepingRow = 11;
+// The game assignments page: ADVERTISE SOUND in row 2, its value from cell 31; EXIT in row 13.
 constexpr int kAdvertiseRow = 2;
 constexpr int kAdvertiseValue = 31;
 constexpr int kValueCells = 8;
+constexpr int kAssignmentsExitRow = 13;
 // The bookkeeping's coin page: "COIN 1" in row 2, "COIN 2" in row 3, "TOTAL COINS" in row 4,
 // each count right-aligned to cell 37; the digit of the label "COIN n" is cell 5.
 constexpr int kCoin1Row = 2;
@@ -87,15 +87,16 @@ constexpr int kTotalCoinsRow = 4;
 constexpr int kCountLast = 37;
 constexpr int kLabelDigit = 5;
 
+// The operator at the test menu. Under load a short key press can fall between two of the
+// program's frames and go unseen, so every step is a goal read from the screen (the cursor's row,
+// the page's title, a value), with the button pressed again until the screen shows it.
 class TestMenu {
 public:
   TestMenu(Display* display, Window& window, const std::function<void(KeySym)>& tap)
       : display_(display), window_(window), tap_(tap) {}
 
-  // The whole menu's ink.
-  std::string screen() const { return cellsInkBlock(); }
-
-  // Waits for the menu with the title of `length` cells, drawn and steady.
+  // Waits for the page with the title of `length` cells, drawn and steady; on the main menu's
+  // first showing the cursor's arrow (on EXIT) is taken as the reference for cursorRow.
   bool waitForPage(int length, int seconds) {
     const auto until = Clock::now() + std::chrono::seconds(seconds);
     std::string last;
@@ -103,7 +104,10 @@ public:
       if (window_ != 0) {
         XSync(display_, False);
         const std::string now = screen();
-        if (rowLength(display_, window_, 0) == length && now == last) return true;
+        if (rowLength(display_, window_, 0) == length && now == last) {
+          if (arrow_.empty() && length == kMainTitle) arrow_ = cells(0, kMainExitRow, 1);
+          return true;
+        }
         last = now;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -113,70 +117,100 @@ public:
     return false;
   }
 
-  // One button, then the wait until the menu shows its effect (every step here changes it).
-  bool press(KeySym key) {
-    const std::string before = screen();
-    tap_(key);
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < until) {
-      XSync(display_, False);
-      if (screen() != before) {
-        // Settled: two equal reads in a row.
-        std::string last = screen();
-        for (int i = 0; i < 40; ++i) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          const std::string now = screen();
-          if (now == last) return true;
-          last = now;
-        }
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The service button until the cursor stands on `row`.
+  bool cursorTo(int row) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      if (cursorRow() == row) return true;
+      press(XK_F10);
     }
-    ADD_FAILURE() << "the test menu did not change on key " << key;
+    ADD_FAILURE() << "the cursor did not reach row " << row << " (row " << cursorRow() << ")";
     return false;
   }
-  bool press(KeySym key, int times) {
-    for (int i = 0; i < times; ++i) {
-      if (!press(key)) return false;
+  // The test button until the page with the title of `length` cells shows.
+  bool enter(int length) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      press(XK_F9);
+      if (rowLength(display_, window_, 0) == length) return waitForPage(length, 10);
     }
-    return true;
+    ADD_FAILURE() << "the test button did not lead to the page with a title of " << length << " cells";
+    return false;
+  }
+  // The test button until the cells differ from what they were.
+  bool changeCells(int column, int row, int count) {
+    const std::string before = cells(column, row, count);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      press(XK_F9);
+      if (cells(column, row, count) != before) return true;
+    }
+    ADD_FAILURE() << "the test button did not change row " << row;
+    return false;
   }
 
   std::string cells(int column, int row, int count) const { return cellsInk(display_, window_, column, row, count); }
 
 private:
-  std::string cellsInkBlock() const {
+  // The menu's whole area, a byte a pixel.
+  std::string screen() const {
     std::string ink;
     gametest::eachPixel(display_, window_, kMenuX, kMenuY, kMenuX + kMenuColumns * kCellW, kMenuY + kMenuRows * kCellH,
                         [&](int, int, uint32_t p) { ink += (p & 0x808080) != 0 ? '#' : '.'; });
     return ink;
   }
+  // The row whose first cell shows the cursor's arrow; -1 without one.
+  int cursorRow() const {
+    XSync(display_, False);
+    for (int r = 1; r < kMenuRows; ++r) {
+      if (!arrow_.empty() && cells(0, r, 1) == arrow_) return r;
+    }
+    return -1;
+  }
+  // One press, then up to 4 s for the screen to change and settle.
+  void press(KeySym key) {
+    const std::string before = screen();
+    tap_(key);
+    const auto until = Clock::now() + std::chrono::seconds(4);
+    while (Clock::now() < until) {
+      XSync(display_, False);
+      std::string last = screen();
+      if (last != before) {
+        for (int i = 0; i < 40; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          const std::string now = screen();
+          if (now == last) return;
+          last = now;
+        }
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
 
   Display* display_;
   Window& window_;
   std::function<void(KeySym)> tap_;
+  std::string arrow_;
 };
 
 }  // namespace
 
-// The operator's test menu: coins dropped in a session of the game, the test switch hands over to
-// the test mode; there a setting is changed and the bookkeeping counts the coins; after the
+// The operator's test menu: a coin dropped in a session of the game, the test switch hands over
+// to the test mode; there a setting is changed and the bookkeeping counts the coin; after the
 // test mode's EXIT and a restart the setting shows as it was left.
 TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoinsBefore) {
   bootToAttract();
   if (HasFatalFailure()) return;
   // One coin (two pay a play): the credit service writes its records to the battery-backed
-  // memory, which the test mode reads.
+  // memory, which the test mode reads. A press the program did not see is pressed again.
   const std::string sram = run_ + "/cabinet-state/bbsram.bin";
   const std::string sramBefore = fileBytes(sram);
-  tap(XK_F12);
-  {
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (fileBytes(sram) == sramBefore && Clock::now() < until)
+  for (int attempt = 0; attempt < 3 && fileBytes(sram) == sramBefore; ++attempt) {
+    tap(XK_F12);
+    const auto until = Clock::now() + std::chrono::seconds(8);
+    while (fileBytes(sram) == sramBefore && Clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(fileBytes(sram), sramBefore) << "the coin was not recorded";
+    }
   }
+  ASSERT_NE(fileBytes(sram), sramBefore) << "the coin was not recorded";
   handOverToTestMode();
   if (HasFatalFailure()) return;
 
@@ -189,26 +223,22 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   ASSERT_TRUE(findProgramWindow());
   ASSERT_TRUE(menu.waitForPage(kMainTitle, 60));
 
-  // GAME ASSIGNMENTS (service button to it, test button enters), ADVERTISE SOUND toggled by the
-  // test button, then up to EXIT, which stores the page.
-  ASSERT_TRUE(menu.press(XK_F10, kToGameAssignments));
-  ASSERT_TRUE(menu.press(XK_F9));
-  ASSERT_TRUE(menu.waitForPage(kAssignmentsTitle, 10));
+  // GAME ASSIGNMENTS (the service button moves the cursor, the test button enters), ADVERTISE
+  // SOUND toggled by the test button, then EXIT, which stores the page.
+  ASSERT_TRUE(menu.cursorTo(kGameAssignmentsRow));
+  ASSERT_TRUE(menu.enter(kAssignmentsTitle));
   const std::string valueBefore = menu.cells(kAdvertiseValue, kAdvertiseRow, kValueCells);
-  ASSERT_TRUE(menu.press(XK_F10));
-  ASSERT_TRUE(menu.press(XK_F9));
+  ASSERT_TRUE(menu.cursorTo(kAdvertiseRow));
+  ASSERT_TRUE(menu.changeCells(kAdvertiseValue, kAdvertiseRow, kValueCells));
   const std::string valueChanged = menu.cells(kAdvertiseValue, kAdvertiseRow, kValueCells);
-  EXPECT_NE(valueChanged, valueBefore) << "ADVERTISE SOUND did not change";
-  ASSERT_TRUE(menu.press(XK_Up));
-  ASSERT_TRUE(menu.press(XK_F9));
-  ASSERT_TRUE(menu.waitForPage(kMainTitle, 10));
+  ASSERT_TRUE(menu.cursorTo(kAssignmentsExitRow));
+  ASSERT_TRUE(menu.enter(kMainTitle));
   EXPECT_NE(fileBytes(eeprom), eepromBefore) << "the changed page was not stored";
 
   // BOOKKEEPING: the coin page counts the one coin of the session before, in slot 1 and in the
   // total; its count reads as the digit of the label "COIN 1", slot 2 counts none.
-  ASSERT_TRUE(menu.press(XK_F10, kGameAssignmentsToBookkeeping));
-  ASSERT_TRUE(menu.press(XK_F9));
-  ASSERT_TRUE(menu.waitForPage(kBookkeepingTitle, 10));
+  ASSERT_TRUE(menu.cursorTo(kBookkeepingRow));
+  ASSERT_TRUE(menu.enter(kBookkeepingTitle));
   const std::string one = menu.cells(kLabelDigit, kCoin1Row, 1);
   const std::string two = menu.cells(kLabelDigit, kCoin2Row, 1);
   ASSERT_FALSE(cellBlank(one));
@@ -222,11 +252,13 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   EXPECT_NE(slot2, one) << "COIN 2 counts a coin it never had";
 
   // The pages go by with the test button, back to the main menu, whose EXIT ends the test mode.
-  ASSERT_TRUE(menu.press(XK_F9, kBookkeepingPages));
-  ASSERT_TRUE(menu.waitForPage(kMainTitle, 10));
-  ASSERT_TRUE(menu.press(XK_F10, kBookkeepingToExit));
-  tap(XK_F9);
-  EXPECT_EQ(exitStatus(30), kHandOverStatus) << "the test mode's EXIT did not end it; output:\n" << output();
+  ASSERT_TRUE(menu.enter(kMainTitle));
+  ASSERT_TRUE(menu.cursorTo(kMainExitRow));
+  for (int attempt = 0; attempt < 4 && running(); ++attempt) {
+    tap(XK_F9);
+    exitStatus(10);
+  }
+  EXPECT_EQ(exitStatus(20), kHandOverStatus) << "the test mode's EXIT did not end it; output:\n" << output();
 
   // Restarted: the page shows the setting as it was left.
   restartProgram({"-t"});
@@ -234,11 +266,11 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   ASSERT_TRUE(await({"regist Startup", "regist Testmode"}, 60));
   ASSERT_TRUE(findProgramWindow());
   ASSERT_TRUE(menu.waitForPage(kMainTitle, 60));
-  ASSERT_TRUE(menu.press(XK_F10, kToGameAssignments));
-  ASSERT_TRUE(menu.press(XK_F9));
-  ASSERT_TRUE(menu.waitForPage(kAssignmentsTitle, 10));
+  ASSERT_TRUE(menu.cursorTo(kGameAssignmentsRow));
+  ASSERT_TRUE(menu.enter(kAssignmentsTitle));
   EXPECT_EQ(menu.cells(kAdvertiseValue, kAdvertiseRow, kValueCells), valueChanged)
       << "ADVERTISE SOUND is not as it was left";
+  EXPECT_NE(valueChanged, valueBefore);
 }
 
 namespace {
