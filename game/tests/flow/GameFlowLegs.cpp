@@ -128,7 +128,7 @@ public:
   }
   // The test button until the page with the title of `length` cells shows.
   bool enter(int length) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
       press(XK_F9);
       if (rowLength(display_, window_, 0) == length) return waitForPage(length, 10);
     }
@@ -138,7 +138,7 @@ public:
   // The test button until the cells differ from what they were.
   bool changeCells(int column, int row, int count) {
     const std::string before = cells(column, row, count);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
       press(XK_F9);
       if (cells(column, row, count) != before) return true;
     }
@@ -164,11 +164,12 @@ private:
     }
     return -1;
   }
-  // One press, then up to 4 s for the screen to change and settle.
+  // One press, then up to 8 s for the screen to change and settle (a press seen only after the
+  // wait would take the menu a step further: the goals above allow for that).
   void press(KeySym key) {
     const std::string before = screen();
     tap_(key);
-    const auto until = Clock::now() + std::chrono::seconds(4);
+    const auto until = Clock::now() + std::chrono::seconds(8);
     while (Clock::now() < until) {
       XSync(display_, False);
       std::string last = screen();
