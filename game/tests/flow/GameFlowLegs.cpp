@@ -105,8 +105,13 @@ public:
         XSync(display_, False);
         const std::string now = screen();
         if (rowLength(display_, window_, 0) == length && now == last) {
-          if (arrow_.empty() && length == kMainTitle) arrow_ = cells(0, kMainExitRow, 1);
-          return true;
+          // The main menu's first showing waits for its arrow too.
+          if (!arrow_.empty() || length != kMainTitle) return true;
+          const std::string arrow = cells(0, kMainExitRow, 1);
+          if (!cellBlank(arrow)) {
+            arrow_ = arrow;
+            return true;
+          }
         }
         last = now;
       }
