@@ -271,6 +271,37 @@ protected:
   size_t from_ = 0;
   Display* display = nullptr;
   Window window = 0;
+
+  // The program started again once it ended, as the boot program does after a hand-over, with
+  // `args` (the test mode's "-t"); its new window is looked for again.
+  void restartProgram(const std::vector<std::string>& args) {
+    ASSERT_FALSE(running()) << "the program still runs";
+    std::vector<std::string> all{VANTOR_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    program_ = spawn(all, run_ + "/vantor.txt");
+    status_ = -1;
+    window = 0;
+  }
+  // The test switch held until the program ends with the hand-over status: a hold the program
+  // did not see (a slow frame under load) is held again.
+  void handOverToTestMode() {
+    for (int attempt = 0; attempt < 4 && running(); ++attempt) {
+      if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+      hold(XK_F9, 800);
+      if (exitStatus(12) >= 0) break;
+    }
+    ASSERT_EQ(exitStatus(20), kHandOverStatus) << "flow log:\n" << logText() << "output:\n" << output();
+  }
+  // The program's window, once it shows (within 30 s).
+  bool findProgramWindow() {
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (window == 0 && Clock::now() < until) {
+      window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+      if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(window, 0u) << "no window of the program";
+    return window != 0;
+  }
 };
 
 }  // namespace gameflowtest
