@@ -257,9 +257,8 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 90, [&] { tap(XK_Return); }));
   // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
-  // hand-over status.
-  hold(XK_F9, 400);
-  EXPECT_EQ(exitStatus(30), kHandOverStatus) << "flow log:\n" << logText() << "output:\n" << output();
+  // hand-over status. (Held again when a loaded machine let a hold fall between frames.)
+  handOverToTestMode();
 }
 
 // A card play: the sample card inserted at the insert screen is read, the start menu and the
