@@ -50,6 +50,25 @@ void decode(uint8_t* packet, long length) {
   if (iMatchInterface* match = matchInterface()) match->decodePacket(packet, length);
 }
 
+// The head the trace packet and the registration open with: tag, length, stamp and both ids.
+template <class T>
+void writeHead(const T& p, uint8_t* out) {
+  put16(out, p.usTag);
+  put16(out + 2, p.usLength);
+  put32(out + 4, p.ulStamp);
+  put32(out + 8, p.ulIdA);
+  put32(out + 12, p.ulIdB);
+}
+
+template <class T>
+void readHead(T* p, const uint8_t* in) {
+  p->usTag = get16(in);
+  p->usLength = get16(in + 2);
+  p->ulStamp = get32(in + 4);
+  p->ulIdA = get32(in + 8);
+  p->ulIdB = get32(in + 12);
+}
+
 }  // namespace
 
 void sUDPDelivery::write(uint8_t* out) const {
@@ -183,11 +202,7 @@ bool cUDPPingWatcher::onReceive(void* datagram) {
 
 void sUDPTracePacket::write(uint8_t* out) const {
   std::memset(out, 0, kSize);
-  put16(out, usTag);
-  put16(out + 2, usLength);
-  put32(out + 4, ulStamp);
-  put32(out + 8, ulIdA);
-  put32(out + 12, ulIdB);
+  writeHead(*this, out);
   put32(out + 16, ulOriginTime);
   put32(out + 20, ulAnswerStamp);
   put32(out + 24, ulAnswerTime);
@@ -197,11 +212,7 @@ void sUDPTracePacket::write(uint8_t* out) const {
 }
 
 void sUDPTracePacket::read(const uint8_t* in) {
-  usTag = get16(in);
-  usLength = get16(in + 2);
-  ulStamp = get32(in + 4);
-  ulIdA = get32(in + 8);
-  ulIdB = get32(in + 12);
+  readHead(this, in);
   ulOriginTime = get32(in + 16);
   ulAnswerStamp = get32(in + 20);
   ulAnswerTime = get32(in + 24);
@@ -232,22 +243,14 @@ void network::answerTraceRequest(cUDPClient* client, const sUDPTracePacket& requ
 
 void sUDPRegistration::write(uint8_t* out) const {
   std::memset(out, 0, kSize);
-  put16(out, usTag);
-  put16(out + 2, usLength);
-  put32(out + 4, ulStamp);
-  put32(out + 8, ulIdA);
-  put32(out + 12, ulIdB);
+  writeHead(*this, out);
   put16(out + 16, usKind);
   put16(out + 18, usFlags);
   put32(out + 20, ulClock);
 }
 
 void sUDPRegistration::read(const uint8_t* in) {
-  usTag = get16(in);
-  usLength = get16(in + 2);
-  ulStamp = get32(in + 4);
-  ulIdA = get32(in + 8);
-  ulIdB = get32(in + 12);
+  readHead(this, in);
   usKind = get16(in + 16);
   usFlags = get16(in + 18);
   ulClock = get32(in + 20);
