@@ -446,6 +446,9 @@ ScreenBranch stepBranch(std::initializer_list<std::pair<int32_t, std::initialize
 
 // ---- The course choice: menus, title line, model, roulette, music line, background ----
 
+// The height of the course screen's background band.
+constexpr float kBackgroundBand = 16.0f;
+
 ScreenTable courseScreen() {
   ScreenTable t{"JP", "CRS000_course_m_R8", {}};
   // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the highlight.
@@ -503,13 +506,15 @@ ScreenTable courseScreen() {
     trunk.branches.push_back(stepBranch({{2, {1, 2, 3}}, {3, {1, 2}}}));
     t.trunks.push_back(trunk);
   }
-  // 9: the background.
+  // 9: the background's accent, a band along the bottom edge. The choice makes it after the
+  // menus and the title and keeps it (pinned) while it waits, so it lies over them: a quad of
+  // the whole window here would hide the course choice behind one flat cell.
   {
     ScreenLeaf back = controller({0, 9});
     back.width = kScreenWidth;
-    back.height = kScreenHeight;
+    back.height = kBackgroundBand;
     back.x = 0.0f;
-    back.y = 0.0f;
+    back.y = (kBackgroundBand - kScreenHeight) / 2.0f;
     back.pattern = 24;
     t.trunks.push_back(trunkOf({back}));
   }

@@ -233,3 +233,36 @@ TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The story's course choice as the rival select builds it: the rival marks (trunk 0 of the
+// rival screen), the course menu and the title line, then the course effect (trunk 9 of the
+// course screen), which is pinned and stays for the whole choice. The effect is made last, so
+// whatever it draws lies over the others: it must leave the menu, the marks and the title in
+// sight instead of covering the screen.
+TEST_F(VostScreensOnMesa, TheCourseEffectLeavesTheCourseChoiceInSight) {
+  cRawVostEffect marks, menu, title, effect;
+  ASSERT_TRUE(marks.initialize(load("K010_rival_m_R8"), 0, 1.0f));
+  ASSERT_TRUE(menu.initialize(load("CRS000_course_m_R8"), 0, 1.0f));
+  ASSERT_TRUE(title.initialize(load("CRS000_course_m_R8"), 4, 1.0f));
+  const Frame before = show(30);
+  ASSERT_NE(before.at(-400.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey})) << "the rival marks are drawn";
+  ASSERT_TRUE(effect.initialize(load("CRS000_course_m_R8"), 9, 1.0f));
+  const Frame after = show(30);
+  // The screen between the top bar's and the guide's bands is as it was.
+  EXPECT_EQ(after.diff(before, -680.0f, -340.0f, 680.0f, 340.0f), 0);
+  const uint32_t argb = mkvelostra::velmCellColour(24);
+  const Pixel yellow = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+  for (const auto& p : {std::array<float, 2>{-400.0f, 0.0f}, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 2>{300.0f, 200.0f}}) {
+    EXPECT_NE(after.at(p[0], p[1]), yellow) << "at " << p[0] << ", " << p[1];
+  }
+  effect.destroy();
+  title.destroy();
+  menu.destroy();
+  marks.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
