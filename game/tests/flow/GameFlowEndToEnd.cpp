@@ -54,17 +54,30 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
   fs::create_directories(VANTOR_FLOW_FAILED_DIR, error);
   bool settled = false;
   const Rect still = whole || texts.empty() ? kWindowRect : texts.front();
-  const gametest::GoldenImage frame =
-      gametest::grabSettled(display, window, still, whole ? kWindowScale : kTextScale, masks, 15, &settled);
+  const int scale = whole ? kWindowScale : kTextScale;
+  gametest::GoldenImage frame = gametest::grabSettled(display, window, still, scale, masks, 15, &settled);
   EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s";
+  // A screen whose parts load one after another may hold still between two loads (on a loaded
+  // machine for longer than the settling wait): it is taken again until it matches, for at most
+  // 20 s. A part that never comes still fails.
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (whole && !gametest::rewritingGoldenFrames() && Clock::now() < until &&
+         !gametest::matchesGolden(frame, golden + ".ppm", masks, "")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    frame = gametest::grabSettled(display, window, still, scale, masks, 5, &settled);
+  }
   if (whole) {
     EXPECT_TRUE(gametest::matchesGolden(frame, golden + ".ppm", masks, failed + ".ppm")) << point;
   }
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string text = "-text" + std::to_string(i + 1) + ".ppm";
-    EXPECT_TRUE(gametest::matchesGolden(gametest::grabGolden(display, window, texts[i], kTextScale), golden + text,
-                                        masks, failed + text))
-        << point;
+    gametest::GoldenImage crop = gametest::grabGolden(display, window, texts[i], kTextScale);
+    while (!gametest::rewritingGoldenFrames() && Clock::now() < until &&
+           !gametest::matchesGolden(crop, golden + text, masks, "")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      crop = gametest::grabGolden(display, window, texts[i], kTextScale);
+    }
+    EXPECT_TRUE(gametest::matchesGolden(crop, golden + text, masks, failed + text)) << point;
   }
   if (gametest::rewritingGoldenFrames()) {
     gametest::writeGolden(failed + "-full.ppm", gametest::grabGolden(display, window, kWindowRect, 1));

@@ -135,7 +135,15 @@ public:
   bool enter(int length) {
     for (int attempt = 0; attempt < 12; ++attempt) {
       press(XK_F9);
-      if (rowLength(display_, window_, 0) == length) return waitForPage(length, 10);
+      // A page may settle only a moment after the screen first held still: its title is looked
+      // for up to 2 s before the next press (which, on the main menu, would enter the row under
+      // the cursor and start the round again).
+      const auto until = Clock::now() + std::chrono::seconds(2);
+      while (Clock::now() < until) {
+        XSync(display_, False);
+        if (rowLength(display_, window_, 0) == length) return waitForPage(length, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
     }
     ADD_FAILURE() << "the test button did not lead to the page with a title of " << length << " cells";
     return false;
