@@ -22,6 +22,7 @@
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostMyCharaSlot.h"
+#include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -281,6 +282,33 @@ TEST_F(VostScreensOnMesa, TheAvatarSlotShowsBothOfItsPictures) {
     cRenderer::destroyTexture(t);
     t->unlink();
   }
+}
+
+// The rival challenge panel shows its challenger's picture (the numbered stand-in of the data
+// tree: white digits on a cell colour) in its place, 160 units square about (-350, 60).
+TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
+  cResourceList list;
+  cVostRivalChallenge::addResourceList(1, "ROOKIE", &list);
+  services_.startJobs(1);
+  cResourceStorage* storage = loadedStorage(list);
+  ASSERT_TRUE(storage->isCompletedLoad());
+  cVostRivalChallenge panel;
+  ASSERT_TRUE(panel.initialize(1, "ROOKIE", storage));
+  const Frame closed = show();
+  panel.open();
+  const Frame opened = show(30);
+  int white = 0;
+  int changed = 0;
+  for (float y = -10.0f; y < 130.0f; y += 2.0f) {
+    for (float x = -420.0f; x < -280.0f; x += 2.0f) {
+      const Pixel p = opened.at(x, y);
+      white += p == Pixel{0xFF, 0xFF, 0xFF} ? 1 : 0;
+      changed += p != closed.at(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(changed, 4000) << "the picture covers its place";
+  EXPECT_GT(white, 100) << "the picture's digits";
+  panel.destroy();
 }
 
 }  // namespace
