@@ -131,9 +131,9 @@ bool seqSlotViewer::isLeaveKey() const {
 }
 
 void seqSlotViewer::showPicture(_sSerial::_sTexture* picture) {
-  // The machine's two avatar pictures share one place on its frame, and the first is the one
-  // drawn over the other: the viewer's changing picture goes there, so that it is seen.
-  if (pSlot != nullptr) pSlot->setAvatarTexture(0, picture);
+  // The machine's second picture is the one that changes (the reels' item, then the prize), as
+  // in the game's own slot; the first keeps the avatar before.
+  if (pSlot != nullptr) pSlot->setAvatarTexture(1, picture);
 }
 
 void seqSlotViewer::releasePictures() {

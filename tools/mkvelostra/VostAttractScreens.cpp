@@ -208,6 +208,11 @@ constexpr float kReelRowPitch = 80.0f;
 constexpr float kReelRowWidth = 320.0f;
 constexpr float kReelRowHeight = 72.0f;
 constexpr int32_t kReelNameSortGroup = 1;
+// The frame's two avatar pictures, side by side (64 units wide, centred on these), sorting
+// after the frame's quad (with equal sort keys the order is the sort's).
+constexpr float kAvatarNowX = 300.0f;
+constexpr float kAvatarShownX = 400.0f;
+constexpr int32_t kAvatarSortGroup = 1;
 
 Mom reelName(int32_t key) {
   FitArrayParam p;
@@ -217,10 +222,25 @@ Mom reelName(int32_t key) {
   return vostMom(2071, fitArrayText2Block(p), key);
 }
 
+Mom avatarPicture(int32_t key) {
+  PrimitiveDrawParam p;
+  p.width = 64.0f;
+  p.height = 64.0f;
+  p.sortGroup = kAvatarSortGroup;
+  return vostMom(2061, primitiveDraw2Block(p), key);
+}
+
 ScreenTable avatarReel() {
   ScreenTable table{"JP", "MYC010_mychara_n_R8", {}};
-  table.trunks.push_back(
-      panel({1}, {layers(3, 3), array2(4, 2), drawParam(5), primitive(6), primitive(7)}, 300.0f, 0.0f, 300.0f, 400.0f));
+  // The frame: the won item's marks and names and the avatar as worn now (picture key 6), and
+  // beside it, in a leaf of its own, the avatar the slot shows (picture key 7: the preview of
+  // the won item, or the worn avatar again when the player declines). Both must be seen at
+  // once; one place for both would leave the second under the first.
+  ScreenTrunk frame =
+      panel({1}, {layers(3, 3), array2(4, 2), drawParam(5), avatarPicture(6)}, kAvatarNowX, 0.0f, 300.0f, 400.0f);
+  frame.branches[0].leaves.push_back(
+      moduleLeaf({avatarPicture(7)}, kAvatarShownX, 0.0f, 150.0f, 200.0f, kAttractModuleLeaf + 1));
+  table.trunks.push_back(frame);
   ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
     const int32_t b = 7 * r;

@@ -103,16 +103,17 @@ TEST_F(SlotViewerOnMesa, ThePrizePictureShowsTheWornAvatarsTexels) {
   v->pSlot->pReel->bVisible = false;
   frame();  // a fresh layer's first read-back is not yet the scene
   const std::vector<uint32_t> shown = frame();
-  // The same screen with a clear picture in its place.
+  // The same screen with a clear picture in the place of the one the viewer shows (the
+  // machine's second; the first keeps the avatar before, of much the same colours).
   _sSerial::_sTexture* clear = makeRendererTexture(256, 256);
   ASSERT_NE(clear, nullptr);
   const std::vector<uint32_t> nothing(kAVATAR_PIXELS, 0u);
   renderAvatar(clear, nothing.data());
-  v->pSlot->setAvatarTexture(0, clear);
+  v->pSlot->setAvatarTexture(1, clear);
   frame1(0, 0);
   frame();
   const std::vector<uint32_t> without = frame();
-  v->pSlot->setAvatarTexture(0, v->apAvatar[0]);
+  v->pSlot->setAvatarTexture(1, v->apAvatar[0]);
   frame1(0, 0);
   releaseRendererTexture(clear);
 
@@ -131,14 +132,15 @@ TEST_F(SlotViewerOnMesa, ThePrizePictureShowsTheWornAvatarsTexels) {
     if (colours.count(rgbOfFrame(shown[i])) != 0) ++with[rgbOfFrame(shown[i])];
     if (colours.count(rgbOfFrame(without[i])) != 0) ++clearCount[rgbOfFrame(without[i])];
   }
-  size_t total = 0;
+  // What the shown picture adds: its colours' pixels beyond those of the screen without it.
+  size_t added = 0;
   std::set<uint32_t> seen;
   for (const auto& [c, n] : with) {
-    total += n;
-    if (n > clearCount[c]) seen.insert(c);
+    if (n <= clearCount[c]) continue;
+    added += n - clearCount[c];
+    seen.insert(c);
   }
-  EXPECT_GT(total, 100u) << "the avatar's colours are on the screen";
-  for (const auto& [c, n] : clearCount) EXPECT_EQ(n, 0u) << std::hex << c << ": only the picture draws it";
+  EXPECT_GT(added, 100u) << "the avatar's colours are on the screen";
   EXPECT_GE(seen.size(), 2u) << "more than one of them";
 }
 

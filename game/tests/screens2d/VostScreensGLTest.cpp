@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostMyCharaSlot.h"
+#include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
@@ -229,6 +232,83 @@ TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
     }
     screen.destroy();
   }
+}
+
+// A texture of one colour (four bytes in memory order), made as the avatar pictures are.
+_sSerial::_sTexture* solidTexture(int w, int h, uint32_t rgba) {
+  auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
+  cRenderer::createTexture(t, static_cast<unsigned short>(w), static_cast<unsigned short>(h), _sScene::kTEXTUREFORMAT_RGBA8);
+  auto* p = static_cast<uint8_t*>(t->lockImage(nullptr, 0));
+  for (int i = 0; i < w * h; ++i) std::memcpy(p + 4 * i, &rgba, 4);
+  t->unlockImage(0);
+  return t;
+}
+
+int pixelsOf(const Frame& f, const Pixel& want) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < f.rgba.size(); i += 4) {
+    bool near = true;
+    for (int c = 0; c < 3; ++c) near = near && std::abs(int(f.rgba[i + c]) - int(want[c])) <= 4;
+    n += near ? 1 : 0;
+  }
+  return n;
+}
+
+// The avatar slot's frame shows both of its pictures at once: the avatar worn now and, once the
+// reels stand, the one the slot shows (the preview of the won item), neither under the other.
+TEST_F(VostScreensOnMesa, TheAvatarSlotShowsBothOfItsPictures) {
+  cVostMyCharaSlot slot;
+  for (int32_t i = 0; i < 10; ++i) slot.setSlotItem(i, i == 0, static_cast<unsigned short>(i + 1), "a", "b");
+  slot.initialize();
+  // Green and magenta read the same whichever of red and blue the texture's first byte is.
+  _sSerial::_sTexture* now = solidTexture(16, 16, 0xFF00FF00u);
+  _sSerial::_sTexture* shown = solidTexture(16, 16, 0xFFFF00FFu);
+  const Pixel green{0, 0xFF, 0};
+  const Pixel magenta{0xFF, 0, 0xFF};
+  slot.setAvatarTexture(0, now);
+  const Frame first = show();
+  EXPECT_GT(pixelsOf(first, green), 1000) << "picture 0 alone";
+  // The game puts the preview up once the reels have stopped and the frame shows the won item.
+  slot.stopSlotEffect(true);
+  slot.setAvatarTexture(1, shown);
+  const Frame both = show();
+  const int greenBoth = pixelsOf(both, green);
+  EXPECT_GT(greenBoth, 1000) << "picture 0 beside picture 1";
+  EXPECT_GT(pixelsOf(both, magenta), 1000) << "picture 1 (the preview) is seen";
+  EXPECT_EQ(greenBoth, pixelsOf(first, green)) << "picture 1 covers nothing of picture 0";
+  slot.setAvatarTexture(0, nullptr);
+  slot.setAvatarTexture(1, nullptr);
+  for (_sSerial::_sTexture* t : {now, shown}) {
+    cRenderer::destroyTexture(t);
+    t->unlink();
+  }
+}
+
+// The rival challenge panel shows its challenger's picture (the numbered stand-in of the data
+// tree: white digits on a cell colour) in its place, 160 units square about (-350, 60).
+TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
+  cResourceList list;
+  cVostRivalChallenge::addResourceList(1, "ROOKIE", &list);
+  services_.startJobs(1);
+  cResourceStorage* storage = loadedStorage(list);
+  ASSERT_TRUE(storage->isCompletedLoad());
+  cVostRivalChallenge panel;
+  ASSERT_TRUE(panel.initialize(1, "ROOKIE", storage));
+  const Frame closed = show();
+  panel.open();
+  const Frame opened = show(30);
+  int white = 0;
+  int changed = 0;
+  for (float y = -10.0f; y < 130.0f; y += 2.0f) {
+    for (float x = -420.0f; x < -280.0f; x += 2.0f) {
+      const Pixel p = opened.at(x, y);
+      white += p == Pixel{0xFF, 0xFF, 0xFF} ? 1 : 0;
+      changed += p != closed.at(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(changed, 4000) << "the picture covers its place";
+  EXPECT_GT(white, 100) << "the picture's digits";
+  panel.destroy();
 }
 
 }  // namespace
