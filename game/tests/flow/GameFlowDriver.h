@@ -254,10 +254,16 @@ protected:
   }
   // Two coins pay the play (the default cost of a game start): the attract loop ends with a
   // game start and the play's root begins with its entry.
+  // On a loaded machine a tap can fall between two frames and go unseen: while the play has not
+  // begun, one more coin every 3 s (a coin too many stays as credit).
   void payAPlay() {
     tap(XK_F12);
     tap(XK_F12);
-    ASSERT_TRUE(await({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 30));
+    ASSERT_TRUE(await({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 40,
+                      [&] {
+                        if (findInOrder(log(), {"regist Game"}, from_, nullptr) < 0) tap(XK_F12);
+                      },
+                      std::chrono::milliseconds(3000)));
   }
 
   const vantortest::TempDir temp_{"game-flow-"};
