@@ -4,6 +4,8 @@
 #include "game/app/Timer.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "engine/system/System.h"
 
@@ -16,6 +18,7 @@ int32_t cTimer::_nCounter = 0;
 int32_t cTimer::_nFrameRate = 0;
 uint32_t cTimer::_ulFrames = 0;
 int32_t cTimer::_nFrameStart = 0;
+int32_t cTimer::_nHeldFrameRate = 0;
 
 namespace {
 
@@ -35,8 +38,12 @@ int32_t cTimer::frameRateSetting(const char* value) {
   return static_cast<int32_t>(rate);
 }
 
+bool cTimer::fromRaceSetting(const char* value) { return value != nullptr && std::strcmp(value, "race") == 0; }
+
 cTimer::cTimer() {
   _nFrameRate = frameRateSetting(std::getenv("VANTOR_GAME_CLOCK_FPS"));
+  _nHeldFrameRate = 0;
+  if (fromRaceSetting(std::getenv("VANTOR_GAME_CLOCK_FROM"))) std::swap(_nFrameRate, _nHeldFrameRate);
   _ulFrames = 0;
   _nFrameTime = getWallClock();
   _nFrameStart = _nFrameTime;
@@ -68,6 +75,16 @@ void cTimer::advanceFrame() {
   // wraps as the wall clock does.
   const uint64_t elapsed = static_cast<uint64_t>(_ulFrames) * 1000u / static_cast<uint64_t>(_nFrameRate);
   _nFrameTime = static_cast<int32_t>(static_cast<uint32_t>(_nFrameStart) + static_cast<uint32_t>(elapsed));
+}
+
+void cTimer::restartFrameCount() {
+  if (_nHeldFrameRate != 0) {
+    _nFrameRate = _nHeldFrameRate;
+    _nHeldFrameRate = 0;
+  }
+  if (_nFrameRate == 0) return;
+  _ulFrames = 0;
+  _nFrameStart = _nFrameTime;
 }
 
 void cTimer::pause() {

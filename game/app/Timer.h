@@ -11,7 +11,11 @@
 // A frame clock for repeatable runs: with VANTOR_GAME_CLOCK_FPS=<n> (1 to 1000) read when the
 // clock is made, every frame is 1/n s of game time whatever the wall clock says (frame k at
 // k * 1000 / n ms: 16, 17, 17 ms at 60), so a run driven by the same inputs on the same frames
-// plays the same way on a fast or a loaded machine.
+// plays the same way on a fast or a loaded machine. The steps of 16, 17, 17 ms fall by the frame
+// count, so a race whose clock starts on another frame of that cycle steps differently; the race
+// counts the frames anew at its start (restartFrameCount). With VANTOR_GAME_CLOCK_FROM=race as
+// well, the wall clock runs until then and the frame clock from the race's start on: a slow
+// boot is not stretched, and the race still plays frame for frame.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +42,14 @@ public:
   static int32_t _nFrameRate;   // the frame clock's frames per second; 0: the wall clock
   static uint32_t _ulFrames;    // frames advanced since the clock was made (the frame clock)
   static int32_t _nFrameStart;  // _nFrameTime when the clock was made (the frame clock)
+  static int32_t _nHeldFrameRate;  // the frame rate held back until the race's start (FROM=race)
 
   // The frame rate VANTOR_GAME_CLOCK_FPS asks for: 1 to 1000, else 0 (unset, empty, not a
   // number or out of range: the wall clock).
   static int32_t frameRateSetting(const char* value);
+  // VANTOR_GAME_CLOCK_FROM asks for the frame clock from the race's start on ("race"), not from
+  // the clock's making (unset or anything else).
+  static bool fromRaceSetting(const char* value);
 
   // Starts game time at 0, publishes the clock as the singleton and registers the first timer
   // (slot 0, started at game time 0).
@@ -53,6 +61,10 @@ public:
   // Once per game frame: the previous frame time is kept and the frame time read anew (the
   // frame clock: one frame on).
   static void advanceFrame();
+  // The frame clock's count begun anew at the current frame (a race's start): the steps after
+  // it fall the same way whichever frame it came on; a frame rate held back for the race is
+  // taken now. Game time runs on without a jump. With the wall clock, nothing.
+  static void restartFrameCount();
   // Freezes game time at its current value. Pausing twice changes nothing.
   static void pause();
   // Continues game time from the pause time. Resuming a running clock changes nothing.

@@ -283,7 +283,9 @@ void seqTARace::tickInitialize() {
     setPhase(kPHASE_BEFORE_START);
     return;
   }
-  // 4. Ready: the start far away until the intro has played.
+  // 4. Ready: the start far away until the intro has played. The race's time counts from here,
+  // and so do the frame clock's steps: the race plays the same whatever frame it began on.
+  cTimer::restartFrameCount();
   pRace->slStartBase = static_cast<int32_t>(cTimer::getGameTime());
   pRace->slClockOffset = kReadyMs;
   pRace->slState = cRace::kRACE_STATE_START_READY;

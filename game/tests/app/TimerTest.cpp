@@ -127,6 +127,45 @@ TEST_F(FrameClockTest, EachFrameIsASixtiethOfASecondWhateverTheWallClockDoes) {
   EXPECT_EQ(cTimer::getGameTime(), 1016);  // frame 91 at 1516 ms, 500 ms of it paused
 }
 
+// A race's start counts the frames anew: the steps after it are the same whichever frame of the
+// 16, 17, 17 cycle it came on, and game time goes on without a jump.
+TEST_F(FrameClockTest, ARestartedFrameCountStepsTheSameWhicheverFrameItCameOn) {
+  std::vector<std::vector<int32_t>> steps;
+  for (int before = 0; before < 3; ++before) {
+    for (int i = 0; i < before; ++i) frame(1);
+    const int32_t start = cTimer::getGameTime();
+    cTimer::restartFrameCount();
+    EXPECT_EQ(cTimer::getGameTime(), start);
+    std::vector<int32_t> since;
+    for (int i = 0; i < 6; ++i) {
+      frame(1);
+      since.push_back(cTimer::getGameTime() - start);
+    }
+    steps.push_back(since);
+  }
+  for (const std::vector<int32_t>& s : steps) EXPECT_EQ(s, (std::vector<int32_t>{16, 33, 50, 66, 83, 100}));
+}
+
+// VANTOR_GAME_CLOCK_FROM=race: the wall clock until the race's start, the frame clock after it.
+TEST_F(TimerTest, TheFrameClockFromTheRaceStartRunsOnTheWallClockBeforeIt) {
+  setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+  setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
+  {
+    cTimer clock;
+    frame(250);
+    EXPECT_EQ(cTimer::getGameTime(), 250);
+    cTimer::restartFrameCount();
+    frame(3000);
+    frame(1);
+    EXPECT_EQ(cTimer::getGameTime(), 250 + 33);
+  }
+  unsetenv("VANTOR_GAME_CLOCK_FPS");
+  unsetenv("VANTOR_GAME_CLOCK_FROM");
+  cTimer::_nFrameRate = 0;
+  for (const char* value : {"race", "boot", "", "Race"}) EXPECT_EQ(cTimer::fromRaceSetting(value), std::string(value) == "race");
+  EXPECT_FALSE(cTimer::fromRaceSetting(nullptr));
+}
+
 TEST(FrameClockSetting, ReadsOneToAThousandFramesPerSecondElseTheWallClock) {
   const struct {
     const char* value;

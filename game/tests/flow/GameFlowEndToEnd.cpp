@@ -112,9 +112,10 @@ protected:
   void prepareRun() override { shortenStoryRaces(run_, 8); }
 };
 
-// The time attack's fixture: the frame clock (every frame 1/60 s of game time, so that the same
-// inputs on the same frames play the same race however loaded the machine is) and the race
-// trace in the test's folder.
+// The time attack's fixture: the frame clock from the race's start on (every frame 1/60 s of
+// game time, so that the same inputs on the same frames play the same race however loaded the
+// machine is; the boot and the menus before it on the wall clock, which a slow machine would
+// otherwise stretch) and the race trace in the test's folder.
 class GameFlowTimeAttack : public GameFlowEndToEnd {
 protected:
   static constexpr int kTraceSeconds = 8;
@@ -122,12 +123,14 @@ protected:
   void SetUp() override {
     trace_ = temp_.path() + "/race-trace.txt";
     setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     GameFlowEndToEnd::SetUp();
   }
   void TearDown() override {
     GameFlowEndToEnd::TearDown();
     unsetenv("VANTOR_GAME_CLOCK_FPS");
+    unsetenv("VANTOR_GAME_CLOCK_FROM");
     unsetenv("VANTOR_RACE_TRACE");
   }
 
@@ -311,13 +314,9 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
 }
 
 // Two guest time attacks from the boot, the same inputs on the same frames: the positions of
-// every car at every second of the race agree bit for bit.
-// Disabled: each run on its own repeats bit for bit (the same trace in every test run), but the
-// second run of a test parts from the first at second 0 (x 6.0019 against 6.0017, the speed
-// 0.41 against 0.38 km/h), so something the first play leaves behind outside the run folder's
-// files, or the car's frames before the start, still differs. --gtest_also_run_disabled_tests
-// runs it.
-TEST_F(GameFlowTimeAttack, DISABLED_TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
+// every car at every second of the race agree bit for bit (the race's frames step the same
+// whichever frame of the clock's 16, 17, 17 ms cycle the race began on).
+TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
   const std::vector<std::string> first = timeAttackTrace();
   if (HasFatalFailure() || first.empty()) {
     ADD_FAILURE() << "the first run gave no trace";
