@@ -113,6 +113,8 @@ void seqStoryResult::formatTime(int32_t ms, char* out, int32_t size) {
 }
 
 seqStoryResult::~seqStoryResult() {
+  // A screen effect frees its trunk only in destroy().
+  if (pRequest != nullptr) pRequest->destroy();
   delete pRequest;
   if (pResult != nullptr) pResult->destroy();
   delete pResult;
@@ -288,6 +290,7 @@ void seqStoryResult::onExit(void*) {
   cApplication* app = cApplication::pInst;
   iAppSound* sound = iAppSound::get();
   if (app != nullptr && sound != nullptr && app->pMusicADX != nullptr) sound->stop(app->pMusicADX);
+  if (pRequest != nullptr) pRequest->destroy();
   delete pRequest;
   pRequest = nullptr;
   if (pResult != nullptr) pResult->destroy();

@@ -2392,6 +2392,10 @@ TEST_F(DataTreeTest, TheConqueredCircuitsCelebrationScreenLoadsInBothLanguages) 
   };
   const std::string name = seqAreaConquered::kEffectNames[6];  // the lap circuit's
   _sScene::initialize();
+  // The kit holds the list its released pictures wait on until they are freed.
+  _sSceneManager main;
+  main.initialize(10);
+  ZuvoVelostraSystem* kit = ZuvoVelostraSystem::initialize(1, &main, nullptr, 4096);
   for (const std::string& stem : {"data/VELOSTRA/JP/" + name, "data/VELOSTRA/CH/C_" + name}) {
     SCOPED_TRACE(stem);
     std::vector<uint8_t> trunk = readAll(temp_->file(stem + ".velq"));
@@ -2403,6 +2407,9 @@ TEST_F(DataTreeTest, TheConqueredCircuitsCelebrationScreenLoadsInBothLanguages) 
     EXPECT_GT(inst.AttachResource(QetChunkOf(pack.data()), static_cast<uint32_t>(pack.size()), 0), 0u);
   }
   XolContainer::DeleteAll();
+  delete kit;
+  ZuvoVelostraSystem::_pInstance = nullptr;
+  main.terminate();
   _sScene::terminate();
 }
 
