@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/font/fit/zirn_fit_font_manager.h"
 #include "engine/math/zirn_random_core.h"
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr const char* kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-
-int64_t threadNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // The peer: the roll's positions and the two corner alphas of every line, as plain arrays.
 struct PlainRoll {

@@ -89,12 +89,6 @@ FILE* fopen(const char* path, const char* how) {
 
 namespace {
 
-int64_t threadNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // The start-up chain's stand-in: ends at its first tick.
 class seqBenchInitialize : public cSequence {
 public:

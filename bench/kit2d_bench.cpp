@@ -35,14 +35,6 @@
 
 namespace {
 
-// The calling thread's processor time in nanoseconds: on a shared machine a round is not charged
-// for the time other processes held the processor.
-int64_t threadNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // The kit's 90 module ids and the game's 64.
 constexpr uint32_t kModuleIds[] = {
     0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   20,   21,   22,   23,   24,   25,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
@@ -30,12 +31,6 @@
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
-
-int64_t threadNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 class Layer {
 public:

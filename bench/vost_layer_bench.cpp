@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/BenchCompare.h"
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene.h"
@@ -32,14 +33,6 @@
 namespace {
 
 using namespace velkwriter;
-
-// The calling thread's processor time: on a shared machine a round is not charged for the time
-// other processes held the processor.
-int64_t threadNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // A filed module of the second counter's id (its block: the value at 88), as the layer files
 // every game module.
