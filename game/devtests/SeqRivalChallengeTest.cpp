@@ -2,29 +2,24 @@
 // letter of the challenge table.
 #include "game/devtests/SeqRivalChallengeTest.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <type_traits>
 
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
 #include "game/app/RivalChallengeInfo.h"
-#include "game/app/seam/CourseTable.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
-#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostTopBar.h"
-#include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
+#include "game/sequence/menu/RivalChallengeSteps.h"
 #include "game/sequence/menu/SeqRivalChallenge.h"
 #include "game/util/SettingFile.h"
 
@@ -32,117 +27,29 @@ namespace {
 
 using AcceptYNSelector = seqRivalChallenge::AcceptYNSelector;
 
+using rivalchallenge::kMessageLines;
+
 constexpr unsigned long kLoadBudget = 10;
-constexpr int32_t kCardMs = 3000;
-constexpr int32_t kBlinkMs = 2000;
 constexpr int32_t kWaitMs = 500;
-constexpr int32_t kMessageLines = 4;
-constexpr int32_t kMessageSize = 48;
 constexpr int32_t kGuidePattern = 0x1000E;
 constexpr int32_t kGuideClosed = 0x10000;
 constexpr uint32_t kDecide = cUi::kBTN_START | cUi::kBTN_ACCEL;
 constexpr const char* kRivalList = "RivalList";
-const char* const kChallengeSounds[3] = {"SE:RIVAL_CHALLANGE_SE_A", "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C"};
 
 // The question's selector while it is open.
 AcceptYNSelector* s_pYNSelector = nullptr;
 
 int draw() { return seqRivalChallengeTest::_pRandom != nullptr ? seqRivalChallengeTest::_pRandom() : std::rand(); }
 
-// One rival section's values; the first missing or malformed value fails the reader.
-class SectionReader {
-public:
-  SectionReader(const cSettingFile& file, const char* section) : file_(file), section_(section) {}
-  bool ok() const { return ok_; }
-
-  const char* text(const char* key) {
-    const char* v = ok_ ? file_.getValue(section_, key) : nullptr;
-    if (v == nullptr) ok_ = false;
-    return v;
+// A time or direction field: 2 draws one number, discards it and gives 0.
+uint32_t field(rivalchallenge::cRivalReader& r, const char* key) {
+  const uint32_t v = r.number(key);
+  if (!r.ok()) return 0;
+  if (v == 2) {
+    (void)draw();
+    return 0;
   }
-  uint32_t number(const char* key) {
-    const char* v = text(key);
-    if (v == nullptr) return 0;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long n = std::strtoul(v, &end, 0);
-    if (end == v || errno == ERANGE) ok_ = false;
-    return static_cast<uint32_t>(n);
-  }
-  // A time or direction field: 2 draws one number, discards it and gives 0.
-  uint32_t field(const char* key) {
-    const uint32_t v = number(key);
-    if (!ok_) return 0;
-    if (v == 2) {
-      (void)draw();
-      return 0;
-    }
-    return v;
-  }
-  float real(const char* key) {
-    const char* v = text(key);
-    if (v == nullptr) return 0.0f;
-    char* end = nullptr;
-    const float f = std::strtof(v, &end);
-    if (end == v) ok_ = false;
-    return f;
-  }
-  template <class T>
-  void pair(const char* key, T& a, T& b) {
-    const char* v = text(key);
-    if (v == nullptr) return;
-    char* end = nullptr;
-    const T x = parse<T>(v, &end);
-    if (end == v || *end != ',') {
-      ok_ = false;
-      return;
-    }
-    const char* second = end + 1;
-    const T y = parse<T>(second, &end);
-    if (end == second) {
-      ok_ = false;
-      return;
-    }
-    a = x;
-    b = y;
-  }
-
-private:
-  template <class T>
-  static T parse(const char* s, char** end) {
-    if constexpr (std::is_same_v<T, float>) {
-      return std::strtof(s, end);
-    } else {
-      return static_cast<T>(std::strtol(s, end, 10));
-    }
-  }
-  const cSettingFile& file_;
-  const char* section_;
-  bool ok_ = true;
-};
-
-int32_t courseIndex(const char* key) {
-  const iCourseTable* table = iCourseTable::get();
-  if (table == nullptr || key == nullptr) return -1;
-  for (int32_t i = 0; i < table->getCourseCount(); ++i) {
-    const char* n = table->getCourseName(i);
-    if (n != nullptr && std::strcmp(n, key) == 0) return i;
-  }
-  return -1;
-}
-
-int32_t floatBits(float f) {
-  int32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-template <class T>
-void freeScreen(T*& screen) {
-  if (screen == nullptr) return;
-  screen->destroy();
-  delete screen;
-  screen = nullptr;
+  return v;
 }
 
 void restartGuide(int32_t pattern) {
@@ -159,8 +66,7 @@ seqRivalChallengeTest::seqRivalChallengeTest() {
 seqRivalChallengeTest::~seqRivalChallengeTest() {
   delete s_pYNSelector;
   s_pYNSelector = nullptr;
-  freeScreen(pPanel);
-  freeScreen(pStorage);
+  rivalchallenge::releasePanel(pPanel, pStorage);
   delete pInfo;
 }
 
@@ -183,22 +89,22 @@ bool seqRivalChallengeTest::setChallengerInfo(const cSettingFile& file, int32_t 
   const char* rival = names[static_cast<size_t>(rivalIndex)].c_str();
   if (!file.searchCategory(rival)) return false;
   const uint32_t n = static_cast<uint32_t>(number);
-  SectionReader r(file, rival);
+  rivalchallenge::cRivalReader r(file, rival);
   char key[64];
   std::snprintf(key, sizeof key, "Course%u", n);
-  const int32_t course = courseIndex(r.text(key));
+  const int32_t course = rivalchallenge::courseIndex(r.text(key));
   const uint32_t baseId = r.number("RivalBaseID");
   std::snprintf(key, sizeof key, "Dir%u", n);
-  const uint32_t dir = r.field(key);
+  const uint32_t dir = field(r, key);
   std::snprintf(key, sizeof key, "Time%u", n);
-  const uint32_t time = r.field(key);
+  const uint32_t time = field(r, key);
   std::snprintf(key, sizeof key, "Dir%u", n);
   const uint32_t dirAsRead = r.number(key);
   std::snprintf(key, sizeof key, "RacePace%u", n);
   const float pace = r.real(key);
   float keepA = 0.0f, keepB = 0.0f;
   std::snprintf(key, sizeof key, "KeepUpLength%u", n);
-  r.pair(key, keepA, keepB);
+  r.pairOfFloats(key, keepA, keepB);
   std::snprintf(key, sizeof key, "Comment%u%c", n, letter);
   const char* comment = r.text(key);
   const char* lines[kMessageLines] = {};
@@ -208,25 +114,17 @@ bool seqRivalChallengeTest::setChallengerInfo(const cSettingFile& file, int32_t 
   }
   const uint32_t challenger = r.number("ChallengerType");
   int32_t faceA = 0, faceB = 0;
-  r.pair("VostFaceIndex", faceA, faceB);
+  r.pairOfInts("VostFaceIndex", faceA, faceB);
   if (!r.ok()) return false;
 
   const uint32_t courseByte = static_cast<uint32_t>(course) & 0xFFu;
   menucommon::copyText(info.szRivalKey, cRivalChallengeInfo::kKeySize, rival);
-  for (int32_t i = 0; i < kMessageLines; ++i) {
-    menucommon::copyText(reinterpret_cast<char*>(info.aucBlock) + i * kMessageSize, kMessageSize, lines[i]);
-  }
-  menucommon::copyText(info.szComment, cRivalChallengeInfo::kKeySize, comment);
   info.ulCourseKey = courseByte | (time & 0xFu) << 20 | (dir & 0xFu) << 24 | dirAsRead << 28;
   info.ulRivalID = (n << 16) | (baseId + n + 32u) | (courseByte << 8) | 0xFF000000u;
-  info.aslWord[cRivalChallengeInfo::kWordRacePace] = floatBits(pace);
-  info.aslWord[cRivalChallengeInfo::kWordKeepUp] = floatBits(keepA);
-  info.aslWord[cRivalChallengeInfo::kWordKeepUp + 1] = floatBits(keepB);
-  info.aslWord[0] = static_cast<int32_t>(challenger);
-  info.aslWord[1] = faceA;
-  info.aslWord[2] = faceB;
-  type = static_cast<int32_t>(challenger);
-  info.setupPlayerData();
+  info.aslWord[cRivalChallengeInfo::kWordRacePace] = static_cast<int32_t>(rivalchallenge::floatBits(pace));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp] = static_cast<int32_t>(rivalchallenge::floatBits(keepA));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp + 1] = static_cast<int32_t>(rivalchallenge::floatBits(keepB));
+  rivalchallenge::fillChallenger(info, comment, lines, challenger, faceA, faceB, type);
   return true;
 }
 
@@ -270,10 +168,7 @@ const char* seqRivalChallengeTest::pictureName() const {
 
 void seqRivalChallengeTest::requestLoad() {
   if (pStorage != nullptr) return;
-  cResourceList list;
-  cVostRivalChallenge::addResourceList(slPanelType, pictureName(), &list);
-  pStorage = new cResourceStorage();
-  pStorage->initialize(&list);
+  pStorage = rivalchallenge::requestPanelLoad(slPanelType, pictureName());
 }
 
 bool seqRivalChallengeTest::isLoadAvaiable() const { return pStorage != nullptr && pStorage->isCompletedLoad(); }
@@ -327,8 +222,7 @@ void seqRivalChallengeTest::onExit(void*) {
   rivalList.clear();
   delete pInfo;
   pInfo = nullptr;
-  freeScreen(pPanel);
-  freeScreen(pStorage);
+  rivalchallenge::releasePanel(pPanel, pStorage);
 }
 
 void seqRivalChallengeTest::tickInitialize() {
@@ -341,72 +235,26 @@ void seqRivalChallengeTest::tickInitialize() {
 }
 
 void seqRivalChallengeTest::tickWaitForLoad() {
-  if (!isLoadAvaiable()) {
-    updateLoad();
-    if (!isLoadAvaiable()) return;
-  }
-  pPanel = new cVostRivalChallenge();
-  pPanel->initialize(slPanelType, pictureName(), pStorage);
-  for (int32_t i = 0; i < kMessageLines; ++i) {
-    pPanel->setText(i, reinterpret_cast<const char*>(pInfo->aucBlock) + i * kMessageSize);
-  }
-  pPanel->open();
-  if (slPanelType >= 0 && slPanelType < 3) {
-    seqcommon::playSong(seqcommon::kSONG_SECOND, kChallengeSounds[slPanelType], menucommon::musicVolumeByte(), false);
-  }
+  if (!rivalchallenge::isPanelLoaded(pStorage)) return;
+  pPanel = rivalchallenge::openPanel(slPanelType, pictureName(), pStorage, pInfo);
   setPhase(kPHASE_SHOW_CARD);
 }
 
 void seqRivalChallengeTest::tickShowCard() {
-  if (slStep == 0) {
-    slTimer = seqcommon::deadlineIn(kCardMs);
-    slStep = 1;
-    return;
-  }
-  if (slStep == 1) {
-    if (!seqcommon::isTimeReached(slTimer)) return;
-    seqcommon::setLamps(seqcommon::kLAMP_START);
-    slTimer = seqcommon::deadlineIn(kBlinkMs);
-    slStep = 2;
-    return;
-  }
-  if (!seqcommon::isTimeReached(slTimer) && !seqcommon::isStartPressed()) return;
-  if (pPanel != nullptr) pPanel->showDialog();
-  setPhase(kPHASE_ACCEPT);
+  if (rivalchallenge::tickCard(slStep, slTimer, pPanel)) setPhase(kPHASE_ACCEPT);
 }
 
 void seqRivalChallengeTest::tickAcceptCheck() {
-  cVostMessageDialog* d = menucommon::dialog();
   if (slStep == 0) {
     slStep = 1;
     seqcommon::setLamps(0xC080);
     delete s_pYNSelector;
     s_pYNSelector = new AcceptYNSelector();
-    menucommon::openDialog(rscDialogMessagesUTF8::rival_challenge);
-    d = menucommon::dialog();
-    if (d != nullptr) {
-      d->setTranslate(0.0f, -116.0f);
-      d->setYes();
-    }
+    rivalchallenge::openAcceptDialog();
     return;
   }
   const uint32_t trg = menucommon::pressed();
-  int32_t step = 0;
-  if ((trg & cUi::kBTN_STEP_LEFT) != 0) {
-    step = -1;
-  } else if ((trg & cUi::kBTN_STEP_RIGHT) != 0) {
-    step = 1;
-  }
-  if (step != 0 && s_pYNSelector->move(step, false)) {
-    seqcommon::playCue("cursol_move");
-    if (d != nullptr) {
-      if (s_pYNSelector->getCursor() == 1) {
-        d->setNo();
-      } else {
-        d->setYes();
-      }
-    }
-  }
+  rivalchallenge::stepAcceptCursor(trg, *s_pYNSelector);
   if ((trg & kDecide) == 0) return;
   restartGuide(kGuideClosed);
   seqcommon::lampsOff();

@@ -99,6 +99,7 @@ list(APPEND GAME_SOURCES
   sequence/menu/SeqUserUpdate.cpp
   sequence/menu/SeqIssueInterimCard.cpp
   sequence/menu/SeqRivalChallenge.cpp
+  sequence/menu/RivalChallengeSteps.cpp
   sequence/menu/SeqUserCheck.cpp
   sequence/menu/SeqUserCheck_tabs.cpp
   sequence/menu/SeqUserCheckTexts.cpp

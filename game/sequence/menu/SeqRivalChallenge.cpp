@@ -1,16 +1,13 @@
 #include "game/sequence/menu/SeqRivalChallenge.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "game/app/GameSession.h"
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/RivalSceneHelper.h"
-#include "game/app/seam/CourseTable.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/RivalDB.h"
@@ -23,6 +20,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
+#include "game/sequence/menu/RivalChallengeSteps.h"
 #include "game/util/BookKeeping.h"
 #include "game/util/SettingFile.h"
 
@@ -30,99 +28,15 @@ using namespace menucommon;
 
 namespace {
 
-constexpr unsigned long kLoadBudget = 10;
-constexpr int32_t kCardLampMs = 3000;
-constexpr int32_t kCardDialogMs = 2000;
+using rivalchallenge::kMessageLines;
+
 constexpr int32_t kWaitMs = 500;
-constexpr int32_t kMessageLines = 4;
-constexpr int32_t kMessageSize = 48;
 constexpr uint32_t kDecide = cUi::kBTN_START | cUi::kBTN_ACCEL;
 constexpr const char* kRivalList = "RivalList";
-const char* const kChallengeSounds[3] = {"SE:RIVAL_CHALLANGE_SE_A", "SE:RIVAL_CHALLANGE_SE_B", "SE:RIVAL_CHALLANGE_SE_C"};
 
 int draw() { return seqRivalChallenge::_pRandom != nullptr ? seqRivalChallenge::_pRandom() : std::rand(); }
 // A draw taken non-negative, so that a source of negative numbers cannot index outside.
 uint32_t drawU() { return static_cast<uint32_t>(draw()); }
-
-// The reader of one rival's category: each value is looked up and converted whole; the first
-// missing or malformed value fails the reader.
-class RivalReader {
-public:
-  RivalReader(const cSettingFile& file, const char* category) : file_(file), category_(category) {}
-  bool ok() const { return ok_; }
-
-  const char* text(const char* key) {
-    const char* v = ok_ ? file_.getValue(category_, key) : nullptr;
-    if (v == nullptr) ok_ = false;
-    return v;
-  }
-  uint32_t number(const char* key) {
-    const char* v = text(key);
-    if (v == nullptr) return 0;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long n = std::strtoul(v, &end, 0);
-    if (end == v || errno == ERANGE) ok_ = false;
-    return static_cast<uint32_t>(n);
-  }
-  float real(const char* key) {
-    const char* v = text(key);
-    if (v == nullptr) return 0.0f;
-    char* end = nullptr;
-    const float f = std::strtof(v, &end);
-    if (end == v) ok_ = false;
-    return f;
-  }
-  // Two numbers separated by a comma (signed decimals or floats).
-  bool pairOfInts(const char* key, int32_t& a, int32_t& b) {
-    const char* v = text(key);
-    if (v == nullptr) return false;
-    char* end = nullptr;
-    const long x = std::strtol(v, &end, 10);
-    if (end == v || *end != ',') return ok_ = false;
-    const char* second = end + 1;
-    const long y = std::strtol(second, &end, 10);
-    if (end == second) return ok_ = false;
-    a = static_cast<int32_t>(x);
-    b = static_cast<int32_t>(y);
-    return true;
-  }
-  bool pairOfFloats(const char* key, float& a, float& b) {
-    const char* v = text(key);
-    if (v == nullptr) return false;
-    char* end = nullptr;
-    const float x = std::strtof(v, &end);
-    if (end == v || *end != ',') return ok_ = false;
-    const char* second = end + 1;
-    const float y = std::strtof(second, &end);
-    if (end == second) return ok_ = false;
-    a = x;
-    b = y;
-    return true;
-  }
-
-private:
-  const cSettingFile& file_;
-  const char* category_;
-  bool ok_ = true;
-};
-
-// The course table's index of the course of that name (first match), -1 when absent.
-int32_t courseIndex(const char* name) {
-  const iCourseTable* table = iCourseTable::get();
-  if (table == nullptr || name == nullptr) return -1;
-  for (int32_t i = 0; i < table->getCourseCount(); ++i) {
-    const char* n = table->getCourseName(i);
-    if (n != nullptr && std::strcmp(n, name) == 0) return i;
-  }
-  return -1;
-}
-
-uint32_t floatBits(float f) {
-  uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
 
 cRivalChallengeInfo* challengeInfo() {
   cGameSession* s = session();
@@ -146,16 +60,7 @@ seqRivalChallenge::seqRivalChallenge() {
 seqRivalChallenge::~seqRivalChallenge() {
   delete s_pYNSelector;
   s_pYNSelector = nullptr;
-  if (pPanel != nullptr) {
-    pPanel->destroy();
-    delete pPanel;
-    pPanel = nullptr;
-  }
-  if (pStorage != nullptr) {
-    pStorage->destroy();
-    delete pStorage;
-    pStorage = nullptr;
-  }
+  rivalchallenge::releasePanel(pPanel, pStorage);
 }
 
 void seqRivalChallenge::makeName() {
@@ -184,11 +89,11 @@ bool seqRivalChallenge::setChallengerInfo(const cSettingFile& file, cPlayerData&
   if (!file.searchCategory(rival)) return false;
   copyText(info.szRivalKey, cRivalChallengeInfo::kKeySize, rival);
 
-  RivalReader r(file, rival);
+  rivalchallenge::cRivalReader r(file, rival);
   const uint32_t d = drawU() & 1u;
   char key[64];
   std::snprintf(key, sizeof key, "Course%u", d);
-  const int32_t course = courseIndex(r.text(key));
+  const int32_t course = rivalchallenge::courseIndex(r.text(key));
   const uint32_t baseId = r.number("RivalBaseID");
   info.ulRivalID = (baseId + 32u + d) | (d << 16) | ((static_cast<uint32_t>(course) & 0xFFu) << 8) | 0xFF000000u;
   std::snprintf(key, sizeof key, "Dir%u", d);
@@ -213,9 +118,9 @@ bool seqRivalChallenge::setChallengerInfo(const cSettingFile& file, cPlayerData&
   std::snprintf(key, sizeof key, "MlgRangeFar%u", d);
   const float far = r.real(key);
   if (!r.ok()) return false;
-  info.aslWord[cRivalChallengeInfo::kWordRacePace] = static_cast<int32_t>(floatBits(pace));
-  info.aslWord[cRivalChallengeInfo::kWordKeepUp] = static_cast<int32_t>(floatBits(keepA));
-  info.aslWord[cRivalChallengeInfo::kWordKeepUp + 1] = static_cast<int32_t>(floatBits(keepB));
+  info.aslWord[cRivalChallengeInfo::kWordRacePace] = static_cast<int32_t>(rivalchallenge::floatBits(pace));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp] = static_cast<int32_t>(rivalchallenge::floatBits(keepA));
+  info.aslWord[cRivalChallengeInfo::kWordKeepUp + 1] = static_cast<int32_t>(rivalchallenge::floatBits(keepB));
   info.fMidRange = mid;
   info.fFarRange = far;
 
@@ -232,15 +137,7 @@ bool seqRivalChallenge::setChallengerInfo(const cSettingFile& file, cPlayerData&
   int32_t faceA = 0, faceB = 0;
   r.pairOfInts("VostFaceIndex", faceA, faceB);
   if (!r.ok()) return false;
-  copyText(info.szComment, cRivalChallengeInfo::kKeySize, comment);
-  for (int32_t i = 0; i < kMessageLines; ++i) {
-    copyText(reinterpret_cast<char*>(info.aucBlock) + i * kMessageSize, kMessageSize, lines[i]);
-  }
-  info.aslWord[0] = static_cast<int32_t>(challenger);
-  info.aslWord[1] = faceA;
-  info.aslWord[2] = faceB;
-  type = static_cast<int32_t>(challenger);
-  info.setupPlayerData();
+  rivalchallenge::fillChallenger(info, comment, lines, challenger, faceA, faceB, type);
   return true;
 }
 
@@ -262,10 +159,7 @@ const char* seqRivalChallenge::resourceKey() const {
 
 void seqRivalChallenge::requestLoad() {
   if (pStorage != nullptr) return;
-  cResourceList list;
-  cVostRivalChallenge::addResourceList(slChallengeType, resourceKey(), &list);
-  pStorage = new cResourceStorage();
-  pStorage->initialize(&list);
+  pStorage = rivalchallenge::requestPanelLoad(slChallengeType, resourceKey());
 }
 
 void seqRivalChallenge::onCreate(void*) {
@@ -292,16 +186,7 @@ void seqRivalChallenge::onDraw(void*) {
 }
 
 void seqRivalChallenge::onExit(void*) {
-  if (pPanel != nullptr) {
-    pPanel->destroy();
-    delete pPanel;
-    pPanel = nullptr;
-  }
-  if (pStorage != nullptr) {
-    pStorage->destroy();
-    delete pStorage;
-    pStorage = nullptr;
-  }
+  rivalchallenge::releasePanel(pPanel, pStorage);
 }
 
 void seqRivalChallenge::tickInitialize() {
@@ -321,40 +206,13 @@ void seqRivalChallenge::tickInitialize() {
 }
 
 void seqRivalChallenge::tickWaitForLoad() {
-  if (pStorage == nullptr) return;
-  if (!pStorage->isCompletedLoad()) {
-    pStorage->updateLoadingState(kLoadBudget);
-    if (!pStorage->isCompletedLoad()) return;
-  }
-  const cRivalChallengeInfo* info = challengeInfo();
-  pPanel = new cVostRivalChallenge();
-  pPanel->initialize(slChallengeType, resourceKey(), pStorage);
-  for (int32_t i = 0; i < kMessageLines && info != nullptr; ++i) {
-    pPanel->setText(i, reinterpret_cast<const char*>(info->aucBlock) + i * kMessageSize);
-  }
-  pPanel->open();
-  if (slChallengeType >= 0 && slChallengeType < 3) {
-    seqcommon::playSong(seqcommon::kSONG_SECOND, kChallengeSounds[slChallengeType], musicVolumeByte(), false);
-  }
+  if (!rivalchallenge::isPanelLoaded(pStorage)) return;
+  pPanel = rivalchallenge::openPanel(slChallengeType, resourceKey(), pStorage, challengeInfo());
   setPhase(kPHASE_CARD);
 }
 
 void seqRivalChallenge::tickCard() {
-  if (slStep == 0) {
-    slStep = 1;
-    slDeadline = seqcommon::deadlineIn(kCardLampMs);
-    return;
-  }
-  if (slStep == 1) {
-    if (!seqcommon::isTimeReached(slDeadline)) return;
-    seqcommon::setLamps(seqcommon::kLAMP_START);
-    slDeadline = seqcommon::deadlineIn(kCardDialogMs);
-    slStep = 2;
-    return;
-  }
-  if (!seqcommon::isTimeReached(slDeadline) && !seqcommon::isStartPressed()) return;
-  if (pPanel != nullptr) pPanel->showDialog();
-  setPhase(kPHASE_ACCEPT);
+  if (rivalchallenge::tickCard(slStep, slDeadline, pPanel)) setPhase(kPHASE_ACCEPT);
 }
 
 void seqRivalChallenge::tickAcceptCheck() {
@@ -366,31 +224,11 @@ void seqRivalChallenge::tickAcceptCheck() {
     startCountdown(kAcceptSeconds, kWarnSeconds);
     delete s_pYNSelector;
     s_pYNSelector = new AcceptYNSelector();
-    openDialog(rscDialogMessagesUTF8::rival_challenge);
-    d = dialog();
-    if (d != nullptr) {
-      d->setTranslate(0.0f, -116.0f);
-      d->setYes();
-    }
+    rivalchallenge::openAcceptDialog();
     return;
   }
   const uint32_t trg = pressed();
-  int32_t step = 0;
-  if ((trg & cUi::kBTN_STEP_LEFT) != 0) {
-    step = -1;
-  } else if ((trg & cUi::kBTN_STEP_RIGHT) != 0) {
-    step = 1;
-  }
-  if (step != 0 && s_pYNSelector->move(step, false)) {
-    seqcommon::playCue("cursol_move");
-    if (d != nullptr) {
-      if (s_pYNSelector->getCursor() == 1) {
-        d->setNo();
-      } else {
-        d->setYes();
-      }
-    }
-  }
+  rivalchallenge::stepAcceptCursor(trg, *s_pYNSelector);
   const bool expired = isCountdownExpired();
   if ((trg & kDecide) == 0 && !expired) {
     ringCountdown();
