@@ -6,22 +6,19 @@
 #include "game/app/GameSession.h"
 #include "game/app/Timer.h"
 #include "game/attract/SequenceName.h"
+#include "game/attract/ShopSteps.h"
 #include "game/input/Feedback.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/Garage.h"
 #include "game/playerdata/Player.h"
 #include "game/renderer/ResourceStorage.h"
-#include "game/screens2d/VostBackGround.h"
-#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/VostTuneShop.h"
-#include "game/screens2d/messages/DialogMessages.h"
-#include "game/screens2d/messages/VostMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
@@ -37,8 +34,6 @@ constexpr int32_t kBuyPauseMs = 350;
 constexpr int32_t kReportMs = 3500;
 constexpr int32_t kAfterReportMs = 1000;
 constexpr int32_t kStockMax = 45;
-// The top bar's module list of a shop opened without the bar already shown.
-constexpr unsigned long kTopBarShopList = 9;
 
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 cVostMessageDialog* dialog() { return vost() != nullptr ? vost()->getMessageDialog() : nullptr; }
@@ -110,15 +105,7 @@ void seqCustomShop::onCreate(void*) {
   // 5.
   if (cFeedback::pInstance != nullptr) cFeedback::pInstance->servoOff();
   // 6.
-  if (cVostManager* m = vost(); m != nullptr && m->getTopBar() != nullptr && !m->getTopBar()->isStarted()) {
-    cVostTopBar* bar = m->getTopBar();
-    bar->start();
-    bar->setTopBar_DispSystemWait();
-    if (cVostEffect* panel = bar->getPlayerPanel()) panel->swapMomlist(0UL, 1UL, kTopBarShopList, 1L);
-    bar->setTopBar_PlayerParam();
-    bar->setHeadLineString(0);
-    bar->setHeadLineColorNone();
-  }
+  shop_steps::startTopBar();
   // 7.
   if (cVostManager* m = vost()) {
     if (m->getGuide() != nullptr) m->getGuide()->stopGuide();
@@ -200,24 +187,9 @@ void seqCustomShop::tickWaitForLoad() {
     return;
   }
   cVostManager* m = vost();
-  // 1.
-  if (m != nullptr) {
-    m->stopLoadingScreen();
-    for (cVostBackGround* b : {m->getBackGround(), m->getBackGroundWipe()}) {
-      if (b != nullptr) b->setColorGreen();
-    }
-    if (cVostTopBar* bar = m->getTopBar()) {
-      bar->start();
-      bar->setTopBar_DispSystemWait();
-      bar->setHeadLineString(28);
-      bar->setHeadLineColorGreen();
-    }
-    // 2.
-    if (m->getGuide() == nullptr) m->makeVostGuide();
-    if (cVostGuide* guide = m->getGuide()) {
-      guide->startGuide(1, 0x10001);
-      if (cPlayer* p = player()) guide->setPoint(p->playerData.drvPoint);
-    }
+  // 1, 2.
+  if (cVostGuide* guide = shop_steps::showOpened()) {
+    if (cPlayer* p = player()) guide->setPoint(p->playerData.drvPoint);
   }
   // 3, 4.
   seqcommon::setLamps(kLampsShop);
@@ -240,19 +212,8 @@ void seqCustomShop::tickWaitForLoad() {
   } else {
     catalogue.initPartsShopData(shop(), &aeroSet, &other);
   }
-  // 7.
-  pScreen->setShopType(slShopKind);
-  pScreen->open(0, 0);
-  pScreen->setNetMember(bMember);
-  // 8.
-  if (slShopKind == shop_catalogue::kACCESSORY) pScreen->setCutOtherParts(!other);
-  if (slShopKind == shop_catalogue::kAERO) pScreen->setCutAeroSet(!aeroSet);
-  if (slShopKind == shop_catalogue::kFUNCTIONAL) {
-    catalogue.moveListCursorPos(shop());
-    if (const ListSelector* list = catalogue.categories.getCurrentData()) pScreen->changeList(list->getCursor());
-  }
-  // 9.
-  pScreen->cutCategory();
+  // 7, 8, 9.
+  shop_steps::openScreen(*pScreen, catalogue, shop(), slShopKind, 0, 0, bMember, aeroSet, other);
   slAfterWait = kPHASE_SELECT;
   slWaitMs = kOpenWaitMs;
   if (m != nullptr && m->getTopBar() != nullptr) {
@@ -263,12 +224,7 @@ void seqCustomShop::tickWaitForLoad() {
 }
 
 void seqCustomShop::tickWait() {
-  if (slStep == 0) {
-    slStep = 1;
-    slWaitDeadline = after(slWaitMs);
-  }
-  if (pScreen != nullptr) pScreen->setData();
-  if (waitOver()) {
+  if (shop_steps::tickOpenWait(slStep, slWaitDeadline, slWaitMs, pScreen.get())) {
     slShopDeadline = after(kShopMs);
     setPhase(slAfterWait);
   }
@@ -394,23 +350,7 @@ void seqCustomShop::tickQuestionYesNo() {
       const int32_t taken = countOf(trial.stockList, cCarPartsChangeManager::kStockSize);
       stockFull = pStock != nullptr && pStock->total + taken > kStockMax;
     }
-    if (d != nullptr) {
-      if (stockFull) {
-        d->set(rscDialogMessagesUTF8::purchase);
-        d->setMessage(rscMessagesUTF8::nsseqTuneShop::partsOut0.pick(), rscMessagesUTF8::nsseqTuneShop::partsOut1.pick());
-      } else {
-        d->set(rscDialogMessagesUTF8::purchase_short);
-      }
-      if (slShopKind == shop_catalogue::kFUNCTIONAL && e != nullptr) {
-        d->setTitle(e->pszQuestion);
-      } else if (category == shop_catalogue::kCategoryTransmission) {
-        d->setTitle(rscMessagesUTF8::nsseqTuneShop::transChange.pick());
-      } else if (category == shop_catalogue::kCategoryPaint) {
-        d->setTitle(rscMessagesUTF8::nsseqTuneShop::colorChange.pick());
-      }
-      d->start();
-      d->setYes();
-    }
+    shop_steps::askPurchase(d, slShopKind == shop_catalogue::kFUNCTIONAL, category, e, stockFull);
     slWaitDeadline = after(kQuestionArmMs);
     showTimeLeft();
     return;
@@ -485,11 +425,7 @@ void seqCustomShop::tickExitShop() {
   switch (slStep) {
     case 0:
       slStep = 1;
-      if (d != nullptr) {
-        d->set(rscDialogMessagesUTF8::exitshop_wide);
-        d->setMessage(timeUp() ? rscMessagesUTF8::nsseqTuneShop::exitShopTimeUp.pick() : rscMessagesUTF8::nsseqTuneShop::exitShop.pick());
-        d->start();
-      }
+      shop_steps::showClosing(d, timeUp());
       slWaitDeadline = after(1000);
       break;
     case 1:
@@ -530,13 +466,7 @@ void seqCustomShop::onDraw(void*) {
   preview.draw(slCategoryType == shop_catalogue::kCategoryExit, paintCategory());
 }
 
-void seqCustomShop::release() {
-  catalogue.clear();
-  if (pScreen != nullptr) pScreen->destroy();
-  pScreen.reset();
-  if (pStorage != nullptr) pStorage->destroy();
-  pStorage.reset();
-}
+void seqCustomShop::release() { shop_steps::releaseScreen(catalogue, pScreen, pStorage); }
 
 void seqCustomShop::onExit(void*) {
   // 1.

@@ -36,6 +36,7 @@ list(APPEND GAME_SOURCES
   attract/SeqTorvLogo.cpp
   attract/SeqUpdateRankTable.cpp
   attract/ShopCatalogue.cpp
+  attract/ShopSteps.cpp
   attract/ShopPreview.cpp
   attract/TARankingPlayer.cpp
   attract/UDPVLWatcher.cpp

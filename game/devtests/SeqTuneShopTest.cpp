@@ -12,6 +12,7 @@
 #include "engine/system/System.h"
 #include "game/app/Timer.h"
 #include "game/attract/SequenceName.h"
+#include "game/attract/ShopSteps.h"
 #include "game/carmodel/CarSelector.h"
 #include "game/course/CourseModel.h"
 #include "game/devtests/SeqCarShopDataCheck.h"
@@ -22,16 +23,12 @@
 #include "game/renderer/ModelObject.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ResourceStorage.h"
-#include "game/screens2d/VostBackGround.h"
-#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/VostTuneShop.h"
-#include "game/screens2d/messages/DialogMessages.h"
-#include "game/screens2d/messages/VostMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
@@ -47,7 +44,6 @@ constexpr uint32_t kLampsClosing = 0x80;
 constexpr int32_t kQuestionArmMs = 300;
 constexpr int32_t kBuyReportMs = 1500;
 constexpr int32_t kBuyEndMs = 500;
-constexpr unsigned long kTopBarShopList = 9;
 constexpr int32_t kExitPage = 7;
 constexpr int32_t kWarnSeconds = 6;
 constexpr int32_t kMaxPoints = shop_catalogue::kMaxPoints;
@@ -160,15 +156,7 @@ void seqTuneShopTest::onCreate(void*) {
   createCourse();
   if (cRenderer* r = cRenderer::getInstance()) r->setTone(1.0f, 1.0f, 1.0f);
   // 3.
-  if (m != nullptr && m->getTopBar() != nullptr && !m->getTopBar()->isStarted()) {
-    cVostTopBar* bar = m->getTopBar();
-    bar->start();
-    bar->setTopBar_DispSystemWait();
-    if (cVostEffect* panel = bar->getPlayerPanel()) panel->swapMomlist(0UL, 1UL, kTopBarShopList, 1L);
-    bar->setTopBar_PlayerParam();
-    bar->setHeadLineString(0);
-    bar->setHeadLineColorNone();
-  }
+  shop_steps::startTopBar();
   // 4.
   if (m != nullptr) m->startLoadingScreen(cVostManager::kLOADING_SCREEN_TUNE_SHOP, false);
   card.initialize();
@@ -326,20 +314,7 @@ void seqTuneShopTest::tickWaitForLoad() {
   }
   cVostManager* m = vost();
   // 1.
-  if (m != nullptr) {
-    m->stopLoadingScreen();
-    for (cVostBackGround* b : {m->getBackGround(), m->getBackGroundWipe()}) {
-      if (b != nullptr) b->setColorGreen();
-    }
-    if (cVostTopBar* bar = m->getTopBar()) {
-      bar->start();
-      bar->setTopBar_DispSystemWait();
-      bar->setHeadLineString(28);
-      bar->setHeadLineColorGreen();
-    }
-    if (m->getGuide() == nullptr) m->makeVostGuide();
-    if (cVostGuide* guide = m->getGuide()) guide->startGuide(1, 0x10001);
-  }
+  shop_steps::showOpened();
   seqcommon::setLamps(kLampsShop);
   // 2.
   pShop = std::make_unique<cVostTuneShop>();
@@ -357,20 +332,10 @@ void seqTuneShopTest::tickWaitForLoad() {
       }
     }
   }
-  // 5.
+  // 5, 6, 7. (Both accessory screens are the accessory shop's catalogue.)
   const ListSelector* list = catalogue.categories.getCurrentData();
-  pShop->setShopType(slShopType);
-  pShop->open(catalogue.categories.getCursor(), list != nullptr ? list->getCursor() : 0);
-  pShop->setNetMember(false);
-  // 6.
-  if (slShopType == kSHOP_ACCESSORY || slShopType == kSHOP_ACCESSORY_NO_PAINT) pShop->setCutOtherParts(!other);
-  if (slShopType == kSHOP_AERO) pShop->setCutAeroSet(!aeroSet);
-  if (slShopType == kSHOP_FUNCTIONAL) {
-    moveListCursorPos();
-    if (const ListSelector* l = catalogue.categories.getCurrentData()) pShop->changeList(l->getCursor());
-  }
-  // 7.
-  pShop->cutCategory();
+  shop_steps::openScreen(*pShop, catalogue, shop(), slShopType, catalogue.categories.getCursor(), list != nullptr ? list->getCursor() : 0,
+                         false, aeroSet, other);
   slPhaseAfterWait = kPHASE_SELECT;
   slWaitMs = kOpenWaitMs;
   if (m != nullptr && m->getTopBar() != nullptr) {
@@ -409,12 +374,7 @@ int32_t seqTuneShopTest::evalOwnParts(unsigned short partId) const {
 // ---- The shop's phases ----
 
 void seqTuneShopTest::tickWait() {
-  if (slStep == 0) {
-    slStep = 1;
-    slTimer = after(slWaitMs);
-  }
-  if (pShop != nullptr) pShop->setData();
-  if (static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(slTimer)) > 0) {
+  if (shop_steps::tickOpenWait(slStep, slTimer, slWaitMs, pShop.get())) {
     slShopStart = now();
     setPhase(slPhaseAfterWait);
   }
@@ -496,19 +456,7 @@ void seqTuneShopTest::tickQuestionYesNo() {
   cVostMessageDialog* d = dialog();
   if (slStep == 0) {
     slStep = 1;
-    const sShopPartsData* item = catalogue.currentEntry();
-    if (d != nullptr) {
-      d->set(rscDialogMessagesUTF8::purchase_short);
-      if (slShopType == kSHOP_FUNCTIONAL) {
-        if (item != nullptr) d->setTitle(item->pszQuestion);
-      } else if (slCurrentCategory == shop_catalogue::kCategoryTransmission) {
-        d->setTitle(rscMessagesUTF8::nsseqTuneShop::transChange.pick());
-      } else if (slCurrentCategory == shop_catalogue::kCategoryPaint) {
-        d->setTitle(rscMessagesUTF8::nsseqTuneShop::colorChange.pick());
-      }
-      d->start();
-      d->setYes();
-    }
+    shop_steps::askPurchase(d, slShopType == kSHOP_FUNCTIONAL, slCurrentCategory, catalogue.currentEntry(), false);
     slTimer = after(kQuestionArmMs);
   }
   showTimeLeft();
@@ -611,12 +559,8 @@ void seqTuneShopTest::tickExitShop() {
   const bool cardCar = ulGarageIndex != kDatabaseCar;
   if (slStep == 0) {
     slStep = 1;
-    if (d != nullptr) {
-      d->set(rscDialogMessagesUTF8::exitshop_wide);
-      const bool closed = static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(slShopStart)) > 0;
-      d->setMessage(closed ? rscMessagesUTF8::nsseqTuneShop::exitShopTimeUp.pick() : rscMessagesUTF8::nsseqTuneShop::exitShop.pick());
-      d->start();
-    }
+    const bool closed = static_cast<int32_t>(static_cast<uint32_t>(now()) - static_cast<uint32_t>(slShopStart)) > 0;
+    shop_steps::showClosing(d, closed);
     slTimer = after(1000);
     if (cardCar) {
       card.setCarSpec(ulGarageIndex, &spec);
@@ -715,11 +659,7 @@ void seqTuneShopTest::onDraw(void*) {
 // ---- The end ----
 
 void seqTuneShopTest::release() {
-  catalogue.clear();
-  if (pShop != nullptr) pShop->destroy();
-  pShop.reset();
-  if (pShopData != nullptr) pShopData->destroy();
-  pShopData.reset();
+  shop_steps::releaseScreen(catalogue, pShop, pShopData);
   preview.release();
 }
 
