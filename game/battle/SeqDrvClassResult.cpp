@@ -12,33 +12,22 @@
 #include "game/playerdata/DriverClass.h"
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostClassChangeMain.h"
-#include "game/race_screens/VostClassChangePanel.h"
 #include "game/race_screens/VostClassDemote.h"
 #include "game/race_screens/VostClassNormal.h"
 #include "game/race_screens/VostClassPreDemote.h"
 #include "game/race_screens/VostClassPrePromote.h"
-#include "game/race_screens/VostClassPromote.h"
 #include "game/race_screens/VostClassRemainFail.h"
 #include "game/race_screens/VostClassRemainSuccess.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
-#include "game/screens2d/VostPath.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
-#include "game/util/DelayCallbackManager.h"
 
 namespace {
 
-constexpr char kGaugeFile[] = "Zcla100_class_gauge_n_R8";
-constexpr char kPrePromoteFile[] = "Zcla300_class_prePromote_n_R8";
-constexpr char kRemainFailFile[] = "Zcla500_class_remain_fail_n_R8";
-constexpr char kPreDemoteFile[] = "Zcla300_class_preDemote_n_R8";
-constexpr char kRemainSuccessFile[] = "Zcla500_class_remain_success_n_R8";
-constexpr char kChangeFile[] = "Zcla400_class_change_n_R8";
-constexpr char kDemoteFile[] = "Zcla410_class_demote_n_R8";
 constexpr uint32_t kEventFlag = 0x08;
 constexpr int32_t kSecondJingleVolumeByte = 2;
 
@@ -58,23 +47,6 @@ void stopPlayer(caPlayADX* player) {
   if (sound != nullptr && player != nullptr) sound->stop(player);
 }
 
-
-template <class T>
-void freeScreen(T*& screen) {
-  if (screen == nullptr) return;
-  screen->destroy();
-  delete screen;
-  screen = nullptr;
-}
-
-template <class T>
-T* makeOn(cResourceStorage* storage, const char* file, unsigned long trunk) {
-  T* screen = new T();
-  VelkDataInst* inst = storage != nullptr ? storage->getVelkDataInst(VOST_GAMEPATH(file)) : nullptr;
-  screen->initialize(inst, trunk, 1.0f);
-  return screen;
-}
-
 }  // namespace
 
 namespace drvclass {
@@ -89,6 +61,35 @@ int32_t prideRollStep(int32_t roll) {
   roll = static_cast<int32_t>((static_cast<int64_t>(roll) + 11111) % 99999);
   if ((roll / 10000) % 10 == 0) roll = static_cast<int32_t>((static_cast<int64_t>(roll) + 11111) % 99999);
   return roll;
+}
+
+bool gaugeSoundStep(int32_t t, int32_t e, int32_t before, int32_t after, int32_t delay, int32_t& soundClock, int32_t& lastSounded) {
+  if (!seqcommon::isTimeReached(t, static_cast<int32_t>(static_cast<uint32_t>(soundClock) + static_cast<uint32_t>(delay)))) return false;
+  bool still = false;
+  if (after == before) {
+    still = true;
+  } else {
+    const int32_t v = gaugeAt(before, after, e, delay);
+    if (v != lastSounded) {
+      seqcommon::playCue(lastSounded == 0 ? "class_levelgauge_start" : "class_levelgauge_updown");
+      lastSounded = v;
+    }
+  }
+  soundClock = static_cast<int32_t>(static_cast<uint32_t>(soundClock) + static_cast<uint32_t>(seqDrvClassResult::kSoundStepMs));
+  return still;
+}
+
+void prideRollTick(int32_t t, int32_t before, int32_t after, int32_t& stepStart, int32_t& soundClock, int32_t& shown) {
+  if (after == before) {
+    stepStart = static_cast<int32_t>(static_cast<uint32_t>(t) - 1000u);
+    return;
+  }
+  shown = prideRollStep(shown);
+  const uint32_t step = static_cast<uint32_t>(seqDrvClassResult::kPrideSoundStepMs);
+  if (seqcommon::isTimeReached(t, static_cast<int32_t>(static_cast<uint32_t>(soundClock) + step))) {
+    seqcommon::playCue(after > before ? "pride_count_up" : "pride_count_down");
+    soundClock = static_cast<int32_t>(static_cast<uint32_t>(soundClock) + step);
+  }
 }
 
 int32_t outcome(int32_t endReason, int32_t rank, bool linkLost) {
@@ -177,7 +178,7 @@ void seqNetDrvClassResult::makeName() {
   setName("NetDrvClassResult");
 }
 
-seqDrvClassResult::~seqDrvClassResult() { releaseAll(); }
+seqDrvClassResult::~seqDrvClassResult() = default;
 
 cPlayerData* seqDrvClassResult::player() const {
   cGameSession* s = cGameSession::_pInstance;
@@ -236,62 +237,24 @@ void seqDrvClassResult::tickUpdate() {
   slGaugeAfter = pClass->points;
   slLevelAfter = pClass->classIndex;
   if (slCode == cDriverClass::kRESULT_PROMOTED || slCode == cDriverClass::kRESULT_DEMOTED) {
-    requestChange();
+    screens.requestChange(slCode == cDriverClass::kRESULT_PROMOTED, slLevelBefore, slLevelAfter);
     setPhase(kPHASE_LOAD_CHANGE);
   } else {
     const bool event = s != nullptr && (s->getModeFlags() & kEventFlag) != 0;
     seqcommon::playSong(seqcommon::kSONG_MUSIC, event ? "SONG:RESULT02" : "SONG:RESULT01", bgmVolume(), true);
-    requestNormal();
+    screens.requestNormal(slCode);
     setPhase(kPHASE_LOAD_NORMAL);
   }
   slStepStart = seqcommon::now();
 }
 
-// 2. Resources.
-void seqDrvClassResult::requestNormal() {
-  if (pResource != nullptr) return;
-  cResourceList list;
-  list.addFile(VOST_GAMEPATH(kGaugeFile), cResourceList::kTYPE_VELOSTRA);
-  const char* extra = nullptr;
-  switch (slCode) {
-    case 1: extra = kPrePromoteFile; break;
-    case 2: extra = kRemainFailFile; break;
-    case 3: extra = kPreDemoteFile; break;
-    case 4: extra = kRemainSuccessFile; break;
-    default: break;
-  }
-  if (extra != nullptr) list.addFile(VOST_GAMEPATH(extra), cResourceList::kTYPE_VELOSTRA);
-  pResource = new cResourceStorage();
-  pResource->initialize(&list);
-}
-
-void seqDrvClassResult::requestChange() {
-  if (pResource != nullptr) return;
-  cResourceList list;
-  list.addFile(VOST_GAMEPATH(kChangeFile), cResourceList::kTYPE_VELOSTRA);
-  if (slCode == cDriverClass::kRESULT_PROMOTED) {
-    list.addFile(cVostClassPromote::getResourceFileName(slLevelAfter), cResourceList::kTYPE_VELOSTRA);
-  } else {
-    list.addFile(VOST_GAMEPATH(kDemoteFile), cResourceList::kTYPE_VELOSTRA);
-    pDemote = new cVostClassDemote();
-    pDemote->startLoadResource(slLevelBefore);
-  }
-  pResource = new cResourceStorage();
-  pResource->initialize(&list);
-}
-
-// 3. Waiting for the resources.
+// 2. Waiting for the resources (a storage not yet requested counts as loaded).
 bool seqDrvClassResult::loaded() {
-  bool done = true;
-  if (pResource != nullptr && !pResource->isCompletedLoad()) {
-    pResource->updateLoadingState(kLoadBudget);
-    done = pResource->isCompletedLoad();
-  }
-  if (slCode == cDriverClass::kRESULT_DEMOTED && pDemote != nullptr && !pDemote->isCompletedLoad()) {
-    pDemote->updateLoadResource();
-    done = done && pDemote->isCompletedLoad();
-  }
-  return done;
+  const bool demoted = slCode == cDriverClass::kRESULT_DEMOTED;
+  screens.updateLoad(demoted);
+  const cResourceStorage* r = screens.pResource;
+  const cVostClassDemote* d = screens.pDemote;
+  return (r == nullptr || r->isCompletedLoad()) && (!demoted || d == nullptr || d->isCompletedLoad());
 }
 
 void seqDrvClassResult::showNames() {
@@ -304,79 +267,49 @@ void seqDrvClassResult::showNames() {
     name = p->driverName;
     team = p->teamName;
   }
-  if (pNormal != nullptr) {
-    pNormal->setAvatar(avatar);
-    pNormal->setDriverName(name);
-    pNormal->setTeamName(team);
+  if (cVostClassNormal* normal = screens.pNormal) {
+    normal->setAvatar(avatar);
+    normal->setDriverName(name);
+    normal->setTeamName(team);
   }
-  if (pChangeMain != nullptr) {
-    pChangeMain->setAvatar(avatar);
-    pChangeMain->setDriverName(name);
-    pChangeMain->setTeamName(team);
+  if (cVostClassChangeMain* main = screens.pChangeMain) {
+    main->setAvatar(avatar);
+    main->setDriverName(name);
+    main->setTeamName(team);
   }
 }
 
 void seqDrvClassResult::tickLoadNormal() {
   if (!loaded()) return;
-  pNormal = makeOn<cVostClassNormal>(pResource, kGaugeFile, 0);
-  switch (slCode) {
-    case 1: pPrePromote = makeOn<cVostClassPrePromote>(pResource, kPrePromoteFile, 0); break;
-    case 2: pRemainFail = makeOn<cVostClassRemainFail>(pResource, kRemainFailFile, 0); break;
-    case 3: pPreDemote = makeOn<cVostClassPreDemote>(pResource, kPreDemoteFile, 0); break;
-    case 4: pRemainSuccess = makeOn<cVostClassRemainSuccess>(pResource, kRemainSuccessFile, 0); break;
-    default: break;
-  }
-  pNormal->openGauge();
-  if (slLevelBefore == cDriverClass::kClassMax) {
-    pNormal->openPride();
-    pNormal->setPride(slGaugeBefore);
-  } else {
-    pNormal->setGauge(static_cast<float>(slGaugeBefore));
-  }
+  screens.makeNormal(slCode, slLevelBefore, slGaugeBefore);
   slShownGauge = slGaugeBefore;
-  pNormal->setClass(slLevelBefore);
   showNames();
   setPhase(slLevelBefore == cDriverClass::kClassMax ? kPHASE_PRIDE : kPHASE_GAUGE);
 }
 
 void seqDrvClassResult::tickLoadChange() {
   if (!loaded()) return;
-  pChangeMain = makeOn<cVostClassChangeMain>(pResource, kChangeFile, 0);
-  pChangePanel = makeOn<cVostClassChangePanel>(pResource, kChangeFile, 1);
-  if (slCode == cDriverClass::kRESULT_PROMOTED) {
-    pPromote = new cVostClassPromote();
-    const char* file = cVostClassPromote::getResourceFileName(slLevelAfter);
-    pPromote->initialize(pResource != nullptr ? pResource->getVelkDataInst(file) : nullptr, 0, 1.0f);
-  } else if (pDemote != nullptr) {
-    pDemote->initAndSet(pResource != nullptr ? pResource->getVelkDataInst(VOST_GAMEPATH(kDemoteFile)) : nullptr,
-                        slLevelBefore);
-  }
-  if (slLevelBefore == cDriverClass::kClassMax) {
-    pChangeMain->openPride();
-    pChangeMain->setPride(slGaugeBefore);
-  } else {
-    pChangeMain->openGauge();
-    pChangeMain->setGauge(slGaugeBefore);
-  }
-  pChangeMain->setClass(slLevelBefore);
+  screens.makeChange(slCode == cDriverClass::kRESULT_PROMOTED, slLevelBefore, slLevelAfter, slGaugeBefore);
   showNames();
   setPhase(kPHASE_CEREMONY);
 }
 
 void seqDrvClassResult::showAfter(bool pride) {
-  if (pNormal == nullptr) return;
+  cVostClassNormal* normal = screens.pNormal;
+  if (normal == nullptr) return;
   if (pride) {
-    pNormal->setPride(slGaugeAfter);
+    normal->setPride(slGaugeAfter);
   } else {
-    pNormal->setGauge(static_cast<float>(slGaugeAfter));
+    normal->setGauge(static_cast<float>(slGaugeAfter));
   }
   slShownGauge = slGaugeAfter;
-  pNormal->setClass(slLevelAfter);
+  normal->setClass(slLevelAfter);
   showNames();
 }
 
 // 4. The gauge animation.
 void seqDrvClassResult::tickGauge() {
+  cVostClassNormal* normal = screens.pNormal;
   const int32_t t = seqcommon::now();
   const bool start = seqcommon::isStartPressed();
   if (slStep == 0) {
@@ -391,24 +324,13 @@ void seqDrvClassResult::tickGauge() {
     if (start) e = end;
     if (e > slGaugeDelay) {
       slShownGauge = drvclass::gaugeAt(slGaugeBefore, slGaugeAfter, e, slGaugeDelay);
-      if (pNormal != nullptr) pNormal->setGauge(static_cast<float>(slShownGauge));
+      if (normal != nullptr) normal->setGauge(static_cast<float>(slShownGauge));
     }
-    if (seqcommon::isTimeReached(t, static_cast<int32_t>(static_cast<uint32_t>(slSoundClock) + static_cast<uint32_t>(slGaugeDelay)))) {
-      if (slGaugeAfter == slGaugeBefore) {
-        e = end;
-      } else {
-        const int32_t v = drvclass::gaugeAt(slGaugeBefore, slGaugeAfter, e, slGaugeDelay);
-        if (v != slLastSounded) {
-          seqcommon::playCue(slLastSounded == 0 ? "class_levelgauge_start" : "class_levelgauge_updown");
-          slLastSounded = v;
-        }
-      }
-      slSoundClock = static_cast<int32_t>(static_cast<uint32_t>(slSoundClock) + kSoundStepMs);
-    }
+    if (drvclass::gaugeSoundStep(t, e, slGaugeBefore, slGaugeAfter, slGaugeDelay, slSoundClock, slLastSounded)) e = end;
     if (e < end) return;
     seqcommon::lampsOff();
     if (slGaugeAfter != slGaugeBefore) seqcommon::playCue("class_gauge_stop");
-    if (pNormal != nullptr) pNormal->blinkGauge();
+    if (normal != nullptr) normal->blinkGauge();
     showAfter(false);
     switch (slCode) {
       case 1: case 2: case 3: case 4: case 11: case 12: setPhase(kPHASE_GAUGE_NOTICE); return;
@@ -431,13 +353,14 @@ void seqDrvClassResult::tickGauge() {
   }
   if (!elapsed(1000)) return;
   seqcommon::lampsOff();
-  if (pNormal != nullptr) pNormal->closeGauge();
+  if (normal != nullptr) normal->closeGauge();
   showAfter(false);
   setPhase(kPHASE_HOLD);
 }
 
 // 5 and 7. The notice after the gauge or the pride points.
 void seqDrvClassResult::tickNotice(bool afterPride) {
+  cVostClassNormal* normal = screens.pNormal;
   const int32_t t = seqcommon::now();
   if (slStep == 0) {
     slStepStart = t;
@@ -447,7 +370,7 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
   }
   if (slStep == 1) {
     if (!elapsed(500)) return;
-    drvclass::openNotice(slCode, slLevelAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
+    drvclass::openNotice(slCode, slLevelAfter, afterPride, screens.notices());
     slStepStart = t;
     slStep = 2;
     return;
@@ -465,12 +388,12 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
   }
   if (!elapsed(2000)) return;
   seqcommon::lampsOff();
-  drvclass::closeNotice(slCode, slLevelAfter, afterPride, {pPrePromote, pRemainFail, pPreDemote, pRemainSuccess});
-  if (pNormal != nullptr) {
+  drvclass::closeNotice(slCode, slLevelAfter, afterPride, screens.notices());
+  if (normal != nullptr) {
     if (afterPride) {
-      pNormal->closePride();
+      normal->closePride();
     } else {
-      pNormal->closeGauge();
+      normal->closeGauge();
     }
   }
   showAfter(afterPride);
@@ -479,6 +402,7 @@ void seqDrvClassResult::tickNotice(bool afterPride) {
 
 // 6. The pride points.
 void seqDrvClassResult::tickPride() {
+  cVostClassNormal* normal = screens.pNormal;
   const int32_t t = seqcommon::now();
   const bool start = seqcommon::isStartPressed();
   switch (slStep) {
@@ -494,23 +418,15 @@ void seqDrvClassResult::tickPride() {
       slStep = 2;
       return;
     case 2:
-      if (slGaugeAfter == slGaugeBefore) {
-        slStepStart = static_cast<int32_t>(static_cast<uint32_t>(t) - 1000u);
-      } else {
-        slRoll = drvclass::prideRollStep(slRoll);
-        if (seqcommon::isTimeReached(t, static_cast<int32_t>(static_cast<uint32_t>(slSoundClock) + kPrideSoundStepMs))) {
-          seqcommon::playCue(slGaugeAfter > slGaugeBefore ? "pride_count_up" : "pride_count_down");
-          slSoundClock = static_cast<int32_t>(static_cast<uint32_t>(slSoundClock) + kPrideSoundStepMs);
-        }
-      }
+      drvclass::prideRollTick(t, slGaugeBefore, slGaugeAfter, slStepStart, slSoundClock, slRoll);
       if (!start && !elapsed(1000)) {
         slShownGauge = slRoll;
-        if (pNormal != nullptr) pNormal->setPride(slRoll);
+        if (normal != nullptr) normal->setPride(slRoll);
         return;
       }
       seqcommon::lampsOff();
       slShownGauge = slGaugeAfter;
-      if (pNormal != nullptr) pNormal->setPride(slGaugeAfter);
+      if (normal != nullptr) normal->setPride(slGaugeAfter);
       slStepStart = t;
       if (slCode == 3 || slCode == 4 || slCode == 12) {
         setPhase(kPHASE_PRIDE_NOTICE);
@@ -531,7 +447,7 @@ void seqDrvClassResult::tickPride() {
       }
       if (!elapsed(2000)) return;
       seqcommon::lampsOff();
-      if (pNormal != nullptr) pNormal->closePride();
+      if (normal != nullptr) normal->closePride();
       showAfter(true);
       setPhase(kPHASE_HOLD);
       return;
@@ -552,57 +468,22 @@ void seqDrvClassResult::tickCeremony() {
     case 1: {
       if (!start && !elapsed(2000)) return;
       seqcommon::lampsOff();
-      if (pChangeMain != nullptr) {
-        if (slLevelBefore == cDriverClass::kClassMax) {
-          pChangeMain->closePride();
-          pChangeMain->setPride(slGaugeBefore);
-        } else {
-          pChangeMain->closeGauge();
-          pChangeMain->setGauge(slGaugeBefore);
-        }
-        pChangeMain->setClass(slLevelBefore);
-      }
+      screens.openPanel(slLevelBefore, slGaugeBefore);
       showNames();
-      if (pChangePanel != nullptr) {
-        pChangePanel->setPanelLightOpen(slLevelBefore);
-        pChangePanel->openPanel();
-      }
-      if (cDelayCallbackManager* delay = cDelayCallbackManager::_pInstance) {
-        if (promoted && slLevelAfter == cDriverClass::kClassMax) {
-          delay->requestCallback("RankUpSS", 910, drvclass::RankUpSS, this, DELAY_CALLBACK_TYPE_SOUND);
-        } else if (promoted) {
-          delay->requestCallback("RankUp", 600, drvclass::RankUp, this, DELAY_CALLBACK_TYPE_SOUND);
-        } else if (slLevelBefore == cDriverClass::kClassMax) {
-          delay->requestCallback("RankDownSS", 800, drvclass::RankDownSS, this, DELAY_CALLBACK_TYPE_SOUND);
-        } else {
-          delay->requestCallback("RankDown", 800, drvclass::RankDown, this, DELAY_CALLBACK_TYPE_SOUND);
-        }
-      }
+      drvclass::cClassScreens::requestJingle(promoted, slLevelBefore, slLevelAfter, drvclass::cClassScreens::kJingles, this);
       slStepStart = t;
       slStep = 2;
       return;
     }
     case 2:
       if (!elapsed(2000)) return;
-      if (pChangePanel != nullptr) {
-        if (promoted) {
-          pChangePanel->lightOnPanel(slLevelAfter);
-        } else {
-          pChangePanel->lightOffPanel(slLevelBefore);
-        }
-      }
+      screens.lightPanel(promoted, slLevelBefore, slLevelAfter);
       slStepStart = t;
       slStep = 3;
       return;
     case 3:
       if (!elapsed(1000)) return;
-      if (promoted && pPromote != nullptr) {
-        pPromote->open();
-        pPromote->setClass(slLevelAfter);
-      } else if (!promoted && pDemote != nullptr) {
-        pDemote->open();
-        pDemote->setClass(slLevelBefore);
-      }
+      screens.openCeremony(promoted, slLevelBefore, slLevelAfter);
       slStepStart = t;
       slStep = 4;
       return;
@@ -619,19 +500,8 @@ void seqDrvClassResult::tickCeremony() {
       }
       if (!elapsed(3000)) return;
       seqcommon::lampsOff();
-      if (pChangePanel != nullptr) {
-        pChangePanel->setPanelLightClose(slLevelAfter);
-        pChangePanel->closePanel();
-      }
-      if (pChangeMain != nullptr) pChangeMain->closeAll();
+      screens.closeCeremony(promoted, slLevelBefore, slLevelAfter);
       showNames();
-      if (promoted && pPromote != nullptr) {
-        pPromote->close();
-        pPromote->setClass(slLevelAfter);
-      } else if (!promoted && pDemote != nullptr) {
-        pDemote->close();
-        pDemote->setClass(slLevelBefore);
-      }
       setPhase(kPHASE_HOLD);
       return;
   }
@@ -646,28 +516,11 @@ void seqDrvClassResult::tickHold() {
   if (seqcommon::isStartPressed() || elapsed(1000)) setPhase(kPHASE_KILL);
 }
 
-void seqDrvClassResult::releaseAll() {
-  freeScreen(pNormal);
-  freeScreen(pChangeMain);
-  freeScreen(pChangePanel);
-  freeScreen(pPromote);
-  freeScreen(pDemote);
-  freeScreen(pPrePromote);
-  freeScreen(pPreDemote);
-  freeScreen(pRemainFail);
-  freeScreen(pRemainSuccess);
-  if (pResource != nullptr) {
-    pResource->destroy();
-    delete pResource;
-    pResource = nullptr;
-  }
-}
-
 void seqDrvClassResult::onExit(void*) {
   if (const cApplication* app = cApplication::pInst) {
     stopPlayer(app->pADXPair[0]);
     stopPlayer(app->pADXPair[1]);
   }
-  releaseAll();
+  screens.release();
   slResult = 0;
 }

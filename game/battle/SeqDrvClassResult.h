@@ -16,14 +16,9 @@
 #include <cstdint>
 
 #include "game/app/Sequence.h"
+#include "game/battle/DrvClassScreens.h"
 
 class cDriverClass;
-class cResourceStorage;
-class cVostClassNormal;
-class cVostClassChangeMain;
-class cVostClassChangePanel;
-class cVostClassPromote;
-class cVostClassDemote;
 class cVostClassPrePromote;
 class cVostClassPreDemote;
 class cVostClassRemainFail;
@@ -39,6 +34,15 @@ int32_t gaugeAt(int32_t before, int32_t after, int32_t e, int32_t delay);
 // One step of the pride roll: (roll + 11111) mod 99999, once more when its ten-thousands digit
 // is then 0.
 int32_t prideRollStep(int32_t roll);
+// The gauge's sound at t, e ms into the gauge: once the sound clock is delay ms behind, a cue
+// when the gauge's value has moved since the last one ("class_levelgauge_start" the first
+// time, "class_levelgauge_updown" after) and the clock 100 ms on. True when the clock was due
+// and the points do not move (the gauge has nothing to run).
+bool gaugeSoundStep(int32_t t, int32_t e, int32_t before, int32_t after, int32_t delay, int32_t& soundClock, int32_t& lastSounded);
+// The pride count's tick at t: unmoved points put the step's start a second back (the count
+// ends at once); otherwise the shown count rolls one step and, every 60 ms of the sound clock,
+// the count cue up or down.
+void prideRollTick(int32_t t, int32_t before, int32_t after, int32_t& stepStart, int32_t& soundClock, int32_t& shown);
 // The outcome of a battle for the class update: -1 lost (an early end or not first), 1 won,
 // 0 won against the computer (the opponent's link was lost).
 int32_t outcome(int32_t endReason, int32_t rank, bool linkLost);
@@ -106,24 +110,13 @@ public:
   int32_t slLastSounded = 0;
   int32_t slRoll = 0;
   int32_t slShownGauge = 0;  // the value the gauge or the pride counter shows now
-  cVostClassNormal* pNormal = nullptr;
-  cVostClassChangeMain* pChangeMain = nullptr;
-  cVostClassChangePanel* pChangePanel = nullptr;
-  cVostClassPromote* pPromote = nullptr;
-  cVostClassDemote* pDemote = nullptr;
-  cVostClassPrePromote* pPrePromote = nullptr;
-  cVostClassPreDemote* pPreDemote = nullptr;
-  cVostClassRemainFail* pRemainFail = nullptr;
-  cVostClassRemainSuccess* pRemainSuccess = nullptr;
-  cResourceStorage* pResource = nullptr;
+  drvclass::cClassScreens screens;
 
 protected:
   explicit seqDrvClassResult(bool network) : bNetwork(network) {}
 
 private:
   void tickUpdate();
-  void requestNormal();
-  void requestChange();
   bool loaded();
   void tickLoadNormal();
   void tickLoadChange();
@@ -134,7 +127,6 @@ private:
   void tickHold();
   void showNames();
   void showAfter(bool pride);
-  void releaseAll();
   cPlayerData* player() const;
   bool elapsed(int32_t ms) const;
 

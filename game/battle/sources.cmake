@@ -7,6 +7,7 @@ list(APPEND GAME_SOURCES
   battle/SeqNetAvatarSlot.cpp
   battle/SeqVSAvatarPoint.cpp
   battle/SeqDrvClassResult.cpp
+  battle/DrvClassScreens.cpp
   battle/SeqBattleContinue.cpp
   battle/SeqVSContinue.cpp
   battle/SeqNetContinue.cpp

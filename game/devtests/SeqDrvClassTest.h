@@ -13,18 +13,9 @@
 #include <cstdint>
 
 #include "game/app/Sequence.h"
+#include "game/battle/DrvClassScreens.h"
 
 class cDrvClassTestController;
-class cResourceStorage;
-class cVostClassNormal;
-class cVostClassChangeMain;
-class cVostClassChangePanel;
-class cVostClassPromote;
-class cVostClassDemote;
-class cVostClassPrePromote;
-class cVostClassPreDemote;
-class cVostClassRemainFail;
-class cVostClassRemainSuccess;
 
 class seqDrvClassTest : public cSequence {
 public:
@@ -58,6 +49,7 @@ public:
   void updateLoadClassResult();
   void tickWaitAndKill();
 
+  // The class result's jingles (drvclass), as the delayed-callback manager calls them.
   static void callRankUp(void* arg, int32_t type, const char* name);
   static void callRankUpSS(void* arg, int32_t type, const char* name);
   static void callRankDown(void* arg, int32_t type, const char* name);
@@ -74,16 +66,8 @@ public:
   int32_t slClassBefore = 1;
   int32_t slClassAfter = 1;
   int32_t slShownPride = 0;
-  cVostClassNormal* pNormal = nullptr;
-  cVostClassChangeMain* pChangeMain = nullptr;
-  cVostClassChangePanel* pChangePanel = nullptr;
-  cVostClassPromote* pPromote = nullptr;
-  cVostClassDemote* pDemote = nullptr;
-  cVostClassPrePromote* pPrePromote = nullptr;
-  cVostClassPreDemote* pPreDemote = nullptr;
-  cVostClassRemainFail* pRemainFail = nullptr;
-  cVostClassRemainSuccess* pRemainSuccess = nullptr;
-  cResourceStorage* pResource = nullptr;
+  // The class result's screens and their storage.
+  drvclass::cClassScreens screens;
   cDrvClassTestController* pController = nullptr;
 
 private:

@@ -114,9 +114,9 @@ TEST_F(DrvClassTest, CarriedOverPatternsLoadOnlyTheGaugeAndShowTheDialog) {
   for (uint32_t pattern : {7u, 8u}) {
     seqDrvClassTest* s = decide(pattern, 4, 4, 40, 45);
     for (int i = 0; i < 200 && current() != nullptr && s->slPhase != seqDrvClassTest::kPHASE_GAUGE; ++i) frame1();
-    ASSERT_NE(s->pResource, nullptr);
-    EXPECT_EQ(s->pResource->getCompletedResourceNumber(), 1u);
-    EXPECT_EQ(s->pPrePromote, nullptr);
+    ASSERT_NE(s->screens.pResource, nullptr);
+    EXPECT_EQ(s->screens.pResource->getCompletedResourceNumber(), 1u);
+    EXPECT_EQ(s->screens.pPrePromote, nullptr);
     ASSERT_TRUE(runToEnd(1000));
     EXPECT_TRUE(visited(seqDrvClassTest::kPHASE_GAUGE_PATTERN));
     seqs_.reset();
