@@ -9,10 +9,10 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/BattleRoot.h"
 #include "game/battle/BattleScreens.h"
+#include "game/battle/MatchingSteps.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/NetStatMonitor.h"
 #include "game/playerdata/Player.h"
-#include "game/race_screens/VostNewChallenger.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostEntryPack.h"
 #include "game/screens2d/VostMatchingSubPack.h"
@@ -21,8 +21,6 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
-#include "game/util/Config.h"
-#include "game/util/System.h"
 
 namespace rscMessagesUTF8::nsseqNetMatchingSelect {
 const char* const winUp[2] = {"今回のバトルに勝利すると %s クラスに昇格します。 ", "这场比赛胜利的话，就将升至 %s 级。 "};
@@ -31,18 +29,6 @@ const char* const loseDown[2] = {"今回のバトルに敗北すると %s クラ
 
 namespace {
 
-cMatchInterface* matchInterface() {
-  const cGameSession* s = cGameSession::_pInstance;
-  return s != nullptr ? dynamic_cast<cMatchInterface*>(s->pMatchInterface) : nullptr;
-}
-bool incoming() {
-  const cGameSession* s = cGameSession::_pInstance;
-  return s != nullptr && s->isIncomingMatch();
-}
-bool giveUp() {
-  const cConfig* c = cSystem::getConfig();
-  return c == nullptr || c->bMatchingSearch;
-}
 int32_t now() { return seqcommon::now(); }
 
 }  // namespace
@@ -89,7 +75,7 @@ void seqNetMatchingSelect::onCreate(void*) {
   battle::topBarSystemWait();
   // 4.
   cGameSession* s = cGameSession::_pInstance;
-  cMatchInterface* m = matchInterface();
+  cMatchInterface* m = battle::matchInterface();
   if (m != nullptr) m->initialize();
   if (s != nullptr) {
     s->incMatchingLostCounterForeground();
@@ -123,66 +109,41 @@ void seqNetMatchingSelect::tickWaitForLoadResource() {
 
 void seqNetMatchingSelect::tickMatchingSearch() {
   if (bPhaseChanged) return;
-  if (battle::isDialogClosed()) {
-    setPhase(kPHASE_RIVAL_FOUND);
-    return;
-  }
-  if (incoming()) {
-    if (!battle::isDialogOpen()) {
-      setPhase(kPHASE_RIVAL_FOUND);  // no dialog to close
-    } else {
-      battle::closeDialog();
-    }
-    return;
-  }
+  const battle::SEARCH_STEP step = battle::searchStep();
+  if (step == battle::kSEARCH_FOUND) setPhase(kPHASE_RIVAL_FOUND);
+  if (step != battle::kSEARCH_GOING) return;
   if (!seqcommon::isTimeReached(slDeadline)) return;
-  battle::closeDialog();
-  if (giveUp()) {
+  if (battle::searchRanOut()) {
     slResult = 3;
     setPhase(kPHASE_END);
     return;
   }
   slDeadline = now() + kNotFoundMs;
-  seqcommon::playCue("select_a");
   setPhase(kPHASE_WAIT_MODE_SELECT);
 }
 
 void seqNetMatchingSelect::tickWaitModeSelect() {
-  if (bPhaseChanged) {
-    battle::showDialog(rscDialogMessagesUTF8::notfound_publicbattle);
-    bChallenger = false;
-    return;
-  }
-  if (incoming()) bChallenger = true;
-  const bool over = bChallenger || seqcommon::isTimeReached(slDeadline);
-  if (battle::isDialogOpen()) {
-    if (over) battle::closeDialog();
-    return;
-  }
-  if (!battle::isDialogClosed() && !over) return;  // no dialog: the same limits
-  if (bChallenger || incoming()) {
-    setPhase(kPHASE_RIVAL_FOUND);
-  } else {
-    slResult = 2;
-    setPhase(kPHASE_END);
+  switch (battle::notFoundStep(bPhaseChanged, bChallenger, slDeadline)) {
+    case battle::kNOT_FOUND_CHALLENGER:
+      setPhase(kPHASE_RIVAL_FOUND);
+      break;
+    case battle::kNOT_FOUND_NOBODY:
+      slResult = 2;
+      setPhase(kPHASE_END);
+      break;
+    default: break;
   }
 }
 
 void seqNetMatchingSelect::tickRivalFound() {
-  cVostNewChallenger* b = battle::banner();
   if (bPhaseChanged) {
-    if (b != nullptr && b->slState != cVostNewChallenger::kSHOWN) b->show(-1);
-    battle::topBarSystemWait();
+    battle::showChallengerBanner();
     slDeadline = now() + (slPromotion == 0 ? kFoundMs : kFoundPendingMs);
     return;
   }
-  if (battle::isBannerIdle()) {
-    seqcommon::playCue("rival_found");
-    slNoticeStep = 0;
-    setPhase(kPHASE_SHOW_BATTLE_MODE);
-    return;
-  }
-  if (seqcommon::isTimeReached(slDeadline) && b != nullptr && b->slState != cVostNewChallenger::kCLOSING) b->close();
+  if (!battle::challengerBannerStep(slDeadline)) return;
+  slNoticeStep = 0;
+  setPhase(kPHASE_SHOW_BATTLE_MODE);
 }
 
 void seqNetMatchingSelect::tickShowBatteMode() {

@@ -6,37 +6,23 @@
 #include "game/app/GameSession.h"
 #include "game/battle/BattleRoot.h"
 #include "game/battle/BattleScreens.h"
+#include "game/battle/MatchingSteps.h"
 #include "game/battle/PlayerCarViewer.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/StoreMonitor.h"
-#include "game/race_screens/VostNewChallenger.h"
 #include "game/screens2d/VostEntryPack.h"
 #include "game/screens2d/VostPack.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
-#include "game/util/Config.h"
-#include "game/util/System.h"
 
 namespace {
 
-cMatchInterface* matchInterface() {
-  const cGameSession* s = cGameSession::_pInstance;
-  return s != nullptr ? dynamic_cast<cMatchInterface*>(s->pMatchInterface) : nullptr;
-}
 int32_t progress() {
-  const cMatchInterface* m = matchInterface();
+  const cMatchInterface* m = battle::matchInterface();
   return m != nullptr ? m->getProgress() : 0;
 }
 void storeMatchOff() {
   if (cStoreMonitor* m = cStoreMonitor::_pInstance) m->setEnableStoreMatchMode(false);
-}
-bool giveUp() {
-  const cConfig* c = cSystem::getConfig();
-  return c == nullptr || c->bMatchingSearch;
-}
-bool incoming() {
-  const cGameSession* s = cGameSession::_pInstance;
-  return s != nullptr && s->isIncomingMatch();
 }
 int32_t now() { return seqcommon::now(); }
 
@@ -47,7 +33,7 @@ void seqVSMatchingSelect::makeName() {
 }
 
 void seqVSMatchingSelect::startEntry() {
-  cMatchInterface* m = matchInterface();
+  cMatchInterface* m = battle::matchInterface();
   cGameSession* s = cGameSession::_pInstance;
   if (m != nullptr) m->initialize();
   if (s != nullptr) s->incMatchingLostCounterForeground();
@@ -102,7 +88,7 @@ void seqVSMatchingSelect::tickInitMatching() {
     return;
   }
   if (seqcommon::isTimeReached(slDeadline)) {
-    if (cMatchInterface* m = matchInterface()) m->leave();
+    if (cMatchInterface* m = battle::matchInterface()) m->leave();
     storeMatchOff();
     setPhase(kPHASE_ENTRY_ERROR);
   }
@@ -114,21 +100,13 @@ void seqVSMatchingSelect::tickMatchingSearch() {
     slWarnings = kWarnings;
     return;
   }
-  if (battle::isDialogClosed()) {
-    // Closed by someone else: the challenger found us.
+  // (A dialog closed by someone else: the challenger found us.)
+  const battle::SEARCH_STEP step = battle::searchStep();
+  if (step == battle::kSEARCH_FOUND) {
     slDeadline = now() + kFoundMs;
     setPhase(kPHASE_RIVAL_FOUND);
-    return;
   }
-  if (incoming()) {
-    if (!battle::isDialogOpen()) {
-      slDeadline = now() + kFoundMs;
-      setPhase(kPHASE_RIVAL_FOUND);  // no dialog to close
-    } else {
-      battle::closeDialog();
-    }
-    return;
-  }
+  if (step != battle::kSEARCH_GOING) return;
   const int32_t left = slDeadline - now();
   if (left > 0) {
     if (slWarnings > 0 && slWarnings * 1000 >= left) {
@@ -137,54 +115,38 @@ void seqVSMatchingSelect::tickMatchingSearch() {
     }
     return;
   }
-  battle::closeDialog();
-  if (giveUp()) {
+  if (battle::searchRanOut()) {
     slResult = 3;
     setPhase(kPHASE_END);
     return;
   }
   slDeadline = now() + kNotFoundMs;
-  seqcommon::playCue("select_a");
   setPhase(kPHASE_WAIT_MODE_SELECT);
 }
 
 void seqVSMatchingSelect::tickWaitModeSelect() {
-  if (bPhaseChanged) {
-    battle::showDialog(rscDialogMessagesUTF8::notfound_publicbattle);
-    bChallenger = false;
-    return;
-  }
-  if (incoming()) bChallenger = true;
-  const bool over = bChallenger || seqcommon::isTimeReached(slDeadline);
-  if (battle::isDialogOpen()) {
-    if (over) battle::closeDialog();
-    return;
-  }
-  if (!battle::isDialogClosed() && !over) return;  // no dialog: the same limits
-  if (bChallenger || incoming()) {
-    slDeadline = now() + kChallengerMs;
-    setPhase(kPHASE_RIVAL_FOUND);
-  } else {
-    slResult = 2;
-    setPhase(kPHASE_END);
+  switch (battle::notFoundStep(bPhaseChanged, bChallenger, slDeadline)) {
+    case battle::kNOT_FOUND_CHALLENGER:
+      slDeadline = now() + kChallengerMs;
+      setPhase(kPHASE_RIVAL_FOUND);
+      break;
+    case battle::kNOT_FOUND_NOBODY:
+      slResult = 2;
+      setPhase(kPHASE_END);
+      break;
+    default: break;
   }
 }
 
 void seqVSMatchingSelect::tickRivalFound() {
-  cVostNewChallenger* b = battle::banner();
   if (bPhaseChanged) {
-    if (b != nullptr && b->slState != cVostNewChallenger::kSHOWN) b->show(-1);
-    battle::topBarSystemWait();
+    battle::showChallengerBanner();
     return;
   }
-  if (battle::isBannerIdle()) {
-    seqcommon::playCue("rival_found");
-    slDeadline = now() + kFoundMs;
-    slResult = 0;
-    setPhase(kPHASE_END);
-    return;
-  }
-  if (seqcommon::isTimeReached(slDeadline) && b != nullptr && b->slState != cVostNewChallenger::kCLOSING) b->close();
+  if (!battle::challengerBannerStep(slDeadline)) return;
+  slDeadline = now() + kFoundMs;
+  slResult = 0;
+  setPhase(kPHASE_END);
 }
 
 void seqVSMatchingSelect::tickEntryError() {
@@ -195,7 +157,7 @@ void seqVSMatchingSelect::tickEntryError() {
   }
   if (!seqcommon::isTimeReached(slDeadline)) return;
   battle::closeDialog();
-  if (cMatchInterface* m = matchInterface()) m->leave();
+  if (cMatchInterface* m = battle::matchInterface()) m->leave();
   storeMatchOff();
   slResult = -1;
   setPhase(kPHASE_END);

@@ -21,6 +21,7 @@ list(APPEND GAME_SOURCES
   battle/BattleRules.cpp
   battle/BattleSteps.cpp
   battle/BattleRoot.cpp
+  battle/MatchingSteps.cpp
   battle/SeqVSBattleMode.cpp
   battle/SeqNetBattleMode.cpp
   battle/BattleMakers.cpp

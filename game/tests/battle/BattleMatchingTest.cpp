@@ -1,8 +1,8 @@
 // The two matching selects on the 2D layer with a scripted match interface: the progress and
 // the incoming challenger are set by each case, the game clock moves by hand, the cues are
 // heard through a recording sound. Shown: the in-store warning cues, a challenger during the
-// search, the background select, the entry that is never accepted, and the network promotion
-// notice's times.
+// search, the search running out in both selects, the background select, the entry that is
+// never accepted, and the network promotion notice's times.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -143,6 +143,37 @@ TEST_F(BattleMatching, AChallengerDuringTheSearchShowsTheBannerAndEndsWithZero) 
   EXPECT_EQ(run(slot, 400), 0);
   EXPECT_EQ(cues("rival_found"), 1);
   EXPECT_LE(cues("time_aleat_light"), 1) << "only the first warning (6 s left) came before the challenger";
+}
+
+// Once the search runs out both selects go the same way: the give-up setting ends with 3;
+// otherwise the not-found cue and dialog, which end with 2 when nobody comes, or with the
+// banner and 0 when a challenger comes late.
+TEST_F(BattleMatching, BothSearchesRunOutTheSameWay) {
+  enum Ending { kGiveUp, kNobody, kLateChallenger };
+  struct Case {
+    bool network;
+    Ending ending;
+    int32_t result;
+  };
+  const Case cases[] = {{false, kGiveUp, 3}, {false, kNobody, 2}, {false, kLateChallenger, 0},
+                        {true, kGiveUp, 3},  {true, kNobody, 2},  {true, kLateChallenger, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.network ? "network " : "in-store ") << c.ending);
+    sound_.cues.clear();
+    system_.Config.bMatchingSearch = c.ending == kGiveUp;
+    match_->progress = 8;
+    cSequence* seq = c.network ? static_cast<cSequence*>(new seqNetMatchingSelect(0)) : new seqVSMatchingSelect();
+    const int32_t wait = c.network ? int32_t{seqNetMatchingSelect::kPHASE_WAIT_MODE_SELECT} : int32_t{seqVSMatchingSelect::kPHASE_WAIT_MODE_SELECT};
+    const int32_t slot = seqs_->regist(seq, -1, true);
+    if (c.ending != kGiveUp) {
+      ASSERT_TRUE(until(slot, wait, 500));
+      until(slot, -2, 5);  // the not-found dialog is up
+      if (c.ending == kLateChallenger) match_->progress = iMatchInterface::kPROGRESS_INCOMING;
+    }
+    EXPECT_EQ(run(slot, 600), c.result);
+    EXPECT_EQ(cues("select_a"), c.ending == kGiveUp ? 0 : 1);
+    EXPECT_EQ(cues("rival_found"), c.ending == kLateChallenger ? 1 : 0);
+  }
 }
 
 TEST_F(BattleMatching, ABackgroundSelectEndsWithTheModeCodesPreset) {
