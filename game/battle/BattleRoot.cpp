@@ -3,7 +3,10 @@
 
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
+#include "game/app/RivalSceneHelper.h"
+#include "game/battle/BattleSteps.h"
 #include "game/network/MatchInterface.h"
+#include "game/playerdata/Player.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPack.h"
 #include "game/sequence/SeqCommon.h"
@@ -40,13 +43,36 @@ void setPlayState(uint32_t code) {
   if (cApplication* app = cApplication::pInst) app->ulGameMode = code;
 }
 
-void leaveMatch() {
+cMatchInterface* leaveMatch() {
   cGameSession* s = session();
-  if (s == nullptr) return;
+  if (s == nullptr) return nullptr;
   s->destroyRace();
-  if (auto* match = dynamic_cast<cMatchInterface*>(s->pMatchInterface)) {
+  auto* match = dynamic_cast<cMatchInterface*>(s->pMatchInterface);
+  if (match != nullptr) {
     match->leave();
     match->cleanup();
+  }
+  return match;
+}
+
+void startStory(cSequence& parent, uint32_t flags, int32_t phase) {
+  if (cGameSession* s = session(); s != nullptr && s->pRivalSceneHelper != nullptr) s->pRivalSceneHelper->setLastStage(-1);
+  startStep(parent, battleSteps().story(flags), phase);
+}
+
+void countSinglePlayerEnd(bool story) {
+  cGameSession* s = session();
+  if (s == nullptr) return;
+  s->incMatchingLostCounterBackground();
+  if (story && s->pRivalSceneHelper != nullptr && s->pPlayer != nullptr && s->pRivalSceneHelper->getLastStageResult() > 1) {
+    s->pPlayer->playerData.rivalStatus.getNextRival(s->pRivalSceneHelper->getLastStage());
+  }
+}
+
+void closeSession() {
+  if (cGameSession* s = session()) {
+    s->destroyRace();
+    s->detachMatchInterface();
   }
 }
 

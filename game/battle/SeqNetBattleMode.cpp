@@ -30,12 +30,7 @@ void seqNetBattleMode::onCreate(void*) {
   startMatching();
 }
 
-void seqNetBattleMode::onExit(void*) {
-  if (cGameSession* s = battle::session()) {
-    s->destroyRace();
-    s->detachMatchInterface();
-  }
-}
+void seqNetBattleMode::onExit(void*) { battle::closeSession(); }
 
 int32_t seqNetBattleMode::checkPlayerActorID() { return battle::setOwnActorID(); }
 
@@ -64,10 +59,7 @@ void seqNetBattleMode::startBattle(int32_t mode) {
 void seqNetBattleMode::childTerminationHandler(long, long result) {
   const battle::sBattleSteps& steps = battle::battleSteps();
   cGameSession* s = battle::session();
-  const auto startStory = [&](uint32_t flags) {
-    if (s != nullptr && s->pRivalSceneHelper != nullptr) s->pRivalSceneHelper->setLastStage(-1);
-    battle::startStep(*this, steps.story(flags), kPHASE_STORY);
-  };
+  const auto startStory = [this](uint32_t flags) { battle::startStory(*this, flags, kPHASE_STORY); };
   switch (slPhase) {
     case kPHASE_MATCHING:
       if (result == 0) {
@@ -97,13 +89,7 @@ void seqNetBattleMode::childTerminationHandler(long, long result) {
         startBattle(-1);
         return;
       }
-      if (s != nullptr) {
-        s->incMatchingLostCounterBackground();
-        if (slPhase == kPHASE_STORY && s->pRivalSceneHelper != nullptr && s->pPlayer != nullptr &&
-            s->pRivalSceneHelper->getLastStageResult() > 1) {
-          s->pPlayer->playerData.rivalStatus.getNextRival(s->pRivalSceneHelper->getLastStage());
-        }
-      }
+      battle::countSinglePlayerEnd(slPhase == kPHASE_STORY);
       battle::setPlayState(kPLAY_STATE);
       battle::startStep(*this, steps.netContinue(isEvent() ? 2 : 1, false), kPHASE_CONTINUE);
       return;
@@ -148,11 +134,7 @@ void seqNetBattleMode::childTerminationHandler(long, long result) {
     case kPHASE_CONTINUE:
       if (result == 1 || result == 2) {
         if (s != nullptr) {
-          s->destroyRace();
-          if (auto* match = dynamic_cast<cMatchInterface*>(s->pMatchInterface)) {
-            match->leave();
-            match->cleanup();
-          } else {
+          if (battle::leaveMatch() == nullptr) {
             s->detachMatchInterface();
             s->pMatchInterface = new cMatchInterfaceOstrav();
           }

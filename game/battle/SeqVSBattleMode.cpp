@@ -41,12 +41,7 @@ void seqVSBattleMode::onCreate(void*) {
   battle::startStep(*this, battle::battleSteps().vsMatching(false), kPHASE_MATCHING);
 }
 
-void seqVSBattleMode::onExit(void*) {
-  if (cGameSession* s = battle::session()) {
-    s->destroyRace();
-    s->detachMatchInterface();
-  }
-}
+void seqVSBattleMode::onExit(void*) { battle::closeSession(); }
 
 int32_t seqVSBattleMode::checkPlayerActorID() { return battle::setOwnActorID(); }
 
@@ -68,12 +63,7 @@ void seqVSBattleMode::startTimeAttack(uint32_t flags) {
   battle::startStep(*this, battle::battleSteps().timeAttack(flags), kPHASE_TIME_ATTACK);
 }
 
-void seqVSBattleMode::startStory(uint32_t flags) {
-  if (cGameSession* s = battle::session(); s != nullptr && s->pRivalSceneHelper != nullptr) {
-    s->pRivalSceneHelper->setLastStage(-1);
-  }
-  battle::startStep(*this, battle::battleSteps().story(flags), kPHASE_STORY);
-}
+void seqVSBattleMode::startStory(uint32_t flags) { battle::startStory(*this, flags, kPHASE_STORY); }
 
 void seqVSBattleMode::branchModeSelect(bool fromMatching) {
   const uint32_t flags = fromMatching ? kFLAGS_FROM_MATCHING : kFLAGS_FROM_BROKEN;
@@ -92,14 +82,8 @@ void seqVSBattleMode::branchModeSelect(bool fromMatching) {
 void seqVSBattleMode::leaveMatch() { battle::leaveMatch(); }
 
 void seqVSBattleMode::afterSinglePlayer() {
-  cGameSession* s = battle::session();
-  if (s != nullptr) {
-    s->incMatchingLostCounterBackground();
-    if (slPhase == kPHASE_STORY && s->pRivalSceneHelper != nullptr && s->pPlayer != nullptr &&
-        s->pRivalSceneHelper->getLastStageResult() > 1) {
-      s->pPlayer->playerData.rivalStatus.getNextRival(s->pRivalSceneHelper->getLastStage());
-    }
-  }
+  battle::countSinglePlayerEnd(slPhase == kPHASE_STORY);
+  const cGameSession* s = battle::session();
   battle::setPlayState(kPLAY_STATE);
   const battle::sBattleSteps& steps = battle::battleSteps();
   if (s != nullptr && s->hasPlayerWithCard()) {
@@ -187,12 +171,8 @@ void seqVSBattleMode::childTerminationHandler(long, long result) {
           s->incShopExecDisparity();
         }
         if (s != nullptr) {
-          s->destroyRace();
-          if (auto* match = dynamic_cast<cMatchInterface*>(s->pMatchInterface)) {
-            match->leave();
-            match->cleanup();
-            if (result == 2) match->setModeOptions(1);
-          }
+          cMatchInterface* match = battle::leaveMatch();
+          if (match != nullptr && result == 2) match->setModeOptions(1);
           s->resetMatchingLostCounter();
         }
         battle::startStep(*this, steps.vsMatching(true), kPHASE_MATCHING);
