@@ -3,7 +3,7 @@
 # effects and the race display, and the story result screen, each as the main thread's CPU
 # time of the program's frame beside a replay of the same frame's recorded GL calls alone
 # (goal: at most 1.3 times the replay); the race's load (course, cars, screens) beside reading
-# the files it opened plainly into memory (goal: at most 2 times); the race's frame time and the
+# the bytes it read plainly into memory (goal: at most 2 times); the race's frame time and the
 # peak resident memory as counters.
 if(TARGET engine AND TARGET game)
   vantor_bench(frame_cost_bench

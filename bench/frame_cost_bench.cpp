@@ -8,7 +8,7 @@
 // The order matters and is the order of the benchmarks: an attract screen, then the race test
 // tool's race with the full field (two cars: the own car following the centre path, a second
 // one on the path beside it), its effects and the race display, its load timed beside a plain
-// read of the files it opened, its frames, and then the story result screen on its own.
+// read of the bytes it read, its frames, and then the story result screen on its own.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,15 +19,20 @@
 #include <GL/gl.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <set>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchClock.h"
@@ -47,43 +52,208 @@
 
 namespace fs = std::filesystem;
 
-// ---- the files a load opens ----------------------------------------------------------------
-// The program's own opens reach these definitions first; while a load is watched, the paths of
-// the regular files opened for reading are kept.
+// ---- the bytes a load reads ------------------------------------------------------------------
+// The program's own opens and reads reach these definitions first. Every file opened for reading
+// is known by its descriptor (and its stream); while a load is watched, each read through one of
+// them notes the byte range it took, so that the plain peer reads exactly those bytes: every
+// file once, each distinct byte once. The loader's own totals (opens, reads, bytes with repeats)
+// are kept beside them. Reads through a stream are noted as the stream's position moved (its
+// buffer's own reads below stdio do not pass through here); reads by descriptor as asked.
 namespace {
-bool g_watchOpens = false;
-std::set<std::string>& openedFiles() {
-  static std::set<std::string> files;
-  return files;
+struct WatchedFile {
+  std::vector<std::pair<int64_t, int64_t>> ranges;  // [begin, end) as read, merged at the end
+  int opens = 0;
+  int64_t readCalls = 0;
+  int64_t readBytes = 0;  // with repeats
+};
+std::mutex g_watchMutex;
+std::atomic<bool> g_watchOpens{false};
+std::map<int, std::string>& descriptorPaths() {
+  static auto* paths = new std::map<int, std::string>;  // left to the process's end
+  return *paths;
 }
-void noteOpen(const char* path, bool reading) {
-  if (!g_watchOpens || path == nullptr || !reading) return;
+std::map<const FILE*, std::string>& streamPaths() {
+  static auto* paths = new std::map<const FILE*, std::string>;
+  return *paths;
+}
+std::map<std::string, WatchedFile>& watchedFiles() {
+  static auto* files = new std::map<std::string, WatchedFile>;
+  return *files;
+}
+bool isRegular(const char* path) {
   struct stat info;
-  if (::stat(path, &info) == 0 && S_ISREG(info.st_mode)) openedFiles().insert(path);
+  return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+void noteOpen(int fd, const FILE* stream, const char* path, bool reading) {
+  if (path == nullptr || (fd < 0 && stream == nullptr)) return;
+  if (!reading) {
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    if (fd >= 0) descriptorPaths().erase(fd);
+    if (stream != nullptr) streamPaths().erase(stream);
+    return;
+  }
+  const bool watching = g_watchOpens.load(std::memory_order_relaxed);
+  if (watching && !isRegular(path)) return;
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  if (fd >= 0) descriptorPaths()[fd] = path;
+  if (stream != nullptr) streamPaths()[stream] = path;
+  if (watching) ++watchedFiles()[path].opens;
+}
+void noteRange(const std::string* path, int64_t at, int64_t bytes) {
+  if (path == nullptr || bytes <= 0 || at < 0) return;
+  WatchedFile& f = watchedFiles()[*path];
+  f.ranges.emplace_back(at, at + bytes);
+  ++f.readCalls;
+  f.readBytes += bytes;
+}
+void noteDescriptorRead(int fd, int64_t at, int64_t bytes) {
+  if (!g_watchOpens.load(std::memory_order_relaxed) || bytes <= 0) return;
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  const auto it = descriptorPaths().find(fd);
+  if (it != descriptorPaths().end()) noteRange(&it->second, at, bytes);
+}
+void noteStreamRead(const FILE* stream, int64_t before, int64_t after) {
+  if (!g_watchOpens.load(std::memory_order_relaxed) || after <= before) return;
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  const auto it = streamPaths().find(stream);
+  if (it != streamPaths().end()) noteRange(&it->second, before, after - before);
+}
+void forgetDescriptor(int fd) {
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  descriptorPaths().erase(fd);
+}
+void forgetStream(const FILE* stream) {
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  streamPaths().erase(stream);
+}
+bool watching() { return g_watchOpens.load(std::memory_order_relaxed); }
+bool knownDescriptor(int fd) {
+  std::lock_guard<std::mutex> lock(g_watchMutex);
+  return descriptorPaths().count(fd) != 0;
+}
+// The stream's position, or -1 when it has none (a pipe) or nothing is watched.
+int64_t streamAt(FILE* stream) {
+  if (!watching() || stream == nullptr) return -1;
+  const int kept = errno;
+  const int64_t at = static_cast<int64_t>(ftello(stream));
+  errno = kept;
+  return at;
 }
 template <class F>
 F next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
+mode_t modeOf(int flags, va_list args) {
+  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+bool readsOnly(const char* how) { return how != nullptr && how[0] == 'r' && std::strchr(how, '+') == nullptr; }
 }  // namespace
 
 extern "C" {
 int open(const char* path, int flags, ...) {
   static auto real = next<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  noteOpen(path, (flags & O_ACCMODE) == O_RDONLY);
-  return real(path, flags, mode);
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = modeOf(flags, args);
+  va_end(args);
+  const int fd = real(path, flags, mode);
+  if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY);
+  return fd;
+}
+int open64(const char* path, int flags, ...) {
+  static auto real = next<int (*)(const char*, int, ...)>("open64");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = modeOf(flags, args);
+  va_end(args);
+  const int fd = real(path, flags, mode);
+  if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY);
+  return fd;
+}
+int openat(int dir, const char* path, int flags, ...) {
+  static auto real = next<int (*)(int, const char*, int, ...)>("openat");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = modeOf(flags, args);
+  va_end(args);
+  const int fd = real(dir, path, flags, mode);
+  // Relative to another folder than the working one, the path alone does not name the file.
+  if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY && (dir == AT_FDCWD || path[0] == '/'));
+  return fd;
+}
+int close(int fd) {
+  static auto real = next<int (*)(int)>("close");
+  forgetDescriptor(fd);
+  return real(fd);
 }
 FILE* fopen(const char* path, const char* how) {
   static auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-  noteOpen(path, how != nullptr && how[0] == 'r' && std::strchr(how, '+') == nullptr);
-  return real(path, how);
+  FILE* f = real(path, how);
+  if (f != nullptr) noteOpen(-1, f, path, readsOnly(how));
+  return f;
+}
+FILE* fopen64(const char* path, const char* how) {
+  static auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
+  FILE* f = real(path, how);
+  if (f != nullptr) noteOpen(-1, f, path, readsOnly(how));
+  return f;
+}
+int fclose(FILE* stream) {
+  static auto real = next<int (*)(FILE*)>("fclose");
+  forgetStream(stream);
+  return real(stream);
+}
+ssize_t read(int fd, void* buffer, size_t bytes) {
+  static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+  int64_t at = -1;
+  if (watching() && knownDescriptor(fd)) {
+    const int kept = errno;
+    at = static_cast<int64_t>(::lseek(fd, 0, SEEK_CUR));
+    errno = kept;
+  }
+  const ssize_t got = real(fd, buffer, bytes);
+  if (at >= 0) noteDescriptorRead(fd, at, got);
+  return got;
+}
+ssize_t pread(int fd, void* buffer, size_t bytes, off_t at) {
+  static auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+  const ssize_t got = real(fd, buffer, bytes, at);
+  noteDescriptorRead(fd, at, got);
+  return got;
+}
+ssize_t pread64(int fd, void* buffer, size_t bytes, off_t at) {
+  static auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+  const ssize_t got = real(fd, buffer, bytes, at);
+  noteDescriptorRead(fd, at, got);
+  return got;
+}
+size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
+  static auto real = next<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
+  const int64_t before = streamAt(stream);
+  const size_t got = real(buffer, size, count, stream);
+  if (before >= 0) noteStreamRead(stream, before, before + static_cast<int64_t>(got * size));
+  return got;
+}
+char* fgets(char* line, int bytes, FILE* stream) {
+  static auto real = next<char* (*)(char*, int, FILE*)>("fgets");
+  const int64_t before = streamAt(stream);
+  char* got = real(line, bytes, stream);
+  if (before >= 0) noteStreamRead(stream, before, streamAt(stream));
+  return got;
+}
+int fgetc(FILE* stream) {
+  static auto real = next<int (*)(FILE*)>("fgetc");
+  const int64_t before = streamAt(stream);
+  const int got = real(stream);
+  if (before >= 0 && got != EOF) noteStreamRead(stream, before, before + 1);
+  return got;
+}
+int getc(FILE* stream) {
+  static auto real = next<int (*)(FILE*)>("getc");
+  const int64_t before = streamAt(stream);
+  const int got = real(stream);
+  if (before >= 0 && got != EOF) noteStreamRead(stream, before, before + 1);
+  return got;
 }
 }
 
@@ -316,7 +486,7 @@ BENCHMARK(BM_AttractScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 // the picker hands it over, with the view and Ctrl keys held: the own car follows the centre
 // path, a second car is placed beside it. The load is the time from that hand-over (the tool
 // builds the course, the cars and the display) to the race's first running frame; its peer
-// reads every file the load opened into memory.
+// reads the bytes the load read (each file once, each byte once) into memory.
 bool startRace() {
   Program& p = program();
   const sDevTool* tool = devtool::byName("seqRaceTest");
@@ -341,28 +511,76 @@ int64_t firstCourseCode() {
   return -1;
 }
 
-// The main thread's CPU time and the frames of the last load.
-int64_t loadCpu = 0;
-int loadFrames = 0;
+// What one load cost and read.
+struct LoadRound {
+  int64_t wall = -1;       // hand-over to the first running frame
+  int64_t mainCpu = 0;     // the main thread's processor time in it
+  int64_t slowestFrame = 0;
+  int frames = 0;
+  std::map<std::string, WatchedFile> files;  // what it read, ranges merged
+};
 
-int64_t loadRace() {
+// Sorts and joins the ranges of every file, cut to the file's size (a descriptor reused by
+// something else than a file cannot reach past it).
+void mergeRanges(std::map<std::string, WatchedFile>& files) {
+  for (auto& [path, f] : files) {
+    std::error_code e;
+    const auto size = static_cast<int64_t>(fs::file_size(path, e));
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    std::sort(f.ranges.begin(), f.ranges.end());
+    for (auto [begin, end] : f.ranges) {
+      end = e ? end : std::min(end, size);
+      if (end <= begin) continue;
+      if (!merged.empty() && begin <= merged.back().second) {
+        merged.back().second = std::max(merged.back().second, end);
+      } else {
+        merged.emplace_back(begin, end);
+      }
+    }
+    f.ranges = std::move(merged);
+  }
+}
+
+int64_t distinctBytes(const std::map<std::string, WatchedFile>& files) {
+  int64_t total = 0;
+  for (const auto& entry : files) {
+    for (const auto& [begin, end] : entry.second.ranges) total += end - begin;
+  }
+  return total;
+}
+
+LoadRound loadRace() {
+  LoadRound round;
   Program& p = program();
   const int64_t code = firstCourseCode();
-  if (code < 0) return -1;
+  if (code < 0) return round;
   p.press(XK_Shift_L);
   p.press(XK_Control_L);
   p.frame();
-  openedFiles().clear();
+  {
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    watchedFiles().clear();
+  }
   g_watchOpens = true;
   const Clock::time_point start = Clock::now();
   const int64_t cpu = threadNanoseconds();
   p.race->childTerminationHandler(-1, static_cast<long>(code));
   int frames = 0;
-  for (; frames < 3000 && p.race->slPhase != seqRaceTest::kPHASE_RUN; ++frames) p.frame();
+  for (; frames < 3000 && p.race->slPhase != seqRaceTest::kPHASE_RUN; ++frames) {
+    const Clock::time_point frameStart = Clock::now();
+    p.frame();
+    round.slowestFrame = std::max(round.slowestFrame, nanosecondsSince(frameStart));
+  }
   const int64_t took = nanosecondsSince(start);
-  loadCpu = threadNanoseconds() - cpu;
-  loadFrames = frames;
+  round.mainCpu = threadNanoseconds() - cpu;
+  round.frames = frames;
   g_watchOpens = false;
+  {
+    std::lock_guard<std::mutex> lock(g_watchMutex);
+    round.files = std::move(watchedFiles());
+    watchedFiles().clear();
+  }
+  mergeRanges(round.files);
   p.release(XK_Control_L);
   p.release(XK_Shift_L);
   // The picker has had its say: it goes (the tool no longer listens to it).
@@ -371,22 +589,31 @@ int64_t loadRace() {
     if (s != nullptr && s->slParent == p.raceHandle) s->kill();
   }
   p.frames(2);
-  return p.race->slPhase == seqRaceTest::kPHASE_RUN ? took : -1;
+  if (p.race->slPhase == seqRaceTest::kPHASE_RUN) round.wall = took;
+  return round;
 }
 
-int64_t readPlainly() {
+// The peer: each file the load read opened once and the byte ranges it read taken with one read
+// each, into one buffer; files it opened without reading are opened and closed.
+int64_t readPlainly(const std::map<std::string, WatchedFile>& files) {
+  int64_t largest = 0;
+  for (const auto& entry : files) {
+    for (const auto& [begin, end] : entry.second.ranges) largest = std::max(largest, end - begin);
+  }
+  std::vector<char> buffer(static_cast<size_t>(largest));
   const Clock::time_point start = Clock::now();
-  std::vector<char> buffer;
-  size_t total = 0;
-  for (const std::string& path : openedFiles()) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) continue;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    buffer.resize(static_cast<size_t>(size > 0 ? size : 0));
-    total += std::fread(buffer.data(), 1, buffer.size(), f);
-    std::fclose(f);
+  int64_t total = 0;
+  // Past the watch above: the C library's own calls.
+  static auto realOpen = next<int (*)(const char*, int, ...)>("open");
+  static auto realPread = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+  static auto realClose = next<int (*)(int)>("close");
+  for (const auto& [path, f] : files) {
+    const int fd = realOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    for (const auto& [begin, end] : f.ranges) {
+      total += realPread(fd, buffer.data(), static_cast<size_t>(end - begin), static_cast<off_t>(begin));
+    }
+    realClose(fd);
   }
   benchmark::DoNotOptimize(total);
   return nanosecondsSince(start);
@@ -395,39 +622,50 @@ int64_t readPlainly() {
 void BM_RaceLoad(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) {
-    int64_t load = INT64_MAX;
-    int64_t read = INT64_MAX;
-    size_t files = 0;
-    uintmax_t bytes = 0;
+    // The first load of the run builds what the data tree keeps for later starts (the course's
+    // visibility tables) and the shaders; the rounds after it are a race load as the game makes
+    // every one after its first. Each round's load is set beside the plain read of its own bytes,
+    // and the fastest load counts.
     constexpr int kRounds = 3;
+    LoadRound best;
+    int64_t bestRead = 0;
+    int64_t firstLoad = 0;
     for (int round = 0; round < kRounds; ++round) {
       if (!startRace()) {
         state.SkipWithError("the race test did not reach its course picker");
         return;
       }
-      const int64_t took = loadRace();
-      if (took < 0) {
+      LoadRound r = loadRace();
+      if (r.wall < 0) {
         state.SkipWithError("the race did not start");
         return;
       }
-      if (took < load) {
-        state.counters["load_main_cpu_ms"] = static_cast<double>(loadCpu) / 1e6;
-        state.counters["load_frames"] = loadFrames;
-      }
-      load = std::min(load, took);
-      read = std::min(read, readPlainly());
-      files = openedFiles().size();
-      bytes = 0;
-      for (const std::string& f : openedFiles()) {
-        std::error_code e;
-        bytes += fs::file_size(f, e);
+      if (round == 0) firstLoad = r.wall;
+      const int64_t read = readPlainly(r.files);
+      if (best.wall < 0 || r.wall < best.wall) {
+        best = std::move(r);
+        bestRead = read;
       }
     }
-    state.counters["load_ms"] = static_cast<double>(load) / 1e6;
-    state.counters["plain_read_ms"] = static_cast<double>(read) / 1e6;
-    state.counters["ratio"] = static_cast<double>(load) / static_cast<double>(read);
-    state.counters["files"] = static_cast<double>(files);
-    state.counters["file_MB"] = static_cast<double>(bytes) / 1048576.0;
+    int64_t opens = 0, readCalls = 0, readBytes = 0;
+    for (const auto& entry : best.files) {
+      opens += entry.second.opens;
+      readCalls += entry.second.readCalls;
+      readBytes += entry.second.readBytes;
+    }
+    state.counters["load_ms"] = static_cast<double>(best.wall) / 1e6;
+    state.counters["plain_read_ms"] = static_cast<double>(bestRead) / 1e6;
+    state.counters["ratio"] = static_cast<double>(best.wall) / static_cast<double>(std::max<int64_t>(bestRead, 1));
+    state.counters["first_load_ms"] = static_cast<double>(firstLoad) / 1e6;
+    state.counters["load_main_cpu_ms"] = static_cast<double>(best.mainCpu) / 1e6;
+    state.counters["load_frames"] = best.frames;
+    state.counters["load_frame_wall_ms"] = static_cast<double>(best.wall) / std::max(best.frames, 1) / 1e6;
+    state.counters["load_slowest_frame_ms"] = static_cast<double>(best.slowestFrame) / 1e6;
+    state.counters["files"] = static_cast<double>(best.files.size());
+    state.counters["file_MB"] = static_cast<double>(distinctBytes(best.files)) / 1048576.0;
+    state.counters["loader_opens"] = static_cast<double>(opens);
+    state.counters["loader_reads"] = static_cast<double>(readCalls);
+    state.counters["loader_read_MB"] = static_cast<double>(readBytes) / 1048576.0;
   }
 }
 BENCHMARK(BM_RaceLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
