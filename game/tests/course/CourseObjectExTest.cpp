@@ -331,7 +331,7 @@ TEST_F(CourseObjectBuild, ModelsTakeTheirBonesDrawGroups) {
   for (int poll = 0; poll < 40 && !set_->createPolling(); ++poll) {
   }
   const std::vector<cCourseObjectEx::sModel>& models = set_->mapObject[0].vModel[0];
-  ASSERT_EQ(models.size(), 5u);  // three of h1 (bone b0), one of h2 (b1), the empty one none
+  ASSERT_EQ(models.size(), 4u);  // three of h1 (bone b0), one of h2 (b1), none of the empty one
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(models[i].ulDrawGroup, 3u) << i;
   EXPECT_EQ(models[3].ulDrawGroup, 0u) << "group 40 does not exist";
   for (const cCourseObjectEx::sModel& m : set_->mapObject[1].vModel[0]) EXPECT_EQ(m.ulDrawGroup, 0u);
