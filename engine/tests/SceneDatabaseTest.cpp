@@ -10,10 +10,12 @@
 #include <iterator>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/database/seam/zirn_shader_seam.h"
 #include "engine/tests/SceneDatabaseSupport.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace {
@@ -782,7 +784,8 @@ TEST_F(SceneDatabase, SceneTerminateKillsEveryDatabase) {
 
 // ---------------------------------------------------------------------------------------------
 // The seed corpus of fuzz/engine_scenedb: the quad, the quad with a separate image, a database
-// importing from one not loaded, and a stream whose root is a texture. With
+// importing from one not loaded, a stream whose root is a texture, and the data tree's course
+// pieces of both slots (skeletons whose bones carry user parameters). With
 // VANTOR_WRITE_SCHEMA_CORPUS=1 the test writes them; otherwise it checks the committed seeds.
 
 TEST_F(SceneDatabase, CorpusSeeds) {
@@ -801,7 +804,13 @@ TEST_F(SceneDatabase, CorpusSeeds) {
     seeds.emplace_back("texture_root.zfo", schema_test::writeMemory(lone, "zfo"));
     lone->unlink();
   }
-  const uint32_t expected[] = {0, 0, 3, 5};
+  for (const auto& [lod, name] : {std::pair<int, const char*>{0, "course_model.zfo"}, {1, "course_lowest.zfo"}}) {
+    const std::string path = _dir.file(name);
+    ASSERT_TRUE(mkscenedb::writeCoursePieces(lod, path));
+    std::ifstream in(path, std::ios::binary);
+    seeds.emplace_back(name, Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  const uint32_t expected[] = {0, 0, 3, 5, 0, 0};
   const std::string dir = ENGINE_CORPUS_DIR "/engine_scenedb";
   const char* write = std::getenv("VANTOR_WRITE_SCHEMA_CORPUS");
   const bool writing = write != nullptr && std::strcmp(write, "1") == 0;

@@ -126,7 +126,8 @@ cCourseModel::cCourseModel()
       _pCollision(nullptr),
       _uAppliedDrawMode(0),
       _uDrawMode(0),
-      _abEnableDraw{true, true, true, true, true, false} {}
+      _abEnableDraw{true, true, true, true, true, false},
+      _ulDisabledDrawGroup(0) {}
 
 cCourseModel::~cCourseModel() { cCourseModel::destroy(); }
 
@@ -274,6 +275,9 @@ bool cCourseModel::createPollingSub(uint32_t budgetMs) {
     onEndLoad();
     _bCreatedObject = true;
     setEnableCulling(_bEnableCulling);
+    for (cCourseObjectEx* set : {_pNormal, _pNormalBM, _pMountain}) {
+      if (set != nullptr) set->ulDisabledDrawGroup = _ulDisabledDrawGroup;
+    }
     return false;
   }
   if (_pMountain != nullptr && !_pMountain->createPolling()) return false;

@@ -95,7 +95,7 @@ public:
   cCourseModel& operator=(const cCourseModel&) = delete;
 
   // Releases everything but the record, the centre path, the path position, the draw modes, the
-  // enables and the culling flag.
+  // enables, the draw groups and the culling flag.
   virtual void destroy();
 
   // iCourseModel
@@ -140,6 +140,11 @@ public:
   // Applies the requested mode at once through the scene database holders.
   void updateDrawMode();
   void setEnableCulling(bool enable);
+  // Draw groups of the course pieces (cCourseObjectEx): a disabled group's pieces are not drawn
+  // in any view until it is enabled again; group 0 and groups from 32 on cannot be disabled.
+  // Kept across destroy and applied to the pieces when they are built.
+  void setEnableDrawGroup(uint32_t group, bool enable);
+  bool isEnableDrawGroup(uint32_t group) const;
   void setDrawFlagCourse(bool high, bool middle);
   void setDrawFlagTrees(bool high, bool middle, bool lowest);
   // "bgV" states of the database become "bgVN"; nothing for null.
@@ -207,6 +212,8 @@ public:
   uint32_t _uAppliedDrawMode;
   uint32_t _uDrawMode;
   bool _abEnableDraw[MODEL_MAX];
+  // Bit n set: draw group n disabled.
+  uint32_t _ulDisabledDrawGroup;
 
   // The course maker the course calls (installed by the course module).
   static iCourseModel* make();

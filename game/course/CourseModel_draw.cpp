@@ -228,6 +228,19 @@ void cCourseModel::setEnableCulling(bool enable) {
   if (_pSpecularSky != nullptr) _pSpecularSky->bCulling = false;
 }
 
+void cCourseModel::setEnableDrawGroup(uint32_t group, bool enable) {
+  if (group == 0 || group >= cCourseObjectEx::kDRAW_GROUPS) return;
+  const uint32_t bit = 1u << group;
+  _ulDisabledDrawGroup = enable ? (_ulDisabledDrawGroup & ~bit) : (_ulDisabledDrawGroup | bit);
+  for (cCourseObjectEx* set : {_pNormal, _pNormalBM, _pMountain}) {
+    if (set != nullptr) set->ulDisabledDrawGroup = _ulDisabledDrawGroup;
+  }
+}
+
+bool cCourseModel::isEnableDrawGroup(uint32_t group) const {
+  return group == 0 || group >= cCourseObjectEx::kDRAW_GROUPS || ((_ulDisabledDrawGroup >> group) & 1u) == 0;
+}
+
 void cCourseModel::setDrawFlagCourse(bool high, bool middle) {
   if (_pNormal == nullptr) return;
   _pNormal->bDrawLOD[0] = high;

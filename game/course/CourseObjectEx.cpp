@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_bone.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
@@ -246,6 +247,12 @@ void cCourseObjectEx::load(unsigned long ulLOD, long slIndex) {
     const _sSerial::_sBone* bone = skeleton->getBone(b);
     if (bone == nullptr || bone->shapeHeader == nullptr) continue;
     const _sShapeHeader* h = bone->shapeHeader;
+    uint32_t group = 0;
+    if (!readDrawGroup(bone, &group)) {
+      std::fprintf(stderr,
+                   "WARNING: course object set %s: bone %s of object %ld has a bad draw group; it is drawn always\n",
+                   strName.c_str(), bone->getName() != nullptr ? bone->getName() : "", slIndex);
+    }
     const _sMatrix34 placement = placementOf(bone->mtxDefault);
     const size_t first = headers.size();
     for (int32_t k = 0; k < h->getShapeNumber(); ++k) {
@@ -273,6 +280,7 @@ void cCourseObjectEx::load(unsigned long ulLOD, long slIndex) {
       _sMatrix34* world = matrixArray.share(placement);
       sModel model;
       model.ulShapeIndex = static_cast<uint32_t>(k);
+      model.ulDrawGroup = group;
       model.model.initialize(headers[k]);
       model.model.entryWorldMatrix(world);
       const sCenterSizeBox box = createAABB(headers[k], *world);
@@ -289,6 +297,22 @@ void cCourseObjectEx::load(unsigned long ulLOD, long slIndex) {
   if (_sSceneManager* main = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN)) {
     if (_sCamera* camera = main->getAttachedCamera()) cullingCamera.set(*camera, cullingParam);
   }
+}
+
+bool cCourseObjectEx::readDrawGroup(const _sSerial::_sBone* bone, uint32_t* group) {
+  *group = 0;
+  if (bone == nullptr) return true;
+  for (int32_t i = 0; i < bone->userParameter.getSize(); ++i) {
+    const _sSerial::_sParameter& p = bone->userParameter[i];
+    if (p.getName() == nullptr || std::strcmp(p.getName(), kDRAW_GROUP_PARAMETER) != 0) continue;
+    const _sSerial::_sVariant& v = p.getValue();
+    if (v.getVariantType() != _sSerial::_sVariant::kVARIANT_TYPE_S32) return false;
+    const int32_t value = v.getS32();
+    if (value < 0 || value >= static_cast<int32_t>(kDRAW_GROUPS)) return false;
+    *group = static_cast<uint32_t>(value);
+    return true;
+  }
+  return true;
 }
 
 void cCourseObjectEx::initializeVisibleManager(cPathUtil* path, const std::vector<cPathUtil*>* sidePaths,

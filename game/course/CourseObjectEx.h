@@ -4,6 +4,11 @@
 // placed model into one-shape models whose sort group follows the rank of their material (by
 // texture size, texture name and shader name), records each model's world box and shares equal
 // world matrices; then it starts the object's visibility tables and waits for their builds.
+//
+// Draw groups: a bone may carry the integer user parameter "drawGroup" (1 to 31) that puts the
+// models it places into that group; a bone without it is in group 0. Models of a group whose
+// bit is set in ulDisabledDrawGroup are not drawn (scenes hide race-only scenery this way);
+// group 0 is always drawn.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,7 @@
 class cPathUtil;
 class _sSceneManager;
 namespace _sSerial {
+class _sBone;
 class _sSceneDatabase;
 class _sShapeHeader;
 class _sState;
@@ -103,6 +109,9 @@ public:
     kDOWNHILL = 3,
   };
   static constexpr int32_t kMAX_RANK = 47;
+  // Draw groups 0 to 31, one bit each in ulDisabledDrawGroup.
+  static constexpr uint32_t kDRAW_GROUPS = 32;
+  static constexpr const char* kDRAW_GROUP_PARAMETER = "drawGroup";
 
   // A slot's database and base sort group, in memory only.
   struct Args {
@@ -117,6 +126,7 @@ public:
   };
   struct sModel {
     uint32_t ulShapeIndex = 0;
+    uint32_t ulDrawGroup = 0;
     cCopyableModel model;
     _sSerial::_sVector3d vCenter = {0, 0, 0};
     _sSerial::_sVector3d vSize = {0, 0, 0};
@@ -152,6 +162,8 @@ public:
   std::vector<unsigned long> vLODState;
   std::vector<unsigned char> vVisibleFlag[4];
   bool bEnableCulling = true;
+  // Bit n set: models of draw group n are not drawn (bit 0 is never honoured).
+  uint32_t ulDisabledDrawGroup = 0;
   unsigned long ulMaxLOD = 0;
   sShapeHeaderArray shapeHeaderArray[kSLOTS];
   std::deque<LoadArg> queueLoadArg;
@@ -191,6 +203,15 @@ public:
                                 float far = 3000.0f, bool rebuild = false);
   // Starts the tables of one request.
   void initializeVisibleManager(const sVisibleArgs& args);
+
+  // The draw group of the models a bone places: 0 without a "drawGroup" parameter. False (and
+  // group 0) when the parameter is not a 32-bit integer or lies outside 0 to 31; a null bone is
+  // group 0.
+  static bool readDrawGroup(const _sSerial::_sBone* bone, uint32_t* group);
+  // Whether a model of the group is drawn under the set's switches.
+  bool isDrawnGroup(uint32_t group) const {
+    return group == 0 || group >= kDRAW_GROUPS || ((ulDisabledDrawGroup >> group) & 1u) == 0;
+  }
 
   // The world placement of a bone's default matrix: the identity for an exact identity, else
   // its inverse (identity rotation for a determinant not above 2^-23 in magnitude).

@@ -144,6 +144,7 @@ void cCourseObjectEx::draw(_sSceneManager* manager, bool bUpdateCamera) {
     if (slot > 2 || !bDrawLOD[slot]) continue;
     for (sModel& m : entry.second.vModel[slot]) {
       if (m.ulShapeIndex >= vVisibleFlag[slot].size() || vVisibleFlag[slot][m.ulShapeIndex] == 0) continue;
+      if (!isDrawnGroup(m.ulDrawGroup)) continue;
       if (!boxInside(view, m.vCenter, m.vSize) || !cornersInside(view, m.bbox)) continue;
       const _sSerial::_sShapeHeader* h = m.model.getShapeHeader();
       const _sSerial::_sShape* shape = h != nullptr && h->getShapeNumber() > 0 ? h->getShape(0) : nullptr;

@@ -152,8 +152,10 @@ void cVostStart::setRivalAvatorVODI(long course, long rival) {
 
 void cVostStart::setRivalStickerVODI(const char* name, const char* team) {
   if (!bStarted || (slKind != 0 && slKind != 4)) return;
-  // Pattern 0 is the one of a rival without a sticker.
-  const int32_t sticker = cVostObject::getVODIRivalStickerID(name, team);
+  // Pattern 0 is the one of a rival without a sticker. The lookup takes the team first and
+  // the name second (as the battle information passes them): the four sticker teams are
+  // team names, and a rival of the imitator group is known by its name.
+  const int32_t sticker = cVostObject::getVODIRivalStickerID(team, name);
   pDetail->setPatternListDraw2(slKind == 0 ? 10 : 14, 0, sticker, true);
 }
 

@@ -229,6 +229,8 @@ void seqRivalTalk::prepare() {
   if (model != nullptr) {
     ulCourseDrawMode = model->getDrawMode();
     model->setDrawMode(1);
+    bCourseDrawGroup3 = model->isEnableDrawGroup(kHiddenDrawGroup);
+    model->setEnableDrawGroup(kHiddenDrawGroup, false);
   }
   if (pRace != nullptr) pRace->bUseLighting = false;
   cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_RIVAL);
@@ -246,6 +248,7 @@ void seqRivalTalk::restore() {
   if (cCourseModel* model = courseModel(pRace)) {
     applyShaderConfig(*model, raceShaderConfig(model->getShaderConfigBlender()));
     model->setDrawMode(ulCourseDrawMode);
+    model->setEnableDrawGroup(kHiddenDrawGroup, bCourseDrawGroup3);
   }
   for (int32_t i = 0; i < 2; ++i) {
     if (cCarModel* car = carModel(pRace, i)) {

@@ -43,6 +43,8 @@ public:
   static constexpr int32_t kMusicFadeTicks = 30;
   static constexpr uint32_t kDemoLamps = 0xC0;
   static constexpr long k2DSceneManager = 3;
+  // The course's draw group of race-only scenery, hidden while the scene plays.
+  static constexpr uint32_t kHiddenDrawGroup = 3;
   // Volume bytes of the application's volume block: the talk's music and its background level.
   static constexpr int32_t kTalkMusicVolume = 36;
   static constexpr int32_t kTalkBackgroundVolume = 37;
@@ -97,6 +99,8 @@ public:
   uint32_t ul2DBackground = 0;
   bool b2DClear = false;
   uint32_t ulCourseDrawMode = 0;
+  // Whether the course drew its draw group 3 before the talk hid it.
+  bool bCourseDrawGroup3 = true;
   uint32_t ulIntervalCount = 1;
   // The first two cars' shadow and wet flags, as the talk found them.
   bool abCarShadow[2] = {true, true};

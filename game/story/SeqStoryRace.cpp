@@ -267,7 +267,8 @@ bool seqStoryRace::fillStart() {
   if (rival != nullptr) {
     start->setRivalName(rivalName(*rival));
     start->setRivalTeamName(rivalTeam(*rival));
-    start->setRivalStickerVODI(rival->szRivalName, rivalTeam(*rival));
+    // The sticker teams are stored names: the stored team, whatever the cabinet's language.
+    start->setRivalStickerVODI(rival->szRivalName, rival->szTeam);
   }
   return true;
 }

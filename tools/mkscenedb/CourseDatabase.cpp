@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/zirn_bone.h"
 #include "engine/database/zirn_vertex_array.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/CubeDatabase.h"
@@ -175,6 +176,11 @@ _sSceneDatabase* makeCoursePieces(int lod) {
       // The default matrix is the inverse of the placement: the object set places by inverting.
       bone->mtxDefault = translation({-(place.x + o.x), -(place.y + o.y), -(place.z + o.z)});
       bone->mtxLocal = bone->mtxDefault;
+      if (k == kRaceOnlyObject) {
+        bone->userParameter.setArraySize(1);
+        bone->userParameter[0].setName("drawGroup");
+        bone->userParameter[0].setValue(_sVariant(int32_t{kRaceOnlyDrawGroup}));
+      }
     }
   }
   return db;

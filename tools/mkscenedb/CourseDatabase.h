@@ -13,6 +13,10 @@
 //
 // Every material but the shadow draws with shader "bgV"; each has one BGRA8 texture of its own
 // size (the object set orders materials by texture size and name).
+//
+// Object kRaceOnlyObject is race-only scenery: its bones carry the integer user parameter
+// "drawGroup" = kRaceOnlyDrawGroup in both slots, the group the rival talks hide; the other
+// objects have no parameter (group 0, always drawn).
 #pragma once
 
 #include <string>
@@ -29,6 +33,8 @@ namespace mkscenedb {
 
 constexpr int kCourseObjectCount = 6;
 constexpr float kCourseRingRadius = 80.0f;
+constexpr int kRaceOnlyObject = 0;
+constexpr int kRaceOnlyDrawGroup = 3;
 
 // "model" for slot 0, "lowest" for slot 1; null for another slot.
 const char* coursePieceName(int lod);

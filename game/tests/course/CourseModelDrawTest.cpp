@@ -3,7 +3,8 @@
 // circuit's wrap and the ends of an open course), the car-reflection point wrapped or clamped,
 // the block under a path position with and without an indexer, the six enables, culling before
 // and after the sub-models exist (skies never culled, the trees' table switch), the level draw
-// flags and the cheap night shading; and a draw before the sub-models exist touches nothing.
+// flags, the draw groups of the course pieces and the cheap night shading; and a draw before
+// the sub-models exist touches nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -221,6 +222,32 @@ TEST_F(CourseModelParts, DrawModeIsAppliedOnceAndOnlyWhenItChanged) {
   model_.setDrawMode(cCourseObjectEx::kHILL_CLIMB);
   model_.updateDrawMode();
   EXPECT_EQ(model_._uAppliedDrawMode, 2u);
+}
+
+TEST_F(CourseModelParts, DrawGroupsReachBothPieceSetsGroupZeroAlwaysDrawn) {
+  for (uint32_t g : {0u, 1u, 3u, 31u, 32u}) EXPECT_TRUE(model_.isEnableDrawGroup(g)) << g;
+  model_.setEnableDrawGroup(3, false);
+  model_.setEnableDrawGroup(31, false);
+  EXPECT_FALSE(model_.isEnableDrawGroup(3));
+  EXPECT_FALSE(model_.isEnableDrawGroup(31));
+  EXPECT_TRUE(model_.isEnableDrawGroup(2));
+  EXPECT_EQ(normal_->ulDisabledDrawGroup, (1u << 3) | (1u << 31));
+  EXPECT_EQ(normalBM_->ulDisabledDrawGroup, (1u << 3) | (1u << 31)) << "the back mirror hides them too";
+  // Group 0 (pieces without a group) and groups that do not exist cannot be hidden.
+  model_.setEnableDrawGroup(0, false);
+  model_.setEnableDrawGroup(32, false);
+  EXPECT_TRUE(model_.isEnableDrawGroup(0));
+  EXPECT_TRUE(model_.isEnableDrawGroup(32));
+  EXPECT_EQ(normal_->ulDisabledDrawGroup, (1u << 3) | (1u << 31));
+  model_.setEnableDrawGroup(3, true);
+  EXPECT_TRUE(model_.isEnableDrawGroup(3));
+  EXPECT_EQ(normal_->ulDisabledDrawGroup, 1u << 31);
+  // The request outlives the pieces: a bare model keeps it for the build.
+  cCourseModel bare;
+  bare.setEnableDrawGroup(5, false);
+  bare.destroy();
+  EXPECT_FALSE(bare.isEnableDrawGroup(5));
+  EXPECT_EQ(bare._ulDisabledDrawGroup, 1u << 5);
 }
 
 class CourseModelShading : public scenedb_test::SceneDatabaseFramework {};

@@ -4,8 +4,8 @@
 // ahead of the start), then updated and drawn a frame at a time into the main pass and read
 // back. Seen from behind the start place along the road: the sky fills the view above the
 // horizon and the road below it, neither the clear colour and the road not the sky's colour;
-// the sky's enable takes the sky away; the demo mode takes exactly the downhill board's pixels
-// away, the road showing through where it stood.
+// the sky's enable takes the sky away; the demo mode, and hiding the board's draw group, take
+// exactly the downhill board's pixels away, the road showing through where it stood.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,8 +43,8 @@ void append(kormelin::ObjectVector<T, true>& v, T* item) {
   v.set(n, item);
 }
 
-// The course pieces: the road slab and, as a second object, the board, each one box of one
-// material drawn "bgV"; both materials get a white colour map, so that the programs (colour
+// The course pieces: the road slab and, as a second object, the board (in draw group 3), each
+// one box of one material drawn "bgV"; both materials get a white colour map, so that the programs (colour
 // map times vertex colour) show the vertex colours.
 _sSerial::_sSceneDatabase* makeRoadAndBoard(const _sSerial::_sVector3d& boardAt) {
   _sSerial::_sSceneDatabase* road =
@@ -62,6 +62,10 @@ _sSerial::_sSceneDatabase* makeRoadAndBoard(const _sSerial::_sVector3d& boardAt)
   board->getSkeleton(0)->setName("object_1");
   board->getSkeleton(0)->setFullName("object_1");
   board->getSkeleton(0)->getBone(0)->setName("board");
+  // The board is race-only scenery: draw group 3, which scenes hide.
+  board->getSkeleton(0)->getBone(0)->userParameter.setArraySize(1);
+  board->getSkeleton(0)->getBone(0)->userParameter[0].setName(cCourseObjectEx::kDRAW_GROUP_PARAMETER);
+  board->getSkeleton(0)->getBone(0)->userParameter[0].setValue(_sSerial::_sVariant(int32_t{3}));
   append(road->state, boardState);
   append(road->geometry, board->getGeometry(0));
   append(road->displayList, board->getDisplayList(0));
@@ -235,6 +239,38 @@ TEST_F(CourseModelPictureOnMesa, TheDemoModeTakesTheDownhillBoardsPixelsAwayAndT
   }
   // The whole set again: the board is back.
   model.setDrawMode(cCourseObjectEx::kALL_SHAPES);
+  const std::vector<uint8_t> again = picture(model);
+  size_t back = 0;
+  for (const auto& [x, y] : board) back += isBoard(again, x, y) ? 1 : 0;
+  EXPECT_EQ(back, board.size());
+}
+
+TEST_F(CourseModelPictureOnMesa, HidingTheBoardsDrawGroupTakesItsPixelsAwayAndShowingItBringsThemBack) {
+  cCourseModel& model = built();
+  ASSERT_TRUE(model._bCompleted);
+  chaseView();
+  const int w = windowWidth(), h = windowHeight();
+  const std::vector<uint8_t> all = picture(model);
+  std::vector<std::pair<int, int>> board;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (isBoard(all, x, y)) board.emplace_back(x, y);
+    }
+  }
+  ASSERT_GT(board.size(), 1000u) << "the board is in the middle of the view";
+  // Another group hidden changes nothing.
+  model.setEnableDrawGroup(2, false);
+  size_t kept = 0;
+  const std::vector<uint8_t> other = picture(model);
+  for (const auto& [x, y] : board) kept += isBoard(other, x, y) ? 1 : 0;
+  EXPECT_EQ(kept, board.size());
+  model.setEnableDrawGroup(3, false);
+  const std::vector<uint8_t> hidden = picture(model);
+  size_t stillBoard = 0;
+  for (const auto& [x, y] : board) stillBoard += isBoard(hidden, x, y) ? 1 : 0;
+  EXPECT_EQ(stillBoard, 0u);
+  for (int x : {w / 16, w / 8}) EXPECT_TRUE(isRoad(hidden, x, h / 20)) << "the road (group 0) stays: " << x;
+  model.setEnableDrawGroup(3, true);
   const std::vector<uint8_t> again = picture(model);
   size_t back = 0;
   for (const auto& [x, y] : board) back += isBoard(again, x, y) ? 1 : 0;

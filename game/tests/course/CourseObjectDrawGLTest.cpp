@@ -1,12 +1,13 @@
 // The course object set's drawing with the renderer's drivers on the tests' Mesa, read back
 // from the scene manager's packets: nothing before the build, the warm-up models once, the
-// near range of maker signs, a sample point without a list, a slot switched off, and a frozen
-// view frustum; the LOD choice with the wall table for every highest slot.
+// near range of maker signs, the draw groups switched off, a sample point without a list, a
+// slot switched off, and a frozen view frustum; the LOD choice with the wall table for every highest slot.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/zirn_scene_manager.h"
@@ -98,6 +99,29 @@ TEST_F(CourseObjectDrawOnMesa, NothingBeforeTheBuildThenWarmUpOnceAndTheSignRang
   EXPECT_EQ(warm, 0u);
   // The warm-up model sits just inside the far plane straight ahead (far 100 from z = 2).
   EXPECT_NEAR(set_->vWarmUpModel[0].mtxOwnWorld.m[2][3] + set_->shapeHeaderArray[0][0]->BBoxCenter.z, 2.0f - 99.0f, 1e-3f);
+}
+
+TEST_F(CourseObjectDrawOnMesa, OnlyTheModelsOfShownDrawGroupsAreQueued) {
+  // Pieces 0 ("road") and 3 in group 3, piece 1 in group 2, the others in group 0.
+  for (const auto& [object, group] : {std::pair<int32_t, int32_t>{0, 3}, {3, 3}, {1, 2}}) {
+    _sBone* bone = db_->getSkeleton(object)->getBone(0);
+    bone->userParameter.setArraySize(1);
+    bone->userParameter[0].setName(cCourseObjectEx::kDRAW_GROUP_PARAMETER);
+    bone->userParameter[0].setValue(_sSerial::_sVariant(group));
+  }
+  build();
+  const std::multiset<std::string> all = {"road", "makersign_near", "makersign_tall", "makersign_few", "x_makersign_"};
+  EXPECT_EQ(drawn(), all);
+  set_->ulDisabledDrawGroup = 1u << 3;
+  EXPECT_EQ(drawn(), (std::multiset<std::string>{"makersign_near", "makersign_few", "x_makersign_"}));
+  set_->ulDisabledDrawGroup = 1u << 2;
+  EXPECT_EQ(drawn(), (std::multiset<std::string>{"road", "makersign_tall", "makersign_few", "x_makersign_"}));
+  set_->ulDisabledDrawGroup = (1u << 2) | (1u << 3);
+  EXPECT_EQ(drawn(), (std::multiset<std::string>{"makersign_few", "x_makersign_"}));
+  set_->ulDisabledDrawGroup = ~0u;
+  EXPECT_EQ(drawn(), (std::multiset<std::string>{"makersign_few", "x_makersign_"})) << "group 0 is always drawn";
+  set_->ulDisabledDrawGroup = 0;
+  EXPECT_EQ(drawn(), all);
 }
 
 TEST_F(CourseObjectDrawOnMesa, TablesSlotsAndAFrozenFrustum) {

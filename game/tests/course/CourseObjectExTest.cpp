@@ -1,17 +1,21 @@
 // The course object set's build without a display: one unit of work per poll, the placement of
 // identity and degenerate bone matrices, shared world matrices, the material rank and its cap
 // at 47, shared ranks for equal names, the signed pixel order of the material keys, object
-// boxes from slot-0 models only, a null database, and the queued visibility requests.
+// boxes from slot-0 models only, a null database, the queued visibility requests, and the draw
+// group of a bone's "drawGroup" parameter (good and bad values, and the data tree's pieces
+// through a stream).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/database/zirn_bone.h"
 #include "game/course/CourseObjectEx.h"
 #include "game/tests/course/CourseObjectsSupport.h"
 #include "game/util/PathUtil.h"
 #include "tools/coursewriter/CourseWriter.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 
 namespace {
 
@@ -257,6 +261,105 @@ TEST_F(CourseObjectBuild, VisibilityRequestsAreQueuedAndStarted) {
   cCourseObjectEx set(cRenderer::kSCENE_MANAGER_ID_MAIN);
   set.initializeVisibleManager(cCourseObjectEx::sVisibleArgs{});
   for (const cVisibleManager& m : set.visibleManager) EXPECT_TRUE(m.strTablePath.empty());
+}
+
+// One bone's parameters and the draw group read from them.
+TEST(CourseObjectDrawGroup, ABonesParameterGivesItsGroupOrIsRefused) {
+  struct Param {
+    const char* name;
+    _sSerial::_sVariant value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Param> params;
+    bool ok;
+    uint32_t group;
+  };
+  const _sSerial::_sVariant colour(_sSerial::_sVector4d{3, 0, 0, 0});
+  const std::vector<Case> cases = {
+      {"no parameters", {}, true, 0},
+      {"other parameters only",
+       {{"drawGroupX", _sSerial::_sVariant(int32_t{3})}, {"lod", _sSerial::_sVariant(1.0f)}},
+       true,
+       0},
+      {"group 3", {{"drawGroup", _sSerial::_sVariant(int32_t{3})}}, true, 3},
+      {"group 0", {{"drawGroup", _sSerial::_sVariant(int32_t{0})}}, true, 0},
+      {"the last group", {{"drawGroup", _sSerial::_sVariant(int32_t{31})}}, true, 31},
+      {"after another parameter",
+       {{"lod", _sSerial::_sVariant(2.0f)}, {"drawGroup", _sSerial::_sVariant(int32_t{5})}},
+       true,
+       5},
+      {"the first of two",
+       {{"drawGroup", _sSerial::_sVariant(int32_t{2})}, {"drawGroup", _sSerial::_sVariant(int32_t{7})}},
+       true,
+       2},
+      {"one past the last", {{"drawGroup", _sSerial::_sVariant(int32_t{32})}}, false, 0},
+      {"negative", {{"drawGroup", _sSerial::_sVariant(int32_t{-1})}}, false, 0},
+      {"the lowest integer", {{"drawGroup", _sSerial::_sVariant(int32_t{INT32_MIN})}}, false, 0},
+      {"a float", {{"drawGroup", _sSerial::_sVariant(3.0f)}}, false, 0},
+      {"a colour", {{"drawGroup", colour}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _sSerial::_sBone bone;
+    bone.userParameter.setArraySize(static_cast<int32_t>(c.params.size()));
+    for (size_t i = 0; i < c.params.size(); ++i) {
+      bone.userParameter[static_cast<int32_t>(i)].setName(c.params[i].name);
+      bone.userParameter[static_cast<int32_t>(i)].setValue(c.params[i].value);
+    }
+    uint32_t group = 99;
+    EXPECT_EQ(cCourseObjectEx::readDrawGroup(&bone, &group), c.ok);
+    EXPECT_EQ(group, c.group);
+  }
+  uint32_t group = 99;
+  EXPECT_TRUE(cCourseObjectEx::readDrawGroup(nullptr, &group));
+  EXPECT_EQ(group, 0u);
+}
+
+// The set's models take their bones' groups; a bad group is drawn always (group 0).
+TEST_F(CourseObjectBuild, ModelsTakeTheirBonesDrawGroups) {
+  _sSkeleton* k = db_->getSkeleton(0);
+  const std::pair<int32_t, _sSerial::_sVariant> given[] = {{0, _sSerial::_sVariant(int32_t{3})},
+                                                           {1, _sSerial::_sVariant(int32_t{40})}};
+  for (const auto& [bone, value] : given) {
+    _sSerial::_sBone* b = k->getBone(bone);
+    b->userParameter.setArraySize(1);
+    b->userParameter[0].setName(cCourseObjectEx::kDRAW_GROUP_PARAMETER);
+    b->userParameter[0].setValue(value);
+  }
+  makeSet();
+  for (int poll = 0; poll < 40 && !set_->createPolling(); ++poll) {
+  }
+  const std::vector<cCourseObjectEx::sModel>& models = set_->mapObject[0].vModel[0];
+  ASSERT_EQ(models.size(), 4u);  // three of h1 (bone b0), one of h2 (b1), none of the empty one
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(models[i].ulDrawGroup, 3u) << i;
+  EXPECT_EQ(models[3].ulDrawGroup, 0u) << "group 40 does not exist";
+  for (const cCourseObjectEx::sModel& m : set_->mapObject[1].vModel[0]) EXPECT_EQ(m.ulDrawGroup, 0u);
+}
+
+// The data tree's course pieces, written and read back as a stream: object 0 is the race-only
+// scenery of group 3 in both slots, every other object is in group 0.
+TEST_F(CourseObjectBuild, TheDataTreesPiecesKeepTheirGroupsThroughTheStream) {
+  for (int lod = 0; lod < 2; ++lod) {
+    SCOPED_TRACE(lod);
+    _sSceneDatabase* written = mkscenedb::makeCoursePieces(lod);
+    ASSERT_NE(written, nullptr);
+    scenedb_test::Bytes bytes = scenedb_test::image(written);
+    written->unlink();
+    _sSceneDatabase* read = scenedb_test::load(bytes);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getSkeletonNumber(), mkscenedb::kCourseObjectCount);
+    for (int32_t k = 0; k < read->getSkeletonNumber(); ++k) {
+      const _sSkeleton* skeleton = read->getSkeleton(k);
+      ASSERT_GT(skeleton->getBoneNumber(), 0);
+      for (int32_t b = 0; b < skeleton->getBoneNumber(); ++b) {
+        uint32_t group = 99;
+        EXPECT_TRUE(cCourseObjectEx::readDrawGroup(skeleton->getBone(b), &group));
+        EXPECT_EQ(group, k == mkscenedb::kRaceOnlyObject ? 3u : 0u) << "object " << k << " bone " << b;
+      }
+    }
+    read->unlink();
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
   EXPECT_EQ(start.pDetail->getPatternListDraw2(9, 0), 3);
   start.setRivalName("Ace");
   EXPECT_EQ(text2(start.pDetail, 7), "Juno Sterling");
-  // The sticker by the rival's two name texts: none, one of the four rival teams, the imitators.
+  // The sticker by the rival's team, then its name: none, one of the four rival teams, the
+  // imitators (by name, before the team); a name that reads like a team gives none.
   struct Sticker {
     const char* name;
     const char* team;
@@ -42,9 +43,11 @@ TEST_F(VostStart, TheStoryRaceStartsNothingUntilTheRivalPortraitIsGiven) {
   };
   const Sticker stickers[] = {
       {"Ace", "Rivals", 0},
-      {cVostObject::kRivalTeamNames[2], "Rivals", 3},
-      {"Ace", cVostObject::kImitatorGroupName, 5},
-      {cVostObject::kRivalTeamNames[0], "Rivals", 1},
+      {"Ace", cVostObject::kRivalTeamNames[2], 3},
+      {cVostObject::kImitatorGroupName, cVostObject::kRivalTeamNames[0], 5},
+      {"Ace", cVostObject::kRivalTeamNames[0], 1},
+      {cVostObject::kRivalTeamNames[2], "Rivals", 0},
+      {"Ace", cVostObject::kImitatorGroupName, 0},
   };
   for (const Sticker& s : stickers) {
     start.setRivalStickerVODI(s.name, s.team);

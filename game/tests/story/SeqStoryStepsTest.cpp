@@ -1,9 +1,10 @@
 // Story steps run under a sequence manager over the race core's fixture: the loading of a
 // rival's race (the course code and start time of a rival beaten before, both cars, the
 // challenger's 3-second banner), the conquest's celebration (4 s with START held, 7 s
-// without), the rival talk's hold on the renderer and the race (taken while it plays, given
-// back when it goes) and the ending (the story race's course and car models handed over to the ending
-// race, START after the first second or the song's end fading it out).
+// without), the rival talk's hold on the renderer, the race and the course model (its draw
+// mode and draw group 3; taken while it plays, given back when it goes) and the ending (the
+// story race's course and car models handed over to the ending race, START after the first
+// second or the song's end fading it out).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/Sequence.h"
 #include "game/app/seam/MatchInterface.h"
+#include "game/course/Course.h"
+#include "game/course/CourseModel.h"
+#include "game/course/CourseObjectEx.h"
 #include "game/playerdata/Player.h"
 #include "game/sequence/seam/FlowSequences.h"
 #include "game/story/SeqAreaConquered.h"
@@ -154,24 +158,49 @@ TEST_F(StorySteps, TheTalkHoldsTheRenderersCutSceneStateAndGivesItBack) {
   ASSERT_EQ(runToEnd(add(new seqStoryLoadResource(static_cast<int32_t>(rookie_->ulRivalID))), elapsed), 0);
   cRace& race = *session_.pRace;
   ASSERT_TRUE(race.bUseLighting);
-  const int32_t slot = add(new seqRivalTalk(static_cast<int32_t>(rookie_->ulRivalID), seqRivalTalk::kTALK_BEFORE));
-  for (int i = 0; i < 3; ++i) {
-    cTimer::_nPauseTime += kFrame;
-    seqs_->routine(false);
+  // The talk works on a course model of the race's course: a built one without pieces here,
+  // whose draw mode and draw groups show what the talk changed and gave back.
+  cCourse course;
+  auto* model = new cCourseModel;
+  course.pModel = model;
+  model->_bCreatedObject = model->_bCompleted = true;
+  struct CourseBack {
+    iRaceCourse*& slot;
+    iRaceCourse* saved;
+    ~CourseBack() { slot = saved; }
+  } courseBack{race.pCourse, race.pCourse};
+  race.pCourse = &course;
+  for (const bool groupBefore : {true, false}) {
+    SCOPED_TRACE(groupBefore ? "draw group 3 shown before the talk" : "draw group 3 hidden before the talk");
+    model->setDrawMode(cCourseObjectEx::kDOWNHILL);
+    model->setEnableDrawGroup(seqRivalTalk::kHiddenDrawGroup, groupBefore);
+    model->setEnableDrawGroup(2, false);
+    const int32_t slot = add(new seqRivalTalk(static_cast<int32_t>(rookie_->ulRivalID), seqRivalTalk::kTALK_BEFORE));
+    for (int i = 0; i < 3; ++i) {
+      cTimer::_nPauseTime += kFrame;
+      seqs_->routine(false);
+    }
+    ASSERT_NE(seqs_->getSequence(slot), nullptr);
+    EXPECT_FALSE(renderer->bRaceRunning) << "the talk is no race";
+    EXPECT_TRUE(renderer->abCutScene[0] && renderer->abCutScene[1]);
+    EXPECT_TRUE(renderer->bCutSceneUpdate);
+    EXPECT_EQ(_sSystem::ulIntervalCount, 2u) << "the talk runs at 30 frames a second";
+    EXPECT_FLOAT_EQ(renderer->getLightDirection(cRenderer::kLIGHT_3).y, -0.5f) << "the sun lights the scene";
+    EXPECT_FALSE(race.bUseLighting) << "the race's lights stand still during the scene";
+    EXPECT_EQ(model->getDrawMode(), static_cast<uint32_t>(cCourseObjectEx::kDEMO));
+    EXPECT_FALSE(model->isEnableDrawGroup(3)) << "the scene hides the race's scenery of group 3";
+    EXPECT_FALSE(model->isEnableDrawGroup(2)) << "other groups are left as they were";
+    EXPECT_TRUE(model->isEnableDrawGroup(0));
+    seqs_->getSequence(slot)->kill();
+    for (int i = 0; i < 3 && seqs_->getSequence(slot) != nullptr; ++i) seqs_->routine(false);
+    EXPECT_EQ(seqs_->getSequence(slot), nullptr);
+    EXPECT_FALSE(renderer->abCutScene[0] || renderer->abCutScene[1]);
+    EXPECT_EQ(_sSystem::ulIntervalCount, 1u);
+    EXPECT_TRUE(race.bUseLighting);
+    EXPECT_EQ(model->getDrawMode(), static_cast<uint32_t>(cCourseObjectEx::kDOWNHILL));
+    EXPECT_EQ(model->isEnableDrawGroup(3), groupBefore) << "the talk gives group 3 back as it found it";
+    EXPECT_FALSE(model->isEnableDrawGroup(2));
   }
-  ASSERT_NE(seqs_->getSequence(slot), nullptr);
-  EXPECT_FALSE(renderer->bRaceRunning) << "the talk is no race";
-  EXPECT_TRUE(renderer->abCutScene[0] && renderer->abCutScene[1]);
-  EXPECT_TRUE(renderer->bCutSceneUpdate);
-  EXPECT_EQ(_sSystem::ulIntervalCount, 2u) << "the talk runs at 30 frames a second";
-  EXPECT_FLOAT_EQ(renderer->getLightDirection(cRenderer::kLIGHT_3).y, -0.5f) << "the sun lights the scene";
-  EXPECT_FALSE(race.bUseLighting) << "the race's lights stand still during the scene";
-  seqs_->getSequence(slot)->kill();
-  for (int i = 0; i < 3 && seqs_->getSequence(slot) != nullptr; ++i) seqs_->routine(false);
-  EXPECT_EQ(seqs_->getSequence(slot), nullptr);
-  EXPECT_FALSE(renderer->abCutScene[0] || renderer->abCutScene[1]);
-  EXPECT_EQ(_sSystem::ulIntervalCount, 1u);
-  EXPECT_TRUE(race.bUseLighting);
   _sSystem::ulIntervalCount = savedInterval;
   cRenderer::_pInstance = savedRenderer;
 }
