@@ -79,6 +79,8 @@ struct CardProgress {
   std::string name;
   uint32_t storyRounds = 0;
   uint32_t storyFlag = 0;
+  uint32_t challenges = 0;  // the story's rival challenge counter: one more each story race
+  uint32_t points = 0;      // the driver's points
   uint32_t totalRace = 0;
   int32_t cars = 0;
   uint16_t firstCar = cCarSpec::kEmptyCarID;
@@ -119,6 +121,8 @@ CardProgress readCard(const std::string& path) {
   p.name = name;
   p.storyRounds = record.get(kCF_PROGR_STORY_ROUNDS);
   p.storyFlag = record.get(kCF_PROGR_STORY_FLAG);
+  p.challenges = record.get(kCF_PROGR_RIVAL_CHALLENGE_CTR);
+  p.points = record.get(kCF_BASIC_DRV_POINT);
   p.totalRace = record.get(kCF_BASIC_TOTAL_RACE);
   p.cars = record.getCarCount();
   cCarSpec car;
@@ -132,9 +136,10 @@ CardProgress readCard(const std::string& path) {
 }
 
 std::string describe(const CardProgress& p) {
-  char text[256];
-  std::snprintf(text, sizeof text, "state %u, CRC %d, story rounds %u, story flag %#x, races %u, cars %d (first %#x), %zu time records",
-                p.state, p.crc, p.storyRounds, p.storyFlag, p.totalRace, p.cars, p.firstCar, p.attackTimes.size());
+  char text[320];
+  std::snprintf(text, sizeof text, "state %u, CRC %d, story rounds %u, story flag %#x, challenges %u, points %u, races %u, cars %d (first %#x), %zu time records",
+                p.state, p.crc, p.storyRounds, p.storyFlag, p.challenges, p.points, p.totalRace, p.cars, p.firstCar,
+                p.attackTimes.size());
   return text;
 }
 
@@ -245,7 +250,10 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   EXPECT_GE(first.cars, 1) << "the car of the car select is not on the card";
   EXPECT_NE(first.firstCar, cCarSpec::kEmptyCarID);
   EXPECT_EQ(first.totalRace, made.totalRace + 1) << "the race is not counted";
-  EXPECT_GT(first.storyRounds, made.storyRounds) << "the story's step did not go on";
+  // The story begun (its first round) and its first rival challenge counted.
+  EXPECT_EQ(first.storyRounds, 1u) << "the story was not begun on the card";
+  EXPECT_GT(first.challenges, made.challenges) << "the story's step did not go on";
+  EXPECT_GT(first.points, made.points) << "the race's points are not on the card";
   EXPECT_TRUE(fs::exists(cardUnitFolder() + "/prints/" + uid + ".print")) << "the card was not printed";
   expectAttractDrawn();
 
@@ -278,7 +286,11 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   EXPECT_EQ(second.cars, first.cars);
   EXPECT_EQ(second.firstCar, first.firstCar) << "the second session raced another car";
   EXPECT_EQ(second.totalRace, first.totalRace + 1);
-  EXPECT_GT(second.storyRounds, first.storyRounds) << "the story began again instead of going on";
+  // The story goes on from the first session's step (its round kept, one challenge more), the
+  // points add up, and no time record is lost (story races write none).
+  EXPECT_EQ(second.storyRounds, first.storyRounds) << "the story's round was not kept";
+  EXPECT_EQ(second.challenges, first.challenges + 1) << "the story began again instead of going on";
+  EXPECT_GT(second.points, first.points) << "the first session's points were lost";
   EXPECT_GE(second.attackTimes.size(), first.attackTimes.size()) << "time records were lost";
   expectAttractDrawn();
 }
