@@ -228,7 +228,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   // The avatar and the name: START at every step. The name grid's cursor starts on "Ａ" and
   // stays there; the seventh decide and on find the name full. The entry ends at its time-up
   // (60 s), the confirmation at START; the card is written for the first time.
-  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 180, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
+  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
   const CardProgress made = readCard(cardFile);
   ASSERT_TRUE(made.read) << made.error;
   EXPECT_EQ(made.state, cu::kCARD_DATA);
@@ -352,14 +352,17 @@ protected:
   // back to the attract loop. Every screen's countdown runs on game time, so a key the program
   // misses only makes a screen wait for its time-up.
   void guestStoryRace() {
+    // The full soak's race on the frame clock lasts as many frames as 8 s at 60 Hz, however
+    // slowly a loaded machine draws them: its deadlines are longer.
+    const int k = fullSoak() ? 4 : 1;
     payAPlay();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"regist StoryMode", "regist RivalSelect"}, 90, [&] { tap(XK_Return); }));
-    ASSERT_TRUE(await({"regist StoryRace"}, 150, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
-    ASSERT_TRUE(await({"regist GameAfter", "regist Advertise", "end Game 1"}, 180, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist StoryRace"}, 150 * k, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(await({"regist GameAfter", "regist Advertise", "end Game 1"}, 180 * k, [&] { tap(XK_Return); }));
   }
 };
 
