@@ -229,7 +229,14 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   // stays there; the seventh decide and on find the name full. The entry ends at its time-up
   // (60 s), the confirmation at START; the card is written for the first time.
   ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
-  const CardProgress made = readCard(cardFile);
+  // The first write runs on after the new card's screens end (the card first marked as written
+  // unfinished, then with its record): the card is read once it holds the record.
+  CardProgress made = readCard(cardFile);
+  for (const auto until = Clock::now() + std::chrono::seconds(60);
+       !(made.read && made.state == cu::kCARD_DATA) && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    made = readCard(cardFile);
+  }
   ASSERT_TRUE(made.read) << made.error;
   EXPECT_EQ(made.state, cu::kCARD_DATA);
   EXPECT_EQ(made.name, kSixA) << "the entered name is not on the card";
