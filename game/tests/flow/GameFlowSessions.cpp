@@ -1,0 +1,441 @@
+// Legs of the game's flow over more than one play, on the driver of GameFlowDriver.h: a new card
+// issued from the card unit's stocker, named and raced with, then found again with its progress
+// in a second session; and a soak of the attract loop and a race repeated on the frame clock run
+// faster than the wall clock, with the program's resident memory and open files sampled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cabinet/cardunit/CardFile.h"
+#include "game/playerdata/CardIF.h"
+#include "game/playerdata/CardRecord.h"
+#include "game/playerdata/CarSpec.h"
+#include "game/playerdata/Garage.h"
+#include "game/tests/flow/GameFlowDriver.h"
+#include "game/util/SettingFile.h"
+
+using namespace gameflowtest;
+
+namespace {
+
+namespace cu = arcade::cardunit;
+
+// The story races of the run folder's rival table last `seconds` (all four entries of each
+// rival's time table), written through the game's own settings writer, as the card play of
+// GameFlowEndToEnd.cpp does: the after-game steps come without the circuit's 95 s.
+void shortenStoryRaces(const std::string& run, int seconds) {
+  const std::string path = run + "/data/GAME/RIVAL_DATA.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  const std::string s = std::to_string(seconds);
+  const std::string table = s + "," + s + "," + s + "," + s;
+  int rivals = 0;
+  for (int n = 1; n < 100; ++n) {
+    const char* name = file.getValue("RivalOrder", std::to_string(n).c_str());
+    if (name == nullptr) break;
+    const std::string rival = name;  // the value goes when the file changes
+    ASSERT_NE(file.getValue(rival.c_str(), "TimeTable"), nullptr) << rival;
+    file.setValue(rival.c_str(), "TimeTable", table.c_str());
+    ++rivals;
+  }
+  ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
+// The card files of a card unit folder's subfolder ("cards" or "stocker"), by name.
+std::set<std::string> cardFiles(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".vcard") == 0) names.insert(name);
+  }
+  return names;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What a card holds, as the card unit's file reader and the game's card record read it.
+struct CardProgress {
+  bool read = false;
+  std::string error;
+  uint16_t state = 0;
+  int crc = -1;  // the record's CRC check: 0 all blocks good
+  std::string name;
+  uint32_t storyRounds = 0;
+  uint32_t storyFlag = 0;
+  uint32_t challenges = 0;  // the story's rival challenge counter: one more each story race
+  uint32_t points = 0;      // the driver's points
+  uint32_t totalRace = 0;
+  int32_t cars = 0;
+  uint16_t firstCar = cCarSpec::kEmptyCarID;
+  std::vector<uint32_t> attackTimes;  // the time-attack records that hold a time
+  std::vector<uint8_t> record;
+};
+
+// The names of the record's fields that differ between two readings (the CRC words aside).
+std::string changedFields(const CardProgress& a, const CardProgress& b) {
+  std::string names;
+  if (a.record.size() != b.record.size()) return "the whole record";
+  for (const sCardField& f : cCardRecord::kFields) {
+    if (std::strstr(f.name, "CRC") != nullptr || f.offset + f.size() > a.record.size()) continue;
+    if (std::memcmp(a.record.data() + f.offset, b.record.data() + f.offset, f.size()) != 0) {
+      names += names.empty() ? "" : ", ";
+      names += f.name;
+    }
+  }
+  return names;
+}
+
+CardProgress readCard(const std::string& path) {
+  CardProgress p;
+  cu::CardFile file;
+  if (!file.load(path, &p.error)) return p;
+  p.state = file.state;
+  if (file.data.size() < cCardRecord::kSize) {
+    p.error = "the card holds " + std::to_string(file.data.size()) + " bytes, not a record";
+    return p;
+  }
+  p.read = true;
+  std::vector<uint8_t> bytes(file.data.begin(), file.data.begin() + cCardRecord::kSize);
+  p.crc = cCardIF::CheckAllCRC(bytes.data());
+  p.record = bytes;
+  const cCardRecord record(bytes.data(), cCardRecord::kSize);
+  char name[32] = {};
+  record.getText(kCF_BASIC_DRIVER_NAME, name, sizeof name);
+  p.name = name;
+  p.storyRounds = record.get(kCF_PROGR_STORY_ROUNDS);
+  p.storyFlag = record.get(kCF_PROGR_STORY_FLAG);
+  p.challenges = record.get(kCF_PROGR_RIVAL_CHALLENGE_CTR);
+  p.points = record.get(kCF_BASIC_DRV_POINT);
+  p.totalRace = record.get(kCF_BASIC_TOTAL_RACE);
+  p.cars = record.getCarCount();
+  cCarSpec car;
+  if (p.cars > 0 && record.getCar(0, car)) p.firstCar = car.nCarID;
+  for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) {
+    sTimeAttackRecord ta;
+    record.getTimeAttack(slot, ta);
+    if (ta.time != 0 && ta.carID != cCarSpec::kEmptyCarID) p.attackTimes.push_back(ta.time);
+  }
+  return p;
+}
+
+std::string describe(const CardProgress& p) {
+  char text[320];
+  std::snprintf(text, sizeof text, "state %u, CRC %d, story rounds %u, story flag %#x, challenges %u, points %u, races %u, cars %d (first %#x), %zu time records",
+                p.state, p.crc, p.storyRounds, p.storyFlag, p.challenges, p.points, p.totalRace, p.cars, p.firstCar,
+                p.attackTimes.size());
+  return text;
+}
+
+// The name the name entry makes of six decides on its first cell: six full-width "A"s in
+// Shift-JIS.
+const std::string kSixA = "\x82\x60\x82\x60\x82\x60\x82\x60\x82\x60\x82\x60";
+
+// The card sessions' fixture: story races of 8 s.
+class GameFlowCardSessions : public GameFlowEndToEnd {
+protected:
+  void prepareRun() override { shortenStoryRaces(run_, 8); }
+
+  std::string cardUnitFolder() const { return run_ + "/cabinet-state/cardunit"; }
+  // The service's own line for a control command it took ("insert <uid>: card inserted").
+  bool cardUnitSaid(const std::string& line, int seconds) const {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      if (fileText(run_ + "/cardunit.txt").find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // From the insert screen on, the story mode's race of a card play, its after-game steps and
+  // the attract loop again: the mode select's START takes the story, the rival select and the
+  // talk go on at each START.
+  void storyRaceToTheAttractLoop() {
+    ASSERT_TRUE(await({"regist StoryMode"}, 90, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 150, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(
+        await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 150, [&] { tap(XK_Return); }));
+  }
+};
+
+}  // namespace
+
+// A new card: at the insert screen START plays without a card, the new card's offer is taken
+// (up, START) and paid with coins, the card unit draws a card out of its stocker, the avatar is
+// the first one shown, the name is six decides on the name grid's first cell ("Ａ") kept at the
+// entry's time-up, and the card plays the story's race; after the game it is written and comes
+// out. A second session with the same card inserted finds it: the start menu of a known card,
+// no car select (its car is on the card), and the story goes on from its step.
+TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSession) {
+  const std::string cards = cardUnitFolder() + "/cards";
+  const std::set<std::string> before = cardFiles(cards);
+  const size_t stocked = cardFiles(cardUnitFolder() + "/stocker").size();
+  ASSERT_GT(stocked, 0u) << "no card in the stocker";
+  bootToAttract();
+  if (HasFatalFailure()) return;
+  payAPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); }));
+
+  // The offer: up takes "buy" (more ups change nothing), START decides, coins pay the card (a
+  // coin too many stays as credit). The card out of the stocker ends this part. A START before
+  // the first up was seen would decline the offer: the first taps are ups only.
+  std::string issued;
+  {
+    int ticks = 0;
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    auto next = Clock::now();
+    while (issued.empty() && Clock::now() < until && running()) {
+      for (const std::string& name : cardFiles(cards)) {
+        if (before.count(name) == 0) issued = name;
+      }
+      if (!issued.empty()) break;
+      ASSERT_EQ(findInOrder(log(), {"end CreateCard 1"}, from_, nullptr), -1) << "the offer was declined:\n" << logText();
+      if (Clock::now() >= next) {
+        hold(XK_Up, 400);
+        if (ticks >= 3) {
+          tap(XK_Return);
+          tap(XK_F12);
+        }
+        ++ticks;
+        next = Clock::now() + std::chrono::milliseconds(1500);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ASSERT_FALSE(issued.empty()) << "no card came out of the stocker; flow log:\n" << logText() << "output:\n" << output();
+  EXPECT_EQ(cardFiles(cardUnitFolder() + "/stocker").size(), stocked - 1) << "the stocker does not count the card out";
+  const std::string cardFile = cards + "/" + issued;
+  const std::string uid = issued.substr(5, 8);  // "card-%08x.vcard"
+
+  // The avatar and the name: START at every step. The name grid's cursor starts on "Ａ" and
+  // stays there; the seventh decide and on find the name full. The entry ends at its time-up
+  // (60 s), the confirmation at START; the card is written for the first time.
+  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
+  // The first write runs on after the new card's screens end (the card first marked as written
+  // unfinished, then with its record): the card is read once it holds the record.
+  CardProgress made = readCard(cardFile);
+  for (const auto until = Clock::now() + std::chrono::seconds(60);
+       !(made.read && made.state == cu::kCARD_DATA) && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    made = readCard(cardFile);
+  }
+  ASSERT_TRUE(made.read) << made.error;
+  EXPECT_EQ(made.state, cu::kCARD_DATA);
+  EXPECT_EQ(made.name, kSixA) << "the entered name is not on the card";
+  std::printf("the new card %s: %s\n", uid.c_str(), describe(made).c_str());
+
+  // The car select takes the car shown first (the new card's car: its own result), the data
+  // update follows; the mode select takes the story.
+  ASSERT_TRUE(await({"regist UserUpdate", "end CarSelect 1", "regist GameModeSelect", "end GameEntry 0"}, 90,
+                    [&] { tap(XK_Return); }));
+  storyRaceToTheAttractLoop();
+  if (HasFatalFailure()) return;
+  const CardProgress first = readCard(cardFile);
+  ASSERT_TRUE(first.read) << first.error;
+  std::printf("after the first session: %s; changed: %s\n", describe(first).c_str(), changedFields(made, first).c_str());
+  EXPECT_EQ(first.state, cu::kCARD_DATA);
+  EXPECT_EQ(first.crc, 0) << "a block of the written record fails its CRC";
+  EXPECT_EQ(first.name, kSixA);
+  EXPECT_GE(first.cars, 1) << "the car of the car select is not on the card";
+  EXPECT_NE(first.firstCar, cCarSpec::kEmptyCarID);
+  EXPECT_EQ(first.totalRace, made.totalRace + 1) << "the race is not counted";
+  // The story begun (its first round) and its first rival challenge counted.
+  EXPECT_EQ(first.storyRounds, 1u) << "the story was not begun on the card";
+  EXPECT_GT(first.challenges, made.challenges) << "the story's step did not go on";
+  EXPECT_GT(first.points, made.points) << "the race's points are not on the card";
+  EXPECT_TRUE(fs::exists(cardUnitFolder() + "/prints/" + uid + ".print")) << "the card was not printed";
+  expectAttractDrawn();
+
+  // The second session: the same card inserted at the insert screen (the unit takes it: the slot
+  // is empty, the card came out after the first session). A known card: the start menu, then
+  // the mode select without a car select.
+  const size_t secondFrom = from_;
+  payAPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(cardUnit("insert " + uid), 0);
+  ASSERT_TRUE(cardUnitSaid("insert " + uid + ": card inserted", 20))
+      << "the unit did not take the card (still in the slot?):\n" << fileText(run_ + "/cardunit.txt");
+  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+  {
+    const std::vector<std::string> lines = log();
+    for (size_t i = secondFrom; i < lines.size(); ++i) {
+      EXPECT_NE(lines[i], "regist CarSelect") << "the second session asks for a car the card holds";
+      EXPECT_NE(lines[i], "regist CreateCard") << "the second session offers a new card";
+    }
+  }
+  storyRaceToTheAttractLoop();
+  if (HasFatalFailure()) return;
+  const CardProgress second = readCard(cardFile);
+  ASSERT_TRUE(second.read) << second.error;
+  std::printf("after the second session: %s; changed: %s\n", describe(second).c_str(),
+              changedFields(first, second).c_str());
+  EXPECT_EQ(second.crc, 0);
+  EXPECT_EQ(second.name, kSixA);
+  EXPECT_EQ(second.cars, first.cars);
+  EXPECT_EQ(second.firstCar, first.firstCar) << "the second session raced another car";
+  EXPECT_EQ(second.totalRace, first.totalRace + 1);
+  // The story goes on from the first session's step (its round kept, one challenge more), the
+  // points add up, and no time record is lost (story races write none).
+  EXPECT_EQ(second.storyRounds, first.storyRounds) << "the story's round was not kept";
+  EXPECT_EQ(second.challenges, first.challenges + 1) << "the story began again instead of going on";
+  EXPECT_GT(second.points, first.points) << "the first session's points were lost";
+  EXPECT_GE(second.attackTimes.size(), first.attackTimes.size()) << "time records were lost";
+  expectAttractDrawn();
+}
+
+namespace {
+
+// The program's resident memory (KiB) and its open files, from /proc.
+long residentKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+long openFiles(pid_t pid) {
+  std::error_code error;
+  long n = 0;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+       it.increment(error)) {
+    ++n;
+  }
+  return error ? -1 : n;
+}
+
+bool fullSoak() {
+  const char* full = std::getenv("VANTOR_SOAK_FULL");
+  return full != nullptr && std::strcmp(full, "1") == 0;
+}
+
+// The soak's fixture: story races of 8 s. The full soak (VANTOR_SOAK_FULL=1) runs on the frame
+// clock (every frame 1/60 s of game time, as at the cabinet's 60 Hz) with the frame wait off
+// (SYNCMODE 0 in the run folder's vantor.ini): the frames come as fast as the machine draws
+// them, so game time runs ahead of the wall clock wherever the frames take less than 1/60 s
+// (the attract loop's screens) while every frame steps the game as it always does. The short
+// soak keeps the wall clock: on a loaded machine llvmpipe draws a race's frames far slower than
+// 60 a second, and on the frame clock its race would stretch to minutes.
+class GameFlowSoak : public GameFlowEndToEnd {
+protected:
+  void SetUp() override {
+    if (fullSoak()) setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    GameFlowEndToEnd::SetUp();
+  }
+  void TearDown() override {
+    GameFlowEndToEnd::TearDown();
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+  }
+  void prepareRun() override {
+    shortenStoryRaces(run_, 8);
+    if (HasFatalFailure() || !fullSoak()) return;
+    const std::string path = run_ + "/vantor.ini";
+    cSettingFile file;
+    ASSERT_TRUE(file.load(path.c_str())) << path;
+    file.setValue("DebugSetting", "SYNCMODE", "0");
+    ASSERT_TRUE(file.save(path.c_str())) << path;
+  }
+
+  // One guest play from the attract loop: two coins, no card, the new card declined, the car
+  // and the mode shown first (the story), its race to the time-up and the after-game steps,
+  // back to the attract loop. Every screen's countdown runs on game time, so a key the program
+  // misses only makes a screen wait for its time-up.
+  void guestStoryRace() {
+    // The full soak's race on the frame clock lasts as many frames as 8 s at 60 Hz, however
+    // slowly a loaded machine draws them: its deadlines are longer.
+    const int k = fullSoak() ? 4 : 1;
+    payAPlay();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist StoryMode", "regist RivalSelect"}, 90, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist StoryRace"}, 150 * k, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(await({"regist GameAfter", "regist Advertise", "end Game 1"}, 180 * k, [&] { tap(XK_Return); }));
+  }
+};
+
+}  // namespace
+
+// The attract loop and a guest story race, again and again (the full soak at the accelerated
+// clock). After the first round (the warm-up: every screen and the race have loaded what they keep), resident
+// memory stays within a bound of the warm figure and open files do not grow. By default three
+// rounds, the attract loop a few seconds each (a few minutes of wall time); VANTOR_SOAK_FULL=1
+// plays some two hours of game time: 40 rounds, each with the attract loop's whole cycle
+// (about two minutes of game time) and a play (about one and a half).
+TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
+  const bool whole = fullSoak();
+  const int rounds = whole ? 40 : 3;
+  bootToAttract();
+  if (HasFatalFailure()) return;
+  const pid_t pid = program_;
+  struct Sample {
+    long rss;
+    long fds;
+  };
+  std::vector<Sample> samples;
+  const auto started = Clock::now();
+  for (int round = 0; round < rounds; ++round) {
+    // The attract loop: its whole cycle in the full soak (to the ranking board and the next
+    // pass), otherwise the coin comes on the screen it shows.
+    if (whole) {
+      ASSERT_TRUE(await({"regist Ranking", "end Ranking 0", "regist TorvLogo"}, 600)) << "round " << round;
+    }
+    guestStoryRace();
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "round " << round;
+      return;
+    }
+    // Back in the attract loop (its credit line and coin prompt drawn): the race and its
+    // screens are gone.
+    expectAttractDrawn();
+    samples.push_back({residentKiB(pid), openFiles(pid)});
+    std::printf("round %d: resident %ld KiB, %ld open files, %.0f s\n", round, samples.back().rss, samples.back().fds,
+                std::chrono::duration<double>(Clock::now() - started).count());
+  }
+  ASSERT_TRUE(running()) << "the program ended during the soak; output:\n" << output();
+  ASSERT_EQ(samples.size(), static_cast<size_t>(rounds));
+  // The bound: after the warm-up round, no round ends more than 24 MiB above it (a leak of a
+  // race's course, cars or screens is tens of MiB a round), and in the full soak the last third
+  // of the rounds no higher than the first third by more than 16 MiB. Open files: none more.
+  constexpr long kGrowthKiB = 24 * 1024, kDriftKiB = 16 * 1024;
+  const Sample warm = samples.front();
+  ASSERT_GT(warm.rss, 0);
+  ASSERT_GT(warm.fds, 0);
+  long highest = warm.rss;
+  long mostFiles = warm.fds;
+  for (const Sample& s : samples) {
+    highest = std::max(highest, s.rss);
+    mostFiles = std::max(mostFiles, s.fds);
+  }
+  EXPECT_LE(highest, warm.rss + kGrowthKiB) << "warm " << warm.rss << " KiB";
+  EXPECT_LE(mostFiles, warm.fds) << "open files grew from " << warm.fds;
+  if (samples.size() >= 6) {
+    const size_t third = samples.size() / 3;
+    long firstMax = 0, lastMax = 0;
+    for (size_t i = 1; i <= third; ++i) firstMax = std::max(firstMax, samples[i].rss);
+    for (size_t i = samples.size() - third; i < samples.size(); ++i) lastMax = std::max(lastMax, samples[i].rss);
+    EXPECT_LE(lastMax, firstMax + kDriftKiB) << "first third " << firstMax << " KiB, last third " << lastMax << " KiB";
+  }
+  std::printf("soak %d rounds in %.0f s: resident %ld KiB warm, %ld KiB at most (bound +%ld); files %ld..%ld\n", rounds,
+              std::chrono::duration<double>(Clock::now() - started).count(), warm.rss, highest, kGrowthKiB, warm.fds,
+              mostFiles);
+}
