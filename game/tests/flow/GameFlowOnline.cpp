@@ -188,9 +188,10 @@ protected:
 // LAN and the online service's authentication, the card is inserted at the user entry and its
 // record is fetched from the stand-in's player database (the first step of the nationwide
 // time-attack rank, the photo upload and the network battle, which all need the record online).
-// Disabled: under the launcher the start-up's network steps still end offline (after the
-// shop-LAN step the authentication phase ends within a few frames and no game server is
-// checked), so the user entry never asks the player database.
+// Disabled: under the launcher the start-up's network steps still end offline (its shop-LAN step
+// reports no server box, the store monitor's error 1, although the stand-in's box answers the
+// seat's search; the game servers are then never checked), so the user entry never asks the
+// player database.
 TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   bootToAttract();
   if (HasFatalFailure()) return;
