@@ -189,9 +189,10 @@ protected:
 // record is fetched from the stand-in's player database (the first step of the nationwide
 // time-attack rank, the photo upload and the network battle, which all need the record online).
 // Disabled: under the launcher the start-up's network steps still end offline (its shop-LAN step
-// reports no server box, the store monitor's error 1, although the stand-in's box answers the
-// seat's search; the game servers are then never checked), so the user entry never asks the
-// player database.
+// reports no server box, the store monitor's error 1, although the stand-in's box answers: the
+// server-box monitor, initialized at the program's start, is initialized again at that step,
+// which restarts the search without its 30 s clock; the game servers are then never checked),
+// so the user entry never asks the player database.
 TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   bootToAttract();
   if (HasFatalFailure()) return;
