@@ -10,7 +10,8 @@
 #
 #   --store     the two seats pair with each other without a server box
 #   --online    vantor-servers runs on the bridge (authentication host, player database, event
-#               server, server box) and both cabinets are seats of the server box
+#               and screenshot servers, server box) and both cabinets are seats of the server
+#               box; the uploaded pictures go to <work>/servers/pictures
 #
 # Options:
 #   --build DIR      the build folder (default build/release; the targets vantor, viderozeruz,
@@ -49,6 +50,7 @@ readonly kServiceHost=10.0.0.2
 readonly kGameServers=10.0.0.4
 readonly kEventPort=22929
 readonly kDatabasePort=21876
+readonly kScreenshotPort=2468
 
 # The settings each cabinet runs with (exported in its namespace before its programs start).
 cabinet_environment() { # <seat> <run folder> <key>
@@ -96,6 +98,8 @@ if [ "${1:-}" = "__cabinet" ]; then
       out=$(timeout 5 bash -c "exec 3<>/dev/tcp/$1/$2" 2>&1) && { echo answers; return; }
       case "$out" in *refused*) echo answers ;; *) echo silent ;; esac
     }
+    # A server must take the connection.
+    listens() { timeout 5 bash -c "exec 3<>/dev/tcp/$1/$2" 2>/dev/null && echo listens || echo silent; }
     echo "seat $seat address $(ip -4 -o addr show dev eth0 | awk '{ print $4 }')"
     echo "seat $seat route $(ip route get "$kGameServers" | head -1 | awk '{ print $2, $3, $4, $5 }')"
     echo "seat $seat run $PWD"
@@ -113,6 +117,7 @@ if [ "${1:-}" = "__cabinet" ]; then
     if [ "$mode" = online ]; then
       echo "seat $seat event-server $(reach "$kGameServers" "$kEventPort")"
       echo "seat $seat player-database $(reach "$kGameServers" "$kDatabasePort")"
+      echo "seat $seat screenshot-server $(listens "$kGameServers" "$kScreenshotPort")"
     fi
     # Each seat's namespace stays until the other seat has reached it.
     touch "$dir/.checked"
@@ -163,7 +168,8 @@ if [ "${1:-}" = "__hub" ]; then
     mkdir -p "$records"
     chmod 700 "$work/servers" "$records"
     args=(--keys "$keys" --records "$records" --game-address "$kGameServers" --auth-address "$kServiceHost"
-      --box-address "$kRouter" --box-broadcast 192.168.66.255)
+      --box-address "$kRouter" --box-broadcast 192.168.66.255 --pictures "$work/servers/pictures"
+      --screenshot-port "$kScreenshotPort")
     [ "$event" = - ] || args+=(--event "$event")
     "$build/tools/servers/vantor-servers" "${args[@]}" >"$work/servers/servers.log" 2>&1 &
     servers=$!
@@ -276,6 +282,7 @@ for seat in 1 2; do
     done
     echo "USERDB_SERVER_PORT_TCP_4 = $kDatabasePort"
     echo "EVENT_SERVER_PORT_TCP_4 = $kEventPort"
+    echo "SCREENSHOT_SERVER_PORT_TCP = $kScreenshotPort"
     # The match server keeps one port pair per cabinet (vantor-servers --match-pairs, from
     # 6666/12353/12354 in steps of two): each seat takes its own.
     echo "MATCH_SERVER_PORT_TCP_4 = $((6666 + 2 * (seat - 1)))"

@@ -107,6 +107,11 @@ int32_t cStoreServerMonitor::monitorJob(cJobDesc* job) {
 }
 
 void cStoreServerMonitor::pass() {
+  // The box search (and its 30 s limit) begins with the first pass that has the carrier: the
+  // monitor runs from the program's start, the network only from the start-up's network step,
+  // which an operator's prompt before it can put off for longer than the limit.
+  const iNetStatMonitor* status = iNetStatMonitor::get();
+  if (status != nullptr && !status->hasEthernetCarrier()) return;
   if (!bSetUp) {
     bSetUp = true;
     slLastBoxContact = pHost->nowSeconds();
@@ -117,8 +122,6 @@ void cStoreServerMonitor::pass() {
       ::setsockopt(pSocket->_nDescriptor, SOL_SOCKET, SO_BROADCAST, &yes, sizeof(yes));
     }
   }
-  const iNetStatMonitor* status = iNetStatMonitor::get();
-  if (status != nullptr && !status->hasEthernetCarrier()) return;
   drainSocket();
   if (slPairState == kPAIR_LINKED) runServer();
   const uint32_t mode = pHost->appModeWord();

@@ -35,6 +35,9 @@ grep -q "say --store or --online" "$scratch/err" || fail "no reason for the miss
 
 # The seat byte: record offset 35 after the region's 4-byte check word at the EEPROM user area (4096).
 eeprom_seat() { od -An -tu1 -j4135 -N1 "$1/cabinet-state/eeprom.bin" | tr -d ' '; }
+# The network record's flags (bit 0: DHCP) after its 4-byte check word, in both of its copies
+# (0x80 and 0xC0).
+eth0_flags() { echo $(($(od -An -tu4 -j132 -N4 "$1/cabinet-state/eeprom.bin") & 1))$(($(od -An -tu4 -j196 -N4 "$1/cabinet-state/eeprom.bin") & 1)); }
 
 for mode in store online; do
   work="$scratch/work-$mode"
@@ -65,11 +68,17 @@ for mode in store online; do
     [ "$mode" = store ] && want=$((128 + seat))
     [ "$(eeprom_seat "$dir")" = "$want" ] || fail "--$mode: seat $seat's EEPROM seat record is $(eeprom_seat "$dir"), not $want"
     if [ "$mode" = online ]; then
+      # A seat of the server box takes the store's DHCP lease.
+      [ "$(eth0_flags "$dir")" = 11 ] || fail "--online: seat $seat's network record is not set to DHCP"
       expect "seat $seat event-server answers"
       expect "seat $seat player-database answers"
+      expect "seat $seat screenshot-server listens"
     fi
   done
 done
 grep -q "event server on 10.0.0.4:22929" "$scratch/work-online/servers/servers.log" || fail "the servers' log: $(cat "$scratch/work-online/servers/servers.log")"
 [ "$(stat -c %a "$scratch/work-online/servers/records")" = 700 ] || fail "the record folder is not owner-only"
+grep -q "screenshot server on 10.0.0.4:2468, pictures in $scratch/work-online/servers/pictures" \
+  "$scratch/work-online/servers/servers.log" || fail "no screenshot server in the servers' log"
+[ "$(stat -c %a "$scratch/work-online/servers/pictures")" = 700 ] || fail "the picture folder is not owner-only"
 echo "cabinets launcher: both modes checked"

@@ -4,14 +4,18 @@
 // without the store network and without the steering-centre step of a cabinet whose settings
 // were just reset. A valid record is the operator's and is kept. With --seat the seat record
 // is set to seat N (1 or 2) of a pair without a server box, or with --server-box of a store
-// with one (the two-cabinet launcher's seats), in a valid record as in a new one.
+// with one (the two-cabinet launcher's seats), in a valid record as in a new one. A seat of a
+// server box takes its address from the store's DHCP server: its network record (eth0) is set
+// to DHCP as the test mode's network setting would, or the start-up stops at its DHCP step.
 // Status 0, 1 when the record cannot be written, 2 for a bad command line.
 #include <cstdio>
 #include <cstring>
 
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/ArcadeManager.h"
+#include "cabinet/Backup.h"
 #include "cabinet/CabinetSettings.h"
+#include "cabinet/SysData.h"
 #include "game/util/Backup_eeprom.h"
 
 namespace {
@@ -64,6 +68,17 @@ int main(int argc, char** argv) {
       seatRecord = wanted;
       if (!record.update()) {
         std::fprintf(stderr, "mkcabinet: the operator record cannot be written in %s\n", argv[1]);
+        status = 1;
+      }
+    }
+  }
+  if (serverBox && status == 0) {
+    AM_SYSDATA_NETWORK_ETH0 eth0{};
+    if (amBackupRecordReadDup(&amSysDataRecord_Eth0, &eth0) != 0) amSysData_InitNetwork0(&eth0);
+    if ((eth0.flags & AM_SYSDATA_ETH0_FLAG_DHCP) == 0) {
+      eth0.flags |= AM_SYSDATA_ETH0_FLAG_DHCP;
+      if (amBackupRecordWriteDup(&eth0, &amSysDataRecord_Eth0) != 0) {
+        std::fprintf(stderr, "mkcabinet: the network record cannot be written in %s\n", argv[1]);
         status = 1;
       }
     }

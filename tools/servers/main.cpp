@@ -14,8 +14,11 @@
 //                  [--box-broadcast A] [--config V1,V2,V3,V4]
 //                  [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]
 //                  [--event FILE] [--event-port P]
+//                  [--pictures DIR] [--screenshot-port P]
 //
-// The event server answers on the game servers' address: the event of --event's file, or none.
+// The event server answers on the game servers' address: the event of --event's file, or none;
+// the screenshot server there too, keeping the uploaded pictures (their digest checked) in
+// --pictures' owner-only folder (default: "pictures" beside the records folder).
 #include <arpa/inet.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,6 +36,7 @@
 #include "tools/servers/KeyRing.h"
 #include "tools/servers/MatchServer.h"
 #include "tools/servers/PlayerDatabase.h"
+#include "tools/servers/ScreenshotServer.h"
 #include "tools/servers/ServerBox.h"
 #include "tools/servers/ServiceHost.h"
 
@@ -65,6 +69,7 @@ int usage() {
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
                "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
                "                      [--event FILE] [--event-port P]\n"
+               "                      [--pictures DIR] [--screenshot-port P]\n"
                "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n");
   return 2;
 }
@@ -74,8 +79,9 @@ int usage() {
 int main(int argc, char** argv) {
   std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1",
               boxBroadcast = "192.168.66.255";
-  std::string eventFile;
-  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929;
+  std::string eventFile, pictures;
+  // The screenshot port is the cabinet's default "SCREENSHOT_SERVER_PORT_TCP".
+  uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929, screenshotPort = 2468;
   int32_t config[4] = {0, 0, 2, 0};
   servers::MatchServer::sPorts matchPorts;
   for (int i = 1; i < argc; ++i) {
@@ -104,6 +110,10 @@ int main(int argc, char** argv) {
       eventFile = v;
     } else if (a == "--event-port") {
       if (!parsePort(v, &eventPort)) return usage();
+    } else if (a == "--pictures") {
+      pictures = v;
+    } else if (a == "--screenshot-port") {
+      if (!parsePort(v, &screenshotPort)) return usage();
     } else if (a == "--match-ports") {
       unsigned tcp = 0, send = 0, recv = 0;
       char end = 0;
@@ -173,6 +183,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", gameAddress.c_str(), eventPort);
     return 1;
   }
+  if (pictures.empty()) {
+    const size_t slash = records.find_last_of('/', records.find_last_not_of('/'));
+    pictures = (slash == std::string::npos ? std::string(".") : records.substr(0, slash)) + "/pictures";
+  }
+  servers::ScreenshotServer shots(pictures);
+  if (!shots.open(&reason)) {
+    std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
+    return 1;
+  }
+  shots.setKeys(ring.get());
+  shots.setConcurrent(true);
+  shots.setKeepRecords(false);
+  if (!shots.start(gameAddress.c_str(), screenshotPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", gameAddress.c_str(), screenshotPort);
+    return 1;
+  }
   servers::MatchServer match;
   match.setKeys(ring.get());
   if (!match.start(gameAddress.c_str(), matchPorts)) {
@@ -199,6 +225,9 @@ int main(int argc, char** argv) {
               gameAddress.c_str(), dbPort, dbPort + 1, records.c_str(), authAddress.c_str(), authPort,
               boxAddress.c_str(), boxPort, cStoreServerMonitor::kPort, gameAddress.c_str(), matchPorts.tcp,
               matchPorts.udpSend, matchPorts.udpRecv, matchPorts.pairs, match.relayPort());
+  std::printf("vantor-servers: screenshot server on %s:%u, pictures in %s\n", gameAddress.c_str(), screenshotPort,
+              pictures.c_str());
+  // The launcher waits for this line: it comes last.
   std::printf("vantor-servers: event server on %s:%u (%s)\n", gameAddress.c_str(), eventPort,
               events.hasEvent() ? eventFile.c_str() : "no current event");
   std::fflush(stdout);
@@ -206,6 +235,7 @@ int main(int argc, char** argv) {
   signal(SIGTERM, onSignal);
   while (!g_stop) ::usleep(100 * 1000);
   match.stop();
+  shots.stop();
   box.status().stop();
   box.stop();
   host.stop();
@@ -218,5 +248,6 @@ int main(int argc, char** argv) {
   const servers::MatchBook::sCounts matched = match.book().counts();
   std::printf("vantor-servers: %d match entries, %d matches, %d started\n", matched.entries, matched.matches,
               matched.starts);
+  std::printf("vantor-servers: %zu pictures kept, %d uploads refused\n", shots.pictures().size(), shots.refusals());
   return 0;
 }

@@ -609,6 +609,46 @@ TEST_F(ServerBoxTest, WithoutABoxAnswerAGroupedCabinetSearchesForItsPair) {
   }
 }
 
+// The monitor runs from the program's start; the carrier comes with the start-up's network step,
+// which an operator's prompt can put off: the 30 s of the box search count from the first pass
+// with the carrier, and the box answering then finds no error.
+TEST_F(ServerBoxTest, TheBoxSearchBeginsWithTheCarrier) {
+  struct NoCarrier : iNetStatMonitor {
+    bool isReady() const override { return false; }
+    bool hasEthernetCarrier() const override { return carrier; }
+    bool carrier = false;
+  } status;
+  iNetStatMonitor::install(&status);
+  struct Uninstall {
+    ~Uninstall() { iNetStatMonitor::install(nullptr); }
+  } uninstall;
+  host_.seconds = 100;
+  start(1);
+  monitor_->pass();
+  host_.seconds = 200;
+  monitor_->pass();
+  EXPECT_TRUE(broadcast_->receive(50).empty()) << "a search without the carrier";
+  status.carrier = true;
+  findBox();
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+  // While the start-up runs and no box answers, the limit holds, counted from the carrier.
+  monitor_.reset();
+  status.carrier = false;
+  host_.modeWord = 0;
+  host_.seconds = 300;
+  start(1);
+  monitor_->pass();
+  host_.seconds = 400;
+  status.carrier = true;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE) << "at the carrier";
+  host_.seconds = 431;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NO_BOX) << "30 s after the carrier";
+  while (!broadcast_->receive(50).empty()) {
+  }
+}
+
 TEST_F(ServerBoxTest, ABoxSilentForTwentySecondsIsSearchedAgainAndThePairWithIt) {
   start(1);
   findBox();

@@ -1,0 +1,211 @@
+// The game's flow online: the cabinet under tools/cabinets.sh --online, in the launcher's private
+// user and network namespace, with vantor-servers (the online service's host, the player
+// database, the event and screenshot servers, the server box) on its addresses. Seat 1 runs the
+// program on the tests' private Xvfb, driven by key events as the other flow tests do; seat 2's
+// place stays empty (it waits for seat 1's program to end). What the stand-ins answered is read
+// from their own side: the record folder, the picture folder and the counts vantor-servers
+// prints when it stops.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/tests/flow/GameFlowDriver.h"
+
+using namespace gameflowtest;
+
+namespace {
+
+// A private user and network namespace can be made here; otherwise the reason.
+bool namespacesAllowed(std::string* reason) {
+  const std::string out = fs::temp_directory_path() / ("vantor-unshare-" + std::to_string(getpid()) + ".txt");
+  const std::string command = "unshare --user --map-root-user --net true >'" + out + "' 2>&1";
+  const bool allowed = std::system(command.c_str()) == 0;
+  if (!allowed) {
+    std::ifstream in(out);
+    std::getline(in, *reason);
+    if (reason->empty()) *reason = "unshare refused";
+  }
+  std::error_code error;
+  fs::remove(out, error);
+  return allowed;
+}
+
+class GameFlowOnline : public GameFlowEndToEnd {
+protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    ASSERT_TRUE(temp_.made());
+    std::string reason;
+    if (!namespacesAllowed(&reason)) GTEST_SKIP() << "no private user and network namespace: " << reason;
+    const fs::path made = VANTOR_DATATREE_MADE_DIR;
+    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
+    // The launcher's source run folder: the data tree as tools/mkdata.sh leaves it.
+    source_ = temp_.path() + "/source";
+    fs::create_directories(source_);
+    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
+      std::error_code error;
+      fs::copy(made / entry, fs::path(source_) / entry, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
+    }
+    // Seat 1's run folder is the driver's run folder: its flow log, output and card unit.
+    work_ = temp_.path() + "/work";
+    run_ = work_ + "/cabinet1";
+    fs::create_directories(run_);
+    log_ = run_ + "/flow.log";
+    // Seat 1's card unit key and the one above it for seat 2: a pair of this run's own.
+    keyBase_ = 60000 + (getpid() % 2500) * 2;
+    cardKey_ = std::to_string(keyBase_);
+    display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
+    ASSERT_TRUE(display_->up()) << "no private X server";
+    writeSeatProgram();
+    program_ = spawnLauncher();
+    ASSERT_GT(program_, 0);
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(ignoreErrors);
+  }
+  void TearDown() override {
+    stopLauncher();
+    GameFlowEndToEnd::TearDown();
+  }
+
+  // The program each seat runs in its namespace (the launcher's --program): seat 1 the game,
+  // its output beside its flow log; seat 2 waits while seat 1's program runs, so that the
+  // launcher ends with it.
+  void writeSeatProgram() {
+    seatProgram_ = temp_.path() + "/seat-program.sh";
+    std::ofstream out(seatProgram_);
+    out << "#!/bin/sh\n"
+        << "pidfile='" << work_ << "/seat1.pid'\n"
+        << "if [ \"$ZUVO_DIR\" = '" << run_ << "' ]; then\n"
+        << "  echo $$ >\"$pidfile\"\n"
+        << "  exec '" << VANTOR_PROGRAM << "' >vantor.txt 2>&1\n"
+        << "fi\n"
+        << "while [ ! -s \"$pidfile\" ]; do sleep 0.2; done\n"
+        << "while kill -0 \"$(cat \"$pidfile\")\" 2>/dev/null; do sleep 0.5; done\n";
+    out.close();
+    fs::permissions(seatProgram_, fs::perms::owner_all);
+  }
+  // The launcher in a process group of its own (its namespaces' processes with it), its
+  // output in the work folder.
+  pid_t spawnLauncher() {
+    const std::vector<std::string> args{VANTOR_CABINETS_LAUNCHER,
+                                        "--online",
+                                        "--no-mkdata",
+                                        "--build",
+                                        VANTOR_BUILD_DIR,
+                                        "--source",
+                                        source_,
+                                        "--work",
+                                        work_,
+                                        "--key-base",
+                                        std::to_string(keyBase_),
+                                        "--program",
+                                        seatProgram_};
+    const std::string out = temp_.path() + "/launcher.txt";
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent || chdir(temp_.path().c_str()) != 0) _exit(127);
+      FILE* o = std::freopen(out.c_str(), "w", stdout);
+      FILE* e = std::freopen(out.c_str(), "a", stderr);
+      (void)o;
+      (void)e;
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);
+    launcherGroup_ = pid;
+    return pid;
+  }
+  // SIGTERM to the launcher, which ends both cabinets and then the servers (their counts go to
+  // their log); whatever is left of its group after a generous wait is killed.
+  void stopLauncher() {
+    if (program_ > 0) {
+      kill(program_, SIGTERM);
+      const auto until = Clock::now() + std::chrono::seconds(60);
+      while (Clock::now() < until && waitpid(program_, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (waitpid(program_, nullptr, WNOHANG) == 0) {
+        kill(program_, SIGKILL);
+        waitpid(program_, nullptr, 0);
+      }
+      program_ = -1;
+    }
+    if (launcherGroup_ > 0) {
+      kill(-launcherGroup_, SIGKILL);
+      launcherGroup_ = -1;
+    }
+  }
+  std::string launcherOutput() const {
+    std::ifstream in(temp_.path() + "/launcher.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string serversLog() const {
+    std::ifstream in(work_ + "/servers/servers.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> folder(const std::string& path) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(path, error)) names.push_back(e.path().filename());
+    return names;
+  }
+
+  std::string source_;
+  std::string work_;
+  std::string seatProgram_;
+  int keyBase_ = 0;
+  pid_t launcherGroup_ = -1;
+};
+
+}  // namespace
+
+// A card play online: the cabinet boots through the store's DHCP lease, its routers, the shop's
+// LAN and the online service's authentication, the card is inserted at the user entry and its
+// record is fetched from the stand-in's player database (the first step of the nationwide
+// time-attack rank, the photo upload and the network battle, which all need the record online).
+// Disabled: under the launcher the start-up's network steps still end offline (its shop-LAN step
+// reports no server box, the store monitor's error 1, although the stand-in's box answers: the
+// server-box monitor, initialized at the program's start, is initialized again at that step,
+// which restarts the search without its 30 s clock; the game servers are then never checked),
+// so the user entry never asks the player database.
+TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
+  bootToAttract();
+  if (HasFatalFailure()) return;
+  payAPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
+  ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+  // The servers print what they answered when they stop.
+  stopLauncher();
+  const std::string log = serversLog();
+  std::smatch fetched;
+  ASSERT_TRUE(std::regex_search(log, fetched, std::regex("([0-9]+) records fetched"))) << log;
+  EXPECT_GE(std::stoi(fetched[1]), 1) << "the card's record was not fetched from the stand-in:\n" << log;
+  EXPECT_FALSE(folder(work_ + "/servers/records").empty()) << log;
+}
