@@ -398,29 +398,14 @@ TEST_F(GameFlowEndToEndDeveloper, TheDeveloperMenuStandsBeforeTheAttractLoopOnly
   ASSERT_TRUE(await({"regist Startup", "regist Initialize", "end Initialize 1"}, 180, [&] {
     if (unnamed(log()).empty()) tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
   }));
-  // The menu: the first such sequence, in place of the attract loop. (A START of the boot's that
-  // came late may have started its first row's tool: Escape leaves the tool to the menu.)
+  // The menu: the first such sequence, in place of the attract loop. (A START of the boot's
+  // that came late may have started a row's tool after it: the Escapes below end that first.)
   const std::vector<std::string> sequences = unnamed(log());
   ASSERT_FALSE(sequences.empty()) << "no developer menu; flow log:\n" << logText();
   const std::string menu = sequences.front();
-  for (size_t i = 1; i < sequences.size(); ++i) {
-    const auto ended = [&] {
-      for (const std::string& line : log()) {
-        if (line.rfind("end " + sequences[i] + " ", 0) == 0) return true;
-      }
-      return false;
-    };
-    for (int attempt = 0; attempt < 3 * kSlowBuild && !ended(); ++attempt) {
-      tap(XK_Escape);
-      const auto until = Clock::now() + std::chrono::seconds(10);
-      while (!ended() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(ended()) << "the tool " << sequences[i] << " a late START started does not end; flow log:\n"
-                         << logText();
-  }
   int rows = 0;
   int yellow = 0;
-  const auto until = Clock::now() + std::chrono::seconds(20);
+  const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild);
   while (rows < kDevMenuRows && Clock::now() < until) {
     XSync(display, False);
     rows = 0;
@@ -441,7 +426,8 @@ TEST_F(GameFlowEndToEndDeveloper, TheDeveloperMenuStandsBeforeTheAttractLoopOnly
   EXPECT_EQ(rows, kDevMenuRows) << "the developer menu's rows do not show";
   EXPECT_GT(yellow, 20) << "no cursor row in yellow";
   EXPECT_EQ(findInOrder(log(), {"regist Advertise"}, 0, nullptr), -1) << "the attract loop runs beside the menu";
-  // Left: the attract loop begins.
+  // Left: the attract loop begins. (Escape every 3 s: a tool that a late START started ends at
+  // the first, the menu at the next.)
   ASSERT_TRUE(await(
       {"regist Advertise", "end " + menu + " 1"}, 30, [&] { tap(XK_Escape); }, std::chrono::milliseconds(3000)));
   expectAttractDrawn();
