@@ -42,6 +42,21 @@ namespace gameflowtest {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// How many times longer than the release build's the waits are in a sanitizer build, whose
+// program runs its own code 3-5 times slower (the GL driver's drawing, most of a frame, is not
+// instrumented: a play takes up to twice as long).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kSlowBuild = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr int kSlowBuild = 2;
+#else
+inline constexpr int kSlowBuild = 1;
+#endif
+#else
+inline constexpr int kSlowBuild = 1;
+#endif
+
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
 // The program's status when its sequence tree ended by itself (the test switch's hand-over).
@@ -145,7 +160,8 @@ protected:
   void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
   bool waitForCardUnit() const {
     const std::string control = run_ + "/cabinet-state/cardunit/control";
-    for (int i = 0; i < 100; ++i) {
+    // 30 s (the service starts in a moment, but a loaded machine may keep it waiting).
+    for (int i = 0; i < 300 * kSlowBuild; ++i) {
       if (fs::exists(control)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -163,26 +179,35 @@ protected:
     return std::system(line.c_str());
   }
 
+  // The end of the program's output (its last 1500 bytes: a failure's message stays within the
+  // tail of a CI log).
   std::string output() const {
     std::ifstream in(run_ + "/vantor.txt");
     std::stringstream text;
     text << in.rdbuf();
     const std::string all = text.str();
-    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+    return all.size() > 1500 ? "..." + all.substr(all.size() - 1500) : all;
   }
   std::vector<std::string> log() const { return readLines(log_); }
+  // The flow log's last 16 lines (with how many came before them).
   std::string logText() const {
+    const std::vector<std::string> lines = log();
+    constexpr size_t kLast = 16;
     std::string text;
-    for (const std::string& line : log()) text += line + "\n";
+    if (lines.size() > kLast) text = "(" + std::to_string(lines.size() - kLast) + " lines before)\n";
+    for (size_t i = lines.size() > kLast ? lines.size() - kLast : 0; i < lines.size(); ++i) text += lines[i] + "\n";
     return text;
   }
+  // Whether the flow log holds `line` after the lines the awaits have passed.
+  bool logged(const std::string& line) const { return findInOrder(log(), {line}, from_, nullptr) >= 0; }
 
   // Waits until the flow log holds `expected` in order after line `from_`; `step` runs every
   // `every` meanwhile (the keys the waiting screens want). False on the deadline or when the
   // program ended; the log's end and the program's output go into the failure.
+  // (The deadline is kSlowBuild times longer in a sanitizer build.)
   bool await(const std::vector<std::string>& expected, int seconds, const std::function<void()>& step = {},
              std::chrono::milliseconds every = std::chrono::milliseconds(1500)) {
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    const auto until = Clock::now() + std::chrono::seconds(seconds * kSlowBuild);
     auto next = Clock::now() + every;
     std::string missing;
     while (Clock::now() < until) {
@@ -203,7 +228,8 @@ protected:
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ADD_FAILURE() << "no \"" << missing << "\" in " << seconds << " s; flow log:\n" << logText() << "output:\n" << output();
+    ADD_FAILURE() << "no \"" << missing << "\" in " << seconds * kSlowBuild << " s; flow log:\n"
+                  << logText() << "output:\n" << output();
     return false;
   }
   bool running() {
@@ -216,7 +242,7 @@ protected:
   }
   // The program's exit status once it ended within `seconds`; -1 when it still runs.
   int exitStatus(int seconds) {
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    const auto until = Clock::now() + std::chrono::seconds(seconds * kSlowBuild);
     while (Clock::now() < until) {
       if (!running()) return status_;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -242,7 +268,7 @@ protected:
   void expectAttractDrawn() {
     bool credit = false;
     bool prompt = false;
-    const auto until = Clock::now() + std::chrono::seconds(20);
+    const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild);
     while (!(credit && prompt) && Clock::now() < until) {
       XSync(display, False);
       credit = credit || gametest::inkIn(display, window, 48, 708, 192, 732) >= 40;
@@ -288,19 +314,36 @@ protected:
     status_ = -1;
     window = 0;
   }
-  // The test switch held until the program ends with the hand-over status: a hold the program
-  // did not see (a slow frame under load) is held again.
+  // The test switch held down until the program ends, for at most 60 s: the program takes the
+  // hand-over once two of its frames more than 60 ms apart saw the switch, which a hold of fixed
+  // length can miss when a loaded machine draws a frame a second. It ends with the hand-over
+  // status.
   void handOverToTestMode() {
-    for (int attempt = 0; attempt < 4 && running(); ++attempt) {
-      if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
-      hold(XK_F9, 800);
-      if (exitStatus(12) >= 0) break;
-    }
-    ASSERT_EQ(exitStatus(20), kHandOverStatus) << "flow log:\n" << logText() << "output:\n" << output();
+    if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+    ASSERT_NE(window, 0u) << "no window of the program to hold the test switch on";
+    const auto until = Clock::now() + std::chrono::seconds(60 * kSlowBuild);
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, XK_F9);
+    event.xkey.same_screen = True;
+    event.xkey.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    XFlush(display);
+    while (running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool ended = !running();
+    event.xkey.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, &event);
+    XFlush(display);
+    ASSERT_TRUE(ended) << "the test switch held " << 60 * kSlowBuild << " s did not end the program; flow log:\n"
+                       << logText() << "output:\n" << output();
+    ASSERT_EQ(status_, kHandOverStatus) << "the program ended otherwise than by the hand-over; flow log:\n"
+                                        << logText() << "output:\n" << output();
   }
-  // The program's window, once it shows (within 30 s).
+  // The program's window, once it shows (within 30 s; longer in a sanitizer build).
   bool findProgramWindow() {
-    const auto until = Clock::now() + std::chrono::seconds(30);
+    const auto until = Clock::now() + std::chrono::seconds(30 * kSlowBuild);
     while (window == 0 && Clock::now() < until) {
       window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
       if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -40,48 +40,99 @@ constexpr int kTextScale = 2;
 // The attract loop's credit line (it stays) and coin prompt (it blinks).
 constexpr Rect kCreditLine{48, 708, 192, 732};
 constexpr Rect kCoinPrompt{512, 652, 848, 676};
+// The mode select's count-down on its top bar (a digit at the window's right edge): it counts
+// from 20 a second after the screen is in, so a frame read later than that differs there.
+const std::vector<Rect> kModeSelectMasks{{1340, 54, 1360, 86}};
 
-// At a named point of a leg, once the screen holds still: the window matches its golden frame
-// outside the masked rectangles (with `whole`; a screen that changes by itself, as the attract
-// loop cycling its screens, has text rectangles only), and each text rectangle its own.
-// VANTOR_REWRITE_GOLDEN=1 stores this run's frames instead, and the full-size frame beside the
-// failed ones for a look.
+// At a named point of a leg: the window matches its golden frame outside the masked rectangles
+// (with `whole`; a screen that changes by itself, as the attract loop cycling its screens, has
+// text rectangles only), and each text rectangle its own. A screen may still fade in or load its
+// parts one after another when the log already shows it (on a loaded machine for many seconds),
+// so the frames are read again until each part has matched, for at most 30 s (longer in a
+// sanitizer build), or until `left()` says the leg has left the screen: a part that never comes,
+// or comes wrong, fails with its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the
+// frames once the screen held still instead, and the full-size frame beside the failed ones for
+// a look.
 void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
-                       const std::vector<Rect>& texts = {}, bool whole = true) {
+                       const std::vector<Rect>& texts = {}, bool whole = true,
+                       const std::function<bool()>& left = {}) {
   const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
   const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
   std::error_code error;
   fs::create_directories(VANTOR_FLOW_FAILED_DIR, error);
-  bool settled = false;
-  const Rect still = whole || texts.empty() ? kWindowRect : texts.front();
-  const int scale = whole ? kWindowScale : kTextScale;
-  gametest::GoldenImage frame = gametest::grabSettled(display, window, still, scale, masks, 15, &settled);
-  EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s";
-  // A screen whose parts load one after another may hold still between two loads (on a loaded
-  // machine for longer than the settling wait): it is taken again until it matches, for at most
-  // 20 s. A part that never comes still fails.
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  while (whole && !gametest::rewritingGoldenFrames() && Clock::now() < until &&
-         !gametest::matchesGolden(frame, golden + ".ppm", masks, "")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    frame = gametest::grabSettled(display, window, still, scale, masks, 5, &settled);
-  }
-  if (whole) {
-    EXPECT_TRUE(gametest::matchesGolden(frame, golden + ".ppm", masks, failed + ".ppm")) << point;
-  }
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const std::string text = "-text" + std::to_string(i + 1) + ".ppm";
-    gametest::GoldenImage crop = gametest::grabGolden(display, window, texts[i], kTextScale);
-    while (!gametest::rewritingGoldenFrames() && Clock::now() < until &&
-           !gametest::matchesGolden(crop, golden + text, masks, "")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      crop = gametest::grabGolden(display, window, texts[i], kTextScale);
-    }
-    EXPECT_TRUE(gametest::matchesGolden(crop, golden + text, masks, failed + text)) << point;
-  }
+  struct Part {
+    Rect rect{};
+    int scale = 1;
+    std::string file;
+    bool matched = false;
+    gametest::GoldenImage want;
+    gametest::GoldenImage closest;
+    gametest::GoldenDiff diff;
+  };
+  std::vector<Part> parts;
+  const auto add = [&](Rect rect, int scale, std::string file) {
+    parts.emplace_back();
+    parts.back().rect = rect;
+    parts.back().scale = scale;
+    parts.back().file = std::move(file);
+  };
+  if (whole) add(kWindowRect, kWindowScale, ".ppm");
+  for (size_t i = 0; i < texts.size(); ++i) add(texts[i], kTextScale, "-text" + std::to_string(i + 1) + ".ppm");
   if (gametest::rewritingGoldenFrames()) {
+    bool settled = false;
+    gametest::grabSettled(display, window, parts.front().rect, parts.front().scale, masks, 15, &settled);
+    EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s; no golden frame written";
+    if (!settled) return;
+    for (const Part& part : parts) {
+      EXPECT_TRUE(gametest::writeGolden(golden + part.file, gametest::grabGolden(display, window, part.rect, part.scale)))
+          << golden + part.file;
+    }
     gametest::writeGolden(failed + "-full.ppm", gametest::grabGolden(display, window, kWindowRect, 1));
+    return;
   }
+  for (Part& part : parts) {
+    part.want = gametest::readGolden(golden + part.file);
+    ASSERT_FALSE(part.want.empty()) << "no golden frame " << golden + part.file << " (tools/refresh-golden.sh writes it)";
+  }
+  const auto start = Clock::now();
+  const auto until = start + std::chrono::seconds(30 * kSlowBuild);
+  int grabs = 0;
+  bool gone = false;
+  for (;;) {
+    XSync(display, False);
+    bool all = true;
+    for (Part& part : parts) {
+      if (part.matched) continue;
+      gametest::GoldenImage got = gametest::grabGolden(display, window, part.rect, part.scale);
+      const gametest::GoldenDiff diff = gametest::compareGolden(got, part.want, masks);
+      part.matched = diff.sameShape && diff.over == 0;
+      if (part.closest.empty() || (diff.sameShape && (!part.diff.sameShape || diff.over < part.diff.over))) {
+        part.closest = std::move(got);
+        part.diff = diff;
+      }
+      all = all && part.matched;
+    }
+    ++grabs;
+    if (all || Clock::now() >= until) break;
+    if (left && left()) {
+      gone = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  for (const Part& part : parts) {
+    if (part.matched) continue;
+    gametest::writeGolden(failed + part.file, part.closest);
+    EXPECT_TRUE(part.matched) << point << part.file << ": no frame matched in " << grabs << " grabs over " << ms
+                              << " ms" << (gone ? " (the leg left the screen)" : "") << "; the closest: "
+                              << gametest::describeGoldenDiff(part.diff) << "; it is " << failed + part.file;
+  }
+}
+
+// The mode select ended (by a choice or its count-down's end): its screen is gone.
+bool modeSelectLeft(const std::vector<std::string>& log) {
+  return std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("end GameModeSelect ", 0) == 0; });
 }
 
 // The story races of the run folder's rival table last `seconds` (all four entries of each
@@ -156,13 +207,13 @@ protected:
     if (HasFatalFailure()) return {};
     payAPlay();
     if (HasFatalFailure()) return {};
-    if (!await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); })) return {};
-    if (!await({"regist CarSelect", "end CreateCard 1"}, 30, [&] { tap(XK_Return); })) return {};
+    if (!await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); })) return {};
+    if (!await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); })) return {};
     if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); })) return {};
     // The mode select takes its buttons half a second of game time after its screen is in
     // (the cursor's move shows nothing on the data tree's plain screens): Down once then, and
     // START. The flow log tells which mode was taken.
-    expectGoldenFrame(display, window, "mode-select", {});
+    expectGoldenFrame(display, window, "mode-select", kModeSelectMasks, {}, true, [&] { return modeSelectLeft(log()); });
     std::this_thread::sleep_for(std::chrono::seconds(4));
     tap(XK_Down);
     if (!await({"regist TimeAttackMode", "regist TACondSelect"}, 60, [&] { tap(XK_Return); })) {
@@ -254,24 +305,35 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   payAPlay();
   if (HasFatalFailure()) return;
   // The insert screen: START plays without a card; the new card's offer: START declines it.
-  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); }));
-  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 30, [&] { tap(XK_Return); }));
-  // The car select: START takes the maker, the car and the colour shown first.
-  ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); }));
-  // The screen the car select left behind is drawn: its top bar stands over the background.
+  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
+  // The car select: START takes the maker, the car and the colour shown first. (No START once
+  // the mode select is in: one seen there would take the story before its frame is read.)
+  ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] {
+    if (!logged("regist GameModeSelect")) tap(XK_Return);
+  }));
+  // The mode select's screen is drawn (it loads first): its top bar stands over the background.
   {
     int lit = 0;
-    gametest::eachPixel(display, window, 0, 0, 1360, 80, [&](int, int, uint32_t p) {
-      if (((p >> 16) & 0xFF) >= 60 || ((p >> 8) & 0xFF) >= 60 || (p & 0xFF) >= 60) ++lit;
-    });
-    EXPECT_GT(lit, 20000) << "the mode select's screen shows nothing at its top";
+    const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild);
+    for (;;) {
+      XSync(display, False);
+      lit = 0;
+      gametest::eachPixel(display, window, 0, 0, 1360, 80, [&](int, int, uint32_t p) {
+        if (((p >> 16) & 0xFF) >= 60 || ((p >> 8) & 0xFF) >= 60 || (p & 0xFF) >= 60) ++lit;
+      });
+      if (lit > 20000 || Clock::now() >= until || modeSelectLeft(log())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(lit, 20000) << "the mode select's screen shows nothing at its top (" << lit << " of 108800 lit)";
   }
-  expectGoldenFrame(display, window, "mode-select", {});
+  expectGoldenFrame(display, window, "mode-select", kModeSelectMasks, {}, true, [&] { return modeSelectLeft(log()); });
   // The mode select: START takes the mode the cursor starts on, the story; its rival select,
   // loading and talk lead into the race. (The race lasts to its time-up; the card play below
   // waits for it and the after-game steps.)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
-  ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 90, [&] { tap(XK_Return); }));
+  // (The story's load is the longest step: some 35 s on a loaded machine, minutes on a crowded one.)
+  ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 180, [&] { tap(XK_Return); }));
   // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
   // hand-over status. (Held again when a loaded machine let a hold fall between frames.)
   handOverToTestMode();
@@ -299,10 +361,11 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   // The rival select and the talk's lines go on at each START: a tap every half second. (The
   // after-game steps keep the slower taps: the golden frame of the card's notice comes first.)
   ASSERT_TRUE(await(
-      {"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+      {"regist StoryRace"}, 180, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
   ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
   // The card's notice (its first line) under the player's name.
-  expectGoldenFrame(display, window, "card-after-game", {}, {{420, 246, 940, 286}, {976, 28, 1104, 92}});
+  expectGoldenFrame(display, window, "card-after-game", {}, {{420, 246, 940, 286}, {976, 28, 1104, 92}}, true,
+                    [&] { return logged("end UserExit 0"); });
   ASSERT_TRUE(
       await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   std::ifstream after(cardFile, std::ios::binary);

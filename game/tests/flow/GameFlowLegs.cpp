@@ -330,17 +330,21 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopCyclesItsScreensBeforeTheCoin) {
       {"regist GameTitle", "the title"},         {"regist Ranking", "the ranking board"},
   };
   std::string previous;
-  for (const Screen& s : screens) {
+  for (size_t i = 0; i < std::size(screens); ++i) {
+    const Screen& s = screens[i];
     ASSERT_TRUE(await({s.line}, 60)) << s.what;
-    // Drawn within a few seconds: white over the screen, in a frame unlike the screen's before
-    // (which may stand a frame or two after the next one is registered).
+    // Drawn while it stands: white over the screen, in a frame unlike the screen's before (which
+    // may stand a frame or two after the next one is registered). A screen loads its pictures
+    // first, on a loaded machine for seconds: it is read until it shows, the next screen comes,
+    // or 30 s pass.
+    const std::string next = i + 1 < std::size(screens) ? screens[i + 1].line : "end Ranking 0";
     int ink = 0;
     std::string frame;
-    const auto until = Clock::now() + std::chrono::seconds(5);
+    const auto until = Clock::now() + std::chrono::seconds(30 * kSlowBuild);
     while (Clock::now() < until) {
       frame = screenFrame(display, window);
       ink = static_cast<int>(std::count(frame.begin(), frame.end(), '#'));
-      if (ink >= kDrawnInk && frame != previous) break;
+      if ((ink >= kDrawnInk && frame != previous) || logged(next)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::printf("%s: %d white pixels\n", s.what, ink);
@@ -381,18 +385,27 @@ constexpr int kDevMenuY = 56;
 // overlay, the cursor's row in yellow, no attract loop until it is left (Escape); then the attract
 // loop begins. (The cabinet's run without the setting: the attract leg above.)
 TEST_F(GameFlowEndToEndDeveloper, TheDeveloperMenuStandsBeforeTheAttractLoopOnlyWithItsSetting) {
+  // The developer's sequences have no names of their own: "regist cSequence [<address>]".
+  const auto unnamed = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+      if (line.rfind("regist cSequence [", 0) == 0) names.push_back(line.substr(7));
+    }
+    return names;
+  };
+  // The boot's prompts answered until the menu is in: a START it saw would start its first row.
   int answers = 0;
-  ASSERT_TRUE(await({"regist Startup", "regist Initialize", "end Initialize 1"}, 180,
-                    [&] { tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
-  // The menu: a sequence of its own (no name of its own) in place of the attract loop.
-  std::string menu;
-  for (const std::string& line : log()) {
-    if (line.rfind("regist cSequence [", 0) == 0) menu = line.substr(7);
-  }
-  ASSERT_FALSE(menu.empty()) << "no developer menu; flow log:\n" << logText();
+  ASSERT_TRUE(await({"regist Startup", "regist Initialize", "end Initialize 1"}, 180, [&] {
+    if (unnamed(log()).empty()) tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
+  }));
+  // The menu: the first such sequence, in place of the attract loop. (A START of the boot's
+  // that came late may have started a row's tool after it: the Escapes below end that first.)
+  const std::vector<std::string> sequences = unnamed(log());
+  ASSERT_FALSE(sequences.empty()) << "no developer menu; flow log:\n" << logText();
+  const std::string menu = sequences.front();
   int rows = 0;
   int yellow = 0;
-  const auto until = Clock::now() + std::chrono::seconds(20);
+  const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild);
   while (rows < kDevMenuRows && Clock::now() < until) {
     XSync(display, False);
     rows = 0;
@@ -413,7 +426,8 @@ TEST_F(GameFlowEndToEndDeveloper, TheDeveloperMenuStandsBeforeTheAttractLoopOnly
   EXPECT_EQ(rows, kDevMenuRows) << "the developer menu's rows do not show";
   EXPECT_GT(yellow, 20) << "no cursor row in yellow";
   EXPECT_EQ(findInOrder(log(), {"regist Advertise"}, 0, nullptr), -1) << "the attract loop runs beside the menu";
-  // Left: the attract loop begins.
+  // Left: the attract loop begins. (Escape every 3 s: a tool that a late START started ends at
+  // the first, the menu at the next.)
   ASSERT_TRUE(await(
       {"regist Advertise", "end " + menu + " 1"}, 30, [&] { tap(XK_Escape); }, std::chrono::milliseconds(3000)));
   expectAttractDrawn();

@@ -188,6 +188,16 @@ inline GoldenImage grabSettled(Display* display, Window window, Rect r, int scal
   return last;
 }
 
+// The difference in a line: how many golden pixels lie past the tolerance, the largest channel
+// difference and the first of them (window coordinates).
+inline std::string describeGoldenDiff(const GoldenDiff& diff) {
+  if (!diff.sameShape) return "the window could not be read or the golden frame covers another rectangle";
+  std::ostringstream text;
+  text << diff.over << " pixels past the tolerance " << kGoldenTolerance << " (at most " << diff.worst
+       << ", the first at window " << diff.firstX << ", " << diff.firstY << ")";
+  return text.str();
+}
+
 // The image matches its golden file, or (VANTOR_REWRITE_GOLDEN=1) is written as the new one.
 // `failed` receives the fresh frame beside the golden one for a look.
 inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const std::string& path,
@@ -205,9 +215,7 @@ inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const st
   if (diff.sameShape && diff.over == 0) return ::testing::AssertionSuccess();
   if (!failed.empty()) writeGolden(failed, got);
   if (!diff.sameShape) return ::testing::AssertionFailure() << path << ": the golden frame covers another rectangle";
-  return ::testing::AssertionFailure() << path << ": " << diff.over << " pixels past the tolerance " << kGoldenTolerance
-                                       << " (at most " << diff.worst << ", the first at window " << diff.firstX << ", "
-                                       << diff.firstY << "); this run's frame is " << failed;
+  return ::testing::AssertionFailure() << path << ": " << describeGoldenDiff(diff) << "; this run's frame is " << failed;
 }
 
 }  // namespace gametest
