@@ -382,6 +382,9 @@ protected:
 // plays some two hours of game time: 40 rounds, each with the attract loop's whole cycle
 // (about two minutes of game time) and a play (about one and a half).
 TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
+  // A sanitizer's allocator keeps what a race frees resident in its quarantine: the bound is the
+  // release build's, and the races' memory faults are the other legs' to find there.
+  if (kSlowBuild > 1) GTEST_SKIP() << "resident memory under a sanitizer is not the program's";
   const bool whole = fullSoak();
   const int rounds = whole ? 40 : 3;
   bootToAttract();
