@@ -85,6 +85,10 @@ void cTimer::restartFrameCount() {
   if (_nFrameRate == 0) return;
   _ulFrames = 0;
   _nFrameStart = _nFrameTime;
+  // The step into this frame came before the count (on the wall clock with FROM=race, however
+  // long the load before the race took): what is made at the race's start and measures this
+  // frame's step (the start camera's life, counted in such steps) sees none.
+  _nPrev = _nFrameTime;
 }
 
 void cTimer::pause() {

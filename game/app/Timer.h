@@ -63,7 +63,9 @@ public:
   static void advanceFrame();
   // The frame clock's count begun anew at the current frame (a race's start): the steps after
   // it fall the same way whichever frame it came on; a frame rate held back for the race is
-  // taken now. Game time runs on without a jump. With the wall clock, nothing.
+  // taken now. Game time runs on without a jump, and the current frame's step (frame time less
+  // the previous one) is 0 from here on: the gap of wall time that led into the race's first
+  // frame is no part of the race. With the wall clock, nothing.
   static void restartFrameCount();
   // Freezes game time at its current value. Pausing twice changes nothing.
   static void pause();

@@ -7,6 +7,7 @@
 
 #include "game/app/Application.h"
 #include "game/app/Timer.h"
+#include "game/screens2d/VostClock.h"
 #include "game/tests/app/ClockFixture.h"
 
 namespace {
@@ -144,6 +145,35 @@ TEST_F(FrameClockTest, ARestartedFrameCountStepsTheSameWhicheverFrameItCameOn) {
     steps.push_back(since);
   }
   for (const std::vector<int32_t>& s : steps) EXPECT_EQ(s, (std::vector<int32_t>{16, 33, 50, 66, 83, 100}));
+}
+
+// What starts with the race and counts its life in frame steps (the start camera's 420 frames
+// of 1/60 s) measures the race's start frame too: its step is none however long the wall
+// clock took into that frame (a load on a busy machine), and the frame clock's after it, so
+// such a life ends on the same frame of the race every time.
+TEST_F(TimerTest, TheRaceStartFrameStepsNothingWhateverTheWallClockTookIntoIt) {
+  setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+  setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
+  std::vector<std::vector<float>> steps;
+  for (uint32_t gap : {16u, 17u, 50u, 250u, 3000u}) {
+    cTimer clock;
+    frame(40);
+    frame(gap);
+    cTimer::restartFrameCount();
+    const int32_t record = clock.createTimer();
+    ASSERT_GE(record, 0);
+    std::vector<float> s{vostClockStep(record)};
+    for (int i = 0; i < 3; ++i) {
+      frame(gap);
+      s.push_back(vostClockStep(record));
+    }
+    EXPECT_EQ(cTimer::getGameTime(), static_cast<int32_t>(40 + gap + 50)) << gap;
+    steps.push_back(s);
+  }
+  unsetenv("VANTOR_GAME_CLOCK_FPS");
+  unsetenv("VANTOR_GAME_CLOCK_FROM");
+  cTimer::_nFrameRate = 0;
+  for (const std::vector<float>& s : steps) EXPECT_EQ(s, (std::vector<float>{0.0f, 0.96f, 1.02f, 1.02f}));
 }
 
 // VANTOR_GAME_CLOCK_FROM=race: the wall clock until the race's start, the frame clock after it.

@@ -224,13 +224,15 @@ protected:
     // every frame of the race from its first sees the same pedal (its intro and count-down
     // included). The press counts as one START of the condition select; START does the rest.
     press(XK_a, true);
-    if (!await({"regist TARace", "end TACondSelect 0"}, 120, [&] { tap(XK_Return); })) {
+    // The race's load follows the last START: on a loaded machine it takes minutes.
+    if (!await({"regist TARace", "end TACondSelect 0"}, 240, [&] { tap(XK_Return); })) {
       press(XK_a, false);
       return {};
     }
     const std::string last = std::to_string(kTraceSeconds) + " ";
     std::vector<std::string> lines;
-    const auto until = Clock::now() + std::chrono::seconds(180);
+    // The race runs on the frame clock: on a loaded machine its seconds take several each.
+    const auto until = Clock::now() + std::chrono::seconds(300);
     while (Clock::now() < until && running()) {
       lines = readLines(trace_);
       if (std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(last, 0) == 0; })) break;
@@ -378,10 +380,15 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
 
 // Two guest time attacks from the boot, the same inputs on the same frames: the positions of
 // every car at every second of the race agree bit for bit (the race's frames step the same
-// whichever frame of the clock's 16, 17, 17 ms cycle the race began on).
-// Disabled: on a loaded machine the runs still part after the first race second (the player's
-// car by a few thousandths), so something of the race still follows the wall clock or the
-// moment a key reaches it; until that is found the case would fail at random.
+// whichever frame of the clock's 16, 17, 17 ms cycle the race began on, and the start
+// camera's intro lasts the same frames however long the wall clock took into the race's
+// first frame: the start of the count-down, and with it every car's steps, falls on the same
+// frame of that cycle).
+// Disabled: its traces now agree whenever both plays reach the race, but on a heavily loaded
+// machine (a load of 100 to 200 on 15 cores) a play may still miss the time attack at the
+// mode select (its screen comes in late and Down falls before it takes buttons, or its time
+// limit takes the story): the case would fail at random until the mode select is driven by
+// what the program shows rather than by the wall clock.
 TEST_F(GameFlowTimeAttack, DISABLED_TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
   const std::vector<std::string> first = timeAttackTrace();
   if (HasFatalFailure() || first.empty()) {
