@@ -288,20 +288,30 @@ protected:
 
   // The mode select takes its buttons half a second of game time after its countdown starts;
   // the countdown's digits (white, at the top bar's right end) tell when it has. Waits for them
-  // on the seat, then a second more.
+  // on the seat and for them to change twice (a second of the game's time at least, however
+  // slowly a loaded machine runs it; the digits blink between, which is no change).
   bool awaitModeSelectCountdown(int n) {
-    const auto until = Clock::now() + std::chrono::seconds(90);
-    while (Clock::now() < until) {
-      if (!running(n)) break;
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    std::string last;
+    int changes = 0;
+    while (Clock::now() < until && running(n)) {
       XSync(display, False);
-      if (gametest::inkIn(display, seats_[n].window, 1340, 54, 1360, 86) >= 16) {
-        const auto after = Clock::now() + std::chrono::seconds(1);
-        while (Clock::now() < after) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return true;
+      std::string digits;
+      int ink = 0;
+      gametest::eachPixel(display, seats_[n].window, 1340, 54, 1360, 86, [&](int, int, uint32_t p) {
+        const bool white = ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
+        digits += white ? '#' : '.';
+        ink += white ? 1 : 0;
+      });
+      if (ink >= 16) {
+        if (!last.empty() && digits != last) ++changes;
+        last = digits;
+        if (changes >= 2) return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ADD_FAILURE() << "seat " << n + 1 << ": the mode select's countdown never showed\n" << report();
+    ADD_FAILURE() << "seat " << n + 1 << ": the mode select's countdown never ran (" << changes << " changes)\n"
+                  << report();
     return false;
   }
 
@@ -381,7 +391,8 @@ TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
   // opens once the seats have paired). Then START.
   for (int n = 0; n < kSeats; ++n) {
     ASSERT_TRUE(awaitModeSelectCountdown(n));
-    press(n, XK_Up);
+    // Held a second: a frame of a loaded machine sees it.
+    gametest::holdKey(display, seats_[n].window, XK_Up, 1000);
   }
   ASSERT_TRUE(awaitBoth({"regist VSBattleMode", "end GameModeSelect 4", "regist VSMatchingSelect"}, 60,
                         [&](int n) { tap(n, XK_Return); }))
