@@ -479,6 +479,9 @@ void seqBattleCondSelect::tickFieldEnd(int32_t phase) {
 }
 
 void seqBattleCondSelect::startBoostScreen() {
+  // The two sides exchange nothing while the course shows as fixed (and the waiting side sends
+  // nothing before the boost select): the boost select's silence counts from its own start.
+  slLastHeard = now();
   slDeadline = now() + kBoostMs;
   slCountdown = 6;
   if (pScreen != nullptr) {

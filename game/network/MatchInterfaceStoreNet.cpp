@@ -92,12 +92,16 @@ int32_t cMatchInterfaceStoreNet::initialize() {
   pair._addr.sin_addr.s_addr = htonl(pairAddress());
   const cConfig* c = cSystem::getConfig();
   pair._addr.sin_port = htons(c != nullptr ? c->usStoreMatchUdpSend : 0);
+  // The battle's watchers and senders (the condition select's selections, the cars, the goal
+  // records) reach the pair through the published client: this one, while the battle lasts.
+  cUDPClient::_pInstance = pUDPClient;
   return pUDPClient->create(pair, pair) ? 1 : 0;
 }
 
 void cMatchInterfaceStoreNet::cleanup() {
   if (pUDPClient == nullptr) return;
   pUDPClient->destroy();
+  if (cUDPClient::getInstance() == pUDPClient) cUDPClient::_pInstance = nullptr;
   delete pUDPClient;
   pUDPClient = nullptr;
 }

@@ -305,6 +305,49 @@ TEST_F(BattleCondSelect, InStoreOneSecondOfSilenceInTheBoostSelectEndsWithTwo) {
   EXPECT_EQ(match_->leaves, 1);
 }
 
+// In store, neither side sends while the course shows as fixed (kFixedMs, longer than the boost
+// select's second of silence), and the waiting side sends nothing before its boost select: each
+// side's boost select counts the silence from its own start, so the peer's first message some
+// frames into it is in time. (Counted from the last message before, both sides gave up at once.)
+TEST_F(BattleCondSelect, InStoreTheBoostSelectsSilenceCountsFromItsStart) {
+  static_assert(seqBattleCondSelect::kFixedMs > seqVSCondSelect::kBoostSilenceMs);
+  for (const bool chooser : {false, true}) {
+    session_.slLocalSide = chooser ? 1 : 0;
+    match_->decided = false;
+    match_->progress = cMatchInterface::kPROGRESS_SYNC;
+    auto* s = new seqVSCondSelect(0);
+    const int32_t slot = seqs_->regist(s, -1, true);
+    int32_t boost = seqBattleCondSelect::kPHASE_BOOST_WAITING;
+    if (chooser) {
+      ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_COURSE));
+      step(60);  // past the decision guard
+      input_.ulTrg = 0x1;
+      step();
+      for (int32_t phase : {seqBattleCondSelect::kPHASE_DIRECTION, seqBattleCondSelect::kPHASE_WEATHER,
+                            seqBattleCondSelect::kPHASE_TIME}) {
+        ASSERT_TRUE(until(slot, phase, 200)) << phase;
+        step(2);
+        input_.ulTrg = 0x1;
+        step();
+      }
+      ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_FIXED_CHOOSER, 200));
+      boost = seqBattleCondSelect::kPHASE_BOOST_CHOOSER;
+    } else {
+      ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_WAIT_CHOICE));
+      deliver(*s, 0x01100001u, seqBattleCondSelect::kSTATE_DECIDED, true);
+      ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_FIXED_WAITING, 5));
+    }
+    ASSERT_TRUE(until(slot, boost, 200)) << chooser;
+    step(10);  // the peer's boost select begins a little later
+    EXPECT_EQ(s->slPhase, boost) << chooser << ": the rival taken for gone before it could speak";
+    deliver(*s, 0x01100001u, seqBattleCondSelect::kSTATE_DECIDED, true);
+    step();
+    EXPECT_EQ(s->slPhase, boost) << chooser;
+    seqs_->killSequence(slot);
+    step();
+  }
+}
+
 TEST_F(BattleCondSelect, MissingRivalInformationEndsWithOne) {
   session_.slLocalSide = 0;
   match_->result = cMatchInterface::kRESULT_NO_RECORD;

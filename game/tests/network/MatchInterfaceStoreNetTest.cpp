@@ -18,6 +18,7 @@
 #include "game/network/StoreMatchClient.h"
 #include "game/network/StoreMatchServer.h"
 #include "game/network/UDPClient.h"
+#include "game/network/UDPWatcher.h"
 #include "game/playerdata/Player.h"
 #include "game/tests/network/StoreNetFixture.h"
 #include "game/tests/playerdata/PlayerDataFixture.h"
@@ -187,6 +188,45 @@ TEST_F(MatchInterfaceStoreNetTest, AFullRunEndsMatchedWithTheStartTime) {
   EXPECT_EQ(match->matchModeOff.load(), 1);
   EXPECT_GE(match->getMatchingWaitTime(), -1);
   match->leave();  // at 20: at once
+}
+
+// The battle's steps (the condition select's selections, the cars, the goal records) send and
+// watch through the published UDP client: the interface publishes its own for the battle, a
+// datagram of the pair reaches a watcher added there, and the publication goes with the client.
+TEST_F(MatchInterfaceStoreNetTest, TheBattlesUdpClientIsThePublishedOneWhileItLasts) {
+  auto* match = new StoreNet;
+  session_->pMatchInterface = match;
+  ASSERT_EQ(cUDPClient::getInstance(), nullptr);
+  ASSERT_EQ(match->initialize(), 1);
+  cUDPClient* client = match->getUDPClient();
+  ASSERT_NE(client, nullptr);
+  ASSERT_EQ(cUDPClient::getInstance(), client);
+  constexpr uint16_t kTag = 0x5A5A;
+  constexpr int32_t kSize = 24;
+  cUDPWatcher watcher(kTag, kSize, 4);
+  cUDPClient::getInstance()->addWatcher(&watcher);
+  const int pair = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(pair, 0);
+  const cHostEntry from = entry("192.168.66.50", 0);
+  ASSERT_EQ(::bind(pair, reinterpret_cast<const sockaddr*>(&from._addr), sizeof from._addr), 0);
+  const cHostEntry to = entry("192.168.66.49", client->getBoundPort());
+  uint8_t datagram[kSize] = {};
+  datagram[0] = kTag & 0xFF;
+  datagram[1] = kTag >> 8;
+  datagram[2] = kSize;
+  datagram[16] = 0x77;
+  uint8_t got[kSize] = {};
+  int polls = 0;
+  EXPECT_TRUE(storenet_test::eventually([&] {
+    // Sent again now and then: the receive job may not have begun to read yet.
+    if (polls++ % 200 == 0) ::sendto(pair, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&to._addr), sizeof to._addr);
+    return watcher.getData(got);
+  })) << "the pair's datagram never reached the watcher";
+  EXPECT_EQ(got[16], 0x77) << "the datagram as the pair sent it";
+  ::close(pair);
+  client->removeWatcher(&watcher);
+  match->cleanup();
+  EXPECT_EQ(cUDPClient::getInstance(), nullptr) << "no client left published after the battle's";
 }
 
 TEST_F(MatchInterfaceStoreNetTest, CableOutRefusesTheEntryAndQueuesNothing) {

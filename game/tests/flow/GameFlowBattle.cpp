@@ -1,0 +1,438 @@
+// The in-store battle end to end: two cabinets under tools/cabinets.sh --store (each in a
+// network namespace of its own, nested in a private user and network namespace), both windows
+// on one private X server, keys sent to each window as its player's buttons, the progress read
+// from each cabinet's flow log. Seat N's window opens on screen N - 1 of the server, so both can
+// be read back whole and told apart.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/tests/flow/GameFlowDriver.h"
+#include "game/util/SettingFile.h"
+
+using namespace gameflowtest;
+
+namespace {
+
+constexpr int kSeats = 2;
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+std::string tail(const std::string& text, size_t size) { return text.size() > size ? text.substr(text.size() - size) : text; }
+
+// The battle races of the run folder last `seconds` to their time-up: the start time of every
+// course's time table (the battle takes its time from the course's, as the time attack does),
+// the extensions at the checkpoints none; written through the game's own settings writer.
+void shortenBattleRaces(const std::string& run, int seconds) {
+  const std::string path = run + "/data/GAME/GAME_SETTING_EXP.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  std::set<std::string> courses;
+  for (const settingKeyData* e = file.begin(); e != file.end(); ++e) {
+    if (std::string(e->key) == "TimeTable") courses.insert(e->category);
+  }
+  ASSERT_FALSE(courses.empty()) << "no course time table in " << path;
+  const std::string table = std::to_string(seconds) + ",0,0,0";
+  for (const std::string& course : courses) ASSERT_TRUE(file.setValue(course.c_str(), "TimeTable", table.c_str()));
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
+// An X server of the test's own with one screen per seat. It says its display number through
+// -displayfd, so parallel tests never collide.
+class TwoScreenServer {
+public:
+  explicit TwoScreenServer(const std::string& log) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      setsid();
+      close(fds[0]);
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1360x768x24", "-screen", "1", "1360x768x24",
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return;
+    }
+    // The number comes once the server accepts clients (a loaded machine: up to a minute).
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until && number.find('\n') == std::string::npos) {
+      if (poll(&p, 1, 200) <= 0) continue;
+      char c[16];
+      const ssize_t n = read(fds[0], c, sizeof c);
+      if (n <= 0) break;
+      number.append(c, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~TwoScreenServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  TwoScreenServer(const TwoScreenServer&) = delete;
+  TwoScreenServer& operator=(const TwoScreenServer&) = delete;
+  const std::string& display() const { return display_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The two-cabinet driver: the launcher in a process group of its own (ended as a whole), each
+// seat's run folder, flow log, program and window. What the single-cabinet driver does for one
+// window (awaiting flow-log lines while tapping the keys a screen wants) is done here per seat.
+class GameFlowBattle : public ::testing::Test {
+protected:
+  struct Seat {
+    std::string dir;
+    Window window = 0;
+    size_t from = 0;
+  };
+
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    ASSERT_TRUE(temp_.made());
+    // The launcher stops where user namespaces are refused: so does the test, with its reason.
+    const std::string probe = "unshare --user --map-root-user --net true >'" + temp_.path() + "/unshare.txt' 2>&1";
+    if (std::system(probe.c_str()) != 0) {
+      GTEST_SKIP() << "this machine refuses a private user and network namespace (unshare: "
+                   << fileText(temp_.path() + "/unshare.txt") << "); the two cabinets need one each";
+    }
+    const fs::path made = VANTOR_DATATREE_MADE_DIR;
+    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
+    source_ = temp_.path() + "/source";
+    fs::create_directories(source_);
+    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
+      std::error_code error;
+      fs::copy(made / entry, fs::path(source_) / entry, fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
+    }
+    shortenBattleRaces(source_, kRaceSeconds);
+    if (HasFatalFailure()) return;
+    server_ = std::make_unique<TwoScreenServer>(temp_.path() + "/xvfb.log");
+    ASSERT_FALSE(server_->display().empty()) << "no private X server: " << fileText(temp_.path() + "/xvfb.log");
+    display = XOpenDisplay(server_->display().c_str());
+    ASSERT_NE(display, nullptr) << server_->display();
+    ASSERT_EQ(ScreenCount(display), kSeats);
+    XSetErrorHandler(ignoreErrors);
+    const std::string work = temp_.path() + "/cabinets";
+    for (int n = 0; n < kSeats; ++n) seats_[n].dir = work + "/cabinet" + std::to_string(n + 1);
+    // Each seat's program: vantor itself on its seat's screen, its pid where the test finds it.
+    const std::string program = temp_.path() + "/seat-program.sh";
+    {
+      std::ofstream out(program);
+      out << "#!/bin/sh\n"
+             "seat=${ZUVO_DIR##*cabinet}\n"
+             "echo $$ >\"$ZUVO_DIR/vantor.pid\"\n"
+             "DISPLAY=\"${DISPLAY%%.*}.$((seat - 1))\" exec '"
+          << VANTOR_PROGRAM << "' >\"$ZUVO_DIR/vantor.txt\" 2>&1\n";
+    }
+    fs::permissions(program, fs::perms::owner_all);
+    // The card units' mailboxes are the machine's (the namespaces do not part them): a pair of
+    // keys of this run's own, apart from the single-cabinet tests' range.
+    const std::string keyBase = std::to_string(40000 + (getpid() % 10000) * 2);
+    const std::string display = server_->display();
+    const std::vector<std::string> args{"/bin/bash", VANTOR_CABINETS_LAUNCHER, "--store", "--build", VANTOR_BUILD_DIR,
+                                        "--source", source_, "--work", work, "--no-mkdata", "--key-base", keyBase,
+                                        "--program", program};
+    const std::string out = temp_.path() + "/launcher.txt";
+    const pid_t parent = getpid();
+    launcher_ = fork();
+    if (launcher_ == 0) {
+      // Its own process group: the cabinets, their card units and namespaces end with it.
+      setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      setenv("DISPLAY", display.c_str(), 1);
+      FILE* o = std::freopen(out.c_str(), "w", stdout);
+      FILE* e = std::freopen(out.c_str(), "a", stderr);
+      (void)o;
+      (void)e;
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    ASSERT_GT(launcher_, 0);
+    setpgid(launcher_, launcher_);
+  }
+  void TearDown() override {
+    if (display != nullptr) XCloseDisplay(display);
+    display = nullptr;
+    if (launcher_ > 0) {
+      // SIGTERM first: the launcher passes it on and each program ends like at its close button.
+      kill(-launcher_, SIGTERM);
+      const auto until = Clock::now() + std::chrono::seconds(20);
+      while (Clock::now() < until && waitpid(launcher_, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      kill(-launcher_, SIGKILL);
+      waitpid(launcher_, nullptr, 0);
+      launcher_ = -1;
+    }
+    server_.reset();
+  }
+
+  static constexpr int kRaceSeconds = 12;
+
+  std::string log(int n) const { return seats_[n].dir + "/flow.log"; }
+  std::string logText(int n) const { return tail(fileText(log(n)), 3000); }
+  std::string output(int n) const { return tail(fileText(seats_[n].dir + "/vantor.txt"), 2000); }
+  std::string report() const {
+    std::string text = "launcher:\n" + tail(fileText(temp_.path() + "/launcher.txt"), 2000);
+    for (int n = 0; n < kSeats; ++n) {
+      text += "\nseat " + std::to_string(n + 1) + " flow log:\n" + logText(n) + "seat " + std::to_string(n + 1) +
+              " output:\n" + output(n);
+    }
+    return text;
+  }
+  // The seat's program runs (it wrote its pid and the pid is a vantor's).
+  bool running(int n) const {
+    std::ifstream in(seats_[n].dir + "/vantor.pid");
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0) return true;  // not started yet: the launcher's watch covers it
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    return static_cast<bool>(comm >> name) && name == "vantor";
+  }
+  bool launcherRunning() { return launcher_ > 0 && waitpid(launcher_, nullptr, WNOHANG) == 0; }
+
+  // Waits until both seats' flow logs hold `expected` in order after each seat's last point;
+  // `step(n)` runs every `every` for a seat still waiting (the keys its screen wants).
+  bool awaitBoth(const std::vector<std::string>& expected, int seconds, const std::function<void(int)>& step = {},
+                 std::chrono::milliseconds every = std::chrono::milliseconds(1500)) {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    std::array<bool, kSeats> done{};
+    std::array<Clock::time_point, kSeats> next{};
+    next.fill(Clock::now() + every);
+    std::array<std::string, kSeats> missing;
+    while (Clock::now() < until) {
+      bool all = true;
+      for (int n = 0; n < kSeats; ++n) {
+        if (done[n]) continue;
+        const long at = findInOrder(readLines(log(n)), expected, seats_[n].from, &missing[n]);
+        if (at >= 0) {
+          seats_[n].from = static_cast<size_t>(at);
+          done[n] = true;
+          continue;
+        }
+        all = false;
+        if (!running(n) || !launcherRunning()) {
+          ADD_FAILURE() << "seat " << n + 1 << "'s program or the launcher ended waiting for \"" << missing[n] << "\"\n"
+                        << report();
+          return false;
+        }
+        if (seats_[n].window == 0) {
+          seats_[n].window = gametest::findWindow(display, RootWindow(display, n), "Vantor");
+        }
+        if (step && seats_[n].window != 0 && Clock::now() >= next[n]) {
+          step(n);
+          next[n] = Clock::now() + every;
+        }
+      }
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int n = 0; n < kSeats; ++n) {
+      if (!done[n]) ADD_FAILURE() << "seat " << n + 1 << ": no \"" << missing[n] << "\" in " << seconds << " s";
+    }
+    ADD_FAILURE() << report();
+    return false;
+  }
+  // Whether the seat's flow log holds `line` after its last point.
+  bool has(int n, const std::string& line) const { return findInOrder(readLines(log(n)), {line}, seats_[n].from, nullptr) >= 0; }
+
+  void tap(int n, KeySym key) { gametest::tapKey(display, seats_[n].window, key); }
+  // A press held long enough that a frame of a loaded machine sees it.
+  void press(int n, KeySym key) { gametest::holdKey(display, seats_[n].window, key, 400); }
+
+  // The mode select takes its buttons half a second of game time after its countdown starts;
+  // the countdown's digits (white, at the top bar's right end) tell when it has. Waits for them
+  // on the seat and for them to change twice (a second of the game's time at least, however
+  // slowly a loaded machine runs it; the digits blink between, which is no change).
+  bool awaitModeSelectCountdown(int n) {
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    std::string last;
+    int changes = 0;
+    while (Clock::now() < until && running(n)) {
+      XSync(display, False);
+      std::string digits;
+      int ink = 0;
+      gametest::eachPixel(display, seats_[n].window, 1340, 54, 1360, 86, [&](int, int, uint32_t p) {
+        const bool white = ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
+        digits += white ? '#' : '.';
+        ink += white ? 1 : 0;
+      });
+      if (ink >= 16) {
+        if (!last.empty() && digits != last) ++changes;
+        last = digits;
+        if (changes >= 2) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "seat " << n + 1 << ": the mode select's countdown never ran (" << changes << " changes)\n"
+                  << report();
+    return false;
+  }
+
+  // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
+  std::vector<uint32_t> frame(int n) {
+    std::vector<uint32_t> pixels;
+    XImage* image = XGetImage(display, seats_[n].window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    pixels.reserve(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+  static int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+        if (d > kChannelTolerance || d < -kChannelTolerance) {
+          ++differ;
+          break;
+        }
+      }
+    }
+    return differ;
+  }
+  static int textPixels(const std::vector<uint32_t>& a) {
+    int ink = 0;
+    for (uint32_t p : a) {
+      if (((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200) ++ink;
+    }
+    return ink;
+  }
+
+  static constexpr int kWidth = 1360;
+  static constexpr int kHeight = 768;
+  // llvmpipe's rounding and the two programs' own animation phases: a channel may part by this
+  // much, and this share of the pixels may part at all, for two frames to show the same.
+  static constexpr int kChannelTolerance = 24;
+  static constexpr int kDifferingShare = 50;  // one pixel in 50
+
+  const vantortest::TempDir temp_{"game-flow-battle-"};
+  std::unique_ptr<TwoScreenServer> server_;
+  std::string source_;
+  std::array<Seat, kSeats> seats_;
+  pid_t launcher_ = -1;
+  Display* display = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
+  // Both boot to the attract loop, their operator prompts answered.
+  std::array<int, kSeats> answers{};
+  ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,
+                        [&](int n) { tap(n, (answers[n]++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
+  // Two coins each pay a play (one more every 3 s while a coin went unseen).
+  for (int n = 0; n < kSeats; ++n) {
+    tap(n, XK_F12);
+    tap(n, XK_F12);
+  }
+  ASSERT_TRUE(awaitBoth({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 60,
+                        [&](int n) {
+                          if (!has(n, "regist Game")) tap(n, XK_F12);
+                        },
+                        std::chrono::milliseconds(3000)));
+  // Guests: the insert screen and the new card's offer declined by START, the car shown first.
+  ASSERT_TRUE(awaitBoth({"regist CreateCard", "end UserEntry 2"}, 60, [&](int n) { tap(n, XK_Return); }));
+  ASSERT_TRUE(awaitBoth({"regist CarSelect", "end CreateCard 1"}, 60, [&](int n) { tap(n, XK_Return); }));
+  ASSERT_TRUE(awaitBoth({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90,
+                        [&](int n) { tap(n, XK_Return); }));
+  // The mode select: the cursor starts on the story; Up goes round to the last mode open, the
+  // in-store battle (the event and the network battle are closed to guests; the in-store battle
+  // opens once the seats have paired). Then START.
+  for (int n = 0; n < kSeats; ++n) {
+    ASSERT_TRUE(awaitModeSelectCountdown(n));
+    // Held a second: a frame of a loaded machine sees it.
+    gametest::holdKey(display, seats_[n].window, XK_Up, 1000);
+  }
+  ASSERT_TRUE(awaitBoth({"regist VSBattleMode", "end GameModeSelect 4", "regist VSMatchingSelect"}, 60,
+                        [&](int n) { tap(n, XK_Return); }))
+      << "the mode select did not take the in-store battle (was it closed, or Up unseen?)";
+  // The matching pairs the seats; at the condition select the chooser takes the course,
+  // direction, weather and time shown first by START, the boost selects run out, and both load.
+  ASSERT_TRUE(awaitBoth({"regist VSCondSelect", "end VSMatchingSelect 0"}, 90));
+  ASSERT_TRUE(awaitBoth({"regist VSRace", "end VSCondSelect 0"}, 300, [&](int n) { tap(n, XK_Return); }));
+  // The synchronised start, the race to its time-up, the goal records exchanged, the result.
+  ASSERT_TRUE(awaitBoth({"regist VsResult"}, 240));
+  // Both result screens show the same: frames of the two windows alike (within the tolerance)
+  // while both seats are at their result, with its texts on them.
+  int best = -1;
+  bool same = false;
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (!same && Clock::now() < until && !has(0, "end VsResult 0") && !has(1, "end VsResult 0")) {
+    XSync(display, False);
+    const std::vector<uint32_t> a = frame(0);
+    const std::vector<uint32_t> b = frame(1);
+    const int differ = differingPixels(a, b);
+    if (differ >= 0 && textPixels(a) >= 200 && textPixels(b) >= 200) {
+      if (best < 0 || differ < best) best = differ;
+      same = differ <= kWidth * kHeight / kDifferingShare;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(same) << "the two result screens never showed the same (fewest differing pixels " << best << ")";
+  ASSERT_TRUE(awaitBoth({"end VSRace 0"}, 5)) << "the race ended early (a broken link or a sync error)";
+  // Each seat's result and the session's result record: the same on both.
+  ASSERT_TRUE(awaitBoth({"regist VSContinue"}, 120));
+  for (const std::string& line : readLines(log(0))) {
+    if (line.rfind("end VsResult ", 0) == 0 || line.rfind("end VSRace ", 0) == 0) {
+      EXPECT_TRUE(findInOrder(readLines(log(1)), {line}, 0, nullptr) >= 0) << "seat 2 has no \"" << line << "\"";
+    }
+  }
+  // The continue declined: LEFT/RIGHT stop at the ends, so RIGHT (again and again: a press may
+  // come before the question listens) stands on "no", which the countdown takes.
+  ASSERT_TRUE(awaitBoth({"end VSContinue 0", "regist GameAfter", "end VSBattleMode 0"}, 120,
+                        [&](int n) { press(n, XK_Right); }));
+  // The after-game on both: the user exit and back to the attract loop.
+  ASSERT_TRUE(awaitBoth({"regist UserExit", "end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"},
+                        120, [&](int n) { tap(n, XK_Return); }));
+}
