@@ -1,6 +1,7 @@
 // The battle's shared rules.
 #include "game/battle/BattleRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,18 +105,19 @@ int32_t timedSections(int32_t sectionPoints, int32_t courseType, int32_t laps) {
 
 void guestName(bool chinese, bool secondSeat, char* out, size_t outSize) {
   if (out == nullptr || outSize == 0) return;
-  const char* text = chinese ? (secondSeat ? "ＲＩＶＡＬ２" : "ＲＩＶＡＬ１")
-                             : (secondSeat ? "プレイヤー２" : "プレイヤー１");
-  // Twelve characters at most, and never half a character: the texts are stored as UTF-8,
-  // where a cut after twelve bytes would drop the seat digit.
+  // "プレイヤー１" / "プレイヤー２" and "ＲＩＶＡＬ１" / "ＲＩＶＡＬ２" in Shift-JIS, six
+  // double-byte characters each.
+  const char* text = chinese ? (secondSeat ? "\x82\x71\x82\x68\x82\x75\x82\x60\x82\x6B\x82\x51"
+                                           : "\x82\x71\x82\x68\x82\x75\x82\x60\x82\x6B\x82\x50")
+                             : (secondSeat ? "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\x51"
+                                           : "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\x50");
+  const size_t limit = std::min(static_cast<size_t>(kGuestNameBytes), outSize - 1);
   size_t n = 0;
-  int32_t chars = 0;
-  while (text[n] != '\0' && chars < kGuestNameChars) {
-    size_t len = 1;
-    while ((static_cast<unsigned char>(text[n + len]) & 0xC0) == 0x80) ++len;
-    if (n + len > outSize - 1) break;
+  while (text[n] != '\0') {
+    const unsigned char lead = static_cast<unsigned char>(text[n]);
+    const size_t len = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    if (n + len > limit) break;
     n += len;
-    ++chars;
   }
   std::memcpy(out, text, n);
   out[n] = '\0';

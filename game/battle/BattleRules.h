@@ -56,8 +56,9 @@ inline constexpr int32_t kCOURSE_TYPE_LAP = 3;
 int32_t timedSections(int32_t sectionPoints, int32_t courseType, int32_t laps);
 
 // The in-store guest's name: the Japanese or the Chinese seat text, "2" on the non-primary
-// seat of a paired pair; at most 12 characters, cut at a character's end to fit out.
-inline constexpr int32_t kGuestNameChars = 12;
+// seat of a paired pair, in Shift-JIS as every driver name is (the screens draw them so); at
+// most 12 bytes, cut at a character's end to fit out.
+inline constexpr int32_t kGuestNameBytes = 12;
 void guestName(bool chinese, bool secondSeat, char* out, size_t outSize);
 
 // The agreed start: the stored start is 5 s after the match interface's start time, and the

@@ -292,7 +292,9 @@ TEST_F(BattleMode, GuestNamesBySeatAndLanguage) {
     auto* root = new seqVSBattleMode();
     const int32_t slot = seqs_->regist(root, -1, true);
     seqs_->routine(false);
-    EXPECT_STREQ(session_.pPlayer->playerData.driverName, chinese ? "ＲＩＶＡＬ１" : "プレイヤー１")
+    // "ＲＩＶＡＬ１" and "プレイヤー１" in Shift-JIS.
+    EXPECT_STREQ(session_.pPlayer->playerData.driverName, chinese ? "\x82\x71\x82\x68\x82\x75\x82\x60\x82\x6B\x82\x50"
+                                                                  : "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\x50")
         << "an unpaired cabinet is always seat one";
     seqs_->killSequence(slot);
     seqs_->routine(false);

@@ -144,18 +144,20 @@ TEST(BattleRules, TimedSectionsAndTheAgreedStart) {
 }
 
 TEST(BattleRules, GuestNamesBySeatKeepTheirSeatDigit) {
+  // Shift-JIS, as the screens draw driver names: "プレイヤー１", "プレイヤー２", "ＲＩＶＡＬ１",
+  // "ＲＩＶＡＬ２".
   char name[32];
   battle::guestName(false, false, name, sizeof name);
-  EXPECT_STREQ(name, "プレイヤー１");
+  EXPECT_STREQ(name, "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\x50");
   battle::guestName(false, true, name, sizeof name);
-  EXPECT_STREQ(name, "プレイヤー２");
+  EXPECT_STREQ(name, "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\x51");
   battle::guestName(true, false, name, sizeof name);
-  EXPECT_STREQ(name, "ＲＩＶＡＬ１");
+  EXPECT_STREQ(name, "\x82\x71\x82\x68\x82\x75\x82\x60\x82\x6B\x82\x50");
   battle::guestName(true, true, name, sizeof name);
-  EXPECT_STREQ(name, "ＲＩＶＡＬ２");
+  EXPECT_STREQ(name, "\x82\x71\x82\x68\x82\x75\x82\x60\x82\x6B\x82\x51");
   char small[8];
   battle::guestName(false, true, small, sizeof small);
-  EXPECT_STREQ(small, "プレ") << "cut at a character's end";
+  EXPECT_STREQ(small, "\x83\x76\x83\x8C\x83\x43") << "cut at a character's end";
 }
 
 }  // namespace
