@@ -129,6 +129,23 @@ void cStoreMonitor::waitForJob(int32_t limit) {
   }
 }
 
+bool cStoreMonitor::startJob(cJobDesc::JobFunc func, int32_t waitLimit) {
+  if (!bJobRunning && bJobQueued) {
+    waitForJob(waitLimit);
+    // Still ending: it keeps the descriptor; no second job beside it.
+    if (bJobQueued) return false;
+  }
+  bJobRunning = true;
+  if (bJobQueued && !jobDesc.isFinished()) return true;
+  cJobThread* pool = cJobThread::getInstance();
+  if (pool == nullptr) return false;
+  if (jobDesc.isFinished() && jobDesc.getState() != cJobDesc::kSTATE_IDLE) jobDesc.reset();
+  jobDesc.pJobFunc = func;
+  jobDesc.pArg = this;
+  bJobQueued = pool->addJob(&jobDesc);
+  return bJobQueued;
+}
+
 // ---- store match mode ------------------------------------------------------------------------
 
 void cStoreMonitor::makeServer() {

@@ -160,6 +160,11 @@ protected:
   void sleepPeriod() const;
   // Waits for the queued job: tries up to limit times (0: no limit), 500 ms apart.
   void waitForJob(int32_t limit);
+  // Sets the job running flag and queues the monitor job on the pool, unless the job of an
+  // earlier initialize is still on the descriptor: that one runs on (a second one queued on the
+  // same descriptor would run passes beside it). A job told to stop is let end first (waitLimit
+  // as for waitForJob). False without a pool, or when a stopping job did not end.
+  bool startJob(cJobDesc::JobFunc func, int32_t waitLimit);
   void fillSerial();
 
   iStoreMonitorHost* pHost;
@@ -173,6 +178,9 @@ protected:
   int32_t slPassCount = 0;
   std::mutex sendMutex;
   std::recursive_mutex serverMutex;
+  // Held over each pass of the job and over initialize, which sets the monitor up again under
+  // a running job.
+  std::mutex passMutex;
 
 private:
   class cSeam : public iStoreMonitor {

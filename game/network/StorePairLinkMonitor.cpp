@@ -17,42 +17,43 @@ cStorePairLinkMonitor::cStorePairLinkMonitor(iStoreMonitorHost* host) : cStoreMo
 cStorePairLinkMonitor::~cStorePairLinkMonitor() { destroy(); }
 
 bool cStorePairLinkMonitor::initialize() {
-  slLinkState = kLINK_STARTING;
-  slPairState = kPAIR_ALONE;
-  const int32_t seat = pHost->seat();
-  own.ucSeat = static_cast<uint8_t>(seat);
-  if (seat == 0) {
-    slLinkState = kLINK_RUNNING;
-    return true;
-  }
-  usPort = pHost->monitorPort();
-  own.ulAddress = pHost->ownAddress();
-  own.ulFlags = 0;
-  own.cGroup = 'Z';
-  own.usPlaceId = 0;
-  fillSerial();
+  {
+    // Initialized at the program's start and again by the start-up's pair-link step: each time
+    // the pairing starts over, its 16 requests counted anew. A job already running keeps
+    // running, over the state set up here; no pass of it sees the set-up half done.
+    std::lock_guard<std::mutex> lock(passMutex);
+    slLinkState = kLINK_STARTING;
+    slPairState = kPAIR_ALONE;
+    slErrorCode = kERROR_NONE;
+    slRequestCount = 0;
+    slLastRequest = 0;
+    slPassCount = 0;
+    const int32_t seat = pHost->seat();
+    own.ucSeat = static_cast<uint8_t>(seat);
+    if (seat == 0) {
+      slLinkState = kLINK_RUNNING;
+      return true;
+    }
+    usPort = pHost->monitorPort();
+    own.ulAddress = pHost->ownAddress();
+    own.ulFlags = 0;
+    own.cGroup = 'Z';
+    own.usPlaceId = 0;
+    fillSerial();
 
-  const uint32_t pairAddress = seat == 1 ? kSeatAddressBase + 2 : kSeatAddressBase + 1;
-  pairEntry._addr.sin_family = AF_INET;
-  pairEntry._addr.sin_port = htons(usPort);
-  pairEntry._addr.sin_addr.s_addr = htonl(pairAddress);
-  pair.ulAddress = pairAddress;
+    const uint32_t pairAddress = seat == 1 ? kSeatAddressBase + 2 : kSeatAddressBase + 1;
+    pairEntry._addr.sin_family = AF_INET;
+    pairEntry._addr.sin_port = htons(usPort);
+    pairEntry._addr.sin_addr.s_addr = htonl(pairAddress);
+    pair.ulAddress = pairAddress;
 
-  openSocket(usPort);
-  if (seat == 1) makeServer();
-  // Without a pool the monitor is set up but its passes are its owner's to run.
-  bJobRunning = true;
-  cJobThread* pool = cJobThread::getInstance();
-  if (pool == nullptr) {
+    // The socket of a running job stays: the job may be about to read it.
+    if (getBoundPort() != usPort) openSocket(usPort);
+    if (seat == 1) makeServer();
     slPairState = kPAIR_SEARCHING;
-    return false;
   }
-  if (jobDesc.isFinished() && jobDesc.getState() != cJobDesc::kSTATE_IDLE) jobDesc.reset();
-  jobDesc.pJobFunc = &cStorePairLinkMonitor::monitorJob;
-  jobDesc.pArg = this;
-  slPairState = kPAIR_SEARCHING;
-  bJobQueued = pool->addJob(&jobDesc);
-  return bJobQueued;
+  // Without a pool the monitor is set up but its passes are its owner's to run.
+  return startJob(&cStorePairLinkMonitor::monitorJob, 0);
 }
 
 void cStorePairLinkMonitor::terminate() {
@@ -96,6 +97,7 @@ int32_t cStorePairLinkMonitor::monitorJob(cJobDesc* job) {
 }
 
 void cStorePairLinkMonitor::pass() {
+  std::lock_guard<std::mutex> lock(passMutex);
   drainSocket();
   runServer();
   const int32_t nowMs = network::networkGameTime();

@@ -47,28 +47,38 @@ cStoreServerMonitor::~cStoreServerMonitor() { destroy(); }
 
 bool cStoreServerMonitor::initialize() {
   if (!pHost->useServerBox()) return false;
-  usPort = kPort;
-  own.ulAddress = pHost->ownAddress();
-  own.ulFlags = sHostStatus::kFLAG_SERVER_BOX;
-  own.usPlaceId = pHost->placeId();
-  const int32_t seat = pHost->seat();
-  own.ucSeat = static_cast<uint8_t>(seat);
-  own.cGroup = groupOfSeat(seat);
-  fillSerial();
-  own.ulParam = pHost->releaseVersion();
-  slLinkState = kLINK_STARTING;
-  if (own.cGroup == 'Z') slPairState = kPAIR_ALONE;
-
-  openSocket(usPort);
+  {
+    // The monitor is initialized at the program's start and again by the start-up's LAN step:
+    // each time it starts over, the search for the box (and its 30 s limit) with the next pass.
+    // A job already running keeps running, over the state set up here; no pass of it sees the
+    // set-up half done.
+    std::lock_guard<std::mutex> lock(passMutex);
+    usPort = kPort;
+    own.ulAddress = pHost->ownAddress();
+    own.ulFlags = sHostStatus::kFLAG_SERVER_BOX;
+    own.usPlaceId = pHost->placeId();
+    const int32_t seat = pHost->seat();
+    own.ucSeat = static_cast<uint8_t>(seat);
+    own.cGroup = groupOfSeat(seat);
+    fillSerial();
+    own.ulParam = pHost->releaseVersion();
+    slLinkState = kLINK_STARTING;
+    slPairState = kPAIR_ALONE;
+    slErrorCode = kERROR_NONE;
+    box.reset();
+    pair.reset();
+    slBoxClockOffset = 0;
+    slPairClockOffset = 0;
+    slAliveCounter = 0;
+    slPassCount = 0;
+    stopServer();
+    bPrimarySeat = false;
+    bSetUp = false;
+    // The socket of a running job stays: the job may be about to read it.
+    if (getBoundPort() != usPort) openSocket(usPort);
+  }
   // Without a pool the monitor is set up but its passes are its owner's to run.
-  bJobRunning = true;
-  cJobThread* pool = cJobThread::getInstance();
-  if (pool == nullptr) return false;
-  if (jobDesc.isFinished() && jobDesc.getState() != cJobDesc::kSTATE_IDLE) jobDesc.reset();
-  jobDesc.pJobFunc = &cStoreServerMonitor::monitorJob;
-  jobDesc.pArg = this;
-  bJobQueued = pool->addJob(&jobDesc);
-  return bJobQueued;
+  return startJob(&cStoreServerMonitor::monitorJob, kTerminateTries);
 }
 
 void cStoreServerMonitor::terminate() {
@@ -107,6 +117,7 @@ int32_t cStoreServerMonitor::monitorJob(cJobDesc* job) {
 }
 
 void cStoreServerMonitor::pass() {
+  std::lock_guard<std::mutex> lock(passMutex);
   // The box search (and its 30 s limit) begins with the first pass that has the carrier: the
   // monitor runs from the program's start, the network only from the start-up's network step,
   // which an operator's prompt before it can put off for longer than the limit.

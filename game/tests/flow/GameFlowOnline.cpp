@@ -188,11 +188,10 @@ protected:
 // LAN and the online service's authentication, the card is inserted at the user entry and its
 // record is fetched from the stand-in's player database (the first step of the nationwide
 // time-attack rank, the photo upload and the network battle, which all need the record online).
-// Disabled: under the launcher the start-up's network steps still end offline (its shop-LAN step
-// reports no server box, the store monitor's error 1, although the stand-in's box answers: the
-// server-box monitor, initialized at the program's start, is initialized again at that step,
-// which restarts the search without its 30 s clock; the game servers are then never checked),
-// so the user entry never asks the player database.
+// Disabled: under the launcher the start-up now passes its shop-LAN step and checks the game
+// servers (the match and event servers' checks run out of retries), but the inserted card's
+// user entry ends with 2 and goes on to the card's creation (CreateCard, then CarSelect), not
+// to the start menu the leg waits for: why the record is not taken from the stand-in is open.
 TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   bootToAttract();
   if (HasFatalFailure()) return;

@@ -373,6 +373,52 @@ TEST_F(PairLinkTest, TheMonitorJobRunsOnThePoolAndTerminateWaitsForIt) {
   cJobThread::_pInstance = nullptr;
 }
 
+// The start-up's pair-link step initializes the monitor again after the program's start: the
+// pairing starts over, its 16 requests counted anew, on the one job that was already running.
+TEST_F(PairLinkTest, ASecondInitializeStartsThePairingOverOnTheOneJob) {
+  start(1);
+  for (int i = 0; i < 16; ++i) {
+    g_ms += 1001;
+    monitor_->pass();
+    ASSERT_FALSE(pair_->receive(2000).empty());
+  }
+  ASSERT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NO_PAIR);
+  monitor_->initialize();
+  EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING);
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+  EXPECT_EQ(monitor_->getBoundPort(), kLinkPort);
+  for (int i = 0; i < 15; ++i) {
+    g_ms += 1001;
+    monitor_->pass();
+    ASSERT_FALSE(pair_->receive(2000).empty());
+    EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING) << "request " << i + 1;
+  }
+  monitor_.reset();
+
+  network::setSleepFunction(shortSleep);
+  auto pool = std::make_unique<cJobThread>();
+  cJobThread::_pInstance = pool.get();
+  // The monitor's job ends before the pool, also when an assertion fails.
+  struct Stop {
+    std::unique_ptr<cStorePairLinkMonitor>& monitor;
+    std::unique_ptr<cJobThread>& pool;
+    ~Stop() {
+      monitor.reset();
+      pool.reset();
+      cJobThread::_pInstance = nullptr;
+    }
+  } stop{monitor_, pool};
+  pool->initialize(1);
+  start(1);
+  ASSERT_TRUE(storenet_test::eventually([&] { return monitor_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
+  EXPECT_TRUE(monitor_->initialize());
+  EXPECT_EQ(pool->getQueuedCount(), 0) << "a second job on the monitor's descriptor";
+  EXPECT_EQ(monitor_->jobDesc.getState(), cJobDesc::kSTATE_RUNNING);
+  EXPECT_TRUE(storenet_test::eventually([&] { return !pair_->receive(10).empty(); })) << "requests from the job";
+  monitor_->terminate();
+  EXPECT_EQ(monitor_->jobDesc.getState(), cJobDesc::kSTATE_DONE);
+}
+
 // ---- server box ------------------------------------------------------------------------------
 
 class ServerBoxTest : public MonitorFixture {
@@ -665,6 +711,103 @@ TEST_F(ServerBoxTest, ABoxSilentForTwentySecondsIsSearchedAgainAndThePairWithIt)
   EXPECT_EQ(monitor_->getPairHost()->ulAddress, 0u);
   EXPECT_EQ(monitor_->pServer, nullptr);
   EXPECT_FALSE(monitor_->isPrimarySeat());
+}
+
+// The start-up's LAN step initializes the monitor again, long after the program's start: the
+// search starts over then, its 30 s counted from the new start, so the box that answers is found
+// whether or not the earlier search had found it (or had given up on it).
+TEST_F(ServerBoxTest, ASecondInitializeSearchesForTheBoxAfresh) {
+  struct Case {
+    const char* name;
+    bool boxAnsweredBefore;
+  };
+  const Case cases[] = {{"box found at the program's start", true}, {"no box at the program's start", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.modeWord = 0;
+    host_.seconds = 5000;
+    start(1);
+    monitor_->pass();
+    if (c.boxAnsweredBefore) {
+      says(*box_, boxRecord(15));
+      ASSERT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+    }
+    host_.seconds = 5040;
+    if (c.boxAnsweredBefore) {
+      sHostStatus alive = boxRecord(16);
+      alive.slTime = 5040;
+      says(*box_, alive);
+      ASSERT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+    } else {
+      monitor_->pass();
+    }
+    ASSERT_EQ(monitor_->slErrorCode, c.boxAnsweredBefore ? cStoreMonitor::kERROR_NONE : cStoreMonitor::kERROR_NO_BOX);
+    while (!broadcast_->receive(50).empty()) {
+    }
+    host_.dbAddress = 0;
+    monitor_->initialize();
+    EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING);
+    EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+    EXPECT_EQ(monitor_->getBoxHost()->ulAddress, 0u);
+    EXPECT_EQ(monitor_->getBoundPort(), kBoxPort);
+    monitor_->pass();
+    EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE) << "no server box at once";
+    EXPECT_EQ(parse(broadcast_->receive()).ulType, 14u);
+    host_.seconds = 5060;
+    says(*box_, boxRecord(15));
+    EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+    EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+    EXPECT_EQ(host_.dbAddress, kBox);
+    monitor_.reset();
+  }
+  // The limit still holds, counted from the second initialize.
+  host_.seconds = 6000;
+  start(1);
+  monitor_->pass();
+  host_.seconds = 6040;
+  monitor_->initialize();
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+  host_.seconds = 6071;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NO_BOX) << "30 s after the second initialize";
+  while (!broadcast_->receive(50).empty()) {
+  }
+}
+
+// The monitor's job on the pool (run again under ThreadSanitizer).
+class ServerBoxJobTest : public ServerBoxTest {};
+
+// A second initialize leaves the one job on the descriptor (queued again, a second worker would
+// run passes beside the first), and that job searches afresh and takes the box's answer.
+TEST_F(ServerBoxJobTest, ASecondInitializeKeepsTheOneJobAndItFindsTheBox) {
+  network::setSleepFunction(shortSleep);
+  auto pool = std::make_unique<cJobThread>();
+  cJobThread::_pInstance = pool.get();
+  // The monitor's job ends before the pool, also when an assertion fails.
+  struct Stop {
+    std::unique_ptr<cStoreServerMonitor>& monitor;
+    std::unique_ptr<cJobThread>& pool;
+    ~Stop() {
+      monitor.reset();
+      pool.reset();
+      cJobThread::_pInstance = nullptr;
+    }
+  } stop{monitor_, pool};
+  pool->initialize(1);
+  start(1);
+  ASSERT_TRUE(storenet_test::eventually([&] { return monitor_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
+  ASSERT_EQ(parse(broadcast_->receive()).ulType, 14u) << "the job's search";
+  EXPECT_TRUE(monitor_->initialize());
+  EXPECT_EQ(pool->getQueuedCount(), 0) << "a second job on the monitor's descriptor";
+  EXPECT_EQ(monitor_->jobDesc.getState(), cJobDesc::kSTATE_RUNNING);
+  box_->sendTo(bytes(boxRecord(15)), me_);
+  EXPECT_TRUE(storenet_test::eventually([&] { return monitor_->slLinkState == cStoreMonitor::kLINK_RUNNING; }));
+  EXPECT_EQ(monitor_->slErrorCode, cStoreMonitor::kERROR_NONE);
+  monitor_->terminate();
+  EXPECT_EQ(monitor_->jobDesc.getState(), cJobDesc::kSTATE_DONE);
+  EXPECT_EQ(pool->getQueuedCount(), 0);
+  EXPECT_EQ(host_.dbAddress, kBox);
 }
 
 }  // namespace
