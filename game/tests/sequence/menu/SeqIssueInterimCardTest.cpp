@@ -163,6 +163,7 @@ TEST_F(InterimCard, ARefusedRegistrationEjectsTheDrawnCard) {
   begin();
   pastInformation();
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_NETWORK_ERROR));
+  settleFrames(100);
   EXPECT_TRUE(framesUntil([&] { return !commands(kCMD_EJECT).empty(); })) << "the drawn card is given out";
   EXPECT_EQ(commands(kCMD_INTERIM).size(), 0u) << "never made an interim card";
   ASSERT_NE(seq(), nullptr) << "waits for the operator";
@@ -204,8 +205,8 @@ TEST_P(InterimCardErrors, AFailedDrawOutShowsTheCodeAndFollowsItsKind) {
   EXPECT_EQ(seq()->slPhase, c.phase) << "stays until the operator acts";
   const size_t ejects = commands(kCMD_EJECT).size();
   frame(cUi::kBTN_VIEW, cUi::kBTN_START);
+  settleFrames(100);
   if (c.kind == kCARD_ERROR_CALL_STAFF) {
-    settleFrames(100);
     EXPECT_EQ(commands(kCMD_EJECT).size(), ejects) << "a permanent error takes no buttons";
   } else {
     EXPECT_TRUE(framesUntil([&] { return commands(kCMD_EJECT).size() > ejects; })) << "the recovery buttons eject";
