@@ -95,10 +95,12 @@ protected:
     return ovAbExGetStat();
   }
 
-  // Frames until the queue is empty (bounded); the statuses seen.
+  // Frames until the queue is empty (bounded in wall-clock time, for the peers' threads to be
+  // scheduled on a loaded machine); the statuses seen.
   std::vector<int32_t> drain() {
     std::vector<int32_t> seen;
-    for (int i = 0; i < 20000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
       const int32_t s = frame();
       if (seen.empty() || seen.back() != s) seen.push_back(s);
       if (abgCmdList.pHead == nullptr) break;
@@ -179,7 +181,8 @@ TEST_F(ClientBillingTest, PlayBillingStateFollowsTheRequest) {
   ASSERT_EQ(ovAbExBillingRequest(1, 1, ""), 0);
   int32_t stat[2];
   int32_t last = 0;
-  for (int i = 0; i < 20000 && abgCmdList.pHead != nullptr; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (abgCmdList.pHead != nullptr && std::chrono::steady_clock::now() < deadline) {
     frame();
     if (abgCmdList.pHead != nullptr && ovAbExGetBillingStat(stat) == 0) last = stat[0];
   }

@@ -109,9 +109,12 @@ protected:
   }
 
   // Frames until the status is wanted (bounded); the statuses seen, in order, without repeats.
-  std::vector<int32_t> runUntil(int32_t wanted, int maxFrames = 20000) {
+  std::vector<int32_t> runUntil(int32_t wanted, int maxFrames = 0) {
     std::vector<int32_t> seen;
-    for (int i = 0; i < maxFrames; ++i) {
+    // Without a frame count the bound is wall-clock time: the peer's thread answers when a
+    // loaded machine schedules it, however many frames that takes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; maxFrames > 0 ? i < maxFrames : std::chrono::steady_clock::now() < deadline; ++i) {
       const int32_t s = frame();
       if (seen.empty() || seen.back() != s) seen.push_back(s);
       if (s == wanted) break;

@@ -58,11 +58,20 @@ protected:
     ASSERT_TRUE(server_->listening());
   }
 
-  // Drives one non-blocking form until it stops returning 1 (bounded in calls).
+  // Drives one non-blocking form until it stops returning 1. With maxCalls it stops after that
+  // many calls (for a form that must still be waiting); without, after a wall-clock bound
+  // generous enough for the peer's thread to be scheduled on a loaded machine.
   template <typename Step>
-  int32_t drive(Step stepFn, int maxCalls = 20000) {
+  int32_t drive(Step stepFn, int maxCalls = 0) {
+    return driveWhile(stepFn, maxCalls, [] { return true; });
+  }
+  // As drive, while more is wanted (checked before each call).
+  template <typename Step, typename More>
+  int32_t driveWhile(Step stepFn, int maxCalls, More more) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int32_t rc = 1;
-    for (int i = 0; i < maxCalls && rc == 1; ++i) {
+    for (int i = 0; rc == 1 && more(); ++i) {
+      if (maxCalls > 0 ? i >= maxCalls : std::chrono::steady_clock::now() >= deadline) break;
       rc = stepFn(handle_);
       if (rc == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -179,11 +188,14 @@ TEST_F(HttpTest, LengthWithCloseCompletesOnlyAfterTheClose) {
   ASSERT_EQ(drive(http2ConnectServerNb), 0);
   ASSERT_EQ(drive(http2SendRequestNb), 0);
   http2SetResponseWork(handle_, &status_, &body_);
-  // All ten bytes arrive, but the reply is complete only at the close.
+  // All ten bytes arrive (whenever the peer's thread gets to send them), but the reply is
+  // complete only at the close: it is still waiting after they are all in.
+  const int32_t whole = static_cast<int32_t>(
+      httpReply("HTTP/1.1 200 OK", {"Content-Length: 10", "Connection: close"}, "0123456789").size());
+  ASSERT_EQ(driveWhile(http2ReadResponseNb, 0, [&] { return handle_->recv.nTotal < whole; }), 1);
+  EXPECT_EQ(handle_->recv.nTotal, whole);
   EXPECT_EQ(drive(http2ReadResponseNb, 300), 1);
-  EXPECT_EQ(handle_->recv.nTotal, static_cast<int32_t>(httpReply("HTTP/1.1 200 OK",
-                                                                 {"Content-Length: 10", "Connection: close"}, "0123456789")
-                                                           .size()));
+  EXPECT_EQ(handle_->recv.nTotal, whole);
   server_->release();
   EXPECT_EQ(drive(http2ReadResponseNb), 0);
   EXPECT_EQ(body(), "0123456789");

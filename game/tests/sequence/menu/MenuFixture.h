@@ -74,22 +74,33 @@ protected:
     manager_->createMessageDialog();
     // The unit settled, as the start-up leaves it.
     card_->reqInitialize(&cardJob_);
-    for (int i = 0; i < 500 && cardJob_.getState() != cJobDesc::kSTATE_DONE; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(waitJob(cardJob_));
     ASSERT_EQ(card_->_status.load(), cCardIF::kSTATUS_DONE);
   }
 
+  // How long a wait on the workers (the card unit, the job pool, a scripted database) may
+  // take: bounded in wall-clock time, not in passes, and generous, since a loaded machine or a
+  // sanitizer build may leave those threads unscheduled for seconds.
+  static constexpr std::chrono::seconds kWorkerBound{60};
+  // Polls until done() holds (bounded by kWorkerBound); whether it does.
+  template <class Done>
+  static bool pollUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerBound;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return done();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   // Waits (bounded) for a card job; whether it ended.
   bool waitJob(cJobDesc& job) {
-    for (int i = 0; i < 1000 && job.getState() != cJobDesc::kSTATE_DONE; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return job.getState() == cJobDesc::kSTATE_DONE;
+    return pollUntil([&] { return job.getState() == cJobDesc::kSTATE_DONE; });
   }
   // The card inserted, taken in and its basic data read into the session's manager, as the
   // card entry leaves it; the play's card job ends done.
   void loadCard(uint32_t uid) {
     ASSERT_TRUE(service_->insertCard(uid));
-    for (int i = 0; i < 200 && !card_->isInserted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(pollUntil([&] { return card_->isInserted(); }));
     cardJob_.reset();
     card_->reqLoad(&cardJob_);
     ASSERT_TRUE(waitJob(cardJob_));
@@ -152,8 +163,13 @@ protected:
     step(pressed, held, ms);
     note();
   }
-  bool untilPhase(int32_t phase, int limit = 400) {
-    for (int i = 0; i < limit; ++i) {
+  // Frames (with a millisecond of real time each, for the workers) until the phase is current.
+  // A limit bounds the frames, for a phase that must come within that much game time;
+  // without one the bound is kWorkerBound of wall-clock time, for a phase that waits on the
+  // workers however many frames they take.
+  bool untilPhase(int32_t phase, int limit = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerBound;
+    for (int i = 0; limit > 0 ? i < limit : std::chrono::steady_clock::now() < deadline; ++i) {
       cSequence* s = current();
       if (s == nullptr) return false;
       if (s->slPhase == phase) return true;
@@ -162,9 +178,11 @@ protected:
     }
     return false;
   }
-  // Frames until the sequence has gone; its result (-1 when it did not end).
-  int32_t untilEnd(int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
+  // Frames until the sequence has gone; its result (-1 when it did not end). The limit as
+  // for untilPhase.
+  int32_t untilEnd(int limit = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerBound;
+    for (int i = 0; limit > 0 ? i < limit : std::chrono::steady_clock::now() < deadline; ++i) {
       if (current() == nullptr) return seqResult_;
       frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -174,6 +192,18 @@ protected:
   // Frames for ms of game time.
   void wait(int32_t ms) {
     for (int32_t t = 0; t < ms; t += kFrameMs) frame();
+  }
+  // Frames with a millisecond of real time each until done() holds (bounded by
+  // kWorkerBound); whether it does.
+  template <class Done>
+  bool framesUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerBound;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return done();
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   // Frames with a millisecond of real time each, for the workers' card jobs to go on.
   void settleFrames(int frames) {

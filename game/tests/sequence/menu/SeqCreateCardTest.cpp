@@ -38,7 +38,7 @@ protected:
   }
   // From the avatar step to the card confirmation, deciding each step with START.
   void makeDriver() {
-    ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << trail();
+    ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR)) << trail();
     wait(200);
     frame(cUi::kBTN_START);
     ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_NAME));
@@ -60,8 +60,7 @@ TEST_F(CreateCard, FreePlayWithACardInTheSlotEjectsItThenIssuesAndWritesTheNewCa
   service_->addStock(2);
   const uint32_t uid = makeCard(0x52000001);
   ASSERT_TRUE(service_->insertCard(uid));
-  for (int i = 0; i < 50 && !card_->isInserted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_TRUE(card_->isInserted());
+  ASSERT_TRUE(pollUntil([&] { return card_->isInserted(); }));
   card_->_flag = 0x0FFF0000u;  // penalty and recover counters left by the last card
   begin();
   buy();
@@ -77,7 +76,7 @@ TEST_F(CreateCard, FreePlayWithACardInTheSlotEjectsItThenIssuesAndWritesTheNewCa
   EXPECT_EQ(session_->ucOnlineRecord, 1);
   EXPECT_EQ(player().homeAreaID, online_.region);
   EXPECT_EQ(sound_.count("complete"), 2);  // the checked card, the home area
-  for (int i = 0; i < 200 && writes().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(pollUntil([&] { return !writes().empty(); }));
   const auto w = writes();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0].parameter, cRealCardIF::writeParameter(seqCreateCard::kFirstWriteMode));
@@ -140,7 +139,7 @@ TEST_P(CreateCardDecline, LeavesAGuestWithResult1) {
     wait(700);
     frame(cUi::kBTN_START);
   }
-  EXPECT_EQ(untilEnd(700), seqCreateCard::kRESULT_NO_CARD) << c.name;
+  EXPECT_EQ(untilEnd(), seqCreateCard::kRESULT_NO_CARD) << c.name;
   EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_NONE);
   EXPECT_EQ(session_->statusWord() & cGameSession::kSTATUS_CARD, 0u);
   EXPECT_EQ(sound_.count("cancel"), 1);
@@ -191,7 +190,7 @@ TEST_F(CreateCard, AFailedDrawOutShowsTheUnitsErrorAndDrawsAgain) {
   frame(cUi::kBTN_START);
   phases_.clear();
   ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_DRAW_OUT));
-  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR, 600)) << "the second draw out succeeds " << trail();
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR)) << "the second draw out succeeds " << trail();
 }
 
 TEST_F(CreateCard, AnEmptyStockerCanBeCancelledWithViewOrResumesOnRefill) {

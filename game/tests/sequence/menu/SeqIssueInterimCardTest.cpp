@@ -87,7 +87,7 @@ TEST_F(InterimCard, FreePlaySkipsThePaymentAndIssuesPrintsAndEjects) {
   pastInformation();
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_DRAW_OUT));
   EXPECT_FALSE(seen(seqIssueInterimCard::kPHASE_PAYMENT));
-  EXPECT_EQ(untilEnd(800), 0);
+  EXPECT_EQ(untilEnd(), 0);
   EXPECT_TRUE(seen(seqIssueInterimCard::kPHASE_REGISTER));
   EXPECT_TRUE(seen(seqIssueInterimCard::kPHASE_EJECT));
   EXPECT_EQ(settings_db_->calls["reissue"], 1);
@@ -123,7 +123,7 @@ TEST_F(InterimCard, NoPaymentInFifteenSecondsCancelsWithoutDrawingACard) {
   begin();
   pastInformation();
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_PAYMENT));
-  EXPECT_EQ(untilEnd(800), 0);
+  EXPECT_EQ(untilEnd(), 0);
   EXPECT_TRUE(seen(seqIssueInterimCard::kPHASE_CANCELLED));
   EXPECT_EQ(commands(kCMD_DRAWOUT).size(), 0u);
   EXPECT_EQ(book().getCardIssued(), 0u);
@@ -146,7 +146,7 @@ TEST_P(InterimCardNotices, EndWithoutChargeOrCard) {
   settings_db_->enabled = c.enabled;
   credit_->freePlay = false;
   begin();
-  EXPECT_EQ(untilEnd(800), 0) << c.name;
+  EXPECT_EQ(untilEnd(), 0) << c.name;
   EXPECT_TRUE(seen(c.phase)) << c.name;
   EXPECT_FALSE(seen(seqIssueInterimCard::kPHASE_PAYMENT));
   EXPECT_EQ(commands(kCMD_DRAWOUT).size(), 0u);
@@ -162,9 +162,9 @@ TEST_F(InterimCard, ARefusedRegistrationEjectsTheDrawnCard) {
   settings_db_->script["reissue"] = {3};
   begin();
   pastInformation();
-  ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_NETWORK_ERROR, 400));
+  ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_NETWORK_ERROR));
   settleFrames(100);
-  EXPECT_GE(commands(kCMD_EJECT).size(), 1u) << "the drawn card is given out";
+  EXPECT_TRUE(framesUntil([&] { return !commands(kCMD_EJECT).empty(); })) << "the drawn card is given out";
   EXPECT_EQ(commands(kCMD_INTERIM).size(), 0u) << "never made an interim card";
   ASSERT_NE(seq(), nullptr) << "waits for the operator";
   frame(cUi::kBTN_VIEW, cUi::kBTN_START);
@@ -188,7 +188,7 @@ TEST_P(InterimCardErrors, AFailedDrawOutShowsTheCodeAndFollowsItsKind) {
   service_->scriptAnswer(c.ret, 0, kCMD_DRAWOUT);
   begin();
   pastInformation();
-  ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_CARD_ERROR, 400)) << c.name;
+  ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_CARD_ERROR)) << c.name;
   frame();
   EXPECT_EQ(seq()->slErrorKind, c.kind) << c.name;
   EXPECT_EQ(seq()->pErrorDialog->slCode, c.code) << c.name;
@@ -209,7 +209,7 @@ TEST_P(InterimCardErrors, AFailedDrawOutShowsTheCodeAndFollowsItsKind) {
   if (c.kind == kCARD_ERROR_CALL_STAFF) {
     EXPECT_EQ(commands(kCMD_EJECT).size(), ejects) << "a permanent error takes no buttons";
   } else {
-    EXPECT_GT(commands(kCMD_EJECT).size(), ejects) << "the recovery buttons eject";
+    EXPECT_TRUE(framesUntil([&] { return commands(kCMD_EJECT).size() > ejects; })) << "the recovery buttons eject";
   }
   ASSERT_NE(seq(), nullptr) << "without a phase to resume the error stays";
   EXPECT_EQ(seq()->slPhase, c.phase);
@@ -230,8 +230,7 @@ TEST_F(InterimCard, ExitWhileTheSettingsRequestRunsLeavesNoJobOnTheDescriptor) {
   ASSERT_TRUE(seqcommon::isJobBusy(seq()->dbJob));
   EXPECT_FALSE(settings_db_->slowFinished);
   // Running, not only queued (a queued request is simply taken back).
-  for (int i = 0; i < 5000 && !settings_db_->started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(settings_db_->started);
+  ASSERT_TRUE(pollUntil([&] { return settings_db_->started.load(); }));
   // The request ends 100 ms into the exit: an exit that did not wait would be over by then.
   std::thread release([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -246,7 +245,7 @@ TEST_F(InterimCard, ExitWhileTheSettingsRequestRunsLeavesNoJobOnTheDescriptor) {
 TEST_F(InterimCard, ACardLeftInTheUnitIsEjectedFirst) {
   const uint32_t uid = makeCard(0x54000001);
   ASSERT_TRUE(service_->insertCard(uid));
-  for (int i = 0; i < 200 && !card_->isInserted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(pollUntil([&] { return card_->isInserted(); }));
   begin();
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_TAKE_OUT));
   ASSERT_TRUE(untilPhase(seqIssueInterimCard::kPHASE_ENABLED));

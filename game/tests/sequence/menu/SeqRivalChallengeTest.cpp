@@ -217,7 +217,8 @@ protected:
     player().rivalChallengeCtr = 20;
     seqRivalChallenge::_pszSettingPath = "data/GAME/RIVAL_CHALLENGE.ini";
     run(new seqRivalChallenge());
-    ASSERT_TRUE(untilPhase(seqRivalChallenge::kPHASE_CARD, 400));
+    // The panel's scene loads on the job pool: as long as that takes.
+    ASSERT_TRUE(untilPhase(seqRivalChallenge::kPHASE_CARD));
     frame();
     frame(cUi::kBTN_START);
     wait(3100);

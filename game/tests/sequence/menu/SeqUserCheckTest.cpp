@@ -18,7 +18,7 @@ protected:
   seqUserCheck* seq() const { return as<seqUserCheck>(); }
   void show() {
     run(new seqUserCheck(&cardJob_));
-    ASSERT_TRUE(untilPhase(seqUserCheck::kPHASE_SHOW, 400));
+    ASSERT_TRUE(untilPhase(seqUserCheck::kPHASE_SHOW));
     frame();
   }
   // The settings editor, cursor on item 0.

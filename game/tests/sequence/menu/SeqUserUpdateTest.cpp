@@ -21,10 +21,8 @@ protected:
   seqUserUpdate* seq() const { return as<seqUserUpdate>(); }
   void begin() { run(new seqUserUpdate(&cardJob_)); }
   size_t prints() const { return commands(kCMD_PRINT_WHOLE).size() + commands(kCMD_PRINT_AREA).size(); }
-  // Waits for the worker's card jobs to reach the unit.
-  void settle() {
-    for (int i = 0; i < 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // Waits for the last card job the update started (the print) to have been through the unit.
+  void settle() { EXPECT_TRUE(waitJob(cardJob_)) << "the card job ends"; }
 };
 
 TEST_F(UserUpdate, NothingToDoEndsOnTheFirstTickAndShowsNothing) {
@@ -70,7 +68,7 @@ TEST_F(UserUpdate, APenaltyFoundOfflineIsAppliedCountedWrittenAndShown) {
   EXPECT_FALSE(seen(seqUserUpdate::kPHASE_SERVER)) << "offline: card only";
   EXPECT_EQ(book().getCardUsePena(), 1u);
   EXPECT_EQ(commands(kCMD_WRITE).size(), 1u);
-  ASSERT_TRUE(untilPhase(seqUserUpdate::kPHASE_DONE, 400));
+  ASSERT_TRUE(untilPhase(seqUserUpdate::kPHASE_DONE));
   EXPECT_EQ(player().cheatPenalty, 0);
   EXPECT_EQ((card_->_flag >> 19) & 0x1Fu, 0u) << "network cuts cleared";
   EXPECT_EQ((card_->_flag >> 24) & 0xFu, 1u) << "the power-off counter stands at one";
@@ -85,10 +83,8 @@ TEST_F(UserUpdate, ThePenaltyNoticeStaysFiveSeconds) {
   player().cheatPenalty = 1;
   begin();
   ASSERT_TRUE(untilPhase(seqUserUpdate::kPHASE_PENALTY));
-  for (int i = 0; i < 200 && seq()->slStep < 3; ++i) {
-    frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The counters' card jobs run on the worker first.
+  ASSERT_TRUE(framesUntil([&] { return seq()->slStep >= 3; }));
   ASSERT_EQ(seq()->slStep, 3);
   wait(4800);
   EXPECT_EQ(seq()->slPhase, seqUserUpdate::kPHASE_PENALTY);
@@ -114,7 +110,7 @@ TEST_P(UserUpdateServer, FailuresAreCountedAndRetriedThreeTimes) {
   session_->ucOnlineRecord = 1;
   cardJob_.setState(cJobDesc::kSTATE_DONE);  // the entry's last card job
   begin();
-  EXPECT_EQ(untilEnd(800), c.result) << c.name;
+  EXPECT_EQ(untilEnd(), c.result) << c.name;
   EXPECT_EQ(db_.calls["update"], c.calls);
   EXPECT_EQ(book().getNetError(5), c.netErrors);
   EXPECT_EQ(session_->ucOnlineRecord, c.result == seqUserUpdate::kRESULT_DONE ? 1 : 0);
