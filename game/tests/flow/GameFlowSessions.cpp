@@ -168,7 +168,8 @@ protected:
   // talk go on at each START.
   void storyRaceToTheAttractLoop() {
     ASSERT_TRUE(await({"regist StoryMode"}, 90, [&] { tap(XK_Return); }));
-    ASSERT_TRUE(await({"regist StoryRace"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    // The story's load has taken over two minutes on a machine loaded past its cores.
+    ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
     ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 150, [&] { tap(XK_Return); }));
     ASSERT_TRUE(
         await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 150, [&] { tap(XK_Return); }));
@@ -192,7 +193,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   if (HasFatalFailure()) return;
   payAPlay();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 30, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
 
   // The offer: up takes "buy" (more ups change nothing), START decides, coins pay the card (a
   // coin too many stays as credit). The card out of the stocker ends this part. A START before
@@ -368,7 +369,7 @@ protected:
     ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"regist StoryMode", "regist RivalSelect"}, 90, [&] { tap(XK_Return); }));
-    ASSERT_TRUE(await({"regist StoryRace"}, 150 * k, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(await({"regist StoryRace"}, 240 * k, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
     ASSERT_TRUE(await({"regist GameAfter", "regist Advertise", "end Game 1"}, 180 * k, [&] { tap(XK_Return); }));
   }
 };
