@@ -113,6 +113,7 @@ bool cRawVostEffect::initialize(VelkDataInst* inst, unsigned long trunkNo, float
   pData = nullptr;
   pOwnerInst = inst;
   if (!startTrunk(inst, static_cast<long>(trunkNo), speed)) {
+    dropKeptCalls();
     delete pTrunk;
     pTrunk = nullptr;
     bStarted = false;

@@ -31,9 +31,17 @@ cVostObject::cVostObject() = default;
 cVostObject::~cVostObject() = default;
 
 bool cVostObject::startTrunk(VelkDataInst* inst, long trunkNo, float frameStep) {
+  // A restart (a start without a destroy before it) hands the calls kept for the old trunk to
+  // the new one before its modules are made, so they replay there; left under the deleted
+  // trunk they would outlive this object and replay through it into a later trunk made at the
+  // same address. The old address is only compared.
+  const _velkTrunkStatus* previous = pTrunk != nullptr ? &pTrunk->_status : nullptr;
   delete pTrunk;
   pTrunk = new VelkTrunk(frameStep);
   pTrunk->_sceneManagerId = slSceneManager;
+  if (previous != nullptr) {
+    if (cVostSoftCtrlStack* stack = cVostGlobalSpace::getSoftCtrlStack()) stack->moveTrunk(previous, &pTrunk->_status);
+  }
   return pTrunk->Start(inst, static_cast<unsigned long>(trunkNo), nullptr, nullptr, nullptr) != 0;
 }
 

@@ -60,6 +60,13 @@ void cVostSoftCtrlStack::erase(const _velkTrunkStatus* trunk) {
   }
 }
 
+void cVostSoftCtrlStack::moveTrunk(const _velkTrunkStatus* from, const _velkTrunkStatus* to) {
+  if (from == nullptr || from == to) return;
+  for (uint32_t i = 0; i < _ulSize; ++i) {
+    if (_pPacket[i].isUsed() && _pPacket[i].pTrunk == from) _pPacket[i].pTrunk = to;
+  }
+}
+
 namespace {
 
 void fillHead(cVostSoftCtrlStack::sSoftCtrlPacket* p, int32_t kind, const _velkTrunkStatus* trunk, cVostEffect* effect,

@@ -79,6 +79,10 @@ public:
   void erase(uint32_t n);
   // Every packet of the trunk freed.
   void erase(const _velkTrunkStatus* trunk);
+  // Every packet of the trunk `from` moved to the trunk `to` (an object's restarted trunk): a
+  // packet left under a deleted trunk would wait for whatever trunk is made at its address
+  // next and replay through its object, which may be gone by then. `from` is only compared.
+  void moveTrunk(const _velkTrunkStatus* from, const _velkTrunkStatus* to);
 
   // ---- Keeping (the keeping setters' step before their own lookup); false when nothing was
   // written (no packet to be had, or the packet already holds the same call) ----

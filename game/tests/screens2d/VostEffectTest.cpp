@@ -1,5 +1,7 @@
 // Screen objects: list swaps (at once, queued, filtered by the history), the marks, restarts of
 // an effect, the race core's seam and raw effects on an owner's data instance.
+#include <memory>
+
 #include "game/tests/screens2d/VostLayerFixture.h"
 #include "kit2d/velk_data_instance.h"
 
@@ -54,6 +56,31 @@ TEST_F(VostEffectTest, QueuedSwapsApplyAtTheNextUpdateAndARepeatCostsNothing) {
   EXPECT_TRUE(e->IsSwap({2, 2, 0})) << "another first selector: a new pair";
   EXPECT_TRUE(e->IsSwap({5, 1, 0})) << "another branch: a new record";
   EXPECT_EQ(e->swapHistory.size(), 2u);
+}
+
+// A restart hands the calls kept for the old trunk to the new one: they replay when its module
+// is made, and the effect's destroy drops them. Left under the deleted trunk, a call would
+// outlive the effect and replay through it into whatever trunk is made at that address later.
+TEST_F(VostEffectTest, ARestartHandsTheKeptCallsToTheNewTrunk) {
+  ScreenLeaf leaf = leafOf(0, {mom(2081, words({0}), 7)});
+  const std::string path = writeScreen({"JP", "restart", {ScreenTrunk{{ScreenBranch{5, {leaf}}}}}});
+  auto e = std::make_unique<OwnedEffect>(path.c_str());
+  e->initialize(0L);
+  const _velkTrunkStatus* first = e->getStatus();
+  EXPECT_FALSE(e->setLayerDraw(30, 0, 1, true)) << "no module 30: the call waits";
+  ASSERT_EQ(stack()->getSoftCtrlPacketCount(), 1);
+  e->initialize(0L);
+  const _velkTrunkStatus* second = e->getStatus();
+  ASSERT_NE(second, nullptr);
+  const cVostSoftCtrlStack::sSoftCtrlPacket* kept = stack()->getStack(second, 0, 30);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isUsed()) << "the waiting call belongs to the new trunk";
+  EXPECT_EQ(kept->pEffect, e.get());
+  e->destroy();
+  EXPECT_EQ(stack()->getSoftCtrlPacketCount(), 0) << "the destroy drops every call the effect kept";
+  e.reset();
+  // A trunk made later at the old address finds nothing to replay.
+  EXPECT_EQ(stack()->executeStack(first, 30), 0);
 }
 
 TEST_F(VostEffectTest, MarksRestartsAndTheSeamFlags) {
