@@ -358,7 +358,7 @@ TEST_F(CourseObjectBuild, TheDataTreesPiecesKeepTheirGroupsThroughTheStream) {
         EXPECT_EQ(group, k == mkscenedb::kRaceOnlyObject ? 3u : 0u) << "object " << k << " bone " << b;
       }
     }
-    read->unlink();
+    // The read database is the scene's: its terminate (the fixture's TearDown) frees it.
   }
 }
 
