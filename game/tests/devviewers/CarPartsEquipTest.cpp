@@ -4,6 +4,7 @@
 // it: the selector count, the removal entry's detail line, a full selected list, and the
 // camera file shared by the car viewer and the snapshot tool.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -207,7 +208,8 @@ TEST(CarPartsEquip, FullListsRefuseAppends) {
 class SnapshotCameraFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "SnapshotCameraTest.dat";
+    // A name of this process's own: ctest runs the cases of this fixture side by side.
+    path_ = ::testing::TempDir() + "SnapshotCameraTest-" + std::to_string(getpid()) + ".dat";
     std::remove(path_.c_str());
   }
   void TearDown() override { std::remove(path_.c_str()); }
