@@ -132,10 +132,10 @@ protected:
     REQUIRE_TEST_DISPLAY();
     ASSERT_TRUE(temp_.made());
     // The launcher stops where user namespaces are refused: so does the test, with its reason.
-    const std::string probe = "unshare --user --map-root-user --net true >'" + temp_.path() + "/unshare.txt' 2>&1";
-    if (std::system(probe.c_str()) != 0) {
-      GTEST_SKIP() << "this machine refuses a private user and network namespace (unshare: "
-                   << fileText(temp_.path() + "/unshare.txt") << "); the two cabinets need one each";
+    std::string reason;
+    if (!namespacesAllowed(&reason)) {
+      GTEST_SKIP() << "this machine refuses a private user and network namespace (unshare: " << reason
+                   << "); the two cabinets need one each";
     }
     const fs::path made = VANTOR_DATATREE_MADE_DIR;
     ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
@@ -174,42 +174,17 @@ protected:
     const std::vector<std::string> args{"/bin/bash", VANTOR_CABINETS_LAUNCHER, "--store", "--build", VANTOR_BUILD_DIR,
                                         "--source", source_, "--work", work, "--no-mkdata", "--key-base", keyBase,
                                         "--program", program};
-    const std::string out = temp_.path() + "/launcher.txt";
-    const pid_t parent = getpid();
-    launcher_ = fork();
-    if (launcher_ == 0) {
-      // Its own process group: the cabinets, their card units and namespaces end with it.
-      setpgid(0, 0);
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(127);
-      setenv("DISPLAY", display.c_str(), 1);
-      FILE* o = std::freopen(out.c_str(), "w", stdout);
-      FILE* e = std::freopen(out.c_str(), "a", stderr);
-      (void)o;
-      (void)e;
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    // Its own process group: the cabinets, their card units and namespaces end with it.
+    launcher_ = spawnChild(args, temp_.path() + "/launcher.txt",
+                           {.deathSignal = SIGTERM, .ownGroup = true, .env = {{"DISPLAY", display}}});
     ASSERT_GT(launcher_, 0);
-    setpgid(launcher_, launcher_);
   }
   void TearDown() override {
     if (display != nullptr) XCloseDisplay(display);
     display = nullptr;
-    if (launcher_ > 0) {
-      // SIGTERM first: the launcher passes it on and each program ends like at its close button.
-      kill(-launcher_, SIGTERM);
-      const auto until = Clock::now() + std::chrono::seconds(20);
-      while (Clock::now() < until && waitpid(launcher_, nullptr, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      kill(-launcher_, SIGKILL);
-      waitpid(launcher_, nullptr, 0);
-      launcher_ = -1;
-    }
+    // SIGTERM first: the launcher passes it on and each program ends like at its close button.
+    stopProcessGroup(launcher_, launcher_, GroupStop::kWholeGroup, std::chrono::seconds(20));
+    launcher_ = -1;
     server_.reset();
   }
 

@@ -30,11 +30,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/tests/TestDisplay.h"
 #include "game/tests/app/PrivateDisplay.h"
 #include "game/tests/app/WindowPixels.h"
+#include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
 
 namespace gameflowtest {
@@ -87,6 +89,119 @@ inline long findInOrder(const std::vector<std::string>& lines, const std::vector
 
 inline int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// How a child of the test starts: its working folder (empty: the test's), the signal it gets
+// when the test process ends, a process group of its own (which stopProcessGroup ends as a
+// whole: the launcher's cabinets and namespaces with it), and the variables set for it.
+struct ChildSetup {
+  std::string folder{};
+  int deathSignal = SIGKILL;
+  bool ownGroup = false;
+  std::vector<std::pair<std::string, std::string>> env{};
+};
+
+// A child running `args` (the program's path first) as `setup` says, its output (stdout and
+// stderr) in `out`; its pid, or -1 when no child could be made.
+inline pid_t spawnChild(const std::vector<std::string>& args, const std::string& out, const ChildSetup& setup) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setup.ownGroup) setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, setup.deathSignal);
+    if (getppid() != parent || (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0)) _exit(127);
+    for (const auto& [name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
+    FILE* o = std::freopen(out.c_str(), "w", stdout);
+    FILE* e = std::freopen(out.c_str(), "a", stderr);
+    (void)o;
+    (void)e;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // Set on both sides: whichever runs first, the group stands before anything is sent to it.
+  if (pid > 0 && setup.ownGroup) setpgid(pid, pid);
+  return pid;
+}
+
+// How a process group of the test's own is asked to stop: a SIGTERM to its leader alone, which
+// passes the stop on in its own order, or to every process of the group at once.
+enum class GroupStop { kLeader, kWholeGroup };
+
+// Ends the process group `group` (a child spawned with ownGroup) whose leader is `leader`
+// (-1 when the leader was reaped already: then the group's rest is only killed): the SIGTERM
+// as `how` says, up to `grace` for the leader to end, then a SIGKILL to whatever is left of
+// the group, and the leader reaped.
+inline void stopProcessGroup(pid_t group, pid_t leader, GroupStop how, std::chrono::seconds grace) {
+  if (group <= 0) return;
+  bool ended = leader <= 0;
+  if (!ended) {
+    kill(how == GroupStop::kLeader ? leader : -group, SIGTERM);
+    const auto until = Clock::now() + grace;
+    while (!(ended = waitpid(leader, nullptr, WNOHANG) != 0) && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  kill(-group, SIGKILL);
+  if (!ended) waitpid(leader, nullptr, 0);
+}
+
+// A private user and network namespace can be made here (the cabinets' launcher needs one);
+// otherwise the reason.
+inline bool namespacesAllowed(std::string* reason) {
+  const std::string out = fs::temp_directory_path() / ("vantor-unshare-" + std::to_string(getpid()) + ".txt");
+  const std::string command = "unshare --user --map-root-user --net true >'" + out + "' 2>&1";
+  const bool allowed = std::system(command.c_str()) == 0;
+  if (!allowed) {
+    std::ifstream in(out);
+    std::getline(in, *reason);
+    if (reason->empty()) *reason = "unshare refused";
+  }
+  std::error_code error;
+  fs::remove(out, error);
+  return allowed;
+}
+
+// The story races of the run folder's rival table last `seconds` (all four entries of each
+// rival's time table), written through the game's own settings writer: the after-game steps
+// come without the data tree's 95 s of the circuit. ./run.sh keeps the real table.
+inline void shortenStoryRaces(const std::string& run, int seconds) {
+  const std::string path = run + "/data/GAME/RIVAL_DATA.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  const std::string s = std::to_string(seconds);
+  const std::string table = s + "," + s + "," + s + "," + s;
+  int rivals = 0;
+  for (int n = 1; n < 100; ++n) {
+    const char* name = file.getValue("RivalOrder", std::to_string(n).c_str());
+    if (name == nullptr) break;
+    const std::string rival = name;  // the value goes when the file changes
+    ASSERT_NE(file.getValue(rival.c_str(), "TimeTable"), nullptr) << rival;
+    file.setValue(rival.c_str(), "TimeTable", table.c_str());
+    ++rivals;
+  }
+  ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
+// A process's resident memory (KiB) and its open files, from /proc; -1 when it cannot be read.
+inline long residentKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+inline long openFiles(pid_t pid) {
+  std::error_code error;
+  long n = 0;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+       it.increment(error)) {
+    ++n;
+  }
+  return error ? -1 : n;
+}
+
 class GameFlowEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -135,27 +250,13 @@ protected:
 
   // A child in the run folder with the run's settings; its output goes to `out`.
   pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent || chdir(run_.c_str()) != 0) _exit(127);
-      setenv("ZUVO_DIR", run_.c_str(), 1);
-      setenv("VANTOR_CARDUNIT_KEY", cardKey_.c_str(), 1);
-      setenv("VANTOR_CABINET_DIR", (run_ + "/cabinet-state").c_str(), 1);
-      setenv("VANTOR_TESTMODE_ROOT", (run_ + "/boot").c_str(), 1);
-      setenv("VANTOR_FLOW_LOG", log_.c_str(), 1);
-      FILE* o = std::freopen(out.c_str(), "w", stdout);
-      FILE* e = std::freopen(out.c_str(), "a", stderr);
-      (void)o;
-      (void)e;
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    return pid;
+    return spawnChild(args, out,
+                      {.folder = run_,
+                       .env = {{"ZUVO_DIR", run_},
+                               {"VANTOR_CARDUNIT_KEY", cardKey_},
+                               {"VANTOR_CABINET_DIR", run_ + "/cabinet-state"},
+                               {"VANTOR_TESTMODE_ROOT", run_ + "/boot"},
+                               {"VANTOR_FLOW_LOG", log_}}});
   }
   void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
   bool waitForCardUnit() const {

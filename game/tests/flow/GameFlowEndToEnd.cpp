@@ -135,28 +135,6 @@ bool modeSelectLeft(const std::vector<std::string>& log) {
   return std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("end GameModeSelect ", 0) == 0; });
 }
 
-// The story races of the run folder's rival table last `seconds` (all four entries of each
-// rival's time table), written through the game's own settings writer: the after-game steps
-// come without the data tree's 95 s of the circuit. ./run.sh keeps the real table.
-void shortenStoryRaces(const std::string& run, int seconds) {
-  const std::string path = run + "/data/GAME/RIVAL_DATA.ini";
-  cSettingFile file;
-  ASSERT_TRUE(file.load(path.c_str())) << path;
-  const std::string s = std::to_string(seconds);
-  const std::string table = s + "," + s + "," + s + "," + s;
-  int rivals = 0;
-  for (int n = 1; n < 100; ++n) {
-    const char* name = file.getValue("RivalOrder", std::to_string(n).c_str());
-    if (name == nullptr) break;
-    const std::string rival = name;  // the value goes when the file changes
-    ASSERT_NE(file.getValue(rival.c_str(), "TimeTable"), nullptr) << rival;
-    file.setValue(rival.c_str(), "TimeTable", table.c_str());
-    ++rivals;
-  }
-  ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
-  ASSERT_TRUE(file.save(path.c_str())) << path;
-}
-
 // The card play's fixture: story races of 8 s.
 class GameFlowShortRace : public GameFlowEndToEnd {
 protected:
@@ -523,28 +501,6 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCase
                            }
                            return name + (info.param.truncate ? "_cut" : "_flipped");
                          });
-
-namespace {
-
-// The program's resident memory (KiB) and its open files, from /proc.
-long residentKiB(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-long openFiles(pid_t pid) {
-  std::error_code error;
-  long n = 0;
-  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
-       it.increment(error)) {
-    ++n;
-  }
-  return error ? -1 : n;
-}
-
-}  // namespace
 
 // The attract loop cycling its screens: after the first cycle its resident memory stays within
 // a bound of where it began and its open files do not grow. 10 s here; VANTOR_SOAK_MINUTES

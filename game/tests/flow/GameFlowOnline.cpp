@@ -28,21 +28,6 @@ using namespace gameflowtest;
 
 namespace {
 
-// A private user and network namespace can be made here; otherwise the reason.
-bool namespacesAllowed(std::string* reason) {
-  const std::string out = fs::temp_directory_path() / ("vantor-unshare-" + std::to_string(getpid()) + ".txt");
-  const std::string command = "unshare --user --map-root-user --net true >'" + out + "' 2>&1";
-  const bool allowed = std::system(command.c_str()) == 0;
-  if (!allowed) {
-    std::ifstream in(out);
-    std::getline(in, *reason);
-    if (reason->empty()) *reason = "unshare refused";
-  }
-  std::error_code error;
-  fs::remove(out, error);
-  return allowed;
-}
-
 class GameFlowOnline : public GameFlowEndToEnd {
 protected:
   void SetUp() override {
@@ -115,46 +100,17 @@ protected:
                                         std::to_string(keyBase_),
                                         "--program",
                                         seatProgram_};
-    const std::string out = temp_.path() + "/launcher.txt";
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      setpgid(0, 0);
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent || chdir(temp_.path().c_str()) != 0) _exit(127);
-      FILE* o = std::freopen(out.c_str(), "w", stdout);
-      FILE* e = std::freopen(out.c_str(), "a", stderr);
-      (void)o;
-      (void)e;
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    if (pid > 0) setpgid(pid, pid);
+    const pid_t pid = spawnChild(args, temp_.path() + "/launcher.txt",
+                                 {.folder = temp_.path(), .deathSignal = SIGTERM, .ownGroup = true});
     launcherGroup_ = pid;
     return pid;
   }
   // SIGTERM to the launcher, which ends both cabinets and then the servers (their counts go to
   // their log); whatever is left of its group after a generous wait is killed.
   void stopLauncher() {
-    if (program_ > 0) {
-      kill(program_, SIGTERM);
-      const auto until = Clock::now() + std::chrono::seconds(60);
-      while (Clock::now() < until && waitpid(program_, nullptr, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (waitpid(program_, nullptr, WNOHANG) == 0) {
-        kill(program_, SIGKILL);
-        waitpid(program_, nullptr, 0);
-      }
-      program_ = -1;
-    }
-    if (launcherGroup_ > 0) {
-      kill(-launcherGroup_, SIGKILL);
-      launcherGroup_ = -1;
-    }
+    stopProcessGroup(launcherGroup_, program_, GroupStop::kLeader, std::chrono::seconds(60));
+    program_ = -1;
+    launcherGroup_ = -1;
   }
   std::string launcherOutput() const {
     std::ifstream in(temp_.path() + "/launcher.txt");

@@ -32,28 +32,6 @@ namespace {
 
 namespace cu = arcade::cardunit;
 
-// The story races of the run folder's rival table last `seconds` (all four entries of each
-// rival's time table), written through the game's own settings writer, as the card play of
-// GameFlowEndToEnd.cpp does: the after-game steps come without the circuit's 95 s.
-void shortenStoryRaces(const std::string& run, int seconds) {
-  const std::string path = run + "/data/GAME/RIVAL_DATA.ini";
-  cSettingFile file;
-  ASSERT_TRUE(file.load(path.c_str())) << path;
-  const std::string s = std::to_string(seconds);
-  const std::string table = s + "," + s + "," + s + "," + s;
-  int rivals = 0;
-  for (int n = 1; n < 100; ++n) {
-    const char* name = file.getValue("RivalOrder", std::to_string(n).c_str());
-    if (name == nullptr) break;
-    const std::string rival = name;  // the value goes when the file changes
-    ASSERT_NE(file.getValue(rival.c_str(), "TimeTable"), nullptr) << rival;
-    file.setValue(rival.c_str(), "TimeTable", table.c_str());
-    ++rivals;
-  }
-  ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
-  ASSERT_TRUE(file.save(path.c_str())) << path;
-}
-
 // The card files of a card unit folder's subfolder ("cards" or "stocker"), by name.
 std::set<std::string> cardFiles(const std::string& folder) {
   std::set<std::string> names;
@@ -304,24 +282,6 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
 }
 
 namespace {
-
-// The program's resident memory (KiB) and its open files, from /proc.
-long residentKiB(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-long openFiles(pid_t pid) {
-  std::error_code error;
-  long n = 0;
-  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
-       it.increment(error)) {
-    ++n;
-  }
-  return error ? -1 : n;
-}
 
 bool fullSoak() {
   const char* full = std::getenv("VANTOR_SOAK_FULL");
