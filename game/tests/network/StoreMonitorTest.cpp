@@ -87,6 +87,31 @@ std::vector<uint8_t> answerFrom(const Peer& peer, int timeoutMs = 10000) {
   return {};
 }
 
+// The job pool a monitor's job runs on: one worker, installed as the pool's instance, the
+// monitor's sleeps short. The monitor (the fixture's) ends before the pool, also when an
+// assertion fails.
+template <class M>
+class MonitorJobPool {
+public:
+  explicit MonitorJobPool(std::unique_ptr<M>& monitor) : monitor_(monitor) {
+    network::setSleepFunction(shortSleep);
+    cJobThread::_pInstance = pool_.get();
+    pool_->initialize(1);
+  }
+  ~MonitorJobPool() {
+    monitor_.reset();
+    pool_.reset();
+    cJobThread::_pInstance = nullptr;
+  }
+  MonitorJobPool(const MonitorJobPool&) = delete;
+  MonitorJobPool& operator=(const MonitorJobPool&) = delete;
+  cJobThread* operator->() const { return pool_.get(); }
+
+private:
+  std::unique_ptr<M>& monitor_;
+  std::unique_ptr<cJobThread> pool_ = std::make_unique<cJobThread>();
+};
+
 class MonitorFixture : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -360,17 +385,11 @@ TEST_F(PairLinkTest, TheWatcherTakesTheRaceOnlyWhileItsRootSequenceRuns) {
 }
 
 TEST_F(PairLinkTest, TheMonitorJobRunsOnThePoolAndTerminateWaitsForIt) {
-  network::setSleepFunction(shortSleep);
-  auto pool = std::make_unique<cJobThread>();
-  cJobThread::_pInstance = pool.get();
-  pool->initialize(1);
+  const MonitorJobPool<cStorePairLinkMonitor> pool(monitor_);
   start(1);
   ASSERT_TRUE(storenet_test::eventually([&] { return !pair_->receive(10).empty(); })) << "requests from the job";
   monitor_->terminate();
   EXPECT_EQ(monitor_->jobDesc.getState(), cJobDesc::kSTATE_DONE);
-  monitor_.reset();
-  pool.reset();
-  cJobThread::_pInstance = nullptr;
 }
 
 // The start-up's pair-link step initializes the monitor again after the program's start: the
@@ -395,20 +414,7 @@ TEST_F(PairLinkTest, ASecondInitializeStartsThePairingOverOnTheOneJob) {
   }
   monitor_.reset();
 
-  network::setSleepFunction(shortSleep);
-  auto pool = std::make_unique<cJobThread>();
-  cJobThread::_pInstance = pool.get();
-  // The monitor's job ends before the pool, also when an assertion fails.
-  struct Stop {
-    std::unique_ptr<cStorePairLinkMonitor>& monitor;
-    std::unique_ptr<cJobThread>& pool;
-    ~Stop() {
-      monitor.reset();
-      pool.reset();
-      cJobThread::_pInstance = nullptr;
-    }
-  } stop{monitor_, pool};
-  pool->initialize(1);
+  const MonitorJobPool<cStorePairLinkMonitor> pool(monitor_);
   start(1);
   ASSERT_TRUE(storenet_test::eventually([&] { return monitor_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
   EXPECT_TRUE(monitor_->initialize());
@@ -781,20 +787,7 @@ class ServerBoxJobTest : public ServerBoxTest {};
 // A second initialize leaves the one job on the descriptor (queued again, a second worker would
 // run passes beside the first), and that job searches afresh and takes the box's answer.
 TEST_F(ServerBoxJobTest, ASecondInitializeKeepsTheOneJobAndItFindsTheBox) {
-  network::setSleepFunction(shortSleep);
-  auto pool = std::make_unique<cJobThread>();
-  cJobThread::_pInstance = pool.get();
-  // The monitor's job ends before the pool, also when an assertion fails.
-  struct Stop {
-    std::unique_ptr<cStoreServerMonitor>& monitor;
-    std::unique_ptr<cJobThread>& pool;
-    ~Stop() {
-      monitor.reset();
-      pool.reset();
-      cJobThread::_pInstance = nullptr;
-    }
-  } stop{monitor_, pool};
-  pool->initialize(1);
+  const MonitorJobPool<cStoreServerMonitor> pool(monitor_);
   start(1);
   ASSERT_TRUE(storenet_test::eventually([&] { return monitor_->jobDesc.getState() == cJobDesc::kSTATE_RUNNING; }));
   ASSERT_EQ(parse(broadcast_->receive()).ulType, 14u) << "the job's search";
