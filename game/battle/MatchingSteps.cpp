@@ -2,6 +2,7 @@
 #include "game/battle/MatchingSteps.h"
 
 #include "game/app/GameSession.h"
+#include "game/app/Sequence.h"
 #include "game/battle/BattleScreens.h"
 #include "game/network/MatchInterface.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -42,20 +43,26 @@ bool searchRanOut() {
   return false;
 }
 
-NOT_FOUND_STEP notFoundStep(bool entered, bool& challenger, int32_t deadline) {
-  if (entered) {
+bool notFoundStep(cSequence& select, bool& challenger, int32_t deadline, int32_t foundPhase, int32_t endPhase) {
+  if (select.bPhaseChanged) {
     showDialog(rscDialogMessagesUTF8::notfound_publicbattle);
     challenger = false;
-    return kNOT_FOUND_WAITING;
+    return false;
   }
   if (isIncomingMatch()) challenger = true;
   const bool over = challenger || seqcommon::isTimeReached(deadline);
   if (isDialogOpen()) {
     if (over) closeDialog();
-    return kNOT_FOUND_WAITING;
+    return false;
   }
-  if (!isDialogClosed() && !over) return kNOT_FOUND_WAITING;  // no dialog: the same limits
-  return challenger || isIncomingMatch() ? kNOT_FOUND_CHALLENGER : kNOT_FOUND_NOBODY;
+  if (!isDialogClosed() && !over) return false;  // no dialog: the same limits
+  if (challenger || isIncomingMatch()) {
+    select.setPhase(foundPhase);
+    return true;
+  }
+  select.slResult = 2;
+  select.setPhase(endPhase);
+  return false;
 }
 
 void showChallengerBanner() {

@@ -1,7 +1,7 @@
 // What the in-store and the network matching selects do the same way: the session's match
 // interface and its incoming challenger, the search dialog's ladder, the search running out,
-// the not-found wait for a late challenger, and the challenger's banner. Each select keeps its
-// own entry, its time limits and what a found opponent leads to.
+// the not-found wait for a late challenger and where it leads, and the challenger's banner.
+// Each select keeps its own entry, its time limits and what a found opponent leads to.
 //
 // Main thread only.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class cMatchInterface;
+class cSequence;
 
 namespace battle {
 
@@ -32,15 +33,12 @@ SEARCH_STEP searchStep();
 // and the select goes on to wait for a late challenger.
 bool searchRanOut();
 
-enum NOT_FOUND_STEP : int32_t {
-  kNOT_FOUND_WAITING = 0,
-  kNOT_FOUND_CHALLENGER = 1,  // a challenger came after all
-  kNOT_FOUND_NOBODY = 2,      // the wait ran out
-};
-// One tick of the not-found wait up to the deadline: entering shows the not-found dialog and
-// clears the challenger flag; a challenger (kept in the flag) or the deadline closes the dialog,
-// and once it is closed (or there is none) the wait ends.
-NOT_FOUND_STEP notFoundStep(bool entered, bool& challenger, int32_t deadline);
+// One tick of the select's not-found wait up to the deadline: entering (the select's phase
+// changed) shows the not-found dialog and clears the challenger flag; a challenger (kept in the
+// flag) or the deadline closes the dialog, and once it is closed (or there is none) the wait
+// ends: a challenger come after all sets `foundPhase` (true: the select sets up what that phase
+// needs), else the result 2 (nobody came) and `endPhase`.
+bool notFoundStep(cSequence& select, bool& challenger, int32_t deadline, int32_t foundPhase, int32_t endPhase);
 
 // The challenger's banner shown (unless it already shows) and the bar's system wait.
 void showChallengerBanner();

@@ -123,16 +123,7 @@ void seqNetMatchingSelect::tickMatchingSearch() {
 }
 
 void seqNetMatchingSelect::tickWaitModeSelect() {
-  switch (battle::notFoundStep(bPhaseChanged, bChallenger, slDeadline)) {
-    case battle::kNOT_FOUND_CHALLENGER:
-      setPhase(kPHASE_RIVAL_FOUND);
-      break;
-    case battle::kNOT_FOUND_NOBODY:
-      slResult = 2;
-      setPhase(kPHASE_END);
-      break;
-    default: break;
-  }
+  battle::notFoundStep(*this, bChallenger, slDeadline, kPHASE_RIVAL_FOUND, kPHASE_END);
 }
 
 void seqNetMatchingSelect::tickRivalFound() {

@@ -125,16 +125,8 @@ void seqVSMatchingSelect::tickMatchingSearch() {
 }
 
 void seqVSMatchingSelect::tickWaitModeSelect() {
-  switch (battle::notFoundStep(bPhaseChanged, bChallenger, slDeadline)) {
-    case battle::kNOT_FOUND_CHALLENGER:
-      slDeadline = now() + kChallengerMs;
-      setPhase(kPHASE_RIVAL_FOUND);
-      break;
-    case battle::kNOT_FOUND_NOBODY:
-      slResult = 2;
-      setPhase(kPHASE_END);
-      break;
-    default: break;
+  if (battle::notFoundStep(*this, bChallenger, slDeadline, kPHASE_RIVAL_FOUND, kPHASE_END)) {
+    slDeadline = now() + kChallengerMs;
   }
 }
 
