@@ -67,13 +67,4 @@ bool cStoryRoles::isHomeCourse(int32_t course) const {
   return name != nullptr && std::strcmp(name, szHomeCourse) == 0;
 }
 
-int32_t cStoryRoles::findCourse(const char* name) {
-  const iCourseTable* courses = iCourseTable::get();
-  if (courses == nullptr || name == nullptr) return -1;
-  const int32_t n = courses->getCourseCount();
-  for (int32_t c = 0; c < n; ++c) {
-    const char* courseName = courses->getCourseName(c);
-    if (courseName != nullptr && std::strcmp(courseName, name) == 0) return c;
-  }
-  return -1;
-}
+int32_t cStoryRoles::findCourse(const char* name) { return iCourseTable::courseIndex(name); }

@@ -9,6 +9,7 @@
 #include "engine/system/Interface.h"
 #include "engine/system/System.h"
 #include "game/app/RivalChallengeInfo.h"
+#include "game/app/seam/CourseTable.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/RivalDB.h"
 #include "game/renderer/ResourceStorage.h"
@@ -92,7 +93,7 @@ bool seqRivalChallengeTest::setChallengerInfo(const cSettingFile& file, int32_t 
   rivalchallenge::cRivalReader r(file, rival);
   char key[64];
   std::snprintf(key, sizeof key, "Course%u", n);
-  const int32_t course = rivalchallenge::courseIndex(r.text(key));
+  const int32_t course = iCourseTable::courseIndex(r.text(key));
   const uint32_t baseId = r.number("RivalBaseID");
   std::snprintf(key, sizeof key, "Dir%u", n);
   const uint32_t dir = field(r, key);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class iCourseTable {
 public:
@@ -19,6 +20,18 @@ public:
   virtual int32_t getLapCount(int32_t course) const = 0;
 
   static iCourseTable* get() { return _pInstalled; }
+  // The installed table's index of the course with that identifier text (the first one); -1 for
+  // none, without a table, or for a null name.
+  static int32_t courseIndex(const char* name) {
+    const iCourseTable* table = get();
+    if (table == nullptr || name == nullptr) return -1;
+    const int32_t count = table->getCourseCount();
+    for (int32_t i = 0; i < count; ++i) {
+      const char* n = table->getCourseName(i);
+      if (n != nullptr && std::strcmp(n, name) == 0) return i;
+    }
+    return -1;
+  }
   static void install(iCourseTable* table) { _pInstalled = table; }
 
 private:

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "game/app/RivalChallengeInfo.h"
-#include "game/app/seam/CourseTable.h"
 #include "game/input/Ui.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -79,16 +78,6 @@ bool cRivalReader::pairOfFloats(const char* key, float& a, float& b) {
   a = x;
   b = y;
   return true;
-}
-
-int32_t courseIndex(const char* name) {
-  const iCourseTable* table = iCourseTable::get();
-  if (table == nullptr || name == nullptr) return -1;
-  for (int32_t i = 0; i < table->getCourseCount(); ++i) {
-    const char* n = table->getCourseName(i);
-    if (n != nullptr && std::strcmp(n, name) == 0) return i;
-  }
-  return -1;
 }
 
 uint32_t floatBits(float f) {

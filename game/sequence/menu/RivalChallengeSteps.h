@@ -41,8 +41,6 @@ private:
   bool ok_ = true;
 };
 
-// The course table's index of the course of that name (first match), -1 when absent.
-int32_t courseIndex(const char* name);
 // The bits of a float, as the information's words hold it.
 uint32_t floatBits(float f);
 // The comment, the message lines and the challenger's words 0 to 2 (type, face pair) into the

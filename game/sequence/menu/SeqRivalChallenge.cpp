@@ -8,6 +8,7 @@
 #include "game/app/GameSession.h"
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/RivalSceneHelper.h"
+#include "game/app/seam/CourseTable.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/RivalDB.h"
@@ -93,7 +94,7 @@ bool seqRivalChallenge::setChallengerInfo(const cSettingFile& file, cPlayerData&
   const uint32_t d = drawU() & 1u;
   char key[64];
   std::snprintf(key, sizeof key, "Course%u", d);
-  const int32_t course = rivalchallenge::courseIndex(r.text(key));
+  const int32_t course = iCourseTable::courseIndex(r.text(key));
   const uint32_t baseId = r.number("RivalBaseID");
   info.ulRivalID = (baseId + 32u + d) | (d << 16) | ((static_cast<uint32_t>(course) & 0xFFu) << 8) | 0xFF000000u;
   std::snprintf(key, sizeof key, "Dir%u", d);

@@ -1,7 +1,6 @@
 // seqUserCheck: what each tab puts on the three panels (profile, past events, best times,
 // settings).
 #include <cstdio>
-#include <cstring>
 
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
@@ -26,16 +25,6 @@ constexpr int32_t kWinsMax = 99999;
 constexpr int32_t kBigRows = 3;
 constexpr uint16_t kFlagTimeAttack = 1u << 0;
 constexpr uint16_t kFlagAwarded = 1u << 12;
-
-int32_t courseIndex(const char* name) {
-  const iCourseTable* table = iCourseTable::get();
-  if (table == nullptr || name == nullptr) return -1;
-  for (int32_t i = 0; i < table->getCourseCount(); ++i) {
-    const char* n = table->getCourseName(i);
-    if (n != nullptr && std::strcmp(n, name) == 0) return i;
-  }
-  return -1;
-}
 
 int32_t courseCount() {
   const iCourseTable* table = iCourseTable::get();
@@ -86,7 +75,7 @@ void seqUserCheck::tickTabProfile() {
   const int32_t cls = p->getRacerClass();
   panel->swapMomlist(0, 1, cls == kTopClass ? 1 : 0, 1);
   for (int32_t s = 0; s < kCourseSlots; ++s) {
-    const int32_t k = courseIndex(kCourseSlotNames[s]);
+    const int32_t k = iCourseTable::courseIndex(kCourseSlotNames[s]);
     if (k < 0) continue;
     const bool conquered = k < 32 && (p->rivalStatus.ulConqueredMask & (1u << k)) != 0;
     panel->setLayerDraw2(0, s, conquered ? 8 + s : s, false);
@@ -172,7 +161,7 @@ void seqUserCheck::tickTabBestTime(bool fine) {
   const int32_t w = fine ? 0 : 1;
   const int32_t rows = courseCount() < kCourseSlots ? courseCount() : kCourseSlots;
   for (int32_t s = 0; s < rows; ++s) {
-    const int32_t k = courseIndex(kCourseSlotNames[s]);
+    const int32_t k = iCourseTable::courseIndex(kCourseSlotNames[s]);
     if (k < 0 || 4 * k + 3 >= cPlayerData::kRecordCount) continue;
     const bool low = s < 4;
     const int32_t timeKey = low ? 7 : 11;
@@ -211,7 +200,7 @@ void seqUserCheck::tickTabCourseRecord() {
   if (layers == nullptr || panel == nullptr || p == nullptr) return;
   auto capped = [](int32_t n) { return static_cast<long>(n > kWinsMax ? kWinsMax : n); };
   for (int32_t s = 0; s < kCourseSlots; ++s) {
-    const int32_t k = courseIndex(kCourseSlotNames[s]);
+    const int32_t k = iCourseTable::courseIndex(kCourseSlotNames[s]);
     if (k < 0 || 2 * k + 1 >= cNetBattleWinRate::kPairs) continue;
     const int32_t firstKey = s < 4 ? 7 : 11;
     for (int32_t second = 0; second < 2; ++second) {
