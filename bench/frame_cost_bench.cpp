@@ -147,29 +147,50 @@ mode_t modeOf(int flags, va_list args) {
   return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 bool readsOnly(const char* how) { return how != nullptr && how[0] == 'r' && std::strchr(how, '+') == nullptr; }
+
+// The watchers' shapes: what a call of each kind notes around the C library's own (`real`).
+// A call and its 64-bit twin, and the two one-character reads, share one.
+FILE* watchedFopen(FILE* (*real)(const char*, const char*), const char* path, const char* how) {
+  FILE* f = real(path, how);
+  if (f != nullptr) noteOpen(-1, f, path, readsOnly(how));
+  return f;
+}
+ssize_t watchedPread(ssize_t (*real)(int, void*, size_t, off_t), int fd, void* buffer, size_t bytes, off_t at) {
+  const ssize_t got = real(fd, buffer, bytes, at);
+  noteDescriptorRead(fd, at, got);
+  return got;
+}
+int watchedGetc(int (*real)(FILE*), FILE* stream) {
+  const int64_t before = streamAt(stream);
+  const int got = real(stream);
+  if (before >= 0 && got != EOF) noteStreamRead(stream, before, before + 1);
+  return got;
+}
 }  // namespace
 
+// A watcher: the definition of the C library's function `name` (the program's calls reach it
+// first), which finds the library's own once and passes it to its shape with the arguments.
+#define VANTOR_WATCHER(type, name, params, shape, ...)    \
+  type name params {                                      \
+    static const auto real = next<type(*) params>(#name); \
+    return shape(real, __VA_ARGS__);                      \
+  }
+// The opens by path (their mode is there only with O_CREAT or O_TMPFILE).
+#define VANTOR_OPEN_WATCHER(name)                                                      \
+  int name(const char* path, int flags, ...) {                                         \
+    static const auto real = next<int (*)(const char*, int, ...)>(#name);              \
+    va_list args;                                                                      \
+    va_start(args, flags);                                                             \
+    const mode_t mode = modeOf(flags, args);                                           \
+    va_end(args);                                                                      \
+    const int fd = real(path, flags, mode);                                            \
+    if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY);         \
+    return fd;                                                                         \
+  }
+
 extern "C" {
-int open(const char* path, int flags, ...) {
-  static auto real = next<int (*)(const char*, int, ...)>("open");
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  const int fd = real(path, flags, mode);
-  if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY);
-  return fd;
-}
-int open64(const char* path, int flags, ...) {
-  static auto real = next<int (*)(const char*, int, ...)>("open64");
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  const int fd = real(path, flags, mode);
-  if (fd >= 0) noteOpen(fd, nullptr, path, (flags & O_ACCMODE) == O_RDONLY);
-  return fd;
-}
+VANTOR_OPEN_WATCHER(open)
+VANTOR_OPEN_WATCHER(open64)
 int openat(int dir, const char* path, int flags, ...) {
   static auto real = next<int (*)(int, const char*, int, ...)>("openat");
   va_list args;
@@ -186,18 +207,8 @@ int close(int fd) {
   forgetDescriptor(fd);
   return real(fd);
 }
-FILE* fopen(const char* path, const char* how) {
-  static auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-  FILE* f = real(path, how);
-  if (f != nullptr) noteOpen(-1, f, path, readsOnly(how));
-  return f;
-}
-FILE* fopen64(const char* path, const char* how) {
-  static auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
-  FILE* f = real(path, how);
-  if (f != nullptr) noteOpen(-1, f, path, readsOnly(how));
-  return f;
-}
+VANTOR_WATCHER(FILE*, fopen, (const char* path, const char* how), watchedFopen, path, how)
+VANTOR_WATCHER(FILE*, fopen64, (const char* path, const char* how), watchedFopen, path, how)
 int fclose(FILE* stream) {
   static auto real = next<int (*)(FILE*)>("fclose");
   forgetStream(stream);
@@ -215,18 +226,8 @@ ssize_t read(int fd, void* buffer, size_t bytes) {
   if (at >= 0) noteDescriptorRead(fd, at, got);
   return got;
 }
-ssize_t pread(int fd, void* buffer, size_t bytes, off_t at) {
-  static auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-  const ssize_t got = real(fd, buffer, bytes, at);
-  noteDescriptorRead(fd, at, got);
-  return got;
-}
-ssize_t pread64(int fd, void* buffer, size_t bytes, off_t at) {
-  static auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
-  const ssize_t got = real(fd, buffer, bytes, at);
-  noteDescriptorRead(fd, at, got);
-  return got;
-}
+VANTOR_WATCHER(ssize_t, pread, (int fd, void* buffer, size_t bytes, off_t at), watchedPread, fd, buffer, bytes, at)
+VANTOR_WATCHER(ssize_t, pread64, (int fd, void* buffer, size_t bytes, off_t at), watchedPread, fd, buffer, bytes, at)
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
   static auto real = next<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
   const int64_t before = streamAt(stream);
@@ -241,20 +242,10 @@ char* fgets(char* line, int bytes, FILE* stream) {
   if (before >= 0) noteStreamRead(stream, before, streamAt(stream));
   return got;
 }
-int fgetc(FILE* stream) {
-  static auto real = next<int (*)(FILE*)>("fgetc");
-  const int64_t before = streamAt(stream);
-  const int got = real(stream);
-  if (before >= 0 && got != EOF) noteStreamRead(stream, before, before + 1);
-  return got;
-}
-int getc(FILE* stream) {
-  static auto real = next<int (*)(FILE*)>("getc");
-  const int64_t before = streamAt(stream);
-  const int got = real(stream);
-  if (before >= 0 && got != EOF) noteStreamRead(stream, before, before + 1);
-  return got;
-}
+VANTOR_WATCHER(int, fgetc, (FILE* stream), watchedGetc, stream)
+VANTOR_WATCHER(int, getc, (FILE* stream), watchedGetc, stream)
+#undef VANTOR_WATCHER
+#undef VANTOR_OPEN_WATCHER
 }
 
 namespace {
