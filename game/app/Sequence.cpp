@@ -12,8 +12,9 @@
 namespace {
 
 // The flow log of the tests: with VANTOR_FLOW_LOG naming a file, one line per registered
-// sequence ("regist <name>") and per ended one ("end <name> <result>"), appended; unset,
-// nothing.
+// sequence ("regist <name>") and per ended one ("end <name> <result>"), and the lines a
+// sequence writes itself at a step a driver waits for ("<what> <name>", as "input <name>" when
+// a screen starts taking buttons), appended; unset, nothing.
 void logFlow(const char* what, cSequence& sequence, bool withResult) {
   const char* path = std::getenv("VANTOR_FLOW_LOG");
   if (path == nullptr || *path == '\0') return;
@@ -41,6 +42,8 @@ void cSequence::childTerminationHandler(long, long) {}
 bool cSequence::parentSignalHandler(long, long, void*) { return false; }
 
 cSequence::~cSequence() { delete[] strName; }
+
+void cSequence::logFlowStep(const char* what) { logFlow(what, *this, false); }
 
 void cSequence::setName(const char* name) {
   delete[] strName;

@@ -49,6 +49,10 @@ public:
   // Replaces strName with a copy of name (the derived sequences' makeName).
   void setName(const char* name);
 
+  // "<what> <name>" appended to the flow log (VANTOR_FLOW_LOG; nothing when unset): a step of
+  // the sequence that whoever drives the game from outside must wait for, as "input" on the
+  // frame a screen starts taking buttons (a button pressed before it is lost).
+  void logFlowStep(const char* what);
   // Asks the sequence to end at its next tick; nothing in states 2 and 4.
   void kill();
   // The phase setting every sequence uses: the requested phase becomes current at the start

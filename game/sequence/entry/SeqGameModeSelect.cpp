@@ -287,6 +287,7 @@ void seqGameModeSelect::tickChoosing() {
   const cEventInfo* event = currentEvent();
   const cPlayerData* data = playerData();
   if (bPhaseChanged) {
+    bTakingButtons = false;
     seqcommon::setLamps(0x83);
     if (pScreen != nullptr) {
       if (isEnabled(kEVENT) && bEventPanel) {
@@ -315,6 +316,10 @@ void seqGameModeSelect::tickChoosing() {
   cVostTopBar* bar = topBar();
   const bool expired = bar != nullptr && bar->isExpired();
   if (!expired && !bForcedDecision) {
+    if (!bTakingButtons) {
+      bTakingButtons = true;
+      logFlowStep("input");
+    }
     const int32_t before = pSelector->getCursor();
     if (pressed(cUi::kBTN_DOWN2)) pSelector->move(1, true);
     if (pressed(cUi::kBTN_UP2)) pSelector->move(-1, true);

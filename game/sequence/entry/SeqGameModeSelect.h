@@ -12,6 +12,10 @@
 // Results: the chosen record's code (2 time attack, 3 story, 4 in-store battle, 5 network
 // battle, 6 event), or 10 when a challenger arrived during the choice.
 //
+// The choice takes buttons from half a second after the screen is in (and again once an
+// event's not-met dialog has closed); the flow log shows "input GameModeSelect" from that
+// frame on.
+//
 // Phases: 1 loading, 2 choosing, 3 mode decided, 4 world map of a nationwide time-attack
 // event, 5 incoming challenger, 6 event conditions not met, 7 event refused at time-out,
 // 8 automatic rival-challenge choice, 9 end. Main thread only.
@@ -123,6 +127,9 @@ public:
   bool bPairWaiting = false;
   bool bWorldMapShown = false;
   int32_t slDeadline = 0;
+  // The choice takes buttons in this visit of the choosing phase: the flow log has its
+  // "input GameModeSelect" line.
+  bool bTakingButtons = false;
   cResourceStorage* pStorage = nullptr;
   cVostGameMode* pScreen = nullptr;
   cGameModeSelector* pSelector = nullptr;

@@ -180,6 +180,8 @@ protected:
   // (Down from the story, START), the course, direction, weather and time shown first (START
   // at each), and the race with the gas held from the condition select on (the pedal at full
   // travel on every frame of the race); the trace of its first kTraceSeconds of race time.
+  // Every key that chooses is sent once the flow log shows the screen taking buttons: a key
+  // pressed before that is lost, and the play would take another path.
   std::vector<std::string> timeAttackTrace() {
     bootToAttract();
     if (HasFatalFailure()) return {};
@@ -187,30 +189,39 @@ protected:
     if (HasFatalFailure()) return {};
     if (!await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); })) return {};
     if (!await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); })) return {};
-    if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] { tap(XK_Return); })) return {};
-    // The mode select takes its buttons half a second of game time after its screen is in
-    // (the cursor's move shows nothing on the data tree's plain screens): Down once then, and
-    // START. The flow log tells which mode was taken.
-    expectGoldenFrame(display, window, "mode-select", kModeSelectMasks, {}, true, [&] { return modeSelectLeft(log()); });
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // (No START once the mode select is in: it would take the story.)
+    if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] {
+          if (!logged("regist GameModeSelect")) tap(XK_Return);
+        })) {
+      return {};
+    }
+    // The mode select takes its buttons half a second after its screen is in, and says so in
+    // the flow log (its 20 s count-down, on the wall clock, takes the story). The cursor starts
+    // on the story: Down once (its move shows nothing on the data tree's plain screens), then
+    // START, seen on the Down's frame or a later one. The flow log tells which mode was taken.
+    if (!await({"input GameModeSelect"}, 120)) return {};
     tap(XK_Down);
-    if (!await({"regist TimeAttackMode", "regist TACondSelect"}, 60, [&] { tap(XK_Return); })) {
-      ADD_FAILURE() << "the mode select did not take the time attack (Down came before it took buttons?)";
+    if (!await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60,
+               [&] { tap(XK_Return); })) {
+      ADD_FAILURE() << "the mode select did not take the time attack";
       return {};
     }
     // The gas goes down now and stays down: the car is made with the pedal at full travel, so
     // every frame of the race from its first sees the same pedal (its intro and count-down
     // included). The press counts as one START of the condition select; START does the rest.
     press(XK_a, true);
-    // The race's load follows the last START: on a loaded machine it takes minutes.
-    if (!await({"regist TARace", "end TACondSelect 0"}, 240, [&] { tap(XK_Return); })) {
+    // The race's load follows the last START: on a loaded machine it takes minutes. (No START
+    // once the race is in: it switches the head lights.)
+    if (!await({"regist TARace", "end TACondSelect 0"}, 240, [&] {
+          if (!logged("regist TARace")) tap(XK_Return);
+        })) {
       press(XK_a, false);
       return {};
     }
     const std::string last = std::to_string(kTraceSeconds) + " ";
     std::vector<std::string> lines;
     // The race runs on the frame clock: on a loaded machine its seconds take several each.
-    const auto until = Clock::now() + std::chrono::seconds(300);
+    const auto until = Clock::now() + std::chrono::seconds(300 * kSlowBuild);
     while (Clock::now() < until && running()) {
       lines = readLines(trace_);
       if (std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(last, 0) == 0; })) break;
@@ -361,13 +372,9 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
 // whichever frame of the clock's 16, 17, 17 ms cycle the race began on, and the start
 // camera's intro lasts the same frames however long the wall clock took into the race's
 // first frame: the start of the count-down, and with it every car's steps, falls on the same
-// frame of that cycle).
-// Disabled: its traces now agree whenever both plays reach the race, but on a heavily loaded
-// machine (a load of 100 to 200 on 15 cores) a play may still miss the time attack at the
-// mode select (its screen comes in late and Down falls before it takes buttons, or its time
-// limit takes the story): the case would fail at random until the mode select is driven by
-// what the program shows rather than by the wall clock.
-TEST_F(GameFlowTimeAttack, DISABLED_TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
+// frame of that cycle). The keys that choose go in as the flow log shows each screen taking
+// buttons, so however loaded the machine both plays take the same path.
+TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
   const std::vector<std::string> first = timeAttackTrace();
   if (HasFatalFailure() || first.empty()) {
     ADD_FAILURE() << "the first run gave no trace";
@@ -387,6 +394,8 @@ TEST_F(GameFlowTimeAttack, DISABLED_TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrac
       break;
     }
   }
+  std::printf("race trace: %zu and %zu lines, %s; the last: %s\n", first.size(), second.size(),
+              first == second ? "the same" : "different", first.back().c_str());
 }
 
 // ---- faults at start and over time -----------------------------------------------------------

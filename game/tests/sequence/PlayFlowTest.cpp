@@ -4,9 +4,13 @@
 // its exit.
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
@@ -38,6 +42,7 @@
 #include "game/tests/sequence/FlowFixture.h"
 #include "game/util/JobThread.h"
 #include "game/util/System.h"
+#include "platform/tests/TempDir.h"
 
 namespace flow_test {
 namespace {
@@ -434,19 +439,43 @@ TEST(ModeSelect, TheBackgroundIndex) {
   EXPECT_EQ(seqGameModeSelect::backgroundIndex(&e, true), 19) << "an open regulation";
 }
 
+// What the mode select draws on and asks (the play's root makes these for it), for the time
+// of a case.
+class ModeSelectScreens {
+public:
+  explicit ModeSelectScreens(cVostManager* manager) : manager_(manager) {
+    events_.initialize();
+    cEventManager::_pInstance = &events_;
+    manager_->makeVostTopBar();
+    manager_->makeVostGuide();
+    manager_->makeVostBackGround();
+    manager_->makeVostBackGroundBlend();
+    manager_->makeVostBackGroundWipe();
+    manager_->makeVostNewChallenger();
+    manager_->createMessageDialog();
+  }
+  ~ModeSelectScreens() {
+    manager_->disposeMessageDialog();
+    manager_->releaseVostNewChallenger();
+    manager_->releaseVostBackGroundWipe();
+    manager_->releaseVostBackGroundBlend();
+    manager_->releaseVostBackGround();
+    manager_->releaseVostGuide();
+    manager_->releaseVostTopBar();
+    cEventManager::_pInstance = nullptr;
+  }
+  ModeSelectScreens(const ModeSelectScreens&) = delete;
+  ModeSelectScreens& operator=(const ModeSelectScreens&) = delete;
+
+private:
+  cVostManager* manager_;
+  cEventManager events_;
+};
+
 // The screen loads, the cursor moves down to the time attack, START decides it and 1500 ms
 // later the select ends with its result, recorded as the play's first chosen mode.
 TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
-  cEventManager events;
-  events.initialize();
-  cEventManager::_pInstance = &events;
-  manager_->makeVostTopBar();
-  manager_->makeVostGuide();
-  manager_->makeVostBackGround();
-  manager_->makeVostBackGroundBlend();
-  manager_->makeVostBackGroundWipe();
-  manager_->makeVostNewChallenger();
-  manager_->createMessageDialog();
+  const ModeSelectScreens screens(manager_);
   auto* select = new seqGameModeSelect(0);
   const int32_t slot = add(select);
   for (int i = 0; i < 400 && select->slPhase != seqGameModeSelect::kPHASE_CHOOSING; ++i) step();
@@ -467,14 +496,48 @@ TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
   EXPECT_EQ(result, 2);
   EXPECT_EQ(session_->firstGameMode(), 2);
   EXPECT_EQ(session_->secondGameMode(), 0);
-  manager_->disposeMessageDialog();
-  manager_->releaseVostNewChallenger();
-  manager_->releaseVostBackGroundWipe();
-  manager_->releaseVostBackGroundBlend();
-  manager_->releaseVostBackGround();
-  manager_->releaseVostGuide();
-  manager_->releaseVostTopBar();
-  cEventManager::_pInstance = nullptr;
+}
+
+// The flow log's "input GameModeSelect" is the frame the choice starts taking buttons, which a
+// driver of the whole game waits for before it moves the cursor: Down pressed on every frame
+// before the line is lost, and the Down of the line's own frame moves the cursor. The line
+// comes once while the choice lasts.
+TEST_F(PlayFlow, TheModeSelectLogsTheFrameItStartsTakingButtons) {
+  const vantortest::TempDir temp("play-flow-");
+  ASSERT_TRUE(temp.made());
+  const std::string logPath = temp.file("flow.log");
+  struct FlowLog {
+    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
+    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
+  } flowLog(logPath);
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const auto takesButtons = [&] {
+    const std::vector<std::string> log = lines();
+    return std::find(log.begin(), log.end(), "input GameModeSelect") != log.end();
+  };
+  const ModeSelectScreens screens(manager_);
+  auto* select = new seqGameModeSelect(0);
+  const int32_t slot = add(select);
+  int lost = 0;
+  for (; lost < 400 && !takesButtons(); ++lost) {
+    EXPECT_EQ(select->pSelector != nullptr ? select->pSelector->getCursor() : 0, seqGameModeSelect::kSTORY)
+        << "a Down before the line was taken, frame " << lost;
+    step(cUi::kBTN_DOWN2);
+  }
+  ASSERT_TRUE(takesButtons()) << "no input line in 400 frames";
+  // The loading frames and the half second after them (10 frames of the fixture's 50 ms).
+  EXPECT_GT(lost, 10);
+  EXPECT_EQ(select->slPhase, seqGameModeSelect::kPHASE_CHOOSING);
+  EXPECT_EQ(select->pSelector->getCursor(), seqGameModeSelect::kTIME_ATTACK) << "the line's own frame took its Down";
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"regist GameModeSelect", "input GameModeSelect"}));
+  // It leaves while the screens it draws on are still there.
+  seqs_->killSequence(slot);
 }
 
 // A guest play through the play's root: the car select, the mode select (START takes the
