@@ -1,6 +1,7 @@
 // What the developer sees of the rival challenge test on the tests' Mesa under Xvfb: read back
-// from the frame, the opened panel covers a large part of the screen the choice showed, and
-// its lines' panel shows its own cell of the panel sheet across its whole box.
+// from the frame, the opened panel covers a large part of the screen the choice showed, its
+// lines' panel shows its own cell of the panel sheet across its whole box, and its challenger's
+// picture shows over the menu background.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/devtests/SeqRivalChallengeTest.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/renderer/RenderPass.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/battle/BattleFixture.h"
 #include "tools/mkgamedata/GameTables.h"
@@ -58,6 +60,13 @@ protected:
     manager_->begin();
     manager_->draw();
     manager_->end();
+    // As the game's 2D pass does (cRenderPass::setEnableKeepOrder): packets of one sort group
+    // are drawn in the order the screens entered them. Left to the plain manager's quick sort,
+    // equal keys come out in an order of its own, which put the menu background's animation
+    // (a 1200 x 600 quad the test's own background starts) over the panel's picture.
+    if (_sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)) {
+      cRenderPass::convKeyToKeepOrder(pass->getPacketList(), pass->getPacketNumber());
+    }
     _sScene::execute();
     std::vector<uint32_t> rgba(static_cast<size_t>(kW) * kH);
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -92,6 +101,13 @@ TEST_F(RivalChallengeTestOnMesa, TheOpenedPanelCoversTheChoiceScreen) {
   for (const auto& [x, y] : {std::pair{-440, -240}, std::pair{440, -60}, std::pair{-440, -60}, std::pair{440, -240}}) {
     EXPECT_EQ(at(card, x, y), panel) << "one cell to the box's corner at " << x << ", " << y;
   }
+  // The challenger's picture, 160 units square about (-350, 60): the data tree's stand-in shows
+  // white digits on its cell, with nothing of the background over them.
+  int white = 0;
+  for (int y = -20; y < 140; ++y) {
+    for (int x = -430; x < -270; ++x) white += at(card, x, y) == 0xFFFFFFu ? 1 : 0;
+  }
+  EXPECT_GT(white, 100) << "the challenger's picture is covered or missing";
 }
 
 }  // namespace

@@ -31,103 +31,27 @@ namespace {
 
 using gametest::Rect;
 
-// The whole window's golden frame is 1/16 of it each way (85 x 48, 12 KB): a screen, a model,
-// a background or a panel missing moves many of its pixels; the texts that matter have finer
-// crops of their own (1/2 each way).
-constexpr Rect kWindowRect{0, 0, 1360, 768};
-constexpr int kWindowScale = 16;
-constexpr int kTextScale = 2;
 // The attract loop's credit line (it stays) and coin prompt (it blinks).
 constexpr Rect kCreditLine{48, 708, 192, 732};
 constexpr Rect kCoinPrompt{512, 652, 848, 676};
 // The mode select's count-down on its top bar (a digit at the window's right edge): it counts
 // from 20 a second after the screen is in, so a frame read later than that differs there.
 const std::vector<Rect> kModeSelectMasks{{1340, 54, 1360, 86}};
+// The top bar's count-down of the other menus (the car select's, the start menu's, the rival
+// select's), in the same place.
+const std::vector<Rect> kCountdownMasks{{1340, 54, 1360, 86}};
+// The car select's maker row (its cells' names), the rival select's rival marks (their
+// numbers), and the start menu's player panel: the name row, then the points, area and plays.
+constexpr Rect kMakerRow{348, 184, 796, 232};
+constexpr Rect kRivalMarks{144, 54, 640, 102};
+const std::vector<Rect> kStartMenuTexts{{680, 112, 1080, 160}, {680, 160, 1080, 288}};
 
-// At a named point of a leg: the window matches its golden frame outside the masked rectangles
-// (with `whole`; a screen that changes by itself, as the attract loop cycling its screens, has
-// text rectangles only), and each text rectangle its own. A screen may still fade in or load its
-// parts one after another when the log already shows it (on a loaded machine for many seconds),
-// so the frames are read again until each part has matched, for at most 30 s (longer in a
-// sanitizer build), or until `left()` says the leg has left the screen: a part that never comes,
-// or comes wrong, fails with its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the
-// frames once the screen held still instead, and the full-size frame beside the failed ones for
-// a look.
+// A golden frame at a named point of a leg (gametest::expectGoldenFrame), read again for at
+// most 30 s (longer in a sanitizer build).
 void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
                        const std::vector<Rect>& texts = {}, bool whole = true,
                        const std::function<bool()>& left = {}) {
-  const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
-  const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
-  std::error_code error;
-  fs::create_directories(VANTOR_FLOW_FAILED_DIR, error);
-  struct Part {
-    Rect rect{};
-    int scale = 1;
-    std::string file;
-    bool matched = false;
-    gametest::GoldenImage want;
-    gametest::GoldenImage closest;
-    gametest::GoldenDiff diff;
-  };
-  std::vector<Part> parts;
-  const auto add = [&](Rect rect, int scale, std::string file) {
-    parts.emplace_back();
-    parts.back().rect = rect;
-    parts.back().scale = scale;
-    parts.back().file = std::move(file);
-  };
-  if (whole) add(kWindowRect, kWindowScale, ".ppm");
-  for (size_t i = 0; i < texts.size(); ++i) add(texts[i], kTextScale, "-text" + std::to_string(i + 1) + ".ppm");
-  if (gametest::rewritingGoldenFrames()) {
-    bool settled = false;
-    gametest::grabSettled(display, window, parts.front().rect, parts.front().scale, masks, 15, &settled);
-    EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s; no golden frame written";
-    if (!settled) return;
-    for (const Part& part : parts) {
-      EXPECT_TRUE(gametest::writeGolden(golden + part.file, gametest::grabGolden(display, window, part.rect, part.scale)))
-          << golden + part.file;
-    }
-    gametest::writeGolden(failed + "-full.ppm", gametest::grabGolden(display, window, kWindowRect, 1));
-    return;
-  }
-  for (Part& part : parts) {
-    part.want = gametest::readGolden(golden + part.file);
-    ASSERT_FALSE(part.want.empty()) << "no golden frame " << golden + part.file << " (tools/refresh-golden.sh writes it)";
-  }
-  const auto start = Clock::now();
-  const auto until = start + std::chrono::seconds(30 * kSlowBuild);
-  int grabs = 0;
-  bool gone = false;
-  for (;;) {
-    XSync(display, False);
-    bool all = true;
-    for (Part& part : parts) {
-      if (part.matched) continue;
-      gametest::GoldenImage got = gametest::grabGolden(display, window, part.rect, part.scale);
-      const gametest::GoldenDiff diff = gametest::compareGolden(got, part.want, masks);
-      part.matched = diff.sameShape && diff.over == 0;
-      if (part.closest.empty() || (diff.sameShape && (!part.diff.sameShape || diff.over < part.diff.over))) {
-        part.closest = std::move(got);
-        part.diff = diff;
-      }
-      all = all && part.matched;
-    }
-    ++grabs;
-    if (all || Clock::now() >= until) break;
-    if (left && left()) {
-      gone = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  for (const Part& part : parts) {
-    if (part.matched) continue;
-    gametest::writeGolden(failed + part.file, part.closest);
-    EXPECT_TRUE(part.matched) << point << part.file << ": no frame matched in " << grabs << " grabs over " << ms
-                              << " ms" << (gone ? " (the leg left the screen)" : "") << "; the closest: "
-                              << gametest::describeGoldenDiff(part.diff) << "; it is " << failed + part.file;
-  }
+  gametest::expectGoldenFrame(display, window, point, masks, texts, whole, left, 30 * kSlowBuild);
 }
 
 // The mode select ended (by a choice or its count-down's end): its screen is gone.
@@ -298,6 +222,9 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   // The insert screen: START plays without a card; the new card's offer: START declines it.
   ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
+  // The car select's first choice, the maker: its row of makers (the count-down masked).
+  expectGoldenFrame(display, window, "car-select", kCountdownMasks, {kMakerRow}, true,
+                    [&] { return logged("end CarSelect 0"); });
   // The car select: START takes the maker, the car and the colour shown first. (No START once
   // the mode select is in: one seen there would take the story before its frame is read.)
   ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] {
@@ -323,6 +250,10 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   // loading and talk lead into the race. (The race lasts to its time-up; the card play below
   // waits for it and the after-game steps.)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
+  // The rival select's course list and rival marks (the count-down masked) before the first
+  // START; the story's load follows the choice.
+  expectGoldenFrame(display, window, "rival-select", kCountdownMasks, {kRivalMarks}, true,
+                    [&] { return logged("regist StoryLoadResource"); });
   // (The story's load is the longest step: some 35 s on a loaded machine, minutes on a crowded one.)
   ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 180, [&] { tap(XK_Return); }));
   // The test switch held longer than 60 ms, in the middle of the race: the tree ends with the
@@ -346,6 +277,9 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  // The known card's start menu: its notice first, then the player panel (the count-down masked).
+  expectGoldenFrame(display, window, "start-menu", kCountdownMasks, kStartMenuTexts, true,
+                    [&] { return logged("end StartMenu 0"); });
   // The start menu's notices and choices: START goes on; the data update, the mode select,
   // the mode (the story: its race runs to its time-up) and the after-game queue follow.
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));

@@ -24,6 +24,7 @@
 #include "game/playerdata/CarSpec.h"
 #include "game/playerdata/Garage.h"
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/GoldenFrame.h"
 #include "game/util/SettingFile.h"
 
 using namespace gameflowtest;
@@ -208,6 +209,12 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   // stays there; the seventh decide and on find the name full. The entry ends at its time-up
   // (60 s), the confirmation at START; the card is written for the first time.
   ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
+  // The new card's car select, the maker first with its row of makers (the top bar's count-down
+  // masked), and later the second session's start menu: golden frames read again for up to
+  // 30 s (longer in a sanitizer build) while the screen comes in.
+  const std::vector<gametest::Rect> countdown{{1340, 54, 1360, 86}};
+  gametest::expectGoldenFrame(display, window, "new-card-car-select", countdown, {{348, 184, 796, 232}}, true,
+                              [&] { return logged("end CarSelect 1"); }, 30 * kSlowBuild);
   // The first write runs on after the new card's screens end (the card first marked as written
   // unfinished, then with its record): the card is read once it holds the record.
   CardProgress made = readCard(cardFile);
@@ -253,6 +260,10 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   ASSERT_TRUE(cardUnitSaid("insert " + uid + ": card inserted", 20))
       << "the unit did not take the card (still in the slot?):\n" << fileText(run_ + "/cardunit.txt");
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  // The start menu's player panel (after its notice): the name row, then points, area and plays.
+  gametest::expectGoldenFrame(display, window, "second-session-start-menu", countdown,
+                              {{680, 112, 1080, 160}, {680, 160, 1080, 288}}, true,
+                              [&] { return logged("end StartMenu 0"); }, 30 * kSlowBuild);
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   {
     const std::vector<std::string> lines = log();

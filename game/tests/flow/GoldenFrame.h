@@ -20,11 +20,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "game/tests/app/WindowPixels.h"
 
 namespace gametest {
 
@@ -61,6 +65,13 @@ constexpr int kGoldenTolerance = 24;
 
 // Two grabs a quarter second apart that differ by no more than this hold still.
 constexpr int kSettledTolerance = 6;
+
+// The whole window's golden frame is 1/16 of it each way (85 x 48, 12 KB): a screen, a model,
+// a background or a panel missing moves many of its pixels; the texts that matter have finer
+// crops of their own (1/2 each way).
+constexpr Rect kWindowRect{0, 0, 1360, 768};
+constexpr int kWindowScale = 16;
+constexpr int kTextScale = 2;
 
 inline bool rewritingGoldenFrames() {
   const char* v = std::getenv("VANTOR_REWRITE_GOLDEN");
@@ -216,6 +227,115 @@ inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const st
   if (!failed.empty()) writeGolden(failed, got);
   if (!diff.sameShape) return ::testing::AssertionFailure() << path << ": the golden frame covers another rectangle";
   return ::testing::AssertionFailure() << path << ": " << describeGoldenDiff(diff) << "; this run's frame is " << failed;
+}
+
+// At a named point of a leg: the window matches its golden frame outside the masked rectangles
+// (with `whole`; a screen that changes by itself, as the attract loop cycling its screens, has
+// text rectangles only), and each text rectangle its own. A screen may still fade in or load its
+// parts one after another when the log already shows it (on a loaded machine for many seconds),
+// so the frames are read again until each part has matched, for at most `seconds`, or until
+// `left()` says the leg has left the screen: a part that never comes, or comes wrong, fails with
+// its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the frames once the screen held
+// still instead, once each text rectangle shows text, and the full-size frame beside the failed
+// ones for a look (two of them, a second apart, when it did not hold still: what moves is what
+// differs between them).
+inline void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
+                              const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
+                              int seconds) {
+  using Clock = std::chrono::steady_clock;
+  const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
+  const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
+  std::error_code error;
+  std::filesystem::create_directories(VANTOR_FLOW_FAILED_DIR, error);
+  struct Part {
+    Rect rect{};
+    int scale = 1;
+    std::string file;
+    bool matched = false;
+    GoldenImage want;
+    GoldenImage closest;
+    GoldenDiff diff;
+  };
+  std::vector<Part> parts;
+  const auto add = [&](Rect rect, int scale, std::string file) {
+    parts.emplace_back();
+    parts.back().rect = rect;
+    parts.back().scale = scale;
+    parts.back().file = std::move(file);
+  };
+  if (whole) add(kWindowRect, kWindowScale, ".ppm");
+  for (size_t i = 0; i < texts.size(); ++i) add(texts[i], kTextScale, "-text" + std::to_string(i + 1) + ".ppm");
+  if (rewritingGoldenFrames()) {
+    // A screen that loads shows its background alone for a while, and holds still there: the
+    // frames are stored once every text rectangle shows its text (near-white ink).
+    const auto inked = [&] {
+      XSync(display, False);
+      return std::all_of(texts.begin(), texts.end(),
+                         [&](const Rect& t) { return inkIn(display, window, t.x0, t.y0, t.x1, t.y1) >= 40; });
+    };
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (!inked() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!inked()) {
+      writeGolden(failed + "-full.ppm", grabGolden(display, window, kWindowRect, 1));
+      ADD_FAILURE() << point << ": a text rectangle stayed without text for " << seconds << " s; no golden frame written ("
+                    << failed << "-full.ppm)";
+      return;
+    }
+    bool settled = false;
+    grabSettled(display, window, parts.front().rect, parts.front().scale, masks, 15, &settled);
+    writeGolden(failed + "-full.ppm", grabGolden(display, window, kWindowRect, 1));
+    EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s; no golden frame written (what moves: "
+                         << failed << "-full.ppm against -full2.ppm)";
+    if (!settled) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      XSync(display, False);
+      writeGolden(failed + "-full2.ppm", grabGolden(display, window, kWindowRect, 1));
+      return;
+    }
+    for (const Part& part : parts) {
+      EXPECT_TRUE(writeGolden(golden + part.file, grabGolden(display, window, part.rect, part.scale)))
+          << golden + part.file;
+    }
+    return;
+  }
+  for (Part& part : parts) {
+    part.want = readGolden(golden + part.file);
+    ASSERT_FALSE(part.want.empty()) << "no golden frame " << golden + part.file << " (tools/refresh-golden.sh writes it)";
+  }
+  const auto start = Clock::now();
+  const auto until = start + std::chrono::seconds(seconds);
+  int grabs = 0;
+  bool gone = false;
+  for (;;) {
+    XSync(display, False);
+    bool all = true;
+    for (Part& part : parts) {
+      if (part.matched) continue;
+      GoldenImage got = grabGolden(display, window, part.rect, part.scale);
+      const GoldenDiff diff = compareGolden(got, part.want, masks);
+      part.matched = diff.sameShape && diff.over == 0;
+      if (part.closest.empty() || (diff.sameShape && (!part.diff.sameShape || diff.over < part.diff.over))) {
+        part.closest = std::move(got);
+        part.diff = diff;
+      }
+      all = all && part.matched;
+    }
+    ++grabs;
+    if (all || Clock::now() >= until) break;
+    if (left && left()) {
+      gone = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  for (const Part& part : parts) {
+    if (part.matched) continue;
+    writeGolden(failed + part.file, part.closest);
+    EXPECT_TRUE(part.matched) << point << part.file << ": no frame matched in " << grabs << " grabs over " << ms
+                              << " ms" << (gone ? " (the leg left the screen)" : "") << "; the closest: "
+                              << describeGoldenDiff(part.diff) << "; it is " << failed + part.file;
+  }
 }
 
 }  // namespace gametest
