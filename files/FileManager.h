@@ -79,6 +79,10 @@ public:
   void execute();
   void executeRead();
   void executeCallbackWaitList();
+  // A pass of the requests and their callbacks within a frame, as a loading step makes them
+  // between two frames' passes: the media kit serves its reads but its sound takes no step.
+  // Inside a pass (from a callback) it does nothing.
+  void executeRequests();
 
   // Starting the media kit's players by path.
   bool mwPlyStartFname(void* ply, const char* path);
@@ -97,6 +101,8 @@ public:
   bool _bReopened;
   // Counts the per-frame passes (see File::_nWaitPass).
   uint32_t _nPassCount;
+  // True while a pass runs: a callback's own pass would deliver inside the one delivering it.
+  bool _bInPass = false;
 
   // A path resolved to its volume: the slot, the name given (empty for a plain path) and the
   // rest of the path that the volume receives.

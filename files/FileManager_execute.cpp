@@ -32,10 +32,22 @@ bool replaceBuffer(StreamInfo* info, uint64_t bytes) {
 }  // namespace
 
 void FileManager::execute() {
+  _bInPass = true;
   ++_nPassCount;
   executeRead();
   deliverCallback(true);
+  _bInPass = false;
   ADXM_ExecMain();
+}
+
+void FileManager::executeRequests() {
+  if (_bInPass) return;
+  _bInPass = true;
+  ++_nPassCount;
+  executeRead();
+  deliverCallback(true);
+  _bInPass = false;
+  media::serveReads();
 }
 
 Volume* FileManager::reopenTarget() {

@@ -267,7 +267,7 @@ bool cCourseModel::createPolling() {
 bool cCourseModel::createPollingSub(uint32_t budgetMs) {
   if (_bCompleted) return true;
   if (_pResourceStorage != nullptr && !_pResourceStorage->isCompletedLoad()) {
-    _pResourceStorage->updateLoadingState(budgetMs);
+    _pResourceStorage->progressLoading(budgetMs);
     if (_pResourceStorage->isCompletedLoad()) _pResourceStorage->completeDependency();
     return false;
   }

@@ -77,6 +77,12 @@ void cOcclusionRender::cSceneFrameBuffer::release() {
   bCreated = false;
 }
 
+cOcclusionRender::cOccuQuery& cOcclusionRender::batchQuery(size_t i) {
+  if (i == 0) return query;
+  while (vMoreQuery.size() < i) vMoreQuery.push_back(std::make_unique<cOccuQuery>());
+  return *vMoreQuery[i - 1];
+}
+
 cOcclusionRender::~cOcclusionRender() {
   if (pCubeDatabase != nullptr) {
     pCubeDatabase->destroy();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -74,6 +75,9 @@ public:
   _sShaderConstantTable* pConstTable = nullptr;
   _sShaderConstantTable::ShaderParam paramWorldViewProj = {-1, 0, 0, 0, _sShaderConstantTable::kNone};
   cOccuQuery query;
+  // The queries of one view after its first (query): a view's are all drawn before any result
+  // is read, so that the card is waited for once a view, not once a query.
+  std::vector<std::unique_ptr<cOccuQuery>> vMoreQuery;
   std::vector<std::pair<_sSerial::_sShapeHeader*, _sSerial::_sMatrix34>> vOcculder;
   _sSerial::_sSceneDatabase* pCubeDatabase = nullptr;
   _sSerial::_sShapeHeader* pCubeShapeHeader = nullptr;
@@ -101,6 +105,8 @@ public:
   // Depth test on (less or equal), culling off and the depth mask as asked, on GL and in the
   // GL layer's cached states alike.
   static void syncDepthState(bool writeDepth);
+  // The i-th query of a view: query first, then those of vMoreQuery, made as they are needed.
+  cOccuQuery& batchQuery(size_t i);
   // Sets g_mtxWorldViewProj to mtxViewProj × world.
   void setWorld(const _sSerial::_sMatrix34& world);
 };

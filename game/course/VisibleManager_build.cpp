@@ -3,6 +3,7 @@
 // widened to the next point, sorted nearest first and written to the table file.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_shapde_header.h"
@@ -180,6 +181,8 @@ void cVisibleManager::creating(uint32_t& progress) {
   const bool measures = r.pConstTable != nullptr && r.paramWorldViewProj.index >= 0;
   const uint32_t n = static_cast<uint32_t>(vPoint.size());
   const uint32_t last = std::min(progress + kPOINTS_PER_UPDATE, n);
+  // The ids of the view's queries, in the order of their queries.
+  std::vector<uint16_t> asked;
   for (uint32_t a = progress; a < last; ++a, ++progress) {
     std::set<uint16_t>& found = mapVisible[a];
     if (!found.empty()) continue;  // measured by an earlier build
@@ -198,6 +201,7 @@ void cVisibleManager::creating(uint32_t& progress) {
       const _sVector3d* along;
     } views[6] = {{&e1, &d}, {&e2, &d}, {&e1, &back}, {&e2, &back}, {&e0, &s}, {&e0, &right}};
     for (const auto& view : views) {
+      asked.clear();
       cCullingCamera camera;
       aim(&camera, *view.eye, *view.along, r.fNear, r.fFar);
       r.renderOcculder(&camera);
@@ -217,7 +221,9 @@ void cVisibleManager::creating(uint32_t& progress) {
           found.insert(id);
           continue;
         }
-        r.query.begin();
+        const cOcclusionRender::cOccuQuery& q = r.batchQuery(asked.size());
+        asked.push_back(id);
+        q.begin();
         if (!g.vpModel.empty()) {
           for (_sModel* model : g.vpModel) {
             if (model == nullptr) continue;
@@ -238,8 +244,12 @@ void cVisibleManager::creating(uint32_t& progress) {
           r.setWorld(world);
           drawHeader(r.pCubeShapeHeader);
         }
-        r.query.end();
-        if (r.query.result() != 0) found.insert(id);
+        q.end();
+      }
+      // The view's results, read once all its queries are drawn: the card is waited for once a
+      // view. A view asks each id once, so no result of it could have spared a later query.
+      for (size_t i = 0; i < asked.size(); ++i) {
+        if (r.batchQuery(i).result() != 0) found.insert(asked[i]);
       }
     }
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/system/System.h"
+#include "files/FileManager.h"
 #include "game/renderer/AsyncResource.h"
 
 namespace {
@@ -171,6 +173,29 @@ void cResourceStorage::updateLoadingState(unsigned long ms) {
     return;
   }
   bCompleted = true;
+}
+
+void cResourceStorage::progressLoading(unsigned long ms) {
+  const uint32_t t0 = _sSystem::getTime();
+  for (;;) {
+    const uint32_t before = _progressMark();
+    updateLoadingState(ms);
+    // Unsigned: the clock may wrap between the two reads.
+    if (bCompleted || static_cast<uint32_t>(_sSystem::getTime() - t0) > static_cast<uint32_t>(ms)) return;
+    gorlan::FileManager* files = gorlan::FileManager::_pInstance;
+    if (files == nullptr) return;
+    // The read just started is issued and served, a finished one delivered.
+    files->executeRequests();
+    // Nothing moved: a read or a job in another thread is under way; it is given the processor
+    // before the next look.
+    if (_progressMark() == before) std::this_thread::yield();
+  }
+}
+
+uint32_t cResourceStorage::_progressMark() const {
+  uint32_t mark = 0;
+  for (const cAsyncResource* r : resources) mark += static_cast<uint32_t>(r->getState());
+  return mark;
 }
 
 unsigned long cResourceStorage::getCompletedResourceNumber() const {

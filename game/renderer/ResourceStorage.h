@@ -66,6 +66,10 @@ public:
   void load(bool block);
   // One step within `ms` milliseconds: at least one resource is stepped.
   void updateLoadingState(unsigned long ms);
+  // Steps again and again, the file manager's request pass between two steps, until the
+  // storage completes or `ms` milliseconds have passed: a loading frame completes every read it
+  // can instead of one a frame (each read still starts alone, after the one before it).
+  void progressLoading(unsigned long ms);
   bool isCompletedLoad() const { return bCompleted; }
   unsigned long getCompletedResourceNumber() const;
   bool completeDependency();
@@ -94,6 +98,8 @@ private:
   cAsyncResource* _create(uint32_t listType, const char* name);
   void _startOneRead();
   cAsyncResource* _find(uint32_t asyncType, const char* name) const;
+  // The sum of the resources' states: it grows whenever one moves on.
+  uint32_t _progressMark() const;
 
   bool bCompleted = false;
   uint32_t ulCursor = 0;

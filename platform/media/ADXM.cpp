@@ -27,6 +27,17 @@ void ADXM_ExecMain() {
 
 namespace media {
 
+void serveReads() {
+  detail::CloseBatch closed;
+  {
+    detail::Server& s = detail::server();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    detail::serveLocked(s);
+    detail::takeClosingLocked(s, &closed);
+  }
+  detail::closeBatch(&closed);
+}
+
 namespace {
 
 void serverLoop() {

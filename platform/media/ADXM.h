@@ -14,6 +14,11 @@ void ADXM_ExecMain();
 
 namespace media {
 
+// The file part of a processing step alone: pending reads make progress and closed handles'
+// files go back, as in ADXM_ExecMain, but the sound kit takes no step and the step is not
+// counted. A loading step calls it to carry its reads on within the frame.
+void serveReads();
+
 // Sectors that one step moves for each pending read (at least 1; 512 at start).
 void setSectorsPerStep(int32_t sectors);
 int32_t sectorsPerStep();

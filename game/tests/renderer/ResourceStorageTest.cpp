@@ -228,6 +228,39 @@ TEST_F(ResourceStorageTest, SceneDatabasesByIndexAndBlockingLoad) {
   }
 }
 
+// A loading frame's call goes on through the file manager's passes: with the budget to do it,
+// one call reads every file (a missing one fails on the way) and installs a scene database
+// whose job runs on a worker; with no budget it returns after its first step, the storage
+// still loading. Every clock read moves 1 ms, so the long budget still ends.
+TEST_F(ResourceStorageTest, ProgressLoadingCompletesWhatTheBudgetAllowsInOneCall) {
+  startJobs();
+  const std::string missing = _dir.file("missing.tga");
+  cResourceList list;
+  list.addFile(_tga.c_str(), cResourceList::kTYPE_UNKNOWN);
+  list.addFile(missing.c_str(), cResourceList::kTYPE_TGA_IMAGE);
+  list.addFile(_quad.c_str(), cResourceList::kTYPE_UNKNOWN);
+  list.addFile(_raw.c_str(), cResourceList::kTYPE_BINARY);
+  g_step = 1;
+  {
+    cResourceStorage storage;
+    storage.initialize(&list);
+    storage.progressLoading(0);
+    EXPECT_FALSE(storage.isCompletedLoad()) << "no budget: one step";
+    EXPECT_EQ(storage.getCompletedResourceNumber(), 0u);
+    storage.progressLoading(1000000);
+    ASSERT_TRUE(storage.isCompletedLoad());
+    EXPECT_EQ(storage.getCompletedResourceNumber(), 4u);
+    ASSERT_NE(storage.getTGAImage(_tga.c_str()), nullptr);
+    EXPECT_EQ(storage.getTGAImage(_tga.c_str())->getImageDataBufferBytes(), 4u);
+    EXPECT_EQ(storage.getResources()[1]->getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
+    EXPECT_NE(storage.getSceneDatabase(_quad.c_str()), nullptr);
+    ASSERT_EQ(storage.getResources()[3]->getType(), cAsyncResource::kTYPE_BINARY);
+    EXPECT_EQ(static_cast<cAsyncBinary*>(storage.getResources()[3])->getBufferBytes(), 3);
+    storage.destroy();
+  }
+  _sSceneDatabase::checkKill();
+}
+
 TEST_F(ResourceStorageTest, AddSkipsHeldNames) {
   cResourceList first;
   first.addFile(_raw.c_str(), cResourceList::kTYPE_BINARY);
