@@ -1,8 +1,9 @@
-// Fuzzes the battle's peer message readers. The bytes go whole, and as the first 33 and 32
+// Fuzzes the battle's peer message readers. The bytes go whole, and as the first 33, 32 and 16
 // bytes, into the selection message's and the goal record's readers, plain and through a
-// cipher that rewrites its copy. Checked: a refused datagram leaves the fields as they were, an
-// accepted one holds a boost of 0 or 1 and is exactly the message's size, and the received
-// bytes are never changed.
+// cipher that rewrites its copy, and into the in-store abort packet's reader. Checked: a
+// refused datagram leaves the fields as they were, an accepted one holds a boost of 0 or 1 (an
+// abort packet sides of 0 or 1, the receiver 255 too) and is exactly the message's size, and
+// the received bytes are never changed.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/app/seam/MatchInterface.h"
 #include "game/battle/GoalRecord.h"
 #include "game/battle/SelectionMessage.h"
+#include "game/network/StoreAbortPacket.h"
 
 using fuzzcheck::check;
 
@@ -44,6 +46,16 @@ void readAll(const uint8_t* data, size_t size, iMatchInterface* cipher) {
   } else {
     check(r.aslTotal[0] == 12345);
   }
+  sStoreAbortPacket a;
+  a.slSenderSide = 7;
+  if (a.read(data, size)) {
+    check(size == static_cast<size_t>(sStoreAbortPacket::kSize));
+    check(a.slSenderSide == 0 || a.slSenderSide == 1);
+    check(a.ucReceiverSide <= 1 || a.ucReceiverSide == sStoreAbortPacket::kNoReceiver);
+    check(!(a.isFromPartnerOf(0) && a.isFromPartnerOf(1)));
+  } else {
+    check(a.slSenderSide == 7);
+  }
   check(size == 0 || std::memcmp(before.data(), data, size) == 0);
 }
 
@@ -55,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readAll(data, size, c);
     if (size >= 33) readAll(data, 33, c);
     if (size >= 32) readAll(data, 32, c);
+    if (size >= 16) readAll(data, 16, c);
   }
   return 0;
 }

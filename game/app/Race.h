@@ -55,6 +55,7 @@ public:
     kABORT_REASON_GOAL = 0,
     kABORT_REASON_TIME_UP = 1,
     kABORT_REASON_INCOMING = 3,  // an incoming challenger ended a time attack
+    kABORT_REASON_PARTNER_ENDED = 4,  // the in-store partner's race ended early (its abort packet)
     kABORT_REASON_BATTLE_5 = 5,  // the battle sequences' own aborts
     kABORT_REASON_BATTLE_6 = 6,
   };

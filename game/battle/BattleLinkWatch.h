@@ -24,6 +24,12 @@ inline constexpr float kLEADER_ABORT_BELOW = 0.25f;
 // In the store: true when the lag aborts the race.
 inline bool storeLinkBroken(int32_t lag) { return lag > kLAG_STORE_ABORT_MS; }
 
+// In the store, on the partner's abort packet (its race ended without the goal): true when it
+// ends the own race too (reason 4). The partner's time-up sends that packet as well; within the
+// link's 3000 ms of the own time-up (ms left, pending extension included) it is taken for that
+// and the own race runs out its own time, so both cabinets end by time-up and agree.
+inline bool storePartnerEndedEarly(int32_t ownTimeLeft) { return ownTimeLeft > kLAG_STORE_ABORT_MS; }
+
 class cNetLinkWatch {
 public:
   enum ACTION : int32_t {

@@ -16,7 +16,10 @@ void cGoalArbiter::begin(const int32_t totals[2], float ownRaceValue, int32_t ow
 
 void cGoalArbiter::tick(cUDPNotifier* notifier, iMatchInterface* cipher, SendFunction send, void* context) {
   if (bFinished) return;
-  if (state == kSENDING && send != nullptr) {
+  // Sent on after the partner's record came in: this cabinet's earlier records may all have
+  // been lost, and without one the partner would keep its own values while this one stores the
+  // mean, so that the two cabinets' results of one race would differ.
+  if (state != kIDLE && send != nullptr) {
     uint8_t bytes[sGoalRecord::kSize];
     own.encode(bytes, cipher);
     send(context, bytes, sGoalRecord::kSize);

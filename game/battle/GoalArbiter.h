@@ -1,8 +1,9 @@
-// The goal arbitration of a battle race: the own goal record is sent to the peer every tick
-// until the peer's record has arrived, then both are averaged into the race's result; a peer
-// record that never comes (or comes after the goal wait) leaves the own values.
+// The goal arbitration of a battle race: the own goal record is sent to the peer every tick of
+// the goal wait, and once the peer's record has arrived both are averaged into the race's
+// result; a peer record that never comes (or comes after the goal wait) leaves the own values.
+// The record is sent on after the average was taken: the peer may not have had one yet.
 //
-// States: 0 nothing to send, 1 the own record is out and unanswered, 2 arbitrated.
+// States: 0 nothing to send, 1 the own record is out and unanswered, 2 arbitrated (still sent).
 //
 // Main thread only; the notifier is filled on the UDP client's receive job.
 #pragma once
@@ -24,8 +25,8 @@ public:
   // The own record: both cars' totals (0 for a car with an unfinished section) and the race
   // value seen from car 0 (negated when the own car is car 1).
   void begin(const int32_t totals[2], float ownRaceValue, int32_t ownSlot);
-  // One tick of the goal wait: sends while kSENDING; polls the notifier and averages a
-  // received record once.
+  // One tick of the goal wait: sends the own record (kSENDING and kARBITRATED); polls the
+  // notifier and averages a received record once.
   void tick(cUDPNotifier* notifier, iMatchInterface* cipher, SendFunction send, void* context);
   // The goal wait is over: later ticks neither send nor take a record.
   void finish() { bFinished = true; }

@@ -1,6 +1,7 @@
 // seqVSRace: the in-store battle race's own steps.
 #include "game/battle/SeqVSRace.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/app/Actor.h"
@@ -12,6 +13,9 @@
 #include "game/battle/BattleRules.h"
 #include "game/input/Feedback.h"
 #include "game/network/MatchInterface.h"
+#include "game/network/StoreAbortPacket.h"
+#include "game/network/UDPClient.h"
+#include "game/network/UDPWatcher.h"
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostGamePack.h"
 #include "game/screens2d/VostManager.h"
@@ -30,7 +34,31 @@ const sDialogMsg* seqVSRace::abortDialog(int32_t reason) const {
   return reason == 2 || reason == 4 || reason == 5 ? &rscDialogMessagesUTF8::opponent_vs_rival_gone : nullptr;
 }
 
-void seqVSRace::initializeVariant() { countCourseChoice(); }
+void seqVSRace::initializeVariant() {
+  countCourseChoice();
+  pAbortNotifier = new cUDPNotifier(sStoreAbortPacket::kTag, sStoreAbortPacket::kSize);
+  if (cUDPClient* client = cUDPClient::getInstance()) client->addWatcher(pAbortNotifier);
+}
+
+seqVSRace::~seqVSRace() { releaseAbortNotifier(); }
+
+void seqVSRace::releaseAbortNotifier() {
+  if (pAbortNotifier == nullptr) return;
+  if (cUDPClient* client = cUDPClient::getInstance()) client->removeWatcher(pAbortNotifier);
+  delete pAbortNotifier;
+  pAbortNotifier = nullptr;
+}
+
+bool seqVSRace::partnerEnded() {
+  uint8_t bytes[sStoreAbortPacket::kSize];
+  if (pAbortNotifier == nullptr || !pAbortNotifier->getData(bytes)) return false;
+  sStoreAbortPacket packet;
+  const cGameSession* s = cGameSession::_pInstance;
+  if (packet.read(bytes, sizeof bytes) && s != nullptr && packet.isFromPartnerOf(s->slLocalSide)) return true;
+  ++ulForeignAborts;
+  std::fputs("VSRace: an abort packet that is not the partner's was ignored\n", stderr);
+  return false;
+}
 
 namespace {
 void stopLoadingAndServoOn() {
@@ -79,9 +107,14 @@ battle::sStartPanel seqVSRace::startPanel() const {
 }
 
 bool seqVSRace::superviseLink() {
-  if (pRace == nullptr || !battle::storeLinkBroken(receptionLag())) return false;
-  pRace->abort(cRace::kABORT_REASON_BATTLE_5, cRace::kRACE_STATE_END);
-  return false;  // the early end is taken below in the same tick
+  if (pRace == nullptr) return false;
+  // The early ends are taken below in the same tick.
+  if (partnerEnded() && battle::storePartnerEndedEarly(pRace->slTimeLeft + pRace->slPendingExtension)) {
+    pRace->abort(cRace::kABORT_REASON_PARTNER_ENDED, cRace::kRACE_STATE_END);
+    return false;
+  }
+  if (battle::storeLinkBroken(receptionLag())) pRace->abort(cRace::kABORT_REASON_BATTLE_5, cRace::kRACE_STATE_END);
+  return false;
 }
 
 void seqVSRace::countBattle(bool) {
@@ -97,5 +130,6 @@ void seqVSRace::countBattle(bool) {
 
 void seqVSRace::onExit(void* arg) {
   if (cGameSession* s = cGameSession::_pInstance) s->updateRaceResult();
+  releaseAbortNotifier();
   seqBattleRace::onExit(arg);
 }

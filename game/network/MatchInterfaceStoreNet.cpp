@@ -221,13 +221,11 @@ void cMatchInterfaceStoreNet::decodePacket(void*, long) {}
 
 void cMatchInterfaceStoreNet::abort() {
   if (pUDPClient == nullptr) return;
-  uint8_t packet[16] = {};
-  le::put16(packet, kABORT_TYPE);
-  le::put16(packet + 2, 16);
+  uint8_t packet[sStoreAbortPacket::kSize];
   const cGameSession* s = cGameSession::getInstance();
-  if (s != nullptr && s->pMatchInterface != nullptr) s->pMatchInterface->encodePacket(packet);
+  sStoreAbortPacket().encode(packet, s != nullptr ? s->pMatchInterface : nullptr);
   cHostEntry peer = pUDPClient->getDataPeer();
-  pUDPClient->send(packet, 16, &peer);
+  pUDPClient->send(packet, sStoreAbortPacket::kSize, &peer);
 }
 
 void cMatchInterfaceStoreNet::setProgress(int32_t progress) { slProgress = progress; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/network/MatchInterface.h"
+#include "game/network/StoreAbortPacket.h"
 #include "game/util/JobDesc.h"
 
 class cStoreMatchClient;
@@ -18,7 +19,7 @@ class cMatchInterfaceStoreNet : public cMatchInterface {
 public:
   static constexpr uint32_t kLoginWaitMs = 3000;
   static constexpr int32_t kLoginAttempts = 3;
-  static constexpr uint16_t kABORT_TYPE = 0x4B4C;
+  static constexpr uint16_t kABORT_TYPE = sStoreAbortPacket::kTag;
 
   cMatchInterfaceStoreNet();
   ~cMatchInterfaceStoreNet() override;

@@ -35,6 +35,7 @@ list(APPEND GAME_SOURCES
   network/MatchInterface.cpp
   network/MatchInterfaceStoreNet.cpp
   network/MatchInterfaceOstrav.cpp
+  network/StoreAbortPacket.cpp
   network/MD5.cpp
   network/NetworkError.cpp
   network/SVAliveChecker.cpp

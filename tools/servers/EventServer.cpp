@@ -324,7 +324,21 @@ private:
 
 EventServer::EventServer() = default;
 
-EventServer::~EventServer() { stop(); }
+EventServer::~EventServer() { stopWithEcho(); }
+
+bool EventServer::startWithEcho(const char* address, uint16_t port) {
+  // A cabinet's alive check probes the port above the one it was given: an ephemeral port has
+  // no such partner.
+  if (port == 0 || port == 65535 || !start(address, port)) return false;
+  if (echo_.start(static_cast<uint16_t>(port + 1), {}, address)) return true;
+  stopWithEcho();
+  return false;
+}
+
+void EventServer::stopWithEcho() {
+  echo_.stop();
+  stop();
+}
 
 void EventServer::setEvent(const cEventInfo& event) {
   auto copy = std::make_unique<cEventInfo>(event);

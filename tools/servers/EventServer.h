@@ -34,6 +34,12 @@ public:
   EventServer();
   ~EventServer() override;
 
+  // Listens for requests on the address and port and answers the alive check's probes on the
+  // UDP port above it; false (nothing left listening) when either cannot be had.
+  bool startWithEcho(const char* address, uint16_t port);
+  // Stops both.
+  void stopWithEcho();
+
   // The event answered from now on; clearEvent: none.
   void setEvent(const cEventInfo& event);
   void clearEvent();
@@ -56,6 +62,7 @@ protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
 
 private:
+  UdpEcho echo_;
   mutable std::mutex mutex_;
   std::unique_ptr<cEventInfo> event_;  // null: no current event
   std::atomic<int32_t> timeZone_{9};

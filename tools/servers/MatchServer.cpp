@@ -509,7 +509,7 @@ bool MatchServer::start(const char* address, const sPorts& ports) {
   const uint32_t host = ntohl(a.s_addr);
   const int top = std::max(ports.udpSend, ports.udpRecv) + 2 * (ports.pairs - 1);
   relayPort_ = ports.relay != 0 ? ports.relay : static_cast<uint16_t>(top + 1);
-  if (top > 65533 || relayPort_ > 65533) return false;
+  if (top > 65533 || relayPort_ > 65533 || ports.tcp + 2 * ports.pairs > 65535) return false;
   book_.setServerAddress(host);
   book_.setRelay(host, relayPort_, static_cast<uint16_t>(relayPort_ + 1));
   stopping_ = false;
@@ -529,7 +529,9 @@ bool MatchServer::start(const char* address, const sPorts& ports) {
     listener->setKeepRecords(false);
     registration_.push_back(std::make_unique<UdpEndpoint>());
     punch_.push_back(std::make_unique<UdpEndpoint>());
+    echoes_.push_back(std::make_unique<UdpEcho>());
     ok = listener->start(address, static_cast<uint16_t>(ports.tcp + 2 * k)) &&
+         echoes_.back()->start(static_cast<uint16_t>(ports.tcp + 2 * k + 1), {}, address) &&
          registration_.back()->start(address, static_cast<uint16_t>(ports.udpSend + 2 * k),
                                      handler(MatchSocket::kRegistration, k), 0) &&
          punch_.back()->start(address, static_cast<uint16_t>(ports.udpRecv + 2 * k), handler(MatchSocket::kPunch, k), 0);
@@ -545,8 +547,10 @@ void MatchServer::stop() {
   listeners_.clear();
   for (auto& e : registration_) e->stop();
   for (auto& e : punch_) e->stop();
+  for (auto& e : echoes_) e->stop();
   registration_.clear();
   punch_.clear();
+  echoes_.clear();
   relayData_.stop();
   relayEntry_.stop();
 }

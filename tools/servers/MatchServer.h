@@ -148,7 +148,8 @@ private:
 
 // The match server on its sockets: a certified TCP listener and the two UDP sockets of each
 // port pair (the cabinets' port index k: TCP port + 2k, UDP send port + 2k, UDP receive port
-// + 2k), and the relay's two UDP sockets.
+// + 2k), the alive check's echo of each pair (UDP, TCP port + 2k + 1: a cabinet probes the port
+// above the TCP port it was given), and the relay's two UDP sockets.
 class MatchServer {
 public:
   struct sPorts {
@@ -186,6 +187,7 @@ private:
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<std::unique_ptr<UdpEndpoint>> registration_;
   std::vector<std::unique_ptr<UdpEndpoint>> punch_;
+  std::vector<std::unique_ptr<UdpEcho>> echoes_;
   UdpEndpoint relayData_;
   UdpEndpoint relayEntry_;
   uint16_t relayPort_ = 0;

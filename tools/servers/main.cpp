@@ -179,8 +179,9 @@ int main(int argc, char** argv) {
   events.setKeys(ring.get());
   events.setConcurrent(true);
   events.setKeepRecords(false);
-  if (!events.start(gameAddress.c_str(), eventPort)) {
-    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u\n", gameAddress.c_str(), eventPort);
+  if (!events.startWithEcho(gameAddress.c_str(), eventPort)) {
+    std::fprintf(stderr, "vantor-servers: cannot listen on %s:%u (and %u for the echo)\n", gameAddress.c_str(),
+                 eventPort, eventPort + 1);
     return 1;
   }
   if (pictures.empty()) {
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
   box.status().stop();
   box.stop();
   host.stop();
-  events.stop();
+  events.stopWithEcho();
   echo.stop();
   database.stop();
   std::printf("vantor-servers: %d records fetched, %d updated, %d created, %d rank checks; stopped\n",

@@ -1,6 +1,7 @@
-// The two peer messages of a battle: golden bytes as built, what the readers refuse, the song
-// key's sign, a cipher's round trip, and the mean both cabinets store. The fuzz seeds are the
-// built messages of every state, boost and song value.
+// The peer messages of a battle: golden bytes as built, what the readers refuse, the song key's
+// sign, a cipher's round trip, the mean both cabinets store, and the in-store abort packet's
+// sides. The fuzz seeds are the built messages of every state, boost and song value, and the
+// abort packets of both sides.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "game/app/seam/MatchInterface.h"
 #include "game/battle/GoalRecord.h"
 #include "game/battle/SelectionMessage.h"
+#include "game/network/StoreAbortPacket.h"
 #include "game/tests/CorpusSeeds.h"
 
 namespace {
@@ -208,6 +210,86 @@ TEST(GoalRecord, TheMeanOfBothViews) {
   EXPECT_FLOAT_EQ(sGoalRecord::mean(own, peer).fRaceValue, 0.125f);
 }
 
+Bytes built(const sStoreAbortPacket& p) {
+  Bytes b(sStoreAbortPacket::kSize);
+  p.encode(b.data(), nullptr);
+  return b;
+}
+
+TEST(StoreAbortPacket, GoldenBytesAndWhoseItIs) {
+  sStoreAbortPacket p;
+  p.slSenderSide = 1;
+  p.ucReceiverSide = 0;
+  const Bytes expected = {0x4C, 0x4B, 16, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(built(p), expected);
+  struct Case {
+    int32_t sender;
+    uint8_t receiver;
+    int32_t ownSide;
+    bool partners;
+  };
+  const Case cases[] = {
+      {1, 0, 0, true},   {0, 1, 1, true},    // the other side, to this one
+      {1, 255, 0, true},                     // a partner that had no opponent record
+      {0, 1, 0, false},  {1, 0, 1, false},   // this cabinet's own side: an echo, not the partner
+      {1, 1, 0, false},                      // to another cabinet
+      {1, 0, 2, false},  {1, 0, -1, false},  // no side of a battle
+  };
+  for (const Case& c : cases) {
+    sStoreAbortPacket sent;
+    sent.slSenderSide = c.sender;
+    sent.ucReceiverSide = c.receiver;
+    const Bytes b = built(sent);
+    sStoreAbortPacket got;
+    ASSERT_TRUE(got.read(b.data(), b.size())) << c.sender << " " << int{c.receiver};
+    EXPECT_EQ(got.slSenderSide, c.sender);
+    EXPECT_EQ(got.ucReceiverSide, c.receiver);
+    EXPECT_EQ(got.isFromPartnerOf(c.ownSide), c.partners) << c.sender << " " << int{c.receiver} << " " << c.ownSide;
+  }
+}
+
+TEST(StoreAbortPacket, RefusesShortLongForeignAndSidelessDatagramsUnchanged) {
+  sStoreAbortPacket p;
+  p.slSenderSide = 0;
+  p.ucReceiverSide = 1;
+  const Bytes good = built(p);
+  Bytes longer = good;
+  longer.push_back(0);
+  Bytes keepAlive = good;  // the pair link's other 16-byte packet
+  keepAlive[0] = 0x41;
+  Bytes wrongSize = good;
+  wrongSize[2] = 32;
+  Bytes senderTwo = good;
+  senderTwo[8] = 2;
+  Bytes senderHigh = good;
+  senderHigh[11] = 0x80;
+  Bytes receiverSeven = good;
+  receiverSeven[12] = 7;
+  const Bytes goal = built(sGoalRecord{});
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {{"empty", {}},
+               {"short", Bytes(good.begin(), good.end() - 1)},
+               {"long", longer},
+               {"other tag", keepAlive},
+               {"size word", wrongSize},
+               {"sender side 2", senderTwo},
+               {"sender side negative", senderHigh},
+               {"receiver side 7", receiverSeven},
+               {"a goal record's head", Bytes(goal.begin(), goal.begin() + 16)}};
+  for (const auto& c : cases) {
+    sStoreAbortPacket into;
+    into.slSenderSide = 1;
+    into.ucReceiverSide = 0;
+    EXPECT_FALSE(into.read(c.bytes.data(), c.bytes.size())) << c.name;
+    EXPECT_EQ(into.slSenderSide, 1) << c.name;
+    EXPECT_EQ(into.ucReceiverSide, 0) << c.name;
+  }
+  sStoreAbortPacket none;
+  EXPECT_FALSE(none.read(nullptr, 16));
+}
+
 TEST(BattleMessages, FuzzSeedsAreTheBuiltMessages) {
   std::vector<std::pair<std::string, Bytes>> seeds;
   for (const uint8_t state : {0, 1, 2, 3, 255}) {
@@ -225,6 +307,12 @@ TEST(BattleMessages, FuzzSeedsAreTheBuiltMessages) {
   r.aslTotal[1] = 61000;
   r.fRaceValue = -0.5f;
   seeds.emplace_back("goal", built(r));
+  for (const int32_t side : {0, 1}) {
+    sStoreAbortPacket a;
+    a.slSenderSide = side;
+    a.ucReceiverSide = static_cast<uint8_t>(side ^ 1);
+    seeds.emplace_back("abort_" + std::to_string(side), built(a));
+  }
   corpus_seeds::checkOrWrite("game_battle_messages_fuzz", seeds);
 }
 

@@ -1,13 +1,17 @@
 // The battle race's link supervision and goal arbitration as tables: the strict lag
 // thresholds, the fault evaluation, the abort-or-alone rule; the record sent until answered,
-// the mean stored, a late or missing peer record, the own slot 1's negated value.
+// the mean stored, a late or missing peer record, the own slot 1's negated value; two cabinets'
+// arbiters wired to each other's notifier, which must store the same result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/battle/BattleLinkWatch.h"
 #include "game/battle/GoalArbiter.h"
+#include "game/app/seam/MatchInterface.h"
 #include "game/network/UDPWatcher.h"
 
 namespace {
@@ -91,8 +95,15 @@ TEST(GoalArbiter, SendsUntilAnsweredThenStoresTheMean) {
   EXPECT_EQ(a.result().aslTotal[0], 60000);
   EXPECT_EQ(a.result().aslTotal[1], 31000) << "an unfinished car halves";
   EXPECT_FLOAT_EQ(a.result().fRaceValue, 0.375f);
+  battle::sGoalRecord second = peer;
+  second.aslTotal[1] = 64000;
+  deliver(notifier, second);
   a.tick(&notifier, nullptr, &collect, &sent);
-  EXPECT_EQ(sent.packets.size(), 3u) << "no more sends once arbitrated";
+  EXPECT_EQ(sent.packets.size(), 4u) << "sent on once arbitrated: the peer may have had none";
+  EXPECT_EQ(a.result().aslTotal[1], 31000) << "a second record is not averaged in again";
+  a.finish();
+  a.tick(&notifier, nullptr, &collect, &sent);
+  EXPECT_EQ(sent.packets.size(), 4u) << "no more sends after the goal wait";
   battle::sGoalRecord back;
   ASSERT_TRUE(back.read(sent.packets[0].data(), sent.packets[0].size(), nullptr));
   EXPECT_EQ(back.aslTotal[0], 60000);
@@ -129,6 +140,112 @@ TEST(GoalArbiter, APeerRecordAfterTheGoalWaitIsIgnored) {
   a.tick(&notifier, nullptr, nullptr, nullptr);
   EXPECT_EQ(a.result().aslTotal[0], 60000);
   EXPECT_NE(a.getState(), cGoalArbiter::kARBITRATED);
+}
+
+// One cabinet of a battle at its goal wait: its arbiter and goal notifier, the partner its
+// records go to (the first ones lost as the case says), the tick it reached the goal.
+struct GoalCabinet {
+  cUDPNotifier notifier{battle::sGoalRecord::kTag, battle::sGoalRecord::kSize};
+  cGoalArbiter arbiter;
+  GoalCabinet* partner = nullptr;
+  int lose = 0;
+  int sent = 0;
+};
+
+void overTheLink(void* context, const uint8_t* bytes, int32_t length) {
+  auto* from = static_cast<GoalCabinet*>(context);
+  ++from->sent;
+  if (from->lose > 0) {
+    --from->lose;
+    return;
+  }
+  // As the UDP client's receive job hands it over: the 16-byte head, then the datagram.
+  std::vector<uint8_t> delivery(16 + static_cast<size_t>(length), 0);
+  std::memcpy(delivery.data() + 16, bytes, static_cast<size_t>(length));
+  from->partner->notifier.notify(delivery.data(), length);
+}
+
+// A cipher of the network battle's kind: bytes 16 on enciphered on the way out, deciphered on
+// the receiver's copy.
+class XorCipher : public iMatchInterface {
+public:
+  void leave() override {}
+  int32_t getProgress() const override { return 0; }
+  int32_t getStartTime() const override { return -1; }
+  void abort() override {}
+  int32_t encodePacket(void* packet) override {
+    auto* p = static_cast<uint8_t*>(packet);
+    for (int i = 16; i < battle::sGoalRecord::kSize; ++i) p[i] ^= 0x6B;
+    return 0;
+  }
+  void decodePacket(void* packet, long length) override {
+    auto* p = static_cast<uint8_t*>(packet);
+    for (long i = 16; i < length; ++i) p[i] ^= 0x6B;
+  }
+};
+
+TEST(GoalArbiter, TwoCabinetsWiredToEachOtherStoreTheSameMean) {
+  struct View {
+    int32_t totals[2];
+    float ownValue;  // the race's value on that cabinet (its own car's advantage)
+    int32_t slot;
+    int goalTick;
+    int lose;
+  };
+  struct Case {
+    const char* name;
+    View a, b;
+    bool ciphered;
+    int32_t total0, total1;
+    float value;
+  };
+  // A is car 0, B car 1: B's own advantage is the negation of car 0's.
+  const Case cases[] = {
+      {"both at the goal in one tick", {{60000, 60012}, 0.5f, 0, 0, 0}, {{60001, 60013}, -0.25f, 1, 0, 0}, false,
+       60000, 60012, 0.375f},
+      {"B two seconds later", {{60000, 60012}, 0.5f, 0, 0, 0}, {{60001, 60013}, -0.25f, 1, 125, 0}, false, 60000,
+       60012, 0.375f},
+      {"A's first five records lost", {{60000, 60012}, 0.5f, 0, 0, 5}, {{60001, 60013}, -0.25f, 1, 3, 0}, true,
+       60000, 60012, 0.375f},
+      {"A two seconds later, B's first records lost", {{70000, 0}, -1.0f, 0, 125, 0}, {{70002, 0}, 1.0f, 1, 0, 40},
+       true, 70001, 0, -1.0f},
+      {"car 1 unfinished on one cabinet", {{60000, 0}, 2.0f, 0, 0, 0}, {{60000, 61000}, -1.0f, 1, 0, 0}, false,
+       60000, 30500, 1.5f},
+      {"totals whose sum passes 2^31", {{0x7FFFFFF0, 5}, 0.0f, 0, 0, 0}, {{0x7FFFFFF2, 7}, 0.0f, 1, 0, 0}, true,
+       0x7FFFFFF1, 6, 0.0f},
+  };
+  constexpr int kWaitTicks = 3000 / 16;  // the 3 s goal wait at 16 ms a frame
+  for (const Case& c : cases) {
+    GoalCabinet a, b;
+    a.partner = &b;
+    b.partner = &a;
+    a.lose = c.a.lose;
+    b.lose = c.b.lose;
+    a.notifier.init();
+    b.notifier.init();
+    XorCipher cipher;
+    iMatchInterface* link = c.ciphered ? &cipher : nullptr;
+    const int last = std::max(c.a.goalTick, c.b.goalTick) + kWaitTicks;
+    for (int t = 0; t <= last; ++t) {
+      for (auto [cab, view] : {std::pair{&a, &c.a}, std::pair{&b, &c.b}}) {
+        if (t == view->goalTick) cab->arbiter.begin(view->totals, view->ownValue, view->slot);
+        if (t == view->goalTick + kWaitTicks) cab->arbiter.finish();
+        if (t >= view->goalTick) cab->arbiter.tick(&cab->notifier, link, &overTheLink, cab);
+      }
+    }
+    ASSERT_EQ(a.arbiter.getState(), cGoalArbiter::kARBITRATED) << c.name;
+    ASSERT_EQ(b.arbiter.getState(), cGoalArbiter::kARBITRATED) << c.name;
+    const battle::sGoalRecord& ra = a.arbiter.result();
+    const battle::sGoalRecord& rb = b.arbiter.result();
+    EXPECT_EQ(ra.aslTotal[0], rb.aslTotal[0]) << c.name;
+    EXPECT_EQ(ra.aslTotal[1], rb.aslTotal[1]) << c.name;
+    EXPECT_EQ(std::memcmp(&ra.fRaceValue, &rb.fRaceValue, sizeof(float)), 0) << c.name << ": bit for bit";
+    EXPECT_EQ(ra.aslTotal[0], c.total0) << c.name;
+    EXPECT_EQ(ra.aslTotal[1], c.total1) << c.name;
+    EXPECT_FLOAT_EQ(ra.fRaceValue, c.value) << c.name;
+    EXPECT_GT(a.sent, c.a.lose) << c.name << ": sent until one got through";
+    EXPECT_GT(b.sent, c.b.lose) << c.name;
+  }
 }
 
 TEST(GoalArbiter, TotalsOfTheTimedSections) {

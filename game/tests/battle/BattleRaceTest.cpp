@@ -11,6 +11,7 @@
 #include "game/battle/SeqNetRace.h"
 #include "game/battle/SeqVSRace.h"
 #include "game/network/MatchInterface.h"
+#include "game/network/StoreAbortPacket.h"
 #include "game/network/UDPWatcher.h"
 #include "game/battle/BattleHud.h"
 #include "game/playerdata/Player.h"
@@ -243,6 +244,62 @@ TEST_F(BattleRace, InStoreLagAbortsStrictlyAboveThreeSeconds) {
       EXPECT_EQ(r.slAbortReason, cRace::kABORT_REASON_BATTLE_5);
       EXPECT_EQ(session_.slMatchingLostBackground, lostBefore + 1);
       EXPECT_EQ(finish(slot, seq), -2);
+    }
+    session_.destroyRace();
+  }
+}
+
+// The partner's abort packet: its race ended without the goal. Well before the own time-up it
+// ends the own race at once (reason 4, the partner-gone dialog); within the link's 3 s of the
+// own time-up it is the partner's time-up, and the own race runs out its time to the same end;
+// a packet of this cabinet's own side is not the partner's.
+TEST_F(BattleRace, ThePartnersAbortPacketEndsTheInStoreRaceUnlessItsOwnTimeIsAlmostUp) {
+  struct Case {
+    const char* name;
+    int32_t timeLeft;
+    int32_t pending;  // the time extension still being counted in
+    int32_t senderSide;
+    bool endsAtOnce;
+  };
+  const Case cases[] = {
+      {"early end", 40000, 0, 1, true},
+      {"3001 ms left", 3001, 0, 1, true},
+      {"the partner's time-up, 3000 ms left", 3000, 0, 1, false},
+      {"an extension still counting in", 2000, 5000, 1, true},
+      {"this cabinet's own side", 40000, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    cRace& r = race(cGameSession::kSESSION_MODE_STORE_BATTLE);
+    peer_ = Peer{};
+    session_.slLocalSide = 0;
+    auto* seq = new Scripted<seqVSRace>(&peer_);
+    const int32_t slot = toRacing(*this, seq, r, peer_, *match_, *seqs_);
+    ASSERT_TRUE(until(slot, seqBattleRace::kPHASE_RACE)) << c.name;
+    ASSERT_NE(seq->pAbortNotifier, nullptr) << c.name;
+    r.slTimeLeft = c.timeLeft;
+    r.slPendingExtension = c.pending;
+    sStoreAbortPacket packet;
+    packet.slSenderSide = c.senderSide;
+    packet.ucReceiverSide = static_cast<uint8_t>(c.senderSide ^ 1);
+    uint8_t delivery[16 + sStoreAbortPacket::kSize] = {};
+    packet.encode(delivery + 16, nullptr);
+    seq->pAbortNotifier->init();  // the fixture has no UDP client to register it with
+    seq->pAbortNotifier->notify(delivery, sStoreAbortPacket::kSize);
+    const int32_t abortsBefore = match_->aborts;
+    until(slot, -2, 3);
+    if (c.endsAtOnce) {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE_ABORT) << c.name;
+      EXPECT_EQ(r.slAbortReason, cRace::kABORT_REASON_PARTNER_ENDED) << c.name;
+      EXPECT_EQ(match_->aborts, abortsBefore + 1) << c.name << ": the race's abort tells the partner too";
+      EXPECT_EQ(finish(slot, seq), -2) << c.name;
+    } else {
+      EXPECT_EQ(seq->slPhase, seqBattleRace::kPHASE_RACE) << c.name;
+      EXPECT_EQ(r.slAbortReason, cRace::kABORT_REASON_NONE) << c.name;
+      EXPECT_EQ(seq->ulForeignAborts, c.senderSide == 0 ? 1u : 0u) << c.name;
+      // The own time-up ends it as a race that ran its time.
+      r.slState = cRace::kRACE_STATE_END;
+      r.slAbortReason = cRace::kABORT_REASON_TIME_UP;
+      EXPECT_EQ(finish(slot, seq), 0) << c.name;
     }
     session_.destroyRace();
   }

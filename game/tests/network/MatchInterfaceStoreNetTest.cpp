@@ -2,6 +2,7 @@
 // cabinet (.50) that the test plays with its own store match client, in the shop network of the
 // test's private namespace. The matching job runs on a job pool; the game clock is the test's.
 #include "game/network/MatchInterfaceStoreNet.h"
+#include "game/network/StoreAbortPacket.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -299,6 +300,13 @@ TEST_F(MatchInterfaceStoreNetTest, EncodeStampsBothSidesAndTheAbortGoesToThePair
   EXPECT_EQ(packet[16], 0xAB) << "the payload stays plain";
   match->decodePacket(packet, 32);
   EXPECT_EQ(packet[16], 0xAB);
+  // The abort packet as this cabinet sends it is its partner's (side 0) to read, not its own.
+  uint8_t abortPacket[sStoreAbortPacket::kSize];
+  sStoreAbortPacket().encode(abortPacket, match);
+  sStoreAbortPacket read;
+  ASSERT_TRUE(read.read(abortPacket, sizeof abortPacket));
+  EXPECT_TRUE(read.isFromPartnerOf(0));
+  EXPECT_FALSE(read.isFromPartnerOf(1));
 }
 
 // A store match service of this seat that answers as scripted.

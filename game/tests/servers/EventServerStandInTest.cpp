@@ -18,6 +18,7 @@
 #include "game/app/EventInfo.h"
 #include "game/app/EventReply.h"
 #include "game/network/EventServerClient.h"
+#include "game/network/SVAliveChecker.h"
 #include "game/network/VyntNetClient.h"
 #include "game/tests/CorpusSeeds.h"
 #include "game/tests/fakes/EventFakes.h"
@@ -483,7 +484,7 @@ protected:
     servers::installTestKeyTable();
     keysInstalled_ = true;
     server_.setTimeZone(values_.timeZone);
-    ASSERT_TRUE(server_.start(kAddress, kPort));
+    ASSERT_TRUE(server_.startWithEcho(kAddress, kPort));
     client_.nKind = Vynt_Net_Client_Base::kKIND_EVENT;
     client_.uTimeLimit = Vynt_Net_Client_Base::kDefaultTimeLimitMs;
     ASSERT_EQ(client_.sock._peer.determine(kAddress, kPort), 0);
@@ -494,7 +495,7 @@ protected:
   void TearDown() override {
     pool_.reset();
     cJobThread::_pInstance = nullptr;
-    server_.stop();
+    server_.stopWithEcho();
     if (keysInstalled_) servers::installTestKeyTable(false);
   }
 
@@ -582,6 +583,26 @@ TEST_F(EventServerStandIn, AnEventFromAFileReachesTheCabinetsEventRecord) {
   server_.clearEvent();
   EXPECT_EQ(current(info.get()), cEventDB::kRESULT_OK);
   EXPECT_FALSE(info->hasEvent());
+}
+
+// The cabinets check the event server at start-up and in the attract loop by the alive check's
+// echo on the UDP port above its TCP port; without it every check ran out of its retries and
+// the cabinets showed no event.
+TEST_F(EventServerStandIn, TheAliveCheckIsAnsweredOnThePortAbove) {
+  cSVAliveChecker checker;
+  ASSERT_EQ(checker.start(kAddress, kPort, 10000), cSVAliveChecker::kProbeSize);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (checker.getState() == cSVAliveChecker::kSTATE_WAIT && std::chrono::steady_clock::now() < until) {
+    checker.check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(checker.getState(), cSVAliveChecker::kSTATE_ANSWERED);
+  // The requests are still served beside it.
+  const auto info = std::make_unique<cEventInfo>();
+  EXPECT_EQ(current(info.get()), cEventDB::kRESULT_OK);
+  // An ephemeral port has no port above it to answer on.
+  servers::EventServer other;
+  EXPECT_FALSE(other.startWithEcho(kAddress, 0));
 }
 
 // The fuzz target's seeds: the cabinet's three requests as its request writers make them, and

@@ -27,6 +27,7 @@
 #include "game/app/GameSession.h"
 #include "game/network/MatchInterfaceOstrav.h"
 #include "game/network/NetworkClock.h"
+#include "game/network/SVAliveChecker.h"
 #include "game/network/UDPWatcher.h"
 #include "game/network/VyntMatch.h"
 #include "game/playerdata/Player.h"
@@ -302,6 +303,29 @@ TEST_F(MatchServerStandIn, TwoCabinetsAreMatchedWithOneCourseAndOneStartTime) {
   EXPECT_EQ(counts.matches, 1);
   EXPECT_EQ(counts.starts, 1);
   EXPECT_GT(counts.relayed, 0) << "hole punching and the connection test went through the relay";
+  server.stop();
+}
+
+// The cabinets check the match server at start-up and before each online matching by the
+// alive check's echo on the UDP port above the TCP port of their pair; without it every check
+// ran out of its retries and no online match was offered.
+TEST_F(MatchServerStandIn, EachPairsAliveCheckIsAnsweredOnThePortAboveItsTcpPort) {
+  servers::MatchServer server(0x5EED);
+  servers::MatchServer::sPorts ports;
+  ports.tcp = kTcp;
+  ports.udpSend = kUdpSend;
+  ports.udpRecv = kUdpRecv;
+  ports.pairs = 2;
+  ASSERT_TRUE(server.start(kServer, ports));
+  for (int pair = 0; pair < ports.pairs; ++pair) {
+    cSVAliveChecker checker;
+    ASSERT_EQ(checker.start(kServer, static_cast<unsigned short>(kTcp + 2 * pair), 10000), cSVAliveChecker::kProbeSize);
+    EXPECT_TRUE(within(20000, [&] {
+      checker.check();
+      return checker.getState() != cSVAliveChecker::kSTATE_WAIT;
+    }));
+    EXPECT_EQ(checker.getState(), cSVAliveChecker::kSTATE_ANSWERED) << "pair " << pair;
+  }
   server.stop();
 }
 
