@@ -1,6 +1,7 @@
 // Fuzzes the stand-ins' request readers. The first byte picks the reader, the rest is the
 // request: a player-database message answered by a database on a private record folder (a
-// record made first, so that updates, fetches and rankings find one), a record file's bytes, an
+// record made first, so that updates, fetches and rankings find one), a record file's bytes (and
+// the same bytes as an issued card's record put on record), an
 // HTTP request to the authentication host, a store-database message to the server box, a
 // screenshot piece and upload stream, a status record to the server box's status side, an event
 // server request or an event file, the match commands of one connection (framed by the cabinets'
@@ -241,6 +242,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> again = servers::PlayerRecordStore::encode(r);
         check(again.size() == n && std::memcmp(again.data(), in, n) == 0);
       }
+      servers::PlayerRecord before;
+      check(world.database.store().load(world.first, &before));
+      std::string why;
+      if (world.database.enrolCard(0x5A000000u, in, n, &why)) {
+        const std::vector<uint32_t> ids = world.database.store().userIDs();
+        if (ids.size() > 64) {
+          for (uint32_t id : ids)
+            if (id != world.first) std::filesystem::remove(world.folder / (std::to_string(id) + ".rec"));
+        }
+      }
+      // A player on record is never replaced by a card's copy.
+      servers::PlayerRecord after;
+      check(world.database.store().load(world.first, &after));
+      check(std::memcmp(before.body, after.body, sizeof before.body) == 0);
       break;
     }
   }

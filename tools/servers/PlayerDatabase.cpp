@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "game/playerdata/CardRecord.h"
 #include "game/playerdata/Garage.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/util/LittleEndian.h"
@@ -209,6 +210,41 @@ bool PlayerDatabase::handle(const uint8_t* in, size_t size, std::vector<uint8_t>
   }
   if (ok && type >= 0 && type < 128) ++answered_[type];
   return ok;
+}
+
+bool PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size, std::string* why) {
+  auto refuse = [&](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (cardRecord == nullptr || size < cCardRecord::kSize) return refuse("no whole card record");
+  // The view only reads; the card's bytes stay the caller's.
+  const cCardRecord card(const_cast<uint8_t*>(cardRecord), cCardRecord::kSize);
+  if (card.getVersion() != cCardRecord::kVERSION_CURRENT) return refuse("not a current card record");
+  if (card.isOffline()) return refuse("an offline card (no user on record)");
+  const uint32_t id = card.get(kCF_BASIC_USER_ID);
+  std::lock_guard<std::mutex> lock(mutex_);
+  PlayerRecord r;
+  if (store_.load(id, &r)) return true;
+  // The oldest stamp: the card's own data counts as the newer copy.
+  r = freshRecord(id, cardID, 1);
+  const uint32_t first = card.get(kCF_BASIC_FIRST_CARD_ID);
+  r.firstCardID = first != 0 ? first : cardID;
+  char name[32] = {};
+  card.getText(kCF_BASIC_DRIVER_NAME, name, sizeof name);
+  putName(common(r) + kName, reinterpret_cast<const uint8_t*>(name), sizeof name, 20);
+  r.homeArea = static_cast<uint8_t>(card.get(kCF_BASIC_HOME_AREA_ID));
+  const int32_t cars = std::min<int32_t>(card.getCarCount(), cGarage::kCarMax);
+  for (int32_t slot = 0; slot < cars; ++slot) {
+    cCarSpec spec;
+    if (!card.getCar(slot, spec)) break;
+    uint8_t wire[Vynt_DB_car::kSize];
+    Vynt_DB_car::write(wire, spec, false);
+    putCar(r, slot, wire, false);
+    r.carCount = static_cast<uint16_t>(slot + 1);
+  }
+  if (!store_.save(r)) return refuse("the record could not be stored");
+  return true;
 }
 
 bool PlayerDatabase::create(const uint8_t* in, std::vector<uint8_t>* out) {

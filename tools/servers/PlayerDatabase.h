@@ -34,6 +34,13 @@ public:
   // The time the stamps and the ranking dates take (seconds; the server's clock by default).
   void setClock(uint32_t (*now)()) { now_ = now; }
 
+  // The record of a card this database issued before the run (the data tree's sample cards
+  // are such cards): a current online card's user, name, home area and cars, found by its
+  // card id. A player already on record is left as it is. False with the reason for a card
+  // that holds no current online record (a blank, offline, interim or older card) or when the
+  // record cannot be stored.
+  bool enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size, std::string* why);
+
   // One request into its reply; false (no reply: the connection closes) for a request that is
   // not one.
   bool handle(const uint8_t* request, size_t size, std::vector<uint8_t>* reply);

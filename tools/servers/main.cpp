@@ -19,7 +19,14 @@
 // The event server answers on the game servers' address: the event of --event's file, or none;
 // the screenshot server there too, keeping the uploaded pictures (their digest checked) in
 // --pictures' owner-only folder (default: "pictures" beside the records folder).
+//
+//   vantor-servers --records DIR --enrol CARDS
+//
+// puts the players of the issued online cards in CARDS (a card unit's card folder) on record, as
+// the database that issued them would have them, and ends: a card inserted on a seat is then
+// found by its record. Players already on record are left as they are.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,6 +37,7 @@
 #include <memory>
 #include <string>
 
+#include "cabinet/cardunit/CardFile.h"
 #include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "tools/servers/EventServer.h"
@@ -70,8 +78,47 @@ int usage() {
                "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
                "                      [--event FILE] [--event-port P]\n"
                "                      [--pictures DIR] [--screenshot-port P]\n"
-               "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n");
+               "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n"
+               "       vantor-servers --records DIR --enrol CARDS\n");
   return 2;
+}
+
+// The issued cards of a card folder into the record folder; the program's status.
+int enrol(const std::string& records, const std::string& cards) {
+  servers::PlayerDatabase database(records);
+  std::string reason;
+  if (!database.open(&reason)) {
+    std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
+    return 1;
+  }
+  DIR* d = ::opendir(cards.c_str());
+  if (d == nullptr) {
+    std::fprintf(stderr, "vantor-servers: no card folder %s\n", cards.c_str());
+    return 1;
+  }
+  int enrolled = 0;
+  int failed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.rfind("card-", 0) != 0 || name.size() < 6 || name.substr(name.size() - 6) != ".vcard") continue;
+    arcade::cardunit::CardFile card;
+    if (!card.load(cards + "/" + name, &reason)) {
+      std::fprintf(stderr, "vantor-servers: %s: %s\n", name.c_str(), reason.c_str());
+      ++failed;
+      continue;
+    }
+    if (card.state != arcade::cardunit::kCARD_DATA) continue;
+    // Offline and older cards have no record here; only a failed store counts as a failure.
+    if (database.enrolCard(card.uid, card.data.data(), card.data.size(), &reason)) {
+      ++enrolled;
+    } else if (reason == "the record could not be stored") {
+      std::fprintf(stderr, "vantor-servers: %s: %s\n", name.c_str(), reason.c_str());
+      ++failed;
+    }
+  }
+  ::closedir(d);
+  std::printf("vantor-servers: %d cards on record in %s\n", enrolled, records.c_str());
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -79,7 +126,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string keys, records, gameAddress = "10.0.0.4", authAddress = "10.0.0.2", boxAddress = "10.0.0.1",
               boxBroadcast = "192.168.66.255";
-  std::string eventFile, pictures;
+  std::string eventFile, pictures, enrolCards;
   // The screenshot port is the cabinet's default "SCREENSHOT_SERVER_PORT_TCP".
   uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929, screenshotPort = 2468;
   int32_t config[4] = {0, 0, 2, 0};
@@ -128,12 +175,15 @@ int main(int argc, char** argv) {
       const long n = std::strtol(v, &end, 10);
       if (end == v || *end != '\0' || n < 1 || n > 8) return usage();
       matchPorts.pairs = static_cast<int>(n);
+    } else if (a == "--enrol") {
+      enrolCards = v;
     } else if (a == "--config") {
       if (std::sscanf(v, "%d,%d,%d,%d", &config[0], &config[1], &config[2], &config[3]) != 4) return usage();
     } else {
       return usage();
     }
   }
+  if (!enrolCards.empty()) return records.empty() ? usage() : enrol(records, enrolCards);
   if (keys.empty() || records.empty()) return usage();
   for (const std::string* address : {&gameAddress, &authAddress, &boxAddress}) {
     if (!isNamespaceAddress(address->c_str())) {

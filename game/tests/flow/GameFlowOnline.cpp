@@ -2,9 +2,10 @@
 // user and network namespace, with vantor-servers (the online service's host, the player
 // database, the event and screenshot servers, the server box) on its addresses. Seat 1 runs the
 // program on the tests' private Xvfb, driven by key events as the other flow tests do; seat 2's
-// place stays empty (it waits for seat 1's program to end). What the stand-ins answered is read
-// from their own side: the record folder, the picture folder and the counts vantor-servers
-// prints when it stops.
+// place stays empty (it waits for seat 1's program to end). The players of the data tree's online
+// sample cards are put on record first (vantor-servers --enrol), as the database that issued the
+// cards holds them. What the stand-ins answered is read from their own side: the record folder
+// and the counts vantor-servers prints when it stops.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -45,6 +48,9 @@ protected:
       fs::copy(made / entry, fs::path(source_) / entry, fs::copy_options::recursive, error);
       ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
     }
+    // The story races end at their time-up after 8 s (the play reaches its user exit soon).
+    shortRaces(source_ + "/data/GAME/RIVAL_DATA.ini");
+    if (HasFatalFailure()) return;
     // Seat 1's run folder is the driver's run folder: its flow log, output and card unit.
     work_ = temp_.path() + "/work";
     run_ = work_ + "/cabinet1";
@@ -56,6 +62,8 @@ protected:
     display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
     ASSERT_TRUE(display_->up()) << "no private X server";
     writeSeatProgram();
+    enrolTheSampleCards();
+    if (HasFatalFailure()) return;
     program_ = spawnLauncher();
     ASSERT_GT(program_, 0);
     display = XOpenDisplay(nullptr);
@@ -65,6 +73,40 @@ protected:
   void TearDown() override {
     stopLauncher();
     GameFlowEndToEnd::TearDown();
+  }
+
+  // Every story race's time table at 8 s.
+  static void shortRaces(const std::string& path) {
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    const std::string shortened = std::regex_replace(text.str(), std::regex("TimeTable = [0-9, ]+"), "TimeTable = 8,8,8,8");
+    ASSERT_NE(shortened, text.str()) << "no time table in " << path;
+    std::ofstream(path) << shortened;
+  }
+  // The online sample cards were issued by the player database: their players are put on
+  // record in the stand-in's record folder before it starts (as the launcher leaves it).
+  void enrolTheSampleCards() {
+    records_ = work_ + "/servers/records";
+    fs::create_directories(work_ + "/servers");
+    fs::permissions(work_ + "/servers", fs::perms::owner_all);
+    const std::string out = temp_.path() + "/enrol.txt";
+    const std::string command = std::string("'") + VANTOR_BUILD_DIR + "/tools/servers/vantor-servers' --records '" +
+                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' >'" + out +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(status, 0) << text.str();
+    for (const std::string& name : folder(records_)) enrolled_[name] = fileBytes(records_ + "/" + name);
+    ASSERT_FALSE(enrolled_.empty()) << text.str();
+  }
+  static std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   // The program each seat runs in its namespace (the launcher's --program): seat 1 the game,
@@ -133,6 +175,8 @@ protected:
 
   std::string source_;
   std::string work_;
+  std::string records_;
+  std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
   std::string seatProgram_;
   int keyBase_ = 0;
   pid_t launcherGroup_ = -1;
@@ -141,14 +185,15 @@ protected:
 }  // namespace
 
 // A card play online: the cabinet boots through the store's DHCP lease, its routers, the shop's
-// LAN and the online service's authentication, the card is inserted at the user entry and its
-// record is fetched from the stand-in's player database (the first step of the nationwide
-// time-attack rank, the photo upload and the network battle, which all need the record online).
-// Disabled: under the launcher the start-up now passes its shop-LAN step and checks the game
-// servers (the match and event servers' checks run out of retries), but the inserted card's
-// user entry ends with 2 and goes on to the card's creation (CreateCard, then CarSelect), not
-// to the start menu the leg waits for: why the record is not taken from the stand-in is open.
-TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
+// LAN and the online service's authentication; the card inserted at the user entry has its
+// record fetched from the stand-in's player database and goes to the start menu; after a story
+// race the user exit updates the server's record and writes the card.
+TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
+  // Seat 1's card as the launcher copies it from the source.
+  const std::string cardName = std::string("/cabinet-state/cardunit/cards/card-") + kSampleCard + ".vcard";
+  const std::string original = fileBytes(source_ + cardName);
+  ASSERT_FALSE(original.empty()) << source_ + cardName;
+  const std::string cardFile = run_ + cardName;
   bootToAttract();
   if (HasFatalFailure()) return;
   payAPlay();
@@ -156,11 +201,20 @@ TEST_F(GameFlowOnline, DISABLED_ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+  // The mode select's first choice (the story), the rival select and the talk go on at START.
+  ASSERT_TRUE(await(
+      {"regist StoryRace"}, 180, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+  ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
+  EXPECT_NE(fileBytes(cardFile), original) << "the card was not written";
   // The servers print what they answered when they stop.
   stopLauncher();
   const std::string log = serversLog();
-  std::smatch fetched;
-  ASSERT_TRUE(std::regex_search(log, fetched, std::regex("([0-9]+) records fetched"))) << log;
-  EXPECT_GE(std::stoi(fetched[1]), 1) << "the card's record was not fetched from the stand-in:\n" << log;
-  EXPECT_FALSE(folder(work_ + "/servers/records").empty()) << log;
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(log, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated"))) << log;
+  EXPECT_GE(std::stoi(counts[1]), 1) << "the card's record was not fetched from the stand-in:\n" << log;
+  EXPECT_GE(std::stoi(counts[2]), 1) << "the user exit did not update the record:\n" << log;
+  int changed = 0;
+  for (const auto& [name, bytes] : enrolled_) changed += fileBytes(records_ + "/" + name) != bytes ? 1 : 0;
+  EXPECT_EQ(changed, 1) << "the played card's record file is not the one updated";
 }

@@ -22,6 +22,7 @@
 #include "game/network/SVAliveChecker.h"
 #include "game/network/VyntScreenShot.h"
 #include "game/network/VyntNetClient.h"
+#include "game/playerdata/CardRecord.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "game/playerdata/PlayerDB_C.h"
 #include "game/tests/CorpusSeeds.h"
@@ -201,6 +202,57 @@ TEST_F(PlayerDatabaseStandIn, RecordCreatedReadUpdatedAndKeptOverARestart) {
   nobody.userID = 999;
   nobody.cardID = 0x9999;
   EXPECT_EQ(run([&](cJobDesc& j) { return pdb_.get(&j, &nobody); }), cPlayerDB_C::kRESULT_REFUSED_2_4);
+}
+
+// A card the database issued before the run (the data tree's sample cards) is put on record
+// from the card: the cabinet's fetch by user id and card id then finds its name and cars. A
+// player already on record keeps the record; cards with no online record are refused.
+TEST_F(PlayerDatabaseStandIn, AnIssuedCardPutOnRecordIsFetchedByTheCabinet) {
+  auto cardOf = [&](uint32_t userID, const char* name) {
+    std::vector<uint8_t> bytes(cCardRecord::kSize, 0);
+    cCardRecord r(bytes.data(), cCardRecord::kSize);
+    r.setupEmpty();
+    r.setVersion(cCardRecord::kVERSION_CURRENT);
+    r.set(kCF_BASIC_USER_ID, userID);
+    r.set(kCF_BASIC_FIRST_CARD_ID, 0x5A000001);
+    r.set(kCF_BASIC_HOME_AREA_ID, 12);
+    r.setText(kCF_BASIC_DRIVER_NAME, name);
+    r.set(kCF_BASIC_NUM_CARS, 2);
+    r.setCar(0, car(0x0200));
+    r.setCar(1, car(0x0100));
+    return bytes;
+  };
+  std::string why;
+  const std::vector<uint8_t> sample = cardOf(424242, "SAMPLE");
+  ASSERT_TRUE(server_->enrolCard(0x5A000001, sample.data(), sample.size(), &why)) << why;
+  // Enrolled again with another name: the record on file stays.
+  const std::vector<uint8_t> renamed = cardOf(424242, "OTHER");
+  ASSERT_TRUE(server_->enrolCard(0x5A000001, renamed.data(), renamed.size(), &why)) << why;
+
+  cPlayerData read;
+  read.userID = 424242;
+  read.cardID = 0x5A000001;
+  cGarage garage;
+  ASSERT_EQ(run([&](cJobDesc& j) { j.pArg2 = &garage; return pdb_.get(&j, &read); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_EQ(read.userID, 424242);
+  EXPECT_STREQ(read.driverName, "SAMPLE");
+  ASSERT_EQ(garage.count, 2);
+  EXPECT_EQ(garage.cars[0].nCarID, 0x0200);
+  EXPECT_EQ(garage.cars[1].nCarID, 0x0100);
+  // Found by the card alone too.
+  cPlayerData byCard;
+  byCard.cardID = 0x5A000001;
+  ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.get(&j, &byCard); }), cPlayerDB_C::kRESULT_DONE);
+  EXPECT_EQ(byCard.userID, 424242);
+
+  // No record is made for an offline card, an older card or a short record.
+  const std::vector<uint8_t> offline = cardOf(0, "OFFLINE");
+  EXPECT_FALSE(server_->enrolCard(0x5A000002, offline.data(), offline.size(), &why));
+  std::vector<uint8_t> older = cardOf(515151, "OLDER");
+  cCardRecord(older.data(), cCardRecord::kSize).setVersion(cCardRecord::kVERSION_PREVIOUS);
+  EXPECT_FALSE(server_->enrolCard(0x5A000003, older.data(), older.size(), &why));
+  EXPECT_FALSE(server_->enrolCard(0x5A000004, sample.data(), sample.size() - 1, &why));
+  EXPECT_EQ(server_->store().userIDs(), std::vector<uint32_t>{424242u});
 }
 
 TEST_F(PlayerDatabaseStandIn, ConfigurationValues) {
@@ -475,6 +527,19 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
   std::vector<uint8_t> file = servers::PlayerRecordStore::encode(record);
   file.insert(file.begin(), 1);
   seeds.emplace_back("record", file);
+  // An issued card's record (the fuzzer's record branch puts it on record too).
+  std::vector<uint8_t> card(1 + cCardRecord::kSize, 0);
+  card[0] = 11;
+  {
+    cCardRecord r(card.data() + 1, cCardRecord::kSize);
+    r.setupEmpty();
+    r.setVersion(cCardRecord::kVERSION_CURRENT);
+    r.set(kCF_BASIC_USER_ID, 4242);
+    r.setText(kCF_BASIC_DRIVER_NAME, "SEED");
+    r.set(kCF_BASIC_NUM_CARS, 1);
+    r.setCar(0, playerdata_test::PlayerDataFixture::car(0x0105));
+  }
+  seeds.emplace_back("card_record", card);
   const std::string request = "\x02GET /auth HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n";
   seeds.emplace_back("auth_request", std::vector<uint8_t>(request.begin(), request.end()));
   message("store_rank", kMSG_STORE_RANK_CHECK, [&](uint8_t* o) {
@@ -532,6 +597,9 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
       } else if (bytes[0] == 2) {
         const servers::ServiceHost host{servers::ShopRecord{}};
         EXPECT_EQ(host.reply(std::string(bytes.begin() + 1, bytes.end()), 0).rfind("HTTP/1.0 200", 0), 0u) << name;
+      } else if (bytes[0] == 11) {
+        std::string why;
+        EXPECT_TRUE(db.enrolCard(0x5A000000u, bytes.data() + 1, bytes.size() - 1, &why)) << name << ": " << why;
       } else {
         servers::PlayerRecord r;
         EXPECT_TRUE(servers::PlayerRecordStore::decode(bytes.data() + 1, bytes.size() - 1, &r)) << name;
