@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/tests/carmodel/CarModelFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "kormelin/System.h"
+#include "platform/media/ADXM.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
@@ -122,13 +124,18 @@ TEST_F(ResultCarTest, TheStageIsTheRecordOfThatExactNameBuiltWithItsCode) {
 }
 
 TEST_F(ResultCarTest, BlendLevelHeldWhileBuildingThenFallsSixteenAFrame) {
-  // The stage's model is read by the file library, whose passes do not run yet: it keeps
-  // building.
+  // The stage's model cannot be read yet: every read of the file library fails and is asked
+  // again (the loading step runs the library's passes itself), so it keeps building.
   const std::string model = dir_.path() + "/stage.zfo";
   ASSERT_TRUE(mkscenedb::writeQuad(model, false));
   cCourseData& stage = courses_.pCourses[2];
   std::snprintf(stage.szEnvironment[0][cCourseModel::kFILE_MODEL], cCourseData::kPathSize, "%s", model.c_str());
   services_.startJobs(1);
+  struct ReadsFail {
+    ReadsFail() { media::injectReadErrors(INT32_MAX); }
+    ~ReadsFail() { media::injectReadErrors(0); }
+  };
+  auto failing = std::make_unique<ReadsFail>();
   cResultCar car;
   car.initialize(nullptr, nullptr);
   ASSERT_NE(car.pCourseModel, nullptr);
@@ -141,6 +148,7 @@ TEST_F(ResultCarTest, BlendLevelHeldWhileBuildingThenFallsSixteenAFrame) {
     EXPECT_TRUE(renderer_.bDrawBlend) << i;
     car.draw();  // nothing while building
   }
+  failing.reset();
   // The reads run: from the first update after the stage is built the level falls 239, 223,
   // ..., 15, 0 and the pass goes off.
   std::vector<int> levels;
