@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -157,7 +158,7 @@ protected:
     const std::string work = temp_.path() + "/cabinets";
     for (int n = 0; n < kSeats; ++n) seats_[n].dir = work + "/cabinet" + std::to_string(n + 1);
     // Each seat's program: vantor itself on its seat's screen, its pid where the test finds it.
-    const std::string program = temp_.path() + "/seat-program.sh";
+    const std::string program = temp_.path() + "/" + kSeatProgram;
     {
       std::ofstream out(program);
       out << "#!/bin/sh\n"
@@ -189,6 +190,9 @@ protected:
   }
 
   static constexpr int kRaceSeconds = 12;
+  // The seat's program script: its name is its process's until it execs vantor (at most 15
+  // characters, all a process name holds).
+  static constexpr const char* kSeatProgram = "seat-program.sh";
 
   std::string log(int n) const { return seats_[n].dir + "/flow.log"; }
   std::string logText(int n) const { return tail(fileText(log(n)), 3000); }
@@ -201,22 +205,31 @@ protected:
     }
     return text;
   }
-  // The seat's program runs (it wrote its pid and the pid is a vantor's).
+  // The seat's program runs: the pid its script wrote is a live vantor's, or still the script's
+  // own before it becomes vantor (its exec may come long after the pid is written on a loaded
+  // machine: a sanitizer build's run was once taken for two seats that had ended at once).
   bool running(int n) const {
     std::ifstream in(seats_[n].dir + "/vantor.pid");
     long pid = 0;
     if (!(in >> pid) || pid <= 0) return true;  // not started yet: the launcher's watch covers it
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream comm(proc + "/comm");
     std::string name;
-    return static_cast<bool>(comm >> name) && name == "vantor";
+    if (!(comm >> name) || (name != "vantor" && name != kSeatProgram)) return false;
+    // A program that ended and was not yet reaped is no more running.
+    std::ifstream stat(proc + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
   }
   bool launcherRunning() { return launcher_ > 0 && waitpid(launcher_, nullptr, WNOHANG) == 0; }
 
   // Waits until both seats' flow logs hold `expected` in order after each seat's last point;
-  // `step(n)` runs every `every` for a seat still waiting (the keys its screen wants).
+  // `step(n)` runs every `every` for a seat still waiting (the keys its screen wants). The
+  // deadline is kSlowBuild times longer in a sanitizer build.
   bool awaitBoth(const std::vector<std::string>& expected, int seconds, const std::function<void(int)>& step = {},
                  std::chrono::milliseconds every = std::chrono::milliseconds(1500)) {
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    const auto until = Clock::now() + std::chrono::seconds(seconds * kSlowBuild);
     std::array<bool, kSeats> done{};
     std::array<Clock::time_point, kSeats> next{};
     next.fill(Clock::now() + every);
@@ -249,7 +262,9 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (int n = 0; n < kSeats; ++n) {
-      if (!done[n]) ADD_FAILURE() << "seat " << n + 1 << ": no \"" << missing[n] << "\" in " << seconds << " s";
+      if (!done[n]) {
+        ADD_FAILURE() << "seat " << n + 1 << ": no \"" << missing[n] << "\" in " << seconds * kSlowBuild << " s";
+      }
     }
     ADD_FAILURE() << report();
     return false;
@@ -266,7 +281,7 @@ protected:
   // on the seat and for them to change twice (a second of the game's time at least, however
   // slowly a loaded machine runs it; the digits blink between, which is no change).
   bool awaitModeSelectCountdown(int n) {
-    const auto until = Clock::now() + std::chrono::seconds(120);
+    const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
     std::string last;
     int changes = 0;
     while (Clock::now() < until && running(n)) {
@@ -342,9 +357,6 @@ protected:
 }  // namespace
 
 TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
-  // In the sanitizer build both seats ended within seconds of the launch, before their first
-  // flow line and with no output; until that is understood the leg is the release build's.
-  if (kSlowBuild > 1) GTEST_SKIP() << "the launched seats end at once in the sanitizer build";
   // Both boot to the attract loop, their operator prompts answered.
   std::array<int, kSeats> answers{};
   ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,
@@ -385,7 +397,7 @@ TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
   // while both seats are at their result, with its texts on them.
   int best = -1;
   bool same = false;
-  const auto until = Clock::now() + std::chrono::seconds(60);
+  const auto until = Clock::now() + std::chrono::seconds(60 * kSlowBuild);
   while (!same && Clock::now() < until && !has(0, "end VsResult 0") && !has(1, "end VsResult 0")) {
     XSync(display, False);
     const std::vector<uint32_t> a = frame(0);
