@@ -244,8 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       servers::PlayerRecord before;
       check(world.database.store().load(world.first, &before));
-      std::string why;
-      if (world.database.enrolCard(0x5A000000u, in, n, &why)) {
+      if (world.database.enrolCard(0x5A000000u, in, n) == servers::PlayerDatabase::Enrolment::kOnRecord) {
         const std::vector<uint32_t> ids = world.database.store().userIDs();
         if (ids.size() > 64) {
           for (uint32_t id : ids)

@@ -212,20 +212,15 @@ bool PlayerDatabase::handle(const uint8_t* in, size_t size, std::vector<uint8_t>
   return ok;
 }
 
-bool PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size, std::string* why) {
-  auto refuse = [&](const char* reason) {
-    if (why != nullptr) *why = reason;
-    return false;
-  };
-  if (cardRecord == nullptr || size < cCardRecord::kSize) return refuse("no whole card record");
+PlayerDatabase::Enrolment PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size) {
+  if (cardRecord == nullptr || size < cCardRecord::kSize) return Enrolment::kNoOnlineRecord;
   // The view only reads; the card's bytes stay the caller's.
   const cCardRecord card(const_cast<uint8_t*>(cardRecord), cCardRecord::kSize);
-  if (card.getVersion() != cCardRecord::kVERSION_CURRENT) return refuse("not a current card record");
-  if (card.isOffline()) return refuse("an offline card (no user on record)");
+  if (card.getVersion() != cCardRecord::kVERSION_CURRENT || card.isOffline()) return Enrolment::kNoOnlineRecord;
   const uint32_t id = card.get(kCF_BASIC_USER_ID);
   std::lock_guard<std::mutex> lock(mutex_);
   PlayerRecord r;
-  if (store_.load(id, &r)) return true;
+  if (store_.load(id, &r)) return Enrolment::kOnRecord;
   // The oldest stamp: the card's own data counts as the newer copy.
   r = freshRecord(id, cardID, 1);
   const uint32_t first = card.get(kCF_BASIC_FIRST_CARD_ID);
@@ -243,8 +238,7 @@ bool PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_
     putCar(r, slot, wire, false);
     r.carCount = static_cast<uint16_t>(slot + 1);
   }
-  if (!store_.save(r)) return refuse("the record could not be stored");
-  return true;
+  return store_.save(r) ? Enrolment::kOnRecord : Enrolment::kNotStored;
 }
 
 bool PlayerDatabase::create(const uint8_t* in, std::vector<uint8_t>* out) {

@@ -36,10 +36,10 @@ public:
 
   // The record of a card this database issued before the run (the data tree's sample cards
   // are such cards): a current online card's user, name, home area and cars, found by its
-  // card id. A player already on record is left as it is. False with the reason for a card
-  // that holds no current online record (a blank, offline, interim or older card) or when the
-  // record cannot be stored.
-  bool enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size, std::string* why);
+  // card id. A player already on record is left as it is (kOnRecord too). A card that holds
+  // no current online record (short, offline or of an older version) gets none.
+  enum class Enrolment { kOnRecord, kNoOnlineRecord, kNotStored };
+  Enrolment enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size);
 
   // One request into its reply; false (no reply: the connection closes) for a request that is
   // not one.

@@ -108,12 +108,14 @@ int enrol(const std::string& records, const std::string& cards) {
       continue;
     }
     if (card.state != arcade::cardunit::kCARD_DATA) continue;
-    // Offline and older cards have no record here; only a failed store counts as a failure.
-    if (database.enrolCard(card.uid, card.data.data(), card.data.size(), &reason)) {
-      ++enrolled;
-    } else if (reason == "the record could not be stored") {
-      std::fprintf(stderr, "vantor-servers: %s: %s\n", name.c_str(), reason.c_str());
-      ++failed;
+    // Offline and older cards have no record here.
+    switch (database.enrolCard(card.uid, card.data.data(), card.data.size())) {
+      case servers::PlayerDatabase::Enrolment::kOnRecord: ++enrolled; break;
+      case servers::PlayerDatabase::Enrolment::kNoOnlineRecord: break;
+      case servers::PlayerDatabase::Enrolment::kNotStored:
+        std::fprintf(stderr, "vantor-servers: %s: the record could not be stored\n", name.c_str());
+        ++failed;
+        break;
     }
   }
   ::closedir(d);

@@ -202,8 +202,10 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   // The mode select's first choice (the story), the rival select and the talk go on at START.
+  // The story's first load builds the course's visibility tables: on a machine loaded far
+  // beyond its cores that alone has taken over 180 s.
   ASSERT_TRUE(await(
-      {"regist StoryRace"}, 180, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+      {"regist StoryRace"}, 360, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
   ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 120, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   EXPECT_NE(fileBytes(cardFile), original) << "the card was not written";

@@ -222,12 +222,12 @@ TEST_F(PlayerDatabaseStandIn, AnIssuedCardPutOnRecordIsFetchedByTheCabinet) {
     r.setCar(1, car(0x0100));
     return bytes;
   };
-  std::string why;
+  using Enrolment = servers::PlayerDatabase::Enrolment;
   const std::vector<uint8_t> sample = cardOf(424242, "SAMPLE");
-  ASSERT_TRUE(server_->enrolCard(0x5A000001, sample.data(), sample.size(), &why)) << why;
+  ASSERT_EQ(server_->enrolCard(0x5A000001, sample.data(), sample.size()), Enrolment::kOnRecord);
   // Enrolled again with another name: the record on file stays.
   const std::vector<uint8_t> renamed = cardOf(424242, "OTHER");
-  ASSERT_TRUE(server_->enrolCard(0x5A000001, renamed.data(), renamed.size(), &why)) << why;
+  ASSERT_EQ(server_->enrolCard(0x5A000001, renamed.data(), renamed.size()), Enrolment::kOnRecord);
 
   cPlayerData read;
   read.userID = 424242;
@@ -247,11 +247,11 @@ TEST_F(PlayerDatabaseStandIn, AnIssuedCardPutOnRecordIsFetchedByTheCabinet) {
 
   // No record is made for an offline card, an older card or a short record.
   const std::vector<uint8_t> offline = cardOf(0, "OFFLINE");
-  EXPECT_FALSE(server_->enrolCard(0x5A000002, offline.data(), offline.size(), &why));
+  EXPECT_EQ(server_->enrolCard(0x5A000002, offline.data(), offline.size()), Enrolment::kNoOnlineRecord);
   std::vector<uint8_t> older = cardOf(515151, "OLDER");
   cCardRecord(older.data(), cCardRecord::kSize).setVersion(cCardRecord::kVERSION_PREVIOUS);
-  EXPECT_FALSE(server_->enrolCard(0x5A000003, older.data(), older.size(), &why));
-  EXPECT_FALSE(server_->enrolCard(0x5A000004, sample.data(), sample.size() - 1, &why));
+  EXPECT_EQ(server_->enrolCard(0x5A000003, older.data(), older.size()), Enrolment::kNoOnlineRecord);
+  EXPECT_EQ(server_->enrolCard(0x5A000004, sample.data(), sample.size() - 1), Enrolment::kNoOnlineRecord);
   EXPECT_EQ(server_->store().userIDs(), std::vector<uint32_t>{424242u});
 }
 
@@ -598,8 +598,9 @@ TEST(PlayerDatabaseStandInCorpus, SeedsFromTheCabinetsWriters) {
         const servers::ServiceHost host{servers::ShopRecord{}};
         EXPECT_EQ(host.reply(std::string(bytes.begin() + 1, bytes.end()), 0).rfind("HTTP/1.0 200", 0), 0u) << name;
       } else if (bytes[0] == 11) {
-        std::string why;
-        EXPECT_TRUE(db.enrolCard(0x5A000000u, bytes.data() + 1, bytes.size() - 1, &why)) << name << ": " << why;
+        EXPECT_EQ(db.enrolCard(0x5A000000u, bytes.data() + 1, bytes.size() - 1),
+                  servers::PlayerDatabase::Enrolment::kOnRecord)
+            << name;
       } else {
         servers::PlayerRecord r;
         EXPECT_TRUE(servers::PlayerRecordStore::decode(bytes.data() + 1, bytes.size() - 1, &r)) << name;
