@@ -171,6 +171,14 @@ if [ "${1:-}" = "__hub" ]; then
       --box-address "$kRouter" --box-broadcast 192.168.66.255 --pictures "$work/servers/pictures"
       --screenshot-port "$kScreenshotPort")
     [ "$event" = - ] || args+=(--event "$event")
+    # The seats' issued online cards belong to players the database must know (a player
+    # already on record is left as it is).
+    for seat in 1 2; do
+      cards="$work/cabinet$seat/cabinet-state/cardunit/cards"
+      [ -d "$cards" ] || continue
+      "$build/tools/servers/vantor-servers" --records "$records" --enrol "$cards" >>"$work/servers/enrol.log" 2>&1 ||
+        { cat "$work/servers/enrol.log" >&2; die "the cards of seat $seat could not be put on record"; }
+    done
     "$build/tools/servers/vantor-servers" "${args[@]}" >"$work/servers/servers.log" 2>&1 &
     servers=$!
     for _ in $(seq 200); do

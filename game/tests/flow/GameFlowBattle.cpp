@@ -357,6 +357,9 @@ protected:
 }  // namespace
 
 TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
+  // The in-store link gives up on 1-3 s of silence; two sanitizer-built cabinets beside every
+  // other suite can be that slow, and the partner is then rightly taken as gone.
+  if (kSlowBuild > 1) GTEST_SKIP() << "the in-store link's timing is kept in the release build";
   // Both boot to the attract loop, their operator prompts answered.
   std::array<int, kSeats> answers{};
   ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,

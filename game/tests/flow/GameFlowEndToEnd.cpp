@@ -309,6 +309,9 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
 // frame of that cycle). The keys that choose go in as the flow log shows each screen taking
 // buttons, so however loaded the machine both plays take the same path.
 TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
+  // Two whole plays: some 20 minutes in a sanitizer build, where the other legs already play
+  // every screen of this one; the traces are the release build's to compare.
+  if (kSlowBuild > 1) GTEST_SKIP() << "two plays of the race trace run in the release build";
   const std::vector<std::string> first = timeAttackTrace();
   if (HasFatalFailure() || first.empty()) {
     ADD_FAILURE() << "the first run gave no trace";

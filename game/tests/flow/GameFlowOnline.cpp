@@ -49,7 +49,7 @@ protected:
       ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
     }
     // The story races end at their time-up after 8 s (the play reaches its user exit soon).
-    shortRaces(source_ + "/data/GAME/RIVAL_DATA.ini");
+    shortenStoryRaces(source_, 8);
     if (HasFatalFailure()) return;
     // Seat 1's run folder is the driver's run folder: its flow log, output and card unit.
     work_ = temp_.path() + "/work";
@@ -75,17 +75,6 @@ protected:
     GameFlowEndToEnd::TearDown();
   }
 
-  // Every story race's time table at 8 s.
-  static void shortRaces(const std::string& path) {
-    std::ifstream in(path);
-    ASSERT_TRUE(in.good()) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const std::string shortened = std::regex_replace(text.str(), std::regex("TimeTable = [0-9, ]+"), "TimeTable = 8,8,8,8");
-    ASSERT_NE(shortened, text.str()) << "no time table in " << path;
-    std::ofstream(path) << shortened;
-  }
   // The online sample cards were issued by the player database: their players are put on
   // record in the stand-in's record folder before it starts (as the launcher leaves it).
   void enrolTheSampleCards() {

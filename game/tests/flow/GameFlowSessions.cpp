@@ -201,7 +201,14 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
     }
   }
   ASSERT_FALSE(issued.empty()) << "no card came out of the stocker; flow log:\n" << logText() << "output:\n" << output();
-  EXPECT_EQ(cardFiles(cardUnitFolder() + "/stocker").size(), stocked - 1) << "the stocker does not count the card out";
+  // The unit writes the drawn card to its slot before it takes it out of the stocker (never a
+  // card lost between the two): the stocker's count follows a moment later.
+  size_t left = cardFiles(cardUnitFolder() + "/stocker").size();
+  for (const auto until = Clock::now() + std::chrono::seconds(10); left != stocked - 1 && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    left = cardFiles(cardUnitFolder() + "/stocker").size();
+  }
+  EXPECT_EQ(left, stocked - 1) << "the stocker does not count the card out";
   const std::string cardFile = cards + "/" + issued;
   const std::string uid = issued.substr(5, 8);  // "card-%08x.vcard"
 
@@ -382,7 +389,14 @@ TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
     // Back in the attract loop (its credit line and coin prompt drawn): the race and its
     // screens are gone.
     expectAttractDrawn();
-    samples.push_back({residentKiB(pid), openFiles(pid)});
+    // A file the attract loop opens for a moment (a card unit poll, a backup write) is not
+    // kept: the count is the least of a few looks over a second; a kept file shows in all.
+    long files = openFiles(pid);
+    for (int look = 0; look < 5; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      files = std::min(files, openFiles(pid));
+    }
+    samples.push_back({residentKiB(pid), files});
     std::printf("round %d: resident %ld KiB, %ld open files, %.0f s\n", round, samples.back().rss, samples.back().fds,
                 std::chrono::duration<double>(Clock::now() - started).count());
   }
