@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -170,9 +172,12 @@ protected:
     fs::permissions(program, fs::perms::owner_all);
     // The card units' mailboxes are the machine's (the namespaces do not part them): a pair of
     // keys of this run's own, apart from the single-cabinet tests' range.
-    const std::string keyBase = std::to_string(40000 + (getpid() % 10000) * 2);
+    keyBase_ = 40000 + (getpid() % 10000) * 2;
+    const std::string keyBase = std::to_string(keyBase_);
     const std::string display = server_->display();
-    const std::vector<std::string> args{"/bin/bash", VANTOR_CABINETS_LAUNCHER, "--store", "--build", VANTOR_BUILD_DIR,
+    beforeLaunch(work);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> args{"/bin/bash", VANTOR_CABINETS_LAUNCHER, launcherMode(), "--build", VANTOR_BUILD_DIR,
                                         "--source", source_, "--work", work, "--no-mkdata", "--key-base", keyBase,
                                         "--program", program};
     // Its own process group: the cabinets, their card units and namespaces end with it.
@@ -188,6 +193,10 @@ protected:
     launcher_ = -1;
     server_.reset();
   }
+
+  // The launcher's mode and what is set up in its work folder before it starts.
+  virtual const char* launcherMode() const { return "--store"; }
+  virtual void beforeLaunch(const std::string& /*work*/) {}
 
   static constexpr int kRaceSeconds = 12;
   // The seat's program script: its name is its process's until it execs vantor (at most 15
@@ -350,6 +359,7 @@ protected:
   std::unique_ptr<TwoScreenServer> server_;
   std::string source_;
   std::array<Seat, kSeats> seats_;
+  int keyBase_ = 0;  // seat N's card unit listens on keyBase_ + N - 1
   pid_t launcher_ = -1;
   Display* display = nullptr;
 };
@@ -428,4 +438,130 @@ TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
   // The after-game on both: the user exit and back to the attract loop.
   ASSERT_TRUE(awaitBoth({"regist UserExit", "end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"},
                         120, [&](int n) { tap(n, XK_Return); }));
+}
+
+namespace {
+
+// The network battle: the same two cabinets under tools/cabinets.sh --online, with
+// vantor-servers (authentication host, player database, match, event and screenshot servers,
+// server box) on the hub's addresses. Each seat plays the data tree's online sample card of its
+// number; the players of those cards are put on record first, as the database that issued them
+// holds them (the launcher's own enrolment then leaves them as they are).
+class GameFlowNetBattle : public GameFlowBattle {
+protected:
+  const char* launcherMode() const override { return "--online"; }
+  void beforeLaunch(const std::string& work) override {
+    records_ = work + "/servers/records";
+    fs::create_directories(work + "/servers");
+    fs::permissions(work + "/servers", fs::perms::owner_all);
+    const std::string out = temp_.path() + "/enrol.txt";
+    const std::string command = std::string("'") + VANTOR_BUILD_DIR + "/tools/servers/vantor-servers' --records '" +
+                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' >'" + out +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << fileText(out);
+    for (const fs::directory_entry& e : fs::directory_iterator(records_)) {
+      enrolled_[e.path().filename()] = fileText(e.path());
+    }
+    ASSERT_GE(enrolled_.size(), 2u) << fileText(out);
+  }
+
+  static std::string cardName(int n) { return "card-5a00000" + std::to_string(n + 1) + ".vcard"; }
+  std::string cardFile(int n) const { return seats_[n].dir + "/cabinet-state/cardunit/cards/" + cardName(n); }
+  // The seat's card unit service (in its namespace; its mailbox is the machine's) told `command`.
+  int cardUnit(int n, const std::string& command) const {
+    const std::string line = std::string("cd '") + seats_[n].dir + "' && VANTOR_CARDUNIT_KEY=" +
+                             std::to_string(keyBase_ + n) + " VANTOR_CABINET_DIR='" + seats_[n].dir +
+                             "/cabinet-state' '" + VIDEROZERUZ_PROGRAM + "' " + command + " >/dev/null 2>&1";
+    return std::system(line.c_str());
+  }
+  // A key held down (sent as a press now, released by `release`).
+  void keyEvent(int n, KeySym key, bool down) {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = seats_[n].window;
+    event.xkey.root = RootWindow(display, n);
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    XSendEvent(display, seats_[n].window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+  }
+  // SIGTERM to the launcher, which ends both cabinets and then the servers (their counts go to
+  // their log).
+  void stopLauncher() {
+    stopProcessGroup(launcher_, launcher_, GroupStop::kLeader, std::chrono::seconds(60));
+    launcher_ = -1;
+  }
+
+  std::string records_;
+  std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
+};
+
+}  // namespace
+
+// Two online cabinets with a card each: both boot online, fetch their players' records from the
+// stand-in, take the network battle (F2 held at the mode select), are paired by the match
+// server, race to the time-up, see the driver-class result, decline the continue, and the user
+// exit updates each player's record on the server and writes each card.
+TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
+  std::array<std::string, kSeats> original;
+  for (int n = 0; n < kSeats; ++n) {
+    original[n] = fileText(source_ + "/cabinet-state/cardunit/cards/" + cardName(n));
+    ASSERT_FALSE(original[n].empty()) << cardName(n);
+  }
+  std::array<int, kSeats> answers{};
+  ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,
+                        [&](int n) { tap(n, (answers[n]++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
+  for (int n = 0; n < kSeats; ++n) {
+    tap(n, XK_F12);
+    tap(n, XK_F12);
+  }
+  ASSERT_TRUE(awaitBoth({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 60,
+                        [&](int n) {
+                          if (!has(n, "regist Game")) tap(n, XK_F12);
+                        },
+                        std::chrono::milliseconds(3000)));
+  // Each seat's card: its record fetched from the stand-in, the start menu.
+  for (int n = 0; n < kSeats; ++n) ASSERT_EQ(cardUnit(n, "insert 5a00000" + std::to_string(n + 1)), 0);
+  ASSERT_TRUE(awaitBoth({"regist StartMenu", "end UserEntry 4"}, 90));
+  // F2 held from the start menu's START to the mode select's first input frame opens the
+  // network battle; from the story, Down twice goes past the time attack to it.
+  for (int n = 0; n < kSeats; ++n) keyEvent(n, XK_F2, true);
+  ASSERT_TRUE(awaitBoth({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 90,
+                        [&](int n) {
+                          if (!has(n, "end StartMenu 0")) tap(n, XK_Return);
+                        }));
+  for (int n = 0; n < kSeats; ++n) keyEvent(n, XK_F2, false);
+  // Each Down a press of its own: a release the game sees between them (a frame of a loaded
+  // machine, or of a sanitizer build, may take long).
+  for (int n = 0; n < kSeats; ++n) {
+    for (int i = 0; i < 2; ++i) {
+      press(n, XK_Down);
+      std::this_thread::sleep_for(std::chrono::milliseconds(600 * kSlowBuild));
+    }
+  }
+  ASSERT_TRUE(awaitBoth({"regist NetBattleMode", "end GameModeSelect 5", "regist NetMatchingSelect"}, 60,
+                        [&](int n) { tap(n, XK_Return); }))
+      << "the mode select did not take the network battle (was it closed, or a Down unseen?)";
+  // The match server pairs the two; the condition select, the race to its time-up.
+  ASSERT_TRUE(awaitBoth({"regist NetCondSelect", "end NetMatchingSelect 0"}, 180));
+  ASSERT_TRUE(awaitBoth({"regist NetRace", "end NetCondSelect 0"}, 300, [&](int n) { tap(n, XK_Return); }));
+  ASSERT_TRUE(awaitBoth({"regist NetDrvClassResult", "end NetRace 0"}, 300));
+  ASSERT_TRUE(awaitBoth({"regist NetResult"}, 120, [&](int n) { tap(n, XK_Return); }));
+  ASSERT_TRUE(awaitBoth({"regist NetContinue"}, 120, [&](int n) { tap(n, XK_Return); }));
+  ASSERT_TRUE(awaitBoth({"end NetContinue 0", "regist GameAfter", "end NetBattleMode 0"}, 120,
+                        [&](int n) { press(n, XK_Right); }));
+  ASSERT_TRUE(awaitBoth({"regist UserExit", "end UserExit 0", "end GameAfter 0", "end Game 1"}, 120,
+                        [&](int n) { tap(n, XK_Return); }));
+  for (int n = 0; n < kSeats; ++n) EXPECT_NE(fileText(cardFile(n)), original[n]) << "seat " << n + 1 << "'s card was not written";
+  // The servers print what they answered when they stop.
+  stopLauncher();
+  const std::string log = fileText(fs::path(records_).parent_path() / "servers.log");
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(log, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated"))) << log;
+  EXPECT_GE(std::stoi(counts[1]), kSeats) << "the cards' records were not fetched from the stand-in:\n" << log;
+  EXPECT_GE(std::stoi(counts[2]), kSeats) << "the user exits did not update the records:\n" << log;
+  int changed = 0;
+  for (const auto& [name, bytes] : enrolled_) changed += fileText(records_ + "/" + name) != bytes ? 1 : 0;
+  EXPECT_EQ(changed, kSeats) << "the played cards' record files are not the ones updated";
 }
