@@ -159,6 +159,23 @@ MatchBook::Session* MatchBook::sessionAt(const MatchEndpoint& from, uint32_t* nu
   return nullptr;
 }
 
+void MatchBook::keepRoutes(const Session& a, const Session& b) {
+  for (const MatchEndpoint& e : {a.sendEndpoint, a.recvEndpoint, b.sendEndpoint, b.recvEndpoint}) dropRoutes(e);
+  routes_.push_back({a.sendEndpoint, a.recvEndpoint, b.recvEndpoint});
+  routes_.push_back({b.sendEndpoint, b.recvEndpoint, a.recvEndpoint});
+}
+
+void MatchBook::dropRoutes(const MatchEndpoint& e) {
+  std::erase_if(routes_, [&](const RaceRoute& r) { return r.from(e) || r.partnerRecv == e; });
+}
+
+const MatchBook::RaceRoute* MatchBook::routeAt(const MatchEndpoint& from) const {
+  for (const RaceRoute& r : routes_) {
+    if (r.from(from)) return &r;
+  }
+  return nullptr;
+}
+
 MatchEndpoint MatchBook::reachable(const MatchEndpoint& e) const {
   MatchEndpoint r = e;
   if (serverAddress_ != 0 && e.address == serverAddress_) r.address = kLoopback;
@@ -378,6 +395,7 @@ bool MatchBook::command(uint32_t number, const uint8_t* plain, size_t size, std:
       s->state = kRACE_READY;
       if (p->state == kRACE_READY) {
         s->state = p->state = kSTARTED;
+        keepRoutes(*s, *p);
         std::vector<uint8_t> start(8);
         vmatch::encodeWordMessage(vmatch::kMSG_START, now_() + startLead_, start.data());
         out->push_back({number, start});
@@ -423,6 +441,8 @@ void MatchBook::datagram(MatchSocket at, int pair, const MatchEndpoint& from, co
       ++counts_.dropped;
       return;
     }
+    // A cabinet registering for a match has left its last race.
+    dropRoutes(from);
     if (r.usKind == sUDPRegistration::kKIND_SEND && at == MatchSocket::kRegistration) {
       s->sendEndpoint = from;
       s->sendSeen = true;
@@ -443,7 +463,16 @@ void MatchBook::datagram(MatchSocket at, int pair, const MatchEndpoint& from, co
   uint32_t number = 0;
   Session* s = sessionAt(from, &number);
   Session* p = s != nullptr && s->partner != 0 ? sessionOf(s->partner) : nullptr;
-  if (s == nullptr || p == nullptr || !p->recvSeen) {
+  MatchEndpoint own;
+  MatchEndpoint partner;
+  if (s != nullptr && p != nullptr && p->recvSeen) {
+    own = s->recvEndpoint;
+    partner = p->recvEndpoint;
+  } else if (const RaceRoute* r = routeAt(from)) {
+    // A started race whose cabinets have ended their connections.
+    own = r->recv;
+    partner = r->partnerRecv;
+  } else {
     ++counts_.dropped;
     return;
   }
@@ -452,9 +481,9 @@ void MatchBook::datagram(MatchSocket at, int pair, const MatchEndpoint& from, co
   if (tag == cUDPPingWatcher::kTag && size == static_cast<size_t>(cUDPPingWatcher::kRecordLength)) {
     // Answered with the relay's clock as the sender's stamp: both cabinets take its time.
     le::put32(m.bytes.data() + 4, now_());
-    m.to = reachable(s->recvEndpoint);
+    m.to = reachable(own);
   } else {
-    m.to = reachable(p->recvEndpoint);
+    m.to = reachable(partner);
     ++counts_.relayed;
   }
   out->push_back(std::move(m));

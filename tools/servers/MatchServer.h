@@ -119,6 +119,19 @@ private:
     std::vector<uint32_t> declined;  // partners this one refused or was refused by
   };
 
+  // A started match's way through the relay, kept when the cabinets end their connections
+  // (once the start time is out they do): one cabinet's two endpoints and its partner's
+  // receiving one. Dropped when either endpoint registers for a match anew.
+  struct RaceRoute {
+    MatchEndpoint send;
+    MatchEndpoint recv;
+    MatchEndpoint partnerRecv;
+    bool from(const MatchEndpoint& e) const { return e == send || e == recv; }
+  };
+
+  void keepRoutes(const Session& a, const Session& b);
+  void dropRoutes(const MatchEndpoint& e);
+  const RaceRoute* routeAt(const MatchEndpoint& from) const;
   uint32_t freshId();
   bool compatible(const Session& a, const Session& b) const;
   void tryPairing(uint32_t session, std::vector<MatchMessage>* out);
@@ -136,6 +149,7 @@ private:
   mutable std::mutex mutex_;
   std::mt19937 random_;
   std::map<uint32_t, Session> sessions_;
+  std::vector<RaceRoute> routes_;
   uint32_t nextSession_ = 1;
   uint32_t serverAddress_ = 0;
   uint32_t relayAddress_ = 0;

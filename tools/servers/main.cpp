@@ -299,8 +299,9 @@ int main(int argc, char** argv) {
               database.answered(playerdb::kMSG_GET), database.answered(playerdb::kMSG_UPDATE),
               database.answered(playerdb::kMSG_CREATE), database.answered(playerdb::kMSG_RANK_CHECK));
   const servers::MatchBook::sCounts matched = match.book().counts();
-  std::printf("vantor-servers: %d match entries, %d matches, %d started\n", matched.entries, matched.matches,
-              matched.starts);
+  // What the relay handed on: a network race whose cars are not relayed ends with its link given up.
+  std::printf("vantor-servers: %d match entries, %d matches, %d started, %d datagrams relayed, %d dropped\n",
+              matched.entries, matched.matches, matched.starts, matched.relayed, matched.dropped);
   std::printf("vantor-servers: %zu pictures kept, %d uploads refused\n", shots.pictures().size(), shots.refusals());
   return 0;
 }

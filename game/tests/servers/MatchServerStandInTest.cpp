@@ -569,6 +569,26 @@ TEST(MatchBookReader, TheCourseIsTheChoosersOnceAndTheStartIsOneTimeForBoth) {
   t.out.clear();
   t.book.close(t.a, &t.out);
   EXPECT_TRUE(t.out.empty());
+  // Both end their connections once the start time is out; their race still goes through the
+  // relay, each way, until a cabinet registers for a match anew.
+  t.book.close(t.b, &t.out);
+  uint8_t trace[sUDPTracePacket::kSize];
+  sUDPTracePacket::request(100).write(trace);
+  std::vector<servers::MatchDatagram> relayed;
+  t.book.datagram(servers::MatchSocket::kRelayData, 0, {0x0A000004u, 40001}, trace, sizeof trace, &relayed);
+  t.book.datagram(servers::MatchSocket::kRelayData, 0, {0x0A000004u, 40002}, trace, sizeof trace, &relayed);
+  ASSERT_EQ(relayed.size(), 2u) << "the started race's cars were dropped once the connections ended";
+  EXPECT_EQ(relayed[0].to.port, 12355);
+  EXPECT_EQ(relayed[1].to.port, 12353);
+  relayed.clear();
+  std::vector<uint8_t> login;
+  const uint32_t again = t.book.open(&login);
+  uint32_t id = 0;
+  ASSERT_TRUE(vmatch::decodeWordMessage(login.data(), 8, vmatch::kMSG_LOGIN, &id));
+  ASSERT_NE(again, 0u);
+  t.registerBoth(id, 40001, 12353);
+  t.book.datagram(servers::MatchSocket::kRelayData, 0, {0x0A000004u, 40002}, trace, sizeof trace, &relayed);
+  EXPECT_TRUE(relayed.empty()) << "the race outlived the next matching";
 }
 
 TEST(MatchBookReader, TheRelayAnswersPingsAndPassesTheRestOnlyWithinAMatch) {
