@@ -444,9 +444,10 @@ namespace {
 
 // The network battle: the same two cabinets under tools/cabinets.sh --online, with
 // vantor-servers (authentication host, player database, match, event and screenshot servers,
-// server box) on the hub's addresses. Each seat plays the data tree's online sample card of its
-// number; the players of those cards are put on record first, as the database that issued them
-// holds them (the launcher's own enrolment then leaves them as they are).
+// server box) on the hub's addresses. Seat N plays the data tree's sample card 5a00000N: seat 1
+// the current online card, whose player is put on record first as the database that issued it
+// holds it (the launcher's own enrolment then leaves it as it is); seat 2 the card issued while
+// the cabinet was not logged in, whose record the cabinet creates on the way in.
 class GameFlowNetBattle : public GameFlowBattle {
 protected:
   const char* launcherMode() const override { return "--online"; }
@@ -499,8 +500,8 @@ protected:
 
 }  // namespace
 
-// Two online cabinets with a card each: both boot online, fetch their players' records from the
-// stand-in, take the network battle (F2 held at the mode select), are paired by the match
+// Two online cabinets with a card each: both boot online, get their players' records from the
+// stand-in (fetched, or created for the card issued offline), take the network battle (F2 held at the mode select), are paired by the match
 // server, race to the time-up, see the driver-class result, decline the continue, and the user
 // exit updates each player's record on the server and writes each card.
 TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
@@ -521,7 +522,7 @@ TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
                           if (!has(n, "regist Game")) tap(n, XK_F12);
                         },
                         std::chrono::milliseconds(3000)));
-  // Each seat's card: its record fetched from the stand-in, the start menu.
+  // Each seat's card: its record from the stand-in, the start menu.
   for (int n = 0; n < kSeats; ++n) ASSERT_EQ(cardUnit(n, "insert 5a00000" + std::to_string(n + 1)), 0);
   ASSERT_TRUE(awaitBoth({"regist StartMenu", "end UserEntry 4"}, 90));
   // F2 held from the start menu's START to the mode select's first input frame opens the
@@ -558,10 +559,22 @@ TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
   stopLauncher();
   const std::string log = fileText(fs::path(records_).parent_path() / "servers.log");
   std::smatch counts;
-  ASSERT_TRUE(std::regex_search(log, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated"))) << log;
-  EXPECT_GE(std::stoi(counts[1]), kSeats) << "the cards' records were not fetched from the stand-in:\n" << log;
+  ASSERT_TRUE(std::regex_search(log, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated, ([0-9]+) created")))
+      << log;
+  // Seat 1's online card has its record fetched; seat 2's card, issued offline, has its record
+  // created on the way in; both are updated at the user exit.
+  EXPECT_GE(std::stoi(counts[1]), 1) << "seat 1's record was not fetched from the stand-in:\n" << log;
+  EXPECT_GE(std::stoi(counts[3]), 1) << "seat 2's offline card was not put on record:\n" << log;
   EXPECT_GE(std::stoi(counts[2]), kSeats) << "the user exits did not update the records:\n" << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex("1 matches, 1 started, [1-9][0-9]* datagrams relayed"))) << log;
+  // The records written: seat 1's changed, seat 2's new; the other enrolled ones as they were.
   int changed = 0;
-  for (const auto& [name, bytes] : enrolled_) changed += fileText(records_ + "/" + name) != bytes ? 1 : 0;
-  EXPECT_EQ(changed, kSeats) << "the played cards' record files are not the ones updated";
+  int made = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(records_)) {
+    const auto was = enrolled_.find(e.path().filename());
+    if (was == enrolled_.end()) ++made;
+    else if (fileText(e.path()) != was->second) ++changed;
+  }
+  EXPECT_EQ(changed, 1) << "seat 1's record file is not the one updated";
+  EXPECT_EQ(made, 1) << "seat 2's record was not written";
 }
