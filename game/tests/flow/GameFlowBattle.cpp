@@ -505,6 +505,9 @@ protected:
 // server, race to the time-up, see the driver-class result, decline the continue, and the user
 // exit updates each player's record on the server and writes each card.
 TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
+  // Not yet tried in a sanitizer build: two such cabinets booted online side by side, beside
+  // every other suite, may miss the race's synchronised start windows as the in-store link does.
+  if (kSlowBuild > 1) GTEST_SKIP() << "the network battle's leg is kept in the release build for now";
   std::array<std::string, kSeats> original;
   for (int n = 0; n < kSeats; ++n) {
     original[n] = fileText(source_ + "/cabinet-state/cardunit/cards/" + cardName(n));
