@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -31,22 +32,27 @@ protected:
   }
   virtual uint32_t workers() const { return 2; }
 
-  // Runs frames until `done` holds; false when it did not within `frames` frames. A frame
-  // waits a little for workers, so that decoder jobs can finish without busy spinning.
-  bool pump(const std::function<bool()>& done, int frames = 2000) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      fm_->execute();
-      if (i > 20) usleepShort();
-    }
-    return done();
+  // Runs frames until `done` holds. With a frame count, false when it did not within that
+  // many frames: the tests that bound how soon something happens. Without one it waits on
+  // the pool's workers, whose pace is the machine's, not the frames': false only when `done`
+  // has not held after a minute. A frame waits a little for workers, so that decoder jobs
+  // can finish without busy spinning.
+  static constexpr int kUntilWorkersDone = -1;
+  bool pump(const std::function<bool()>& done, int frames = kUntilWorkersDone) {
+    return run(done, frames, [this] { fm_->execute(); });
   }
   // The same with the request part of the pass alone: no callback is delivered.
-  bool pumpReads(const std::function<bool()>& done, int frames = 2000) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
+  bool pumpReads(const std::function<bool()>& done, int frames = kUntilWorkersDone) {
+    return run(done, frames, [this] {
       fm_->executeRead();
       ADXM_ExecMain();
+    });
+  }
+  static bool run(const std::function<bool()>& done, int frames, const std::function<void()>& frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; frames == kUntilWorkersDone ? std::chrono::steady_clock::now() < deadline : i < frames; ++i) {
+      if (done()) return true;
+      frame();
       if (i > 20) usleepShort();
     }
     return done();
