@@ -166,30 +166,38 @@ ScreenTable makerScreen() {
 }
 
 // The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
-// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close).
+// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close). The chips run down a
+// column at the cursor mover's row pitch, each name on its chip's row to the right: laid in a
+// row, or the names at one point, the three colours' names would be drawn over each other.
 ScreenTable colourMenuScreen() {
+  constexpr float kChipX = -500.0f;
+  constexpr float kChipY = -40.0f;
+  constexpr float kPitch = 36.0f;
   int32_t c = kFirstKeyedLeaf;
   ScreenBranch chips{0, {}};
   for (int32_t key = 1; key <= 10; ++key) {
     ListDrawParam p;
-    p.cellWidth = 40.0f;
-    p.cellHeight = 40.0f;
+    p.cellWidth = kPitch - 4.0f;
+    p.cellHeight = kPitch - 4.0f;
+    p.gapY = 4.0f;
+    p.direction = 3;  // a downward column
     p.entries.resize(8);
-    chips.leaves.push_back(keyed(c, -500.0f + 4.0f * static_cast<float>(key), -250.0f, 40.0f, 40.0f, 0, vostMom(2029, listDrawBlock(p), key)));
+    chips.leaves.push_back(keyed(c, kChipX + 2.0f * static_cast<float>(key), kChipY, kPitch, kPitch, 0, vostMom(2029, listDrawBlock(p), key)));
   }
   for (int32_t key = 11; key <= 12; ++key) {
     FitArrayParam names;
     names.lines.resize(8);
-    chips.leaves.push_back(keyed(c, -300.0f, -300.0f, 400.0f, 30.0f, 3, vostMom(2050, fitArrayTextBlock(names), key)));
+    for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
+    chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));
   }
-  chips.leaves.push_back(keyed(c, -500.0f, -250.0f, 40.0f, 40.0f, 0, rows(16, 8)));
+  chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
   return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
 }
 
 // The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.
 ScreenTable colourPanelScreen() {
   int32_t c = kFirstKeyedLeaf;
-  ScreenLeaf frame = keyed(c, -300.0f, -270.0f, 560.0f, 120.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
+  ScreenLeaf frame = keyed(c, -360.0f, -170.0f, 400.0f, 330.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
   return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
 }
 

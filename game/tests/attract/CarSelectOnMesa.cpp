@@ -103,6 +103,46 @@ TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
   EXPECT_GT(notOf(shot, back, -450, 190, -130, 210), 1500) << "the car list";
 }
 
+// The colour column: each colour's name on its chip's row, so that the names of a car's colours
+// are read one under the other (drawn at one point they were one blot of ink).
+TEST_F(CarSelectOnMesa, TheColourColumnShowsEachNameOnItsOwnRow) {
+  const char* const names[] = {"フロストホワイト", "エンバーレッド"};
+  for (int k = 0; k < 2; ++k) db_->carLists[0][0].colors[static_cast<size_t>(k)]->pszName = tablevalue::copyText(names[k]);
+  auto* seq = start(new seqCarSelect(0));
+  for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) {
+    letWorkersRun();
+    show(1);
+  }
+  show(20);
+  ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
+  for (int32_t phase : {seqCarSelect::kPHASE_CAR, seqCarSelect::kPHASE_COLOR}) {
+    frame(16, seqCarSelect::kKeyDecide);
+    for (int i = 0; i < 100 && seq->slPhase != phase; ++i) show(1);
+    show(20);
+    ASSERT_EQ(seq->slPhase, phase);
+  }
+  // The colour taken: the column stays with its names while the mission choice opens.
+  frame(16, seqCarSelect::kKeyDecide);
+  const std::vector<uint8_t> shot = show(20);
+  ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MISSION);
+  // The near-white ink of the names on row i: the rows are 36 apart from the first's middle at
+  // y -56, the names start at x -450.
+  const auto inkOnRow = [&](int row) {
+    int n = 0;
+    const int mid = -56 - 36 * row;
+    for (int y = mid - 14; y < mid + 14; ++y) {
+      for (int x = -460; x < -250; ++x) {
+        const Pixel p = at(shot, x, y);
+        n += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(inkOnRow(0), 150) << "the cursor colour's name";
+  EXPECT_GT(inkOnRow(1), 150) << "the other colour's name, on the row below";
+  EXPECT_EQ(inkOnRow(2), 0) << "no third colour";
+}
+
 TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
   for (uint16_t id : {0x000, 0x100}) {
     cCarSpec s;
