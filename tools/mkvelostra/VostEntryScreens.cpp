@@ -548,7 +548,8 @@ constexpr int32_t kModeDecidedText = kModeButtons + 1;
 constexpr int32_t kModeDecidedList = 8;
 // The button lamps' rows (entries of the three layer keys): the screen's code greys entry 2
 // for the in-store battle and entry 3 for the event, so the rows name the buttons out of the
-// cursor order.
+// cursor order. Without an event, entry 3 of keys 1 and 2 takes pattern 6: the corner square of
+// cell 1.
 constexpr int32_t kModeLampButton[kModeButtons] = {0, 1, 3, 4, 2};
 // A lamp is the colour-only corner square (8 texels) of a panel-sheet cell, drawn four times its
 // size.
@@ -561,6 +562,8 @@ constexpr float kModeButtonLeft = kModeButtonX - kModeButtonW / 2.0f;
 constexpr float kModeLabelX = (kModeButtonLeft + 3.0f * kModeLampPitch + kModeButtonX + kModeButtonW / 2.0f) / 2.0f;
 constexpr uint32_t kModeLabelGlyph = 32;
 constexpr uint32_t kModeAskGlyph = 28;
+// The asking line's middle above button 0's, clear of the frame and under the top bar.
+constexpr float kModeAskLift = 70.0f;
 
 float modeButtonY(int32_t button) { return kModeButtonTop - kModeButtonPitch * static_cast<float>(button); }
 
@@ -682,7 +685,7 @@ ScreenTable modeScreen() {
       controller({0, 1, 2, 3, 4, 5, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4}, -1, 0, 1), controller({0, 1, 2}, -1, 0, 2),
       controller({0, 1, 2}, -1, 0, 3),             controller({0, 1}, -1, 0, 4),          controller({0, 1}, -1, 0, 5),
       controller({0, 1}, -1, 0, 6),                controller({0, 1}, -1, 0, 7)};
-  // The buttons (lists of group 0): the cursor's frame under them, their labels over them, and
+  // The buttons (lists of group 0), the cursor's frame round them, their labels over them, and
   // the line above the column asking for a choice until the decided list says it was made.
   for (int32_t button = 0; button < kModeButtons; ++button) leaves.push_back(modeButton(button));
   addModeCursorFrame(leaves);
@@ -693,7 +696,7 @@ ScreenTable modeScreen() {
     std::vector<MomList> ask;
     for (int32_t list = 0; list <= kModeButtons; ++list) ask.push_back(screenList(list, {modeText(kModeAskText, kModeAskGlyph)}));
     ask.push_back(screenList(kModeDecidedList, {modeText(kModeDecidedText, kModeAskGlyph)}));
-    leaves.push_back(modeTextLeaf(kModeButtonX, modeButtonY(0) + 70.0f, kModeAskGlyph, std::move(ask)));
+    leaves.push_back(modeTextLeaf(kModeButtonX, modeButtonY(0) + kModeAskLift, kModeAskGlyph, std::move(ask)));
   }
   // The keyed modules' leaves, never switched.
   int32_t fixed = 16;
