@@ -1,5 +1,7 @@
 #include "tools/mkvelostra/LeafPlace.h"
 
+#include <algorithm>
+
 #include "tools/mkvelostra/VostScreens.h"
 #include "tools/velkwriter/VelkModuleBlocks.h"
 
@@ -88,6 +90,8 @@ velkwriter::Mom turningAboutVertical(float degreesPerFrame) {
 void showPanelCells(ScreenLeaf& leaf, int32_t first) {
   if (leaf.slot != kScreenSlotPanel || leaf.kind != kQuadLeaf) return;
   for (velkwriter::MomList& list : leaf.lists) {
+    // A list that picks its own cell keeps it.
+    if (std::any_of(list.moms.begin(), list.moms.end(), [](const velkwriter::Mom& m) { return m.momId == kTexturePatternId; })) continue;
     const int32_t k = list.momListId == kFadeOutList ? 0 : list.momListId;
     const int32_t cell = ((first + k) % kPanelCells + kPanelCells) % kPanelCells;
     list.moms.insert(list.moms.begin(), panelCell(cell));

@@ -22,7 +22,8 @@ struct ScreenTable;
 
 // A quad of the panel sheet shows cell first + k (wrapping at the sheet's 25 cells) while its list
 // k runs; the fading-out list (id 9) keeps the first cell, so a panel fades out as it stood.
-// Leaves of other slots and font leaves are left alone.
+// A list that picks a cell of its own (panelCell) keeps it. Leaves of other slots and font
+// leaves are left alone.
 void showPanelCells(ScreenLeaf& leaf, int32_t first);
 // A leaf whose lists carry modules, moved to the origin and held at its centre by the location
 // module at the head of each list (a leaf without modules is drawn where its rectangle is).

@@ -523,6 +523,161 @@ ScreenTable courseScreen() {
 
 // ---- The mode screen and the mission choice ----
 
+// The mode buttons in cursor order (story, time attack, network battle, in-store battle,
+// event), a column down the left half: the centre of button 0 and the pitch.
+constexpr int32_t kModeButtons = 5;
+constexpr float kModeButtonX = -380.0f;
+constexpr float kModeButtonTop = 220.0f;
+constexpr float kModeButtonPitch = 80.0f;
+constexpr float kModeButtonW = 560.0f;
+constexpr float kModeButtonH = 64.0f;
+// The frame round the button under the cursor: four bars this thick along its edges (beside the
+// button rather than under it, so neither hides the other).
+constexpr float kModeFrameMargin = 8.0f;
+// Panel-sheet cells: a button at rest, the one under the cursor, and the frame round it.
+constexpr int32_t kModeButtonCell = 0;
+constexpr int32_t kModeCursorCell = 19;
+constexpr int32_t kModeFrameCell = 24;
+// The screen's own text table follows the event picture's slot.
+constexpr int32_t kModeTextSlot = kFirstOwnSlot + 1;
+constexpr int32_t kModeTextVirtualId = 6;
+constexpr int32_t kModeTextSortGroup = 1;
+// Texts 0 to 4 name the buttons; 5 asks for a choice, 6 says it was made.
+constexpr int32_t kModeAskText = kModeButtons;
+constexpr int32_t kModeDecidedText = kModeButtons + 1;
+constexpr int32_t kModeDecidedList = 8;
+// The button lamps' rows (entries of the three layer keys): the screen's code greys entry 2
+// for the in-store battle and entry 3 for the event, so the rows name the buttons out of the
+// cursor order. Without an event, entry 3 of keys 1 and 2 takes pattern 6: the corner square of
+// cell 1.
+constexpr int32_t kModeLampButton[kModeButtons] = {0, 1, 3, 4, 2};
+// A lamp is the colour-only corner square (8 texels) of a panel-sheet cell, drawn four times its
+// size.
+constexpr float kModeLampSquare = 8.0f;
+constexpr float kModeLampScale = 4.0f;
+constexpr int32_t kModeLampCell = 20;
+constexpr float kModeLampPitch = 40.0f;
+constexpr float kModeButtonLeft = kModeButtonX - kModeButtonW / 2.0f;
+// The labels stand centred on the part of the button right of the lamps.
+constexpr float kModeLabelX = (kModeButtonLeft + 3.0f * kModeLampPitch + kModeButtonX + kModeButtonW / 2.0f) / 2.0f;
+constexpr uint32_t kModeLabelGlyph = 32;
+constexpr uint32_t kModeAskGlyph = 28;
+// The asking line's middle above button 0's, clear of the frame and under the top bar.
+constexpr float kModeAskLift = 70.0f;
+
+float modeButtonY(int32_t button) { return kModeButtonTop - kModeButtonPitch * static_cast<float>(button); }
+
+TextTable modeTexts() {
+  TextTable table;
+  table.name = "mode_text";
+  const char* const texts[] = {"Tarvesk", "タイムアタック", "全国対戦モード", "店内対戦モード", "走り屋イベントモード",
+                               "モードを選んでください", "モード決定"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// A line of the screen's text table, white on a black outline so it reads on any panel.
+Mom modeText(int32_t entry, uint32_t glyph) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kModeTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  return vostMom(kFiTDraw2, fitDraw2Block(p));
+}
+
+ScreenLeaf modeTextLeaf(float x, float y, uint32_t glyph, std::vector<MomList> lists) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kModeTextSlot;
+  leaf.x = x;
+  // The glyphs hang below the leaf's origin: it stands half a glyph above the line's middle.
+  leaf.y = y + static_cast<float>(glyph) / 2.0f;
+  leaf.width = kModeButtonW;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = std::move(lists);
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// The cursor lists are 1 to 5 (positions 0 to 4). A button shows the cursor's cell while the list
+// of its own position runs and the resting cell under the other lists; none of the button
+// leaves has the decided list, so the choice stays lit once made.
+ScreenLeaf modeButton(int32_t button) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.x = kModeButtonX;
+  leaf.y = modeButtonY(button);
+  leaf.width = kModeButtonW;
+  leaf.height = kModeButtonH;
+  leaf.lists.push_back(screenList(0, {panelCell(kModeButtonCell)}));
+  for (int32_t position = 0; position < kModeButtons; ++position) {
+    leaf.lists.push_back(screenList(position + 1, {panelCell(position == button ? kModeCursorCell : kModeButtonCell)}));
+  }
+  return leaf;
+}
+
+// A bar of the frame round the button under the cursor, (dx, dy) from the button's centre: moved
+// to the button of each cursor list and left there by the decided list.
+ScreenLeaf modeFrameBar(float dx, float dy, float w, float h) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.width = w;
+  leaf.height = h;
+  // Before the first cursor list the frame waits off the screen.
+  leaf.lists.push_back(screenList(0, {placedAt(kScreenWidth, 0.0f), panelCell(kModeFrameCell)}));
+  for (int32_t position = 0; position < kModeButtons; ++position) {
+    leaf.lists.push_back(screenList(position + 1, {placedAt(kModeButtonX + dx, modeButtonY(position) + dy), panelCell(kModeFrameCell)}));
+  }
+  return leaf;
+}
+
+void addModeCursorFrame(std::vector<ScreenLeaf>& leaves) {
+  constexpr float m = kModeFrameMargin;
+  constexpr float across = kModeButtonW + 2.0f * m;
+  leaves.push_back(modeFrameBar(0.0f, (kModeButtonH + m) / 2.0f, across, m));
+  leaves.push_back(modeFrameBar(0.0f, -(kModeButtonH + m) / 2.0f, across, m));
+  leaves.push_back(modeFrameBar(-(kModeButtonW + m) / 2.0f, 0.0f, m, kModeButtonH));
+  leaves.push_back(modeFrameBar((kModeButtonW + m) / 2.0f, 0.0f, m, kModeButtonH));
+}
+
+// Layer key 0, 1 or 2: a lamp cell at the left end of every button (the three keys side by side),
+// greyed by colour id 1.
+ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
+  LayerDrawParam p;
+  p.cellWidth = kModeLampSquare;
+  p.cellHeight = kModeLampSquare;
+  LayerColour normal;
+  LayerColour grey;
+  for (float* c : {grey.red, grey.green, grey.blue}) c[0] = c[1] = 0.35f;
+  p.colours = {normal, grey};
+  LayerMotion size;
+  for (float* s : {size.scaleX, size.scaleY}) s[0] = s[1] = kModeLampScale;
+  p.motions = {size};
+  // The sheet as a grid of squares: six to a cell, 32 to a row.
+  const int32_t cell = kModeLampCell + key;
+  const int32_t square = 6 * ((cell / 5) * 32 + cell % 5);
+  for (int32_t row = 0; row < kModeButtons; ++row) {
+    LayerRecord r;
+    r.pattern = square;
+    r.colour = 0;
+    r.motion = 0;
+    // Over the button, with the labels.
+    r.sortOffset = kModeTextSortGroup;
+    r.y = static_cast<int32_t>(modeButtonY(kModeLampButton[row]) - modeButtonY(0));
+    p.layers.push_back(r);
+  }
+  const float x = kModeButtonLeft + kModeFrameMargin + kModeLampPitch * (static_cast<float>(key) + 0.5f);
+  ScreenLeaf leaf = panel(leafControl, x, modeButtonY(0), 0.0f, 0.0f, 0, vostMom(kLayerDraw2, layerDraw2Block(p), key));
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable modeScreen() {
   // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
   // kind, reward, waiting note, record note, waiting banner).
@@ -530,10 +685,25 @@ ScreenTable modeScreen() {
       controller({0, 1, 2, 3, 4, 5, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4}, -1, 0, 1), controller({0, 1, 2}, -1, 0, 2),
       controller({0, 1, 2}, -1, 0, 3),             controller({0, 1}, -1, 0, 4),          controller({0, 1}, -1, 0, 5),
       controller({0, 1}, -1, 0, 6),                controller({0, 1}, -1, 0, 7)};
-  const auto add = [&leaves](float x, float y, float w, float h, int32_t cell, Mom m) {
-    leaves.push_back(panel(8 + static_cast<int32_t>(leaves.size()), x, y, w, h, cell, std::move(m)));
+  // The buttons (lists of group 0), the cursor's frame round them, their labels over them, and
+  // the line above the column asking for a choice until the decided list says it was made.
+  for (int32_t button = 0; button < kModeButtons; ++button) leaves.push_back(modeButton(button));
+  addModeCursorFrame(leaves);
+  for (int32_t button = 0; button < kModeButtons; ++button) {
+    leaves.push_back(modeTextLeaf(kModeLabelX, modeButtonY(button), kModeLabelGlyph, {screenList(0, {modeText(button, kModeLabelGlyph)})}));
+  }
+  {
+    std::vector<MomList> ask;
+    for (int32_t list = 0; list <= kModeButtons; ++list) ask.push_back(screenList(list, {modeText(kModeAskText, kModeAskGlyph)}));
+    ask.push_back(screenList(kModeDecidedList, {modeText(kModeDecidedText, kModeAskGlyph)}));
+    leaves.push_back(modeTextLeaf(kModeButtonX, modeButtonY(0) + kModeAskLift, kModeAskGlyph, std::move(ask)));
+  }
+  // The keyed modules' leaves, never switched.
+  int32_t fixed = 16;
+  const auto add = [&leaves, &fixed](float x, float y, float w, float h, int32_t cell, Mom m) {
+    leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
-  for (int32_t key = 0; key <= 2; ++key) add(-400.0f, 200.0f - 40.0f * static_cast<float>(key), 600.0f, 300.0f, 13 + key, vostMom(kLayerDraw2, layerRows(5), key));
+  for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
   add(0.0f, -300.0f, 1000.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3));
   add(300.0f, 250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
   add(300.0f, 200.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 6));
@@ -546,6 +716,7 @@ ScreenTable modeScreen() {
   leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
   ScreenTable t{"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
   t.extraPack = pictureSlots("mode_event", {static_cast<int32_t>(vostmode::kEventPictureId)});
+  t.extraPack.push_back(VlrsEntry{textTableStream(modeTexts()), kModeTextVirtualId});
   return t;
 }
 

@@ -37,6 +37,8 @@ constexpr Rect kCoinPrompt{512, 652, 848, 676};
 // The mode select's count-down on its top bar (a digit at the window's right edge): it counts
 // from 20 a second after the screen is in, so a frame read later than that differs there.
 const std::vector<Rect> kModeSelectMasks{{1340, 54, 1360, 86}};
+// The mode select's button labels, down the button column.
+constexpr Rect kModeLabels{168, 130, 560, 522};
 // The top bar's count-down of the other menus (the car select's, the start menu's, the rival
 // select's), in the same place.
 const std::vector<Rect> kCountdownMasks{{1340, 54, 1360, 86}};
@@ -245,7 +247,7 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
     }
     EXPECT_GT(lit, 20000) << "the mode select's screen shows nothing at its top (" << lit << " of 108800 lit)";
   }
-  expectGoldenFrame(display, window, "mode-select", kModeSelectMasks, {}, true, [&] { return modeSelectLeft(log()); });
+  expectGoldenFrame(display, window, "mode-select", kModeSelectMasks, {kModeLabels}, true, [&] { return modeSelectLeft(log()); });
   // The mode select: START takes the mode the cursor starts on, the story; its rival select,
   // loading and talk lead into the race. (The race lasts to its time-up; the card play below
   // waits for it and the after-game steps.)

@@ -73,6 +73,7 @@ const FaultCase kFaults[] = {
     {"AfterGameDialog", "card-after-game.ppm", "the notice's dialog gone", {230, 224, 1130, 544}, false},
     {"ModeSelectTopBar", "mode-select.ppm", "the top bar gone", {0, 0, 1360, 80}, false},
     {"ModeSelectPanel", "mode-select.ppm", "a panel of 160 x 160 blanked", {600, 300, 760, 460}, false},
+    {"ModeSelectLabel", "mode-select-text1.ppm", "the story button's label gone", {272, 148, 460, 196}, true},
     {"CarSelectMakerRow", "car-select.ppm", "the maker row gone", {348, 184, 796, 232}, false},
     {"CarSelectMakerNames", "car-select-text1.ppm", "the makers' names gone", {348, 184, 796, 232}, true},
     {"RivalSelectCoursePicture", "rival-select.ppm", "the course's picture gone", {130, 234, 430, 534}, false},

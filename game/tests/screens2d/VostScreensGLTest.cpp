@@ -21,6 +21,7 @@
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
@@ -65,6 +66,7 @@ protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
     onMesa_ = true;
+    withFonts_ = true;
     up_ = true;
     VostScreenFixture::SetUp();
     _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
@@ -232,6 +234,84 @@ TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
     }
     screen.destroy();
   }
+}
+
+// The mode select's five buttons, a column down the left half (centres 80 apart from y 220,
+// 560 wide about x -380): each carries its label, and the one under the cursor is lit in
+// another cell with a frame round it; the decided list keeps the choice lit.
+constexpr int kModeButtons = 5;
+float modeButtonY(int button) { return 220.0f - 80.0f * static_cast<float>(button); }
+// A point of a button's face right of its label, and one of the frame's edge beside it.
+constexpr float kModeFaceX = -115.0f;
+constexpr float kModeFrameX = -96.0f;
+// The part of a button its label stands on.
+constexpr float kModeLabelX0 = -470.0f;
+constexpr float kModeLabelX1 = -130.0f;
+
+Pixel cellPixel(uint32_t cell) {
+  const uint32_t argb = mkvelostra::velmCellColour(cell);
+  return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb)};
+}
+
+bool nearPixel(const Pixel& a, const Pixel& b) {
+  for (int c = 0; c < 3; ++c) {
+    if (std::abs(int(a[c]) - int(b[c])) > 4) return false;
+  }
+  return true;
+}
+
+// Near-white pixels of the design box (the labels' ink).
+int inkIn(const Frame& f, float x0, float y0, float x1, float y1) {
+  int n = 0;
+  for (float y = y0; y < y1; y += 1.0f) {
+    for (float x = x0; x < x1; x += 1.0f) {
+      const Pixel p = f.at(x, y);
+      n += (p[0] > 200 && p[1] > 200 && p[2] > 200) ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  Frame frames[kModeButtons];
+  for (int position = 0; position < kModeButtons; ++position) {
+    mode.setCursor(position);
+    frames[position] = show(12);
+  }
+  for (int position = 0; position < kModeButtons; ++position) {
+    const Frame& f = frames[position];
+    for (int button = 0; button < kModeButtons; ++button) {
+      const float y = modeButtonY(button);
+      const bool lit = button == position;
+      EXPECT_EQ(f.at(kModeFaceX, y), lit ? cellPixel(19) : cellPixel(0)) << "cursor " << position << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(kModeFrameX, y), cellPixel(24)), lit) << "cursor " << position << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, kModeLabelX0, y - 20.0f, kModeLabelX1, y + 20.0f), 200) << "cursor " << position << ", button " << button << " label";
+    }
+  }
+  // Each button's first lamp (layer key 0) at its left end; greying the in-store battle and the
+  // event dims theirs (rows 2 and 3 of the layers), the others keep their colour.
+  const auto lamp = [](const Frame& f, int button) { return f.at(-632.0f, modeButtonY(button) + 8.0f); };
+  const Pixel bright = cellPixel(20);
+  const Pixel dim = {static_cast<uint8_t>(bright[0] * 0.35f), static_cast<uint8_t>(bright[1] * 0.35f), static_cast<uint8_t>(bright[2] * 0.35f)};
+  for (int button = 0; button < kModeButtons; ++button) EXPECT_TRUE(nearPixel(lamp(frames[4], button), bright)) << "lamp " << button;
+  mode.grayOutVsBattle();
+  mode.grayOutEvent();
+  const Frame greyed = show(4);
+  for (int button = 0; button < kModeButtons; ++button) {
+    EXPECT_TRUE(nearPixel(lamp(greyed, button), button >= 3 ? dim : bright)) << "greyed, lamp " << button;
+  }
+  // Decided on the in-store battle: the choice stays lit, and only the line over the column changes.
+  mode.setCursor(3);
+  const Frame before = show(12);
+  mode.decide();
+  const Frame decided = show(12);
+  EXPECT_EQ(decided.at(kModeFaceX, modeButtonY(3)), cellPixel(19));
+  EXPECT_TRUE(nearPixel(decided.at(kModeFrameX, modeButtonY(3)), cellPixel(24)));
+  EXPECT_EQ(decided.diff(before, -680.0f, modeButtonY(4) - 50.0f, -90.0f, modeButtonY(0) + 42.0f), 0) << "the buttons stand";
+  EXPECT_GT(decided.diff(before, -680.0f, modeButtonY(0) + 42.0f, -90.0f, modeButtonY(0) + 84.0f), 0) << "the line says so";
+  mode.destroy();
 }
 
 // A texture of one colour (four bytes in memory order), made as the avatar pictures are.
