@@ -20,11 +20,16 @@
 // the screenshot server there too, keeping the uploaded pictures (their digest checked) in
 // --pictures' owner-only folder (default: "pictures" beside the records folder).
 //
-//   vantor-servers --records DIR --enrol CARDS
+//   vantor-servers --records DIR --enrol CARDS [--members]
 //
 // puts the players of the issued online cards in CARDS (a card unit's card folder) on record, as
 // the database that issued them would have them, and ends: a card inserted on a seat is then
-// found by its record. Players already on record are left as they are.
+// found by its record. Players already on record are left as they are. With --members they are
+// members of the game's web service, with the right to race photos.
+//
+// When it stops it prints what it answered: the counts, each time-attack rank check (course
+// index, player, time, the rank answered), the nationwide times it holds per course index, and
+// each picture kept with the digest the cabinet sent.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <signal.h>
@@ -79,12 +84,12 @@ int usage() {
                "                      [--event FILE] [--event-port P]\n"
                "                      [--pictures DIR] [--screenshot-port P]\n"
                "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n"
-               "       vantor-servers --records DIR --enrol CARDS\n");
+               "       vantor-servers --records DIR --enrol CARDS [--members]\n");
   return 2;
 }
 
 // The issued cards of a card folder into the record folder; the program's status.
-int enrol(const std::string& records, const std::string& cards) {
+int enrol(const std::string& records, const std::string& cards, bool members) {
   servers::PlayerDatabase database(records);
   std::string reason;
   if (!database.open(&reason)) {
@@ -109,7 +114,7 @@ int enrol(const std::string& records, const std::string& cards) {
     }
     if (card.state != arcade::cardunit::kCARD_DATA) continue;
     // Offline and older cards have no record here.
-    switch (database.enrolCard(card.uid, card.data.data(), card.data.size())) {
+    switch (database.enrolCard(card.uid, card.data.data(), card.data.size(), members)) {
       case servers::PlayerDatabase::Enrolment::kOnRecord: ++enrolled; break;
       case servers::PlayerDatabase::Enrolment::kNoOnlineRecord: break;
       case servers::PlayerDatabase::Enrolment::kNotStored:
@@ -133,8 +138,13 @@ int main(int argc, char** argv) {
   uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929, screenshotPort = 2468;
   int32_t config[4] = {0, 0, 2, 0};
   servers::MatchServer::sPorts matchPorts;
+  bool members = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--members") {
+      members = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     if (a == "--keys") {
@@ -185,7 +195,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (!enrolCards.empty()) return records.empty() ? usage() : enrol(records, enrolCards);
+  if (!enrolCards.empty()) return records.empty() ? usage() : enrol(records, enrolCards, members);
+  if (members) return usage();
   if (keys.empty() || records.empty()) return usage();
   for (const std::string* address : {&gameAddress, &authAddress, &boxAddress}) {
     if (!isNamespaceAddress(address->c_str())) {
@@ -302,6 +313,21 @@ int main(int argc, char** argv) {
   // What the relay handed on: a network race whose cars are not relayed ends with its link given up.
   std::printf("vantor-servers: %d match entries, %d matches, %d started, %d datagrams relayed, %d dropped\n",
               matched.entries, matched.matches, matched.starts, matched.relayed, matched.dropped);
+  for (const servers::PlayerDatabase::RankAnswer& a : database.rankAnswers()) {
+    std::printf("vantor-servers: rank check of course %u: player %u, %u ms, rank %d\n", a.courseIndex, a.userID,
+                a.total, a.rank);
+  }
+  for (int course = 0; course < playerdb::kCourseIndices; ++course) {
+    const std::vector<servers::TimeEntry> times = database.rankings().entries(static_cast<uint8_t>(course));
+    if (times.empty()) continue;
+    std::printf("vantor-servers: nationwide times of course %d:", course);
+    for (const servers::TimeEntry& e : times) std::printf(" player %u %u ms;", e.userID, e.total);
+    std::printf("\n");
+  }
   std::printf("vantor-servers: %zu pictures kept, %d uploads refused\n", shots.pictures().size(), shots.refusals());
+  for (const servers::ScreenshotServer::Kept& k : shots.kept()) {
+    std::printf("vantor-servers: picture %s, %zu bytes, digest %s\n", k.name.c_str(), k.bytes,
+                k.digest.empty() ? "none" : k.digest.c_str());
+  }
   return 0;
 }
