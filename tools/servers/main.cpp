@@ -15,10 +15,14 @@
 //                  [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]
 //                  [--event FILE] [--event-port P]
 //                  [--pictures DIR] [--screenshot-port P]
+//                  [--ranked INDEX:MS[,MS...]]...
 //
 // The event server answers on the game servers' address: the event of --event's file, or none;
 // the screenshot server there too, keeping the uploaded pictures (their digest checked) in
 // --pictures' owner-only folder (default: "pictures" beside the records folder).
+// --ranked puts times of other players (made-up ones, not on record) into the nationwide
+// rankings of a course index ("*": of every one) before the cabinets come: a player's time is
+// then ranked among them.
 //
 //   vantor-servers --records DIR --enrol CARDS [--members]
 //
@@ -39,8 +43,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cabinet/cardunit/CardFile.h"
 #include "game/network/StoreMonitor.h"
@@ -68,6 +74,36 @@ bool isNamespaceAddress(const char* text) {
          (h & 0xFFu) != 255;
 }
 
+// "INDEX:MS[,MS...]" into the rankings as made-up players' times ("*" for the index: every
+// course index, the same players); false when it is not one.
+bool rankTimes(const char* text, servers::TimeRankings* rankings, uint32_t* nextPlayer) {
+  char* end = nullptr;
+  long index = -1;
+  if (text[0] == '*') {
+    end = const_cast<char*>(text + 1);
+  } else {
+    index = std::strtol(text, &end, 10);
+    if (end == text || index < 0 || index >= playerdb::kCourseIndices) return false;
+  }
+  if (*end != ':') return false;
+  int n = 0;
+  do {
+    const char* at = end + 1;
+    const long ms = std::strtol(at, &end, 10);
+    if (end == at || (*end != ',' && *end != '\0') || ms < 3 || ms > 3600000 || ++n > 100) return false;
+    servers::TimeEntry e;
+    e.userID = (*nextPlayer)++;
+    e.total = static_cast<uint32_t>(ms);
+    e.sections[0] = e.sections[1] = e.total / 3;
+    e.sections[2] = e.total - 2 * (e.total / 3);
+    e.date = static_cast<uint32_t>(std::time(nullptr));
+    e.name = "RANKED " + std::to_string(n);
+    for (long i = index < 0 ? 0 : index; i < (index < 0 ? playerdb::kCourseIndices : index + 1); ++i)
+      rankings->check(static_cast<uint8_t>(i), e);
+  } while (*end == ',');
+  return true;
+}
+
 bool parsePort(const char* text, uint16_t* out) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -82,7 +118,7 @@ int usage() {
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
                "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
                "                      [--event FILE] [--event-port P]\n"
-               "                      [--pictures DIR] [--screenshot-port P]\n"
+               "                      [--pictures DIR] [--screenshot-port P] [--ranked INDEX:MS[,MS...]]\n"
                "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n"
                "       vantor-servers --records DIR --enrol CARDS [--members]\n");
   return 2;
@@ -139,6 +175,7 @@ int main(int argc, char** argv) {
   int32_t config[4] = {0, 0, 2, 0};
   servers::MatchServer::sPorts matchPorts;
   bool members = false;
+  std::vector<std::string> ranked;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--members") {
@@ -187,6 +224,8 @@ int main(int argc, char** argv) {
       const long n = std::strtol(v, &end, 10);
       if (end == v || *end != '\0' || n < 1 || n > 8) return usage();
       matchPorts.pairs = static_cast<int>(n);
+    } else if (a == "--ranked") {
+      ranked.push_back(v);
     } else if (a == "--enrol") {
       enrolCards = v;
     } else if (a == "--config") {
@@ -220,6 +259,11 @@ int main(int argc, char** argv) {
   if (!database.open(&reason)) {
     std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
     return 1;
+  }
+  // The made-up players' ids stand far above the ones the database gives.
+  uint32_t rankedPlayer = 0x7F000000u;
+  for (const std::string& r : ranked) {
+    if (!rankTimes(r.c_str(), &database.rankings(), &rankedPlayer)) return usage();
   }
   database.setKeys(ring.get());
   database.setConcurrent(true);

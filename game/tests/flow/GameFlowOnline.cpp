@@ -4,14 +4,17 @@
 // program on the tests' private Xvfb, driven by key events as the other flow tests do; seat 2's
 // place stays empty (it waits for seat 1's program to end). The players of the data tree's online
 // sample cards are put on record first (vantor-servers --enrol), as the database that issued the
-// cards holds them. What the stand-ins answered is read from their own side: the record folder
-// and the counts vantor-servers prints when it stops.
+// cards holds them, as members of the game's web service (race photos are offered to them). What
+// the stand-ins answered is read from their own side: the record folder, the picture folder and
+// what vantor-servers prints when it stops (its counts, the rank checks it answered, the
+// nationwide times it holds, the pictures it kept with their digests).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,11 @@
 #include <thread>
 #include <vector>
 
+#include "cabinet/cardunit/CardFile.h"
+#include "game/playerdata/CardRecord.h"
+#include "game/playerdata/Garage.h"
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/util/MD5.h"
 
 using namespace gameflowtest;
 
@@ -63,7 +70,10 @@ protected:
     ASSERT_TRUE(display_->up()) << "no private X server";
     writeSeatProgram();
     enrolTheSampleCards();
-    if (HasFatalFailure()) return;
+  }
+  // The launcher started with the cabinets and the servers (each case first sets what the
+  // servers start with).
+  void launch() {
     program_ = spawnLauncher();
     ASSERT_GT(program_, 0);
     display = XOpenDisplay(nullptr);
@@ -83,8 +93,8 @@ protected:
     fs::permissions(work_ + "/servers", fs::perms::owner_all);
     const std::string out = temp_.path() + "/enrol.txt";
     const std::string command = std::string("'") + VANTOR_BUILD_DIR + "/tools/servers/vantor-servers' --records '" +
-                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' >'" + out +
-                                "' 2>&1";
+                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' --members >'" +
+                                out + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     std::stringstream text;
@@ -118,7 +128,7 @@ protected:
   // The launcher in a process group of its own (its namespaces' processes with it), its
   // output in the work folder.
   pid_t spawnLauncher() {
-    const std::vector<std::string> args{VANTOR_CABINETS_LAUNCHER,
+    std::vector<std::string> args{VANTOR_CABINETS_LAUNCHER,
                                         "--online",
                                         "--no-mkdata",
                                         "--build",
@@ -131,6 +141,10 @@ protected:
                                         std::to_string(keyBase_),
                                         "--program",
                                         seatProgram_};
+    if (!ranked_.empty()) {
+      args.push_back("--ranked");
+      args.push_back(ranked_);
+    }
     const pid_t pid = spawnChild(args, temp_.path() + "/launcher.txt",
                                  {.folder = temp_.path(), .deathSignal = SIGTERM, .ownGroup = true});
     launcherGroup_ = pid;
@@ -155,6 +169,66 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
+  // The sample card's play online up to its time attack's race: the card's record fetched at the
+  // user entry, the game started at the start menu, the time attack taken at the mode select
+  // once it takes buttons (Down once from the story, START), the course and its conditions shown
+  // first (START at each) and the race loaded.
+  void playToTheTimeAttackRace() {
+    bootToAttract();
+    if (HasFatalFailure()) return;
+    payAPlay();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+    ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
+    // (No START once the mode select is in: it would take the story.)
+    ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
+      if (!logged("regist GameModeSelect")) tap(XK_Return);
+    }));
+    tap(XK_Down);
+    ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60,
+                      [&] { tap(XK_Return); }))
+        << "the mode select did not take the time attack";
+    // The race's load follows the last START: on a loaded machine it takes minutes (the course's
+    // visibility tables). (No START once the race is in: it switches the head lights.)
+    ASSERT_TRUE(await({"regist TARace", "end TACondSelect 0"}, 360, [&] {
+      if (!logged("regist TARace")) tap(XK_Return);
+    }));
+  }
+  // From the time attack's result to the attract loop: the result goes on by itself (VIEW CHANGE
+  // while it shows asks for the race's photo when `photo`), the continue is declined (its cursor
+  // moved to the end, which its count-down takes), the chosen photo is uploaded in the after-game
+  // steps (START takes the photo under the cursor and ends the message), and the user exit
+  // writes the card and updates the record.
+  void declineTheContinueAndExit(bool photo) {
+    ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180, [&] {
+      if (photo) tap(XK_Shift_L);
+    }));
+    ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120, [&] { tap(XK_Right); }));
+    if (photo) {
+      ASSERT_TRUE(await({"regist ScreenShot"}, 60)) << "no photo select after the photo was asked for";
+      ASSERT_TRUE(await({"end ScreenShot 0"}, 300, [&] { tap(XK_Return); }));
+    }
+    ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
+  }
+  // The sample card in the source run folder without time-attack times (before the launch: the
+  // launcher copies it to seat 1): a run to the goal is the player's new best whatever its time.
+  void clearTheSampleCardsTimes() {
+    const std::string path = source_ + sampleCardName();
+    arcade::cardunit::CardFile card;
+    std::string error;
+    ASSERT_TRUE(card.load(path, &error)) << path << ": " << error;
+    ASSERT_GE(card.data.size(), static_cast<size_t>(cCardRecord::kSize)) << path;
+    cCardRecord record(card.data.data(), static_cast<uint32_t>(card.data.size()));
+    for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) record.setTimeAttack(slot, sTimeAttackRecord());
+    ASSERT_TRUE(card.save(path)) << path;
+  }
+  // The card's bytes in the source run folder (the launcher copies them to seat 1) and in seat
+  // 1's run folder.
+  static std::string sampleCardName() {
+    return std::string("/cabinet-state/cardunit/cards/card-") + kSampleCard + ".vcard";
+  }
+
   std::vector<std::string> folder(const std::string& path) const {
     std::vector<std::string> names;
     std::error_code error;
@@ -167,6 +241,7 @@ protected:
   std::string records_;
   std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
   std::string seatProgram_;
+  std::string ranked_;  // the launcher's --ranked: other players' nationwide times, or none
   int keyBase_ = 0;
   pid_t launcherGroup_ = -1;
 };
@@ -183,6 +258,8 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   const std::string original = fileBytes(source_ + cardName);
   ASSERT_FALSE(original.empty()) << source_ + cardName;
   const std::string cardFile = run_ + cardName;
+  launch();
+  if (HasFatalFailure()) return;
   bootToAttract();
   if (HasFatalFailure()) return;
   payAPlay();
@@ -208,4 +285,33 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   int changed = 0;
   for (const auto& [name, bytes] : enrolled_) changed += fileBytes(records_ + "/" + name) != bytes ? 1 : 0;
   EXPECT_EQ(changed, 1) << "the played card's record file is not the one updated";
+}
+
+// An online time attack that ends at its time-up, the goal not reached: no time is recorded and
+// none is ranked (the player database gets no rank check), the race takes no photo and the
+// play's after-game steps have no photo select; the continue declined, the user exit updates the
+// record and writes the card.
+TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
+  const std::string original = fileBytes(source_ + sampleCardName());
+  ASSERT_FALSE(original.empty());
+  launch();
+  if (HasFatalFailure()) return;
+  playToTheTimeAttackRace();
+  if (HasFatalFailure()) return;
+  // No key: the car stands at the start until the time is up.
+  ASSERT_TRUE(await({"regist TAResult", "end TARace 0"}, 600));
+  declineTheContinueAndExit(false);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(fileBytes(run_ + sampleCardName()), original) << "the card was not written";
+  const std::vector<std::string> lines = log();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "regist ScreenShot"), lines.end()) << "a photo select without a photo";
+  stopLauncher();
+  const std::string servers = serversLog();
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(servers, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated, [0-9]+ created, ([0-9]+) rank checks")))
+      << servers;
+  EXPECT_GE(std::stoi(counts[1]), 1) << servers;
+  EXPECT_GE(std::stoi(counts[2]), 1) << "the user exit did not update the record:\n" << servers;
+  EXPECT_EQ(std::stoi(counts[3]), 0) << "a time-up was ranked:\n" << servers;
+  EXPECT_NE(servers.find("0 pictures kept, 0 uploads refused"), std::string::npos) << servers;
 }
