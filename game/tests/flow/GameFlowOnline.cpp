@@ -32,6 +32,7 @@
 #include "game/playerdata/CardRecord.h"
 #include "game/playerdata/Garage.h"
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/RoadDriver.h"
 #include "game/util/MD5.h"
 
 using namespace gameflowtest;
@@ -211,6 +212,36 @@ protected:
     ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   }
+  // The key pressed (or released) on the window, and left so (the road driver's keys).
+  void press(KeySym key, bool down) {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+  }
+  // The race driven by the road driver until it ends (the goal, or the time-up when the driver
+  // does not get there; the flow log says which by what follows).
+  void driveToTheGoal() {
+    ASSERT_NE(window, 0u);
+    roaddrive::RoadDriver driver(display, window, [&](KeySym key, bool down) { press(key, down); });
+    const bool ended = driver.driveUntil(
+        [&] {
+          if (!running()) return true;
+          for (const std::string& l : log())
+            if (l.rfind("end TARace ", 0) == 0) return true;
+          return false;
+        },
+        std::chrono::seconds(900 * kSlowBuild));
+    ASSERT_TRUE(ended) << "the race did not end in " << 900 * kSlowBuild << " s of driving (" << driver.looks()
+                       << " looks); flow log:\n" << logText();
+    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+  }
+
   // The sample card in the source run folder without time-attack times (before the launch: the
   // launcher copies it to seat 1): a run to the goal is the player's new best whatever its time.
   void clearTheSampleCardsTimes() {
@@ -314,4 +345,78 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
   EXPECT_GE(std::stoi(counts[2]), 1) << "the user exit did not update the record:\n" << servers;
   EXPECT_EQ(std::stoi(counts[3]), 0) << "a time-up was ranked:\n" << servers;
   EXPECT_NE(servers.find("0 pictures kept, 0 uploads refused"), std::string::npos) << servers;
+}
+
+// An online time attack driven to the goal: the nationwide rankings of the player-database
+// stand-in hold three other players' times far better than any run (10, 20 and 30 s on every
+// course), and the sample card holds no time-attack time (so the run is a new personal best
+// whatever its time). The run's time goes to the stand-in's rank check; the rank it answers (the
+// fourth place, counted from 0) is the race's result and the one the result screen shows, and
+// its nationwide list of the course holds the time for the card's player. The race's photo is
+// asked for at the result (VIEW CHANGE), chosen at the photo select and uploaded: the stand-in's
+// picture folder holds it as the compressed picture (upright, 240 x 320) whose digest the cabinet
+// sent. The continue declined, the user exit updates the record and writes the card.
+// Disabled until the road driver brings the car round the circuit: it does not get round the
+// first curve yet, so the race ends at its time-up (run it with --gtest_also_run_disabled_tests).
+TEST_F(GameFlowOnline, DISABLED_AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploaded) {
+  if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
+  clearTheSampleCardsTimes();
+  if (HasFatalFailure()) return;
+  ranked_ = "*:10000,20000,30000";
+  const std::string original = fileBytes(source_ + sampleCardName());
+  launch();
+  if (HasFatalFailure()) return;
+  playToTheTimeAttackRace();
+  if (HasFatalFailure()) return;
+  driveToTheGoal();
+  if (HasFatalFailure()) return;
+  // The goal, the report of the time (the rank checks) and the race's photos.
+  ASSERT_TRUE(await({"regist TAResult"}, 300));
+  std::smatch raceEnd;
+  std::string lines;
+  for (const std::string& l : log()) lines += l + "\n";
+  ASSERT_TRUE(std::regex_search(lines, raceEnd, std::regex("\nend TARace (-?[0-9]+)\n"))) << logText();
+  const int shownRank = std::stoi(raceEnd[1]);
+  ASSERT_NE(shownRank, 0) << "the race ended without a rank: at its time-up (the car did not reach the goal) or with "
+                             "its rank check failed; flow log:\n"
+                          << logText();
+  declineTheContinueAndExit(true);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(fileBytes(run_ + sampleCardName()), original) << "the card was not written";
+  stopLauncher();
+  const std::string servers = serversLog();
+  // One rank check, answered with the rank the race ended with: behind the three better times.
+  std::smatch check;
+  ASSERT_TRUE(std::regex_search(servers, check,
+                                std::regex("rank check of course ([0-9]+): player ([0-9]+), ([0-9]+) ms, rank (-?[0-9]+)")))
+      << servers;
+  EXPECT_EQ(std::stoi(check[4]), shownRank) << servers;
+  EXPECT_EQ(shownRank, 3) << "not ranked behind the three better times:\n" << servers;
+  const std::string course = check[1];
+  const std::string player = check[2];
+  const std::string time = check[3];
+  EXPECT_GT(std::stol(time), 30000) << servers;
+  std::smatch held;
+  ASSERT_TRUE(std::regex_search(servers, held, std::regex("nationwide times of course " + course + ":([^\n]*)")))
+      << servers;
+  EXPECT_NE(std::string(held[1]).find(" player " + player + " " + time + " ms;"), std::string::npos)
+      << "the stand-in's rankings do not hold the run's time:\n" << servers;
+  // The picture: kept whole, its digest the one the cabinet sent, a GIF of the upright photo.
+  EXPECT_NE(servers.find("1 pictures kept, 0 uploads refused"), std::string::npos) << servers;
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(servers, kept, std::regex("picture ([0-9]+-[0-9]+[.]img), ([0-9]+) bytes, digest ([0-9a-f]{32})")))
+      << servers;
+  const std::string picture = fileBytes(work_ + "/servers/pictures/" + std::string(kept[1]));
+  ASSERT_EQ(picture.size(), std::stoul(kept[2]));
+  uint8_t digest[16];
+  MD5Digest(picture.data(), picture.size(), digest);
+  char hex[33] = {};
+  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+  EXPECT_EQ(std::string(hex), std::string(kept[3])) << "the picture kept is not the one whose digest came with it";
+  ASSERT_GT(picture.size(), 10u);
+  EXPECT_EQ(picture.substr(0, 6), "GIF89a");
+  const auto u16 = [&](size_t at) { return static_cast<uint8_t>(picture[at]) | static_cast<uint8_t>(picture[at + 1]) << 8; };
+  EXPECT_EQ(u16(6), 240) << "the picture's width";
+  EXPECT_EQ(u16(8), 320) << "the picture's height";
+  EXPECT_EQ(kept[1].str().rfind(player + "-", 0), 0u) << "the picture is not the player's";
 }
