@@ -20,6 +20,8 @@
 #                    tools/mkdata.sh first unless --no-mkdata)
 #   --work DIR       where the cabinets' run folders go (default build/cabinets)
 #   --event FILE     --online: the event server's current event (tools/servers/EventServer.h)
+#   --ranked I:MS,.. --online: other players' times in the nationwide rankings of course index I
+#                    before the cabinets come (vantor-servers --ranked)
 #   --key-base K     the card units' mailbox keys: K for seat 1, K + 1 for seat 2 (default
 #                    VANTOR_CARDUNIT_KEY + 1, or 1331)
 #   --program CMD    runs CMD (in the run folder, with the cabinet's settings) in each cabinet
@@ -171,6 +173,7 @@ if [ "${1:-}" = "__hub" ]; then
       --box-address "$kRouter" --box-broadcast 192.168.66.255 --pictures "$work/servers/pictures"
       --screenshot-port "$kScreenshotPort")
     [ "$event" = - ] || args+=(--event "$event")
+    [ -z "${VANTOR_SERVERS_RANKED:-}" ] || args+=(--ranked "$VANTOR_SERVERS_RANKED")
     # The seats' issued online cards belong to players the database must know (a player
     # already on record is left as it is).
     for seat in 1 2; do
@@ -222,6 +225,8 @@ fi
 # ---- The launcher -----------------------------------------------------------------------------
 mode= build="$root/build/release" source="$root/run" work="$root/build/cabinets" event=- what=- mkdata=1
 keybase=$(( ${VANTOR_CARDUNIT_KEY:-1330} + 1 ))
+# Set for the hub by --ranked only.
+unset VANTOR_SERVERS_RANKED
 program=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -231,6 +236,7 @@ while [ $# -gt 0 ]; do
     --source) source=$(readlink -f "${2:?--source DIR}"); shift ;;
     --work) work=$(readlink -m "${2:?--work DIR}"); shift ;;
     --event) event=$(readlink -f "${2:?--event FILE}"); shift ;;
+    --ranked) export VANTOR_SERVERS_RANKED="${2:?--ranked INDEX:MS[,MS...]}"; shift ;;
     --key-base) keybase=${2:?--key-base K}; shift ;;
     --check) what=check ;;
     --no-mkdata) mkdata= ;;
@@ -242,6 +248,7 @@ done
 [ -n "$mode" ] || die "say --store or --online"
 [[ "$keybase" =~ ^[0-9]+$ ]] || die "--key-base takes a number"
 [ "$event" = - ] || [ "$mode" = online ] || die "--event needs --online"
+[ -z "${VANTOR_SERVERS_RANKED:-}" ] || [ "$mode" = online ] || die "--ranked needs --online"
 [ "$event" = - ] || [ -f "$event" ] || die "no event file $event"
 for tool in unshare nsenter ip timeout; do
   command -v "$tool" >/dev/null || die "$tool is missing (util-linux, iproute2, coreutils)"

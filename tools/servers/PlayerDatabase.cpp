@@ -40,6 +40,12 @@ constexpr int32_t kTimeFlags = 508;
 constexpr int32_t kSections = 540;
 constexpr int32_t kCarTimes = 828;
 constexpr int32_t kSectionBytes = 9;  // three 24-bit times a course
+// The membership kind (its low 6 bits) and the race photos' right (bit 0).
+constexpr int32_t kMembership = 0;
+constexpr uint8_t kMemberOfTheWebService = 5;
+constexpr int32_t kPhotoRight = 203;
+// The rank checks kept for the log: a run's first ones (a play makes a few).
+constexpr size_t kRankAnswersKept = 1024;
 
 uint32_t systemNow() { return static_cast<uint32_t>(std::time(nullptr)); }
 
@@ -146,6 +152,11 @@ int32_t PlayerDatabase::answered(int16_t type) const {
   return type >= 0 && type < 128 ? answered_[type] : 0;
 }
 
+std::vector<PlayerDatabase::RankAnswer> PlayerDatabase::rankAnswers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rankAnswers_;
+}
+
 void PlayerDatabase::serve(int fd, const ConnectionScript& script, ConnectionRecord* record) {
   if (!sendBlock(fd, script, record, Vynt_Crypt::kBlockSize)) return;
   uint8_t answer[Vynt_Crypt::kAnswerSize];
@@ -212,7 +223,8 @@ bool PlayerDatabase::handle(const uint8_t* in, size_t size, std::vector<uint8_t>
   return ok;
 }
 
-PlayerDatabase::Enrolment PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size) {
+PlayerDatabase::Enrolment PlayerDatabase::enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size,
+                                                    bool member) {
   if (cardRecord == nullptr || size < cCardRecord::kSize) return Enrolment::kNoOnlineRecord;
   // The view only reads; the card's bytes stay the caller's.
   const cCardRecord card(const_cast<uint8_t*>(cardRecord), cCardRecord::kSize);
@@ -229,6 +241,10 @@ PlayerDatabase::Enrolment PlayerDatabase::enrolCard(uint32_t cardID, const uint8
   card.getText(kCF_BASIC_DRIVER_NAME, name, sizeof name);
   putName(common(r) + kName, reinterpret_cast<const uint8_t*>(name), sizeof name, 20);
   r.homeArea = static_cast<uint8_t>(card.get(kCF_BASIC_HOME_AREA_ID));
+  if (member) {
+    common(r)[kMembership] = kMemberOfTheWebService;
+    common(r)[kPhotoRight] |= 0x01;
+  }
   const int32_t cars = std::min<int32_t>(card.getCarCount(), cGarage::kCarMax);
   for (int32_t slot = 0; slot < cars; ++slot) {
     cCarSpec spec;
@@ -346,9 +362,10 @@ bool PlayerDatabase::rankCheck(const uint8_t* in, std::vector<uint8_t>* out) {
     e.area = r.homeArea;
   }
   const int32_t rank = rankings_.check(in[780], e);
+  if (rankAnswers_.size() < kRankAnswersKept) rankAnswers_.push_back({in[780], e.userID, e.total, rank});
   *out = replyOf(kMSG_RANK);
   // No rank: a value the cabinet reads as none.
-  put32(out->data() + 4, rank > 0 ? static_cast<uint32_t>(rank) : 0xFFFFFFFFu);
+  put32(out->data() + 4, rank >= 0 ? static_cast<uint32_t>(rank) : 0xFFFFFFFFu);
   return true;
 }
 

@@ -38,8 +38,10 @@ public:
   // are such cards): a current online card's user, name, home area and cars, found by its
   // card id. A player already on record is left as it is (kOnRecord too). A card that holds
   // no current online record (short, offline or of an older version) gets none.
+  // A member's record says its player belongs to the game's web service with the right to race
+  // photos (the cabinet then offers the photo upload after a race).
   enum class Enrolment { kOnRecord, kNoOnlineRecord, kNotStored };
-  Enrolment enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size);
+  Enrolment enrolCard(uint32_t cardID, const uint8_t* cardRecord, size_t size, bool member = false);
 
   // One request into its reply; false (no reply: the connection closes) for a request that is
   // not one.
@@ -49,6 +51,15 @@ public:
   TimeRankings& rankings() { return rankings_; }
   // Requests answered, by type (for the tests and the program's log).
   int32_t answered(int16_t type) const;
+  // The time-attack rank checks answered, in their order: the course index, the player, the
+  // time checked and the rank answered (0 the best, -1 none).
+  struct RankAnswer {
+    uint8_t courseIndex = 0;
+    uint32_t userID = 0;
+    uint32_t total = 0;
+    int32_t rank = -1;
+  };
+  std::vector<RankAnswer> rankAnswers() const;
 
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
@@ -68,7 +79,8 @@ private:
 
   PlayerRecordStore store_;
   TimeRankings rankings_;
-  std::mutex mutex_;  // one request at a time on the records
+  mutable std::mutex mutex_;  // one request at a time on the records
+  std::vector<RankAnswer> rankAnswers_;
   int32_t config_[4] = {0, 0, 2, 0};
   uint32_t (*now_)() = nullptr;
   int32_t answered_[128] = {};

@@ -73,9 +73,9 @@ bool ScreenshotServer::takeStream(const std::vector<uint8_t>& stream, uint32_t o
   return true;
 }
 
-bool ScreenshotServer::store(uint32_t player, const std::vector<uint8_t>& picture) {
-  const std::string name = std::to_string(player) + "-" + std::to_string(count_.fetch_add(1) + 1) + ".img";
-  const std::string path = folder_ + "/" + name;
+bool ScreenshotServer::store(uint32_t player, const std::vector<uint8_t>& picture, std::string* name) {
+  *name = std::to_string(player) + "-" + std::to_string(count_.fetch_add(1) + 1) + ".img";
+  const std::string path = folder_ + "/" + *name;
   const std::string temporary = path + ".new";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
@@ -136,15 +136,33 @@ void ScreenshotServer::serve(int fd, const ConnectionScript& script, ConnectionR
     reply(refusal(refused));
     return;
   }
-  if (!store(player, picture)) {
+  std::string name;
+  if (!store(player, picture, &name)) {
     ++refusals_;
     reply(refusal(kREFUSED_STORE));
     return;
+  }
+  Kept k{name, picture.size(), {}};
+  if ((options & Vynt_ScreenShot_Client::kOptionDigest) != 0) {
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = stream.size() - 16; i < stream.size(); ++i) {
+      k.digest += kHex[stream[i] >> 4];
+      k.digest += kHex[stream[i] & 15];
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    kept_.push_back(std::move(k));
   }
   std::vector<uint8_t> accepted(16, 0);
   le::put16(accepted.data(), static_cast<uint16_t>(Vynt_ScreenShot_Client::kTypeAccepted));
   reply(accepted);
   record->completed = true;
+}
+
+std::vector<ScreenshotServer::Kept> ScreenshotServer::kept() const {
+  std::lock_guard<std::mutex> lock(keptMutex_);
+  return kept_;
 }
 
 std::vector<std::string> ScreenshotServer::pictures() const {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,24 @@ public:
 
   // The pictures kept, by file name.
   std::vector<std::string> pictures() const;
+  // The pictures this server kept since it started, in their order: the file name, its length
+  // and the MD5 digest the cabinet sent at the stream's end (hex; empty when it sent none).
+  struct Kept {
+    std::string name;
+    size_t bytes = 0;
+    std::string digest;
+  };
+  std::vector<Kept> kept() const;
   int32_t refusals() const { return refusals_.load(); }
 
 protected:
   void serve(int fd, const ConnectionScript& script, ConnectionRecord* record) override;
 
 private:
-  bool store(uint32_t player, const std::vector<uint8_t>& picture);
+  bool store(uint32_t player, const std::vector<uint8_t>& picture, std::string* name);
   std::string folder_;
+  mutable std::mutex keptMutex_;
+  std::vector<Kept> kept_;
   std::atomic<uint32_t> count_{0};
   std::atomic<int32_t> refusals_{0};
 };

@@ -62,10 +62,10 @@ bool ServerBox::rankCheck(const uint8_t* in, std::vector<uint8_t>* out) {
   e.name.assign(reinterpret_cast<const char*>(in + 36), n);
   e.date = static_cast<uint32_t>(std::time(nullptr));
   const uint16_t index = get16(in + 8);
-  const int32_t rank = index < kCourseIndices ? rankings_.check(static_cast<uint8_t>(index), e) : 0;
+  const int32_t rank = index < kCourseIndices ? rankings_.check(static_cast<uint8_t>(index), e) : -1;
   *out = replyOf(kMSG_RANK);
   // No rank: -1, as the store's answer says none.
-  put32(out->data() + 4, rank > 0 ? static_cast<uint32_t>(rank) : 0xFFFFFFFFu);
+  put32(out->data() + 4, rank >= 0 ? static_cast<uint32_t>(rank) : 0xFFFFFFFFu);
   return true;
 }
 

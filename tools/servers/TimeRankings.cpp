@@ -26,10 +26,10 @@ cRanker rankerOf(const TimeEntry& e) {
 }  // namespace
 
 int32_t TimeRankings::check(uint8_t courseIndex, const TimeEntry& entry) {
-  if (courseIndex >= playerdb::kCourseIndices || entry.total == 0) return 0;
+  if (courseIndex >= playerdb::kCourseIndices || entry.total == 0) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<TimeEntry>& list = lists_[courseIndex];
-  int32_t rank = 1;
+  int32_t rank = 0;
   for (const TimeEntry& e : list)
     if (e.userID != entry.userID && e.total <= entry.total) ++rank;
   auto own = std::find_if(list.begin(), list.end(), [&](const TimeEntry& e) { return e.userID == entry.userID; });
@@ -85,6 +85,12 @@ size_t TimeRankings::size(uint8_t courseIndex) const {
   if (courseIndex >= playerdb::kCourseIndices) return 0;
   std::lock_guard<std::mutex> lock(mutex_);
   return lists_[courseIndex].size();
+}
+
+std::vector<TimeEntry> TimeRankings::entries(uint8_t courseIndex) const {
+  if (courseIndex >= playerdb::kCourseIndices) return {};
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lists_[courseIndex];
 }
 
 }  // namespace servers

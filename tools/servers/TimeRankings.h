@@ -26,8 +26,9 @@ struct TimeEntry {
 
 class TimeRankings {
 public:
-  // The rank (1 = best) of the entry's time among the other players' best times; the entry is
-  // kept when it is the player's best. 0 for a course index out of range or a zero time.
+  // The rank (0 = best, as the cabinets count and show it plus one) of the entry's time among
+  // the other players' best times; the entry is kept when it is the player's best. -1 for a
+  // course index out of range or a zero time.
   int32_t check(uint8_t courseIndex, const TimeEntry& entry);
   // The ten best of a course into a table (sections: the best's), with the date of its newest
   // row; false when the course has no time newer than since.
@@ -35,6 +36,8 @@ public:
   // The best time of each car on the course, best first (31 rows at most).
   bool carBest(uint8_t courseIndex, uint32_t since, playerdb::sCarBestTable* table) const;
   size_t size(uint8_t courseIndex) const;
+  // A course's list, best first (empty for a course index out of range).
+  std::vector<TimeEntry> entries(uint8_t courseIndex) const;
 
 private:
   uint32_t newest(uint8_t courseIndex) const;

@@ -15,16 +15,25 @@
 //                  [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]
 //                  [--event FILE] [--event-port P]
 //                  [--pictures DIR] [--screenshot-port P]
+//                  [--ranked INDEX:MS[,MS...]]...
 //
 // The event server answers on the game servers' address: the event of --event's file, or none;
 // the screenshot server there too, keeping the uploaded pictures (their digest checked) in
 // --pictures' owner-only folder (default: "pictures" beside the records folder).
+// --ranked puts times of other players (made-up ones, not on record) into the nationwide
+// rankings of a course index ("*": of every one) before the cabinets come: a player's time is
+// then ranked among them.
 //
-//   vantor-servers --records DIR --enrol CARDS
+//   vantor-servers --records DIR --enrol CARDS [--members]
 //
 // puts the players of the issued online cards in CARDS (a card unit's card folder) on record, as
 // the database that issued them would have them, and ends: a card inserted on a seat is then
-// found by its record. Players already on record are left as they are.
+// found by its record. Players already on record are left as they are. With --members they are
+// members of the game's web service, with the right to race photos.
+//
+// When it stops it prints what it answered: the counts, each time-attack rank check (course
+// index, player, time, the rank answered), the nationwide times it holds per course index, and
+// each picture kept with the digest the cabinet sent.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <signal.h>
@@ -34,8 +43,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cabinet/cardunit/CardFile.h"
 #include "game/network/StoreMonitor.h"
@@ -63,6 +74,36 @@ bool isNamespaceAddress(const char* text) {
          (h & 0xFFu) != 255;
 }
 
+// "INDEX:MS[,MS...]" into the rankings as made-up players' times ("*" for the index: every
+// course index, the same players); false when it is not one.
+bool rankTimes(const char* text, servers::TimeRankings* rankings, uint32_t* nextPlayer) {
+  char* end = nullptr;
+  long index = -1;
+  if (text[0] == '*') {
+    end = const_cast<char*>(text + 1);
+  } else {
+    index = std::strtol(text, &end, 10);
+    if (end == text || index < 0 || index >= playerdb::kCourseIndices) return false;
+  }
+  if (*end != ':') return false;
+  int n = 0;
+  do {
+    const char* at = end + 1;
+    const long ms = std::strtol(at, &end, 10);
+    if (end == at || (*end != ',' && *end != '\0') || ms < 3 || ms > 3600000 || ++n > 100) return false;
+    servers::TimeEntry e;
+    e.userID = (*nextPlayer)++;
+    e.total = static_cast<uint32_t>(ms);
+    e.sections[0] = e.sections[1] = e.total / 3;
+    e.sections[2] = e.total - 2 * (e.total / 3);
+    e.date = static_cast<uint32_t>(std::time(nullptr));
+    e.name = "RANKED " + std::to_string(n);
+    for (long i = index < 0 ? 0 : index; i < (index < 0 ? playerdb::kCourseIndices : index + 1); ++i)
+      rankings->check(static_cast<uint8_t>(i), e);
+  } while (*end == ',');
+  return true;
+}
+
 bool parsePort(const char* text, uint16_t* out) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -77,14 +118,14 @@ int usage() {
                "                      [--auth-address A] [--auth-port P] [--box-address A] [--box-port P]\n"
                "                      [--box-broadcast A] [--config V1,V2,V3,V4]\n"
                "                      [--event FILE] [--event-port P]\n"
-               "                      [--pictures DIR] [--screenshot-port P]\n"
+               "                      [--pictures DIR] [--screenshot-port P] [--ranked INDEX:MS[,MS...]]\n"
                "                      [--match-ports TCP,UDPSEND,UDPRECV] [--match-pairs N]\n"
-               "       vantor-servers --records DIR --enrol CARDS\n");
+               "       vantor-servers --records DIR --enrol CARDS [--members]\n");
   return 2;
 }
 
 // The issued cards of a card folder into the record folder; the program's status.
-int enrol(const std::string& records, const std::string& cards) {
+int enrol(const std::string& records, const std::string& cards, bool members) {
   servers::PlayerDatabase database(records);
   std::string reason;
   if (!database.open(&reason)) {
@@ -109,7 +150,7 @@ int enrol(const std::string& records, const std::string& cards) {
     }
     if (card.state != arcade::cardunit::kCARD_DATA) continue;
     // Offline and older cards have no record here.
-    switch (database.enrolCard(card.uid, card.data.data(), card.data.size())) {
+    switch (database.enrolCard(card.uid, card.data.data(), card.data.size(), members)) {
       case servers::PlayerDatabase::Enrolment::kOnRecord: ++enrolled; break;
       case servers::PlayerDatabase::Enrolment::kNoOnlineRecord: break;
       case servers::PlayerDatabase::Enrolment::kNotStored:
@@ -133,8 +174,14 @@ int main(int argc, char** argv) {
   uint16_t dbPort = 21876, authPort = 80, boxPort = 11876, eventPort = 22929, screenshotPort = 2468;
   int32_t config[4] = {0, 0, 2, 0};
   servers::MatchServer::sPorts matchPorts;
+  bool members = false;
+  std::vector<std::string> ranked;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--members") {
+      members = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     if (a == "--keys") {
@@ -177,6 +224,8 @@ int main(int argc, char** argv) {
       const long n = std::strtol(v, &end, 10);
       if (end == v || *end != '\0' || n < 1 || n > 8) return usage();
       matchPorts.pairs = static_cast<int>(n);
+    } else if (a == "--ranked") {
+      ranked.push_back(v);
     } else if (a == "--enrol") {
       enrolCards = v;
     } else if (a == "--config") {
@@ -185,7 +234,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (!enrolCards.empty()) return records.empty() ? usage() : enrol(records, enrolCards);
+  if (!enrolCards.empty()) return records.empty() ? usage() : enrol(records, enrolCards, members);
+  if (members) return usage();
   if (keys.empty() || records.empty()) return usage();
   for (const std::string* address : {&gameAddress, &authAddress, &boxAddress}) {
     if (!isNamespaceAddress(address->c_str())) {
@@ -209,6 +259,11 @@ int main(int argc, char** argv) {
   if (!database.open(&reason)) {
     std::fprintf(stderr, "vantor-servers: %s\n", reason.c_str());
     return 1;
+  }
+  // The made-up players' ids stand far above the ones the database gives.
+  uint32_t rankedPlayer = 0x7F000000u;
+  for (const std::string& r : ranked) {
+    if (!rankTimes(r.c_str(), &database.rankings(), &rankedPlayer)) return usage();
   }
   database.setKeys(ring.get());
   database.setConcurrent(true);
@@ -302,6 +357,21 @@ int main(int argc, char** argv) {
   // What the relay handed on: a network race whose cars are not relayed ends with its link given up.
   std::printf("vantor-servers: %d match entries, %d matches, %d started, %d datagrams relayed, %d dropped\n",
               matched.entries, matched.matches, matched.starts, matched.relayed, matched.dropped);
+  for (const servers::PlayerDatabase::RankAnswer& a : database.rankAnswers()) {
+    std::printf("vantor-servers: rank check of course %u: player %u, %u ms, rank %d\n", a.courseIndex, a.userID,
+                a.total, a.rank);
+  }
+  for (int course = 0; course < playerdb::kCourseIndices; ++course) {
+    const std::vector<servers::TimeEntry> times = database.rankings().entries(static_cast<uint8_t>(course));
+    if (times.empty()) continue;
+    std::printf("vantor-servers: nationwide times of course %d:", course);
+    for (const servers::TimeEntry& e : times) std::printf(" player %u %u ms;", e.userID, e.total);
+    std::printf("\n");
+  }
   std::printf("vantor-servers: %zu pictures kept, %d uploads refused\n", shots.pictures().size(), shots.refusals());
+  for (const servers::ScreenshotServer::Kept& k : shots.kept()) {
+    std::printf("vantor-servers: picture %s, %zu bytes, digest %s\n", k.name.c_str(), k.bytes,
+                k.digest.empty() ? "none" : k.digest.c_str());
+  }
   return 0;
 }

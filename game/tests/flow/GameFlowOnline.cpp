@@ -4,14 +4,17 @@
 // program on the tests' private Xvfb, driven by key events as the other flow tests do; seat 2's
 // place stays empty (it waits for seat 1's program to end). The players of the data tree's online
 // sample cards are put on record first (vantor-servers --enrol), as the database that issued the
-// cards holds them. What the stand-ins answered is read from their own side: the record folder
-// and the counts vantor-servers prints when it stops.
+// cards holds them, as members of the game's web service (race photos are offered to them). What
+// the stand-ins answered is read from their own side: the record folder, the picture folder and
+// what vantor-servers prints when it stops (its counts, the rank checks it answered, the
+// nationwide times it holds, the pictures it kept with their digests).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,12 @@
 #include <thread>
 #include <vector>
 
+#include "cabinet/cardunit/CardFile.h"
+#include "game/playerdata/CardRecord.h"
+#include "game/playerdata/Garage.h"
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/RoadDriver.h"
+#include "game/util/MD5.h"
 
 using namespace gameflowtest;
 
@@ -63,7 +71,10 @@ protected:
     ASSERT_TRUE(display_->up()) << "no private X server";
     writeSeatProgram();
     enrolTheSampleCards();
-    if (HasFatalFailure()) return;
+  }
+  // The launcher started with the cabinets and the servers (each case first sets what the
+  // servers start with).
+  void launch() {
     program_ = spawnLauncher();
     ASSERT_GT(program_, 0);
     display = XOpenDisplay(nullptr);
@@ -83,8 +94,8 @@ protected:
     fs::permissions(work_ + "/servers", fs::perms::owner_all);
     const std::string out = temp_.path() + "/enrol.txt";
     const std::string command = std::string("'") + VANTOR_BUILD_DIR + "/tools/servers/vantor-servers' --records '" +
-                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' >'" + out +
-                                "' 2>&1";
+                                records_ + "' --enrol '" + source_ + "/cabinet-state/cardunit/cards' --members >'" +
+                                out + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     std::stringstream text;
@@ -118,7 +129,7 @@ protected:
   // The launcher in a process group of its own (its namespaces' processes with it), its
   // output in the work folder.
   pid_t spawnLauncher() {
-    const std::vector<std::string> args{VANTOR_CABINETS_LAUNCHER,
+    std::vector<std::string> args{VANTOR_CABINETS_LAUNCHER,
                                         "--online",
                                         "--no-mkdata",
                                         "--build",
@@ -131,6 +142,10 @@ protected:
                                         std::to_string(keyBase_),
                                         "--program",
                                         seatProgram_};
+    if (!ranked_.empty()) {
+      args.push_back("--ranked");
+      args.push_back(ranked_);
+    }
     const pid_t pid = spawnChild(args, temp_.path() + "/launcher.txt",
                                  {.folder = temp_.path(), .deathSignal = SIGTERM, .ownGroup = true});
     launcherGroup_ = pid;
@@ -155,6 +170,96 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
+  // The sample card's play online up to its time attack's race: the card's record fetched at the
+  // user entry, the game started at the start menu, the time attack taken at the mode select
+  // once it takes buttons (Down once from the story, START), the course and its conditions shown
+  // first (START at each) and the race loaded.
+  void playToTheTimeAttackRace() {
+    bootToAttract();
+    if (HasFatalFailure()) return;
+    payAPlay();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+    ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
+    // (No START once the mode select is in: it would take the story.)
+    ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
+      if (!logged("regist GameModeSelect")) tap(XK_Return);
+    }));
+    tap(XK_Down);
+    ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60,
+                      [&] { tap(XK_Return); }))
+        << "the mode select did not take the time attack";
+    // The race's load follows the last START: on a loaded machine it takes minutes (the course's
+    // visibility tables). (No START once the race is in: it switches the head lights.)
+    ASSERT_TRUE(await({"regist TARace", "end TACondSelect 0"}, 360, [&] {
+      if (!logged("regist TARace")) tap(XK_Return);
+    }));
+  }
+  // From the time attack's result to the attract loop: the result goes on by itself (VIEW CHANGE
+  // while it shows asks for the race's photo when `photo`), the continue is declined (its cursor
+  // moved to the end, which its count-down takes), the chosen photo is uploaded in the after-game
+  // steps (START takes the photo under the cursor and ends the message), and the user exit
+  // writes the card and updates the record.
+  void declineTheContinueAndExit(bool photo) {
+    ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180, [&] {
+      if (photo) tap(XK_Shift_L);
+    }));
+    ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120, [&] { tap(XK_Right); }));
+    if (photo) {
+      ASSERT_TRUE(await({"regist ScreenShot"}, 60)) << "no photo select after the photo was asked for";
+      ASSERT_TRUE(await({"end ScreenShot 0"}, 300, [&] { tap(XK_Return); }));
+    }
+    ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
+  }
+  // The key pressed (or released) on the window, and left so (the road driver's keys).
+  void press(KeySym key, bool down) {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+  }
+  // The race driven by the road driver until it ends (the goal, or the time-up when the driver
+  // does not get there; the flow log says which by what follows).
+  void driveToTheGoal() {
+    ASSERT_NE(window, 0u);
+    roaddrive::RoadDriver driver(display, window, [&](KeySym key, bool down) { press(key, down); });
+    const bool ended = driver.driveUntil(
+        [&] {
+          if (!running()) return true;
+          for (const std::string& l : log())
+            if (l.rfind("end TARace ", 0) == 0) return true;
+          return false;
+        },
+        std::chrono::seconds(900 * kSlowBuild));
+    ASSERT_TRUE(ended) << "the race did not end in " << 900 * kSlowBuild << " s of driving (" << driver.looks()
+                       << " looks); flow log:\n" << logText();
+    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+  }
+
+  // The sample card in the source run folder without time-attack times (before the launch: the
+  // launcher copies it to seat 1): a run to the goal is the player's new best whatever its time.
+  void clearTheSampleCardsTimes() {
+    const std::string path = source_ + sampleCardName();
+    arcade::cardunit::CardFile card;
+    std::string error;
+    ASSERT_TRUE(card.load(path, &error)) << path << ": " << error;
+    ASSERT_GE(card.data.size(), static_cast<size_t>(cCardRecord::kSize)) << path;
+    cCardRecord record(card.data.data(), static_cast<uint32_t>(card.data.size()));
+    for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) record.setTimeAttack(slot, sTimeAttackRecord());
+    ASSERT_TRUE(card.save(path)) << path;
+  }
+  // The card's bytes in the source run folder (the launcher copies them to seat 1) and in seat
+  // 1's run folder.
+  static std::string sampleCardName() {
+    return std::string("/cabinet-state/cardunit/cards/card-") + kSampleCard + ".vcard";
+  }
+
   std::vector<std::string> folder(const std::string& path) const {
     std::vector<std::string> names;
     std::error_code error;
@@ -167,6 +272,7 @@ protected:
   std::string records_;
   std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
   std::string seatProgram_;
+  std::string ranked_;  // the launcher's --ranked: other players' nationwide times, or none
   int keyBase_ = 0;
   pid_t launcherGroup_ = -1;
 };
@@ -183,6 +289,8 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   const std::string original = fileBytes(source_ + cardName);
   ASSERT_FALSE(original.empty()) << source_ + cardName;
   const std::string cardFile = run_ + cardName;
+  launch();
+  if (HasFatalFailure()) return;
   bootToAttract();
   if (HasFatalFailure()) return;
   payAPlay();
@@ -208,4 +316,107 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   int changed = 0;
   for (const auto& [name, bytes] : enrolled_) changed += fileBytes(records_ + "/" + name) != bytes ? 1 : 0;
   EXPECT_EQ(changed, 1) << "the played card's record file is not the one updated";
+}
+
+// An online time attack that ends at its time-up, the goal not reached: no time is recorded and
+// none is ranked (the player database gets no rank check), the race takes no photo and the
+// play's after-game steps have no photo select; the continue declined, the user exit updates the
+// record and writes the card.
+TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
+  const std::string original = fileBytes(source_ + sampleCardName());
+  ASSERT_FALSE(original.empty());
+  launch();
+  if (HasFatalFailure()) return;
+  playToTheTimeAttackRace();
+  if (HasFatalFailure()) return;
+  // No key: the car stands at the start until the time is up.
+  ASSERT_TRUE(await({"regist TAResult", "end TARace 0"}, 600));
+  declineTheContinueAndExit(false);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(fileBytes(run_ + sampleCardName()), original) << "the card was not written";
+  const std::vector<std::string> lines = log();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "regist ScreenShot"), lines.end()) << "a photo select without a photo";
+  stopLauncher();
+  const std::string servers = serversLog();
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(servers, counts, std::regex("([0-9]+) records fetched, ([0-9]+) updated, [0-9]+ created, ([0-9]+) rank checks")))
+      << servers;
+  EXPECT_GE(std::stoi(counts[1]), 1) << servers;
+  EXPECT_GE(std::stoi(counts[2]), 1) << "the user exit did not update the record:\n" << servers;
+  EXPECT_EQ(std::stoi(counts[3]), 0) << "a time-up was ranked:\n" << servers;
+  EXPECT_NE(servers.find("0 pictures kept, 0 uploads refused"), std::string::npos) << servers;
+}
+
+// An online time attack driven to the goal: the nationwide rankings of the player-database
+// stand-in hold three other players' times far better than any run (10, 20 and 30 s on every
+// course), and the sample card holds no time-attack time (so the run is a new personal best
+// whatever its time). The run's time goes to the stand-in's rank check; the rank it answers (the
+// fourth place, counted from 0) is the race's result and the one the result screen shows, and
+// its nationwide list of the course holds the time for the card's player. The race's photo is
+// asked for at the result (VIEW CHANGE), chosen at the photo select and uploaded: the stand-in's
+// picture folder holds it as the compressed picture (upright, 240 x 320) whose digest the cabinet
+// sent. The continue declined, the user exit updates the record and writes the card.
+// Disabled until the road driver brings the car round the circuit: it does not get round the
+// first curve yet, so the race ends at its time-up (run it with --gtest_also_run_disabled_tests).
+TEST_F(GameFlowOnline, DISABLED_AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploaded) {
+  if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
+  clearTheSampleCardsTimes();
+  if (HasFatalFailure()) return;
+  ranked_ = "*:10000,20000,30000";
+  const std::string original = fileBytes(source_ + sampleCardName());
+  launch();
+  if (HasFatalFailure()) return;
+  playToTheTimeAttackRace();
+  if (HasFatalFailure()) return;
+  driveToTheGoal();
+  if (HasFatalFailure()) return;
+  // The goal, the report of the time (the rank checks) and the race's photos.
+  ASSERT_TRUE(await({"regist TAResult"}, 300));
+  std::smatch raceEnd;
+  std::string lines;
+  for (const std::string& l : log()) lines += l + "\n";
+  ASSERT_TRUE(std::regex_search(lines, raceEnd, std::regex("\nend TARace (-?[0-9]+)\n"))) << logText();
+  const int shownRank = std::stoi(raceEnd[1]);
+  ASSERT_NE(shownRank, 0) << "the race ended without a rank: at its time-up (the car did not reach the goal) or with "
+                             "its rank check failed; flow log:\n"
+                          << logText();
+  declineTheContinueAndExit(true);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(fileBytes(run_ + sampleCardName()), original) << "the card was not written";
+  stopLauncher();
+  const std::string servers = serversLog();
+  // One rank check, answered with the rank the race ended with: behind the three better times.
+  std::smatch check;
+  ASSERT_TRUE(std::regex_search(servers, check,
+                                std::regex("rank check of course ([0-9]+): player ([0-9]+), ([0-9]+) ms, rank (-?[0-9]+)")))
+      << servers;
+  EXPECT_EQ(std::stoi(check[4]), shownRank) << servers;
+  EXPECT_EQ(shownRank, 3) << "not ranked behind the three better times:\n" << servers;
+  const std::string course = check[1];
+  const std::string player = check[2];
+  const std::string time = check[3];
+  EXPECT_GT(std::stol(time), 30000) << servers;
+  std::smatch held;
+  ASSERT_TRUE(std::regex_search(servers, held, std::regex("nationwide times of course " + course + ":([^\n]*)")))
+      << servers;
+  EXPECT_NE(std::string(held[1]).find(" player " + player + " " + time + " ms;"), std::string::npos)
+      << "the stand-in's rankings do not hold the run's time:\n" << servers;
+  // The picture: kept whole, its digest the one the cabinet sent, a GIF of the upright photo.
+  EXPECT_NE(servers.find("1 pictures kept, 0 uploads refused"), std::string::npos) << servers;
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(servers, kept, std::regex("picture ([0-9]+-[0-9]+[.]img), ([0-9]+) bytes, digest ([0-9a-f]{32})")))
+      << servers;
+  const std::string picture = fileBytes(work_ + "/servers/pictures/" + std::string(kept[1]));
+  ASSERT_EQ(picture.size(), std::stoul(kept[2]));
+  uint8_t digest[16];
+  MD5Digest(picture.data(), picture.size(), digest);
+  char hex[33] = {};
+  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+  EXPECT_EQ(std::string(hex), std::string(kept[3])) << "the picture kept is not the one whose digest came with it";
+  ASSERT_GT(picture.size(), 10u);
+  EXPECT_EQ(picture.substr(0, 6), "GIF89a");
+  const auto u16 = [&](size_t at) { return static_cast<uint8_t>(picture[at]) | static_cast<uint8_t>(picture[at + 1]) << 8; };
+  EXPECT_EQ(u16(6), 240) << "the picture's width";
+  EXPECT_EQ(u16(8), 320) << "the picture's height";
+  EXPECT_EQ(kept[1].str().rfind(player + "-", 0), 0u) << "the picture is not the player's";
 }

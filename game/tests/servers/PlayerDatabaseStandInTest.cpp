@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "game/app/GameSession.h"
 #include "game/app/RecordData.h"
 #include "game/network/HostStatus.h"
 #include "game/network/NetStatMonitor.h"
@@ -253,6 +254,27 @@ TEST_F(PlayerDatabaseStandIn, AnIssuedCardPutOnRecordIsFetchedByTheCabinet) {
   EXPECT_EQ(server_->enrolCard(0x5A000003, older.data(), older.size()), Enrolment::kNoOnlineRecord);
   EXPECT_EQ(server_->enrolCard(0x5A000004, sample.data(), sample.size() - 1), Enrolment::kNoOnlineRecord);
   EXPECT_EQ(server_->store().userIDs(), std::vector<uint32_t>{424242u});
+
+  // A player enrolled as a member of the web service is offered race photos by the cabinet
+  // that fetches the record (the play's flag the result screens read); the others are not.
+  const std::vector<uint8_t> memberCard = cardOf(616161, "MEMBER");
+  ASSERT_EQ(server_->enrolCard(0x5A000005, memberCard.data(), memberCard.size(), true), Enrolment::kOnRecord);
+  cGameSession session;
+  const struct {
+    int32_t userID;
+    uint32_t cardID;
+    bool member;
+  } fetches[] = {{616161, 0x5A000005, true}, {424242, 0x5A000001, false}};
+  for (const auto& f : fetches) {
+    SCOPED_TRACE(f.userID);
+    session.flagsWord() = f.member ? 0u : 1u;
+    cPlayerData p;
+    p.userID = f.userID;
+    p.cardID = f.cardID;
+    ASSERT_EQ(run([&](cJobDesc& j) { return pdb_.get(&j, &p); }), cPlayerDB_C::kRESULT_DONE);
+    EXPECT_EQ((p.drvFlags & 0x80000000u) != 0, f.member) << std::hex << p.drvFlags;
+    EXPECT_EQ((session.flagsWord() & 1u) != 0, f.member) << "race photos offered";
+  }
 }
 
 TEST_F(PlayerDatabaseStandIn, ConfigurationValues) {
@@ -284,11 +306,11 @@ TEST_F(PlayerDatabaseStandIn, TimeAttackRanksBetterLowerAndEqualAfter) {
     uint32_t time;
     uint16_t rank;
   } cases[] = {
-      {&a, 60000, 1},  // the first time
-      {&b, 59000, 1},  // better: ahead of a
-      {&c, 59000, 2},  // equal to b: after b
-      {&a, 61000, 3},  // worse than its own best: ranked among the others only, 60000 kept
-      {&a, 58000, 1},  // a's new best
+      {&a, 60000, 0},  // the first time: the best (the cabinet shows rank 0 as the first)
+      {&b, 59000, 0},  // better: ahead of a
+      {&c, 59000, 1},  // equal to b: after b
+      {&a, 61000, 2},  // worse than its own best: ranked among the others only, 60000 kept
+      {&a, 58000, 0},  // a's new best
   };
   for (const Case& k : cases) {
     cRecordData rec;
@@ -327,7 +349,7 @@ TEST_F(PlayerDatabaseStandIn, StoreRankingsOnTheServerBox) {
     cPlayerData* who;
     uint32_t time;
     uint16_t rank;
-  } cases[] = {{&a, 70000, 1}, {&b, 69000, 1}, {&a, 69000, 2}};
+  } cases[] = {{&a, 70000, 0}, {&b, 69000, 0}, {&a, 69000, 1}};
   for (const auto& k : cases) {
     cRecordData rec;
     rec.ulTotalTime = k.time;
@@ -390,6 +412,23 @@ TEST_F(PlayerDatabaseStandIn, ScreenshotUploadKeptWithItsDigestChecked) {
   struct stat st {};
   ASSERT_EQ(::stat((pictures / kept[0]).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The server's account of it: the picture's name and length, and the digest the cabinet sent
+  // (the picture's own).
+  uint8_t sent[16];
+  md5().generate(picture.data(), static_cast<int32_t>(picture.size()), sent);
+  char hex[33] = {};
+  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", sent[i]);
+  const std::vector<servers::ScreenshotServer::Kept> account = shots.kept();
+  ASSERT_EQ(account.size(), 1u);
+  EXPECT_EQ(account[0].name, "4242-1.img");
+  EXPECT_EQ(account[0].bytes, picture.size());
+  EXPECT_EQ(account[0].digest, hex);
+  // Without the digest option the picture is kept and its account says no digest came.
+  EXPECT_EQ(client.upload(nullptr, picture.data(), 1000, 4242, 0), 0);
+  ASSERT_EQ(shots.kept().size(), 2u);
+  EXPECT_EQ(shots.kept()[1].name, "4242-2.img");
+  EXPECT_EQ(shots.kept()[1].bytes, 1000u);
+  EXPECT_EQ(shots.kept()[1].digest, "");
   shots.stop();
   network::setSleepFunction(previous);
 
