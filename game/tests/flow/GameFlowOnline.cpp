@@ -323,6 +323,10 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
 // play's after-game steps have no photo select; the continue declined, the user exit updates the
 // record and writes the card.
 TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
+  // The sanitizer build plays the online boot and the card's record in the card play above, and
+  // the time attack's screens in the guest legs; this whole race to its time-up would add some
+  // fifteen minutes there.
+  if (kSlowBuild > 1) GTEST_SKIP() << "the online time attack to its time-up runs in the release build";
   const std::string original = fileBytes(source_ + sampleCardName());
   ASSERT_FALSE(original.empty());
   launch();
