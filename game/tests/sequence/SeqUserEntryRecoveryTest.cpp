@@ -2,6 +2,8 @@
 // driven frame by frame on the card-unit stand-in and the scripted player database.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "cabinet/CardUnitMailbox.h"
 #include "game/playerdata/CardRecord.h"
 #include "game/screens2d/VostErrorDialog.h"
@@ -235,7 +237,11 @@ TEST_F(CardUpgrade, TheWriteIsRetriedThreeTimesThenTheOperatorEjectsTheCard) {
   idle(1000);
   EXPECT_EQ(service_->slot(), arcade::cardunit::CardUnitService::kSLOT_IN_UNIT) << "only START and TEST eject";
   pressStartAndTest();
-  idle(1500);
+  // The unit's service ejects on its own thread, at the machine's pace, not the frames'.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (service_->slot() != arcade::cardunit::CardUnitService::kSLOT_EMPTY && std::chrono::steady_clock::now() < until) {
+    idle(100);
+  }
   EXPECT_EQ(service_->slot(), arcade::cardunit::CardUnitService::kSLOT_EMPTY);
   idle(2000);
   EXPECT_EQ(entry()->slPhase, 82) << "the screen stays";
