@@ -164,8 +164,8 @@ TEST_F(KelmCarCircuit, FullGasIntoTheFirstCurveSlidesAlongTheOuterWall) {
   ASSERT_GT(first, 0u) << "the car met the outer wall";
   EXPECT_GT(contacts, 60);
   EXPECT_GT(run[first].x, kCurveCentreX) << "the wall is met in the curve, not on the straight";
-  // Along the wall: the angle round the curve's centre grows by well over a quarter turn's
-  // worth of road from the first contact, at speed all the way.
+  // Along the wall: from the first contact the car goes on round the curve's centre by more
+  // than half a radian (over 17 m of wall), the gas held all the way.
   const auto angle = [](const Frame& f) { return std::atan2(f.z, f.x - kCurveCentreX); };
   EXPECT_GT(angle(run.back()) - angle(run[first]), 0.5f) << "the car ends at " << run.back().x << ", " << run.back().z;
   EXPECT_GT(run.back().speed, 15.0f) << "the gas is held";
