@@ -83,9 +83,12 @@ Bytes referencePath(const std::vector<RefRecord>& records);
 
 // The small circuit: a closed loop of two straights and two half circles, the centre path's
 // points 2 m apart (points x 2 m long). Across the road, left to right: a wall, a gutter
-// (code 45) on the curves, the road (code 16, the first code on the road) of two strips, a shoulder, a wall; a slope of
-// 3 m up and down on the second straight; a road joint (11) across the road and a puddle
-// (low nibble 8) on the first straight.
+// (code 45) on the curves, else a shoulder, the road (code 16, the first code on the road) of
+// two strips, a shoulder, a wall; a slope of 3 m up and down on the second straight; a road
+// joint (low nibble 11) across the road and a puddle (low nibble 8) on the first straight.
+// The shoulders (code 2) lie off the road, as every code below 16 does for the cars; the
+// joint and the puddle are road codes (16 and up), so that a car whose tyres on one side run
+// on a shoulder is not taken back to its last safe place as its other tyres cross them.
 struct CircuitSpec {
   int32_t points = 160;
   float radius = 30.0f;
@@ -114,7 +117,7 @@ std::vector<RefRecord> rivalRun(const Circuit& circuit, bool backward, int32_t l
 constexpr uint16_t kCircuitRoad = 16;
 constexpr uint16_t kCircuitShoulder = 2;
 constexpr uint16_t kCircuitGutter = 45;
-constexpr uint16_t kCircuitJoint = 11;
+constexpr uint16_t kCircuitJoint = 0x1B;
 constexpr uint16_t kCircuitPuddle = 0x18;
 constexpr uint16_t kCircuitWall = 0x8000;
 constexpr int32_t kCircuitJointRow = 12;

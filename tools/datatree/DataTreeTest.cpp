@@ -1102,7 +1102,8 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
       EXPECT_NEAR(r.fHeight, 1.0f, 1e-3f);
       EXPECT_EQ(r.ulAttribute, 16u) << "the start stands on the road";
     }
-    // Along the centre path: the road's codes, the joint and the slope's heights.
+    // Along the centre path: the road's codes, the joint (0x1B: low nibble 11, among the road's
+    // codes, so that the cars drive over it) and the slope's heights.
     std::set<uint32_t> codes;
     cCrsColliResult r;
     const cPathUtil& centre = *course.getCenterPath();
@@ -1112,7 +1113,7 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
       EXPECT_NEAR(r.fHeight, 2.0f, 0.1f) << i;
       codes.insert(r.ulAttribute);
     }
-    EXPECT_TRUE(codes.count(16) && codes.count(11) && codes.size() <= 3) << codes.size();
+    EXPECT_TRUE(codes.count(16) && codes.count(0x1B) && codes.size() <= 3) << codes.size();
     // Off the road sideways on the first curve (path point 40): the gutter, then the wall with
     // the guard rail's mark; on the first straight the wall without it.
     for (auto [point, marked] : {std::pair{40, true}, std::pair{5, false}}) {
