@@ -52,7 +52,8 @@
 #                       rival who races it (mkgamedata)
 #   COURSE/Ringwood/<environment>/model.zfo, lowest.zfo  the circuit's scenery in two level-of-detail
 #                       pieces for every environment the course table names (mkscenedb --course),
-#                       one object of race-only scenery in draw group 3 (the rival talks hide it);
+#                       the circuit's road drawn in segments from its collision mesh (asphalt,
+#                       shoulders, gutters, edge lines, low walls), one object of race-only scenery in draw group 3 (the rival talks hide it);
 #                       no visibility tables are shipped: the first start builds them
 #   COURSE/Ringwood/<environment>/tree.zfo, gallery.zfo  the circuit's roadside trees and
 #                       spectators (mkscenedb --trees, --gallery)

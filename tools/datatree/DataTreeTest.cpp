@@ -1702,8 +1702,9 @@ TEST_F(DataTreeDatabases, TheCircuitsCourseModelStartsFromTheTree) {
 }
 
 // The circuit's scenery: both level-of-detail pieces stand beside every environment the course
-// table names for it, and build into one object set of six objects, each skeleton the same
-// object in both slots, its materials ranked by texture size and the road shadow never drawn.
+// table names for it, and build into one object set of the six ring objects and the road's
+// segments, each skeleton the same object in both slots, its materials ranked by texture size
+// and the road shadow never drawn.
 TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
   std::ifstream table("data/COURSE/COURSE_DATA.ini");
   const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
@@ -1735,15 +1736,49 @@ TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
     int polls = 0;
     while (!set.createPolling() && polls < 100) ++polls;
     ASSERT_TRUE(set.bCreated);
-    // Two databases and six skeletons in each, one poll apiece, and the completing poll.
-    EXPECT_EQ(polls, 2 + 2 * mkscenedb::kCourseObjectCount);
-    ASSERT_EQ(set.mapObject.size(), static_cast<size_t>(mkscenedb::kCourseObjectCount));
-    EXPECT_EQ(set.shapeHeaderArray[0].size(), 5u * mkscenedb::kCourseObjectCount);
-    EXPECT_EQ(set.shapeHeaderArray[1].size(), 2u * mkscenedb::kCourseObjectCount);
+    // Two databases and the ring's and the road's skeletons in each, one poll apiece, and the
+    // completing poll.
+    constexpr int kObjects = mkscenedb::kCourseObjectCount + mkscenedb::kCourseRoadSegmentCount;
+    EXPECT_EQ(polls, 2 + 2 * kObjects);
+    ASSERT_EQ(set.mapObject.size(), static_cast<size_t>(kObjects));
+    // Each road segment shows asphalt, shoulder, lines and walls, and a gutter where its rows
+    // hold a curve's.
+    const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+    const size_t perRow = 2 * (coursewriter::kCircuitColumns.size() - 1);
+    std::vector<size_t> roadShapes(mkscenedb::kCourseRoadSegmentCount, 4);
+    std::vector<bool> gutter(mkscenedb::kCourseRoadSegmentCount, false);
+    for (size_t t = 0; t < circuit.mesh.triangles.size(); ++t) {
+      if (circuit.mesh.triangles[t].attribute == coursewriter::kCircuitGutter) {
+        gutter[t / perRow / mkscenedb::kCourseRoadRows] = true;
+      }
+    }
+    size_t allRoadShapes = 0;
+    for (int r = 0; r < mkscenedb::kCourseRoadSegmentCount; ++r) {
+      roadShapes[static_cast<size_t>(r)] += gutter[static_cast<size_t>(r)] ? 1 : 0;
+      allRoadShapes += roadShapes[static_cast<size_t>(r)];
+    }
+    EXPECT_GT(allRoadShapes, 4u * mkscenedb::kCourseRoadSegmentCount) << "the curves have gutters";
+    EXPECT_EQ(set.shapeHeaderArray[0].size(), 5u * mkscenedb::kCourseObjectCount + allRoadShapes);
+    EXPECT_EQ(set.shapeHeaderArray[1].size(), 2u * mkscenedb::kCourseObjectCount + allRoadShapes);
     EXPECT_TRUE(set.bDrawLOD[0] && set.bDrawLOD[1] && !set.bDrawLOD[2]);
     for (const auto& entry : set.mapObject) {
       SCOPED_TRACE(entry.first);
       const cCourseObjectEx::sObject& o = entry.second;
+      if (entry.first >= static_cast<unsigned long>(mkscenedb::kCourseObjectCount)) {
+        // A road segment: its box holds its rows' centre points, and the walls' tops.
+        const size_t segment = entry.first - mkscenedb::kCourseObjectCount;
+        EXPECT_EQ(o.vModel[0].size(), roadShapes[segment]);
+        EXPECT_EQ(o.vModel[1].size(), roadShapes[segment]);
+        for (size_t row = segment * mkscenedb::kCourseRoadRows; row < (segment + 1) * mkscenedb::kCourseRoadRows; ++row) {
+          const coursewriter::PathPoint& p = circuit.center[row];
+          EXPECT_LE(std::fabs(p.x - o.vCenter.x), o.vSize.x / 2 + 1e-3f) << row;
+          EXPECT_LE(std::fabs(p.z - o.vCenter.z), o.vSize.z / 2 + 1e-3f) << row;
+          EXPECT_LE(std::fabs(p.y + mkscenedb::kCourseWallHeight - o.vCenter.y), o.vSize.y / 2 + 1e-3f) << row;
+        }
+        EXPECT_LT(o.vSize.x, 40.0f) << "a segment is a short run of the road";
+        EXPECT_LT(o.vSize.z, 40.0f);
+        continue;
+      }
       EXPECT_EQ(o.vModel[0].size(), 5u);
       EXPECT_EQ(o.vModel[1].size(), 2u);
       // The object's box: the ground patch and the block round its place, the sign 4 out.
@@ -1754,20 +1789,26 @@ TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
       EXPECT_NEAR(o.vSize.y, 4.0f, 1e-3f);
       EXPECT_NEAR(o.vSize.z, 7.05f, 1e-3f);
     }
-    // Ranks by texture size: the shadow (4 x 4), the hill-climb arrow (8 x 4), the downhill
-    // arrow (8 x 8), the wall (16 x 16), the maker sign (32 x 16).
-    const std::map<std::string, int> rank = {{"course_shadow", 0},  {"hillclimb_arrow", 1}, {"downhill_arrow", 2},
-                                             {"course_wall", 3},    {"makersign_board", 4}};
+    // Ranks by texture size, then name: the shadow and the road's materials (4 x 4), the
+    // hill-climb arrow (8 x 4), the downhill arrow (8 x 8), the wall (16 x 16), the maker sign
+    // (32 x 16).
+    const std::map<std::string, int> rank = {
+        {"course_shadow", 0}, {"road_asphalt", 1},    {"road_gutter", 2},    {"road_line", 3},   {"road_shoulder", 4},
+        {"road_wall", 5},     {"hillclimb_arrow", 6}, {"downhill_arrow", 7}, {"course_wall", 8}, {"makersign_board", 9}};
     EXPECT_EQ(set.shapeHeaderArray[0].setSortState.size(), rank.size());
     for (const _sSerial::_sShapeHeader* h : set.shapeHeaderArray[0]) {
       const std::string name = h->getShape(0)->state->getName();
       ASSERT_EQ(rank.count(name), 1u) << name;
       EXPECT_EQ(h->sortGroup, 2048 + rank.at(name)) << name;
     }
-    // The lowest slot: the wall below the sign.
+    // The lowest slot: the road's materials, then the wall below the sign.
+    const std::map<std::string, int> lowestRank = {{"road_asphalt", 0}, {"road_gutter", 1},  {"road_line", 2},
+                                                   {"road_shoulder", 3}, {"road_wall", 4},   {"course_wall", 5},
+                                                   {"makersign_board", 6}};
     for (const _sSerial::_sShapeHeader* h : set.shapeHeaderArray[1]) {
       const std::string name = h->getShape(0)->state->getName();
-      EXPECT_EQ(h->sortGroup, name == "course_wall" ? 2448 : 2449) << name;
+      ASSERT_EQ(lowestRank.count(name), 1u) << name;
+      EXPECT_EQ(h->sortGroup, 2448 + lowestRank.at(name)) << name;
     }
     // Every prefix the draw modes remove names one of the pieces' materials, and the road
     // shadow is kept from every driver.
@@ -1783,7 +1824,7 @@ TEST_F(DataTreeDatabases, TheCircuitsSceneryPiecesBuildOneObjectSet) {
     EXPECT_EQ(set.pSceneDatabase[0]._setSkipShaderName.count("roadShadow"), 1u);
     int shaded = 0;
     for (int32_t i = 0; i < model->getStateNumber(); ++i) shaded += std::string(model->getState(i)->shaderName.getText()) == "bgV";
-    EXPECT_EQ(shaded, 4);
+    EXPECT_EQ(shaded, 4 + 5) << "the ring's four materials and the road's five";
   }
   model->destroy();
   lowest->destroy();

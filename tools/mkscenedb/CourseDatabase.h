@@ -14,6 +14,16 @@
 // Every material but the shadow draws with shader "bgV"; each has one BGRA8 texture of its own
 // size (the object set orders materials by texture size and name).
 //
+// After the ring's objects come kCourseRoadSegmentCount skeletons "road_N", the same in both
+// slots: the default circuit's road (coursewriter::makeCircuit), drawn from its collision mesh
+// in runs of kCourseRoadRows rows. Each has one bone (default matrix the unit: the vertices lie
+// where the road does) showing one shape header "road_N" of a shape for each material its rows
+// hold: "road_asphalt" (the road strips), "road_shoulder", "road_gutter" (the curves' strip
+// on the left), "road_line" (white lines kCourseRoadLineWidth wide along both borders of the road,
+// just above it) and "road_wall" (each wall strip raised to a low block kCourseWallHeight high,
+// its inner and outer faces standing on the road). Every road material draws "bgV" with no
+// culling, its one-colour texture 4 x 4, on white position, colour and uv vertices.
+//
 // Object kRaceOnlyObject is race-only scenery: its bones carry the integer user parameter
 // "drawGroup" = kRaceOnlyDrawGroup in both slots, the group the rival talks hide; the other
 // objects have no parameter (group 0, always drawn).
@@ -22,6 +32,7 @@
 #include <string>
 
 #include "engine/math/zirn_math.h"
+#include "tools/coursewriter/RoadWriter.h"
 
 namespace _sSerial {
 class _sDisplayList;
@@ -35,6 +46,17 @@ constexpr int kCourseObjectCount = 6;
 constexpr float kCourseRingRadius = 80.0f;
 constexpr int kRaceOnlyObject = 0;
 constexpr int kRaceOnlyDrawGroup = 3;
+
+constexpr int kCourseRoadRows = 10;
+constexpr int kCourseRoadSegmentCount = (coursewriter::CircuitSpec{}.points + kCourseRoadRows - 1) / kCourseRoadRows;
+constexpr float kCourseWallHeight = 1.0f;
+constexpr float kCourseRoadLineWidth = 0.2f;
+constexpr float kCourseRoadLineLift = 0.02f;
+constexpr uint32_t kRoadAsphaltColour = 0xFF404044u;
+constexpr uint32_t kRoadShoulderColour = 0xFF9A8058u;
+constexpr uint32_t kRoadGutterColour = 0xFF5C6A78u;
+constexpr uint32_t kRoadLineColour = 0xFFFFFFFFu;
+constexpr uint32_t kRoadWallColour = 0xFFE4E4DCu;
 
 // "model" for slot 0, "lowest" for slot 1; null for another slot.
 const char* coursePieceName(int lod);

@@ -338,7 +338,8 @@ TEST_F(CourseObjectBuild, ModelsTakeTheirBonesDrawGroups) {
 }
 
 // The data tree's course pieces, written and read back as a stream: object 0 is the race-only
-// scenery of group 3 in both slots, every other object is in group 0.
+// scenery of group 3 in both slots, every other object (the ring's and the road's segments) is
+// in group 0.
 TEST_F(CourseObjectBuild, TheDataTreesPiecesKeepTheirGroupsThroughTheStream) {
   for (int lod = 0; lod < 2; ++lod) {
     SCOPED_TRACE(lod);
@@ -348,7 +349,7 @@ TEST_F(CourseObjectBuild, TheDataTreesPiecesKeepTheirGroupsThroughTheStream) {
     written->unlink();
     _sSceneDatabase* read = scenedb_test::load(bytes);
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->getSkeletonNumber(), mkscenedb::kCourseObjectCount);
+    ASSERT_EQ(read->getSkeletonNumber(), mkscenedb::kCourseObjectCount + mkscenedb::kCourseRoadSegmentCount);
     for (int32_t k = 0; k < read->getSkeletonNumber(); ++k) {
       const _sSkeleton* skeleton = read->getSkeleton(k);
       ASSERT_GT(skeleton->getBoneNumber(), 0);

@@ -118,15 +118,19 @@ protected:
     }
     RendererFixture::TearDown();
   }
+  // The materials of the ring's objects drawn; the road's packets are counted in road_.
   std::multiset<std::string> drawn(cCourseObjectEx& set) {
     manager_->beginPacketList();
     set.draw(manager_.get(), true);
     std::multiset<std::string> names;
+    road_.clear();
     for (uint32_t i = 0; i < manager_->getPacketNumber(); ++i) {
-      names.insert(manager_->getPacketList()[i]->pModel->getShapeHeader()->getShape(0)->state->getName());
+      const std::string name = manager_->getPacketList()[i]->pModel->getShapeHeader()->getShape(0)->state->getName();
+      (name.rfind("road_", 0) == 0 ? road_ : names).insert(name);
     }
     return names;
   }
+  std::multiset<std::string> road_;
   _sSceneDatabase* pieces_[2] = {nullptr, nullptr};
 };
 
@@ -141,31 +145,43 @@ TEST_F(CourseSceneryPiecesOnMesa, DrawThroughTheCourseDriverAndLoseTheirArrowsBy
   set.vPendingArgs.push_back({pieces_[0], 2048, 0});
   set.vPendingArgs.push_back({pieces_[1], 2448, 1});
   set.ulMaxLOD = 1;
-  for (int poll = 0; poll < 40 && !set.createPolling(); ++poll) {
+  for (int poll = 0; poll < 100 && !set.createPolling(); ++poll) {
   }
   ASSERT_TRUE(set.bCreated);
   // Every material but the road shadow has a course driver in both slots.
+  const std::set<std::string> road = {"road_asphalt", "road_gutter", "road_line", "road_shoulder", "road_wall"};
   for (int slot = 0; slot < 2; ++slot) {
     std::set<std::string> names;
     for (const _sState* s : set.pSceneDatabase[slot]._vpAttachedState) names.insert(s->getName());
-    EXPECT_EQ(names, slot == 0 ? (std::set<std::string>{"course_wall", "downhill_arrow", "hillclimb_arrow", "makersign_board"})
-                               : (std::set<std::string>{"course_wall", "makersign_board"}))
-        << slot;
+    std::set<std::string> expected = road;
+    if (slot == 0) {
+      expected.insert({"course_wall", "downhill_arrow", "hillclimb_arrow", "makersign_board"});
+    } else {
+      expected.insert({"course_wall", "makersign_board"});
+    }
+    EXPECT_EQ(names, expected) << slot;
   }
   set.ulWarmUpCount = set.vWarmUpModel.size();
   // From (0, 0, 2) looking down -z with a far plane of 100 the two objects of the ring ahead
   // (40 either side, 69 out) are drawn at slot 0, everything but their shadows.
   const std::multiset<std::string> all = {"course_wall",     "course_wall",     "downhill_arrow",  "downhill_arrow",
                                           "hillclimb_arrow", "hillclimb_arrow", "makersign_board", "makersign_board"};
+  // The road's straight across the view (z = -30) is drawn too, the same in every mode.
   EXPECT_EQ(drawn(set), all);
+  const std::multiset<std::string> roadSeen = road_;
+  EXPECT_GT(roadSeen.count("road_asphalt"), 0u);
+  EXPECT_GT(roadSeen.count("road_wall"), 0u);
   set.setDrawMode(cCourseObjectEx::kHILL_CLIMB);
   std::multiset<std::string> climb = all;
   climb.erase("downhill_arrow");
   EXPECT_EQ(drawn(set), climb);
+  EXPECT_EQ(road_, roadSeen);
   set.setDrawMode(cCourseObjectEx::kDEMO);
   EXPECT_EQ(drawn(set), (std::multiset<std::string>{"course_wall", "course_wall"}));
+  EXPECT_EQ(road_, roadSeen);
   set.setDrawMode(cCourseObjectEx::kALL_SHAPES);
   EXPECT_EQ(drawn(set), all);
+  EXPECT_EQ(road_, roadSeen);
 }
 
 }  // namespace
