@@ -193,18 +193,21 @@ _sMatrix34 translation(const _sVector3d& t) {
 _sDisplayList* boxList(_sGeometry* geometry, _sDisplayList* list, const _sVector3d& lo, const _sVector3d& hi,
                        const char* name) {
   geometry->setName(name);
-  auto* vertices = make<_sVertexArrayPT>();
+  // White vertices: the course programs multiply the map by the vertex colour, so a box
+  // without one drew black.
+  auto* vertices = make<_sVertexArrayPCT>();
   vertices->setVertexNumber(8);
-  auto* v = static_cast<_sVertexPT*>(vertices->getBuffer());
+  auto* v = static_cast<_sVertexPCT*>(vertices->getBuffer());
   for (int i = 0; i < 8; ++i) {
     v[i].position = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    v[i].color = 0xFFFFFFFFu;
     v[i].uv0 = {i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f};
   }
   geometry->vertexArray = vertices;
-  geometry->vertexDesc = 0x21;
+  geometry->vertexDesc = _sVertexPCT::kDescription;
   geometry->vertexNumber = 8;
-  geometry->strideSize = 20;
-  geometry->vertexSize = 160;
+  geometry->strideSize = 24;
+  geometry->vertexSize = 24 * 8;
   list->setName(name);
   setBoxTriangles(list, geometry);
   return list;

@@ -66,7 +66,7 @@ _sSerial::_sSceneDatabase* makeCoursePieces(int lod);
 bool writeCoursePieces(int lod, const std::string& path);
 
 // Shared with the other scenery databases: a closed box from lo to hi of twelve triangles over
-// its own position-and-UV geometry (both objects named), and the sphere, centre and size of a
+// its own position, white colour and UV geometry (both objects named), and the sphere, centre and size of a
 // box.
 _sSerial::_sDisplayList* boxList(_sSerial::_sGeometry* geometry, _sSerial::_sDisplayList* list,
                                  const _sSerial::_sVector3d& lo, const _sSerial::_sVector3d& hi, const char* name);

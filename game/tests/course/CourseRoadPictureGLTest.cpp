@@ -22,7 +22,7 @@ namespace {
 constexpr float kFovY = 1.0f;
 constexpr float kEyeHeight = 1.2f;
 
-enum class Look { kAsphalt, kLine, kShoulder, kGutter, kWall, kNotRoad };
+enum class Look { kAsphalt, kLine, kShoulder, kGutter, kWall, kNotRoad, kGreyBox };
 
 const char* lookName(Look look) {
   switch (look) {
@@ -32,6 +32,7 @@ const char* lookName(Look look) {
     case Look::kGutter: return "gutter";
     case Look::kWall: return "wall";
     case Look::kNotRoad: return "not the road";
+    case Look::kGreyBox: return "a grey box";
   }
   return "";
 }
@@ -52,6 +53,7 @@ bool looksLike(Look look, const Rgb& c) {
     case Look::kGutter: return c.b > c.r + 15 && c.max() < 170;
     case Look::kWall: return c.min() > 170 && c.max() - c.min() < 30;
     case Look::kNotRoad: return !looksLike(Look::kAsphalt, c) && !looksLike(Look::kWall, c);
+    case Look::kGreyBox: return c.min() > 90 && c.max() - c.min() < 40;
   }
   return false;
 }
@@ -84,6 +86,16 @@ protected:
     forward_ = {dx / n, 0.0f, dz / n};
     left_ = {forward_.z, 0.0f, -forward_.x};
     eye_ = {p.x, p.y + kEyeHeight, p.z};
+    aim();
+  }
+  // The eye at `eye`, looking level along `forward` (a unit vector).
+  void lookFrom(const _sSerial::_sVector3d& eye, const _sSerial::_sVector3d& forward) {
+    eye_ = eye;
+    forward_ = forward;
+    left_ = {forward_.z, 0.0f, -forward_.x};
+    aim();
+  }
+  void aim() {
     _sCamera* camera = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN)->getAttachedCamera();
     ASSERT_NE(camera, nullptr);
     camera->vPosition = eye_;
@@ -207,6 +219,26 @@ TEST_F(CourseRoadPictureOnMesa, TheCurveShowsItsGutterAndTheRoadAhead) {
                         {6.0f, -5.0f, 0.5f, Look::kWall},
                         {10.0f, 0.0f, 6.0f, Look::kNotRoad},
                     });
+}
+
+// The ring's objects are boxes of the wall's grey: drawn with their own map, not black (the
+// course programs multiply the map by the vertex colour, and their vertices had none).
+TEST_F(CourseRoadPictureOnMesa, TheRingsBoxesShowTheirGrey) {
+  cCourseModel& model = built();
+  ASSERT_TRUE(model._bCompleted);
+  const float turn = 6.2831853f / static_cast<float>(mkscenedb::kCourseObjectCount);  // object 1
+  const _sSerial::_sVector3d out{std::cos(turn), 0.0f, std::sin(turn)};
+  const float r = mkscenedb::kCourseRingRadius;
+  lookFrom({out.x * (r - 15.0f), 1.5f, out.z * (r - 15.0f)}, out);
+  const std::vector<uint8_t> seen = picture(model);
+  for (float up : {0.5f, 1.5f, 2.5f}) {
+    int x = 0, y = 0;
+    // Just behind the box's near face, which lies 2 m in front of its place.
+    ASSERT_TRUE(pixelOf({out.x * (r - 1.9f), up, out.z * (r - 1.9f)}, &x, &y)) << up;
+    const Rgb got = colourAt(seen, x, y);
+    EXPECT_TRUE(looksLike(Look::kGreyBox, got)) << up << " m up, at pixel " << x << "," << y << ": got " << got.r << ","
+                                                << got.g << "," << got.b;
+  }
 }
 
 }  // namespace

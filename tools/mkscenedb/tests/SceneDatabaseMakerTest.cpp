@@ -180,7 +180,7 @@ TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
     const _sSerial::_sShape* shape = bone->shapeHeader->getShape(0);
     const _sSerial::_sGeometry* g = shape->displayList->geometry;
     EXPECT_EQ(shape->state->fillType, b == 2 ? 1 : 0) << names[b];
-    EXPECT_EQ(g->strideSize, b == 2 ? 24u : 20u) << names[b];
+    EXPECT_EQ(g->strideSize, 24u) << names[b] << ": position, colour and UV, the boxes as the billboard";
     EXPECT_STREQ(shape->state->shaderName.getText(), "bgV");
   }
   const _sSerial::_sShape* billboard = k->getBone(2)->shapeHeader->getShape(0);
