@@ -63,22 +63,25 @@ inline uint32_t pixelAt(Display* display, Window window, int x, int y) {
   return out;
 }
 
-// The key on the window from this client, as the keyboard's server sends it: pressed, held for
-// `ms` milliseconds, released.
-inline void holdKey(Display* display, Window window, KeySym key, int ms) {
+// The key pressed (or released) on the window from this client, as the keyboard's server sends
+// it, and left so.
+inline void sendKey(Display* display, Window window, KeySym key, bool down) {
   XEvent event{};
-  event.xkey.type = KeyPress;
+  event.xkey.type = down ? KeyPress : KeyRelease;
   event.xkey.display = display;
   event.xkey.window = window;
   event.xkey.root = DefaultRootWindow(display);
   event.xkey.keycode = XKeysymToKeycode(display, key);
   event.xkey.same_screen = True;
-  XSendEvent(display, window, True, KeyPressMask, &event);
+  XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
   XFlush(display);
+}
+
+// The key on the window: pressed, held for `ms` milliseconds, released.
+inline void holdKey(Display* display, Window window, KeySym key, int ms) {
+  sendKey(display, window, key, true);
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  event.xkey.type = KeyRelease;
-  XSendEvent(display, window, True, KeyReleaseMask, &event);
-  XFlush(display);
+  sendKey(display, window, key, false);
 }
 
 // One tap of the key: pressed, held a moment, released.

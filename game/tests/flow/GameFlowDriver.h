@@ -353,6 +353,8 @@ protected:
 
   void tap(KeySym key) { gametest::tapKey(display, window, key); }
   void hold(KeySym key, int ms) { gametest::holdKey(display, window, key, ms); }
+  // The key pressed (or released) and left so: the gas held through a race, the driver's keys.
+  void press(KeySym key, bool down) { gametest::sendKey(display, window, key, down); }
 
   // Boot to the attract loop: the start-up chain, whose operator prompts of a fresh cabinet
   // (the card unit's cleaning reminders) are answered as an operator would, START and VIEW

@@ -89,18 +89,6 @@ protected:
     unsetenv("VANTOR_RACE_TRACE");
   }
 
-  // The key pressed (or released) on the window, and left so: the gas held through a race.
-  void press(KeySym key, bool down) {
-    XEvent event{};
-    event.xkey.type = down ? KeyPress : KeyRelease;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.keycode = XKeysymToKeycode(display, key);
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-    XFlush(display);
-  }
 
   // A guest time attack from the boot: the card declined, the car shown first, the time attack
   // (Down from the story, START), the course, direction, weather and time shown first (START

@@ -212,18 +212,6 @@ protected:
     ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   }
-  // The key pressed (or released) on the window, and left so (the road driver's keys).
-  void press(KeySym key, bool down) {
-    XEvent event{};
-    event.xkey.type = down ? KeyPress : KeyRelease;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.keycode = XKeysymToKeycode(display, key);
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
-    XFlush(display);
-  }
   // The race driven by the road driver until it ends (the goal, or the time-up when the driver
   // does not get there; the flow log says which by what follows).
   void driveToTheGoal() {
