@@ -284,6 +284,7 @@ protected:
   void tap(int n, KeySym key) { gametest::tapKey(display, seats_[n].window, key); }
   // A press held long enough that a frame of a loaded machine sees it.
   void press(int n, KeySym key) { gametest::holdKey(display, seats_[n].window, key, 400); }
+  void bootBothAndPay();
 
   // The mode select takes its buttons half a second of game time after its countdown starts;
   // the countdown's digits (white, at the top bar's right end) tell when it has. Waits for them
@@ -366,15 +367,12 @@ protected:
 
 }  // namespace
 
-TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
-  // The in-store link gives up on 1-3 s of silence; two sanitizer-built cabinets beside every
-  // other suite can be that slow, and the partner is then rightly taken as gone.
-  if (kSlowBuild > 1) GTEST_SKIP() << "the in-store link's timing is kept in the release build";
-  // Both boot to the attract loop, their operator prompts answered.
+// Both seats boot to the attract loop, their operator prompts answered, and two coins each pay
+// a play (one more every 3 s while a coin went unseen), up to the user entry.
+void GameFlowBattle::bootBothAndPay() {
   std::array<int, kSeats> answers{};
   ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,
                         [&](int n) { tap(n, (answers[n]++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
-  // Two coins each pay a play (one more every 3 s while a coin went unseen).
   for (int n = 0; n < kSeats; ++n) {
     tap(n, XK_F12);
     tap(n, XK_F12);
@@ -384,6 +382,14 @@ TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
                           if (!has(n, "regist Game")) tap(n, XK_F12);
                         },
                         std::chrono::milliseconds(3000)));
+}
+
+TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
+  // The in-store link gives up on 1-3 s of silence; two sanitizer-built cabinets beside every
+  // other suite can be that slow, and the partner is then rightly taken as gone.
+  if (kSlowBuild > 1) GTEST_SKIP() << "the in-store link's timing is kept in the release build";
+  bootBothAndPay();
+  if (HasFatalFailure()) return;
   // Guests: the insert screen and the new card's offer declined by START, the car shown first.
   ASSERT_TRUE(awaitBoth({"regist CreateCard", "end UserEntry 2"}, 60, [&](int n) { tap(n, XK_Return); }));
   ASSERT_TRUE(awaitBoth({"regist CarSelect", "end CreateCard 1"}, 60, [&](int n) { tap(n, XK_Return); }));
@@ -513,18 +519,8 @@ TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
     original[n] = fileText(source_ + "/cabinet-state/cardunit/cards/" + cardName(n));
     ASSERT_FALSE(original[n].empty()) << cardName(n);
   }
-  std::array<int, kSeats> answers{};
-  ASSERT_TRUE(awaitBoth({"regist Startup", "regist Initialize", "regist Advertise", "end Initialize 1"}, 300,
-                        [&](int n) { tap(n, (answers[n]++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
-  for (int n = 0; n < kSeats; ++n) {
-    tap(n, XK_F12);
-    tap(n, XK_F12);
-  }
-  ASSERT_TRUE(awaitBoth({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 60,
-                        [&](int n) {
-                          if (!has(n, "regist Game")) tap(n, XK_F12);
-                        },
-                        std::chrono::milliseconds(3000)));
+  bootBothAndPay();
+  if (HasFatalFailure()) return;
   // Each seat's card: its record from the stand-in, the start menu.
   for (int n = 0; n < kSeats; ++n) ASSERT_EQ(cardUnit(n, "insert 5a00000" + std::to_string(n + 1)), 0);
   ASSERT_TRUE(awaitBoth({"regist StartMenu", "end UserEntry 4"}, 90));

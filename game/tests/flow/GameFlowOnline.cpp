@@ -170,17 +170,23 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
-  // The sample card's play online up to its time attack's race: the card's record fetched at the
-  // user entry, the game started at the start menu, the time attack taken at the mode select
-  // once it takes buttons (Down once from the story, START), the course and its conditions shown
-  // first (START at each) and the race loaded.
-  void playToTheTimeAttackRace() {
+  // The attract loop, a play paid, the sample card inserted and its record fetched: the start
+  // menu.
+  void enterWithTheSampleCard() {
     bootToAttract();
     if (HasFatalFailure()) return;
     payAPlay();
     if (HasFatalFailure()) return;
     ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
     ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
+  }
+  // The sample card's play online up to its time attack's race: the card's record fetched at the
+  // user entry, the game started at the start menu, the time attack taken at the mode select
+  // once it takes buttons (Down once from the story, START), the course and its conditions shown
+  // first (START at each) and the race loaded.
+  void playToTheTimeAttackRace() {
+    enterWithTheSampleCard();
+    if (HasFatalFailure()) return;
     // (No START once the mode select is in: it would take the story.)
     ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
       if (!logged("regist GameModeSelect")) tap(XK_Return);
@@ -279,12 +285,8 @@ TEST_F(GameFlowOnline, ACardPlayOnlineFetchesItsRecordFromTheStandIn) {
   const std::string cardFile = run_ + cardName;
   launch();
   if (HasFatalFailure()) return;
-  bootToAttract();
+  enterWithTheSampleCard();
   if (HasFatalFailure()) return;
-  payAPlay();
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
-  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 90)) << launcherOutput();
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   // The mode select's first choice (the story), the rival select and the talk go on at START.
   // The story's first load builds the course's visibility tables: on a machine loaded far
