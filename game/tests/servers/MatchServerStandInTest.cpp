@@ -46,6 +46,7 @@ constexpr uint16_t kUdpSend = 12353;
 constexpr uint16_t kUdpRecv = 12354;
 constexpr int32_t kCourse = 0x10000005;
 constexpr int32_t kStartLead = 9000;
+constexpr int32_t kSyncSlack = 250;
 
 // The cabinet's game clock: the system's monotonic milliseconds, shifted per cabinet.
 int32_t g_clockShift = 0;
@@ -290,9 +291,12 @@ TEST_F(MatchServerStandIn, TwoCabinetsAreMatchedWithOneCourseAndOneStartTime) {
     EXPECT_EQ(r.result, cMatchInterface::kRESULT_MATCHED) << r.write();
     EXPECT_EQ(r.course, kCourse) << r.write();
     EXPECT_EQ(r.boost, 1) << r.write();
-    // The start lies ahead by the server's lead on the clock both synchronised to.
+    // The start lies ahead by the server's lead on the clock both synchronised to. That clock
+    // is the pings' estimate of the server's, right to within half the shortest round trip, so
+    // the lead seen may pass the server's by as much: a few milliseconds on a quiet machine, more
+    // on a loaded one.
     EXPECT_GT(r.lead, 0) << r.write();
-    EXPECT_LE(r.lead, kStartLead) << r.write();
+    EXPECT_LE(r.lead, kStartLead + kSyncSlack) << r.write();
   }
   EXPECT_GT(reports[0].start, 0);
   EXPECT_EQ(reports[0].start, reports[1].start);
