@@ -33,9 +33,13 @@
 #include <utility>
 #include <vector>
 
+#include "cabinet/cardunit/CardFile.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/playerdata/CardRecord.h"
+#include "game/playerdata/Garage.h"
 #include "game/tests/app/PrivateDisplay.h"
 #include "game/tests/app/WindowPixels.h"
+#include "game/tests/flow/RoadDriver.h"
 #include "game/util/SettingFile.h"
 #include "platform/tests/TempDir.h"
 
@@ -63,6 +67,23 @@ inline constexpr int kSlowBuild = 1;
 inline constexpr const char* kSampleCard = "5a000001";
 // The program's status when its sequence tree ended by itself (the test switch's hand-over).
 inline constexpr int kHandOverStatus = 3;
+
+// The card file at `path` without time-attack times, so that a run to the goal is the player's
+// new best whatever its time.
+inline void clearTimeAttackTimes(const std::string& path) {
+  arcade::cardunit::CardFile card;
+  std::string error;
+  ASSERT_TRUE(card.load(path, &error)) << path << ": " << error;
+  ASSERT_GE(card.data.size(), static_cast<size_t>(cCardRecord::kSize)) << path;
+  cCardRecord record(card.data.data(), static_cast<uint32_t>(card.data.size()));
+  for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) record.setTimeAttack(slot, sTimeAttackRecord());
+  ASSERT_TRUE(card.save(path)) << path;
+}
+
+inline std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 inline std::vector<std::string> readLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -349,6 +370,26 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
+  }
+
+  // The race driven by the road driver until it ends (the goal, or the time-up when the driver
+  // does not get there; the flow log says which by what follows). The driver reads the car's
+  // speed from the race trace at `trace`, which the case has the program write.
+  void driveToTheGoal(const std::string& trace) {
+    ASSERT_NE(window, 0u);
+    roaddrive::RoadDriver driver(
+        display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace));
+    const bool ended = driver.driveUntil(
+        [&] {
+          if (!running()) return true;
+          for (const std::string& l : log())
+            if (l.rfind("end TARace ", 0) == 0) return true;
+          return false;
+        },
+        std::chrono::seconds(900 * kSlowBuild));
+    ASSERT_TRUE(ended) << "the race did not end in " << 900 * kSlowBuild << " s of driving (" << driver.looks()
+                       << " looks, " << roaddrive::traceSummary(trace) << "); flow log:\n" << logText();
+    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
   }
 
   void tap(KeySym key) { gametest::tapKey(display, window, key); }

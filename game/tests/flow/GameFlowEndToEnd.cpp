@@ -325,6 +325,73 @@ TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
               first == second ? "the same" : "different", first.back().c_str());
 }
 
+namespace {
+
+// The sample card's time attack: its times cleared first, so that a run to the goal is the
+// player's new best (the rank-in is shown only for one).
+class GameFlowTimeAttackCard : public GameFlowTimeAttack {
+protected:
+  void prepareRun() override { clearTimeAttackTimes(cardFile()); }
+  std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
+};
+
+// The rank-in banner of the time attack's result (640 x 160 in the screen's middle).
+constexpr Rect kRankInBanner{360, 304, 1000, 464};
+
+}  // namespace
+
+// A card time attack driven round the circuit to the goal by the road driver: the result shows
+// the rank-in banner of the new best, and the user exit writes the time to the card.
+TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWritesTheTime) {
+  if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
+  const std::string original = fileBytes(cardFile());
+  bootToAttract();
+  if (HasFatalFailure()) return;
+  payAPlay();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  // (No START once the mode select is in: it would take the story.)
+  ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
+    if (!logged("regist GameModeSelect")) tap(XK_Return);
+  }));
+  tap(XK_Down);
+  ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60, [&] { tap(XK_Return); }))
+      << "the mode select did not take the time attack";
+  ASSERT_TRUE(await({"regist TARace", "end TACondSelect 0"}, 240, [&] {
+    if (!logged("regist TARace")) tap(XK_Return);
+  }));
+  driveToTheGoal(trace_);
+  if (HasFatalFailure()) return;
+  const std::string race = roaddrive::traceSummary(trace_);
+  EXPECT_NE(race.find(", 3 laps completed"), std::string::npos) << race;
+  ASSERT_TRUE(await({"regist TAResult"}, 120)) << race;
+  // The banner stands for seven seconds of the result's time once its times are counted.
+  expectGoldenFrame(display, window, "ta-rank-in", {}, {kRankInBanner}, false, [&] { return logged("end TAResult 0"); });
+  // The continue declined (its cursor moved to the end, which its count-down takes), the
+  // after-game steps and the user exit writing the card.
+  ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180));
+  ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120, [&] { tap(XK_Right); }));
+  ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
+  const std::string written = fileBytes(cardFile());
+  ASSERT_NE(written, original) << "the card was not written";
+  // The run's time in one of the card's time-attack slots (all empty before the play).
+  arcade::cardunit::CardFile card;
+  std::string error;
+  ASSERT_TRUE(card.load(cardFile(), &error)) << error;
+  ASSERT_GE(card.data.size(), static_cast<size_t>(cCardRecord::kSize));
+  const cCardRecord record(card.data.data(), static_cast<uint32_t>(card.data.size()));
+  uint32_t best = 0;
+  for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) {
+    sTimeAttackRecord r;
+    record.getTimeAttack(slot, r);
+    if (r.time != 0) best = r.time;
+  }
+  EXPECT_GT(best, 60000u) << "no time-attack time on the card after the goal (" << race << ")";
+  std::printf("%s; the card's time %u ms\n", race.c_str(), best);
+}
+
 // ---- faults at start and over time -----------------------------------------------------------
 
 namespace {

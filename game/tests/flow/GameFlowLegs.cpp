@@ -21,11 +21,6 @@ using namespace gameflowtest;
 
 namespace {
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The test menu's text on the debug-text overlay: 8 x 16 pixel cells, the page's title in the
 // cell row 0 at (600, 56), the page's rows below it.
 constexpr int kMenuX = 600;

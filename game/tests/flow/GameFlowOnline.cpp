@@ -28,11 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "cabinet/cardunit/CardFile.h"
-#include "game/playerdata/CardRecord.h"
-#include "game/playerdata/Garage.h"
 #include "game/tests/flow/GameFlowDriver.h"
-#include "game/tests/flow/RoadDriver.h"
 #include "game/util/MD5.h"
 
 using namespace gameflowtest;
@@ -83,6 +79,9 @@ protected:
   }
   void TearDown() override {
     stopLauncher();
+    unsetenv("VANTOR_RACE_TRACE");
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+    unsetenv("VANTOR_GAME_CLOCK_FROM");
     GameFlowEndToEnd::TearDown();
   }
 
@@ -103,10 +102,6 @@ protected:
     ASSERT_EQ(status, 0) << text.str();
     for (const std::string& name : folder(records_)) enrolled_[name] = fileBytes(records_ + "/" + name);
     ASSERT_FALSE(enrolled_.empty()) << text.str();
-  }
-  static std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   // The program each seat runs in its namespace (the launcher's --program): seat 1 the game,
@@ -218,36 +213,9 @@ protected:
     ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
     ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   }
-  // The race driven by the road driver until it ends (the goal, or the time-up when the driver
-  // does not get there; the flow log says which by what follows).
-  void driveToTheGoal() {
-    ASSERT_NE(window, 0u);
-    roaddrive::RoadDriver driver(display, window, [&](KeySym key, bool down) { press(key, down); });
-    const bool ended = driver.driveUntil(
-        [&] {
-          if (!running()) return true;
-          for (const std::string& l : log())
-            if (l.rfind("end TARace ", 0) == 0) return true;
-          return false;
-        },
-        std::chrono::seconds(900 * kSlowBuild));
-    ASSERT_TRUE(ended) << "the race did not end in " << 900 * kSlowBuild << " s of driving (" << driver.looks()
-                       << " looks); flow log:\n" << logText();
-    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
-  }
-
   // The sample card in the source run folder without time-attack times (before the launch: the
   // launcher copies it to seat 1): a run to the goal is the player's new best whatever its time.
-  void clearTheSampleCardsTimes() {
-    const std::string path = source_ + sampleCardName();
-    arcade::cardunit::CardFile card;
-    std::string error;
-    ASSERT_TRUE(card.load(path, &error)) << path << ": " << error;
-    ASSERT_GE(card.data.size(), static_cast<size_t>(cCardRecord::kSize)) << path;
-    cCardRecord record(card.data.data(), static_cast<uint32_t>(card.data.size()));
-    for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) record.setTimeAttack(slot, sTimeAttackRecord());
-    ASSERT_TRUE(card.save(path)) << path;
-  }
+  void clearTheSampleCardsTimes() { clearTimeAttackTimes(source_ + sampleCardName()); }
   // The card's bytes in the source run folder (the launcher copies them to seat 1) and in seat
   // 1's run folder.
   static std::string sampleCardName() {
@@ -261,8 +229,20 @@ protected:
     return names;
   }
 
+  // The race trace seat 1 writes (the launcher passes the settings on to the cabinets; seat 2
+  // runs no game here), and the frame clock from the race's start on: a loaded machine's fewer
+  // frames then slow the race's time as much as its pictures, so the driver looks as often per
+  // metre of the road and the race's time limit holds whatever the machine's speed.
+  void traceToFollow() {
+    trace_ = temp_.path() + "/race-trace.txt";
+    setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
+  }
+
   std::string source_;
   std::string work_;
+  std::string trace_;
   std::string records_;
   std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
   std::string seatProgram_;
@@ -352,17 +332,18 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
 // sent. The continue declined, the user exit updates the record and writes the card.
 // Disabled until the road driver brings the car round the circuit: it does not get round the
 // first curve yet, so the race ends at its time-up (run it with --gtest_also_run_disabled_tests).
-TEST_F(GameFlowOnline, DISABLED_AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploaded) {
+TEST_F(GameFlowOnline, AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploaded) {
   if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
   clearTheSampleCardsTimes();
   if (HasFatalFailure()) return;
   ranked_ = "*:10000,20000,30000";
   const std::string original = fileBytes(source_ + sampleCardName());
+  traceToFollow();
   launch();
   if (HasFatalFailure()) return;
   playToTheTimeAttackRace();
   if (HasFatalFailure()) return;
-  driveToTheGoal();
+  driveToTheGoal(trace_);
   if (HasFatalFailure()) return;
   // The goal, the report of the time (the rank checks) and the race's photos.
   ASSERT_TRUE(await({"regist TAResult"}, 300));
@@ -372,7 +353,9 @@ TEST_F(GameFlowOnline, DISABLED_AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsP
   ASSERT_TRUE(std::regex_search(lines, raceEnd, std::regex("\nend TARace (-?[0-9]+)\n"))) << logText();
   const int shownRank = std::stoi(raceEnd[1]);
   ASSERT_NE(shownRank, 0) << "the race ended without a rank: at its time-up (the car did not reach the goal) or with "
-                             "its rank check failed; flow log:\n"
+                             "its rank check failed; "
+                          << roaddrive::traceSummary(trace_) << "; servers:\n"
+                          << (stopLauncher(), serversLog()) << "flow log:\n"
                           << logText();
   declineTheContinueAndExit(true);
   if (HasFatalFailure()) return;

@@ -1,23 +1,25 @@
 // A driver that steers the car round the data tree's circuit by looking at the program's window
-// and pressing keys, as a player does: no hooks into the game. The circuit's road itself is not
-// drawn (its surface is collision only); what marks it are the rows of roadside trees 14 m out on
-// either side, black boxes near and green boards far against the uniform fogged backdrop. The
-// driver reads a band of rows round the horizon, finds where the trees stand in each column and
-// how near (the lower a tree's foot, the nearer it is), and aims at the middle of the widest
-// opening between near trees: on a straight that is the far end between the two rows; in the
-// curves the outer row closes the view ahead and the opening lies towards the inside. The walls
-// at the road's edges keep the car on the road where the aim is off; the gas is lifted while the
-// aim lies far to one side, and the brake used when the view ahead is closed.
+// and pressing keys, as a player does: no hooks into the game. What it looks at is the road: dark
+// grey asphalt between white edge lines, with tan shoulders (blue-grey gutters on the curves'
+// outsides) and white walls beyond. In a band of rows below the horizon the driver follows the
+// asphalt from the bottom row upwards, each row's run of asphalt joined to the one below it, so
+// that it keeps to the road the car is on and stops where the road leaves the view (behind a
+// wall or over the horizon). The road's centre far up the band says where the road goes, near
+// the bottom where the car is across it; the wheel is turned towards a mix of the two.
 //
-// The choice is a pure function of one captured frame (RoadFrame -> RoadKeys), so it is tested
-// on synthetic frames; RoadDriver applies it to the window tens of times a second. It steers
-// from what each frame shows, not from timing: a slow machine's fewer frames only mean fewer
-// looks per metre (the wheel ramps while a key is held and back on release, so each look holds
-// or lets go).
+// The gas is held to a speed: the speed comes from the race trace the developer's comparisons
+// write (a line a second; the driver moves it on between the lines by the keys it holds). The
+// wanted speed is low, about 30 km/h (a lap of the circuit in about 45 s, the three laps of a
+// time attack well within its time), and lower where the visible road ends near the car (a
+// curve ahead: its outer wall closes the view). Until the trace's first line the driver holds
+// no key: the view is the start's presentation, not the road. A player's view behind the car
+// (its body hides the road ahead) is changed with VIEW CHANGE to one from the car first.
 //
-// Not in use yet: it does not bring the car round the first curve. With the gas held on the
-// straight the car reaches the curve too fast and stops at its wall; slower, it stops at the
-// first straight's road joint (course position 12) and is thrown back. No flow case calls it.
+// The choice is a pure function of one captured frame and the speed (RoadFrame -> RoadKeys), so
+// it is tested on drawn frames; RoadDriver applies it to the window tens of times a second.
+// It steers from what each frame shows, not from timing: a slow machine's fewer frames only
+// mean fewer looks per metre (the wheel ramps while a key is held and back on release, so each
+// look holds or lets go).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,8 +27,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,13 +41,13 @@
 
 namespace roaddrive {
 
-// The window's size and the band the driver reads: the horizon lies near row 390 in the race's
-// views, the trees' feet below it and their trunks above; the heads-up display's corner blocks
-// stay outside the band (top corners above row 300, the mini-map and meters below row 510).
+// The window's size and the band the driver reads: the horizon lies near row 395 in the race's
+// view; the heads-up display's corner blocks stay outside the band (top corners above row 300,
+// the mini-map and meters below row 510).
 inline constexpr int kWidth = 1360;
-inline constexpr int kBandTop = 300;
+inline constexpr int kBandTop = 330;
 inline constexpr int kBandBottom = 510;
-inline constexpr int kHorizon = 390;
+inline constexpr int kMiddle = kWidth / 2;
 
 // One frame's band, row by row, 0xRRGGBB.
 struct RoadFrame {
@@ -52,12 +59,83 @@ struct RoadFrame {
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>((y - top) * width + x)]; }
 };
 
-// A roadside tree's pixel: a near tree's black box, or a far tree's green board. The backdrop
-// (fog, about 60, 63, 88), tyre smoke and dust (light greys) are not.
-inline bool treePixel(uint32_t p) {
+// An asphalt pixel: a mid-to-dark grey with at most a little blue (about 71, 71, 77 near, lighter
+// far off in the fog). The fogged backdrop (about 60, 63, 88) and the gutters (about 122, 140,
+// 156) are bluer, the shoulders tan, the lines and walls white, the mini-map's grey lighter.
+inline bool asphaltPixel(uint32_t p) {
   const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
             b = static_cast<int>(p & 0xFF);
-  return r + g + b < 90 || (g > r + 50 && g > b + 30);
+  return r >= 0x3A && r <= 0x84 && std::abs(r - g) <= 8 && b >= r - 3 && b <= r + 14;
+}
+
+// One row's run of asphalt, the columns [left, right).
+struct RoadRow {
+  int y = 0;
+  int left = 0;
+  int right = 0;
+  int centre() const { return (left + right) / 2; }
+  int width() const { return right - left; }
+};
+
+// The runs of asphalt in row y, gaps of a few columns (a car's shadow, a far line) bridged.
+inline std::vector<RoadRow> rowRuns(const RoadFrame& frame, int y) {
+  constexpr int kGap = 6;
+  constexpr int kLeast = 8;
+  std::vector<RoadRow> runs;
+  int start = -1, last = -1;
+  for (int x = 0; x < frame.width; ++x) {
+    if (!asphaltPixel(frame.at(x, y))) continue;
+    if (start >= 0 && x - last > kGap) {
+      if (last + 1 - start >= kLeast) runs.push_back({y, start, last + 1});
+      start = -1;
+    }
+    if (start < 0) start = x;
+    last = x;
+  }
+  if (start >= 0 && last + 1 - start >= kLeast) runs.push_back({y, start, last + 1});
+  return runs;
+}
+
+// The road the car is on, from the band's bottom row up: in the lowest row with asphalt, the run
+// under the screen's middle (else the widest); above it, each row's run that overlaps most the
+// run below. It ends where no run overlaps (the road's visible end).
+inline std::vector<RoadRow> followRoad(const RoadFrame& frame) {
+  constexpr int kStep = 2;
+  std::vector<RoadRow> road;
+  int y = frame.bottom - 1;
+  for (; y >= frame.top && road.empty(); y -= kStep) {
+    const std::vector<RoadRow> runs = rowRuns(frame, y);
+    if (runs.empty()) continue;
+    const RoadRow* pick = nullptr;
+    for (const RoadRow& r : runs)
+      if (r.left <= kMiddle && kMiddle < r.right) pick = &r;
+    if (pick == nullptr)
+      pick = &*std::max_element(runs.begin(), runs.end(), [](const RoadRow& a, const RoadRow& b) { return a.width() < b.width(); });
+    road.push_back(*pick);
+  }
+  for (; y >= frame.top; y -= kStep) {
+    const RoadRow& below = road.back();
+    const std::vector<RoadRow> runs = rowRuns(frame, y);
+    const RoadRow* pick = nullptr;
+    int most = 0;
+    for (const RoadRow& r : runs) {
+      const int overlap = std::min(r.right, below.right) - std::max(r.left, below.left);
+      if (overlap > most) {
+        most = overlap;
+        pick = &r;
+      }
+    }
+    if (pick == nullptr) break;
+    // A run far wider than the one below is the asphalt of another part of the circuit seen
+    // across the infield, joined to ours: keep to the side of it over ours.
+    RoadRow row = *pick;
+    if (row.width() > below.width() + 40) {
+      row.left = std::max(row.left, below.left - 20);
+      row.right = std::min(row.right, below.right + 20);
+    }
+    road.push_back(row);
+  }
+  return road;
 }
 
 // The keys one frame asks for.
@@ -66,88 +144,85 @@ struct RoadKeys {
   bool right = false;
   bool gas = false;
   bool brake = false;
-  int aim = 0;  // the column aimed at (for the failure messages)
+  int aim = kMiddle;      // the column aimed at
+  int far = kBandBottom;  // the highest row of the road followed (the band's bottom: none)
+  float wanted = 0.0f;    // the speed wanted, km/h
 };
 
-// How near the tree in column x is: its foot's depth below the horizon in rows (0: no tree, or
-// one far off whose foot lies on the horizon).
-inline std::vector<int> nearness(const RoadFrame& frame) {
-  std::vector<int> near(static_cast<size_t>(frame.width), 0);
-  for (int x = 0; x < frame.width; ++x) {
-    int foot = -1;
-    for (int y = frame.bottom - 1; y >= frame.top; --y) {
-      if (treePixel(frame.at(x, y))) {
-        foot = y;
-        break;
-      }
-    }
-    if (foot >= 0) near[static_cast<size_t>(x)] = std::max(1, foot - kHorizon + 1);
-  }
-  return near;
-}
+// The view's geometry, from the race's chase view on the circuit's straights: the horizon's row,
+// and how many columns a metre across the road spans per row below it (the 8 m road spans
+// about 700 columns 65 rows below the horizon).
+inline constexpr int kHorizonRow = 395;
+inline constexpr double kColumnsPerMetrePerRow = 1.34;
+// The line the driver keeps: this far inside the road's left edge (the circuit turns right
+// only, so the left edge is the outside everywhere and stays in view through the curves), aimed
+// at on the row kAimRow (about 8 m ahead).
+inline constexpr double kLineFromLeftEdge = 3.85;
+inline constexpr int kAimRow = 470;
+inline constexpr double kRoadWidth = 7.7;  // the asphalt between the edge lines
 
-// The keys for a frame: the aim is the middle of the widest run of columns whose trees are far
-// (feet within kFar rows of the horizon, about 30 m off) or absent; the screen's middle is the
-// car's heading.
-inline RoadKeys chooseKeys(const RoadFrame& frame, int lastAim) {
-  constexpr int kFar = 8;
-  // The nearness a screen edge counts as: what lies beyond it is unseen.
-  constexpr int kEdge = 24;
-  const std::vector<int> near = nearness(frame);
-  const int w = frame.width;
-  auto flank = [&](int from, int step) {
-    int most = 0;
-    for (int i = 0, x = from; i < 24 && x >= 0 && x < w; ++i, x += step) most = std::max(most, near[static_cast<size_t>(x)]);
-    return from < 0 || from >= w ? kEdge : most;
-  };
-  double best = -1.0;
-  int bestStart = -1, bestEnd = -1;
-  for (int x = 0; x < w;) {
-    if (near[static_cast<size_t>(x)] > kFar) {
-      ++x;
-      continue;
-    }
-    const int start = x;
-    while (x < w && near[static_cast<size_t>(x)] <= kFar) ++x;
-    // An opening between two rows of trees that meet far off has far trees at both its sides;
-    // a gap between two trees of one row, near ones. The one nearest the last aim wins a tie.
-    const int middle = (start + x) / 2;
-    const double score = static_cast<double>(x - start) / (1.0 + flank(start - 1, -1) + flank(x, 1)) /
-                         (1.0 + std::abs(middle - lastAim) / 400.0);
-    if (score > best) {
-      best = score;
-      bestStart = start;
-      bestEnd = x;
-    }
-  }
+// The keys for a frame at `speed` km/h; `lastAim` is the last look's aim (-1: none).
+inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1) {
+  const std::vector<RoadRow> road = followRoad(frame);
   RoadKeys keys;
-  if (bestStart < 0) {
-    // Trees near across the whole view: facing the roadside. Brake and turn to the left, the
-    // circuit's turning side.
-    keys.brake = true;
-    keys.left = true;
-    keys.aim = 0;
+  auto gasTo = [&](float wanted) {
+    keys.wanted = wanted;
+    keys.gas = speed < wanted - 3.0f;
+    keys.brake = speed > wanted + 10.0f;
+  };
+  if (road.size() < 4) {
+    // No road in view: the car faces a wall or the roadside. Turn the way the circuit turns
+    // (to the right) and creep.
+    keys.right = true;
+    keys.aim = kWidth;
+    keys.far = frame.bottom;
+    gasTo(10.0f);
     return keys;
   }
-  keys.aim = (bestStart + bestEnd) / 2;
-  // Trees near ahead: the outer row of a curve closing the view, and the circuit turns to the
-  // left only. Coast round it.
-  int ahead = 0;
-  for (int x = w / 2 - 120; x < w / 2 + 120; ++x) ahead = std::max(ahead, near[static_cast<size_t>(x)]);
-  if (ahead > kFar) {
-    keys.left = true;
-    keys.gas = ahead < 24;
-    keys.brake = ahead > 60;
-    keys.aim = 0;
-    return keys;
+  keys.far = road.back().y;
+  // The aim: where the road goes (the middle of the top quarter of the rows followed), pulled
+  // towards the road's middle on the row kAimRow (or the road's highest row when it ends below
+  // that), so that the car comes back to the middle as it heads along the road.
+  const RoadRow* at = &road.back();
+  for (const RoadRow& r : road) {
+    if (r.y <= kAimRow) {
+      at = &r;
+      break;
+    }
   }
-  const int error = keys.aim - w / 2;
-  constexpr int kDead = 40;
+  const size_t quarter = std::max<size_t>(1, road.size() / 4);
+  long farSum = 0;
+  for (size_t i = road.size() - quarter; i < road.size(); ++i) farSum += road[i].centre();
+  const int farCentre = static_cast<int>(farSum / static_cast<long>(quarter));
+  keys.aim = (2 * farCentre + at->centre()) / 3;
+  // The wheel ramps while its key is held and back on release, so it lags the aim: the aim's
+  // drift since the last look is led a little, or the car weaves about the line.
+  const int drift = lastAim >= 0 ? keys.aim - lastAim : 0;
+  const int error = keys.aim + drift - kMiddle;
+  constexpr int kDead = 24;
   keys.left = error < -kDead;
   keys.right = error > kDead;
-  keys.gas = std::abs(error) < 260;
-  keys.brake = std::abs(error) > 480;
+  // The wanted speed: with the road seen to the horizon, a straight's; as a curve's outer wall
+  // closes the view (the road's end comes down the band), less.
+  const int closed = std::max(0, keys.far - (kHorizonRow + 4));
+  float wanted = std::clamp(38.0f - 0.5f * static_cast<float>(closed), 24.0f, 38.0f);
+  if (std::abs(error) > 160) wanted = std::min(wanted, 24.0f);
+  gasTo(wanted);
   return keys;
+}
+
+// Whether the car's own body stands in the band (a chase view behind the car): the road under
+// the screen's middle at the band's bottom, where a view from the car sees its own lane, is
+// mostly not asphalt.
+inline bool carInView(const RoadFrame& frame) {
+  int asphalt = 0, all = 0;
+  for (int y = frame.bottom - 40; y < frame.bottom; y += 4) {
+    for (int x = kMiddle - 120; x < kMiddle + 120; x += 4) {
+      ++all;
+      if (asphaltPixel(frame.at(x, y))) ++asphalt;
+    }
+  }
+  return asphalt * 2 < all;
 }
 
 // The band of the window as a frame; false when it cannot be read.
@@ -157,40 +232,148 @@ inline bool captureFrame(Display* display, Window window, RoadFrame& frame) {
                              [&](int x, int y, uint32_t p) { frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = p; });
 }
 
+// The player's speed (km/h) from a race trace file (lines "<second> <slot> <x> <y> <z> <course
+// position> <speed>", the floats in %a): the last line of slot 0, or -1 when there is none.
+inline std::function<float()> traceSpeed(std::string path) {
+  return [path] {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line)) {
+      int second = 0, slot = -1;
+      if (std::sscanf(line.c_str(), "%d %d", &second, &slot) == 2 && slot == 0) last = line;
+    }
+    double x, y, z, position, speed;
+    int second, slot;
+    if (last.empty() || std::sscanf(last.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7)
+      return -1.0f;
+    return static_cast<float>(speed);
+  };
+}
+
+// What a race trace says of the player's race, for failure messages: its last second, course
+// position and speed, and the laps begun (each a fall of the course position past the line).
+inline std::string traceSummary(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  int second = -1, laps = 0;
+  double position = -1.0, speed = 0.0;
+  while (std::getline(in, line)) {
+    int s = 0, slot = -1;
+    double x, y, z, p, v;
+    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &s, &slot, &x, &y, &z, &p, &v) != 7 || slot != 0) continue;
+    if (position >= 0.0 && p < position - 100.0) ++laps;
+    second = s;
+    position = p;
+    speed = v;
+  }
+  if (second < 0) return "no race trace at " + path;
+  char text[160];
+  std::snprintf(text, sizeof text, "race trace: second %d, course position %.1f, %.1f km/h, %d laps completed", second,
+                position, speed, laps);
+  return text;
+}
+
 // Drives on the window with `press(key, down)` until done() or the limit (wall clock): every
 // look captures the band, chooses the keys and presses or releases what changed. All keys are
 // up again when it returns; true when done() was.
 class RoadDriver {
 public:
   using Press = std::function<void(KeySym, bool)>;
-  RoadDriver(Display* display, Window window, Press press) : display_(display), window_(window), press_(std::move(press)) {}
+  // `speed`: the player's speed in km/h, below 0 before the race's first second (traceSpeed).
+  RoadDriver(Display* display, Window window, Press press, std::function<float()> speed)
+      : display_(display), window_(window), press_(std::move(press)), speed_(std::move(speed)) {}
+  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  // Called with every look's frame and keys (a failure's last frames can be kept from it).
+  void setLookHook(std::function<void(const RoadFrame&, const RoadKeys&)> hook) { hook_ = std::move(hook); }
 
   bool driveUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + limit;
     bool finished = false;
     RoadFrame frame;
+    // The speed between the trace's lines (one a second of race time): the last line's, moved on
+    // by the keys held since at rough rates of the car's (gas, coasting, brake), so that the gas
+    // is let go before a whole second overshoots the speed wanted. The rates are per second of
+    // race time, which on the frame clock of a loaded machine passes slower than the wall's: the
+    // trace's lines tell how fast it passes.
+    float speed = -1.0f, lastRaw = -2.0f, racePerWall = 1.0f;
+    auto lastRead = start - std::chrono::seconds(1);
+    auto lastLook = start;
+    auto lastLine = start;
     while (!(finished = done()) && std::chrono::steady_clock::now() < until) {
+      const auto now = std::chrono::steady_clock::now();
+      const float dt = std::chrono::duration<float>(now - lastLook).count() * racePerWall;
+      lastLook = now;
+      if (speed >= 0.0f) speed = std::max(0.0f, speed + dt * (held_.gas ? 24.0f : held_.brake ? -40.0f : -4.0f));
+      if (now - lastRead > std::chrono::milliseconds(100)) {
+        lastRead = now;
+        const float raw = speed_();
+        if (raw != lastRaw) {
+          if (lastRaw >= 0.0f) {
+            const float wall = std::chrono::duration<float>(now - lastLine).count();
+            racePerWall = std::clamp(1.0f / std::max(wall, 0.01f), 0.05f, 1.5f);
+          }
+          lastLine = now;
+          speed = raw;
+        }
+        lastRaw = raw;
+      }
       XSync(display_, False);
+      // Until the race's first second the view is the start's presentation, not the road.
+      if (speed < 0.0f) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
       if (captureFrame(display_, window_, frame)) {
-        const RoadKeys keys = chooseKeys(frame, aim_);
+        // A player's saved view may be the one behind the car, whose body hides the road ahead:
+        // VIEW CHANGE turns it to the view from the car. The change blends the two views for a
+        // moment (a press during the blend is not taken), on a loaded machine's frame clock for
+        // seconds: each press is given time to show before another.
+        if (viewChanges_ < kViewChanges && carInView(frame)) {
+          if (now > nextViewChange_) {
+            releaseAll();
+            press_(XK_Shift_L, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            press_(XK_Shift_L, false);
+            ++viewChanges_;
+            nextViewChange_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          continue;
+        }
+        const RoadKeys keys = chooseKeys(frame, speed, aim_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);
         set(XK_a, keys.gas, held_.gas);
         set(XK_d, keys.brake, held_.brake);
         ++looks_;
+        if (hook_) hook_(frame, keys);
+        if (log_) {
+          char line[160];
+          std::snprintf(line, sizeof line, "%7.2f aim %4d far %3d speed %5.1f wanted %4.1f %s%s%s%s",
+                        std::chrono::duration<double>(now - start).count(), keys.aim, keys.far, speed, keys.wanted,
+                        keys.left ? "L" : "-", keys.right ? "R" : "-", keys.gas ? "G" : "-", keys.brake ? "B" : "-");
+          log_(line);
+        }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    releaseAll();
+    return finished;
+  }
+  long looks() const { return looks_; }
+  int viewChanges() const { return viewChanges_; }
+
+private:
+  static constexpr int kViewChanges = 3;
+
+  void releaseAll() {
     set(XK_Left, false, held_.left);
     set(XK_Right, false, held_.right);
     set(XK_a, false, held_.gas);
     set(XK_d, false, held_.brake);
-    return finished;
   }
-  long looks() const { return looks_; }
-
-private:
   void set(KeySym key, bool down, bool& held) {
     if (down == held) return;
     press_(key, down);
@@ -200,9 +383,14 @@ private:
   Display* display_;
   Window window_;
   Press press_;
+  std::function<float()> speed_;
+  std::function<void(const std::string&)> log_;
+  std::function<void(const RoadFrame&, const RoadKeys&)> hook_;
   RoadKeys held_{};
   long looks_ = 0;
-  int aim_ = kWidth / 2;
+  int aim_ = -1;
+  int viewChanges_ = 0;
+  std::chrono::steady_clock::time_point nextViewChange_{};
 };
 
 }  // namespace roaddrive

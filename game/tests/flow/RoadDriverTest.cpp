@@ -1,0 +1,123 @@
+// The road driver's choice of keys on drawn frames: a road of the circuit's colours seen from
+// the race's view (8 m of asphalt between white lines, shoulders, walls, the fog above the
+// horizon), straight or bending to the right, with the car at a given place across it. Each
+// case says which way the wheel must go and whether the gas or the brake is wanted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/tests/flow/RoadDriver.h"
+
+namespace {
+
+using roaddrive::RoadFrame;
+using roaddrive::RoadKeys;
+
+constexpr uint32_t kAsphalt = 0x47474D;
+constexpr uint32_t kLine = 0xFFFFFF;
+constexpr uint32_t kShoulder = 0xE7C283;
+constexpr uint32_t kWall = 0xFFFFFF;
+constexpr uint32_t kFog = 0x3C3F58;
+
+// The road as the view shows it. `car`: the car's place across the road in metres from its
+// centre (right positive); `radius`: the curve ahead (0: straight), turning right; `visible`:
+// how far ahead the road is seen before a wall closes the view (metres).
+RoadFrame drawRoad(double car, double radius, double visible = 200.0) {
+  RoadFrame f;
+  f.pixels.assign(static_cast<size_t>((f.bottom - f.top) * f.width), kFog);
+  for (int y = roaddrive::kHorizonRow + 1; y < f.bottom; ++y) {
+    const double rows = y - roaddrive::kHorizonRow;
+    const double ahead = 520.0 / rows;  // metres to the row's ground
+    const double perMetre = roaddrive::kColumnsPerMetrePerRow * rows;
+    const double bend = radius > 0.0 ? ahead * ahead / (2.0 * radius) : 0.0;
+    for (int x = 0; x < f.width; ++x) {
+      const double across = (x - roaddrive::kMiddle) / perMetre + car - bend;  // metres from the centre
+      uint32_t p = kWall;
+      if (ahead > visible) {
+        p = kWall;  // the wall that closes the view
+      } else if (std::abs(across) < roaddrive::kRoadWidth / 2) {
+        p = kAsphalt;
+      } else if (std::abs(across) < 4.0) {
+        p = kLine;
+      } else if (std::abs(across) < 5.0) {
+        p = kShoulder;
+      }
+      f.pixels[static_cast<size_t>((y - f.top) * f.width + x)] = p;
+    }
+  }
+  return f;
+}
+
+struct KeyCase {
+  const char* name;
+  double car;
+  double radius;
+  double visible;
+  float speed;
+  int steer;  // -1 left, 0 none, 1 right
+  bool gas;
+  bool brake;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class RoadDriverKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(RoadDriverKeys, SteerAndPedals) {
+  const KeyCase& c = GetParam();
+  const RoadKeys keys = roaddrive::chooseKeys(drawRoad(c.car, c.radius, c.visible), c.speed);
+  const int steer = keys.right ? 1 : keys.left ? -1 : 0;
+  EXPECT_FALSE(keys.left && keys.right);
+  EXPECT_EQ(steer, c.steer) << "aim " << keys.aim << " far " << keys.far;
+  EXPECT_EQ(keys.gas, c.gas) << "wanted " << keys.wanted;
+  EXPECT_EQ(keys.brake, c.brake) << "wanted " << keys.wanted;
+}
+
+// The line kept is the road's middle; the straight's speed 34 km/h, less where the view closes.
+INSTANTIATE_TEST_SUITE_P(
+    Frames, RoadDriverKeys,
+    testing::Values(KeyCase{"OnTheMiddleOfAStraight", 0.0, 0.0, 200.0, 10.0f, 0, true, false},
+                    KeyCase{"RightOfTheMiddle", 2.0, 0.0, 200.0, 10.0f, -1, true, false},
+                    KeyCase{"LeftOfTheMiddle", -2.0, 0.0, 200.0, 10.0f, 1, true, false},
+                    KeyCase{"FarLeftOnTheShoulder", -3.6, 0.0, 200.0, 10.0f, 1, true, false},
+                    KeyCase{"ACurveAhead", 0.0, 30.0, 200.0, 10.0f, 1, true, false},
+                    KeyCase{"TooFastForAClosedView", 0.0, 30.0, 12.0, 50.0f, 1, false, true},
+                    KeyCase{"AtTheStraightsSpeed", 0.0, 0.0, 200.0, 40.0f, 0, false, false},
+                    KeyCase{"FacingTheWallSlowly", 0.0, 0.0, 0.5, 4.0f, 1, true, false},
+                    KeyCase{"FacingTheWallFast", 0.0, 0.0, 0.5, 30.0f, 1, false, true}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The aim's drift since the last look is led: a road sliding to the right across the view
+// turns the wheel to the right before its middle has passed the screen's.
+TEST(RoadDriverKeysDrift, AnAimDriftingRightIsLed) {
+  const RoadFrame frame = drawRoad(-0.2, 0.0);
+  const RoadKeys still = roaddrive::chooseKeys(frame, 10.0f);
+  ASSERT_FALSE(still.right);
+  ASSERT_FALSE(still.left);
+  EXPECT_TRUE(roaddrive::chooseKeys(frame, 10.0f, still.aim - 40).right);
+  EXPECT_TRUE(roaddrive::chooseKeys(frame, 10.0f, still.aim + 40).left);
+}
+
+// The road followed is the one under the car: asphalt seen elsewhere (another part of the
+// circuit, off to the side and not joined to it) does not pull the aim.
+TEST(RoadDriverRoad, AnotherPatchOfAsphaltBesideTheRoadIsNotFollowed) {
+  RoadFrame frame = drawRoad(0.0, 0.0);
+  const RoadKeys alone = roaddrive::chooseKeys(frame, 10.0f);
+  for (int y = 400; y < 430; ++y)
+    for (int x = 1200; x < 1350; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = kAsphalt;
+  // (Row 400 to 430 at the right: the straight's own asphalt there is narrow and left of it.)
+  const RoadKeys keys = roaddrive::chooseKeys(frame, 10.0f);
+  EXPECT_EQ(keys.aim, alone.aim);
+  EXPECT_EQ(keys.far, alone.far);
+}
+
+// The view behind the car: its body in the band's lower middle, over the road.
+TEST(RoadDriverRoad, TheCarsOwnBodyInTheViewIsSeen) {
+  RoadFrame frame = drawRoad(0.0, 0.0);
+  EXPECT_FALSE(roaddrive::carInView(frame));
+  for (int y = 420; y < frame.bottom; ++y)
+    for (int x = 440; x < 920; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = 0xB02020;
+  EXPECT_TRUE(roaddrive::carInView(frame));
+}
+
+}  // namespace
