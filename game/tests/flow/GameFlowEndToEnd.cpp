@@ -64,6 +64,16 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
 constexpr Rect kGarageMenu{200, 150, 590, 240};
 constexpr Rect kGaragePanel{830, 164, 1230, 516};
 constexpr Rect kShopQuestion{240, 240, 950, 350};
+// The garage's floor with its cars, which load after the screen is in. The sanitizer build
+// loads them so much slower that the garage's own count-down (31 s) may take the car first:
+// there the frames are compared around the floor (around what the shop question's box leaves
+// of it).
+const std::vector<Rect> kGarageMasks =
+    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 240, 830, 710}, {530, 150, 830, 240}}
+                   : std::vector<Rect>{{1340, 54, 1360, 86}};
+const std::vector<Rect> kShopQuestionMasks =
+    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}}
+                   : std::vector<Rect>{{1340, 54, 1360, 86}};
 
 // The current car (its index in the garage) of the record on a card file; -1 when the file
 // holds no record.
@@ -309,14 +319,15 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   ASSERT_TRUE(garage) << "the start menu did not take the garage";
   // The car select of the garage: Up, held, puts the cursor from the card's current car (its
   // second) on its first. The garage's screen with the cars on its floor (they load after it
-  // is in) and the first car's details (the count-down masked).
+  // is in) and the first car's details (the count-down masked, and in a sanitizer build the
+  // floor).
   press(XK_Up, true);
-  expectGoldenFrame(display, window, "garage", kCountdownMasks, {kGarageMenu, kGaragePanel}, true,
+  expectGoldenFrame(display, window, "garage", kGarageMasks, {kGarageMenu, kGaragePanel}, true,
                     [&] { return ended("Garage"); });
   // START, held, takes the car; the tune shop is open on the sample card, so the garage asks
   // whether to go there, the cursor on no (the held START is no answer); START again declines.
   press(XK_Return, true);
-  expectGoldenFrame(display, window, "garage-shop-question", kCountdownMasks, {kShopQuestion}, true,
+  expectGoldenFrame(display, window, "garage-shop-question", kShopQuestionMasks, {kShopQuestion}, true,
                     [&] { return ended("Garage"); });
   press(XK_Return, false);
   const bool left = await({"end Garage 0"}, 60, [&] { tap(XK_Return); });
