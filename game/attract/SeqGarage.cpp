@@ -290,6 +290,10 @@ seqGarage::SUB_MODE seqGarage::tickCarSelect(SUB_MODE mode) {
   // 1.
   showCountdown();
   const uint32_t keys = pressed();
+  if (!bTakingButtons) {
+    bTakingButtons = true;
+    logFlowStep("input");
+  }
   // 2.
   if (pList != nullptr && pList->getSize() > 1) {
     const int32_t start = pList->getCursor();

@@ -197,6 +197,9 @@ public:
   int32_t slSelectLimit = kSelectMs;
   bool bFirstVisit = true;
   bool bRebuildList = false;
+  // The car select has taken buttons (its cursor moves from this frame on): "input Garage" went
+  // to the flow log, once.
+  bool bTakingButtons = false;
   cRawVostEffect* pMenu = nullptr;
   cRawVostEffect* pPanel = nullptr;
   cRawVostEffect* pFloorLocator = nullptr;

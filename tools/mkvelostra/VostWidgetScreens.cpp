@@ -211,6 +211,8 @@ ScreenTable commonBackground() {
 }
 
 constexpr float kDialogWidth = 900.0f;
+// The dialogs' gray-out: black at 60 % cover.
+constexpr uint32_t kDialogGrayoutTexel = 0x99000000u;
 constexpr float kDialogLinesX = -420.0f;
 
 ScreenTable dialog() {
@@ -227,8 +229,12 @@ ScreenTable dialog() {
     if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
     t.trunks.push_back(ScreenTrunk{{b0, b1}});
   }
-  // 17 the gray-out over the whole screen.
-  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 10, kScreenWidth, kScreenHeight, 0, kScreenSlotBlack)}));
+  // 17 the gray-out over the whole screen: a translucent black of the resource's own, so that
+  // the screen behind the question stays in sight, dimmed (the shared solid black would blank
+  // it out).
+  t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 10, kScreenWidth, kScreenHeight, 0, kSlotOwn)}));
+  t.extraPack.push_back(
+      ownEntry(velmTextureDatabase("dialog_grayout", 16, 16, [](uint32_t, uint32_t) { return kDialogGrayoutTexel; }), 0));
   return t;
 }
 

@@ -329,6 +329,10 @@ void seqStartMenu::tickMenu() {
   const uint32_t trg = pressed();
   bool moved = false;
   if (!expired) {
+    if (!bTakingButtons) {
+      bTakingButtons = true;
+      logFlowStep("input");
+    }
     if ((trg & cUi::kBTN_DOWN2) != 0) {
       pSelector->move(1, true);
       moved = true;

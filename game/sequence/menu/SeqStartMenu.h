@@ -73,6 +73,9 @@ public:
   cRawVostEffect* pPlayerPanel = nullptr;
   _sSerial::_sSceneDatabase* pShopIcon = nullptr;
   int32_t slDeadline = 0;
+  // The menu has taken buttons (its cursor moves from this frame on): "input StartMenu" went to
+  // the flow log, once.
+  bool bTakingButtons = false;
 
 private:
   void tickInitialize();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
+#include "platform/tests/TempDir.h"
 
 namespace attract_test {
 namespace {
@@ -234,6 +238,53 @@ TEST_F(SeqGarageFlow, TheCountdownWarnsSixTimesAndDecidesTheCarUnderTheCursor) {
   EXPECT_EQ(garage().current, 1);
   ASSERT_GE(sound_.calls.size(), 2u);
   EXPECT_TRUE(sound_.calls[sound_.calls.size() - 2].song) << "the chosen car's rev cue before the decision cue";
+}
+
+// The flow log's "input Garage" is the frame the car select starts taking buttons, which a
+// driver of the whole game waits for before it moves the cursor: a key of an earlier frame (the
+// load, the screen's entry) is lost, the one of the line's own frame moves the cursor. The line
+// comes once, however often the car select is entered again (here after the scrap question's
+// no).
+TEST_F(SeqGarageFlow, TheCarSelectLogsTheFrameItStartsTakingButtonsOnce) {
+  const vantortest::TempDir temp("garage-flow-");
+  ASSERT_TRUE(temp.made());
+  const std::string logPath = temp.file("flow.log");
+  struct FlowLog {
+    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
+    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
+  } flowLog(logPath);
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const auto takesButtons = [&] {
+    const std::vector<std::string> log = lines();
+    return std::find(log.begin(), log.end(), "input Garage") != log.end();
+  };
+  own({0x000, 0x001, 0x100});
+  garage().current = 1;
+  auto* g = start(new seqGarage(nullptr));
+  int lost = 0;
+  for (; lost < 600 && alive() && !takesButtons(); ++lost) {
+    EXPECT_EQ(g->pList != nullptr ? g->cursor() : 1, 1) << "a key before the line was taken, frame " << lost;
+    if (g->slPhase <= seqGarage::kLOAD) letWorkersRun();
+    frame(50, kPrev);
+  }
+  ASSERT_TRUE(takesButtons()) << "no input line in 600 frames";
+  EXPECT_GT(lost, 10) << "the load and the entry's half second";
+  EXPECT_EQ(g->slPhase, seqGarage::kSELECT);
+  EXPECT_EQ(g->cursor(), 0) << "the line's own frame took its key";
+  frame(16, kView);
+  ASSERT_TRUE(reach(g, seqGarage::kQUERY));
+  frame(16, kStart);
+  ASSERT_TRUE(reach(g, seqGarage::kSELECT)) << "no: the car select again";
+  frame(16, kStart);
+  runRecording(g);
+  EXPECT_EQ(lastResult(), 0);
+  EXPECT_EQ(garage().current, 0) << "the car under the cursor is the current car";
+  EXPECT_EQ(lines(), (std::vector<std::string>{"regist Garage", "input Garage", "end Garage 0"}));
 }
 
 // ---- The panel ----

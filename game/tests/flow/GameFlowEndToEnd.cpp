@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "cabinet/cardunit/CardFile.h"
+#include "game/playerdata/CardRecord.h"
 #include "game/tests/flow/GameFlowDriver.h"
 #include "game/tests/flow/GoldenFrame.h"
 #include "game/util/SettingFile.h"
@@ -54,6 +56,32 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
                        const std::vector<Rect>& texts = {}, bool whole = true,
                        const std::function<bool()>& left = {}) {
   gametest::expectGoldenFrame(display, window, point, masks, texts, whole, left, 30 * kSlowBuild);
+}
+
+// The garage (with the cursor on the sample card's first car): its menu row with the cursor's
+// mark, and the details panel's tuning steps and battle wins. Its shop question: the question's
+// lines in the dialog over the dimmed garage.
+constexpr Rect kGarageMenu{200, 150, 590, 240};
+constexpr Rect kGaragePanel{830, 164, 1230, 516};
+constexpr Rect kShopQuestion{240, 240, 950, 350};
+// The garage's floor with its cars, which load after the screen is in. The sanitizer build
+// loads them so much slower that the garage's own count-down (31 s) may take the car first:
+// there the frames are compared around the floor (around what the shop question's box leaves
+// of it).
+const std::vector<Rect> kGarageMasks =
+    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 240, 830, 710}, {530, 150, 830, 240}}
+                   : std::vector<Rect>{{1340, 54, 1360, 86}};
+const std::vector<Rect> kShopQuestionMasks =
+    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}}
+                   : std::vector<Rect>{{1340, 54, 1360, 86}};
+
+// The current car (its index in the garage) of the record on a card file; -1 when the file
+// holds no record.
+int32_t currentCarOnCard(const std::string& path) {
+  arcade::cardunit::CardFile file;
+  if (!file.load(path) || file.data.size() < cCardRecord::kSize) return -1;
+  const cCardRecord record(file.data.data(), cCardRecord::kSize);
+  return static_cast<int32_t>(record.get(kCF_BASIC_CURRENT_CAR));
 }
 
 // The mode select ended (by a choice or its count-down's end): its screen is gone.
@@ -251,14 +279,16 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   handOverToTestMode();
 }
 
-// A card play: the sample card inserted at the insert screen is read, the start menu and the
-// data update run, the mode and the after-game steps; the card is written and printed. The
-// story race's time-up comes after 8 s (GameFlowShortRace).
+// A card play: the sample card inserted at the insert screen is read, the start menu takes the
+// garage, where the card's first car becomes the current one (the shop's question declined),
+// then the data update, the mode and the after-game steps; the card is written with that car
+// and printed. The story race's time-up comes after 8 s (GameFlowShortRace).
 TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   const std::string cardFile = run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard";
   std::ifstream before(cardFile, std::ios::binary);
   ASSERT_TRUE(before.good());
   const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(currentCarOnCard(cardFile), 1) << "the sample card races its second car";
   const std::string print = run_ + "/cabinet-state/cardunit/prints/" + kSampleCard + ".print";
   ASSERT_FALSE(fs::exists(print));
   bootToAttract();
@@ -267,12 +297,45 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
   ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  const auto ended = [&](const char* name) {
+    const std::vector<std::string> lines = log();
+    const std::string end = std::string("end ") + name + " ";
+    return std::any_of(lines.begin() + static_cast<long>(std::min(from_, lines.size())), lines.end(),
+                       [&](const std::string& l) { return l.rfind(end, 0) == 0; });
+  };
   // The known card's start menu: its notice first, then the player panel (the count-down masked).
   expectGoldenFrame(display, window, "start-menu", kCountdownMasks, kStartMenuTexts, true,
-                    [&] { return logged("end StartMenu 0"); });
-  // The start menu's notices and choices: START goes on; the data update, the mode select,
-  // the mode (the story: its race runs to its time-up) and the after-game queue follow.
-  ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+                    [&] { return ended("StartMenu"); });
+  // The garage, by keys only: Down, held from the frame the menu takes buttons on (a key of an
+  // earlier frame is lost; held, it moves the cursor once however slowly the frames come), puts
+  // the cursor on the garage, and START takes it. No START once the menu has ended: the
+  // garage's car select would take it.
+  ASSERT_TRUE(await({"input StartMenu"}, 60));
+  press(XK_Down, true);
+  const bool garage = await({"regist Garage", "end StartMenu 1", "input Garage"}, 90, [&] {
+    if (!ended("StartMenu")) tap(XK_Return);
+  });
+  press(XK_Down, false);
+  ASSERT_TRUE(garage) << "the start menu did not take the garage";
+  // The car select of the garage: Up, held, puts the cursor from the card's current car (its
+  // second) on its first. The garage's screen with the cars on its floor (they load after it
+  // is in) and the first car's details (the count-down masked, and in a sanitizer build the
+  // floor).
+  press(XK_Up, true);
+  expectGoldenFrame(display, window, "garage", kGarageMasks, {kGarageMenu, kGaragePanel}, true,
+                    [&] { return ended("Garage"); });
+  // START, held, takes the car; the tune shop is open on the sample card, so the garage asks
+  // whether to go there, the cursor on no (the held START is no answer); START again declines.
+  press(XK_Return, true);
+  expectGoldenFrame(display, window, "garage-shop-question", kShopQuestionMasks, {kShopQuestion}, true,
+                    [&] { return ended("Garage"); });
+  press(XK_Return, false);
+  const bool left = await({"end Garage 0"}, 60, [&] { tap(XK_Return); });
+  press(XK_Up, false);
+  ASSERT_TRUE(left) << "the garage did not end with a car chosen";
+  // The data update, the mode select, the mode (the story: its race runs to its time-up) and
+  // the after-game queue follow.
+  ASSERT_TRUE(await({"regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
   // The rival select and the talk's lines go on at each START: a tap every half second. (The
   // after-game steps keep the slower taps: the golden frame of the card's notice comes first.)
   ASSERT_TRUE(await(
@@ -287,6 +350,7 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   const std::string written((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written.size(), original.size());
   EXPECT_NE(written, original) << "the card was not written";
+  EXPECT_EQ(currentCarOnCard(cardFile), 0) << "the car taken in the garage is not the card's current car";
   EXPECT_TRUE(fs::exists(print)) << "the card was not printed";
   expectAttractDrawn();
 }

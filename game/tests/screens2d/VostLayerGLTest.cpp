@@ -358,13 +358,20 @@ TEST_F(VostLayerOnMesa, TheDialogsGrayOutDimsTheWholeFrame) {
   d->start();
   const Frame dim = show(10);
   // Corners and bands well outside the dialog's 640 x 320 box: darker than the grey they were,
-  // the same everywhere.
+  // the same everywhere, and once its fade-in is over (10 frames) still in sight: a gray-out
+  // dims the screen behind the question, it does not blank it out.
   const int points[][2] = {{8, 8}, {kW - 8, 8}, {8, kH - 8}, {kW - 8, kH - 8}, {kW / 2, kH - 20}, {40, kH / 2}};
   const uint32_t ref = rgbAt(dim, points[0][0], points[0][1]);
   for (const auto& pt : points) {
     const uint8_t* p = &dim.rgba[(static_cast<size_t>(pt[1]) * kW + pt[0]) * 4];
     EXPECT_LT(p[0], kGrey - 16) << pt[0] << "," << pt[1];
     EXPECT_EQ(rgbAt(dim, pt[0], pt[1]), ref) << pt[0] << "," << pt[1];
+  }
+  const Frame over = show(20);
+  for (const auto& pt : points) {
+    const uint8_t* p = &over.rgba[(static_cast<size_t>(pt[1]) * kW + pt[0]) * 4];
+    EXPECT_LT(p[0], kGrey - 16) << pt[0] << "," << pt[1];
+    EXPECT_GT(p[0], kGrey / 4) << "the screen behind blanked out at " << pt[0] << "," << pt[1];
   }
   d->forceEnd();
   manager_->disposeMessageDialog();

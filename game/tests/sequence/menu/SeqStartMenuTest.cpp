@@ -2,12 +2,20 @@
 // decisions, the no-car notice and the player team's panel texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "game/playerdata/CardIF.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/sequence/menu/SeqStartMenu.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
+#include "platform/tests/TempDir.h"
 
 namespace menu_test {
 namespace {
@@ -46,6 +54,51 @@ TEST_F(StartMenu, TheShopNoticeShowsOnceThenTheNextPlayGoesStraightToTheMenu) {
   run(new seqStartMenu(&cardJob_));
   ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_MENU));
   EXPECT_FALSE(seen(seqStartMenu::kPHASE_SHOP_NOTICE));
+}
+
+// The flow log's "input StartMenu" is the frame the menu starts taking buttons, which a driver
+// of the whole game waits for before it moves the cursor: a Down of an earlier frame (the load,
+// the tune-shop notice) is lost, the one of the line's own frame moves the cursor. The line
+// comes once.
+TEST_F(StartMenu, TheMenuLogsTheFrameItStartsTakingButtons) {
+  const vantortest::TempDir temp("start-menu-flow-");
+  ASSERT_TRUE(temp.made());
+  const std::string logPath = temp.file("flow.log");
+  struct FlowLog {
+    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
+    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
+  } flowLog(logPath);
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(logPath);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const auto takesButtons = [&] {
+    const std::vector<std::string> log = lines();
+    return std::find(log.begin(), log.end(), "input StartMenu") != log.end();
+  };
+  player().shopExecDisparity = 2;
+  player().prevShopExecMode = seqStartMenu::kShopNoticeNotShown;
+  run(new seqStartMenu(&cardJob_));
+  // The load waits on the workers: frames with a millisecond of real time each, bounded by
+  // the fixture's wall-clock bound.
+  const auto deadline = std::chrono::steady_clock::now() + kWorkerBound;
+  while (seq() != nullptr && !takesButtons() && std::chrono::steady_clock::now() < deadline) {
+    if (seq()->pSelector != nullptr) {
+      EXPECT_EQ(seq()->pSelector->getCursor(), 0) << "a Down before the line was taken";
+    }
+    frame(cUi::kBTN_DOWN2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(takesButtons()) << "no input line";
+  ASSERT_NE(seq(), nullptr);
+  EXPECT_TRUE(seen(seqStartMenu::kPHASE_SHOP_NOTICE));
+  EXPECT_EQ(seq()->slPhase, seqStartMenu::kPHASE_MENU);
+  EXPECT_EQ(seq()->pSelector->getCursor(), 1) << "the line's own frame took its Down";
+  frame(cUi::kBTN_START);
+  EXPECT_EQ(untilEnd(), seqStartMenu::kRESULT_GARAGE);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"regist StartMenu", "input StartMenu", "end StartMenu 1"}));
 }
 
 struct MoveCase {
