@@ -31,9 +31,9 @@
 // found by its record. Players already on record are left as they are. With --members they are
 // members of the game's web service, with the right to race photos.
 //
-// When it stops it prints what it answered: the counts, each time-attack rank check (course
-// index, player, time, the rank answered), the nationwide times it holds per course index, and
-// each picture kept with the digest the cabinet sent.
+// When it stops it prints what it answered: the counts (the event server's requests among them),
+// each time-attack rank check (course index, player, time, the rank answered), the nationwide
+// times it holds per course index, and each picture kept with the digest the cabinet sent.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <signal.h>
@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "cabinet/cardunit/CardFile.h"
+#include "game/app/EventReply.h"
 #include "game/network/StoreMonitor.h"
 #include "game/playerdata/PlayerDBMessages.h"
 #include "tools/servers/EventServer.h"
@@ -353,6 +354,9 @@ int main(int argc, char** argv) {
   std::printf("vantor-servers: %d records fetched, %d updated, %d created, %d rank checks; stopped\n",
               database.answered(playerdb::kMSG_GET), database.answered(playerdb::kMSG_UPDATE),
               database.answered(playerdb::kMSG_CREATE), database.answered(playerdb::kMSG_RANK_CHECK));
+  std::printf("vantor-servers: %d current-event requests, %d next-event requests, %d personal-result requests answered\n",
+              events.answered(event_reply::kREQ_CURRENT), events.answered(event_reply::kREQ_ADVERTISE),
+              events.answered(event_reply::kREQ_PERSONAL));
   const servers::MatchBook::sCounts matched = match.book().counts();
   // What the relay handed on: a network race whose cars are not relayed ends with its link given up.
   std::printf("vantor-servers: %d match entries, %d matches, %d started, %d datagrams relayed, %d dropped\n",

@@ -134,13 +134,18 @@ protected:
                                         "--work",
                                         work_,
                                         "--key-base",
-                                        std::to_string(keyBase_),
-                                        "--program",
-                                        seatProgram_};
+                                        std::to_string(keyBase_)};
     if (!ranked_.empty()) {
       args.push_back("--ranked");
       args.push_back(ranked_);
     }
+    if (!event_.empty()) {
+      args.push_back("--event");
+      args.push_back(event_);
+    }
+    // Last: the launcher takes every word after --program as the program's own.
+    args.push_back("--program");
+    args.push_back(seatProgram_);
     const pid_t pid = spawnChild(args, temp_.path() + "/launcher.txt",
                                  {.folder = temp_.path(), .deathSignal = SIGTERM, .ownGroup = true});
     launcherGroup_ = pid;
@@ -247,6 +252,7 @@ protected:
   std::map<std::string, std::string> enrolled_;  // record file name -> its bytes when enrolled
   std::string seatProgram_;
   std::string ranked_;  // the launcher's --ranked: other players' nationwide times, or none
+  std::string event_;   // the launcher's --event: the event server's event file, or none
   int keyBase_ = 0;
   pid_t launcherGroup_ = -1;
 };
@@ -396,4 +402,117 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploa
   EXPECT_EQ(u16(6), 240) << "the picture's width";
   EXPECT_EQ(u16(8), 320) << "the picture's height";
   EXPECT_EQ(kept[1].str().rfind(player + "-", 0), 0u) << "the picture is not the player's";
+}
+
+namespace {
+
+// The mode select's button lamps on the data tree's screen: three squares of 32 x 32 window
+// pixels at the left end of each button (x 48, 88 and 128 at their middles), the buttons 80
+// pixels apart down from the story's (y 164): the in-store battle's at y 404, the event's at
+// 484. The lamps of a mode that cannot be taken are drawn greyed (their colour at 0.35); without
+// a current event the event's last two show another pattern.
+constexpr int kLampX[3] = {48, 88, 128};
+constexpr int kStoryLampY = 164;
+constexpr int kStoreBattleLampY = 404;
+constexpr int kEventLampY = 484;
+
+// A lamp's mean colour over its inner 24 x 24 pixels (clear of llvmpipe's edges), per channel.
+struct LampColour {
+  double channel[3] = {0, 0, 0};
+  double brightest() const { return std::max({channel[0], channel[1], channel[2]}); }
+};
+
+LampColour lampColour(Display* display, Window window, int x, int y) {
+  LampColour c;
+  long sums[3] = {0, 0, 0};
+  int n = 0;
+  gametest::eachPixel(display, window, x - 12, y - 12, x + 12, y + 12, [&](int, int, uint32_t p) {
+    sums[0] += (p >> 16) & 0xFF;
+    sums[1] += (p >> 8) & 0xFF;
+    sums[2] += p & 0xFF;
+    ++n;
+  });
+  for (int i = 0; i < 3 && n > 0; ++i) c.channel[i] = static_cast<double>(sums[i]) / n;
+  return c;
+}
+
+}  // namespace
+
+// An online play with an event: the event server stand-in reads the current event from an event
+// file (a time attack on the ring circuit at the cabinet's own scale, open all day, without entry
+// points or a car regulation) and the cabinet fetches it. At the mode select of the sample
+// card's play the event mode is playable: its lamps lit as the story's, where the in-store
+// battle's (no second cabinet plays) are greyed. Up from the story (the cursor wraps round to
+// the last mode) and START take it; the event mode runs its time attack, whose race is built on
+// the event's course. The stand-in says it answered the cabinet's request for the current event.
+// (Nothing is stored by then: the play ends at the race.)
+TEST_F(GameFlowOnline, AnEventFromTheEventFileIsPlayableAtTheModeSelect) {
+  // The sanitizer build plays the online boot and the card's record in the card play above.
+  if (kSlowBuild > 1) GTEST_SKIP() << "the online event's play runs in the release build";
+  event_ = temp_.path() + "/event.txt";
+  {
+    // The entry window: from the base time's minute of the day (midnight) for 1440 minutes. The
+    // course code: the ring circuit (course 6, type 3), uphill, dry, by day.
+    std::ofstream out(event_);
+    out << "# A time attack on the ring circuit, open all day\n"
+           "number 4661\n"
+           "flags 1\n"
+           "scale single\n"
+           "graph-base 196614\n"
+           "first-day 2026-01-01\n"
+           "last-day 2031-12-31\n"
+           "hours 10 22\n"
+           "base-time 0\n"
+           "close-minutes 1440\n"
+           "entry-points 0\n"
+           "cars 0 255 255\n"
+           "region 0 90000 95000 100000\n";
+  }
+  launch();
+  if (HasFatalFailure()) return;
+  enterWithTheSampleCard();
+  if (HasFatalFailure()) return;
+  // (No START once the mode select is in: it would take the story.)
+  ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
+    if (!logged("regist GameModeSelect")) tap(XK_Return);
+  }));
+  // The lamps, read until the story's show (the screen's first frames may still be coming).
+  LampColour story[3], storeBattle[3], event[3];
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    XSync(display, False);
+    for (int k = 0; k < 3; ++k) {
+      story[k] = lampColour(display, window, kLampX[k], kStoryLampY);
+      storeBattle[k] = lampColour(display, window, kLampX[k], kStoreBattleLampY);
+      event[k] = lampColour(display, window, kLampX[k], kEventLampY);
+    }
+    const bool shown = std::all_of(std::begin(story), std::end(story), [](const LampColour& c) { return c.brightest() >= 60; });
+    if (shown || Clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("lamp " + std::to_string(k));
+    // A greyed lamp lies at 0.35 of the story's: 39 levels and more below it.
+    ASSERT_GE(story[k].brightest(), 60) << "the story's lamp is not drawn";
+    EXPECT_LT(storeBattle[k].brightest(), 0.6 * story[k].brightest()) << "the in-store battle's lamp is not greyed";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(event[k].channel[i], story[k].channel[i], 12)
+          << "the event's lamp is not lit as the story's (channel " << i << ")";
+    }
+  }
+  // Up from the story wraps round to the event; START takes it.
+  tap(XK_Up);
+  ASSERT_TRUE(await({"regist EventMode", "end GameModeSelect 6", "regist TimeAttackMode", "regist TAEventPrepare"}, 60,
+                    [&] { tap(XK_Return); }))
+      << "the mode select did not take the event mode";
+  // The event's race on its course: its load takes minutes on a loaded machine. (No START once
+  // the race is in: it switches the head lights.)
+  ASSERT_TRUE(await({"regist TARace", "end TAEventPrepare 0"}, 360));
+  stopLauncher();
+  const std::string servers = serversLog();
+  EXPECT_NE(servers.find("event server on 10.0.0.4:22929 (" + fs::canonical(event_).string() + ")"), std::string::npos)
+      << servers;
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(servers, counts, std::regex("([0-9]+) current-event requests,"))) << servers;
+  EXPECT_GE(std::stoi(counts[1]), 1) << "the cabinet did not ask the stand-in for the current event:\n" << servers;
 }
