@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/GoldenFrame.h"
 #include "game/util/SettingFile.h"
 
 using namespace gameflowtest;
@@ -36,6 +37,8 @@ using namespace gameflowtest;
 namespace {
 
 constexpr int kSeats = 2;
+// The menus' count-down on their top bar (a digit at the window's right edge).
+const std::vector<gametest::Rect> kCountdownMasks{{1340, 54, 1360, 86}};
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path);
@@ -409,6 +412,11 @@ TEST_F(GameFlowBattle, StoreBattleTwoCabinets) {
   // The matching pairs the seats; at the condition select the chooser takes the course,
   // direction, weather and time shown first by START, the boost selects run out, and both load.
   ASSERT_TRUE(awaitBoth({"regist VSCondSelect", "end VSMatchingSelect 0"}, 90));
+  // Seat 1's condition select before any START: the notice that the rival's information is
+  // being fetched, which stands until START (its first line and the start of the second; the
+  // plain screen before it, while the screen loads, has no text).
+  gametest::expectGoldenFrame(display, seats_[0].window, "store-battle-cond-select", {}, {{560, 240, 800, 344}}, true,
+                              [&] { return has(0, "end VSCondSelect 0"); }, 30 * kSlowBuild);
   ASSERT_TRUE(awaitBoth({"regist VSRace", "end VSCondSelect 0"}, 300, [&](int n) { tap(n, XK_Return); }));
   // The synchronised start, the race to its time-up, the goal records exchanged, the result.
   ASSERT_TRUE(awaitBoth({"regist VsResult"}, 240));
@@ -525,8 +533,15 @@ TEST_F(GameFlowNetBattle, NetBattleAgainstStandIns) {
   for (int n = 0; n < kSeats; ++n) ASSERT_EQ(cardUnit(n, "insert 5a00000" + std::to_string(n + 1)), 0);
   ASSERT_TRUE(awaitBoth({"regist StartMenu", "end UserEntry 4"}, 90));
   // F2 held from the start menu's START to the mode select's first input frame opens the
-  // network battle; from the story, Down twice goes past the time attack to it.
+  // network battle; from the story, Down twice goes past the time attack to it. (F2 goes down
+  // before seat 1's golden frame is read: a seat whose start menu runs out meanwhile takes its
+  // START with F2 held.)
   for (int n = 0; n < kSeats; ++n) keyEvent(n, XK_F2, true);
+  // Seat 1's start menu with its online card's player panel: the name row, then the points,
+  // area and plays (the count-down masked).
+  gametest::expectGoldenFrame(display, seats_[0].window, "net-battle-start-menu", kCountdownMasks,
+                              {{680, 112, 1080, 160}, {680, 160, 1080, 288}}, true,
+                              [&] { return has(0, "end StartMenu 0"); }, 30 * kSlowBuild);
   ASSERT_TRUE(awaitBoth({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 90,
                         [&](int n) {
                           if (!has(n, "end StartMenu 0")) tap(n, XK_Return);

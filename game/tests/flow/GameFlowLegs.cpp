@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/GoldenFrame.h"
 
 using namespace gameflowtest;
 
@@ -81,6 +82,10 @@ constexpr int kCoin2Row = 3;
 constexpr int kTotalCoinsRow = 4;
 constexpr int kCountLast = 37;
 constexpr int kLabelDigit = 5;
+// The golden frames' text rectangles: the game assignments page from its title to the row of
+// ADVERTISE SOUND with its value, and the coin page from its title to TOTAL COINS with the counts.
+constexpr gametest::Rect kAssignmentsText{kMenuX, kMenuY, kMenuX + 40 * kCellW, kMenuY + (kAdvertiseRow + 1) * kCellH};
+constexpr gametest::Rect kCoinPageText{kMenuX, kMenuY, kMenuX + 40 * kCellW, kMenuY + (kTotalCoinsRow + 1) * kCellH};
 
 // The operator at the test menu. Under load a short key press can fall between two of the
 // program's frames and go unseen, so every step is a goal read from the screen (the cursor's row,
@@ -240,6 +245,10 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   ASSERT_TRUE(menu.cursorTo(kAdvertiseRow));
   ASSERT_TRUE(menu.changeCells(kAdvertiseValue, kAdvertiseRow, kValueCells));
   const std::string valueChanged = menu.cells(kAdvertiseValue, kAdvertiseRow, kValueCells);
+  // The page with the changed value: its title, the rows above ADVERTISE SOUND and the row with
+  // the cursor and the new value.
+  gametest::expectGoldenFrame(display, window, "test-menu-assignments", {}, {kAssignmentsText}, true, {},
+                              30 * kSlowBuild);
   ASSERT_TRUE(menu.cursorTo(kAssignmentsExitRow));
   ASSERT_TRUE(menu.enter(kMainTitle));
   EXPECT_NE(fileBytes(eeprom), eepromBefore) << "the changed page was not stored";
@@ -248,6 +257,9 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   // total; its count reads as the digit of the label "COIN 1", slot 2 counts none.
   ASSERT_TRUE(menu.cursorTo(kBookkeepingRow));
   ASSERT_TRUE(menu.enter(kBookkeepingTitle));
+  // The coin page: its title and the coin rows down to the total.
+  gametest::expectGoldenFrame(display, window, "test-menu-bookkeeping", {}, {kCoinPageText}, true, {},
+                              30 * kSlowBuild);
   const std::string one = menu.cells(kLabelDigit, kCoin1Row, 1);
   const std::string two = menu.cells(kLabelDigit, kCoin2Row, 1);
   ASSERT_FALSE(cellBlank(one));
@@ -288,6 +300,11 @@ namespace {
 // credit line and the coin prompt), which every screen shares.
 constexpr int kScreenTop = 60;
 constexpr int kScreenBottom = 600;
+// The news ticker over the attract screens, which scrolls, and the coin prompt of their foot,
+// which blinks; the title's name and its PRESS START.
+constexpr gametest::Rect kNewsTicker{0, 0, 480, 48};
+constexpr gametest::Rect kAttractCoinPrompt{512, 652, 848, 676};
+constexpr gametest::Rect kTitleText{560, 256, 800, 352};
 
 // The area, one byte a pixel (near-white or not).
 std::string screenFrame(Display* display, Window window) {
@@ -314,15 +331,23 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopCyclesItsScreensBeforeTheCoin) {
   int answers = 0;
   ASSERT_TRUE(await({"regist Startup", "regist Initialize", "regist Advertise"}, 180,
                     [&] { tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L); }));
+  // The title holds still while it stands (but for the news ticker and the blinking coin
+  // prompt): its golden frame, with its name and PRESS START as text. (The ranking board cross-fades
+  // its tables all the time it stands.)
   struct Screen {
     const char* line;
     const char* what;
+    const char* golden = nullptr;
   };
   const Screen screens[] = {
-      {"regist TorvLogo", "the maker's logo"},   {"regist seqLogo", "the service's logo"},
-      {"regist seqLogo", "the middleware logo"}, {"regist seqLogo", "the font notice"},
-      {"regist seqLogo", "the traffic rules"},   {"regist GameAdvertise", "the movie"},
-      {"regist GameTitle", "the title"},         {"regist Ranking", "the ranking board"},
+      {"regist TorvLogo", "the maker's logo"},
+      {"regist seqLogo", "the service's logo"},
+      {"regist seqLogo", "the middleware logo"},
+      {"regist seqLogo", "the font notice"},
+      {"regist seqLogo", "the traffic rules"},
+      {"regist GameAdvertise", "the movie"},
+      {"regist GameTitle", "the title", "attract-title"},
+      {"regist Ranking", "the ranking board"},
   };
   std::string previous;
   for (size_t i = 0; i < std::size(screens); ++i) {
@@ -346,6 +371,10 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopCyclesItsScreensBeforeTheCoin) {
     EXPECT_GE(ink, kDrawnInk) << s.what << " shows nothing";
     EXPECT_TRUE(frame != previous) << s.what << " looks as the screen before it";
     previous = frame;
+    if (s.golden != nullptr) {
+      gametest::expectGoldenFrame(display, window, s.golden, {kNewsTicker, kAttractCoinPrompt}, {kTitleText}, true,
+                                  [&] { return logged(next); }, 30 * kSlowBuild);
+    }
   }
   ASSERT_TRUE(await({"end Ranking 0", "regist Advertise", "end Advertise 0", "regist TorvLogo"}, 60));
   expectAttractDrawn();
@@ -421,6 +450,10 @@ TEST_F(GameFlowEndToEndDeveloper, TheDeveloperMenuStandsBeforeTheAttractLoopOnly
   EXPECT_EQ(rows, kDevMenuRows) << "the developer menu's rows do not show";
   EXPECT_GT(yellow, 20) << "no cursor row in yellow";
   EXPECT_EQ(findInOrder(log(), {"regist Advertise"}, 0, nullptr), -1) << "the attract loop runs beside the menu";
+  // The menu's page: the first rows (the cursor's in yellow) as text, the whole window.
+  gametest::expectGoldenFrame(display, window, "developer-menu", {},
+                              {{kDevMenuX, kDevMenuY, kDevMenuX + 30 * kCellW, kDevMenuY + 4 * kCellH}}, true, {},
+                              30 * kSlowBuild);
   // Left: the attract loop begins. (Escape every 3 s: a tool that a late START started ends at
   // the first, the menu at the next.)
   ASSERT_TRUE(await(
