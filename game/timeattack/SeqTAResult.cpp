@@ -340,6 +340,9 @@ void seqTAResult::onTick(void*) {
       pRankIn->bVisible = false;
       pRankIn->setRankType(static_cast<cVostTARankIn::RANK_TYPE>(slRankInKind));
       pRankIn->open();
+      // The flow log tells a play's driver that the banner is up (the result screen shows no
+      // other sign of it until it has faded in).
+      logFlowStep("rank-in");
       slRankInEnd = static_cast<int32_t>(static_cast<uint32_t>(gameNow()) + kRankInMs);
       setPhase(kPHASE_RANKIN);
       [[fallthrough]];

@@ -407,8 +407,10 @@ protected:
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 
-// The rank-in banner of the time attack's result (640 x 160 in the screen's middle).
+// The rank-in banner of the time attack's result (640 x 160 in the screen's middle), and its
+// texts (the run's time and ranks, which differ from run to run).
 constexpr Rect kRankInBanner{360, 304, 1000, 464};
+constexpr Rect kRankInTexts{660, 370, 1000, 440};
 
 }  // namespace
 
@@ -438,8 +440,11 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   const std::string race = roaddrive::traceSummary(trace_);
   EXPECT_NE(race.find(", 3 laps completed"), std::string::npos) << race;
   ASSERT_TRUE(await({"regist TAResult"}, 120)) << race;
-  // The banner stands for seven seconds of the result's time once its times are counted.
-  expectGoldenFrame(display, window, "ta-rank-in", {}, {kRankInBanner}, false, [&] { return logged("end TAResult 0"); });
+  // The banner of the new best comes once the times are counted, and stands for seven seconds
+  // of the result's time.
+  ASSERT_TRUE(await({"rank-in TAResult"}, 120)) << "no rank-in banner; flow log:\n" << logText();
+  expectGoldenFrame(display, window, "ta-rank-in", {kRankInTexts}, {kRankInBanner}, false,
+                    [&] { return logged("end TAResult 0"); });
   // The continue declined (its cursor moved to the end, which its count-down takes), the
   // after-game steps and the user exit writing the card.
   ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180));

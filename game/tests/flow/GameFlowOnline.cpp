@@ -211,12 +211,15 @@ protected:
       if (photo) tap(XK_Shift_L);
     }));
     ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120, [&] { tap(XK_Right); }));
+    // (The user exit is registered before the photo select ends.)
     if (photo) {
       ASSERT_TRUE(await({"regist ScreenShot"}, 60)) << "no photo select after the photo was asked for";
       ASSERT_TRUE(await({"end ScreenShot 0"}, 300, [&] { tap(XK_Return); }));
+    } else {
+      ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); })) << "flow log:\n" << logText();
     }
-    ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
-    ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }))
+        << "flow log:\n" << logText();
   }
   // The sample card in the source run folder without time-attack times (before the launch: the
   // launcher copies it to seat 1): a run to the goal is the player's new best whatever its time.

@@ -4,7 +4,9 @@
 // alternation of the rivals and the balloons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "game/tests/timeattack/TARunFixture.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/timeattack/TARivalFiles.h"
+#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -119,7 +122,23 @@ TEST_F(TAResult, PacedTicksAreNeverCloserThanTheInterval) {
   for (const uint32_t gap : g_pacedTicks) EXPECT_GT(gap, static_cast<uint32_t>(seqTAResult::kPacingMs));
 }
 
+// The banner's opening is logged to the flow log ("rank-in TAResult"), once a result: a play
+// driven from outside waits for it before it reads the banner.
 TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
+  const vantortest::TempDir temp("ta-result-flow-");
+  ASSERT_TRUE(temp.made());
+  const std::string logPath = temp.file("flow.log");
+  struct FlowLog {
+    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
+    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
+  } flowLog(logPath);
+  const auto rankIns = [&] {
+    std::ifstream in(logPath);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line == "rank-in TAResult" ? 1 : 0;
+    return n;
+  };
+  int shown = 0;
   for (const bool usable : {true, false}) {
     SCOPED_TRACE(usable);
     network_.authorized = usable;
@@ -127,6 +146,7 @@ TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
     for (int i = 0; i < 600 && result_->slPhase < seqTAResult::kPHASE_RANKIN; ++i) resultFrame();
     ASSERT_EQ(result_->slPhase, seqTAResult::kPHASE_RANKIN);
     ASSERT_NE(result_->pRankIn, nullptr);
+    EXPECT_EQ(rankIns(), ++shown);
     EXPECT_EQ(result_->slRankInKind, usable ? 0 : 1);
     EXPECT_EQ(result_->usStoreRank, 2);
     // Unusable now: the run itself had no nationwide query either.
