@@ -7,19 +7,19 @@
 // wall or over the horizon). The road's centre far up the band says where the road goes, near
 // the bottom where the car is across it; the wheel is turned towards a mix of the two.
 //
-// The gas is held to a speed: the speed comes from the race trace the developer's comparisons
-// write (a line a second; the driver moves it on between the lines by the keys it holds). The
-// wanted speed is low, about 30 km/h (a lap of the circuit in about 45 s, the three laps of a
-// time attack well within its time), and lower where the visible road ends near the car (a
-// curve ahead: its outer wall closes the view). Until the trace's first line the driver holds
-// no key: the view is the start's presentation, not the road. A player's view behind the car
-// (its body hides the road ahead) is changed with VIEW CHANGE to one from the car first.
+// The gas is held to a speed: the speed comes from the race trace the developer's comparisons write
+// (a line a second; the driver moves it on between the lines by the keys it holds). The wanted
+// speed is low, about 30 km/h (a lap of the circuit in about 35 s of race time, the three laps of a
+// time attack well within its time), and lower where the visible road ends near the car (a curve
+// ahead: its outer wall closes the view). Until the trace's first line the driver holds no key: the
+// view is the start's presentation, not the road. A player's view behind the car (its body hides
+// the road ahead) is changed with VIEW CHANGE to one from the car first.
 //
 // The choice is a pure function of one captured frame and the speed (RoadFrame -> RoadKeys), so
 // it is tested on drawn frames; RoadDriver applies it to the window tens of times a second.
-// It steers from what each frame shows, not from timing: a slow machine's fewer frames only
-// mean fewer looks per metre (the wheel ramps while a key is held and back on release, so each
-// look holds or lets go).
+// It steers from what each frame shows, not from timing (the wheel ramps while a key is held and
+// back on release, so each look holds or lets go); the legs that drive run the race on the frame
+// clock, so that a slow machine's race time slows with its frames and the looks per metre stay.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -110,7 +110,8 @@ inline std::vector<RoadRow> followRoad(const RoadFrame& frame) {
     for (const RoadRow& r : runs)
       if (r.left <= kMiddle && kMiddle < r.right) pick = &r;
     if (pick == nullptr)
-      pick = &*std::max_element(runs.begin(), runs.end(), [](const RoadRow& a, const RoadRow& b) { return a.width() < b.width(); });
+      pick = &*std::max_element(runs.begin(), runs.end(),
+                                [](const RoadRow& a, const RoadRow& b) { return a.width() < b.width(); });
     road.push_back(*pick);
   }
   for (; y >= frame.top; y -= kStep) {
@@ -149,17 +150,10 @@ struct RoadKeys {
   float wanted = 0.0f;    // the speed wanted, km/h
 };
 
-// The view's geometry, from the race's chase view on the circuit's straights: the horizon's row,
-// and how many columns a metre across the road spans per row below it (the 8 m road spans
-// about 700 columns 65 rows below the horizon).
+// The horizon's row in the view from the car on the circuit's straights, and the row (some
+// metres ahead of the car) whose road middle the aim is pulled towards.
 inline constexpr int kHorizonRow = 395;
-inline constexpr double kColumnsPerMetrePerRow = 1.34;
-// The line the driver keeps: this far inside the road's left edge (the circuit turns right
-// only, so the left edge is the outside everywhere and stays in view through the curves), aimed
-// at on the row kAimRow (about 8 m ahead).
-inline constexpr double kLineFromLeftEdge = 3.85;
 inline constexpr int kAimRow = 470;
-inline constexpr double kRoadWidth = 7.7;  // the asphalt between the edge lines
 
 // The keys for a frame at `speed` km/h; `lastAim` is the last look's aim (-1: none).
 inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1) {
@@ -228,8 +222,9 @@ inline bool carInView(const RoadFrame& frame) {
 // The band of the window as a frame; false when it cannot be read.
 inline bool captureFrame(Display* display, Window window, RoadFrame& frame) {
   frame.pixels.assign(static_cast<size_t>((frame.bottom - frame.top) * frame.width), 0);
-  return gametest::eachPixel(display, window, 0, frame.top, frame.width, frame.bottom,
-                             [&](int x, int y, uint32_t p) { frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = p; });
+  return gametest::eachPixel(display, window, 0, frame.top, frame.width, frame.bottom, [&](int x, int y, uint32_t p) {
+    frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = p;
+  });
 }
 
 // The player's speed (km/h) from a race trace file (lines "<second> <slot> <x> <y> <z> <course
@@ -244,7 +239,8 @@ inline std::function<float()> traceSpeed(std::string path) {
     }
     double x, y, z, position, speed;
     int second, slot;
-    if (last.empty() || std::sscanf(last.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7)
+    if (last.empty() ||
+        std::sscanf(last.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7)
       return -1.0f;
     return static_cast<float>(speed);
   };
@@ -260,7 +256,8 @@ inline std::string traceSummary(const std::string& path) {
   while (std::getline(in, line)) {
     int s = 0, slot = -1;
     double x, y, z, p, v;
-    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &s, &slot, &x, &y, &z, &p, &v) != 7 || slot != 0) continue;
+    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &s, &slot, &x, &y, &z, &p, &v) != 7 || slot != 0)
+      continue;
     if (position >= 0.0 && p < position - 100.0) ++laps;
     second = s;
     position = p;

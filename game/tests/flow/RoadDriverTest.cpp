@@ -18,6 +18,11 @@ constexpr uint32_t kLine = 0xFFFFFF;
 constexpr uint32_t kShoulder = 0xE7C283;
 constexpr uint32_t kWall = 0xFFFFFF;
 constexpr uint32_t kFog = 0x3C3F58;
+// The view's geometry as the race shows the circuit's straights: how many columns a metre
+// across the road spans per row below the horizon (the road spans about 700 columns 65 rows
+// below it), and the asphalt's width between the edge lines.
+constexpr double kColumnsPerMetrePerRow = 1.34;
+constexpr double kRoadWidth = 7.7;
 
 // The road as the view shows it. `car`: the car's place across the road in metres from its
 // centre (right positive); `radius`: the curve ahead (0: straight), turning right; `visible`:
@@ -28,14 +33,14 @@ RoadFrame drawRoad(double car, double radius, double visible = 200.0) {
   for (int y = roaddrive::kHorizonRow + 1; y < f.bottom; ++y) {
     const double rows = y - roaddrive::kHorizonRow;
     const double ahead = 520.0 / rows;  // metres to the row's ground
-    const double perMetre = roaddrive::kColumnsPerMetrePerRow * rows;
+    const double perMetre = kColumnsPerMetrePerRow * rows;
     const double bend = radius > 0.0 ? ahead * ahead / (2.0 * radius) : 0.0;
     for (int x = 0; x < f.width; ++x) {
       const double across = (x - roaddrive::kMiddle) / perMetre + car - bend;  // metres from the centre
       uint32_t p = kWall;
       if (ahead > visible) {
         p = kWall;  // the wall that closes the view
-      } else if (std::abs(across) < roaddrive::kRoadWidth / 2) {
+      } else if (std::abs(across) < kRoadWidth / 2) {
         p = kAsphalt;
       } else if (std::abs(across) < 4.0) {
         p = kLine;
@@ -74,18 +79,17 @@ TEST_P(RoadDriverKeys, SteerAndPedals) {
 }
 
 // The line kept is the road's middle; the straight's speed 34 km/h, less where the view closes.
-INSTANTIATE_TEST_SUITE_P(
-    Frames, RoadDriverKeys,
-    testing::Values(KeyCase{"OnTheMiddleOfAStraight", 0.0, 0.0, 200.0, 10.0f, 0, true, false},
-                    KeyCase{"RightOfTheMiddle", 2.0, 0.0, 200.0, 10.0f, -1, true, false},
-                    KeyCase{"LeftOfTheMiddle", -2.0, 0.0, 200.0, 10.0f, 1, true, false},
-                    KeyCase{"FarLeftOnTheShoulder", -3.6, 0.0, 200.0, 10.0f, 1, true, false},
-                    KeyCase{"ACurveAhead", 0.0, 30.0, 200.0, 10.0f, 1, true, false},
-                    KeyCase{"TooFastForAClosedView", 0.0, 30.0, 12.0, 50.0f, 1, false, true},
-                    KeyCase{"AtTheStraightsSpeed", 0.0, 0.0, 200.0, 40.0f, 0, false, false},
-                    KeyCase{"FacingTheWallSlowly", 0.0, 0.0, 0.5, 4.0f, 1, true, false},
-                    KeyCase{"FacingTheWallFast", 0.0, 0.0, 0.5, 30.0f, 1, false, true}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverKeys,
+                         testing::Values(KeyCase{"OnTheMiddleOfAStraight", 0.0, 0.0, 200.0, 10.0f, 0, true, false},
+                                         KeyCase{"RightOfTheMiddle", 2.0, 0.0, 200.0, 10.0f, -1, true, false},
+                                         KeyCase{"LeftOfTheMiddle", -2.0, 0.0, 200.0, 10.0f, 1, true, false},
+                                         KeyCase{"FarLeftOnTheShoulder", -3.6, 0.0, 200.0, 10.0f, 1, true, false},
+                                         KeyCase{"ACurveAhead", 0.0, 30.0, 200.0, 10.0f, 1, true, false},
+                                         KeyCase{"TooFastForAClosedView", 0.0, 30.0, 12.0, 50.0f, 1, false, true},
+                                         KeyCase{"AtTheStraightsSpeed", 0.0, 0.0, 200.0, 40.0f, 0, false, false},
+                                         KeyCase{"FacingTheWallSlowly", 0.0, 0.0, 0.5, 4.0f, 1, true, false},
+                                         KeyCase{"FacingTheWallFast", 0.0, 0.0, 0.5, 30.0f, 1, false, true}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // The aim's drift since the last look is led: a road sliding to the right across the view
 // turns the wheel to the right before its middle has passed the screen's.
