@@ -374,7 +374,8 @@ protected:
 
   // The race driven by the road driver until it ends (the goal, or the time-up when the driver
   // does not get there; the flow log says which by what follows). The driver reads the car's
-  // speed from the race trace at `trace`, which the case has the program write.
+  // speed from the race trace at `trace`, which the case has the program write. On the frame
+  // clock a machine drawing 8 frames a second stretches the race's two minutes to some 15.
   void driveToTheGoal(const std::string& trace) {
     ASSERT_NE(window, 0u);
     roaddrive::RoadDriver driver(
@@ -386,8 +387,8 @@ protected:
             if (l.rfind("end TARace ", 0) == 0) return true;
           return false;
         },
-        std::chrono::seconds(900 * kSlowBuild));
-    ASSERT_TRUE(ended) << "the race did not end in " << 900 * kSlowBuild << " s of driving (" << driver.looks()
+        std::chrono::seconds(1500 * kSlowBuild));
+    ASSERT_TRUE(ended) << "the race did not end in " << 1500 * kSlowBuild << " s of driving (" << driver.looks()
                        << " looks, " << roaddrive::traceSummary(trace) << "); flow log:\n" << logText();
     ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
   }
