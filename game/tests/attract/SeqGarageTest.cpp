@@ -3,6 +3,7 @@
 // question); the countdown's six warning beeps; the details panel over fixture records
 // (stickers, more than eight parts, the untuned car, a car the database does not know); and the
 // floor cars' load order, kept models and front car.
+#include "game/tests/FlowLogCapture.h"
 #include "game/attract/SeqGarage.h"
 
 #include <gtest/gtest.h>
@@ -246,23 +247,10 @@ TEST_F(SeqGarageFlow, TheCountdownWarnsSixTimesAndDecidesTheCarUnderTheCursor) {
 // comes once, however often the car select is entered again (here after the scrap question's
 // no).
 TEST_F(SeqGarageFlow, TheCarSelectLogsTheFrameItStartsTakingButtonsOnce) {
-  const vantortest::TempDir temp("garage-flow-");
-  ASSERT_TRUE(temp.made());
-  const std::string logPath = temp.file("flow.log");
-  struct FlowLog {
-    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
-    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
-  } flowLog(logPath);
-  const auto lines = [&] {
-    std::vector<std::string> out;
-    std::ifstream in(logPath);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  };
-  const auto takesButtons = [&] {
-    const std::vector<std::string> log = lines();
-    return std::find(log.begin(), log.end(), "input Garage") != log.end();
-  };
+  const vantortest::FlowLogCapture flow("garage-flow-");
+  ASSERT_TRUE(flow.made());
+  const auto lines = [&] { return flow.lines(); };
+  const auto takesButtons = [&] { return flow.has("input Garage"); };
   own({0x000, 0x001, 0x100});
   garage().current = 1;
   auto* g = start(new seqGarage(nullptr));

@@ -393,6 +393,17 @@ protected:
     ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
   }
 
+  // A card play from the boot: the attract loop, a play paid, the sample card inserted at the
+  // insert screen and read; its start menu comes.
+  void playWithTheSampleCard() {
+    bootToAttract();
+    if (HasFatalFailure()) return;
+    payAPlay();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+    ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  }
+
   void tap(KeySym key) { gametest::tapKey(display, window, key); }
   void hold(KeySym key, int ms) { gametest::holdKey(display, window, key, ms); }
   // The key pressed (or released) and left so: the gas held through a race, the driver's keys.

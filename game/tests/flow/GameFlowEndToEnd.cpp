@@ -299,12 +299,8 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   ASSERT_EQ(currentCarOnCard(cardFile), 1) << "the sample card races its second car";
   const std::string print = run_ + "/cabinet-state/cardunit/prints/" + kSampleCard + ".print";
   ASSERT_FALSE(fs::exists(print));
-  bootToAttract();
+  playWithTheSampleCard();
   if (HasFatalFailure()) return;
-  payAPlay();
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
-  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
   const auto ended = [&](const char* name) {
     const std::vector<std::string> lines = log();
     const std::string end = std::string("end ") + name + " ";
@@ -419,12 +415,8 @@ constexpr Rect kRankInTexts{660, 370, 1000, 440};
 TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWritesTheTime) {
   if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
   const std::string original = fileBytes(cardFile());
-  bootToAttract();
+  playWithTheSampleCard();
   if (HasFatalFailure()) return;
-  payAPlay();
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
-  ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
   // (No START once the mode select is in: it would take the story.)
   ASSERT_TRUE(await({"end StartMenu 0", "regist GameModeSelect", "end GameEntry 0", "input GameModeSelect"}, 120, [&] {
     if (!logged("regist GameModeSelect")) tap(XK_Return);

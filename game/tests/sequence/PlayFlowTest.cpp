@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/tests/FlowLogCapture.h"
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
 #include "game/network/NetworkError.h"
@@ -503,23 +504,10 @@ TEST_F(PlayFlow, TheModeSelectDecidesTheCursorsRecord) {
 // before the line is lost, and the Down of the line's own frame moves the cursor. The line
 // comes once while the choice lasts.
 TEST_F(PlayFlow, TheModeSelectLogsTheFrameItStartsTakingButtons) {
-  const vantortest::TempDir temp("play-flow-");
-  ASSERT_TRUE(temp.made());
-  const std::string logPath = temp.file("flow.log");
-  struct FlowLog {
-    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
-    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
-  } flowLog(logPath);
-  const auto lines = [&] {
-    std::vector<std::string> out;
-    std::ifstream in(logPath);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  };
-  const auto takesButtons = [&] {
-    const std::vector<std::string> log = lines();
-    return std::find(log.begin(), log.end(), "input GameModeSelect") != log.end();
-  };
+  const vantortest::FlowLogCapture flow("play-flow-");
+  ASSERT_TRUE(flow.made());
+  const auto lines = [&] { return flow.lines(); };
+  const auto takesButtons = [&] { return flow.has("input GameModeSelect"); };
   const ModeSelectScreens screens(manager_);
   auto* select = new seqGameModeSelect(0);
   const int32_t slot = add(select);

@@ -4,19 +4,17 @@
 // alternation of the rivals and the balloons.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/tests/FlowLogCapture.h"
 #include "game/tests/timeattack/TARunFixture.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/timeattack/TARivalFiles.h"
-#include "platform/tests/TempDir.h"
 
 namespace {
 
@@ -125,19 +123,8 @@ TEST_F(TAResult, PacedTicksAreNeverCloserThanTheInterval) {
 // The banner's opening is logged to the flow log ("rank-in TAResult"), once a result: a play
 // driven from outside waits for it before it reads the banner.
 TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
-  const vantortest::TempDir temp("ta-result-flow-");
-  ASSERT_TRUE(temp.made());
-  const std::string logPath = temp.file("flow.log");
-  struct FlowLog {
-    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
-    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
-  } flowLog(logPath);
-  const auto rankIns = [&] {
-    std::ifstream in(logPath);
-    int n = 0;
-    for (std::string line; std::getline(in, line);) n += line == "rank-in TAResult" ? 1 : 0;
-    return n;
-  };
+  const vantortest::FlowLogCapture flow("ta-result-flow-");
+  ASSERT_TRUE(flow.made());
   int shown = 0;
   for (const bool usable : {true, false}) {
     SCOPED_TRACE(usable);
@@ -146,7 +133,7 @@ TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
     for (int i = 0; i < 600 && result_->slPhase < seqTAResult::kPHASE_RANKIN; ++i) resultFrame();
     ASSERT_EQ(result_->slPhase, seqTAResult::kPHASE_RANKIN);
     ASSERT_NE(result_->pRankIn, nullptr);
-    EXPECT_EQ(rankIns(), ++shown);
+    EXPECT_EQ(flow.count("rank-in TAResult"), ++shown);
     EXPECT_EQ(result_->slRankInKind, usable ? 0 : 1);
     EXPECT_EQ(result_->usStoreRank, 2);
     // Unusable now: the run itself had no nationwide query either.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/tests/FlowLogCapture.h"
 #include "game/playerdata/CardIF.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/sequence/menu/SeqStartMenu.h"
@@ -61,23 +62,10 @@ TEST_F(StartMenu, TheShopNoticeShowsOnceThenTheNextPlayGoesStraightToTheMenu) {
 // the tune-shop notice) is lost, the one of the line's own frame moves the cursor. The line
 // comes once.
 TEST_F(StartMenu, TheMenuLogsTheFrameItStartsTakingButtons) {
-  const vantortest::TempDir temp("start-menu-flow-");
-  ASSERT_TRUE(temp.made());
-  const std::string logPath = temp.file("flow.log");
-  struct FlowLog {
-    explicit FlowLog(const std::string& path) { ::setenv("VANTOR_FLOW_LOG", path.c_str(), 1); }
-    ~FlowLog() { ::unsetenv("VANTOR_FLOW_LOG"); }
-  } flowLog(logPath);
-  const auto lines = [&] {
-    std::vector<std::string> out;
-    std::ifstream in(logPath);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  };
-  const auto takesButtons = [&] {
-    const std::vector<std::string> log = lines();
-    return std::find(log.begin(), log.end(), "input StartMenu") != log.end();
-  };
+  const vantortest::FlowLogCapture flow("start-menu-flow-");
+  ASSERT_TRUE(flow.made());
+  const auto lines = [&] { return flow.lines(); };
+  const auto takesButtons = [&] { return flow.has("input StartMenu"); };
   player().shopExecDisparity = 2;
   player().prevShopExecMode = seqStartMenu::kShopNoticeNotShown;
   run(new seqStartMenu(&cardJob_));
