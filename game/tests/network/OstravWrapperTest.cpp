@@ -181,8 +181,10 @@ TEST_F(OstravWrapperTest, AuthenticationFillsTheStoreFields) {
   cSystem::_pInstance = &system;
   serve(authReply("country=KOR&timezone=3&nickname=Nick%23name&name=Store%20One&region_name0=Seoul&"
                   "place_id=1A2B&region0=11&setting=1"));
+  const time_t before = time(nullptr);
   wrapper_->initialize(false);
   ASSERT_TRUE(frames([&] { return wrapper_->_bAuthorized; })) << wrapper_->_nNetError.load();
+  const time_t after = time(nullptr);
   EXPECT_EQ(wrapper_->_nNetError.load(), 599);
   EXPECT_EQ(wrapper_->_nRouterAddr, 0x0A000001u);
   EXPECT_EQ(wrapper_->_nAuthServerAddr, 0x0A000002u);
@@ -206,7 +208,11 @@ TEST_F(OstravWrapperTest, AuthenticationFillsTheStoreFields) {
   t.tm_mon = 4;
   t.tm_mday = 6;
   t.tm_hour = 12;
-  EXPECT_EQ(wrapper_->_tServerTime, static_cast<int32_t>(mktime(&t)));
+  // The service's clock runs on from the reply with the cabinet's: by the time it is read it
+  // may have passed into the next second (or more on a loaded machine).
+  const int32_t replied = static_cast<int32_t>(mktime(&t));
+  EXPECT_GE(wrapper_->_tServerTime, replied);
+  EXPECT_LE(wrapper_->_tServerTime, replied + static_cast<int32_t>(after - before));
   const int64_t expected = static_cast<int64_t>(wrapper_->_tServerTime) - time(nullptr);
   EXPECT_NEAR(system.slSystemTimeOffset, expected, 5);
   // Further frames keep the authentication without another report.
