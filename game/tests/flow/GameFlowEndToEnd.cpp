@@ -105,7 +105,7 @@ protected:
 // otherwise stretch) and the race trace in the test's folder.
 class GameFlowTimeAttack : public GameFlowEndToEnd {
 protected:
-  static constexpr int kTraceSeconds = 8;
+  static constexpr int kTraceSeconds = 20;
 
   void SetUp() override {
     trace_ = temp_.path() + "/race-trace.txt";
