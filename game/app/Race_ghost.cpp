@@ -85,28 +85,46 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// Copies one file into a directory that others may write to: the target is opened without
-// following a symlink and without blocking on a FIFO, and written only when it is a regular
-// file of our own; it gets the source's permission bits.
+// Copies one file into a directory that others may write to, whole or not at all: the bytes go
+// to a temporary file of our own beside the target (created afresh, never through a link),
+// which is flushed and renamed over the target, so that a kill or a power cut during the copy
+// leaves the old file or the new one, never a cut ghost the next start would take as stock.
+// A target that stands there as anything but a regular file of our own (a planted link, a
+// FIFO) is refused; the copy gets the source's permission bits.
 bool copyFile(const std::string& source, const std::string& target) {
   const cFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return false;
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) return false;
   const mode_t mode = st.st_mode & 0777;
-  const cFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
-  if (out.get() < 0) return false;
   struct stat ts {};
-  if (::fstat(out.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_uid != ::geteuid()) return false;
-  if (::ftruncate(out.get(), 0) != 0 || ::fchmod(out.get(), mode) != 0) return false;
-  uint8_t buffer[kCopyChunk];
-  for (;;) {
-    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) return false;
+  if (::lstat(target.c_str(), &ts) == 0 && (!S_ISREG(ts.st_mode) || ts.st_uid != ::geteuid())) return false;
+  const std::string temporary = target + ".tmp." + std::to_string(::getpid());
+  // A temporary of an earlier process of the same id, killed during its copy (in a sticky
+  // folder only our own can be removed; anything else makes the exclusive create fail).
+  ::unlink(temporary.c_str());
+  bool ok = false;
+  {
+    const cFd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0) return false;
+    ok = ::fchmod(out.get(), mode) == 0;
+    uint8_t buffer[kCopyChunk];
+    while (ok) {
+      const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0 && ::fsync(out.get()) == 0;
+        break;
+      }
+      ok = writeAll(out.get(), buffer, static_cast<size_t>(n));
+    }
   }
+  // The rename replaces whatever stands at the target now without following it.
+  if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // game's own writer and is killed with SIGKILL at seeded points, either at an exact piece of
 // the write (the device's write hook) or at a seeded moment; the parent then reads the records
 // back as the next start would: each is the last completed generation or the one being
-// written, never a mixture, never lost.
+// written, never a mixture, never lost. The replay stock's copy into the temporary folder
+// (the shipped ghosts the attract loop plays) is killed the same way: each copy is whole or
+// absent.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,7 +15,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/cardunit/CardFile.h"
+#include "game/app/Race.h"
 #include "game/carsim/GhostResource.h"
 #include "game/tests/carsim/GhostFixture.h"
 #include "game/tests/util/CabinetFixture.h"
@@ -248,6 +254,53 @@ TEST(GhostSaveKill, AKillAtASeededMomentLeavesTheOldGhostOrTheNew) {
     ASSERT_TRUE(g == done || g == done + 1) << "round " << round << ": reported " << done << ", stored " << g;
     committed = static_cast<uint32_t>(g);
   }
+}
+
+// ---- the replay stock's copy ----------------------------------------------------------------
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shipped ghosts copied into the temporary folder again and again, killed at seeded
+// moments: every copy there is the source's bytes whole (a ghost the replay loads) or absent,
+// never a cut file that the next start would take as its stock.
+TEST(GhostStockCopyKill, AKillDuringTheCopyLeavesEachCopyWholeOrAbsent) {
+  const vantortest::TempDir source{"fault-stock-source-"};
+  const vantortest::TempDir target{"fault-stock-target-"};
+  ASSERT_TRUE(source.made() && target.made());
+  // Ghosts of different lengths (some 10 to 40 pieces of the copy each), so that a cut or a
+  // mixture of two files shows.
+  std::vector<std::string> shipped(cRace::kGhostFiles);
+  for (int32_t n = 0; n < cRace::kGhostFiles; ++n) {
+    const ghost_test::Bytes ghost = ghost_test::straightGhost(800 + 300 * n);
+    shipped[static_cast<size_t>(n)].assign(ghost.begin(), ghost.end());
+    std::ofstream out(source.file(cRace::_szGhostFileName[n]), std::ios::binary);
+    out.write(shipped[static_cast<size_t>(n)].data(), static_cast<std::streamsize>(shipped[static_cast<size_t>(n)].size()));
+  }
+  const std::string from = source.path() + "/";
+  const std::string into = target.path() + "/";
+  std::mt19937 random(4139);
+  int whole = 0;
+  for (int round = 0; round < 25; ++round) {
+    // Every other round from an empty folder, as at the first start; else over the copies.
+    if (round % 2 == 0) {
+      for (const auto& entry : std::filesystem::directory_iterator(target.path())) std::filesystem::remove(entry.path());
+    }
+    killWhileWriting([&](uint32_t) { cRace::copyReplayStock(from.c_str(), into.c_str()); }, 1, random);
+    for (int32_t n = 0; n < cRace::kGhostFiles; ++n) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%02d_%s", static_cast<int>(n), cRace::_szGhostFileName[n]);
+      const std::string path = target.file(name);
+      if (!std::filesystem::exists(path)) continue;
+      ASSERT_EQ(bytesOf(path), shipped[static_cast<size_t>(n)]) << "round " << round << ": " << name << " is cut";
+      cGhostResource back;
+      EXPECT_TRUE(back.load(path.c_str())) << "round " << round << ": " << name;
+      ++whole;
+    }
+  }
+  EXPECT_GT(whole, 0) << "no copy was ever made";
 }
 
 }  // namespace
